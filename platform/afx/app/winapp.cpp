@@ -1,0 +1,171 @@
+#include "afx/app/winapp.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <memory>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+CWinApp* currentApp = nullptr;
+
+// SIGTERM and SIGINT end the event loop like closing the main window, so a
+// session logout or a supervising script ends the program cleanly.
+int signalPipe[2] = {-1, -1};
+
+void onQuitSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+void installQuitSignals(QApplication& app)
+{
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char buffer[16];
+        while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
+        }
+        QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+// Drives CWinThread::OnIdle from the event dispatcher: before the loop
+// blocks, idle passes run with a rising count while they ask for more; the
+// next event that wakes the loop starts the count again.
+void installIdleProcessing(CWinThread& thread)
+{
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher)
+        return;
+    auto count = std::make_shared<long>(0);
+    auto idleDone = std::make_shared<bool>(false);
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [&thread, count, idleDone] {
+        if (*idleDone)
+            return;
+        while (thread.OnIdle((*count)++)) {
+        }
+        *idleDone = true;
+    });
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [count, idleDone] {
+        *count = 0;
+        *idleDone = false;
+    });
+}
+
+} // namespace
+
+bool CWinThread::OnIdle(long) { return false; }
+
+CWinApp::CWinApp() { currentApp = this; }
+
+CWinApp::~CWinApp()
+{
+    if (currentApp == this)
+        currentApp = nullptr;
+}
+
+int CWinApp::DoMessageBox(const QString& prompt, unsigned type, unsigned)
+{
+    return AfxShowMessageBox(prompt, QString(), type);
+}
+
+void CWinApp::DoWaitCursor(int code)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    if (code > 0) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        ++waitCursorDepth_;
+    } else if (code < 0 && waitCursorDepth_ > 0) {
+        QGuiApplication::restoreOverrideCursor();
+        --waitCursorDepth_;
+    }
+}
+
+CWinApp* AfxGetApp() { return currentApp; }
+
+CWinThread* AfxGetThread() { return currentApp; }
+
+bool AfxHasDisplay()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+int AfxShowMessageBox(const QString& text, const QString& caption, unsigned type)
+{
+    const unsigned buttons = type & 0xF;
+    if (!AfxHasDisplay()) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
+    }
+    QMessageBox box;
+    box.setText(text);
+    box.setWindowTitle(caption);
+    switch (type & 0xF0) {
+    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    switch (buttons) {
+    case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+    case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    default: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Cancel: return IDCANCEL;
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    default: return IDOK;
+    }
+}
+
+int AfxMessageBox(const QString& text, unsigned type, unsigned helpId)
+{
+    if (currentApp)
+        return currentApp->DoMessageBox(text, type, helpId);
+    return AfxShowMessageBox(text, QString(), type);
+}
+
+int AfxWinMain(int argc, char** argv)
+{
+    CWinApp* app = currentApp;
+    if (!app)
+        return -1;
+    QApplication qtApp(argc, argv);
+    installQuitSignals(qtApp);
+    int exitCode = 0;
+    if (app->InitInstance()) {
+        installIdleProcessing(*app);
+        QApplication::exec();
+        exitCode = app->ExitInstance();
+    } else {
+        delete app->m_pMainWnd;
+        app->m_pMainWnd = nullptr;
+        exitCode = app->ExitInstance();
+    }
+    delete app->m_pMainWnd;
+    app->m_pMainWnd = nullptr;
+    return exitCode;
+}

@@ -1,0 +1,20 @@
+// System checks and information of common.
+#pragma once
+
+#include <QString>
+
+namespace Kestrova::OS {
+
+// Refuses kernels and C libraries older than the program needs. On refusal
+// fills the message text (and leaves the id 0: the text says it all).
+bool IsValidOS(QString& messageText, unsigned& messageId);
+
+// A report of the processor, memory, distribution, kernel, Qt version,
+// display server and screens; never environment variables or user names.
+// With withScreens false the screen lines (which need a GUI) are left out.
+void GetMySysInfo(QString& text, bool withScreens);
+
+// The versions IsValidOS compares, exposed so its rule can be tested.
+bool IsSupportedVersion(int kernelMajor, int kernelMinor, int glibcMajor, int glibcMinor);
+
+} // namespace Kestrova::OS

@@ -1,0 +1,36 @@
+// Texts of the launcher's string table, loaded by number. The table is a
+// resource compiled into the launcher (":/celvane/strings/ja.txt"); it is
+// read once, on first use, from any thread.
+#pragma once
+
+#include <QString>
+#include <QHash>
+#include <QStringList>
+
+#include <string>
+
+namespace Kestrova {
+
+// The text of string id, or an empty text when the table has no such entry.
+QString LoadStringToWstr(unsigned id);
+QString LoadStringToCstr(unsigned id);
+
+// The same text as UTF-16 for code that keeps Qt out of its headers.
+std::u16string LoadStringToU16(unsigned id);
+
+// Replaces %1 .. %9 in text by args[0] .. args[8]; a placeholder without an
+// argument stays as it is, "%%" stays "%%".
+QString FormatString(const QString& text, const QStringList& args);
+std::u16string FormatString(const std::u16string& text, const std::u16string& arg1);
+
+// Numbered forms: the string of id formatted with its arguments.
+QString to_CString1(unsigned id, const QString& arg1);
+QString to_CString2(unsigned id, const QString& arg1, const QString& arg2);
+
+namespace StringTable {
+// Parses the text form of a table (see resources/strings/ja.txt) into
+// entries; lines that are empty, start with '#' or have no valid id are skipped.
+QHash<unsigned, QString> parse(const QByteArray& utf8);
+} // namespace StringTable
+
+} // namespace Kestrova
