@@ -1,0 +1,226 @@
+// The built launcher, run as a user would start it from a copy of the
+// program folder: which build it loads, and how it refuses.
+#include "common/strings/string_table.h"
+#include "os/cpu/cpu_features.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace Kestrova;
+
+namespace {
+
+const char* const modules[] = {"sse2.so", "sse4.1.so", "avx.so", "avx2.so"};
+
+struct RunResult {
+    QString loadedModule; // empty when none was seen loaded
+    int exitCode = -1;
+    bool crashed = false;
+    QString standardError;
+};
+
+class LauncherRun : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root_.isValid());
+        bin_ = root_.filePath(QStringLiteral("bin"));
+        ASSERT_TRUE(QDir().mkpath(bin_));
+        for (const QFileInfo& info : QDir(QStringLiteral(CELVANE_BIN_DIR)).entryInfoList(QDir::Files)) {
+            const QString target = QDir(bin_).filePath(info.fileName());
+            ASSERT_TRUE(QFile::copy(info.filePath(), target)) << info.filePath().toStdString();
+            QFile::setPermissions(target, info.permissions());
+        }
+        dataHome_ = root_.filePath(QStringLiteral("data"));
+        userFolder_ = dataHome_ + QStringLiteral("/Kestrova/Celvane");
+        QDir().mkpath(root_.filePath(QStringLiteral("run")));
+        QFile::setPermissions(root_.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    void writeBootList(const QString& level)
+    {
+        QDir().mkpath(userFolder_);
+        QFile file(userFolder_ + QStringLiteral("/BootList.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(("[SIMD]\r\nCpuLevel=" + level + "\r\n").toUtf8());
+    }
+
+    QString binFile(const char* name) const { return QDir(bin_).filePath(QString::fromLatin1(name)); }
+
+    // Starts the launcher (through emulator when given), waits until a
+    // module build is mapped or the process ends, then asks it to quit.
+    RunResult run(const QStringList& emulator = {}, int timeoutMs = 30000)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome_);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), root_.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root_.filePath(QStringLiteral("run")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        process.setProcessEnvironment(env);
+        const QString launcher = binFile("celvane");
+        if (emulator.isEmpty())
+            process.start(launcher, {});
+        else
+            process.start(emulator.first(), emulator.mid(1) + QStringList{launcher});
+        EXPECT_TRUE(process.waitForStarted());
+        RunResult result;
+        const QString maps = QStringLiteral("/proc/%1/maps").arg(process.processId());
+        for (int waited = 0; waited < timeoutMs && process.state() == QProcess::Running; waited += 50) {
+            QFile file(maps);
+            if (file.open(QIODevice::ReadOnly)) {
+                const QString text = QString::fromUtf8(file.readAll());
+                for (const char* m : modules)
+                    if (text.contains(binFile(m) + u'\n'))
+                        result.loadedModule = QString::fromLatin1(m);
+            }
+            if (!result.loadedModule.isEmpty())
+                break;
+            process.waitForFinished(50);
+        }
+        if (process.state() == QProcess::Running) {
+            // Let start-up finish, then end it as a session logout would.
+            QThread::msleep(emulator.isEmpty() ? 300 : 3000);
+            ::kill(pid_t(process.processId()), SIGTERM);
+        }
+        if (!process.waitForFinished(timeoutMs))
+            process.kill();
+        result.crashed = process.exitStatus() != QProcess::NormalExit;
+        result.exitCode = process.exitCode();
+        result.standardError = QString::fromLocal8Bit(process.readAllStandardError());
+        return result;
+    }
+
+    QTemporaryDir root_;
+    QString bin_;
+    QString dataHome_;
+    QString userFolder_;
+};
+
+QString qemu()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("qemu-x86_64"));
+}
+
+} // namespace
+
+TEST_F(LauncherRun, LoadsTheBuildOfThisProcessorAndExitsCleanly)
+{
+    const int level = OS::currentCpuLevel();
+    ASSERT_GE(level, 0);
+    const RunResult r = run();
+    EXPECT_EQ(r.loadedModule, QString::fromLatin1(modules[level])) << r.standardError.toStdString();
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 0) << r.standardError.toStdString();
+    EXPECT_TRUE(QDir(userFolder_).exists()) << "the per-user folder is created";
+}
+
+TEST_F(LauncherRun, BootListChoosesALowerBuild)
+{
+    writeBootList(QStringLiteral("SSE2"));
+    const RunResult r = run();
+    EXPECT_EQ(r.loadedModule, QStringLiteral("sse2.so"));
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST_F(LauncherRun, FallsBackWhenTheBuildIsMissingOrChanged)
+{
+    const int level = OS::currentCpuLevel();
+    if (level < 2)
+        GTEST_SKIP() << "needs a processor with at least two usable levels above SSE2";
+    ASSERT_TRUE(QFile::remove(binFile(modules[level])));
+    RunResult r = run();
+    EXPECT_EQ(r.loadedModule, QString::fromLatin1(modules[level - 1]));
+    EXPECT_EQ(r.exitCode, 0);
+
+    // One changed byte in the next build: skipped as well.
+    QFile next(binFile(modules[level - 1]));
+    ASSERT_TRUE(next.open(QIODevice::ReadWrite));
+    next.seek(next.size() / 2);
+    char byte = 0;
+    next.getChar(&byte);
+    next.seek(next.size() / 2);
+    next.putChar(char(byte ^ 0x40));
+    next.close();
+    r = run();
+    EXPECT_EQ(r.loadedModule, QString::fromLatin1(modules[level - 2]));
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST_F(LauncherRun, NoModuleGivesTheReportAndExitStatus255)
+{
+    for (const char* m : modules)
+        ASSERT_TRUE(QFile::remove(binFile(m)));
+    const RunResult r = run();
+    EXPECT_TRUE(r.loadedModule.isEmpty());
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 255);
+    const QString err = r.standardError;
+    EXPECT_TRUE(err.contains(LoadStringToWstr(4305))) << err.toStdString();
+    // Only the last attempt's codes (level 0) and the closing codes remain.
+    EXPECT_TRUE(err.contains(QStringLiteral("(1-427) (1-465) (1-520)"))) << err.toStdString();
+    EXPECT_EQ(err.count(QStringLiteral("(1-427)")), 1);
+    EXPECT_TRUE(err.contains(LoadStringToWstr(4306) + QStringLiteral(" = (2)")));
+    EXPECT_TRUE(err.contains(LoadStringToWstr(4312).trimmed())) << "no clipboard without a display";
+    // The full report is kept in the per-user folder.
+    QFile report(userFolder_ + QStringLiteral("/StartupError.txt"));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QString full = QString::fromUtf8(report.readAll());
+    EXPECT_TRUE(full.contains(QStringLiteral("(1-427) (1-465) (1-520)")));
+    EXPECT_TRUE(full.contains(LoadStringToWstr(4308)));
+}
+
+TEST_F(LauncherRun, FolderGuardRefusesAnUnlistedLibrary)
+{
+    ASSERT_TRUE(QFile::copy(binFile("libcelvane_os.so"), binFile("libextra.so")));
+    const RunResult r = run();
+    EXPECT_TRUE(r.loadedModule.isEmpty());
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_TRUE(r.standardError.contains(QStringLiteral("(1-291)"))) << r.standardError.toStdString();
+}
+
+TEST_F(LauncherRun, ChangedLauncherIsRefused)
+{
+    QFile manifest(binFile("celvane.manifest"));
+    ASSERT_TRUE(manifest.open(QIODevice::ReadWrite));
+    QByteArray text = manifest.readAll();
+    text.replace("Celvane manifest 1", "Celvane manifest 2");
+    manifest.seek(0);
+    manifest.write(text);
+    manifest.close();
+    const RunResult r = run();
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_TRUE(r.standardError.contains(QStringLiteral("(1-282)"))) << r.standardError.toStdString();
+}
+
+TEST_F(LauncherRun, OlderProcessorUnderEmulationLoadsSse41)
+{
+    if (qemu().isEmpty())
+        GTEST_SKIP() << "qemu-x86_64 is not installed (tools/setup installs qemu-user)";
+    const RunResult r = run({qemu(), QStringLiteral("-cpu"), QStringLiteral("Nehalem")}, 120000);
+    EXPECT_EQ(r.loadedModule, QStringLiteral("sse4.1.so")) << r.standardError.toStdString();
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 0) << r.standardError.toStdString();
+}
+
+TEST_F(LauncherRun, BuildAboveTheEmulatedProcessorRefusesWithItsMessage)
+{
+    if (qemu().isEmpty())
+        GTEST_SKIP() << "qemu-x86_64 is not installed (tools/setup installs qemu-user)";
+    writeBootList(QStringLiteral("AVX2"));
+    const RunResult r = run({qemu(), QStringLiteral("-cpu"), QStringLiteral("Nehalem")}, 120000);
+    EXPECT_EQ(r.loadedModule, QStringLiteral("avx2.so"));
+    EXPECT_FALSE(r.crashed) << "the AVX2 build must refuse, not crash";
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.standardError.contains(to_CString1(4097, QStringLiteral("AVX2")))) << r.standardError.toStdString();
+}
