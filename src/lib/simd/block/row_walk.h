@@ -1,0 +1,48 @@
+// The row walk of the block kernels: single pixels from left up to the first
+// 32-byte boundary of the destination row, then 32-byte blocks in groups of
+// sixteen, four and one while a group starts below right minus its width,
+// then single pixels up to right. So the body never reaches the last two
+// columns, and no block covers a pixel outside left..right.
+//
+// Include it only from .cpp files of src/lib/simd (it includes block32.h).
+#pragma once
+
+#include "lib/simd/block/block32.h"
+
+namespace SIMD::Block {
+inline namespace CELVANE_BLOCK_LEVEL {
+
+// pixelStep(x) handles the single pixel x; blockStep(x) the aligned block
+// that starts at x.
+template <class Pixel, class PixelStep, class BlockStep>
+inline void walkRow(Pixel* row, std::int32_t left, std::int32_t right, PixelStep&& pixelStep, BlockStep&& blockStep)
+{
+    constexpr std::int64_t width = pixelsPerBlock<Pixel>;
+    const std::int64_t last = right;
+    std::int64_t x = left;
+    while (x <= last && !isBlockAligned(row + x)) {
+        pixelStep(static_cast<std::int32_t>(x));
+        ++x;
+    }
+    while (x < last - 16 * width) {
+        for (int i = 0; i < 16; ++i)
+            blockStep(static_cast<std::int32_t>(x + i * width));
+        x += 16 * width;
+    }
+    while (x < last - 4 * width) {
+        for (int i = 0; i < 4; ++i)
+            blockStep(static_cast<std::int32_t>(x + i * width));
+        x += 4 * width;
+    }
+    while (x < last - width) {
+        blockStep(static_cast<std::int32_t>(x));
+        x += width;
+    }
+    while (x <= last) {
+        pixelStep(static_cast<std::int32_t>(x));
+        ++x;
+    }
+}
+
+} // namespace CELVANE_BLOCK_LEVEL
+} // namespace SIMD::Block

@@ -1,0 +1,193 @@
+// The rectangle-list framework every raster operation runs on. An operation
+// object binds its destination (setTarget) and runs its kernel over a
+// RectList: run takes the list's rectangles and offset, runSplit cuts tall
+// rectangles into bands when the destination may work in parallel,
+// runParts shares consecutive rectangles out in at most coreCount parts and
+// runs them inline (one part) or in one OpenMP region, runPart runs one
+// part's rectangles in order, and runRect moves one rectangle by the offset,
+// clips it to the destination and calls the kernel.
+//
+// The kernel is a template argument of the steps, so every operation gets
+// its own copy of them with its kernel inlined:
+//   bool kernel(const Binding&, const SIMD::Rect& clipped, Statistics*)
+// It answers false and touches nothing for an empty rectangle.
+#pragma once
+
+#include "lib/simd/coordinate/coordinate_i32x4.h"
+#include "lib/simd/coordinate/open_mp.h"
+#include "lib/simd/image/base/raster_operation/band_split.h"
+#include "lib/simd/image/base/raster_operation/rect_list.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <vector>
+
+namespace SIMD::Raster {
+
+// The most parts one run plans: coreCount never exceeds it.
+constexpr std::int32_t maxParts = 128;
+
+// Part i covers items begin[i] .. end[i] - 1: parts - 1 parts of per items
+// and a last part up to h.
+std::int32_t partitionBounds(std::int64_t* begin, std::int64_t* end, const std::int32_t& parts,
+                             const std::int32_t& per, const std::int64_t& h);
+
+// Shares count items out over at most the smaller of coreCount and
+// maxPartCount parts (partitionRows, then partitionBounds); answers the
+// number of parts, 0 for no items.
+std::int32_t partitionRange(std::int64_t* begin, std::int64_t* end, const std::int32_t& maxPartCount,
+                            const std::int64_t& count);
+
+// The part of area whose pixels have a counterpart in a second image of
+// rectangle bounds, when the top-left pixel of area pairs with origin:
+// destination pixel (x, y) pairs with second-image pixel (x + dx, y + dy).
+// Empty (right = left - 1, bottom = top - 1) when nothing overlaps.
+struct OffsetClip {
+    std::int32_t left, top, right, bottom, dx, dy;
+};
+OffsetClip clipOffsetRect(const SIMD::Rect& area, const SIMD::Rect& bounds, const SIMD::Point& origin);
+
+template <class Owner, class Image, class Statistics = std::int32_t>
+class RasterOperation {
+public:
+    using Rects = std::vector<SIMD::Rect>;
+
+    // Binds owner and its destination; the mask and source images are none
+    // and the own rectangle list is empty. Checks nothing.
+    RasterOperation& setTarget(Owner& anOwner, Image& aTarget)
+    {
+        owner = &anOwner;
+        target = &aTarget;
+        maskImage = nullptr;
+        sourceImage = nullptr;
+        targetRect = &aTarget.rect();
+        rowCount = targetRect->bottom() - targetRect->top() + 1;
+        rects.clear();
+        return *this;
+    }
+
+    // The list's own rectangles (types 2, 3), or the own list holding a copy
+    // of its one rectangle (types 0, 1).
+    const Rects& rectsOf(const RectList& list)
+    {
+        if (list.type == RectList::Rects || list.type == RectList::RectsWithOffset)
+            return list.rects;
+        rects.clear();
+        rects.push_back(list.rect);
+        return rects;
+    }
+
+    // The list's offset (types 1, 3), else (0, 0).
+    const SIMD::Point& rectListOffset(const RectList& list) const
+    {
+        if (list.type == RectList::OneRectWithOffset || list.type == RectList::RectsWithOffset)
+            return list.offset;
+        static const SIMD::Point zero(0, 0);
+        return zero;
+    }
+
+    // False, with nothing done, when the destination is not valid.
+    template <auto Kernel>
+    bool run(const RectList& list, Statistics* statistics)
+    {
+        if (!target->isValid())
+            return false;
+        maskImage = nullptr;
+        sourceImage = nullptr;
+        const Rects& all = rectsOf(list);
+        return runSplit<Kernel>(rectListOffset(list), all, statistics);
+    }
+
+    // The form with a mask image: false, with nothing done, when the
+    // destination or the mask image is not valid.
+    template <auto Kernel>
+    bool run(const Image& mask, const RectList& list, Statistics* statistics)
+    {
+        if (!target->isValid() || !mask.isValid())
+            return false;
+        maskImage = &mask;
+        sourceImage = nullptr;
+        const Rects& all = rectsOf(list);
+        return runSplit<Kernel>(rectListOffset(list), all, statistics);
+    }
+
+    template <auto Kernel>
+    bool runSplit(const SIMD::Point& offset, const Rects& list, Statistics* statistics)
+    {
+        if (!target->parallelFlag())
+            return runParts<Kernel>(offset, list, statistics);
+        Rects bands;
+        const Rects& split = splitRectsByCores(bands, list, coreCount().load());
+        return runParts<Kernel>(offset, split, statistics);
+    }
+
+    template <auto Kernel>
+    bool runParts(const SIMD::Point& offset, const Rects& list, Statistics* statistics)
+    {
+        if (list.empty())
+            return false;
+        const std::int32_t workers = target->parallelFlag() ? coreCount().load() : 1;
+        std::int64_t first[maxParts];
+        std::int64_t end[maxParts];
+        const std::int32_t parts = partitionRange(first, end, workers, std::int64_t(list.size()));
+        if (parts <= 1)
+            return runPart<Kernel>(offset, list, statistics, first, end, 0);
+
+        bool result = false;
+        std::exception_ptr failure;
+        // An exception must not leave a thread of the region: each part
+        // catches its own, the region finishes, and the first one is
+        // rethrown here.
+#pragma omp parallel for schedule(static)
+        for (std::int32_t part = 0; part < parts; ++part) {
+            try {
+                Statistics own{};
+                const bool partResult = runPart<Kernel>(offset, list, statistics ? &own : nullptr, first, end, part);
+#pragma omp critical
+                {
+                    result = result || partResult;
+                    if (statistics)
+                        *statistics += own;
+                }
+            } catch (...) {
+#pragma omp critical
+                {
+                    if (!failure)
+                        failure = std::current_exception();
+                }
+            }
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+        return result;
+    }
+
+    template <auto Kernel>
+    bool runPart(const SIMD::Point& offset, const Rects& list, Statistics* statistics, const std::int64_t* first,
+                 const std::int64_t* end, const std::int32_t& part)
+    {
+        bool result = false;
+        for (std::int64_t i = first[part]; i < end[part]; ++i)
+            result = runRect<Kernel>(offset, list.at(std::size_t(i)), statistics) || result;
+        return result;
+    }
+
+    template <auto Kernel>
+    bool runRect(const SIMD::Point& offset, const SIMD::Rect& r, Statistics* statistics)
+    {
+        const SIMD::Rect moved(r.left() + offset.x(), r.top() + offset.y(), r.right() + offset.x(),
+                               r.bottom() + offset.y());
+        return Kernel(*this, moved.intersected(*targetRect), statistics);
+    }
+
+    Owner* owner = nullptr;
+    Image* target = nullptr;
+    const Image* maskImage = nullptr;
+    const Image* sourceImage = nullptr;
+    const SIMD::Rect* targetRect = nullptr;
+    std::int32_t rowCount = 0;
+    Rects rects;
+};
+
+} // namespace SIMD::Raster
