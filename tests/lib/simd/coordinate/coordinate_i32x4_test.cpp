@@ -58,6 +58,17 @@ TEST(RegisterWrappers, CopyOwnsItsOwnBlock)
     b.setLeft(9);
     EXPECT_EQ(a.left(), 1);
     EXPECT_NE(a.block().data(), b.block().data());
+    b = Rect(5, 6, 7, 8);
+    EXPECT_EQ(a.left(), 1);
+    EXPECT_EQ(b.bottom(), 8);
+
+    // Assigning through a two-point base copies the lanes and keeps the
+    // class's own significant lanes: a band stays a band.
+    ScanY band(1, 2);
+    SIMD::Point2Base& asBase = band;
+    asBase = Rect(9, 3, 0, 4);
+    EXPECT_TRUE(band.isValid());
+    EXPECT_EQ(band.top(), 3);
 }
 
 TEST(CoordinateInit, HoldsTheConstantPatterns)

@@ -121,6 +121,9 @@ TEST(Ellipse, EveryFormOfConstructionAndSetGivesTheSameCoordinates)
     EXPECT_EQ(leftRight(changed.scanLines()), leftRight(expected));
     // The copy kept its own parameters.
     EXPECT_EQ(leftRight(copy.scanLines()), (Runs{{0, 2}, {0, 2}, {0, 2}}));
+    Ellipse assigned;
+    assigned = changed;
+    EXPECT_EQ(leftRight(assigned.scanLines()), leftRight(expected));
 }
 
 TEST(Ellipse, BandsAndOutputLists)
