@@ -16,8 +16,12 @@ std::int32_t buildSimdLevel() { return CELVANE_SIMD_LEVEL; }
 
 bool checkCpuLevel(std::u16string& message)
 {
-    const std::int32_t build = buildSimdLevel();
-    if (build >= 0 && Kestrova::OS::currentCpuLevel() >= build)
+    return checkCpuLevelFor(buildSimdLevel(), Kestrova::OS::currentCpuLevel(), message);
+}
+
+bool checkCpuLevelFor(std::int32_t build, std::int32_t processor, std::u16string& message)
+{
+    if (build >= 0 && processor >= build)
         return true;
     const std::u16string text = Kestrova::LoadStringToU16(4097);
     if (text.empty())

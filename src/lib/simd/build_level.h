@@ -15,4 +15,8 @@ std::int32_t buildSimdLevel();
 // was when the string table has no such text).
 bool checkCpuLevel(std::u16string& message);
 
+// The same decision for a given build level and processor level (-1 for a
+// processor without SSE2); checkCpuLevel passes its own two.
+bool checkCpuLevelFor(std::int32_t build, std::int32_t processor, std::u16string& message);
+
 } // namespace SIMD
