@@ -1,0 +1,83 @@
+#include "os/image/bitmap_source.h"
+
+#include "os/image/codec_error.h"
+
+#include <QString>
+
+#include <cstring>
+#include <new>
+
+namespace Kestrova::os::image {
+
+void BitmapSource::fail(const std::string& reason) const { throw CodecError(stream_->name(), reason); }
+
+void BitmapSource::setGeometry(std::uint64_t width, std::uint64_t height, PixelFormat format, std::uint32_t bits)
+{
+    if (width == 0 || height == 0)
+        fail("zero width or height");
+    if (width > limits_.maxSide || height > limits_.maxSide)
+        fail("image too large (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+    if (width * height * bytesPerPixel(format) > limits_.maxBytes)
+        fail("image too large for the memory available");
+    width_ = std::uint32_t(width);
+    height_ = std::uint32_t(height);
+    format_ = format;
+    bitsPerSample_ = bits;
+}
+
+const std::uint8_t* BitmapSource::row(std::uint32_t y)
+{
+    if (!decoded_) {
+        if (!failure_.empty())
+            throw CodecError(stream_->name(), failure_);
+        try {
+            pixels_.resize(rowBytes() * height_);
+            decode(pixels_.data(), rowBytes());
+        } catch (const CodecError& e) {
+            failure_ = e.reason();
+            std::vector<std::uint8_t>().swap(pixels_);
+            throw;
+        } catch (const std::bad_alloc&) {
+            failure_ = "out of memory";
+            std::vector<std::uint8_t>().swap(pixels_);
+            throw CodecError(stream_->name(), failure_);
+        }
+        decoded_ = true;
+    }
+    if (y >= height_)
+        fail("row outside the image");
+    return pixels_.data() + std::size_t(y) * rowBytes();
+}
+
+std::unique_ptr<BitmapSource> openBitmapSource(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex,
+                                               const DecodeLimits& limits)
+{
+    std::uint8_t head[8] = {};
+    const std::size_t n = stream->readAt(0, head, sizeof head);
+    if (n == 0)
+        throw CodecError(stream->name(), "empty file");
+    static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (n >= 4 && std::memcmp(head, png, 4) == 0)
+        return openPng(std::move(stream), frameIndex, limits);
+    if (n >= 4 && (std::memcmp(head, "II*\0", 4) == 0 || std::memcmp(head, "MM\0*", 4) == 0))
+        return openTiff(std::move(stream), frameIndex, limits);
+    if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
+        return openJpeg(std::move(stream), frameIndex, limits);
+    if (n >= 2 && head[0] == 'B' && head[1] == 'M')
+        return openBmp(std::move(stream), frameIndex, limits);
+    throw CodecError(stream->name(), "not an image file of a known format");
+}
+
+std::u16string commentText(const char* bytes, std::size_t size)
+{
+    size = std::min(size, kMaxCommentBytes);
+    while (size > 0 && bytes[size - 1] == '\0')
+        --size;
+    const QByteArray raw(bytes, qsizetype(size));
+    QString text = QString::fromUtf8(raw);
+    if (text.contains(QChar::ReplacementCharacter))
+        text = QString::fromLatin1(raw);
+    return text.toStdU16String();
+}
+
+} // namespace Kestrova::os::image

@@ -1,0 +1,94 @@
+// A decoded image of one frame of a file: its size, the file's frame
+// count, its layout, whether it carries alpha, the frame's comment or page
+// name, and its rows, decoded on first demand into one of the 8-bit
+// layouts of pixel_format.h.
+#pragma once
+
+#include "os/image/byte_stream.h"
+#include "os/image/pixel_format.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kestrova::os::image {
+
+enum class Container : std::uint8_t { Png, Tiff, Jpeg, Bmp };
+
+// What a reader may allocate for a file. Sizes are checked from the file's
+// header before anything is allocated for its pixels.
+struct DecodeLimits {
+    std::uint32_t maxSide = 32768;             // width or height above: "image too large"
+    std::uint64_t maxBytes = std::uint64_t(1) << 32; // decoded frame (and work buffers) above: "image too large"
+};
+
+// Most frames a multi-page file is taken to have; later frames are ignored.
+constexpr std::uint32_t kMaxFrames = 1024;
+// Longest comment or page name kept, in bytes of the file.
+constexpr std::size_t kMaxCommentBytes = 4096;
+
+class BitmapSource {
+public:
+    virtual ~BitmapSource() = default;
+    BitmapSource(const BitmapSource&) = delete;
+    BitmapSource& operator=(const BitmapSource&) = delete;
+
+    Container container() const { return container_; }
+    std::uint32_t width() const { return width_; }
+    std::uint32_t height() const { return height_; }
+    std::uint32_t frameCount() const { return frameCount_; }
+    std::uint32_t frameIndex() const { return frameIndex_; }
+    // The layout of row(); the file's own samples may have been 1 to 16 bits.
+    PixelFormat format() const { return format_; }
+    std::uint32_t bitsPerSample() const { return bitsPerSample_; }
+    bool hasAlpha() const { return carriesAlpha(format_); }
+    // The frame's comment (PNG "Comment", JPEG comment) or page name (TIFF), UTF-16.
+    const std::u16string& comment() const { return comment_; }
+    const std::string& name() const { return stream_->name(); }
+
+    // Row y of the frame in format(); decodes the whole frame on the first
+    // call. Throws CodecError; a failed decode fails again on every call.
+    const std::uint8_t* row(std::uint32_t y);
+    std::size_t rowBytes() const { return std::size_t(width_) * bytesPerPixel(format_); }
+
+protected:
+    BitmapSource(Container c, std::shared_ptr<ByteStream> stream, const DecodeLimits& limits)
+        : container_(c), stream_(std::move(stream)), limits_(limits)
+    {
+    }
+    // Checks the header's size against the limits; throws "image too large"
+    // or "zero width or height".
+    void setGeometry(std::uint64_t width, std::uint64_t height, PixelFormat format, std::uint32_t bits);
+    // Writes every row of the frame into pixels (rows of rowBytes(), stride apart).
+    virtual void decode(std::uint8_t* pixels, std::size_t stride) = 0;
+    [[noreturn]] void fail(const std::string& reason) const;
+
+    Container container_;
+    std::shared_ptr<ByteStream> stream_;
+    DecodeLimits limits_;
+    std::uint32_t width_ = 0, height_ = 0;
+    std::uint32_t frameCount_ = 1, frameIndex_ = 0;
+    PixelFormat format_ = PixelFormat::BGRA32;
+    std::uint32_t bitsPerSample_ = 8;
+    std::u16string comment_;
+
+private:
+    std::vector<std::uint8_t> pixels_;
+    bool decoded_ = false;
+    std::string failure_;
+};
+
+// Each reader checks its signature ("not a PNG file" ...) and header and
+// throws CodecError; frameIndex beyond the file's frames: "no such frame".
+std::unique_ptr<BitmapSource> openPng(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex, const DecodeLimits& limits);
+std::unique_ptr<BitmapSource> openTiff(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex, const DecodeLimits& limits);
+std::unique_ptr<BitmapSource> openJpeg(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex, const DecodeLimits& limits);
+std::unique_ptr<BitmapSource> openBmp(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex, const DecodeLimits& limits);
+// Picks the reader by the file's first bytes (not by its name).
+std::unique_ptr<BitmapSource> openBitmapSource(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex, const DecodeLimits& limits);
+
+// Latin-1 or UTF-8 bytes of a file to UTF-16 (UTF-8 when valid), cut at kMaxCommentBytes.
+std::u16string commentText(const char* bytes, std::size_t size);
+
+} // namespace Kestrova::os::image

@@ -1,0 +1,106 @@
+#include "os/image/byte_stream.h"
+
+#include "os/image/codec_error.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Kestrova::os::image {
+
+namespace {
+
+class FileStream final : public ByteStream {
+public:
+    FileStream(int fd, std::uint64_t size, std::string name) : ByteStream(std::move(name)), fd_(fd), size_(size) {}
+    ~FileStream() override { ::close(fd_); }
+
+    std::size_t readAt(std::uint64_t offset, void* data, std::size_t size) override
+    {
+        if (offset >= size_)
+            return 0;
+        size = std::size_t(std::min<std::uint64_t>(size, size_ - offset));
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::pread(fd_, static_cast<char*>(data) + done, size - done, off_t(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += std::size_t(n);
+        }
+        return done;
+    }
+    std::uint64_t size() const override { return size_; }
+
+private:
+    int fd_;
+    std::uint64_t size_;
+};
+
+class MemoryStream final : public ByteStream {
+public:
+    MemoryStream(const void* data, std::size_t size, std::string name)
+        : ByteStream(std::move(name)), data_(static_cast<const std::uint8_t*>(data)), size_(size)
+    {
+    }
+    std::size_t readAt(std::uint64_t offset, void* data, std::size_t size) override
+    {
+        if (offset >= size_)
+            return 0;
+        size = std::size_t(std::min<std::uint64_t>(size, size_ - offset));
+        std::memcpy(data, data_ + offset, size);
+        return size;
+    }
+    std::uint64_t size() const override { return size_; }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+};
+
+} // namespace
+
+std::shared_ptr<ByteStream> openFileStream(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw CodecError(path, std::string("cannot open (") + std::strerror(errno) + ")");
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw CodecError(path, "not a regular file");
+    }
+    return std::make_shared<FileStream>(fd, std::uint64_t(st.st_size), path);
+}
+
+std::shared_ptr<ByteStream> memoryStream(const void* data, std::size_t size, std::string name)
+{
+    return std::make_shared<MemoryStream>(data, size, std::move(name));
+}
+
+void ByteSink::writeAt(std::uint64_t offset, const void* data, std::size_t size)
+{
+    const char* p = static_cast<const char*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd_, p + done, size - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw CodecError(name_, std::string("cannot write (") + std::strerror(n < 0 ? errno : ENOSPC) + ")");
+        done += std::size_t(n);
+    }
+    end_ = std::max(end_, offset + size);
+}
+
+std::size_t ByteSink::readAt(std::uint64_t offset, void* data, std::size_t size)
+{
+    const ssize_t n = ::pread(fd_, data, size, off_t(offset));
+    return n < 0 ? 0 : std::size_t(n);
+}
+
+} // namespace Kestrova::os::image

@@ -1,0 +1,360 @@
+// The imaging helpers end to end: round trips through every writer and
+// reader at every pixel format, page names, layered PSD read by an
+// independent reader, copies into caller buffers, refusals and errors.
+#include "platform/os/image/image_fixtures.h"
+
+#include "common/error/error.h"
+#include "common/wic/wic.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+using namespace Kestrova;
+using fixtures::Bytes;
+
+namespace {
+
+fos::wpath_class tempPath(const std::string& name) { return std::filesystem::path(fixtures::tempDir() + "/" + name); }
+fos::wpath_class writeTemp(const std::string& name, const Bytes& b) { return std::filesystem::path(fixtures::writeTemp(name, b)); }
+
+// A premultiplied image: valid pixels (colour <= alpha), some opaque, some clear.
+Bytes premultipliedPixels(std::uint32_t w, std::uint32_t h, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    Bytes p(std::size_t(w) * h * 4);
+    for (std::size_t i = 0; i < p.size(); i += 4) {
+        const unsigned kind = rng() % 4;
+        const std::uint8_t a = kind == 0 ? 255 : kind == 1 ? 0 : std::uint8_t(rng());
+        for (int k = 0; k < 3; ++k)
+            p[i + std::size_t(k)] = a == 0 ? 0 : std::uint8_t(rng() % (unsigned(a) + 1));
+        p[i + 3] = a;
+    }
+    return p;
+}
+
+Bytes randomPixels(std::size_t n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    Bytes p(n);
+    for (auto& v : p)
+        v = std::uint8_t(rng());
+    return p;
+}
+
+WIC::BitmapData page(const Bytes& pixels, std::uint32_t stride, const QString& name = {})
+{
+    WIC::BitmapData d;
+    d.stride = stride;
+    d.size = std::uint32_t(pixels.size());
+    d.buffer = pixels.data();
+    d.name = name;
+    return d;
+}
+
+Bytes copyAll(const WIC::Data& data, const GUID& format, std::size_t bpp)
+{
+    const std::uint32_t stride = std::uint32_t(data.width * bpp);
+    Bytes out(std::size_t(stride) * data.height, 0xEE);
+    WICRect r{0, 0, std::int32_t(data.width), std::int32_t(data.height)};
+    WIC::CopyPixels(data.source.get(), format, r, std::int32_t(stride), std::uint32_t(out.size()), out.data(), nullptr);
+    return out;
+}
+
+} // namespace
+
+TEST(Wic, LosslessRoundTripsAtEveryPixelFormat)
+{
+    const std::uint32_t w = 37, h = 23; // odd width: padded rows in BMP
+    struct Case {
+        const char* ext;
+        const GUID* format;
+        std::size_t bpp;
+    } cases[] = {
+        {".png", &GUID_WICPixelFormat8bppGray, 1},  {".png", &GUID_WICPixelFormat24bppBGR, 3},
+        {".png", &GUID_WICPixelFormat32bppBGRA, 4}, {".png", &GUID_WICPixelFormat32bppPBGRA, 4},
+        {".tif", &GUID_WICPixelFormat8bppGray, 1},  {".tif", &GUID_WICPixelFormat24bppBGR, 3},
+        {".tif", &GUID_WICPixelFormat32bppBGRA, 4}, {".tif", &GUID_WICPixelFormat32bppPBGRA, 4},
+        {".bmp", &GUID_WICPixelFormat8bppGray, 1},  {".bmp", &GUID_WICPixelFormat24bppBGR, 3},
+        {".bmp", &GUID_WICPixelFormat32bppBGRA, 4}, {".BMP", &GUID_WICPixelFormat32bppPBGRA, 4},
+    };
+    unsigned seed = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ext << " " << c.bpp * 8 << (c.format == &GUID_WICPixelFormat32bppPBGRA ? " premultiplied" : ""));
+        const Bytes pixels = c.format == &GUID_WICPixelFormat32bppPBGRA ? premultipliedPixels(w, h, seed++)
+                                                                          : randomPixels(std::size_t(w) * h * c.bpp, seed++);
+        const fos::wpath_class path = tempPath("round" + std::to_string(seed) + c.ext);
+        WIC::EncodeBitmapToFile(path, w, h, {page(pixels, std::uint32_t(w * c.bpp))}, *c.format, *c.format, nullptr, false);
+        WIC::Data data;
+        WIC::GetFileInfo(data, path);
+        EXPECT_EQ(data.width, w);
+        EXPECT_EQ(data.height, h);
+        EXPECT_EQ(data.hasAlpha, c.bpp == 4);
+        EXPECT_EQ(data.isPng, std::string(c.ext) == ".png");
+        EXPECT_EQ(copyAll(data, *c.format, c.bpp), pixels);
+    }
+}
+
+TEST(Wic, WritersConvertToTheOutputFormat)
+{
+    // One premultiplied row: clear, opaque red, half-transparent white.
+    const Bytes pbgra{0, 0, 0, 0, 0, 0, 255, 255, 128, 128, 128, 128};
+    const struct {
+        const char* ext;
+        const GUID* out;
+        const GUID* readAs;
+        Bytes expected;
+    } cases[] = {
+        // Gray composites on white: clear paper stays white.
+        {".png", &GUID_WICPixelFormat8bppGray, &GUID_WICPixelFormat8bppGray, {255, 77, 255}},
+        {".tif", &GUID_WICPixelFormat24bppBGR, &GUID_WICPixelFormat24bppBGR, {0, 0, 0, 0, 0, 255, 255, 255, 255}},
+        {".png", &GUID_WICPixelFormat32bppBGRA, &GUID_WICPixelFormat32bppBGRA, {0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 128}},
+        {".bmp", &GUID_WICPixelFormat32bppBGR, &GUID_WICPixelFormat24bppBGR, {0, 0, 0, 0, 0, 255, 255, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        const fos::wpath_class path = tempPath(std::string("convert") + c.ext);
+        WIC::EncodeBitmapToFile(path, 3, 1, {page(pbgra, 12)}, GUID_WICPixelFormat32bppPBGRA, *c.out, nullptr, false);
+        WIC::Data data;
+        WIC::GetFileInfo(data, path);
+        EXPECT_EQ(copyAll(data, *c.readAs, c.expected.size() / 3), c.expected) << c.ext;
+    }
+}
+
+TEST(Wic, MultiPageTiffKeepsPageNamesForReadComment)
+{
+    const std::uint32_t w = 8, h = 4;
+    const QString names[] = {QStringLiteral("Comp."), QStringLiteral("Paint"), QStringLiteral("線画 Line")};
+    std::vector<Bytes> pixels;
+    std::vector<WIC::BitmapData> pages;
+    for (int i = 0; i < 3; ++i)
+        pixels.push_back(premultipliedPixels(w, h, 40 + unsigned(i)));
+    for (int i = 0; i < 3; ++i)
+        pages.push_back(page(pixels[std::size_t(i)], w * 4, names[i]));
+    const fos::wpath_class path = tempPath("cel.tif");
+    WIC::EncodeBitmapOption option;
+    option.compressionType = 4;
+    WIC::EncodeBitmapToFile(path, w, h, pages, GUID_WICPixelFormat32bppPBGRA, GUID_WICPixelFormat32bppBGRA, &option, true);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        WIC::Data data;
+        WIC::GetFileInfo(data, path, i);
+        EXPECT_EQ(data.frameCount, 3u);
+        QString comment;
+        EXPECT_TRUE(WIC::ReadComment(data, comment));
+        EXPECT_EQ(comment, names[i]);
+        EXPECT_EQ(copyAll(data, GUID_WICPixelFormat32bppPBGRA, 4), pixels[i]);
+    }
+    WIC::Data data;
+    EXPECT_THROW(WIC::GetFileInfo(data, path, 3), ImageFileError);
+}
+
+TEST(Wic, EveryTiffCompressionReadsBackAndUnknownOnesAreRefused)
+{
+    const Bytes pixels = randomPixels(16 * 9 * 3, 7);
+    for (int type : {0, 1, 4, 5, 6, 7}) {
+        const fos::wpath_class path = tempPath("comp" + std::to_string(type) + ".tiff");
+        WIC::EncodeBitmapOption option;
+        option.compressionType = type;
+        option.encodeType = 8;
+        WIC::EncodeBitmapToFile(path, 16, 9, {page(pixels, 48)}, GUID_WICPixelFormat24bppBGR, GUID_WICPixelFormat24bppBGR, &option, false);
+        WIC::Data data;
+        WIC::GetFileInfo(data, path);
+        EXPECT_EQ(copyAll(data, GUID_WICPixelFormat24bppBGR, 3), pixels) << type;
+    }
+    WIC::EncodeBitmapOption option;
+    option.compressionType = 2;
+    EXPECT_THROW(WIC::EncodeBitmapToFile(tempPath("fax.tif"), 16, 9, {page(pixels, 48)}, GUID_WICPixelFormat24bppBGR,
+                                         GUID_WICPixelFormat24bppBGR, &option, false),
+                 ImageFileError);
+}
+
+TEST(Wic, TgaHeaderAndRows)
+{
+    const Bytes pixels{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}; // 2 x 2 BGRA
+    const fos::wpath_class path = tempPath("paint.tga");
+    WIC::EncodeBitmapToFile(path, 2, 2, {page(pixels, 8)}, GUID_WICPixelFormat32bppBGRA, GUID_WICPixelFormat32bppBGRA, nullptr, false);
+    const Bytes file = fixtures::readFile(path.native());
+    ASSERT_EQ(file.size(), 18u + 16u + 26u);
+    EXPECT_EQ(file[2], 2);           // true colour, uncompressed
+    EXPECT_EQ(file[16], 32);         // bits per pixel
+    EXPECT_EQ(file[17], 0x28);       // top-left origin, 8 alpha bits
+    EXPECT_EQ(Bytes(file.begin() + 18, file.begin() + 34), pixels);
+    EXPECT_EQ(std::string(file.end() - 18, file.end() - 2), "TRUEVISION-XFILE");
+}
+
+TEST(Wic, LayeredPsdReadByAnIndependentReader)
+{
+    // The first python3 that has PIL: the one on the path, then Debian's.
+    QString python;
+    for (const QString& candidate : {QStandardPaths::findExecutable(QStringLiteral("python3")), QStringLiteral("/usr/bin/python3")}) {
+        if (candidate.isEmpty() || !QFileInfo(candidate).isExecutable())
+            continue;
+        QProcess probe;
+        probe.start(candidate, {QStringLiteral("-c"), QStringLiteral("import PIL")});
+        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0) {
+            python = candidate;
+            break;
+        }
+    }
+    if (python.isEmpty())
+        GTEST_SKIP() << "no python3 with PIL (python3-pil) is installed";
+
+    const std::uint32_t w = 6, h = 3;
+    // Page 0 opaque red, page 1 half-transparent blue (premultiplied).
+    Bytes red, blue;
+    for (std::uint32_t i = 0; i < w * h; ++i) {
+        red.insert(red.end(), {0, 0, 255, 255});
+        blue.insert(blue.end(), {64, 0, 0, 128});
+    }
+    const fos::wpath_class path = tempPath("layers.psd");
+    WIC::EncodeBitmapToFile(path, w, h, {page(red, w * 4, QStringLiteral("Comp.")), page(blue, w * 4, QStringLiteral("Paint"))},
+                            GUID_WICPixelFormat32bppPBGRA, GUID_WICPixelFormat32bppBGRA, nullptr, false);
+    const char* script = R"(
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1])
+print(im.size[0], im.size[1], im.mode, im.getpixel((0, 0)))
+layers = im.layers
+for layer in layers:
+    print(layer[0], layer[1], layer[2])
+)";
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), path.toQString()});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QStringList lines = out.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 3) << out.toStdString();
+    // The merged image is the first page; the layers come bottom up, the
+    // first page on top. (PIL's reading of layer pixels is not relied on.)
+    EXPECT_EQ(lines[0], QStringLiteral("6 3 RGBA (255, 0, 0, 255)")) << out.toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("Paint RGBA (0, 0, 6, 3)")) << out.toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("Comp. RGBA (0, 0, 6, 3)")) << out.toStdString();
+}
+
+TEST(Wic, CopyPixelsHonoursRectangleNegativeStrideAndBufferSize)
+{
+    const std::uint32_t w = 6, h = 4;
+    const Bytes pixels = randomPixels(w * h * 3, 11);
+    const fos::wpath_class path = tempPath("copy.png");
+    WIC::EncodeBitmapToFile(path, w, h, {page(pixels, w * 3)}, GUID_WICPixelFormat24bppBGR, GUID_WICPixelFormat24bppBGR, nullptr, false);
+    WIC::Data data;
+    WIC::GetFileInfo(data, path);
+    IWICBitmapSource* src = data.source.get();
+    std::uint32_t sw = 0, sh = 0;
+    EXPECT_EQ(src->GetSize(&sw, &sh), S_OK);
+    EXPECT_EQ(sw, w);
+    EXPECT_EQ(src->GetSize(nullptr, &sh), E_POINTER);
+
+    // Bottom-up rows: the buffer points at the last memory row, the stride is negative.
+    const std::uint32_t step = 20; // padded beyond 6 * 3
+    Bytes block(step * h, 0);
+    WIC::CopyPixels(src, GUID_WICPixelFormat24bppBGR, {0, 0, std::int32_t(w), std::int32_t(h)}, -std::int32_t(step),
+                    std::uint32_t(block.size()), block.data() + (h - 1) * step, nullptr);
+    for (std::uint32_t y = 0; y < h; ++y) {
+        const auto* mem = block.data() + (h - 1 - y) * step;
+        EXPECT_EQ(Bytes(mem, mem + w * 3), Bytes(pixels.begin() + y * w * 3, pixels.begin() + (y + 1) * w * 3));
+        EXPECT_EQ(mem[w * 3], 0) << "padding untouched";
+    }
+    // A sub-rectangle.
+    Bytes sub(2 * 3 * 2);
+    WIC::CopyPixels(src, GUID_WICPixelFormat24bppBGR, {3, 1, 2, 2}, 6, std::uint32_t(sub.size()), sub.data(), nullptr);
+    EXPECT_EQ(Bytes(sub.begin(), sub.begin() + 6), Bytes(pixels.begin() + (1 * w + 3) * 3, pixels.begin() + (1 * w + 5) * 3));
+
+    Bytes small(w * 3 * h - 1);
+    const WICRect all{0, 0, std::int32_t(w), std::int32_t(h)};
+    EXPECT_THROW(WIC::CopyPixels(src, GUID_WICPixelFormat24bppBGR, all, std::int32_t(w * 3), std::uint32_t(small.size()), small.data(), nullptr),
+                 std::invalid_argument);
+    EXPECT_THROW(WIC::CopyPixels(src, GUID_WICPixelFormat24bppBGR, all, std::int32_t(w * 3) - 1, 1000, small.data(), nullptr),
+                 std::invalid_argument);
+    EXPECT_THROW(WIC::CopyPixels(src, GUID_WICPixelFormat24bppBGR, {1, 0, std::int32_t(w), 1}, 100, 1000, small.data(), nullptr),
+                 std::invalid_argument);
+    EXPECT_THROW(WIC::CopyPixels(nullptr, GUID_WICPixelFormat24bppBGR, all, 100, 1000, small.data(), nullptr), std::invalid_argument);
+    EXPECT_THROW(WIC::HasAlpha(nullptr, nullptr), std::invalid_argument);
+    EXPECT_FALSE(WIC::HasAlpha(src, nullptr));
+    std::uint32_t iw = 0, ih = 0;
+    WIC::GetImageSize(path, iw, ih);
+    EXPECT_EQ(iw, w);
+    EXPECT_EQ(ih, h);
+}
+
+TEST(Wic, FailedSaveKeepsThePreviousFile)
+{
+    const fos::wpath_class path = tempPath("keep.png");
+    const Bytes pixels(4 * 4, 0x40);
+    WIC::EncodeBitmapToFile(path, 4, 4, {page(pixels, 4)}, GUID_WICPixelFormat8bppGray, GUID_WICPixelFormat8bppGray, nullptr, false);
+    const Bytes before = fixtures::readFile(path.native());
+    // Rows that do not cover the image: refused before anything is written.
+    WIC::BitmapData shortPage = page(pixels, 4);
+    shortPage.size = 15;
+    EXPECT_THROW(WIC::EncodeBitmapToFile(path, 4, 4, {shortPage}, GUID_WICPixelFormat8bppGray, GUID_WICPixelFormat8bppGray, nullptr, false),
+                 ImageFileError);
+    EXPECT_EQ(fixtures::readFile(path.native()), before);
+    // 8-bit rows declared as 32-bit: the rows are too short for what they claim.
+    EXPECT_THROW(WIC::EncodeBitmapToFile(path, 4, 4, {page(pixels, 4)}, GUID_WICPixelFormat32bppBGR, GUID_WICPixelFormat24bppBGR, nullptr, false),
+                 ImageFileError);
+    EXPECT_EQ(fixtures::readFile(path.native()), before);
+    // No temporary file is left behind.
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(fixtures::tempDir()))
+        files += e.path().filename().string().rfind(".keep.png", 0) == 0;
+    EXPECT_EQ(files, 0);
+    EXPECT_THROW(WIC::EncodeBitmapToFile(tempPath("x.jpg"), 4, 4, {page(pixels, 4)}, GUID_WICPixelFormat8bppGray,
+                                         GUID_WICPixelFormat8bppGray, nullptr, false),
+                 ImageFileError);
+    EXPECT_THROW(WIC::EncodeBitmapToFile(tempPath("big.psd"), 30001, 1, {page(Bytes(30001), 30001)}, GUID_WICPixelFormat8bppGray,
+                                         GUID_WICPixelFormat8bppGray, nullptr, false),
+                 ImageFileError);
+}
+
+TEST(Wic, ErrorsNameTheFileAndTheCause)
+{
+    const fos::wpath_class bad = writeTemp("bad.png", Bytes{'n', 'o', 't', ' ', 'p', 'n', 'g', '!'});
+    const fos::wpath_class empty = writeTemp("empty.png", {});
+    const struct {
+        fos::wpath_class path;
+        const char* reason;
+    } cases[] = {{bad, "not an image file of a known format"}, {empty, "empty file"}};
+    for (const auto& c : cases) {
+        WIC::Data data;
+        try {
+            WIC::GetFileInfo(data, c.path);
+            ADD_FAILURE() << c.path.native();
+        } catch (const ImageFileError& e) {
+            EXPECT_EQ(e.reason(), QString::fromUtf8(c.reason));
+            EXPECT_EQ(std::string(e.what()), c.path.native() + ": " + c.reason);
+        }
+    }
+    WIC::Data data;
+    QString text = QStringLiteral("before\n");
+    EXPECT_FALSE(WIC::GetFileInfo(data, bad, text, nullptr, nullptr));
+    EXPECT_EQ(text, QString::fromStdString("before\n" + bad.native() + ": not an image file of a known format\n"));
+    EXPECT_FALSE(data.source);
+    EXPECT_THROW(WIC::GetFileInfo(data, tempPath("missing.png")), ImageFileError);
+}
+
+TEST(Wic, GetFileInfoAndMsgBoxRefusesWhatDoesNotFit)
+{
+    const fos::wpath_class path = tempPath("fit.png");
+    const Bytes pixels(8 * 8, 1);
+    WIC::EncodeBitmapToFile(path, 8, 8, {page(pixels, 8)}, GUID_WICPixelFormat8bppGray, GUID_WICPixelFormat8bppGray, nullptr, false);
+    WIC::Data data;
+    EXPECT_TRUE(WIC::GetFileInfoAndMsgBox(data, path, 16, 32, 0, 0, nullptr, nullptr));
+    EXPECT_TRUE(data.source);
+    // A reserve no machine has: refused, told, record cleared.
+    EXPECT_FALSE(WIC::GetFileInfoAndMsgBox(data, path, 16, 32, std::uint64_t(1) << 60, 0, nullptr, nullptr));
+    EXPECT_FALSE(data.source);
+    const fos::wpath_class bad = writeTemp("bad2.bmp", Bytes{'B', 'M', 0});
+    EXPECT_FALSE(WIC::GetFileInfoAndMsgBox(data, bad, 1, 0, 0, 0, nullptr, nullptr));
+
+    std::set<fos::wpath_class> failures;
+    EXPECT_FALSE(WIC::GetFileInfoAndMsgBox({path, bad}, failures, 1, 0, 0, 0, nullptr, nullptr));
+    EXPECT_EQ(failures, (std::set<fos::wpath_class>{bad}));
+    failures.clear();
+    EXPECT_TRUE(WIC::GetFileInfoAndMsgBox({path}, failures, 1, 0, 0, 0, nullptr, nullptr));
+    EXPECT_TRUE(failures.empty());
+}
