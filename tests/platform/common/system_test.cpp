@@ -34,7 +34,8 @@ TEST(SystemInfo, DescribesTheMachineWithoutPersonalData)
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"USER", "LOGNAME", "HOME"}) {
         const QString value = env.value(QLatin1String(name));
-        if (value.size() > 3)
+        if (value.size() > 3) {
             EXPECT_FALSE(info.contains(value)) << name;
+        }
     }
 }
