@@ -1,0 +1,62 @@
+// The distinct colour collection: the ordered set of the different 32-bit
+// pixel values of an image inside a RectList, in the masked form only where
+// a 32-bit mask image (same coordinates) holds all ones. The value 0 is
+// never collected. No pixel is written.
+#pragma once
+
+#include "lib/simd/coordinate/register_types.h"
+#include "lib/simd/image/base/image_source.h"
+#include "lib/simd/image/base/raster_operation/raster_operation.h"
+#include "lib/simd/image/base/raster_operation/rect_list.h"
+
+#include <cstdint>
+#include <set>
+
+namespace SIMD::Raster {
+
+// What one collection (or one part of a parallel one) has gathered.
+struct ColorCollection {
+    std::set<std::uint32_t> colors;
+    // The value never entered into colors.
+    std::uint32_t ignored = 0;
+    // The run cache of the row kernels: ignored or a value already in colors.
+    std::uint32_t last = 0;
+
+    // Merges a part's colours (a set union, in ascending order with the end
+    // as the insertion hint); ignored and last stay as they are.
+    ColorCollection& operator+=(const ColorCollection& part);
+};
+
+// The operation object of one collection call.
+struct ColorCollector {
+    using Image = const ImageSource<unsigned int, 1>;
+    using Binding = RasterOperation<ColorCollector, Image, ColorCollection>;
+
+    explicit ColorCollector(Image& target);
+    ColorCollector(const ColorCollector&) = delete;
+    ColorCollector& operator=(const ColorCollector&) = delete;
+
+    // The per-rectangle kernels: rect is already moved and clipped to the
+    // target; false when it is empty (or, masked, misses the mask image).
+    static bool collectRect(const Binding& binding, const SIMD::Rect& rect, ColorCollection* record);
+    static bool collectRectInMask(const Binding& binding, const SIMD::Rect& rect, ColorCollection* record);
+
+    ColorCollector* self;
+    Binding operation;
+    Image* image;
+    std::uint32_t selectValue = 0xFFFFFFFFu; // the mask word that selects a pixel
+    SIMD::TypeYmmI selectBlock;              // selectValue in every lane
+};
+
+// True when the image is valid and some rectangle of rects, moved by the
+// list's offset and clipped to the image, is not empty. out is emptied
+// first and on true holds the collected colours.
+bool collectColors(std::set<std::uint32_t>& out, const ImageSource<unsigned int, 1>& image, const RectList& rects);
+
+// The same over the pixels whose mask word is 0xFFFFFFFF, the rectangles
+// also clipped to the mask image; a mask image that is not valid collects
+// as collectColors does.
+bool collectColorsInMask(std::set<std::uint32_t>& out, const ImageSource<unsigned int, 1>& image,
+                         const RectList& rects, const ImageSource<unsigned int, 1>& mask);
+
+} // namespace SIMD::Raster

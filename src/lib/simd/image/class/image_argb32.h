@@ -1,0 +1,97 @@
+// 32-bit images: one word a pixel, bytes B, G, R, A from the lowest
+// address, with a premultiplied flag and the walker bounds of the pixel
+// walks (the rectangle a walk may enter, held as packed point pairs).
+#pragma once
+
+#include "lib/simd/coordinate/register_types.h"
+#include "lib/simd/image/class/image_base.h"
+#include "lib/simd/image/class/point_vector.h"
+
+#include <cstdint>
+
+namespace SIMD::Raster {
+
+class ImageARGB32 : public ImageBase<unsigned int> {
+public:
+    // The walker bound blocks, lanes (x, y, 0, 0).
+    enum WalkBlock : int {
+        ImageLower = 0,  // (-1, -1): exclusive lower bound of the image
+        ImageUpper = 1,  // (width, height): exclusive upper bound of the image
+        WalkLower = 2,   // exclusive lower bound of the walk area
+        WalkUpper = 3,   // exclusive upper bound of the walk area
+        ImageFirst = 4,  // (0, 0): first pixel
+        ImageLast = 5,   // (last column, last row): last pixel
+        ExtentFirst = 6, // working corners of the bound scans
+        ExtentLast = 7,
+        Multipliers = 8, // (1, stride in pixels): offset of (x, y) from the first pixel
+        WalkBlockCount = 9
+    };
+
+    explicit ImageARGB32(const bool& parallel);
+    // A view over memory that the caller owns; its walker bounds are set.
+    ImageARGB32(std::uint8_t* start, std::uint8_t* end, const std::int32_t& stride, const SIMD::Size& size,
+                const bool& parallel);
+    ~ImageARGB32() override;
+
+    bool& premultiplied() { return premultiplied_; }
+    const bool& premultiplied() const { return premultiplied_; }
+
+    // Walker bounds.
+    void initWalkBounds();
+    void fitWalkBounds(const std::int32_t& margin);
+    void fitWalkBoundsToBlack(const std::int32_t& margin);
+    void copyWalkBounds(const ImageARGB32& other, const std::int32_t& margin);
+    bool insideWalkBounds(const WalkPoint& point) const;
+    std::uint32_t* walkPixel(const WalkPoint& point) const;
+    std::uint32_t* walkPixelXY(const std::int32_t& x, const std::int32_t& y) const;
+
+    bool walkBoundsValid() const { return walkBoundsValid_; }
+    std::int32_t walkLeft() const { return walkLeft_; }
+    std::int32_t walkTop() const { return walkTop_; }
+    std::int32_t walkRight() const { return walkRight_; }
+    std::int32_t walkBottom() const { return walkBottom_; }
+    std::int32_t walkWidth() const { return walkWidth_; }
+    std::int32_t walkHeight() const { return walkHeight_; }
+    const TypeXmmI& walkBound(WalkBlock block) const { return walkBounds_[block]; }
+
+    // Walks. Every walk queues a pixel at most once, recolouring it with
+    // mark the moment it is queued, so buffer needs room for the pixels of
+    // the walk area. A mark equal to key, or a buffer smaller than the walk
+    // area, throws std::invalid_argument before any pixel changes. A start
+    // outside the walk area walks nothing.
+    bool reachLeft(WalkPoint& start, const std::uint32_t& mark, const std::uint32_t& key, point_vector& buffer,
+                   const std::int32_t& limit);
+    bool reachUp(WalkPoint& start, const std::uint32_t& mark, const std::uint32_t& key, point_vector& buffer,
+                 const std::int32_t& limit);
+    bool reachRight(WalkPoint& start, const std::uint32_t& mark, const std::uint32_t& key, point_vector& buffer,
+                    const std::int32_t& limit);
+    bool reachDown(WalkPoint& start, const std::uint32_t& mark, const std::uint32_t& key, point_vector& buffer,
+                   const std::int32_t& limit);
+    void extendRay(const WalkPoint& end, const WalkPoint& far, const std::int32_t& countLimit,
+                   const std::uint32_t& mark, const std::uint32_t& key);
+    std::uint64_t fill4Count(const WalkPoint& seed, const std::uint32_t& mark, const std::uint32_t& key,
+                             point_vector& buffer);
+    void fill4(const WalkPoint& seed, const std::uint32_t& mark, const std::uint32_t& key, point_vector& buffer);
+    std::uint64_t fill8Count(const WalkPoint& seed, const std::uint32_t& mark, const std::uint32_t& key,
+                             point_vector& buffer);
+
+private:
+    // Makes the bounds describe the current buffer when they do not (a
+    // create, crop or swap since they were set).
+    void ensureWalkBounds();
+    void checkWalkArguments(const std::uint32_t& mark, const std::uint32_t& key, const point_vector& buffer,
+                            const std::int32_t& line);
+    void fitWalkBoundsMarking(const std::int32_t& margin, bool toBlack);
+
+    bool premultiplied_ = false;
+    bool walkBoundsValid_ = false;
+    std::int32_t walkLeft_ = 0;
+    std::int32_t walkTop_ = 0;
+    std::int32_t walkRight_ = -1;
+    std::int32_t walkBottom_ = -1;
+    std::int32_t walkWidth_ = 0;
+    std::int32_t walkHeight_ = 0;
+    TypeXmmI walkBounds_[WalkBlockCount];
+};
+
+} // namespace SIMD::Raster
