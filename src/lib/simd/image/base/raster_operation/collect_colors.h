@@ -11,20 +11,44 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 namespace SIMD::Raster {
 
 // What one collection (or one part of a parallel one) has gathered.
+//
+// colors is kept as a sorted vector of distinct values: entered values wait
+// in pending and join it in sorted batches, and parts are merged with one
+// linear pass each, so that an image of many colours costs a sort and a few
+// merges instead of a tree search per pixel and per merge. The entries build
+// the caller's ordered set from it at the end. The kernels flush at the end
+// of every rectangle, so pending is empty between rectangles.
 struct ColorCollection {
-    std::set<std::uint32_t> colors;
-    // The value never entered into colors.
+    // Ascending, without duplicates.
+    std::vector<std::uint32_t> colors;
+    // The value never entered.
     std::uint32_t ignored = 0;
-    // The run cache of the row kernels: ignored or a value already in colors.
+    // The run cache of the row kernels: ignored or a value already entered.
     std::uint32_t last = 0;
+    std::vector<std::uint32_t> pending;
 
-    // Merges a part's colours (a set union, in ascending order with the end
-    // as the insertion hint); ignored and last stay as they are.
+    // Enters value (which differs from ignored).
+    void enter(std::uint32_t value)
+    {
+        pending.push_back(value);
+        if (pending.size() >= flushSize())
+            flush();
+    }
+    // Moves the pending values into colors.
+    void flush();
+
+    // Merges a flushed part's colours (a set union); ignored and last stay
+    // as they are.
     ColorCollection& operator+=(const ColorCollection& part);
+
+private:
+    std::size_t flushSize() const { return colors.size() > minimumBatch ? colors.size() : minimumBatch; }
+    static constexpr std::size_t minimumBatch = 1 << 14;
 };
 
 // The operation object of one collection call.

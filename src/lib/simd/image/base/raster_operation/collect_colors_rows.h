@@ -20,7 +20,7 @@ using Block::Block32;
 inline void insert(ColorCollection& record, std::uint32_t value)
 {
     if (value != record.ignored)
-        record.colors.insert(value);
+        record.enter(value);
 }
 
 // True when every lane of selected is all ones where equal is all ones.
