@@ -1,0 +1,398 @@
+#include "common/property/ini_document.h"
+
+#include <QStringDecoder>
+
+#include <iconv.h>
+
+namespace Kestrova::Property {
+
+namespace {
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+QString trimBlanks(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && isBlank(s[b]))
+        ++b;
+    while (e > b && isBlank(s[e - 1]))
+        --e;
+    return s.mid(b, e - b).toString();
+}
+
+bool isControl(char16_t c) { return c < 0x20 || c == 0x7F; }
+
+// Code units that a plain write would lose: a high surrogate not followed
+// by a low one, or a low one not preceded by a high one.
+bool isLoneSurrogate(const QString& s, qsizetype i)
+{
+    const char16_t c = s[i].unicode();
+    if (QChar::isHighSurrogate(c))
+        return i + 1 >= s.size() || !QChar::isLowSurrogate(s[i + 1].unicode());
+    if (QChar::isLowSurrogate(c))
+        return i == 0 || !QChar::isHighSurrogate(s[i - 1].unicode());
+    return false;
+}
+
+QString decodeUtf16(const QByteArray& bytes, bool bigEndian)
+{
+    const qsizetype body = bytes.size() - 2;
+    if (body % 2 != 0)
+        throw FormatError("UTF-16 text with an odd number of bytes");
+    QString text(body / 2, Qt::Uninitialized);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData()) + 2;
+    for (qsizetype i = 0; i < text.size(); ++i, p += 2)
+        text[i] = QChar(bigEndian ? char16_t(p[0] << 8 | p[1]) : char16_t(p[1] << 8 | p[0]));
+    return text;
+}
+
+std::optional<QString> decodeUtf8Strict(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QString decodeCp932(const QByteArray& bytes)
+{
+    iconv_t cd = ::iconv_open("UTF-16LE", "CP932");
+    if (cd == iconv_t(-1))
+        throw FormatError("text is neither UTF-8 nor UTF-16, and CP932 is not available");
+    QByteArray out(bytes.size() * 2 + 4, Qt::Uninitialized);
+    char* in = const_cast<char*>(bytes.constData());
+    std::size_t inLeft = std::size_t(bytes.size());
+    char* op = out.data();
+    std::size_t outLeft = std::size_t(out.size());
+    const std::size_t r = ::iconv(cd, &in, &inLeft, &op, &outLeft);
+    ::iconv_close(cd);
+    if (r == std::size_t(-1))
+        throw FormatError("the text is not valid UTF-8, UTF-16 or CP932");
+    const qsizetype produced = out.size() - qsizetype(outLeft);
+    return QString(reinterpret_cast<const QChar*>(out.constData()), produced / 2);
+}
+
+} // namespace
+
+QString decodeSettingsText(const QByteArray& bytes)
+{
+    if (std::size_t(bytes.size()) > maxSettingsFileBytes)
+        throw FormatError("the file is larger than " + std::to_string(maxSettingsFileBytes / (1024 * 1024)) +
+                          " MiB");
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        auto text = decodeUtf8Strict(QByteArrayView(bytes).sliced(3));
+        if (!text)
+            throw FormatError("the text is marked as UTF-8 but is not valid UTF-8");
+        return *text;
+    }
+    if (bytes.startsWith("\xFF\xFE"))
+        return decodeUtf16(bytes, false);
+    if (bytes.startsWith("\xFE\xFF"))
+        return decodeUtf16(bytes, true);
+    if (auto text = decodeUtf8Strict(bytes))
+        return *text;
+    return decodeCp932(bytes);
+}
+
+QString foldName(const QString& name)
+{
+    QString folded = name;
+    for (QChar& c : folded)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return folded;
+}
+
+bool IniDocument::isValidSectionName(const QString& name)
+{
+    if (name.isEmpty() || isBlank(name.front()) || isBlank(name.back()))
+        return false;
+    for (QChar c : name)
+        if (isControl(c.unicode()) || c == u']' || c == u'[')
+            return false;
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (isLoneSurrogate(name, i))
+            return false;
+    return true;
+}
+
+bool IniDocument::isValidKey(const QString& key)
+{
+    if (key.isEmpty() || isBlank(key.front()) || isBlank(key.back()))
+        return false;
+    const QChar first = key.front();
+    // A byte-order mark first in a file would be read as the mark.
+    if (first == u'[' || first == u';' || first == u'#' || first == QChar(0xFEFF))
+        return false;
+    for (QChar c : key)
+        if (isControl(c.unicode()) || c == u'=')
+            return false;
+    for (qsizetype i = 0; i < key.size(); ++i)
+        if (isLoneSurrogate(key, i))
+            return false;
+    return true;
+}
+
+QString IniDocument::quoteValue(const QString& value)
+{
+    bool plain = value.isEmpty() || (!isBlank(value.front()) && !isBlank(value.back()) && value.front() != u'"');
+    for (qsizetype i = 0; plain && i < value.size(); ++i)
+        if (isControl(value[i].unicode()) || isLoneSurrogate(value, i))
+            plain = false;
+    if (plain)
+        return value;
+    QString out;
+    out.reserve(value.size() + 8);
+    out += u'"';
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t c = value[i].unicode();
+        switch (c) {
+        case u'\\': out += u"\\\\"; break;
+        case u'"': out += u"\\\""; break;
+        case u'\r': out += u"\\r"; break;
+        case u'\n': out += u"\\n"; break;
+        case u'\t': out += u"\\t"; break;
+        default:
+            if (isControl(c) || isLoneSurrogate(value, i))
+                out += QStringLiteral("\\u%1").arg(unsigned(c), 4, 16, QChar(u'0'));
+            else
+                out += QChar(c);
+        }
+    }
+    out += u'"';
+    return out;
+}
+
+std::optional<QString> IniDocument::unquoteValue(const QString& text)
+{
+    if (text.isEmpty() || text.front() != u'"')
+        return text;
+    QString out;
+    qsizetype i = 1;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'"')
+            break;
+        if (c != u'\\') {
+            out += c;
+            continue;
+        }
+        if (++i >= text.size())
+            return std::nullopt;
+        switch (text[i].unicode()) {
+        case u'\\': out += u'\\'; break;
+        case u'"': out += u'"'; break;
+        case u'r': out += u'\r'; break;
+        case u'n': out += u'\n'; break;
+        case u't': out += u'\t'; break;
+        case u'u': {
+            if (i + 4 >= text.size())
+                return std::nullopt;
+            bool ok = false;
+            const QStringView hex = QStringView(text).mid(i + 1, 4);
+            for (QChar h : hex)
+                if (!isxdigit(h.toLatin1()))
+                    return std::nullopt;
+            const unsigned code = hex.toUInt(&ok, 16);
+            if (!ok)
+                return std::nullopt;
+            out += QChar(char16_t(code));
+            i += 4;
+            break;
+        }
+        default: return std::nullopt;
+        }
+    }
+    if (i >= text.size())
+        return std::nullopt; // no closing quote: the value was cut short
+    for (++i; i < text.size(); ++i)
+        if (!isBlank(text[i]))
+            return std::nullopt;
+    return out;
+}
+
+IniDocument IniDocument::fromBytes(const QByteArray& bytes) { return parse(decodeSettingsText(bytes)); }
+
+IniDocument IniDocument::parse(const QString& text)
+{
+    IniDocument doc;
+    Section* current = nullptr;
+    bool underBrokenHeader = false;
+    qsizetype pos = 0;
+    const qsizetype n = text.size();
+    while (pos < n) {
+        qsizetype end = text.indexOf(u'\n', pos);
+        if (end < 0)
+            end = n;
+        qsizetype lineEnd = end;
+        if (lineEnd > pos && text[lineEnd - 1] == u'\r')
+            --lineEnd;
+        if (std::size_t(lineEnd - pos) > maxSettingsLineChars)
+            throw FormatError("a line is longer than " + std::to_string(maxSettingsLineChars) + " characters");
+        const QStringView line = QStringView(text).mid(pos, lineEnd - pos);
+        pos = end + 1;
+
+        const QString trimmed = trimBlanks(line);
+        if (trimmed.isEmpty() || trimmed.front() == u';' || trimmed.front() == u'#')
+            continue;
+        if (trimmed.front() == u'[') {
+            const qsizetype close = trimmed.lastIndexOf(u']');
+            const QString name = close > 0 ? trimBlanks(QStringView(trimmed).mid(1, close - 1)) : QString();
+            if (close != trimmed.size() - 1 || !isValidSectionName(name)) {
+                ++doc.skippedLines_;
+                // The keys under a broken header belong to no section.
+                underBrokenHeader = true;
+                current = nullptr;
+                continue;
+            }
+            underBrokenHeader = false;
+            current = doc.findSection(name);
+            if (!current)
+                current = &doc.ensureSection(name);
+            continue;
+        }
+        const qsizetype eq = trimmed.indexOf(u'=');
+        const QString key = eq > 0 ? trimBlanks(QStringView(trimmed).left(eq)) : QString();
+        if (!isValidKey(key) || underBrokenHeader) {
+            ++doc.skippedLines_;
+            continue;
+        }
+        if (!current) {
+            // Keys before the first header: kept in the unnamed section,
+            // which is written first.
+            if (doc.sections_.empty() || !doc.sections_.front().name.isEmpty()) {
+                doc.sections_.insert(doc.sections_.begin(), Section{});
+                doc.reindexSections();
+            }
+            current = &doc.sections_.front();
+        }
+        const QString folded = foldName(key);
+        if (current->index.contains(folded)) {
+            ++doc.skippedLines_;
+            continue;
+        }
+        QString raw = trimBlanks(QStringView(trimmed).mid(eq + 1));
+        const std::optional<QString> value = unquoteValue(raw);
+        if (!value) {
+            // The raw text is written back as it is, and UTF-8 cannot hold
+            // a lone surrogate (possible in UTF-16 input).
+            for (qsizetype i = 0; i < raw.size(); ++i)
+                if (isLoneSurrogate(raw, i))
+                    raw[i] = QChar(QChar::ReplacementCharacter);
+        }
+        current->index.insert(folded, current->entries.size());
+        current->entries.push_back(Entry{key, value ? *value : raw, !value.has_value()});
+    }
+    return doc;
+}
+
+QByteArray IniDocument::toBytes() const
+{
+    QString out;
+    bool first = true;
+    for (const Section& s : sections_) {
+        if (!first)
+            out += u"\r\n";
+        first = false;
+        if (!s.name.isEmpty())
+            out += u'[' + s.name + QStringLiteral("]\r\n");
+        for (const Entry& e : s.entries) {
+            out += e.key;
+            out += u'=';
+            out += e.malformed ? e.value : quoteValue(e.value);
+            out += u"\r\n";
+        }
+    }
+    return out.toUtf8();
+}
+
+const IniDocument::Section* IniDocument::findSection(const QString& name) const
+{
+    const auto it = sectionIndex_.constFind(foldName(name));
+    return it == sectionIndex_.constEnd() ? nullptr : &sections_[*it];
+}
+
+IniDocument::Section* IniDocument::findSection(const QString& name)
+{
+    return const_cast<Section*>(static_cast<const IniDocument*>(this)->findSection(name));
+}
+
+IniDocument::Section& IniDocument::ensureSection(const QString& name)
+{
+    if (Section* s = findSection(name))
+        return *s;
+    if (!isValidSectionName(name))
+        throw std::invalid_argument("settings section name cannot be written: \"" + name.toStdString() + "\"");
+    sectionIndex_.insert(foldName(name), sections_.size());
+    sections_.push_back(Section{name, {}, {}});
+    return sections_.back();
+}
+
+bool IniDocument::removeSection(const QString& name)
+{
+    const auto it = sectionIndex_.constFind(foldName(name));
+    if (it == sectionIndex_.constEnd())
+        return false;
+    sections_.erase(sections_.begin() + qsizetype(*it));
+    reindexSections();
+    return true;
+}
+
+void IniDocument::reindexSections()
+{
+    sectionIndex_.clear();
+    for (std::size_t i = 0; i < sections_.size(); ++i)
+        sectionIndex_.insert(foldName(sections_[i].name), i);
+}
+
+std::optional<QString> IniDocument::value(const QString& section, const QString& key) const
+{
+    const Section* s = findSection(section);
+    if (!s)
+        return std::nullopt;
+    const auto it = s->index.constFind(foldName(key));
+    if (it == s->index.constEnd() || s->entries[*it].malformed)
+        return std::nullopt;
+    return s->entries[*it].value;
+}
+
+void IniDocument::setValue(const QString& section, const QString& key, const QString& value)
+{
+    if (!isValidKey(key))
+        throw std::invalid_argument("settings key cannot be written: \"" + key.toStdString() + "\"");
+    Section& s = ensureSection(section);
+    const QString folded = foldName(key);
+    const auto it = s.index.constFind(folded);
+    if (it != s.index.constEnd()) {
+        s.entries[*it].value = value;
+        s.entries[*it].malformed = false;
+        return;
+    }
+    s.index.insert(folded, s.entries.size());
+    s.entries.push_back(Entry{key, value, false});
+}
+
+bool IniDocument::removeValue(const QString& section, const QString& key)
+{
+    Section* s = findSection(section);
+    if (!s)
+        return false;
+    const auto it = s->index.constFind(foldName(key));
+    if (it == s->index.constEnd())
+        return false;
+    s->entries.erase(s->entries.begin() + qsizetype(*it));
+    s->index.clear();
+    for (std::size_t i = 0; i < s->entries.size(); ++i)
+        s->index.insert(foldName(s->entries[i].key), i);
+    return true;
+}
+
+void IniDocument::clear()
+{
+    sections_.clear();
+    sectionIndex_.clear();
+    skippedLines_ = 0;
+}
+
+} // namespace Kestrova::Property

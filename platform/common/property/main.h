@@ -1,0 +1,197 @@
+// The program-wide settings object theProp, its start-up sections, and the
+// profile calls: where the settings file of a profile lives, its lock
+// against a second instance, and its release at exit.
+//
+// Profiles live under $XDG_CONFIG_HOME (default ~/.config) + "/Kestrova/" +
+// the application-data folder: "Profile<N>/<LEVEL>.ini" for profile N and
+// the loaded build's level, or a file named on the command line. The lock
+// file is the settings file's name + ".lock"; the layout store's files sit
+// beside the settings file.
+#pragma once
+
+#include "common/fos/wpath.h"
+#include "common/product/product.h"
+#include "common/property/profile_lock.h"
+#include "common/property/section.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+class QWidget;
+
+namespace Kestrova::Property {
+
+// Start-up error id of a settings location that cannot be used; the text
+// with the path and the cause is in theProp's messages.
+inline constexpr unsigned idSettingsLocationError = 5423;
+
+// How threads of jobs and of the thumbnail builder run, and the settings
+// that start-up reads.
+class MainSection : public Section {
+public:
+    // processorCount bounds the thread counts.
+    explicit MainSection(int processorCount);
+
+    _DataBool customizeMode{this, QStringLiteral("customizeMode"), false};
+    _DataBool resetLayoutAtStart{this, QStringLiteral("resetLayoutAtStart"), false};
+    _DataBool resetCustomizeAtStart{this, QStringLiteral("resetCustomizeAtStart"), false};
+    // The layout version of this program (not stored), and the one the saved
+    // layout files were made with.
+    DataT<std::uint32_t> layoutVersion{nullptr, QStringLiteral("layoutVersion"), 1};
+    DataT<std::uint32_t> savedLayoutVersion{this, QStringLiteral("savedLayoutVersion"), 0};
+    DataMinMaxT<std::int32_t> memoryReserveMB{this, QStringLiteral("memoryReserveMB"), 200, 50, 500};
+    DataT<QString> errorMessageDialogPos{this, QStringLiteral("errorMessageDialogPos"), QString()};
+    DataT<QString> emptyCellMark{this, QStringLiteral("emptyCellMark"), QString()};
+
+    // Thread priorities are indexes 0..5: idle, lowest, below normal,
+    // normal, above normal, highest. Process priorities 0..4: idle, below
+    // normal, normal, above normal, high.
+    DataMinMaxT<std::int32_t> thumbnailThreadPriority;
+    DataMinMaxT<std::int32_t> thumbnailThreadCount;
+    DataMinMaxT<std::int32_t> batchProcessPriority;
+    DataMinMaxT<std::int32_t> batchThreadPriority;
+    DataMinMaxT<std::int32_t> batchThreadCount;
+
+    // Runs the calling thread of a job with the batch thread priority, or a
+    // thumbnail thread with the thumbnail one. The scheduler spreads the
+    // threads over the processors that the job left to the process. False
+    // when the system refused (raising a priority needs privileges; the
+    // thread then keeps the priority it had).
+    bool SetThreadAffinity(int workerCount) const;
+    bool SetThumbnailThreadAffinity(int bucketCount) const;
+
+    // The niceness that a thread priority index gives.
+    static int niceForThreadPriority(int index);
+};
+
+// Font of the desktop, as a caller that builds its own fonts needs it.
+struct LogFont {
+    QString lfFaceName;
+    int lfHeight = 0; // character height in pixels
+    int lfWeight = 400;
+    bool lfItalic = false;
+};
+struct NonClientMetrics {
+    LogFont lfMenuFont;
+    LogFont lfStatusFont;
+    LogFont lfMessageFont;
+};
+
+// Auto-save, relaunch request, theme and fonts.
+class SetUpData : public Section {
+public:
+    SetUpData();
+
+    DataMinMaxT<std::int32_t> autoSaveInterval{this, QStringLiteral("autoSaveInterval"), 10, 1, 120};
+    DataT<fos::wpath_class> autoSaveFolder{this, QStringLiteral("autoSaveFolder"), fos::wpath_class()};
+
+    // Minutes between auto-saves.
+    int ReadProfileAutoSaveInterval() const { return autoSaveInterval.get(); }
+    // The chosen folder, else "AutoSave" beside the settings file; empty
+    // before a settings location is set.
+    fos::wpath_class GetAutoSaveDir() const;
+    void setDefaultAutoSaveDir(const fos::wpath_class& folder) { defaultAutoSaveDir_ = folder; }
+
+    // A settings change asked for the program to start again at exit.
+    bool IsReBoot() const { return reboot_; }
+    void SetReBoot(bool reboot) { reboot_ = reboot; }
+    // No settings file was there when the settings were loaded.
+    bool IsFirstAccess() const { return firstAccess_; }
+    void setFirstAccess(bool first) { firstAccess_ = first; }
+
+    // The desktop draws windows dark (its window colour is dark).
+    static bool IsWindowDarkFase();
+    static NonClientMetrics defaultFonts();
+
+private:
+    fos::wpath_class defaultAutoSaveDir_;
+    bool reboot_ = false;
+    bool firstAccess_ = false;
+};
+
+class Main {
+public:
+    Main();
+    Main(const Main&) = delete;
+    Main& operator=(const Main&) = delete;
+
+    MainSection mainSection;
+    SetUpData setUpData;
+
+    // Set when start-up failed or the run must leave the settings file
+    // alone: nothing is saved at exit.
+    bool skipSettingsSave = false;
+    // The profile in use, 0..19; -1 before a location was set.
+    int profileNumber = -1;
+
+    // Loads every section from the file; a missing file leaves the defaults
+    // (IsFirstAccess). A file that cannot be read as settings is renamed
+    // with the suffix ".damaged-<time>" and the defaults are used; one that
+    // cannot be read at all (permissions) is left alone and saving is
+    // switched off. Both add a message. False when defaults were used.
+    bool load(const fos::wpath_class& settingsFile);
+    // Writes every section, keeping the file's other sections; throws
+    // File::WriteError, leaving the previous file whole.
+    void save(const fos::wpath_class& settingsFile);
+    // Every section back to its defaults.
+    void reset();
+    // Forgets the saved window placements.
+    void clearLocations();
+
+    // Sections that later parts of the program add to the settings file.
+    void addSection(Section& section) { sections_.push_back(&section); }
+    const std::vector<Section*>& sections() const { return sections_; }
+
+    const fos::wpath_class& settingsFile() const { return settingsFile_; }
+    fos::wpath_class settingsFolder() const { return settingsFile_.parent_path(); }
+    void setSettingsFile(const fos::wpath_class& file);
+    int processorCount() const { return processorCount_; }
+
+    // Messages for the user about the settings (a damaged file set aside,
+    // a location that cannot be used); the application shows them.
+    const QStringList& messages() const { return messages_; }
+    QStringList takeMessages();
+    void addMessage(const QString& text) { messages_.push_back(text); }
+
+    ProfileLock& profileLock() { return lock_; }
+
+private:
+    int processorCount_;
+    std::vector<Section*> sections_;
+    fos::wpath_class settingsFile_;
+    QStringList messages_;
+    ProfileLock lock_;
+};
+
+extern Main theProp;
+
+// $XDG_CONFIG_HOME (or ~/.config) + "/Kestrova/" + key_Celvane_AppData.
+fos::wpath_class configRoot();
+
+// A settings file named on the command line: a file, or a folder that gets
+// "Celvane.ini". The folder is made when missing. The profile number
+// becomes 0. On failure errorId is idSettingsLocationError and the cause
+// is added to theProp's messages.
+bool initLocation(unsigned& errorId, const QString& profilePath, bool restarted);
+// The settings file of profile profileNumber (0..19; -1 for none, which is
+// profile 0) for the given build level.
+bool initLocation(unsigned& errorId, SimdLevelID level, int profileNumber);
+
+// Locks the located profile against a second instance; false when another
+// instance holds it or no location was set.
+bool startProp(QWidget* mainWindow);
+// Releases what the run held of the settings (the layout store's
+// contents); the values themselves stay readable.
+void endProp();
+// Releases the profile lock.
+void endMutex();
+
+// Renames a settings file that cannot be read out of the way, to its name
+// + ".damaged-<yyyyMMdd-hhmmss>" (a number is added when that exists).
+// Answers the new path, or an empty path when the rename failed.
+fos::wpath_class setAsideSettingsFile(const fos::wpath_class& file);
+
+} // namespace Kestrova::Property

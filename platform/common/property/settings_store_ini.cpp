@@ -1,0 +1,171 @@
+#include "common/property/settings_store_ini.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Kestrova::Property {
+
+namespace {
+
+std::atomic<detail::BeforeCommitHook> beforeCommitHook{nullptr};
+
+[[noreturn]] void failRead(const std::filesystem::path& path, const char* what, int error)
+{
+    throw ReadError(path.string() + ": " + what + " (" + std::strerror(error) + ")");
+}
+
+} // namespace
+
+void detail::setBeforeCommitHook(BeforeCommitHook hook) { beforeCommitHook.store(hook); }
+
+IniDocument readSettingsFile(const std::filesystem::path& path, bool& existed)
+{
+    existed = false;
+    // O_NONBLOCK keeps a FIFO put in the file's place from blocking the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return IniDocument{};
+        failRead(path, "cannot open", errno);
+    }
+    existed = true;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        failRead(path, "cannot read its status", errno);
+    if (!S_ISREG(st.st_mode))
+        throw ReadError(path.string() + ": not a regular file");
+    if (std::size_t(st.st_size) > maxSettingsFileBytes)
+        throw FormatError(path.string() + ": the file is larger than " +
+                          std::to_string(maxSettingsFileBytes / (1024 * 1024)) + " MiB");
+    QByteArray bytes;
+    bytes.reserve(qsizetype(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            failRead(path, "cannot read", errno);
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, qsizetype(n));
+        // The file may grow while it is read.
+        if (std::size_t(bytes.size()) > maxSettingsFileBytes)
+            throw FormatError(path.string() + ": the file is larger than " +
+                              std::to_string(maxSettingsFileBytes / (1024 * 1024)) + " MiB");
+    }
+    try {
+        return IniDocument::fromBytes(bytes);
+    } catch (const FormatError& e) {
+        throw FormatError(path.string() + ": " + e.what());
+    }
+}
+
+void writeSettingsFile(const std::filesystem::path& path, const IniDocument& doc)
+{
+    const QByteArray bytes = doc.toBytes();
+    File::AtomicFile file(path);
+    file.write(bytes.constData(), std::size_t(bytes.size()));
+    if (const auto hook = beforeCommitHook.load())
+        hook(file.temporaryPath());
+    file.commit();
+}
+
+SettingsStoreINI::SettingsStoreINI(const fos::wpath_class& path, Mode mode, const QString& sectionName)
+    : path_(path), mode_(mode), uncaughtAtOpen_(std::uncaught_exceptions())
+{
+    if (mode != Read && mode != Write)
+        throw std::invalid_argument("settings store mode must be 1 (read) or 3 (write), not " +
+                                    std::to_string(int(mode)));
+    if (mode == Read) {
+        doc_ = readSettingsFile(path.path(), existed_);
+        written_ = true;
+        return;
+    }
+    try {
+        doc_ = readSettingsFile(path.path(), existed_);
+    } catch (const FormatError&) {
+        // Unreadable as settings: what is written now replaces it.
+        doc_.clear();
+        existed_ = true;
+        replacedUnreadable_ = true;
+    }
+    if (!sectionName.isEmpty())
+        doc_.ensureSection(sectionName);
+}
+
+SettingsStoreINI::~SettingsStoreINI() noexcept(false)
+{
+    if (written_)
+        return;
+    written_ = true;
+    if (std::uncaught_exceptions() > uncaughtAtOpen_) {
+        try {
+            writeSettingsFile(path_.path(), doc_);
+        } catch (...) {
+        }
+        return;
+    }
+    writeSettingsFile(path_.path(), doc_);
+}
+
+void SettingsStoreINI::flush()
+{
+    if (mode_ != Write)
+        return;
+    writeSettingsFile(path_.path(), doc_);
+    written_ = true;
+}
+
+void SettingsStoreINI::close()
+{
+    if (written_)
+        return;
+    written_ = true;
+    writeSettingsFile(path_.path(), doc_);
+}
+
+bool SettingsStoreINI::createSection(const QString& section)
+{
+    if (mode_ != Write)
+        return false;
+    doc_.ensureSection(section);
+    written_ = false;
+    return true;
+}
+
+bool SettingsStoreINI::DeleteKey(const QString& section, bool)
+{
+    if (mode_ != Write || !doc_.removeSection(section))
+        return false;
+    written_ = false;
+    return true;
+}
+
+bool SettingsStoreINI::DeleteValue(const QString& section, const QString& key)
+{
+    if (mode_ != Write || !doc_.removeValue(section, key))
+        return false;
+    written_ = false;
+    return true;
+}
+
+void SettingsStoreINI::setValue(const QString& section, const QString& key, const QString& text)
+{
+    if (mode_ != Write)
+        throw std::logic_error("settings store opened for reading: " + path_.native());
+    doc_.setValue(section, key, text);
+    written_ = false;
+}
+
+} // namespace Kestrova::Property

@@ -1,0 +1,100 @@
+// An INI settings file opened for reading or writing. The whole file is
+// read when the store opens; in write mode it is written back, through a
+// temporary file renamed over the old one, on flush() or when the store is
+// destroyed, with every section and key that nobody touched kept as it was.
+#pragma once
+
+#include "common/file/atomic_file.h"
+#include "common/fos/wpath.h"
+#include "common/property/ini_document.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+
+namespace Kestrova::Property {
+
+class SettingsStoreINI {
+public:
+    enum Mode : int {
+        Read = 1,  // reads only; nothing is ever written
+        Write = 3, // reads the file, then writes it back with the changes
+    };
+
+    // Opens the store on path. A missing file is an empty store. Throws
+    // FormatError (with the file in what()) for a file that cannot be read
+    // as settings text in Read mode; in Write mode such a file is replaced
+    // (replacedUnreadable() tells). sectionName, when not empty in Write
+    // mode, is created so that the file holds it even when nothing is
+    // written into it. Throws std::invalid_argument for another mode.
+    SettingsStoreINI(const fos::wpath_class& path, Mode mode, const QString& sectionName);
+    SettingsStoreINI(const SettingsStoreINI&) = delete;
+    SettingsStoreINI& operator=(const SettingsStoreINI&) = delete;
+    // In Write mode writes the file unless flush() or close() already did.
+    // A failed write throws File::WriteError here, except while another
+    // exception is unwinding the stack (that one is then the one reported).
+    // Keep stores as local objects for this reason.
+    ~SettingsStoreINI() noexcept(false);
+
+    // Writes the file now (Write mode; nothing in Read mode). Throws
+    // File::WriteError; the previous file is then left as it was.
+    void flush();
+    // flush(), after which the destructor writes nothing.
+    void close();
+
+    const fos::wpath_class& path() const { return path_; }
+    Mode mode() const { return mode_; }
+    bool isWritable() const { return mode_ == Write; }
+    // True when the file existed when the store opened.
+    bool existed() const { return existed_; }
+    bool replacedUnreadable() const { return replacedUnreadable_; }
+
+    bool hasSection(const QString& section) const { return doc_.hasSection(section); }
+    // Creates an empty section when missing; false in Read mode.
+    bool createSection(const QString& section);
+    // Removes a whole section; admin is accepted for the framework's callers
+    // and has no meaning here. False when it did not exist or in Read mode.
+    bool DeleteKey(const QString& section, bool admin = false);
+    // Removes one key of a section; false when it did not exist or in Read
+    // mode.
+    bool DeleteValue(const QString& section, const QString& key);
+
+    // The value's text, or nothing when the key is missing or malformed.
+    std::optional<QString> value(const QString& section, const QString& key) const
+    {
+        return doc_.value(section, key);
+    }
+    // Sets a key. Throws std::invalid_argument for a section or key name
+    // that cannot be written (names come from the program, never from
+    // values), std::logic_error in Read mode.
+    void setValue(const QString& section, const QString& key, const QString& text);
+
+    const IniDocument& document() const { return doc_; }
+
+private:
+    fos::wpath_class path_;
+    Mode mode_;
+    IniDocument doc_;
+    bool existed_ = false;
+    bool replacedUnreadable_ = false;
+    bool written_ = false;
+    int uncaughtAtOpen_ = 0;
+};
+
+// Reads a whole settings file into a document; throws FormatError naming
+// the file. A missing file gives an empty document and existed false.
+IniDocument readSettingsFile(const std::filesystem::path& path, bool& existed);
+
+// Writes a document through File::AtomicFile; throws File::WriteError.
+void writeSettingsFile(const std::filesystem::path& path, const IniDocument& doc);
+
+namespace detail {
+// Called by writeSettingsFile after the data went to the temporary file and
+// before it replaces the target; a test makes it throw to show what an
+// interrupted write leaves behind. Not for program use.
+using BeforeCommitHook = void (*)(const std::filesystem::path& temporaryFile);
+void setBeforeCommitHook(BeforeCommitHook hook);
+} // namespace detail
+
+} // namespace Kestrova::Property

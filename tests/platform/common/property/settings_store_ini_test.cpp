@@ -1,0 +1,374 @@
+#include "common/property/property_io.h"
+#include "common/property/settings_store_ini.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using namespace Kestrova;
+using namespace Kestrova::Property;
+
+namespace {
+
+class SettingsFile : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    fos::wpath_class path(const QString& name = QStringLiteral("s.ini")) const
+    {
+        return fos::wpath_class(dir.filePath(name));
+    }
+    void writeBytes(const fos::wpath_class& p, const QByteArray& bytes) const
+    {
+        QFile f(p.toQString());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readBytes(const fos::wpath_class& p) const
+    {
+        QFile f(p.toQString());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+const QString awkwardTexts[] = {
+    QString(),
+    QStringLiteral("plain"),
+    QStringLiteral("設定 ｶﾗ 日本語"),
+    QStringLiteral("a=b=c"),
+    QStringLiteral("  leading and trailing  "),
+    QStringLiteral("\t"),
+    QStringLiteral("\"quoted\""),
+    QStringLiteral("\"half"),
+    QStringLiteral("back\\slash\\"),
+    QStringLiteral("line\r\nbreak\nand\rcr"),
+    QStringLiteral("[not a section]"),
+    QStringLiteral("; not a comment"),
+    QStringLiteral("\\u0041 stays text"),
+    QString(QChar(0)) + QStringLiteral("nul and \x01 control"),
+    QString(QChar(0xD800)) + QStringLiteral("lone surrogate"),
+    QStringLiteral("emoji \U0001F3A8"),
+    QStringLiteral("\u3000ideographic space\u3000"),
+};
+
+} // namespace
+
+TEST_F(SettingsFile, EveryValueFormReadsBackAsWritten)
+{
+    const QUuid guid = QUuid::fromString(QStringLiteral("{12345678-9abc-def0-1234-56789abcdef0}"));
+    const float floats[] = {0.0f, -0.0f, 1.0f / 3.0f, std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::denorm_min(), -1e-30f};
+    {
+        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+        IO io(QStringLiteral("Celvane/1.6/Build"));
+        ASSERT_TRUE(io.create(store));
+        io.write(store, QStringLiteral("u.max"), std::numeric_limits<std::uint32_t>::max());
+        io.write(store, QStringLiteral("i.min"), std::numeric_limits<std::int32_t>::min());
+        io.write(store, QStringLiteral("b"), true);
+        io.write(store, QStringLiteral("g"), guid);
+        io.write(store, QStringLiteral("g.null"), QUuid());
+        for (int i = 0; i < int(std::size(floats)); ++i)
+            io.write(store, QStringLiteral("f%1").arg(i), floats[i]);
+        for (int i = 0; i < int(std::size(awkwardTexts)); ++i) {
+            io.write(store, QStringLiteral("t%1").arg(i), awkwardTexts[i]);
+            if (!awkwardTexts[i].contains(QChar(0xD800))) // no file name holds a lone surrogate
+                io.write(store, QStringLiteral("p%1").arg(i), fos::wpath_class(QStringLiteral("/x/") + awkwardTexts[i]));
+        }
+    }
+    SettingsStoreINI store(path(), SettingsStoreINI::Read, QString());
+    IO io(QStringLiteral("celvane/1.6/BUILD")); // names compare without ASCII case
+    ASSERT_TRUE(io.open(store));
+    std::uint32_t u = 0;
+    std::int32_t i = 0;
+    bool b = false;
+    QUuid g, gnull = guid;
+    EXPECT_TRUE(io.read(store, QStringLiteral("U.MAX"), u, 7));
+    EXPECT_EQ(u, std::numeric_limits<std::uint32_t>::max());
+    EXPECT_TRUE(io.read(store, QStringLiteral("i.min"), i, 7));
+    EXPECT_EQ(i, std::numeric_limits<std::int32_t>::min());
+    EXPECT_TRUE(io.read(store, QStringLiteral("b"), b, false));
+    EXPECT_TRUE(b);
+    EXPECT_TRUE(io.read(store, QStringLiteral("g"), g, QUuid()));
+    EXPECT_EQ(g, guid);
+    EXPECT_TRUE(io.read(store, QStringLiteral("g.null"), gnull, guid));
+    EXPECT_TRUE(gnull.isNull());
+    for (int k = 0; k < int(std::size(floats)); ++k) {
+        float f = 99.0f;
+        EXPECT_TRUE(io.read(store, QStringLiteral("f%1").arg(k), f, 99.0f));
+        EXPECT_EQ(std::memcmp(&f, &floats[k], sizeof f), 0) << k;
+    }
+    for (int k = 0; k < int(std::size(awkwardTexts)); ++k) {
+        QString t = QStringLiteral("default");
+        fos::wpath_class p;
+        EXPECT_TRUE(io.read(store, QStringLiteral("t%1").arg(k), t, QString()));
+        EXPECT_EQ(t, awkwardTexts[k]) << k;
+        if (awkwardTexts[k].contains(QChar(0xD800)))
+            continue;
+        io.read(store, QStringLiteral("p%1").arg(k), p, fos::wpath_class());
+        EXPECT_EQ(p.toQString(), QStringLiteral("/x/") + awkwardTexts[k]) << k;
+    }
+    // The file is UTF-8 with CR LF line ends and one line per key.
+    const QByteArray bytes = readBytes(path());
+    EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(bytes.count("\r\n"), bytes.count("\n"));
+    EXPECT_TRUE(bytes.contains("t2=設定 ｶﾗ 日本語\r\n"));
+}
+
+TEST_F(SettingsFile, MissingAndMalformedValuesTakeTheDefault)
+{
+    writeBytes(path(), "[S]\r\n"
+                       "neg=-1\r\n"
+                       "big=4294967296\r\n"
+                       "word=twelve\r\n"
+                       "spaced = 12 \r\n"
+                       "hex=0x10\r\n"
+                       "float=1e99\r\n"
+                       "bool=yes\r\n"
+                       "cut=\"no closing quote\r\n"
+                       "escape=\"bad \\q escape\"\r\n"
+                       "guid={not-a-guid}\r\n"
+                       "path=\"\\ud800\"\r\n"
+                       "dup=first\r\n"
+                       "DUP=second\r\n");
+    SettingsStoreINI store(path(), SettingsStoreINI::Read, QString());
+    IO io(QStringLiteral("S"));
+    ASSERT_TRUE(io.open(store));
+    std::uint32_t u = 0;
+    std::int32_t i = 0;
+    float f = 0;
+    bool b = false;
+    QString t;
+    QUuid g;
+    EXPECT_FALSE(io.read(store, QStringLiteral("neg"), u, 5u));
+    EXPECT_EQ(u, 5u);
+    EXPECT_FALSE(io.read(store, QStringLiteral("big"), u, 6u));
+    EXPECT_EQ(u, 6u);
+    EXPECT_FALSE(io.read(store, QStringLiteral("big"), i, 6));
+    EXPECT_FALSE(io.read(store, QStringLiteral("word"), i, 7));
+    EXPECT_EQ(i, 7);
+    EXPECT_TRUE(io.read(store, QStringLiteral("spaced"), i, 7)); // blanks around "=" are a hand edit
+    EXPECT_EQ(i, 12);
+    EXPECT_FALSE(io.read(store, QStringLiteral("hex"), i, 8));
+    EXPECT_FALSE(io.read(store, QStringLiteral("float"), f, 2.5f));
+    EXPECT_EQ(f, 2.5f);
+    EXPECT_FALSE(io.read(store, QStringLiteral("bool"), b, true));
+    EXPECT_TRUE(b);
+    EXPECT_FALSE(io.read(store, QStringLiteral("cut"), t, QStringLiteral("d")));
+    EXPECT_EQ(t, QStringLiteral("d"));
+    EXPECT_FALSE(io.read(store, QStringLiteral("escape"), t, QStringLiteral("d")));
+    EXPECT_FALSE(io.read(store, QStringLiteral("guid"), g, QUuid()));
+    EXPECT_FALSE(io.read(store, QStringLiteral("absent"), t, QStringLiteral("d")));
+    fos::wpath_class p;
+    EXPECT_FALSE(io.read(store, QStringLiteral("path"), p, fos::wpath_class(u"/d")));
+    EXPECT_EQ(p.toQString(), QStringLiteral("/d"));
+    EXPECT_TRUE(io.read(store, QStringLiteral("dup"), t, QString()));
+    EXPECT_EQ(t, QStringLiteral("first"));
+}
+
+TEST_F(SettingsFile, SameContentInEveryAcceptedEncoding)
+{
+    const QString text = QStringLiteral("[設定]\r\n名前=テスト ｶﾗ\r\n");
+    QByteArray le("\xFF\xFE", 2), be("\xFE\xFF", 2);
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        le.append(char(u & 0xFF)).append(char(u >> 8));
+        be.append(char(u >> 8)).append(char(u & 0xFF));
+    }
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8", text.toUtf8()},
+        {"UTF-8 with mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+        {"UTF-16 LE", le},
+        {"UTF-16 BE", be},
+        // Made by Python's codec, independent of the reader's iconv.
+        {"CP932", QByteArray::fromHex("5b90dd92e85d0d0a96bc914f3d83658358836720b6d70d0a")},
+    };
+    for (const auto& c : cases) {
+        writeBytes(path(), c.bytes);
+        SettingsStoreINI store(path(), SettingsStoreINI::Read, QString());
+        IO io(QStringLiteral("設定"));
+        ASSERT_TRUE(io.open(store)) << c.name;
+        QString value;
+        EXPECT_TRUE(io.read(store, QStringLiteral("名前"), value, QString())) << c.name;
+        EXPECT_EQ(value, QStringLiteral("テスト ｶﾗ")) << c.name;
+    }
+}
+
+TEST_F(SettingsFile, UnreadableFilesAreRefusedWithTheirCause)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* cause;
+    } cases[] = {
+        {"huge", QByteArray(qsizetype(maxSettingsFileBytes) + 1, 'a'), "larger than"},
+        {"long line", "[S]\nk=" + QByteArray(qsizetype(maxSettingsLineChars) + 1, 'x') + "\n", "longer than"},
+        {"odd UTF-16", QByteArray("\xFF\xFE\x41", 3), "odd number"},
+        {"marked UTF-8 that is not", QByteArray("\xEF\xBB\xBF\xFF\xFF"), "not valid UTF-8"},
+        {"no text at all", QByteArray("\x82\xFF\x80\xFD"), "not valid"},
+    };
+    for (const auto& c : cases) {
+        writeBytes(path(), c.bytes);
+        try {
+            SettingsStoreINI store(path(), SettingsStoreINI::Read, QString());
+            ADD_FAILURE() << c.name << " was read";
+        } catch (const FormatError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.cause), std::string::npos) << c.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(path().native()), std::string::npos) << c.name;
+        }
+    }
+    EXPECT_THROW(SettingsStoreINI(fos::wpath_class(dir.path()), SettingsStoreINI::Read, QString()), ReadError);
+    EXPECT_THROW(SettingsStoreINI(path(), SettingsStoreINI::Mode(2), QString()), std::invalid_argument);
+}
+
+TEST_F(SettingsFile, WriteKeepsWhatItDidNotTouch)
+{
+    writeBytes(path(), "top=before any section\r\n"
+                       "[Other]\r\n"
+                       "; a comment\r\n"
+                       "unknown=kept\r\n"
+                       "broken=\"unclosed\r\n"
+                       "garbage line without equals\r\n"
+                       "[Mine]\r\n"
+                       "old=1\r\n"
+                       "[ broken header\r\n"
+                       "orphan=dropped\r\n");
+    {
+        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+        EXPECT_EQ(store.document().skippedLineCount(), 3u);
+        IO io(QStringLiteral("mine"));
+        ASSERT_TRUE(io.open(store));
+        io.write(store, QStringLiteral("old"), 2);
+        io.write(store, QStringLiteral("new"), QStringLiteral("x"));
+    }
+    EXPECT_EQ(readBytes(path()), QByteArray("top=before any section\r\n"
+                                            "\r\n[Other]\r\n"
+                                            "unknown=kept\r\n"
+                                            "broken=\"unclosed\r\n"
+                                            "\r\n[Mine]\r\n"
+                                            "old=2\r\n"
+                                            "new=x\r\n"));
+}
+
+TEST_F(SettingsFile, NamesCannotBeForgedAndValuesCannotAddLines)
+{
+    SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+    IO io(QStringLiteral("S"));
+    ASSERT_TRUE(io.create(store));
+    for (const char* key : {"", "a=b", " lead", "[x", "; c", "line\nbreak"})
+        EXPECT_THROW(io.write(store, QString::fromUtf8(key), 1), std::invalid_argument) << key;
+    for (const char* section : {"", "a]b", "a\nb", " lead"})
+        EXPECT_THROW(store.setValue(QString::fromUtf8(section), QStringLiteral("k"), QString()),
+                     std::invalid_argument)
+            << section;
+    io.write(store, QStringLiteral("v"), QStringLiteral("x\r\n[Evil]\r\nkey=1"));
+    store.close();
+    SettingsStoreINI back(path(), SettingsStoreINI::Read, QString());
+    EXPECT_FALSE(back.hasSection(QStringLiteral("Evil")));
+    EXPECT_EQ(back.value(QStringLiteral("S"), QStringLiteral("v")), QStringLiteral("x\r\n[Evil]\r\nkey=1"));
+}
+
+TEST_F(SettingsFile, OlderSectionNamesAndDeleteKey)
+{
+    writeBytes(path(), "[cells]\r\nn=1\r\n[Imp/1.4/cells]\r\nn=2\r\n[Imp/1.5/cells]\r\nn=3\r\n");
+    {
+        SettingsStoreINI store(path(), SettingsStoreINI::Read, QString());
+        IO io(QStringLiteral("Imp/1.6/cells"), {QStringLiteral("Imp/1.5/cells"), QStringLiteral("cells")});
+        ASSERT_TRUE(io.open(store));
+        EXPECT_EQ(io.openedSection(), QStringLiteral("Imp/1.5/cells"));
+        IO none(QStringLiteral("Imp/1.6/cells"), {QStringLiteral("Imp/1.3/cells")});
+        EXPECT_FALSE(none.open(store));
+        EXPECT_FALSE(IO(QStringLiteral("x")).create(store)) << "a read store creates nothing";
+    }
+    {
+        SettingsStoreINI store(path(), SettingsStoreINI::Write, QStringLiteral("Imp/1.6"));
+        EXPECT_TRUE(store.DeleteKey(QStringLiteral("CELLS"), 0));
+        EXPECT_TRUE(store.DeleteKey(QStringLiteral("Imp/1.5/cells"), 0));
+        EXPECT_FALSE(store.DeleteKey(QStringLiteral("Imp/1.5/cells"), 0));
+        EXPECT_TRUE(store.DeleteValue(QStringLiteral("Imp/1.4/cells"), QStringLiteral("N")));
+    }
+    SettingsStoreINI store(path(), SettingsStoreINI::Read, QString());
+    EXPECT_FALSE(store.hasSection(QStringLiteral("cells")));
+    EXPECT_FALSE(store.hasSection(QStringLiteral("Imp/1.5/cells")));
+    EXPECT_TRUE(store.hasSection(QStringLiteral("Imp/1.4/cells")));
+    EXPECT_FALSE(store.value(QStringLiteral("Imp/1.4/cells"), QStringLiteral("n")).has_value());
+    EXPECT_TRUE(store.hasSection(QStringLiteral("Imp/1.6"))) << "the store's own section is made on open";
+}
+
+namespace {
+void failBeforeRename(const std::filesystem::path& temp)
+{
+    // The new content is complete in the temporary file at this point.
+    ASSERT_TRUE(std::filesystem::exists(temp));
+    throw File::WriteError(temp.string() + ": simulated failure before the rename");
+}
+} // namespace
+
+TEST_F(SettingsFile, InterruptedWriteLeavesTheOldFile)
+{
+    writeBytes(path(), "[S]\r\nk=old\r\n");
+    const QByteArray before = readBytes(path());
+    detail::setBeforeCommitHook(&failBeforeRename);
+    struct Unhook {
+        ~Unhook() { detail::setBeforeCommitHook(nullptr); }
+    } unhook;
+    {
+        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+        store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("new"));
+        EXPECT_THROW(store.flush(), File::WriteError);
+        EXPECT_THROW(store.close(), File::WriteError);
+    }
+    // The write at destruction reports its failure as well.
+    EXPECT_THROW(
+        {
+            SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+            store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("new"));
+        },
+        File::WriteError);
+    EXPECT_EQ(readBytes(path()), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file is left";
+
+    detail::setBeforeCommitHook(nullptr);
+    {
+        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+        store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("new"));
+    }
+    EXPECT_EQ(readBytes(path()), QByteArray("[S]\r\nk=new\r\n"));
+}
+
+TEST_F(SettingsFile, PathsAreRelativeToTheFolderWhenInsideIt)
+{
+    const fos::wpath_class cut(QStringLiteral("/data/cut 01"));
+    {
+        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+        IO io(QStringLiteral("S"));
+        ASSERT_TRUE(io.create(store));
+        io.setFolder(cut);
+        io.write(store, QStringLiteral("inside"), cut / fos::wpath_class(u"line/A0001.png"));
+        io.write(store, QStringLiteral("itself"), cut);
+        io.write(store, QStringLiteral("outside"), fos::wpath_class(u"/data/cut 02/x.png"));
+        io.write(store, QStringLiteral("empty"), fos::wpath_class());
+    }
+    SettingsStoreINI store(path(), SettingsStoreINI::Read, QString());
+    EXPECT_EQ(store.value(QStringLiteral("S"), QStringLiteral("inside")), QStringLiteral("line/A0001.png"));
+    EXPECT_EQ(store.value(QStringLiteral("S"), QStringLiteral("outside")), QStringLiteral("/data/cut 02/x.png"));
+    IO io(QStringLiteral("S"));
+    ASSERT_TRUE(io.open(store));
+    io.setFolder(fos::wpath_class(QStringLiteral("/moved/cut 01")));
+    fos::wpath_class p;
+    io.read(store, QStringLiteral("inside"), p, fos::wpath_class());
+    EXPECT_EQ(p.toQString(), QStringLiteral("/moved/cut 01/line/A0001.png"));
+    io.read(store, QStringLiteral("itself"), p, fos::wpath_class());
+    EXPECT_EQ(p.toQString(), QStringLiteral("/moved/cut 01"));
+    io.read(store, QStringLiteral("outside"), p, fos::wpath_class());
+    EXPECT_EQ(p.toQString(), QStringLiteral("/data/cut 02/x.png"));
+    io.read(store, QStringLiteral("empty"), p, fos::wpath_class(u"/d"));
+    EXPECT_TRUE(p.empty());
+}
