@@ -140,6 +140,15 @@ TEST(ImageBase, SwapAndRelease)
     view.release();
     EXPECT_TRUE(view.source().isValid());
     EXPECT_EQ(memory, std::vector<std::uint32_t>(8 * 4, 0xFF123456u));
+
+    // A view and a creatable image are never swapped; both stay as they were.
+    ImageARGB32 owned(true);
+    fill(owned, numbered(3, 3));
+    EXPECT_EQ(invalidArgumentText([&] { owned.swap(view); }),
+              "ImageSource (259) : swap: can_create_ != pObj->can_create_");
+    EXPECT_EQ(ImageTest::load(owned.source()), numbered(3, 3));
+    EXPECT_TRUE(owned.changed());
+    EXPECT_EQ(view.source().width(), 8);
 }
 
 TEST(ImageBase, ColorSetIsCollectedAgainAfterAChangeAndWhileEmpty)
