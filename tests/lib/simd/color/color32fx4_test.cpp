@@ -184,6 +184,19 @@ TEST(Color32fx4, UseAlphaOffMakesTheEditedSideOpaque)
     EXPECT_FALSE(c.setUseAlpha(false));
     EXPECT_TRUE(c.setUseAlpha(true));
     EXPECT_EQ(c.calls, (Calls{"useAlpha true", "changed"}));
+
+    // With useBack on the back side is made opaque, and fore setters take
+    // the given alpha.
+    Color32fx4 d(true, true);
+    d.setForeAlpha(0.5f);
+    EXPECT_EQ(d.fore.rgba.alpha(), 0.5f);
+    d.setForeRGBA(0.2f, 0.4f, 0.6f, 0.25f);
+    EXPECT_EQ(d.fore.rgba.alpha(), 0.25f);
+    d.back.setAlpha(0.5f);
+    EXPECT_TRUE(d.setUseAlpha(false));
+    EXPECT_EQ(d.back.rgba.alpha(), 1.0f);
+    EXPECT_EQ(d.fore.rgba.alpha(), 0.25f);
+    EXPECT_EQ(d.color.rgba.alpha(), 1.0f);
 }
 
 TEST(Color32fx4, KeyEqualityAndAssignment)

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 using ColorTest::assertionsOf;
@@ -324,4 +325,58 @@ TEST(ColorConversions, UnblendWithEqualAlphasHasNoForeColour)
     SIMD::RGBA32fx4 fore(storage.data());
     EXPECT_FALSE(fore.unblend(block(1.0f, 0.0f, 0.5f, 0.5f), block(0.0f, 1.0f, 0.5f, 0.5f)));
     EXPECT_TRUE(near(fore, 0.1f, 0.2f, 0.3f, 0.4f, 0.0f));
+}
+
+namespace {
+
+// FNV-1a over the bits of a block.
+void mix(std::uint64_t& hash, const TypeXmmF& b)
+{
+    for (int i = 0; i < 4; ++i) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &b[i], sizeof bits);
+        for (int byte = 0; byte < 4; ++byte) {
+            hash ^= (bits >> (8 * byte)) & 0xFFu;
+            hash *= 1099511628211ull;
+        }
+    }
+}
+
+} // namespace
+
+// The conversions that use only IEEE arithmetic (no library functions) give
+// the same bits at every processor level and on every machine: one digest
+// of a grid of them, recorded once, holds for every level's library.
+TEST(ColorConversions, ArithmeticConversionsGiveTheSameBitsAtEveryLevel)
+{
+    Models m;
+    std::uint64_t hash = 14695981039346656037ull;
+    const float steps[] = {0.0f, 0.05f, 0.2f, 1.0f / 3.0f, 0.5f, 0.7f, 0.9f, 1.0f};
+    for (float a : steps)
+        for (float b : steps)
+            for (float c : steps) {
+                m.rgba.set(a, b, c, 0.6f);
+                m.hsva.set(0.1f, 0.1f, 0.1f, 0.1f);
+                m.hsla.set(0.1f, 0.1f, 0.1f, 0.1f);
+                m.hsva.fromRGBA(m.rgba);
+                m.hsla.fromRGBA(m.rgba);
+                m.cmya.fromRGBA(m.rgba);
+                mix(hash, m.hsvaBlock);
+                mix(hash, m.hslaBlock);
+                mix(hash, m.cmyaBlock);
+                m.hsva.set(a, b, c, 0.6f);
+                m.rgba.fromHSVA(m.hsva);
+                mix(hash, m.rgbaBlock);
+                m.hsla.fromHSVA(m.hsva);
+                mix(hash, m.hslaBlock);
+                m.rgba.fromHSLA(m.hsla);
+                mix(hash, m.rgbaBlock);
+                m.hsva.fromHSLA(m.hsla);
+                mix(hash, m.hsvaBlock);
+                m.rgba.blend(block(a, b, c, b), block(c, a, b, a));
+                mix(hash, m.rgbaBlock);
+                m.rgba.unblend(block(a, b, c, c), block(c, a, b, a));
+                mix(hash, m.rgbaBlock);
+            }
+    EXPECT_EQ(hash, 10384684285151842298ull);
 }
