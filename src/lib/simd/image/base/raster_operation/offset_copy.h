@@ -17,7 +17,7 @@
 // destination: the copy then reads them as they were before it began.
 #pragma once
 
-#include "lib/simd/coordinate/coordinate.h"
+#include "lib/simd/coordinate/coordinate_i32x4.h"
 #include "lib/simd/coordinate/register_types.h"
 #include "lib/simd/image/base/image_source.h"
 #include "lib/simd/image/base/raster_operation/raster_operation.h"

@@ -3,7 +3,7 @@
 // pixel (x + s.x, y + s.y).
 #pragma once
 
-#include "lib/simd/coordinate/coordinate.h"
+#include "lib/simd/coordinate/coordinate_i32x4.h"
 #include "lib/simd/image/base/raster_operation/rect_list.h"
 
 namespace SIMD::Raster {
