@@ -20,6 +20,11 @@ template <class T>
 class ImageBase {
 public:
     explicit ImageBase(const bool& parallel);
+    // A view over memory that the caller owns (32-bit images only); the
+    // image never frees it.
+    ImageBase(std::uint8_t* start, std::uint8_t* end, const std::int32_t& stride, const SIMD::Size& size,
+              const bool& parallel)
+        requires(sizeof(T) == 4);
     virtual ~ImageBase();
     ImageBase(const ImageBase&) = delete;
     ImageBase& operator=(const ImageBase&) = delete;
@@ -56,11 +61,6 @@ public:
     const bool& changed() const { return changed_; }
 
 protected:
-    // A view over memory that the caller owns (32-bit images only).
-    ImageBase(std::uint8_t* start, std::uint8_t* end, const std::int32_t& stride, const SIMD::Size& size,
-              const bool& parallel)
-        requires(sizeof(T) == 4);
-
     ImageSource<T, 1> source_;
     bool changed_ = false;
     std::set<T> colorSet_;

@@ -214,6 +214,9 @@ TEST(PixelWalks, RefuseWhatCouldOverrunTheBuffer)
     EXPECT_NE(invalidArgumentText([&] { d.image.reachRight(start, mark, black, small, 2); }), "");
     EXPECT_EQ(d.count(black), 9);
     EXPECT_EQ(d.image.fill4Count({5, 5}, mark, black, enough), 0u);
+    WalkPoint outside{3, 1};
+    EXPECT_FALSE(d.image.reachLeft(outside, mark, black, enough, 0));
+    EXPECT_EQ(outside, (WalkPoint{3, 1}));
     EXPECT_EQ(d.image.fill8Count({-1, 0}, mark, black, enough), 0u);
     EXPECT_EQ(d.count(black), 9);
     EXPECT_EQ(d.image.fill8Count({1, 1}, mark, black, enough), 9u);
