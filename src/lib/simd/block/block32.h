@@ -187,5 +187,130 @@ inline Block32 broadcast(Pixel value)
 #endif
 }
 
+inline Block32 bitXor(const Block32& a, const Block32& b)
+{
+#if CELVANE_SIMD_LEVEL == 3
+    return {_mm256_xor_si256(a.whole, b.whole)};
+#else
+    return {_mm_xor_si128(a.low, b.low), _mm_xor_si128(a.high, b.high)};
+#endif
+}
+
+// Every 32-bit lane shifted left or right (logically) by Bits.
+template <int Bits>
+inline Block32 shiftLeftLanes32(const Block32& b)
+{
+#if CELVANE_SIMD_LEVEL == 3
+    return {_mm256_slli_epi32(b.whole, Bits)};
+#else
+    return {_mm_slli_epi32(b.low, Bits), _mm_slli_epi32(b.high, Bits)};
+#endif
+}
+
+template <int Bits>
+inline Block32 shiftRightLanes32(const Block32& b)
+{
+#if CELVANE_SIMD_LEVEL == 3
+    return {_mm256_srli_epi32(b.whole, Bits)};
+#else
+    return {_mm_srli_epi32(b.low, Bits), _mm_srli_epi32(b.high, Bits)};
+#endif
+}
+
+// Eight bytes from any address, byte i widened with zeros into 32-bit lane i.
+inline Block32 widenBytesToLanes32(const void* eightBytes)
+{
+    const __m128i bytes = _mm_loadl_epi64(static_cast<const __m128i*>(eightBytes));
+#if CELVANE_SIMD_LEVEL == 3
+    return {_mm256_cvtepu8_epi32(bytes)};
+#else
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i words = _mm_unpacklo_epi8(bytes, zero);
+    return {_mm_unpacklo_epi16(words, zero), _mm_unpackhi_epi16(words, zero)};
+#endif
+}
+
+// The number of 32-bit lanes in which a equals b.
+inline int countEqualLanes32(const Block32& a, const Block32& b)
+{
+    const Block32 equal = equalLanes<std::uint32_t>(a, b);
+#if CELVANE_SIMD_LEVEL == 3
+    const unsigned bits = static_cast<unsigned>(_mm256_movemask_epi8(equal.whole));
+#else
+    const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(equal.low)) |
+                          (static_cast<unsigned>(_mm_movemask_epi8(equal.high)) << 16);
+#endif
+    // Four mask bits a lane.
+    return __builtin_popcount(bits) / 4;
+}
+
+// The two 16-byte halves of a block, low addresses first.
+inline __m128i lowHalf(const Block32& b)
+{
+#if CELVANE_SIMD_LEVEL == 3
+    return _mm256_castsi256_si128(b.whole);
+#else
+    return b.low;
+#endif
+}
+
+inline __m128i highHalf(const Block32& b)
+{
+#if CELVANE_SIMD_LEVEL == 3
+    return _mm256_extracti128_si256(b.whole, 1);
+#else
+    return b.high;
+#endif
+}
+
+// 32 lanes of 32 bits, each 0 .. 255, in four blocks, narrowed to their low
+// bytes and stored in lane order at any address.
+inline void storeLowBytesOfLanes32(void* address, const Block32& a, const Block32& b, const Block32& c,
+                                   const Block32& d)
+{
+    // The lanes fit in 16 bits, so the signed 32-to-16 narrowing keeps them;
+    // the unsigned 16-to-8 narrowing then keeps them too.
+    const __m128i pixels0to7 = _mm_packs_epi32(lowHalf(a), highHalf(a));
+    const __m128i pixels8to15 = _mm_packs_epi32(lowHalf(b), highHalf(b));
+    const __m128i pixels16to23 = _mm_packs_epi32(lowHalf(c), highHalf(c));
+    const __m128i pixels24to31 = _mm_packs_epi32(lowHalf(d), highHalf(d));
+    __m128i* p = static_cast<__m128i*>(address);
+    _mm_storeu_si128(p, _mm_packus_epi16(pixels0to7, pixels8to15));
+    _mm_storeu_si128(p + 1, _mm_packus_epi16(pixels16to23, pixels24to31));
+}
+
+// Eight B, G, R, A pixels with the colour bytes multiplied by alpha:
+// C becomes (C x (A + 1)) >> 8 in 16-bit lanes; alpha is kept, as
+// (255 x (A + 1)) >> 8 equals A.
+inline Block32 premultiplyPixels(const Block32& pixels)
+{
+#if CELVANE_SIMD_LEVEL == 3
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i ones = _mm256_set1_epi16(1);
+    const __m256i alphaLane = _mm256_set1_epi64x(0x00FF000000000000ll);
+    auto scale = [&](__m256i words) {
+        const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(words, 0xFF), 0xFF);
+        const __m256i multiplier = _mm256_add_epi16(alpha, ones);
+        return _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_or_si256(words, alphaLane), multiplier), 8);
+    };
+    const __m256i low = scale(_mm256_unpacklo_epi8(pixels.whole, zero));
+    const __m256i high = scale(_mm256_unpackhi_epi8(pixels.whole, zero));
+    return {_mm256_packus_epi16(low, high)};
+#else
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ones = _mm_set1_epi16(1);
+    const __m128i alphaLane = _mm_set1_epi64x(0x00FF000000000000ll);
+    auto scale = [&](__m128i words) {
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(words, 0xFF), 0xFF);
+        const __m128i multiplier = _mm_add_epi16(alpha, ones);
+        return _mm_srli_epi16(_mm_mullo_epi16(_mm_or_si128(words, alphaLane), multiplier), 8);
+    };
+    auto half = [&](__m128i p) {
+        return _mm_packus_epi16(scale(_mm_unpacklo_epi8(p, zero)), scale(_mm_unpackhi_epi8(p, zero)));
+    };
+    return {half(pixels.low), half(pixels.high)};
+#endif
+}
+
 } // namespace CELVANE_BLOCK_LEVEL
 } // namespace SIMD::Block

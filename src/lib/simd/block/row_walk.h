@@ -44,5 +44,29 @@ inline void walkRow(Pixel* row, std::int32_t left, std::int32_t right, PixelStep
     }
 }
 
+// The walk of the row copies between an image and raw rows, over count
+// pixels from the start of a span: single pixels until the image side is
+// 32-byte aligned, groups of sixteen blocks of BlockPixels pixels while
+// they fit, single blocks while one fits, then single pixels. pixelStep(i)
+// and blockStep(i) take the pixel index i within the span.
+template <std::int32_t BlockPixels, class Pixel, class PixelStep, class BlockStep>
+inline void walkSpan(const Pixel* imageSide, std::int32_t count, PixelStep&& pixelStep, BlockStep&& blockStep)
+{
+    std::int32_t i = 0;
+    while (i < count && !isBlockAligned(imageSide + i))
+        pixelStep(i++);
+    while (count - i >= 16 * BlockPixels) {
+        for (std::int32_t k = 0; k < 16; ++k)
+            blockStep(i + k * BlockPixels);
+        i += 16 * BlockPixels;
+    }
+    while (count - i >= BlockPixels) {
+        blockStep(i);
+        i += BlockPixels;
+    }
+    while (i < count)
+        pixelStep(i++);
+}
+
 } // namespace CELVANE_BLOCK_LEVEL
 } // namespace SIMD::Block
