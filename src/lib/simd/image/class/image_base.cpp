@@ -102,8 +102,10 @@ void ImageBase<T>::crop(const SIMD::Rect& rect)
     const RectList whole(SIMD::Rect(0, 0, rect.right(), rect.bottom()));
     if (copyWholeAt(part.source_, whole, source_, SIMD::Point(rect.left(), rect.top())))
         part.changed_ = true;
-    release();
+    // Exchanging first leaves this image as it was when the exchange is
+    // refused (a view); the old pixels go with part.
     source_.swap(part.source_);
+    part.source_.release();
     changed_ = part.changed_;
     colorSet_ = part.colorSet_;
 }

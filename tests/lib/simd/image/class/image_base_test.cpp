@@ -149,6 +149,13 @@ TEST(ImageBase, SwapAndRelease)
     EXPECT_EQ(ImageTest::load(owned.source()), numbered(3, 3));
     EXPECT_TRUE(owned.changed());
     EXPECT_EQ(view.source().width(), 8);
+
+    // A view cannot take a cropped buffer: the crop throws and the view
+    // keeps its memory, its flag and its cache.
+    view.changed() = true;
+    EXPECT_NE(invalidArgumentText([&] { view.crop(SIMD::Rect(1, 1, 3, 2)); }), "");
+    EXPECT_EQ(view.source().width(), 8);
+    EXPECT_TRUE(view.changed());
 }
 
 TEST(ImageBase, ColorSetIsCollectedAgainAfterAChangeAndWhileEmpty)

@@ -72,6 +72,14 @@ TEST(WalkBounds, InitAndFit)
     EXPECT_EQ(image.walkTop(), 2);
     EXPECT_EQ(image.walkBottom(), 6);
 
+    // The black form also turns every drawn pixel black.
+    Drawing red({"....", ".o..", "...#"});
+    red.image.fitWalkBoundsToBlack(0);
+    EXPECT_EQ(red.at(1, 1), black);
+    EXPECT_EQ(red.image.walkLeft(), 1);
+    EXPECT_EQ(red.image.walkBottom(), 2);
+    EXPECT_EQ(red.count(black), 2);
+
     // Nothing drawn: an empty walk area, except on a 1 x 1 image.
     Drawing blank({"....", "...."});
     blank.image.fitWalkBounds(0);
