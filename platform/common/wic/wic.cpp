@@ -119,6 +119,41 @@ os::image::DecodeLimits decodeLimits()
     return limits;
 }
 
+// Rows of a frame being decoded, converted into the caller's rectangle as
+// they arrive. Rows of the file's own layout that fill whole rows of the
+// buffer are decoded in place.
+class CopySink final : public os::image::RowSink {
+public:
+    CopySink(const os::image::BitmapSource& frame, PixelFormat to, const WICRect& rect, std::uint8_t* buffer,
+             std::int32_t stride)
+        : from_(frame.format()), to_(to), rect_(rect), buffer_(buffer), stride_(stride),
+          direct_(from_ == to_ && to_ != PixelFormat::BGR32 && rect.X == 0 && std::uint32_t(rect.Width) == frame.width()),
+          scratch_(frame.rowBytes())
+    {
+    }
+    std::uint8_t* rowBuffer(std::uint32_t y) noexcept override
+    {
+        return direct_ && inside(y) ? target(y) : scratch_.data();
+    }
+    void rowDone(std::uint32_t y) noexcept override
+    {
+        if (!direct_ && inside(y))
+            os::image::convertRow(from_, scratch_.data() + std::size_t(rect_.X) * os::image::bytesPerPixel(from_), to_,
+                                  target(y), std::size_t(rect_.Width));
+    }
+
+private:
+    bool inside(std::uint32_t y) const { return y >= std::uint32_t(rect_.Y) && y < std::uint32_t(rect_.Y + rect_.Height); }
+    std::uint8_t* target(std::uint32_t y) const { return buffer_ + std::ptrdiff_t(y - std::uint32_t(rect_.Y)) * stride_; }
+
+    PixelFormat from_, to_;
+    WICRect rect_;
+    std::uint8_t* buffer_;
+    std::int32_t stride_;
+    bool direct_;
+    std::vector<std::uint8_t> scratch_;
+};
+
 QString mib(std::uint64_t bytes) { return QString::number((bytes + (1u << 20) - 1) >> 20) + QStringLiteral(" MiB"); }
 
 // The memory check of GetFileInfoAndMsgBox; an empty text when the load fits.
@@ -267,6 +302,12 @@ void CopyPixels(IWICBitmapSource* source, const GUID& pixelFormat, const WICRect
     const std::size_t from = os::image::bytesPerPixel(frame.format());
     std::lock_guard lock(source->mutex());
     try {
+        if (!frame.decoded()) {
+            // Straight from the file into the buffer: no second frame in memory.
+            CopySink sink(frame, to, rect, buffer, stride);
+            frame.stream(sink);
+            return;
+        }
         for (std::int32_t y = 0; y < rect.Height; ++y) {
             const std::uint8_t* src = frame.row(std::uint32_t(rect.Y + y)) + std::size_t(rect.X) * from;
             std::uint8_t* dst = buffer + std::ptrdiff_t(y) * stride;

@@ -25,6 +25,37 @@ void BitmapSource::setGeometry(std::uint64_t width, std::uint64_t height, PixelF
     bitsPerSample_ = bits;
 }
 
+namespace {
+
+// Rows straight into one buffer.
+class BufferSink final : public RowSink {
+public:
+    BufferSink(std::uint8_t* pixels, std::size_t stride) : pixels_(pixels), stride_(stride) {}
+    std::uint8_t* rowBuffer(std::uint32_t y) noexcept override { return pixels_ + std::size_t(y) * stride_; }
+    void rowDone(std::uint32_t) noexcept override {}
+
+private:
+    std::uint8_t* pixels_;
+    std::size_t stride_;
+};
+
+} // namespace
+
+void BitmapSource::stream(RowSink& sink)
+{
+    if (!failure_.empty())
+        throw CodecError(stream_->name(), failure_);
+    try {
+        decode(sink);
+    } catch (const CodecError& e) {
+        failure_ = e.reason();
+        throw;
+    } catch (const std::bad_alloc&) {
+        failure_ = "out of memory";
+        throw CodecError(stream_->name(), failure_);
+    }
+}
+
 const std::uint8_t* BitmapSource::row(std::uint32_t y)
 {
     if (!decoded_) {
@@ -32,7 +63,8 @@ const std::uint8_t* BitmapSource::row(std::uint32_t y)
             throw CodecError(stream_->name(), failure_);
         try {
             pixels_.resize(rowBytes() * height_);
-            decode(pixels_.data(), rowBytes());
+            BufferSink sink(pixels_.data(), rowBytes());
+            decode(sink);
         } catch (const CodecError& e) {
             failure_ = e.reason();
             std::vector<std::uint8_t>().swap(pixels_);

@@ -28,6 +28,18 @@ constexpr std::uint32_t kMaxFrames = 1024;
 // Longest comment or page name kept, in bytes of the file.
 constexpr std::size_t kMaxCommentBytes = 4096;
 
+// Where a decoder puts a frame's rows: row y (in the source's format())
+// is written at rowBuffer(y), then rowDone(y) is called, for y = 0, 1, ...
+// in order. Neither may throw: decoders call them between C library calls.
+class RowSink {
+public:
+    virtual std::uint8_t* rowBuffer(std::uint32_t y) noexcept = 0;
+    virtual void rowDone(std::uint32_t y) noexcept = 0;
+
+protected:
+    ~RowSink() = default;
+};
+
 class BitmapSource {
 public:
     virtual ~BitmapSource() = default;
@@ -51,6 +63,12 @@ public:
     // call. Throws CodecError; a failed decode fails again on every call.
     const std::uint8_t* row(std::uint32_t y);
     std::size_t rowBytes() const { return std::size_t(width_) * bytesPerPixel(format_); }
+    // Whether row() has the frame decoded already.
+    bool decoded() const { return decoded_; }
+    // Decodes the frame once more straight into sink, without keeping it
+    // (a copy into a caller's buffer needs no second frame in memory).
+    // Throws CodecError.
+    void stream(RowSink& sink);
 
 protected:
     BitmapSource(Container c, std::shared_ptr<ByteStream> stream, const DecodeLimits& limits)
@@ -60,8 +78,8 @@ protected:
     // Checks the header's size against the limits; throws "image too large"
     // or "zero width or height".
     void setGeometry(std::uint64_t width, std::uint64_t height, PixelFormat format, std::uint32_t bits);
-    // Writes every row of the frame into pixels (rows of rowBytes(), stride apart).
-    virtual void decode(std::uint8_t* pixels, std::size_t stride) = 0;
+    // Hands every row of the frame to sink, top to bottom.
+    virtual void decode(RowSink& sink) = 0;
     [[noreturn]] void fail(const std::string& reason) const;
 
     Container container_;

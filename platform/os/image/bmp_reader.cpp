@@ -139,7 +139,7 @@ public:
     }
 
 protected:
-    void decode(std::uint8_t* pixels, std::size_t stride) override
+    void decode(RowSink& sink) override
     {
         std::vector<std::uint8_t> line(stride_);
         std::vector<std::uint8_t> index(width_);
@@ -151,7 +151,7 @@ protected:
             const std::size_t need = (std::size_t(width_) * bits_ + 7) / 8;
             if (stream_->readAt(at, line.data(), stride_) < need)
                 fail("truncated");
-            std::uint8_t* d = pixels + std::size_t(y) * stride;
+            std::uint8_t* d = sink.rowBuffer(y);
             const std::uint8_t* s = line.data();
             switch (bits_) {
             case 1:
@@ -181,6 +181,7 @@ protected:
                 }
             }
             }
+            sink.rowDone(y);
         }
     }
 

@@ -23,6 +23,27 @@ public:
         if (offset >= size_)
             return 0;
         size = std::size_t(std::min<std::uint64_t>(size, size_ - offset));
+        // Decoders read in small pieces (chunk headers, scan lines): those
+        // come from a read-ahead buffer instead of one system call each.
+        if (size < kBuffer / 4) {
+            if (offset < bufferStart_ || offset + size > bufferStart_ + bufferFill_) {
+                bufferStart_ = offset;
+                bufferFill_ = direct(offset, buffer_.get(), kBuffer);
+            }
+            const std::size_t n = std::size_t(std::min<std::uint64_t>(size, bufferStart_ + bufferFill_ - offset));
+            std::memcpy(data, buffer_.get() + (offset - bufferStart_), n);
+            return n;
+        }
+        return direct(offset, data, size);
+    }
+    std::uint64_t size() const override { return size_; }
+
+private:
+    static constexpr std::size_t kBuffer = 64 * 1024;
+
+    std::size_t direct(std::uint64_t offset, void* data, std::size_t size)
+    {
+        size = std::size_t(std::min<std::uint64_t>(size, size_ - offset));
         std::size_t done = 0;
         while (done < size) {
             const ssize_t n = ::pread(fd_, static_cast<char*>(data) + done, size - done, off_t(offset + done));
@@ -34,11 +55,12 @@ public:
         }
         return done;
     }
-    std::uint64_t size() const override { return size_; }
 
-private:
     int fd_;
     std::uint64_t size_;
+    std::unique_ptr<std::uint8_t[]> buffer_ = std::make_unique<std::uint8_t[]>(kBuffer);
+    std::uint64_t bufferStart_ = 0;
+    std::size_t bufferFill_ = 0;
 };
 
 class MemoryStream final : public ByteStream {

@@ -117,16 +117,18 @@ int jpegStart(JpegContext* ctx, std::uint64_t maxMemory)
     return 0;
 }
 
-// Decodes every row into pixels. 0 on success.
-int jpegDecode(JpegContext* ctx, unsigned char* pixels, std::size_t stride, bool gray)
+// Decodes every row into the sink. 0 on success.
+int jpegDecode(JpegContext* ctx, RowSink& sink, bool gray)
 {
     if (setjmp(ctx->jump))
         return 1;
     ctx->cinfo.out_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_BGR;
     jpeg_start_decompress(&ctx->cinfo);
     while (ctx->cinfo.output_scanline < ctx->cinfo.output_height) {
-        JSAMPROW row = pixels + std::size_t(ctx->cinfo.output_scanline) * stride;
+        const JDIMENSION y = ctx->cinfo.output_scanline;
+        JSAMPROW row = sink.rowBuffer(y);
         jpeg_read_scanlines(&ctx->cinfo, &row, 1);
+        sink.rowDone(y);
     }
     jpeg_finish_decompress(&ctx->cinfo);
     return 0;
@@ -167,13 +169,13 @@ public:
     }
 
 protected:
-    void decode(std::uint8_t* pixels, std::size_t stride) override
+    void decode(RowSink& sink) override
     {
         auto ctx = std::make_unique<JpegContext>();
         ctx->stream = stream_.get();
         bool ok = jpegStart(ctx.get(), limits_.maxBytes) == 0;
         ok = ok && ctx->cinfo.image_width == width_ && ctx->cinfo.image_height == height_ &&
-             jpegDecode(ctx.get(), pixels, stride, gray_) == 0;
+             jpegDecode(ctx.get(), sink, gray_) == 0;
         const std::string error = ctx->error;
         jpegEnd(ctx.get());
         if (!ok)

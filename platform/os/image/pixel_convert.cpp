@@ -1,10 +1,35 @@
 #include "os/image/pixel_convert.h"
 
+#include <array>
 #include <cstring>
 
 namespace Kestrova::os::image {
 
 namespace {
+
+// unpremultiply() for every (alpha, value), built at compile time: the
+// division per channel is the cost of writing premultiplied images straight.
+constexpr std::array<std::uint8_t, 65536> makeUnpremultiplyTable()
+{
+    std::array<std::uint8_t, 65536> t{};
+    for (unsigned a = 0; a < 256; ++a)
+        for (unsigned p = 0; p < 256; ++p)
+            t[a * 256 + p] = unpremultiply(std::uint8_t(p), std::uint8_t(a));
+    return t;
+}
+constexpr std::array<std::uint8_t, 65536> kUnpremultiply = makeUnpremultiplyTable();
+
+inline std::uint8_t unpremultiplyFast(std::uint8_t p, std::uint8_t a) { return kUnpremultiply[unsigned(a) * 256 + p]; }
+
+// premultiply() on a whole B, G, R, A word: blue and red in one product,
+// green in another; each 8-bit field times at most 256 fits its 16 bits.
+inline std::uint32_t premultiplyWord(std::uint32_t v)
+{
+    const std::uint32_t a = v >> 24, m = a + 1;
+    const std::uint32_t br = (((v & 0x00FF00FFu) * m) >> 8) & 0x00FF00FFu;
+    const std::uint32_t g = (((v & 0x0000FF00u) * m) >> 8) & 0x0000FF00u;
+    return br | g | (a << 24);
+}
 
 struct Straight {
     std::uint8_t b, g, r, a;
@@ -22,7 +47,7 @@ inline Straight load(const std::uint8_t* p)
     else if constexpr (F == PixelFormat::BGRA32)
         return {p[0], p[1], p[2], p[3]};
     else
-        return {unpremultiply(p[0], p[3]), unpremultiply(p[1], p[3]), unpremultiply(p[2], p[3]), p[3]};
+        return {unpremultiplyFast(p[0], p[3]), unpremultiplyFast(p[1], p[3]), unpremultiplyFast(p[2], p[3]), p[3]};
 }
 
 template <PixelFormat F>
@@ -48,12 +73,22 @@ inline void store(const Straight& s, std::uint8_t* p)
     }
 }
 
+constexpr bool opaqueLayout(PixelFormat f) { return !carriesAlpha(f); }
+
 template <PixelFormat From, PixelFormat To>
 void convertLoop(const std::uint8_t* src, std::uint8_t* dst, std::size_t width)
 {
     constexpr std::size_t sb = bytesPerPixel(From), db = bytesPerPixel(To);
     for (std::size_t x = 0; x < width; ++x, src += sb, dst += db) {
-        if constexpr (From == PixelFormat::PBGRA32 && To == PixelFormat::Gray8) {
+        if constexpr (opaqueLayout(From) && To == PixelFormat::PBGRA32) {
+            // Alpha 255 premultiplies to itself: the straight store says the same, faster.
+            store<PixelFormat::BGRA32>(load<From>(src), dst);
+        } else if constexpr (From == PixelFormat::BGRA32 && To == PixelFormat::PBGRA32) {
+            std::uint32_t v;
+            std::memcpy(&v, src, 4); // bytes B, G, R, A: little-endian word 0xAARRGGBB
+            v = premultiplyWord(v);
+            std::memcpy(dst, &v, 4);
+        } else if constexpr (From == PixelFormat::PBGRA32 && To == PixelFormat::Gray8) {
             // Already premultiplied: composite on white directly.
             const std::uint8_t a = src[3];
             dst[0] = grayOf(onWhite(src[0], a), onWhite(src[1], a), onWhite(src[2], a));

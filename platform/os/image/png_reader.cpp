@@ -73,6 +73,11 @@ bool pngCreate(PngContext& ctx, std::uint32_t maxSide)
     png_set_chunk_malloc_max(ctx.png, 8u << 20);
     // Ancillary chunks with a bad CRC are skipped, not trusted.
     png_set_crc_action(ctx.png, PNG_CRC_DEFAULT, PNG_CRC_QUIET_USE);
+    // Only the comment is read of the ancillary chunks: the others are not
+    // even allocated.
+    static const png_byte ignored[] = "iCCP\0sPLT\0eXIf\0zTXt\0hIST\0";
+    png_set_keep_unknown_chunks(ctx.png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(ctx.png, PNG_HANDLE_CHUNK_NEVER, ignored, int((sizeof ignored - 1) / 5));
     return true;
 }
 
@@ -106,10 +111,8 @@ int pngReadHeader(PngContext& ctx, PngHeader& h)
 }
 
 // Sets the transforms that give 8- or 16-bit gray, gray+alpha, BGR or BGRA
-// samples (16-bit little-endian), then decodes. rows holds one pointer per
-// image row (interlaced images need them all); sixteen says whether the rows
-// hold 16-bit samples. 0 on success.
-int pngDecode(PngContext& ctx, png_bytep* rows, png_uint_32 height, int interlace)
+// samples (16-bit little-endian). 0 on success.
+int pngPrepare(PngContext& ctx, int interlace)
 {
     if (setjmp(png_jmpbuf(ctx.png)))
         return 1;
@@ -119,8 +122,36 @@ int pngDecode(PngContext& ctx, png_bytep* rows, png_uint_32 height, int interlac
     if (interlace != PNG_INTERLACE_NONE)
         png_set_interlace_handling(ctx.png);
     png_read_update_info(ctx.png, ctx.info);
+    return 0;
+}
+
+void narrow16(const std::uint8_t* wide, std::uint8_t* out, std::size_t samples)
+{
+    for (std::size_t i = 0; i < samples; ++i)
+        out[i] = sample16To8(std::uint16_t(wide[2 * i] | (wide[2 * i + 1] << 8)));
+}
+
+// An interlaced image needs every row at once. 0 on success.
+int pngReadWhole(PngContext& ctx, png_bytep* rows)
+{
+    if (setjmp(png_jmpbuf(ctx.png)))
+        return 1;
     png_read_image(ctx.png, rows);
-    (void)height;
+    return 0;
+}
+
+// A plain image row by row into the sink; 16-bit rows pass through wide.
+int pngReadRows(PngContext& ctx, RowSink& sink, png_uint_32 height, std::uint8_t* wide, std::size_t samples)
+{
+    if (setjmp(png_jmpbuf(ctx.png)))
+        return 1;
+    for (png_uint_32 y = 0; y < height; ++y) {
+        std::uint8_t* out = sink.rowBuffer(y);
+        png_read_row(ctx.png, wide ? wide : out, nullptr);
+        if (wide)
+            narrow16(wide, out, samples);
+        sink.rowDone(y);
+    }
     return 0;
 }
 
@@ -144,11 +175,34 @@ std::string pngReason(const PngContext& ctx, const char* fallback)
     return "invalid PNG file (" + e + ")";
 }
 
+// Walks the chunk headers up to the image data: a chunk that claims more
+// bytes than the file holds means a cut file, and libpng would otherwise
+// allocate what the header claims before finding out.
+std::string checkChunkLengths(ByteStream& stream)
+{
+    const std::uint64_t size = stream.size();
+    std::uint64_t at = 8;
+    while (at + 8 <= size) {
+        std::uint8_t head[8];
+        if (stream.readAt(at, head, 8) != 8)
+            return "truncated";
+        const std::uint64_t length = (std::uint64_t(head[0]) << 24) | (head[1] << 16) | (head[2] << 8) | head[3];
+        if (length > 0x7FFFFFFFu || at + 12 + length > size)
+            return "truncated";
+        if (std::memcmp(head + 4, "IDAT", 4) == 0 || std::memcmp(head + 4, "IEND", 4) == 0)
+            return "";
+        at += 12 + length;
+    }
+    return at >= size ? "truncated" : "";
+}
+
 class PngSource final : public BitmapSource {
 public:
     PngSource(std::shared_ptr<ByteStream> stream, const DecodeLimits& limits)
         : BitmapSource(Container::Png, std::move(stream), limits)
     {
+        if (const std::string cut = checkChunkLengths(*stream_); !cut.empty())
+            fail(cut);
         PngContext ctx;
         ctx.stream = stream_.get();
         PngHeader h;
@@ -172,36 +226,42 @@ public:
     }
 
 protected:
-    void decode(std::uint8_t* pixels, std::size_t stride) override
+    void decode(RowSink& sink) override
     {
-        std::vector<std::uint8_t> wide;
-        std::vector<png_bytep> rows(height_);
-        if (sixteen_) {
-            wide.resize(rowBytes() * 2 * height_);
+        const std::size_t samples = rowBytes();
+        const std::size_t stored = sixteen_ ? samples * 2 : samples;
+        std::vector<std::uint8_t> frame, wide;
+        std::vector<png_bytep> rows;
+        if (interlace_ != PNG_INTERLACE_NONE) {
+            frame.resize(stored * height_);
+            rows.resize(height_);
             for (std::uint32_t y = 0; y < height_; ++y)
-                rows[y] = wide.data() + std::size_t(y) * rowBytes() * 2;
-        } else {
-            for (std::uint32_t y = 0; y < height_; ++y)
-                rows[y] = pixels + std::size_t(y) * stride;
+                rows[y] = frame.data() + std::size_t(y) * stored;
+        } else if (sixteen_) {
+            wide.resize(stored);
         }
         PngContext ctx;
         ctx.stream = stream_.get();
         PngHeader h;
-        const bool ok = pngCreate(ctx, limits_.maxSide) && pngReadHeader(ctx, h) == 0 &&
-                        h.width == width_ && h.height == height_ && pngDecode(ctx, rows.data(), height_, interlace_) == 0;
+        bool ok = pngCreate(ctx, limits_.maxSide) && pngReadHeader(ctx, h) == 0 && h.width == width_ &&
+                  h.height == height_ && pngPrepare(ctx, interlace_) == 0;
+        if (ok && interlace_ != PNG_INTERLACE_NONE) {
+            ok = pngReadWhole(ctx, rows.data()) == 0;
+            for (std::uint32_t y = 0; ok && y < height_; ++y) {
+                std::uint8_t* out = sink.rowBuffer(y);
+                if (sixteen_)
+                    narrow16(rows[y], out, samples);
+                else
+                    std::memcpy(out, rows[y], samples);
+                sink.rowDone(y);
+            }
+        } else if (ok) {
+            ok = pngReadRows(ctx, sink, height_, sixteen_ ? wide.data() : nullptr, samples) == 0;
+        }
         const std::string error = ok ? "" : pngReason(ctx, "image changed while reading");
         pngDestroy(ctx);
         if (!ok)
             fail(error);
-        if (sixteen_) {
-            const std::size_t samples = rowBytes();
-            for (std::uint32_t y = 0; y < height_; ++y) {
-                const std::uint8_t* s = rows[y];
-                std::uint8_t* d = pixels + std::size_t(y) * stride;
-                for (std::size_t i = 0; i < samples; ++i)
-                    d[i] = sample16To8(std::uint16_t(s[2 * i] | (s[2 * i + 1] << 8)));
-            }
-        }
     }
 
 private:

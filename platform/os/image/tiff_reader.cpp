@@ -60,14 +60,14 @@ public:
     }
 
 protected:
-    void decode(std::uint8_t* pixels, std::size_t stride) override
+    void decode(RowSink& sink) override
     {
         TiffPtr tif = open();
         select(tif.get());
         if (layout_ == Layout::Generic)
-            decodeGeneric(tif.get(), pixels, stride);
+            decodeGeneric(tif.get(), sink);
         else
-            decodeStrips(tif.get(), pixels, stride);
+            decodeStrips(tif.get(), sink);
     }
 
 private:
@@ -183,7 +183,7 @@ private:
         return (row[bit / 8] >> (8 - bits_ - bit % 8)) & ((1u << bits_) - 1u);
     }
 
-    void decodeStrips(TIFF* tif, std::uint8_t* pixels, std::size_t stride)
+    void decodeStrips(TIFF* tif, RowSink& sink)
     {
         const tmsize_t lineSize = TIFFScanlineSize(tif);
         const std::size_t need = (std::size_t(width_) * spp_ * bits_ + 7) / 8;
@@ -197,62 +197,71 @@ private:
         for (std::uint32_t y = 0; y < height_; ++y) {
             if (TIFFReadScanline(tif, line.data(), y, 0) < 0)
                 tiffFail("truncated");
-            std::uint8_t* d = pixels + std::size_t(y) * stride;
-            if (layout_ == Layout::Palette) {
-                for (std::uint32_t x = 0; x < width_; ++x)
-                    index[x] = std::uint8_t(rawIndex(line.data(), x));
-                expandPaletteRow(index.data(), width_, palette_.data(), palette_.size(), d);
-                continue;
+            convertLine(line.data(), index, white, sink.rowBuffer(y));
+            sink.rowDone(y);
+        }
+    }
+
+    // One scan line of the file to a row of format_.
+    void convertLine(const std::uint8_t* line, std::vector<std::uint8_t>& index, bool white, std::uint8_t* d) const
+    {
+        if (layout_ == Layout::Palette) {
+            for (std::uint32_t x = 0; x < width_; ++x)
+                index[x] = std::uint8_t(rawIndex(line, x));
+            expandPaletteRow(index.data(), width_, palette_.data(), palette_.size(), d);
+            return;
+        }
+        const std::size_t out = bytesPerPixel(format_);
+        if (layout_ == Layout::Rgb && bits_ == 8) {
+            const std::uint8_t* s = line;
+            for (std::uint32_t x = 0; x < width_; ++x, d += out, s += spp_) {
+                d[0] = s[2], d[1] = s[1], d[2] = s[0];
+                if (out == 4)
+                    d[3] = s[3];
             }
-            const std::size_t out = bytesPerPixel(format_);
-            if (layout_ == Layout::Rgb && bits_ == 8) {
-                const std::uint8_t* s = line.data();
-                for (std::uint32_t x = 0; x < width_; ++x, d += out, s += spp_) {
-                    d[0] = s[2], d[1] = s[1], d[2] = s[0];
-                    if (out == 4)
-                        d[3] = s[3];
+            return;
+        }
+        if (layout_ == Layout::Gray && bits_ == 8 && !white && out == 1 && spp_ == 1) {
+            std::memcpy(d, line, width_);
+            return;
+        }
+        for (std::uint32_t x = 0; x < width_; ++x, d += out) {
+            const std::size_t s = std::size_t(x) * spp_;
+            if (layout_ == Layout::Gray) {
+                std::uint8_t g = sample(line, s);
+                if (white)
+                    g = std::uint8_t(255 - g);
+                d[0] = g;
+                if (format_ == PixelFormat::GrayAlpha8) {
+                    const std::uint8_t a = sample(line, s + 1);
+                    d[0] = associated_ ? unpremultiply(g, a) : g;
+                    d[1] = a;
                 }
-                continue;
-            }
-            if (layout_ == Layout::Gray && bits_ == 8 && !white && out == 1 && spp_ == 1) {
-                std::memcpy(d, line.data(), width_);
-                continue;
-            }
-            for (std::uint32_t x = 0; x < width_; ++x, d += out) {
-                const std::size_t s = std::size_t(x) * spp_;
-                if (layout_ == Layout::Gray) {
-                    std::uint8_t g = sample(line.data(), s);
-                    if (white)
-                        g = std::uint8_t(255 - g);
-                    d[0] = g;
-                    if (format_ == PixelFormat::GrayAlpha8) {
-                        const std::uint8_t a = sample(line.data(), s + 1);
-                        d[0] = associated_ ? unpremultiply(g, a) : g;
-                        d[1] = a;
-                    }
-                } else {
-                    d[0] = sample(line.data(), s + 2);
-                    d[1] = sample(line.data(), s + 1);
-                    d[2] = sample(line.data(), s);
-                    if (out == 4)
-                        d[3] = sample(line.data(), s + 3);
-                }
+            } else {
+                d[0] = sample(line, s + 2);
+                d[1] = sample(line, s + 1);
+                d[2] = sample(line, s);
+                if (out == 4)
+                    d[3] = sample(line, s + 3);
             }
         }
     }
 
-    void decodeGeneric(TIFF* tif, std::uint8_t* pixels, std::size_t stride)
+    void decodeGeneric(TIFF* tif, RowSink& sink)
     {
-        // Rows are contiguous (stride is the row size), as TIFFReadRGBAImage writes them.
-        if (stride != std::size_t(width_) * 4)
-            fail("internal stride");
-        if (!TIFFReadRGBAImageOriented(tif, width_, height_, reinterpret_cast<std::uint32_t*>(pixels),
-                                       ORIENTATION_TOPLEFT, 1))
+        std::vector<std::uint32_t> frame(std::size_t(width_) * height_);
+        if (!TIFFReadRGBAImageOriented(tif, width_, height_, frame.data(), ORIENTATION_TOPLEFT, 1))
             tiffFail("cannot decode");
-        // libtiff packs R, G, B, A from the low byte up: swap to B, G, R, A.
-        const std::size_t n = std::size_t(width_) * height_;
-        for (std::size_t i = 0; i < n; ++i)
-            std::swap(pixels[4 * i], pixels[4 * i + 2]);
+        // libtiff packs R, G, B, A from the low byte up: B, G, R, A in memory.
+        for (std::uint32_t y = 0; y < height_; ++y) {
+            std::uint8_t* d = sink.rowBuffer(y);
+            const std::uint32_t* s = frame.data() + std::size_t(y) * width_;
+            for (std::uint32_t x = 0; x < width_; ++x, d += 4) {
+                const std::uint32_t v = s[x];
+                d[0] = std::uint8_t(v >> 16), d[1] = std::uint8_t(v >> 8), d[2] = std::uint8_t(v), d[3] = std::uint8_t(v >> 24);
+            }
+            sink.rowDone(y);
+        }
     }
 
     TiffHandle handle_;

@@ -144,6 +144,15 @@ TEST(BadInput, OversizedAndZeroDimensions)
     EXPECT_EQ(readAll(tiffFile(0, 3)).empty(), false);
 }
 
+TEST(BadInput, ChunkClaimingMoreThanTheFileIsRefusedBeforeAllocating)
+{
+    // Found by fuzzing: a text chunk that claims 2 GB made libpng allocate it.
+    Bytes png = pngFile(4, 4);
+    const Bytes fake{0x7A, 0xBF, 0x00, 0x0D, 't', 'E', 'X', 't', 'C', 'o', 'm', 'm'};
+    png.insert(png.begin() + 33, fake.begin(), fake.end());
+    EXPECT_EQ(readAll(png), "truncated");
+}
+
 TEST(BadInput, BmpPaletteIndexBeyondAShortPaletteIsBlack)
 {
     fixtures::BmpSpec s;

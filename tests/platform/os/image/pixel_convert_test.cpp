@@ -108,3 +108,25 @@ TEST(PixelConvert, PaletteIndicesBeyondThePaletteAreOpaqueBlack)
     const std::uint8_t expected[12] = {1, 2, 3, 0, 10, 20, 30, 255, 0, 0, 0, 255};
     EXPECT_EQ(std::vector<std::uint8_t>(out, out + 12), std::vector<std::uint8_t>(expected, expected + 12));
 }
+
+TEST(PixelConvert, RowPremultiplyAndUnpremultiplyFollowTheRulesForEveryPair)
+{
+    // Each pixel holds a different value in each channel, every (value, alpha) pair appears.
+    std::vector<std::uint8_t> straight, premultiplied;
+    for (int a = 0; a < 256; ++a)
+        for (int c = 0; c < 256; ++c)
+            straight.insert(straight.end(), {std::uint8_t(c), std::uint8_t(255 - c), std::uint8_t(c ^ 0x5A), std::uint8_t(a)});
+    const std::size_t n = straight.size() / 4;
+    std::vector<std::uint8_t> out(straight.size());
+    convertRow(PixelFormat::BGRA32, straight.data(), PixelFormat::PBGRA32, out.data(), n);
+    for (std::size_t i = 0; i < straight.size(); ++i) {
+        const std::uint8_t a = straight[i | 3];
+        ASSERT_EQ(out[i], (i & 3) == 3 ? a : premultiply(straight[i], a)) << i;
+    }
+    premultiplied = out;
+    convertRow(PixelFormat::PBGRA32, premultiplied.data(), PixelFormat::BGRA32, out.data(), n);
+    for (std::size_t i = 0; i < premultiplied.size(); ++i) {
+        const std::uint8_t a = premultiplied[i | 3];
+        ASSERT_EQ(out[i], (i & 3) == 3 ? a : unpremultiply(premultiplied[i], a)) << i;
+    }
+}

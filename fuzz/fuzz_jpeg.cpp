@@ -1,0 +1,7 @@
+// libFuzzer target of the JPEG reader.
+#include "reader_harness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return fuzzing::runReader(Kestrova::os::image::openJpeg, data, size);
+}
