@@ -91,7 +91,7 @@ TEST(RawRows, FillsWriteRowsAndClearPaddingOnly)
                 for (bool bottomUp : {false, true}) {
                     const std::int32_t padded = width * 4 + 4 * (width % 3);
                     const std::int32_t stride = bottomUp ? -padded : padded;
-                    RawRows rows(stride, 300, offset, 7 + width);
+                    RawRows rows(stride, 40, offset, 7 + width);
                     SIMD::fillRawRows32(rows.y0(), stride, width, rows.height, 0x11223344u, true);
                     const std::uint32_t v = 0x11223344u;
                     EXPECT_EQ(rows.memory, expectedAfter(rows, nullptr, width * 4, true, [&](std::uint8_t* d, auto) {

@@ -440,27 +440,26 @@ TEST(Fill, InvalidDestinationGivesFalseAndWritesNothing)
     EXPECT_FALSE(fill8(never8, 1, 3, RectList(SIMD::Rect(0, 0, 9, 9))));
 }
 
-TEST(Fill, SerialAndParallelRunsWriteTheSameImage)
+namespace {
+
+template <class Pixel>
+void expectSerialAndParallelAgree(const std::vector<Variant<Pixel>>& variants, const Palette<Pixel>& p)
 {
-    const Palette<std::uint32_t> p = palette32();
-    const auto variants = variants32();
     std::mt19937 random(5);
     for (std::int32_t side : {100, 300}) {
-        const std::vector<std::uint32_t> before =
-            randomPixels<std::uint32_t>(std::size_t(side) * side, p.colors, random);
-        const std::vector<std::uint32_t> maskPixels =
-            randomPixels<std::uint32_t>(std::size_t(side) * side, p.maskValues, random);
+        const std::vector<Pixel> before = randomPixels<Pixel>(std::size_t(side) * side, p.colors, random);
+        const std::vector<Pixel> maskPixels = randomPixels<Pixel>(std::size_t(side) * side, p.maskValues, random);
         std::vector<SIMD::Rect> pieces;
         for (std::int32_t y = 0; y < side; y += 37)
             pieces.push_back(SIMD::Rect(3, y, side - 5, std::min(side - 1, y + 36)));
         const std::vector<RectList> lists{RectList(SIMD::Rect(0, 0, side - 1, side - 1)), RectList(pieces)};
         for (const auto& variant : variants) {
             for (const RectList& list : lists) {
-                std::vector<std::uint32_t> results[2];
+                std::vector<Pixel> results[2];
                 bool flags[2];
                 for (int run = 0; run < 2; ++run) {
                     RasterTest::WorkerCount count(run == 0 ? 1 : 8);
-                    Image<std::uint32_t> dst(true), mask(true);
+                    Image<Pixel> dst(true), mask(true);
                     dst.create(SIMD::Size(side, side));
                     mask.create(SIMD::Size(side, side));
                     EXPECT_EQ(dst.parallelFlag(), run == 1 && side > 128);
@@ -474,4 +473,12 @@ TEST(Fill, SerialAndParallelRunsWriteTheSameImage)
             }
         }
     }
+}
+
+} // namespace
+
+TEST(Fill, SerialAndParallelRunsWriteTheSameImage)
+{
+    expectSerialAndParallelAgree(variants8(), palette8());
+    expectSerialAndParallelAgree(variants32(), palette32());
 }
