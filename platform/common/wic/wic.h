@@ -112,8 +112,9 @@ struct BitmapData {
 // 1 (fastest) to 9 (smallest); 0 and other values take zlib's default.
 enum class EncodeType : std::int32_t { Default = 0, DeflateFastest = 1, DeflateSmallest = 9 };
 // Compression type of TIFF files (PNG, BMP, TGA and PSD ignore it):
-// 0 and 4 LZW with horizontal differencing ... see TiffCompression in
-// os/image/image_writer.h; other values are refused.
+// 0 LZW with horizontal differencing, 1 none, 4 LZW, 5 PackBits, 6 deflate
+// with horizontal differencing, 7 LZW with horizontal differencing; other
+// values are refused ("unsupported compression type").
 enum class CompressionType : std::int32_t { Default = 0, None = 1, LZW = 4, PackBits = 5, Deflate = 6, LZWPredictor = 7 };
 
 struct EncodeBitmapOption {

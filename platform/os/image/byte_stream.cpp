@@ -88,7 +88,9 @@ private:
 
 std::shared_ptr<ByteStream> openFileStream(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking open: a FIFO or device given as an image must not hang
+    // the caller; only regular files are read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         throw CodecError(path, std::string("cannot open (") + std::strerror(errno) + ")");
     struct stat st {};
@@ -96,6 +98,7 @@ std::shared_ptr<ByteStream> openFileStream(const std::string& path)
         ::close(fd);
         throw CodecError(path, "not a regular file");
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return std::make_shared<FileStream>(fd, std::uint64_t(st.st_size), path);
 }
 

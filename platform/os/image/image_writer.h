@@ -24,11 +24,11 @@ struct EncodePage {
 
 // TIFF compressions, numbered as the encoder options carry them.
 enum class TiffCompression : std::int32_t {
-    Default = 0, // LZW
+    Default = 0, // LZW with horizontal differencing
     None = 1,
     LZW = 4,
     PackBits = 5,
-    Deflate = 6,
+    Deflate = 6, // with horizontal differencing
     LZWPredictor = 7, // LZW with horizontal differencing
 };
 

@@ -213,11 +213,25 @@ private:
         }
         const std::size_t out = bytesPerPixel(format_);
         if (layout_ == Layout::Rgb && bits_ == 8) {
+            // R, G, B(, A) to B, G, R(, A); one loop per shape so that each stays simple.
             const std::uint8_t* s = line;
-            for (std::uint32_t x = 0; x < width_; ++x, d += out, s += spp_) {
-                d[0] = s[2], d[1] = s[1], d[2] = s[0];
-                if (out == 4)
-                    d[3] = s[3];
+            if (out == 4 && spp_ == 4) {
+                // Whole words: exchange the first and third byte.
+                for (std::uint32_t x = 0; x < width_; ++x) {
+                    std::uint32_t v;
+                    std::memcpy(&v, s + 4 * std::size_t(x), 4);
+                    v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+                    std::memcpy(d + 4 * std::size_t(x), &v, 4);
+                }
+            } else if (out == 3 && spp_ == 3) {
+                for (std::uint32_t x = 0; x < width_; ++x, d += 3, s += 3)
+                    d[0] = s[2], d[1] = s[1], d[2] = s[0];
+            } else {
+                for (std::uint32_t x = 0; x < width_; ++x, d += out, s += spp_) {
+                    d[0] = s[2], d[1] = s[1], d[2] = s[0];
+                    if (out == 4)
+                        d[3] = s[3];
+                }
             }
             return;
         }

@@ -5,6 +5,7 @@
 
 #include "common/error/error.h"
 #include "common/wic/wic.h"
+#include "os/image/pixel_convert.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <random>
 
 using namespace Kestrova;
@@ -236,6 +238,82 @@ for layer in layers:
     EXPECT_EQ(lines[2], QStringLiteral("Comp. RGBA (0, 0, 6, 3)")) << out.toStdString();
 }
 
+namespace {
+
+struct PsdReader {
+    const Bytes& b;
+    std::size_t at = 0;
+    std::uint32_t u8() { return b.at(at++); }
+    std::uint32_t u16() { return (u8() << 8) | u8(); }
+    std::uint32_t u32() { return (u16() << 16) | u16(); }
+};
+
+} // namespace
+
+TEST(Wic, PsdLayersHoldEachPageStraightWithItsUnicodeName)
+{
+    const std::uint32_t w = 3, h = 3; // odd plane size: no padding between channels
+    const Bytes top = premultipliedPixels(w, h, 70), bottom = premultipliedPixels(w, h, 71);
+    const QString names[] = {QStringLiteral("線画"), QStringLiteral("Paint")};
+    const fos::wpath_class path = tempPath("own.psd");
+    WIC::EncodeBitmapToFile(path, w, h, {page(top, w * 4, names[0]), page(bottom, w * 4, names[1])},
+                            GUID_WICPixelFormat32bppPBGRA, GUID_WICPixelFormat32bppBGRA, nullptr, false);
+    const Bytes file = fixtures::readFile(path.native());
+    PsdReader r{file};
+    r.at = 12;
+    EXPECT_EQ(r.u16(), 4u); // channels of the merged image
+    EXPECT_EQ(r.u32(), h);
+    EXPECT_EQ(r.u32(), w);
+    r.at = 26;
+    for (int section = 0; section < 2; ++section) { // colour mode data, resources
+        const std::uint32_t length = r.u32();
+        r.at += length;
+    }
+    r.u32();
+    r.u32();
+    ASSERT_EQ(r.u16(), 2u);
+    std::vector<QString> found;
+    for (int layer = 0; layer < 2; ++layer) {
+        r.at += 16;
+        ASSERT_EQ(r.u16(), 4u);
+        std::vector<std::uint32_t> ids;
+        for (int c = 0; c < 4; ++c) {
+            ids.push_back(r.u16());
+            EXPECT_EQ(r.u32(), 2 + w * h);
+        }
+        EXPECT_EQ(ids, (std::vector<std::uint32_t>{0, 1, 2, 0xFFFF}));
+        r.at += 12;
+        const std::uint32_t extraLength = r.u32();
+        const std::size_t extraEnd = r.at + extraLength;
+        r.at += 8; // no mask, no blending ranges
+        const std::uint32_t pascal = r.u8();
+        r.at += pascal;
+        // Find the Unicode name block.
+        const std::string tail(file.begin() + std::ptrdiff_t(r.at), file.begin() + std::ptrdiff_t(extraEnd));
+        const std::size_t luni = tail.find("8BIMluni");
+        ASSERT_NE(luni, std::string::npos);
+        r.at += luni + 12;
+        const std::uint32_t units = r.u32();
+        QString name;
+        for (std::uint32_t i = 0; i < units; ++i)
+            name.append(QChar(char16_t(r.u16())));
+        found.push_back(name);
+        r.at = extraEnd;
+    }
+    // Records run bottom up: the second page first.
+    EXPECT_EQ(found, (std::vector<QString>{names[1], names[0]}));
+    for (const Bytes* pagePixels : {&bottom, &top}) {
+        for (int channel : {2, 1, 0, 3}) { // red, green, blue, alpha of B, G, R, A
+            EXPECT_EQ(r.u16(), 0u); // raw
+            for (std::uint32_t i = 0; i < w * h; ++i) {
+                const std::uint8_t* px = pagePixels->data() + 4 * i;
+                const std::uint8_t want = channel == 3 ? px[3] : os::image::unpremultiply(px[channel], px[3]);
+                ASSERT_EQ(r.u8(), want) << "pixel " << i << " channel " << channel;
+            }
+        }
+    }
+}
+
 TEST(Wic, CopyPixelsHonoursRectangleNegativeStrideAndBufferSize)
 {
     const std::uint32_t w = 6, h = 4;
@@ -335,6 +413,18 @@ TEST(Wic, ErrorsNameTheFileAndTheCause)
     EXPECT_EQ(text, QString::fromStdString("before\n" + bad.native() + ": not an image file of a known format\n"));
     EXPECT_FALSE(data.source);
     EXPECT_THROW(WIC::GetFileInfo(data, tempPath("missing.png")), ImageFileError);
+    // A folder or a FIFO is refused at once (a FIFO would block a plain open).
+    const fos::wpath_class fifo = tempPath("fifo.png");
+    ASSERT_EQ(::mkfifo(fifo.native().c_str(), 0600), 0);
+    for (const fos::wpath_class& p : {fifo, fos::wpath_class(std::filesystem::path(fixtures::tempDir()))}) {
+        try {
+            WIC::GetFileInfo(data, p);
+            ADD_FAILURE() << p.native();
+        } catch (const ImageFileError& e) {
+            EXPECT_EQ(e.reason(), QStringLiteral("not a regular file"));
+        }
+    }
+    std::filesystem::remove(fifo.path());
 }
 
 TEST(Wic, GetFileInfoAndMsgBoxRefusesWhatDoesNotFit)

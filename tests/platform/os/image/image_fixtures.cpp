@@ -180,11 +180,17 @@ Bytes buildTiff(const std::vector<TiffPage>& pages)
             n.push_back(0);
             entries.push_back({285, 2, std::uint32_t(n.size()), n});
         }
-        entries.push_back({273, 4, 1, longs(dataOffset)});
+        const std::uint32_t strips = p.planar == 2 ? p.samples : 1;
+        Bytes offsets, counts;
+        for (std::uint32_t i = 0; i < strips; ++i) {
+            le32(offsets, dataOffset + std::uint32_t(p.data.size() / strips * i));
+            le32(counts, std::uint32_t(p.data.size() / strips));
+        }
+        entries.push_back({273, 4, strips, offsets});
         entries.push_back({277, 3, 1, shorts({p.samples})});
         entries.push_back({278, 4, 1, longs(p.height)});
-        entries.push_back({279, 4, 1, longs(std::uint32_t(p.data.size()))});
-        entries.push_back({284, 3, 1, shorts({1})});
+        entries.push_back({279, 4, strips, counts});
+        entries.push_back({284, 3, 1, shorts({p.planar})});
         if (!p.colormap.empty()) {
             Bytes m;
             for (auto v : p.colormap)

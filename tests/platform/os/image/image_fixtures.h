@@ -33,7 +33,8 @@ struct TiffPage {
     bool hasExtra = false;
     std::vector<std::uint16_t> colormap; // 3 * 2^bits entries: reds, greens, blues
     std::string pageName;
-    Bytes data; // packed rows, host (little-endian) 16-bit samples
+    std::uint16_t planar = 1; // 2: one plane per sample, one strip each
+    Bytes data; // packed rows (or planes one after another), little-endian 16-bit samples
 };
 Bytes buildTiff(const std::vector<TiffPage>& pages);
 

@@ -143,7 +143,8 @@ TEST(PngReader, CommentIsReadFromTheTextChunk)
     fixtures::PngSpec spec;
     spec.colorType = 0;
     spec.comment = "Layer name";
-    auto src = open(fixtures::buildPng(spec, {Bytes{7}}));
+    const Bytes file = fixtures::buildPng(spec, {Bytes{7}});
+    auto src = open(file);
     EXPECT_EQ(src->comment(), u"Layer name");
 }
 
@@ -226,6 +227,22 @@ TEST(TiffReader, GrayPaletteRgbAndAlphaAtEachDepth)
             }
         }
     }
+}
+
+TEST(TiffReader, OtherLayoutsGoThroughTheGenericReader)
+{
+    // Separate planes: red plane, green plane, blue plane.
+    fixtures::TiffPage p = tiffPage(4, 2, 8, 3, 2, 900);
+    p.planar = 2;
+    const Bytes file = fixtures::buildTiff({p});
+    auto src = open(file);
+    ASSERT_EQ(src->format(), PixelFormat::BGRA32);
+    for (std::uint32_t y = 0; y < 2; ++y)
+        for (std::uint32_t x = 0; x < 4; ++x) {
+            const std::size_t i = y * 4 + x;
+            const Bytes want{p.data[16 + i], p.data[8 + i], p.data[i], 255};
+            EXPECT_EQ(Bytes(src->row(y) + 4 * x, src->row(y) + 4 * x + 4), want) << x << "," << y;
+        }
 }
 
 TEST(TiffReader, PagesAndPageNames)
