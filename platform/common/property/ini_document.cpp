@@ -2,6 +2,9 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cctype>
+
 #include <iconv.h>
 
 namespace Kestrova::Property {
@@ -178,31 +181,32 @@ std::optional<QString> IniDocument::unquoteValue(const QString& text)
             out += c;
             continue;
         }
-        if (++i >= text.size())
+        // A backslash that starts none of our escapes is kept as text, so
+        // that quoted Windows paths from files made elsewhere read as written.
+        if (i + 1 >= text.size())
             return std::nullopt;
-        switch (text[i].unicode()) {
-        case u'\\': out += u'\\'; break;
-        case u'"': out += u'"'; break;
-        case u'r': out += u'\r'; break;
-        case u'n': out += u'\n'; break;
-        case u't': out += u'\t'; break;
-        case u'u': {
-            if (i + 4 >= text.size())
-                return std::nullopt;
-            bool ok = false;
-            const QStringView hex = QStringView(text).mid(i + 1, 4);
-            for (QChar h : hex)
-                if (!isxdigit(h.toLatin1()))
-                    return std::nullopt;
-            const unsigned code = hex.toUInt(&ok, 16);
-            if (!ok)
-                return std::nullopt;
-            out += QChar(char16_t(code));
-            i += 4;
+        const char16_t next = text[i + 1].unicode();
+        switch (next) {
+        case u'\\': out += u'\\'; ++i; continue;
+        case u'"': out += u'"'; ++i; continue;
+        case u'r': out += u'\r'; ++i; continue;
+        case u'n': out += u'\n'; ++i; continue;
+        case u't': out += u'\t'; ++i; continue;
+        case u'u':
+            if (i + 5 < text.size()) {
+                const QStringView hex = QStringView(text).mid(i + 2, 4);
+                bool ok = std::all_of(hex.begin(), hex.end(), [](QChar h) { return isxdigit(h.toLatin1()) != 0; });
+                const unsigned code = ok ? hex.toUInt(&ok, 16) : 0;
+                if (ok) {
+                    out += QChar(char16_t(code));
+                    i += 5;
+                    continue;
+                }
+            }
             break;
+        default: break;
         }
-        default: return std::nullopt;
-        }
+        out += c;
     }
     if (i >= text.size())
         return std::nullopt; // no closing quote: the value was cut short

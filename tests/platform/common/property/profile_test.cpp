@@ -11,7 +11,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Kestrova;
@@ -304,6 +306,21 @@ TEST(SetUp, RelaunchRequestThemeAndFonts)
     const NonClientMetrics m = SetUpData::defaultFonts();
     EXPECT_FALSE(m.lfMenuFont.lfFaceName.isEmpty());
     EXPECT_GT(m.lfMenuFont.lfHeight, 0);
+    // A job worker lowers its own priority and leaves the other threads.
+    MainSection main(4);
+    main.batchThreadPriority.set(1);
+    const int before = ::getpriority(PRIO_PROCESS, id_t(::gettid()));
+    int inWorker = -100;
+    bool applied = false;
+    std::thread worker([&] {
+        applied = main.SetThreadAffinity(2);
+        inWorker = ::getpriority(PRIO_PROCESS, id_t(::gettid()));
+    });
+    worker.join();
+    EXPECT_TRUE(applied);
+    EXPECT_EQ(inWorker, 10);
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, id_t(::gettid())), before);
+    EXPECT_EQ(main.batchThreadCount.maximum(), 4);
     EXPECT_EQ(MainSection::niceForThreadPriority(0), 19);
     EXPECT_EQ(MainSection::niceForThreadPriority(3), 0);
     EXPECT_EQ(MainSection::niceForThreadPriority(99), -10);

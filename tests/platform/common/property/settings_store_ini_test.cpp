@@ -130,7 +130,8 @@ TEST_F(SettingsFile, MissingAndMalformedValuesTakeTheDefault)
                        "float=1e99\r\n"
                        "bool=yes\r\n"
                        "cut=\"no closing quote\r\n"
-                       "escape=\"bad \\q escape\"\r\n"
+                       "escape=\"C:\\Cut\\A \\u12\"\r\n"
+                       "junk=\"closed\" then more\r\n"
                        "guid={not-a-guid}\r\n"
                        "path=\"\\ud800\"\r\n"
                        "dup=first\r\n"
@@ -160,7 +161,10 @@ TEST_F(SettingsFile, MissingAndMalformedValuesTakeTheDefault)
     EXPECT_TRUE(b);
     EXPECT_FALSE(io.read(store, QStringLiteral("cut"), t, QStringLiteral("d")));
     EXPECT_EQ(t, QStringLiteral("d"));
-    EXPECT_FALSE(io.read(store, QStringLiteral("escape"), t, QStringLiteral("d")));
+    EXPECT_TRUE(io.read(store, QStringLiteral("escape"), t, QStringLiteral("d")));
+    EXPECT_EQ(t, QStringLiteral("C:\\Cut\\A \\u12")) << "a backslash that starts no escape is text";
+    EXPECT_FALSE(io.read(store, QStringLiteral("junk"), t, QStringLiteral("d")));
+    EXPECT_EQ(t, QStringLiteral("d"));
     EXPECT_FALSE(io.read(store, QStringLiteral("guid"), g, QUuid()));
     EXPECT_FALSE(io.read(store, QStringLiteral("absent"), t, QStringLiteral("d")));
     fos::wpath_class p;
