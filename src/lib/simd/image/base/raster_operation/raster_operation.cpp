@@ -37,13 +37,17 @@ std::int32_t partitionRange(std::int64_t* begin, std::int64_t* end, const std::i
 
 OffsetClip clipOffsetRect(const SIMD::Rect& area, const SIMD::Rect& bounds, const SIMD::Point& origin)
 {
-    const std::int32_t dx = origin.x() - area.left();
-    const std::int32_t dy = origin.y() - area.top();
-    const SIMD::Rect placed(area.left() + dx, area.top() + dy, area.right() + dx, area.bottom() + dy);
+    // 32-bit lane arithmetic, wrapping (formed unsigned, so defined).
+    auto add = [](std::int32_t a, std::int32_t b) { return std::int32_t(std::uint32_t(a) + std::uint32_t(b)); };
+    auto sub = [](std::int32_t a, std::int32_t b) { return std::int32_t(std::uint32_t(a) - std::uint32_t(b)); };
+    const std::int32_t dx = sub(origin.x(), area.left());
+    const std::int32_t dy = sub(origin.y(), area.top());
+    const SIMD::Rect placed(add(area.left(), dx), add(area.top(), dy), add(area.right(), dx), add(area.bottom(), dy));
     const SIMD::Rect clipped = placed.intersected(bounds);
-    const std::int32_t left = clipped.left() - dx;
-    const std::int32_t top = clipped.top() - dy;
-    return {left, top, clipped.right() - dx, clipped.bottom() - dy, clipped.left() - left, clipped.top() - top};
+    const std::int32_t left = sub(clipped.left(), dx);
+    const std::int32_t top = sub(clipped.top(), dy);
+    return {left, top, sub(clipped.right(), dx), sub(clipped.bottom(), dy), sub(clipped.left(), left),
+            sub(clipped.top(), top)};
 }
 
 } // namespace SIMD::Raster

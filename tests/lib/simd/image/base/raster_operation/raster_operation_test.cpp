@@ -112,6 +112,10 @@ TEST(RasterOperation, RectanglesAreMovedAndClippedBeforeTheKernel)
         {RectList(SIMD::Point(95, 0), {SIMD::Rect(0, 0, 9, 9), SIMD::Rect(20, 0, 29, 9)}),
          {SIMD::Rect(95, 0, 99, 9), SIMD::Rect()},
          true},
+        // An edge moved past the 32-bit range is held at its end instead of
+        // wrapping round, so the rectangle keeps the columns it covers.
+        {RectList(SIMD::Point(50, 0), {SIMD::Rect(-100, 0, 0x7FFFFFFF, 9)}), {SIMD::Rect(0, 0, 99, 9)}, true},
+        {RectList(SIMD::Point(-50, 0), {SIMD::Rect(-0x7FFFFFF0, 0, 120, 9)}), {SIMD::Rect(0, 0, 70, 9)}, true},
     };
     for (const Case& c : cases) {
         Recorder recorder;
