@@ -19,6 +19,8 @@ struct Scene {
     Scene(benchmark::State& state) : image(true)
     {
         image.create(SIMD::Size(std::int32_t(state.range(0)), std::int32_t(state.range(1))));
+        // Touch every page once, so no run pays for first-touch faults.
+        std::memset(image.start(), 0, std::size_t(image.byteSize()));
         allThreads = state.range(2) != 0;
         if (!allThreads)
             image.setParallel(false);

@@ -96,6 +96,20 @@ inline void storeUnaligned(void* address, const Block32& b)
 #endif
 }
 
+// Stores to a 32-byte aligned address past the caches.
+inline void storeStreaming(void* address, const Block32& b)
+{
+#if CELVANE_SIMD_LEVEL == 3
+    _mm256_stream_si256(static_cast<__m256i*>(address), b.whole);
+#else
+    __m128i* p = static_cast<__m128i*>(address);
+    _mm_stream_si128(p, b.low);
+    _mm_stream_si128(p + 1, b.high);
+#endif
+}
+
+inline void streamingDone() { _mm_sfence(); }
+
 inline Block32 bitAnd(const Block32& a, const Block32& b)
 {
 #if CELVANE_SIMD_LEVEL == 3

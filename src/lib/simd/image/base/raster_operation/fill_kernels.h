@@ -67,6 +67,9 @@ SIMD::Rect workRect(const Binding& op, const SIMD::Rect& clipped)
         return clipped;
 }
 
+// Fills of at least this many bytes bypass the caches.
+constexpr std::int64_t streamingBytes = std::int64_t(48) << 20;
+
 // The kernels without colour set: whole 32-byte blocks in the middle of
 // each row.
 template <class Pixel, class Write, class Selection, class Binding>
@@ -82,6 +85,10 @@ bool fillBlocks(const Binding& op, const SIMD::Rect& clipped)
     const Block32 valueBlock = loadAligned(record.valueBlock.data());
     const Block32 channelMaskBlock = loadAligned(record.channelMaskBlock.data());
     const Block32 keyBlock = broadcast<Pixel>(key);
+    // A whole-value fill larger than the last-level cache stores past the
+    // caches, as memset does; the pixels written are the same.
+    const bool streaming = !Selection::readsMaskImage && !Write::readsDestination &&
+                           std::int64_t(r.width()) * r.height() * std::int64_t(sizeof(Pixel)) >= streamingBytes;
 
     for (std::int32_t y = r.top(); y <= r.bottom(); ++y) {
         Pixel* const d = op.target->row(y);
@@ -96,6 +103,8 @@ bool fillBlocks(const Binding& op, const SIMD::Rect& clipped)
                 if constexpr (!Selection::readsMaskImage) {
                     if constexpr (Write::readsDestination)
                         storeAligned(d + x, blend(loadAligned(d + x), valueBlock, channelMaskBlock));
+                    else if (streaming)
+                        storeStreaming(d + x, valueBlock);
                     else
                         storeAligned(d + x, valueBlock);
                 } else {
@@ -110,6 +119,8 @@ bool fillBlocks(const Binding& op, const SIMD::Rect& clipped)
                 }
             });
     }
+    if (streaming)
+        streamingDone();
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 using namespace SIMD::Raster;
@@ -481,4 +483,31 @@ TEST(Fill, SerialAndParallelRunsWriteTheSameImage)
 {
     expectSerialAndParallelAgree(variants8(), palette8());
     expectSerialAndParallelAgree(variants32(), palette32());
+}
+
+TEST(Fill, FillsLargerThanTheCachesWriteTheSamePixels)
+{
+    // Above 48 MiB a whole-value fill stores past the caches.
+    auto check = [](auto& image, auto before, auto value, auto fillCall) {
+        using Pixel = std::remove_cvref_t<decltype(before)>;
+        for (std::int32_t y = 0; y < image.height(); ++y)
+            std::fill(image.row(y), image.row(y) + image.width(), before);
+        const SIMD::Rect inner(3, 1, image.width() - 2, image.height() - 2);
+        EXPECT_TRUE(fillCall(image, RectList(inner)));
+        std::size_t wrong = 0;
+        for (std::int32_t y = 0; y < image.height(); ++y)
+            for (std::int32_t x = 0; x < image.width(); ++x) {
+                const bool inside = x >= inner.left() && x <= inner.right() && y >= inner.top() && y <= inner.bottom();
+                wrong += image.row(y)[x] != Pixel(inside ? value : before);
+            }
+        EXPECT_EQ(wrong, 0u);
+    };
+    Image<std::uint32_t> image32(false);
+    image32.create(SIMD::Size(4001, 3203));
+    check(image32, 0x01020304u, 0xA0B0C0D0u,
+          [](Image<std::uint32_t>& d, const RectList& l) { return fillPlain(d, 0xA0B0C0D0u, l); });
+    Image<std::uint8_t> image8(false);
+    image8.create(SIMD::Size(7003, 7205));
+    check(image8, std::uint8_t(0x11), std::uint8_t(0xEE),
+          [](Image<std::uint8_t>& d, const RectList& l) { return fillPlain8(d, 0xEE, l); });
 }
