@@ -451,10 +451,10 @@ void expectSerialAndParallelAgree(const std::vector<Variant<Pixel>>& variants, c
     for (std::int32_t side : {100, 300}) {
         const std::vector<Pixel> before = randomPixels<Pixel>(std::size_t(side) * side, p.colors, random);
         const std::vector<Pixel> maskPixels = randomPixels<Pixel>(std::size_t(side) * side, p.maskValues, random);
-        std::vector<SIMD::Rect> pieces;
+        std::vector<SIMD::Rect> strips;
         for (std::int32_t y = 0; y < side; y += 37)
-            pieces.push_back(SIMD::Rect(3, y, side - 5, std::min(side - 1, y + 36)));
-        const std::vector<RectList> lists{RectList(SIMD::Rect(0, 0, side - 1, side - 1)), RectList(pieces)};
+            strips.push_back(SIMD::Rect(3, y, side - 5, std::min(side - 1, y + 36)));
+        const std::vector<RectList> lists{RectList(SIMD::Rect(0, 0, side - 1, side - 1)), RectList(strips)};
         for (const auto& variant : variants) {
             for (const RectList& list : lists) {
                 std::vector<Pixel> results[2];
