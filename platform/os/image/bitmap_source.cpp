@@ -102,7 +102,12 @@ std::unique_ptr<BitmapSource> openBitmapSource(std::shared_ptr<ByteStream> strea
 
 std::u16string commentText(const char* bytes, std::size_t size)
 {
-    size = std::min(size, kMaxCommentBytes);
+    if (size > kMaxCommentBytes) {
+        size = kMaxCommentBytes;
+        // Cut before a UTF-8 sequence that the limit splits.
+        while (size > 0 && (static_cast<unsigned char>(bytes[size]) & 0xC0) == 0x80)
+            --size;
+    }
     while (size > 0 && bytes[size - 1] == '\0')
         --size;
     const QByteArray raw(bytes, qsizetype(size));

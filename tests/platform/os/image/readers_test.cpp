@@ -381,3 +381,16 @@ TEST(JpegReader, MatchesQtsDecoderForGrayAndColour)
         EXPECT_LE(worst, 2) << (gray ? "gray" : "colour");
     }
 }
+
+TEST(Comments, LongNamesAreCutOnACharacterBoundaryAndLatin1IsKept)
+{
+    std::string longName;
+    while (longName.size() < kMaxCommentBytes + 10)
+        longName += "線";
+    const std::u16string cut = commentText(longName.data(), longName.size());
+    EXPECT_EQ(cut.size(), kMaxCommentBytes / 3);
+    EXPECT_EQ(cut.front(), u'線');
+    EXPECT_EQ(cut.back(), u'線');
+    const char latin1[] = {'C', 'a', 'f', char(0xE9)};
+    EXPECT_EQ(commentText(latin1, 4), u"Café");
+}
