@@ -28,12 +28,19 @@ constexpr std::uint32_t W = 3840, H = 2160;
 
 std::string dir()
 {
-    static const std::string d = [] {
-        auto p = std::filesystem::temp_directory_path() / ("celvane_image_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        return p.string();
-    }();
-    return d;
+    // The files of one run, removed when the program ends.
+    struct Folder {
+        std::string path =
+            (std::filesystem::temp_directory_path() / ("celvane_image_bench_" + std::to_string(::getpid()))).string();
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static Folder folder;
+    return folder.path;
 }
 
 // Paint: flat colour areas with soft edges; line: white paper with dark strokes;

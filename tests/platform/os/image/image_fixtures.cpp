@@ -275,12 +275,21 @@ Bytes buildBmp(const BmpSpec& s, const std::vector<Bytes>& rows)
 
 std::string tempDir()
 {
-    static std::string dir = [] {
-        std::string d = (std::filesystem::temp_directory_path() / ("celvane_image_tests_" + std::to_string(::getpid()))).string();
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+    // One folder per test run, removed when the program ends.
+    struct Folder {
+        std::string path;
+        Folder() : path((std::filesystem::temp_directory_path() / ("celvane_image_tests_" + std::to_string(::getpid()))).string())
+        {
+            std::filesystem::create_directories(path);
+        }
+        ~Folder()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static Folder folder;
+    return folder.path;
 }
 
 std::string writeTemp(const std::string& name, const Bytes& bytes)
