@@ -2,6 +2,7 @@
 // conversions into CMYA (directly from RGBA, through RGBA from the others).
 #include "lib/simd/color/cmya32fx4.h"
 
+#include "lib/simd/color/color_model_support.h"
 #include "lib/simd/color/hsia32fx4.h"
 #include "lib/simd/color/hsla32fx4.h"
 #include "lib/simd/color/hsva32fx4.h"
@@ -10,13 +11,7 @@
 
 namespace SIMD {
 
-void CMYA32fx4::get(float& c, float& m, float& y, float& a) const
-{
-    c = cyan();
-    m = magenta();
-    y = yellow();
-    a = alpha();
-}
+void CMYA32fx4::get(float& c, float& m, float& y, float& a) const { split(block(), c, m, y, a); }
 
 std::int32_t CMYA32fx4::cyan8() const { return element8(3); }
 std::int32_t CMYA32fx4::magenta8() const { return element8(2); }
@@ -24,116 +19,52 @@ std::int32_t CMYA32fx4::yellow8() const { return element8(1); }
 
 void CMYA32fx4::get8(std::int32_t& c, std::int32_t& m, std::int32_t& y, std::int32_t& a) const
 {
-    const TypeXmmI v = to8();
-    c = v[3];
-    m = v[2];
-    y = v[1];
-    a = v[0];
+    split8(to8(), c, m, y, a);
 }
 
-void CMYA32fx4::setCyan(float c)
-{
-    SIMD_ASSERT(0.f <= c && c <= 1.f);
-    setElement(3, c);
-}
-
-void CMYA32fx4::setMagenta(float m)
-{
-    SIMD_ASSERT(0.f <= m && m <= 1.f);
-    setElement(2, m);
-}
-
-void CMYA32fx4::setYellow(float y)
-{
-    SIMD_ASSERT(0.f <= y && y <= 1.f);
-    setElement(1, y);
-}
+void CMYA32fx4::setCyan(float c) { setChecked(3, c, CELVANE_UNIT_RANGE(c)); }
+void CMYA32fx4::setMagenta(float m) { setChecked(2, m, CELVANE_UNIT_RANGE(m)); }
+void CMYA32fx4::setYellow(float y) { setChecked(1, y, CELVANE_UNIT_RANGE(y)); }
 
 void CMYA32fx4::set(float c, float m, float y, float a)
 {
-    SIMD_ASSERT(0.f <= c && c <= 1.f);
-    SIMD_ASSERT(0.f <= m && m <= 1.f);
-    SIMD_ASSERT(0.f <= y && y <= 1.f);
-    SIMD_ASSERT(0.f <= a && a <= 1.f);
-    store(TypeXmmF{a, y, m, c});
+    setAllChecked(c, m, y, a,
+                  {CELVANE_UNIT_RANGE(c), CELVANE_UNIT_RANGE(m), CELVANE_UNIT_RANGE(y), CELVANE_UNIT_RANGE(a)});
 }
 
-void CMYA32fx4::setCyan8(std::int32_t c)
-{
-    SIMD_ASSERT(0 <= c && c <= 255);
-    setElement8(3, c);
-}
-
-void CMYA32fx4::setMagenta8(std::int32_t m)
-{
-    SIMD_ASSERT(0 <= m && m <= 255);
-    setElement8(2, m);
-}
-
-void CMYA32fx4::setYellow8(std::int32_t y)
-{
-    SIMD_ASSERT(0 <= y && y <= 255);
-    setElement8(1, y);
-}
+void CMYA32fx4::setCyan8(std::int32_t c) { setChecked8(3, c, CELVANE_BYTE_RANGE(c)); }
+void CMYA32fx4::setMagenta8(std::int32_t m) { setChecked8(2, m, CELVANE_BYTE_RANGE(m)); }
+void CMYA32fx4::setYellow8(std::int32_t y) { setChecked8(1, y, CELVANE_BYTE_RANGE(y)); }
 
 void CMYA32fx4::set8(std::int32_t c, std::int32_t m, std::int32_t y, std::int32_t a)
 {
-    SIMD_ASSERT(0 <= c && c <= 255);
-    SIMD_ASSERT(0 <= m && m <= 255);
-    SIMD_ASSERT(0 <= y && y <= 255);
-    SIMD_ASSERT(0 <= a && a <= 255);
-    store(from8(TypeXmmI{a, y, m, c}));
+    setAllChecked8(c, m, y, a,
+                   {CELVANE_BYTE_RANGE(c), CELVANE_BYTE_RANGE(m), CELVANE_BYTE_RANGE(y), CELVANE_BYTE_RANGE(a)});
 }
 
-void CMYA32fx4::set8(const TypeXmmI& cmya)
-{
-    SIMD_ASSERT(isValid(cmya));
-    store(from8(cmya));
-}
+void CMYA32fx4::set8(const TypeXmmI& cmya) { assignChecked8(cmya, CELVANE_VALIDITY(cmya)); }
+void CMYA32fx4::assign(const TypeXmmF& cmya) { assignChecked(cmya, CELVANE_VALIDITY(cmya)); }
 
-void CMYA32fx4::assign(const TypeXmmF& cmya)
-{
-    SIMD_ASSERT(isValid(cmya));
-    store(cmya);
-}
-
-float CMYA32fx4::cyanComplement() const { return 1.0f - cyan(); }
-float CMYA32fx4::magentaComplement() const { return 1.0f - magenta(); }
-float CMYA32fx4::yellowComplement() const { return 1.0f - yellow(); }
-std::int32_t CMYA32fx4::cyanComplement8() const { return 255 - cyan8(); }
-std::int32_t CMYA32fx4::magentaComplement8() const { return 255 - magenta8(); }
-std::int32_t CMYA32fx4::yellowComplement8() const { return 255 - yellow8(); }
-
-TypeXmmF CMYA32fx4::complement() const
-{
-    return TypeXmmF{alpha(), 1.0f - yellow(), 1.0f - magenta(), 1.0f - cyan()};
-}
-
-TypeXmmI CMYA32fx4::complement8() const
-{
-    TypeXmmF block = complement();
-    return CMYA32fx4(block.data()).to8();
-}
+float CMYA32fx4::cyanComplement() const { return inverted(3); }
+float CMYA32fx4::magentaComplement() const { return inverted(2); }
+float CMYA32fx4::yellowComplement() const { return inverted(1); }
+std::int32_t CMYA32fx4::cyanComplement8() const { return inverted8(3); }
+std::int32_t CMYA32fx4::magentaComplement8() const { return inverted8(2); }
+std::int32_t CMYA32fx4::yellowComplement8() const { return inverted8(1); }
+TypeXmmF CMYA32fx4::complement() const { return invertedBlock(); }
+TypeXmmI CMYA32fx4::complement8() const { return blockTo8(complement()); }
 
 void CMYA32fx4::getComplement(float& c, float& m, float& y, float& a) const
 {
-    const TypeXmmF v = complement();
-    c = v[3];
-    m = v[2];
-    y = v[1];
-    a = v[0];
+    split(complement(), c, m, y, a);
 }
 
 void CMYA32fx4::getComplement8(std::int32_t& c, std::int32_t& m, std::int32_t& y, std::int32_t& a) const
 {
-    const TypeXmmI v = complement8();
-    c = v[3];
-    m = v[2];
-    y = v[1];
-    a = v[0];
+    split8(complement8(), c, m, y, a);
 }
 
-bool CMYA32fx4::isGray() const { return cyan() == magenta() && magenta() == yellow(); }
+bool CMYA32fx4::isGray() const { return componentsEqual(); }
 
 void CMYA32fx4::fromRGBA(const RGBA32fx4& source)
 {
@@ -144,30 +75,20 @@ void CMYA32fx4::fromRGBA(const RGBA32fx4& source)
     store(result);
 }
 
-// The others pass through a temporary RGBA colour, which the conversions
-// into RGBA write whole.
+// The others pass through a temporary RGBA colour.
 void CMYA32fx4::fromHSVA(const HSVA32fx4& source)
 {
-    TypeXmmF temporary;
-    RGBA32fx4 rgba(temporary.data());
-    rgba.fromHSVA(source);
-    fromRGBA(rgba);
+    convertThroughRGBA(*this, [&](RGBA32fx4& rgba) { rgba.fromHSVA(source); });
 }
 
 void CMYA32fx4::fromHSLA(const HSLA32fx4& source)
 {
-    TypeXmmF temporary;
-    RGBA32fx4 rgba(temporary.data());
-    rgba.fromHSLA(source);
-    fromRGBA(rgba);
+    convertThroughRGBA(*this, [&](RGBA32fx4& rgba) { rgba.fromHSLA(source); });
 }
 
 void CMYA32fx4::fromHSIA(const HSIA32fx4& source)
 {
-    TypeXmmF temporary;
-    RGBA32fx4 rgba(temporary.data());
-    rgba.fromHSIA(source);
-    fromRGBA(rgba);
+    convertThroughRGBA(*this, [&](RGBA32fx4& rgba) { rgba.fromHSIA(source); });
 }
 
 } // namespace SIMD

@@ -1,7 +1,9 @@
 // The operations every colour model shares: checks, clamps, the 8-bit form,
-// equality, extremes, the hue of a red-green-blue triple and the blends.
+// equality, extremes, the hue of a red-green-blue triple, the blends, and
+// the bodies of the models' component members and complements.
 #include "lib/simd/color/color_base32fx4.h"
 
+#include "lib/simd/color/color_model_support.h"
 #include "lib/simd/error/raster_assert.h"
 
 #include <cmath>
@@ -70,11 +72,13 @@ TypeXmmF ColorBase32fx4::from8(const TypeXmmI& vector)
     return block;
 }
 
-TypeXmmI ColorBase32fx4::to8() const
+TypeXmmI ColorBase32fx4::to8() const { return blockTo8(block()); }
+
+TypeXmmI ColorBase32fx4::blockTo8(const TypeXmmF& block)
 {
     TypeXmmI vector;
     for (int i = 0; i < 4; ++i)
-        vector[i] = to8Of(block_[i]);
+        vector[i] = to8Of(block[i]);
     return vector;
 }
 
@@ -130,17 +134,9 @@ float ColorBase32fx4::alpha() const { return block_[0]; }
 
 std::int32_t ColorBase32fx4::alpha8() const { return element8(0); }
 
-void ColorBase32fx4::setAlpha(float a)
-{
-    SIMD_ASSERT(0.f <= a && a <= 1.f);
-    block_[0] = a;
-}
+void ColorBase32fx4::setAlpha(float a) { setChecked(0, a, CELVANE_UNIT_RANGE(a)); }
 
-void ColorBase32fx4::setAlpha8(std::int32_t a)
-{
-    SIMD_ASSERT(0 <= a && a <= 255);
-    setElement8(0, a);
-}
+void ColorBase32fx4::setAlpha8(std::int32_t a) { setChecked8(0, a, CELVANE_BYTE_RANGE(a)); }
 
 std::int32_t ColorBase32fx4::element8(int index) const { return to8Of(block_[index]); }
 
@@ -150,6 +146,105 @@ void ColorBase32fx4::store(const TypeXmmF& block)
 {
     for (int i = 0; i < 4; ++i)
         block_[i] = block[i];
+}
+
+// The models' members.
+
+void ColorBase32fx4::split(const TypeXmmF& block, float& first, float& second, float& third, float& a)
+{
+    first = block[3];
+    second = block[2];
+    third = block[1];
+    a = block[0];
+}
+
+void ColorBase32fx4::split8(const TypeXmmI& vector, std::int32_t& first, std::int32_t& second, std::int32_t& third,
+                            std::int32_t& a)
+{
+    first = vector[3];
+    second = vector[2];
+    third = vector[1];
+    a = vector[0];
+}
+
+// Each check works as SIMD_ASSERT does, with the caller's condition text.
+
+void ColorBase32fx4::setChecked(int index, float x, const char* condition)
+{
+    if (!(0.f <= x && x <= 1.f))
+        reportAssertion(condition, __FILE__, __LINE__);
+    block_[index] = x;
+}
+
+void ColorBase32fx4::setChecked8(int index, std::int32_t n, const char* condition)
+{
+    if (!(0 <= n && n <= 255))
+        reportAssertion(condition, __FILE__, __LINE__);
+    setElement8(index, n);
+}
+
+void ColorBase32fx4::setAllChecked(float first, float second, float third, float a, const Conditions& conditions)
+{
+    const float values[4] = {first, second, third, a};
+    for (int i = 0; i < 4; ++i)
+        if (!(0.f <= values[i] && values[i] <= 1.f))
+            reportAssertion(conditions[i], __FILE__, __LINE__);
+    store(TypeXmmF{a, third, second, first});
+}
+
+void ColorBase32fx4::setAllChecked8(std::int32_t first, std::int32_t second, std::int32_t third, std::int32_t a,
+                                    const Conditions& conditions)
+{
+    const std::int32_t values[4] = {first, second, third, a};
+    for (int i = 0; i < 4; ++i)
+        if (!(0 <= values[i] && values[i] <= 255))
+            reportAssertion(conditions[i], __FILE__, __LINE__);
+    store(from8(TypeXmmI{a, third, second, first}));
+}
+
+void ColorBase32fx4::assignChecked(const TypeXmmF& block, const char* condition)
+{
+    if (!isValid(block))
+        reportAssertion(condition, __FILE__, __LINE__);
+    store(block);
+}
+
+void ColorBase32fx4::assignChecked8(const TypeXmmI& vector, const char* condition)
+{
+    if (!isValid(vector))
+        reportAssertion(condition, __FILE__, __LINE__);
+    store(from8(vector));
+}
+
+TypeXmmF ColorBase32fx4::invertedBlock() const
+{
+    return TypeXmmF{block_[0], 1.0f - block_[1], 1.0f - block_[2], 1.0f - block_[3]};
+}
+
+TypeXmmF ColorBase32fx4::turnedBlock(const char* condition) const
+{
+    TypeXmmF turned = block();
+    turned[3] = turnedHue(turned[3]);
+    if (!isValid(turned))
+        reportAssertion(condition, __FILE__, __LINE__);
+    return turned;
+}
+
+void ColorBase32fx4::getTurned(float& h, float& second, float& third, float& a) const
+{
+    split(block(), h, second, third, a);
+    h = turnedHue(h);
+}
+
+void ColorBase32fx4::getTurned8(std::int32_t& h, std::int32_t& second, std::int32_t& third, std::int32_t& a) const
+{
+    split8(to8(), h, second, third, a);
+    h = turnedHue8(h);
+}
+
+bool ColorBase32fx4::isHueBoundary() const
+{
+    return block_[2] == 0.0f || block_[2] == 1.0f || block_[1] == 0.0f;
 }
 
 float ColorBase32fx4::hueOf(float r, float g, float b, float M, float C)

@@ -12,6 +12,7 @@
 
 #include "lib/simd/coordinate/register_types.h"
 
+#include <array>
 #include <cstdint>
 
 namespace SIMD {
@@ -67,9 +68,46 @@ public:
 protected:
     float element(int index) const { return block_[index]; }
     std::int32_t element8(int index) const;
-    void setElement(int index, float x) { block_[index] = x; }
     void setElement8(int index, std::int32_t n);
     void store(const TypeXmmF& block);
+    // The 8-bit form of any block.
+    static TypeXmmI blockTo8(const TypeXmmF& block);
+
+    // The shared bodies of the models' named members. Components go in
+    // model order: first, second, third (elements 3, 2, 1), then alpha.
+    // A failed range check is reported with the condition text the caller
+    // passes (written with its own parameter's name); the value is then
+    // written as given.
+    using Conditions = std::array<const char*, 4>;
+    static void split(const TypeXmmF& block, float& first, float& second, float& third, float& a);
+    static void split8(const TypeXmmI& vector, std::int32_t& first, std::int32_t& second, std::int32_t& third,
+                       std::int32_t& a);
+    void setChecked(int index, float x, const char* condition);
+    void setChecked8(int index, std::int32_t n, const char* condition);
+    void setAllChecked(float first, float second, float third, float a, const Conditions& conditions);
+    void setAllChecked8(std::int32_t first, std::int32_t second, std::int32_t third, std::int32_t a,
+                        const Conditions& conditions);
+    void assignChecked(const TypeXmmF& block, const char* condition);
+    void assignChecked8(const TypeXmmI& vector, const char* condition);
+
+    // Component models: each component x becomes 1 - x (255 - n in the
+    // 8-bit form), alpha stays.
+    float inverted(int index) const { return 1.0f - element(index); }
+    std::int32_t inverted8(int index) const { return 255 - element8(index); }
+    TypeXmmF invertedBlock() const;
+    // The three components exactly equal.
+    bool componentsEqual() const { return element(3) == element(2) && element(2) == element(1); }
+
+    // Hue models (hue in element 3): the hue half a turn away, and the
+    // block or the components with it. turnedBlock reports a result out of
+    // range with condition.
+    static float turnedHue(float h) { return h >= 0.5f ? h - 0.5f : h + 0.5f; }
+    static std::int32_t turnedHue8(std::int32_t h) { return h >= 128 ? h - 128 : h + 128; }
+    TypeXmmF turnedBlock(const char* condition) const;
+    void getTurned(float& h, float& second, float& third, float& a) const;
+    void getTurned8(std::int32_t& h, std::int32_t& second, std::int32_t& third, std::int32_t& a) const;
+    // Saturation (element 2) exactly 0 or 1, or the third component exactly 0.
+    bool isHueBoundary() const;
 
 private:
     float* block_;

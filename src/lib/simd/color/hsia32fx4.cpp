@@ -3,6 +3,7 @@
 
 #include "lib/simd/color/cmya32fx4.h"
 #include "lib/simd/color/color_math.h"
+#include "lib/simd/color/color_model_support.h"
 #include "lib/simd/color/hsla32fx4.h"
 #include "lib/simd/color/hsva32fx4.h"
 #include "lib/simd/color/rgba32fx4.h"
@@ -14,13 +15,7 @@ namespace SIMD {
 
 using namespace ColorMath;
 
-void HSIA32fx4::get(float& h, float& s, float& i, float& a) const
-{
-    h = hue();
-    s = saturation();
-    i = intensity();
-    a = alpha();
-}
+void HSIA32fx4::get(float& h, float& s, float& i, float& a) const { split(block(), h, s, i, a); }
 
 std::int32_t HSIA32fx4::hue8() const { return element8(3); }
 std::int32_t HSIA32fx4::saturation8() const { return element8(2); }
@@ -28,121 +23,45 @@ std::int32_t HSIA32fx4::intensity8() const { return element8(1); }
 
 void HSIA32fx4::get8(std::int32_t& h, std::int32_t& s, std::int32_t& i, std::int32_t& a) const
 {
-    const TypeXmmI e8 = to8();
-    h = e8[3];
-    s = e8[2];
-    i = e8[1];
-    a = e8[0];
+    split8(to8(), h, s, i, a);
 }
 
-void HSIA32fx4::setHue(float h)
-{
-    SIMD_ASSERT(0.f <= h && h <= 1.f);
-    setElement(3, h);
-}
-
-void HSIA32fx4::setSaturation(float s)
-{
-    SIMD_ASSERT(0.f <= s && s <= 1.f);
-    setElement(2, s);
-}
-
-void HSIA32fx4::setIntensity(float i)
-{
-    SIMD_ASSERT(0.f <= i && i <= 1.f);
-    setElement(1, i);
-}
+void HSIA32fx4::setHue(float h) { setChecked(3, h, CELVANE_UNIT_RANGE(h)); }
+void HSIA32fx4::setSaturation(float s) { setChecked(2, s, CELVANE_UNIT_RANGE(s)); }
+void HSIA32fx4::setIntensity(float i) { setChecked(1, i, CELVANE_UNIT_RANGE(i)); }
 
 void HSIA32fx4::set(float h, float s, float i, float a)
 {
-    SIMD_ASSERT(0.f <= h && h <= 1.f);
-    SIMD_ASSERT(0.f <= s && s <= 1.f);
-    SIMD_ASSERT(0.f <= i && i <= 1.f);
-    SIMD_ASSERT(0.f <= a && a <= 1.f);
-    store(TypeXmmF{a, i, s, h});
+    setAllChecked(h, s, i, a,
+                  {CELVANE_UNIT_RANGE(h), CELVANE_UNIT_RANGE(s), CELVANE_UNIT_RANGE(i), CELVANE_UNIT_RANGE(a)});
 }
 
-void HSIA32fx4::setHue8(std::int32_t h)
-{
-    SIMD_ASSERT(0 <= h && h <= 255);
-    setElement8(3, h);
-}
-
-void HSIA32fx4::setSaturation8(std::int32_t s)
-{
-    SIMD_ASSERT(0 <= s && s <= 255);
-    setElement8(2, s);
-}
-
-void HSIA32fx4::setIntensity8(std::int32_t i)
-{
-    SIMD_ASSERT(0 <= i && i <= 255);
-    setElement8(1, i);
-}
+void HSIA32fx4::setHue8(std::int32_t h) { setChecked8(3, h, CELVANE_BYTE_RANGE(h)); }
+void HSIA32fx4::setSaturation8(std::int32_t s) { setChecked8(2, s, CELVANE_BYTE_RANGE(s)); }
+void HSIA32fx4::setIntensity8(std::int32_t i) { setChecked8(1, i, CELVANE_BYTE_RANGE(i)); }
 
 void HSIA32fx4::set8(std::int32_t h, std::int32_t s, std::int32_t i, std::int32_t a)
 {
-    SIMD_ASSERT(0 <= h && h <= 255);
-    SIMD_ASSERT(0 <= s && s <= 255);
-    SIMD_ASSERT(0 <= i && i <= 255);
-    SIMD_ASSERT(0 <= a && a <= 255);
-    store(from8(TypeXmmI{a, i, s, h}));
+    setAllChecked8(h, s, i, a,
+                   {CELVANE_BYTE_RANGE(h), CELVANE_BYTE_RANGE(s), CELVANE_BYTE_RANGE(i), CELVANE_BYTE_RANGE(a)});
 }
 
-void HSIA32fx4::set8(const TypeXmmI& hsia)
-{
-    SIMD_ASSERT(isValid(hsia));
-    store(from8(hsia));
-}
+void HSIA32fx4::set8(const TypeXmmI& hsia) { assignChecked8(hsia, CELVANE_VALIDITY(hsia)); }
+void HSIA32fx4::assign(const TypeXmmF& hsia) { assignChecked(hsia, CELVANE_VALIDITY(hsia)); }
 
-void HSIA32fx4::assign(const TypeXmmF& hsia)
-{
-    SIMD_ASSERT(isValid(hsia));
-    store(hsia);
-}
+float HSIA32fx4::hueComplement() const { return turnedHue(hue()); }
+std::int32_t HSIA32fx4::hueComplement8() const { return turnedHue8(hue8()); }
+TypeXmmF HSIA32fx4::complement() const { return turnedBlock(CELVANE_VALIDITY(hsia)); }
+TypeXmmI HSIA32fx4::complement8() const { return blockTo8(complement()); }
 
-float HSIA32fx4::hueComplement() const
-{
-    const float h = hue();
-    return h >= 0.5f ? h - 0.5f : h + 0.5f;
-}
-
-std::int32_t HSIA32fx4::hueComplement8() const
-{
-    const std::int32_t h = hue8();
-    return h >= 128 ? h - 128 : h + 128;
-}
-
-TypeXmmF HSIA32fx4::complement() const
-{
-    TypeXmmF hsia = block();
-    hsia[3] = hueComplement();
-    SIMD_ASSERT(isValid(hsia));
-    return hsia;
-}
-
-TypeXmmI HSIA32fx4::complement8() const
-{
-    TypeXmmF block = complement();
-    return HSIA32fx4(block.data()).to8();
-}
-
-void HSIA32fx4::getComplement(float& h, float& s, float& i, float& a) const
-{
-    get(h, s, i, a);
-    h = hueComplement();
-}
+void HSIA32fx4::getComplement(float& h, float& s, float& i, float& a) const { getTurned(h, s, i, a); }
 
 void HSIA32fx4::getComplement8(std::int32_t& h, std::int32_t& s, std::int32_t& i, std::int32_t& a) const
 {
-    get8(h, s, i, a);
-    h = h >= 128 ? h - 128 : h + 128;
+    getTurned8(h, s, i, a);
 }
 
-bool HSIA32fx4::isBoundary() const
-{
-    return saturation() == 0.0f || saturation() == 1.0f || intensity() == 0.0f;
-}
+bool HSIA32fx4::isBoundary() const { return isHueBoundary(); }
 
 void HSIA32fx4::fromRGBA(const RGBA32fx4& source)
 {
@@ -179,26 +98,17 @@ void HSIA32fx4::fromRGBA(const RGBA32fx4& source)
 
 void HSIA32fx4::fromCMYA(const CMYA32fx4& source)
 {
-    TypeXmmF temporary;
-    RGBA32fx4 rgba(temporary.data());
-    rgba.fromCMYA(source);
-    fromRGBA(rgba);
+    convertThroughRGBA(*this, [&](RGBA32fx4& rgba) { rgba.fromCMYA(source); });
 }
 
 void HSIA32fx4::fromHSVA(const HSVA32fx4& source)
 {
-    TypeXmmF temporary;
-    RGBA32fx4 rgba(temporary.data());
-    rgba.fromHSVA(source);
-    fromRGBA(rgba);
+    convertThroughRGBA(*this, [&](RGBA32fx4& rgba) { rgba.fromHSVA(source); });
 }
 
 void HSIA32fx4::fromHSLA(const HSLA32fx4& source)
 {
-    TypeXmmF temporary;
-    RGBA32fx4 rgba(temporary.data());
-    rgba.fromHSLA(source);
-    fromRGBA(rgba);
+    convertThroughRGBA(*this, [&](RGBA32fx4& rgba) { rgba.fromHSLA(source); });
 }
 
 } // namespace SIMD

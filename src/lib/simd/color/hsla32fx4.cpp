@@ -3,6 +3,7 @@
 
 #include "lib/simd/color/cmya32fx4.h"
 #include "lib/simd/color/color_math.h"
+#include "lib/simd/color/color_model_support.h"
 #include "lib/simd/color/hsia32fx4.h"
 #include "lib/simd/color/hsva32fx4.h"
 #include "lib/simd/color/rgba32fx4.h"
@@ -14,13 +15,7 @@ namespace SIMD {
 
 using namespace ColorMath;
 
-void HSLA32fx4::get(float& h, float& s, float& l, float& a) const
-{
-    h = hue();
-    s = saturation();
-    l = lightness();
-    a = alpha();
-}
+void HSLA32fx4::get(float& h, float& s, float& l, float& a) const { split(block(), h, s, l, a); }
 
 std::int32_t HSLA32fx4::hue8() const { return element8(3); }
 std::int32_t HSLA32fx4::saturation8() const { return element8(2); }
@@ -28,121 +23,45 @@ std::int32_t HSLA32fx4::lightness8() const { return element8(1); }
 
 void HSLA32fx4::get8(std::int32_t& h, std::int32_t& s, std::int32_t& l, std::int32_t& a) const
 {
-    const TypeXmmI e8 = to8();
-    h = e8[3];
-    s = e8[2];
-    l = e8[1];
-    a = e8[0];
+    split8(to8(), h, s, l, a);
 }
 
-void HSLA32fx4::setHue(float h)
-{
-    SIMD_ASSERT(0.f <= h && h <= 1.f);
-    setElement(3, h);
-}
-
-void HSLA32fx4::setSaturation(float s)
-{
-    SIMD_ASSERT(0.f <= s && s <= 1.f);
-    setElement(2, s);
-}
-
-void HSLA32fx4::setLightness(float l)
-{
-    SIMD_ASSERT(0.f <= l && l <= 1.f);
-    setElement(1, l);
-}
+void HSLA32fx4::setHue(float h) { setChecked(3, h, CELVANE_UNIT_RANGE(h)); }
+void HSLA32fx4::setSaturation(float s) { setChecked(2, s, CELVANE_UNIT_RANGE(s)); }
+void HSLA32fx4::setLightness(float l) { setChecked(1, l, CELVANE_UNIT_RANGE(l)); }
 
 void HSLA32fx4::set(float h, float s, float l, float a)
 {
-    SIMD_ASSERT(0.f <= h && h <= 1.f);
-    SIMD_ASSERT(0.f <= s && s <= 1.f);
-    SIMD_ASSERT(0.f <= l && l <= 1.f);
-    SIMD_ASSERT(0.f <= a && a <= 1.f);
-    store(TypeXmmF{a, l, s, h});
+    setAllChecked(h, s, l, a,
+                  {CELVANE_UNIT_RANGE(h), CELVANE_UNIT_RANGE(s), CELVANE_UNIT_RANGE(l), CELVANE_UNIT_RANGE(a)});
 }
 
-void HSLA32fx4::setHue8(std::int32_t h)
-{
-    SIMD_ASSERT(0 <= h && h <= 255);
-    setElement8(3, h);
-}
-
-void HSLA32fx4::setSaturation8(std::int32_t s)
-{
-    SIMD_ASSERT(0 <= s && s <= 255);
-    setElement8(2, s);
-}
-
-void HSLA32fx4::setLightness8(std::int32_t l)
-{
-    SIMD_ASSERT(0 <= l && l <= 255);
-    setElement8(1, l);
-}
+void HSLA32fx4::setHue8(std::int32_t h) { setChecked8(3, h, CELVANE_BYTE_RANGE(h)); }
+void HSLA32fx4::setSaturation8(std::int32_t s) { setChecked8(2, s, CELVANE_BYTE_RANGE(s)); }
+void HSLA32fx4::setLightness8(std::int32_t l) { setChecked8(1, l, CELVANE_BYTE_RANGE(l)); }
 
 void HSLA32fx4::set8(std::int32_t h, std::int32_t s, std::int32_t l, std::int32_t a)
 {
-    SIMD_ASSERT(0 <= h && h <= 255);
-    SIMD_ASSERT(0 <= s && s <= 255);
-    SIMD_ASSERT(0 <= l && l <= 255);
-    SIMD_ASSERT(0 <= a && a <= 255);
-    store(from8(TypeXmmI{a, l, s, h}));
+    setAllChecked8(h, s, l, a,
+                   {CELVANE_BYTE_RANGE(h), CELVANE_BYTE_RANGE(s), CELVANE_BYTE_RANGE(l), CELVANE_BYTE_RANGE(a)});
 }
 
-void HSLA32fx4::set8(const TypeXmmI& hsla)
-{
-    SIMD_ASSERT(isValid(hsla));
-    store(from8(hsla));
-}
+void HSLA32fx4::set8(const TypeXmmI& hsla) { assignChecked8(hsla, CELVANE_VALIDITY(hsla)); }
+void HSLA32fx4::assign(const TypeXmmF& hsla) { assignChecked(hsla, CELVANE_VALIDITY(hsla)); }
 
-void HSLA32fx4::assign(const TypeXmmF& hsla)
-{
-    SIMD_ASSERT(isValid(hsla));
-    store(hsla);
-}
+float HSLA32fx4::hueComplement() const { return turnedHue(hue()); }
+std::int32_t HSLA32fx4::hueComplement8() const { return turnedHue8(hue8()); }
+TypeXmmF HSLA32fx4::complement() const { return turnedBlock(CELVANE_VALIDITY(hsla)); }
+TypeXmmI HSLA32fx4::complement8() const { return blockTo8(complement()); }
 
-float HSLA32fx4::hueComplement() const
-{
-    const float h = hue();
-    return h >= 0.5f ? h - 0.5f : h + 0.5f;
-}
-
-std::int32_t HSLA32fx4::hueComplement8() const
-{
-    const std::int32_t h = hue8();
-    return h >= 128 ? h - 128 : h + 128;
-}
-
-TypeXmmF HSLA32fx4::complement() const
-{
-    TypeXmmF hsla = block();
-    hsla[3] = hueComplement();
-    SIMD_ASSERT(isValid(hsla));
-    return hsla;
-}
-
-TypeXmmI HSLA32fx4::complement8() const
-{
-    TypeXmmF block = complement();
-    return HSLA32fx4(block.data()).to8();
-}
-
-void HSLA32fx4::getComplement(float& h, float& s, float& l, float& a) const
-{
-    get(h, s, l, a);
-    h = hueComplement();
-}
+void HSLA32fx4::getComplement(float& h, float& s, float& l, float& a) const { getTurned(h, s, l, a); }
 
 void HSLA32fx4::getComplement8(std::int32_t& h, std::int32_t& s, std::int32_t& l, std::int32_t& a) const
 {
-    get8(h, s, l, a);
-    h = h >= 128 ? h - 128 : h + 128;
+    getTurned8(h, s, l, a);
 }
 
-bool HSLA32fx4::isBoundary() const
-{
-    return saturation() == 0.0f || saturation() == 1.0f || lightness() == 0.0f;
-}
+bool HSLA32fx4::isBoundary() const { return isHueBoundary(); }
 
 void HSLA32fx4::fromRGBA(const RGBA32fx4& source)
 {
@@ -164,10 +83,7 @@ void HSLA32fx4::fromRGBA(const RGBA32fx4& source)
 
 void HSLA32fx4::fromCMYA(const CMYA32fx4& source)
 {
-    TypeXmmF temporary;
-    RGBA32fx4 rgba(temporary.data());
-    rgba.fromCMYA(source);
-    fromRGBA(rgba);
+    convertThroughRGBA(*this, [&](RGBA32fx4& rgba) { rgba.fromCMYA(source); });
 }
 
 void HSLA32fx4::fromHSVA(const HSVA32fx4& source)
@@ -191,10 +107,7 @@ void HSLA32fx4::fromHSVA(const HSVA32fx4& source)
 
 void HSLA32fx4::fromHSIA(const HSIA32fx4& source)
 {
-    TypeXmmF temporary;
-    RGBA32fx4 rgba(temporary.data());
-    rgba.fromHSIA(source);
-    fromRGBA(rgba);
+    convertThroughRGBA(*this, [&](RGBA32fx4& rgba) { rgba.fromHSIA(source); });
 }
 
 } // namespace SIMD

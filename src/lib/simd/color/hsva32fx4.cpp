@@ -3,6 +3,7 @@
 
 #include "lib/simd/color/cmya32fx4.h"
 #include "lib/simd/color/color_math.h"
+#include "lib/simd/color/color_model_support.h"
 #include "lib/simd/color/hsia32fx4.h"
 #include "lib/simd/color/hsla32fx4.h"
 #include "lib/simd/color/rgba32fx4.h"
@@ -14,13 +15,7 @@ namespace SIMD {
 
 using namespace ColorMath;
 
-void HSVA32fx4::get(float& h, float& s, float& v, float& a) const
-{
-    h = hue();
-    s = saturation();
-    v = value();
-    a = alpha();
-}
+void HSVA32fx4::get(float& h, float& s, float& v, float& a) const { split(block(), h, s, v, a); }
 
 std::int32_t HSVA32fx4::hue8() const { return element8(3); }
 std::int32_t HSVA32fx4::saturation8() const { return element8(2); }
@@ -28,121 +23,45 @@ std::int32_t HSVA32fx4::value8() const { return element8(1); }
 
 void HSVA32fx4::get8(std::int32_t& h, std::int32_t& s, std::int32_t& v, std::int32_t& a) const
 {
-    const TypeXmmI e8 = to8();
-    h = e8[3];
-    s = e8[2];
-    v = e8[1];
-    a = e8[0];
+    split8(to8(), h, s, v, a);
 }
 
-void HSVA32fx4::setHue(float h)
-{
-    SIMD_ASSERT(0.f <= h && h <= 1.f);
-    setElement(3, h);
-}
-
-void HSVA32fx4::setSaturation(float s)
-{
-    SIMD_ASSERT(0.f <= s && s <= 1.f);
-    setElement(2, s);
-}
-
-void HSVA32fx4::setValue(float v)
-{
-    SIMD_ASSERT(0.f <= v && v <= 1.f);
-    setElement(1, v);
-}
+void HSVA32fx4::setHue(float h) { setChecked(3, h, CELVANE_UNIT_RANGE(h)); }
+void HSVA32fx4::setSaturation(float s) { setChecked(2, s, CELVANE_UNIT_RANGE(s)); }
+void HSVA32fx4::setValue(float v) { setChecked(1, v, CELVANE_UNIT_RANGE(v)); }
 
 void HSVA32fx4::set(float h, float s, float v, float a)
 {
-    SIMD_ASSERT(0.f <= h && h <= 1.f);
-    SIMD_ASSERT(0.f <= s && s <= 1.f);
-    SIMD_ASSERT(0.f <= v && v <= 1.f);
-    SIMD_ASSERT(0.f <= a && a <= 1.f);
-    store(TypeXmmF{a, v, s, h});
+    setAllChecked(h, s, v, a,
+                  {CELVANE_UNIT_RANGE(h), CELVANE_UNIT_RANGE(s), CELVANE_UNIT_RANGE(v), CELVANE_UNIT_RANGE(a)});
 }
 
-void HSVA32fx4::setHue8(std::int32_t h)
-{
-    SIMD_ASSERT(0 <= h && h <= 255);
-    setElement8(3, h);
-}
-
-void HSVA32fx4::setSaturation8(std::int32_t s)
-{
-    SIMD_ASSERT(0 <= s && s <= 255);
-    setElement8(2, s);
-}
-
-void HSVA32fx4::setValue8(std::int32_t v)
-{
-    SIMD_ASSERT(0 <= v && v <= 255);
-    setElement8(1, v);
-}
+void HSVA32fx4::setHue8(std::int32_t h) { setChecked8(3, h, CELVANE_BYTE_RANGE(h)); }
+void HSVA32fx4::setSaturation8(std::int32_t s) { setChecked8(2, s, CELVANE_BYTE_RANGE(s)); }
+void HSVA32fx4::setValue8(std::int32_t v) { setChecked8(1, v, CELVANE_BYTE_RANGE(v)); }
 
 void HSVA32fx4::set8(std::int32_t h, std::int32_t s, std::int32_t v, std::int32_t a)
 {
-    SIMD_ASSERT(0 <= h && h <= 255);
-    SIMD_ASSERT(0 <= s && s <= 255);
-    SIMD_ASSERT(0 <= v && v <= 255);
-    SIMD_ASSERT(0 <= a && a <= 255);
-    store(from8(TypeXmmI{a, v, s, h}));
+    setAllChecked8(h, s, v, a,
+                   {CELVANE_BYTE_RANGE(h), CELVANE_BYTE_RANGE(s), CELVANE_BYTE_RANGE(v), CELVANE_BYTE_RANGE(a)});
 }
 
-void HSVA32fx4::set8(const TypeXmmI& hsva)
-{
-    SIMD_ASSERT(isValid(hsva));
-    store(from8(hsva));
-}
+void HSVA32fx4::set8(const TypeXmmI& hsva) { assignChecked8(hsva, CELVANE_VALIDITY(hsva)); }
+void HSVA32fx4::assign(const TypeXmmF& hsva) { assignChecked(hsva, CELVANE_VALIDITY(hsva)); }
 
-void HSVA32fx4::assign(const TypeXmmF& hsva)
-{
-    SIMD_ASSERT(isValid(hsva));
-    store(hsva);
-}
+float HSVA32fx4::hueComplement() const { return turnedHue(hue()); }
+std::int32_t HSVA32fx4::hueComplement8() const { return turnedHue8(hue8()); }
+TypeXmmF HSVA32fx4::complement() const { return turnedBlock(CELVANE_VALIDITY(hsva)); }
+TypeXmmI HSVA32fx4::complement8() const { return blockTo8(complement()); }
 
-float HSVA32fx4::hueComplement() const
-{
-    const float h = hue();
-    return h >= 0.5f ? h - 0.5f : h + 0.5f;
-}
-
-std::int32_t HSVA32fx4::hueComplement8() const
-{
-    const std::int32_t h = hue8();
-    return h >= 128 ? h - 128 : h + 128;
-}
-
-TypeXmmF HSVA32fx4::complement() const
-{
-    TypeXmmF hsva = block();
-    hsva[3] = hueComplement();
-    SIMD_ASSERT(isValid(hsva));
-    return hsva;
-}
-
-TypeXmmI HSVA32fx4::complement8() const
-{
-    TypeXmmF block = complement();
-    return HSVA32fx4(block.data()).to8();
-}
-
-void HSVA32fx4::getComplement(float& h, float& s, float& v, float& a) const
-{
-    get(h, s, v, a);
-    h = hueComplement();
-}
+void HSVA32fx4::getComplement(float& h, float& s, float& v, float& a) const { getTurned(h, s, v, a); }
 
 void HSVA32fx4::getComplement8(std::int32_t& h, std::int32_t& s, std::int32_t& v, std::int32_t& a) const
 {
-    get8(h, s, v, a);
-    h = h >= 128 ? h - 128 : h + 128;
+    getTurned8(h, s, v, a);
 }
 
-bool HSVA32fx4::isBoundary() const
-{
-    return saturation() == 0.0f || saturation() == 1.0f || value() == 0.0f;
-}
+bool HSVA32fx4::isBoundary() const { return isHueBoundary(); }
 
 void HSVA32fx4::fromRGBA(const RGBA32fx4& source)
 {
@@ -163,10 +82,7 @@ void HSVA32fx4::fromRGBA(const RGBA32fx4& source)
 
 void HSVA32fx4::fromCMYA(const CMYA32fx4& source)
 {
-    TypeXmmF temporary;
-    RGBA32fx4 rgba(temporary.data());
-    rgba.fromCMYA(source);
-    fromRGBA(rgba);
+    convertThroughRGBA(*this, [&](RGBA32fx4& rgba) { rgba.fromCMYA(source); });
 }
 
 void HSVA32fx4::fromHSLA(const HSLA32fx4& source)
@@ -188,10 +104,7 @@ void HSVA32fx4::fromHSLA(const HSLA32fx4& source)
 
 void HSVA32fx4::fromHSIA(const HSIA32fx4& source)
 {
-    TypeXmmF temporary;
-    RGBA32fx4 rgba(temporary.data());
-    rgba.fromHSIA(source);
-    fromRGBA(rgba);
+    convertThroughRGBA(*this, [&](RGBA32fx4& rgba) { rgba.fromHSIA(source); });
 }
 
 } // namespace SIMD

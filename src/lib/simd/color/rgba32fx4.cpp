@@ -4,6 +4,7 @@
 
 #include "lib/simd/color/cmya32fx4.h"
 #include "lib/simd/color/color_math.h"
+#include "lib/simd/color/color_model_support.h"
 #include "lib/simd/color/hsia32fx4.h"
 #include "lib/simd/color/hsla32fx4.h"
 #include "lib/simd/color/hsva32fx4.h"
@@ -15,13 +16,7 @@ namespace SIMD {
 
 using namespace ColorMath;
 
-void RGBA32fx4::get(float& r, float& g, float& b, float& a) const
-{
-    r = red();
-    g = green();
-    b = blue();
-    a = alpha();
-}
+void RGBA32fx4::get(float& r, float& g, float& b, float& a) const { split(block(), r, g, b, a); }
 
 std::int32_t RGBA32fx4::red8() const { return element8(3); }
 std::int32_t RGBA32fx4::green8() const { return element8(2); }
@@ -29,116 +24,52 @@ std::int32_t RGBA32fx4::blue8() const { return element8(1); }
 
 void RGBA32fx4::get8(std::int32_t& r, std::int32_t& g, std::int32_t& b, std::int32_t& a) const
 {
-    const TypeXmmI v = to8();
-    r = v[3];
-    g = v[2];
-    b = v[1];
-    a = v[0];
+    split8(to8(), r, g, b, a);
 }
 
-void RGBA32fx4::setRed(float r)
-{
-    SIMD_ASSERT(0.f <= r && r <= 1.f);
-    setElement(3, r);
-}
-
-void RGBA32fx4::setGreen(float g)
-{
-    SIMD_ASSERT(0.f <= g && g <= 1.f);
-    setElement(2, g);
-}
-
-void RGBA32fx4::setBlue(float b)
-{
-    SIMD_ASSERT(0.f <= b && b <= 1.f);
-    setElement(1, b);
-}
+void RGBA32fx4::setRed(float r) { setChecked(3, r, CELVANE_UNIT_RANGE(r)); }
+void RGBA32fx4::setGreen(float g) { setChecked(2, g, CELVANE_UNIT_RANGE(g)); }
+void RGBA32fx4::setBlue(float b) { setChecked(1, b, CELVANE_UNIT_RANGE(b)); }
 
 void RGBA32fx4::set(float r, float g, float b, float a)
 {
-    SIMD_ASSERT(0.f <= r && r <= 1.f);
-    SIMD_ASSERT(0.f <= g && g <= 1.f);
-    SIMD_ASSERT(0.f <= b && b <= 1.f);
-    SIMD_ASSERT(0.f <= a && a <= 1.f);
-    store(TypeXmmF{a, b, g, r});
+    setAllChecked(r, g, b, a,
+                  {CELVANE_UNIT_RANGE(r), CELVANE_UNIT_RANGE(g), CELVANE_UNIT_RANGE(b), CELVANE_UNIT_RANGE(a)});
 }
 
-void RGBA32fx4::setRed8(std::int32_t r)
-{
-    SIMD_ASSERT(0 <= r && r <= 255);
-    setElement8(3, r);
-}
-
-void RGBA32fx4::setGreen8(std::int32_t g)
-{
-    SIMD_ASSERT(0 <= g && g <= 255);
-    setElement8(2, g);
-}
-
-void RGBA32fx4::setBlue8(std::int32_t b)
-{
-    SIMD_ASSERT(0 <= b && b <= 255);
-    setElement8(1, b);
-}
+void RGBA32fx4::setRed8(std::int32_t r) { setChecked8(3, r, CELVANE_BYTE_RANGE(r)); }
+void RGBA32fx4::setGreen8(std::int32_t g) { setChecked8(2, g, CELVANE_BYTE_RANGE(g)); }
+void RGBA32fx4::setBlue8(std::int32_t b) { setChecked8(1, b, CELVANE_BYTE_RANGE(b)); }
 
 void RGBA32fx4::set8(std::int32_t r, std::int32_t g, std::int32_t b, std::int32_t a)
 {
-    SIMD_ASSERT(0 <= r && r <= 255);
-    SIMD_ASSERT(0 <= g && g <= 255);
-    SIMD_ASSERT(0 <= b && b <= 255);
-    SIMD_ASSERT(0 <= a && a <= 255);
-    store(from8(TypeXmmI{a, b, g, r}));
+    setAllChecked8(r, g, b, a,
+                   {CELVANE_BYTE_RANGE(r), CELVANE_BYTE_RANGE(g), CELVANE_BYTE_RANGE(b), CELVANE_BYTE_RANGE(a)});
 }
 
-void RGBA32fx4::set8(const TypeXmmI& rgba)
-{
-    SIMD_ASSERT(isValid(rgba));
-    store(from8(rgba));
-}
+void RGBA32fx4::set8(const TypeXmmI& rgba) { assignChecked8(rgba, CELVANE_VALIDITY(rgba)); }
+void RGBA32fx4::assign(const TypeXmmF& rgba) { assignChecked(rgba, CELVANE_VALIDITY(rgba)); }
 
-void RGBA32fx4::assign(const TypeXmmF& rgba)
-{
-    SIMD_ASSERT(isValid(rgba));
-    store(rgba);
-}
-
-float RGBA32fx4::redComplement() const { return 1.0f - red(); }
-float RGBA32fx4::greenComplement() const { return 1.0f - green(); }
-float RGBA32fx4::blueComplement() const { return 1.0f - blue(); }
-std::int32_t RGBA32fx4::redComplement8() const { return 255 - red8(); }
-std::int32_t RGBA32fx4::greenComplement8() const { return 255 - green8(); }
-std::int32_t RGBA32fx4::blueComplement8() const { return 255 - blue8(); }
-
-TypeXmmF RGBA32fx4::complement() const
-{
-    return TypeXmmF{alpha(), 1.0f - blue(), 1.0f - green(), 1.0f - red()};
-}
-
-TypeXmmI RGBA32fx4::complement8() const
-{
-    TypeXmmF block = complement();
-    return RGBA32fx4(block.data()).to8();
-}
+float RGBA32fx4::redComplement() const { return inverted(3); }
+float RGBA32fx4::greenComplement() const { return inverted(2); }
+float RGBA32fx4::blueComplement() const { return inverted(1); }
+std::int32_t RGBA32fx4::redComplement8() const { return inverted8(3); }
+std::int32_t RGBA32fx4::greenComplement8() const { return inverted8(2); }
+std::int32_t RGBA32fx4::blueComplement8() const { return inverted8(1); }
+TypeXmmF RGBA32fx4::complement() const { return invertedBlock(); }
+TypeXmmI RGBA32fx4::complement8() const { return blockTo8(complement()); }
 
 void RGBA32fx4::getComplement(float& r, float& g, float& b, float& a) const
 {
-    const TypeXmmF c = complement();
-    r = c[3];
-    g = c[2];
-    b = c[1];
-    a = c[0];
+    split(complement(), r, g, b, a);
 }
 
 void RGBA32fx4::getComplement8(std::int32_t& r, std::int32_t& g, std::int32_t& b, std::int32_t& a) const
 {
-    const TypeXmmI c = complement8();
-    r = c[3];
-    g = c[2];
-    b = c[1];
-    a = c[0];
+    split8(complement8(), r, g, b, a);
 }
 
-bool RGBA32fx4::isGray() const { return red() == green() && green() == blue(); }
+bool RGBA32fx4::isGray() const { return componentsEqual(); }
 
 void RGBA32fx4::fromCMYA(const CMYA32fx4& source)
 {
