@@ -16,10 +16,8 @@ void throwRasterError(const char* operation, const std::int32_t& line, const cha
     throw std::invalid_argument(text);
 }
 
-void checkRowCopyArgs(const void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& abs_dst_stribe,
-                      const std::int32_t& dst_line_byte, const void* srcY0, const std::int32_t& src_stribe,
-                      const std::int32_t& abs_src_stribe, const std::int32_t& src_line_byte,
-                      const std::int32_t& width, const std::int32_t& height, const std::int32_t& line)
+void checkDestinationRowArgs(const void* dstY0, std::int32_t dst_stribe, std::int64_t abs_dst_stribe,
+                             std::int64_t dst_line_byte, std::int32_t width, std::int32_t height, std::int32_t line)
 {
     if (!dstY0)
         throwRasterError("simd", line, "!dstY0");
@@ -31,6 +29,14 @@ void checkRowCopyArgs(const void* dstY0, const std::int32_t& dst_stribe, const s
         throwRasterError("simd", line, "height <= 0");
     if (abs_dst_stribe < dst_line_byte)
         throwRasterError("simd", line, "abs_dst_stribe < dst_line_byte");
+}
+
+void checkRowCopyArgs(const void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& abs_dst_stribe,
+                      const std::int32_t& dst_line_byte, const void* srcY0, const std::int32_t& src_stribe,
+                      const std::int32_t& abs_src_stribe, const std::int32_t& src_line_byte,
+                      const std::int32_t& width, const std::int32_t& height, const std::int32_t& line)
+{
+    checkDestinationRowArgs(dstY0, dst_stribe, abs_dst_stribe, dst_line_byte, width, height, line);
     if (!srcY0)
         throwRasterError("simd", line, "!srcY0");
     if (src_stribe == 0)

@@ -9,6 +9,11 @@ namespace SIMD {
 // Throws std::invalid_argument carrying "operation (line) : condition".
 [[noreturn]] void throwRasterError(const char* operation, const std::int32_t& line, const char* condition);
 
+// The destination half of checkRowCopyArgs, for the row routines that have
+// no source: the first five checks, in the same order and texts.
+void checkDestinationRowArgs(const void* dstY0, std::int32_t dst_stribe, std::int64_t abs_dst_stribe,
+                             std::int64_t dst_line_byte, std::int32_t width, std::int32_t height, std::int32_t line);
+
 // The shared check of the raw-row copies and conversions. Strides may be
 // negative (bottom-up rows); the callers pass their absolute values beside
 // them and the bytes of pixels a row holds on each side. The first failing

@@ -4,9 +4,11 @@
 
 #include "lib/simd/coordinate/open_mp.h"
 #include "lib/simd/error/raster_assert.h"
+#include "lib/simd/image/base/image_source.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -64,6 +66,16 @@ std::string invalidArgumentText(F&& f)
         return e.what();
     }
     return {};
+}
+
+// The pixels of an image, row by row, width pixels each.
+template <class Pixel>
+std::vector<Pixel> pixelsOf(const SIMD::Raster::ImageSource<Pixel, 1>& image)
+{
+    std::vector<Pixel> all;
+    for (std::int32_t y = 0; y < image.height(); ++y)
+        all.insert(all.end(), image.row(y), image.row(y) + image.width());
+    return all;
 }
 
 } // namespace RasterTest

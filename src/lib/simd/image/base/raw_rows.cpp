@@ -25,21 +25,11 @@ std::int32_t absoluteStride(std::int32_t stride)
                                                                  : static_cast<std::int32_t>(magnitude);
 }
 
-// The first five checks of checkRowCopyArgs, for the routines without a
-// source.
+// The routines without a source check their destination only.
 void checkRowArgs(const void* dstY0, std::int32_t dst_stribe, std::int32_t width, std::int32_t height,
                   std::int64_t dst_line_byte, std::int32_t line)
 {
-    if (!dstY0)
-        throwRasterError("simd", line, "!dstY0");
-    if (dst_stribe == 0)
-        throwRasterError("simd", line, "dst_stribe == 0u");
-    if (width <= 0)
-        throwRasterError("simd", line, "width <= 0");
-    if (height <= 0)
-        throwRasterError("simd", line, "height <= 0");
-    if (absoluteStride(dst_stribe) < dst_line_byte)
-        throwRasterError("simd", line, "abs_dst_stribe < dst_line_byte");
+    checkDestinationRowArgs(dstY0, dst_stribe, absoluteStride(dst_stribe), dst_line_byte, width, height, line);
 }
 
 // Line bytes wider than int32 cannot be described by a stride, so they fail

@@ -20,13 +20,7 @@ void fillSome(ImageSource32& image, unsigned seed)
             *image.pixel(x, y) = some[random() % 6];
 }
 
-std::vector<std::uint32_t> pixelsOf(const ImageSource32& image)
-{
-    std::vector<std::uint32_t> all;
-    for (std::int32_t y = 0; y < image.height(); ++y)
-        all.insert(all.end(), image.row(y), image.row(y) + image.width());
-    return all;
-}
+using RasterTest::pixelsOf;
 
 } // namespace
 

@@ -110,15 +110,7 @@ std::vector<Variant<std::uint32_t>> variants32()
     };
 }
 
-// The pixels of an image, row by row, width pixels each.
-template <class Pixel>
-std::vector<Pixel> pixelsOf(const Image<Pixel>& image)
-{
-    std::vector<Pixel> all;
-    for (std::int32_t y = 0; y < image.height(); ++y)
-        all.insert(all.end(), image.row(y), image.row(y) + image.width());
-    return all;
-}
+using RasterTest::pixelsOf;
 
 template <class Pixel>
 void setPixels(Image<Pixel>& image, const std::vector<Pixel>& all)

@@ -73,13 +73,7 @@ void fillImage(ImageSource32& image, unsigned seed)
             *image.pixel(x, y) = random() % 3 ? std::uint32_t(random()) : some[random() % 6];
 }
 
-std::vector<std::uint32_t> pixelsOf(const ImageSource32& image)
-{
-    std::vector<std::uint32_t> all;
-    for (std::int32_t y = 0; y < image.height(); ++y)
-        all.insert(all.end(), image.row(y), image.row(y) + image.width());
-    return all;
-}
+using RasterTest::pixelsOf;
 
 using LoadEntry = bool (*)(ImageSource32&, const SIMD::Rect&, const RawBuffer&, const SIMD::Point&,
                            const std::uint32_t*);
