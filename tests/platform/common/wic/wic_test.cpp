@@ -427,6 +427,29 @@ TEST(Wic, ErrorsNameTheFileAndTheCause)
     std::filesystem::remove(fifo.path());
 }
 
+TEST(Wic, FileInformationReadsTheHeaderOnlyAndTheCopyReportsDamage)
+{
+    const fos::wpath_class path = tempPath("damaged.png");
+    const Bytes pixels = randomPixels(32 * 32 * 3, 3);
+    WIC::EncodeBitmapToFile(path, 32, 32, {page(pixels, 96)}, GUID_WICPixelFormat24bppBGR, GUID_WICPixelFormat24bppBGR, nullptr, false);
+    Bytes file = fixtures::readFile(path.native());
+    // Damage the compressed pixel data, not the header.
+    for (std::size_t i = 60; i < file.size() - 20; i += 7)
+        file[i] ^= 0xFF;
+    const fos::wpath_class damaged = writeTemp("damaged2.png", file);
+    WIC::Data data;
+    WIC::GetFileInfo(data, damaged);
+    EXPECT_EQ(data.width, 32u);
+    Bytes out(32 * 32 * 3);
+    try {
+        WIC::CopyPixels(data.source.get(), GUID_WICPixelFormat24bppBGR, {0, 0, 32, 32}, 96, std::uint32_t(out.size()), out.data(), nullptr);
+        ADD_FAILURE() << "damaged pixels copied";
+    } catch (const ImageFileError& e) {
+        EXPECT_EQ(e.path(), damaged.toQString());
+        EXPECT_FALSE(e.reason().isEmpty());
+    }
+}
+
 TEST(Wic, GetFileInfoAndMsgBoxRefusesWhatDoesNotFit)
 {
     const fos::wpath_class path = tempPath("fit.png");

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace Kestrova::os::image;
 using fixtures::Bytes;
 
@@ -98,6 +102,31 @@ TEST(BadInput, EveryPrefixOfAValidFileFailsCleanly)
     EXPECT_EQ(readAll(Bytes(jpg.begin(), jpg.begin() + std::ptrdiff_t(jpg.size() / 2))), "truncated");
     const Bytes tif = tiffFile(7, 5);
     EXPECT_NE(readAll(Bytes(tif.begin(), tif.begin() + 60)).find("truncated"), std::string::npos);
+}
+
+TEST(BadInput, DamagedFilesPrintNothing)
+{
+    // The libraries' own handlers would write warnings and errors to
+    // standard error; ours keep them. Standard error goes to a file meanwhile.
+    const std::string capture = fixtures::tempDir() + "/stderr.txt";
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int fd = ::open(capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, 2);
+    const Bytes files[] = {pngFile(7, 5), pngFile(7, 5, true), tiffFile(7, 5), bmpFile(7, 5), jpegFile()};
+    for (const Bytes& f : files) {
+        for (std::size_t n = 0; n < f.size(); n += 3) {
+            Bytes damaged = f;
+            damaged[n] ^= 0x5A; // one damaged byte
+            readAll(damaged);
+            readAll(Bytes(f.begin(), f.begin() + std::ptrdiff_t(n)));
+        }
+    }
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(fd);
+    EXPECT_EQ(fixtures::readFile(capture).size(), 0u) << std::string(fixtures::readFile(capture).begin(), fixtures::readFile(capture).end());
 }
 
 TEST(BadInput, WrongMagicNamesTheFormat)
