@@ -208,7 +208,7 @@ void Main::save(const fos::wpath_class& settingsFile)
 fos::wpath_class configRoot()
 {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The base directory specification ignores a relative value.
+    // A relative XDG_CONFIG_HOME is ignored, as XDG base directories require.
     if (base.isEmpty() || !QDir::isAbsolutePath(base))
         base = QDir::homePath() + QStringLiteral("/.config");
     return fos::wpath_class(base) / fos::wpath_class(u"Kestrova") / fos::wpath_class(key_Celvane_AppData);
