@@ -357,7 +357,8 @@ TEST(LoadStore, CheckTextsInTheirOrder)
         {"load : src.isNull", [&] { store8_A000(RawBuffer(nullptr, 0, 1, 0, 0, 0), r, never, o, &zero); }},
         {"load : src.pixByte != sizeof(pixel_type)",
          [&] { store32_0RGB(RawBuffer(p, 32, 1, 256, 8, 8), r, image, o, &zero, &zero); }},
-        {"", [&] { load32_ARGB(image, r, RawBuffer(p, -32, 4, 256, 8, 8), o, &zero); }},
+        // Bottom-up rows: row 0 is the last row in memory.
+        {"", [&] { load32_ARGB(image, r, RawBuffer(p + 7 * 32, -32, 4, 256, 8, 8), o, &zero); }},
     };
     for (const Case& c : cases) {
         RasterTest::AssertionCatcher catcher;
