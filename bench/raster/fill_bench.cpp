@@ -53,9 +53,11 @@ void sizesOneThread(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMicrosecond)->UseRealTime();
 }
 
-void BM_memset32(benchmark::State& state)
+// memset of the same bytes, whole or row by row over all threads.
+template <class Scene>
+void BM_memset(benchmark::State& state)
 {
-    Scene32 s(state);
+    Scene s(state);
     const std::int32_t h = s.image.height();
     const std::size_t rowBytes = std::size_t(s.image.strideBytes());
     for (auto _ : state) {
@@ -132,24 +134,6 @@ void BM_fillOnColorsPlain(benchmark::State& state)
     s.count(state);
 }
 
-void BM_memset8(benchmark::State& state)
-{
-    Scene8 s(state);
-    const std::int32_t h = s.image.height();
-    const std::size_t rowBytes = std::size_t(s.image.strideBytes());
-    for (auto _ : state) {
-        if (s.allThreads) {
-#pragma omp parallel for schedule(static)
-            for (std::int32_t y = 0; y < h; ++y)
-                std::memset(s.image.row(y), 0x5A, rowBytes);
-        } else {
-            std::memset(s.image.start(), 0x5A, std::size_t(s.image.byteSize()));
-        }
-        benchmark::ClobberMemory();
-    }
-    s.count(state);
-}
-
 void BM_fillPlain8(benchmark::State& state)
 {
     Scene8 s(state);
@@ -163,11 +147,11 @@ void BM_fillPlain8(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_memset32)->Apply(sizes);
+BENCHMARK(BM_memset<Scene32>)->Name("BM_memset32")->Apply(sizes);
 BENCHMARK(BM_stdFill32)->Apply(sizesOneThread);
 BENCHMARK(BM_naiveLoop32)->Apply(sizesOneThread);
 BENCHMARK(BM_fillPlain)->Apply(sizes);
 BENCHMARK(BM_fillChannelMask)->Apply(sizes);
 BENCHMARK(BM_fillOnColorsPlain)->Apply(sizes);
-BENCHMARK(BM_memset8)->Apply(sizes);
+BENCHMARK(BM_memset<Scene8>)->Name("BM_memset8")->Apply(sizes);
 BENCHMARK(BM_fillPlain8)->Apply(sizes);
