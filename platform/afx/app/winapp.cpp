@@ -26,9 +26,23 @@ void onQuitSignal(int)
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
 }
 
-void installQuitSignals(QApplication& app)
+// Installed before the application object is built, so a signal that
+// arrives during start-up waits in the pipe until the loop runs.
+void catchQuitSignals()
 {
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    struct sigaction action {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void quitOnSignals(QApplication& app)
+{
+    if (signalPipe[0] < 0)
         return;
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
@@ -37,12 +51,6 @@ void installQuitSignals(QApplication& app)
         }
         QCoreApplication::quit();
     });
-    struct sigaction action {};
-    action.sa_handler = onQuitSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
 }
 
 // Drives CWinThread::OnIdle from the event dispatcher: before the loop
@@ -153,8 +161,9 @@ int AfxWinMain(int argc, char** argv)
     CWinApp* app = currentApp;
     if (!app)
         return -1;
+    catchQuitSignals();
     QApplication qtApp(argc, argv);
-    installQuitSignals(qtApp);
+    quitOnSignals(qtApp);
     int exitCode = 0;
     if (app->InitInstance()) {
         installIdleProcessing(*app);
