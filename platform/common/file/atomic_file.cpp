@@ -1,12 +1,35 @@
 #include "common/file/atomic_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace Kestrova::File {
+
+namespace {
+
+// The process's file-creation mask, read without changing it: umask() can
+// only be read by setting it, which would briefly give files that other
+// threads create in between the permissions of an empty mask.
+mode_t processUmask()
+{
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found)
+            return mode_t(mask) & 0777;
+    }
+    return 022;
+}
+
+} // namespace
 
 AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target))
 {
@@ -48,11 +71,8 @@ void AtomicFile::commit()
     mode_t mode = 0666;
     if (::stat(target_.c_str(), &st) == 0)
         mode = st.st_mode & 07777;
-    else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
+    else
+        mode &= ~processUmask();
     if (::fchmod(fd_, mode) != 0)
         fail("cannot set permissions", errno);
     if (::fsync(fd_) != 0)

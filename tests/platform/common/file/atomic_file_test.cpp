@@ -1,0 +1,68 @@
+#include "common/file/atomic_file.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+
+using namespace Kestrova::File;
+
+namespace {
+
+std::string readAll(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+mode_t modeOf(const std::filesystem::path& p)
+{
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 0777;
+}
+
+} // namespace
+
+TEST(AtomicFile, ReplacesOnlyOnCommitAndKeepsPermissions)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path target = dir.filePath(QStringLiteral("a.ini")).toStdString();
+    writeFileAtomically(target, "old", 3);
+    ::chmod(target.c_str(), 0640);
+    {
+        AtomicFile file(target);
+        file.write("new", 3);
+        EXPECT_EQ(readAll(target), "old") << "nothing changes before commit";
+    }
+    EXPECT_EQ(readAll(target), "old") << "an abandoned write leaves the old file";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path().toStdString()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "and no temporary file";
+    writeFileAtomically(target, "new", 3);
+    EXPECT_EQ(readAll(target), "new");
+    EXPECT_EQ(modeOf(target), mode_t(0640));
+}
+
+TEST(AtomicFile, NewFileFollowsTheProcessMaskWithoutChangingIt)
+{
+    QTemporaryDir dir;
+    const mode_t before = ::umask(027);
+    const std::filesystem::path target = dir.filePath(QStringLiteral("b.ini")).toStdString();
+    writeFileAtomically(target, "x", 1);
+    EXPECT_EQ(modeOf(target), mode_t(0640));
+    EXPECT_EQ(::umask(before), mode_t(027)) << "the mask is read, never changed";
+}
+
+TEST(AtomicFile, FailuresNameTheFile)
+{
+    try {
+        writeFileAtomically("/nonexistent-folder/x.ini", "x", 1);
+        FAIL() << "no error";
+    } catch (const WriteError& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent-folder/x.ini"), std::string::npos) << e.what();
+    }
+}
