@@ -102,25 +102,65 @@ bool IO::read(const SettingsStoreINI& store, const QString& key, std::int32_t& v
     return true;
 }
 
-bool IO::read(const SettingsStoreINI& store, const QString& key, float& value, float def) const
+namespace {
+
+// A decimal floating-point text, exact and independent of the locale; an
+// optional '+' before the digits. "nan" and "inf" pass and are left to the
+// item's limits. A value too large for F is refused; one too small to be
+// told from zero reads as zero.
+template <class F>
+std::optional<F> parseFloat(const std::optional<QString>& t)
 {
-    const auto t = text(store, key);
-    const QByteArray latin = t ? t->trimmed().toLatin1() : QByteArray();
-    float v = 0.0f;
-    // from_chars is exact and ignores the locale; it refuses values beyond
-    // the float range. "nan" and "inf" pass and are left to the item's
-    // limits.
+    const QString trimmed = t ? t->trimmed() : QString();
+    const QByteArray latin = trimmed.toLatin1();
+    if (latin.isEmpty())
+        return std::nullopt;
     const char* b = latin.constData();
     const char* e = b + latin.size();
-    if (!latin.isEmpty() && *b == '+')
+    if (*b == '+') {
         ++b;
-    const auto r = std::from_chars(b, e, v);
-    if (!t || latin.isEmpty() || r.ec != std::errc() || r.ptr != e || t->trimmed().size() != latin.size()) {
-        value = def;
-        return false;
+        if (b == e || *b == '-' || *b == '+')
+            return std::nullopt;
     }
-    value = v;
-    return true;
+    F v = 0;
+    const auto r = std::from_chars(b, e, v);
+    if (r.ptr != e)
+        return std::nullopt;
+    if (r.ec == std::errc())
+        return v;
+    if (r.ec != std::errc::result_out_of_range)
+        return std::nullopt;
+    // Out of range: an underflow when the value is below one in size.
+    long double wide = 0;
+    const auto w = std::from_chars(b, e, wide);
+    const bool underflow = w.ec == std::errc() ? std::fabs(wide) < 1.0L : latin.contains("e-") || latin.contains("E-");
+    if (!underflow)
+        return std::nullopt;
+    return *b == '-' ? -F(0) : F(0);
+}
+
+} // namespace
+
+bool IO::read(const SettingsStoreINI& store, const QString& key, float& value, float def) const
+{
+    const auto v = parseFloat<float>(text(store, key));
+    value = v ? *v : def;
+    return v.has_value();
+}
+
+bool IO::read(const SettingsStoreINI& store, const QString& key, double& value, double def) const
+{
+    const auto v = parseFloat<double>(text(store, key));
+    value = v ? *v : def;
+    return v.has_value();
+}
+
+bool IO::read(const SettingsStoreINI& store, const QString& key, long long& value, long long def) const
+{
+    const auto t = text(store, key);
+    const auto v = t ? parseInteger(*t) : std::nullopt;
+    value = v ? *v : def;
+    return v.has_value();
 }
 
 bool IO::read(const SettingsStoreINI& store, const QString& key, bool& value, bool def) const

@@ -48,6 +48,10 @@ public:
     bool read(const SettingsStoreINI& store, const QString& key, std::uint32_t& value, std::uint32_t def) const;
     bool read(const SettingsStoreINI& store, const QString& key, std::int32_t& value, std::int32_t def) const;
     bool read(const SettingsStoreINI& store, const QString& key, float& value, float def) const;
+    // Wide forms, for items with limits: a value beyond the 32-bit or float
+    // range still reads and is then clamped by the item.
+    bool read(const SettingsStoreINI& store, const QString& key, long long& value, long long def) const;
+    bool read(const SettingsStoreINI& store, const QString& key, double& value, double def) const;
     bool read(const SettingsStoreINI& store, const QString& key, bool& value, bool def) const;
     bool read(const SettingsStoreINI& store, const QString& key, QString& value, const QString& def) const;
     bool read(const SettingsStoreINI& store, const QString& key, fos::wpath_class& value,

@@ -105,11 +105,25 @@ public:
         return value;
     }
 
+    // Read in a wider type, so that a value beyond T's range is clamped to
+    // the limits like any other value outside them.
     void load(const IO& io, const SettingsStoreINI& store) override
     {
-        T v{};
-        io.read(store, key(), v, def_);
-        value_ = clamped(v);
+        if constexpr (std::is_floating_point_v<T>) {
+            double v = 0;
+            io.read(store, key(), v, double(def_));
+            value_ = std::isnan(v)                ? def_
+                     : v < double(min_)           ? min_
+                     : v > double(max_)           ? max_
+                                                  : clamped(T(v));
+        } else {
+            static_assert(sizeof(T) < sizeof(long long) || std::is_signed_v<T>);
+            long long v = 0;
+            io.read(store, key(), v, static_cast<long long>(def_));
+            value_ = v < static_cast<long long>(min_)   ? min_
+                     : v > static_cast<long long>(max_) ? max_
+                                                        : T(v);
+        }
     }
     void save(const IO& io, SettingsStoreINI& store) const override { io.write(store, key(), value_); }
     void reset() override { value_ = def_; }

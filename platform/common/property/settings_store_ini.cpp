@@ -123,16 +123,24 @@ void SettingsStoreINI::flush()
 {
     if (mode_ != Write)
         return;
-    writeSettingsFile(path_.path(), doc_);
-    written_ = true;
+    writeNow();
 }
 
 void SettingsStoreINI::close()
 {
-    if (written_)
+    if (written_ && !writeFailed_)
         return;
+    writeNow();
+}
+
+void SettingsStoreINI::writeNow()
+{
+    // Marked before writing: a failure is reported once, to this caller,
+    // and the destructor does not try the same write again.
     written_ = true;
+    writeFailed_ = true;
     writeSettingsFile(path_.path(), doc_);
+    writeFailed_ = false;
 }
 
 bool SettingsStoreINI::createSection(const QString& section)

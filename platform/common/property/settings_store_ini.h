@@ -38,9 +38,11 @@ public:
     ~SettingsStoreINI() noexcept(false);
 
     // Writes the file now (Write mode; nothing in Read mode). Throws
-    // File::WriteError; the previous file is then left as it was.
+    // File::WriteError; the previous file is then left as it was, and the
+    // destructor does not retry unless the store is changed again.
     void flush();
-    // flush(), after which the destructor writes nothing.
+    // flush() unless the last write succeeded and nothing changed since;
+    // afterwards the destructor writes nothing.
     void close();
 
     const fos::wpath_class& path() const { return path_; }
@@ -73,12 +75,15 @@ public:
     const IniDocument& document() const { return doc_; }
 
 private:
+    void writeNow();
+
     fos::wpath_class path_;
     Mode mode_;
     IniDocument doc_;
     bool existed_ = false;
     bool replacedUnreadable_ = false;
-    bool written_ = false;
+    bool written_ = false;     // the destructor has nothing to write
+    bool writeFailed_ = false; // the last write attempt threw
     int uncaughtAtOpen_ = 0;
 };
 

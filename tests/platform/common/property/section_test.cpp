@@ -55,21 +55,38 @@ TEST(SettingItems, LimitsClampWhatIsSetAndLoaded)
     EXPECT_THROW(DataMinMaxT<int>(nullptr, QStringLiteral("x"), 9, 0, 5), std::invalid_argument);
     EXPECT_THROW(DataMinMaxT<float>(nullptr, QStringLiteral("x"), NAN, 0, 5), std::invalid_argument);
 
+    // Loaded texts outside the limits are clamped, also beyond the item
+    // type's own range; NaN and malformed texts take the default.
+    const struct {
+        const char *count, *index, *scale;
+        std::int32_t countOut;
+        std::uint32_t indexOut;
+        float scaleOut;
+    } loads[] = {
+        {"999", "-4", "nan", 10, 0, 1.0f},
+        {"99999999999", "4294967296", "1e39", 10, 99, 16.0f},
+        {"-99999999999", "-3", "-1e39", 1, 0, 0.125f},
+        {"7", "12", "1e-50", 7, 12, 0.125f},
+        {"x", "+-5", "+-5", 5, 0, 1.0f},
+    };
     QTemporaryDir dir;
     const fos::wpath_class file(dir.filePath(QStringLiteral("s.ini")));
-    {
-        SettingsStoreINI store(file, SettingsStoreINI::Write, QString());
-        store.setValue(s.key_section(), QStringLiteral("count"), QStringLiteral("999"));
-        store.setValue(s.key_section(), QStringLiteral("zoom.scale"), QStringLiteral("nan"));
-        store.setValue(s.key_section(), QStringLiteral("picture.index"), QStringLiteral("-4"));
+    for (const auto& c : loads) {
+        {
+            SettingsStoreINI store(file, SettingsStoreINI::Write, QString());
+            store.setValue(s.key_section(), QStringLiteral("count"), QString::fromUtf8(c.count));
+            store.setValue(s.key_section(), QStringLiteral("picture.index"), QString::fromUtf8(c.index));
+            store.setValue(s.key_section(), QStringLiteral("zoom.scale"), QString::fromUtf8(c.scale));
+        }
+        SettingsStoreINI store(file, SettingsStoreINI::Read, QString());
+        s.count.set(3);
+        s.scale.set(2.0f);
+        s.index.set(50);
+        ASSERT_TRUE(s.load(store));
+        EXPECT_EQ(s.count.get(), c.countOut) << c.count;
+        EXPECT_EQ(s.index.get(), c.indexOut) << c.index;
+        EXPECT_EQ(s.scale.get(), c.scaleOut) << c.scale;
     }
-    SettingsStoreINI store(file, SettingsStoreINI::Read, QString());
-    s.scale.set(2.0f);
-    s.index.set(50);
-    ASSERT_TRUE(s.load(store));
-    EXPECT_EQ(s.count.get(), 10);
-    EXPECT_EQ(s.scale.get(), 1.0f);
-    EXPECT_EQ(s.index.get(), 0u) << "a negative text is no unsigned value: the default";
 }
 
 TEST(SettingItems, SectionRoundTripAndOlderName)

@@ -128,6 +128,9 @@ TEST_F(SettingsFile, MissingAndMalformedValuesTakeTheDefault)
                        "spaced = 12 \r\n"
                        "hex=0x10\r\n"
                        "float=1e99\r\n"
+                       "plusminus=+-5\r\n"
+                       "tiny=1e-50\r\n"
+                       "plus=+5\r\n"
                        "bool=yes\r\n"
                        "cut=\"no closing quote\r\n"
                        "escape=\"C:\\Cut\\A \\u12\"\r\n"
@@ -157,6 +160,12 @@ TEST_F(SettingsFile, MissingAndMalformedValuesTakeTheDefault)
     EXPECT_FALSE(io.read(store, QStringLiteral("hex"), i, 8));
     EXPECT_FALSE(io.read(store, QStringLiteral("float"), f, 2.5f));
     EXPECT_EQ(f, 2.5f);
+    EXPECT_FALSE(io.read(store, QStringLiteral("plusminus"), f, 2.5f)) << "a sign after '+'";
+    EXPECT_EQ(f, 2.5f);
+    EXPECT_TRUE(io.read(store, QStringLiteral("tiny"), f, 2.5f)) << "an underflow is zero";
+    EXPECT_EQ(f, 0.0f);
+    EXPECT_TRUE(io.read(store, QStringLiteral("plus"), f, 2.5f));
+    EXPECT_EQ(f, 5.0f);
     EXPECT_FALSE(io.read(store, QStringLiteral("bool"), b, true));
     EXPECT_TRUE(b);
     EXPECT_FALSE(io.read(store, QStringLiteral("cut"), t, QStringLiteral("d")));
@@ -329,6 +338,13 @@ TEST_F(SettingsFile, InterruptedWriteLeavesTheOldFile)
         EXPECT_THROW(store.flush(), File::WriteError);
         EXPECT_THROW(store.close(), File::WriteError);
     }
+    // A failed flush that the caller handled is not retried, and thrown
+    // again, by the destructor.
+    EXPECT_NO_THROW({
+        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+        store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("new"));
+        EXPECT_THROW(store.flush(), File::WriteError);
+    });
     // The write at destruction reports its failure as well.
     EXPECT_THROW(
         {
