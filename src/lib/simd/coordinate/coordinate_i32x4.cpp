@@ -1,30 +1,13 @@
 // Integer coordinates: validity, containment, set operations and the
 // drag-shape builders.
 #include "lib/simd/coordinate/coordinate_i32x4.h"
+#include "lib/simd/coordinate/wrapping.h"
 
 #include <algorithm>
 
 namespace SIMD {
 
 namespace {
-
-// 32-bit two's-complement arithmetic without signed overflow.
-constexpr std::int32_t wrapAdd(std::int32_t a, std::int32_t b)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
-constexpr std::int32_t wrapSub(std::int32_t a, std::int32_t b)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-
-constexpr std::int32_t wrapMul(std::int32_t a, std::int32_t b)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
-
-constexpr std::int32_t wrapAbs(std::int32_t a) { return a < 0 ? wrapSub(0, a) : a; }
 
 // Inclusive extent: last - first + 1.
 constexpr std::int32_t extent(std::int32_t first, std::int32_t last)

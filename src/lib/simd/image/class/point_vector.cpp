@@ -3,9 +3,24 @@
 
 #include "lib/simd/error/raster_assert.h"
 
+#include <limits>
+#include <new>
+
 namespace SIMD::Raster {
 
-point_vector::point_vector(std::uint64_t capacity) : p_(new WalkPoint[capacity + 1]()), p_size_(capacity) {}
+namespace {
+
+// capacity + 1 points; the largest capacity would wrap to an empty array.
+std::uint64_t arrayLength(std::uint64_t capacity)
+{
+    if (capacity == std::numeric_limits<std::uint64_t>::max())
+        throw std::bad_array_new_length();
+    return capacity + 1;
+}
+
+} // namespace
+
+point_vector::point_vector(std::uint64_t capacity) : p_(new WalkPoint[arrayLength(capacity)]()), p_size_(capacity) {}
 
 point_vector::~point_vector() { delete[] p_; }
 

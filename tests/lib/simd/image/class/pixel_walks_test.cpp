@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <new>
+
 #include <string>
 #include <vector>
 
@@ -245,6 +248,10 @@ TEST(PixelWalks, RefuseWhatCouldOverrunTheBuffer)
     one.push({2, 2});
     EXPECT_EQ(one.size(), 1u);
     EXPECT_EQ(catcher.reports().size(), 1u);
+
+    // The largest capacity cannot hold its extra point: refused, not wrapped
+    // to an empty array that pushes would overrun.
+    EXPECT_THROW(point_vector(std::numeric_limits<std::uint64_t>::max()), std::bad_array_new_length);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "lib/simd/image/base/raster_operation/offset_copy_rows.h"
 #include "lib/simd/image/base/raster_operation/offset_of.h"
+#include "lib/simd/coordinate/wrapping.h"
 
 #include <memory>
 #include <type_traits>
@@ -72,7 +73,7 @@ bool copyRect(const typename OffsetCopyOperation<Pixel>::Binding& binding, const
             return false;
     }
     const ImageSource<Pixel, 1>& src = *binding.sourceImage;
-    const SIMD::Point origin(area.left() + op.sourceOffset.x(), area.top() + op.sourceOffset.y());
+    const SIMD::Point origin(wrapAdd(area.left(), op.sourceOffset.x()), wrapAdd(area.top(), op.sourceOffset.y()));
     const OffsetClip clip = clipOffsetRect(area, src.rect(), origin);
     const CopyRule<Pixel, Bits, Source, Mask> rule{bitsOf<Pixel, Bits>(op), sourceRuleOf<Source>(op),
                                                    maskRuleOf<Mask>(op)};

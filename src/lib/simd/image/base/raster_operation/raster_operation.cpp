@@ -1,5 +1,7 @@
 #include "lib/simd/image/base/raster_operation/raster_operation.h"
 
+#include "lib/simd/coordinate/wrapping.h"
+
 #include <limits>
 
 namespace SIMD::Raster {
@@ -37,9 +39,9 @@ std::int32_t partitionRange(std::int64_t* begin, std::int64_t* end, const std::i
 
 OffsetClip clipOffsetRect(const SIMD::Rect& area, const SIMD::Rect& bounds, const SIMD::Point& origin)
 {
-    // 32-bit lane arithmetic, wrapping (formed unsigned, so defined).
-    auto add = [](std::int32_t a, std::int32_t b) { return std::int32_t(std::uint32_t(a) + std::uint32_t(b)); };
-    auto sub = [](std::int32_t a, std::int32_t b) { return std::int32_t(std::uint32_t(a) - std::uint32_t(b)); };
+    // 32-bit lane arithmetic, wrapping.
+    constexpr auto add = wrapAdd;
+    constexpr auto sub = wrapSub;
     const std::int32_t dx = sub(origin.x(), area.left());
     const std::int32_t dy = sub(origin.y(), area.top());
     const SIMD::Rect placed(add(area.left(), dx), add(area.top(), dy), add(area.right(), dx), add(area.bottom(), dy));
