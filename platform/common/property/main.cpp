@@ -144,9 +144,16 @@ void Main::reset()
 
 void Main::clearLocations() { mainSection.errorMessageDialogPos.reset(); }
 
-void Main::setSettingsFile(const fos::wpath_class& file)
+void Main::setSettingsFile(const fos::wpath_class& file, const fos::wpath_class& lockFile)
 {
     settingsFile_ = file;
+    if (!lockFile.empty() || file.empty()) {
+        lockFile_ = lockFile;
+    } else {
+        std::filesystem::path lock = file.path();
+        lock += ".lock";
+        lockFile_ = fos::wpath_class(lock);
+    }
     setUpData.setDefaultAutoSaveDir(file.empty() ? fos::wpath_class() : file.parent_path() / u"AutoSave");
 }
 
@@ -282,18 +289,19 @@ bool initLocation(unsigned& errorId, SimdLevelID level, int profileNumber)
     if (!makeFolder(folder, cause))
         return failLocation(errorId, QStringLiteral("設定フォルダー %1 を作れません (%2)。").arg(fromPath(folder), cause));
     theProp.profileNumber = number;
-    theProp.setSettingsFile(fos::wpath_class(folder / (levelName + QStringLiteral(".ini")).toStdU16String()));
+    // One lock for the profile folder, whatever the level: builds of every
+    // level share the profile's folder and its layout files.
+    theProp.setSettingsFile(fos::wpath_class(folder / (levelName + QStringLiteral(".ini")).toStdU16String()),
+                            fos::wpath_class(folder / ".lock"));
     return true;
 }
 
 bool startProp(QWidget* mainWindow)
 {
     (void)mainWindow;
-    if (theProp.settingsFile().empty())
+    if (theProp.settingsFile().empty() || theProp.lockFile().empty())
         return false;
-    std::filesystem::path lock = theProp.settingsFile().path();
-    lock += ".lock";
-    return theProp.profileLock().tryLock(lock);
+    return theProp.profileLock().tryLock(theProp.lockFile().path());
 }
 
 void endProp() { SettingsStoreUI::Release(); }

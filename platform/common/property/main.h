@@ -5,8 +5,10 @@
 // Profiles live under $XDG_CONFIG_HOME (default ~/.config) + "/Kestrova/" +
 // the application-data folder: "Profile<N>/<LEVEL>.ini" for profile N and
 // the loaded build's level, or a file named on the command line. The lock
-// file is the settings file's name + ".lock"; the layout store's files sit
-// beside the settings file.
+// is one per profile folder, "Profile<N>/.lock", so that builds of two
+// levels cannot run on one profile; for a file named on the command line it
+// is that file's name + ".lock". The layout store's files sit beside the
+// settings file.
 #pragma once
 
 #include "common/fos/wpath.h"
@@ -147,7 +149,10 @@ public:
 
     const fos::wpath_class& settingsFile() const { return settingsFile_; }
     fos::wpath_class settingsFolder() const { return settingsFile_.parent_path(); }
-    void setSettingsFile(const fos::wpath_class& file);
+    // lockFile empty: the settings file's name + ".lock".
+    void setSettingsFile(const fos::wpath_class& file, const fos::wpath_class& lockFile = fos::wpath_class());
+    // The file startProp locks.
+    const fos::wpath_class& lockFile() const { return lockFile_; }
     int processorCount() const { return processorCount_; }
 
     // Messages for the user about the settings (a damaged file set aside,
@@ -162,6 +167,7 @@ private:
     int processorCount_;
     std::vector<Section*> sections_;
     fos::wpath_class settingsFile_;
+    fos::wpath_class lockFile_;
     QStringList messages_;
     ProfileLock lock_;
 };

@@ -101,6 +101,8 @@ TEST_F(Profile, LocationPerProfileAndLevel)
     // A path from the command line: a file, or a folder that gets one.
     ASSERT_TRUE(initLocation(id, dir.filePath(QStringLiteral("given/my.ini")), false));
     EXPECT_EQ(theProp.settingsFile().toQString(), dir.filePath(QStringLiteral("given/my.ini")));
+    EXPECT_EQ(theProp.lockFile().toQString(), dir.filePath(QStringLiteral("given/my.ini.lock")))
+        << "a named file is locked beside itself";
     ASSERT_TRUE(initLocation(id, dir.path(), true));
     EXPECT_EQ(theProp.settingsFile().toQString(), dir.path() + QStringLiteral("/Celvane.ini"));
     // A relative XDG_CONFIG_HOME is not used.
@@ -186,7 +188,8 @@ TEST_F(Profile, SecondInstanceIsRefusedAndACrashedOneLeavesNoLock)
 {
     unsigned id = 0;
     ASSERT_TRUE(initLocation(id, SimdLevelID::SSE2, 4));
-    const std::filesystem::path lockFile = theProp.settingsFile().path().string() + ".lock";
+    const std::filesystem::path lockFile = theProp.settingsFile().parent_path().path() / ".lock";
+    EXPECT_EQ(theProp.lockFile().path(), lockFile) << "one lock for the profile folder";
     {
         // Another instance holds the profile (its own open of the lock file).
         ProfileLock other;
@@ -202,12 +205,17 @@ TEST_F(Profile, SecondInstanceIsRefusedAndACrashedOneLeavesNoLock)
               0)
         << "a second process is refused";
     EXPECT_EQ(inChild([] {
+                  // A fresh lock: the child shares this process's open lock file.
                   ProfileLock second;
                   unsigned e = 0;
-                  return initLocation(e, SimdLevelID::SSE2, 5) &&
-                                 second.tryLock(theProp.settingsFile().path().string() + ".lock")
-                             ? 1
-                             : 0;
+                  return initLocation(e, SimdLevelID::AVX2, 4) && second.tryLock(theProp.lockFile().path()) ? 1 : 0;
+              }),
+              0)
+        << "a build of another level on the same profile is refused";
+    EXPECT_EQ(inChild([] {
+                  ProfileLock second;
+                  unsigned e = 0;
+                  return initLocation(e, SimdLevelID::SSE2, 5) && second.tryLock(theProp.lockFile().path()) ? 1 : 0;
               }),
               1)
         << "another profile is free";
@@ -231,7 +239,7 @@ TEST_F(Profile, SecondInstanceIsRefusedAndACrashedOneLeavesNoLock)
     ::waitpid(holder, nullptr, 0);
     ::close(ready[0]);
     ::close(ready[1]);
-    EXPECT_TRUE(QFile::exists(theProp.settingsFile().toQString() + QStringLiteral(".lock")))
+    EXPECT_TRUE(QFile::exists(theProp.lockFile().toQString()))
         << "the lock file stays behind";
     EXPECT_TRUE(startProp(nullptr)) << "but it does not block";
 }
