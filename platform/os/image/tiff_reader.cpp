@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace Kestrova::os::image {
@@ -18,6 +19,8 @@ namespace {
 
 // Largest single allocation libtiff may make for one file.
 constexpr std::uint64_t kTiffMaxAlloc = std::uint64_t(256) << 20;
+// Most extra samples (alpha and others) a pixel may carry.
+constexpr std::uint16_t kMaxExtraSamples = 4;
 
 struct TiffCloser {
     void operator()(TIFF* t) const { TIFFClose(t); }
@@ -104,6 +107,10 @@ private:
         std::uint16_t extraCount = 0;
         std::uint16_t* extra = nullptr;
         TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+        // Only the first extra sample is used; more than a few are refused
+        // so that the scan line stays near the size of the decoded row.
+        if (extraCount > kMaxExtraSamples)
+            fail("unsupported TIFF layout (" + std::to_string(extraCount) + " extra samples)");
         const std::uint16_t alphaKind = extraCount > 0 && extra ? extra[0] : EXTRASAMPLE_UNSPECIFIED;
         const bool alpha = alphaKind == EXTRASAMPLE_ASSOCALPHA || alphaKind == EXTRASAMPLE_UNASSALPHA;
         associated_ = alphaKind == EXTRASAMPLE_ASSOCALPHA;
@@ -189,6 +196,8 @@ private:
         const std::size_t need = (std::size_t(width_) * spp_ * bits_ + 7) / 8;
         if (lineSize <= 0 || std::size_t(lineSize) < need)
             tiffFail("invalid scan line size");
+        if (std::uint64_t(lineSize) > limits_.maxBytes)
+            fail("image too large (scan line of " + std::to_string(lineSize) + " bytes)");
         std::vector<std::uint8_t> line(static_cast<std::size_t>(lineSize));
         std::vector<std::uint8_t> index;
         if (layout_ == Layout::Palette)

@@ -191,3 +191,34 @@ TEST(BadInput, BmpPaletteIndexBeyondAShortPaletteIsBlack)
     auto src = openBitmapSource(memoryStream(file.data(), file.size(), "f"), 0, DecodeLimits{});
     EXPECT_EQ(Bytes(src->row(0), src->row(0) + 6), (Bytes{10, 20, 30, 0, 0, 0}));
 }
+
+TEST(BadInput, TiffScanLinesAreBoundedBeforeAllocating)
+{
+    // RGB plus extra samples: the file's scan line, not the decoded frame,
+    // sets the size of the read buffer.
+    auto rgbWithExtras = [](std::uint32_t w, std::uint16_t bits, std::uint16_t extras) {
+        fixtures::TiffPage p;
+        p.width = w, p.bits = bits, p.samples = std::uint16_t(3 + extras), p.photometric = 2;
+        p.hasExtra = true, p.extraSample = 2, p.extraCount = extras;
+        p.data.assign(std::size_t(w) * p.samples * bits / 8, 0x44);
+        return fixtures::buildTiff({p});
+    };
+    DecodeLimits limits;
+    limits.maxBytes = 8000; // the 1000-pixel BGRA frame (4000 bytes) fits
+    const struct {
+        const char* what;
+        Bytes file;
+        const char* reason; // prefix
+    } cases[] = {
+        {"four extra samples read", rgbWithExtras(1000, 8, 4), ""},
+        {"five extra samples", rgbWithExtras(4, 8, 5), "unsupported TIFF layout"},
+        {"scan line above the byte limit", rgbWithExtras(1000, 16, 4), "image too large"}, // 14000 bytes
+    };
+    for (const auto& c : cases) {
+        const std::string reason = readAll(c.file, limits);
+        if (*c.reason == '\0')
+            EXPECT_EQ(reason, "") << c.what;
+        else
+            EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << c.what << ": " << reason;
+    }
+}

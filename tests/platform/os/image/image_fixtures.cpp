@@ -197,8 +197,11 @@ Bytes buildTiff(const std::vector<TiffPage>& pages)
                 le16(m, v);
             entries.push_back({320, 3, std::uint32_t(p.colormap.size()), m});
         }
-        if (p.hasExtra)
-            entries.push_back({338, 3, 1, shorts({p.extraSample})});
+        if (p.hasExtra) {
+            Bytes extra = shorts({p.extraSample});
+            extra.resize(2 * std::size_t(p.extraCount), 0);
+            entries.push_back({338, 3, p.extraCount, extra});
+        }
         std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
         // Values longer than 4 bytes go before the IFD.
         std::vector<std::uint32_t> valueOffsets;

@@ -31,6 +31,7 @@ struct TiffPage {
     std::uint16_t photometric = 1; // 0 min-is-white, 1 min-is-black, 2 RGB, 3 palette
     std::uint16_t extraSample = 0; // 0 none, 1 associated alpha, 2 unassociated alpha
     bool hasExtra = false;
+    std::uint16_t extraCount = 1; // ExtraSamples values written: extraSample, then unspecified ones
     std::vector<std::uint16_t> colormap; // 3 * 2^bits entries: reds, greens, blues
     std::string pageName;
     std::uint16_t planar = 1; // 2: one plane per sample, one strip each
