@@ -206,7 +206,15 @@ private:
         for (std::uint32_t y = 0; y < height_; ++y) {
             if (TIFFReadScanline(tif, line.data(), y, 0) < 0)
                 tiffFail("truncated");
-            convertLine(line.data(), index, white, sink.rowBuffer(y));
+            std::uint8_t* row = sink.rowBuffer(y);
+            convertLine(line.data(), index, white, row);
+            if (format_ == PixelFormat::PBGRA32) {
+                // Associated alpha as stored: a colour above its alpha is no
+                // valid premultiplied pixel and is clamped to it.
+                for (std::uint32_t x = 0; x < width_; ++x, row += 4)
+                    for (int k = 0; k < 3; ++k)
+                        row[k] = std::min(row[k], row[3]);
+            }
             sink.rowDone(y);
         }
     }

@@ -56,6 +56,7 @@ TEST(PixelConvert, GrayWeightsAndWhitePaper)
     EXPECT_EQ(onWhite(0, 0), 255);
     EXPECT_EQ(onWhite(0, 255), 0);
     EXPECT_EQ(onWhite(64, 128), 191);
+    EXPECT_EQ(onWhite(200, 10), 255); // colour above alpha counts as alpha: no wrap
 }
 
 namespace {
@@ -87,6 +88,7 @@ TEST(PixelConvert, RowsBetweenLayouts)
         // Transparent paper becomes white, not black; half-transparent black is mid gray.
         {"premultiplied to gray on white", F::PBGRA32, {0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 128}, F::Gray8, {255, 0, 127}},
         {"straight to gray on white", F::BGRA32, {9, 9, 9, 0, 0, 0, 0, 128, 255, 255, 255, 128}, F::Gray8, {255, 127, 255}},
+        {"premultiplied colour above alpha to gray stays white", F::PBGRA32, {50, 100, 200, 10}, F::Gray8, {255}},
         {"gray+alpha to gray on white", F::GrayAlpha8, {0, 0, 0, 255, 0, 128}, F::Gray8, {255, 0, 127}},
         {"BGRA to gray+alpha", F::BGRA32, {0, 0, 255, 40}, F::GrayAlpha8, {77, 40}},
         {"same layout copies", F::PBGRA32, {200, 1, 2, 100}, F::PBGRA32, {200, 1, 2, 100}},

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -221,12 +222,30 @@ TEST(TiffReader, GrayPaletteRgbAndAlphaAtEachDepth)
                     e = {s(2), s(1), s(0)};
                     if (c.samples == 4)
                         e.push_back(s(3));
+                    if (c.extra == 1) // associated: no colour above its alpha
+                        for (int k = 0; k < 3; ++k)
+                            e[k] = std::min(e[k], e[3]);
                 }
                 for (std::size_t k = 0; k < e.size(); ++k)
                     ASSERT_EQ(got[x * e.size() + k], e[k]) << x << "," << y << " byte " << k;
             }
         }
     }
+}
+
+TEST(TiffReader, AssociatedAlphaColoursAboveAlphaAreClamped)
+{
+    // R 200, G 100, B 50 over alpha 10 is no valid premultiplied pixel.
+    fixtures::TiffPage p;
+    p.samples = 4, p.photometric = 2, p.hasExtra = true, p.extraSample = 1;
+    p.data = {200, 100, 50, 10};
+    const Bytes file = fixtures::buildTiff({p});
+    auto src = open(file);
+    ASSERT_EQ(src->format(), PixelFormat::PBGRA32);
+    EXPECT_EQ(Bytes(src->row(0), src->row(0) + 4), (Bytes{10, 10, 10, 10}));
+    std::uint8_t gray = 0;
+    convertRow(src->format(), src->row(0), PixelFormat::Gray8, &gray, 1);
+    EXPECT_EQ(gray, 255); // nearly transparent: almost all paper
 }
 
 TEST(TiffReader, OtherLayoutsGoThroughTheGenericReader)
