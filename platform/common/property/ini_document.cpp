@@ -39,14 +39,75 @@ bool isLoneSurrogate(const QString& s, qsizetype i)
 
 QString decodeUtf16(const QByteArray& bytes, bool bigEndian)
 {
-    const qsizetype body = bytes.size() - 2;
-    if (body % 2 != 0)
-        throw FormatError("UTF-16 text with an odd number of bytes");
+    // An odd last byte is half a code unit of a file cut short: dropped.
+    const qsizetype body = (bytes.size() - 2) & ~qsizetype(1);
     QString text(body / 2, Qt::Uninitialized);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData()) + 2;
     for (qsizetype i = 0; i < text.size(); ++i, p += 2)
         text[i] = QChar(bigEndian ? char16_t(p[0] << 8 | p[1]) : char16_t(p[1] << 8 | p[0]));
     return text;
+}
+
+// The length of the well-formed UTF-8 sequence of two or more bytes at p,
+// or 0 when there is none.
+int utf8SequenceAt(const unsigned char* p, const unsigned char* end)
+{
+    const auto cont = [&](int i, unsigned lo = 0x80, unsigned hi = 0xBF) {
+        return p + i < end && p[i] >= lo && p[i] <= hi;
+    };
+    const unsigned c = p[0];
+    if (c >= 0xC2 && c <= 0xDF)
+        return cont(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        const bool second = c == 0xE0 ? cont(1, 0xA0) : c == 0xED ? cont(1, 0x80, 0x9F) : cont(1);
+        return second && cont(2) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        const bool second = c == 0xF0 ? cont(1, 0x90) : c == 0xF4 ? cont(1, 0x80, 0x8F) : cont(1);
+        return second && cont(2) && cont(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+// Whether bytes that are not valid UTF-8 are still UTF-8 text with a few
+// bad bytes: they hold well-formed multi-byte characters, at least as many
+// as the bytes that belong to none. CP932 text forms such characters only
+// by chance, next to many more bytes that are no UTF-8 at all.
+bool looksLikeDamagedUtf8(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    qsizetype good = 0, bad = 0;
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        if (const int n = utf8SequenceAt(p, end)) {
+            ++good;
+            p += n;
+        } else {
+            ++bad;
+            ++p;
+        }
+    }
+    return good > 0 && good >= bad;
+}
+
+// The bytes without a multi-byte character cut short at their end.
+QByteArrayView withoutCutLastCharacter(QByteArrayView bytes)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    qsizetype i = bytes.size();
+    // Back over at most three continuation bytes to the lead byte.
+    while (i > 0 && bytes.size() - i < 3 && (b[i - 1] & 0xC0) == 0x80)
+        --i;
+    if (i == 0)
+        return bytes;
+    const unsigned lead = b[i - 1];
+    const qsizetype need = lead > 0xF4 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    const qsizetype have = bytes.size() - (i - 1);
+    return need > have ? bytes.first(i - 1) : bytes;
 }
 
 std::optional<QString> decodeUtf8Strict(QByteArrayView bytes)
@@ -56,6 +117,23 @@ std::optional<QString> decodeUtf8Strict(QByteArrayView bytes)
     if (decoder.hasError())
         return std::nullopt;
     return text;
+}
+
+// UTF-8, tolerating what hand edits and cut copies leave: a character cut
+// short at the end is dropped, and when the text is mostly well-formed
+// multi-byte characters, other bad bytes become U+FFFD so that the rest of
+// the file survives. Nothing when the bytes are not valid UTF-8 and do not
+// look like it (then they are taken for another encoding).
+std::optional<QString> decodeUtf8(QByteArrayView bytes)
+{
+    if (auto text = decodeUtf8Strict(bytes))
+        return text;
+    const QByteArrayView whole = withoutCutLastCharacter(bytes);
+    if (auto text = decodeUtf8Strict(whole))
+        return text;
+    if (!looksLikeDamagedUtf8(whole))
+        return std::nullopt;
+    return QString::fromUtf8(whole);
 }
 
 QString decodeCp932(const QByteArray& bytes)
@@ -84,7 +162,7 @@ QString decodeSettingsText(const QByteArray& bytes)
         throw FormatError("the file is larger than " + std::to_string(maxSettingsFileBytes / (1024 * 1024)) +
                           " MiB");
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        auto text = decodeUtf8Strict(QByteArrayView(bytes).sliced(3));
+        auto text = decodeUtf8(QByteArrayView(bytes).sliced(3));
         if (!text)
             throw FormatError("the text is marked as UTF-8 but is not valid UTF-8");
         return *text;
@@ -93,7 +171,7 @@ QString decodeSettingsText(const QByteArray& bytes)
         return decodeUtf16(bytes, false);
     if (bytes.startsWith("\xFE\xFF"))
         return decodeUtf16(bytes, true);
-    if (auto text = decodeUtf8Strict(bytes))
+    if (auto text = decodeUtf8(bytes))
         return *text;
     return decodeCp932(bytes);
 }

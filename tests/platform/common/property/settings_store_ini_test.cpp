@@ -202,6 +202,13 @@ TEST_F(SettingsFile, SameContentInEveryAcceptedEncoding)
         {"UTF-16 BE", be},
         // Made by Python's codec, independent of the reader's iconv.
         {"CP932", QByteArray::fromHex("5b90dd92e85d0d0a96bc914f3d83658358836720b6d70d0a")},
+        // Damage that loses only the damaged bytes.
+        {"UTF-8 cut in its last character", text.toUtf8() + "x=\xE3\x81"},
+        {"UTF-8 with mark cut in its last character", "\xEF\xBB\xBF" + text.toUtf8() + "x=\xF0\x9F\x8E"},
+        {"UTF-8 with a stray byte", text.toUtf8() + "x=caf\xE9s\r\n"},
+        {"UTF-8 with a stray byte first", "x=\x82\r\n" + text.toUtf8()},
+        {"UTF-16 LE with an odd last byte", le + "\x41"},
+        {"UTF-16 BE with an odd last byte", be + "\x41"},
     };
     for (const auto& c : cases) {
         writeBytes(path(), c.bytes);
@@ -212,6 +219,11 @@ TEST_F(SettingsFile, SameContentInEveryAcceptedEncoding)
         EXPECT_TRUE(io.read(store, QStringLiteral("名前"), value, QString())) << c.name;
         EXPECT_EQ(value, QStringLiteral("テスト ｶﾗ")) << c.name;
     }
+    writeBytes(path(), QStringLiteral("[S]\nname=日本\n").toUtf8() + "x=caf\xE9s\n");
+    SettingsStoreINI store(path(), SettingsStoreINI::Read, QString());
+    EXPECT_EQ(store.value(QStringLiteral("S"), QStringLiteral("name")), QStringLiteral("日本"));
+    EXPECT_EQ(store.value(QStringLiteral("S"), QStringLiteral("x")), QStringLiteral("caf\uFFFDs"))
+        << "the bad byte alone is replaced";
 }
 
 TEST_F(SettingsFile, UnreadableFilesAreRefusedWithTheirCause)
@@ -223,7 +235,6 @@ TEST_F(SettingsFile, UnreadableFilesAreRefusedWithTheirCause)
     } cases[] = {
         {"huge", QByteArray(qsizetype(maxSettingsFileBytes) + 1, 'a'), "larger than"},
         {"long line", "[S]\nk=" + QByteArray(qsizetype(maxSettingsLineChars) + 1, 'x') + "\n", "longer than"},
-        {"odd UTF-16", QByteArray("\xFF\xFE\x41", 3), "odd number"},
         {"marked UTF-8 that is not", QByteArray("\xEF\xBB\xBF\xFF\xFF"), "not valid UTF-8"},
         {"no text at all", QByteArray("\x82\xFF\x80\xFD"), "not valid"},
     };
