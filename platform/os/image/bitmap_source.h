@@ -106,7 +106,9 @@ std::unique_ptr<BitmapSource> openBmp(std::shared_ptr<ByteStream> stream, std::u
 // Picks the reader by the file's first bytes (not by its name).
 std::unique_ptr<BitmapSource> openBitmapSource(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex, const DecodeLimits& limits);
 
-// Latin-1 or UTF-8 bytes of a file to UTF-16 (UTF-8 when valid), cut at kMaxCommentBytes.
+// Latin-1 or UTF-8 bytes of a file to UTF-16 (UTF-8 when valid), cut at
+// kMaxCommentBytes before a character the cap splits. Readers hand over up
+// to kMaxCommentBytes + 1 bytes, so that a text cut at the cap is seen as cut.
 std::u16string commentText(const char* bytes, std::size_t size);
 
 } // namespace Kestrova::os::image

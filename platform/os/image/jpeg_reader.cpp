@@ -112,7 +112,8 @@ int jpegStart(JpegContext* ctx, std::uint64_t maxMemory)
     ctx->cinfo.src = &ctx->src;
     ctx->progress.progress_monitor = jpegProgress;
     ctx->cinfo.progress = &ctx->progress;
-    jpeg_save_markers(&ctx->cinfo, JPEG_COM, unsigned(kMaxCommentBytes));
+    // One byte above the cap, so that commentText knows it cuts the text.
+    jpeg_save_markers(&ctx->cinfo, JPEG_COM, unsigned(kMaxCommentBytes + 1));
     jpeg_read_header(&ctx->cinfo, TRUE);
     return 0;
 }

@@ -59,7 +59,7 @@ public:
         readLayout(tif.get());
         char* pageName = nullptr;
         if (TIFFGetField(tif.get(), TIFFTAG_PAGENAME, &pageName) == 1 && pageName)
-            comment_ = commentText(pageName, strnlen(pageName, kMaxCommentBytes));
+            comment_ = commentText(pageName, strnlen(pageName, kMaxCommentBytes + 1));
     }
 
 protected:

@@ -413,3 +413,35 @@ TEST(Comments, LongNamesAreCutOnACharacterBoundaryAndLatin1IsKept)
     const char latin1[] = {'C', 'a', 'f', char(0xE9)};
     EXPECT_EQ(commentText(latin1, 4), u"Café");
 }
+
+TEST(Comments, NamesInFilesLongerThanTheCapAreCutOnACharacterBoundary)
+{
+    // 1366 three-byte characters: the cap falls inside the last one.
+    std::string longName;
+    while (longName.size() <= kMaxCommentBytes)
+        longName += "線";
+    const std::u16string want(kMaxCommentBytes / 3, u'線');
+
+    fixtures::TiffPage page;
+    page.data = {7};
+    page.pageName = longName;
+    const Bytes tiff = fixtures::buildTiff({page});
+
+    QImage img(8, 8, QImage::Format_Grayscale8);
+    img.fill(128);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(img.save(&buffer, "JPEG", 90));
+    Bytes jpeg(bytes.begin(), bytes.end());
+    Bytes com{0xFF, 0xFE, std::uint8_t((longName.size() + 2) >> 8), std::uint8_t(longName.size() + 2)};
+    com.insert(com.end(), longName.begin(), longName.end());
+    jpeg.insert(jpeg.begin() + 2, com.begin(), com.end()); // right after the start marker
+
+    const struct {
+        const char* what;
+        const Bytes& file;
+    } cases[] = {{"TIFF page name", tiff}, {"JPEG comment", jpeg}};
+    for (const auto& c : cases)
+        EXPECT_EQ(open(c.file)->comment(), want) << c.what;
+}
