@@ -72,7 +72,7 @@ bool pngCreate(PngContext& ctx, std::uint32_t maxSide)
     png_set_chunk_cache_max(ctx.png, 256);
     png_set_chunk_malloc_max(ctx.png, 8u << 20);
     // Ancillary chunks with a bad CRC are skipped, not trusted.
-    png_set_crc_action(ctx.png, PNG_CRC_DEFAULT, PNG_CRC_QUIET_USE);
+    png_set_crc_action(ctx.png, PNG_CRC_DEFAULT, PNG_CRC_WARN_DISCARD);
     // Only the comment is read of the ancillary chunks: the others are not
     // even allocated.
     static const png_byte ignored[] = "iCCP\0sPLT\0eXIf\0zTXt\0hIST\0";

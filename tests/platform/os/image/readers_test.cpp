@@ -147,6 +147,16 @@ TEST(PngReader, CommentIsReadFromTheTextChunk)
     const Bytes file = fixtures::buildPng(spec, {Bytes{7}});
     auto src = open(file);
     EXPECT_EQ(src->comment(), u"Layer name");
+
+    // A text chunk whose CRC does not match is dropped; the image still reads.
+    Bytes damaged = file;
+    const auto at = std::search(damaged.begin(), damaged.end(), "tEXt", "tEXt" + 4);
+    ASSERT_NE(at, damaged.end());
+    const std::size_t body = sizeof "Comment" + sizeof "Layer name" - 1; // key, 0, text
+    damaged[std::size_t(at - damaged.begin()) + 4 + body] ^= 0xFF;        // first CRC byte
+    auto bad = open(damaged);
+    EXPECT_EQ(bad->comment(), u"");
+    EXPECT_EQ(bad->row(0)[0], 7);
 }
 
 namespace {
