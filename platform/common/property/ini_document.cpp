@@ -300,7 +300,6 @@ IniDocument IniDocument::parse(const QString& text)
 {
     IniDocument doc;
     Section* current = nullptr;
-    bool underBrokenHeader = false;
     qsizetype pos = 0;
     const qsizetype n = text.size();
     while (pos < n) {
@@ -319,16 +318,23 @@ IniDocument IniDocument::parse(const QString& text)
         if (trimmed.isEmpty() || trimmed.front() == u';' || trimmed.front() == u'#')
             continue;
         if (trimmed.front() == u'[') {
-            const qsizetype close = trimmed.lastIndexOf(u']');
+            // Names hold no ']': the first one closes the header, and only
+            // a comment may follow it.
+            const qsizetype close = trimmed.indexOf(u']');
             const QString name = close > 0 ? trimBlanks(QStringView(trimmed).mid(1, close - 1)) : QString();
-            if (close != trimmed.size() - 1 || !isValidSectionName(name)) {
-                ++doc.skippedLines_;
-                // The keys under a broken header belong to no section.
-                underBrokenHeader = true;
-                current = nullptr;
+            const QString rest = close > 0 ? trimBlanks(QStringView(trimmed).mid(close + 1)) : QString();
+            const bool restIsComment = rest.isEmpty() || rest.front() == u';' || rest.front() == u'#';
+            if (close < 0 || !restIsComment || !isValidSectionName(name)) {
+                // Kept as it is, with its keys, for a person to mend; the
+                // keys belong to no section a reader can open.
+                QString raw = trimmed;
+                for (qsizetype i = 0; i < raw.size(); ++i)
+                    if (isLoneSurrogate(raw, i))
+                        raw[i] = QChar(QChar::ReplacementCharacter);
+                doc.sections_.push_back(Section{raw, {}, {}, true});
+                current = &doc.sections_.back();
                 continue;
             }
-            underBrokenHeader = false;
             current = doc.findSection(name);
             if (!current)
                 current = &doc.ensureSection(name);
@@ -336,7 +342,7 @@ IniDocument IniDocument::parse(const QString& text)
         }
         const qsizetype eq = trimmed.indexOf(u'=');
         const QString key = eq > 0 ? trimBlanks(QStringView(trimmed).left(eq)) : QString();
-        if (!isValidKey(key) || underBrokenHeader) {
+        if (!isValidKey(key)) {
             ++doc.skippedLines_;
             continue;
         }
@@ -377,7 +383,9 @@ QByteArray IniDocument::toBytes() const
         if (!first)
             out += u"\r\n";
         first = false;
-        if (!s.name.isEmpty())
+        if (s.brokenHeader)
+            out += s.name + QStringLiteral("\r\n");
+        else if (!s.name.isEmpty())
             out += u'[' + s.name + QStringLiteral("]\r\n");
         for (const Entry& e : s.entries) {
             out += e.key;
@@ -425,7 +433,8 @@ void IniDocument::reindexSections()
 {
     sectionIndex_.clear();
     for (std::size_t i = 0; i < sections_.size(); ++i)
-        sectionIndex_.insert(foldName(sections_[i].name), i);
+        if (!sections_[i].brokenHeader)
+            sectionIndex_.insert(foldName(sections_[i].name), i);
 }
 
 std::optional<QString> IniDocument::value(const QString& section, const QString& key) const

@@ -61,12 +61,18 @@ public:
         QString name;
         std::vector<Entry> entries;
         QHash<QString, std::size_t> index; // folded key -> entries position
+        // A header line that names no section ("[a]b", "[x"): name holds
+        // the line, which is written back as it was with the keys under it.
+        // Such a section cannot be looked up.
+        bool brokenHeader = false;
     };
 
-    // Parses decoded text. Lines that are neither "[name]", "key=value",
-    // a comment (";" or "#") nor blank are skipped and counted; so are
-    // repeated keys of a section (the first one holds). Throws FormatError
-    // for a line longer than maxSettingsLineChars.
+    // Parses decoded text. A header may be followed by a comment
+    // ("[name] ; note"); a broken header is kept (see Section). Other lines
+    // that are neither "[name]", "key=value", a comment (";" or "#") nor
+    // blank are skipped and counted; so are repeated keys of a section (the
+    // first one holds). Throws FormatError for a line longer than
+    // maxSettingsLineChars.
     static IniDocument parse(const QString& text);
     // decodeSettingsText, then parse; throws FormatError.
     static IniDocument fromBytes(const QByteArray& bytes);

@@ -260,25 +260,38 @@ TEST_F(SettingsFile, WriteKeepsWhatItDidNotTouch)
                        "unknown=kept\r\n"
                        "broken=\"unclosed\r\n"
                        "garbage line without equals\r\n"
-                       "[Mine]\r\n"
+                       "[Mine] ; a note after the header\r\n"
                        "old=1\r\n"
                        "[ broken header\r\n"
-                       "orphan=dropped\r\n");
+                       "orphan=kept\r\n"
+                       "[Mine]x\r\n"
+                       "old=not mine\r\n"
+                       "[Last]\t# note\r\n"
+                       "k=v\r\n");
     {
         SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
-        EXPECT_EQ(store.document().skippedLineCount(), 3u);
+        EXPECT_EQ(store.document().skippedLineCount(), 1u);
+        EXPECT_EQ(store.value(QStringLiteral("Last"), QStringLiteral("k")), QStringLiteral("v"));
         IO io(QStringLiteral("mine"));
         ASSERT_TRUE(io.open(store));
+        EXPECT_EQ(store.value(QStringLiteral("Mine"), QStringLiteral("old")), QStringLiteral("1"));
         io.write(store, QStringLiteral("old"), 2);
         io.write(store, QStringLiteral("new"), QStringLiteral("x"));
     }
+    // Broken headers stay, with their keys, for a person to mend.
     EXPECT_EQ(readBytes(path()), QByteArray("top=before any section\r\n"
                                             "\r\n[Other]\r\n"
                                             "unknown=kept\r\n"
                                             "broken=\"unclosed\r\n"
                                             "\r\n[Mine]\r\n"
                                             "old=2\r\n"
-                                            "new=x\r\n"));
+                                            "new=x\r\n"
+                                            "\r\n[ broken header\r\n"
+                                            "orphan=kept\r\n"
+                                            "\r\n[Mine]x\r\n"
+                                            "old=not mine\r\n"
+                                            "\r\n[Last]\r\n"
+                                            "k=v\r\n"));
 }
 
 TEST_F(SettingsFile, NamesCannotBeForgedAndValuesCannotAddLines)
