@@ -37,6 +37,12 @@ void checkRowCopyArgs(const void* dstY0, const std::int32_t& dst_stribe, const s
                       const std::int32_t& width, const std::int32_t& height, const std::int32_t& line)
 {
     checkDestinationRowArgs(dstY0, dst_stribe, abs_dst_stribe, dst_line_byte, width, height, line);
+    checkSourceRowArgs(srcY0, src_stribe, abs_src_stribe, src_line_byte, line);
+}
+
+void checkSourceRowArgs(const void* srcY0, std::int32_t src_stribe, std::int64_t abs_src_stribe,
+                        std::int64_t src_line_byte, std::int32_t line)
+{
     if (!srcY0)
         throwRasterError("simd", line, "!srcY0");
     if (src_stribe == 0)

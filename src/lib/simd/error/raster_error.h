@@ -14,6 +14,10 @@ namespace SIMD {
 void checkDestinationRowArgs(const void* dstY0, std::int32_t dst_stribe, std::int64_t abs_dst_stribe,
                              std::int64_t dst_line_byte, std::int32_t width, std::int32_t height, std::int32_t line);
 
+// The source half of checkRowCopyArgs: its last three checks.
+void checkSourceRowArgs(const void* srcY0, std::int32_t src_stribe, std::int64_t abs_src_stribe,
+                        std::int64_t src_line_byte, std::int32_t line);
+
 // The shared check of the raw-row copies and conversions. Strides may be
 // negative (bottom-up rows); the callers pass their absolute values beside
 // them and the bytes of pixels a row holds on each side. The first failing

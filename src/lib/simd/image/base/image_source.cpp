@@ -170,6 +170,11 @@ bool ImageSource<T, N>::isValid() const
         return false;
     if (!d.rect_.isValid() || d.stride_bytes_ == 0)
         return false;
+    // A row must hold its pixels, on pixel boundaries: a view over a stride
+    // narrower than its width would have operations write past its block.
+    if (d.stride_bytes_ % std::int64_t(sizeof(T)) != 0
+        || std::int64_t(d.stride_bytes_) < (std::int64_t(d.right_) + 1) * std::int64_t(sizeof(T)))
+        return false;
     // The block holds bottom_ + 1 whole rows and less than one row more.
     return std::int64_t(d.bottom_) == (d.end_ - d.start_) / std::int64_t(d.stride_bytes_) - 1;
 }

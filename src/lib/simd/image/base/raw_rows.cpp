@@ -17,13 +17,9 @@ namespace {
 
 using Byte = std::uint8_t;
 
-std::int32_t absoluteStride(std::int32_t stride)
-{
-    // |INT32_MIN| does not fit; no row holds that many bytes anyway.
-    const std::int64_t magnitude = stride < 0 ? -std::int64_t(stride) : std::int64_t(stride);
-    return magnitude > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
-                                                                 : static_cast<std::int32_t>(magnitude);
-}
+// Sizes of rows are compared in 64 bits: |INT32_MIN| and width times the
+// pixel size need not fit in 32.
+std::int64_t absoluteStride(std::int32_t stride) { return stride < 0 ? -std::int64_t(stride) : std::int64_t(stride); }
 
 // The routines without a source check their destination only.
 void checkRowArgs(const void* dstY0, std::int32_t dst_stribe, std::int32_t width, std::int32_t height,
@@ -32,14 +28,7 @@ void checkRowArgs(const void* dstY0, std::int32_t dst_stribe, std::int32_t width
     checkDestinationRowArgs(dstY0, dst_stribe, absoluteStride(dst_stribe), dst_line_byte, width, height, line);
 }
 
-// Line bytes wider than int32 cannot be described by a stride, so they fail
-// the stride check.
-std::int32_t lineBytesOf(std::int32_t width, std::int32_t pixelBytes)
-{
-    const std::int64_t bytes = std::int64_t(width) * pixelBytes;
-    return bytes > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
-                                                             : static_cast<std::int32_t>(bytes);
-}
+std::int64_t lineBytesOf(std::int32_t width, std::int32_t pixelBytes) { return std::int64_t(width) * pixelBytes; }
 
 Byte* rowAt(void* y0, std::int32_t stride, std::int32_t y)
 {
@@ -72,9 +61,9 @@ void forEachRow(std::int32_t height, bool parallel, RowStep&& rowStep)
         rowStep(y);
 }
 
-void clearPadding(Byte* row, std::int32_t lineBytes, std::int32_t stride)
+void clearPadding(Byte* row, std::int64_t lineBytes, std::int32_t stride)
 {
-    const std::int32_t rowBytes = absoluteStride(stride);
+    const std::int64_t rowBytes = absoluteStride(stride);
     if (rowBytes > lineBytes)
         std::memset(row + lineBytes, 0, std::size_t(rowBytes - lineBytes));
 }
@@ -103,8 +92,8 @@ template <class Element>
 void fillRows(void* dstY0, std::int32_t dst_stribe, std::int32_t width, std::int32_t height, Element value,
               bool parallel, std::int32_t line)
 {
-    const std::int32_t lineBytes = lineBytesOf(width, sizeof(Element));
-    checkRowArgs(dstY0, dst_stribe, width, height, std::int64_t(width) * std::int64_t(sizeof(Element)), line);
+    const std::int64_t lineBytes = lineBytesOf(width, sizeof(Element));
+    checkRowArgs(dstY0, dst_stribe, width, height, lineBytes, line);
     forEachRow(height, parallel, [&](std::int32_t y) {
         Byte* row = rowAt(dstY0, dst_stribe, y);
         // Rows that are not aligned to the element are filled byte-wise
@@ -126,10 +115,11 @@ void convertRows(void* dstY0, std::int32_t dst_stribe, std::int32_t dstPixelByte
                  std::int32_t src_stribe, std::int32_t srcPixelBytes, std::int32_t width, std::int32_t height,
                  bool parallel, std::int32_t line, bool clearRest, PixelRule&& pixelRule)
 {
-    const std::int32_t dstLine = lineBytesOf(width, dstPixelBytes);
-    const std::int32_t srcLine = lineBytesOf(width, srcPixelBytes);
-    checkRowCopyArgs(dstY0, dst_stribe, absoluteStride(dst_stribe), dstLine, srcY0, src_stribe,
-                     absoluteStride(src_stribe), srcLine, width, height, line);
+    const std::int64_t dstLine = lineBytesOf(width, dstPixelBytes);
+    const std::int64_t srcLine = lineBytesOf(width, srcPixelBytes);
+    // The checks of checkRowCopyArgs, in its order, on the 64-bit sizes.
+    checkDestinationRowArgs(dstY0, dst_stribe, absoluteStride(dst_stribe), dstLine, width, height, line);
+    checkSourceRowArgs(srcY0, src_stribe, absoluteStride(src_stribe), srcLine, line);
     forEachRow(height, parallel, [&](std::int32_t y) {
         Byte* d = rowAt(dstY0, dst_stribe, y);
         const Byte* s = rowAt(srcY0, src_stribe, y);

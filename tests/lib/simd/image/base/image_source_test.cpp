@@ -127,6 +127,16 @@ TEST(ImageSource, ViewValidityDependsOnWholeRows)
         view.release();
         EXPECT_EQ(view.isValid(), c.valid) << "release leaves a view alone";
     }
+    // Rows narrower than their pixels, or not on pixel boundaries, would
+    // have operations write past the block.
+    struct Stride {
+        std::int32_t stride;
+        bool valid;
+    } strides[] = {{40, true}, {36, false}, {42, false}};
+    for (const Stride& c : strides) {
+        Image32 view(memory.data(), memory.data() + std::size_t(c.stride) * 4, c.stride, SIMD::Size(10, 4), false);
+        EXPECT_EQ(view.isValid(), c.valid) << c.stride;
+    }
 }
 
 TEST(ImageSource, SwapAndItsErrors)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -266,4 +268,15 @@ TEST(RawRows, ArgumentErrorsNameTheRoutineLine)
     for (const Line& l : lines)
         EXPECT_EQ(invalidArgumentText([&] { l.routine(p, 64, p, 64, 0, 1, false); }),
                   "simd (" + std::to_string(l.line) + ") : width <= 0");
+
+    // Row sizes beyond 32 bits are compared as they are: a stride of
+    // -2^31 cannot hold 600 million 4-byte pixels, nor a source stride of
+    // 2^31 - 1 bytes 600 million 4-byte pixels. Nothing is touched.
+    const std::int32_t huge = 600000000;
+    EXPECT_EQ(invalidArgumentText([&] { SIMD::convertRawRows8To32(p, std::numeric_limits<std::int32_t>::min(), p, huge, huge, 1, false); }),
+              "simd (497) : abs_dst_stribe < dst_line_byte");
+    EXPECT_EQ(invalidArgumentText([&] { SIMD::convertRawRows32To8(p, huge, p, std::numeric_limits<std::int32_t>::max(), huge, 1, false); }),
+              "simd (561) : abs_src_stribe < src_line_byte");
+    EXPECT_EQ(invalidArgumentText([&] { SIMD::fillRawRows32(p, std::numeric_limits<std::int32_t>::min(), huge, 1, 0u, false); }),
+              "simd (166) : abs_dst_stribe < dst_line_byte");
 }

@@ -26,8 +26,11 @@ const std::vector<SIMD::Rect>& splitRectsByCores(std::vector<SIMD::Rect>& out, c
     const std::int64_t limit = 4 * std::int64_t(threads);
     const std::int32_t workers = coreCount().load();
     for (const SIMD::Rect& r : in) {
+        // A rectangle that is not valid (an edge holding the unset marker)
+        // goes on whole: cut into bands, its later bands would be valid and
+        // a parallel run would write what a serial run leaves alone.
         const std::int64_t h = std::int64_t(r.bottom()) - r.top() + 1;
-        if (h < limit)
+        if (!r.isValid() || h < limit)
             out.push_back(r);
         else
             splitRectIntoBands(out, r, workers);
@@ -41,7 +44,7 @@ std::vector<SIMD::Rect>& splitRectIntoBands(std::vector<SIMD::Rect>& out, const 
     std::int64_t h = std::int64_t(rect.bottom()) - rect.top() + 1;
     if (h <= 0)
         return out;
-    if (n <= 1) {
+    if (n <= 1 || !rect.isValid()) {
         out.push_back(rect);
         return out;
     }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 namespace SIMD::Raster {
@@ -48,6 +49,16 @@ struct Placement {
     SIMD::Point rawStart;
 };
 
+// Width or height of an edge pair, formed in 64 bits and held at INT32_MAX:
+// a valid rectangle reaching the end of the 32-bit range still clips to its
+// true overlap with both sides, which are far smaller.
+std::int32_t extentOf(std::int32_t first, std::int32_t last)
+{
+    const std::int64_t extent = std::int64_t(last) - first + 1;
+    return extent > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
+                                                              : std::int32_t(extent);
+}
+
 // The check of a load: false, after an assertion report, when nothing is
 // left after clipping.
 template <std::int32_t PixelBytes>
@@ -60,7 +71,7 @@ bool checkLoadArgs(Placement& out, const ImageSource32& dst, const SIMD::Rect& d
         refuse("load : _dst_rect.isEmpty");
     checkRawRows(src, PixelBytes);
     std::int32_t dx = dstRect.left(), dy = dstRect.top();
-    std::int32_t w = dstRect.right() - dstRect.left() + 1, h = dstRect.bottom() - dstRect.top() + 1;
+    std::int32_t w = extentOf(dstRect.left(), dstRect.right()), h = extentOf(dstRect.top(), dstRect.bottom());
     std::int32_t sx = srcPos.x(), sy = srcPos.y();
     if (!clipCopyArea(dx, dy, w, h, sx, sy, dst.width(), dst.height(), src.width, src.height)) {
         SIMD_ASSERT(false);
@@ -81,7 +92,7 @@ bool checkStoreArgs(Placement& out, const RawBuffer& dst, const SIMD::Rect& dstR
         refuse("load : _dst_rect.isEmpty");
     checkRawRows(dst, PixelBytes);
     std::int32_t dx = dstRect.left(), dy = dstRect.top();
-    std::int32_t w = dstRect.right() - dstRect.left() + 1, h = dstRect.bottom() - dstRect.top() + 1;
+    std::int32_t w = extentOf(dstRect.left(), dstRect.right()), h = extentOf(dstRect.top(), dstRect.bottom());
     std::int32_t sx = srcPos.x(), sy = srcPos.y();
     if (!clipCopyArea(dx, dy, w, h, sx, sy, dst.width, dst.height, src.width(), src.height())) {
         SIMD_ASSERT(false);

@@ -446,7 +446,12 @@ void expectSerialAndParallelAgree(const std::vector<Variant<Pixel>>& variants, c
         std::vector<SIMD::Rect> strips;
         for (std::int32_t y = 0; y < side; y += 37)
             strips.push_back(SIMD::Rect(3, y, side - 5, std::min(side - 1, y + 36)));
-        const std::vector<RectList> lists{RectList(SIMD::Rect(0, 0, side - 1, side - 1)), RectList(strips)};
+        // A rectangle with an unset edge writes nothing, in bands or whole.
+        const SIMD::Rect unsetTop(0, SIMD::unsetCoordinate, 10, side - 1);
+        std::vector<SIMD::Rect> stripsAndUnset = strips;
+        stripsAndUnset.push_back(unsetTop);
+        const std::vector<RectList> lists{RectList(SIMD::Rect(0, 0, side - 1, side - 1)), RectList(strips),
+                                          RectList(unsetTop), RectList(stripsAndUnset)};
         for (const auto& variant : variants) {
             for (const RectList& list : lists) {
                 std::vector<Pixel> results[2];

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -248,6 +249,23 @@ TEST(LoadStore, RectanglesPartlyOutsideEitherSideKeepTheirPairing)
             expectStore(store, image, raw, c.rect, c.pos, where);
         }
     }
+}
+
+TEST(LoadStore, RectangleReachingTheEndOfTheRangeClipsToItsOverlap)
+{
+    // Its width does not fit in 32 bits; the overlap with both sides does.
+    ImageSource32 image(false);
+    image.create(SIMD::Size(8, 4));
+    std::vector<std::uint32_t> raw(8 * 4);
+    for (std::size_t i = 0; i < raw.size(); ++i)
+        raw[i] = 0xFF000000u | std::uint32_t(i * 0x010203u);
+    const std::uint32_t zero = 0;
+    RasterTest::AssertionCatcher catcher;
+    EXPECT_TRUE(load32_ARGB(image, SIMD::Rect(0, 0, std::numeric_limits<std::int32_t>::max(), 3),
+                            RawBuffer(reinterpret_cast<std::uint8_t*>(raw.data()), 32, 4, 128, 8, 4), SIMD::Point(0, 0),
+                            &zero));
+    EXPECT_EQ(pixelsOf(image), raw);
+    EXPECT_TRUE(RasterTest::AssertionCatcher::reports().empty());
 }
 
 TEST(LoadStore, BandsOverWorkersGiveTheSingleCallImage)
