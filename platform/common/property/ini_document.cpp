@@ -388,13 +388,22 @@ QByteArray IniDocument::toBytes() const
         else if (!s.name.isEmpty())
             out += u'[' + s.name + QStringLiteral("]\r\n");
         for (const Entry& e : s.entries) {
+            const qsizetype start = out.size();
             out += e.key;
             out += u'=';
             out += e.malformed ? e.value : quoteValue(e.value);
+            // The reader refuses such a line, and with it the whole file.
+            if (std::size_t(out.size() - start) > maxSettingsLineChars)
+                throw FormatError("the line of key \"" + e.key.left(100).toStdString() + "\" would be longer than " +
+                                  std::to_string(maxSettingsLineChars) + " characters");
             out += u"\r\n";
         }
     }
-    return out.toUtf8();
+    QByteArray bytes = out.toUtf8();
+    if (std::size_t(bytes.size()) > maxSettingsFileBytes)
+        throw FormatError("the file would be larger than " + std::to_string(maxSettingsFileBytes / (1024 * 1024)) +
+                          " MiB");
+    return bytes;
 }
 
 const IniDocument::Section* IniDocument::findSection(const QString& name) const

@@ -77,6 +77,9 @@ public:
     // decodeSettingsText, then parse; throws FormatError.
     static IniDocument fromBytes(const QByteArray& bytes);
 
+    // The file's bytes. Throws FormatError when the reader would refuse
+    // them: a line longer than maxSettingsLineChars or more than
+    // maxSettingsFileBytes in all.
     QByteArray toBytes() const;
 
     bool hasSection(const QString& name) const { return findSection(name) != nullptr; }

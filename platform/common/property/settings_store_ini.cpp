@@ -73,7 +73,13 @@ IniDocument readSettingsFile(const std::filesystem::path& path, bool& existed)
 
 void writeSettingsFile(const std::filesystem::path& path, const IniDocument& doc)
 {
-    const QByteArray bytes = doc.toBytes();
+    QByteArray bytes;
+    try {
+        bytes = doc.toBytes();
+    } catch (const FormatError& e) {
+        // Refused before anything is written: the old file stays readable.
+        throw File::WriteError(path.string() + ": " + e.what());
+    }
     File::AtomicFile file(path);
     file.write(bytes.constData(), std::size_t(bytes.size()));
     if (const auto hook = beforeCommitHook.load())

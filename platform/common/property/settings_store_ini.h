@@ -91,7 +91,9 @@ private:
 // the file. A missing file gives an empty document and existed false.
 IniDocument readSettingsFile(const std::filesystem::path& path, bool& existed);
 
-// Writes a document through File::AtomicFile; throws File::WriteError.
+// Writes a document through File::AtomicFile; throws File::WriteError,
+// also, before writing anything, for a document the reader would refuse
+// (a line or the whole file too long).
 void writeSettingsFile(const std::filesystem::path& path, const IniDocument& doc);
 
 namespace detail {

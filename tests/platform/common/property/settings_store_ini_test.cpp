@@ -387,6 +387,48 @@ TEST_F(SettingsFile, InterruptedWriteLeavesTheOldFile)
     EXPECT_EQ(readBytes(path()), QByteArray("[S]\r\nk=new\r\n"));
 }
 
+TEST_F(SettingsFile, WhatTheReaderWouldRefuseIsNeverWritten)
+{
+    writeBytes(path(), "[Keep]\r\nk=precious\r\n");
+    const QByteArray before = readBytes(path());
+    const auto fill = [](SettingsStoreINI& store, int values, qsizetype chars, QChar c) {
+        for (int i = 0; i < values; ++i)
+            store.setValue(QStringLiteral("S"), QStringLiteral("v%1").arg(i), QString(chars, c));
+    };
+    const struct {
+        const char* name;
+        int values;
+        qsizetype chars;
+        QChar c;
+        const char* cause;
+    } cases[] = {
+        // Each control character is written as a six-character escape.
+        {"escaped line too long", 1, qsizetype(maxSettingsLineChars) / 6 + 1, QChar(1), "longer than"},
+        {"plain line too long", 1, qsizetype(maxSettingsLineChars), u'x', "longer than"},
+        {"file too large", int(maxSettingsFileBytes / maxSettingsLineChars) + 1, qsizetype(maxSettingsLineChars) - 8,
+         u'x', "larger than"},
+    };
+    for (const auto& c : cases) {
+        try {
+            SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+            fill(store, c.values, c.chars, c.c);
+            store.close();
+            ADD_FAILURE() << c.name << " was written";
+        } catch (const File::WriteError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.cause), std::string::npos) << c.name << ": " << e.what();
+        }
+        EXPECT_EQ(readBytes(path()), before) << c.name;
+    }
+    // The longest line that may be written reads back.
+    {
+        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+        fill(store, 1, qsizetype(maxSettingsLineChars) - 3, u'x');
+    }
+    SettingsStoreINI store(path(), SettingsStoreINI::Read, QString());
+    EXPECT_EQ(store.value(QStringLiteral("S"), QStringLiteral("v0"))->size(), qsizetype(maxSettingsLineChars) - 3);
+    EXPECT_EQ(store.value(QStringLiteral("Keep"), QStringLiteral("k")), QStringLiteral("precious"));
+}
+
 TEST_F(SettingsFile, PathsAreRelativeToTheFolderWhenInsideIt)
 {
     const fos::wpath_class cut(QStringLiteral("/data/cut 01"));
