@@ -3,7 +3,6 @@
 #include "common/property/settings_store_ui.h"
 
 #include <QColor>
-#include <QDateTime>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -205,6 +204,9 @@ bool Main::load(const fos::wpath_class& settingsFile)
 void Main::save(const fos::wpath_class& settingsFile)
 {
     SettingsStoreINI store(settingsFile, SettingsStoreINI::Write, QString());
+    if (!store.setAsidePath().empty())
+        addMessage(QStringLiteral("設定ファイル %1 が壊れていたため、%2 として残し、新しく保存しました。")
+                       .arg(settingsFile.toQString(), store.setAsidePath().toQString()));
     for (Section* s : sections_)
         s->save(store);
     store.close();
@@ -307,23 +309,5 @@ bool startProp(QWidget* mainWindow)
 void endProp() { SettingsStoreUI::Release(); }
 
 void endMutex() { theProp.profileLock().unlock(); }
-
-fos::wpath_class setAsideSettingsFile(const fos::wpath_class& file)
-{
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    for (int n = 0; n < 100; ++n) {
-        std::filesystem::path target = file.path();
-        target += (QStringLiteral(".damaged-") + stamp + (n ? QStringLiteral("-%1").arg(n) : QString()))
-                      .toStdU16String();
-        std::error_code ec;
-        if (std::filesystem::exists(target, ec) || ec)
-            continue;
-        // The name was free a moment ago; only the instance that holds this
-        // profile makes such names.
-        std::filesystem::rename(file.path(), target, ec);
-        return ec ? fos::wpath_class() : fos::wpath_class(target);
-    }
-    return fos::wpath_class();
-}
 
 } // namespace Kestrova::Property

@@ -195,9 +195,4 @@ void endProp();
 // Releases the profile lock.
 void endMutex();
 
-// Renames a settings file that cannot be read out of the way, to its name
-// + ".damaged-<yyyyMMdd-hhmmss>" (a number is added when that exists).
-// Answers the new path, or an empty path when the rename failed.
-fos::wpath_class setAsideSettingsFile(const fos::wpath_class& file);
-
 } // namespace Kestrova::Property

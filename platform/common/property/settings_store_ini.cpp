@@ -1,5 +1,7 @@
 #include "common/property/settings_store_ini.h"
 
+#include <QDateTime>
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -71,6 +73,24 @@ IniDocument readSettingsFile(const std::filesystem::path& path, bool& existed)
     }
 }
 
+fos::wpath_class setAsideSettingsFile(const fos::wpath_class& file)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    for (int n = 0; n < 100; ++n) {
+        std::filesystem::path target = file.path();
+        target += (QStringLiteral(".damaged-") + stamp + (n ? QStringLiteral("-%1").arg(n) : QString()))
+                      .toStdU16String();
+        std::error_code ec;
+        if (std::filesystem::exists(target, ec) || ec)
+            continue;
+        // The name was free a moment ago; only the instance that holds this
+        // profile makes such names.
+        std::filesystem::rename(file.path(), target, ec);
+        return ec ? fos::wpath_class() : fos::wpath_class(target);
+    }
+    return fos::wpath_class();
+}
+
 void writeSettingsFile(const std::filesystem::path& path, const IniDocument& doc)
 {
     QByteArray bytes;
@@ -100,8 +120,12 @@ SettingsStoreINI::SettingsStoreINI(const fos::wpath_class& path, Mode mode, cons
     }
     try {
         doc_ = readSettingsFile(path.path(), existed_);
-    } catch (const FormatError&) {
-        // Unreadable as settings: what is written now replaces it.
+    } catch (const FormatError& e) {
+        // Unreadable as settings: kept under another name, and what is
+        // written now takes its place.
+        setAsidePath_ = setAsideSettingsFile(path);
+        if (setAsidePath_.empty())
+            throw File::WriteError(std::string(e.what()) + "; it cannot be moved aside, so it is not replaced");
         doc_.clear();
         existed_ = true;
         replacedUnreadable_ = true;

@@ -24,8 +24,10 @@ public:
 
     // Opens the store on path. A missing file is an empty store. Throws
     // FormatError (with the file in what()) for a file that cannot be read
-    // as settings text in Read mode; in Write mode such a file is replaced
-    // (replacedUnreadable() tells). sectionName, when not empty in Write
+    // as settings text in Read mode; in Write mode such a file is set aside
+    // with setAsideSettingsFile and the store starts empty
+    // (replacedUnreadable() and setAsidePath() tell), or, when it cannot be
+    // moved, File::WriteError is thrown. sectionName, when not empty in Write
     // mode, is created so that the file holds it even when nothing is
     // written into it. Throws std::invalid_argument for another mode.
     SettingsStoreINI(const fos::wpath_class& path, Mode mode, const QString& sectionName);
@@ -51,6 +53,9 @@ public:
     // True when the file existed when the store opened.
     bool existed() const { return existed_; }
     bool replacedUnreadable() const { return replacedUnreadable_; }
+    // Where an unreadable file was moved on opening (Write mode), for the
+    // user to be told; empty otherwise.
+    const fos::wpath_class& setAsidePath() const { return setAsidePath_; }
 
     bool hasSection(const QString& section) const { return doc_.hasSection(section); }
     // Creates an empty section when missing; false in Read mode.
@@ -82,10 +87,16 @@ private:
     IniDocument doc_;
     bool existed_ = false;
     bool replacedUnreadable_ = false;
+    fos::wpath_class setAsidePath_;
     bool written_ = false;     // the destructor has nothing to write
     bool writeFailed_ = false; // the last write attempt threw
     int uncaughtAtOpen_ = 0;
 };
+
+// Renames a settings file that cannot be read out of the way, to its name
+// + ".damaged-<yyyyMMdd-hhmmss>" (a number is added when that exists).
+// Answers the new path, or an empty path when the rename failed.
+fos::wpath_class setAsideSettingsFile(const fos::wpath_class& file);
 
 // Reads a whole settings file into a document; throws FormatError naming
 // the file. A missing file gives an empty document and existed false.

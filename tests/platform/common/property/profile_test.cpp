@@ -174,6 +174,15 @@ TEST_F(Profile, DamagedFileIsSetAsideAndTheDefaultsUsed)
     EXPECT_GE(QDir(dir.path()).entryList({QStringLiteral("p.ini.damaged-*")}, QDir::Files).size(), 2);
     theProp.takeMessages();
 
+    // Damaged again before a save: the save moves it aside too, and says so.
+    writeBytes(file, damaged);
+    theProp.save(fos::wpath_class(file));
+    const QStringList saved = theProp.takeMessages();
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_TRUE(saved[0].contains(file));
+    EXPECT_GE(QDir(dir.path()).entryList({QStringLiteral("p.ini.damaged-*")}, QDir::Files).size(), 3);
+    EXPECT_TRUE(theProp.load(fos::wpath_class(file)));
+
     // A path that cannot be read at all is left alone, and nothing will be
     // saved over it.
     const QString folder = dir.filePath(QStringLiteral("folder.ini"));

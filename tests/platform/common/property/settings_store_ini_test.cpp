@@ -247,6 +247,19 @@ TEST_F(SettingsFile, UnreadableFilesAreRefusedWithTheirCause)
             EXPECT_NE(std::string(e.what()).find(c.cause), std::string::npos) << c.name << ": " << e.what();
             EXPECT_NE(std::string(e.what()).find(path().native()), std::string::npos) << c.name;
         }
+        // Opened for writing, the file is moved aside, not overwritten.
+        fos::wpath_class aside;
+        {
+            SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+            EXPECT_TRUE(store.replacedUnreadable()) << c.name;
+            aside = store.setAsidePath();
+            store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v"));
+        }
+        ASSERT_FALSE(aside.empty()) << c.name;
+        EXPECT_TRUE(aside.toQString().startsWith(path().toQString() + QStringLiteral(".damaged-"))) << c.name;
+        EXPECT_TRUE(readBytes(aside) == c.bytes) << c.name;
+        EXPECT_EQ(readBytes(path()), QByteArray("[S]\r\nk=v\r\n")) << c.name;
+        QFile::remove(aside.toQString());
     }
     EXPECT_THROW(SettingsStoreINI(fos::wpath_class(dir.path()), SettingsStoreINI::Read, QString()), ReadError);
     EXPECT_THROW(SettingsStoreINI(path(), SettingsStoreINI::Mode(2), QString()), std::invalid_argument);
