@@ -18,6 +18,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <link.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -119,6 +120,9 @@ bool ReadProfileString(const std::string& path, const std::string& section, cons
         if (eq == std::string::npos || !equalsIgnoreCase(trimBlanks(t.substr(0, eq)), key))
             continue;
         value = trimBlanks(t.substr(eq + 1));
+        // The profile rules drop one pair of enclosing quotes.
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
         if (value.size() > maxChars)
             value.resize(maxChars);
         return true;
@@ -178,7 +182,9 @@ bool ReadManifest(const std::string& path, const unsigned char* publicKey, Manif
 
 int OpenVerified(const std::string& path, const ManifestEntry* entry)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO under a listed name cannot stall start-up;
+    // anything but a regular file is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return -1;
     struct stat st {};
@@ -308,7 +314,9 @@ bool Launcher::CheckOwnFile(const std::string& ownPath, QString& messageText, St
     }
     const std::string name = ownPath.substr(ownPath.rfind('/') + 1);
     const auto it = manifest_.files.find(name);
-    const int fd = OpenVerified(ownPath, it == manifest_.files.end() ? nullptr : &it->second);
+    // The running file itself, also when its path was replaced meanwhile.
+    const std::string running = env_.ownPath.empty() ? std::string("/proc/self/exe") : ownPath;
+    const int fd = OpenVerified(running, it == manifest_.files.end() ? nullptr : &it->second);
     if (fd < 0) {
         messageText = QString::fromStdString(ownPath);
         report.codes.push_back(failure(OwnFileMismatch, errno));
@@ -353,7 +361,47 @@ bool Launcher::CheckFolder(const std::string& folder, QString& messageText, Star
         ::close(fd);
     }
     ::closedir(dir);
+    if (ok)
+        ok = CheckLoadedLibraries(folder, messageText, report);
     return ok;
+}
+
+namespace {
+
+int collectLoadedObject(dl_phdr_info* info, std::size_t, void* data)
+{
+    if (info->dlpi_name && *info->dlpi_name)
+        static_cast<std::vector<std::string>*>(data)->push_back(info->dlpi_name);
+    return 0;
+}
+
+} // namespace
+
+bool Launcher::CheckLoadedLibraries(const std::string& folder, QString& messageText, StartupReport& report)
+{
+    // The system loader maps the platform libraries before any of this
+    // runs, and may find them in sub-folders it searches first
+    // (glibc-hwcaps/..., tls/...) or through the environment. So every
+    // loaded object that carries a listed name, or lies under the folder,
+    // must be a listed file of the folder itself, which the guard checked.
+    std::vector<std::string> loaded;
+    ::dl_iterate_phdr(collectLoadedObject, &loaded);
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::weakly_canonical(folder, ec);
+    for (const std::string& object : loaded) {
+        const std::filesystem::path path = std::filesystem::weakly_canonical(object, ec);
+        const std::string name = path.filename().string();
+        const bool listed = manifest_.files.count(name) != 0;
+        const bool underFolder = path.string().rfind(base.string() + "/", 0) == 0;
+        if (!listed && !underFolder)
+            continue;
+        if (!listed || path.parent_path() != base) {
+            messageText = QString::fromStdString(object);
+            report.codes.push_back(failure(FolderUnlistedLibrary));
+            return false;
+        }
+    }
+    return true;
 }
 
 int Launcher::GetCpuLevel(const std::string& bootListPath, bool overrideAllowed)
@@ -533,8 +581,18 @@ void Launcher::ShowStartupError(const StartupReport& report)
     const bool offscreen = platform && (std::strcmp(platform, "offscreen") == 0 || std::strcmp(platform, "minimal") == 0);
     const bool display = !offscreen && ((std::getenv("DISPLAY") && *std::getenv("DISPLAY"))
                                         || (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY")));
-    if (display && !QCoreApplication::instance())
+    if (display && !QCoreApplication::instance()) {
+        // A display that cannot be reached must not end the process before
+        // the report is out: fall back to the offscreen platform, which then
+        // sends the report to standard error.
+        QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
+        if (platforms.isEmpty())
+            platforms = std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY") ? "wayland;xcb" : "xcb";
+        if (!platforms.contains("offscreen"))
+            platforms += ";offscreen";
+        qputenv("QT_QPA_PLATFORM", platforms);
         app = std::make_unique<QApplication>(argc, argv);
+    }
 
     QString displayText, clipboardText;
     const bool copied = BuildStartupReport(report, displayText, clipboardText);

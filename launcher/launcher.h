@@ -131,6 +131,7 @@ public:
 private:
     bool CheckOwnFile(const std::string& ownPath, QString& messageText, StartupReport& report);
     bool CheckFolder(const std::string& folder, QString& messageText, StartupReport& report);
+    bool CheckLoadedLibraries(const std::string& folder, QString& messageText, StartupReport& report);
 
     Environment env_;
     void* module_ = nullptr;

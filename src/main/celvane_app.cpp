@@ -10,7 +10,8 @@ namespace Kestrova {
 // The help prompt the framework shows when help failed to start.
 constexpr unsigned helpFailedPromptId = 61703;
 
-// Constructed first among the module's globals (see module_entry.cpp).
+// Constructed first among the module's globals, so it exists before any
+// other global of the module is built.
 __attribute__((init_priority(101))) CCelvaneApp theApp;
 
 CCelvaneApp::CCelvaneApp()

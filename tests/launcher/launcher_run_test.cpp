@@ -57,7 +57,7 @@ protected:
 
     // Starts the launcher (through emulator when given), waits until a
     // module build is mapped or the process ends, then asks it to quit.
-    RunResult run(const QStringList& emulator = {}, int timeoutMs = 30000)
+    RunResult run(const QStringList& emulator = {}, int timeoutMs = 30000, const QStringList& extraEnv = {})
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -67,6 +67,13 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        for (const QString& setting : extraEnv) {
+            const qsizetype eq = setting.indexOf(u'=');
+            if (setting.mid(eq + 1).isEmpty())
+                env.remove(setting.left(eq));
+            else
+                env.insert(setting.left(eq), setting.mid(eq + 1));
+        }
         process.setProcessEnvironment(env);
         const QString launcher = binFile("celvane");
         if (emulator.isEmpty())
@@ -180,6 +187,28 @@ TEST_F(LauncherRun, NoModuleGivesTheReportAndExitStatus255)
     EXPECT_TRUE(full.contains(LoadStringToWstr(4308)));
 }
 
+TEST_F(LauncherRun, UnreachableDisplayStillGivesTheReport)
+{
+    for (const char* m : modules)
+        ASSERT_TRUE(QFile::remove(binFile(m)));
+    const RunResult r = run({}, 30000, {QStringLiteral("DISPLAY=:77"), QStringLiteral("QT_QPA_PLATFORM=")});
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_TRUE(r.standardError.contains(QStringLiteral("(1-427) (1-465) (1-520)"))) << r.standardError.toStdString();
+}
+
+TEST_F(LauncherRun, LibraryInASubFolderTheLoaderSearchesIsRefused)
+{
+    // The system loader looks in glibc-hwcaps/... before the folder itself.
+    const QString sub = QDir(bin_).filePath(QStringLiteral("glibc-hwcaps/x86-64-v2"));
+    ASSERT_TRUE(QDir().mkpath(sub));
+    ASSERT_TRUE(QFile::copy(binFile("libcelvane_os.so"), sub + QStringLiteral("/libcelvane_os.so")));
+    const RunResult r = run();
+    EXPECT_TRUE(r.loadedModule.isEmpty());
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_TRUE(r.standardError.contains(QStringLiteral("(1-291)"))) << r.standardError.toStdString();
+}
+
 TEST_F(LauncherRun, FolderGuardRefusesAnUnlistedLibrary)
 {
     ASSERT_TRUE(QFile::copy(binFile("libcelvane_os.so"), binFile("libextra.so")));
@@ -219,7 +248,9 @@ TEST_F(LauncherRun, BuildAboveTheEmulatedProcessorRefusesWithItsMessage)
         GTEST_SKIP() << "qemu-x86_64 is not installed (tools/setup installs qemu-user)";
     writeBootList(QStringLiteral("AVX2"));
     const RunResult r = run({qemu(), QStringLiteral("-cpu"), QStringLiteral("Nehalem")}, 120000);
-    EXPECT_EQ(r.loadedModule, QStringLiteral("avx2.so"));
+    // Only the AVX2 build refuses with its own level name, so the message
+    // shows which build ran (the process may end before its mapping is seen).
+    EXPECT_TRUE(r.loadedModule.isEmpty() || r.loadedModule == QStringLiteral("avx2.so")) << r.loadedModule.toStdString();
     EXPECT_FALSE(r.crashed) << "the AVX2 build must refuse, not crash";
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.standardError.contains(to_CString1(4097, QStringLiteral("AVX2")))) << r.standardError.toStdString();

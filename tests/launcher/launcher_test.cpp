@@ -62,6 +62,7 @@ TEST(LauncherCpuLevel, BootListOverridesTheDetectedLevel)
         {"value cut to 8 characters", 3, "[SIMD]\nCpuLevel=SSE2XXXXXXXX\n", 0, true},
         {"level above the processor's", 1, "[SIMD]\nCpuLevel=AVX2\n", 3, true},
         {"key in another section", 3, "[Other]\nCpuLevel=AVX\n[SIMD]\n", 3, false},
+        {"one pair of quotes dropped", 3, "[SIMD]\nCpuLevel=\"AVX\"\n", 2, true},
     };
     QTemporaryDir dir;
     const std::string path = dir.filePath(QStringLiteral("BootList.ini")).toStdString();

@@ -9,6 +9,8 @@
 #include <sodium.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -38,16 +40,26 @@ int makeKey(const std::string& secretPath, const std::string& headerPath)
 {
     unsigned char secret[crypto_sign_SECRETKEYBYTES];
     unsigned char pub[crypto_sign_PUBLICKEYBYTES];
-    if (!readSecret(secretPath, secret)) {
+    std::error_code ec;
+    if (std::filesystem::exists(secretPath, ec)) {
+        // An existing key is never replaced: a release key that cannot be
+        // read is an error to mend, not a reason to sign with a new one.
+        if (!readSecret(secretPath, secret)) {
+            std::cerr << "celvane-manifest: " << secretPath << " is not a signing key\n";
+            return 1;
+        }
+    } else {
         crypto_sign_keypair(pub, secret);
         std::filesystem::create_directories(std::filesystem::path(secretPath).parent_path());
-        std::ofstream out(secretPath, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(secret), sizeof secret);
-        if (!out) {
+        // Created readable by the owner only, from the first byte on.
+        const int fd = ::open(secretPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const bool written = fd >= 0 && ::write(fd, secret, sizeof secret) == ssize_t(sizeof secret);
+        if (fd >= 0)
+            ::close(fd);
+        if (!written) {
             std::cerr << "celvane-manifest: cannot write " << secretPath << '\n';
             return 1;
         }
-        std::filesystem::permissions(secretPath, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
     crypto_sign_ed25519_sk_to_pk(pub, secret);
     std::ostringstream text;
