@@ -1,6 +1,6 @@
 // libFuzzer target: the settings file reader. Any bytes must either parse
-// or be refused with FormatError; what parses must write out and read back
-// to the same sections, keys and values.
+// or be refused with FormatError; what parses must write out (or be refused
+// with FormatError) and read back to the same sections, keys and values.
 #include "common/property/ini_document.h"
 
 #include <cstddef>
@@ -19,7 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const FormatError&) {
         return 0;
     }
-    const QByteArray written = doc.toBytes();
+    QByteArray written;
+    try {
+        written = doc.toBytes();
+    } catch (const FormatError&) {
+        // A value that escapes to a line longer than the reader takes is
+        // refused on writing rather than written unreadable.
+        return 0;
+    }
     IniDocument back;
     try {
         back = IniDocument::fromBytes(written);
