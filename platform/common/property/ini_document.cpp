@@ -45,6 +45,15 @@ QString decodeUtf16(const QByteArray& bytes, bool bigEndian)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData()) + 2;
     for (qsizetype i = 0; i < text.size(); ++i, p += 2)
         text[i] = QChar(bigEndian ? char16_t(p[0] << 8 | p[1]) : char16_t(p[1] << 8 | p[0]));
+    // An unpaired surrogate is no character: read as U+FFFD, as bad UTF-8
+    // bytes are, so every name and value can be written back as UTF-8.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
+            ++i;
+        else if (QChar::isSurrogate(c))
+            text[i] = QChar(0xFFFD);
+    }
     return text;
 }
 

@@ -224,6 +224,16 @@ TEST_F(SettingsFile, SameContentInEveryAcceptedEncoding)
     EXPECT_EQ(store.value(QStringLiteral("S"), QStringLiteral("name")), QStringLiteral("日本"));
     EXPECT_EQ(store.value(QStringLiteral("S"), QStringLiteral("x")), QStringLiteral("caf\uFFFDs"))
         << "the bad byte alone is replaced";
+
+    // An unpaired surrogate in UTF-16 (here in a section name) reads as
+    // U+FFFD, so the name survives being written back as UTF-8.
+    writeBytes(path(), QByteArray::fromBase64("//5bAFMAANpdAAoAPQABAAB2CQ=="));
+    {
+        SettingsStoreINI rewrite(path(), SettingsStoreINI::Write, QString());
+        EXPECT_TRUE(rewrite.hasSection(QStringLiteral("S\uFFFD")));
+    }
+    SettingsStoreINI again(path(), SettingsStoreINI::Read, QString());
+    EXPECT_TRUE(again.hasSection(QStringLiteral("S\uFFFD")));
 }
 
 TEST_F(SettingsFile, UnreadableFilesAreRefusedWithTheirCause)
