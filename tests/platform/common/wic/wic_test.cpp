@@ -40,14 +40,6 @@ Bytes premultipliedPixels(std::uint32_t w, std::uint32_t h, unsigned seed)
     return p;
 }
 
-Bytes randomPixels(std::size_t n, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    Bytes p(n);
-    for (auto& v : p)
-        v = std::uint8_t(rng());
-    return p;
-}
 
 WIC::BitmapData page(const Bytes& pixels, std::uint32_t stride, const QString& name = {})
 {
@@ -89,7 +81,7 @@ TEST(Wic, LosslessRoundTripsAtEveryPixelFormat)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ext << " " << c.bpp * 8 << (c.format == &GUID_WICPixelFormat32bppPBGRA ? " premultiplied" : ""));
         const Bytes pixels = c.format == &GUID_WICPixelFormat32bppPBGRA ? premultipliedPixels(w, h, seed++)
-                                                                          : randomPixels(std::size_t(w) * h * c.bpp, seed++);
+                                                                          : fixtures::randomBytes(std::size_t(w) * h * c.bpp, seed++);
         const fos::wpath_class path = tempPath("round" + std::to_string(seed) + c.ext);
         WIC::EncodeBitmapToFile(path, w, h, {page(pixels, std::uint32_t(w * c.bpp))}, *c.format, *c.format, nullptr, false);
         WIC::Data data;
@@ -156,7 +148,7 @@ TEST(Wic, MultiPageTiffKeepsPageNamesForReadComment)
 
 TEST(Wic, EveryTiffCompressionReadsBackAndUnknownOnesAreRefused)
 {
-    const Bytes pixels = randomPixels(16 * 9 * 3, 7);
+    const Bytes pixels = fixtures::randomBytes(16 * 9 * 3, 7);
     for (int type : {0, 1, 4, 5, 6, 7}) {
         const fos::wpath_class path = tempPath("comp" + std::to_string(type) + ".tiff");
         WIC::EncodeBitmapOption option;
@@ -317,7 +309,7 @@ TEST(Wic, PsdLayersHoldEachPageStraightWithItsUnicodeName)
 TEST(Wic, CopyPixelsHonoursRectangleNegativeStrideAndBufferSize)
 {
     const std::uint32_t w = 6, h = 4;
-    const Bytes pixels = randomPixels(w * h * 3, 11);
+    const Bytes pixels = fixtures::randomBytes(w * h * 3, 11);
     const fos::wpath_class path = tempPath("copy.png");
     WIC::EncodeBitmapToFile(path, w, h, {page(pixels, w * 3)}, GUID_WICPixelFormat24bppBGR, GUID_WICPixelFormat24bppBGR, nullptr, false);
     WIC::Data data;
@@ -430,7 +422,7 @@ TEST(Wic, ErrorsNameTheFileAndTheCause)
 TEST(Wic, FileInformationReadsTheHeaderOnlyAndTheCopyReportsDamage)
 {
     const fos::wpath_class path = tempPath("damaged.png");
-    const Bytes pixels = randomPixels(32 * 32 * 3, 3);
+    const Bytes pixels = fixtures::randomBytes(32 * 32 * 3, 3);
     WIC::EncodeBitmapToFile(path, 32, 32, {page(pixels, 96)}, GUID_WICPixelFormat24bppBGR, GUID_WICPixelFormat24bppBGR, nullptr, false);
     Bytes file = fixtures::readFile(path.native());
     // Damage the compressed pixel data, not the header.

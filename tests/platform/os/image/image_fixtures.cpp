@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <unistd.h>
 
 namespace fixtures {
@@ -57,16 +58,6 @@ Bytes zlibStored(const Bytes& data)
         a = (a + v) % 65521, b = (b + a) % 65521;
     be32(z, (b << 16) | a);
     return z;
-}
-
-std::uint32_t getBits(const Bytes& row, std::size_t bitOffset, unsigned bits)
-{
-    std::uint32_t v = 0;
-    for (unsigned i = 0; i < bits; ++i) {
-        const std::size_t bit = bitOffset + i;
-        v = (v << 1) | ((row[bit / 8] >> (7 - bit % 8)) & 1u);
-    }
-    return v;
 }
 
 void putBits(Bytes& row, std::size_t bitOffset, unsigned bits, std::uint32_t v)
@@ -307,6 +298,25 @@ Bytes readFile(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+Bytes randomBytes(std::size_t n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    Bytes b(n);
+    for (auto& v : b)
+        v = std::uint8_t(rng());
+    return b;
+}
+
+std::uint32_t getBits(const Bytes& row, std::size_t bitOffset, unsigned bits)
+{
+    std::uint32_t v = 0;
+    for (unsigned i = 0; i < bits; ++i) {
+        const std::size_t bit = bitOffset + i;
+        v = (v << 1) | ((row[bit / 8] >> (7 - bit % 8)) & 1u);
+    }
+    return v;
 }
 
 } // namespace fixtures

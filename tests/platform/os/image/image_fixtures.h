@@ -51,6 +51,13 @@ struct BmpSpec {
 Bytes buildBmp(const BmpSpec& spec, const std::vector<Bytes>& rows);
 
 // Writes bytes to a fresh file under the test's temporary folder.
+// n bytes from a seeded generator: the same bytes for the same seed.
+Bytes randomBytes(std::size_t n, unsigned seed);
+
+// The bits-wide sample at bitOffset of a row packed most significant bit
+// first, as PNG and TIFF pack samples below 8 bits.
+std::uint32_t getBits(const Bytes& row, std::size_t bitOffset, unsigned bits);
+
 std::string writeTemp(const std::string& name, const Bytes& bytes);
 Bytes readFile(const std::string& path);
 std::string tempDir();

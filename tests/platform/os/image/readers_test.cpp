@@ -18,32 +18,15 @@
 
 using namespace Kestrova::os::image;
 using fixtures::Bytes;
+using fixtures::getBits;
+using fixtures::randomBytes;
 
 namespace {
-
-Bytes randomBytes(std::size_t n, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    Bytes b(n);
-    for (auto& v : b)
-        v = std::uint8_t(rng());
-    return b;
-}
 
 std::unique_ptr<BitmapSource> open(const Bytes& file, std::uint32_t frame = 0)
 {
     // The stream keeps a pointer: the caller keeps file alive.
     return openBitmapSource(memoryStream(file.data(), file.size(), "test"), frame, DecodeLimits{});
-}
-
-std::uint32_t bitsAt(const Bytes& row, std::size_t bitOffset, unsigned bits)
-{
-    std::uint32_t v = 0;
-    for (unsigned i = 0; i < bits; ++i) {
-        const std::size_t bit = bitOffset + i;
-        v = (v << 1) | ((row[bit / 8] >> (7 - bit % 8)) & 1u);
-    }
-    return v;
 }
 
 std::uint8_t to8(std::uint32_t v, int depth)
@@ -88,7 +71,7 @@ TEST(PngReader, EveryColourTypeAndDepthPlainAndInterlaced)
                 const std::size_t n = c.colorType == 0 ? 2 : 6;
                 spec.trns.assign(n, 0);
                 for (int k = 0; k < (c.colorType == 0 ? 1 : 3); ++k) {
-                    const std::uint32_t v = bitsAt(rows[0], std::size_t(k) * c.depth, unsigned(c.depth));
+                    const std::uint32_t v = getBits(rows[0], std::size_t(k) * c.depth, unsigned(c.depth));
                     spec.trns[2 * k] = std::uint8_t(v >> 8), spec.trns[2 * k + 1] = std::uint8_t(v);
                 }
             }
@@ -104,7 +87,7 @@ TEST(PngReader, EveryColourTypeAndDepthPlainAndInterlaced)
                 for (std::uint32_t x = 0; x < w; ++x) {
                     std::uint32_t s[4] = {};
                     for (int k = 0; k < ch; ++k)
-                        s[k] = bitsAt(rows[y], std::size_t(x) * pixelBits + std::size_t(k) * c.depth, unsigned(c.depth));
+                        s[k] = getBits(rows[y], std::size_t(x) * pixelBits + std::size_t(k) * c.depth, unsigned(c.depth));
                     std::vector<std::uint8_t> expect;
                     auto key = [&](int k) { return std::uint32_t(spec.trns[2 * k] << 8 | spec.trns[2 * k + 1]); };
                     switch (c.colorType) {
@@ -179,7 +162,7 @@ std::uint32_t tiffSample(const fixtures::TiffPage& p, std::uint32_t x, std::uint
     if (p.bits == 16)
         return std::uint32_t(row[2 * i] | (row[2 * i + 1] << 8));
     Bytes r(row, row + rowBytes);
-    return bitsAt(r, i * p.bits, p.bits);
+    return getBits(r, i * p.bits, p.bits);
 }
 
 } // namespace
@@ -342,7 +325,7 @@ TEST(BmpReader, HeaderVersionsDepthsAndRowOrder)
                 std::vector<std::uint8_t> e;
                 const Bytes& r = rows[std::size_t(y)];
                 if (c.bits <= 8) {
-                    const std::size_t i = bitsAt(r, std::size_t(x) * c.bits, c.bits);
+                    const std::size_t i = getBits(r, std::size_t(x) * c.bits, c.bits);
                     e = {s.palette[i * entry], s.palette[i * entry + 1], s.palette[i * entry + 2]};
                 } else if (c.bits == 24) {
                     e = {r[3 * x], r[3 * x + 1], r[3 * x + 2]};

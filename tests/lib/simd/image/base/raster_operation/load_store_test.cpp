@@ -179,6 +179,26 @@ void expectStore(const StoreCase& c, ImageSource32& image, RawRows& raw, const S
 
 const std::int32_t widths[] = {1, 3, 7, 8, 9, 15, 16, 17, 31, 32, 33, 127, 128, 129, 131, 140, 257, 511, 512, 513, 543, 544, 600};
 
+// Runs check(raw rows, width, image-side start, where) over every width,
+// start column, raw-row misalignment and row order; stops at the first
+// fatal failure.
+template <class Check>
+void forEachPlacement(std::int32_t pixByte, Check&& check)
+{
+    for (std::int32_t width : widths)
+        for (std::int32_t left : {0, 1, 3, 7, 8, 13})
+            for (std::size_t misalignment : {0, 1, 3})
+                for (bool bottomUp : {false, true}) {
+                    RawRows raw(width + 5, 3, pixByte, 3, bottomUp, misalignment, unsigned(width));
+                    const std::string where = "width " + std::to_string(width) + " left " + std::to_string(left) +
+                                              " misalignment " + std::to_string(misalignment) +
+                                              (bottomUp ? " bottom-up" : "");
+                    check(raw, width, left, where);
+                    if (testing::Test::HasFatalFailure())
+                        return;
+                }
+}
+
 } // namespace
 
 TEST(LoadStore, LoadsFollowTheirPixelRulesAtEveryAlignment)
@@ -186,18 +206,11 @@ TEST(LoadStore, LoadsFollowTheirPixelRulesAtEveryAlignment)
     for (const LoadCase& c : loads()) {
         ImageSource32 image(false);
         image.create(SIMD::Size(620, 4));
-        for (std::int32_t width : widths)
-            for (std::int32_t left : {0, 1, 3, 7, 8, 13})
-                for (std::size_t misalignment : {0, 1, 3})
-                    for (bool bottomUp : {false, true}) {
-                        RawRows raw(width + 5, 3, c.pixByte, 3, bottomUp, misalignment, unsigned(width));
-                        const std::string where = "width " + std::to_string(width) + " left " + std::to_string(left) +
-                                                  " misalignment " + std::to_string(misalignment) +
-                                                  (bottomUp ? " bottom-up" : "");
-                        expectLoad(c, image, raw, SIMD::Rect(left, 1, left + width - 1, 3), SIMD::Point(2, 0), where);
-                        if (testing::Test::HasFatalFailure())
-                            return;
-                    }
+        forEachPlacement(c.pixByte, [&](RawRows& raw, std::int32_t width, std::int32_t left, const std::string& where) {
+            expectLoad(c, image, raw, SIMD::Rect(left, 1, left + width - 1, 3), SIMD::Point(2, 0), where);
+        });
+        if (testing::Test::HasFatalFailure())
+            return;
     }
 }
 
@@ -206,18 +219,11 @@ TEST(LoadStore, StoresFollowTheirPixelRulesAtEveryAlignment)
     for (const StoreCase& c : stores()) {
         ImageSource32 image(false);
         image.create(SIMD::Size(620, 4));
-        for (std::int32_t width : widths)
-            for (std::int32_t left : {0, 1, 3, 7, 8, 13})
-                for (std::size_t misalignment : {0, 1, 3})
-                    for (bool bottomUp : {false, true}) {
-                        RawRows raw(width + 5, 3, c.pixByte, 3, bottomUp, misalignment, unsigned(width));
-                        const std::string where = "width " + std::to_string(width) + " left " + std::to_string(left) +
-                                                  " misalignment " + std::to_string(misalignment) +
-                                                  (bottomUp ? " bottom-up" : "");
-                        expectStore(c, image, raw, SIMD::Rect(3, 0, 3 + width - 1, 2), SIMD::Point(left, 1), where);
-                        if (testing::Test::HasFatalFailure())
-                            return;
-                    }
+        forEachPlacement(c.pixByte, [&](RawRows& raw, std::int32_t width, std::int32_t left, const std::string& where) {
+            expectStore(c, image, raw, SIMD::Rect(3, 0, 3 + width - 1, 2), SIMD::Point(left, 1), where);
+        });
+        if (testing::Test::HasFatalFailure())
+            return;
     }
 }
 
