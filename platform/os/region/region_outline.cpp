@@ -3,12 +3,15 @@
 // Horizontal edges lie on band boundaries: where a run is covered below but
 // not above, a top edge runs left to right; covered above but not below, a
 // bottom edge runs right to left, so the region always lies on the right.
-// Every corner is the end of one horizontal edge and the start of the next:
-// from the right end of a top edge the boundary goes down, from the left
-// end of a bottom edge up, along the same column to the nearest edge start.
-// Where two runs touch only at a corner two edges start at one point; the
-// walk then turns right (towards the region), which keeps the two runs on
-// separate loops.
+// Every corner is the end of one horizontal edge and the start of the next,
+// joined by a vertical stretch of one column. Whether that stretch goes up
+// or down is read from the two pixels beyond the edge's end when the edge is
+// found: past a top edge's right end it goes down unless the row below
+// continues, past a bottom edge's left end down only when the row above
+// continues. It ends at the nearest edge start in that direction. Where two
+// runs touch only at a corner two edges start at one point; the walk then
+// turns right (towards the region), which keeps the two runs on separate
+// loops.
 #include "os/region/region_handle.h"
 
 #include <algorithm>
@@ -22,6 +25,7 @@ struct HEdge {
     std::int32_t y;
     std::int32_t from; // start x
     std::int32_t to;   // end x
+    bool down;         // the boundary goes on downwards from the end
     bool rightward() const { return to > from; }
 };
 
@@ -56,6 +60,7 @@ void boundaryEdges(std::int32_t y, const std::vector<pixman_box32_t>& above, con
     bool inAbove = false;
     bool inBelow = false;
     std::int32_t runStart = 0;
+    bool aboveBeforeRun = false;
     auto nextX = [&](std::size_t k, const std::vector<pixman_box32_t>& runs, bool inside) {
         return k < runs.size() ? (inside ? runs[k].x2 : runs[k].x1) : INT32_MAX;
     };
@@ -63,7 +68,7 @@ void boundaryEdges(std::int32_t y, const std::vector<pixman_box32_t>& above, con
         const std::int32_t xa = nextX(i, above, inAbove);
         const std::int32_t xb = nextX(j, below, inBelow);
         const std::int32_t x = std::min(xa, xb);
-        const bool wasEdge = inAbove != inBelow;
+        const bool wasAbove = inAbove;
         const bool wasBelow = inBelow;
         if (xa == x) {
             if (inAbove)
@@ -75,15 +80,19 @@ void boundaryEdges(std::int32_t y, const std::vector<pixman_box32_t>& above, con
                 ++j;
             inBelow = !inBelow;
         }
+        const bool wasEdge = wasAbove != wasBelow;
         const bool isEdge = inAbove != inBelow;
-        if (wasEdge && (!isEdge || inBelow != wasBelow)) {
+        const bool turned = wasEdge && isEdge && inBelow != wasBelow;
+        if (wasEdge && (!isEdge || turned)) {
             if (wasBelow)
-                edges.push_back({y, runStart, x});
+                edges.push_back({y, runStart, x, !inBelow});
             else
-                edges.push_back({y, x, runStart});
+                edges.push_back({y, x, runStart, aboveBeforeRun});
         }
-        if (isEdge && (!wasEdge || inBelow != wasBelow))
+        if (isEdge && (!wasEdge || turned)) {
             runStart = x;
+            aboveBeforeRun = wasAbove;
+        }
     }
 }
 
@@ -132,7 +141,7 @@ void trace(const pixman_region32_t* region, std::vector<std::vector<POINT>>& loo
             loop.push_back({edge.from, edge.y});
             loop.push_back({edge.to, edge.y});
             std::size_t pick;
-            if (edge.rightward()) {
+            if (edge.down) {
                 // Down to the nearest start below; of two, the leftward one.
                 auto it = std::lower_bound(starts.begin(), starts.end(), Start{edge.to, edge.y + 1, 0}, startLess);
                 if (it == starts.end() || it->x != edge.to)
