@@ -1,10 +1,10 @@
 // The region handle, rectangles, combining, boxes and region data, on
-// pixman_region32. Combining works into a fresh region and takes its place
-// only on success, so a failed call leaves the destination as it was.
+// pixman_region32.
 #include "os/region/region_handle.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -126,9 +126,24 @@ int CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode)
         errno = EINVAL;
         return ERROR;
     }
+    pixman_region32_t* a = &source1->region;
+    pixman_region32_t* b = source2 ? &source2->region : nullptr;
+    if (destination != source1 && destination != source2) {
+        // Straight into the destination, whose buffer pixman reuses. When
+        // memory runs out pixman leaves it broken: it is made empty.
+        if (!combineInto(&destination->region, a, b, mode)) {
+            pixman_region32_fini(&destination->region);
+            pixman_region32_init(&destination->region);
+            errno = ENOMEM;
+            return ERROR;
+        }
+        return resultCode(&destination->region);
+    }
+    // pixman builds a destination that is also a source in a new buffer
+    // anyway; building it aside keeps the destination whole on failure.
     pixman_region32_t result;
     pixman_region32_init(&result);
-    if (!combineInto(&result, &source1->region, source2 ? &source2->region : nullptr, mode)) {
+    if (!combineInto(&result, a, b, mode)) {
         pixman_region32_fini(&result);
         errno = ENOMEM;
         return ERROR;
@@ -180,7 +195,6 @@ std::uint32_t GetRegionData(HRGN region, std::uint32_t size, RGNDATA* data)
     GetRgnBox(region, &header.rcBound);
     auto* bytes = reinterpret_cast<unsigned char*>(data);
     std::memcpy(bytes, &header, headerSize);
-    // pixman's box is {x1, y1, x2, y2} of 32-bit integers, the layout of RECT.
     static_assert(sizeof(pixman_box32_t) == sizeof(RECT));
     if (count > 0)
         std::memcpy(bytes + headerSize, boxes, rectSize * std::size_t(count));
@@ -201,16 +215,31 @@ HRGN ExtCreateRegion(const XFORM* transform, std::uint32_t size, const RGNDATA* 
         return nullptr;
     }
     const std::size_t count = header.nCount;
+    const auto* source = reinterpret_cast<const unsigned char*>(data) + headerSize;
+    // pixman's box is {x1, y1, x2, y2} of 32-bit integers, the layout of
+    // RECT: rectangles that are aligned, inside the clamp range and not
+    // empty are handed to pixman as they are.
+    if (reinterpret_cast<std::uintptr_t>(source) % alignof(pixman_box32_t) == 0) {
+        const auto* boxes = reinterpret_cast<const pixman_box32_t*>(source);
+        std::size_t i = 0;
+        for (; i < count; ++i) {
+            const pixman_box32_t& box = boxes[i];
+            if (!(box.x1 < box.x2 && box.y1 < box.y2 && box.x1 >= -regionLimit && box.y1 >= -regionLimit
+                  && box.x2 <= regionLimit && box.y2 <= regionLimit))
+                break;
+        }
+        if (i == count)
+            return regionFromBoxes(boxes, count);
+    }
     std::unique_ptr<pixman_box32_t[]> boxes(new (std::nothrow) pixman_box32_t[count ? count : 1]);
     if (!boxes) {
         errno = ENOMEM;
         return nullptr;
     }
-    // The buffer may be unaligned: rectangles are copied, not cast.
-    const auto* source = reinterpret_cast<const unsigned char*>(data) + headerSize;
+    // The rest are copied (the buffer may be unaligned), clamped, and the
+    // empty and reversed ones dropped (pixman would report a reversed
+    // single rectangle as a fault).
     std::memcpy(boxes.get(), source, count * rectSize);
-    // Empty and reversed rectangles are dropped here (pixman would report a
-    // reversed single rectangle as a fault).
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const pixman_box32_t& box = boxes[i];

@@ -8,7 +8,7 @@
 // so widths, areas and the banding arithmetic stay inside 32 bits. A failed
 // call answers ERROR, 0 or a null handle and sets the thread's errno: EINVAL
 // for a bad argument, ENOMEM when memory ran out; a failed call never
-// leaves a destination half built. Distinct regions may be used on
+// leaves a region half built. Distinct regions may be used on
 // different threads at once; one region is used by one thread at a time.
 //
 // Pixel rules (exact integer arithmetic):
@@ -91,7 +91,9 @@ HRGN CreateWidenedPathRgn(const POINT* points, int count, bool closed, int width
 
 // destination = source1 op source2 (source2 unused for RGN_COPY). The
 // destination must exist and may be one of the sources; the result code
-// tells what it holds afterwards. On ERROR the destination is unchanged.
+// tells what it holds afterwards. On ERROR with EINVAL nothing changes; on
+// ERROR with ENOMEM a destination that is a source keeps its region, any
+// other destination is left empty.
 int CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode);
 
 // The region's box into rect ((0, 0, 0, 0) and NULLREGION when empty).
