@@ -8,10 +8,9 @@
 // or down is read from the two pixels beyond the edge's end when the edge is
 // found: past a top edge's right end it goes down unless the row below
 // continues, past a bottom edge's left end down only when the row above
-// continues. It ends at the nearest edge start in that direction. Where two
-// runs touch only at a corner two edges start at one point; the walk then
-// turns right (towards the region), which keeps the two runs on separate
-// loops.
+// continues. It ends at the next corner along the column. Where two runs
+// touch only at a corner, two corners share a point; the walk then turns
+// right (towards the region), which keeps the two runs on separate loops.
 #include "os/region/region_handle.h"
 
 #include <algorithm>
@@ -29,13 +28,46 @@ struct HEdge {
     bool rightward() const { return to > from; }
 };
 
-struct Start {
+// One end of a horizontal edge.
+struct Corner {
     std::int32_t x;
     std::int32_t y;
+    bool later; // second of two corners at one point
+    bool start;
     std::uint32_t edge;
 };
 
-bool startLess(const Start& a, const Start& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; }
+// Corners come from the edges in row order; a stable sort by column then
+// leaves them ordered by column and row. Two radix passes of 15 bits cover
+// the clamped range; the second is skipped when every column shares its
+// high bits. Two corners at one point are put in their order afterwards.
+void sortByColumn(std::vector<Corner>& corners)
+{
+    constexpr int bits = 15;
+    constexpr std::uint32_t buckets = 1u << bits;
+    auto column = [](const Corner& c) { return std::uint32_t(c.x + regionLimit); };
+    std::vector<Corner> other(corners.size());
+    std::vector<std::uint32_t> start(buckets + 1);
+    for (int pass = 0; pass < 2; ++pass) {
+        const int shift = pass * bits;
+        std::fill(start.begin(), start.end(), 0);
+        for (const Corner& c : corners)
+            ++start[((column(c) >> shift) & (buckets - 1)) + 1];
+        if (pass == 1 && !corners.empty() && start[((column(corners[0]) >> shift) & (buckets - 1)) + 1] == corners.size())
+            break;
+        for (std::uint32_t b = 0; b < buckets; ++b)
+            start[b + 1] += start[b];
+        for (const Corner& c : corners)
+            other[start[(column(c) >> shift) & (buckets - 1)]++] = c;
+        corners.swap(other);
+    }
+    for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
+        Corner& a = corners[i];
+        Corner& b = corners[i + 1];
+        if (a.x == b.x && a.y == b.y && a.later && !b.later)
+            std::swap(a, b);
+    }
+}
 
 // The runs of one band, touching runs joined.
 void bandRuns(const pixman_box32_t* first, const pixman_box32_t* last, std::vector<pixman_box32_t>& runs)
@@ -124,45 +156,39 @@ void trace(const pixman_region32_t* region, std::vector<std::vector<POINT>>& loo
     if (!above.empty())
         boundaryEdges(aboveBottom, above, {}, edges);
 
-    std::vector<Start> starts(edges.size());
-    for (std::size_t k = 0; k < edges.size(); ++k)
-        starts[k] = {edges[k].from, edges[k].y, std::uint32_t(k)};
-    std::sort(starts.begin(), starts.end(), startLess);
-    std::vector<bool> used(edges.size(), false);
+    // Every corner on a column, in order down the column: consecutive
+    // corners pair up as the two ends of one vertical stretch. Two corners
+    // at one point (runs touching at a corner) are ordered so that the one
+    // of the stretch above comes first: an edge end whose boundary goes up,
+    // and of two starts the leftward one, which the walk down reaches when
+    // it turns right.
+    std::vector<Corner> corners;
+    corners.reserve(2 * edges.size());
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+        const HEdge& edge = edges[k];
+        corners.push_back({edge.from, edge.y, edge.rightward(), true, std::uint32_t(k)});
+        corners.push_back({edge.to, edge.y, edge.down, false, std::uint32_t(k)});
+    }
+    sortByColumn(corners);
+    // next[k]: the edge that follows edge k on its loop.
+    std::vector<std::uint32_t> next(edges.size());
+    for (std::size_t i = 0; i + 1 < corners.size(); i += 2) {
+        const Corner& a = corners[i];
+        const Corner& b = corners[i + 1];
+        if (a.start == b.start)
+            return; // not a region's boundary; cannot happen
+        next[a.start ? b.edge : a.edge] = a.start ? a.edge : b.edge;
+    }
 
+    std::vector<bool> used(edges.size(), false);
     for (std::size_t k = 0; k < edges.size(); ++k) {
         if (used[k])
             continue;
         std::vector<POINT> loop;
-        std::size_t e = k;
-        while (!used[e]) {
+        for (std::size_t e = k; !used[e]; e = next[e]) {
             used[e] = true;
-            const HEdge& edge = edges[e];
-            loop.push_back({edge.from, edge.y});
-            loop.push_back({edge.to, edge.y});
-            std::size_t pick;
-            if (edge.down) {
-                // Down to the nearest start below; of two, the leftward one.
-                auto it = std::lower_bound(starts.begin(), starts.end(), Start{edge.to, edge.y + 1, 0}, startLess);
-                if (it == starts.end() || it->x != edge.to)
-                    break;
-                pick = it->edge;
-                auto other = it + 1;
-                if (other != starts.end() && other->x == it->x && other->y == it->y && !edges[other->edge].rightward())
-                    pick = other->edge;
-            } else {
-                // Up to the nearest start above; of two, the rightward one.
-                auto it = std::lower_bound(starts.begin(), starts.end(), Start{edge.to, edge.y, 0}, startLess);
-                if (it == starts.begin() || (--it)->x != edge.to)
-                    break;
-                pick = it->edge;
-                if (it != starts.begin()) {
-                    auto other = it - 1;
-                    if (other->x == it->x && other->y == it->y && edges[other->edge].rightward())
-                        pick = other->edge;
-                }
-            }
-            e = pick;
+            loop.push_back({edges[e].from, edges[e].y});
+            loop.push_back({edges[e].to, edges[e].y});
         }
         loops.push_back(std::move(loop));
     }
