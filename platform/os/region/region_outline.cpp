@@ -37,11 +37,10 @@ struct Corner {
     std::uint32_t edge;
 };
 
-// Corners come from the edges in row order; a stable sort by column then
-// leaves them ordered by column and row. Two radix passes of 15 bits cover
-// the clamped range; the second is skipped when every column shares its
-// high bits. Two corners at one point are put in their order afterwards.
-void sortByColumn(std::vector<Corner>& corners)
+// A stable sort by column in two radix passes of 15 bits, which cover the
+// clamped range; the second is skipped when every column shares its high
+// bits.
+void radixSortByColumn(std::vector<Corner>& corners)
 {
     constexpr int bits = 15;
     constexpr std::uint32_t buckets = 1u << bits;
@@ -53,13 +52,27 @@ void sortByColumn(std::vector<Corner>& corners)
         std::fill(start.begin(), start.end(), 0);
         for (const Corner& c : corners)
             ++start[((column(c) >> shift) & (buckets - 1)) + 1];
-        if (pass == 1 && !corners.empty() && start[((column(corners[0]) >> shift) & (buckets - 1)) + 1] == corners.size())
+        const std::uint32_t first = (column(corners.front()) >> shift) & (buckets - 1);
+        if (pass == 1 && start[first + 1] == corners.size())
             break;
         for (std::uint32_t b = 0; b < buckets; ++b)
             start[b + 1] += start[b];
         for (const Corner& c : corners)
             other[start[(column(c) >> shift) & (buckets - 1)]++] = c;
         corners.swap(other);
+    }
+}
+
+// Corners come from the edges in row order; a stable sort by column then
+// leaves them ordered by column and row. Two corners at one point are put
+// in their order afterwards.
+void sortByColumn(std::vector<Corner>& corners)
+{
+    // Few corners: a plain stable sort costs less than the bucket tables.
+    if (corners.size() < 4096) {
+        std::stable_sort(corners.begin(), corners.end(), [](const Corner& a, const Corner& b) { return a.x < b.x; });
+    } else {
+        radixSortByColumn(corners);
     }
     for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
         Corner& a = corners[i];

@@ -122,3 +122,39 @@ TEST(RegionOutline, EmptyAndMissingRegions)
     EXPECT_FALSE(GetRgnOutline(nullptr, loops));
     EXPECT_EQ(errno, EINVAL);
 }
+
+TEST(RegionOutline, LargeRegionsFarApartGiveTheRegionBack)
+{
+    // Thousands of corners, over columns whose high bits differ, with
+    // pixels touching at corners everywhere.
+    std::mt19937 rng(11110);
+    std::bernoulli_distribution on(0.5);
+    Owned region(CreateRectRgn(0, 0, 0, 0));
+    std::vector<RECT> rects;
+    for (int offset : {-70000, 0, 65536})
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (on(rng))
+                    rects.push_back({offset + x, y - offset / 4, offset + x + 1, y - offset / 4 + 1});
+    std::vector<unsigned char> bytes(32 + 16 * rects.size());
+    const RGNDATAHEADER h{32, 1, std::uint32_t(rects.size()), std::uint32_t(16 * rects.size()), {}};
+    std::memcpy(bytes.data(), &h, 32);
+    std::memcpy(bytes.data() + 32, rects.data(), 16 * rects.size());
+    region.h = ExtCreateRegion(nullptr, std::uint32_t(bytes.size()), reinterpret_cast<const RGNDATA*>(bytes.data()));
+    ASSERT_NE(region.h, nullptr);
+
+    std::vector<Loop> loops;
+    ASSERT_TRUE(GetRgnOutline(region, loops));
+    std::size_t corners = 0;
+    long long area = 0;
+    Owned rebuilt(CreateRectRgn(0, 0, 0, 0));
+    for (const Loop& l : loops) {
+        corners += l.size();
+        Owned filled(CreatePolygonRgn(l.data(), int(l.size()), ALTERNATE));
+        CombineRgn(rebuilt, rebuilt, filled, RGN_XOR);
+        area += area2(l);
+    }
+    EXPECT_GT(corners, 10000u);
+    EXPECT_EQ(area, 2LL * (long long)rects.size());
+    EXPECT_EQ(CombineRgn(rebuilt, rebuilt, region, RGN_XOR), NULLREGION);
+}
