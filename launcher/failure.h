@@ -25,6 +25,7 @@ enum Place : std::uint32_t {
     ManifestBadSignature = 28201,
     OwnFileMismatch = 28301,
     FolderUnreadable = 29301,
+    FolderWritable = 29401,
     FolderUnlistedLibrary = 29101,
     FolderLibraryMismatch = 29201,
     DataFolderUnavailable = 34501,

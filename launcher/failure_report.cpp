@@ -4,10 +4,10 @@
 #include "common/os/system.h"
 #include "common/product/product.h"
 #include "common/strings/string_table.h"
+#include "os/file/file_access.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -103,20 +103,35 @@ void Launcher::ShowStartupError(const StartupReport& report)
     QString text = displayText + LoadStringToWstr(4310) + LoadStringToWstr(copied ? 4311 : 4312);
 
     // The clipboard of a Linux desktop loses its content when the process
-    // ends, so the full report is also kept in the per-user folder.
-    if (!userFolder_.empty()) {
-        const std::string reportPath = userFolder_ + "/StartupError.txt";
-        QFile file(QString::fromStdString(reportPath));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            file.write(clipboardText.toUtf8());
-            file.close();
+    // ends, so the full report is also kept in the per-user folder, made
+    // here when start-up failed before it was. Written as a new file in the
+    // place of whatever is there, so a planted link is never written through.
+    std::string folder = userFolder_;
+    if (folder.empty() && !reportFolder_.empty()) {
+        StartupReport unused;
+        if (CreateFolderTree(reportFolder_, unused))
+            folder = reportFolder_;
+    }
+    if (!folder.empty()) {
+        const std::string reportPath = folder + "/StartupError.txt";
+        try {
+            os::AtomicReplace file(reportPath, os::AtomicReplace::Links::ReplaceLink);
+            const QByteArray bytes = clipboardText.toUtf8();
+            file.write(bytes.constData(), std::size_t(bytes.size()));
+            file.commit();
             text += to_CString1(4313, QString::fromStdString(reportPath));
+        } catch (const os::FileError&) {
+            // The report still reaches the screen or standard error.
         }
     }
     if (AfxHasDisplay()) {
         QMessageBox box(QMessageBox::Critical, fromUtf16(key_Celvane_Title), text);
         box.exec();
     } else {
+        // The file at fault and the messages, which a box would leave to
+        // the clipboard.
+        if (!report.dump.isEmpty())
+            text += u'\n' + report.dump;
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     }
 }

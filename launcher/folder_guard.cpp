@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <filesystem>
 #include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Kestrova::Launcher {
@@ -19,6 +20,20 @@ bool isSharedLibraryName(const std::string& name)
 
 bool Launcher::CheckFolder(const std::string& folder, QString& messageText, StartupReport& report)
 {
+    // The system loader has mapped the platform libraries before this runs,
+    // so a replaced one is found only after its code ran. A folder that
+    // anyone but its owner can write to is refused before anything more.
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+        messageText = QString::fromStdString(folder);
+        report.codes.push_back(failure(FolderUnreadable, errno));
+        return false;
+    }
+    if ((st.st_uid != ::geteuid() && st.st_uid != 0) || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        messageText = QString::fromStdString(folder);
+        report.codes.push_back(failure(FolderWritable));
+        return false;
+    }
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) {
         messageText = QString::fromStdString(folder);

@@ -45,6 +45,11 @@ bool Launcher::LaunchMainModule(QString& messageText, unsigned& messageId, Start
     // 2. Operating system.
     if (!env_.isValidOS(messageText, messageId))
         return false;
+    // The report's folder, so that the failures of the checks below are
+    // kept in a file too.
+    StartupReport unused;
+    if (!UserFolderPath(reportFolder_, unused))
+        reportFolder_.clear();
     // 3. Own path.
     std::string ownPath = env_.ownPath;
     if (ownPath.empty()) {

@@ -60,6 +60,8 @@ public:
     const std::string& userFolder() const { return userFolder_; }
 
 private:
+    // The per-user folder's path from the environment alone, not created.
+    bool UserFolderPath(std::string& userFolder, StartupReport& report) const;
     bool CheckOwnFile(const std::string& ownPath, QString& messageText, StartupReport& report);
     bool CheckFolder(const std::string& folder, QString& messageText, StartupReport& report);
     bool CheckLoadedLibraries(const std::string& folder, QString& messageText, StartupReport& report);
@@ -71,6 +73,9 @@ private:
     int loadedLevel_ = -1;
     Manifest manifest_;
     std::string userFolder_;
+    // Where the report goes when start-up fails before the per-user folder
+    // is made: known before the first check.
+    std::string reportFolder_;
 };
 
 } // namespace Kestrova::Launcher

@@ -3,6 +3,8 @@
 
 #include "common/product/product.h"
 
+#include "os/file/file_access.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -10,7 +12,7 @@
 #include <cerrno>
 #include <dlfcn.h>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,9 +36,15 @@ bool equalsIgnoreCase(const std::string& a, const std::string& b)
 bool ReadProfileString(const std::string& path, const std::string& section, const std::string& key,
                        std::size_t maxChars, std::string& value)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // A boot list holds a few hundred bytes: a larger file, or anything but
+    // a regular file, is no boot list.
+    std::string text;
+    try {
+        text = os::readFileBounded(path, maxBootListBytes);
+    } catch (const os::FileError&) {
         return false;
+    }
+    std::istringstream in(text);
     std::string line;
     bool inSection = false;
     while (std::getline(in, line)) {
@@ -75,9 +83,6 @@ int Launcher::GetCpuLevel(const std::string& bootListPath, bool overrideAllowed)
     cachedLevel_ = detected;
     if (!overrideAllowed || bootListPath.empty())
         return detected;
-    struct stat st {};
-    if (::stat(bootListPath.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        return detected;
     std::string value;
     if (!ReadProfileString(bootListPath, "SIMD", "CpuLevel", 8, value) || value.empty())
         return detected;
@@ -92,7 +97,7 @@ int Launcher::GetCpuLevel(const std::string& bootListPath, bool overrideAllowed)
     return level;
 }
 
-bool Launcher::GetBootListPath(std::string& bootListPath, std::string& userFolder, StartupReport& report)
+bool Launcher::UserFolderPath(std::string& userFolder, StartupReport& report) const
 {
     std::string base = env_.dataHome;
     if (base.empty()) {
@@ -118,12 +123,19 @@ bool Launcher::GetBootListPath(std::string& bootListPath, std::string& userFolde
         report.codes.push_back(failure(MakerFolderTooLong));
         return false;
     }
-    std::string folder;
-    if (!joinPath(maker, QString::fromStdU16String(key_Celvane_AppData).toStdString(), folder)) {
+    if (!joinPath(maker, QString::fromStdU16String(key_Celvane_AppData).toStdString(), userFolder)) {
         report.codes.push_back(failure(PathTooLong));
         report.codes.push_back(failure(AppDataFolderTooLong));
         return false;
     }
+    return true;
+}
+
+bool Launcher::GetBootListPath(std::string& bootListPath, std::string& userFolder, StartupReport& report)
+{
+    std::string folder;
+    if (!UserFolderPath(folder, report))
+        return false;
     if (!CreateFolderTree(folder, report)) {
         report.codes.push_back(failure(UserFolderFailed));
         return false;

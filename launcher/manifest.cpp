@@ -1,13 +1,14 @@
 #include "launcher.h"
 #include "launcher_text.h"
 
+#include "os/file/file_access.h"
+
 #include <QString>
 
 #include <sodium.h>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -42,14 +43,13 @@ bool fromHex(const std::string& text, unsigned char* out, std::size_t size)
 
 bool ReadManifest(const std::string& path, const unsigned char* publicKey, Manifest& out, FailureCode& code)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        code = failure(ManifestUnreadable, errno);
-        return false;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (text.size() > maxManifestBytes) {
-        code = failure(ManifestUnreadable, EFBIG);
+    // Refused before reading when larger than the limit; a FIFO, device or
+    // folder in its place is refused at once.
+    std::string text;
+    try {
+        text = os::readFileBounded(path, maxManifestBytes);
+    } catch (const os::FileError& e) {
+        code = failure(ManifestUnreadable, e.error());
         return false;
     }
     // The signature line is the last line and covers every byte before it.
@@ -92,14 +92,18 @@ bool ReadManifest(const std::string& path, const unsigned char* publicKey, Manif
 
 int OpenVerified(const std::string& path, const ManifestEntry* entry)
 {
-    // Non-blocking, so a FIFO under a listed name cannot stall start-up;
-    // anything but a regular file is refused below.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    // A FIFO under a listed name cannot stall start-up: anything but a
+    // regular file is refused at the open.
+    int fd = -1;
+    try {
+        fd = os::ReadFile(path).release();
+    } catch (const os::FileError& e) {
+        errno = e.error();
         return -1;
+    }
     struct stat st {};
-    const bool trusted = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_uid == ::geteuid() || st.st_uid == 0)
-                         && (st.st_mode & S_IWOTH) == 0;
+    const bool trusted = ::fstat(fd, &st) == 0 && (st.st_uid == ::geteuid() || st.st_uid == 0)
+                         && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
     if (!trusted || !entry || std::uint64_t(st.st_size) != entry->size) {
         ::close(fd);
         errno = 0;

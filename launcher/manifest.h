@@ -26,8 +26,8 @@ struct Manifest {
 // (32 bytes). Answers false with a place code and errno on failure.
 bool ReadManifest(const std::string& path, const unsigned char* publicKey, Manifest& out, FailureCode& code);
 
-// Opens path, checks ownership and permissions (owned by this user or root,
-// not writable by others) and that its size and digest match entry. On
+// Opens path, checks ownership and permissions (a regular file owned by this
+// user or root, writable by no one else) and that its size and digest match entry. On
 // success answers the open descriptor (the caller loads from it, so the file
 // checked is the file used); on failure -1 with errno set or 0 for a mismatch.
 int OpenVerified(const std::string& path, const ManifestEntry* entry);

@@ -250,7 +250,8 @@ AtomicReplace::AtomicReplace(const std::string& target, Links links) : target_(t
             if (::stat(replaced_.c_str(), &st) != 0)
                 fail(withErrno("cannot read the status of the link's target", errno), errno);
         }
-        if (!S_ISREG(st.st_mode) && !(S_ISLNK(st.st_mode) && links == Links::ReplaceLink)) {
+        // In the program's own files anything but a folder is replaced.
+        if (!S_ISREG(st.st_mode) && !(links == Links::ReplaceLink && !S_ISDIR(st.st_mode))) {
             const auto [reason, e] = refusalOf(st.st_mode);
             fail(reason, e);
         }

@@ -79,9 +79,9 @@ class AtomicReplace {
 public:
     // FollowLink replaces the file a symbolic link points to, in that
     // file's folder, and keeps the link (a dangling link is an error);
-    // ReplaceLink puts a new file in the link's place (for files the
-    // program alone writes, where a planted link must not be written
-    // through).
+    // ReplaceLink puts a new file in the place of a link, FIFO or other
+    // non-folder (for files the program alone writes, where nothing
+    // planted there may be written through or waited on).
     enum class Links { FollowLink, ReplaceLink };
 
     // Resolves the target and creates the temporary file; throws FileError.
