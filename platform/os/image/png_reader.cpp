@@ -175,25 +175,68 @@ std::string pngReason(const PngContext& ctx, const char* fallback)
     return "invalid PNG file (" + e + ")";
 }
 
-// Walks the chunk headers up to the image data: a chunk that claims more
-// bytes than the file holds means a cut file, and libpng would otherwise
-// allocate what the header claims before finding out.
-std::string checkChunkLengths(ByteStream& stream)
+// Deflate expands at most 1032 times: a stream smaller than that share of
+// the image's bytes cannot hold the image.
+constexpr std::uint64_t kDeflateMaxRatio = 1032;
+
+std::uint32_t bigEndian32(const std::uint8_t* p)
+{
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// The filtered bytes the image data inflates to, from the IHDR chunk's
+// fields; an interlaced image has up to seven passes of filter bytes and
+// partial bytes.
+std::uint64_t inflatedSize(const std::uint8_t* ihdr)
+{
+    const std::uint64_t width = bigEndian32(ihdr), height = bigEndian32(ihdr + 4);
+    const unsigned depth = ihdr[8], type = ihdr[9], interlace = ihdr[12];
+    const unsigned channels = type == 2 ? 3 : type == 4 ? 2 : type == 6 ? 4 : 1;
+    const std::uint64_t row = (width * channels * depth + 7) / 8 + 1;
+    return row * height + (interlace ? 14 * height + 7 : 0);
+}
+
+// Walks every chunk header: a chunk that claims more bytes than the file
+// holds means a cut file (libpng would otherwise allocate what the header
+// claims before finding out). The image data's compressed bytes are
+// checked against what the image needs: too few to inflate to the image
+// is a cut file, far more (libpng inflates all of it, also after the last
+// row) is refused before any of it is inflated.
+std::string checkChunks(ByteStream& stream)
 {
     const std::uint64_t size = stream.size();
-    std::uint64_t at = 8;
+    std::uint64_t at = 8, compressed = 0, needed = 0;
+    bool image = false;
     while (at + 8 <= size) {
         std::uint8_t head[8];
         if (stream.readAt(at, head, 8) != 8)
             return "truncated";
-        const std::uint64_t length = (std::uint64_t(head[0]) << 24) | (head[1] << 16) | (head[2] << 8) | head[3];
+        const std::uint64_t length = bigEndian32(head);
         if (length > 0x7FFFFFFFu || at + 12 + length > size)
             return "truncated";
-        if (std::memcmp(head + 4, "IDAT", 4) == 0 || std::memcmp(head + 4, "IEND", 4) == 0)
-            return "";
+        if (at == 8 && std::memcmp(head + 4, "IHDR", 4) == 0 && length == 13) {
+            std::uint8_t ihdr[13];
+            if (stream.readAt(at + 8, ihdr, 13) != 13)
+                return "truncated";
+            needed = inflatedSize(ihdr);
+        }
+        if (std::memcmp(head + 4, "IDAT", 4) == 0) {
+            image = true;
+            compressed += length;
+        }
+        if (std::memcmp(head + 4, "IEND", 4) == 0)
+            break;
         at += 12 + length;
     }
-    return at >= size ? "truncated" : "";
+    if (!image)
+        return at >= size ? "truncated" : "";
+    if (needed > 0 && compressed * kDeflateMaxRatio + 64 < needed)
+        return "truncated (too little image data for the declared size)";
+    // A stored (uncompressed) stream is the largest a writer makes: a
+    // little over the image's bytes. Twice that plus 64 KiB is generous.
+    if (needed > 0 && compressed > 2 * needed + 65536)
+        return "invalid PNG file (far more image data than the image needs)";
+    return "";
 }
 
 class PngSource final : public BitmapSource {
@@ -201,8 +244,8 @@ public:
     PngSource(std::shared_ptr<ByteStream> stream, const DecodeLimits& limits)
         : BitmapSource(Container::Png, std::move(stream), limits)
     {
-        if (const std::string cut = checkChunkLengths(*stream_); !cut.empty())
-            fail(cut);
+        if (const std::string bad = checkChunks(*stream_); !bad.empty())
+            fail(bad);
         PngContext ctx;
         ctx.stream = stream_.get();
         PngHeader h;
@@ -220,8 +263,11 @@ public:
         sixteen_ = h.bitDepth == 16;
         interlace_ = h.interlace;
         setGeometry(h.width, h.height, f, std::uint32_t(h.bitDepth));
-        // A 16-bit frame is decoded whole at 16 bits first.
-        if (sixteen_ && std::uint64_t(rowBytes()) * 2 * height_ > limits_.maxBytes)
+        // An interlaced frame is decoded whole first, a 16-bit one at 16
+        // bits; a plain 16-bit frame needs one wide row.
+        const std::uint64_t stored = std::uint64_t(rowBytes()) * (sixteen_ ? 2 : 1);
+        decoderBytes_ = interlace_ != PNG_INTERLACE_NONE ? stored * height_ : sixteen_ ? stored : 0;
+        if (std::uint64_t(rowBytes()) * height_ + decoderBytes_ > limits_.maxBytes)
             fail("image too large for the memory available");
     }
 
