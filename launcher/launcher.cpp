@@ -6,12 +6,91 @@
 #include <sodium.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <dlfcn.h>
 #include <unistd.h>
 #include <vector>
 
 namespace Kestrova::Launcher {
+
+namespace {
+
+// Connects to a Unix socket, abstract when the name starts with '@'.
+bool canConnect(const std::string& name)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (name.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.data(), name.size());
+    if (name[0] == '@')
+        address.sun_path[0] = '\0';
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + name.size());
+    const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    ::close(fd);
+    return ok;
+}
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+bool canReachX11(const std::string& display)
+{
+    if (display.empty())
+        return false;
+    if (display[0] == '/')
+        return canConnect(display.substr(0, display.rfind(':') == std::string::npos ? display.size() : display.rfind(':')));
+    const auto colon = display.rfind(':');
+    if (colon == std::string::npos)
+        return false;
+    const std::string host = display.substr(0, colon);
+    if (!host.empty() && host != "unix")
+        return true; // a remote display is left to the X library
+    const std::string number = display.substr(colon + 1, display.find('.', colon) - colon - 1);
+    const std::string socket = "/tmp/.X11-unix/X" + number;
+    return canConnect("@" + socket) || canConnect(socket);
+}
+
+bool canReachWayland(const std::string& display)
+{
+    const std::string name = display.empty() ? "wayland-0" : display;
+    if (name[0] == '/')
+        return canConnect(name);
+    const std::string runtime = environment("XDG_RUNTIME_DIR");
+    return !runtime.empty() && canConnect(runtime + "/" + name);
+}
+
+} // namespace
+
+bool CanReachDisplay(QString& reason)
+{
+    const std::string platforms = environment("QT_QPA_PLATFORM");
+    const std::string platform = platforms.substr(0, platforms.find(';'));
+    const std::string x11 = environment("DISPLAY"), wayland = environment("WAYLAND_DISPLAY");
+    const auto why = [&](const std::string& text) {
+        reason = QString::fromStdString(text);
+        return false;
+    };
+    if (platform == "xcb")
+        return canReachX11(x11) || why("DISPLAY=" + x11);
+    if (platform == "wayland" || platform == "wayland-egl")
+        return canReachWayland(wayland) || why("WAYLAND_DISPLAY=" + wayland);
+    if (!platform.empty())
+        return true;
+    if ((!wayland.empty() && canReachWayland(wayland)) || canReachX11(x11))
+        return true;
+    return why("DISPLAY=" + x11 + " WAYLAND_DISPLAY=" + wayland);
+}
 
 Launcher::Launcher(Environment environment) : env_(std::move(environment))
 {

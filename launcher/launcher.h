@@ -18,6 +18,14 @@
 
 namespace Kestrova::Launcher {
 
+// Whether the window system the application will use can be reached:
+// the platform named by QT_QPA_PLATFORM (a list: its first entry), else
+// Wayland or X11 as the environment names them, probed by connecting to
+// the local socket without starting Qt (which would abort). Platforms that
+// need no server (offscreen, minimal) and remote X displays are taken as
+// they are. reason names what was tried.
+bool CanReachDisplay(QString& reason);
+
 class Launcher {
 public:
     // The environment the start-up reads, replaceable by tests.
