@@ -365,8 +365,12 @@ IniDocument IniDocument::parse(const QString& text)
                 for (qsizetype i = 0; i < raw.size(); ++i)
                     if (isLoneSurrogate(raw, i))
                         raw[i] = QChar(QChar::ReplacementCharacter);
-                if (current && current->brokenHeader && current->entries.empty()) {
-                    current->name += QStringLiteral("\r\n") + raw;
+                // Joined to a broken header without keys that is written
+                // just before this one (the last section), so that the
+                // written file reads back the same.
+                if (!doc.sections_.empty() && doc.sections_.back().brokenHeader && doc.sections_.back().entries.empty()) {
+                    doc.sections_.back().name += QStringLiteral("\r\n") + raw;
+                    current = &doc.sections_.back();
                     continue;
                 }
                 doc.sections_.push_back(Section{raw, {}, true});

@@ -286,16 +286,24 @@ private:
 
     void decodeGeneric(TIFF* tif, RowSink& sink)
     {
-        // The first tile or strip is read before the whole 32-bit frame is
-        // allocated: a small file that declares a large image and holds no
-        // data costs nothing.
+        // Every tile or strip must lie in the file, and the first one is
+        // read, before the whole 32-bit frame is allocated: a small file
+        // that declares a large image and holds no data costs nothing.
         const bool tiled = TIFFIsTiled(tif);
-        const tmsize_t pieceSize = tiled ? TIFFTileSize(tif) : TIFFStripSize(tif);
-        if (pieceSize <= 0)
-            tiffFail("invalid tile or strip size");
-        if (std::uint64_t(pieceSize) > std::min(kTiffMaxAlloc, limits_.maxBytes))
-            fail("image too large (tile or strip of " + std::to_string(pieceSize) + " bytes)");
+        const std::uint32_t pieces = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+        if (pieces == 0)
+            tiffFail("truncated");
+        for (std::uint32_t i = 0; i < pieces; ++i) {
+            const std::uint64_t offset = TIFFGetStrileOffset(tif, i), count = TIFFGetStrileByteCount(tif, i);
+            if (count == 0 || offset > stream_->size() || count > stream_->size() - offset)
+                fail("truncated");
+        }
         {
+            const tmsize_t pieceSize = tiled ? TIFFTileSize(tif) : TIFFStripSize(tif);
+            if (pieceSize <= 0)
+                tiffFail("invalid tile or strip size");
+            if (std::uint64_t(pieceSize) > std::min(kTiffMaxAlloc, limits_.maxBytes))
+                fail("image too large (tile or strip of " + std::to_string(pieceSize) + " bytes)");
             std::vector<std::uint8_t> piece(static_cast<std::size_t>(pieceSize));
             const tmsize_t got = tiled ? TIFFReadEncodedTile(tif, 0, piece.data(), pieceSize)
                                        : TIFFReadEncodedStrip(tif, 0, piece.data(), pieceSize);
