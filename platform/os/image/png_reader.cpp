@@ -110,25 +110,21 @@ int pngReadHeader(PngContext& ctx, PngHeader& h)
     return 0;
 }
 
-// Sets the transforms that give 8- or 16-bit gray, gray+alpha, BGR or BGRA
-// samples (16-bit little-endian). 0 on success.
+// Sets the transforms that give 8-bit gray, gray+alpha, BGR or BGRA
+// samples. libpng's scaling of 16-bit samples, (v * 255 + 32895) >> 16, is
+// (v + 128) / 257 for every v, so no 16-bit row or frame is ever held.
+// 0 on success.
 int pngPrepare(PngContext& ctx, int interlace)
 {
     if (setjmp(png_jmpbuf(ctx.png)))
         return 1;
     png_set_expand(ctx.png);
     png_set_bgr(ctx.png);
-    png_set_swap(ctx.png);
+    png_set_scale_16(ctx.png);
     if (interlace != PNG_INTERLACE_NONE)
         png_set_interlace_handling(ctx.png);
     png_read_update_info(ctx.png, ctx.info);
     return 0;
-}
-
-void narrow16(const std::uint8_t* wide, std::uint8_t* out, std::size_t samples)
-{
-    for (std::size_t i = 0; i < samples; ++i)
-        out[i] = sample16To8(std::uint16_t(wide[2 * i] | (wide[2 * i + 1] << 8)));
 }
 
 // An interlaced image needs every row at once. 0 on success.
@@ -140,16 +136,14 @@ int pngReadWhole(PngContext& ctx, png_bytep* rows)
     return 0;
 }
 
-// A plain image row by row into the sink; 16-bit rows pass through wide.
-int pngReadRows(PngContext& ctx, RowSink& sink, png_uint_32 height, std::uint8_t* wide, std::size_t samples)
+// A plain image row by row into the sink.
+int pngReadRows(PngContext& ctx, RowSink& sink, png_uint_32 height)
 {
     if (setjmp(png_jmpbuf(ctx.png)))
         return 1;
     for (png_uint_32 y = 0; y < height; ++y) {
         std::uint8_t* out = sink.rowBuffer(y);
-        png_read_row(ctx.png, wide ? wide : out, nullptr);
-        if (wide)
-            narrow16(wide, out, samples);
+        png_read_row(ctx.png, out, nullptr);
         sink.rowDone(y);
     }
     return 0;
@@ -260,13 +254,10 @@ public:
         const bool gray = !(h.colorType & PNG_COLOR_MASK_COLOR);
         PixelFormat f = gray ? (alpha ? PixelFormat::GrayAlpha8 : PixelFormat::Gray8)
                              : (alpha ? PixelFormat::BGRA32 : PixelFormat::BGR24);
-        sixteen_ = h.bitDepth == 16;
         interlace_ = h.interlace;
         setGeometry(h.width, h.height, f, std::uint32_t(h.bitDepth));
-        // An interlaced frame is decoded whole first, a 16-bit one at 16
-        // bits; a plain 16-bit frame needs one wide row.
-        const std::uint64_t stored = std::uint64_t(rowBytes()) * (sixteen_ ? 2 : 1);
-        decoderBytes_ = interlace_ != PNG_INTERLACE_NONE ? stored * height_ : sixteen_ ? stored : 0;
+        // An interlaced frame is decoded whole first.
+        decoderBytes_ = interlace_ != PNG_INTERLACE_NONE ? std::uint64_t(rowBytes()) * height_ : 0;
         if (std::uint64_t(rowBytes()) * height_ + decoderBytes_ > limits_.maxBytes)
             fail("image too large for the memory available");
     }
@@ -275,16 +266,13 @@ protected:
     void decode(RowSink& sink) override
     {
         const std::size_t samples = rowBytes();
-        const std::size_t stored = sixteen_ ? samples * 2 : samples;
-        std::vector<std::uint8_t> frame, wide;
+        std::vector<std::uint8_t> frame;
         std::vector<png_bytep> rows;
         if (interlace_ != PNG_INTERLACE_NONE) {
-            frame.resize(stored * height_);
+            frame.resize(samples * height_);
             rows.resize(height_);
             for (std::uint32_t y = 0; y < height_; ++y)
-                rows[y] = frame.data() + std::size_t(y) * stored;
-        } else if (sixteen_) {
-            wide.resize(stored);
+                rows[y] = frame.data() + std::size_t(y) * samples;
         }
         PngContext ctx;
         ctx.stream = stream_.get();
@@ -294,15 +282,11 @@ protected:
         if (ok && interlace_ != PNG_INTERLACE_NONE) {
             ok = pngReadWhole(ctx, rows.data()) == 0;
             for (std::uint32_t y = 0; ok && y < height_; ++y) {
-                std::uint8_t* out = sink.rowBuffer(y);
-                if (sixteen_)
-                    narrow16(rows[y], out, samples);
-                else
-                    std::memcpy(out, rows[y], samples);
+                std::memcpy(sink.rowBuffer(y), rows[y], samples);
                 sink.rowDone(y);
             }
         } else if (ok) {
-            ok = pngReadRows(ctx, sink, height_, sixteen_ ? wide.data() : nullptr, samples) == 0;
+            ok = pngReadRows(ctx, sink, height_) == 0;
         }
         const std::string error = ok ? "" : pngReason(ctx, "image changed while reading");
         pngDestroy(ctx);
@@ -311,7 +295,6 @@ protected:
     }
 
 private:
-    bool sixteen_ = false;
     int interlace_ = 0;
 };
 
