@@ -12,6 +12,7 @@
 #include "common/wic/wic.h"
 #include "os/image/bitmap_source.h"
 #include "os/image/codec_error.h"
+#include "os/image/image_writer.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -325,4 +327,31 @@ TEST(HostileReaders, SettingsOfBrokenHeadersCostNoMoreThanTheirText)
     ASSERT_EQ(reread.sections().size(), reopened.sections().size());
     for (std::size_t i = 0; i < reread.sections().size(); ++i)
         EXPECT_EQ(reread.sections()[i].name, reopened.sections()[i].name);
+}
+
+// A write that fails names the file once: "x.png: cannot write (...)".
+TEST(HostileReaders, WriteErrorsNameTheFileOnce)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("x")).toStdString();
+    writeText(path, "");
+    const std::uint8_t pixels[64 * 4] = {};
+    os::image::EncodePage page;
+    page.rows = pixels;
+    page.stride = 64 * 4;
+    page.byteSize = sizeof pixels;
+    for (const auto format : {os::image::FileFormat::Png, os::image::FileFormat::Tiff}) {
+        // A descriptor open for reading only: every write fails.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        os::image::ByteSink sink(fd, "x.img");
+        try {
+            os::image::encodeImage(format, sink, 64, 1, {page}, {});
+            ADD_FAILURE() << "the write did not fail";
+        } catch (const os::image::CodecError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind("x.img: ", 0), 0u) << what;
+            EXPECT_EQ(what.find("x.img", 1), std::string::npos) << "named twice: " << what;
+        }
+        ::close(fd);
+    }
 }
