@@ -50,7 +50,11 @@ IniDocument readSettingsFile(const std::filesystem::path& path, bool& existed)
         throw ReadError(e.what());
     }
     try {
-        return IniDocument::fromBytes(bytes);
+        // The bytes go before the text is parsed: the file is held once as
+        // bytes, then once as text.
+        const QString text = decodeSettingsText(bytes);
+        bytes = QByteArray();
+        return IniDocument::parse(text);
     } catch (const FormatError& e) {
         throw FormatError(path.string() + ": " + e.what());
     }
