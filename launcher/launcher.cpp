@@ -48,8 +48,7 @@ bool canReachX11(const std::string& display)
 {
     if (display.empty())
         return false;
-    if (display[0] == '/')
-        return canConnect(display.substr(0, display.rfind(':') == std::string::npos ? display.size() : display.rfind(':')));
+    // [host]:number[.screen]; a local display's socket is X<number>.
     const auto colon = display.rfind(':');
     if (colon == std::string::npos)
         return false;
