@@ -5,8 +5,8 @@
 // Arguments: picture (0 flat paint, 1 noise) or nothing, threads (0: one
 // thread, 1: all workers).
 #include "lib/simd/coordinate/open_mp.h"
-#include "lib/simd/image/base/raster_operation/collect_colors.h"
-#include "lib/simd/image/base/raster_operation/offset_copy.h"
+#include "lib/simd/image/base/raster_operation/colors/collect_colors.h"
+#include "lib/simd/image/base/raster_operation/copy/offset_copy.h"
 
 #include <benchmark/benchmark.h>
 

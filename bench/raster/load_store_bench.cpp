@@ -2,8 +2,9 @@
 // and countValue beside a plain read of the same bytes, on one thread and
 // on all workers. Argument: threads (0: one thread, 1: all workers).
 #include "lib/simd/coordinate/open_mp.h"
-#include "lib/simd/image/base/raster_operation/count_and_swap.h"
-#include "lib/simd/image/base/raster_operation/load_store.h"
+#include "lib/simd/image/base/raster_operation/count/count_value.h"
+#include "lib/simd/image/base/raster_operation/colors/swap_colors.h"
+#include "lib/simd/image/base/raster_operation/load_store/load_store.h"
 
 #include <benchmark/benchmark.h>
 

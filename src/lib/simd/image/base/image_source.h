@@ -175,4 +175,8 @@ extern template class ImageSource<unsigned char, 1>;
 extern template class ImageSource<unsigned int, 1>;
 extern template class ImageSource<float, 1>;
 
+// The two pixel buffers the raster operations take.
+using ImageSource8 = ImageSource<unsigned char, 1>;
+using ImageSource32 = ImageSource<unsigned int, 1>;
+
 } // namespace SIMD::Raster

@@ -3,7 +3,7 @@
 // over worker threads in spans.
 #include "lib/simd/image/base/raw_rows.h"
 
-#include "lib/simd/block/block32.h"
+#include "lib/simd/block/row_walk.h"
 #include "lib/simd/coordinate/open_mp.h"
 #include "lib/simd/error/raster_error.h"
 
@@ -40,7 +40,7 @@ const Byte* rowAt(const void* y0, std::int32_t stride, std::int32_t y)
     return static_cast<const Byte*>(y0) + std::ptrdiff_t(y) * stride;
 }
 
-// Runs rowStep(y) for every row, split into spans over worker threads when
+// Runs rowStep(y) for every row, split into spans through parallelFor when
 // the caller allows it and there are at least two spans.
 template <class RowStep>
 void forEachRow(std::int32_t height, bool parallel, RowStep&& rowStep)
@@ -49,11 +49,10 @@ void forEachRow(std::int32_t height, bool parallel, RowStep&& rowStep)
     if (parallel && workers > 1) {
         std::vector<std::int32_t> spans;
         if (splitSpan(spans, height, workers) && spans.size() >= 3) {
-            const int spanCount = static_cast<int>(spans.size()) - 1;
-#pragma omp parallel for schedule(static)
-            for (int i = 0; i < spanCount; ++i)
-                for (std::int32_t y = spans[i]; y < spans[i + 1]; ++y)
+            parallelFor(std::int32_t(spans.size()) - 1, [&](std::int32_t i) {
+                for (std::int32_t y = spans[std::size_t(i)]; y < spans[std::size_t(i) + 1]; ++y)
                     rowStep(y);
+            });
             return;
         }
     }
@@ -68,24 +67,16 @@ void clearPadding(Byte* row, std::int64_t lineBytes, std::int32_t stride)
         std::memset(row + lineBytes, 0, std::size_t(rowBytes - lineBytes));
 }
 
-// Fills count elements from p: single elements up to the first 32-byte
-// boundary, whole blocks while they lie inside the row, then single
-// elements.
+// Fills count elements from p with walkSpan: single elements up to the
+// first 32-byte boundary, whole blocks while they lie inside the row, then
+// single elements.
 template <class Element>
 void fillElements(Element* p, std::int32_t count, Element value)
 {
     using namespace SIMD::Block;
-    constexpr std::int32_t perBlock = pixelsPerBlock<Element>;
-    std::int32_t x = 0;
-    while (x < count && !isBlockAligned(p + x))
-        p[x++] = value;
-    if (x + perBlock <= count && isBlockAligned(p + x)) {
-        const Block32 block = broadcast<Element>(value);
-        for (; x + perBlock <= count; x += perBlock)
-            storeAligned(p + x, block);
-    }
-    while (x < count)
-        p[x++] = value;
+    const Block32 block = broadcast<Element>(value);
+    walkSpan<pixelsPerBlock<Element>>(
+        p, count, [&](std::int32_t x) { p[x] = value; }, [&](std::int32_t x) { storeAligned(p + x, block); });
 }
 
 template <class Element>

@@ -67,7 +67,7 @@ bool splitSpan(std::vector<std::int32_t>& list, const std::int32_t& length, cons
 namespace RawRows {
 
 // The row copy of the image buffer's copyPixelsFrom: the checks and the row
-// split of copyRawRows (line 465), but the destination bytes after lineBytes
+// split of copyRawRows, but the destination bytes after lineBytes
 // keep their values, because there they are pixels of a wider destination.
 void copyRowsKeepingRest(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0,
                          const std::int32_t& src_stribe, const std::int32_t& lineBytes, const std::int32_t& height,

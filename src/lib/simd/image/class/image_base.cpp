@@ -3,8 +3,8 @@
 #include "lib/simd/image/class/image_base.h"
 
 #include "lib/simd/error/raster_error.h"
-#include "lib/simd/image/base/raster_operation/collect_colors.h"
-#include "lib/simd/image/base/raster_operation/offset_copy.h"
+#include "lib/simd/image/base/raster_operation/colors/collect_colors.h"
+#include "lib/simd/image/base/raster_operation/copy/offset_copy.h"
 #include "lib/simd/image/class/image8.h"
 
 namespace SIMD::Raster {

@@ -2,7 +2,7 @@
 // fixtures.
 #include "lib/simd/image/class/image_argb32.h"
 
-#include "lib/simd/image/image_fixtures.h"
+#include "lib/simd/support/kernel_sweep.h"
 #include "lib/simd/support/raster_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// A selected pixel whose value is not 0 enters the set of collected colours.
+//
 // The distinct colour collection: the ordered set of the different 32-bit
 // pixel values of an image inside a RectList, in the masked form only where
 // a 32-bit mask image (same coordinates) holds all ones. The value 0 is
@@ -53,17 +55,12 @@ private:
 
 // The operation object of one collection call.
 struct ColorCollector {
-    using Image = const ImageSource<unsigned int, 1>;
+    using Image = const ImageSource32;
     using Binding = RasterOperation<ColorCollector, Image, ColorCollection>;
 
     explicit ColorCollector(Image& target);
     ColorCollector(const ColorCollector&) = delete;
     ColorCollector& operator=(const ColorCollector&) = delete;
-
-    // The per-rectangle kernels: rect is already moved and clipped to the
-    // target; false when it is empty (or, masked, misses the mask image).
-    static bool collectRect(const Binding& binding, const SIMD::Rect& rect, ColorCollection* record);
-    static bool collectRectInMask(const Binding& binding, const SIMD::Rect& rect, ColorCollection* record);
 
     ColorCollector* self;
     Binding operation;
@@ -75,12 +72,12 @@ struct ColorCollector {
 // True when the image is valid and some rectangle of rects, moved by the
 // list's offset and clipped to the image, is not empty. out is emptied
 // first and on true holds the collected colours.
-bool collectColors(std::set<std::uint32_t>& out, const ImageSource<unsigned int, 1>& image, const RectList& rects);
+bool collectColors(std::set<std::uint32_t>& out, const ImageSource32& image, const RectList& rects);
 
 // The same over the pixels whose mask word is 0xFFFFFFFF, the rectangles
 // also clipped to the mask image; a mask image that is not valid collects
 // as collectColors does.
-bool collectColorsInMask(std::set<std::uint32_t>& out, const ImageSource<unsigned int, 1>& image,
-                         const RectList& rects, const ImageSource<unsigned int, 1>& mask);
+bool collectColorsInMask(std::set<std::uint32_t>& out, const ImageSource32& image,
+                         const RectList& rects, const ImageSource32& mask);
 
 } // namespace SIMD::Raster

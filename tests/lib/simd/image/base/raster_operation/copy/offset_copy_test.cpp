@@ -1,9 +1,9 @@
 // The offset copy against its per-pixel rule, for all ten entries, over
 // rectangle lists of the four types, odd sizes, unaligned rows, clipping
 // against destination, source and mask image, serial and parallel.
-#include "lib/simd/image/base/raster_operation/offset_copy.h"
+#include "lib/simd/image/base/raster_operation/copy/offset_copy.h"
 
-#include "lib/simd/image/image_fixtures.h"
+#include "lib/simd/support/kernel_sweep.h"
 #include "lib/simd/support/raster_test_support.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 namespace {
 
 using namespace SIMD::Raster;
-using ImageTest::Grid;
+using RasterTest::Grid;
 using Image32 = ImageSource<unsigned int, 1>;
 using Image8 = ImageSource<unsigned char, 1>;
 
@@ -145,7 +145,7 @@ RectList randomList(std::mt19937& random, std::int32_t type, std::int32_t w, std
 // Source pixels rich in the values the transparent forms single out.
 Grid<std::uint32_t> sourceGrid(std::mt19937& random, std::int32_t w, std::int32_t h)
 {
-    Grid<std::uint32_t> grid = ImageTest::randomGrid32(random, w, h);
+    Grid<std::uint32_t> grid = RasterTest::randomGrid32(random, w, h);
     for (auto& p : grid.pixels) {
         switch (random() % 6) {
         case 0: p = 0; break;
@@ -198,17 +198,17 @@ TEST_P(OffsetCopy32, MatchesPerPixelRule)
         for (int trial = 0; trial < 12; ++trial) {
             const std::int32_t type = trial % 4;
             const std::uint32_t channel = channels[trial % 5];
-            const Grid<std::uint32_t> dstGrid = ImageTest::randomGrid32(random, layout.dw, layout.dh);
+            const Grid<std::uint32_t> dstGrid = RasterTest::randomGrid32(random, layout.dw, layout.dh);
             const Grid<std::uint32_t> srcGrid = sourceGrid(random, layout.sw, layout.sh);
             const Grid<std::uint32_t> mGrid = maskGrid(random, layout.mw, layout.mh);
             const RectList list = randomList(random, type, layout.dw, layout.dh);
             const SIMD::Point at(std::int32_t(random() % 41) - 20, std::int32_t(random() % 41) - 20);
 
             const bool skewed = trial % 3 == 1;
-            ImageTest::SkewedView dstView(dstGrid, 3, 5), srcView(srcGrid, 1, 2), maskView(mGrid, 6, 1);
-            auto dstCreated = ImageTest::makeImage(dstGrid);
-            auto srcCreated = ImageTest::makeImage(srcGrid);
-            auto maskCreated = ImageTest::makeImage(mGrid);
+            RasterTest::SkewedView dstView(dstGrid, 3, 5), srcView(srcGrid, 1, 2), maskView(mGrid, 6, 1);
+            auto dstCreated = RasterTest::makeImage(dstGrid);
+            auto srcCreated = RasterTest::makeImage(srcGrid);
+            auto maskCreated = RasterTest::makeImage(mGrid);
             Image32& dst = skewed ? *dstView.view : *dstCreated;
             const Image32& src = skewed ? *srcView.view : *srcCreated;
             const Image32& mask = skewed ? *maskView.view : *maskCreated;
@@ -221,7 +221,7 @@ TEST_P(OffsetCopy32, MatchesPerPixelRule)
                                              forms[form].transparent, list, at);
             const bool result = run32(form, dst, channel, list, src, at, mask);
             ASSERT_EQ(result, expectedResult) << forms[form].name << " trial " << trial << " type " << type;
-            ASSERT_EQ(ImageTest::load(dst), expected) << forms[form].name << " trial " << trial << " type " << type
+            ASSERT_EQ(RasterTest::load(dst), expected) << forms[form].name << " trial " << trial << " type " << type
                                                       << " channel " << std::hex << channel;
         }
     }
@@ -243,12 +243,12 @@ TEST(OffsetCopy8, MatchesPerPixelRule)
             const std::int32_t type = trial % 4;
             const bool plain = trial % 2 == 0;
             const std::uint8_t channel = channels[trial % 5];
-            const Grid<std::uint8_t> dstGrid = ImageTest::randomGrid8(random, layout.dw, layout.dh);
-            const Grid<std::uint8_t> srcGrid = ImageTest::randomGrid8(random, layout.sw, layout.sh);
+            const Grid<std::uint8_t> dstGrid = RasterTest::randomGrid8(random, layout.dw, layout.dh);
+            const Grid<std::uint8_t> srcGrid = RasterTest::randomGrid8(random, layout.sw, layout.sh);
             const RectList list = randomList(random, type, layout.dw, layout.dh);
             const SIMD::Point at(std::int32_t(random() % 81) - 40, std::int32_t(random() % 11) - 5);
-            auto dst = ImageTest::makeImage(dstGrid);
-            auto src = ImageTest::makeImage(srcGrid);
+            auto dst = RasterTest::makeImage(dstGrid);
+            auto src = RasterTest::makeImage(srcGrid);
 
             Grid<std::uint8_t> expected = dstGrid;
             const std::uint8_t effective = !plain && channel != 0 ? channel : std::uint8_t(0xFF);
@@ -257,7 +257,7 @@ TEST(OffsetCopy8, MatchesPerPixelRule)
             const bool result =
                 plain ? copyAtPlain8(*dst, list, *src, at) : copyAt8(*dst, channel, list, *src, at);
             ASSERT_EQ(result, expectedResult) << "trial " << trial;
-            ASSERT_EQ(ImageTest::load(*dst), expected) << "trial " << trial;
+            ASSERT_EQ(RasterTest::load(*dst), expected) << "trial " << trial;
         }
     }
 }
@@ -269,15 +269,15 @@ TEST(OffsetCopy, EveryColumnPhaseOfLongRows)
     std::mt19937 random(5);
     const Grid<std::uint32_t> srcGrid = sourceGrid(random, 300, 2);
     const Grid<std::uint32_t> mGrid = maskGrid(random, 300, 2);
-    auto src = ImageTest::makeImage(srcGrid);
-    auto mask = ImageTest::makeImage(mGrid);
+    auto src = RasterTest::makeImage(srcGrid);
+    auto mask = RasterTest::makeImage(mGrid);
     for (std::int32_t left = 0; left < 9; ++left)
         for (std::int32_t width : {9, 10, 33, 34, 129, 130, 131, 200, 291}) {
             const std::int32_t right = std::min(left + width - 1, 299);
             for (std::int32_t dx : {0, 1, 7, 8}) {
                 for (int f = 0; f < FormCount; ++f) {
-                    const Grid<std::uint32_t> dstGrid = ImageTest::randomGrid32(random, 300, 2);
-                    auto dst = ImageTest::makeImage(dstGrid);
+                    const Grid<std::uint32_t> dstGrid = RasterTest::randomGrid32(random, 300, 2);
+                    auto dst = RasterTest::makeImage(dstGrid);
                     const RectList list(SIMD::Rect(left, 0, right, 1));
                     const SIMD::Point at(std::max(0, left - dx), 0);
                     Grid<std::uint32_t> expected = dstGrid;
@@ -285,7 +285,7 @@ TEST(OffsetCopy, EveryColumnPhaseOfLongRows)
                                                  forms[f].channel ? 0x00FFFFFFu : 0xFFFFFFFFu, forms[f].transparent,
                                                  list, at);
                     run32(FormIndex(f), *dst, 0x00FFFFFFu, list, *src, at, *mask);
-                    ASSERT_EQ(ImageTest::load(*dst), expected)
+                    ASSERT_EQ(RasterTest::load(*dst), expected)
                         << forms[f].name << " left " << left << " width " << width << " dx " << dx;
                 }
             }
@@ -299,7 +299,7 @@ TEST(OffsetCopy, PlacementOfTheListTypes)
     for (std::int32_t y = 0; y < 200; ++y)
         for (std::int32_t x = 0; x < 200; ++x)
             srcGrid.at(x, y) = 0x01000000u | std::uint32_t(y << 8 | x);
-    auto src = ImageTest::makeImage(srcGrid);
+    auto src = RasterTest::makeImage(srcGrid);
     struct Case {
         RectList list;
         SIMD::Point at;
@@ -320,7 +320,7 @@ TEST(OffsetCopy, PlacementOfTheListTypes)
         {RectList(SIMD::Point(2, 3), std::vector<SIMD::Rect>{{0, 0, 4, 4}}), SIMD::Point(1, 1), 2, 3, 3, 4},
     };
     for (const Case& c : cases) {
-        auto dst = ImageTest::makeImage(Grid<std::uint32_t>(100, 100, 0));
+        auto dst = RasterTest::makeImage(Grid<std::uint32_t>(100, 100, 0));
         EXPECT_TRUE(copyAtPlain(*dst, c.list, *src, c.at));
         EXPECT_EQ(*dst->pixel(c.dx, c.dy), srcGrid.at(c.sx, c.sy)) << c.dx << "," << c.dy;
     }
@@ -334,16 +334,16 @@ TEST(OffsetCopy, TransparentWordAndExactMaskWords)
     Grid<std::uint32_t> srcGrid(64, 1), mGrid(64, 1, 0xFFFFFFFFu);
     for (std::int32_t x = 0; x < 64; ++x)
         srcGrid.at(x, 0) = sourceWords[x % 4];
-    auto src = ImageTest::makeImage(srcGrid);
-    auto mask = ImageTest::makeImage(mGrid);
-    auto dst = ImageTest::makeImage(Grid<std::uint32_t>(64, 1, 0xAAAAAAAAu));
+    auto src = RasterTest::makeImage(srcGrid);
+    auto mask = RasterTest::makeImage(mGrid);
+    auto dst = RasterTest::makeImage(Grid<std::uint32_t>(64, 1, 0xAAAAAAAAu));
     EXPECT_TRUE(copyAtPlainTransparent(*dst, RectList(SIMD::Rect(0, 0, 63, 0)), *src, SIMD::Point(0, 0)));
     for (std::int32_t x = 0; x < 64; ++x)
         EXPECT_EQ(*dst->pixel(x, 0), x % 4 == 0 ? 0xAAAAAAAAu : sourceWords[x % 4]) << x;
 
     // Under 0x00FFFFFF opaque black is not transparent: it clears the colour
     // bytes and keeps the alpha byte.
-    auto dst2 = ImageTest::makeImage(Grid<std::uint32_t>(64, 1, 0x11223344u));
+    auto dst2 = RasterTest::makeImage(Grid<std::uint32_t>(64, 1, 0x11223344u));
     copyAtTransparent(*dst2, 0x00FFFFFFu, RectList(SIMD::Rect(0, 0, 63, 0)), *src, SIMD::Point(0, 0));
     EXPECT_EQ(*dst2->pixel(2, 0), 0x11000000u);
     EXPECT_EQ(*dst2->pixel(0, 0), 0x11223344u);
@@ -352,10 +352,10 @@ TEST(OffsetCopy, TransparentWordAndExactMaskWords)
     // Mask words with their top bits set but not all ones never select, in
     // blocks and single pixels alike.
     for (const std::uint32_t word : {0xFF000000u, 0x80808080u, 0x7FFFFFFFu, 0xFFFFFFFEu}) {
-        auto partial = ImageTest::makeImage(Grid<std::uint32_t>(64, 1, word));
-        auto target = ImageTest::makeImage(Grid<std::uint32_t>(64, 1, 0xAAAAAAAAu));
+        auto partial = RasterTest::makeImage(Grid<std::uint32_t>(64, 1, word));
+        auto target = RasterTest::makeImage(Grid<std::uint32_t>(64, 1, 0xAAAAAAAAu));
         EXPECT_TRUE(copyAtPlainInMask(*target, RectList(SIMD::Rect(0, 0, 63, 0)), *src, SIMD::Point(0, 0), *partial));
-        EXPECT_EQ(ImageTest::load(*target), Grid<std::uint32_t>(64, 1, 0xAAAAAAAAu)) << std::hex << word;
+        EXPECT_EQ(RasterTest::load(*target), Grid<std::uint32_t>(64, 1, 0xAAAAAAAAu)) << std::hex << word;
     }
 }
 
@@ -366,42 +366,42 @@ TEST(OffsetCopy, HandOversAndRefusals)
 {
     std::mt19937 random(3);
     const Grid<std::uint32_t> srcGrid = sourceGrid(random, 40, 30);
-    const Grid<std::uint32_t> dstGrid = ImageTest::randomGrid32(random, 40, 30);
-    auto src = ImageTest::makeImage(srcGrid);
+    const Grid<std::uint32_t> dstGrid = RasterTest::randomGrid32(random, 40, 30);
+    auto src = RasterTest::makeImage(srcGrid);
     const Image32 noImage(true);
     const RectList list(SIMD::Rect(3, 2, 38, 27));
     const SIMD::Point at(1, 0);
 
-    auto plain = ImageTest::makeImage(dstGrid);
+    auto plain = RasterTest::makeImage(dstGrid);
     ASSERT_TRUE(copyAtPlain(*plain, list, *src, at));
     for (const std::uint32_t channel : {0u, 0xFFFFFFFFu}) {
-        auto dst = ImageTest::makeImage(dstGrid);
+        auto dst = RasterTest::makeImage(dstGrid);
         EXPECT_TRUE(copyAt(*dst, channel, list, *src, at));
-        EXPECT_EQ(ImageTest::load(*dst), ImageTest::load(*plain));
-        auto inMask = ImageTest::makeImage(dstGrid);
+        EXPECT_EQ(RasterTest::load(*dst), RasterTest::load(*plain));
+        auto inMask = RasterTest::makeImage(dstGrid);
         EXPECT_TRUE(copyAtInMask(*inMask, channel, list, *src, at, noImage));
-        EXPECT_EQ(ImageTest::load(*inMask), ImageTest::load(*plain));
+        EXPECT_EQ(RasterTest::load(*inMask), RasterTest::load(*plain));
     }
-    auto masked = ImageTest::makeImage(dstGrid);
-    auto unmasked = ImageTest::makeImage(dstGrid);
+    auto masked = RasterTest::makeImage(dstGrid);
+    auto unmasked = RasterTest::makeImage(dstGrid);
     EXPECT_TRUE(copyAtTransparentInMask(*masked, 0x0000FFFFu, list, *src, at, noImage));
     EXPECT_TRUE(copyAtTransparent(*unmasked, 0x0000FFFFu, list, *src, at));
-    EXPECT_EQ(ImageTest::load(*masked), ImageTest::load(*unmasked));
+    EXPECT_EQ(RasterTest::load(*masked), RasterTest::load(*unmasked));
 
-    auto dst = ImageTest::makeImage(dstGrid);
+    auto dst = RasterTest::makeImage(dstGrid);
     Image32 emptyDst(true);
     EXPECT_FALSE(copyAtPlain(*dst, list, noImage, at));
     EXPECT_FALSE(copyAt(emptyDst, 0x00FF00FFu, list, *src, at));
     EXPECT_FALSE(copyAtPlain(*dst, RectList(std::vector<SIMD::Rect>{}), *src, at));
-    EXPECT_EQ(ImageTest::load(*dst), dstGrid);
+    EXPECT_EQ(RasterTest::load(*dst), dstGrid);
 
     // The mask-image forms answer false when no rectangle meets the mask
     // image; those without a mask image answer true for a rectangle whose
     // source lies wholly outside the source.
-    auto smallMask = ImageTest::makeImage(Grid<std::uint32_t>(4, 4, 0xFFFFFFFFu));
+    auto smallMask = RasterTest::makeImage(Grid<std::uint32_t>(4, 4, 0xFFFFFFFFu));
     EXPECT_FALSE(copyAtPlainInMask(*dst, RectList(SIMD::Rect(10, 10, 20, 20)), *src, at, *smallMask));
     EXPECT_TRUE(copyAtPlain(*dst, RectList(SIMD::Rect(10, 10, 20, 20)), *src, SIMD::Point(500, 500)));
-    EXPECT_EQ(ImageTest::load(*dst), dstGrid);
+    EXPECT_EQ(RasterTest::load(*dst), dstGrid);
 }
 
 // Source (or mask image) and destination in one buffer: the copy equals a
@@ -413,12 +413,12 @@ TEST(OffsetCopy, OverlappingSourceReadsThePixelsBeforeTheCopy)
         RasterTest::WorkerCount workers(parallel ? 4 : 1);
         for (const SIMD::Point& at : {SIMD::Point(3, 2), SIMD::Point(0, 0), SIMD::Point(-5, -1), SIMD::Point(9, -4)}) {
             const Grid<std::uint32_t> grid = sourceGrid(random, 160, 150);
-            auto image = ImageTest::makeImage(grid);
+            auto image = RasterTest::makeImage(grid);
             Grid<std::uint32_t> expected = grid;
             const RectList list(std::vector<SIMD::Rect>{{0, 0, 159, 149}});
             referenceCopy<std::uint32_t>(expected, grid, nullptr, 0xFFFFFFFFu, true, list, at);
             EXPECT_TRUE(copyAtPlainTransparent(*image, list, *image, at));
-            EXPECT_EQ(ImageTest::load(*image), expected);
+            EXPECT_EQ(RasterTest::load(*image), expected);
         }
     }
 
@@ -430,25 +430,25 @@ TEST(OffsetCopy, OverlappingSourceReadsThePixelsBeforeTheCopy)
         memory[i] = std::uint32_t(random());
     Image32 dstView(base, base + 64 * 4 * 30, 64 * 4, SIMD::Size(64, 30), false);
     Image32 srcView(base + 2 * 64 * 4, base + 2 * 64 * 4 + 64 * 4 * 30, 64 * 4, SIMD::Size(64, 30), false);
-    const Grid<std::uint32_t> srcBefore = ImageTest::load(srcView);
-    Grid<std::uint32_t> expected = ImageTest::load(dstView);
+    const Grid<std::uint32_t> srcBefore = RasterTest::load(srcView);
+    Grid<std::uint32_t> expected = RasterTest::load(dstView);
     const RectList list(SIMD::Rect(0, 0, 63, 29));
     referenceCopy<std::uint32_t>(expected, srcBefore, nullptr, 0x00FFFF00u, false, list, SIMD::Point(0, 0));
     EXPECT_TRUE(copyAt(dstView, 0x00FFFF00u, list, srcView, SIMD::Point(0, 0)));
-    EXPECT_EQ(ImageTest::load(dstView), expected);
+    EXPECT_EQ(RasterTest::load(dstView), expected);
 
     // The destination as its own mask image.
     Grid<std::uint32_t> selfMask(70, 3);
     for (std::size_t i = 0; i < selfMask.pixels.size(); ++i)
         selfMask.pixels[i] = i % 3 == 0 ? 0xFFFFFFFFu : 0u;
-    auto dst = ImageTest::makeImage(selfMask);
-    const Grid<std::uint32_t> srcGrid = ImageTest::randomGrid32(random, 70, 3);
-    auto src = ImageTest::makeImage(srcGrid);
+    auto dst = RasterTest::makeImage(selfMask);
+    const Grid<std::uint32_t> srcGrid = RasterTest::randomGrid32(random, 70, 3);
+    auto src = RasterTest::makeImage(srcGrid);
     Grid<std::uint32_t> expectedSelf = selfMask;
     referenceCopy<std::uint32_t>(expectedSelf, srcGrid, &selfMask, 0xFFFFFFFFu, false,
                                  RectList(SIMD::Rect(0, 0, 69, 2)), SIMD::Point(0, 0));
     EXPECT_TRUE(copyAtPlainInMask(*dst, RectList(SIMD::Rect(0, 0, 69, 2)), *src, SIMD::Point(0, 0), *dst));
-    EXPECT_EQ(ImageTest::load(*dst), expectedSelf);
+    EXPECT_EQ(RasterTest::load(*dst), expectedSelf);
 }
 
 } // namespace

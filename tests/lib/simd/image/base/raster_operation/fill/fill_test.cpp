@@ -2,9 +2,9 @@
 // many widths at every start column of a 32-byte block and beyond, with and
 // without channel masks, mask images (holding also values other than 0 and
 // all ones) and colour sets, for each rectangle-list type.
-#include "lib/simd/image/base/raster_operation/fill.h"
+#include "lib/simd/image/base/raster_operation/fill/fill.h"
 
-#include "lib/simd/support/raster_test_support.h"
+#include "lib/simd/support/kernel_sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -112,12 +112,7 @@ std::vector<Variant<std::uint32_t>> variants32()
 
 using RasterTest::pixelsOf;
 
-template <class Pixel>
-void setPixels(Image<Pixel>& image, const std::vector<Pixel>& all)
-{
-    for (std::int32_t y = 0; y < image.height(); ++y)
-        std::memcpy(image.row(y), all.data() + std::size_t(y) * image.width(), sizeof(Pixel) * image.width());
-}
+using RasterTest::setPixels;
 
 template <class Pixel>
 constexpr Pixel allOnes = Pixel(~Pixel(0));
@@ -144,19 +139,6 @@ Palette<std::uint32_t> palette32()
             {0xFFFFFFFFu, 0xFF0000FFu, 0x12345678u},
             0xCAFEF00Du,
             0x00FF0F0Fu};
-}
-
-template <class Pixel>
-std::vector<Pixel> randomPixels(std::size_t n, const std::vector<Pixel>& from, std::mt19937& random)
-{
-    std::vector<Pixel> all(n);
-    // Runs of a few equal pixels, as flat colours give.
-    for (std::size_t i = 0; i < n;) {
-        const Pixel p = from[random() % from.size()];
-        for (std::size_t run = 1 + random() % 4; run > 0 && i < n; --run)
-            all[i++] = p;
-    }
-    return all;
 }
 
 // The scalar statement of every fill: the rectangles moved by the offset,
@@ -255,89 +237,54 @@ void expectFillMatchesReference(const Variant<Pixel>& variant, const Scene<Pixel
     const bool result = variant.call(dst, p.value, p.channelMask, &p.set, list, mask.image());
 
     std::vector<Pixel> expected = scene.before;
-    const bool offset = list.type == RectList::OneRectWithOffset || list.type == RectList::RectsWithOffset;
-    const std::vector<SIMD::Rect> rects =
-        list.type >= RectList::Rects ? list.rects : std::vector<SIMD::Rect>{list.rect};
+    const std::vector<SIMD::Rect> rects = RasterTest::rectsOf(list);
+    const SIMD::Point offset = RasterTest::listOffsetOf(list);
     const bool expectedResult =
         referenceFill(expected, scene.width, scene.height, variant, p.value, p.channelMask, &p.set, rects,
-                      offset ? list.offset.x() : 0, offset ? list.offset.y() : 0,
+                      offset.x(), offset.y(),
                       variant.maskImage ? &scene.maskPixels : nullptr, scene.maskWidth, scene.maskHeight);
     ASSERT_EQ(result, expectedResult) << variant.name << " " << where;
     ASSERT_EQ(pixelsOf(dst), expected) << variant.name << " " << where;
 }
 
-std::vector<std::int32_t> testedWidths()
-{
-    std::vector<std::int32_t> widths;
-    for (std::int32_t w = 1; w <= 80; ++w)
-        widths.push_back(w);
-    for (std::int32_t w : {95, 96, 97, 127, 128, 129, 130, 131, 136, 137, 138, 200, 255, 256, 257, 300, 511, 512, 513,
-                           514, 515, 543, 544, 545, 546, 600})
-        widths.push_back(w);
-    return widths;
-}
-
 template <class Pixel>
 void checkEveryWidthAndStart(const std::vector<Variant<Pixel>>& variants, const Palette<Pixel>& p)
 {
-    std::mt19937 random(1234);
-    for (std::int32_t width : testedWidths()) {
-        for (std::int32_t start = 0; start <= 40; ++start) {
-            Scene<Pixel> scene;
-            scene.width = start + width + 37;
-            scene.height = 4;
-            scene.before = randomPixels<Pixel>(std::size_t(scene.width) * scene.height, p.colors, random);
-            scene.maskWidth = scene.width;
-            scene.maskHeight = scene.height;
-            scene.maskPixels = randomPixels<Pixel>(std::size_t(scene.width) * scene.height, p.maskValues, random);
-            scene.maskByteOffset = sizeof(Pixel) == 4 && (start % 2) ? 4 : 0;
-            const RectList list(SIMD::Rect(start, 1, start + width - 1, 2));
-            const std::string where = "width " + std::to_string(width) + " start " + std::to_string(start);
-            for (const Variant<Pixel>& variant : variants) {
-                expectFillMatchesReference(variant, scene, p, list, where.c_str());
-                if (testing::Test::HasFatalFailure())
-                    return;
-            }
+    RasterTest::Random random(1234);
+    RasterTest::forEachWidthAndStart(RasterTest::sweepWidths(), 40, [&](std::int32_t width, std::int32_t start) {
+        Scene<Pixel> scene;
+        scene.width = start + width + 37;
+        scene.height = 4;
+        scene.before = RasterTest::randomRuns<Pixel>(std::size_t(scene.width) * scene.height, p.colors, random);
+        scene.maskWidth = scene.width;
+        scene.maskHeight = scene.height;
+        scene.maskPixels = RasterTest::randomRuns<Pixel>(std::size_t(scene.width) * scene.height, p.maskValues, random);
+        scene.maskByteOffset = sizeof(Pixel) == 4 && (start % 2) ? 4 : 0;
+        const RectList list(SIMD::Rect(start, 1, start + width - 1, 2));
+        const std::string where = "width " + std::to_string(width) + " start " + std::to_string(start);
+        for (const Variant<Pixel>& variant : variants) {
+            expectFillMatchesReference(variant, scene, p, list, where.c_str());
+            if (testing::Test::HasFatalFailure())
+                return;
         }
-    }
+    });
 }
 
 template <class Pixel>
 void checkRectListTypes(const std::vector<Variant<Pixel>>& variants, const Palette<Pixel>& p)
 {
-    std::mt19937 random(99);
+    RasterTest::Random random(99);
     Scene<Pixel> scene;
     scene.width = 150;
     scene.height = 40;
-    scene.before = randomPixels<Pixel>(std::size_t(scene.width) * scene.height, p.colors, random);
+    scene.before = RasterTest::randomRuns<Pixel>(std::size_t(scene.width) * scene.height, p.colors, random);
     // A mask image smaller than the destination: the in-mask forms clip to it.
     scene.maskWidth = 97;
     scene.maskHeight = 31;
-    scene.maskPixels = randomPixels<Pixel>(std::size_t(scene.maskWidth) * scene.maskHeight, p.maskValues, random);
-    const std::vector<SIMD::Rect> rects{SIMD::Rect(-5, -5, 4, 4),    SIMD::Rect(20, 3, 140, 9),
-                                        SIMD::Rect(90, 12, 200, 35), SIMD::Rect(-50, 36, -1, 39),
-                                        SIMD::Rect(7, 20, 7, 20),    SIMD::Rect(30, 25, 60, 29)};
-    struct ListCase {
-        const char* name;
-        RectList list;
-    };
-    RectList one(SIMD::Rect(3, 2, 120, 30));
-    RectList oneOffset(SIMD::Rect(0, 0, 9, 9));
-    oneOffset.type = RectList::OneRectWithOffset;
-    oneOffset.offset = SIMD::Point(10, 20);
-    RectList outside(SIMD::Rect(150, 0, 160, 10));
-    const std::vector<ListCase> lists{
-        {"one rectangle", one},
-        {"one rectangle with offset", oneOffset},
-        {"one rectangle outside", outside},
-        {"list", RectList(rects)},
-        {"list with offset", RectList(SIMD::Point(-13, 7), rects)},
-        {"list outside after offset", RectList(SIMD::Point(500, 0), rects)},
-        {"empty list", RectList(std::vector<SIMD::Rect>{})},
-    };
-    for (int workers : {1, 8}) {
+    scene.maskPixels = RasterTest::randomRuns<Pixel>(std::size_t(scene.maskWidth) * scene.maskHeight, p.maskValues, random);
+    for (int workers : RasterTest::workerCounts()) {
         RasterTest::WorkerCount count(workers);
-        for (const ListCase& c : lists)
+        for (const RasterTest::ListCase& c : RasterTest::rectListCases())
             for (const Variant<Pixel>& variant : variants) {
                 expectFillMatchesReference(variant, scene, p, c.list, c.name);
                 if (testing::Test::HasFatalFailure())
@@ -439,10 +386,10 @@ namespace {
 template <class Pixel>
 void expectSerialAndParallelAgree(const std::vector<Variant<Pixel>>& variants, const Palette<Pixel>& p)
 {
-    std::mt19937 random(5);
+    RasterTest::Random random(5);
     for (std::int32_t side : {100, 300}) {
-        const std::vector<Pixel> before = randomPixels<Pixel>(std::size_t(side) * side, p.colors, random);
-        const std::vector<Pixel> maskPixels = randomPixels<Pixel>(std::size_t(side) * side, p.maskValues, random);
+        const std::vector<Pixel> before = RasterTest::randomRuns<Pixel>(std::size_t(side) * side, p.colors, random);
+        const std::vector<Pixel> maskPixels = RasterTest::randomRuns<Pixel>(std::size_t(side) * side, p.maskValues, random);
         std::vector<SIMD::Rect> strips;
         for (std::int32_t y = 0; y < side; y += 37)
             strips.push_back(SIMD::Rect(3, y, side - 5, std::min(side - 1, y + 36)));

@@ -1,8 +1,8 @@
 // The distinct colour collection against a sorted-unique reference, plain
 // and masked, over the four list types, serial and parallel.
-#include "lib/simd/image/base/raster_operation/collect_colors.h"
+#include "lib/simd/image/base/raster_operation/colors/collect_colors.h"
 
-#include "lib/simd/image/image_fixtures.h"
+#include "lib/simd/support/kernel_sweep.h"
 #include "lib/simd/support/raster_test_support.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 namespace {
 
 using namespace SIMD::Raster;
-using ImageTest::Grid;
+using RasterTest::Grid;
 using ColorSet = std::set<std::uint32_t>;
 
 // The values of the selected pixels inside the list's rectangles, minus 0,
@@ -99,17 +99,17 @@ TEST(CollectColors, MatchesSortedUniqueReference)
         RasterTest::WorkerCount workers(size.parallel ? 4 : 1);
         for (const Picture& picture : pictures) {
             // Flat pictures in runs: whole groups of one colour.
-            Grid<std::uint32_t> grid = ImageTest::randomGrid32(random, size.w, size.h, picture.palette);
+            Grid<std::uint32_t> grid = RasterTest::randomGrid32(random, size.w, size.h, picture.palette);
             if (!picture.palette.empty())
                 for (std::size_t i = 1; i < grid.pixels.size(); ++i)
                     if (random() % 23 != 0)
                         grid.pixels[i] = grid.pixels[i - 1];
             const Grid<std::uint32_t> maskGrid =
-                ImageTest::randomGrid32(random, size.w - size.w / 4, size.h, maskWords);
-            auto image = ImageTest::makeImage(grid);
-            ImageTest::SkewedView skewed(grid, 5, 3);
-            auto mask = ImageTest::makeImage(maskGrid);
-            ImageTest::SkewedView skewedMask(maskGrid, 2, 1);
+                RasterTest::randomGrid32(random, size.w - size.w / 4, size.h, maskWords);
+            auto image = RasterTest::makeImage(grid);
+            RasterTest::SkewedView skewed(grid, 5, 3);
+            auto mask = RasterTest::makeImage(maskGrid);
+            RasterTest::SkewedView skewedMask(maskGrid, 2, 1);
             for (std::int32_t type = 0; type < 4; ++type) {
                 for (int pass = 0; pass < 2; ++pass) {
                     const RectList list = listOfType(random, type, size.w, size.h);
@@ -138,13 +138,13 @@ TEST(CollectColors, ZeroIsNeverCollectedAndOrderIsUnsigned)
     const std::uint32_t values[] = {0x00000000u, 0x00FFFFFFu, 0xFF000000u, 0xFFFFFFFFu};
     for (std::size_t i = 0; i < grid.pixels.size(); ++i)
         grid.pixels[i] = values[(i / 5) % 4];
-    auto image = ImageTest::makeImage(grid);
+    auto image = RasterTest::makeImage(grid);
     ColorSet out;
     EXPECT_TRUE(collectColors(out, *image, RectList(image->rect())));
     EXPECT_EQ(std::vector<std::uint32_t>(out.begin(), out.end()),
               (std::vector<std::uint32_t>{0x00FFFFFFu, 0xFF000000u, 0xFFFFFFFFu}));
 
-    auto zero = ImageTest::makeImage(Grid<std::uint32_t>(50, 20, 0));
+    auto zero = RasterTest::makeImage(Grid<std::uint32_t>(50, 20, 0));
     out = {5u};
     EXPECT_TRUE(collectColors(out, *zero, RectList(zero->rect())));
     EXPECT_TRUE(out.empty());
@@ -152,7 +152,7 @@ TEST(CollectColors, ZeroIsNeverCollectedAndOrderIsUnsigned)
 
 TEST(CollectColors, RefusalsLeaveTheOutputEmpty)
 {
-    auto image = ImageTest::makeImage(Grid<std::uint32_t>(20, 10, 0xFF0000FFu));
+    auto image = RasterTest::makeImage(Grid<std::uint32_t>(20, 10, 0xFF0000FFu));
     const ImageSource<unsigned int, 1> empty(true);
     ColorSet out{7u};
     EXPECT_FALSE(collectColors(out, *image, RectList(SIMD::Rect(30, 0, 40, 5))));
@@ -169,7 +169,7 @@ TEST(CollectColors, RefusalsLeaveTheOutputEmpty)
     out.clear();
     EXPECT_TRUE(collectColorsInMask(out, *image, RectList(image->rect()), empty));
     EXPECT_EQ(out, (ColorSet{0xFF0000FFu}));
-    auto smallMask = ImageTest::makeImage(Grid<std::uint32_t>(4, 4, 0xFFFFFFFFu));
+    auto smallMask = RasterTest::makeImage(Grid<std::uint32_t>(4, 4, 0xFFFFFFFFu));
     EXPECT_FALSE(collectColorsInMask(out, *image, RectList(SIMD::Rect(10, 5, 19, 9)), *smallMask));
     EXPECT_TRUE(out.empty());
 }

@@ -1,8 +1,9 @@
+// A selected pixel d becomes v, or (d AND NOT m) OR (v AND m) under a channel mask m.
+//
 // The fill operations: one value written into the pixels of an image over a
-// RectList, 8-bit or 32-bit, whole or under a channel mask (new = (old AND
-// NOT mask) OR (value AND mask); a mask of 0 means every bit), in every
-// pixel, only where a mask image is all ones, or only where the old value
-// is (or is not) in a colour set.
+// RectList, 8-bit or 32-bit, whole or under a channel mask (a mask of 0
+// means every bit), in every pixel, only where a mask image is all ones, or
+// only where the old value is (or is not) in a colour set.
 //
 // Each answers true when some rectangle of the list, moved by the list's
 // offset and clipped to the destination (and to the mask image), was not
@@ -15,7 +16,6 @@
 #include "lib/simd/image/base/raster_operation/rect_list.h"
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <set>
 
@@ -33,20 +33,12 @@ struct PixelOperationRecord {
     static constexpr Pixel allOnes = std::numeric_limits<Pixel>::max();
 
     // A channel mask of 0 is stored as all ones; an empty colour set as none.
-    PixelOperationRecord(Image& destination, const Pixel& fillValue, const Pixel& mask, const ColorSet* set)
-        : self(*this), image(destination), channelMask(mask == 0 ? allOnes : mask), value(fillValue),
-          colorSet(set && !set->empty() ? set : nullptr), maskKey(allOnes)
-    {
-        binding.setTarget(*this, destination);
-        broadcastInto(valueBlock, value);
-        broadcastInto(keyColorBlock, keyColor);
-        broadcastInto(channelMaskBlock, channelMask);
-    }
+    PixelOperationRecord(Image& destination, const Pixel& fillValue, const Pixel& mask, const ColorSet* set);
     PixelOperationRecord(const PixelOperationRecord&) = delete;
     PixelOperationRecord& operator=(const PixelOperationRecord&) = delete;
 
     PixelOperationRecord& self;
-    Binding binding;
+    Binding operation;
     Image& image;
     Pixel channelMask;
     Pixel value;
@@ -58,21 +50,14 @@ struct PixelOperationRecord {
     SIMD::TypeYmmI valueBlock;
     SIMD::TypeYmmI keyColorBlock;
     SIMD::TypeYmmI channelMaskBlock;
-
-private:
-    static void broadcastInto(SIMD::TypeYmmI& block, Pixel v)
-    {
-        auto* bytes = reinterpret_cast<unsigned char*>(block.data());
-        for (std::size_t i = 0; i < sizeof(SIMD::TypeYmmI); i += sizeof(Pixel))
-            std::memcpy(bytes + i, &v, sizeof(Pixel));
-    }
 };
+
+extern template struct PixelOperationRecord<std::uint8_t>;
+extern template struct PixelOperationRecord<std::uint32_t>;
 
 using RasterOperation8 = PixelOperationRecord<std::uint8_t>;
 using RasterOperation32 = PixelOperationRecord<std::uint32_t>;
 
-using ImageSource8 = ImageSource<unsigned char, 1>;
-using ImageSource32 = ImageSource<unsigned int, 1>;
 using ColorSet8 = std::set<std::uint8_t>;
 using ColorSet32 = std::set<std::uint32_t>;
 

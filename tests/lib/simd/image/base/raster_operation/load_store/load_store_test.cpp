@@ -1,9 +1,9 @@
 // The load and store entries against per-pixel rules, over raw rows at odd
 // addresses and strides of both signs, rectangles at every alignment and
 // partly outside either side.
-#include "lib/simd/image/base/raster_operation/load_store.h"
+#include "lib/simd/image/base/raster_operation/load_store/load_store.h"
 
-#include "lib/simd/support/raster_test_support.h"
+#include "lib/simd/support/kernel_sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -17,37 +17,9 @@
 
 using namespace SIMD::Raster;
 using RasterTest::invalidArgumentText;
+using RasterTest::RawRows;
 
 namespace {
-
-// Raw rows inside a byte vector with guard bytes around them.
-struct RawRows {
-    RawRows(std::int32_t width, std::int32_t height, std::int32_t pixByte, std::int32_t pad, bool bottomUp,
-            std::size_t misalignment, unsigned seed)
-        : width(width), height(height), pixByte(pixByte), rowBytes(width * pixByte + pad),
-          stride(bottomUp ? -rowBytes : rowBytes)
-    {
-        memory.resize(std::size_t(rowBytes) * height + 128);
-        const std::size_t base = (32 - reinterpret_cast<std::uintptr_t>(memory.data()) % 32) % 32 + 32 + misalignment;
-        first = memory.data() + base;
-        // The bytes depend on their place relative to the rows, not on where
-        // the vector happens to lie.
-        for (std::size_t i = 0; i < memory.size(); ++i) {
-            std::uint32_t h = (std::uint32_t(i - base) + 0x9E3779B9u * (seed + 1)) * 2654435761u;
-            memory[i] = std::uint8_t(h >> 24);
-        }
-        original = memory;
-    }
-    std::uint8_t* y0() { return stride > 0 ? first : first + std::size_t(rowBytes) * (height - 1); }
-    RawBuffer buffer() { return RawBuffer(y0(), stride, pixByte, std::uint32_t(rowBytes * height), width, height); }
-    std::size_t offsetOf(std::int32_t x, std::int32_t y)
-    {
-        return std::size_t(y0() - memory.data() + std::ptrdiff_t(y) * stride + std::ptrdiff_t(x) * pixByte);
-    }
-    std::int32_t width, height, pixByte, rowBytes, stride;
-    std::vector<std::uint8_t> memory, original;
-    std::uint8_t* first;
-};
 
 std::uint32_t word(const std::uint8_t* p)
 {

@@ -1,8 +1,9 @@
 // The load and store entries: argument checks, clipping, and the run of the
 // row kernel on the clipped rectangle or on its bands.
-#include "lib/simd/image/base/raster_operation/load_store.h"
+#include "lib/simd/image/base/raster_operation/load_store/load_store.h"
 
 #include "lib/simd/error/raster_assert.h"
+#include "lib/simd/coordinate/open_mp.h"
 #include "lib/simd/image/base/raster_operation/band_split.h"
 
 #include <algorithm>
@@ -23,8 +24,10 @@ bool isEmptyRect(const SIMD::Rect& r)
 
 [[noreturn]] void refuse(const char* text) { throw std::invalid_argument(text); }
 
-// Tests 3 to 9 on raw rows of pixelBytes a pixel. The products are formed in
-// 64 bits, so an oversized description cannot pass by overflowing.
+// The checks of the raw-row description (address, stride, width, height,
+// pixel size, stride against the row, byte size against the rows) on raw
+// rows of pixelBytes a pixel. The products are formed in 64 bits, so an
+// oversized description cannot pass by overflowing.
 void checkRawRows(const RawBuffer& raw, std::int32_t pixelBytes)
 {
     if (!raw.posY0)
@@ -104,7 +107,7 @@ bool checkStoreArgs(Placement& out, const RawBuffer& dst, const SIMD::Rect& dstR
 }
 
 // Runs kernel(band, raw start of the band) on the image rectangle, in bands
-// over worker threads when the image may work in parallel.
+// through parallelFor when the image may work in parallel.
 template <class Kernel>
 void runBands(const ImageSource32& image, const Placement& placement, Kernel&& kernel)
 {
@@ -112,16 +115,14 @@ void runBands(const ImageSource32& image, const Placement& placement, Kernel&& k
         kernel(placement.imageRect, placement.rawStart);
         return;
     }
-    SIMD::Rect bands[128];
-    const std::int32_t n = planRectBands(bands, 128, placement.imageRect);
+    SIMD::Rect bands[SIMD::maxParts];
+    const std::int32_t n = planRectBands(bands, SIMD::maxParts, placement.imageRect);
     const std::int32_t left = placement.imageRect.left(), top = placement.imageRect.top();
-    // The kernels throw nothing: nothing can leave the region.
-#pragma omp parallel for schedule(static)
-    for (std::int32_t i = 0; i < n; ++i) {
+    SIMD::parallelFor(n, [&](std::int32_t i) {
         const SIMD::Point start(placement.rawStart.x() + bands[i].left() - left,
                                 placement.rawStart.y() + bands[i].top() - top);
         kernel(bands[i], start);
-    }
+    });
 }
 
 template <std::int32_t PixelBytes, class Kernel>

@@ -1,3 +1,5 @@
+// An image pixel takes the conversion of its raw pixel, or a raw pixel that of its image pixel.
+//
 // Copying a rectangle between raw pixel rows (RawBuffer) and a 32-bit image
 // with a pixel conversion. Each entry checks its arguments (throwing
 // std::invalid_argument with a "load : ..." text before anything is
@@ -12,9 +14,6 @@
 #include <cstdint>
 
 namespace SIMD::Raster {
-
-using ImageSource8 = ImageSource<unsigned char, 1>;
-using ImageSource32 = ImageSource<unsigned int, 1>;
 
 // Raw rows into the image. dstRect is in image coordinates; srcPos is the
 // raw pixel that belongs to its top-left pixel. fillValue is not read.

@@ -2,7 +2,7 @@
 // 32-byte block: per row a per-pixel head up to the image side's 32-byte
 // boundary, blocks in groups of sixteen and singly, and a per-pixel tail
 // (walkSpan). The raw side keeps whatever alignment it has.
-#include "lib/simd/image/base/raster_operation/load_store.h"
+#include "lib/simd/image/base/raster_operation/load_store/load_store.h"
 
 #include "lib/simd/block/row_walk.h"
 
