@@ -1,12 +1,12 @@
 #include "lib/simd/build_level.h"
-#include "os/cpu/cpu_features.h"
+#include "main/cpu_level_check.h"
 
 #include <gtest/gtest.h>
 
 TEST(BuildLevel, ProcessorRunningTheTestsPassesItsOwnBuildCheck)
 {
     std::u16string message = u"untouched";
-    EXPECT_TRUE(SIMD::checkCpuLevel(message));
+    EXPECT_TRUE(Kestrova::checkCpuLevel(message));
     EXPECT_EQ(message, u"untouched");
     EXPECT_GE(SIMD::buildSimdLevel(), 0);
     EXPECT_LE(SIMD::buildSimdLevel(), 3);
@@ -30,7 +30,7 @@ TEST(BuildLevel, AMissingLevelLeavesTheMessageNamingTheBuildsLevel)
     };
     for (const Case& c : cases) {
         std::u16string message = u"untouched";
-        EXPECT_EQ(SIMD::checkCpuLevelFor(c.build, c.processor, message), c.result) << c.build << "/" << c.processor;
+        EXPECT_EQ(Kestrova::checkCpuLevelFor(c.build, c.processor, message), c.result) << c.build << "/" << c.processor;
         EXPECT_EQ(message, c.name ? expected(c.name) : u"untouched") << c.build << "/" << c.processor;
     }
 }
