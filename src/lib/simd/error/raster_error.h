@@ -1,5 +1,7 @@
 // The error form of the raster library's argument checks: a
-// std::invalid_argument whose text is "name (line) : condition".
+// std::invalid_argument whose text is "name (line) : condition". The number
+// in it is the fixed code the design gives the check where it gives one,
+// else the source line of the check.
 #pragma once
 
 #include <cstdint>

@@ -157,6 +157,7 @@ public:
     template <auto Kernel>
     bool runSplit(const SIMD::Point& offset, const Rects& list, Statistics* statistics)
     {
+        runBytes = coveredBytes(offset, list);
         if (!target->parallelFlag())
             return runParts<Kernel>(offset, list, statistics);
         Rects bands;
@@ -176,18 +177,33 @@ public:
         if (parts <= 1)
             return runPart<Kernel>(offset, list, statistics, first, end, 0);
 
-        bool result = false;
+        // Each part gathers its own statistics; they are merged in part
+        // order once every part has finished, so the result never depends
+        // on which part finishes first.
+        std::vector<Statistics> own(statistics ? std::size_t(parts) : 0);
+        bool partResults[maxParts] = {};
         parallelFor(parts, [&](std::int32_t part) {
-            Statistics own{};
-            const bool partResult = runPart<Kernel>(offset, list, statistics ? &own : nullptr, first, end, part);
-#pragma omp critical(celvaneRunPartsMerge)
-            {
-                result = result || partResult;
-                if (statistics)
-                    *statistics += own;
-            }
+            partResults[part] =
+                runPart<Kernel>(offset, list, statistics ? &own[std::size_t(part)] : nullptr, first, end, part);
         });
+        if (statistics)
+            mergeParts(*statistics, own);
+        bool result = false;
+        for (std::int32_t part = 0; part < parts; ++part)
+            result = result || partResults[part];
         return result;
+    }
+
+    // total += every part, in part order; statistics that merge faster all
+    // at once (a static mergeParts of their own) do so.
+    static void mergeParts(Statistics& total, std::vector<Statistics>& parts)
+    {
+        if constexpr (requires { Statistics::mergeParts(total, parts); }) {
+            Statistics::mergeParts(total, parts);
+        } else {
+            for (Statistics& part : parts)
+                total += part;
+        }
     }
 
     template <auto Kernel>
@@ -206,6 +222,21 @@ public:
         const SIMD::Rect moved(movedCoordinate(r.left(), offset.x()), movedCoordinate(r.top(), offset.y()),
                                movedCoordinate(r.right(), offset.x()), movedCoordinate(r.bottom(), offset.y()));
         return Kernel(*this, moved.intersected(*targetRect), statistics);
+    }
+
+    // The destination bytes the rectangles of list cover once moved by
+    // offset and clipped to the destination (overlaps counted each time).
+    std::int64_t coveredBytes(const SIMD::Point& offset, const Rects& list) const
+    {
+        std::int64_t pixels = 0;
+        for (const SIMD::Rect& r : list) {
+            const SIMD::Rect moved(movedCoordinate(r.left(), offset.x()), movedCoordinate(r.top(), offset.y()),
+                                   movedCoordinate(r.right(), offset.x()), movedCoordinate(r.bottom(), offset.y()));
+            const SIMD::Rect clipped = moved.intersected(*targetRect);
+            if (clipped.isValid())
+                pixels += std::int64_t(clipped.width()) * clipped.height();
+        }
+        return pixels * std::int64_t(sizeof(typename std::remove_const_t<Image>::Pixel));
     }
 
     // A coordinate moved by an offset, in 64 bits and held within the 32-bit
@@ -232,6 +263,9 @@ public:
     // Set by the source form of run: destination (x, y) reads source
     // (x + sourceOffset.x, y + sourceOffset.y).
     SIMD::Point sourceOffset;
+    // Set by every run: the destination bytes its rectangles cover, which
+    // decides whether plain stores go past the caches (streaming.h).
+    std::int64_t runBytes = 0;
 
 private:
     using Writable = std::remove_const_t<Image>;

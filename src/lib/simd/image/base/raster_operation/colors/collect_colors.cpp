@@ -5,6 +5,8 @@
 #include "lib/simd/image/base/raster_operation/policies.h"
 #include "lib/simd/image/base/raster_operation/rect_kernel.h"
 
+#include "lib/simd/coordinate/open_mp.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -12,16 +14,62 @@ namespace SIMD::Raster {
 
 namespace {
 
+using Colors = std::vector<std::uint32_t>;
+
 // colors becomes its union with the sorted, duplicate-free values.
-void unite(std::vector<std::uint32_t>& colors, const std::vector<std::uint32_t>& values)
+void unite(Colors& colors, const Colors& values)
 {
     if (colors.empty()) {
         colors = values;
         return;
     }
-    std::vector<std::uint32_t> merged;
+    Colors merged;
     merged.reserve(colors.size() + values.size());
     std::set_union(colors.begin(), colors.end(), values.begin(), values.end(), std::back_inserter(merged));
+    colors.swap(merged);
+}
+
+// Below this many values a union runs on one thread.
+constexpr std::size_t parallelUnionSize = std::size_t(1) << 16;
+
+// The same union, cut by value into pieces that are united side by side and
+// then copied into place side by side. Runs inside or outside a parallel
+// region (nested regions run on the calling thread).
+void uniteInPieces(Colors& colors, const Colors& values)
+{
+    const std::int32_t pieces = coreCount().load();
+    if (colors.size() + values.size() < parallelUnionSize || pieces <= 1 || colors.empty() || values.empty()) {
+        unite(colors, values);
+        return;
+    }
+    // Piece p holds the values v with bound[p] <= v < bound[p + 1] of the
+    // larger side's quantiles, so the pieces are disjoint and in order.
+    const Colors& larger = colors.size() >= values.size() ? colors : values;
+    std::vector<std::uint32_t> bound(std::size_t(pieces) + 1);
+    for (std::int32_t p = 1; p < pieces; ++p)
+        bound[std::size_t(p)] = larger[larger.size() * std::size_t(p) / std::size_t(pieces)];
+    auto startOf = [&](const Colors& side, std::int32_t p) {
+        if (p == 0)
+            return side.begin();
+        if (p == pieces)
+            return side.end();
+        return std::lower_bound(side.begin(), side.end(), bound[std::size_t(p)]);
+    };
+    std::vector<Colors> united(static_cast<std::size_t>(pieces));
+    parallelFor(pieces, [&](std::int32_t p) {
+        Colors& out = united[std::size_t(p)];
+        const auto a0 = startOf(colors, p), a1 = startOf(colors, p + 1);
+        const auto b0 = startOf(values, p), b1 = startOf(values, p + 1);
+        out.reserve(std::size_t((a1 - a0) + (b1 - b0)));
+        std::set_union(a0, a1, b0, b1, std::back_inserter(out));
+    });
+    std::vector<std::size_t> at(std::size_t(pieces) + 1, 0);
+    for (std::int32_t p = 0; p < pieces; ++p)
+        at[std::size_t(p) + 1] = at[std::size_t(p)] + united[std::size_t(p)].size();
+    Colors merged(at.back());
+    parallelFor(pieces, [&](std::int32_t p) {
+        std::copy(united[std::size_t(p)].begin(), united[std::size_t(p)].end(), merged.begin() + std::ptrdiff_t(at[std::size_t(p)]));
+    });
     colors.swap(merged);
 }
 
@@ -52,6 +100,31 @@ ColorCollection& ColorCollection::operator+=(const ColorCollection& part)
     if (!part.colors.empty())
         unite(colors, part.colors);
     return *this;
+}
+
+void ColorCollection::mergeParts(ColorCollection& total, std::vector<ColorCollection>& parts)
+{
+    // Rounds of pairs: part i takes part i + step. The unions of one round
+    // run side by side; only the last ones are big enough to cut further.
+    const std::int32_t count = std::int32_t(parts.size());
+    for (std::int32_t step = 1; step < count; step *= 2) {
+        const std::int32_t pairs = (count + 2 * step - 1) / (2 * step);
+        if (pairs > 1) {
+            parallelFor(pairs, [&](std::int32_t k) {
+                const std::int32_t i = k * 2 * step;
+                if (i + step < count)
+                    unite(parts[std::size_t(i)].colors, parts[std::size_t(i + step)].colors);
+            });
+        } else {
+            uniteInPieces(parts[0].colors, parts[std::size_t(step)].colors);
+        }
+    }
+    if (count > 0) {
+        if (total.colors.empty())
+            total.colors.swap(parts[0].colors);
+        else
+            uniteInPieces(total.colors, parts[0].colors);
+    }
 }
 
 ColorCollector::ColorCollector(Image& target) : self(this), image(&target)

@@ -48,6 +48,11 @@ struct ColorCollection {
     // as they are.
     ColorCollection& operator+=(const ColorCollection& part);
 
+    // total += every part at once: pairs of parts are united side by side
+    // in rounds, and each union of large parts is itself cut by value into
+    // pieces united in parallel.
+    static void mergeParts(ColorCollection& total, std::vector<ColorCollection>& parts);
+
 private:
     std::size_t flushSize() const { return colors.size() > minimumBatch ? colors.size() : minimumBatch; }
     static constexpr std::size_t minimumBatch = 1 << 14;

@@ -2,6 +2,7 @@
 // copy rule, run over the RectList by the framework's source form of run.
 #include "lib/simd/image/base/raster_operation/copy/offset_copy.h"
 
+#include "lib/simd/block/streaming.h"
 #include "lib/simd/image/base/raster_operation/policies.h"
 #include "lib/simd/image/base/raster_operation/rect_kernel.h"
 
@@ -38,8 +39,27 @@ struct CopyRule {
     CopyRule(const Operation& op, const SIMD::Rect&, std::int32_t*)
         : channelMask(op.channelMask), maskOn(op.maskOnValue),
           channelMaskBlock(loadAligned(op.channelMaskVector.data())), zeroBlock(loadAligned(op.zeroVector.data())),
-          maskOnBlock(broadcast<Pixel>(op.maskOnValue))
+          maskOnBlock(broadcast<Pixel>(op.maskOnValue)),
+          // A copy of whole pixels that would push out the last-level cache
+          // stores its whole blocks past the caches, as memcpy does.
+          streaming(!Bits::readsDestination && !Selection::readsMaskImage &&
+                    op.operation.runBytes >= streamingStoreBytes())
     {
+    }
+
+    // A block whose every lane takes the whole source pixel.
+    void storeWhole(Pixel* dst, const Block32& s) const
+    {
+        if (streaming)
+            storeStreaming(dst, s);
+        else
+            storeAligned(dst, s);
+    }
+
+    void finish() const
+    {
+        if (streaming)
+            streamingDone();
     }
 
     template <class Rows>
@@ -63,7 +83,7 @@ struct CopyRule {
         Pixel* const dst = rows.target + x;
         constexpr bool wholeStore = !Bits::readsDestination && !Source::skipsTransparent && !Selection::readsMaskImage;
         if constexpr (wholeStore) {
-            storeAligned(dst, loadUnaligned(rows.sourceFrom(x)));
+            storeWhole(dst, loadUnaligned(rows.sourceFrom(x)));
         } else {
             Block32 write{};
             bool haveWrite = false;
@@ -76,6 +96,14 @@ struct CopyRule {
             const Block32 s = loadUnaligned(rows.sourceFrom(x));
             if constexpr (Source::skipsTransparent) {
                 const Block32 transparent = equalLanes<Pixel>(s, zeroBlock);
+                // Without a transparent lane a whole-pixel copy writes the
+                // source block as it is.
+                if constexpr (!Bits::readsDestination && !Selection::readsMaskImage) {
+                    if (isAllZero(transparent)) {
+                        storeWhole(dst, s);
+                        return;
+                    }
+                }
                 if (haveWrite) {
                     write = bitAndNot(write, transparent);
                 } else {
@@ -92,6 +120,7 @@ struct CopyRule {
 
     Pixel channelMask, maskOn;
     Block32 channelMaskBlock, zeroBlock, maskOnBlock;
+    bool streaming;
 };
 
 using P8 = unsigned char;

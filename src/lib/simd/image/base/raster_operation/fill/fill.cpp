@@ -3,6 +3,7 @@
 // fill rules over the rectangle list.
 #include "lib/simd/image/base/raster_operation/fill/fill.h"
 
+#include "lib/simd/block/streaming.h"
 #include "lib/simd/image/base/raster_operation/policies.h"
 #include "lib/simd/image/base/raster_operation/rect_kernel.h"
 
@@ -29,9 +30,6 @@ using namespace SIMD::Block;
 using Pixel8 = std::uint8_t;
 using Pixel32 = std::uint32_t;
 
-// Fills of at least this many bytes bypass the caches.
-constexpr std::int64_t streamingBytes = std::int64_t(48) << 20;
-
 // The fills without colour set: a selected pixel d becomes Bits::pixel(d, v,
 // m). A block of an in-mask fill whose mask lanes all differ from maskKey is
 // skipped, destination untouched; otherwise the lanes equal to maskKey
@@ -42,14 +40,15 @@ struct FillRule {
     static constexpr bool readsMaskImage = Selection::readsMaskImage;
     static constexpr bool readsSourceImage = false;
 
-    FillRule(const Operation& op, const SIMD::Rect& work, std::int32_t*)
+    FillRule(const Operation& op, const SIMD::Rect&, std::int32_t*)
         : value(op.value), channelMask(op.channelMask), maskKey(op.maskKey),
           valueBlock(loadAligned(op.valueBlock.data())), channelMaskBlock(loadAligned(op.channelMaskBlock.data())),
           keyBlock(broadcast<Pixel>(op.maskKey)),
-          // A whole-value fill larger than the last-level cache stores past
-          // the caches, as memset does; the pixels written are the same.
+          // A whole-value fill that would push out the last-level cache
+          // stores past the caches, as memset does; the pixels written are
+          // the same.
           streaming(!Selection::readsMaskImage && !Bits::readsDestination &&
-                    std::int64_t(work.width()) * work.height() * std::int64_t(sizeof(Pixel)) >= streamingBytes)
+                    op.operation.runBytes >= streamingStoreBytes())
     {
     }
 

@@ -3,6 +3,7 @@
 #include "lib/simd/image/base/raster_operation/load_store/load_store.h"
 
 #include "lib/simd/error/raster_assert.h"
+#include "lib/simd/block/streaming.h"
 #include "lib/simd/coordinate/open_mp.h"
 #include "lib/simd/image/base/raster_operation/band_split.h"
 
@@ -132,8 +133,11 @@ bool load(ImageSource32& dst, const SIMD::Rect& dstRect, const RawBuffer& src, c
     Placement placement;
     if (!checkLoadArgs<PixelBytes>(placement, dst, dstRect, src, srcPos, fillValue))
         return false;
+    // A load that would push out the last-level cache stores past it.
+    const SIMD::Rect& r = placement.imageRect;
+    const bool streaming = std::int64_t(r.width()) * r.height() * 4 >= SIMD::streamingStoreBytes();
     runBands(dst, placement,
-             [&](const SIMD::Rect& band, const SIMD::Point& start) { kernel(dst, band, src, start); });
+             [&](const SIMD::Rect& band, const SIMD::Point& start) { kernel(dst, band, src, start, streaming); });
     return true;
 }
 

@@ -42,23 +42,28 @@ bool clipCopyArea(std::int32_t& dx, std::int32_t& dy, std::int32_t& w, std::int3
                   std::int32_t& sy, std::int32_t dstWidth, std::int32_t dstHeight, std::int32_t srcWidth,
                   std::int32_t srcHeight);
 
-// The row kernels. They check nothing: rect is not empty and lies inside
+// The row kernels. With streaming set, the load kernels store their blocks
+// past the caches (the pixels are the same). They check nothing: rect is
+// not empty and lies inside
 // the image, the raw pixels from srcStart that pair with it lie inside the
 // raw rows, and the raw pixel size is the kernel's.
 //   load:  image pixel (left + i, top + j) <- raw pixel (srcStart.x + i, srcStart.y + j)
 //   store: raw pixel (srcStart.x + i, srcStart.y + j) <- image pixel (left + i, top + j)
 // A = 255 - byte, B = G = R = 0.
-void loadRows32_A000(ImageSource32& dst, const SIMD::Rect& rect, const RawBuffer& raw, const SIMD::Point& srcStart);
+void loadRows32_A000(ImageSource32& dst, const SIMD::Rect& rect, const RawBuffer& raw, const SIMD::Point& srcStart,
+                     bool streaming = false);
 // The word with alpha 0xFF.
-void loadRows32_FRGB(ImageSource32& dst, const SIMD::Rect& rect, const RawBuffer& raw, const SIMD::Point& srcStart);
+void loadRows32_FRGB(ImageSource32& dst, const SIMD::Rect& rect, const RawBuffer& raw, const SIMD::Point& srcStart,
+                     bool streaming = false);
 // As loadRows32_FRGB, then 0 where the result equals *key.
 void loadRows32_FRGB_keyed(ImageSource32& dst, const SIMD::Rect& rect, const RawBuffer& raw,
                            const SIMD::Point& srcStart, const std::uint32_t* key);
 // The word unchanged.
-void loadRows32_ARGB(ImageSource32& dst, const SIMD::Rect& rect, const RawBuffer& raw, const SIMD::Point& srcStart);
+void loadRows32_ARGB(ImageSource32& dst, const SIMD::Rect& rect, const RawBuffer& raw, const SIMD::Point& srcStart,
+                     bool streaming = false);
 // B, G, R become (C x (A + 1)) >> 8; A is kept.
 void loadPremultipliedBand(ImageSource32& dst, const SIMD::Rect& rect, const RawBuffer& raw,
-                           const SIMD::Point& srcStart);
+                           const SIMD::Point& srcStart, bool streaming = false);
 // Alpha cleared; an all-zero pixel becomes the low 24 bits of *zeroPixelColor.
 void storeRows32_0RGB(const RawBuffer& raw, const SIMD::Point& srcStart, const ImageSource32& src,
                       const SIMD::Rect& rect, const std::uint32_t* zeroPixelColor);

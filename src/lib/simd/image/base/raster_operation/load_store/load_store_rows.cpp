@@ -33,36 +33,46 @@ void writeWord(Byte* p, std::uint32_t w) { std::memcpy(p, &w, 4); }
 
 // Loads into 32-bit image rows from raw rows of RawBytes a pixel:
 // pixelRule(raw pixel address) gives one word, blockRule(raw address) eight.
+// With streaming the image blocks are stored past the caches; the pixels
+// are the same.
 template <std::int32_t RawBytes, class PixelRule, class BlockRule>
 void loadRows(ImageSource32& dst, const SIMD::Rect& rect, const RawBuffer& raw, const SIMD::Point& srcStart,
-              PixelRule&& pixelRule, BlockRule&& blockRule)
+              bool streaming, PixelRule&& pixelRule, BlockRule&& blockRule)
 {
     const std::int32_t width = rect.right() - rect.left() + 1;
     const std::int32_t dy = srcStart.y() - rect.top();
     for (std::int32_t y = rect.top(); y <= rect.bottom(); ++y) {
         std::uint32_t* const d = dst.pixel(rect.left(), y);
         const Byte* const s = rawPixel(raw, srcStart.x(), y + dy);
-        walkSpan<8>(
-            d, width, [&](std::int32_t i) { d[i] = pixelRule(s + std::ptrdiff_t(i) * RawBytes); },
-            [&](std::int32_t i) { storeAligned(d + i, blockRule(s + std::ptrdiff_t(i) * RawBytes)); });
+        auto pixelStep = [&](std::int32_t i) { d[i] = pixelRule(s + std::ptrdiff_t(i) * RawBytes); };
+        if (streaming)
+            walkSpan<8>(d, width, pixelStep,
+                        [&](std::int32_t i) { storeStreaming(d + i, blockRule(s + std::ptrdiff_t(i) * RawBytes)); });
+        else
+            walkSpan<8>(d, width, pixelStep,
+                        [&](std::int32_t i) { storeAligned(d + i, blockRule(s + std::ptrdiff_t(i) * RawBytes)); });
     }
+    if (streaming)
+        streamingDone();
 }
 
 } // namespace
 
-void loadRows32_A000(ImageSource32& dst, const SIMD::Rect& rect, const RawBuffer& raw, const SIMD::Point& srcStart)
+void loadRows32_A000(ImageSource32& dst, const SIMD::Rect& rect, const RawBuffer& raw, const SIMD::Point& srcStart,
+                     bool streaming)
 {
     const Block32 opaque = broadcast<std::uint32_t>(0xFF000000u);
     loadRows<1>(
-        dst, rect, raw, srcStart, [](const Byte* s) { return (std::uint32_t(*s) << 24) ^ 0xFF000000u; },
+        dst, rect, raw, srcStart, streaming, [](const Byte* s) { return (std::uint32_t(*s) << 24) ^ 0xFF000000u; },
         [&](const Byte* s) { return bitXor(shiftLeftLanes32<24>(widenBytesToLanes32(s)), opaque); });
 }
 
-void loadRows32_FRGB(ImageSource32& dst, const SIMD::Rect& rect, const RawBuffer& raw, const SIMD::Point& srcStart)
+void loadRows32_FRGB(ImageSource32& dst, const SIMD::Rect& rect, const RawBuffer& raw, const SIMD::Point& srcStart,
+                     bool streaming)
 {
     const Block32 opaque = broadcast<std::uint32_t>(0xFF000000u);
     loadRows<4>(
-        dst, rect, raw, srcStart, [](const Byte* s) { return readWord(s) | 0xFF000000u; },
+        dst, rect, raw, srcStart, streaming, [](const Byte* s) { return readWord(s) | 0xFF000000u; },
         [&](const Byte* s) { return bitOr(loadUnaligned(s), opaque); });
 }
 
@@ -73,7 +83,7 @@ void loadRows32_FRGB_keyed(ImageSource32& dst, const SIMD::Rect& rect, const Raw
     const Block32 opaque = broadcast<std::uint32_t>(0xFF000000u);
     const Block32 keyBlock = broadcast<std::uint32_t>(keyValue);
     loadRows<4>(
-        dst, rect, raw, srcStart,
+        dst, rect, raw, srcStart, false,
         [&](const Byte* s) {
             const std::uint32_t x = readWord(s) | 0xFF000000u;
             return x == keyValue ? 0u : x;
@@ -84,18 +94,19 @@ void loadRows32_FRGB_keyed(ImageSource32& dst, const SIMD::Rect& rect, const Raw
         });
 }
 
-void loadRows32_ARGB(ImageSource32& dst, const SIMD::Rect& rect, const RawBuffer& raw, const SIMD::Point& srcStart)
+void loadRows32_ARGB(ImageSource32& dst, const SIMD::Rect& rect, const RawBuffer& raw, const SIMD::Point& srcStart,
+                     bool streaming)
 {
     loadRows<4>(
-        dst, rect, raw, srcStart, [](const Byte* s) { return readWord(s); },
+        dst, rect, raw, srcStart, streaming, [](const Byte* s) { return readWord(s); },
         [](const Byte* s) { return loadUnaligned(s); });
 }
 
 void loadPremultipliedBand(ImageSource32& dst, const SIMD::Rect& rect, const RawBuffer& raw,
-                           const SIMD::Point& srcStart)
+                           const SIMD::Point& srcStart, bool streaming)
 {
     loadRows<4>(
-        dst, rect, raw, srcStart,
+        dst, rect, raw, srcStart, streaming,
         [](const Byte* s) {
             const std::uint32_t m = std::uint32_t(s[3]) + 1;
             return ((std::uint32_t(s[0]) * m) >> 8) | (((std::uint32_t(s[1]) * m) >> 8) << 8) |

@@ -175,3 +175,23 @@ TEST(CollectColors, RefusalsLeaveTheOutputEmpty)
 }
 
 } // namespace
+
+// An image of many colours in bands over eight workers: the parts' unions,
+// cut into pieces by value, give the sorted-unique set of one thread.
+TEST(CollectColors, ManyColoursMergedInParallelGiveTheSerialSet)
+{
+    RasterTest::Random random(31);
+    Grid<std::uint32_t> grid = RasterTest::randomGrid32(random, 1203, 1001);
+    for (std::size_t i = 0; i < grid.pixels.size(); i += 5)
+        grid.pixels[i] = std::uint32_t(i % 977); // repeats across the bands, and 0
+    auto image = RasterTest::makeImage(grid);
+    ColorSet expected;
+    ASSERT_TRUE(referenceColors(expected, grid, nullptr, RectList(SIMD::Rect(0, 0, 1202, 1000))));
+    for (int workers : RasterTest::workerCounts()) {
+        RasterTest::WorkerCount count(workers);
+        ColorSet colors;
+        EXPECT_TRUE(collectColors(colors, *image, RectList(SIMD::Rect(0, 0, 1202, 1000))));
+        EXPECT_TRUE(colors == expected) << "workers " << workers << ": " << colors.size() << " of "
+                                        << expected.size();
+    }
+}

@@ -3,6 +3,8 @@
 // against destination, source and mask image, serial and parallel.
 #include "lib/simd/image/base/raster_operation/copy/offset_copy.h"
 
+#include "lib/simd/block/streaming.h"
+
 #include "lib/simd/support/kernel_sweep.h"
 #include "lib/simd/support/raster_test_support.h"
 
@@ -452,3 +454,36 @@ TEST(OffsetCopy, OverlappingSourceReadsThePixelsBeforeTheCopy)
 }
 
 } // namespace
+
+// Copies that cover more than streamingStoreBytes store their whole blocks
+// past the caches: the same pixels, also where transparent source words sit
+// between copied ones, and nothing outside the rectangle.
+TEST(OffsetCopy, CopiesLargerThanTheCachesWriteTheSamePixels)
+{
+    const std::int64_t pixels = SIMD::streamingStoreBytes() / 4 + 4096;
+    const std::int32_t w = 2999;
+    const std::int32_t h = std::int32_t(pixels / w) + 3;
+    Grid<std::uint32_t> srcGrid(w, h);
+    for (std::int32_t y = 0; y < h; ++y)
+        for (std::int32_t x = 0; x < w; ++x)
+            srcGrid.at(x, y) = (x * 7 + y) % 13 == 0 ? 0u : 0x01000000u + std::uint32_t(y) * 4099u + std::uint32_t(x);
+    auto src = RasterTest::makeImage(srcGrid);
+    const RectList list(SIMD::Rect(3, 1, w - 2, h - 2));
+    for (const bool transparent : {false, true}) {
+        for (int workers : RasterTest::workerCounts()) {
+            RasterTest::WorkerCount count(workers);
+            auto dst = RasterTest::makeImage(Grid<std::uint32_t>(w, h, 0xAAAAAAAAu));
+            EXPECT_TRUE(transparent ? copyAtPlainTransparent(*dst, list, *src, SIMD::Point(3, 1))
+                                    : copyAtPlain(*dst, list, *src, SIMD::Point(3, 1)));
+            std::size_t wrong = 0;
+            for (std::int32_t y = 0; y < h; ++y)
+                for (std::int32_t x = 0; x < w; ++x) {
+                    const bool inside = x >= 3 && x <= w - 2 && y >= 1 && y <= h - 2;
+                    const std::uint32_t s = srcGrid.at(x, y);
+                    const std::uint32_t expected = inside && !(transparent && s == 0) ? s : 0xAAAAAAAAu;
+                    wrong += *dst->pixel(x, y) != expected;
+                }
+            EXPECT_EQ(wrong, 0u) << (transparent ? "transparent" : "plain") << " workers " << workers;
+        }
+    }
+}

@@ -3,6 +3,8 @@
 // partly outside either side.
 #include "lib/simd/image/base/raster_operation/load_store/load_store.h"
 
+#include "lib/simd/block/streaming.h"
+
 #include "lib/simd/support/kernel_sweep.h"
 
 #include <gtest/gtest.h>
@@ -405,4 +407,31 @@ TEST(LoadStore, RoutinesNoEntryRuns)
     fillRows32(RawBuffer(rows32.data() + 1, 160, 4, 480, 40, 3), SIMD::Rect(3, 2, 38, 2), &v32);
     for (std::int32_t x = 0; x < 40; ++x)
         EXPECT_EQ(word(rows32.data() + 1 + 320 + 4 * x), (x >= 3 && x <= 38) ? v32 : 0u) << x;
+}
+
+// Loads whose image side covers more than streamingStoreBytes store their
+// blocks past the caches: the same pixels, serial and in bands.
+TEST(LoadStore, LoadsLargerThanTheCachesWriteTheSamePixels)
+{
+    const std::int32_t w = 2001;
+    const std::int32_t h = std::int32_t(SIMD::streamingStoreBytes() / 4 / w) + 3;
+    for (const LoadCase& c : loads()) {
+        RawRows raw(w, h, c.pixByte, 5, false, 1, 7);
+        for (int workers : RasterTest::workerCounts()) {
+            RasterTest::WorkerCount count(workers);
+            ImageSource32 image(true);
+            image.create(SIMD::Size(w, h));
+            image.fill(0x12345678u);
+            const std::uint32_t zero = 0;
+            EXPECT_TRUE(c.entry(image, SIMD::Rect(1, 0, w - 1, h - 1), raw.buffer(), SIMD::Point(0, 0), &zero));
+            std::size_t wrong = 0;
+            for (std::int32_t y = 0; y < h; ++y)
+                for (std::int32_t x = 0; x < w; ++x) {
+                    const std::uint32_t expected =
+                        x == 0 ? 0x12345678u : c.rule(raw.memory.data() + raw.offsetOf(x - 1, y));
+                    wrong += *image.pixel(x, y) != expected;
+                }
+            EXPECT_EQ(wrong, 0u) << c.name << " workers " << workers;
+        }
+    }
 }
