@@ -8,7 +8,8 @@
 #
 # Not counted: the standard library and the compiler's own symbols, and the
 # members of the types that baseline code includes (coordinates, colours,
-# buffers, images, the rectangle-list framework and its operation objects).
+# buffers, images, the rectangle-list framework, and the operation objects
+# and statistics that family headers declare: a new family adds its own).
 # Their headers carry no intrinsics above the baseline, and in a module the
 # baseline copy of such a symbol comes first on the link line.
 #
@@ -17,7 +18,7 @@ set -euo pipefail
 level="$1"
 shift
 
-baselineTypes='SIMD::(Point|PointF|PointD|Size|SizeF|SizeD|Rect|RectF|RectD|ScanX|ScanY|ScanLine|Ellipse|Point2Base|Point2BaseF|Point2BaseD|CoordinateI32x4|CoordinateF32x4|CoordinateF64x2|CoordinateF64x4|coordinateInit|Color32fx4|Colors32fx4|LogScale|Raster::(ImageSource|ImageSourcePrivate|ImageBase|Image8|ImageARGB32|point_vector|RectList|RasterOperation|OffsetCopyOperation|PixelOperationRecord))\b'
+baselineTypes='SIMD::(Point|PointF|PointD|Size|SizeF|SizeD|Rect|RectF|RectD|ScanX|ScanY|ScanLine|Ellipse|Point2Base|Point2BaseF|Point2BaseD|CoordinateI32x4|CoordinateF32x4|CoordinateF64x2|CoordinateF64x4|coordinateInit|Color32fx4|Colors32fx4|LogScale|Raster::(ImageSource|ImageSourcePrivate|ImageBase|Image8|ImageARGB32|point_vector|RectList|RasterOperation|OffsetCopyOperation|PixelOperationRecord|ColorCollection|ColorCollector|CountValueOperation|SwapColorsOperation))\b'
 
 status=0
 for obj in "$@"; do

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 namespace {
 
@@ -25,10 +25,10 @@ public:
         size = std::size_t(std::min<std::uint64_t>(size, size_ - offset));
         // Decoders read in small pieces (chunk headers, scan lines): those
         // come from a read-ahead buffer instead of one system call each.
-        if (size < kBuffer / 4) {
+        if (size < bufferBytes / 4) {
             if (offset < bufferStart_ || offset + size > bufferStart_ + bufferFill_) {
                 bufferStart_ = offset;
-                bufferFill_ = direct(offset, buffer_.get(), kBuffer);
+                bufferFill_ = direct(offset, buffer_.get(), bufferBytes);
             }
             const std::size_t n = std::size_t(std::min<std::uint64_t>(size, bufferStart_ + bufferFill_ - offset));
             std::memcpy(data, buffer_.get() + (offset - bufferStart_), n);
@@ -39,7 +39,7 @@ public:
     std::uint64_t size() const override { return size_; }
 
 private:
-    static constexpr std::size_t kBuffer = 64 * 1024;
+    static constexpr std::size_t bufferBytes = 64 * 1024;
 
     std::size_t direct(std::uint64_t offset, void* data, std::size_t size)
     {
@@ -58,7 +58,7 @@ private:
 
     int fd_;
     std::uint64_t size_;
-    std::unique_ptr<std::uint8_t[]> buffer_ = std::make_unique<std::uint8_t[]>(kBuffer);
+    std::unique_ptr<std::uint8_t[]> buffer_ = std::make_unique<std::uint8_t[]>(bufferBytes);
     std::uint64_t bufferStart_ = 0;
     std::size_t bufferFill_ = 0;
 };
@@ -128,4 +128,4 @@ std::size_t ByteSink::readAt(std::uint64_t offset, void* data, std::size_t size)
     return n < 0 ? 0 : std::size_t(n);
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

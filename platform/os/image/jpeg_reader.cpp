@@ -12,13 +12,13 @@
 #include <csetjmp>
 #include <cstring>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 namespace {
 
 // A progressive file may carry thousands of tiny scans that each cost a
 // pass over the whole image; more than this many is refused.
-constexpr int kMaxScans = 256;
+constexpr int maxScans = 256;
 
 struct JpegContext {
     jpeg_decompress_struct cinfo;
@@ -83,7 +83,7 @@ void jpegTerm(j_decompress_ptr) {}
 void jpegProgress(j_common_ptr c)
 {
     auto* d = reinterpret_cast<j_decompress_ptr>(c);
-    if (d->input_scan_number > kMaxScans) {
+    if (d->input_scan_number > maxScans) {
         JpegContext* ctx = contextOf(c);
         std::snprintf(ctx->error, sizeof ctx->error, "too many scans");
         std::longjmp(ctx->jump, 1);
@@ -113,7 +113,7 @@ int jpegStart(JpegContext* ctx, std::uint64_t maxMemory)
     ctx->progress.progress_monitor = jpegProgress;
     ctx->cinfo.progress = &ctx->progress;
     // One byte above the cap, so that commentText knows it cuts the text.
-    jpeg_save_markers(&ctx->cinfo, JPEG_COM, unsigned(kMaxCommentBytes + 1));
+    jpeg_save_markers(&ctx->cinfo, JPEG_COM, unsigned(maxCommentBytes + 1));
     jpeg_read_header(&ctx->cinfo, TRUE);
     return 0;
 }
@@ -202,4 +202,4 @@ std::unique_ptr<BitmapSource> openJpeg(std::shared_ptr<ByteStream> stream, std::
     return std::make_unique<JpegSource>(std::move(stream), limits);
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 namespace {
 
@@ -284,4 +284,4 @@ std::unique_ptr<BitmapSource> openPng(std::shared_ptr<ByteStream> stream, std::u
     return std::make_unique<PngSource>(std::move(stream), limits);
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <mutex>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 namespace {
 
@@ -102,4 +102,4 @@ TIFF* openTiffClient(TiffHandle& handle, const char* mode, std::uint64_t maxSing
     return tif;
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

@@ -8,7 +8,7 @@
 
 namespace SIMD {
 
-namespace rules = float_coordinate_rules;
+namespace rules = FloatCoordinateRules;
 
 namespace {
 

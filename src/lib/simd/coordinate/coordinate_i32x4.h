@@ -37,7 +37,7 @@ struct RECT {
 };
 
 // The value that marks a lane as not set.
-inline constexpr std::int32_t unsetCoordinate = coordinate_bits::unset;
+inline constexpr std::int32_t unsetCoordinate = CoordinateBits::unset;
 
 class CoordinateI32x4 {
 public:

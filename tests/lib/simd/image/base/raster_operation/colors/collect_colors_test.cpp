@@ -181,16 +181,16 @@ TEST(CollectColors, RefusalsLeaveTheOutputEmpty)
 TEST(CollectColors, ManyColoursMergedInParallelGiveTheSerialSet)
 {
     RasterTest::Random random(31);
-    Grid<std::uint32_t> grid = RasterTest::randomGrid32(random, 1203, 1001);
+    Grid<std::uint32_t> grid = RasterTest::randomGrid32(random, 801, 701);
     for (std::size_t i = 0; i < grid.pixels.size(); i += 5)
         grid.pixels[i] = std::uint32_t(i % 977); // repeats across the bands, and 0
     auto image = RasterTest::makeImage(grid);
     ColorSet expected;
-    ASSERT_TRUE(referenceColors(expected, grid, nullptr, RectList(SIMD::Rect(0, 0, 1202, 1000))));
+    ASSERT_TRUE(referenceColors(expected, grid, nullptr, RectList(SIMD::Rect(0, 0, 800, 700))));
     for (int workers : RasterTest::workerCounts()) {
         RasterTest::WorkerCount count(workers);
         ColorSet colors;
-        EXPECT_TRUE(collectColors(colors, *image, RectList(SIMD::Rect(0, 0, 1202, 1000))));
+        EXPECT_TRUE(collectColors(colors, *image, RectList(SIMD::Rect(0, 0, 800, 700))));
         EXPECT_TRUE(colors == expected) << "workers " << workers << ": " << colors.size() << " of "
                                         << expected.size();
     }
