@@ -61,7 +61,10 @@ struct Scene {
     ~Scene() { cv::setNumThreads(-1); }
 
     cv::Mat matOf(ImageSource32& image) { return cv::Mat(height, width, CV_8UC4, image.start(), image.strideBytes()); }
-    void count(benchmark::State& state) { state.SetBytesProcessed(std::int64_t(state.iterations()) * width * height * 4); }
+    void count(benchmark::State& state)
+    {
+        state.SetBytesProcessed(std::int64_t(state.iterations()) * width * height * 4);
+    }
 
     std::int32_t width, height;
     bool allThreads;
@@ -191,8 +194,7 @@ void BM_cvCopyToMasked(benchmark::State& state)
     s.count(state);
 }
 
-template <bool (*Entry)(ImageSource32&, const SIMD::Rect&, const RawBuffer&, const SIMD::Point&,
-                        const std::uint32_t*)>
+template <bool (*Entry)(ImageSource32&, const SIMD::Rect&, const RawBuffer&, const SIMD::Point&, const std::uint32_t*)>
 void BM_load(benchmark::State& state)
 {
     Scene s(state);
@@ -233,8 +235,8 @@ void BM_store8_A000(benchmark::State& state)
     const RawBuffer rows(s.raw.data(), s.width, 1, std::uint32_t(s.raw.size()), s.width, s.height);
     const std::uint32_t zero = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(store8_A000(rows, SIMD::Rect(0, 0, s.width - 1, s.height - 1), s.src,
-                                             SIMD::Point(0, 0), &zero));
+        benchmark::DoNotOptimize(
+            store8_A000(rows, SIMD::Rect(0, 0, s.width - 1, s.height - 1), s.src, SIMD::Point(0, 0), &zero));
     s.count(state);
 }
 

@@ -25,8 +25,8 @@ TEST(BuildLevel, AMissingLevelLeavesTheMessageNamingTheBuildsLevel)
         bool result;
         const char16_t* name;
     } cases[] = {
-        {3, 2, false, u"AVX2"}, {2, 1, false, u"AVX"}, {1, 0, false, u"SSE4"}, {0, -1, false, u"SSE2"},
-        {3, -1, false, u"AVX2"}, {-1, 3, false, u"SSE2"}, {0, 0, true, nullptr}, {2, 3, true, nullptr},
+        {3, 2, false, u"AVX2"},  {2, 1, false, u"AVX"},   {1, 0, false, u"SSE4"}, {0, -1, false, u"SSE2"},
+        {3, -1, false, u"AVX2"}, {-1, 3, false, u"SSE2"}, {0, 0, true, nullptr},  {2, 3, true, nullptr},
     };
     for (const Case& c : cases) {
         std::u16string message = u"untouched";

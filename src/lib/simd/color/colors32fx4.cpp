@@ -191,20 +191,20 @@ bool Colors32fx4::setHSIA(std::int32_t h, std::int32_t s, std::int32_t i, std::i
 
 // One component.
 
-#define CELVANE_COLOR_COMPONENT(Setter, view, getter, viewSetter, update)                                         \
-    bool Colors32fx4::Setter(float x)                                                                            \
-    {                                                                                                            \
-        return changeComponent(view.getter(), x, [&] {                                                           \
-            view.viewSetter(x);                                                                                  \
-            update();                                                                                            \
-        });                                                                                                      \
-    }                                                                                                            \
-    bool Colors32fx4::Setter(std::int32_t n)                                                                     \
-    {                                                                                                            \
-        return changeComponent8(view.getter##8(), n, [&] {                                                       \
-            view.viewSetter##8(n);                                                                               \
-            update();                                                                                            \
-        });                                                                                                      \
+#define CELVANE_COLOR_COMPONENT(Setter, view, getter, viewSetter, update)                                              \
+    bool Colors32fx4::Setter(float x)                                                                                  \
+    {                                                                                                                  \
+        return changeComponent(view.getter(), x, [&] {                                                                 \
+            view.viewSetter(x);                                                                                        \
+            update();                                                                                                  \
+        });                                                                                                            \
+    }                                                                                                                  \
+    bool Colors32fx4::Setter(std::int32_t n)                                                                           \
+    {                                                                                                                  \
+        return changeComponent8(view.getter##8(), n, [&] {                                                             \
+            view.viewSetter##8(n);                                                                                     \
+            update();                                                                                                  \
+        });                                                                                                            \
     }
 
 CELVANE_COLOR_COMPONENT(setRed, rgba, red, setRed, updateFromRGBA)

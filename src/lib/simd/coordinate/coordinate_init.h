@@ -45,10 +45,9 @@ struct CoordinateInit {
     TypeXmmI laneMaskAll{-1, -1, -1, -1};
 
     // Four 32-bit floats: PointF, SizeF, RectF.
-    TypeXmmF floatSignMask{CoordinateBits::floatBits(CoordinateBits::floatSign),
-                           CoordinateBits::floatBits(CoordinateBits::floatSign),
-                           CoordinateBits::floatBits(CoordinateBits::floatSign),
-                           CoordinateBits::floatBits(CoordinateBits::floatSign)};
+    TypeXmmF floatSignMask{
+        CoordinateBits::floatBits(CoordinateBits::floatSign), CoordinateBits::floatBits(CoordinateBits::floatSign),
+        CoordinateBits::floatBits(CoordinateBits::floatSign), CoordinateBits::floatBits(CoordinateBits::floatSign)};
     TypeXmmF floatExponentMask{CoordinateBits::floatBits(CoordinateBits::floatExponent),
                                CoordinateBits::floatBits(CoordinateBits::floatExponent),
                                CoordinateBits::floatBits(CoordinateBits::floatExponent),
@@ -65,10 +64,9 @@ struct CoordinateInit {
                             CoordinateBits::floatBits(CoordinateBits::allBits32), 0.0f};
     TypeXmmF floatLaneMaskY{0.0f, CoordinateBits::floatBits(CoordinateBits::allBits32), 0.0f,
                             CoordinateBits::floatBits(CoordinateBits::allBits32)};
-    TypeXmmF floatLaneMaskAll{CoordinateBits::floatBits(CoordinateBits::allBits32),
-                              CoordinateBits::floatBits(CoordinateBits::allBits32),
-                              CoordinateBits::floatBits(CoordinateBits::allBits32),
-                              CoordinateBits::floatBits(CoordinateBits::allBits32)};
+    TypeXmmF floatLaneMaskAll{
+        CoordinateBits::floatBits(CoordinateBits::allBits32), CoordinateBits::floatBits(CoordinateBits::allBits32),
+        CoordinateBits::floatBits(CoordinateBits::allBits32), CoordinateBits::floatBits(CoordinateBits::allBits32)};
 
     // Two 64-bit doubles: PointD, SizeD.
     TypeXmmD doubleExponentMask{CoordinateBits::doubleBits(CoordinateBits::doubleExponent),
@@ -91,10 +89,9 @@ struct CoordinateInit {
                               CoordinateBits::doubleBits(CoordinateBits::doubleMantissa)};
     TypeYmmD quadZero{0.0, 0.0, 0.0, 0.0};
     TypeYmmD quadTwo{2.0, 2.0, 2.0, 2.0};
-    TypeYmmD quadLaneMaskAll{CoordinateBits::doubleBits(CoordinateBits::allBits64),
-                             CoordinateBits::doubleBits(CoordinateBits::allBits64),
-                             CoordinateBits::doubleBits(CoordinateBits::allBits64),
-                             CoordinateBits::doubleBits(CoordinateBits::allBits64)};
+    TypeYmmD quadLaneMaskAll{
+        CoordinateBits::doubleBits(CoordinateBits::allBits64), CoordinateBits::doubleBits(CoordinateBits::allBits64),
+        CoordinateBits::doubleBits(CoordinateBits::allBits64), CoordinateBits::doubleBits(CoordinateBits::allBits64)};
 };
 
 // The one table of the process, read-only.

@@ -42,8 +42,7 @@ void setCoreCount(const std::int32_t& request)
     coreCount().store(request < offered ? request : offered);
 }
 
-void partitionRows(std::int32_t& parts, std::int32_t& rowsPerPart, const std::int32_t& h,
-                   const std::int32_t& core_max)
+void partitionRows(std::int32_t& parts, std::int32_t& rowsPerPart, const std::int32_t& h, const std::int32_t& core_max)
 {
     SIMD_ASSERT(h > 0 && core_max > 0);
     std::int32_t core = coreCount().load();

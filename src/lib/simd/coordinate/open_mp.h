@@ -22,8 +22,7 @@ void setCoreCount(const std::int32_t& request);
 // parts = the smaller of coreCount and core_max; when h < parts, h parts of
 // one row, else rowsPerPart = h / parts (the caller's last part takes the
 // remainder).
-void partitionRows(std::int32_t& parts, std::int32_t& rowsPerPart, const std::int32_t& h,
-                   const std::int32_t& core_max);
+void partitionRows(std::int32_t& parts, std::int32_t& rowsPerPart, const std::int32_t& h, const std::int32_t& core_max);
 
 // The most parts one parallel loop runs: coreCount never exceeds it.
 constexpr std::int32_t maxParts = 128;

@@ -16,8 +16,8 @@ void reportAssertion(const char* condition, const char* file, int line);
 
 } // namespace SIMD
 
-#define SIMD_ASSERT(condition)                                      \
-    do {                                                            \
-        if (!(condition))                                           \
-            ::SIMD::reportAssertion(#condition, __FILE__, __LINE__); \
+#define SIMD_ASSERT(condition)                                                                                         \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            ::SIMD::reportAssertion(#condition, __FILE__, __LINE__);                                                   \
     } while (false)

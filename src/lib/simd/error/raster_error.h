@@ -26,7 +26,7 @@ void checkSourceRowArgs(const void* srcY0, std::int32_t src_stribe, std::int64_t
 // check throws under the name "simd" with the caller's line.
 void checkRowCopyArgs(const void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& abs_dst_stribe,
                       const std::int32_t& dst_line_byte, const void* srcY0, const std::int32_t& src_stribe,
-                      const std::int32_t& abs_src_stribe, const std::int32_t& src_line_byte,
-                      const std::int32_t& width, const std::int32_t& height, const std::int32_t& line);
+                      const std::int32_t& abs_src_stribe, const std::int32_t& src_line_byte, const std::int32_t& width,
+                      const std::int32_t& height, const std::int32_t& line);
 
 } // namespace SIMD

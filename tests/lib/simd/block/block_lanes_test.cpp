@@ -20,8 +20,21 @@ namespace {
 // ones: signed zeros, infinities, a NaN, the smallest subnormal.
 std::vector<float> floatPalette()
 {
-    return {0.0f,     -0.0f, 1.0f,    -1.0f, 1e8f, -1e8f, 3.0e-8f, 0.1f, 16777216.0f, 0.5f, 1.0f / 3.0f,
-            7.25e37f, 1e-45f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    return {0.0f,
+            -0.0f,
+            1.0f,
+            -1.0f,
+            1e8f,
+            -1e8f,
+            3.0e-8f,
+            0.1f,
+            16777216.0f,
+            0.5f,
+            1.0f / 3.0f,
+            7.25e37f,
+            1e-45f,
+            std::numeric_limits<float>::infinity(),
+            -std::numeric_limits<float>::infinity()};
 }
 
 std::uint32_t bitsOf(float f) { return std::bit_cast<std::uint32_t>(f); }

@@ -80,8 +80,7 @@ struct SkewedView {
         std::uint8_t* start = aligned + 4 * skew;
         const std::int32_t stride = 4 * (grid.width + padding);
         view = std::make_unique<SIMD::Raster::ImageSource<unsigned int, 1>>(
-            start, start + std::ptrdiff_t(stride) * grid.height, stride, SIMD::Size(grid.width, grid.height),
-            parallel);
+            start, start + std::ptrdiff_t(stride) * grid.height, stride, SIMD::Size(grid.width, grid.height), parallel);
         store(grid, *view);
     }
     std::vector<std::uint32_t> memory;
@@ -145,8 +144,8 @@ inline std::vector<std::int32_t> sweepWidths()
     std::vector<std::int32_t> widths;
     for (std::int32_t w = 1; w <= 80; ++w)
         widths.push_back(w);
-    for (std::int32_t w : {95, 96, 97, 127, 128, 129, 130, 131, 136, 137, 138, 200, 255, 256, 257, 300, 511, 512, 513,
-                           514, 515, 543, 544, 545, 546, 600})
+    for (std::int32_t w : {95,  96,  97,  127, 128, 129, 130, 131, 136, 137, 138, 200, 255,
+                           256, 257, 300, 511, 512, 513, 514, 515, 543, 544, 545, 546, 600})
         widths.push_back(w);
     return widths;
 }
@@ -214,7 +213,7 @@ inline SIMD::Point listOffsetOf(const SIMD::Raster::RectList& list)
 {
     using SIMD::Raster::RectList;
     return list.type == RectList::OneRectWithOffset || list.type == RectList::RectsWithOffset ? list.offset
-                                                                                               : SIMD::Point(0, 0);
+                                                                                              : SIMD::Point(0, 0);
 }
 
 // Runs each form on an image holding before and the scalar rule on a copy of
@@ -255,7 +254,10 @@ struct RawRows {
         original = memory;
     }
     std::uint8_t* y0() { return stride > 0 ? first : first + std::size_t(rowBytes) * (height - 1); }
-    SIMD::Raster::RawBuffer buffer() { return SIMD::Raster::RawBuffer(y0(), stride, pixByte, std::uint32_t(rowBytes * height), width, height); }
+    SIMD::Raster::RawBuffer buffer()
+    {
+        return SIMD::Raster::RawBuffer(y0(), stride, pixByte, std::uint32_t(rowBytes * height), width, height);
+    }
     std::size_t offsetOf(std::int32_t x, std::int32_t y)
     {
         return std::size_t(y0() - memory.data() + std::ptrdiff_t(y) * stride + std::ptrdiff_t(x) * pixByte);

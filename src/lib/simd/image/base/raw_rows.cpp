@@ -156,18 +156,16 @@ void copyRawRows(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0,
 
 namespace RawRows {
 
-void copyRowsKeepingRest(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0,
-                         const std::int32_t& src_stribe, const std::int32_t& lineBytes, const std::int32_t& height,
-                         const bool& parallel)
+void copyRowsKeepingRest(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0, const std::int32_t& src_stribe,
+                         const std::int32_t& lineBytes, const std::int32_t& height, const bool& parallel)
 {
     convertRows(dstY0, dst_stribe, 1, srcY0, src_stribe, 1, lineBytes, height, parallel, 465, false, copyBytes);
 }
 
 } // namespace RawRows
 
-void convertRawRows8To24(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0,
-                         const std::int32_t& src_stribe, const std::int32_t& width, const std::int32_t& height,
-                         const bool& parallel)
+void convertRawRows8To24(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0, const std::int32_t& src_stribe,
+                         const std::int32_t& width, const std::int32_t& height, const bool& parallel)
 {
     convertRows(dstY0, dst_stribe, 3, srcY0, src_stribe, 1, width, height, parallel, 481, true,
                 [](Byte* d, const Byte* s, std::int32_t w) {
@@ -176,9 +174,8 @@ void convertRawRows8To24(void* dstY0, const std::int32_t& dst_stribe, const void
                 });
 }
 
-void convertRawRows8To32(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0,
-                         const std::int32_t& src_stribe, const std::int32_t& width, const std::int32_t& height,
-                         const bool& parallel)
+void convertRawRows8To32(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0, const std::int32_t& src_stribe,
+                         const std::int32_t& width, const std::int32_t& height, const bool& parallel)
 {
     convertRows(dstY0, dst_stribe, 4, srcY0, src_stribe, 1, width, height, parallel, 497, true,
                 [](Byte* d, const Byte* s, std::int32_t w) {
@@ -189,9 +186,8 @@ void convertRawRows8To32(void* dstY0, const std::int32_t& dst_stribe, const void
                 });
 }
 
-void convertRawRows24To8(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0,
-                         const std::int32_t& src_stribe, const std::int32_t& width, const std::int32_t& height,
-                         const bool& parallel)
+void convertRawRows24To8(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0, const std::int32_t& src_stribe,
+                         const std::int32_t& width, const std::int32_t& height, const bool& parallel)
 {
     convertRows(dstY0, dst_stribe, 1, srcY0, src_stribe, 3, width, height, parallel, 513, true,
                 [](Byte* d, const Byte* s, std::int32_t w) {
@@ -216,8 +212,8 @@ void convertRawRows24To32(void* dstY0, const std::int32_t& dst_stribe, const voi
 }
 
 void convertRawRows24To24Swap(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0,
-                              const std::int32_t& src_stribe, const std::int32_t& width,
-                              const std::int32_t& height, const bool& parallel)
+                              const std::int32_t& src_stribe, const std::int32_t& width, const std::int32_t& height,
+                              const bool& parallel)
 {
     convertRows(dstY0, dst_stribe, 3, srcY0, src_stribe, 3, width, height, parallel, 545, true,
                 [](Byte* d, const Byte* s, std::int32_t w) {
@@ -229,9 +225,8 @@ void convertRawRows24To24Swap(void* dstY0, const std::int32_t& dst_stribe, const
                 });
 }
 
-void convertRawRows32To8(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0,
-                         const std::int32_t& src_stribe, const std::int32_t& width, const std::int32_t& height,
-                         const bool& parallel)
+void convertRawRows32To8(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0, const std::int32_t& src_stribe,
+                         const std::int32_t& width, const std::int32_t& height, const bool& parallel)
 {
     convertRows(dstY0, dst_stribe, 1, srcY0, src_stribe, 4, width, height, parallel, 561, true,
                 [](Byte* d, const Byte* s, std::int32_t w) {
@@ -241,8 +236,8 @@ void convertRawRows32To8(void* dstY0, const std::int32_t& dst_stribe, const void
 }
 
 void convertRawRows32To24Swap(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0,
-                              const std::int32_t& src_stribe, const std::int32_t& width,
-                              const std::int32_t& height, const bool& parallel)
+                              const std::int32_t& src_stribe, const std::int32_t& width, const std::int32_t& height,
+                              const bool& parallel)
 {
     // A pixel of four zero bytes (transparent black) becomes white.
     convertRows(dstY0, dst_stribe, 3, srcY0, src_stribe, 4, width, height, parallel, 577, true,
@@ -277,8 +272,8 @@ void convertRawRows32To24(void* dstY0, const std::int32_t& dst_stribe, const voi
                 });
 }
 
-void maskRawRows32(void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& width,
-                   const std::int32_t& height, const std::uint32_t& mask, const bool& parallel)
+void maskRawRows32(void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& width, const std::int32_t& height,
+                   const std::uint32_t& mask, const bool& parallel)
 {
     checkRowArgs(dstY0, dst_stribe, width, height, std::int64_t(width) * 4, 636);
     if (mask == 0xFFFFFFFFu)
@@ -294,8 +289,8 @@ void maskRawRows32(void* dstY0, const std::int32_t& dst_stribe, const std::int32
     });
 }
 
-void swapRedBlue(void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& width,
-                 const std::int32_t& height, const bool& parallel)
+void swapRedBlue(void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& width, const std::int32_t& height,
+                 const bool& parallel)
 {
     checkRowArgs(dstY0, dst_stribe, width, height, std::int64_t(width) * 4, 780);
     forEachRow(height, parallel, [&](std::int32_t y) {
@@ -308,20 +303,20 @@ void swapRedBlue(void* dstY0, const std::int32_t& dst_stribe, const std::int32_t
     });
 }
 
-void fillRawRows8(void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& width,
-                  const std::int32_t& height, const std::uint8_t& value, const bool& parallel)
+void fillRawRows8(void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& width, const std::int32_t& height,
+                  const std::uint8_t& value, const bool& parallel)
 {
     fillRows<std::uint8_t>(dstY0, dst_stribe, width, height, value, parallel, 154);
 }
 
-void fillRawRows32(void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& width,
-                   const std::int32_t& height, const std::uint32_t& value, const bool& parallel)
+void fillRawRows32(void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& width, const std::int32_t& height,
+                   const std::uint32_t& value, const bool& parallel)
 {
     fillRows<std::uint32_t>(dstY0, dst_stribe, width, height, value, parallel, 166);
 }
 
-void fillRawRows64(void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& width,
-                   const std::int32_t& height, const std::uint64_t& value, const bool& parallel)
+void fillRawRows64(void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& width, const std::int32_t& height,
+                   const std::uint64_t& value, const bool& parallel)
 {
     fillRows<std::uint64_t>(dstY0, dst_stribe, width, height, value, parallel, 178);
 }

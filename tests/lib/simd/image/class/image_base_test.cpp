@@ -247,8 +247,8 @@ TEST(ImageBase, MakeTempColorFindsAnAbsentColour)
 
 TEST(ImageBase, RectListOfRectsKeepsTheValidOnes)
 {
-    const RectList list =
-        makeRectListOfRects(SIMD::Point(3, 4), {SIMD::Rect(0, 0, 9, 9), SIMD::Rect(5, 5, 4, 4), SIMD::Rect(2, 2, 2, 2)});
+    const RectList list = makeRectListOfRects(SIMD::Point(3, 4),
+                                              {SIMD::Rect(0, 0, 9, 9), SIMD::Rect(5, 5, 4, 4), SIMD::Rect(2, 2, 2, 2)});
     EXPECT_EQ(list.type, RectList::RectsWithOffset);
     EXPECT_EQ(list.offset.x(), 3);
     EXPECT_EQ(list.offset.y(), 4);

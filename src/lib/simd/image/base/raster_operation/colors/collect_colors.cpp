@@ -68,7 +68,8 @@ void uniteInPieces(Colors& colors, const Colors& values)
         at[std::size_t(p) + 1] = at[std::size_t(p)] + united[std::size_t(p)].size();
     Colors merged(at.back());
     parallelFor(pieces, [&](std::int32_t p) {
-        std::copy(united[std::size_t(p)].begin(), united[std::size_t(p)].end(), merged.begin() + std::ptrdiff_t(at[std::size_t(p)]));
+        std::copy(united[std::size_t(p)].begin(), united[std::size_t(p)].end(),
+                  merged.begin() + std::ptrdiff_t(at[std::size_t(p)]));
     });
     colors.swap(merged);
 }
@@ -160,7 +161,10 @@ struct CollectRule {
     }
 
     // True when every lane of selected is all ones where equal is all ones.
-    static bool coveredBy(const Block32& selected, const Block32& equal) { return isAllZero(bitAndNot(selected, equal)); }
+    static bool coveredBy(const Block32& selected, const Block32& equal)
+    {
+        return isAllZero(bitAndNot(selected, equal));
+    }
 
     template <class Rows>
     bool selects(const Rows& rows, std::int32_t x) const
@@ -222,8 +226,8 @@ bool collectColors(std::set<std::uint32_t>& out, const ImageSource32& image, con
     return deliver(out, record, result);
 }
 
-bool collectColorsInMask(std::set<std::uint32_t>& out, const ImageSource32& image,
-                         const RectList& rects, const ImageSource32& mask)
+bool collectColorsInMask(std::set<std::uint32_t>& out, const ImageSource32& image, const RectList& rects,
+                         const ImageSource32& mask)
 {
     if (!mask.isValid())
         return collectColors(out, image, rects);

@@ -82,7 +82,7 @@ bool collectColors(std::set<std::uint32_t>& out, const ImageSource32& image, con
 // The same over the pixels whose mask word is 0xFFFFFFFF, the rectangles
 // also clipped to the mask image; a mask image that is not valid collects
 // as collectColors does.
-bool collectColorsInMask(std::set<std::uint32_t>& out, const ImageSource32& image,
-                         const RectList& rects, const ImageSource32& mask);
+bool collectColorsInMask(std::set<std::uint32_t>& out, const ImageSource32& image, const RectList& rects,
+                         const ImageSource32& mask);
 
 } // namespace SIMD::Raster

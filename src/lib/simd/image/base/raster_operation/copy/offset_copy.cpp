@@ -205,14 +205,15 @@ bool copyAtTransparent(ImageSource32& dst, const std::uint32_t& mask, const Rect
     return op.operation.run<copyAtTransparentKernel>(rects, src, offset, nullptr, nullptr);
 }
 
-bool copyAtPlainTransparent(ImageSource32& dst, const RectList& rects, const ImageSource32& src, const SIMD::Point& offset)
+bool copyAtPlainTransparent(ImageSource32& dst, const RectList& rects, const ImageSource32& src,
+                            const SIMD::Point& offset)
 {
     Operation32 op(dst, 0xFFFFFFFFu);
     return op.operation.run<copyAtPlainTransparentKernel>(rects, src, offset, nullptr, nullptr);
 }
 
-bool copyAtTransparentInMask(ImageSource32& dst, const std::uint32_t& mask, const RectList& rects, const ImageSource32& src,
-                             const SIMD::Point& offset, const ImageSource32& maskImage)
+bool copyAtTransparentInMask(ImageSource32& dst, const std::uint32_t& mask, const RectList& rects,
+                             const ImageSource32& src, const SIMD::Point& offset, const ImageSource32& maskImage)
 {
     if (isWholePixel(mask))
         return copyAtPlainTransparentInMask(dst, rects, src, offset, maskImage);

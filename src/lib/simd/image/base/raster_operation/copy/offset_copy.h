@@ -51,30 +51,24 @@ struct OffsetCopyOperation {
 extern template struct OffsetCopyOperation<unsigned char>;
 extern template struct OffsetCopyOperation<unsigned int>;
 
-bool copyAt8(ImageSource8& dst, const std::uint8_t& mask, const RectList& rects,
-             const ImageSource8& src, const SIMD::Point& offset);
-bool copyAtPlain8(ImageSource8& dst, const RectList& rects, const ImageSource8& src,
-                  const SIMD::Point& offset);
+bool copyAt8(ImageSource8& dst, const std::uint8_t& mask, const RectList& rects, const ImageSource8& src,
+             const SIMD::Point& offset);
+bool copyAtPlain8(ImageSource8& dst, const RectList& rects, const ImageSource8& src, const SIMD::Point& offset);
 
-bool copyAt(ImageSource32& dst, const std::uint32_t& mask, const RectList& rects,
-            const ImageSource32& src, const SIMD::Point& offset);
-bool copyAtPlain(ImageSource32& dst, const RectList& rects, const ImageSource32& src,
-                 const SIMD::Point& offset);
-bool copyAtInMask(ImageSource32& dst, const std::uint32_t& mask, const RectList& rects,
-                  const ImageSource32& src, const SIMD::Point& offset,
-                  const ImageSource32& maskImage);
-bool copyAtPlainInMask(ImageSource32& dst, const RectList& rects,
-                       const ImageSource32& src, const SIMD::Point& offset,
+bool copyAt(ImageSource32& dst, const std::uint32_t& mask, const RectList& rects, const ImageSource32& src,
+            const SIMD::Point& offset);
+bool copyAtPlain(ImageSource32& dst, const RectList& rects, const ImageSource32& src, const SIMD::Point& offset);
+bool copyAtInMask(ImageSource32& dst, const std::uint32_t& mask, const RectList& rects, const ImageSource32& src,
+                  const SIMD::Point& offset, const ImageSource32& maskImage);
+bool copyAtPlainInMask(ImageSource32& dst, const RectList& rects, const ImageSource32& src, const SIMD::Point& offset,
                        const ImageSource32& maskImage);
-bool copyAtTransparent(ImageSource32& dst, const std::uint32_t& mask, const RectList& rects,
-                       const ImageSource32& src, const SIMD::Point& offset);
-bool copyAtPlainTransparent(ImageSource32& dst, const RectList& rects,
-                            const ImageSource32& src, const SIMD::Point& offset);
+bool copyAtTransparent(ImageSource32& dst, const std::uint32_t& mask, const RectList& rects, const ImageSource32& src,
+                       const SIMD::Point& offset);
+bool copyAtPlainTransparent(ImageSource32& dst, const RectList& rects, const ImageSource32& src,
+                            const SIMD::Point& offset);
 bool copyAtTransparentInMask(ImageSource32& dst, const std::uint32_t& mask, const RectList& rects,
-                             const ImageSource32& src, const SIMD::Point& offset,
-                             const ImageSource32& maskImage);
-bool copyAtPlainTransparentInMask(ImageSource32& dst, const RectList& rects,
-                                  const ImageSource32& src, const SIMD::Point& offset,
-                                  const ImageSource32& maskImage);
+                             const ImageSource32& src, const SIMD::Point& offset, const ImageSource32& maskImage);
+bool copyAtPlainTransparentInMask(ImageSource32& dst, const RectList& rects, const ImageSource32& src,
+                                  const SIMD::Point& offset, const ImageSource32& maskImage);
 
 } // namespace SIMD::Raster

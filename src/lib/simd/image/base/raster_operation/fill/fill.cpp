@@ -161,8 +161,8 @@ bool fill8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& c
     return record.operation.run<fill8Rect>(list, nullptr);
 }
 
-bool fillInMask8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& channelMask,
-                 const RectList& list, const ImageSource8& maskImage)
+bool fillInMask8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& channelMask, const RectList& list,
+                 const ImageSource8& maskImage)
 {
     if (channelMask == 0)
         return fillPlainInMask8(image, value, list, maskImage);
@@ -246,8 +246,7 @@ bool fillColorSet8(ImageSource8& image, const std::uint8_t& value, const std::ui
     return record.operation.run<fillColorSet8Rect>(list, nullptr);
 }
 
-bool fillColorSet8Plain(ImageSource8& image, const std::uint8_t& value, const ColorSet8* colorSet,
-                        const RectList& list)
+bool fillColorSet8Plain(ImageSource8& image, const std::uint8_t& value, const ColorSet8* colorSet, const RectList& list)
 {
     RasterOperation8 record(image, value, 0, colorSet);
     return record.operation.run<fillColorSetPlain8Rect>(list, nullptr);

@@ -62,8 +62,8 @@ using ColorSet8 = std::set<std::uint8_t>;
 using ColorSet32 = std::set<std::uint32_t>;
 
 bool fill8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& channelMask, const RectList& list);
-bool fillInMask8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& channelMask,
-                 const RectList& list, const ImageSource8& maskImage);
+bool fillInMask8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& channelMask, const RectList& list,
+                 const ImageSource8& maskImage);
 bool fillPlain8(ImageSource8& image, const std::uint8_t& value, const RectList& list);
 bool fillPlainInMask8(ImageSource8& image, const std::uint8_t& value, const RectList& list,
                       const ImageSource8& maskImage);

@@ -2,9 +2,9 @@
 // row kernel on the clipped rectangle or on its bands.
 #include "lib/simd/image/base/raster_operation/load_store/load_store.h"
 
-#include "lib/simd/error/raster_assert.h"
 #include "lib/simd/block/streaming.h"
 #include "lib/simd/coordinate/open_mp.h"
+#include "lib/simd/error/raster_assert.h"
 #include "lib/simd/image/base/raster_operation/band_split.h"
 
 #include <algorithm>
@@ -19,8 +19,8 @@ namespace {
 bool isEmptyRect(const SIMD::Rect& r)
 {
     const std::int32_t unset = SIMD::unsetCoordinate;
-    return r.left() == unset || r.top() == unset || r.right() == unset || r.bottom() == unset ||
-           r.right() < r.left() || r.bottom() < r.top();
+    return r.left() == unset || r.top() == unset || r.right() == unset || r.bottom() == unset || r.right() < r.left() ||
+           r.bottom() < r.top();
 }
 
 [[noreturn]] void refuse(const char* text) { throw std::invalid_argument(text); }
@@ -60,7 +60,7 @@ std::int32_t extentOf(std::int32_t first, std::int32_t last)
 {
     const std::int64_t extent = std::int64_t(last) - first + 1;
     return extent > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
-                                                              : std::int32_t(extent);
+                                                             : std::int32_t(extent);
 }
 
 // The check of a load: false, after an assertion report, when nothing is
@@ -212,8 +212,8 @@ bool load32_ARGB(ImageSource32& dst, const SIMD::Rect& dstRect, const RawBuffer&
     return load<4>(dst, dstRect, src, srcPos, fillValue, loadRows32_ARGB);
 }
 
-bool store32_0RGB(const RawBuffer& dst, const SIMD::Rect& dstRect, const ImageSource32& src,
-                  const SIMD::Point& srcPos, const std::uint32_t* zeroPixelColor, const std::uint32_t* fillValue)
+bool store32_0RGB(const RawBuffer& dst, const SIMD::Rect& dstRect, const ImageSource32& src, const SIMD::Point& srcPos,
+                  const std::uint32_t* zeroPixelColor, const std::uint32_t* fillValue)
 {
     Placement placement;
     if (!checkStoreArgs<4>(placement, dst, dstRect, src, srcPos, fillValue))
@@ -224,8 +224,8 @@ bool store32_0RGB(const RawBuffer& dst, const SIMD::Rect& dstRect, const ImageSo
     return true;
 }
 
-bool store8_A000(const RawBuffer& dst, const SIMD::Rect& dstRect, const ImageSource32& src,
-                 const SIMD::Point& srcPos, const std::uint32_t* fillValue)
+bool store8_A000(const RawBuffer& dst, const SIMD::Rect& dstRect, const ImageSource32& src, const SIMD::Point& srcPos,
+                 const std::uint32_t* fillValue)
 {
     Placement placement;
     if (!checkStoreArgs<1>(placement, dst, dstRect, src, srcPos, fillValue))

@@ -29,11 +29,11 @@ bool load32_ARGB(ImageSource32& dst, const SIMD::Rect& dstRect, const RawBuffer&
 
 // The image into raw rows. dstRect is in raw-row coordinates; srcPos is the
 // image pixel that belongs to its top-left pixel.
-bool store32_0RGB(const RawBuffer& dst, const SIMD::Rect& dstRect, const ImageSource32& src,
-                  const SIMD::Point& srcPos, const std::uint32_t* zeroPixelColor, const std::uint32_t* fillValue);
+bool store32_0RGB(const RawBuffer& dst, const SIMD::Rect& dstRect, const ImageSource32& src, const SIMD::Point& srcPos,
+                  const std::uint32_t* zeroPixelColor, const std::uint32_t* fillValue);
 // Always on the calling thread.
-bool store8_A000(const RawBuffer& dst, const SIMD::Rect& dstRect, const ImageSource32& src,
-                 const SIMD::Point& srcPos, const std::uint32_t* fillValue);
+bool store8_A000(const RawBuffer& dst, const SIMD::Rect& dstRect, const ImageSource32& src, const SIMD::Point& srcPos,
+                 const std::uint32_t* fillValue);
 
 // Shrinks the copy of w x h pixels from source (sx, sy) to destination
 // (dx, dy) to what both sides hold, moving both starts alike. False when

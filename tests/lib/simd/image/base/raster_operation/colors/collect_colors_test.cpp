@@ -191,7 +191,6 @@ TEST(CollectColors, ManyColoursMergedInParallelGiveTheSerialSet)
         RasterTest::WorkerCount count(workers);
         ColorSet colors;
         EXPECT_TRUE(collectColors(colors, *image, RectList(SIMD::Rect(0, 0, 800, 700))));
-        EXPECT_TRUE(colors == expected) << "workers " << workers << ": " << colors.size() << " of "
-                                        << expected.size();
+        EXPECT_TRUE(colors == expected) << "workers " << workers << ": " << colors.size() << " of " << expected.size();
     }
 }

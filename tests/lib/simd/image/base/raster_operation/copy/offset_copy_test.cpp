@@ -30,8 +30,17 @@ struct Form {
     bool maskImage;
 };
 
-enum FormIndex { At, AtPlain, AtInMask, AtPlainInMask, AtTransparent, AtPlainTransparent, AtTransparentInMask,
-                 AtPlainTransparentInMask, FormCount };
+enum FormIndex {
+    At,
+    AtPlain,
+    AtInMask,
+    AtPlainInMask,
+    AtTransparent,
+    AtPlainTransparent,
+    AtTransparentInMask,
+    AtPlainTransparentInMask,
+    FormCount
+};
 
 const Form forms[FormCount] = {
     {"copyAt", true, false, false},
@@ -67,8 +76,7 @@ struct Area {
 
 Area intersect(const Area& a, const Area& b)
 {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 // The per-pixel rule of every form, over the rectangles of list. mask is
@@ -163,8 +171,8 @@ Grid<std::uint32_t> sourceGrid(std::mt19937& random, std::int32_t w, std::int32_
 // word (top bits set) and must not select.
 Grid<std::uint32_t> maskGrid(std::mt19937& random, std::int32_t w, std::int32_t h)
 {
-    const std::vector<std::uint32_t> words = {0, 0xFFFFFFFFu, 0xFFFFFFFFu, 0, 0xFFFFFFFFu,
-                                              0xFF000000u, 0x80808080u, 0xFFFFFFFEu};
+    const std::vector<std::uint32_t> words = {0,           0xFFFFFFFFu, 0xFFFFFFFFu, 0,
+                                              0xFFFFFFFFu, 0xFF000000u, 0x80808080u, 0xFFFFFFFEu};
     Grid<std::uint32_t> grid(w, h);
     // Runs of one word, so that whole blocks are selected or skipped.
     std::uint32_t word = 0;
@@ -191,7 +199,7 @@ TEST_P(OffsetCopy32, MatchesPerPixelRule)
     const FormIndex form = FormIndex(GetParam());
     std::mt19937 random(1234 + GetParam());
     const Layout layouts[] = {
-        {37, 11, 29, 17, 37, 11, false}, {1, 1, 1, 1, 1, 1, false},   {150, 140, 160, 131, 150, 140, true},
+        {37, 11, 29, 17, 37, 11, false}, {1, 1, 1, 1, 1, 1, false},          {150, 140, 160, 131, 150, 140, true},
         {67, 9, 80, 12, 40, 6, false},   {131, 133, 70, 60, 131, 133, true},
     };
     const std::uint32_t channels[] = {0x00FFFFFFu, 0xFF000000u, 0x0F0F00F0u, 0u, 0xFFFFFFFFu};
@@ -216,15 +224,14 @@ TEST_P(OffsetCopy32, MatchesPerPixelRule)
             const Image32& mask = skewed ? *maskView.view : *maskCreated;
 
             Grid<std::uint32_t> expected = dstGrid;
-            const std::uint32_t effective =
-                forms[form].channel && channel != 0 ? channel : 0xFFFFFFFFu;
+            const std::uint32_t effective = forms[form].channel && channel != 0 ? channel : 0xFFFFFFFFu;
             const bool expectedResult =
                 referenceCopy<std::uint32_t>(expected, srcGrid, forms[form].maskImage ? &mGrid : nullptr, effective,
                                              forms[form].transparent, list, at);
             const bool result = run32(form, dst, channel, list, src, at, mask);
             ASSERT_EQ(result, expectedResult) << forms[form].name << " trial " << trial << " type " << type;
-            ASSERT_EQ(RasterTest::load(dst), expected) << forms[form].name << " trial " << trial << " type " << type
-                                                      << " channel " << std::hex << channel;
+            ASSERT_EQ(RasterTest::load(dst), expected)
+                << forms[form].name << " trial " << trial << " type " << type << " channel " << std::hex << channel;
         }
     }
 }
@@ -236,8 +243,10 @@ INSTANTIATE_TEST_SUITE_P(AllForms, OffsetCopy32, testing::Range(0, int(FormCount
 TEST(OffsetCopy8, MatchesPerPixelRule)
 {
     std::mt19937 random(99);
-    const Layout layouts[] = {{37, 11, 29, 17, 0, 0, false}, {600, 3, 640, 4, 0, 0, false},
-                              {150, 140, 160, 131, 0, 0, true}, {1, 1, 1, 1, 0, 0, false}};
+    const Layout layouts[] = {{37, 11, 29, 17, 0, 0, false},
+                              {600, 3, 640, 4, 0, 0, false},
+                              {150, 140, 160, 131, 0, 0, true},
+                              {1, 1, 1, 1, 0, 0, false}};
     const std::uint8_t channels[] = {0x0F, 0xF0, 0x5A, 0, 0xFF};
     for (const Layout& layout : layouts) {
         RasterTest::WorkerCount workers(layout.parallel ? 4 : 1);
@@ -256,8 +265,7 @@ TEST(OffsetCopy8, MatchesPerPixelRule)
             const std::uint8_t effective = !plain && channel != 0 ? channel : std::uint8_t(0xFF);
             const bool expectedResult =
                 referenceCopy<std::uint8_t>(expected, srcGrid, nullptr, effective, false, list, at);
-            const bool result =
-                plain ? copyAtPlain8(*dst, list, *src, at) : copyAt8(*dst, channel, list, *src, at);
+            const bool result = plain ? copyAtPlain8(*dst, list, *src, at) : copyAt8(*dst, channel, list, *src, at);
             ASSERT_EQ(result, expectedResult) << "trial " << trial;
             ASSERT_EQ(RasterTest::load(*dst), expected) << "trial " << trial;
         }
@@ -305,8 +313,8 @@ TEST(OffsetCopy, PlacementOfTheListTypes)
     struct Case {
         RectList list;
         SIMD::Point at;
-        std::int32_t dx, dy;    // a destination pixel
-        std::int32_t sx, sy;    // the source pixel it receives
+        std::int32_t dx, dy; // a destination pixel
+        std::int32_t sx, sy; // the source pixel it receives
     };
     RectList moved(SIMD::Rect(10, 20, 49, 59));
     moved.type = RectList::OneRectWithOffset;

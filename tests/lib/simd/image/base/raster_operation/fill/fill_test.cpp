@@ -34,8 +34,7 @@ struct Variant {
     bool channelMask;
     bool maskImage;
     Colors colors;
-    std::function<bool(Image<Pixel>&, Pixel, Pixel, const std::set<Pixel>*, const RectList&, const Image<Pixel>&)>
-        call;
+    std::function<bool(Image<Pixel>&, Pixel, Pixel, const std::set<Pixel>*, const RectList&, const Image<Pixel>&)> call;
 };
 
 std::vector<Variant<std::uint8_t>> variants8()
@@ -206,7 +205,8 @@ public:
             if (scene.maskByteOffset) {
                 const std::int32_t stride = scene.maskWidth * 4 + 4;
                 memory_.resize(std::size_t(stride) * scene.maskHeight + 64);
-                std::uint8_t* start = memory_.data() + (32 - reinterpret_cast<std::uintptr_t>(memory_.data()) % 32) % 32 +
+                std::uint8_t* start = memory_.data() +
+                                      (32 - reinterpret_cast<std::uintptr_t>(memory_.data()) % 32) % 32 +
                                       scene.maskByteOffset;
                 view_ = std::make_unique<Image<Pixel>>(start, start + std::size_t(stride) * scene.maskHeight, stride,
                                                        SIMD::Size(scene.maskWidth, scene.maskHeight), false);
@@ -240,9 +240,8 @@ void expectFillMatchesReference(const Variant<Pixel>& variant, const Scene<Pixel
     const std::vector<SIMD::Rect> rects = RasterTest::rectsOf(list);
     const SIMD::Point offset = RasterTest::listOffsetOf(list);
     const bool expectedResult =
-        referenceFill(expected, scene.width, scene.height, variant, p.value, p.channelMask, &p.set, rects,
-                      offset.x(), offset.y(),
-                      variant.maskImage ? &scene.maskPixels : nullptr, scene.maskWidth, scene.maskHeight);
+        referenceFill(expected, scene.width, scene.height, variant, p.value, p.channelMask, &p.set, rects, offset.x(),
+                      offset.y(), variant.maskImage ? &scene.maskPixels : nullptr, scene.maskWidth, scene.maskHeight);
     ASSERT_EQ(result, expectedResult) << variant.name << " " << where;
     ASSERT_EQ(pixelsOf(dst), expected) << variant.name << " " << where;
 }
@@ -281,7 +280,8 @@ void checkRectListTypes(const std::vector<Variant<Pixel>>& variants, const Palet
     // A mask image smaller than the destination: the in-mask forms clip to it.
     scene.maskWidth = 97;
     scene.maskHeight = 31;
-    scene.maskPixels = RasterTest::randomRuns<Pixel>(std::size_t(scene.maskWidth) * scene.maskHeight, p.maskValues, random);
+    scene.maskPixels =
+        RasterTest::randomRuns<Pixel>(std::size_t(scene.maskWidth) * scene.maskHeight, p.maskValues, random);
     for (int workers : RasterTest::workerCounts()) {
         RasterTest::WorkerCount count(workers);
         for (const RasterTest::ListCase& c : RasterTest::rectListCases())
@@ -295,10 +295,7 @@ void checkRectListTypes(const std::vector<Variant<Pixel>>& variants, const Palet
 
 } // namespace
 
-TEST(Fill, EightBitFillsFollowThePixelRuleAtEveryWidthAndStart)
-{
-    checkEveryWidthAndStart(variants8(), palette8());
-}
+TEST(Fill, EightBitFillsFollowThePixelRuleAtEveryWidthAndStart) { checkEveryWidthAndStart(variants8(), palette8()); }
 
 TEST(Fill, ThirtyTwoBitFillsFollowThePixelRuleAtEveryWidthAndStart)
 {
@@ -389,7 +386,8 @@ void expectSerialAndParallelAgree(const std::vector<Variant<Pixel>>& variants, c
     RasterTest::Random random(5);
     for (std::int32_t side : {100, 300}) {
         const std::vector<Pixel> before = RasterTest::randomRuns<Pixel>(std::size_t(side) * side, p.colors, random);
-        const std::vector<Pixel> maskPixels = RasterTest::randomRuns<Pixel>(std::size_t(side) * side, p.maskValues, random);
+        const std::vector<Pixel> maskPixels =
+            RasterTest::randomRuns<Pixel>(std::size_t(side) * side, p.maskValues, random);
         std::vector<SIMD::Rect> strips;
         for (std::int32_t y = 0; y < side; y += 37)
             strips.push_back(SIMD::Rect(3, y, side - 5, std::min(side - 1, y + 36)));

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -151,7 +151,8 @@ void expectStore(const StoreCase& c, ImageSource32& image, RawRows& raw, const S
     ASSERT_TRUE(pixelsOf(image) == before) << c.name << " " << where;
 }
 
-const std::int32_t widths[] = {1, 3, 7, 8, 9, 15, 16, 17, 31, 32, 33, 127, 128, 129, 131, 140, 257, 511, 512, 513, 543, 544, 600};
+const std::int32_t widths[] = {1,   3,   7,   8,   9,   15,  16,  17,  31,  32,  33, 127,
+                               128, 129, 131, 140, 257, 511, 512, 513, 543, 544, 600};
 
 // Runs check(raw rows, width, image-side start, where) over every width,
 // start column, raw-row misalignment and row order; stops at the first
@@ -207,12 +208,12 @@ TEST(LoadStore, RectanglesPartlyOutsideEitherSideKeepTheirPairing)
         SIMD::Rect rect;
         SIMD::Point pos;
     } cases[] = {
-        {SIMD::Rect(-3, 0, 20, 3), SIMD::Point(0, 0)},   // image column 0 receives raw column 3
-        {SIMD::Rect(4, 0, 20, 3), SIMD::Point(-2, 0)},   // image columns 4 and 5 are not written
-        {SIMD::Rect(0, -2, 79, 9), SIMD::Point(0, -1)},  // larger than both sides
-        {SIMD::Rect(30, 1, 39, 1), SIMD::Point(0, 0)},   // one row
-        {SIMD::Rect(70, 0, 90, 3), SIMD::Point(0, 0)},   // entirely right of the image
-        {SIMD::Rect(0, 0, 5, 3), SIMD::Point(40, 0)},    // entirely right of the raw rows
+        {SIMD::Rect(-3, 0, 20, 3), SIMD::Point(0, 0)},  // image column 0 receives raw column 3
+        {SIMD::Rect(4, 0, 20, 3), SIMD::Point(-2, 0)},  // image columns 4 and 5 are not written
+        {SIMD::Rect(0, -2, 79, 9), SIMD::Point(0, -1)}, // larger than both sides
+        {SIMD::Rect(30, 1, 39, 1), SIMD::Point(0, 0)},  // one row
+        {SIMD::Rect(70, 0, 90, 3), SIMD::Point(0, 0)},  // entirely right of the image
+        {SIMD::Rect(0, 0, 5, 3), SIMD::Point(40, 0)},   // entirely right of the raw rows
     };
     for (const Case& c : cases) {
         const std::string where = "rect " + std::to_string(c.rect.left()) + "," + std::to_string(c.rect.top());
@@ -303,8 +304,8 @@ TEST(LoadStore, RoundTripsAndWorkedValues)
     std::memcpy(four.row(0), words, sizeof words);
     std::uint32_t out[4] = {};
     const std::uint32_t white = 0x00FFFFFFu;
-    EXPECT_TRUE(store32_0RGB(RawBuffer(reinterpret_cast<std::uint8_t*>(out), 16, 4, 16, 4, 1),
-                             SIMD::Rect(0, 0, 3, 0), four, SIMD::Point(0, 0), &white, &white));
+    EXPECT_TRUE(store32_0RGB(RawBuffer(reinterpret_cast<std::uint8_t*>(out), 16, 4, 16, 4, 1), SIMD::Rect(0, 0, 3, 0),
+                             four, SIMD::Point(0, 0), &white, &white));
     EXPECT_EQ(std::vector<std::uint32_t>(out, out + 4), std::vector<std::uint32_t>(stored, stored + 4));
 
     struct Premultiplied {
@@ -319,7 +320,7 @@ TEST(LoadStore, RoundTripsAndWorkedValues)
                                          RawBuffer(reinterpret_cast<std::uint8_t*>(row.data()), 160, 4, 160, 40, 1),
                                          SIMD::Point(0, 0), &zero));
         const std::uint32_t expected = (p.a << 24) | (p.expected << 16) | (p.expected << 8) | p.expected;
-        EXPECT_EQ(*dst.pixel(0, 0), expected) << p.c << "/" << p.a; // a pixel of the head
+        EXPECT_EQ(*dst.pixel(0, 0), expected) << p.c << "/" << p.a;  // a pixel of the head
         EXPECT_EQ(*dst.pixel(20, 0), expected) << p.c << "/" << p.a; // a pixel of a block
     }
 }
@@ -339,16 +340,22 @@ TEST(LoadStore, CheckTextsInTheirOrder)
     };
     const std::vector<Case> cases{
         {"load : dst.isNull", [&] { load32_ARGB(never, r, RawBuffer(nullptr, 0, 4, 0, 0, 0), o, &zero); }},
-        {"load : _dst_rect.isEmpty", [&] { load32_ARGB(image, SIMD::Rect(), RawBuffer(p, 32, 4, 256, 8, 8), o, &zero); }},
         {"load : _dst_rect.isEmpty",
-         [&] { load32_ARGB(image, SIMD::Rect(SIMD::unsetCoordinate, 0, 3, 3), RawBuffer(p, 32, 4, 256, 8, 8), o, &zero); }},
+         [&] { load32_ARGB(image, SIMD::Rect(), RawBuffer(p, 32, 4, 256, 8, 8), o, &zero); }},
+        {"load : _dst_rect.isEmpty",
+         [&] {
+             load32_ARGB(image, SIMD::Rect(SIMD::unsetCoordinate, 0, 3, 3), RawBuffer(p, 32, 4, 256, 8, 8), o, &zero);
+         }},
         {"load : !posY0", [&] { load32_ARGB(image, r, RawBuffer(nullptr, 32, 4, 256, 8, 8), o, &zero); }},
         {"load : stride == 0", [&] { load32_ARGB(image, r, RawBuffer(p, 0, 4, 256, 8, 8), o, &zero); }},
         {"load : !width", [&] { load32_ARGB(image, r, RawBuffer(p, 32, 4, 256, 0, 8), o, &zero); }},
         {"load : !height", [&] { load32_ARGB(image, r, RawBuffer(p, 32, 4, 256, 8, 0), o, &zero); }},
-        {"load : src.pixByte != sizeof(pixel_type)", [&] { load32_A000(image, r, RawBuffer(p, 32, 4, 256, 8, 8), o, &zero); }},
-        {"load : abs(stride) < width * pixByte", [&] { load32_ARGB(image, r, RawBuffer(p, -28, 4, 256, 8, 8), o, &zero); }},
-        {"load : allByte < abs(stride) * height", [&] { load32_ARGB(image, r, RawBuffer(p, 32, 4, 255, 8, 8), o, &zero); }},
+        {"load : src.pixByte != sizeof(pixel_type)",
+         [&] { load32_A000(image, r, RawBuffer(p, 32, 4, 256, 8, 8), o, &zero); }},
+        {"load : abs(stride) < width * pixByte",
+         [&] { load32_ARGB(image, r, RawBuffer(p, -28, 4, 256, 8, 8), o, &zero); }},
+        {"load : allByte < abs(stride) * height",
+         [&] { load32_ARGB(image, r, RawBuffer(p, 32, 4, 255, 8, 8), o, &zero); }},
         // An oversized description must not pass by wrapping in 32 bits.
         {"load : allByte < abs(stride) * height",
          [&] { load32_ARGB(image, r, RawBuffer(p, 0x40000000, 4, 1024, 8, 4), o, &zero); }},
