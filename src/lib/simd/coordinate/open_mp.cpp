@@ -10,14 +10,12 @@ namespace SIMD {
 
 namespace {
 
-constexpr std::int32_t largestWorkerCount = 128;
-
 std::int32_t offeredWorkerCount()
 {
     const int offered = omp_get_max_threads();
     if (offered < 1)
         return 1;
-    return offered > largestWorkerCount ? largestWorkerCount : offered;
+    return offered > maxParts ? maxParts : offered;
 }
 
 } // namespace

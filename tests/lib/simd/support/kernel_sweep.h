@@ -88,7 +88,7 @@ struct SkewedView {
 };
 
 // Pixels from a small palette (flat areas, repeated values) or noise.
-inline Grid<std::uint32_t> randomGrid32(std::mt19937& random, std::int32_t w, std::int32_t h,
+inline Grid<std::uint32_t> randomGrid32(RasterTest::Random& random, std::int32_t w, std::int32_t h,
                                         const std::vector<std::uint32_t>& palette = {})
 {
     Grid<std::uint32_t> grid(w, h);
@@ -97,7 +97,7 @@ inline Grid<std::uint32_t> randomGrid32(std::mt19937& random, std::int32_t w, st
     return grid;
 }
 
-inline Grid<std::uint8_t> randomGrid8(std::mt19937& random, std::int32_t w, std::int32_t h)
+inline Grid<std::uint8_t> randomGrid8(RasterTest::Random& random, std::int32_t w, std::int32_t h)
 {
     Grid<std::uint8_t> grid(w, h);
     for (auto& p : grid.pixels)

@@ -1,6 +1,6 @@
 #include "lib/simd/image/base/raw_rows.h"
 
-#include "lib/simd/support/raster_test_support.h"
+#include "lib/simd/support/kernel_sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes randomBytes(std::size_t n, unsigned seed)
 {
-    std::mt19937 random(seed);
+    RasterTest::Random random(seed);
     Bytes b(n);
     for (auto& v : b)
         v = static_cast<std::uint8_t>(random());

@@ -62,7 +62,7 @@ TEST(ImageBase, CopyFromGivesEqualPixelsOrFailsReleased)
         EXPECT_TRUE(copy.changed());
 
         Image8 source8(true), copy8(true);
-        std::mt19937 random(4);
+        RasterTest::Random random(4);
         const Grid<std::uint8_t> grid8 = RasterTest::randomGrid8(random, 141, 130);
         source8.create(SIMD::Size(grid8.width, grid8.height));
         RasterTest::store(grid8, source8.source());
@@ -187,7 +187,7 @@ TEST(ImageBase, ColorSetIsCollectedAgainAfterAChangeAndWhileEmpty)
     EXPECT_TRUE(empty.colorSet().empty());
 
     // The colours of a large noisy image, serial and parallel.
-    std::mt19937 random(6);
+    RasterTest::Random random(6);
     const Grid<std::uint32_t> noise = RasterTest::randomGrid32(random, 257, 190);
     std::set<std::uint32_t> expected(noise.pixels.begin(), noise.pixels.end());
     expected.erase(0u);
@@ -236,7 +236,7 @@ TEST(ImageBase, MakeTempColorFindsAnAbsentColour)
     EXPECT_EQ(out, 2u);
 
     // A wide mask on noise answers a colour that the image does not hold.
-    std::mt19937 random(12);
+    RasterTest::Random random(12);
     const Grid<std::uint32_t> noise = RasterTest::randomGrid32(random, 200, 150, {});
     ImageARGB32 noisy(true);
     fill(noisy, noise);

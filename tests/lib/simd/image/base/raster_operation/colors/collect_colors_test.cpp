@@ -56,7 +56,7 @@ bool referenceColors(ColorSet& out, const Grid<std::uint32_t>& image, const Grid
     return result;
 }
 
-RectList listOfType(std::mt19937& random, std::int32_t type, std::int32_t w, std::int32_t h)
+RectList listOfType(RasterTest::Random& random, std::int32_t type, std::int32_t w, std::int32_t h)
 {
     auto rect = [&] {
         std::int32_t l = std::int32_t(random() % (w + 20)) - 10, r = std::int32_t(random() % (w + 20)) - 10;
@@ -83,7 +83,7 @@ struct Picture {
 
 TEST(CollectColors, MatchesSortedUniqueReference)
 {
-    std::mt19937 random(17);
+    RasterTest::Random random(17);
     const Picture pictures[] = {
         {"uniform", {0xFF336699u}},
         {"flat", {0xFFFFFFFFu, 0xFF000000u, 0xFFFF0000u, 0xFF00FF00u, 0x00000000u, 0x00FFFFFFu}},

@@ -123,7 +123,7 @@ bool referenceCopy(Grid<T>& dst, const Grid<T>& src, const Grid<std::uint32_t>* 
     return result;
 }
 
-SIMD::Rect randomRect(std::mt19937& random, std::int32_t w, std::int32_t h)
+SIMD::Rect randomRect(RasterTest::Random& random, std::int32_t w, std::int32_t h)
 {
     auto coordinate = [&](std::int32_t extent) { return std::int32_t(random() % (extent + 40)) - 20; };
     std::int32_t l = coordinate(w), r = coordinate(w), t = coordinate(h), b = coordinate(h);
@@ -134,7 +134,7 @@ SIMD::Rect randomRect(std::mt19937& random, std::int32_t w, std::int32_t h)
     return SIMD::Rect(l, t, r, b);
 }
 
-RectList randomList(std::mt19937& random, std::int32_t type, std::int32_t w, std::int32_t h)
+RectList randomList(RasterTest::Random& random, std::int32_t type, std::int32_t w, std::int32_t h)
 {
     const SIMD::Point offset(std::int32_t(random() % 21) - 10, std::int32_t(random() % 21) - 10);
     if (type == RectList::OneRect || type == RectList::OneRectWithOffset) {
@@ -153,7 +153,7 @@ RectList randomList(std::mt19937& random, std::int32_t type, std::int32_t w, std
 }
 
 // Source pixels rich in the values the transparent forms single out.
-Grid<std::uint32_t> sourceGrid(std::mt19937& random, std::int32_t w, std::int32_t h)
+Grid<std::uint32_t> sourceGrid(RasterTest::Random& random, std::int32_t w, std::int32_t h)
 {
     Grid<std::uint32_t> grid = RasterTest::randomGrid32(random, w, h);
     for (auto& p : grid.pixels) {
@@ -169,7 +169,7 @@ Grid<std::uint32_t> sourceGrid(std::mt19937& random, std::int32_t w, std::int32_
 
 // Mask words: mostly 0 and all ones, with some that only look like a set
 // word (top bits set) and must not select.
-Grid<std::uint32_t> maskGrid(std::mt19937& random, std::int32_t w, std::int32_t h)
+Grid<std::uint32_t> maskGrid(RasterTest::Random& random, std::int32_t w, std::int32_t h)
 {
     const std::vector<std::uint32_t> words = {0,           0xFFFFFFFFu, 0xFFFFFFFFu, 0,
                                               0xFFFFFFFFu, 0xFF000000u, 0x80808080u, 0xFFFFFFFEu};
@@ -197,7 +197,7 @@ class OffsetCopy32 : public testing::TestWithParam<int> {};
 TEST_P(OffsetCopy32, MatchesPerPixelRule)
 {
     const FormIndex form = FormIndex(GetParam());
-    std::mt19937 random(1234 + GetParam());
+    RasterTest::Random random(1234 + GetParam());
     const Layout layouts[] = {
         {37, 11, 29, 17, 37, 11, false}, {1, 1, 1, 1, 1, 1, false},          {150, 140, 160, 131, 150, 140, true},
         {67, 9, 80, 12, 40, 6, false},   {131, 133, 70, 60, 131, 133, true},
@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(AllForms, OffsetCopy32, testing::Range(0, int(FormCount
 // The two 8-bit forms against the same rule.
 TEST(OffsetCopy8, MatchesPerPixelRule)
 {
-    std::mt19937 random(99);
+    RasterTest::Random random(99);
     const Layout layouts[] = {{37, 11, 29, 17, 0, 0, false},
                               {600, 3, 640, 4, 0, 0, false},
                               {150, 140, 160, 131, 0, 0, true},
@@ -276,7 +276,7 @@ TEST(OffsetCopy8, MatchesPerPixelRule)
 // tail) at every start column within a block and every source phase.
 TEST(OffsetCopy, EveryColumnPhaseOfLongRows)
 {
-    std::mt19937 random(5);
+    RasterTest::Random random(5);
     const Grid<std::uint32_t> srcGrid = sourceGrid(random, 300, 2);
     const Grid<std::uint32_t> mGrid = maskGrid(random, 300, 2);
     auto src = RasterTest::makeImage(srcGrid);
@@ -374,7 +374,7 @@ TEST(OffsetCopy, TransparentWordAndExactMaskWords)
 // empty lists give false and change nothing.
 TEST(OffsetCopy, HandOversAndRefusals)
 {
-    std::mt19937 random(3);
+    RasterTest::Random random(3);
     const Grid<std::uint32_t> srcGrid = sourceGrid(random, 40, 30);
     const Grid<std::uint32_t> dstGrid = RasterTest::randomGrid32(random, 40, 30);
     auto src = RasterTest::makeImage(srcGrid);
@@ -418,7 +418,7 @@ TEST(OffsetCopy, HandOversAndRefusals)
 // copy through a temporary image, in both directions of overlap.
 TEST(OffsetCopy, OverlappingSourceReadsThePixelsBeforeTheCopy)
 {
-    std::mt19937 random(8);
+    RasterTest::Random random(8);
     for (const bool parallel : {false, true}) {
         RasterTest::WorkerCount workers(parallel ? 4 : 1);
         for (const SIMD::Point& at : {SIMD::Point(3, 2), SIMD::Point(0, 0), SIMD::Point(-5, -1), SIMD::Point(9, -4)}) {

@@ -41,7 +41,7 @@ std::uint32_t premultiplied(std::uint32_t w)
 
 void fillImage(ImageSource32& image, unsigned seed)
 {
-    std::mt19937 random(seed);
+    RasterTest::Random random(seed);
     const std::uint32_t some[] = {0u, 0xFF000000u, 0x00FFFFFFu, 0xFFFFFFFFu, 0x00FF0000u, 0x80402010u};
     for (std::int32_t y = 0; y < image.height(); ++y)
         for (std::int32_t x = 0; x < image.width(); ++x)
