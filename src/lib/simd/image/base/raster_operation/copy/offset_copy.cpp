@@ -41,8 +41,10 @@ struct CopyRule {
           channelMaskBlock(loadAligned(op.channelMaskVector.data())), zeroBlock(loadAligned(op.zeroVector.data())),
           maskOnBlock(broadcast<Pixel>(op.maskOnValue)),
           // A copy of whole pixels that would push out the last-level cache
-          // stores its whole blocks past the caches, as memcpy does.
-          streaming(!Bits::readsDestination && !Selection::readsMaskImage &&
+          // stores its blocks past the caches, as memcpy does. Not the
+          // transparent forms: streaming and ordinary stores into the same
+          // cache lines cost more than either alone.
+          streaming(!Bits::readsDestination && !Source::skipsTransparent && !Selection::readsMaskImage &&
                     op.operation.runBytes >= streamingStoreBytes())
     {
     }
