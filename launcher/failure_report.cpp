@@ -115,12 +115,12 @@ void Launcher::ShowStartupError(const StartupReport& report)
     if (!folder.empty()) {
         const std::string reportPath = folder + "/StartupError.txt";
         try {
-            os::AtomicReplace file(reportPath, os::AtomicReplace::Links::ReplaceLink);
+            OS::AtomicReplace file(reportPath, OS::AtomicReplace::Links::ReplaceLink);
             const QByteArray bytes = clipboardText.toUtf8();
             file.write(bytes.constData(), std::size_t(bytes.size()));
             file.commit();
             text += to_CString1(4313, QString::fromStdString(reportPath));
-        } catch (const os::FileError&) {
+        } catch (const OS::FileError&) {
             // The report still reaches the screen or standard error.
         }
     }

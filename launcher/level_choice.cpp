@@ -40,8 +40,8 @@ bool ReadProfileString(const std::string& path, const std::string& section, cons
     // a regular file, is no boot list.
     std::string text;
     try {
-        text = os::readFileBounded(path, maxBootListBytes);
-    } catch (const os::FileError&) {
+        text = OS::readFileBounded(path, maxBootListBytes);
+    } catch (const OS::FileError&) {
         return false;
     }
     std::istringstream in(text);

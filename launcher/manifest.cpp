@@ -47,8 +47,8 @@ bool ReadManifest(const std::string& path, const unsigned char* publicKey, Manif
     // folder in its place is refused at once.
     std::string text;
     try {
-        text = os::readFileBounded(path, maxManifestBytes);
-    } catch (const os::FileError& e) {
+        text = OS::readFileBounded(path, maxManifestBytes);
+    } catch (const OS::FileError& e) {
         code = failure(ManifestUnreadable, e.error());
         return false;
     }
@@ -96,8 +96,8 @@ int OpenVerified(const std::string& path, const ManifestEntry* entry)
     // regular file is refused at the open.
     int fd = -1;
     try {
-        fd = os::ReadFile(path).release();
-    } catch (const os::FileError& e) {
+        fd = OS::ReadFile(path).release();
+    } catch (const OS::FileError& e) {
         errno = e.error();
         return -1;
     }

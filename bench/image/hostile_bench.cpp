@@ -126,11 +126,11 @@ std::pair<double, bool> readInChild(const void* data, std::size_t size)
 {
     return peakInChild([&] {
         try {
-            auto source = os::image::openBitmapSource(os::image::memoryStream(data, size, "f"), 0, {});
+            auto source = OS::Image::openBitmapSource(OS::Image::memoryStream(data, size, "f"), 0, {});
             for (std::uint32_t y = 0; y < source->height(); ++y)
                 benchmark::DoNotOptimize(source->row(y));
             return false;
-        } catch (const os::image::CodecError&) {
+        } catch (const OS::Image::CodecError&) {
             return true;
         }
     });

@@ -1,7 +1,7 @@
 #include "main/celvane_app.h"
 
 #include "common/product/product.h"
-#include "lib/simd/build_level.h"
+#include "main/cpu_level_check.h"
 
 #include <QMainWindow>
 
@@ -18,7 +18,7 @@ CCelvaneApp::CCelvaneApp()
 {
     std::u16string message;
     startupErrorText.clear();
-    if (!SIMD::checkCpuLevel(message)) {
+    if (!checkCpuLevel(message)) {
         startupErrorText = QString::fromStdU16String(message);
         return;
     }

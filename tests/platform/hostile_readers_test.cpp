@@ -147,11 +147,11 @@ std::string imageRefusal(const std::string& path)
 std::string memoryRefusal(const Bytes& file)
 {
     try {
-        auto source = os::image::openBitmapSource(os::image::memoryStream(file.data(), file.size(), "f"), 0, {});
+        auto source = OS::Image::openBitmapSource(OS::Image::memoryStream(file.data(), file.size(), "f"), 0, {});
         for (std::uint32_t y = 0; y < source->height(); ++y)
             source->row(y);
         return "";
-    } catch (const os::image::CodecError& e) {
+    } catch (const OS::Image::CodecError& e) {
         return e.reason();
     }
 }
@@ -274,19 +274,19 @@ TEST(HostileReaders, ImagesThatAskForMoreWorkThanTheyCanNeedAreRefusedEarly)
     for (const auto& [scans, refused] : {std::pair{20, false}, std::pair{120, true}}) {
         const QByteArray file = withScans(progressive, scans);
         try {
-            auto s = os::image::openBitmapSource(os::image::memoryStream(file.constData(), std::size_t(file.size()), "f"), 0, {});
+            auto s = OS::Image::openBitmapSource(OS::Image::memoryStream(file.constData(), std::size_t(file.size()), "f"), 0, {});
             EXPECT_FALSE(refused) << scans << " scans were accepted";
             EXPECT_EQ(s->decoderBytes(), std::uint64_t(513) * 513 * 128) << "the coefficient buffer is counted";
-        } catch (const os::image::CodecError& e) {
+        } catch (const OS::Image::CodecError& e) {
             EXPECT_TRUE(refused) << e.what();
             EXPECT_EQ(e.reason().rfind("too many scans", 0), 0u) << e.what();
         }
     }
     const QByteArray small = withScans(jpegOf(16, 16, true), 300);
     try {
-        os::image::openBitmapSource(os::image::memoryStream(small.constData(), std::size_t(small.size()), "f"), 0, {});
+        OS::Image::openBitmapSource(OS::Image::memoryStream(small.constData(), std::size_t(small.size()), "f"), 0, {});
         ADD_FAILURE() << "300 scans were accepted";
-    } catch (const os::image::CodecError& e) {
+    } catch (const OS::Image::CodecError& e) {
         EXPECT_EQ(e.reason().rfind("too many scans", 0), 0u) << e.what();
     }
 
@@ -302,7 +302,7 @@ TEST(HostileReaders, ImagesThatAskForMoreWorkThanTheyCanNeedAreRefusedEarly)
     }
     commented += baseline.mid(2);
     auto withComments =
-        os::image::openBitmapSource(os::image::memoryStream(commented.constData(), std::size_t(commented.size()), "f"), 0, {});
+        OS::Image::openBitmapSource(OS::Image::memoryStream(commented.constData(), std::size_t(commented.size()), "f"), 0, {});
     EXPECT_EQ(withComments->comment(), u"first");
     EXPECT_EQ(withComments->decoderBytes(), 0u);
 }
@@ -336,18 +336,18 @@ TEST(HostileReaders, WriteErrorsNameTheFileOnce)
     const std::string path = dir.filePath(QStringLiteral("x")).toStdString();
     writeText(path, "");
     const std::uint8_t pixels[64 * 4] = {};
-    os::image::EncodePage page;
+    OS::Image::EncodePage page;
     page.rows = pixels;
     page.stride = 64 * 4;
     page.byteSize = sizeof pixels;
-    for (const auto format : {os::image::FileFormat::Png, os::image::FileFormat::Tiff}) {
+    for (const auto format : {OS::Image::FileFormat::Png, OS::Image::FileFormat::Tiff}) {
         // A descriptor open for reading only: every write fails.
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        os::image::ByteSink sink(fd, "x.img");
+        OS::Image::ByteSink sink(fd, "x.img");
         try {
-            os::image::encodeImage(format, sink, 64, 1, {page}, {});
+            OS::Image::encodeImage(format, sink, 64, 1, {page}, {});
             ADD_FAILURE() << "the write did not fail";
-        } catch (const os::image::CodecError& e) {
+        } catch (const OS::Image::CodecError& e) {
             const std::string what = e.what();
             EXPECT_EQ(what.rfind("x.img: ", 0), 0u) << what;
             EXPECT_EQ(what.find("x.img", 1), std::string::npos) << "named twice: " << what;

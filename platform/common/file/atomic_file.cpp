@@ -9,7 +9,7 @@ void asWriteError(Step step)
 {
     try {
         step();
-    } catch (const os::FileError& e) {
+    } catch (const OS::FileError& e) {
         throw WriteError(e.what());
     }
 }

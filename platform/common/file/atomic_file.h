@@ -2,7 +2,7 @@
 // bytes go to a temporary file in the target's folder (unnamed where the
 // file system allows it), which is flushed to disk and renamed over the
 // target only on commit(). A target that is a symbolic link is replaced
-// where the link points, and the link stays. Built on os::AtomicReplace.
+// where the link points, and the link stays. Built on OS::AtomicReplace.
 #pragma once
 
 #include "os/file/file_access.h"
@@ -48,7 +48,7 @@ public:
 
 private:
     std::filesystem::path target_;
-    std::optional<os::AtomicReplace> replace_;
+    std::optional<OS::AtomicReplace> replace_;
 };
 
 // Writes the whole of data to target through an AtomicFile.

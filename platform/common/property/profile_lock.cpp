@@ -22,8 +22,8 @@ bool ProfileLock::tryLock(const std::filesystem::path& lockFile)
     bool created = false;
     int fd = -1;
     try {
-        fd = os::openLockFile(lockFile.string(), created);
-    } catch (const os::FileError& e) {
+        fd = OS::openLockFile(lockFile.string(), created);
+    } catch (const OS::FileError& e) {
         error_ = e.what();
         return false;
     }

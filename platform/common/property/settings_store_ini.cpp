@@ -27,7 +27,7 @@ IniDocument readSettingsFile(const std::filesystem::path& path, bool& existed)
     existed = false;
     QByteArray bytes;
     try {
-        const os::ReadFile file(path.string());
+        const OS::ReadFile file(path.string());
         existed = true;
         if (file.size() > maxSettingsFileBytes)
             throw FormatError(path.string() + ": the file is larger than " +
@@ -41,7 +41,7 @@ IniDocument readSettingsFile(const std::filesystem::path& path, bool& existed)
             const std::string read = file.readAll(maxSettingsFileBytes);
             bytes = QByteArray(read.data(), qsizetype(read.size()));
         }
-    } catch (const os::FileError& e) {
+    } catch (const OS::FileError& e) {
         if (e.error() == ENOENT && !existed)
             return IniDocument{};
         if (e.error() == EFBIG)

@@ -22,7 +22,7 @@
 
 namespace Kestrova {
 
-namespace os::image {
+namespace OS::Image {
 class BitmapSource;
 }
 
@@ -61,7 +61,7 @@ class IWICImagingFactory;
 // records that hold it; rows are decoded on the first copy.
 class IWICBitmapSource {
 public:
-    explicit IWICBitmapSource(std::unique_ptr<os::image::BitmapSource> source);
+    explicit IWICBitmapSource(std::unique_ptr<OS::Image::BitmapSource> source);
     ~IWICBitmapSource();
     IWICBitmapSource(const IWICBitmapSource&) = delete;
     IWICBitmapSource& operator=(const IWICBitmapSource&) = delete;
@@ -69,12 +69,12 @@ public:
     // The frame's size; E_POINTER for a null argument.
     HRESULT GetSize(std::uint32_t* width, std::uint32_t* height) const;
 
-    os::image::BitmapSource& frame() { return *source_; }
-    const os::image::BitmapSource& frame() const { return *source_; }
+    OS::Image::BitmapSource& frame() { return *source_; }
+    const OS::Image::BitmapSource& frame() const { return *source_; }
     std::mutex& mutex() { return mutex_; }
 
 private:
-    std::unique_ptr<os::image::BitmapSource> source_;
+    std::unique_ptr<OS::Image::BitmapSource> source_;
     std::mutex mutex_;
 };
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <unistd.h>
 
-namespace Kestrova::os {
+namespace Kestrova::OS {
 
 namespace {
 
@@ -350,4 +350,4 @@ void AtomicReplace::commit()
 
 void AtomicReplace::fail(const std::string& reason, int error) const { throw FileError(target_, reason, error); }
 
-} // namespace Kestrova::os
+} // namespace Kestrova::OS

@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace Kestrova::os {
+namespace Kestrova::OS {
 
 // A file that cannot be opened, read or replaced. what() is
 // "<path>: <reason>"; error() the errno of the failing call (or the one
@@ -124,4 +124,4 @@ private:
 // every replace. Answers how many went.
 int removeStaleTemporaries(const std::string& target);
 
-} // namespace Kestrova::os
+} // namespace Kestrova::OS

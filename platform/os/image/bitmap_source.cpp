@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 void BitmapSource::fail(const std::string& reason) const { throw CodecError(stream_->name(), reason); }
 
@@ -127,8 +127,8 @@ std::unique_ptr<BitmapSource> openBitmapSource(std::shared_ptr<ByteStream> strea
 
 std::u16string commentText(const char* bytes, std::size_t size)
 {
-    if (size > kMaxCommentBytes) {
-        size = kMaxCommentBytes;
+    if (size > maxCommentBytes) {
+        size = maxCommentBytes;
         // Cut before a UTF-8 sequence that the limit splits.
         while (size > 0 && (static_cast<unsigned char>(bytes[size]) & 0xC0) == 0x80)
             --size;
@@ -142,4 +142,4 @@ std::u16string commentText(const char* bytes, std::size_t size)
     return text.toStdU16String();
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

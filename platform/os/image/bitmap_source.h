@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 enum class Container : std::uint8_t { Png, Tiff, Jpeg, Bmp };
 
@@ -24,9 +24,9 @@ struct DecodeLimits {
 };
 
 // Most frames a multi-page file is taken to have; later frames are ignored.
-constexpr std::uint32_t kMaxFrames = 1024;
+constexpr std::uint32_t maxFrames = 1024;
 // Longest comment or page name kept, in bytes of the file.
-constexpr std::size_t kMaxCommentBytes = 4096;
+constexpr std::size_t maxCommentBytes = 4096;
 
 // Where a decoder puts a frame's rows: row y (in the source's format())
 // is written at rowBuffer(y), then rowDone(y) is called, for y = 0, 1, ...
@@ -114,8 +114,8 @@ std::unique_ptr<BitmapSource> openBmp(std::shared_ptr<ByteStream> stream, std::u
 std::unique_ptr<BitmapSource> openBitmapSource(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex, const DecodeLimits& limits);
 
 // Latin-1 or UTF-8 bytes of a file to UTF-16 (UTF-8 when valid), cut at
-// kMaxCommentBytes before a character the cap splits. Readers hand over up
-// to kMaxCommentBytes + 1 bytes, so that a text cut at the cap is seen as cut.
+// maxCommentBytes before a character the cap splits. Readers hand over up
+// to maxCommentBytes + 1 bytes, so that a text cut at the cap is seen as cut.
 std::u16string commentText(const char* bytes, std::size_t size);
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

@@ -10,13 +10,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 namespace {
 
 class FileStream final : public ByteStream {
 public:
-    explicit FileStream(os::ReadFile file)
+    explicit FileStream(OS::ReadFile file)
         : ByteStream(file.path()), size_(file.size()), file_(std::move(file))
     {
     }
@@ -28,10 +28,10 @@ public:
         size = std::size_t(std::min<std::uint64_t>(size, size_ - offset));
         // Decoders read in small pieces (chunk headers, scan lines): those
         // come from a read-ahead buffer instead of one system call each.
-        if (size < kBuffer / 4) {
+        if (size < bufferBytes / 4) {
             if (offset < bufferStart_ || offset + size > bufferStart_ + bufferFill_) {
                 bufferStart_ = offset;
-                bufferFill_ = direct(offset, buffer_.get(), kBuffer);
+                bufferFill_ = direct(offset, buffer_.get(), bufferBytes);
             }
             const std::size_t n = std::size_t(std::min<std::uint64_t>(size, bufferStart_ + bufferFill_ - offset));
             std::memcpy(data, buffer_.get() + (offset - bufferStart_), n);
@@ -42,21 +42,21 @@ public:
     std::uint64_t size() const override { return size_; }
 
 private:
-    static constexpr std::size_t kBuffer = 64 * 1024;
+    static constexpr std::size_t bufferBytes = 64 * 1024;
 
     std::size_t direct(std::uint64_t offset, void* data, std::size_t size)
     {
         size = std::size_t(std::min<std::uint64_t>(size, size_ - offset));
         try {
             return file_.readAt(offset, data, size);
-        } catch (const os::FileError& e) {
+        } catch (const OS::FileError& e) {
             throw CodecError(name(), e.reason());
         }
     }
 
     std::uint64_t size_;
-    os::ReadFile file_;
-    std::unique_ptr<std::uint8_t[]> buffer_ = std::make_unique<std::uint8_t[]>(kBuffer);
+    OS::ReadFile file_;
+    std::unique_ptr<std::uint8_t[]> buffer_ = std::make_unique<std::uint8_t[]>(bufferBytes);
     std::uint64_t bufferStart_ = 0;
     std::size_t bufferFill_ = 0;
 };
@@ -89,8 +89,8 @@ std::shared_ptr<ByteStream> openFileStream(const std::string& path)
     // A FIFO or device given as an image must not hang the caller; only
     // regular files are read.
     try {
-        return std::make_shared<FileStream>(os::ReadFile(path));
-    } catch (const os::FileError& e) {
+        return std::make_shared<FileStream>(OS::ReadFile(path));
+    } catch (const OS::FileError& e) {
         throw CodecError(path, e.reason());
     }
 }
@@ -121,4 +121,4 @@ std::size_t ByteSink::readAt(std::uint64_t offset, void* data, std::size_t size)
     return n < 0 ? 0 : std::size_t(n);
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

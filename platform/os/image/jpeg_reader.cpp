@@ -12,20 +12,20 @@
 #include <csetjmp>
 #include <cstring>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 namespace {
 
 // A progressive file may carry thousands of tiny scans that each cost a
 // pass over the whole image; more than this many is refused.
-constexpr int kMaxScans = 256;
+constexpr int maxScans = 256;
 // Each scan of a progressive file is a pass over the blocks of the
 // components it holds: the scans times the blocks may be at most this many
 // times the blocks (plus a fixed amount for small images), so that the
 // work stays linear in the image's size. Progressive writers use about
 // ten scans.
-constexpr std::uint64_t kMaxScanPassesPerBlock = 32;
-constexpr std::uint64_t kFreeScanBlocks = std::uint64_t(1) << 24;
+constexpr std::uint64_t maxScanPassesPerBlock = 32;
+constexpr std::uint64_t freeScanBlocks = std::uint64_t(1) << 24;
 
 struct JpegContext {
     jpeg_decompress_struct cinfo;
@@ -40,7 +40,7 @@ struct JpegContext {
     bool created = false;
     // The first comment, up to one byte over the cap (so that commentText
     // knows it cuts the text); later comments are skipped, not kept.
-    char comment[kMaxCommentBytes + 1] = {};
+    char comment[maxCommentBytes + 1] = {};
     std::size_t commentSize = 0;
     bool sawComment = false;
 };
@@ -121,7 +121,7 @@ boolean jpegComment(j_decompress_ptr d)
 void jpegProgress(j_common_ptr c)
 {
     auto* d = reinterpret_cast<j_decompress_ptr>(c);
-    if (d->input_scan_number > kMaxScans) {
+    if (d->input_scan_number > maxScans) {
         JpegContext* ctx = contextOf(c);
         std::snprintf(ctx->error, sizeof ctx->error, "too many scans");
         std::longjmp(ctx->jump, 1);
@@ -263,7 +263,7 @@ public:
             // The decoder keeps every coefficient of the image: 64 of 2 bytes a block.
             decoderBytes_ = blocks * 64 * sizeof(JCOEF);
             const std::uint64_t scans = countScans(*stream_);
-            if (scans > std::uint64_t(kMaxScans) || scans * blocks > kMaxScanPassesPerBlock * blocks + kFreeScanBlocks)
+            if (scans > std::uint64_t(maxScans) || scans * blocks > maxScanPassesPerBlock * blocks + freeScanBlocks)
                 fail("too many scans (" + std::to_string(scans) + ") for the image's size");
         }
         if (space == JCS_CMYK || space == JCS_YCCK)
@@ -307,4 +307,4 @@ std::unique_ptr<BitmapSource> openJpeg(std::shared_ptr<ByteStream> stream, std::
     return std::make_unique<JpegSource>(std::move(stream), limits);
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 namespace {
 
@@ -171,7 +171,7 @@ std::string pngReason(const PngContext& ctx, const char* fallback)
 
 // Deflate expands at most 1032 times: a stream smaller than that share of
 // the image's bytes cannot hold the image.
-constexpr std::uint64_t kDeflateMaxRatio = 1032;
+constexpr std::uint64_t deflateMaxRatio = 1032;
 
 std::uint32_t bigEndian32(const std::uint8_t* p)
 {
@@ -224,7 +224,7 @@ std::string checkChunks(ByteStream& stream)
     }
     if (!image)
         return at >= size ? "truncated" : "";
-    if (needed > 0 && compressed * kDeflateMaxRatio + 64 < needed)
+    if (needed > 0 && compressed * deflateMaxRatio + 64 < needed)
         return "truncated (too little image data for the declared size)";
     // A stored (uncompressed) stream is the largest a writer makes: a
     // little over the image's bytes. Twice that plus 64 KiB is generous.
@@ -313,4 +313,4 @@ std::unique_ptr<BitmapSource> openPng(std::shared_ptr<ByteStream> stream, std::u
     return std::make_unique<PngSource>(std::move(stream), limits);
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 namespace {
 
@@ -100,4 +100,4 @@ void writePng(ByteSink& sink, std::uint32_t width, std::uint32_t height, const E
         throw CodecError(sink.name(), error);
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

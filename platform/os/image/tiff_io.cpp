@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <mutex>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 namespace {
 
@@ -108,4 +108,4 @@ TIFF* openTiffClient(TiffHandle& handle, const char* mode, std::uint64_t maxSing
     return tif;
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

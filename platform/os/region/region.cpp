@@ -9,7 +9,7 @@
 #include <memory>
 #include <new>
 
-namespace Kestrova::os::region {
+namespace Kestrova::OS::Region {
 
 HRGN newRegion()
 {
@@ -106,9 +106,9 @@ constexpr std::uint32_t rectSize = sizeof(RECT);
 
 } // namespace
 
-} // namespace Kestrova::os::region
+} // namespace Kestrova::OS::Region
 
-using namespace Kestrova::os::region;
+using namespace Kestrova::OS::Region;
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom)
 {

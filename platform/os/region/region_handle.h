@@ -13,7 +13,7 @@ struct HRGN__ {
     pixman_region32_t region;
 };
 
-namespace Kestrova::os::region {
+namespace Kestrova::OS::Region {
 
 inline std::int32_t clampCoordinate(std::int64_t value)
 {
@@ -39,4 +39,4 @@ struct RowSpan {
 // sorted in place. Null with ENOMEM.
 HRGN regionFromRowSpans(std::vector<RowSpan>& spans);
 
-} // namespace Kestrova::os::region
+} // namespace Kestrova::OS::Region

@@ -17,7 +17,7 @@
 #include <cerrno>
 #include <new>
 
-namespace Kestrova::os::region {
+namespace Kestrova::OS::Region {
 namespace {
 
 struct HEdge {
@@ -208,7 +208,7 @@ void trace(const pixman_region32_t* region, std::vector<std::vector<POINT>>& loo
 }
 
 } // namespace
-} // namespace Kestrova::os::region
+} // namespace Kestrova::OS::Region
 
 bool GetRgnOutline(HRGN region, std::vector<std::vector<POINT>>& loops)
 {
@@ -218,7 +218,7 @@ bool GetRgnOutline(HRGN region, std::vector<std::vector<POINT>>& loops)
         return false;
     }
     try {
-        Kestrova::os::region::trace(&region->region, loops);
+        Kestrova::OS::Region::trace(&region->region, loops);
     } catch (const std::bad_alloc&) {
         loops.clear();
         errno = ENOMEM;

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <new>
 
-namespace Kestrova::os::region {
+namespace Kestrova::OS::Region {
 namespace {
 
 using u128 = unsigned __int128;
@@ -255,9 +255,9 @@ void widenedSpans(std::vector<RowSpan>& spans, const POINT* points, int count, b
 }
 
 } // namespace
-} // namespace Kestrova::os::region
+} // namespace Kestrova::OS::Region
 
-using namespace Kestrova::os::region;
+using namespace Kestrova::OS::Region;
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom)
 {

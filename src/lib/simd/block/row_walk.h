@@ -1,5 +1,10 @@
-// The row walk of the block kernels: single pixels from left up to the first
-// 32-byte boundary of the destination row, then 32-byte blocks in groups of
+// The two row walks of the block kernels. walkRow is the walk of every
+// kernel that works on destination rows (the rectangle-list families, through
+// rectKernel); walkSpan is the walk of the copies between an image and raw
+// rows (the load and store family, the raw-row fills).
+//
+// walkRow: single pixels from left up to the first 32-byte boundary of the
+// destination row, then 32-byte blocks in groups of
 // sixteen, four and one while a group starts below right minus its width,
 // then single pixels up to right. So the body never reaches the last two
 // columns, and no block covers a pixel outside left..right.

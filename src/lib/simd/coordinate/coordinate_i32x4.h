@@ -25,7 +25,7 @@ using ::RECT;
 using ::SIZE;
 
 // The value that marks a lane as not set.
-inline constexpr std::int32_t unsetCoordinate = coordinate_bits::unset;
+inline constexpr std::int32_t unsetCoordinate = CoordinateBits::unset;
 
 class CoordinateI32x4 {
 public:

@@ -23,8 +23,8 @@ void reportAssertion(const char* condition, const char* file, int line);
 #define SIMD_SOURCE_FILE __FILE__
 #endif
 
-#define SIMD_ASSERT(condition)                                      \
-    do {                                                            \
-        if (!(condition))                                           \
-            ::SIMD::reportAssertion(#condition, SIMD_SOURCE_FILE, __LINE__); \
+#define SIMD_ASSERT(condition)                                                                                         \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            ::SIMD::reportAssertion(#condition, SIMD_SOURCE_FILE, __LINE__);                                           \
     } while (false)

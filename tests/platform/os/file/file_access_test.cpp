@@ -91,9 +91,9 @@ TEST_F(HostileFiles, ReadingRefusesEverySpecialFileAtOnceWithItsReason)
     };
     for (const auto& c : cases) {
         try {
-            os::ReadFile file(path(c.name));
+            OS::ReadFile file(path(c.name));
             ADD_FAILURE() << c.name << " was opened";
-        } catch (const os::FileError& e) {
+        } catch (const OS::FileError& e) {
             EXPECT_EQ(e.error(), c.error) << c.name << ": " << e.what();
             EXPECT_EQ(e.path(), path(c.name));
             EXPECT_EQ(std::string(e.what()).rfind(path(c.name) + ": ", 0), 0u) << "the path comes first: " << e.what();
@@ -106,18 +106,18 @@ TEST_F(HostileFiles, ReadingRefusesEverySpecialFileAtOnceWithItsReason)
 
 TEST_F(HostileFiles, ReadsAreBoundedBeforeAnythingIsRead)
 {
-    EXPECT_EQ(os::readFileBounded(path("regular"), 10), "1234567890");
+    EXPECT_EQ(OS::readFileBounded(path("regular"), 10), "1234567890");
     try {
-        os::readFileBounded(path("regular"), 9);
+        OS::readFileBounded(path("regular"), 9);
         ADD_FAILURE() << "a file over the bound was read";
-    } catch (const os::FileError& e) {
+    } catch (const OS::FileError& e) {
         EXPECT_EQ(e.error(), EFBIG);
         EXPECT_EQ(e.reason(), "is larger than 9 bytes");
     }
     // A file that grows while it is read is cut off at the bound too.
-    const os::ReadFile file(path("regular"));
+    const OS::ReadFile file(path("regular"));
     writeText(path("regular"), std::string(100, 'x'));
-    EXPECT_THROW(file.readAll(50), os::FileError);
+    EXPECT_THROW(file.readAll(50), OS::FileError);
     char byte = 0;
     EXPECT_EQ(file.readAt(99, &byte, 10), 1u) << "reads are short only at the end";
 }
@@ -128,19 +128,19 @@ TEST_F(HostileFiles, LockFilesAreNeverFollowedNorTruncated)
     // A link planted as the lock file: refused, its target untouched.
     ASSERT_EQ(::symlink(path("regular").c_str(), path("link.lock").c_str()), 0);
     try {
-        os::openLockFile(path("link.lock"), created);
+        OS::openLockFile(path("link.lock"), created);
         ADD_FAILURE() << "a link was opened as a lock file";
-    } catch (const os::FileError& e) {
+    } catch (const OS::FileError& e) {
         EXPECT_EQ(e.error(), ELOOP);
     }
     EXPECT_EQ(readText(path("regular")), "1234567890");
     for (const char* name : {"fifo", "folder"})
-        EXPECT_THROW(os::openLockFile(path(name), created), os::FileError) << name;
+        EXPECT_THROW(OS::openLockFile(path(name), created), OS::FileError) << name;
 
-    int fd = os::openLockFile(path("new.lock"), created);
+    int fd = OS::openLockFile(path("new.lock"), created);
     EXPECT_TRUE(created);
     ::close(fd);
-    fd = os::openLockFile(path("regular"), created);
+    fd = OS::openLockFile(path("regular"), created);
     EXPECT_FALSE(created) << "an existing file is not one this call made";
     ::close(fd);
     EXPECT_EQ(readText(path("regular")), "1234567890");
@@ -153,7 +153,7 @@ TEST_F(HostileFiles, ReplacingFollowsLinksOnlyWhereAsked)
     ::chmod(path("regular").c_str(), 0640);
     ASSERT_EQ(::symlink("regular", path("settings.ini").c_str()), 0);
     {
-        os::AtomicReplace out(path("settings.ini"));
+        OS::AtomicReplace out(path("settings.ini"));
         EXPECT_EQ(out.replacedPath(), std::filesystem::canonical(path("regular")).string());
         out.write("new", 3);
         out.commit();
@@ -165,9 +165,9 @@ TEST_F(HostileFiles, ReplacingFollowsLinksOnlyWhereAsked)
     // A dangling link, a folder or a FIFO cannot be replaced as a file.
     for (const char* name : {"dangling", "folder", "fifo"}) {
         try {
-            os::AtomicReplace out(path(name));
+            OS::AtomicReplace out(path(name));
             ADD_FAILURE() << name << " was opened for replacing";
-        } catch (const os::FileError& e) {
+        } catch (const OS::FileError& e) {
             EXPECT_EQ(e.path(), path(name));
         }
     }
@@ -176,7 +176,7 @@ TEST_F(HostileFiles, ReplacingFollowsLinksOnlyWhereAsked)
     // For the program's own files the link itself is replaced, never
     // written through; so is a FIFO, without waiting for a reader.
     for (const char* name : {"settings.ini", "link-to-fifo", "fifo"}) {
-        os::AtomicReplace out(path(name), os::AtomicReplace::Links::ReplaceLink);
+        OS::AtomicReplace out(path(name), OS::AtomicReplace::Links::ReplaceLink);
         out.write("report", 6);
         out.commit();
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path(name)))) << name;
@@ -195,7 +195,7 @@ TEST(AtomicReplace, AKilledWriterLeavesNoTemporaryAndStaleOnesGo)
     ASSERT_GE(child, 0);
     if (child == 0) {
         // Killed halfway through a save.
-        os::AtomicReplace out(target);
+        OS::AtomicReplace out(target);
         out.write("half", 4);
         ::raise(SIGKILL);
         ::_exit(0);
@@ -217,7 +217,7 @@ TEST(AtomicReplace, AKilledWriterLeavesNoTemporaryAndStaleOnesGo)
     ::utime(stale.c_str(), &old);
     ::utime(other.c_str(), &old);
     {
-        os::AtomicReplace out(target);
+        OS::AtomicReplace out(target);
         out.write("new", 3);
         out.commit();
     }

@@ -38,8 +38,7 @@ const std::vector<SIMD::Rect>& splitRectsByCores(std::vector<SIMD::Rect>& out, c
     return out;
 }
 
-std::vector<SIMD::Rect>& splitRectIntoBands(std::vector<SIMD::Rect>& out, const SIMD::Rect& rect,
-                                            const std::int32_t& n)
+std::vector<SIMD::Rect>& splitRectIntoBands(std::vector<SIMD::Rect>& out, const SIMD::Rect& rect, const std::int32_t& n)
 {
     std::int64_t h = std::int64_t(rect.bottom()) - rect.top() + 1;
     if (h <= 0)
