@@ -64,10 +64,8 @@ void CCelvaneApp::DoWaitCursor(int code)
     case -2:
         if (waitCursorEnabled) {
             waitCursorEnabled = false;
-            while (waitCursorDepth_ > 0) {
+            while (waitCursorDepth() > 0)
                 AppBase::DoWaitCursor(-1);
-                --waitCursorDepth_;
-            }
         }
         return;
     case -3:
@@ -77,10 +75,6 @@ void CCelvaneApp::DoWaitCursor(int code)
         if (!waitCursorEnabled)
             return;
         AppBase::DoWaitCursor(code);
-        if (code > 0)
-            ++waitCursorDepth_;
-        else if (code < 0 && waitCursorDepth_ > 0)
-            --waitCursorDepth_;
     }
 }
 

@@ -1,5 +1,9 @@
 #include "afx/app/winapp.h"
 
+#include "afx/app/report.h"
+
+#include <QFile>
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QGuiApplication>
@@ -118,12 +122,44 @@ bool AfxHasDisplay()
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+namespace {
+
+AfxMessageBoxHook& messageBoxHook()
+{
+    static AfxMessageBoxHook hook;
+    return hook;
+}
+
+} // namespace
+
+AfxMessageBoxHook AfxSetMessageBoxHook(AfxMessageBoxHook hook) { return std::exchange(messageBoxHook(), std::move(hook)); }
+
+int AfxUnattendedAnswer(unsigned type)
+{
+    switch (type & 0xF) {
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+    case MB_RETRYCANCEL: return IDCANCEL;
+    case MB_YESNO: return IDNO;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    default: return IDOK;
+    }
+}
+
 int AfxShowMessageBox(const QString& text, const QString& caption, unsigned type)
 {
+    if (const AfxMessageBoxHook& hook = messageBoxHook())
+        return hook(text, caption, type);
     const unsigned buttons = type & 0xF;
     if (!AfxHasDisplay()) {
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-        return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
+        const QString log = AfxReportLogPath();
+        if (!log.isEmpty()) {
+            QFile file(log);
+            if (file.open(QIODevice::Append | QIODevice::WriteOnly))
+                file.write((text + QStringLiteral("\n")).toUtf8());
+        }
+        return AfxUnattendedAnswer(type);
     }
     QMessageBox box;
     box.setText(text);
@@ -139,12 +175,19 @@ int AfxShowMessageBox(const QString& text, const QString& caption, unsigned type
     case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     case MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
     case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MB_RETRYCANCEL: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
+    case MB_ABORTRETRYIGNORE:
+        box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+        break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
     }
     switch (box.exec()) {
     case QMessageBox::Cancel: return IDCANCEL;
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;
+    case QMessageBox::Retry: return IDRETRY;
+    case QMessageBox::Abort: return IDABORT;
+    case QMessageBox::Ignore: return IDIGNORE;
     default: return IDOK;
     }
 }

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // Message box types and answers, as the framework's callers pass them.
@@ -15,13 +17,15 @@ enum : unsigned {
     MB_OK = 0x0,
     MB_OKCANCEL = 0x1,
     MB_YESNOCANCEL = 0x3,
+    MB_ABORTRETRYIGNORE = 0x2,
     MB_YESNO = 0x4,
+    MB_RETRYCANCEL = 0x5,
     MB_ICONERROR = 0x10,
     MB_ICONQUESTION = 0x20,
     MB_ICONWARNING = 0x30,
     MB_ICONINFORMATION = 0x40,
 };
-enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
 
 class CWinThread {
 public:
@@ -55,6 +59,8 @@ public:
     virtual int DoMessageBox(const QString& prompt, unsigned type, unsigned promptId);
     // 1 begins a wait cursor, -1 ends one, 0 restores it after a box.
     virtual void DoWaitCursor(int code);
+    // Wait cursors begun and not yet ended.
+    int waitCursorDepth() const { return waitCursorDepth_; }
 
     void SetAppID(const QString& id) { m_pszAppID = id; }
     const QString& appID() const { return m_pszAppID; }
@@ -87,5 +93,16 @@ int AfxMessageBox(const QString& text, unsigned type = MB_OK, unsigned helpId = 
 // its platform draws on a screen (not "offscreen" or "minimal").
 bool AfxHasDisplay();
 
-// The plain message box used by DoMessageBox.
+// The plain message box used by DoMessageBox and the error messages. With a
+// hook installed (tests answer through it) the hook answers instead.
+// Without a display the text is logged (standard error and the report log)
+// and the answer is the safe one of the type: Cancel, else No, else Abort,
+// else OK; never Yes, so no question is taken as agreed.
 int AfxShowMessageBox(const QString& text, const QString& caption, unsigned type);
+
+using AfxMessageBoxHook = std::function<int(const QString& text, const QString& caption, unsigned type)>;
+// Installs a hook (empty: none); answers the previous one.
+AfxMessageBoxHook AfxSetMessageBoxHook(AfxMessageBoxHook hook);
+
+// The answer of a box of this type that nobody sees.
+int AfxUnattendedAnswer(unsigned type);
