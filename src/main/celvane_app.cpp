@@ -3,6 +3,8 @@
 #include "common/product/product.h"
 #include "lib/simd/build_level.h"
 
+#include "afx/wnd/wnd.h"
+
 #include <QMainWindow>
 
 namespace Kestrova {
@@ -33,11 +35,21 @@ bool CCelvaneApp::InitInstance()
 {
     if (hasStartupError())
         return false;
-    auto* frame = new QMainWindow;
-    frame->setWindowTitle(QString::fromStdU16String(key_Celvane_Title));
-    frame->resize(1024, 768);
+    // Until the main frame exists, a plain window that deletes itself
+    // when it is destroyed.
+    struct PlainFrame : CWnd {
+        void PostNcDestroy() override { delete this; }
+    };
+    auto* frame = new PlainFrame;
+    auto* window = new QMainWindow;
+    window->setWindowTitle(QString::fromStdU16String(key_Celvane_Title));
+    window->resize(1024, 768);
+    if (!frame->CreateEx(window)) {
+        delete frame;
+        return false;
+    }
     m_pMainWnd = frame;
-    frame->show();
+    window->show();
     return true;
 }
 

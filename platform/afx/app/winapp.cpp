@@ -1,10 +1,12 @@
 #include "afx/app/winapp.h"
 
 #include "afx/app/report.h"
+#include "afx/app/run_loop.h"
+#include "afx/wnd/message_queue.h"
+#include "afx/wnd/wnd.h"
 
 #include <QFile>
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -12,6 +14,8 @@
 
 #include <csignal>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -57,32 +61,65 @@ void quitOnSignals(QApplication& app)
     });
 }
 
-// Drives CWinThread::OnIdle from the event dispatcher: before the loop
-// blocks, idle passes run with a rising count while they ask for more; the
-// next event that wakes the loop starts the count again.
-void installIdleProcessing(CWinThread& thread)
-{
-    auto* dispatcher = QAbstractEventDispatcher::instance();
-    if (!dispatcher)
-        return;
-    auto count = std::make_shared<long>(0);
-    auto idleDone = std::make_shared<bool>(false);
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [&thread, count, idleDone] {
-        if (*idleDone)
-            return;
-        while (thread.OnIdle((*count)++)) {
-        }
-        *idleDone = true;
-    });
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [count, idleDone] {
-        *count = 0;
-        *idleDone = false;
-    });
-}
-
 } // namespace
 
-bool CWinThread::OnIdle(long) { return false; }
+IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
+IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
+IMPLEMENT_DYNAMIC(CWinAppEx, CWinApp)
+
+bool CWinThread::OnIdle(long count)
+{
+    if (count == 0 && m_pMainWnd) {
+        // Bars, panes and status bar of the main window follow the commands.
+        std::vector<HWND> windows;
+        windows.push_back(m_pMainWnd->GetSafeHwnd());
+        for (QWidget* child : m_pMainWnd->widget()->findChildren<QWidget*>())
+            if (CWnd* wnd = CWnd::FromWidget(child); wnd && wnd->widget() == child)
+                windows.push_back(wnd->GetSafeHwnd());
+        for (HWND hwnd : windows)
+            if (CWnd* wnd = CWnd::FromHandle(hwnd))
+                wnd->SendMessage(WM_IDLEUPDATECMDUI);
+    }
+    return false;
+}
+
+bool CWinThread::PreTranslateMessage(MSG* msg)
+{
+    return CWnd::WalkPreTranslateTree(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullHwnd, msg);
+}
+
+void CWinThread::PumpWaitingMessages()
+{
+    MessageQueue::serveSends();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+int CWinThread::Run()
+{
+    RunLoop::install(*this);
+    MessageQueue::reopen();
+    QApplication::exec();
+    MessageQueue::shutDown();
+    RunLoop::uninstall();
+    return ExitInstance();
+}
+
+const MessageMap* CWinApp::GetThisMessageMap()
+{
+    static constexpr MessageMapEntry entries[] = {
+        onCommand<&CWinApp::OnAppExit>(57665),
+    };
+    static constexpr MessageMap map{&CWinThread::GetThisMessageMap, entries};
+    return &map;
+}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd)
+        m_pMainWnd->SendMessage(WM_CLOSE);
+    else
+        QCoreApplication::quit();
+}
 
 CWinApp::CWinApp() { currentApp = this; }
 
@@ -207,17 +244,18 @@ int AfxWinMain(int argc, char** argv)
     catchQuitSignals();
     QApplication qtApp(argc, argv);
     quitOnSignals(qtApp);
+    MessageQueue::attachToCurrentThread();
+    MessageQueue::reopen();
     int exitCode = 0;
     if (app->InitInstance()) {
-        installIdleProcessing(*app);
-        QApplication::exec();
-        exitCode = app->ExitInstance();
+        exitCode = app->Run();
     } else {
-        delete app->m_pMainWnd;
-        app->m_pMainWnd = nullptr;
+        if (CWnd* main = std::exchange(app->m_pMainWnd, nullptr))
+            main->DestroyWindow();
+        MessageQueue::shutDown();
         exitCode = app->ExitInstance();
     }
-    delete app->m_pMainWnd;
-    app->m_pMainWnd = nullptr;
+    if (CWnd* main = std::exchange(app->m_pMainWnd, nullptr))
+        main->DestroyWindow();
     return exitCode;
 }

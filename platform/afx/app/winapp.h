@@ -6,11 +6,14 @@
 // passes, ExitInstance, whose result is the exit code.
 #pragma once
 
+#include "afx/cmd/cmd_target.h"
+
 #include <QString>
 
 #include <functional>
 
-class QWidget;
+class CWnd;
+class CCommandLineInfo;
 
 // Message box types and answers, as the framework's callers pass them.
 enum : unsigned {
@@ -27,31 +30,53 @@ enum : unsigned {
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
 
-class CWinThread {
+// CWinThread: the user-interface thread's run loop; stands on Qt's event
+// loop (QCoreApplication::exec). It adds the framework's idle passes,
+// pre-translation of input (PreTranslateMessage) and the main window.
+class CWinThread : public CCmdTarget {
+    DECLARE_DYNAMIC(CWinThread)
 public:
     CWinThread() = default;
     CWinThread(const CWinThread&) = delete;
     CWinThread& operator=(const CWinThread&) = delete;
-    virtual ~CWinThread() = default;
+    ~CWinThread() override = default;
 
     virtual bool InitInstance() { return false; }
+    // Runs the event loop with the framework's hooks (see run_loop.h) until
+    // the program quits; answers ExitInstance's result.
+    virtual int Run();
     // Idle processing: called with 0, 1, 2, ... while it answers true and no
-    // event is waiting; the count starts again at 0 after the next event.
+    // event is waiting. Count 0 brings the main window's bars up to date.
     virtual bool OnIdle(long count);
     virtual int ExitInstance() { return exitCode_; }
+    // Input before it is delivered: the walk from the target window up to
+    // the main window (CWnd::WalkPreTranslateTree). True: handled.
+    virtual bool PreTranslateMessage(MSG* msg);
+    // Dispatches every event that waits, so the screen is brought up to
+    // date during a long operation of this thread.
+    void PumpWaitingMessages();
 
-    QWidget* GetMainWnd() const { return m_pMainWnd; }
+    CWnd* GetMainWnd() const { return m_pMainWnd; }
 
-    QWidget* m_pMainWnd = nullptr;
+    CWnd* m_pMainWnd = nullptr;
 
 protected:
     int exitCode_ = 0;
 };
 
+// CWinApp: the application object; stands on QApplication (created by
+// AfxWinMain). It adds message boxes through DoMessageBox, the counted wait
+// cursor, the application identifier and the application's command map
+// (57665 exit closes the main window).
 class CWinApp : public CWinThread {
+    DECLARE_DYNAMIC(CWinApp)
 public:
     CWinApp();
     ~CWinApp() override;
+
+    static const MessageMap* GetThisMessageMap();
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    void OnAppExit();
 
     // Shows a message box for the application; answers the button pressed.
     // Without a display the text goes to standard error and the answer is
@@ -72,7 +97,9 @@ private:
     int waitCursorDepth_ = 0;
 };
 
+// CWinAppEx: a CWinApp (QApplication) with the extended framework's state.
 class CWinAppEx : public CWinApp {
+    DECLARE_DYNAMIC(CWinAppEx)
 public:
     using CWinApp::CWinApp;
 };
