@@ -165,14 +165,13 @@ TEST(Messages, SendsToAClosedWindowOrDuringShutdownAnswerZero)
     ASSERT_TRUE(live.CreateEx(new QWidget));
     std::atomic<LRESULT> waiting{-1};
     std::thread blocked([&, h = live.GetSafeHwnd()] { waiting = SendMessage(h, askMessage, 3, 0); });
-    // Let the worker's send reach the queue, then shut down without serving it.
-    AfxTest::runFor(0);
+    // Shut down without serving the worker's send: it is answered 0.
     while (waiting == -1) {
         MessageQueue::shutDown();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     blocked.join();
-    EXPECT_TRUE(waiting == 0 || waiting == 6) << "answered 0 when shutdown came first";
+    EXPECT_EQ(waiting, 0);
     EXPECT_EQ(SendMessage(live.GetSafeHwnd(), askMessage, 3, 0), 0) << "during shutdown";
     EXPECT_FALSE(live.PostMessage(askMessage));
     MessageQueue::reopen();
