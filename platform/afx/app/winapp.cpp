@@ -1,6 +1,8 @@
 #include "afx/app/winapp.h"
 
+#include "afx/app/command_line.h"
 #include "afx/app/report.h"
+#include "afx/app/settings_store.h"
 #include "afx/app/run_loop.h"
 #include "afx/wnd/message_queue.h"
 #include "afx/wnd/wnd.h"
@@ -111,6 +113,141 @@ const MessageMap* CWinApp::GetThisMessageMap()
     };
     static constexpr MessageMap map{&CWinThread::GetThisMessageMap, entries};
     return &map;
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info)
+{
+    QStringList arguments = QCoreApplication::arguments();
+    if (!arguments.isEmpty())
+        arguments.removeFirst();
+    info.parseArguments(arguments);
+}
+
+bool CWinApp::OpenDocumentFile(const QString&, bool) { return false; }
+
+bool CWinApp::ProcessShellCommand(CCommandLineInfo& info)
+{
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FileNew: OnFileNew(); return true;
+    case CCommandLineInfo::FileOpen: return OpenDocumentFile(info.m_strFileName, true);
+    case CCommandLineInfo::RestartByRestartManager:
+        m_strRestartIdentifier = info.m_strRestartIdentifier;
+        if (!info.m_strFileName.isEmpty())
+            return OpenDocumentFile(info.m_strFileName, true);
+        return true;
+    case CCommandLineInfo::AppRegister:
+    case CCommandLineInfo::AppUnregister:
+    case CCommandLineInfo::FileNothing: return true;
+    default: return false;
+    }
+}
+
+void CWinApp::SetRegistryKey(const QString& key)
+{
+    m_pszRegistryKey = key;
+    if (m_pszProfileName.isEmpty())
+        m_pszProfileName = m_pszAppID.isEmpty() ? QCoreApplication::applicationName() : m_pszAppID;
+}
+
+namespace {
+
+QString registrySection(const CWinApp& app, const QString& section)
+{
+    return QStringLiteral("Software/") + app.m_pszRegistryKey + u'/' + app.m_pszProfileName + u'/' + section;
+}
+
+// Integers and binary data in an INI file are text: decimal, and two
+// hexadecimal digits a byte.
+QString hexOf(const QByteArray& data) { return QString::fromLatin1(data.toHex()); }
+
+} // namespace
+
+int CWinApp::GetProfileInt(const QString& section, const QString& entry, int defaultValue)
+{
+    if (!m_pszRegistryKey.isEmpty()) {
+        CSettingsStoreSP maker;
+        CSettingsStore& store = maker.Create(false, true);
+        int value = defaultValue;
+        if (store.Open(registrySection(*this, section)) && store.Read(entry, value))
+            return value;
+        return defaultValue;
+    }
+    ProfileFile* file = AfxGetProfileFile();
+    if (!file || m_pszProfileName.isEmpty())
+        return defaultValue;
+    const std::optional<QString> text = file->read(m_pszProfileName, section, entry);
+    bool ok = false;
+    const int value = text ? text->trimmed().toInt(&ok) : 0;
+    return ok ? value : defaultValue;
+}
+
+bool CWinApp::WriteProfileInt(const QString& section, const QString& entry, int value)
+{
+    if (!m_pszRegistryKey.isEmpty()) {
+        CSettingsStoreSP maker;
+        CSettingsStore& store = maker.Create(false, false);
+        return store.CreateKey(registrySection(*this, section)) && store.Write(entry, value);
+    }
+    ProfileFile* file = AfxGetProfileFile();
+    return file && !m_pszProfileName.isEmpty() && file->write(m_pszProfileName, section, entry, QString::number(value));
+}
+
+QString CWinApp::GetProfileString(const QString& section, const QString& entry, const QString& defaultValue)
+{
+    if (!m_pszRegistryKey.isEmpty()) {
+        CSettingsStoreSP maker;
+        CSettingsStore& store = maker.Create(false, true);
+        QString value;
+        if (store.Open(registrySection(*this, section)) && store.Read(entry, value))
+            return value;
+        return defaultValue;
+    }
+    ProfileFile* file = AfxGetProfileFile();
+    if (!file || m_pszProfileName.isEmpty())
+        return defaultValue;
+    return file->read(m_pszProfileName, section, entry).value_or(defaultValue);
+}
+
+bool CWinApp::WriteProfileString(const QString& section, const QString& entry, const QString& value)
+{
+    if (!m_pszRegistryKey.isEmpty()) {
+        CSettingsStoreSP maker;
+        CSettingsStore& store = maker.Create(false, false);
+        return store.CreateKey(registrySection(*this, section)) && store.Write(entry, value);
+    }
+    ProfileFile* file = AfxGetProfileFile();
+    return file && !m_pszProfileName.isEmpty() && file->write(m_pszProfileName, section, entry, value);
+}
+
+bool CWinApp::GetProfileBinary(const QString& section, const QString& entry, QByteArray& data)
+{
+    if (!m_pszRegistryKey.isEmpty()) {
+        CSettingsStoreSP maker;
+        CSettingsStore& store = maker.Create(false, true);
+        return store.Open(registrySection(*this, section)) && store.Read(entry, data);
+    }
+    ProfileFile* file = AfxGetProfileFile();
+    if (!file || m_pszProfileName.isEmpty())
+        return false;
+    const std::optional<QString> text = file->read(m_pszProfileName, section, entry);
+    if (!text || text->size() % 2 != 0)
+        return false;
+    const QByteArray bytes = QByteArray::fromHex(text->toLatin1());
+    if (bytes.size() * 2 != text->size())
+        return false;
+    data = bytes;
+    return true;
+}
+
+bool CWinApp::WriteProfileBinary(const QString& section, const QString& entry, const QByteArray& data)
+{
+    if (!m_pszRegistryKey.isEmpty()) {
+        CSettingsStoreSP maker;
+        CSettingsStore& store = maker.Create(false, false);
+        return store.CreateKey(registrySection(*this, section)) && store.Write(entry, data);
+    }
+    ProfileFile* file = AfxGetProfileFile();
+    return file && !m_pszProfileName.isEmpty() && file->write(m_pszProfileName, section, entry, hexOf(data));
 }
 
 void CWinApp::OnAppExit()

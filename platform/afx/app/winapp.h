@@ -78,6 +78,38 @@ public:
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     void OnAppExit();
 
+    // The process's arguments (without the program) through the info's rule.
+    void ParseCommandLine(CCommandLineInfo& info);
+    // Does what the command line asks: a new document, opening its file
+    // (false when that fails), the restart identifier kept for the
+    // restart-manager support; printing and DDE are not supported (false).
+    virtual bool ProcessShellCommand(CCommandLineInfo& info);
+    virtual void OnFileNew() {}
+    // Opens a document; answers whether it opened (the document classes
+    // come with the frame layer).
+    virtual bool OpenDocumentFile(const QString& path, bool addToRecent);
+
+    // The six profile calls. With a registry key they go through
+    // CSettingsStoreSP under "Software/<key>/<profile name>/<section>";
+    // without one and with a profile name, straight to that INI file through
+    // the registered ProfileFile, each write on disk before it returns.
+    int GetProfileInt(const QString& section, const QString& entry, int defaultValue);
+    bool WriteProfileInt(const QString& section, const QString& entry, int value);
+    QString GetProfileString(const QString& section, const QString& entry, const QString& defaultValue = QString());
+    bool WriteProfileString(const QString& section, const QString& entry, const QString& value);
+    bool GetProfileBinary(const QString& section, const QString& entry, QByteArray& data);
+    bool WriteProfileBinary(const QString& section, const QString& entry, const QByteArray& data);
+    void SetRegistryKey(const QString& key);
+
+    QString m_pszRegistryKey;
+    QString m_pszProfileName;
+    QString m_pszHelpFilePath;
+
+    // Restart-manager state; the behaviour lives with the application.
+    unsigned m_dwRestartManagerSupportFlags = 0;
+    int m_nAutosaveInterval = 300000;
+    QString m_strRestartIdentifier;
+
     // Shows a message box for the application; answers the button pressed.
     // Without a display the text goes to standard error and the answer is
     // the default button of the type.
