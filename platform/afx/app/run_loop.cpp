@@ -4,6 +4,7 @@
 #include "afx/app/winapp.h"
 #include "afx/wnd/input_keys.h"
 #include "afx/wnd/message_queue.h"
+#include "afx/wnd/pointer.h"
 #include "afx/wnd/wnd.h"
 
 #include <QAbstractEventDispatcher>
@@ -76,6 +77,12 @@ protected:
         const bool handled =
             AfxCallGuarded(QStringLiteral("PreTranslateMessage"), [&] { return thread_.PreTranslateMessage(&msg); },
                            false);
+        if (type == QEvent::TabletPress || type == QEvent::TabletMove || type == QEvent::TabletRelease) {
+            // The pen reaches the window as pointer messages only.
+            return AfxCallGuarded(QStringLiteral("pointer message"), [&] {
+                return PointerInput::deliver(receiver, static_cast<QTabletEvent*>(event), handled);
+            }, handled);
+        }
         if (handled)
             event->accept();
         return handled;
@@ -211,8 +218,7 @@ bool messageOf(QObject* receiver, QEvent* event, MSG& msg)
         msg.message = event->type() == QEvent::TabletPress    ? WM_POINTERDOWN
                       : event->type() == QEvent::TabletMove ? WM_POINTERUPDATE
                                                             : WM_POINTERUP;
-        msg.wParam = WPARAM(tablet->pointingDevice() ? (tablet->pointingDevice()->uniqueId().numericId() & 0xFFFF)
-                                                     : 1);
+        msg.wParam = PointerInput::pointerIdOf(*tablet);
         msg.pt = {int(tablet->globalPosition().x()), int(tablet->globalPosition().y())};
         msg.lParam = pointParam(msg.pt.x, msg.pt.y);
         return true;
