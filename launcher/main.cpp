@@ -4,8 +4,13 @@
 #include "signing_key.h"
 
 #include "afx/app/winapp.h"
+#include "afx/res/resources.h"
+
+#include <QByteArray>
+#include <QFileInfo>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -27,6 +32,13 @@ void StartLauncher()
     if (!theLauncher->RunLauncher())
         std::exit(-1);
     std::atexit(FreeMainModule);
+    // The layer registers data bundles only when this checked manifest
+    // lists them.
+    std::vector<CheckedFile> files;
+    for (const auto& [name, entry] : theLauncher->manifest().files)
+        files.push_back({QString::fromStdString(name), qint64(entry.size),
+                         QByteArray::fromHex(QByteArray::fromStdString(entry.sha256Hex))});
+    AfxSetCheckedFiles(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath(), std::move(files));
 }
 
 } // namespace
