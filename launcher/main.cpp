@@ -4,12 +4,16 @@
 #include "signing_key.h"
 
 #include "afx/app/winapp.h"
+#include "afx/res/resources.h"
 #include "common/strings/string_table.h"
 
+#include <QByteArray>
+#include <QFileInfo>
 #include <QString>
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -38,6 +42,13 @@ void StartLauncher()
         std::fprintf(stderr, "%s\n", Kestrova::to_CString1(4314, reason).toLocal8Bit().constData());
         std::exit(-1);
     }
+    // The layer registers data bundles only when this checked manifest
+    // lists them.
+    std::vector<CheckedFile> files;
+    for (const auto& [name, entry] : theLauncher->manifest().files)
+        files.push_back({QString::fromStdString(name), qint64(entry.size),
+                         QByteArray::fromHex(QByteArray::fromStdString(entry.sha256Hex))});
+    AfxSetCheckedFiles(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath(), std::move(files));
 }
 
 } // namespace

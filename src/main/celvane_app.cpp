@@ -3,6 +3,8 @@
 #include "common/product/product.h"
 #include "main/cpu_level_check.h"
 
+#include "afx/wnd/wnd.h"
+
 #include <QMainWindow>
 
 namespace Kestrova {
@@ -33,11 +35,21 @@ bool CCelvaneApp::InitInstance()
 {
     if (hasStartupError())
         return false;
-    auto* frame = new QMainWindow;
-    frame->setWindowTitle(QString::fromStdU16String(key_Celvane_Title));
-    frame->resize(1024, 768);
+    // Until the main frame exists, a plain window that deletes itself
+    // when it is destroyed.
+    struct PlainFrame : CWnd {
+        void PostNcDestroy() override { delete this; }
+    };
+    auto* frame = new PlainFrame;
+    auto* window = new QMainWindow;
+    window->setWindowTitle(QString::fromStdU16String(key_Celvane_Title));
+    window->resize(1024, 768);
+    if (!frame->CreateEx(window)) {
+        delete frame;
+        return false;
+    }
     m_pMainWnd = frame;
-    frame->show();
+    window->show();
     return true;
 }
 
@@ -64,10 +76,8 @@ void CCelvaneApp::DoWaitCursor(int code)
     case -2:
         if (waitCursorEnabled) {
             waitCursorEnabled = false;
-            while (waitCursorDepth_ > 0) {
+            while (waitCursorDepth() > 0)
                 AppBase::DoWaitCursor(-1);
-                --waitCursorDepth_;
-            }
         }
         return;
     case -3:
@@ -77,10 +87,6 @@ void CCelvaneApp::DoWaitCursor(int code)
         if (!waitCursorEnabled)
             return;
         AppBase::DoWaitCursor(code);
-        if (code > 0)
-            ++waitCursorDepth_;
-        else if (code < 0 && waitCursorDepth_ > 0)
-            --waitCursorDepth_;
     }
 }
 

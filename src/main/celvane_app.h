@@ -40,10 +40,6 @@ public:
     unsigned long long recoveryTimerId = ~0ull;
 
     void SetOptionBarBusy(unsigned char enabled) { messageBoxesEnabled = enabled != 0; }
-
-private:
-    // Counts wait cursors shown through DoWaitCursor, so -2 can end them.
-    int waitCursorDepth_ = 0;
 };
 
 extern CCelvaneApp theApp;

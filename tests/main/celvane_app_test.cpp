@@ -19,8 +19,10 @@ TEST(CelvaneApp, MessageBoxesRefusedWhileDisabledAndHelpFailureSilent)
     theApp.SetOptionBarBusy(0);
     EXPECT_EQ(theApp.DoMessageBox(QStringLiteral("any"), MB_YESNO, 0), IDCANCEL);
     theApp.SetOptionBarBusy(1);
-    // Offscreen there is no box: the default button answers.
-    EXPECT_EQ(theApp.DoMessageBox(QStringLiteral("any"), MB_YESNO, 0), IDYES);
+    // Offscreen nobody sees the box: the safe answer, never Yes.
+    EXPECT_EQ(theApp.DoMessageBox(QStringLiteral("any"), MB_YESNO, 0), IDNO);
+    EXPECT_EQ(theApp.DoMessageBox(QStringLiteral("any"), MB_YESNOCANCEL, 0), IDCANCEL);
+    EXPECT_EQ(theApp.DoMessageBox(QStringLiteral("any"), MB_OK, 0), IDOK);
 }
 
 TEST(CelvaneApp, WaitCursorSwitchedOffAndOn)

@@ -1,6 +1,14 @@
 #include "afx/app/winapp.h"
 
-#include <QAbstractEventDispatcher>
+#include "afx/app/command_line.h"
+#include "afx/app/report.h"
+#include "afx/app/settings_store.h"
+#include "afx/app/run_loop.h"
+#include "afx/wnd/message_queue.h"
+#include "afx/wnd/wnd.h"
+
+#include <QFile>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -8,6 +16,8 @@
 
 #include <csignal>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -53,32 +63,200 @@ void quitOnSignals(QApplication& app)
     });
 }
 
-// Drives CWinThread::OnIdle from the event dispatcher: before the loop
-// blocks, idle passes run with a rising count while they ask for more; the
-// next event that wakes the loop starts the count again.
-void installIdleProcessing(CWinThread& thread)
+} // namespace
+
+IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
+IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
+IMPLEMENT_DYNAMIC(CWinAppEx, CWinApp)
+
+bool CWinThread::OnIdle(long count)
 {
-    auto* dispatcher = QAbstractEventDispatcher::instance();
-    if (!dispatcher)
-        return;
-    auto count = std::make_shared<long>(0);
-    auto idleDone = std::make_shared<bool>(false);
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [&thread, count, idleDone] {
-        if (*idleDone)
-            return;
-        while (thread.OnIdle((*count)++)) {
-        }
-        *idleDone = true;
-    });
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [count, idleDone] {
-        *count = 0;
-        *idleDone = false;
-    });
+    if (count == 0 && m_pMainWnd) {
+        // Bars, panes and status bar of the main window follow the commands.
+        std::vector<HWND> windows;
+        windows.push_back(m_pMainWnd->GetSafeHwnd());
+        for (QWidget* child : m_pMainWnd->widget()->findChildren<QWidget*>())
+            if (CWnd* wnd = CWnd::FromWidget(child); wnd && wnd->widget() == child)
+                windows.push_back(wnd->GetSafeHwnd());
+        for (HWND hwnd : windows)
+            if (CWnd* wnd = CWnd::FromHandle(hwnd))
+                wnd->SendMessage(WM_IDLEUPDATECMDUI);
+    }
+    return false;
 }
+
+bool CWinThread::PreTranslateMessage(MSG* msg)
+{
+    return CWnd::WalkPreTranslateTree(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullHwnd, msg);
+}
+
+void CWinThread::PumpWaitingMessages()
+{
+    MessageQueue::serveSends();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+int CWinThread::Run()
+{
+    RunLoop::install(*this);
+    MessageQueue::reopen();
+    QApplication::exec();
+    MessageQueue::shutDown();
+    RunLoop::uninstall();
+    return ExitInstance();
+}
+
+const MessageMap* CWinApp::GetThisMessageMap()
+{
+    static constexpr MessageMapEntry entries[] = {
+        onCommand<&CWinApp::OnAppExit>(57665),
+    };
+    static constexpr MessageMap map{&CWinThread::GetThisMessageMap, entries};
+    return &map;
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info)
+{
+    QStringList arguments = QCoreApplication::arguments();
+    if (!arguments.isEmpty())
+        arguments.removeFirst();
+    info.parseArguments(arguments);
+}
+
+bool CWinApp::OpenDocumentFile(const QString&, bool) { return false; }
+
+bool CWinApp::ProcessShellCommand(CCommandLineInfo& info)
+{
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FileNew: OnFileNew(); return true;
+    case CCommandLineInfo::FileOpen: return OpenDocumentFile(info.m_strFileName, true);
+    case CCommandLineInfo::RestartByRestartManager:
+        m_strRestartIdentifier = info.m_strRestartIdentifier;
+        if (!info.m_strFileName.isEmpty())
+            return OpenDocumentFile(info.m_strFileName, true);
+        return true;
+    case CCommandLineInfo::AppRegister:
+    case CCommandLineInfo::AppUnregister:
+    case CCommandLineInfo::FileNothing: return true;
+    default: return false;
+    }
+}
+
+void CWinApp::SetRegistryKey(const QString& key)
+{
+    m_pszRegistryKey = key;
+    if (m_pszProfileName.isEmpty())
+        m_pszProfileName = m_pszAppID.isEmpty() ? QCoreApplication::applicationName() : m_pszAppID;
+}
+
+namespace {
+
+QString registrySection(const CWinApp& app, const QString& section)
+{
+    return QStringLiteral("Software/") + app.m_pszRegistryKey + u'/' + app.m_pszProfileName + u'/' + section;
+}
+
+// Integers and binary data in an INI file are text: decimal, and two
+// hexadecimal digits a byte.
+QString hexOf(const QByteArray& data) { return QString::fromLatin1(data.toHex()); }
 
 } // namespace
 
-bool CWinThread::OnIdle(long) { return false; }
+int CWinApp::GetProfileInt(const QString& section, const QString& entry, int defaultValue)
+{
+    if (!m_pszRegistryKey.isEmpty()) {
+        CSettingsStoreSP maker;
+        CSettingsStore& store = maker.Create(false, true);
+        int value = defaultValue;
+        if (store.Open(registrySection(*this, section)) && store.Read(entry, value))
+            return value;
+        return defaultValue;
+    }
+    ProfileFile* file = AfxGetProfileFile();
+    if (!file || m_pszProfileName.isEmpty())
+        return defaultValue;
+    const std::optional<QString> text = file->read(m_pszProfileName, section, entry);
+    bool ok = false;
+    const int value = text ? text->trimmed().toInt(&ok) : 0;
+    return ok ? value : defaultValue;
+}
+
+bool CWinApp::WriteProfileInt(const QString& section, const QString& entry, int value)
+{
+    if (!m_pszRegistryKey.isEmpty()) {
+        CSettingsStoreSP maker;
+        CSettingsStore& store = maker.Create(false, false);
+        return store.CreateKey(registrySection(*this, section)) && store.Write(entry, value);
+    }
+    ProfileFile* file = AfxGetProfileFile();
+    return file && !m_pszProfileName.isEmpty() && file->write(m_pszProfileName, section, entry, QString::number(value));
+}
+
+QString CWinApp::GetProfileString(const QString& section, const QString& entry, const QString& defaultValue)
+{
+    if (!m_pszRegistryKey.isEmpty()) {
+        CSettingsStoreSP maker;
+        CSettingsStore& store = maker.Create(false, true);
+        QString value;
+        if (store.Open(registrySection(*this, section)) && store.Read(entry, value))
+            return value;
+        return defaultValue;
+    }
+    ProfileFile* file = AfxGetProfileFile();
+    if (!file || m_pszProfileName.isEmpty())
+        return defaultValue;
+    return file->read(m_pszProfileName, section, entry).value_or(defaultValue);
+}
+
+bool CWinApp::WriteProfileString(const QString& section, const QString& entry, const QString& value)
+{
+    if (!m_pszRegistryKey.isEmpty()) {
+        CSettingsStoreSP maker;
+        CSettingsStore& store = maker.Create(false, false);
+        return store.CreateKey(registrySection(*this, section)) && store.Write(entry, value);
+    }
+    ProfileFile* file = AfxGetProfileFile();
+    return file && !m_pszProfileName.isEmpty() && file->write(m_pszProfileName, section, entry, value);
+}
+
+bool CWinApp::GetProfileBinary(const QString& section, const QString& entry, QByteArray& data)
+{
+    if (!m_pszRegistryKey.isEmpty()) {
+        CSettingsStoreSP maker;
+        CSettingsStore& store = maker.Create(false, true);
+        return store.Open(registrySection(*this, section)) && store.Read(entry, data);
+    }
+    ProfileFile* file = AfxGetProfileFile();
+    if (!file || m_pszProfileName.isEmpty())
+        return false;
+    const std::optional<QString> text = file->read(m_pszProfileName, section, entry);
+    if (!text || text->size() % 2 != 0)
+        return false;
+    const QByteArray bytes = QByteArray::fromHex(text->toLatin1());
+    if (bytes.size() * 2 != text->size())
+        return false;
+    data = bytes;
+    return true;
+}
+
+bool CWinApp::WriteProfileBinary(const QString& section, const QString& entry, const QByteArray& data)
+{
+    if (!m_pszRegistryKey.isEmpty()) {
+        CSettingsStoreSP maker;
+        CSettingsStore& store = maker.Create(false, false);
+        return store.CreateKey(registrySection(*this, section)) && store.Write(entry, data);
+    }
+    ProfileFile* file = AfxGetProfileFile();
+    return file && !m_pszProfileName.isEmpty() && file->write(m_pszProfileName, section, entry, hexOf(data));
+}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd)
+        m_pMainWnd->SendMessage(WM_CLOSE);
+    else
+        QCoreApplication::quit();
+}
 
 CWinApp::CWinApp() { currentApp = this; }
 
@@ -118,12 +296,44 @@ bool AfxHasDisplay()
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+namespace {
+
+AfxMessageBoxHook& messageBoxHook()
+{
+    static AfxMessageBoxHook hook;
+    return hook;
+}
+
+} // namespace
+
+AfxMessageBoxHook AfxSetMessageBoxHook(AfxMessageBoxHook hook) { return std::exchange(messageBoxHook(), std::move(hook)); }
+
+int AfxUnattendedAnswer(unsigned type)
+{
+    switch (type & 0xF) {
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+    case MB_RETRYCANCEL: return IDCANCEL;
+    case MB_YESNO: return IDNO;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    default: return IDOK;
+    }
+}
+
 int AfxShowMessageBox(const QString& text, const QString& caption, unsigned type)
 {
+    if (const AfxMessageBoxHook& hook = messageBoxHook())
+        return hook(text, caption, type);
     const unsigned buttons = type & 0xF;
     if (!AfxHasDisplay()) {
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-        return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
+        const QString log = AfxReportLogPath();
+        if (!log.isEmpty()) {
+            QFile file(log);
+            if (file.open(QIODevice::Append | QIODevice::WriteOnly))
+                file.write((text + QStringLiteral("\n")).toUtf8());
+        }
+        return AfxUnattendedAnswer(type);
     }
     QMessageBox box;
     box.setText(text);
@@ -139,12 +349,19 @@ int AfxShowMessageBox(const QString& text, const QString& caption, unsigned type
     case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     case MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
     case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MB_RETRYCANCEL: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
+    case MB_ABORTRETRYIGNORE:
+        box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+        break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
     }
     switch (box.exec()) {
     case QMessageBox::Cancel: return IDCANCEL;
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;
+    case QMessageBox::Retry: return IDRETRY;
+    case QMessageBox::Abort: return IDABORT;
+    case QMessageBox::Ignore: return IDIGNORE;
     default: return IDOK;
     }
 }
@@ -164,17 +381,18 @@ int AfxWinMain(int argc, char** argv)
     catchQuitSignals();
     QApplication qtApp(argc, argv);
     quitOnSignals(qtApp);
+    MessageQueue::attachToCurrentThread();
+    MessageQueue::reopen();
     int exitCode = 0;
     if (app->InitInstance()) {
-        installIdleProcessing(*app);
-        QApplication::exec();
-        exitCode = app->ExitInstance();
+        exitCode = app->Run();
     } else {
-        delete app->m_pMainWnd;
-        app->m_pMainWnd = nullptr;
+        if (CWnd* main = std::exchange(app->m_pMainWnd, nullptr))
+            main->DestroyWindow();
+        MessageQueue::shutDown();
         exitCode = app->ExitInstance();
     }
-    delete app->m_pMainWnd;
-    app->m_pMainWnd = nullptr;
+    if (CWnd* main = std::exchange(app->m_pMainWnd, nullptr))
+        main->DestroyWindow();
     return exitCode;
 }

@@ -6,48 +6,109 @@
 // passes, ExitInstance, whose result is the exit code.
 #pragma once
 
+#include "afx/cmd/cmd_target.h"
+
 #include <QString>
 
-class QWidget;
+#include <functional>
+
+class CWnd;
+class CCommandLineInfo;
 
 // Message box types and answers, as the framework's callers pass them.
 enum : unsigned {
     MB_OK = 0x0,
     MB_OKCANCEL = 0x1,
     MB_YESNOCANCEL = 0x3,
+    MB_ABORTRETRYIGNORE = 0x2,
     MB_YESNO = 0x4,
+    MB_RETRYCANCEL = 0x5,
     MB_ICONERROR = 0x10,
     MB_ICONQUESTION = 0x20,
     MB_ICONWARNING = 0x30,
     MB_ICONINFORMATION = 0x40,
 };
-enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
 
-class CWinThread {
+// CWinThread: the user-interface thread's run loop; stands on Qt's event
+// loop (QCoreApplication::exec). It adds the framework's idle passes,
+// pre-translation of input (PreTranslateMessage) and the main window.
+class CWinThread : public CCmdTarget {
+    DECLARE_DYNAMIC(CWinThread)
 public:
     CWinThread() = default;
     CWinThread(const CWinThread&) = delete;
     CWinThread& operator=(const CWinThread&) = delete;
-    virtual ~CWinThread() = default;
+    ~CWinThread() override = default;
 
     virtual bool InitInstance() { return false; }
+    // Runs the event loop with the framework's hooks (see run_loop.h) until
+    // the program quits; answers ExitInstance's result.
+    virtual int Run();
     // Idle processing: called with 0, 1, 2, ... while it answers true and no
-    // event is waiting; the count starts again at 0 after the next event.
+    // event is waiting. Count 0 brings the main window's bars up to date.
     virtual bool OnIdle(long count);
     virtual int ExitInstance() { return exitCode_; }
+    // Input before it is delivered: the walk from the target window up to
+    // the main window (CWnd::WalkPreTranslateTree). True: handled.
+    virtual bool PreTranslateMessage(MSG* msg);
+    // Dispatches every event that waits, so the screen is brought up to
+    // date during a long operation of this thread.
+    void PumpWaitingMessages();
 
-    QWidget* GetMainWnd() const { return m_pMainWnd; }
+    CWnd* GetMainWnd() const { return m_pMainWnd; }
 
-    QWidget* m_pMainWnd = nullptr;
+    CWnd* m_pMainWnd = nullptr;
 
 protected:
     int exitCode_ = 0;
 };
 
+// CWinApp: the application object; stands on QApplication (created by
+// AfxWinMain). It adds message boxes through DoMessageBox, the counted wait
+// cursor, the application identifier and the application's command map
+// (57665 exit closes the main window).
 class CWinApp : public CWinThread {
+    DECLARE_DYNAMIC(CWinApp)
 public:
     CWinApp();
     ~CWinApp() override;
+
+    static const MessageMap* GetThisMessageMap();
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    void OnAppExit();
+
+    // The process's arguments (without the program) through the info's rule.
+    void ParseCommandLine(CCommandLineInfo& info);
+    // Does what the command line asks: a new document, opening its file
+    // (false when that fails), the restart identifier kept for the
+    // restart-manager support; printing and DDE are not supported (false).
+    virtual bool ProcessShellCommand(CCommandLineInfo& info);
+    virtual void OnFileNew() {}
+    // Opens a document; answers whether it opened (the document classes
+    // come with the frame layer).
+    virtual bool OpenDocumentFile(const QString& path, bool addToRecent);
+
+    // The six profile calls. With a registry key they go through
+    // CSettingsStoreSP under "Software/<key>/<profile name>/<section>";
+    // without one and with a profile name, straight to that INI file through
+    // the registered ProfileFile, each write on disk before it returns.
+    int GetProfileInt(const QString& section, const QString& entry, int defaultValue);
+    bool WriteProfileInt(const QString& section, const QString& entry, int value);
+    QString GetProfileString(const QString& section, const QString& entry, const QString& defaultValue = QString());
+    bool WriteProfileString(const QString& section, const QString& entry, const QString& value);
+    bool GetProfileBinary(const QString& section, const QString& entry, QByteArray& data);
+    bool WriteProfileBinary(const QString& section, const QString& entry, const QByteArray& data);
+    void SetRegistryKey(const QString& key);
+
+    QString m_pszRegistryKey;
+    QString m_pszProfileName;
+    QString m_pszHelpFilePath;
+
+    // Restart-manager state; the behaviour lives with the application.
+    unsigned m_dwRestartManagerSupportFlags = 0;
+    int m_nAutosaveInterval = 300000;
+    QString m_strRestartIdentifier;
 
     // Shows a message box for the application; answers the button pressed.
     // Without a display the text goes to standard error and the answer is
@@ -55,6 +116,8 @@ public:
     virtual int DoMessageBox(const QString& prompt, unsigned type, unsigned promptId);
     // 1 begins a wait cursor, -1 ends one, 0 restores it after a box.
     virtual void DoWaitCursor(int code);
+    // Wait cursors begun and not yet ended.
+    int waitCursorDepth() const { return waitCursorDepth_; }
 
     void SetAppID(const QString& id) { m_pszAppID = id; }
     const QString& appID() const { return m_pszAppID; }
@@ -66,7 +129,9 @@ private:
     int waitCursorDepth_ = 0;
 };
 
+// CWinAppEx: a CWinApp (QApplication) with the extended framework's state.
 class CWinAppEx : public CWinApp {
+    DECLARE_DYNAMIC(CWinAppEx)
 public:
     using CWinApp::CWinApp;
 };
@@ -87,5 +152,16 @@ int AfxMessageBox(const QString& text, unsigned type = MB_OK, unsigned helpId = 
 // its platform draws on a screen (not "offscreen" or "minimal").
 bool AfxHasDisplay();
 
-// The plain message box used by DoMessageBox.
+// The plain message box used by DoMessageBox and the error messages. With a
+// hook installed (tests answer through it) the hook answers instead.
+// Without a display the text is logged (standard error and the report log)
+// and the answer is the safe one of the type: Cancel, else No, else Abort,
+// else OK; never Yes, so no question is taken as agreed.
 int AfxShowMessageBox(const QString& text, const QString& caption, unsigned type);
+
+using AfxMessageBoxHook = std::function<int(const QString& text, const QString& caption, unsigned type)>;
+// Installs a hook (empty: none); answers the previous one.
+AfxMessageBoxHook AfxSetMessageBoxHook(AfxMessageBoxHook hook);
+
+// The answer of a box of this type that nobody sees.
+int AfxUnattendedAnswer(unsigned type);

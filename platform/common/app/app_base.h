@@ -10,6 +10,7 @@ namespace Kestrova {
 
 class UiAppEx : public CWinAppEx {
 public:
+    UiAppEx();
     bool InitInstance() override { return true; }
     bool OnIdle(long count) override;
     int ExitInstance() override;

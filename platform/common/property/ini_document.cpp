@@ -1,11 +1,12 @@
 #include "common/property/ini_document.h"
 
+#include "os/text/cp932.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <cctype>
 
-#include <iconv.h>
 
 namespace Kestrova::Property {
 
@@ -171,20 +172,15 @@ std::optional<QString> decodeUtf8(QByteArrayView bytes)
 
 QString decodeCp932(const QByteArray& bytes)
 {
-    iconv_t cd = ::iconv_open("UTF-16LE", "CP932");
-    if (cd == iconv_t(-1))
+    std::optional<QString> text;
+    try {
+        text = os::text::decodeCp932(bytes, os::text::BadBytes::Refuse);
+    } catch (const std::runtime_error&) {
         throw FormatError("text is neither UTF-8 nor UTF-16, and CP932 is not available");
-    QByteArray out(bytes.size() * 2 + 4, Qt::Uninitialized);
-    char* in = const_cast<char*>(bytes.constData());
-    std::size_t inLeft = std::size_t(bytes.size());
-    char* op = out.data();
-    std::size_t outLeft = std::size_t(out.size());
-    const std::size_t r = ::iconv(cd, &in, &inLeft, &op, &outLeft);
-    ::iconv_close(cd);
-    if (r == std::size_t(-1))
+    }
+    if (!text)
         throw FormatError("the text is not valid UTF-8, UTF-16 or CP932");
-    const qsizetype produced = out.size() - qsizetype(outLeft);
-    return QString(reinterpret_cast<const QChar*>(out.constData()), produced / 2);
+    return *text;
 }
 
 } // namespace

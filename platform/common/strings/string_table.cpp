@@ -1,72 +1,17 @@
 #include "common/strings/string_table.h"
 
-#include <QFile>
+#include "afx/res/resources.h"
+
 #include <QHash>
 
 namespace Kestrova {
 
-namespace StringTable {
+// The table belongs to the layer's resource registry.
+QString LoadStringToWstr(unsigned id) { return AfxLoadString(id); }
 
-QHash<unsigned, QString> parse(const QByteArray& utf8)
-{
-    QHash<unsigned, QString> table;
-    for (const QByteArray& rawLine : utf8.split('\n')) {
-        QByteArray line = rawLine;
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        const int tab = line.indexOf('\t');
-        if (tab <= 0)
-            continue;
-        bool ok = false;
-        const unsigned id = line.left(tab).toUInt(&ok);
-        if (!ok)
-            continue;
-        const QString raw = QString::fromUtf8(line.mid(tab + 1));
-        QString text;
-        text.reserve(raw.size());
-        for (qsizetype i = 0; i < raw.size(); ++i) {
-            const QChar c = raw[i];
-            if (c == u'\\' && i + 1 < raw.size()) {
-                const QChar n = raw[++i];
-                if (n == u'n')
-                    text += u'\n';
-                else if (n == u't')
-                    text += u'\t';
-                else
-                    text += n;
-            } else {
-                text += c;
-            }
-        }
-        table.insert(id, text);
-    }
-    return table;
-}
+QString LoadStringToCstr(unsigned id) { return AfxLoadString(id); }
 
-} // namespace StringTable
-
-namespace {
-
-const QHash<unsigned, QString>& table()
-{
-    static const QHash<unsigned, QString> loaded = [] {
-        QFile file(QStringLiteral(":/celvane/strings/ja.txt"));
-        if (!file.open(QIODevice::ReadOnly))
-            return QHash<unsigned, QString>();
-        return StringTable::parse(file.readAll());
-    }();
-    return loaded;
-}
-
-} // namespace
-
-QString LoadStringToWstr(unsigned id) { return table().value(id); }
-
-QString LoadStringToCstr(unsigned id) { return table().value(id); }
-
-std::u16string LoadStringToU16(unsigned id) { return table().value(id).toStdU16String(); }
+std::u16string LoadStringToU16(unsigned id) { return AfxLoadString(id).toStdU16String(); }
 
 QString FormatString(const QString& text, const QStringList& args)
 {

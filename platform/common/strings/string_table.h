@@ -1,6 +1,6 @@
-// Texts of the launcher's string table, loaded by number. The table is a
-// resource compiled into the launcher (":/celvane/strings/ja.txt"); it is
-// read once, on first use, from any thread.
+// Texts of the launcher's string table, loaded by number through the
+// layer's resource registry (AfxLoadString; the table is
+// ":/celvane/strings/ja.txt", read once, on first use, from any thread).
 #pragma once
 
 #include <QString>
@@ -26,11 +26,5 @@ std::u16string FormatString(const std::u16string& text, const std::u16string& ar
 // Numbered forms: the string of id formatted with its arguments.
 QString to_CString1(unsigned id, const QString& arg1);
 QString to_CString2(unsigned id, const QString& arg1, const QString& arg2);
-
-namespace StringTable {
-// Parses the text form of a table (see resources/strings/ja.txt) into
-// entries; lines that are empty, start with '#' or have no valid id are skipped.
-QHash<unsigned, QString> parse(const QByteArray& utf8);
-} // namespace StringTable
 
 } // namespace Kestrova

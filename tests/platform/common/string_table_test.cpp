@@ -1,5 +1,7 @@
 #include "common/strings/string_table.h"
 
+#include "afx/res/resource_text.h"
+
 #include <gtest/gtest.h>
 
 using namespace Kestrova;
@@ -14,7 +16,7 @@ TEST(StringTable, LoadsTheLauncherTableByNumber)
 
 TEST(StringTable, ParsesEscapesAndSkipsBadLines)
 {
-    const auto table = StringTable::parse("# comment\n7\ta\\nb\\\\c\\td\r\nx\tbad id\n\n8\t\n9 no tab\n");
+    const auto table = Resources::parseStringTable("# comment\n7\ta\\nb\\\\c\\td\r\nx\tbad id\n\n8\t\n9 no tab\n");
     EXPECT_EQ(table.value(7), QStringLiteral("a\nb\\c\td"));
     EXPECT_TRUE(table.contains(8));
     EXPECT_EQ(table.size(), 2);

@@ -1,0 +1,230 @@
+#include "afx/app/run_loop.h"
+
+#include "afx/app/report.h"
+#include "afx/app/winapp.h"
+#include "afx/wnd/input_keys.h"
+#include "afx/wnd/message_queue.h"
+#include "afx/wnd/pointer.h"
+#include "afx/wnd/wnd.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTabletEvent>
+#include <QWheelEvent>
+#include <QWidget>
+
+namespace {
+
+LPARAM pointParam(int x, int y) { return LPARAM((std::uint32_t(std::uint16_t(y)) << 16) | std::uint16_t(x)); }
+
+class Hooks : public QObject {
+public:
+    explicit Hooks(CWinThread& thread) : thread_(thread)
+    {
+        MessageQueue::attachToCurrentThread();
+        qApp->installEventFilter(this);
+        if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &Hooks::runIdle);
+        }
+    }
+    ~Hooks() override { qApp->removeEventFilter(this); }
+
+    long count = 0;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::ShortcutOverride: break;
+        default: return false;
+        }
+        if (!receiver->isWidgetType())
+            return false;
+        // Qt passes an unhandled event on to the parents with the same
+        // event object: translate it once.
+        if (event == lastEvent_ && type == lastType_)
+            return false;
+        lastEvent_ = event;
+        lastType_ = type;
+        trackKeys(event);
+        idleWanted_ = true;
+        if (type == QEvent::ShortcutOverride) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (InputKeys::isNavigationKey(key->key()) && CWnd::FromWidget(static_cast<QWidget*>(receiver))) {
+                // The focused window gets the key as a key press.
+                event->accept();
+                return true;
+            }
+            return false;
+        }
+        MSG msg;
+        if (!RunLoop::messageOf(receiver, event, msg))
+            return false;
+        const bool handled =
+            AfxCallGuarded(QStringLiteral("PreTranslateMessage"), [&] { return thread_.PreTranslateMessage(&msg); },
+                           false);
+        if (type == QEvent::TabletPress || type == QEvent::TabletMove || type == QEvent::TabletRelease) {
+            // The pen reaches the window as pointer messages only.
+            return AfxCallGuarded(QStringLiteral("pointer message"), [&] {
+                return PointerInput::deliver(receiver, static_cast<QTabletEvent*>(event), handled);
+            }, handled);
+        }
+        if (handled)
+            event->accept();
+        return handled;
+    }
+
+private:
+    void trackKeys(QEvent* event)
+    {
+        if (auto* input = dynamic_cast<QInputEvent*>(event))
+            InputKeys::setModifiers(input->modifiers());
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat())
+                InputKeys::setKeyDown(InputKeys::virtualKey(key->key()), event->type() == QEvent::KeyPress);
+        } else if (auto* mouse = dynamic_cast<QMouseEvent*>(event)) {
+            InputKeys::setMouseButtons(mouse->buttons());
+        }
+    }
+
+    void runIdle()
+    {
+        const unsigned long long delivered = MessageQueue::deliveredCount();
+        if (delivered != deliveredSeen_) {
+            deliveredSeen_ = delivered;
+            idleWanted_ = true;
+        }
+        if (!idleWanted_ || CWnd::modalDepth() > 0 || running_)
+            return;
+        count = 0;
+        running_ = true;
+        AfxCallGuardedVoid(QStringLiteral("OnIdle"), [&] {
+            while (thread_.OnIdle(count++)) {
+            }
+        });
+        running_ = false;
+        idleWanted_ = false;
+        // Work of the idle pass itself (posts it made) does not count as new.
+        deliveredSeen_ = MessageQueue::deliveredCount();
+    }
+
+    CWinThread& thread_;
+    QEvent* lastEvent_ = nullptr;
+    QEvent::Type lastType_ = QEvent::None;
+    bool idleWanted_ = true;
+    bool running_ = false;
+    unsigned long long deliveredSeen_ = 0;
+};
+
+QPointer<Hooks>& hooks()
+{
+    static QPointer<Hooks> instance;
+    return instance;
+}
+
+} // namespace
+
+namespace RunLoop {
+
+void install(CWinThread& thread)
+{
+    uninstall();
+    hooks() = new Hooks(thread);
+}
+
+void uninstall() { delete hooks().data(); }
+
+long idleCount() { return hooks() ? hooks()->count : 0; }
+
+bool messageOf(QObject* receiver, QEvent* event, MSG& msg)
+{
+    auto* widget = static_cast<QWidget*>(receiver);
+    CWnd* target = CWnd::FromWidget(widget);
+    msg = MSG{};
+    msg.hwnd = target ? target->GetSafeHwnd() : nullHwnd;
+    auto* input = static_cast<QInputEvent*>(event);
+    msg.time = unsigned(input->timestamp());
+    const QWidget* client = target && target->widget() ? target->widget() : widget;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool down = event->type() == QEvent::KeyPress;
+        const bool alt = key->modifiers() & Qt::AltModifier;
+        msg.message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+        msg.wParam = InputKeys::virtualKey(key->key());
+        msg.lParam = LPARAM(1 | (key->isAutoRepeat() ? (1u << 30) : 0) | (down ? 0 : (3u << 30)));
+        return msg.wParam != 0;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const Qt::MouseButton b = mouse->button();
+        const int column = b == Qt::LeftButton ? 0 : b == Qt::RightButton ? 1 : b == Qt::MiddleButton ? 2 : -1;
+        switch (event->type()) {
+        case QEvent::MouseMove: msg.message = WM_MOUSEMOVE; break;
+        case QEvent::MouseButtonPress:
+            if (column < 0)
+                return false;
+            msg.message = WM_LBUTTONDOWN + UINT(3 * column);
+            break;
+        case QEvent::MouseButtonRelease:
+            if (column < 0)
+                return false;
+            msg.message = WM_LBUTTONUP + UINT(3 * column);
+            break;
+        default:
+            if (column < 0)
+                return false;
+            msg.message = WM_LBUTTONDBLCLK + UINT(3 * column);
+            break;
+        }
+        const QPoint local = client->mapFromGlobal(mouse->globalPosition().toPoint());
+        msg.wParam = InputKeys::mouseFlags(mouse->buttons(), mouse->modifiers());
+        msg.lParam = pointParam(local.x(), local.y());
+        msg.pt = {int(mouse->globalPosition().x()), int(mouse->globalPosition().y())};
+        return true;
+    }
+    case QEvent::Wheel: {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        msg.message = WM_MOUSEWHEEL;
+        msg.wParam = WPARAM((std::uint32_t(std::uint16_t(short(wheel->angleDelta().y()))) << 16) |
+                            InputKeys::mouseFlags(wheel->buttons(), wheel->modifiers()));
+        msg.pt = {int(wheel->globalPosition().x()), int(wheel->globalPosition().y())};
+        msg.lParam = pointParam(msg.pt.x, msg.pt.y);
+        return true;
+    }
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease: {
+        auto* tablet = static_cast<QTabletEvent*>(event);
+        msg.message = event->type() == QEvent::TabletPress    ? WM_POINTERDOWN
+                      : event->type() == QEvent::TabletMove ? WM_POINTERUPDATE
+                                                            : WM_POINTERUP;
+        msg.wParam = PointerInput::pointerIdOf(*tablet);
+        msg.pt = {int(tablet->globalPosition().x()), int(tablet->globalPosition().y())};
+        msg.lParam = pointParam(msg.pt.x, msg.pt.y);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+} // namespace RunLoop

@@ -1,0 +1,231 @@
+#include "afx/file/file.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+IMPLEMENT_DYNAMIC(CFile, CObject)
+
+namespace {
+
+int accessFlags(unsigned openFlags)
+{
+    if (openFlags & CFile::modeReadWrite)
+        return O_RDWR;
+    if (openFlags & CFile::modeWrite)
+        return O_WRONLY;
+    return O_RDONLY;
+}
+
+// F_RDLCK, F_WRLCK, or F_UNLCK for none.
+short lockKind(unsigned openFlags, int access)
+{
+    switch (openFlags & 0x70) {
+    case CFile::shareDenyNone: return F_UNLCK;
+    case CFile::shareDenyWrite: return F_RDLCK;
+    default: return access == O_RDONLY ? F_RDLCK : F_WRLCK;
+    }
+}
+
+// 0, or the errno of a failed lock; a file system without locks answers 0
+// and is logged once.
+int lockWholeFile(int fd, short kind, bool wait, const QString& path)
+{
+    if (kind == F_UNLCK)
+        return 0;
+    struct flock lock {};
+    lock.l_type = kind;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    for (;;) {
+        if (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0)
+            return 0;
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        if (error == EAGAIN || error == EACCES)
+            return EAGAIN;
+        if (error == ENOLCK || error == EINVAL || error == EOPNOTSUPP) {
+            static std::atomic<bool> logged{false};
+            if (!logged.exchange(true))
+                std::fprintf(stderr, "%s: the file system does not lock files; opened without a share lock\n",
+                             path.toLocal8Bit().constData());
+            return 0;
+        }
+        return error;
+    }
+}
+
+} // namespace
+
+CFile::CFile(const QString& path, unsigned openFlags)
+{
+    CFileException error;
+    if (!Open(path, openFlags, &error))
+        AfxThrowFileException(error.m_cause, error.m_lOsError, error.m_strFileName);
+}
+
+CFile::~CFile()
+{
+    if (isOpen())
+        Abort();
+}
+
+bool CFile::Open(const QString& path, unsigned openFlags, CFileException* error)
+{
+    auto fail = [&](int os) {
+        if (error) {
+            error->m_cause = os == EAGAIN ? CFileException::sharingViolation : CFileException::OsErrorToException(os);
+            error->m_lOsError = os;
+            error->m_strFileName = path;
+        }
+        return false;
+    };
+    if (isOpen())
+        Abort();
+    if (path.isEmpty())
+        return fail(ENOENT);
+    const int access = accessFlags(openFlags);
+    // O_CLOEXEC always: no program this one starts inherits a file.
+    int flags = access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    if (openFlags & modeCreate)
+        flags |= O_CREAT;
+    const QByteArray native = QFile::encodeName(path);
+    int fd;
+    do
+        fd = ::open(native.constData(), flags, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return fail(errno);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int os = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        return fail(os);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (const int os = lockWholeFile(fd, lockKind(openFlags, access), openFlags & shareWaitForLock, path)) {
+        ::close(fd);
+        return fail(os);
+    }
+    if ((openFlags & modeCreate) && !(openFlags & modeNoTruncate) && access != O_RDONLY && ::ftruncate(fd, 0) != 0) {
+        const int os = errno;
+        ::close(fd);
+        return fail(os);
+    }
+    m_hFile = fd;
+    path_ = path;
+    return true;
+}
+
+void CFile::throwOsError(int error) const { CFileException::ThrowOsError(error, path_); }
+
+unsigned CFile::Read(void* buffer, unsigned count)
+{
+    if (!isOpen())
+        throwOsError(EBADF);
+    auto* out = static_cast<char*>(buffer);
+    unsigned done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(m_hFile, out + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throwOsError(errno);
+        }
+        if (n == 0)
+            break;
+        done += unsigned(n);
+    }
+    return done;
+}
+
+void CFile::Write(const void* buffer, unsigned count)
+{
+    if (!isOpen())
+        throwOsError(EBADF);
+    const auto* in = static_cast<const char*>(buffer);
+    unsigned done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(m_hFile, in + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throwOsError(errno);
+        }
+        done += unsigned(n);
+    }
+}
+
+std::uint64_t CFile::Seek(std::int64_t offset, unsigned from)
+{
+    if (!isOpen())
+        throwOsError(EBADF);
+    const int whence = from == current ? SEEK_CUR : from == end ? SEEK_END : SEEK_SET;
+    const off_t at = ::lseek(m_hFile, off_t(offset), whence);
+    if (at < 0)
+        AfxThrowFileException(CFileException::badSeek, errno, path_);
+    return std::uint64_t(at);
+}
+
+std::uint64_t CFile::GetPosition() const
+{
+    if (!isOpen())
+        throwOsError(EBADF);
+    const off_t at = ::lseek(m_hFile, 0, SEEK_CUR);
+    if (at < 0)
+        throwOsError(errno);
+    return std::uint64_t(at);
+}
+
+std::uint64_t CFile::GetLength() const
+{
+    if (!isOpen())
+        throwOsError(EBADF);
+    struct stat status {};
+    if (::fstat(m_hFile, &status) != 0)
+        throwOsError(errno);
+    return std::uint64_t(status.st_size);
+}
+
+void CFile::SetLength(std::uint64_t length)
+{
+    if (!isOpen())
+        throwOsError(EBADF);
+    if (::ftruncate(m_hFile, off_t(length)) != 0)
+        throwOsError(errno);
+}
+
+void CFile::Flush()
+{
+    if (!isOpen())
+        return;
+    if (::fdatasync(m_hFile) != 0 && errno != EINVAL && errno != EROFS)
+        throwOsError(errno);
+}
+
+void CFile::Close()
+{
+    if (!isOpen())
+        return;
+    const int fd = std::exchange(m_hFile, hFileNull);
+    if (::close(fd) != 0 && errno != EINTR)
+        throwOsError(errno);
+}
+
+void CFile::Abort()
+{
+    if (isOpen())
+        ::close(std::exchange(m_hFile, hFileNull));
+}
+
+QString CFile::GetFileName() const { return QFileInfo(path_).fileName(); }

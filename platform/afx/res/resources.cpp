@@ -1,0 +1,185 @@
+#include "afx/res/resources.h"
+
+#include "afx/file/file.h"
+#include "afx/wnd/input_keys.h"
+#include "afx/wnd/wnd.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QResource>
+
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+const QString resourceRoot = QStringLiteral(":/celvane/");
+
+struct Registry {
+    Resources::ResourceSet set;
+    QHash<unsigned, QString> strings;
+};
+
+const Registry& registry()
+{
+    static const Registry loaded = [] {
+        Registry r;
+        const QDir ui(resourceRoot + QStringLiteral("ui"));
+        for (const QString& name : ui.entryList({QStringLiteral("*.res")}, QDir::Files, QDir::Name)) {
+            QFile file(ui.filePath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            // The build checked these files; a failure here means a damaged
+            // program and leaves the rest of the registry usable.
+            try {
+                Resources::parse(file.readAll(), name, r.set);
+            } catch (const Resources::ResourceError& e) {
+                std::fprintf(stderr, "%s\n", e.what());
+            }
+        }
+        if (r.set.stringFiles.isEmpty())
+            r.set.stringFiles << QStringLiteral("strings/ja.txt");
+        for (const QString& name : r.set.stringFiles) {
+            QFile file(resourceRoot + name);
+            if (file.open(QIODevice::ReadOnly)) {
+                const auto table = Resources::parseStringTable(file.readAll());
+                for (auto it = table.begin(); it != table.end(); ++it)
+                    r.strings.insert(it.key(), it.value());
+            }
+        }
+        return r;
+    }();
+    return loaded;
+}
+
+void fillMenu(CMenu& menu, const std::vector<Resources::MenuItem>& items)
+{
+    for (const Resources::MenuItem& item : items) {
+        switch (item.kind) {
+        case Resources::MenuItem::Kind::Item: menu.AppendMenu(MF_STRING, item.id, item.text); break;
+        case Resources::MenuItem::Kind::Separator: menu.AppendMenu(MF_SEPARATOR); break;
+        case Resources::MenuItem::Kind::Popup: {
+            auto sub = std::make_unique<CMenu>();
+            fillMenu(*sub, item.children);
+            menu.AppendPopup(item.text, std::move(sub));
+            break;
+        }
+        }
+    }
+}
+
+struct Checked {
+    std::mutex lock;
+    QString folder;
+    std::vector<CheckedFile> files;
+    std::vector<std::unique_ptr<QByteArray>> registered; // kept while registered
+};
+
+Checked& checked()
+{
+    static Checked state;
+    return state;
+}
+
+} // namespace
+
+const Resources::ResourceSet& AfxResources() { return registry().set; }
+
+std::unique_ptr<CMenu> AfxLoadMenu(unsigned id)
+{
+    const auto& menus = registry().set.menus;
+    const auto it = menus.find(id);
+    if (it == menus.end())
+        return nullptr;
+    auto menu = std::make_unique<CMenu>();
+    fillMenu(*menu, it->second);
+    return menu;
+}
+
+const std::vector<Resources::Accelerator>* AfxLoadAccelerators(unsigned id)
+{
+    const auto& tables = registry().set.accelerators;
+    const auto it = tables.find(id);
+    return it == tables.end() ? nullptr : &it->second;
+}
+
+QImage AfxLoadBitmap(unsigned id)
+{
+    const auto& bitmaps = registry().set.bitmaps;
+    const auto it = bitmaps.find(id);
+    return it == bitmaps.end() ? QImage() : QImage(resourceRoot + it->second, "PNG");
+}
+
+QCursor AfxLoadCursor(unsigned id)
+{
+    const auto& cursors = registry().set.cursors;
+    const auto it = cursors.find(id);
+    if (it == cursors.end())
+        return QCursor(Qt::ArrowCursor);
+    const QPixmap image(resourceRoot + it->second.file, "PNG");
+    return image.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(image, it->second.hotSpot.x(), it->second.hotSpot.y());
+}
+
+QString AfxLoadString(unsigned id) { return registry().strings.value(id); }
+
+bool AfxTranslateAccelerator(CWnd* target, const std::vector<Resources::Accelerator>& table, const MSG* msg)
+{
+    if (!target || !msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
+        return false;
+    Qt::KeyboardModifiers modifiers;
+    if (GetKeyState(VK_SHIFT) < 0)
+        modifiers |= Qt::ShiftModifier;
+    if (GetKeyState(VK_CONTROL) < 0)
+        modifiers |= Qt::ControlModifier;
+    if (GetKeyState(VK_MENU) < 0)
+        modifiers |= Qt::AltModifier;
+    for (const Resources::Accelerator& a : table) {
+        const QKeyCombination keys = a.keys[0];
+        if (keys.keyboardModifiers() == modifiers && InputKeys::virtualKey(keys.key()) == UINT(msg->wParam)) {
+            target->SendMessage(WM_COMMAND, a.command, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+void AfxSetCheckedFiles(const QString& programFolder, std::vector<CheckedFile> files)
+{
+    std::lock_guard guard(checked().lock);
+    checked().folder = programFolder;
+    checked().files = std::move(files);
+}
+
+bool AfxRegisterResourceBundle(const QString& name, const QString& mapRoot)
+{
+    Checked& state = checked();
+    std::lock_guard guard(state.lock);
+    const CheckedFile* listed = nullptr;
+    for (const CheckedFile& file : state.files)
+        if (file.name == name)
+            listed = &file;
+    if (!listed || state.folder.isEmpty() || name.contains(QLatin1String("..")))
+        return false;
+    // CFile refuses anything but a regular file without blocking; at most one
+    // byte more than listed is read, so a larger file is refused unread.
+    CFile file;
+    if (listed->size < 0 || listed->size > 0x7FFFFFF0 ||
+        !file.Open(QDir(state.folder).filePath(name), CFile::modeRead | CFile::shareDenyWrite))
+        return false;
+    auto data = std::make_unique<QByteArray>(qsizetype(listed->size + 1), Qt::Uninitialized);
+    try {
+        data->resize(file.Read(data->data(), unsigned(data->size())));
+    } catch (CException* e) {
+        e->Delete();
+        return false;
+    }
+    if (data->size() != listed->size)
+        return false;
+    if (QCryptographicHash::hash(*data, QCryptographicHash::Sha256) != listed->sha256)
+        return false;
+    if (!QResource::registerResource(reinterpret_cast<const uchar*>(data->constData()), mapRoot))
+        return false;
+    state.registered.push_back(std::move(data));
+    return true;
+}

@@ -1,0 +1,51 @@
+// The registry of the launcher's resources, loaded by number: menus,
+// accelerators, toolbars, dialog templates, cursors, bitmaps and the string
+// table. Their text form (resource_text.h) is checked by the build and
+// compiled into the launcher with Qt's resource system under ":/celvane/";
+// the registry reads every ":/celvane/ui/*.res" once, on first use, from
+// any thread.
+//
+// Icon bundles: a Qt binary resource file of the program folder is
+// registered as data only when the manifest the launcher checked lists it
+// with its size and SHA-256 digest (AfxSetCheckedFiles hands that list to
+// the layer at start); the file is read once into memory, checked, and
+// registered from that memory.
+#pragma once
+
+#include "afx/res/resource_text.h"
+#include "afx/wnd/menu.h"
+
+#include <QByteArray>
+#include <QCursor>
+#include <QImage>
+
+#include <memory>
+#include <vector>
+
+const Resources::ResourceSet& AfxResources();
+
+// The menu resource as a new menu (popups as submenus); nullptr when there
+// is none.
+std::unique_ptr<CMenu> AfxLoadMenu(unsigned id);
+const std::vector<Resources::Accelerator>* AfxLoadAccelerators(unsigned id);
+// A null image / the arrow cursor when the number names none.
+QImage AfxLoadBitmap(unsigned id);
+QCursor AfxLoadCursor(unsigned id);
+// The text of string id, or an empty text.
+QString AfxLoadString(unsigned id);
+
+// Sends the command of the accelerator that matches a key message to
+// target; true when one matched. A frame's pre-translation ends with it.
+bool AfxTranslateAccelerator(CWnd* target, const std::vector<Resources::Accelerator>& table, const MSG* msg);
+
+struct CheckedFile {
+    QString name; // relative to the program folder, "/" separators
+    qint64 size = 0;
+    QByteArray sha256;
+};
+// The program folder and the files of the manifest the launcher checked.
+void AfxSetCheckedFiles(const QString& programFolder, std::vector<CheckedFile> files);
+// Registers the bundle (a name relative to the program folder) under
+// mapRoot; false when the manifest does not list it, its size or digest
+// differ, or Qt refuses it.
+bool AfxRegisterResourceBundle(const QString& name, const QString& mapRoot = QString());

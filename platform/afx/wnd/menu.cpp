@@ -1,0 +1,188 @@
+#include "afx/wnd/menu.h"
+
+#include "afx/app/report.h"
+#include "afx/wnd/wnd.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+const char* const commandProperty = "celvaneCommandId";
+
+} // namespace
+
+CMenu::CMenu() : menu_(new QMenu), owned_(true) {}
+
+CMenu::CMenu(QMenu* menu, bool owned) : menu_(menu), owned_(owned) {}
+
+CMenu::~CMenu()
+{
+    submenus_.clear();
+    if (owned_ && menu_)
+        delete menu_.data();
+}
+
+UINT CMenu::commandOf(const QAction* action)
+{
+    if (!action || action->isSeparator())
+        return 0;
+    if (action->menu())
+        return UINT(-1);
+    return action->property(commandProperty).toUInt();
+}
+
+UINT CMenu::GetMenuItemCount() const { return menu_ ? UINT(menu_->actions().size()) : 0; }
+
+QAction* CMenu::actionAt(UINT index) const
+{
+    if (!menu_)
+        return nullptr;
+    const auto actions = menu_->actions();
+    return index < UINT(actions.size()) ? actions[qsizetype(index)] : nullptr;
+}
+
+UINT CMenu::GetMenuItemID(UINT index) const { return commandOf(actionAt(index)); }
+
+CMenu* CMenu::GetSubMenu(UINT index)
+{
+    QAction* action = actionAt(index);
+    if (!action || !action->menu())
+        return nullptr;
+    for (const auto& sub : submenus_)
+        if (sub->menu() == action->menu())
+            return sub.get();
+    submenus_.push_back(std::make_unique<CMenu>(action->menu(), false));
+    return submenus_.back().get();
+}
+
+int CMenu::indexOf(UINT position, UINT flags) const
+{
+    if (flags & MF_BYPOSITION)
+        return position < GetMenuItemCount() ? int(position) : -1;
+    for (UINT i = 0; i < GetMenuItemCount(); ++i)
+        if (GetMenuItemID(i) == position)
+            return int(i);
+    return -1;
+}
+
+bool CMenu::AppendMenu(UINT flags, UINT id, const QString& text)
+{
+    return InsertMenu(GetMenuItemCount(), flags | MF_BYPOSITION, id, text);
+}
+
+bool CMenu::InsertMenu(UINT position, UINT flags, UINT id, const QString& text)
+{
+    if (!menu_)
+        return false;
+    QAction* before = nullptr;
+    if (flags & MF_BYPOSITION) {
+        before = actionAt(position);
+    } else if (const int at = indexOf(position, flags); at >= 0) {
+        before = actionAt(UINT(at));
+    }
+    auto* action = new QAction(text, menu_);
+    if (flags & MF_SEPARATOR)
+        action->setSeparator(true);
+    action->setProperty(commandProperty, id);
+    action->setEnabled(!(flags & (MF_GRAYED | MF_DISABLED)));
+    if (flags & MF_CHECKED) {
+        action->setCheckable(true);
+        action->setChecked(true);
+    }
+    menu_->insertAction(before, action);
+    return true;
+}
+
+bool CMenu::AppendPopup(const QString& text, std::unique_ptr<CMenu> submenu)
+{
+    if (!menu_ || !submenu || !submenu->menu())
+        return false;
+    submenu->menu()->setTitle(text);
+    submenu->owned_ = false;
+    submenu->menu()->setParent(menu_, submenu->menu()->windowFlags());
+    menu_->addMenu(submenu->menu());
+    submenus_.push_back(std::move(submenu));
+    return true;
+}
+
+bool CMenu::DeleteMenu(UINT position, UINT flags)
+{
+    const int at = indexOf(position, flags);
+    if (at < 0)
+        return false;
+    QAction* action = actionAt(UINT(at));
+    menu_->removeAction(action);
+    if (action->parent() == menu_)
+        delete action;
+    return true;
+}
+
+bool CMenu::EnableMenuItem(UINT position, UINT flags)
+{
+    const int at = indexOf(position, flags);
+    if (at < 0)
+        return false;
+    ItemState::setEnabled(*actionAt(UINT(at)), !(flags & (MF_GRAYED | MF_DISABLED)));
+    return true;
+}
+
+bool CMenu::CheckMenuItem(UINT position, UINT flags)
+{
+    const int at = indexOf(position, flags);
+    if (at < 0)
+        return false;
+    ItemState::setChecked(*actionAt(UINT(at)), (flags & MF_CHECKED) ? 1 : 0);
+    return true;
+}
+
+void CMenu::updateItems(CCmdTarget* target, bool disableIfNoHandler)
+{
+    CCmdUI state;
+    state.m_pMenu = this;
+    state.m_nIndexMax = GetMenuItemCount();
+    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
+        state.m_nID = GetMenuItemID(state.m_nIndex);
+        if (state.m_nID == 0 || state.m_nID == UINT(-1))
+            continue; // separators; popups run their own pass when they open
+        state.m_pSubMenu = nullptr;
+        state.DoUpdate(target, disableIfNoHandler);
+        // A handler may have replaced its item by several or by none (a
+        // recent-file list): go on after what it put in the item's place.
+        const UINT count = GetMenuItemCount();
+        if (count < state.m_nIndexMax) {
+            state.m_nIndex -= std::min(state.m_nIndex, state.m_nIndexMax - count);
+            while (state.m_nIndex < count && GetMenuItemID(state.m_nIndex) == state.m_nID)
+                ++state.m_nIndex;
+        } else if (count > state.m_nIndexMax) {
+            state.m_nIndex += count - state.m_nIndexMax;
+        }
+        state.m_nIndexMax = count;
+    }
+}
+
+void CMenu::attachOwner(CWnd* owner)
+{
+    if (!menu_)
+        return;
+    const HWND handle = owner->GetSafeHwnd();
+    QObject::connect(menu_, &QMenu::aboutToShow, menu_, [this, handle] {
+        AfxCallGuardedVoid(QStringLiteral("menu update"), [&] {
+            if (CWnd* wnd = CWnd::FromHandle(handle))
+                updateItems(wnd, true);
+        });
+    });
+    QMenu* self = menu_;
+    QObject::connect(menu_, &QMenu::triggered, menu_, [self, handle](QAction* action) {
+        // Submenus report their items to every menu above them; the menu
+        // that holds the item sends it.
+        if (!self->actions().contains(action))
+            return;
+        const UINT id = commandOf(action);
+        if (id != 0 && id != UINT(-1))
+            SendMessage(handle, WM_COMMAND, id, 0);
+    });
+    for (UINT i = 0; i < GetMenuItemCount(); ++i)
+        if (CMenu* sub = GetSubMenu(i))
+            sub->attachOwner(owner);
+}

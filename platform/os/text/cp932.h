@@ -1,0 +1,25 @@
+// The system code page of stored files: CP932 (Shift_JIS with the vendor
+// extensions), converted with glibc's iconv.
+//
+// Decoding either refuses text that holds bytes which are no CP932 (the
+// settings reader then knows the file is in no encoding it accepts) or
+// replaces each such byte, and a character cut short at the end, by U+FFFD
+// (archives, text files: the rest of the text survives). Encoding writes '?'
+// for a character CP932 cannot hold.
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+namespace Kestrova::os::text {
+
+enum class BadBytes { Refuse, Replace };
+
+// Throws std::runtime_error when iconv has no CP932 converter.
+std::optional<QString> decodeCp932(QByteArrayView bytes, BadBytes bad);
+QByteArray encodeCp932(const QString& text);
+
+} // namespace Kestrova::os::text

@@ -1,0 +1,196 @@
+#include "afx/file/file.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QString makeFile(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+constexpr unsigned R = CFile::modeRead;
+constexpr unsigned RW = CFile::modeReadWrite;
+
+} // namespace
+
+TEST(CFile, ReadWriteSeekLengthAndFailures)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.bin"));
+    CFile file(path, CFile::modeCreate | RW | CFile::shareExclusive);
+    file.Write("hello world", 11);
+    EXPECT_EQ(file.GetLength(), 11u);
+    EXPECT_EQ(file.Seek(6, CFile::begin), 6u);
+    char buffer[16] = {};
+    EXPECT_EQ(file.Read(buffer, 16), 5u) << "short only at the end";
+    EXPECT_STREQ(buffer, "world");
+    file.SetLength(5);
+    EXPECT_EQ(file.SeekToEnd(), 5u);
+    file.Flush();
+    EXPECT_EQ(file.GetFilePath(), path);
+    EXPECT_EQ(file.GetFileName(), QStringLiteral("a.bin"));
+    file.Close();
+    EXPECT_FALSE(file.isOpen());
+
+    CFileException error;
+    CFile missing;
+    EXPECT_FALSE(missing.Open(dir.filePath(QStringLiteral("none")), R, &error));
+    EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+    EXPECT_EQ(error.m_lOsError, ENOENT);
+    EXPECT_EQ(error.m_strFileName, dir.filePath(QStringLiteral("none")));
+    EXPECT_FALSE(missing.Open(dir.path(), R, &error)) << "a folder is no file";
+    EXPECT_EQ(error.m_cause, CFileException::accessDenied);
+    try {
+        CFile thrown(dir.filePath(QStringLiteral("none")), R);
+        ADD_FAILURE();
+    } catch (CFileException* e) {
+        EXPECT_EQ(e->m_cause, CFileException::fileNotFound);
+        e->Delete();
+    }
+}
+
+TEST(CFile, FifoRefusedWithoutBlocking)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    CFile file;
+    CFileException error;
+    EXPECT_FALSE(file.Open(fifo, R, &error));
+    EXPECT_FALSE(file.Open(fifo, RW | CFile::modeCreate, &error));
+}
+
+TEST(CFile, CreateTruncatesOnlyAfterTheLockIsTaken)
+{
+    QTemporaryDir dir;
+    const QString path = makeFile(dir, "held.bin", "precious");
+    CFile holder(path, RW | CFile::shareExclusive);
+    CFile second;
+    CFileException error;
+    EXPECT_FALSE(second.Open(path, CFile::modeCreate | RW | CFile::shareExclusive, &error));
+    EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+    EXPECT_EQ(holder.GetLength(), 8u) << "the refused open did not truncate the held file";
+}
+
+// Share modes of a first open against a second one, both in this process
+// (two open descriptions, so OFD locks see each other).
+TEST(CFile, ShareModeTable)
+{
+    struct Case {
+        unsigned first;
+        unsigned second;
+        bool secondOpens;
+    };
+    const Case cases[] = {
+        {RW | CFile::shareExclusive, R | CFile::shareDenyWrite, false},
+        {RW | CFile::shareExclusive, RW | CFile::shareExclusive, false},
+        {RW | CFile::shareExclusive, R | CFile::shareDenyNone, true}, // no lock asked, none checked
+        {R | CFile::shareDenyWrite, R | CFile::shareDenyWrite, true},
+        {R | CFile::shareDenyWrite, RW | CFile::shareExclusive, false},
+        {R | CFile::shareExclusive, R | CFile::shareExclusive, true}, // read-only: shared locks
+        {R | CFile::shareExclusive, RW | CFile::shareExclusive, false},
+        {RW | CFile::shareCompat, R | CFile::shareDenyWrite, false},  // compat is exclusive
+        {RW | CFile::shareDenyRead, R | CFile::shareDenyWrite, false},
+        {R | CFile::shareDenyNone, RW | CFile::shareExclusive, true},
+    };
+    QTemporaryDir dir;
+    const QString path = makeFile(dir, "shared.bin", "x");
+    for (const Case& c : cases) {
+        CFile first;
+        ASSERT_TRUE(first.Open(path, c.first));
+        CFile second;
+        CFileException error;
+        EXPECT_EQ(second.Open(path, c.second, &error), c.secondOpens) << std::hex << c.first << " " << c.second;
+        if (!c.secondOpens) {
+            EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+        }
+        first.Close();
+        second.Close();
+        CFile after;
+        EXPECT_TRUE(after.Open(path, RW | CFile::shareExclusive)) << "closing released the lock";
+    }
+}
+
+// Another process holds the file: its lock ends with its close and with its
+// death.
+TEST(CFile, LockOfAnotherProcessEndsWithItsCloseOrDeath)
+{
+    QTemporaryDir dir;
+    const QString path = makeFile(dir, "forked.bin", "x");
+    for (const bool killIt : {false, true}) {
+        int toChild[2], fromChild[2];
+        ASSERT_EQ(::pipe(toChild), 0);
+        ASSERT_EQ(::pipe(fromChild), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            CFile held;
+            const char ok = held.Open(path, RW | CFile::shareExclusive) ? 'y' : 'n';
+            [[maybe_unused]] auto w = ::write(fromChild[1], &ok, 1);
+            char command;
+            [[maybe_unused]] auto r = ::read(toChild[0], &command, 1); // close on 'c'
+            held.Close();
+            w = ::write(fromChild[1], "d", 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char reply = 0;
+        ASSERT_EQ(::read(fromChild[0], &reply, 1), 1);
+        ASSERT_EQ(reply, 'y');
+        CFile mine;
+        CFileException error;
+        EXPECT_FALSE(mine.Open(path, R | CFile::shareDenyWrite, &error));
+        EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+        if (killIt) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        } else {
+            ASSERT_EQ(::write(toChild[1], "c", 1), 1);
+            ASSERT_EQ(::read(fromChild[0], &reply, 1), 1);
+        }
+        EXPECT_TRUE(mine.Open(path, RW | CFile::shareExclusive)) << (killIt ? "killed" : "closed");
+        if (!killIt) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+        for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
+            ::close(fd);
+    }
+}
+
+TEST(CFile, WaitingOpenGetsTheLockWhenTheHolderLetsGo)
+{
+    QTemporaryDir dir;
+    const QString path = makeFile(dir, "wait.bin", "x");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CFile held(path, RW | CFile::shareExclusive);
+        ::usleep(200 * 1000);
+        ::_exit(0);
+    }
+    // Give the child time to take the lock, then wait for it.
+    for (int i = 0; i < 200; ++i) {
+        CFile probe;
+        if (!probe.Open(path, R | CFile::shareDenyWrite))
+            break;
+        probe.Close();
+        ::usleep(2000);
+    }
+    CFile waiting;
+    EXPECT_TRUE(waiting.Open(path, RW | CFile::shareExclusive | CFile::shareWaitForLock));
+    ::waitpid(child, nullptr, 0);
+}

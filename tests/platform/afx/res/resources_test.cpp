@@ -1,0 +1,113 @@
+#include "afx/res/resources.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(ResourceText, BrokenStatementsFailWithTheirFileAndLine)
+{
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"MENU 128\n  ITEM 0 \"zero\"\nEND\n", "ui.res:2: bad command id \"0\""},
+        {"MENU 128\n  ITEM 70000 \"big\"\nEND\n", "ui.res:2: bad command id \"70000\""},
+        {"# c\n\nMENU 12x\nEND\n", "ui.res:3: bad id \"12x\""},
+        {"MENU 5\n  ITEM 1 \"open\n", "ui.res:2: the text has no closing quote"},
+        {"MENU 5\n  ITEM 1 \"a\"\n", "ui.res:1: MENU has no END"},
+        {"MENU 5\nEND\nMENU 5\nEND\n", "ui.res:3: menu 5 is defined twice"},
+        {"ACCELERATORS 1\n  KEY 5 \"Ctrl+Nonsense\"\nEND\n", "ui.res:2: bad keys \"Ctrl+Nonsense\""},
+        {"BITMAP 4608 \"pencil/4608.bmp\"\n", "ui.res:1: a bitmap is a PNG file: \"pencil/4608.bmp\""},
+        {"DIALOG 100 \"d\" 0 0 10\nEND\n", "ui.res:1: a word is missing"},
+        {"WINDOW 1\n", "ui.res:1: unknown statement \"WINDOW\""},
+        {"TOOLBAR 1 16 16\n  BUTTON 2 3\nEND\n", "ui.res:2: unexpected \"3\""},
+    };
+    for (const auto& c : cases) {
+        Resources::ResourceSet set;
+        try {
+            Resources::parse(c.text, QStringLiteral("ui.res"), set);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const Resources::ResourceError& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    }
+}
+
+TEST(ResourceText, EveryKindReadsBack)
+{
+    Resources::ResourceSet set;
+    Resources::parse("MENU 7\n POPUP \"a\"\n  ITEM 10 \"x\\ty\"\n  SEPARATOR\n END\nEND\n"
+                     "ACCELERATORS 7\n KEY 10 \"Ctrl+Shift+O\"\nEND\n"
+                     "TOOLBAR 7 24 20\n BUTTON 10\n SEPARATOR\nEND\n"
+                     "DIALOG 300 \"設定\" 0 0 200 100\n CONTROL 1 BUTTON \"OK\" 0x50010001 10 80 50 14\nEND\n"
+                     "CURSOR 200 \"cursors/pen.png\" 3 4\nBITMAP 4608 \"pencil/4608.png\"\n",
+                     QStringLiteral("t.res"), set);
+    ASSERT_EQ(set.menus.at(7).size(), 1u);
+    EXPECT_EQ(set.menus.at(7)[0].children[0].text, QStringLiteral("x\ty"));
+    EXPECT_EQ(set.menus.at(7)[0].children[1].kind, Resources::MenuItem::Kind::Separator);
+    EXPECT_EQ(set.accelerators.at(7)[0].keys, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    EXPECT_EQ(set.toolbars.at(7).buttons, (std::vector<unsigned>{10, 0}));
+    EXPECT_EQ(set.dialogs.at(300).controls[0].style, 0x50010001u);
+    EXPECT_EQ(set.dialogs.at(300).controls[0].rect, QRect(10, 80, 50, 14));
+    EXPECT_EQ(set.cursors.at(200).hotSpot, QPoint(3, 4));
+    EXPECT_EQ(set.bitmaps.at(4608), QStringLiteral("pencil/4608.png"));
+}
+
+TEST(Resources, TheLaunchersMenusAndStringsLoadByNumber)
+{
+    auto menu = AfxLoadMenu(128);
+    ASSERT_NE(menu, nullptr);
+    CMenu* file = menu->GetSubMenu(0);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetMenuItemID(1), 57601u);
+    EXPECT_EQ(AfxLoadMenu(4242), nullptr);
+    ASSERT_NE(AfxLoadAccelerators(128), nullptr);
+    EXPECT_EQ(AfxLoadString(4305), QStringLiteral("起動時のエラー"));
+    EXPECT_TRUE(AfxLoadBitmap(1).isNull());
+}
+
+TEST(Resources, BundlesRegisterOnlyWhenTheManifestListsThem)
+{
+    QTemporaryDir dir;
+    const QString rcc = QStringLiteral("/usr/lib/qt6/libexec/rcc");
+    QByteArray bundle;
+    if (QFile::exists(rcc)) {
+        QFile qrc(dir.filePath(QStringLiteral("b.qrc")));
+        qrc.open(QIODevice::WriteOnly);
+        qrc.write("<RCC><qresource prefix=\"/bundle\"><file>x.txt</file></qresource></RCC>");
+        qrc.close();
+        QFile x(dir.filePath(QStringLiteral("x.txt")));
+        x.open(QIODevice::WriteOnly);
+        x.write("bundled");
+        x.close();
+        QProcess::execute(rcc, {QStringLiteral("--binary"), qrc.fileName(), QStringLiteral("-o"),
+                                dir.filePath(QStringLiteral("icons/icon24.rcc"))});
+        QDir(dir.path()).mkpath(QStringLiteral("icons"));
+        QProcess::execute(rcc, {QStringLiteral("--binary"), qrc.fileName(), QStringLiteral("-o"),
+                                dir.filePath(QStringLiteral("icons/icon24.rcc"))});
+        QFile made(dir.filePath(QStringLiteral("icons/icon24.rcc")));
+        if (made.open(QIODevice::ReadOnly))
+            bundle = made.readAll();
+    }
+    if (bundle.isEmpty())
+        GTEST_SKIP() << "no rcc to make a bundle";
+    const QByteArray digest = QCryptographicHash::hash(bundle, QCryptographicHash::Sha256);
+    const QString name = QStringLiteral("icons/icon24.rcc");
+
+    AfxSetCheckedFiles(dir.path(), {});
+    EXPECT_FALSE(AfxRegisterResourceBundle(name)) << "not listed";
+    AfxSetCheckedFiles(dir.path(), {{name, bundle.size() + 1, digest}});
+    EXPECT_FALSE(AfxRegisterResourceBundle(name)) << "size differs";
+    AfxSetCheckedFiles(dir.path(), {{name, bundle.size(), QByteArray(32, 'x')}});
+    EXPECT_FALSE(AfxRegisterResourceBundle(name)) << "digest differs";
+    EXPECT_FALSE(QFile::exists(QStringLiteral(":/bundle/x.txt")));
+    AfxSetCheckedFiles(dir.path(), {{name, bundle.size(), digest}});
+    EXPECT_TRUE(AfxRegisterResourceBundle(name));
+    QFile registered(QStringLiteral(":/bundle/x.txt"));
+    ASSERT_TRUE(registered.open(QIODevice::ReadOnly));
+    EXPECT_EQ(registered.readAll(), QByteArray("bundled"));
+    AfxSetCheckedFiles(QString(), {});
+}

@@ -1,0 +1,84 @@
+#include "afx/wnd/pointer.h"
+#include "afx/wnd/wnd.h"
+
+#include "platform/afx/support/afx_fixture.h"
+
+#include <QApplication>
+#include <QPointingDevice>
+#include <QTabletEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct PenWindow : CWnd {
+    std::vector<UINT> messages;
+    POINTER_PEN_INFO down;
+    int mouse = 0;
+    bool OnPointerEnter(UINT) override { return messages.push_back(WM_POINTERENTER), true; }
+    bool OnPointerDown(UINT id) override
+    {
+        messages.push_back(WM_POINTERDOWN);
+        GetPointerPenInfo(id, &down);
+        return true;
+    }
+    bool OnPointerUpdate(UINT) override { return messages.push_back(WM_POINTERUPDATE), true; }
+    bool OnPointerUp(UINT) override { return messages.push_back(WM_POINTERUP), true; }
+    void OnLButtonDown(UINT, CPoint) override { ++mouse; }
+    void OnMouseMove(UINT, CPoint) override { ++mouse; }
+};
+
+} // namespace
+
+TEST(Pointer, TabletPressArrivesAsPointerMessagesWithPressureAndTilt)
+{
+    AfxTest::ThreadScope scope;
+    PenWindow wnd;
+    auto* widget = new QWidget;
+    widget->resize(200, 200);
+    ASSERT_TRUE(wnd.CreateEx(widget));
+    widget->show();
+    QPointingDevice pen(QStringLiteral("test pen"), 4242, QInputDevice::DeviceType::Stylus,
+                        QPointingDevice::PointerType::Pen,
+                        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure |
+                            QInputDevice::Capability::XTilt | QInputDevice::Capability::YTilt |
+                            QInputDevice::Capability::Rotation,
+                        1, 3);
+    const QPointF local(40, 50);
+    const QPointF global = widget->mapToGlobal(local);
+    auto send = [&](QEvent::Type type, qreal pressure, Qt::MouseButtons buttons) {
+        QTabletEvent event(type, &pen, local, global, pressure, 30, -20, 0, 90, 0, Qt::NoModifier,
+                           type == QEvent::TabletMove ? Qt::NoButton : Qt::LeftButton, buttons);
+        event.setAccepted(false);
+        QApplication::sendEvent(widget, &event);
+        return event.isAccepted();
+    };
+    EXPECT_TRUE(send(QEvent::TabletPress, 0.5, Qt::LeftButton)) << "accepted: Qt makes no mouse event";
+    EXPECT_TRUE(send(QEvent::TabletMove, 0.75, Qt::LeftButton));
+    EXPECT_TRUE(send(QEvent::TabletRelease, 0, Qt::NoButton));
+    EXPECT_EQ(wnd.messages,
+              (std::vector<UINT>{WM_POINTERENTER, WM_POINTERDOWN, WM_POINTERUPDATE, WM_POINTERUP}));
+    EXPECT_EQ(wnd.down.pressure, 512u);
+    EXPECT_EQ(wnd.down.tiltX, 30);
+    EXPECT_EQ(wnd.down.tiltY, -20);
+    EXPECT_EQ(wnd.down.rotation, 90u);
+    EXPECT_EQ(wnd.down.ptPixelLocation, (CPoint{40, 50}));
+    EXPECT_EQ(wnd.down.penFlags & PEN_FLAG_ERASER, 0u);
+    EXPECT_TRUE(wnd.down.inContact);
+    EXPECT_EQ(wnd.mouse, 0) << "no mouse message";
+    EXPECT_EQ(wnd.down.pointerId, 4242u);
+
+    QPointingDevice eraser(QStringLiteral("test eraser"), 4243, QInputDevice::DeviceType::Stylus,
+                           QPointingDevice::PointerType::Eraser, QInputDevice::Capability::Pressure, 1, 3);
+    QTabletEvent erase(QEvent::TabletPress, &eraser, local, global, 1.0, 0, 0, 0, 0, 0, Qt::NoModifier,
+                       Qt::LeftButton, Qt::LeftButton);
+    QApplication::sendEvent(widget, &erase);
+    POINTER_PEN_INFO info;
+    ASSERT_TRUE(GetPointerPenInfo(4243, &info));
+    EXPECT_EQ(info.pointerId, 4243u);
+    EXPECT_NE(info.penFlags & PEN_FLAG_ERASER, 0u);
+    EXPECT_EQ(info.pressure, 1024u);
+}
