@@ -1,0 +1,152 @@
+#include "common/error/message_box.h"
+
+#include "common/error/report.h"
+#include "common/strings/string_table.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+#include <QWidget>
+
+namespace Kestrova::MessageBox {
+
+unsigned typeWithIcon(unsigned type, int icon)
+{
+    if (icon == boxIconForType) {
+        if ((type & 0xF0) != 0)
+            return type;
+        const unsigned buttons = type & 0xF;
+        return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? type | MB_ICONQUESTION : type;
+    }
+    if (icon > 0 && (type & 0xF0) == 0)
+        return type | (unsigned(icon) & 0xF0);
+    return type;
+}
+
+int headlessAnswer(unsigned type)
+{
+    switch (type & 0xF) {
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL: return IDCANCEL;
+    case MB_YESNO: return IDNO;
+    default: return IDOK;
+    }
+}
+
+bool onUserInterfaceThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+} // namespace Kestrova::MessageBox
+
+namespace {
+
+// Places the box shown during its lifetime: the first dialog window that
+// shows is moved to the point, or centred on the window that was active
+// when the box was asked for. Boxes are modal, so the first one is ours.
+class BoxPlacement : public QObject {
+public:
+    BoxPlacement(int pos, QPoint point) : pos_(pos), point_(point)
+    {
+        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            anchor_ = QApplication::activeWindow();
+            app->installEventFilter(this);
+            installed_ = true;
+        }
+    }
+    ~BoxPlacement() override
+    {
+        if (installed_)
+            QCoreApplication::instance()->removeEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (done_ || event->type() != QEvent::Show)
+            return false;
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (!dialog || !dialog->isWindow())
+            return false;
+        done_ = true;
+        QRect frame = dialog->frameGeometry();
+        if (pos_ == MessageBoxPos_AtPoint) {
+            frame.moveTopLeft(point_);
+        } else if (anchor_ && anchor_ != dialog) {
+            frame.moveCenter(anchor_->frameGeometry().center());
+        } else if (const QScreen* screen = dialog->screen()) {
+            frame.moveCenter(screen->availableGeometry().center());
+        }
+        dialog->move(frame.topLeft());
+        return false;
+    }
+
+private:
+    int pos_;
+    QPoint point_;
+    QWidget* anchor_ = nullptr;
+    bool installed_ = false;
+    bool done_ = false;
+};
+
+int showOnThisThread(const QString& text, unsigned type, int pos, QPoint point)
+{
+    BoxPlacement placement(pos, point);
+    return AfxMessageBox(text, type);
+}
+
+int showBox(const QString& text, unsigned type, int icon, int pos, QPoint point)
+{
+    const unsigned boxType = Kestrova::MessageBox::typeWithIcon(type, icon);
+    if (Kestrova::MessageBox::onUserInterfaceThread())
+        return showOnThisThread(text, boxType, pos, point);
+    // A worker waits while the user-interface thread shows the box.
+    int answer = Kestrova::MessageBox::headlessAnswer(boxType);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { answer = showOnThisThread(text, boxType, pos, point); },
+        Qt::BlockingQueuedConnection);
+    return answer;
+}
+
+} // namespace
+
+int ShowMessageBox(const QString& text, unsigned type, int icon, int pos, QPoint point)
+{
+    return showBox(text, type, icon, pos, point);
+}
+
+int ShowMessageBox(unsigned id, unsigned type, int icon, int pos, QPoint point)
+{
+    return showBox(Kestrova::LoadStringToWstr(id), type, icon, pos, point);
+}
+
+int ShowPathAndMessageBox(const QString& path, const QString& text, unsigned type, int icon, int pos, QPoint point)
+{
+    return showBox(path + QStringLiteral("\n\n") + text, type, icon, pos, point);
+}
+
+int ShowPathAndMessageBox(const QString& path, unsigned id, unsigned type, int icon, int pos, QPoint point)
+{
+    return ShowPathAndMessageBox(path, Kestrova::LoadStringToWstr(id), type, icon, pos, point);
+}
+
+int ErrMessageBox(const QString& text) { return showBox(text, MB_OK | MB_ICONERROR, 0, 0, {}); }
+
+WaitCursor::WaitCursor(bool show)
+{
+    if (!show || !Kestrova::MessageBox::onUserInterfaceThread() || !QCoreApplication::instance())
+        return;
+    app_ = AfxGetApp();
+    if (app_)
+        app_->DoWaitCursor(1);
+}
+
+WaitCursor::~WaitCursor()
+{
+    if (app_)
+        app_->DoWaitCursor(-1);
+}
