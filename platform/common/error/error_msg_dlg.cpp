@@ -218,14 +218,26 @@ void ErrorMsgDlg::Refresh()
         return;
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(fresh.size()));
-    for (const ErrorEntries::Entry& entry : fresh)
-        items.append(new QTreeWidgetItem(
-            QStringList{entry.operation, entry.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), entry.text}));
+    for (const ErrorEntries::Entry& entry : fresh) {
+        auto* item = new QTreeWidgetItem(
+            QStringList{entry.operation, entry.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), entry.text});
+        for (int column = 0; column < 3; ++column)
+            item->setTextAlignment(column, Qt::AlignLeft | Qt::AlignTop);
+        items.append(item);
+    }
     list_->addTopLevelItems(items);
     list_->scrollToItem(items.back());
     shown_ += fresh.size();
-    if (!window_->isVisible())
+    if (!window_->isVisible()) {
+        // Some platforms activate every window shown; hand the focus back.
+        QPointer<QWidget> active = QApplication::activeWindow();
         window_->show();
+        if (active && active != window_)
+            QTimer::singleShot(0, active, [this, active] {
+                if (active && QApplication::activeWindow() == window_)
+                    active->activateWindow();
+            });
+    }
 }
 
 void ErrorMsgDlg::copyAll()
