@@ -1,9 +1,12 @@
 #include "common/app/app_base.h"
 
+#include "common/error/ladder.h"
 #include "common/product/product.h"
 #include "common/strings/string_table.h"
 
 namespace Kestrova {
+
+UiAppEx::UiAppEx() { ErrorLadder::installDispatchReportHook(); }
 
 bool UiAppEx::OnIdle(long) { return false; }
 

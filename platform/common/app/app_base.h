@@ -10,6 +10,8 @@ namespace Kestrova {
 
 class UiAppEx : public CWinAppEx {
 public:
+    // Installs common's catch ladder as the framework's report hook.
+    UiAppEx();
     bool InitInstance() override { return true; }
     bool OnIdle(long count) override;
     int ExitInstance() override;

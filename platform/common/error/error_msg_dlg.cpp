@@ -252,6 +252,8 @@ void ErrorMsgDlg::clearAll()
     Refresh();
 }
 
+QDialog* ErrorMsgDlg::window() const { return window_.data(); }
+
 QString ErrorMsgDlg::SavePlacement() const
 {
     if (!window_)

@@ -85,7 +85,7 @@ public:
     // Makes the window (user-interface thread only); true when it exists.
     bool Create(QWidget* parent = nullptr);
     bool HasWindow() const { return !window_.isNull(); }
-    QDialog* window() const { return window_.data(); }
+    QDialog* window() const;
 
     // The window's placement as a text for the settings, and back.
     QString SavePlacement() const;

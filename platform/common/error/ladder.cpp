@@ -1,5 +1,8 @@
 #include "common/error/ladder.h"
 
+#include "afx/app/report.h"
+#include "afx/obj/exception.h"
+#include "common/error/error_msg_dlg.h"
 #include "common/error/message_box.h"
 #include "common/error/result.h"
 #include "common/strings/string_table.h"
@@ -11,8 +14,10 @@ namespace Kestrova::ErrorLadder {
 
 namespace {
 
-// The report of the exception being handled, by the rows of ladder.h.
-ErrorReport::Parts caughtParts(const ErrorSite& site)
+// The report of the exception being handled, by the rows of ladder.h. A
+// class-library exception is deleted once its text is taken, unless its
+// catcher deletes it (the dispatch's report hook).
+ErrorReport::Parts caughtParts(const ErrorSite& site, bool deleteClassLibrary = true)
 {
     ErrorReport::Parts parts;
     parts.id = g_IDS_EXCEPTION;
@@ -20,8 +25,22 @@ ErrorReport::Parts caughtParts(const ErrorSite& site)
     parts.source = site.source;
     parts.line = site.line;
     parts.detail = site.detail;
+    const auto takeClassLibrary = [&](CException* e, unsigned id) {
+        parts.id = id;
+        parts.message = e ? GetExceptionMessage(e) : QString();
+        if (e && deleteClassLibrary)
+            e->Delete();
+    };
     try {
         throw;
+    } catch (COleDispatchException* e) {
+        takeClassLibrary(e, g_IDS_EXCEPTION_OLE_DISPATCH);
+    } catch (CFileException* e) {
+        if (e && !e->m_strFileName.isEmpty())
+            parts.detail = e->m_strFileName;
+        takeClassLibrary(e, g_IDS_EXCEPTION_FILE);
+    } catch (CException* e) {
+        takeClassLibrary(e, g_IDS_EXCEPTION);
     } catch (const std::bad_alloc&) {
         parts.id = g_IDS_EXCEPTION_BAD_ALLOC;
         parts.message = GetErrorMessage(E_OUTOFMEMORY);
@@ -67,6 +86,31 @@ void showCurrent(const ErrorSite& site) noexcept
     } catch (...) {
         lastResort();
     }
+}
+
+void reportDispatchFailure(std::exception_ptr error, const QString& where) noexcept
+{
+    if (!error)
+        return;
+    try {
+        std::rethrow_exception(error);
+    } catch (...) {
+        try {
+            const QByteArray source = where.toUtf8();
+            ErrorSite site;
+            site.source = source.constData();
+            QString text;
+            ErrorReport::append(text, caughtParts(site, false), true);
+            theErrDlg.Append(g_IDS_EXCEPTION, text);
+        } catch (...) {
+            lastResort();
+        }
+    }
+}
+
+void installDispatchReportHook()
+{
+    AfxSetReportHook([](std::exception_ptr error, const QString& where) { reportDispatchFailure(error, where); });
 }
 
 } // namespace Kestrova::ErrorLadder

@@ -6,8 +6,13 @@
 //   RunInErrorLadder(errorText, {"src\\d2d\\d2dresource\\d2deditview", 130, title, path}, [&] { tool->OnX(); });
 //   theErrDlg.Append(6895, errorText);
 //
-// The rows, first match wins:
+// The rows, first match wins; the three class-library kinds are deleted
+// after their report:
 //   thrown                    form of the report       string id                     detail
+//   COleDispatchException*    class-library            g_IDS_EXCEPTION_OLE_DISPATCH  site's detail
+//   CFileException*           class-library            g_IDS_EXCEPTION_FILE          its file name, else
+//                                                                                    the site's detail
+//   CException* (any other)   class-library            g_IDS_EXCEPTION               site's detail
 //   std::bad_alloc            class-library, none      g_IDS_EXCEPTION_BAD_ALLOC     site's detail
 //   std::exception&           standard (what())        g_IDS_EXCEPTION               site's detail
 //   const char*               narrow string            g_IDS_EXCEPTION               site's detail
@@ -24,6 +29,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <utility>
 
 // Where a report comes from and what it is about.
@@ -41,6 +47,15 @@ namespace Kestrova::ErrorLadder {
 void reportCurrent(QString& text, const ErrorSite& site) noexcept;
 // The same report in an error box.
 void showCurrent(const ErrorSite& site) noexcept;
+
+// The framework's last-resort report (an exception that left a message
+// handler, timer or posted call): one report through the same rows, with
+// the dispatch as its source, appended to theErrDlg under g_IDS_EXCEPTION
+// and logged. The framework deletes a CException* afterwards.
+void reportDispatchFailure(std::exception_ptr error, const QString& where) noexcept;
+// Installs reportDispatchFailure as the framework's report hook (the
+// application bases do so when they are built).
+void installDispatchReportHook();
 
 } // namespace Kestrova::ErrorLadder
 

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
@@ -24,16 +25,6 @@ unsigned typeWithIcon(unsigned type, int icon)
     if (icon > 0 && (type & 0xF0) == 0)
         return type | (unsigned(icon) & 0xF0);
     return type;
-}
-
-int headlessAnswer(unsigned type)
-{
-    switch (type & 0xF) {
-    case MB_OKCANCEL:
-    case MB_YESNOCANCEL: return IDCANCEL;
-    case MB_YESNO: return IDNO;
-    default: return IDOK;
-    }
 }
 
 bool onUserInterfaceThread()
@@ -67,30 +58,50 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (done_ || event->type() != QEvent::Show)
-            return false;
-        auto* dialog = qobject_cast<QDialog*>(watched);
-        if (!dialog || !dialog->isWindow())
-            return false;
-        done_ = true;
-        QRect frame = dialog->frameGeometry();
-        if (pos_ == MessageBoxPos_AtPoint) {
-            frame.moveTopLeft(point_);
-        } else if (anchor_ && anchor_ != dialog) {
-            frame.moveCenter(anchor_->frameGeometry().center());
-        } else if (const QScreen* screen = dialog->screen()) {
-            frame.moveCenter(screen->availableGeometry().center());
+        switch (event->type()) {
+        case QEvent::Show:
+            if (!box_) {
+                auto* dialog = qobject_cast<QDialog*>(watched);
+                if (dialog && dialog->isWindow()) {
+                    box_ = dialog;
+                    place();
+                }
+            }
+            break;
+        // A box settles its size while it is first shown: keep it placed
+        // until it has painted once.
+        case QEvent::Resize:
+            if (watched == box_ && !painted_)
+                place();
+            break;
+        case QEvent::Paint:
+            if (watched == box_)
+                painted_ = true;
+            break;
+        default: break;
         }
-        dialog->move(frame.topLeft());
         return false;
     }
 
 private:
+    void place()
+    {
+        QRect frame = box_->frameGeometry();
+        if (pos_ == MessageBoxPos_AtPoint)
+            frame.moveTopLeft(point_);
+        else if (anchor_ && anchor_ != box_)
+            frame.moveCenter(anchor_->frameGeometry().center());
+        else if (const QScreen* screen = box_->screen())
+            frame.moveCenter(screen->availableGeometry().center());
+        box_->move(frame.topLeft());
+    }
+
     int pos_;
     QPoint point_;
-    QWidget* anchor_ = nullptr;
+    QPointer<QWidget> anchor_;
+    QPointer<QDialog> box_;
     bool installed_ = false;
-    bool done_ = false;
+    bool painted_ = false;
 };
 
 int showOnThisThread(const QString& text, unsigned type, int pos, QPoint point)
@@ -105,7 +116,7 @@ int showBox(const QString& text, unsigned type, int icon, int pos, QPoint point)
     if (Kestrova::MessageBox::onUserInterfaceThread())
         return showOnThisThread(text, boxType, pos, point);
     // A worker waits while the user-interface thread shows the box.
-    int answer = Kestrova::MessageBox::headlessAnswer(boxType);
+    int answer = AfxUnattendedAnswer(boxType);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [&] { answer = showOnThisThread(text, boxType, pos, point); },
         Qt::BlockingQueuedConnection);

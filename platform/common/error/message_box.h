@@ -5,8 +5,8 @@
 // application's DoMessageBox, AfxShowMessageBox with its test hook). Asked
 // for on a worker thread, the box is shown on the user-interface thread
 // while the worker waits for the answer. Without a display no box is shown:
-// the text goes to standard error and the answer is Cancel, else No, else
-// OK, never Yes.
+// the text is logged and the answer is AfxUnattendedAnswer's (Cancel, else
+// No, else Abort, else OK; never Yes).
 #pragma once
 
 #include "afx/app/winapp.h"
@@ -59,9 +59,6 @@ namespace Kestrova::MessageBox {
 
 // The box type with its icon bits as ShowMessageBox passes it on.
 unsigned typeWithIcon(unsigned type, int icon);
-
-// The headless answer: Cancel when the type has one, else No, else OK.
-int headlessAnswer(unsigned type);
 
 // True on the thread that runs the Qt application (or before one exists).
 bool onUserInterfaceThread();

@@ -1,6 +1,7 @@
 #include "common/error/report.h"
 
 #include "afx/app/winapp.h"
+#include "afx/obj/exception.h"
 #include "common/error/result.h"
 #include "common/strings/string_table.h"
 
@@ -141,6 +142,11 @@ QString wideText(const wchar_t* thrown)
 }
 HRESULT lowBits(const long& value) { return HRESULT(std::uint32_t(value)); }
 
+QString classLibraryText(const CException* e)
+{
+    return e ? GetExceptionMessage(e) : GetErrorMessage(E_OUTOFMEMORY);
+}
+
 int showReport(Parts p, bool log)
 {
     QString text;
@@ -149,6 +155,29 @@ int showReport(Parts p, bool log)
 }
 
 } // namespace
+
+QString GetExceptionMessage(const CException* e)
+{
+    if (!e)
+        return QString();
+    QString text;
+    if (!e->GetErrorMessage(text) || text.isEmpty())
+        text = QString::fromLatin1(e->GetRuntimeClass()->m_lpszClassName);
+    QString fileName;
+    if (const auto* file = dynamic_cast<const CFileException*>(e))
+        fileName = file->m_strFileName;
+    else if (const auto* archive = dynamic_cast<const CArchiveException*>(e))
+        fileName = archive->m_strFileName;
+    if (!fileName.isEmpty() && !text.contains(fileName))
+        text = fileName + QStringLiteral(": ") + text;
+    return text;
+}
+
+void AddErrorMessage(QString& text, const CException* e, const QString& context, const char* source, int line,
+                     unsigned id, const QString& detail, bool log)
+{
+    Kestrova::ErrorReport::append(text, parts(classLibraryText(e), context, source, line, id, detail), log);
+}
 
 void AddErrorMessage(QString& text, const std::exception& e, const QString& context, const char* source, int line,
                      unsigned id, const QString& detail, bool log)
@@ -173,6 +202,12 @@ void AddErrorMessage(QString& text, const long& hr, const QString& context, cons
 {
     Kestrova::ErrorReport::append(
         text, parts(Kestrova::ErrorReport::hresultText(lowBits(hr)), context, source, line, id, detail), log);
+}
+
+int ErrMessageBox(const CException* e, const QString& context, const char* source, int line, unsigned id,
+                  const QString& detail, bool log)
+{
+    return showReport(parts(classLibraryText(e), context, source, line, id, detail), log);
 }
 
 int ErrMessageBox(const std::exception& e, const QString& context, const char* source, int line, unsigned id,

@@ -28,12 +28,23 @@
 
 #include <exception>
 
+class CException;
+
+// A class-library exception's text (its GetErrorMessage, or its class name
+// when it has none), with its file name in front when it names a file the
+// text does not mention.
+QString GetExceptionMessage(const CException* e);
+
 // Adds name to the trace of the exception being handled (call it inside a
 // catch block, then rethrow). The trace belongs to that exception object:
 // it reaches the report of that exception only, and a caught exception that
 // is never reported leaves nothing behind for later ones.
 void AddErrorTraceFuncName(const char* name);
 
+// The class-library form: GetExceptionMessage of e; a null e stands for an
+// allocation failure. The caller deletes e.
+void AddErrorMessage(QString& text, const CException* e, const QString& context, const char* source, int line,
+                     unsigned id, const QString& detail, bool log);
 // The standard form: e.what() is the exception's text (an ImageFileError
 // gives "<path>: <reason>").
 void AddErrorMessage(QString& text, const std::exception& e, const QString& context, const char* source, int line,
@@ -49,6 +60,8 @@ void AddErrorMessage(QString& text, const long& hr, const QString& context, cons
                      unsigned id, const QString& detail, bool log);
 
 // The same reports in an error box (MB_OK | MB_ICONERROR); answer the button.
+int ErrMessageBox(const CException* e, const QString& context, const char* source, int line, unsigned id,
+                  const QString& detail, bool log);
 int ErrMessageBox(const std::exception& e, const QString& context, const char* source, int line, unsigned id,
                   const QString& detail, bool log);
 int ErrMessageBox(const char* thrown, const QString& context, const char* source, int line, unsigned id,

@@ -1,4 +1,7 @@
+#include "afx/app/report.h"
+#include "afx/obj/exception.h"
 #include "common/error/error.h"
+#include "common/error/error_msg_dlg.h"
 #include "common/file/atomic_file.h"
 #include "common/strings/string_table.h"
 
@@ -28,6 +31,20 @@ int placeLines(const QString& text, int line)
 }
 
 struct Unknown {};
+
+void regionStep() { throw std::runtime_error("!impl_GetRgnRects"); }
+
+// A wrapper member's frame: adds its name and throws the same exception on.
+template <class F>
+void traced(const char* name, F f)
+{
+    try {
+        f();
+    } catch (...) {
+        AddErrorTraceFuncName(name);
+        throw;
+    }
+}
 
 } // namespace
 
@@ -62,6 +79,98 @@ TEST(ErrorLadder, EachKindGivesExactlyOneReportWithItsIdDetailAndLine)
         EXPECT_TRUE(text.endsWith(u'\n'));
         ++line;
     }
+}
+
+namespace {
+
+// Counts the class-library exceptions alive, so the test sees each deleted.
+int aliveFileExceptions = 0;
+struct CountedFileException : CFileException {
+    using CFileException::CFileException;
+    CountedFileException(int cause, long osError, const QString& name) : CFileException(cause, osError, name)
+    {
+        ++aliveFileExceptions;
+    }
+    ~CountedFileException() override { --aliveFileExceptions; }
+};
+
+} // namespace
+
+TEST(ErrorLadder, ClassLibraryKindsMeetTheirOwnRowsAndAreDeleted)
+{
+    const struct {
+        const char* kind;
+        std::function<void()> body;
+        unsigned id;
+        QString detail;
+    } cases[] = {
+        {"dispatch", [] { AfxThrowOleDispatchException(1, QStringLiteral("automation failed")); },
+         g_IDS_EXCEPTION_OLE_DISPATCH, QStringLiteral("/cut/paint/A/A0001.png")},
+        {"file with a name",
+         [] { throw new CountedFileException(CFileException::accessDenied, EACCES, QStringLiteral("/cut/x.tolmi_ts")); },
+         g_IDS_EXCEPTION_FILE, QStringLiteral("/cut/x.tolmi_ts")},
+        {"file without a name", [] { throw new CountedFileException(CFileException::diskFull, ENOSPC, QString()); },
+         g_IDS_EXCEPTION_FILE, QStringLiteral("/cut/paint/A/A0001.png")},
+        {"archive", [] { AfxThrowArchiveException(CArchiveException::endOfFile, QStringLiteral("/cut/old.cut")); },
+         g_IDS_EXCEPTION, QStringLiteral("/cut/paint/A/A0001.png")},
+        {"memory", [] { AfxThrowMemoryException(); }, g_IDS_EXCEPTION, QStringLiteral("/cut/paint/A/A0001.png")},
+        {"user", [] { AfxThrowUserException(); }, g_IDS_EXCEPTION, QStringLiteral("/cut/paint/A/A0001.png")},
+    };
+    int line = 200;
+    for (const auto& c : cases) {
+        QString text;
+        EXPECT_FALSE(RunInErrorLadder(text, site(line), c.body)) << c.kind;
+        const QStringList lines = text.split(u'\n');
+        ASSERT_GE(lines.size(), 4) << c.kind;
+        EXPECT_EQ(lines[0], LoadStringToWstr(c.id) + QStringLiteral(": A-0001")) << c.kind;
+        EXPECT_FALSE(lines[1].isEmpty()) << c.kind;
+        EXPECT_EQ(lines[2], c.detail) << c.kind;
+        EXPECT_EQ(placeLines(text, line), 1) << c.kind;
+        ++line;
+    }
+    EXPECT_EQ(aliveFileExceptions, 0) << "every caught class-library exception is deleted";
+
+    QString archive;
+    RunInErrorLadder(archive, site(9), [] { AfxThrowArchiveException(CArchiveException::badIndex, QStringLiteral("/cut/old.cut")); });
+    EXPECT_TRUE(archive.split(u'\n')[1].contains(QStringLiteral("/cut/old.cut"))) << "the message names the file";
+}
+
+TEST(ErrorReport, ExceptionMessagesNameTheirFile)
+{
+    CFileException named(CFileException::fileNotFound, ENOENT, QStringLiteral("/cut/a.png"));
+    EXPECT_TRUE(GetExceptionMessage(&named).contains(QStringLiteral("/cut/a.png")));
+    COleDispatchException dispatch(QStringLiteral("no server"), 0, 3);
+    EXPECT_EQ(GetExceptionMessage(&dispatch), QStringLiteral("no server"));
+    CUserException user;
+    EXPECT_EQ(GetExceptionMessage(&user), QStringLiteral("CUserException")) << "no text: the kind";
+    EXPECT_TRUE(GetExceptionMessage(nullptr).isEmpty());
+
+    QString text;
+    AddErrorMessage(text, static_cast<const CException*>(nullptr), QString(), "s", 1, g_IDS_EXCEPTION_BAD_ALLOC,
+                    QString(), false);
+    EXPECT_EQ(text.split(u'\n')[1], GetErrorMessage(E_OUTOFMEMORY)) << "a null exception is an allocation failure";
+}
+
+TEST(ErrorLadder, IsTheFrameworksLastResortReport)
+{
+    theErrDlg.TakeAllMessages();
+    AfxReportHook previous = AfxSetReportHook({});
+    Kestrova::ErrorLadder::installDispatchReportHook();
+    try {
+        throw std::runtime_error("escaped a timer");
+    } catch (...) {
+        AfxReportCurrentException(QStringLiteral("timer 12"));
+    }
+    try {
+        traced("ImgBase", [] { AfxThrowFileException(CFileException::hardIO, EIO, QStringLiteral("/cut/b.png")); });
+    } catch (...) {
+        AfxReportCurrentException(QStringLiteral("posted call"));
+    }
+    AfxSetReportHook(previous);
+    const QString all = theErrDlg.TakeAllMessages();
+    EXPECT_TRUE(all.contains(QStringLiteral("escaped a timer\ntimer 12(0)\n"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("/cut/b.png\nposted call(0) > ImgBase"))) << all.toStdString();
+    EXPECT_EQ(all.count(LoadStringToWstr(g_IDS_EXCEPTION_FILE)), 1);
 }
 
 TEST(ErrorLadder, NoThrowLeavesTheTextEmpty)
@@ -101,24 +210,6 @@ TEST(ErrorLadder, ImageAndWriteErrorsAreReportedWithTheirFileAndReason)
     RunInErrorLadder(write, site(4), [] { throw File::WriteError("/cut/b.ini: disk full"); });
     EXPECT_EQ(write.split(u'\n')[1], QStringLiteral("/cut/b.ini: disk full"));
 }
-
-namespace {
-
-void regionStep() { throw std::runtime_error("!impl_GetRgnRects"); }
-
-// A wrapper member's frame: adds its name and throws the same exception on.
-template <class F>
-void traced(const char* name, F f)
-{
-    try {
-        f();
-    } catch (...) {
-        AddErrorTraceFuncName(name);
-        throw;
-    }
-}
-
-} // namespace
 
 TEST(ErrorLadder, ANestedTraceReachesItsReportOnceAndASwallowedOneNever)
 {
