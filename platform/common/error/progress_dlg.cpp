@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace Kestrova {
 
@@ -53,6 +54,8 @@ struct ProgressDlg::Shared {
     // The window while it exists; it lives as long as its ProgressDlg (a
     // close only asks to cancel), so workers may post to it.
     std::atomic<QDialog*> windowPtr{nullptr};
+    // The thread that made the window: the user-interface thread.
+    std::thread::id windowThread;
 
     // User-interface thread only.
     QPointer<QDialog> window;
@@ -245,6 +248,7 @@ bool ProgressDlg::Create(QWidget* parent)
     layout->addLayout(row);
 
     shared_->window = dialog;
+    shared_->windowThread = std::this_thread::get_id();
     shared_->windowPtr.store(dialog);
     shared_->statusLabel = label;
     shared_->bar = bar;
@@ -260,9 +264,10 @@ QDialog* ProgressDlg::window() const { return shared_->windowPtr.load(); }
 
 void ProgressDlg::changed(bool redraw)
 {
-    if (!shared_->windowPtr.load(std::memory_order_relaxed))
+    // The window and its thread are set before the window is published.
+    if (!shared_->windowPtr.load(std::memory_order_acquire))
         return;
-    if (redraw && onAppThread())
+    if (redraw && std::this_thread::get_id() == shared_->windowThread)
         shared_->paintNow();
     else
         Shared::queueRefresh(shared_);
