@@ -289,3 +289,31 @@ TEST(ProgressWindow, ARedrawInALongLoopLetsInputReachTheProgressWindowOnly)
     const QString png = grabTo(progress.window(), "progress_window");
     EXPECT_TRUE(hasContent(QImage(png))) << png.toStdString();
 }
+
+TEST(ProgressWindow, WorkersStepIntoAtMostSixtyRefreshesASecond)
+{
+    ProgressDlg progress;
+    ASSERT_TRUE(progress.Create());
+    progress.SetRange(0, 1 << 30);
+    auto* bar = progress.window()->findChild<QProgressBar*>();
+    int refreshes = 0;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&] { ++refreshes; });
+    settle(30);
+    refreshes = 0;
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 24; ++t)
+        threads.emplace_back([&] {
+            while (!stop)
+                progress.StepIt(true);
+        });
+    QElapsedTimer timer;
+    timer.start();
+    settle(400);
+    stop = true;
+    for (auto& thread : threads)
+        thread.join();
+    const qint64 elapsed = timer.elapsed();
+    EXPECT_GE(refreshes, 3) << "the window follows the workers";
+    EXPECT_LE(refreshes, elapsed / 16 + 2) << refreshes << " refreshes in " << elapsed << " ms";
+}
