@@ -115,8 +115,11 @@ int showBox(const QString& text, unsigned type, int icon, int pos, QPoint point)
     const unsigned boxType = Kestrova::MessageBox::typeWithIcon(type, icon);
     if (Kestrova::MessageBox::onUserInterfaceThread())
         return showOnThisThread(text, boxType, pos, point);
-    // A worker waits while the user-interface thread shows the box.
+    // A worker waits while the user-interface thread shows the box; during
+    // shutdown nobody would show it.
     int answer = AfxUnattendedAnswer(boxType);
+    if (QCoreApplication::closingDown())
+        return answer;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [&] { answer = showOnThisThread(text, boxType, pos, point); },
         Qt::BlockingQueuedConnection);
