@@ -1,6 +1,7 @@
 #include "common/error/error_msg_dlg.h"
 
 #include "common/error/error_ids.h"
+#include "common/error/message_box.h"
 #include "common/product/product.h"
 #include "common/strings/string_table.h"
 
@@ -155,6 +156,7 @@ bool ErrorMsgDlg::Create(QWidget* parent)
         return true;
     if (!onAppThread())
         return false;
+    MessageBox::prepareWorkerBoxes();
     auto* dialog = new QDialog(parent, Qt::Window);
     dialog->setWindowTitle(LoadStringToWstr(ErrorText::errorWindowTitle) + QStringLiteral(" - ")
                            + QString::fromStdU16String(key_Celvane_Title));

@@ -1,5 +1,8 @@
 #include "common/error/message_box.h"
 
+#include "afx/cmd/message_map.h"
+#include "afx/wnd/message_queue.h"
+#include "afx/wnd/wnd.h"
 #include "common/error/report.h"
 #include "common/strings/string_table.h"
 
@@ -11,6 +14,9 @@
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
+
+#include <atomic>
+#include <memory>
 
 namespace Kestrova::MessageBox {
 
@@ -110,23 +116,75 @@ int showOnThisThread(const QString& text, unsigned type, int pos, QPoint point)
     return AfxMessageBox(text, type);
 }
 
+// A box asked for on a worker, sent to the user-interface thread.
+struct BoxRequest : MessagePayload {
+    QString text;
+    unsigned type = 0;
+    int pos = 0;
+    QPoint point;
+};
+
+constexpr UINT showBoxMessage = WM_APP + 0x3E1;
+
+// A hidden window of the user-interface thread that shows the boxes
+// workers send it. The framework serves such sends while that thread waits,
+// so a worker's box never hangs behind a waiting user-interface thread.
+struct BoxHost : CWnd {
+    static const MessageMap* GetThisMessageMap();
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+
+    LRESULT OnShowBox(WPARAM, LPARAM, const MessagePayload* payload)
+    {
+        const auto* request = dynamic_cast<const BoxRequest*>(payload);
+        return request ? showOnThisThread(request->text, request->type, request->pos, request->point) : 0;
+    }
+};
+
+const MessageMap* BoxHost::GetThisMessageMap()
+{
+    static constexpr MessageMapEntry entries[] = {onMessage<&BoxHost::OnShowBox>(showBoxMessage)};
+    static constexpr MessageMap map{&CWnd::GetThisMessageMap, entries};
+    return &map;
+}
+
+std::atomic<HWND> boxHost{nullHwnd};
+
 int showBox(const QString& text, unsigned type, int icon, int pos, QPoint point)
 {
     const unsigned boxType = Kestrova::MessageBox::typeWithIcon(type, icon);
-    if (Kestrova::MessageBox::onUserInterfaceThread())
+    if (Kestrova::MessageBox::onUserInterfaceThread()) {
+        Kestrova::MessageBox::prepareWorkerBoxes();
         return showOnThisThread(text, boxType, pos, point);
-    // A worker waits while the user-interface thread shows the box; during
-    // shutdown nobody would show it.
-    int answer = AfxUnattendedAnswer(boxType);
-    if (QCoreApplication::closingDown())
-        return answer;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [&] { answer = showOnThisThread(text, boxType, pos, point); },
-        Qt::BlockingQueuedConnection);
-    return answer;
+    }
+    // A worker waits while the user-interface thread shows the box; a box
+    // that cannot be shown (no host yet, shutdown) answers as unattended.
+    const int unattended = AfxUnattendedAnswer(boxType);
+    const HWND host = boxHost.load();
+    if (host == nullHwnd || QCoreApplication::closingDown())
+        return unattended;
+    auto request = std::make_unique<BoxRequest>();
+    request->text = text;
+    request->type = boxType;
+    request->pos = pos;
+    request->point = point;
+    const LRESULT answer = MessageQueue::send(host, showBoxMessage, 0, 0, std::move(request));
+    return answer != 0 ? int(answer) : unattended;
 }
 
 } // namespace
+
+void Kestrova::MessageBox::prepareWorkerBoxes()
+{
+    if (boxHost.load() != nullHwnd || !qobject_cast<QApplication*>(QCoreApplication::instance())
+        || !onUserInterfaceThread())
+        return;
+    auto* host = new BoxHost;
+    if (!host->CreateEx(new QWidget)) {
+        delete host;
+        return;
+    }
+    boxHost.store(host->GetSafeHwnd());
+}
 
 int ShowMessageBox(const QString& text, unsigned type, int icon, int pos, QPoint point)
 {

@@ -63,4 +63,9 @@ unsigned typeWithIcon(unsigned type, int icon);
 // True on the thread that runs the Qt application (or before one exists).
 bool onUserInterfaceThread();
 
+// Makes, on the user-interface thread, the hidden window that shows the
+// boxes of workers (the first box, the error window and the progress window
+// make it too). Until it exists a worker's box answers as unattended.
+void prepareWorkerBoxes();
+
 } // namespace Kestrova::MessageBox

@@ -1,6 +1,7 @@
 #include "common/error/progress_dlg.h"
 
 #include "common/error/error_ids.h"
+#include "common/error/message_box.h"
 #include "common/product/product.h"
 #include "common/strings/string_table.h"
 
@@ -218,6 +219,7 @@ bool ProgressDlg::Create(QWidget* parent)
         return true;
     if (!onAppThread())
         return false;
+    MessageBox::prepareWorkerBoxes();
     if (!parent)
         parent = QApplication::activeWindow();
     auto* dialog = new ProgressWindow(parent, shared_);

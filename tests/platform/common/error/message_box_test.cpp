@@ -1,3 +1,4 @@
+#include "afx/wnd/message_queue.h"
 #include "common/error/error.h"
 #include "common/strings/string_table.h"
 
@@ -113,6 +114,7 @@ TEST(MessageBoxes, AHeadlessBoxNeverAnswersYes)
 
 TEST(MessageBoxes, AWorkersBoxIsShownOnTheUserInterfaceThreadWhileItWaits)
 {
+    MessageBox::prepareWorkerBoxes();
     BoxAnswers answers(IDNO);
     int answer = 0;
     std::atomic<bool> done{false};
@@ -120,8 +122,9 @@ TEST(MessageBoxes, AWorkersBoxIsShownOnTheUserInterfaceThreadWhileItWaits)
         answer = ShowMessageBox(QStringLiteral("中止しますか？"), MB_YESNO, boxIconForType, 0, {});
         done = true;
     });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // The user-interface thread waits for the worker (as a job dialog
+    // does); the box is still shown and answered.
+    EXPECT_TRUE(AfxWaitServingSends([&] { return done.load(); }, 5000));
     worker.join();
     EXPECT_EQ(answer, IDNO);
     ASSERT_EQ(answers.threads.size(), 1u);
