@@ -148,6 +148,9 @@ const MessageMap* BoxHost::GetThisMessageMap()
 }
 
 std::atomic<HWND> boxHost{nullHwnd};
+// The host lives until the process ends (its window must not outlive the
+// application's teardown order, so it is never destroyed).
+BoxHost* volatile boxHostObject = nullptr;
 
 int showBox(const QString& text, unsigned type, int icon, int pos, QPoint point)
 {
@@ -183,6 +186,7 @@ void Kestrova::MessageBox::prepareWorkerBoxes()
         delete host;
         return;
     }
+    boxHostObject = host;
     boxHost.store(host->GetSafeHwnd());
 }
 
