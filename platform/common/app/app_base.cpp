@@ -1,5 +1,6 @@
 #include "common/app/app_base.h"
 
+#include "common/error/ladder.h"
 #include "common/product/product.h"
 #include "common/strings/string_table.h"
 
@@ -11,6 +12,7 @@ namespace Kestrova {
 
 UiAppEx::UiAppEx()
 {
+    ErrorLadder::installDispatchReportHook();
     // The layer's last-resort reports go to the per-user log beside the
     // start-up report.
     const char* xdg = std::getenv("XDG_DATA_HOME");

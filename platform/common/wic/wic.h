@@ -11,6 +11,7 @@
 #pragma once
 
 #include "common/fos/wpath.h"
+#include "os/types/hresult.h"
 
 #include <QString>
 
@@ -33,11 +34,6 @@ struct GUID {
     std::uint8_t Data4[8];
     friend bool operator==(const GUID&, const GUID&) = default;
 };
-
-// A COM-style result: 0 success, negative failure.
-using HRESULT = std::int32_t;
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT E_POINTER = HRESULT(0x80004003u);
 
 // Pixel formats; DontCare means "no format given".
 extern const GUID GUID_WICPixelFormatDontCare;
