@@ -90,12 +90,12 @@ Rect collectRects(std::vector<Rect>& rects, const std::vector<PointerSample>& sa
             const std::size_t e = k < count ? k : count - 1;
             // The window spans every sample of the run and its largest tip,
             // so neither a turning sample nor a pressure above 1 loses rows.
-            float yLo = samples[i].y;
-            float yHi = samples[i].y;
+            float yLo = clampStrokeCoordinate(samples[i].y);
+            float yHi = yLo;
             float largest = baseSize;
             for (std::size_t j = i; j <= e; ++j) {
-                yLo = std::fmin(yLo, samples[j].y);
-                yHi = std::fmax(yHi, samples[j].y);
+                yLo = std::fmin(yLo, clampStrokeCoordinate(samples[j].y));
+                yHi = std::fmax(yHi, clampStrokeCoordinate(samples[j].y));
                 const float size = sizeOf(samples[j], withPressure);
                 if (size > largest)
                     largest = std::fmin(size, float(PenSize_Max));
@@ -177,7 +177,13 @@ bool isStampable(const PointerSample& sample)
     return std::isfinite(sample.x) && std::isfinite(sample.y) && std::isfinite(sample.pressure);
 }
 
-float clampStrokeCoordinate(float value) { return std::clamp(value, -coordinateLimit, coordinateLimit); }
+float clampStrokeCoordinate(float value)
+{
+    // NaN fails both tests and lands on the lower limit.
+    if (value >= -coordinateLimit)
+        return value <= coordinateLimit ? value : coordinateLimit;
+    return -coordinateLimit;
+}
 
 PenImages::PenImages() = default;
 PenImages::~PenImages() = default;
