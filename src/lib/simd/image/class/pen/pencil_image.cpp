@@ -422,6 +422,9 @@ Rect PencilImages::stampStroke(Raster::ImageARGB32& image, const Raster::ImageAR
 {
     using Combine = typename Rule::first_type;
     using Mask = typename Rule::second_type;
+    // A mask has its image's size; another size is a caller's error, and
+    // the stamps then stay inside both.
+    SIMD_ASSERT(!mask || mask->source().rect() == image.source().rect());
     std::shared_lock lock(setLock_);
     const Rect limit = stampLimit(image, mask);
     if (points.empty() || !limit.isValid())
