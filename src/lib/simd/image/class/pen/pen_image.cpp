@@ -2,7 +2,7 @@
 
 #include "lib/simd/coordinate/ellipse.h"
 #include "lib/simd/error/raster_assert.h"
-#include "lib/simd/image/base/raster_operation/fill.h"
+#include "lib/simd/image/base/raster_operation/fill/fill.h"
 
 #include <algorithm>
 #include <climits>

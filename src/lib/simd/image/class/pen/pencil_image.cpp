@@ -4,7 +4,7 @@
 #include "lib/simd/error/raster_assert.h"
 #include "lib/simd/image/base/raw_rows.h"
 #include "lib/simd/image/class/pen/pen_image.h"
-#include "lib/simd/image/class/pen/pencil_rows.h"
+#include "lib/simd/image/class/pen/pencil_stamp_rule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,26 +35,6 @@ PencilImages& theSet()
     return images;
 }
 
-// Runs body(i) for i in [0, count) in one OpenMP region; each thread
-// catches its own exception and the first one is rethrown here.
-template <class Body>
-void parallelRange(std::int32_t count, Body&& body)
-{
-    std::exception_ptr first;
-#pragma omp parallel for schedule(static)
-    for (std::int32_t i = 0; i < count; ++i) {
-        try {
-            body(i);
-        } catch (...) {
-#pragma omp critical(celvane_pencil_error)
-            if (!first)
-                first = std::current_exception();
-        }
-    }
-    if (first)
-        std::rethrow_exception(first);
-}
-
 // The stamp square at t clipped to the image, and further to rows
 // band.top() .. band.bottom() and to the mask's rectangle.
 bool clipStampTo(const Rect& limit, const Point& t, std::int32_t& x0, std::int32_t& y0, std::int32_t& ox,
@@ -73,20 +53,22 @@ bool clipStampTo(const Rect& limit, const Point& t, std::int32_t& x0, std::int32
     return true;
 }
 
-template <class Combine, class Mask>
-Rect applyStamp(const PencilImage15x15& stamp, Raster::ImageARGB32& image, const Raster::ImageARGB32* mask,
+template <class Combine, class Selection>
+Rect applyStamp(Raster::PencilStampOperation& op, const PencilImage15x15& stamp, const Raster::ImageARGB32* mask,
                 const Point& t, const Rect& limit)
 {
     std::int32_t x0, y0, ox, oy, w, h;
     if (!clipStampTo(limit, t, x0, y0, ox, oy, w, h))
         return Rect();
-    const Raster::ImageSource<unsigned int, 1>& dst = image.source();
-    for (std::int32_t i = 0; i < h; ++i) {
-        const PencilRows::StampRule<Combine, Mask> rule{
-            stamp.row(oy + i) + ox, x0, Mask::usesMask ? mask->source().row(y0 + i) : nullptr};
-        rule.row(dst.row(y0 + i), x0 + w - 1);
-    }
-    return Rect(x0, y0, x0 + w - 1, y0 + h - 1);
+    const Rect clipped(x0, y0, x0 + w - 1, y0 + h - 1);
+    op.stamp = stamp.row(0);
+    op.topLeft = t;
+    constexpr auto stampRect = &Raster::rectKernel<Raster::PencilStampRule<Combine, Selection>>;
+    if constexpr (Selection::readsMaskImage)
+        op.operation.run<stampRect>(mask->source(), Raster::RectList(clipped), nullptr);
+    else
+        op.operation.run<stampRect>(Raster::RectList(clipped), nullptr);
+    return clipped;
 }
 
 // The rectangle a stamp may touch: the image's, and with a mask also the
@@ -99,11 +81,12 @@ Rect stampLimit(const Raster::ImageARGB32& image, const Raster::ImageARGB32* mas
     return limit;
 }
 
-template <class Combine, class Mask>
+template <class Combine, class Selection>
 Rect stampOnce(Rect& out, const PencilImage15x15& stamp, Raster::ImageARGB32& image,
                const Raster::ImageARGB32* mask, const Point& t)
 {
-    out = applyStamp<Combine, Mask>(stamp, image, mask, t, stampLimit(image, mask));
+    Raster::PencilStampOperation op(image.source());
+    out = applyStamp<Combine, Selection>(op, stamp, mask, t, stampLimit(image, mask));
     if (out.isValid())
         image.changed() = true;
     return out;
@@ -145,7 +128,7 @@ void blendPencilRow(std::uint8_t* destination, const std::uint8_t* x, const std:
 {
     const __m128i xv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x));
     const __m128i yv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination), PencilRows::blendRow(xv, yv, loadRow(weights)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination), Raster::blendPencilBytes(xv, yv, loadRow(weights)));
 }
 
 PencilRow pencilRowOf(std::uint8_t value)
@@ -166,7 +149,7 @@ void PencilImage15x15::blend(const PencilImage15x15& x, const PencilImage15x15& 
 {
     const __m128i w = loadRow(weights);
     for (std::int32_t r = 0; r < 15; ++r)
-        storeRow(row(r), PencilRows::blendRow(loadRow(x.row(r)), loadRow(y.row(r)), w));
+        storeRow(row(r), Raster::blendPencilBytes(loadRow(x.row(r)), loadRow(y.row(r)), w));
 }
 
 void PencilImage15x15::blendAndFade(const PencilImage15x15& x, const PencilImage15x15& y, const PencilWeights& w1,
@@ -176,7 +159,7 @@ void PencilImage15x15::blendAndFade(const PencilImage15x15& x, const PencilImage
     const __m128i b = loadRow(w2);
     const __m128i mv = loadRow(m);
     for (std::int32_t r = 0; r < 15; ++r)
-        storeRow(row(r), PencilRows::blendRow(PencilRows::blendRow(loadRow(x.row(r)), loadRow(y.row(r)), a), mv, b));
+        storeRow(row(r), Raster::blendPencilBytes(Raster::blendPencilBytes(loadRow(x.row(r)), loadRow(y.row(r)), a), mv, b));
 }
 
 void PencilImage15x15::fade(const PencilImage15x15& x, const PencilWeights& weights, const PencilRow& m)
@@ -184,7 +167,7 @@ void PencilImage15x15::fade(const PencilImage15x15& x, const PencilWeights& weig
     const __m128i w = loadRow(weights);
     const __m128i mv = loadRow(m);
     for (std::int32_t r = 0; r < 15; ++r)
-        storeRow(row(r), PencilRows::blendRow(loadRow(x.row(r)), mv, w));
+        storeRow(row(r), Raster::blendPencilBytes(loadRow(x.row(r)), mv, w));
 }
 
 void PencilImage15x15::copyFrom(const PencilImage15x15& x) { std::memcpy(block_, x.block_, stampBytes); }
@@ -200,24 +183,24 @@ void PencilImage15x15::clear() { std::memset(block_, 0, stampBytes); }
 
 Rect PencilImage15x15::draw(Rect& out, Raster::ImageARGB32& image, const Point& t) const
 {
-    return stampOnce<PencilRows::Draw, PencilRows::EveryPixel>(out, *this, image, nullptr, t);
+    return stampOnce<Raster::DrawCoverage, Raster::EveryPixel>(out, *this, image, nullptr, t);
 }
 
 Rect PencilImage15x15::drawInMask(Rect& out, Raster::ImageARGB32& image, const Raster::ImageARGB32& mask,
                                   const Point& t) const
 {
-    return stampOnce<PencilRows::Draw, PencilRows::InMaskImage>(out, *this, image, &mask, t);
+    return stampOnce<Raster::DrawCoverage, Raster::InMaskImage>(out, *this, image, &mask, t);
 }
 
 Rect PencilImage15x15::erase(Rect& out, Raster::ImageARGB32& image, const Point& t) const
 {
-    return stampOnce<PencilRows::Erase, PencilRows::EveryPixel>(out, *this, image, nullptr, t);
+    return stampOnce<Raster::EraseCoverage, Raster::EveryPixel>(out, *this, image, nullptr, t);
 }
 
 Rect PencilImage15x15::eraseInMask(Rect& out, Raster::ImageARGB32& image, const Raster::ImageARGB32& mask,
                                    const Point& t) const
 {
-    return stampOnce<PencilRows::Erase, PencilRows::InMaskImage>(out, *this, image, &mask, t);
+    return stampOnce<Raster::EraseCoverage, Raster::InMaskImage>(out, *this, image, &mask, t);
 }
 
 bool clipPencilStamp(const Raster::ImageARGB32& image, const Point& position, std::int32_t& left,
@@ -357,7 +340,7 @@ void PencilImages::update()
     const std::int32_t minimum = *blurMinimum_;
     const std::int32_t maximum = *blurMaximum_;
     try {
-        parallelRange(PencilSize_Count, [&](std::int32_t i) {
+        parallelFor(PencilSize_Count, [&](std::int32_t i) {
             sizes_[std::size_t(i)].update(light, blur, minimum, maximum);
         });
     } catch (...) {
@@ -447,6 +430,7 @@ Rect PencilImages::stampStroke(Raster::ImageARGB32& image, const Raster::ImageAR
     // Stamps every point into the rows of band; a point whose square
     // misses the band is skipped before its stamp is picked.
     const auto stampBand = [&](const Rect& band, PencilImage15x15& scratch) {
+        Raster::PencilStampOperation op(image.source());
         Rect covered;
         for (const PointerSample& p : points) {
             if (!isStampable(p))
@@ -456,7 +440,7 @@ Rect PencilImages::stampStroke(Raster::ImageARGB32& image, const Raster::ImageAR
                 continue;
             Point t;
             const PencilImage15x15& stamp = imageAt(scratch, t, stampPosition(p), sizeValue(p, width, withPressure));
-            covered = covered.united(applyStamp<Combine, Mask>(stamp, image, mask, t, band));
+            covered = covered.united(applyStamp<Combine, Mask>(op, stamp, mask, t, band));
         }
         return covered;
     };
@@ -471,7 +455,7 @@ Rect PencilImages::stampStroke(Raster::ImageARGB32& image, const Raster::ImageAR
         // between threads.
         std::vector<Rect> covered(static_cast<std::size_t>(parts));
         const std::int32_t per = rows / parts;
-        parallelRange(parts, [&](std::int32_t i) {
+        parallelFor(parts, [&](std::int32_t i) {
             const std::int32_t bandTop = top + i * per;
             const std::int32_t bandBottom = i + 1 == parts ? bottom : bandTop + per - 1;
             PencilImage15x15 scratch;
@@ -490,10 +474,10 @@ Rect PencilImages::stampStroke(Raster::ImageARGB32& image, const Raster::ImageAR
 }
 
 namespace {
-using DrawAll = std::pair<PencilRows::Draw, PencilRows::EveryPixel>;
-using DrawMasked = std::pair<PencilRows::Draw, PencilRows::InMaskImage>;
-using EraseAll = std::pair<PencilRows::Erase, PencilRows::EveryPixel>;
-using EraseMasked = std::pair<PencilRows::Erase, PencilRows::InMaskImage>;
+using DrawAll = std::pair<Raster::DrawCoverage, Raster::EveryPixel>;
+using DrawMasked = std::pair<Raster::DrawCoverage, Raster::InMaskImage>;
+using EraseAll = std::pair<Raster::EraseCoverage, Raster::EveryPixel>;
+using EraseMasked = std::pair<Raster::EraseCoverage, Raster::InMaskImage>;
 } // namespace
 
 Rect PencilImages::drawStroke(Raster::ImageARGB32& image, const std::vector<PointerSample>& points)
