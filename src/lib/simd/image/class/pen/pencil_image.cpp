@@ -335,6 +335,14 @@ void PencilImages::update()
         return;
     std::unique_lock lock(setLock_);
     isUpdate_ = true;
+    const auto finished = [&] {
+        zero_.clear();
+        {
+            std::lock_guard done(updateMutex_);
+            isUpdate_ = false;
+        }
+        updateDone_.notify_all();
+    };
     const std::uint8_t light = paintColor_->red();
     const std::int32_t blur = *blur_;
     const std::int32_t minimum = *blurMinimum_;
@@ -344,17 +352,10 @@ void PencilImages::update()
             sizes_[std::size_t(i)].update(light, blur, minimum, maximum);
         });
     } catch (...) {
-        zero_.clear();
-        isUpdate_ = false;
-        updateDone_.notify_all();
+        finished();
         throw;
     }
-    zero_.clear();
-    {
-        std::lock_guard done(updateMutex_);
-        isUpdate_ = false;
-    }
-    updateDone_.notify_all();
+    finished();
 }
 
 void PencilImages::setSize(const float& width, const bool& usePressure)

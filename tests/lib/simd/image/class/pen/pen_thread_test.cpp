@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 using namespace SIMD;
@@ -213,4 +214,22 @@ TEST(StrokeWorker, AFailedRoundIsReportedByTheNextStep)
     worker.beginStroke(r, PointerSample(40, 40, 1.0f), false, false);
     EXPECT_NO_THROW(worker.endStroke(r, PointF(50, 40)));
     EXPECT_NE(image->source().row(40)[45] >> 24, 0u);
+}
+
+TEST(StrokeWorker, APencilSizeThatIsNotANumberStampsTheLargestSize)
+{
+    initialisedPencils();
+    bool erase = false;
+    PenThreadBase<PencilImages> worker(&erase, 1000, 1000);
+    auto image = makeImage(80, 40, [](int, int) { return 0u; });
+    ImageARGB32 mask(false);
+    ASSERT_TRUE(worker.start(*image, mask));
+    worker.setPencilParameters(std::numeric_limits<float>::quiet_NaN(), false, 80, 40);
+    EXPECT_EQ(getPencilImages().width(), 15.0f);
+    Rect r;
+    worker.beginStroke(r, PointerSample(10, 20, 1.0f), false, false);
+    worker.queueSampleAndWait(r, PointF(60, 20));
+    EXPECT_TRUE(r.isValid()) << "the curve keeps its points";
+    EXPECT_NE(image->source().row(20)[40] >> 24, 0u) << "the stroke between the samples is drawn";
+    worker.endStroke(r, PointF(60, 20));
 }
