@@ -3,6 +3,7 @@
 // QPainter polyline of the same width; the stroke curve's build of 10^4
 // samples beside a naive per-point cubic; and the round trip of a mouse
 // position through the stroke worker.
+#include "lib/simd/coordinate/open_mp.h"
 #include "lib/simd/image/class/pen/catmull_rom.h"
 #include "lib/simd/image/class/pen/pen_image.h"
 #include "lib/simd/image/class/pen/pen_thread.h"
@@ -48,11 +49,14 @@ struct PenScene {
 void BM_PenStroke(benchmark::State& state)
 {
     PenScene scene;
+    if (state.range(0) == 0)
+        scene.image.source().setParallel(false);
+    state.counters["threads"] = scene.image.source().parallelFlag() ? coreCount().load() : 1;
     std::uint32_t color = 1;
     for (auto _ : state)
         benchmark::DoNotOptimize(stampStroke(scene.image, scene.samples, ++color));
 }
-BENCHMARK(BM_PenStroke)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PenStroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PenStrokeFillPerSample(benchmark::State& state)
 {

@@ -54,7 +54,7 @@ bool clipStampTo(const Rect& limit, const Point& t, std::int32_t& x0, std::int32
 }
 
 template <class Combine, class Selection>
-Rect applyStamp(Raster::PencilStampOperation& op, const PencilImage15x15& stamp, const Raster::ImageARGB32* mask,
+Rect applyStamp(Raster::PencilStampOperation& op, const PencilImage15x15& stamp, const Raster::ImageARGB32*,
                 const Point& t, const Rect& limit)
 {
     std::int32_t x0, y0, ox, oy, w, h;
@@ -63,11 +63,7 @@ Rect applyStamp(Raster::PencilStampOperation& op, const PencilImage15x15& stamp,
     const Rect clipped(x0, y0, x0 + w - 1, y0 + h - 1);
     op.stamp = stamp.row(0);
     op.topLeft = t;
-    constexpr auto stampRect = &Raster::rectKernel<Raster::PencilStampRule<Combine, Selection>>;
-    if constexpr (Selection::readsMaskImage)
-        op.operation.run<stampRect>(mask->source(), Raster::RectList(clipped), nullptr);
-    else
-        op.operation.run<stampRect>(Raster::RectList(clipped), nullptr);
+    Raster::rectKernel<Raster::PencilStampRule<Combine, Selection>>(op.operation, clipped, nullptr);
     return clipped;
 }
 
@@ -85,7 +81,7 @@ template <class Combine, class Selection>
 Rect stampOnce(Rect& out, const PencilImage15x15& stamp, Raster::ImageARGB32& image,
                const Raster::ImageARGB32* mask, const Point& t)
 {
-    Raster::PencilStampOperation op(image.source());
+    Raster::PencilStampOperation op(image.source(), mask ? &mask->source() : nullptr);
     out = applyStamp<Combine, Selection>(op, stamp, mask, t, stampLimit(image, mask));
     if (out.isValid())
         image.changed() = true;
@@ -348,8 +344,11 @@ void PencilImages::update()
     const std::int32_t minimum = *blurMinimum_;
     const std::int32_t maximum = *blurMaximum_;
     try {
-        parallelFor(PencilSize_Count, [&](std::int32_t i) {
-            sizes_[std::size_t(i)].update(light, blur, minimum, maximum);
+        // The sizes in static blocks over at most coreCount parts.
+        const std::int32_t parts = std::clamp(coreCount().load(), 1, PencilSize_Count);
+        parallelFor(parts, [&](std::int32_t part) {
+            for (std::int32_t i = part * PencilSize_Count / parts; i < (part + 1) * PencilSize_Count / parts; ++i)
+                sizes_[std::size_t(i)].update(light, blur, minimum, maximum);
         });
     } catch (...) {
         finished();
@@ -431,7 +430,7 @@ Rect PencilImages::stampStroke(Raster::ImageARGB32& image, const Raster::ImageAR
     // Stamps every point into the rows of band; a point whose square
     // misses the band is skipped before its stamp is picked.
     const auto stampBand = [&](const Rect& band, PencilImage15x15& scratch) {
-        Raster::PencilStampOperation op(image.source());
+        Raster::PencilStampOperation op(image.source(), mask ? &mask->source() : nullptr);
         Rect covered;
         for (const PointerSample& p : points) {
             if (!isStampable(p))

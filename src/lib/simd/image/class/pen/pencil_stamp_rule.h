@@ -22,11 +22,18 @@
 
 namespace SIMD::Raster {
 
-// The operation object of one stroke's stamping: the destination, and the
-// stamp and its top-left pixel of the point being stamped.
+// The operation object of one stroke's stamping: the destination and the
+// mask image (or none), and the stamp and its top-left pixel of the point
+// being stamped. A stamp's square is clipped before the kernel runs, so
+// every stamp calls rectKernel on its square directly: one stamp is far too
+// small for the framework's planning of parts.
 struct PencilStampOperation {
     using Binding = RasterOperation<PencilStampOperation, ImageSource32>;
-    explicit PencilStampOperation(ImageSource32& image) : self(*this) { operation.setTarget(*this, image); }
+    PencilStampOperation(ImageSource32& image, const ImageSource32* mask) : self(*this)
+    {
+        operation.setTarget(*this, image);
+        operation.maskImage = mask;
+    }
     PencilStampOperation(const PencilStampOperation&) = delete;
     PencilStampOperation& operator=(const PencilStampOperation&) = delete;
 
