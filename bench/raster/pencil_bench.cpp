@@ -1,4 +1,4 @@
-// Pencil stamping of 10^5 points at sizes 1, 7.5 and 15, draw and erase,
+// Pencil stamping of a stroke of 10^5 points at sizes 1, 7.5 and 15, draw and erase,
 // with and without a mask, on one thread and on all workers, beside a naive
 // scalar stamp loop and memcpy of the touched rectangles; the rebuild of all
 // sizes beside a scalar rebuild. Arguments of the stroke benchmarks: size x
@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -45,13 +46,25 @@ PencilImages& pencils()
     return *set;
 }
 
+// A long wandering stroke: one point a pixel apart, turning slowly, kept
+// inside the image.
 std::vector<PointerSample> strokePoints()
 {
     std::mt19937 rng(5);
-    std::uniform_real_distribution<float> pos(0.0f, float(side)), pressure(0.2f, 1.0f);
+    std::uniform_real_distribution<float> turn(-0.2f, 0.2f), pressure(0.2f, 1.0f);
     std::vector<PointerSample> points;
-    for (int i = 0; i < 100000; ++i)
-        points.emplace_back(pos(rng), pos(rng), pressure(rng));
+    float x = side / 2.0f, y = side / 2.0f, angle = 0.0f;
+    for (int i = 0; i < 100000; ++i) {
+        angle += turn(rng);
+        x += std::cos(angle);
+        y += std::sin(angle);
+        if (x < 0 || x >= side || y < 0 || y >= side) {
+            angle += 3.14159f;
+            x = std::clamp(x, 0.0f, float(side - 1));
+            y = std::clamp(y, 0.0f, float(side - 1));
+        }
+        points.emplace_back(x, y, pressure(rng));
+    }
     return points;
 }
 

@@ -10,7 +10,8 @@
 //   erase: when A and s are both non-zero the pixel becomes
 //          (A - s) << 24, or 0 when s >= A; otherwise it stays.
 // InMaskImage writes only where the mask word is all ones. Blocks compute
-// the same lane by lane, so every level gives the same pixels.
+// the same lane by lane, so every level gives the same pixels wherever a
+// pixel falls in a block.
 //
 // Holds intrinsics: include it only from .cpp files of src/lib/simd.
 #pragma once
@@ -129,30 +130,49 @@ struct PencilStampRule {
         rows.target[x] = Combine::pixel(rows.target[x], stampRow[x + dx]);
     }
 
-    // The block step at x: eight pixels and their eight stamp bytes.
+    // The block step at x (rows.target + x 32-byte aligned): eight pixels
+    // and their eight stamp bytes.
     template <class Rows>
     void block(const Rows& rows, std::int32_t x)
     {
+        Block::storeAligned(rows.target + x, combined(rows, x, Block::loadAligned(rows.target + x)));
+    }
+
+    // A stamp row is at most 15 pixels: a row of 8 or more is two blocks of
+    // eight, one from each end, both computed from the old pixels before
+    // either is stored. Where they overlap both hold the same new pixels,
+    // since a pixel's result depends only on its old value and its stamp
+    // byte. Shorter rows (at the image's edges) go pixel by pixel. Rows come
+    // top to bottom; after each the stamp moves one row down.
+    template <class Rows>
+    void row(const Rows& rows, std::int32_t left, std::int32_t right)
+    {
+        if (right - left + 1 >= 8) {
+            const std::int32_t last = right - 7;
+            const Block::Block32 first = combined(rows, left, Block::loadUnaligned(rows.target + left));
+            const Block::Block32 second = combined(rows, last, Block::loadUnaligned(rows.target + last));
+            Block::storeUnaligned(rows.target + last, second);
+            Block::storeUnaligned(rows.target + left, first);
+        } else {
+            for (std::int32_t x = left; x <= right; ++x)
+                pixel(rows, x);
+        }
+        stampRow += 16;
+    }
+
+    // The new pixels x .. x + 7 from their old values d.
+    template <class Rows>
+    Block::Block32 combined(const Rows& rows, std::int32_t x, const Block::Block32& d) const
+    {
         using namespace SIMD::Block;
         const Block32 s24 = shiftLeftLanes32<24>(widenBytesToLanes32(stampRow + (x + dx)));
-        const Block32 d = loadAligned(rows.target + x);
         Block32 result = Combine::block(d, s24);
         if constexpr (readsMaskImage) {
             const Block32 on = equalLanes<std::uint32_t>(loadUnaligned(rows.mask + x),
                                                          broadcast<std::uint32_t>(0xFFFFFFFFu));
             result = blend(d, result, on);
         }
-        storeAligned(rows.target + x, result);
-    }
-
-    // Rows come top to bottom: each walks its pixels, then the stamp moves
-    // one row down.
-    template <class Rows>
-    void row(const Rows& rows, std::int32_t left, std::int32_t right)
-    {
-        Block::walkRow(
-            rows.target, left, right, [&](std::int32_t x) { pixel(rows, x); }, [&](std::int32_t x) { block(rows, x); });
-        stampRow += 16;
+        return result;
     }
 
     const std::uint8_t* stampRow;
