@@ -124,10 +124,22 @@ void curveSegment(StrokePoints& output, const CurveBasis& basis, const PointerSa
         const Vector4F cy(basis.first.row(0).dot(gy), basis.first.row(1).dot(gy), basis.second.row(0).dot(gy),
                           basis.second.row(1).dot(gy));
         const float slope = (p2.pressure - p1.pressure) / length;
+        // (u^3, u^2, u, 1) . C, summed in the order of Vector4F::dot.
+        const float x0 = cx.lanes[0], x1 = cx.lanes[1], x2 = cx.lanes[2], x3 = cx.lanes[3];
+        const float y0 = cy.lanes[0], y1 = cy.lanes[1], y2 = cy.lanes[2], y3 = cy.lanes[3];
         const auto pointAt = [&](float d) {
             const float u = d / length;
-            const Vector4F powers(u * u * u, u * u, u, 1.0f);
-            return PointerSample(powers.dot(cx), powers.dot(cy), p1.pressure + slope * d);
+            const float u2 = u * u;
+            const float u3 = u2 * u;
+            float x = u3 * x0;
+            x += u2 * x1;
+            x += u * x2;
+            x += 1.0f * x3;
+            float y = u3 * y0;
+            y += u2 * y1;
+            y += u * y2;
+            y += 1.0f * y3;
+            return PointerSample(x, y, p1.pressure + slope * d);
         };
         const PointerSample first = pointAt(step);
         fillLine(output, p1, first, distance(p1, first), step, bounds);
