@@ -37,20 +37,61 @@ PencilImages& theSet()
 
 // The stamp square at t clipped to the image, and further to rows
 // band.top() .. band.bottom() and to the mask's rectangle.
+// The edges of a rectangle as plain integers, for the per-point clipping
+// of a stroke.
+struct Edges {
+    std::int32_t left, top, right, bottom;
+    explicit Edges(const Rect& r) : left(r.left()), top(r.top()), right(r.right()), bottom(r.bottom()) {}
+};
+
+// The 15 x 15 square at t clipped to limit (which is valid); false when
+// nothing is left. Sums in 64 bits: t may lie anywhere in the 32-bit range.
+bool clipStampTo(const Edges& limit, const Point& t, std::int32_t& x0, std::int32_t& y0, std::int32_t& ox,
+                 std::int32_t& oy, std::int32_t& w, std::int32_t& h)
+{
+    const std::int64_t left = std::max<std::int64_t>(t.x(), limit.left);
+    const std::int64_t top = std::max<std::int64_t>(t.y(), limit.top);
+    const std::int64_t right = std::min<std::int64_t>(std::int64_t(t.x()) + 14, limit.right);
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t(t.y()) + 14, limit.bottom);
+    if (left > right || top > bottom)
+        return false;
+    x0 = std::int32_t(left);
+    y0 = std::int32_t(top);
+    ox = std::int32_t(left - t.x());
+    oy = std::int32_t(top - t.y());
+    w = std::int32_t(right - left + 1);
+    h = std::int32_t(bottom - top + 1);
+    return true;
+}
+
 bool clipStampTo(const Rect& limit, const Point& t, std::int32_t& x0, std::int32_t& y0, std::int32_t& ox,
                  std::int32_t& oy, std::int32_t& w, std::int32_t& h)
 {
-    const Rect square(t.x(), t.y(), t.x() + 14, t.y() + 14);
-    const Rect clipped = square.intersected(limit);
-    if (!clipped.isValid())
-        return false;
-    x0 = clipped.left();
-    y0 = clipped.top();
-    ox = x0 - t.x();
-    oy = y0 - t.y();
-    w = clipped.right() - clipped.left() + 1;
-    h = clipped.bottom() - clipped.top() + 1;
-    return true;
+    return limit.isValid() && clipStampTo(Edges(limit), t, x0, y0, ox, oy, w, h);
+}
+
+// The union of the clipped squares of a stroke, as plain integers.
+struct Covered {
+    std::int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    void add(std::int32_t x0, std::int32_t y0, std::int32_t w, std::int32_t h)
+    {
+        left = std::min(left, x0);
+        top = std::min(top, y0);
+        right = std::max(right, x0 + w - 1);
+        bottom = std::max(bottom, y0 + h - 1);
+    }
+    Rect rect() const { return left <= right ? Rect(left, top, right, bottom) : Rect(); }
+};
+
+// Stamps one square already clipped to (x0, y0, w, h).
+template <class Combine, class Selection>
+void runStamp(Raster::PencilStampOperation& op, const PencilImage15x15& stamp, const Point& t, std::int32_t x0,
+              std::int32_t y0, std::int32_t w, std::int32_t h)
+{
+    op.stamp = stamp.row(0);
+    op.topLeft = t;
+    Raster::rectKernel<Raster::PencilStampRule<Combine, Selection>>(op.operation,
+                                                                    Rect(x0, y0, x0 + w - 1, y0 + h - 1), nullptr);
 }
 
 template <class Combine, class Selection>
@@ -60,11 +101,8 @@ Rect applyStamp(Raster::PencilStampOperation& op, const PencilImage15x15& stamp,
     std::int32_t x0, y0, ox, oy, w, h;
     if (!clipStampTo(limit, t, x0, y0, ox, oy, w, h))
         return Rect();
-    const Rect clipped(x0, y0, x0 + w - 1, y0 + h - 1);
-    op.stamp = stamp.row(0);
-    op.topLeft = t;
-    Raster::rectKernel<Raster::PencilStampRule<Combine, Selection>>(op.operation, clipped, nullptr);
-    return clipped;
+    runStamp<Combine, Selection>(op, stamp, t, x0, y0, w, h);
+    return Rect(x0, y0, x0 + w - 1, y0 + h - 1);
 }
 
 // The rectangle a stamp may touch: the image's, and with a mask also the
@@ -431,18 +469,23 @@ Rect PencilImages::stampStroke(Raster::ImageARGB32& image, const Raster::ImageAR
     // misses the band is skipped before its stamp is picked.
     const auto stampBand = [&](const Rect& band, PencilImage15x15& scratch) {
         Raster::PencilStampOperation op(image.source(), mask ? &mask->source() : nullptr);
-        Rect covered;
+        const Edges edges(band);
+        Covered covered;
         for (const PointerSample& p : points) {
             if (!isStampable(p))
                 continue;
             const std::int32_t py = std::int32_t(clampStrokeCoordinate(p.y));
-            if (py + 7 < band.top() || py - 7 > band.bottom())
+            if (py + 7 < edges.top || py - 7 > edges.bottom)
                 continue;
             Point t;
             const PencilImage15x15& stamp = imageAt(scratch, t, stampPosition(p), sizeValue(p, width, withPressure));
-            covered = covered.united(applyStamp<Combine, Mask>(op, stamp, mask, t, band));
+            std::int32_t x0, y0, ox, oy, w, h;
+            if (!clipStampTo(edges, t, x0, y0, ox, oy, w, h))
+                continue;
+            runStamp<Combine, Mask>(op, stamp, t, x0, y0, w, h);
+            covered.add(x0, y0, w, h);
         }
-        return covered;
+        return covered.rect();
     };
 
     Rect result;
