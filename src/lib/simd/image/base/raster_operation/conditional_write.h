@@ -2,7 +2,7 @@
 // whole, or (d AND NOT c) OR (v AND c) under the channel mask c); a pixel is
 // selected when (mask-image rules) its mask-image pixel is all ones and its
 // tested pixel t passes the key test, Sense::selects(t == key) with one key
-// colour, Sense::selects(isMember(keyColors, t)) with a key set. Families
+// colour, Sense::selects(t is a key colour) with a key set. Families
 // that write one value where a tested pixel is, or is not, a key colour are
 // instances of ConditionalWriteRule.
 //
@@ -16,9 +16,10 @@
 // pixel. Both paths give the per-pixel rule's result at every alignment.
 //
 // The operation object supplies, by these names: value, channelMask (all
-// ones where Bits writes whole values), singleKey, key, keyColors (the set,
-// null with one key, with an empty set and with none), maskValue (all ones)
-// and the blocks valueWide, keyWide, channelMaskWide.
+// ones where Bits writes whole values), singleKey, key, orderedKeys (the key
+// set's colours in ascending order: empty with one key, with an empty set
+// and with none), maskValue (all ones) and the blocks valueWide, keyWide,
+// channelMaskWide.
 //
 // Holds intrinsics (through policies.h): include it only from .cpp files of
 // src/lib/simd.
@@ -27,8 +28,8 @@
 #include "lib/simd/block/row_walk.h"
 #include "lib/simd/image/base/raster_operation/policies.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <set>
 
 namespace SIMD::Raster {
 inline namespace CELVANE_BLOCK_LEVEL {
@@ -45,7 +46,8 @@ struct ConditionalWriteRule {
 
     ConditionalWriteRule(const Operation& op, const SIMD::Rect&, typename Operation::Binding::StatisticsType*)
         : value(op.value), channelMask(op.channelMask), key(op.key), maskValue(op.maskValue),
-          singleKey(op.singleKey), keyColors(op.keyColors), valueBlock(Block::loadAligned(op.valueWide.data())),
+          singleKey(op.singleKey), keys(op.orderedKeys.data()), keyCount(op.orderedKeys.size()),
+          valueBlock(Block::loadAligned(op.valueWide.data())),
           keyBlock(Block::loadAligned(op.keyWide.data())),
           channelMaskBlock(Block::loadAligned(op.channelMaskWide.data())),
           onesBlock(Block::broadcast<Pixel>(Pixel(~Pixel(0))))
@@ -62,7 +64,7 @@ struct ConditionalWriteRule {
             return;
         }
         held = Tested::tested(rows, left);
-        heldSelects = Sense::selects(isMember(keyColors, held));
+        heldSelects = isSelected(held);
         Block::walkRow(
             rows.target, left, right, [&](std::int32_t x) { setPixel(rows, x); },
             [&](std::int32_t x) { setBlock(rows, x); });
@@ -123,21 +125,31 @@ private:
         writeBlock(rows, x, Sense::selects(true) ? Block::bitAnd(mask, equal) : Block::bitAndNot(mask, equal));
     }
 
+    bool isSelected(Pixel t) const { return Sense::selects(isMember(keys, keyCount, t)); }
+
+    // The cache follows the tested colour at x.
+    void follow(Pixel t)
+    {
+        if (t != held) {
+            held = t;
+            heldSelects = isSelected(t);
+        }
+    }
+
     template <class Rows>
     void setPixel(const Rows& rows, std::int32_t x)
     {
-        const Pixel t = Tested::tested(rows, x);
-        if (t != held) {
-            held = t;
-            heldSelects = Sense::selects(isMember(keyColors, t));
-        }
+        follow(Tested::tested(rows, x));
         if (heldSelects && maskSelects(rows, x))
             write(rows, x);
     }
 
+    // A block whose tested lanes all hold the colour of its first lane takes
+    // that colour's verdict at once; the others go pixel by pixel.
     template <class Rows>
     void setBlock(const Rows& rows, std::int32_t x)
     {
+        follow(Tested::tested(rows, x));
         const Block32 tested = Block::loadUnaligned(Tested::testedFrom(rows, x));
         const Block32 same = Block::equalLanes<Pixel>(tested, Block::broadcast<Pixel>(held));
         if (Block::isAllZero(Block::bitAndNot(onesBlock, same))) {
@@ -151,7 +163,8 @@ private:
 
     Pixel value, channelMask, key, maskValue;
     bool singleKey;
-    const std::set<Pixel>* keyColors;
+    const Pixel* keys;
+    std::size_t keyCount;
     Block32 valueBlock, keyBlock, channelMaskBlock, onesBlock;
     // The last-colour cache of the key-set rows.
     Pixel held = 0;

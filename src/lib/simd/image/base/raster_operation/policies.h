@@ -76,17 +76,26 @@ struct SkipTransparent {
 // source at an offset and the inverts.
 #include "lib/simd/block/minimum.h"
 
-#include <set>
+#include <cstddef>
 
 namespace SIMD::Raster {
 inline namespace CELVANE_BLOCK_LEVEL {
 
-// Whether set holds colour c, as a whole value in unsigned order; a missing
-// set holds no colour.
+// Whether the count colours of ordered (ascending, whole values) hold c;
+// no colours hold none. A search without branches on the comparisons, so
+// that a row of changing colours costs no mispredictions.
 template <class Pixel>
-bool isMember(const std::set<Pixel>* set, Pixel c)
+bool isMember(const Pixel* ordered, std::size_t count, Pixel c)
 {
-    return set && set->find(c) != set->end();
+    if (count == 0)
+        return false;
+    const Pixel* base = ordered;
+    for (std::size_t n = count; n > 1;) {
+        const std::size_t half = n / 2;
+        base = base[half] <= c ? base + half : base;
+        n -= half;
+    }
+    return *base == c;
 }
 
 // Which pixel the key test of a conditional write reads: the second image's

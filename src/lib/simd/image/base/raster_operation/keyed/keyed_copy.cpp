@@ -18,6 +18,7 @@ KeyedCopy<Pixel>::KeyedCopy(Image& dst, const Pixel& fillValue, const Pixel& cha
         key = *keys->begin();
     } else if (keys && keys->size() > 1) {
         keyColors = keys;
+        orderedKeys.assign(keys->begin(), keys->end());
     }
     valueWide = broadcastBlock<Pixel>(value);
     keyWide = broadcastBlock<Pixel>(key);

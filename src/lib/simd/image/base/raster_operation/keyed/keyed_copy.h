@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 namespace SIMD::Raster {
 
@@ -44,7 +45,8 @@ struct KeyedCopy {
 
     // Binds dst; channel is the channel mask (all ones in the Plain forms).
     // One key colour travels as key with singleKey; two or more as
-    // keyColors; none (a missing or empty set) as neither.
+    // keyColors and orderedKeys; none (a missing or empty set) as neither.
+    // Throws std::bad_alloc, before any pixel is written.
     KeyedCopy(Image& dst, const Pixel& fillValue, const Pixel& channel, const ColorSet* keys);
     KeyedCopy(const KeyedCopy&) = delete;
     KeyedCopy& operator=(const KeyedCopy&) = delete;
@@ -57,6 +59,7 @@ struct KeyedCopy {
     bool singleKey = false;
     Pixel key = 0;
     const ColorSet* keyColors = nullptr;
+    std::vector<Pixel> orderedKeys; // keyColors' colours in ascending order
     Pixel maskValue;                // the mask-image value that selects a pixel
     SIMD::TypeYmmI valueWide;       // value in every lane
     SIMD::TypeYmmI keyWide;         // key in every lane

@@ -556,3 +556,52 @@ TEST(KeyedCopy, SerialAndParallelRunsAgree)
         EXPECT_TRUE(results[0] == results[1]) << form.name;
     }
 }
+
+// Key sets of every size from 2 to 40, and of 200, drawn from a pool of
+// colours that the second image holds in turn: exactly the members are
+// written (On) or left alone (Except), whatever the set's size.
+TEST(KeyedCopy, KeySetsOfEverySize)
+{
+    using P = std::uint32_t;
+    RasterTest::Random random(71);
+    std::vector<P> pool(256);
+    for (P& c : pool)
+        c = P(random());
+    Grid<P> otherGrid(1024, 2);
+    for (std::size_t i = 0; i < otherGrid.pixels.size(); ++i)
+        otherGrid.pixels[i] = pool[(i * 7) % pool.size()];
+    auto other = imageOf(otherGrid);
+    const RectList list(SIMD::Rect(0, 0, 1023, 1));
+    std::vector<std::size_t> sizes;
+    for (std::size_t n = 2; n <= 40; ++n)
+        sizes.push_back(n);
+    sizes.push_back(200);
+    for (const std::size_t n : sizes) {
+        Keys<P> keys;
+        while (keys.size() < n)
+            keys.insert(pool[random() % pool.size()]);
+        for (const bool present : {true, false}) {
+            auto dst = imageOf(Grid<P>(1024, 2, 0u));
+            present ? fillWhereOtherOnColorsPlain(*dst, 1u, list, *other, &keys, SIMD::Point(0, 0))
+                    : fillWhereOtherExceptColorsPlain(*dst, 1u, list, *other, &keys, SIMD::Point(0, 0));
+            Grid<P> expected(1024, 2, 0u);
+            for (std::size_t i = 0; i < expected.pixels.size(); ++i)
+                expected.pixels[i] = (keys.count(otherGrid.pixels[i]) > 0) == present ? 1u : 0u;
+            ASSERT_EQ(RasterTest::load(*dst), expected) << n << (present ? " On" : " Except");
+        }
+    }
+    // Byte keys: every size up to all 256 values.
+    Grid<std::uint8_t> bytes(256, 1);
+    for (std::int32_t x = 0; x < 256; ++x)
+        bytes.at(x, 0) = std::uint8_t(x);
+    auto other8 = imageOf(bytes);
+    for (std::size_t n = 2; n <= 256; n += 17) {
+        Keys<std::uint8_t> keys;
+        while (keys.size() < n)
+            keys.insert(std::uint8_t(random()));
+        auto dst = imageOf(Grid<std::uint8_t>(256, 1, 0));
+        fillWhereOtherOnColorsPlain8(*dst, 1, RectList(SIMD::Rect(0, 0, 255, 0)), *other8, &keys, SIMD::Point(0, 0));
+        for (std::int32_t x = 0; x < 256; ++x)
+            ASSERT_EQ(*dst->pixel(x, 0), keys.count(std::uint8_t(x)) ? 1 : 0) << n << " " << x;
+    }
+}
