@@ -68,6 +68,7 @@ void BM_vectorisedLoop(benchmark::State& state)
             for (std::int32_t y = first; y < last; ++y) {
                 auto* __restrict d = reinterpret_cast<std::uint8_t*>(s.image.row(y));
                 const auto* __restrict o = reinterpret_cast<const std::uint8_t*>(s.other.row(y));
+#pragma omp simd
                 for (std::size_t i = 0; i < bytes; ++i)
                     d[i] = exclusiveOr ? std::uint8_t(d[i] ^ o[i]) : (o[i] < d[i] ? o[i] : d[i]);
             }

@@ -34,6 +34,7 @@ void BM_vectorisedLoop(benchmark::State& state)
         s.rows([&](std::int32_t first, std::int32_t last) {
             for (std::int32_t y = first; y < last; ++y) {
                 std::uint32_t* __restrict d = s.image.row(y);
+#pragma omp simd
                 for (std::int32_t x = 0; x < w; ++x)
                     d[x] = ~d[x];
             }

@@ -114,6 +114,7 @@ void BM_vectorisedLoop(benchmark::State& state)
             for (std::int32_t y = first; y < last; ++y) {
                 Pixel* __restrict d = s.image.row(y);
                 const Pixel* __restrict o = s.other.row(y);
+#pragma omp simd
                 for (std::int32_t x = 0; x < w; ++x)
                     d[x] = o[x] == key ? value : d[x];
             }
