@@ -2,18 +2,19 @@
 // whole, or (d AND NOT c) OR (v AND c) under the channel mask c); a pixel is
 // selected when (mask-image rules) its mask-image pixel is all ones and its
 // tested pixel t passes the key test, Sense::selects(t == key) with one key
-// colour, Sense::selects(t is a key colour) with a key set. Families
+// colour, Sense::selects(t is a key colour) with a key set. The families
 // that write one value where a tested pixel is, or is not, a key colour are
-// instances of ConditionalWriteRule.
+// its instances.
 //
 // One key colour: blocks compare the tested lanes with the key; a block is
 // stored only when some bit of its write mask is set, as
 // (D AND NOT W) OR (V AND W) (blend), so unselected lanes keep their bits.
-// A key set: pixels in order with a last-colour cache (the set is looked up
-// again only where the tested colour changes along the row, and afresh at
-// the start of every row); a block whose tested lanes all hold the cached
-// colour takes the cached verdict for all its lanes, the others go pixel by
-// pixel. Both paths give the per-pixel rule's result at every alignment.
+// A key set: pixels in order with a last-colour cache (the key colours are
+// searched again only where the tested colour changes along the row, and
+// afresh at the start of every row); a block whose tested lanes all hold the
+// colour of its first lane takes that colour's verdict for all its lanes,
+// the others go pixel by pixel. Both paths give the per-pixel rule's result
+// at every alignment.
 //
 // The operation object supplies, by these names: value, channelMask (all
 // ones where Bits writes whole values), singleKey, key, orderedKeys (the key
