@@ -2,8 +2,8 @@
 // object binds its destination (setTarget) and runs its kernel over a
 // RectList: run takes the list's rectangles and offset (and, in its other
 // forms, binds a mask image and/or a source image placed at an offset),
-// runSplit cuts tall rectangles into bands when the destination may work in
-// parallel, runParts shares consecutive rectangles out in at most coreCount
+// runSplit cuts tall rectangles into bands (or, for kernels that scan rows
+// from one side, strips) when the destination may work in parallel, runParts shares consecutive rectangles out in at most coreCount
 // parts and runs them inline (one part) or through parallelFor, runPart runs
 // one part's rectangles in order, and runRect moves one rectangle by the
 // offset, clips it to the destination and calls the kernel.
@@ -61,12 +61,15 @@ bool sharesMemory(const A& a, const B& b)
     return aStart < bStart + b.byteSize() && bStart < aStart + a.byteSize();
 }
 
-template <class Owner, class Image, class Statistics = std::int32_t>
+// SourceImage is the type of the source image, the destination's unless an
+// operation reads a source of another pixel type.
+template <class Owner, class Image, class Statistics = std::int32_t, class SourceImage = Image>
 class RasterOperation {
 public:
     using Rects = std::vector<SIMD::Rect>;
     using OwnerType = Owner;
     using ImageType = Image;
+    using SourceImageType = SourceImage;
     using StatisticsType = Statistics;
 
     // Binds owner and its destination; the mask and source images are none
@@ -104,8 +107,9 @@ public:
         return zero;
     }
 
-    // False, with nothing done, when the destination is not valid.
-    template <auto Kernel>
+    // False, with nothing done, when the destination is not valid. Axis is
+    // the axis runSplit cuts along.
+    template <auto Kernel, CutAxis Axis = CutAxis::Rows>
     bool run(const RectList& list, Statistics* statistics)
     {
         if (!target->isValid())
@@ -113,7 +117,7 @@ public:
         maskImage = nullptr;
         sourceImage = nullptr;
         const Rects& all = rectsOf(list);
-        return runSplit<Kernel>(rectListOffset(list), all, statistics);
+        return runSplit<Kernel, Axis>(rectListOffset(list), all, statistics);
     }
 
     // The form with a mask image: false, with nothing done, when the
@@ -154,13 +158,14 @@ public:
         return result;
     }
 
-    template <auto Kernel>
+    // Cuts along Axis: bands of rows (the default) or strips of columns.
+    template <auto Kernel, CutAxis Axis = CutAxis::Rows>
     bool runSplit(const SIMD::Point& offset, const Rects& list, Statistics* statistics)
     {
         if (!target->parallelFlag())
             return runParts<Kernel>(offset, list, statistics);
         Rects bands;
-        const Rects& split = splitRectsByCores(bands, list, coreCount().load());
+        const Rects& split = splitRectsByCores<Axis>(bands, list, coreCount().load());
         return runParts<Kernel>(offset, split, statistics);
     }
 
@@ -208,24 +213,10 @@ public:
         return Kernel(*this, moved.intersected(*targetRect), statistics);
     }
 
-    // A coordinate moved by an offset, in 64 bits and held within the 32-bit
-    // range without reaching the unset marker: a rectangle far outside the
-    // destination stays outside instead of wrapping onto it. An unset
-    // coordinate stays unset.
-    static std::int32_t movedCoordinate(std::int32_t coordinate, std::int32_t by)
-    {
-        constexpr std::int64_t lowest = std::int64_t(SIMD::unsetCoordinate) + 1;
-        constexpr std::int64_t highest = 0x7FFFFFFF;
-        if (coordinate == SIMD::unsetCoordinate)
-            return coordinate;
-        const std::int64_t moved = std::int64_t(coordinate) + by;
-        return std::int32_t(moved < lowest ? lowest : moved > highest ? highest : moved);
-    }
-
     Owner* owner = nullptr;
     Image* target = nullptr;
     const Image* maskImage = nullptr;
-    const Image* sourceImage = nullptr;
+    const SourceImage* sourceImage = nullptr;
     const SIMD::Rect* targetRect = nullptr;
     std::int32_t rowCount = 0;
     Rects rects;
