@@ -3,8 +3,9 @@
 // RectList: run takes the list's rectangles and offset (and, in its other
 // forms, binds a mask image and/or a source image placed at an offset),
 // runSplit cuts tall rectangles into bands (or, for kernels that scan rows
-// from one side, strips) when the destination may work in parallel, runParts shares consecutive rectangles out in at most coreCount
-// parts and runs them inline (one part) or through parallelFor, runPart runs
+// from one side, strips) when the destination may work in parallel,
+// runParts shares consecutive rectangles out in at most coreCount parts and
+// runs them inline (one part) or through parallelFor, runPart runs
 // one part's rectangles in order, and runRect moves one rectangle by the
 // offset, clips it to the destination and calls the kernel.
 //
@@ -122,7 +123,7 @@ public:
 
     // The form with a mask image: false, with nothing done, when the
     // destination or the mask image is not valid.
-    template <auto Kernel>
+    template <auto Kernel, CutAxis Axis = CutAxis::Rows>
     bool run(const Image& mask, const RectList& list, Statistics* statistics)
     {
         if (!target->isValid() || !mask.isValid())
@@ -130,7 +131,7 @@ public:
         maskImage = &mask;
         sourceImage = nullptr;
         const Rects& all = rectsOf(list);
-        return runSplit<Kernel>(rectListOffset(list), all, statistics);
+        return runSplit<Kernel, Axis>(rectListOffset(list), all, statistics);
     }
 
     // The form with a source image placed at an offset, and a mask image

@@ -30,6 +30,52 @@
 namespace SIMD::Raster {
 inline namespace CELVANE_BLOCK_LEVEL {
 
+// The test of the value predicates (Differs, Equals) on a tested pixel p of
+// type Key: comparedBits(p) against the masked value, the first pair of
+// the operation object for the searched image's own pixels, the second
+// pair for the second image's. pixel answers for one pixel, block gives
+// all ones in the lanes of a Key block that qualify.
+template <class Predicate, class Channel, class Key>
+struct ValueTest {
+    template <class Tested, class Operation>
+    ValueTest(const Operation& op, Tested)
+    {
+        if constexpr (Tested::readsSourceImage) {
+            mask = op.mask2;
+            value = op.maskedValue2;
+            valueBlock = Block::loadAligned(op.maskedValue2Vec.data());
+        } else {
+            mask = op.mask;
+            value = op.maskedValue;
+            valueBlock = Block::loadAligned(op.maskedValueVec.data());
+        }
+        maskBlock = Block::broadcast<Key>(mask);
+        ones = Block::broadcast<std::uint8_t>(0xFF);
+    }
+
+    bool pixel(Key p) const { return (comparedBits<Channel>(p, mask) == value) == Predicate::selectsEqual; }
+
+    Block32 block(const Key* from) const
+    {
+        const Block32 equal =
+            Block::equalLanes<Key>(comparedBits<Channel>(Block::loadUnaligned(from), maskBlock), valueBlock);
+        if constexpr (Predicate::selectsEqual)
+            return equal;
+        else
+            return Block::bitXor(equal, ones);
+    }
+
+    Key mask, value;
+    Block32 maskBlock, valueBlock, ones;
+};
+
+// The test of a predicate; predicates of other families (a colour set)
+// name their own here.
+template <class Predicate, class Channel, class Key>
+struct TestOf {
+    using type = ValueTest<Predicate, Channel, Key>;
+};
+
 template <class Direction, class Tested, class Operation_, class Predicate, class Channel, class Selection,
           class Grain>
 struct ExtentRule {
@@ -48,19 +94,19 @@ struct ExtentRule {
     static_assert(sizeof(Key) == sizeof(Pixel) || (sizeof(Key) == 4 && sizeof(Pixel) == 1),
                   "a tested pixel as wide as the searched one, or 32 bits over 8");
 
-    ExtentRule(const Operation& op, const SIMD::Rect& work, ExtentCell* cell)
-        : work_(work), extent_(cell->extent), mask_(maskOf(op)), value_(valueOf(op)),
-          maskBlock_(Block::broadcast<Key>(mask_)),
-          valueBlock_(Block::loadAligned(Tested::readsSourceImage ? op.maskedValue2Vec.data()
-                                                                  : op.maskedValueVec.data())),
-          ones_(Block::broadcast<std::uint8_t>(0xFF))
+    using Statistics = typename Operation::Binding::StatisticsType;
+    using Test = typename TestOf<Predicate, Channel, Key>::type;
+
+    // statistics is the part's cell; the rule merges into its extent.
+    ExtentRule(const Operation& op, const SIMD::Rect& work, Statistics* statistics)
+        : work_(work), extent_(statistics->extent), test_(op, Tested{})
     {
     }
 
     template <class Rows>
     bool pixel(const Rows& rows, std::int32_t x) const
     {
-        return (comparedBits<Channel>(tested(rows, x), mask_) == value_) == Predicate::selectsEqual;
+        return test_.pixel(tested(rows, x));
     }
 
     // All ones in the lanes (of the searched image's width, in its pixel
@@ -68,19 +114,14 @@ struct ExtentRule {
     template <class Rows>
     Block32 block(const Rows& rows, std::int32_t x) const
     {
-        Block32 equal;
+        const Key* from = testedFrom(rows, x);
         if constexpr (sizeof(Key) == sizeof(Pixel)) {
-            equal = equalKeys(testedFrom(rows, x));
+            return test_.block(from);
         } else {
             constexpr std::int32_t perBlock = Block::pixelsPerBlock<Key>;
-            const Key* from = testedFrom(rows, x);
-            equal = Block::packEqual32To8(equalKeys(from), equalKeys(from + perBlock), equalKeys(from + 2 * perBlock),
-                                          equalKeys(from + 3 * perBlock));
+            return Block::packEqual32To8(test_.block(from), test_.block(from + perBlock),
+                                         test_.block(from + 2 * perBlock), test_.block(from + 3 * perBlock));
         }
-        if constexpr (Predicate::selectsEqual)
-            return equal;
-        else
-            return Block::bitXor(equal, ones_);
     }
 
     template <class RowsAt>
@@ -111,11 +152,6 @@ private:
             return rows.target + x;
     }
 
-    Block32 equalKeys(const Key* from) const
-    {
-        return Block::equalLanes<Key>(comparedBits<Channel>(Block::loadUnaligned(from), maskBlock_), valueBlock_);
-    }
-
     template <class RowsAt>
     void scanRows(const RowsAt& rowsAt)
     {
@@ -137,7 +173,7 @@ private:
     bool rowQualifies(const Rows& rows) const
     {
         bool hit = false;
-        Block32 any = Block::bitXor(ones_, ones_);
+        Block32 any = Block::broadcast<std::uint8_t>(0);
         Block::walkRow(
             rows.target, work_.left(), work_.right(), [&](std::int32_t x) { hit = pixel(rows, x) || hit; },
             [&](std::int32_t x) { any = Block::bitOr(any, block(rows, x)); });
@@ -186,26 +222,9 @@ private:
         }
     }
 
-    static Key maskOf(const Operation& op)
-    {
-        if constexpr (Tested::readsSourceImage)
-            return op.mask2;
-        else
-            return op.mask;
-    }
-
-    static Key valueOf(const Operation& op)
-    {
-        if constexpr (Tested::readsSourceImage)
-            return op.maskedValue2;
-        else
-            return op.maskedValue;
-    }
-
     SIMD::Rect work_;
     std::int32_t& extent_;
-    Key mask_, value_;
-    Block32 maskBlock_, valueBlock_, ones_;
+    Test test_;
 };
 
 } // namespace CELVANE_BLOCK_LEVEL
