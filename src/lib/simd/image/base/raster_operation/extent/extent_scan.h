@@ -70,7 +70,8 @@ struct ValueTest {
 };
 
 // The test of a predicate; predicates of other families (a colour set)
-// name their own here.
+// name their own here. A test may keep state (a cache): the rule builds it
+// once per rectangle and calls it in scan order.
 template <class Predicate, class Channel, class Key>
 struct TestOf {
     using type = ValueTest<Predicate, Channel, Key>;
@@ -104,7 +105,7 @@ struct ExtentRule {
     }
 
     template <class Rows>
-    bool pixel(const Rows& rows, std::int32_t x) const
+    bool pixel(const Rows& rows, std::int32_t x)
     {
         return test_.pixel(tested(rows, x));
     }
@@ -112,7 +113,7 @@ struct ExtentRule {
     // All ones in the lanes (of the searched image's width, in its pixel
     // order) of the block at x whose pixels qualify.
     template <class Rows>
-    Block32 block(const Rows& rows, std::int32_t x) const
+    Block32 block(const Rows& rows, std::int32_t x)
     {
         const Key* from = testedFrom(rows, x);
         if constexpr (sizeof(Key) == sizeof(Pixel)) {
@@ -170,7 +171,7 @@ private:
     // The whole row is tested, as walkRow has no early exit; blocks gather
     // their qualifying lanes and are looked at once at the row's end.
     template <class Rows>
-    bool rowQualifies(const Rows& rows) const
+    bool rowQualifies(const Rows& rows)
     {
         bool hit = false;
         Block32 any = Block::broadcast<std::uint8_t>(0);

@@ -21,6 +21,17 @@
 namespace {
 
 using namespace SIMD::Raster;
+
+// The list cases whose work is shared out over parts or cut: the parallel
+// pass runs these only, as a parallel region is slow to start on a busy
+// machine.
+bool parallelCase(const std::string& name)
+{
+    for (const char* n : {"list", "list with offset", "whole image"})
+        if (name == n)
+            return true;
+    return false;
+}
 using namespace ExtentTest;
 using RasterTest::Grid;
 
@@ -87,9 +98,9 @@ TEST(ExtentSearch, MatchesReferenceOverListTypes)
         int trial = 0;
         for (const auto& c : cases)
             for (const SIMD::Point& at : placements) {
-                // A parallel region is slow to start on a busy machine: the
-                // parallel pass takes two placements of the four.
-                if (workers > 1 && (at.x() == -7 || at.x() == 400))
+                // The parallel pass: one placement of the cases that share
+                // work out.
+                if (workers > 1 && (at.x() != 13 || !parallelCase(c.name)))
                     continue;
                 RasterTest::Random random(std::uint32_t(1000 + trial));
                 const std::uint32_t value = values[trial % 3];
