@@ -26,11 +26,9 @@ template struct ExtentSearch<std::uint8_t, std::uint32_t>;
 
 namespace {
 
-using P8 = std::uint8_t;
-using P32 = std::uint32_t;
 using Self = OwnPixel;
 using Second = SecondImagePixel;
-using Block = BlockEdgeColumn;
+using BlockEdge = BlockEdgeColumn;
 using Exact = ExactColumn;
 
 template <class Direction, class Tested, class Operation, class Predicate, class Channel, class Grain>
@@ -46,40 +44,40 @@ constexpr auto rowScanTop8 = extentKernel<Top, Self, ExtentSearch8, Differs, Wit
 constexpr auto rowScanTop = extentKernel<Top, Self, ExtentSearch32, Differs, WithChannelMask, Exact>;
 constexpr auto rowScanTopEqual8 = extentKernel<Top, Self, ExtentSearch8, Equals, WithChannelMask, Exact>;
 constexpr auto rowScanTopEqual = extentKernel<Top, Self, ExtentSearch32, Equals, WithChannelMask, Exact>;
-constexpr auto columnScanLeft8 = extentKernel<Left, Self, ExtentSearch8, Differs, WithChannelMask, Block>;
-constexpr auto columnScanLeft = extentKernel<Left, Self, ExtentSearch32, Differs, WithChannelMask, Block>;
+constexpr auto columnScanLeft8 = extentKernel<Left, Self, ExtentSearch8, Differs, WithChannelMask, BlockEdge>;
+constexpr auto columnScanLeft = extentKernel<Left, Self, ExtentSearch32, Differs, WithChannelMask, BlockEdge>;
 constexpr auto columnScanLeftExact8 = extentKernel<Left, Self, ExtentSearch8, Differs, WithChannelMask, Exact>;
 constexpr auto columnScanLeftExact = extentKernel<Left, Self, ExtentSearch32, Differs, WithChannelMask, Exact>;
-constexpr auto columnScanLeftEqual8 = extentKernel<Left, Self, ExtentSearch8, Equals, WithChannelMask, Block>;
-constexpr auto columnScanLeftEqual = extentKernel<Left, Self, ExtentSearch32, Equals, WithChannelMask, Block>;
-constexpr auto columnScanRight8 = extentKernel<Right, Self, ExtentSearch8, Differs, WithChannelMask, Block>;
-constexpr auto columnScanRight = extentKernel<Right, Self, ExtentSearch32, Differs, WithChannelMask, Block>;
+constexpr auto columnScanLeftEqual8 = extentKernel<Left, Self, ExtentSearch8, Equals, WithChannelMask, BlockEdge>;
+constexpr auto columnScanLeftEqual = extentKernel<Left, Self, ExtentSearch32, Equals, WithChannelMask, BlockEdge>;
+constexpr auto columnScanRight8 = extentKernel<Right, Self, ExtentSearch8, Differs, WithChannelMask, BlockEdge>;
+constexpr auto columnScanRight = extentKernel<Right, Self, ExtentSearch32, Differs, WithChannelMask, BlockEdge>;
 constexpr auto columnScanRightExact8 = extentKernel<Right, Self, ExtentSearch8, Differs, WithChannelMask, Exact>;
 constexpr auto columnScanRightExact = extentKernel<Right, Self, ExtentSearch32, Differs, WithChannelMask, Exact>;
-constexpr auto columnScanRightEqual8 = extentKernel<Right, Self, ExtentSearch8, Equals, WithChannelMask, Block>;
-constexpr auto columnScanRightEqual = extentKernel<Right, Self, ExtentSearch32, Equals, WithChannelMask, Block>;
+constexpr auto columnScanRightEqual8 = extentKernel<Right, Self, ExtentSearch8, Equals, WithChannelMask, BlockEdge>;
+constexpr auto columnScanRightEqual = extentKernel<Right, Self, ExtentSearch32, Equals, WithChannelMask, BlockEdge>;
 
 // Searches with a channel mask over a second image.
-constexpr auto scanRowsBottomDiffers8 = extentKernel<Bottom, Second, ExtentSearch8, Differs, WithChannelMask, Block>;
-constexpr auto scanRowsBottomDiffersMixed = extentKernel<Bottom, Second, ExtentSearch8x32, Differs, WithChannelMask, Block>;
-constexpr auto scanRowsBottomEqual8 = extentKernel<Bottom, Second, ExtentSearch8, Equals, WithChannelMask, Block>;
-constexpr auto scanRowsBottomEqualMixed = extentKernel<Bottom, Second, ExtentSearch8x32, Equals, WithChannelMask, Block>;
-constexpr auto scanRowsBottomEqual32 = extentKernel<Bottom, Second, ExtentSearch32, Equals, WithChannelMask, Block>;
-constexpr auto scanColumnsLeftDiffers8 = extentKernel<Left, Second, ExtentSearch8, Differs, WithChannelMask, Block>;
-constexpr auto scanColumnsLeftDiffersMixed = extentKernel<Left, Second, ExtentSearch8x32, Differs, WithChannelMask, Block>;
-constexpr auto scanColumnsLeftEqual8 = extentKernel<Left, Second, ExtentSearch8, Equals, WithChannelMask, Block>;
-constexpr auto scanColumnsLeftEqualMixed = extentKernel<Left, Second, ExtentSearch8x32, Equals, WithChannelMask, Block>;
-constexpr auto scanColumnsLeftEqual32 = extentKernel<Left, Second, ExtentSearch32, Equals, WithChannelMask, Block>;
-constexpr auto scanColumnsRightDiffers8 = extentKernel<Right, Second, ExtentSearch8, Differs, WithChannelMask, Block>;
-constexpr auto scanColumnsRightDiffersMixed = extentKernel<Right, Second, ExtentSearch8x32, Differs, WithChannelMask, Block>;
-constexpr auto scanColumnsRightEqual8 = extentKernel<Right, Second, ExtentSearch8, Equals, WithChannelMask, Block>;
-constexpr auto scanColumnsRightEqualMixed = extentKernel<Right, Second, ExtentSearch8x32, Equals, WithChannelMask, Block>;
-constexpr auto scanColumnsRightEqual32 = extentKernel<Right, Second, ExtentSearch32, Equals, WithChannelMask, Block>;
-constexpr auto scanRowsTopDiffers8 = extentKernel<Top, Second, ExtentSearch8, Differs, WithChannelMask, Block>;
-constexpr auto scanRowsTopDiffersMixed = extentKernel<Top, Second, ExtentSearch8x32, Differs, WithChannelMask, Block>;
-constexpr auto scanRowsTopEqual8 = extentKernel<Top, Second, ExtentSearch8, Equals, WithChannelMask, Block>;
-constexpr auto scanTopOtherBMixed = extentKernel<Top, Second, ExtentSearch8x32, Equals, WithChannelMask, Block>;
-constexpr auto scanTopOtherB = extentKernel<Top, Second, ExtentSearch32, Equals, WithChannelMask, Block>;
+constexpr auto scanRowsBottomDiffers8 = extentKernel<Bottom, Second, ExtentSearch8, Differs, WithChannelMask, BlockEdge>;
+constexpr auto scanRowsBottomDiffersMixed = extentKernel<Bottom, Second, ExtentSearch8x32, Differs, WithChannelMask, BlockEdge>;
+constexpr auto scanRowsBottomEqual8 = extentKernel<Bottom, Second, ExtentSearch8, Equals, WithChannelMask, BlockEdge>;
+constexpr auto scanRowsBottomEqualMixed = extentKernel<Bottom, Second, ExtentSearch8x32, Equals, WithChannelMask, BlockEdge>;
+constexpr auto scanRowsBottomEqual32 = extentKernel<Bottom, Second, ExtentSearch32, Equals, WithChannelMask, BlockEdge>;
+constexpr auto scanColumnsLeftDiffers8 = extentKernel<Left, Second, ExtentSearch8, Differs, WithChannelMask, BlockEdge>;
+constexpr auto scanColumnsLeftDiffersMixed = extentKernel<Left, Second, ExtentSearch8x32, Differs, WithChannelMask, BlockEdge>;
+constexpr auto scanColumnsLeftEqual8 = extentKernel<Left, Second, ExtentSearch8, Equals, WithChannelMask, BlockEdge>;
+constexpr auto scanColumnsLeftEqualMixed = extentKernel<Left, Second, ExtentSearch8x32, Equals, WithChannelMask, BlockEdge>;
+constexpr auto scanColumnsLeftEqual32 = extentKernel<Left, Second, ExtentSearch32, Equals, WithChannelMask, BlockEdge>;
+constexpr auto scanColumnsRightDiffers8 = extentKernel<Right, Second, ExtentSearch8, Differs, WithChannelMask, BlockEdge>;
+constexpr auto scanColumnsRightDiffersMixed = extentKernel<Right, Second, ExtentSearch8x32, Differs, WithChannelMask, BlockEdge>;
+constexpr auto scanColumnsRightEqual8 = extentKernel<Right, Second, ExtentSearch8, Equals, WithChannelMask, BlockEdge>;
+constexpr auto scanColumnsRightEqualMixed = extentKernel<Right, Second, ExtentSearch8x32, Equals, WithChannelMask, BlockEdge>;
+constexpr auto scanColumnsRightEqual32 = extentKernel<Right, Second, ExtentSearch32, Equals, WithChannelMask, BlockEdge>;
+constexpr auto scanRowsTopDiffers8 = extentKernel<Top, Second, ExtentSearch8, Differs, WithChannelMask, BlockEdge>;
+constexpr auto scanRowsTopDiffersMixed = extentKernel<Top, Second, ExtentSearch8x32, Differs, WithChannelMask, BlockEdge>;
+constexpr auto scanRowsTopEqual8 = extentKernel<Top, Second, ExtentSearch8, Equals, WithChannelMask, BlockEdge>;
+constexpr auto scanTopOtherBMixed = extentKernel<Top, Second, ExtentSearch8x32, Equals, WithChannelMask, BlockEdge>;
+constexpr auto scanTopOtherB = extentKernel<Top, Second, ExtentSearch32, Equals, WithChannelMask, BlockEdge>;
 
 // The searches of whole pixels, one image and a second image: every
 // direction, predicate and pixel type.
@@ -88,9 +86,9 @@ constexpr auto searchRowsExact = extentKernel<Direction, Self, Operation, Predic
 template <class Direction, class Operation, class Predicate, class Grain>
 constexpr auto searchColumnsExact = extentKernel<Direction, Self, Operation, Predicate, WholeValue, Grain>;
 template <class Direction, class Operation, class Predicate>
-constexpr auto searchRowsExactAt = extentKernel<Direction, Second, Operation, Predicate, WholeValue, Block>;
+constexpr auto searchRowsExactAt = extentKernel<Direction, Second, Operation, Predicate, WholeValue, BlockEdge>;
 template <class Direction, class Operation, class Predicate>
-constexpr auto searchColumnsExactAt = extentKernel<Direction, Second, Operation, Predicate, WholeValue, Block>;
+constexpr auto searchColumnsExactAt = extentKernel<Direction, Second, Operation, Predicate, WholeValue, BlockEdge>;
 
 template <class Pixel>
 bool isTrivialMask(const Pixel& mask)
@@ -165,7 +163,7 @@ std::int32_t findLeft8(ImageSource8& image, const std::uint8_t& value, const std
 
 std::int32_t findLeftPlain8(ImageSource8& image, const std::uint8_t& value, const RectList& rects)
 {
-    return searchOwn<ExtentSearch8, Left, searchColumnsExact<Left, ExtentSearch8, Differs, Block>>(image, value, 0, rects);
+    return searchOwn<ExtentSearch8, Left, searchColumnsExact<Left, ExtentSearch8, Differs, BlockEdge>>(image, value, 0, rects);
 }
 
 std::int32_t findLeft(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects)
@@ -177,7 +175,7 @@ std::int32_t findLeft(ImageSource32& image, const std::uint32_t& value, const st
 
 std::int32_t findLeftPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects)
 {
-    return searchOwn<ExtentSearch32, Left, searchColumnsExact<Left, ExtentSearch32, Differs, Block>>(image, value, 0, rects);
+    return searchOwn<ExtentSearch32, Left, searchColumnsExact<Left, ExtentSearch32, Differs, BlockEdge>>(image, value, 0, rects);
 }
 
 std::int32_t findRight8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects)
@@ -189,7 +187,7 @@ std::int32_t findRight8(ImageSource8& image, const std::uint8_t& value, const st
 
 std::int32_t findRightPlain8(ImageSource8& image, const std::uint8_t& value, const RectList& rects)
 {
-    return searchOwn<ExtentSearch8, Right, searchColumnsExact<Right, ExtentSearch8, Differs, Block>>(image, value, 0, rects);
+    return searchOwn<ExtentSearch8, Right, searchColumnsExact<Right, ExtentSearch8, Differs, BlockEdge>>(image, value, 0, rects);
 }
 
 std::int32_t findRight(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects)
@@ -201,7 +199,7 @@ std::int32_t findRight(ImageSource32& image, const std::uint32_t& value, const s
 
 std::int32_t findRightPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects)
 {
-    return searchOwn<ExtentSearch32, Right, searchColumnsExact<Right, ExtentSearch32, Differs, Block>>(image, value, 0, rects);
+    return searchOwn<ExtentSearch32, Right, searchColumnsExact<Right, ExtentSearch32, Differs, BlockEdge>>(image, value, 0, rects);
 }
 
 std::int32_t findTop8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects)
@@ -357,7 +355,7 @@ std::int32_t findLeftEqual8(ImageSource8& image, const std::uint8_t& value, cons
 
 std::int32_t findLeftEqualPlain8(ImageSource8& image, const std::uint8_t& value, const RectList& rects)
 {
-    return searchOwn<ExtentSearch8, Left, searchColumnsExact<Left, ExtentSearch8, Equals, Block>>(image, value, 0, rects);
+    return searchOwn<ExtentSearch8, Left, searchColumnsExact<Left, ExtentSearch8, Equals, BlockEdge>>(image, value, 0, rects);
 }
 
 std::int32_t findLeftEqual(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects)
@@ -369,7 +367,7 @@ std::int32_t findLeftEqual(ImageSource32& image, const std::uint32_t& value, con
 
 std::int32_t findLeftEqualPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects)
 {
-    return searchOwn<ExtentSearch32, Left, searchColumnsExact<Left, ExtentSearch32, Equals, Block>>(image, value, 0, rects);
+    return searchOwn<ExtentSearch32, Left, searchColumnsExact<Left, ExtentSearch32, Equals, BlockEdge>>(image, value, 0, rects);
 }
 
 std::int32_t findRightEqual8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects)
@@ -381,7 +379,7 @@ std::int32_t findRightEqual8(ImageSource8& image, const std::uint8_t& value, con
 
 std::int32_t findRightEqualPlain8(ImageSource8& image, const std::uint8_t& value, const RectList& rects)
 {
-    return searchOwn<ExtentSearch8, Right, searchColumnsExact<Right, ExtentSearch8, Equals, Block>>(image, value, 0, rects);
+    return searchOwn<ExtentSearch8, Right, searchColumnsExact<Right, ExtentSearch8, Equals, BlockEdge>>(image, value, 0, rects);
 }
 
 std::int32_t findRightEqual(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects)
@@ -393,7 +391,7 @@ std::int32_t findRightEqual(ImageSource32& image, const std::uint32_t& value, co
 
 std::int32_t findRightEqualPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects)
 {
-    return searchOwn<ExtentSearch32, Right, searchColumnsExact<Right, ExtentSearch32, Equals, Block>>(image, value, 0, rects);
+    return searchOwn<ExtentSearch32, Right, searchColumnsExact<Right, ExtentSearch32, Equals, BlockEdge>>(image, value, 0, rects);
 }
 
 std::int32_t findTopEqual8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects)
