@@ -214,6 +214,20 @@ public:
         return Kernel(*this, moved.intersected(*targetRect), statistics);
     }
 
+    // A coordinate moved by an offset, in 64 bits and held within the 32-bit
+    // range without reaching the unset marker: a rectangle far outside the
+    // destination stays outside instead of wrapping onto it. An unset
+    // coordinate stays unset.
+    static std::int32_t movedCoordinate(std::int32_t coordinate, std::int32_t by)
+    {
+        constexpr std::int64_t lowest = std::int64_t(SIMD::unsetCoordinate) + 1;
+        constexpr std::int64_t highest = 0x7FFFFFFF;
+        if (coordinate == SIMD::unsetCoordinate)
+            return coordinate;
+        const std::int64_t moved = std::int64_t(coordinate) + by;
+        return std::int32_t(moved < lowest ? lowest : moved > highest ? highest : moved);
+    }
+
     Owner* owner = nullptr;
     Image* target = nullptr;
     const Image* maskImage = nullptr;

@@ -13,7 +13,8 @@ namespace SIMD::Raster {
 // A coordinate moved by an offset, in 64 bits and held within the 32-bit
 // range without reaching the unset marker: a rectangle far outside the
 // destination stays outside instead of wrapping onto it. An unset
-// coordinate stays unset.
+// coordinate stays unset. The rule of RasterOperation::movedCoordinate, for
+// the covered rectangle and the clipping of a list.
 inline std::int32_t movedCoordinate(std::int32_t coordinate, std::int64_t by)
 {
     constexpr std::int64_t lowest = std::int64_t(SIMD::unsetCoordinate) + 1;

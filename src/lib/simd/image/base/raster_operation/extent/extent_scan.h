@@ -19,6 +19,7 @@
 // Holds intrinsics: include it only from .cpp files of src/lib/simd.
 #pragma once
 
+#include "lib/simd/block/block32_lanes.h"
 #include "lib/simd/block/row_walk.h"
 #include "lib/simd/image/base/raster_operation/extent/extent_search.h"
 #include "lib/simd/image/base/raster_operation/policies.h"
