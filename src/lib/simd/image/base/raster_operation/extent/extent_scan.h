@@ -78,8 +78,7 @@ struct TestOf {
     using type = ValueTest<Predicate, Channel, Key>;
 };
 
-template <class Direction, class Tested, class Operation_, class Predicate, class Channel, class Selection,
-          class Grain>
+template <class Direction, class Tested, class Operation_, class Predicate, class Channel, class Selection, class Grain>
 struct ExtentRule {
     using Operation = Operation_;
     using Pixel = typename Operation::Pixel;
@@ -215,8 +214,9 @@ private:
             } else {
                 // One bit a byte: a lane of sizeof(Pixel) bytes sets them all.
                 const std::uint32_t bits = Block::laneMask(lanes);
-                const std::int32_t lane = Direction::keepsLarger ? (31 - __builtin_clz(bits)) / std::int32_t(sizeof(Pixel))
-                                                                 : __builtin_ctz(bits) / std::int32_t(sizeof(Pixel));
+                const std::int32_t lane = Direction::keepsLarger
+                                              ? (31 - __builtin_clz(bits)) / std::int32_t(sizeof(Pixel))
+                                              : __builtin_ctz(bits) / std::int32_t(sizeof(Pixel));
                 Direction::merge(extent_, first + lane);
                 if (lane == outer)
                     return;
