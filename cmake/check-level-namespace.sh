@@ -18,7 +18,7 @@ set -euo pipefail
 level="$1"
 shift
 
-baselineTypes='SIMD::(Point|PointF|PointD|Size|SizeF|SizeD|Rect|RectF|RectD|ScanX|ScanY|ScanLine|Ellipse|Point2Base|Point2BaseF|Point2BaseD|CoordinateI32x4|CoordinateF32x4|CoordinateF64x2|CoordinateF64x4|coordinateInit|Color32fx4|Colors32fx4|LogScale|Raster::(ImageSource|ImageSourcePrivate|ImageBase|Image8|ImageARGB32|point_vector|RectList|RasterOperation|OffsetCopyOperation|PixelOperationRecord|ColorCollection|ColorCollector|CountValueOperation|SwapColorsOperation))\b'
+baselineTypes='SIMD::(Point|PointF|PointD|Size|SizeF|SizeD|Rect|RectF|RectD|ScanX|ScanY|ScanLine|Ellipse|Point2Base|Point2BaseF|Point2BaseD|CoordinateI32x4|CoordinateF32x4|CoordinateF64x2|CoordinateF64x4|coordinateInit|Color32fx4|Colors32fx4|LogScale|Raster::(ImageSource|ImageSourcePrivate|ImageBase|Image8|ImageARGB32|point_vector|RectList|RasterOperation|OffsetCopyOperation|PixelOperationRecord|ColorCollection|ColorCollector|CountValueOperation|SwapColorsOperation|ExtentSearch|ExtentCell|KeyedCopy|OffsetOperation|InvertOperation|PencilStampOperation)|CatmullRom|PenImages|PenThreadBase|PencilImages|PencilImage15x15|PencilSizeImages|PencilResourceError|StrokeKindState)\b'
 
 status=0
 for obj in "$@"; do
@@ -34,6 +34,11 @@ for obj in "$@"; do
       std::* | __gnu_cxx::* | DW.ref.* | __* ) continue ;;
     esac
     if grep -qE "^SIMD::([A-Za-z_]+::)*${level}::" <<<"$name"; then
+      continue
+    fi
+    # An instance whose template arguments name a type of the level's
+    # namespace is a symbol of that level alone (parallelFor over a kernel).
+    if grep -qE "SIMD::([A-Za-z_]+::)*${level}::" <<<"$name"; then
       continue
     fi
     if grep -qE "^${baselineTypes}" <<<"$name"; then
