@@ -105,12 +105,16 @@ struct FillColorSetRule {
     {
     }
 
-    bool isMember(Pixel old) const { return set && set->find(old) != set->end(); }
-
     template <class Rows>
     void row(const Rows& rows, std::int32_t left, std::int32_t right) const
     {
+        // Locals, so the stores into the row cannot make the compiler read
+        // the rule's fields again for every pixel.
+        const std::set<Pixel>* const colors = set;
+        const Pixel v = value, m = channelMask, key = maskKey;
+        auto isMember = [colors](Pixel old) { return colors && colors->find(old) != colors->end(); };
         Pixel* const d = rows.target;
+        const Pixel* const mask = rows.mask;
         Pixel remembered = d[left];
         bool member = isMember(remembered);
         for (std::int32_t x = left; x <= right; ++x) {
@@ -121,9 +125,9 @@ struct FillColorSetRule {
             }
             if (!Membership::selects(member))
                 continue;
-            if (Selection::readsMaskImage && rows.mask[x] != maskKey)
+            if (Selection::readsMaskImage && mask[x] != key)
                 continue;
-            d[x] = Bits::pixel(old, value, channelMask);
+            d[x] = Bits::pixel(old, v, m);
         }
     }
 
