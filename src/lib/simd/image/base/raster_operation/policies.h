@@ -69,5 +69,17 @@ struct SkipTransparent {
     static constexpr bool skipsTransparent = true;
 };
 
+// Flood fills: where the region is found. In the target (the seed's colour
+// there, with vector tests of whole blocks), or in a source image (the
+// seed's colour there) while target pixels that already hold the fill value
+// bound it as well.
+struct RegionInTarget {
+    static constexpr bool readsSourceImage = false;
+};
+
+struct RegionInSource {
+    static constexpr bool readsSourceImage = true;
+};
+
 } // namespace CELVANE_BLOCK_LEVEL
 } // namespace SIMD::Raster
