@@ -37,9 +37,8 @@ constexpr std::uint8_t flip8 = 0x80;
 // line row with teeth every other column above and below it.
 struct PaintScene {
     explicit PaintScene(benchmark::State& state)
-        : width(std::int32_t(state.range(0))), height(std::int32_t(state.range(1))),
-          allThreads(state.range(2) != 0), kind(SceneKind(state.range(3))), image(true), image8(true),
-          boundary(true)
+        : width(std::int32_t(state.range(0))), height(std::int32_t(state.range(1))), allThreads(state.range(2) != 0),
+          kind(SceneKind(state.range(3))), image(true), image8(true), boundary(true)
     {
         const SIMD::Size size(width, height);
         image.create(size);
@@ -152,8 +151,14 @@ void BM_solidFillWhere(benchmark::State& state)
 
 #ifdef CELVANE_BENCH_OPENCV
 
-cv::Mat matOf(ImageSource32& image) { return cv::Mat(image.height(), image.width(), CV_32SC1, image.start(), image.strideBytes()); }
-cv::Mat matOf(ImageSource8& image) { return cv::Mat(image.height(), image.width(), CV_8UC1, image.start(), image.strideBytes()); }
+cv::Mat matOf(ImageSource32& image)
+{
+    return cv::Mat(image.height(), image.width(), CV_32SC1, image.start(), image.strideBytes());
+}
+cv::Mat matOf(ImageSource8& image)
+{
+    return cv::Mat(image.height(), image.width(), CV_8UC1, image.start(), image.strideBytes());
+}
 
 constexpr int cvFlags = 4 | cv::FLOODFILL_FIXED_RANGE;
 
@@ -259,8 +264,8 @@ void BM_cvFloodFillMasked(benchmark::State& state)
         cv::Mat m = matOf(img);
         for (const SIMD::Point& seed : s.seeds) {
             cv::Rect r;
-            cv::floodFill(m, mask, cv::Point(seed.x(), seed.y()), cv::Scalar(int(*img.pixelAtPoint(seed) ^ flip32)),
-                          &r, cv::Scalar(), cv::Scalar(), flags);
+            cv::floodFill(m, mask, cv::Point(seed.x(), seed.y()), cv::Scalar(int(*img.pixelAtPoint(seed) ^ flip32)), &r,
+                          cv::Scalar(), cv::Scalar(), flags);
             if (timed)
                 state.PauseTiming();
             clearMarks(mask, r);

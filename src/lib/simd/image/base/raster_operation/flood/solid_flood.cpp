@@ -84,9 +84,9 @@ public:
     static constexpr bool testsBlocks = !inSource;
 
     explicit SolidFlood(const Params& params)
-        : params_(params), target_(params.target_), right_(params.target_.right()),
-          bottom_(params.target_.bottom()), step_(pixelsPerBlock<Pixel>), step_limit_(right_ - step_),
-          fill_(params.fill_value_), region_(params.region_value_), source_(std::uint32_t(params.source_value_)),
+        : params_(params), target_(params.target_), right_(params.target_.right()), bottom_(params.target_.bottom()),
+          step_(pixelsPerBlock<Pixel>), step_limit_(right_ - step_), fill_(params.fill_value_),
+          region_(params.region_value_), source_(std::uint32_t(params.source_value_)),
           fillBlock_(loadAligned(params.operation_.valueBlock.data())),
           regionBlock_(loadAligned(params.region_vector_.data())),
           boundaryBlock_(loadAligned(params.boundary_vector_.data()))
@@ -374,8 +374,7 @@ SIMD::Rect solidFill8Where(ImageSource8& target, const SIMD::Point& seed, const 
 
 SIMD::Rect solidFill(ImageSource32& target, const SIMD::Point& seed, const std::uint32_t& fillValue)
 {
-    return fillInTarget<PlainFlood<std::uint32_t>>(target, seed, fillValue,
-                                                   static_cast<const ImageSource32*>(nullptr));
+    return fillInTarget<PlainFlood<std::uint32_t>>(target, seed, fillValue, static_cast<const ImageSource32*>(nullptr));
 }
 
 SIMD::Rect solidFillWhere(ImageSource32& target, const SIMD::Point& seed, const std::uint32_t& fillValue,

@@ -14,8 +14,7 @@ namespace SIMD::Raster {
 
 SolidReplaceCount::SolidReplaceCount(ImageSource32& dst, const std::uint32_t& newColor,
                                      const std::uint64_t& minPixelCount, const std::uint64_t& maxPixelCount)
-    : dst_(dst), new_color_(newColor), min_pixel_count_(minPixelCount), max_pixel_count_(maxPixelCount),
-      work_(true)
+    : dst_(dst), new_color_(newColor), min_pixel_count_(minPixelCount), max_pixel_count_(maxPixelCount), work_(true)
 {
     operation.setTarget(*this, dst);
     newColorBlock_ = broadcastBlock<std::uint32_t>(new_color_);
@@ -93,8 +92,8 @@ SIMD::Rect replaceInRect(ImageSource32& image, std::uint32_t key, std::uint32_t 
 SIMD::Rect SolidReplaceCount::run(const ImageSource32& src, const std::uint32_t& color, const ImageSource32& mask)
 {
     const bool masked = mask.isValid();
-    if (!dst_.isValid() || !src.isValid() || !(src.rect() == dst_.rect()) || (masked && !(mask.rect() == dst_.rect())) ||
-        !(min_pixel_count_ < max_pixel_count_))
+    if (!dst_.isValid() || !src.isValid() || !(src.rect() == dst_.rect()) ||
+        (masked && !(mask.rect() == dst_.rect())) || !(min_pixel_count_ < max_pixel_count_))
         return SIMD::Rect();
 
     work_.release();

@@ -57,8 +57,8 @@ Grid<int> coverage(const RegionRectBands& bands, std::int32_t w, std::int32_t h)
     return count;
 }
 
-void expectCoversExactly(const RegionRectBands& bands, const Grid<std::uint32_t>& g, std::uint32_t value,
-                         bool equal, const SIMD::Rect& area, const std::string& where)
+void expectCoversExactly(const RegionRectBands& bands, const Grid<std::uint32_t>& g, std::uint32_t value, bool equal,
+                         const SIMD::Rect& area, const std::string& where)
 {
     const Grid<int> count = coverage(bands, g.width, g.height);
     for (std::int32_t y = 0; y < g.height; ++y)
@@ -79,9 +79,8 @@ TEST(RegionRects, FollowTheScalarListingAtEveryWidthAndLimit)
     for (std::int32_t w : RasterTest::sweepWidths()) {
         const std::int32_t h = 1 + std::int32_t(random() % 6);
         Grid<std::uint32_t> g(w, h);
-        const std::vector<std::uint32_t> runs =
-            RasterTest::randomRuns(std::size_t(w) * h, std::vector<std::uint32_t>{background, background, ink, 7u},
-                                   random);
+        const std::vector<std::uint32_t> runs = RasterTest::randomRuns(
+            std::size_t(w) * h, std::vector<std::uint32_t>{background, background, ink, 7u}, random);
         g.pixels = runs;
         // Rows that repeat the row above, so rectangles grow.
         for (std::int32_t y = 1; y < h; y += 2)
@@ -89,7 +88,8 @@ TEST(RegionRects, FollowTheScalarListingAtEveryWidthAndLimit)
                 g.at(x, y) = g.at(x, y - 1);
         auto image = RasterTest::makeImage(g, false);
         const std::int32_t l = std::int32_t(random() % std::uint32_t(w));
-        for (const SIMD::Rect& limit : {SIMD::Rect(), SIMD::Rect(l, 0, w + 5, h - 1), SIMD::Rect(-3, h / 2, l, h + 2)}) {
+        for (const SIMD::Rect& limit :
+             {SIMD::Rect(), SIMD::Rect(l, 0, w + 5, h - 1), SIMD::Rect(-3, h / 2, l, h + 2)}) {
             const SIMD::Rect area = limit.isValid() ? image->rect().intersected(limit) : image->rect();
             for (bool equal : {false, true}) {
                 RegionRectBands bands;
@@ -120,7 +120,9 @@ TEST(RegionRects, WorkedExamples)
          {{regionRectKey(1, 0), {0, 0, 4, 2}}, {regionRectKey(2, 0), {0, 2, 2, 3}}}},
         {"a staircase",
          {{0, 1}, {0, 2}, {0, 3}},
-         {{regionRectKey(0, 0), {0, 0, 1, 1}}, {regionRectKey(1, 0), {0, 1, 2, 2}}, {regionRectKey(2, 0), {0, 2, 3, 3}}}},
+         {{regionRectKey(0, 0), {0, 0, 1, 1}},
+          {regionRectKey(1, 0), {0, 1, 2, 2}},
+          {regionRectKey(2, 0), {0, 2, 3, 3}}}},
         {"one column range over many rows", {{2, 5}, {2, 5}, {2, 5}, {2, 5}}, {{regionRectKey(3, 2), {2, 0, 5, 4}}}},
         {"offset by a column",
          {{1, 4}, {2, 5}},
@@ -160,7 +162,8 @@ TEST(RegionRects, LimitsAndInvalidImages)
     RegionRectBands untouched(2);
     untouched[1].emplace(5, RegionRect{1, 2, 3, 4});
     // An invalid limit lists the whole image.
-    for (const SIMD::Rect& invalid : {SIMD::Rect(), SIMD::Rect(5, 0, 4, 9), SIMD::Rect(SIMD::unsetCoordinate, 0, 9, 9)}) {
+    for (const SIMD::Rect& invalid :
+         {SIMD::Rect(), SIMD::Rect(5, 0, 4, 9), SIMD::Rect(SIMD::unsetCoordinate, 0, 9, 9)}) {
         RegionRectBands bands = untouched;
         EXPECT_TRUE(regionRectsExcept(bands, *image, background, invalid));
         ASSERT_EQ(bands.size(), 1u);

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <optional>
 #include <vector>
@@ -107,14 +107,10 @@ SIMD::Rect runForm(Form form, ImageSource<Pixel, 1>& target, const SIMD::Point& 
         return form == Form::Plain ? solidFill8(target, seed, fill) : solidFill8Where(target, seed, fill, boundary);
     } else {
         switch (form) {
-        case Form::Plain:
-            return solidFill(target, seed, fill);
-        case Form::Bounded:
-            return solidFillWhere(target, seed, fill, boundary);
-        case Form::Into:
-            return solidFillInto(target, seed, fill, source);
-        case Form::BoundedInto:
-            return solidFillIntoWhere(target, seed, fill, source, boundary);
+        case Form::Plain: return solidFill(target, seed, fill);
+        case Form::Bounded: return solidFillWhere(target, seed, fill, boundary);
+        case Form::Into: return solidFillInto(target, seed, fill, source);
+        case Form::BoundedInto: return solidFillIntoWhere(target, seed, fill, source, boundary);
         }
         return SIMD::Rect();
     }
@@ -127,8 +123,8 @@ bool sameRect(const SIMD::Rect& a, const SIMD::Rect& b)
 
 std::string text(const SIMD::Rect& r)
 {
-    return "(" + std::to_string(r.left()) + ", " + std::to_string(r.top()) + ", " + std::to_string(r.right()) +
-           ", " + std::to_string(r.bottom()) + ")";
+    return "(" + std::to_string(r.left()) + ", " + std::to_string(r.top()) + ", " + std::to_string(r.right()) + ", " +
+           std::to_string(r.bottom()) + ")";
 }
 
 // Runs a form on images holding the scene (the 32-bit target as a view whose
@@ -166,15 +162,19 @@ void expectFillMatches(const FormCase& form, const Scene<Pixel>& scene, const SI
 template <class Pixel>
 Scene<Pixel> randomScene(RasterTest::Random& random, std::int32_t w, std::int32_t h)
 {
-    const std::vector<Pixel> colours = sizeof(Pixel) == 1 ? std::vector<Pixel>{Pixel(3), Pixel(9), Pixel(200)}
-                                                            : std::vector<Pixel>{Pixel(0xFF00FF00u), Pixel(0xFF0000FFu),
-                                                                                 Pixel(0x00FF0000u)};
+    const std::vector<Pixel> colours =
+        sizeof(Pixel) == 1 ? std::vector<Pixel>{Pixel(3), Pixel(9), Pixel(200)}
+                           : std::vector<Pixel>{Pixel(0xFF00FF00u), Pixel(0xFF0000FFu), Pixel(0x00FF0000u)};
     const std::vector<Pixel> boundaryValues =
-        sizeof(Pixel) == 1 ? std::vector<Pixel>{Pixel(0xFF), Pixel(0xFF), Pixel(0xFF), Pixel(0xFF), Pixel(0xFE),
-                                                Pixel(0x80), Pixel(0)}
-                           : std::vector<Pixel>{Pixel(0xFFFFFFFFu), Pixel(0xFFFFFFFFu), Pixel(0xFFFFFFFFu),
-                                                Pixel(0xFFFFFFFFu), Pixel(0xFFFFFFFEu), Pixel(0x80808080u),
-                                                Pixel(0)};
+        sizeof(Pixel) == 1
+            ? std::vector<Pixel>{Pixel(0xFF), Pixel(0xFF), Pixel(0xFF), Pixel(0xFF), Pixel(0xFE), Pixel(0x80), Pixel(0)}
+            : std::vector<Pixel>{Pixel(0xFFFFFFFFu),
+                                 Pixel(0xFFFFFFFFu),
+                                 Pixel(0xFFFFFFFFu),
+                                 Pixel(0xFFFFFFFFu),
+                                 Pixel(0xFFFFFFFEu),
+                                 Pixel(0x80808080u),
+                                 Pixel(0)};
     Scene<Pixel> scene;
     const std::size_t count = std::size_t(w) * h;
     // Runs of one to four pixels, then stretched so that some runs span
@@ -221,8 +221,8 @@ void sweepForms(const std::vector<FormCase>& forms, unsigned seedValue)
         const Scene<Pixel> scene = randomScene<Pixel>(random, w, h);
         // The fill value: a colour of the image (its regions bound the
         // fill) or a new one; in the into forms also the source's colour.
-        const Pixel fill = sizeof(Pixel) == 1 ? Pixel(random() % 2 ? 9 : 77)
-                                              : Pixel(random() % 2 ? 0xFF0000FFu : 0x12345678u);
+        const Pixel fill =
+            sizeof(Pixel) == 1 ? Pixel(random() % 2 ? 9 : 77) : Pixel(random() % 2 ? 0xFF0000FFu : 0x12345678u);
         for (const SIMD::Point& seed : seedsOf(random, w, h))
             for (const FormCase& form : forms) {
                 expectFillMatches(form, scene, seed, fill, w % 8, false,
@@ -236,15 +236,9 @@ void sweepForms(const std::vector<FormCase>& forms, unsigned seedValue)
 
 } // namespace
 
-TEST(SolidFlood, EightBitFormsFollowTheNaiveFillAtEveryWidthAndSeed)
-{
-    sweepForms<std::uint8_t>(forms8, 8);
-}
+TEST(SolidFlood, EightBitFormsFollowTheNaiveFillAtEveryWidthAndSeed) { sweepForms<std::uint8_t>(forms8, 8); }
 
-TEST(SolidFlood, ThirtyTwoBitFormsFollowTheNaiveFillAtEveryWidthAndSeed)
-{
-    sweepForms<std::uint32_t>(forms32, 32);
-}
+TEST(SolidFlood, ThirtyTwoBitFormsFollowTheNaiveFillAtEveryWidthAndSeed) { sweepForms<std::uint32_t>(forms32, 32); }
 
 TEST(SolidFlood, RefusedSeedsAndImagesWriteNothing)
 {
@@ -267,11 +261,14 @@ TEST(SolidFlood, RefusedSeedsAndImagesWriteNothing)
         {"seed below the image", [&] { return solidFill(*target, SIMD::Point(0, 10), fill); }},
         {"seed right of the image", [&] { return solidFillWhere(*target, SIMD::Point(40, 0), fill, *boundary); }},
         {"seed holding the fill value", [&] { return solidFill(*target, SIMD::Point(5, 5), fill); }},
-        {"boundary 0xFFFFFFFE at the seed", [&] { return solidFillWhere(*target, SIMD::Point(2, 2), fill, *boundary); }},
-        {"boundary 0x80808080 at the seed", [&] { return solidFillWhere(*target, SIMD::Point(3, 3), fill, *boundary); }},
+        {"boundary 0xFFFFFFFE at the seed",
+         [&] { return solidFillWhere(*target, SIMD::Point(2, 2), fill, *boundary); }},
+        {"boundary 0x80808080 at the seed",
+         [&] { return solidFillWhere(*target, SIMD::Point(3, 3), fill, *boundary); }},
         {"boundary of another size", [&] { return solidFillWhere(*target, SIMD::Point(0, 0), fill, *other); }},
         {"source of another size", [&] { return solidFillInto(*target, SIMD::Point(0, 0), fill, *other); }},
-        {"into: target holds the fill value", [&] { return solidFillInto(*target, SIMD::Point(5, 5), fill, *boundary); }},
+        {"into: target holds the fill value",
+         [&] { return solidFillInto(*target, SIMD::Point(5, 5), fill, *boundary); }},
         {"into: target at the seed is the fill value",
          [&] { return solidFillIntoWhere(*target, SIMD::Point(5, 5), fill, *boundary, *boundary); }},
         {"into: source without a buffer", [&] { return solidFillInto(*target, SIMD::Point(0, 0), fill, none); }},

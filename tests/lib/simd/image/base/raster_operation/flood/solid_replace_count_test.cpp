@@ -79,8 +79,8 @@ TEST(SolidReplaceCount, FollowsTheNaiveLabelling)
                     const SIMD::Rect result =
                         solidReplaceCount(*image, colour, newColour, minimum, maximum, withMask ? *mask : none);
                     Grid<std::uint32_t> expected = src;
-                    const SIMD::Rect expectedRect = referenceReplace(expected, src, colour, newColour, minimum,
-                                                                     maximum, withMask ? &maskGrid : nullptr);
+                    const SIMD::Rect expectedRect = referenceReplace(expected, src, colour, newColour, minimum, maximum,
+                                                                     withMask ? &maskGrid : nullptr);
                     const std::string where = std::to_string(w) + "x" + std::to_string(h) + " workers " +
                                               std::to_string(workers) + (withMask ? " mask" : "");
                     ASSERT_TRUE(sameRect(result, expectedRect)) << where;
