@@ -107,6 +107,14 @@ public:
         std::unique_ptr<Image> sourceCopy;
         boundary_ = boundary ? &unchanging(*boundary, target_, boundaryCopy) : nullptr;
         source_image_ = source ? &unchanging(*source, target_, sourceCopy) : nullptr;
+        if (boundary_) {
+            boundaryStart_ = boundary_->start();
+            boundaryStride_ = boundary_->strideBytes();
+        }
+        if (source_image_) {
+            sourceStart_ = source_image_->start();
+            sourceStride_ = source_image_->strideBytes();
+        }
         return fillRegion(seed.x(), seed.y());
     }
 
@@ -215,10 +223,14 @@ public:
         const Pixel* source_row_;
     };
 
+    // y lies in 0 .. bottom_ (every caller keeps to the target's rows), so
+    // the rows come from the starts and strides taken once.
     RowsOf rowsAt(std::int32_t y) const
     {
-        return RowsOf{target_.row(y), bounded ? boundary_->row(y) : nullptr,
-                      inSource ? source_image_->row(y) : nullptr};
+        const auto at = [y](std::uint8_t* start, std::ptrdiff_t stride) { return start + stride * y; };
+        return RowsOf{reinterpret_cast<Pixel*>(at(target_.start(), targetStride_)),
+                      bounded ? reinterpret_cast<const Pixel*>(at(boundaryStart_, boundaryStride_)) : nullptr,
+                      inSource ? reinterpret_cast<const Pixel*>(at(sourceStart_, sourceStride_)) : nullptr};
     }
 
     void setRows(Queue& queue, std::int32_t y) const
@@ -303,6 +315,11 @@ public:
     Image& target_;
     const Image* boundary_ = nullptr;
     const Image* source_image_ = nullptr;
+    std::ptrdiff_t targetStride_ = target_.strideBytes();
+    std::uint8_t* boundaryStart_ = nullptr;
+    std::ptrdiff_t boundaryStride_ = 0;
+    std::uint8_t* sourceStart_ = nullptr;
+    std::ptrdiff_t sourceStride_ = 0;
     std::int32_t right_;
     std::int32_t bottom_;
     std::int32_t step_;
