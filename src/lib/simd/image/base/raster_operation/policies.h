@@ -9,8 +9,10 @@
 #pragma once
 
 #include "lib/simd/block/block32.h"
+#include "lib/simd/block/minimum.h"
 #include "lib/simd/image/base/raster_operation/band_split.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
@@ -157,17 +159,8 @@ struct BlockEdgeColumn {
     static constexpr bool exact = false;
 };
 
-} // namespace CELVANE_BLOCK_LEVEL
-} // namespace SIMD::Raster
-
 // The policies of the conditional writes (keyed writes), the combines of a
 // source at an offset and the inverts.
-#include "lib/simd/block/minimum.h"
-
-#include <cstddef>
-
-namespace SIMD::Raster {
-inline namespace CELVANE_BLOCK_LEVEL {
 
 // Whether the count colours of ordered (ascending, whole values) hold c;
 // no colours hold none. A search without branches on the comparisons, so
@@ -226,6 +219,18 @@ struct ExclusiveOr {
         return Pixel(d ^ s);
     }
     static Block32 block(const Block32& d, const Block32& s) { return Block::bitXor(d, s); }
+};
+
+// Flood fills: where the region is found. In the target (the seed's colour
+// there, with vector tests of whole blocks), or in a source image (the
+// seed's colour there) while target pixels that already hold the fill value
+// bound it as well.
+struct RegionInTarget {
+    static constexpr bool readsSourceImage = false;
+};
+
+struct RegionInSource {
+    static constexpr bool readsSourceImage = true;
 };
 
 } // namespace CELVANE_BLOCK_LEVEL
