@@ -4,7 +4,11 @@
 #include "signing_key.h"
 
 #include "afx/app/winapp.h"
+#include "common/strings/string_table.h"
 
+#include <QString>
+
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -27,6 +31,13 @@ void StartLauncher()
     if (!theLauncher->RunLauncher())
         std::exit(-1);
     std::atexit(FreeMainModule);
+    // Qt aborts when its window system cannot start: say why and fail
+    // before the application is built.
+    QString reason;
+    if (!Kestrova::Launcher::CanReachDisplay(reason)) {
+        std::fprintf(stderr, "%s\n", Kestrova::to_CString1(4314, reason).toLocal8Bit().constData());
+        std::exit(-1);
+    }
 }
 
 } // namespace

@@ -160,7 +160,7 @@ QString mib(std::uint64_t bytes) { return QString::number((bytes + (1u << 20) - 
 QString memoryRefusal(const Data& data, std::uint32_t missing, std::uint32_t estimate, std::uint64_t reserve)
 {
     const std::uint64_t pixels = std::uint64_t(data.width) * data.height;
-    const std::uint64_t need = pixels * missing + reserve;
+    const std::uint64_t need = pixels * missing + data.decoderBytes + reserve;
     const auto free = availableMemory();
     if (!free || need <= *free)
         return {};
@@ -168,7 +168,7 @@ QString memoryRefusal(const Data& data, std::uint32_t missing, std::uint32_t est
         .arg(data.width)
         .arg(data.height)
         .arg(mib(need))
-        .arg(mib(pixels * estimate + reserve))
+        .arg(mib(pixels * estimate + data.decoderBytes + reserve))
         .arg(mib(*free));
 }
 
@@ -190,6 +190,7 @@ void GetFileInfo(Data& data, const fos::wpath_class& path, std::uint32_t frameIn
         data.isPng = frame->container() == os::image::Container::Png;
         data.pixelFormat = toGuid(frame->format());
         data.bitsPerSample = frame->bitsPerSample();
+        data.decoderBytes = frame->decoderBytes();
         data.source = std::make_shared<IWICBitmapSource>(std::move(frame));
     } catch (const os::image::CodecError& e) {
         data.Release();
@@ -272,7 +273,7 @@ bool HasAlpha(IWICBitmapSource* source, IWICImagingFactory*)
 }
 
 void CopyPixels(IWICBitmapSource* source, const GUID& pixelFormat, const WICRect& rect, std::int32_t stride,
-                std::uint32_t size, std::uint8_t* buffer, IWICImagingFactory*)
+                std::uint64_t size, std::uint8_t* buffer, IWICImagingFactory*)
 {
     if (!source)
         throw std::invalid_argument("WIC::CopyPixels: !source");

@@ -90,6 +90,9 @@ struct Data {
     bool isPng = false;
     GUID pixelFormat = GUID_WICPixelFormatDontCare; // the layout the frame decodes to
     std::uint32_t bitsPerSample = 0;                // the file's own sample depth
+    // What the decoder allocates of its own beside the caller's pixels
+    // (counted by the memory check of GetFileInfoAndMsgBox).
+    std::uint64_t decoderBytes = 0;
 
     // Releases the bitmap source and clears the record.
     void Release() { *this = Data(); }
@@ -155,11 +158,11 @@ bool HasAlpha(IWICBitmapSource* source, IWICImagingFactory* factory);
 // of rect goes to buffer + i * stride (a negative stride writes rows
 // upwards from buffer, for bottom-up DIBs); size is the total byte size
 // the rows may span, checked as (height - 1) * |stride| + width * bytes
-// per pixel. DontCare copies in the source's own layout. Throws
+// per pixel, in 64 bits (a 32768 x 32768 32-bit frame is 4 GiB). DontCare copies in the source's own layout. Throws
 // std::invalid_argument for bad arguments and ImageFileError for a file
 // that fails to decode.
 void CopyPixels(IWICBitmapSource* source, const GUID& pixelFormat, const WICRect& rect, std::int32_t stride,
-                std::uint32_t size, std::uint8_t* buffer, IWICImagingFactory* factory);
+                std::uint64_t size, std::uint8_t* buffer, IWICImagingFactory* factory);
 
 // The width and height of frame 0 of path, from its header. Throws ImageFileError.
 void GetImageSize(const fos::wpath_class& path, std::uint32_t& width, std::uint32_t& height);

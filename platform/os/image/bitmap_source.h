@@ -60,9 +60,15 @@ public:
     const std::string& name() const { return stream_->name(); }
 
     // Row y of the frame in format(); decodes the whole frame on the first
-    // call. Throws CodecError; a failed decode fails again on every call.
+    // call, allocating rows as they arrive (a file that declares a large
+    // frame but holds little costs what it holds). Throws CodecError; a
+    // failed decode fails again on every call.
     const std::uint8_t* row(std::uint32_t y);
     std::size_t rowBytes() const { return std::size_t(width_) * bytesPerPixel(format_); }
+    // What the decoder allocates of its own while decoding the frame
+    // (whole-frame work buffers, coefficient buffers), beside the rows it
+    // hands on: a memory check adds this to the caller's pixels.
+    std::uint64_t decoderBytes() const { return decoderBytes_; }
     // Whether row() has the frame decoded already.
     bool decoded() const { return decoded_; }
     // Decodes the frame once more straight into sink, without keeping it
@@ -90,9 +96,10 @@ protected:
     PixelFormat format_ = PixelFormat::BGRA32;
     std::uint32_t bitsPerSample_ = 8;
     std::u16string comment_;
+    std::uint64_t decoderBytes_ = 0;
 
 private:
-    std::vector<std::uint8_t> pixels_;
+    std::vector<std::unique_ptr<std::uint8_t[]>> rows_;
     bool decoded_ = false;
     std::string failure_;
 };

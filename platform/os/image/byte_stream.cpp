@@ -1,6 +1,7 @@
 #include "os/image/byte_stream.h"
 
 #include "os/image/codec_error.h"
+#include "os/file/file_access.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,8 +16,10 @@ namespace {
 
 class FileStream final : public ByteStream {
 public:
-    FileStream(int fd, std::uint64_t size, std::string name) : ByteStream(std::move(name)), fd_(fd), size_(size) {}
-    ~FileStream() override { ::close(fd_); }
+    explicit FileStream(os::ReadFile file)
+        : ByteStream(file.path()), size_(file.size()), file_(std::move(file))
+    {
+    }
 
     std::size_t readAt(std::uint64_t offset, void* data, std::size_t size) override
     {
@@ -44,20 +47,15 @@ private:
     std::size_t direct(std::uint64_t offset, void* data, std::size_t size)
     {
         size = std::size_t(std::min<std::uint64_t>(size, size_ - offset));
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t n = ::pread(fd_, static_cast<char*>(data) + done, size - done, off_t(offset + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += std::size_t(n);
+        try {
+            return file_.readAt(offset, data, size);
+        } catch (const os::FileError& e) {
+            throw CodecError(name(), e.reason());
         }
-        return done;
     }
 
-    int fd_;
     std::uint64_t size_;
+    os::ReadFile file_;
     std::unique_ptr<std::uint8_t[]> buffer_ = std::make_unique<std::uint8_t[]>(kBuffer);
     std::uint64_t bufferStart_ = 0;
     std::size_t bufferFill_ = 0;
@@ -88,18 +86,13 @@ private:
 
 std::shared_ptr<ByteStream> openFileStream(const std::string& path)
 {
-    // Non-blocking open: a FIFO or device given as an image must not hang
-    // the caller; only regular files are read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        throw CodecError(path, std::string("cannot open (") + std::strerror(errno) + ")");
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw CodecError(path, "not a regular file");
+    // A FIFO or device given as an image must not hang the caller; only
+    // regular files are read.
+    try {
+        return std::make_shared<FileStream>(os::ReadFile(path));
+    } catch (const os::FileError& e) {
+        throw CodecError(path, e.reason());
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return std::make_shared<FileStream>(fd, std::uint64_t(st.st_size), path);
 }
 
 std::shared_ptr<ByteStream> memoryStream(const void* data, std::size_t size, std::string name)

@@ -140,6 +140,12 @@ private:
             f = alpha ? PixelFormat::PBGRA32 : PixelFormat::BGRA32;
         }
         setGeometry(w, h, f, bits);
+        // The generic path decodes into a 32-bit frame of its own first.
+        if (layout_ == Layout::Generic) {
+            decoderBytes_ = std::uint64_t(width_) * height_ * 4;
+            if (std::uint64_t(rowBytes()) * height_ + decoderBytes_ > limits_.maxBytes)
+                fail("image too large for the memory available");
+        }
         if (layout_ == Layout::Palette)
             readPalette(tif);
     }
@@ -280,6 +286,30 @@ private:
 
     void decodeGeneric(TIFF* tif, RowSink& sink)
     {
+        // Every tile or strip must lie in the file, and the first one is
+        // read, before the whole 32-bit frame is allocated: a small file
+        // that declares a large image and holds no data costs nothing.
+        const bool tiled = TIFFIsTiled(tif);
+        const std::uint32_t pieces = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+        if (pieces == 0)
+            tiffFail("truncated");
+        for (std::uint32_t i = 0; i < pieces; ++i) {
+            const std::uint64_t offset = TIFFGetStrileOffset(tif, i), count = TIFFGetStrileByteCount(tif, i);
+            if (count == 0 || offset > stream_->size() || count > stream_->size() - offset)
+                fail("truncated");
+        }
+        {
+            const tmsize_t pieceSize = tiled ? TIFFTileSize(tif) : TIFFStripSize(tif);
+            if (pieceSize <= 0)
+                tiffFail("invalid tile or strip size");
+            if (std::uint64_t(pieceSize) > std::min(kTiffMaxAlloc, limits_.maxBytes))
+                fail("image too large (tile or strip of " + std::to_string(pieceSize) + " bytes)");
+            std::vector<std::uint8_t> piece(static_cast<std::size_t>(pieceSize));
+            const tmsize_t got = tiled ? TIFFReadEncodedTile(tif, 0, piece.data(), pieceSize)
+                                       : TIFFReadEncodedStrip(tif, 0, piece.data(), pieceSize);
+            if (got <= 0)
+                tiffFail("truncated");
+        }
         std::vector<std::uint32_t> frame(std::size_t(width_) * height_);
         if (!TIFFReadRGBAImageOriented(tif, width_, height_, frame.data(), ORIENTATION_TOPLEFT, 1))
             tiffFail("cannot decode");

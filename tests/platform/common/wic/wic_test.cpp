@@ -408,12 +408,16 @@ TEST(Wic, ErrorsNameTheFileAndTheCause)
     // A folder or a FIFO is refused at once (a FIFO would block a plain open).
     const fos::wpath_class fifo = tempPath("fifo.png");
     ASSERT_EQ(::mkfifo(fifo.native().c_str(), 0600), 0);
-    for (const fos::wpath_class& p : {fifo, fos::wpath_class(std::filesystem::path(fixtures::tempDir()))}) {
+    const std::pair<fos::wpath_class, const char*> refused[] = {
+        {fifo, "is a FIFO, not a regular file"},
+        {fos::wpath_class(std::filesystem::path(fixtures::tempDir())), "is a folder, not a file"},
+    };
+    for (const auto& [p, reason] : refused) {
         try {
             WIC::GetFileInfo(data, p);
             ADD_FAILURE() << p.native();
         } catch (const ImageFileError& e) {
-            EXPECT_EQ(e.reason(), QStringLiteral("not a regular file"));
+            EXPECT_EQ(e.reason(), QString::fromUtf8(reason));
         }
     }
     std::filesystem::remove(fifo.path());
