@@ -1,23 +1,128 @@
 #include "common/fos/wpath.h"
 
+#include "common/strings/text.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <ctime>
+
 namespace Kestrova::fos {
 
-bool exists(const wpath_class& p)
+namespace {
+
+// Seconds between 1601-01-01 and 1970-01-01.
+constexpr std::int64_t kEpochDifference = 11644473600LL;
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+} // namespace
+
+int wpath_string::compare(const wpath_string& other) const
 {
-    std::error_code ec;
-    return std::filesystem::exists(p.path(), ec);
+    return sign(QString::compare(text_, other.text_, Qt::CaseSensitive));
 }
 
-bool is_regular(const wpath_class& p)
+int wpath_string::upper_compare(const wpath_string& other) const
 {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(p.path(), ec);
+    return sign(QString::compare(String::upper(text_), String::upper(other.text_), Qt::CaseSensitive));
 }
 
-bool is_directory(const wpath_class& p)
+wpath_string wpath_string::upper_string() const { return String::upper(text_); }
+
+std::filesystem::path wpath_class::fromText(const QString& text)
 {
-    std::error_code ec;
-    return std::filesystem::is_directory(p.path(), ec);
+    const QByteArray utf8 = text.toUtf8();
+    return std::string(utf8.constData(), std::size_t(utf8.size()));
+}
+
+wpath_string wpath_class::extension() const
+{
+    return wpath_class(path_.extension()).toQString();
+}
+
+wpath_class& wpath_class::replace_extension(const wpath_string& ext)
+{
+    if (ext.empty()) {
+        path_.replace_extension();
+        return *this;
+    }
+    QString text = ext.str();
+    if (!text.startsWith(u'.'))
+        text.prepend(u'.');
+    path_.replace_extension(fromText(text));
+    return *this;
+}
+
+int wpath_class::upper_compare(const wpath_class& other) const
+{
+    return string().upper_compare(other.string());
+}
+
+wpath_string wpath_class::upper_string() const { return string().upper_string(); }
+
+std::strong_ordering operator<=>(const wpath_class& a, const wpath_class& b)
+{
+    if (const int c = a.upper_compare(b))
+        return c <=> 0;
+    return a.path_.native().compare(b.path_.native()) <=> 0;
+}
+
+file_status status(const wpath_class& p)
+{
+    struct stat st {};
+    if (p.empty() || ::stat(p.c_str(), &st) != 0)
+        return {};
+    if (S_ISREG(st.st_mode))
+        return {file_type::regular};
+    if (S_ISDIR(st.st_mode))
+        return {file_type::directory};
+    return {file_type::other};
+}
+
+bool exists(const file_status& s) { return s.type != file_type::not_found; }
+bool is_regular(const file_status& s) { return s.type == file_type::regular; }
+bool is_directory(const file_status& s) { return s.type == file_type::directory; }
+bool exists(const wpath_class& p) { return exists(status(p)); }
+bool is_regular(const wpath_class& p) { return is_regular(status(p)); }
+bool is_directory(const wpath_class& p) { return is_directory(status(p)); }
+
+std::int64_t last_write_time(const wpath_class& p)
+{
+    struct stat st {};
+    if (p.empty() || ::stat(p.c_str(), &st) != 0)
+        return 0;
+    return (std::int64_t(st.st_mtim.tv_sec) + kEpochDifference) * 10'000'000 + st.st_mtim.tv_nsec / 100;
+}
+
+bool last_write_time(const wpath_class& p, std::int64_t fileTime)
+{
+    const std::int64_t unix100ns = fileTime - kEpochDifference * 10'000'000;
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = time_t(unix100ns / 10'000'000);
+    times[1].tv_nsec = long(unix100ns % 10'000'000) * 100;
+    if (times[1].tv_nsec < 0) {
+        times[1].tv_nsec += 1'000'000'000;
+        --times[1].tv_sec;
+    }
+    return !p.empty() && ::utimensat(AT_FDCWD, p.c_str(), times, 0) == 0;
+}
+
+const wpath_class& initial_path()
+{
+    static const wpath_class initial = [] {
+        std::error_code ec;
+        return wpath_class(std::filesystem::current_path(ec));
+    }();
+    return initial;
 }
 
 } // namespace Kestrova::fos
+
+namespace {
+// Taken while the program starts, before anything changes the folder.
+[[maybe_unused]] const Kestrova::fos::wpath_class& startFolder = Kestrova::fos::initial_path();
+} // namespace
