@@ -32,6 +32,17 @@ const char16_t* imageExtension(bool cel) { return cel ? u".tif" : u".png"; }
 
 } // namespace
 
+bool CutPath::insideTree(const wpath_class& folder)
+{
+    for (wpath_class up = folder; !up.empty() && up != up.parent_path(); up = up.parent_path()) {
+        const wpath_class leaf = up.filename();
+        if ((leaf == lineDirName() || leaf == paintDirName() || leaf == cellDirName())
+            && (isCutRoot(up.parent_path()) || isOld3CutRoot(up.parent_path())))
+            return true;
+    }
+    return false;
+}
+
 const wpath_class& CutPath::lineDirName()
 {
     static const wpath_class name("_Line");
@@ -59,13 +70,8 @@ bool CutPath::setDir(const wpath_class& folder)
     wpath_class own = normal;
     if (own.filename().empty())
         own = own.parent_path(); // "cut/" names cut
-    // Not a folder inside a tree: no component below the cut is a tree name.
-    for (wpath_class up = own; !up.empty() && up != up.parent_path(); up = up.parent_path()) {
-        const wpath_class leaf = up.filename();
-        if ((leaf == lineDirName() || leaf == paintDirName() || leaf == cellDirName())
-            && (isCutRoot(up.parent_path()) || isOld3CutRoot(up.parent_path())))
-            return false;
-    }
+    if (insideTree(own))
+        return false;
     dir_ = own;
     return true;
 }
@@ -101,7 +107,7 @@ wpath_class CutPath::toCutDir(const wpath_class& path)
     if (p.filename().empty())
         p = p.parent_path();
     for (wpath_class up = p; !up.empty(); up = up.parent_path()) {
-        if (fos::is_directory(up) && (isCutRoot(up) || isOld3CutRoot(up) || isOldCutRoot(up)))
+        if (fos::is_directory(up) && (isCutRoot(up) || isOld3CutRoot(up) || isOldCutRoot(up)) && !insideTree(up))
             return up;
         if (up == up.parent_path())
             break;

@@ -135,6 +135,8 @@ public:
 
 private:
     enum class Tree { Line, Paint, Cell };
+    // The folder is a tree of a cut above it, or inside one.
+    static bool insideTree(const fos::wpath_class& folder);
     fos::wpath_class treeDir(Tree t) const;
     bool enumSubDir(Tree t, NameSet& subs) const;
     bool enumFiles(Tree t, const fos::wpath_class& sub, PathSet* paths, NameSet* names) const;

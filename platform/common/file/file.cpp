@@ -7,6 +7,8 @@
 #include "common/strings/text.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -441,9 +443,38 @@ bool goTrash(const wpath_class& path, CWnd*)
             errno = ENOENT;
         return false;
     }
+    // The user's trash on the file's own file system is made here when
+    // missing: where Qt cannot establish one it falls back to a trash in
+    // the working folder, which is no trash at all.
+    const wpath_class dataHome(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    if (dataHome.empty() || !makeFolder(dataHome))
+        return false;
+    struct stat home {};
+    if (::stat(dataHome.c_str(), &home) != 0)
+        return false;
+    if (home.st_dev == st.st_dev) {
+        const wpath_class trash = dataHome / wpath_class("Trash");
+        for (const char* part : {"", "files", "info"}) {
+            const wpath_class d = *part ? trash / wpath_class(part) : trash;
+            if (::mkdir(d.c_str(), 0700) != 0 && errno != EEXIST)
+                return false;
+            if (!fos::is_directory(d)) {
+                errno = ENOTDIR;
+                return false;
+            }
+        }
+    }
     errno = 0;
-    if (QFile::moveToTrash(path.toQString()))
+    QString inTrash;
+    if (QFile::moveToTrash(path.toQString(), &inTrash)) {
+        if (!inTrash.isEmpty() && !QFileInfo(inTrash).isAbsolute()) {
+            // A trash relative to the working folder: put the file back.
+            ::rename(QFile::encodeName(inTrash).constData(), path.c_str());
+            errno = EIO;
+            return false;
+        }
         return true;
+    }
     if (errno == 0)
         errno = EIO;
     return false;

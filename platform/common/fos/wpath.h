@@ -67,7 +67,7 @@ public:
     wpath_string leaf() const { return wpath_class(path_.filename()).toQString(); }
     // The last component without its extension; ".hidden" keeps its dot.
     wpath_class stem() const { return path_.stem(); }
-    // ".c" of "a.b.c"; "" of ".hidden", "a" and "a.".
+    // ".c" of "a.b.c"; "" of ".hidden" and "a"; "." of "a.".
     wpath_string extension() const;
     bool has_extension() const { return !extension().empty(); }
     // Replaces (or with an empty text removes) the extension; a text
