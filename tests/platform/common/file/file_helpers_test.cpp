@@ -1,3 +1,4 @@
+#include "common/error/error_msg_dlg.h"
 #include "common/file/file.h"
 
 #include <QStandardPaths>
@@ -101,6 +102,11 @@ TEST(FileFind, LinkLoopAndNonUtf8Name)
     File::PathSet found;
     EXPECT_TRUE(File::findFile(found, f / "*.png"));
     EXPECT_EQ(names(found), std::vector<std::string>{"good.png"}) << "a name that is no UTF-8 is skipped";
+    const QString reported = theErrDlg.TakeAllMessages();
+    EXPECT_TRUE(reported.contains(u"bad\\xff.png"_qs)) << reported.toStdString();
+    found.clear();
+    File::findFile(found, f / "*.png");
+    EXPECT_FALSE(theErrDlg.TakeAllMessages().contains(u"bad"_qs)) << "named once";
     File::PathSet folders;
     File::findFolder(folders, (f / "loop") / wpath_class("*"));
     EXPECT_TRUE(folders.empty()) << "the link back up is not taken as a folder";
