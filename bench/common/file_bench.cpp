@@ -63,7 +63,7 @@ const fs::path& cut()
 
 void CutEnumerate(benchmark::State& state)
 {
-    const Kestrova::CutPath cp(wpath_class(cut()));
+    const Kestrova::CutPath cp{wpath_class(cut())};
     for (auto _ : state) {
         Kestrova::CutPath::NameSet subs;
         cp.enumLineSubDir(subs);
@@ -106,6 +106,11 @@ const fs::path& bigFile()
         std::string block(1 << 20, 'z');
         for (int i = 0; i < 200; ++i)
             out.write(block.data(), std::streamsize(block.size()));
+        out.close();
+        // Written back before any copy is timed.
+        const int fd = ::open(f.c_str(), O_RDONLY);
+        ::fsync(fd);
+        ::close(fd);
         return f;
     }();
     return p;

@@ -69,7 +69,13 @@ bool matchPattern(const char* p, const char* n)
     return *p == 0;
 }
 
-bool isUtf8(const std::string& bytes) { return QString::fromUtf8(bytes).toUtf8().toStdString() == bytes; }
+bool isUtf8(const std::string& bytes)
+{
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    if (std::all_of(bytes.begin(), bytes.end(), ascii))
+        return true;
+    return QString::fromUtf8(bytes).toUtf8().toStdString() == bytes;
+}
 
 QString escapedBytes(const std::string& bytes)
 {
@@ -126,6 +132,22 @@ bool scan(const wpath_class& pattern, Want want, Visit visit)
             continue;
         }
         if (want != Want::Any) {
+            // The entry's own kind from the folder when the file system
+            // gives it; a link or an unknown kind is looked up.
+            if (e->d_type == DT_REG) {
+                if (want == Want::Folders)
+                    continue;
+                any = true;
+                visit(name);
+                continue;
+            }
+            if (e->d_type == DT_DIR) {
+                if (want == Want::Files)
+                    continue;
+                any = true;
+                visit(name);
+                continue;
+            }
             struct stat own {};
             if (::fstatat(dfd, name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
@@ -260,18 +282,33 @@ bool existsFile(const wpath_class& pattern)
     return scan(pattern, Want::Any, [](const std::string&) {});
 }
 
-bool findFile(PathSet& found, const wpath_class& pattern)
+namespace {
+
+// Full paths of the names, sorted first so the set takes them in order.
+bool findPaths(PathSet& found, const wpath_class& pattern, Want want)
 {
-    const wpath_class folder = pattern.parent_path();
-    return scan(pattern, Want::Files, [&](const std::string& name) { found.insert(folder / wpath_class(name.c_str())); });
+    const std::string folder = pattern.parent_path().native();
+    std::vector<wpath_class> paths;
+    const bool any = scan(pattern, want, [&](const std::string& name) {
+        std::string full;
+        full.reserve(folder.size() + 1 + name.size());
+        full = folder;
+        if (!full.empty() && full.back() != '/')
+            full += '/';
+        full += name;
+        paths.emplace_back(std::filesystem::path(std::move(full)));
+    });
+    std::sort(paths.begin(), paths.end());
+    for (wpath_class& p : paths)
+        found.emplace_hint(found.end(), std::move(p));
+    return any;
 }
 
-bool findFolder(PathSet& found, const wpath_class& pattern)
-{
-    const wpath_class folder = pattern.parent_path();
-    return scan(pattern, Want::Folders,
-                [&](const std::string& name) { found.insert(folder / wpath_class(name.c_str())); });
-}
+} // namespace
+
+bool findFile(PathSet& found, const wpath_class& pattern) { return findPaths(found, pattern, Want::Files); }
+
+bool findFolder(PathSet& found, const wpath_class& pattern) { return findPaths(found, pattern, Want::Folders); }
 
 bool findFileNames(std::set<fos::wpath_string>& names, const wpath_class& pattern)
 {

@@ -46,7 +46,16 @@ struct PendingBinary {
     std::unique_ptr<os::AtomicReplace> replace;
     std::string target;
     bool existed = false;
+    int fileDescriptor = -1; // the CFile's own descriptor of the copy
 };
+
+// The CFile still holds the copy: its descriptor is open on the same file.
+bool stillOpen(const PendingBinary& p)
+{
+    struct stat mine {}, theirs {};
+    return ::fstat(p.replace->descriptor(), &mine) == 0 && ::fstat(p.fileDescriptor, &theirs) == 0
+        && mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+}
 
 std::mutex pendingLock;
 std::map<const CFile*, PendingBinary> pending;
@@ -102,8 +111,11 @@ bool BinFileOpen(CFile& file, const fos::wpath_class& path)
     if (path.empty())
         return false;
     {
+        // Writes abandoned without BinFileClose (the file object closed or
+        // gone) release their copies here.
         std::lock_guard guard(pendingLock);
-        pending.erase(&file); // a file object reused after an abandoned write
+        pending.erase(&file);
+        std::erase_if(pending, [](const auto& entry) { return !stillOpen(entry.second); });
     }
     try {
         PendingBinary state;
@@ -127,6 +139,7 @@ bool BinFileOpen(CFile& file, const fos::wpath_class& path)
         if (!file.Open(QString::fromStdString(state.replace->temporaryPath()), CFile::modeReadWrite))
             return false;
         PathAccess::pathOf(file) = path.toQString();
+        state.fileDescriptor = file.m_hFile;
         std::lock_guard guard(pendingLock);
         pending[&file] = std::move(state);
         return true;

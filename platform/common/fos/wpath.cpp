@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <type_traits>
 
 namespace Kestrova::fos {
 
@@ -17,6 +18,27 @@ constexpr std::int64_t kEpochDifference = 11644473600LL;
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
+char16_t asciiUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
+
+// Compares the upper-cased texts. While both sides are ASCII the units are
+// compared directly; at the first unit that is not, the rest of both texts
+// is upper-cased and compared by UTF-16 units, which gives the same order.
+template <typename Unit, typename Rest>
+int upperCompareUnits(const Unit* a, std::size_t na, const Unit* b, std::size_t nb, Rest rest)
+{
+    std::size_t i = 0;
+    for (; i < na && i < nb; ++i) {
+        const auto x = static_cast<std::make_unsigned_t<Unit>>(a[i]);
+        const auto y = static_cast<std::make_unsigned_t<Unit>>(b[i]);
+        if (x >= 0x80 || y >= 0x80)
+            return rest(i);
+        const char16_t ux = asciiUpper(char16_t(x)), uy = asciiUpper(char16_t(y));
+        if (ux != uy)
+            return ux < uy ? -1 : 1;
+    }
+    return sign(int(na > i) - int(nb > i));
+}
+
 } // namespace
 
 int wpath_string::compare(const wpath_string& other) const
@@ -26,7 +48,12 @@ int wpath_string::compare(const wpath_string& other) const
 
 int wpath_string::upper_compare(const wpath_string& other) const
 {
-    return sign(QString::compare(String::upper(text_), String::upper(other.text_), Qt::CaseSensitive));
+    const QString& a = text_;
+    const QString& b = other.text_;
+    return upperCompareUnits(a.utf16(), std::size_t(a.size()), b.utf16(), std::size_t(b.size()), [&](std::size_t i) {
+        return sign(QString::compare(String::upper(a.mid(qsizetype(i))), String::upper(b.mid(qsizetype(i))),
+                                     Qt::CaseSensitive));
+    });
 }
 
 wpath_string wpath_string::upper_string() const { return String::upper(text_); }
@@ -57,7 +84,16 @@ wpath_class& wpath_class::replace_extension(const wpath_string& ext)
 
 int wpath_class::upper_compare(const wpath_class& other) const
 {
-    return string().upper_compare(other.string());
+    const std::string& a = path_.native();
+    const std::string& b = other.path_.native();
+    return upperCompareUnits(a.data(), a.size(), b.data(), b.size(), [&](std::size_t i) {
+        // Back to the start of the character the difference lies in.
+        while (i > 0 && (static_cast<unsigned char>(a[i]) & 0xC0) == 0x80)
+            --i;
+        const QString x = QString::fromUtf8(a.data() + i, qsizetype(a.size() - i));
+        const QString y = QString::fromUtf8(b.data() + i, qsizetype(b.size() - i));
+        return sign(QString::compare(String::upper(x), String::upper(y), Qt::CaseSensitive));
+    });
 }
 
 wpath_string wpath_class::upper_string() const { return string().upper_string(); }
