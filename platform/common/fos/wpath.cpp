@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <ctime>
 #include <type_traits>
 
@@ -20,14 +21,20 @@ int sign(int v) { return (v > 0) - (v < 0); }
 
 char16_t asciiUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
 
-// Compares the upper-cased texts. While both sides are ASCII the units are
-// compared directly; at the first unit that is not, the rest of both texts
-// is upper-cased and compared by UTF-16 units, which gives the same order.
+// Compares the upper-cased texts. Equal units are skipped at once; at a
+// difference of two ASCII units their upper cases decide (or the walk goes
+// on); at any other difference the rest of both texts, from the start of
+// that character, is upper-cased and compared by UTF-16 units, which gives
+// the same order as upper-casing the whole texts.
 template <typename Unit, typename Rest>
 int upperCompareUnits(const Unit* a, std::size_t na, const Unit* b, std::size_t nb, Rest rest)
 {
     std::size_t i = 0;
-    for (; i < na && i < nb; ++i) {
+    for (;;) {
+        const std::size_t n = std::min(na, nb);
+        i = std::size_t(std::mismatch(a + i, a + n, b + i).first - a);
+        if (i == n)
+            return sign(int(na > n) - int(nb > n));
         const auto x = static_cast<std::make_unsigned_t<Unit>>(a[i]);
         const auto y = static_cast<std::make_unsigned_t<Unit>>(b[i]);
         if (x >= 0x80 || y >= 0x80)
@@ -35,8 +42,8 @@ int upperCompareUnits(const Unit* a, std::size_t na, const Unit* b, std::size_t 
         const char16_t ux = asciiUpper(char16_t(x)), uy = asciiUpper(char16_t(y));
         if (ux != uy)
             return ux < uy ? -1 : 1;
+        ++i;
     }
-    return sign(int(na > i) - int(nb > i));
 }
 
 } // namespace
@@ -51,6 +58,8 @@ int wpath_string::upper_compare(const wpath_string& other) const
     const QString& a = text_;
     const QString& b = other.text_;
     return upperCompareUnits(a.utf16(), std::size_t(a.size()), b.utf16(), std::size_t(b.size()), [&](std::size_t i) {
+        if (i > 0 && (a[qsizetype(i)].isLowSurrogate() || b[qsizetype(i)].isLowSurrogate()))
+            --i; // the pair's first half is shared
         return sign(QString::compare(String::upper(a.mid(qsizetype(i))), String::upper(b.mid(qsizetype(i))),
                                      Qt::CaseSensitive));
     });
@@ -88,7 +97,8 @@ int wpath_class::upper_compare(const wpath_class& other) const
     const std::string& b = other.path_.native();
     return upperCompareUnits(a.data(), a.size(), b.data(), b.size(), [&](std::size_t i) {
         // Back to the start of the character the difference lies in.
-        while (i > 0 && (static_cast<unsigned char>(a[i]) & 0xC0) == 0x80)
+        const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+        while (i > 0 && (continuation(a[i]) || continuation(b[i])))
             --i;
         const QString x = QString::fromUtf8(a.data() + i, qsizetype(a.size() - i));
         const QString y = QString::fromUtf8(b.data() + i, qsizetype(b.size() - i));

@@ -80,6 +80,28 @@ TEST(WPath, OrderIgnoresCaseThenExactIdentityStaysExact)
     EXPECT_LT(wpath_class("a.png").upper_compare(wpath_class("B.png")), 0);
 }
 
+TEST(WPath, CaseIgnoringOrderEqualsUpperCasingTheWholeTexts)
+{
+    // Units that share prefixes, differ in case, and cross into two- and
+    // three-byte UTF-8 and surrogate pairs.
+    const QString pieces[] = {u"a"_qs, u"A"_qs, u"b"_qs, u"_"_qs, u"ä"_qs, u"Ä"_qs, u"ı"_qs, u"I"_qs, u"ſ"_qs,
+                              u"S"_qs, u"線"_qs, u"絵"_qs, QString::fromUcs4(U"\U00010400"),
+                              QString::fromUcs4(U"\U00010428"), QString::fromUcs4(U"\U00010401")};
+    std::vector<QString> texts;
+    for (const QString& x : pieces)
+        for (const QString& y : pieces)
+            texts.push_back(u"/cut/"_qs + x + y);
+    auto reference = [](const QString& a, const QString& b) {
+        const int c = QString::compare(String::upper(a), String::upper(b), Qt::CaseSensitive);
+        return (c > 0) - (c < 0);
+    };
+    for (const QString& a : texts)
+        for (const QString& b : texts) {
+            ASSERT_EQ(wpath_class(a).upper_compare(wpath_class(b)), reference(a, b)) << a.toStdString() << " " << b.toStdString();
+            ASSERT_EQ(fos::wpath_string(a).upper_compare(b), reference(a, b)) << a.toStdString() << " " << b.toStdString();
+        }
+}
+
 TEST(WPathString, CompareAndUpper)
 {
     const fos::wpath_string r1(u".r1"), R1(u".R1"), R2(u".R2");
