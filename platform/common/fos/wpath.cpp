@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <type_traits>
 
@@ -26,13 +27,31 @@ char16_t asciiUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c -
 // on); at any other difference the rest of both texts, from the start of
 // that character, is upper-cased and compared by UTF-16 units, which gives
 // the same order as upper-casing the whole texts.
+// The first position at or after i below n where a and b differ (n when
+// none), eight bytes at a time.
+template <typename Unit>
+std::size_t firstMismatch(const Unit* a, const Unit* b, std::size_t i, std::size_t n)
+{
+    constexpr std::size_t perWord = sizeof(std::uint64_t) / sizeof(Unit);
+    for (; i + perWord <= n; i += perWord) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        if (x != y)
+            return i + std::size_t(__builtin_ctzll(x ^ y)) / (8 * sizeof(Unit));
+    }
+    for (; i < n && a[i] == b[i]; ++i) {
+    }
+    return i;
+}
+
 template <typename Unit, typename Rest>
 int upperCompareUnits(const Unit* a, std::size_t na, const Unit* b, std::size_t nb, Rest rest)
 {
     std::size_t i = 0;
     for (;;) {
         const std::size_t n = std::min(na, nb);
-        i = std::size_t(std::mismatch(a + i, a + n, b + i).first - a);
+        i = firstMismatch(a, b, i, n);
         if (i == n)
             return sign(int(na > n) - int(nb > n));
         const auto x = static_cast<std::make_unsigned_t<Unit>>(a[i]);
