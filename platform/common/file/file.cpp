@@ -341,7 +341,7 @@ bool chkFolder(const wpath_class& folder, int mode)
     }
     const QString text = LoadStringToWstr(ErrorText::folderNotWritable) + QStringLiteral("\n")
         + QString::fromLocal8Bit(std::strerror(error));
-    ShowPathAndMessageBox(folder.toQString(), text, 0x10 /* MB_OK | MB_ICONERROR */);
+    ShowPathAndMessageBox(folder.toQString(), text, 0x10 /* MB_OK | MB_ICONERROR */, boxIconForType);
     errno = error;
     return false;
 }

@@ -1,5 +1,6 @@
 #include "common/error/error_msg_dlg.h"
 #include "common/file/file.h"
+#include "afx/app/winapp.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,6 +135,18 @@ TEST(FileFolder, MakeRemoveCheck)
     EXPECT_TRUE(File::chkFolder(deep, 0));
     EXPECT_TRUE(File::chkFolder(deep, -1));
     EXPECT_FALSE(File::chkFolder(f / "missing", 0));
+    {
+        QStringList asked;
+        const AfxMessageBoxHook previous = AfxSetMessageBoxHook([&](const QString& text, const QString&, unsigned) {
+            asked << text;
+            return 1;
+        });
+        EXPECT_FALSE(File::chkFolder(f / "missing", -1));
+        AfxSetMessageBoxHook(previous);
+        ASSERT_EQ(asked.size(), 1) << "the reporting form names the folder and the reason";
+        EXPECT_TRUE(asked[0].contains((f / "missing").toQString()));
+        EXPECT_TRUE(asked[0].contains(QString::fromLocal8Bit(std::strerror(ENOENT))));
+    }
     EXPECT_FALSE(File::removeFolder(f / "x")) << "a folder with content stays";
     EXPECT_TRUE(fos::is_directory(f / "x"));
     EXPECT_TRUE(File::removeFolder(deep));
