@@ -19,6 +19,9 @@ namespace Kestrova {
 
 namespace {
 
+// The operating-system layer's file calls, named once.
+namespace fileio = ::Kestrova::os;
+
 // Enough of any text file the program reads to tell its encoding.
 constexpr std::size_t kMaxTextBytes = 256u << 20;
 
@@ -26,8 +29,8 @@ CStdioFile::Encoding detectEncoding(const fos::wpath_class& path, CStdioFile::En
 {
     std::string bytes;
     try {
-        bytes = os::readFileBounded(path.native(), kMaxTextBytes);
-    } catch (const os::FileError&) {
+        bytes = fileio::readFileBounded(path.native(), kMaxTextBytes);
+    } catch (const fileio::FileError&) {
         return asked; // missing: created in the encoding asked for
     }
     if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
@@ -43,7 +46,7 @@ CStdioFile::Encoding detectEncoding(const fos::wpath_class& path, CStdioFile::En
 }
 
 struct PendingBinary {
-    std::unique_ptr<os::AtomicReplace> replace;
+    std::unique_ptr<fileio::AtomicReplace> replace;
     std::string target;
     bool existed = false;
     int fileDescriptor = -1; // the CFile's own descriptor of the copy
@@ -69,7 +72,7 @@ struct PathAccess : CFile {
 bool sameContent(int a, const std::string& target)
 {
     try {
-        os::ReadFile old(target);
+        fileio::ReadFile old(target);
         struct stat st {};
         if (::fstat(a, &st) != 0 || std::uint64_t(st.st_size) != old.size())
             return false;
@@ -82,7 +85,7 @@ bool sameContent(int a, const std::string& target)
             at += n;
         }
         return true;
-    } catch (const os::FileError&) {
+    } catch (const fileio::FileError&) {
         return false;
     }
 }
@@ -120,9 +123,9 @@ bool BinFileOpen(CFile& file, const fos::wpath_class& path)
     try {
         PendingBinary state;
         state.target = path.native();
-        state.replace = std::make_unique<os::AtomicReplace>(state.target);
+        state.replace = std::make_unique<fileio::AtomicReplace>(state.target);
         try {
-            os::ReadFile old(state.target);
+            fileio::ReadFile old(state.target);
             state.existed = true;
             std::vector<char> buffer(1 << 16);
             for (std::uint64_t at = 0; at < old.size();) {
@@ -132,7 +135,7 @@ bool BinFileOpen(CFile& file, const fos::wpath_class& path)
                 state.replace->write(buffer.data(), n);
                 at += n;
             }
-        } catch (const os::FileError& e) {
+        } catch (const fileio::FileError& e) {
             if (e.error() != ENOENT)
                 return false;
         }
@@ -143,7 +146,7 @@ bool BinFileOpen(CFile& file, const fos::wpath_class& path)
         std::lock_guard guard(pendingLock);
         pending[&file] = std::move(state);
         return true;
-    } catch (const os::FileError&) {
+    } catch (const fileio::FileError&) {
         return false;
     }
 }
@@ -178,7 +181,7 @@ bool BinFileClose(CFile& file)
             state.replace->commit();
         }
         return true;
-    } catch (const os::FileError&) {
+    } catch (const fileio::FileError&) {
         file.Abort();
         return false;
     } catch (CFileException* e) {

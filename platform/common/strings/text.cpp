@@ -19,6 +19,9 @@ namespace String {
 
 namespace {
 
+// The operating-system layer's code page converter, named once.
+namespace codepage = ::Kestrova::os::text;
+
 template <typename Map>
 QString mapCodePoints(const QString& text, Map map)
 {
@@ -65,7 +68,7 @@ bool multiToWide(QString& target, QByteArrayView bytes, unsigned codePage)
     }
     if (codePage == kCodePageCp932) {
         try {
-            std::optional<QString> text = os::text::decodeCp932(bytes, os::text::BadBytes::Refuse);
+            std::optional<QString> text = codepage::decodeCp932(bytes, codepage::BadBytes::Refuse);
             if (!text)
                 return false;
             target = std::move(*text);
