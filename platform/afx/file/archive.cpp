@@ -200,7 +200,7 @@ CArchive& CArchive::operator>>(QString& text)
     } else {
         QByteArray read(qsizetype(length), Qt::Uninitialized);
         readExactly(read.data(), unsigned(bytes));
-        text = *Kestrova::os::text::decodeCp932(read, Kestrova::os::text::BadBytes::Replace);
+        text = *Kestrova::OS::Text::decodeCp932(read, Kestrova::OS::Text::BadBytes::Replace);
     }
     return *this;
 }

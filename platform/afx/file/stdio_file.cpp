@@ -84,7 +84,7 @@ QString CStdioFile::decode(QByteArrayView bytes) const
         return text;
     }
     case Encoding::SystemCodePage:
-    default: return *Kestrova::os::text::decodeCp932(bytes, Kestrova::os::text::BadBytes::Replace);
+    default: return *Kestrova::OS::Text::decodeCp932(bytes, Kestrova::OS::Text::BadBytes::Replace);
     }
 }
 
@@ -150,7 +150,7 @@ void CStdioFile::WriteString(const QString& text)
             bytes += char(c.unicode() >> 8);
         }
         break;
-    case Encoding::SystemCodePage: bytes = Kestrova::os::text::encodeCp932(lines); break;
+    case Encoding::SystemCodePage: bytes = Kestrova::OS::Text::encodeCp932(lines); break;
     }
     CFile::Write(bytes.constData(), unsigned(bytes.size()));
 }

@@ -36,4 +36,10 @@ inline constexpr unsigned errorClose = 24614;
 inline constexpr unsigned progressTitle = 24624;
 inline constexpr unsigned progressCancel = 24625;
 
+// Files: a name on disk that is no UTF-8, a folder that cannot be written,
+// text written with "?" for characters the system code page lacks.
+inline constexpr unsigned fileNameNotUtf8 = 24632;
+inline constexpr unsigned folderNotWritable = 24633;
+inline constexpr unsigned textLacksCodePage = 24634;
+
 } // namespace Kestrova::ErrorText

@@ -85,7 +85,7 @@ QString GetErrorMessage(HRESULT hr)
             if (!text.isEmpty())
                 return text;
         }
-    if (const int value = Kestrova::os::errnoFromHresult(hr); value != 0 && userLocale())
+    if (const int value = Kestrova::OS::errnoFromHresult(hr); value != 0 && userLocale())
         return QString::fromLocal8Bit(strerror_l(value, userLocale()));
     return hexText(hr);
 }
@@ -93,7 +93,7 @@ QString GetErrorMessage(HRESULT hr)
 HRESULT GetLastErrorResult()
 {
     const int value = errno;
-    return value == 0 ? E_FAIL : Kestrova::os::hresultFromErrno(value);
+    return value == 0 ? E_FAIL : Kestrova::OS::hresultFromErrno(value);
 }
 
 QString GetLastErrorMessage() { return GetErrorMessage(GetLastErrorResult()); }

@@ -174,7 +174,7 @@ QString decodeCp932(const QByteArray& bytes)
 {
     std::optional<QString> text;
     try {
-        text = os::text::decodeCp932(bytes, os::text::BadBytes::Refuse);
+        text = OS::Text::decodeCp932(bytes, OS::Text::BadBytes::Refuse);
     } catch (const std::runtime_error&) {
         throw FormatError("text is neither UTF-8 nor UTF-16, and CP932 is not available");
     }

@@ -360,7 +360,7 @@ void EncodeBitmapToFile(const fos::wpath_class& path, std::uint32_t width, std::
     if (width > std::uint32_t(key_Celvane_MaxBitmapPixel) || height > std::uint32_t(key_Celvane_MaxBitmapPixel))
         throw ImageFileError(name, QStringLiteral("image too large"));
 
-    const QString ext = path.extension().toLower();
+    const QString ext = path.extension().str().toLower();
     OS::Image::FileFormat format;
     if (ext == u".png")
         format = OS::Image::FileFormat::Png;

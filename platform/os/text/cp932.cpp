@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iconv.h>
 
-namespace Kestrova::os::text {
+namespace Kestrova::OS::Text {
 
 namespace {
 
@@ -91,4 +91,4 @@ QByteArray encodeCp932(const QString& text)
     return bytes;
 }
 
-} // namespace Kestrova::os::text
+} // namespace Kestrova::OS::Text

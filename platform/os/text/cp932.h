@@ -14,7 +14,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace Kestrova::os::text {
+namespace Kestrova::OS::Text {
 
 enum class BadBytes { Refuse, Replace };
 
@@ -22,4 +22,4 @@ enum class BadBytes { Refuse, Replace };
 std::optional<QString> decodeCp932(QByteArrayView bytes, BadBytes bad);
 QByteArray encodeCp932(const QString& text);
 
-} // namespace Kestrova::os::text
+} // namespace Kestrova::OS::Text

@@ -42,7 +42,7 @@ constexpr HRESULT HRESULT_FROM_WIN32(std::uint32_t code)
     return std::int32_t(code) <= 0 ? HRESULT(code) : HRESULT((code & 0xFFFF) | 0x80070000u);
 }
 
-namespace Kestrova::os {
+namespace Kestrova::OS {
 
 // errno and the system error code of the same meaning.
 struct ErrnoMapping {
@@ -108,4 +108,4 @@ constexpr int errnoFromHresult(HRESULT hr)
     return 0;
 }
 
-} // namespace Kestrova::os
+} // namespace Kestrova::OS

@@ -92,19 +92,19 @@ TEST(ResultCodes, ErrnoMapsToTheSystemErrorOfTheSameMeaningAndBack)
         {ENOSPC, 0x80070070}, {ENOMEM, 0x8007000E}, {EINVAL, 0x80070057}, {ENOTDIR, 0x80070003},
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(std::uint32_t(os::hresultFromErrno(r.value)), r.hr) << r.value;
-        EXPECT_EQ(os::errnoFromHresult(HRESULT(r.hr)), r.value) << r.value;
+        EXPECT_EQ(std::uint32_t(OS::hresultFromErrno(r.value)), r.hr) << r.value;
+        EXPECT_EQ(OS::errnoFromHresult(HRESULT(r.hr)), r.value) << r.value;
     }
-    EXPECT_EQ(E_OUTOFMEMORY, os::hresultFromErrno(ENOMEM));
-    EXPECT_EQ(E_INVALIDARG, os::hresultFromErrno(EINVAL));
+    EXPECT_EQ(E_OUTOFMEMORY, OS::hresultFromErrno(ENOMEM));
+    EXPECT_EQ(E_INVALIDARG, OS::hresultFromErrno(EINVAL));
     // EDOM has no system error: it keeps its number under our facility.
-    const HRESULT own = os::hresultFromErrno(EDOM);
+    const HRESULT own = OS::hresultFromErrno(EDOM);
     EXPECT_TRUE(FAILED(own));
     EXPECT_EQ(HRESULT_CODE(own), std::uint32_t(EDOM));
     EXPECT_NE(HRESULT_FACILITY(own), FACILITY_WIN32);
-    EXPECT_EQ(os::errnoFromHresult(own), EDOM);
-    EXPECT_EQ(os::errnoFromHresult(E_FAIL), 0);
-    EXPECT_EQ(os::errnoFromHresult(HRESULT_FROM_WIN32(9999)), 0);
+    EXPECT_EQ(OS::errnoFromHresult(own), EDOM);
+    EXPECT_EQ(OS::errnoFromHresult(E_FAIL), 0);
+    EXPECT_EQ(OS::errnoFromHresult(HRESULT_FROM_WIN32(9999)), 0);
 }
 
 TEST(ResultCodes, MessagesAreOursTheCLibrarysOrTheNumber)
@@ -113,7 +113,7 @@ TEST(ResultCodes, MessagesAreOursTheCLibrarysOrTheNumber)
     EXPECT_EQ(GetErrorMessage(E_OUTOFMEMORY), LoadStringToWstr(24594));
     EXPECT_EQ(GetErrorMessage(E_POINTER), LoadStringToWstr(24596));
     EXPECT_EQ(GetErrorMessage(HRESULT(0x80070002u)), userLocaleText(ENOENT));
-    EXPECT_EQ(GetErrorMessage(os::hresultFromErrno(EDOM)), userLocaleText(EDOM));
+    EXPECT_EQ(GetErrorMessage(OS::hresultFromErrno(EDOM)), userLocaleText(EDOM));
     EXPECT_EQ(GetErrorMessage(HRESULT(0x8004D00Au)), QStringLiteral("0x8004D00A"));
     EXPECT_EQ(GetErrorMessage(HRESULT_FROM_WIN32(9999)), QStringLiteral("0x8007270F"));
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace Kestrova::os::text;
+using namespace Kestrova::OS::Text;
 
 TEST(Cp932, DecodesAndEncodesJapaneseText)
 {

@@ -1,0 +1,448 @@
+#include "common/cut/cut_path.h"
+
+#include "common/file/file.h"
+#include "common/strings/text.h"
+
+namespace Kestrova {
+
+namespace {
+
+using fos::wpath_class;
+using fos::wpath_string;
+
+const wpath_class kProjectFile("Cut.ini");
+const wpath_class kOldMarker("Celvane.cut");
+const wpath_class kOldArchiveU("TolmiProjectU.dat");
+const wpath_class kOldArchive("TolmiProject.dat");
+const wpath_class kThumbnailDir("_Thumbnail");
+
+bool isTakeExtension(const wpath_string& ext)
+{
+    const QString& e = ext.str();
+    return e.size() == 3 && e[0] == u'.' && (e[1] == u'R' || e[1] == u'r') && e[2] >= u'1' && e[2] <= u'9';
+}
+
+bool isCelFolderName(const wpath_class& name)
+{
+    const wpath_string ext = name.extension();
+    return !name.stem().empty() && (ext.empty() || isTakeExtension(ext));
+}
+
+const char16_t* imageExtension(bool cel) { return cel ? u".tif" : u".png"; }
+
+} // namespace
+
+bool CutPath::insideTree(const wpath_class& folder)
+{
+    for (wpath_class up = folder; !up.empty() && up != up.parent_path(); up = up.parent_path()) {
+        const wpath_class leaf = up.filename();
+        if ((leaf == lineDirName() || leaf == paintDirName() || leaf == cellDirName())
+            && (isCutRoot(up.parent_path()) || isOld3CutRoot(up.parent_path())))
+            return true;
+    }
+    return false;
+}
+
+const wpath_class& CutPath::lineDirName()
+{
+    static const wpath_class name("_Line");
+    return name;
+}
+
+const wpath_class& CutPath::paintDirName()
+{
+    static const wpath_class name("_Paint");
+    return name;
+}
+
+const wpath_class& CutPath::cellDirName()
+{
+    static const wpath_class name("_Cell");
+    return name;
+}
+
+bool CutPath::setDir(const wpath_class& folder)
+{
+    dir_.clear();
+    if (folder.empty() || !fos::is_directory(folder))
+        return false;
+    const wpath_class normal = folder.path().lexically_normal();
+    wpath_class own = normal;
+    if (own.filename().empty())
+        own = own.parent_path(); // "cut/" names cut
+    if (insideTree(own))
+        return false;
+    dir_ = own;
+    return true;
+}
+
+wpath_class CutPath::thumbnailDir() const { return isValid() ? dir_ / kThumbnailDir : wpath_class(); }
+
+bool CutPath::isOld3CutRoot(const wpath_class& folder)
+{
+    const wpath_class cell = folder / cellDirName();
+    return fos::is_directory(cell / wpath_class("_Composite")) || fos::is_directory(cell / lineDirName())
+        || fos::is_directory(cell / paintDirName());
+}
+
+bool CutPath::isCutRoot(const wpath_class& folder)
+{
+    if (folder.empty() || isOld3CutRoot(folder))
+        return false;
+    return fos::is_regular(folder / kProjectFile) || fos::is_directory(folder / lineDirName())
+        || fos::is_directory(folder / paintDirName());
+}
+
+bool CutPath::isOldCutRoot(const wpath_class& folder)
+{
+    return fos::exists(folder / kOldMarker) || fos::is_regular(folder / kOldArchiveU)
+        || fos::is_regular(folder / kOldArchive);
+}
+
+wpath_class CutPath::toCutDir(const wpath_class& path)
+{
+    if (path.empty())
+        return {};
+    wpath_class p = path.path().lexically_normal();
+    if (p.filename().empty())
+        p = p.parent_path();
+    for (wpath_class up = p; !up.empty(); up = up.parent_path()) {
+        if (fos::is_directory(up) && (isCutRoot(up) || isOld3CutRoot(up) || isOldCutRoot(up)) && !insideTree(up))
+            return up;
+        if (up == up.parent_path())
+            break;
+    }
+    return fos::is_directory(p) ? p : wpath_class();
+}
+
+wpath_class CutPath::projectFile(bool old) const
+{
+    if (!isValid())
+        return {};
+    if (!old)
+        return dir_ / kProjectFile;
+    if (fos::is_regular(dir_ / kOldArchiveU))
+        return dir_ / kOldArchiveU;
+    if (fos::is_regular(dir_ / kOldArchive))
+        return dir_ / kOldArchive;
+    return {};
+}
+
+bool CutPath::removeOldProjectFiles() const
+{
+    if (!isValid())
+        return false;
+    bool ok = true;
+    for (const wpath_class& name : {kOldArchiveU, kOldArchive}) {
+        const wpath_class file = dir_ / name;
+        if (fos::exists(file) && !File::goTrash(file))
+            ok = false;
+    }
+    return ok;
+}
+
+wpath_class CutPath::treeDir(Tree t) const
+{
+    if (!isValid())
+        return {};
+    switch (t) {
+    case Tree::Line:
+        return dir_ / lineDirName();
+    case Tree::Paint:
+        return dir_ / paintDirName();
+    case Tree::Cell:
+        return dir_ / cellDirName();
+    }
+    return {};
+}
+
+bool CutPath::enumSubDir(Tree t, NameSet& subs) const
+{
+    if (!isValid())
+        return false;
+    File::PathSet folders;
+    File::findFolder(folders, treeDir(t) / wpath_class("*"));
+    bool added = false;
+    for (const wpath_class& f : folders) {
+        const wpath_class name = f.filename();
+        if (isCelFolderName(name)) {
+            subs.insert(name);
+            added = true;
+        }
+    }
+    return added;
+}
+
+bool CutPath::enumLineSubDir(NameSet& subs) const { return enumSubDir(Tree::Line, subs); }
+bool CutPath::enumPaintSubDir(NameSet& subs) const { return enumSubDir(Tree::Paint, subs); }
+bool CutPath::enumCellSubDir(NameSet& subs) const { return enumSubDir(Tree::Cell, subs); }
+
+wpath_class CutPath::lineDir(const wpath_class& sub) const
+{
+    const wpath_class d = treeDir(Tree::Line) / sub;
+    return !sub.empty() && fos::is_directory(d) ? d : wpath_class();
+}
+
+wpath_class CutPath::paintDir(const wpath_class& sub) const
+{
+    const wpath_class d = treeDir(Tree::Paint) / sub;
+    return !sub.empty() && fos::is_directory(d) ? d : wpath_class();
+}
+
+wpath_class CutPath::cellDir(const wpath_class& sub) const
+{
+    const wpath_class d = treeDir(Tree::Cell) / sub;
+    return !sub.empty() && fos::is_directory(d) ? d : wpath_class();
+}
+
+wpath_class CutPath::linePath(const wpath_class& sub, const wpath_class& name) const
+{
+    if (!isValid())
+        return {};
+    return treeDir(Tree::Line) / sub / (name.filename().replace_extension(imageExtension(false)));
+}
+
+wpath_class CutPath::paintPath(const wpath_class& sub, const wpath_class& name) const
+{
+    if (!isValid())
+        return {};
+    return treeDir(Tree::Paint) / sub / (name.filename().replace_extension(imageExtension(false)));
+}
+
+wpath_class CutPath::cellPath(const wpath_class& sub, const wpath_class& name) const
+{
+    if (!isValid())
+        return {};
+    return treeDir(Tree::Cell) / sub / (name.filename().replace_extension(imageExtension(true)));
+}
+
+wpath_class CutPath::toKindPath(const wpath_class& image, Tree t)
+{
+    const wpath_class sub = image.parent_path();
+    const wpath_class tree = sub.parent_path();
+    const wpath_class treeName = tree.filename();
+    if (image.filename().empty() || !isCelFolderName(sub.filename())
+        || !(treeName == lineDirName() || treeName == paintDirName() || treeName == cellDirName()))
+        return {};
+    const wpath_class cut = tree.parent_path();
+    const wpath_class& name = t == Tree::Line ? lineDirName() : t == Tree::Paint ? paintDirName() : cellDirName();
+    return cut / name / sub.filename() / image.filename().replace_extension(imageExtension(t == Tree::Cell));
+}
+
+wpath_class CutPath::toLinePath(const wpath_class& image) { return toKindPath(image, Tree::Line); }
+wpath_class CutPath::toPaintPath(const wpath_class& image) { return toKindPath(image, Tree::Paint); }
+wpath_class CutPath::toCellPath(const wpath_class& image) { return toKindPath(image, Tree::Cell); }
+
+bool CutPath::enumFiles(Tree t, const wpath_class& sub, PathSet* paths, NameSet* names) const
+{
+    if (!isValid() || sub.empty())
+        return false;
+    File::PathSet files;
+    File::findFile(files, treeDir(t) / sub / wpath_class(t == Tree::Cell ? "*.tif" : "*.png"));
+    for (const wpath_class& f : files) {
+        if (paths)
+            paths->insert(f);
+        if (names)
+            names->insert(f.filename());
+    }
+    return !files.empty();
+}
+
+bool CutPath::enumLinePath(PathSet& files, const wpath_class& sub) const { return enumFiles(Tree::Line, sub, &files, nullptr); }
+bool CutPath::enumPaintPath(PathSet& files, const wpath_class& sub) const { return enumFiles(Tree::Paint, sub, &files, nullptr); }
+bool CutPath::enumCellPath(PathSet& files, const wpath_class& sub) const { return enumFiles(Tree::Cell, sub, &files, nullptr); }
+bool CutPath::enumLineName(NameSet& names, const wpath_class& sub) const { return enumFiles(Tree::Line, sub, nullptr, &names); }
+bool CutPath::enumPaintName(NameSet& names, const wpath_class& sub) const { return enumFiles(Tree::Paint, sub, nullptr, &names); }
+bool CutPath::enumCellName(NameSet& names, const wpath_class& sub) const { return enumFiles(Tree::Cell, sub, nullptr, &names); }
+
+bool CutPath::hasLineFile(const wpath_class& sub) const { return countFiles(Tree::Line, sub) > 0; }
+bool CutPath::hasPaintFile(const wpath_class& sub) const { return countFiles(Tree::Paint, sub) > 0; }
+bool CutPath::hasCellFile(const wpath_class& sub) const { return countFiles(Tree::Cell, sub) > 0; }
+
+int CutPath::countFiles(Tree t, const wpath_class& sub) const
+{
+    if (!isValid())
+        return 0;
+    if (!sub.empty()) {
+        PathSet files;
+        enumFiles(t, sub, &files, nullptr);
+        return int(files.size());
+    }
+    NameSet subs;
+    enumSubDir(t, subs);
+    int total = 0;
+    for (const wpath_class& s : subs)
+        total += countFiles(t, s);
+    return total;
+}
+
+int CutPath::countLineFile(const wpath_class& sub) const { return countFiles(Tree::Line, sub); }
+int CutPath::countPaintFile(const wpath_class& sub) const { return countFiles(Tree::Paint, sub); }
+int CutPath::countCellFile(const wpath_class& sub) const { return countFiles(Tree::Cell, sub); }
+
+bool CutPath::isLine(const wpath_class& image) const
+{
+    return isValid() && !toLinePath(image).empty() && image.parent_path().parent_path() == treeDir(Tree::Line)
+        && File::hasExt(image, u".png");
+}
+
+bool CutPath::isPaint(const wpath_class& image) const
+{
+    return isValid() && !toPaintPath(image).empty() && image.parent_path().parent_path() == treeDir(Tree::Paint)
+        && File::hasExt(image, u".png");
+}
+
+bool CutPath::isCell(const wpath_class& image) const
+{
+    return isValid() && !toCellPath(image).empty() && image.parent_path().parent_path() == treeDir(Tree::Cell)
+        && File::hasExt(image, u".tif");
+}
+
+wpath_string CutPath::takeExtension(const wpath_class& sub)
+{
+    const wpath_string ext = sub.filename().extension();
+    return isTakeExtension(ext) ? ext : wpath_string();
+}
+
+wpath_string CutPath::curExtension(const NameSet& subs)
+{
+    wpath_string best;
+    for (const wpath_class& s : subs) {
+        const wpath_string ext = takeExtension(s).upper_string();
+        if (!ext.empty() && (best.empty() || ext.compare(best) > 0))
+            best = ext;
+    }
+    return best;
+}
+
+bool CutPath::isCurExtension(const wpath_class& image) const
+{
+    NameSet subs;
+    enumLineSubDir(subs);
+    enumPaintSubDir(subs);
+    return takeExtension(image.parent_path()).upper_compare(curExtension(subs)) == 0;
+}
+
+int CutPath::curRetake(NameSet* takeFolders, int count) const
+{
+    NameSet subs;
+    enumLineSubDir(subs);
+    enumPaintSubDir(subs);
+    int latest = 0;
+    for (const wpath_class& s : subs) {
+        const wpath_string ext = takeExtension(s);
+        const int take = ext.empty() ? 0 : ext.str()[2].unicode() - u'0';
+        if (take < count && takeFolders)
+            takeFolders[take].insert(s);
+        latest = std::max(latest, take);
+    }
+    return latest;
+}
+
+wpath_string CutPath::toTitle(const wpath_class& image, wpath_string& altTitle)
+{
+    altTitle = image.stem().string();
+    const QString folder = image.parent_path().filename().toQString();
+    return folder.isEmpty() ? altTitle.str() : folder + u' ' + altTitle.str();
+}
+
+wpath_string CutPath::toTitle(const wpath_class& image)
+{
+    wpath_string alt;
+    return toTitle(image, alt);
+}
+
+wpath_string CutPath::toName(const wpath_class& image)
+{
+    const QString folder = image.parent_path().filename().toQString();
+    const QString name = image.filename().toQString();
+    return folder.isEmpty() ? name : folder + u'/' + name;
+}
+
+wpath_string CutPath::toNumber(const wpath_class& image)
+{
+    const QString stem = image.filename().stem().toQString();
+    qsizetype i = 0;
+    while (i < stem.size() && !stem[i].isDigit())
+        ++i;
+    if (i == stem.size())
+        return {};
+    qsizetype end = i;
+    while (end < stem.size() && stem[end].isDigit())
+        ++end;
+    QString digits = stem.mid(i, end - i);
+    while (digits.size() > 1 && digits.startsWith(u'0'))
+        digits.remove(0, 1);
+    return digits + stem.mid(end);
+}
+
+wpath_string CutPath::toNormalDot(const wpath_string& text)
+{
+    QString t = text.str();
+    t.replace(QChar(0xFF0E), u'.');
+    return t;
+}
+
+bool CutPath::isReadOnly(const wpath_class& sub, const wpath_class& name) const
+{
+    bool any = false;
+    for (const wpath_class& f : {linePath(sub, name), paintPath(sub, name)}) {
+        if (!fos::is_regular(f))
+            continue;
+        if (!File::isReadOnly(f))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+bool CutPath::setReadOnly(const wpath_class& sub, const wpath_class& name, bool readOnly) const
+{
+    bool any = false, ok = true;
+    for (const wpath_class& f : {linePath(sub, name), paintPath(sub, name)}) {
+        if (!fos::is_regular(f))
+            continue;
+        any = true;
+        if (File::isReadOnly(f) != readOnly && !File::setReadOnly(f, readOnly))
+            ok = false;
+    }
+    return any && ok;
+}
+
+bool CutPath::setReadOnlyAll(bool readOnly) const
+{
+    NameSet subs;
+    enumLineSubDir(subs);
+    enumPaintSubDir(subs);
+    bool ok = true;
+    for (const wpath_class& s : subs) {
+        PathSet files;
+        enumLinePath(files, s);
+        enumPaintPath(files, s);
+        for (const wpath_class& f : files)
+            if (File::isReadOnly(f) != readOnly && !File::setReadOnly(f, readOnly))
+                ok = false;
+    }
+    return ok;
+}
+
+bool CutPath::chkReadOnlyAll() const
+{
+    NameSet subs;
+    enumLineSubDir(subs);
+    enumPaintSubDir(subs);
+    bool any = false;
+    for (const wpath_class& s : subs) {
+        PathSet files;
+        enumLinePath(files, s);
+        enumPaintPath(files, s);
+        for (const wpath_class& f : files) {
+            if (!File::isReadOnly(f))
+                return false;
+            any = true;
+        }
+    }
+    return any;
+}
+
+} // namespace Kestrova

@@ -1,0 +1,149 @@
+// CutPath: a cut folder and the paths of its images.
+//
+// Layout (docs/ARCHITECTURE.md, "The cut folder"):
+//   <cut>/Cut.ini                  the project file
+//   <cut>/_Line/<cel folder>/*.png line images
+//   <cut>/_Paint/<cel folder>/*.png paint images
+//   <cut>/_Cell/<cel folder>/*.tif cel images
+//   <cut>/_Thumbnail/              the thumbnail cache
+// A cel folder is a cel name ("A") for the first take, or the cel name with
+// a take extension ".R1" to ".R9" in any case; other folders of a tree are
+// not cel folders. The drawings of one cel number share their stem (a001)
+// across the three trees.
+//
+// The older layouts stay apart: version 3 kept "_Composite", "_Line" or
+// "_Paint" inside "_Cell" (isOld3CutRoot), older ones "Celvane.cut",
+// "TolmiProjectU.dat" or "TolmiProject.dat" in the cut folder.
+#pragma once
+
+#include "common/fos/wpath.h"
+
+#include <set>
+
+namespace Kestrova {
+
+// The largest number of drawings one cel holds.
+inline constexpr int key_CellNoMax = 999;
+
+class CutPath {
+public:
+    using PathSet = std::set<fos::wpath_class>;
+    using NameSet = std::set<fos::wpath_class>;
+
+    CutPath() = default;
+    explicit CutPath(const fos::wpath_class& folder) { setDir(folder); }
+
+    // Binds to an existing folder that is not inside one of the trees.
+    bool setDir(const fos::wpath_class& folder);
+    bool isValid() const { return !dir_.empty(); }
+    const fos::wpath_class& dir() const { return dir_; }
+    void clear() { dir_.clear(); }
+
+    // Folder names of the trees.
+    static const fos::wpath_class& lineDirName();
+    static const fos::wpath_class& paintDirName();
+    static const fos::wpath_class& cellDirName();
+    fos::wpath_class thumbnailDir() const;
+
+    // The cut folder of the current layout: "Cut.ini", or a "_Line" or
+    // "_Paint" tree, unless it is a version 3 cut.
+    static bool isCutRoot(const fos::wpath_class& folder);
+    static bool isOld3CutRoot(const fos::wpath_class& folder);
+    // A cut folder of a layout older than version 3 (its cut files).
+    static bool isOldCutRoot(const fos::wpath_class& folder);
+    // The nearest cut folder (any layout) at or above path; a folder in no
+    // cut is itself (a new cut); otherwise empty.
+    static fos::wpath_class toCutDir(const fos::wpath_class& path);
+
+    // false: "Cut.ini"; true: the old archive that exists ("TolmiProjectU.dat"
+    // before "TolmiProject.dat"), else empty.
+    fos::wpath_class projectFile(bool old) const;
+    // Moves the two old archives to the trash.
+    bool removeOldProjectFiles() const;
+
+    // Cel folders of a tree added to set; false when there are none.
+    bool enumLineSubDir(NameSet& subs) const;
+    bool enumPaintSubDir(NameSet& subs) const;
+    bool enumCellSubDir(NameSet& subs) const;
+
+    // The existing folder of a cel folder in a tree; empty when missing.
+    fos::wpath_class lineDir(const fos::wpath_class& sub) const;
+    fos::wpath_class paintDir(const fos::wpath_class& sub) const;
+    fos::wpath_class cellDir(const fos::wpath_class& sub) const;
+
+    // The image of that kind with name's stem in a cel folder (exists or
+    // not): ".png" in the line and paint trees, ".tif" in the cel tree.
+    fos::wpath_class linePath(const fos::wpath_class& sub, const fos::wpath_class& name) const;
+    fos::wpath_class paintPath(const fos::wpath_class& sub, const fos::wpath_class& name) const;
+    fos::wpath_class cellPath(const fos::wpath_class& sub, const fos::wpath_class& name) const;
+    // The image of that kind of the drawing a line, paint or cel image path
+    // belongs to; empty for a path in no tree.
+    static fos::wpath_class toLinePath(const fos::wpath_class& image);
+    static fos::wpath_class toPaintPath(const fos::wpath_class& image);
+    static fos::wpath_class toCellPath(const fos::wpath_class& image);
+
+    // Image files of a cel folder: full paths or names.
+    bool enumLinePath(PathSet& files, const fos::wpath_class& sub) const;
+    bool enumPaintPath(PathSet& files, const fos::wpath_class& sub) const;
+    bool enumCellPath(PathSet& files, const fos::wpath_class& sub) const;
+    bool enumLineName(NameSet& names, const fos::wpath_class& sub) const;
+    bool enumPaintName(NameSet& names, const fos::wpath_class& sub) const;
+    bool enumCellName(NameSet& names, const fos::wpath_class& sub) const;
+    bool hasLineFile(const fos::wpath_class& sub) const;
+    bool hasPaintFile(const fos::wpath_class& sub) const;
+    bool hasCellFile(const fos::wpath_class& sub) const;
+    // In a cel folder, or with an empty one in the whole cut.
+    int countLineFile(const fos::wpath_class& sub = {}) const;
+    int countPaintFile(const fos::wpath_class& sub = {}) const;
+    int countCellFile(const fos::wpath_class& sub = {}) const;
+
+    // The image is one of this cut's line, paint or cel images (by place and
+    // extension; it need not exist).
+    bool isLine(const fos::wpath_class& image) const;
+    bool isPaint(const fos::wpath_class& image) const;
+    bool isCell(const fos::wpath_class& image) const;
+
+    // The take extension of a cel folder (".R1" as written), "" without.
+    static fos::wpath_string takeExtension(const fos::wpath_class& sub);
+    // The greatest take extension among subs, upper case; "" when none.
+    static fos::wpath_string curExtension(const NameSet& subs);
+    // The image's cel folder carries the cut's current take.
+    bool isCurExtension(const fos::wpath_class& image) const;
+    // Fills takeFolders[k] with the cel folders (line and paint trees) of
+    // take k (0 = no extension) for k below count; the latest take.
+    int curRetake(NameSet* takeFolders, int count) const;
+
+    // "A.R1 a001": cel folder and stem, equal for the three images of one
+    // drawing; altTitle gets the stem alone.
+    static fos::wpath_string toTitle(const fos::wpath_class& image, fos::wpath_string& altTitle);
+    static fos::wpath_string toTitle(const fos::wpath_class& image);
+    // "A.R1/a001.png": cel folder and file name.
+    static fos::wpath_string toName(const fos::wpath_class& image);
+    // "a012b.png" -> "12b": the number without its leading zeros, and its
+    // letters; "" for a name without a digit.
+    static fos::wpath_string toNumber(const fos::wpath_class& image);
+    // Turns the full-width full stop into ".".
+    static fos::wpath_string toNormalDot(const fos::wpath_string& text);
+
+    // Checked state of a drawing: the read-only flag of its line and paint
+    // images (every one that exists, at least one).
+    bool isReadOnly(const fos::wpath_class& sub, const fos::wpath_class& name) const;
+    bool setReadOnly(const fos::wpath_class& sub, const fos::wpath_class& name, bool readOnly) const;
+    // Every drawing of the cut; chkReadOnlyAll: every one is checked.
+    bool setReadOnlyAll(bool readOnly) const;
+    bool chkReadOnlyAll() const;
+
+private:
+    enum class Tree { Line, Paint, Cell };
+    // The folder is a tree of a cut above it, or inside one.
+    static bool insideTree(const fos::wpath_class& folder);
+    fos::wpath_class treeDir(Tree t) const;
+    bool enumSubDir(Tree t, NameSet& subs) const;
+    bool enumFiles(Tree t, const fos::wpath_class& sub, PathSet* paths, NameSet* names) const;
+    int countFiles(Tree t, const fos::wpath_class& sub) const;
+    static fos::wpath_class toKindPath(const fos::wpath_class& image, Tree t);
+
+    fos::wpath_class dir_;
+};
+
+} // namespace Kestrova

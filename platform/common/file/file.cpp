@@ -1,0 +1,624 @@
+#include "common/file/file.h"
+
+#include "common/error/error_ids.h"
+#include "common/error/error_msg_dlg.h"
+#include "common/error/message_box.h"
+#include "common/strings/string_table.h"
+#include "common/strings/text.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace Kestrova::File {
+
+namespace testHooks {
+std::int64_t failCopyAfterBytes = -1;
+bool forceCrossDevice = false;
+} // namespace testHooks
+
+namespace {
+
+using fos::wpath_class;
+
+char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+// "*" any run, "?" one character (one UTF-8 sequence), ASCII case ignored.
+bool matchPattern(const char* p, const char* n)
+{
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    auto nextChar = [](const char* s) {
+        ++s;
+        while ((static_cast<unsigned char>(*s) & 0xC0) == 0x80)
+            ++s;
+        return s;
+    };
+    while (*n) {
+        if (*p == '*') {
+            star = p++;
+            resume = n;
+        } else if (*p == '?') {
+            ++p;
+            n = nextChar(n);
+        } else if (*p && asciiUpper(*p) == asciiUpper(*n)) {
+            ++p;
+            ++n;
+        } else if (star) {
+            p = star + 1;
+            n = resume = nextChar(resume);
+        } else {
+            return false;
+        }
+    }
+    while (*p == '*')
+        ++p;
+    return *p == 0;
+}
+
+bool isUtf8(const std::string& bytes)
+{
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    if (std::all_of(bytes.begin(), bytes.end(), ascii))
+        return true;
+    return QString::fromUtf8(bytes).toUtf8().toStdString() == bytes;
+}
+
+QString escapedBytes(const std::string& bytes)
+{
+    QString out;
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7F && c != '\\')
+            out.append(QChar(c));
+        else
+            out.append(QStringLiteral("\\x%1").arg(c, 2, 16, QChar(u'0')));
+    }
+    return out;
+}
+
+void reportNonUtf8Name(const std::string& folder, const std::string& name)
+{
+    static std::mutex lock;
+    static std::set<std::string> reported;
+    const std::string full = folder + "/" + name;
+    {
+        std::lock_guard guard(lock);
+        if (!reported.insert(full).second)
+            return;
+    }
+    theErrDlg.Append(ErrorText::fileNameNotUtf8, escapedBytes(full));
+}
+
+enum class Want { Any, Files, Folders };
+
+// Lists the entries of pattern's folder whose names match its last part.
+template <typename Visit>
+bool scan(const wpath_class& pattern, Want want, Visit visit)
+{
+    if (pattern.empty())
+        return false;
+    std::string folder = pattern.parent_path().native();
+    const std::string mask = pattern.filename().native();
+    if (folder.empty())
+        folder = ".";
+    // "*.*" takes names without a dot as well.
+    const bool all = mask == "*.*" || mask == "*";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return false;
+    bool any = false;
+    const int dfd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        if (!all && !matchPattern(mask.c_str(), name.c_str()))
+            continue;
+        if (!isUtf8(name)) {
+            reportNonUtf8Name(folder, name);
+            continue;
+        }
+        if (want != Want::Any) {
+            // The entry's own kind from the folder when the file system
+            // gives it; a link or an unknown kind is looked up.
+            if (e->d_type == DT_REG) {
+                if (want == Want::Folders)
+                    continue;
+                any = true;
+                visit(name);
+                continue;
+            }
+            if (e->d_type == DT_DIR) {
+                if (want == Want::Files)
+                    continue;
+                any = true;
+                visit(name);
+                continue;
+            }
+            struct stat own {};
+            if (::fstatat(dfd, name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            if (want == Want::Folders && !S_ISDIR(own.st_mode))
+                continue; // a link to a folder is not followed
+            if (want == Want::Files) {
+                struct stat target = own;
+                if (S_ISLNK(own.st_mode) && ::fstatat(dfd, name.c_str(), &target, 0) != 0)
+                    continue;
+                if (!S_ISREG(target.st_mode))
+                    continue;
+            }
+        }
+        any = true;
+        visit(name);
+    }
+    ::closedir(dir);
+    return any;
+}
+
+// Name split around its last run of digits: prefix, number text, suffix.
+struct Numbered {
+    std::string prefix, digits, suffix;
+};
+
+bool splitNumbered(const std::string& name, Numbered& out)
+{
+    const std::size_t last = name.find_last_of("0123456789");
+    if (last == std::string::npos)
+        return false;
+    std::size_t first = last;
+    while (first > 0 && name[first - 1] >= '0' && name[first - 1] <= '9')
+        --first;
+    out = {name.substr(0, first), name.substr(first, last + 1 - first), name.substr(last + 1)};
+    return true;
+}
+
+bool sameIgnoringAsciiCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiUpper(x) == asciiUpper(y); });
+}
+
+wpath_class numberedNeighbour(const wpath_class& file, bool next)
+{
+    Numbered self;
+    if (!splitNumbered(file.filename().native(), self))
+        return {};
+    PathSet files;
+    findFile(files, file.parent_path() / wpath_class("*"));
+    std::vector<wpath_class> row;
+    for (const wpath_class& p : files) {
+        Numbered other;
+        if (splitNumbered(p.filename().native(), other) && sameIgnoringAsciiCase(other.prefix, self.prefix)
+            && sameIgnoringAsciiCase(other.suffix, self.suffix))
+            row.push_back(p);
+    }
+    row.push_back(file);
+    std::sort(row.begin(), row.end());
+    row.erase(std::unique(row.begin(), row.end()), row.end());
+    const auto at = std::find(row.begin(), row.end(), file);
+    if (next)
+        return at + 1 != row.end() ? *(at + 1) : wpath_class();
+    return at != row.begin() ? *(at - 1) : wpath_class();
+}
+
+int renameNoReplace(const char* from, const char* to)
+{
+    return int(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Copies every byte of in to out; false with errno set.
+bool copyBytes(int in, int out, std::uint64_t size)
+{
+    std::uint64_t done = 0;
+    const std::int64_t failAt = testHooks::failCopyAfterBytes;
+    while (done < size) {
+        std::size_t chunk = std::size_t(std::min<std::uint64_t>(size - done, 1u << 30));
+        if (failAt >= 0) {
+            if (done >= std::uint64_t(failAt)) {
+                errno = EIO;
+                return false;
+            }
+            chunk = std::size_t(std::min<std::uint64_t>(chunk, std::uint64_t(failAt) - done));
+        }
+        ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, chunk, 0);
+        if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+            char buffer[1 << 16];
+            n = ::read(in, buffer, std::min(chunk, sizeof buffer));
+            for (ssize_t put = 0; n > 0 && put < n;) {
+                const ssize_t w = ::write(out, buffer + put, std::size_t(n - put));
+                if (w < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    return false;
+                }
+                put += w;
+            }
+        }
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            break; // the source shrank
+        done += std::uint64_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool existsFile(const wpath_class& pattern)
+{
+    return scan(pattern, Want::Any, [](const std::string&) {});
+}
+
+namespace {
+
+// Full paths of the names, sorted first so the set takes them in order.
+bool findPaths(PathSet& found, const wpath_class& pattern, Want want)
+{
+    const std::string folder = pattern.parent_path().native();
+    std::vector<wpath_class> paths;
+    const bool any = scan(pattern, want, [&](const std::string& name) {
+        std::string full;
+        full.reserve(folder.size() + 1 + name.size());
+        full = folder;
+        if (!full.empty() && full.back() != '/')
+            full += '/';
+        full += name;
+        paths.emplace_back(std::filesystem::path(std::move(full)));
+    });
+    std::sort(paths.begin(), paths.end());
+    for (wpath_class& p : paths)
+        found.emplace_hint(found.end(), std::move(p));
+    return any;
+}
+
+} // namespace
+
+bool findFile(PathSet& found, const wpath_class& pattern) { return findPaths(found, pattern, Want::Files); }
+
+bool findFolder(PathSet& found, const wpath_class& pattern) { return findPaths(found, pattern, Want::Folders); }
+
+bool findFileNames(std::set<fos::wpath_string>& names, const wpath_class& pattern)
+{
+    return scan(pattern, Want::Files, [&](const std::string& name) { names.insert(QString::fromUtf8(name)); });
+}
+
+wpath_class findPreviousFile(const wpath_class& file) { return numberedNeighbour(file, false); }
+wpath_class findNextFile(const wpath_class& file) { return numberedNeighbour(file, true); }
+
+bool hasExt(const wpath_class& path, const fos::wpath_string& ext)
+{
+    QString want = ext.str();
+    if (!want.isEmpty() && !want.startsWith(u'.'))
+        want.prepend(u'.');
+    return path.extension().upper_compare(want) == 0;
+}
+
+bool chkFolder(const wpath_class& folder, int mode)
+{
+    const bool isFolder = fos::is_directory(folder);
+    if (mode == 0)
+        return isFolder;
+    int error = ENOTDIR;
+    if (isFolder) {
+        if (::access(folder.c_str(), W_OK | X_OK) == 0)
+            return true;
+        error = errno;
+    } else if (!fos::exists(folder)) {
+        error = ENOENT;
+    }
+    const QString text = LoadStringToWstr(ErrorText::folderNotWritable) + QStringLiteral("\n")
+        + QString::fromLocal8Bit(std::strerror(error));
+    ShowPathAndMessageBox(folder.toQString(), text, 0x10 /* MB_OK | MB_ICONERROR */, boxIconForType);
+    errno = error;
+    return false;
+}
+
+bool makeFolder(const wpath_class& folder)
+{
+    if (folder.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder.path(), ec);
+    if (fos::is_directory(folder))
+        return true;
+    errno = ec ? ec.value() : EEXIST;
+    return false;
+}
+
+bool removeFolder(const wpath_class& folder)
+{
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0)
+        return false;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return ::rmdir(folder.c_str()) == 0;
+}
+
+bool copyFile(const wpath_class& from, const wpath_class& to)
+{
+    if (from.empty() || to.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    Descriptor in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (in.get() < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(in.get(), &st) != 0)
+        return false;
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    ::fcntl(in.get(), F_SETFL, ::fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
+    struct stat probe {};
+    if (::lstat(to.c_str(), &probe) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    std::string folder = to.parent_path().native();
+    if (folder.empty())
+        folder = ".";
+    const mode_t mode = st.st_mode & 07777;
+    std::string named;
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0) {
+        named = folder + "/." + to.filename().native() + ".XXXXXX";
+        fd = ::mkostemp(named.data(), O_CLOEXEC);
+        if (fd < 0)
+            return false;
+    }
+    Descriptor out(fd);
+    auto discard = [&] {
+        const int error = errno;
+        if (!named.empty())
+            ::unlink(named.c_str());
+        errno = error;
+        return false;
+    };
+    if (!copyBytes(in.get(), out.get(), std::uint64_t(st.st_size)))
+        return discard();
+    ::fchmod(out.get(), mode);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out.get(), times);
+    if (::fsync(out.get()) != 0)
+        return discard();
+    // link never replaces: an existing destination answers EEXIST.
+    int linked;
+    if (named.empty()) {
+        const std::string self = "/proc/self/fd/" + std::to_string(out.get());
+        linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW);
+    } else {
+        linked = ::link(named.c_str(), to.c_str());
+    }
+    if (linked != 0)
+        return discard();
+    if (!named.empty())
+        ::unlink(named.c_str());
+    return true;
+}
+
+bool moveFile(const wpath_class& from, const wpath_class& to)
+{
+    if (from.empty() || to.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    struct stat st {};
+    if (::lstat(from.c_str(), &st) != 0)
+        return false;
+    int moved = -1;
+    if (testHooks::forceCrossDevice) {
+        errno = EXDEV;
+    } else {
+        moved = renameNoReplace(from.c_str(), to.c_str());
+        if (moved != 0 && (errno == EINVAL || errno == ENOSYS) && !S_ISDIR(st.st_mode)) {
+            // A file system without the no-replace rename: link, then unlink.
+            moved = ::link(from.c_str(), to.c_str());
+            if (moved == 0)
+                ::unlink(from.c_str());
+        }
+    }
+    if (moved == 0)
+        return true;
+    if (errno != EXDEV || !S_ISREG(st.st_mode))
+        return false;
+    if (!copyFile(from, to))
+        return false;
+    if (::unlink(from.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(to.c_str());
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+bool goTrash(const wpath_class& path, CWnd*)
+{
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) {
+        if (path.empty())
+            errno = ENOENT;
+        return false;
+    }
+    // The user's trash on the file's own file system is made here when
+    // missing: where Qt cannot establish one it falls back to a trash in
+    // the working folder, which is no trash at all.
+    const wpath_class dataHome(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    if (dataHome.empty() || !makeFolder(dataHome))
+        return false;
+    struct stat home {};
+    if (::stat(dataHome.c_str(), &home) != 0)
+        return false;
+    if (home.st_dev == st.st_dev) {
+        const wpath_class trash = dataHome / wpath_class("Trash");
+        for (const char* part : {"", "files", "info"}) {
+            const wpath_class d = *part ? trash / wpath_class(part) : trash;
+            if (::mkdir(d.c_str(), 0700) != 0 && errno != EEXIST)
+                return false;
+            if (!fos::is_directory(d)) {
+                errno = ENOTDIR;
+                return false;
+            }
+        }
+    }
+    errno = 0;
+    QString inTrash;
+    if (QFile::moveToTrash(path.toQString(), &inTrash)) {
+        if (!inTrash.isEmpty() && !QFileInfo(inTrash).isAbsolute()) {
+            // A trash relative to the working folder: put the file back.
+            ::rename(QFile::encodeName(inTrash).constData(), path.c_str());
+            errno = EIO;
+            return false;
+        }
+        return true;
+    }
+    if (errno == 0)
+        errno = EIO;
+    return false;
+}
+
+bool goTrash(const PathSet& paths, CWnd* owner)
+{
+    bool all = true;
+    int error = 0;
+    for (const wpath_class& p : paths) {
+        if (!goTrash(p, owner)) {
+            all = false;
+            error = errno;
+        }
+    }
+    if (!all)
+        errno = error;
+    return all;
+}
+
+bool isReadOnly(const wpath_class& path)
+{
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR);
+}
+
+bool setReadOnly(const wpath_class& path, bool readOnly)
+{
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return false;
+    const mode_t mode = readOnly ? (st.st_mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) : (st.st_mode | S_IWUSR);
+    return ::chmod(path.c_str(), mode & 07777) == 0;
+}
+
+wpath_class toComplatePath(const wpath_class& base, const wpath_class& path)
+{
+    if (path.empty())
+        return base.path().lexically_normal();
+    if (path.path().is_absolute())
+        return path.path().lexically_normal();
+    return (base.path() / path.path()).lexically_normal();
+}
+
+wpath_class toRelativePath(const wpath_class& base, const wpath_class& path)
+{
+    const std::filesystem::path b = base.path().lexically_normal();
+    const std::filesystem::path p = path.path().lexically_normal();
+    auto bi = b.begin();
+    auto pi = p.begin();
+    for (; bi != b.end() && pi != p.end(); ++bi, ++pi) {
+        if (bi->empty() && std::next(bi) == b.end())
+            break; // base ended in "/"
+        if (*bi != *pi)
+            return path;
+    }
+    if (bi != b.end() && !(bi->empty() && std::next(bi) == b.end()))
+        return path;
+    std::filesystem::path rel;
+    for (; pi != p.end(); ++pi)
+        rel /= *pi;
+    return rel.empty() ? std::filesystem::path(".") : rel;
+}
+
+const QString& fileNameInvalidChars()
+{
+    static const QString chars = QStringLiteral("\\/:*?\"<>|");
+    return chars;
+}
+
+bool isInvalidFileNameChar(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F || fileNameInvalidChars().contains(c); }
+
+bool chkDeviceName(const QString& name)
+{
+    QString stem = name.section(u'.', 0, 0);
+    while (stem.endsWith(u' '))
+        stem.chop(1);
+    stem = stem.toUpper();
+    if (stem == u"CON" || stem == u"PRN" || stem == u"AUX" || stem == u"NUL")
+        return true;
+    return stem.size() == 4 && (stem.startsWith(u"COM") || stem.startsWith(u"LPT")) && stem[3] >= u'1'
+        && stem[3] <= u'9';
+}
+
+QString toValidFileName(const QString& name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (QChar c : name)
+        out.append(isInvalidFileNameChar(c) ? QChar(u'_') : c);
+    auto dropTrailing = [](QString& s) {
+        while (!s.isEmpty() && (s.endsWith(u'.') || s.endsWith(u' ')))
+            s.chop(1);
+    };
+    dropTrailing(out);
+    if (chkDeviceName(out)) {
+        const qsizetype dot = out.indexOf(u'.');
+        out.insert(dot < 0 ? out.size() : dot, u'_');
+    }
+    // At most 255 UTF-8 bytes, cut between characters.
+    while (out.toUtf8().size() > 255) {
+        out.chop(out.size() >= 2 && out[out.size() - 1].isLowSurrogate() ? 2 : 1);
+        dropTrailing(out);
+    }
+    if (out.isEmpty())
+        out = QStringLiteral("_");
+    return out;
+}
+
+} // namespace Kestrova::File

@@ -1,0 +1,95 @@
+// File helpers of common: existence and search with wildcards, numbered
+// neighbours, folders, copy and move that never replace a destination, the
+// trash, the read-only flag, relative paths, and the file name rules that
+// keep names usable on every system the files are exchanged with.
+//
+// Failures answer false with errno set (EEXIST for an existing
+// destination); nothing here throws for a file system error. Searches put
+// "*" and "?" in the last component only, ignore ASCII case, take "*.*" as
+// everything, never list "." or "..", and never follow a link to a folder,
+// so a link loop cannot make them run forever. A name on disk that is no
+// UTF-8 is skipped and named once in theErrDlg, its bytes escaped.
+#pragma once
+
+#include "common/fos/wpath.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <set>
+
+class CWnd;
+
+namespace Kestrova::File {
+
+using PathSet = std::set<fos::wpath_class>;
+
+// Anything (file or folder) matches the pattern.
+bool existsFile(const fos::wpath_class& pattern);
+// Adds the full paths of the matching files (regular files, also through a
+// link) or folders (not links); true when something matched.
+bool findFile(PathSet& found, const fos::wpath_class& pattern);
+bool findFolder(PathSet& found, const fos::wpath_class& pattern);
+// Adds the names of the matching files.
+bool findFileNames(std::set<fos::wpath_string>& names, const fos::wpath_class& pattern);
+// The file whose name has the same text around its last run of digits and
+// the next lower (higher) number, in path order among the folder's files;
+// empty when there is none.
+fos::wpath_class findPreviousFile(const fos::wpath_class& file);
+fos::wpath_class findNextFile(const fos::wpath_class& file);
+// The path's extension equals ext ignoring case (ext with or without dot).
+bool hasExt(const fos::wpath_class& path, const fos::wpath_string& ext);
+
+// Mode 0: the folder exists (quiet). Mode -1: it exists and can be written
+// into, else a box names the folder and the reason.
+bool chkFolder(const fos::wpath_class& folder, int mode);
+// Creates the folder with its parents; true when it exists afterwards.
+bool makeFolder(const fos::wpath_class& folder);
+// Removes an empty folder; a folder with content stays (false, ENOTEMPTY).
+bool removeFolder(const fos::wpath_class& folder);
+
+// Copies a regular file to a path that does not exist (else EEXIST): the
+// copy is written to a temporary file in the destination's folder and
+// linked into place only when complete, so a failure leaves no partial
+// file. Keeps the source's permission bits and last write time.
+bool copyFile(const fos::wpath_class& from, const fos::wpath_class& to);
+// Moves a file or folder to a path that does not exist (else EEXIST);
+// across file systems a file is copied and the source removed only after
+// the copy is complete.
+bool moveFile(const fos::wpath_class& from, const fos::wpath_class& to);
+// Moves to the user's trash; false with errno set when the trash refuses.
+// Never deletes instead: deleting for good is for the caller to ask.
+bool goTrash(const fos::wpath_class& path, CWnd* owner = nullptr);
+bool goTrash(const PathSet& paths, CWnd* owner = nullptr);
+
+// The write bits: read-only has no owner write bit; a missing file is not
+// read-only. Setting clears every write bit; clearing gives the owner one.
+bool isReadOnly(const fos::wpath_class& path);
+bool setReadOnly(const fos::wpath_class& path, bool readOnly);
+
+// path joined to base unless it is absolute, with "." and ".." resolved.
+fos::wpath_class toComplatePath(const fos::wpath_class& base, const fos::wpath_class& path);
+// path relative to base when it lies inside base; otherwise path unchanged.
+fos::wpath_class toRelativePath(const fos::wpath_class& base, const fos::wpath_class& path);
+
+// The characters no file name may hold: \ / : * ? " < > | (control
+// characters are refused as well).
+const QString& fileNameInvalidChars();
+bool isInvalidFileNameChar(QChar c);
+// CON, PRN, AUX, NUL, COM1..COM9, LPT1..LPT9 in any case, with or without
+// an extension.
+bool chkDeviceName(const QString& name);
+// A name every system accepts: invalid characters become "_", trailing dots
+// and spaces go, a reserved name gets "_" after its stem, never "", "." or
+// "..", at most 255 UTF-8 bytes.
+QString toValidFileName(const QString& name);
+
+// Hooks through which tests make the rare failures happen.
+namespace testHooks {
+// copyFile fails with EIO after this many bytes (negative: never).
+extern std::int64_t failCopyAfterBytes;
+// moveFile takes every rename as crossing file systems.
+extern bool forceCrossDevice;
+} // namespace testHooks
+
+} // namespace Kestrova::File

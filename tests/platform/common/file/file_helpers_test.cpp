@@ -1,0 +1,312 @@
+#include "common/error/error_msg_dlg.h"
+#include "common/file/file.h"
+#include "afx/app/winapp.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Kestrova;
+using fos::wpath_class;
+
+namespace {
+
+void writeFile(const wpath_class& p, const std::string& bytes)
+{
+    std::ofstream(p.native(), std::ios::binary) << bytes;
+}
+
+std::string readAll(const wpath_class& p)
+{
+    std::ifstream in(p.native(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> names(const File::PathSet& set)
+{
+    std::vector<std::string> out;
+    for (const auto& p : set)
+        out.push_back(p.filename().native());
+    return out;
+}
+
+struct Folder {
+    QTemporaryDir tmp;
+    wpath_class root{tmp.path()};
+    wpath_class operator/(const char* name) const { return root / wpath_class(name); }
+};
+
+struct HookReset {
+    ~HookReset()
+    {
+        File::testHooks::failCopyAfterBytes = -1;
+        File::testHooks::forceCrossDevice = false;
+    }
+};
+
+} // namespace
+
+TEST(FileFind, PatternsCaseAndKinds)
+{
+    Folder f;
+    for (const char* n : {"a001.png", "A002.PNG", "b001.png", "noext", "x.tif"})
+        writeFile(f / n, "x");
+    std::filesystem::create_directory((f / "Sub").path());
+    ::symlink("Sub", (f / "link").c_str());
+    ::symlink("a001.png", (f / "alias.png").c_str());
+
+    struct Case {
+        const char* pattern;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {"*.png", {"a001.png", "A002.PNG", "alias.png", "b001.png"}},
+        {"a00?.png", {"a001.png", "A002.PNG"}},
+        {"*.*", {"a001.png", "A002.PNG", "alias.png", "b001.png", "noext", "x.tif"}},
+        {"*", {"a001.png", "A002.PNG", "alias.png", "b001.png", "noext", "x.tif"}},
+        {"noext", {"noext"}},
+        {"*.jpg", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        File::PathSet found;
+        EXPECT_EQ(File::findFile(found, f / c.pattern), !c.files.empty());
+        EXPECT_EQ(names(found), c.files);
+    }
+    File::PathSet folders;
+    EXPECT_TRUE(File::findFolder(folders, f / "*.*"));
+    EXPECT_EQ(names(folders), std::vector<std::string>{"Sub"}) << "a link to a folder is no folder, no . or ..";
+
+    std::set<fos::wpath_string> found;
+    EXPECT_TRUE(File::findFileNames(found, f / "b*"));
+    EXPECT_EQ(found.size(), 1u);
+    EXPECT_TRUE(File::existsFile(f / "*.*"));
+    EXPECT_FALSE(File::existsFile((f / "Sub") / wpath_class("*.*"))) << "an empty folder";
+    EXPECT_TRUE(File::hasExt(f / "A002.PNG", u".png"));
+    EXPECT_TRUE(File::hasExt(f / "A002.PNG", u"png"));
+    EXPECT_FALSE(File::hasExt(f / "noext", u".png"));
+}
+
+TEST(FileFind, LinkLoopAndNonUtf8Name)
+{
+    Folder f;
+    std::filesystem::create_directory((f / "loop").path());
+    ::symlink("..", ((f / "loop") / wpath_class("up")).c_str());
+    writeFile(f / std::string("bad\xFF.png").c_str(), "x");
+    writeFile(f / "good.png", "x");
+    File::PathSet found;
+    EXPECT_TRUE(File::findFile(found, f / "*.png"));
+    EXPECT_EQ(names(found), std::vector<std::string>{"good.png"}) << "a name that is no UTF-8 is skipped";
+    const QString reported = theErrDlg.TakeAllMessages();
+    EXPECT_TRUE(reported.contains(u"bad\\xff.png"_qs)) << reported.toStdString();
+    found.clear();
+    File::findFile(found, f / "*.png");
+    EXPECT_FALSE(theErrDlg.TakeAllMessages().contains(u"bad"_qs)) << "named once";
+    File::PathSet folders;
+    File::findFolder(folders, (f / "loop") / wpath_class("*"));
+    EXPECT_TRUE(folders.empty()) << "the link back up is not taken as a folder";
+}
+
+TEST(FileFind, NumberedNeighboursInPathOrder)
+{
+    Folder f;
+    for (const char* n : {"a001.png", "a002.png", "A003.png", "a010.png", "b002.png", "a002.tif"})
+        writeFile(f / n, "x");
+    EXPECT_EQ(File::findNextFile(f / "a002.png").filename().native(), "A003.png");
+    EXPECT_EQ(File::findPreviousFile(f / "a002.png").filename().native(), "a001.png");
+    EXPECT_EQ(File::findNextFile(f / "A003.png").filename().native(), "a010.png");
+    EXPECT_TRUE(File::findNextFile(f / "a010.png").empty());
+    EXPECT_TRUE(File::findPreviousFile(f / "a001.png").empty());
+    EXPECT_TRUE(File::findNextFile(f / "none.png").empty());
+}
+
+TEST(FileFolder, MakeRemoveCheck)
+{
+    Folder f;
+    const wpath_class deep = f / "x/y/z";
+    EXPECT_TRUE(File::makeFolder(deep));
+    EXPECT_TRUE(File::chkFolder(deep, 0));
+    EXPECT_TRUE(File::chkFolder(deep, -1));
+    EXPECT_FALSE(File::chkFolder(f / "missing", 0));
+    {
+        QStringList asked;
+        const AfxMessageBoxHook previous = AfxSetMessageBoxHook([&](const QString& text, const QString&, unsigned) {
+            asked << text;
+            return 1;
+        });
+        EXPECT_FALSE(File::chkFolder(f / "missing", -1));
+        AfxSetMessageBoxHook(previous);
+        ASSERT_EQ(asked.size(), 1) << "the reporting form names the folder and the reason";
+        EXPECT_TRUE(asked[0].contains((f / "missing").toQString()));
+        EXPECT_TRUE(asked[0].contains(QString::fromLocal8Bit(std::strerror(ENOENT))));
+    }
+    EXPECT_FALSE(File::removeFolder(f / "x")) << "a folder with content stays";
+    EXPECT_TRUE(fos::is_directory(f / "x"));
+    EXPECT_TRUE(File::removeFolder(deep));
+    writeFile(f / "file", "x");
+    EXPECT_FALSE(File::makeFolder(f / "file"));
+    EXPECT_FALSE(File::removeFolder(f / "file"));
+    EXPECT_TRUE(fos::is_regular(f / "file"));
+}
+
+TEST(FileCopyMove, NeverReplaceADestination)
+{
+    Folder f;
+    writeFile(f / "src", "source");
+    writeFile(f / "dst", "keep");
+    ::chmod((f / "src").c_str(), 0640);
+    errno = 0;
+    EXPECT_FALSE(File::copyFile(f / "src", f / "dst"));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_FALSE(File::moveFile(f / "src", f / "dst"));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(readAll(f / "dst"), "keep");
+    EXPECT_EQ(readAll(f / "src"), "source");
+    ::symlink("nowhere", (f / "dangling").c_str());
+    EXPECT_FALSE(File::copyFile(f / "src", f / "dangling")) << "a dangling link is an existing name";
+
+    ASSERT_TRUE(File::copyFile(f / "src", f / "copy"));
+    EXPECT_EQ(readAll(f / "copy"), "source");
+    struct stat st {};
+    ::stat((f / "copy").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(fos::last_write_time(f / "copy"), fos::last_write_time(f / "src"));
+    ASSERT_TRUE(File::moveFile(f / "copy", f / "moved"));
+    EXPECT_FALSE(fos::exists(f / "copy"));
+    EXPECT_EQ(readAll(f / "moved"), "source");
+    EXPECT_FALSE(File::copyFile(f / "missing", f / "other"));
+    EXPECT_EQ(errno, ENOENT);
+}
+
+TEST(FileCopyMove, CrossDeviceAndFailureMidway)
+{
+    Folder f;
+    HookReset reset;
+    const std::string big(300000, 'b');
+    writeFile(f / "src", big);
+
+    File::testHooks::failCopyAfterBytes = 100000;
+    EXPECT_FALSE(File::copyFile(f / "src", f / "half"));
+    EXPECT_EQ(errno, EIO);
+    EXPECT_FALSE(fos::exists(f / "half")) << "no partial file";
+    File::PathSet left;
+    File::findFile(left, f / "*");
+    EXPECT_EQ(names(left), std::vector<std::string>{"src"}) << "no temporary file stays";
+
+    File::testHooks::forceCrossDevice = true;
+    EXPECT_FALSE(File::moveFile(f / "src", f / "moved"));
+    EXPECT_EQ(readAll(f / "src"), big) << "the source stays when the copy fails";
+    EXPECT_FALSE(fos::exists(f / "moved"));
+
+    File::testHooks::failCopyAfterBytes = -1;
+    ASSERT_TRUE(File::moveFile(f / "src", f / "moved"));
+    EXPECT_FALSE(fos::exists(f / "src"));
+    EXPECT_EQ(readAll(f / "moved"), big);
+}
+
+TEST(FileTrash, MovesToTheTrashOrKeepsTheFile)
+{
+    Folder f;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (f / "data").toQString().toUtf8());
+    File::makeFolder(f / "data");
+    writeFile(f / "a.png", "a");
+    writeFile(f / "b.png", "b");
+    EXPECT_TRUE(File::goTrash(File::PathSet{f / "a.png", f / "b.png"}));
+    EXPECT_FALSE(fos::exists(f / "a.png"));
+    File::PathSet trashed;
+    File::findFile(trashed, f / "data/Trash/files/*");
+    EXPECT_EQ(names(trashed), (std::vector<std::string>{"a.png", "b.png"}));
+
+    // A trash that cannot be written refuses; the file stays where it was.
+    std::filesystem::remove_all((f / "data/Trash").path());
+    writeFile(f / "data/Trash", "not a folder");
+    writeFile(f / "c.png", "c");
+    errno = 0;
+    EXPECT_FALSE(File::goTrash(f / "c.png"));
+    EXPECT_NE(errno, 0);
+    EXPECT_EQ(readAll(f / "c.png"), "c") << "never deleted instead";
+    EXPECT_FALSE(File::goTrash(f / "missing.png"));
+    if (oldData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldData);
+}
+
+TEST(FileReadOnly, WriteBits)
+{
+    Folder f;
+    writeFile(f / "a", "x");
+    EXPECT_FALSE(File::isReadOnly(f / "a"));
+    EXPECT_TRUE(File::setReadOnly(f / "a", true));
+    EXPECT_TRUE(File::isReadOnly(f / "a"));
+    struct stat st {};
+    ::stat((f / "a").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0222, 0u);
+    EXPECT_TRUE(File::setReadOnly(f / "a", false));
+    EXPECT_FALSE(File::isReadOnly(f / "a"));
+    EXPECT_FALSE(File::isReadOnly(f / "missing")) << "a missing file is not read-only";
+    EXPECT_FALSE(File::setReadOnly(f / "missing", true));
+}
+
+TEST(FilePaths, CompleteAndRelative)
+{
+    struct Case {
+        const char* base;
+        const char* path;
+        const char* relative;
+    };
+    const Case cases[] = {
+        {"/cut", "/cut/_Line/A", "_Line/A"},
+        {"/cut/", "/cut/a.png", "a.png"},
+        {"/cut", "/cutter/a.png", "/cutter/a.png"},
+        {"/cut", "/other/a.png", "/other/a.png"},
+        {"/cut", "/cut/../x", "/cut/../x"},
+        {"/cut", "/cut", "."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(File::toRelativePath(wpath_class(c.base), wpath_class(c.path)).native(), c.relative);
+    }
+    EXPECT_EQ(File::toComplatePath(wpath_class("/cut"), wpath_class("_Line/./A")).native(), "/cut/_Line/A");
+    EXPECT_EQ(File::toComplatePath(wpath_class("/cut"), wpath_class("/abs/b")).native(), "/abs/b");
+    EXPECT_EQ(File::toComplatePath(wpath_class("/cut/x"), wpath_class("../y")).native(), "/cut/y");
+}
+
+TEST(FileNames, InvalidCharsDevicesAndValidNames)
+{
+    EXPECT_EQ(File::fileNameInvalidChars(), QStringLiteral("\\/:*?\"<>|"));
+    for (const char* n : {"CON", "con", "Con.txt", "PRN", "aux.png", "NUL", "COM1", "com9.x", "LPT1", "lpt9"})
+        EXPECT_TRUE(File::chkDeviceName(QString::fromUtf8(n))) << n;
+    for (const char* n : {"CONS", "COM0", "COM10", "LPT", "a.CON", "console.txt", ""})
+        EXPECT_FALSE(File::chkDeviceName(QString::fromUtf8(n))) << n;
+
+    struct Case {
+        QString in, out;
+    };
+    const Case cases[] = {
+        {u"a:b*c?.png"_qs, u"a_b_c_.png"_qs},
+        {u"x\ty"_qs, u"x_y"_qs},
+        {u"name. . "_qs, u"name"_qs},
+        {u"CON"_qs, u"CON_"_qs},
+        {u"con.txt"_qs, u"con_.txt"_qs},
+        {u"."_qs, u"_"_qs},
+        {u".."_qs, u"_"_qs},
+        {u""_qs, u"_"_qs},
+        {u"a/../b"_qs, u"a_.._b"_qs},
+        {u"線画"_qs, u"線画"_qs},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(File::toValidFileName(c.in), c.out) << c.in.toStdString();
+    const QString longName = QString(200, QChar(0x7DDA)); // 600 UTF-8 bytes
+    const QString cut = File::toValidFileName(longName);
+    EXPECT_LE(cut.toUtf8().size(), 255);
+    EXPECT_EQ(cut.size(), 85);
+}
