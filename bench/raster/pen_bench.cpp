@@ -115,7 +115,8 @@ BENCHMARK(BM_CurveBuild)->Unit(benchmark::kMillisecond);
 void BM_CurveBuildNaive(benchmark::State& state)
 {
     const std::vector<PointerSample> samples = curveSamples();
-    static constexpr float m[4][4] = {{-0.5f, 1.5f, -1.5f, 0.5f}, {1, -2.5f, 2, -0.5f}, {-0.5f, 0, 0.5f, 0}, {0, 1, 0, 0}};
+    static constexpr float m[4][4] = {
+        {-0.5f, 1.5f, -1.5f, 0.5f}, {1, -2.5f, 2, -0.5f}, {-0.5f, 0, 0.5f, 0}, {0, 1, 0, 0}};
     std::vector<PointerSample> out;
     for (auto _ : state) {
         out.clear();
@@ -161,8 +162,12 @@ void BM_QueueSampleAndWait(benchmark::State& state)
     worker.endStroke(r, PointF(x, 500));
     worker.stop();
 }
-BENCHMARK(BM_QueueSampleAndWait)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)
-    ->ReportAggregatesOnly(true)->ComputeStatistics("median", [](const std::vector<double>& v) {
+BENCHMARK(BM_QueueSampleAndWait)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("median", [](const std::vector<double>& v) {
         std::vector<double> s = v;
         std::sort(s.begin(), s.end());
         return s[s.size() / 2];

@@ -151,8 +151,13 @@ void BM_PencilStrokeNaive(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_PencilStrokeNaive)->Args({10, 0, 0})->Args({75, 0, 0})->Args({150, 0, 0})->Args({150, 3, 0})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PencilStrokeNaive)
+    ->Args({10, 0, 0})
+    ->Args({75, 0, 0})
+    ->Args({150, 0, 0})
+    ->Args({150, 3, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // memcpy of the clipped 15 x 15 squares of every point.
 void BM_PencilStrokeMemcpy(benchmark::State& state)
@@ -160,8 +165,8 @@ void BM_PencilStrokeMemcpy(benchmark::State& state)
     Scene scene(state);
     for (auto _ : state) {
         for (const PointerSample& p : scene.points) {
-            const Rect r = Rect(int(p.x) - 7, int(p.y) - 7, int(p.x) + 7, int(p.y) + 7)
-                               .intersected(scene.image.source().rect());
+            const Rect r =
+                Rect(int(p.x) - 7, int(p.y) - 7, int(p.x) + 7, int(p.y) + 7).intersected(scene.image.source().rect());
             for (int y = r.top(); y <= r.bottom(); ++y)
                 std::memcpy(scene.image.source().row(y) + r.left(), scene.mask.source().row(y) + r.left(),
                             std::size_t(r.width()) * 4);

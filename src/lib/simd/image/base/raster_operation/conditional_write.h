@@ -46,10 +46,9 @@ struct ConditionalWriteRule {
     static constexpr bool emptyRectCounts = !Selection::readsMaskImage;
 
     ConditionalWriteRule(const Operation& op, const SIMD::Rect&, typename Operation::Binding::StatisticsType*)
-        : value(op.value), channelMask(op.channelMask), key(op.key), maskValue(op.maskValue),
-          singleKey(op.singleKey), keys(op.orderedKeys.data()), keyCount(op.orderedKeys.size()),
-          valueBlock(Block::loadAligned(op.valueWide.data())),
-          keyBlock(Block::loadAligned(op.keyWide.data())),
+        : value(op.value), channelMask(op.channelMask), key(op.key), maskValue(op.maskValue), singleKey(op.singleKey),
+          keys(op.orderedKeys.data()), keyCount(op.orderedKeys.size()),
+          valueBlock(Block::loadAligned(op.valueWide.data())), keyBlock(Block::loadAligned(op.keyWide.data())),
           channelMaskBlock(Block::loadAligned(op.channelMaskWide.data())),
           onesBlock(Block::broadcast<Pixel>(Pixel(~Pixel(0))))
     {

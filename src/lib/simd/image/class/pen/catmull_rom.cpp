@@ -23,15 +23,13 @@ Vector4F Vector4Fx2::row(int index) const
 namespace {
 
 // Constant data: no initialiser runs while the module loads.
-constexpr CurveBasis startBasisData{
-    Vector4Fx2(Vector4F(0.0f, 0.0f, 0.0f, 0.0f), Vector4F(0.0f, 0.5f, -1.0f, 0.5f)),
-    Vector4Fx2(Vector4F(0.0f, -1.5f, 2.0f, -0.5f), Vector4F(0.0f, 1.0f, 0.0f, 0.0f))};
+constexpr CurveBasis startBasisData{Vector4Fx2(Vector4F(0.0f, 0.0f, 0.0f, 0.0f), Vector4F(0.0f, 0.5f, -1.0f, 0.5f)),
+                                    Vector4Fx2(Vector4F(0.0f, -1.5f, 2.0f, -0.5f), Vector4F(0.0f, 1.0f, 0.0f, 0.0f))};
 constexpr CurveBasis catmullRomBasisData{
     Vector4Fx2(Vector4F(-0.5f, 1.5f, -1.5f, 0.5f), Vector4F(1.0f, -2.5f, 2.0f, -0.5f)),
     Vector4Fx2(Vector4F(-0.5f, 0.0f, 0.5f, 0.0f), Vector4F(0.0f, 1.0f, 0.0f, 0.0f))};
-constexpr CurveBasis endBasisData{
-    Vector4Fx2(Vector4F(0.0f, 0.0f, 0.0f, 0.0f), Vector4F(0.5f, -1.0f, 0.5f, 0.0f)),
-    Vector4Fx2(Vector4F(-0.5f, 0.0f, 0.5f, 0.0f), Vector4F(0.0f, 1.0f, 0.0f, 0.0f))};
+constexpr CurveBasis endBasisData{Vector4Fx2(Vector4F(0.0f, 0.0f, 0.0f, 0.0f), Vector4F(0.5f, -1.0f, 0.5f, 0.0f)),
+                                  Vector4Fx2(Vector4F(-0.5f, 0.0f, 0.5f, 0.0f), Vector4F(0.0f, 1.0f, 0.0f, 0.0f))};
 
 bool isMarker(const PointerSample& s) { return s.isMouse != 0; }
 
@@ -110,8 +108,7 @@ void lineSegment(StrokePoints& output, const PointerSample& a, const PointerSamp
 }
 
 void curveSegment(StrokePoints& output, const CurveBasis& basis, const PointerSample& p0, const PointerSample& p1,
-                  const PointerSample& p2, const PointerSample& p3, const float& spacing,
-                  const StrokeBounds& bounds)
+                  const PointerSample& p2, const PointerSample& p3, const float& spacing, const StrokeBounds& bounds)
 {
     emitSample(output, p1, bounds);
     const float length = distance(p1, p2);
@@ -195,8 +192,8 @@ public:
                 return;
             }
             if (!isMarker(*p1) && !isMarker(*p2))
-                curveSegment(output, isMarker(*p0) ? startBasis() : catmullRomBasis(), *p0, *p1, *p2, *p3,
-                             spacing, bounds);
+                curveSegment(output, isMarker(*p0) ? startBasis() : catmullRomBasis(), *p0, *p1, *p2, *p3, spacing,
+                             bounds);
         }
     }
 

@@ -31,8 +31,8 @@ struct Vector4F {
 struct Vector4Fx2 {
     constexpr Vector4Fx2() = default;
     constexpr Vector4Fx2(const Vector4F& first, const Vector4F& second)
-        : lanes(first.lanes[0], first.lanes[1], first.lanes[2], first.lanes[3], second.lanes[0],
-                second.lanes[1], second.lanes[2], second.lanes[3])
+        : lanes(first.lanes[0], first.lanes[1], first.lanes[2], first.lanes[3], second.lanes[0], second.lanes[1],
+                second.lanes[2], second.lanes[3])
     {
     }
     Vector4F row(int index) const;
@@ -78,8 +78,7 @@ void lineSegment(StrokePoints& output, const PointerSample& a, const PointerSamp
                  const StrokeBounds& bounds);
 // The points of the curve from p1 (u = 0) to p2 (u = 1) under basis.
 void curveSegment(StrokePoints& output, const CurveBasis& basis, const PointerSample& p0, const PointerSample& p1,
-                  const PointerSample& p2, const PointerSample& p3, const float& spacing,
-                  const StrokeBounds& bounds);
+                  const PointerSample& p2, const PointerSample& p3, const float& spacing, const StrokeBounds& bounds);
 
 // The stroke curve of one stroke worker. Not synchronised: its owner calls
 // every operation under one lock and reads the output before the next

@@ -42,13 +42,13 @@ struct StrokeRow {
 };
 
 struct PenTip {
-    Rect bounds;                  // (0, 0, n - 1, n - 1)
-    PointF centre;                // (n / 2 - 0.5, n / 2 - 0.5)
-    Point placement;              // top-left image pixel of the last lookup
-    std::int32_t placementX = 0;  // the same as plain integers
+    Rect bounds;                 // (0, 0, n - 1, n - 1)
+    PointF centre;               // (n / 2 - 0.5, n / 2 - 0.5)
+    Point placement;             // top-left image pixel of the last lookup
+    std::int32_t placementX = 0; // the same as plain integers
     std::int32_t placementY = 0;
-    std::vector<Rect> rects;      // in tip coordinates; their union is the tip
-    std::vector<TipSpan> spans;   // one per pixel row of every rect
+    std::vector<Rect> rects;    // in tip coordinates; their union is the tip
+    std::vector<TipSpan> spans; // one per pixel row of every rect
 };
 
 class PenImages {

@@ -46,8 +46,7 @@ StrokeKindState& PenThreadBase<Images>::kind()
 }
 
 template <class Images>
-PenThreadBase<Images>::PenThreadBase(const bool* eraseSetting, std::int32_t maximumWidth,
-                                     std::int32_t maximumHeight)
+PenThreadBase<Images>::PenThreadBase(const bool* eraseSetting, std::int32_t maximumWidth, std::int32_t maximumHeight)
     : eraseSetting_(eraseSetting), curve_(maximumWidth, maximumHeight)
 {
 }
@@ -323,8 +322,7 @@ void PenThreadBase<Images>::endStroke(Rect& out, const PointF& point)
 }
 
 template <class Images>
-void PenThreadBase<Images>::setColor(const std::uint32_t& value)
-    requires std::same_as<Images, PenImages>
+void PenThreadBase<Images>::setColor(const std::uint32_t& value) requires std::same_as<Images, PenImages>
 {
     std::lock_guard lock(kind().lock);
     thePenImages().color_ = value;
@@ -332,8 +330,7 @@ void PenThreadBase<Images>::setColor(const std::uint32_t& value)
 
 template <class Images>
 void PenThreadBase<Images>::setPenParameters(const float& size, const bool& usePressure, const float& width,
-                                             const float& height)
-    requires std::same_as<Images, PenImages>
+                                             const float& height) requires std::same_as<Images, PenImages>
 {
     std::lock_guard lock(kind().lock);
     PenImages& pen = thePenImages();
@@ -348,8 +345,7 @@ void PenThreadBase<Images>::setPenParameters(const float& size, const bool& useP
 
 template <class Images>
 void PenThreadBase<Images>::setPencilParameters(const float& size, const bool& usePressure, const float& width,
-                                                const float& height)
-    requires std::same_as<Images, PencilImages>
+                                                const float& height) requires std::same_as<Images, PencilImages>
 {
     std::lock_guard lock(kind().lock);
     PencilImages& set = thePencilImages();

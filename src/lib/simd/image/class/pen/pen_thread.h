@@ -81,13 +81,12 @@ public:
     void endStroke(Rect& out, const PointF& point);
 
     // Pen kind.
-    void setColor(const std::uint32_t& value)
-        requires std::same_as<Images, PenImages>;
-    void setPenParameters(const float& size, const bool& usePressure, const float& width, const float& height)
-        requires std::same_as<Images, PenImages>;
+    void setColor(const std::uint32_t& value) requires std::same_as<Images, PenImages>;
+    void setPenParameters(const float& size, const bool& usePressure, const float& width,
+                          const float& height) requires std::same_as<Images, PenImages>;
     // Pencil kind.
-    void setPencilParameters(const float& size, const bool& usePressure, const float& width, const float& height)
-        requires std::same_as<Images, PencilImages>;
+    void setPencilParameters(const float& size, const bool& usePressure, const float& width,
+                             const float& height) requires std::same_as<Images, PencilImages>;
 
     bool isRunning() const { return running_.load(); }
 

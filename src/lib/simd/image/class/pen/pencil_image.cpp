@@ -90,8 +90,8 @@ void runStamp(Raster::PencilStampOperation& op, const PencilImage15x15& stamp, c
 {
     op.stamp = stamp.row(0);
     op.topLeft = t;
-    Raster::rectKernel<Raster::PencilStampRule<Combine, Selection>>(op.operation,
-                                                                    Rect(x0, y0, x0 + w - 1, y0 + h - 1), nullptr);
+    Raster::rectKernel<Raster::PencilStampRule<Combine, Selection>>(op.operation, Rect(x0, y0, x0 + w - 1, y0 + h - 1),
+                                                                    nullptr);
 }
 
 template <class Combine, class Selection>
@@ -116,8 +116,8 @@ Rect stampLimit(const Raster::ImageARGB32& image, const Raster::ImageARGB32* mas
 }
 
 template <class Combine, class Selection>
-Rect stampOnce(Rect& out, const PencilImage15x15& stamp, Raster::ImageARGB32& image,
-               const Raster::ImageARGB32* mask, const Point& t)
+Rect stampOnce(Rect& out, const PencilImage15x15& stamp, Raster::ImageARGB32& image, const Raster::ImageARGB32* mask,
+               const Point& t)
 {
     Raster::PencilStampOperation op(image.source(), mask ? &mask->source() : nullptr);
     out = applyStamp<Combine, Selection>(op, stamp, mask, t, stampLimit(image, mask));
@@ -127,10 +127,7 @@ Rect stampOnce(Rect& out, const PencilImage15x15& stamp, Raster::ImageARGB32& im
 }
 
 // A point's position, clamped so that its integer part is defined.
-PointF stampPosition(const PointerSample& p)
-{
-    return PointF(clampStrokeCoordinate(p.x), clampStrokeCoordinate(p.y));
-}
+PointF stampPosition(const PointerSample& p) { return PointF(clampStrokeCoordinate(p.x), clampStrokeCoordinate(p.y)); }
 
 float sizeValue(const PointerSample& p, float width, bool withPressure)
 {
@@ -193,7 +190,8 @@ void PencilImage15x15::blendAndFade(const PencilImage15x15& x, const PencilImage
     const __m128i b = loadRow(w2);
     const __m128i mv = loadRow(m);
     for (std::int32_t r = 0; r < 15; ++r)
-        storeRow(row(r), Raster::blendPencilBytes(Raster::blendPencilBytes(loadRow(x.row(r)), loadRow(y.row(r)), a), mv, b));
+        storeRow(row(r),
+                 Raster::blendPencilBytes(Raster::blendPencilBytes(loadRow(x.row(r)), loadRow(y.row(r)), a), mv, b));
 }
 
 void PencilImage15x15::fade(const PencilImage15x15& x, const PencilWeights& weights, const PencilRow& m)
@@ -237,9 +235,8 @@ Rect PencilImage15x15::eraseInMask(Rect& out, Raster::ImageARGB32& image, const 
     return stampOnce<Raster::EraseCoverage, Raster::InMaskImage>(out, *this, image, &mask, t);
 }
 
-bool clipPencilStamp(const Raster::ImageARGB32& image, const Point& position, std::int32_t& left,
-                     std::int32_t& top, std::int32_t& offsetX, std::int32_t& offsetY, std::int32_t& width,
-                     std::int32_t& height)
+bool clipPencilStamp(const Raster::ImageARGB32& image, const Point& position, std::int32_t& left, std::int32_t& top,
+                     std::int32_t& offsetX, std::int32_t& offsetY, std::int32_t& width, std::int32_t& height)
 {
     return clipStampTo(stampLimit(image, nullptr), position, left, top, offsetX, offsetY, width, height);
 }
@@ -255,8 +252,8 @@ PencilBitmap loadPencilBitmap(std::uint32_t number)
     if (!loader || !loader(id, bitmap) || !bitmap.topRow)
         throw PencilResourceError(name + " cannot be loaded");
     if (bitmap.width != PencilBitmap_Side || bitmap.height != PencilBitmap_Side)
-        throw PencilResourceError(name + " is " + std::to_string(bitmap.width) + " x " +
-                                  std::to_string(bitmap.height) + " pixels, not 144 x 144");
+        throw PencilResourceError(name + " is " + std::to_string(bitmap.width) + " x " + std::to_string(bitmap.height) +
+                                  " pixels, not 144 x 144");
     if (std::abs(std::int64_t(bitmap.pitch)) < PencilBitmap_Side)
         throw PencilResourceError(name + " has rows shorter than 144 bytes");
     return bitmap;
@@ -345,9 +342,9 @@ void PencilSizeImages::update(std::uint8_t light, std::int32_t blur, std::int32_
 PencilImages::PencilImages() = default;
 PencilImages::~PencilImages() = default;
 
-void PencilImages::init(std::int32_t firstHard, std::int32_t lastHard, std::int32_t firstSoft,
-                        std::int32_t lastSoft, const std::int32_t* blur, const std::int32_t* blurMinimum,
-                        const std::int32_t* blurMaximum, const Bgr24u* paintColor)
+void PencilImages::init(std::int32_t firstHard, std::int32_t lastHard, std::int32_t firstSoft, std::int32_t lastSoft,
+                        const std::int32_t* blur, const std::int32_t* blurMinimum, const std::int32_t* blurMaximum,
+                        const Bgr24u* paintColor)
 {
     (void)lastHard;
     (void)lastSoft;
@@ -405,8 +402,7 @@ void PencilImages::setSize(const float& width, const bool& usePressure)
         width_ = 15.0f;
 }
 
-const PencilImage15x15& PencilImages::imageAt(PencilImage15x15& scratch, Point& t, const PointF& point,
-                                              const float& v)
+const PencilImage15x15& PencilImages::imageAt(PencilImage15x15& scratch, Point& t, const PointF& point, const float& v)
 {
     if (isUpdate_.load()) {
         std::unique_lock lock(updateMutex_);
@@ -502,8 +498,7 @@ Rect PencilImages::stampStroke(Raster::ImageARGB32& image, const Raster::ImageAR
             const std::int32_t bandTop = top + i * per;
             const std::int32_t bandBottom = i + 1 == parts ? bottom : bandTop + per - 1;
             PencilImage15x15 scratch;
-            covered[std::size_t(i)] =
-                stampBand(Rect(limit.left(), bandTop, limit.right(), bandBottom), scratch);
+            covered[std::size_t(i)] = stampBand(Rect(limit.left(), bandTop, limit.right(), bandBottom), scratch);
         });
         for (const Rect& r : covered)
             result = result.united(r);
@@ -560,16 +555,15 @@ Rect PencilImages::eraseStrokeInMaskFixed(Raster::ImageARGB32& image, const Rast
     return stampStroke<EraseMasked>(image, &mask, points, false);
 }
 
-Rect PencilImages::stampPoint(Raster::ImageARGB32& image, const Raster::ImageARGB32* mask,
-                              const PointerSample& point, bool erase)
+Rect PencilImages::stampPoint(Raster::ImageARGB32& image, const Raster::ImageARGB32* mask, const PointerSample& point,
+                              bool erase)
 {
     if (!isStampable(point))
         return Rect();
     std::shared_lock lock(setLock_);
     PencilImage15x15 scratch;
     Point t;
-    const PencilImage15x15& stamp =
-        imageAt(scratch, t, stampPosition(point), sizeValue(point, width_, usePressure_));
+    const PencilImage15x15& stamp = imageAt(scratch, t, stampPosition(point), sizeValue(point, width_, usePressure_));
     Rect out;
     if (mask)
         return erase ? stamp.eraseInMask(out, image, *mask, t) : stamp.drawInMask(out, image, *mask, t);

@@ -90,9 +90,8 @@ struct PencilImage15x15 {
 // The 15 x 15 square at position intersected with the image: false when
 // nothing is left, else its top-left in the image, its offset inside the
 // stamp and its width and height.
-bool clipPencilStamp(const Raster::ImageARGB32& image, const Point& position, std::int32_t& left,
-                     std::int32_t& top, std::int32_t& offsetX, std::int32_t& offsetY, std::int32_t& width,
-                     std::int32_t& height);
+bool clipPencilStamp(const Raster::ImageARGB32& image, const Point& position, std::int32_t& left, std::int32_t& top,
+                     std::int32_t& offsetX, std::int32_t& offsetY, std::int32_t& width, std::int32_t& height);
 
 // One loaded pencil bitmap: 8-bit grey rows from the top row, pitch the
 // signed step to the row below. keepAlive holds the rows' memory.

@@ -168,8 +168,8 @@ struct PencilStampRule {
         const Block32 s24 = shiftLeftLanes32<24>(widenBytesToLanes32(stampRow + (x + dx)));
         Block32 result = Combine::block(d, s24);
         if constexpr (readsMaskImage) {
-            const Block32 on = equalLanes<std::uint32_t>(loadUnaligned(rows.mask + x),
-                                                         broadcast<std::uint32_t>(0xFFFFFFFFu));
+            const Block32 on =
+                equalLanes<std::uint32_t>(loadUnaligned(rows.mask + x), broadcast<std::uint32_t>(0xFFFFFFFFu));
             result = blend(d, result, on);
         }
         return result;

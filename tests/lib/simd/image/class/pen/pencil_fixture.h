@@ -20,8 +20,7 @@ using Stamp = std::array<std::uint8_t, 240>;
 using Variants = std::array<Stamp, 81>;
 
 // Installs a loader of the drawn bitmaps; size overrides one bitmap's size.
-inline void installDrawingLoader(std::uint32_t oddNumber = 0, std::int32_t oddWidth = 144,
-                                 bool bottomUp = false)
+inline void installDrawingLoader(std::uint32_t oddNumber = 0, std::int32_t oddWidth = 144, bool bottomUp = false)
 {
     SIMD::setPencilBitmapLoader([=](std::uint32_t number, SIMD::PencilBitmap& bitmap) {
         auto rows = std::make_shared<std::vector<std::uint8_t>>(PencilBitmapDrawing::draw(number));
@@ -89,7 +88,8 @@ struct ReferenceSet {
     ReferenceSet(std::uint8_t light, std::int32_t blur, std::int32_t lo, std::int32_t hi)
     {
         const std::int32_t v = std::clamp(blur, std::min(lo, hi), std::max(lo, hi));
-        const unsigned t = lo == hi ? 0u : unsigned((v - std::min(lo, hi)) * 64 / (std::max(lo, hi) - std::min(lo, hi)));
+        const unsigned t =
+            lo == hi ? 0u : unsigned((v - std::min(lo, hi)) * 64 / (std::max(lo, hi) - std::min(lo, hi)));
         const unsigned l = unsigned(light) * 64 / 255;
         for (int i = 0; i < 15; ++i) {
             const Variants soft = referenceVariants(4608 + std::uint32_t(i));

@@ -186,10 +186,8 @@ TEST(PencilStamps, SetSizeClampsTheWidth)
 {
     PencilImages set;
     EXPECT_EQ(set.width(), 1.0f);
-    const std::pair<float, float> cases[] = {{0.5f, 1.0f},
-                                             {20.0f, 15.0f},
-                                             {std::numeric_limits<float>::quiet_NaN(), 15.0f},
-                                             {7.5f, 7.5f}};
+    const std::pair<float, float> cases[] = {
+        {0.5f, 1.0f}, {20.0f, 15.0f}, {std::numeric_limits<float>::quiet_NaN(), 15.0f}, {7.5f, 7.5f}};
     for (const auto& [in, out] : cases) {
         set.setSize(in, true);
         EXPECT_EQ(set.width(), out) << in;
@@ -236,9 +234,9 @@ TEST(PencilStamps, BadBitmapsFailInitAndTheSetDrawsNothing)
     for (const Case& c : {Case{4610, 145}, Case{4630, 143}}) {
         installDrawingLoader(c.number, c.width);
         PencilImages set;
-        EXPECT_THROW(set.init(4624, 4638, 4608, 4622, &setting.value, &setting.minimum, &setting.maximum,
-                              &setting.paint),
-                     PencilResourceError);
+        EXPECT_THROW(
+            set.init(4624, 4638, 4608, 4622, &setting.value, &setting.minimum, &setting.maximum, &setting.paint),
+            PencilResourceError);
         EXPECT_FALSE(set.isInit());
         RasterTest::AssertionCatcher catcher;
         set.update();
@@ -374,8 +372,10 @@ TEST(PencilStamping, StrokesEqualSerialReferenceAtEveryWorkerCount)
                                         : (pressure ? set->drawStrokeInMask(*image, *mask, points)
                                                     : set->drawStrokeInMaskFixed(*image, *mask, points));
                         else
-                            got = erase ? (pressure ? set->eraseStroke(*image, points) : set->eraseStrokeFixed(*image, points))
-                                        : (pressure ? set->drawStroke(*image, points) : set->drawStrokeFixed(*image, points));
+                            got = erase ? (pressure ? set->eraseStroke(*image, points)
+                                                    : set->eraseStrokeFixed(*image, points))
+                                        : (pressure ? set->drawStroke(*image, points)
+                                                    : set->drawStrokeFixed(*image, points));
                         ASSERT_EQ(pixelsOf(*image), expected)
                             << size.w << "x" << size.h << " points " << pointCount << " width " << width << " form "
                             << form << " workers " << workers;

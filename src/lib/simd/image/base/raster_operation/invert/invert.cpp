@@ -37,8 +37,8 @@ struct InvertRule {
     static constexpr bool readsSourceImage = false;
 
     InvertRule(const Operation& op, const SIMD::Rect&, std::int32_t*)
-        : selectingValue(op.selectingValue), channelMask(op.channelMask),
-          maskBlock(loadAligned(op.maskBlock.data())), onesBlock(loadAligned(op.onesBlock.data()))
+        : selectingValue(op.selectingValue), channelMask(op.channelMask), maskBlock(loadAligned(op.maskBlock.data())),
+          onesBlock(loadAligned(op.onesBlock.data()))
     {
     }
 

@@ -66,8 +66,8 @@ bool isWholePixel(const P8& mask) { return mask == 0 || mask == 0xFF; }
 } // namespace
 
 bool fillWhereOtherExceptColorsInMask(ImageSource32& dst, const P32& value, const P32& channelMask,
-    const RectList& list, const ImageSource32& other, const KeySet32* keyColors, const SIMD::Point& offset,
-    const ImageSource32& maskImage)
+                                      const RectList& list, const ImageSource32& other, const KeySet32* keyColors,
+                                      const SIMD::Point& offset, const ImageSource32& maskImage)
 {
     if (isWholePixel(channelMask))
         return fillWhereOtherExceptColorsPlainInMask(dst, value, list, other, keyColors, offset, maskImage);
@@ -78,7 +78,7 @@ bool fillWhereOtherExceptColorsInMask(ImageSource32& dst, const P32& value, cons
 }
 
 bool fillWhereOtherExceptColors(ImageSource32& dst, const P32& value, const P32& channelMask, const RectList& list,
-    const ImageSource32& other, const KeySet32* keyColors, const SIMD::Point& offset)
+                                const ImageSource32& other, const KeySet32* keyColors, const SIMD::Point& offset)
 {
     if (isWholePixel(channelMask))
         return fillWhereOtherExceptColorsPlain(dst, value, list, other, keyColors, offset);
@@ -87,7 +87,8 @@ bool fillWhereOtherExceptColors(ImageSource32& dst, const P32& value, const P32&
 }
 
 bool fillWhereOtherExceptColorsPlainInMask(ImageSource32& dst, const P32& value, const RectList& list,
-    const ImageSource32& other, const KeySet32* keyColors, const SIMD::Point& offset, const ImageSource32& maskImage)
+                                           const ImageSource32& other, const KeySet32* keyColors,
+                                           const SIMD::Point& offset, const ImageSource32& maskImage)
 {
     if (!maskImage.isValid())
         return fillWhereOtherExceptColorsPlain(dst, value, list, other, keyColors, offset);
@@ -96,14 +97,14 @@ bool fillWhereOtherExceptColorsPlainInMask(ImageSource32& dst, const P32& value,
 }
 
 bool fillWhereOtherExceptColorsPlain(ImageSource32& dst, const P32& value, const RectList& list,
-    const ImageSource32& other, const KeySet32* keyColors, const SIMD::Point& offset)
+                                     const ImageSource32& other, const KeySet32* keyColors, const SIMD::Point& offset)
 {
     Keyed32 op(dst, value, 0xFFFFFFFFu, keyColors);
     return op.operation.run<fillWhereOtherExceptColorsPlainKernel>(list, other, offset, nullptr, nullptr);
 }
 
 bool fillWhereOtherExceptColors8(ImageSource8& dst, const P8& value, const P8& channelMask, const RectList& list,
-    const ImageSource8& other, const KeySet8* keyColors, const SIMD::Point& offset)
+                                 const ImageSource8& other, const KeySet8* keyColors, const SIMD::Point& offset)
 {
     if (isWholePixel(channelMask))
         return fillWhereOtherExceptColorsPlain8(dst, value, list, other, keyColors, offset);
@@ -112,14 +113,15 @@ bool fillWhereOtherExceptColors8(ImageSource8& dst, const P8& value, const P8& c
 }
 
 bool fillWhereOtherExceptColorsPlain8(ImageSource8& dst, const P8& value, const RectList& list,
-    const ImageSource8& other, const KeySet8* keyColors, const SIMD::Point& offset)
+                                      const ImageSource8& other, const KeySet8* keyColors, const SIMD::Point& offset)
 {
     Keyed8 op(dst, value, 0xFF, keyColors);
     return op.operation.run<fillWhereOtherExceptColorsPlain8Kernel>(list, other, offset, nullptr, nullptr);
 }
 
 bool fillWhereOtherOnColorsInMask(ImageSource32& dst, const P32& value, const P32& channelMask, const RectList& list,
-    const ImageSource32& other, const KeySet32* keyColors, const SIMD::Point& offset, const ImageSource32& maskImage)
+                                  const ImageSource32& other, const KeySet32* keyColors, const SIMD::Point& offset,
+                                  const ImageSource32& maskImage)
 {
     if (isWholePixel(channelMask))
         return fillWhereOtherOnColorsPlainInMask(dst, value, list, other, keyColors, offset, maskImage);
@@ -130,7 +132,7 @@ bool fillWhereOtherOnColorsInMask(ImageSource32& dst, const P32& value, const P3
 }
 
 bool fillWhereOtherOnColors(ImageSource32& dst, const P32& value, const P32& channelMask, const RectList& list,
-    const ImageSource32& other, const KeySet32* keyColors, const SIMD::Point& offset)
+                            const ImageSource32& other, const KeySet32* keyColors, const SIMD::Point& offset)
 {
     if (isWholePixel(channelMask))
         return fillWhereOtherOnColorsPlain(dst, value, list, other, keyColors, offset);
@@ -139,7 +141,8 @@ bool fillWhereOtherOnColors(ImageSource32& dst, const P32& value, const P32& cha
 }
 
 bool fillWhereOtherOnColorsPlainInMask(ImageSource32& dst, const P32& value, const RectList& list,
-    const ImageSource32& other, const KeySet32* keyColors, const SIMD::Point& offset, const ImageSource32& maskImage)
+                                       const ImageSource32& other, const KeySet32* keyColors, const SIMD::Point& offset,
+                                       const ImageSource32& maskImage)
 {
     if (!maskImage.isValid())
         return fillWhereOtherOnColorsPlain(dst, value, list, other, keyColors, offset);
@@ -148,14 +151,14 @@ bool fillWhereOtherOnColorsPlainInMask(ImageSource32& dst, const P32& value, con
 }
 
 bool fillWhereOtherOnColorsPlain(ImageSource32& dst, const P32& value, const RectList& list, const ImageSource32& other,
-    const KeySet32* keyColors, const SIMD::Point& offset)
+                                 const KeySet32* keyColors, const SIMD::Point& offset)
 {
     Keyed32 op(dst, value, 0xFFFFFFFFu, keyColors);
     return op.operation.run<fillWhereOtherOnColorsPlainKernel>(list, other, offset, nullptr, nullptr);
 }
 
 bool fillWhereOtherOnColors8(ImageSource8& dst, const P8& value, const P8& channelMask, const RectList& list,
-    const ImageSource8& other, const KeySet8* keyColors, const SIMD::Point& offset)
+                             const ImageSource8& other, const KeySet8* keyColors, const SIMD::Point& offset)
 {
     if (isWholePixel(channelMask))
         return fillWhereOtherOnColorsPlain8(dst, value, list, other, keyColors, offset);
@@ -164,7 +167,7 @@ bool fillWhereOtherOnColors8(ImageSource8& dst, const P8& value, const P8& chann
 }
 
 bool fillWhereOtherOnColorsPlain8(ImageSource8& dst, const P8& value, const RectList& list, const ImageSource8& other,
-    const KeySet8* keyColors, const SIMD::Point& offset)
+                                  const KeySet8* keyColors, const SIMD::Point& offset)
 {
     Keyed8 op(dst, value, 0xFF, keyColors);
     return op.operation.run<fillWhereOtherOnColorsPlain8Kernel>(list, other, offset, nullptr, nullptr);

@@ -73,9 +73,8 @@ using KeySet8 = std::set<std::uint8_t>;
 using KeySet32 = std::set<std::uint32_t>;
 
 // Key-absent: written where the second image's pixel is not a key colour.
-bool fillWhereOtherExceptColorsInMask(ImageSource32& dst, const std::uint32_t& value,
-                                      const std::uint32_t& channelMask, const RectList& list,
-                                      const ImageSource32& other, const KeySet32* keyColors,
+bool fillWhereOtherExceptColorsInMask(ImageSource32& dst, const std::uint32_t& value, const std::uint32_t& channelMask,
+                                      const RectList& list, const ImageSource32& other, const KeySet32* keyColors,
                                       const SIMD::Point& offset, const ImageSource32& maskImage);
 bool fillWhereOtherExceptColors(ImageSource32& dst, const std::uint32_t& value, const std::uint32_t& channelMask,
                                 const RectList& list, const ImageSource32& other, const KeySet32* keyColors,
@@ -84,14 +83,12 @@ bool fillWhereOtherExceptColorsPlainInMask(ImageSource32& dst, const std::uint32
                                            const ImageSource32& other, const KeySet32* keyColors,
                                            const SIMD::Point& offset, const ImageSource32& maskImage);
 bool fillWhereOtherExceptColorsPlain(ImageSource32& dst, const std::uint32_t& value, const RectList& list,
-                                     const ImageSource32& other, const KeySet32* keyColors,
-                                     const SIMD::Point& offset);
+                                     const ImageSource32& other, const KeySet32* keyColors, const SIMD::Point& offset);
 bool fillWhereOtherExceptColors8(ImageSource8& dst, const std::uint8_t& value, const std::uint8_t& channelMask,
                                  const RectList& list, const ImageSource8& other, const KeySet8* keyColors,
                                  const SIMD::Point& offset);
 bool fillWhereOtherExceptColorsPlain8(ImageSource8& dst, const std::uint8_t& value, const RectList& list,
-                                      const ImageSource8& other, const KeySet8* keyColors,
-                                      const SIMD::Point& offset);
+                                      const ImageSource8& other, const KeySet8* keyColors, const SIMD::Point& offset);
 
 // Key-present: written where the second image's pixel is a key colour.
 bool fillWhereOtherOnColorsInMask(ImageSource32& dst, const std::uint32_t& value, const std::uint32_t& channelMask,
@@ -101,8 +98,8 @@ bool fillWhereOtherOnColors(ImageSource32& dst, const std::uint32_t& value, cons
                             const RectList& list, const ImageSource32& other, const KeySet32* keyColors,
                             const SIMD::Point& offset);
 bool fillWhereOtherOnColorsPlainInMask(ImageSource32& dst, const std::uint32_t& value, const RectList& list,
-                                       const ImageSource32& other, const KeySet32* keyColors,
-                                       const SIMD::Point& offset, const ImageSource32& maskImage);
+                                       const ImageSource32& other, const KeySet32* keyColors, const SIMD::Point& offset,
+                                       const ImageSource32& maskImage);
 bool fillWhereOtherOnColorsPlain(ImageSource32& dst, const std::uint32_t& value, const RectList& list,
                                  const ImageSource32& other, const KeySet32* keyColors, const SIMD::Point& offset);
 bool fillWhereOtherOnColors8(ImageSource8& dst, const std::uint8_t& value, const std::uint8_t& channelMask,

@@ -98,16 +98,17 @@ bool referenceCombine(const Form<Pixel>& form, Grid<Pixel>& dst, const Grid<Pixe
     const SIMD::Size srcSize(src.width, src.height);
     const SIMD::Size maskSize = mask ? SIMD::Size(mask->width, mask->height) : SIMD::Size(0, 0);
     const Grid<Pixel> maskBefore = mask ? *mask : Grid<Pixel>();
-    const RasterTest::PlacedResult placed = RasterTest::visitPlaced(
-        list, at, dst.width, dst.height, &srcSize, masked ? &maskSize : nullptr,
-        [&](std::int32_t x, std::int32_t y, std::int32_t sx, std::int32_t sy) {
-            if (masked && maskBefore.at(x, y) != allOnes<Pixel>)
-                return;
-            Pixel& d = dst.at(x, y);
-            const Pixel s = source.at(sx, sy);
-            const Pixel r = form.combine == Combine::Minimum ? minimumOfBytes(d, s) : Pixel(d ^ s);
-            d = Pixel((d & Pixel(~m)) | (r & m));
-        });
+    const RasterTest::PlacedResult placed =
+        RasterTest::visitPlaced(list, at, dst.width, dst.height, &srcSize, masked ? &maskSize : nullptr,
+                                [&](std::int32_t x, std::int32_t y, std::int32_t sx, std::int32_t sy) {
+                                    if (masked && maskBefore.at(x, y) != allOnes<Pixel>)
+                                        return;
+                                    Pixel& d = dst.at(x, y);
+                                    const Pixel s = source.at(sx, sy);
+                                    const Pixel r =
+                                        form.combine == Combine::Minimum ? minimumOfBytes(d, s) : Pixel(d ^ s);
+                                    d = Pixel((d & Pixel(~m)) | (r & m));
+                                });
     return masked ? placed.metMask : placed.listHasRect;
 }
 
@@ -200,10 +201,7 @@ const std::vector<std::uint32_t> channels32{0u, 0xFFFFFFFFu, 0x00FFFFFFu, 0x7F7F
 
 } // namespace
 
-TEST(CombineAt, EightBitFormsFollowThePixelRuleAtEveryWidthAndStart)
-{
-    checkEveryWidthAndStart(forms8(), channels8);
-}
+TEST(CombineAt, EightBitFormsFollowThePixelRuleAtEveryWidthAndStart) { checkEveryWidthAndStart(forms8(), channels8); }
 
 TEST(CombineAt, ThirtyTwoBitFormsFollowThePixelRuleAtEveryWidthAndStart)
 {
@@ -228,15 +226,17 @@ TEST(CombineAt, WorkedCases)
         EXPECT_EQ(RasterTest::load(*dst), Grid<std::uint8_t>(600, 1, expected));
     };
     // Minimum under 0x0F of 0x35 and 0x1F is 0x3F; whole, 0x1F.
-    check8([&](Image<std::uint8_t>& d, const Image<std::uint8_t>& s) { return minAt8(d, 0x0F, row8, s, SIMD::Point(0, 0)); },
+    check8([&](Image<std::uint8_t>& d,
+               const Image<std::uint8_t>& s) { return minAt8(d, 0x0F, row8, s, SIMD::Point(0, 0)); },
            0x35, 0x1F, 0x3F);
-    check8([&](Image<std::uint8_t>& d, const Image<std::uint8_t>& s) { return minAtPlain8(d, row8, s, SIMD::Point(0, 0)); },
+    check8([&](Image<std::uint8_t>& d,
+               const Image<std::uint8_t>& s) { return minAtPlain8(d, row8, s, SIMD::Point(0, 0)); },
            0x35, 0x1F, 0x1F);
     // minAtInMask8 (15, mask 255) of 0x5A and 0x33 is 0x53.
     auto mask = imageOf(Grid<std::uint8_t>(600, 1, 0xFF));
-    check8([&](Image<std::uint8_t>& d, const Image<std::uint8_t>& s) {
-        return minAtInMask8(d, 15, row8, s, SIMD::Point(0, 0), *mask);
-    }, 0x5A, 0x33, 0x53);
+    check8([&](Image<std::uint8_t>& d,
+               const Image<std::uint8_t>& s) { return minAtInMask8(d, 15, row8, s, SIMD::Point(0, 0), *mask); },
+           0x5A, 0x33, 0x53);
 
     const RectList row(SIMD::Rect(0, 0, 149, 0));
     auto check32 = [&](auto call, P d, P s, P expected) {
@@ -298,16 +298,30 @@ TEST(CombineAt, HandOversAndResults)
     const Case cases[] = {
         {"channel 0 is Plain", [&](Image<P8>& d) { return minAt8(d, 0, list, *src, at); }, true, &plain.second},
         {"channel 0xFF is Plain", [&](Image<P8>& d) { return minAt8(d, 0xFF, list, *src, at); }, true, &plain.second},
-        {"in-mask channel 0 is Plain in mask", [&](Image<P8>& d) { return minAtInMask8(d, 0, list, *src, at, *fullMask); }, true, &plain.second},
-        {"invalid mask image, channel 0", [&](Image<P8>& d) { return minAtInMask8(d, 0, list, *src, at, none); }, true, &plain.second},
-        {"invalid mask image, channel 0x0F", [&](Image<P8>& d) { return minAtInMask8(d, 0x0F, list, *src, at, none); }, true, &masked.second},
-        {"invalid mask image, Plain", [&](Image<P8>& d) { return minAtPlainInMask8(d, list, *src, at, none); }, true, &plain.second},
-        {"invalid destination", [&](Image<P8>&) { Image<P8> n(false); return minAtPlain8(n, list, *src, at); }, false, nullptr},
+        {"in-mask channel 0 is Plain in mask",
+         [&](Image<P8>& d) { return minAtInMask8(d, 0, list, *src, at, *fullMask); }, true, &plain.second},
+        {"invalid mask image, channel 0", [&](Image<P8>& d) { return minAtInMask8(d, 0, list, *src, at, none); }, true,
+         &plain.second},
+        {"invalid mask image, channel 0x0F", [&](Image<P8>& d) { return minAtInMask8(d, 0x0F, list, *src, at, none); },
+         true, &masked.second},
+        {"invalid mask image, Plain", [&](Image<P8>& d) { return minAtPlainInMask8(d, list, *src, at, none); }, true,
+         &plain.second},
+        {"invalid destination",
+         [&](Image<P8>&) {
+             Image<P8> n(false);
+             return minAtPlain8(n, list, *src, at);
+         },
+         false, nullptr},
         {"invalid source", [&](Image<P8>& d) { return minAtPlain8(d, list, none, at); }, false, nullptr},
-        {"empty list", [&](Image<P8>& d) { return minAt8(d, 0x0F, RectList(std::vector<SIMD::Rect>{}), *src, at); }, false, nullptr},
-        {"rectangles miss the mask image", [&](Image<P8>& d) { return minAtPlainInMask8(d, RectList(SIMD::Rect(10, 10, 20, 15)), *src, at, *smallMask); }, false, nullptr},
-        {"rectangle outside the destination", [&](Image<P8>& d) { return minAtPlain8(d, RectList(SIMD::Rect(100, 0, 120, 5)), *src, at); }, true, nullptr},
-        {"source placed beside the area", [&](Image<P8>& d) { return minAtPlain8(d, list, *src, SIMD::Point(-500, 0)); }, true, nullptr},
+        {"empty list", [&](Image<P8>& d) { return minAt8(d, 0x0F, RectList(std::vector<SIMD::Rect>{}), *src, at); },
+         false, nullptr},
+        {"rectangles miss the mask image",
+         [&](Image<P8>& d) { return minAtPlainInMask8(d, RectList(SIMD::Rect(10, 10, 20, 15)), *src, at, *smallMask); },
+         false, nullptr},
+        {"rectangle outside the destination",
+         [&](Image<P8>& d) { return minAtPlain8(d, RectList(SIMD::Rect(100, 0, 120, 5)), *src, at); }, true, nullptr},
+        {"source placed beside the area",
+         [&](Image<P8>& d) { return minAtPlain8(d, list, *src, SIMD::Point(-500, 0)); }, true, nullptr},
     };
     for (const Case& c : cases) {
         const auto outcome = run(c.call);
@@ -338,10 +352,10 @@ TEST(CombineAt, OnlyMaskValue255Selects)
         for (std::int32_t left = 0; left < 33; ++left) {
             auto mask = imageOf(Grid<P8>(1100, 2, value));
             auto dst = imageOf(Grid<P8>(1100, 2, 0x5A));
-            EXPECT_TRUE(minAtPlainInMask8(*dst, RectList(SIMD::Rect(left, 0, 1099, 1)), *src, SIMD::Point(left, 0),
-                                          *mask));
-            EXPECT_TRUE(minAtInMask8(*dst, 0x0F, RectList(SIMD::Rect(left, 0, 1099, 1)), *src, SIMD::Point(left, 0),
-                                     *mask));
+            EXPECT_TRUE(
+                minAtPlainInMask8(*dst, RectList(SIMD::Rect(left, 0, 1099, 1)), *src, SIMD::Point(left, 0), *mask));
+            EXPECT_TRUE(
+                minAtInMask8(*dst, 0x0F, RectList(SIMD::Rect(left, 0, 1099, 1)), *src, SIMD::Point(left, 0), *mask));
             EXPECT_EQ(RasterTest::load(*dst), Grid<P8>(1100, 2, 0x5A)) << int(value) << " " << left;
         }
 }

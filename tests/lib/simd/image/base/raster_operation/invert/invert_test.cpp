@@ -52,8 +52,7 @@ std::vector<Form<std::uint32_t>> forms32()
     using I = Image<P>;
     return {
         {"invert", true, false, [](I& d, P c, const RectList& l, const I&) { return invert(d, c, l); }},
-        {"invertInMask", true, true,
-         [](I& d, P c, const RectList& l, const I& m) { return invertInMask(d, c, l, m); }},
+        {"invertInMask", true, true, [](I& d, P c, const RectList& l, const I& m) { return invertInMask(d, c, l, m); }},
         {"invertPlain", false, false, [](I& d, P, const RectList& l, const I&) { return invertPlain(d, l); }},
         {"invertPlainInMask", false, true,
          [](I& d, P, const RectList& l, const I& m) { return invertPlainInMask(d, l, m); }},
@@ -72,12 +71,12 @@ bool referenceInvert(const Form<Pixel>& form, Grid<Pixel>& dst, const Grid<Pixel
     const Pixel m = form.channelMask && channel != 0 ? channel : allOnes<Pixel>;
     const Grid<Pixel> maskBefore = mask ? *mask : Grid<Pixel>();
     const SIMD::Size maskSize(maskBefore.width, maskBefore.height);
-    const RasterTest::PlacedResult placed = RasterTest::visitPlaced(
-        list, SIMD::Point(0, 0), dst.width, dst.height, nullptr, masked ? &maskSize : nullptr,
-        [&](std::int32_t x, std::int32_t y, std::int32_t, std::int32_t) {
-            if (!masked || maskBefore.at(x, y) == allOnes<Pixel>)
-                dst.at(x, y) = Pixel(dst.at(x, y) ^ m);
-        });
+    const RasterTest::PlacedResult placed =
+        RasterTest::visitPlaced(list, SIMD::Point(0, 0), dst.width, dst.height, nullptr, masked ? &maskSize : nullptr,
+                                [&](std::int32_t x, std::int32_t y, std::int32_t, std::int32_t) {
+                                    if (!masked || maskBefore.at(x, y) == allOnes<Pixel>)
+                                        dst.at(x, y) = Pixel(dst.at(x, y) ^ m);
+                                });
     return masked ? placed.metMask : placed.metDestination;
 }
 
@@ -100,9 +99,10 @@ Grid<Pixel> randomPixels(RasterTest::Random& random, std::int32_t w, std::int32_
 template <class Pixel>
 Grid<Pixel> maskPixels(RasterTest::Random& random, std::int32_t w, std::int32_t h)
 {
-    const std::vector<Pixel> values = sizeof(Pixel) == 1
-        ? std::vector<Pixel>{0, allOnes<Pixel>, allOnes<Pixel>, 0, Pixel(0x80), Pixel(0xFE)}
-        : std::vector<Pixel>{0, allOnes<Pixel>, allOnes<Pixel>, 0, Pixel(0x00FFFFFFu), Pixel(0xFF000000u)};
+    const std::vector<Pixel> values =
+        sizeof(Pixel) == 1
+            ? std::vector<Pixel>{0, allOnes<Pixel>, allOnes<Pixel>, 0, Pixel(0x80), Pixel(0xFE)}
+            : std::vector<Pixel>{0, allOnes<Pixel>, allOnes<Pixel>, 0, Pixel(0x00FFFFFFu), Pixel(0xFF000000u)};
     Grid<Pixel> grid(w, h);
     grid.pixels = RasterTest::randomRuns<Pixel>(grid.pixels.size(), values, random);
     return grid;
@@ -125,8 +125,7 @@ void checkEveryWidthAndStart(const std::vector<Form<Pixel>>& forms, const std::v
         const RectList list(SIMD::Rect(start, 1, start + width - 1, 2));
         const Pixel channel = channels[std::size_t(round / 3) % channels.size()];
         RasterTest::expectMatchesReference(
-            forms, dstGrid,
-            [&](const Form<Pixel>& f, Image<Pixel>& dst) { return f.call(dst, channel, list, *mask); },
+            forms, dstGrid, [&](const Form<Pixel>& f, Image<Pixel>& dst) { return f.call(dst, channel, list, *mask); },
             [&](const Form<Pixel>& f, Grid<Pixel>& expected) {
                 return referenceInvert(f, expected, &maskGrid, channel, list);
             },
@@ -163,10 +162,7 @@ const std::vector<std::uint32_t> channels32{0u, 0xFFFFFFFFu, 0x00FFFFFFu, 0x7F7F
 
 } // namespace
 
-TEST(Invert, EightBitFormsFollowThePixelRuleAtEveryWidthAndStart)
-{
-    checkEveryWidthAndStart(forms8(), channels8);
-}
+TEST(Invert, EightBitFormsFollowThePixelRuleAtEveryWidthAndStart) { checkEveryWidthAndStart(forms8(), channels8); }
 
 TEST(Invert, ThirtyTwoBitFormsFollowThePixelRuleAtEveryWidthAndStart)
 {
@@ -244,15 +240,27 @@ TEST(Invert, HandOversAndResults)
     const Case cases[] = {
         {"channel 0 is Plain", [&](Image<P>& d) { return invert(d, 0u, list); }, true, &plain.second},
         {"channel all ones is Plain", [&](Image<P>& d) { return invert(d, 0xFFFFFFFFu, list); }, true, &plain.second},
-        {"in-mask channel 0 is Plain in mask", [&](Image<P>& d) { return invertInMask(d, 0u, list, *fullMask); }, true, &plain.second},
-        {"empty mask image: whole rectangles", [&](Image<P>& d) { return invertInMask(d, 0x00FFFFFFu, list, none); }, true, &colours.second},
+        {"in-mask channel 0 is Plain in mask", [&](Image<P>& d) { return invertInMask(d, 0u, list, *fullMask); }, true,
+         &plain.second},
+        {"empty mask image: whole rectangles", [&](Image<P>& d) { return invertInMask(d, 0x00FFFFFFu, list, none); },
+         true, &colours.second},
         {"empty mask image, Plain", [&](Image<P>& d) { return invertPlainInMask(d, list, none); }, true, &plain.second},
-        {"invalid destination", [&](Image<P>&) { Image<P> n(false); return invertPlain(n, list); }, false, nullptr},
-        {"empty list", [&](Image<P>& d) { return invertPlain(d, RectList(std::vector<SIMD::Rect>{})); }, false, nullptr},
+        {"invalid destination",
+         [&](Image<P>&) {
+             Image<P> n(false);
+             return invertPlain(n, list);
+         },
+         false, nullptr},
+        {"empty list", [&](Image<P>& d) { return invertPlain(d, RectList(std::vector<SIMD::Rect>{})); }, false,
+         nullptr},
         {"rectangle not valid", [&](Image<P>& d) { return invertPlain(d, RectList(SIMD::Rect())); }, false, nullptr},
-        {"rectangle outside the destination", [&](Image<P>& d) { return invertPlain(d, RectList(SIMD::Rect(100, 0, 120, 5))); }, false, nullptr},
-        {"rectangles miss the mask image", [&](Image<P>& d) { return invertPlainInMask(d, RectList(SIMD::Rect(10, 10, 20, 15)), *smallMask); }, false, nullptr},
-        {"mask selects nothing", [&](Image<P>& d) { return invertInMask(d, 0x00FF0000u, list, *noneSelected); }, true, nullptr},
+        {"rectangle outside the destination",
+         [&](Image<P>& d) { return invertPlain(d, RectList(SIMD::Rect(100, 0, 120, 5))); }, false, nullptr},
+        {"rectangles miss the mask image",
+         [&](Image<P>& d) { return invertPlainInMask(d, RectList(SIMD::Rect(10, 10, 20, 15)), *smallMask); }, false,
+         nullptr},
+        {"mask selects nothing", [&](Image<P>& d) { return invertInMask(d, 0x00FF0000u, list, *noneSelected); }, true,
+         nullptr},
     };
     for (const Case& c : cases) {
         const auto outcome = run(c.call);

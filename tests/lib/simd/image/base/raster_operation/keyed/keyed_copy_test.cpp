@@ -127,17 +127,17 @@ bool referenceKeyed(const Form<Pixel>& form, Grid<Pixel>& dst, const Grid<Pixel>
     Pixel m = form.channelMask && p.channel != 0 ? p.channel : allOnes<Pixel>;
     const SIMD::Size otherSize(other.width, other.height);
     const SIMD::Size maskSize = mask ? SIMD::Size(mask->width, mask->height) : SIMD::Size(0, 0);
-    const RasterTest::PlacedResult placed = RasterTest::visitPlaced(
-        list, at, dst.width, dst.height, &otherSize, masked ? &maskSize : nullptr,
-        [&](std::int32_t x, std::int32_t y, std::int32_t ox, std::int32_t oy) {
-            if (masked && mask->at(x, y) != allOnes<Pixel>)
-                return;
-            const bool member = p.keys && p.keys->count(other.at(ox, oy)) > 0;
-            if (member != form.present)
-                return;
-            Pixel& d = dst.at(x, y);
-            d = Pixel((d & Pixel(~m)) | (p.value & m));
-        });
+    const RasterTest::PlacedResult placed =
+        RasterTest::visitPlaced(list, at, dst.width, dst.height, &otherSize, masked ? &maskSize : nullptr,
+                                [&](std::int32_t x, std::int32_t y, std::int32_t ox, std::int32_t oy) {
+                                    if (masked && mask->at(x, y) != allOnes<Pixel>)
+                                        return;
+                                    const bool member = p.keys && p.keys->count(other.at(ox, oy)) > 0;
+                                    if (member != form.present)
+                                        return;
+                                    Pixel& d = dst.at(x, y);
+                                    d = Pixel((d & Pixel(~m)) | (p.value & m));
+                                });
     return masked ? placed.metMask : placed.listHasRect;
 }
 
@@ -223,10 +223,7 @@ TEST(KeyedCopy, ThirtyTwoBitFormsFollowThePixelRuleAtEveryWidthAndStart)
     checkEveryWidthAndStart(forms32(), palette32());
 }
 
-TEST(KeyedCopy, EightBitFormsFollowThePixelRuleAtEveryWidthAndStart)
-{
-    checkEveryWidthAndStart(forms8(), palette8());
-}
+TEST(KeyedCopy, EightBitFormsFollowThePixelRuleAtEveryWidthAndStart) { checkEveryWidthAndStart(forms8(), palette8()); }
 
 namespace {
 
@@ -346,19 +343,64 @@ TEST(KeyedCopy, HandOversAndResults)
         const Grid<P>* pixels; // null: unchanged
     };
     const Case cases[] = {
-        {"channel 0 is Plain", [&](Image<P>& d) { return fillWhereOtherExceptColors(d, p.value, 0u, list, *other, &keys, at); }, true, &exceptPlain.second},
-        {"channel all ones is Plain", [&](Image<P>& d) { return fillWhereOtherOnColors(d, p.value, 0xFFFFFFFFu, list, *other, &keys, at); }, true, &onPlain.second},
-        {"in-mask channel 0 is Plain", [&](Image<P>& d) { return fillWhereOtherExceptColorsInMask(d, p.value, 0u, list, *other, &keys, at, *fullMask); }, true, &exceptPlain.second},
-        {"invalid mask image: no mask", [&](Image<P>& d) { return fillWhereOtherOnColorsPlainInMask(d, p.value, list, *other, &keys, at, none); }, true, &onPlain.second},
-        {"invalid mask image, channel all ones", [&](Image<P>& d) { return fillWhereOtherOnColorsInMask(d, p.value, 0xFFFFFFFFu, list, *other, &keys, at, none); }, true, &onPlain.second},
-        {"invalid destination", [&](Image<P>&) { Image<P> n(false); return fillWhereOtherExceptColorsPlain(n, p.value, list, *other, &keys, at); }, false, nullptr},
-        {"invalid second image", [&](Image<P>& d) { return fillWhereOtherExceptColorsPlain(d, p.value, list, none, &keys, at); }, false, nullptr},
-        {"invalid second image, in mask", [&](Image<P>& d) { return fillWhereOtherExceptColorsPlainInMask(d, p.value, list, none, &keys, at, *fullMask); }, false, nullptr},
-        {"empty list", [&](Image<P>& d) { return fillWhereOtherExceptColorsPlain(d, p.value, RectList(std::vector<SIMD::Rect>{}), *other, &keys, at); }, false, nullptr},
-        {"rectangles miss the mask image", [&](Image<P>& d) { return fillWhereOtherExceptColorsPlainInMask(d, p.value, RectList(SIMD::Rect(10, 10, 20, 15)), *other, &keys, at, *smallMask); }, false, nullptr},
-        {"rectangle outside the destination", [&](Image<P>& d) { return fillWhereOtherExceptColorsPlain(d, p.value, RectList(SIMD::Rect(100, 0, 120, 5)), *other, &keys, at); }, true, nullptr},
-        {"second image placed beside the area", [&](Image<P>& d) { return fillWhereOtherExceptColorsPlain(d, p.value, list, *other, &keys, SIMD::Point(500, 0)); }, true, nullptr},
-        {"no key colour shows", [&](Image<P>& d) { return fillWhereOtherOnColorsPlain(d, p.value, list, *other, &absentColour, at); }, true, nullptr},
+        {"channel 0 is Plain",
+         [&](Image<P>& d) { return fillWhereOtherExceptColors(d, p.value, 0u, list, *other, &keys, at); }, true,
+         &exceptPlain.second},
+        {"channel all ones is Plain",
+         [&](Image<P>& d) { return fillWhereOtherOnColors(d, p.value, 0xFFFFFFFFu, list, *other, &keys, at); }, true,
+         &onPlain.second},
+        {"in-mask channel 0 is Plain",
+         [&](Image<P>& d) {
+             return fillWhereOtherExceptColorsInMask(d, p.value, 0u, list, *other, &keys, at, *fullMask);
+         },
+         true, &exceptPlain.second},
+        {"invalid mask image: no mask",
+         [&](Image<P>& d) { return fillWhereOtherOnColorsPlainInMask(d, p.value, list, *other, &keys, at, none); },
+         true, &onPlain.second},
+        {"invalid mask image, channel all ones",
+         [&](Image<P>& d) {
+             return fillWhereOtherOnColorsInMask(d, p.value, 0xFFFFFFFFu, list, *other, &keys, at, none);
+         },
+         true, &onPlain.second},
+        {"invalid destination",
+         [&](Image<P>&) {
+             Image<P> n(false);
+             return fillWhereOtherExceptColorsPlain(n, p.value, list, *other, &keys, at);
+         },
+         false, nullptr},
+        {"invalid second image",
+         [&](Image<P>& d) { return fillWhereOtherExceptColorsPlain(d, p.value, list, none, &keys, at); }, false,
+         nullptr},
+        {"invalid second image, in mask",
+         [&](Image<P>& d) {
+             return fillWhereOtherExceptColorsPlainInMask(d, p.value, list, none, &keys, at, *fullMask);
+         },
+         false, nullptr},
+        {"empty list",
+         [&](Image<P>& d) {
+             return fillWhereOtherExceptColorsPlain(d, p.value, RectList(std::vector<SIMD::Rect>{}), *other, &keys, at);
+         },
+         false, nullptr},
+        {"rectangles miss the mask image",
+         [&](Image<P>& d) {
+             return fillWhereOtherExceptColorsPlainInMask(d, p.value, RectList(SIMD::Rect(10, 10, 20, 15)), *other,
+                                                          &keys, at, *smallMask);
+         },
+         false, nullptr},
+        {"rectangle outside the destination",
+         [&](Image<P>& d) {
+             return fillWhereOtherExceptColorsPlain(d, p.value, RectList(SIMD::Rect(100, 0, 120, 5)), *other, &keys,
+                                                    at);
+         },
+         true, nullptr},
+        {"second image placed beside the area",
+         [&](Image<P>& d) {
+             return fillWhereOtherExceptColorsPlain(d, p.value, list, *other, &keys, SIMD::Point(500, 0));
+         },
+         true, nullptr},
+        {"no key colour shows",
+         [&](Image<P>& d) { return fillWhereOtherOnColorsPlain(d, p.value, list, *other, &absentColour, at); }, true,
+         nullptr},
     };
     for (const Case& c : cases) {
         const auto outcome = run(c.call);
@@ -392,8 +434,7 @@ TEST(KeyedCopy, WorkedCases)
         const RectList row(SIMD::Rect(0, 0, 63, 0));
         const Keys<P> both{k1, k2}, one{k1}, oneInLarger{k1, 0xABCDEF01u};
         for (const bool present : {true, false}) {
-            auto a = imageOf(Grid<P>(64, 1, 0u)), b = imageOf(Grid<P>(64, 1, 0u)),
-                 c = imageOf(Grid<P>(64, 1, 0u));
+            auto a = imageOf(Grid<P>(64, 1, 0u)), b = imageOf(Grid<P>(64, 1, 0u)), c = imageOf(Grid<P>(64, 1, 0u));
             auto call = [&](Image<P>& d, const Keys<P>& k) {
                 return present ? fillWhereOtherOnColorsPlain(d, 9u, row, *other, &k, SIMD::Point(0, 0))
                                : fillWhereOtherExceptColorsPlain(d, 9u, row, *other, &k, SIMD::Point(0, 0));
@@ -483,14 +524,14 @@ TEST(KeyedCopy, ExactMaskValuesAndPartialChannelMasksInBlocks)
         for (std::int32_t left = 0; left < 9; ++left) {
             auto mask = imageOf(Grid<P>(300, 2, word));
             auto dst = imageOf(Grid<P>(300, 2, 0x11111111u));
-            EXPECT_TRUE(fillWhereOtherOnColorsPlainInMask(*dst, 0u, RectList(SIMD::Rect(left, 0, 299, 1)), *other,
-                                                          &k, SIMD::Point(left, 0), *mask));
+            EXPECT_TRUE(fillWhereOtherOnColorsPlainInMask(*dst, 0u, RectList(SIMD::Rect(left, 0, 299, 1)), *other, &k,
+                                                          SIMD::Point(left, 0), *mask));
             EXPECT_EQ(RasterTest::load(*dst), Grid<P>(300, 2, 0x11111111u)) << std::hex << word << " " << left;
         }
     for (const P channel : {0x7Fu, 0x0F0F0F0Fu, 0x7F7F7F7Fu}) {
         auto dst = imageOf(Grid<P>(300, 2, 0u));
-        EXPECT_TRUE(fillWhereOtherOnColors(*dst, 0xFFFFFFFFu, channel, RectList(SIMD::Rect(0, 0, 299, 1)), *other,
-                                           &k, SIMD::Point(0, 0)));
+        EXPECT_TRUE(fillWhereOtherOnColors(*dst, 0xFFFFFFFFu, channel, RectList(SIMD::Rect(0, 0, 299, 1)), *other, &k,
+                                           SIMD::Point(0, 0)));
         EXPECT_EQ(RasterTest::load(*dst), Grid<P>(300, 2, channel)) << std::hex << channel;
     }
     const Keys<std::uint8_t> k8{5};
@@ -499,7 +540,8 @@ TEST(KeyedCopy, ExactMaskValuesAndPartialChannelMasksInBlocks)
         auto dst = imageOf(Grid<std::uint8_t>(1100, 2, 0x80));
         EXPECT_TRUE(fillWhereOtherOnColors8(*dst, 0x35, channel, RectList(SIMD::Rect(0, 0, 1099, 1)), *other8, &k8,
                                             SIMD::Point(0, 0)));
-        EXPECT_EQ(RasterTest::load(*dst), Grid<std::uint8_t>(1100, 2, std::uint8_t((0x80 & ~channel) | (0x35 & channel))));
+        EXPECT_EQ(RasterTest::load(*dst),
+                  Grid<std::uint8_t>(1100, 2, std::uint8_t((0x80 & ~channel) | (0x35 & channel))));
     }
 }
 
