@@ -41,15 +41,7 @@ const std::vector<SIMD::Rect>& splitRectsByCores(std::vector<SIMD::Rect>& out, c
     return out;
 }
 
-template const std::vector<SIMD::Rect>& splitRectsByCores<CutAxis::Rows>(std::vector<SIMD::Rect>&,
-                                                                        const std::vector<SIMD::Rect>&,
-                                                                        const std::int32_t&);
-template const std::vector<SIMD::Rect>& splitRectsByCores<CutAxis::Columns>(std::vector<SIMD::Rect>&,
-                                                                           const std::vector<SIMD::Rect>&,
-                                                                           const std::int32_t&);
-
-std::vector<SIMD::Rect>& splitRectIntoBands(std::vector<SIMD::Rect>& out, const SIMD::Rect& rect,
-                                            const std::int32_t& n)
+std::vector<SIMD::Rect>& splitRectIntoBands(std::vector<SIMD::Rect>& out, const SIMD::Rect& rect, const std::int32_t& n)
 {
     std::int64_t h = std::int64_t(rect.bottom()) - rect.top() + 1;
     if (h <= 0)
@@ -99,5 +91,10 @@ std::vector<SIMD::Rect>& splitRectIntoStrips(std::vector<SIMD::Rect>& out, const
         out.push_back(SIMD::Rect(std::int32_t(left), rect.top(), std::int32_t(left + w - 1), rect.bottom()));
     return out;
 }
+
+template const std::vector<SIMD::Rect>&
+splitRectsByCores<CutAxis::Rows>(std::vector<SIMD::Rect>&, const std::vector<SIMD::Rect>&, const std::int32_t&);
+template const std::vector<SIMD::Rect>&
+splitRectsByCores<CutAxis::Columns>(std::vector<SIMD::Rect>&, const std::vector<SIMD::Rect>&, const std::int32_t&);
 
 } // namespace SIMD::Raster

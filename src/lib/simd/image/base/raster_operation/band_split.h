@@ -27,12 +27,10 @@ template <CutAxis Axis = CutAxis::Rows>
 const std::vector<SIMD::Rect>& splitRectsByCores(std::vector<SIMD::Rect>& out, const std::vector<SIMD::Rect>& in,
                                                  const std::int32_t& threads);
 
-extern template const std::vector<SIMD::Rect>& splitRectsByCores<CutAxis::Rows>(std::vector<SIMD::Rect>&,
-                                                                               const std::vector<SIMD::Rect>&,
-                                                                               const std::int32_t&);
-extern template const std::vector<SIMD::Rect>& splitRectsByCores<CutAxis::Columns>(std::vector<SIMD::Rect>&,
-                                                                                  const std::vector<SIMD::Rect>&,
-                                                                                  const std::int32_t&);
+extern template const std::vector<SIMD::Rect>&
+splitRectsByCores<CutAxis::Rows>(std::vector<SIMD::Rect>&, const std::vector<SIMD::Rect>&, const std::int32_t&);
+extern template const std::vector<SIMD::Rect>&
+splitRectsByCores<CutAxis::Columns>(std::vector<SIMD::Rect>&, const std::vector<SIMD::Rect>&, const std::int32_t&);
 
 // Appends to out the bands of h / (n - 1) rows of rect, from the top, and
 // one band of the remaining rows; rect whole when n <= 1 or the bands

@@ -39,11 +39,11 @@ RectList clipRectList(const RectList& source, const SIMD::Rect& clip)
     // The clip in the list's own coordinates, moved back as a run would move
     // it forward.
     const SIMD::Point& o = source.offset;
-    const SIMD::Rect local =
-        moved ? SIMD::Rect(movedCoordinate(clip.left(), -std::int64_t(o.x())), movedCoordinate(clip.top(), -std::int64_t(o.y())),
-                           movedCoordinate(clip.right(), -std::int64_t(o.x())),
-                           movedCoordinate(clip.bottom(), -std::int64_t(o.y())))
-              : clip;
+    const SIMD::Rect local = moved ? SIMD::Rect(movedCoordinate(clip.left(), -std::int64_t(o.x())),
+                                                movedCoordinate(clip.top(), -std::int64_t(o.y())),
+                                                movedCoordinate(clip.right(), -std::int64_t(o.x())),
+                                                movedCoordinate(clip.bottom(), -std::int64_t(o.y())))
+                                   : clip;
     if (source.type == RectList::OneRect || source.type == RectList::OneRectWithOffset) {
         result.rect = source.rect.intersected(local);
     } else if (source.type == RectList::Rects || moved) {

@@ -22,8 +22,8 @@ TEST(RectList, BoundingRect)
     const Case cases[] = {
         {"type 0", RectList(SIMD::Rect(1, 2, 3, 4)), SIMD::Rect(1, 2, 3, 4)},
         {"type 1", withOffset(SIMD::Rect(0, 0, 9, 9), SIMD::Point(100, 50)), SIMD::Rect(100, 50, 109, 59)},
-        {"type 2", RectList(std::vector<SIMD::Rect>{SIMD::Rect(7, 0, 7, 99), SIMD::Rect(5, 5, 4, 4),
-                                                    SIMD::Rect(20, 10, 30, 20)}),
+        {"type 2",
+         RectList(std::vector<SIMD::Rect>{SIMD::Rect(7, 0, 7, 99), SIMD::Rect(5, 5, 4, 4), SIMD::Rect(20, 10, 30, 20)}),
          SIMD::Rect(7, 0, 30, 99)},
         {"type 3", RectList(SIMD::Point(-3, 2), std::vector<SIMD::Rect>{SIMD::Rect(0, 0, 9, 9)}),
          SIMD::Rect(-3, 2, 6, 11)},
@@ -70,7 +70,8 @@ TEST(RectList, ClipRectList)
     EXPECT_EQ(clipped.type, RectList::Rects);
     EXPECT_EQ(clipped.rects, std::vector<SIMD::Rect>{SIMD::Rect(5, 0, 9, 9)});
 
-    const RectList offsetList(SIMD::Point(10, 0), std::vector<SIMD::Rect>{SIMD::Rect(0, 0, 9, 9), SIMD::Rect(20, 0, 29, 9)});
+    const RectList offsetList(SIMD::Point(10, 0),
+                              std::vector<SIMD::Rect>{SIMD::Rect(0, 0, 9, 9), SIMD::Rect(20, 0, 29, 9)});
     clipped = clipRectList(offsetList, SIMD::Rect(15, 0, 32, 5));
     EXPECT_EQ(clipped.offset, SIMD::Point(10, 0));
     EXPECT_EQ(clipped.rects, (std::vector<SIMD::Rect>{SIMD::Rect(5, 0, 9, 5), SIMD::Rect(20, 0, 22, 5)}));

@@ -78,7 +78,10 @@ bool applyBottomExtent(SIMD::Rect& rect, const std::int32_t& extent)
 {
     return applied(rect, extent, &SIMD::Rect::setBottom);
 }
-bool applyLeftExtent(SIMD::Rect& rect, const std::int32_t& extent) { return applied(rect, extent, &SIMD::Rect::setLeft); }
+bool applyLeftExtent(SIMD::Rect& rect, const std::int32_t& extent)
+{
+    return applied(rect, extent, &SIMD::Rect::setLeft);
+}
 bool applyRightExtent(SIMD::Rect& rect, const std::int32_t& extent)
 {
     return applied(rect, extent, &SIMD::Rect::setRight);
@@ -101,7 +104,8 @@ bool applyRightExtentAt(SIMD::Rect& rect, SIMD::Point& at, const SIMD::Point& de
     return appliedAt(rect, at, delta, extent, &SIMD::Rect::setRight);
 }
 
-SIMD::Rect boundingRect8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects)
+SIMD::Rect boundingRect8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                         const RectList& rects)
 {
     if (isTrivialMask(mask))
         return boundingRectPlain8(image, value, rects);
@@ -115,7 +119,8 @@ SIMD::Rect boundingRectPlain8(ImageSource8& image, const std::uint8_t& value, co
     return narrowed(rects, search, findTopPlain8, findBottomPlain8, findLeftPlain8, findRightPlain8);
 }
 
-SIMD::Rect boundingRect(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects)
+SIMD::Rect boundingRect(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                        const RectList& rects)
 {
     if (isTrivialMask(mask))
         return boundingRectPlain(image, value, rects);
@@ -129,7 +134,8 @@ SIMD::Rect boundingRectPlain(ImageSource32& image, const std::uint32_t& value, c
     return narrowed(rects, search, findTopPlain, findBottomPlain, findLeftPlain, findRightPlain);
 }
 
-SIMD::Rect boundingRectExact8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects)
+SIMD::Rect boundingRectExact8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                              const RectList& rects)
 {
     if (isTrivialMask(mask))
         return boundingRectExactPlain8(image, value, rects);
@@ -140,10 +146,12 @@ SIMD::Rect boundingRectExact8(ImageSource8& image, const std::uint8_t& value, co
 SIMD::Rect boundingRectExactPlain8(ImageSource8& image, const std::uint8_t& value, const RectList& rects)
 {
     const auto search = [&](auto find, const RectList& clipped) { return find(image, value, clipped); };
-    return narrowed(rects, search, findTopExactPlain8, findBottomExactPlain8, findLeftExactPlain8, findRightExactPlain8);
+    return narrowed(rects, search, findTopExactPlain8, findBottomExactPlain8, findLeftExactPlain8,
+                    findRightExactPlain8);
 }
 
-SIMD::Rect boundingRectOf(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects)
+SIMD::Rect boundingRectOf(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                          const RectList& rects)
 {
     if (isTrivialMask(mask))
         return boundingRectExactPlain(image, value, rects);
@@ -157,7 +165,8 @@ SIMD::Rect boundingRectExactPlain(ImageSource32& image, const std::uint32_t& val
     return narrowed(rects, search, findTopExactPlain, findBottomExactPlain, findLeftExactPlain, findRightExactPlain);
 }
 
-SIMD::Rect boundingRectEqual8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects)
+SIMD::Rect boundingRectEqual8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                              const RectList& rects)
 {
     if (isTrivialMask(mask))
         return boundingRectEqualPlain8(image, value, rects);
@@ -168,10 +177,12 @@ SIMD::Rect boundingRectEqual8(ImageSource8& image, const std::uint8_t& value, co
 SIMD::Rect boundingRectEqualPlain8(ImageSource8& image, const std::uint8_t& value, const RectList& rects)
 {
     const auto search = [&](auto find, const RectList& clipped) { return find(image, value, clipped); };
-    return narrowed(rects, search, findTopEqualPlain8, findBottomEqualPlain8, findLeftEqualPlain8, findRightEqualPlain8);
+    return narrowed(rects, search, findTopEqualPlain8, findBottomEqualPlain8, findLeftEqualPlain8,
+                    findRightEqualPlain8);
 }
 
-SIMD::Rect boundingRectEqual(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects)
+SIMD::Rect boundingRectEqual(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                             const RectList& rects)
 {
     if (isTrivialMask(mask))
         return boundingRectEqualPlain(image, value, rects);
@@ -185,8 +196,8 @@ SIMD::Rect boundingRectEqualPlain(ImageSource32& image, const std::uint32_t& val
     return narrowed(rects, search, findTopEqualPlain, findBottomEqualPlain, findLeftEqualPlain, findRightEqualPlain);
 }
 
-SIMD::Rect boundingRectOtherA8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects,
-                       const ImageSource8& second, const SIMD::Point& offset)
+SIMD::Rect boundingRectOtherA8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                               const RectList& rects, const ImageSource8& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return boundingRectOtherAPlain8(image, value, rects, second, offset);
@@ -197,16 +208,17 @@ SIMD::Rect boundingRectOtherA8(ImageSource8& image, const std::uint8_t& value, c
 }
 
 SIMD::Rect boundingRectOtherAPlain8(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
-                       const ImageSource8& second, const SIMD::Point& offset)
+                                    const ImageSource8& second, const SIMD::Point& offset)
 {
     const auto search = [&](auto find, const RectList& clipped, const SIMD::Point& at) {
         return find(image, value, clipped, second, at);
     };
-    return narrowedAt(rects, offset, search, findTopOtherA8Plain, findBottomOtherA8Plain, findLeftOtherA8Plain, findRightOtherA8Plain);
+    return narrowedAt(rects, offset, search, findTopOtherA8Plain, findBottomOtherA8Plain, findLeftOtherA8Plain,
+                      findRightOtherA8Plain);
 }
 
-SIMD::Rect boundingRectOtherA(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
-                       const ImageSource32& second, const SIMD::Point& offset)
+SIMD::Rect boundingRectOtherA(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                              const RectList& rects, const ImageSource32& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return boundingRectOtherAPlain(image, value, rects, second, offset);
@@ -217,16 +229,17 @@ SIMD::Rect boundingRectOtherA(ImageSource8& image, const std::uint32_t& value, c
 }
 
 SIMD::Rect boundingRectOtherAPlain(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
-                       const ImageSource32& second, const SIMD::Point& offset)
+                                   const ImageSource32& second, const SIMD::Point& offset)
 {
     const auto search = [&](auto find, const RectList& clipped, const SIMD::Point& at) {
         return find(image, value, clipped, second, at);
     };
-    return narrowedAt(rects, offset, search, findTopOtherAPlain, findBottomOtherAPlain, findLeftOtherAPlain, findRightOtherAPlain);
+    return narrowedAt(rects, offset, search, findTopOtherAPlain, findBottomOtherAPlain, findLeftOtherAPlain,
+                      findRightOtherAPlain);
 }
 
-SIMD::Rect boundingRectOtherB8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects,
-                       const ImageSource8& second, const SIMD::Point& offset)
+SIMD::Rect boundingRectOtherB8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                               const RectList& rects, const ImageSource8& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return boundingRectOtherBPlain8(image, value, rects, second, offset);
@@ -237,36 +250,39 @@ SIMD::Rect boundingRectOtherB8(ImageSource8& image, const std::uint8_t& value, c
 }
 
 SIMD::Rect boundingRectOtherBPlain8(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
-                       const ImageSource8& second, const SIMD::Point& offset)
+                                    const ImageSource8& second, const SIMD::Point& offset)
 {
     const auto search = [&](auto find, const RectList& clipped, const SIMD::Point& at) {
         return find(image, value, clipped, second, at);
     };
-    return narrowedAt(rects, offset, search, findTopOtherB8Plain, findBottomOtherB8Plain, findLeftOtherB8Plain, findRightOtherB8Plain);
+    return narrowedAt(rects, offset, search, findTopOtherB8Plain, findBottomOtherB8Plain, findLeftOtherB8Plain,
+                      findRightOtherB8Plain);
 }
 
-SIMD::Rect boundingRectOtherBMixed(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
-                       const ImageSource32& second, const SIMD::Point& offset)
+SIMD::Rect boundingRectOtherBMixed(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                                   const RectList& rects, const ImageSource32& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return boundingRectOtherBMixedPlain(image, value, rects, second, offset);
     const auto search = [&](auto find, const RectList& clipped, const SIMD::Point& at) {
         return find(image, value, mask, clipped, second, at);
     };
-    return narrowedAt(rects, offset, search, findTopOtherBMixed, findBottomOtherBMixed, findLeftOtherBMixed, findRightOtherBMixed);
+    return narrowedAt(rects, offset, search, findTopOtherBMixed, findBottomOtherBMixed, findLeftOtherBMixed,
+                      findRightOtherBMixed);
 }
 
 SIMD::Rect boundingRectOtherBMixedPlain(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
-                       const ImageSource32& second, const SIMD::Point& offset)
+                                        const ImageSource32& second, const SIMD::Point& offset)
 {
     const auto search = [&](auto find, const RectList& clipped, const SIMD::Point& at) {
         return find(image, value, clipped, second, at);
     };
-    return narrowedAt(rects, offset, search, findTopOtherBMixedPlain, findBottomOtherBMixedPlain, findLeftOtherBMixedPlain, findRightOtherBMixedPlain);
+    return narrowedAt(rects, offset, search, findTopOtherBMixedPlain, findBottomOtherBMixedPlain,
+                      findLeftOtherBMixedPlain, findRightOtherBMixedPlain);
 }
 
-SIMD::Rect boundingRectOtherB(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects,
-                       const ImageSource32& second, const SIMD::Point& offset)
+SIMD::Rect boundingRectOtherB(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                              const RectList& rects, const ImageSource32& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return boundingRectOtherBPlain(image, value, rects, second, offset);
@@ -277,12 +293,13 @@ SIMD::Rect boundingRectOtherB(ImageSource32& image, const std::uint32_t& value, 
 }
 
 SIMD::Rect boundingRectOtherBPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
-                       const ImageSource32& second, const SIMD::Point& offset)
+                                   const ImageSource32& second, const SIMD::Point& offset)
 {
     const auto search = [&](auto find, const RectList& clipped, const SIMD::Point& at) {
         return find(image, value, clipped, second, at);
     };
-    return narrowedAt(rects, offset, search, findTopOtherBPlain, findBottomOtherBPlain, findLeftOtherBPlain, findRightOtherBPlain);
+    return narrowedAt(rects, offset, search, findTopOtherBPlain, findBottomOtherBPlain, findLeftOtherBPlain,
+                      findRightOtherBPlain);
 }
 
 SIMD::Rect boundingRectExactPlainInMask(ImageSource32& image, const std::uint32_t& value, const RectList& rects, const ImageSource32& maskImage)

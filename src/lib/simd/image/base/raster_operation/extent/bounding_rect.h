@@ -48,40 +48,46 @@ bool applyRightExtentAt(SIMD::Rect& rect, SIMD::Point& at, const SIMD::Point& de
 
 // One image.
 
-SIMD::Rect boundingRect8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects);
+SIMD::Rect boundingRect8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                         const RectList& rects);
 SIMD::Rect boundingRectPlain8(ImageSource8& image, const std::uint8_t& value, const RectList& rects);
-SIMD::Rect boundingRect(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects);
+SIMD::Rect boundingRect(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                        const RectList& rects);
 SIMD::Rect boundingRectPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects);
-SIMD::Rect boundingRectExact8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects);
+SIMD::Rect boundingRectExact8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                              const RectList& rects);
 SIMD::Rect boundingRectExactPlain8(ImageSource8& image, const std::uint8_t& value, const RectList& rects);
-SIMD::Rect boundingRectOf(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects);
+SIMD::Rect boundingRectOf(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                          const RectList& rects);
 SIMD::Rect boundingRectExactPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects);
-SIMD::Rect boundingRectEqual8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects);
+SIMD::Rect boundingRectEqual8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                              const RectList& rects);
 SIMD::Rect boundingRectEqualPlain8(ImageSource8& image, const std::uint8_t& value, const RectList& rects);
-SIMD::Rect boundingRectEqual(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects);
+SIMD::Rect boundingRectEqual(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                             const RectList& rects);
 SIMD::Rect boundingRectEqualPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects);
 
 // A second image placed by offset.
-SIMD::Rect boundingRectOtherA8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects,
-                       const ImageSource8& second, const SIMD::Point& offset);
+SIMD::Rect boundingRectOtherA8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                               const RectList& rects, const ImageSource8& second, const SIMD::Point& offset);
 SIMD::Rect boundingRectOtherAPlain8(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
-                       const ImageSource8& second, const SIMD::Point& offset);
-SIMD::Rect boundingRectOtherA(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
-                       const ImageSource32& second, const SIMD::Point& offset);
+                                    const ImageSource8& second, const SIMD::Point& offset);
+SIMD::Rect boundingRectOtherA(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                              const RectList& rects, const ImageSource32& second, const SIMD::Point& offset);
 SIMD::Rect boundingRectOtherAPlain(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
-                       const ImageSource32& second, const SIMD::Point& offset);
-SIMD::Rect boundingRectOtherB8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects,
-                       const ImageSource8& second, const SIMD::Point& offset);
+                                   const ImageSource32& second, const SIMD::Point& offset);
+SIMD::Rect boundingRectOtherB8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                               const RectList& rects, const ImageSource8& second, const SIMD::Point& offset);
 SIMD::Rect boundingRectOtherBPlain8(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
-                       const ImageSource8& second, const SIMD::Point& offset);
-SIMD::Rect boundingRectOtherBMixed(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
-                       const ImageSource32& second, const SIMD::Point& offset);
+                                    const ImageSource8& second, const SIMD::Point& offset);
+SIMD::Rect boundingRectOtherBMixed(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                                   const RectList& rects, const ImageSource32& second, const SIMD::Point& offset);
 SIMD::Rect boundingRectOtherBMixedPlain(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
-                       const ImageSource32& second, const SIMD::Point& offset);
-SIMD::Rect boundingRectOtherB(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects,
-                       const ImageSource32& second, const SIMD::Point& offset);
+                                        const ImageSource32& second, const SIMD::Point& offset);
+SIMD::Rect boundingRectOtherB(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                              const RectList& rects, const ImageSource32& second, const SIMD::Point& offset);
 SIMD::Rect boundingRectOtherBPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
-                       const ImageSource32& second, const SIMD::Point& offset);
+                                   const ImageSource32& second, const SIMD::Point& offset);
 
 // Inside a mask image (extent_search_in_mask.h): only pixels whose mask
 // pixel equals all ones count. A mask image that is not valid gives the

@@ -8,7 +8,8 @@
 namespace SIMD::Raster {
 
 template <class Pixel, class SecondPixel>
-ExtentSearch<Pixel, SecondPixel>::ExtentSearch(Image& searched, const SecondPixel& value, const SecondPixel& channelMask)
+ExtentSearch<Pixel, SecondPixel>::ExtentSearch(Image& searched, const SecondPixel& value,
+                                               const SecondPixel& channelMask)
     : self(this), image(&searched), mask(channelMask == 0 ? Pixel(~Pixel(0)) : Pixel(channelMask)),
       mask2(channelMask == 0 ? SecondPixel(~SecondPixel(0)) : channelMask), maskedValue(Pixel(Pixel(value) & mask)),
       maskedValue2(SecondPixel(value & mask2)), allOnes(Pixel(~Pixel(0)))
@@ -32,7 +33,8 @@ using BlockEdge = BlockEdgeColumn;
 using Exact = ExactColumn;
 
 template <class Direction, class Tested, class Operation, class Predicate, class Channel, class Grain>
-constexpr auto extentKernel = &rectKernel<ExtentRule<Direction, Tested, Operation, Predicate, Channel, EveryPixel, Grain>>;
+constexpr auto extentKernel =
+    &rectKernel<ExtentRule<Direction, Tested, Operation, Predicate, Channel, EveryPixel, Grain>>;
 
 // Searches with a channel mask on one image.
 
@@ -58,23 +60,33 @@ constexpr auto columnScanRightEqual8 = extentKernel<Right, Self, ExtentSearch8, 
 constexpr auto columnScanRightEqual = extentKernel<Right, Self, ExtentSearch32, Equals, WithChannelMask, BlockEdge>;
 
 // Searches with a channel mask over a second image.
-constexpr auto scanRowsBottomDiffers8 = extentKernel<Bottom, Second, ExtentSearch8, Differs, WithChannelMask, BlockEdge>;
-constexpr auto scanRowsBottomDiffersMixed = extentKernel<Bottom, Second, ExtentSearch8x32, Differs, WithChannelMask, BlockEdge>;
+constexpr auto scanRowsBottomDiffers8 =
+    extentKernel<Bottom, Second, ExtentSearch8, Differs, WithChannelMask, BlockEdge>;
+constexpr auto scanRowsBottomDiffersMixed =
+    extentKernel<Bottom, Second, ExtentSearch8x32, Differs, WithChannelMask, BlockEdge>;
 constexpr auto scanRowsBottomEqual8 = extentKernel<Bottom, Second, ExtentSearch8, Equals, WithChannelMask, BlockEdge>;
-constexpr auto scanRowsBottomEqualMixed = extentKernel<Bottom, Second, ExtentSearch8x32, Equals, WithChannelMask, BlockEdge>;
+constexpr auto scanRowsBottomEqualMixed =
+    extentKernel<Bottom, Second, ExtentSearch8x32, Equals, WithChannelMask, BlockEdge>;
 constexpr auto scanRowsBottomEqual32 = extentKernel<Bottom, Second, ExtentSearch32, Equals, WithChannelMask, BlockEdge>;
 constexpr auto scanColumnsLeftDiffers8 = extentKernel<Left, Second, ExtentSearch8, Differs, WithChannelMask, BlockEdge>;
-constexpr auto scanColumnsLeftDiffersMixed = extentKernel<Left, Second, ExtentSearch8x32, Differs, WithChannelMask, BlockEdge>;
+constexpr auto scanColumnsLeftDiffersMixed =
+    extentKernel<Left, Second, ExtentSearch8x32, Differs, WithChannelMask, BlockEdge>;
 constexpr auto scanColumnsLeftEqual8 = extentKernel<Left, Second, ExtentSearch8, Equals, WithChannelMask, BlockEdge>;
-constexpr auto scanColumnsLeftEqualMixed = extentKernel<Left, Second, ExtentSearch8x32, Equals, WithChannelMask, BlockEdge>;
+constexpr auto scanColumnsLeftEqualMixed =
+    extentKernel<Left, Second, ExtentSearch8x32, Equals, WithChannelMask, BlockEdge>;
 constexpr auto scanColumnsLeftEqual32 = extentKernel<Left, Second, ExtentSearch32, Equals, WithChannelMask, BlockEdge>;
-constexpr auto scanColumnsRightDiffers8 = extentKernel<Right, Second, ExtentSearch8, Differs, WithChannelMask, BlockEdge>;
-constexpr auto scanColumnsRightDiffersMixed = extentKernel<Right, Second, ExtentSearch8x32, Differs, WithChannelMask, BlockEdge>;
+constexpr auto scanColumnsRightDiffers8 =
+    extentKernel<Right, Second, ExtentSearch8, Differs, WithChannelMask, BlockEdge>;
+constexpr auto scanColumnsRightDiffersMixed =
+    extentKernel<Right, Second, ExtentSearch8x32, Differs, WithChannelMask, BlockEdge>;
 constexpr auto scanColumnsRightEqual8 = extentKernel<Right, Second, ExtentSearch8, Equals, WithChannelMask, BlockEdge>;
-constexpr auto scanColumnsRightEqualMixed = extentKernel<Right, Second, ExtentSearch8x32, Equals, WithChannelMask, BlockEdge>;
-constexpr auto scanColumnsRightEqual32 = extentKernel<Right, Second, ExtentSearch32, Equals, WithChannelMask, BlockEdge>;
+constexpr auto scanColumnsRightEqualMixed =
+    extentKernel<Right, Second, ExtentSearch8x32, Equals, WithChannelMask, BlockEdge>;
+constexpr auto scanColumnsRightEqual32 =
+    extentKernel<Right, Second, ExtentSearch32, Equals, WithChannelMask, BlockEdge>;
 constexpr auto scanRowsTopDiffers8 = extentKernel<Top, Second, ExtentSearch8, Differs, WithChannelMask, BlockEdge>;
-constexpr auto scanRowsTopDiffersMixed = extentKernel<Top, Second, ExtentSearch8x32, Differs, WithChannelMask, BlockEdge>;
+constexpr auto scanRowsTopDiffersMixed =
+    extentKernel<Top, Second, ExtentSearch8x32, Differs, WithChannelMask, BlockEdge>;
 constexpr auto scanRowsTopEqual8 = extentKernel<Top, Second, ExtentSearch8, Equals, WithChannelMask, BlockEdge>;
 constexpr auto scanTopOtherBMixed = extentKernel<Top, Second, ExtentSearch8x32, Equals, WithChannelMask, BlockEdge>;
 constexpr auto scanTopOtherB = extentKernel<Top, Second, ExtentSearch32, Equals, WithChannelMask, BlockEdge>;
@@ -92,7 +104,8 @@ constexpr auto searchColumnsExactAt = extentKernel<Direction, Second, Operation,
 
 } // namespace
 
-std::int32_t findBottom8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects)
+std::int32_t findBottom8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                         const RectList& rects)
 {
     if (isTrivialMask(mask))
         return findBottomPlain8(image, value, rects);
@@ -104,7 +117,8 @@ std::int32_t findBottomPlain8(ImageSource8& image, const std::uint8_t& value, co
     return searchOwn<ExtentSearch8, Bottom, searchRowsExact<Bottom, ExtentSearch8, Differs>>(image, value, 0, rects);
 }
 
-std::int32_t findBottom(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects)
+std::int32_t findBottom(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                        const RectList& rects)
 {
     if (isTrivialMask(mask))
         return findBottomPlain(image, value, rects);
@@ -125,10 +139,12 @@ std::int32_t findLeft8(ImageSource8& image, const std::uint8_t& value, const std
 
 std::int32_t findLeftPlain8(ImageSource8& image, const std::uint8_t& value, const RectList& rects)
 {
-    return searchOwn<ExtentSearch8, Left, searchColumnsExact<Left, ExtentSearch8, Differs, BlockEdge>>(image, value, 0, rects);
+    return searchOwn<ExtentSearch8, Left, searchColumnsExact<Left, ExtentSearch8, Differs, BlockEdge>>(image, value, 0,
+                                                                                                       rects);
 }
 
-std::int32_t findLeft(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects)
+std::int32_t findLeft(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                      const RectList& rects)
 {
     if (isTrivialMask(mask))
         return findLeftPlain(image, value, rects);
@@ -137,7 +153,8 @@ std::int32_t findLeft(ImageSource32& image, const std::uint32_t& value, const st
 
 std::int32_t findLeftPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects)
 {
-    return searchOwn<ExtentSearch32, Left, searchColumnsExact<Left, ExtentSearch32, Differs, BlockEdge>>(image, value, 0, rects);
+    return searchOwn<ExtentSearch32, Left, searchColumnsExact<Left, ExtentSearch32, Differs, BlockEdge>>(image, value,
+                                                                                                         0, rects);
 }
 
 std::int32_t findRight8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects)
@@ -149,10 +166,12 @@ std::int32_t findRight8(ImageSource8& image, const std::uint8_t& value, const st
 
 std::int32_t findRightPlain8(ImageSource8& image, const std::uint8_t& value, const RectList& rects)
 {
-    return searchOwn<ExtentSearch8, Right, searchColumnsExact<Right, ExtentSearch8, Differs, BlockEdge>>(image, value, 0, rects);
+    return searchOwn<ExtentSearch8, Right, searchColumnsExact<Right, ExtentSearch8, Differs, BlockEdge>>(image, value,
+                                                                                                         0, rects);
 }
 
-std::int32_t findRight(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects)
+std::int32_t findRight(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                       const RectList& rects)
 {
     if (isTrivialMask(mask))
         return findRightPlain(image, value, rects);
@@ -161,7 +180,8 @@ std::int32_t findRight(ImageSource32& image, const std::uint32_t& value, const s
 
 std::int32_t findRightPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects)
 {
-    return searchOwn<ExtentSearch32, Right, searchColumnsExact<Right, ExtentSearch32, Differs, BlockEdge>>(image, value, 0, rects);
+    return searchOwn<ExtentSearch32, Right, searchColumnsExact<Right, ExtentSearch32, Differs, BlockEdge>>(image, value,
+                                                                                                           0, rects);
 }
 
 std::int32_t findTop8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects)
@@ -188,7 +208,8 @@ std::int32_t findTopPlain(ImageSource32& image, const std::uint32_t& value, cons
     return searchOwn<ExtentSearch32, Top, searchRowsExact<Top, ExtentSearch32, Differs>>(image, value, 0, rects);
 }
 
-std::int32_t findBottomExact8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects)
+std::int32_t findBottomExact8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                              const RectList& rects)
 {
     if (isTrivialMask(mask))
         return findBottomExactPlain8(image, value, rects);
@@ -200,7 +221,8 @@ std::int32_t findBottomExactPlain8(ImageSource8& image, const std::uint8_t& valu
     return searchOwn<ExtentSearch8, Bottom, searchRowsExact<Bottom, ExtentSearch8, Differs>>(image, value, 0, rects);
 }
 
-std::int32_t findBottomExact(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects)
+std::int32_t findBottomExact(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                             const RectList& rects)
 {
     if (isTrivialMask(mask))
         return findBottomExactPlain(image, value, rects);
@@ -212,7 +234,8 @@ std::int32_t findBottomExactPlain(ImageSource32& image, const std::uint32_t& val
     return searchOwn<ExtentSearch32, Bottom, searchRowsExact<Bottom, ExtentSearch32, Differs>>(image, value, 0, rects);
 }
 
-std::int32_t findLeftExact8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects)
+std::int32_t findLeftExact8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                            const RectList& rects)
 {
     if (isTrivialMask(mask))
         return findLeftExactPlain8(image, value, rects);
@@ -221,10 +244,12 @@ std::int32_t findLeftExact8(ImageSource8& image, const std::uint8_t& value, cons
 
 std::int32_t findLeftExactPlain8(ImageSource8& image, const std::uint8_t& value, const RectList& rects)
 {
-    return searchOwn<ExtentSearch8, Left, searchColumnsExact<Left, ExtentSearch8, Differs, Exact>>(image, value, 0, rects);
+    return searchOwn<ExtentSearch8, Left, searchColumnsExact<Left, ExtentSearch8, Differs, Exact>>(image, value, 0,
+                                                                                                   rects);
 }
 
-std::int32_t findLeftExact(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects)
+std::int32_t findLeftExact(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                           const RectList& rects)
 {
     if (isTrivialMask(mask))
         return findLeftExactPlain(image, value, rects);
@@ -233,10 +258,12 @@ std::int32_t findLeftExact(ImageSource32& image, const std::uint32_t& value, con
 
 std::int32_t findLeftExactPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects)
 {
-    return searchOwn<ExtentSearch32, Left, searchColumnsExact<Left, ExtentSearch32, Differs, Exact>>(image, value, 0, rects);
+    return searchOwn<ExtentSearch32, Left, searchColumnsExact<Left, ExtentSearch32, Differs, Exact>>(image, value, 0,
+                                                                                                     rects);
 }
 
-std::int32_t findRightExact8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects)
+std::int32_t findRightExact8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                             const RectList& rects)
 {
     if (isTrivialMask(mask))
         return findRightExactPlain8(image, value, rects);
@@ -245,10 +272,12 @@ std::int32_t findRightExact8(ImageSource8& image, const std::uint8_t& value, con
 
 std::int32_t findRightExactPlain8(ImageSource8& image, const std::uint8_t& value, const RectList& rects)
 {
-    return searchOwn<ExtentSearch8, Right, searchColumnsExact<Right, ExtentSearch8, Differs, Exact>>(image, value, 0, rects);
+    return searchOwn<ExtentSearch8, Right, searchColumnsExact<Right, ExtentSearch8, Differs, Exact>>(image, value, 0,
+                                                                                                     rects);
 }
 
-std::int32_t findRightExact(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects)
+std::int32_t findRightExact(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                            const RectList& rects)
 {
     if (isTrivialMask(mask))
         return findRightExactPlain(image, value, rects);
@@ -257,10 +286,12 @@ std::int32_t findRightExact(ImageSource32& image, const std::uint32_t& value, co
 
 std::int32_t findRightExactPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects)
 {
-    return searchOwn<ExtentSearch32, Right, searchColumnsExact<Right, ExtentSearch32, Differs, Exact>>(image, value, 0, rects);
+    return searchOwn<ExtentSearch32, Right, searchColumnsExact<Right, ExtentSearch32, Differs, Exact>>(image, value, 0,
+                                                                                                       rects);
 }
 
-std::int32_t findTopExact8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects)
+std::int32_t findTopExact8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                           const RectList& rects)
 {
     if (isTrivialMask(mask))
         return findTopExactPlain8(image, value, rects);
@@ -272,7 +303,8 @@ std::int32_t findTopExactPlain8(ImageSource8& image, const std::uint8_t& value, 
     return searchOwn<ExtentSearch8, Top, searchRowsExact<Top, ExtentSearch8, Differs>>(image, value, 0, rects);
 }
 
-std::int32_t findTopExact(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects)
+std::int32_t findTopExact(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                          const RectList& rects)
 {
     if (isTrivialMask(mask))
         return findTopExactPlain(image, value, rects);
@@ -284,7 +316,8 @@ std::int32_t findTopExactPlain(ImageSource32& image, const std::uint32_t& value,
     return searchOwn<ExtentSearch32, Top, searchRowsExact<Top, ExtentSearch32, Differs>>(image, value, 0, rects);
 }
 
-std::int32_t findBottomEqual8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects)
+std::int32_t findBottomEqual8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                              const RectList& rects)
 {
     if (isTrivialMask(mask))
         return findBottomEqualPlain8(image, value, rects);
@@ -296,7 +329,8 @@ std::int32_t findBottomEqualPlain8(ImageSource8& image, const std::uint8_t& valu
     return searchOwn<ExtentSearch8, Bottom, searchRowsExact<Bottom, ExtentSearch8, Equals>>(image, value, 0, rects);
 }
 
-std::int32_t findBottomEqual(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects)
+std::int32_t findBottomEqual(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                             const RectList& rects)
 {
     if (isTrivialMask(mask))
         return findBottomEqualPlain(image, value, rects);
@@ -308,7 +342,8 @@ std::int32_t findBottomEqualPlain(ImageSource32& image, const std::uint32_t& val
     return searchOwn<ExtentSearch32, Bottom, searchRowsExact<Bottom, ExtentSearch32, Equals>>(image, value, 0, rects);
 }
 
-std::int32_t findLeftEqual8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects)
+std::int32_t findLeftEqual8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                            const RectList& rects)
 {
     if (isTrivialMask(mask))
         return findLeftEqualPlain8(image, value, rects);
@@ -317,10 +352,12 @@ std::int32_t findLeftEqual8(ImageSource8& image, const std::uint8_t& value, cons
 
 std::int32_t findLeftEqualPlain8(ImageSource8& image, const std::uint8_t& value, const RectList& rects)
 {
-    return searchOwn<ExtentSearch8, Left, searchColumnsExact<Left, ExtentSearch8, Equals, BlockEdge>>(image, value, 0, rects);
+    return searchOwn<ExtentSearch8, Left, searchColumnsExact<Left, ExtentSearch8, Equals, BlockEdge>>(image, value, 0,
+                                                                                                      rects);
 }
 
-std::int32_t findLeftEqual(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects)
+std::int32_t findLeftEqual(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                           const RectList& rects)
 {
     if (isTrivialMask(mask))
         return findLeftEqualPlain(image, value, rects);
@@ -329,10 +366,12 @@ std::int32_t findLeftEqual(ImageSource32& image, const std::uint32_t& value, con
 
 std::int32_t findLeftEqualPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects)
 {
-    return searchOwn<ExtentSearch32, Left, searchColumnsExact<Left, ExtentSearch32, Equals, BlockEdge>>(image, value, 0, rects);
+    return searchOwn<ExtentSearch32, Left, searchColumnsExact<Left, ExtentSearch32, Equals, BlockEdge>>(image, value, 0,
+                                                                                                        rects);
 }
 
-std::int32_t findRightEqual8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects)
+std::int32_t findRightEqual8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                             const RectList& rects)
 {
     if (isTrivialMask(mask))
         return findRightEqualPlain8(image, value, rects);
@@ -341,10 +380,12 @@ std::int32_t findRightEqual8(ImageSource8& image, const std::uint8_t& value, con
 
 std::int32_t findRightEqualPlain8(ImageSource8& image, const std::uint8_t& value, const RectList& rects)
 {
-    return searchOwn<ExtentSearch8, Right, searchColumnsExact<Right, ExtentSearch8, Equals, BlockEdge>>(image, value, 0, rects);
+    return searchOwn<ExtentSearch8, Right, searchColumnsExact<Right, ExtentSearch8, Equals, BlockEdge>>(image, value, 0,
+                                                                                                        rects);
 }
 
-std::int32_t findRightEqual(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects)
+std::int32_t findRightEqual(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                            const RectList& rects)
 {
     if (isTrivialMask(mask))
         return findRightEqualPlain(image, value, rects);
@@ -353,10 +394,12 @@ std::int32_t findRightEqual(ImageSource32& image, const std::uint32_t& value, co
 
 std::int32_t findRightEqualPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects)
 {
-    return searchOwn<ExtentSearch32, Right, searchColumnsExact<Right, ExtentSearch32, Equals, BlockEdge>>(image, value, 0, rects);
+    return searchOwn<ExtentSearch32, Right, searchColumnsExact<Right, ExtentSearch32, Equals, BlockEdge>>(image, value,
+                                                                                                          0, rects);
 }
 
-std::int32_t findTopEqual8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects)
+std::int32_t findTopEqual8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                           const RectList& rects)
 {
     if (isTrivialMask(mask))
         return findTopEqualPlain8(image, value, rects);
@@ -368,7 +411,8 @@ std::int32_t findTopEqualPlain8(ImageSource8& image, const std::uint8_t& value, 
     return searchOwn<ExtentSearch8, Top, searchRowsExact<Top, ExtentSearch8, Equals>>(image, value, 0, rects);
 }
 
-std::int32_t findTopEqual(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects)
+std::int32_t findTopEqual(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                          const RectList& rects)
 {
     if (isTrivialMask(mask))
         return findTopEqualPlain(image, value, rects);
@@ -380,8 +424,8 @@ std::int32_t findTopEqualPlain(ImageSource32& image, const std::uint32_t& value,
     return searchOwn<ExtentSearch32, Top, searchRowsExact<Top, ExtentSearch32, Equals>>(image, value, 0, rects);
 }
 
-std::int32_t findBottomOtherA8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset)
+std::int32_t findBottomOtherA8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                               const RectList& rects, const ImageSource8& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return findBottomOtherA8Plain(image, value, rects, second, offset);
@@ -389,27 +433,30 @@ std::int32_t findBottomOtherA8(ImageSource8& image, const std::uint8_t& value, c
 }
 
 std::int32_t findBottomOtherA8Plain(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset)
+                                    const ImageSource8& second, const SIMD::Point& offset)
 {
-    return searchSecond<ExtentSearch8, Bottom, searchRowsExactAt<Bottom, ExtentSearch8, Differs>>(image, value, 0, rects, second, offset);
+    return searchSecond<ExtentSearch8, Bottom, searchRowsExactAt<Bottom, ExtentSearch8, Differs>>(
+        image, value, 0, rects, second, offset);
 }
 
-std::int32_t findBottomOtherA(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+std::int32_t findBottomOtherA(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                              const RectList& rects, const ImageSource32& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return findBottomOtherAPlain(image, value, rects, second, offset);
-    return searchSecond<ExtentSearch8x32, Bottom, scanRowsBottomDiffersMixed>(image, value, mask, rects, second, offset);
+    return searchSecond<ExtentSearch8x32, Bottom, scanRowsBottomDiffersMixed>(image, value, mask, rects, second,
+                                                                              offset);
 }
 
 std::int32_t findBottomOtherAPlain(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+                                   const ImageSource32& second, const SIMD::Point& offset)
 {
-    return searchSecond<ExtentSearch8x32, Bottom, searchRowsExactAt<Bottom, ExtentSearch8x32, Differs>>(image, value, 0, rects, second, offset);
+    return searchSecond<ExtentSearch8x32, Bottom, searchRowsExactAt<Bottom, ExtentSearch8x32, Differs>>(
+        image, value, 0, rects, second, offset);
 }
 
-std::int32_t findBottomOtherB8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset)
+std::int32_t findBottomOtherB8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                               const RectList& rects, const ImageSource8& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return findBottomOtherB8Plain(image, value, rects, second, offset);
@@ -417,13 +464,14 @@ std::int32_t findBottomOtherB8(ImageSource8& image, const std::uint8_t& value, c
 }
 
 std::int32_t findBottomOtherB8Plain(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset)
+                                    const ImageSource8& second, const SIMD::Point& offset)
 {
-    return searchSecond<ExtentSearch8, Bottom, searchRowsExactAt<Bottom, ExtentSearch8, Equals>>(image, value, 0, rects, second, offset);
+    return searchSecond<ExtentSearch8, Bottom, searchRowsExactAt<Bottom, ExtentSearch8, Equals>>(image, value, 0, rects,
+                                                                                                 second, offset);
 }
 
-std::int32_t findBottomOtherBMixed(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+std::int32_t findBottomOtherBMixed(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                                   const RectList& rects, const ImageSource32& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return findBottomOtherBMixedPlain(image, value, rects, second, offset);
@@ -431,13 +479,14 @@ std::int32_t findBottomOtherBMixed(ImageSource8& image, const std::uint32_t& val
 }
 
 std::int32_t findBottomOtherBMixedPlain(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+                                        const ImageSource32& second, const SIMD::Point& offset)
 {
-    return searchSecond<ExtentSearch8x32, Bottom, searchRowsExactAt<Bottom, ExtentSearch8x32, Equals>>(image, value, 0, rects, second, offset);
+    return searchSecond<ExtentSearch8x32, Bottom, searchRowsExactAt<Bottom, ExtentSearch8x32, Equals>>(
+        image, value, 0, rects, second, offset);
 }
 
-std::int32_t findBottomOtherB(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+std::int32_t findBottomOtherB(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                              const RectList& rects, const ImageSource32& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return findBottomOtherBPlain(image, value, rects, second, offset);
@@ -445,13 +494,14 @@ std::int32_t findBottomOtherB(ImageSource32& image, const std::uint32_t& value, 
 }
 
 std::int32_t findBottomOtherBPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+                                   const ImageSource32& second, const SIMD::Point& offset)
 {
-    return searchSecond<ExtentSearch32, Bottom, searchRowsExactAt<Bottom, ExtentSearch32, Equals>>(image, value, 0, rects, second, offset);
+    return searchSecond<ExtentSearch32, Bottom, searchRowsExactAt<Bottom, ExtentSearch32, Equals>>(
+        image, value, 0, rects, second, offset);
 }
 
-std::int32_t findLeftOtherA8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset)
+std::int32_t findLeftOtherA8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                             const RectList& rects, const ImageSource8& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return findLeftOtherA8Plain(image, value, rects, second, offset);
@@ -459,13 +509,14 @@ std::int32_t findLeftOtherA8(ImageSource8& image, const std::uint8_t& value, con
 }
 
 std::int32_t findLeftOtherA8Plain(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset)
+                                  const ImageSource8& second, const SIMD::Point& offset)
 {
-    return searchSecond<ExtentSearch8, Left, searchColumnsExactAt<Left, ExtentSearch8, Differs>>(image, value, 0, rects, second, offset);
+    return searchSecond<ExtentSearch8, Left, searchColumnsExactAt<Left, ExtentSearch8, Differs>>(image, value, 0, rects,
+                                                                                                 second, offset);
 }
 
-std::int32_t findLeftOtherA(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+std::int32_t findLeftOtherA(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                            const RectList& rects, const ImageSource32& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return findLeftOtherAPlain(image, value, rects, second, offset);
@@ -473,13 +524,14 @@ std::int32_t findLeftOtherA(ImageSource8& image, const std::uint32_t& value, con
 }
 
 std::int32_t findLeftOtherAPlain(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+                                 const ImageSource32& second, const SIMD::Point& offset)
 {
-    return searchSecond<ExtentSearch8x32, Left, searchColumnsExactAt<Left, ExtentSearch8x32, Differs>>(image, value, 0, rects, second, offset);
+    return searchSecond<ExtentSearch8x32, Left, searchColumnsExactAt<Left, ExtentSearch8x32, Differs>>(
+        image, value, 0, rects, second, offset);
 }
 
-std::int32_t findLeftOtherB8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset)
+std::int32_t findLeftOtherB8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                             const RectList& rects, const ImageSource8& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return findLeftOtherB8Plain(image, value, rects, second, offset);
@@ -487,13 +539,14 @@ std::int32_t findLeftOtherB8(ImageSource8& image, const std::uint8_t& value, con
 }
 
 std::int32_t findLeftOtherB8Plain(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset)
+                                  const ImageSource8& second, const SIMD::Point& offset)
 {
-    return searchSecond<ExtentSearch8, Left, searchColumnsExactAt<Left, ExtentSearch8, Equals>>(image, value, 0, rects, second, offset);
+    return searchSecond<ExtentSearch8, Left, searchColumnsExactAt<Left, ExtentSearch8, Equals>>(image, value, 0, rects,
+                                                                                                second, offset);
 }
 
-std::int32_t findLeftOtherBMixed(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+std::int32_t findLeftOtherBMixed(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                                 const RectList& rects, const ImageSource32& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return findLeftOtherBMixedPlain(image, value, rects, second, offset);
@@ -501,13 +554,14 @@ std::int32_t findLeftOtherBMixed(ImageSource8& image, const std::uint32_t& value
 }
 
 std::int32_t findLeftOtherBMixedPlain(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+                                      const ImageSource32& second, const SIMD::Point& offset)
 {
-    return searchSecond<ExtentSearch8x32, Left, searchColumnsExactAt<Left, ExtentSearch8x32, Equals>>(image, value, 0, rects, second, offset);
+    return searchSecond<ExtentSearch8x32, Left, searchColumnsExactAt<Left, ExtentSearch8x32, Equals>>(
+        image, value, 0, rects, second, offset);
 }
 
-std::int32_t findLeftOtherB(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+std::int32_t findLeftOtherB(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                            const RectList& rects, const ImageSource32& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return findLeftOtherBPlain(image, value, rects, second, offset);
@@ -515,13 +569,14 @@ std::int32_t findLeftOtherB(ImageSource32& image, const std::uint32_t& value, co
 }
 
 std::int32_t findLeftOtherBPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+                                 const ImageSource32& second, const SIMD::Point& offset)
 {
-    return searchSecond<ExtentSearch32, Left, searchColumnsExactAt<Left, ExtentSearch32, Equals>>(image, value, 0, rects, second, offset);
+    return searchSecond<ExtentSearch32, Left, searchColumnsExactAt<Left, ExtentSearch32, Equals>>(
+        image, value, 0, rects, second, offset);
 }
 
-std::int32_t findRightOtherA8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset)
+std::int32_t findRightOtherA8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                              const RectList& rects, const ImageSource8& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return findRightOtherA8Plain(image, value, rects, second, offset);
@@ -529,27 +584,30 @@ std::int32_t findRightOtherA8(ImageSource8& image, const std::uint8_t& value, co
 }
 
 std::int32_t findRightOtherA8Plain(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset)
+                                   const ImageSource8& second, const SIMD::Point& offset)
 {
-    return searchSecond<ExtentSearch8, Right, searchColumnsExactAt<Right, ExtentSearch8, Differs>>(image, value, 0, rects, second, offset);
+    return searchSecond<ExtentSearch8, Right, searchColumnsExactAt<Right, ExtentSearch8, Differs>>(
+        image, value, 0, rects, second, offset);
 }
 
-std::int32_t findRightOtherA(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+std::int32_t findRightOtherA(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                             const RectList& rects, const ImageSource32& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return findRightOtherAPlain(image, value, rects, second, offset);
-    return searchSecond<ExtentSearch8x32, Right, scanColumnsRightDiffersMixed>(image, value, mask, rects, second, offset);
+    return searchSecond<ExtentSearch8x32, Right, scanColumnsRightDiffersMixed>(image, value, mask, rects, second,
+                                                                               offset);
 }
 
 std::int32_t findRightOtherAPlain(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+                                  const ImageSource32& second, const SIMD::Point& offset)
 {
-    return searchSecond<ExtentSearch8x32, Right, searchColumnsExactAt<Right, ExtentSearch8x32, Differs>>(image, value, 0, rects, second, offset);
+    return searchSecond<ExtentSearch8x32, Right, searchColumnsExactAt<Right, ExtentSearch8x32, Differs>>(
+        image, value, 0, rects, second, offset);
 }
 
-std::int32_t findRightOtherB8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset)
+std::int32_t findRightOtherB8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                              const RectList& rects, const ImageSource8& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return findRightOtherB8Plain(image, value, rects, second, offset);
@@ -557,13 +615,14 @@ std::int32_t findRightOtherB8(ImageSource8& image, const std::uint8_t& value, co
 }
 
 std::int32_t findRightOtherB8Plain(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset)
+                                   const ImageSource8& second, const SIMD::Point& offset)
 {
-    return searchSecond<ExtentSearch8, Right, searchColumnsExactAt<Right, ExtentSearch8, Equals>>(image, value, 0, rects, second, offset);
+    return searchSecond<ExtentSearch8, Right, searchColumnsExactAt<Right, ExtentSearch8, Equals>>(
+        image, value, 0, rects, second, offset);
 }
 
-std::int32_t findRightOtherBMixed(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+std::int32_t findRightOtherBMixed(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                                  const RectList& rects, const ImageSource32& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return findRightOtherBMixedPlain(image, value, rects, second, offset);
@@ -571,13 +630,14 @@ std::int32_t findRightOtherBMixed(ImageSource8& image, const std::uint32_t& valu
 }
 
 std::int32_t findRightOtherBMixedPlain(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+                                       const ImageSource32& second, const SIMD::Point& offset)
 {
-    return searchSecond<ExtentSearch8x32, Right, searchColumnsExactAt<Right, ExtentSearch8x32, Equals>>(image, value, 0, rects, second, offset);
+    return searchSecond<ExtentSearch8x32, Right, searchColumnsExactAt<Right, ExtentSearch8x32, Equals>>(
+        image, value, 0, rects, second, offset);
 }
 
-std::int32_t findRightOtherB(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+std::int32_t findRightOtherB(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                             const RectList& rects, const ImageSource32& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return findRightOtherBPlain(image, value, rects, second, offset);
@@ -585,13 +645,14 @@ std::int32_t findRightOtherB(ImageSource32& image, const std::uint32_t& value, c
 }
 
 std::int32_t findRightOtherBPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+                                  const ImageSource32& second, const SIMD::Point& offset)
 {
-    return searchSecond<ExtentSearch32, Right, searchColumnsExactAt<Right, ExtentSearch32, Equals>>(image, value, 0, rects, second, offset);
+    return searchSecond<ExtentSearch32, Right, searchColumnsExactAt<Right, ExtentSearch32, Equals>>(
+        image, value, 0, rects, second, offset);
 }
 
-std::int32_t findTopOtherA8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset)
+std::int32_t findTopOtherA8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                            const RectList& rects, const ImageSource8& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return findTopOtherA8Plain(image, value, rects, second, offset);
@@ -599,13 +660,14 @@ std::int32_t findTopOtherA8(ImageSource8& image, const std::uint8_t& value, cons
 }
 
 std::int32_t findTopOtherA8Plain(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset)
+                                 const ImageSource8& second, const SIMD::Point& offset)
 {
-    return searchSecond<ExtentSearch8, Top, searchRowsExactAt<Top, ExtentSearch8, Differs>>(image, value, 0, rects, second, offset);
+    return searchSecond<ExtentSearch8, Top, searchRowsExactAt<Top, ExtentSearch8, Differs>>(image, value, 0, rects,
+                                                                                            second, offset);
 }
 
-std::int32_t findTopOtherA(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+std::int32_t findTopOtherA(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                           const RectList& rects, const ImageSource32& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return findTopOtherAPlain(image, value, rects, second, offset);
@@ -613,13 +675,14 @@ std::int32_t findTopOtherA(ImageSource8& image, const std::uint32_t& value, cons
 }
 
 std::int32_t findTopOtherAPlain(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+                                const ImageSource32& second, const SIMD::Point& offset)
 {
-    return searchSecond<ExtentSearch8x32, Top, searchRowsExactAt<Top, ExtentSearch8x32, Differs>>(image, value, 0, rects, second, offset);
+    return searchSecond<ExtentSearch8x32, Top, searchRowsExactAt<Top, ExtentSearch8x32, Differs>>(
+        image, value, 0, rects, second, offset);
 }
 
-std::int32_t findTopOtherB8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset)
+std::int32_t findTopOtherB8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                            const RectList& rects, const ImageSource8& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return findTopOtherB8Plain(image, value, rects, second, offset);
@@ -627,13 +690,14 @@ std::int32_t findTopOtherB8(ImageSource8& image, const std::uint8_t& value, cons
 }
 
 std::int32_t findTopOtherB8Plain(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset)
+                                 const ImageSource8& second, const SIMD::Point& offset)
 {
-    return searchSecond<ExtentSearch8, Top, searchRowsExactAt<Top, ExtentSearch8, Equals>>(image, value, 0, rects, second, offset);
+    return searchSecond<ExtentSearch8, Top, searchRowsExactAt<Top, ExtentSearch8, Equals>>(image, value, 0, rects,
+                                                                                           second, offset);
 }
 
-std::int32_t findTopOtherBMixed(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+std::int32_t findTopOtherBMixed(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                                const RectList& rects, const ImageSource32& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return findTopOtherBMixedPlain(image, value, rects, second, offset);
@@ -641,13 +705,14 @@ std::int32_t findTopOtherBMixed(ImageSource8& image, const std::uint32_t& value,
 }
 
 std::int32_t findTopOtherBMixedPlain(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+                                     const ImageSource32& second, const SIMD::Point& offset)
 {
-    return searchSecond<ExtentSearch8x32, Top, searchRowsExactAt<Top, ExtentSearch8x32, Equals>>(image, value, 0, rects, second, offset);
+    return searchSecond<ExtentSearch8x32, Top, searchRowsExactAt<Top, ExtentSearch8x32, Equals>>(image, value, 0, rects,
+                                                                                                 second, offset);
 }
 
-std::int32_t findTopOtherB(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+std::int32_t findTopOtherB(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                           const RectList& rects, const ImageSource32& second, const SIMD::Point& offset)
 {
     if (isTrivialMask(mask))
         return findTopOtherBPlain(image, value, rects, second, offset);
@@ -655,9 +720,10 @@ std::int32_t findTopOtherB(ImageSource32& image, const std::uint32_t& value, con
 }
 
 std::int32_t findTopOtherBPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset)
+                                const ImageSource32& second, const SIMD::Point& offset)
 {
-    return searchSecond<ExtentSearch32, Top, searchRowsExactAt<Top, ExtentSearch32, Equals>>(image, value, 0, rects, second, offset);
+    return searchSecond<ExtentSearch32, Top, searchRowsExactAt<Top, ExtentSearch32, Equals>>(image, value, 0, rects,
+                                                                                             second, offset);
 }
 
 } // namespace SIMD::Raster

@@ -55,8 +55,7 @@ struct ExtentCell {
 
     ExtentCell& operator+=(const ExtentCell& part)
     {
-        if (part.extent != none &&
-            (extent == none || (keepsLarger ? part.extent > extent : part.extent < extent)))
+        if (part.extent != none && (extent == none || (keepsLarger ? part.extent > extent : part.extent < extent)))
             extent = part.extent;
         return *this;
     }
@@ -103,30 +102,52 @@ extern template struct ExtentSearch<std::uint32_t>;
 extern template struct ExtentSearch<std::uint8_t, std::uint32_t>;
 
 // Searches on one image, with a channel mask (0 or all ones: the plain entry).
-std::int32_t findBottom8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects);
-std::int32_t findBottom(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects);
+std::int32_t findBottom8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                         const RectList& rects);
+std::int32_t findBottom(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                        const RectList& rects);
 std::int32_t findLeft8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects);
-std::int32_t findLeft(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects);
-std::int32_t findRight8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects);
-std::int32_t findRight(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects);
+std::int32_t findLeft(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                      const RectList& rects);
+std::int32_t findRight8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                        const RectList& rects);
+std::int32_t findRight(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                       const RectList& rects);
 std::int32_t findTop8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects);
-std::int32_t findTop(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects);
-std::int32_t findBottomExact8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects);
-std::int32_t findBottomExact(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects);
-std::int32_t findLeftExact8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects);
-std::int32_t findLeftExact(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects);
-std::int32_t findRightExact8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects);
-std::int32_t findRightExact(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects);
-std::int32_t findTopExact8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects);
-std::int32_t findTopExact(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects);
-std::int32_t findBottomEqual8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects);
-std::int32_t findBottomEqual(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects);
-std::int32_t findLeftEqual8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects);
-std::int32_t findLeftEqual(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects);
-std::int32_t findRightEqual8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects);
-std::int32_t findRightEqual(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects);
-std::int32_t findTopEqual8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects);
-std::int32_t findTopEqual(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects);
+std::int32_t findTop(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                     const RectList& rects);
+std::int32_t findBottomExact8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                              const RectList& rects);
+std::int32_t findBottomExact(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                             const RectList& rects);
+std::int32_t findLeftExact8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                            const RectList& rects);
+std::int32_t findLeftExact(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                           const RectList& rects);
+std::int32_t findRightExact8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                             const RectList& rects);
+std::int32_t findRightExact(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                            const RectList& rects);
+std::int32_t findTopExact8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                           const RectList& rects);
+std::int32_t findTopExact(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                          const RectList& rects);
+std::int32_t findBottomEqual8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                              const RectList& rects);
+std::int32_t findBottomEqual(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                             const RectList& rects);
+std::int32_t findLeftEqual8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                            const RectList& rects);
+std::int32_t findLeftEqual(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                           const RectList& rects);
+std::int32_t findRightEqual8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                             const RectList& rects);
+std::int32_t findRightEqual(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                            const RectList& rects);
+std::int32_t findTopEqual8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                           const RectList& rects);
+std::int32_t findTopEqual(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                          const RectList& rects);
 
 // Plain searches on one image: whole pixels.
 std::int32_t findBottomPlain8(ImageSource8& image, const std::uint8_t& value, const RectList& rects);
@@ -155,87 +176,87 @@ std::int32_t findTopEqualPlain8(ImageSource8& image, const std::uint8_t& value, 
 std::int32_t findTopEqualPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects);
 
 // Searches with a second image, with a channel mask (0 or all ones: the plain entry).
-std::int32_t findBottomOtherA8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset);
-std::int32_t findBottomOtherA(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
-std::int32_t findBottomOtherB8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset);
-std::int32_t findBottomOtherBMixed(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
-std::int32_t findBottomOtherB(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
-std::int32_t findLeftOtherA8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset);
-std::int32_t findLeftOtherA(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
-std::int32_t findLeftOtherB8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset);
-std::int32_t findLeftOtherBMixed(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
-std::int32_t findLeftOtherB(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
-std::int32_t findRightOtherA8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset);
-std::int32_t findRightOtherA(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
-std::int32_t findRightOtherB8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset);
-std::int32_t findRightOtherBMixed(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
-std::int32_t findRightOtherB(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
-std::int32_t findTopOtherA8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset);
-std::int32_t findTopOtherA(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
-std::int32_t findTopOtherB8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset);
-std::int32_t findTopOtherBMixed(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
-std::int32_t findTopOtherB(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
+std::int32_t findBottomOtherA8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                               const RectList& rects, const ImageSource8& second, const SIMD::Point& offset);
+std::int32_t findBottomOtherA(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                              const RectList& rects, const ImageSource32& second, const SIMD::Point& offset);
+std::int32_t findBottomOtherB8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                               const RectList& rects, const ImageSource8& second, const SIMD::Point& offset);
+std::int32_t findBottomOtherBMixed(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                                   const RectList& rects, const ImageSource32& second, const SIMD::Point& offset);
+std::int32_t findBottomOtherB(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                              const RectList& rects, const ImageSource32& second, const SIMD::Point& offset);
+std::int32_t findLeftOtherA8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                             const RectList& rects, const ImageSource8& second, const SIMD::Point& offset);
+std::int32_t findLeftOtherA(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                            const RectList& rects, const ImageSource32& second, const SIMD::Point& offset);
+std::int32_t findLeftOtherB8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                             const RectList& rects, const ImageSource8& second, const SIMD::Point& offset);
+std::int32_t findLeftOtherBMixed(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                                 const RectList& rects, const ImageSource32& second, const SIMD::Point& offset);
+std::int32_t findLeftOtherB(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                            const RectList& rects, const ImageSource32& second, const SIMD::Point& offset);
+std::int32_t findRightOtherA8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                              const RectList& rects, const ImageSource8& second, const SIMD::Point& offset);
+std::int32_t findRightOtherA(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                             const RectList& rects, const ImageSource32& second, const SIMD::Point& offset);
+std::int32_t findRightOtherB8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                              const RectList& rects, const ImageSource8& second, const SIMD::Point& offset);
+std::int32_t findRightOtherBMixed(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                                  const RectList& rects, const ImageSource32& second, const SIMD::Point& offset);
+std::int32_t findRightOtherB(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                             const RectList& rects, const ImageSource32& second, const SIMD::Point& offset);
+std::int32_t findTopOtherA8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                            const RectList& rects, const ImageSource8& second, const SIMD::Point& offset);
+std::int32_t findTopOtherA(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                           const RectList& rects, const ImageSource32& second, const SIMD::Point& offset);
+std::int32_t findTopOtherB8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                            const RectList& rects, const ImageSource8& second, const SIMD::Point& offset);
+std::int32_t findTopOtherBMixed(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                                const RectList& rects, const ImageSource32& second, const SIMD::Point& offset);
+std::int32_t findTopOtherB(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                           const RectList& rects, const ImageSource32& second, const SIMD::Point& offset);
 
 // Plain searches with a second image: whole second-image pixels.
 std::int32_t findBottomOtherA8Plain(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset);
+                                    const ImageSource8& second, const SIMD::Point& offset);
 std::int32_t findBottomOtherAPlain(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
+                                   const ImageSource32& second, const SIMD::Point& offset);
 std::int32_t findBottomOtherB8Plain(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset);
+                                    const ImageSource8& second, const SIMD::Point& offset);
 std::int32_t findBottomOtherBMixedPlain(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
+                                        const ImageSource32& second, const SIMD::Point& offset);
 std::int32_t findBottomOtherBPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
+                                   const ImageSource32& second, const SIMD::Point& offset);
 std::int32_t findLeftOtherA8Plain(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset);
+                                  const ImageSource8& second, const SIMD::Point& offset);
 std::int32_t findLeftOtherAPlain(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
+                                 const ImageSource32& second, const SIMD::Point& offset);
 std::int32_t findLeftOtherB8Plain(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset);
+                                  const ImageSource8& second, const SIMD::Point& offset);
 std::int32_t findLeftOtherBMixedPlain(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
+                                      const ImageSource32& second, const SIMD::Point& offset);
 std::int32_t findLeftOtherBPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
+                                 const ImageSource32& second, const SIMD::Point& offset);
 std::int32_t findRightOtherA8Plain(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset);
+                                   const ImageSource8& second, const SIMD::Point& offset);
 std::int32_t findRightOtherAPlain(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
+                                  const ImageSource32& second, const SIMD::Point& offset);
 std::int32_t findRightOtherB8Plain(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset);
+                                   const ImageSource8& second, const SIMD::Point& offset);
 std::int32_t findRightOtherBMixedPlain(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
+                                       const ImageSource32& second, const SIMD::Point& offset);
 std::int32_t findRightOtherBPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
+                                  const ImageSource32& second, const SIMD::Point& offset);
 std::int32_t findTopOtherA8Plain(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset);
+                                 const ImageSource8& second, const SIMD::Point& offset);
 std::int32_t findTopOtherAPlain(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
+                                const ImageSource32& second, const SIMD::Point& offset);
 std::int32_t findTopOtherB8Plain(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
-                           const ImageSource8& second, const SIMD::Point& offset);
+                                 const ImageSource8& second, const SIMD::Point& offset);
 std::int32_t findTopOtherBMixedPlain(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
+                                     const ImageSource32& second, const SIMD::Point& offset);
 std::int32_t findTopOtherBPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
-                           const ImageSource32& second, const SIMD::Point& offset);
+                                const ImageSource32& second, const SIMD::Point& offset);
 
 } // namespace SIMD::Raster

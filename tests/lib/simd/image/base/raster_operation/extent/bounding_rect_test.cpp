@@ -37,28 +37,94 @@ struct BoundingForm {
 };
 
 const BoundingForm boundingForms[] = {
-    {"boundingRect8", "8", [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return boundingRect8(*i.target8, std::uint8_t(v), std::uint8_t(m), l); }},
-    {"boundingRectPlain8", "Plain8", [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return boundingRectPlain8(*i.target8, std::uint8_t(v), l); }},
-    {"boundingRect", "", [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return boundingRect(*i.target32, v, m, l); }},
-    {"boundingRectPlain", "Plain", [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return boundingRectPlain(*i.target32, v, l); }},
-    {"boundingRectExact8", "Exact8", [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return boundingRectExact8(*i.target8, std::uint8_t(v), std::uint8_t(m), l); }},
-    {"boundingRectExactPlain8", "ExactPlain8", [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return boundingRectExactPlain8(*i.target8, std::uint8_t(v), l); }},
-    {"boundingRectOf", "Exact", [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return boundingRectOf(*i.target32, v, m, l); }},
-    {"boundingRectExactPlain", "ExactPlain", [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return boundingRectExactPlain(*i.target32, v, l); }},
-    {"boundingRectEqual8", "Equal8", [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return boundingRectEqual8(*i.target8, std::uint8_t(v), std::uint8_t(m), l); }},
-    {"boundingRectEqualPlain8", "EqualPlain8", [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return boundingRectEqualPlain8(*i.target8, std::uint8_t(v), l); }},
-    {"boundingRectEqual", "Equal", [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return boundingRectEqual(*i.target32, v, m, l); }},
-    {"boundingRectEqualPlain", "EqualPlain", [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return boundingRectEqualPlain(*i.target32, v, l); }},
-    {"boundingRectOtherA8", "OtherA8", [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return boundingRectOtherA8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o); }},
-    {"boundingRectOtherAPlain8", "OtherA8Plain", [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return boundingRectOtherAPlain8(*i.target8, std::uint8_t(v), l, *i.second8, o); }},
-    {"boundingRectOtherA", "OtherA", [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return boundingRectOtherA(*i.target8, v, std::uint8_t(m), l, *i.second32, o); }},
-    {"boundingRectOtherAPlain", "OtherAPlain", [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return boundingRectOtherAPlain(*i.target8, v, l, *i.second32, o); }},
-    {"boundingRectOtherB8", "OtherB8", [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return boundingRectOtherB8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o); }},
-    {"boundingRectOtherBPlain8", "OtherB8Plain", [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return boundingRectOtherBPlain8(*i.target8, std::uint8_t(v), l, *i.second8, o); }},
-    {"boundingRectOtherBMixed", "OtherBMixed", [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return boundingRectOtherBMixed(*i.target8, v, std::uint8_t(m), l, *i.second32, o); }},
-    {"boundingRectOtherBMixedPlain", "OtherBMixedPlain", [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return boundingRectOtherBMixedPlain(*i.target8, v, l, *i.second32, o); }},
-    {"boundingRectOtherB", "OtherB", [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return boundingRectOtherB(*i.target32, v, m, l, *i.second32, o); }},
-    {"boundingRectOtherBPlain", "OtherBPlain", [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return boundingRectOtherBPlain(*i.target32, v, l, *i.second32, o); }},
+    {"boundingRect8", "8",
+     [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+         return boundingRect8(*i.target8, std::uint8_t(v), std::uint8_t(m), l);
+     }},
+    {"boundingRectPlain8", "Plain8",
+     [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+         return boundingRectPlain8(*i.target8, std::uint8_t(v), l);
+     }},
+    {"boundingRect", "",
+     [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+         return boundingRect(*i.target32, v, m, l);
+     }},
+    {"boundingRectPlain", "Plain",
+     [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+         return boundingRectPlain(*i.target32, v, l);
+     }},
+    {"boundingRectExact8", "Exact8",
+     [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+         return boundingRectExact8(*i.target8, std::uint8_t(v), std::uint8_t(m), l);
+     }},
+    {"boundingRectExactPlain8", "ExactPlain8",
+     [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+         return boundingRectExactPlain8(*i.target8, std::uint8_t(v), l);
+     }},
+    {"boundingRectOf", "Exact",
+     [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+         return boundingRectOf(*i.target32, v, m, l);
+     }},
+    {"boundingRectExactPlain", "ExactPlain",
+     [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+         return boundingRectExactPlain(*i.target32, v, l);
+     }},
+    {"boundingRectEqual8", "Equal8",
+     [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+         return boundingRectEqual8(*i.target8, std::uint8_t(v), std::uint8_t(m), l);
+     }},
+    {"boundingRectEqualPlain8", "EqualPlain8",
+     [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+         return boundingRectEqualPlain8(*i.target8, std::uint8_t(v), l);
+     }},
+    {"boundingRectEqual", "Equal",
+     [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+         return boundingRectEqual(*i.target32, v, m, l);
+     }},
+    {"boundingRectEqualPlain", "EqualPlain",
+     [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+         return boundingRectEqualPlain(*i.target32, v, l);
+     }},
+    {"boundingRectOtherA8", "OtherA8",
+     [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+         return boundingRectOtherA8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o);
+     }},
+    {"boundingRectOtherAPlain8", "OtherA8Plain",
+     [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+         return boundingRectOtherAPlain8(*i.target8, std::uint8_t(v), l, *i.second8, o);
+     }},
+    {"boundingRectOtherA", "OtherA",
+     [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+         return boundingRectOtherA(*i.target8, v, std::uint8_t(m), l, *i.second32, o);
+     }},
+    {"boundingRectOtherAPlain", "OtherAPlain",
+     [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+         return boundingRectOtherAPlain(*i.target8, v, l, *i.second32, o);
+     }},
+    {"boundingRectOtherB8", "OtherB8",
+     [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+         return boundingRectOtherB8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o);
+     }},
+    {"boundingRectOtherBPlain8", "OtherB8Plain",
+     [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+         return boundingRectOtherBPlain8(*i.target8, std::uint8_t(v), l, *i.second8, o);
+     }},
+    {"boundingRectOtherBMixed", "OtherBMixed",
+     [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+         return boundingRectOtherBMixed(*i.target8, v, std::uint8_t(m), l, *i.second32, o);
+     }},
+    {"boundingRectOtherBMixedPlain", "OtherBMixedPlain",
+     [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+         return boundingRectOtherBMixedPlain(*i.target8, v, l, *i.second32, o);
+     }},
+    {"boundingRectOtherB", "OtherB",
+     [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+         return boundingRectOtherB(*i.target32, v, m, l, *i.second32, o);
+     }},
+    {"boundingRectOtherBPlain", "OtherBPlain",
+     [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+         return boundingRectOtherBPlain(*i.target32, v, l, *i.second32, o);
+     }},
 };
 
 // The reference extent of one search form on the scene.
@@ -231,9 +297,9 @@ TEST(BoundingRect, SecondImageOffsetFollowsOneRectangle)
     auto targetImage = RasterTest::makeImage(target, false);
     auto secondImage = RasterTest::makeImage(second, false);
     const SIMD::Rect expected(16, 22, 39, 35); // columns at the 8-pixel blocks
-    EXPECT_EQ(boundingRectOtherBPlain(*targetImage, 7, RectList(SIMD::Rect(10, 10, 50, 50)), *secondImage,
-                                      SIMD::Point(0, 0)),
-              expected);
+    EXPECT_EQ(
+        boundingRectOtherBPlain(*targetImage, 7, RectList(SIMD::Rect(10, 10, 50, 50)), *secondImage, SIMD::Point(0, 0)),
+        expected);
 }
 
 // A list of rectangles takes the offset as a displacement: when the top

@@ -52,94 +52,358 @@ struct Form {
 inline const std::vector<Form>& allForms()
 {
     static const std::vector<Form> forms{
-    {"findBottom8", Dir::Bottom, 0, 1, 1, 1, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findBottom8(*i.target8, std::uint8_t(v), std::uint8_t(m), l); }},
-    {"findBottomPlain8", Dir::Bottom, 0, 1, 1, 1, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findBottomPlain8(*i.target8, std::uint8_t(v), l); }},
-    {"findBottom", Dir::Bottom, 0, 1, 4, 4, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findBottom(*i.target32, v, m, l); }},
-    {"findBottomPlain", Dir::Bottom, 0, 1, 4, 4, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findBottomPlain(*i.target32, v, l); }},
-    {"findLeft8", Dir::Left, 0, 0, 1, 1, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findLeft8(*i.target8, std::uint8_t(v), std::uint8_t(m), l); }},
-    {"findLeftPlain8", Dir::Left, 0, 0, 1, 1, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findLeftPlain8(*i.target8, std::uint8_t(v), l); }},
-    {"findLeft", Dir::Left, 0, 0, 4, 4, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findLeft(*i.target32, v, m, l); }},
-    {"findLeftPlain", Dir::Left, 0, 0, 4, 4, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findLeftPlain(*i.target32, v, l); }},
-    {"findRight8", Dir::Right, 0, 0, 1, 1, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findRight8(*i.target8, std::uint8_t(v), std::uint8_t(m), l); }},
-    {"findRightPlain8", Dir::Right, 0, 0, 1, 1, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findRightPlain8(*i.target8, std::uint8_t(v), l); }},
-    {"findRight", Dir::Right, 0, 0, 4, 4, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findRight(*i.target32, v, m, l); }},
-    {"findRightPlain", Dir::Right, 0, 0, 4, 4, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findRightPlain(*i.target32, v, l); }},
-    {"findTop8", Dir::Top, 0, 1, 1, 1, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findTop8(*i.target8, std::uint8_t(v), std::uint8_t(m), l); }},
-    {"findTopPlain8", Dir::Top, 0, 1, 1, 1, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findTopPlain8(*i.target8, std::uint8_t(v), l); }},
-    {"findTop", Dir::Top, 0, 1, 4, 4, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findTop(*i.target32, v, m, l); }},
-    {"findTopPlain", Dir::Top, 0, 1, 4, 4, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findTopPlain(*i.target32, v, l); }},
-    {"findBottomExact8", Dir::Bottom, 0, 1, 1, 1, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findBottomExact8(*i.target8, std::uint8_t(v), std::uint8_t(m), l); }},
-    {"findBottomExactPlain8", Dir::Bottom, 0, 1, 1, 1, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findBottomExactPlain8(*i.target8, std::uint8_t(v), l); }},
-    {"findBottomExact", Dir::Bottom, 0, 1, 4, 4, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findBottomExact(*i.target32, v, m, l); }},
-    {"findBottomExactPlain", Dir::Bottom, 0, 1, 4, 4, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findBottomExactPlain(*i.target32, v, l); }},
-    {"findLeftExact8", Dir::Left, 0, 1, 1, 1, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findLeftExact8(*i.target8, std::uint8_t(v), std::uint8_t(m), l); }},
-    {"findLeftExactPlain8", Dir::Left, 0, 1, 1, 1, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findLeftExactPlain8(*i.target8, std::uint8_t(v), l); }},
-    {"findLeftExact", Dir::Left, 0, 1, 4, 4, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findLeftExact(*i.target32, v, m, l); }},
-    {"findLeftExactPlain", Dir::Left, 0, 1, 4, 4, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findLeftExactPlain(*i.target32, v, l); }},
-    {"findRightExact8", Dir::Right, 0, 1, 1, 1, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findRightExact8(*i.target8, std::uint8_t(v), std::uint8_t(m), l); }},
-    {"findRightExactPlain8", Dir::Right, 0, 1, 1, 1, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findRightExactPlain8(*i.target8, std::uint8_t(v), l); }},
-    {"findRightExact", Dir::Right, 0, 1, 4, 4, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findRightExact(*i.target32, v, m, l); }},
-    {"findRightExactPlain", Dir::Right, 0, 1, 4, 4, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findRightExactPlain(*i.target32, v, l); }},
-    {"findTopExact8", Dir::Top, 0, 1, 1, 1, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findTopExact8(*i.target8, std::uint8_t(v), std::uint8_t(m), l); }},
-    {"findTopExactPlain8", Dir::Top, 0, 1, 1, 1, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findTopExactPlain8(*i.target8, std::uint8_t(v), l); }},
-    {"findTopExact", Dir::Top, 0, 1, 4, 4, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findTopExact(*i.target32, v, m, l); }},
-    {"findTopExactPlain", Dir::Top, 0, 1, 4, 4, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findTopExactPlain(*i.target32, v, l); }},
-    {"findBottomEqual8", Dir::Bottom, 1, 1, 1, 1, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findBottomEqual8(*i.target8, std::uint8_t(v), std::uint8_t(m), l); }},
-    {"findBottomEqualPlain8", Dir::Bottom, 1, 1, 1, 1, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findBottomEqualPlain8(*i.target8, std::uint8_t(v), l); }},
-    {"findBottomEqual", Dir::Bottom, 1, 1, 4, 4, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findBottomEqual(*i.target32, v, m, l); }},
-    {"findBottomEqualPlain", Dir::Bottom, 1, 1, 4, 4, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findBottomEqualPlain(*i.target32, v, l); }},
-    {"findLeftEqual8", Dir::Left, 1, 0, 1, 1, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findLeftEqual8(*i.target8, std::uint8_t(v), std::uint8_t(m), l); }},
-    {"findLeftEqualPlain8", Dir::Left, 1, 0, 1, 1, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findLeftEqualPlain8(*i.target8, std::uint8_t(v), l); }},
-    {"findLeftEqual", Dir::Left, 1, 0, 4, 4, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findLeftEqual(*i.target32, v, m, l); }},
-    {"findLeftEqualPlain", Dir::Left, 1, 0, 4, 4, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findLeftEqualPlain(*i.target32, v, l); }},
-    {"findRightEqual8", Dir::Right, 1, 0, 1, 1, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findRightEqual8(*i.target8, std::uint8_t(v), std::uint8_t(m), l); }},
-    {"findRightEqualPlain8", Dir::Right, 1, 0, 1, 1, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findRightEqualPlain8(*i.target8, std::uint8_t(v), l); }},
-    {"findRightEqual", Dir::Right, 1, 0, 4, 4, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findRightEqual(*i.target32, v, m, l); }},
-    {"findRightEqualPlain", Dir::Right, 1, 0, 4, 4, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findRightEqualPlain(*i.target32, v, l); }},
-    {"findTopEqual8", Dir::Top, 1, 1, 1, 1, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findTopEqual8(*i.target8, std::uint8_t(v), std::uint8_t(m), l); }},
-    {"findTopEqualPlain8", Dir::Top, 1, 1, 1, 1, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findTopEqualPlain8(*i.target8, std::uint8_t(v), l); }},
-    {"findTopEqual", Dir::Top, 1, 1, 4, 4, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findTopEqual(*i.target32, v, m, l); }},
-    {"findTopEqualPlain", Dir::Top, 1, 1, 4, 4, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findTopEqualPlain(*i.target32, v, l); }},
-    {"findBottomOtherA8", Dir::Bottom, 0, 1, 1, 1, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findBottomOtherA8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o); }},
-    {"findBottomOtherA8Plain", Dir::Bottom, 0, 1, 1, 1, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findBottomOtherA8Plain(*i.target8, std::uint8_t(v), l, *i.second8, o); }},
-    {"findBottomOtherA", Dir::Bottom, 0, 1, 1, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findBottomOtherA(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o); }},
-    {"findBottomOtherAPlain", Dir::Bottom, 0, 1, 1, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findBottomOtherAPlain(*i.target8, std::uint32_t(v), l, *i.second32, o); }},
-    {"findBottomOtherB8", Dir::Bottom, 1, 1, 1, 1, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findBottomOtherB8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o); }},
-    {"findBottomOtherB8Plain", Dir::Bottom, 1, 1, 1, 1, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findBottomOtherB8Plain(*i.target8, std::uint8_t(v), l, *i.second8, o); }},
-    {"findBottomOtherBMixed", Dir::Bottom, 1, 1, 1, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findBottomOtherBMixed(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o); }},
-    {"findBottomOtherBMixedPlain", Dir::Bottom, 1, 1, 1, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findBottomOtherBMixedPlain(*i.target8, std::uint32_t(v), l, *i.second32, o); }},
-    {"findBottomOtherB", Dir::Bottom, 1, 1, 4, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findBottomOtherB(*i.target32, std::uint32_t(v), std::uint32_t(m), l, *i.second32, o); }},
-    {"findBottomOtherBPlain", Dir::Bottom, 1, 1, 4, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findBottomOtherBPlain(*i.target32, std::uint32_t(v), l, *i.second32, o); }},
-    {"findLeftOtherA8", Dir::Left, 0, 0, 1, 1, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findLeftOtherA8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o); }},
-    {"findLeftOtherA8Plain", Dir::Left, 0, 0, 1, 1, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findLeftOtherA8Plain(*i.target8, std::uint8_t(v), l, *i.second8, o); }},
-    {"findLeftOtherA", Dir::Left, 0, 0, 1, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findLeftOtherA(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o); }},
-    {"findLeftOtherAPlain", Dir::Left, 0, 0, 1, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findLeftOtherAPlain(*i.target8, std::uint32_t(v), l, *i.second32, o); }},
-    {"findLeftOtherB8", Dir::Left, 1, 0, 1, 1, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findLeftOtherB8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o); }},
-    {"findLeftOtherB8Plain", Dir::Left, 1, 0, 1, 1, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findLeftOtherB8Plain(*i.target8, std::uint8_t(v), l, *i.second8, o); }},
-    {"findLeftOtherBMixed", Dir::Left, 1, 0, 1, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findLeftOtherBMixed(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o); }},
-    {"findLeftOtherBMixedPlain", Dir::Left, 1, 0, 1, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findLeftOtherBMixedPlain(*i.target8, std::uint32_t(v), l, *i.second32, o); }},
-    {"findLeftOtherB", Dir::Left, 1, 0, 4, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findLeftOtherB(*i.target32, std::uint32_t(v), std::uint32_t(m), l, *i.second32, o); }},
-    {"findLeftOtherBPlain", Dir::Left, 1, 0, 4, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findLeftOtherBPlain(*i.target32, std::uint32_t(v), l, *i.second32, o); }},
-    {"findRightOtherA8", Dir::Right, 0, 0, 1, 1, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findRightOtherA8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o); }},
-    {"findRightOtherA8Plain", Dir::Right, 0, 0, 1, 1, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findRightOtherA8Plain(*i.target8, std::uint8_t(v), l, *i.second8, o); }},
-    {"findRightOtherA", Dir::Right, 0, 0, 1, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findRightOtherA(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o); }},
-    {"findRightOtherAPlain", Dir::Right, 0, 0, 1, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findRightOtherAPlain(*i.target8, std::uint32_t(v), l, *i.second32, o); }},
-    {"findRightOtherB8", Dir::Right, 1, 0, 1, 1, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findRightOtherB8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o); }},
-    {"findRightOtherB8Plain", Dir::Right, 1, 0, 1, 1, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findRightOtherB8Plain(*i.target8, std::uint8_t(v), l, *i.second8, o); }},
-    {"findRightOtherBMixed", Dir::Right, 1, 0, 1, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findRightOtherBMixed(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o); }},
-    {"findRightOtherBMixedPlain", Dir::Right, 1, 0, 1, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findRightOtherBMixedPlain(*i.target8, std::uint32_t(v), l, *i.second32, o); }},
-    {"findRightOtherB", Dir::Right, 1, 0, 4, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findRightOtherB(*i.target32, std::uint32_t(v), std::uint32_t(m), l, *i.second32, o); }},
-    {"findRightOtherBPlain", Dir::Right, 1, 0, 4, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findRightOtherBPlain(*i.target32, std::uint32_t(v), l, *i.second32, o); }},
-    {"findTopOtherA8", Dir::Top, 0, 1, 1, 1, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findTopOtherA8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o); }},
-    {"findTopOtherA8Plain", Dir::Top, 0, 1, 1, 1, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findTopOtherA8Plain(*i.target8, std::uint8_t(v), l, *i.second8, o); }},
-    {"findTopOtherA", Dir::Top, 0, 1, 1, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findTopOtherA(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o); }},
-    {"findTopOtherAPlain", Dir::Top, 0, 1, 1, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findTopOtherAPlain(*i.target8, std::uint32_t(v), l, *i.second32, o); }},
-    {"findTopOtherB8", Dir::Top, 1, 1, 1, 1, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findTopOtherB8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o); }},
-    {"findTopOtherB8Plain", Dir::Top, 1, 1, 1, 1, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findTopOtherB8Plain(*i.target8, std::uint8_t(v), l, *i.second8, o); }},
-    {"findTopOtherBMixed", Dir::Top, 1, 1, 1, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findTopOtherBMixed(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o); }},
-    {"findTopOtherBMixedPlain", Dir::Top, 1, 1, 1, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findTopOtherBMixedPlain(*i.target8, std::uint32_t(v), l, *i.second32, o); }},
-    {"findTopOtherB", Dir::Top, 1, 1, 4, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findTopOtherB(*i.target32, std::uint32_t(v), std::uint32_t(m), l, *i.second32, o); }},
-    {"findTopOtherBPlain", Dir::Top, 1, 1, 4, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findTopOtherBPlain(*i.target32, std::uint32_t(v), l, *i.second32, o); }},
+        {"findBottom8", Dir::Bottom, 0, 1, 1, 1, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findBottom8(*i.target8, std::uint8_t(v), std::uint8_t(m), l);
+         }},
+        {"findBottomPlain8", Dir::Bottom, 0, 1, 1, 1, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findBottomPlain8(*i.target8, std::uint8_t(v), l);
+         }},
+        {"findBottom", Dir::Bottom, 0, 1, 4, 4, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findBottom(*i.target32, v, m, l);
+         }},
+        {"findBottomPlain", Dir::Bottom, 0, 1, 4, 4, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findBottomPlain(*i.target32, v, l);
+         }},
+        {"findLeft8", Dir::Left, 0, 0, 1, 1, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findLeft8(*i.target8, std::uint8_t(v), std::uint8_t(m), l);
+         }},
+        {"findLeftPlain8", Dir::Left, 0, 0, 1, 1, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findLeftPlain8(*i.target8, std::uint8_t(v), l);
+         }},
+        {"findLeft", Dir::Left, 0, 0, 4, 4, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findLeft(*i.target32, v, m, l);
+         }},
+        {"findLeftPlain", Dir::Left, 0, 0, 4, 4, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findLeftPlain(*i.target32, v, l);
+         }},
+        {"findRight8", Dir::Right, 0, 0, 1, 1, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findRight8(*i.target8, std::uint8_t(v), std::uint8_t(m), l);
+         }},
+        {"findRightPlain8", Dir::Right, 0, 0, 1, 1, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findRightPlain8(*i.target8, std::uint8_t(v), l);
+         }},
+        {"findRight", Dir::Right, 0, 0, 4, 4, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findRight(*i.target32, v, m, l);
+         }},
+        {"findRightPlain", Dir::Right, 0, 0, 4, 4, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findRightPlain(*i.target32, v, l);
+         }},
+        {"findTop8", Dir::Top, 0, 1, 1, 1, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findTop8(*i.target8, std::uint8_t(v), std::uint8_t(m), l);
+         }},
+        {"findTopPlain8", Dir::Top, 0, 1, 1, 1, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findTopPlain8(*i.target8, std::uint8_t(v), l);
+         }},
+        {"findTop", Dir::Top, 0, 1, 4, 4, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findTop(*i.target32, v, m, l);
+         }},
+        {"findTopPlain", Dir::Top, 0, 1, 4, 4, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findTopPlain(*i.target32, v, l);
+         }},
+        {"findBottomExact8", Dir::Bottom, 0, 1, 1, 1, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findBottomExact8(*i.target8, std::uint8_t(v), std::uint8_t(m), l);
+         }},
+        {"findBottomExactPlain8", Dir::Bottom, 0, 1, 1, 1, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findBottomExactPlain8(*i.target8, std::uint8_t(v), l);
+         }},
+        {"findBottomExact", Dir::Bottom, 0, 1, 4, 4, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findBottomExact(*i.target32, v, m, l);
+         }},
+        {"findBottomExactPlain", Dir::Bottom, 0, 1, 4, 4, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findBottomExactPlain(*i.target32, v, l);
+         }},
+        {"findLeftExact8", Dir::Left, 0, 1, 1, 1, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findLeftExact8(*i.target8, std::uint8_t(v), std::uint8_t(m), l);
+         }},
+        {"findLeftExactPlain8", Dir::Left, 0, 1, 1, 1, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findLeftExactPlain8(*i.target8, std::uint8_t(v), l);
+         }},
+        {"findLeftExact", Dir::Left, 0, 1, 4, 4, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findLeftExact(*i.target32, v, m, l);
+         }},
+        {"findLeftExactPlain", Dir::Left, 0, 1, 4, 4, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findLeftExactPlain(*i.target32, v, l);
+         }},
+        {"findRightExact8", Dir::Right, 0, 1, 1, 1, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findRightExact8(*i.target8, std::uint8_t(v), std::uint8_t(m), l);
+         }},
+        {"findRightExactPlain8", Dir::Right, 0, 1, 1, 1, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findRightExactPlain8(*i.target8, std::uint8_t(v), l);
+         }},
+        {"findRightExact", Dir::Right, 0, 1, 4, 4, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findRightExact(*i.target32, v, m, l);
+         }},
+        {"findRightExactPlain", Dir::Right, 0, 1, 4, 4, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findRightExactPlain(*i.target32, v, l);
+         }},
+        {"findTopExact8", Dir::Top, 0, 1, 1, 1, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findTopExact8(*i.target8, std::uint8_t(v), std::uint8_t(m), l);
+         }},
+        {"findTopExactPlain8", Dir::Top, 0, 1, 1, 1, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findTopExactPlain8(*i.target8, std::uint8_t(v), l);
+         }},
+        {"findTopExact", Dir::Top, 0, 1, 4, 4, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findTopExact(*i.target32, v, m, l);
+         }},
+        {"findTopExactPlain", Dir::Top, 0, 1, 4, 4, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findTopExactPlain(*i.target32, v, l);
+         }},
+        {"findBottomEqual8", Dir::Bottom, 1, 1, 1, 1, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findBottomEqual8(*i.target8, std::uint8_t(v), std::uint8_t(m), l);
+         }},
+        {"findBottomEqualPlain8", Dir::Bottom, 1, 1, 1, 1, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findBottomEqualPlain8(*i.target8, std::uint8_t(v), l);
+         }},
+        {"findBottomEqual", Dir::Bottom, 1, 1, 4, 4, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findBottomEqual(*i.target32, v, m, l);
+         }},
+        {"findBottomEqualPlain", Dir::Bottom, 1, 1, 4, 4, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findBottomEqualPlain(*i.target32, v, l);
+         }},
+        {"findLeftEqual8", Dir::Left, 1, 0, 1, 1, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findLeftEqual8(*i.target8, std::uint8_t(v), std::uint8_t(m), l);
+         }},
+        {"findLeftEqualPlain8", Dir::Left, 1, 0, 1, 1, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findLeftEqualPlain8(*i.target8, std::uint8_t(v), l);
+         }},
+        {"findLeftEqual", Dir::Left, 1, 0, 4, 4, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findLeftEqual(*i.target32, v, m, l);
+         }},
+        {"findLeftEqualPlain", Dir::Left, 1, 0, 4, 4, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findLeftEqualPlain(*i.target32, v, l);
+         }},
+        {"findRightEqual8", Dir::Right, 1, 0, 1, 1, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findRightEqual8(*i.target8, std::uint8_t(v), std::uint8_t(m), l);
+         }},
+        {"findRightEqualPlain8", Dir::Right, 1, 0, 1, 1, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findRightEqualPlain8(*i.target8, std::uint8_t(v), l);
+         }},
+        {"findRightEqual", Dir::Right, 1, 0, 4, 4, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findRightEqual(*i.target32, v, m, l);
+         }},
+        {"findRightEqualPlain", Dir::Right, 1, 0, 4, 4, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findRightEqualPlain(*i.target32, v, l);
+         }},
+        {"findTopEqual8", Dir::Top, 1, 1, 1, 1, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findTopEqual8(*i.target8, std::uint8_t(v), std::uint8_t(m), l);
+         }},
+        {"findTopEqualPlain8", Dir::Top, 1, 1, 1, 1, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findTopEqualPlain8(*i.target8, std::uint8_t(v), l);
+         }},
+        {"findTopEqual", Dir::Top, 1, 1, 4, 4, false, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) {
+             return findTopEqual(*i.target32, v, m, l);
+         }},
+        {"findTopEqualPlain", Dir::Top, 1, 1, 4, 4, false, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) {
+             return findTopEqualPlain(*i.target32, v, l);
+         }},
+        {"findBottomOtherA8", Dir::Bottom, 0, 1, 1, 1, true, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+             return findBottomOtherA8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o);
+         }},
+        {"findBottomOtherA8Plain", Dir::Bottom, 0, 1, 1, 1, true, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+             return findBottomOtherA8Plain(*i.target8, std::uint8_t(v), l, *i.second8, o);
+         }},
+        {"findBottomOtherA", Dir::Bottom, 0, 1, 1, 4, true, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+             return findBottomOtherA(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o);
+         }},
+        {"findBottomOtherAPlain", Dir::Bottom, 0, 1, 1, 4, true, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+             return findBottomOtherAPlain(*i.target8, std::uint32_t(v), l, *i.second32, o);
+         }},
+        {"findBottomOtherB8", Dir::Bottom, 1, 1, 1, 1, true, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+             return findBottomOtherB8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o);
+         }},
+        {"findBottomOtherB8Plain", Dir::Bottom, 1, 1, 1, 1, true, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+             return findBottomOtherB8Plain(*i.target8, std::uint8_t(v), l, *i.second8, o);
+         }},
+        {"findBottomOtherBMixed", Dir::Bottom, 1, 1, 1, 4, true, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+             return findBottomOtherBMixed(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o);
+         }},
+        {"findBottomOtherBMixedPlain", Dir::Bottom, 1, 1, 1, 4, true, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+             return findBottomOtherBMixedPlain(*i.target8, std::uint32_t(v), l, *i.second32, o);
+         }},
+        {"findBottomOtherB", Dir::Bottom, 1, 1, 4, 4, true, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+             return findBottomOtherB(*i.target32, std::uint32_t(v), std::uint32_t(m), l, *i.second32, o);
+         }},
+        {"findBottomOtherBPlain", Dir::Bottom, 1, 1, 4, 4, true, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+             return findBottomOtherBPlain(*i.target32, std::uint32_t(v), l, *i.second32, o);
+         }},
+        {"findLeftOtherA8", Dir::Left, 0, 0, 1, 1, true, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+             return findLeftOtherA8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o);
+         }},
+        {"findLeftOtherA8Plain", Dir::Left, 0, 0, 1, 1, true, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+             return findLeftOtherA8Plain(*i.target8, std::uint8_t(v), l, *i.second8, o);
+         }},
+        {"findLeftOtherA", Dir::Left, 0, 0, 1, 4, true, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+             return findLeftOtherA(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o);
+         }},
+        {"findLeftOtherAPlain", Dir::Left, 0, 0, 1, 4, true, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+             return findLeftOtherAPlain(*i.target8, std::uint32_t(v), l, *i.second32, o);
+         }},
+        {"findLeftOtherB8", Dir::Left, 1, 0, 1, 1, true, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+             return findLeftOtherB8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o);
+         }},
+        {"findLeftOtherB8Plain", Dir::Left, 1, 0, 1, 1, true, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+             return findLeftOtherB8Plain(*i.target8, std::uint8_t(v), l, *i.second8, o);
+         }},
+        {"findLeftOtherBMixed", Dir::Left, 1, 0, 1, 4, true, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+             return findLeftOtherBMixed(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o);
+         }},
+        {"findLeftOtherBMixedPlain", Dir::Left, 1, 0, 1, 4, true, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+             return findLeftOtherBMixedPlain(*i.target8, std::uint32_t(v), l, *i.second32, o);
+         }},
+        {"findLeftOtherB", Dir::Left, 1, 0, 4, 4, true, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+             return findLeftOtherB(*i.target32, std::uint32_t(v), std::uint32_t(m), l, *i.second32, o);
+         }},
+        {"findLeftOtherBPlain", Dir::Left, 1, 0, 4, 4, true, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+             return findLeftOtherBPlain(*i.target32, std::uint32_t(v), l, *i.second32, o);
+         }},
+        {"findRightOtherA8", Dir::Right, 0, 0, 1, 1, true, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+             return findRightOtherA8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o);
+         }},
+        {"findRightOtherA8Plain", Dir::Right, 0, 0, 1, 1, true, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+             return findRightOtherA8Plain(*i.target8, std::uint8_t(v), l, *i.second8, o);
+         }},
+        {"findRightOtherA", Dir::Right, 0, 0, 1, 4, true, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+             return findRightOtherA(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o);
+         }},
+        {"findRightOtherAPlain", Dir::Right, 0, 0, 1, 4, true, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+             return findRightOtherAPlain(*i.target8, std::uint32_t(v), l, *i.second32, o);
+         }},
+        {"findRightOtherB8", Dir::Right, 1, 0, 1, 1, true, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+             return findRightOtherB8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o);
+         }},
+        {"findRightOtherB8Plain", Dir::Right, 1, 0, 1, 1, true, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+             return findRightOtherB8Plain(*i.target8, std::uint8_t(v), l, *i.second8, o);
+         }},
+        {"findRightOtherBMixed", Dir::Right, 1, 0, 1, 4, true, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+             return findRightOtherBMixed(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o);
+         }},
+        {"findRightOtherBMixedPlain", Dir::Right, 1, 0, 1, 4, true, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+             return findRightOtherBMixedPlain(*i.target8, std::uint32_t(v), l, *i.second32, o);
+         }},
+        {"findRightOtherB", Dir::Right, 1, 0, 4, 4, true, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+             return findRightOtherB(*i.target32, std::uint32_t(v), std::uint32_t(m), l, *i.second32, o);
+         }},
+        {"findRightOtherBPlain", Dir::Right, 1, 0, 4, 4, true, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+             return findRightOtherBPlain(*i.target32, std::uint32_t(v), l, *i.second32, o);
+         }},
+        {"findTopOtherA8", Dir::Top, 0, 1, 1, 1, true, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+             return findTopOtherA8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o);
+         }},
+        {"findTopOtherA8Plain", Dir::Top, 0, 1, 1, 1, true, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+             return findTopOtherA8Plain(*i.target8, std::uint8_t(v), l, *i.second8, o);
+         }},
+        {"findTopOtherA", Dir::Top, 0, 1, 1, 4, true, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+             return findTopOtherA(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o);
+         }},
+        {"findTopOtherAPlain", Dir::Top, 0, 1, 1, 4, true, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+             return findTopOtherAPlain(*i.target8, std::uint32_t(v), l, *i.second32, o);
+         }},
+        {"findTopOtherB8", Dir::Top, 1, 1, 1, 1, true, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+             return findTopOtherB8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o);
+         }},
+        {"findTopOtherB8Plain", Dir::Top, 1, 1, 1, 1, true, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+             return findTopOtherB8Plain(*i.target8, std::uint8_t(v), l, *i.second8, o);
+         }},
+        {"findTopOtherBMixed", Dir::Top, 1, 1, 1, 4, true, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+             return findTopOtherBMixed(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o);
+         }},
+        {"findTopOtherBMixedPlain", Dir::Top, 1, 1, 1, 4, true, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+             return findTopOtherBMixedPlain(*i.target8, std::uint32_t(v), l, *i.second32, o);
+         }},
+        {"findTopOtherB", Dir::Top, 1, 1, 4, 4, true, false,
+         [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) {
+             return findTopOtherB(*i.target32, std::uint32_t(v), std::uint32_t(m), l, *i.second32, o);
+         }},
+        {"findTopOtherBPlain", Dir::Top, 1, 1, 4, 4, true, true,
+         [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) {
+             return findTopOtherBPlain(*i.target32, std::uint32_t(v), l, *i.second32, o);
+         }},
     };
     return forms;
 }
@@ -285,8 +549,8 @@ std::int32_t reference(const Form& f, const ImageSource<Pixel, 1>& target, const
     for (const SIMD::Rect& r : RasterTest::rectsOf(list)) {
         if (!r.isValid())
             continue;
-        Area a = intersect({r.left() + std::int64_t(o.x()), r.top() + std::int64_t(o.y()), r.right() + std::int64_t(o.x()),
-                            r.bottom() + std::int64_t(o.y())},
+        Area a = intersect({r.left() + std::int64_t(o.x()), r.top() + std::int64_t(o.y()),
+                            r.right() + std::int64_t(o.x()), r.bottom() + std::int64_t(o.y())},
                            {0, 0, target.width() - 1, target.height() - 1});
         a = intersect(a, {-sx, -sy, tested.width - 1 - sx, tested.height - 1 - sy});
         if (maskGrid)
@@ -368,8 +632,8 @@ Grid<T> sparseGrid(RasterTest::Random& random, std::int32_t w, std::int32_t h, T
     return grid;
 }
 
-inline Pixels sparsePixels(RasterTest::Random& random, std::int32_t w, std::int32_t h, std::uint32_t value, bool rareValue,
-                    int rarity)
+inline Pixels sparsePixels(RasterTest::Random& random, std::int32_t w, std::int32_t h, std::uint32_t value,
+                           bool rareValue, int rarity)
 {
     return {sparseGrid<std::uint8_t>(random, w, h, std::uint8_t(value), rareValue, rarity),
             sparseGrid<std::uint8_t>(random, w, h, std::uint8_t(value), rareValue, rarity),

@@ -133,7 +133,8 @@ TEST(ExtentSearch, MatchesReferenceOnUnalignedRows)
             const bool rareValue = padding % 2 == 1;
             const Pixels pixels = sparsePixels(random, 61, 9, value, rareValue, 53);
             RasterTest::SkewedView view(pixels.target32, skew, padding, false);
-            const std::vector<SIMD::Rect> rects{SIMD::Rect(3, 1, 57, 8), SIMD::Rect(0, 0, 20, 3), SIMD::Rect(30, 4, 60, 6)};
+            const std::vector<SIMD::Rect> rects{SIMD::Rect(3, 1, 57, 8), SIMD::Rect(0, 0, 20, 3),
+                                                SIMD::Rect(30, 4, 60, 6)};
             const std::string where = "skew " + std::to_string(skew) + " padding " + std::to_string(padding);
             expectFormsMatch(pixels, *view.view, value, mask, RectList(rects), SIMD::Point(0, 0), where);
             expectFormsMatch(pixels, *view.view, value, mask, RectList(SIMD::Rect(2, 2, 58, 7)), SIMD::Point(1, 1),
@@ -269,12 +270,12 @@ TEST(ExtentSearch, SecondImagePairing)
     const SIMD::Rect rect(10, 10, 19, 19);
     EXPECT_EQ(findTopOtherB8(*targetImage, 9, 0xFF, RectList(rect), *otherImage, SIMD::Point(0, 0)), 10);
     EXPECT_EQ(findBottomOtherB8(*targetImage, 9, 0xFF, RectList(rect), *otherImage, SIMD::Point(0, 0)), 10);
-    EXPECT_EQ(findLeftOtherB8Plain(*targetImage, 9, RectList(std::vector<SIMD::Rect>{rect}), *otherImage,
-                                   SIMD::Point(0, 0)),
-              10);
-    EXPECT_EQ(findTopOtherB8(*targetImage, 9, 0xFF, RectList(std::vector<SIMD::Rect>{rect}), *otherImage,
-                             SIMD::Point(0, 0)),
-              10);
+    EXPECT_EQ(
+        findLeftOtherB8Plain(*targetImage, 9, RectList(std::vector<SIMD::Rect>{rect}), *otherImage, SIMD::Point(0, 0)),
+        10);
+    EXPECT_EQ(
+        findTopOtherB8(*targetImage, 9, 0xFF, RectList(std::vector<SIMD::Rect>{rect}), *otherImage, SIMD::Point(0, 0)),
+        10);
     // A second image placed off the rectangle: nothing to pair.
     EXPECT_EQ(findTopOtherA8(*targetImage, 5, 0xFF, RectList(rect), *otherImage, SIMD::Point(100, 0)), INT_MIN);
     // The searched image's content does not matter.
