@@ -261,11 +261,10 @@ TEST(ExtentSearchInMask, StopRuleOverRectanglesAndStrips)
             EXPECT_EQ(findBottomOtherBInMask(*image, 1, mask, list, *image, at, *maskImage), 80);
             EXPECT_EQ(findTopOtherBInMask(*image, 1, mask, list, *image, at, *maskImage), 30);
             // Without a channel mask the second-image columns are block
-            // edges; with one they are exact.
-            if (mask != 0) {
-                EXPECT_EQ(findLeftOtherBInMask(*image, 1, mask, list, *image, at, *maskImage), 15);
-                EXPECT_EQ(findRightOtherBInMask(*image, 1, mask, list, *image, at, *maskImage), 70);
-            }
+            // edges (blocks of 8 columns); with one they are exact.
+            const bool exact = mask != 0;
+            EXPECT_EQ(findLeftOtherBInMask(*image, 1, mask, list, *image, at, *maskImage), exact ? 15 : 8);
+            EXPECT_EQ(findRightOtherBInMask(*image, 1, mask, list, *image, at, *maskImage), exact ? 70 : 71);
         }
     }
 
@@ -287,10 +286,9 @@ TEST(ExtentSearchInMask, StopRuleOverRectanglesAndStrips)
             EXPECT_EQ(findRightExactInMask(*searched, 0, mask, all, *narrowMask), 19) << run;
             EXPECT_EQ(findBottomOtherBInMask(*searched, 1, mask, all, *searched, at, *narrowMask), 30) << run;
             EXPECT_EQ(findTopOtherBInMask(*searched, 1, mask, all, *searched, at, *narrowMask), 5) << run;
-            if (mask != 0) {
-                EXPECT_EQ(findLeftOtherBInMask(*searched, 1, mask, all, *searched, at, *narrowMask), 14) << run;
-                EXPECT_EQ(findRightOtherBInMask(*searched, 1, mask, all, *searched, at, *narrowMask), 19) << run;
-            }
+            EXPECT_EQ(findLeftOtherBInMask(*searched, 1, mask, all, *searched, at, *narrowMask), mask != 0 ? 14 : 8)
+                << run;
+            EXPECT_EQ(findRightOtherBInMask(*searched, 1, mask, all, *searched, at, *narrowMask), 19) << run;
         }
     }
 }
