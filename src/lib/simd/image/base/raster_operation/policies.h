@@ -231,6 +231,12 @@ struct RegionInTarget {
 
 struct RegionInSource {
     static constexpr bool readsSourceImage = true;
+// The colour-set searches.
+
+// Which pixels a colour-set search selects: those whose whole 32-bit value
+// is a key of the colour map (its test is the extent rule's TestOf).
+struct InColorSet {
+    static constexpr bool selectsEqual = true;
 };
 
 } // namespace CELVANE_BLOCK_LEVEL

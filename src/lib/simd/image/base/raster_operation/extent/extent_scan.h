@@ -11,6 +11,10 @@
 // (BlockEdgeColumn) or the exact column, the first (left) or last (right)
 // qualifying lane over the block's rows (ExactColumn).
 //
+// Inside a mask image (InMaskImage) a pixel counts only where the mask
+// pixel at its own position equals all ones; the framework clips the work
+// to the mask image's rectangle.
+//
 // One stop rule: before each row or column step the scan ends when the
 // cell already holds that row or column or one beyond it, so a cell carried
 // in from earlier rectangles of the part never hides a more extreme hit of
@@ -22,6 +26,7 @@
 #include "lib/simd/block/block32_lanes.h"
 #include "lib/simd/block/row_walk.h"
 #include "lib/simd/image/base/raster_operation/extent/extent_search.h"
+#include "lib/simd/image/base/raster_operation/offset_of.h"
 #include "lib/simd/image/base/raster_operation/policies.h"
 #include "lib/simd/image/base/raster_operation/rect_kernel.h"
 
@@ -78,6 +83,17 @@ struct TestOf {
     using type = ValueTest<Predicate, Channel, Key>;
 };
 
+// The mask-image value that selects a pixel: the extent objects' all-ones
+// constant, or the colour-set object's maskSetValue.
+template <class Operation>
+typename Operation::Pixel selectedOf(const Operation& op)
+{
+    if constexpr (requires { op.allOnes; })
+        return op.allOnes;
+    else
+        return typename Operation::Pixel(op.maskSetValue);
+}
+
 template <class Direction, class Tested, class Operation_, class Predicate, class Channel, class Selection, class Grain>
 struct ExtentRule {
     using Operation = Operation_;
@@ -91,7 +107,6 @@ struct ExtentRule {
     static constexpr bool emptyRectCounts = Tested::readsSourceImage;
     static constexpr std::int32_t width = Block::pixelsPerBlock<Pixel>;
 
-    static_assert(!Selection::readsMaskImage, "the mask-image lane test is not part of this rule yet");
     static_assert(sizeof(Key) == sizeof(Pixel) || (sizeof(Key) == 4 && sizeof(Pixel) == 1),
                   "a tested pixel as wide as the searched one, or 32 bits over 8");
 
@@ -100,13 +115,21 @@ struct ExtentRule {
 
     // statistics is the part's cell; the rule merges into its extent.
     ExtentRule(const Operation& op, const SIMD::Rect& work, Statistics* statistics)
-        : work_(work), extent_(statistics->extent), test_(op, Tested{})
+        : work_(work), extent_(statistics->extent), test_(op, Tested{}), selected_(selectedOf(op)),
+          selectedBlock_(Block::broadcast<Pixel>(selected_))
     {
     }
 
+    // Inside a mask image a pixel counts only where its mask pixel (same
+    // position, the searched image's type) has every bit set; the value
+    // test then runs only on counting pixels, so a test with a cache sees
+    // them in scan order.
     template <class Rows>
     bool pixel(const Rows& rows, std::int32_t x)
     {
+        if constexpr (Selection::readsMaskImage)
+            if (rows.mask[x] != selected_)
+                return false;
         return test_.pixel(tested(rows, x));
     }
 
@@ -115,13 +138,14 @@ struct ExtentRule {
     template <class Rows>
     Block32 block(const Rows& rows, std::int32_t x)
     {
-        const Key* from = testedFrom(rows, x);
-        if constexpr (sizeof(Key) == sizeof(Pixel)) {
-            return test_.block(from);
+        if constexpr (Selection::readsMaskImage) {
+            // The mask rows may lie anywhere: an unaligned load.
+            const Block32 selected = Block::equalLanes<Pixel>(Block::loadUnaligned(rows.mask + x), selectedBlock_);
+            if (Block::isAllZero(selected))
+                return selected;
+            return Block::bitAnd(selected, valueLanes(rows, x));
         } else {
-            constexpr std::int32_t perBlock = Block::pixelsPerBlock<Key>;
-            return Block::packEqual32To8(test_.block(from), test_.block(from + perBlock),
-                                         test_.block(from + 2 * perBlock), test_.block(from + 3 * perBlock));
+            return valueLanes(rows, x);
         }
     }
 
@@ -135,6 +159,19 @@ struct ExtentRule {
     }
 
 private:
+    template <class Rows>
+    Block32 valueLanes(const Rows& rows, std::int32_t x)
+    {
+        const Key* from = testedFrom(rows, x);
+        if constexpr (sizeof(Key) == sizeof(Pixel)) {
+            return test_.block(from);
+        } else {
+            constexpr std::int32_t perBlock = Block::pixelsPerBlock<Key>;
+            return Block::packEqual32To8(test_.block(from), test_.block(from + perBlock),
+                                         test_.block(from + 2 * perBlock), test_.block(from + 3 * perBlock));
+        }
+    }
+
     template <class Rows>
     Key tested(const Rows& rows, std::int32_t x) const
     {
@@ -161,7 +198,9 @@ private:
         for (std::int32_t y = Direction::keepsLarger ? bottom : top; y >= top && y <= bottom; y += step) {
             if (Direction::reached(extent_, y))
                 return;
-            if (rowQualifies(rowsAt(y))) {
+            const auto rows = rowsAt(y);
+            prime(rows);
+            if (rowQualifies(rows)) {
                 Direction::merge(extent_, y);
                 return;
             }
@@ -181,9 +220,19 @@ private:
         return hit || !Block::isAllZero(any);
     }
 
+    // A test with a cache is primed from the first tested pixel at every
+    // row start (rows) and once at the start of the rectangle (columns).
+    template <class Rows>
+    void prime(const Rows& rows)
+    {
+        if constexpr (requires { test_.prime(Key{}); })
+            test_.prime(tested(rows, work_.left()));
+    }
+
     template <class RowsAt>
     void scanColumns(const RowsAt& rowsAt)
     {
+        prime(rowsAt(work_.top()));
         Block::walkColumns<!Direction::keepsLarger>(
             rowsAt(work_.top()).target, work_.left(), work_.right(),
             [&](std::int32_t x) { return Direction::reached(extent_, x); },
@@ -227,7 +276,57 @@ private:
     SIMD::Rect work_;
     std::int32_t& extent_;
     Test test_;
+    Pixel selected_;
+    Block32 selectedBlock_;
 };
+
+// The entries' side of a search. A channel mask of 0 or all ones is
+// trivial: the entry hands the call to its plain form.
+template <class Pixel>
+bool isTrivialMask(const Pixel& mask)
+{
+    return mask == 0 || mask == Pixel(~Pixel(0));
+}
+
+// One search on one image: the object, a cell of the direction, one run
+// (with the mask image when maskImage is not null; a searched image that is
+// not valid leaves the cell INT_MIN).
+template <class Operation, class Direction, auto Kernel>
+std::int32_t searchOwn(typename Operation::Image& image, const typename Operation::SecondPixel& value,
+                       const typename Operation::SecondPixel& mask, const RectList& rects,
+                       const typename Operation::Image* maskImage = nullptr)
+{
+    Operation op(image, value, mask);
+    ExtentCell cell{ExtentCell::none, Direction::keepsLarger};
+    if (maskImage)
+        op.operation.template run<Kernel, Direction::cutAxis>(*maskImage, rects, &cell);
+    else
+        op.operation.template run<Kernel, Direction::cutAxis>(rects, &cell);
+    return cell.extent;
+}
+
+// One search with a second image placed by offset (offsetOf), and the mask
+// image at the searched pixels' own positions when maskImage is not null.
+// Nothing is written, so images that share memory with the searched one
+// are read where they lie.
+template <class Operation, class Direction, auto Kernel>
+std::int32_t searchSecond(typename Operation::Image& image, const typename Operation::SecondPixel& value,
+                          const typename Operation::SecondPixel& mask, const RectList& rects,
+                          const typename Operation::SecondImage& second, const SIMD::Point& offset,
+                          const typename Operation::Image* maskImage = nullptr)
+{
+    Operation op(image, value, mask);
+    ExtentCell cell{ExtentCell::none, Direction::keepsLarger};
+    if (!image.isValid() || !second.isValid())
+        return cell.extent;
+    auto& binding = op.operation;
+    binding.maskImage = maskImage;
+    binding.sourceImage = &second;
+    binding.sourceOffset = offsetOf(rects, offset);
+    const auto& all = binding.rectsOf(rects);
+    binding.template runSplit<Kernel, Direction::cutAxis>(binding.rectListOffset(rects), all, &cell);
+    return cell.extent;
+}
 
 } // namespace CELVANE_BLOCK_LEVEL
 } // namespace SIMD::Raster
