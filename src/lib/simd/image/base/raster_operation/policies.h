@@ -9,8 +9,11 @@
 #pragma once
 
 #include "lib/simd/block/block32.h"
+#include "lib/simd/image/base/raster_operation/band_split.h"
 
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 
 namespace SIMD::Raster {
 inline namespace CELVANE_BLOCK_LEVEL {
@@ -67,6 +70,91 @@ struct AnySource {
 
 struct SkipTransparent {
     static constexpr bool skipsTransparent = true;
+};
+
+// The extent searches.
+
+// Which bits of a tested pixel are compared: every bit (WholeValue), or the
+// bits of the channel mask m (WithChannelMask).
+template <class Channel, class Pixel>
+Pixel comparedBits(Pixel p, Pixel m)
+{
+    if constexpr (std::is_same_v<Channel, WithChannelMask>)
+        return Pixel(p & m);
+    else
+        return p;
+}
+
+template <class Channel>
+Block32 comparedBits(const Block32& p, const Block32& m)
+{
+    if constexpr (std::is_same_v<Channel, WithChannelMask>)
+        return Block::bitAnd(p, m);
+    else
+        return p;
+}
+
+// Which extreme a search reports, which side it scans from and how two
+// extents meet: INT_MIN (nothing found) never replaces an extent and is
+// replaced by any. reached(extent, at) tells that the scan may end before
+// row or column at: the extent already holds it or one beyond it.
+template <bool ScansRows, bool KeepsLarger>
+struct ExtentDirection {
+    static constexpr bool scansRows = ScansRows;
+    static constexpr bool keepsLarger = KeepsLarger;
+    // Row scans are cut into strips, column scans into bands, so every
+    // piece is scanned from the search side over its whole length.
+    static constexpr CutAxis cutAxis = ScansRows ? CutAxis::Columns : CutAxis::Rows;
+    static constexpr std::int32_t none = std::numeric_limits<std::int32_t>::min();
+
+    static void merge(std::int32_t& extent, std::int32_t found)
+    {
+        if (found == none)
+            return;
+        if (extent == none || (KeepsLarger ? found > extent : found < extent))
+            extent = found;
+    }
+    static bool reached(std::int32_t extent, std::int32_t at)
+    {
+        return extent != none && (KeepsLarger ? extent >= at : extent <= at);
+    }
+};
+
+using Bottom = ExtentDirection<true, true>;
+using Top = ExtentDirection<true, false>;
+using Left = ExtentDirection<false, false>;
+using Right = ExtentDirection<false, true>;
+
+// Which compare selects a pixel: its compared bits differ from the masked
+// value, or equal it.
+struct Differs {
+    static constexpr bool selectsEqual = false;
+};
+
+struct Equals {
+    static constexpr bool selectsEqual = true;
+};
+
+// Whose pixel is tested: the searched image's own, or the second image's
+// pixel at the source offset (the searched image then lends its rows and
+// their alignment only).
+struct OwnPixel {
+    static constexpr bool readsSourceImage = false;
+};
+
+struct SecondImagePixel {
+    static constexpr bool readsSourceImage = true;
+};
+
+// Which column a left or right search reports for a hit inside a block
+// tested whole: the hit's own column, or the block's outer column (first
+// for left, last for right). Single columns are always exact.
+struct ExactColumn {
+    static constexpr bool exact = true;
+};
+
+struct BlockEdgeColumn {
+    static constexpr bool exact = false;
 };
 
 } // namespace CELVANE_BLOCK_LEVEL

@@ -2,9 +2,10 @@
 // object binds its destination (setTarget) and runs its kernel over a
 // RectList: run takes the list's rectangles and offset (and, in its other
 // forms, binds a mask image and/or a source image placed at an offset),
-// runSplit cuts tall rectangles into bands when the destination may work in
-// parallel, runParts shares consecutive rectangles out in at most coreCount
-// parts and runs them inline (one part) or through parallelFor, runPart runs
+// runSplit cuts tall rectangles into bands (or, for kernels that scan rows
+// from one side, strips) when the destination may work in parallel,
+// runParts shares consecutive rectangles out in at most coreCount parts and
+// runs them inline (one part) or through parallelFor, runPart runs
 // one part's rectangles in order, and runRect moves one rectangle by the
 // offset, clips it to the destination and calls the kernel.
 //
@@ -61,12 +62,15 @@ bool sharesMemory(const A& a, const B& b)
     return aStart < bStart + b.byteSize() && bStart < aStart + a.byteSize();
 }
 
-template <class Owner, class Image, class Statistics = std::int32_t>
+// SourceImage is the type of the source image, the destination's unless an
+// operation reads a source of another pixel type.
+template <class Owner, class Image, class Statistics = std::int32_t, class SourceImage = Image>
 class RasterOperation {
 public:
     using Rects = std::vector<SIMD::Rect>;
     using OwnerType = Owner;
     using ImageType = Image;
+    using SourceImageType = SourceImage;
     using StatisticsType = Statistics;
 
     // Binds owner and its destination; the mask and source images are none
@@ -104,8 +108,9 @@ public:
         return zero;
     }
 
-    // False, with nothing done, when the destination is not valid.
-    template <auto Kernel>
+    // False, with nothing done, when the destination is not valid. Axis is
+    // the axis runSplit cuts along.
+    template <auto Kernel, CutAxis Axis = CutAxis::Rows>
     bool run(const RectList& list, Statistics* statistics)
     {
         if (!target->isValid())
@@ -113,12 +118,12 @@ public:
         maskImage = nullptr;
         sourceImage = nullptr;
         const Rects& all = rectsOf(list);
-        return runSplit<Kernel>(rectListOffset(list), all, statistics);
+        return runSplit<Kernel, Axis>(rectListOffset(list), all, statistics);
     }
 
     // The form with a mask image: false, with nothing done, when the
     // destination or the mask image is not valid.
-    template <auto Kernel>
+    template <auto Kernel, CutAxis Axis = CutAxis::Rows>
     bool run(const Image& mask, const RectList& list, Statistics* statistics)
     {
         if (!target->isValid() || !mask.isValid())
@@ -126,7 +131,7 @@ public:
         maskImage = &mask;
         sourceImage = nullptr;
         const Rects& all = rectsOf(list);
-        return runSplit<Kernel>(rectListOffset(list), all, statistics);
+        return runSplit<Kernel, Axis>(rectListOffset(list), all, statistics);
     }
 
     // The form with a source image placed at an offset, and a mask image
@@ -154,14 +159,15 @@ public:
         return result;
     }
 
-    template <auto Kernel>
+    // Cuts along Axis: bands of rows (the default) or strips of columns.
+    template <auto Kernel, CutAxis Axis = CutAxis::Rows>
     bool runSplit(const SIMD::Point& offset, const Rects& list, Statistics* statistics)
     {
         runBytes = coveredBytes(offset, list);
         if (!target->parallelFlag())
             return runParts<Kernel>(offset, list, statistics);
         Rects bands;
-        const Rects& split = splitRectsByCores(bands, list, coreCount().load());
+        const Rects& split = splitRectsByCores<Axis>(bands, list, coreCount().load());
         return runParts<Kernel>(offset, split, statistics);
     }
 
@@ -256,7 +262,7 @@ public:
     Owner* owner = nullptr;
     Image* target = nullptr;
     const Image* maskImage = nullptr;
-    const Image* sourceImage = nullptr;
+    const SourceImage* sourceImage = nullptr;
     const SIMD::Rect* targetRect = nullptr;
     std::int32_t rowCount = 0;
     Rects rects;

@@ -19,6 +19,11 @@
 //                                           in place of the walkRow of pixel
 //                                           and block
 //   void finish()                           after the last row
+//   void scan(const RowsAt& rowsAt)         in place of the row loop, for
+//                                           rules that choose their own row
+//                                           and column order (the extent
+//                                           searches): rowsAt(y) gives the
+//                                           rows of work row y
 //   static constexpr bool emptyRectCounts   an empty work rectangle still
 //                                           answers true (default false)
 //
@@ -58,15 +63,15 @@ SIMD::TypeYmmI broadcastBlock(Pixel value)
 // One row of the work: target pixel x is target[x]; its mask-image pixel is
 // mask[x] (rules that read a mask image) and its source pixel
 // source[x + dx] (rules that read a source image).
-template <class TargetPointer, class Pixel>
+template <class TargetPointer, class Pixel, class SourcePixel = Pixel>
 struct Rows {
     TargetPointer target;
     const Pixel* mask;
-    const Pixel* source;
+    const SourcePixel* source;
     std::int32_t dx;
 
-    const Pixel& sourceAt(std::int32_t x) const { return source[std::int64_t(x) + dx]; }
-    const Pixel* sourceFrom(std::int32_t x) const { return source + (std::int64_t(x) + dx); }
+    const SourcePixel& sourceAt(std::int32_t x) const { return source[std::int64_t(x) + dx]; }
+    const SourcePixel* sourceFrom(std::int32_t x) const { return source + (std::int64_t(x) + dx); }
 };
 
 template <class Rule>
@@ -85,6 +90,7 @@ bool rectKernel(const typename Rule::Operation::Binding& binding, const SIMD::Re
     using Binding = typename Rule::Operation::Binding;
     using Image = typename Binding::ImageType;
     using Pixel = typename std::remove_const_t<Image>::Pixel;
+    using SourcePixel = typename std::remove_const_t<typename Binding::SourceImageType>::Pixel;
     using TargetPointer = decltype(std::declval<Image&>().row(0));
 
     SIMD::Rect area = clipped;
@@ -104,21 +110,29 @@ bool rectKernel(const typename Rule::Operation::Binding& binding, const SIMD::Re
 
     const typename Rule::Operation& op = *binding.owner;
     Rule rule(op, SIMD::Rect(work.left, work.top, work.right, work.bottom), statistics);
-    for (std::int32_t y = work.top; y <= work.bottom; ++y) {
-        Rows<TargetPointer, Pixel> rows{binding.target->row(y), nullptr, nullptr, work.dx};
+    const auto rowsAt = [&](std::int32_t y) {
+        Rows<TargetPointer, Pixel, SourcePixel> rows{binding.target->row(y), nullptr, nullptr, work.dx};
         if constexpr (Rule::readsMaskImage)
             rows.mask = binding.maskImage->row(y);
         if constexpr (Rule::readsSourceImage)
             rows.source = binding.sourceImage->row(y + work.dy);
-        if constexpr (requires { rule.row(rows, work.left, work.right); })
-            rule.row(rows, work.left, work.right);
-        else
-            Block::walkRow(
-                rows.target, work.left, work.right, [&](std::int32_t x) { rule.pixel(rows, x); },
-                [&](std::int32_t x) { rule.block(rows, x); });
+        return rows;
+    };
+    if constexpr (requires { rule.scan(rowsAt); }) {
+        rule.scan(rowsAt);
+    } else {
+        for (std::int32_t y = work.top; y <= work.bottom; ++y) {
+            const auto rows = rowsAt(y);
+            if constexpr (requires { rule.row(rows, work.left, work.right); })
+                rule.row(rows, work.left, work.right);
+            else
+                Block::walkRow(
+                    rows.target, work.left, work.right, [&](std::int32_t x) { rule.pixel(rows, x); },
+                    [&](std::int32_t x) { rule.block(rows, x); });
+        }
+        if constexpr (requires { rule.finish(); })
+            rule.finish();
     }
-    if constexpr (requires { rule.finish(); })
-        rule.finish();
     return true;
 }
 
