@@ -20,7 +20,7 @@ set -euo pipefail
 level="$1"
 shift
 
-baselineTypes='SIMD::(Point|PointF|PointD|Size|SizeF|SizeD|Rect|RectF|RectD|ScanX|ScanY|ScanLine|Ellipse|Point2Base|Point2BaseF|Point2BaseD|CoordinateI32x4|CoordinateF32x4|CoordinateF64x2|CoordinateF64x4|coordinateInit|Color32fx4|Colors32fx4|LogScale|Raster::(ImageSource|ImageSourcePrivate|ImageBase|Image8|ImageARGB32|point_vector|RectList|RasterOperation|OffsetCopyOperation|PixelOperationRecord|ColorCollection|ColorCollector|CountValueOperation|SwapColorsOperation|ExtentSearch|ExtentCell|ConvPremultipliedAlpha))\b'
+baselineTypes='SIMD::(Point|PointF|PointD|Size|SizeF|SizeD|Rect|RectF|RectD|ScanX|ScanY|ScanLine|Ellipse|Point2Base|Point2BaseF|Point2BaseD|CoordinateI32x4|CoordinateF32x4|CoordinateF64x2|CoordinateF64x4|coordinateInit|Color32fx4|Colors32fx4|LogScale|StripePlan|Raster::(ImageSource|ImageSourcePrivate|ImageBase|Image8|ImageARGB32|point_vector|RectList|RasterOperation|OffsetCopyOperation|PixelOperationRecord|ColorCollection|ColorCollector|CountValueOperation|SwapColorsOperation|ExtentSearch|ExtentCell|ConvPremultipliedAlpha))\b'
 
 status=0
 for obj in "$@"; do

@@ -3,6 +3,7 @@
 // walks (the rectangle a walk may enter, held as packed point pairs).
 #pragma once
 
+#include "lib/simd/coordinate/ellipse.h"
 #include "lib/simd/coordinate/register_types.h"
 #include "lib/simd/image/class/image_base.h"
 #include "lib/simd/image/class/point_vector.h"
@@ -35,6 +36,27 @@ public:
 
     bool& premultiplied() { return premultiplied_; }
     const bool& premultiplied() const { return premultiplied_; }
+
+    // Straight colour laid over (source-over) or under (destination-over)
+    // the whole image, the rows of area, the pixels of rect or of ellipse.
+    // A shape outside the image is reported (SIMD_ASSERT) and changes
+    // nothing; a colour of alpha 0 changes nothing, the changed flag
+    // included. Bodies in impl/image_argb32_fill_src_over.cpp and
+    // impl/image_argb32_fill_dst_over.cpp.
+    void fillSrcOver(const std::uint32_t& colour);
+    void fillSrcOver(const SIMD::ScanY& area, const std::uint32_t& colour);
+    void fillSrcOver(const SIMD::Rect& rect, const std::uint32_t& colour);
+    void fillSrcOver(const SIMD::Ellipse& ellipse, const std::uint32_t& colour);
+    void fillDstOver(const std::uint32_t& colour);
+    void fillDstOver(const SIMD::ScanY& area, const std::uint32_t& colour);
+    void fillDstOver(const SIMD::Rect& rect, const std::uint32_t& colour);
+    void fillDstOver(const SIMD::Ellipse& ellipse, const std::uint32_t& colour);
+    // source laid over this image by source-over, over the common size.
+    void layerOver(const ImageARGB32& source);
+    // The whole buffer painted with a board of cells of side cell (below 1
+    // counts as 1), first colour top-left, premultiplied when the image is.
+    void fillChecker(const std::uint32_t& first, const std::uint32_t& second, const std::int32_t& cell);
+    void fillCheckerSerial(const std::uint32_t& first, const std::uint32_t& second, const std::int32_t& cell);
 
     // Walker bounds.
     void initWalkBounds();
