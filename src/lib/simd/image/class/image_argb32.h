@@ -51,6 +51,10 @@ public:
     void fillDstOver(const SIMD::ScanY& area, const std::uint32_t& colour);
     void fillDstOver(const SIMD::Rect& rect, const std::uint32_t& colour);
     void fillDstOver(const SIMD::Ellipse& ellipse, const std::uint32_t& colour);
+    // colour (premultiplied when the image is) into every pixel of the
+    // image's columns, in bands row bands on the workers when parallel is
+    // set and bands < height (none at all for bands <= 0), else in one.
+    void fillAll(const std::uint32_t& colour, const std::int32_t& bands, const bool& parallel);
     // source laid over this image by source-over, over the common size.
     void layerOver(const ImageARGB32& source);
     // The whole buffer painted with a board of cells of side cell (below 1

@@ -364,4 +364,34 @@ TEST(CheckerFill, CellsStripesAndPremultipliedColours)
     EXPECT_FALSE(empty.changed());
 }
 
+TEST(FillAll, BandsColumnsAndTheRefusedSplit)
+{
+    struct Case {
+        std::int32_t bands;
+        bool parallel, premultiplied;
+        bool writes;
+    };
+    const Case cases[] = {
+        {3, true, false, true}, {100, true, false, true}, {150, true, false, true}, {3, false, true, true},
+        {0, true, false, false}, {-2, true, false, false}, {0, false, false, true},
+    };
+    const std::uint32_t colour = argb(128, 255, 128, 64);
+    for (const Case& c : cases) {
+        ImageARGB32 image(true);
+        image.source().setParallel(true);
+        image.create(SIMD::Size(13, 100));
+        std::fill(image.source().row(0), image.source().row(100), 0x11111111u);
+        image.premultiplied() = c.premultiplied;
+        image.changed() = false;
+        image.fillAll(colour, c.bands, c.parallel);
+        const std::uint32_t written = c.premultiplied ? argb(128, 128, 64, 32) : colour;
+        const std::int32_t perRow = image.source().strideBytes() / 4;
+        EXPECT_EQ(image.changed(), c.writes) << c.bands;
+        for (std::int32_t y = 0; y < 100; ++y)
+            for (std::int32_t x = 0; x < perRow; ++x)
+                ASSERT_EQ(image.source().row(y)[x], x < 13 && c.writes ? written : 0x11111111u)
+                    << c.bands << " bands at " << x << "," << y;
+    }
+}
+
 } // namespace
