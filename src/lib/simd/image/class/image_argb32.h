@@ -62,6 +62,24 @@ public:
     void fillChecker(const std::uint32_t& first, const std::uint32_t& second, const std::int32_t& cell);
     void fillCheckerSerial(const std::uint32_t& first, const std::uint32_t& second, const std::int32_t& cell);
 
+    // Each byte of the form's channels (B; G; R; B, G and R; A; all four)
+    // becomes its table's entry, where a valid shield's word is
+    // 0xFFFFFFFF. Tables of other channels are not read and may be null.
+    // An identity table set changes nothing, the changed flag included.
+    // Bodies in impl/image_remap.cpp.
+    void remapBlue(const std::uint8_t* lookUpR, const std::uint8_t* lookUpG, const std::uint8_t* lookUpB,
+                   const std::uint8_t* lookUpA, const ImageSource32& shield);
+    void remapGreen(const std::uint8_t* lookUpR, const std::uint8_t* lookUpG, const std::uint8_t* lookUpB,
+                    const std::uint8_t* lookUpA, const ImageSource32& shield);
+    void remapRed(const std::uint8_t* lookUpR, const std::uint8_t* lookUpG, const std::uint8_t* lookUpB,
+                  const std::uint8_t* lookUpA, const ImageSource32& shield);
+    void remap(const std::uint8_t* lookUpR, const std::uint8_t* lookUpG, const std::uint8_t* lookUpB,
+               const std::uint8_t* lookUpA, const ImageSource32& shield);
+    void remapAlpha(const std::uint8_t* lookUpR, const std::uint8_t* lookUpG, const std::uint8_t* lookUpB,
+                    const std::uint8_t* lookUpA, const ImageSource32& shield);
+    void remapTables(const std::uint8_t* lookUpR, const std::uint8_t* lookUpG, const std::uint8_t* lookUpB,
+                     const std::uint8_t* lookUpA, const ImageSource32& shield);
+
     // Walker bounds.
     void initWalkBounds();
     void fitWalkBounds(const std::int32_t& margin);
