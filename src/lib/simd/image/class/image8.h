@@ -18,6 +18,10 @@ public:
     // impl/image_remap.cpp.
     void remap8(const std::uint8_t* lookUp);
     void remap8(const std::uint8_t* lookUp, const ImageSource8& shield);
+    // Every byte of every row (the stride's spare bytes too) raised or
+    // lowered, with saturation, by the amount of change (-1000 .. 1000).
+    // Body in impl/image_intensity.cpp.
+    void intensity(const std::int32_t& change);
 };
 
 } // namespace SIMD::Raster

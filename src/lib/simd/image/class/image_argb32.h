@@ -80,6 +80,19 @@ public:
     void remapTables(const std::uint8_t* lookUpR, const std::uint8_t* lookUpG, const std::uint8_t* lookUpB,
                      const std::uint8_t* lookUpA, const ImageSource32& shield);
 
+    // The chosen bytes of every row (the stride's spare pixels too) raised
+    // or lowered, with saturation, by the amount of a change in
+    // -1000 .. 1000; per channel, or one change for R, G, B, A, R G B or
+    // all four. Bodies in impl/image_intensity.cpp.
+    void intensity(const std::int32_t& changeR, const std::int32_t& changeG, const std::int32_t& changeB,
+                   const std::int32_t& changeA);
+    void intensityR(const std::int32_t& change);
+    void intensityG(const std::int32_t& change);
+    void intensityB(const std::int32_t& change);
+    void intensityA(const std::int32_t& change);
+    void intensityRGB(const std::int32_t& change);
+    void intensityRGBA(const std::int32_t& change);
+
     // Walker bounds.
     void initWalkBounds();
     void fitWalkBounds(const std::int32_t& margin);
