@@ -76,8 +76,9 @@ TEST(StripePlan, DriverRunsEveryStripeOnceAndRethrowsOnTheCaller)
         });
         for (std::int32_t y = 0; y < 1003; ++y)
             EXPECT_EQ(rows[y].load(), y < 3 ? 0 : 1) << "row " << y;
-        if (plan.count() == 1)
+        if (plan.count() == 1) {
             EXPECT_TRUE(inline_.load());
+        }
         EXPECT_THROW(plan.run([&](const SIMD::ScanY&, std::int32_t i) {
             if (i == plan.count() - 1)
                 throw std::runtime_error("stripe");
