@@ -9,7 +9,9 @@
 # Not counted: the standard library and the compiler's own symbols, and the
 # members of the types that baseline code includes (coordinates, colours,
 # buffers, images, the rectangle-list framework, and the operation objects
-# and statistics that family headers declare: a new family adds its own).
+# and statistics that family headers declare: a new family adds its own),
+# and the instances of the parallel loop whose arguments name the level's
+# namespace (a kernel of that level), which no other level can share.
 # Their headers carry no intrinsics above the baseline, and in a module the
 # baseline copy of such a symbol comes first on the link line.
 #
@@ -18,7 +20,7 @@ set -euo pipefail
 level="$1"
 shift
 
-baselineTypes='SIMD::(Point|PointF|PointD|Size|SizeF|SizeD|Rect|RectF|RectD|ScanX|ScanY|ScanLine|Ellipse|Point2Base|Point2BaseF|Point2BaseD|CoordinateI32x4|CoordinateF32x4|CoordinateF64x2|CoordinateF64x4|coordinateInit|Color32fx4|Colors32fx4|LogScale|Raster::(ImageSource|ImageSourcePrivate|ImageBase|Image8|ImageARGB32|point_vector|RectList|RasterOperation|OffsetCopyOperation|PixelOperationRecord|ColorCollection|ColorCollector|CountValueOperation|SwapColorsOperation|ExtentSearch|ExtentCell|KeyedCopy|OffsetOperation|InvertOperation|PencilStampOperation|SolidFloodParams|Private::SolidFloodScanStack|Private::SolidFloodScan|RegionRectScan|SolidReplaceCount)|CatmullRom|PenImages|PenThreadBase|PencilImages|PencilImage15x15|PencilSizeImages|PencilResourceError|StrokeKindState)\b'
+baselineTypes='SIMD::(Point|PointF|PointD|Size|SizeF|SizeD|Rect|RectF|RectD|ScanX|ScanY|ScanLine|Ellipse|Point2Base|Point2BaseF|Point2BaseD|CoordinateI32x4|CoordinateF32x4|CoordinateF64x2|CoordinateF64x4|coordinateInit|Color32fx4|Colors32fx4|LogScale|Raster::(ImageSource|ImageSourcePrivate|ImageBase|Image8|ImageARGB32|point_vector|RectList|RasterOperation|OffsetCopyOperation|PixelOperationRecord|ColorCollection|ColorCollector|CountValueOperation|SwapColorsOperation|ExtentSearch|ExtentCell|ConvPremultipliedAlpha|KeyedCopy|OffsetOperation|InvertOperation|PencilStampOperation|SolidFloodParams|Private::SolidFloodScanStack|Private::SolidFloodScan|RegionRectScan|SolidReplaceCount)|CatmullRom|PenImages|PenThreadBase|PencilImages|PencilImage15x15|PencilSizeImages|PencilResourceError|StrokeKindState|StripePlan)\b'
 
 status=0
 for obj in "$@"; do

@@ -1,13 +1,17 @@
 // The 32-byte block of eight float lanes. AVX has 256-bit float lanes from
 // level 2, so in the AVX and AVX2 builds it is one register; below it is two
 // 16-byte halves. Lane i is the float at byte 4 i. Every operation rounds
-// each lane as scalar single precision does (no fused multiply-add: the
-// builds use -ffp-contract=off), so every level gives the same bits.
+// each lane as scalar single precision does (the builds use
+// -ffp-contract=off), so every level gives the same bits; the one exception
+// is madd, fused in the AVX2 build only.
 //
 // Holds intrinsics: include it only from .cpp files of src/lib/simd.
 #pragma once
 
+#include "lib/simd/block/block32_int.h"
 #include "lib/simd/block/block_level.h"
+
+#include <cstdint>
 
 namespace SIMD::Block {
 inline namespace CELVANE_BLOCK_LEVEL {
@@ -100,6 +104,15 @@ inline BlockF32 mulF32(const BlockF32& a, const BlockF32& b)
 #endif
 }
 
+inline BlockF32 divF32(const BlockF32& a, const BlockF32& b)
+{
+#if CELVANE_SIMD_LEVEL >= 2
+    return {_mm256_div_ps(a.whole, b.whole)};
+#else
+    return {_mm_div_ps(a.low, b.low), _mm_div_ps(a.high, b.high)};
+#endif
+}
+
 // The sum of the eight lanes in one fixed order at every level:
 // ((l0 + l1) + (l2 + l3)) + ((l4 + l5) + (l6 + l7)). Float addition is not
 // associative, so the order is part of the result.
@@ -117,6 +130,85 @@ inline float horizontalSumF32(const BlockF32& b)
     // Lane 0 plus lane 2.
     auto quadSum = [](__m128 p) { return _mm_add_ss(p, _mm_movehl_ps(p, p)); };
     return _mm_cvtss_f32(_mm_add_ss(quadSum(pairSums(low)), quadSum(pairSums(high))));
+}
+
+// a x b + c where a rule names a multiply-add: one rounding in the AVX2
+// build (fused), two below it (the product rounded, then the sum). The only
+// place a raster result may differ between levels.
+inline float madd(float a, float b, float c)
+{
+#if CELVANE_SIMD_LEVEL == 3
+    return _mm_cvtss_f32(_mm_fmadd_ss(_mm_set_ss(a), _mm_set_ss(b), _mm_set_ss(c)));
+#else
+    return a * b + c;
+#endif
+}
+
+inline BlockF32 maddF32(const BlockF32& a, const BlockF32& b, const BlockF32& c)
+{
+#if CELVANE_SIMD_LEVEL == 3
+    return {_mm256_fmadd_ps(a.whole, b.whole, c.whole)};
+#elif CELVANE_SIMD_LEVEL == 2
+    return {_mm256_add_ps(_mm256_mul_ps(a.whole, b.whole), c.whole)};
+#else
+    return {_mm_add_ps(_mm_mul_ps(a.low, b.low), c.low), _mm_add_ps(_mm_mul_ps(a.high, b.high), c.high)};
+#endif
+}
+
+// The float-to-integer conversion of every raster rule, with the
+// processor's semantics: to nearest, halves to even; NaN, infinities and
+// values outside int32 give INT_MIN (which the saturating packs turn into
+// 0). Never a C++ cast of a float that may be out of range.
+inline std::int32_t roundToInt32(float value) { return _mm_cvtss_si32(_mm_set_ss(value)); }
+
+// The same conversion rounding toward zero, for the rules that name
+// truncation.
+inline std::int32_t truncateToInt32(float value) { return _mm_cvttss_si32(_mm_set_ss(value)); }
+
+// Lane by lane roundToInt32 into the 32-bit lanes of an integer block.
+inline Block32 roundToLanes32(const BlockF32& b)
+{
+#if CELVANE_SIMD_LEVEL == 3
+    return {_mm256_cvtps_epi32(b.whole)};
+#elif CELVANE_SIMD_LEVEL == 2
+    const __m256i lanes = _mm256_cvtps_epi32(b.whole);
+    return {_mm256_castsi256_si128(lanes), _mm256_extractf128_si256(lanes, 1)};
+#else
+    return {_mm_cvtps_epi32(b.low), _mm_cvtps_epi32(b.high)};
+#endif
+}
+
+// roundToLanes32, each lane then held in 0 .. 255 as the saturating packs
+// (signed 32 to 16, unsigned 16 to 8 bits) hold it: INT_MIN gives 0.
+inline Block32 roundToByteLanes32(const BlockF32& b)
+{
+    const Block32 r = roundToLanes32(b);
+#if CELVANE_SIMD_LEVEL == 3
+    return {_mm256_min_epi32(_mm256_max_epi32(r.whole, _mm256_setzero_si256()), _mm256_set1_epi32(255))};
+#elif CELVANE_SIMD_LEVEL >= 1
+    auto hold = [](__m128i v) { return _mm_min_epi32(_mm_max_epi32(v, _mm_setzero_si128()), _mm_set1_epi32(255)); };
+    return {hold(r.low), hold(r.high)};
+#else
+    auto hold = [](__m128i v) {
+        const __m128i top = _mm_set1_epi32(255);
+        v = _mm_and_si128(v, _mm_cmpgt_epi32(v, _mm_setzero_si128()));
+        const __m128i over = _mm_cmpgt_epi32(v, top);
+        return _mm_or_si128(_mm_andnot_si128(over, v), _mm_and_si128(over, top));
+    };
+    return {hold(r.low), hold(r.high)};
+#endif
+}
+
+// The signed 32-bit lanes of an integer block as floats (exact up to 2^24).
+inline BlockF32 lanes32ToF32(const Block32& b)
+{
+#if CELVANE_SIMD_LEVEL == 3
+    return {_mm256_cvtepi32_ps(b.whole)};
+#elif CELVANE_SIMD_LEVEL == 2
+    return {_mm256_cvtepi32_ps(_mm256_insertf128_si256(_mm256_castsi128_si256(b.low), b.high, 1))};
+#else
+    return {_mm_cvtepi32_ps(b.low), _mm_cvtepi32_ps(b.high)};
+#endif
 }
 
 } // namespace CELVANE_BLOCK_LEVEL

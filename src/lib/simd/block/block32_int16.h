@@ -13,7 +13,7 @@ inline namespace CELVANE_BLOCK_LEVEL {
 // Eight B, G, R, A pixels with the colour bytes multiplied by alpha:
 // C becomes (C x (A + 1)) >> 8 in 16-bit lanes; alpha is kept, as
 // (255 x (A + 1)) >> 8 equals A.
-inline Block32 premultiplyPixels(const Block32& pixels)
+inline Block32 premultiplyByAlphaPlusOne(const Block32& pixels)
 {
 #if CELVANE_SIMD_LEVEL == 3
     const __m256i zero = _mm256_setzero_si256();

@@ -1,5 +1,6 @@
 #include "lib/simd/coordinate/open_mp.h"
 
+#include "lib/simd/coordinate/scan_line.h"
 #include "lib/simd/error/raster_assert.h"
 
 #include <mutex>
@@ -64,6 +65,18 @@ void partitionRows(std::int32_t& parts, std::int32_t& rowsPerPart, const std::in
     } else {
         rowsPerPart = h / parts;
     }
+}
+
+std::int32_t planStripes(ScanY* stripes, const std::int32_t& maxCount, const std::int32_t& top,
+                         const std::int32_t& height)
+{
+    std::int32_t parts = 0, rowsPerPart = 0;
+    partitionRows(parts, rowsPerPart, height, maxCount);
+    for (std::int32_t i = 0; i + 1 < parts; ++i)
+        stripes[i] = ScanY(top + i * rowsPerPart, top + (i + 1) * rowsPerPart - 1);
+    if (parts > 0)
+        stripes[parts - 1] = ScanY(top + (parts - 1) * rowsPerPart, top + height - 1);
+    return parts;
 }
 
 } // namespace SIMD

@@ -9,6 +9,8 @@
 
 namespace SIMD {
 
+class ScanY;
+
 // The worker count, always in 1 .. 128: on first use the OpenMP run time's
 // thread count, clamped. Atomic because worker threads read it while
 // setCoreCount may change it; only setCoreCount writes it.
@@ -23,6 +25,14 @@ void setCoreCount(const std::int32_t& request);
 // one row, else rowsPerPart = h / parts (the caller's last part takes the
 // remainder).
 void partitionRows(std::int32_t& parts, std::int32_t& rowsPerPart, const std::int32_t& h, const std::int32_t& core_max);
+
+// Fills stripes[0 .. n - 1] with the rows top .. top + height - 1 and
+// returns n: partitionRows over height and maxCount gives n and the rows per
+// stripe; stripes 0 .. n - 2 hold that many rows, the last one the rest
+// (up to n - 1 rows more). Entries from n on keep what they held. The array
+// holds at least maxCount entries.
+std::int32_t planStripes(ScanY* stripes, const std::int32_t& maxCount, const std::int32_t& top,
+                         const std::int32_t& height);
 
 // The most parts one parallel loop runs: coreCount never exceeds it.
 constexpr std::int32_t maxParts = 128;

@@ -126,7 +126,7 @@ TEST(BlockLanes, PremultiplicationInSixteenBitLanes)
         std::uint32_t pixels[8], out[8];
         for (std::uint32_t& p : pixels)
             p = trial % 4 ? std::uint32_t(random()) : (random() % 2 ? 0xFF000000u : 0u) | (random() & 0xFFFFFFu);
-        BlockProbe::premultiplyPixels(pixels, out);
+        BlockProbe::premultiplyByAlphaPlusOne(pixels, out);
         for (int i = 0; i < 8; ++i) {
             const std::uint32_t m = (pixels[i] >> 24) + 1;
             std::uint32_t expected = pixels[i] & 0xFF000000u;

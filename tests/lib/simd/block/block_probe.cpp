@@ -51,9 +51,30 @@ std::int32_t countLanesEqual32(const std::uint32_t* lanes, std::uint32_t key)
     return countEqualLanes32(loadUnaligned(lanes), broadcast(key));
 }
 
-void premultiplyPixels(const std::uint32_t* pixels, std::uint32_t* out)
+void premultiplyByAlphaPlusOne(const std::uint32_t* pixels, std::uint32_t* out)
 {
-    storeUnaligned(out, SIMD::Block::premultiplyPixels(loadUnaligned(pixels)));
+    storeUnaligned(out, SIMD::Block::premultiplyByAlphaPlusOne(loadUnaligned(pixels)));
+}
+
+float madd(float a, float b, float c) { return SIMD::Block::madd(a, b, c); }
+
+void maddF32(const float* a, const float* b, const float* c, float* out)
+{
+    storeUnalignedF32(out, SIMD::Block::maddF32(loadUnalignedF32(a), loadUnalignedF32(b), loadUnalignedF32(c)));
+}
+
+std::int32_t roundToInt32(float value) { return SIMD::Block::roundToInt32(value); }
+
+std::int32_t truncateToInt32(float value) { return SIMD::Block::truncateToInt32(value); }
+
+void roundToLanes32(const float* lanes, std::int32_t* out)
+{
+    storeUnaligned(out, SIMD::Block::roundToLanes32(loadUnalignedF32(lanes)));
+}
+
+void roundToByteLanes32(const float* lanes, std::int32_t* out)
+{
+    storeUnaligned(out, SIMD::Block::roundToByteLanes32(loadUnalignedF32(lanes)));
 }
 
 } // namespace BlockProbe

@@ -26,6 +26,16 @@ std::int32_t lastLaneEqual32(const std::uint32_t* lanes, std::uint32_t key);
 std::int32_t countLanesEqual32(const std::uint32_t* lanes, std::uint32_t key);
 
 // Eight B, G, R, A pixels premultiplied in 16-bit lanes.
-void premultiplyPixels(const std::uint32_t* pixels, std::uint32_t* out);
+void premultiplyByAlphaPlusOne(const std::uint32_t* pixels, std::uint32_t* out);
+
+// The numeric rules: madd scalar and lane by lane (fused at level 3 only),
+// the conversion to int32 (halves to even, INT_MIN out of range), and the
+// conversion held in 0 .. 255.
+float madd(float a, float b, float c);
+void maddF32(const float* a, const float* b, const float* c, float* out);
+std::int32_t roundToInt32(float value);
+std::int32_t truncateToInt32(float value);
+void roundToLanes32(const float* lanes, std::int32_t* out);
+void roundToByteLanes32(const float* lanes, std::int32_t* out);
 
 } // namespace BlockProbe

@@ -3,12 +3,25 @@
 
 #include "lib/simd/image/class/image_base.h"
 
+#include <cstdint>
+
 namespace SIMD::Raster {
 
 class Image8 : public ImageBase<unsigned char> {
 public:
     explicit Image8(const bool& parallel) : ImageBase<unsigned char>(parallel) {}
     ~Image8() override;
+
+    // Every byte v becomes lookUp[v], where a valid shield's byte is not 0
+    // (a shield that is not valid: the form without one). An identity table
+    // changes nothing, the changed flag included. Body in
+    // impl/image_remap.cpp.
+    void remap8(const std::uint8_t* lookUp);
+    void remap8(const std::uint8_t* lookUp, const ImageSource8& shield);
+    // Every byte of every row (the stride's spare bytes too) raised or
+    // lowered, with saturation, by the amount of change (-1000 .. 1000).
+    // Body in impl/image_intensity.cpp.
+    void intensity(const std::int32_t& change);
 };
 
 } // namespace SIMD::Raster

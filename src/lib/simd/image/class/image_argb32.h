@@ -3,6 +3,7 @@
 // walks (the rectangle a walk may enter, held as packed point pairs).
 #pragma once
 
+#include "lib/simd/coordinate/ellipse.h"
 #include "lib/simd/coordinate/register_types.h"
 #include "lib/simd/image/class/image_base.h"
 #include "lib/simd/image/class/point_vector.h"
@@ -35,6 +36,62 @@ public:
 
     bool& premultiplied() { return premultiplied_; }
     const bool& premultiplied() const { return premultiplied_; }
+
+    // Straight colour laid over (source-over) or under (destination-over)
+    // the whole image, the rows of area, the pixels of rect or of ellipse.
+    // A shape outside the image is reported (SIMD_ASSERT) and changes
+    // nothing; a colour of alpha 0 changes nothing, the changed flag
+    // included. Bodies in impl/image_argb32_fill_src_over.cpp and
+    // impl/image_argb32_fill_dst_over.cpp.
+    void fillSrcOver(const std::uint32_t& colour);
+    void fillSrcOver(const SIMD::ScanY& area, const std::uint32_t& colour);
+    void fillSrcOver(const SIMD::Rect& rect, const std::uint32_t& colour);
+    void fillSrcOver(const SIMD::Ellipse& ellipse, const std::uint32_t& colour);
+    void fillDstOver(const std::uint32_t& colour);
+    void fillDstOver(const SIMD::ScanY& area, const std::uint32_t& colour);
+    void fillDstOver(const SIMD::Rect& rect, const std::uint32_t& colour);
+    void fillDstOver(const SIMD::Ellipse& ellipse, const std::uint32_t& colour);
+    // colour (premultiplied when the image is) into every pixel of the
+    // image's columns, in bands row bands on the workers when parallel is
+    // set and bands < height (none at all for bands <= 0), else in one.
+    void fillAll(const std::uint32_t& colour, const std::int32_t& bands, const bool& parallel);
+    // source laid over this image by source-over, over the common size.
+    void layerOver(const ImageARGB32& source);
+    // The whole buffer painted with a board of cells of side cell (below 1
+    // counts as 1), first colour top-left, premultiplied when the image is.
+    void fillChecker(const std::uint32_t& first, const std::uint32_t& second, const std::int32_t& cell);
+    void fillCheckerSerial(const std::uint32_t& first, const std::uint32_t& second, const std::int32_t& cell);
+
+    // Each byte of the form's channels (B; G; R; B, G and R; A; all four)
+    // becomes its table's entry, where a valid shield's word is
+    // 0xFFFFFFFF. Tables of other channels are not read and may be null.
+    // An identity table set changes nothing, the changed flag included.
+    // Bodies in impl/image_remap.cpp.
+    void remapBlue(const std::uint8_t* lookUpR, const std::uint8_t* lookUpG, const std::uint8_t* lookUpB,
+                   const std::uint8_t* lookUpA, const ImageSource32& shield);
+    void remapGreen(const std::uint8_t* lookUpR, const std::uint8_t* lookUpG, const std::uint8_t* lookUpB,
+                    const std::uint8_t* lookUpA, const ImageSource32& shield);
+    void remapRed(const std::uint8_t* lookUpR, const std::uint8_t* lookUpG, const std::uint8_t* lookUpB,
+                  const std::uint8_t* lookUpA, const ImageSource32& shield);
+    void remap(const std::uint8_t* lookUpR, const std::uint8_t* lookUpG, const std::uint8_t* lookUpB,
+               const std::uint8_t* lookUpA, const ImageSource32& shield);
+    void remapAlpha(const std::uint8_t* lookUpR, const std::uint8_t* lookUpG, const std::uint8_t* lookUpB,
+                    const std::uint8_t* lookUpA, const ImageSource32& shield);
+    void remapTables(const std::uint8_t* lookUpR, const std::uint8_t* lookUpG, const std::uint8_t* lookUpB,
+                     const std::uint8_t* lookUpA, const ImageSource32& shield);
+
+    // The chosen bytes of every row (the stride's spare pixels too) raised
+    // or lowered, with saturation, by the amount of a change in
+    // -1000 .. 1000; per channel, or one change for R, G, B, A, R G B or
+    // all four. Bodies in impl/image_intensity.cpp.
+    void intensity(const std::int32_t& changeR, const std::int32_t& changeG, const std::int32_t& changeB,
+                   const std::int32_t& changeA);
+    void intensityR(const std::int32_t& change);
+    void intensityG(const std::int32_t& change);
+    void intensityB(const std::int32_t& change);
+    void intensityA(const std::int32_t& change);
+    void intensityRGB(const std::int32_t& change);
+    void intensityRGBA(const std::int32_t& change);
 
     // Walker bounds.
     void initWalkBounds();

@@ -112,7 +112,7 @@ void loadPremultipliedBand(ImageSource32& dst, const SIMD::Rect& rect, const Raw
             return ((std::uint32_t(s[0]) * m) >> 8) | (((std::uint32_t(s[1]) * m) >> 8) << 8) |
                    (((std::uint32_t(s[2]) * m) >> 8) << 16) | (std::uint32_t(s[3]) << 24);
         },
-        [](const Byte* s) { return premultiplyPixels(loadUnaligned(s)); });
+        [](const Byte* s) { return premultiplyByAlphaPlusOne(loadUnaligned(s)); });
 }
 
 void storeRows32_0RGB(const RawBuffer& raw, const SIMD::Point& srcStart, const ImageSource32& src,

@@ -1,0 +1,151 @@
+// The ARGB operations on a 4K image, on one thread and on all workers,
+// beside memcpy of the same bytes (the memory-bandwidth limit): layerOver,
+// the whole-image and rectangle fills, the checker fill, premultiply and
+// unpremultiply. Arguments: threads (0: one thread, 1: all workers).
+#include "lib/simd/coordinate/open_mp.h"
+#include "lib/simd/image/base/raster_operation/argb/premultiplied_alpha.h"
+#include "lib/simd/image/class/image_argb32.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+using namespace SIMD::Raster;
+
+namespace {
+
+constexpr std::int32_t width = 3840;
+constexpr std::int32_t height = 2160;
+
+// Translucent paint: flat runs of a few colours, as cel layers hold.
+void paint(ImageARGB32& image, unsigned seed)
+{
+    std::mt19937 random(seed);
+    const std::uint32_t palette[] = {0x00000000u, 0x80FF8040u, 0xFF204060u, 0x40C0C0C0u, 0xFE102030u};
+    for (std::int32_t y = 0; y < image.source().height(); ++y) {
+        std::uint32_t* row = image.source().row(y);
+        for (std::int32_t x = 0; x < image.source().stridePixels();) {
+            const std::uint32_t p = palette[random() % 5];
+            for (std::int32_t run = 1 + std::int32_t(random() % 16); run > 0 && x < image.source().stridePixels();
+                 --run)
+                row[x++] = p;
+        }
+    }
+}
+
+struct Scene {
+    explicit Scene(benchmark::State& state) : image(true), other(true)
+    {
+        allThreads = state.range(0) != 0;
+        image.create(SIMD::Size(width, height));
+        other.create(SIMD::Size(width, height));
+        image.source().setParallel(allThreads);
+        paint(image, 1);
+        paint(other, 2);
+        std::memcpy(pristine(), image.source().start(), bytes());
+        state.counters["threads"] = allThreads ? SIMD::coreCount().load() : 1;
+    }
+    std::size_t bytes() const { return std::size_t(image.source().byteSize()); }
+    std::uint8_t* pristine()
+    {
+        copy.resize(bytes());
+        return copy.data();
+    }
+    void restore() { std::memcpy(image.source().start(), copy.data(), bytes()); }
+    void count(benchmark::State& state) { state.SetBytesProcessed(std::int64_t(state.iterations()) * bytes()); }
+    ImageARGB32 image;
+    ImageARGB32 other;
+    std::vector<std::uint8_t> copy;
+    bool allThreads;
+};
+
+void threads(benchmark::internal::Benchmark* b)
+{
+    b->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+}
+
+void BM_argbMemcpy(benchmark::State& state)
+{
+    Scene s(state);
+    const std::int32_t rows = height;
+    const std::size_t rowBytes = std::size_t(s.image.source().strideBytes());
+    for (auto _ : state) {
+        if (s.allThreads) {
+#pragma omp parallel for schedule(static)
+            for (std::int32_t y = 0; y < rows; ++y)
+                std::memcpy(s.image.source().row(y), s.other.source().row(y), rowBytes);
+        } else {
+            std::memcpy(s.image.source().start(), s.other.source().start(), s.bytes());
+        }
+        benchmark::ClobberMemory();
+    }
+    s.count(state);
+}
+BENCHMARK(BM_argbMemcpy)->Apply(threads);
+
+// Every run starts from the same pixels: the restore is outside the timing.
+template <class Run>
+void timed(benchmark::State& state, Scene& s, Run run)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.restore();
+        state.ResumeTiming();
+        run();
+        benchmark::ClobberMemory();
+    }
+    s.count(state);
+}
+
+void BM_layerOver(benchmark::State& state)
+{
+    Scene s(state);
+    timed(state, s, [&] { s.image.layerOver(s.other); });
+}
+BENCHMARK(BM_layerOver)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_fillSrcOver(benchmark::State& state)
+{
+    Scene s(state);
+    timed(state, s, [&] { s.image.fillSrcOver(0x80336699u); });
+}
+BENCHMARK(BM_fillSrcOver)->Apply(threads);
+
+void BM_fillDstOver(benchmark::State& state)
+{
+    Scene s(state);
+    timed(state, s, [&] { s.image.fillDstOver(0xFFFFFFFFu); });
+}
+BENCHMARK(BM_fillDstOver)->Apply(threads);
+
+void BM_fillSrcOverRect(benchmark::State& state)
+{
+    Scene s(state);
+    timed(state, s, [&] { s.image.fillSrcOver(SIMD::Rect(3, 0, width - 4, height - 1), 0x80336699u); });
+}
+BENCHMARK(BM_fillSrcOverRect)->Apply(threads);
+
+void BM_fillChecker(benchmark::State& state)
+{
+    Scene s(state);
+    timed(state, s, [&] { s.image.fillChecker(0xFFFFFFFFu, 0xFFC0C0C0u, 8); });
+}
+BENCHMARK(BM_fillChecker)->Apply(threads);
+
+void BM_premultiplyPixels(benchmark::State& state)
+{
+    Scene s(state);
+    timed(state, s, [&] { premultiplyPixels(s.image.source()); });
+}
+BENCHMARK(BM_premultiplyPixels)->Apply(threads);
+
+void BM_unpremultiplyPixels(benchmark::State& state)
+{
+    Scene s(state);
+    timed(state, s, [&] { unpremultiplyPixels(s.image.source()); });
+}
+BENCHMARK(BM_unpremultiplyPixels)->Apply(threads);
+
+} // namespace
