@@ -61,10 +61,7 @@ struct Scene {
     bool allThreads;
 };
 
-void threads(benchmark::internal::Benchmark* b)
-{
-    b->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
-}
+void threads(benchmark::internal::Benchmark* b) { b->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime(); }
 
 void BM_argbMemcpy(benchmark::State& state)
 {

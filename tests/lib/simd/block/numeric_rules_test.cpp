@@ -53,11 +53,19 @@ TEST(NumericRules, ConversionHasTheProcessorsSemantics)
         std::int32_t held;
     };
     const std::vector<Case> cases = {
-        {0.5f, 0, 0, 0},           {1.5f, 2, 1, 2},          {2.5f, 2, 2, 2},
-        {-0.5f, 0, 0, 0},          {-1.5f, -2, -1, 0},       {254.5f, 254, 254, 254},
-        {255.5f, 256, 255, 255},   {127.49999f, 127, 127, 127},
-        {nan, intMin, intMin, 0},  {inf, intMin, intMin, 0}, {-inf, intMin, intMin, 0},
-        {3e9f, intMin, intMin, 0}, {-3e9f, intMin, intMin, 0},
+        {0.5f, 0, 0, 0},
+        {1.5f, 2, 1, 2},
+        {2.5f, 2, 2, 2},
+        {-0.5f, 0, 0, 0},
+        {-1.5f, -2, -1, 0},
+        {254.5f, 254, 254, 254},
+        {255.5f, 256, 255, 255},
+        {127.49999f, 127, 127, 127},
+        {nan, intMin, intMin, 0},
+        {inf, intMin, intMin, 0},
+        {-inf, intMin, intMin, 0},
+        {3e9f, intMin, intMin, 0},
+        {-3e9f, intMin, intMin, 0},
         {2147483520.0f, 2147483520, 2147483520, 255},
     };
     for (const Case& c : cases) {

@@ -17,10 +17,7 @@ namespace {
 
 // Sets coreCount for one test and restores it afterwards.
 struct CoreCountScope {
-    explicit CoreCountScope(std::int32_t request) : saved(SIMD::coreCount().load())
-    {
-        SIMD::setCoreCount(request);
-    }
+    explicit CoreCountScope(std::int32_t request) : saved(SIMD::coreCount().load()) { SIMD::setCoreCount(request); }
     ~CoreCountScope() { SIMD::coreCount().store(saved); }
     std::int32_t saved;
 };

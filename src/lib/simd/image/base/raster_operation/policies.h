@@ -231,6 +231,8 @@ struct RegionInTarget {
 
 struct RegionInSource {
     static constexpr bool readsSourceImage = true;
+};
+
 // The colour-set searches.
 
 // Which pixels a colour-set search selects: those whose whole 32-bit value

@@ -34,8 +34,7 @@ void ImageARGB32::fillChecker(const std::uint32_t& first, const std::uint32_t& s
     paintChecker(*this, source_.parallelFlag(), first, second, cell);
 }
 
-void ImageARGB32::fillCheckerSerial(const std::uint32_t& first, const std::uint32_t& second,
-                                    const std::int32_t& cell)
+void ImageARGB32::fillCheckerSerial(const std::uint32_t& first, const std::uint32_t& second, const std::int32_t& cell)
 {
     paintChecker(*this, false, first, second, cell);
 }

@@ -61,9 +61,9 @@ bool convertBlock(std::uint32_t* p)
     if (countEqualLanes32(alpha, alphaMask) == pixelsPerBlock<std::uint32_t>)
         return false;
     const BlockF32 factor = Direction::factor(lanes32ToF32(shiftRightLanes32<24>(pixels)));
-    const Block32 out = bitOr(bitOr(alpha, convertChannel<0, Direction>(pixels, factor)),
-                              bitOr(convertChannel<8, Direction>(pixels, factor),
-                                    convertChannel<16, Direction>(pixels, factor)));
+    const Block32 out =
+        bitOr(bitOr(alpha, convertChannel<0, Direction>(pixels, factor)),
+              bitOr(convertChannel<8, Direction>(pixels, factor), convertChannel<16, Direction>(pixels, factor)));
     storeUnaligned(p, out);
     return true;
 }
@@ -159,8 +159,7 @@ void unpremultiplyColorSet(std::set<std::uint32_t>& out, const std::set<std::uin
     convertSet(out, in, [](std::uint32_t c) { return unpremultiplyColor(c); });
 }
 
-void premultiplyColorMap(std::map<std::uint32_t, std::uint32_t>& out,
-                         const std::map<std::uint32_t, std::uint32_t>& in)
+void premultiplyColorMap(std::map<std::uint32_t, std::uint32_t>& out, const std::map<std::uint32_t, std::uint32_t>& in)
 {
     convertMap(out, in, [](std::uint32_t c) { return premultiplyColor(c); });
 }

@@ -34,8 +34,7 @@ void unpremultiplyColorSet(std::set<std::uint32_t>& out, const std::set<std::uin
 // out becomes the pairs (converted key, converted value) of in, in key
 // order; a converted key already present keeps the pair of the smaller
 // original key.
-void premultiplyColorMap(std::map<std::uint32_t, std::uint32_t>& out,
-                         const std::map<std::uint32_t, std::uint32_t>& in);
+void premultiplyColorMap(std::map<std::uint32_t, std::uint32_t>& out, const std::map<std::uint32_t, std::uint32_t>& in);
 void unpremultiplyColorMap(std::map<std::uint32_t, std::uint32_t>& out,
                            const std::map<std::uint32_t, std::uint32_t>& in);
 

@@ -51,8 +51,7 @@ void sourceOverSpan(std::uint32_t* first, std::uint32_t* end, std::uint32_t colo
     }
 }
 
-void layerOverRow(std::uint32_t* destination, const std::uint32_t* source, std::int32_t width,
-                  LayerMemory& memory)
+void layerOverRow(std::uint32_t* destination, const std::uint32_t* source, std::int32_t width, LayerMemory& memory)
 {
     for (std::int32_t x = 0; x < width; ++x) {
         const std::uint32_t d = destination[x];

@@ -25,7 +25,6 @@ struct LayerMemory {
     std::uint32_t result = 0;
     bool held = false;
 };
-void layerOverRow(std::uint32_t* destination, const std::uint32_t* source, std::int32_t width,
-                  LayerMemory& memory);
+void layerOverRow(std::uint32_t* destination, const std::uint32_t* source, std::int32_t width, LayerMemory& memory);
 
 } // namespace SIMD::Raster

@@ -37,10 +37,7 @@ void changeRows(ImageSource<Pixel, 1>& image, std::uint32_t add, std::uint32_t s
 
 } // namespace
 
-void intensityRows(ImageSource8& image, std::uint32_t add, std::uint32_t subtract)
-{
-    changeRows(image, add, subtract);
-}
+void intensityRows(ImageSource8& image, std::uint32_t add, std::uint32_t subtract) { changeRows(image, add, subtract); }
 
 void intensityRows(ImageSource32& image, std::uint32_t add, std::uint32_t subtract)
 {

@@ -11,10 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <set>
-#include <cstdint>
 #include <stdexcept>
 #include <string>
 

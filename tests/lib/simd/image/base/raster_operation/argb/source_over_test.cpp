@@ -172,10 +172,9 @@ Grid<std::uint8_t> coverage(Shape shape, const SIMD::Rect& r, std::int32_t w, st
     Grid<std::uint8_t> inside(w, h);
     for (std::int32_t y = 0; y < h; ++y)
         for (std::int32_t x = 0; x < w; ++x)
-            inside.at(x, y) = shape == Shape::Whole ||
-                              (shape == Shape::Band && y >= r.top() && y <= r.bottom()) ||
-                              (shape == Shape::Rect && x >= r.left() && x <= r.right() && y >= r.top() &&
-                               y <= r.bottom());
+            inside.at(x, y) =
+                shape == Shape::Whole || (shape == Shape::Band && y >= r.top() && y <= r.bottom()) ||
+                (shape == Shape::Rect && x >= r.left() && x <= r.right() && y >= r.top() && y <= r.bottom());
     if (shape == Shape::Ellipse)
         for (const SIMD::ScanLine& span : SIMD::Ellipse(r).scanLines())
             for (std::int32_t x = span.left(); x <= span.right(); ++x)
@@ -186,16 +185,12 @@ Grid<std::uint8_t> coverage(Shape shape, const SIMD::Rect& r, std::int32_t w, st
 void runShape(ImageARGB32& image, Shape shape, const SIMD::Rect& r, bool over, std::uint32_t colour)
 {
     switch (shape) {
-    case Shape::Whole:
-        over ? image.fillSrcOver(colour) : image.fillDstOver(colour);
-        break;
+    case Shape::Whole: over ? image.fillSrcOver(colour) : image.fillDstOver(colour); break;
     case Shape::Band:
         over ? image.fillSrcOver(SIMD::ScanY(r.top(), r.bottom()), colour)
              : image.fillDstOver(SIMD::ScanY(r.top(), r.bottom()), colour);
         break;
-    case Shape::Rect:
-        over ? image.fillSrcOver(r, colour) : image.fillDstOver(r, colour);
-        break;
+    case Shape::Rect: over ? image.fillSrcOver(r, colour) : image.fillDstOver(r, colour); break;
     case Shape::Ellipse:
         over ? image.fillSrcOver(SIMD::Ellipse(r), colour) : image.fillDstOver(SIMD::Ellipse(r), colour);
         break;
@@ -205,7 +200,7 @@ void runShape(ImageARGB32& image, Shape shape, const SIMD::Rect& r, bool over, s
 TEST(SourceOver, ShapesAtEveryOffsetSerialAndStriped)
 {
     RasterTest::Random random(1802);
-    const std::vector<std::uint32_t> palette = {0u, 0xFF000000u, 0xFFFFFFFFu, 0x80402010u,
+    const std::vector<std::uint32_t> palette = {0u,          0xFF000000u, 0xFFFFFFFFu, 0x80402010u,
                                                 0x01FFFFFFu, 0xFE123456u, 0x40C0C0C0u};
     const std::int32_t w = 150, h = 140;
     for (const Shape shape : {Shape::Whole, Shape::Band, Shape::Rect, Shape::Ellipse})
@@ -243,9 +238,9 @@ TEST(SourceOver, ShapesAtEveryOffsetSerialAndStriped)
                                 // Whole rows blend their padding too; the
                                 // plain fill of an opaque colour does not.
                                 const bool rowShape = shape == Shape::Whole || shape == Shape::Band;
-                                const bool in = x < w ? inside.at(x, y) != 0
-                                                      : rowShape && inside.at(0, y) != 0 &&
-                                                            !(over && (colour >> 24) == 255);
+                                const bool in =
+                                    x < w ? inside.at(x, y) != 0
+                                          : rowShape && inside.at(0, y) != 0 && !(over && (colour >> 24) == 255);
                                 std::uint32_t expected = d;
                                 if (in && blends)
                                     expected = over ? ((colour >> 24) == 255 ? colour : overRule(d, colour))
@@ -296,8 +291,8 @@ TEST(SourceOver, FailedPreconditionsChangeNothing)
     ImageARGB32 empty(false);
     empty.fillSrcOver(0x80FFFFFFu);
     SIMD::setAssertionHook(previous);
-    EXPECT_EQ(reports, (std::vector<std::string>{"isValid(rect)", "isValid(rect)", "isValid(area)",
-                                                 "isValid(ellipse)", "isValid()"}));
+    EXPECT_EQ(reports, (std::vector<std::string>{"isValid(rect)", "isValid(rect)", "isValid(area)", "isValid(ellipse)",
+                                                 "isValid()"}));
     EXPECT_FALSE(image.changed());
     for (std::int32_t y = 0; y < 10; ++y)
         for (std::int32_t x = 0; x < 10; ++x)
@@ -372,7 +367,7 @@ TEST(FillAll, BandsColumnsAndTheRefusedSplit)
         bool writes;
     };
     const Case cases[] = {
-        {3, true, false, true}, {100, true, false, true}, {150, true, false, true}, {3, false, true, true},
+        {3, true, false, true},  {100, true, false, true}, {150, true, false, true}, {3, false, true, true},
         {0, true, false, false}, {-2, true, false, false}, {0, false, false, true},
     };
     const std::uint32_t colour = argb(128, 255, 128, 64);

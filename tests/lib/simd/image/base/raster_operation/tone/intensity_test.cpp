@@ -38,8 +38,8 @@ std::uint8_t changedByte(std::uint8_t x, std::int32_t amount)
 
 TEST(Intensity, Amounts)
 {
-    const std::pair<std::int32_t, std::int32_t> cases[] = {{1, 0},      {2, 1},       {500, 128}, {1000, 255},
-                                                           {-1, 0},     {-5, 0},      {-6, -1},   {-500, -127},
+    const std::pair<std::int32_t, std::int32_t> cases[] = {{1, 0},        {2, 1},     {500, 128},  {1000, 255},
+                                                           {-1, 0},       {-5, 0},    {-6, -1},    {-500, -127},
                                                            {-1000, -254}, {400, 102}, {-400, -101}};
     for (const auto& [change, amount] : cases)
         EXPECT_EQ(intensityAmount(change), amount) << change;

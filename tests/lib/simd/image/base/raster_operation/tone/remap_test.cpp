@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -94,8 +94,8 @@ TEST(Remap, EveryFormMatchesTheRuleSerialAndStriped)
                                     if (f.channels >> c & 1)
                                         p = (p & ~(0xFFu << 8 * c)) | std::uint32_t(byByte[c][(p >> 8 * c) & 0xFF])
                                                                           << 8 * c;
-                            ASSERT_EQ(image.source().row(y)[x], p) << f.name << " width " << width << " at " << x
-                                                                   << "," << y;
+                            ASSERT_EQ(image.source().row(y)[x], p)
+                                << f.name << " width " << width << " at " << x << "," << y;
                         }
                 }
 }
