@@ -1,12 +1,14 @@
 #include "afx/frame/frame_wnd.h"
 
 #include "afx/app/winapp.h"
+#include "afx/bar/status_bar.h"
 #include "afx/cmd/command_route.h"
 #include "afx/doc/doc_template.h"
 #include "afx/res/resources.h"
 
 #include <QLayout>
 #include <QMenuBar>
+#include <QStatusBar>
 
 #include <algorithm>
 
@@ -248,4 +250,18 @@ bool CFrameWnd::DestroyWindow()
         return false;
     destroying_ = true;
     return CWnd::DestroyWindow();
+}
+
+void CFrameWnd::SetMessageText(const QString& text)
+{
+    QStatusBar* bar = widget() ? mainWindow()->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (auto* status = DynamicDowncast<CMFCStatusBar>(bar ? CWnd::FromWidget(bar) : nullptr))
+        status->SetPaneText(0, text);
+}
+
+void CFrameWnd::SetMessageText(UINT id)
+{
+    QString text;
+    GetMessageString(id, text);
+    SetMessageText(text);
 }

@@ -73,6 +73,10 @@ public:
     // The status prompt of a command: its string before "\n".
     virtual void GetMessageString(UINT id, QString& message) const;
     virtual void RecalcLayout(bool notify = true);
+    // Pane 0 of the frame's status bar: a text, or a command's prompt (the
+    // idle text for AFX_IDS_IDLEMESSAGE).
+    void SetMessageText(const QString& text);
+    void SetMessageText(UINT id);
     CMenu* GetMenu() const { return menu_.get(); }
     void SetMenu(std::unique_ptr<CMenu> menu);
 
