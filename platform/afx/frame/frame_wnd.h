@@ -26,6 +26,15 @@ enum : unsigned {
     WS_VISIBLE = 0x10000000,
     WS_MAXIMIZE = 0x01000000,
 };
+// Sides of bars and panes.
+enum : unsigned {
+    CBRS_ALIGN_LEFT = 0x1000,
+    CBRS_ALIGN_TOP = 0x2000,
+    CBRS_ALIGN_RIGHT = 0x4000,
+    CBRS_ALIGN_BOTTOM = 0x8000,
+    CBRS_ALIGN_ANY = 0xF000,
+    CBRS_BORDER_TOP = 0x0200,
+};
 enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3, SW_SHOW = 5, SW_RESTORE = 9 };
 enum : UINT { AFX_IDW_PANE_FIRST = 0xE900, AFX_IDS_IDLEMESSAGE = 57345 };
 
