@@ -22,6 +22,10 @@ COLORREF fromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue());
 COLORREF toColorRef(QRgb p) { return RGB(qRed(p), qGreen(p), qBlue(p)); }
 QRgb withColor(QRgb p, COLORREF c) { return qRgba(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF), qAlpha(p)); }
 
+// Strips below this many pixels run on one thread: starting a team costs
+// more than the loop (a 200-image strip of 16 x 16 is 51,200 pixels).
+constexpr long parallelPixels = 1L << 20;
+
 } // namespace
 
 bool CMFCToolBarImages::Load(unsigned resourceId) { return Load(AfxLoadBitmap(resourceId)); }
@@ -94,28 +98,36 @@ bool CMFCToolBarImages::MapBmpTo3dColors(QImage& bitmap, bool useRgbQuad, COLORR
 {
     if (bitmap.isNull() || (source != COLORREF(-1) && destination == COLORREF(-1)))
         return false;
-    QImage copy = bitmap.convertToFormat(QImage::Format_ARGB32);
+    if (bitmap.format() != QImage::Format_ARGB32)
+        bitmap = bitmap.convertToFormat(QImage::Format_ARGB32);
+    QImage& copy = bitmap;
+    copy.detach(); // before the loops: scanLine would copy a shared image in each thread
     const int width = copy.width(), height = copy.height();
-    const bool explicitColour = source != COLORREF(-1);
-#pragma omp parallel for schedule(static)
+    if (source != COLORREF(-1)) {
+        // One colour to another, alpha kept: a compare and a masked store.
+        const QRgb from = withColor(0, source) & 0xFFFFFF, to = withColor(0, destination) & 0xFFFFFF;
+#pragma omp parallel for schedule(static) if (long(width) * height >= parallelPixels)
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(copy.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                if ((row[x] & 0xFFFFFF) == from)
+                    row[x] = (row[x] & 0xFF000000) | to;
+        }
+        return true;
+    }
+#pragma omp parallel for schedule(static) if (long(width) * height >= parallelPixels)
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(copy.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const COLORREF c = toColorRef(row[x]);
-            if (explicitColour) {
-                if (c == (source & 0xFFFFFF))
-                    row[x] = withColor(row[x], destination);
-            } else {
-                // The pixel in the caller's layout, mapped, and back.
-                const COLORREF asked = useRgbQuad ? (c & 0xFF00) | (c & 0xFF) << 16 | (c >> 16 & 0xFF) : c;
-                const COLORREF mapped = MapToSysColor(asked, useRgbQuad);
-                if (mapped != asked)
-                    row[x] = withColor(row[x], useRgbQuad ? (mapped & 0xFF00) | (mapped & 0xFF) << 16 | (mapped >> 16 & 0xFF)
-                                                          : mapped);
-            }
+            // The pixel in the caller's layout, mapped, and back.
+            const COLORREF asked = useRgbQuad ? (c & 0xFF00) | (c & 0xFF) << 16 | (c >> 16 & 0xFF) : c;
+            const COLORREF mapped = MapToSysColor(asked, useRgbQuad);
+            if (mapped != asked)
+                row[x] = withColor(row[x], useRgbQuad ? (mapped & 0xFF00) | (mapped & 0xFF) << 16 | (mapped >> 16 & 0xFF)
+                                                      : mapped);
         }
     }
-    bitmap = std::move(copy);
     return true;
 }
 
@@ -129,7 +141,8 @@ bool CMFCToolBarImages::MirrorBitmap(QImage& bitmap, int imageWidth)
         bitmap = bitmap.convertToFormat(QImage::Format_ARGB32);
     const int images = bitmap.width() / imageWidth;
     const int height = bitmap.height();
-#pragma omp parallel for schedule(static)
+    bitmap.detach();
+#pragma omp parallel for schedule(static) if (long(bitmap.width()) * height >= parallelPixels)
     for (int i = 0; i < images; ++i) {
         for (int y = 0; y < height; ++y) {
             auto* row = reinterpret_cast<QRgb*>(bitmap.scanLine(y)) + i * imageWidth;
@@ -147,8 +160,9 @@ bool CMFCToolBarImages::MirrorBitmapVert(QImage& bitmap, int imageHeight)
     if (imageHeight <= 0)
         return false;
     const int images = bitmap.height() / imageHeight;
+    bitmap.detach();
     const qsizetype rowBytes = bitmap.bytesPerLine();
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (long(bitmap.width()) * bitmap.height() >= parallelPixels)
     for (int i = 0; i < images; ++i) {
         for (int k = 0; k < imageHeight / 2; ++k) {
             uchar* top = bitmap.scanLine(i * imageHeight + k);
@@ -165,8 +179,9 @@ void CMFCToolBarImages::swapRedBlue(QImage& bitmap)
         return;
     if (bitmap.depth() != 32)
         bitmap = bitmap.convertToFormat(QImage::Format_ARGB32);
+    bitmap.detach();
     const int width = bitmap.width(), height = bitmap.height();
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (long(width) * height >= parallelPixels)
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
         for (int x = 0; x < width; ++x)
@@ -183,8 +198,9 @@ void CMFCToolBarImages::AdaptColors(COLORREF base, COLORREF tone)
     ColorRules::rgbToHsl(tone, th, ts, tl);
     const double dh = th - bh, ds = ts - bs, dl = tl - bl;
     const bool shiftLightness = th <= 0.5;
+    strip_.detach();
     const int width = strip_.width(), height = strip_.height();
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (long(width) * height >= parallelPixels)
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(strip_.scanLine(y));
         for (int x = 0; x < width; ++x)
