@@ -18,6 +18,9 @@ endif()
 # Raster results are defined to the bit: no contraction of a*b+c into fused
 # multiply-adds behind our back, and never fast-math.
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
+# __FILE__ in shipped code names files relative to the source tree, never
+# the build machine's folders.
+add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
 
 # The x86-64 baseline: everything outside the raster library is compiled for
 # it, so that a module build meant for a newer processor still loads and

@@ -3,5 +3,5 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    return fuzzing::runReader(Kestrova::os::image::openBmp, data, size);
+    return Fuzzing::runReader(Kestrova::OS::Image::openBmp, data, size);
 }

@@ -11,14 +11,14 @@
 #include <cstdint>
 #include <vector>
 
-namespace fuzzing {
+namespace Fuzzing {
 
-using Opener = std::unique_ptr<Kestrova::os::image::BitmapSource> (*)(
-    std::shared_ptr<Kestrova::os::image::ByteStream>, std::uint32_t, const Kestrova::os::image::DecodeLimits&);
+using Opener = std::unique_ptr<Kestrova::OS::Image::BitmapSource> (*)(
+    std::shared_ptr<Kestrova::OS::Image::ByteStream>, std::uint32_t, const Kestrova::OS::Image::DecodeLimits&);
 
 inline int runReader(Opener open, const std::uint8_t* data, std::size_t size)
 {
-    using namespace Kestrova::os::image;
+    using namespace Kestrova::OS::Image;
     // Small enough that a hostile header cannot make the fuzzer run out of memory.
     DecodeLimits limits;
     limits.maxSide = 4096;
@@ -42,4 +42,4 @@ inline int runReader(Opener open, const std::uint8_t* data, std::size_t size)
     return 0;
 }
 
-} // namespace fuzzing
+} // namespace Fuzzing

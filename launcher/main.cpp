@@ -4,8 +4,16 @@
 #include "signing_key.h"
 
 #include "afx/app/winapp.h"
+#include "afx/res/resources.h"
+#include "common/strings/string_table.h"
 
+#include <QByteArray>
+#include <QFileInfo>
+#include <QString>
+
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -27,6 +35,20 @@ void StartLauncher()
     if (!theLauncher->RunLauncher())
         std::exit(-1);
     std::atexit(FreeMainModule);
+    // Qt aborts when its window system cannot start: say why and fail
+    // before the application is built.
+    QString reason;
+    if (!Kestrova::Launcher::CanReachDisplay(reason)) {
+        std::fprintf(stderr, "%s\n", Kestrova::to_CString1(4314, reason).toLocal8Bit().constData());
+        std::exit(-1);
+    }
+    // The layer registers data bundles only when this checked manifest
+    // lists them.
+    std::vector<CheckedFile> files;
+    for (const auto& [name, entry] : theLauncher->manifest().files)
+        files.push_back({QString::fromStdString(name), qint64(entry.size),
+                         QByteArray::fromHex(QByteArray::fromStdString(entry.sha256Hex))});
+    AfxSetCheckedFiles(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath(), std::move(files));
 }
 
 } // namespace

@@ -236,19 +236,19 @@ void encodeOurs(benchmark::State& state, const char* ext, const std::vector<std:
     const std::string path = dir() + "/out_ours" + ext;
     WIC::EncodeBitmapOption opt;
     opt.compressionType = 4;
-    os::image::EncodeSettings settings;
-    settings.output = bpp == 1 ? os::image::PixelFormat::Gray8 : bpp == 3 ? os::image::PixelFormat::BGR24 : os::image::PixelFormat::BGRA32;
+    OS::Image::EncodeSettings settings;
+    settings.output = bpp == 1 ? OS::Image::PixelFormat::Gray8 : bpp == 3 ? OS::Image::PixelFormat::BGR24 : OS::Image::PixelFormat::BGRA32;
     for (auto _ : state) {
         if (atomic) {
             WIC::EncodeBitmapToFile(wp(path), W, H, {page(px, bpp)}, from, to, &opt, false);
         } else {
             // The codec layer alone, without the temporary file's flush to disk.
             const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            os::image::ByteSink sink(fd, path);
-            os::image::EncodePage p;
+            OS::Image::ByteSink sink(fd, path);
+            OS::Image::EncodePage p;
             p.rows = px.data(), p.stride = W * bpp, p.byteSize = px.size();
-            p.format = bpp == 1 ? os::image::PixelFormat::Gray8 : bpp == 3 ? os::image::PixelFormat::BGR24 : os::image::PixelFormat::PBGRA32;
-            os::image::encodeImage(std::string(ext) == ".png" ? os::image::FileFormat::Png : os::image::FileFormat::Tiff, sink, W, H, {p}, settings);
+            p.format = bpp == 1 ? OS::Image::PixelFormat::Gray8 : bpp == 3 ? OS::Image::PixelFormat::BGR24 : OS::Image::PixelFormat::PBGRA32;
+            OS::Image::encodeImage(std::string(ext) == ".png" ? OS::Image::FileFormat::Png : OS::Image::FileFormat::Tiff, sink, W, H, {p}, settings);
             ::close(fd);
         }
     }

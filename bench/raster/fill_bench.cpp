@@ -2,7 +2,7 @@
 // memset / std::fill of the same bytes and a naive per-pixel loop.
 // Arguments: image width, height, threads (0: one thread, 1: all workers).
 #include "lib/simd/coordinate/open_mp.h"
-#include "lib/simd/image/base/raster_operation/fill.h"
+#include "lib/simd/image/base/raster_operation/fill/fill.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,8 @@
 // Arguments: picture (0 flat paint, 1 noise) or nothing, threads (0: one
 // thread, 1: all workers).
 #include "lib/simd/coordinate/open_mp.h"
-#include "lib/simd/image/base/raster_operation/collect_colors.h"
-#include "lib/simd/image/base/raster_operation/offset_copy.h"
+#include "lib/simd/image/base/raster_operation/colors/collect_colors.h"
+#include "lib/simd/image/base/raster_operation/copy/offset_copy.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +35,8 @@ void paint(ImageSource<unsigned int, 1>& image, bool noise)
     for (std::int32_t y = 0; y < height; ++y) {
         std::uint32_t* row = image.row(y);
         for (std::int32_t x = 0; x < width; ++x)
-            row[x] = noise ? std::uint32_t(random()) : ((x / 97 + y / 61) % 3 == 0 ? 0xFFFFFFFFu : palette[(x / 211 + y / 89 * 7) % 40]);
+            row[x] = noise ? std::uint32_t(random())
+                           : ((x / 97 + y / 61) % 3 == 0 ? 0xFFFFFFFFu : palette[(x / 211 + y / 89 * 7) % 40]);
     }
 }
 
@@ -125,10 +126,7 @@ struct CopyScene {
     bool allThreads;
 };
 
-void threads(benchmark::internal::Benchmark* b)
-{
-    b->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
-}
+void threads(benchmark::internal::Benchmark* b) { b->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime(); }
 
 void BM_copyAt32(benchmark::State& state)
 {

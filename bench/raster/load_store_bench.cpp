@@ -2,8 +2,9 @@
 // and countValue beside a plain read of the same bytes, on one thread and
 // on all workers. Argument: threads (0: one thread, 1: all workers).
 #include "lib/simd/coordinate/open_mp.h"
-#include "lib/simd/image/base/raster_operation/count_and_swap.h"
-#include "lib/simd/image/base/raster_operation/load_store.h"
+#include "lib/simd/image/base/raster_operation/colors/swap_colors.h"
+#include "lib/simd/image/base/raster_operation/count/count_value.h"
+#include "lib/simd/image/base/raster_operation/load_store/load_store.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +29,10 @@ struct Scene {
         state.counters["threads"] = image.parallelFlag() ? SIMD::coreCount().load() : 1;
         rows = RawBuffer(raw.data(), width * rawPixelBytes, rawPixelBytes, std::uint32_t(raw.size()), width, height);
     }
-    void count(benchmark::State& state) { state.SetBytesProcessed(std::int64_t(state.iterations()) * width * height * 4); }
+    void count(benchmark::State& state)
+    {
+        state.SetBytesProcessed(std::int64_t(state.iterations()) * width * height * 4);
+    }
     ImageSource32 image;
     std::vector<std::uint8_t> raw;
     RawBuffer rows{nullptr, 0, 0, 0, 0, 0};

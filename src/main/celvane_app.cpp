@@ -1,7 +1,9 @@
 #include "main/celvane_app.h"
 
+#include "common/error/error_msg_dlg.h"
 #include "common/product/product.h"
-#include "lib/simd/build_level.h"
+#include "common/property/main.h"
+#include "main/cpu_level_check.h"
 
 #include "afx/wnd/wnd.h"
 
@@ -20,7 +22,7 @@ CCelvaneApp::CCelvaneApp()
 {
     std::u16string message;
     startupErrorText.clear();
-    if (!SIMD::checkCpuLevel(message)) {
+    if (!checkCpuLevel(message)) {
         startupErrorText = QString::fromStdU16String(message);
         return;
     }
@@ -49,6 +51,10 @@ bool CCelvaneApp::InitInstance()
         return false;
     }
     m_pMainWnd = frame;
+    // The error window belongs to the main window and keeps its place
+    // between runs.
+    if (theErrDlg.Create(window))
+        theErrDlg.RestorePlacement(Property::theProp.mainSection.errorMessageDialogPos);
     window->show();
     return true;
 }
@@ -59,7 +65,12 @@ bool CCelvaneApp::OnIdle(long count)
     return count < 3;
 }
 
-int CCelvaneApp::ExitInstance() { return AppBase::ExitInstance(); }
+int CCelvaneApp::ExitInstance()
+{
+    if (theErrDlg.HasWindow())
+        Property::theProp.mainSection.errorMessageDialogPos.set(theErrDlg.SavePlacement());
+    return AppBase::ExitInstance();
+}
 
 int CCelvaneApp::DoMessageBox(const QString& prompt, unsigned type, unsigned promptId)
 {

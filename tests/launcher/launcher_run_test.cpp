@@ -13,12 +13,34 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CELVANE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CELVANE_ASAN 1
+#endif
+#endif
 
 using namespace Kestrova;
 
 namespace {
 
 const char* const modules[] = {"sse2.so", "sse4.1.so", "avx.so", "avx2.so"};
+
+// No run may take the machine's memory: every child gets at most this much
+// (address space, or resident memory under AddressSanitizer, which maps
+// terabytes of shadow memory it never touches).
+constexpr rlim_t childMemoryLimit = rlim_t(4) << 30;
+
+#ifdef CELVANE_ASAN
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
 
 struct RunResult {
     QString loadedModule; // empty when none was seen loaded
@@ -74,7 +96,15 @@ protected:
             else
                 env.insert(setting.left(eq), setting.mid(eq + 1));
         }
+        if (sanitized)
+            env.insert(QStringLiteral("ASAN_OPTIONS"),
+                       env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":hard_rss_limit_mb=%1").arg(childMemoryLimit >> 20));
         process.setProcessEnvironment(env);
+        if (!sanitized)
+            process.setChildProcessModifier([] {
+                const rlimit limit{childMemoryLimit, childMemoryLimit};
+                ::setrlimit(RLIMIT_AS, &limit);
+            });
         const QString launcher = binFile("celvane");
         if (emulator.isEmpty())
             process.start(launcher, {});
@@ -234,6 +264,8 @@ TEST_F(LauncherRun, ChangedLauncherIsRefused)
 
 TEST_F(LauncherRun, OlderProcessorUnderEmulationLoadsSse41)
 {
+    if (sanitized)
+        GTEST_SKIP() << "the emulator grows without bound on sanitized programs";
     if (qemu().isEmpty())
         GTEST_SKIP() << "qemu-x86_64 is not installed (tools/setup installs qemu-user)";
     const RunResult r = run({qemu(), QStringLiteral("-cpu"), QStringLiteral("Nehalem")}, 120000);
@@ -244,6 +276,8 @@ TEST_F(LauncherRun, OlderProcessorUnderEmulationLoadsSse41)
 
 TEST_F(LauncherRun, BuildAboveTheEmulatedProcessorRefusesWithItsMessage)
 {
+    if (sanitized)
+        GTEST_SKIP() << "the emulator grows without bound on sanitized programs";
     if (qemu().isEmpty())
         GTEST_SKIP() << "qemu-x86_64 is not installed (tools/setup installs qemu-user)";
     writeBootList(QStringLiteral("AVX2"));
@@ -254,4 +288,66 @@ TEST_F(LauncherRun, BuildAboveTheEmulatedProcessorRefusesWithItsMessage)
     EXPECT_FALSE(r.crashed) << "the AVX2 build must refuse, not crash";
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.standardError.contains(to_CString1(4097, QStringLiteral("AVX2")))) << r.standardError.toStdString();
+}
+
+TEST_F(LauncherRun, UnreachableDisplayRefusesBeforeQtStarts)
+{
+    const RunResult r = run({}, 30000, {QStringLiteral("DISPLAY=:77"), QStringLiteral("QT_QPA_PLATFORM=")});
+    EXPECT_TRUE(r.loadedModule.isEmpty() || r.exitCode == 255);
+    EXPECT_FALSE(r.crashed) << "no abort inside Qt";
+    EXPECT_EQ(r.exitCode, 255);
+    const QString expected = to_CString1(4314, QStringLiteral("DISPLAY=:77 WAYLAND_DISPLAY="));
+    EXPECT_TRUE(r.standardError.contains(expected)) << r.standardError.toStdString();
+}
+
+TEST_F(LauncherRun, FolderOrFileWritableByOthersThanTheOwnerIsRefused)
+{
+    // Group-writable: anyone in the group could have replaced a library
+    // that the system loader maps before the guard runs.
+    const struct {
+        const char* what;
+        QString path;
+        const char* code;
+    } cases[] = {
+        {"program folder", bin_, "(1-294)"},
+        {"platform library", binFile("libcelvane_common.so"), "(1-292)"},
+    };
+    for (const auto& c : cases) {
+        struct stat st {};
+        ASSERT_EQ(::stat(c.path.toLocal8Bit().constData(), &st), 0);
+        ASSERT_EQ(::chmod(c.path.toLocal8Bit().constData(), (st.st_mode & 07777) | S_IWGRP), 0);
+        const RunResult r = run();
+        ::chmod(c.path.toLocal8Bit().constData(), st.st_mode & 07777);
+        EXPECT_TRUE(r.loadedModule.isEmpty()) << c.what;
+        EXPECT_EQ(r.exitCode, 255) << c.what;
+        EXPECT_TRUE(r.standardError.contains(QString::fromLatin1(c.code))) << c.what << ": " << r.standardError.toStdString();
+        EXPECT_TRUE(r.standardError.contains(c.path)) << c.what << ": the file at fault is named on standard error";
+    }
+}
+
+TEST_F(LauncherRun, EarlyFailureIsReportedInTheUserFolderWithoutFollowingALink)
+{
+    // A folder guard failure happens before the per-user folder is made:
+    // the report still lands there, and a planted link is replaced, not
+    // written through.
+    ASSERT_TRUE(QFile::copy(binFile("libcelvane_os.so"), binFile("libextra.so")));
+    ASSERT_TRUE(QDir().mkpath(userFolder_));
+    const QString victim = root_.filePath(QStringLiteral("victim.txt"));
+    {
+        QFile v(victim);
+        ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+        v.write("keep me");
+    }
+    const QString reportPath = userFolder_ + QStringLiteral("/StartupError.txt");
+    ASSERT_TRUE(QFile::link(victim, reportPath));
+    const RunResult r = run();
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_TRUE(r.standardError.contains(binFile("libextra.so"))) << r.standardError.toStdString();
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+    EXPECT_EQ(v.readAll(), QByteArray("keep me"));
+    EXPECT_FALSE(QFileInfo(reportPath).isSymLink());
+    QFile report(reportPath);
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(report.readAll()).contains(QStringLiteral("(1-291)")));
 }

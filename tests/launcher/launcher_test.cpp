@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Kestrova;
 using namespace Kestrova::Launcher;
@@ -174,4 +177,45 @@ TEST(LauncherManifest, SignatureCoversEveryByte)
     EXPECT_FALSE(ReadManifest(dir.filePath(QStringLiteral("none")).toStdString(), signingPublicKey, manifest, code));
     EXPECT_EQ(std::uint32_t(code), std::uint32_t(ManifestUnreadable));
     EXPECT_EQ(int(code >> 32), ENOENT);
+}
+
+// The manifest and the boot list in a hostile per-user or program folder:
+// refused at once, within their bounds, never waited on.
+TEST(LauncherHostileFiles, ManifestAndBootListAreRefusedWithoutBlockingOrGrowing)
+{
+    QTemporaryDir dir;
+    const auto path = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)).toStdString(); };
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(path("folder").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink("/dev/zero", path("zero").c_str()), 0);
+    ASSERT_EQ(::symlink(path("none").c_str(), path("dangling").c_str()), 0);
+    {
+        // Over both bounds (1 MiB of manifest, 64 KiB of boot list), in one line.
+        std::ofstream big(path("big"), std::ios::binary);
+        big << "[SIMD]\nCpuLevel=AVX" << std::string((1 << 20) + 1, ' ') << '\n';
+    }
+    writeFile(path("cut"), "[SIMD]\nCpuLev");
+    const struct {
+        const char* name;
+        int error; // of the manifest's code
+    } cases[] = {
+        {"fifo", EINVAL}, {"folder", EISDIR}, {"zero", ENODEV}, {"dangling", ENOENT}, {"big", EFBIG},
+    };
+    for (const auto& c : cases) {
+        Manifest manifest;
+        FailureCode code = 0;
+        EXPECT_FALSE(ReadManifest(path(c.name), signingPublicKey, manifest, code)) << c.name;
+        EXPECT_EQ(std::uint32_t(code), std::uint32_t(ManifestUnreadable)) << c.name;
+        EXPECT_EQ(int(code >> 32), c.error) << c.name;
+        std::string value;
+        EXPECT_FALSE(ReadProfileString(path(c.name), "SIMD", "CpuLevel", 8, value)) << c.name;
+        Launcher::Launcher launcher(environmentForLevel(2));
+        EXPECT_EQ(launcher.GetCpuLevel(path(c.name), true), 2) << c.name << ": the detected level holds";
+    }
+    std::string value;
+    EXPECT_FALSE(ReadProfileString(path("cut"), "SIMD", "CpuLevel", 8, value));
+    // Just under the boot list's bound still reads.
+    writeFile(path("full"), "[SIMD]\nCpuLevel=AVX\n" + std::string(maxBootListBytes - 20, ';'));
+    EXPECT_TRUE(ReadProfileString(path("full"), "SIMD", "CpuLevel", 8, value));
+    EXPECT_EQ(value, "AVX");
 }

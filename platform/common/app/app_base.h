@@ -10,6 +10,9 @@ namespace Kestrova {
 
 class UiAppEx : public CWinAppEx {
 public:
+    // Installs common's catch ladder as the framework's report hook and
+    // sends the layer's last-resort reports to the per-user log.
+    UiAppEx();
     bool InitInstance() override { return true; }
     bool OnIdle(long count) override;
     int ExitInstance() override;

@@ -1,6 +1,14 @@
-// Errors of common that callers catch, and the message boxes that tell the
-// user about them.
+// Errors of common that callers catch, and the family that reports them:
+// result codes and checks (result.h), reports and trace names (report.h),
+// the catch ladder (ladder.h), message boxes and the wait cursor
+// (message_box.h), the error window (error_msg_dlg.h) and the progress
+// window (progress_dlg.h).
 #pragma once
+
+#include "common/error/ladder.h"
+#include "common/error/message_box.h"
+#include "common/error/report.h"
+#include "common/error/result.h"
 
 #include <QString>
 
@@ -22,12 +30,5 @@ private:
     QString path_;
     QString reason_;
 };
-
-// A message box with the error icon and an OK button; answers the button.
-// Without a display the text goes to standard error (afx's AfxMessageBox).
-int ErrMessageBox(const QString& text);
-
-// A message box of the given type (MB_OK, MB_YESNO, ... of afx); answers the button.
-int ShowMessageBox(const QString& text, unsigned type);
 
 } // namespace Kestrova

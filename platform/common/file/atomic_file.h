@@ -1,10 +1,15 @@
 // Writing a file so that a failure never destroys the previous one: the
-// bytes go to a temporary file in the target's folder, which is flushed to
-// disk and renamed over the target only on commit().
+// bytes go to a temporary file in the target's folder (unnamed where the
+// file system allows it), which is flushed to disk and renamed over the
+// target only on commit(). A target that is a symbolic link is replaced
+// where the link points, and the link stays. Built on OS::AtomicReplace.
 #pragma once
+
+#include "os/file/file_access.h"
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -18,13 +23,15 @@ public:
 
 class AtomicFile {
 public:
-    // Creates the temporary file beside target; throws WriteError.
+    // Creates the temporary file beside target (or beside the file a link
+    // names); throws WriteError, also for a dangling link or a target that
+    // is not a regular file.
     explicit AtomicFile(std::filesystem::path target);
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
     // Without commit() the temporary file is removed and the target is
     // left as it was.
-    ~AtomicFile();
+    ~AtomicFile() = default;
 
     // Appends bytes; throws WriteError.
     void write(const void* data, std::size_t size);
@@ -34,17 +41,14 @@ public:
 
     // The descriptor of the temporary file, for libraries that write
     // through their own calls (write to it, then call commit()).
-    int descriptor() const { return fd_; }
+    int descriptor() const { return replace_->descriptor(); }
     const std::filesystem::path& target() const { return target_; }
-    const std::filesystem::path& temporaryPath() const { return temp_; }
+    // A path that opens the temporary file while it is written.
+    std::filesystem::path temporaryPath() const { return replace_->temporaryPath(); }
 
 private:
-    [[noreturn]] void fail(const char* what, int error);
-
     std::filesystem::path target_;
-    std::filesystem::path temp_;
-    int fd_ = -1;
-    bool committed_ = false;
+    std::optional<OS::AtomicReplace> replace_;
 };
 
 // Writes the whole of data to target through an AtomicFile.

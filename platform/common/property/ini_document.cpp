@@ -24,6 +24,30 @@ QString trimBlanks(QStringView s)
     return s.mid(b, e - b).toString();
 }
 
+char16_t foldUnit(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
+
+bool equalsFolded(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (foldUnit(a[i].unicode()) != foldUnit(b[i].unicode()))
+            return false;
+    return true;
+}
+
+// FNV-1a over the section's position and the folded key, without building
+// the folded text.
+std::size_t entryHash(std::size_t sectionPos, const QString& key)
+{
+    std::uint64_t h = 0xcbf29ce484222325u ^ sectionPos;
+    for (const QChar c : key) {
+        h ^= foldUnit(c.unicode());
+        h *= 0x100000001b3u;
+    }
+    return std::size_t(h);
+}
+
 bool isControl(char16_t c) { return c < 0x20 || c == 0x7F; }
 
 // Code units that a plain write would lose: a high surrogate not followed
@@ -167,10 +191,11 @@ QString decodeSettingsText(const QByteArray& bytes)
         throw FormatError("the file is larger than " + std::to_string(maxSettingsFileBytes / (1024 * 1024)) +
                           " MiB");
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        auto text = decodeUtf8(QByteArrayView(bytes).sliced(3));
-        if (!text)
-            throw FormatError("the text is marked as UTF-8 but is not valid UTF-8");
-        return *text;
+        // With a mark the encoding is certain: bad bytes read as U+FFFD.
+        const QByteArrayView body = QByteArrayView(bytes).sliced(3);
+        if (auto text = decodeUtf8(body))
+            return *text;
+        return QString::fromUtf8(withoutCutLastCharacter(body));
     }
     if (bytes.startsWith("\xFF\xFE"))
         return decodeUtf16(bytes, false);
@@ -336,7 +361,15 @@ IniDocument IniDocument::parse(const QString& text)
                 for (qsizetype i = 0; i < raw.size(); ++i)
                     if (isLoneSurrogate(raw, i))
                         raw[i] = QChar(QChar::ReplacementCharacter);
-                doc.sections_.push_back(Section{raw, {}, {}, true});
+                // Joined to a broken header without keys that is written
+                // just before this one (the last section), so that the
+                // written file reads back the same.
+                if (!doc.sections_.empty() && doc.sections_.back().brokenHeader && doc.sections_.back().entries.empty()) {
+                    doc.sections_.back().name += QStringLiteral("\r\n") + raw;
+                    current = &doc.sections_.back();
+                    continue;
+                }
+                doc.sections_.push_back(Section{raw, {}, true});
                 current = &doc.sections_.back();
                 continue;
             }
@@ -357,11 +390,12 @@ IniDocument IniDocument::parse(const QString& text)
             if (doc.sections_.empty() || !doc.sections_.front().name.isEmpty()) {
                 doc.sections_.insert(doc.sections_.begin(), Section{});
                 doc.reindexSections();
+                doc.reindexEntries();
             }
             current = &doc.sections_.front();
         }
-        const QString folded = foldName(key);
-        if (current->index.contains(folded)) {
+        const std::size_t sectionPos = std::size_t(current - doc.sections_.data());
+        if (doc.findEntry(sectionPos, key) >= 0) {
             ++doc.skippedLines_;
             continue;
         }
@@ -374,8 +408,8 @@ IniDocument IniDocument::parse(const QString& text)
                 if (isLoneSurrogate(raw, i))
                     raw[i] = QChar(QChar::ReplacementCharacter);
         }
-        current->index.insert(folded, current->entries.size());
         current->entries.push_back(Entry{key, value ? *value : raw, !value.has_value()});
+        doc.addToIndex(sectionPos, current->entries.size() - 1);
     }
     return doc;
 }
@@ -429,7 +463,7 @@ IniDocument::Section& IniDocument::ensureSection(const QString& name)
     if (!isValidSectionName(name))
         throw std::invalid_argument("settings section name cannot be written: \"" + name.toStdString() + "\"");
     sectionIndex_.insert(foldName(name), sections_.size());
-    sections_.push_back(Section{name, {}, {}});
+    sections_.push_back(Section{name, {}});
     return sections_.back();
 }
 
@@ -440,6 +474,7 @@ bool IniDocument::removeSection(const QString& name)
         return false;
     sections_.erase(sections_.begin() + qsizetype(*it));
     reindexSections();
+    reindexEntries();
     return true;
 }
 
@@ -451,15 +486,42 @@ void IniDocument::reindexSections()
             sectionIndex_.insert(foldName(sections_[i].name), i);
 }
 
+std::ptrdiff_t IniDocument::findEntry(std::size_t sectionPos, const QString& key) const
+{
+    const auto [first, last] = entryIndex_.equal_range(entryHash(sectionPos, key));
+    for (auto it = first; it != last; ++it) {
+        if ((it->second >> 32) != sectionPos)
+            continue;
+        const std::size_t entryPos = std::size_t(it->second & 0xFFFFFFFFu);
+        if (equalsFolded(sections_[sectionPos].entries[entryPos].key, key))
+            return std::ptrdiff_t(entryPos);
+    }
+    return -1;
+}
+
+void IniDocument::addToIndex(std::size_t sectionPos, std::size_t entryPos)
+{
+    entryIndex_.emplace(entryHash(sectionPos, sections_[sectionPos].entries[entryPos].key),
+                        std::uint64_t(sectionPos) << 32 | entryPos);
+}
+
+void IniDocument::reindexEntries()
+{
+    entryIndex_.clear();
+    for (std::size_t s = 0; s < sections_.size(); ++s)
+        for (std::size_t e = 0; e < sections_[s].entries.size(); ++e)
+            addToIndex(s, e);
+}
+
 std::optional<QString> IniDocument::value(const QString& section, const QString& key) const
 {
     const Section* s = findSection(section);
     if (!s)
         return std::nullopt;
-    const auto it = s->index.constFind(foldName(key));
-    if (it == s->index.constEnd() || s->entries[*it].malformed)
+    const std::ptrdiff_t e = findEntry(std::size_t(s - sections_.data()), key);
+    if (e < 0 || s->entries[std::size_t(e)].malformed)
         return std::nullopt;
-    return s->entries[*it].value;
+    return s->entries[std::size_t(e)].value;
 }
 
 void IniDocument::setValue(const QString& section, const QString& key, const QString& value)
@@ -467,15 +529,15 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     if (!isValidKey(key))
         throw std::invalid_argument("settings key cannot be written: \"" + key.toStdString() + "\"");
     Section& s = ensureSection(section);
-    const QString folded = foldName(key);
-    const auto it = s.index.constFind(folded);
-    if (it != s.index.constEnd()) {
-        s.entries[*it].value = value;
-        s.entries[*it].malformed = false;
+    const std::size_t sectionPos = std::size_t(&s - sections_.data());
+    const std::ptrdiff_t e = findEntry(sectionPos, key);
+    if (e >= 0) {
+        s.entries[std::size_t(e)].value = value;
+        s.entries[std::size_t(e)].malformed = false;
         return;
     }
-    s.index.insert(folded, s.entries.size());
     s.entries.push_back(Entry{key, value, false});
+    addToIndex(sectionPos, s.entries.size() - 1);
 }
 
 bool IniDocument::removeValue(const QString& section, const QString& key)
@@ -483,13 +545,11 @@ bool IniDocument::removeValue(const QString& section, const QString& key)
     Section* s = findSection(section);
     if (!s)
         return false;
-    const auto it = s->index.constFind(foldName(key));
-    if (it == s->index.constEnd())
+    const std::ptrdiff_t e = findEntry(std::size_t(s - sections_.data()), key);
+    if (e < 0)
         return false;
-    s->entries.erase(s->entries.begin() + qsizetype(*it));
-    s->index.clear();
-    for (std::size_t i = 0; i < s->entries.size(); ++i)
-        s->index.insert(foldName(s->entries[i].key), i);
+    s->entries.erase(s->entries.begin() + e);
+    reindexEntries();
     return true;
 }
 
@@ -497,6 +557,7 @@ void IniDocument::clear()
 {
     sections_.clear();
     sectionIndex_.clear();
+    entryIndex_.clear();
     skippedLines_ = 0;
 }
 

@@ -11,8 +11,10 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 namespace Kestrova::Property {
@@ -38,6 +40,7 @@ inline constexpr std::size_t maxSettingsFileBytes = 64u * 1024 * 1024;
 inline constexpr std::size_t maxSettingsLineChars = 1024 * 1024;
 
 // The file's bytes as text (see the header comment); throws FormatError.
+// Marked UTF-8 is always UTF-8, bad bytes reading as U+FFFD.
 // Bytes without a mark are UTF-8 when they are valid UTF-8 or hold
 // well-formed multi-byte UTF-8 characters, at least as many as the bytes
 // that are no UTF-8 (those then read as U+FFFD), and CP932 otherwise. A character cut short at the end of UTF-8 text, or
@@ -60,10 +63,11 @@ public:
     struct Section {
         QString name;
         std::vector<Entry> entries;
-        QHash<QString, std::size_t> index; // folded key -> entries position
         // A header line that names no section ("[a]b", "[x"): name holds
         // the line, which is written back as it was with the keys under it.
-        // Such a section cannot be looked up.
+        // Such a section cannot be looked up. Broken headers that follow
+        // one another without keys are one section, their lines joined by
+        // CR LF, so such lines cost no more than their text.
         bool brokenHeader = false;
     };
 
@@ -112,10 +116,20 @@ public:
 
 private:
     Section* findSection(const QString& name);
+    // The position of key in the section at sectionPos, or -1.
+    std::ptrdiff_t findEntry(std::size_t sectionPos, const QString& key) const;
+    void addToIndex(std::size_t sectionPos, std::size_t entryPos);
     void reindexSections();
+    void reindexEntries();
 
     std::vector<Section> sections_;
     QHash<QString, std::size_t> sectionIndex_;
+    // One index of every entry of the document, keyed by the hash of the
+    // section's position and the folded key (several may share one hash),
+    // holding section position << 32 | entry position. One index for all,
+    // rather than one per section, keeps a file of many small sections
+    // near the size of its text.
+    std::unordered_multimap<std::size_t, std::uint64_t> entryIndex_;
     std::size_t skippedLines_ = 0;
 };
 

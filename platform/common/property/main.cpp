@@ -132,7 +132,7 @@ NonClientMetrics SetUpData::defaultFonts()
 
 Main::Main() : mainSection(detectProcessorCount()), processorCount_(detectProcessorCount())
 {
-    sections_ = {&mainSection, &setUpData};
+    sections_ = {&mainSection, &setUpData, &toolOptions};
 }
 
 void Main::reset()

@@ -15,6 +15,7 @@
 #include "common/product/product.h"
 #include "common/property/profile_lock.h"
 #include "common/property/section.h"
+#include "common/property/tool_options.h"
 
 #include <QString>
 #include <QStringList>
@@ -122,6 +123,7 @@ public:
 
     MainSection mainSection;
     SetUpData setUpData;
+    ToolOptionsSection toolOptions;
 
     // Set when start-up failed or the run must leave the settings file
     // alone: nothing is saved at exit.

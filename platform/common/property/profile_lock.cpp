@@ -1,5 +1,7 @@
 #include "common/property/profile_lock.h"
 
+#include "os/file/file_access.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,9 +17,14 @@ bool ProfileLock::tryLock(const std::filesystem::path& lockFile)
         return true;
     unlock();
     error_.clear();
-    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error_ = lockFile.string() + ": cannot open the lock file (" + std::strerror(errno) + ")";
+    // Never through a link, never a file of someone else: a link planted
+    // as the lock file must not lead to another file being written.
+    bool created = false;
+    int fd = -1;
+    try {
+        fd = OS::openLockFile(lockFile.string(), created);
+    } catch (const OS::FileError& e) {
+        error_ = e.what();
         return false;
     }
     int r;
@@ -32,10 +39,12 @@ bool ProfileLock::tryLock(const std::filesystem::path& lockFile)
         return false;
     }
     // The holder's process id, for a person looking at the file; the lock
-    // itself is the flock, not this text.
-    const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0)
+    // itself is the flock, not this text. Written only into a file this
+    // call made, so no existing file is ever changed.
+    if (created) {
+        const std::string pid = std::to_string(::getpid()) + "\n";
         (void)!::pwrite(fd, pid.data(), pid.size(), 0);
+    }
     fd_ = fd;
     path_ = lockFile;
     return true;

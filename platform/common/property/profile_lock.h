@@ -16,7 +16,9 @@ public:
 
     // Creates the lock file when missing and takes the lock without
     // waiting; false when another holder has it or the file cannot be
-    // opened (errorText tells which). Taking a held lock again is true.
+    // opened (errorText tells which): a link, anything but a regular file,
+    // or a file of another user is refused. Taking a held lock again is
+    // true.
     bool tryLock(const std::filesystem::path& lockFile);
     void unlock();
     bool isLocked() const { return fd_ >= 0; }

@@ -1,5 +1,7 @@
 #include "common/property/settings_store_ini.h"
 
+#include "os/file/file_access.h"
+
 #include <QDateTime>
 
 #include <atomic>
@@ -16,11 +18,6 @@ namespace {
 
 std::atomic<detail::BeforeCommitHook> beforeCommitHook{nullptr};
 
-[[noreturn]] void failRead(const std::filesystem::path& path, const char* what, int error)
-{
-    throw ReadError(path.string() + ": " + what + " (" + std::strerror(error) + ")");
-}
-
 } // namespace
 
 void detail::setBeforeCommitHook(BeforeCommitHook hook) { beforeCommitHook.store(hook); }
@@ -28,46 +25,36 @@ void detail::setBeforeCommitHook(BeforeCommitHook hook) { beforeCommitHook.store
 IniDocument readSettingsFile(const std::filesystem::path& path, bool& existed)
 {
     existed = false;
-    // O_NONBLOCK keeps a FIFO put in the file's place from blocking the open.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return IniDocument{};
-        failRead(path, "cannot open", errno);
-    }
-    existed = true;
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        failRead(path, "cannot read its status", errno);
-    if (!S_ISREG(st.st_mode))
-        throw ReadError(path.string() + ": not a regular file");
-    if (std::size_t(st.st_size) > maxSettingsFileBytes)
-        throw FormatError(path.string() + ": the file is larger than " +
-                          std::to_string(maxSettingsFileBytes / (1024 * 1024)) + " MiB");
     QByteArray bytes;
-    bytes.reserve(qsizetype(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            failRead(path, "cannot read", errno);
-        }
-        if (n == 0)
-            break;
-        bytes.append(buffer, qsizetype(n));
-        // The file may grow while it is read.
-        if (std::size_t(bytes.size()) > maxSettingsFileBytes)
+    try {
+        const OS::ReadFile file(path.string());
+        existed = true;
+        if (file.size() > maxSettingsFileBytes)
             throw FormatError(path.string() + ": the file is larger than " +
                               std::to_string(maxSettingsFileBytes / (1024 * 1024)) + " MiB");
+        // Read straight into the text's buffer: the file is held once.
+        bytes = QByteArray(qsizetype(file.size()), Qt::Uninitialized);
+        bytes.truncate(qsizetype(file.readAt(0, bytes.data(), std::size_t(bytes.size()))));
+        char probe;
+        if (std::size_t(bytes.size()) == file.size() && file.readAt(file.size(), &probe, 1) != 0) {
+            // It grew while being read.
+            const std::string read = file.readAll(maxSettingsFileBytes);
+            bytes = QByteArray(read.data(), qsizetype(read.size()));
+        }
+    } catch (const OS::FileError& e) {
+        if (e.error() == ENOENT && !existed)
+            return IniDocument{};
+        if (e.error() == EFBIG)
+            throw FormatError(path.string() + ": the file is larger than " +
+                              std::to_string(maxSettingsFileBytes / (1024 * 1024)) + " MiB");
+        throw ReadError(e.what());
     }
     try {
-        return IniDocument::fromBytes(bytes);
+        // The bytes go before the text is parsed: the file is held once as
+        // bytes, then once as text.
+        const QString text = decodeSettingsText(bytes);
+        bytes = QByteArray();
+        return IniDocument::parse(text);
     } catch (const FormatError& e) {
         throw FormatError(path.string() + ": " + e.what());
     }
@@ -120,6 +107,10 @@ SettingsStoreINI::SettingsStoreINI(const fos::wpath_class& path, Mode mode, cons
     }
     try {
         doc_ = readSettingsFile(path.path(), existed_);
+    } catch (const ReadError& e) {
+        // A file that cannot be read cannot be replaced either (a folder,
+        // FIFO or device in its place, no permission): a write failure.
+        throw File::WriteError(e.what());
     } catch (const FormatError& e) {
         // Unreadable as settings: kept under another name, and what is
         // written now takes its place.

@@ -30,7 +30,7 @@ const GUID GUID_WICPixelFormat32bppBGRA = formatGuid(4);
 const GUID GUID_WICPixelFormat32bppPBGRA = formatGuid(5);
 const GUID GUID_VendorMicrosoft = {0x6c3e2a11, 0x51b4, 0x4d7e, {0x9a, 0x13, 0x2f, 0x80, 0x55, 0x1c, 0x7b, 0x00}};
 
-IWICBitmapSource::IWICBitmapSource(std::unique_ptr<os::image::BitmapSource> source) : source_(std::move(source)) {}
+IWICBitmapSource::IWICBitmapSource(std::unique_ptr<OS::Image::BitmapSource> source) : source_(std::move(source)) {}
 IWICBitmapSource::~IWICBitmapSource() = default;
 
 HRESULT IWICBitmapSource::GetSize(std::uint32_t* width, std::uint32_t* height) const
@@ -46,11 +46,11 @@ namespace WIC {
 
 namespace {
 
-using os::image::PixelFormat;
+using OS::Image::PixelFormat;
 
 QString fromLocal(const std::string& s) { return QString::fromStdString(s); }
 
-[[noreturn]] void rethrowCodec(const os::image::CodecError& e, const QString& path)
+[[noreturn]] void rethrowCodec(const OS::Image::CodecError& e, const QString& path)
 {
     throw ImageFileError(path, QString::fromStdString(e.reason()));
 }
@@ -110,9 +110,9 @@ std::optional<std::uint64_t> availableMemory()
     return std::nullopt;
 }
 
-os::image::DecodeLimits decodeLimits()
+OS::Image::DecodeLimits decodeLimits()
 {
-    os::image::DecodeLimits limits;
+    OS::Image::DecodeLimits limits;
     limits.maxSide = std::uint32_t(key_Celvane_MaxBitmapPixel);
     if (const auto free = availableMemory())
         limits.maxBytes = *free;
@@ -122,9 +122,9 @@ os::image::DecodeLimits decodeLimits()
 // Rows of a frame being decoded, converted into the caller's rectangle as
 // they arrive. Rows of the file's own layout that fill whole rows of the
 // buffer are decoded in place.
-class CopySink final : public os::image::RowSink {
+class CopySink final : public OS::Image::RowSink {
 public:
-    CopySink(const os::image::BitmapSource& frame, PixelFormat to, const WICRect& rect, std::uint8_t* buffer,
+    CopySink(const OS::Image::BitmapSource& frame, PixelFormat to, const WICRect& rect, std::uint8_t* buffer,
              std::int32_t stride)
         : from_(frame.format()), to_(to), rect_(rect), buffer_(buffer), stride_(stride),
           direct_(from_ == to_ && to_ != PixelFormat::BGR32 && rect.X == 0 && std::uint32_t(rect.Width) == frame.width()),
@@ -138,7 +138,7 @@ public:
     void rowDone(std::uint32_t y) noexcept override
     {
         if (!direct_ && inside(y))
-            os::image::convertRow(from_, scratch_.data() + std::size_t(rect_.X) * os::image::bytesPerPixel(from_), to_,
+            OS::Image::convertRow(from_, scratch_.data() + std::size_t(rect_.X) * OS::Image::bytesPerPixel(from_), to_,
                                   target(y), std::size_t(rect_.Width));
     }
 
@@ -160,7 +160,7 @@ QString mib(std::uint64_t bytes) { return QString::number((bytes + (1u << 20) - 
 QString memoryRefusal(const Data& data, std::uint32_t missing, std::uint32_t estimate, std::uint64_t reserve)
 {
     const std::uint64_t pixels = std::uint64_t(data.width) * data.height;
-    const std::uint64_t need = pixels * missing + reserve;
+    const std::uint64_t need = pixels * missing + data.decoderBytes + reserve;
     const auto free = availableMemory();
     if (!free || need <= *free)
         return {};
@@ -168,7 +168,7 @@ QString memoryRefusal(const Data& data, std::uint32_t missing, std::uint32_t est
         .arg(data.width)
         .arg(data.height)
         .arg(mib(need))
-        .arg(mib(pixels * estimate + reserve))
+        .arg(mib(pixels * estimate + data.decoderBytes + reserve))
         .arg(mib(*free));
 }
 
@@ -181,17 +181,18 @@ void GetFileInfo(Data& data, const fos::wpath_class& path, std::uint32_t frameIn
     if (path.empty())
         throw ImageFileError(name, QStringLiteral("no file name"));
     try {
-        auto frame = os::image::openBitmapSource(os::image::openFileStream(path.native()), frameIndex, decodeLimits());
+        auto frame = OS::Image::openBitmapSource(OS::Image::openFileStream(path.native()), frameIndex, decodeLimits());
         data.width = frame->width();
         data.height = frame->height();
         data.frameIndex = frame->frameIndex();
         data.frameCount = frame->frameCount();
         data.hasAlpha = frame->hasAlpha();
-        data.isPng = frame->container() == os::image::Container::Png;
+        data.isPng = frame->container() == OS::Image::Container::Png;
         data.pixelFormat = toGuid(frame->format());
         data.bitsPerSample = frame->bitsPerSample();
+        data.decoderBytes = frame->decoderBytes();
         data.source = std::make_shared<IWICBitmapSource>(std::move(frame));
-    } catch (const os::image::CodecError& e) {
+    } catch (const OS::Image::CodecError& e) {
         data.Release();
         rethrowCodec(e, name);
     } catch (const std::bad_alloc&) {
@@ -272,11 +273,11 @@ bool HasAlpha(IWICBitmapSource* source, IWICImagingFactory*)
 }
 
 void CopyPixels(IWICBitmapSource* source, const GUID& pixelFormat, const WICRect& rect, std::int32_t stride,
-                std::uint32_t size, std::uint8_t* buffer, IWICImagingFactory*)
+                std::uint64_t size, std::uint8_t* buffer, IWICImagingFactory*)
 {
     if (!source)
         throw std::invalid_argument("WIC::CopyPixels: !source");
-    os::image::BitmapSource& frame = source->frame();
+    OS::Image::BitmapSource& frame = source->frame();
     PixelFormat to;
     if (pixelFormat == GUID_WICPixelFormatDontCare)
         to = ownLayout(frame.format());
@@ -290,7 +291,7 @@ void CopyPixels(IWICBitmapSource* source, const GUID& pixelFormat, const WICRect
         throw std::invalid_argument("WIC::CopyPixels: rectangle outside the image");
     if (rect.Width == 0 || rect.Height == 0)
         return;
-    const std::uint64_t line = std::uint64_t(rect.Width) * os::image::bytesPerPixel(to);
+    const std::uint64_t line = std::uint64_t(rect.Width) * OS::Image::bytesPerPixel(to);
     const std::uint64_t step = stride < 0 ? std::uint64_t(-std::int64_t(stride)) : std::uint64_t(stride);
     if (!buffer)
         throw std::invalid_argument("WIC::CopyPixels: !buffer");
@@ -299,7 +300,7 @@ void CopyPixels(IWICBitmapSource* source, const GUID& pixelFormat, const WICRect
     if (std::uint64_t(rect.Height - 1) * step + line > size)
         throw std::invalid_argument("WIC::CopyPixels: buffer too small");
 
-    const std::size_t from = os::image::bytesPerPixel(frame.format());
+    const std::size_t from = OS::Image::bytesPerPixel(frame.format());
     std::lock_guard lock(source->mutex());
     try {
         if (!frame.decoded()) {
@@ -311,9 +312,9 @@ void CopyPixels(IWICBitmapSource* source, const GUID& pixelFormat, const WICRect
         for (std::int32_t y = 0; y < rect.Height; ++y) {
             const std::uint8_t* src = frame.row(std::uint32_t(rect.Y + y)) + std::size_t(rect.X) * from;
             std::uint8_t* dst = buffer + std::ptrdiff_t(y) * stride;
-            os::image::convertRow(frame.format(), src, to, dst, std::size_t(rect.Width));
+            OS::Image::convertRow(frame.format(), src, to, dst, std::size_t(rect.Width));
         }
-    } catch (const os::image::CodecError& e) {
+    } catch (const OS::Image::CodecError& e) {
         rethrowCodec(e, fromLocal(e.name()));
     }
 }
@@ -347,7 +348,7 @@ void EncodeBitmapToFile(const fos::wpath_class& path, std::uint32_t width, std::
     const auto from = toPixelFormat(sourceFormat);
     if (!from)
         throw std::invalid_argument("WIC::EncodeBitmapToFile: unsupported source pixel format");
-    os::image::EncodeSettings settings;
+    OS::Image::EncodeSettings settings;
     if (outputFormat == GUID_WICPixelFormatDontCare)
         settings.output = *from;
     else if (const auto to = toPixelFormat(outputFormat))
@@ -360,29 +361,29 @@ void EncodeBitmapToFile(const fos::wpath_class& path, std::uint32_t width, std::
         throw ImageFileError(name, QStringLiteral("image too large"));
 
     const QString ext = path.extension().toLower();
-    os::image::FileFormat format;
+    OS::Image::FileFormat format;
     if (ext == u".png")
-        format = os::image::FileFormat::Png;
+        format = OS::Image::FileFormat::Png;
     else if (ext == u".tif" || ext == u".tiff")
-        format = os::image::FileFormat::Tiff;
+        format = OS::Image::FileFormat::Tiff;
     else if (ext == u".bmp" || ext == u".dib")
-        format = os::image::FileFormat::Bmp;
+        format = OS::Image::FileFormat::Bmp;
     else if (ext == u".tga")
-        format = os::image::FileFormat::Tga;
+        format = OS::Image::FileFormat::Tga;
     else if (ext == u".psd")
-        format = os::image::FileFormat::Psd;
+        format = OS::Image::FileFormat::Psd;
     else
         throw ImageFileError(name, QStringLiteral("unsupported file extension"));
 
     if (option) {
         if (option->encodeType >= 1 && option->encodeType <= 9)
             settings.deflateLevel = option->encodeType;
-        settings.tiffCompression = os::image::TiffCompression(option->compressionType);
+        settings.tiffCompression = OS::Image::TiffCompression(option->compressionType);
     }
-    std::vector<os::image::EncodePage> encodePages;
+    std::vector<OS::Image::EncodePage> encodePages;
     encodePages.reserve(pages.size());
     for (const BitmapData& p : pages) {
-        os::image::EncodePage e;
+        OS::Image::EncodePage e;
         e.rows = p.buffer;
         e.stride = p.stride;
         e.byteSize = p.size;
@@ -392,10 +393,10 @@ void EncodeBitmapToFile(const fos::wpath_class& path, std::uint32_t width, std::
     }
     try {
         File::AtomicFile file(path.path());
-        os::image::ByteSink sink(file.descriptor(), path.native());
-        os::image::encodeImage(format, sink, width, height, encodePages, settings);
+        OS::Image::ByteSink sink(file.descriptor(), path.native());
+        OS::Image::encodeImage(format, sink, width, height, encodePages, settings);
         file.commit();
-    } catch (const os::image::CodecError& e) {
+    } catch (const OS::Image::CodecError& e) {
         rethrowCodec(e, name);
     }
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "common/fos/wpath.h"
+#include "os/types/hresult.h"
 
 #include <QString>
 
@@ -22,7 +23,7 @@
 
 namespace Kestrova {
 
-namespace os::image {
+namespace OS::Image {
 class BitmapSource;
 }
 
@@ -33,11 +34,6 @@ struct GUID {
     std::uint8_t Data4[8];
     friend bool operator==(const GUID&, const GUID&) = default;
 };
-
-// A COM-style result: 0 success, negative failure.
-using HRESULT = std::int32_t;
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT E_POINTER = HRESULT(0x80004003u);
 
 // Pixel formats; DontCare means "no format given".
 extern const GUID GUID_WICPixelFormatDontCare;
@@ -61,7 +57,7 @@ class IWICImagingFactory;
 // records that hold it; rows are decoded on the first copy.
 class IWICBitmapSource {
 public:
-    explicit IWICBitmapSource(std::unique_ptr<os::image::BitmapSource> source);
+    explicit IWICBitmapSource(std::unique_ptr<OS::Image::BitmapSource> source);
     ~IWICBitmapSource();
     IWICBitmapSource(const IWICBitmapSource&) = delete;
     IWICBitmapSource& operator=(const IWICBitmapSource&) = delete;
@@ -69,12 +65,12 @@ public:
     // The frame's size; E_POINTER for a null argument.
     HRESULT GetSize(std::uint32_t* width, std::uint32_t* height) const;
 
-    os::image::BitmapSource& frame() { return *source_; }
-    const os::image::BitmapSource& frame() const { return *source_; }
+    OS::Image::BitmapSource& frame() { return *source_; }
+    const OS::Image::BitmapSource& frame() const { return *source_; }
     std::mutex& mutex() { return mutex_; }
 
 private:
-    std::unique_ptr<os::image::BitmapSource> source_;
+    std::unique_ptr<OS::Image::BitmapSource> source_;
     std::mutex mutex_;
 };
 
@@ -94,6 +90,9 @@ struct Data {
     bool isPng = false;
     GUID pixelFormat = GUID_WICPixelFormatDontCare; // the layout the frame decodes to
     std::uint32_t bitsPerSample = 0;                // the file's own sample depth
+    // What the decoder allocates of its own beside the caller's pixels
+    // (counted by the memory check of GetFileInfoAndMsgBox).
+    std::uint64_t decoderBytes = 0;
 
     // Releases the bitmap source and clears the record.
     void Release() { *this = Data(); }
@@ -159,11 +158,11 @@ bool HasAlpha(IWICBitmapSource* source, IWICImagingFactory* factory);
 // of rect goes to buffer + i * stride (a negative stride writes rows
 // upwards from buffer, for bottom-up DIBs); size is the total byte size
 // the rows may span, checked as (height - 1) * |stride| + width * bytes
-// per pixel. DontCare copies in the source's own layout. Throws
+// per pixel, in 64 bits (a 32768 x 32768 32-bit frame is 4 GiB). DontCare copies in the source's own layout. Throws
 // std::invalid_argument for bad arguments and ImageFileError for a file
 // that fails to decode.
 void CopyPixels(IWICBitmapSource* source, const GUID& pixelFormat, const WICRect& rect, std::int32_t stride,
-                std::uint32_t size, std::uint8_t* buffer, IWICImagingFactory* factory);
+                std::uint64_t size, std::uint8_t* buffer, IWICImagingFactory* factory);
 
 // The width and height of frame 0 of path, from its header. Throws ImageFileError.
 void GetImageSize(const fos::wpath_class& path, std::uint32_t& width, std::uint32_t& height);

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 void BitmapSource::fail(const std::string& reason) const { throw CodecError(stream_->name(), reason); }
 
@@ -27,16 +27,39 @@ void BitmapSource::setGeometry(std::uint64_t width, std::uint64_t height, PixelF
 
 namespace {
 
-// Rows straight into one buffer.
-class BufferSink final : public RowSink {
+// Rows into buffers allocated as they arrive. The sink may not throw: an
+// allocation that fails hands out a scratch row and is reported after.
+class GrowingSink final : public RowSink {
 public:
-    BufferSink(std::uint8_t* pixels, std::size_t stride) : pixels_(pixels), stride_(stride) {}
-    std::uint8_t* rowBuffer(std::uint32_t y) noexcept override { return pixels_ + std::size_t(y) * stride_; }
+    GrowingSink(std::vector<std::unique_ptr<std::uint8_t[]>>& rows, std::size_t rowBytes)
+        : rows_(rows), rowBytes_(rowBytes)
+    {
+    }
+    std::uint8_t* rowBuffer(std::uint32_t y) noexcept override
+    {
+        if (y < rows_.size() && rows_[y])
+            return rows_[y].get();
+        if (!failed_ && y == rows_.size()) {
+            try {
+                rows_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes_));
+                return rows_.back().get();
+            } catch (const std::bad_alloc&) {
+            }
+        }
+        failed_ = true;
+        if (!scratch_)
+            scratch_.reset(new (std::nothrow) std::uint8_t[rowBytes_]);
+        static std::uint8_t none[1];
+        return scratch_ ? scratch_.get() : none;
+    }
     void rowDone(std::uint32_t) noexcept override {}
+    bool failed() const { return failed_; }
 
 private:
-    std::uint8_t* pixels_;
-    std::size_t stride_;
+    std::vector<std::unique_ptr<std::uint8_t[]>>& rows_;
+    std::size_t rowBytes_;
+    std::unique_ptr<std::uint8_t[]> scratch_;
+    bool failed_ = false;
 };
 
 } // namespace
@@ -62,23 +85,25 @@ const std::uint8_t* BitmapSource::row(std::uint32_t y)
         if (!failure_.empty())
             throw CodecError(stream_->name(), failure_);
         try {
-            pixels_.resize(rowBytes() * height_);
-            BufferSink sink(pixels_.data(), rowBytes());
+            rows_.reserve(height_);
+            GrowingSink sink(rows_, rowBytes());
             decode(sink);
+            if (sink.failed() || rows_.size() != height_)
+                throw std::bad_alloc();
         } catch (const CodecError& e) {
             failure_ = e.reason();
-            std::vector<std::uint8_t>().swap(pixels_);
+            std::vector<std::unique_ptr<std::uint8_t[]>>().swap(rows_);
             throw;
         } catch (const std::bad_alloc&) {
             failure_ = "out of memory";
-            std::vector<std::uint8_t>().swap(pixels_);
+            std::vector<std::unique_ptr<std::uint8_t[]>>().swap(rows_);
             throw CodecError(stream_->name(), failure_);
         }
         decoded_ = true;
     }
     if (y >= height_)
         fail("row outside the image");
-    return pixels_.data() + std::size_t(y) * rowBytes();
+    return rows_[y].get();
 }
 
 std::unique_ptr<BitmapSource> openBitmapSource(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex,
@@ -102,8 +127,8 @@ std::unique_ptr<BitmapSource> openBitmapSource(std::shared_ptr<ByteStream> strea
 
 std::u16string commentText(const char* bytes, std::size_t size)
 {
-    if (size > kMaxCommentBytes) {
-        size = kMaxCommentBytes;
+    if (size > maxCommentBytes) {
+        size = maxCommentBytes;
         // Cut before a UTF-8 sequence that the limit splits.
         while (size > 0 && (static_cast<unsigned char>(bytes[size]) & 0xC0) == 0x80)
             --size;
@@ -117,4 +142,4 @@ std::u16string commentText(const char* bytes, std::size_t size)
     return text.toStdU16String();
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

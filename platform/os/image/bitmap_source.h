@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 enum class Container : std::uint8_t { Png, Tiff, Jpeg, Bmp };
 
@@ -24,9 +24,9 @@ struct DecodeLimits {
 };
 
 // Most frames a multi-page file is taken to have; later frames are ignored.
-constexpr std::uint32_t kMaxFrames = 1024;
+constexpr std::uint32_t maxFrames = 1024;
 // Longest comment or page name kept, in bytes of the file.
-constexpr std::size_t kMaxCommentBytes = 4096;
+constexpr std::size_t maxCommentBytes = 4096;
 
 // Where a decoder puts a frame's rows: row y (in the source's format())
 // is written at rowBuffer(y), then rowDone(y) is called, for y = 0, 1, ...
@@ -60,9 +60,15 @@ public:
     const std::string& name() const { return stream_->name(); }
 
     // Row y of the frame in format(); decodes the whole frame on the first
-    // call. Throws CodecError; a failed decode fails again on every call.
+    // call, allocating rows as they arrive (a file that declares a large
+    // frame but holds little costs what it holds). Throws CodecError; a
+    // failed decode fails again on every call.
     const std::uint8_t* row(std::uint32_t y);
     std::size_t rowBytes() const { return std::size_t(width_) * bytesPerPixel(format_); }
+    // What the decoder allocates of its own while decoding the frame
+    // (whole-frame work buffers, coefficient buffers), beside the rows it
+    // hands on: a memory check adds this to the caller's pixels.
+    std::uint64_t decoderBytes() const { return decoderBytes_; }
     // Whether row() has the frame decoded already.
     bool decoded() const { return decoded_; }
     // Decodes the frame once more straight into sink, without keeping it
@@ -90,9 +96,10 @@ protected:
     PixelFormat format_ = PixelFormat::BGRA32;
     std::uint32_t bitsPerSample_ = 8;
     std::u16string comment_;
+    std::uint64_t decoderBytes_ = 0;
 
 private:
-    std::vector<std::uint8_t> pixels_;
+    std::vector<std::unique_ptr<std::uint8_t[]>> rows_;
     bool decoded_ = false;
     std::string failure_;
 };
@@ -107,8 +114,8 @@ std::unique_ptr<BitmapSource> openBmp(std::shared_ptr<ByteStream> stream, std::u
 std::unique_ptr<BitmapSource> openBitmapSource(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex, const DecodeLimits& limits);
 
 // Latin-1 or UTF-8 bytes of a file to UTF-16 (UTF-8 when valid), cut at
-// kMaxCommentBytes before a character the cap splits. Readers hand over up
-// to kMaxCommentBytes + 1 bytes, so that a text cut at the cap is seen as cut.
+// maxCommentBytes before a character the cap splits. Readers hand over up
+// to maxCommentBytes + 1 bytes, so that a text cut at the cap is seen as cut.
 std::u16string commentText(const char* bytes, std::size_t size);
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 namespace {
 
@@ -210,4 +210,4 @@ std::unique_ptr<BitmapSource> openBmp(std::shared_ptr<ByteStream> stream, std::u
     return std::make_unique<BmpSource>(std::move(stream), limits);
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 namespace {
 
@@ -67,4 +67,4 @@ void writeBmp(ByteSink& sink, std::uint32_t width, std::uint32_t height, const E
     }
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

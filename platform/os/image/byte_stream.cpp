@@ -1,6 +1,7 @@
 #include "os/image/byte_stream.h"
 
 #include "os/image/codec_error.h"
+#include "os/file/file_access.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,14 +10,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 namespace {
 
 class FileStream final : public ByteStream {
 public:
-    FileStream(int fd, std::uint64_t size, std::string name) : ByteStream(std::move(name)), fd_(fd), size_(size) {}
-    ~FileStream() override { ::close(fd_); }
+    explicit FileStream(OS::ReadFile file)
+        : ByteStream(file.path()), size_(file.size()), file_(std::move(file))
+    {
+    }
 
     std::size_t readAt(std::uint64_t offset, void* data, std::size_t size) override
     {
@@ -25,10 +28,10 @@ public:
         size = std::size_t(std::min<std::uint64_t>(size, size_ - offset));
         // Decoders read in small pieces (chunk headers, scan lines): those
         // come from a read-ahead buffer instead of one system call each.
-        if (size < kBuffer / 4) {
+        if (size < bufferBytes / 4) {
             if (offset < bufferStart_ || offset + size > bufferStart_ + bufferFill_) {
                 bufferStart_ = offset;
-                bufferFill_ = direct(offset, buffer_.get(), kBuffer);
+                bufferFill_ = direct(offset, buffer_.get(), bufferBytes);
             }
             const std::size_t n = std::size_t(std::min<std::uint64_t>(size, bufferStart_ + bufferFill_ - offset));
             std::memcpy(data, buffer_.get() + (offset - bufferStart_), n);
@@ -39,26 +42,21 @@ public:
     std::uint64_t size() const override { return size_; }
 
 private:
-    static constexpr std::size_t kBuffer = 64 * 1024;
+    static constexpr std::size_t bufferBytes = 64 * 1024;
 
     std::size_t direct(std::uint64_t offset, void* data, std::size_t size)
     {
         size = std::size_t(std::min<std::uint64_t>(size, size_ - offset));
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t n = ::pread(fd_, static_cast<char*>(data) + done, size - done, off_t(offset + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += std::size_t(n);
+        try {
+            return file_.readAt(offset, data, size);
+        } catch (const OS::FileError& e) {
+            throw CodecError(name(), e.reason());
         }
-        return done;
     }
 
-    int fd_;
     std::uint64_t size_;
-    std::unique_ptr<std::uint8_t[]> buffer_ = std::make_unique<std::uint8_t[]>(kBuffer);
+    OS::ReadFile file_;
+    std::unique_ptr<std::uint8_t[]> buffer_ = std::make_unique<std::uint8_t[]>(bufferBytes);
     std::uint64_t bufferStart_ = 0;
     std::size_t bufferFill_ = 0;
 };
@@ -88,18 +86,13 @@ private:
 
 std::shared_ptr<ByteStream> openFileStream(const std::string& path)
 {
-    // Non-blocking open: a FIFO or device given as an image must not hang
-    // the caller; only regular files are read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        throw CodecError(path, std::string("cannot open (") + std::strerror(errno) + ")");
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw CodecError(path, "not a regular file");
+    // A FIFO or device given as an image must not hang the caller; only
+    // regular files are read.
+    try {
+        return std::make_shared<FileStream>(OS::ReadFile(path));
+    } catch (const OS::FileError& e) {
+        throw CodecError(path, e.reason());
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return std::make_shared<FileStream>(fd, std::uint64_t(st.st_size), path);
 }
 
 std::shared_ptr<ByteStream> memoryStream(const void* data, std::size_t size, std::string name)
@@ -128,4 +121,4 @@ std::size_t ByteSink::readAt(std::uint64_t offset, void* data, std::size_t size)
     return n < 0 ? 0 : std::size_t(n);
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

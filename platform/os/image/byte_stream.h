@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 class ByteStream {
 public:
@@ -52,4 +52,4 @@ private:
     std::uint64_t end_ = 0;
 };
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

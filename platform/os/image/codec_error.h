@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 class CodecError : public std::runtime_error {
 public:
@@ -22,4 +22,4 @@ private:
     std::string reason_;
 };
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

@@ -3,7 +3,7 @@
 #include "os/image/codec_error.h"
 #include "os/image/writer_rows.h"
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 void encodeImage(FileFormat format, ByteSink& sink, std::uint32_t width, std::uint32_t height,
                  const std::vector<EncodePage>& pages, const EncodeSettings& settings)
@@ -27,4 +27,4 @@ void encodeImage(FileFormat format, ByteSink& sink, std::uint32_t width, std::ui
     }
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 enum class FileFormat : std::uint8_t { Png, Tiff, Bmp, Tga, Psd };
 
@@ -50,4 +50,4 @@ struct EncodeSettings {
 void encodeImage(FileFormat format, ByteSink& sink, std::uint32_t width, std::uint32_t height,
                  const std::vector<EncodePage>& pages, const EncodeSettings& settings);
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

@@ -12,13 +12,20 @@
 #include <csetjmp>
 #include <cstring>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 namespace {
 
 // A progressive file may carry thousands of tiny scans that each cost a
 // pass over the whole image; more than this many is refused.
-constexpr int kMaxScans = 256;
+constexpr int maxScans = 256;
+// Each scan of a progressive file is a pass over the blocks of the
+// components it holds: the scans times the blocks may be at most this many
+// times the blocks (plus a fixed amount for small images), so that the
+// work stays linear in the image's size. Progressive writers use about
+// ten scans.
+constexpr std::uint64_t maxScanPassesPerBlock = 32;
+constexpr std::uint64_t freeScanBlocks = std::uint64_t(1) << 24;
 
 struct JpegContext {
     jpeg_decompress_struct cinfo;
@@ -31,6 +38,11 @@ struct JpegContext {
     JOCTET buffer[16384];
     char error[JMSG_LENGTH_MAX + 32] = {};
     bool created = false;
+    // The first comment, up to one byte over the cap (so that commentText
+    // knows it cuts the text); later comments are skipped, not kept.
+    char comment[maxCommentBytes + 1] = {};
+    std::size_t commentSize = 0;
+    bool sawComment = false;
 };
 
 JpegContext* contextOf(j_common_ptr c) { return static_cast<JpegContext*>(c->client_data); }
@@ -80,10 +92,36 @@ void jpegSkip(j_decompress_ptr d, long count)
 
 void jpegTerm(j_decompress_ptr) {}
 
+unsigned jpegNextByte(j_decompress_ptr d)
+{
+    if (d->src->bytes_in_buffer == 0)
+        (*d->src->fill_input_buffer)(d);
+    --d->src->bytes_in_buffer;
+    return *d->src->next_input_byte++;
+}
+
+// The COM marker handler: keeps the first comment only.
+boolean jpegComment(j_decompress_ptr d)
+{
+    JpegContext* ctx = contextOf(reinterpret_cast<j_common_ptr>(d));
+    long length = long(jpegNextByte(d) << 8);
+    length |= long(jpegNextByte(d));
+    length -= 2;
+    const bool keep = !ctx->sawComment;
+    ctx->sawComment = true;
+    while (keep && length > 0 && ctx->commentSize < sizeof ctx->comment) {
+        ctx->comment[ctx->commentSize++] = char(jpegNextByte(d));
+        --length;
+    }
+    if (length > 0)
+        (*d->src->skip_input_data)(d, length);
+    return TRUE;
+}
+
 void jpegProgress(j_common_ptr c)
 {
     auto* d = reinterpret_cast<j_decompress_ptr>(c);
-    if (d->input_scan_number > kMaxScans) {
+    if (d->input_scan_number > maxScans) {
         JpegContext* ctx = contextOf(c);
         std::snprintf(ctx->error, sizeof ctx->error, "too many scans");
         std::longjmp(ctx->jump, 1);
@@ -112,8 +150,7 @@ int jpegStart(JpegContext* ctx, std::uint64_t maxMemory)
     ctx->cinfo.src = &ctx->src;
     ctx->progress.progress_monitor = jpegProgress;
     ctx->cinfo.progress = &ctx->progress;
-    // One byte above the cap, so that commentText knows it cuts the text.
-    jpeg_save_markers(&ctx->cinfo, JPEG_COM, unsigned(kMaxCommentBytes + 1));
+    jpeg_set_marker_processor(&ctx->cinfo, JPEG_COM, jpegComment);
     jpeg_read_header(&ctx->cinfo, TRUE);
     return 0;
 }
@@ -142,6 +179,58 @@ void jpegEnd(JpegContext* ctx)
     ctx->created = false;
 }
 
+// The start-of-scan markers of the file, counted in one pass without
+// decoding: segments are skipped by their lengths, entropy-coded data up to
+// the next marker (its 0xFF bytes are followed by 0 or a restart number).
+std::uint64_t countScans(ByteStream& stream)
+{
+    const std::uint64_t size = stream.size();
+    std::uint64_t at = 2, scans = 0;
+    std::uint8_t buffer[65536];
+    std::uint64_t bufferAt = 0;
+    std::size_t fill = 0;
+    const auto byteAt = [&](std::uint64_t offset) -> int {
+        if (offset < bufferAt || offset >= bufferAt + fill) {
+            bufferAt = offset;
+            fill = stream.readAt(offset, buffer, sizeof buffer);
+            if (fill == 0)
+                return -1;
+        }
+        return buffer[offset - bufferAt];
+    };
+    bool entropy = false;
+    while (at < size) {
+        const int b = byteAt(at);
+        if (b < 0)
+            break;
+        if (b != 0xFF) {
+            ++at;
+            continue;
+        }
+        const int m = byteAt(at + 1);
+        if (m < 0)
+            break;
+        if (m == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (m == 0x00 || (m >= 0xD0 && m <= 0xD7) || (!entropy && m == 0x01)) {
+            at += 2;
+            continue;
+        }
+        if (m == 0xD9)
+            break;
+        const int hi = byteAt(at + 2), lo = byteAt(at + 3);
+        if (hi < 0 || lo < 0)
+            break;
+        at += 2 + std::uint64_t((hi << 8) | lo);
+        entropy = m == 0xDA;
+        if (entropy)
+            ++scans;
+    }
+    return scans;
+}
+
 class JpegSource final : public BitmapSource {
 public:
     JpegSource(std::shared_ptr<ByteStream> stream, const DecodeLimits& limits)
@@ -156,17 +245,33 @@ public:
         }
         const J_COLOR_SPACE space = ctx->cinfo.jpeg_color_space;
         const std::uint64_t w = ctx->cinfo.image_width, h = ctx->cinfo.image_height;
-        for (jpeg_saved_marker_ptr m = ctx->cinfo.marker_list; m; m = m->next) {
-            if (m->marker == JPEG_COM && m->data_length > 0) {
-                comment_ = commentText(reinterpret_cast<const char*>(m->data), m->data_length);
-                break;
-            }
+        if (ctx->commentSize > 0)
+            comment_ = commentText(ctx->comment, ctx->commentSize);
+        const bool progressive = ctx->cinfo.progressive_mode;
+        // 8 x 8 blocks of every component, as the decoder allocates them.
+        std::uint64_t blocks = 0;
+        for (int c = 0; c < ctx->cinfo.num_components; ++c) {
+            const jpeg_component_info& comp = ctx->cinfo.comp_info[c];
+            const std::uint64_t cw = (w * std::uint64_t(comp.h_samp_factor) + 8 * std::uint64_t(ctx->cinfo.max_h_samp_factor) - 1) /
+                                     (8 * std::uint64_t(ctx->cinfo.max_h_samp_factor));
+            const std::uint64_t ch = (h * std::uint64_t(comp.v_samp_factor) + 8 * std::uint64_t(ctx->cinfo.max_v_samp_factor) - 1) /
+                                     (8 * std::uint64_t(ctx->cinfo.max_v_samp_factor));
+            blocks += (cw + std::uint64_t(comp.h_samp_factor)) * (ch + std::uint64_t(comp.v_samp_factor));
         }
         jpegEnd(ctx.get());
+        if (progressive) {
+            // The decoder keeps every coefficient of the image: 64 of 2 bytes a block.
+            decoderBytes_ = blocks * 64 * sizeof(JCOEF);
+            const std::uint64_t scans = countScans(*stream_);
+            if (scans > std::uint64_t(maxScans) || scans * blocks > maxScanPassesPerBlock * blocks + freeScanBlocks)
+                fail("too many scans (" + std::to_string(scans) + ") for the image's size");
+        }
         if (space == JCS_CMYK || space == JCS_YCCK)
             fail("unsupported JPEG colour space (CMYK)");
         gray_ = space == JCS_GRAYSCALE;
         setGeometry(w, h, gray_ ? PixelFormat::Gray8 : PixelFormat::BGR24, 8);
+        if (std::uint64_t(rowBytes()) * height_ + decoderBytes_ > limits_.maxBytes)
+            fail("image too large for the memory available");
     }
 
 protected:
@@ -202,4 +307,4 @@ std::unique_ptr<BitmapSource> openJpeg(std::shared_ptr<ByteStream> stream, std::
     return std::make_unique<JpegSource>(std::move(stream), limits);
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

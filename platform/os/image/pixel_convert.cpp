@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 namespace {
 
@@ -17,9 +17,9 @@ constexpr std::array<std::uint8_t, 65536> makeUnpremultiplyTable()
             t[a * 256 + p] = unpremultiply(std::uint8_t(p), std::uint8_t(a));
     return t;
 }
-constexpr std::array<std::uint8_t, 65536> kUnpremultiply = makeUnpremultiplyTable();
+constexpr std::array<std::uint8_t, 65536> unpremultiplyTable = makeUnpremultiplyTable();
 
-inline std::uint8_t unpremultiplyFast(std::uint8_t p, std::uint8_t a) { return kUnpremultiply[unsigned(a) * 256 + p]; }
+inline std::uint8_t unpremultiplyFast(std::uint8_t p, std::uint8_t a) { return unpremultiplyTable[unsigned(a) * 256 + p]; }
 
 // premultiply() on a whole B, G, R, A word: blue and red in one product,
 // green in another; each 8-bit field times at most 256 fits its 16 bits.
@@ -151,4 +151,4 @@ void convertRow(PixelFormat from, const std::uint8_t* src, PixelFormat to, std::
     pick(from, to)(src, dst, width);
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

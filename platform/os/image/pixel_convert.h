@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 // A sample of any depth to 8 bits, rounded to nearest: round(v * 255 / max)
 // for 0 <= v <= max (values above max saturate at 255).
@@ -87,4 +87,4 @@ void expandPaletteRow(const std::uint8_t* indices, std::size_t width, const Pale
 //                     onWhite() per channel, then grayOf() (gray+alpha likewise).
 void convertRow(PixelFormat from, const std::uint8_t* src, PixelFormat to, std::uint8_t* dst, std::size_t width);
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 enum class PixelFormat : std::uint8_t {
     Gray8,      // one byte of gray
@@ -35,4 +35,4 @@ constexpr bool carriesAlpha(PixelFormat f)
     return f == PixelFormat::GrayAlpha8 || f == PixelFormat::BGRA32 || f == PixelFormat::PBGRA32;
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 namespace {
 
@@ -110,25 +110,21 @@ int pngReadHeader(PngContext& ctx, PngHeader& h)
     return 0;
 }
 
-// Sets the transforms that give 8- or 16-bit gray, gray+alpha, BGR or BGRA
-// samples (16-bit little-endian). 0 on success.
+// Sets the transforms that give 8-bit gray, gray+alpha, BGR or BGRA
+// samples. libpng's scaling of 16-bit samples, (v * 255 + 32895) >> 16, is
+// (v + 128) / 257 for every v, so no 16-bit row or frame is ever held.
+// 0 on success.
 int pngPrepare(PngContext& ctx, int interlace)
 {
     if (setjmp(png_jmpbuf(ctx.png)))
         return 1;
     png_set_expand(ctx.png);
     png_set_bgr(ctx.png);
-    png_set_swap(ctx.png);
+    png_set_scale_16(ctx.png);
     if (interlace != PNG_INTERLACE_NONE)
         png_set_interlace_handling(ctx.png);
     png_read_update_info(ctx.png, ctx.info);
     return 0;
-}
-
-void narrow16(const std::uint8_t* wide, std::uint8_t* out, std::size_t samples)
-{
-    for (std::size_t i = 0; i < samples; ++i)
-        out[i] = sample16To8(std::uint16_t(wide[2 * i] | (wide[2 * i + 1] << 8)));
 }
 
 // An interlaced image needs every row at once. 0 on success.
@@ -140,16 +136,14 @@ int pngReadWhole(PngContext& ctx, png_bytep* rows)
     return 0;
 }
 
-// A plain image row by row into the sink; 16-bit rows pass through wide.
-int pngReadRows(PngContext& ctx, RowSink& sink, png_uint_32 height, std::uint8_t* wide, std::size_t samples)
+// A plain image row by row into the sink.
+int pngReadRows(PngContext& ctx, RowSink& sink, png_uint_32 height)
 {
     if (setjmp(png_jmpbuf(ctx.png)))
         return 1;
     for (png_uint_32 y = 0; y < height; ++y) {
         std::uint8_t* out = sink.rowBuffer(y);
-        png_read_row(ctx.png, wide ? wide : out, nullptr);
-        if (wide)
-            narrow16(wide, out, samples);
+        png_read_row(ctx.png, out, nullptr);
         sink.rowDone(y);
     }
     return 0;
@@ -175,25 +169,68 @@ std::string pngReason(const PngContext& ctx, const char* fallback)
     return "invalid PNG file (" + e + ")";
 }
 
-// Walks the chunk headers up to the image data: a chunk that claims more
-// bytes than the file holds means a cut file, and libpng would otherwise
-// allocate what the header claims before finding out.
-std::string checkChunkLengths(ByteStream& stream)
+// Deflate expands at most 1032 times: a stream smaller than that share of
+// the image's bytes cannot hold the image.
+constexpr std::uint64_t deflateMaxRatio = 1032;
+
+std::uint32_t bigEndian32(const std::uint8_t* p)
+{
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// The filtered bytes the image data inflates to, from the IHDR chunk's
+// fields; an interlaced image has up to seven passes of filter bytes and
+// partial bytes.
+std::uint64_t inflatedSize(const std::uint8_t* ihdr)
+{
+    const std::uint64_t width = bigEndian32(ihdr), height = bigEndian32(ihdr + 4);
+    const unsigned depth = ihdr[8], type = ihdr[9], interlace = ihdr[12];
+    const unsigned channels = type == 2 ? 3 : type == 4 ? 2 : type == 6 ? 4 : 1;
+    const std::uint64_t row = (width * channels * depth + 7) / 8 + 1;
+    return row * height + (interlace ? 14 * height + 7 : 0);
+}
+
+// Walks every chunk header: a chunk that claims more bytes than the file
+// holds means a cut file (libpng would otherwise allocate what the header
+// claims before finding out). The image data's compressed bytes are
+// checked against what the image needs: too few to inflate to the image
+// is a cut file, far more (libpng inflates all of it, also after the last
+// row) is refused before any of it is inflated.
+std::string checkChunks(ByteStream& stream)
 {
     const std::uint64_t size = stream.size();
-    std::uint64_t at = 8;
+    std::uint64_t at = 8, compressed = 0, needed = 0;
+    bool image = false;
     while (at + 8 <= size) {
         std::uint8_t head[8];
         if (stream.readAt(at, head, 8) != 8)
             return "truncated";
-        const std::uint64_t length = (std::uint64_t(head[0]) << 24) | (head[1] << 16) | (head[2] << 8) | head[3];
+        const std::uint64_t length = bigEndian32(head);
         if (length > 0x7FFFFFFFu || at + 12 + length > size)
             return "truncated";
-        if (std::memcmp(head + 4, "IDAT", 4) == 0 || std::memcmp(head + 4, "IEND", 4) == 0)
-            return "";
+        if (at == 8 && std::memcmp(head + 4, "IHDR", 4) == 0 && length == 13) {
+            std::uint8_t ihdr[13];
+            if (stream.readAt(at + 8, ihdr, 13) != 13)
+                return "truncated";
+            needed = inflatedSize(ihdr);
+        }
+        if (std::memcmp(head + 4, "IDAT", 4) == 0) {
+            image = true;
+            compressed += length;
+        }
+        if (std::memcmp(head + 4, "IEND", 4) == 0)
+            break;
         at += 12 + length;
     }
-    return at >= size ? "truncated" : "";
+    if (!image)
+        return at >= size ? "truncated" : "";
+    if (needed > 0 && compressed * deflateMaxRatio + 64 < needed)
+        return "truncated (too little image data for the declared size)";
+    // A stored (uncompressed) stream is the largest a writer makes: a
+    // little over the image's bytes. Twice that plus 64 KiB is generous.
+    if (needed > 0 && compressed > 2 * needed + 65536)
+        return "invalid PNG file (far more image data than the image needs)";
+    return "";
 }
 
 class PngSource final : public BitmapSource {
@@ -201,8 +238,8 @@ public:
     PngSource(std::shared_ptr<ByteStream> stream, const DecodeLimits& limits)
         : BitmapSource(Container::Png, std::move(stream), limits)
     {
-        if (const std::string cut = checkChunkLengths(*stream_); !cut.empty())
-            fail(cut);
+        if (const std::string bad = checkChunks(*stream_); !bad.empty())
+            fail(bad);
         PngContext ctx;
         ctx.stream = stream_.get();
         PngHeader h;
@@ -217,11 +254,11 @@ public:
         const bool gray = !(h.colorType & PNG_COLOR_MASK_COLOR);
         PixelFormat f = gray ? (alpha ? PixelFormat::GrayAlpha8 : PixelFormat::Gray8)
                              : (alpha ? PixelFormat::BGRA32 : PixelFormat::BGR24);
-        sixteen_ = h.bitDepth == 16;
         interlace_ = h.interlace;
         setGeometry(h.width, h.height, f, std::uint32_t(h.bitDepth));
-        // A 16-bit frame is decoded whole at 16 bits first.
-        if (sixteen_ && std::uint64_t(rowBytes()) * 2 * height_ > limits_.maxBytes)
+        // An interlaced frame is decoded whole first.
+        decoderBytes_ = interlace_ != PNG_INTERLACE_NONE ? std::uint64_t(rowBytes()) * height_ : 0;
+        if (std::uint64_t(rowBytes()) * height_ + decoderBytes_ > limits_.maxBytes)
             fail("image too large for the memory available");
     }
 
@@ -229,16 +266,13 @@ protected:
     void decode(RowSink& sink) override
     {
         const std::size_t samples = rowBytes();
-        const std::size_t stored = sixteen_ ? samples * 2 : samples;
-        std::vector<std::uint8_t> frame, wide;
+        std::vector<std::uint8_t> frame;
         std::vector<png_bytep> rows;
         if (interlace_ != PNG_INTERLACE_NONE) {
-            frame.resize(stored * height_);
+            frame.resize(samples * height_);
             rows.resize(height_);
             for (std::uint32_t y = 0; y < height_; ++y)
-                rows[y] = frame.data() + std::size_t(y) * stored;
-        } else if (sixteen_) {
-            wide.resize(stored);
+                rows[y] = frame.data() + std::size_t(y) * samples;
         }
         PngContext ctx;
         ctx.stream = stream_.get();
@@ -248,15 +282,11 @@ protected:
         if (ok && interlace_ != PNG_INTERLACE_NONE) {
             ok = pngReadWhole(ctx, rows.data()) == 0;
             for (std::uint32_t y = 0; ok && y < height_; ++y) {
-                std::uint8_t* out = sink.rowBuffer(y);
-                if (sixteen_)
-                    narrow16(rows[y], out, samples);
-                else
-                    std::memcpy(out, rows[y], samples);
+                std::memcpy(sink.rowBuffer(y), rows[y], samples);
                 sink.rowDone(y);
             }
         } else if (ok) {
-            ok = pngReadRows(ctx, sink, height_, sixteen_ ? wide.data() : nullptr, samples) == 0;
+            ok = pngReadRows(ctx, sink, height_) == 0;
         }
         const std::string error = ok ? "" : pngReason(ctx, "image changed while reading");
         pngDestroy(ctx);
@@ -265,7 +295,6 @@ protected:
     }
 
 private:
-    bool sixteen_ = false;
     int interlace_ = 0;
 };
 
@@ -284,4 +313,4 @@ std::unique_ptr<BitmapSource> openPng(std::shared_ptr<ByteStream> stream, std::u
     return std::make_unique<PngSource>(std::move(stream), limits);
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 namespace {
 
@@ -36,6 +36,10 @@ bool sinkWrite(ByteSink* sink, const void* data, std::size_t size, char* error, 
     try {
         sink->write(data, size);
         return true;
+    } catch (const CodecError& e) {
+        // The caller's error names the file already.
+        std::snprintf(error, errorSize, "%s", e.reason().c_str());
+        return false;
     } catch (const std::exception& e) {
         std::snprintf(error, errorSize, "%s", e.what());
         return false;
@@ -96,4 +100,4 @@ void writePng(ByteSink& sink, std::uint32_t width, std::uint32_t height, const E
         throw CodecError(sink.name(), error);
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

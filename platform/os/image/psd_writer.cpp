@@ -6,12 +6,12 @@
 
 #include <algorithm>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 namespace {
 
 // The largest width or height a PSD (not PSB) document may have.
-constexpr std::uint32_t kPsdMaxSide = 30000;
+constexpr std::uint32_t psdMaxSide = 30000;
 
 class BigEndian {
 public:
@@ -50,7 +50,7 @@ void writeChannel(ByteSink& sink, PageRows& rows, std::uint32_t width, std::uint
 void writePsd(ByteSink& sink, std::uint32_t width, std::uint32_t height, const std::vector<EncodePage>& pages,
               const EncodeSettings& s)
 {
-    if (width > kPsdMaxSide || height > kPsdMaxSide)
+    if (width > psdMaxSide || height > psdMaxSide)
         throw CodecError(sink.name(), "image too large for PSD");
     const bool alpha = carriesAlpha(s.output);
     const PixelFormat to = alpha ? PixelFormat::BGRA32 : PixelFormat::BGR24;
@@ -138,4 +138,4 @@ void writePsd(ByteSink& sink, std::uint32_t width, std::uint32_t height, const s
         writeChannel(sink, merged, width, height, c, alpha, row);
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

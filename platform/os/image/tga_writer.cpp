@@ -3,7 +3,7 @@
 #include "os/image/codec_error.h"
 #include "os/image/writer_rows.h"
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 void writeTga(ByteSink& sink, std::uint32_t width, std::uint32_t height, const EncodePage& page, const EncodeSettings& s)
 {
@@ -31,4 +31,4 @@ void writeTga(ByteSink& sink, std::uint32_t width, std::uint32_t height, const E
     sink.write(footer, 26);
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

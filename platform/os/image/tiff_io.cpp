@@ -1,4 +1,5 @@
 #include "os/image/tiff_io.h"
+#include "os/image/codec_error.h"
 
 #include "os/image/byte_stream.h"
 
@@ -6,7 +7,7 @@
 #include <cstdio>
 #include <mutex>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 namespace {
 
@@ -42,6 +43,11 @@ tmsize_t writeProc(thandle_t fd, void* buf, tmsize_t size)
         return -1;
     try {
         h->out->writeAt(h->offset, buf, std::size_t(size));
+    } catch (const CodecError& e) {
+        // The caller's error names the file already.
+        if (h->error.empty())
+            h->error = e.reason();
+        return -1;
     } catch (const std::exception& e) {
         if (h->error.empty())
             h->error = e.what();
@@ -102,4 +108,4 @@ TIFF* openTiffClient(TiffHandle& handle, const char* mode, std::uint64_t maxSing
     return tif;
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 class ByteStream;
 class ByteSink;
@@ -23,4 +23,4 @@ struct TiffHandle {
 // cap on any single allocation libtiff makes; null on failure (handle.error says why).
 TIFF* openTiffClient(TiffHandle& handle, const char* mode, std::uint64_t maxSingleAlloc);
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 namespace {
 
 // Largest single allocation libtiff may make for one file.
-constexpr std::uint64_t kTiffMaxAlloc = std::uint64_t(256) << 20;
+constexpr std::uint64_t tiffMaxAlloc = std::uint64_t(256) << 20;
 // Most extra samples (alpha and others) a pixel may carry.
-constexpr std::uint16_t kMaxExtraSamples = 4;
+constexpr std::uint16_t maxExtraSamples = 4;
 
 struct TiffCloser {
     void operator()(TIFF* t) const { TIFFClose(t); }
@@ -51,7 +51,7 @@ public:
     {
         TiffPtr tif = open();
         tdir_t count = TIFFNumberOfDirectories(tif.get());
-        frameCount_ = std::min<std::uint32_t>(std::max<std::uint32_t>(count, 1), kMaxFrames);
+        frameCount_ = std::min<std::uint32_t>(std::max<std::uint32_t>(count, 1), maxFrames);
         frameIndex_ = frameIndex;
         if (frameIndex >= frameCount_)
             fail("no such frame");
@@ -59,7 +59,7 @@ public:
         readLayout(tif.get());
         char* pageName = nullptr;
         if (TIFFGetField(tif.get(), TIFFTAG_PAGENAME, &pageName) == 1 && pageName)
-            comment_ = commentText(pageName, strnlen(pageName, kMaxCommentBytes + 1));
+            comment_ = commentText(pageName, strnlen(pageName, maxCommentBytes + 1));
     }
 
 protected:
@@ -78,7 +78,7 @@ private:
     {
         handle_ = TiffHandle{};
         handle_.in = stream_.get();
-        TIFF* t = openTiffClient(handle_, "rm", std::min(kTiffMaxAlloc, limits_.maxBytes));
+        TIFF* t = openTiffClient(handle_, "rm", std::min(tiffMaxAlloc, limits_.maxBytes));
         if (!t)
             fail(tiffReason(handle_.error, "truncated"));
         return TiffPtr(t);
@@ -109,7 +109,7 @@ private:
         TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
         // Only the first extra sample is used; more than a few are refused
         // so that the scan line stays near the size of the decoded row.
-        if (extraCount > kMaxExtraSamples)
+        if (extraCount > maxExtraSamples)
             fail("unsupported TIFF layout (" + std::to_string(extraCount) + " extra samples)");
         const std::uint16_t alphaKind = extraCount > 0 && extra ? extra[0] : EXTRASAMPLE_UNSPECIFIED;
         const bool alpha = alphaKind == EXTRASAMPLE_ASSOCALPHA || alphaKind == EXTRASAMPLE_UNASSALPHA;
@@ -140,6 +140,12 @@ private:
             f = alpha ? PixelFormat::PBGRA32 : PixelFormat::BGRA32;
         }
         setGeometry(w, h, f, bits);
+        // The generic path decodes into a 32-bit frame of its own first.
+        if (layout_ == Layout::Generic) {
+            decoderBytes_ = std::uint64_t(width_) * height_ * 4;
+            if (std::uint64_t(rowBytes()) * height_ + decoderBytes_ > limits_.maxBytes)
+                fail("image too large for the memory available");
+        }
         if (layout_ == Layout::Palette)
             readPalette(tif);
     }
@@ -280,6 +286,30 @@ private:
 
     void decodeGeneric(TIFF* tif, RowSink& sink)
     {
+        // Every tile or strip must lie in the file, and the first one is
+        // read, before the whole 32-bit frame is allocated: a small file
+        // that declares a large image and holds no data costs nothing.
+        const bool tiled = TIFFIsTiled(tif);
+        const std::uint32_t pieces = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+        if (pieces == 0)
+            tiffFail("truncated");
+        for (std::uint32_t i = 0; i < pieces; ++i) {
+            const std::uint64_t offset = TIFFGetStrileOffset(tif, i), count = TIFFGetStrileByteCount(tif, i);
+            if (count == 0 || offset > stream_->size() || count > stream_->size() - offset)
+                fail("truncated");
+        }
+        {
+            const tmsize_t pieceSize = tiled ? TIFFTileSize(tif) : TIFFStripSize(tif);
+            if (pieceSize <= 0)
+                tiffFail("invalid tile or strip size");
+            if (std::uint64_t(pieceSize) > std::min(tiffMaxAlloc, limits_.maxBytes))
+                fail("image too large (tile or strip of " + std::to_string(pieceSize) + " bytes)");
+            std::vector<std::uint8_t> piece(static_cast<std::size_t>(pieceSize));
+            const tmsize_t got = tiled ? TIFFReadEncodedTile(tif, 0, piece.data(), pieceSize)
+                                       : TIFFReadEncodedStrip(tif, 0, piece.data(), pieceSize);
+            if (got <= 0)
+                tiffFail("truncated");
+        }
         std::vector<std::uint32_t> frame(std::size_t(width_) * height_);
         if (!TIFFReadRGBAImageOriented(tif, width_, height_, frame.data(), ORIENTATION_TOPLEFT, 1))
             tiffFail("cannot decode");
@@ -318,4 +348,4 @@ std::unique_ptr<BitmapSource> openTiff(std::shared_ptr<ByteStream> stream, std::
     return std::make_unique<TiffSource>(std::move(stream), frameIndex, limits);
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

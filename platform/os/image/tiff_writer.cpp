@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 namespace {
 
@@ -105,4 +105,4 @@ void writeTiff(ByteSink& sink, std::uint32_t width, std::uint32_t height, const 
     check(TIFFFlush(tif.get()));
 }
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

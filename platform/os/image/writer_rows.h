@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace Kestrova::os::image {
+namespace Kestrova::OS::Image {
 
 class PageRows {
 public:
@@ -40,4 +40,4 @@ void writeTga(ByteSink& sink, std::uint32_t width, std::uint32_t height, const E
 void writePsd(ByteSink& sink, std::uint32_t width, std::uint32_t height, const std::vector<EncodePage>& pages,
               const EncodeSettings& s);
 
-} // namespace Kestrova::os::image
+} // namespace Kestrova::OS::Image

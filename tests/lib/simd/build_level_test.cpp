@@ -1,12 +1,12 @@
 #include "lib/simd/build_level.h"
-#include "os/cpu/cpu_features.h"
+#include "main/cpu_level_check.h"
 
 #include <gtest/gtest.h>
 
 TEST(BuildLevel, ProcessorRunningTheTestsPassesItsOwnBuildCheck)
 {
     std::u16string message = u"untouched";
-    EXPECT_TRUE(SIMD::checkCpuLevel(message));
+    EXPECT_TRUE(Kestrova::checkCpuLevel(message));
     EXPECT_EQ(message, u"untouched");
     EXPECT_GE(SIMD::buildSimdLevel(), 0);
     EXPECT_LE(SIMD::buildSimdLevel(), 3);
@@ -25,12 +25,12 @@ TEST(BuildLevel, AMissingLevelLeavesTheMessageNamingTheBuildsLevel)
         bool result;
         const char16_t* name;
     } cases[] = {
-        {3, 2, false, u"AVX2"}, {2, 1, false, u"AVX"}, {1, 0, false, u"SSE4"}, {0, -1, false, u"SSE2"},
-        {3, -1, false, u"AVX2"}, {-1, 3, false, u"SSE2"}, {0, 0, true, nullptr}, {2, 3, true, nullptr},
+        {3, 2, false, u"AVX2"},  {2, 1, false, u"AVX"},   {1, 0, false, u"SSE4"}, {0, -1, false, u"SSE2"},
+        {3, -1, false, u"AVX2"}, {-1, 3, false, u"SSE2"}, {0, 0, true, nullptr},  {2, 3, true, nullptr},
     };
     for (const Case& c : cases) {
         std::u16string message = u"untouched";
-        EXPECT_EQ(SIMD::checkCpuLevelFor(c.build, c.processor, message), c.result) << c.build << "/" << c.processor;
+        EXPECT_EQ(Kestrova::checkCpuLevelFor(c.build, c.processor, message), c.result) << c.build << "/" << c.processor;
         EXPECT_EQ(message, c.name ? expected(c.name) : u"untouched") << c.build << "/" << c.processor;
     }
 }

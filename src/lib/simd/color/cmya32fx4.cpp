@@ -54,10 +54,7 @@ std::int32_t CMYA32fx4::yellowComplement8() const { return inverted8(1); }
 TypeXmmF CMYA32fx4::complement() const { return invertedBlock(); }
 TypeXmmI CMYA32fx4::complement8() const { return blockTo8(complement()); }
 
-void CMYA32fx4::getComplement(float& c, float& m, float& y, float& a) const
-{
-    split(complement(), c, m, y, a);
-}
+void CMYA32fx4::getComplement(float& c, float& m, float& y, float& a) const { split(complement(), c, m, y, a); }
 
 void CMYA32fx4::getComplement8(std::int32_t& c, std::int32_t& m, std::int32_t& y, std::int32_t& a) const
 {

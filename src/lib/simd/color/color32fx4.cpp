@@ -98,8 +98,7 @@ bool Color32fx4::operator==(const Color32fx4& other) const
 bool Color32fx4::operator!=(const Color32fx4& other) const { return !(*this == other); }
 
 bool Color32fx4::saveState(std::int32_t& version, std::vector<float>& colorList, std::vector<float>& foreList,
-                           std::vector<float>& backList, float& savedKey, bool& savedUseAlpha,
-                           bool& savedUseBack) const
+                           std::vector<float>& backList, float& savedKey, bool& savedUseAlpha, bool& savedUseBack) const
 {
     version = 0;
     color.toList(colorList);
@@ -251,26 +250,26 @@ void Color32fx4::refresh()
 
 // The fore colour: with useBack off its alpha goes through the alpha rule.
 
-#define CELVANE_FORE_SETTERS(Model, Setter, x1, x2, x3)                                                          \
-    void Color32fx4::setFore##Model(const TypeXmmF& block)                                                       \
-    {                                                                                                            \
-        if (fore.Setter(useBack ? block : allowedAlpha(block)))                                                  \
-            recompose();                                                                                         \
-    }                                                                                                            \
-    void Color32fx4::setFore##Model(float x1, float x2, float x3, float a)                                       \
-    {                                                                                                            \
-        if (fore.Setter(x1, x2, x3, useBack ? a : allowedAlpha(a)))                                              \
-            recompose();                                                                                         \
-    }                                                                                                            \
-    void Color32fx4::setFore##Model(const TypeXmmI& vector)                                                      \
-    {                                                                                                            \
-        if (fore.Setter(useBack ? vector : allowedAlpha(vector)))                                                \
-            recompose();                                                                                         \
-    }                                                                                                            \
-    void Color32fx4::setFore##Model(std::int32_t x1, std::int32_t x2, std::int32_t x3, std::int32_t a)           \
-    {                                                                                                            \
-        if (fore.Setter(x1, x2, x3, useBack ? a : allowedAlpha(a)))                                              \
-            recompose();                                                                                         \
+#define CELVANE_FORE_SETTERS(Model, Setter, x1, x2, x3)                                                                \
+    void Color32fx4::setFore##Model(const TypeXmmF& block)                                                             \
+    {                                                                                                                  \
+        if (fore.Setter(useBack ? block : allowedAlpha(block)))                                                        \
+            recompose();                                                                                               \
+    }                                                                                                                  \
+    void Color32fx4::setFore##Model(float x1, float x2, float x3, float a)                                             \
+    {                                                                                                                  \
+        if (fore.Setter(x1, x2, x3, useBack ? a : allowedAlpha(a)))                                                    \
+            recompose();                                                                                               \
+    }                                                                                                                  \
+    void Color32fx4::setFore##Model(const TypeXmmI& vector)                                                            \
+    {                                                                                                                  \
+        if (fore.Setter(useBack ? vector : allowedAlpha(vector)))                                                      \
+            recompose();                                                                                               \
+    }                                                                                                                  \
+    void Color32fx4::setFore##Model(std::int32_t x1, std::int32_t x2, std::int32_t x3, std::int32_t a)                 \
+    {                                                                                                                  \
+        if (fore.Setter(x1, x2, x3, useBack ? a : allowedAlpha(a)))                                                    \
+            recompose();                                                                                               \
     }
 
 CELVANE_FORE_SETTERS(RGBA, setRGBA, r, g, b)
@@ -321,32 +320,31 @@ void Color32fx4::commitPair(bool anyChanged)
     }
 }
 
-#define CELVANE_PAIR_SETTERS(Model, Setter)                                                                      \
-    void Color32fx4::set##Model##Pair(const TypeXmmF& foreBlock, const TypeXmmF& backBlock)                      \
-    {                                                                                                            \
-        const bool foreChanged = fore.Setter(foreBlock);                                                         \
-        const bool backChanged = back.Setter(allowedAlpha(backBlock));                                           \
-        commitPair(foreChanged || backChanged);                                                                  \
-    }                                                                                                            \
-    void Color32fx4::set##Model##Pair(float f1, float f2, float f3, float fa, float b1, float b2, float b3,      \
-                                      float ba)                                                                  \
-    {                                                                                                            \
-        const bool foreChanged = fore.Setter(f1, f2, f3, fa);                                                    \
-        const bool backChanged = back.Setter(b1, b2, b3, allowedAlpha(ba));                                      \
-        commitPair(foreChanged || backChanged);                                                                  \
-    }                                                                                                            \
-    void Color32fx4::set##Model##Pair(const TypeXmmI& foreVector, const TypeXmmI& backVector)                    \
-    {                                                                                                            \
-        const bool foreChanged = fore.Setter(foreVector);                                                        \
-        const bool backChanged = back.Setter(allowedAlpha(backVector));                                          \
-        commitPair(foreChanged || backChanged);                                                                  \
-    }                                                                                                            \
-    void Color32fx4::set##Model##Pair(std::int32_t f1, std::int32_t f2, std::int32_t f3, std::int32_t fa,        \
-                                      std::int32_t b1, std::int32_t b2, std::int32_t b3, std::int32_t ba)        \
-    {                                                                                                            \
-        const bool foreChanged = fore.Setter(f1, f2, f3, fa);                                                    \
-        const bool backChanged = back.Setter(b1, b2, b3, allowedAlpha(ba));                                      \
-        commitPair(foreChanged || backChanged);                                                                  \
+#define CELVANE_PAIR_SETTERS(Model, Setter)                                                                            \
+    void Color32fx4::set##Model##Pair(const TypeXmmF& foreBlock, const TypeXmmF& backBlock)                            \
+    {                                                                                                                  \
+        const bool foreChanged = fore.Setter(foreBlock);                                                               \
+        const bool backChanged = back.Setter(allowedAlpha(backBlock));                                                 \
+        commitPair(foreChanged || backChanged);                                                                        \
+    }                                                                                                                  \
+    void Color32fx4::set##Model##Pair(float f1, float f2, float f3, float fa, float b1, float b2, float b3, float ba)  \
+    {                                                                                                                  \
+        const bool foreChanged = fore.Setter(f1, f2, f3, fa);                                                          \
+        const bool backChanged = back.Setter(b1, b2, b3, allowedAlpha(ba));                                            \
+        commitPair(foreChanged || backChanged);                                                                        \
+    }                                                                                                                  \
+    void Color32fx4::set##Model##Pair(const TypeXmmI& foreVector, const TypeXmmI& backVector)                          \
+    {                                                                                                                  \
+        const bool foreChanged = fore.Setter(foreVector);                                                              \
+        const bool backChanged = back.Setter(allowedAlpha(backVector));                                                \
+        commitPair(foreChanged || backChanged);                                                                        \
+    }                                                                                                                  \
+    void Color32fx4::set##Model##Pair(std::int32_t f1, std::int32_t f2, std::int32_t f3, std::int32_t fa,              \
+                                      std::int32_t b1, std::int32_t b2, std::int32_t b3, std::int32_t ba)              \
+    {                                                                                                                  \
+        const bool foreChanged = fore.Setter(f1, f2, f3, fa);                                                          \
+        const bool backChanged = back.Setter(b1, b2, b3, allowedAlpha(ba));                                            \
+        commitPair(foreChanged || backChanged);                                                                        \
     }
 
 CELVANE_PAIR_SETTERS(RGBA, setRGBA)
@@ -357,18 +355,18 @@ CELVANE_PAIR_SETTERS(HSIA, setHSIA)
 
 #undef CELVANE_PAIR_SETTERS
 
-#define CELVANE_COMPONENT_PAIR(Name, Setter)                                                                     \
-    void Color32fx4::Name(float foreValue, float backValue)                                                      \
-    {                                                                                                            \
-        const bool foreChanged = fore.Setter(foreValue);                                                         \
-        const bool backChanged = back.Setter(backValue);                                                         \
-        commitPair(foreChanged || backChanged);                                                                  \
-    }                                                                                                            \
-    void Color32fx4::Name(std::int32_t foreValue, std::int32_t backValue)                                        \
-    {                                                                                                            \
-        const bool foreChanged = fore.Setter(foreValue);                                                         \
-        const bool backChanged = back.Setter(backValue);                                                         \
-        commitPair(foreChanged || backChanged);                                                                  \
+#define CELVANE_COMPONENT_PAIR(Name, Setter)                                                                           \
+    void Color32fx4::Name(float foreValue, float backValue)                                                            \
+    {                                                                                                                  \
+        const bool foreChanged = fore.Setter(foreValue);                                                               \
+        const bool backChanged = back.Setter(backValue);                                                               \
+        commitPair(foreChanged || backChanged);                                                                        \
+    }                                                                                                                  \
+    void Color32fx4::Name(std::int32_t foreValue, std::int32_t backValue)                                              \
+    {                                                                                                                  \
+        const bool foreChanged = fore.Setter(foreValue);                                                               \
+        const bool backChanged = back.Setter(backValue);                                                               \
+        commitPair(foreChanged || backChanged);                                                                        \
     }
 
 CELVANE_COMPONENT_PAIR(setRedPair, setRed)

@@ -41,9 +41,9 @@ public:
     bool saveState(std::int32_t& version, std::vector<float>& colorList, std::vector<float>& foreList,
                    std::vector<float>& backList, float& savedKey, bool& savedUseAlpha, bool& savedUseBack) const;
     // False, and the object reset, on any fault.
-    bool loadState(const std::int32_t& version, const std::vector<float>& colorList,
-                   const std::vector<float>& foreList, const std::vector<float>& backList, const float& savedKey,
-                   const bool& savedUseAlpha, const bool& savedUseBack);
+    bool loadState(const std::int32_t& version, const std::vector<float>& colorList, const std::vector<float>& foreList,
+                   const std::vector<float>& backList, const float& savedKey, const bool& savedUseAlpha,
+                   const bool& savedUseBack);
 
     bool setUseAlpha(bool value);
     bool setUseBack(bool value);

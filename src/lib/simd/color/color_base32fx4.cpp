@@ -26,10 +26,7 @@ std::int32_t to8Of(float x)
 
 } // namespace
 
-TypeXmmF ColorBase32fx4::block() const
-{
-    return TypeXmmF{block_[0], block_[1], block_[2], block_[3]};
-}
+TypeXmmF ColorBase32fx4::block() const { return TypeXmmF{block_[0], block_[1], block_[2], block_[3]}; }
 
 bool ColorBase32fx4::isValid(const TypeXmmF& block)
 {
@@ -242,10 +239,7 @@ void ColorBase32fx4::getTurned8(std::int32_t& h, std::int32_t& second, std::int3
     h = turnedHue8(h);
 }
 
-bool ColorBase32fx4::isHueBoundary() const
-{
-    return block_[2] == 0.0f || block_[2] == 1.0f || block_[1] == 0.0f;
-}
+bool ColorBase32fx4::isHueBoundary() const { return block_[2] == 0.0f || block_[2] == 1.0f || block_[1] == 0.0f; }
 
 float ColorBase32fx4::hueOf(float r, float g, float b, float M, float C)
 {

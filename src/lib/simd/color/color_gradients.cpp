@@ -270,8 +270,8 @@ bool buildSquareStops(SquareStops& squareStops, float& lastValue, ColorChannel& 
         failure.run([&] {
             TypeXmmF source = current;
             // 1.0 on the top row down to 0.01 on the bottom one, never 0.
-            const float vertical = static_cast<float>(static_cast<int>(gradientSquareRows) - row) /
-                                   static_cast<float>(gradientSquareRows);
+            const float vertical =
+                static_cast<float>(static_cast<int>(gradientSquareRows) - row) / static_cast<float>(gradientSquareRows);
             setElement(source, info.model, info.vertical, vertical);
             buildRow(squareStops.data() + static_cast<std::size_t>(row) * gradientRowStops, source, info.model,
                      info.horizontal, parallel);

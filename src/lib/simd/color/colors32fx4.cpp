@@ -25,8 +25,12 @@ bool changeBlock(View& view, const TypeXmmF& block, Update update)
 template <class View, class Update>
 bool changeVector(View& view, const TypeXmmI& vector, Update update)
 {
-    // Compared as the values they would be stored as, n / 255.
-    if (view.equals(ColorBase32fx4::from8(vector)))
+    // The integers compare unscaled with the stored floats, so only 0 and 1
+    // can compare equal: a vector with an element above 1 (an opaque colour
+    // passes alpha 255) always counts as a change and always brings the other
+    // models back in step with this one, also after fromList, compose or
+    // decompose wrote the models one by one.
+    if (view.equals8(vector))
         return false;
     view.set8(vector);
     update();
@@ -187,20 +191,20 @@ bool Colors32fx4::setHSIA(std::int32_t h, std::int32_t s, std::int32_t i, std::i
 
 // One component.
 
-#define CELVANE_COLOR_COMPONENT(Setter, view, getter, viewSetter, update)                                         \
-    bool Colors32fx4::Setter(float x)                                                                            \
-    {                                                                                                            \
-        return changeComponent(view.getter(), x, [&] {                                                           \
-            view.viewSetter(x);                                                                                  \
-            update();                                                                                            \
-        });                                                                                                      \
-    }                                                                                                            \
-    bool Colors32fx4::Setter(std::int32_t n)                                                                     \
-    {                                                                                                            \
-        return changeComponent8(view.getter##8(), n, [&] {                                                       \
-            view.viewSetter##8(n);                                                                               \
-            update();                                                                                            \
-        });                                                                                                      \
+#define CELVANE_COLOR_COMPONENT(Setter, view, getter, viewSetter, update)                                              \
+    bool Colors32fx4::Setter(float x)                                                                                  \
+    {                                                                                                                  \
+        return changeComponent(view.getter(), x, [&] {                                                                 \
+            view.viewSetter(x);                                                                                        \
+            update();                                                                                                  \
+        });                                                                                                            \
+    }                                                                                                                  \
+    bool Colors32fx4::Setter(std::int32_t n)                                                                           \
+    {                                                                                                                  \
+        return changeComponent8(view.getter##8(), n, [&] {                                                             \
+            view.viewSetter##8(n);                                                                                     \
+            update();                                                                                                  \
+        });                                                                                                            \
     }
 
 CELVANE_COLOR_COMPONENT(setRed, rgba, red, setRed, updateFromRGBA)

@@ -59,10 +59,7 @@ std::int32_t RGBA32fx4::blueComplement8() const { return inverted8(1); }
 TypeXmmF RGBA32fx4::complement() const { return invertedBlock(); }
 TypeXmmI RGBA32fx4::complement8() const { return blockTo8(complement()); }
 
-void RGBA32fx4::getComplement(float& r, float& g, float& b, float& a) const
-{
-    split(complement(), r, g, b, a);
-}
+void RGBA32fx4::getComplement(float& r, float& g, float& b, float& a) const { split(complement(), r, g, b, a); }
 
 void RGBA32fx4::getComplement8(std::int32_t& r, std::int32_t& g, std::int32_t& b, std::int32_t& a) const
 {
@@ -166,12 +163,36 @@ void RGBA32fx4::setHueChroma(float h, float c, float m, float a)
     float g;
     float b;
     switch (k) {
-    case 0: r = c; g = x; b = 0.0f; break;
-    case 1: r = x; g = c; b = 0.0f; break;
-    case 2: r = 0.0f; g = c; b = x; break;
-    case 3: r = 0.0f; g = x; b = c; break;
-    case 4: r = x; g = 0.0f; b = c; break;
-    default: r = c; g = 0.0f; b = x; break;
+    case 0:
+        r = c;
+        g = x;
+        b = 0.0f;
+        break;
+    case 1:
+        r = x;
+        g = c;
+        b = 0.0f;
+        break;
+    case 2:
+        r = 0.0f;
+        g = c;
+        b = x;
+        break;
+    case 3:
+        r = 0.0f;
+        g = x;
+        b = c;
+        break;
+    case 4:
+        r = x;
+        g = 0.0f;
+        b = c;
+        break;
+    default:
+        r = c;
+        g = 0.0f;
+        b = x;
+        break;
     }
     TypeXmmF result{a, b + m, g + m, r + m};
     clamp(result);

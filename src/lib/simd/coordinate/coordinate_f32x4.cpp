@@ -8,7 +8,7 @@
 
 namespace SIMD {
 
-namespace rules = float_coordinate_rules;
+namespace rules = FloatCoordinateRules;
 
 namespace {
 
@@ -102,8 +102,7 @@ PointF PointF::halved() const
 
 SizeF::SizeF() : CoordinateF32x4(coordinateInit.floatLaneMaskXY) {}
 
-SizeF::SizeF(float width, float height)
-    : CoordinateF32x4(coordinateInit.floatLaneMaskXY, width, height, height, height)
+SizeF::SizeF(float width, float height) : CoordinateF32x4(coordinateInit.floatLaneMaskXY, width, height, height, height)
 {
 }
 

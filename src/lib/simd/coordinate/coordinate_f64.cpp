@@ -8,19 +8,19 @@
 
 namespace SIMD {
 
-namespace rules = float_coordinate_rules;
+namespace rules = FloatCoordinateRules;
 
 // CoordinateF64x2
 
 CoordinateF64x2::CoordinateF64x2()
-    : laneMask_(&coordinateInit.doubleLaneMaskAll), empty_(&coordinateInit.doubleZero),
-      two_(&coordinateInit.doubleTwo), value_(*empty_)
+    : laneMask_(&coordinateInit.doubleLaneMaskAll), empty_(&coordinateInit.doubleZero), two_(&coordinateInit.doubleTwo),
+      value_(*empty_)
 {
 }
 
 CoordinateF64x2::CoordinateF64x2(double lane0, double lane1)
-    : laneMask_(&coordinateInit.doubleLaneMaskAll), empty_(&coordinateInit.doubleZero),
-      two_(&coordinateInit.doubleTwo), value_(lane0, lane1)
+    : laneMask_(&coordinateInit.doubleLaneMaskAll), empty_(&coordinateInit.doubleZero), two_(&coordinateInit.doubleTwo),
+      value_(lane0, lane1)
 {
 }
 
@@ -150,8 +150,8 @@ bool RectD::containsX(const CoordinateF64x2& span, bool strict) const
 
 bool RectD::containsY(const CoordinateF64x2& span, bool strict) const
 {
-    return isValid() && span.isValid() && span.lane(0) <= span.lane(1) &&
-           rules::ordered(top(), span.lane(0), strict) && rules::ordered(span.lane(1), bottom(), strict);
+    return isValid() && span.isValid() && span.lane(0) <= span.lane(1) && rules::ordered(top(), span.lane(0), strict) &&
+           rules::ordered(span.lane(1), bottom(), strict);
 }
 
 bool RectD::containsLine(const Point2BaseD& line, bool strict) const

@@ -21,10 +21,7 @@ constexpr std::int32_t lastOf(std::int32_t first, std::int32_t count)
     return wrapSub(wrapAdd(first, count), coordinateInit.ones[0]);
 }
 
-constexpr bool ordered(std::int32_t low, std::int32_t high, bool strict)
-{
-    return strict ? low < high : low <= high;
-}
+constexpr bool ordered(std::int32_t low, std::int32_t high, bool strict) { return strict ? low < high : low <= high; }
 
 // Per axis: the second value is swapped with the first only when it lies
 // before first - 1; second == first - 1 stays, an empty extent.
@@ -52,8 +49,8 @@ constexpr std::int32_t clampAxis(std::int32_t value, std::int32_t low, std::int3
 
 // CoordinateI32x4
 
-CoordinateI32x4::CoordinateI32x4(const TypeXmmI& laneMask, std::int32_t lane0, std::int32_t lane1,
-                                 std::int32_t lane2, std::int32_t lane3)
+CoordinateI32x4::CoordinateI32x4(const TypeXmmI& laneMask, std::int32_t lane0, std::int32_t lane1, std::int32_t lane2,
+                                 std::int32_t lane3)
     : laneMask_(&laneMask), empty_(&coordinateInit.emptyRect), value_(lane0, lane1, lane2, lane3)
 {
 }
@@ -146,10 +143,8 @@ Point2Base::Point2Base(const TypeXmmI& laneMask)
 {
 }
 
-Point2Base::Point2Base(const TypeXmmI& laneMask, std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                       std::int32_t y2)
-    : CoordinateI32x4(laneMask, x1, y1, x2, y2), xLanes_(&coordinateInit.laneMaskX),
-      yLanes_(&coordinateInit.laneMaskY)
+Point2Base::Point2Base(const TypeXmmI& laneMask, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+    : CoordinateI32x4(laneMask, x1, y1, x2, y2), xLanes_(&coordinateInit.laneMaskX), yLanes_(&coordinateInit.laneMaskY)
 {
 }
 
@@ -165,15 +160,9 @@ bool Point2Base::isValid() const
     return true;
 }
 
-bool Point2Base::isValidX() const
-{
-    return !hasUnsetLane() && value_[0] <= value_[2];
-}
+bool Point2Base::isValidX() const { return !hasUnsetLane() && value_[0] <= value_[2]; }
 
-bool Point2Base::isValidY() const
-{
-    return !hasUnsetLane() && value_[1] <= value_[3];
-}
+bool Point2Base::isValidY() const { return !hasUnsetLane() && value_[1] <= value_[3]; }
 
 // Rect
 
@@ -186,8 +175,7 @@ Rect::Rect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t
 
 Rect::Rect(const TypeXmmI& laneMask) : Point2Base(laneMask) {}
 
-Rect::Rect(const TypeXmmI& laneMask, std::int32_t left, std::int32_t top, std::int32_t right,
-           std::int32_t bottom)
+Rect::Rect(const TypeXmmI& laneMask, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
     : Point2Base(laneMask, left, top, right, bottom)
 {
 }
@@ -328,8 +316,7 @@ void Rect::setCentredSquare(const Point& centre, const Point& cursor)
     const std::int32_t half = std::min(wrapAbs(dx), wrapAbs(dy));
     const std::int32_t ox = signedOffset(dx, half);
     const std::int32_t oy = signedOffset(dy, half);
-    setCorners(wrapSub(centre.x(), ox), wrapSub(centre.y(), oy), wrapAdd(centre.x(), ox),
-               wrapAdd(centre.y(), oy));
+    setCorners(wrapSub(centre.x(), ox), wrapSub(centre.y(), oy), wrapAdd(centre.x(), ox), wrapAdd(centre.y(), oy));
 }
 
 void Rect::setCentredSquareWithin(const Point& centre, const Point& cursor, const Point& low, const Point& high)
@@ -342,8 +329,7 @@ void Rect::setCentredSquareWithin(const Point& centre, const Point& cursor, cons
     const std::int32_t half = std::min(wrapAbs(wrapSub(centre.x(), mx)), wrapAbs(wrapSub(centre.y(), my)));
     const std::int32_t ox = signedOffset(dx, half);
     const std::int32_t oy = signedOffset(dy, half);
-    setCorners(wrapSub(centre.x(), ox), wrapSub(centre.y(), oy), wrapAdd(centre.x(), ox),
-               wrapAdd(centre.y(), oy));
+    setCorners(wrapSub(centre.x(), ox), wrapSub(centre.y(), oy), wrapAdd(centre.x(), ox), wrapAdd(centre.y(), oy));
 }
 
 void Rect::setCentred(const Point& centre, const Point& cursor)

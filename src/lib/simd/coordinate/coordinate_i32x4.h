@@ -11,33 +11,21 @@
 
 #include "lib/simd/coordinate/coordinate_init.h"
 #include "lib/simd/coordinate/register_types.h"
+#include "os/types/win_records.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace SIMD {
 
-// The window system's records: a point {x, y}, a size {cx, cy} and a
-// rectangle whose right and bottom lie one past its last column and row.
-struct POINT {
-    std::int32_t x;
-    std::int32_t y;
-};
-
-struct SIZE {
-    std::int32_t cx;
-    std::int32_t cy;
-};
-
-struct RECT {
-    std::int32_t left;
-    std::int32_t top;
-    std::int32_t right;
-    std::int32_t bottom;
-};
+// The window system's records, one definition for the raster library and
+// the platform layer.
+using ::POINT;
+using ::RECT;
+using ::SIZE;
 
 // The value that marks a lane as not set.
-inline constexpr std::int32_t unsetCoordinate = coordinate_bits::unset;
+inline constexpr std::int32_t unsetCoordinate = CoordinateBits::unset;
 
 class CoordinateI32x4 {
 public:

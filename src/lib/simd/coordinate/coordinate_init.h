@@ -14,7 +14,7 @@
 
 namespace SIMD {
 
-namespace coordinate_bits {
+namespace CoordinateBits {
 
 // A float or double lane holding an integer bit pattern.
 constexpr float floatBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
@@ -29,12 +29,12 @@ constexpr std::uint32_t floatMantissa = 0x007FFFFFu;
 constexpr std::uint64_t doubleExponent = 0x7FF0000000000000ull;
 constexpr std::uint64_t doubleMantissa = 0x000FFFFFFFFFFFFFull;
 
-} // namespace coordinate_bits
+} // namespace CoordinateBits
 
 struct CoordinateInit {
     // Four 32-bit integers: the integer coordinates.
-    TypeXmmI invalidCoordinate{coordinate_bits::unset, coordinate_bits::unset, coordinate_bits::unset,
-                               coordinate_bits::unset};
+    TypeXmmI invalidCoordinate{CoordinateBits::unset, CoordinateBits::unset, CoordinateBits::unset,
+                               CoordinateBits::unset};
     TypeXmmI emptyRect{0, 0, -1, -1};
     TypeXmmI ones{1, 1, 1, 1};
     TypeXmmI minusOnes{-1, -1, -1, -1};
@@ -45,56 +45,53 @@ struct CoordinateInit {
     TypeXmmI laneMaskAll{-1, -1, -1, -1};
 
     // Four 32-bit floats: PointF, SizeF, RectF.
-    TypeXmmF floatSignMask{coordinate_bits::floatBits(coordinate_bits::floatSign),
-                           coordinate_bits::floatBits(coordinate_bits::floatSign),
-                           coordinate_bits::floatBits(coordinate_bits::floatSign),
-                           coordinate_bits::floatBits(coordinate_bits::floatSign)};
-    TypeXmmF floatExponentMask{coordinate_bits::floatBits(coordinate_bits::floatExponent),
-                               coordinate_bits::floatBits(coordinate_bits::floatExponent),
-                               coordinate_bits::floatBits(coordinate_bits::floatExponent),
-                               coordinate_bits::floatBits(coordinate_bits::floatExponent)};
-    TypeXmmF floatMantissaMask{coordinate_bits::floatBits(coordinate_bits::floatMantissa),
-                               coordinate_bits::floatBits(coordinate_bits::floatMantissa),
-                               coordinate_bits::floatBits(coordinate_bits::floatMantissa),
-                               coordinate_bits::floatBits(coordinate_bits::floatMantissa)};
+    TypeXmmF floatSignMask{
+        CoordinateBits::floatBits(CoordinateBits::floatSign), CoordinateBits::floatBits(CoordinateBits::floatSign),
+        CoordinateBits::floatBits(CoordinateBits::floatSign), CoordinateBits::floatBits(CoordinateBits::floatSign)};
+    TypeXmmF floatExponentMask{CoordinateBits::floatBits(CoordinateBits::floatExponent),
+                               CoordinateBits::floatBits(CoordinateBits::floatExponent),
+                               CoordinateBits::floatBits(CoordinateBits::floatExponent),
+                               CoordinateBits::floatBits(CoordinateBits::floatExponent)};
+    TypeXmmF floatMantissaMask{CoordinateBits::floatBits(CoordinateBits::floatMantissa),
+                               CoordinateBits::floatBits(CoordinateBits::floatMantissa),
+                               CoordinateBits::floatBits(CoordinateBits::floatMantissa),
+                               CoordinateBits::floatBits(CoordinateBits::floatMantissa)};
     TypeXmmF floatZero{0.0f, 0.0f, 0.0f, 0.0f};
     TypeXmmF floatTwo{2.0f, 2.0f, 2.0f, 2.0f};
-    TypeXmmF floatLaneMaskXY{coordinate_bits::floatBits(coordinate_bits::allBits32),
-                             coordinate_bits::floatBits(coordinate_bits::allBits32), 0.0f, 0.0f};
-    TypeXmmF floatLaneMaskX{coordinate_bits::floatBits(coordinate_bits::allBits32), 0.0f,
-                            coordinate_bits::floatBits(coordinate_bits::allBits32), 0.0f};
-    TypeXmmF floatLaneMaskY{0.0f, coordinate_bits::floatBits(coordinate_bits::allBits32), 0.0f,
-                            coordinate_bits::floatBits(coordinate_bits::allBits32)};
-    TypeXmmF floatLaneMaskAll{coordinate_bits::floatBits(coordinate_bits::allBits32),
-                              coordinate_bits::floatBits(coordinate_bits::allBits32),
-                              coordinate_bits::floatBits(coordinate_bits::allBits32),
-                              coordinate_bits::floatBits(coordinate_bits::allBits32)};
+    TypeXmmF floatLaneMaskXY{CoordinateBits::floatBits(CoordinateBits::allBits32),
+                             CoordinateBits::floatBits(CoordinateBits::allBits32), 0.0f, 0.0f};
+    TypeXmmF floatLaneMaskX{CoordinateBits::floatBits(CoordinateBits::allBits32), 0.0f,
+                            CoordinateBits::floatBits(CoordinateBits::allBits32), 0.0f};
+    TypeXmmF floatLaneMaskY{0.0f, CoordinateBits::floatBits(CoordinateBits::allBits32), 0.0f,
+                            CoordinateBits::floatBits(CoordinateBits::allBits32)};
+    TypeXmmF floatLaneMaskAll{
+        CoordinateBits::floatBits(CoordinateBits::allBits32), CoordinateBits::floatBits(CoordinateBits::allBits32),
+        CoordinateBits::floatBits(CoordinateBits::allBits32), CoordinateBits::floatBits(CoordinateBits::allBits32)};
 
     // Two 64-bit doubles: PointD, SizeD.
-    TypeXmmD doubleExponentMask{coordinate_bits::doubleBits(coordinate_bits::doubleExponent),
-                                coordinate_bits::doubleBits(coordinate_bits::doubleExponent)};
-    TypeXmmD doubleMantissaMask{coordinate_bits::doubleBits(coordinate_bits::doubleMantissa),
-                                coordinate_bits::doubleBits(coordinate_bits::doubleMantissa)};
+    TypeXmmD doubleExponentMask{CoordinateBits::doubleBits(CoordinateBits::doubleExponent),
+                                CoordinateBits::doubleBits(CoordinateBits::doubleExponent)};
+    TypeXmmD doubleMantissaMask{CoordinateBits::doubleBits(CoordinateBits::doubleMantissa),
+                                CoordinateBits::doubleBits(CoordinateBits::doubleMantissa)};
     TypeXmmD doubleZero{0.0, 0.0};
     TypeXmmD doubleTwo{2.0, 2.0};
-    TypeXmmD doubleLaneMaskAll{coordinate_bits::doubleBits(coordinate_bits::allBits64),
-                               coordinate_bits::doubleBits(coordinate_bits::allBits64)};
+    TypeXmmD doubleLaneMaskAll{CoordinateBits::doubleBits(CoordinateBits::allBits64),
+                               CoordinateBits::doubleBits(CoordinateBits::allBits64)};
 
     // Four 64-bit doubles in 32-byte blocks: RectD.
-    TypeYmmD quadExponentMask{coordinate_bits::doubleBits(coordinate_bits::doubleExponent),
-                              coordinate_bits::doubleBits(coordinate_bits::doubleExponent),
-                              coordinate_bits::doubleBits(coordinate_bits::doubleExponent),
-                              coordinate_bits::doubleBits(coordinate_bits::doubleExponent)};
-    TypeYmmD quadMantissaMask{coordinate_bits::doubleBits(coordinate_bits::doubleMantissa),
-                              coordinate_bits::doubleBits(coordinate_bits::doubleMantissa),
-                              coordinate_bits::doubleBits(coordinate_bits::doubleMantissa),
-                              coordinate_bits::doubleBits(coordinate_bits::doubleMantissa)};
+    TypeYmmD quadExponentMask{CoordinateBits::doubleBits(CoordinateBits::doubleExponent),
+                              CoordinateBits::doubleBits(CoordinateBits::doubleExponent),
+                              CoordinateBits::doubleBits(CoordinateBits::doubleExponent),
+                              CoordinateBits::doubleBits(CoordinateBits::doubleExponent)};
+    TypeYmmD quadMantissaMask{CoordinateBits::doubleBits(CoordinateBits::doubleMantissa),
+                              CoordinateBits::doubleBits(CoordinateBits::doubleMantissa),
+                              CoordinateBits::doubleBits(CoordinateBits::doubleMantissa),
+                              CoordinateBits::doubleBits(CoordinateBits::doubleMantissa)};
     TypeYmmD quadZero{0.0, 0.0, 0.0, 0.0};
     TypeYmmD quadTwo{2.0, 2.0, 2.0, 2.0};
-    TypeYmmD quadLaneMaskAll{coordinate_bits::doubleBits(coordinate_bits::allBits64),
-                             coordinate_bits::doubleBits(coordinate_bits::allBits64),
-                             coordinate_bits::doubleBits(coordinate_bits::allBits64),
-                             coordinate_bits::doubleBits(coordinate_bits::allBits64)};
+    TypeYmmD quadLaneMaskAll{
+        CoordinateBits::doubleBits(CoordinateBits::allBits64), CoordinateBits::doubleBits(CoordinateBits::allBits64),
+        CoordinateBits::doubleBits(CoordinateBits::allBits64), CoordinateBits::doubleBits(CoordinateBits::allBits64)};
 };
 
 // The one table of the process, read-only.

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <type_traits>
 
-namespace SIMD::float_coordinate_rules {
+namespace SIMD::FloatCoordinateRules {
 
 template <class T>
 using BitsOf = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
@@ -56,7 +56,7 @@ constexpr bool hasNaNLane(const T* lanes, const T* laneMask, const T* exponentMa
 constexpr std::int32_t truncateToInt32(double value)
 {
     if (!(value > -2147483649.0 && value < 2147483648.0))
-        return coordinate_bits::unset;
+        return CoordinateBits::unset;
     return static_cast<std::int32_t>(value);
 }
 
@@ -106,4 +106,4 @@ constexpr void cover(const T* a, const T* b, T* out)
     out[3] = std::max(a[3], b[3]);
 }
 
-} // namespace SIMD::float_coordinate_rules
+} // namespace SIMD::FloatCoordinateRules

@@ -10,14 +10,12 @@ namespace SIMD {
 
 namespace {
 
-constexpr std::int32_t largestWorkerCount = 128;
-
 std::int32_t offeredWorkerCount()
 {
     const int offered = omp_get_max_threads();
     if (offered < 1)
         return 1;
-    return offered > largestWorkerCount ? largestWorkerCount : offered;
+    return offered > maxParts ? maxParts : offered;
 }
 
 } // namespace
@@ -42,8 +40,7 @@ void setCoreCount(const std::int32_t& request)
     coreCount().store(request < offered ? request : offered);
 }
 
-void partitionRows(std::int32_t& parts, std::int32_t& rowsPerPart, const std::int32_t& h,
-                   const std::int32_t& core_max)
+void partitionRows(std::int32_t& parts, std::int32_t& rowsPerPart, const std::int32_t& h, const std::int32_t& core_max)
 {
     SIMD_ASSERT(h > 0 && core_max > 0);
     std::int32_t core = coreCount().load();

@@ -1,9 +1,11 @@
-// The process-wide worker count of the raster library and the rule that
-// shares a number of rows (or items) out over the workers.
+// The process-wide worker count of the raster library, the rule that
+// shares a number of rows (or items) out over the workers, and the one
+// parallel loop every raster run goes through.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 
 namespace SIMD {
 
@@ -20,7 +22,38 @@ void setCoreCount(const std::int32_t& request);
 // parts = the smaller of coreCount and core_max; when h < parts, h parts of
 // one row, else rowsPerPart = h / parts (the caller's last part takes the
 // remainder).
-void partitionRows(std::int32_t& parts, std::int32_t& rowsPerPart, const std::int32_t& h,
-                   const std::int32_t& core_max);
+void partitionRows(std::int32_t& parts, std::int32_t& rowsPerPart, const std::int32_t& h, const std::int32_t& core_max);
+
+// The most parts one parallel loop runs: coreCount never exceeds it.
+constexpr std::int32_t maxParts = 128;
+
+// Runs body(i) for i in 0 .. count - 1 in one OpenMP region (static
+// schedule), or on the calling thread when count is 1 or less. An exception
+// must not leave a thread of the region: each part catches its own, the
+// region finishes, and the first one caught is rethrown here.
+template <class Body>
+void parallelFor(std::int32_t count, Body&& body)
+{
+    if (count <= 1) {
+        if (count == 1)
+            body(std::int32_t(0));
+        return;
+    }
+    std::exception_ptr failure;
+#pragma omp parallel for schedule(static)
+    for (std::int32_t i = 0; i < count; ++i) {
+        try {
+            body(i);
+        } catch (...) {
+#pragma omp critical(celvaneParallelForFailure)
+            {
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
 
 } // namespace SIMD

@@ -29,8 +29,8 @@ public:
 
     // One value per lane, lane 0 first (the lowest address).
     template <class... Values>
-        requires(sizeof...(Values) == LaneCount)
-    constexpr explicit RegisterBlock(Values... values) : lanes_{static_cast<Lane>(values)...}
+    requires(sizeof...(Values) == LaneCount) constexpr explicit RegisterBlock(Values... values)
+        : lanes_{static_cast<Lane>(values)...}
     {
     }
 

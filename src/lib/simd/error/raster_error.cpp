@@ -33,8 +33,8 @@ void checkDestinationRowArgs(const void* dstY0, std::int32_t dst_stribe, std::in
 
 void checkRowCopyArgs(const void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& abs_dst_stribe,
                       const std::int32_t& dst_line_byte, const void* srcY0, const std::int32_t& src_stribe,
-                      const std::int32_t& abs_src_stribe, const std::int32_t& src_line_byte,
-                      const std::int32_t& width, const std::int32_t& height, const std::int32_t& line)
+                      const std::int32_t& abs_src_stribe, const std::int32_t& src_line_byte, const std::int32_t& width,
+                      const std::int32_t& height, const std::int32_t& line)
 {
     checkDestinationRowArgs(dstY0, dst_stribe, abs_dst_stribe, dst_line_byte, width, height, line);
     checkSourceRowArgs(srcY0, src_stribe, abs_src_stribe, src_line_byte, line);

@@ -1,5 +1,7 @@
 // The error form of the raster library's argument checks: a
-// std::invalid_argument whose text is "name (line) : condition".
+// std::invalid_argument whose text is "name (line) : condition". The number
+// in it is the fixed code the design gives the check where it gives one,
+// else the source line of the check.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +26,7 @@ void checkSourceRowArgs(const void* srcY0, std::int32_t src_stribe, std::int64_t
 // check throws under the name "simd" with the caller's line.
 void checkRowCopyArgs(const void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& abs_dst_stribe,
                       const std::int32_t& dst_line_byte, const void* srcY0, const std::int32_t& src_stribe,
-                      const std::int32_t& abs_src_stribe, const std::int32_t& src_line_byte,
-                      const std::int32_t& width, const std::int32_t& height, const std::int32_t& line);
+                      const std::int32_t& abs_src_stribe, const std::int32_t& src_line_byte, const std::int32_t& width,
+                      const std::int32_t& height, const std::int32_t& line);
 
 } // namespace SIMD

@@ -23,16 +23,16 @@ namespace {
 const float notANumber = std::numeric_limits<float>::quiet_NaN();
 
 // The components of a view in model order, as one block for comparisons.
-::testing::AssertionResult near(const SIMD::ColorBase32fx4& view, float first, float second, float third,
-                                float alpha, float tolerance = 1e-6f)
+::testing::AssertionResult near(const SIMD::ColorBase32fx4& view, float first, float second, float third, float alpha,
+                                float tolerance = 1e-6f)
 {
     const TypeXmmF actual = view.block();
     const TypeXmmF expected = block(first, second, third, alpha);
     for (int i = 3; i >= 0; --i) {
         if (!(std::fabs(actual[i] - expected[i]) <= tolerance))
             return ::testing::AssertionFailure()
-                   << "(" << actual[3] << ", " << actual[2] << ", " << actual[1] << ", " << actual[0]
-                   << ") against (" << first << ", " << second << ", " << third << ", " << alpha << ")";
+                   << "(" << actual[3] << ", " << actual[2] << ", " << actual[1] << ", " << actual[0] << ") against ("
+                   << first << ", " << second << ", " << third << ", " << alpha << ")";
     }
     return ::testing::AssertionSuccess();
 }
@@ -68,10 +68,9 @@ TEST(ColorConversions, OutOfRgbaIntoEveryModel)
     m.hsla.fromRGBA(m.rgba);
     m.hsia.fromRGBA(m.rgba);
     m.cmya.fromRGBA(m.rgba);
-    for (const SIMD::ColorBase32fx4* view : {static_cast<const SIMD::ColorBase32fx4*>(&m.hsva),
-                                              static_cast<const SIMD::ColorBase32fx4*>(&m.hsla),
-                                              static_cast<const SIMD::ColorBase32fx4*>(&m.hsia),
-                                              static_cast<const SIMD::ColorBase32fx4*>(&m.cmya)})
+    for (const SIMD::ColorBase32fx4* view :
+         {static_cast<const SIMD::ColorBase32fx4*>(&m.hsva), static_cast<const SIMD::ColorBase32fx4*>(&m.hsla),
+          static_cast<const SIMD::ColorBase32fx4*>(&m.hsia), static_cast<const SIMD::ColorBase32fx4*>(&m.cmya)})
         EXPECT_EQ(view->alpha(), 0.35f);
 }
 
@@ -102,8 +101,9 @@ TEST(ColorConversions, HueOfBreaksTiesTowardRedThenGreen)
     struct Case {
         float r, g, b, hue;
     };
-    const Case cases[] = {{1.0f, 1.0f, 0.0f, 1.0f / 6.0f}, {0.0f, 1.0f, 1.0f, 0.5f},  {1.0f, 0.0f, 1.0f, 5.0f / 6.0f},
-                          {1.0f, 0.0f, 0.0f, 0.0f},        {0.0f, 0.0f, 1.0f, 2.0f / 3.0f}, {1.0f, 0.0f, 0.5f, 11.0f / 12.0f}};
+    const Case cases[] = {{1.0f, 1.0f, 0.0f, 1.0f / 6.0f}, {0.0f, 1.0f, 1.0f, 0.5f},
+                          {1.0f, 0.0f, 1.0f, 5.0f / 6.0f}, {1.0f, 0.0f, 0.0f, 0.0f},
+                          {0.0f, 0.0f, 1.0f, 2.0f / 3.0f}, {1.0f, 0.0f, 0.5f, 11.0f / 12.0f}};
     for (const Case& c : cases) {
         const float M = std::fmax(c.r, std::fmax(c.g, c.b));
         const float C = M - std::fmin(c.r, std::fmin(c.g, c.b));
@@ -119,8 +119,10 @@ TEST(ColorConversions, IntoRgbaFromTheHueModels)
     struct HsvCase {
         float h, s, v, r, g, b;
     };
-    const HsvCase hsv[] = {{0.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f},       {1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f},
-                           {1.0f / 3.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f}, {0.5f, 0.5f, 0.8f, 0.4f, 0.8f, 0.8f},
+    const HsvCase hsv[] = {{0.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f},
+                           {1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f},
+                           {1.0f / 3.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f},
+                           {0.5f, 0.5f, 0.8f, 0.4f, 0.8f, 0.8f},
                            {0.25f, 0.0f, 0.3f, 0.3f, 0.3f, 0.3f}};
     for (const HsvCase& c : hsv) {
         m.hsva.set(c.h, c.s, c.v, 0.7f);
@@ -252,7 +254,11 @@ TEST(ColorConversions, SourcesAreCheckedUnderTheirModelsName)
               (Texts{"0.f <= s && s <= 1.f", "0.f <= i && i <= 1.f"}));
     // Valid input never asserts, and a NaN lets no conversion leave 0..1.
     m.rgba.set(0.2f, 0.3f, 0.4f, 1.0f);
-    EXPECT_EQ(assertionsOf([&] { target.hsia.fromRGBA(m.rgba); target.rgba.fromHSIA(target.hsia); }), Texts{});
+    EXPECT_EQ(assertionsOf([&] {
+                  target.hsia.fromRGBA(m.rgba);
+                  target.rgba.fromHSIA(target.hsia);
+              }),
+              Texts{});
     target.rgba.setHueChroma(0.5f, 1.0f, 1.0f, 1.0f);
     EXPECT_TRUE(near(target.rgba, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f));
 }

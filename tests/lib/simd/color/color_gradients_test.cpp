@@ -112,10 +112,10 @@ TEST(ColorGradients, ParallelAndSerialBuildsAgreeForEveryChannel)
 {
     Color32fx4 c(false, false);
     c.setColorHSVA(0.7f, 0.6f, 0.8f, 1.0f);
-    const ColorChannel channels[] = {ColorChannel::Red,           ColorChannel::Green,        ColorChannel::Blue,
-                                     ColorChannel::HsvHue,        ColorChannel::HsvSaturation, ColorChannel::HsvValue,
-                                     ColorChannel::HslHue,        ColorChannel::HslSaturation, ColorChannel::HslLightness,
-                                     ColorChannel::HsiHue,        ColorChannel::HsiSaturation, ColorChannel::HsiIntensity};
+    const ColorChannel channels[] = {ColorChannel::Red,    ColorChannel::Green,         ColorChannel::Blue,
+                                     ColorChannel::HsvHue, ColorChannel::HsvSaturation, ColorChannel::HsvValue,
+                                     ColorChannel::HslHue, ColorChannel::HslSaturation, ColorChannel::HslLightness,
+                                     ColorChannel::HsiHue, ColorChannel::HsiSaturation, ColorChannel::HsiIntensity};
     for (ColorChannel channel : channels) {
         SCOPED_TRACE(static_cast<unsigned>(channel));
         RasterTest::WorkerCount workers(8);
@@ -123,9 +123,8 @@ TEST(ColorGradients, ParallelAndSerialBuildsAgreeForEveryChannel)
         SquareStops parallel{};
         float lastValue = -1.0f;
         ColorChannel lastChannel = channel;
-        EXPECT_EQ(assertionsOf([&] {
-                      EXPECT_TRUE(SIMD::buildSquareStops(serial, lastValue, lastChannel, channel, c, false));
-                  }),
+        EXPECT_EQ(assertionsOf(
+                      [&] { EXPECT_TRUE(SIMD::buildSquareStops(serial, lastValue, lastChannel, channel, c, false)); }),
                   Texts{});
         lastValue = -1.0f;
         EXPECT_TRUE(SIMD::buildSquareStops(parallel, lastValue, lastChannel, channel, c, true));
@@ -200,10 +199,9 @@ TEST(ColorGradients, UnknownChannelsAssertAndChangeNothing)
         SquareStops square{};
         float lastValue = -1.0f;
         ColorChannel lastChannel = ColorChannel::Red;
-        EXPECT_EQ(assertionsOf([&] {
-                      EXPECT_FALSE(SIMD::buildSquareStops(square, lastValue, lastChannel, bad, c, true));
-                  }),
-                  (Texts{"false", "false"}));
+        EXPECT_EQ(
+            assertionsOf([&] { EXPECT_FALSE(SIMD::buildSquareStops(square, lastValue, lastChannel, bad, c, true)); }),
+            (Texts{"false", "false"}));
         EXPECT_EQ(lastValue, 0.0f);
         EXPECT_EQ(lastChannel, bad);
         EXPECT_EQ(square[0].alpha, 0.0f);

@@ -275,7 +275,7 @@ TEST(ColorModels, GreyAndBoundaryTests)
         float third;
         bool boundary;
     };
-    const Case cases[] = {{1.0f, 0.3f, true}, {1.0f, 1.0f, true}, {0.0f, 0.7f, true},
+    const Case cases[] = {{1.0f, 0.3f, true}, {1.0f, 1.0f, true},  {0.0f, 0.7f, true},
                           {0.5f, 0.0f, true}, {0.5f, 1.0f, false}, {0.999f, 0.5f, false}};
     for (const Case& c : cases) {
         storage = block(0.3f, c.s, c.third, 1.0f);

@@ -58,14 +58,19 @@ TEST(Colors32fx4, WholeSettersReportOnlyRealChanges)
     EXPECT_FLOAT_EQ(c.hsla.lightness(), 0.45f);
     EXPECT_FLOAT_EQ(c.hsia.intensity(), (0.2f + 0.4f + 0.7f) / 3.0f);
 
-    // Integers compare as the values they are stored as: an opaque colour
-    // set twice is no change the second time.
+    // Integers compare unscaled with the stored floats: a colour with an
+    // element above 1 (here alpha) is a change every time it is set.
     EXPECT_TRUE(c.setRGBA(255, 0, 0, 255));
-    EXPECT_FALSE(c.setRGBA(255, 0, 0, 255));
-    EXPECT_FALSE(c.setRGBA(ColorTest::vector8(255, 0, 0, 255)));
+    EXPECT_TRUE(c.setRGBA(255, 0, 0, 255));
+    EXPECT_TRUE(c.setRGBA(ColorTest::vector8(255, 0, 0, 255)));
     EXPECT_TRUE(c.setHSVA(0, 255, 255, 128));
-    EXPECT_FALSE(c.setHSVA(ColorTest::vector8(0, 255, 255, 128)));
+    EXPECT_TRUE(c.setHSVA(ColorTest::vector8(0, 255, 255, 128)));
     EXPECT_EQ(c.rgba.alpha(), 128.0f / 255.0f);
+    // Only elements of 0 and 1 can compare equal: 1 / 255 is not 1.
+    EXPECT_TRUE(c.setRGBA(1.0f, 0.0f, 1.0f, 1.0f));
+    EXPECT_FALSE(c.setRGBA(1, 0, 1, 1));
+    EXPECT_TRUE(c.setRGBA(0, 0, 1, 1));
+    EXPECT_TRUE(c.setRGBA(0, 0, 1, 1));
 
     EXPECT_EQ(assertionsOf([&] { c.setCMYA(block(0.5f, 2.0f, 0.5f, 1.0f)); }).front(), "isValid(cmya)");
     EXPECT_EQ(assertionsOf([&] { c.setHSIA(SIMD::TypeXmmI{300, 0, 0, 0}); }).front(), "isValid(hsia)");
@@ -236,6 +241,34 @@ TEST(Colors32fx4, ListsRoundTripAndRefuseWrongLengthsAndValues)
     corrupt[13] = std::numeric_limits<float>::quiet_NaN();
     EXPECT_FALSE(d.fromList(corrupt));
     EXPECT_TRUE(sameBits(listOf(d), before));
+}
+
+TEST(Colors32fx4, IntegerSetterBringsTheModelsBackInStepAfterFromList)
+{
+    Colors32fx4 c;
+    ASSERT_TRUE(c.setRGBA(255, 0, 0, 255));
+    std::vector<float> list = listOf(c);
+    list[4] = 0.5f; // CMYA cyan, out of step with the RGBA red
+    ASSERT_TRUE(c.fromList(list));
+    ASSERT_EQ(c.cmya.cyan(), 0.5f);
+
+    EXPECT_TRUE(c.setRGBA(255, 0, 0, 255));
+    EXPECT_EQ(c.rgba.red(), 1.0f);
+    EXPECT_EQ(c.rgba.green(), 0.0f);
+    EXPECT_EQ(c.rgba.blue(), 0.0f);
+    EXPECT_EQ(c.rgba.alpha(), 1.0f);
+    EXPECT_EQ(c.cmya.cyan(), 0.0f);
+    EXPECT_EQ(c.cmya.magenta(), 1.0f);
+    EXPECT_EQ(c.cmya.yellow(), 1.0f);
+    EXPECT_EQ(c.hsva.hue(), 0.0f);
+    EXPECT_EQ(c.hsva.saturation(), 1.0f);
+    EXPECT_EQ(c.hsva.value(), 1.0f);
+    EXPECT_EQ(c.hsla.lightness(), 0.5f);
+    EXPECT_FLOAT_EQ(c.hsia.intensity(), 1.0f / 3.0f);
+    EXPECT_EQ(c.cmya.alpha(), 1.0f);
+    EXPECT_EQ(c.hsva.alpha(), 1.0f);
+    EXPECT_EQ(c.hsla.alpha(), 1.0f);
+    EXPECT_EQ(c.hsia.alpha(), 1.0f);
 }
 
 TEST(Colors32fx4, ComposeAndDecompose)

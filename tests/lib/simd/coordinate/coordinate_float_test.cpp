@@ -45,10 +45,10 @@ TEST(FloatCoordinates, NaNTestOnTheTableMasks)
 {
     const auto& t = SIMD::coordinateInit;
     const auto isNaN = [&](float v) {
-        return SIMD::float_coordinate_rules::isNaNLane(v, t.floatExponentMask[0], t.floatMantissaMask[0]);
+        return SIMD::FloatCoordinateRules::isNaNLane(v, t.floatExponentMask[0], t.floatMantissaMask[0]);
     };
     const auto isNaND = [&](double v) {
-        return SIMD::float_coordinate_rules::isNaNLane(v, t.quadExponentMask[0], t.quadMantissaMask[0]);
+        return SIMD::FloatCoordinateRules::isNaNLane(v, t.quadExponentMask[0], t.quadMantissaMask[0]);
     };
     EXPECT_TRUE(isNaN(nanF));
     EXPECT_TRUE(isNaN(-nanF));

@@ -27,8 +27,7 @@ using SIMD::Size;
 
 constexpr std::int32_t U = SIMD::unsetCoordinate;
 
-void expectLanes(const SIMD::CoordinateI32x4& c, std::int32_t l0, std::int32_t l1, std::int32_t l2,
-                 std::int32_t l3)
+void expectLanes(const SIMD::CoordinateI32x4& c, std::int32_t l0, std::int32_t l1, std::int32_t l2, std::int32_t l3)
 {
     EXPECT_EQ(c.lane(0), l0);
     EXPECT_EQ(c.lane(1), l1);

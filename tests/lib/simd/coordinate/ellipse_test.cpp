@@ -99,8 +99,8 @@ TEST(Ellipse, RunsAwayFromTheOrigin)
 TEST(Ellipse, EveryFormOfConstructionAndSetGivesTheSameCoordinates)
 {
     const Rect bounds(10, 20, 19, 29);
-    const Ellipse forms[] = {Ellipse(bounds), Ellipse(Point(10, 20), Size(10, 10)), Ellipse(Point(10, 20), Point(19, 29)),
-                             Ellipse(10, 20, 10, 10)};
+    const Ellipse forms[] = {Ellipse(bounds), Ellipse(Point(10, 20), Size(10, 10)),
+                             Ellipse(Point(10, 20), Point(19, 29)), Ellipse(10, 20, 10, 10)};
     const std::vector<ScanLine> expected = Ellipse(bounds).scanLines();
     for (const Ellipse& e : forms) {
         EXPECT_TRUE(e == bounds);
@@ -210,7 +210,8 @@ TEST(Ellipse, MatchesTheRowRuleEverywhere)
                     continue;
                 for (std::int32_t first = 0; first < h; ++first)
                     for (std::int32_t last = first; last < h; ++last) {
-                        const std::vector<ScanLine> part = e.scanLines(ScanY(bounds.top() + first, bounds.top() + last));
+                        const std::vector<ScanLine> part =
+                            e.scanLines(ScanY(bounds.top() + first, bounds.top() + last));
                         ASSERT_EQ(part.size(), static_cast<std::size_t>(last - first + 1));
                         for (std::size_t k = 0; k < part.size(); ++k) {
                             ASSERT_EQ(part[k].left(), runs[first + k].left());

@@ -24,7 +24,11 @@ struct AssertionReport {
 // Collects the assertion reports made while it lives.
 class AssertionCatcher {
 public:
-    AssertionCatcher() { previous_ = SIMD::setAssertionHook(&AssertionCatcher::record); reports().clear(); }
+    AssertionCatcher()
+    {
+        previous_ = SIMD::setAssertionHook(&AssertionCatcher::record);
+        reports().clear();
+    }
     ~AssertionCatcher() { SIMD::setAssertionHook(previous_); }
     AssertionCatcher(const AssertionCatcher&) = delete;
     AssertionCatcher& operator=(const AssertionCatcher&) = delete;

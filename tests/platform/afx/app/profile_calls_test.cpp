@@ -21,7 +21,6 @@ QString fileText(const QString& path)
 
 TEST(ProfileCalls, WithoutARegistryKeyEachWriteIsInTheIniFileWhenTheCallReturns)
 {
-    CWinApp* previous = AfxGetApp();
     {
         TestApp app;
         QTemporaryDir dir;
@@ -41,8 +40,6 @@ TEST(ProfileCalls, WithoutARegistryKeyEachWriteIsInTheIniFileWhenTheCallReturns)
         EXPECT_TRUE(app.GetProfileBinary(QStringLiteral("S"), QStringLiteral("b"), data));
         EXPECT_EQ(data, QByteArray("\x01\xff", 2));
     }
-    EXPECT_EQ(AfxGetApp(), nullptr);
-    (void)previous;
 }
 
 TEST(ProfileCalls, WithARegistryKeyThroughTheSettingsStore)

@@ -305,7 +305,7 @@ TEST_F(Profile, LayoutStoreBesideTheSettingsFile)
     EXPECT_TRUE(SettingsStoreUI::RemoveCustomizeFile());
 
     // A damaged layout file is set aside and the layout starts empty.
-    writeBytes(SettingsStoreUI::LocationsFile().toQString(), QByteArray("\xEF\xBB\xBF\xFF"));
+    writeBytes(SettingsStoreUI::LocationsFile().toQString(), QByteArray("\x82\xFF\x80\xFD"));
     EXPECT_FALSE(SettingsStoreUI::LoadLocations());
     EXPECT_TRUE(SettingsStoreUI::IsEmpty());
     EXPECT_EQ(theProp.takeMessages().size(), 1);

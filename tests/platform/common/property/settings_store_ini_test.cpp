@@ -224,6 +224,14 @@ TEST_F(SettingsFile, SameContentInEveryAcceptedEncoding)
     EXPECT_EQ(store.value(QStringLiteral("S"), QStringLiteral("name")), QStringLiteral("日本"));
     EXPECT_EQ(store.value(QStringLiteral("S"), QStringLiteral("x")), QStringLiteral("caf\uFFFDs"))
         << "the bad byte alone is replaced";
+    // With a mark the text is UTF-8 however few multi-byte characters it
+    // holds: one stray Latin-1 byte costs that character, not the file.
+    for (const QByteArray& marked : {QByteArray("\xEF\xBB\xBF[S]\nx=caf\xE9s\n"), QByteArray("\xEF\xBB\xBF[S]\nx=\xFF\xFFs\n")}) {
+        writeBytes(path(), marked);
+        SettingsStoreINI markedStore(path(), SettingsStoreINI::Read, QString());
+        const QString expected = marked.contains("caf") ? QStringLiteral("caf\uFFFDs") : QStringLiteral("\uFFFD\uFFFDs");
+        EXPECT_EQ(markedStore.value(QStringLiteral("S"), QStringLiteral("x")), expected);
+    }
 
     // An unpaired surrogate in UTF-16 (here in a section name) reads as
     // U+FFFD, so the name survives being written back as UTF-8.
@@ -245,7 +253,6 @@ TEST_F(SettingsFile, UnreadableFilesAreRefusedWithTheirCause)
     } cases[] = {
         {"huge", QByteArray(qsizetype(maxSettingsFileBytes) + 1, 'a'), "larger than"},
         {"long line", "[S]\nk=" + QByteArray(qsizetype(maxSettingsLineChars) + 1, 'x') + "\n", "longer than"},
-        {"marked UTF-8 that is not", QByteArray("\xEF\xBB\xBF\xFF\xFF"), "not valid UTF-8"},
         {"no text at all", QByteArray("\x82\xFF\x80\xFD"), "not valid"},
     };
     for (const auto& c : cases) {

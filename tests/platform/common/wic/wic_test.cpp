@@ -18,12 +18,12 @@
 #include <random>
 
 using namespace Kestrova;
-using fixtures::Bytes;
+using ImageFixtures::Bytes;
 
 namespace {
 
-fos::wpath_class tempPath(const std::string& name) { return std::filesystem::path(fixtures::tempDir() + "/" + name); }
-fos::wpath_class writeTemp(const std::string& name, const Bytes& b) { return std::filesystem::path(fixtures::writeTemp(name, b)); }
+fos::wpath_class tempPath(const std::string& name) { return std::filesystem::path(ImageFixtures::tempDir() + "/" + name); }
+fos::wpath_class writeTemp(const std::string& name, const Bytes& b) { return std::filesystem::path(ImageFixtures::writeTemp(name, b)); }
 
 // A premultiplied image: valid pixels (colour <= alpha), some opaque, some clear.
 Bytes premultipliedPixels(std::uint32_t w, std::uint32_t h, unsigned seed)
@@ -81,7 +81,7 @@ TEST(Wic, LosslessRoundTripsAtEveryPixelFormat)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ext << " " << c.bpp * 8 << (c.format == &GUID_WICPixelFormat32bppPBGRA ? " premultiplied" : ""));
         const Bytes pixels = c.format == &GUID_WICPixelFormat32bppPBGRA ? premultipliedPixels(w, h, seed++)
-                                                                          : fixtures::randomBytes(std::size_t(w) * h * c.bpp, seed++);
+                                                                          : ImageFixtures::randomBytes(std::size_t(w) * h * c.bpp, seed++);
         const fos::wpath_class path = tempPath("round" + std::to_string(seed) + c.ext);
         WIC::EncodeBitmapToFile(path, w, h, {page(pixels, std::uint32_t(w * c.bpp))}, *c.format, *c.format, nullptr, false);
         WIC::Data data;
@@ -148,7 +148,7 @@ TEST(Wic, MultiPageTiffKeepsPageNamesForReadComment)
 
 TEST(Wic, EveryTiffCompressionReadsBackAndUnknownOnesAreRefused)
 {
-    const Bytes pixels = fixtures::randomBytes(16 * 9 * 3, 7);
+    const Bytes pixels = ImageFixtures::randomBytes(16 * 9 * 3, 7);
     for (int type : {0, 1, 4, 5, 6, 7}) {
         const fos::wpath_class path = tempPath("comp" + std::to_string(type) + ".tiff");
         WIC::EncodeBitmapOption option;
@@ -171,7 +171,7 @@ TEST(Wic, TgaHeaderAndRows)
     const Bytes pixels{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}; // 2 x 2 BGRA
     const fos::wpath_class path = tempPath("paint.tga");
     WIC::EncodeBitmapToFile(path, 2, 2, {page(pixels, 8)}, GUID_WICPixelFormat32bppBGRA, GUID_WICPixelFormat32bppBGRA, nullptr, false);
-    const Bytes file = fixtures::readFile(path.native());
+    const Bytes file = ImageFixtures::readFile(path.native());
     ASSERT_EQ(file.size(), 18u + 16u + 26u);
     EXPECT_EQ(file[2], 2);           // true colour, uncompressed
     EXPECT_EQ(file[16], 32);         // bits per pixel
@@ -250,7 +250,7 @@ TEST(Wic, PsdLayersHoldEachPageStraightWithItsUnicodeName)
     const fos::wpath_class path = tempPath("own.psd");
     WIC::EncodeBitmapToFile(path, w, h, {page(top, w * 4, names[0]), page(bottom, w * 4, names[1])},
                             GUID_WICPixelFormat32bppPBGRA, GUID_WICPixelFormat32bppBGRA, nullptr, false);
-    const Bytes file = fixtures::readFile(path.native());
+    const Bytes file = ImageFixtures::readFile(path.native());
     PsdReader r{file};
     r.at = 12;
     EXPECT_EQ(r.u16(), 4u); // channels of the merged image
@@ -299,7 +299,7 @@ TEST(Wic, PsdLayersHoldEachPageStraightWithItsUnicodeName)
             EXPECT_EQ(r.u16(), 0u); // raw
             for (std::uint32_t i = 0; i < w * h; ++i) {
                 const std::uint8_t* px = pagePixels->data() + 4 * i;
-                const std::uint8_t want = channel == 3 ? px[3] : os::image::unpremultiply(px[channel], px[3]);
+                const std::uint8_t want = channel == 3 ? px[3] : OS::Image::unpremultiply(px[channel], px[3]);
                 ASSERT_EQ(r.u8(), want) << "pixel " << i << " channel " << channel;
             }
         }
@@ -309,7 +309,7 @@ TEST(Wic, PsdLayersHoldEachPageStraightWithItsUnicodeName)
 TEST(Wic, CopyPixelsHonoursRectangleNegativeStrideAndBufferSize)
 {
     const std::uint32_t w = 6, h = 4;
-    const Bytes pixels = fixtures::randomBytes(w * h * 3, 11);
+    const Bytes pixels = ImageFixtures::randomBytes(w * h * 3, 11);
     const fos::wpath_class path = tempPath("copy.png");
     WIC::EncodeBitmapToFile(path, w, h, {page(pixels, w * 3)}, GUID_WICPixelFormat24bppBGR, GUID_WICPixelFormat24bppBGR, nullptr, false);
     WIC::Data data;
@@ -357,20 +357,20 @@ TEST(Wic, FailedSaveKeepsThePreviousFile)
     const fos::wpath_class path = tempPath("keep.png");
     const Bytes pixels(4 * 4, 0x40);
     WIC::EncodeBitmapToFile(path, 4, 4, {page(pixels, 4)}, GUID_WICPixelFormat8bppGray, GUID_WICPixelFormat8bppGray, nullptr, false);
-    const Bytes before = fixtures::readFile(path.native());
+    const Bytes before = ImageFixtures::readFile(path.native());
     // Rows that do not cover the image: refused before anything is written.
     WIC::BitmapData shortPage = page(pixels, 4);
     shortPage.size = 15;
     EXPECT_THROW(WIC::EncodeBitmapToFile(path, 4, 4, {shortPage}, GUID_WICPixelFormat8bppGray, GUID_WICPixelFormat8bppGray, nullptr, false),
                  ImageFileError);
-    EXPECT_EQ(fixtures::readFile(path.native()), before);
+    EXPECT_EQ(ImageFixtures::readFile(path.native()), before);
     // 8-bit rows declared as 32-bit: the rows are too short for what they claim.
     EXPECT_THROW(WIC::EncodeBitmapToFile(path, 4, 4, {page(pixels, 4)}, GUID_WICPixelFormat32bppBGR, GUID_WICPixelFormat24bppBGR, nullptr, false),
                  ImageFileError);
-    EXPECT_EQ(fixtures::readFile(path.native()), before);
+    EXPECT_EQ(ImageFixtures::readFile(path.native()), before);
     // No temporary file is left behind.
     int files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(fixtures::tempDir()))
+    for (const auto& e : std::filesystem::directory_iterator(ImageFixtures::tempDir()))
         files += e.path().filename().string().rfind(".keep.png", 0) == 0;
     EXPECT_EQ(files, 0);
     EXPECT_THROW(WIC::EncodeBitmapToFile(tempPath("x.jpg"), 4, 4, {page(pixels, 4)}, GUID_WICPixelFormat8bppGray,
@@ -408,12 +408,16 @@ TEST(Wic, ErrorsNameTheFileAndTheCause)
     // A folder or a FIFO is refused at once (a FIFO would block a plain open).
     const fos::wpath_class fifo = tempPath("fifo.png");
     ASSERT_EQ(::mkfifo(fifo.native().c_str(), 0600), 0);
-    for (const fos::wpath_class& p : {fifo, fos::wpath_class(std::filesystem::path(fixtures::tempDir()))}) {
+    const std::pair<fos::wpath_class, const char*> refused[] = {
+        {fifo, "is a FIFO, not a regular file"},
+        {fos::wpath_class(std::filesystem::path(ImageFixtures::tempDir())), "is a folder, not a file"},
+    };
+    for (const auto& [p, reason] : refused) {
         try {
             WIC::GetFileInfo(data, p);
             ADD_FAILURE() << p.native();
         } catch (const ImageFileError& e) {
-            EXPECT_EQ(e.reason(), QStringLiteral("not a regular file"));
+            EXPECT_EQ(e.reason(), QString::fromUtf8(reason));
         }
     }
     std::filesystem::remove(fifo.path());
@@ -422,9 +426,9 @@ TEST(Wic, ErrorsNameTheFileAndTheCause)
 TEST(Wic, FileInformationReadsTheHeaderOnlyAndTheCopyReportsDamage)
 {
     const fos::wpath_class path = tempPath("damaged.png");
-    const Bytes pixels = fixtures::randomBytes(32 * 32 * 3, 3);
+    const Bytes pixels = ImageFixtures::randomBytes(32 * 32 * 3, 3);
     WIC::EncodeBitmapToFile(path, 32, 32, {page(pixels, 96)}, GUID_WICPixelFormat24bppBGR, GUID_WICPixelFormat24bppBGR, nullptr, false);
-    Bytes file = fixtures::readFile(path.native());
+    Bytes file = ImageFixtures::readFile(path.native());
     // Damage the compressed pixel data, not the header.
     for (std::size_t i = 60; i < file.size() - 20; i += 7)
         file[i] ^= 0xFF;

@@ -15,8 +15,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-using namespace Kestrova::os::image;
-using fixtures::Bytes;
+using namespace Kestrova::OS::Image;
+using ImageFixtures::Bytes;
 
 namespace {
 
@@ -36,24 +36,24 @@ std::string readAll(const Bytes& file, const DecodeLimits& limits = {})
 
 Bytes pngFile(std::uint32_t w, std::uint32_t h, bool interlaced = false)
 {
-    fixtures::PngSpec s;
+    ImageFixtures::PngSpec s;
     s.width = w, s.height = h, s.colorType = 2, s.interlaced = interlaced;
-    return fixtures::buildPng(s, std::vector<Bytes>(h, Bytes(w * 3, 0x55)));
+    return ImageFixtures::buildPng(s, std::vector<Bytes>(h, Bytes(w * 3, 0x55)));
 }
 
 Bytes tiffFile(std::uint32_t w, std::uint32_t h)
 {
-    fixtures::TiffPage p;
+    ImageFixtures::TiffPage p;
     p.width = w, p.height = h, p.samples = 3, p.photometric = 2, p.pageName = "page";
     p.data.assign(std::size_t(w) * h * 3, 0x33);
-    return fixtures::buildTiff({p, p});
+    return ImageFixtures::buildTiff({p, p});
 }
 
 Bytes bmpFile(std::int32_t w, std::int32_t h)
 {
-    fixtures::BmpSpec s;
+    ImageFixtures::BmpSpec s;
     s.width = w, s.height = h;
-    return fixtures::buildBmp(s, std::vector<Bytes>(std::size_t(h < 0 ? -h : h), Bytes(std::size_t(w) * 3, 9)));
+    return ImageFixtures::buildBmp(s, std::vector<Bytes>(std::size_t(h < 0 ? -h : h), Bytes(std::size_t(w) * 3, 9)));
 }
 
 Bytes jpegFile()
@@ -108,7 +108,7 @@ TEST(BadInput, DamagedFilesPrintNothing)
 {
     // The libraries' own handlers would write warnings and errors to
     // standard error; ours keep them. Standard error goes to a file meanwhile.
-    const std::string capture = fixtures::tempDir() + "/stderr.txt";
+    const std::string capture = ImageFixtures::tempDir() + "/stderr.txt";
     std::fflush(stderr);
     const int saved = ::dup(2);
     const int fd = ::open(capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -126,7 +126,7 @@ TEST(BadInput, DamagedFilesPrintNothing)
     ::dup2(saved, 2);
     ::close(saved);
     ::close(fd);
-    EXPECT_EQ(fixtures::readFile(capture).size(), 0u) << std::string(fixtures::readFile(capture).begin(), fixtures::readFile(capture).end());
+    EXPECT_EQ(ImageFixtures::readFile(capture).size(), 0u) << std::string(ImageFixtures::readFile(capture).begin(), ImageFixtures::readFile(capture).end());
 }
 
 TEST(BadInput, WrongMagicNamesTheFormat)
@@ -184,10 +184,10 @@ TEST(BadInput, ChunkClaimingMoreThanTheFileIsRefusedBeforeAllocating)
 
 TEST(BadInput, BmpPaletteIndexBeyondAShortPaletteIsBlack)
 {
-    fixtures::BmpSpec s;
+    ImageFixtures::BmpSpec s;
     s.width = 2, s.height = 1, s.bits = 8;
     s.palette = {10, 20, 30, 0}; // one entry
-    const Bytes file = fixtures::buildBmp(s, {Bytes{0, 200}});
+    const Bytes file = ImageFixtures::buildBmp(s, {Bytes{0, 200}});
     auto src = openBitmapSource(memoryStream(file.data(), file.size(), "f"), 0, DecodeLimits{});
     EXPECT_EQ(Bytes(src->row(0), src->row(0) + 6), (Bytes{10, 20, 30, 0, 0, 0}));
 }
@@ -197,11 +197,11 @@ TEST(BadInput, TiffScanLinesAreBoundedBeforeAllocating)
     // RGB plus extra samples: the file's scan line, not the decoded frame,
     // sets the size of the read buffer.
     auto rgbWithExtras = [](std::uint32_t w, std::uint16_t bits, std::uint16_t extras) {
-        fixtures::TiffPage p;
+        ImageFixtures::TiffPage p;
         p.width = w, p.bits = bits, p.samples = std::uint16_t(3 + extras), p.photometric = 2;
         p.hasExtra = true, p.extraSample = 2, p.extraCount = extras;
         p.data.assign(std::size_t(w) * p.samples * bits / 8, 0x44);
-        return fixtures::buildTiff({p});
+        return ImageFixtures::buildTiff({p});
     };
     DecodeLimits limits;
     limits.maxBytes = 8000; // the 1000-pixel BGRA frame (4000 bytes) fits

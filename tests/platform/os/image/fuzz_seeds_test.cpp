@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <fstream>
 
-using namespace Kestrova::os::image;
-using fixtures::Bytes;
+using namespace Kestrova::OS::Image;
+using ImageFixtures::Bytes;
 
 namespace {
 
@@ -63,54 +63,54 @@ TEST(FuzzSeeds, EverySeedReads)
 {
     std::vector<std::pair<std::string, Bytes>> seeds; // reader/name, bytes
 
-    fixtures::PngSpec g1;
+    ImageFixtures::PngSpec g1;
     g1.width = 9, g1.height = 3, g1.bitDepth = 1, g1.colorType = 0;
-    seeds.push_back({"png/gray1.png", fixtures::buildPng(g1, rows(3, 2))});
-    fixtures::PngSpec pal;
+    seeds.push_back({"png/gray1.png", ImageFixtures::buildPng(g1, rows(3, 2))});
+    ImageFixtures::PngSpec pal;
     pal.width = 5, pal.height = 4, pal.bitDepth = 4, pal.colorType = 3, pal.palette = ramp(3 * 16), pal.trns = {0, 128};
-    seeds.push_back({"png/palette4_trns.png", fixtures::buildPng(pal, rows(4, 3))});
-    fixtures::PngSpec rgba16;
+    seeds.push_back({"png/palette4_trns.png", ImageFixtures::buildPng(pal, rows(4, 3))});
+    ImageFixtures::PngSpec rgba16;
     rgba16.width = 6, rgba16.height = 5, rgba16.bitDepth = 16, rgba16.colorType = 6, rgba16.interlaced = true;
-    seeds.push_back({"png/rgba16_interlaced.png", fixtures::buildPng(rgba16, rows(5, 48))});
-    fixtures::PngSpec ga;
+    seeds.push_back({"png/rgba16_interlaced.png", ImageFixtures::buildPng(rgba16, rows(5, 48))});
+    ImageFixtures::PngSpec ga;
     ga.width = 4, ga.height = 4, ga.colorType = 4, ga.comment = "Paint";
-    seeds.push_back({"png/gray_alpha_comment.png", fixtures::buildPng(ga, rows(4, 8))});
+    seeds.push_back({"png/gray_alpha_comment.png", ImageFixtures::buildPng(ga, rows(4, 8))});
 
-    fixtures::TiffPage gray;
+    ImageFixtures::TiffPage gray;
     gray.width = 7, gray.height = 3, gray.data = ramp(21), gray.pageName = "Comp.";
-    fixtures::TiffPage rgba = gray;
+    ImageFixtures::TiffPage rgba = gray;
     rgba.samples = 4, rgba.photometric = 2, rgba.hasExtra = true, rgba.extraSample = 2, rgba.bits = 16;
     rgba.data = ramp(7 * 3 * 8), rgba.pageName = "Paint";
-    seeds.push_back({"tiff/two_pages.tif", fixtures::buildTiff({gray, rgba})});
-    fixtures::TiffPage palette = gray;
+    seeds.push_back({"tiff/two_pages.tif", ImageFixtures::buildTiff({gray, rgba})});
+    ImageFixtures::TiffPage palette = gray;
     palette.bits = 4, palette.photometric = 3, palette.data = ramp(12);
     for (int i = 0; i < 48; ++i)
         palette.colormap.push_back(std::uint16_t(i * 1361));
-    seeds.push_back({"tiff/palette4.tif", fixtures::buildTiff({palette})});
-    fixtures::TiffPage white = gray;
+    seeds.push_back({"tiff/palette4.tif", ImageFixtures::buildTiff({palette})});
+    ImageFixtures::TiffPage white = gray;
     white.photometric = 0, white.bits = 2, white.data = ramp(6);
-    seeds.push_back({"tiff/white_is_zero2.tif", fixtures::buildTiff({white})});
+    seeds.push_back({"tiff/white_is_zero2.tif", ImageFixtures::buildTiff({white})});
 
     seeds.push_back({"jpeg/colour.jpg", jpeg(false, false)});
     seeds.push_back({"jpeg/gray_progressive.jpg", jpeg(true, true)});
 
-    fixtures::BmpSpec b24;
+    ImageFixtures::BmpSpec b24;
     b24.width = 5, b24.height = -3;
-    seeds.push_back({"bmp/bgr24_top_down.bmp", fixtures::buildBmp(b24, rows(3, 15))});
-    fixtures::BmpSpec b32;
+    seeds.push_back({"bmp/bgr24_top_down.bmp", ImageFixtures::buildBmp(b24, rows(3, 15))});
+    ImageFixtures::BmpSpec b32;
     b32.width = 3, b32.height = 2, b32.headerSize = 124, b32.bits = 32, b32.compression = 3;
     b32.masks[0] = 0xFF0000, b32.masks[1] = 0xFF00, b32.masks[2] = 0xFF, b32.masks[3] = 0xFF000000;
-    seeds.push_back({"bmp/bgra32_v5.bmp", fixtures::buildBmp(b32, rows(2, 12))});
-    fixtures::BmpSpec b16;
+    seeds.push_back({"bmp/bgra32_v5.bmp", ImageFixtures::buildBmp(b32, rows(2, 12))});
+    ImageFixtures::BmpSpec b16;
     b16.width = 3, b16.height = 2, b16.bits = 16, b16.compression = 3;
     b16.masks[0] = 0xF800, b16.masks[1] = 0x07E0, b16.masks[2] = 0x001F;
-    seeds.push_back({"bmp/rgb565.bmp", fixtures::buildBmp(b16, rows(2, 6))});
-    fixtures::BmpSpec core;
+    seeds.push_back({"bmp/rgb565.bmp", ImageFixtures::buildBmp(b16, rows(2, 6))});
+    ImageFixtures::BmpSpec core;
     core.width = 4, core.height = 2, core.headerSize = 12, core.bits = 8, core.palette = ramp(3 * 256);
-    seeds.push_back({"bmp/core_palette8.bmp", fixtures::buildBmp(core, rows(2, 4))});
-    fixtures::BmpSpec b4;
+    seeds.push_back({"bmp/core_palette8.bmp", ImageFixtures::buildBmp(core, rows(2, 4))});
+    ImageFixtures::BmpSpec b4;
     b4.width = 5, b4.height = 2, b4.bits = 4, b4.palette = ramp(4 * 16);
-    seeds.push_back({"bmp/palette4.bmp", fixtures::buildBmp(b4, rows(2, 3))});
+    seeds.push_back({"bmp/palette4.bmp", ImageFixtures::buildBmp(b4, rows(2, 3))});
 
     const char* out = std::getenv("CELVANE_FUZZ_SEEDS");
     for (const auto& [name, bytes] : seeds) {

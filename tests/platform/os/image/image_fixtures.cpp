@@ -8,7 +8,7 @@
 #include <random>
 #include <unistd.h>
 
-namespace fixtures {
+namespace ImageFixtures {
 
 namespace {
 
@@ -319,4 +319,4 @@ std::uint32_t getBits(const Bytes& row, std::size_t bitOffset, unsigned bits)
     return v;
 }
 
-} // namespace fixtures
+} // namespace ImageFixtures

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace fixtures {
+namespace ImageFixtures {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -62,4 +62,4 @@ std::string writeTemp(const std::string& name, const Bytes& bytes);
 Bytes readFile(const std::string& path);
 std::string tempDir();
 
-} // namespace fixtures
+} // namespace ImageFixtures

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-using namespace Kestrova::os::image;
+using namespace Kestrova::OS::Image;
 
 TEST(PixelConvert, SixteenBitSamplesRoundToNearest)
 {

@@ -16,10 +16,10 @@
 #include <cmath>
 #include <random>
 
-using namespace Kestrova::os::image;
-using fixtures::Bytes;
-using fixtures::getBits;
-using fixtures::randomBytes;
+using namespace Kestrova::OS::Image;
+using ImageFixtures::Bytes;
+using ImageFixtures::getBits;
+using ImageFixtures::randomBytes;
 
 namespace {
 
@@ -53,10 +53,10 @@ TEST(PngReader, EveryColourTypeAndDepthPlainAndInterlaced)
         for (bool interlaced : {false, true}) {
             SCOPED_TRACE(testing::Message() << "colour type " << c.colorType << " depth " << c.depth
                                             << (c.trns ? " tRNS" : "") << (interlaced ? " interlaced" : ""));
-            fixtures::PngSpec spec;
+            ImageFixtures::PngSpec spec;
             spec.width = w, spec.height = h, spec.bitDepth = c.depth, spec.colorType = c.colorType;
             spec.interlaced = interlaced;
-            const int ch = fixtures::pngChannels(c.colorType);
+            const int ch = ImageFixtures::pngChannels(c.colorType);
             const unsigned pixelBits = unsigned(ch * c.depth);
             std::vector<Bytes> rows;
             for (std::uint32_t y = 0; y < h; ++y)
@@ -75,7 +75,7 @@ TEST(PngReader, EveryColourTypeAndDepthPlainAndInterlaced)
                     spec.trns[2 * k] = std::uint8_t(v >> 8), spec.trns[2 * k + 1] = std::uint8_t(v);
                 }
             }
-            const Bytes file = fixtures::buildPng(spec, rows);
+            const Bytes file = ImageFixtures::buildPng(spec, rows);
             auto src = open(file);
             ASSERT_EQ(src->width(), w);
             ASSERT_EQ(src->height(), h);
@@ -124,10 +124,10 @@ TEST(PngReader, EveryColourTypeAndDepthPlainAndInterlaced)
 
 TEST(PngReader, CommentIsReadFromTheTextChunk)
 {
-    fixtures::PngSpec spec;
+    ImageFixtures::PngSpec spec;
     spec.colorType = 0;
     spec.comment = "Layer name";
-    const Bytes file = fixtures::buildPng(spec, {Bytes{7}});
+    const Bytes file = ImageFixtures::buildPng(spec, {Bytes{7}});
     auto src = open(file);
     EXPECT_EQ(src->comment(), u"Layer name");
 
@@ -144,17 +144,17 @@ TEST(PngReader, CommentIsReadFromTheTextChunk)
 
 namespace {
 
-fixtures::TiffPage tiffPage(std::uint32_t w, std::uint32_t h, std::uint16_t bits, std::uint16_t samples,
+ImageFixtures::TiffPage tiffPage(std::uint32_t w, std::uint32_t h, std::uint16_t bits, std::uint16_t samples,
                             std::uint16_t photometric, unsigned seed)
 {
-    fixtures::TiffPage p;
+    ImageFixtures::TiffPage p;
     p.width = w, p.height = h, p.bits = bits, p.samples = samples, p.photometric = photometric;
     const std::size_t rowBytes = (std::size_t(w) * samples * bits + 7) / 8;
     p.data = randomBytes(rowBytes * h, seed);
     return p;
 }
 
-std::uint32_t tiffSample(const fixtures::TiffPage& p, std::uint32_t x, std::uint32_t y, int k)
+std::uint32_t tiffSample(const ImageFixtures::TiffPage& p, std::uint32_t x, std::uint32_t y, int k)
 {
     const std::size_t rowBytes = (std::size_t(p.width) * p.samples * p.bits + 7) / 8;
     const std::size_t i = std::size_t(x) * p.samples + std::size_t(k);
@@ -186,7 +186,7 @@ TEST(TiffReader, GrayPaletteRgbAndAlphaAtEachDepth)
     unsigned seed = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fixtures::TiffPage p = tiffPage(9, 5, c.bits, c.samples, c.photometric, seed++);
+        ImageFixtures::TiffPage p = tiffPage(9, 5, c.bits, c.samples, c.photometric, seed++);
         if (c.extra >= 0)
             p.hasExtra = true, p.extraSample = std::uint16_t(c.extra);
         if (c.photometric == 3) {
@@ -195,7 +195,7 @@ TEST(TiffReader, GrayPaletteRgbAndAlphaAtEachDepth)
             for (std::size_t i = 0; i < 3 * n; ++i)
                 p.colormap.push_back(std::uint16_t(rng()));
         }
-        const Bytes file = fixtures::buildTiff({p});
+        const Bytes file = ImageFixtures::buildTiff({p});
         auto src = open(file);
         ASSERT_EQ(src->format(), c.format);
         ASSERT_EQ(src->width(), 9u);
@@ -229,10 +229,10 @@ TEST(TiffReader, GrayPaletteRgbAndAlphaAtEachDepth)
 TEST(TiffReader, AssociatedAlphaColoursAboveAlphaAreClamped)
 {
     // R 200, G 100, B 50 over alpha 10 is no valid premultiplied pixel.
-    fixtures::TiffPage p;
+    ImageFixtures::TiffPage p;
     p.samples = 4, p.photometric = 2, p.hasExtra = true, p.extraSample = 1;
     p.data = {200, 100, 50, 10};
-    const Bytes file = fixtures::buildTiff({p});
+    const Bytes file = ImageFixtures::buildTiff({p});
     auto src = open(file);
     ASSERT_EQ(src->format(), PixelFormat::PBGRA32);
     EXPECT_EQ(Bytes(src->row(0), src->row(0) + 4), (Bytes{10, 10, 10, 10}));
@@ -244,9 +244,9 @@ TEST(TiffReader, AssociatedAlphaColoursAboveAlphaAreClamped)
 TEST(TiffReader, OtherLayoutsGoThroughTheGenericReader)
 {
     // Separate planes: red plane, green plane, blue plane.
-    fixtures::TiffPage p = tiffPage(4, 2, 8, 3, 2, 900);
+    ImageFixtures::TiffPage p = tiffPage(4, 2, 8, 3, 2, 900);
     p.planar = 2;
-    const Bytes file = fixtures::buildTiff({p});
+    const Bytes file = ImageFixtures::buildTiff({p});
     auto src = open(file);
     ASSERT_EQ(src->format(), PixelFormat::BGRA32);
     for (std::uint32_t y = 0; y < 2; ++y)
@@ -259,13 +259,13 @@ TEST(TiffReader, OtherLayoutsGoThroughTheGenericReader)
 
 TEST(TiffReader, PagesAndPageNames)
 {
-    std::vector<fixtures::TiffPage> pages;
+    std::vector<ImageFixtures::TiffPage> pages;
     const char* names[] = {"Comp.", "Paint", ""};
     for (int i = 0; i < 3; ++i) {
         pages.push_back(tiffPage(4, 3, 8, 3, 2, 300 + unsigned(i)));
         pages.back().pageName = names[i];
     }
-    const Bytes file = fixtures::buildTiff(pages);
+    const Bytes file = ImageFixtures::buildTiff(pages);
     for (std::uint32_t i = 0; i < 3; ++i) {
         auto src = open(file, i);
         EXPECT_EQ(src->frameCount(), 3u);
@@ -306,7 +306,7 @@ TEST(BmpReader, HeaderVersionsDepthsAndRowOrder)
     unsigned seed = 500;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fixtures::BmpSpec s;
+        ImageFixtures::BmpSpec s;
         s.width = w, s.height = c.topDown ? -h : h, s.headerSize = c.header, s.bits = c.bits, s.compression = c.compression;
         std::copy(std::begin(c.masks), std::end(c.masks), s.masks);
         const std::size_t entry = c.header == 12 ? 3 : 4;
@@ -315,7 +315,7 @@ TEST(BmpReader, HeaderVersionsDepthsAndRowOrder)
         std::vector<Bytes> rows;
         for (int y = 0; y < h; ++y)
             rows.push_back(randomBytes((std::size_t(w) * c.bits + 7) / 8, seed++));
-        const Bytes file = fixtures::buildBmp(s, rows);
+        const Bytes file = ImageFixtures::buildBmp(s, rows);
         auto src = open(file);
         ASSERT_EQ(src->format(), c.format);
         ASSERT_EQ(src->height(), std::uint32_t(h));
@@ -349,11 +349,11 @@ TEST(BmpReader, HeaderVersionsDepthsAndRowOrder)
 
 TEST(BmpReader, GrayRampPaletteReadsAsGray)
 {
-    fixtures::BmpSpec s;
+    ImageFixtures::BmpSpec s;
     s.width = 3, s.height = 1, s.bits = 8;
     for (int i = 0; i < 256; ++i)
         s.palette.insert(s.palette.end(), {std::uint8_t(i), std::uint8_t(i), std::uint8_t(i), 0});
-    const Bytes file = fixtures::buildBmp(s, {Bytes{0, 128, 255}});
+    const Bytes file = ImageFixtures::buildBmp(s, {Bytes{0, 128, 255}});
     auto src = open(file);
     ASSERT_EQ(src->format(), PixelFormat::Gray8);
     EXPECT_EQ(Bytes(src->row(0), src->row(0) + 3), (Bytes{0, 128, 255}));
@@ -397,10 +397,10 @@ TEST(JpegReader, MatchesQtsDecoderForGrayAndColour)
 TEST(Comments, LongNamesAreCutOnACharacterBoundaryAndLatin1IsKept)
 {
     std::string longName;
-    while (longName.size() < kMaxCommentBytes + 10)
+    while (longName.size() < maxCommentBytes + 10)
         longName += "線";
     const std::u16string cut = commentText(longName.data(), longName.size());
-    EXPECT_EQ(cut.size(), kMaxCommentBytes / 3);
+    EXPECT_EQ(cut.size(), maxCommentBytes / 3);
     EXPECT_EQ(cut.front(), u'線');
     EXPECT_EQ(cut.back(), u'線');
     const char latin1[] = {'C', 'a', 'f', char(0xE9)};
@@ -411,14 +411,14 @@ TEST(Comments, NamesInFilesLongerThanTheCapAreCutOnACharacterBoundary)
 {
     // 1366 three-byte characters: the cap falls inside the last one.
     std::string longName;
-    while (longName.size() <= kMaxCommentBytes)
+    while (longName.size() <= maxCommentBytes)
         longName += "線";
-    const std::u16string want(kMaxCommentBytes / 3, u'線');
+    const std::u16string want(maxCommentBytes / 3, u'線');
 
-    fixtures::TiffPage page;
+    ImageFixtures::TiffPage page;
     page.data = {7};
     page.pageName = longName;
-    const Bytes tiff = fixtures::buildTiff({page});
+    const Bytes tiff = ImageFixtures::buildTiff({page});
 
     QImage img(8, 8, QImage::Format_Grayscale8);
     img.fill(128);

@@ -42,8 +42,7 @@ ImageSource<T, N>::ImageSource(const bool& parallel) : d_(new ImageSourcePrivate
 
 template <class T, int N>
 ImageSource<T, N>::ImageSource(std::uint8_t* start, std::uint8_t* end, const std::int32_t& stride,
-                               const SIMD::Size& size, const bool& parallel)
-    requires std::same_as<T, unsigned int>
+                               const SIMD::Size& size, const bool& parallel) requires std::same_as<T, unsigned int>
     : d_(new ImageSourcePrivate<T, N>(false, parallel))
 {
     d_->start_ = start;
@@ -147,8 +146,7 @@ void ImageSource<T, N>::cloneImageSource(const ImageSource& src)
 }
 
 template <class T, int N>
-void ImageSource<T, N>::fill(const std::uint32_t& value)
-    requires(sizeof(T) == 4)
+void ImageSource<T, N>::fill(const std::uint32_t& value) requires(sizeof(T) == 4)
 {
     if (!isValid())
         throwRasterError("ImageSource", 863, "isNull");
@@ -172,8 +170,8 @@ bool ImageSource<T, N>::isValid() const
         return false;
     // A row must hold its pixels, on pixel boundaries: a view over a stride
     // narrower than its width would have operations write past its block.
-    if (d.stride_bytes_ % std::int64_t(sizeof(T)) != 0
-        || std::int64_t(d.stride_bytes_) < (std::int64_t(d.right_) + 1) * std::int64_t(sizeof(T)))
+    if (d.stride_bytes_ % std::int64_t(sizeof(T)) != 0 ||
+        std::int64_t(d.stride_bytes_) < (std::int64_t(d.right_) + 1) * std::int64_t(sizeof(T)))
         return false;
     // The block holds bottom_ + 1 whole rows and less than one row more.
     return std::int64_t(d.bottom_) == (d.end_ - d.start_) / std::int64_t(d.stride_bytes_) - 1;

@@ -22,8 +22,8 @@ namespace SIMD::Raster {
 
 // Raw pixel rows in memory: for copying rows into and out of images.
 struct RawBuffer {
-    RawBuffer(std::uint8_t* posY0, std::int32_t stride, std::int32_t pixByte, std::uint32_t allByte,
-              std::int32_t width, std::int32_t height)
+    RawBuffer(std::uint8_t* posY0, std::int32_t stride, std::int32_t pixByte, std::uint32_t allByte, std::int32_t width,
+              std::int32_t height)
         : posY0(posY0), stride(stride), pixByte(pixByte), allByte(allByte), width(width), height(height)
     {
     }
@@ -76,8 +76,7 @@ public:
     // A view over [start, end) with rows stride bytes apart (32-bit pixels
     // only). The parallel request is kept as it is.
     ImageSource(std::uint8_t* start, std::uint8_t* end, const std::int32_t& stride, const SIMD::Size& size,
-                const bool& parallel)
-        requires std::same_as<T, unsigned int>;
+                const bool& parallel) requires std::same_as<T, unsigned int>;
 
     virtual ~ImageSource();
     ImageSource(const ImageSource&) = delete;
@@ -95,8 +94,7 @@ public:
     // Creates this buffer in the size of src and copies src into it.
     void cloneImageSource(const ImageSource& src);
     // Sets every pixel of every row (32-bit pixels).
-    void fill(const std::uint32_t& value)
-        requires(sizeof(T) == 4);
+    void fill(const std::uint32_t& value) requires(sizeof(T) == 4);
     RawBuffer rawBuffer() const;
 
     bool isValid() const;
@@ -174,5 +172,9 @@ extern template struct ImageSourcePrivate<float, 1>;
 extern template class ImageSource<unsigned char, 1>;
 extern template class ImageSource<unsigned int, 1>;
 extern template class ImageSource<float, 1>;
+
+// The two pixel buffers the raster operations take.
+using ImageSource8 = ImageSource<unsigned char, 1>;
+using ImageSource32 = ImageSource<unsigned int, 1>;
 
 } // namespace SIMD::Raster

@@ -3,7 +3,7 @@
 // over worker threads in spans.
 #include "lib/simd/image/base/raw_rows.h"
 
-#include "lib/simd/block/block32.h"
+#include "lib/simd/block/row_walk.h"
 #include "lib/simd/coordinate/open_mp.h"
 #include "lib/simd/error/raster_error.h"
 
@@ -40,7 +40,7 @@ const Byte* rowAt(const void* y0, std::int32_t stride, std::int32_t y)
     return static_cast<const Byte*>(y0) + std::ptrdiff_t(y) * stride;
 }
 
-// Runs rowStep(y) for every row, split into spans over worker threads when
+// Runs rowStep(y) for every row, split into spans through parallelFor when
 // the caller allows it and there are at least two spans.
 template <class RowStep>
 void forEachRow(std::int32_t height, bool parallel, RowStep&& rowStep)
@@ -49,11 +49,10 @@ void forEachRow(std::int32_t height, bool parallel, RowStep&& rowStep)
     if (parallel && workers > 1) {
         std::vector<std::int32_t> spans;
         if (splitSpan(spans, height, workers) && spans.size() >= 3) {
-            const int spanCount = static_cast<int>(spans.size()) - 1;
-#pragma omp parallel for schedule(static)
-            for (int i = 0; i < spanCount; ++i)
-                for (std::int32_t y = spans[i]; y < spans[i + 1]; ++y)
+            parallelFor(std::int32_t(spans.size()) - 1, [&](std::int32_t i) {
+                for (std::int32_t y = spans[std::size_t(i)]; y < spans[std::size_t(i) + 1]; ++y)
                     rowStep(y);
+            });
             return;
         }
     }
@@ -68,24 +67,16 @@ void clearPadding(Byte* row, std::int64_t lineBytes, std::int32_t stride)
         std::memset(row + lineBytes, 0, std::size_t(rowBytes - lineBytes));
 }
 
-// Fills count elements from p: single elements up to the first 32-byte
-// boundary, whole blocks while they lie inside the row, then single
-// elements.
+// Fills count elements from p with walkSpan: single elements up to the
+// first 32-byte boundary, whole blocks while they lie inside the row, then
+// single elements.
 template <class Element>
 void fillElements(Element* p, std::int32_t count, Element value)
 {
     using namespace SIMD::Block;
-    constexpr std::int32_t perBlock = pixelsPerBlock<Element>;
-    std::int32_t x = 0;
-    while (x < count && !isBlockAligned(p + x))
-        p[x++] = value;
-    if (x + perBlock <= count && isBlockAligned(p + x)) {
-        const Block32 block = broadcast<Element>(value);
-        for (; x + perBlock <= count; x += perBlock)
-            storeAligned(p + x, block);
-    }
-    while (x < count)
-        p[x++] = value;
+    const Block32 block = broadcast<Element>(value);
+    walkSpan<pixelsPerBlock<Element>>(
+        p, count, [&](std::int32_t x) { p[x] = value; }, [&](std::int32_t x) { storeAligned(p + x, block); });
 }
 
 template <class Element>
@@ -165,18 +156,16 @@ void copyRawRows(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0,
 
 namespace RawRows {
 
-void copyRowsKeepingRest(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0,
-                         const std::int32_t& src_stribe, const std::int32_t& lineBytes, const std::int32_t& height,
-                         const bool& parallel)
+void copyRowsKeepingRest(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0, const std::int32_t& src_stribe,
+                         const std::int32_t& lineBytes, const std::int32_t& height, const bool& parallel)
 {
     convertRows(dstY0, dst_stribe, 1, srcY0, src_stribe, 1, lineBytes, height, parallel, 465, false, copyBytes);
 }
 
 } // namespace RawRows
 
-void convertRawRows8To24(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0,
-                         const std::int32_t& src_stribe, const std::int32_t& width, const std::int32_t& height,
-                         const bool& parallel)
+void convertRawRows8To24(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0, const std::int32_t& src_stribe,
+                         const std::int32_t& width, const std::int32_t& height, const bool& parallel)
 {
     convertRows(dstY0, dst_stribe, 3, srcY0, src_stribe, 1, width, height, parallel, 481, true,
                 [](Byte* d, const Byte* s, std::int32_t w) {
@@ -185,9 +174,8 @@ void convertRawRows8To24(void* dstY0, const std::int32_t& dst_stribe, const void
                 });
 }
 
-void convertRawRows8To32(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0,
-                         const std::int32_t& src_stribe, const std::int32_t& width, const std::int32_t& height,
-                         const bool& parallel)
+void convertRawRows8To32(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0, const std::int32_t& src_stribe,
+                         const std::int32_t& width, const std::int32_t& height, const bool& parallel)
 {
     convertRows(dstY0, dst_stribe, 4, srcY0, src_stribe, 1, width, height, parallel, 497, true,
                 [](Byte* d, const Byte* s, std::int32_t w) {
@@ -198,9 +186,8 @@ void convertRawRows8To32(void* dstY0, const std::int32_t& dst_stribe, const void
                 });
 }
 
-void convertRawRows24To8(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0,
-                         const std::int32_t& src_stribe, const std::int32_t& width, const std::int32_t& height,
-                         const bool& parallel)
+void convertRawRows24To8(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0, const std::int32_t& src_stribe,
+                         const std::int32_t& width, const std::int32_t& height, const bool& parallel)
 {
     convertRows(dstY0, dst_stribe, 1, srcY0, src_stribe, 3, width, height, parallel, 513, true,
                 [](Byte* d, const Byte* s, std::int32_t w) {
@@ -225,8 +212,8 @@ void convertRawRows24To32(void* dstY0, const std::int32_t& dst_stribe, const voi
 }
 
 void convertRawRows24To24Swap(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0,
-                              const std::int32_t& src_stribe, const std::int32_t& width,
-                              const std::int32_t& height, const bool& parallel)
+                              const std::int32_t& src_stribe, const std::int32_t& width, const std::int32_t& height,
+                              const bool& parallel)
 {
     convertRows(dstY0, dst_stribe, 3, srcY0, src_stribe, 3, width, height, parallel, 545, true,
                 [](Byte* d, const Byte* s, std::int32_t w) {
@@ -238,9 +225,8 @@ void convertRawRows24To24Swap(void* dstY0, const std::int32_t& dst_stribe, const
                 });
 }
 
-void convertRawRows32To8(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0,
-                         const std::int32_t& src_stribe, const std::int32_t& width, const std::int32_t& height,
-                         const bool& parallel)
+void convertRawRows32To8(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0, const std::int32_t& src_stribe,
+                         const std::int32_t& width, const std::int32_t& height, const bool& parallel)
 {
     convertRows(dstY0, dst_stribe, 1, srcY0, src_stribe, 4, width, height, parallel, 561, true,
                 [](Byte* d, const Byte* s, std::int32_t w) {
@@ -250,8 +236,8 @@ void convertRawRows32To8(void* dstY0, const std::int32_t& dst_stribe, const void
 }
 
 void convertRawRows32To24Swap(void* dstY0, const std::int32_t& dst_stribe, const void* srcY0,
-                              const std::int32_t& src_stribe, const std::int32_t& width,
-                              const std::int32_t& height, const bool& parallel)
+                              const std::int32_t& src_stribe, const std::int32_t& width, const std::int32_t& height,
+                              const bool& parallel)
 {
     // A pixel of four zero bytes (transparent black) becomes white.
     convertRows(dstY0, dst_stribe, 3, srcY0, src_stribe, 4, width, height, parallel, 577, true,
@@ -286,8 +272,8 @@ void convertRawRows32To24(void* dstY0, const std::int32_t& dst_stribe, const voi
                 });
 }
 
-void maskRawRows32(void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& width,
-                   const std::int32_t& height, const std::uint32_t& mask, const bool& parallel)
+void maskRawRows32(void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& width, const std::int32_t& height,
+                   const std::uint32_t& mask, const bool& parallel)
 {
     checkRowArgs(dstY0, dst_stribe, width, height, std::int64_t(width) * 4, 636);
     if (mask == 0xFFFFFFFFu)
@@ -303,8 +289,8 @@ void maskRawRows32(void* dstY0, const std::int32_t& dst_stribe, const std::int32
     });
 }
 
-void swapRedBlue(void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& width,
-                 const std::int32_t& height, const bool& parallel)
+void swapRedBlue(void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& width, const std::int32_t& height,
+                 const bool& parallel)
 {
     checkRowArgs(dstY0, dst_stribe, width, height, std::int64_t(width) * 4, 780);
     forEachRow(height, parallel, [&](std::int32_t y) {
@@ -317,20 +303,20 @@ void swapRedBlue(void* dstY0, const std::int32_t& dst_stribe, const std::int32_t
     });
 }
 
-void fillRawRows8(void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& width,
-                  const std::int32_t& height, const std::uint8_t& value, const bool& parallel)
+void fillRawRows8(void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& width, const std::int32_t& height,
+                  const std::uint8_t& value, const bool& parallel)
 {
     fillRows<std::uint8_t>(dstY0, dst_stribe, width, height, value, parallel, 154);
 }
 
-void fillRawRows32(void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& width,
-                   const std::int32_t& height, const std::uint32_t& value, const bool& parallel)
+void fillRawRows32(void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& width, const std::int32_t& height,
+                   const std::uint32_t& value, const bool& parallel)
 {
     fillRows<std::uint32_t>(dstY0, dst_stribe, width, height, value, parallel, 166);
 }
 
-void fillRawRows64(void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& width,
-                   const std::int32_t& height, const std::uint64_t& value, const bool& parallel)
+void fillRawRows64(void* dstY0, const std::int32_t& dst_stribe, const std::int32_t& width, const std::int32_t& height,
+                   const std::uint64_t& value, const bool& parallel)
 {
     fillRows<std::uint64_t>(dstY0, dst_stribe, width, height, value, parallel, 178);
 }

@@ -103,8 +103,8 @@ void ImageARGB32::fitWalkBoundsToBlack(const std::int32_t& margin) { fitWalkBoun
 void ImageARGB32::copyWalkBounds(const ImageARGB32& other, const std::int32_t& margin)
 {
     const TypeXmmI& last = other.walkBounds_[ImageLast];
-    const bool otherDescribesItsBuffer = other.walkBoundsValid_ && last[0] == other.source_.right() &&
-                                         last[1] == other.source_.bottom();
+    const bool otherDescribesItsBuffer =
+        other.walkBoundsValid_ && last[0] == other.source_.right() && last[1] == other.source_.bottom();
     if (!otherDescribesItsBuffer || !(other.source_.rect() == source_.rect())) {
         fitWalkBounds(margin);
         return;

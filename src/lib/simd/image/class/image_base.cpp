@@ -3,8 +3,8 @@
 #include "lib/simd/image/class/image_base.h"
 
 #include "lib/simd/error/raster_error.h"
-#include "lib/simd/image/base/raster_operation/collect_colors.h"
-#include "lib/simd/image/base/raster_operation/offset_copy.h"
+#include "lib/simd/image/base/raster_operation/colors/collect_colors.h"
+#include "lib/simd/image/base/raster_operation/copy/offset_copy.h"
 #include "lib/simd/image/class/image8.h"
 
 namespace SIMD::Raster {
@@ -48,8 +48,7 @@ ImageBase<T>::ImageBase(const bool& parallel) : source_(parallel)
 
 template <class T>
 ImageBase<T>::ImageBase(std::uint8_t* start, std::uint8_t* end, const std::int32_t& stride, const SIMD::Size& size,
-                        const bool& parallel)
-    requires(sizeof(T) == 4)
+                        const bool& parallel) requires(sizeof(T) == 4)
     : source_(start, end, stride, size, parallel)
 {
 }
@@ -119,8 +118,7 @@ void ImageBase<T>::swap(ImageBase& other)
 }
 
 template <class T>
-std::set<std::uint32_t>& ImageBase<T>::colorSet()
-    requires(sizeof(T) == 4)
+std::set<std::uint32_t>& ImageBase<T>::colorSet() requires(sizeof(T) == 4)
 {
     if (!source_.isValid())
         return colorSet_;
@@ -136,8 +134,8 @@ std::set<std::uint32_t>& ImageBase<T>::colorSet()
 }
 
 template <class T>
-bool ImageBase<T>::MakeTempColor(std::uint32_t& out, const std::uint32_t& mask, const std::uint32_t& base)
-    requires(sizeof(T) == 4)
+bool ImageBase<T>::MakeTempColor(std::uint32_t& out, const std::uint32_t& mask,
+                                 const std::uint32_t& base) requires(sizeof(T) == 4)
 {
     const std::set<std::uint32_t>& used = colorSet();
     // The distinct candidates base OR (i AND mask) are base OR s for the

@@ -23,8 +23,7 @@ public:
     // A view over memory that the caller owns (32-bit images only); the
     // image never frees it.
     ImageBase(std::uint8_t* start, std::uint8_t* end, const std::int32_t& stride, const SIMD::Size& size,
-              const bool& parallel)
-        requires(sizeof(T) == 4);
+              const bool& parallel) requires(sizeof(T) == 4);
     virtual ~ImageBase();
     ImageBase(const ImageBase&) = delete;
     ImageBase& operator=(const ImageBase&) = delete;
@@ -47,13 +46,12 @@ public:
 
     // The distinct pixel values (0 excepted), from the cache or collected
     // again when the pixels changed or the cache is empty.
-    std::set<std::uint32_t>& colorSet()
-        requires(sizeof(T) == 4);
+    std::set<std::uint32_t>& colorSet() requires(sizeof(T) == 4);
 
     // Finds the smallest colour base OR (i AND mask) that occurs nowhere in
     // the image; false, with out unchanged, when every such colour occurs.
-    bool MakeTempColor(std::uint32_t& out, const std::uint32_t& mask, const std::uint32_t& base)
-        requires(sizeof(T) == 4);
+    bool MakeTempColor(std::uint32_t& out, const std::uint32_t& mask,
+                       const std::uint32_t& base) requires(sizeof(T) == 4);
 
     ImageSource<T, 1>& source() { return source_; }
     const ImageSource<T, 1>& source() const { return source_; }

@@ -93,15 +93,15 @@ bool reach(ImageARGB32& image, WalkPoint& start, std::uint32_t mark, std::uint32
 
 } // namespace
 
-bool ImageARGB32::reachLeft(WalkPoint& start, const std::uint32_t& mark, const std::uint32_t& key,
-                            point_vector& buffer, const std::int32_t& limit)
+bool ImageARGB32::reachLeft(WalkPoint& start, const std::uint32_t& mark, const std::uint32_t& key, point_vector& buffer,
+                            const std::int32_t& limit)
 {
     checkWalkArguments(mark, key, buffer, __LINE__);
     return reach(*this, start, mark, key, buffer, limit, leftOffsets);
 }
 
-bool ImageARGB32::reachUp(WalkPoint& start, const std::uint32_t& mark, const std::uint32_t& key,
-                          point_vector& buffer, const std::int32_t& limit)
+bool ImageARGB32::reachUp(WalkPoint& start, const std::uint32_t& mark, const std::uint32_t& key, point_vector& buffer,
+                          const std::int32_t& limit)
 {
     checkWalkArguments(mark, key, buffer, __LINE__);
     return reach(*this, start, mark, key, buffer, limit, upOffsets);
@@ -114,8 +114,8 @@ bool ImageARGB32::reachRight(WalkPoint& start, const std::uint32_t& mark, const 
     return reach(*this, start, mark, key, buffer, limit, rightOffsets);
 }
 
-bool ImageARGB32::reachDown(WalkPoint& start, const std::uint32_t& mark, const std::uint32_t& key,
-                            point_vector& buffer, const std::int32_t& limit)
+bool ImageARGB32::reachDown(WalkPoint& start, const std::uint32_t& mark, const std::uint32_t& key, point_vector& buffer,
+                            const std::int32_t& limit)
 {
     checkWalkArguments(mark, key, buffer, __LINE__);
     return reach(*this, start, mark, key, buffer, limit, downOffsets);

@@ -1,6 +1,6 @@
 #include "lib/simd/image/base/raw_rows.h"
 
-#include "lib/simd/support/raster_test_support.h"
+#include "lib/simd/support/kernel_sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes randomBytes(std::size_t n, unsigned seed)
 {
-    std::mt19937 random(seed);
+    RasterTest::Random random(seed);
     Bytes b(n);
     for (auto& v : b)
         v = static_cast<std::uint8_t>(random());
@@ -73,8 +73,12 @@ TEST(RawRows, SplitSpan)
         bool result;
         std::vector<std::int32_t> list;
     } cases[] = {
-        {10, 4, true, {0, 3, 6, 10}},   {11, 5, true, {0, 2, 4, 6, 8, 11}}, {100, 2, true, {0, 100}},
-        {5, 4, false, {}},              {0, 4, false, {}},                  {10, 1, false, {}},
+        {10, 4, true, {0, 3, 6, 10}},
+        {11, 5, true, {0, 2, 4, 6, 8, 11}},
+        {100, 2, true, {0, 100}},
+        {5, 4, false, {}},
+        {0, 4, false, {}},
+        {10, 1, false, {}},
         {1000, 8, true, {0, 142, 284, 426, 568, 710, 852, 1000}},
     };
     for (const Case& c : cases) {
@@ -96,10 +100,11 @@ TEST(RawRows, FillsWriteRowsAndClearPaddingOnly)
                     RawRows rows(stride, 40, offset, 7 + width);
                     SIMD::fillRawRows32(rows.y0(), stride, width, rows.height, 0x11223344u, true);
                     const std::uint32_t v = 0x11223344u;
-                    EXPECT_EQ(rows.memory, expectedAfter(rows, nullptr, width * 4, true, [&](std::uint8_t* d, auto) {
-                                  for (int x = 0; x < width; ++x)
-                                      std::memcpy(d + 4 * x, &v, 4);
-                              }))
+                    EXPECT_EQ(rows.memory, expectedAfter(rows, nullptr, width * 4, true,
+                                                         [&](std::uint8_t* d, auto) {
+                                                             for (int x = 0; x < width; ++x)
+                                                                 std::memcpy(d + 4 * x, &v, 4);
+                                                         }))
                         << "width " << width << " offset " << offset << " workers " << workers;
 
                     RawRows bytes(stride, 40, offset, 3);
@@ -209,8 +214,8 @@ TEST(RawRows, CopiesAndConversionsFollowTheirPixelRules)
                 for (std::int32_t y = 0; y < src.height; y += 3)
                     std::memset(src.row(y), 0, std::min<std::int32_t>(4, width * c.srcBytes));
                 src.original = src.memory;
-                c.routine(dst.y0(), dstStride, src.y0(), srcStride, width * (c.routine == SIMD::copyRawRows ? c.dstBytes : 1),
-                          dst.height, true);
+                c.routine(dst.y0(), dstStride, src.y0(), srcStride,
+                          width * (c.routine == SIMD::copyRawRows ? c.dstBytes : 1), dst.height, true);
                 EXPECT_EQ(dst.memory,
                           expectedAfter(dst, &src, width * c.dstBytes, true,
                                         [&](std::uint8_t* d, const std::uint8_t* s) { c.rule(d, s, width); }))
@@ -273,10 +278,15 @@ TEST(RawRows, ArgumentErrorsNameTheRoutineLine)
     // -2^31 cannot hold 600 million 4-byte pixels, nor a source stride of
     // 2^31 - 1 bytes 600 million 4-byte pixels. Nothing is touched.
     const std::int32_t huge = 600000000;
-    EXPECT_EQ(invalidArgumentText([&] { SIMD::convertRawRows8To32(p, std::numeric_limits<std::int32_t>::min(), p, huge, huge, 1, false); }),
+    EXPECT_EQ(invalidArgumentText([&] {
+                  SIMD::convertRawRows8To32(p, std::numeric_limits<std::int32_t>::min(), p, huge, huge, 1, false);
+              }),
               "simd (497) : abs_dst_stribe < dst_line_byte");
-    EXPECT_EQ(invalidArgumentText([&] { SIMD::convertRawRows32To8(p, huge, p, std::numeric_limits<std::int32_t>::max(), huge, 1, false); }),
+    EXPECT_EQ(invalidArgumentText([&] {
+                  SIMD::convertRawRows32To8(p, huge, p, std::numeric_limits<std::int32_t>::max(), huge, 1, false);
+              }),
               "simd (561) : abs_src_stribe < src_line_byte");
-    EXPECT_EQ(invalidArgumentText([&] { SIMD::fillRawRows32(p, std::numeric_limits<std::int32_t>::min(), huge, 1, 0u, false); }),
+    EXPECT_EQ(invalidArgumentText(
+                  [&] { SIMD::fillRawRows32(p, std::numeric_limits<std::int32_t>::min(), huge, 1, 0u, false); }),
               "simd (166) : abs_dst_stribe < dst_line_byte");
 }

@@ -4,7 +4,7 @@
 #include "lib/simd/image/class/image8.h"
 #include "lib/simd/image/class/image_argb32.h"
 
-#include "lib/simd/image/image_fixtures.h"
+#include "lib/simd/support/kernel_sweep.h"
 #include "lib/simd/support/raster_test_support.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 namespace {
 
 using namespace SIMD::Raster;
-using ImageTest::Grid;
+using RasterTest::Grid;
 using RasterTest::invalidArgumentText;
 
 Grid<std::uint32_t> numbered(std::int32_t w, std::int32_t h)
@@ -29,7 +29,7 @@ Grid<std::uint32_t> numbered(std::int32_t w, std::int32_t h)
 void fill(ImageARGB32& image, const Grid<std::uint32_t>& grid)
 {
     image.create(SIMD::Size(grid.width, grid.height));
-    ImageTest::store(grid, image.source());
+    RasterTest::store(grid, image.source());
 }
 
 TEST(ImageBase, CreateOnAnImageWithPixelsThrowsAndLeavesItReleased)
@@ -58,16 +58,16 @@ TEST(ImageBase, CopyFromGivesEqualPixelsOrFailsReleased)
         fill(source, numbered(150, 133));
         ImageARGB32 copy(true);
         copy.copyFrom(source);
-        EXPECT_EQ(ImageTest::load(copy.source()), numbered(150, 133));
+        EXPECT_EQ(RasterTest::load(copy.source()), numbered(150, 133));
         EXPECT_TRUE(copy.changed());
 
         Image8 source8(true), copy8(true);
-        std::mt19937 random(4);
-        const Grid<std::uint8_t> grid8 = ImageTest::randomGrid8(random, 141, 130);
+        RasterTest::Random random(4);
+        const Grid<std::uint8_t> grid8 = RasterTest::randomGrid8(random, 141, 130);
         source8.create(SIMD::Size(grid8.width, grid8.height));
-        ImageTest::store(grid8, source8.source());
+        RasterTest::store(grid8, source8.source());
         copy8.copyFrom(source8);
-        EXPECT_EQ(ImageTest::load(copy8.source()), grid8);
+        EXPECT_EQ(RasterTest::load(copy8.source()), grid8);
 
         // Into an image that holds pixels: the error of create, and released.
         EXPECT_EQ(invalidArgumentText([&] { copy.copyFrom(source); }), "ImageSource (206) : create: start_");
@@ -90,14 +90,14 @@ TEST(ImageBase, CropKeepsThePartInsideOrThrowsUnchanged)
     ImageARGB32 whole(true);
     fill(whole, numbered(100, 50));
     whole.crop(SIMD::Rect(0, 0, 99, 49));
-    EXPECT_EQ(ImageTest::load(whole.source()), numbered(100, 50));
+    EXPECT_EQ(RasterTest::load(whole.source()), numbered(100, 50));
 
     for (const SIMD::Rect& outside : {SIMD::Rect(90, 0, 100, 0), SIMD::Rect(-1, 0, 5, 5), SIMD::Rect(5, 5, 4, 4)}) {
         ImageARGB32 kept(true);
         fill(kept, numbered(100, 50));
         kept.changed() = false;
         EXPECT_EQ(invalidArgumentText([&] { kept.crop(outside); }), "ImageBase (129) : !isValid(rect)");
-        EXPECT_EQ(ImageTest::load(kept.source()), numbered(100, 50));
+        EXPECT_EQ(RasterTest::load(kept.source()), numbered(100, 50));
         EXPECT_FALSE(kept.changed());
     }
 
@@ -119,8 +119,8 @@ TEST(ImageBase, SwapAndRelease)
     b.changed() = false;
     const auto colorsOfB = b.colorSet();
     a.swap(b);
-    EXPECT_EQ(ImageTest::load(a.source()), Grid<std::uint32_t>(2, 2, 0xFF0000FFu));
-    EXPECT_EQ(ImageTest::load(b.source()), numbered(4, 3));
+    EXPECT_EQ(RasterTest::load(a.source()), Grid<std::uint32_t>(2, 2, 0xFF0000FFu));
+    EXPECT_EQ(RasterTest::load(b.source()), numbered(4, 3));
     EXPECT_FALSE(a.changed());
     EXPECT_TRUE(b.changed());
     EXPECT_EQ(a.colorSet(), colorsOfB);
@@ -146,7 +146,7 @@ TEST(ImageBase, SwapAndRelease)
     fill(owned, numbered(3, 3));
     EXPECT_EQ(invalidArgumentText([&] { owned.swap(view); }),
               "ImageSource (259) : swap: can_create_ != pObj->can_create_");
-    EXPECT_EQ(ImageTest::load(owned.source()), numbered(3, 3));
+    EXPECT_EQ(RasterTest::load(owned.source()), numbered(3, 3));
     EXPECT_TRUE(owned.changed());
     EXPECT_EQ(view.source().width(), 8);
 
@@ -187,8 +187,8 @@ TEST(ImageBase, ColorSetIsCollectedAgainAfterAChangeAndWhileEmpty)
     EXPECT_TRUE(empty.colorSet().empty());
 
     // The colours of a large noisy image, serial and parallel.
-    std::mt19937 random(6);
-    const Grid<std::uint32_t> noise = ImageTest::randomGrid32(random, 257, 190);
+    RasterTest::Random random(6);
+    const Grid<std::uint32_t> noise = RasterTest::randomGrid32(random, 257, 190);
     std::set<std::uint32_t> expected(noise.pixels.begin(), noise.pixels.end());
     expected.erase(0u);
     for (const int count : {1, 4}) {
@@ -236,8 +236,8 @@ TEST(ImageBase, MakeTempColorFindsAnAbsentColour)
     EXPECT_EQ(out, 2u);
 
     // A wide mask on noise answers a colour that the image does not hold.
-    std::mt19937 random(12);
-    const Grid<std::uint32_t> noise = ImageTest::randomGrid32(random, 200, 150, {});
+    RasterTest::Random random(12);
+    const Grid<std::uint32_t> noise = RasterTest::randomGrid32(random, 200, 150, {});
     ImageARGB32 noisy(true);
     fill(noisy, noise);
     EXPECT_TRUE(noisy.MakeTempColor(out, 0xFFFFFFFFu, 0xFF010101u));
@@ -247,8 +247,8 @@ TEST(ImageBase, MakeTempColorFindsAnAbsentColour)
 
 TEST(ImageBase, RectListOfRectsKeepsTheValidOnes)
 {
-    const RectList list =
-        makeRectListOfRects(SIMD::Point(3, 4), {SIMD::Rect(0, 0, 9, 9), SIMD::Rect(5, 5, 4, 4), SIMD::Rect(2, 2, 2, 2)});
+    const RectList list = makeRectListOfRects(SIMD::Point(3, 4),
+                                              {SIMD::Rect(0, 0, 9, 9), SIMD::Rect(5, 5, 4, 4), SIMD::Rect(2, 2, 2, 2)});
     EXPECT_EQ(list.type, RectList::RectsWithOffset);
     EXPECT_EQ(list.offset.x(), 3);
     EXPECT_EQ(list.offset.y(), 4);

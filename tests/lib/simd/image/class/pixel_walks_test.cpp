@@ -2,7 +2,7 @@
 // fixtures.
 #include "lib/simd/image/class/image_argb32.h"
 
-#include "lib/simd/image/image_fixtures.h"
+#include "lib/simd/support/kernel_sweep.h"
 #include "lib/simd/support/raster_test_support.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +47,8 @@ public:
 
 TEST(WalkBounds, InitAndFit)
 {
-    Drawing d({"..........", "..........", "..........", "..........", ".......#..", "..........",
-               "..........", ".........."});
+    Drawing d({"..........", "..........", "..........", "..........", ".......#..", "..........", "..........",
+               ".........."});
     const ImageARGB32& image = d.image;
     EXPECT_TRUE(image.walkBoundsValid());
     EXPECT_EQ(image.walkWidth(), 10);
@@ -96,8 +96,8 @@ TEST(WalkBounds, InitAndFit)
     EXPECT_TRUE(one.image.insideWalkBounds({0, 0}));
 
     // Copying takes the other image's bounds when the rectangles agree.
-    Drawing other({"..........", "..........", "..........", "..........", "..........", "..........",
-                   "..........", ".........."});
+    Drawing other({"..........", "..........", "..........", "..........", "..........", "..........", "..........",
+                   ".........."});
     other.image.copyWalkBounds(d.image, 0);
     EXPECT_EQ(other.image.walkLeft(), 5);
     EXPECT_EQ(other.image.walkBottom(), 6);
@@ -106,8 +106,8 @@ TEST(WalkBounds, InitAndFit)
 TEST(PixelWalks, ReachRightNeedsMoreThanLimitPixels)
 {
     for (const int length : {9, 10}) {
-        Drawing d({std::string(12, '.'), std::string(length, '#') + std::string(12 - length, '.'),
-                   std::string(12, '.')});
+        Drawing d(
+            {std::string(12, '.'), std::string(length, '#') + std::string(12 - length, '.'), std::string(12, '.')});
         point_vector buffer(36);
         WalkPoint start{0, 1};
         const bool reached = d.image.reachRight(start, mark, black, buffer, 8);
@@ -217,8 +217,9 @@ TEST(PixelWalks, RefuseWhatCouldOverrunTheBuffer)
     RasterTest::AssertionCatcher catcher;
     Drawing d({"###", "###", "###"});
     point_vector small(4), enough(9);
-    EXPECT_EQ(invalidArgumentText([&] { d.image.fill4Count({0, 0}, black, black, enough); }).find("mark == key") !=
-                  std::string::npos,
+    EXPECT_EQ(invalidArgumentText([&] {
+                  d.image.fill4Count({0, 0}, black, black, enough);
+              }).find("mark == key") != std::string::npos,
               true);
     EXPECT_NE(invalidArgumentText([&] { d.image.fill8Count({0, 0}, mark, black, small); }), "");
     WalkPoint start{0, 0};

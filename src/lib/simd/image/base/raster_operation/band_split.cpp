@@ -18,6 +18,7 @@ std::int32_t planRectBands(SIMD::Rect* bands, const std::int32_t& capacity, cons
     return parts;
 }
 
+template <CutAxis Axis>
 const std::vector<SIMD::Rect>& splitRectsByCores(std::vector<SIMD::Rect>& out, const std::vector<SIMD::Rect>& in,
                                                  const std::int32_t& threads)
 {
@@ -32,14 +33,15 @@ const std::vector<SIMD::Rect>& splitRectsByCores(std::vector<SIMD::Rect>& out, c
         const std::int64_t h = std::int64_t(r.bottom()) - r.top() + 1;
         if (!r.isValid() || h < limit)
             out.push_back(r);
-        else
+        else if constexpr (Axis == CutAxis::Rows)
             splitRectIntoBands(out, r, workers);
+        else
+            splitRectIntoStrips(out, r, workers);
     }
     return out;
 }
 
-std::vector<SIMD::Rect>& splitRectIntoBands(std::vector<SIMD::Rect>& out, const SIMD::Rect& rect,
-                                            const std::int32_t& n)
+std::vector<SIMD::Rect>& splitRectIntoBands(std::vector<SIMD::Rect>& out, const SIMD::Rect& rect, const std::int32_t& n)
 {
     std::int64_t h = std::int64_t(rect.bottom()) - rect.top() + 1;
     if (h <= 0)
@@ -63,5 +65,36 @@ std::vector<SIMD::Rect>& splitRectIntoBands(std::vector<SIMD::Rect>& out, const 
         out.push_back(SIMD::Rect(rect.left(), std::int32_t(top), rect.right(), std::int32_t(top + h - 1)));
     return out;
 }
+
+std::vector<SIMD::Rect>& splitRectIntoStrips(std::vector<SIMD::Rect>& out, const SIMD::Rect& rect,
+                                             const std::int32_t& n)
+{
+    std::int64_t w = std::int64_t(rect.right()) - rect.left() + 1;
+    if (w <= 0)
+        return out;
+    if (n <= 1 || !rect.isValid()) {
+        out.push_back(rect);
+        return out;
+    }
+    const std::int64_t d = w / (std::int64_t(n) - 1);
+    if (d <= 1) {
+        out.push_back(rect);
+        return out;
+    }
+    std::int64_t left = rect.left();
+    while (w >= d) {
+        out.push_back(SIMD::Rect(std::int32_t(left), rect.top(), std::int32_t(left + d - 1), rect.bottom()));
+        left += d;
+        w -= d;
+    }
+    if (w > 0)
+        out.push_back(SIMD::Rect(std::int32_t(left), rect.top(), std::int32_t(left + w - 1), rect.bottom()));
+    return out;
+}
+
+template const std::vector<SIMD::Rect>&
+splitRectsByCores<CutAxis::Rows>(std::vector<SIMD::Rect>&, const std::vector<SIMD::Rect>&, const std::int32_t&);
+template const std::vector<SIMD::Rect>&
+splitRectsByCores<CutAxis::Columns>(std::vector<SIMD::Rect>&, const std::vector<SIMD::Rect>&, const std::int32_t&);
 
 } // namespace SIMD::Raster

@@ -6,8 +6,8 @@
 
 namespace SIMD::Raster {
 
-std::int32_t partitionBounds(std::int64_t* begin, std::int64_t* end, const std::int32_t& parts,
-                             const std::int32_t& per, const std::int64_t& h)
+std::int32_t partitionBounds(std::int64_t* begin, std::int64_t* end, const std::int32_t& parts, const std::int32_t& per,
+                             const std::int64_t& h)
 {
     for (std::int32_t i = 0; i + 1 < parts; ++i) {
         begin[i] = std::int64_t(i) * per;
@@ -48,7 +48,11 @@ OffsetClip clipOffsetRect(const SIMD::Rect& area, const SIMD::Rect& bounds, cons
     const SIMD::Rect clipped = placed.intersected(bounds);
     const std::int32_t left = sub(clipped.left(), dx);
     const std::int32_t top = sub(clipped.top(), dy);
-    return {left, top, sub(clipped.right(), dx), sub(clipped.bottom(), dy), sub(clipped.left(), left),
+    return {left,
+            top,
+            sub(clipped.right(), dx),
+            sub(clipped.bottom(), dy),
+            sub(clipped.left(), left),
             sub(clipped.top(), top)};
 }
 

@@ -1,37 +1,42 @@
 // The rectangle-list framework every raster operation runs on. An operation
 // object binds its destination (setTarget) and runs its kernel over a
-// RectList: run takes the list's rectangles and offset, runSplit cuts tall
-// rectangles into bands when the destination may work in parallel,
+// RectList: run takes the list's rectangles and offset (and, in its other
+// forms, binds a mask image and/or a source image placed at an offset),
+// runSplit cuts tall rectangles into bands (or, for kernels that scan rows
+// from one side, strips) when the destination may work in parallel,
 // runParts shares consecutive rectangles out in at most coreCount parts and
-// runs them inline (one part) or in one OpenMP region, runPart runs one
-// part's rectangles in order, and runRect moves one rectangle by the offset,
-// clips it to the destination and calls the kernel.
+// runs them inline (one part) or through parallelFor, runPart runs
+// one part's rectangles in order, and runRect moves one rectangle by the
+// offset, clips it to the destination and calls the kernel.
 //
 // The kernel is a template argument of the steps, so every operation gets
 // its own copy of them with its kernel inlined:
 //   bool kernel(const Binding&, const SIMD::Rect& clipped, Statistics*)
-// It answers false and touches nothing for an empty rectangle.
+// It answers whether it worked the rectangle. Kernels are written as rules
+// and instantiated through rectKernel (rect_kernel.h). An exception thrown
+// by a kernel on a worker is caught there and rethrown on the calling thread.
 #pragma once
 
 #include "lib/simd/coordinate/coordinate_i32x4.h"
 #include "lib/simd/coordinate/open_mp.h"
 #include "lib/simd/image/base/raster_operation/band_split.h"
+#include "lib/simd/image/base/raster_operation/offset_of.h"
 #include "lib/simd/image/base/raster_operation/rect_list.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace SIMD::Raster {
 
-// The most parts one run plans: coreCount never exceeds it.
-constexpr std::int32_t maxParts = 128;
+using SIMD::maxParts;
 
 // Part i covers items begin[i] .. end[i] - 1: parts - 1 parts of per items
 // and a last part up to h.
-std::int32_t partitionBounds(std::int64_t* begin, std::int64_t* end, const std::int32_t& parts,
-                             const std::int32_t& per, const std::int64_t& h);
+std::int32_t partitionBounds(std::int64_t* begin, std::int64_t* end, const std::int32_t& parts, const std::int32_t& per,
+                             const std::int64_t& h);
 
 // Shares count items out over at most the smaller of coreCount and
 // maxPartCount parts (partitionRows, then partitionBounds); answers the
@@ -48,10 +53,25 @@ struct OffsetClip {
 };
 OffsetClip clipOffsetRect(const SIMD::Rect& area, const SIMD::Rect& bounds, const SIMD::Point& origin);
 
-template <class Owner, class Image, class Statistics = std::int32_t>
+// True when the buffers of a and b overlap in memory.
+template <class A, class B>
+bool sharesMemory(const A& a, const B& b)
+{
+    const std::uint8_t* aStart = a.start();
+    const std::uint8_t* bStart = b.start();
+    return aStart < bStart + b.byteSize() && bStart < aStart + a.byteSize();
+}
+
+// SourceImage is the type of the source image, the destination's unless an
+// operation reads a source of another pixel type.
+template <class Owner, class Image, class Statistics = std::int32_t, class SourceImage = Image>
 class RasterOperation {
 public:
     using Rects = std::vector<SIMD::Rect>;
+    using OwnerType = Owner;
+    using ImageType = Image;
+    using SourceImageType = SourceImage;
+    using StatisticsType = Statistics;
 
     // Binds owner and its destination; the mask and source images are none
     // and the own rectangle list is empty. Checks nothing.
@@ -61,6 +81,7 @@ public:
         target = &aTarget;
         maskImage = nullptr;
         sourceImage = nullptr;
+        sourceOffset = SIMD::Point(0, 0);
         targetRect = &aTarget.rect();
         rowCount = targetRect->bottom() - targetRect->top() + 1;
         rects.clear();
@@ -87,8 +108,9 @@ public:
         return zero;
     }
 
-    // False, with nothing done, when the destination is not valid.
-    template <auto Kernel>
+    // False, with nothing done, when the destination is not valid. Axis is
+    // the axis runSplit cuts along.
+    template <auto Kernel, CutAxis Axis = CutAxis::Rows>
     bool run(const RectList& list, Statistics* statistics)
     {
         if (!target->isValid())
@@ -96,29 +118,61 @@ public:
         maskImage = nullptr;
         sourceImage = nullptr;
         const Rects& all = rectsOf(list);
-        return runSplit<Kernel>(rectListOffset(list), all, statistics);
+        return runSplit<Kernel, Axis>(rectListOffset(list), all, statistics);
     }
 
     // The form with a mask image: false, with nothing done, when the
-    // destination or the mask image is not valid.
-    template <auto Kernel>
+    // destination or the mask image is not valid. A mask image that shares
+    // memory with the destination is read from a copy taken before anything
+    // is written; afterwards the binding names the caller's mask again.
+    template <auto Kernel, CutAxis Axis = CutAxis::Rows>
     bool run(const Image& mask, const RectList& list, Statistics* statistics)
     {
         if (!target->isValid() || !mask.isValid())
             return false;
-        maskImage = &mask;
+        std::unique_ptr<Writable> maskCopy;
+        maskImage = &readable(mask, maskCopy);
         sourceImage = nullptr;
         const Rects& all = rectsOf(list);
-        return runSplit<Kernel>(rectListOffset(list), all, statistics);
+        const bool result = runSplit<Kernel, Axis>(rectListOffset(list), all, statistics);
+        maskImage = &mask;
+        return result;
     }
 
+    // The form with a source image placed at an offset, and a mask image
+    // when mask is not null: false, with nothing done, when the destination
+    // or a given image is not valid. Destination pixel (x, y) pairs with
+    // source pixel (x + s.x, y + s.y), s = offsetOf(list, at). A source or
+    // mask image that shares memory with the destination is read from a
+    // copy taken before anything is written. Afterwards the binding names
+    // the caller's images again.
     template <auto Kernel>
+    bool run(const RectList& list, const Image& source, const SIMD::Point& at, const Image* mask,
+             Statistics* statistics)
+    {
+        if (!target->isValid() || (mask && !mask->isValid()) || !source.isValid())
+            return false;
+        std::unique_ptr<Writable> sourceCopy;
+        std::unique_ptr<Writable> maskCopy;
+        sourceImage = &readable(source, sourceCopy);
+        maskImage = mask ? &readable(*mask, maskCopy) : nullptr;
+        sourceOffset = offsetOf(list, at);
+        const Rects& all = rectsOf(list);
+        const bool result = runSplit<Kernel>(rectListOffset(list), all, statistics);
+        sourceImage = &source;
+        maskImage = mask;
+        return result;
+    }
+
+    // Cuts along Axis: bands of rows (the default) or strips of columns.
+    template <auto Kernel, CutAxis Axis = CutAxis::Rows>
     bool runSplit(const SIMD::Point& offset, const Rects& list, Statistics* statistics)
     {
+        runBytes = coveredBytes(offset, list);
         if (!target->parallelFlag())
             return runParts<Kernel>(offset, list, statistics);
         Rects bands;
-        const Rects& split = splitRectsByCores(bands, list, coreCount().load());
+        const Rects& split = splitRectsByCores<Axis>(bands, list, coreCount().load());
         return runParts<Kernel>(offset, split, statistics);
     }
 
@@ -134,33 +188,33 @@ public:
         if (parts <= 1)
             return runPart<Kernel>(offset, list, statistics, first, end, 0);
 
+        // Each part gathers its own statistics; they are merged in part
+        // order once every part has finished, so the result never depends
+        // on which part finishes first.
+        std::vector<Statistics> own(statistics ? std::size_t(parts) : 0);
+        bool partResults[maxParts] = {};
+        parallelFor(parts, [&](std::int32_t part) {
+            partResults[part] =
+                runPart<Kernel>(offset, list, statistics ? &own[std::size_t(part)] : nullptr, first, end, part);
+        });
+        if (statistics)
+            mergeParts(*statistics, own);
         bool result = false;
-        std::exception_ptr failure;
-        // An exception must not leave a thread of the region: each part
-        // catches its own, the region finishes, and the first one is
-        // rethrown here.
-#pragma omp parallel for schedule(static)
-        for (std::int32_t part = 0; part < parts; ++part) {
-            try {
-                Statistics own{};
-                const bool partResult = runPart<Kernel>(offset, list, statistics ? &own : nullptr, first, end, part);
-#pragma omp critical
-                {
-                    result = result || partResult;
-                    if (statistics)
-                        *statistics += own;
-                }
-            } catch (...) {
-#pragma omp critical
-                {
-                    if (!failure)
-                        failure = std::current_exception();
-                }
-            }
-        }
-        if (failure)
-            std::rethrow_exception(failure);
+        for (std::int32_t part = 0; part < parts; ++part)
+            result = result || partResults[part];
         return result;
+    }
+
+    // total += every part, in part order; statistics that merge faster all
+    // at once (a static mergeParts of their own) do so.
+    static void mergeParts(Statistics& total, std::vector<Statistics>& parts)
+    {
+        if constexpr (requires { Statistics::mergeParts(total, parts); }) {
+            Statistics::mergeParts(total, parts);
+        } else {
+            for (Statistics& part : parts)
+                total += part;
+        }
     }
 
     template <auto Kernel>
@@ -181,6 +235,21 @@ public:
         return Kernel(*this, moved.intersected(*targetRect), statistics);
     }
 
+    // The destination bytes the rectangles of list cover once moved by
+    // offset and clipped to the destination (overlaps counted each time).
+    std::int64_t coveredBytes(const SIMD::Point& offset, const Rects& list) const
+    {
+        std::int64_t pixels = 0;
+        for (const SIMD::Rect& r : list) {
+            const SIMD::Rect moved(movedCoordinate(r.left(), offset.x()), movedCoordinate(r.top(), offset.y()),
+                                   movedCoordinate(r.right(), offset.x()), movedCoordinate(r.bottom(), offset.y()));
+            const SIMD::Rect clipped = moved.intersected(*targetRect);
+            if (clipped.isValid())
+                pixels += std::int64_t(clipped.width()) * clipped.height();
+        }
+        return pixels * std::int64_t(sizeof(typename std::remove_const_t<Image>::Pixel));
+    }
+
     // A coordinate moved by an offset, in 64 bits and held within the 32-bit
     // range without reaching the unset marker: a rectangle far outside the
     // destination stays outside instead of wrapping onto it. An unset
@@ -198,10 +267,30 @@ public:
     Owner* owner = nullptr;
     Image* target = nullptr;
     const Image* maskImage = nullptr;
-    const Image* sourceImage = nullptr;
+    const SourceImage* sourceImage = nullptr;
     const SIMD::Rect* targetRect = nullptr;
     std::int32_t rowCount = 0;
     Rects rects;
+    // Set by the source form of run: destination (x, y) reads source
+    // (x + sourceOffset.x, y + sourceOffset.y).
+    SIMD::Point sourceOffset;
+    // Set by every run: the destination bytes its rectangles cover, which
+    // decides whether plain stores go past the caches (streaming.h).
+    std::int64_t runBytes = 0;
+
+private:
+    using Writable = std::remove_const_t<Image>;
+
+    // image itself, or a copy of it when it shares memory with the
+    // destination.
+    const Image& readable(const Image& image, std::unique_ptr<Writable>& copy) const
+    {
+        if (!sharesMemory(image, *target))
+            return image;
+        copy = std::make_unique<Writable>(false);
+        copy->cloneImageSource(image);
+        return *copy;
+    }
 };
 
 } // namespace SIMD::Raster

@@ -57,8 +57,12 @@ TEST(BandSplit, SplitRectIntoBands)
         int rows, n;
         std::vector<int> heights;
     } cases[] = {
-        {100, 8, {14, 14, 14, 14, 14, 14, 14, 2}}, {35, 8, {5, 5, 5, 5, 5, 5, 5}}, {32, 8, {4, 4, 4, 4, 4, 4, 4, 4}},
-        {34, 8, {4, 4, 4, 4, 4, 4, 4, 4, 2}},       {13, 8, {13}},                  {50, 1, {50}},
+        {100, 8, {14, 14, 14, 14, 14, 14, 14, 2}},
+        {35, 8, {5, 5, 5, 5, 5, 5, 5}},
+        {32, 8, {4, 4, 4, 4, 4, 4, 4, 4}},
+        {34, 8, {4, 4, 4, 4, 4, 4, 4, 4, 2}},
+        {13, 8, {13}},
+        {50, 1, {50}},
         {1000, 8, {142, 142, 142, 142, 142, 142, 142, 6}},
     };
     for (const Case& c : cases) {
@@ -85,4 +89,59 @@ TEST(BandSplit, SplitRectsByCores)
     const std::vector<SIMD::Rect>& split = splitRectsByCores(out, two, 8);
     EXPECT_EQ(&split, &out);
     EXPECT_EQ(heightsOf(split), (std::vector<int>{31, 4, 4, 4, 4, 4, 4, 4, 4}));
+}
+
+// The column form: strips of w / (n - 1) columns from the left, one strip
+// of the rest; the height decides whether a rectangle is cut.
+TEST(BandSplit, SplitRectIntoStrips)
+{
+    struct Case {
+        SIMD::Rect rect;
+        int n;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        {SIMD::Rect(0, 0, 99, 31), 8, {14, 14, 14, 14, 14, 14, 14, 2}},
+        {SIMD::Rect(10, 5, 23, 9), 6, {2, 2, 2, 2, 2, 2, 2}},
+        {SIMD::Rect(0, 0, 2, 9), 4, {3}},
+        {SIMD::Rect(0, 0, 49, 9), 2, {50}},
+        {SIMD::Rect(0, 0, 49, 9), 1, {50}},
+        {SIMD::Rect(5, 0, 4, 9), 8, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<SIMD::Rect> strips;
+        splitRectIntoStrips(strips, c.rect, c.n);
+        std::vector<int> widths;
+        int next = c.rect.left();
+        for (const SIMD::Rect& s : strips) {
+            widths.push_back(s.right() - s.left() + 1);
+            EXPECT_EQ(s.left(), next);
+            EXPECT_EQ(s.top(), c.rect.top());
+            EXPECT_EQ(s.bottom(), c.rect.bottom());
+            next = s.right() + 1;
+        }
+        EXPECT_EQ(widths, c.widths) << c.rect.left() << " " << c.rect.right() << " n " << c.n;
+    }
+    // An invalid rectangle goes on whole.
+    std::vector<SIMD::Rect> strips;
+    splitRectIntoStrips(strips, SIMD::Rect(SIMD::unsetCoordinate, 0, 40, 9), 8);
+    ASSERT_EQ(strips.size(), 1u);
+}
+
+TEST(BandSplit, SplitRectsByCoresIntoColumns)
+{
+    RasterTest::WorkerCount workers(8);
+    const std::vector<SIMD::Rect> tall{SIMD::Rect(0, 0, 99, 31)};
+    std::vector<SIMD::Rect> out;
+    const auto& cut = splitRectsByCores<CutAxis::Columns>(out, tall, 8);
+    ASSERT_EQ(cut.size(), 8u);
+    EXPECT_EQ(cut[7], SIMD::Rect(98, 0, 99, 31));
+    // 31 rows (below 4 x 8) stay whole, however wide.
+    const std::vector<SIMD::Rect> low{SIMD::Rect(0, 0, 999, 30)};
+    std::vector<SIMD::Rect> none;
+    EXPECT_EQ(splitRectsByCores<CutAxis::Columns>(none, low, 8).size(), 1u);
+    // Enough rectangles for the threads: the list itself.
+    const std::vector<SIMD::Rect> many(8, SIMD::Rect(0, 0, 99, 99));
+    std::vector<SIMD::Rect> unused;
+    EXPECT_EQ(&splitRectsByCores<CutAxis::Columns>(unused, many, 8), &many);
 }

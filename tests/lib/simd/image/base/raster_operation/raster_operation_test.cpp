@@ -84,8 +84,8 @@ TEST(RasterOperation, ClipOffsetRect)
     for (const Case& c : cases) {
         const OffsetClip got = clipOffsetRect(c.area, SIMD::Rect(0, 0, 99, 99), c.origin);
         EXPECT_EQ(std::vector<int>({got.left, got.top, got.right, got.bottom, got.dx, got.dy}),
-                  std::vector<int>({c.expected.left, c.expected.top, c.expected.right, c.expected.bottom,
-                                    c.expected.dx, c.expected.dy}));
+                  std::vector<int>({c.expected.left, c.expected.top, c.expected.right, c.expected.bottom, c.expected.dx,
+                                    c.expected.dy}));
     }
 }
 
@@ -150,8 +150,8 @@ TEST(RasterOperation, ParallelDestinationsAreCutIntoBandsAndParts)
         std::vector<SIMD::Rect> rects;
         std::size_t calls;
     } cases[] = {
-        {{SIMD::Rect(0, 0, 299, 999)}, 8},  // seven bands of 142 rows and one of 6
-        {{SIMD::Rect(0, 0, 299, 30)}, 1},   // below 4 x 8 rows: whole
+        {{SIMD::Rect(0, 0, 299, 999)}, 8}, // seven bands of 142 rows and one of 6
+        {{SIMD::Rect(0, 0, 299, 30)}, 1},  // below 4 x 8 rows: whole
         {std::vector<SIMD::Rect>(20, SIMD::Rect(0, 0, 9, 9)), 20},
     };
     for (const Case& c : cases) {

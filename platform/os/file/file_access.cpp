@@ -1,0 +1,353 @@
+#include "os/file/file_access.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <random>
+#include <tuple>
+#include <utility>
+#include <unistd.h>
+
+namespace Kestrova::OS {
+
+namespace {
+
+std::string withErrno(const char* what, int error) { return std::string(what) + " (" + std::strerror(error) + ")"; }
+
+// The reason a file of this type is refused, and the errno that says it.
+std::pair<std::string, int> refusalOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return {"is a folder, not a file", EISDIR};
+    if (S_ISFIFO(mode))
+        return {"is a FIFO, not a regular file", EINVAL};
+    if (S_ISSOCK(mode))
+        return {"is a socket, not a regular file", EINVAL};
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return {"is a device, not a regular file", ENODEV};
+    return {"is not a regular file", EINVAL};
+}
+
+// The process's file-creation mask, read without changing it: umask() can
+// only be read by setting it, which would briefly give files that other
+// threads create in between the permissions of an empty mask.
+mode_t processUmask()
+{
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found)
+            return mode_t(mask) & 0777;
+    }
+    return 022;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// ".<name>.XXXXXX" with six random letters or digits.
+std::string temporaryName(const std::string& folder, const std::string& name)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::string suffix(6, 'x');
+    for (char& c : suffix)
+        c = letters[random() % (sizeof letters - 1)];
+    return folder + "/." + name + "." + suffix;
+}
+
+bool isTemporaryNameOf(const std::string& entry, const std::string& name)
+{
+    return entry.size() == name.size() + 8 && entry[0] == '.' && entry.compare(1, name.size(), name) == 0
+           && entry[name.size() + 1] == '.';
+}
+
+} // namespace
+
+FileError::FileError(const std::string& path, const std::string& reason, int error)
+    : std::runtime_error(path.empty() ? reason : path + ": " + reason), path_(path), reason_(reason), error_(error)
+{
+}
+
+// ------------------------------------------------------------------ reading
+
+ReadFile::ReadFile(const std::string& path) : path_(path)
+{
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd_ < 0) {
+        const int e = errno;
+        throw FileError(path, withErrno("cannot open", e), e);
+    }
+    if (::fstat(fd_, &status_) != 0) {
+        const int e = errno;
+        ::close(fd_);
+        throw FileError(path, withErrno("cannot read its status", e), e);
+    }
+    if (!S_ISREG(status_.st_mode)) {
+        ::close(fd_);
+        const auto [reason, e] = refusalOf(status_.st_mode);
+        throw FileError(path, reason, e);
+    }
+    // Reads of a regular file never block; the flag only guarded the open.
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+}
+
+ReadFile::ReadFile(ReadFile&& other) noexcept
+    : path_(std::move(other.path_)), fd_(other.fd_), status_(other.status_)
+{
+    other.fd_ = -1;
+}
+
+ReadFile::~ReadFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+int ReadFile::release()
+{
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+std::size_t ReadFile::readAt(std::uint64_t offset, void* data, std::size_t size) const
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd_, static_cast<char*>(data) + done, size - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int e = errno;
+            throw FileError(path_, withErrno("cannot read", e), e);
+        }
+        if (n == 0)
+            break;
+        done += std::size_t(n);
+    }
+    return done;
+}
+
+std::string ReadFile::readAll(std::size_t maxBytes) const
+{
+    const auto tooLarge = [&] {
+        return FileError(path_, "is larger than " + std::to_string(maxBytes) + " bytes", EFBIG);
+    };
+    if (size() > maxBytes)
+        throw tooLarge();
+    std::string bytes(std::size_t(size()), '\0');
+    bytes.resize(readAt(0, bytes.data(), bytes.size()));
+    // A file that grew meanwhile: one byte more than allowed tells.
+    if (bytes.size() == size()) {
+        char more[4096];
+        for (;;) {
+            const std::size_t n = readAt(bytes.size(), more, sizeof more);
+            if (n == 0)
+                break;
+            if (bytes.size() + n > maxBytes)
+                throw tooLarge();
+            bytes.append(more, n);
+        }
+    }
+    return bytes;
+}
+
+std::string readFileBounded(const std::string& path, std::size_t maxBytes) { return ReadFile(path).readAll(maxBytes); }
+
+// ------------------------------------------------------------------- locks
+
+int openLockFile(const std::string& path, bool& created)
+{
+    created = false;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
+    if (fd >= 0) {
+        created = true;
+    } else if (errno == EEXIST) {
+        fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    }
+    if (fd < 0) {
+        const int e = errno;
+        throw FileError(path, e == ELOOP ? std::string("is a symbolic link, not a lock file")
+                                         : withErrno("cannot open the lock file", e),
+                        e);
+    }
+    struct stat st {};
+    std::string reason;
+    int error = 0;
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+        reason = withErrno("cannot read its status", error);
+    } else if (!S_ISREG(st.st_mode)) {
+        std::tie(reason, error) = refusalOf(st.st_mode);
+    } else if (st.st_uid != ::geteuid()) {
+        reason = "the lock file belongs to another user";
+        error = EPERM;
+    }
+    if (error != 0) {
+        ::close(fd);
+        throw FileError(path, reason, error);
+    }
+    return fd;
+}
+
+// --------------------------------------------------------------- replacing
+
+int removeStaleTemporaries(const std::string& target)
+{
+    const std::string folder = folderOf(target);
+    const std::string name = nameOf(target);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    const std::time_t hourAgo = std::time(nullptr) - 3600;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryNameOf(entry->d_name, name))
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && st.st_uid == ::geteuid() && st.st_mtime < hourAgo && ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+AtomicReplace::AtomicReplace(const std::string& target, Links links) : target_(target), replaced_(target)
+{
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode) && links == Links::FollowLink) {
+            char resolved[PATH_MAX];
+            if (!::realpath(target.c_str(), resolved)) {
+                const int e = errno;
+                fail(e == ENOENT ? std::string("is a link to a file that does not exist")
+                                 : withErrno("cannot resolve the link", e),
+                     e);
+            }
+            replaced_ = resolved;
+            if (::stat(replaced_.c_str(), &st) != 0)
+                fail(withErrno("cannot read the status of the link's target", errno), errno);
+        }
+        // In the program's own files anything but a folder is replaced.
+        if (!S_ISREG(st.st_mode) && !(links == Links::ReplaceLink && !S_ISDIR(st.st_mode))) {
+            const auto [reason, e] = refusalOf(st.st_mode);
+            fail(reason, e);
+        }
+    } else if (errno != ENOENT) {
+        fail(withErrno("cannot read its status", errno), errno);
+    }
+    folder_ = folderOf(replaced_);
+    removeStaleTemporaries(replaced_);
+    // An unnamed file leaves nothing behind when the process is killed;
+    // it gets a name only to be renamed over the target.
+    fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd_ >= 0)
+        return;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        fail(withErrno("cannot create a temporary file", errno), errno);
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        named_ = temporaryName(folder_, nameOf(replaced_));
+        fd_ = ::open(named_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd_ < 0) {
+        const int e = errno;
+        named_.clear();
+        fail(withErrno("cannot create a temporary file", e), e);
+    }
+}
+
+AtomicReplace::~AtomicReplace()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!committed_ && !named_.empty())
+        ::unlink(named_.c_str());
+}
+
+std::string AtomicReplace::temporaryPath() const
+{
+    return named_.empty() ? "/proc/self/fd/" + std::to_string(fd_) : named_;
+}
+
+void AtomicReplace::write(const void* data, std::size_t size)
+{
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, p, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(withErrno("cannot write", errno), errno);
+        }
+        p += n;
+        size -= std::size_t(n);
+    }
+}
+
+void AtomicReplace::commit()
+{
+    struct stat st {};
+    // A new file gets the usual permissions (the temporary is 0600).
+    mode_t mode = 0666 & ~processUmask();
+    if (::stat(replaced_.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        mode = st.st_mode & 07777;
+    if (::fchmod(fd_, mode) != 0)
+        fail(withErrno("cannot set permissions", errno), errno);
+    if (::fsync(fd_) != 0)
+        fail(withErrno("cannot flush", errno), errno);
+    if (named_.empty()) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = temporaryName(folder_, nameOf(replaced_));
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                named_ = std::move(name);
+                break;
+            }
+            if (errno != EEXIST)
+                fail(withErrno("cannot name the temporary file", errno), errno);
+        }
+        if (named_.empty())
+            fail(withErrno("cannot name the temporary file", EEXIST), EEXIST);
+    }
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0)
+        fail(withErrno("cannot close", errno), errno);
+    if (::rename(named_.c_str(), replaced_.c_str()) != 0)
+        fail(withErrno("cannot replace", errno), errno);
+    committed_ = true;
+    // The rename itself reaches the disk with the folder.
+    const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+void AtomicReplace::fail(const std::string& reason, int error) const { throw FileError(target_, reason, error); }
+
+} // namespace Kestrova::OS

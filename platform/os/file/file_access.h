@@ -1,0 +1,127 @@
+// The one way the program opens, reads and replaces files that may come
+// from elsewhere. Reading: only regular files, opened without blocking (a
+// FIFO, socket, device or folder in a file's place is refused with an error
+// naming the path, never waited on), and never more bytes than the caller
+// states. Locks: never through a link, never truncating a file this call
+// did not create. Replacing: the new content goes to a temporary file in
+// the target's folder (unnamed where the file system allows it) and is
+// renamed over the target only when complete.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace Kestrova::OS {
+
+// A file that cannot be opened, read or replaced. what() is
+// "<path>: <reason>"; error() the errno of the failing call (or the one
+// that describes the refusal: EISDIR, ENODEV, EFBIG, ELOOP, ...).
+class FileError : public std::runtime_error {
+public:
+    FileError(const std::string& path, const std::string& reason, int error);
+    const std::string& path() const { return path_; }
+    const std::string& reason() const { return reason_; }
+    int error() const { return error_; }
+
+private:
+    std::string path_;
+    std::string reason_;
+    int error_;
+};
+
+// An open regular file, read at explicit offsets. Links are followed.
+class ReadFile {
+public:
+    // Opens path with O_NONBLOCK, O_NOCTTY and O_CLOEXEC, then fstat()s the
+    // descriptor and refuses anything but a regular file; throws FileError
+    // (ENOENT when missing, so callers can tell "absent" from "refused").
+    explicit ReadFile(const std::string& path);
+    ReadFile(ReadFile&& other) noexcept;
+    ReadFile& operator=(ReadFile&&) = delete;
+    ReadFile(const ReadFile&) = delete;
+    ~ReadFile();
+
+    // Up to size bytes at offset, short only at the end; throws FileError.
+    std::size_t readAt(std::uint64_t offset, void* data, std::size_t size) const;
+    // The whole file. A file larger than maxBytes is refused (EFBIG) before
+    // anything is read, and again if it grows past maxBytes meanwhile.
+    std::string readAll(std::size_t maxBytes) const;
+
+    int descriptor() const { return fd_; }
+    // The size when opened.
+    std::uint64_t size() const { return std::uint64_t(status_.st_size); }
+    const struct stat& status() const { return status_; }
+    const std::string& path() const { return path_; }
+    // Hands the descriptor over to the caller, who closes it.
+    int release();
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    struct stat status_ {};
+};
+
+// ReadFile(path).readAll(maxBytes).
+std::string readFileBounded(const std::string& path, std::size_t maxBytes);
+
+// Opens or creates a lock file for reading and writing, without following
+// a link (O_NOFOLLOW) and without blocking; refuses anything but a regular
+// file owned by this user. created tells whether this call made the file,
+// so that only then may its content be replaced. Throws FileError.
+int openLockFile(const std::string& path, bool& created);
+
+// Writes a file so that a failure never destroys the previous one.
+class AtomicReplace {
+public:
+    // FollowLink replaces the file a symbolic link points to, in that
+    // file's folder, and keeps the link (a dangling link is an error);
+    // ReplaceLink puts a new file in the place of a link, FIFO or other
+    // non-folder (for files the program alone writes, where nothing
+    // planted there may be written through or waited on).
+    enum class Links { FollowLink, ReplaceLink };
+
+    // Resolves the target and creates the temporary file; throws FileError.
+    explicit AtomicReplace(const std::string& target, Links links = Links::FollowLink);
+    AtomicReplace(const AtomicReplace&) = delete;
+    AtomicReplace& operator=(const AtomicReplace&) = delete;
+    // Without commit() the temporary file goes and the target stays.
+    ~AtomicReplace();
+
+    // Appends bytes; throws FileError.
+    void write(const void* data, std::size_t size);
+    // Flushes, gives the file the target's permission bits (a new file the
+    // usual ones under the process mask) and renames it over the target;
+    // throws FileError.
+    void commit();
+
+    // The descriptor of the temporary file, for libraries that write
+    // through their own calls.
+    int descriptor() const { return fd_; }
+    // The path given, and the file that is replaced (the link's target).
+    const std::string& target() const { return target_; }
+    const std::string& replacedPath() const { return replaced_; }
+    // A path through which the temporary file can be opened while it is
+    // written (/proc/self/fd/N for an unnamed one).
+    std::string temporaryPath() const;
+
+private:
+    [[noreturn]] void fail(const std::string& reason, int error) const;
+
+    std::string target_;
+    std::string replaced_;
+    std::string folder_;
+    std::string named_; // the temporary's name, once it has one
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
+// Temporary files older than an hour that an interrupted AtomicReplace of
+// target left beside it (".<name>.XXXXXX", owned by this user); removed by
+// every replace. Answers how many went.
+int removeStaleTemporaries(const std::string& target);
+
+} // namespace Kestrova::OS

@@ -1,0 +1,173 @@
+#include "afx/wnd/message_queue.h"
+#include "common/error/error.h"
+#include "common/strings/string_table.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+using namespace Kestrova;
+
+TEST(MessageBoxTypes, TheThirdValuePicksTheIcon)
+{
+    EXPECT_EQ(MessageBox::typeWithIcon(MB_YESNO, boxIconForType), unsigned(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(MessageBox::typeWithIcon(MB_YESNOCANCEL, boxIconForType), unsigned(MB_YESNOCANCEL | MB_ICONQUESTION));
+    EXPECT_EQ(MessageBox::typeWithIcon(MB_OK, boxIconForType), unsigned(MB_OK));
+    EXPECT_EQ(MessageBox::typeWithIcon(MB_OK | MB_ICONERROR, boxIconForType), unsigned(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(MessageBox::typeWithIcon(MB_OK, MB_ICONWARNING), unsigned(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(MessageBox::typeWithIcon(36, 0), 36u) << "the type's own icon stays";
+}
+
+TEST(WaitCursorScope, NestedScopesCountAndOnlyTheUserInterfaceThreadShowsOne)
+{
+    CWinApp app;
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    {
+        WaitCursor outer;
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        {
+            WaitCursor inner(true);
+            WaitCursor none(false);
+            EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+        }
+        EXPECT_NE(QGuiApplication::overrideCursor(), nullptr) << "the outer one still lives";
+        std::thread([] { WaitCursor onWorker; }).join();
+        EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    std::thread([] { WaitCursor onWorker; }).join();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "a worker shows nothing";
+}
+
+namespace {
+
+// Answers boxes for the life of a test and records what they were asked.
+class BoxAnswers {
+public:
+    explicit BoxAnswers(int answer)
+    {
+        previous_ = AfxSetMessageBoxHook([this, answer](const QString& text, const QString&, unsigned type) {
+            texts.append(text);
+            types.push_back(type);
+            threads.push_back(QThread::currentThread());
+            return answer;
+        });
+    }
+    ~BoxAnswers() { AfxSetMessageBoxHook(previous_); }
+
+    QStringList texts;
+    std::vector<unsigned> types;
+    std::vector<QThread*> threads;
+
+private:
+    AfxMessageBoxHook previous_;
+};
+
+} // namespace
+
+TEST(MessageBoxes, EveryFormAnswersThroughTheOneBox)
+{
+    BoxAnswers answers(IDYES);
+    EXPECT_EQ(ShowMessageBox(QStringLiteral("保存しますか？"), MB_YESNO, boxIconForType, 0, {}), IDYES);
+    EXPECT_EQ(ShowMessageBox(24594u, MB_OK), IDYES);
+    EXPECT_EQ(ShowPathAndMessageBox(QStringLiteral("/cut/a.png"), QStringLiteral("ファイルが存在しません。"), MB_OK), IDYES);
+    EXPECT_EQ(ShowPathAndMessageBox(QStringLiteral("/cut/b.png"), 24598u, MB_OK | MB_ICONERROR), IDYES);
+    EXPECT_EQ(ErrMessageBox(QStringLiteral("failed")), IDYES);
+    EXPECT_EQ(ErrMessageBox(std::runtime_error("bad"), QStringLiteral("ctx"), "src\\pane\\x", 5, g_IDS_EXCEPTION,
+                            QString(), false),
+              IDYES);
+    ASSERT_EQ(answers.texts.size(), 6);
+    EXPECT_EQ(answers.texts[0], QStringLiteral("保存しますか？"));
+    EXPECT_EQ(answers.types[0], unsigned(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(answers.texts[1], LoadStringToWstr(24594));
+    EXPECT_EQ(answers.texts[2], QStringLiteral("/cut/a.png\n\nファイルが存在しません。")) << "path, empty line, text";
+    EXPECT_EQ(answers.texts[3], QStringLiteral("/cut/b.png\n\n") + LoadStringToWstr(24598));
+    EXPECT_EQ(answers.types[4], unsigned(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(answers.texts[5], LoadStringToWstr(g_IDS_EXCEPTION) + QStringLiteral(": ctx\nbad\nsrc\\pane\\x(5)"));
+    EXPECT_EQ(answers.types[5], unsigned(MB_OK | MB_ICONERROR));
+}
+
+TEST(MessageBoxes, AHeadlessBoxNeverAnswersYes)
+{
+    ASSERT_FALSE(AfxHasDisplay());
+    EXPECT_EQ(ShowMessageBox(QStringLiteral("q"), MB_YESNO), IDNO);
+    EXPECT_EQ(ShowMessageBox(QStringLiteral("q"), MB_YESNOCANCEL, boxIconForType), IDCANCEL);
+    EXPECT_EQ(ShowPathAndMessageBox(QStringLiteral("/p"), QStringLiteral("q"), MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(ShowMessageBox(QStringLiteral("i"), MB_OK | MB_ICONINFORMATION), IDOK);
+    EXPECT_EQ(RunInErrorLadderBox({"s", 1, {}, {}}, [] { throw 5ul; }), false);
+}
+
+TEST(MessageBoxes, AWorkersBoxIsShownOnTheUserInterfaceThreadWhileItWaits)
+{
+    MessageBox::prepareWorkerBoxes();
+    BoxAnswers answers(IDNO);
+    int answer = 0;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        answer = ShowMessageBox(QStringLiteral("中止しますか？"), MB_YESNO, boxIconForType, 0, {});
+        done = true;
+    });
+    // The user-interface thread waits for the worker (as a job dialog
+    // does); the box is still shown and answered.
+    EXPECT_TRUE(AfxWaitServingSends([&] { return done.load(); }, 5000));
+    worker.join();
+    EXPECT_EQ(answer, IDNO);
+    ASSERT_EQ(answers.threads.size(), 1u);
+    EXPECT_EQ(answers.threads[0], QCoreApplication::instance()->thread());
+}
+
+TEST(MessageBoxes, PlacedAtThePointOrCentredOnTheActiveWindow)
+{
+    QWidget main;
+    main.setGeometry(100, 100, 800, 600);
+    main.show();
+    main.activateWindow();
+    QCoreApplication::processEvents();
+    QRect shownAt;
+    QImage grabbed;
+    // A hook that shows a real dialog, as the framework's box does.
+    AfxMessageBoxHook previous = AfxSetMessageBoxHook([&](const QString& text, const QString&, unsigned) {
+        QMessageBox box;
+        box.setText(text);
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        QTimer::singleShot(50, &box, [&] {
+            shownAt = box.frameGeometry();
+            if (grabbed.isNull())
+                grabbed = box.grab().toImage();
+            box.done(QMessageBox::No);
+        });
+        box.exec();
+        return IDNO;
+    });
+    ShowMessageBox(QStringLiteral("A-0001, B-0002 セルをシートから削除します。\nよろしいですか？"), MB_YESNO,
+                   boxIconForType, MessageBoxPos_AtPoint, QPoint(300, 250));
+    EXPECT_EQ(shownAt.topLeft(), QPoint(300, 250));
+    // The window that was active before the box is active again.
+    main.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &main);
+    ShowMessageBox(QStringLiteral("centred"), MB_OK, 0, MessageBoxPos_CenterActive, {});
+    EXPECT_LE((shownAt.center() - main.frameGeometry().center()).manhattanLength(), 2)
+        << "centred on the active window";
+    AfxSetMessageBoxHook(previous);
+    ASSERT_FALSE(grabbed.isNull());
+    const QString dir = QDir::tempPath() + QStringLiteral("/celvane-grabs");
+    QDir().mkpath(dir);
+    grabbed.save(dir + QStringLiteral("/message_box.png"));
+}

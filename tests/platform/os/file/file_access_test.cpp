@@ -1,0 +1,228 @@
+// The file helper: what it refuses (without blocking), how much it reads,
+// and how it replaces files through links and after interruptions.
+#include "os/file/file_access.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
+
+using namespace Kestrova;
+
+namespace {
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+mode_t modeOf(const std::string& path)
+{
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+std::size_t entriesIn(const std::string& folder)
+{
+    return std::size_t(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
+}
+
+} // namespace
+
+// Every kind of special file a hostile folder can hold in a file's place.
+// A FIFO with no writer would block a plain open forever; a link to
+// /dev/zero would never end a plain read.
+class HostileFiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        folder_ = dir_.path().toStdString();
+        ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+        ASSERT_EQ(::mkdir(path("folder").c_str(), 0700), 0);
+        ASSERT_EQ(::symlink("/dev/zero", path("zero").c_str()), 0);
+        ASSERT_EQ(::symlink(path("fifo").c_str(), path("link-to-fifo").c_str()), 0);
+        ASSERT_EQ(::symlink(path("nothing").c_str(), path("dangling").c_str()), 0);
+        writeText(path("regular"), "1234567890");
+        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path("socket").c_str());
+        ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(s);
+    }
+
+    std::string path(const char* name) const { return folder_ + "/" + name; }
+
+    QTemporaryDir dir_;
+    std::string folder_;
+};
+
+TEST_F(HostileFiles, ReadingRefusesEverySpecialFileAtOnceWithItsReason)
+{
+    const struct {
+        const char* name;
+        int error;
+        const char* reason;
+    } cases[] = {
+        {"fifo", EINVAL, "is a FIFO, not a regular file"},
+        {"link-to-fifo", EINVAL, "is a FIFO, not a regular file"},
+        {"folder", EISDIR, "is a folder, not a file"},
+        {"zero", ENODEV, "is a device, not a regular file"},
+        {"socket", ENXIO, nullptr}, // a socket cannot be opened at all
+        {"dangling", ENOENT, nullptr},
+        {"missing", ENOENT, nullptr},
+    };
+    for (const auto& c : cases) {
+        try {
+            OS::ReadFile file(path(c.name));
+            ADD_FAILURE() << c.name << " was opened";
+        } catch (const OS::FileError& e) {
+            EXPECT_EQ(e.error(), c.error) << c.name << ": " << e.what();
+            EXPECT_EQ(e.path(), path(c.name));
+            EXPECT_EQ(std::string(e.what()).rfind(path(c.name) + ": ", 0), 0u) << "the path comes first: " << e.what();
+            if (c.reason) {
+                EXPECT_EQ(e.reason(), c.reason) << c.name;
+            }
+        }
+    }
+}
+
+TEST_F(HostileFiles, ReadsAreBoundedBeforeAnythingIsRead)
+{
+    EXPECT_EQ(OS::readFileBounded(path("regular"), 10), "1234567890");
+    try {
+        OS::readFileBounded(path("regular"), 9);
+        ADD_FAILURE() << "a file over the bound was read";
+    } catch (const OS::FileError& e) {
+        EXPECT_EQ(e.error(), EFBIG);
+        EXPECT_EQ(e.reason(), "is larger than 9 bytes");
+    }
+    // A file that grows while it is read is cut off at the bound too.
+    const OS::ReadFile file(path("regular"));
+    writeText(path("regular"), std::string(100, 'x'));
+    EXPECT_THROW(file.readAll(50), OS::FileError);
+    char byte = 0;
+    EXPECT_EQ(file.readAt(99, &byte, 10), 1u) << "reads are short only at the end";
+}
+
+TEST_F(HostileFiles, LockFilesAreNeverFollowedNorTruncated)
+{
+    bool created = false;
+    // A link planted as the lock file: refused, its target untouched.
+    ASSERT_EQ(::symlink(path("regular").c_str(), path("link.lock").c_str()), 0);
+    try {
+        OS::openLockFile(path("link.lock"), created);
+        ADD_FAILURE() << "a link was opened as a lock file";
+    } catch (const OS::FileError& e) {
+        EXPECT_EQ(e.error(), ELOOP);
+    }
+    EXPECT_EQ(readText(path("regular")), "1234567890");
+    for (const char* name : {"fifo", "folder"})
+        EXPECT_THROW(OS::openLockFile(path(name), created), OS::FileError) << name;
+
+    int fd = OS::openLockFile(path("new.lock"), created);
+    EXPECT_TRUE(created);
+    ::close(fd);
+    fd = OS::openLockFile(path("regular"), created);
+    EXPECT_FALSE(created) << "an existing file is not one this call made";
+    ::close(fd);
+    EXPECT_EQ(readText(path("regular")), "1234567890");
+}
+
+TEST_F(HostileFiles, ReplacingFollowsLinksOnlyWhereAsked)
+{
+    // Through a link: the target gets the new content and keeps its mode,
+    // the link stays a link.
+    ::chmod(path("regular").c_str(), 0640);
+    ASSERT_EQ(::symlink("regular", path("settings.ini").c_str()), 0);
+    {
+        OS::AtomicReplace out(path("settings.ini"));
+        EXPECT_EQ(out.replacedPath(), std::filesystem::canonical(path("regular")).string());
+        out.write("new", 3);
+        out.commit();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(path("settings.ini")));
+    EXPECT_EQ(readText(path("regular")), "new");
+    EXPECT_EQ(modeOf(path("regular")), mode_t(0640));
+
+    // A dangling link, a folder or a FIFO cannot be replaced as a file.
+    for (const char* name : {"dangling", "folder", "fifo"}) {
+        try {
+            OS::AtomicReplace out(path(name));
+            ADD_FAILURE() << name << " was opened for replacing";
+        } catch (const OS::FileError& e) {
+            EXPECT_EQ(e.path(), path(name));
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(path("dangling")));
+
+    // For the program's own files the link itself is replaced, never
+    // written through; so is a FIFO, without waiting for a reader.
+    for (const char* name : {"settings.ini", "link-to-fifo", "fifo"}) {
+        OS::AtomicReplace out(path(name), OS::AtomicReplace::Links::ReplaceLink);
+        out.write("report", 6);
+        out.commit();
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path(name)))) << name;
+        EXPECT_EQ(readText(path(name)), "report") << name;
+    }
+    EXPECT_EQ(readText(path("regular")), "new") << "the link's target is left alone";
+}
+
+TEST(AtomicReplace, AKilledWriterLeavesNoTemporaryAndStaleOnesGo)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const std::string target = folder + "/a.ini";
+    writeText(target, "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Killed halfway through a save.
+        OS::AtomicReplace out(target);
+        out.write("half", 4);
+        ::raise(SIGKILL);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(readText(target), "old");
+    EXPECT_EQ(entriesIn(folder), 1u) << "the unnamed temporary went with the process";
+
+    // Named temporaries that an interrupted save on a file system without
+    // unnamed files left: those of this target older than an hour go.
+    const std::string stale = folder + "/.a.ini.Ab12Cd", fresh = folder + "/.a.ini.Xy34Zw",
+                      other = folder + "/.b.ini.Ab12Cd";
+    for (const std::string& p : {stale, fresh, other})
+        writeText(p, "left over");
+    const std::time_t twoHoursAgo = std::time(nullptr) - 7200;
+    const utimbuf old{twoHoursAgo, twoHoursAgo};
+    ::utime(stale.c_str(), &old);
+    ::utime(other.c_str(), &old);
+    {
+        OS::AtomicReplace out(target);
+        out.write("new", 3);
+        out.commit();
+    }
+    EXPECT_EQ(readText(target), "new");
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(fresh)) << "another save may be writing it";
+    EXPECT_TRUE(std::filesystem::exists(other)) << "another file's temporary";
+}
