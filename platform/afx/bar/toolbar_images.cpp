@@ -274,3 +274,39 @@ COLORREF adapt(COLORREF color, double dh, double ds, double dl, bool shiftLightn
 }
 
 } // namespace ColorRules
+
+HRGN CMFCToolBarImages::CreateRegionFromImage(const QImage& bitmap, COLORREF transparent)
+{
+    if (bitmap.isNull())
+        return nullptr;
+    const QImage image = bitmap.convertToFormat(bitmap.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const bool alpha = image.hasAlphaChannel();
+    const QRgb key = withColor(0, transparent) & 0xFFFFFF;
+    HRGN region = CreateRectRgn(0, 0, image.width(), image.height());
+    if (!region)
+        return nullptr;
+    // Each run of transparent pixels of a row is cut out as one rectangle.
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int x = 0;
+        while (x < image.width()) {
+            const auto clear = [&](int at) { return (row[at] & 0xFFFFFF) == key && (!alpha || qAlpha(row[at]) == 0); };
+            if (!clear(x)) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < image.width() && clear(x))
+                ++x;
+            HRGN run = CreateRectRgn(start, y, x, y + 1);
+            if (!run || CombineRgn(region, region, run, RGN_DIFF) == 0) {
+                if (run)
+                    DeleteObject(run);
+                DeleteObject(region);
+                return nullptr;
+            }
+            DeleteObject(run);
+        }
+    }
+    return region;
+}

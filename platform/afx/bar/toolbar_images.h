@@ -9,6 +9,7 @@
 #pragma once
 
 #include "afx/wnd/rect.h"
+#include "os/region/region.h"
 
 #include <QColor>
 #include <QImage>
@@ -57,6 +58,11 @@ public:
     static bool MirrorBitmap(QImage& bitmap, int imageWidth);
     // Each image of imageHeight rows mirrored top to bottom in place.
     static bool MirrorBitmapVert(QImage& bitmap, int imageHeight);
+
+    // The region of every pixel that is not of the transparent colour (a
+    // pixel of that colour whose alpha is 0, or any alpha in an image
+    // without one); the caller owns it. Null for a null image.
+    static HRGN CreateRegionFromImage(const QImage& bitmap, COLORREF transparent);
 
     // Red and blue exchanged in every pixel.
     static void swapRedBlue(QImage& bitmap);

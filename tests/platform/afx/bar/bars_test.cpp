@@ -245,6 +245,36 @@ TEST(ToolBarImages, StripsMirrorPerImageAndColoursMap)
     EXPECT_EQ(swapped.pixel(2, 0), qRgba(30, 20, 10, 255));
 }
 
+TEST(ToolBarImages, TheRegionLeavesOutTransparentPixels)
+{
+    QImage image(5, 3, QImage::Format_ARGB32);
+    image.fill(qRgba(255, 0, 255, 0)); // the key colour, clear
+    image.setPixel(1, 1, qRgba(10, 10, 10, 255));
+    image.setPixel(2, 1, qRgba(255, 0, 255, 255)); // the key colour but opaque: kept
+    image.setPixel(4, 2, qRgba(0, 0, 0, 0));       // clear but another colour: kept
+    HRGN region = CMFCToolBarImages::CreateRegionFromImage(image, RGB(255, 0, 255));
+    ASSERT_NE(region, nullptr);
+    RECT box{};
+    GetRgnBox(region, &box);
+    EXPECT_EQ(box.left, 1);
+    EXPECT_EQ(box.top, 1);
+    EXPECT_EQ(box.right, 5);
+    EXPECT_EQ(box.bottom, 3);
+    const std::uint32_t size = GetRegionData(region, 0, nullptr);
+    std::vector<std::byte> data(size);
+    ASSERT_EQ(GetRegionData(region, size, reinterpret_cast<RGNDATA*>(data.data())), size);
+    EXPECT_EQ(reinterpret_cast<RGNDATA*>(data.data())->rdh.nCount, 2u) << "two rectangles: (1..3, 1) and (4, 2)";
+    DeleteObject(region);
+
+    QImage opaque(2, 1, QImage::Format_RGB32);
+    opaque.fill(qRgb(255, 0, 255));
+    HRGN empty = CMFCToolBarImages::CreateRegionFromImage(opaque, RGB(255, 0, 255));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(GetRgnBox(empty, &box), NULLREGION) << "without alpha the key colour alone decides";
+    DeleteObject(empty);
+    EXPECT_EQ(CMFCToolBarImages::CreateRegionFromImage(QImage(), 0), nullptr);
+}
+
 TEST(ToolBarImages, AdaptColorsShiftsOpaquePixelsOnly)
 {
     CMFCToolBarImages images;
