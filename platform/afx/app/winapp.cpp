@@ -4,6 +4,9 @@
 #include "afx/app/report.h"
 #include "afx/app/settings_store.h"
 #include "afx/app/run_loop.h"
+#include "afx/cmd/cmd_ui.h"
+#include "afx/doc/doc_manager.h"
+#include "afx/doc/recent_file_list.h"
 #include "afx/wnd/message_queue.h"
 #include "afx/wnd/wnd.h"
 
@@ -14,6 +17,7 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <utility>
@@ -110,6 +114,9 @@ const MessageMap* CWinApp::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
         onCommand<&CWinApp::OnAppExit>(57665),
+        onCommand<&CWinApp::OnFileNew>(57600),
+        onUpdate<&CWinApp::OnUpdateRecentFileMenu>(ID_FILE_MRU_FILE1),
+        onCommandRangeEx<&CWinApp::OnOpenRecentFile>(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST),
     };
     static constexpr MessageMap map{&CWinThread::GetThisMessageMap, entries};
     return &map;
@@ -123,17 +130,81 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info)
     info.parseArguments(arguments);
 }
 
-bool CWinApp::OpenDocumentFile(const QString&, bool) { return false; }
+CDocument* CWinApp::OpenDocumentFile(const QString& path, bool addToRecent)
+{
+    return m_pDocManager ? m_pDocManager->OpenDocumentFile(path, addToRecent) : nullptr;
+}
+
+void CWinApp::OnFileNew()
+{
+    if (m_pDocManager)
+        m_pDocManager->OnFileNew();
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* docTemplate)
+{
+    if (!m_pDocManager)
+        m_pDocManager = new CDocManager;
+    m_pDocManager->AddDocTemplate(docTemplate);
+}
+
+int CWinApp::GetOpenDocumentCount() const { return m_pDocManager ? m_pDocManager->GetOpenDocumentCount() : 0; }
+
+bool CWinApp::SaveAllModified() { return !m_pDocManager || m_pDocManager->SaveAllModified(); }
+
+void CWinApp::CloseAllDocuments(bool endSession)
+{
+    if (m_pDocManager)
+        m_pDocManager->CloseAllDocuments(endSession);
+}
+
+void CWinApp::LoadStdProfileSettings(unsigned count)
+{
+    delete m_pRecentFileList;
+    m_pRecentFileList = nullptr;
+    if (count == 0)
+        return;
+    m_pRecentFileList = new CRecentFileList(0, QStringLiteral("Recent File List"), QStringLiteral("File%d"),
+                                            int(std::min(count, 16u)));
+    m_pRecentFileList->ReadList();
+}
+
+void CWinApp::AddToRecentFileList(const QString& path)
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->Add(path);
+}
+
+bool CWinApp::OnOpenRecentFile(UINT id)
+{
+    if (!m_pRecentFileList)
+        return false;
+    const int index = int(id) - int(ID_FILE_MRU_FILE1 + m_pRecentFileList->m_nStart);
+    const QString path = (*m_pRecentFileList)[index];
+    if (path.isEmpty())
+        return false;
+    if (!OpenDocumentFile(path, true))
+        m_pRecentFileList->Remove(index);
+    return true;
+}
+
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* cmdUI)
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->UpdateMenu(cmdUI);
+    else
+        cmdUI->Enable(false);
+}
 
 bool CWinApp::ProcessShellCommand(CCommandLineInfo& info)
 {
     switch (info.m_nShellCommand) {
     case CCommandLineInfo::FileNew: OnFileNew(); return true;
-    case CCommandLineInfo::FileOpen: return OpenDocumentFile(info.m_strFileName, true);
+    case CCommandLineInfo::FileOpen: return OpenDocumentFile(info.m_strFileName, true) != nullptr;
     case CCommandLineInfo::RestartByRestartManager:
         m_strRestartIdentifier = info.m_strRestartIdentifier;
         if (!info.m_strFileName.isEmpty())
-            return OpenDocumentFile(info.m_strFileName, true);
+            return OpenDocumentFile(info.m_strFileName, true) != nullptr;
         return true;
     case CCommandLineInfo::AppRegister:
     case CCommandLineInfo::AppUnregister:
@@ -262,6 +333,8 @@ CWinApp::CWinApp() { currentApp = this; }
 
 CWinApp::~CWinApp()
 {
+    delete m_pDocManager;
+    delete m_pRecentFileList;
     if (currentApp == this)
         currentApp = nullptr;
 }

@@ -13,7 +13,12 @@
 #include <functional>
 
 class CWnd;
+class CCmdUI;
 class CCommandLineInfo;
+class CDocManager;
+class CDocTemplate;
+class CDocument;
+class CRecentFileList;
 
 // Message box types and answers, as the framework's callers pass them.
 enum : unsigned {
@@ -84,10 +89,24 @@ public:
     // (false when that fails), the restart identifier kept for the
     // restart-manager support; printing and DDE are not supported (false).
     virtual bool ProcessShellCommand(CCommandLineInfo& info);
-    virtual void OnFileNew() {}
-    // Opens a document; answers whether it opened (the document classes
-    // come with the frame layer).
-    virtual bool OpenDocumentFile(const QString& path, bool addToRecent);
+    // Documents, through the document manager (made with the first
+    // template): a new document of the first template; opening by path
+    // (nullptr when it failed).
+    virtual void OnFileNew();
+    virtual CDocument* OpenDocumentFile(const QString& path, bool addToRecent = true);
+    void AddDocTemplate(CDocTemplate* docTemplate);
+    int GetOpenDocumentCount() const;
+    virtual bool SaveAllModified();
+    void CloseAllDocuments(bool endSession);
+    // The recent-file list: LoadStdProfileSettings makes it with count
+    // entries ("Recent File List", "File%d") and reads it.
+    void LoadStdProfileSettings(unsigned count = 4);
+    virtual void AddToRecentFileList(const QString& path);
+    bool OnOpenRecentFile(UINT id);
+    void OnUpdateRecentFileMenu(CCmdUI* cmdUI);
+
+    CDocManager* m_pDocManager = nullptr;
+    CRecentFileList* m_pRecentFileList = nullptr;
 
     // The six profile calls. With a registry key they go through
     // CSettingsStoreSP under "Software/<key>/<profile name>/<section>";

@@ -1,0 +1,495 @@
+#include "afx/bar/toolbar.h"
+
+#include "afx/res/resources.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CMFCToolBar, CWnd)
+IMPLEMENT_DYNAMIC(CMFCMenuBar, CWnd)
+
+namespace {
+
+struct SharedBarState {
+    CMFCToolBarImages images;
+    CMFCToolBarImages menuImages;
+    std::map<UINT, int> defaultImages;
+    CSize buttonSize{23, 22};
+    CSize imageSize{16, 16};
+    CSize menuButtonSize{22, 22};
+    CSize menuImageSize{16, 16};
+    std::vector<CMFCToolBar*> bars;
+};
+
+SharedBarState& shared()
+{
+    static SharedBarState state;
+    return state;
+}
+
+// A button's update request: the states act on its action, touching it only
+// when they change.
+class ButtonCmdUI : public CCmdUI {
+public:
+    explicit ButtonCmdUI(QAction& action) : action_(action) {}
+    void Enable(bool on) override
+    {
+        m_bEnableChanged = true;
+        ItemState::setEnabled(action_, on);
+    }
+    void SetCheck(int check) override { ItemState::setChecked(action_, check); }
+    void SetRadio(bool on) override { ItemState::setRadio(action_, on); }
+    void SetText(const QString&) override {} // buttons keep their text
+
+private:
+    QAction& action_;
+};
+
+QIcon iconOf(const CMFCToolBarImages& images, int index)
+{
+    const QImage image = images.image(index);
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}
+
+// "prompt\ntooltip": the tooltip part, else the prompt.
+QString tooltipOf(UINT id)
+{
+    const QString text = AfxLoadString(id);
+    const qsizetype cut = text.indexOf(u'\n');
+    return cut >= 0 ? text.mid(cut + 1) : text;
+}
+
+} // namespace
+
+// --- buttons -------------------------------------------------------------
+
+CMFCToolBarButton::CMFCToolBarButton(UINT id, int image, const QString& text, bool userImage, bool locked)
+    : m_nID(id), m_iImage(image), m_strText(text), m_bUserButton(userImage), m_bLocked(locked)
+{
+}
+
+QAction* CMFCToolBarButton::createAction(CMFCToolBar& bar)
+{
+    QToolBar* qbar = bar.toolBar();
+    if (IsSeparator()) {
+        action_ = qbar->addSeparator();
+        return action_;
+    }
+    action_ = new QAction(qbar);
+    action_->setText(m_strText.isEmpty() ? tooltipOf(m_nID) : m_strText);
+    action_->setToolTip(tooltipOf(m_nID));
+    action_->setIcon(iconOf(bar.images(), m_iImage));
+    action_->setData(m_nID);
+    const HWND handle = bar.GetSafeHwnd();
+    const UINT id = m_nID;
+    QObject::connect(action_, &QAction::triggered, action_, [handle, id] {
+        if (auto* owner = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle)))
+            owner->sendCommand(id);
+    });
+    return action_;
+}
+
+CMFCToolBarMenuButton::CMFCToolBarMenuButton(UINT id, CMenu* menu, int image, const QString& text)
+    : CMFCToolBarButton(id, image, text), source_(menu ? menu->menu() : nullptr)
+{
+}
+
+void CMFCToolBarMenuButton::SetMenuPaletteMode(bool palette, int rows)
+{
+    palette_ = palette;
+    rows_ = std::max(1, rows);
+}
+
+QAction* CMFCToolBarMenuButton::createAction(CMFCToolBar& bar)
+{
+    QAction* action = CMFCToolBarButton::createAction(bar);
+    dropDown_ = new QMenu(bar.toolBar());
+    const HWND handle = bar.GetSafeHwnd();
+    std::vector<QAction*> items;
+    if (source_)
+        for (QAction* item : source_->actions())
+            if (!item->isSeparator())
+                items.push_back(item);
+    if (!palette_) {
+        for (QAction* item : items) {
+            QAction* copy = dropDown_->addAction(item->icon(), item->text());
+            const UINT id = CMenu::commandOf(item);
+            QObject::connect(copy, &QAction::triggered, copy, [handle, id] {
+                if (auto* owner = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle)))
+                    owner->sendCommand(id);
+            });
+        }
+    } else {
+        // The palette: the items' images in a grid, column after column.
+        auto* grid = new QWidget(dropDown_);
+        auto* layout = new QGridLayout(grid);
+        layout->setContentsMargins(2, 2, 2, 2);
+        layout->setSpacing(1);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            auto* button = new QToolButton(grid);
+            button->setAutoRaise(true);
+            const UINT id = CMenu::commandOf(items[i]);
+            const int image = CMFCToolBar::GetDefaultImage(id);
+            button->setIcon(image >= 0 ? iconOf(CMFCToolBar::GetImages(), image) : items[i]->icon());
+            button->setToolTip(items[i]->text());
+            button->setObjectName(QStringLiteral("palette%1").arg(id));
+            QObject::connect(button, &QToolButton::clicked, button, [this, handle, id] {
+                dropDown_->close();
+                if (auto* owner = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle)))
+                    owner->sendCommand(id);
+            });
+            layout->addWidget(button, int(i) % rows_, int(i) / rows_);
+        }
+        auto* holder = new QWidgetAction(dropDown_);
+        holder->setDefaultWidget(grid);
+        dropDown_->addAction(holder);
+    }
+    action->setMenu(dropDown_);
+    return action;
+}
+
+CMFCToolBarComboBoxButton::CMFCToolBarComboBoxButton(UINT id, int image, unsigned, int width)
+    : CMFCToolBarButton(id, image), width_(width)
+{
+}
+
+QAction* CMFCToolBarComboBoxButton::createAction(CMFCToolBar& bar)
+{
+    combo_ = new QComboBox(bar.toolBar());
+    combo_->setFixedWidth(width_);
+    for (const auto& [text, data] : pending_)
+        combo_->addItem(text, QVariant::fromValue(qlonglong(data)));
+    pending_.clear();
+    const HWND handle = bar.GetSafeHwnd();
+    const UINT id = m_nID;
+    QObject::connect(combo_, QOverload<int>::of(&QComboBox::activated), combo_, [handle, id](int) {
+        if (auto* owner = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle)))
+            owner->sendCommand(id);
+    });
+    auto* holder = new QWidgetAction(bar.toolBar());
+    holder->setDefaultWidget(combo_);
+    holder->setData(m_nID);
+    action_ = holder;
+    return holder;
+}
+
+int CMFCToolBarComboBoxButton::AddItem(const QString& text, qintptr data)
+{
+    if (!combo_) {
+        pending_.emplace_back(text, data);
+        return int(pending_.size()) - 1;
+    }
+    combo_->addItem(text, QVariant::fromValue(qlonglong(data)));
+    return combo_->count() - 1;
+}
+
+int CMFCToolBarComboBoxButton::GetCount() const { return combo_ ? combo_->count() : int(pending_.size()); }
+
+QString CMFCToolBarComboBoxButton::GetItem(int index) const
+{
+    if (combo_)
+        return combo_->itemText(index);
+    return index >= 0 && index < int(pending_.size()) ? pending_[std::size_t(index)].first : QString();
+}
+
+qintptr CMFCToolBarComboBoxButton::GetItemData(int index) const
+{
+    if (combo_)
+        return qintptr(combo_->itemData(index).toLongLong());
+    return index >= 0 && index < int(pending_.size()) ? pending_[std::size_t(index)].second : 0;
+}
+
+bool CMFCToolBarComboBoxButton::SelectItem(int index, bool notify)
+{
+    if (!combo_ || index < -1 || index >= combo_->count())
+        return false;
+    combo_->setCurrentIndex(index);
+    if (notify)
+        emit combo_->activated(index);
+    return true;
+}
+
+int CMFCToolBarComboBoxButton::GetCurSel() const { return combo_ ? combo_->currentIndex() : -1; }
+
+QString CMFCToolBarComboBoxButton::GetText() const { return combo_ ? combo_->currentText() : QString(); }
+
+void CMFCToolBarComboBoxButton::RemoveAllItems()
+{
+    pending_.clear();
+    if (combo_)
+        combo_->clear();
+}
+
+// --- toolbar -------------------------------------------------------------
+
+CMFCToolBar::CMFCToolBar() { shared().bars.push_back(this); }
+
+CMFCToolBar::~CMFCToolBar()
+{
+    auto& bars = shared().bars;
+    bars.erase(std::remove(bars.begin(), bars.end(), this), bars.end());
+}
+
+bool CMFCToolBar::CreateEx(CFrameWnd* parent, unsigned, UINT id)
+{
+    frame_ = parent;
+    auto* bar = new QToolBar(parent ? parent->widget() : nullptr);
+    bar->setObjectName(QStringLiteral("ToolBar%1").arg(id));
+    const CSize image = GetMenuImageSize().cx > 0 ? shared().imageSize : CSize{16, 16};
+    bar->setIconSize(QSize(image.cx, image.cy));
+    if (!CWnd::CreateEx(bar, parent, id))
+        return false;
+    if (parent)
+        parent->mainWindow()->addToolBar(Qt::TopToolBarArea, bar);
+    return true;
+}
+
+QToolBar* CMFCToolBar::toolBar() const { return static_cast<QToolBar*>(widget()); }
+
+const CMFCToolBarImages& CMFCToolBar::images() const { return locked_ ? ownImages_ : shared().images; }
+
+bool CMFCToolBar::LoadToolBar(UINT resourceId, bool locked)
+{
+    const auto& bars = AfxResources().toolbars;
+    const auto found = bars.find(resourceId);
+    if (found == bars.end())
+        return false;
+    const Resources::Toolbar& resource = found->second;
+    locked_ = locked;
+    CMFCToolBarImages strip;
+    strip.SetImageSize(CSize{resource.buttonWidth, resource.buttonHeight});
+    strip.Load(resourceId); // a bar without a bitmap has buttons without images
+    RemoveAllButtons();
+    int imageIndex = 0;
+    for (UINT id : resource.buttons) {
+        if (id == 0) {
+            InsertSeparator();
+            continue;
+        }
+        // A command keeps the one default image it got first.
+        int image = locked ? -1 : GetDefaultImage(id);
+        if (imageIndex < strip.GetCount()) {
+            const QImage one = strip.image(imageIndex);
+            if (locked) {
+                ownImages_.SetImageSize(strip.GetImageSize());
+                image = ownImages_.AddImage(one);
+            } else if ((image = GetDefaultImage(id)) < 0) {
+                shared().images.SetImageSize(shared().imageSize);
+                image = shared().images.AddImage(one);
+                SetDefaultImage(id, image);
+            }
+        }
+        ++imageIndex;
+        InsertButton(std::make_unique<CMFCToolBarButton>(id, image, QString(), false, locked));
+    }
+    return true;
+}
+
+void CMFCToolBar::InsertButton(std::unique_ptr<CMFCToolBarButton> button, int index)
+{
+    if (!button)
+        return;
+    if (index < 0 || index > GetCount())
+        index = GetCount();
+    QAction* before = index < GetCount() ? buttons_[std::size_t(index)]->action() : nullptr;
+    QAction* action = button->createAction(*this);
+    toolBar()->insertAction(before, action);
+    buttons_.insert(buttons_.begin() + index, std::move(button));
+}
+
+void CMFCToolBar::InsertSeparator(int index)
+{
+    auto separator = std::make_unique<CMFCToolBarButton>();
+    separator->m_nStyle = TBBS_SEPARATOR;
+    InsertButton(std::move(separator), index);
+}
+
+bool CMFCToolBar::RemoveButton(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return false;
+    QAction* action = buttons_[std::size_t(index)]->action();
+    toolBar()->removeAction(action);
+    action->deleteLater();
+    buttons_.erase(buttons_.begin() + index);
+    return true;
+}
+
+void CMFCToolBar::RemoveAllButtons()
+{
+    while (GetCount() > 0)
+        RemoveButton(GetCount() - 1);
+}
+
+int CMFCToolBar::ReplaceButton(UINT id, const std::function<std::unique_ptr<CMFCToolBarButton>()>& make)
+{
+    int replaced = 0;
+    for (int i = 0; i < GetCount(); ++i) {
+        if (buttons_[std::size_t(i)]->IsSeparator() || buttons_[std::size_t(i)]->m_nID != id)
+            continue;
+        RemoveButton(i);
+        InsertButton(make(), i);
+        ++replaced;
+    }
+    return replaced;
+}
+
+CMFCToolBarButton* CMFCToolBar::GetButton(int index) const
+{
+    return index >= 0 && index < GetCount() ? buttons_[std::size_t(index)].get() : nullptr;
+}
+
+int CMFCToolBar::CommandToIndex(UINT id) const
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (!buttons_[std::size_t(i)]->IsSeparator() && buttons_[std::size_t(i)]->m_nID == id)
+            return i;
+    return -1;
+}
+
+UINT CMFCToolBar::GetItemID(int index) const
+{
+    const CMFCToolBarButton* button = GetButton(index);
+    return button && !button->IsSeparator() ? button->m_nID : 0;
+}
+
+void CMFCToolBar::UpdateButton(int index)
+{
+    if (CMFCToolBarButton* button = GetButton(index); button && button->action() && !button->IsSeparator())
+        button->action()->setIcon(iconOf(images(), button->m_iImage));
+}
+
+void CMFCToolBar::OnUpdateCmdUI(CFrameWnd* target, bool disableIfNoHandler)
+{
+    if (!target)
+        return;
+    for (int i = 0; i < GetCount(); ++i) {
+        CMFCToolBarButton* button = buttons_[std::size_t(i)].get();
+        if (button->IsSeparator() || !button->action())
+            continue;
+        ButtonCmdUI state(*button->action());
+        state.m_nID = button->m_nID;
+        state.m_nIndex = UINT(i);
+        state.m_nIndexMax = UINT(GetCount());
+        state.m_pOther = this;
+        state.DoUpdate(target, disableIfNoHandler);
+    }
+}
+
+void CMFCToolBar::OnIdleUpdateCmdUI()
+{
+    CFrameWnd* target = m_bRouteCommandsViaFrame ? frame_ : DynamicDowncast<CFrameWnd>(GetOwner());
+    OnUpdateCmdUI(target, m_bDisableIfNoHandler);
+}
+
+void CMFCToolBar::sendCommand(UINT id)
+{
+    CWnd* target = m_bRouteCommandsViaFrame ? static_cast<CWnd*>(frame_) : GetOwner();
+    if (target)
+        target->SendMessage(WM_COMMAND, id, LPARAM(GetSafeHwnd()));
+}
+
+void CMFCToolBar::SetLockedSizes(CSize, CSize image)
+{
+    ownImages_.SetImageSize(image);
+    toolBar()->setIconSize(QSize(image.cx, image.cy));
+}
+
+void CMFCToolBar::SetSizes(CSize button, CSize image)
+{
+    shared().buttonSize = button;
+    shared().imageSize = image;
+    shared().images.SetImageSize(image);
+    for (CMFCToolBar* bar : shared().bars)
+        if (!bar->locked_ && bar->widget())
+            bar->toolBar()->setIconSize(QSize(image.cx, image.cy));
+}
+
+void CMFCToolBar::SetMenuSizes(CSize button, CSize image)
+{
+    shared().menuButtonSize = button;
+    shared().menuImageSize = image;
+    shared().menuImages.SetImageSize(image);
+}
+
+CSize CMFCToolBar::GetButtonSize() { return shared().buttonSize; }
+CSize CMFCToolBar::GetMenuImageSize() { return shared().menuImageSize; }
+CMFCToolBarImages& CMFCToolBar::GetImages() { return shared().images; }
+CMFCToolBarImages& CMFCToolBar::GetMenuImages() { return shared().menuImages; }
+
+int CMFCToolBar::GetDefaultImage(UINT id)
+{
+    const auto found = shared().defaultImages.find(id);
+    return found == shared().defaultImages.end() ? -1 : found->second;
+}
+
+void CMFCToolBar::SetDefaultImage(UINT id, int image) { shared().defaultImages[id] = image; }
+
+const std::vector<CMFCToolBar*>& CMFCToolBar::GetAllToolbars() { return shared().bars; }
+
+void CMFCToolBar::EnableCustomizeButton(bool enable, UINT customizeId, const QString&)
+{
+    customizeId_ = enable ? customizeId : 0;
+}
+
+// --- menu bar ------------------------------------------------------------
+
+bool CMFCMenuBar::CreateEx(CFrameWnd* parent, unsigned, UINT id)
+{
+    frame_ = parent;
+    QMenuBar* bar = parent ? parent->mainWindow()->menuBar() : new QMenuBar;
+    if (!CWnd::CreateEx(bar, parent, id))
+        return false;
+    if (parent && parent->GetMenu())
+        CreateFromMenu(parent->GetMenu(), true);
+    return true;
+}
+
+QMenuBar* CMFCMenuBar::menuBar() const { return static_cast<QMenuBar*>(widget()); }
+
+void CMFCMenuBar::CreateFromMenu(CMenu* menu, bool)
+{
+    menu_ = menu;
+    ResetMenu();
+}
+
+void CMFCMenuBar::ResetMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    if (!menu_ || !menu_->menu())
+        return;
+    bar->addActions(menu_->menu()->actions());
+    addImages(menu_->menu());
+}
+
+bool CMFCMenuBar::OnDrawMenuImage(UINT id, QImage& image) const
+{
+    const int index = CMFCToolBar::GetDefaultImage(id);
+    if (index < 0)
+        return false;
+    image = CMFCToolBar::GetImages().image(index);
+    return !image.isNull();
+}
+
+void CMFCMenuBar::addImages(QMenu* menu) const
+{
+    for (QAction* action : menu->actions()) {
+        if (action->menu()) {
+            addImages(action->menu());
+            continue;
+        }
+        QImage image;
+        if (OnDrawMenuImage(CMenu::commandOf(action), image))
+            action->setIcon(QIcon(QPixmap::fromImage(image)));
+    }
+}

@@ -1,0 +1,87 @@
+#include "afx/doc/doc_rules.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString AfxFullPath(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+bool AfxComparePath(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() && b.isEmpty();
+    return AfxFullPath(a) == AfxFullPath(b);
+}
+
+namespace DocRules {
+
+QString docString(const QString& docStrings, DocStringIndex index)
+{
+    const QStringList fields = docStrings.split(u'\n');
+    const auto at = static_cast<qsizetype>(index);
+    return at < fields.size() ? fields[at] : QString();
+}
+
+namespace {
+
+bool endsWithAsciiNoCase(const QString& text, const QString& tail)
+{
+    if (tail.isEmpty() || tail.size() > text.size())
+        return false;
+    const qsizetype offset = text.size() - tail.size();
+    for (qsizetype i = 0; i < tail.size(); ++i) {
+        char16_t x = text[offset + i].unicode(), y = tail[i].unicode();
+        if (x >= u'A' && x <= u'Z')
+            x += 32;
+        if (y >= u'A' && y <= u'Z')
+            y += 32;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool matchesFilterExtension(const QString& path, const QString& filterExt)
+{
+    const QString name = QFileInfo(path).fileName();
+    for (QString ext : filterExt.split(u';', Qt::SkipEmptyParts)) {
+        ext = ext.trimmed();
+        if (ext.startsWith(u'*'))
+            ext.remove(0, 1);
+        if (!ext.startsWith(u'.'))
+            continue;
+        if (name.size() > ext.size() && endsWithAsciiNoCase(name, ext))
+            return true;
+    }
+    return false;
+}
+
+int bestTemplate(std::span<const int> confidences)
+{
+    int best = -1;
+    int bestConfidence = 0;
+    for (std::size_t i = 0; i < confidences.size(); ++i) {
+        if (confidences[i] > bestConfidence) {
+            bestConfidence = confidences[i];
+            best = static_cast<int>(i);
+            if (bestConfidence >= 5)
+                break;
+        }
+    }
+    return best;
+}
+
+QString frameTitle(const QString& documentTitle, int windowNumber)
+{
+    return windowNumber > 0 ? documentTitle + u':' + QString::number(windowNumber) : documentTitle;
+}
+
+} // namespace DocRules

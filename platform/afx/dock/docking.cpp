@@ -1,0 +1,556 @@
+#include "afx/dock/docking.h"
+
+#include "afx/app/settings_store.h"
+#include "afx/app/winapp.h"
+#include "afx/bar/toolbar.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CDockablePane, CWnd)
+IMPLEMENT_DYNCREATE(CTabbedPane, CObject)
+
+const CRuntimeClass* CDockablePane::m_pTabbedControlBarRTC = RUNTIME_CLASS(CTabbedPane);
+
+namespace {
+
+Qt::DockWidgetArea areaOf(unsigned align)
+{
+    if (align & CBRS_ALIGN_LEFT)
+        return Qt::LeftDockWidgetArea;
+    if (align & CBRS_ALIGN_RIGHT)
+        return Qt::RightDockWidgetArea;
+    if (align & CBRS_ALIGN_TOP)
+        return Qt::TopDockWidgetArea;
+    if (align & CBRS_ALIGN_BOTTOM)
+        return Qt::BottomDockWidgetArea;
+    return Qt::NoDockWidgetArea;
+}
+
+unsigned alignOf(Qt::DockWidgetArea area)
+{
+    switch (area) {
+    case Qt::LeftDockWidgetArea: return CBRS_ALIGN_LEFT;
+    case Qt::RightDockWidgetArea: return CBRS_ALIGN_RIGHT;
+    case Qt::TopDockWidgetArea: return CBRS_ALIGN_TOP;
+    case Qt::BottomDockWidgetArea: return CBRS_ALIGN_BOTTOM;
+    default: return 0;
+    }
+}
+
+Qt::DockWidgetAreas areasOf(unsigned align)
+{
+    Qt::DockWidgetAreas areas;
+    for (unsigned side : {unsigned(CBRS_ALIGN_LEFT), unsigned(CBRS_ALIGN_RIGHT), unsigned(CBRS_ALIGN_TOP), unsigned(CBRS_ALIGN_BOTTOM)})
+        if (align & side)
+            areas |= areaOf(side);
+    return areas;
+}
+
+CDockablePane* paneOf(QDockWidget* dock) { return DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock)); }
+
+QMainWindow* mainOf(const CDockablePane* pane) { return pane->frame() ? pane->frame()->mainWindow() : nullptr; }
+
+} // namespace
+
+// --- pane ------------------------------------------------------------------
+
+CDockablePane::CDockablePane() = default;
+CDockablePane::~CDockablePane() = default;
+
+bool CDockablePane::Create(const QString& caption, CFrameWnd* parent, const CRect& rect, bool, UINT id, unsigned style,
+                           unsigned paneStyle)
+{
+    frame_ = parent;
+    paneStyle_ = paneStyle;
+    auto* dock = new QDockWidget(caption, parent ? parent->widget() : nullptr);
+    dock->setObjectName(QStringLiteral("Pane%1").arg(id));
+    QDockWidget::DockWidgetFeatures features = QDockWidget::DockWidgetMovable;
+    if (paneStyle & AFX_CBRS_CLOSE)
+        features |= QDockWidget::DockWidgetClosable;
+    if (paneStyle & AFX_CBRS_FLOAT)
+        features |= QDockWidget::DockWidgetFloatable;
+    dock->setFeatures(features);
+    dock->setWidget(new QWidget(dock));
+    if (!rect.IsRectEmpty())
+        dock->resize(rect.Width(), rect.Height());
+    if (!CreateEx(dock, parent, id))
+        return false;
+    const unsigned side = style & CBRS_ALIGN_ANY;
+    if (parent && side && !(style & CBRS_FLOATING))
+        parent->mainWindow()->addDockWidget(areaOf(side), dock);
+    dock->setVisible(style & WS_VISIBLE);
+    return true;
+}
+
+QDockWidget* CDockablePane::dockWidget() const { return static_cast<QDockWidget*>(widget()); }
+
+void CDockablePane::setContent(QWidget* content)
+{
+    QWidget* old = dockWidget()->widget();
+    dockWidget()->setWidget(content);
+    if (old && old != content)
+        old->deleteLater();
+    SetMinSize(minSize_);
+}
+
+void CDockablePane::EnableDocking(unsigned align)
+{
+    align_ = align & CBRS_ALIGN_ANY;
+    dockWidget()->setAllowedAreas(align_ ? areasOf(align_) : Qt::NoDockWidgetArea);
+    if (!align_ && !dockWidget()->isFloating())
+        dockWidget()->setFloating(true);
+}
+
+void CDockablePane::SetMinSize(CSize size)
+{
+    minSize_ = size;
+    if (QWidget* content = dockWidget()->widget())
+        content->setMinimumSize(size.cx, size.cy);
+}
+
+bool CDockablePane::DockToWindow(CDockablePane* target, unsigned align)
+{
+    QMainWindow* main = mainOf(this);
+    if (!main || !target || !(align_ & align & CBRS_ALIGN_ANY))
+        return false;
+    const Qt::Orientation orientation = align & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT) ? Qt::Horizontal : Qt::Vertical;
+    if (dockWidget()->isFloating())
+        dockWidget()->setFloating(false);
+    if (main->dockWidgetArea(dockWidget()) == Qt::NoDockWidgetArea)
+        main->addDockWidget(main->dockWidgetArea(target->dockWidget()), dockWidget());
+    // Qt puts the new dock after the target; before it, the two swap places.
+    if (align & (CBRS_ALIGN_LEFT | CBRS_ALIGN_TOP)) {
+        main->splitDockWidget(target->dockWidget(), dockWidget(), orientation);
+        main->splitDockWidget(dockWidget(), target->dockWidget(), orientation);
+    } else {
+        main->splitDockWidget(target->dockWidget(), dockWidget(), orientation);
+    }
+    return true;
+}
+
+CTabbedPane* CDockablePane::AttachToTabWnd(CDockablePane* target, unsigned, bool setActive)
+{
+    QMainWindow* main = mainOf(this);
+    if (!main || !target || target == this)
+        return nullptr;
+    if (main->dockWidgetArea(target->dockWidget()) == Qt::NoDockWidgetArea)
+        return nullptr;
+    dockWidget()->setFloating(false);
+    main->tabifyDockWidget(target->dockWidget(), dockWidget());
+    dockWidget()->show();
+    if (setActive)
+        dockWidget()->raise();
+    target->tabbedPane_ = std::make_unique<CTabbedPane>(target);
+    return target->tabbedPane_.get();
+}
+
+bool CDockablePane::FloatPane(const CRect& rect)
+{
+    if (!(paneStyle_ & AFX_CBRS_FLOAT) && align_)
+        return false;
+    dockWidget()->setFloating(true);
+    if (!rect.IsRectEmpty())
+        dockWidget()->setGeometry(rect.toQRect());
+    return true;
+}
+
+bool CDockablePane::IsFloating() const { return dockWidget()->isFloating(); }
+
+void CDockablePane::ShowPane(bool show, bool, bool activate)
+{
+    QDockWidget* dock = dockWidget();
+    if (!show && dock->isVisible() && !dock->isFloating())
+        lastWidth_ = align_ & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM) && !(align_ & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT))
+                         ? dock->height()
+                         : dock->width();
+    dock->setVisible(show);
+    if (show && activate) {
+        dock->raise();
+        if (QWidget* content = dock->widget())
+            content->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool CDockablePane::IsVisible() const { return IsAutoHideMode() || dockWidget()->isVisible(); }
+
+QString CDockablePane::GetWindowText() const { return dockWidget()->windowTitle(); }
+
+void CDockablePane::SetWindowText(const QString& text) { dockWidget()->setWindowTitle(text); }
+
+int CDockablePane::GetCaptionHeight() const
+{
+    const QDockWidget* dock = dockWidget();
+    const QWidget* content = dock->widget();
+    if (!content || !content->isVisible())
+        return dock->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dock);
+    return content->geometry().top();
+}
+
+int CDockablePane::HitTest(CPoint point) const
+{
+    const QRect all = dockWidget()->rect();
+    if (!all.contains(point.x, point.y))
+        return HTNOWHERE;
+    return point.y < GetCaptionHeight() ? HTCAPTION : HTCLIENT;
+}
+
+void CDockablePane::OnPressCloseButton() { ShowPane(false, false, false); }
+
+// --- tabbed pane -------------------------------------------------------------
+
+std::vector<CDockablePane*> CTabbedPane::tabsOf(const CDockablePane* pane)
+{
+    std::vector<CDockablePane*> tabs;
+    if (!pane)
+        return tabs;
+    QMainWindow* main = mainOf(pane);
+    QList<QDockWidget*> group = main ? main->tabifiedDockWidgets(pane->dockWidget()) : QList<QDockWidget*>();
+    if (group.isEmpty())
+        return {const_cast<CDockablePane*>(pane)};
+    group.prepend(pane->dockWidget());
+    // The tab bar that shows the group gives the order.
+    for (QTabBar* bar : main->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        std::vector<CDockablePane*> ordered;
+        for (int i = 0; i < bar->count(); ++i) {
+            auto* dock = reinterpret_cast<QDockWidget*>(bar->tabData(i).value<quintptr>());
+            if (!group.contains(dock))
+                break;
+            ordered.push_back(paneOf(dock));
+        }
+        if (int(ordered.size()) == group.size())
+            return ordered;
+    }
+    for (QDockWidget* dock : group)
+        tabs.push_back(paneOf(dock));
+    return tabs;
+}
+
+CDockablePane* CTabbedPane::GetTab(int index) const
+{
+    const auto tabs = tabsOf(member_);
+    return index >= 0 && index < int(tabs.size()) ? tabs[std::size_t(index)] : nullptr;
+}
+
+QString CTabbedPane::GetCaption() const
+{
+    for (CDockablePane* tab : tabsOf(member_))
+        if (tab && !tab->dockWidget()->visibleRegion().isEmpty())
+            return tab->GetWindowText();
+    return member_ ? member_->GetWindowText() : QString();
+}
+
+bool CTabbedPane::DetachPane(CDockablePane* pane)
+{
+    QMainWindow* main = pane ? mainOf(pane) : nullptr;
+    if (!main || tabsOf(pane).size() < 2)
+        return false;
+    const Qt::DockWidgetArea area = main->dockWidgetArea(pane->dockWidget());
+    main->removeDockWidget(pane->dockWidget());
+    main->addDockWidget(area, pane->dockWidget());
+    pane->dockWidget()->show();
+    if (member_ == pane)
+        member_ = nullptr;
+    return true;
+}
+
+// --- manager -----------------------------------------------------------------
+
+QDockWidget* CDockingManager::dockOf(const CDockablePane* pane) const { return pane ? pane->dockWidget() : nullptr; }
+
+void CDockingManager::EnableDocking(unsigned align)
+{
+    docking_ = align & CBRS_ALIGN_ANY;
+    if (frame_)
+        frame_->mainWindow()->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks
+                                             | QMainWindow::AllowNestedDocks);
+}
+
+void CDockingManager::EnableAutoHidePanes(unsigned align)
+{
+    autoHide_ = align & CBRS_ALIGN_ANY;
+    if (!frame_)
+        return;
+    for (unsigned side : {unsigned(CBRS_ALIGN_LEFT), unsigned(CBRS_ALIGN_RIGHT), unsigned(CBRS_ALIGN_TOP), unsigned(CBRS_ALIGN_BOTTOM)}) {
+        if (!(autoHide_ & side) || strips_[side])
+            continue;
+        // The side's strip of auto-hidden pane buttons (UiAutoHideDockSite).
+        auto* strip = new QToolBar(frame_->mainWindow());
+        strip->setObjectName(QStringLiteral("UiAutoHideDockSite%1").arg(side));
+        strip->setMovable(false);
+        strip->setFloatable(false);
+        strip->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        const Qt::ToolBarArea area = side == CBRS_ALIGN_LEFT    ? Qt::LeftToolBarArea
+                                     : side == CBRS_ALIGN_RIGHT ? Qt::RightToolBarArea
+                                     : side == CBRS_ALIGN_TOP   ? Qt::TopToolBarArea
+                                                                : Qt::BottomToolBarArea;
+        frame_->mainWindow()->addToolBar(area, strip);
+        strip->hide();
+        strips_[side] = strip;
+    }
+}
+
+QToolBar* CDockingManager::autoHideStrip(unsigned side) const
+{
+    const auto found = strips_.find(side);
+    return found == strips_.end() ? nullptr : found->second.data();
+}
+
+void CDockingManager::DockPane(CDockablePane* pane, unsigned align)
+{
+    if (!frame_ || !pane)
+        return;
+    unsigned side = align ? align : pane->align_;
+    side &= docking_ ? docking_ : CBRS_ALIGN_ANY;
+    for (unsigned one : {unsigned(CBRS_ALIGN_LEFT), unsigned(CBRS_ALIGN_RIGHT), unsigned(CBRS_ALIGN_TOP), unsigned(CBRS_ALIGN_BOTTOM)})
+        if (side & one) {
+            pane->dockWidget()->setFloating(false);
+            frame_->mainWindow()->addDockWidget(areaOf(one), pane->dockWidget());
+            return;
+        }
+}
+
+void CDockingManager::DockToolBar(CMFCToolBar* bar, unsigned align, bool newRow)
+{
+    if (!frame_ || !bar)
+        return;
+    const Qt::ToolBarArea area = align & CBRS_ALIGN_LEFT    ? Qt::LeftToolBarArea
+                                 : align & CBRS_ALIGN_RIGHT ? Qt::RightToolBarArea
+                                 : align & CBRS_ALIGN_BOTTOM ? Qt::BottomToolBarArea
+                                                             : Qt::TopToolBarArea;
+    if (newRow)
+        frame_->mainWindow()->addToolBarBreak(area);
+    frame_->mainWindow()->addToolBar(area, bar->toolBar());
+}
+
+void CDockingManager::ShowPane(CDockablePane* pane, bool show, bool delay, bool activate)
+{
+    if (!pane)
+        return;
+    if (pane->IsAutoHideMode()) {
+        if (show)
+            slideOut(pane);
+        else
+            slideIn(pane);
+        return;
+    }
+    pane->ShowPane(show, delay, activate);
+}
+
+void CDockingManager::fillPaneMenu(CMenu& menu) const
+{
+    for (CDockablePane* pane : panes()) {
+        menu.AppendMenu(MF_STRING | (pane->IsVisible() ? MF_CHECKED : 0), pane->GetDlgCtrlID(), pane->GetWindowText());
+        if (QAction* action = menu.actionAt(menu.GetMenuItemCount() - 1)) {
+            action->setCheckable(true);
+            action->setChecked(pane->IsVisible());
+        }
+    }
+}
+
+std::vector<CDockablePane*> CDockingManager::panes() const
+{
+    std::vector<CDockablePane*> all;
+    if (!frame_)
+        return all;
+    for (QDockWidget* dock : frame_->widget()->findChildren<QDockWidget*>())
+        if (CDockablePane* pane = paneOf(dock))
+            all.push_back(pane);
+    std::sort(all.begin(), all.end(), [](CDockablePane* a, CDockablePane* b) { return a->GetDlgCtrlID() < b->GetDlgCtrlID(); });
+    return all;
+}
+
+bool CDockingManager::SetAutoHideMode(CDockablePane* pane, bool autoHide, unsigned side)
+{
+    if (!frame_ || !pane)
+        return false;
+    QMainWindow* main = frame_->mainWindow();
+    QDockWidget* dock = pane->dockWidget();
+    if (autoHide) {
+        if (pane->IsAutoHideMode())
+            return true;
+        if (!side)
+            side = alignOf(main->dockWidgetArea(dock));
+        QToolBar* strip = autoHideStrip(side);
+        if (!strip || !(pane->paneStyle_ & AFX_CBRS_AUTOHIDE))
+            return false;
+        pane->lastWidth_ = side & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT) ? dock->width() : dock->height();
+        main->removeDockWidget(dock);
+        // The pane lives over the client area, hidden until it slides out.
+        dock->setParent(main->centralWidget(), Qt::Widget);
+        dock->setAutoFillBackground(true);
+        dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+        auto* title = new QWidget(dock);
+        auto* row = new QHBoxLayout(title);
+        row->setContentsMargins(4, 2, 2, 2);
+        row->addWidget(new QLabel(dock->windowTitle(), title), 1);
+        auto* pin = new QToolButton(title);
+        pin->setObjectName(QStringLiteral("pin"));
+        pin->setText(QStringLiteral("\u25A3"));
+        pin->setAutoRaise(true);
+        row->addWidget(pin);
+        dock->setTitleBarWidget(title);
+        QObject::connect(pin, &QToolButton::clicked, pin, [this, pane] { SetAutoHideMode(pane, false); });
+        dock->hide();
+        QAction* button = strip->addAction(dock->windowTitle());
+        button->setObjectName(dock->objectName());
+        button->setData(pane->GetDlgCtrlID());
+        QObject::connect(button, &QAction::triggered, strip, [this, pane] { slideOut(pane); });
+        if (auto* tool = qobject_cast<QToolButton*>(strip->widgetForAction(button))) {
+            tool->installEventFilter(strip);
+            tool->setProperty("celvanePane", pane->GetDlgCtrlID());
+            QObject::connect(tool, &QToolButton::pressed, strip, [this, pane] { slideOut(pane); });
+        }
+        strip->show();
+        pane->autoHideSide_ = side;
+        return true;
+    }
+    if (!pane->IsAutoHideMode())
+        return true;
+    const unsigned oldSide = pane->autoHideSide_;
+    if (slid_ == pane)
+        slid_ = nullptr;
+    if (QToolBar* strip = autoHideStrip(oldSide)) {
+        for (QAction* action : strip->actions())
+            if (action->objectName() == dock->objectName()) {
+                strip->removeAction(action);
+                action->deleteLater();
+            }
+        strip->setVisible(!strip->actions().isEmpty());
+    }
+    QWidget* title = dock->titleBarWidget();
+    dock->setTitleBarWidget(nullptr);
+    if (title)
+        title->deleteLater();
+    QDockWidget::DockWidgetFeatures features = QDockWidget::DockWidgetMovable;
+    if (pane->paneStyle_ & AFX_CBRS_CLOSE)
+        features |= QDockWidget::DockWidgetClosable;
+    if (pane->paneStyle_ & AFX_CBRS_FLOAT)
+        features |= QDockWidget::DockWidgetFloatable;
+    dock->setFeatures(features);
+    dock->setAutoFillBackground(false);
+    dock->setParent(main);
+    main->addDockWidget(areaOf(oldSide), dock);
+    pane->autoHideSide_ = 0;
+    dock->show();
+    if (pane->lastWidth_ > 0)
+        main->resizeDocks({dock}, {pane->lastWidth_},
+                          oldSide & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT) ? Qt::Horizontal : Qt::Vertical);
+    return true;
+}
+
+void CDockingManager::slideOut(CDockablePane* pane)
+{
+    if (!frame_ || !pane || !pane->IsAutoHideMode())
+        return;
+    if (slid_ && slid_ != pane)
+        slideIn(slid_);
+    QWidget* client = frame_->mainWindow()->centralWidget();
+    QDockWidget* dock = pane->dockWidget();
+    const int extent = std::max(pane->lastWidth_, 120);
+    const QRect area = client->rect();
+    QRect place;
+    switch (pane->autoHideSide_) {
+    case CBRS_ALIGN_LEFT: place = QRect(0, 0, std::min(extent, area.width()), area.height()); break;
+    case CBRS_ALIGN_RIGHT: place = QRect(area.width() - std::min(extent, area.width()), 0, std::min(extent, area.width()), area.height()); break;
+    case CBRS_ALIGN_TOP: place = QRect(0, 0, area.width(), std::min(extent, area.height())); break;
+    default: place = QRect(0, area.height() - std::min(extent, area.height()), area.width(), std::min(extent, area.height())); break;
+    }
+    dock->setGeometry(place);
+    dock->show();
+    dock->raise();
+    slid_ = pane;
+    if (dock->widget())
+        dock->widget()->setFocus(Qt::OtherFocusReason);
+    // Back when the focus leaves the pane for another widget of the program.
+    QObject::disconnect(focusWatch_);
+    focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, dock, [this, dock](QWidget*, QWidget* now) {
+        if (slid_ && slid_->dockWidget() == dock && now && !dock->isAncestorOf(now) && now != dock)
+            slideIn(slid_);
+    });
+}
+
+void CDockingManager::slideIn(CDockablePane* pane)
+{
+    if (!pane || !pane->IsAutoHideMode())
+        return;
+    pane->dockWidget()->hide();
+    if (slid_ == pane)
+        slid_ = nullptr;
+    QObject::disconnect(focusWatch_);
+}
+
+bool CDockingManager::SaveState(const QString& key)
+{
+    if (!frame_)
+        return false;
+    DockLayoutRecord record;
+    // Auto-hidden panes are outside the main window: their sides are kept
+    // in the pane entries.
+    record.windowState = frame_->mainWindow()->saveState(DockLayoutRecord::currentVersion);
+    for (CDockablePane* pane : panes())
+        record.panes[pane->GetDlgCtrlID()] =
+            DockLayoutRecord::PaneState{pane->autoHideSide_, pane->IsAutoHideMode() || pane->dockWidget()->isVisible()};
+    CSettingsStoreSP maker;
+    return record.write(maker.Create(false, false), key);
+}
+
+bool CDockingManager::LoadState(const QString& key)
+{
+    if (!frame_)
+        return false;
+    CSettingsStoreSP maker;
+    CSettingsStore& store = maker.Create(false, false);
+    bool damaged = false;
+    std::optional<DockLayoutRecord> record = DockLayoutRecord::read(store, key, &damaged);
+    const auto tellDamaged = [&] {
+        DockLayoutRecord::setAside(store, key);
+        AfxMessageBox(QStringLiteral("The saved window layout could not be read and was set aside; the default layout "
+                                     "is used."),
+                      MB_ICONWARNING | MB_OK);
+    };
+    if (!record) {
+        if (damaged)
+            tellDamaged();
+        return false;
+    }
+    // Auto-hidden panes dock again for the restore; a restore that fails
+    // puts the present layout back as it was.
+    std::vector<CDockablePane*> all = panes();
+    std::vector<std::pair<CDockablePane*, unsigned>> hidden;
+    for (CDockablePane* pane : all)
+        if (pane->IsAutoHideMode())
+            hidden.emplace_back(pane, pane->autoHideSide_);
+    const QByteArray present = frame_->mainWindow()->saveState(DockLayoutRecord::currentVersion);
+    std::vector<int> widths;
+    for (const auto& entry : hidden) {
+        widths.push_back(entry.first->lastWidth_);
+        SetAutoHideMode(entry.first, false);
+    }
+    if (!frame_->mainWindow()->restoreState(record->windowState, DockLayoutRecord::currentVersion)) {
+        frame_->mainWindow()->restoreState(present, DockLayoutRecord::currentVersion);
+        for (std::size_t i = 0; i < hidden.size(); ++i) {
+            SetAutoHideMode(hidden[i].first, true, hidden[i].second);
+            hidden[i].first->lastWidth_ = widths[i];
+        }
+        tellDamaged();
+        return false;
+    }
+    for (CDockablePane* pane : all) {
+        const auto found = record->panes.find(pane->GetDlgCtrlID());
+        if (found == record->panes.end())
+            continue; // a pane the layout does not know keeps its place
+        if (found->second.autoHideSide)
+            SetAutoHideMode(pane, true, found->second.autoHideSide);
+    }
+    return true;
+}

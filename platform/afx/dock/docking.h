@@ -1,0 +1,167 @@
+// Docking on QMainWindow and QDockWidget.
+//
+// CDockablePane: a pane; stands on QDockWidget (widget(); object name
+// "Pane<id>", content set with setContent). It adds Create with the CBRS_
+// bits, EnableDocking (0: the pane only floats), the minimum size, docking
+// beside another pane, attaching as a tab, floating, ShowPane, the caption's
+// height and hit test, and closing that hides.
+//
+// CTabbedPane: the panes tabbed together in one place (Qt tabifies the
+// docks); its caption is its active tab's name; DetachPane docks a tab on
+// its own.
+//
+// CDockingManager: the frame's docking; stands on the frame's QMainWindow.
+// It adds the allowed sides, docking a pane or bar to a side, auto-hide
+// (a strip of pane buttons per side, UiAutoHideDockSite; the pane slides
+// over the client area on hover or click and back when the focus leaves it;
+// its pin docks it again), and the layout: SaveState and LoadState through
+// a settings store (DockLayoutRecord), where a damaged or foreign layout is
+// set aside, the caller's default layout stays and the user is told.
+#pragma once
+
+#include "afx/dock/layout_record.h"
+#include "afx/frame/frame_wnd.h"
+#include "afx/wnd/rect.h"
+
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QDockWidget;
+class QToolBar;
+class QToolButton;
+class CDockingManager;
+class CMFCToolBar;
+class CDockablePane;
+class CTabbedPane;
+
+enum : unsigned {
+    CBRS_FLOATING = 0x0001,
+    CBRS_LEFT = 0x1000 | 0x0400,
+    CBRS_RIGHT = 0x4000 | 0x0100,
+    CBRS_TOP = 0x2000 | 0x0200,
+    CBRS_BOTTOM = 0x8000 | 0x0800,
+    AFX_CBRS_FLOAT = 0x10,
+    AFX_CBRS_AUTOHIDE = 0x20,
+    AFX_CBRS_CLOSE = 0x40,
+    AFX_CBRS_RESIZE = 0x80,
+    AFX_DEFAULT_DOCKING_PANE_STYLE = AFX_CBRS_FLOAT | AFX_CBRS_AUTOHIDE | AFX_CBRS_CLOSE | AFX_CBRS_RESIZE,
+};
+enum : int { HTNOWHERE = 0, HTCLIENT = 1, HTCAPTION = 2 };
+enum : unsigned { DM_SHOW = 0, DM_STANDARD = 1 };
+
+class CDockablePane : public CWnd {
+    DECLARE_DYNAMIC(CDockablePane)
+public:
+    CDockablePane();
+    ~CDockablePane() override;
+
+    virtual bool Create(const QString& caption, CFrameWnd* parent, const CRect& rect, bool hasGripper, UINT id,
+                        unsigned style = WS_CHILD | WS_VISIBLE | CBRS_LEFT,
+                        unsigned paneStyle = AFX_DEFAULT_DOCKING_PANE_STYLE);
+    QDockWidget* dockWidget() const;
+    void setContent(QWidget* content);
+    CFrameWnd* frame() const { return frame_; }
+
+    // The sides the pane may dock at (CBRS_ALIGN_ bits); 0 floats.
+    void EnableDocking(unsigned align);
+    unsigned GetEnabledAlignment() const { return align_; }
+    void SetMinSize(CSize size);
+    CSize GetMinSize() const { return minSize_; }
+    // The width (for a side pane; height for top or bottom) it had when
+    // last shown docked.
+    int GetLastWidth() const { return lastWidth_; }
+
+    bool DockToWindow(CDockablePane* target, unsigned align);
+    // Tabbed with target; answers the tabbed pane they now share.
+    CTabbedPane* AttachToTabWnd(CDockablePane* target, unsigned mode = DM_SHOW, bool setActive = true);
+    bool FloatPane(const CRect& rect);
+    bool IsFloating() const;
+    bool IsDocked() const { return !IsFloating(); }
+    virtual void ShowPane(bool show, bool delay, bool activate);
+    bool IsVisible() const;
+    bool IsAutoHideMode() const { return autoHideSide_ != 0; }
+    unsigned autoHideSide() const { return autoHideSide_; }
+    QString GetWindowText() const;
+    void SetWindowText(const QString& text);
+
+    int GetCaptionHeight() const;
+    // Where a point of the pane (its own coordinates) lies.
+    int HitTest(CPoint point) const;
+
+    // The close button and WM_CLOSE hide the pane.
+    virtual void OnPressCloseButton();
+    void OnClose() override { OnPressCloseButton(); }
+
+    static const CRuntimeClass* m_pTabbedControlBarRTC;
+    const CRuntimeClass* GetTabbedPaneRTC() const { return m_pTabbedControlBarRTC; }
+
+private:
+    friend class CDockingManager;
+    CFrameWnd* frame_ = nullptr;
+    unsigned align_ = CBRS_ALIGN_ANY;
+    unsigned paneStyle_ = AFX_DEFAULT_DOCKING_PANE_STYLE;
+    CSize minSize_;
+    int lastWidth_ = 0;
+    unsigned autoHideSide_ = 0;
+    std::unique_ptr<CTabbedPane> tabbedPane_;
+};
+
+class CTabbedPane : public CObject {
+    DECLARE_DYNCREATE(CTabbedPane)
+public:
+    // The panes tabbed with this one, in tab order (itself included).
+    static std::vector<CDockablePane*> tabsOf(const CDockablePane* pane);
+    explicit CTabbedPane(CDockablePane* member = nullptr) : member_(member) {}
+    int GetTabsNum() const { return int(tabsOf(member_).size()); }
+    CDockablePane* GetTab(int index) const;
+    // The caption: the name of the visible tab.
+    QString GetCaption() const;
+    // The pane leaves the tabs and docks on its own at the group's side.
+    bool DetachPane(CDockablePane* pane);
+
+private:
+    CDockablePane* member_;
+};
+
+class CDockingManager {
+public:
+    explicit CDockingManager(CFrameWnd* frame = nullptr) : frame_(frame) {}
+    void setFrame(CFrameWnd* frame) { frame_ = frame; }
+
+    void EnableDocking(unsigned align);
+    unsigned enabledAlignment() const { return docking_; }
+    // The sides whose panes may auto-hide; the strips are made here.
+    void EnableAutoHidePanes(unsigned align);
+    void DockPane(CDockablePane* pane, unsigned align = 0);
+    // Bars: each docks at the end of the top row, in call order.
+    void DockToolBar(CMFCToolBar* bar, unsigned align = CBRS_ALIGN_TOP, bool newRow = false);
+    void ShowPane(CDockablePane* pane, bool show, bool delay, bool activate);
+    // Pane and bar visibility commands: a menu with each pane's caption.
+    void fillPaneMenu(CMenu& menu) const;
+
+    bool SetAutoHideMode(CDockablePane* pane, bool autoHide, unsigned side = 0);
+    QToolBar* autoHideStrip(unsigned side) const;
+    void slideOut(CDockablePane* pane);
+    void slideIn(CDockablePane* pane);
+    bool isSlidOut(const CDockablePane* pane) const { return slid_ == pane; }
+
+    std::vector<CDockablePane*> panes() const;
+
+    // Through stores of CSettingsStoreSP under key.
+    bool SaveState(const QString& key);
+    // False, leaving the present layout, when no layout is stored; a
+    // damaged one is also set aside and the user told.
+    bool LoadState(const QString& key);
+
+private:
+    QDockWidget* dockOf(const CDockablePane* pane) const;
+    CFrameWnd* frame_;
+    unsigned docking_ = 0;
+    unsigned autoHide_ = 0;
+    std::map<unsigned, QPointer<QToolBar>> strips_;
+    CDockablePane* slid_ = nullptr;
+    QMetaObject::Connection focusWatch_;
+};

@@ -1,0 +1,36 @@
+// The docking layout as stored: a version, the main window's dock and bar
+// state, and per pane its auto-hide side and visibility. A plain value that
+// needs no window: written to and read from a settings-store key, where a
+// record of another version or with a damaged part reads as none.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+#include <optional>
+
+class CSettingsStore;
+
+struct DockLayoutRecord {
+    static constexpr int currentVersion = 1;
+
+    struct PaneState {
+        unsigned autoHideSide = 0; // 0: not auto-hidden, else CBRS_ALIGN_* of its strip
+        bool visible = true;
+    };
+
+    QByteArray windowState;
+    std::map<unsigned, PaneState> panes; // by pane id
+
+    // "id:side:visible;" entries; unknown or malformed entries are skipped.
+    QByteArray encodePanes() const;
+    static std::map<unsigned, PaneState> decodePanes(const QByteArray& text);
+
+    bool write(CSettingsStore& store, const QString& key) const;
+    // None when the key is missing; a record of another version, or one
+    // without a window state, reads as damaged (damaged set).
+    static std::optional<DockLayoutRecord> read(CSettingsStore& store, const QString& key, bool* damaged = nullptr);
+    // Moves the key's values to key + "-damaged" and removes the key.
+    static void setAside(CSettingsStore& store, const QString& key);
+};

@@ -1,0 +1,267 @@
+#include "afx/frame/frame_wnd.h"
+
+#include "afx/app/winapp.h"
+#include "afx/bar/status_bar.h"
+#include "afx/cmd/command_route.h"
+#include "afx/doc/doc_template.h"
+#include "afx/res/resources.h"
+
+#include <QLayout>
+#include <QMenuBar>
+#include <QStatusBar>
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
+
+const MessageMap* CFrameWnd::GetThisMessageMap()
+{
+    static constexpr MessageMap map{&CWnd::GetThisMessageMap, {}};
+    return &map;
+}
+
+CFrameWnd::~CFrameWnd() = default;
+
+QMainWindow* CFrameWnd::CreateFrameWidget(QWidget* parent)
+{
+    auto* window = new QMainWindow(parent);
+    if (parent)
+        window->setWindowFlag(Qt::Window, true);
+    return window;
+}
+
+void CFrameWnd::setClientWidget(QWidget* client) { mainWindow()->setCentralWidget(client); }
+
+void CFrameWnd::SetMenu(std::unique_ptr<CMenu> menu)
+{
+    QMenuBar* bar = mainWindow()->menuBar();
+    bar->clear();
+    menu_ = std::move(menu);
+    if (!menu_)
+        return;
+    bar->addActions(menu_->menu()->actions());
+    menu_->attachOwner(this);
+}
+
+bool CFrameWnd::LoadFrame(UINT id, unsigned style, CWnd* parent, CCreateContext* context)
+{
+    m_dwStyle = style;
+    m_nIDHelp = id;
+    m_strTitle = DocRules::docString(AfxLoadString(id), DocRules::DocStringIndex::windowTitle);
+    QMainWindow* window = CreateFrameWidget(parent && (style & WS_CHILD) ? parent->widget() : nullptr);
+    if (parent && !(style & WS_CHILD))
+        SetOwner(parent);
+    if (!CreateEx(window, (style & WS_CHILD) ? parent : nullptr, id))
+        return false;
+    accelerators_ = AfxLoadAccelerators(id);
+    if (!(style & WS_CHILD))
+        if (std::unique_ptr<CMenu> menu = AfxLoadMenu(id))
+            SetMenu(std::move(menu));
+    if (!OnCreateClient(context)) {
+        DestroyWindow();
+        return false;
+    }
+    OnUpdateFrameTitle(true);
+    return true;
+}
+
+bool CFrameWnd::OnCreateClient(CCreateContext* context)
+{
+    if (context && context->m_pNewViewClass)
+        return CreateView(context) != nullptr;
+    return true;
+}
+
+CView* CFrameWnd::CreateView(CCreateContext* context, UINT id)
+{
+    CObject* object = context->m_pNewViewClass ? context->m_pNewViewClass->CreateObject() : nullptr;
+    auto* view = DynamicDowncast<CView>(object);
+    if (!view) {
+        delete object;
+        return nullptr;
+    }
+    if (!view->Create(clientParent(), this, id, context))
+        return nullptr; // a refused view has destroyed (and deleted) itself
+    if (!mainWindow()->centralWidget() || clientParent() == widget())
+        setClientWidget(view->widget());
+    return view;
+}
+
+void CFrameWnd::SetActiveView(CView* view, bool notify)
+{
+    CView* previous = activeView_;
+    if (previous == view)
+        return;
+    activeView_ = view;
+    if (!notify)
+        return;
+    if (previous)
+        previous->OnActivateView(false, view, previous);
+    if (view) {
+        view->OnActivateView(true, view, previous);
+        if (view->widget())
+            view->widget()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+CDocument* CFrameWnd::GetActiveDocument()
+{
+    CView* view = GetActiveView();
+    return view ? view->GetDocument() : nullptr;
+}
+
+CFrameWnd* CFrameWnd::GetParentFrame() const
+{
+    for (CWnd* parent = GetParent(); parent; parent = parent->GetParent())
+        if (auto* frame = DynamicDowncast<CFrameWnd>(parent))
+            return frame;
+    return nullptr;
+}
+
+CFrameWnd* CFrameWnd::GetTopLevelFrame()
+{
+    CFrameWnd* frame = this;
+    while (CFrameWnd* parent = frame->GetParentFrame())
+        frame = parent;
+    return frame;
+}
+
+void CFrameWnd::ActivateFrame(int showCommand)
+{
+    QWidget* w = widget();
+    if (!w)
+        return;
+    switch (showCommand) {
+    case SW_HIDE: w->hide(); return;
+    case SW_SHOWMAXIMIZED: w->showMaximized(); break;
+    case SW_SHOWMINIMIZED: w->showMinimized(); break;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL: w->showNormal(); break;
+    default: w->show(); break;
+    }
+    w->raise();
+    w->activateWindow();
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* document, bool makeVisible)
+{
+    std::vector<CView*> views;
+    for (QWidget* child : widget()->findChildren<QWidget*>())
+        if (auto* view = DynamicDowncast<CView>(CWnd::FromWidget(child)))
+            if (view->GetParentFrame() == this && std::find(views.begin(), views.end(), view) == views.end())
+                views.push_back(view);
+    if (!GetActiveView() && !views.empty())
+        SetActiveView(views.front(), false);
+    for (CView* view : views)
+        view->OnInitialUpdate();
+    if (document)
+        document->UpdateFrameCounts();
+    OnUpdateFrameTitle(true);
+    if (makeVisible)
+        ActivateFrame();
+}
+
+QString CFrameWnd::GetFrameText() const
+{
+    if (!(m_dwStyle & FWS_ADDTOTITLE))
+        return m_strTitle;
+    CDocument* document = const_cast<CFrameWnd*>(this)->GetActiveDocument();
+    if (!document)
+        return m_strTitle;
+    const QString documentText = DocRules::frameTitle(document->GetTitle(), m_nWindow);
+    return m_strTitle.isEmpty() ? documentText : documentText + QStringLiteral(" - ") + m_strTitle;
+}
+
+void CFrameWnd::OnUpdateFrameTitle(bool)
+{
+    if (QWidget* w = widget())
+        w->setWindowTitle(GetFrameText());
+}
+
+const std::vector<Resources::Accelerator>* CFrameWnd::GetDefaultAccelerator()
+{
+    if (CDocument* document = GetActiveDocument())
+        if (CDocTemplate* docTemplate = document->GetDocTemplate())
+            if (const auto* table = AfxLoadAccelerators(docTemplate->GetResourceID()))
+                return table;
+    return accelerators_;
+}
+
+void CFrameWnd::GetMessageString(UINT id, QString& message) const
+{
+    message = AfxLoadString(id).section(u'\n', 0, 0);
+}
+
+void CFrameWnd::RecalcLayout(bool)
+{
+    if (QWidget* w = widget())
+        if (QLayout* layout = w->layout())
+            layout->activate();
+}
+
+bool CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)
+{
+    return FrameRoute{*this, nullptr, GetActiveView(), AfxGetApp()}.route(id, code, extra, info);
+}
+
+bool CFrameWnd::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)
+        if (const auto* table = GetDefaultAccelerator())
+            return AfxTranslateAccelerator(this, *table, msg);
+    return false;
+}
+
+void CFrameWnd::OnClose()
+{
+    if (CDocument* document = GetActiveDocument(); document && !document->CanCloseFrame(this))
+        return;
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) {
+        if (!app->SaveAllModified())
+            return;
+        app->CloseAllDocuments(false);
+        if (m_hWnd == nullHwnd)
+            return; // closing the documents took this frame
+    }
+    if (CDocument* document = GetActiveDocument())
+        document->PreCloseFrame(this);
+    DestroyWindow();
+}
+
+void CFrameWnd::OnDestroy()
+{
+    // The windows inside the frame (views, child frames, panes) end first,
+    // each taking its own children.
+    std::vector<HWND> inner;
+    for (QWidget* child : widget()->findChildren<QWidget*>()) {
+        CWnd* wnd = CWnd::FromWidget(child);
+        if (wnd && wnd != this && wnd->widget() == child && wnd->GetParent() == this)
+            inner.push_back(wnd->GetSafeHwnd());
+    }
+    activeView_ = nullptr;
+    for (HWND handle : inner)
+        if (CWnd* wnd = CWnd::FromHandle(handle))
+            wnd->DestroyWindow();
+}
+
+bool CFrameWnd::DestroyWindow()
+{
+    if (destroying_)
+        return false;
+    destroying_ = true;
+    return CWnd::DestroyWindow();
+}
+
+void CFrameWnd::SetMessageText(const QString& text)
+{
+    QStatusBar* bar = widget() ? mainWindow()->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (auto* status = DynamicDowncast<CMFCStatusBar>(bar ? CWnd::FromWidget(bar) : nullptr))
+        status->SetPaneText(0, text);
+}
+
+void CFrameWnd::SetMessageText(UINT id)
+{
+    QString text;
+    GetMessageString(id, text);
+    SetMessageText(text);
+}

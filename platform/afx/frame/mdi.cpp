@@ -1,0 +1,576 @@
+#include "afx/frame/mdi.h"
+
+#include "afx/app/winapp.h"
+#include "afx/cmd/cmd_ui.h"
+#include "afx/cmd/command_route.h"
+#include "afx/doc/doc_template.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSplitter>
+#include <QStackedWidget>
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CMDIClientAreaWnd, CWnd)
+IMPLEMENT_DYNAMIC(CMDIFrameWndEx, CFrameWnd)
+IMPLEMENT_DYNCREATE(CMDIChildWndEx, CFrameWnd)
+
+namespace {
+
+CMDIChildWndEx* childOf(HWND hwnd) { return DynamicDowncast<CMDIChildWndEx>(CWnd::FromHandle(hwnd)); }
+
+} // namespace
+
+// --- client area ---------------------------------------------------------
+
+CMDIClientAreaWnd::CMDIClientAreaWnd() = default;
+CMDIClientAreaWnd::~CMDIClientAreaWnd() = default;
+
+bool CMDIClientAreaWnd::Create(CWnd* frame)
+{
+    pages_ = new QStackedWidget(frame ? frame->widget() : nullptr);
+    splitter_ = new QSplitter(Qt::Horizontal, pages_);
+    splitter_->setChildrenCollapsible(false);
+    mdiArea_ = new QMdiArea(pages_);
+    pages_->addWidget(splitter_);
+    pages_->addWidget(mdiArea_);
+    pages_->setCurrentWidget(mdiArea_);
+    QObject::connect(mdiArea_, &QMdiArea::subWindowActivated, pages_, [this](QMdiSubWindow* sub) {
+        if (tabbed_ || rebuilding_ || !sub || !sub->widget())
+            return;
+        if (CWnd* wnd = CWnd::FromWidget(sub->widget()))
+            setActive(wnd->GetSafeHwnd());
+    });
+    return CreateEx(pages_, frame, 0);
+}
+
+std::vector<CMDIChildWndEx*> CMDIClientAreaWnd::children() const
+{
+    std::vector<CMDIChildWndEx*> all;
+    for (HWND hwnd : tabbed_ ? model_.allChildren() : windowOrder_)
+        if (CMDIChildWndEx* child = childOf(hwnd))
+            all.push_back(child);
+    return all;
+}
+
+CMDIChildWndEx* CMDIClientAreaWnd::activeChild() const { return childOf(active_); }
+
+QMdiSubWindow* CMDIClientAreaWnd::subWindowOf(CMDIChildWndEx* child) const
+{
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+        if (sub->widget() == child->widget())
+            return sub;
+    return nullptr;
+}
+
+void CMDIClientAreaWnd::setActive(HWND child)
+{
+    if (active_ == child)
+        return;
+    active_ = child;
+    if (auto* frame = DynamicDowncast<CFrameWnd>(GetParent()))
+        frame->OnUpdateFrameTitle(true);
+}
+
+void CMDIClientAreaWnd::addChild(CMDIChildWndEx* child)
+{
+    const HWND hwnd = child->GetSafeHwnd();
+    if (tabbed_) {
+        model_.add(hwnd);
+        model_.activate(hwnd);
+        rebuildGroups();
+    } else {
+        windowOrder_.push_back(hwnd);
+        QMdiSubWindow* sub = mdiArea_->addSubWindow(child->widget());
+        sub->setWindowTitle(child->GetFrameText());
+    }
+}
+
+void CMDIClientAreaWnd::removeChild(CMDIChildWndEx* child)
+{
+    const HWND hwnd = child->GetSafeHwnd();
+    if (tabbed_) {
+        if (!model_.remove(hwnd))
+            return;
+        rebuildGroups();
+        if (active_ == hwnd) {
+            active_ = nullHwnd;
+            setActive(model_.activeChild());
+        }
+        return;
+    }
+    windowOrder_.erase(std::remove(windowOrder_.begin(), windowOrder_.end(), hwnd), windowOrder_.end());
+    if (QMdiSubWindow* sub = subWindowOf(child)) {
+        rebuilding_ = true;
+        sub->setWidget(nullptr);
+        child->widget()->setParent(pages_);
+        mdiArea_->removeSubWindow(sub);
+        sub->deleteLater();
+        rebuilding_ = false;
+    }
+    if (active_ == hwnd) {
+        active_ = nullHwnd;
+        QMdiSubWindow* next = mdiArea_->activeSubWindow();
+        CWnd* wnd = next && next->widget() ? CWnd::FromWidget(next->widget()) : nullptr;
+        setActive(wnd ? wnd->GetSafeHwnd() : windowOrder_.empty() ? nullHwnd : windowOrder_.back());
+    }
+}
+
+void CMDIClientAreaWnd::activateChild(CMDIChildWndEx* child, int showCommand)
+{
+    const HWND hwnd = child->GetSafeHwnd();
+    if (tabbed_) {
+        if (!model_.activate(hwnd))
+            return;
+        const auto [g, i] = model_.find(hwnd);
+        groupCtrls_[std::size_t(g)]->SetActiveTab(i);
+        child->widget()->show();
+    } else if (QMdiSubWindow* sub = subWindowOf(child)) {
+        if (showCommand == SW_SHOWMAXIMIZED)
+            sub->showMaximized();
+        else if (showCommand == SW_SHOWNORMAL || showCommand == SW_RESTORE)
+            sub->showNormal();
+        else
+            sub->show();
+        child->widget()->show();
+        rebuilding_ = true;
+        mdiArea_->setActiveSubWindow(sub);
+        rebuilding_ = false;
+    }
+    setActive(hwnd);
+}
+
+void CMDIClientAreaWnd::updateLabel(CMDIChildWndEx* child)
+{
+    if (tabbed_) {
+        const auto [g, i] = model_.find(child->GetSafeHwnd());
+        if (g >= 0 && std::size_t(g) < groupCtrls_.size())
+            groupCtrls_[std::size_t(g)]->SetTabLabel(i, child->GetFrameText());
+    } else if (QMdiSubWindow* sub = subWindowOf(child)) {
+        sub->setWindowTitle(child->GetFrameText());
+    }
+}
+
+void CMDIClientAreaWnd::rebuildGroups()
+{
+    rebuilding_ = true;
+    for (CMFCTabCtrl* ctrl : groupCtrls_)
+        ctrl->RemoveAllTabs();
+    const auto& groups = model_.groups();
+    while (ownedCtrls_.size() > groups.size()) {
+        ownedCtrls_.back()->DestroyWindow();
+        ownedCtrls_.pop_back();
+    }
+    while (ownedCtrls_.size() < groups.size()) {
+        auto ctrl = std::make_unique<CMFCTabCtrl>();
+        ctrl->Create(info_.m_style, this, 0, info_.m_tabLocation);
+        splitter_->addWidget(ctrl->widget());
+        ownedCtrls_.push_back(std::move(ctrl));
+    }
+    groupCtrls_.clear();
+    splitter_->setOrientation(model_.vertical() ? Qt::Horizontal : Qt::Vertical);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        CMFCTabCtrl* ctrl = ownedCtrls_[g].get();
+        groupCtrls_.push_back(ctrl);
+        ctrl->EnableActiveTabCloseButton(info_.m_bActiveTabCloseButton);
+        ctrl->EnableTabDocumentsMenu(info_.m_bDocumentMenu);
+        ctrl->EnableTabSwap(info_.m_bEnableTabSwap);
+        for (HWND hwnd : groups[g].tabs)
+            if (CMDIChildWndEx* child = childOf(hwnd))
+                ctrl->AddTab(child, child->GetFrameText());
+        ctrl->SetActiveTab(groups[g].active);
+        ctrl->onActivated = [this, g](int index) {
+            if (rebuilding_ || g >= model_.groups().size() || index < 0)
+                return;
+            const auto& tabs = model_.groups()[g].tabs;
+            if (std::size_t(index) < tabs.size()) {
+                model_.activate(tabs[std::size_t(index)]);
+                setActive(tabs[std::size_t(index)]);
+            }
+        };
+        ctrl->onMoved = [this, g](int from, int to) { model_.moveWithin(int(g), from, to); };
+    }
+    if (!groups.empty()) {
+        QList<int> sizes;
+        const int total = model_.vertical() ? splitter_->width() : splitter_->height();
+        for (std::size_t g = 0; g < groups.size(); ++g)
+            sizes << std::max(1, total / int(groups.size()));
+        splitter_->setSizes(sizes);
+    }
+    rebuilding_ = false;
+}
+
+void CMDIClientAreaWnd::EnableMDITabbedGroups(bool enable, const CMDITabInfo& info)
+{
+    info_ = info;
+    if (enable == tabbed_) {
+        if (tabbed_)
+            rebuildGroups();
+        return;
+    }
+    const std::vector<CMDIChildWndEx*> all = children();
+    const HWND active = active_;
+    rebuilding_ = true;
+    if (enable) {
+        for (CMDIChildWndEx* child : all) {
+            if (QMdiSubWindow* sub = subWindowOf(child)) {
+                sub->setWidget(nullptr);
+                child->widget()->setParent(pages_);
+                mdiArea_->removeSubWindow(sub);
+                sub->deleteLater();
+            }
+        }
+        windowOrder_.clear();
+        model_.clear();
+        for (CMDIChildWndEx* child : all)
+            model_.add(child->GetSafeHwnd());
+        model_.activate(active);
+        tabbed_ = true;
+        pages_->setCurrentWidget(splitter_);
+        rebuildGroups();
+    } else {
+        for (CMFCTabCtrl* ctrl : groupCtrls_)
+            ctrl->RemoveAllTabs();
+        tabbed_ = false;
+        model_.clear();
+        rebuildGroups();
+        pages_->setCurrentWidget(mdiArea_);
+        for (CMDIChildWndEx* child : all) {
+            windowOrder_.push_back(child->GetSafeHwnd());
+            QMdiSubWindow* sub = mdiArea_->addSubWindow(child->widget());
+            sub->setWindowTitle(child->GetFrameText());
+            sub->show();
+            child->widget()->show();
+        }
+    }
+    rebuilding_ = false;
+    active_ = nullHwnd;
+    if (CMDIChildWndEx* child = childOf(active))
+        activateChild(child);
+}
+
+void CMDIClientAreaWnd::MDITabNewGroup(bool vertical)
+{
+    if (tabbed_ && model_.newGroup(vertical))
+        rebuildGroups();
+}
+
+void CMDIClientAreaWnd::MDITabMoveToNextGroup(bool next)
+{
+    if (tabbed_ && model_.moveToNextGroup(next)) {
+        rebuildGroups();
+        setActive(model_.activeChild());
+    }
+}
+
+void CMDIClientAreaWnd::RemoveTabGroup(CMFCTabCtrl* group, bool)
+{
+    const auto at = std::find(groupCtrls_.begin(), groupCtrls_.end(), group);
+    if (!tabbed_ || at == groupCtrls_.end() || model_.groups().size() < 2)
+        return;
+    const int g = int(at - groupCtrls_.begin());
+    const int target = g > 0 ? g - 1 : 1;
+    const std::vector<HWND> tabs = model_.groups()[std::size_t(g)].tabs;
+    for (HWND hwnd : tabs)
+        model_.moveTab(hwnd, target);
+    rebuildGroups();
+    setActive(model_.activeChild());
+}
+
+void CMDIClientAreaWnd::UpdateMDITabbedGroups(bool)
+{
+    if (tabbed_)
+        rebuildGroups();
+}
+
+bool CMDIClientAreaWnd::SetActiveTab(HWND hwnd)
+{
+    CMDIChildWndEx* child = childOf(hwnd);
+    if (!child || (tabbed_ && model_.find(hwnd).first < 0))
+        return false;
+    activateChild(child);
+    return true;
+}
+
+CMFCTabCtrl* CMDIClientAreaWnd::FindActiveTabWndByActiveChild() const
+{
+    if (!tabbed_)
+        return nullptr;
+    const int g = model_.find(active_).first;
+    return g >= 0 && std::size_t(g) < groupCtrls_.size() ? groupCtrls_[std::size_t(g)] : nullptr;
+}
+
+LRESULT CMDIClientAreaWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam, const MessagePayload* payload)
+{
+    switch (message) {
+    case WM_MDIACTIVATE:
+        if (CMDIChildWndEx* child = childOf(HWND(wParam)))
+            activateChild(child);
+        return 0;
+    case WM_MDIGETACTIVE: return LRESULT(active_);
+    case WM_MDINEXT: {
+        const bool previous = lParam != 0;
+        if (tabbed_) {
+            const int g = model_.activeGroup();
+            if (g < 0)
+                return 0;
+            const auto& group = model_.groups()[std::size_t(g)];
+            const int n = int(group.tabs.size());
+            if (n < 2)
+                return 0;
+            const int next = (group.active + (previous ? n - 1 : 1)) % n;
+            if (CMDIChildWndEx* child = childOf(group.tabs[std::size_t(next)]))
+                activateChild(child);
+        } else {
+            if (previous)
+                mdiArea_->activatePreviousSubWindow();
+            else
+                mdiArea_->activateNextSubWindow();
+        }
+        return 0;
+    }
+    default: return CWnd::WindowProc(message, wParam, lParam, payload);
+    }
+}
+
+bool CMDIClientAreaWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if ((wParam & 0xFFFF) == AFX_TAB_CLOSE_COMMAND) {
+        // The active tab's close button: that tab's frame is asked to close.
+        if (auto* ctrl = DynamicDowncast<CMFCTabCtrl>(CWnd::FromHandle(HWND(lParam))))
+            if (CWnd* child = ctrl->GetActiveWnd())
+                child->PostMessage(WM_CLOSE);
+        return true;
+    }
+    return CWnd::OnCommand(wParam, lParam);
+}
+
+void CMDIClientAreaWnd::OnDestroy()
+{
+    std::vector<HWND> handles = tabbed_ ? model_.allChildren() : windowOrder_;
+    for (HWND hwnd : handles)
+        if (CWnd* child = CWnd::FromHandle(hwnd))
+            child->DestroyWindow();
+    for (auto& ctrl : ownedCtrls_)
+        ctrl->DestroyWindow();
+    groupCtrls_.clear();
+}
+
+// --- MDI frame -----------------------------------------------------------
+
+CMDIFrameWndEx::CMDIFrameWndEx() = default;
+CMDIFrameWndEx::~CMDIFrameWndEx() = default;
+
+const MessageMap* CMDIFrameWndEx::GetThisMessageMap()
+{
+    static constexpr MessageMapEntry entries[] = {
+        onCommand<&CMDIFrameWndEx::OnWindowNew>(ID_WINDOW_NEW),
+        onCommandRangeEx<&CMDIFrameWndEx::OnMDIWindowCmd>(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT),
+        onUpdateRange<&CMDIFrameWndEx::OnUpdateMDIWindowCmd>(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT),
+    };
+    static constexpr MessageMap map{&CFrameWnd::GetThisMessageMap, entries};
+    return &map;
+}
+
+bool CMDIFrameWndEx::OnCreateClient(CCreateContext*)
+{
+    if (!m_wndClientArea.Create(this))
+        return false;
+    setClientWidget(m_wndClientArea.widget());
+    return true;
+}
+
+CMDIChildWndEx* CMDIFrameWndEx::MDIGetActive(bool* maximized) const
+{
+    CMDIChildWndEx* child = m_wndClientArea.activeChild();
+    if (maximized) {
+        QMdiSubWindow* sub = child && !AreMDITabs() ? m_wndClientArea.mdiArea()->activeSubWindow() : nullptr;
+        *maximized = sub && sub->isMaximized();
+    }
+    return child;
+}
+
+void CMDIFrameWndEx::MDIActivate(CWnd* child)
+{
+    if (child)
+        m_wndClientArea.SendMessage(WM_MDIACTIVATE, WPARAM(child->GetSafeHwnd()));
+}
+
+void CMDIFrameWndEx::MDINext() { m_wndClientArea.SendMessage(WM_MDINEXT, 0, 0); }
+void CMDIFrameWndEx::MDIPrev() { m_wndClientArea.SendMessage(WM_MDINEXT, 0, 1); }
+
+void CMDIFrameWndEx::MDIMaximize(CWnd* child)
+{
+    if (auto* c = DynamicDowncast<CMDIChildWndEx>(child))
+        m_wndClientArea.activateChild(c, SW_SHOWMAXIMIZED);
+}
+
+void CMDIFrameWndEx::MDIRestore(CWnd* child)
+{
+    if (auto* c = DynamicDowncast<CMDIChildWndEx>(child))
+        m_wndClientArea.activateChild(c, SW_RESTORE);
+}
+
+void CMDIFrameWndEx::MDICascade() { m_wndClientArea.mdiArea()->cascadeSubWindows(); }
+
+void CMDIFrameWndEx::MDITile(bool horizontal)
+{
+    // Horizontal: one above the other, full width; vertical: side by side.
+    QMdiArea* area = m_wndClientArea.mdiArea();
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (sub->isVisible() && !sub->isMinimized())
+            windows << sub;
+    if (windows.isEmpty())
+        return;
+    const QRect space = area->viewport()->rect();
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        windows[i]->showNormal();
+        if (horizontal) {
+            const int h = space.height() / n;
+            windows[i]->setGeometry(0, i * h, space.width(), i == n - 1 ? space.height() - i * h : h);
+        } else {
+            const int w = space.width() / n;
+            windows[i]->setGeometry(i * w, 0, i == n - 1 ? space.width() - i * w : w, space.height());
+        }
+    }
+}
+
+void CMDIFrameWndEx::MDIIconArrange()
+{
+    // Minimised windows in a row along the bottom edge.
+    QMdiArea* area = m_wndClientArea.mdiArea();
+    int x = 0;
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        if (!sub->isMinimized())
+            continue;
+        sub->move(x, area->viewport()->height() - sub->height());
+        x += sub->width();
+    }
+}
+
+bool CMDIFrameWndEx::OnMDIWindowCmd(UINT id)
+{
+    if (AreMDITabs())
+        return true;
+    switch (id) {
+    case ID_WINDOW_ARRANGE: MDIIconArrange(); break;
+    case ID_WINDOW_CASCADE: MDICascade(); break;
+    case ID_WINDOW_TILE_HORZ: MDITile(true); break;
+    case ID_WINDOW_TILE_VERT: MDITile(false); break;
+    default: return false;
+    }
+    return true;
+}
+
+void CMDIFrameWndEx::OnUpdateMDIWindowCmd(CCmdUI* cmdUI) { cmdUI->Enable(!AreMDITabs() && MDIGetActive()); }
+
+void CMDIFrameWndEx::OnWindowNew()
+{
+    CMDIChildWndEx* active = MDIGetActive();
+    CDocument* document = active ? active->GetActiveDocument() : nullptr;
+    CDocTemplate* docTemplate = document ? document->GetDocTemplate() : nullptr;
+    if (!docTemplate)
+        return;
+    if (CFrameWnd* frame = docTemplate->CreateNewFrame(document, active))
+        docTemplate->InitialUpdateFrame(frame, document);
+}
+
+void CMDIFrameWndEx::EnableMDITabbedGroups(bool enable, const CMDITabInfo& info)
+{
+    m_wndClientArea.EnableMDITabbedGroups(enable, info);
+    RecalcLayout();
+}
+
+CFrameWnd* CMDIFrameWndEx::GetActiveFrame()
+{
+    CMDIChildWndEx* child = MDIGetActive();
+    return child ? static_cast<CFrameWnd*>(child) : this;
+}
+
+QString CMDIFrameWndEx::GetFrameText() const
+{
+    CMDIChildWndEx* child = MDIGetActive();
+    CDocument* document = child ? child->GetActiveDocument() : nullptr;
+    if (!(m_dwStyle & FWS_ADDTOTITLE) || !document)
+        return m_strTitle;
+    const QString documentText = DocRules::frameTitle(document->GetTitle(), child->m_nWindow);
+    return m_strTitle.isEmpty() ? documentText : documentText + QStringLiteral(" - ") + m_strTitle;
+}
+
+bool CMDIFrameWndEx::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)
+{
+    return FrameRoute{*this, MDIGetActive(), nullptr, AfxGetApp()}.route(id, code, extra, info);
+}
+
+bool CMDIFrameWndEx::PreTranslateMessage(MSG* msg) { return CFrameWnd::PreTranslateMessage(msg); }
+
+// --- MDI child -----------------------------------------------------------
+
+CMDIChildWndEx::CMDIChildWndEx() = default;
+CMDIChildWndEx::~CMDIChildWndEx() = default;
+
+QMainWindow* CMDIChildWndEx::CreateFrameWidget(QWidget* parent)
+{
+    auto* window = new QMainWindow(parent, Qt::Widget);
+    return window;
+}
+
+bool CMDIChildWndEx::LoadFrame(UINT id, unsigned style, CWnd* parent, CCreateContext* context)
+{
+    CWinApp* app = AfxGetApp();
+    mdiFrame_ = DynamicDowncast<CMDIFrameWndEx>(parent ? parent : app ? app->m_pMainWnd : nullptr);
+    if (!mdiFrame_) {
+        PostNcDestroy(); // no MDI frame to live in: the frame ends as a failed load does
+        return false;
+    }
+    if (!CFrameWnd::LoadFrame(id, style | WS_CHILD, &mdiFrame_->m_wndClientArea, context))
+        return false;
+    mdiFrame_->m_wndClientArea.addChild(this);
+    OnUpdateFrameTitle(true);
+    return true;
+}
+
+void CMDIChildWndEx::ActivateFrame(int showCommand)
+{
+    if (mdiFrame_)
+        mdiFrame_->m_wndClientArea.activateChild(this, showCommand);
+}
+
+void CMDIChildWndEx::MDIActivate()
+{
+    if (mdiFrame_)
+        mdiFrame_->MDIActivate(this);
+}
+
+QString CMDIChildWndEx::GetFrameText() const
+{
+    CDocument* document = const_cast<CMDIChildWndEx*>(this)->GetActiveDocument();
+    if (!document || !(m_dwStyle & FWS_ADDTOTITLE))
+        return m_strTitle;
+    return DocRules::frameTitle(document->GetTitle(), m_nWindow);
+}
+
+void CMDIChildWndEx::OnUpdateFrameTitle(bool)
+{
+    if (QWidget* w = widget())
+        w->setWindowTitle(GetFrameText());
+    if (mdiFrame_) {
+        mdiFrame_->m_wndClientArea.updateLabel(this);
+        mdiFrame_->OnUpdateFrameTitle(true);
+    }
+}
+
+const std::vector<Resources::Accelerator>* CMDIChildWndEx::GetDefaultAccelerator()
+{
+    return CFrameWnd::GetDefaultAccelerator();
+}
+
+void CMDIChildWndEx::OnDestroy()
+{
+    CFrameWnd::OnDestroy();
+    if (mdiFrame_)
+        mdiFrame_->m_wndClientArea.removeChild(this);
+}

@@ -1,0 +1,167 @@
+// The MDI frame, its client area and its child frames.
+//
+// CMDIFrameWndEx: a CFrameWnd (QMainWindow) whose central widget is the
+// client area. It adds the active child (MDIGetActive, MDIActivate,
+// MDINext), the window commands 57649 to 57652 (arrange, cascade, tile),
+// a new window on the active document (OnWindowNew), the choice between
+// tab groups and MDI windows (EnableMDITabbedGroups) and the routing of
+// commands through the active child first.
+//
+// CMDIClientAreaWnd: the client area; stands on a QStackedWidget that holds
+// either a QSplitter of tab groups (each a CMFCTabCtrl) or a QMdiArea. It
+// adds the tab groups in order (TabGroups holds the rule), new groups,
+// moving tabs between groups, the allowed-items bits, WM_MDIACTIVATE and
+// WM_MDINEXT; switching between the two modes moves every child.
+//
+// CMDIChildWndEx: a CFrameWnd (QMainWindow without a window frame of its
+// own) that lives in the client area: a tab of a group or a QMdiSubWindow.
+#pragma once
+
+#include "afx/frame/frame_wnd.h"
+#include "afx/frame/mfc_tab_ctrl.h"
+#include "afx/frame/tab_groups.h"
+
+#include <memory>
+#include <vector>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QSplitter;
+class QStackedWidget;
+class CMDIChildWndEx;
+
+enum : UINT {
+    WM_MDIACTIVATE = 0x0222,
+    WM_MDINEXT = 0x0224,
+    WM_MDIGETACTIVE = 0x0229,
+    ID_WINDOW_NEW = 57648,
+    ID_WINDOW_ARRANGE = 57649,
+    ID_WINDOW_CASCADE = 57650,
+    ID_WINDOW_TILE_HORZ = 57651,
+    ID_WINDOW_TILE_VERT = 57652,
+};
+
+// The parameters of tab groups.
+struct CMDITabInfo {
+    CMFCTabCtrl::Location m_tabLocation = CMFCTabCtrl::LOCATION_TOP;
+    CMFCTabCtrl::Style m_style = CMFCTabCtrl::STYLE_3D_VS2005;
+    bool m_bTabIcons = false;
+    bool m_bTabCloseButton = true;
+    bool m_bTabCustomTooltips = false;
+    bool m_bAutoColor = false;
+    bool m_bDocumentMenu = false;
+    bool m_bEnableTabSwap = true;
+    bool m_bFlatFrame = true;
+    bool m_bActiveTabCloseButton = false;
+    int m_nTabBorderSize = 1;
+};
+
+class CMDIClientAreaWnd : public CWnd {
+    DECLARE_DYNAMIC(CMDIClientAreaWnd)
+public:
+    CMDIClientAreaWnd();
+    ~CMDIClientAreaWnd() override;
+
+    bool Create(CWnd* frame);
+    QMdiArea* mdiArea() const { return mdiArea_; }
+    QSplitter* groupSplitter() const { return splitter_; }
+
+    // Switches between tab groups and windows; every child moves.
+    void EnableMDITabbedGroups(bool enable, const CMDITabInfo& info);
+    bool IsMDITabbedGroup() const { return tabbed_; }
+    const std::vector<CMFCTabCtrl*>& GetMDITabGroups() const { return groupCtrls_; }
+    unsigned GetMDITabsContextMenuAllowedItems() const { return model_.allowedItems(); }
+    void MDITabNewGroup(bool vertical = true);
+    void MDITabMoveToNextGroup(bool next = true);
+    // Moves the group's tabs to its neighbour and removes it.
+    void RemoveTabGroup(CMFCTabCtrl* group, bool recalc = true);
+    void UpdateMDITabbedGroups(bool setActiveTabVisible);
+    bool SetActiveTab(HWND child);
+    CMFCTabCtrl* FindActiveTabWndByActiveChild() const;
+    const TabGroups& tabGroups() const { return model_; }
+
+    // The child frames, in group and tab order (window mode: creation order).
+    std::vector<CMDIChildWndEx*> children() const;
+    CMDIChildWndEx* activeChild() const;
+    void addChild(CMDIChildWndEx* child);
+    void removeChild(CMDIChildWndEx* child);
+    void activateChild(CMDIChildWndEx* child, int showCommand = -1);
+    void updateLabel(CMDIChildWndEx* child);
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam, const MessagePayload* payload) override;
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnDestroy() override;
+
+private:
+    void rebuildGroups();
+    QMdiSubWindow* subWindowOf(CMDIChildWndEx* child) const;
+    void setActive(HWND child);
+
+    QStackedWidget* pages_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QMdiArea* mdiArea_ = nullptr;
+    bool tabbed_ = false;
+    CMDITabInfo info_;
+    TabGroups model_;
+    std::vector<CMFCTabCtrl*> groupCtrls_;
+    std::vector<std::unique_ptr<CMFCTabCtrl>> ownedCtrls_;
+    std::vector<HWND> windowOrder_; // window mode
+    HWND active_ = nullHwnd;
+    bool rebuilding_ = false;
+};
+
+class CMDIFrameWndEx : public CFrameWnd {
+    DECLARE_DYNAMIC(CMDIFrameWndEx)
+public:
+    CMDIFrameWndEx();
+    ~CMDIFrameWndEx() override;
+
+    static const MessageMap* GetThisMessageMap();
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+
+    bool OnCreateClient(CCreateContext* context) override;
+    CMDIChildWndEx* MDIGetActive(bool* maximized = nullptr) const;
+    void MDIActivate(CWnd* child);
+    void MDINext();
+    void MDIPrev();
+    void MDIMaximize(CWnd* child);
+    void MDIRestore(CWnd* child);
+    void MDICascade();
+    void MDITile(bool horizontal);
+    void MDIIconArrange();
+    virtual bool OnMDIWindowCmd(UINT id);
+    void OnUpdateMDIWindowCmd(CCmdUI* cmdUI);
+    virtual void OnWindowNew();
+    void EnableMDITabbedGroups(bool enable, const CMDITabInfo& info);
+    bool AreMDITabs() const { return m_wndClientArea.IsMDITabbedGroup(); }
+
+    CFrameWnd* GetActiveFrame() override;
+    QString GetFrameText() const override;
+    bool OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
+    bool PreTranslateMessage(MSG* msg) override;
+
+    CMDIClientAreaWnd m_wndClientArea;
+};
+
+class CMDIChildWndEx : public CFrameWnd {
+    DECLARE_DYNCREATE(CMDIChildWndEx)
+public:
+    CMDIChildWndEx();
+    ~CMDIChildWndEx() override;
+
+    // parent is the MDI frame (the application's main window when none).
+    bool LoadFrame(UINT id, unsigned style = WS_CHILD | FWS_ADDTOTITLE, CWnd* parent = nullptr,
+                   CCreateContext* context = nullptr) override;
+    QMainWindow* CreateFrameWidget(QWidget* parent) override;
+    CMDIFrameWndEx* GetMDIFrame() const { return mdiFrame_; }
+    void ActivateFrame(int showCommand = -1) override;
+    void MDIActivate();
+    void MDIDestroy() { DestroyWindow(); }
+    QString GetFrameText() const override;
+    void OnUpdateFrameTitle(bool addToTitle) override;
+    const std::vector<Resources::Accelerator>* GetDefaultAccelerator() override;
+    void OnDestroy() override;
+
+private:
+    CMDIFrameWndEx* mdiFrame_ = nullptr;
+};

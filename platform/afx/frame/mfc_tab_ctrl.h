@@ -1,0 +1,82 @@
+// CMFCTabCtrl: a tab window; stands on a QWidget holding a QTabBar over a
+// QStackedWidget (tabBar(), stack()). It adds the framework's tab calls
+// (AddTab with a window, RemoveTab, the active tab, labels, GetTabWnd),
+// GetTabRect and GetTabFromPoint in the control's coordinates, a close
+// button on the active tab that sends command 0xFFFF to the parent window,
+// tabs dragged within the strip, and the documents-menu layout: the tabs
+// that do not fit are hidden (their rectangle is empty) and stay listed in
+// the documents menu at the strip's end.
+#pragma once
+
+#include "afx/wnd/rect.h"
+#include "afx/wnd/wnd.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+
+enum : UINT { AFX_TAB_CLOSE_COMMAND = 0xFFFF };
+
+class CMFCTabCtrl : public CWnd {
+    DECLARE_DYNAMIC(CMFCTabCtrl)
+public:
+    enum Style { STYLE_3D = 0, STYLE_FLAT = 1, STYLE_3D_VS2005 = 5 };
+    enum Location { LOCATION_BOTTOM = 0, LOCATION_TOP = 1 };
+
+    CMFCTabCtrl();
+    ~CMFCTabCtrl() override;
+
+    bool Create(Style style, CWnd* parent, UINT id, Location location = LOCATION_TOP);
+    QTabBar* tabBar() const { return bar_; }
+    QStackedWidget* stack() const { return stack_; }
+
+    void AddTab(CWnd* wnd, const QString& label, UINT imageId = UINT(-1), bool detachable = true);
+    void InsertTab(CWnd* wnd, const QString& label, int index, UINT imageId = UINT(-1), bool detachable = true);
+    // The window leaves the control (it is not destroyed).
+    bool RemoveTab(int index, bool recalcLayout = true);
+    void RemoveAllTabs();
+    int GetTabsNum() const { return static_cast<int>(tabs_.size()); }
+    int GetActiveTab() const;
+    bool SetActiveTab(int index);
+    CWnd* GetTabWnd(int index) const;
+    CWnd* GetActiveWnd() const { return GetTabWnd(GetActiveTab()); }
+    int GetTabFromHwnd(HWND hwnd) const;
+    bool GetTabLabel(int index, QString& label) const;
+    bool SetTabLabel(int index, const QString& label);
+    // Empty for a tab hidden by the documents-menu layout.
+    void GetTabRect(int index, CRect& rect) const;
+    // The tab under a point of the control, or -1.
+    int GetTabFromPoint(CPoint point) const;
+
+    void EnableActiveTabCloseButton(bool enable = true);
+    void EnableTabDocumentsMenu(bool enable = true);
+    void EnableTabSwap(bool enable = true);
+    bool IsTabVisible(int index) const;
+    // The documents menu: every tab's label, hidden ones included.
+    QMenu* documentsMenu() const { return documentsMenu_; }
+    // Fills the documents menu (done as it opens).
+    void fillDocumentsMenu();
+    virtual void RecalcLayout();
+
+    // Told when the user activates a tab or drags one to a new place.
+    std::function<void(int index)> onActivated;
+    std::function<void(int from, int to)> onMoved;
+
+private:
+    void placeCloseButton();
+
+    QTabBar* bar_ = nullptr;
+    QStackedWidget* stack_ = nullptr;
+    QToolButton* menuButton_ = nullptr;
+    QMenu* documentsMenu_ = nullptr;
+    std::vector<HWND> tabs_;
+    bool closeButton_ = false;
+    bool documentsMenuOn_ = false;
+    bool updating_ = false;
+};

@@ -1,0 +1,302 @@
+// Toolbars, the menu bar and the status bar on a frame: buttons from a
+// toolbar resource, an unhandled button disabled by the idle pass, menu,
+// palette and combo buttons sending their commands, status panes by
+// indicator, and the image-list operations' edge cases; the frame with its
+// bars grabbed to PNG.
+#include "afx/bar/status_bar.h"
+#include "afx/bar/toolbar.h"
+
+#include "platform/afx/support/afx_fixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+struct BarFrame : CFrameWnd {
+    std::vector<UINT> commands;
+    void OnOpen() { commands.push_back(57601); }
+    bool OnAny(UINT id) { return commands.push_back(id), true; }
+    void OnUpdatePosition(CCmdUI* ui) { ui->SetText(QStringLiteral("12, 34")); }
+    static const MessageMap* GetThisMessageMap()
+    {
+        static constexpr MessageMapEntry entries[] = {
+            onCommand<&BarFrame::OnOpen>(57601),
+            onCommandRangeEx<&BarFrame::OnAny>(40000, 40100),
+            onUpdate<&BarFrame::OnUpdatePosition>(33792),
+        };
+        static constexpr MessageMap map{&CFrameWnd::GetThisMessageMap, entries};
+        return &map;
+    }
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+};
+
+QImage strip(int images, int w, int h)
+{
+    QImage image(images * w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < images * w; ++x)
+            image.setPixel(x, y, qRgba(x * 7 % 256, y * 11 % 256, (x / w) * 40 % 256, 255));
+    return image;
+}
+
+class Bars : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new BarFrame;
+        ASSERT_TRUE(frame->LoadFrame(0));
+        frame->SetTitle(QStringLiteral("Celvane"));
+        frame->setClientWidget(new QLabel(QStringLiteral("client")));
+        frame->widget()->resize(640, 300);
+    }
+    void TearDown() override { frame->DestroyWindow(); }
+    BarFrame* frame = nullptr;
+};
+
+TEST_F(Bars, ButtonsFromTheResourceAndTheIdlePassDisablesUnhandledOnes)
+{
+    CMFCToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(frame, 0, AFX_IDW_TOOLBAR));
+    ASSERT_TRUE(bar.LoadToolBar(128));
+    EXPECT_EQ(bar.GetCount(), 8);
+    EXPECT_EQ(bar.GetItemID(3), 0u) << "a separator";
+    EXPECT_EQ(bar.CommandToIndex(57601), 1);
+    EXPECT_EQ(bar.CommandToIndex(57664), 7);
+    EXPECT_EQ(bar.toolBar()->objectName(), QStringLiteral("ToolBar59392"));
+    EXPECT_NE(std::find(CMFCToolBar::GetAllToolbars().begin(), CMFCToolBar::GetAllToolbars().end(), &bar),
+              CMFCToolBar::GetAllToolbars().end());
+
+    bar.OnIdleUpdateCmdUI();
+    EXPECT_TRUE(bar.GetButton(1)->action()->isEnabled()) << "the frame handles 57601";
+    EXPECT_FALSE(bar.GetButton(0)->action()->isEnabled()) << "nobody handles 33024";
+
+    // A pass that changes nothing touches no action.
+    int changes = 0;
+    for (int i = 0; i < bar.GetCount(); ++i)
+        QObject::connect(bar.GetButton(i)->action(), &QAction::changed, [&] { ++changes; });
+    bar.OnIdleUpdateCmdUI();
+    EXPECT_EQ(changes, 0);
+
+    bar.GetButton(1)->action()->trigger();
+    EXPECT_EQ(frame->commands, std::vector<UINT>{57601});
+}
+
+TEST_F(Bars, MenuPaletteAndComboButtonsSendTheirCommands)
+{
+    CMFCToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(frame, 0, 59400));
+    bar.InsertButton(std::make_unique<CMFCToolBarButton>(40001, -1, QStringLiteral("Pen")));
+    CMenu menu;
+    for (UINT id = 40010; id < 40016; ++id)
+        menu.AppendMenu(MF_STRING, id, QStringLiteral("Colour %1").arg(id));
+
+    EXPECT_EQ(bar.ReplaceButton(40001, [&] { return std::make_unique<CMFCToolBarMenuButton>(40001, &menu, -1, QStringLiteral("Pen")); }), 1);
+    auto* menuButton = static_cast<CMFCToolBarMenuButton*>(bar.GetButton(0));
+    ASSERT_NE(menuButton->dropDown(), nullptr);
+    ASSERT_EQ(menuButton->dropDown()->actions().size(), 6);
+    menuButton->dropDown()->actions()[2]->trigger();
+    EXPECT_EQ(frame->commands.back(), 40012u);
+
+    EXPECT_EQ(bar.ReplaceButton(40001, [&] {
+        auto button = std::make_unique<CMFCToolBarMenuButton>(40001, &menu, -1, QStringLiteral("Pen"));
+        button->SetMenuPaletteMode(true, 2);
+        return button;
+    }), 1);
+    auto* palette = static_cast<CMFCToolBarMenuButton*>(bar.GetButton(0));
+    auto* cell = palette->dropDown()->findChild<QToolButton*>(QStringLiteral("palette40015"));
+    ASSERT_NE(cell, nullptr);
+    cell->click();
+    EXPECT_EQ(frame->commands.back(), 40015u);
+
+    auto combo = std::make_unique<CMFCToolBarComboBoxButton>(40020, -1, 0, 120);
+    combo->AddItem(QStringLiteral("50%"), 50);
+    CMFCToolBarComboBoxButton* comboButton = combo.get();
+    bar.InsertButton(std::move(combo));
+    comboButton->AddItem(QStringLiteral("100%"), 100);
+    EXPECT_EQ(comboButton->GetCount(), 2);
+    EXPECT_TRUE(comboButton->SelectItem(1));
+    EXPECT_EQ(frame->commands.back(), 40020u);
+    EXPECT_EQ(comboButton->GetItemData(comboButton->GetCurSel()), 100);
+    EXPECT_EQ(comboButton->GetText(), QStringLiteral("100%"));
+    EXPECT_FALSE(comboButton->SelectItem(5));
+}
+
+TEST_F(Bars, StatusPanesByIndicator)
+{
+    CMFCStatusBar status;
+    ASSERT_TRUE(status.Create(frame));
+    const UINT indicators[] = {ID_SEPARATOR, 33792, 33794, 33795};
+    ASSERT_TRUE(status.SetIndicators(indicators, 4));
+    EXPECT_EQ(status.CommandToIndex(33794), 2);
+    EXPECT_EQ(status.GetItemID(3), 33795u);
+    EXPECT_TRUE(status.GetPaneStyle(0) & SBPS_STRETCH);
+    status.SetPaneWidth(1, status.textWidth(QStringLiteral("9999, 9999")));
+    status.SetPaneWidth(3, 0);
+    frame->ActivateFrame();
+    AfxTest::runFor(20);
+
+    frame->SetMessageText(QStringLiteral("Ready"));
+    EXPECT_EQ(status.GetPaneText(0), QStringLiteral("Ready"));
+    status.OnIdleUpdateCmdUI();
+    EXPECT_EQ(status.GetPaneText(1), QStringLiteral("12, 34"));
+    EXPECT_EQ(status.GetPaneText(2), QString()) << "no handler: left as it is";
+
+    CRect message, position, memory;
+    status.GetItemRect(0, message);
+    status.GetItemRect(1, position);
+    status.GetItemRect(3, memory);
+    EXPECT_GT(message.Width(), position.Width()) << "pane 0 takes the free width";
+    EXPECT_TRUE(memory.IsRectEmpty()) << "a pane of width 0 is not shown";
+
+    // The progress bar over the message pane.
+    CProgressCtrl progress;
+    ASSERT_TRUE(progress.Create(WS_VISIBLE, message, &status, 1));
+    progress.SetRange(0, 100);
+    progress.SetPos(40);
+    EXPECT_EQ(progress.GetPos(), 40);
+
+    // The resource has no bitmap: the commands get images of the shared list.
+    const QImage pictures = strip(6, 16, 16);
+    CMFCToolBar::GetImages().SetImageSize(CSize{16, 16});
+    int next = 0;
+    for (UINT id : {33024u, 57601u, 32789u, 57643u, 57644u, 57664u})
+        if (CMFCToolBar::GetDefaultImage(id) < 0)
+            CMFCToolBar::SetDefaultImage(id, CMFCToolBar::GetImages().AddImage(pictures.copy(16 * next++, 0, 16, 16)));
+    CMFCToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(frame));
+    ASSERT_TRUE(bar.LoadToolBar(128));
+    bar.OnIdleUpdateCmdUI();
+    AfxTest::runFor(20);
+    const QImage grab = frame->widget()->grab().toImage();
+    const QString out = QDir::temp().filePath(QStringLiteral("celvane-afx-grabs"));
+    QDir().mkpath(out);
+    EXPECT_TRUE(grab.save(out + QStringLiteral("/bars.png")));
+    std::set<QRgb> colours;
+    for (int y = 0; y < grab.height(); y += 3)
+        for (int x = 0; x < grab.width(); x += 3)
+            colours.insert(grab.pixel(x, y));
+    EXPECT_GT(colours.size(), 4u) << "not a blank grab";
+}
+
+TEST(ToolBarImages, StripsMirrorPerImageAndColoursMap)
+{
+    // Odd widths and heights; a strip whose width is not a multiple of the
+    // image width mirrors only whole images.
+    for (const auto [images, w, h] : {std::tuple{3, 5, 4}, std::tuple{1, 1, 1}, std::tuple{4, 16, 15}}) {
+        QImage original = strip(images, w, h);
+        QImage wide(original.width() + 2, h, QImage::Format_ARGB32);
+        wide.fill(qRgba(1, 2, 3, 255));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < original.width(); ++x)
+                wide.setPixel(x, y, original.pixel(x, y));
+        QImage mirrored = wide;
+        ASSERT_TRUE(CMFCToolBarImages::MirrorBitmap(mirrored, w));
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < images * w; ++x) {
+                const int image = x / w, column = x % w;
+                ASSERT_EQ(mirrored.pixel(x, y), wide.pixel(image * w + (w - 1 - column), y)) << w << " " << x;
+            }
+            EXPECT_EQ(mirrored.pixel(wide.width() - 1, y), wide.pixel(wide.width() - 1, y));
+        }
+        // Vertical strips: each image of h rows flipped.
+        QImage tall = original.transformed(QTransform().rotate(90)).convertToFormat(QImage::Format_ARGB32);
+        QImage flipped = tall;
+        ASSERT_TRUE(CMFCToolBarImages::MirrorBitmapVert(flipped, w));
+        for (int y = 0; y < images * w; ++y)
+            for (int x = 0; x < tall.width(); ++x)
+                ASSERT_EQ(flipped.pixel(x, y), tall.pixel(x, (y / w) * w + (w - 1 - y % w)));
+    }
+    QImage none;
+    EXPECT_TRUE(CMFCToolBarImages::MirrorBitmap(none, 16));
+    EXPECT_TRUE(CMFCToolBarImages::MirrorBitmapVert(none, 16));
+    EXPECT_FALSE(CMFCToolBarImages::MapBmpTo3dColors(none));
+
+    QImage image(3, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(192, 192, 192, 255));
+    image.setPixel(1, 0, qRgba(10, 20, 30, 128));
+    image.setPixel(2, 0, qRgba(10, 20, 30, 255));
+    EXPECT_FALSE(CMFCToolBarImages::MapBmpTo3dColors(image, false, RGB(10, 20, 30))) << "a source without destination";
+    QImage explicitMap = image;
+    ASSERT_TRUE(CMFCToolBarImages::MapBmpTo3dColors(explicitMap, false, RGB(10, 20, 30), RGB(200, 100, 50)));
+    EXPECT_EQ(explicitMap.pixel(1, 0), qRgba(200, 100, 50, 128)) << "alpha kept";
+    EXPECT_EQ(explicitMap.pixel(0, 0), image.pixel(0, 0));
+
+    QPalette palette;
+    palette.setColor(QPalette::Button, QColor(0x30, 0x40, 0x50));
+    CMFCToolBarImages::SetPalette(palette);
+    QImage greys = image;
+    ASSERT_TRUE(CMFCToolBarImages::MapBmpTo3dColors(greys));
+    EXPECT_EQ(greys.pixel(0, 0), qRgba(0x30, 0x40, 0x50, 255)) << "the classic face grey becomes the palette's";
+    EXPECT_EQ(greys.pixel(2, 0), image.pixel(2, 0));
+    CMFCToolBarImages::SetPalette(QPalette());
+
+    QImage swapped = image;
+    CMFCToolBarImages::swapRedBlue(swapped);
+    EXPECT_EQ(swapped.pixel(2, 0), qRgba(30, 20, 10, 255));
+}
+
+TEST(ToolBarImages, TheRegionLeavesOutTransparentPixels)
+{
+    QImage image(5, 3, QImage::Format_ARGB32);
+    image.fill(qRgba(255, 0, 255, 0)); // the key colour, clear
+    image.setPixel(1, 1, qRgba(10, 10, 10, 255));
+    image.setPixel(2, 1, qRgba(255, 0, 255, 255)); // the key colour but opaque: kept
+    image.setPixel(4, 2, qRgba(0, 0, 0, 0));       // clear but another colour: kept
+    HRGN region = CMFCToolBarImages::CreateRegionFromImage(image, RGB(255, 0, 255));
+    ASSERT_NE(region, nullptr);
+    RECT box{};
+    GetRgnBox(region, &box);
+    EXPECT_EQ(box.left, 1);
+    EXPECT_EQ(box.top, 1);
+    EXPECT_EQ(box.right, 5);
+    EXPECT_EQ(box.bottom, 3);
+    const std::uint32_t size = GetRegionData(region, 0, nullptr);
+    std::vector<std::byte> data(size);
+    ASSERT_EQ(GetRegionData(region, size, reinterpret_cast<RGNDATA*>(data.data())), size);
+    EXPECT_EQ(reinterpret_cast<RGNDATA*>(data.data())->rdh.nCount, 2u) << "two rectangles: (1..3, 1) and (4, 2)";
+    DeleteObject(region);
+
+    QImage opaque(2, 1, QImage::Format_RGB32);
+    opaque.fill(qRgb(255, 0, 255));
+    HRGN empty = CMFCToolBarImages::CreateRegionFromImage(opaque, RGB(255, 0, 255));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(GetRgnBox(empty, &box), NULLREGION) << "without alpha the key colour alone decides";
+    DeleteObject(empty);
+    EXPECT_EQ(CMFCToolBarImages::CreateRegionFromImage(QImage(), 0), nullptr);
+}
+
+TEST(ToolBarImages, AdaptColorsShiftsOpaquePixelsOnly)
+{
+    CMFCToolBarImages images;
+    images.SetImageSize(CSize{2, 1});
+    QImage s(4, 1, QImage::Format_ARGB32);
+    s.setPixel(0, 0, qRgba(200, 50, 50, 255));
+    s.setPixel(1, 0, qRgba(200, 50, 50, 0));
+    s.setPixel(2, 0, qRgba(50, 50, 200, 77));
+    s.setPixel(3, 0, qRgba(128, 128, 128, 255));
+    ASSERT_TRUE(images.Load(s));
+    EXPECT_EQ(images.GetCount(), 2);
+    images.AdaptColors(RGB(128, 128, 128), RGB(128, 128, 128));
+    EXPECT_EQ(images.strip().pixel(0, 0), s.pixel(0, 0)) << "base equal to tone changes nothing";
+    images.AdaptColors(RGB(255, 0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(images.strip().pixel(1, 0), s.pixel(1, 0)) << "a transparent pixel is left";
+    EXPECT_EQ(qAlpha(images.strip().pixel(2, 0)), 77);
+    EXPECT_GT(qBlue(images.strip().pixel(0, 0)), qRed(images.strip().pixel(0, 0))) << "red moved towards blue";
+    double h, sat, l;
+    ColorRules::rgbToHsl(RGB(255, 0, 0), h, sat, l);
+    EXPECT_DOUBLE_EQ(h, 0);
+    EXPECT_DOUBLE_EQ(l, 0.5);
+    EXPECT_EQ(ColorRules::hslToRgb(h, sat, l), RGB(255, 0, 0));
+}
+
+} // namespace

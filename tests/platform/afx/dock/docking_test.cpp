@@ -1,0 +1,288 @@
+// Docking through the manager: a first-start layout (a top row of five bars,
+// docked, tabbed, floating and auto-hidden panes) saved and restored into a
+// new frame with equal places, tabs, floating frames and auto-hide; a
+// damaged layout set aside with the default kept; the layout record's own
+// rules; a slid-out pane grabbed to PNG.
+#include "afx/app/settings_store.h"
+#include "afx/app/winapp.h"
+#include "afx/bar/status_bar.h"
+#include "afx/bar/toolbar.h"
+#include "afx/dock/docking.h"
+
+#include "platform/afx/support/afx_fixture.h"
+
+#include <QDir>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+const QString layoutKey = QStringLiteral("Software\\Kestrova\\Test\\Workspace\\DockingManager");
+
+// One frame with its bars and panes, built in the first-start layout or in
+// a plain one that a restored layout must turn into the first.
+struct Workspace {
+    CFrameWnd* frame = new CFrameWnd;
+    CDockingManager manager;
+    std::vector<std::unique_ptr<CMFCToolBar>> bars;
+    std::map<UINT, std::unique_ptr<CDockablePane>> panes;
+    CMFCStatusBar status;
+
+    explicit Workspace(bool firstStart)
+    {
+        frame->LoadFrame(0);
+        frame->setClientWidget(new QTextEdit);
+        frame->widget()->resize(900, 600);
+        manager.setFrame(frame);
+        manager.EnableDocking(CBRS_ALIGN_ANY);
+        manager.EnableAutoHidePanes(CBRS_ALIGN_ANY);
+        // The top row: File, View, option bar, Panels, Help.
+        for (UINT id : {59500u, 59501u, 59502u, 59503u, 59504u}) {
+            auto bar = std::make_unique<CMFCToolBar>();
+            bar->CreateEx(frame, 0, id);
+            bar->InsertButton(std::make_unique<CMFCToolBarButton>(id + 100, -1, QStringLiteral("B%1").arg(id % 100)));
+            manager.DockToolBar(bar.get(), CBRS_ALIGN_TOP);
+            bars.push_back(std::move(bar));
+        }
+        const UINT statusIds[] = {ID_SEPARATOR, 33792};
+        status.Create(frame);
+        status.SetIndicators(statusIds, 2);
+        const std::pair<UINT, const char*> names[] = {{1001, "Cut"}, {1002, "Palette"}, {1003, "Colour"},
+                                                      {1004, "Layers"}, {1005, "Checker"}, {1006, "Eyedropper"}};
+        for (const auto& [id, name] : names) {
+            auto pane = std::make_unique<CDockablePane>();
+            pane->Create(QString::fromLatin1(name), frame, CRect(0, 0, 200, 200), true, id,
+                         WS_CHILD | WS_VISIBLE | CBRS_LEFT);
+            pane->setContent(new QLabel(QString::fromLatin1(name)));
+            pane->EnableDocking(CBRS_ALIGN_ANY);
+            pane->SetMinSize(CSize{80, 60});
+            panes[id] = std::move(pane);
+        }
+        frame->ActivateFrame();
+        if (!firstStart)
+            return;
+        manager.DockPane(panes[1002].get(), CBRS_ALIGN_RIGHT);
+        panes[1003]->DockToWindow(panes[1002].get(), CBRS_ALIGN_RIGHT);
+        panes[1003]->AttachToTabWnd(panes[1002].get());
+        manager.DockPane(panes[1004].get(), CBRS_ALIGN_BOTTOM);
+        panes[1005]->FloatPane(CRect(100, 100, 400, 300));
+        manager.SetAutoHideMode(panes[1006].get(), true, CBRS_ALIGN_LEFT);
+        AfxTest::runFor(30);
+    }
+    ~Workspace()
+    {
+        panes.clear();
+        bars.clear();
+        frame->DestroyWindow();
+    }
+    QMainWindow* main() const { return frame->mainWindow(); }
+
+    struct Place {
+        int area;
+        bool floating;
+        bool visible;
+        unsigned autoHide;
+        std::set<UINT> tabbedWith;
+        QSize size;
+        bool operator==(const Place&) const = default;
+    };
+    std::map<UINT, Place> places() const
+    {
+        std::map<UINT, Place> out;
+        for (const auto& [id, pane] : panes) {
+            Place place{int(main()->dockWidgetArea(pane->dockWidget())), pane->IsFloating(),
+                        pane->dockWidget()->isVisible(), pane->autoHideSide(), {}, QSize()};
+            for (QDockWidget* other : main()->tabifiedDockWidgets(pane->dockWidget()))
+                place.tabbedWith.insert(CWnd::FromWidget(other)->GetDlgCtrlID());
+            if (!pane->IsAutoHideMode())
+                place.size = pane->dockWidget()->size();
+            out[id] = place;
+        }
+        return out;
+    }
+    std::vector<QString> topRow() const
+    {
+        std::vector<std::pair<int, QString>> row;
+        for (QToolBar* bar : main()->findChildren<QToolBar*>())
+            if (main()->toolBarArea(bar) == Qt::TopToolBarArea && bar->objectName().startsWith(u"ToolBar")
+                && bar->isVisible())
+                row.emplace_back(bar->geometry().left(), bar->objectName());
+        std::sort(row.begin(), row.end());
+        std::vector<QString> names;
+        for (const auto& [x, name] : row)
+            names.push_back(name);
+        return names;
+    }
+};
+
+class Docking : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CSettingsStore::resetMemoryStore();
+        boxes = 0;
+        previous = AfxSetMessageBoxHook([this](const QString&, const QString&, unsigned) { return ++boxes, IDOK; });
+    }
+    void TearDown() override { AfxSetMessageBoxHook(previous); }
+    int boxes = 0;
+    AfxMessageBoxHook previous;
+};
+
+TEST_F(Docking, TheFirstStartLayoutSurvivesARestart)
+{
+    std::map<UINT, Workspace::Place> saved;
+    {
+        Workspace first(true);
+        EXPECT_EQ(first.topRow(), (std::vector<QString>{"ToolBar59500", "ToolBar59501", "ToolBar59502",
+                                                        "ToolBar59503", "ToolBar59504"}));
+        saved = first.places();
+        EXPECT_EQ(saved[1002].tabbedWith, std::set<UINT>{1003});
+        EXPECT_TRUE(saved[1005].floating);
+        EXPECT_EQ(saved[1006].autoHide, unsigned(CBRS_ALIGN_LEFT));
+        EXPECT_EQ(saved[1004].area, int(Qt::BottomDockWidgetArea));
+        QToolBar* strip = first.manager.autoHideStrip(CBRS_ALIGN_LEFT);
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(strip->actions().size(), 1);
+        first.panes[1001]->ShowPane(false, false, false);
+        saved[1001].visible = false;
+        ASSERT_TRUE(first.manager.SaveState(layoutKey));
+    }
+    Workspace second(false);
+    ASSERT_NE(second.places(), saved) << "the plain layout differs before the restore";
+    ASSERT_TRUE(second.manager.LoadState(layoutKey));
+    AfxTest::runFor(30);
+    const auto restored = second.places();
+    for (const auto& [id, place] : saved) {
+        const auto& got = restored.at(id);
+        EXPECT_EQ(got.area, place.area) << id;
+        EXPECT_EQ(got.floating, place.floating) << id;
+        EXPECT_EQ(got.visible, place.visible) << id;
+        EXPECT_EQ(got.autoHide, place.autoHide) << id;
+        EXPECT_EQ(got.tabbedWith, place.tabbedWith) << id;
+        // Sizes of panes on their own; a tab behind another keeps the size
+        // it had when last shown.
+        if (place.visible && !place.autoHide && place.tabbedWith.empty())
+            EXPECT_EQ(got.size, place.size) << id;
+    }
+    EXPECT_EQ(boxes, 0);
+}
+
+TEST_F(Docking, ADamagedLayoutIsSetAsideAndTheDefaultStays)
+{
+    CSettingsStoreSP maker;
+    CSettingsStore& store = maker.Create(false, false);
+    ASSERT_TRUE(store.CreateKey(layoutKey));
+    store.Write(QStringLiteral("Version"), DockLayoutRecord::currentVersion);
+    store.Write(QStringLiteral("WindowState"), QByteArray("\x00\x00\xff\x00garbage", 11));
+    store.Write(QStringLiteral("Panes"), QByteArray("1001:4096:1;junk;1002:x:1;"));
+    store.Close();
+
+    Workspace plain(true);
+    const auto before = plain.places();
+    EXPECT_FALSE(plain.manager.LoadState(layoutKey));
+    AfxTest::runFor(30);
+    EXPECT_EQ(boxes, 1) << "the user is told";
+    EXPECT_EQ(plain.places(), before);
+    EXPECT_FALSE(store.Open(layoutKey)) << "the damaged layout left its place";
+    EXPECT_TRUE(store.Open(layoutKey + QStringLiteral("-damaged")));
+    store.Close();
+
+    // Another version reads as damaged too; no layout at all is not.
+    DockLayoutRecord other;
+    other.windowState = "x";
+    ASSERT_TRUE(other.write(store, layoutKey));
+    store.CreateKey(layoutKey);
+    store.Write(QStringLiteral("Version"), 99);
+    store.Close();
+    bool damaged = false;
+    EXPECT_FALSE(DockLayoutRecord::read(store, layoutKey, &damaged));
+    EXPECT_TRUE(damaged);
+    EXPECT_FALSE(DockLayoutRecord::read(store, QStringLiteral("Software\\None"), &damaged));
+    EXPECT_FALSE(damaged);
+}
+
+TEST(DockLayoutRecord, UnknownAndMalformedPaneEntriesAreSkipped)
+{
+    const auto panes = DockLayoutRecord::decodePanes("1:0:1;2:4096:0;bad;3:1:2;4::1;5:8192:1:extra;");
+    ASSERT_EQ(panes.size(), 2u);
+    EXPECT_TRUE(panes.at(1).visible);
+    EXPECT_EQ(panes.at(2).autoHideSide, 4096u);
+    EXPECT_FALSE(panes.at(2).visible);
+    DockLayoutRecord record;
+    record.panes = panes;
+    EXPECT_EQ(DockLayoutRecord::decodePanes(record.encodePanes()).size(), 2u);
+}
+
+TEST_F(Docking, PanesFloatOnlyCloseHidesAndTheCaptionIsHit)
+{
+    Workspace space(true);
+    CDockablePane* cut = space.panes[1001].get();
+    cut->EnableDocking(0);
+    EXPECT_TRUE(cut->IsFloating()) << "docking 0: the pane only floats";
+    EXPECT_FALSE(cut->DockToWindow(space.panes[1004].get(), CBRS_ALIGN_LEFT));
+    cut->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(cut->IsVisible());
+    EXPECT_NE(cut->m_hWnd, nullHwnd) << "closing hides, it does not destroy";
+    space.manager.ShowPane(cut, true, false, true);
+    AfxTest::runFor(20);
+    EXPECT_TRUE(cut->IsVisible());
+    CDockablePane* layers = space.panes[1004].get();
+    const int caption = layers->GetCaptionHeight();
+    EXPECT_GT(caption, 0);
+    EXPECT_EQ(layers->HitTest(CPoint{5, caption / 2}), HTCAPTION);
+    EXPECT_EQ(layers->HitTest(CPoint{5, caption + 5}), HTCLIENT);
+    EXPECT_EQ(layers->HitTest(CPoint{-1, -1}), HTNOWHERE);
+
+    // The tabbed pair: detaching one leaves both docked on their own.
+    CTabbedPane tabs(space.panes[1002].get());
+    EXPECT_EQ(tabs.GetTabsNum(), 2);
+    EXPECT_FALSE(tabs.GetCaption().isEmpty());
+    EXPECT_TRUE(tabs.DetachPane(space.panes[1003].get()));
+    EXPECT_TRUE(space.main()->tabifiedDockWidgets(space.panes[1002]->dockWidget()).isEmpty());
+
+    CMenu menu;
+    space.manager.fillPaneMenu(menu);
+    EXPECT_EQ(menu.GetMenuItemCount(), 6u);
+}
+
+TEST_F(Docking, AnAutoHiddenPaneSlidesOutOverTheClientAndThePinDocksIt)
+{
+    Workspace space(true);
+    CDockablePane* eyedropper = space.panes[1006].get();
+    EXPECT_FALSE(eyedropper->dockWidget()->isVisible());
+    space.manager.slideOut(eyedropper);
+    AfxTest::runFor(30);
+    EXPECT_TRUE(eyedropper->dockWidget()->isVisible());
+    EXPECT_EQ(eyedropper->dockWidget()->parentWidget(), space.main()->centralWidget());
+
+    const QImage grab = space.frame->widget()->grab().toImage();
+    const QString out = QDir::temp().filePath(QStringLiteral("celvane-afx-grabs"));
+    QDir().mkpath(out);
+    EXPECT_TRUE(grab.save(out + QStringLiteral("/docking-slid-out.png")));
+    std::set<QRgb> colours;
+    for (int y = 0; y < grab.height(); y += 5)
+        for (int x = 0; x < grab.width(); x += 5)
+            colours.insert(grab.pixel(x, y));
+    EXPECT_GT(colours.size(), 4u) << "not a blank grab";
+
+    space.manager.slideIn(eyedropper);
+    EXPECT_FALSE(eyedropper->dockWidget()->isVisible());
+    space.manager.slideOut(eyedropper);
+    auto* pin = eyedropper->dockWidget()->findChild<QToolButton*>(QStringLiteral("pin"));
+    ASSERT_NE(pin, nullptr);
+    pin->click();
+    EXPECT_FALSE(eyedropper->IsAutoHideMode());
+    EXPECT_EQ(space.main()->dockWidgetArea(eyedropper->dockWidget()), Qt::LeftDockWidgetArea);
+    EXPECT_FALSE(space.manager.autoHideStrip(CBRS_ALIGN_LEFT)->isVisible());
+}
+
+} // namespace

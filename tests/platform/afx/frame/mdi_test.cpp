@@ -1,0 +1,252 @@
+// The MDI frame on the framework: documents opened into tab groups, groups
+// made and left, switching between tab groups and windows keeps every child,
+// hidden tabs give empty rectangles and stay in the documents menu, the
+// active tab's close button, WM_MDINEXT and WM_MDIACTIVATE, tiling, and a
+// grab of two tab groups.
+#include "afx/app/winapp.h"
+#include "afx/doc/doc_manager.h"
+#include "afx/frame/mdi.h"
+
+#include "platform/afx/support/afx_fixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+struct PlainDocument : CDocument {
+    DECLARE_DYNCREATE(PlainDocument)
+public:
+    bool OnOpenDocument(const QString&) override { return true; }
+};
+IMPLEMENT_DYNCREATE(PlainDocument, CDocument)
+
+// A view that shows its document's title on a coloured ground.
+struct LabelView : CView {
+    DECLARE_DYNCREATE(LabelView)
+public:
+    QWidget* CreateViewWidget(QWidget* parent) override
+    {
+        auto* label = new QLabel(parent);
+        label->setAlignment(Qt::AlignCenter);
+        label->setAutoFillBackground(true);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, QColor(0xd8, 0xe4, 0xf0));
+        label->setPalette(palette);
+        return label;
+    }
+    void OnUpdate(CView*, LPARAM, CObject*) override
+    {
+        if (auto* label = qobject_cast<QLabel*>(widget()); label && GetDocument())
+            label->setText(GetDocument()->GetTitle());
+    }
+};
+IMPLEMENT_DYNCREATE(LabelView, CView)
+
+struct TestApp : CWinApp {};
+
+class Mdi : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new CMDIFrameWndEx;
+        ASSERT_TRUE(frame->LoadFrame(0));
+        frame->SetTitle(QStringLiteral("Celvane"));
+        app.m_pMainWnd = frame;
+        auto* t = new CMultiDocTemplate(0, RUNTIME_CLASS(PlainDocument), RUNTIME_CLASS(CMDIChildWndEx),
+                                        RUNTIME_CLASS(LabelView));
+        t->m_strDocStrings = QStringLiteral("\nImage\nImage\nImages\n.png\n");
+        app.AddDocTemplate(t);
+        frame->widget()->resize(800, 500);
+        frame->ActivateFrame();
+    }
+    void TearDown() override
+    {
+        app.CloseAllDocuments(false);
+        app.m_pMainWnd = nullptr;
+        frame->DestroyWindow();
+        AfxTest::runFor(10);
+    }
+    CDocument* open(const QString& name)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        return app.OpenDocumentFile(path);
+    }
+    CMDIChildWndEx* childOf(CDocument* doc)
+    {
+        POSITION pos = doc->GetFirstViewPosition();
+        return static_cast<CMDIChildWndEx*>(doc->GetNextView(pos)->GetParentFrame());
+    }
+    static CMDITabInfo tabInfo()
+    {
+        CMDITabInfo info;
+        info.m_bDocumentMenu = true;
+        info.m_bActiveTabCloseButton = true;
+        info.m_bTabIcons = true;
+        info.m_nTabBorderSize = 4;
+        return info;
+    }
+    std::set<CWnd*> tabbedChildren()
+    {
+        std::set<CWnd*> all;
+        for (CMFCTabCtrl* group : frame->m_wndClientArea.GetMDITabGroups())
+            for (int i = 0; i < group->GetTabsNum(); ++i)
+                all.insert(group->GetTabWnd(i));
+        return all;
+    }
+
+    TestApp app;
+    QTemporaryDir dir;
+    CMDIFrameWndEx* frame = nullptr;
+};
+
+TEST_F(Mdi, SwitchingBetweenTabGroupsAndWindowsKeepsEveryChild)
+{
+    std::set<CWnd*> children;
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
+        children.insert(childOf(open(QString::fromLatin1(name))));
+    CMDIClientAreaWnd& client = frame->m_wndClientArea;
+    EXPECT_EQ(client.mdiArea()->subWindowList().size(), 4);
+    EXPECT_EQ(frame->MDIGetActive(), childOf(app.m_pDocManager->templates()[0]->documents().back()));
+    EXPECT_EQ(frame->widget()->windowTitle(), QStringLiteral("d.png - Celvane"));
+
+    frame->EnableMDITabbedGroups(true, tabInfo());
+    ASSERT_EQ(client.GetMDITabGroups().size(), 1u);
+    EXPECT_EQ(tabbedChildren(), children);
+    EXPECT_TRUE(client.mdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(client.GetMDITabGroups()[0]->GetActiveWnd(), frame->MDIGetActive());
+
+    client.MDITabNewGroup(true);
+    ASSERT_EQ(client.GetMDITabGroups().size(), 2u);
+    EXPECT_EQ(client.GetMDITabGroups()[0]->GetTabsNum(), 3);
+    EXPECT_EQ(client.GetMDITabGroups()[1]->GetTabsNum(), 1);
+    EXPECT_EQ(client.GetMDITabsContextMenuAllowedItems(), unsigned(AFX_MDI_CAN_MOVE_PREV));
+    for (CWnd* child : children)
+        EXPECT_EQ(static_cast<CFrameWnd*>(child)->GetParentFrame(), frame);
+
+    frame->EnableMDITabbedGroups(false, CMDITabInfo());
+    EXPECT_EQ(client.mdiArea()->subWindowList().size(), 4);
+    EXPECT_TRUE(client.GetMDITabGroups().empty());
+    std::set<CWnd*> windowed;
+    for (QMdiSubWindow* sub : client.mdiArea()->subWindowList())
+        windowed.insert(CWnd::FromWidget(sub->widget()));
+    EXPECT_EQ(windowed, children);
+
+    frame->EnableMDITabbedGroups(true, tabInfo());
+    EXPECT_EQ(tabbedChildren(), children);
+    EXPECT_EQ(app.GetOpenDocumentCount(), 4);
+}
+
+TEST_F(Mdi, HiddenTabsGiveEmptyRectanglesAndStayInTheDocumentsMenu)
+{
+    frame->EnableMDITabbedGroups(true, tabInfo());
+    for (int i = 0; i < 8; ++i)
+        open(QStringLiteral("a-rather-long-document-name-%1.png").arg(i));
+    frame->widget()->resize(500, 300);
+    AfxTest::runFor(20);
+    CMFCTabCtrl* group = frame->m_wndClientArea.GetMDITabGroups().at(0);
+    ASSERT_EQ(group->GetTabsNum(), 8);
+    int hidden = 0;
+    for (int i = 0; i < 8; ++i) {
+        CRect rect;
+        group->GetTabRect(i, rect);
+        if (rect.IsRectEmpty()) {
+            ++hidden;
+            EXPECT_FALSE(group->IsTabVisible(i));
+        } else {
+            EXPECT_EQ(group->GetTabFromPoint(CPoint{rect.left + rect.Width() / 2, rect.top + rect.Height() / 2}), i);
+        }
+    }
+    EXPECT_GT(hidden, 0);
+    EXPECT_LT(hidden, 8);
+    CRect active;
+    group->GetTabRect(group->GetActiveTab(), active);
+    EXPECT_FALSE(active.IsRectEmpty()) << "the active tab is always shown";
+    group->fillDocumentsMenu();
+    EXPECT_EQ(group->documentsMenu()->actions().size(), 8);
+    EXPECT_EQ(group->GetTabFromPoint(CPoint{-5, -5}), -1);
+}
+
+TEST_F(Mdi, NextActivateCloseButtonAndNewWindow)
+{
+    frame->EnableMDITabbedGroups(true, tabInfo());
+    CDocument* a = open(QStringLiteral("a.png"));
+    CDocument* b = open(QStringLiteral("b.png"));
+    CDocument* c = open(QStringLiteral("c.png"));
+    EXPECT_EQ(frame->MDIGetActive(), childOf(c));
+    frame->m_wndClientArea.SendMessage(WM_MDINEXT, 0, 0);
+    EXPECT_EQ(frame->MDIGetActive(), childOf(a)) << "after the last the first";
+    frame->m_wndClientArea.SendMessage(WM_MDINEXT, 0, 1);
+    EXPECT_EQ(frame->MDIGetActive(), childOf(c));
+    frame->m_wndClientArea.SendMessage(WM_MDIACTIVATE, WPARAM(childOf(b)->GetSafeHwnd()));
+    EXPECT_EQ(frame->MDIGetActive(), childOf(b));
+
+    // A second window on the active document: both frames numbered.
+    frame->OnWindowNew();
+    EXPECT_EQ(frame->m_wndClientArea.GetMDITabGroups()[0]->GetTabsNum(), 4);
+    QString label;
+    frame->m_wndClientArea.GetMDITabGroups()[0]->GetTabLabel(1, label);
+    EXPECT_EQ(label, QStringLiteral("b.png:1"));
+    frame->m_wndClientArea.GetMDITabGroups()[0]->GetTabLabel(3, label);
+    EXPECT_EQ(label, QStringLiteral("b.png:2"));
+
+    // The active tab's close button closes that tab's frame.
+    CMFCTabCtrl* group = frame->m_wndClientArea.GetMDITabGroups()[0];
+    frame->m_wndClientArea.SendMessage(WM_MDIACTIVATE, WPARAM(childOf(a)->GetSafeHwnd()));
+    auto* button = group->tabBar()->tabButton(group->GetActiveTab(), QTabBar::RightSide);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(group->tabBar()->tabButton((group->GetActiveTab() + 1) % 4, QTabBar::RightSide), nullptr);
+    QMetaObject::invokeMethod(button, "click");
+    AfxTest::runUntil([&] { return app.GetOpenDocumentCount() == 2; }, 2000);
+    EXPECT_EQ(app.GetOpenDocumentCount(), 2);
+    EXPECT_EQ(group->GetTabsNum(), 3);
+}
+
+TEST_F(Mdi, WindowCommandsTileTheWindows)
+{
+    open(QStringLiteral("a.png"));
+    open(QStringLiteral("b.png"));
+    AfxTest::runFor(20);
+    frame->SendMessage(WM_COMMAND, ID_WINDOW_TILE_VERT);
+    const auto subs = frame->m_wndClientArea.mdiArea()->subWindowList();
+    ASSERT_EQ(subs.size(), 2);
+    EXPECT_EQ(subs[0]->geometry().top(), subs[1]->geometry().top());
+    EXPECT_LT(subs[0]->geometry().right(), subs[1]->geometry().left() + 1);
+    frame->SendMessage(WM_COMMAND, ID_WINDOW_TILE_HORZ);
+    EXPECT_EQ(subs[0]->geometry().left(), subs[1]->geometry().left());
+    EXPECT_LT(subs[0]->geometry().bottom(), subs[1]->geometry().top() + 1);
+}
+
+TEST_F(Mdi, TwoTabGroupsGrabbedToPng)
+{
+    frame->EnableMDITabbedGroups(true, tabInfo());
+    for (const char* name : {"cut01_line.png", "cut01_paint.png", "cut01_cel.png", "sheet.png"})
+        open(QString::fromLatin1(name));
+    frame->m_wndClientArea.MDITabNewGroup(true);
+    AfxTest::runFor(30);
+    const QImage grab = frame->widget()->grab().toImage();
+    const QString out = QDir::temp().filePath(QStringLiteral("celvane-afx-grabs"));
+    QDir().mkpath(out);
+    EXPECT_TRUE(grab.save(out + QStringLiteral("/mdi-tab-groups.png")));
+    std::set<QRgb> colours;
+    for (int y = 0; y < grab.height(); y += 7)
+        for (int x = 0; x < grab.width(); x += 7)
+            colours.insert(grab.pixel(x, y));
+    EXPECT_GT(colours.size(), 4u) << "not a blank grab";
+}
+
+} // namespace
