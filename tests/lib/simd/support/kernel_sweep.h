@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -264,5 +265,65 @@ struct RawRows {
     std::vector<std::uint8_t> memory, original;
     std::uint8_t* first;
 };
+
+} // namespace RasterTest
+
+namespace RasterTest {
+
+// What the framework answers for a list: it holds a rectangle; one of them,
+// moved and clipped, meets the destination; one meets the mask image too.
+struct PlacedResult {
+    bool listHasRect = false;
+    bool metDestination = false;
+    bool metMask = false;
+};
+
+// The scalar rules' walk over a list: every rectangle moved by the list's
+// offset, clipped to the destination of width x height and, when mask is
+// not null, to a mask image of that size at the origin; visit(x, y, sx, sy)
+// for each of its pixels, sx, sy being its second-image pixel (x + s.x,
+// y + s.y), s = the offset the framework takes from at (the top-left
+// corner's second-image pixel for one rectangle, the displacement itself for
+// a list). When source is not null only pixels whose second-image pixel lies
+// inside a second image of that size are visited.
+template <class Visit>
+PlacedResult visitPlaced(const SIMD::Raster::RectList& list, const SIMD::Point& at, std::int32_t width,
+                         std::int32_t height, const SIMD::Size* source, const SIMD::Size* mask, Visit&& visit)
+{
+    using SIMD::Raster::RectList;
+    const bool single = list.type == RectList::OneRect || list.type == RectList::OneRectWithOffset;
+    const std::vector<SIMD::Rect> rects = rectsOf(list);
+    const SIMD::Point moved = listOffsetOf(list);
+    const std::int64_t sx = single ? std::int64_t(at.x()) - list.rect.left() : at.x();
+    const std::int64_t sy = single ? std::int64_t(at.y()) - list.rect.top() : at.y();
+    PlacedResult result;
+    result.listHasRect = !rects.empty();
+    for (const SIMD::Rect& r : rects) {
+        if (!r.isValid())
+            continue;
+        std::int64_t left = std::max<std::int64_t>(std::int64_t(r.left()) + moved.x(), 0);
+        std::int64_t top = std::max<std::int64_t>(std::int64_t(r.top()) + moved.y(), 0);
+        std::int64_t right = std::min<std::int64_t>(std::int64_t(r.right()) + moved.x(), width - 1);
+        std::int64_t bottom = std::min<std::int64_t>(std::int64_t(r.bottom()) + moved.y(), height - 1);
+        if (left > right || top > bottom)
+            continue;
+        result.metDestination = true;
+        if (mask) {
+            right = std::min<std::int64_t>(right, mask->width() - 1);
+            bottom = std::min<std::int64_t>(bottom, mask->height() - 1);
+            if (left > right || top > bottom)
+                continue;
+            result.metMask = true;
+        }
+        for (std::int64_t y = top; y <= bottom; ++y)
+            for (std::int64_t x = left; x <= right; ++x) {
+                const std::int64_t px = x + sx, py = y + sy;
+                if (source && (px < 0 || py < 0 || px >= source->width() || py >= source->height()))
+                    continue;
+                visit(std::int32_t(x), std::int32_t(y), std::int32_t(px), std::int32_t(py));
+            }
+    }
+    return result;
+}
 
 } // namespace RasterTest

@@ -122,16 +122,21 @@ public:
     }
 
     // The form with a mask image: false, with nothing done, when the
-    // destination or the mask image is not valid.
+    // destination or the mask image is not valid. A mask image that shares
+    // memory with the destination is read from a copy taken before anything
+    // is written; afterwards the binding names the caller's mask again.
     template <auto Kernel, CutAxis Axis = CutAxis::Rows>
     bool run(const Image& mask, const RectList& list, Statistics* statistics)
     {
         if (!target->isValid() || !mask.isValid())
             return false;
-        maskImage = &mask;
+        std::unique_ptr<Writable> maskCopy;
+        maskImage = &readable(mask, maskCopy);
         sourceImage = nullptr;
         const Rects& all = rectsOf(list);
-        return runSplit<Kernel, Axis>(rectListOffset(list), all, statistics);
+        const bool result = runSplit<Kernel, Axis>(rectListOffset(list), all, statistics);
+        maskImage = &mask;
+        return result;
     }
 
     // The form with a source image placed at an offset, and a mask image

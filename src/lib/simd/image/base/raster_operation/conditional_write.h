@@ -1,0 +1,176 @@
+// The conditional write: a selected pixel d becomes Bits::pixel(d, v, c) (v
+// whole, or (d AND NOT c) OR (v AND c) under the channel mask c); a pixel is
+// selected when (mask-image rules) its mask-image pixel is all ones and its
+// tested pixel t passes the key test, Sense::selects(t == key) with one key
+// colour, Sense::selects(t is a key colour) with a key set. The families
+// that write one value where a tested pixel is, or is not, a key colour are
+// its instances.
+//
+// One key colour: blocks compare the tested lanes with the key; a block is
+// stored only when some bit of its write mask is set, as
+// (D AND NOT W) OR (V AND W) (blend), so unselected lanes keep their bits.
+// A key set: pixels in order with a last-colour cache (the key colours are
+// searched again only where the tested colour changes along the row, and
+// afresh at the start of every row); a block whose tested lanes all hold the
+// colour of its first lane takes that colour's verdict for all its lanes,
+// the others go pixel by pixel. Both paths give the per-pixel rule's result
+// at every alignment.
+//
+// The operation object supplies, by these names: value, channelMask (all
+// ones where Bits writes whole values), singleKey, key, orderedKeys (the key
+// set's colours in ascending order: empty with one key, with an empty set
+// and with none), maskValue (all ones) and the blocks valueWide, keyWide,
+// channelMaskWide.
+//
+// Holds intrinsics (through policies.h): include it only from .cpp files of
+// src/lib/simd.
+#pragma once
+
+#include "lib/simd/block/row_walk.h"
+#include "lib/simd/image/base/raster_operation/policies.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace SIMD::Raster {
+inline namespace CELVANE_BLOCK_LEVEL {
+
+template <class OperationType, class Tested, class Sense, class Bits, class Selection>
+struct ConditionalWriteRule {
+    using Operation = OperationType;
+    using Pixel = typename Operation::Image::Pixel;
+    static constexpr bool readsMaskImage = Selection::readsMaskImage;
+    static constexpr bool readsSourceImage = Tested::readsSourceImage;
+    // Without a mask image every rectangle counts as worked, also one that
+    // is empty or has no tested pixel.
+    static constexpr bool emptyRectCounts = !Selection::readsMaskImage;
+
+    ConditionalWriteRule(const Operation& op, const SIMD::Rect&, typename Operation::Binding::StatisticsType*)
+        : value(op.value), channelMask(op.channelMask), key(op.key), maskValue(op.maskValue),
+          singleKey(op.singleKey), keys(op.orderedKeys.data()), keyCount(op.orderedKeys.size()),
+          valueBlock(Block::loadAligned(op.valueWide.data())),
+          keyBlock(Block::loadAligned(op.keyWide.data())),
+          channelMaskBlock(Block::loadAligned(op.channelMaskWide.data())),
+          onesBlock(Block::broadcast<Pixel>(Pixel(~Pixel(0))))
+    {
+    }
+
+    template <class Rows>
+    void row(const Rows& rows, std::int32_t left, std::int32_t right)
+    {
+        if (singleKey) {
+            Block::walkRow(
+                rows.target, left, right, [&](std::int32_t x) { keyPixel(rows, x); },
+                [&](std::int32_t x) { keyBlockStep(rows, x); });
+            return;
+        }
+        held = Tested::tested(rows, left);
+        heldSelects = isSelected(held);
+        Block::walkRow(
+            rows.target, left, right, [&](std::int32_t x) { setPixel(rows, x); },
+            [&](std::int32_t x) { setBlock(rows, x); });
+    }
+
+private:
+    template <class Rows>
+    bool maskSelects(const Rows& rows, std::int32_t x) const
+    {
+        return !Selection::readsMaskImage || rows.mask[x] == maskValue;
+    }
+
+    template <class Rows>
+    void write(const Rows& rows, std::int32_t x) const
+    {
+        rows.target[x] = Bits::pixel(rows.target[x], value, channelMask);
+    }
+
+    // The lanes of the block at x that the mask image selects (all ones
+    // where no mask image is read).
+    template <class Rows>
+    Block32 maskLanes(const Rows& rows, std::int32_t x) const
+    {
+        if constexpr (Selection::readsMaskImage)
+            return Block::equalLanes<Pixel>(Block::loadUnaligned(rows.mask + x), onesBlock);
+        else
+            return onesBlock;
+    }
+
+    // Stores the value into the lanes of selected (all ones or zero per
+    // lane) under the channel mask; leaves the block unread and unwritten
+    // when no bit would change.
+    template <class Rows>
+    void writeBlock(const Rows& rows, std::int32_t x, Block32 selected) const
+    {
+        if constexpr (Bits::readsDestination)
+            selected = Block::bitAnd(selected, channelMaskBlock);
+        if (Block::isAllZero(selected))
+            return;
+        Pixel* const d = rows.target + x;
+        Block::storeAligned(d, Block::blend(Block::loadAligned(d), valueBlock, selected));
+    }
+
+    template <class Rows>
+    void keyPixel(const Rows& rows, std::int32_t x) const
+    {
+        if (maskSelects(rows, x) && Sense::selects(Tested::tested(rows, x) == key))
+            write(rows, x);
+    }
+
+    template <class Rows>
+    void keyBlockStep(const Rows& rows, std::int32_t x) const
+    {
+        const Block32 mask = maskLanes(rows, x);
+        if (Selection::readsMaskImage && Block::isAllZero(mask))
+            return;
+        const Block32 equal = Block::equalLanes<Pixel>(Block::loadUnaligned(Tested::testedFrom(rows, x)), keyBlock);
+        writeBlock(rows, x, Sense::selects(true) ? Block::bitAnd(mask, equal) : Block::bitAndNot(mask, equal));
+    }
+
+    bool isSelected(Pixel t) const { return Sense::selects(isMember(keys, keyCount, t)); }
+
+    // The cache follows the tested colour at x.
+    void follow(Pixel t)
+    {
+        if (t != held) {
+            held = t;
+            heldSelects = isSelected(t);
+        }
+    }
+
+    template <class Rows>
+    void setPixel(const Rows& rows, std::int32_t x)
+    {
+        follow(Tested::tested(rows, x));
+        if (heldSelects && maskSelects(rows, x))
+            write(rows, x);
+    }
+
+    // A block whose tested lanes all hold the colour of its first lane takes
+    // that colour's verdict at once; the others go pixel by pixel.
+    template <class Rows>
+    void setBlock(const Rows& rows, std::int32_t x)
+    {
+        follow(Tested::tested(rows, x));
+        const Block32 tested = Block::loadUnaligned(Tested::testedFrom(rows, x));
+        const Block32 same = Block::equalLanes<Pixel>(tested, Block::broadcast<Pixel>(held));
+        if (Block::isAllZero(Block::bitAndNot(onesBlock, same))) {
+            if (heldSelects)
+                writeBlock(rows, x, maskLanes(rows, x));
+            return;
+        }
+        for (std::int32_t i = 0; i < Block::pixelsPerBlock<Pixel>; ++i)
+            setPixel(rows, x + i);
+    }
+
+    Pixel value, channelMask, key, maskValue;
+    bool singleKey;
+    const Pixel* keys;
+    std::size_t keyCount;
+    Block32 valueBlock, keyBlock, channelMaskBlock, onesBlock;
+    // The last-colour cache of the key-set rows.
+    Pixel held = 0;
+    bool heldSelects = false;
+};
+
+} // namespace CELVANE_BLOCK_LEVEL
+} // namespace SIMD::Raster
