@@ -3,6 +3,7 @@
 #include "lib/simd/image/base/raster_operation/extent/bounding_rect.h"
 
 #include "lib/simd/image/base/raster_operation/extent/extent_search.h"
+#include "lib/simd/image/base/raster_operation/extent/extent_search_in_mask.h"
 
 namespace SIMD::Raster {
 
@@ -299,6 +300,146 @@ SIMD::Rect boundingRectOtherBPlain(ImageSource32& image, const std::uint32_t& va
     };
     return narrowedAt(rects, offset, search, findTopOtherBPlain, findBottomOtherBPlain, findLeftOtherBPlain,
                       findRightOtherBPlain);
+}
+
+SIMD::Rect boundingRectExactPlainInMask(ImageSource32& image, const std::uint32_t& value, const RectList& rects, const ImageSource32& maskImage)
+{
+    if (!maskImage.isValid())
+        return boundingRectExactPlain(image, value, rects);
+    const auto search = [&](auto find, const RectList& clipped) { return find(image, value, clipped, maskImage); };
+    return narrowed(rects, search, findTopExactPlainInMask, findBottomExactPlainInMask, findLeftExactPlainInMask, findRightExactPlainInMask);
+}
+
+SIMD::Rect boundingRectEqualInMask8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects, const ImageSource8& maskImage)
+{
+    if (isTrivialMask(mask))
+        return boundingRectEqualPlainInMask8(image, value, rects, maskImage);
+    if (!maskImage.isValid())
+        return boundingRectEqual8(image, value, mask, rects);
+    const auto search = [&](auto find, const RectList& clipped) { return find(image, value, mask, clipped, maskImage); };
+    return narrowed(rects, search, findTopEqualInMask8, findBottomEqualInMask8, findLeftEqualInMask8, findRightEqualInMask8);
+}
+
+SIMD::Rect boundingRectEqualPlainInMask8(ImageSource8& image, const std::uint8_t& value, const RectList& rects, const ImageSource8& maskImage)
+{
+    if (!maskImage.isValid())
+        return boundingRectEqualPlain8(image, value, rects);
+    const auto search = [&](auto find, const RectList& clipped) { return find(image, value, clipped, maskImage); };
+    return narrowed(rects, search, findTopEqualPlainInMask8, findBottomEqualPlainInMask8, findLeftEqualPlainInMask8, findRightEqualPlainInMask8);
+}
+
+SIMD::Rect boundingRectEqualInMask(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects, const ImageSource32& maskImage)
+{
+    if (isTrivialMask(mask))
+        return boundingRectEqualPlainInMask(image, value, rects, maskImage);
+    if (!maskImage.isValid())
+        return boundingRectEqual(image, value, mask, rects);
+    const auto search = [&](auto find, const RectList& clipped) { return find(image, value, mask, clipped, maskImage); };
+    return narrowed(rects, search, findTopEqualInMask, findBottomEqualInMask, findLeftEqualInMask, findRightEqualInMask);
+}
+
+SIMD::Rect boundingRectEqualPlainInMask(ImageSource32& image, const std::uint32_t& value, const RectList& rects, const ImageSource32& maskImage)
+{
+    if (!maskImage.isValid())
+        return boundingRectEqualPlain(image, value, rects);
+    const auto search = [&](auto find, const RectList& clipped) { return find(image, value, clipped, maskImage); };
+    return narrowed(rects, search, findTopEqualPlainInMask, findBottomEqualPlainInMask, findLeftEqualPlainInMask, findRightEqualPlainInMask);
+}
+
+SIMD::Rect boundingRectOtherAInMask(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
+                       const ImageSource32& second, const SIMD::Point& offset, const ImageSource8& maskImage)
+{
+    if (isTrivialMask(mask))
+        return boundingRectOtherAPlainInMask(image, value, rects, second, offset, maskImage);
+    if (!maskImage.isValid())
+        return boundingRectOtherA(image, value, mask, rects, second, offset);
+    const auto search = [&](auto find, const RectList& clipped, const SIMD::Point& at) {
+        return find(image, value, mask, clipped, second, at, maskImage);
+    };
+    return narrowedAt(rects, offset, search, findTopOtherAInMask, findBottomOtherAInMask, findLeftOtherAInMask, findRightOtherAInMask);
+}
+
+SIMD::Rect boundingRectOtherAPlainInMask(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
+                       const ImageSource32& second, const SIMD::Point& offset, const ImageSource8& maskImage)
+{
+    if (!maskImage.isValid())
+        return boundingRectOtherAPlain(image, value, rects, second, offset);
+    const auto search = [&](auto find, const RectList& clipped, const SIMD::Point& at) {
+        return find(image, value, clipped, second, at, maskImage);
+    };
+    return narrowedAt(rects, offset, search, findTopOtherAPlainInMask, findBottomOtherAPlainInMask, findLeftOtherAPlainInMask, findRightOtherAPlainInMask);
+}
+
+SIMD::Rect boundingRectOtherBInMask8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects,
+                       const ImageSource8& second, const SIMD::Point& offset, const ImageSource8& maskImage)
+{
+    if (isTrivialMask(mask))
+        return boundingRectOtherBPlainInMask8(image, value, rects, second, offset, maskImage);
+    if (!maskImage.isValid())
+        return boundingRectOtherB8(image, value, mask, rects, second, offset);
+    const auto search = [&](auto find, const RectList& clipped, const SIMD::Point& at) {
+        return find(image, value, mask, clipped, second, at, maskImage);
+    };
+    return narrowedAt(rects, offset, search, findTopOtherB8InMask, findBottomOtherB8InMask, findLeftOtherB8InMask, findRightOtherB8InMask);
+}
+
+SIMD::Rect boundingRectOtherBPlainInMask8(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
+                       const ImageSource8& second, const SIMD::Point& offset, const ImageSource8& maskImage)
+{
+    if (!maskImage.isValid())
+        return boundingRectOtherBPlain8(image, value, rects, second, offset);
+    const auto search = [&](auto find, const RectList& clipped, const SIMD::Point& at) {
+        return find(image, value, clipped, second, at, maskImage);
+    };
+    return narrowedAt(rects, offset, search, findTopOtherB8PlainInMask, findBottomOtherB8PlainInMask, findLeftOtherB8PlainInMask, findRightOtherB8PlainInMask);
+}
+
+SIMD::Rect boundingRectOtherBMixedInMask(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
+                       const ImageSource32& second, const SIMD::Point& offset, const ImageSource8& maskImage)
+{
+    if (isTrivialMask(mask))
+        return boundingRectOtherBMixedPlainInMask(image, value, rects, second, offset, maskImage);
+    if (!maskImage.isValid())
+        return boundingRectOtherBMixed(image, value, mask, rects, second, offset);
+    const auto search = [&](auto find, const RectList& clipped, const SIMD::Point& at) {
+        return find(image, value, mask, clipped, second, at, maskImage);
+    };
+    return narrowedAt(rects, offset, search, findTopOtherBMixedInMask, findBottomOtherBMixedInMask, findLeftOtherBMixedInMask, findRightOtherBMixedInMask);
+}
+
+SIMD::Rect boundingRectOtherBMixedPlainInMask(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
+                       const ImageSource32& second, const SIMD::Point& offset, const ImageSource8& maskImage)
+{
+    if (!maskImage.isValid())
+        return boundingRectOtherBMixedPlain(image, value, rects, second, offset);
+    const auto search = [&](auto find, const RectList& clipped, const SIMD::Point& at) {
+        return find(image, value, clipped, second, at, maskImage);
+    };
+    return narrowedAt(rects, offset, search, findTopOtherBMixedPlainInMask, findBottomOtherBMixedPlainInMask, findLeftOtherBMixedPlainInMask, findRightOtherBMixedPlainInMask);
+}
+
+SIMD::Rect boundingRectOtherBInMask(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects,
+                       const ImageSource32& second, const SIMD::Point& offset, const ImageSource32& maskImage)
+{
+    if (isTrivialMask(mask))
+        return boundingRectOtherBPlainInMask(image, value, rects, second, offset, maskImage);
+    if (!maskImage.isValid())
+        return boundingRectOtherB(image, value, mask, rects, second, offset);
+    const auto search = [&](auto find, const RectList& clipped, const SIMD::Point& at) {
+        return find(image, value, mask, clipped, second, at, maskImage);
+    };
+    return narrowedAt(rects, offset, search, findTopOtherBInMask, findBottomOtherBInMask, findLeftOtherBInMask, findRightOtherBInMask);
+}
+
+SIMD::Rect boundingRectOtherBPlainInMask(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
+                       const ImageSource32& second, const SIMD::Point& offset, const ImageSource32& maskImage)
+{
+    if (!maskImage.isValid())
+        return boundingRectOtherBPlain(image, value, rects, second, offset);
+    const auto search = [&](auto find, const RectList& clipped, const SIMD::Point& at) {
+        return find(image, value, clipped, second, at, maskImage);
+    };
+    return narrowedAt(rects, offset, search, findTopOtherBPlainInMask, findBottomOtherBPlainInMask, findLeftOtherBPlainInMask, findRightOtherBPlainInMask);
 }
 
 } // namespace SIMD::Raster

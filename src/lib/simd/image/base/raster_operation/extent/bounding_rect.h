@@ -88,4 +88,30 @@ SIMD::Rect boundingRectOtherB(ImageSource32& image, const std::uint32_t& value, 
 SIMD::Rect boundingRectOtherBPlain(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
                                    const ImageSource32& second, const SIMD::Point& offset);
 
+// Inside a mask image (extent_search_in_mask.h): only pixels whose mask
+// pixel equals all ones count. A mask image that is not valid gives the
+// form without it (same channel mask); a trivial channel mask the
+// PlainInMask form.
+SIMD::Rect boundingRectExactPlainInMask(ImageSource32& image, const std::uint32_t& value, const RectList& rects, const ImageSource32& maskImage);
+SIMD::Rect boundingRectEqualInMask8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects, const ImageSource8& maskImage);
+SIMD::Rect boundingRectEqualPlainInMask8(ImageSource8& image, const std::uint8_t& value, const RectList& rects, const ImageSource8& maskImage);
+SIMD::Rect boundingRectEqualInMask(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects, const ImageSource32& maskImage);
+SIMD::Rect boundingRectEqualPlainInMask(ImageSource32& image, const std::uint32_t& value, const RectList& rects, const ImageSource32& maskImage);
+SIMD::Rect boundingRectOtherAInMask(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
+                       const ImageSource32& second, const SIMD::Point& offset, const ImageSource8& maskImage);
+SIMD::Rect boundingRectOtherAPlainInMask(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
+                       const ImageSource32& second, const SIMD::Point& offset, const ImageSource8& maskImage);
+SIMD::Rect boundingRectOtherBInMask8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask, const RectList& rects,
+                       const ImageSource8& second, const SIMD::Point& offset, const ImageSource8& maskImage);
+SIMD::Rect boundingRectOtherBPlainInMask8(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
+                       const ImageSource8& second, const SIMD::Point& offset, const ImageSource8& maskImage);
+SIMD::Rect boundingRectOtherBMixedInMask(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask, const RectList& rects,
+                       const ImageSource32& second, const SIMD::Point& offset, const ImageSource8& maskImage);
+SIMD::Rect boundingRectOtherBMixedPlainInMask(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
+                       const ImageSource32& second, const SIMD::Point& offset, const ImageSource8& maskImage);
+SIMD::Rect boundingRectOtherBInMask(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask, const RectList& rects,
+                       const ImageSource32& second, const SIMD::Point& offset, const ImageSource32& maskImage);
+SIMD::Rect boundingRectOtherBPlainInMask(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
+                       const ImageSource32& second, const SIMD::Point& offset, const ImageSource32& maskImage);
+
 } // namespace SIMD::Raster

@@ -102,44 +102,6 @@ constexpr auto searchRowsExactAt = extentKernel<Direction, Second, Operation, Pr
 template <class Direction, class Operation, class Predicate>
 constexpr auto searchColumnsExactAt = extentKernel<Direction, Second, Operation, Predicate, WholeValue, BlockEdge>;
 
-template <class Pixel>
-bool isTrivialMask(const Pixel& mask)
-{
-    return mask == 0 || mask == Pixel(~Pixel(0));
-}
-
-// One search on one image: the object, a cell of the direction, one run.
-template <class Operation, class Direction, auto Kernel>
-std::int32_t searchOwn(typename Operation::Image& image, const typename Operation::SecondPixel& value,
-                       const typename Operation::SecondPixel& mask, const RectList& rects)
-{
-    Operation op(image, value, mask);
-    ExtentCell cell{ExtentCell::none, Direction::keepsLarger};
-    op.operation.template run<Kernel, Direction::cutAxis>(rects, &cell);
-    return cell.extent;
-}
-
-// One search with a second image placed by offset (offsetOf). Nothing is
-// written, so a second image that shares memory with the searched one is
-// read where it lies.
-template <class Operation, class Direction, auto Kernel>
-std::int32_t searchSecond(typename Operation::Image& image, const typename Operation::SecondPixel& value,
-                          const typename Operation::SecondPixel& mask, const RectList& rects,
-                          const typename Operation::SecondImage& second, const SIMD::Point& offset)
-{
-    Operation op(image, value, mask);
-    ExtentCell cell{ExtentCell::none, Direction::keepsLarger};
-    if (!image.isValid() || !second.isValid())
-        return cell.extent;
-    auto& binding = op.operation;
-    binding.maskImage = nullptr;
-    binding.sourceImage = &second;
-    binding.sourceOffset = offsetOf(rects, offset);
-    const auto& all = binding.rectsOf(rects);
-    binding.template runSplit<Kernel, Direction::cutAxis>(binding.rectListOffset(rects), all, &cell);
-    return cell.extent;
-}
-
 } // namespace
 
 std::int32_t findBottom8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,

@@ -87,14 +87,14 @@ SIMD::Point rebased(const RectList& area, const RectList& clipped, const SIMD::P
 
 // The extent core's column search at the exact grain, over a list that
 // covers a few columns at a bound's edge.
-template <class Direction, class Tested, class Search, class Predicate>
+template <class Direction, class Tested, class Search, class Predicate, class Selection>
 constexpr auto exactColumnsKernel =
-    &rectKernel<ExtentRule<Direction, Tested, Search, Predicate, WholeValue, EveryPixel, ExactColumn>>;
+    &rectKernel<ExtentRule<Direction, Tested, Search, Predicate, WholeValue, Selection, ExactColumn>>;
 
-// Bounds whose columns the search reports at block edges: each edge is
+// Bounds whose columns the search may report at block edges: each edge is
 // searched again, exactly, over the one block width of columns at it, where
 // its extreme passing column lies.
-template <class Search, class Tested, class Predicate>
+template <class Search, class Tested, class Predicate, class Selection>
 struct ExactEdges {
     using Image = typename Search::Image;
     using Key = typename Search::SecondPixel;
@@ -103,37 +103,29 @@ struct ExactEdges {
 
     template <class Direction>
     static std::int32_t column(Image& image, const Key& key, const RectList& list, const SecondImage* second,
-                               const SIMD::Point& at)
+                               const SIMD::Point& at, const Image* mask)
     {
-        constexpr auto kernel = exactColumnsKernel<Direction, Tested, Search, Predicate>;
-        Search op(image, key, 0);
-        ExtentCell cell{ExtentCell::none, Direction::keepsLarger};
-        auto& binding = op.operation;
-        if constexpr (Tested::readsSourceImage) {
-            binding.maskImage = nullptr;
-            binding.sourceImage = second;
-            binding.sourceOffset = offsetOf(list, at);
-            binding.template runSplit<kernel, Direction::cutAxis>(binding.rectListOffset(list),
-                                                                  binding.rectsOf(list), &cell);
-        } else {
-            binding.template run<kernel, Direction::cutAxis>(list, &cell);
-        }
-        return cell.extent;
+        constexpr auto kernel = exactColumnsKernel<Direction, Tested, Search, Predicate, Selection>;
+        if constexpr (Tested::readsSourceImage)
+            return searchSecond<Search, Direction, kernel>(image, key, 0, list, *second, at, mask);
+        else
+            return searchOwn<Search, Direction, kernel>(image, key, 0, list, mask);
     }
 
     static void narrow(SIMD::Rect& bound, Image& image, const Key& key, const RectList& area,
-                       const SecondImage* second, const SIMD::Point& position)
+                       const SecondImage* second, const SIMD::Point& position, const Image* mask)
     {
         const auto leftEnd = std::int32_t(std::min<std::int64_t>(bound.left() + blockWidth - 1, bound.right()));
         const RectList leftCut = clipRectList(area, SIMD::Rect(bound.left(), bound.top(), leftEnd, bound.bottom()));
-        const std::int32_t left = column<Left>(image, key, leftCut, second, rebased(area, leftCut, position));
+        const std::int32_t left = column<Left>(image, key, leftCut, second, rebased(area, leftCut, position), mask);
         if (left != ExtentCell::none)
             bound.setLeft(left);
         const auto rightStart =
             std::int32_t(std::max<std::int64_t>(std::int64_t(bound.right()) - blockWidth + 1, bound.left()));
         const RectList rightCut =
             clipRectList(area, SIMD::Rect(rightStart, bound.top(), bound.right(), bound.bottom()));
-        const std::int32_t right = column<Right>(image, key, rightCut, second, rebased(area, rightCut, position));
+        const std::int32_t right =
+            column<Right>(image, key, rightCut, second, rebased(area, rightCut, position), mask);
         if (right != ExtentCell::none)
             bound.setRight(right);
     }
@@ -142,18 +134,11 @@ struct ExactEdges {
 // Bounds that are exact already.
 struct ExactBound {
     template <class Image, class Key, class SecondImage>
-    static void narrow(SIMD::Rect&, Image&, const Key&, const RectList&, const SecondImage*, const SIMD::Point&)
+    static void narrow(SIMD::Rect&, Image&, const Key&, const RectList&, const SecondImage*, const SIMD::Point&,
+                       const Image*)
     {
     }
 };
-
-// The mask forms' bound, until their masked searches are here: the area on
-// the destination and the mask image.
-template <class Image>
-SIMD::Rect areaOnImages(const Image& dst, const RectList& area, const void*)
-{
-    return area.boundingRect().intersected(dst.rect());
-}
 
 template <class Operation>
 using Key = typename Operation::TestedPixel;
@@ -169,7 +154,7 @@ SIMD::Rect replaceOwn(typename Operation::Image& dst, const Key<Operation>& key,
     if (!b.isValid())
         return SIMD::Rect();
     Narrowing::narrow(b, dst, op.key, area, static_cast<const typename Operation::Image*>(nullptr),
-                      SIMD::Point(0, 0));
+                      SIMD::Point(0, 0), mask);
     const RectList clipped = clipRectList(area, b);
     const bool ok = mask ? op.operation.template run<Kernel>(*mask, clipped, nullptr)
                          : op.operation.template run<Kernel>(clipped, nullptr);
@@ -188,7 +173,7 @@ SIMD::Rect replaceSecond(typename Operation::Image& dst, const Key<Operation>& k
     SIMD::Rect b = bound(op.key);
     if (!b.isValid())
         return SIMD::Rect();
-    Narrowing::narrow(b, dst, op.key, area, &second, position);
+    Narrowing::narrow(b, dst, op.key, area, &second, position, mask);
     const RectList clipped = clipRectList(area, b);
     const SIMD::Point at = rebased(area, clipped, position);
     bool ok = false;
@@ -204,13 +189,19 @@ SIMD::Rect replaceSecond(typename Operation::Image& dst, const Key<Operation>& k
     return ok ? clipped.boundingRect() : SIMD::Rect();
 }
 
-using OwnEqual8 = ExactEdges<ExtentSearch8, OwnPixel, Equals>;
-using OwnEqual32 = ExactEdges<ExtentSearch32, OwnPixel, Equals>;
-using OtherDiffers8 = ExactEdges<ExtentSearch8, SecondImagePixel, Differs>;
-using OtherDiffers8x32 = ExactEdges<ExtentSearch8x32, SecondImagePixel, Differs>;
-using OtherEquals8 = ExactEdges<ExtentSearch8, SecondImagePixel, Equals>;
-using OtherEquals8x32 = ExactEdges<ExtentSearch8x32, SecondImagePixel, Equals>;
-using OtherEquals32 = ExactEdges<ExtentSearch32, SecondImagePixel, Equals>;
+using OwnEqual8 = ExactEdges<ExtentSearch8, OwnPixel, Equals, EveryPixel>;
+using OwnEqual32 = ExactEdges<ExtentSearch32, OwnPixel, Equals, EveryPixel>;
+using OwnEqualInMask8 = ExactEdges<ExtentSearch8, OwnPixel, Equals, InMaskImage>;
+using OwnEqualInMask32 = ExactEdges<ExtentSearch32, OwnPixel, Equals, InMaskImage>;
+using OtherDiffers8 = ExactEdges<ExtentSearch8, SecondImagePixel, Differs, EveryPixel>;
+using OtherDiffers8x32 = ExactEdges<ExtentSearch8x32, SecondImagePixel, Differs, EveryPixel>;
+using OtherDiffersInMask8x32 = ExactEdges<ExtentSearch8x32, SecondImagePixel, Differs, InMaskImage>;
+using OtherEquals8 = ExactEdges<ExtentSearch8, SecondImagePixel, Equals, EveryPixel>;
+using OtherEqualsInMask8 = ExactEdges<ExtentSearch8, SecondImagePixel, Equals, InMaskImage>;
+using OtherEquals8x32 = ExactEdges<ExtentSearch8x32, SecondImagePixel, Equals, EveryPixel>;
+using OtherEqualsInMask8x32 = ExactEdges<ExtentSearch8x32, SecondImagePixel, Equals, InMaskImage>;
+using OtherEquals32 = ExactEdges<ExtentSearch32, SecondImagePixel, Equals, EveryPixel>;
+using OtherEqualsInMask32 = ExactEdges<ExtentSearch32, SecondImagePixel, Equals, InMaskImage>;
 
 } // namespace
 
@@ -225,8 +216,9 @@ SIMD::Rect replaceColorInMask8(ImageSource8& dst, const P8& key, const P8& value
 {
     if (!mask.isValid())
         return replaceColor8(dst, key, value, area);
-    return replaceOwn<replaceColorInMask8Kernel, Replace8, ExactBound>(
-        dst, key, value, area, &mask, [&](const P8&) { return areaOnImages(dst, area, &mask); });
+    return replaceOwn<replaceColorInMask8Kernel, Replace8, OwnEqualInMask8>(
+        dst, key, value, area, &mask,
+        [&](const P8& k) { return boundingRectEqualPlainInMask8(dst, k, area, mask); });
 }
 
 SIMD::Rect replaceOtherColors8(ImageSource8& dst, const P8& key, const P8& value, const RectList& area)
@@ -246,8 +238,9 @@ SIMD::Rect replaceColorInMask(ImageSource32& dst, const P32& key, const P32& val
 {
     if (!mask.isValid())
         return replaceColor(dst, key, value, area);
-    return replaceOwn<replaceColorInMaskKernel, Replace32, ExactBound>(
-        dst, key, value, area, &mask, [&](const P32&) { return areaOnImages(dst, area, &mask); });
+    return replaceOwn<replaceColorInMaskKernel, Replace32, OwnEqualInMask32>(
+        dst, key, value, area, &mask,
+        [&](const P32& k) { return boundingRectEqualPlainInMask(dst, k, area, mask); });
 }
 
 SIMD::Rect replaceOtherColors(ImageSource32& dst, const P32& key, const P32& value, const RectList& area)
@@ -278,8 +271,9 @@ SIMD::Rect replaceWhereOtherDiffersInMask(ImageSource8& dst, const P32& key, con
 {
     if (!mask.isValid())
         return replaceWhereOtherDiffers(dst, key, value, area, second, position);
-    return replaceSecond<replaceWhereOtherDiffersInMaskKernel, Replace8x32, ExactBound>(
-        dst, key, value, area, second, position, &mask, [&](const P32&) { return areaOnImages(dst, area, &mask); });
+    return replaceSecond<replaceWhereOtherDiffersInMaskKernel, Replace8x32, OtherDiffersInMask8x32>(
+        dst, key, value, area, second, position, &mask,
+        [&](const P32& k) { return boundingRectOtherAPlainInMask(dst, k, area, second, position, mask); });
 }
 
 SIMD::Rect replaceWhereOtherEquals8(ImageSource8& dst, const P8& key, const P8& value, const RectList& area,
@@ -296,8 +290,9 @@ SIMD::Rect replaceWhereOtherEqualsInMask8(ImageSource8& dst, const P8& key, cons
 {
     if (!mask.isValid())
         return replaceWhereOtherEquals8(dst, key, value, area, second, position);
-    return replaceSecond<replaceWhereOtherEqualsInMask8Kernel, Replace8, ExactBound>(
-        dst, key, value, area, second, position, &mask, [&](const P8&) { return areaOnImages(dst, area, &mask); });
+    return replaceSecond<replaceWhereOtherEqualsInMask8Kernel, Replace8, OtherEqualsInMask8>(
+        dst, key, value, area, second, position, &mask,
+        [&](const P8& k) { return boundingRectOtherBPlainInMask8(dst, k, area, second, position, mask); });
 }
 
 SIMD::Rect replaceWhereOtherEquals(ImageSource8& dst, const P32& key, const P8& value, const RectList& area,
@@ -314,8 +309,9 @@ SIMD::Rect replaceWhereOtherEqualsInMask(ImageSource8& dst, const P32& key, cons
 {
     if (!mask.isValid())
         return replaceWhereOtherEquals(dst, key, value, area, second, position);
-    return replaceSecond<replaceWhereOtherEqualsInMaskKernel, Replace8x32, ExactBound>(
-        dst, key, value, area, second, position, &mask, [&](const P32&) { return areaOnImages(dst, area, &mask); });
+    return replaceSecond<replaceWhereOtherEqualsInMaskKernel, Replace8x32, OtherEqualsInMask8x32>(
+        dst, key, value, area, second, position, &mask,
+        [&](const P32& k) { return boundingRectOtherBMixedPlainInMask(dst, k, area, second, position, mask); });
 }
 
 SIMD::Rect replaceColorWhereOtherEquals(ImageSource32& dst, const P32& key, const P32& value, const RectList& area,
@@ -332,8 +328,9 @@ SIMD::Rect replaceColorWhereOtherEqualsInMask(ImageSource32& dst, const P32& key
 {
     if (!mask.isValid())
         return replaceColorWhereOtherEquals(dst, key, value, area, second, position);
-    return replaceSecond<replaceColorWhereOtherEqualsInMaskKernel, Replace32, ExactBound>(
-        dst, key, value, area, second, position, &mask, [&](const P32&) { return areaOnImages(dst, area, &mask); });
+    return replaceSecond<replaceColorWhereOtherEqualsInMaskKernel, Replace32, OtherEqualsInMask32>(
+        dst, key, value, area, second, position, &mask,
+        [&](const P32& k) { return boundingRectOtherBPlainInMask(dst, k, area, second, position, mask); });
 }
 
 } // namespace SIMD::Raster

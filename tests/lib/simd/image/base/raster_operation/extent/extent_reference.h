@@ -5,6 +5,7 @@
 #pragma once
 
 #include "lib/simd/image/base/raster_operation/extent/extent_search.h"
+#include "lib/simd/image/base/raster_operation/extent/extent_search_in_mask.h"
 
 #include "lib/simd/support/kernel_sweep.h"
 
@@ -32,6 +33,8 @@ struct Images {
     Image32* target32 = nullptr;
     const Image8* second8 = nullptr;
     const Image32* second32 = nullptr;
+    const Image8* mask8 = nullptr; // the mask images of the InMask forms
+    const Image32* mask32 = nullptr;
 };
 
 struct Form {
@@ -405,9 +408,77 @@ inline const std::vector<Form>& allForms()
     return forms;
 }
 
+// The 56 searches inside a mask image; exact tells the column grain of the
+// left and right forms.
+inline const std::vector<Form>& maskedForms()
+{
+    static const std::vector<Form> forms{
+    {"findBottomExactInMask", Dir::Bottom, 0, 1, 4, 4, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findBottomExactInMask(*i.target32, std::uint32_t(v), std::uint32_t(m), l, *i.mask32); }},
+    {"findBottomExactPlainInMask", Dir::Bottom, 0, 1, 4, 4, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findBottomExactPlainInMask(*i.target32, std::uint32_t(v), l, *i.mask32); }},
+    {"findLeftExactInMask", Dir::Left, 0, 1, 4, 4, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findLeftExactInMask(*i.target32, std::uint32_t(v), std::uint32_t(m), l, *i.mask32); }},
+    {"findLeftExactPlainInMask", Dir::Left, 0, 1, 4, 4, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findLeftExactPlainInMask(*i.target32, std::uint32_t(v), l, *i.mask32); }},
+    {"findRightExactInMask", Dir::Right, 0, 1, 4, 4, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findRightExactInMask(*i.target32, std::uint32_t(v), std::uint32_t(m), l, *i.mask32); }},
+    {"findRightExactPlainInMask", Dir::Right, 0, 1, 4, 4, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findRightExactPlainInMask(*i.target32, std::uint32_t(v), l, *i.mask32); }},
+    {"findTopExactInMask", Dir::Top, 0, 1, 4, 4, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findTopExactInMask(*i.target32, std::uint32_t(v), std::uint32_t(m), l, *i.mask32); }},
+    {"findTopExactPlainInMask", Dir::Top, 0, 1, 4, 4, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findTopExactPlainInMask(*i.target32, std::uint32_t(v), l, *i.mask32); }},
+    {"findBottomEqualInMask8", Dir::Bottom, 1, 1, 1, 1, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findBottomEqualInMask8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.mask8); }},
+    {"findBottomEqualPlainInMask8", Dir::Bottom, 1, 1, 1, 1, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findBottomEqualPlainInMask8(*i.target8, std::uint8_t(v), l, *i.mask8); }},
+    {"findLeftEqualInMask8", Dir::Left, 1, 1, 1, 1, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findLeftEqualInMask8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.mask8); }},
+    {"findLeftEqualPlainInMask8", Dir::Left, 1, 1, 1, 1, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findLeftEqualPlainInMask8(*i.target8, std::uint8_t(v), l, *i.mask8); }},
+    {"findRightEqualInMask8", Dir::Right, 1, 1, 1, 1, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findRightEqualInMask8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.mask8); }},
+    {"findRightEqualPlainInMask8", Dir::Right, 1, 1, 1, 1, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findRightEqualPlainInMask8(*i.target8, std::uint8_t(v), l, *i.mask8); }},
+    {"findTopEqualInMask8", Dir::Top, 1, 1, 1, 1, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findTopEqualInMask8(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.mask8); }},
+    {"findTopEqualPlainInMask8", Dir::Top, 1, 1, 1, 1, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findTopEqualPlainInMask8(*i.target8, std::uint8_t(v), l, *i.mask8); }},
+    {"findBottomEqualInMask", Dir::Bottom, 1, 1, 4, 4, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findBottomEqualInMask(*i.target32, std::uint32_t(v), std::uint32_t(m), l, *i.mask32); }},
+    {"findBottomEqualPlainInMask", Dir::Bottom, 1, 1, 4, 4, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findBottomEqualPlainInMask(*i.target32, std::uint32_t(v), l, *i.mask32); }},
+    {"findLeftEqualInMask", Dir::Left, 1, 1, 4, 4, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findLeftEqualInMask(*i.target32, std::uint32_t(v), std::uint32_t(m), l, *i.mask32); }},
+    {"findLeftEqualPlainInMask", Dir::Left, 1, 1, 4, 4, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findLeftEqualPlainInMask(*i.target32, std::uint32_t(v), l, *i.mask32); }},
+    {"findRightEqualInMask", Dir::Right, 1, 1, 4, 4, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findRightEqualInMask(*i.target32, std::uint32_t(v), std::uint32_t(m), l, *i.mask32); }},
+    {"findRightEqualPlainInMask", Dir::Right, 1, 1, 4, 4, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findRightEqualPlainInMask(*i.target32, std::uint32_t(v), l, *i.mask32); }},
+    {"findTopEqualInMask", Dir::Top, 1, 1, 4, 4, false, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point&) { return findTopEqualInMask(*i.target32, std::uint32_t(v), std::uint32_t(m), l, *i.mask32); }},
+    {"findTopEqualPlainInMask", Dir::Top, 1, 1, 4, 4, false, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point&) { return findTopEqualPlainInMask(*i.target32, std::uint32_t(v), l, *i.mask32); }},
+    {"findBottomOtherAInMask", Dir::Bottom, 0, 1, 1, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findBottomOtherAInMask(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o, *i.mask8); }},
+    {"findBottomOtherAPlainInMask", Dir::Bottom, 0, 0, 1, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findBottomOtherAPlainInMask(*i.target8, std::uint32_t(v), l, *i.second32, o, *i.mask8); }},
+    {"findLeftOtherAInMask", Dir::Left, 0, 1, 1, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findLeftOtherAInMask(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o, *i.mask8); }},
+    {"findLeftOtherAPlainInMask", Dir::Left, 0, 0, 1, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findLeftOtherAPlainInMask(*i.target8, std::uint32_t(v), l, *i.second32, o, *i.mask8); }},
+    {"findRightOtherAInMask", Dir::Right, 0, 1, 1, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findRightOtherAInMask(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o, *i.mask8); }},
+    {"findRightOtherAPlainInMask", Dir::Right, 0, 0, 1, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findRightOtherAPlainInMask(*i.target8, std::uint32_t(v), l, *i.second32, o, *i.mask8); }},
+    {"findTopOtherAInMask", Dir::Top, 0, 1, 1, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findTopOtherAInMask(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o, *i.mask8); }},
+    {"findTopOtherAPlainInMask", Dir::Top, 0, 0, 1, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findTopOtherAPlainInMask(*i.target8, std::uint32_t(v), l, *i.second32, o, *i.mask8); }},
+    {"findBottomOtherB8InMask", Dir::Bottom, 1, 1, 1, 1, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findBottomOtherB8InMask(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o, *i.mask8); }},
+    {"findBottomOtherB8PlainInMask", Dir::Bottom, 1, 0, 1, 1, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findBottomOtherB8PlainInMask(*i.target8, std::uint8_t(v), l, *i.second8, o, *i.mask8); }},
+    {"findLeftOtherB8InMask", Dir::Left, 1, 1, 1, 1, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findLeftOtherB8InMask(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o, *i.mask8); }},
+    {"findLeftOtherB8PlainInMask", Dir::Left, 1, 0, 1, 1, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findLeftOtherB8PlainInMask(*i.target8, std::uint8_t(v), l, *i.second8, o, *i.mask8); }},
+    {"findRightOtherB8InMask", Dir::Right, 1, 1, 1, 1, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findRightOtherB8InMask(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o, *i.mask8); }},
+    {"findRightOtherB8PlainInMask", Dir::Right, 1, 0, 1, 1, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findRightOtherB8PlainInMask(*i.target8, std::uint8_t(v), l, *i.second8, o, *i.mask8); }},
+    {"findTopOtherB8InMask", Dir::Top, 1, 1, 1, 1, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findTopOtherB8InMask(*i.target8, std::uint8_t(v), std::uint8_t(m), l, *i.second8, o, *i.mask8); }},
+    {"findTopOtherB8PlainInMask", Dir::Top, 1, 0, 1, 1, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findTopOtherB8PlainInMask(*i.target8, std::uint8_t(v), l, *i.second8, o, *i.mask8); }},
+    {"findBottomOtherBMixedInMask", Dir::Bottom, 1, 1, 1, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findBottomOtherBMixedInMask(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o, *i.mask8); }},
+    {"findBottomOtherBMixedPlainInMask", Dir::Bottom, 1, 0, 1, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findBottomOtherBMixedPlainInMask(*i.target8, std::uint32_t(v), l, *i.second32, o, *i.mask8); }},
+    {"findLeftOtherBMixedInMask", Dir::Left, 1, 1, 1, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findLeftOtherBMixedInMask(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o, *i.mask8); }},
+    {"findLeftOtherBMixedPlainInMask", Dir::Left, 1, 0, 1, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findLeftOtherBMixedPlainInMask(*i.target8, std::uint32_t(v), l, *i.second32, o, *i.mask8); }},
+    {"findRightOtherBMixedInMask", Dir::Right, 1, 1, 1, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findRightOtherBMixedInMask(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o, *i.mask8); }},
+    {"findRightOtherBMixedPlainInMask", Dir::Right, 1, 0, 1, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findRightOtherBMixedPlainInMask(*i.target8, std::uint32_t(v), l, *i.second32, o, *i.mask8); }},
+    {"findTopOtherBMixedInMask", Dir::Top, 1, 1, 1, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findTopOtherBMixedInMask(*i.target8, std::uint32_t(v), std::uint8_t(m), l, *i.second32, o, *i.mask8); }},
+    {"findTopOtherBMixedPlainInMask", Dir::Top, 1, 0, 1, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findTopOtherBMixedPlainInMask(*i.target8, std::uint32_t(v), l, *i.second32, o, *i.mask8); }},
+    {"findBottomOtherBInMask", Dir::Bottom, 1, 1, 4, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findBottomOtherBInMask(*i.target32, std::uint32_t(v), std::uint32_t(m), l, *i.second32, o, *i.mask32); }},
+    {"findBottomOtherBPlainInMask", Dir::Bottom, 1, 0, 4, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findBottomOtherBPlainInMask(*i.target32, std::uint32_t(v), l, *i.second32, o, *i.mask32); }},
+    {"findLeftOtherBInMask", Dir::Left, 1, 1, 4, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findLeftOtherBInMask(*i.target32, std::uint32_t(v), std::uint32_t(m), l, *i.second32, o, *i.mask32); }},
+    {"findLeftOtherBPlainInMask", Dir::Left, 1, 0, 4, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findLeftOtherBPlainInMask(*i.target32, std::uint32_t(v), l, *i.second32, o, *i.mask32); }},
+    {"findRightOtherBInMask", Dir::Right, 1, 1, 4, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findRightOtherBInMask(*i.target32, std::uint32_t(v), std::uint32_t(m), l, *i.second32, o, *i.mask32); }},
+    {"findRightOtherBPlainInMask", Dir::Right, 1, 0, 4, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findRightOtherBPlainInMask(*i.target32, std::uint32_t(v), l, *i.second32, o, *i.mask32); }},
+    {"findTopOtherBInMask", Dir::Top, 1, 1, 4, 4, true, false, [](Images& i, std::uint32_t v, std::uint32_t m, const RectList& l, const SIMD::Point& o) { return findTopOtherBInMask(*i.target32, std::uint32_t(v), std::uint32_t(m), l, *i.second32, o, *i.mask32); }},
+    {"findTopOtherBPlainInMask", Dir::Top, 1, 0, 4, 4, true, true, [](Images& i, std::uint32_t v, std::uint32_t, const RectList& l, const SIMD::Point& o) { return findTopOtherBPlainInMask(*i.target32, std::uint32_t(v), l, *i.second32, o, *i.mask32); }},
+    };
+    return forms;
+}
+
 inline const Form& formNamed(const std::string& name)
 {
     for (const Form& f : allForms())
+        if (name == f.name)
+            return f;
+    for (const Form& f : maskedForms())
         if (name == f.name)
             return f;
     ADD_FAILURE() << "no form " << name;
@@ -452,9 +523,13 @@ inline Compare compareOf(const Form& f, std::uint32_t value, std::uint32_t mask)
 // The reference of one form. tested is the grid whose pixels are compared:
 // the searched image's own, or the second image's, placed by at as
 // offsetOf places it. Blocks are placed from target's own row addresses.
+//
+// With a mask grid (the InMask forms) a pixel counts only where the mask
+// pixel at its own position has every bit set, and the work is clipped to
+// the mask's size.
 template <class Pixel, class Key>
 std::int32_t reference(const Form& f, const ImageSource<Pixel, 1>& target, const Grid<Key>& tested, const Compare& c,
-                       const RectList& list, const SIMD::Point& at)
+                       const RectList& list, const SIMD::Point& at, const Grid<Pixel>* maskGrid = nullptr)
 {
     const bool single = list.type == RectList::OneRect || list.type == RectList::OneRectWithOffset;
     const SIMD::Point o = RasterTest::listOffsetOf(list);
@@ -464,6 +539,8 @@ std::int32_t reference(const Form& f, const ImageSource<Pixel, 1>& target, const
         sy = single ? std::int64_t(at.y()) - list.rect.top() : at.y();
     }
     const auto qualifies = [&](std::int64_t x, std::int64_t y) {
+        if (maskGrid && maskGrid->at(std::int32_t(x), std::int32_t(y)) != Pixel(~Pixel(0)))
+            return false;
         const Key p = tested.at(std::int32_t(x + sx), std::int32_t(y + sy));
         return ((p & c.mask) == c.value) == f.equal;
     };
@@ -476,6 +553,8 @@ std::int32_t reference(const Form& f, const ImageSource<Pixel, 1>& target, const
                             r.right() + std::int64_t(o.x()), r.bottom() + std::int64_t(o.y())},
                            {0, 0, target.width() - 1, target.height() - 1});
         a = intersect(a, {-sx, -sy, tested.width - 1 - sx, tested.height - 1 - sy});
+        if (maskGrid)
+            a = intersect(a, {0, 0, maskGrid->width - 1, maskGrid->height - 1});
         if (!a.valid())
             continue;
         if (f.dir == Dir::Bottom || f.dir == Dir::Top) {

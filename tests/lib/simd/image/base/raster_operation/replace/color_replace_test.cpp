@@ -51,7 +51,7 @@ std::vector<Form<P8, P8>> forms8()
     return {
         {"replaceColor8", true, false, false, true,
          [](I& d, P8 k, P8 v, const L& l, const I&, const Pt&, const I&) { return replaceColor8(d, k, v, l); }},
-        {"replaceColorInMask8", true, false, true, false,
+        {"replaceColorInMask8", true, false, true, true,
          [](I& d, P8 k, P8 v, const L& l, const I&, const Pt&, const I& m) {
              return replaceColorInMask8(d, k, v, l, m);
          }},
@@ -67,7 +67,7 @@ std::vector<Form<P8, P8>> forms8()
          [](I& d, P8 k, P8 v, const L& l, const I& o, const Pt& a, const I&) {
              return replaceWhereOtherEquals8(d, k, v, l, o, a);
          }},
-        {"replaceWhereOtherEqualsInMask8", true, true, true, false,
+        {"replaceWhereOtherEqualsInMask8", true, true, true, true,
          [](I& d, P8 k, P8 v, const L& l, const I& o, const Pt& a, const I& m) {
              return replaceWhereOtherEqualsInMask8(d, k, v, l, o, a, m);
          }},
@@ -80,7 +80,7 @@ std::vector<Form<P32, P32>> forms32()
     return {
         {"replaceColor", true, false, false, true,
          [](I& d, P32 k, P32 v, const L& l, const I&, const Pt&, const I&) { return replaceColor(d, k, v, l); }},
-        {"replaceColorInMask", true, false, true, false,
+        {"replaceColorInMask", true, false, true, true,
          [](I& d, P32 k, P32 v, const L& l, const I&, const Pt&, const I& m) {
              return replaceColorInMask(d, k, v, l, m);
          }},
@@ -92,7 +92,7 @@ std::vector<Form<P32, P32>> forms32()
          [](I& d, P32 k, P32 v, const L& l, const I& o, const Pt& a, const I&) {
              return replaceColorWhereOtherEquals(d, k, v, l, o, a);
          }},
-        {"replaceColorWhereOtherEqualsInMask", true, true, true, false,
+        {"replaceColorWhereOtherEqualsInMask", true, true, true, true,
          [](I& d, P32 k, P32 v, const L& l, const I& o, const Pt& a, const I& m) {
              return replaceColorWhereOtherEqualsInMask(d, k, v, l, o, a, m);
          }},
@@ -108,7 +108,7 @@ std::vector<Form<P8, P32>> forms8x32()
          [](I& d, P32 k, P8 v, const L& l, const O& o, const Pt& a, const I&) {
              return replaceWhereOtherDiffers(d, k, v, l, o, a);
          }},
-        {"replaceWhereOtherDiffersInMask", false, true, true, false,
+        {"replaceWhereOtherDiffersInMask", false, true, true, true,
          [](I& d, P32 k, P8 v, const L& l, const O& o, const Pt& a, const I& m) {
              return replaceWhereOtherDiffersInMask(d, k, v, l, o, a, m);
          }},
@@ -116,7 +116,7 @@ std::vector<Form<P8, P32>> forms8x32()
          [](I& d, P32 k, P8 v, const L& l, const O& o, const Pt& a, const I&) {
              return replaceWhereOtherEquals(d, k, v, l, o, a);
          }},
-        {"replaceWhereOtherEqualsInMask", true, true, true, false,
+        {"replaceWhereOtherEqualsInMask", true, true, true, true,
          [](I& d, P32 k, P8 v, const L& l, const O& o, const Pt& a, const I& m) {
              return replaceWhereOtherEqualsInMask(d, k, v, l, o, a, m);
          }},
