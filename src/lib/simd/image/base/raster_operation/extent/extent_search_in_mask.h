@@ -34,285 +34,149 @@
 
 namespace SIMD::Raster {
 
-std::int32_t findBottomExactInMask(ImageSource32 &image,
-                                   const std::uint32_t &value,
-                                   const std::uint32_t &mask,
-                                   const RectList &rects,
-                                   const ImageSource32 &maskImage);
-std::int32_t findBottomExactPlainInMask(ImageSource32 &image,
-                                        const std::uint32_t &value,
-                                        const RectList &rects,
-                                        const ImageSource32 &maskImage);
-std::int32_t findLeftExactInMask(ImageSource32 &image,
-                                 const std::uint32_t &value,
-                                 const std::uint32_t &mask,
-                                 const RectList &rects,
-                                 const ImageSource32 &maskImage);
-std::int32_t findLeftExactPlainInMask(ImageSource32 &image,
-                                      const std::uint32_t &value,
-                                      const RectList &rects,
-                                      const ImageSource32 &maskImage);
-std::int32_t findRightExactInMask(ImageSource32 &image,
-                                  const std::uint32_t &value,
-                                  const std::uint32_t &mask,
-                                  const RectList &rects,
-                                  const ImageSource32 &maskImage);
-std::int32_t findRightExactPlainInMask(ImageSource32 &image,
-                                       const std::uint32_t &value,
-                                       const RectList &rects,
-                                       const ImageSource32 &maskImage);
-std::int32_t findTopExactInMask(ImageSource32 &image,
-                                const std::uint32_t &value,
-                                const std::uint32_t &mask,
-                                const RectList &rects,
-                                const ImageSource32 &maskImage);
-std::int32_t findTopExactPlainInMask(ImageSource32 &image,
-                                     const std::uint32_t &value,
-                                     const RectList &rects,
-                                     const ImageSource32 &maskImage);
-std::int32_t findBottomEqualInMask8(ImageSource8 &image,
-                                    const std::uint8_t &value,
-                                    const std::uint8_t &mask,
-                                    const RectList &rects,
-                                    const ImageSource8 &maskImage);
-std::int32_t findBottomEqualPlainInMask8(ImageSource8 &image,
-                                         const std::uint8_t &value,
-                                         const RectList &rects,
-                                         const ImageSource8 &maskImage);
-std::int32_t findLeftEqualInMask8(ImageSource8 &image,
-                                  const std::uint8_t &value,
-                                  const std::uint8_t &mask,
-                                  const RectList &rects,
-                                  const ImageSource8 &maskImage);
-std::int32_t findLeftEqualPlainInMask8(ImageSource8 &image,
-                                       const std::uint8_t &value,
-                                       const RectList &rects,
-                                       const ImageSource8 &maskImage);
-std::int32_t findRightEqualInMask8(ImageSource8 &image,
-                                   const std::uint8_t &value,
-                                   const std::uint8_t &mask,
-                                   const RectList &rects,
-                                   const ImageSource8 &maskImage);
-std::int32_t findRightEqualPlainInMask8(ImageSource8 &image,
-                                        const std::uint8_t &value,
-                                        const RectList &rects,
-                                        const ImageSource8 &maskImage);
-std::int32_t findTopEqualInMask8(ImageSource8 &image, const std::uint8_t &value,
-                                 const std::uint8_t &mask,
-                                 const RectList &rects,
-                                 const ImageSource8 &maskImage);
-std::int32_t findTopEqualPlainInMask8(ImageSource8 &image,
-                                      const std::uint8_t &value,
-                                      const RectList &rects,
-                                      const ImageSource8 &maskImage);
-std::int32_t findBottomEqualInMask(ImageSource32 &image,
-                                   const std::uint32_t &value,
-                                   const std::uint32_t &mask,
-                                   const RectList &rects,
-                                   const ImageSource32 &maskImage);
-std::int32_t findBottomEqualPlainInMask(ImageSource32 &image,
-                                        const std::uint32_t &value,
-                                        const RectList &rects,
-                                        const ImageSource32 &maskImage);
-std::int32_t findLeftEqualInMask(ImageSource32 &image,
-                                 const std::uint32_t &value,
-                                 const std::uint32_t &mask,
-                                 const RectList &rects,
-                                 const ImageSource32 &maskImage);
-std::int32_t findLeftEqualPlainInMask(ImageSource32 &image,
-                                      const std::uint32_t &value,
-                                      const RectList &rects,
-                                      const ImageSource32 &maskImage);
-std::int32_t findRightEqualInMask(ImageSource32 &image,
-                                  const std::uint32_t &value,
-                                  const std::uint32_t &mask,
-                                  const RectList &rects,
-                                  const ImageSource32 &maskImage);
-std::int32_t findRightEqualPlainInMask(ImageSource32 &image,
-                                       const std::uint32_t &value,
-                                       const RectList &rects,
-                                       const ImageSource32 &maskImage);
-std::int32_t findTopEqualInMask(ImageSource32 &image,
-                                const std::uint32_t &value,
-                                const std::uint32_t &mask,
-                                const RectList &rects,
-                                const ImageSource32 &maskImage);
-std::int32_t findTopEqualPlainInMask(ImageSource32 &image,
-                                     const std::uint32_t &value,
-                                     const RectList &rects,
-                                     const ImageSource32 &maskImage);
-std::int32_t
-findBottomOtherAInMask(ImageSource8 &image, const std::uint32_t &value,
-                       const std::uint8_t &mask, const RectList &rects,
-                       const ImageSource32 &second, const SIMD::Point &offset,
-                       const ImageSource8 &maskImage);
-std::int32_t findBottomOtherAPlainInMask(ImageSource8 &image,
-                                         const std::uint32_t &value,
-                                         const RectList &rects,
-                                         const ImageSource32 &second,
-                                         const SIMD::Point &offset,
-                                         const ImageSource8 &maskImage);
-std::int32_t
-findLeftOtherAInMask(ImageSource8 &image, const std::uint32_t &value,
-                     const std::uint8_t &mask, const RectList &rects,
-                     const ImageSource32 &second, const SIMD::Point &offset,
-                     const ImageSource8 &maskImage);
-std::int32_t findLeftOtherAPlainInMask(ImageSource8 &image,
-                                       const std::uint32_t &value,
-                                       const RectList &rects,
-                                       const ImageSource32 &second,
-                                       const SIMD::Point &offset,
-                                       const ImageSource8 &maskImage);
-std::int32_t
-findRightOtherAInMask(ImageSource8 &image, const std::uint32_t &value,
-                      const std::uint8_t &mask, const RectList &rects,
-                      const ImageSource32 &second, const SIMD::Point &offset,
-                      const ImageSource8 &maskImage);
-std::int32_t findRightOtherAPlainInMask(ImageSource8 &image,
-                                        const std::uint32_t &value,
-                                        const RectList &rects,
-                                        const ImageSource32 &second,
-                                        const SIMD::Point &offset,
-                                        const ImageSource8 &maskImage);
-std::int32_t
-findTopOtherAInMask(ImageSource8 &image, const std::uint32_t &value,
-                    const std::uint8_t &mask, const RectList &rects,
-                    const ImageSource32 &second, const SIMD::Point &offset,
-                    const ImageSource8 &maskImage);
-std::int32_t findTopOtherAPlainInMask(ImageSource8 &image,
-                                      const std::uint32_t &value,
-                                      const RectList &rects,
-                                      const ImageSource32 &second,
-                                      const SIMD::Point &offset,
-                                      const ImageSource8 &maskImage);
-std::int32_t
-findBottomOtherB8InMask(ImageSource8 &image, const std::uint8_t &value,
-                        const std::uint8_t &mask, const RectList &rects,
-                        const ImageSource8 &second, const SIMD::Point &offset,
-                        const ImageSource8 &maskImage);
-std::int32_t findBottomOtherB8PlainInMask(ImageSource8 &image,
-                                          const std::uint8_t &value,
-                                          const RectList &rects,
-                                          const ImageSource8 &second,
-                                          const SIMD::Point &offset,
-                                          const ImageSource8 &maskImage);
-std::int32_t
-findLeftOtherB8InMask(ImageSource8 &image, const std::uint8_t &value,
-                      const std::uint8_t &mask, const RectList &rects,
-                      const ImageSource8 &second, const SIMD::Point &offset,
-                      const ImageSource8 &maskImage);
-std::int32_t findLeftOtherB8PlainInMask(ImageSource8 &image,
-                                        const std::uint8_t &value,
-                                        const RectList &rects,
-                                        const ImageSource8 &second,
-                                        const SIMD::Point &offset,
-                                        const ImageSource8 &maskImage);
-std::int32_t
-findRightOtherB8InMask(ImageSource8 &image, const std::uint8_t &value,
-                       const std::uint8_t &mask, const RectList &rects,
-                       const ImageSource8 &second, const SIMD::Point &offset,
-                       const ImageSource8 &maskImage);
-std::int32_t findRightOtherB8PlainInMask(ImageSource8 &image,
-                                         const std::uint8_t &value,
-                                         const RectList &rects,
-                                         const ImageSource8 &second,
-                                         const SIMD::Point &offset,
-                                         const ImageSource8 &maskImage);
-std::int32_t
-findTopOtherB8InMask(ImageSource8 &image, const std::uint8_t &value,
-                     const std::uint8_t &mask, const RectList &rects,
-                     const ImageSource8 &second, const SIMD::Point &offset,
-                     const ImageSource8 &maskImage);
-std::int32_t findTopOtherB8PlainInMask(ImageSource8 &image,
-                                       const std::uint8_t &value,
-                                       const RectList &rects,
-                                       const ImageSource8 &second,
-                                       const SIMD::Point &offset,
-                                       const ImageSource8 &maskImage);
-std::int32_t findBottomOtherBMixedInMask(
-    ImageSource8 &image, const std::uint32_t &value, const std::uint8_t &mask,
-    const RectList &rects, const ImageSource32 &second,
-    const SIMD::Point &offset, const ImageSource8 &maskImage);
-std::int32_t findBottomOtherBMixedPlainInMask(ImageSource8 &image,
-                                              const std::uint32_t &value,
-                                              const RectList &rects,
-                                              const ImageSource32 &second,
-                                              const SIMD::Point &offset,
-                                              const ImageSource8 &maskImage);
-std::int32_t findLeftOtherBMixedInMask(
-    ImageSource8 &image, const std::uint32_t &value, const std::uint8_t &mask,
-    const RectList &rects, const ImageSource32 &second,
-    const SIMD::Point &offset, const ImageSource8 &maskImage);
-std::int32_t findLeftOtherBMixedPlainInMask(ImageSource8 &image,
-                                            const std::uint32_t &value,
-                                            const RectList &rects,
-                                            const ImageSource32 &second,
-                                            const SIMD::Point &offset,
-                                            const ImageSource8 &maskImage);
-std::int32_t findRightOtherBMixedInMask(
-    ImageSource8 &image, const std::uint32_t &value, const std::uint8_t &mask,
-    const RectList &rects, const ImageSource32 &second,
-    const SIMD::Point &offset, const ImageSource8 &maskImage);
-std::int32_t findRightOtherBMixedPlainInMask(ImageSource8 &image,
-                                             const std::uint32_t &value,
-                                             const RectList &rects,
-                                             const ImageSource32 &second,
-                                             const SIMD::Point &offset,
-                                             const ImageSource8 &maskImage);
-std::int32_t
-findTopOtherBMixedInMask(ImageSource8 &image, const std::uint32_t &value,
-                         const std::uint8_t &mask, const RectList &rects,
-                         const ImageSource32 &second, const SIMD::Point &offset,
-                         const ImageSource8 &maskImage);
-std::int32_t findTopOtherBMixedPlainInMask(ImageSource8 &image,
-                                           const std::uint32_t &value,
-                                           const RectList &rects,
-                                           const ImageSource32 &second,
-                                           const SIMD::Point &offset,
-                                           const ImageSource8 &maskImage);
-std::int32_t
-findBottomOtherBInMask(ImageSource32 &image, const std::uint32_t &value,
-                       const std::uint32_t &mask, const RectList &rects,
-                       const ImageSource32 &second, const SIMD::Point &offset,
-                       const ImageSource32 &maskImage);
-std::int32_t findBottomOtherBPlainInMask(ImageSource32 &image,
-                                         const std::uint32_t &value,
-                                         const RectList &rects,
-                                         const ImageSource32 &second,
-                                         const SIMD::Point &offset,
-                                         const ImageSource32 &maskImage);
-std::int32_t
-findLeftOtherBInMask(ImageSource32 &image, const std::uint32_t &value,
-                     const std::uint32_t &mask, const RectList &rects,
-                     const ImageSource32 &second, const SIMD::Point &offset,
-                     const ImageSource32 &maskImage);
-std::int32_t findLeftOtherBPlainInMask(ImageSource32 &image,
-                                       const std::uint32_t &value,
-                                       const RectList &rects,
-                                       const ImageSource32 &second,
-                                       const SIMD::Point &offset,
-                                       const ImageSource32 &maskImage);
-std::int32_t
-findRightOtherBInMask(ImageSource32 &image, const std::uint32_t &value,
-                      const std::uint32_t &mask, const RectList &rects,
-                      const ImageSource32 &second, const SIMD::Point &offset,
-                      const ImageSource32 &maskImage);
-std::int32_t findRightOtherBPlainInMask(ImageSource32 &image,
-                                        const std::uint32_t &value,
-                                        const RectList &rects,
-                                        const ImageSource32 &second,
-                                        const SIMD::Point &offset,
-                                        const ImageSource32 &maskImage);
-std::int32_t
-findTopOtherBInMask(ImageSource32 &image, const std::uint32_t &value,
-                    const std::uint32_t &mask, const RectList &rects,
-                    const ImageSource32 &second, const SIMD::Point &offset,
-                    const ImageSource32 &maskImage);
-std::int32_t findTopOtherBPlainInMask(ImageSource32 &image,
-                                      const std::uint32_t &value,
-                                      const RectList &rects,
-                                      const ImageSource32 &second,
-                                      const SIMD::Point &offset,
-                                      const ImageSource32 &maskImage);
+std::int32_t findBottomExactInMask(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                                   const RectList& rects, const ImageSource32& maskImage);
+std::int32_t findBottomExactPlainInMask(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
+                                        const ImageSource32& maskImage);
+std::int32_t findLeftExactInMask(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                                 const RectList& rects, const ImageSource32& maskImage);
+std::int32_t findLeftExactPlainInMask(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
+                                      const ImageSource32& maskImage);
+std::int32_t findRightExactInMask(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                                  const RectList& rects, const ImageSource32& maskImage);
+std::int32_t findRightExactPlainInMask(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
+                                       const ImageSource32& maskImage);
+std::int32_t findTopExactInMask(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                                const RectList& rects, const ImageSource32& maskImage);
+std::int32_t findTopExactPlainInMask(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
+                                     const ImageSource32& maskImage);
+std::int32_t findBottomEqualInMask8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                                    const RectList& rects, const ImageSource8& maskImage);
+std::int32_t findBottomEqualPlainInMask8(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
+                                         const ImageSource8& maskImage);
+std::int32_t findLeftEqualInMask8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                                  const RectList& rects, const ImageSource8& maskImage);
+std::int32_t findLeftEqualPlainInMask8(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
+                                       const ImageSource8& maskImage);
+std::int32_t findRightEqualInMask8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                                   const RectList& rects, const ImageSource8& maskImage);
+std::int32_t findRightEqualPlainInMask8(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
+                                        const ImageSource8& maskImage);
+std::int32_t findTopEqualInMask8(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                                 const RectList& rects, const ImageSource8& maskImage);
+std::int32_t findTopEqualPlainInMask8(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
+                                      const ImageSource8& maskImage);
+std::int32_t findBottomEqualInMask(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                                   const RectList& rects, const ImageSource32& maskImage);
+std::int32_t findBottomEqualPlainInMask(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
+                                        const ImageSource32& maskImage);
+std::int32_t findLeftEqualInMask(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                                 const RectList& rects, const ImageSource32& maskImage);
+std::int32_t findLeftEqualPlainInMask(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
+                                      const ImageSource32& maskImage);
+std::int32_t findRightEqualInMask(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                                  const RectList& rects, const ImageSource32& maskImage);
+std::int32_t findRightEqualPlainInMask(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
+                                       const ImageSource32& maskImage);
+std::int32_t findTopEqualInMask(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                                const RectList& rects, const ImageSource32& maskImage);
+std::int32_t findTopEqualPlainInMask(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
+                                     const ImageSource32& maskImage);
+std::int32_t findBottomOtherAInMask(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                                    const RectList& rects, const ImageSource32& second, const SIMD::Point& offset,
+                                    const ImageSource8& maskImage);
+std::int32_t findBottomOtherAPlainInMask(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
+                                         const ImageSource32& second, const SIMD::Point& offset,
+                                         const ImageSource8& maskImage);
+std::int32_t findLeftOtherAInMask(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                                  const RectList& rects, const ImageSource32& second, const SIMD::Point& offset,
+                                  const ImageSource8& maskImage);
+std::int32_t findLeftOtherAPlainInMask(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
+                                       const ImageSource32& second, const SIMD::Point& offset,
+                                       const ImageSource8& maskImage);
+std::int32_t findRightOtherAInMask(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                                   const RectList& rects, const ImageSource32& second, const SIMD::Point& offset,
+                                   const ImageSource8& maskImage);
+std::int32_t findRightOtherAPlainInMask(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
+                                        const ImageSource32& second, const SIMD::Point& offset,
+                                        const ImageSource8& maskImage);
+std::int32_t findTopOtherAInMask(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                                 const RectList& rects, const ImageSource32& second, const SIMD::Point& offset,
+                                 const ImageSource8& maskImage);
+std::int32_t findTopOtherAPlainInMask(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
+                                      const ImageSource32& second, const SIMD::Point& offset,
+                                      const ImageSource8& maskImage);
+std::int32_t findBottomOtherB8InMask(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                                     const RectList& rects, const ImageSource8& second, const SIMD::Point& offset,
+                                     const ImageSource8& maskImage);
+std::int32_t findBottomOtherB8PlainInMask(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
+                                          const ImageSource8& second, const SIMD::Point& offset,
+                                          const ImageSource8& maskImage);
+std::int32_t findLeftOtherB8InMask(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                                   const RectList& rects, const ImageSource8& second, const SIMD::Point& offset,
+                                   const ImageSource8& maskImage);
+std::int32_t findLeftOtherB8PlainInMask(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
+                                        const ImageSource8& second, const SIMD::Point& offset,
+                                        const ImageSource8& maskImage);
+std::int32_t findRightOtherB8InMask(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                                    const RectList& rects, const ImageSource8& second, const SIMD::Point& offset,
+                                    const ImageSource8& maskImage);
+std::int32_t findRightOtherB8PlainInMask(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
+                                         const ImageSource8& second, const SIMD::Point& offset,
+                                         const ImageSource8& maskImage);
+std::int32_t findTopOtherB8InMask(ImageSource8& image, const std::uint8_t& value, const std::uint8_t& mask,
+                                  const RectList& rects, const ImageSource8& second, const SIMD::Point& offset,
+                                  const ImageSource8& maskImage);
+std::int32_t findTopOtherB8PlainInMask(ImageSource8& image, const std::uint8_t& value, const RectList& rects,
+                                       const ImageSource8& second, const SIMD::Point& offset,
+                                       const ImageSource8& maskImage);
+std::int32_t findBottomOtherBMixedInMask(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                                         const RectList& rects, const ImageSource32& second, const SIMD::Point& offset,
+                                         const ImageSource8& maskImage);
+std::int32_t findBottomOtherBMixedPlainInMask(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
+                                              const ImageSource32& second, const SIMD::Point& offset,
+                                              const ImageSource8& maskImage);
+std::int32_t findLeftOtherBMixedInMask(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                                       const RectList& rects, const ImageSource32& second, const SIMD::Point& offset,
+                                       const ImageSource8& maskImage);
+std::int32_t findLeftOtherBMixedPlainInMask(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
+                                            const ImageSource32& second, const SIMD::Point& offset,
+                                            const ImageSource8& maskImage);
+std::int32_t findRightOtherBMixedInMask(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                                        const RectList& rects, const ImageSource32& second, const SIMD::Point& offset,
+                                        const ImageSource8& maskImage);
+std::int32_t findRightOtherBMixedPlainInMask(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
+                                             const ImageSource32& second, const SIMD::Point& offset,
+                                             const ImageSource8& maskImage);
+std::int32_t findTopOtherBMixedInMask(ImageSource8& image, const std::uint32_t& value, const std::uint8_t& mask,
+                                      const RectList& rects, const ImageSource32& second, const SIMD::Point& offset,
+                                      const ImageSource8& maskImage);
+std::int32_t findTopOtherBMixedPlainInMask(ImageSource8& image, const std::uint32_t& value, const RectList& rects,
+                                           const ImageSource32& second, const SIMD::Point& offset,
+                                           const ImageSource8& maskImage);
+std::int32_t findBottomOtherBInMask(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                                    const RectList& rects, const ImageSource32& second, const SIMD::Point& offset,
+                                    const ImageSource32& maskImage);
+std::int32_t findBottomOtherBPlainInMask(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
+                                         const ImageSource32& second, const SIMD::Point& offset,
+                                         const ImageSource32& maskImage);
+std::int32_t findLeftOtherBInMask(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                                  const RectList& rects, const ImageSource32& second, const SIMD::Point& offset,
+                                  const ImageSource32& maskImage);
+std::int32_t findLeftOtherBPlainInMask(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
+                                       const ImageSource32& second, const SIMD::Point& offset,
+                                       const ImageSource32& maskImage);
+std::int32_t findRightOtherBInMask(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                                   const RectList& rects, const ImageSource32& second, const SIMD::Point& offset,
+                                   const ImageSource32& maskImage);
+std::int32_t findRightOtherBPlainInMask(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
+                                        const ImageSource32& second, const SIMD::Point& offset,
+                                        const ImageSource32& maskImage);
+std::int32_t findTopOtherBInMask(ImageSource32& image, const std::uint32_t& value, const std::uint32_t& mask,
+                                 const RectList& rects, const ImageSource32& second, const SIMD::Point& offset,
+                                 const ImageSource32& maskImage);
+std::int32_t findTopOtherBPlainInMask(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
+                                      const ImageSource32& second, const SIMD::Point& offset,
+                                      const ImageSource32& maskImage);
 
 } // namespace SIMD::Raster
