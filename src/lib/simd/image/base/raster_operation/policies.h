@@ -157,6 +157,14 @@ struct BlockEdgeColumn {
     static constexpr bool exact = false;
 };
 
+// The colour-set searches.
+
+// Which pixels a colour-set search selects: those whose whole 32-bit value
+// is a key of the colour map (its test is the extent rule's TestOf).
+struct InColorSet {
+    static constexpr bool selectsEqual = true;
+};
+
 } // namespace CELVANE_BLOCK_LEVEL
 } // namespace SIMD::Raster
 

@@ -442,4 +442,20 @@ SIMD::Rect boundingRectOtherBPlainInMask(ImageSource32& image, const std::uint32
     return narrowedAt(rects, offset, search, findTopOtherBPlainInMask, findBottomOtherBPlainInMask, findLeftOtherBPlainInMask, findRightOtherBPlainInMask);
 }
 
+SIMD::Rect boundingRectOfColors(const ImageSource32& image, const ColorMap& colors, const RectList& rects)
+{
+    const auto search = [&](auto find, const RectList& clipped) { return find(image, colors, clipped); };
+    return narrowed(rects, search, findTopInColors, findBottomInColors, findLeftInColors, findRightInColors);
+}
+
+SIMD::Rect boundingRectOfColorsInMask(const ImageSource32& image, const ColorMap& colors, const RectList& rects,
+                                      const ImageSource32& maskImage)
+{
+    if (!maskImage.isValid())
+        return boundingRectOfColors(image, colors, rects);
+    const auto search = [&](auto find, const RectList& clipped) { return find(image, colors, clipped, maskImage); };
+    return narrowed(rects, search, findTopInColorsInMask, findBottomInColorsInMask, findLeftInColorsInMask,
+                    findRightInColorsInMask);
+}
+
 } // namespace SIMD::Raster

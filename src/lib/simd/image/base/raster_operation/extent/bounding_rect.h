@@ -24,6 +24,7 @@
 
 #include "lib/simd/coordinate/coordinate_i32x4.h"
 #include "lib/simd/image/base/image_source.h"
+#include "lib/simd/image/base/raster_operation/extent/color_set_extent.h"
 #include "lib/simd/image/base/raster_operation/rect_list.h"
 
 #include <cstdint>
@@ -113,5 +114,13 @@ SIMD::Rect boundingRectOtherBInMask(ImageSource32& image, const std::uint32_t& v
                        const ImageSource32& second, const SIMD::Point& offset, const ImageSource32& maskImage);
 SIMD::Rect boundingRectOtherBPlainInMask(ImageSource32& image, const std::uint32_t& value, const RectList& rects,
                        const ImageSource32& second, const SIMD::Point& offset, const ImageSource32& maskImage);
+
+// The pixels whose whole value is a key of colors (color_set_extent.h),
+// exact columns; inside a mask image only where its pixel is 0xFFFFFFFF (a
+// mask image that is not valid gives boundingRectOfColors). The empty Rect
+// for a map without keys.
+SIMD::Rect boundingRectOfColors(const ImageSource32& image, const ColorMap& colors, const RectList& rects);
+SIMD::Rect boundingRectOfColorsInMask(const ImageSource32& image, const ColorMap& colors, const RectList& rects,
+                                      const ImageSource32& maskImage);
 
 } // namespace SIMD::Raster

@@ -83,6 +83,17 @@ struct TestOf {
     using type = ValueTest<Predicate, Channel, Key>;
 };
 
+// The mask-image value that selects a pixel: the extent objects' all-ones
+// constant, or the colour-set object's maskSetValue.
+template <class Operation>
+typename Operation::Pixel selectedOf(const Operation& op)
+{
+    if constexpr (requires { op.allOnes; })
+        return op.allOnes;
+    else
+        return typename Operation::Pixel(op.maskSetValue);
+}
+
 template <class Direction, class Tested, class Operation_, class Predicate, class Channel, class Selection, class Grain>
 struct ExtentRule {
     using Operation = Operation_;
@@ -104,8 +115,8 @@ struct ExtentRule {
 
     // statistics is the part's cell; the rule merges into its extent.
     ExtentRule(const Operation& op, const SIMD::Rect& work, Statistics* statistics)
-        : work_(work), extent_(statistics->extent), test_(op, Tested{}), selected_(op.allOnes),
-          selectedBlock_(Block::loadAligned(op.allOnesVec.data()))
+        : work_(work), extent_(statistics->extent), test_(op, Tested{}), selected_(selectedOf(op)),
+          selectedBlock_(Block::broadcast<Pixel>(selected_))
     {
     }
 
@@ -187,7 +198,9 @@ private:
         for (std::int32_t y = Direction::keepsLarger ? bottom : top; y >= top && y <= bottom; y += step) {
             if (Direction::reached(extent_, y))
                 return;
-            if (rowQualifies(rowsAt(y))) {
+            const auto rows = rowsAt(y);
+            prime(rows);
+            if (rowQualifies(rows)) {
                 Direction::merge(extent_, y);
                 return;
             }
@@ -207,9 +220,19 @@ private:
         return hit || !Block::isAllZero(any);
     }
 
+    // A test with a cache is primed from the first tested pixel at every
+    // row start (rows) and once at the start of the rectangle (columns).
+    template <class Rows>
+    void prime(const Rows& rows)
+    {
+        if constexpr (requires { test_.prime(Key{}); })
+            test_.prime(tested(rows, work_.left()));
+    }
+
     template <class RowsAt>
     void scanColumns(const RowsAt& rowsAt)
     {
+        prime(rowsAt(work_.top()));
         Block::walkColumns<!Direction::keepsLarger>(
             rowsAt(work_.top()).target, work_.left(), work_.right(),
             [&](std::int32_t x) { return Direction::reached(extent_, x); },
