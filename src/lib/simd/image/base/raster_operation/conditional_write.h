@@ -20,17 +20,22 @@
 // ones where Bits writes whole values), singleKey, key, orderedKeys (the key
 // set's colours in ascending order: empty with one key, with an empty set
 // and with none), maskValue (all ones) and the blocks valueWide, keyWide,
-// channelMaskWide.
+// channelMaskWide. The key has the tested pixel's type: the destination's,
+// or 32 bits over an 8-bit destination, whose blocks then compare four
+// tested blocks and narrow the verdicts to byte lanes (packEqual32To8).
 //
 // Holds intrinsics (through policies.h): include it only from .cpp files of
 // src/lib/simd.
 #pragma once
 
+#include "lib/simd/block/block32_lanes.h"
 #include "lib/simd/block/row_walk.h"
 #include "lib/simd/image/base/raster_operation/policies.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 namespace SIMD::Raster {
 inline namespace CELVANE_BLOCK_LEVEL {
@@ -39,6 +44,9 @@ template <class OperationType, class Tested, class Sense, class Bits, class Sele
 struct ConditionalWriteRule {
     using Operation = OperationType;
     using Pixel = typename Operation::Image::Pixel;
+    using Key = std::remove_cvref_t<decltype(std::declval<const Operation&>().key)>;
+    static_assert(sizeof(Key) == sizeof(Pixel) || (sizeof(Key) == 4 && sizeof(Pixel) == 1),
+                  "a tested pixel of the destination's width, or 32 bits over 8");
     static constexpr bool readsMaskImage = Selection::readsMaskImage;
     static constexpr bool readsSourceImage = Tested::readsSourceImage;
     // Without a mask image every rectangle counts as worked, also one that
@@ -46,9 +54,10 @@ struct ConditionalWriteRule {
     static constexpr bool emptyRectCounts = !Selection::readsMaskImage;
 
     ConditionalWriteRule(const Operation& op, const SIMD::Rect&, typename Operation::Binding::StatisticsType*)
-        : value(op.value), channelMask(op.channelMask), key(op.key), maskValue(op.maskValue), singleKey(op.singleKey),
-          keys(op.orderedKeys.data()), keyCount(op.orderedKeys.size()),
-          valueBlock(Block::loadAligned(op.valueWide.data())), keyBlock(Block::loadAligned(op.keyWide.data())),
+        : value(op.value), channelMask(Pixel(op.channelMask)), key(op.key), maskValue(op.maskValue),
+          singleKey(op.singleKey), keys(op.orderedKeys.data()), keyCount(op.orderedKeys.size()),
+          valueBlock(Block::loadAligned(op.valueWide.data())),
+          keyBlock(Block::loadAligned(op.keyWide.data())),
           channelMaskBlock(Block::loadAligned(op.channelMaskWide.data())),
           onesBlock(Block::broadcast<Pixel>(Pixel(~Pixel(0))))
     {
@@ -121,14 +130,31 @@ private:
         const Block32 mask = maskLanes(rows, x);
         if (Selection::readsMaskImage && Block::isAllZero(mask))
             return;
-        const Block32 equal = Block::equalLanes<Pixel>(Block::loadUnaligned(Tested::testedFrom(rows, x)), keyBlock);
+        const Block32 equal = testedEqualLanes(rows, x, keyBlock);
         writeBlock(rows, x, Sense::selects(true) ? Block::bitAnd(mask, equal) : Block::bitAndNot(mask, equal));
     }
 
-    bool isSelected(Pixel t) const { return Sense::selects(isMember(keys, keyCount, t)); }
+    // The destination lanes of the block at x whose tested pixel equals the
+    // lane of colours (of the tested type).
+    template <class Rows>
+    Block32 testedEqualLanes(const Rows& rows, std::int32_t x, const Block32& colours) const
+    {
+        const Key* t = Tested::testedFrom(rows, x);
+        if constexpr (sizeof(Key) == sizeof(Pixel)) {
+            return Block::equalLanes<Key>(Block::loadUnaligned(t), colours);
+        } else {
+            constexpr std::int32_t step = Block::pixelsPerBlock<Key>;
+            return Block::packEqual32To8(Block::equalLanes<Key>(Block::loadUnaligned(t), colours),
+                                         Block::equalLanes<Key>(Block::loadUnaligned(t + step), colours),
+                                         Block::equalLanes<Key>(Block::loadUnaligned(t + 2 * step), colours),
+                                         Block::equalLanes<Key>(Block::loadUnaligned(t + 3 * step), colours));
+        }
+    }
+
+    bool isSelected(Key t) const { return Sense::selects(isMember(keys, keyCount, t)); }
 
     // The cache follows the tested colour at x.
-    void follow(Pixel t)
+    void follow(Key t)
     {
         if (t != held) {
             held = t;
@@ -150,8 +176,7 @@ private:
     void setBlock(const Rows& rows, std::int32_t x)
     {
         follow(Tested::tested(rows, x));
-        const Block32 tested = Block::loadUnaligned(Tested::testedFrom(rows, x));
-        const Block32 same = Block::equalLanes<Pixel>(tested, Block::broadcast<Pixel>(held));
+        const Block32 same = testedEqualLanes(rows, x, Block::broadcast<Key>(held));
         if (Block::isAllZero(Block::bitAndNot(onesBlock, same))) {
             if (heldSelects)
                 writeBlock(rows, x, maskLanes(rows, x));
@@ -161,13 +186,15 @@ private:
             setPixel(rows, x + i);
     }
 
-    Pixel value, channelMask, key, maskValue;
+    Pixel value, channelMask;
+    Key key;
+    Pixel maskValue;
     bool singleKey;
-    const Pixel* keys;
+    const Key* keys;
     std::size_t keyCount;
     Block32 valueBlock, keyBlock, channelMaskBlock, onesBlock;
     // The last-colour cache of the key-set rows.
-    Pixel held = 0;
+    Key held = 0;
     bool heldSelects = false;
 };
 

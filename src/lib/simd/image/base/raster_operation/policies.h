@@ -243,3 +243,27 @@ struct InColorSet {
 
 } // namespace CELVANE_BLOCK_LEVEL
 } // namespace SIMD::Raster
+
+// The policies of the colour replaces.
+
+namespace SIMD::Raster {
+inline namespace CELVANE_BLOCK_LEVEL {
+
+// Which pixel the key test of a conditional write reads: the destination
+// pixel itself, before it is written.
+struct TestsDestination {
+    static constexpr bool readsSourceImage = false;
+    template <class Rows>
+    static auto tested(const Rows& rows, std::int32_t x)
+    {
+        return rows.target[x];
+    }
+    template <class Rows>
+    static auto testedFrom(const Rows& rows, std::int32_t x)
+    {
+        return static_cast<const std::remove_cvref_t<decltype(rows.target[x])>*>(rows.target + x);
+    }
+};
+
+} // namespace CELVANE_BLOCK_LEVEL
+} // namespace SIMD::Raster
