@@ -56,8 +56,7 @@ struct ConditionalWriteRule {
     ConditionalWriteRule(const Operation& op, const SIMD::Rect&, typename Operation::Binding::StatisticsType*)
         : value(op.value), channelMask(Pixel(op.channelMask)), key(op.key), maskValue(op.maskValue),
           singleKey(op.singleKey), keys(op.orderedKeys.data()), keyCount(op.orderedKeys.size()),
-          valueBlock(Block::loadAligned(op.valueWide.data())),
-          keyBlock(Block::loadAligned(op.keyWide.data())),
+          valueBlock(Block::loadAligned(op.valueWide.data())), keyBlock(Block::loadAligned(op.keyWide.data())),
           channelMaskBlock(Block::loadAligned(op.channelMaskWide.data())),
           onesBlock(Block::broadcast<Pixel>(Pixel(~Pixel(0))))
     {

@@ -49,7 +49,7 @@ using ReplaceRule = ConditionalWriteRule<Operation, Tested, Sense, WholeValue, S
 
 using Own = TestsDestination;
 using Other = TestsSecondImage;
-using Equal = InSet;      // a one-colour key set: equal to the key
+using Equal = InSet; // a one-colour key set: equal to the key
 using Different = NotInSet;
 
 // The kernels, one per entry.
@@ -66,8 +66,7 @@ constexpr auto replaceWhereOtherDiffersInMaskKernel =
 constexpr auto replaceWhereOtherEquals8Kernel = &rectKernel<ReplaceRule<Replace8, Other, Equal, EveryPixel>>;
 constexpr auto replaceWhereOtherEqualsInMask8Kernel = &rectKernel<ReplaceRule<Replace8, Other, Equal, InMaskImage>>;
 constexpr auto replaceWhereOtherEqualsKernel = &rectKernel<ReplaceRule<Replace8x32, Other, Equal, EveryPixel>>;
-constexpr auto replaceWhereOtherEqualsInMaskKernel =
-    &rectKernel<ReplaceRule<Replace8x32, Other, Equal, InMaskImage>>;
+constexpr auto replaceWhereOtherEqualsInMaskKernel = &rectKernel<ReplaceRule<Replace8x32, Other, Equal, InMaskImage>>;
 constexpr auto replaceColorWhereOtherEqualsKernel = &rectKernel<ReplaceRule<Replace32, Other, Equal, EveryPixel>>;
 constexpr auto replaceColorWhereOtherEqualsInMaskKernel =
     &rectKernel<ReplaceRule<Replace32, Other, Equal, InMaskImage>>;
@@ -112,8 +111,8 @@ struct ExactEdges {
             return searchOwn<Search, Direction, kernel>(image, key, 0, list, mask);
     }
 
-    static void narrow(SIMD::Rect& bound, Image& image, const Key& key, const RectList& area,
-                       const SecondImage* second, const SIMD::Point& position, const Image* mask)
+    static void narrow(SIMD::Rect& bound, Image& image, const Key& key, const RectList& area, const SecondImage* second,
+                       const SIMD::Point& position, const Image* mask)
     {
         const auto leftEnd = std::int32_t(std::min<std::int64_t>(bound.left() + blockWidth - 1, bound.right()));
         const RectList leftCut = clipRectList(area, SIMD::Rect(bound.left(), bound.top(), leftEnd, bound.bottom()));
@@ -124,8 +123,7 @@ struct ExactEdges {
             std::int32_t(std::max<std::int64_t>(std::int64_t(bound.right()) - blockWidth + 1, bound.left()));
         const RectList rightCut =
             clipRectList(area, SIMD::Rect(rightStart, bound.top(), bound.right(), bound.bottom()));
-        const std::int32_t right =
-            column<Right>(image, key, rightCut, second, rebased(area, rightCut, position), mask);
+        const std::int32_t right = column<Right>(image, key, rightCut, second, rebased(area, rightCut, position), mask);
         if (right != ExtentCell::none)
             bound.setRight(right);
     }
@@ -145,16 +143,15 @@ using Key = typename Operation::TestedPixel;
 
 // One replace of the destination's own pixels: bound, narrowing, clip, run.
 template <auto Kernel, class Operation, class Narrowing, class Bound>
-SIMD::Rect replaceOwn(typename Operation::Image& dst, const Key<Operation>& key,
-                      const typename Operation::Pixel& value, const RectList& area,
-                      const typename Operation::Image* mask, Bound&& bound)
+SIMD::Rect replaceOwn(typename Operation::Image& dst, const Key<Operation>& key, const typename Operation::Pixel& value,
+                      const RectList& area, const typename Operation::Image* mask, Bound&& bound)
 {
     Operation op(dst, key, value);
     SIMD::Rect b = bound(op.key);
     if (!b.isValid())
         return SIMD::Rect();
-    Narrowing::narrow(b, dst, op.key, area, static_cast<const typename Operation::Image*>(nullptr),
-                      SIMD::Point(0, 0), mask);
+    Narrowing::narrow(b, dst, op.key, area, static_cast<const typename Operation::Image*>(nullptr), SIMD::Point(0, 0),
+                      mask);
     const RectList clipped = clipRectList(area, b);
     const bool ok = mask ? op.operation.template run<Kernel>(*mask, clipped, nullptr)
                          : op.operation.template run<Kernel>(clipped, nullptr);
@@ -217,8 +214,7 @@ SIMD::Rect replaceColorInMask8(ImageSource8& dst, const P8& key, const P8& value
     if (!mask.isValid())
         return replaceColor8(dst, key, value, area);
     return replaceOwn<replaceColorInMask8Kernel, Replace8, OwnEqualInMask8>(
-        dst, key, value, area, &mask,
-        [&](const P8& k) { return boundingRectEqualPlainInMask8(dst, k, area, mask); });
+        dst, key, value, area, &mask, [&](const P8& k) { return boundingRectEqualPlainInMask8(dst, k, area, mask); });
 }
 
 SIMD::Rect replaceOtherColors8(ImageSource8& dst, const P8& key, const P8& value, const RectList& area)
@@ -239,8 +235,7 @@ SIMD::Rect replaceColorInMask(ImageSource32& dst, const P32& key, const P32& val
     if (!mask.isValid())
         return replaceColor(dst, key, value, area);
     return replaceOwn<replaceColorInMaskKernel, Replace32, OwnEqualInMask32>(
-        dst, key, value, area, &mask,
-        [&](const P32& k) { return boundingRectEqualPlainInMask(dst, k, area, mask); });
+        dst, key, value, area, &mask, [&](const P32& k) { return boundingRectEqualPlainInMask(dst, k, area, mask); });
 }
 
 SIMD::Rect replaceOtherColors(ImageSource32& dst, const P32& key, const P32& value, const RectList& area)

@@ -52,13 +52,13 @@ struct ColorReplaceOperation {
     Binding operation;
     Image& image;
     Pixel value;
-    std::int32_t channelMask = 0;   // 0: no channel mask
-    Pixel effectiveMask;            // at the destination type
-    TestedPixel testedMask;         // at the tested type
-    Pixel maskedKey;                // key AND effectiveMask (the low byte over 32-bit keys)
-    TestedPixel key;                // key AND testedMask: what the kernels compare with
-    Pixel maskValue;                // the mask-image value that selects a pixel
-    bool singleKey = true;          // the conditional write's one-key path
+    std::int32_t channelMask = 0; // 0: no channel mask
+    Pixel effectiveMask;          // at the destination type
+    TestedPixel testedMask;       // at the tested type
+    Pixel maskedKey;              // key AND effectiveMask (the low byte over 32-bit keys)
+    TestedPixel key;              // key AND testedMask: what the kernels compare with
+    Pixel maskValue;              // the mask-image value that selects a pixel
+    bool singleKey = true;        // the conditional write's one-key path
     std::vector<TestedPixel> orderedKeys;
     SIMD::TypeYmmI valueWide;       // value in every lane
     SIMD::TypeYmmI maskedKeyWide;   // maskedKey in every lane
@@ -73,14 +73,12 @@ extern template struct ColorReplaceOperation<std::uint32_t>;
 extern template struct ColorReplaceOperation<std::uint8_t, std::uint32_t>;
 
 // The destination's own pixels: equal to the key, or differing from it.
-SIMD::Rect replaceColor8(ImageSource8& dst, const std::uint8_t& key, const std::uint8_t& value,
-                         const RectList& area);
+SIMD::Rect replaceColor8(ImageSource8& dst, const std::uint8_t& key, const std::uint8_t& value, const RectList& area);
 SIMD::Rect replaceColorInMask8(ImageSource8& dst, const std::uint8_t& key, const std::uint8_t& value,
                                const RectList& area, const ImageSource8& mask);
 SIMD::Rect replaceOtherColors8(ImageSource8& dst, const std::uint8_t& key, const std::uint8_t& value,
                                const RectList& area);
-SIMD::Rect replaceColor(ImageSource32& dst, const std::uint32_t& key, const std::uint32_t& value,
-                        const RectList& area);
+SIMD::Rect replaceColor(ImageSource32& dst, const std::uint32_t& key, const std::uint32_t& value, const RectList& area);
 SIMD::Rect replaceColorInMask(ImageSource32& dst, const std::uint32_t& key, const std::uint32_t& value,
                               const RectList& area, const ImageSource32& mask);
 SIMD::Rect replaceOtherColors(ImageSource32& dst, const std::uint32_t& key, const std::uint32_t& value,
@@ -97,19 +95,17 @@ SIMD::Rect replaceWhereOtherDiffersInMask(ImageSource8& dst, const std::uint32_t
 SIMD::Rect replaceWhereOtherEquals8(ImageSource8& dst, const std::uint8_t& key, const std::uint8_t& value,
                                     const RectList& area, const ImageSource8& second, const SIMD::Point& position);
 SIMD::Rect replaceWhereOtherEqualsInMask8(ImageSource8& dst, const std::uint8_t& key, const std::uint8_t& value,
-                                          const RectList& area, const ImageSource8& second,
-                                          const SIMD::Point& position, const ImageSource8& mask);
+                                          const RectList& area, const ImageSource8& second, const SIMD::Point& position,
+                                          const ImageSource8& mask);
 SIMD::Rect replaceWhereOtherEquals(ImageSource8& dst, const std::uint32_t& key, const std::uint8_t& value,
                                    const RectList& area, const ImageSource32& second, const SIMD::Point& position);
 SIMD::Rect replaceWhereOtherEqualsInMask(ImageSource8& dst, const std::uint32_t& key, const std::uint8_t& value,
-                                         const RectList& area, const ImageSource32& second,
-                                         const SIMD::Point& position, const ImageSource8& mask);
+                                         const RectList& area, const ImageSource32& second, const SIMD::Point& position,
+                                         const ImageSource8& mask);
 SIMD::Rect replaceColorWhereOtherEquals(ImageSource32& dst, const std::uint32_t& key, const std::uint32_t& value,
-                                        const RectList& area, const ImageSource32& second,
-                                        const SIMD::Point& position);
-SIMD::Rect replaceColorWhereOtherEqualsInMask(ImageSource32& dst, const std::uint32_t& key,
-                                              const std::uint32_t& value, const RectList& area,
-                                              const ImageSource32& second, const SIMD::Point& position,
-                                              const ImageSource32& mask);
+                                        const RectList& area, const ImageSource32& second, const SIMD::Point& position);
+SIMD::Rect replaceColorWhereOtherEqualsInMask(ImageSource32& dst, const std::uint32_t& key, const std::uint32_t& value,
+                                              const RectList& area, const ImageSource32& second,
+                                              const SIMD::Point& position, const ImageSource32& mask);
 
 } // namespace SIMD::Raster

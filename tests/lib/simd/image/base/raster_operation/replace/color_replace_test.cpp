@@ -37,8 +37,8 @@ struct Form {
     bool second;      // the tested pixel is the second image's
     bool maskImage;   // a mask form
     bool exactResult; // the result is the passing pixels' bounding rectangle
-    std::function<SIMD::Rect(Image<D>&, T key, D value, const RectList&, const Image<T>& other,
-                             const SIMD::Point&, const Image<D>& mask)>
+    std::function<SIMD::Rect(Image<D>&, T key, D value, const RectList&, const Image<T>& other, const SIMD::Point&,
+                             const Image<D>& mask)>
         call;
 };
 
@@ -56,9 +56,7 @@ std::vector<Form<P8, P8>> forms8()
              return replaceColorInMask8(d, k, v, l, m);
          }},
         {"replaceOtherColors8", false, false, false, true,
-         [](I& d, P8 k, P8 v, const L& l, const I&, const Pt&, const I&) {
-             return replaceOtherColors8(d, k, v, l);
-         }},
+         [](I& d, P8 k, P8 v, const L& l, const I&, const Pt&, const I&) { return replaceOtherColors8(d, k, v, l); }},
         {"replaceWhereOtherDiffers8", false, true, false, true,
          [](I& d, P8 k, P8 v, const L& l, const I& o, const Pt& a, const I&) {
              return replaceWhereOtherDiffers8(d, k, v, l, o, a);
@@ -85,9 +83,7 @@ std::vector<Form<P32, P32>> forms32()
              return replaceColorInMask(d, k, v, l, m);
          }},
         {"replaceOtherColors", false, false, false, true,
-         [](I& d, P32 k, P32 v, const L& l, const I&, const Pt&, const I&) {
-             return replaceOtherColors(d, k, v, l);
-         }},
+         [](I& d, P32 k, P32 v, const L& l, const I&, const Pt&, const I&) { return replaceOtherColors(d, k, v, l); }},
         {"replaceColorWhereOtherEquals", true, true, false, true,
          [](I& d, P32 k, P32 v, const L& l, const I& o, const Pt& a, const I&) {
              return replaceColorWhereOtherEquals(d, k, v, l, o, a);
@@ -125,8 +121,8 @@ std::vector<Form<P8, P32>> forms8x32()
 
 std::string text(const SIMD::Rect& r)
 {
-    return "(" + std::to_string(r.left()) + ", " + std::to_string(r.top()) + ", " + std::to_string(r.right()) +
-           ", " + std::to_string(r.bottom()) + ")";
+    return "(" + std::to_string(r.left()) + ", " + std::to_string(r.top()) + ", " + std::to_string(r.right()) + ", " +
+           std::to_string(r.bottom()) + ")";
 }
 
 // The scalar rule: a placed pixel (with a second-image pixel in the forms
@@ -347,8 +343,8 @@ void checkOnePassingPixel(const std::vector<Form<D, T>>& forms, T key, D fail, T
         auto other = RasterTest::makeImage(otherGrid);
         auto mask = RasterTest::makeImage(Grid<D>(100, 12, allOnes<D>));
         const D value = D(0x5A);
-        const SIMD::Rect r = f.call(*dst, key, value, RectList(SIMD::Rect(0, 0, 99, 11)), *other, SIMD::Point(0, 0),
-                                    *mask);
+        const SIMD::Rect r =
+            f.call(*dst, key, value, RectList(SIMD::Rect(0, 0, 99, 11)), *other, SIMD::Point(0, 0), *mask);
         Grid<D> expected = dstGrid;
         expected.at(x, 5) = value;
         EXPECT_EQ(RasterTest::load(*dst), expected) << f.name << " column " << x;
@@ -414,9 +410,9 @@ TEST(ColorReplace, WorkedCases)
         o.at(49, 49) = 7u;
         auto other = RasterTest::makeImage(o);
         auto dst = RasterTest::makeImage(Grid<P8>(80, 80, 0));
-        EXPECT_EQ(text(replaceWhereOtherEquals(*dst, 7u, 9, RectList(SIMD::Rect(10, 20, 59, 69)), *other,
-                                               SIMD::Point(0, 0))),
-                  text(SIMD::Rect(10, 20, 59, 69)));
+        EXPECT_EQ(
+            text(replaceWhereOtherEquals(*dst, 7u, 9, RectList(SIMD::Rect(10, 20, 59, 69)), *other, SIMD::Point(0, 0))),
+            text(SIMD::Rect(10, 20, 59, 69)));
         Grid<P8> expected(80, 80, 0);
         expected.at(10, 20) = 9;
         expected.at(59, 69) = 9;
@@ -427,9 +423,10 @@ TEST(ColorReplace, WorkedCases)
     {
         auto other = RasterTest::makeImage(Grid<P8>(10, 10, 1));
         auto dst = RasterTest::makeImage(Grid<P8>(40, 40, 0));
-        EXPECT_EQ(text(replaceWhereOtherDiffers8(*dst, 0, 5, RectList(std::vector<SIMD::Rect>{SIMD::Rect(0, 0, 39, 39)}),
-                                                 *other, SIMD::Point(-20, -25))),
-                  text(SIMD::Rect(20, 25, 29, 34)));
+        EXPECT_EQ(
+            text(replaceWhereOtherDiffers8(*dst, 0, 5, RectList(std::vector<SIMD::Rect>{SIMD::Rect(0, 0, 39, 39)}),
+                                           *other, SIMD::Point(-20, -25))),
+            text(SIMD::Rect(20, 25, 29, 34)));
     }
 }
 
@@ -520,7 +517,6 @@ TEST(ColorReplace, BadInputGivesTheEmptyRectAndWritesNothing)
     EXPECT_EQ(text(replaceColorWhereOtherEquals(*dst, 1u, 2u, all, none, SIMD::Point(0, 0))), text(SIMD::Rect()));
     EXPECT_EQ(text(replaceColor(*dst, 1u, 2u, RectList(SIMD::Rect(40, 0, 50, 3)))), text(SIMD::Rect()));
     EXPECT_EQ(text(replaceColor(*dst, 3u, 2u, all)), text(SIMD::Rect()));
-    EXPECT_EQ(text(replaceColorWhereOtherEquals(*dst, 1u, 2u, all, *other, SIMD::Point(100, 0))),
-              text(SIMD::Rect()));
+    EXPECT_EQ(text(replaceColorWhereOtherEquals(*dst, 1u, 2u, all, *other, SIMD::Point(100, 0))), text(SIMD::Rect()));
     EXPECT_EQ(RasterTest::load(*dst), Grid<P32>(30, 4, 1u));
 }
