@@ -30,6 +30,7 @@ bool CStdioFile::Open(const QString& path, unsigned openFlags, Encoding encoding
     buffer_.clear();
     used_ = 0;
     markChecked_ = false;
+    replacedCharacters_ = 0;
     encoding_ = encoding;
     return CFile::Open(path, openFlags, error);
 }
@@ -150,7 +151,7 @@ void CStdioFile::WriteString(const QString& text)
             bytes += char(c.unicode() >> 8);
         }
         break;
-    case Encoding::SystemCodePage: bytes = Kestrova::OS::Text::encodeCp932(lines); break;
+    case Encoding::SystemCodePage: bytes = Kestrova::OS::Text::encodeCp932(lines, &replacedCharacters_); break;
     }
     CFile::Write(bytes.constData(), unsigned(bytes.size()));
 }

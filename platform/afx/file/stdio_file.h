@@ -29,6 +29,9 @@ public:
     void WriteString(const QString& text);
 
     Encoding encoding() const { return encoding_; }
+    // Characters written as "?" since the file was opened, because the
+    // system code page lacks them.
+    qsizetype replacedCharacters() const { return replacedCharacters_; }
 
     // CFile's byte access sees the file past what lines have buffered.
     unsigned Read(void* buffer, unsigned count) override;
@@ -46,4 +49,5 @@ private:
     QByteArray buffer_;
     qsizetype used_ = 0;
     bool markChecked_ = false;
+    qsizetype replacedCharacters_ = 0;
 };

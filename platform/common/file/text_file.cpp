@@ -1,5 +1,8 @@
 #include "common/file/text_file.h"
 
+#include "common/error/error_ids.h"
+#include "common/error/error_msg_dlg.h"
+
 #include "os/file/file_access.h"
 
 #include <QStringDecoder>
@@ -105,8 +108,14 @@ bool TxtFileOpen(CStdioFile& file, const fos::wpath_class& path, CStdioFile::Enc
 
 void TxtFileClose(CStdioFile& file)
 {
-    if (file.isOpen())
-        file.Close();
+    if (!file.isOpen())
+        return;
+    const QString path = file.GetFilePath();
+    const qsizetype replaced = file.replacedCharacters();
+    file.Close();
+    // The text is written; tell the user which file lost characters.
+    if (replaced > 0)
+        theErrDlg.Append(ErrorText::textLacksCodePage, path);
 }
 
 bool BinFileOpen(CFile& file, const fos::wpath_class& path)

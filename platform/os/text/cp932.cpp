@@ -65,7 +65,7 @@ std::optional<QString> decodeCp932(QByteArrayView bytes, BadBytes bad)
     return text;
 }
 
-QByteArray encodeCp932(const QString& text)
+QByteArray encodeCp932(const QString& text, qsizetype* replaced)
 {
     Converter converter("CP932", "UTF-16LE");
     // A UTF-16 unit gives at most two bytes of CP932.
@@ -81,6 +81,8 @@ QByteArray encodeCp932(const QString& text)
         // A character without a CP932 form, or half a surrogate pair.
         *out++ = '?';
         --outLeft;
+        if (replaced)
+            ++*replaced;
         const char16_t unit = char16_t(uchar(in[0]) | uchar(in[1]) << 8);
         const bool pair = unit >= 0xD800 && unit < 0xDC00 && inLeft >= 4;
         const std::size_t skip = pair ? 4 : 2;

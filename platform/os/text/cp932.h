@@ -20,6 +20,8 @@ enum class BadBytes { Refuse, Replace };
 
 // Throws std::runtime_error when iconv has no CP932 converter.
 std::optional<QString> decodeCp932(QByteArrayView bytes, BadBytes bad);
-QByteArray encodeCp932(const QString& text);
+// A character CP932 lacks is written as "?"; replaced, when given, counts
+// them.
+QByteArray encodeCp932(const QString& text, qsizetype* replaced = nullptr);
 
 } // namespace Kestrova::OS::Text

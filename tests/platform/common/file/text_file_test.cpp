@@ -1,5 +1,7 @@
 #include "common/file/text_file.h"
 
+#include "common/error/error_msg_dlg.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -75,6 +77,33 @@ TEST(TxtFile, WritesCp932WithCrLfCreatesAndNeverTruncates)
         TxtFileClose(file);
     }
     EXPECT_EQ(readAll(p), "\x94\x92\r\nx\r\n");
+}
+
+TEST(TxtFile, CharactersTheCodePageLacksAreWrittenAsQuestionMarksAndReported)
+{
+    QTemporaryDir dir;
+    const wpath_class p = wpath_class(dir.path()) / wpath_class("lacks.txt");
+    theErrDlg.TakeAllMessages();
+    {
+        CStdioFile file;
+        ASSERT_TRUE(TxtFileOpen(file, p));
+        file.WriteString(QString::fromUtf8("a\xF0\x9F\x98\x80\xC3\xA9z\n"));
+        EXPECT_EQ(file.replacedCharacters(), 2);
+        TxtFileClose(file);
+    }
+    EXPECT_EQ(readAll(p), "a??z\r\n");
+    const QString reported = theErrDlg.TakeAllMessages();
+    EXPECT_TRUE(reported.contains(wpath_class("lacks.txt").toQString())) << reported.toStdString();
+
+    // A text the code page holds reports nothing.
+    {
+        CStdioFile file;
+        ASSERT_TRUE(TxtFileOpen(file, p));
+        file.SeekToEnd();
+        file.WriteString(u"白\n"_qs);
+        TxtFileClose(file);
+    }
+    EXPECT_TRUE(theErrDlg.TakeAllMessages().isEmpty());
 }
 
 TEST(TxtFile, SecondOpenRefusedWhileTheFirstHoldsTheFile)
