@@ -14,6 +14,7 @@
 #include <QImageWriter>
 
 #include "support/child_peak.h"
+#include "tests/support/crafted_png.h"
 
 #include <png.h>
 #include <tiffio.h>
@@ -28,62 +29,21 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-void be32(Bytes& out, std::uint32_t v)
-{
-    for (int s = 24; s >= 0; s -= 8)
-        out.push_back(std::uint8_t(v >> s));
-}
-
-void chunk(Bytes& out, const char* type, const Bytes& body)
-{
-    be32(out, std::uint32_t(body.size()));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), body.begin(), body.end());
-    be32(out, std::uint32_t(::crc32(0, out.data() + start, uInt(out.size() - start))));
-}
-
-// A PNG of the declared size and depth whose image data is the deflated
-// rows followed by extra zero bytes.
+// A PNG of the declared size and depth whose image data is rowsGiven rows
+// of a gradient (filter byte 0; interlaced images get the same bytes, which
+// decode to some picture of the same size) followed by extra zero bytes.
 Bytes craftedPng(std::uint32_t w, std::uint32_t h, int depth, int type, bool interlaced, std::uint64_t rowBytes,
                  std::uint64_t rowsGiven, std::uint64_t extraZeros)
 {
-    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes ihdr;
-    be32(ihdr, w);
-    be32(ihdr, h);
-    ihdr.insert(ihdr.end(), {std::uint8_t(depth), std::uint8_t(type), 0, 0, std::uint8_t(interlaced)});
-    chunk(out, "IHDR", ihdr);
-    z_stream z {};
-    deflateInit(&z, 6);
-    Bytes compressed, piece(1 << 16);
-    const auto pump = [&](const Bytes& data, int flush) {
-        z.next_in = const_cast<Bytef*>(data.data());
-        z.avail_in = uInt(data.size());
-        do {
-            z.next_out = piece.data();
-            z.avail_out = uInt(piece.size());
-            deflate(&z, flush);
-            compressed.insert(compressed.end(), piece.data(), piece.data() + (piece.size() - z.avail_out));
-        } while (z.avail_out == 0);
+    const auto rows = [&](const auto& feed) {
+        Bytes row(rowBytes + 1);
+        for (std::uint64_t y = 0; y < rowsGiven; ++y) {
+            for (std::uint64_t i = 1; i < row.size(); ++i)
+                row[i] = std::uint8_t(i * 7 + y);
+            feed(row);
+        }
     };
-    // Rows of a gradient, filter byte 0; interlaced images get the same
-    // bytes, which decode to some picture of the same size.
-    Bytes row(rowBytes + 1);
-    for (std::uint64_t y = 0; y < rowsGiven; ++y) {
-        for (std::uint64_t i = 1; i < row.size(); ++i)
-            row[i] = std::uint8_t(i * 7 + y);
-        pump(row, Z_NO_FLUSH);
-    }
-    const Bytes zeros(1 << 20, 0);
-    for (std::uint64_t left = extraZeros; left > 0; left -= std::min<std::uint64_t>(left, zeros.size()))
-        pump(Bytes(zeros.begin(), zeros.begin() + std::ptrdiff_t(std::min<std::uint64_t>(left, zeros.size()))),
-             Z_NO_FLUSH);
-    pump({}, Z_FINISH);
-    deflateEnd(&z);
-    chunk(out, "IDAT", compressed);
-    chunk(out, "IEND", {});
-    return out;
+    return CraftedPng::png({w, h, depth, type, interlaced}, 6, rows, extraZeros);
 }
 
 QByteArray jpegOf(int w, int h, bool progressive)

@@ -13,6 +13,7 @@
 #include "os/image/bitmap_source.h"
 #include "os/image/codec_error.h"
 #include "os/image/image_writer.h"
+#include "support/crafted_png.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -50,57 +51,11 @@ void writeText(const std::string& path, const std::string& text) { writeBytes(pa
 
 // ---------------------------------------------------------------- PNG bytes
 
-void be32(Bytes& out, std::uint32_t v)
-{
-    for (int s = 24; s >= 0; s -= 8)
-        out.push_back(std::uint8_t(v >> s));
-}
-
-void chunk(Bytes& out, const char* type, const Bytes& body)
-{
-    be32(out, std::uint32_t(body.size()));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), body.begin(), body.end());
-    be32(out, std::uint32_t(::crc32(0, out.data() + start, uInt(out.size() - start))));
-}
-
 // An 8-bit RGB PNG of the declared size whose image data is zlib of the
 // given bytes followed by extraZeros zero bytes, deflated as a stream.
 Bytes pngWithData(std::uint32_t width, std::uint32_t height, const Bytes& rows, std::uint64_t extraZeros)
 {
-    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes ihdr;
-    be32(ihdr, width);
-    be32(ihdr, height);
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
-    chunk(out, "IHDR", ihdr);
-    z_stream z {};
-    deflateInit(&z, 9);
-    Bytes compressed;
-    Bytes piece(1 << 16);
-    const auto pump = [&](const std::uint8_t* data, std::size_t size, int flush) {
-        z.next_in = const_cast<Bytef*>(data);
-        z.avail_in = uInt(size);
-        do {
-            z.next_out = piece.data();
-            z.avail_out = uInt(piece.size());
-            deflate(&z, flush);
-            compressed.insert(compressed.end(), piece.data(), piece.data() + (piece.size() - z.avail_out));
-        } while (z.avail_out == 0);
-    };
-    pump(rows.data(), rows.size(), Z_NO_FLUSH);
-    const Bytes zeros(1 << 20, 0);
-    for (std::uint64_t left = extraZeros; left > 0;) {
-        const std::size_t n = std::size_t(std::min<std::uint64_t>(left, zeros.size()));
-        pump(zeros.data(), n, Z_NO_FLUSH);
-        left -= n;
-    }
-    pump(nullptr, 0, Z_FINISH);
-    deflateEnd(&z);
-    chunk(out, "IDAT", compressed);
-    chunk(out, "IEND", {});
-    return out;
+    return CraftedPng::png({width, height}, 9, [&](const auto& feed) { feed(rows); }, extraZeros);
 }
 
 // ---------------------------------------------------------------- JPEG bytes

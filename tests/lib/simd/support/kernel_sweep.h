@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
@@ -326,6 +327,56 @@ PlacedResult visitPlaced(const SIMD::Raster::RectList& list, const SIMD::Point& 
             }
     }
     return result;
+}
+
+// The sweep parts the raster kernel tests share.
+
+// sweepWidths and the given longer widths (past the 8-bit rows of 1024
+// pixels).
+inline std::vector<std::int32_t> sweepWidthsWith(std::initializer_list<std::int32_t> more)
+{
+    std::vector<std::int32_t> widths = sweepWidths();
+    widths.insert(widths.end(), more.begin(), more.end());
+    return widths;
+}
+
+// A grid of random pixels.
+template <class Pixel>
+Grid<Pixel> randomPixels(Random& random, std::int32_t w, std::int32_t h)
+{
+    Grid<Pixel> grid(w, h);
+    for (Pixel& p : grid.pixels)
+        p = Pixel(random());
+    return grid;
+}
+
+// Runs check(listCase, workers) for every list of rectListCases, serial and
+// parallel; stops at the first fatal failure.
+template <class Check>
+void forEachListCase(Check&& check)
+{
+    for (int workers : workerCounts()) {
+        WorkerCount count(workers);
+        for (const ListCase& c : rectListCases()) {
+            check(c, workers);
+            if (testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+}
+
+// forEachListCase with a second image placed off the rectangles on each
+// side: check(listCase, at, workers).
+template <class Check>
+void forEachPlacedListCase(Check&& check)
+{
+    forEachListCase([&](const ListCase& c, int workers) {
+        for (const SIMD::Point& at : {SIMD::Point(3, -2), SIMD::Point(-13, 5), SIMD::Point(29, 1)}) {
+            check(c, at, workers);
+            if (testing::Test::HasFatalFailure())
+                return;
+        }
+    });
 }
 
 } // namespace RasterTest

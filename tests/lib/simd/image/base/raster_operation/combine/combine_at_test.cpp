@@ -21,6 +21,7 @@ namespace {
 template <class Pixel>
 using Image = ImageSource<Pixel, 1>;
 using RasterTest::Grid;
+using RasterTest::randomPixels;
 
 template <class Pixel>
 constexpr Pixel allOnes = Pixel(~Pixel(0));
@@ -118,15 +119,6 @@ std::unique_ptr<Image<Pixel>> imageOf(const Grid<Pixel>& grid, bool parallel = f
     return RasterTest::makeImage(grid, parallel);
 }
 
-template <class Pixel>
-Grid<Pixel> randomPixels(RasterTest::Random& random, std::int32_t w, std::int32_t h)
-{
-    Grid<Pixel> grid(w, h);
-    for (Pixel& p : grid.pixels)
-        p = Pixel(random());
-    return grid;
-}
-
 // Mask values: runs of 0 and all ones, and values that only look selected.
 template <class Pixel>
 Grid<Pixel> maskPixels(RasterTest::Random& random, std::int32_t w, std::int32_t h)
@@ -141,9 +133,7 @@ template <class Pixel>
 void checkEveryWidthAndStart(const std::vector<Form<Pixel>>& forms, const std::vector<Pixel>& channels)
 {
     RasterTest::Random random(29);
-    std::vector<std::int32_t> widths = RasterTest::sweepWidths();
-    for (std::int32_t w : {1025, 1026, 1027, 1100})
-        widths.push_back(w);
+    const std::vector<std::int32_t> widths = RasterTest::sweepWidthsWith({1025, 1026, 1027, 1100});
     std::int32_t round = 0;
     RasterTest::forEachWidthAndStart(widths, 40, [&](std::int32_t width, std::int32_t start) {
         ++round;
@@ -176,24 +166,19 @@ void checkRectListTypes(const std::vector<Form<Pixel>>& forms, const std::vector
     const Grid<Pixel> maskGrid = maskPixels<Pixel>(random, 97, 31);
     auto src = imageOf(srcGrid);
     auto mask = imageOf(maskGrid);
-    for (int workers : RasterTest::workerCounts()) {
-        RasterTest::WorkerCount count(workers);
-        for (const RasterTest::ListCase& c : RasterTest::rectListCases())
-            for (const SIMD::Point& at : {SIMD::Point(3, -2), SIMD::Point(-13, 5), SIMD::Point(29, 1)})
-                for (const Pixel channel : channels) {
-                    RasterTest::expectMatchesReference(
-                        forms, dstGrid,
-                        [&](const Form<Pixel>& f, Image<Pixel>& dst) {
-                            return f.call(dst, channel, c.list, *src, at, *mask);
-                        },
-                        [&](const Form<Pixel>& f, Grid<Pixel>& expected) {
-                            return referenceCombine(f, expected, srcGrid, &maskGrid, channel, c.list, at);
-                        },
-                        c.name);
-                    if (testing::Test::HasFatalFailure())
-                        return;
-                }
-    }
+    RasterTest::forEachPlacedListCase([&](const RasterTest::ListCase& c, const SIMD::Point& at, int) {
+        for (const Pixel channel : channels) {
+            RasterTest::expectMatchesReference(
+                forms, dstGrid,
+                [&](const Form<Pixel>& f, Image<Pixel>& dst) { return f.call(dst, channel, c.list, *src, at, *mask); },
+                [&](const Form<Pixel>& f, Grid<Pixel>& expected) {
+                    return referenceCombine(f, expected, srcGrid, &maskGrid, channel, c.list, at);
+                },
+                c.name);
+            if (testing::Test::HasFatalFailure())
+                return;
+        }
+    });
 }
 
 const std::vector<std::uint8_t> channels8{0, 0xFF, 0x0F, 0x7F, 0xF0};

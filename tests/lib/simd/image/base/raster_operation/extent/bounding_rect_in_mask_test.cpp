@@ -5,7 +5,7 @@
 // selection.
 #include "lib/simd/image/base/raster_operation/extent/bounding_rect.h"
 
-#include "lib/simd/image/base/raster_operation/extent/extent_reference.h"
+#include "lib/simd/image/base/raster_operation/extent/extent_test_support.h"
 #include "lib/simd/support/kernel_sweep.h"
 #include "lib/simd/support/raster_test_support.h"
 
@@ -20,12 +20,6 @@ namespace {
 
 using namespace SIMD::Raster;
 using namespace ExtentTest;
-
-struct BoundingForm {
-    const char* name;
-    const char* searches; // the entries' group, as "find<Dir>" + this
-    SIMD::Rect (*run)(Images&, std::uint32_t value, std::uint32_t mask, const RectList&, const SIMD::Point&);
-};
 
 const BoundingForm boundingForms[] = {
     {"boundingRectExactPlainInMask", "ExactPlainInMask",
@@ -165,42 +159,12 @@ Scene makeScene(RasterTest::Random& random, Pixels pixels, std::int32_t maskWidt
     return s;
 }
 
-SIMD::Rect referenceBounds(Scene& scene, const BoundingForm& b, std::uint32_t value, std::uint32_t mask,
-                           const RectList& list, const SIMD::Point& offset)
-{
-    SIMD::Rect r = list.boundingRect();
-    if (!r.isValid())
-        return SIMD::Rect();
-    const bool single = list.type == RectList::OneRect || list.type == RectList::OneRectWithOffset;
-    const SIMD::Point anchor(offset.x() - r.left(), offset.y() - r.top());
-    const char* dirs[] = {"Top", "Bottom", "Left", "Right"};
-    for (int i = 0; i < 4; ++i) {
-        const Form& f = formNamed(std::string("find") + dirs[i] + b.searches);
-        const SIMD::Point at = single ? SIMD::Point(anchor.x() + r.left(), anchor.y() + r.top()) : offset;
-        const std::int32_t e = scene.extent(f, value, mask, clipRectList(list, r), at);
-        if (e == INT_MIN)
-            return SIMD::Rect();
-        if (i == 0)
-            r.setTop(e);
-        else if (i == 1)
-            r.setBottom(e);
-        else if (i == 2)
-            r.setLeft(e);
-        else
-            r.setRight(e);
-        if (!r.isValid())
-            return SIMD::Rect();
-    }
-    return r;
-}
-
 TEST(BoundingRectInMask, MatchesNarrowedReference)
 {
     const std::uint32_t values[] = {0u, 0xFF000000u, 0x12345678u};
     const std::uint32_t masks[] = {0u, 0xFFFFFFFFu, 0x0000000Fu, 0x00FFFFFFu};
     const SIMD::Point placements[] = {SIMD::Point(0, 0), SIMD::Point(-7, 3), SIMD::Point(13, -5)};
-    std::vector<RasterTest::ListCase> cases = RasterTest::rectListCases();
-    cases.push_back({"whole image", RectList(SIMD::Rect(0, 0, 149, 39))});
+    const std::vector<RasterTest::ListCase> cases = listTypeCases();
     int trial = 0;
     for (int workers : RasterTest::workerCounts()) {
         RasterTest::WorkerCount count(workers);

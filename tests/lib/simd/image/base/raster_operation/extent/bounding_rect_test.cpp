@@ -4,7 +4,7 @@
 // rectangles, which keeps the caller's offset in every search.
 #include "lib/simd/image/base/raster_operation/extent/bounding_rect.h"
 
-#include "lib/simd/image/base/raster_operation/extent/extent_reference.h"
+#include "lib/simd/image/base/raster_operation/extent/extent_test_support.h"
 #include "lib/simd/support/kernel_sweep.h"
 #include "lib/simd/support/raster_test_support.h"
 
@@ -17,24 +17,7 @@
 namespace {
 
 using namespace SIMD::Raster;
-
-// The list cases whose work is shared out over parts or cut: the parallel
-// pass runs these only, as a parallel region is slow to start on a busy
-// machine.
-bool parallelCase(const std::string& name)
-{
-    for (const char* n : {"whole image"})
-        if (name == n)
-            return true;
-    return false;
-}
 using namespace ExtentTest;
-
-struct BoundingForm {
-    const char* name;
-    const char* searches; // the entries' group, as "find<Dir>" + this
-    SIMD::Rect (*run)(Images&, std::uint32_t value, std::uint32_t mask, const RectList&, const SIMD::Point&);
-};
 
 const BoundingForm boundingForms[] = {
     {"boundingRect8", "8",
@@ -160,53 +143,20 @@ Scene makeScene(Pixels pixels, bool parallel)
     return s;
 }
 
-// The narrowing with reference extents: top, bottom, left, right, each on
-// the caller's list clipped to the rectangle so far; lists of one
-// rectangle move the offset with its top-left corner.
-SIMD::Rect referenceBounds(Scene& scene, const BoundingForm& b, std::uint32_t value, std::uint32_t mask,
-                           const RectList& list, const SIMD::Point& offset)
-{
-    SIMD::Rect r = list.boundingRect();
-    if (!r.isValid())
-        return SIMD::Rect();
-    const bool single = list.type == RectList::OneRect || list.type == RectList::OneRectWithOffset;
-    const SIMD::Point anchor(offset.x() - r.left(), offset.y() - r.top());
-    const char* dirs[] = {"Top", "Bottom", "Left", "Right"};
-    for (int i = 0; i < 4; ++i) {
-        const Form& f = formNamed(std::string("find") + dirs[i] + b.searches);
-        const SIMD::Point at = single ? SIMD::Point(anchor.x() + r.left(), anchor.y() + r.top()) : offset;
-        const std::int32_t e = scene.extent(f, value, mask, clipRectList(list, r), at);
-        if (e == INT_MIN)
-            return SIMD::Rect();
-        if (i == 0)
-            r.setTop(e);
-        else if (i == 1)
-            r.setBottom(e);
-        else if (i == 2)
-            r.setLeft(e);
-        else
-            r.setRight(e);
-        if (!r.isValid())
-            return SIMD::Rect();
-    }
-    return r;
-}
-
 TEST(BoundingRect, MatchesNarrowedReference)
 {
     const std::uint32_t values[] = {0u, 0xFF000000u, 0x12345678u};
     const std::uint32_t masks[] = {0u, 0xFFFFFFFFu, 0x0000000Fu, 0x00FFFFFFu};
     const SIMD::Point placements[] = {SIMD::Point(0, 0), SIMD::Point(-7, 3), SIMD::Point(13, -5)};
-    std::vector<RasterTest::ListCase> cases = RasterTest::rectListCases();
-    cases.push_back({"whole image", RectList(SIMD::Rect(0, 0, 149, 39))});
+    const std::vector<RasterTest::ListCase> cases = listTypeCases();
     int trial = 0;
     for (int workers : RasterTest::workerCounts()) {
         RasterTest::WorkerCount count(workers);
         for (const auto& c : cases)
             for (const SIMD::Point& at : placements) {
-                // The parallel pass: one placement of the cases that share
-                // work out.
-                if (workers > 1 && (at.x() != 13 || !parallelCase(c.name)))
+                // The parallel pass: one placement of the rectangle that is
+                // cut.
+                if (workers > 1 && (at.x() != 13 || std::string(c.name) != "whole image"))
                     continue;
                 RasterTest::Random random(std::uint32_t(500 + trial));
                 const std::uint32_t value = values[trial % 3];

@@ -5,7 +5,7 @@
 // grid; then the column grain, the stop rule, the fallbacks and bad input.
 #include "lib/simd/image/base/raster_operation/extent/extent_search_in_mask.h"
 
-#include "lib/simd/image/base/raster_operation/extent/extent_reference.h"
+#include "lib/simd/image/base/raster_operation/extent/extent_test_support.h"
 #include "lib/simd/support/kernel_sweep.h"
 #include "lib/simd/support/raster_test_support.h"
 
@@ -134,19 +134,10 @@ TEST(ExtentSearchInMask, MatchesReferenceOverWidthsAndStarts)
     });
 }
 
-bool parallelCase(const std::string& name)
-{
-    for (const char* n : {"list", "list with offset", "whole image"})
-        if (name == n)
-            return true;
-    return false;
-}
-
 TEST(ExtentSearchInMask, MatchesReferenceOverListTypes)
 {
     const SIMD::Point placements[] = {SIMD::Point(0, 0), SIMD::Point(-7, 3), SIMD::Point(13, -5)};
-    std::vector<RasterTest::ListCase> cases = RasterTest::rectListCases();
-    cases.push_back({"whole image", RectList(SIMD::Rect(0, 0, 149, 39))});
+    const std::vector<RasterTest::ListCase> cases = listTypeCases();
     for (int workers : RasterTest::workerCounts()) {
         RasterTest::WorkerCount count(workers);
         int trial = 0;
@@ -159,9 +150,7 @@ TEST(ExtentSearchInMask, MatchesReferenceOverListTypes)
                 const std::uint32_t mask = channelMasks[trial % 6];
                 const bool rareValue = trial % 2 == 0;
                 ++trial;
-                Pixels pixels = sparsePixels(random, 150, 40, value, rareValue, 211);
-                pixels.second8 = sparseGrid<std::uint8_t>(random, 97, 31, std::uint8_t(value), rareValue, 211);
-                pixels.second32 = sparseGrid<std::uint32_t>(random, 97, 31, value, rareValue, 211);
+                const Pixels pixels = listTypePixels(random, value, rareValue);
                 // Full-size masks and smaller ones, rows on and off the grid.
                 const bool smaller = trial % 3 == 0;
                 const Masks masks = randomMasks(random, smaller ? 120 : 150, smaller ? 25 : 40, 10);

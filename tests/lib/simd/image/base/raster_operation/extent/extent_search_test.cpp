@@ -6,7 +6,7 @@
 // worked examples and the stop rule over the strips of one part.
 #include "lib/simd/image/base/raster_operation/extent/extent_search.h"
 
-#include "lib/simd/image/base/raster_operation/extent/extent_reference.h"
+#include "lib/simd/image/base/raster_operation/extent/extent_test_support.h"
 #include "lib/simd/support/kernel_sweep.h"
 #include "lib/simd/support/raster_test_support.h"
 
@@ -22,16 +22,6 @@ namespace {
 
 using namespace SIMD::Raster;
 
-// The list cases whose work is shared out over parts or cut: the parallel
-// pass runs these only, as a parallel region is slow to start on a busy
-// machine.
-bool parallelCase(const std::string& name)
-{
-    for (const char* n : {"list", "list with offset", "whole image"})
-        if (name == n)
-            return true;
-    return false;
-}
 using namespace ExtentTest;
 using RasterTest::Grid;
 
@@ -91,8 +81,7 @@ TEST(ExtentSearch, MatchesReferenceOverWidthsAndStarts)
 TEST(ExtentSearch, MatchesReferenceOverListTypes)
 {
     const SIMD::Point placements[] = {SIMD::Point(0, 0), SIMD::Point(-7, 3), SIMD::Point(13, -5), SIMD::Point(400, 0)};
-    std::vector<RasterTest::ListCase> cases = RasterTest::rectListCases();
-    cases.push_back({"whole image", RectList(SIMD::Rect(0, 0, 149, 39))});
+    const std::vector<RasterTest::ListCase> cases = listTypeCases();
     for (int workers : RasterTest::workerCounts()) {
         RasterTest::WorkerCount count(workers);
         int trial = 0;
@@ -107,10 +96,7 @@ TEST(ExtentSearch, MatchesReferenceOverListTypes)
                 const std::uint32_t mask = masks[trial % 6];
                 const bool rareValue = trial % 2 == 0;
                 ++trial;
-                Pixels pixels = sparsePixels(random, 150, 40, value, rareValue, 211);
-                // A smaller second image of each width.
-                pixels.second8 = sparseGrid<std::uint8_t>(random, 97, 31, std::uint8_t(value), rareValue, 211);
-                pixels.second32 = sparseGrid<std::uint32_t>(random, 97, 31, value, rareValue, 211);
+                const Pixels pixels = listTypePixels(random, value, rareValue);
                 auto target32 = RasterTest::makeImage(pixels.target32, false);
                 target32->parallelFlag() = workers > 1;
                 expectFormsMatch(pixels, *target32, value, mask, c.list, at,

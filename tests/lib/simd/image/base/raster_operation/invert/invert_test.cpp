@@ -20,6 +20,7 @@ namespace {
 template <class Pixel>
 using Image = ImageSource<Pixel, 1>;
 using RasterTest::Grid;
+using RasterTest::randomPixels;
 
 template <class Pixel>
 constexpr Pixel allOnes = Pixel(~Pixel(0));
@@ -86,15 +87,6 @@ std::unique_ptr<Image<Pixel>> imageOf(const Grid<Pixel>& grid, bool parallel = f
     return RasterTest::makeImage(grid, parallel);
 }
 
-template <class Pixel>
-Grid<Pixel> randomPixels(RasterTest::Random& random, std::int32_t w, std::int32_t h)
-{
-    Grid<Pixel> grid(w, h);
-    for (Pixel& p : grid.pixels)
-        p = Pixel(random());
-    return grid;
-}
-
 // Runs of 0 and all ones, and values that only look selected.
 template <class Pixel>
 Grid<Pixel> maskPixels(RasterTest::Random& random, std::int32_t w, std::int32_t h)
@@ -112,9 +104,7 @@ template <class Pixel>
 void checkEveryWidthAndStart(const std::vector<Form<Pixel>>& forms, const std::vector<Pixel>& channels)
 {
     RasterTest::Random random(47);
-    std::vector<std::int32_t> widths = RasterTest::sweepWidths();
-    for (std::int32_t w : {1025, 1026, 1027, 1100})
-        widths.push_back(w);
+    const std::vector<std::int32_t> widths = RasterTest::sweepWidthsWith({1025, 1026, 1027, 1100});
     std::int32_t round = 0;
     RasterTest::forEachWidthAndStart(widths, 40, [&](std::int32_t width, std::int32_t start) {
         ++round;
@@ -140,21 +130,19 @@ void checkRectListTypes(const std::vector<Form<Pixel>>& forms, const std::vector
     const Grid<Pixel> dstGrid = randomPixels<Pixel>(random, 150, 40);
     const Grid<Pixel> maskGrid = maskPixels<Pixel>(random, 97, 31);
     auto mask = imageOf(maskGrid);
-    for (int workers : RasterTest::workerCounts()) {
-        RasterTest::WorkerCount count(workers);
-        for (const RasterTest::ListCase& c : RasterTest::rectListCases())
-            for (const Pixel channel : channels) {
-                RasterTest::expectMatchesReference(
-                    forms, dstGrid,
-                    [&](const Form<Pixel>& f, Image<Pixel>& dst) { return f.call(dst, channel, c.list, *mask); },
-                    [&](const Form<Pixel>& f, Grid<Pixel>& expected) {
-                        return referenceInvert(f, expected, &maskGrid, channel, c.list);
-                    },
-                    c.name);
-                if (testing::Test::HasFatalFailure())
-                    return;
-            }
-    }
+    RasterTest::forEachListCase([&](const RasterTest::ListCase& c, int) {
+        for (const Pixel channel : channels) {
+            RasterTest::expectMatchesReference(
+                forms, dstGrid,
+                [&](const Form<Pixel>& f, Image<Pixel>& dst) { return f.call(dst, channel, c.list, *mask); },
+                [&](const Form<Pixel>& f, Grid<Pixel>& expected) {
+                    return referenceInvert(f, expected, &maskGrid, channel, c.list);
+                },
+                c.name);
+            if (testing::Test::HasFatalFailure())
+                return;
+        }
+    });
 }
 
 const std::vector<std::uint8_t> channels8{0, 0xFF, 0x0F, 0x80, 0x7F};

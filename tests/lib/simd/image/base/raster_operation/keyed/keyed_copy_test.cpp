@@ -183,9 +183,7 @@ template <class Pixel>
 void checkEveryWidthAndStart(const std::vector<Form<Pixel>>& forms, const Palette<Pixel>& p)
 {
     RasterTest::Random random(17);
-    std::vector<std::int32_t> widths = RasterTest::sweepWidths();
-    for (std::int32_t w : {1023, 1024, 1025, 1026, 1027, 1100})
-        widths.push_back(w);
+    const std::vector<std::int32_t> widths = RasterTest::sweepWidthsWith({1023, 1024, 1025, 1026, 1027, 1100});
     std::int32_t round = 0;
     RasterTest::forEachWidthAndStart(widths, 40, [&](std::int32_t width, std::int32_t start) {
         ++round;
@@ -244,25 +242,22 @@ void checkRectListTypes(const std::vector<Form<Pixel>>& forms, const Palette<Pix
     std::vector<const Keys<Pixel>*> keySets{nullptr};
     for (const Keys<Pixel>& k : p.keySets)
         keySets.push_back(&k);
-    for (int workers : RasterTest::workerCounts()) {
-        RasterTest::WorkerCount count(workers);
-        for (const RasterTest::ListCase& c : RasterTest::rectListCases())
-            for (const SIMD::Point& at : {SIMD::Point(3, -2), SIMD::Point(-13, 5), SIMD::Point(29, 1)})
-                for (std::size_t k = 0; k < keySets.size(); ++k) {
-                    const Params<Pixel> params{p.value, p.channels[k % p.channels.size()], keySets[k]};
-                    RasterTest::expectMatchesReference(
-                        forms, dstGrid,
-                        [&](const Form<Pixel>& f, Image<Pixel>& dst) {
-                            return f.call(dst, params.value, params.channel, c.list, *other, params.keys, at, *mask);
-                        },
-                        [&](const Form<Pixel>& f, Grid<Pixel>& expected) {
-                            return referenceKeyed(f, expected, otherGrid, &maskGrid, params, c.list, at);
-                        },
-                        std::string(c.name) + " key set " + std::to_string(k));
-                    if (testing::Test::HasFatalFailure())
-                        return;
-                }
-    }
+    RasterTest::forEachPlacedListCase([&](const RasterTest::ListCase& c, const SIMD::Point& at, int) {
+        for (std::size_t k = 0; k < keySets.size(); ++k) {
+            const Params<Pixel> params{p.value, p.channels[k % p.channels.size()], keySets[k]};
+            RasterTest::expectMatchesReference(
+                forms, dstGrid,
+                [&](const Form<Pixel>& f, Image<Pixel>& dst) {
+                    return f.call(dst, params.value, params.channel, c.list, *other, params.keys, at, *mask);
+                },
+                [&](const Form<Pixel>& f, Grid<Pixel>& expected) {
+                    return referenceKeyed(f, expected, otherGrid, &maskGrid, params, c.list, at);
+                },
+                std::string(c.name) + " key set " + std::to_string(k));
+            if (testing::Test::HasFatalFailure())
+                return;
+        }
+    });
 }
 
 } // namespace

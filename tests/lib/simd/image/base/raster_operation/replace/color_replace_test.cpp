@@ -218,9 +218,7 @@ template <class D, class T>
 void checkEveryWidthAndStart(const std::vector<Form<D, T>>& forms, const Palette<D, T>& p)
 {
     RasterTest::Random random(19);
-    std::vector<std::int32_t> widths = RasterTest::sweepWidths();
-    for (std::int32_t w : {1023, 1024, 1025, 1026, 1027, 1100})
-        widths.push_back(w);
+    const std::vector<std::int32_t> widths = RasterTest::sweepWidthsWith({1023, 1024, 1025, 1026, 1027, 1100});
     std::int32_t round = 0;
     RasterTest::forEachWidthAndStart(widths, 40, [&](std::int32_t width, std::int32_t start) {
         ++round;
@@ -291,27 +289,24 @@ void checkRectListTypes(const std::vector<Form<D, T>>& forms, const Palette<D, T
     maskGrid.pixels = RasterTest::randomRuns<D>(maskGrid.pixels.size(), p.maskValues, random);
     auto other = RasterTest::makeImage(otherGrid);
     auto mask = RasterTest::makeImage(maskGrid);
-    for (int workers : RasterTest::workerCounts()) {
-        RasterTest::WorkerCount count(workers);
-        for (const RasterTest::ListCase& c : RasterTest::rectListCases())
-            for (const SIMD::Point& at : {SIMD::Point(3, -2), SIMD::Point(-13, 5), SIMD::Point(29, 1)})
-                for (const T key : p.keys) {
-                    expectReplacesMatch(
-                        forms, dstGrid,
-                        [&](const Form<D, T>& f, Image<D>& dst) {
-                            auto parallel = RasterTest::makeImage(RasterTest::load(dst), true);
-                            const SIMD::Rect r = f.call(*parallel, key, p.value, c.list, *other, at, *mask);
-                            RasterTest::store(RasterTest::load(*parallel), dst);
-                            return r;
-                        },
-                        [&](const Form<D, T>& f, Grid<D>& expected) {
-                            return referenceReplace(f, expected, otherGrid, &maskGrid, key, p.value, c.list, at);
-                        },
-                        std::string(c.name) + " workers " + std::to_string(workers));
-                    if (testing::Test::HasFatalFailure())
-                        return;
-                }
-    }
+    RasterTest::forEachPlacedListCase([&](const RasterTest::ListCase& c, const SIMD::Point& at, int workers) {
+        for (const T key : p.keys) {
+            expectReplacesMatch(
+                forms, dstGrid,
+                [&](const Form<D, T>& f, Image<D>& dst) {
+                    auto parallel = RasterTest::makeImage(RasterTest::load(dst), true);
+                    const SIMD::Rect r = f.call(*parallel, key, p.value, c.list, *other, at, *mask);
+                    RasterTest::store(RasterTest::load(*parallel), dst);
+                    return r;
+                },
+                [&](const Form<D, T>& f, Grid<D>& expected) {
+                    return referenceReplace(f, expected, otherGrid, &maskGrid, key, p.value, c.list, at);
+                },
+                std::string(c.name) + " workers " + std::to_string(workers));
+            if (testing::Test::HasFatalFailure())
+                return;
+        }
+    });
 }
 
 } // namespace
