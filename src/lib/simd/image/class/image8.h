@@ -1,11 +1,14 @@
 // 8-bit images: masks, single channels, line maps.
 #pragma once
 
+#include "lib/simd/image/base/raster_operation/tone/grayscale.h"
 #include "lib/simd/image/class/image_base.h"
 
 #include <cstdint>
 
 namespace SIMD::Raster {
+
+class ImageARGB32;
 
 class Image8 : public ImageBase<unsigned char> {
 public:
@@ -22,6 +25,10 @@ public:
     // lowered, with saturation, by the amount of change (-1000 .. 1000).
     // Body in impl/image_intensity.cpp.
     void intensity(const std::int32_t& change);
+    // Each byte becomes max(B, G, R) of src's pixel at the same place; the
+    // image is created in src's size unless it already has it. Body in
+    // impl/image_grayscale.cpp.
+    void grayscale(const ImageARGB32& src);
 };
 
 } // namespace SIMD::Raster

@@ -5,6 +5,7 @@
 
 #include "lib/simd/coordinate/ellipse.h"
 #include "lib/simd/coordinate/register_types.h"
+#include "lib/simd/image/base/raster_operation/tone/grayscale.h"
 #include "lib/simd/image/class/image_base.h"
 #include "lib/simd/image/class/point_vector.h"
 
@@ -92,6 +93,13 @@ public:
     void intensityA(const std::int32_t& change);
     void intensityRGB(const std::int32_t& change);
     void intensityRGBA(const std::int32_t& change);
+
+    // B, G and R of every pixel (the stride's spare pixels too) become one
+    // weighted gray level, alpha kept, pixels already gray left alone; or,
+    // without arguments, the largest of the three. Bodies in
+    // impl/image_grayscale.cpp.
+    void grayscale(const GrayScaleType& type, const GrayScaleCalcType& calcType);
+    void grayscale();
 
     // Walker bounds.
     void initWalkBounds();
