@@ -24,6 +24,12 @@
 // or 32 bits over an 8-bit destination, whose blocks then compare four
 // tested blocks and narrow the verdicts to byte lanes (packEqual32To8).
 //
+// The written value is fixed (FixedValue) or mapped from the tested colour
+// (MappedValue): then the key set is the operation's ColorMap (colors), the
+// cache also holds the mapped colour of the last tested colour, and a
+// uniform block takes that colour in every selected lane. The operation
+// then supplies only colors and maskSetValue.
+//
 // Holds intrinsics (through policies.h): include it only from .cpp files of
 // src/lib/simd.
 #pragma once
@@ -40,11 +46,22 @@
 namespace SIMD::Raster {
 inline namespace CELVANE_BLOCK_LEVEL {
 
-template <class OperationType, class Tested, class Sense, class Bits, class Selection>
+template <class Operation, bool mapped>
+struct ConditionalWriteKey {
+    using type = std::remove_cvref_t<decltype(std::declval<const Operation&>().key)>;
+};
+
+template <class Operation>
+struct ConditionalWriteKey<Operation, true> {
+    using type = typename Operation::Image::Pixel;
+};
+
+template <class OperationType, class Tested, class Sense, class Bits, class Selection, class Value = FixedValue>
 struct ConditionalWriteRule {
     using Operation = OperationType;
     using Pixel = typename Operation::Image::Pixel;
-    using Key = std::remove_cvref_t<decltype(std::declval<const Operation&>().key)>;
+    using Key = typename ConditionalWriteKey<Operation, Value::mapped>::type;
+    static_assert(!Value::mapped || !Bits::readsDestination, "a mapped value is written whole");
     static_assert(sizeof(Key) == sizeof(Pixel) || (sizeof(Key) == 4 && sizeof(Pixel) == 1),
                   "a tested pixel of the destination's width, or 32 bits over 8");
     static constexpr bool readsMaskImage = Selection::readsMaskImage;
@@ -54,12 +71,25 @@ struct ConditionalWriteRule {
     static constexpr bool emptyRectCounts = !Selection::readsMaskImage;
 
     ConditionalWriteRule(const Operation& op, const SIMD::Rect&, typename Operation::Binding::StatisticsType*)
-        : value(op.value), channelMask(Pixel(op.channelMask)), key(op.key), maskValue(op.maskValue),
-          singleKey(op.singleKey), keys(op.orderedKeys.data()), keyCount(op.orderedKeys.size()),
-          valueBlock(Block::loadAligned(op.valueWide.data())), keyBlock(Block::loadAligned(op.keyWide.data())),
-          channelMaskBlock(Block::loadAligned(op.channelMaskWide.data())),
-          onesBlock(Block::broadcast<Pixel>(Pixel(~Pixel(0))))
+        : onesBlock(Block::broadcast<Pixel>(Pixel(~Pixel(0))))
     {
+        if constexpr (Value::mapped) {
+            colors = op.colors;
+            maskValue = Pixel(op.maskSetValue);
+            singleKey = false;
+            channelMaskBlock = onesBlock;
+        } else {
+            value = op.value;
+            channelMask = Pixel(op.channelMask);
+            key = op.key;
+            maskValue = op.maskValue;
+            singleKey = op.singleKey;
+            keys = op.orderedKeys.data();
+            keyCount = op.orderedKeys.size();
+            valueBlock = Block::loadAligned(op.valueWide.data());
+            keyBlock = Block::loadAligned(op.keyWide.data());
+            channelMaskBlock = Block::loadAligned(op.channelMaskWide.data());
+        }
     }
 
     template <class Rows>
@@ -71,8 +101,7 @@ struct ConditionalWriteRule {
                 [&](std::int32_t x) { keyBlockStep(rows, x); });
             return;
         }
-        held = Tested::tested(rows, left);
-        heldSelects = isSelected(held);
+        look(Tested::tested(rows, left));
         Block::walkRow(
             rows.target, left, right, [&](std::int32_t x) { setPixel(rows, x); },
             [&](std::int32_t x) { setBlock(rows, x); });
@@ -88,7 +117,10 @@ private:
     template <class Rows>
     void write(const Rows& rows, std::int32_t x) const
     {
-        rows.target[x] = Bits::pixel(rows.target[x], value, channelMask);
+        if constexpr (Value::mapped)
+            rows.target[x] = heldValue;
+        else
+            rows.target[x] = Bits::pixel(rows.target[x], value, channelMask);
     }
 
     // The lanes of the block at x that the mask image selects (all ones
@@ -113,7 +145,8 @@ private:
         if (Block::isAllZero(selected))
             return;
         Pixel* const d = rows.target + x;
-        Block::storeAligned(d, Block::blend(Block::loadAligned(d), valueBlock, selected));
+        const Block32 v = Value::mapped ? Block::broadcast<Pixel>(heldValue) : valueBlock;
+        Block::storeAligned(d, Block::blend(Block::loadAligned(d), v, selected));
     }
 
     template <class Rows>
@@ -150,15 +183,25 @@ private:
         }
     }
 
-    bool isSelected(Key t) const { return Sense::selects(isMember(keys, keyCount, t)); }
+    // The cache takes colour t: its verdict and, mapped, its mapped colour.
+    void look(Key t)
+    {
+        held = t;
+        if constexpr (Value::mapped) {
+            const auto found = colors->find(t);
+            heldSelects = Sense::selects(found != colors->end());
+            if (found != colors->end())
+                heldValue = Pixel(found->second);
+        } else {
+            heldSelects = Sense::selects(isMember(keys, keyCount, t));
+        }
+    }
 
     // The cache follows the tested colour at x.
     void follow(Key t)
     {
-        if (t != held) {
-            held = t;
-            heldSelects = isSelected(t);
-        }
+        if (t != held)
+            look(t);
     }
 
     template <class Rows>
@@ -185,16 +228,18 @@ private:
             setPixel(rows, x + i);
     }
 
-    Pixel value, channelMask;
-    Key key;
-    Pixel maskValue;
-    bool singleKey;
-    const Key* keys;
-    std::size_t keyCount;
-    Block32 valueBlock, keyBlock, channelMaskBlock, onesBlock;
+    Pixel value = 0, channelMask = 0;
+    Key key = 0;
+    Pixel maskValue = 0;
+    bool singleKey = false;
+    const Key* keys = nullptr;
+    std::size_t keyCount = 0;
+    const typename Value::template Map<Operation>* colors = nullptr;
+    Block32 onesBlock, valueBlock = onesBlock, keyBlock = onesBlock, channelMaskBlock = onesBlock;
     // The last-colour cache of the key-set rows.
     Key held = 0;
     bool heldSelects = false;
+    Pixel heldValue = 0;
 };
 
 } // namespace CELVANE_BLOCK_LEVEL

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 namespace SIMD::Raster {
 inline namespace CELVANE_BLOCK_LEVEL {
@@ -263,6 +264,20 @@ struct TestsDestination {
     {
         return static_cast<const std::remove_cvref_t<decltype(rows.target[x])>*>(rows.target + x);
     }
+};
+
+// What value a conditional write stores: the operation's one value, or the
+// colour its ColorMap (colors) gives the tested colour.
+struct FixedValue {
+    static constexpr bool mapped = false;
+    template <class Operation>
+    using Map = void;
+};
+
+struct MappedValue {
+    static constexpr bool mapped = true;
+    template <class Operation>
+    using Map = std::remove_cvref_t<decltype(*std::declval<const Operation&>().colors)>;
 };
 
 } // namespace CELVANE_BLOCK_LEVEL

@@ -94,7 +94,8 @@ template <class Direction, auto Kernel>
 std::int32_t searchColors(const ImageSource32& image, const ColorMap& colors, const RectList& rects,
                           const ImageSource32* maskImage = nullptr)
 {
-    ColorMapReplace op(image, colors);
+    // The search only reads the image it is bound to.
+    ColorMapReplace op(const_cast<ImageSource32&>(image), colors);
     ColorExtentRecord record;
     record.keepsLarger = Direction::keepsLarger;
     if (colors.empty())

@@ -57,12 +57,13 @@ struct ColorExtentRecord {
     }
 };
 
-// The colour-map operation object: the colour-set searches build it bound
-// to the searched image.
+// The colour-map operation object: the colour-map replaces build it bound
+// to the written image, the colour-set searches to the searched one (which
+// they only read).
 struct ColorMapReplace {
     using Pixel = std::uint32_t;
     using SecondPixel = std::uint32_t;
-    using Image = const ImageSource32;
+    using Image = ImageSource32;
     using SecondImage = const ImageSource32;
     using Binding = RasterOperation<ColorMapReplace, Image, ColorExtentRecord>;
 
