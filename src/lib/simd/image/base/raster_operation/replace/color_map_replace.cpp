@@ -49,15 +49,14 @@ SIMD::Rect replaceColorMapAtInMask(ImageSource32& dst, const ColorMap& colors, c
         return replaceColorMapAt(dst, colors, area, source, at);
     ColorMapReplace op(dst, colors);
     return op.operation.run<colorMapKernelAtInMask>(area, source, at, &mask, nullptr) ? area.boundingRect()
-                                                                                        : SIMD::Rect();
+                                                                                      : SIMD::Rect();
 }
 
 SIMD::Rect replaceColorMapAt(ImageSource32& dst, const ColorMap& colors, const RectList& area,
                              const ImageSource32& source, const SIMD::Point& at)
 {
     ColorMapReplace op(dst, colors);
-    return op.operation.run<colorMapKernelAt>(area, source, at, nullptr, nullptr) ? area.boundingRect()
-                                                                                  : SIMD::Rect();
+    return op.operation.run<colorMapKernelAt>(area, source, at, nullptr, nullptr) ? area.boundingRect() : SIMD::Rect();
 }
 
 } // namespace SIMD::Raster

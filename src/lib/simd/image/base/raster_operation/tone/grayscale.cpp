@@ -44,8 +44,7 @@ std::uint8_t levelOf(std::uint32_t pixel, const GrayWeights& w, const FixedWeigh
     case 0:
         // The weights add up to 128: no 16-bit sum saturates.
         return std::uint8_t(std::uint32_t(b * fixed.b + g * fixed.g + r * fixed.r + 64) >> 7);
-    case 1:
-        return std::uint8_t(std::uint32_t(b * fixed.b + g * fixed.g + r * fixed.r + 8192) >> 14);
+    case 1: return std::uint8_t(std::uint32_t(b * fixed.b + g * fixed.g + r * fixed.r + 8192) >> 14);
     default: {
         const float s = madd(float(r), w.r, float(g) * w.g);
         const float t = s + float(b) * w.b;
@@ -59,10 +58,7 @@ FixedWeights fixedFor(const GrayWeights& w, std::int32_t calcType)
     return calcType == 0 ? fixedWeights(w, 128.0f) : calcType == 1 ? fixedWeights(w, 16384.0f) : FixedWeights{};
 }
 
-std::uint32_t brightest(std::uint32_t pixel)
-{
-    return std::max({pixel & 0xFF, pixel >> 8 & 0xFF, pixel >> 16 & 0xFF});
-}
+std::uint32_t brightest(std::uint32_t pixel) { return std::max({pixel & 0xFF, pixel >> 8 & 0xFF, pixel >> 16 & 0xFF}); }
 
 template <class PixelRule>
 void inPlaceRows(ImageSource32& image, PixelRule rule)

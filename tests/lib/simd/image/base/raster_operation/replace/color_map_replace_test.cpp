@@ -78,22 +78,22 @@ SIMD::Rect referenceMap(const Form& form, Grid& dst, const Grid& source, const G
     const SIMD::Size sourceSize(source.width, source.height);
     const SIMD::Size maskSize = mask ? SIMD::Size(mask->width, mask->height) : SIMD::Size(0, 0);
     std::int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
-    const RasterTest::PlacedResult placed = RasterTest::visitPlaced(
-        list, form.source ? at : SIMD::Point(list.rect.left(), list.rect.top()), dst.width, dst.height,
-        form.source ? &sourceSize : nullptr, masked ? &maskSize : nullptr,
-        [&](std::int32_t x, std::int32_t y, std::int32_t sx, std::int32_t sy) {
-            if (masked && mask->at(x, y) != 0xFFFFFFFFu)
-                return;
-            const P32 key = form.source ? source.at(sx, sy) : before.at(x, y);
-            const auto found = map.find(key);
-            if (found == map.end())
-                return;
-            dst.at(x, y) = found->second;
-            left = std::min(left, x);
-            top = std::min(top, y);
-            right = std::max(right, x);
-            bottom = std::max(bottom, y);
-        });
+    const RasterTest::PlacedResult placed =
+        RasterTest::visitPlaced(list, form.source ? at : SIMD::Point(list.rect.left(), list.rect.top()), dst.width,
+                                dst.height, form.source ? &sourceSize : nullptr, masked ? &maskSize : nullptr,
+                                [&](std::int32_t x, std::int32_t y, std::int32_t sx, std::int32_t sy) {
+                                    if (masked && mask->at(x, y) != 0xFFFFFFFFu)
+                                        return;
+                                    const P32 key = form.source ? source.at(sx, sy) : before.at(x, y);
+                                    const auto found = map.find(key);
+                                    if (found == map.end())
+                                        return;
+                                    dst.at(x, y) = found->second;
+                                    left = std::min(left, x);
+                                    top = std::min(top, y);
+                                    right = std::max(right, x);
+                                    bottom = std::max(bottom, y);
+                                });
     if (form.source) {
         const bool reached = masked ? placed.metMask : placed.listHasRect;
         return reached ? list.boundingRect() : SIMD::Rect();
