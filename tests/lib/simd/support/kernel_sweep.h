@@ -16,9 +16,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -377,6 +379,21 @@ void forEachPlacedListCase(Check&& check)
                 return;
         }
     });
+}
+
+} // namespace RasterTest
+
+namespace RasterTest {
+
+// The text of the argument error that run throws; empty when it throws none.
+inline std::string errorOf(const std::function<void()>& run)
+{
+    try {
+        run();
+    } catch (const std::invalid_argument& e) {
+        return e.what();
+    }
+    return "";
 }
 
 } // namespace RasterTest

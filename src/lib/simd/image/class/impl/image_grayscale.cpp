@@ -5,24 +5,9 @@
 #include "lib/simd/image/base/raster_operation/tone/grayscale.h"
 #include "lib/simd/image/class/image8.h"
 #include "lib/simd/image/class/image_argb32.h"
+#include "lib/simd/image/class/impl/mark_changed.h"
 
 namespace SIMD::Raster {
-
-namespace {
-
-template <class Image, class Run>
-void runMarkingChanged(Image& image, Run run)
-{
-    try {
-        run();
-    } catch (...) {
-        image.changed() = true;
-        throw;
-    }
-    image.changed() = true;
-}
-
-} // namespace
 
 void ImageARGB32::grayscale(const GrayScaleType& type, const GrayScaleCalcType& calcType)
 {

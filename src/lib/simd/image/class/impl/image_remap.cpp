@@ -5,6 +5,7 @@
 #include "lib/simd/image/base/raster_operation/tone/remap.h"
 #include "lib/simd/image/class/image8.h"
 #include "lib/simd/image/class/image_argb32.h"
+#include "lib/simd/image/class/impl/mark_changed.h"
 
 namespace SIMD::Raster {
 
@@ -13,18 +14,6 @@ namespace {
 bool sameRect(const SIMD::Rect& a, const SIMD::Rect& b)
 {
     return a.left() == b.left() && a.top() == b.top() && a.right() == b.right() && a.bottom() == b.bottom();
-}
-
-template <class Image, class Run>
-void runMarkingChanged(Image& image, Run run)
-{
-    try {
-        run();
-    } catch (...) {
-        image.changed() = true;
-        throw;
-    }
-    image.changed() = true;
 }
 
 // Channels: bit c set for byte c (B 0, G 1, R 2, A 3).

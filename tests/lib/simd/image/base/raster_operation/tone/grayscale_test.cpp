@@ -23,15 +23,7 @@ namespace {
 
 using namespace SIMD::Raster;
 
-std::string errorOf(const std::function<void()>& run)
-{
-    try {
-        run();
-    } catch (const std::invalid_argument& e) {
-        return e.what();
-    }
-    return "";
-}
+using RasterTest::errorOf;
 
 // Weights R, G, B of the nine types: float, 7-bit, 14-bit.
 struct TypeRow {

@@ -21,15 +21,7 @@ namespace {
 
 using namespace SIMD::Raster;
 
-std::string errorOf(const std::function<void()>& run)
-{
-    try {
-        run();
-    } catch (const std::invalid_argument& e) {
-        return e.what();
-    }
-    return "";
-}
+using RasterTest::errorOf;
 
 std::uint8_t changedByte(std::uint8_t x, std::int32_t amount)
 {

@@ -49,15 +49,7 @@ const FormCase forms[] = {
     {"remapAlpha", &ImageARGB32::remapAlpha, 8}, {"remapTables", &ImageARGB32::remapTables, 15},
 };
 
-std::string errorOf(const std::function<void()>& run)
-{
-    try {
-        run();
-    } catch (const std::invalid_argument& e) {
-        return e.what();
-    }
-    return "";
-}
+using RasterTest::errorOf;
 
 TEST(Remap, EveryFormMatchesTheRuleSerialAndStriped)
 {
