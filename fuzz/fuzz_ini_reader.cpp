@@ -34,19 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Our own output must always be readable again.
         std::abort();
     }
-    if (back.sections().size() != doc.sections().size() || back.skippedLineCount() != 0)
+    if (back.sectionCount() != doc.sectionCount() || back.skippedLineCount() != 0)
         std::abort();
-    for (std::size_t i = 0; i < doc.sections().size(); ++i) {
-        const auto& a = doc.sections()[i];
-        const auto& b = back.sections()[i];
-        if (a.name != b.name || a.entries.size() != b.entries.size())
+    for (std::size_t i = 0; i < doc.sectionCount(); ++i) {
+        const QString name = doc.sectionName(i);
+        if (name != back.sectionName(i) || doc.isBrokenHeader(i) != back.isBrokenHeader(i)
+            || doc.entryCount(i) != back.entryCount(i))
             std::abort();
-        for (std::size_t k = 0; k < a.entries.size(); ++k) {
-            const auto& x = a.entries[k];
-            const auto& y = b.entries[k];
-            if (x.key != y.key || x.value != y.value || x.malformed != y.malformed)
+        for (std::size_t k = 0; k < doc.entryCount(i); ++k) {
+            const QString key = doc.entryKey(i, k);
+            if (key != back.entryKey(i, k) || doc.entryValue(i, k) != back.entryValue(i, k)
+                || doc.isMalformed(i, k) != back.isMalformed(i, k))
                 std::abort();
-            if (!x.malformed && doc.value(a.name, x.key) != back.value(b.name, y.key))
+            if (!doc.isMalformed(i, k) && doc.value(name, key) != back.value(name, key))
                 std::abort();
         }
     }

@@ -4,6 +4,7 @@
 #include "common/strings/string_table.h"
 
 #include <sodium.h>
+#include <xcb/xcb.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -44,20 +45,17 @@ std::string environment(const char* name)
     return value ? value : "";
 }
 
+// Connects the way Qt's X11 platform will, so a display Qt cannot open
+// (no server, refused authorisation, an unreachable host) is reported
+// before Qt aborts on it.
 bool canReachX11(const std::string& display)
 {
     if (display.empty())
         return false;
-    // [host]:number[.screen]; a local display's socket is X<number>.
-    const auto colon = display.rfind(':');
-    if (colon == std::string::npos)
-        return false;
-    const std::string host = display.substr(0, colon);
-    if (!host.empty() && host != "unix")
-        return true; // a remote display is left to the X library
-    const std::string number = display.substr(colon + 1, display.find('.', colon) - colon - 1);
-    const std::string socket = "/tmp/.X11-unix/X" + number;
-    return canConnect("@" + socket) || canConnect(socket);
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    const bool ok = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return ok;
 }
 
 bool canReachWayland(const std::string& display)

@@ -39,7 +39,7 @@ void read(benchmark::State& state, QByteArray (*make)(qsizetype))
     for (auto _ : state) {
         peak = peakInChild([&] {
             const IniDocument doc = IniDocument::fromBytes(file);
-            benchmark::DoNotOptimize(doc.sections().size());
+            benchmark::DoNotOptimize(doc.sectionCount());
             return true;
         }).first;
     }

@@ -292,12 +292,16 @@ TEST_F(LauncherRun, BuildAboveTheEmulatedProcessorRefusesWithItsMessage)
 
 TEST_F(LauncherRun, UnreachableDisplayRefusesBeforeQtStarts)
 {
-    const RunResult r = run({}, 30000, {QStringLiteral("DISPLAY=:77"), QStringLiteral("QT_QPA_PLATFORM=")});
-    EXPECT_TRUE(r.loadedModule.isEmpty() || r.exitCode == 255);
-    EXPECT_FALSE(r.crashed) << "no abort inside Qt";
-    EXPECT_EQ(r.exitCode, 255);
-    const QString expected = to_CString1(4314, QStringLiteral("DISPLAY=:77 WAYLAND_DISPLAY="));
-    EXPECT_TRUE(r.standardError.contains(expected)) << r.standardError.toStdString();
+    // A local display without a server, and a display on a host (here the
+    // loop-back address, whose X port refuses) that Qt would abort on.
+    for (const QString display : {QStringLiteral(":77"), QStringLiteral("127.0.0.1:77")}) {
+        SCOPED_TRACE(display.toStdString());
+        const RunResult r = run({}, 30000, {QStringLiteral("DISPLAY=") + display, QStringLiteral("QT_QPA_PLATFORM=")});
+        EXPECT_FALSE(r.crashed) << "no abort inside Qt";
+        EXPECT_EQ(r.exitCode, 255);
+        const QString expected = to_CString1(4314, QStringLiteral("DISPLAY=") + display + QStringLiteral(" WAYLAND_DISPLAY="));
+        EXPECT_TRUE(r.standardError.contains(expected)) << r.standardError.toStdString();
+    }
 }
 
 TEST_F(LauncherRun, FolderOrFileWritableByOthersThanTheOwnerIsRefused)

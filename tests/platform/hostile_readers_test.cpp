@@ -268,9 +268,9 @@ TEST(HostileReaders, SettingsOfBrokenHeadersCostNoMoreThanTheirText)
     // file reads back the same.
     const QByteArray text = QByteArray("[a\n[b]x\n").repeated(1000) + "k=v\n[S]\nn=1\n";
     const Property::IniDocument doc = Property::IniDocument::fromBytes(text);
-    ASSERT_EQ(doc.sections().size(), 2u);
-    EXPECT_TRUE(doc.sections()[0].brokenHeader);
-    EXPECT_EQ(doc.sections()[0].entries.size(), 1u);
+    ASSERT_EQ(doc.sectionCount(), 2u);
+    EXPECT_TRUE(doc.isBrokenHeader(0));
+    EXPECT_EQ(doc.entryCount(0), 1u);
     EXPECT_EQ(doc.value(QStringLiteral("S"), QStringLiteral("N")), QStringLiteral("1"));
     const Property::IniDocument back = Property::IniDocument::fromBytes(doc.toBytes());
     EXPECT_EQ(back.toBytes(), doc.toBytes());
@@ -279,9 +279,35 @@ TEST(HostileReaders, SettingsOfBrokenHeadersCostNoMoreThanTheirText)
     const Property::IniDocument reopened =
         Property::IniDocument::fromBytes("[S]\n[S]x=1\n[S]\nk=1\n[b\nj=2\n");
     const Property::IniDocument reread = Property::IniDocument::fromBytes(reopened.toBytes());
-    ASSERT_EQ(reread.sections().size(), reopened.sections().size());
-    for (std::size_t i = 0; i < reread.sections().size(); ++i)
-        EXPECT_EQ(reread.sections()[i].name, reopened.sections()[i].name);
+    ASSERT_EQ(reread.sectionCount(), reopened.sectionCount());
+    for (std::size_t i = 0; i < reread.sectionCount(); ++i)
+        EXPECT_EQ(reread.sectionName(i), reopened.sectionName(i));
+}
+
+TEST(HostileReaders, SettingsDocumentKeepsKeysInTheirSectionsThroughEdits)
+{
+    using Property::IniDocument;
+    // A section opened again collects its keys in file order; the first of
+    // two keys that differ in case holds.
+    IniDocument doc = IniDocument::fromBytes("k0=top\n[a]\nx=1\n[b]\ny=2\n[A]\nz=\"q\\tv\"\nX=9\n[broken\nw=1\n");
+    EXPECT_EQ(doc.skippedLineCount(), 1u);
+    EXPECT_EQ(doc.toBytes(),
+              QByteArray("k0=top\r\n\r\n[a]\r\nx=1\r\nz=\"q\\tv\"\r\n\r\n[b]\r\ny=2\r\n\r\n[broken\r\nw=1\r\n"));
+    EXPECT_EQ(doc.value(QStringLiteral("a"), QStringLiteral("Z")), QStringLiteral("q\tv"));
+    EXPECT_EQ(doc.value(QString(), QStringLiteral("k0")), QStringLiteral("top"));
+    // A new key in an early section, a removed section and many rewrites of
+    // one value leave every other key where it was.
+    doc.setValue(QStringLiteral("a"), QStringLiteral("new"), QStringLiteral("n"));
+    for (int i = 0; i < 20000; ++i)
+        doc.setValue(QStringLiteral("b"), QStringLiteral("y"), QString(i % 50 + 1, QChar(u'a' + i % 26)));
+    EXPECT_EQ(doc.value(QStringLiteral("b"), QStringLiteral("y")), QString(19999 % 50 + 1, QChar(u'a' + 19999 % 26)));
+    EXPECT_TRUE(doc.removeSection(QStringLiteral("A")));
+    EXPECT_FALSE(doc.hasSection(QStringLiteral("a")));
+    EXPECT_EQ(doc.keyCount(QStringLiteral("b")), 1u);
+    doc.setValue(QStringLiteral("c"), QStringLiteral("k"), QStringLiteral("v"));
+    EXPECT_TRUE(doc.removeValue(QString(), QStringLiteral("K0")));
+    EXPECT_EQ(doc.toBytes(), QByteArray("\r\n[b]\r\ny=") + QByteArray(19999 % 50 + 1, char('a' + 19999 % 26))
+                                 + "\r\n\r\n[broken\r\nw=1\r\n\r\n[c]\r\nk=v\r\n");
 }
 
 // A write that fails names the file once: "x.png: cannot write (...)".

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -92,6 +93,8 @@ bool CFile::Open(const QString& path, unsigned openFlags, CFileException* error)
     };
     if (isOpen())
         Abort();
+    written_ = false;
+    writtenEnd_ = 0;
     if (path.isEmpty())
         return fail(ENOENT);
     const int access = accessFlags(openFlags);
@@ -164,6 +167,10 @@ void CFile::Write(const void* buffer, unsigned count)
         }
         done += unsigned(n);
     }
+    if (count == 0)
+        return;
+    written_ = true;
+    writtenEnd_ = std::max(writtenEnd_, GetPosition());
 }
 
 std::uint64_t CFile::Seek(std::int64_t offset, unsigned from)
@@ -203,6 +210,8 @@ void CFile::SetLength(std::uint64_t length)
         throwOsError(EBADF);
     if (::ftruncate(m_hFile, off_t(length)) != 0)
         throwOsError(errno);
+    written_ = true;
+    writtenEnd_ = length;
 }
 
 void CFile::Flush()

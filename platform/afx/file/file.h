@@ -78,10 +78,19 @@ public:
     QString GetFileName() const;
     bool isOpen() const { return m_hFile != hFileNull; }
     int descriptor() const { return m_hFile; }
+    // Since the last Open: whether Write or SetLength ran, and the end of
+    // the content they define (the furthest byte written, or the length
+    // set last, whichever came later).
+    bool hasWritten() const { return written_; }
+    std::uint64_t writtenEnd() const { return writtenEnd_; }
 
     int m_hFile = hFileNull;
 
 protected:
     [[noreturn]] void throwOsError(int error) const;
     QString path_;
+
+private:
+    bool written_ = false;
+    std::uint64_t writtenEnd_ = 0;
 };

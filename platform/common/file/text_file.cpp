@@ -177,18 +177,18 @@ bool BinFileClose(CFile& file)
     try {
         file.Flush();
         const int fd = state.replace->descriptor();
-        struct stat st {};
-        const bool empty = ::fstat(fd, &st) == 0 && st.st_size == 0;
-        const bool unchanged = state.existed ? sameContent(fd, state.target) : empty;
-        // Archives write from the start on: what lies past the last byte
-        // written is the old content's tail.
-        const std::uint64_t written = file.GetPosition();
+        // Nothing written (a load): the old file stays as it is. Otherwise
+        // the new content ends where the writes ended, whatever the old file
+        // held past that point.
+        const bool written = file.hasWritten();
+        const std::uint64_t end = file.writtenEnd();
         file.Close();
-        if (!unchanged) {
-            if (::ftruncate(fd, off_t(written)) != 0)
-                return false;
+        if (!written)
+            return true;
+        if (::ftruncate(fd, off_t(end)) != 0)
+            return false;
+        if (!state.existed || !sameContent(fd, state.target))
             state.replace->commit();
-        }
         return true;
     } catch (const fileio::FileError&) {
         file.Abort();

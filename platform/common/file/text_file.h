@@ -7,11 +7,10 @@
 // plain ASCII file takes the encoding asked for. Lines end in CR LF on disk.
 //
 // BinFileOpen gives a CFile whose reads see the file and whose writes go to
-// a temporary copy in the same folder; BinFileClose puts the copy in the
-// file's place only when its content differs, cut at the position written
-// to, so an interrupted or failed write (no BinFileClose) keeps the old
-// file. New bytes that repeat the beginning of a longer old file are taken
-// for no change.
+// a temporary copy in the same folder; BinFileClose puts the copy, cut where
+// the writes ended, in the file's place when anything was written and the
+// result differs from the old content, so an interrupted or failed write (no
+// BinFileClose) keeps the old file and a load never touches it.
 #pragma once
 
 #include "afx/file/stdio_file.h"

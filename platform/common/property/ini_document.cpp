@@ -14,19 +14,9 @@ namespace {
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
-QString trimBlanks(QStringView s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && isBlank(s[b]))
-        ++b;
-    while (e > b && isBlank(s[e - 1]))
-        --e;
-    return s.mid(b, e - b).toString();
-}
-
 char16_t foldUnit(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
 
-bool equalsFolded(const QString& a, const QString& b)
+bool equalsFolded(QStringView a, QStringView b)
 {
     if (a.size() != b.size())
         return false;
@@ -36,23 +26,33 @@ bool equalsFolded(const QString& a, const QString& b)
     return true;
 }
 
-// FNV-1a over the section's position and the folded key, without building
-// the folded text.
-std::size_t entryHash(std::size_t sectionPos, const QString& key)
+// FNV-1a over a seed and the folded text, without building the folded text.
+std::size_t foldedHash(std::uint64_t seed, QStringView text)
 {
-    std::uint64_t h = 0xcbf29ce484222325u ^ sectionPos;
-    for (const QChar c : key) {
+    std::uint64_t h = 0xcbf29ce484222325u ^ seed;
+    for (const QChar c : text) {
         h ^= foldUnit(c.unicode());
         h *= 0x100000001b3u;
     }
-    return std::size_t(h);
+    return std::size_t(h ^ (h >> 29));
+}
+
+// The bounds of s without its leading and trailing blanks.
+QStringView trimmedView(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && isBlank(s[b]))
+        ++b;
+    while (e > b && isBlank(s[e - 1]))
+        --e;
+    return s.mid(b, e - b);
 }
 
 bool isControl(char16_t c) { return c < 0x20 || c == 0x7F; }
 
 // Code units that a plain write would lose: a high surrogate not followed
 // by a low one, or a low one not preceded by a high one.
-bool isLoneSurrogate(const QString& s, qsizetype i)
+bool isLoneSurrogate(QStringView s, qsizetype i)
 {
     const char16_t c = s[i].unicode();
     if (QChar::isHighSurrogate(c))
@@ -60,6 +60,41 @@ bool isLoneSurrogate(const QString& s, qsizetype i)
     if (QChar::isLowSurrogate(c))
         return i == 0 || !QChar::isHighSurrogate(s[i - 1].unicode());
     return false;
+}
+
+// Text written back as it was read: UTF-8 cannot hold a lone surrogate
+// (possible in UTF-16 input), which becomes U+FFFD.
+QString writableRaw(QStringView raw)
+{
+    QString out = raw.toString();
+    for (qsizetype i = 0; i < out.size(); ++i)
+        if (isLoneSurrogate(raw, i))
+            out[i] = QChar(QChar::ReplacementCharacter);
+    return out;
+}
+
+void appendRaw(QString& out, QStringView raw)
+{
+    for (qsizetype i = 0; i < raw.size(); ++i)
+        out += isLoneSurrogate(raw, i) ? QChar(QChar::ReplacementCharacter) : raw[i];
+}
+
+constexpr std::size_t noPosition = std::size_t(-1);
+
+// Open addressing with linear probing over positions + 1.
+template <class Matches>
+std::ptrdiff_t probe(const std::vector<std::uint32_t>& table, std::size_t hash, Matches matches)
+{
+    if (table.empty())
+        return -1;
+    const std::size_t mask = table.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const std::uint32_t slot = table[i];
+        if (slot == 0)
+            return -1;
+        if (matches(slot - 1))
+            return std::ptrdiff_t(slot - 1);
+    }
 }
 
 QString decodeUtf16(const QByteArray& bytes, bool bigEndian)
@@ -326,115 +361,372 @@ std::optional<QString> IniDocument::unquoteValue(const QString& text)
 
 IniDocument IniDocument::fromBytes(const QByteArray& bytes) { return parse(decodeSettingsText(bytes)); }
 
+QStringView IniDocument::text(Span span) const
+{
+    const std::size_t base = std::size_t(text_.size());
+    if (span.at < base)
+        return QStringView(text_).mid(span.at, span.length);
+    return QStringView(store_).mid(qsizetype(span.at - base), span.length);
+}
+
+IniDocument::Span IniDocument::store(QStringView text)
+{
+    const std::uint64_t at = std::uint64_t(text_.size()) + std::uint64_t(store_.size());
+    if (at + std::uint64_t(text.size()) > 0xFFFFFFFFu)
+        throw std::length_error("settings text larger than 4 G characters");
+    store_ += text;
+    return Span{std::uint32_t(at), std::uint32_t(text.size())};
+}
+
+void IniDocument::release(Span span)
+{
+    if (span.at >= std::size_t(text_.size()))
+        storeGarbage_ += span.length;
+}
+
+// Copies the texts still in use into a new store once more than half of it
+// (and more than 64 Ki characters) is no longer used.
+void IniDocument::compactStore()
+{
+    if (storeGarbage_ <= 65536 || storeGarbage_ * 2 <= std::size_t(store_.size()))
+        return;
+    const QString old = std::exchange(store_, QString());
+    store_.reserve(old.size() - qsizetype(storeGarbage_));
+    const std::size_t base = std::size_t(text_.size());
+    const auto move = [&](std::uint32_t& at, std::uint32_t length) {
+        if (at < base)
+            return;
+        const std::uint32_t moved = std::uint32_t(base + std::size_t(store_.size()));
+        store_ += QStringView(old).mid(qsizetype(at - base), length);
+        at = moved;
+    };
+    for (Section& section : sections_)
+        if (!section.broken)
+            move(section.name.at, section.name.length);
+    for (Entry& entry : entries_) {
+        move(entry.key.at, entry.key.length);
+        move(entry.valueAt, entry.valueLength);
+    }
+    storeGarbage_ = 0;
+}
+
+std::size_t IniDocument::sectionHash(QStringView name) const { return foldedHash(0, name); }
+
+std::size_t IniDocument::entryHash(std::size_t section, QStringView key) const
+{
+    return foldedHash(std::uint64_t(section) + 1, key);
+}
+
+std::ptrdiff_t IniDocument::findSection(QStringView name) const
+{
+    return probe(sectionIndex_.table, sectionHash(name), [&](std::uint32_t s) {
+        return equalsFolded(text(sections_[s].name), name);
+    });
+}
+
+std::ptrdiff_t IniDocument::findEntry(std::size_t section, QStringView key) const
+{
+    const Section& s = sections_[section];
+    return probe(entryIndex_.table, entryHash(section, key), [&](std::uint32_t e) {
+        return e >= s.first && e < s.first + s.count && equalsFolded(text(entries_[e].key), key);
+    });
+}
+
+namespace {
+
+// Puts position + 1 in the table, doubling it first when it would be more
+// than three quarters full.
+template <class HashOf>
+void insertSlot(std::vector<std::uint32_t>& table, std::size_t& used, std::uint32_t position, std::size_t hash,
+                HashOf hashOf)
+{
+    if ((used + 1) * 4 > table.size() * 3) {
+        std::vector<std::uint32_t> grown(std::max<std::size_t>(16, table.size() * 2));
+        const std::size_t mask = grown.size() - 1;
+        for (const std::uint32_t slot : table) {
+            if (slot == 0)
+                continue;
+            std::size_t i = hashOf(slot - 1) & mask;
+            while (grown[i] != 0)
+                i = (i + 1) & mask;
+            grown[i] = slot;
+        }
+        table = std::move(grown);
+    }
+    const std::size_t mask = table.size() - 1;
+    std::size_t i = hash & mask;
+    while (table[i] != 0)
+        i = (i + 1) & mask;
+    table[i] = position + 1;
+    ++used;
+}
+
+} // namespace
+
+void IniDocument::indexSection(std::size_t section)
+{
+    if (sections_[section].broken)
+        return;
+    insertSlot(sectionIndex_.table, sectionIndex_.used, std::uint32_t(section),
+               sectionHash(text(sections_[section].name)),
+               [&](std::uint32_t s) { return sectionHash(text(sections_[s].name)); });
+}
+
+void IniDocument::indexEntry(std::size_t section, std::size_t entry)
+{
+    // The section of an entry, for the rehash: found by the entries'
+    // order, which follows the sections'.
+    const auto sectionOf = [&](std::uint32_t e) {
+        const auto it = std::upper_bound(sections_.begin(), sections_.end(), e,
+                                         [](std::uint32_t x, const Section& s) { return x < s.first + s.count; });
+        return std::size_t(it - sections_.begin());
+    };
+    insertSlot(entryIndex_.table, entryIndex_.used, std::uint32_t(entry), entryHash(section, text(entries_[entry].key)),
+               [&](std::uint32_t e) { return entryHash(sectionOf(e), text(entries_[e].key)); });
+}
+
+void IniDocument::rebuildIndexes()
+{
+    sectionIndex_ = {};
+    entryIndex_ = {};
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        indexSection(s);
+        for (std::size_t e = sections_[s].first; e < sections_[s].first + sections_[s].count; ++e)
+            indexEntry(s, e);
+    }
+}
+
+std::size_t IniDocument::appendSection(Section section)
+{
+    section.first = std::uint32_t(entries_.size());
+    section.count = 0;
+    sections_.push_back(section);
+    indexSection(sections_.size() - 1);
+    return sections_.size() - 1;
+}
+
+void IniDocument::appendEntry(std::size_t section, Span key, Span value, bool malformed)
+{
+    Section& s = sections_[section];
+    const std::size_t at = s.first + s.count;
+    Entry entry{key, value.at, value.length & 0x7FFFFFFFu, malformed ? 1u : 0u};
+    const bool last = at == entries_.size();
+    entries_.insert(entries_.begin() + std::ptrdiff_t(at), entry);
+    ++s.count;
+    if (!last) {
+        // The keys of later sections moved by one.
+        for (std::size_t later = section + 1; later < sections_.size(); ++later)
+            ++sections_[later].first;
+        rebuildIndexes();
+        return;
+    }
+    indexEntry(section, at);
+}
+
+namespace {
+
+// Lines that may hold a key: the bound of a file's entries.
+std::size_t possibleKeyLines(QStringView all)
+{
+    std::size_t count = 0;
+    bool lineStart = true, candidate = false, sawEqual = false;
+    for (const QChar c : all) {
+        if (c == u'\n') {
+            count += candidate && sawEqual;
+            lineStart = true;
+            candidate = sawEqual = false;
+            continue;
+        }
+        if (lineStart && !isBlank(c)) {
+            lineStart = false;
+            candidate = c != u'[' && c != u';' && c != u'#';
+        }
+        sawEqual = sawEqual || c == u'=';
+    }
+    return count + (candidate && sawEqual);
+}
+
+} // namespace
+
 IniDocument IniDocument::parse(const QString& text)
 {
     IniDocument doc;
-    Section* current = nullptr;
+    doc.text_ = text;
+    const QStringView all(doc.text_);
+    // Entries are kept in file order while reading, each with its section;
+    // a section opened again gets its keys moved together at the end, so a
+    // file of reopened sections costs no more than one of sorted ones.
+    const std::size_t bound = possibleKeyLines(all);
+    doc.entries_.reserve(bound);
+    std::vector<std::uint32_t> owner;
+    owner.reserve(bound);
+    const auto hashOf = [&](std::uint32_t e) { return doc.entryHash(owner[e], doc.text(doc.entries_[e].key)); };
+    const auto findKey = [&](std::size_t section, QStringView key) {
+        return probe(doc.entryIndex_.table, doc.entryHash(section, key), [&](std::uint32_t e) {
+            return owner[e] == section && equalsFolded(doc.text(doc.entries_[e].key), key);
+        });
+    };
+    bool grouped = true;
+    std::ptrdiff_t current = -1;
     qsizetype pos = 0;
-    const qsizetype n = text.size();
+    const qsizetype n = all.size();
+    const auto spanOf = [&](QStringView part) {
+        return Span{std::uint32_t(part.data() - all.data()), std::uint32_t(part.size())};
+    };
     while (pos < n) {
-        qsizetype end = text.indexOf(u'\n', pos);
+        qsizetype end = all.indexOf(u'\n', pos);
         if (end < 0)
             end = n;
         qsizetype lineEnd = end;
-        if (lineEnd > pos && text[lineEnd - 1] == u'\r')
+        if (lineEnd > pos && all[lineEnd - 1] == u'\r')
             --lineEnd;
         if (std::size_t(lineEnd - pos) > maxSettingsLineChars)
             throw FormatError("a line is longer than " + std::to_string(maxSettingsLineChars) + " characters");
-        const QStringView line = QStringView(text).mid(pos, lineEnd - pos);
+        const QStringView trimmed = trimmedView(all.mid(pos, lineEnd - pos));
         pos = end + 1;
 
-        const QString trimmed = trimBlanks(line);
         if (trimmed.isEmpty() || trimmed.front() == u';' || trimmed.front() == u'#')
             continue;
         if (trimmed.front() == u'[') {
             // Names hold no ']': the first one closes the header, and only
             // a comment may follow it.
             const qsizetype close = trimmed.indexOf(u']');
-            const QString name = close > 0 ? trimBlanks(QStringView(trimmed).mid(1, close - 1)) : QString();
-            const QString rest = close > 0 ? trimBlanks(QStringView(trimmed).mid(close + 1)) : QString();
+            const QStringView name = close > 0 ? trimmedView(trimmed.mid(1, close - 1)) : QStringView();
+            const QStringView rest = close > 0 ? trimmedView(trimmed.mid(close + 1)) : QStringView();
             const bool restIsComment = rest.isEmpty() || rest.front() == u';' || rest.front() == u'#';
-            if (close < 0 || !restIsComment || !isValidSectionName(name)) {
+            if (close < 0 || !restIsComment || !isValidSectionName(name.toString())) {
                 // Kept as it is, with its keys, for a person to mend; the
-                // keys belong to no section a reader can open.
-                QString raw = trimmed;
-                for (qsizetype i = 0; i < raw.size(); ++i)
-                    if (isLoneSurrogate(raw, i))
-                        raw[i] = QChar(QChar::ReplacementCharacter);
-                // Joined to a broken header without keys that is written
-                // just before this one (the last section), so that the
-                // written file reads back the same.
-                if (!doc.sections_.empty() && doc.sections_.back().brokenHeader && doc.sections_.back().entries.empty()) {
-                    doc.sections_.back().name += QStringLiteral("\r\n") + raw;
-                    current = &doc.sections_.back();
+                // keys belong to no section a reader can open. Joined to a
+                // broken header without keys that is written just before
+                // this one (the last section), so that the written file
+                // reads back the same.
+                doc.brokenLines_.push_back(spanOf(trimmed));
+                if (!doc.sections_.empty() && doc.sections_.back().broken && doc.sections_.back().count == 0) {
+                    ++doc.sections_.back().name.length;
+                    current = std::ptrdiff_t(doc.sections_.size() - 1);
                     continue;
                 }
-                doc.sections_.push_back(Section{raw, {}, true});
-                current = &doc.sections_.back();
+                current = std::ptrdiff_t(
+                    doc.appendSection(Section{Span{std::uint32_t(doc.brokenLines_.size() - 1), 1}, 1}));
                 continue;
             }
             current = doc.findSection(name);
-            if (!current)
-                current = &doc.ensureSection(name);
+            if (current < 0)
+                current = std::ptrdiff_t(doc.appendSection(Section{spanOf(name), 0}));
             continue;
         }
         const qsizetype eq = trimmed.indexOf(u'=');
-        const QString key = eq > 0 ? trimBlanks(QStringView(trimmed).left(eq)) : QString();
-        if (!isValidKey(key)) {
+        const QStringView key = eq > 0 ? trimmedView(trimmed.left(eq)) : QStringView();
+        if (!isValidKey(key.toString())) {
             ++doc.skippedLines_;
             continue;
         }
-        if (!current) {
+        if (current < 0) {
             // Keys before the first header: kept in the unnamed section,
-            // which is written first.
-            if (doc.sections_.empty() || !doc.sections_.front().name.isEmpty()) {
-                doc.sections_.insert(doc.sections_.begin(), Section{});
-                doc.reindexSections();
-                doc.reindexEntries();
-            }
-            current = &doc.sections_.front();
+            // which is written first (no section exists yet).
+            current = std::ptrdiff_t(doc.appendSection(Section{}));
         }
-        const std::size_t sectionPos = std::size_t(current - doc.sections_.data());
-        if (doc.findEntry(sectionPos, key) >= 0) {
+        const std::size_t section = std::size_t(current);
+        if (findKey(section, key) >= 0) {
             ++doc.skippedLines_;
             continue;
         }
-        QString raw = trimBlanks(QStringView(trimmed).mid(eq + 1));
-        const std::optional<QString> value = unquoteValue(raw);
-        if (!value) {
-            // The raw text is written back as it is, and UTF-8 cannot hold
-            // a lone surrogate (possible in UTF-16 input).
-            for (qsizetype i = 0; i < raw.size(); ++i)
-                if (isLoneSurrogate(raw, i))
-                    raw[i] = QChar(QChar::ReplacementCharacter);
+        const QStringView raw = trimmedView(trimmed.mid(eq + 1));
+        Span value = spanOf(raw);
+        bool malformed = false;
+        if (!raw.isEmpty() && raw.front() == u'"') {
+            const std::optional<QString> unquoted = unquoteValue(raw.toString());
+            malformed = !unquoted;
+            if (unquoted)
+                value = doc.store(*unquoted);
         }
-        current->entries.push_back(Entry{key, value ? *value : raw, !value.has_value()});
-        doc.addToIndex(sectionPos, current->entries.size() - 1);
+        grouped = grouped && (owner.empty() || owner.back() <= section);
+        const std::uint32_t e = std::uint32_t(doc.entries_.size());
+        doc.entries_.push_back(Entry{spanOf(key), value.at, value.length, malformed ? 1u : 0u});
+        owner.push_back(std::uint32_t(section));
+        ++doc.sections_[section].count;
+        insertSlot(doc.entryIndex_.table, doc.entryIndex_.used, e, doc.entryHash(section, key), hashOf);
+    }
+    // Each section's keys together, in file order within the section.
+    std::uint32_t first = 0;
+    for (Section& section : doc.sections_) {
+        section.first = first;
+        first += section.count;
+    }
+    if (!grouped) {
+        std::vector<Entry> sorted(doc.entries_.size());
+        std::vector<std::uint32_t> next(doc.sections_.size());
+        for (std::size_t s = 0; s < next.size(); ++s)
+            next[s] = doc.sections_[s].first;
+        for (std::size_t e = 0; e < owner.size(); ++e)
+            sorted[next[owner[e]]++] = doc.entries_[e];
+        doc.entries_ = std::move(sorted);
+        owner = {};
+        doc.rebuildIndexes();
     }
     return doc;
+}
+
+QString IniDocument::sectionName(std::size_t section) const
+{
+    const Section& s = sections_[section];
+    if (!s.broken)
+        return text(s.name).toString();
+    QString name;
+    for (std::uint32_t i = 0; i < s.name.length; ++i) {
+        if (i > 0)
+            name += QStringLiteral("\r\n");
+        appendRaw(name, text(brokenLines_[s.name.at + i]));
+    }
+    return name;
+}
+
+QString IniDocument::entryKey(std::size_t section, std::size_t entry) const
+{
+    return text(entries_[sections_[section].first + entry].key).toString();
+}
+
+QString IniDocument::entryValue(std::size_t section, std::size_t entry) const
+{
+    const Entry& e = entries_[sections_[section].first + entry];
+    const QStringView value = text(Span{e.valueAt, e.valueLength});
+    return e.malformed ? writableRaw(value) : value.toString();
+}
+
+bool IniDocument::isMalformed(std::size_t section, std::size_t entry) const
+{
+    return entries_[sections_[section].first + entry].malformed != 0;
 }
 
 QByteArray IniDocument::toBytes() const
 {
     QString out;
-    bool first = true;
-    for (const Section& s : sections_) {
-        if (!first)
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        const Section& section = sections_[s];
+        if (s > 0)
             out += u"\r\n";
-        first = false;
-        if (s.brokenHeader)
-            out += s.name + QStringLiteral("\r\n");
-        else if (!s.name.isEmpty())
-            out += u'[' + s.name + QStringLiteral("]\r\n");
-        for (const Entry& e : s.entries) {
+        if (section.broken)
+            out += sectionName(s) + QStringLiteral("\r\n");
+        else if (section.name.length > 0)
+        {
+            out += u'[';
+            out += text(section.name);
+            out += QStringLiteral("]\r\n");
+        }
+        for (std::uint32_t i = 0; i < section.count; ++i) {
+            const Entry& e = entries_[section.first + i];
             const qsizetype start = out.size();
-            out += e.key;
+            const QStringView value = text(Span{e.valueAt, e.valueLength});
+            out += text(e.key);
             out += u'=';
-            out += e.malformed ? e.value : quoteValue(e.value);
+            if (e.malformed)
+                appendRaw(out, value);
+            else
+                out += quoteValue(value.toString());
             // The reader refuses such a line, and with it the whole file.
             if (std::size_t(out.size() - start) > maxSettingsLineChars)
-                throw FormatError("the line of key \"" + e.key.left(100).toStdString() + "\" would be longer than " +
-                                  std::to_string(maxSettingsLineChars) + " characters");
+                throw FormatError("the line of key \"" + text(e.key).left(100).toString().toStdString() +
+                                  "\" would be longer than " + std::to_string(maxSettingsLineChars) + " characters");
             out += u"\r\n";
         }
     }
@@ -445,120 +737,96 @@ QByteArray IniDocument::toBytes() const
     return bytes;
 }
 
-const IniDocument::Section* IniDocument::findSection(const QString& name) const
+std::size_t IniDocument::keyCount(const QString& section) const
 {
-    const auto it = sectionIndex_.constFind(foldName(name));
-    return it == sectionIndex_.constEnd() ? nullptr : &sections_[*it];
+    const std::ptrdiff_t s = findSection(section);
+    return s < 0 ? 0 : sections_[std::size_t(s)].count;
 }
 
-IniDocument::Section* IniDocument::findSection(const QString& name)
+void IniDocument::ensureSection(const QString& name)
 {
-    return const_cast<Section*>(static_cast<const IniDocument*>(this)->findSection(name));
-}
-
-IniDocument::Section& IniDocument::ensureSection(const QString& name)
-{
-    if (Section* s = findSection(name))
-        return *s;
+    if (findSection(name) >= 0)
+        return;
     if (!isValidSectionName(name))
         throw std::invalid_argument("settings section name cannot be written: \"" + name.toStdString() + "\"");
-    sectionIndex_.insert(foldName(name), sections_.size());
-    sections_.push_back(Section{name, {}});
-    return sections_.back();
+    appendSection(Section{store(name), 0});
 }
 
 bool IniDocument::removeSection(const QString& name)
 {
-    const auto it = sectionIndex_.constFind(foldName(name));
-    if (it == sectionIndex_.constEnd())
+    const std::ptrdiff_t found = findSection(name);
+    if (found < 0)
         return false;
-    sections_.erase(sections_.begin() + qsizetype(*it));
-    reindexSections();
-    reindexEntries();
-    return true;
-}
-
-void IniDocument::reindexSections()
-{
-    sectionIndex_.clear();
-    for (std::size_t i = 0; i < sections_.size(); ++i)
-        if (!sections_[i].brokenHeader)
-            sectionIndex_.insert(foldName(sections_[i].name), i);
-}
-
-std::ptrdiff_t IniDocument::findEntry(std::size_t sectionPos, const QString& key) const
-{
-    const auto [first, last] = entryIndex_.equal_range(entryHash(sectionPos, key));
-    for (auto it = first; it != last; ++it) {
-        if ((it->second >> 32) != sectionPos)
-            continue;
-        const std::size_t entryPos = std::size_t(it->second & 0xFFFFFFFFu);
-        if (equalsFolded(sections_[sectionPos].entries[entryPos].key, key))
-            return std::ptrdiff_t(entryPos);
+    const Section s = sections_[std::size_t(found)];
+    release(s.name);
+    for (std::uint32_t i = 0; i < s.count; ++i) {
+        release(entries_[s.first + i].key);
+        release(Span{entries_[s.first + i].valueAt, entries_[s.first + i].valueLength});
     }
-    return -1;
-}
-
-void IniDocument::addToIndex(std::size_t sectionPos, std::size_t entryPos)
-{
-    entryIndex_.emplace(entryHash(sectionPos, sections_[sectionPos].entries[entryPos].key),
-                        std::uint64_t(sectionPos) << 32 | entryPos);
-}
-
-void IniDocument::reindexEntries()
-{
-    entryIndex_.clear();
-    for (std::size_t s = 0; s < sections_.size(); ++s)
-        for (std::size_t e = 0; e < sections_[s].entries.size(); ++e)
-            addToIndex(s, e);
+    entries_.erase(entries_.begin() + s.first, entries_.begin() + s.first + s.count);
+    sections_.erase(sections_.begin() + found);
+    for (std::size_t later = std::size_t(found); later < sections_.size(); ++later)
+        sections_[later].first -= s.count;
+    rebuildIndexes();
+    compactStore();
+    return true;
 }
 
 std::optional<QString> IniDocument::value(const QString& section, const QString& key) const
 {
-    const Section* s = findSection(section);
-    if (!s)
+    const std::ptrdiff_t s = findSection(section);
+    if (s < 0)
         return std::nullopt;
-    const std::ptrdiff_t e = findEntry(std::size_t(s - sections_.data()), key);
-    if (e < 0 || s->entries[std::size_t(e)].malformed)
+    const std::ptrdiff_t e = findEntry(std::size_t(s), key);
+    if (e < 0 || entries_[std::size_t(e)].malformed)
         return std::nullopt;
-    return s->entries[std::size_t(e)].value;
+    return text(Span{entries_[std::size_t(e)].valueAt, entries_[std::size_t(e)].valueLength}).toString();
 }
 
 void IniDocument::setValue(const QString& section, const QString& key, const QString& value)
 {
     if (!isValidKey(key))
         throw std::invalid_argument("settings key cannot be written: \"" + key.toStdString() + "\"");
-    Section& s = ensureSection(section);
-    const std::size_t sectionPos = std::size_t(&s - sections_.data());
-    const std::ptrdiff_t e = findEntry(sectionPos, key);
+    if (std::size_t(value.size()) > 0x7FFFFFFFu)
+        throw std::length_error("settings value too long");
+    ensureSection(section);
+    const std::size_t s = std::size_t(findSection(section));
+    const std::ptrdiff_t e = findEntry(s, key);
     if (e >= 0) {
-        s.entries[std::size_t(e)].value = value;
-        s.entries[std::size_t(e)].malformed = false;
+        Entry& entry = entries_[std::size_t(e)];
+        if (!entry.malformed && text(Span{entry.valueAt, entry.valueLength}) == value)
+            return;
+        release(Span{entry.valueAt, entry.valueLength});
+        const Span stored = store(value);
+        entry.valueAt = stored.at;
+        entry.valueLength = stored.length;
+        entry.malformed = 0;
+        compactStore();
         return;
     }
-    s.entries.push_back(Entry{key, value, false});
-    addToIndex(sectionPos, s.entries.size() - 1);
+    const Span storedKey = store(key);
+    appendEntry(s, storedKey, store(value), false);
 }
 
 bool IniDocument::removeValue(const QString& section, const QString& key)
 {
-    Section* s = findSection(section);
-    if (!s)
+    const std::ptrdiff_t s = findSection(section);
+    if (s < 0)
         return false;
-    const std::ptrdiff_t e = findEntry(std::size_t(s - sections_.data()), key);
+    const std::ptrdiff_t e = findEntry(std::size_t(s), key);
     if (e < 0)
         return false;
-    s->entries.erase(s->entries.begin() + e);
-    reindexEntries();
+    release(entries_[std::size_t(e)].key);
+    release(Span{entries_[std::size_t(e)].valueAt, entries_[std::size_t(e)].valueLength});
+    entries_.erase(entries_.begin() + e);
+    --sections_[std::size_t(s)].count;
+    for (std::size_t later = std::size_t(s) + 1; later < sections_.size(); ++later)
+        --sections_[later].first;
+    rebuildIndexes();
+    compactStore();
     return true;
 }
 
-void IniDocument::clear()
-{
-    sections_.clear();
-    sectionIndex_.clear();
-    entryIndex_.clear();
-    skippedLines_ = 0;
-}
+void IniDocument::clear() { *this = IniDocument(); }
 
 } // namespace Kestrova::Property

@@ -7,14 +7,13 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <stdexcept>
-#include <unordered_map>
 #include <vector>
 
 namespace Kestrova::Property {
@@ -50,33 +49,22 @@ QString decodeSettingsText(const QByteArray& bytes);
 // ASCII-only lower case, the form in which names are compared.
 QString foldName(const QString& name);
 
+// Memory: the document keeps the decoded file text and refers to keys,
+// values and names by position in it, so reading costs a small multiple of
+// the file (a few bytes of records per line beside the text). Text the file
+// does not hold as it is (unquoted values, names and values set later) goes
+// to a second store, compacted when most of it is no longer used.
 class IniDocument {
 public:
-    struct Entry {
-        QString key;
-        QString value;
-        // A value written by hand or cut short that cannot be decoded (an
-        // unclosed quote, a bad escape): readers see it as absent, and the
-        // raw text is written back unchanged.
-        bool malformed = false;
-    };
-    struct Section {
-        QString name;
-        std::vector<Entry> entries;
-        // A header line that names no section ("[a]b", "[x"): name holds
-        // the line, which is written back as it was with the keys under it.
-        // Such a section cannot be looked up. Broken headers that follow
-        // one another without keys are one section, their lines joined by
-        // CR LF, so such lines cost no more than their text.
-        bool brokenHeader = false;
-    };
-
     // Parses decoded text. A header may be followed by a comment
-    // ("[name] ; note"); a broken header is kept (see Section). Other lines
-    // that are neither "[name]", "key=value", a comment (";" or "#") nor
-    // blank are skipped and counted; so are repeated keys of a section (the
-    // first one holds). Throws FormatError for a line longer than
-    // maxSettingsLineChars.
+    // ("[name] ; note"). A header line that names no section ("[a]b", "[x")
+    // is kept as a broken header: written back as it was, with the keys
+    // under it, but it cannot be looked up; broken headers that follow one
+    // another without keys are one section, their lines joined by CR LF, so
+    // such lines cost no more than their text. Other lines that are neither
+    // "[name]", "key=value", a comment (";" or "#") nor blank are skipped
+    // and counted; so are repeated keys of a section (the first one holds).
+    // Throws FormatError for a line longer than maxSettingsLineChars.
     static IniDocument parse(const QString& text);
     // decodeSettingsText, then parse; throws FormatError.
     static IniDocument fromBytes(const QByteArray& bytes);
@@ -86,11 +74,24 @@ public:
     // maxSettingsFileBytes in all.
     QByteArray toBytes() const;
 
-    bool hasSection(const QString& name) const { return findSection(name) != nullptr; }
-    const Section* findSection(const QString& name) const;
-    // The section, appended at the end when missing; throws
+    // Sections and keys in file order. A broken header's name is its lines
+    // joined by CR LF. A malformed value (written by hand or cut short: an
+    // unclosed quote, a bad escape) is the raw text, which readers see as
+    // absent and which is written back unchanged.
+    std::size_t sectionCount() const { return sections_.size(); }
+    QString sectionName(std::size_t section) const;
+    bool isBrokenHeader(std::size_t section) const { return sections_[section].broken; }
+    std::size_t entryCount(std::size_t section) const { return sections_[section].count; }
+    QString entryKey(std::size_t section, std::size_t entry) const;
+    QString entryValue(std::size_t section, std::size_t entry) const;
+    bool isMalformed(std::size_t section, std::size_t entry) const;
+
+    bool hasSection(const QString& name) const { return findSection(name) >= 0; }
+    // The number of keys of the section, 0 when it is missing.
+    std::size_t keyCount(const QString& section) const;
+    // Appends the section at the end when missing; throws
     // std::invalid_argument for a name that cannot be written.
-    Section& ensureSection(const QString& name);
+    void ensureSection(const QString& name);
     bool removeSection(const QString& name);
 
     // The value, or nothing when the key or the section is missing or the
@@ -102,7 +103,6 @@ public:
     void setValue(const QString& section, const QString& key, const QString& value);
     bool removeValue(const QString& section, const QString& key);
 
-    const std::vector<Section>& sections() const { return sections_; }
     std::size_t skippedLineCount() const { return skippedLines_; }
     bool empty() const { return sections_.empty(); }
     void clear();
@@ -115,21 +115,57 @@ public:
     static std::optional<QString> unquoteValue(const QString& text);
 
 private:
-    Section* findSection(const QString& name);
-    // The position of key in the section at sectionPos, or -1.
-    std::ptrdiff_t findEntry(std::size_t sectionPos, const QString& key) const;
-    void addToIndex(std::size_t sectionPos, std::size_t entryPos);
-    void reindexSections();
-    void reindexEntries();
+    // A run of characters: below the file text's size in the file text,
+    // above it in the second store.
+    struct Span {
+        std::uint32_t at = 0;
+        std::uint32_t length = 0;
+    };
+    struct Entry {
+        Span key;
+        std::uint32_t valueAt = 0;
+        std::uint32_t valueLength : 31 = 0;
+        std::uint32_t malformed : 1 = 0;
+    };
+    struct Section {
+        // A broken header: lines of brokenLines_ from name.at, name.length
+        // of them.
+        Span name;
+        std::uint32_t broken = 0;
+        // The section's keys in entries_.
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+    };
+    // An open-addressing table of positions + 1 (0: free).
+    struct Index {
+        std::vector<std::uint32_t> table;
+        std::size_t used = 0;
+    };
 
-    std::vector<Section> sections_;
-    QHash<QString, std::size_t> sectionIndex_;
-    // One index of every entry of the document, keyed by the hash of the
-    // section's position and the folded key (several may share one hash),
-    // holding section position << 32 | entry position. One index for all,
-    // rather than one per section, keeps a file of many small sections
-    // near the size of its text.
-    std::unordered_multimap<std::size_t, std::uint64_t> entryIndex_;
+    QStringView text(Span span) const;
+    Span store(QStringView text);
+    void release(Span span);
+    void compactStore();
+    std::size_t sectionHash(QStringView name) const;
+    std::size_t entryHash(std::size_t section, QStringView key) const;
+    // The section position, or -1.
+    std::ptrdiff_t findSection(QStringView name) const;
+    // The position in entries_ of key in the section, or -1.
+    std::ptrdiff_t findEntry(std::size_t section, QStringView key) const;
+    std::size_t appendSection(Section section);
+    void appendEntry(std::size_t section, Span key, Span value, bool malformed);
+    void indexSection(std::size_t section);
+    void indexEntry(std::size_t section, std::size_t entry);
+    void rebuildIndexes();
+
+    QString text_;
+    QString store_;
+    std::size_t storeGarbage_ = 0;
+    std::deque<Section> sections_;
+    std::vector<Entry> entries_;
+    std::deque<Span> brokenLines_;
+    Index sectionIndex_;
+    Index entryIndex_;
     std::size_t skippedLines_ = 0;
 };
 

@@ -55,8 +55,7 @@ bool IO::remove(SettingsStoreINI& store, const QString& key) const
 
 std::size_t IO::keyCount(const SettingsStoreINI& store) const
 {
-    const IniDocument::Section* s = opened_.isEmpty() ? nullptr : store.document().findSection(opened_);
-    return s ? s->entries.size() : 0;
+    return opened_.isEmpty() ? 0 : store.document().keyCount(opened_);
 }
 
 namespace {

@@ -163,9 +163,13 @@ bool SettingsStoreUI::DeleteKey(const QString& key, bool)
     IniDocument& doc = documentOf(target_);
     const QString prefix = foldName(key) + u'/';
     QStringList doomed;
-    for (const IniDocument::Section& s : doc.sections())
-        if (foldName(s.name) == foldName(key) || foldName(s.name).startsWith(prefix))
-            doomed.push_back(s.name);
+    for (std::size_t s = 0; s < doc.sectionCount(); ++s) {
+        if (doc.isBrokenHeader(s))
+            continue;
+        const QString name = doc.sectionName(s);
+        if (foldName(name) == foldName(key) || foldName(name).startsWith(prefix))
+            doomed.push_back(name);
+    }
     for (const QString& name : doomed)
         doc.removeSection(name);
     if (doomed.contains(key_, Qt::CaseInsensitive))

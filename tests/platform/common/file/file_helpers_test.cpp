@@ -147,6 +147,34 @@ TEST(FileFolder, MakeRemoveCheck)
         EXPECT_TRUE(asked[0].contains((f / "missing").toQString()));
         EXPECT_TRUE(asked[0].contains(QString::fromLocal8Bit(std::strerror(ENOENT))));
     }
+    {
+        // A folder that exists but cannot be written. Permissions do not
+        // bind the super-user, so a root run checks as an unprivileged user
+        // (the real user id is what access() asks about) and returns.
+        const wpath_class locked = f / "locked";
+        ASSERT_TRUE(File::makeFolder(locked));
+        ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+        ASSERT_EQ(::chmod(f.root.c_str(), 0755), 0);
+        const bool root = ::geteuid() == 0;
+        if (root)
+            ASSERT_EQ(::setresuid(65534, 65534, 0), 0);
+        QStringList asked;
+        const AfxMessageBoxHook previous = AfxSetMessageBoxHook([&](const QString& text, const QString&, unsigned) {
+            asked << text;
+            return 1;
+        });
+        const bool writable = File::chkFolder(locked, -1);
+        const int error = errno;
+        AfxSetMessageBoxHook(previous);
+        if (root)
+            ASSERT_EQ(::setresuid(0, 0, 0), 0);
+        EXPECT_FALSE(writable);
+        EXPECT_EQ(error, EACCES);
+        EXPECT_TRUE(File::chkFolder(locked, 0)) << "it is still a folder";
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].contains(QString::fromLocal8Bit(std::strerror(EACCES))));
+        ::chmod(locked.c_str(), 0755);
+    }
     EXPECT_FALSE(File::removeFolder(f / "x")) << "a folder with content stays";
     EXPECT_TRUE(fos::is_directory(f / "x"));
     EXPECT_TRUE(File::removeFolder(deep));

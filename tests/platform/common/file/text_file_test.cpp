@@ -142,6 +142,14 @@ TEST(BinFile, ReadsSeeTheFileWritesReplaceItAtClose)
         EXPECT_TRUE(BinFileClose(file));
     }
     EXPECT_EQ(readAll(p), "new") << "the new content replaces the old";
+    writeFile(p, "old content, longer");
+    {
+        CFile file;
+        ASSERT_TRUE(BinFileOpen(file, p));
+        file.Write("old", 3);
+        EXPECT_TRUE(BinFileClose(file));
+    }
+    EXPECT_EQ(readAll(p), "old") << "new bytes that repeat the start of a longer old file end the file";
 }
 
 TEST(BinFile, InterruptedWriteKeepsTheOldFile)
