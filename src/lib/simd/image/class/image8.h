@@ -29,6 +29,11 @@ public:
     // image is created in src's size unless it already has it. Body in
     // impl/image_grayscale.cpp.
     void grayscale(const ImageARGB32& src);
+    // Blurs in place with the Gaussian of radius (a radius not above 0
+    // changes nothing); useFloat runs the float-temporary passes first, then
+    // the 8-bit ones as always, blurring twice. Body in
+    // impl/image8_gaussian.cpp.
+    void gaussianFilter8(const float& radius, const bool& useFloat);
 };
 
 } // namespace SIMD::Raster
