@@ -34,6 +34,17 @@ public:
     // the 8-bit ones as always, blurring twice. Body in
     // impl/image8_gaussian.cpp.
     void gaussianFilter8(const float& radius, const bool& useFloat);
+    // Blurs in place with the boxes of boxRadii(radius, boxCount), each a
+    // row pass into a temporary and a column pass back (a radius not above
+    // 0, or not a number, changes nothing). Body in impl/image8_box.cpp.
+    void boxFilter8(const float& radius, const std::int32_t& boxCount);
 };
+
+struct NoiseOptions;
+
+// Brightness noise on every pixel, or where a valid shield of the image's
+// rectangle is 255; a range of 0 does nothing. Body in
+// impl/image_noise.cpp.
+void addNoise8(Image8& image, const NoiseOptions& options, const ImageSource8& shield);
 
 } // namespace SIMD::Raster

@@ -159,4 +159,16 @@ private:
     TypeXmmI walkBounds_[WalkBlockCount];
 };
 
+struct NoiseOptions;
+
+// Brightness noise on one byte, on B, G and R by one amount, or on all four
+// bytes by one amount; only where a valid shield of the image's rectangle
+// is 0xFFFFFFFF. A range of 0 does nothing. Bodies in impl/image_noise.cpp.
+void addNoiseB(ImageARGB32& image, const NoiseOptions& options, const ImageSource32& shield);
+void addNoiseG(ImageARGB32& image, const NoiseOptions& options, const ImageSource32& shield);
+void addNoiseR(ImageARGB32& image, const NoiseOptions& options, const ImageSource32& shield);
+void addNoiseA(ImageARGB32& image, const NoiseOptions& options, const ImageSource32& shield);
+void addNoiseBGR(ImageARGB32& image, const NoiseOptions& options, const ImageSource32& shield);
+void addNoiseBGRA(ImageARGB32& image, const NoiseOptions& options, const ImageSource32& shield);
+
 } // namespace SIMD::Raster

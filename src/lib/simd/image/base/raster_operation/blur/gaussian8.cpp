@@ -75,9 +75,8 @@ void rowsPass(const ImageSource8& image, ImageSource<Out, 1>& out, std::int32_t 
         const float* const centre = line.data() + margin;
         Out* const target = out.row(y);
         for (std::int32_t x = 0; x < stride; x += floatLanes)
-            storeSums(target + x, tapChain(weights, count, [&](std::int32_t d) {
-                          return loadUnalignedF32(centre + x + d);
-                      }));
+            storeSums(target + x,
+                      tapChain(weights, count, [&](std::int32_t d) { return loadUnalignedF32(centre + x + d); }));
     }
 }
 
