@@ -62,6 +62,13 @@ public:
     // counts as 1), first colour top-left, premultiplied when the image is.
     void fillChecker(const std::uint32_t& first, const std::uint32_t& second, const std::int32_t& cell);
     void fillCheckerSerial(const std::uint32_t& first, const std::uint32_t& second, const std::int32_t& cell);
+    // Blurs in place with the Gaussian of radius over premultiplied colours
+    // (a radius not above 0 changes nothing). useFloat keeps the row sums
+    // unrounded between the passes; keepAlpha keeps every pixel's alpha and
+    // gives it the alpha-weighted average colour around it (straight
+    // colours: a conversion made for the blur leaves the flag clear). Body
+    // in impl/image_argb32_gaussian.cpp.
+    void gaussianFilter(const float& radius, const bool& useFloat, const bool& keepAlpha);
 
     // Each byte of the form's channels (B; G; R; B, G and R; A; all four)
     // becomes its table's entry, where a valid shield's word is

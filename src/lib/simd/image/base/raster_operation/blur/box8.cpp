@@ -23,7 +23,9 @@ template <class At, class Put>
 void boxLine(std::int32_t length, std::int32_t b, bool halvesToEven, At at, Put put)
 {
     const float c = 1.0f / float(2 * b + 1);
-    const auto value = [&](std::int64_t k) { return std::int32_t(at(std::int32_t(std::clamp<std::int64_t>(k, 0, length - 1)))); };
+    const auto value = [&](std::int64_t k) {
+        return std::int32_t(at(std::int32_t(std::clamp<std::int64_t>(k, 0, length - 1))));
+    };
     // The window of output 0: b copies of v(0) on the left, then v(0 .. b)
     // with the part past the end taken as v(L - 1).
     std::int64_t sum = std::int64_t(b) * value(0);
@@ -75,7 +77,9 @@ void boxBlurColumnStripe8(ImageSource8& dst, const ImageSource8& src, const std:
     const std::int32_t first = stripe.top(), n = stripe.bottom() - first + 1;
     const std::int32_t height = src.height(), b = radius;
     const float c = 1.0f / float(2 * b + 1);
-    const auto row = [&](std::int64_t y) { return src.row(std::int32_t(std::clamp<std::int64_t>(y, 0, height - 1))) + first; };
+    const auto row = [&](std::int64_t y) {
+        return src.row(std::int32_t(std::clamp<std::int64_t>(y, 0, height - 1))) + first;
+    };
     std::vector<std::int64_t> sums(std::size_t(n), 0);
     const std::int32_t inside = std::min(b, height - 1);
     for (std::int32_t i = 0; i < n; ++i)
@@ -100,16 +104,14 @@ void boxBlurColumnStripe8(ImageSource8& dst, const ImageSource8& src, const std:
 
 void boxBlurRows8(ImageSource8& dst, const ImageSource8& src, const std::int32_t& radius)
 {
-    runPass(dst, dst.height(), [&](const SIMD::ScanY* stripes, std::int32_t i) {
-        boxBlurRowStripe8(dst, src, radius, stripes, i);
-    });
+    runPass(dst, dst.height(),
+            [&](const SIMD::ScanY* stripes, std::int32_t i) { boxBlurRowStripe8(dst, src, radius, stripes, i); });
 }
 
 void boxBlurColumns8(ImageSource8& dst, const ImageSource8& src, const std::int32_t& radius)
 {
-    runPass(dst, dst.width(), [&](const SIMD::ScanY* stripes, std::int32_t i) {
-        boxBlurColumnStripe8(dst, src, radius, stripes, i);
-    });
+    runPass(dst, dst.width(),
+            [&](const SIMD::ScanY* stripes, std::int32_t i) { boxBlurColumnStripe8(dst, src, radius, stripes, i); });
 }
 
 } // namespace SIMD::Raster

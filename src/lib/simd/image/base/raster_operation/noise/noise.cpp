@@ -58,7 +58,10 @@ std::int32_t noiseRandom()
 
 void seedNoiseRandom(std::uint32_t seed) { noiseState = seed; }
 
-void noiseRows(ImageSource8& image, const std::int32_t& range) { noiseStripes<std::uint8_t>(image, range, 0xFF, nullptr); }
+void noiseRows(ImageSource8& image, const std::int32_t& range)
+{
+    noiseStripes<std::uint8_t>(image, range, 0xFF, nullptr);
+}
 
 void noiseRows(ImageSource32& image, const std::int32_t& range, std::uint32_t channels)
 {

@@ -55,7 +55,8 @@ Grid<std::uint8_t> referenceBox(const Grid<std::uint8_t>& in, std::int32_t b)
             for (int x = 0; x < g.width; ++x) {
                 std::int64_t sum = 0;
                 for (int d = -b; d <= b; ++d)
-                    sum += rows ? g.at(std::clamp(x + d, 0, g.width - 1), y) : g.at(x, std::clamp(y + d, 0, g.height - 1));
+                    sum +=
+                        rows ? g.at(std::clamp(x + d, 0, g.width - 1), y) : g.at(x, std::clamp(y + d, 0, g.height - 1));
                 out.at(x, y) = std::uint8_t(std::clamp(std::nearbyint(float(sum) * c), 0.0f, 255.0f));
             }
         return out;
@@ -70,8 +71,8 @@ TEST(BoxFilter8, EveryLevelFollowsTheDirectSums)
     for (const SIMD::Size& size : sizes)
         for (const float radius : {0.5f, 3.0f, 12.9f, 40.0f})
             for (const std::int32_t count : {3, 5}) {
-                SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << " radius " << radius
-                                                << " boxes " << count);
+                SCOPED_TRACE(testing::Message()
+                             << size.width() << " x " << size.height() << " radius " << radius << " boxes " << count);
                 const Grid<std::uint8_t> in = RasterTest::randomGrid8(random, size.width(), size.height());
                 Grid<std::uint8_t> expected = in;
                 for (const std::int32_t b : radiiOf(radius, count))

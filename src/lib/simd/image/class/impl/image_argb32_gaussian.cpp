@@ -1,0 +1,61 @@
+// ImageARGB32::gaussianFilter: the radius shortcut, the checks, the kernel,
+// the premultiplied guard around the driver that useFloat and keepAlpha
+// choose, and the changed flag after it (also when it throws).
+#include "lib/simd/error/raster_error.h"
+#include "lib/simd/image/base/raster_operation/argb/premultiplied_alpha.h"
+#include "lib/simd/image/base/raster_operation/blur/gaussian_argb.h"
+#include "lib/simd/image/class/image_argb32.h"
+#include "lib/simd/image/class/impl/mark_changed.h"
+
+namespace SIMD::Raster {
+
+namespace {
+
+// A keepAlpha blur writes straight colours: when the guard premultiplied
+// a straight image for it, the flag is cleared once the guard has ended.
+class StraightAfterKeepAlpha {
+public:
+    StraightAfterKeepAlpha(ImageARGB32& image, bool keepAlpha)
+        : image_(image), clear_(keepAlpha && !image.premultiplied())
+    {
+    }
+    ~StraightAfterKeepAlpha()
+    {
+        if (clear_)
+            image_.premultiplied() = false;
+    }
+    StraightAfterKeepAlpha(const StraightAfterKeepAlpha&) = delete;
+    StraightAfterKeepAlpha& operator=(const StraightAfterKeepAlpha&) = delete;
+
+private:
+    ImageARGB32& image_;
+    bool clear_;
+};
+
+} // namespace
+
+void ImageARGB32::gaussianFilter(const float& radius, const bool& useFloat, const bool& keepAlpha)
+{
+    if (radius <= 0.0f)
+        return;
+    if (!source_.isValid())
+        throwRasterError("gaussianFilter", 1328, "dst.isNull");
+    GaussianBlurKernel kernel;
+    kernel.build(radius);
+    if (!kernel.isValid())
+        throwRasterError("gaussianFilter", 1333, "!gKernel.isValid");
+    const StraightAfterKeepAlpha straight(*this, keepAlpha);
+    const ConvPremultipliedAlpha guard(*this, keepAlpha);
+    runMarkingChanged(*this, [&] {
+        if (useFloat && keepAlpha)
+            gaussianPassesFloatKeepAlpha(source_, kernel);
+        else if (keepAlpha)
+            gaussianPassesKeepAlpha(source_, kernel);
+        else if (useFloat)
+            gaussianPassesFloat(source_, kernel);
+        else
+            gaussianPasses(source_, kernel);
+    });
+}
+
+} // namespace SIMD::Raster

@@ -1,0 +1,165 @@
+// The Gaussian blur of ARGB images at every level against one scalar rule
+// per channel (the multiply-add fused in the AVX2 build only): all four
+// drivers, odd widths and heights, serial against striped; the guard's
+// flags, alpha kept, colour that never bleeds from transparent pixels, and
+// the checks.
+#include "lib/simd/build_level.h"
+#include "lib/simd/image/base/raster_operation/blur/gaussian_kernel.h"
+#include "lib/simd/image/class/image_argb32.h"
+#include "lib/simd/support/kernel_sweep.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using namespace SIMD::Raster;
+using RasterTest::errorOf;
+using RasterTest::Grid;
+
+float multiplyAdd(float a, float b, float c) { return SIMD::buildSimdLevel() == 3 ? std::fma(a, b, c) : a * b + c; }
+
+// The processor's conversion held in 0 .. 255: what it cannot convert is 0.
+std::uint32_t toByte(float v)
+{
+    if (!(v > -2147483648.0f && v < 2147483648.0f))
+        return 0;
+    return std::uint32_t(std::clamp(std::nearbyint(v), 0.0f, 255.0f));
+}
+
+template <class Tap>
+float chain(const std::vector<float>& w, Tap tap)
+{
+    float acc = w[0] * tap(0);
+    for (std::size_t i = 1; i < w.size(); ++i) {
+        acc = multiplyAdd(w[i], tap(-int(i)), acc);
+        acc = multiplyAdd(w[i], tap(int(i)), acc);
+    }
+    return acc;
+}
+
+Grid<std::uint32_t> referenceBlur(const Grid<std::uint32_t>& in, const std::vector<float>& w, bool useFloat,
+                                  bool keepAlpha)
+{
+    const int width = in.width, height = in.height;
+    const auto channel = [](std::uint32_t p, int c) { return float(p >> 8 * c & 0xFF); };
+    std::vector<Grid<float>> temp(4, Grid<float>(width, height));
+    for (int c = 0; c < 4; ++c)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const float s =
+                    chain(w, [&](int d) { return channel(in.at(std::clamp(x + d, 0, width - 1), y), c); });
+                temp[c].at(x, y) = useFloat ? s : float(toByte(s));
+            }
+    Grid<std::uint32_t> out(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float s[4];
+            for (int c = 0; c < 4; ++c)
+                s[c] = chain(w, [&](int d) { return temp[c].at(x, std::clamp(y + d, 0, height - 1)); });
+            std::uint32_t p = 0;
+            if (keepAlpha) {
+                const float q = 255.0f / s[3];
+                for (int c = 0; c < 3; ++c)
+                    p |= toByte(s[c] * q) << 8 * c;
+                p |= in.at(x, y) & 0xFF000000u;
+            } else {
+                for (int c = 0; c < 4; ++c)
+                    p |= toByte(s[c]) << 8 * c;
+            }
+            out.at(x, y) = p;
+        }
+    return out;
+}
+
+std::vector<float> kernelWeights(float radius)
+{
+    GaussianBlurKernel kernel;
+    kernel.build(radius);
+    return std::vector<float>(kernel.weights, kernel.weights + 8 * kernel.count);
+}
+
+std::vector<float> oneSide(const std::vector<float>& rows)
+{
+    std::vector<float> w;
+    for (std::size_t i = 0; i < rows.size(); i += 8)
+        w.push_back(rows[i]);
+    return w;
+}
+
+TEST(GaussianFilterARGB, EveryDriverFollowsTheRuleOverSizesAndStripes)
+{
+    RasterTest::Random random(58102);
+    const SIMD::Size sizes[] = {{1, 1}, {3, 19}, {17, 2}, {33, 40}, {130, 7}};
+    for (const SIMD::Size& size : sizes)
+        for (const float radius : {0.3f, 1.0f, 4.0f})
+            for (const bool useFloat : {false, true})
+                for (const bool keepAlpha : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << " radius " << radius
+                                                    << " float " << useFloat << " keepAlpha " << keepAlpha);
+                    // Flagged premultiplied, so the guard converts nothing and
+                    // the passes alone make the result.
+                    const Grid<std::uint32_t> in = RasterTest::randomGrid32(random, size.width(), size.height());
+                    const Grid<std::uint32_t> expected =
+                        referenceBlur(in, oneSide(kernelWeights(radius)), useFloat, keepAlpha);
+                    for (const int workers : RasterTest::workerCounts()) {
+                        RasterTest::WorkerCount scope(workers);
+                        ImageARGB32 image(workers > 1);
+                        image.create(size);
+                        RasterTest::store(in, image.source());
+                        image.premultiplied() = true;
+                        image.changed() = false;
+                        image.gaussianFilter(radius, useFloat, keepAlpha);
+                        EXPECT_TRUE(image.changed());
+                        EXPECT_TRUE(image.premultiplied());
+                        ASSERT_EQ(RasterTest::load(image.source()), expected) << workers << " workers";
+                    }
+                }
+}
+
+TEST(GaussianFilterARGB, GuardFlagsAlphaAndChecks)
+{
+    // A straight image with transparent pixels: keepAlpha keeps every
+    // alpha, no colour comes from transparent pixels, and the flag ends
+    // clear although the guard premultiplied the image.
+    ImageARGB32 image(false);
+    image.create(SIMD::Size(40, 9));
+    image.source().fill(0x00FF00FFu);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 10; ++x)
+            image.source().row(y)[x] = 0x80204060u;
+    image.gaussianFilter(2.0f, false, true);
+    EXPECT_FALSE(image.premultiplied());
+    for (int y = 0; y < 9; ++y) {
+        EXPECT_EQ(image.source().row(y)[0] >> 24, 0x80u);
+        EXPECT_EQ(image.source().row(y)[39], 0x00000000u) << "no neighbour with alpha: colour 0";
+        EXPECT_EQ(image.source().row(y)[12] & 0xFF000000u, 0u) << "alpha kept";
+        EXPECT_EQ(image.source().row(y)[12] & 0x00FFFFFFu, image.source().row(y)[0] & 0x00FFFFFFu)
+            << "transparent neighbours take the colour of the pixels with alpha";
+    }
+    // Without keepAlpha the guard converts back: still straight.
+    ImageARGB32 blurred(false);
+    blurred.create(SIMD::Size(16, 16));
+    blurred.source().fill(0x40808080u);
+    blurred.gaussianFilter(3.0f, true, false);
+    EXPECT_FALSE(blurred.premultiplied());
+    EXPECT_EQ(blurred.source().row(8)[8] >> 24, 0x40u) << "a uniform alpha stays";
+
+    ImageARGB32 null(false);
+    null.gaussianFilter(0.0f, false, false);
+    null.gaussianFilter(-1.0f, true, true);
+    EXPECT_FALSE(null.changed());
+    EXPECT_NE(errorOf([&] { null.gaussianFilter(1.0f, false, false); }).find(") : dst.isNull"), std::string::npos);
+    const std::uint32_t before = blurred.source().row(3)[3];
+    blurred.changed() = false;
+    EXPECT_NE(errorOf([&] { blurred.gaussianFilter(0.1f, false, false); }).find("gaussianFilter ("),
+              std::string::npos);
+    EXPECT_EQ(blurred.source().row(3)[3], before);
+    EXPECT_FALSE(blurred.changed()) << "a failed check changes nothing";
+}
+
+} // namespace
