@@ -1,6 +1,7 @@
 // 8-bit images: masks, single channels, line maps.
 #pragma once
 
+#include "lib/simd/image/base/raster_operation/blur/blur_options.h"
 #include "lib/simd/image/base/raster_operation/tone/grayscale.h"
 #include "lib/simd/image/class/image_base.h"
 
@@ -46,5 +47,10 @@ struct NoiseOptions;
 // rectangle is 255; a range of 0 does nothing. Body in
 // impl/image_noise.cpp.
 void addNoise8(Image8& image, const NoiseOptions& options, const ImageSource8& shield);
+
+// Sharpens every byte against a blurred copy (the box blur from
+// boxFromRadius on, else the Gaussian). Body in impl/image_unsharp.cpp.
+void unsharpMask8(Image8& image, const std::int32_t& amount, const float& radius, const std::uint8_t& threshold,
+                  const BlurOptions& options);
 
 } // namespace SIMD::Raster

@@ -5,6 +5,7 @@
 
 #include "lib/simd/coordinate/ellipse.h"
 #include "lib/simd/coordinate/register_types.h"
+#include "lib/simd/image/base/raster_operation/blur/blur_options.h"
 #include "lib/simd/image/base/raster_operation/tone/grayscale.h"
 #include "lib/simd/image/class/image_base.h"
 #include "lib/simd/image/class/point_vector.h"
@@ -69,6 +70,16 @@ public:
     // colours: a conversion made for the blur leaves the flag clear). Body
     // in impl/image_argb32_gaussian.cpp.
     void gaussianFilter(const float& radius, const bool& useFloat, const bool& keepAlpha);
+    // Blurs in place with the boxes of boxRadii(radius, boxCount) over
+    // premultiplied colours (a radius not above 0, or not a number, changes
+    // nothing); keepAlpha as for gaussianFilter. Body in
+    // impl/image_argb32_box.cpp.
+    void boxFilter(const float& radius, const std::int32_t& boxCount, const bool& keepAlpha);
+    // Sharpens B, G and R against a blurred copy (see unsharpRows); an
+    // amount of 0 or a radius of 0 (or not a number) does nothing. Body in
+    // impl/image_unsharp.cpp.
+    void unsharpMask(const std::int32_t& amount, const float& radius, const std::uint8_t& threshold,
+                     const BlurOptions& options);
 
     // Each byte of the form's channels (B; G; R; B, G and R; A; all four)
     // becomes its table's entry, where a valid shield's word is

@@ -5,34 +5,10 @@
 #include "lib/simd/image/base/raster_operation/argb/premultiplied_alpha.h"
 #include "lib/simd/image/base/raster_operation/blur/gaussian_argb.h"
 #include "lib/simd/image/class/image_argb32.h"
+#include "lib/simd/image/class/impl/keep_alpha.h"
 #include "lib/simd/image/class/impl/mark_changed.h"
 
 namespace SIMD::Raster {
-
-namespace {
-
-// A keepAlpha blur writes straight colours: when the guard premultiplied
-// a straight image for it, the flag is cleared once the guard has ended.
-class StraightAfterKeepAlpha {
-public:
-    StraightAfterKeepAlpha(ImageARGB32& image, bool keepAlpha)
-        : image_(image), clear_(keepAlpha && !image.premultiplied())
-    {
-    }
-    ~StraightAfterKeepAlpha()
-    {
-        if (clear_)
-            image_.premultiplied() = false;
-    }
-    StraightAfterKeepAlpha(const StraightAfterKeepAlpha&) = delete;
-    StraightAfterKeepAlpha& operator=(const StraightAfterKeepAlpha&) = delete;
-
-private:
-    ImageARGB32& image_;
-    bool clear_;
-};
-
-} // namespace
 
 void ImageARGB32::gaussianFilter(const float& radius, const bool& useFloat, const bool& keepAlpha)
 {

@@ -29,9 +29,8 @@ void rowsPass(const ImageSource32& image, std::int32_t width, const float* weigh
         line.fill(bytesOf(image, y), width);
         const float* const centre = line.centre();
         for (std::int32_t x = 0; x < stride; x += 2)
-            store(y, x, tapChain(weights, count, [&](std::int32_t d) {
-                      return loadUnalignedF32(centre + 4 * x + 4 * d);
-                  }));
+            store(y, x,
+                  tapChain(weights, count, [&](std::int32_t d) { return loadUnalignedF32(centre + 4 * x + 4 * d); }));
     }
 }
 

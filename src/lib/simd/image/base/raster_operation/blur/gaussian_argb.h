@@ -16,8 +16,9 @@ namespace SIMD::Raster {
 
 // The float temporary: planes B, G, R, A of the image's size, one stride.
 struct TempPlanes {
-    explicit TempPlanes(const bool& parallel) : planes{ImageSource<float, 1>(parallel), ImageSource<float, 1>(parallel),
-                                                       ImageSource<float, 1>(parallel), ImageSource<float, 1>(parallel)}
+    explicit TempPlanes(const bool& parallel)
+        : planes{ImageSource<float, 1>(parallel), ImageSource<float, 1>(parallel), ImageSource<float, 1>(parallel),
+                 ImageSource<float, 1>(parallel)}
     {
     }
     // False for an empty size (the planes then stay as they were).

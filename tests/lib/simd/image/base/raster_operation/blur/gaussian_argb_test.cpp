@@ -51,8 +51,7 @@ Grid<std::uint32_t> referenceBlur(const Grid<std::uint32_t>& in, const std::vect
     for (int c = 0; c < 4; ++c)
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                const float s =
-                    chain(w, [&](int d) { return channel(in.at(std::clamp(x + d, 0, width - 1), y), c); });
+                const float s = chain(w, [&](int d) { return channel(in.at(std::clamp(x + d, 0, width - 1), y), c); });
                 temp[c].at(x, y) = useFloat ? s : float(toByte(s));
             }
     Grid<std::uint32_t> out(width, height);
@@ -156,8 +155,7 @@ TEST(GaussianFilterARGB, GuardFlagsAlphaAndChecks)
     EXPECT_NE(errorOf([&] { null.gaussianFilter(1.0f, false, false); }).find(") : dst.isNull"), std::string::npos);
     const std::uint32_t before = blurred.source().row(3)[3];
     blurred.changed() = false;
-    EXPECT_NE(errorOf([&] { blurred.gaussianFilter(0.1f, false, false); }).find("gaussianFilter ("),
-              std::string::npos);
+    EXPECT_NE(errorOf([&] { blurred.gaussianFilter(0.1f, false, false); }).find("gaussianFilter ("), std::string::npos);
     EXPECT_EQ(blurred.source().row(3)[3], before);
     EXPECT_FALSE(blurred.changed()) << "a failed check changes nothing";
 }
