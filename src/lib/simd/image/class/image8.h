@@ -29,6 +29,10 @@ public:
     // image is created in src's size unless it already has it. Body in
     // impl/image_grayscale.cpp.
     void grayscale(const ImageARGB32& src);
+
+    // Every byte (the stride's spare bytes too) stretched from
+    // nMin .. nMax onto 0 .. 255. Body in impl/image_threshold_stretch.cpp.
+    void stretchThreshold(const std::uint8_t& nMin, const std::uint8_t& nMax);
 };
 
 } // namespace SIMD::Raster
