@@ -1,0 +1,165 @@
+#include "lib/simd/image/base/raster_operation/tone/threshold_stretch.h"
+
+#include "lib/simd/block/block32_float.h"
+#include "lib/simd/coordinate/stripe_plan.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace SIMD::Raster {
+
+ThresholdTable thresholdTable(std::uint8_t lo, std::uint8_t hi)
+{
+    ThresholdTable table{};
+    if (lo + 1 < hi) {
+        // A running sum, not (j - lo) x step: it falls slightly short, so a
+        // whole-number product can give the entry below it.
+        const double step = 255.0 / double(hi - lo);
+        double v = step;
+        for (int j = lo + 1; j < hi; ++j) {
+            table[j] = v > 255.0 ? 255 : std::uint8_t(v);
+            v += step;
+        }
+    }
+    for (int j = hi; j < 256; ++j)
+        table[j] = 255;
+    return table;
+}
+
+namespace {
+
+using SIMD::Block::madd;
+using SIMD::Block::roundToInt32;
+
+constexpr float k = 1.0f / 255.0f;
+constexpr float third = 1.0f / 3.0f;
+
+std::uint32_t clampedByte(std::int32_t v) { return std::uint32_t(std::clamp(v, 0, 255)); }
+
+// A model value in 0 .. 1 as a byte: madd(v, 255, 0.5) rounded, so the
+// added half moves values the plain rounding would keep; NaN gives 0.
+std::uint32_t modelByte(float v) { return clampedByte(roundToInt32(madd(v, 255.0f, 0.5f))); }
+
+std::uint32_t cmykPixel(std::uint32_t pixel, const ThresholdTable& table)
+{
+    const std::int32_t channel[3] = {std::int32_t(pixel & 0xFF), std::int32_t(pixel >> 8 & 0xFF),
+                                     std::int32_t(pixel >> 16 & 0xFF)};
+    const std::int32_t mx = std::max({channel[0], channel[1], channel[2]});
+    std::uint32_t out = pixel & 0xFF000000u;
+    if (mx == 0)
+        return out;
+    const std::int32_t key = 255 - mx;
+    const float newTop = float(255 - table[std::size_t(key)]);
+    for (int c = 0; c < 3; ++c) {
+        const float f = float(255 - channel[c] - key) / float(255 - key);
+        out |= clampedByte(roundToInt32((1.0f - f) * newTop)) << 8 * c;
+    }
+    return out;
+}
+
+std::uint32_t huePixel(std::uint32_t pixel, StretchThresholdType type, const ThresholdTable& table)
+{
+    const std::int32_t bi = std::int32_t(pixel & 0xFF), gi = std::int32_t(pixel >> 8 & 0xFF),
+                       ri = std::int32_t(pixel >> 16 & 0xFF);
+    const float r = float(ri) * k, g = float(gi) * k, b = float(bi) * k;
+    const float mx = std::max({r, g, b}), mn = std::min({r, g, b});
+    const float d = mx - mn;
+    const bool hasHue = (pixel >> 24) != 0 && d != 0.0f;
+    float h = 0.0f;
+    if (hasHue) {
+        if (mx == r) {
+            h = (g - b) / d;
+            if (h < 0.0f)
+                h = h + 6.0f;
+        } else if (mx == g) {
+            h = (b - r) / d + 2.0f;
+        } else {
+            h = (r - g) / d + 4.0f;
+        }
+    }
+    // z: 1 - |h mod 2 - 1|, the middle channel's share of the chroma.
+    float z = 0.0f;
+    if (hasHue)
+        z = 1.0f - std::fabs(madd(-2.0f, std::floor(h * 0.5f), h) - 1.0f);
+
+    float c = 0.0f, m = 0.0f;
+    switch (type) {
+    case StretchThresholdType::HSV: {
+        const float s = mx == 0.0f ? 0.0f : d / mx;
+        const float x = float(table[std::size_t(std::max({ri, gi, bi}))]) * k;
+        c = x * s;
+        m = x - c;
+        break;
+    }
+    case StretchThresholdType::HLS: {
+        const float lightness = (mx + mn) * 0.5f;
+        // A black pixel gives 0 / 0: NaN, which every channel turns into 0.
+        const float s = lightness == 1.0f ? 0.0f : d / (1.0f - std::fabs(madd(lightness, 2.0f, -1.0f)));
+        const float x = float(table[std::size_t(roundToInt32(lightness * 255.0f))]) * k;
+        c = (1.0f - std::fabs(madd(x, 2.0f, -1.0f))) * s;
+        m = madd(c, -0.5f, x);
+        break;
+    }
+    default: { // HSI
+        const float intensity = ((r + g) + b) * third;
+        const float s = intensity == 0.0f ? 0.0f : 1.0f - mn / intensity;
+        const float x = float(table[std::size_t(roundToInt32(intensity * 255.0f))]) * k;
+        c = ((3.0f * x) * s) / (1.0f + z);
+        m = (1.0f - s) * x;
+        break;
+    }
+    }
+
+    float rr = m, gg = m, bb = m;
+    if (hasHue) {
+        const float big = m + c, mid = m + z * c;
+        switch (std::int32_t(std::floor(std::min(h, 5.0f)))) {
+        case 0: rr = big, gg = mid; break;
+        case 1: rr = mid, gg = big; break;
+        case 2: gg = big, bb = mid; break;
+        case 3: gg = mid, bb = big; break;
+        case 4: rr = mid, bb = big; break;
+        default: rr = big, bb = mid; break;
+        }
+    }
+    return (pixel & 0xFF000000u) | modelByte(rr) << 16 | modelByte(gg) << 8 | modelByte(bb);
+}
+
+template <class Pixel, class Rule>
+void stridedRows(ImageSource<Pixel, 1>& image, Rule rule)
+{
+    const std::int32_t pixels = image.stridePixels();
+    const StripePlan plan(image.parallelFlag(), 0, image.height());
+    plan.run([&](const SIMD::ScanY& stripe, std::int32_t) {
+        for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y) {
+            Pixel* const row = image.row(y);
+            for (std::int32_t x = 0; x < pixels; ++x)
+                row[x] = rule(row[x]);
+        }
+    });
+}
+
+} // namespace
+
+std::uint32_t thresholdPixel(std::uint32_t pixel, StretchThresholdType type, const ThresholdTable& table)
+{
+    switch (type) {
+    case StretchThresholdType::RGB:
+        return (pixel & 0xFF000000u) | std::uint32_t(table[pixel >> 16 & 0xFF]) << 16 |
+               std::uint32_t(table[pixel >> 8 & 0xFF]) << 8 | table[pixel & 0xFF];
+    case StretchThresholdType::CMYK: return cmykPixel(pixel, table);
+    default: return huePixel(pixel, type, table);
+    }
+}
+
+void thresholdRows(ImageSource8& image, const ThresholdTable& table)
+{
+    stridedRows(image, [&](std::uint8_t v) { return table[v]; });
+}
+
+void thresholdRows(ImageSource32& image, StretchThresholdType type, const ThresholdTable& table)
+{
+    stridedRows(image, [&](std::uint32_t p) { return thresholdPixel(p, type, table); });
+}
+
+} // namespace SIMD::Raster
