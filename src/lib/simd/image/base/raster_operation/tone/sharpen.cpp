@@ -4,6 +4,7 @@
 #include "lib/simd/coordinate/stripe_plan.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace SIMD::Raster {
 
@@ -233,30 +234,38 @@ std::int32_t sampledRows(std::int32_t y, std::int32_t width, std::int32_t height
     return 3;
 }
 
+// columns holds 3 x width sums: per column, B, G and R summed over the
+// sampled rows; each pixel then adds the sums of its columns.
 void sharpenRow(std::uint32_t* to, const ImageSource32& clone, std::int32_t y, std::int32_t width, std::int32_t height,
-                const SharpenWeights& weights)
+                const SharpenWeights& weights, std::int32_t* columns)
 {
     std::int32_t rows[4];
     const std::int32_t rowCount = sampledRows(y, width, height, rows);
     const std::uint32_t* from[4];
     for (std::int32_t i = 0; i < rowCount; ++i)
         from[i] = clone.row(rows[i]);
+    for (std::int32_t x = 0; x < width; ++x) {
+        std::int32_t b = 0, g = 0, r = 0;
+        for (std::int32_t i = 0; i < rowCount; ++i) {
+            const std::uint32_t p = from[i][x];
+            b += std::int32_t(p & 0xFF);
+            g += std::int32_t(p >> 8 & 0xFF);
+            r += std::int32_t(p >> 16 & 0xFF);
+        }
+        columns[3 * x] = b, columns[3 * x + 1] = g, columns[3 * x + 2] = r;
+    }
     const std::uint32_t* const own = clone.row(y);
     for (std::int32_t x = 0; x < width; ++x) {
         const std::int32_t left = std::max(0, x - 1), right = std::min(width - 1, x + 1);
         const std::int32_t n = rowCount * (right - left + 1);
-        std::int32_t sum[3] = {0, 0, 0};
-        for (std::int32_t i = 0; i < rowCount; ++i)
-            for (std::int32_t column = left; column <= right; ++column) {
-                const std::uint32_t p = from[i][column];
-                sum[0] += std::int32_t(p & 0xFF);
-                sum[1] += std::int32_t(p >> 8 & 0xFF);
-                sum[2] += std::int32_t(p >> 16 & 0xFF);
-            }
         const std::uint32_t old = own[x];
         std::uint32_t pixel = to[x] & 0xFF000000u;
-        for (int c = 0; c < 3; ++c)
-            pixel |= channelByte(passValue(weights, std::int32_t(old >> 8 * c & 0xFF), sum[c], n)) << 8 * c;
+        for (int c = 0; c < 3; ++c) {
+            std::int32_t sum = 0;
+            for (std::int32_t column = left; column <= right; ++column)
+                sum += columns[3 * column + c];
+            pixel |= channelByte(passValue(weights, std::int32_t(old >> 8 * c & 0xFF), sum, n)) << 8 * c;
+        }
         to[x] = pixel;
     }
 }
@@ -268,8 +277,9 @@ void sharpenRows(ImageSource32& image, const ImageSource32& clone, const Sharpen
     const std::int32_t width = image.width(), height = image.height();
     const StripePlan plan(image.parallelFlag(), 0, height);
     plan.run([&](const SIMD::ScanY& stripe, std::int32_t) {
+        std::vector<std::int32_t> columns(3 * std::size_t(width));
         for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y)
-            sharpenRow(image.row(y), clone, y, width, height, weights);
+            sharpenRow(image.row(y), clone, y, width, height, weights, columns.data());
     });
 }
 
