@@ -81,6 +81,20 @@ inline bool allF32(const BlockF32& mask)
 #endif
 }
 
+// |a| as max(a, -a), exact for numbers.
+inline BlockF32 absF32(const BlockF32& a) { return maxF32(a, subF32(broadcastF32(0.0f), a)); }
+
+// Each lane rounded toward zero to a whole float, for lanes inside int32
+// (others give -2^31); the floor of lanes that are not negative.
+inline BlockF32 truncateF32(const BlockF32& a)
+{
+#if CELVANE_SIMD_LEVEL >= 2
+    return {_mm256_cvtepi32_ps(_mm256_cvttps_epi32(a.whole))};
+#else
+    return {_mm_cvtepi32_ps(_mm_cvttps_epi32(a.low)), _mm_cvtepi32_ps(_mm_cvttps_epi32(a.high))};
+#endif
+}
+
 // The bits of a float mask as integer lanes.
 inline Block32 maskToLanes32(const BlockF32& mask)
 {

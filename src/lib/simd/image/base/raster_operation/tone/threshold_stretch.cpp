@@ -1,6 +1,7 @@
 #include "lib/simd/image/base/raster_operation/tone/threshold_stretch.h"
 
 #include "lib/simd/block/block32_float.h"
+#include "lib/simd/block/block32_float_select.h"
 #include "lib/simd/coordinate/stripe_plan.h"
 
 #include <algorithm>
@@ -125,6 +126,89 @@ std::uint32_t huePixel(std::uint32_t pixel, StretchThresholdType type, const Thr
     return (pixel & 0xFF000000u) | modelByte(rr) << 16 | modelByte(gg) << 8 | modelByte(bb);
 }
 
+using namespace SIMD::Block;
+
+// The table entries of eight index lanes (each 0 .. 255) times k.
+BlockF32 tableLanes(const Block32& index, const ThresholdTable& table)
+{
+    alignas(32) std::uint32_t at[8];
+    alignas(32) float value[8];
+    storeAligned(at, index);
+    for (int i = 0; i < 8; ++i)
+        value[i] = float(table[at[i] & 0xFF]) * k;
+    return loadAlignedF32(value);
+}
+
+// huePixel for eight pixels: every branch computed for every lane and kept
+// where its test holds; lanes without a hue take the base m.
+Block32 hueBlock(const Block32& pixels, StretchThresholdType type, const ThresholdTable& table)
+{
+    const Block32 byte = broadcast<std::uint32_t>(0xFFu);
+    const BlockF32 scale = broadcastF32(k), zero = broadcastF32(0.0f), one = broadcastF32(1.0f);
+    const BlockF32 half = broadcastF32(0.5f), two = broadcastF32(2.0f);
+    const Block32 bi = bitAnd(pixels, byte), gi = bitAnd(shiftRightLanes32<8>(pixels), byte),
+                  ri = bitAnd(shiftRightLanes32<16>(pixels), byte);
+    const BlockF32 r = mulF32(lanes32ToF32(ri), scale), g = mulF32(lanes32ToF32(gi), scale),
+                   b = mulF32(lanes32ToF32(bi), scale);
+    const BlockF32 mx = maxF32(maxF32(r, g), b), mn = minF32(minF32(r, g), b);
+    const BlockF32 d = subF32(mx, mn);
+    const BlockF32 alpha = lanes32ToF32(shiftRightLanes32<24>(pixels));
+    const BlockF32 hasHue = blendF32(zero, lessF32(zero, d), lessF32(zero, alpha));
+    BlockF32 h = zero, z = zero;
+    if (anyF32(hasHue)) {
+        BlockF32 hr = divF32(subF32(g, b), d);
+        hr = blendF32(hr, addF32(hr, broadcastF32(6.0f)), lessF32(hr, zero));
+        const BlockF32 hg = addF32(divF32(subF32(b, r), d), two);
+        const BlockF32 hb = addF32(divF32(subF32(r, g), d), broadcastF32(4.0f));
+        h = blendF32(blendF32(hb, hg, equalF32(mx, g)), hr, equalF32(mx, r));
+        h = blendF32(zero, h, hasHue);
+        const BlockF32 wrapped = maddF32(broadcastF32(-2.0f), truncateF32(mulF32(h, half)), h);
+        z = subF32(one, absF32(subF32(wrapped, one)));
+    }
+    BlockF32 c, m;
+    switch (type) {
+    case StretchThresholdType::HSV: {
+        const BlockF32 s = blendF32(divF32(d, mx), zero, equalF32(mx, zero));
+        const BlockF32 top = maxF32(maxF32(lanes32ToF32(ri), lanes32ToF32(gi)), lanes32ToF32(bi));
+        const BlockF32 x = tableLanes(roundToLanes32(top), table);
+        c = mulF32(x, s);
+        m = subF32(x, c);
+        break;
+    }
+    case StretchThresholdType::HLS: {
+        const BlockF32 lightness = mulF32(addF32(mx, mn), half);
+        const BlockF32 s = blendF32(divF32(d, subF32(one, absF32(maddF32(lightness, two, broadcastF32(-1.0f))))), zero,
+                                    equalF32(lightness, one));
+        const BlockF32 x = tableLanes(roundToLanes32(mulF32(lightness, broadcastF32(255.0f))), table);
+        c = mulF32(subF32(one, absF32(maddF32(x, two, broadcastF32(-1.0f)))), s);
+        m = maddF32(c, broadcastF32(-0.5f), x);
+        break;
+    }
+    default: {
+        const BlockF32 intensity = mulF32(addF32(addF32(r, g), b), broadcastF32(third));
+        const BlockF32 s = blendF32(subF32(one, divF32(mn, intensity)), zero, equalF32(intensity, zero));
+        const BlockF32 x = tableLanes(roundToLanes32(mulF32(intensity, broadcastF32(255.0f))), table);
+        c = divF32(mulF32(mulF32(broadcastF32(3.0f), x), s), addF32(one, z));
+        m = mulF32(subF32(one, s), x);
+        break;
+    }
+    }
+    BlockF32 rr = m, gg = m, bb = m;
+    if (anyF32(hasHue)) {
+        const BlockF32 big = addF32(m, c), mid = addF32(m, mulF32(z, c));
+        const BlockF32 sector = truncateF32(minF32(h, broadcastF32(5.0f)));
+        const auto in = [&](float n) { return blendF32(zero, equalF32(sector, broadcastF32(n)), hasHue); };
+        const BlockF32 s0 = in(0.0f), s1 = in(1.0f), s2 = in(2.0f), s3 = in(3.0f), s4 = in(4.0f), s5 = in(5.0f);
+        rr = blendF32(blendF32(blendF32(blendF32(rr, big, s0), mid, s1), mid, s4), big, s5);
+        gg = blendF32(blendF32(blendF32(blendF32(gg, mid, s0), big, s1), big, s2), mid, s3);
+        bb = blendF32(blendF32(blendF32(blendF32(bb, mid, s2), big, s3), big, s4), mid, s5);
+    }
+    const BlockF32 full = broadcastF32(255.0f);
+    const auto toByte = [&](const BlockF32& v) { return roundToByteLanes32(maddF32(v, full, half)); };
+    return bitOr(bitAnd(pixels, broadcast<std::uint32_t>(0xFF000000u)),
+                 bitOr(toByte(bb), bitOr(shiftLeftLanes32<8>(toByte(gg)), shiftLeftLanes32<16>(toByte(rr)))));
+}
+
 template <class Pixel, class Rule>
 void stridedRows(ImageSource<Pixel, 1>& image, Rule rule)
 {
@@ -159,7 +243,22 @@ void thresholdRows(ImageSource8& image, const ThresholdTable& table)
 
 void thresholdRows(ImageSource32& image, StretchThresholdType type, const ThresholdTable& table)
 {
-    stridedRows(image, [&](std::uint32_t p) { return thresholdPixel(p, type, table); });
+    if (type == StretchThresholdType::RGB || type == StretchThresholdType::CMYK) {
+        stridedRows(image, [&](std::uint32_t p) { return thresholdPixel(p, type, table); });
+        return;
+    }
+    const std::int32_t pixels = image.stridePixels();
+    const StripePlan plan(image.parallelFlag(), 0, image.height());
+    plan.run([&](const SIMD::ScanY& stripe, std::int32_t) {
+        for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y) {
+            std::uint32_t* const row = image.row(y);
+            std::int32_t x = 0;
+            for (; pixels - x >= 8; x += 8)
+                storeUnaligned(row + x, hueBlock(loadUnaligned(row + x), type, table));
+            for (; x < pixels; ++x)
+                row[x] = huePixel(row[x], type, table);
+        }
+    });
 }
 
 } // namespace SIMD::Raster
