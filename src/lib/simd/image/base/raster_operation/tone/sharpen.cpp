@@ -1,6 +1,7 @@
 #include "lib/simd/image/base/raster_operation/tone/sharpen.h"
 
 #include "lib/simd/block/block32_float.h"
+#include "lib/simd/block/block32_int32.h"
 #include "lib/simd/coordinate/stripe_plan.h"
 
 #include <algorithm>
@@ -234,16 +235,35 @@ std::int32_t sampledRows(std::int32_t y, std::int32_t width, std::int32_t height
     return 3;
 }
 
-// columns holds 3 x width sums: per column, B, G and R summed over the
-// sampled rows; each pixel then adds the sums of its columns.
+using namespace SIMD::Block;
+
+// passValue for eight pixels of one channel with the same sample count n.
+BlockF32 passValues(const SharpenWeights& w, const Block32& c, const Block32& sum, std::int32_t n)
+{
+    const BlockF32 oldValue = lanes32ToF32(c);
+    BlockF32 filtered;
+    if (w.pass == SharpenPass::SmoothFull || w.pass == SharpenPass::SmoothBlend)
+        filtered = divF32(lanes32ToF32(sum), broadcastF32(float(n)));
+    else // (n + 1) x c - S: factors and product below 2^16
+        filtered =
+            lanes32ToF32(subLanes32(multiplySmallLanes32(c, broadcast<std::uint32_t>(std::uint32_t(n + 1))), sum));
+    if (w.pass == SharpenPass::SmoothFull || w.pass == SharpenPass::SharpenFull)
+        return filtered;
+    return maddF32(broadcastF32(w.keepWeight), oldValue, mulF32(filtered, broadcastF32(w.effectWeight)));
+}
+
+// sums holds three planes of width + 8 column sums (B, then G, then R): per
+// column, the channel summed over the sampled rows; each pixel then adds the
+// sums of its columns. Columns 1 .. width - 2 go eight at a time.
 void sharpenRow(std::uint32_t* to, const ImageSource32& clone, std::int32_t y, std::int32_t width, std::int32_t height,
-                const SharpenWeights& weights, std::int32_t* columns)
+                const SharpenWeights& weights, std::int32_t* sums)
 {
     std::int32_t rows[4];
     const std::int32_t rowCount = sampledRows(y, width, height, rows);
     const std::uint32_t* from[4];
     for (std::int32_t i = 0; i < rowCount; ++i)
         from[i] = clone.row(rows[i]);
+    const std::size_t plane = std::size_t(width) + 8;
     for (std::int32_t x = 0; x < width; ++x) {
         std::int32_t b = 0, g = 0, r = 0;
         for (std::int32_t i = 0; i < rowCount; ++i) {
@@ -252,10 +272,10 @@ void sharpenRow(std::uint32_t* to, const ImageSource32& clone, std::int32_t y, s
             g += std::int32_t(p >> 8 & 0xFF);
             r += std::int32_t(p >> 16 & 0xFF);
         }
-        columns[3 * x] = b, columns[3 * x + 1] = g, columns[3 * x + 2] = r;
+        sums[x] = b, sums[plane + x] = g, sums[2 * plane + x] = r;
     }
     const std::uint32_t* const own = clone.row(y);
-    for (std::int32_t x = 0; x < width; ++x) {
+    const auto onePixel = [&](std::int32_t x) {
         const std::int32_t left = std::max(0, x - 1), right = std::min(width - 1, x + 1);
         const std::int32_t n = rowCount * (right - left + 1);
         const std::uint32_t old = own[x];
@@ -263,11 +283,33 @@ void sharpenRow(std::uint32_t* to, const ImageSource32& clone, std::int32_t y, s
         for (int c = 0; c < 3; ++c) {
             std::int32_t sum = 0;
             for (std::int32_t column = left; column <= right; ++column)
-                sum += columns[3 * column + c];
+                sum += sums[std::size_t(c) * plane + std::size_t(column)];
             pixel |= channelByte(passValue(weights, std::int32_t(old >> 8 * c & 0xFF), sum, n)) << 8 * c;
         }
         to[x] = pixel;
+    };
+    onePixel(0);
+    std::int32_t x = 1;
+    const std::int32_t n = rowCount * 3;
+    const Block32 byte = broadcast<std::uint32_t>(0xFFu);
+    for (; width - 1 - x >= 8; x += 8) {
+        const Block32 old = loadUnaligned(own + x);
+        Block32 out = bitAnd(loadUnaligned(to + x), broadcast<std::uint32_t>(0xFF000000u));
+        for (int c = 0; c < 3; ++c) {
+            const std::int32_t* const column = sums + std::size_t(c) * plane + std::size_t(x);
+            const Block32 sum =
+                addLanes32(addLanes32(loadUnaligned(column - 1), loadUnaligned(column)), loadUnaligned(column + 1));
+            const Block32 channel = bitAnd(c == 0   ? old
+                                           : c == 1 ? shiftRightLanes32<8>(old)
+                                                    : shiftRightLanes32<16>(old),
+                                           byte);
+            const Block32 value = roundToByteLanes32(passValues(weights, channel, sum, n));
+            out = bitOr(out, c == 0 ? value : c == 1 ? shiftLeftLanes32<8>(value) : shiftLeftLanes32<16>(value));
+        }
+        storeUnaligned(to + x, out);
     }
+    for (; x < width; ++x)
+        onePixel(x);
 }
 
 } // namespace
@@ -277,7 +319,7 @@ void sharpenRows(ImageSource32& image, const ImageSource32& clone, const Sharpen
     const std::int32_t width = image.width(), height = image.height();
     const StripePlan plan(image.parallelFlag(), 0, height);
     plan.run([&](const SIMD::ScanY& stripe, std::int32_t) {
-        std::vector<std::int32_t> columns(3 * std::size_t(width));
+        std::vector<std::int32_t> columns(3 * (std::size_t(width) + 8));
         for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y)
             sharpenRow(image.row(y), clone, y, width, height, weights, columns.data());
     });
