@@ -128,15 +128,38 @@ std::uint32_t huePixel(std::uint32_t pixel, StretchThresholdType type, const Thr
 
 using namespace SIMD::Block;
 
-// The table entries of eight index lanes (each 0 .. 255) times k.
-BlockF32 tableLanes(const Block32& index, const ThresholdTable& table)
+// The table entries of eight index lanes (each 0 .. 255) as floats, times
+// scale.
+BlockF32 tableLanes(const Block32& index, const ThresholdTable& table, float scale = k)
 {
     alignas(32) std::uint32_t at[8];
     alignas(32) float value[8];
     storeAligned(at, index);
     for (int i = 0; i < 8; ++i)
-        value[i] = float(table[at[i] & 0xFF]) * k;
+        value[i] = float(table[at[i] & 0xFF]) * scale;
     return loadAlignedF32(value);
+}
+
+// cmykPixel for eight pixels. max - c and max are the rule's 255 - c - K and
+// 255 - K, exact in floats.
+Block32 cmykBlock(const Block32& pixels, const ThresholdTable& table)
+{
+    const Block32 byte = broadcast<std::uint32_t>(0xFFu);
+    const BlockF32 channel[3] = {lanes32ToF32(bitAnd(pixels, byte)),
+                                 lanes32ToF32(bitAnd(shiftRightLanes32<8>(pixels), byte)),
+                                 lanes32ToF32(bitAnd(shiftRightLanes32<16>(pixels), byte))};
+    const BlockF32 top = maxF32(maxF32(channel[2], channel[1]), channel[0]);
+    const BlockF32 full = broadcastF32(255.0f);
+    const BlockF32 newTop = subF32(full, tableLanes(roundToLanes32(subF32(full, top)), table, 1.0f));
+    Block32 out = bitAnd(pixels, broadcast<std::uint32_t>(0xFF000000u));
+    for (int c = 0; c < 3; ++c) {
+        const BlockF32 f = divF32(subF32(top, channel[c]), top);
+        const Block32 value = roundToByteLanes32(mulF32(subF32(broadcastF32(1.0f), f), newTop));
+        out = bitOr(out, c == 0 ? value : c == 1 ? shiftLeftLanes32<8>(value) : shiftLeftLanes32<16>(value));
+    }
+    // Black (max 0) stays black: 0 / 0 is not a number there.
+    const Block32 black = maskToLanes32(equalF32(top, broadcastF32(0.0f)));
+    return blend(out, bitAnd(pixels, broadcast<std::uint32_t>(0xFF000000u)), black);
 }
 
 // huePixel for eight pixels: every branch computed for every lane and kept
@@ -243,20 +266,23 @@ void thresholdRows(ImageSource8& image, const ThresholdTable& table)
 
 void thresholdRows(ImageSource32& image, StretchThresholdType type, const ThresholdTable& table)
 {
-    if (type == StretchThresholdType::RGB || type == StretchThresholdType::CMYK) {
+    if (type == StretchThresholdType::RGB) {
         stridedRows(image, [&](std::uint32_t p) { return thresholdPixel(p, type, table); });
         return;
     }
+    const bool key = type == StretchThresholdType::CMYK;
     const std::int32_t pixels = image.stridePixels();
     const StripePlan plan(image.parallelFlag(), 0, image.height());
     plan.run([&](const SIMD::ScanY& stripe, std::int32_t) {
         for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y) {
             std::uint32_t* const row = image.row(y);
             std::int32_t x = 0;
-            for (; pixels - x >= 8; x += 8)
-                storeUnaligned(row + x, hueBlock(loadUnaligned(row + x), type, table));
+            for (; pixels - x >= 8; x += 8) {
+                const Block32 block = loadUnaligned(row + x);
+                storeUnaligned(row + x, key ? cmykBlock(block, table) : hueBlock(block, type, table));
+            }
             for (; x < pixels; ++x)
-                row[x] = huePixel(row[x], type, table);
+                row[x] = thresholdPixel(row[x], type, table);
         }
     });
 }
