@@ -39,6 +39,10 @@ public:
     // row pass into a temporary and a column pass back (a radius not above
     // 0, or not a number, changes nothing). Body in impl/image8_box.cpp.
     void boxFilter8(const float& radius, const std::int32_t& boxCount);
+
+    // Every byte (the stride's spare bytes too) stretched from
+    // nMin .. nMax onto 0 .. 255. Body in impl/image_threshold_stretch.cpp.
+    void stretchThreshold(const std::uint8_t& nMin, const std::uint8_t& nMax);
 };
 
 struct NoiseOptions;

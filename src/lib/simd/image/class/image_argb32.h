@@ -14,6 +14,10 @@
 
 namespace SIMD::Raster {
 
+class Image8;
+struct ChannelSelection;
+enum class StretchThresholdType : std::int32_t;
+
 class ImageARGB32 : public ImageBase<unsigned int> {
 public:
     // The walker bound blocks, lanes (x, y, 0, 0).
@@ -118,6 +122,28 @@ public:
     // impl/image_grayscale.cpp.
     void grayscale(const GrayScaleType& type, const GrayScaleCalcType& calcType);
     void grayscale();
+
+    // The alpha or the blue byte of every pixel of src into dst, which is
+    // made in src's size when it is not; extractChannel picks the bytes by
+    // selection. Bodies in impl/image_channel_extract.cpp.
+    static void extractAlpha(const ImageARGB32& src, Image8& dst);
+    static void extractBlue(const ImageARGB32& src, Image8& dst);
+    static void extractChannel(Image8& dst, const ImageARGB32& src, const ChannelSelection& selection);
+
+    // The chroma of every pixel (the stride's spare pixels too) scaled by
+    // (change + 1000) / 1000, lightness and hue kept, change in
+    // -1000 .. 1000. Body in impl/image_saturation.cpp.
+    void saturation(const std::int32_t& change);
+
+    // The type's tone of every pixel (the stride's spare pixels too)
+    // stretched from nMin .. nMax onto 0 .. 255, colour rebuilt around it,
+    // alpha kept. Body in impl/image_threshold_stretch.cpp.
+    void stretchThreshold(const std::uint8_t& nMin, const std::uint8_t& nMax, const StretchThresholdType& type);
+
+    // B, G and R smoothed (change < 0) or sharpened (change > 0) over each
+    // pixel's 3 x 3 neighbourhood, change in -1000 .. 1000. Body in
+    // impl/image_sharpen.cpp.
+    void sharpen(const std::int32_t& change);
 
     // Walker bounds.
     void initWalkBounds();

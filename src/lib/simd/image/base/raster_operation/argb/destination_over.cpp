@@ -1,5 +1,9 @@
 #include "lib/simd/image/base/raster_operation/argb/destination_over.h"
 
+#include "lib/simd/block/block32_int32.h"
+
+#include <type_traits>
+
 namespace SIMD::Raster {
 
 namespace {
@@ -24,21 +28,47 @@ std::uint32_t under(std::uint32_t d, std::uint32_t colour)
     return out;
 }
 
+using namespace SIMD::Block;
+
+// under for eight pixels at once, lane by lane the same integers; k is the
+// exact floor of (256 x wS + outA - 1) / outA (numerator below 2^16), and
+// delta x k stays below 2^16.
+Block32 underBlock(const Block32& d, const Block32& colour)
+{
+    const Block32 byte = broadcast<std::uint32_t>(0xFFu);
+    const Block32 dA = shiftRightLanes32<24>(d);
+    const Block32 a = shiftRightLanes32<24>(colour);
+    const Block32 wS = shiftRightLanes32<8>(addLanes32(multiplySmallLanes32(subLanes32(byte, dA), a), byte));
+    const Block32 outA = addLanes32(dA, wS);
+    const Block32 k =
+        quotientLanes32(subLanes32(addLanes32(shiftLeftLanes32<8>(wS), outA), broadcast<std::uint32_t>(1u)), outA);
+    Block32 out = shiftLeftLanes32<24>(outA);
+    const auto channel = [&](auto shift) {
+        constexpr int bits = decltype(shift)::value;
+        const Block32 dc = bitAnd(shiftRightLanes32<bits>(d), byte);
+        const Block32 cc = bitAnd(shiftRightLanes32<bits>(colour), byte);
+        const Block32 up = greaterLanes32(cc, dc);
+        const Block32 delta = blend(subLanes32(dc, cc), subLanes32(cc, dc), up);
+        const Block32 move = shiftRightLanes32<8>(multiplySmallLanes32(delta, k));
+        out = bitOr(out, shiftLeftLanes32<bits>(blend(subLanes32(dc, move), addLanes32(dc, move), up)));
+    };
+    channel(std::integral_constant<int, 0>{});
+    channel(std::integral_constant<int, 8>{});
+    channel(std::integral_constant<int, 16>{});
+    // Opaque pixels stay as they are.
+    return blend(out, d, equalLanes<std::uint32_t>(dA, byte));
+}
+
 } // namespace
 
 void destinationOverSpan(std::uint32_t* first, std::uint32_t* end, std::uint32_t colour)
 {
-    // Flat areas repeat a pixel: the last input and its result are kept.
-    std::uint32_t lastIn = 0;
-    std::uint32_t lastOut = colour;
-    for (std::uint32_t* p = first; p < end; ++p) {
-        const std::uint32_t d = *p;
-        if (d != lastIn) {
-            lastIn = d;
-            lastOut = under(d, colour);
-        }
-        *p = lastOut;
-    }
+    const Block32 source = broadcast<std::uint32_t>(colour);
+    std::uint32_t* p = first;
+    for (; end - p >= 8; p += 8)
+        storeUnaligned(p, underBlock(loadUnaligned(p), source));
+    for (; p < end; ++p)
+        *p = under(*p, colour);
 }
 
 } // namespace SIMD::Raster

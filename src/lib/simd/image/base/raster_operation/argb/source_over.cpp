@@ -1,5 +1,9 @@
 #include "lib/simd/image/base/raster_operation/argb/source_over.h"
 
+#include "lib/simd/block/block32_int32.h"
+
+#include <type_traits>
+
 namespace SIMD::Raster {
 
 namespace {
@@ -36,24 +40,83 @@ std::uint32_t layered(std::uint32_t d, std::uint32_t s)
 
 } // namespace
 
+namespace {
+
+using namespace SIMD::Block;
+
+// blend for eight pixels at once, lane by lane the same integers: d's lanes
+// with dA >= 1, s's with sA >= 1. The non-opaque quotient is the exact floor
+// of (2 x delta x sA + outA) / (2 x outA) (numerator below 2^18, divisor at
+// most 510).
+Block32 blendBlock(const Block32& d, const Block32& s)
+{
+    const Block32 byte = broadcast<std::uint32_t>(0xFFu);
+    const Block32 dA = shiftRightLanes32<24>(d);
+    const Block32 sA = shiftRightLanes32<24>(s);
+    const Block32 opaque = equalLanes<std::uint32_t>(dA, byte);
+    const Block32 grown =
+        addLanes32(dA, shiftRightLanes32<8>(addLanes32(multiplySmallLanes32(subLanes32(byte, dA), sA), byte)));
+    const Block32 outA = blend(grown, byte, opaque);
+    const Block32 twiceOutA = addLanes32(outA, outA);
+    Block32 out = shiftLeftLanes32<24>(outA);
+    const auto channel = [&](auto shift) {
+        constexpr int bits = decltype(shift)::value;
+        const Block32 dc = bitAnd(shiftRightLanes32<bits>(d), byte);
+        const Block32 sc = bitAnd(shiftRightLanes32<bits>(s), byte);
+        const Block32 up = greaterLanes32(sc, dc);
+        const Block32 delta = blend(subLanes32(dc, sc), subLanes32(sc, dc), up);
+        const Block32 product = multiplySmallLanes32(delta, sA);
+        const Block32 opaqueMove = shiftRightLanes32<8>(addLanes32(product, byte));
+        const Block32 nearMove = quotientLanes32(addLanes32(addLanes32(product, product), outA), twiceOutA);
+        const Block32 move = blend(nearMove, opaqueMove, opaque);
+        const Block32 c = blend(subLanes32(dc, move), addLanes32(dc, move), up);
+        out = bitOr(out, shiftLeftLanes32<bits>(c));
+    };
+    channel(std::integral_constant<int, 0>{});
+    channel(std::integral_constant<int, 8>{});
+    channel(std::integral_constant<int, 16>{});
+    return out;
+}
+
+// The layer rule for eight pixels: a transparent pixel takes the source
+// word, a transparent source leaves the pixel (blendBlock's other lanes are
+// not used).
+Block32 layeredBlock(const Block32& d, const Block32& s)
+{
+    const Block32 alpha = broadcast<std::uint32_t>(0xFF000000u);
+    const Block32 zero = broadcast<std::uint32_t>(0u);
+    const Block32 clearD = equalLanes<std::uint32_t>(bitAnd(d, alpha), zero);
+    const Block32 clearS = equalLanes<std::uint32_t>(bitAnd(s, alpha), zero);
+    const Block32 unblended = bitOr(clearD, clearS);
+    const Block32 kept = blend(d, s, clearD);
+    if (isAllZero(bitAndNot(broadcast<std::uint32_t>(~0u), unblended)))
+        return kept;
+    return blend(blendBlock(d, s), kept, unblended);
+}
+
+} // namespace
+
 void sourceOverSpan(std::uint32_t* first, std::uint32_t* end, std::uint32_t colour)
 {
-    // Flat areas repeat a pixel: the last input and its result are kept.
-    std::uint32_t lastIn = 0;
-    std::uint32_t lastOut = colour;
-    for (std::uint32_t* p = first; p < end; ++p) {
-        const std::uint32_t d = *p;
-        if (d != lastIn) {
-            lastIn = d;
-            lastOut = (d >> 24) == 0 ? colour : blend(d, colour);
-        }
-        *p = lastOut;
+    const Block32 source = broadcast<std::uint32_t>(colour);
+    const Block32 alpha = broadcast<std::uint32_t>(0xFF000000u);
+    const Block32 zero = broadcast<std::uint32_t>(0u);
+    std::uint32_t* p = first;
+    for (; end - p >= 8; p += 8) {
+        const Block32 d = loadUnaligned(p);
+        const Block32 clear = equalLanes<std::uint32_t>(bitAnd(d, alpha), zero);
+        storeUnaligned(p, blend(blendBlock(d, source), source, clear));
     }
+    for (; p < end; ++p)
+        *p = (*p >> 24) == 0 ? colour : blend(*p, colour);
 }
 
 void layerOverRow(std::uint32_t* destination, const std::uint32_t* source, std::int32_t width, LayerMemory& memory)
 {
-    for (std::int32_t x = 0; x < width; ++x) {
+    std::int32_t x = 0;
+    for (; width - x >= 8; x += 8)
+        storeUnaligned(destination + x, layeredBlock(loadUnaligned(destination + x), loadUnaligned(source + x)));
+    for (; x < width; ++x) {
         const std::uint32_t d = destination[x];
         const std::uint32_t s = source[x];
         if (!memory.held || d != memory.destination || s != memory.source) {

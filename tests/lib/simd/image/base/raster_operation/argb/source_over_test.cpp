@@ -5,6 +5,8 @@
 // the shortcuts and the changed flag, the failed preconditions.
 #include "lib/simd/coordinate/ellipse.h"
 #include "lib/simd/error/raster_assert.h"
+#include "lib/simd/image/base/raster_operation/argb/destination_over.h"
+#include "lib/simd/image/base/raster_operation/argb/source_over.h"
 #include "lib/simd/image/class/image_argb32.h"
 #include "lib/simd/support/kernel_sweep.h"
 
@@ -330,6 +332,50 @@ TEST(LayerOver, UnequalSizesAndItself)
     EXPECT_EQ(self.source().row(0)[0], argb(0, 5, 6, 7));
     EXPECT_EQ(self.source().row(0)[1], argb(192, 10, 20, 30));
     EXPECT_EQ(self.source().row(0)[2], argb(255, 10, 20, 30));
+}
+
+TEST(LayerOver, RowsOfAnyWordsAtEveryOffsetMatchTheRule)
+{
+    // Whole blocks and tails at every start: random words, a third of them
+    // with alpha 0 or 255, and spans that alias (a row over itself).
+    RasterTest::Random random(55102);
+    const auto word = [&] {
+        const std::uint32_t w = std::uint32_t(random());
+        switch (random() % 6) {
+        case 0: return w & 0x00FFFFFFu;
+        case 1: return w | 0xFF000000u;
+        default: return w;
+        }
+    };
+    for (std::int32_t width = 1; width <= 40; ++width)
+        for (std::int32_t start = 0; start < 8; ++start) {
+            std::vector<std::uint32_t> dst(64), src(64);
+            for (std::size_t i = 0; i < 64; ++i)
+                dst[i] = word(), src[i] = word();
+            const std::vector<std::uint32_t> before = dst;
+            LayerMemory memory;
+            layerOverRow(dst.data() + start, src.data() + 7 - start % 8, width, memory);
+            for (std::int32_t i = 0; i < 64; ++i) {
+                const bool inside = i >= start && i < start + width;
+                ASSERT_EQ(dst[i], inside ? layerRule(before[i], src[i - start + 7 - start % 8]) : before[i])
+                    << "width " << width << " start " << start << " pixel " << i;
+            }
+            std::vector<std::uint32_t> self = before;
+            layerOverRow(self.data() + start, self.data() + start, width, memory);
+            for (std::int32_t i = start; i < start + width; ++i)
+                ASSERT_EQ(self[i], layerRule(before[i], before[i])) << "itself, width " << width;
+            // The fills' spans over the same words with a translucent colour.
+            for (const std::uint32_t colour : {0x80336699u, 0x01FFFFFFu, 0xFE000000u}) {
+                std::vector<std::uint32_t> over = before, under = before;
+                sourceOverSpan(over.data() + start, over.data() + start + width, colour);
+                destinationOverSpan(under.data() + start, under.data() + start + width, colour);
+                for (std::int32_t i = 0; i < 64; ++i) {
+                    const bool inside = i >= start && i < start + width;
+                    ASSERT_EQ(over[i], inside ? overRule(before[i], colour) : before[i]) << std::hex << colour;
+                    ASSERT_EQ(under[i], inside ? underRule(before[i], colour) : before[i]) << std::hex << colour;
+                }
+            }
+        }
 }
 
 TEST(CheckerFill, CellsStripesAndPremultipliedColours)
