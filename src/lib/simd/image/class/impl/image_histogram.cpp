@@ -55,8 +55,7 @@ void ImageARGB32::histogram(std::uint32_t* red, std::uint32_t* green, std::uint3
     histogramRows32(source_, {red, green, blue, nullptr, nullptr}, rgb, &shield);
 }
 
-void ImageARGB32::histogram(std::uint32_t* red, std::uint32_t* green, std::uint32_t* blue,
-                            std::uint32_t* alpha) const
+void ImageARGB32::histogram(std::uint32_t* red, std::uint32_t* green, std::uint32_t* blue, std::uint32_t* alpha) const
 {
     if (!source_.isValid())
         throwRasterError("histogram", 283, "src.isNull");

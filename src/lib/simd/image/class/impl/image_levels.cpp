@@ -119,8 +119,7 @@ void ImageARGB32::intensityDetectBlue(const std::uint8_t& low, const std::uint8_
     detect32(*this, &ImageARGB32::remapBlue, low, high, shield);
 }
 
-void ImageARGB32::intensityDetectGreen(const std::uint8_t& low, const std::uint8_t& high,
-                                       const ImageSource32& shield)
+void ImageARGB32::intensityDetectGreen(const std::uint8_t& low, const std::uint8_t& high, const ImageSource32& shield)
 {
     detect32(*this, &ImageARGB32::remapGreen, low, high, shield);
 }
@@ -135,8 +134,7 @@ void ImageARGB32::intensityDetect(const std::uint8_t& low, const std::uint8_t& h
     detect32(*this, &ImageARGB32::remap, low, high, shield);
 }
 
-void ImageARGB32::intensityDetectAlpha(const std::uint8_t& low, const std::uint8_t& high,
-                                       const ImageSource32& shield)
+void ImageARGB32::intensityDetectAlpha(const std::uint8_t& low, const std::uint8_t& high, const ImageSource32& shield)
 {
     detect32(*this, &ImageARGB32::remapAlpha, low, high, shield);
 }

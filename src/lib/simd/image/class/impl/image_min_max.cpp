@@ -20,9 +20,9 @@ const ImageSource<Pixel, 1>* usedShield(const ImageSource<Pixel, 1>& image, cons
 }
 
 // Channels: bit c set for byte c (B 0, G 1, R 2, A 3).
-void minMax32(const ImageSource32& image, unsigned channels, std::uint8_t& minR, std::uint8_t& maxR,
-              std::uint8_t& minG, std::uint8_t& maxG, std::uint8_t& minB, std::uint8_t& maxB, std::uint8_t& minA,
-              std::uint8_t& maxA, const ImageSource32& shield)
+void minMax32(const ImageSource32& image, unsigned channels, std::uint8_t& minR, std::uint8_t& maxR, std::uint8_t& minG,
+              std::uint8_t& maxG, std::uint8_t& minB, std::uint8_t& maxB, std::uint8_t& minA, std::uint8_t& maxA,
+              const ImageSource32& shield)
 {
     if (!image.isValid())
         throwRasterError("min_max", 326, "isNull");

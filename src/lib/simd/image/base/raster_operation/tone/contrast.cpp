@@ -39,29 +39,38 @@ void contrastTable(const ContrastStep& step, std::uint8_t (&table)[256])
 
 namespace {
 
-// Bytes of whole strides; keep marks the byte position (mod 4) left alone,
-// or -1 for none.
-template <class Pixel>
-void mapStrides(ImageSource<Pixel, 1>& image, const ContrastStep& step, int keep)
+// Every row over its whole stride, each unit (byte or word) through map.
+template <class Pixel, class Map>
+void mapStrides(ImageSource<Pixel, 1>& image, Map map)
 {
-    std::uint8_t table[256];
-    contrastTable(step, table);
-    const std::int32_t rowBytes = image.strideBytes();
+    const std::int32_t units = image.strideBytes() / std::int32_t(sizeof(Pixel));
     const StripePlan plan(image.parallelFlag(), 0, image.height());
     plan.run([&](const SIMD::ScanY& stripe, std::int32_t) {
         for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y) {
-            auto* const row = reinterpret_cast<std::uint8_t*>(image.row(y));
-            for (std::int32_t i = 0; i < rowBytes; ++i)
-                if ((i & 3) != keep)
-                    row[i] = table[row[i]];
+            Pixel* const row = image.row(y);
+            for (std::int32_t i = 0; i < units; ++i)
+                row[i] = map(row[i]);
         }
     });
 }
 
 } // namespace
 
-void contrastRows(ImageSource8& image, const ContrastStep& step) { mapStrides(image, step, -1); }
+void contrastRows(ImageSource8& image, const ContrastStep& step)
+{
+    std::uint8_t table[256];
+    contrastTable(step, table);
+    mapStrides(image, [&](std::uint8_t v) { return table[v]; });
+}
 
-void contrastRows(ImageSource32& image, const ContrastStep& step) { mapStrides(image, step, 3); }
+void contrastRows(ImageSource32& image, const ContrastStep& step)
+{
+    std::uint8_t table[256];
+    contrastTable(step, table);
+    mapStrides(image, [&](std::uint32_t p) {
+        return (p & 0xFF000000u) | std::uint32_t(table[p >> 16 & 0xFF]) << 16 |
+               std::uint32_t(table[p >> 8 & 0xFF]) << 8 | table[p & 0xFF];
+    });
+}
 
 } // namespace SIMD::Raster

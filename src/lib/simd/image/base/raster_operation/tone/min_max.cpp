@@ -1,5 +1,7 @@
 #include "lib/simd/image/base/raster_operation/tone/min_max.h"
 
+#include "lib/simd/block/maximum.h"
+#include "lib/simd/block/minimum.h"
 #include "lib/simd/coordinate/stripe_plan.h"
 
 #include <algorithm>
@@ -15,9 +17,32 @@ void reset(ByteLaneExtremes& e)
     std::memset(e.max, 0, sizeof e.max);
 }
 
-// Lanes 0 .. count - 1 of e take in the bytes at p (masked by s).
+using namespace SIMD::Block;
+
+// The lanes of one stripe.
+struct LaneBlocks {
+    Block32 min = broadcast<std::uint8_t>(255);
+    Block32 max = broadcast<std::uint8_t>(0);
+};
+
+// The 32 bytes at p (masked bit by bit by the 32 at s) taken in.
 template <bool Shielded>
-void takeIn(ByteLaneExtremes& e, const std::uint8_t* p, const std::uint8_t* s, std::int32_t count)
+void takeIn(LaneBlocks& e, const std::uint8_t* p, const std::uint8_t* s)
+{
+    const Block32 v = loadUnaligned(p);
+    if (Shielded) {
+        const Block32 mask = loadUnaligned(s);
+        e.min = blend(e.min, minBytes(e.min, v), mask);
+        e.max = blend(e.max, maxBytes(e.max, v), mask);
+    } else {
+        e.min = minBytes(e.min, v);
+        e.max = maxBytes(e.max, v);
+    }
+}
+
+// Lanes 0 .. count - 1 of e take in the bytes at p (masked by s), one by one.
+template <bool Shielded>
+void takeInTail(ByteLaneExtremes& e, const std::uint8_t* p, const std::uint8_t* s, std::int32_t count)
 {
     for (std::int32_t k = 0; k < count; ++k) {
         const std::uint8_t low = std::min(e.min[k], p[k]);
@@ -38,13 +63,22 @@ void measureStripe(ByteLaneExtremes& e, const ImageSource<Pixel, 1>& image, cons
 {
     const std::int32_t rowBytes = image.width() * std::int32_t(sizeof(Pixel));
     const std::int32_t blockEnd = rowBytes & ~31;
+    LaneBlocks blocks;
     for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y) {
         const auto* const row = reinterpret_cast<const std::uint8_t*>(image.row(y));
         const auto* const guard = Shielded ? reinterpret_cast<const std::uint8_t*>(shield->row(y)) : nullptr;
         for (std::int32_t i = 0; i < blockEnd; i += 32)
-            takeIn<Shielded>(e, row + i, Shielded ? guard + i : nullptr, 32);
+            takeIn<Shielded>(blocks, row + i, Shielded ? guard + i : nullptr);
         if (blockEnd < rowBytes)
-            takeIn<Shielded>(e, row + blockEnd, Shielded ? guard + blockEnd : nullptr, rowBytes - blockEnd);
+            takeInTail<Shielded>(e, row + blockEnd, Shielded ? guard + blockEnd : nullptr, rowBytes - blockEnd);
+    }
+    // The whole blocks and the tails meet lane by lane.
+    ByteLaneExtremes whole;
+    storeUnaligned(whole.min, blocks.min);
+    storeUnaligned(whole.max, blocks.max);
+    for (int k = 0; k < 32; ++k) {
+        e.min[k] = std::min(e.min[k], whole.min[k]);
+        e.max[k] = std::max(e.max[k], whole.max[k]);
     }
 }
 

@@ -36,10 +36,7 @@ void whiteBalanceTileTable(std::int32_t peak, std::uint8_t (&table)[256])
         table[i] = std::uint8_t(std::min(255, Block::truncateToInt32(f * float(i))));
 }
 
-std::int32_t whiteBalanceTolerance(std::uint32_t tileSize)
-{
-    return Block::truncateToInt32(float(tileSize) / 6.4f);
-}
+std::int32_t whiteBalanceTolerance(std::uint32_t tileSize) { return Block::truncateToInt32(float(tileSize) / 6.4f); }
 
 std::vector<std::vector<SIMD::Rect>> whiteBalanceTiles(const SIMD::Rect& area, std::uint32_t tileSize)
 {

@@ -16,8 +16,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,29 +46,29 @@ TEST(Contrast, StepTablesKeepTheirRowsAndProperties)
         float factor, offset;
     };
     const Listed listed[] = {
-        {true, 1, 1.0039682f, -0.004967762f},    {true, 2, 1.007868f, 0.0020410512f},
-        {true, 3, 1.0119f, -0.0019966867f},      {true, 5, 1.0158643f, 0.003934104f},
-        {true, 13, 1.0280668f, 0.0033322498f},   {true, 16, 1.0364853f, -1.0437734f},
-        {true, 46, 1.0665106f, -1.0350307f},     {true, 47, 1.0715497f, -2.190601f},
-        {true, 95, 1.1130222f, -3.3374193f},     {true, 141, 1.1531883f, -5.7693334f},
-        {true, 255, 1.236857f, -9.914991f},      {true, 383, 1.3333334f, -16.000008f},
-        {true, 489, 1.4221654f, -22.751621f},    {true, 579, 1.5f, -28.666668f},
-        {true, 765, 1.6622177f, -39.885517f},    {true, 985, 1.9105656f, -61.14667f},
-        {true, 996, 1.9251196f, -61.616955f},    {true, 1001, 1.9251196f, -61.616955f},
-        {false, 1000, 0.51953864f, 31.99935f},   {false, 995, 0.52339834f, 32.00802f},
-        {false, 984, 0.5272964f, 31.0072f},      {false, 765, 0.6015936f, 23.998812f},
-        {false, 516, 0.6952522f, 17.01202f},     {false, 502, 0.7031573f, 16.003115f},
-        {false, 265, 0.80866164f, 7.9923553f},   {false, 101, 0.8984332f, 3.0027676f},
-        {false, 78, 0.91408f, 2.0003536f},       {false, 50, 0.9338563f, 1.9671968f},
-        {false, 46, 0.937455f, 1.0274886f},      {false, 19, 0.96472687f, 1.0155706f},
-        {false, 15, 0.972632f, 0.0046737213f},   {false, 9, 0.98055714f, -0.010230867f},
-        {false, 4, 0.9883523f, -0.008143116f},   {false, 2, 0.9921449f, 0.008904589f},
-        {false, 1, 0.99604744f, 0.0059522945f},  {false, 0, 0.99604744f, 0.0059522945f},
+        {true, 1, 1.0039682f, -0.004967762f},   {true, 2, 1.007868f, 0.0020410512f},
+        {true, 3, 1.0119f, -0.0019966867f},     {true, 5, 1.0158643f, 0.003934104f},
+        {true, 13, 1.0280668f, 0.0033322498f},  {true, 16, 1.0364853f, -1.0437734f},
+        {true, 46, 1.0665106f, -1.0350307f},    {true, 47, 1.0715497f, -2.190601f},
+        {true, 95, 1.1130222f, -3.3374193f},    {true, 141, 1.1531883f, -5.7693334f},
+        {true, 255, 1.236857f, -9.914991f},     {true, 383, 1.3333334f, -16.000008f},
+        {true, 489, 1.4221654f, -22.751621f},   {true, 579, 1.5f, -28.666668f},
+        {true, 765, 1.6622177f, -39.885517f},   {true, 985, 1.9105656f, -61.14667f},
+        {true, 996, 1.9251196f, -61.616955f},   {true, 1001, 1.9251196f, -61.616955f},
+        {false, 1000, 0.51953864f, 31.99935f},  {false, 995, 0.52339834f, 32.00802f},
+        {false, 984, 0.5272964f, 31.0072f},     {false, 765, 0.6015936f, 23.998812f},
+        {false, 516, 0.6952522f, 17.01202f},    {false, 502, 0.7031573f, 16.003115f},
+        {false, 265, 0.80866164f, 7.9923553f},  {false, 101, 0.8984332f, 3.0027676f},
+        {false, 78, 0.91408f, 2.0003536f},      {false, 50, 0.9338563f, 1.9671968f},
+        {false, 46, 0.937455f, 1.0274886f},     {false, 19, 0.96472687f, 1.0155706f},
+        {false, 15, 0.972632f, 0.0046737213f},  {false, 9, 0.98055714f, -0.010230867f},
+        {false, 4, 0.9883523f, -0.008143116f},  {false, 2, 0.9921449f, 0.008904589f},
+        {false, 1, 0.99604744f, 0.0059522945f}, {false, 0, 0.99604744f, 0.0059522945f},
     };
     for (const Listed& l : listed) {
         const auto& table = l.raise ? contrastRaiseSteps : contrastLowerSteps;
-        const auto row = std::find_if(std::begin(table), std::end(table),
-                                      [&](const ContrastStep& s) { return s.key == l.key; });
+        const auto row =
+            std::find_if(std::begin(table), std::end(table), [&](const ContrastStep& s) { return s.key == l.key; });
         ASSERT_NE(row, std::end(table)) << l.key;
         EXPECT_EQ(row->factor, l.factor) << (l.raise ? "raise " : "lower ") << l.key;
         EXPECT_EQ(row->offset, l.offset) << (l.raise ? "raise " : "lower ") << l.key;
@@ -104,8 +104,8 @@ TEST(Contrast, StepTablesKeepTheirRowsAndProperties)
 TEST(Contrast, RowChoice)
 {
     const std::pair<std::int32_t, std::uint32_t> choices[] = {
-        {1, 1}, {4, 3}, {5, 5}, {382, 370}, {383, 383}, {995, 985}, {996, 996}, {1000, 996}, {2000, 996},
-        {-1, 1}, {-3, 4}, {-4, 4}, {-5, 6}, {-999, 1000}, {-1000, 1000}, {-2000, 1000},
+        {1, 1},      {4, 3},  {5, 5},  {382, 370}, {383, 383}, {995, 985},   {996, 996},    {1000, 996},
+        {2000, 996}, {-1, 1}, {-3, 4}, {-4, 4},    {-5, 6},    {-999, 1000}, {-1000, 1000}, {-2000, 1000},
     };
     for (const auto& [change, key] : choices)
         EXPECT_EQ(contrastParameters(change).key, key) << change;
@@ -190,6 +190,35 @@ TEST(Contrast, WholeStridesAlphaKeptSerialAndStriped)
                     ASSERT_EQ(image8.source().start()[i], referenceValue(before[i], step, buildFuses()))
                         << change << " width " << width << " byte " << i;
             }
+}
+
+TEST(Contrast, UnalignedViewsOverTheirWholeStride)
+{
+    RasterTest::Random random(1805);
+    for (const std::int32_t skew : {1, 3, 7})
+        for (const std::int32_t width : {1, 5, 13}) {
+            const auto grid = RasterTest::randomGrid32(random, width, 6);
+            RasterTest::SkewedView view(grid, skew, 3, false);
+            const std::size_t words = std::size_t(view.view->byteSize()) / 4;
+            const std::vector<std::uint32_t> before(reinterpret_cast<const std::uint32_t*>(view.view->start()),
+                                                    reinterpret_cast<const std::uint32_t*>(view.view->start()) + words);
+            // The words just past the view stay as they were.
+            const std::uint32_t* const past = reinterpret_cast<const std::uint32_t*>(view.view->start()) + words;
+            const std::uint32_t after0 = past[0];
+            ImageARGB32 image(view.view->start(), view.view->start() + view.view->byteSize(), view.view->strideBytes(),
+                              SIMD::Size(width, 6), false);
+            image.contrast(-517);
+            const ContrastStep step = contrastParameters(-517);
+            for (std::size_t i = 0; i < words; ++i) {
+                const std::uint32_t p = before[i];
+                std::uint32_t expected = p & 0xFF000000u;
+                for (int c = 0; c < 3; ++c)
+                    expected |= std::uint32_t(referenceValue(int(p >> 8 * c & 0xFF), step, buildFuses())) << 8 * c;
+                ASSERT_EQ(reinterpret_cast<const std::uint32_t*>(view.view->start())[i], expected)
+                    << skew << " " << width << " word " << i;
+            }
+            EXPECT_EQ(past[0], after0);
+        }
 }
 
 TEST(Contrast, ChecksInOrder)

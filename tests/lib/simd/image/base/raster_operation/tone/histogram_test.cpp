@@ -122,13 +122,33 @@ TEST(Histogram, EveryEntryMatchesTheCountSerialAndStriped)
                     EXPECT_FALSE(image.changed());
                     for (int k = 0; k < 5; ++k) {
                         const bool filled = std::find(e.kinds.begin(), e.kinds.end(), k) != e.kinds.end();
-                        EXPECT_EQ(counts[k], filled ? referenceCounts(grid, withShield ? &shieldGrid : nullptr, k)
-                                                    : garbage())
-                            << e.name << " slot " << k << " width " << width << " shield " << withShield
-                            << " parallel " << parallel;
+                        EXPECT_EQ(counts[k],
+                                  filled ? referenceCounts(grid, withShield ? &shieldGrid : nullptr, k) : garbage())
+                            << e.name << " slot " << k << " width " << width << " shield " << withShield << " parallel "
+                            << parallel;
                     }
                     EXPECT_EQ(RasterTest::load(image.source()), grid);
                 }
+}
+
+TEST(Histogram, UnalignedViewsCountOnlyTheirPixels)
+{
+    RasterTest::Random random(1805);
+    for (const std::int32_t skew : {1, 3, 7})
+        for (const std::int32_t width : {1, 5, 13}) {
+            const auto grid = RasterTest::randomGrid32(random, width, 6);
+            RasterTest::SkewedView view(grid, skew, 3, false);
+            for (std::int32_t y = 0; y < 6; ++y)
+                for (std::int32_t x = width; x < width + 3; ++x)
+                    view.view->row(y)[x] = 0xFFFFFFFFu;
+            const ImageARGB32 image(view.view->start(), view.view->start() + view.view->byteSize(),
+                                    view.view->strideBytes(), SIMD::Size(width, 6), false);
+            Counts c[5] = {garbage(), garbage(), garbage(), garbage(), garbage()};
+            image.histogram(c[0].data(), c[1].data(), c[2].data(), c[3].data());
+            image.histogram<HistogramChannel::Luma>(c[4].data());
+            for (int k = 0; k < 5; ++k)
+                EXPECT_EQ(c[k], referenceCounts(grid, nullptr, k)) << skew << " " << width << " slot " << k;
+        }
 }
 
 TEST(Histogram, EightBitCountsWhereTheShieldIs255)

@@ -37,8 +37,9 @@ Split referenceSplit(std::uint32_t p)
         return {-1.0f, 0, r};
     const int mx = std::max({r, g, b}), mn = std::min({r, g, b});
     const float d = float(mx - mn);
-    float h = mx == r ? (float(g) - float(b)) / d : mx == g ? (float(b) - float(r)) / d + 2.0f
-                                                            : (float(r) - float(g)) / d + 4.0f;
+    float h = mx == r   ? (float(g) - float(b)) / d
+              : mx == g ? (float(b) - float(r)) / d + 2.0f
+                        : (float(r) - float(g)) / d + 4.0f;
     if (mx == r && h < 0.0f)
         h += 6.0f;
     return {h, held(d / float(mx) * 255.0f), mx};
@@ -52,7 +53,7 @@ std::uint32_t referenceRebuild(const Split& x, std::uint32_t alpha)
     const float c = float(x.s) * 0.003921569f * v;
     const float t = std::fmod(x.h, 2.0f) - 1.0f;
     const float m = v - c, side = c * (1.0f - std::fabs(t));
-    float rgb[3] = {m, m, m}; // r, g, b
+    float rgb[3] = {m, m, m};                                                  // r, g, b
     const int raised[6][2] = {{0, 1}, {1, 0}, {1, 2}, {2, 1}, {2, 0}, {0, 2}}; // channel + c, channel + side
     const int sector = int(x.h);
     rgb[raised[sector][0]] += c;
@@ -165,7 +166,8 @@ TEST(HsvStretch, EveryFlagPairMatchesTheRuleSerialAndStriped)
                         for (std::int32_t x = 0; x < width; ++x) {
                             const std::size_t i = std::size_t(y) * std::size_t(width) + std::size_t(x);
                             const Split stretched{split[i].h, sat[i], val[i]};
-                            ASSERT_EQ(image.source().row(y)[x], referenceRebuild(stretched, grid.at(x, y) & 0xFF000000u))
+                            ASSERT_EQ(image.source().row(y)[x],
+                                      referenceRebuild(stretched, grid.at(x, y) & 0xFF000000u))
                                 << "width " << width << " flags " << flags << " shield " << shieldKind << " at " << x
                                 << "," << y;
                         }

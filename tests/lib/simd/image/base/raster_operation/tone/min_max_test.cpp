@@ -207,8 +207,8 @@ TEST(MinMax, UnalignedViewsCountOnlyTheirPixels)
             for (std::int32_t y = 0; y < 5; ++y)
                 for (std::int32_t x = width; x < width + 3; ++x)
                     view.view->row(y)[x] = x % 2 ? 0xFFFFFFFFu : 0u;
-            ImageARGB32 image(view.view->start(), view.view->start() + view.view->byteSize(),
-                              view.view->strideBytes(), SIMD::Size(width, 5), false);
+            ImageARGB32 image(view.view->start(), view.view->start() + view.view->byteSize(), view.view->strideBytes(),
+                              SIMD::Size(width, 5), false);
             const Extremes expected = referenceExtremes(grid, nullptr);
             std::uint8_t p[8] = {};
             image.min_maxWithAlpha(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], ImageSource32(false));
@@ -228,8 +228,9 @@ TEST(MinMax, TheCheckLeavesTheResults)
     EXPECT_EQ(errorOf([&] { empty8.min_max(min, max, ImageSource8(false)); }), "min_max (207) : isNull");
     std::uint8_t p[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     for (const FormCase& f : forms)
-        EXPECT_EQ(errorOf([&] { (empty.*f.form)(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], ImageSource32(false)); }),
-                  "min_max (326) : isNull")
+        EXPECT_EQ(
+            errorOf([&] { (empty.*f.form)(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], ImageSource32(false)); }),
+            "min_max (326) : isNull")
             << f.name;
     EXPECT_EQ(errorOf([&] { empty.min_maxCombined(min, max, ImageSource32(false)); }), "min_max (326) : isNull");
     EXPECT_EQ(min, 5);

@@ -162,6 +162,30 @@ TEST(WhiteBalance, GlobalStepScalesEachChannelToItsPaper)
     EXPECT_FALSE(image.changed());
 }
 
+TEST(WhiteBalance, TheWhitePointRunsAlongARowOfTiles)
+{
+    // Four tiles of 16: paper 240, paper 200, then white twice, so the
+    // global peaks are 255 and only the tiles act (tolerance 2).
+    ImageARGB32 image(false);
+    image.create(SIMD::Size(64, 16));
+    for (std::int32_t y = 0; y < 16; ++y)
+        for (std::int32_t x = 0; x < 64; ++x) {
+            const int v = x < 16 ? 240 : x < 32 ? 200 : 255;
+            image.source().row(y)[x] = argb(3, v, v, v);
+        }
+    image.source().row(5)[20] = argb(4, 100, 150, 50); // ink in the second tile
+    const ImageARGB32 none(false);
+    image.changed() = false;
+    EXPECT_TRUE(image.whiteBalance(16, none));
+    EXPECT_TRUE(image.changed());
+    const auto scaled = [](int v, int peak) { return std::min(255, int(float(v) * (255.0f / float(peak)))); };
+    EXPECT_EQ(image.source().row(0)[0], argb(3, 255, 255, 255));
+    // 200 is held at 240 - 2.
+    EXPECT_EQ(image.source().row(0)[16], argb(3, scaled(200, 238), scaled(200, 238), scaled(200, 238)));
+    EXPECT_EQ(image.source().row(5)[20], argb(4, scaled(100, 238), scaled(150, 238), scaled(50, 238)));
+    EXPECT_EQ(image.source().row(15)[63], argb(3, 255, 255, 255));
+}
+
 // A drawing on paper whose shade drifts from tile to tile.
 void paintDrifting(ImageARGB32& image, RasterTest::Random& random)
 {
