@@ -6,6 +6,11 @@
 
 namespace SIMD::Raster {
 
+std::uint32_t lumaOf(std::uint32_t pixel)
+{
+    return (2 * (pixel >> 16 & 0xFF) + 5 * (pixel >> 8 & 0xFF) + (pixel & 0xFF) + 4) >> 3;
+}
+
 namespace {
 
 // Counts each stripe privately, then adds its counts into the caller's

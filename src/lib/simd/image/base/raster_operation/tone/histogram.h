@@ -29,10 +29,7 @@ enum HistogramKinds : unsigned {
 };
 
 // (2R + 5G + B + 4) >> 3 of a pixel (B in the low byte).
-inline std::uint32_t lumaOf(std::uint32_t pixel)
-{
-    return (2 * (pixel >> 16 & 0xFF) + 5 * (pixel >> 8 & 0xFF) + (pixel & 0xFF) + 4) >> 3;
-}
+std::uint32_t lumaOf(std::uint32_t pixel);
 
 void histogramRows8(const ImageSource8& image, std::uint32_t* counts, const ImageSource8* shield);
 // Fills the slots of kinds (red, green, blue, alpha, luma); the other slots
