@@ -51,7 +51,10 @@ std::uint32_t rgbOfHsv(float hue, std::uint8_t saturation, std::uint8_t value)
     constexpr float k = 1.0f / 255.0f;
     const float v = float(value);
     const float c = float(saturation) * k * v;
-    const float t = std::fmod(hue, 2.0f) - 1.0f;
+    // fmod(hue, 2) without the library call, bit for bit: for a hue in
+    // [0, 6) with k = trunc(hue / 2), hue / 2 is exact and so is hue - 2k
+    // (2k <= hue < 2k + 2 <= 4k when k >= 1).
+    const float t = hue - 2.0f * float(Block::truncateToInt32(hue * 0.5f)) - 1.0f;
     const float x = c * (1.0f - std::fabs(t));
     const float m = v - c;
     float r = m, g = m, b = m;

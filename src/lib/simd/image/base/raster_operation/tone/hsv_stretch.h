@@ -23,7 +23,7 @@ struct HsvPixel {
 };
 
 HsvPixel hsvOf(std::uint32_t pixel);
-// B, G and R of the rebuilt pixel (alpha 0).
+// B, G and R of the rebuilt pixel (alpha 0); hue in [0, 6) or -1.
 std::uint32_t rgbOfHsv(float hue, std::uint8_t saturation, std::uint8_t value);
 
 // Planes of image's size, rows striped by image's parallel flag.

@@ -101,6 +101,23 @@ TEST(HsvStretch, RoundTripsOfTheSplit)
         EXPECT_EQ(p.saturation, c.saturation) << std::hex << c.pixel;
         EXPECT_EQ(rgbOfHsv(p.hue, p.saturation, p.value), c.back) << std::hex << c.pixel;
     }
+    // Every hue the split makes, rebuilt with its own planes and with other
+    // ones, against the rule (fmod from the library).
+    RasterTest::Random random(1811);
+    for (int r = 0; r < 256; r += 3)
+        for (int g = 0; g < 256; g += 3)
+            for (int b = 0; b < 256; b += 3) {
+                const std::uint32_t pixel = argb(0, r, g, b);
+                const HsvPixel p = hsvOf(pixel);
+                const Split x = referenceSplit(pixel);
+                ASSERT_EQ(p.hue, x.h) << std::hex << pixel;
+                ASSERT_EQ(p.saturation, x.s) << std::hex << pixel;
+                ASSERT_EQ(p.value, x.v) << std::hex << pixel;
+                ASSERT_EQ(rgbOfHsv(p.hue, p.saturation, p.value), referenceRebuild(x, 0)) << std::hex << pixel;
+                const Split other{x.h, int(random() % 256), int(random() % 256)};
+                ASSERT_EQ(rgbOfHsv(other.h, std::uint8_t(other.s), std::uint8_t(other.v)), referenceRebuild(other, 0))
+                    << std::hex << pixel;
+            }
     // Through the operation with planes left as they are (a shield of blue
     // bytes 0): the same, alpha kept.
     ImageARGB32 image(false);
