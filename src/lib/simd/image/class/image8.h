@@ -43,6 +43,26 @@ public:
     // Every byte (the stride's spare bytes too) stretched from
     // nMin .. nMax onto 0 .. 255. Body in impl/image_threshold_stretch.cpp.
     void stretchThreshold(const std::uint8_t& nMin, const std::uint8_t& nMax);
+
+    // Counts of the values 0 .. 255, where a shield of the image's rect has
+    // the byte 255 (any other shield is refused); the array is cleared
+    // first. Body in impl/image_histogram.cpp.
+    void histogram(std::uint32_t* counts) const;
+    void histogram(std::uint32_t* counts, const ImageSource8& shield) const;
+    // The smallest and largest byte, counting only bytes whose shield byte
+    // is set where a valid shield has the image's rect (any other shield is
+    // ignored); no counted byte gives 255 and 0. Body in
+    // impl/image_min_max.cpp.
+    void min_max(std::uint8_t& min, std::uint8_t& max, const ImageSource8& shield) const;
+    // The image's range mapped onto 0 .. 255; bytes in low .. high made 0
+    // and all others 255; both applied by remap8 with the shield. Bodies in
+    // impl/image_levels.cpp.
+    void stretchIntensity(const ImageSource8& shield);
+    void intensityDetect(const std::uint8_t& low, const std::uint8_t& high, const ImageSource8& shield);
+    // Every byte of every row (the stride's spare bytes too) mapped by the
+    // contrast step of change (-1000 .. 1000). Body in
+    // impl/image_contrast.cpp.
+    void contrast(const std::int32_t& change);
 };
 
 struct NoiseOptions;

@@ -7,6 +7,7 @@
 #include "lib/simd/coordinate/register_types.h"
 #include "lib/simd/image/base/raster_operation/blur/blur_options.h"
 #include "lib/simd/image/base/raster_operation/tone/grayscale.h"
+#include "lib/simd/image/base/raster_operation/tone/histogram.h"
 #include "lib/simd/image/class/image_base.h"
 #include "lib/simd/image/class/point_vector.h"
 
@@ -144,6 +145,80 @@ public:
     // pixel's 3 x 3 neighbourhood, change in -1000 .. 1000. Body in
     // impl/image_sharpen.cpp.
     void sharpen(const std::int32_t& change);
+    // Counts of the values 0 .. 255 of red, green, blue (and alpha), or of
+    // one channel, where a shield of the image's rect has a word other
+    // than 0 (any other shield is refused). Each array is cleared first.
+    // Only the pixels are read. Bodies in impl/image_histogram.cpp.
+    void histogram(std::uint32_t* red, std::uint32_t* green, std::uint32_t* blue) const;
+    void histogram(std::uint32_t* red, std::uint32_t* green, std::uint32_t* blue, const ImageSource32& shield) const;
+    void histogram(std::uint32_t* red, std::uint32_t* green, std::uint32_t* blue, std::uint32_t* alpha) const;
+    void histogram(std::uint32_t* red, std::uint32_t* green, std::uint32_t* blue, std::uint32_t* alpha,
+                   const ImageSource32& shield) const;
+    template <HistogramChannel C>
+    void histogram(std::uint32_t* counts) const;
+    template <HistogramChannel C>
+    void histogram(std::uint32_t* counts, const ImageSource32& shield) const;
+
+    // The smallest and largest byte of the form's channels (B; G; R; B, G
+    // and R; A; all four), counting only bytes whose shield byte is set
+    // where a valid shield has the image's rect (any other shield is
+    // ignored); no counted byte gives 255 and 0. Pairs of other channels
+    // are not written. The combined forms answer over all their channels.
+    // Bodies in impl/image_min_max.cpp.
+    void min_maxBlue(std::uint8_t& minR, std::uint8_t& maxR, std::uint8_t& minG, std::uint8_t& maxG, std::uint8_t& minB,
+                     std::uint8_t& maxB, std::uint8_t& minA, std::uint8_t& maxA, const ImageSource32& shield) const;
+    void min_maxGreen(std::uint8_t& minR, std::uint8_t& maxR, std::uint8_t& minG, std::uint8_t& maxG,
+                      std::uint8_t& minB, std::uint8_t& maxB, std::uint8_t& minA, std::uint8_t& maxA,
+                      const ImageSource32& shield) const;
+    void min_maxRed(std::uint8_t& minR, std::uint8_t& maxR, std::uint8_t& minG, std::uint8_t& maxG, std::uint8_t& minB,
+                    std::uint8_t& maxB, std::uint8_t& minA, std::uint8_t& maxA, const ImageSource32& shield) const;
+    void min_max(std::uint8_t& minR, std::uint8_t& maxR, std::uint8_t& minG, std::uint8_t& maxG, std::uint8_t& minB,
+                 std::uint8_t& maxB, std::uint8_t& minA, std::uint8_t& maxA, const ImageSource32& shield) const;
+    void min_maxAlpha(std::uint8_t& minR, std::uint8_t& maxR, std::uint8_t& minG, std::uint8_t& maxG,
+                      std::uint8_t& minB, std::uint8_t& maxB, std::uint8_t& minA, std::uint8_t& maxA,
+                      const ImageSource32& shield) const;
+    void min_maxWithAlpha(std::uint8_t& minR, std::uint8_t& maxR, std::uint8_t& minG, std::uint8_t& maxG,
+                          std::uint8_t& minB, std::uint8_t& maxB, std::uint8_t& minA, std::uint8_t& maxA,
+                          const ImageSource32& shield) const;
+    void min_maxCombined(std::uint8_t& min, std::uint8_t& max, const ImageSource32& shield) const;
+    void min_maxCombinedWithAlpha(std::uint8_t& min, std::uint8_t& max, const ImageSource32& shield) const;
+
+    // Level stretch: the range of the form's channels over the whole image
+    // (each channel's own, or one common range) mapped onto 0 .. 255.
+    // Level detection: bytes in low .. high become 0, all others 255. Both
+    // apply through the form's remap with the shield. Bodies in
+    // impl/image_levels.cpp.
+    void stretchIntensityBlue(const bool& eachChannel, const ImageSource32& shield);
+    void stretchIntensityGreen(const bool& eachChannel, const ImageSource32& shield);
+    void stretchIntensityRed(const bool& eachChannel, const ImageSource32& shield);
+    void stretchIntensity(const bool& eachChannel, const ImageSource32& shield);
+    void stretchIntensityAlpha(const bool& eachChannel, const ImageSource32& shield);
+    void stretchIntensityWithAlpha(const bool& eachChannel, const ImageSource32& shield);
+    void intensityDetectBlue(const std::uint8_t& low, const std::uint8_t& high, const ImageSource32& shield);
+    void intensityDetectGreen(const std::uint8_t& low, const std::uint8_t& high, const ImageSource32& shield);
+    void intensityDetectRed(const std::uint8_t& low, const std::uint8_t& high, const ImageSource32& shield);
+    void intensityDetect(const std::uint8_t& low, const std::uint8_t& high, const ImageSource32& shield);
+    void intensityDetectAlpha(const std::uint8_t& low, const std::uint8_t& high, const ImageSource32& shield);
+    void intensityDetectWithAlpha(const std::uint8_t& low, const std::uint8_t& high, const ImageSource32& shield);
+
+    // The paper made white: each of R, G and B scaled so that its most
+    // frequent bright level becomes 255, then, for a tile size other than
+    // 0, each tile scaled by its most frequent bright luma, held within a
+    // tolerance along each row of tiles; a valid shield (of the image's
+    // rect) limits counts, changes and the tiles' extent. Answers whether
+    // the image changed. Body in impl/image_white_balance.cpp.
+    bool whiteBalance(const std::uint32_t& tileSize, const ImageARGB32& shield);
+
+    // B, G and R of every pixel (the stride's spare pixels too) mapped by
+    // the contrast step of change (-1000 .. 1000), alpha kept. Body in
+    // impl/image_contrast.cpp.
+    void contrast(const std::int32_t& change);
+
+    // The saturation and/or value of every pixel stretched over 0 .. 255
+    // at constant hue (the stretch limited to where a valid shield of the
+    // image's rect has a blue byte other than 0); every pixel is rebuilt.
+    // Body in impl/image_hsv_stretch.cpp.
+    void stretchIntensity_hsv(const bool& stretchSaturation, const bool& stretchValue, const ImageARGB32& shield);
 
     // Walker bounds.
     void initWalkBounds();
