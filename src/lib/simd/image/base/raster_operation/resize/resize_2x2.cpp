@@ -12,6 +12,8 @@
 #include "lib/simd/image/base/raster_operation/resize/resample_rule.h"
 #include "lib/simd/image/base/raster_operation/resize/resize_kernels.h"
 
+#include <cstring>
+
 namespace SIMD::Raster {
 
 namespace {
@@ -43,41 +45,90 @@ inline float tailSum(float a, float b, float c, float d, float wA, float wB, flo
     return madd(d, wD, madd(c, wC, madd(b, wB, a * wA)));
 }
 
+// The column taps of every destination column, in arrays that a vector of
+// four columns reads at once.
+struct BilinearColumns {
+    BilinearColumns(std::int32_t width, float scale, std::int32_t last)
+        : first(std::size_t(width)), second(std::size_t(width)), left(std::size_t(width)), right(std::size_t(width))
+    {
+        for (std::int32_t x = 0; x < width; ++x) {
+            const BilinearTap tap = bilinearTap(x, scale, last);
+            first[std::size_t(x)] = tap.first;
+            second[std::size_t(x)] = tap.second;
+            left[std::size_t(x)] = 1.0f - tap.weight;
+            right[std::size_t(x)] = tap.weight;
+        }
+    }
+    std::vector<std::int32_t> first, second;
+    std::vector<float> left, right;
+};
+
+// Four 8-bit pixels a vector, one column a lane: the products and sums of
+// the scalar rule lane by lane. Four-column steps from column 0 never cross
+// a group's end (a multiple of 32).
+void bilinearRow8(std::uint8_t* out, const std::uint8_t* top, const std::uint8_t* bottom, float wTop, float wBottom,
+                  const BilinearColumns& columns, std::int32_t width)
+{
+    const std::int32_t groupEnd = width / 32 * 32;
+    const std::int32_t* first = columns.first.data();
+    const std::int32_t* second = columns.second.data();
+    const __m128 vTop = _mm_set1_ps(wTop), vBottom = _mm_set1_ps(wBottom);
+    auto gather = [](const std::uint8_t* row, const std::int32_t* index) {
+        return _mm_cvtepi32_ps(_mm_setr_epi32(row[index[0]], row[index[1]], row[index[2]], row[index[3]]));
+    };
+    std::int32_t x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const __m128 a = gather(top, first + x), b = gather(top, second + x);
+        const __m128 c = gather(bottom, first + x), d = gather(bottom, second + x);
+        const __m128 left = _mm_loadu_ps(columns.left.data() + x), right = _mm_loadu_ps(columns.right.data() + x);
+        const __m128 wA = _mm_mul_ps(left, vTop), wB = _mm_mul_ps(right, vTop);
+        const __m128 wC = _mm_mul_ps(left, vBottom), wD = _mm_mul_ps(right, vBottom);
+        const __m128 v = x < groupEnd ? madd4(c, wC, madd4(a, wA, madd4(d, wD, _mm_mul_ps(b, wB))))
+                                      : madd4(d, wD, madd4(c, wC, madd4(b, wB, _mm_mul_ps(a, wA))));
+        const __m128i words = _mm_cvtps_epi32(v);
+        const __m128i halves = _mm_packs_epi32(words, words);
+        const std::int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(halves, halves));
+        std::memcpy(out + x, &bytes, 4);
+    }
+    for (; x < width; ++x) {
+        const float left = columns.left[std::size_t(x)], right = columns.right[std::size_t(x)];
+        const float wA = left * wTop, wB = right * wTop, wC = left * wBottom, wD = right * wBottom;
+        const float a = top[first[x]], b = top[second[x]], c = bottom[first[x]], d = bottom[second[x]];
+        const float v = x < groupEnd ? groupSum(a, b, c, d, wA, wB, wC, wD) : tailSum(a, b, c, d, wA, wB, wC, wD);
+        out[x] = std::uint8_t(saturatedByte(v));
+    }
+}
+
+// One ARGB pixel a step, its four channels in the lanes.
+void bilinearRow32(std::uint32_t* out, const std::uint32_t* top, const std::uint32_t* bottom, float wTop, float wBottom,
+                   const BilinearColumns& columns, std::int32_t width)
+{
+    const std::int32_t groupEnd = width / 8 * 8;
+    for (std::int32_t x = 0; x < width; ++x) {
+        const float left = columns.left[std::size_t(x)], right = columns.right[std::size_t(x)];
+        const __m128 wA = _mm_set1_ps(left * wTop), wB = _mm_set1_ps(right * wTop);
+        const __m128 wC = _mm_set1_ps(left * wBottom), wD = _mm_set1_ps(right * wBottom);
+        const std::int32_t x0 = columns.first[std::size_t(x)], x1 = columns.second[std::size_t(x)];
+        const __m128 a = bytesToF32(top[x0]), b = bytesToF32(top[x1]);
+        const __m128 c = bytesToF32(bottom[x0]), d = bytesToF32(bottom[x1]);
+        out[x] = packedPixel(x < groupEnd ? madd4(c, wC, madd4(a, wA, madd4(d, wD, _mm_mul_ps(b, wB))))
+                                          : madd4(d, wD, madd4(c, wC, madd4(b, wB, _mm_mul_ps(a, wA)))));
+    }
+}
+
 template <class Pixel>
 void bilinearRows(ImageSource<Pixel, 1>& dst, const ImageSource<Pixel, 1>& src, std::int32_t first, std::int32_t end)
 {
-    constexpr std::int32_t group = sizeof(Pixel) == 1 ? 32 : 8;
-    constexpr int channels = int(sizeof(Pixel));
     const std::int32_t width = dst.width();
-    const std::int32_t groupEnd = width / group * group;
-    const float scaleX = axisScale(src.width(), width);
+    const BilinearColumns columns(width, axisScale(src.width(), width), src.width() - 1);
     const float scaleY = axisScale(src.height(), dst.height());
-    std::vector<BilinearTap> columns(static_cast<std::size_t>(width));
-    for (std::int32_t x = 0; x < width; ++x)
-        columns[std::size_t(x)] = bilinearTap(x, scaleX, src.width() - 1);
     for (std::int32_t y = first; y < end; ++y) {
         const BilinearTap row = bilinearTap(y, scaleY, src.height() - 1);
-        const Pixel* top = src.row(row.first);
-        const Pixel* bottom = src.row(row.second);
         const float wTop = 1.0f - row.weight, wBottom = row.weight;
-        Pixel* out = dst.row(y);
-        for (std::int32_t x = 0; x < width; ++x) {
-            const BilinearTap& column = columns[std::size_t(x)];
-            const float left = 1.0f - column.weight, right = column.weight;
-            const float wA = left * wTop, wB = right * wTop, wC = left * wBottom, wD = right * wBottom;
-            const Pixel pA = top[column.first], pB = top[column.second];
-            const Pixel pC = bottom[column.first], pD = bottom[column.second];
-            std::uint32_t value = 0;
-            for (int c = 0; c < channels; ++c) {
-                const int shift = 8 * c;
-                const float a = float((pA >> shift) & 0xFF), b = float((pB >> shift) & 0xFF);
-                const float cc = float((pC >> shift) & 0xFF), d = float((pD >> shift) & 0xFF);
-                const float sum =
-                    x < groupEnd ? groupSum(a, b, cc, d, wA, wB, wC, wD) : tailSum(a, b, cc, d, wA, wB, wC, wD);
-                value |= saturatedByte(sum) << shift;
-            }
-            out[x] = Pixel(value);
-        }
+        if constexpr (sizeof(Pixel) == 1)
+            bilinearRow8(dst.row(y), src.row(row.first), src.row(row.second), wTop, wBottom, columns, width);
+        else
+            bilinearRow32(dst.row(y), src.row(row.first), src.row(row.second), wTop, wBottom, columns, width);
     }
 }
 
