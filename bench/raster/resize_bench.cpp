@@ -46,6 +46,7 @@ SIMD::Size targetSizeOf(std::int64_t target)
 template <class Image>
 void fillScene(Image& image, const SIMD::Size& size)
 {
+    image.release();
     image.create(size);
     for (std::int32_t y = 0; y < size.height(); ++y) {
         auto* row = image.source().row(y);

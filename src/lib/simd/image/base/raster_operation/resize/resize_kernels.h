@@ -5,8 +5,9 @@
 // clamped to the source, the weighted sum in single precision rounded to
 // nearest (halves to even) and saturated to 0 .. 255 per channel.
 //
-// Type 0 copies the pixel under the truncated position; types 1 to 11 are
-// told in resize_2x2.h, resize_4x4.h and resize_8x8.h. The sums use madd,
+// Type 0 copies the pixel under the truncated position (resize_nearest.cpp);
+// type 1 is told in resize_2x2.cpp, types 2 to 11 in resample_rule.h (their
+// instances in resize_4x4.cpp and resize_8x8.cpp). The sums use madd,
 // fused in the AVX2 build only, so the AVX2 results of types 1 to 11 may
 // differ from the other levels' by 1 in a channel.
 #pragma once
