@@ -1,0 +1,147 @@
+// The bilinear resize kernels (type 1) of both image classes. Per row:
+// y0 = min(floor(py), Hs - 1), y1 = min(y0 + 1, Hs - 1), fy = py - floor(py)
+// from the unclamped position; per column the same for x. With A = (x0, y0),
+// B = (x1, y0), C = (x0, y1), D = (x1, y1) and the rounded products
+// wA = (1 - fx)(1 - fy), wB = fx (1 - fy), wC = (1 - fx) fy, wD = fx fy, each
+// channel sums
+//   in a group: B wB, + D wD, + A wA, + C wC  (madd from the first product)
+//   in the tail: A wA, + B wB, + C wC, + D wD
+// rounded to nearest and saturated. Groups are 32 columns of 8-bit pixels
+// or 8 ARGB pixels from column 0, as many as fit; the order shows in rare
+// ties, so the group size is part of the result.
+#include "lib/simd/image/base/raster_operation/resize/resample_rule.h"
+#include "lib/simd/image/base/raster_operation/resize/resize_kernels.h"
+
+#include <cstring>
+
+namespace SIMD::Raster {
+
+namespace {
+
+using namespace ResizeRule;
+
+struct BilinearTap {
+    std::int32_t first, second;
+    float weight;
+};
+
+inline BilinearTap bilinearTap(std::int32_t i, float scale, std::int32_t last)
+{
+    const float p = float(i) * scale;
+    const float whole = std::floor(p);
+    std::int32_t first = Block::truncateToInt32(whole);
+    first = first > last ? last : first;
+    const std::int32_t second = first + 1 > last ? last : first + 1;
+    return {first, second, p - whole};
+}
+
+inline float groupSum(float a, float b, float c, float d, float wA, float wB, float wC, float wD)
+{
+    return madd(c, wC, madd(a, wA, madd(d, wD, b * wB)));
+}
+
+inline float tailSum(float a, float b, float c, float d, float wA, float wB, float wC, float wD)
+{
+    return madd(d, wD, madd(c, wC, madd(b, wB, a * wA)));
+}
+
+// The column taps of every destination column, in arrays that a vector of
+// four columns reads at once.
+struct BilinearColumns {
+    BilinearColumns(std::int32_t width, float scale, std::int32_t last)
+        : first(std::size_t(width)), second(std::size_t(width)), left(std::size_t(width)), right(std::size_t(width))
+    {
+        for (std::int32_t x = 0; x < width; ++x) {
+            const BilinearTap tap = bilinearTap(x, scale, last);
+            first[std::size_t(x)] = tap.first;
+            second[std::size_t(x)] = tap.second;
+            left[std::size_t(x)] = 1.0f - tap.weight;
+            right[std::size_t(x)] = tap.weight;
+        }
+    }
+    std::vector<std::int32_t> first, second;
+    std::vector<float> left, right;
+};
+
+// Four 8-bit pixels a vector, one column a lane: the products and sums of
+// the scalar rule lane by lane. Four-column steps from column 0 never cross
+// a group's end (a multiple of 32).
+void bilinearRow8(std::uint8_t* out, const std::uint8_t* top, const std::uint8_t* bottom, float wTop, float wBottom,
+                  const BilinearColumns& columns, std::int32_t width)
+{
+    const std::int32_t groupEnd = width / 32 * 32;
+    const std::int32_t* first = columns.first.data();
+    const std::int32_t* second = columns.second.data();
+    const __m128 vTop = _mm_set1_ps(wTop), vBottom = _mm_set1_ps(wBottom);
+    auto gather = [](const std::uint8_t* row, const std::int32_t* index) {
+        return _mm_cvtepi32_ps(_mm_setr_epi32(row[index[0]], row[index[1]], row[index[2]], row[index[3]]));
+    };
+    std::int32_t x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const __m128 a = gather(top, first + x), b = gather(top, second + x);
+        const __m128 c = gather(bottom, first + x), d = gather(bottom, second + x);
+        const __m128 left = _mm_loadu_ps(columns.left.data() + x), right = _mm_loadu_ps(columns.right.data() + x);
+        const __m128 wA = _mm_mul_ps(left, vTop), wB = _mm_mul_ps(right, vTop);
+        const __m128 wC = _mm_mul_ps(left, vBottom), wD = _mm_mul_ps(right, vBottom);
+        const __m128 v = x < groupEnd ? madd4(c, wC, madd4(a, wA, madd4(d, wD, _mm_mul_ps(b, wB))))
+                                      : madd4(d, wD, madd4(c, wC, madd4(b, wB, _mm_mul_ps(a, wA))));
+        const __m128i words = _mm_cvtps_epi32(v);
+        const __m128i halves = _mm_packs_epi32(words, words);
+        const std::int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(halves, halves));
+        std::memcpy(out + x, &bytes, 4);
+    }
+    for (; x < width; ++x) {
+        const float left = columns.left[std::size_t(x)], right = columns.right[std::size_t(x)];
+        const float wA = left * wTop, wB = right * wTop, wC = left * wBottom, wD = right * wBottom;
+        const float a = top[first[x]], b = top[second[x]], c = bottom[first[x]], d = bottom[second[x]];
+        const float v = x < groupEnd ? groupSum(a, b, c, d, wA, wB, wC, wD) : tailSum(a, b, c, d, wA, wB, wC, wD);
+        out[x] = std::uint8_t(saturatedByte(v));
+    }
+}
+
+// One ARGB pixel a step, its four channels in the lanes.
+void bilinearRow32(std::uint32_t* out, const std::uint32_t* top, const std::uint32_t* bottom, float wTop, float wBottom,
+                   const BilinearColumns& columns, std::int32_t width)
+{
+    const std::int32_t groupEnd = width / 8 * 8;
+    for (std::int32_t x = 0; x < width; ++x) {
+        const float left = columns.left[std::size_t(x)], right = columns.right[std::size_t(x)];
+        const __m128 wA = _mm_set1_ps(left * wTop), wB = _mm_set1_ps(right * wTop);
+        const __m128 wC = _mm_set1_ps(left * wBottom), wD = _mm_set1_ps(right * wBottom);
+        const std::int32_t x0 = columns.first[std::size_t(x)], x1 = columns.second[std::size_t(x)];
+        const __m128 a = bytesToF32(top[x0]), b = bytesToF32(top[x1]);
+        const __m128 c = bytesToF32(bottom[x0]), d = bytesToF32(bottom[x1]);
+        out[x] = packedPixel(x < groupEnd ? madd4(c, wC, madd4(a, wA, madd4(d, wD, _mm_mul_ps(b, wB))))
+                                          : madd4(d, wD, madd4(c, wC, madd4(b, wB, _mm_mul_ps(a, wA)))));
+    }
+}
+
+template <class Pixel>
+void bilinearRows(ImageSource<Pixel, 1>& dst, const ImageSource<Pixel, 1>& src, std::int32_t first, std::int32_t end)
+{
+    const std::int32_t width = dst.width();
+    const BilinearColumns columns(width, axisScale(src.width(), width), src.width() - 1);
+    const float scaleY = axisScale(src.height(), dst.height());
+    for (std::int32_t y = first; y < end; ++y) {
+        const BilinearTap row = bilinearTap(y, scaleY, src.height() - 1);
+        const float wTop = 1.0f - row.weight, wBottom = row.weight;
+        if constexpr (sizeof(Pixel) == 1)
+            bilinearRow8(dst.row(y), src.row(row.first), src.row(row.second), wTop, wBottom, columns, width);
+        else
+            bilinearRow32(dst.row(y), src.row(row.first), src.row(row.second), wTop, wBottom, columns, width);
+    }
+}
+
+} // namespace
+
+void resize8KernelType1(ImageSource8& dst, const ImageSource8& src, const std::int32_t& first, const std::int32_t& end)
+{
+    bilinearRows(dst, src, first, end);
+}
+
+void resizeKernelType1(ImageSource32& dst, const ImageSource32& src, const std::int32_t& first, const std::int32_t& end)
+{
+    bilinearRows(dst, src, first, end);
+}
+
+} // namespace SIMD::Raster
