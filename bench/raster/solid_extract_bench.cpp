@@ -78,7 +78,7 @@ void scalarExtract(ImageSource32& image, std::uint32_t clear, std::uint32_t pass
             indexOf.emplace(c, std::uint32_t(colours.size()));
             colours.push_back(c);
         }
-    std::vector<std::uint32_t> index(std::size_t(w) * h, 0xFFFFFFFFu);
+    std::vector<std::uint32_t> index(static_cast<std::size_t>(w) * h, 0xFFFFFFFFu);
     for (std::int32_t y = 0; y < h; ++y) {
         std::uint32_t* p = image.row(y);
         for (std::int32_t x = 0; x < w; ++x) {
@@ -92,7 +92,7 @@ void scalarExtract(ImageSource32& image, std::uint32_t clear, std::uint32_t pass
     constexpr std::uint32_t mark = 0x80000000u;
     const auto restorable = [&](std::uint32_t i) { return (i & ~mark) < colours.size(); };
     const auto marked = [&](std::uint32_t i) { return i != 0xFFFFFFFFu && (i & mark) != 0; };
-    std::vector<std::uint32_t> refs(std::size_t(w));
+    std::vector<std::uint32_t> refs(static_cast<std::size_t>(w));
     for (std::uint32_t pass = 0; pass < passes; ++pass) {
         for (std::int32_t y = 0; y < h; ++y) {
             const std::uint32_t* p = image.row(y);

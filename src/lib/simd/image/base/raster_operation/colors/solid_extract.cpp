@@ -119,17 +119,7 @@ private:
     {
         const std::uint32_t* p = image_.row(y);
         std::uint32_t* m = index_.row(y);
-        const std::int32_t left = rect_.left(), right = rect_.right();
-        std::int32_t x = left + 1;
-        while (x <= right) {
-            // Eight pixels that each equal their left neighbour change nothing.
-            if (x + 8 <= right + 1 &&
-                Block::isAllZero(
-                    Block::bitAndNot(onesBlock(), Block::equalLanes<std::uint32_t>(Block::loadUnaligned(p + x),
-                                                                                   Block::loadUnaligned(p + x - 1))))) {
-                x += 8;
-                continue;
-            }
+        const auto mark = [&](std::int32_t x) {
             const std::uint32_t w = p[x], before = p[x - 1];
             if (w != before) {
                 if (w == clear_ && restorable(m[x]))
@@ -137,8 +127,20 @@ private:
                 else if (before == clear_ && restorable(m[x - 1]))
                     m[x - 1] |= markBit;
             }
-            ++x;
+        };
+        const std::int32_t right = rect_.right();
+        std::int32_t x = rect_.left() + 1;
+        for (; x + 8 <= right + 1; x += 8) {
+            // Eight pixels that each equal their left neighbour mark nothing.
+            const Block32 same =
+                Block::equalLanes<std::uint32_t>(Block::loadUnaligned(p + x), Block::loadUnaligned(p + x - 1));
+            if (Block::isAllZero(Block::bitAndNot(onesBlock(), same)))
+                continue;
+            for (std::int32_t i = 0; i < 8; ++i)
+                mark(x + i);
         }
+        for (; x <= right; ++x)
+            mark(x);
     }
 
     // Restores the columns first .. last, row by row; answers whether a
@@ -148,54 +150,55 @@ private:
     bool restoreColumns(std::int32_t first, std::int32_t last)
     {
         bool changed = false;
-        std::uint32_t* const refs = references_.data();
-        const std::int32_t left = rect_.left();
+        std::uint32_t* const refs = references_.data() + (first - rect_.left());
         const std::int32_t top = rect_.top();
+        const std::int32_t count = last - first + 1;
         {
-            std::uint32_t* p = image_.row(top);
-            std::uint32_t* m = index_.row(top);
-            for (std::int32_t x = first; x <= last; ++x) {
-                refs[x - left] = p[x];
-                if (marked(m[x])) {
-                    refs[x - left] = ~clear_;
-                    changed = restore(p + x, m[x]) || changed;
-                    m[x] &= ~markBit;
+            std::uint32_t* p = image_.row(top) + first;
+            std::uint32_t* m = index_.row(top) + first;
+            for (std::int32_t i = 0; i < count; ++i) {
+                refs[i] = p[i];
+                if (marked(m[i])) {
+                    refs[i] = ~clear_;
+                    changed = restore(p + i, m[i]) || changed;
+                    m[i] &= ~markBit;
                 }
             }
         }
         for (std::int32_t y = top + 1; y <= rect_.bottom(); ++y) {
-            std::uint32_t* p = image_.row(y);
-            std::uint32_t* m = index_.row(y);
-            std::uint32_t* above = image_.row(y - 1);
-            const std::uint32_t* aboveIndex = index_.row(y - 1);
-            std::int32_t x = first;
-            while (x <= last) {
+            std::uint32_t* p = image_.row(y) + first;
+            std::uint32_t* m = index_.row(y) + first;
+            std::uint32_t* above = image_.row(y - 1) + first;
+            const std::uint32_t* aboveIndex = index_.row(y - 1) + first;
+            const auto step = [&](std::int32_t i) {
+                const std::uint32_t b = p[i];
+                if (marked(m[i])) {
+                    changed = restore(p + i, m[i]) || changed;
+                    m[i] &= ~markBit;
+                } else if (b != refs[i]) {
+                    if (b == clear_ && restorable(m[i]))
+                        changed = restore(p + i, m[i]) || changed;
+                    else if (refs[i] == clear_ && restorable(aboveIndex[i]))
+                        changed = restore(above + i, aboveIndex[i]) || changed;
+                    refs[i] = b;
+                }
+            };
+            std::int32_t i = 0;
+            for (; i + 8 <= count; i += 8) {
                 // Eight unmarked pixels that equal their references change
                 // nothing, references included.
-                if (x + 8 <= last + 1) {
-                    const Block32 indices = Block::loadUnaligned(m + x);
-                    const Block32 marks = Block::bitAndNot(Block::bitAnd(indices, markBlock()),
-                                                           Block::equalLanes<std::uint32_t>(indices, onesBlock()));
-                    const Block32 same = Block::equalLanes<std::uint32_t>(Block::loadUnaligned(p + x),
-                                                                          Block::loadUnaligned(refs + (x - left)));
-                    if (Block::isAllZero(marks) && Block::isAllZero(Block::bitAndNot(onesBlock(), same))) {
-                        x += 8;
-                        continue;
-                    }
-                }
-                const std::uint32_t b = p[x];
-                if (marked(m[x])) {
-                    changed = restore(p + x, m[x]) || changed;
-                    m[x] &= ~markBit;
-                } else if (b != refs[x - left]) {
-                    if (b == clear_ && restorable(m[x]))
-                        changed = restore(p + x, m[x]) || changed;
-                    else if (refs[x - left] == clear_ && restorable(aboveIndex[x]))
-                        changed = restore(above + x, aboveIndex[x]) || changed;
-                    refs[x - left] = b;
-                }
-                ++x;
+                const Block32 indices = Block::loadUnaligned(m + i);
+                const Block32 marks = Block::bitAndNot(Block::bitAnd(indices, markBlock()),
+                                                       Block::equalLanes<std::uint32_t>(indices, onesBlock()));
+                const Block32 same =
+                    Block::equalLanes<std::uint32_t>(Block::loadUnaligned(p + i), Block::loadUnaligned(refs + i));
+                if (Block::isAllZero(Block::bitOr(marks, Block::bitAndNot(onesBlock(), same))))
+                    continue;
+                for (std::int32_t j = 0; j < 8; ++j)
+                    step(i + j);
             }
+            for (; i < count; ++i)
+                step(i);
         }
         return changed;
     }
