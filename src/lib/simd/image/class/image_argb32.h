@@ -12,6 +12,8 @@
 #include "lib/simd/image/class/point_vector.h"
 
 #include <cstdint>
+#include <map>
+#include <set>
 
 namespace SIMD::Raster {
 
@@ -62,6 +64,16 @@ public:
     // image's columns, in bands row bands on the workers when parallel is
     // set and bands < height (none at all for bands <= 0), else in one.
     void fillAll(const std::uint32_t& colour, const std::int32_t& bands, const bool& parallel);
+    // The colour-map replace (replaceColorMap) and the colour extraction
+    // (solidExtract: clear value 0x00FFFFFF, the seven trace colours of
+    // alpha 0 restorable, count grow passes) over the whole image, colours
+    // given straight (premultiplied first when the image is). The parallel
+    // flag follows parallel for the call; the changed flag is set when the
+    // answer is a valid rectangle. Bodies in
+    // impl/image_argb32_replace_colors.cpp and
+    // impl/image_argb32_extract_colors.cpp.
+    SIMD::Rect replaceColors(const std::map<std::uint32_t, std::uint32_t>& colors, const bool& parallel);
+    SIMD::Rect extractColors(const std::set<std::uint32_t>& colors, const std::int32_t& count, const bool& parallel);
     // source laid over this image by source-over, over the common size.
     void layerOver(const ImageARGB32& source);
     // The whole buffer painted with a board of cells of side cell (below 1

@@ -30,6 +30,12 @@
 // uniform block takes that colour in every selected lane. The operation
 // then supplies only colors and maskSetValue.
 //
+// A run whose statistics are a last-colour cache (recall and keep, one slot
+// per tested image: 0 the destination, 1 a second image) hands the part's
+// cache to each of its rectangles: the rule starts from it and leaves its
+// last colour there. Rows are primed afresh, so the pixels never depend on
+// it.
+//
 // Holds intrinsics (through policies.h): include it only from .cpp files of
 // src/lib/simd.
 #pragma once
@@ -56,6 +62,13 @@ struct ConditionalWriteKey<Operation, true> {
     using type = typename Operation::Image::Pixel;
 };
 
+template <class Statistics>
+concept LastColorCache = requires(Statistics& s, std::uint32_t& colour, bool& isKey)
+{
+    s.recall(0, colour, isKey, colour);
+    s.keep(0, colour, isKey, colour);
+};
+
 template <class OperationType, class Tested, class Sense, class Bits, class Selection, class Value = FixedValue>
 struct ConditionalWriteRule {
     using Operation = OperationType;
@@ -70,9 +83,24 @@ struct ConditionalWriteRule {
     // is empty or has no tested pixel.
     static constexpr bool emptyRectCounts = !Selection::readsMaskImage;
 
-    ConditionalWriteRule(const Operation& op, const SIMD::Rect&, typename Operation::Binding::StatisticsType*)
+    using Statistics = typename Operation::Binding::StatisticsType;
+    static constexpr bool keepsCache = LastColorCache<Statistics> && sizeof(Key) == 4;
+    static constexpr int cacheSlot = Tested::readsSourceImage ? 1 : 0;
+
+    ConditionalWriteRule(const Operation& op, const SIMD::Rect&, Statistics* statistics)
         : onesBlock(Block::broadcast<Pixel>(Pixel(~Pixel(0))))
     {
+        if constexpr (keepsCache) {
+            cache = statistics;
+            if (cache) {
+                std::uint32_t colour = 0, mapped = 0;
+                bool isKey = false;
+                cache->recall(cacheSlot, colour, isKey, mapped);
+                held = Key(colour);
+                heldSelects = Sense::selects(isKey);
+                heldValue = Pixel(mapped);
+            }
+        }
         if constexpr (Value::mapped) {
             colors = op.colors;
             maskValue = Pixel(op.maskSetValue);
@@ -105,6 +133,13 @@ struct ConditionalWriteRule {
         Block::walkRow(
             rows.target, left, right, [&](std::int32_t x) { setPixel(rows, x); },
             [&](std::int32_t x) { setBlock(rows, x); });
+    }
+
+    void finish()
+    {
+        if constexpr (keepsCache)
+            if (cache)
+                cache->keep(cacheSlot, std::uint32_t(held), Sense::selects(heldSelects), std::uint32_t(heldValue));
     }
 
 private:
@@ -240,6 +275,7 @@ private:
     Key held = 0;
     bool heldSelects = false;
     Pixel heldValue = 0;
+    Statistics* cache = nullptr;
 };
 
 } // namespace CELVANE_BLOCK_LEVEL
