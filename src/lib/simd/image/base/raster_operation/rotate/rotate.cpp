@@ -13,18 +13,22 @@ namespace SIMD::Raster {
 namespace {
 
 using namespace Rotation;
-using Resample::bSplineWeight;
-using Resample::catmullRomWeight;
-using Resample::cubicBSplineWeight;
-using Resample::cubicWeight;
 using Resample::lanczos2Weight;
-using Resample::spline16Weight;
 
-template <float (*Weight)(float), class Pixel>
+template <class Weights, class Pixel>
 Pixel cubicInterior(const ImageSource<Pixel, 1>& src, Position p, bool)
 {
-    return cubicSample<Weight>(src, p);
+    return cubicSample<Weights>(src, p);
 }
+
+// The weights of the types: the piecewise cubics in double lanes, Lanczos
+// through the scalar function (its cosine).
+using Type3Weights = CubicWeights<cubicPieces>;
+using Type4Weights = CubicWeights<bSplinePieces>;
+using Type4Weights8 = CubicWeights<cubicBSplinePieces>;
+using Type5Weights = CubicWeights<catmullRomPieces>;
+using Type6Weights = ScalarWeights<lanczos2Weight>;
+using Type9Weights = CubicWeights<spline16Pieces>;
 
 // ARGB: 8-pixel blocks, the edge rule against the background made opaque.
 template <auto Interior>
@@ -49,18 +53,18 @@ void rotate8Kernel(ImageSource8& dst, const ImageSource8& src, const RotationSet
 }
 
 constexpr auto rotateKernelType1 = &rotateKernel32<&bilinearSample<std::uint32_t>>;
-constexpr auto rotateKernelType3 = &rotateKernel32<&cubicInterior<cubicWeight, std::uint32_t>>;
-constexpr auto rotateKernelType4 = &rotateKernel32<&cubicInterior<bSplineWeight, std::uint32_t>>;
-constexpr auto rotateKernelType5 = &rotateKernel32<&cubicInterior<catmullRomWeight, std::uint32_t>>;
-constexpr auto rotateKernelType6 = &rotateKernel32<&cubicInterior<lanczos2Weight, std::uint32_t>>;
-constexpr auto rotateKernelType9 = &rotateKernel32<&cubicInterior<spline16Weight, std::uint32_t>>;
+constexpr auto rotateKernelType3 = &rotateKernel32<&cubicInterior<Type3Weights, std::uint32_t>>;
+constexpr auto rotateKernelType4 = &rotateKernel32<&cubicInterior<Type4Weights, std::uint32_t>>;
+constexpr auto rotateKernelType5 = &rotateKernel32<&cubicInterior<Type5Weights, std::uint32_t>>;
+constexpr auto rotateKernelType6 = &rotateKernel32<&cubicInterior<Type6Weights, std::uint32_t>>;
+constexpr auto rotateKernelType9 = &rotateKernel32<&cubicInterior<Type9Weights, std::uint32_t>>;
 
 constexpr auto rotate8KernelType1 = &rotate8Kernel<&bilinearSample<std::uint8_t>>;
-constexpr auto rotate8KernelType3 = &rotate8Kernel<&cubicInterior<cubicWeight, std::uint8_t>>;
-constexpr auto rotate8KernelType4 = &rotate8Kernel<&cubicInterior<cubicBSplineWeight, std::uint8_t>>;
-constexpr auto rotate8KernelType5 = &rotate8Kernel<&cubicInterior<catmullRomWeight, std::uint8_t>>;
-constexpr auto rotate8KernelType6 = &rotate8Kernel<&cubicInterior<lanczos2Weight, std::uint8_t>>;
-constexpr auto rotate8KernelType9 = &rotate8Kernel<&cubicInterior<spline16Weight, std::uint8_t>>;
+constexpr auto rotate8KernelType3 = &rotate8Kernel<&cubicInterior<Type3Weights, std::uint8_t>>;
+constexpr auto rotate8KernelType4 = &rotate8Kernel<&cubicInterior<Type4Weights8, std::uint8_t>>;
+constexpr auto rotate8KernelType5 = &rotate8Kernel<&cubicInterior<Type5Weights, std::uint8_t>>;
+constexpr auto rotate8KernelType6 = &rotate8Kernel<&cubicInterior<Type6Weights, std::uint8_t>>;
+constexpr auto rotate8KernelType9 = &rotate8Kernel<&cubicInterior<Type9Weights, std::uint8_t>>;
 
 } // namespace
 

@@ -225,21 +225,82 @@ Pixel bilinearSample(const ImageSource<Pixel, 1>& src, Position p, bool inBlock)
 
 // ---- The 4 x 4 interior.
 
+// The raw weights of the four distances of one axis, from the shared scalar
+// weight function.
+template <float (*Weight)(float)>
+struct ScalarWeights {
+    static void of(const float (&t)[4], float (&w)[4])
+    {
+        for (int k = 0; k < 4; ++k)
+            w[k] = Weight(t[k]);
+    }
+};
+
+// The piecewise cubics of resample/weights.h (Keys a = -1 and a = -0.5, the
+// B-spline, Spline16) as ((c3 x^3 + c2 x^2) + c1 x) + c0 per piece: each
+// scalar form is this one with its signs and unit factors (exact), so the
+// double lanes below give its bits (the rotation tests compare every level
+// with the scalar functions). near for x <= 1, far for 1 < x < 2, 0 from 2
+// on, and 1 at 0 where the function tests for it.
+struct Cubic {
+    double near[4];
+    double far[4];
+    bool oneAtZero;
+};
+inline constexpr Cubic cubicPieces{{1, -2, 0, 1}, {-1, 5, -8, 4}, true};
+inline constexpr Cubic catmullRomPieces{{1.5, -2.5, 0, 1}, {-0.5, 2.5, -4, 2}, true};
+inline constexpr Cubic bSplinePieces{
+    {0.5, -1, 0, 0.6666666666666666}, {-0.16666666666666666, 1, -2, 1.3333333333333333}, false};
+inline constexpr Cubic cubicBSplinePieces{
+    {0.5, -1, 0, 0.6666666666666666}, {-0.16666666666666666, 1, -2, 1.3333333333333333}, true};
+inline constexpr Cubic spline16Pieces{{1, -1.8, -0.2, 1}, {-0.3333333333333333, 1.8, -3.066666666666667, 1.6}, true};
+
+template <const Cubic& P>
+struct CubicWeights {
+    static __m128d piece(__m128d x, const double (&c)[4])
+    {
+        const __m128d x2 = _mm_mul_pd(x, x), x3 = _mm_mul_pd(x2, x);
+        const __m128d s = _mm_add_pd(_mm_mul_pd(_mm_set1_pd(c[0]), x3), _mm_mul_pd(_mm_set1_pd(c[1]), x2));
+        return _mm_add_pd(_mm_add_pd(s, _mm_mul_pd(_mm_set1_pd(c[2]), x)), _mm_set1_pd(c[3]));
+    }
+    static __m128d select(__m128d mask, __m128d yes, __m128d no)
+    {
+        return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
+    }
+    // Two distances (t >= 0) in the low lanes of t.
+    static __m128 pair(__m128 t)
+    {
+        const __m128d x = _mm_cvtps_pd(t);
+        const __m128d one = _mm_set1_pd(1);
+        __m128d w = select(_mm_cmpgt_pd(x, one), piece(x, P.far), piece(x, P.near));
+        w = _mm_andnot_pd(_mm_cmpge_pd(x, _mm_set1_pd(2)), w);
+        if (P.oneAtZero)
+            w = select(_mm_cmpeq_pd(x, _mm_setzero_pd()), one, w);
+        return _mm_cvtpd_ps(w);
+    }
+    static void of(const float (&t)[4], float (&w)[4])
+    {
+        const __m128 d = _mm_loadu_ps(t);
+        _mm_storeu_ps(w, _mm_movelh_ps(pair(d), pair(_mm_movehl_ps(d, d))));
+    }
+};
+
 // The four normalised weights of the taps base - 1 .. base + 2 of one axis,
 // from the distances 1 + f, f, 1 - f, 2 - f.
 struct AxisWeights {
     std::int32_t base;
     float w[4];
 };
-template <float (*Weight)(float)>
+template <class Weights>
 AxisWeights axisWeights(float p)
 {
     const AxisPoint a = axisPoint(p);
     const float f = a.fraction;
-    AxisWeights out{a.base, {Weight(1 + f), Weight(f), Weight(1 - f), Weight(2 - f)}};
+    const float t[4] = {1 + f, f, 1 - f, 2 - f};
+    AxisWeights out{a.base, {}};
+    Weights::of(t, out.w);
     const float sum = (out.w[0] + out.w[1]) + (out.w[2] + out.w[3]);
-    for (float& w : out.w)
-        w = w / sum;
+    _mm_storeu_ps(out.w, _mm_div_ps(_mm_loadu_ps(out.w), _mm_set1_ps(sum)));
     return out;
 }
 
@@ -304,11 +365,11 @@ inline std::uint8_t totalOf(const __m128 (&acc)[1])
 
 // The 4 x 4 sample: rows of weight exactly 0 skipped, per channel and tap
 // column a[k] = madd(p, wy x wx[k], a[k]), the total (a0 + a1) + (a2 + a3).
-template <float (*Weight)(float), class Pixel>
+template <class Weights, class Pixel>
 Pixel cubicSample(const ImageSource<Pixel, 1>& src, Position p)
 {
-    const AxisWeights wy = axisWeights<Weight>(p.y);
-    const AxisWeights wx = axisWeights<Weight>(p.x);
+    const AxisWeights wy = axisWeights<Weights>(p.y);
+    const AxisWeights wx = axisWeights<Weights>(p.x);
     std::int32_t rows[4], columns[4];
     tapsOf(wy.base, src.bottom(), rows);
     const bool consecutive = tapsOf(wx.base, src.right(), columns);

@@ -4,13 +4,16 @@
 // rotate_test.cpp).
 #include "lib/simd/image/base/raster_operation/rotate/rotate.h"
 #include "lib/simd/image/base/raster_operation/rotate/rotation_setup.h"
+#include "rotation_probe.h"
 #include "rotation_reference.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -176,6 +179,31 @@ TEST(RotationWeights, NormalisedAxisWeights)
     EXPECT_EQ(cubicBSplineWeight(0), 1.0f);
     EXPECT_EQ(bSplineWeight(0), 0.6666667f);
     EXPECT_EQ(cubicBSplineWeight(0.5f), bSplineWeight(0.5f));
+}
+
+TEST(RotationWeights, TheKernelsWeightsAreTheSharedFunctionsBits)
+{
+    // The kernels evaluate the piecewise cubics in double lanes; every
+    // level must give the scalar functions' bits, near the knots too.
+    std::vector<float> positions = {0.0f, -0.0f, 1.0f, 0.5f, 0.25f, 0.75f, -1e-9f, -2.9802322e-8f, 0.99999994f, 3.0f};
+    for (int k = -400000; k < 400000; k += 7)
+        positions.push_back(float(k) * 0.0000050000002f);
+    for (int type : {3, 4, 5, 6, 9})
+        for (bool eightBit : {false, true}) {
+            const auto weight = eightBit ? RotationTest::weightOfType<std::uint8_t>(type)
+                                         : RotationTest::weightOfType<std::uint32_t>(type);
+            int mismatches = 0;
+            for (float p : positions) {
+                float got[4], want[4];
+                int taps[4];
+                RotationProbe::axisWeights(type, eightBit, p, got);
+                RotationTest::axis(p, weight, 1000, want, taps);
+                if (std::memcmp(got, want, sizeof got) != 0 && ++mismatches < 4)
+                    ADD_FAILURE() << "type " << type << " 8-bit " << eightBit << " at " << p << ": " << got[0] << " "
+                                  << got[1] << " " << got[2] << " " << got[3];
+            }
+            EXPECT_EQ(mismatches, 0) << "type " << type;
+        }
 }
 
 TEST(RotationRules, EightBitEdgesTruncateWhereTheInteriorRounds)
