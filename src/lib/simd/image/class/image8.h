@@ -2,6 +2,8 @@
 #pragma once
 
 #include "lib/simd/image/base/raster_operation/blur/blur_options.h"
+#include "lib/simd/coordinate/register_types.h"
+#include "lib/simd/image/base/raster_operation/rotate/rotate_type.h"
 #include "lib/simd/image/base/raster_operation/tone/grayscale.h"
 #include "lib/simd/image/class/image_base.h"
 
@@ -63,6 +65,98 @@ public:
     // contrast step of change (-1000 .. 1000). Body in
     // impl/image_contrast.cpp.
     void contrast(const std::int32_t& change);
+
+    // This image becomes src turned by angle degrees (clockwise) about its
+    // centre, by the rotation type (1, 3, 4, 5, 6, 9), in src's size or,
+    // with expand, the rotated bounding box; near and outside the rotated
+    // outline taps outside src take background. src may be this image. The
+    // type is checked first ("rotate8 (134) : invalid RotateType"); angles
+    // 0, +-360, NaN and infinite rotate nothing (another image becomes a
+    // copy of src); an invalid src throws "rotate8 (line) : src.isNull"
+    // (143, 151, 159, 167, 175, 183 by type). Bodies in impl/image_rotate.cpp.
+    void rotate8(const Image8& src, const float& angle, const RotateType& type, const bool& expand,
+                 const std::uint8_t& background);
+    void rotate8Type1(const Image8& src, const float& angle, const bool& expand, const std::uint8_t& background);
+    void rotate8Type3(const Image8& src, const float& angle, const bool& expand, const std::uint8_t& background);
+    void rotate8Type4(const Image8& src, const float& angle, const bool& expand, const std::uint8_t& background);
+    void rotate8Type5(const Image8& src, const float& angle, const bool& expand, const std::uint8_t& background);
+    void rotate8Type6(const Image8& src, const float& angle, const bool& expand, const std::uint8_t& background);
+    void rotate8Type9(const Image8& src, const float& angle, const bool& expand, const std::uint8_t& background);
+
+    // The pixels equal to key become a linear gradient from first to second
+    // along angle (whole degrees clockwise from straight up), over the
+    // extent of area when it is valid (clipped to the image at angles that
+    // are not right angles), else of the key pixels; minimumWidth widens
+    // short gradients, lastPosition (percent) moves the end of second.
+    // False, with nothing changed, when there is no extent. Body in
+    // impl/image8_fill_gradient.cpp.
+    bool fillGradient(const std::uint8_t& first, const std::uint8_t& second, const std::int32_t& angle,
+                      const std::int32_t& minimumWidth, const std::int32_t& lastPosition, const std::uint8_t& key,
+                      const SIMD::Rect& area);
+
+    // Drawn-pixel bounds: the smallest rectangle holding every pixel other
+    // than 255, with corner vectors (x, y, 0, 0) for neighbourhood work.
+    // Set only by these three; pixel changes and re-creation leave them.
+    // Bodies in impl/image8_bounds.cpp.
+    void resetBounds();
+    void computeBounds();
+    // other's bounds when they are set and its rectangle is this image's,
+    // else computeBounds.
+    void takeBoundsFrom(const Image8& other);
+    std::uint8_t* pixelAt(const SIMD::Point& point) const;
+    bool boundsContain(const SIMD::Point& point) const;
+    bool imageContains(const SIMD::Point& point) const;
+    // The smallest pixel of the square low .. high clipped to the bounds;
+    // 255 for a square outside them.
+    std::uint8_t minimumIn(const SIMD::Point& low, const SIMD::Point& high) const;
+    // p becomes ((p - m) x (65280 / (255 - m))) >> 8: m maps to 0, values
+    // above it spread toward 255. m = 255 changes nothing.
+    static void stretchAboveMinimum(std::uint8_t* pixel, const std::uint8_t& minimum);
+    // Around each pixel that is 0 when visited, the square of radius
+    // clipped to the bounds keeps its low four bits.
+    void maskAroundBlack(const std::int32_t& radius);
+    // other becomes 255 where either image is 255 and 0 elsewhere; this
+    // image 255 wherever other was. Nothing changes when other is smaller.
+    void uniteWhite(Image8& other);
+
+    // Whole-image helpers; the forms with a result answer false, changing
+    // nothing, when the sizes differ.
+    void copyOverlap(const Image8& other);
+    void replaceValue(const std::uint8_t& newValue, const std::uint8_t& oldValue);
+    void fillValue(const std::uint8_t& value);
+    bool clearWhereOtherDiffers(const std::uint8_t& value, const Image8& other);
+    bool maxWith(const Image8& other);
+    bool replaceValueFrom(const std::uint8_t& value, const Image8& other);
+    void maskFromARGB(const ImageARGB32& other);
+    void keepWhite();
+
+    bool boundsValid() const { return boundsValid_; }
+    std::int32_t boundsLeft() const { return boundsLeft_; }
+    std::int32_t boundsTop() const { return boundsTop_; }
+    std::int32_t boundsRight() const { return boundsRight_; }
+    std::int32_t boundsBottom() const { return boundsBottom_; }
+    std::int32_t boundsWidth() const { return boundsWidth_; }
+    std::int32_t boundsHeight() const { return boundsHeight_; }
+    const TypeXmmI& boundsBefore() const { return boundsBefore_; }
+    const TypeXmmI& boundsAfter() const { return boundsAfter_; }
+
+private:
+    bool boundsValid_ = false;
+    std::int32_t boundsLeft_ = 0;
+    std::int32_t boundsTop_ = 0;
+    std::int32_t boundsRight_ = 0;
+    std::int32_t boundsBottom_ = 0;
+    std::int32_t boundsWidth_ = 0;
+    std::int32_t boundsHeight_ = 0;
+    TypeXmmI imageBefore_;  // (-1, -1)
+    TypeXmmI imageAfter_;   // (W, H)
+    TypeXmmI boundsBefore_; // boundsFirst_ - (1, 1)
+    TypeXmmI boundsAfter_;  // boundsLast_ + (1, 1)
+    TypeXmmI imageFirst_;   // (0, 0)
+    TypeXmmI imageLast_;    // (W - 1, H - 1)
+    TypeXmmI boundsFirst_;  // (boundsLeft_, boundsTop_)
+    TypeXmmI boundsLast_;   // (boundsRight_, boundsBottom_)
+    TypeXmmI addressStep_;  // (1, S)
 };
 
 struct NoiseOptions;

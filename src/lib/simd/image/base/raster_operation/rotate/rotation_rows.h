@@ -1,0 +1,424 @@
+// The rows of every rotation kernel, ARGB and 8-bit: the source positions,
+// the column schedule and the samplers.
+//
+// A destination row: the left edge zone 0 .. leftLast ascending, the right
+// edge zone last .. rightFirst descending (RotatedEdges::rowLimits), both by
+// the bounds-checked bilinear edge rule against the background; then the
+// interior from leftLast + 1: single pixels up to a multiple of 32, blocks
+// (8 ARGB pixels, 32 bytes) while a whole block fits, single pixels to the
+// end. Single pixels take the one-pixel position ((x a + t) + y b, each step
+// rounded), blocks the fused one (madd(y, b, madd(x, a, t))); a block pixel
+// is the single rule at its block position, apart from the bilinear order.
+//
+// Interior samplers clamp every tap into the source on both sides, so no
+// read leaves it; edge samplers test each of their four taps.
+//
+// Holds intrinsics: include it only from .cpp files of src/lib/simd.
+#pragma once
+
+#include "lib/simd/block/block32_float.h"
+#include "lib/simd/coordinate/scan_line.h"
+#include "lib/simd/coordinate/stripe_plan.h"
+#include "lib/simd/image/base/image_source.h"
+#include "lib/simd/image/base/raster_operation/rotate/rotation_setup.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace SIMD::Raster {
+inline namespace CELVANE_BLOCK_LEVEL {
+namespace Rotation {
+
+using Block::madd;
+
+struct Position {
+    float x;
+    float y;
+};
+
+// mapToSource, one pixel at a time.
+inline Position mapToSource(const RotationSetup& s, std::int32_t x, std::int32_t y)
+{
+    const float fx = float(x), fy = float(y);
+    return {(fx * s.invXX + s.invTX) + fy * s.invXY, (fx * s.invYX + s.invTY) + fy * s.invYY};
+}
+
+// mapToSource of a block lane, from the eight-lane copies.
+inline Position mapToSourceFused(const RotationSetup& s, std::int32_t x, std::int32_t y)
+{
+    using C = RotationSetup;
+    const float fx = float(x), fy = float(y);
+    return {madd(fy, s.coef8[C::InvXY][0], madd(fx, s.coef8[C::InvXX][0], s.coef8[C::InvTX][0])),
+            madd(fy, s.coef8[C::InvYY][0], madd(fx, s.coef8[C::InvYX][0], s.coef8[C::InvTY][0]))};
+}
+
+// Four lanes of a x b + c, fused in the AVX2 build only (as madd).
+inline __m128 madd4(__m128 a, __m128 b, __m128 c)
+{
+#if CELVANE_SIMD_LEVEL == 3
+    return _mm_fmadd_ps(a, b, c);
+#else
+    return _mm_add_ps(_mm_mul_ps(a, b), c);
+#endif
+}
+
+// floor(p) as an integer (INT_MIN far outside int32) and p - floor(p).
+struct AxisPoint {
+    std::int32_t base;
+    float fraction;
+};
+inline AxisPoint axisPoint(float p)
+{
+    const float f = std::floor(p);
+    return {Block::truncateToInt32(f), p - f};
+}
+
+inline std::int32_t clampTap(std::int64_t i, std::int32_t last)
+{
+    return std::int32_t(i < 0 ? 0 : i > last ? last : i);
+}
+
+// One destination row by the schedule above; edge(position) and
+// interior(position, inBlock) give the pixel.
+template <std::int32_t BlockWidth, class Pixel, class Edge, class Interior>
+void rotateRow(Pixel* row, std::int32_t y, std::int32_t last, const RotationSetup& s, Edge&& edge, Interior&& interior)
+{
+    const RotatedEdges::Limits limits = s.edges.rowLimits(y, last);
+    for (std::int32_t x = 0; x <= limits.leftLast; ++x)
+        row[x] = edge(mapToSource(s, x, y));
+    std::int32_t end = last;
+    if (limits.rightFirst >= 0) {
+        for (std::int32_t x = last; x >= limits.rightFirst; --x)
+            row[x] = edge(mapToSource(s, x, y));
+        end = limits.rightFirst - 1;
+    }
+    std::int32_t x = limits.leftLast + 1;
+    for (; x <= end && (x & 31) != 0; ++x)
+        row[x] = interior(mapToSource(s, x, y), false);
+    for (; x <= end - (BlockWidth - 1); x += BlockWidth)
+        for (std::int32_t k = 0; k < BlockWidth; ++k)
+            row[x + k] = interior(mapToSourceFused(s, x + k, y), true);
+    for (; x <= end; ++x)
+        row[x] = interior(mapToSource(s, x, y), false);
+}
+
+// The rows of one stripe.
+template <std::int32_t BlockWidth, class Pixel, class Edge, class Interior>
+void rotateStripe(ImageSource<Pixel, 1>& dst, const RotationSetup& s, const SIMD::ScanY& stripe, Edge&& edge,
+                  Interior&& interior)
+{
+    const std::int32_t last = dst.right();
+    for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y)
+        rotateRow<BlockWidth>(dst.row(y), y, last, s, edge, interior);
+}
+
+// ---- Pixels as lanes: an ARGB pixel is four float channels (B, G, R, A),
+// an 8-bit pixel one float.
+
+inline __m128 channelsOf(std::uint32_t pixel)
+{
+    const __m128i bytes = _mm_cvtsi32_si128(std::int32_t(pixel));
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+}
+inline float channelsOf(std::uint8_t pixel) { return float(pixel); }
+
+inline __m128 mulL(__m128 a, float w) { return _mm_mul_ps(a, _mm_set1_ps(w)); }
+inline float mulL(float a, float w) { return a * w; }
+inline __m128 maddL(__m128 a, float w, __m128 c) { return madd4(a, _mm_set1_ps(w), c); }
+inline float maddL(float a, float w, float c) { return madd(a, w, c); }
+
+// Channel totals to a pixel: rounded to nearest (halves to even), held in
+// 0 .. 255 as the saturating packs hold them (NaN and overflow give 0).
+inline std::uint32_t pixelOf(__m128 totals)
+{
+    const __m128i words = _mm_cvtps_epi32(totals);
+    const __m128i halves = _mm_packs_epi32(words, words);
+    return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(halves, halves)));
+}
+inline std::uint8_t pixelOf(float total)
+{
+    const std::int32_t v = Block::roundToInt32(total);
+    return std::uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
+// ---- Bilinear weights of a position.
+struct Bilinear {
+    std::int32_t x0, y0;
+    float w00, w01, w10, w11; // column offset first, row offset second
+};
+inline Bilinear bilinearOf(Position p)
+{
+    const AxisPoint ax = axisPoint(p.x), ay = axisPoint(p.y);
+    const float wx0 = 1 - ax.fraction, wy0 = 1 - ay.fraction;
+    return {ax.base, ay.base, wx0 * wy0, wx0 * ay.fraction, ax.fraction * wy0, ax.fraction * ay.fraction};
+}
+
+// The ARGB edge rule: taps p00, p01, p10, p11 tested against the source,
+// outside ones the background (alpha 255); a product, then multiply-adds.
+inline std::uint32_t edgeSample32(const ImageSource32& src, Position p, __m128 background)
+{
+    const Bilinear b = bilinearOf(p);
+    auto tap = [&](std::int64_t x, std::int64_t y) {
+        if (x < 0 || y < 0 || x > src.right() || y > src.bottom())
+            return background;
+        return channelsOf(*src.pixel(std::int32_t(x), std::int32_t(y)));
+    };
+    const std::int64_t x0 = b.x0, y0 = b.y0;
+    __m128 acc = mulL(tap(x0, y0), b.w00);
+    acc = maddL(tap(x0, y0 + 1), b.w01, acc);
+    acc = maddL(tap(x0 + 1, y0), b.w10, acc);
+    acc = maddL(tap(x0 + 1, y0 + 1), b.w11, acc);
+    return pixelOf(acc);
+}
+
+// bilinearEdgeSample8: the 8-bit edge rule. Each term is (value x x-weight)
+// x y-weight, the four added in order without multiply-adds, the sum held
+// at 255 and truncated.
+inline std::uint8_t bilinearEdgeSample8(const ImageSource8& src, Position p, float background)
+{
+    const AxisPoint ax = axisPoint(p.x), ay = axisPoint(p.y);
+    const float dx = ax.fraction, dy = ay.fraction, ex = 1 - dx, ey = 1 - dy;
+    auto tap = [&](std::int64_t x, std::int64_t y) {
+        if (x < 0 || y < 0 || x > src.right() || y > src.bottom())
+            return background;
+        return float(*src.pixel(std::int32_t(x), std::int32_t(y)));
+    };
+    const std::int64_t x0 = ax.base, y0 = ay.base;
+    const float t1 = (tap(x0, y0) * ex) * ey;
+    const float t2 = (tap(x0, y0 + 1) * ex) * dy;
+    const float t3 = (tap(x0 + 1, y0) * dx) * ey;
+    const float t4 = (tap(x0 + 1, y0 + 1) * dx) * dy;
+    float sum = ((t1 + t2) + t3) + t4;
+    if (sum > 255)
+        sum = 255;
+    return std::uint8_t(Block::truncateToInt32(sum));
+}
+
+// The bilinear interior: taps clamped into the source; single pixels add
+// p00, p10, p01, p11, blocks p10, p11, p00, p01.
+template <class Pixel>
+Pixel bilinearSample(const ImageSource<Pixel, 1>& src, Position p, bool inBlock)
+{
+    const Bilinear b = bilinearOf(p);
+    const std::int32_t lastX = src.right(), lastY = src.bottom();
+    const std::int32_t x0 = clampTap(b.x0, lastX), x1 = clampTap(std::int64_t(x0) + 1, lastX);
+    const std::int32_t y0 = clampTap(b.y0, lastY), y1 = clampTap(std::int64_t(y0) + 1, lastY);
+    const Pixel* row0 = src.row(y0);
+    const Pixel* row1 = src.row(y1);
+    const auto p00 = channelsOf(row0[x0]), p10 = channelsOf(row0[x1]);
+    const auto p01 = channelsOf(row1[x0]), p11 = channelsOf(row1[x1]);
+    if (inBlock) {
+        auto acc = mulL(p10, b.w10);
+        acc = maddL(p11, b.w11, acc);
+        acc = maddL(p00, b.w00, acc);
+        acc = maddL(p01, b.w01, acc);
+        return Pixel(pixelOf(acc));
+    }
+    auto acc = mulL(p00, b.w00);
+    acc = maddL(p10, b.w10, acc);
+    acc = maddL(p01, b.w01, acc);
+    acc = maddL(p11, b.w11, acc);
+    return Pixel(pixelOf(acc));
+}
+
+// ---- The 4 x 4 interior.
+
+// The raw weights of the four distances of one axis, from the shared scalar
+// weight function.
+template <float (*Weight)(float)>
+struct ScalarWeights {
+    static void of(const float (&t)[4], float (&w)[4])
+    {
+        for (int k = 0; k < 4; ++k)
+            w[k] = Weight(t[k]);
+    }
+};
+
+// The piecewise cubics of resample/weights.h (Keys a = -1 and a = -0.5, the
+// B-spline, Spline16) as ((c3 x^3 + c2 x^2) + c1 x) + c0 per piece: each
+// scalar form is this one with its signs and unit factors (exact), so the
+// double lanes below give its bits (the rotation tests compare every level
+// with the scalar functions). near for x <= 1, far for 1 < x < 2, 0 from 2
+// on, and 1 at 0 where the function tests for it.
+struct Cubic {
+    double near[4];
+    double far[4];
+    bool oneAtZero;
+};
+inline constexpr Cubic cubicPieces{{1, -2, 0, 1}, {-1, 5, -8, 4}, true};
+inline constexpr Cubic catmullRomPieces{{1.5, -2.5, 0, 1}, {-0.5, 2.5, -4, 2}, true};
+inline constexpr Cubic bSplinePieces{
+    {0.5, -1, 0, 0.6666666666666666}, {-0.16666666666666666, 1, -2, 1.3333333333333333}, false};
+inline constexpr Cubic cubicBSplinePieces{
+    {0.5, -1, 0, 0.6666666666666666}, {-0.16666666666666666, 1, -2, 1.3333333333333333}, true};
+inline constexpr Cubic spline16Pieces{{1, -1.8, -0.2, 1}, {-0.3333333333333333, 1.8, -3.066666666666667, 1.6}, true};
+
+template <const Cubic& P>
+struct CubicWeights {
+    static __m128d piece(__m128d x, const double (&c)[4])
+    {
+        const __m128d x2 = _mm_mul_pd(x, x), x3 = _mm_mul_pd(x2, x);
+        const __m128d s = _mm_add_pd(_mm_mul_pd(_mm_set1_pd(c[0]), x3), _mm_mul_pd(_mm_set1_pd(c[1]), x2));
+        return _mm_add_pd(_mm_add_pd(s, _mm_mul_pd(_mm_set1_pd(c[2]), x)), _mm_set1_pd(c[3]));
+    }
+    static __m128d select(__m128d mask, __m128d yes, __m128d no)
+    {
+        return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
+    }
+    // Two distances (t >= 0) in the low lanes of t.
+    static __m128 pair(__m128 t)
+    {
+        const __m128d x = _mm_cvtps_pd(t);
+        const __m128d one = _mm_set1_pd(1);
+        __m128d w = select(_mm_cmpgt_pd(x, one), piece(x, P.far), piece(x, P.near));
+        w = _mm_andnot_pd(_mm_cmpge_pd(x, _mm_set1_pd(2)), w);
+        if (P.oneAtZero)
+            w = select(_mm_cmpeq_pd(x, _mm_setzero_pd()), one, w);
+        return _mm_cvtpd_ps(w);
+    }
+    static void of(const float (&t)[4], float (&w)[4])
+    {
+        const __m128 d = _mm_loadu_ps(t);
+        _mm_storeu_ps(w, _mm_movelh_ps(pair(d), pair(_mm_movehl_ps(d, d))));
+    }
+};
+
+// The four normalised weights of the taps base - 1 .. base + 2 of one axis,
+// from the distances 1 + f, f, 1 - f, 2 - f.
+struct AxisWeights {
+    std::int32_t base;
+    float w[4];
+};
+template <class Weights>
+AxisWeights axisWeights(float p)
+{
+    const AxisPoint a = axisPoint(p);
+    const float f = a.fraction;
+    const float t[4] = {1 + f, f, 1 - f, 2 - f};
+    AxisWeights out{a.base, {}};
+    Weights::of(t, out.w);
+    const float sum = (out.w[0] + out.w[1]) + (out.w[2] + out.w[3]);
+    _mm_storeu_ps(out.w, _mm_div_ps(_mm_loadu_ps(out.w), _mm_set1_ps(sum)));
+    return out;
+}
+
+// Taps base - 1 .. base + 2, all clamped into 0 .. last when any lies
+// outside; answers whether they are the four consecutive ones.
+inline bool tapsOf(std::int32_t base, std::int32_t last, std::int32_t (&taps)[4])
+{
+    const std::int64_t b = base;
+    const bool inside = b >= 1 && b + 2 <= last;
+    for (int k = 0; k < 4; ++k)
+        taps[k] = clampTap(b - 1 + k, last);
+    return inside;
+}
+
+// The four taps of one source row as lanes: for ARGB one vector per channel
+// (lane k the tap column k), for 8-bit one vector.
+struct TapRow32 {
+    __m128 channel[4];
+};
+inline TapRow32 tapRowOf(const std::uint32_t* row, const std::int32_t (&columns)[4], bool consecutive)
+{
+    __m128i px;
+    if (consecutive)
+        px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + columns[0]));
+    else
+        px = _mm_set_epi32(std::int32_t(row[columns[3]]), std::int32_t(row[columns[2]]), std::int32_t(row[columns[1]]),
+                           std::int32_t(row[columns[0]]));
+    const __m128i low = _mm_set1_epi32(0xFF);
+    return {{_mm_cvtepi32_ps(_mm_and_si128(px, low)), _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(px, 8), low)),
+             _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(px, 16), low)), _mm_cvtepi32_ps(_mm_srli_epi32(px, 24))}};
+}
+struct TapRow8 {
+    __m128 channel[1];
+};
+inline TapRow8 tapRowOf(const std::uint8_t* row, const std::int32_t (&columns)[4], bool consecutive)
+{
+    std::int32_t packed;
+    if (consecutive) {
+        std::memcpy(&packed, row + columns[0], 4);
+    } else {
+        packed = std::int32_t(std::uint32_t(row[columns[0]]) | std::uint32_t(row[columns[1]]) << 8 |
+                              std::uint32_t(row[columns[2]]) << 16 | std::uint32_t(row[columns[3]]) << 24);
+    }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_cvtsi32_si128(packed);
+    return {{_mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero))}};
+}
+
+// (a0 + a1) + (a2 + a3) of each channel.
+inline std::uint32_t totalOf(const __m128 (&acc)[4])
+{
+    __m128 t0 = acc[0], t1 = acc[1], t2 = acc[2], t3 = acc[3];
+    _MM_TRANSPOSE4_PS(t0, t1, t2, t3);
+    return pixelOf(_mm_add_ps(_mm_add_ps(t0, t1), _mm_add_ps(t2, t3)));
+}
+inline std::uint8_t totalOf(const __m128 (&acc)[1])
+{
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, acc[0]);
+    return pixelOf((lanes[0] + lanes[1]) + (lanes[2] + lanes[3]));
+}
+
+// The 4 x 4 sample: rows of weight exactly 0 skipped, per channel and tap
+// column a[k] = madd(p, wy x wx[k], a[k]), the total (a0 + a1) + (a2 + a3).
+template <class Weights, class Pixel>
+Pixel cubicSample(const ImageSource<Pixel, 1>& src, Position p)
+{
+    const AxisWeights wy = axisWeights<Weights>(p.y);
+    const AxisWeights wx = axisWeights<Weights>(p.x);
+    std::int32_t rows[4], columns[4];
+    tapsOf(wy.base, src.bottom(), rows);
+    const bool consecutive = tapsOf(wx.base, src.right(), columns);
+    constexpr int channels = sizeof(Pixel) == 4 ? 4 : 1;
+    __m128 acc[channels];
+    for (auto& a : acc)
+        a = _mm_setzero_ps();
+    const __m128 columnWeights = _mm_loadu_ps(wx.w);
+    for (int r = 0; r < 4; ++r) {
+        if (wy.w[r] == 0)
+            continue;
+        const auto taps = tapRowOf(src.row(rows[r]), columns, consecutive);
+        const __m128 w = _mm_mul_ps(_mm_set1_ps(wy.w[r]), columnWeights);
+        for (int c = 0; c < channels; ++c)
+            acc[c] = madd4(taps.channel[c], w, acc[c]);
+    }
+    return Pixel(totalOf(acc));
+}
+
+// The stripe driver of every rotation: kernel(dst, src, setup, background,
+// stripe) fills the rows of one stripe of a destination in dstSize. Run in
+// parallel only when both images carry the parallel flag (read before the
+// destination changes). In place, the result is made in a new image and
+// exchanged with the destination's buffer after the kernels have run.
+template <auto Kernel, class Image, class Background>
+void rotateStripesWith(Image& dst, const Image& src, const RotationSetup& setup, const Background& background)
+{
+    const bool parallel = dst.source().parallelFlag() && src.source().parallelFlag();
+    auto run = [&](Image& target) {
+        const SIMD::StripePlan plan(parallel, 0, target.source().height());
+        plan.run([&](const SIMD::ScanY& stripe, std::int32_t) {
+            Kernel(target.source(), src.source(), setup, background, stripe);
+        });
+    };
+    if (dst.source().isValid() && dst.source().start() == src.source().start()) {
+        Image fresh(parallel);
+        fresh.create(setup.dstSize);
+        run(fresh);
+        dst.swap(fresh);
+        return;
+    }
+    if (dst.source().isValid() &&
+        (dst.source().width() != setup.dstSize.width() || dst.source().height() != setup.dstSize.height()))
+        dst.release();
+    if (!dst.source().isValid())
+        dst.create(setup.dstSize);
+    run(dst);
+}
+
+} // namespace Rotation
+} // namespace CELVANE_BLOCK_LEVEL
+} // namespace SIMD::Raster
