@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 
 using namespace imagetest;
 using namespace Kestrova;
@@ -253,4 +254,30 @@ TEST(PackedDib, BuiltBlocksLoadBack)
     GlobalFree(gray);
     HGLOBAL none = nullptr;
     EXPECT_EQ(thrownBy([&] { w.LoadDIB(&none); }).what, "!hDIB");
+}
+
+TEST(PackedDib, FromABitmapSource)
+{
+    const TempFolder folder;
+    const std::string file = folder.file("source.png");
+    const std::uint32_t pixels[2][3] = {{0xFF102030u, 0xFF405060u, 0xFF708090u},
+                                        {0xFFA0B0C0u, 0xFFFFFFFFu, 0xFF000000u}};
+    const std::vector<WIC::BitmapData> pages{{12, 24, reinterpret_cast<const std::uint8_t*>(pixels), QString()}};
+    WIC::EncodeBitmapToFile(fos::wpath_class(std::filesystem::path(file)), 3, 2, pages, GUID_WICPixelFormat32bppBGRA,
+                            GUID_WICPixelFormat24bppBGR, nullptr, false);
+    WIC::Data data;
+    WIC::GetFileInfo(data, fos::wpath_class(std::filesystem::path(file)));
+    for (const bool topDown : {true, false}) {
+        HGLOBAL block = CreateDIBfromBitmapSource(data.source.get(), 32, topDown, false, nullptr, false);
+        const auto bytes = bytesOf(block);
+        const std::size_t top = 124 + (topDown ? 0 : 12);
+        EXPECT_EQ(field<std::uint32_t>(bytes, top), 0x00102030u) << "no alpha: every alpha byte 0";
+        EXPECT_EQ(field<std::uint32_t>(bytes, 124 + (topDown ? 12 : 0) + 8), 0u);
+        GlobalFree(block);
+    }
+    HGLOBAL gray = CreateDIBfromBitmapSource(data.source.get(), 8, true, false, nullptr, false);
+    EXPECT_EQ(bytesOf(gray)[1148 + 4 + 1], 255);
+    GlobalFree(gray);
+    EXPECT_EQ(thrownBy([] { CreateDIBfromBitmapSource(nullptr, 32, true, false, nullptr, false); }).what,
+              "IWICBitmapSource is null");
 }

@@ -282,3 +282,21 @@ TEST(Selection, RegionFailuresGiveTheirTagsAndOneLine)
     EXPECT_EQ(thrownBy([&] { w.InvertSelection(); }).what, "!CreateRectRgn - 2");
     clearFaults();
 }
+
+TEST(Selection, AFailedCombinationKeepsNoEmptySelection)
+{
+    Wrapper w;
+    CRgn region;
+    regionOf(region, rectGrid(1, 1, 3, 3));
+    const ErrorLines lines;
+    failCall(Call::CombineRgn);
+    EXPECT_FALSE(w.CombineSelection(region, 4));
+    clearFaults();
+    EXPECT_EQ(w.selection.GetSafeHandle(), nullptr);
+    EXPECT_EQ(lines.count(), 0u) << "a failed combination is an answer, not a report";
+    regionOf(w.selection, rectGrid(5, 5, 7, 7));
+    failCall(Call::CombineRgn);
+    EXPECT_FALSE(w.CombineSelection(region, 4));
+    clearFaults();
+    EXPECT_EQ(selectionOf(w), rectGrid(5, 5, 7, 7));
+}
