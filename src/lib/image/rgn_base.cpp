@@ -104,7 +104,8 @@ HRESULT RgnBase<Pixel, N>::impl_GetRgnData(std::vector<SIMD::Rect>& rects, const
             return E_OUTOFMEMORY;
         const RegionDataPtr data(raw);
         const std::int32_t count = std::int32_t(data->rdh.nCount);
-        rects.clear();
+        // Every element is written below, so the list keeps the elements it
+        // has and only grows or shrinks to the count.
         rects.resize(std::size_t(count));
         const RECT* source = rectsOf(data.get());
         std::vector<std::int32_t> bounds;
@@ -113,7 +114,11 @@ HRESULT RgnBase<Pixel, N>::impl_GetRgnData(std::vector<SIMD::Rect>& rects, const
         SIMD::parallelFor(std::int32_t(bounds.size()) - 1, [&](std::int32_t part) {
             for (std::int32_t i = bounds[std::size_t(part)]; i < bounds[std::size_t(part) + 1]; ++i) {
                 const RECT& r = source[i];
-                rects[std::size_t(i)] = SIMD::Rect(r.left, r.top, r.right - 1, r.bottom - 1);
+                SIMD::Rect& out = rects[std::size_t(i)];
+                out.setLeft(r.left);
+                out.setTop(r.top);
+                out.setRight(r.right - 1);
+                out.setBottom(r.bottom - 1);
             }
         });
         return S_OK;
