@@ -24,9 +24,9 @@ bool isGiven(const GUID* format) { return format && !(*format == GUID_WICPixelFo
 
 // The first entry with an image: its size, view mode and parallel flag.
 template <class Wrapper>
-const Wrapper* firstWithImage(const std::vector<Wrapper*>& bitmaps)
+Wrapper* firstWithImage(const std::vector<Wrapper*>& bitmaps)
 {
-    for (const Wrapper* bitmap : bitmaps)
+    for (Wrapper* bitmap : bitmaps)
         if (bitmap && bitmap->HasBitmap())
             return bitmap;
     return nullptr;
@@ -66,7 +66,7 @@ void SaveBitmaps(const fos::wpath_class& savePath, const std::vector<ImgBase32*>
                  const WIC::EncodeBitmapOption* option, const GUID* sourceFormat, const GUID* outputFormat)
 {
     ImageError::inErrorFrame(frameName, [&] {
-        ImgBase32* first = const_cast<ImgBase32*>(firstWithImage(bitmaps));
+        ImgBase32* first = firstWithImage(bitmaps);
         std::int32_t width = 0, height = 0, chosenBits = bits;
         GUID source = GUID_WICPixelFormatDontCare, output = GUID_WICPixelFormatDontCare;
         if (first) {
