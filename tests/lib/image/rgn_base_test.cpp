@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace imagetest;
 using Kestrova::impl_GetExpandRgnData;
 using Kestrova::impl_GetRgnRects;
@@ -120,6 +122,13 @@ TEST(RgnBase, GrowthDilatesAndClipsToTheImage)
                 EXPECT_FALSE(after.outside) << c.name;
                 EXPECT_EQ(after, dilated(before, c.distance)) << c.name << " parallel " << parallel;
             }
+    }
+    // The largest distance cannot wrap a coordinate round: the whole image.
+    {
+        CRgn dot, grown;
+        ASSERT_TRUE(dot.CreateRectRgn(3, 3, 4, 4));
+        ASSERT_EQ(impl_GetExpandRgnData(grown, dot, INT_MAX, 20, 14, false), S_OK);
+        EXPECT_EQ(gridOf(grown, 20, 14), Grid(20, 14, 1));
     }
     // The worked cases.
     CRgn dot, grown;
