@@ -6,8 +6,8 @@
 
 namespace SIMD::Raster {
 
-std::int32_t partitionBounds(std::int64_t* begin, std::int64_t* end, const std::int32_t& parts, const std::int32_t& per,
-                             const std::int64_t& h)
+std::int32_t partRanges(std::int64_t* begin, std::int64_t* end, const std::int32_t& parts, const std::int32_t& per,
+                        const std::int64_t& h)
 {
     for (std::int32_t i = 0; i + 1 < parts; ++i) {
         begin[i] = std::int64_t(i) * per;
@@ -34,7 +34,7 @@ std::int32_t partitionRange(std::int64_t* begin, std::int64_t* end, const std::i
     partitionRows(parts, per, items, maxPartCount < 1 ? 1 : maxPartCount);
     if (parts > maxParts)
         parts = maxParts;
-    return partitionBounds(begin, end, parts, per, count);
+    return partRanges(begin, end, parts, per, count);
 }
 
 OffsetClip clipOffsetRect(const SIMD::Rect& area, const SIMD::Rect& bounds, const SIMD::Point& origin)

@@ -35,11 +35,11 @@ using SIMD::maxParts;
 
 // Part i covers items begin[i] .. end[i] - 1: parts - 1 parts of per items
 // and a last part up to h.
-std::int32_t partitionBounds(std::int64_t* begin, std::int64_t* end, const std::int32_t& parts, const std::int32_t& per,
-                             const std::int64_t& h);
+std::int32_t partRanges(std::int64_t* begin, std::int64_t* end, const std::int32_t& parts, const std::int32_t& per,
+                        const std::int64_t& h);
 
 // Shares count items out over at most the smaller of coreCount and
-// maxPartCount parts (partitionRows, then partitionBounds); answers the
+// maxPartCount parts (partitionRows, then partRanges); answers the
 // number of parts, 0 for no items.
 std::int32_t partitionRange(std::int64_t* begin, std::int64_t* end, const std::int32_t& maxPartCount,
                             const std::int64_t& count);
