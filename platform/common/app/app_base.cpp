@@ -6,6 +6,11 @@
 
 #include "afx/app/report.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace Kestrova {
@@ -34,6 +39,84 @@ bool UiAppEx::OnIdle(long count)
 }
 
 int UiAppEx::ExitInstance() { return CWinAppEx::ExitInstance(); }
+
+namespace {
+
+qreal screenDpi()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->physicalDotsPerInch() : 96.0;
+}
+
+qreal deviceRatioAt(CPoint screenPoint)
+{
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(screenPoint.x, screenPoint.y));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+// The framework's state in device pixels and with HIMETRIC locations.
+void toDevice(POINTER_PEN_INFO& info)
+{
+    const qreal ratio = deviceRatioAt(info.ptScreenLocation);
+    info.ptPixelLocation = {int(std::lround(info.ptPixelLocation.x * ratio)),
+                            int(std::lround(info.ptPixelLocation.y * ratio))};
+    info.ptHimetricLocation = UiAppEx::himetricOf(info.ptScreenLocation);
+    info.pressure = std::min<UINT>(info.pressure, 1024);
+}
+
+} // namespace
+
+CPoint UiAppEx::himetricOf(CPoint screen)
+{
+    const qreal perPixel = 2540.0 / std::max<qreal>(1.0, screenDpi());
+    return {int(std::lround(screen.x * perPixel)), int(std::lround(screen.y * perPixel))};
+}
+
+bool UiAppEx::GetPointerType(UINT pointerId, POINTER_INPUT_TYPE* type)
+{
+    POINTER_PEN_INFO info;
+    if (!type || !::GetPointerPenInfo(pointerId, &info))
+        return false;
+    *type = PT_PEN;
+    return true;
+}
+
+bool UiAppEx::GetPointerPenInfo(UINT pointerId, POINTER_PEN_INFO* info)
+{
+    if (!info || !::GetPointerPenInfo(pointerId, info))
+        return false;
+    toDevice(*info);
+    return true;
+}
+
+bool UiAppEx::GetPointerPenInfoHistory(UINT pointerId, UINT* count, POINTER_PEN_INFO* infos)
+{
+    if (!count)
+        return false;
+    const UINT room = *count;
+    if (!::GetPointerPenInfoHistory(pointerId, count, infos))
+        return false;
+    if (infos)
+        for (UINT i = 0; i < std::min(room, *count); ++i)
+            toDevice(infos[i]);
+    return true;
+}
+
+bool UiAppEx::GetPointerDeviceRects(RECT* deviceRect, RECT* displayRect)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || !deviceRect || !displayRect)
+        return false;
+    const QRect g = screen->geometry();
+    const qreal ratio = screen->devicePixelRatio();
+    *displayRect = {int(g.left() * ratio), int(g.top() * ratio), int(std::lround((g.right() + 1) * ratio)),
+                    int(std::lround((g.bottom() + 1) * ratio))};
+    const CPoint topLeft = himetricOf({g.left(), g.top()}), bottomRight = himetricOf({g.right() + 1, g.bottom() + 1});
+    *deviceRect = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    return true;
+}
 
 int AppBase::ExitInstance()
 {

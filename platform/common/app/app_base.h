@@ -3,10 +3,14 @@
 #pragma once
 
 #include "afx/app/winapp.h"
+#include "afx/wnd/pointer.h"
+#include "os/types/win_records.h"
 
 #include <QString>
 
 namespace Kestrova {
+
+enum POINTER_INPUT_TYPE : UINT { PT_POINTER = 1, PT_TOUCH = 2, PT_PEN = 3, PT_MOUSE = 4, PT_TOUCHPAD = 5 };
 
 class UiAppEx : public CWinAppEx {
 public:
@@ -16,6 +20,29 @@ public:
     bool InitInstance() override { return true; }
     bool OnIdle(long count) override;
     int ExitInstance() override;
+
+    // Pen input, answered from the framework's tablet road (afx/wnd/pointer):
+    // locations in device pixels of the window (its logical points times
+    // the device pixel ratio) and in HIMETRIC (0.01 mm) of the screen,
+    // pressure 0..1024, tilt, rotation, the inverted and eraser flags.
+    // The pointer calls always exist here.
+    static bool HasPointerFunc() { return true; }
+    static bool GetPointerType(UINT pointerId, POINTER_INPUT_TYPE* type);
+    static bool GetPointerPenInfo(UINT pointerId, POINTER_PEN_INFO* info);
+    // Newest first, as GetPointerPenInfoHistory of the framework.
+    static bool GetPointerPenInfoHistory(UINT pointerId, UINT* count, POINTER_PEN_INFO* infos);
+    // The pen's area (HIMETRIC) and the screen it maps to (device pixels):
+    // the primary screen's, since tablets are mapped to the screen.
+    static bool GetPointerDeviceRects(RECT* deviceRect, RECT* displayRect);
+    // The HIMETRIC location of a screen point (logical pixels).
+    static CPoint himetricOf(CPoint screen);
+
+    // The user's hand for the pen (right unless told).
+    bool IsRightHand() const { return rightHand_; }
+    void setRightHand(bool right) { rightHand_ = right; }
+
+private:
+    bool rightHand_ = true;
 };
 
 class AppBase : public UiAppEx {
