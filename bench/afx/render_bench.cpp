@@ -7,6 +7,7 @@
 #include "afx/d2d/bitmap.h"
 #include "afx/d2d/brush.h"
 #include "afx/d2d/geometry.h"
+#include "os/types/win_records.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
