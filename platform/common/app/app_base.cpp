@@ -5,6 +5,10 @@
 #include "common/strings/string_table.h"
 
 #include "afx/app/report.h"
+#include "afx/res/resources.h"
+#include "afx/wnd/menu.h"
+
+#include <QMenu>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace Kestrova {
 
@@ -133,6 +138,59 @@ int AppBase::ExitInstance()
     AfxShowMessageBox(text, QString::fromStdU16String(key_Celvane_Title), MB_OK | MB_ICONERROR);
     UiAppEx::ExitInstance();
     return 1;
+}
+
+namespace {
+
+AppBase::PopupMenuHook& popupHook()
+{
+    static AppBase::PopupMenuHook hook;
+    return hook;
+}
+int& popupDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
+} // namespace
+
+AppBase::PopupMenuHook AppBase::setPopupMenuHook(PopupMenuHook hook) { return std::exchange(popupHook(), std::move(hook)); }
+
+bool AppBase::IsTrackPopupMenu() { return popupDepth() > 0; }
+
+UINT AppBase::TrackPopupMenu(CMenu& menu, CPoint screen, CWnd* window, UINT flags)
+{
+    CWnd* owner = window;
+    if (!owner)
+        if (CWinThread* thread = AfxGetThread())
+            owner = thread->m_pMainWnd;
+    if (owner)
+        menu.attachOwner(owner);
+    ++popupDepth();
+    UINT command = 0;
+    if (popupHook()) {
+        if (owner)
+            menu.updateItems(owner);
+        command = popupHook()(menu, screen);
+    } else if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+        if (const QAction* chosen = menu.menu()->exec(QPoint(screen.x, screen.y)))
+            command = CMenu::commandOf(chosen);
+    }
+    --popupDepth();
+    constexpr UINT TPM_RETURNCMD = 0x0100;
+    if (command != 0 && owner && !(flags & TPM_RETURNCMD))
+        owner->PostMessage(WM_COMMAND, command, 0);
+    return command;
+}
+
+UINT AppBase::ShowPopupMenu(UINT menuId, CPoint screen, CWnd* window, UINT flags)
+{
+    std::unique_ptr<CMenu> menu = AfxLoadMenu(menuId);
+    if (!menu)
+        return 0;
+    CMenu* popup = menu->GetMenuItemCount() > 0 ? menu->GetSubMenu(0) : nullptr;
+    return TrackPopupMenu(popup ? *popup : *menu, screen, window, flags);
 }
 
 } // namespace Kestrova

@@ -4,9 +4,16 @@
 
 #include "afx/app/winapp.h"
 #include "afx/wnd/pointer.h"
+#include "afx/wnd/wnd.h"
 #include "os/types/win_records.h"
 
 #include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <set>
+
+class CMenu;
 
 namespace Kestrova {
 
@@ -40,9 +47,14 @@ public:
     // The user's hand for the pen (right unless told).
     bool IsRightHand() const { return rightHand_; }
     void setRightHand(bool right) { rightHand_ = right; }
+    // Windows where the pen's barrel button makes no right click.
+    void AddNoPenRight(HWND window) { noPenRight_.insert(std::uint64_t(window)); }
+    void RemoveNoPenRight(HWND window) { noPenRight_.erase(std::uint64_t(window)); }
+    bool IsNoPenRight(HWND window) const { return noPenRight_.count(std::uint64_t(window)) != 0; }
 
 private:
     bool rightHand_ = true;
+    std::set<std::uint64_t> noPenRight_;
 };
 
 class AppBase : public UiAppEx {
@@ -53,6 +65,21 @@ public:
     QString startupErrorText;
 
     bool hasStartupError() const { return startupErrorId != 0 || !startupErrorText.isEmpty(); }
+
+    // Popup menus. ShowPopupMenu shows the first popup of menu resource
+    // menuId (the menu itself when it has none) at a screen point; the
+    // chosen command goes to window (else the main window) as WM_COMMAND,
+    // or, with TPM_RETURNCMD, is only answered. The items' states come from
+    // that window's command routing before the menu shows. Answers the
+    // chosen command, 0 for none (or no such menu).
+    static UINT ShowPopupMenu(UINT menuId, CPoint screen, CWnd* window = nullptr, UINT flags = 0);
+    static UINT TrackPopupMenu(CMenu& menu, CPoint screen, CWnd* window = nullptr, UINT flags = 0);
+    // True while a popup menu is shown.
+    static bool IsTrackPopupMenu();
+    // Answers in place of the shown menu (tests; without a display nothing
+    // is chosen): the command chosen from the menu.
+    using PopupMenuHook = std::function<UINT(CMenu& menu, CPoint screen)>;
+    static PopupMenuHook setPopupMenuHook(PopupMenuHook hook);
 
     // Shows the start-up error (the id's string, then the text) when one is
     // set and answers the exit code of a refused start, else answers the

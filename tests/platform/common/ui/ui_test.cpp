@@ -6,6 +6,8 @@
 #include "common/os/font.h"
 #include "common/ui/file_dialogs.h"
 #include "common/ui/ready_dialogs.h"
+#include "common/ui/ui_bases.h"
+#include "afx/wnd/menu.h"
 
 #include "platform/afx/support/afx_fixture.h"
 
@@ -249,4 +251,62 @@ TEST(Fonts, DefaultsHaveJapaneseAndDialogsTakeTheirRegisteredFont)
     OS::Font::ForgetDialogFont(&dialog);
     EXPECT_FALSE(CDialog::registeredFont(&dialog).has_value());
     OS::Font::SetDialogFont(nullptr, L"x", 9); // nothing happens
+}
+
+namespace {
+struct CommandSink : CWnd {
+    std::vector<UINT> commands;
+    bool OnCommand(WPARAM wParam, LPARAM) override
+    {
+        commands.push_back(UINT(wParam & 0xFFFF));
+        return true;
+    }
+};
+} // namespace
+
+TEST(PopupMenus, TheChosenCommandGoesToTheWindowOrIsAnswered)
+{
+    AfxTest::ThreadScope scope;
+    CommandSink sink;
+    ASSERT_TRUE(sink.CreateEx(new QWidget));
+    CMenu menu;
+    menu.AppendMenu(0, 40001, QStringLiteral("切り取り"));
+    menu.AppendMenu(0, 40002, QStringLiteral("コピー"));
+    bool shownWhileTracking = false;
+    AppBase::setPopupMenuHook([&](CMenu& m, CPoint at) {
+        shownWhileTracking = AppBase::IsTrackPopupMenu();
+        EXPECT_EQ(at, (CPoint{30, 40}));
+        return m.GetMenuItemID(1);
+    });
+    EXPECT_FALSE(AppBase::IsTrackPopupMenu());
+    EXPECT_EQ(AppBase::TrackPopupMenu(menu, {30, 40}, &sink), 40002u);
+    EXPECT_TRUE(shownWhileTracking);
+    EXPECT_TRUE(AfxTest::runUntil([&] { return !sink.commands.empty(); }));
+    EXPECT_EQ(sink.commands, (std::vector<UINT>{40002}));
+    // TPM_RETURNCMD only answers.
+    EXPECT_EQ(AppBase::TrackPopupMenu(menu, {30, 40}, &sink, 0x0100), 40002u);
+    AfxTest::runFor(30);
+    EXPECT_EQ(sink.commands.size(), 1u);
+    // A menu the resources do not have shows nothing.
+    EXPECT_EQ(AppBase::ShowPopupMenu(65000, {0, 0}, &sink), 0u);
+    AppBase::setPopupMenuHook(nullptr);
+
+    // The program's toolbar keeps its numbers; whitening lays images over white.
+    ToolBarBase bar(1001, 1002, 1003, 1004, 1);
+    EXPECT_EQ(bar.GetIDR(), 1001u);
+    EXPECT_EQ(bar.GetIDB(), 1002u);
+    EXPECT_EQ(bar.GetIDW(), 1003u);
+    EXPECT_EQ(bar.GetIDV(), 1004u);
+    EXPECT_EQ(bar.GetFlag(), 1u);
+    QImage strip(4, 1, QImage::Format_ARGB32_Premultiplied);
+    strip.setPixel(0, 0, 0x00000000u);
+    strip.setPixel(1, 0, 0xFF102030u);
+    strip.setPixel(2, 0, 0x80000000u);
+    strip.setPixel(3, 0, 0x00000000u);
+    ToolBarBase::whitenBackground(strip);
+    EXPECT_EQ(strip.pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(strip.pixel(1, 0), 0xFF102030u);
+    EXPECT_EQ(qAlpha(strip.pixel(2, 0)), 255);
+    EXPECT_LT(qRed(strip.pixel(2, 0)), 140);
+    sink.DestroyWindow();
 }
