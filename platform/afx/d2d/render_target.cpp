@@ -345,7 +345,14 @@ void CRenderTarget::DrawBitmap(CD2DBitmap* bitmap, const D2D1_RECT_F& dest, FLOA
     const QRectF from = source ? qtRect(*source) : QRectF(image.rect());
     painter_->setOpacity(std::clamp(opacity, 0.f, 1.f));
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, mode == D2D1_BITMAP_INTERPOLATION_MODE_LINEAR);
-    painter_->drawImage(qtRect(dest), image, from);
+    const QRectF to = qtRect(dest);
+    // 1:1 on whole pixels: Qt's blit of a point and a source rectangle.
+    const QRect whole = to.toRect();
+    if (QRectF(whole) == to && from.toRect().size() == whole.size() && QRectF(from.toRect()) == from) {
+        painter_->drawImage(whole.topLeft(), image, from.toRect());
+        return;
+    }
+    painter_->drawImage(to, image, from);
 }
 
 void CRenderTarget::DrawText(const QString& text, const D2D1_RECT_F& rect, CD2DBrush* brush, CD2DTextFormat* format)
