@@ -6,6 +6,7 @@
 
 #include "afx/app/report.h"
 #include "afx/res/resources.h"
+#include "afx/dock/docking.h"
 #include "afx/wnd/menu.h"
 
 #include <QMenu>
@@ -191,6 +192,40 @@ UINT AppBase::ShowPopupMenu(UINT menuId, CPoint screen, CWnd* window, UINT flags
         return 0;
     CMenu* popup = menu->GetMenuItemCount() > 0 ? menu->GetSubMenu(0) : nullptr;
     return TrackPopupMenu(popup ? *popup : *menu, screen, window, flags);
+}
+
+void AppBase::applyTabMenuAllowedItems(CMenu& menu, UINT allowed)
+{
+    struct Rule {
+        UINT command;
+        UINT bit;
+    };
+    static constexpr Rule rules[] = {{36625, 1}, {36626, 2}, {36627, 4}, {36628, 4}, {36629, 8}, {36630, 8}};
+    for (const Rule& r : rules)
+        if (!(allowed & r.bit))
+            menu.DeleteMenu(r.command, MF_BYCOMMAND);
+}
+
+bool AppBase::OnShowMDITabContextMenu(CPoint screen, UINT allowedItems, bool droppedTab, CWnd* window)
+{
+    std::unique_ptr<CMenu> menu = AfxLoadMenu(droppedTab ? 299 : 298);
+    if (!menu)
+        return true;
+    CMenu* popup = menu->GetMenuItemCount() > 0 ? menu->GetSubMenu(0) : nullptr;
+    CMenu& shown = popup ? *popup : *menu;
+    applyTabMenuAllowedItems(shown, allowedItems);
+    TrackPopupMenu(shown, screen, window, 0);
+    return true;
+}
+
+bool AppBase::OnShowPanelMenu(CPoint screen, const CDockingManager& docking, CWnd* window)
+{
+    CMenu menu;
+    docking.fillPaneMenu(menu);
+    if (menu.GetMenuItemCount() == 0)
+        return false;
+    TrackPopupMenu(menu, screen, window, 0);
+    return true;
 }
 
 } // namespace Kestrova

@@ -14,6 +14,7 @@
 #include <set>
 
 class CMenu;
+class CDockingManager;
 
 namespace Kestrova {
 
@@ -76,6 +77,15 @@ public:
     static UINT TrackPopupMenu(CMenu& menu, CPoint screen, CWnd* window = nullptr, UINT flags = 0);
     // True while a popup menu is shown.
     static bool IsTrackPopupMenu();
+    // The MDI tab context menu: menu 298 for a tab, 299 (the group items
+    // only) for a dropped tab, without the group items the allowed-items
+    // bits refuse (1 new vertical group, 2 new horizontal group, 4 move to
+    // the previous group, 8 move to the next); true also when the menu
+    // shows nothing.
+    static bool OnShowMDITabContextMenu(CPoint screen, UINT allowedItems, bool droppedTab, CWnd* window = nullptr);
+    static void applyTabMenuAllowedItems(CMenu& menu, UINT allowedItems);
+    // The pane menu (every pane of the docking manager with its shown state).
+    static bool OnShowPanelMenu(CPoint screen, const CDockingManager& docking, CWnd* window = nullptr);
     // Answers in place of the shown menu (tests; without a display nothing
     // is chosen): the command chosen from the menu.
     using PopupMenuHook = std::function<UINT(CMenu& menu, CPoint screen)>;

@@ -287,6 +287,15 @@ TEST(PopupMenus, TheChosenCommandGoesToTheWindowOrIsAnswered)
     EXPECT_EQ(AppBase::TrackPopupMenu(menu, {30, 40}, &sink, 0x0100), 40002u);
     AfxTest::runFor(30);
     EXPECT_EQ(sink.commands.size(), 1u);
+    // The tab menu keeps only the group items the allowed bits permit.
+    CMenu tabMenu;
+    for (UINT id : {57603u, 57602u, 36625u, 36626u, 36629u, 36630u, 36627u, 36628u})
+        tabMenu.AppendMenu(0, id, QString::number(id));
+    AppBase::applyTabMenuAllowedItems(tabMenu, 1 | 8);
+    std::vector<UINT> kept;
+    for (UINT i = 0; i < tabMenu.GetMenuItemCount(); ++i)
+        kept.push_back(tabMenu.GetMenuItemID(i));
+    EXPECT_EQ(kept, (std::vector<UINT>{57603, 57602, 36625, 36629, 36630}));
     // A menu the resources do not have shows nothing.
     EXPECT_EQ(AppBase::ShowPopupMenu(65000, {0, 0}, &sink), 0u);
     AppBase::setPopupMenuHook(nullptr);
