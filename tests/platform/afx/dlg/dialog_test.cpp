@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QSlider>
+#include <QAbstractButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -216,4 +217,47 @@ TEST(Dialog, EscCancelsAndTheTemplateDialogGrabs)
     EXPECT_GT(colours.size(), 5u);
     EXPECT_NE(d.GetDlgItem(1001), nullptr);
     EXPECT_EQ(d.GetDlgItem(4242), nullptr);
+}
+
+TEST(Controls, SliderSelectionComboDataAndNotifications)
+{
+    AfxTest::ThreadScope scope;
+    struct Parent : CWnd {
+        std::vector<std::pair<UINT, WPARAM>> got;
+        bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, const MessagePayload* payload, LRESULT* result) override
+        {
+            if (message == WM_HSCROLL || message == WM_COMMAND)
+                got.emplace_back(message, wParam);
+            return CWnd::OnWndMsg(message, wParam, lParam, payload, result);
+        }
+    } parent;
+    ASSERT_TRUE(parent.CreateEx(new QWidget));
+    auto slider = CSliderCtrl::make(&parent, 501);
+    slider->SetRange(0, 50);
+    slider->SetSelection(40, 10); // kept ordered
+    int start = 0, end = 0;
+    slider->GetSelection(start, end);
+    EXPECT_EQ(std::pair(start, end), std::pair(10, 40));
+    slider->SetSelection(-5, 80); // kept within the range
+    slider->GetSelection(start, end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 50));
+    slider->SetPos(25);
+    ASSERT_FALSE(parent.got.empty());
+    EXPECT_EQ(parent.got.back().first, UINT(WM_HSCROLL));
+    EXPECT_EQ(parent.got.back().second, WPARAM(SB_THUMBPOSITION | (25u << 16)));
+
+    auto combo = CComboBox::make(&parent, 502);
+    combo->AddString(QStringLiteral("a"));
+    combo->AddString(QStringLiteral("b"));
+    combo->SetItemData(1, 0xABCDEF);
+    EXPECT_EQ(combo->GetItemData(1), std::uintptr_t(0xABCDEF));
+    EXPECT_EQ(combo->SetCurSel(5), CB_ERR);
+    EXPECT_EQ(combo->GetCurSel(), CB_ERR);
+    auto button = CButton::make(CButton::Style::Push, QStringLiteral("押す"), &parent, 503);
+    button->button()->click();
+    EXPECT_EQ(parent.got.back(), (std::pair<UINT, WPARAM>(WM_COMMAND, WPARAM((BN_CLICKED << 16) | 503))));
+    slider.reset();
+    combo.reset();
+    button.reset();
+    parent.DestroyWindow();
 }

@@ -319,3 +319,32 @@ TEST(PopupMenus, TheChosenCommandGoesToTheWindowOrIsAnswered)
     EXPECT_LT(qRed(strip.pixel(2, 0)), 140);
     sink.DestroyWindow();
 }
+
+TEST(DataExchange, WidePathsAndTexts)
+{
+    AfxTest::ThreadScope scope;
+    Resources::DialogTemplate t;
+    t.caption = QStringLiteral("パス");
+    t.rect = QRect(0, 0, 160, 40);
+    t.controls.push_back({1, QStringLiteral("EDIT"), QString(), 0, {4, 4, 150, 14}});
+    t.controls.push_back({2, QStringLiteral("EDIT"), QString(), 0, {4, 20, 150, 14}});
+    struct PathDialog : UiDialog {
+        using UiDialog::UiDialog;
+        fos::wpath_class folder{QStringLiteral("/tmp/カット/A")};
+        std::wstring title = L"題名";
+        void DoDataExchange(CDataExchange* dx) override
+        {
+            DDX_Text(dx, 1, folder);
+            DDX_Text(dx, 2, title);
+        }
+    } d(t, nullptr);
+    ASSERT_TRUE(d.Create());
+    EXPECT_EQ(d.GetDlgItemText(1), QStringLiteral("/tmp/カット/A"));
+    EXPECT_EQ(d.GetDlgItemText(2), QStringLiteral("題名"));
+    d.SetDlgItemText(1, QStringLiteral(" /tmp/カット/B "));
+    d.SetDlgItemText(2, QStringLiteral("新しい題名"));
+    ASSERT_TRUE(d.UpdateData(true));
+    EXPECT_EQ(d.folder.toQString(), QStringLiteral("/tmp/カット/B"));
+    EXPECT_EQ(d.title, L"新しい題名");
+    d.DestroyWindow();
+}
