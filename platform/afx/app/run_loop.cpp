@@ -13,6 +13,9 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTabletEvent>
+
+#include <algorithm>
+#include <cmath>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -55,11 +58,18 @@ protected:
         if (!receiver->isWidgetType())
             return false;
         // Qt passes an unhandled event on to the parents with the same
-        // event object: translate it once.
-        if (event == lastEvent_ && type == lastType_)
+        // event object: translate it once. A new event may sit at the same
+        // address (Qt makes input events on the stack), so the same object
+        // is one that goes up from the last receiver with its time stamp.
+        const auto* input = dynamic_cast<const QInputEvent*>(event);
+        const quint64 stamp = input ? input->timestamp() : 0;
+        if (event == lastEvent_ && type == lastType_ && stamp == lastStamp_ && lastReceiver_ &&
+            receiver != lastReceiver_ && static_cast<QWidget*>(receiver)->isAncestorOf(lastReceiver_))
             return false;
         lastEvent_ = event;
         lastType_ = type;
+        lastStamp_ = stamp;
+        lastReceiver_ = static_cast<QWidget*>(receiver);
         trackKeys(event);
         idleWanted_ = true;
         if (type == QEvent::ShortcutOverride) {
@@ -126,6 +136,8 @@ private:
     CWinThread& thread_;
     QEvent* lastEvent_ = nullptr;
     QEvent::Type lastType_ = QEvent::None;
+    quint64 lastStamp_ = 0;
+    QPointer<QWidget> lastReceiver_;
     bool idleWanted_ = true;
     bool running_ = false;
     unsigned long long deliveredSeen_ = 0;
@@ -219,7 +231,12 @@ bool messageOf(QObject* receiver, QEvent* event, MSG& msg)
                       : event->type() == QEvent::TabletMove ? WM_POINTERUPDATE
                                                             : WM_POINTERUP;
         msg.wParam = PointerInput::pointerIdOf(*tablet);
-        msg.pt = {int(tablet->globalPosition().x()), int(tablet->globalPosition().y())};
+        // A position that is no finite number (a broken driver) gives (0, 0);
+        // the tablet road drops such samples.
+        const auto coordinate = [](qreal v) {
+            return std::isfinite(v) ? int(std::clamp(v, -1e7, 1e7)) : 0;
+        };
+        msg.pt = {coordinate(tablet->globalPosition().x()), coordinate(tablet->globalPosition().y())};
         msg.lParam = pointParam(msg.pt.x, msg.pt.y);
         return true;
     }

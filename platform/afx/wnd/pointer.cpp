@@ -10,13 +10,20 @@
 #include <cmath>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
 struct PenTable {
     std::mutex lock;
     std::unordered_map<UINT, POINTER_PEN_INFO> pens;
+    // Samples not yet carried by a message, and those of the latest message.
+    std::unordered_map<UINT, std::vector<POINTER_PEN_INFO>> pending, history;
 };
+
+// A message carries at most this many samples (the oldest drop first).
+constexpr std::size_t maxHistory = 256;
 
 PenTable& pens()
 {
@@ -38,6 +45,22 @@ UINT pointerIdOf(const QTabletEvent& event)
 
 } // namespace PointerInput
 
+bool GetPointerPenInfoHistory(UINT pointerId, UINT* count, POINTER_PEN_INFO* infos)
+{
+    std::lock_guard guard(pens().lock);
+    const auto it = pens().history.find(pointerId);
+    if (it == pens().history.end() || !count)
+        return false;
+    const auto& samples = it->second;
+    if (infos) {
+        const std::size_t n = std::min<std::size_t>(*count, samples.size());
+        for (std::size_t i = 0; i < n; ++i)
+            infos[i] = samples[samples.size() - 1 - i];
+    }
+    *count = UINT(samples.size());
+    return true;
+}
+
 bool GetPointerPenInfo(UINT pointerId, POINTER_PEN_INFO* info)
 {
     std::lock_guard guard(pens().lock);
@@ -55,15 +78,24 @@ bool deliver(QObject* receiver, QTabletEvent* event, bool preTranslated)
     CWnd* target = CWnd::FromWidget(static_cast<QWidget*>(receiver));
     if (!target || !target->widget())
         return false;
+    // A position that is no finite number cannot be placed: the sample is
+    // dropped (and the event taken, so that Qt makes no mouse input of it).
+    const QPointF global = event->globalPosition();
+    if (!std::isfinite(global.x()) || !std::isfinite(global.y()) || std::abs(global.x()) > 1e7 ||
+        std::abs(global.y()) > 1e7) {
+        event->accept();
+        return true;
+    }
     POINTER_PEN_INFO info;
     info.pointerId = pointerIdOf(*event);
     const QPoint local = target->widget()->mapFromGlobal(event->globalPosition().toPoint());
     info.ptPixelLocation = {local.x(), local.y()};
     info.ptScreenLocation = {int(event->globalPosition().x()), int(event->globalPosition().y())};
-    info.pressure = UINT(std::lround(std::clamp(event->pressure(), 0.0, 1.0) * 1024));
-    info.tiltX = int(std::lround(event->xTilt()));
-    info.tiltY = int(std::lround(event->yTilt()));
-    info.rotation = UINT((int(std::lround(event->rotation())) % 360 + 360) % 360);
+    const auto finiteOr0 = [](qreal v) { return std::isfinite(v) ? v : 0.0; };
+    info.pressure = UINT(std::lround(std::clamp(finiteOr0(event->pressure()), 0.0, 1.0) * 1024));
+    info.tiltX = int(std::lround(std::clamp(finiteOr0(event->xTilt()), -90.0, 90.0)));
+    info.tiltY = int(std::lround(std::clamp(finiteOr0(event->yTilt()), -90.0, 90.0)));
+    info.rotation = UINT((int(std::lround(std::fmod(finiteOr0(event->rotation()), 360.0))) % 360 + 360) % 360);
     const bool eraser = event->pointerType() == QPointingDevice::PointerType::Eraser;
     info.penFlags = (eraser ? PEN_FLAG_ERASER | PEN_FLAG_INVERTED : 0) |
                     ((event->buttons() & Qt::MiddleButton) || (event->buttons() & Qt::RightButton) ? PEN_FLAG_BARREL : 0);
@@ -74,6 +106,14 @@ bool deliver(QObject* receiver, QTabletEvent* event, bool preTranslated)
         std::lock_guard guard(pens().lock);
         seen = pens().pens.count(info.pointerId) != 0;
         pens().pens[info.pointerId] = info;
+        auto& pending = pens().pending[info.pointerId];
+        if (pending.size() == maxHistory)
+            pending.erase(pending.begin());
+        pending.push_back(info);
+        // A message goes out now (unless pre-translation took the input):
+        // it stands for every sample since the one before.
+        if (!preTranslated)
+            pens().history[info.pointerId] = std::exchange(pending, {});
     }
     const HWND hwnd = target->GetSafeHwnd();
     const LPARAM at = LPARAM((std::uint32_t(std::uint16_t(info.ptScreenLocation.y)) << 16) |

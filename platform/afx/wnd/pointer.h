@@ -15,6 +15,7 @@ struct POINTER_PEN_INFO {
     UINT pointerId = 0;
     CPoint ptPixelLocation;  // in the window's client coordinates
     CPoint ptScreenLocation; // on the screen
+    CPoint ptHimetricLocation; // on the screen in 0.01 mm (filled by common's UiAppEx)
     UINT pressure = 0;       // 0..1024
     int tiltX = 0;           // degrees, -90..90
     int tiltY = 0;
@@ -27,6 +28,13 @@ struct POINTER_PEN_INFO {
 // The pen's state of the latest pointer message of that id; false when the
 // pointer was never seen.
 bool GetPointerPenInfo(UINT pointerId, POINTER_PEN_INFO* info);
+// The pen's states that the latest pointer message of that id stands for
+// (the samples since the message before it, its own last), newest first:
+// up to *count entries into infos, *count set to how many there are; with
+// infos null only the count. False when the pointer was never seen.
+// Samples with a position that is no finite number are dropped; pressure is
+// kept within 0..1024.
+bool GetPointerPenInfoHistory(UINT pointerId, UINT* count, POINTER_PEN_INFO* infos);
 
 class QObject;
 class QTabletEvent;

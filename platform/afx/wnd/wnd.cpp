@@ -130,7 +130,7 @@ private:
     bool mouse(QMouseEvent* event)
     {
         const UINT flags = InputKeys::mouseFlags(event->buttons(), event->modifiers());
-        const CPoint at = pointOf(event->position());
+        const CPoint at = pointOf(event->position() * wnd_.mousePointScale());
         const Qt::MouseButton button = event->button();
         switch (event->type()) {
         case QEvent::MouseMove: wnd_.OnMouseMove(flags, at); break;

@@ -28,6 +28,7 @@
 
 class QEventLoop;
 class CWnd;
+class CHwndRenderTarget;
 class WindowEventBridge;
 
 using TIMERPROC = void (*)(HWND hwnd, UINT message, UINT_PTR id, unsigned time);
@@ -106,6 +107,17 @@ public:
     void Invalidate(bool erase = true);
     void UpdateWindow();
 
+    // Direct2D support (afx/d2d/window_render.cpp): each paint sends
+    // AFX_WM_DRAW2D with the window's render target, whose pixels are the
+    // window's logical size times its device pixel ratio at 96 DPI; mouse
+    // points are then given in those device pixels as well.
+    void EnableD2DSupport(bool enable = true);
+    bool IsD2DSupportEnabled() const { return !d2d_.isNull(); }
+    CHwndRenderTarget* GetRenderTarget() const;
+    // Device pixels per mouse-point unit: the device pixel ratio with
+    // Direct2D support, else 1.
+    qreal mousePointScale() const;
+
     // Modal loops: events, sends and posts are served inside; the owner (or
     // parent) is disabled for the loop's length. Answers EndModalLoop's
     // result; -1 when the window closed without one.
@@ -158,6 +170,7 @@ private:
 
     QPointer<QWidget> widget_;
     WindowEventBridge* bridge_ = nullptr;
+    QPointer<QObject> d2d_; // the D2DWindowSupport, a child of the widget
     HWND owner_ = nullHwnd;
     UINT id_ = 0;
     int redrawLocks_ = 0;

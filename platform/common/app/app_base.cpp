@@ -5,8 +5,19 @@
 #include "common/strings/string_table.h"
 
 #include "afx/app/report.h"
+#include "afx/res/resources.h"
+#include "afx/dock/docking.h"
+#include "afx/wnd/menu.h"
 
+#include <QMenu>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace Kestrova {
 
@@ -35,6 +46,84 @@ bool UiAppEx::OnIdle(long count)
 
 int UiAppEx::ExitInstance() { return CWinAppEx::ExitInstance(); }
 
+namespace {
+
+qreal screenDpi()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->physicalDotsPerInch() : 96.0;
+}
+
+qreal deviceRatioAt(CPoint screenPoint)
+{
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(screenPoint.x, screenPoint.y));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+// The framework's state in device pixels and with HIMETRIC locations.
+void toDevice(POINTER_PEN_INFO& info)
+{
+    const qreal ratio = deviceRatioAt(info.ptScreenLocation);
+    info.ptPixelLocation = {int(std::lround(info.ptPixelLocation.x * ratio)),
+                            int(std::lround(info.ptPixelLocation.y * ratio))};
+    info.ptHimetricLocation = UiAppEx::himetricOf(info.ptScreenLocation);
+    info.pressure = std::min<UINT>(info.pressure, 1024);
+}
+
+} // namespace
+
+CPoint UiAppEx::himetricOf(CPoint screen)
+{
+    const qreal perPixel = 2540.0 / std::max<qreal>(1.0, screenDpi());
+    return {int(std::lround(screen.x * perPixel)), int(std::lround(screen.y * perPixel))};
+}
+
+bool UiAppEx::GetPointerType(UINT pointerId, POINTER_INPUT_TYPE* type)
+{
+    POINTER_PEN_INFO info;
+    if (!type || !::GetPointerPenInfo(pointerId, &info))
+        return false;
+    *type = PT_PEN;
+    return true;
+}
+
+bool UiAppEx::GetPointerPenInfo(UINT pointerId, POINTER_PEN_INFO* info)
+{
+    if (!info || !::GetPointerPenInfo(pointerId, info))
+        return false;
+    toDevice(*info);
+    return true;
+}
+
+bool UiAppEx::GetPointerPenInfoHistory(UINT pointerId, UINT* count, POINTER_PEN_INFO* infos)
+{
+    if (!count)
+        return false;
+    const UINT room = *count;
+    if (!::GetPointerPenInfoHistory(pointerId, count, infos))
+        return false;
+    if (infos)
+        for (UINT i = 0; i < std::min(room, *count); ++i)
+            toDevice(infos[i]);
+    return true;
+}
+
+bool UiAppEx::GetPointerDeviceRects(RECT* deviceRect, RECT* displayRect)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || !deviceRect || !displayRect)
+        return false;
+    const QRect g = screen->geometry();
+    const qreal ratio = screen->devicePixelRatio();
+    *displayRect = {int(g.left() * ratio), int(g.top() * ratio), int(std::lround((g.right() + 1) * ratio)),
+                    int(std::lround((g.bottom() + 1) * ratio))};
+    const CPoint topLeft = himetricOf({g.left(), g.top()}), bottomRight = himetricOf({g.right() + 1, g.bottom() + 1});
+    *deviceRect = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    return true;
+}
+
 int AppBase::ExitInstance()
 {
     if (!hasStartupError())
@@ -50,6 +139,93 @@ int AppBase::ExitInstance()
     AfxShowMessageBox(text, QString::fromStdU16String(key_Celvane_Title), MB_OK | MB_ICONERROR);
     UiAppEx::ExitInstance();
     return 1;
+}
+
+namespace {
+
+AppBase::PopupMenuHook& popupHook()
+{
+    static AppBase::PopupMenuHook hook;
+    return hook;
+}
+int& popupDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
+} // namespace
+
+AppBase::PopupMenuHook AppBase::setPopupMenuHook(PopupMenuHook hook) { return std::exchange(popupHook(), std::move(hook)); }
+
+bool AppBase::IsTrackPopupMenu() { return popupDepth() > 0; }
+
+UINT AppBase::TrackPopupMenu(CMenu& menu, CPoint screen, CWnd* window, UINT flags)
+{
+    CWnd* owner = window;
+    if (!owner)
+        if (CWinThread* thread = AfxGetThread())
+            owner = thread->m_pMainWnd;
+    if (owner)
+        menu.attachOwner(owner);
+    ++popupDepth();
+    UINT command = 0;
+    if (popupHook()) {
+        if (owner)
+            menu.updateItems(owner);
+        command = popupHook()(menu, screen);
+    } else if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+        if (const QAction* chosen = menu.menu()->exec(QPoint(screen.x, screen.y)))
+            command = CMenu::commandOf(chosen);
+    }
+    --popupDepth();
+    constexpr UINT TPM_RETURNCMD = 0x0100;
+    if (command != 0 && owner && !(flags & TPM_RETURNCMD))
+        owner->PostMessage(WM_COMMAND, command, 0);
+    return command;
+}
+
+UINT AppBase::ShowPopupMenu(UINT menuId, CPoint screen, CWnd* window, UINT flags)
+{
+    std::unique_ptr<CMenu> menu = AfxLoadMenu(menuId);
+    if (!menu)
+        return 0;
+    CMenu* popup = menu->GetMenuItemCount() > 0 ? menu->GetSubMenu(0) : nullptr;
+    return TrackPopupMenu(popup ? *popup : *menu, screen, window, flags);
+}
+
+void AppBase::applyTabMenuAllowedItems(CMenu& menu, UINT allowed)
+{
+    struct Rule {
+        UINT command;
+        UINT bit;
+    };
+    static constexpr Rule rules[] = {{36625, 1}, {36626, 2}, {36627, 4}, {36628, 4}, {36629, 8}, {36630, 8}};
+    for (const Rule& r : rules)
+        if (!(allowed & r.bit))
+            menu.DeleteMenu(r.command, MF_BYCOMMAND);
+}
+
+bool AppBase::OnShowMDITabContextMenu(CPoint screen, UINT allowedItems, bool droppedTab, CWnd* window)
+{
+    std::unique_ptr<CMenu> menu = AfxLoadMenu(droppedTab ? 299 : 298);
+    if (!menu)
+        return true;
+    CMenu* popup = menu->GetMenuItemCount() > 0 ? menu->GetSubMenu(0) : nullptr;
+    CMenu& shown = popup ? *popup : *menu;
+    applyTabMenuAllowedItems(shown, allowedItems);
+    TrackPopupMenu(shown, screen, window, 0);
+    return true;
+}
+
+bool AppBase::OnShowPanelMenu(CPoint screen, const CDockingManager& docking, CWnd* window)
+{
+    CMenu menu;
+    docking.fillPaneMenu(menu);
+    if (menu.GetMenuItemCount() == 0)
+        return false;
+    TrackPopupMenu(menu, screen, window, 0);
+    return true;
 }
 
 } // namespace Kestrova

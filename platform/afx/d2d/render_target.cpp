@@ -1,0 +1,533 @@
+#include "afx/d2d/render_target.h"
+
+#include "afx/d2d/bitmap.h"
+#include "afx/d2d/brush.h"
+#include "afx/d2d/geometry.h"
+#include "afx/d2d/text_format.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// Bitmaps above this many bytes are refused as out of memory before Qt is
+// asked (QImage's own limit is 2 GiB minus a margin).
+constexpr std::uint64_t maxBitmapBytes = std::uint64_t(1) << 31;
+
+QTransform qtTransform(const D2D1_MATRIX_3X2_F& m) { return {m._11, m._12, m._21, m._22, m._31, m._32}; }
+
+QRectF qtRect(const D2D1_RECT_F& r) { return QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)); }
+
+QColor qtColour(const D2D1_COLOR_F& c)
+{
+    return QColor::fromRgbF(std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f),
+                            std::clamp(c.a, 0.f, 1.f));
+}
+
+// The QImage format of a pixel format; Invalid when the layer has none.
+QImage::Format imageFormat(const D2D1_PIXEL_FORMAT& f)
+{
+    if (f.format != DXGI_FORMAT_B8G8R8A8_UNORM && f.format != DXGI_FORMAT_UNKNOWN)
+        return QImage::Format_Invalid;
+    switch (f.alphaMode) {
+    case D2D1_ALPHA_MODE_UNKNOWN:
+    case D2D1_ALPHA_MODE_PREMULTIPLIED: return QImage::Format_ARGB32_Premultiplied;
+    case D2D1_ALPHA_MODE_IGNORE: return QImage::Format_RGB32;
+    default: return QImage::Format_Invalid;
+    }
+}
+
+HRESULT checkRows(D2D1_SIZE_U size, const void* rows, UINT32 pitch, QImage::Format format)
+{
+    if (format == QImage::Format_Invalid || size.width > UINT32(std::numeric_limits<int>::max() / 4) ||
+        size.height > UINT32(std::numeric_limits<int>::max()))
+        return E_INVALIDARG;
+    if (size.width == 0 || size.height == 0)
+        return S_OK;
+    if (rows == nullptr || std::uint64_t(pitch) < std::uint64_t(size.width) * 4)
+        return E_INVALIDARG;
+    if (std::uint64_t(size.width) * 4 * size.height > maxBitmapBytes)
+        return E_OUTOFMEMORY;
+    return S_OK;
+}
+
+} // namespace
+
+std::vector<FLOAT> d2dDashPattern(D2D1_DASH_STYLE style, const FLOAT* dashes, UINT32 count)
+{
+    std::vector<FLOAT> pattern;
+    switch (style) {
+    case D2D1_DASH_STYLE_SOLID: return {};
+    case D2D1_DASH_STYLE_DASH: pattern = {2, 2}; break;
+    case D2D1_DASH_STYLE_DOT: pattern = {0, 2}; break;
+    case D2D1_DASH_STYLE_DASH_DOT: pattern = {2, 2, 0, 2}; break;
+    case D2D1_DASH_STYLE_DASH_DOT_DOT: pattern = {2, 2, 0, 2, 0, 2}; break;
+    case D2D1_DASH_STYLE_CUSTOM:
+        if (dashes)
+            pattern.assign(dashes, dashes + count);
+        break;
+    }
+    if (pattern.size() % 2 == 1)
+        pattern.insert(pattern.end(), pattern.begin(), pattern.end());
+    return pattern;
+}
+
+QPen d2dPen(const QBrush& brush, FLOAT width, const D2DStrokeStyle* style)
+{
+    QPen pen(brush, width);
+    if (!style) {
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        pen.setMiterLimit(10);
+        return pen;
+    }
+    const auto& p = style->properties;
+    const bool dashed = !style->dashes.empty();
+    const D2D1_CAP_STYLE cap = dashed ? p.dashCap : p.startCap;
+    pen.setCapStyle(cap == D2D1_CAP_STYLE_SQUARE ? Qt::SquareCap : cap == D2D1_CAP_STYLE_ROUND ? Qt::RoundCap
+                                                                                              : Qt::FlatCap);
+    pen.setJoinStyle(p.lineJoin == D2D1_LINE_JOIN_ROUND   ? Qt::RoundJoin
+                     : p.lineJoin == D2D1_LINE_JOIN_BEVEL ? Qt::BevelJoin
+                                                          : Qt::MiterJoin);
+    pen.setMiterLimit(p.miterLimit);
+    if (dashed) {
+        QList<qreal> pattern;
+        for (FLOAT d : style->dashes)
+            pattern.push_back(std::max(d, 0.f));
+        pen.setDashPattern(pattern);
+        // Both Qt and Direct2D count dashes and their offset in widths.
+        pen.setDashOffset(p.dashOffset);
+    }
+    return pen;
+}
+
+HRESULT D2DFactory::CreateStrokeStyle(const D2D1_STROKE_STYLE_PROPERTIES& properties, const FLOAT* dashes,
+                                      UINT32 dashCount, D2DStrokeStylePtr* style) const
+{
+    if (!style || (properties.dashStyle == D2D1_DASH_STYLE_CUSTOM && dashCount > 0 && !dashes) ||
+        properties.dashStyle > D2D1_DASH_STYLE_CUSTOM)
+        return E_INVALIDARG;
+    for (UINT32 i = 0; i < dashCount && dashes; ++i)
+        if (!(dashes[i] >= 0))
+            return E_INVALIDARG;
+    auto made = std::make_shared<D2DStrokeStyle>();
+    made->properties = properties;
+    made->dashes = d2dDashPattern(properties.dashStyle, dashes, dashCount);
+    *style = std::move(made);
+    return S_OK;
+}
+
+_AFX_D2D_STATE* AfxGetD2DState()
+{
+    static _AFX_D2D_STATE state;
+    return &state;
+}
+
+// ---- resources ----
+
+CD2DResource::CD2DResource(CRenderTarget* parentTarget, bool autoDestroy)
+    : m_pParentTarget(parentTarget), m_bIsAutoDestroy(autoDestroy)
+{
+    if (m_pParentTarget)
+        m_pParentTarget->attach(this);
+}
+
+CD2DResource::~CD2DResource()
+{
+    if (m_pParentTarget)
+        m_pParentTarget->detach(this);
+}
+
+HRESULT CD2DResource::ReCreate(CRenderTarget* target)
+{
+    Destroy();
+    return Create(target);
+}
+
+// ---- render target ----
+
+CRenderTarget::CRenderTarget() = default;
+
+CRenderTarget::~CRenderTarget()
+{
+    if (painter_) {
+        painter_->end();
+        delete painter_;
+    }
+    // Auto-destroyed resources go with their target; the others only lose it.
+    const auto resources = std::move(resources_);
+    for (CD2DResource* r : resources) {
+        r->m_pParentTarget = nullptr;
+        if (r->m_bIsAutoDestroy)
+            delete r;
+    }
+}
+
+void CRenderTarget::attach(CD2DResource* resource) { resources_.push_back(resource); }
+
+void CRenderTarget::detach(CD2DResource* resource) { std::erase(resources_, resource); }
+
+void CRenderTarget::fail(HRESULT hr)
+{
+    if (SUCCEEDED(frameResult_))
+        frameResult_ = hr;
+}
+
+void CRenderTarget::BeginDraw()
+{
+    if (painter_ || !surface_) {
+        fail(D2DERR_WRONG_STATE);
+        return;
+    }
+    frameResult_ = S_OK;
+    painter_ = new QPainter(&surface_->image);
+    applyState();
+}
+
+HRESULT CRenderTarget::EndDraw()
+{
+    if (!painter_)
+        return D2DERR_WRONG_STATE;
+    painter_->end();
+    delete painter_;
+    painter_ = nullptr;
+    return std::exchange(frameResult_, S_OK);
+}
+
+void CRenderTarget::applyState()
+{
+    if (!painter_)
+        return;
+    painter_->setWorldTransform(qtTransform(transform_));
+    painter_->setRenderHint(QPainter::Antialiasing, antialias_ == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
+    painter_->setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+void CRenderTarget::SetTransform(const D2D1_MATRIX_3X2_F& transform)
+{
+    transform_ = transform;
+    if (painter_)
+        painter_->setWorldTransform(qtTransform(transform_));
+}
+
+void CRenderTarget::SetAntialiasMode(D2D1_ANTIALIAS_MODE mode)
+{
+    antialias_ = mode;
+    if (painter_)
+        painter_->setRenderHint(QPainter::Antialiasing, antialias_ == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
+}
+
+D2D1_SIZE_U CRenderTarget::GetPixelSize() const
+{
+    if (!surface_)
+        return {};
+    return {UINT32(surface_->image.width()), UINT32(surface_->image.height())};
+}
+
+D2D1_SIZE_F CRenderTarget::GetSize() const
+{
+    const D2D1_SIZE_U px = GetPixelSize();
+    return {dpi_.width > 0 ? px.width * 96.f / dpi_.width : 0.f, dpi_.height > 0 ? px.height * 96.f / dpi_.height : 0.f};
+}
+
+// The painter set up for a brush (opacity, the brush's own transform), or
+// null when nothing can be drawn.
+QPainter* CRenderTarget::painterFor(CD2DBrush* brush)
+{
+    if (!painter_) {
+        fail(D2DERR_WRONG_STATE);
+        return nullptr;
+    }
+    if (!brush)
+        return nullptr;
+    if (!brush->IsValid() && FAILED(brush->Create(this)))
+        return nullptr;
+    const D2DBrushState& state = *brush->Get();
+    painter_->setOpacity(state.opacity);
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, state.smooth);
+    return painter_;
+}
+
+namespace {
+QBrush brushOf(const D2DBrushState& state)
+{
+    QBrush b = state.brush;
+    if (!state.transform.isIdentity())
+        b.setTransform(state.transform);
+    return b;
+}
+} // namespace
+
+void CRenderTarget::Clear(const D2D1_COLOR_F& colour)
+{
+    if (!painter_) {
+        fail(D2DERR_WRONG_STATE);
+        return;
+    }
+    // Clear ignores the transform and blending: every pixel becomes the colour.
+    painter_->save();
+    painter_->resetTransform();
+    painter_->setCompositionMode(QPainter::CompositionMode_Source);
+    painter_->fillRect(QRect(QPoint(0, 0), surface_->image.size()), qtColour(colour));
+    painter_->restore();
+}
+
+void CRenderTarget::FillRectangle(const D2D1_RECT_F& rect, CD2DBrush* brush)
+{
+    if (QPainter* p = painterFor(brush))
+        p->fillRect(qtRect(rect), brushOf(*brush->Get()));
+}
+
+void CRenderTarget::FillEllipse(const D2D1_RECT_F& box, CD2DBrush* brush)
+{
+    if (QPainter* p = painterFor(brush)) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(brushOf(*brush->Get()));
+        p->drawEllipse(qtRect(box));
+    }
+}
+
+void CRenderTarget::DrawRectangle(const D2D1_RECT_F& rect, CD2DBrush* brush, FLOAT width, const D2DStrokeStyle* style)
+{
+    if (QPainter* p = painterFor(brush)) {
+        p->setPen(d2dPen(brushOf(*brush->Get()), width, style));
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(qtRect(rect));
+    }
+}
+
+void CRenderTarget::DrawLine(const D2D1_POINT_2F& from, const D2D1_POINT_2F& to, CD2DBrush* brush, FLOAT width,
+                             const D2DStrokeStyle* style)
+{
+    if (QPainter* p = painterFor(brush)) {
+        p->setPen(d2dPen(brushOf(*brush->Get()), width, style));
+        p->drawLine(QPointF(from.x, from.y), QPointF(to.x, to.y));
+    }
+}
+
+void CRenderTarget::FillGeometry(CD2DGeometry* geometry, CD2DBrush* brush)
+{
+    if (!geometry || !geometry->IsValid())
+        return;
+    if (QPainter* p = painterFor(brush))
+        p->fillPath(geometry->path(), brushOf(*brush->Get()));
+}
+
+void CRenderTarget::DrawGeometry(CD2DGeometry* geometry, CD2DBrush* brush, FLOAT width, const D2DStrokeStyle* style)
+{
+    if (!geometry || !geometry->IsValid())
+        return;
+    if (QPainter* p = painterFor(brush))
+        p->strokePath(geometry->path(), d2dPen(brushOf(*brush->Get()), width, style));
+}
+
+void CRenderTarget::FillMesh(CD2DMesh* mesh, CD2DBrush* brush)
+{
+    if (!mesh || !mesh->IsValid())
+        return;
+    if (QPainter* p = painterFor(brush))
+        p->fillPath(mesh->filledPath(), brushOf(*brush->Get()));
+}
+
+void CRenderTarget::DrawBitmap(CD2DBitmap* bitmap, const D2D1_RECT_F& dest, FLOAT opacity,
+                               D2D1_BITMAP_INTERPOLATION_MODE mode, const D2D1_RECT_F* source)
+{
+    if (!painter_) {
+        fail(D2DERR_WRONG_STATE);
+        return;
+    }
+    if (!bitmap || !bitmap->IsValid())
+        return;
+    const QImage& image = bitmap->Get()->image;
+    const QRectF from = source ? qtRect(*source) : QRectF(image.rect());
+    painter_->setOpacity(std::clamp(opacity, 0.f, 1.f));
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, mode == D2D1_BITMAP_INTERPOLATION_MODE_LINEAR);
+    const QRectF to = qtRect(dest);
+    // 1:1 on whole pixels: Qt's blit of a point and a source rectangle.
+    const QRect whole = to.toRect();
+    if (QRectF(whole) == to && from.toRect().size() == whole.size() && QRectF(from.toRect()) == from) {
+        painter_->drawImage(whole.topLeft(), image, from.toRect());
+        return;
+    }
+    painter_->drawImage(to, image, from);
+}
+
+void CRenderTarget::DrawText(const QString& text, const D2D1_RECT_F& rect, CD2DBrush* brush, CD2DTextFormat* format)
+{
+    QPainter* p = painterFor(brush);
+    if (!p)
+        return;
+    static const QFont fallback = [] {
+        QFont f(CD2DTextFormat::cjkFamily());
+        f.setPixelSize(12);
+        return f;
+    }();
+    if (format && !format->IsValid())
+        format->Create(this);
+    p->setFont(format ? format->font() : fallback);
+    p->setPen(QPen(brushOf(*brush->Get()), 1));
+    const int flags = format ? format->textFlags() : int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+    p->drawText(qtRect(rect), flags, text);
+}
+
+bool CRenderTarget::CreateCompatibleRenderTarget(CBitmapRenderTarget& target, D2D1_SIZE_F desiredSize,
+                                                 D2D1_SIZE_U pixelSize)
+{
+    D2D1_SIZE_U size = pixelSize;
+    if (size.width == 0 || size.height == 0) {
+        const D2D1_SIZE_F want = (desiredSize.width > 0 && desiredSize.height > 0) ? desiredSize : GetSize();
+        size = {UINT32(std::ceil(want.width * dpi_.width / 96.f)), UINT32(std::ceil(want.height * dpi_.height / 96.f))};
+    }
+    target.SetDpi(dpi_);
+    return target.createPixels(size);
+}
+
+HRESULT CRenderTarget::CreateBitmap(D2D1_SIZE_U size, const void* source, UINT32 pitch,
+                                    const D2D1_BITMAP_PROPERTIES& properties, D2DSurfacePtr* bitmap) const
+{
+    if (!bitmap)
+        return E_POINTER;
+    const QImage::Format format = imageFormat(properties.pixelFormat);
+    // Without a source the bitmap is made transparent and the pitch unused.
+    if (HRESULT hr = source ? checkRows(size, source, pitch, format) : checkRows(size, this, size.width * 4, format);
+        FAILED(hr))
+        return hr;
+    auto made = std::make_shared<D2DSurface>();
+    made->image = QImage(int(size.width), int(size.height), format);
+    if (made->image.isNull() && size.width && size.height)
+        return E_OUTOFMEMORY;
+    if (source) {
+        const std::size_t rowBytes = std::size_t(size.width) * 4;
+        for (UINT32 y = 0; y < size.height; ++y)
+            std::memcpy(made->image.scanLine(int(y)), static_cast<const std::uint8_t*>(source) + std::size_t(y) * pitch,
+                        rowBytes);
+    } else {
+        made->image.fill(0);
+    }
+    *bitmap = std::move(made);
+    return S_OK;
+}
+
+HRESULT CRenderTarget::CreateBitmapOverRows(D2D1_SIZE_U size, void* rows, UINT32 pitch,
+                                            const D2D1_BITMAP_PROPERTIES& properties, D2DSurfacePtr* bitmap) const
+{
+    if (!bitmap)
+        return E_POINTER;
+    const QImage::Format format = imageFormat(properties.pixelFormat);
+    if (size.width == 0 || size.height == 0 || !rows)
+        return E_INVALIDARG;
+    if (HRESULT hr = checkRows(size, rows, pitch, format); FAILED(hr))
+        return hr == E_OUTOFMEMORY ? E_INVALIDARG : hr;
+    auto made = std::make_shared<D2DSurface>();
+    made->image = QImage(static_cast<uchar*>(rows), int(size.width), int(size.height), qsizetype(pitch), format);
+    made->wrapped = true;
+    *bitmap = std::move(made);
+    return S_OK;
+}
+
+HRESULT CRenderTarget::CreateSharedBitmap(const D2DSurfacePtr& source, D2DSurfacePtr* bitmap) const
+{
+    if (!bitmap)
+        return E_POINTER;
+    if (!source)
+        return E_INVALIDARG;
+    *bitmap = source;
+    return S_OK;
+}
+
+HRESULT CRenderTarget::CreateSolidColorBrush(const D2D1_COLOR_F& colour, const D2D1_BRUSH_PROPERTIES* brushProperties,
+                                             std::shared_ptr<D2DBrushState>* brush) const
+{
+    if (!brush)
+        return E_POINTER;
+    auto made = std::make_shared<D2DBrushState>();
+    made->brush = QBrush(qtColour(colour));
+    if (brushProperties) {
+        made->opacity = std::clamp(brushProperties->opacity, 0.f, 1.f);
+        made->transform = qtTransform(brushProperties->transform);
+    }
+    *brush = std::move(made);
+    return S_OK;
+}
+
+HRESULT CRenderTarget::CreateBitmapBrush(const D2DSurfacePtr& bitmap, const D2D1_BITMAP_BRUSH_PROPERTIES& properties,
+                                         const D2D1_BRUSH_PROPERTIES* brushProperties,
+                                         std::shared_ptr<D2DBrushState>* brush) const
+{
+    if (!brush)
+        return E_POINTER;
+    if (!bitmap || bitmap->image.isNull())
+        return E_INVALIDARG;
+    auto made = std::make_shared<D2DBrushState>();
+    QImage tile = bitmap->image;
+    // Qt repeats a texture; a mirrored repeat is the repeat of a tile twice
+    // as large with the mirrored copies in it.
+    const bool mirrorX = properties.extendModeX == D2D1_EXTEND_MODE_MIRROR;
+    const bool mirrorY = properties.extendModeY == D2D1_EXTEND_MODE_MIRROR;
+    if (mirrorX || mirrorY) {
+        QImage big(tile.width() * (mirrorX ? 2 : 1), tile.height() * (mirrorY ? 2 : 1), tile.format());
+        if (big.isNull())
+            return E_OUTOFMEMORY;
+        QPainter p(&big);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, tile);
+        if (mirrorX)
+            p.drawImage(tile.width(), 0, tile.mirrored(true, false));
+        if (mirrorY)
+            p.drawImage(0, tile.height(), tile.mirrored(false, true));
+        if (mirrorX && mirrorY)
+            p.drawImage(tile.width(), tile.height(), tile.mirrored(true, true));
+        p.end();
+        tile = big;
+    }
+    made->brush = QBrush(tile);
+    made->smooth = properties.interpolationMode == D2D1_BITMAP_INTERPOLATION_MODE_LINEAR;
+    if (brushProperties) {
+        made->opacity = std::clamp(brushProperties->opacity, 0.f, 1.f);
+        made->transform = qtTransform(brushProperties->transform);
+    }
+    *brush = std::move(made);
+    return S_OK;
+}
+
+// ---- offscreen and window targets ----
+
+bool CBitmapRenderTarget::createPixels(D2D1_SIZE_U size)
+{
+    if (IsDrawing() || size.width == 0 || size.height == 0 || size.width > 65536 || size.height > 65536 ||
+        std::uint64_t(size.width) * size.height * 4 > maxBitmapBytes)
+        return false;
+    auto surface = std::make_shared<D2DSurface>();
+    surface->image = QImage(int(size.width), int(size.height), QImage::Format_ARGB32_Premultiplied);
+    if (surface->image.isNull())
+        return false;
+    surface->image.fill(0);
+    setSurface(std::move(surface));
+    return true;
+}
+
+bool CBitmapRenderTarget::GetBitmap(CD2DBitmap& bitmap) const
+{
+    if (!surface())
+        return false;
+    bitmap.Attach(surface());
+    return true;
+}
+
+bool CHwndRenderTarget::resize(D2D1_SIZE_U size)
+{
+    if (surface() && GetPixelSize().width == size.width && GetPixelSize().height == size.height)
+        return true;
+    if (IsDrawing() || size.width == 0 || size.height == 0 || std::uint64_t(size.width) * size.height * 4 > maxBitmapBytes)
+        return false;
+    auto surface = std::make_shared<D2DSurface>();
+    surface->image = QImage(int(size.width), int(size.height), QImage::Format_ARGB32_Premultiplied);
+    if (surface->image.isNull())
+        return false;
+    surface->image.fill(0);
+    setSurface(std::move(surface));
+    return true;
+}

@@ -1,0 +1,228 @@
+#include "afx/dlg/controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+namespace {
+
+void notifyParent(CWnd* self, UINT code)
+{
+    if (CWnd* parent = self->GetParent())
+        parent->deliver(WM_COMMAND, WPARAM((code << 16) | (self->GetDlgCtrlID() & 0xFFFF)), LPARAM(self->m_hWnd),
+                        nullptr);
+}
+
+template<typename Control, typename Widget>
+std::unique_ptr<Control> created(Widget* widget, CWnd* parent, UINT id)
+{
+    auto control = std::make_unique<Control>();
+    if (parent && parent->widget())
+        widget->setParent(parent->widget());
+    control->CreateEx(widget, parent, id);
+    return control;
+}
+
+} // namespace
+
+std::unique_ptr<CButton> CButton::make(Style style, const QString& text, CWnd* parent, UINT id)
+{
+    QAbstractButton* button = nullptr;
+    switch (style) {
+    case Style::Check: button = new QCheckBox(text); break;
+    case Style::Radio: button = new QRadioButton(text); break;
+    default: {
+        auto* push = new QPushButton(text);
+        push->setAutoDefault(false);
+        push->setDefault(style == Style::DefaultPush);
+        button = push;
+        break;
+    }
+    }
+    auto control = created<CButton>(button, parent, id);
+    control->style_ = style;
+    CButton* self = control.get();
+    QObject::connect(button, &QAbstractButton::clicked, button, [self] { notifyParent(self, BN_CLICKED); });
+    return control;
+}
+
+QAbstractButton* CButton::button() const { return qobject_cast<QAbstractButton*>(widget()); }
+
+int CButton::GetCheck() const
+{
+    if (auto* check = qobject_cast<QCheckBox*>(widget()))
+        return check->checkState() == Qt::Checked ? BST_CHECKED
+               : check->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE
+                                                             : BST_UNCHECKED;
+    return button() && button()->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+}
+
+void CButton::SetCheck(int check)
+{
+    if (auto* box = qobject_cast<QCheckBox*>(widget())) {
+        box->setTristate(check == BST_INDETERMINATE || box->isTristate());
+        box->setCheckState(check == BST_CHECKED ? Qt::Checked : check == BST_INDETERMINATE ? Qt::PartiallyChecked
+                                                                                             : Qt::Unchecked);
+    } else if (button()) {
+        button()->setChecked(check == BST_CHECKED);
+    }
+}
+
+std::unique_ptr<CEdit> CEdit::make(const QString& text, CWnd* parent, UINT id)
+{
+    auto* edit = new QLineEdit(text);
+    auto control = created<CEdit>(edit, parent, id);
+    CEdit* self = control.get();
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [self] { notifyParent(self, EN_CHANGE); });
+    return control;
+}
+
+QLineEdit* CEdit::edit() const { return qobject_cast<QLineEdit*>(widget()); }
+void CEdit::SetLimitText(int limit) { edit()->setMaxLength(limit > 0 ? limit : 32767); }
+void CEdit::SetSel(int start, int end)
+{
+    if (start == 0 && end == -1)
+        edit()->selectAll();
+    else
+        edit()->setSelection(start, end - start);
+}
+void CEdit::SetReadOnly(bool readOnly) { edit()->setReadOnly(readOnly); }
+
+std::unique_ptr<CStatic> CStatic::make(const QString& text, CWnd* parent, UINT id)
+{
+    return created<CStatic>(new QLabel(text), parent, id);
+}
+
+QLabel* CStatic::label() const { return qobject_cast<QLabel*>(widget()); }
+
+std::unique_ptr<CComboBox> CComboBox::make(CWnd* parent, UINT id, bool editable)
+{
+    auto* combo = new QComboBox;
+    combo->setEditable(editable);
+    auto control = created<CComboBox>(combo, parent, id);
+    CComboBox* self = control.get();
+    QObject::connect(combo, &QComboBox::activated, combo, [self] { notifyParent(self, CBN_SELCHANGE); });
+    return control;
+}
+
+QComboBox* CComboBox::combo() const { return qobject_cast<QComboBox*>(widget()); }
+int CComboBox::AddString(const QString& text)
+{
+    combo()->addItem(text);
+    return combo()->count() - 1;
+}
+int CComboBox::GetCount() const { return combo()->count(); }
+int CComboBox::GetCurSel() const { return combo()->currentIndex() < 0 ? CB_ERR : combo()->currentIndex(); }
+int CComboBox::SetCurSel(int index)
+{
+    if (index < 0 || index >= combo()->count()) {
+        combo()->setCurrentIndex(-1);
+        return CB_ERR;
+    }
+    combo()->setCurrentIndex(index);
+    return index;
+}
+void CComboBox::SetItemData(int index, std::uintptr_t data) { combo()->setItemData(index, QVariant::fromValue(quint64(data))); }
+std::uintptr_t CComboBox::GetItemData(int index) const { return std::uintptr_t(combo()->itemData(index).toULongLong()); }
+void CComboBox::ResetContent() { combo()->clear(); }
+
+std::unique_ptr<CListBox> CListBox::make(CWnd* parent, UINT id)
+{
+    auto* list = new QListWidget;
+    auto control = created<CListBox>(list, parent, id);
+    CListBox* self = control.get();
+    QObject::connect(list, &QListWidget::itemSelectionChanged, list, [self] { notifyParent(self, LBN_SELCHANGE); });
+    return control;
+}
+
+QListWidget* CListBox::list() const { return qobject_cast<QListWidget*>(widget()); }
+int CListBox::AddString(const QString& text)
+{
+    list()->addItem(text);
+    return list()->count() - 1;
+}
+int CListBox::GetCount() const { return list()->count(); }
+int CListBox::GetCurSel() const { return list()->currentRow() < 0 ? LB_ERR : list()->currentRow(); }
+int CListBox::SetCurSel(int index)
+{
+    list()->setCurrentRow(index >= 0 && index < list()->count() ? index : -1);
+    return index >= 0 && index < list()->count() ? index : LB_ERR;
+}
+
+std::unique_ptr<CSliderCtrl> CSliderCtrl::make(CWnd* parent, UINT id, bool vertical)
+{
+    auto* slider = new QSlider(vertical ? Qt::Vertical : Qt::Horizontal);
+    slider->setTickPosition(QSlider::TicksBelow);
+    auto control = created<CSliderCtrl>(slider, parent, id);
+    CSliderCtrl* self = control.get();
+    QObject::connect(slider, &QSlider::valueChanged, slider, [self, vertical](int pos) {
+        if (CWnd* p = self->GetParent())
+            p->deliver(vertical ? WM_VSCROLL : WM_HSCROLL, WPARAM(SB_THUMBPOSITION | (UINT(pos & 0xFFFF) << 16)),
+                       LPARAM(self->m_hWnd), nullptr);
+    });
+    return control;
+}
+
+QSlider* CSliderCtrl::slider() const { return qobject_cast<QSlider*>(widget()); }
+void CSliderCtrl::SetRange(int low, int high, bool) { slider()->setRange(low, std::max(low, high)); SetSelection(selStart_, selEnd_); }
+int CSliderCtrl::GetRangeMin() const { return slider()->minimum(); }
+int CSliderCtrl::GetRangeMax() const { return slider()->maximum(); }
+void CSliderCtrl::SetPos(int pos) { slider()->setValue(pos); }
+int CSliderCtrl::GetPos() const { return slider()->value(); }
+void CSliderCtrl::SetSelection(int start, int end)
+{
+    if (start > end)
+        std::swap(start, end);
+    selStart_ = std::clamp(start, GetRangeMin(), GetRangeMax());
+    selEnd_ = std::clamp(end, GetRangeMin(), GetRangeMax());
+    // The band is shown through the tooltip; Qt's slider draws no selection.
+    slider()->setToolTip(QStringLiteral("%1 - %2").arg(selStart_).arg(selEnd_));
+}
+void CSliderCtrl::GetSelection(int& start, int& end) const
+{
+    start = selStart_;
+    end = selEnd_;
+}
+void CSliderCtrl::ClearSel(bool)
+{
+    selStart_ = selEnd_ = GetRangeMin();
+    slider()->setToolTip(QString());
+}
+
+std::unique_ptr<CWnd> makeControl(const QString& kind, const QString& text, unsigned style, CWnd* parent, UINT id)
+{
+    const QString k = kind.toUpper();
+    if (k == u"BUTTON" || k == u"PUSHBUTTON")
+        return CButton::make(CButton::Style::Push, text, parent, id);
+    if (k == u"DEFPUSHBUTTON")
+        return CButton::make(CButton::Style::DefaultPush, text, parent, id);
+    if (k == u"CHECKBOX" || k == u"AUTOCHECKBOX")
+        return CButton::make(CButton::Style::Check, text, parent, id);
+    if (k == u"RADIOBUTTON" || k == u"AUTORADIOBUTTON")
+        return CButton::make(CButton::Style::Radio, text, parent, id);
+    if (k == u"GROUPBOX") {
+        auto box = std::make_unique<CStatic>();
+        auto* group = new QGroupBox(text);
+        if (parent && parent->widget())
+            group->setParent(parent->widget());
+        box->CreateEx(group, parent, id);
+        return box;
+    }
+    if (k == u"EDIT" || k == u"EDITTEXT")
+        return CEdit::make(text, parent, id);
+    if (k == u"STATIC" || k == u"LTEXT")
+        return CStatic::make(text, parent, id);
+    if (k == u"COMBOBOX")
+        return CComboBox::make(parent, id, (style & 0x3) == 0x1 || (style & 0x3) == 0x2); // simple or drop-down
+    if (k == u"LISTBOX")
+        return CListBox::make(parent, id);
+    if (k == u"SLIDER")
+        return CSliderCtrl::make(parent, id, (style & 0x2) != 0);
+    return nullptr;
+}

@@ -1,0 +1,300 @@
+#include "afx/dlg/dialog.h"
+
+#include "afx/app/report.h"
+#include "afx/app/winapp.h"
+#include "afx/dlg/data_exchange.h"
+#include "afx/obj/exception.h"
+#include "afx/res/resources.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QKeyEvent>
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+namespace {
+
+QFont& dialogFont()
+{
+    static QFont font;
+    return font;
+}
+bool& dialogFontSet()
+{
+    static bool set = false;
+    return set;
+}
+
+// The dialog's window: Enter and Esc become IDOK and IDCANCEL commands, a
+// close request IDCANCEL, so that OnOK and OnCancel decide.
+class DialogWidget : public QDialog {
+public:
+    explicit DialogWidget(QWidget* parent) : QDialog(parent) {}
+    CDialog* owner = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if (owner && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                owner->keyCommand(IDOK);
+                return;
+            }
+            if (key == Qt::Key_Escape) {
+                owner->keyCommand(IDCANCEL);
+                return;
+            }
+        }
+        QDialog::keyPressEvent(event);
+    }
+    void reject() override
+    {
+        if (owner)
+            owner->keyCommand(IDCANCEL);
+    }
+};
+
+} // namespace
+
+DialogUnits DialogUnits::of(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return {std::max(1, (width / 26 + 1) / 2), std::max(1, metrics.height())};
+}
+
+QRect DialogUnits::toPixels(const QRect& u) const
+{
+    const auto x = [this](int v) { return (v * baseX + 2) / 4; };
+    const auto y = [this](int v) { return (v * baseY + 4) / 8; };
+    return QRect(x(u.x()), y(u.y()), x(u.width()), y(u.height()));
+}
+
+void CDialog::setDefaultFont(const QFont& font)
+{
+    dialogFont() = font;
+    dialogFontSet() = true;
+}
+
+QFont CDialog::defaultFont() { return dialogFontSet() ? dialogFont() : QApplication::font(); }
+
+namespace {
+std::map<const CDialog*, QFont>& dialogFonts()
+{
+    static std::map<const CDialog*, QFont> fonts; // user-interface thread only
+    return fonts;
+}
+} // namespace
+
+void CDialog::registerDialogFont(const CDialog* dialog, const QFont& font)
+{
+    if (dialog)
+        dialogFonts()[dialog] = font;
+}
+
+void CDialog::forgetDialogFont(const CDialog* dialog) { dialogFonts().erase(dialog); }
+
+std::optional<QFont> CDialog::registeredFont(const CDialog* dialog)
+{
+    const auto it = dialogFonts().find(dialog);
+    if (it == dialogFonts().end())
+        return std::nullopt;
+    return it->second;
+}
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : templateId_(templateId), parent_(parent) {}
+
+CDialog::CDialog(const Resources::DialogTemplate& dialogTemplate, CWnd* parent)
+    : parent_(parent), template_(dialogTemplate), haveTemplate_(true)
+{
+}
+
+CDialog::~CDialog()
+{
+    controls_.clear();
+    if (m_hWnd != nullHwnd)
+        DestroyWindow();
+}
+
+const MessageMap* CDialog::GetThisMessageMap()
+{
+    static constexpr MessageMapEntry entries[] = {
+        onCommand<&CDialog::onOkCommand>(IDOK),
+        onCommand<&CDialog::onCancelCommand>(IDCANCEL),
+    };
+    static constexpr MessageMap map{&CWnd::GetThisMessageMap, entries};
+    return &map;
+}
+
+const MessageMap* CDialog::GetMessageMap() const { return GetThisMessageMap(); }
+
+bool CDialog::OnCommand(WPARAM wParam, LPARAM lParam) { return CWnd::OnCommand(wParam, lParam); }
+
+QDialog* CDialog::dialog() const { return qobject_cast<QDialog*>(widget()); }
+
+bool CDialog::buildWindow(CWnd* parent)
+{
+    if (built_)
+        return true;
+    if (!haveTemplate_) {
+        const auto& dialogs = AfxResources().dialogs;
+        const auto it = dialogs.find(templateId_);
+        if (it == dialogs.end())
+            return false;
+        template_ = it->second;
+        haveTemplate_ = true;
+    }
+    auto* w = new DialogWidget(parent && parent->widget() ? parent->widget() : nullptr);
+    w->owner = this;
+    w->setFont(registeredFont(this).value_or(defaultFont()));
+    w->setWindowTitle(template_.caption);
+    const DialogUnits units = DialogUnits::of(w->font());
+    w->setFixedSize(units.toPixels(template_.rect).size());
+    if (!CreateEx(w, parent, templateId_))
+        return false;
+    for (const auto& c : template_.controls) {
+        auto control = makeControl(c.kind, c.text, c.style, this, c.id);
+        if (!control)
+            continue;
+        QRect at = units.toPixels(c.rect);
+        // A combo box's template height includes its drop-down list.
+        if (dynamic_cast<CComboBox*>(control.get()))
+            at.setHeight(control->widget()->sizeHint().height());
+        control->widget()->setGeometry(at);
+        control->widget()->show();
+        if (c.id != 0 && c.id != 0xFFFF)
+            controls_[c.id] = std::move(control);
+        else
+            controls_[0x10000u + UINT(controls_.size())] = std::move(control);
+    }
+    built_ = true;
+    return true;
+}
+
+CWnd* CDialog::addControl(std::unique_ptr<CWnd> control)
+{
+    CWnd* raw = control.get();
+    controls_[raw->GetDlgCtrlID()] = std::move(control);
+    return raw;
+}
+
+std::intptr_t CDialog::DoModal()
+{
+    if (!buildWindow(parent_))
+        return -1;
+    modal_ = true;
+    bool init = true;
+    AfxCallGuardedVoid(QStringLiteral("OnInitDialog"), [&] {
+        UpdateData(false);
+        init = OnInitDialog();
+    });
+    (void)init;
+    dialog()->setWindowModality(Qt::ApplicationModal);
+    dialog()->show();
+    const int result = RunModalLoop();
+    dialog()->hide();
+    modal_ = false;
+    return result;
+}
+
+bool CDialog::Create(UINT templateId, CWnd* parent)
+{
+    if (templateId)
+        templateId_ = templateId;
+    if (parent)
+        parent_ = parent;
+    if (!buildWindow(parent_))
+        return false;
+    UpdateData(false);
+    if (!OnInitDialog())
+        return false;
+    dialog()->show();
+    return true;
+}
+
+void CDialog::EndDialog(int result)
+{
+    if (modal_)
+        EndModalLoop(result);
+    else if (dialog())
+        dialog()->hide();
+}
+
+bool CDialog::OnInitDialog() { return true; }
+
+void CDialog::keyCommand(UINT id) { deliver(WM_COMMAND, id, 0, nullptr); }
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(true))
+        return; // the failed check told the user and kept the dialog
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+bool CDialog::UpdateData(bool saveAndValidate)
+{
+    CDataExchange dx(this, saveAndValidate);
+    try {
+        DoDataExchange(&dx);
+        return true;
+    } catch (CUserException* e) {
+        // The check has shown its box and put the focus on its control.
+        e->Delete();
+        return false;
+    }
+}
+
+CWnd* CDialog::GetDlgItem(UINT id) const
+{
+    const auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : it->second.get();
+}
+
+QString CDialog::GetDlgItemText(UINT id) const
+{
+    CWnd* w = GetDlgItem(id);
+    if (!w)
+        return {};
+    if (auto* e = dynamic_cast<CEdit*>(w))
+        return e->edit()->text();
+    if (auto* s = dynamic_cast<CStatic*>(w))
+        return s->label() ? s->label()->text() : QString();
+    if (auto* b = dynamic_cast<CButton*>(w))
+        return b->button()->text();
+    if (auto* c = dynamic_cast<CComboBox*>(w))
+        return c->combo()->currentText();
+    return {};
+}
+
+void CDialog::SetDlgItemText(UINT id, const QString& text)
+{
+    CWnd* w = GetDlgItem(id);
+    if (auto* e = dynamic_cast<CEdit*>(w))
+        e->edit()->setText(text);
+    else if (auto* s = dynamic_cast<CStatic*>(w); s && s->label())
+        s->label()->setText(text);
+    else if (auto* b = dynamic_cast<CButton*>(w))
+        b->button()->setText(text);
+    else if (auto* c = dynamic_cast<CComboBox*>(w); c && c->combo()->isEditable())
+        c->combo()->setEditText(text);
+}
+
+int CDialog::IsDlgButtonChecked(UINT id) const
+{
+    auto* b = dynamic_cast<CButton*>(GetDlgItem(id));
+    return b ? b->GetCheck() : BST_UNCHECKED;
+}
+
+void CDialog::CheckDlgButton(UINT id, int check)
+{
+    if (auto* b = dynamic_cast<CButton*>(GetDlgItem(id)))
+        b->SetCheck(check);
+}

@@ -1,0 +1,99 @@
+// CDialog: a dialog of the class library, on QDialog. It is built from a
+// dialog template of the resource registry (or one given directly): its
+// caption, and its controls placed in dialog units scaled by the dialog
+// font (DialogUnits). Modal runs (DoModal) and modeless ones (Create);
+// Enter runs OnOK (IDOK) and Esc OnCancel (IDCANCEL) wherever the focus is;
+// OnOK takes the data back (UpdateData(true)) and ends the dialog only when
+// every check passed. Controls are found by id (GetDlgItem), and their
+// notifications reach the dialog's message map as WM_COMMAND.
+#pragma once
+
+#include "afx/dlg/controls.h"
+#include "afx/res/resource_text.h"
+
+#include <QFont>
+
+#include <map>
+#include <optional>
+
+class CDataExchange;
+class QDialog;
+
+// Dialog units to pixels for a font: x = du * average width / 4,
+// y = du * height / 8 (the average width over the 52 Latin letters,
+// rounded), the class library's rule.
+struct DialogUnits {
+    int baseX = 8;
+    int baseY = 16;
+    static DialogUnits of(const QFont& font);
+    QRect toPixels(const QRect& units) const;
+};
+
+class CDialog : public CWnd {
+    DECLARE_DYNAMIC(CDialog)
+public:
+    explicit CDialog(UINT templateId = 0, CWnd* parent = nullptr);
+    CDialog(const Resources::DialogTemplate& dialogTemplate, CWnd* parent);
+    ~CDialog() override;
+
+    // Modal: IDOK, IDCANCEL, EndDialog's value; -1 when the template is
+    // missing.
+    virtual std::intptr_t DoModal();
+    // Modeless; false when the template is missing or OnInitDialog refused.
+    bool Create(UINT templateId = 0, CWnd* parent = nullptr);
+    void EndDialog(int result);
+
+    virtual bool OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+    virtual void DoDataExchange(CDataExchange* /*dx*/) {}
+    // true: controls -> members with their checks; false: members -> controls.
+    bool UpdateData(bool saveAndValidate = true);
+
+    CWnd* GetDlgItem(UINT id) const;
+    template<typename Control>
+    Control* item(UINT id) const
+    {
+        return dynamic_cast<Control*>(GetDlgItem(id));
+    }
+    QString GetDlgItemText(UINT id) const;
+    void SetDlgItemText(UINT id, const QString& text);
+    int IsDlgButtonChecked(UINT id) const;
+    void CheckDlgButton(UINT id, int check);
+    // Adds a control the template did not have (owned by the dialog).
+    CWnd* addControl(std::unique_ptr<CWnd> control);
+
+    QDialog* dialog() const;
+    // The font the dialog units are measured in (SetDialogFont's, else Qt's).
+    static void setDefaultFont(const QFont& font);
+    static QFont defaultFont();
+    // A font of one dialog object, registered before it is built (kept
+    // until forgotten); it wins over the default.
+    static void registerDialogFont(const CDialog* dialog, const QFont& font);
+    static void forgetDialogFont(const CDialog* dialog);
+    static std::optional<QFont> registeredFont(const CDialog* dialog);
+
+    const MessageMap* GetMessageMap() const override;
+    static const MessageMap* GetThisMessageMap();
+
+    // Enter (IDOK), Esc and a close request (IDCANCEL): a WM_COMMAND to this
+    // dialog; a sheet's pages hand them to their sheet.
+    virtual void keyCommand(UINT id);
+
+protected:
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Builds the window and controls from the template (once).
+    bool buildWindow(CWnd* parent);
+
+    UINT templateId_ = 0;
+    CWnd* parent_ = nullptr;
+    Resources::DialogTemplate template_;
+    bool haveTemplate_ = false;
+    std::map<UINT, std::unique_ptr<CWnd>> controls_;
+
+private:
+    void onOkCommand() { OnOK(); }
+    void onCancelCommand() { OnCancel(); }
+    bool built_ = false;
+    bool modal_ = false;
+};

@@ -1,0 +1,411 @@
+#include "afx/dlg/list_ctrl.h"
+
+#include "afx/app/report.h"
+
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <numeric>
+
+// ---- the plain model ----
+
+int ListItems::insert(int index, const QString& text, int image)
+{
+    index = std::clamp(index, 0, count());
+    Item item;
+    item.texts.push_back(text);
+    item.image = image;
+    items_.insert(items_.begin() + index, std::move(item));
+    if (caret_ >= index)
+        ++caret_;
+    return index;
+}
+
+bool ListItems::remove(int index)
+{
+    if (!valid(index))
+        return false;
+    items_.erase(items_.begin() + index);
+    if (caret_ == index)
+        caret_ = -1;
+    else if (caret_ > index)
+        --caret_;
+    return true;
+}
+
+QString ListItems::text(int index, int column) const
+{
+    if (!valid(index) || column < 0 || column >= int(at(index).texts.size()))
+        return {};
+    return at(index).texts[std::size_t(column)];
+}
+
+bool ListItems::setText(int index, int column, const QString& text)
+{
+    if (!valid(index) || column < 0)
+        return false;
+    auto& texts = at(index).texts;
+    if (int(texts.size()) <= column)
+        texts.resize(std::size_t(column) + 1);
+    texts[std::size_t(column)] = text;
+    return true;
+}
+
+bool ListItems::setState(int index, UINT state, UINT mask)
+{
+    // Index -1 applies the change to every item, as the class library does.
+    if (index == -1) {
+        for (int i = 0; i < count(); ++i)
+            setState(i, state, mask & ~UINT(LVIS_FOCUSED));
+        return true;
+    }
+    if (!valid(index))
+        return false;
+    Item& item = at(index);
+    item.state = (item.state & ~mask) | (state & mask);
+    if (mask & LVIS_FOCUSED) {
+        if (state & LVIS_FOCUSED) {
+            if (valid(caret_) && caret_ != index)
+                at(caret_).state &= ~UINT(LVIS_FOCUSED);
+            caret_ = index;
+        } else if (caret_ == index) {
+            caret_ = -1;
+        }
+    }
+    return true;
+}
+
+UINT ListItems::state(int index, UINT mask) const { return valid(index) ? at(index).state & mask : 0; }
+
+int ListItems::next(int start, UINT flags) const
+{
+    for (int i = std::max(start + 1, 0); i < count(); ++i) {
+        const UINT s = at(i).state;
+        if (((flags & LVNI_SELECTED) == 0 || (s & LVIS_SELECTED)) && ((flags & LVNI_FOCUSED) == 0 || (s & LVIS_FOCUSED)))
+            return i;
+    }
+    return -1;
+}
+
+void ListItems::sort(const std::function<int(LPARAM, LPARAM, LPARAM)>& compare, LPARAM sortData)
+{
+    std::stable_sort(items_.begin(), items_.end(),
+                     [&](const Item& a, const Item& b) { return compare(a.data, b.data, sortData) < 0; });
+    caret_ = -1;
+    for (int i = 0; i < count(); ++i)
+        if (at(i).state & LVIS_FOCUSED)
+            caret_ = i;
+}
+
+// ---- the control ----
+
+class ListCtrlDelegate : public QStyledItemDelegate {
+public:
+    ListCtrlDelegate(CListCtrl& list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (list_.customDraw_) {
+            painter->save();
+            list_.customDraw_(*painter, option.rect, index.data(Qt::UserRole).toInt(), index.column());
+            painter->restore();
+        }
+    }
+
+private:
+    CListCtrl& list_;
+};
+
+namespace {
+QTreeWidget* treeOf(const CListCtrl& c) { return c.widget()->findChild<QTreeWidget*>(); }
+QListWidget* tilesOf(const CListCtrl& c) { return c.widget()->findChild<QListWidget*>(); }
+} // namespace
+
+std::unique_ptr<CListCtrl> CListCtrl::make(CWnd* parent, UINT id, UINT view)
+{
+    auto* stack = new QStackedWidget(parent && parent->widget() ? parent->widget() : nullptr);
+    auto* tree = new QTreeWidget;
+    tree->setRootIsDecorated(false);
+    tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* tiles = new QListWidget;
+    tiles->setViewMode(QListView::IconMode);
+    tiles->setResizeMode(QListView::Adjust);
+    tiles->setFlow(QListView::LeftToRight);
+    tiles->setWrapping(true);
+    tiles->setGridSize(QSize(160, 48));
+    tiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    stack->addWidget(tree);
+    stack->addWidget(tiles);
+    auto list = std::make_unique<CListCtrl>();
+    list->CreateEx(stack, parent, id);
+    CListCtrl* self = list.get();
+    tree->setItemDelegate(new ListCtrlDelegate(*self, tree));
+    tiles->setItemDelegate(new ListCtrlDelegate(*self, tiles));
+    for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(tree), static_cast<QAbstractItemView*>(tiles)}) {
+        QObject::connect(v->selectionModel(), &QItemSelectionModel::selectionChanged, v,
+                         [self] { AfxCallGuardedVoid(QStringLiteral("list selection"), [&] { self->onViewSelection(); }); });
+        QObject::connect(v->selectionModel(), &QItemSelectionModel::currentChanged, v,
+                         [self] { AfxCallGuardedVoid(QStringLiteral("list caret"), [&] { self->onViewSelection(); }); });
+    }
+    QObject::connect(tree, &QTreeWidget::itemChanged, tree, [self](QTreeWidgetItem* item, int column) {
+        if (!self->syncing_ && column == 0)
+            self->finishLabelEdit(item->data(0, Qt::UserRole).toInt(), item->text(0));
+    });
+    QObject::connect(tiles, &QListWidget::itemChanged, tiles, [self](QListWidgetItem* item) {
+        if (!self->syncing_)
+            self->finishLabelEdit(item->data(Qt::UserRole).toInt(), item->text());
+    });
+    list->SetView(view);
+    return list;
+}
+
+QAbstractItemView* CListCtrl::view() const
+{
+    return view_ == LV_VIEW_DETAILS ? static_cast<QAbstractItemView*>(treeOf(*this)) : tilesOf(*this);
+}
+
+void CListCtrl::SetView(UINT view)
+{
+    view_ = view;
+    static_cast<QStackedWidget*>(widget())->setCurrentIndex(view == LV_VIEW_DETAILS ? 0 : 1);
+    rebuild();
+}
+
+int CListCtrl::InsertColumn(int column, const QString& heading, int /*format*/, int width)
+{
+    column = std::clamp(column, 0, int(headings_.size()));
+    headings_.insert(headings_.begin() + column, heading);
+    QTreeWidget* tree = treeOf(*this);
+    tree->setHeaderLabels(QStringList(headings_.begin(), headings_.end()));
+    tree->header()->resizeSection(column, width);
+    rebuild();
+    return column;
+}
+
+int CListCtrl::InsertItem(int index, const QString& text, int image)
+{
+    const int at = items_.insert(index, text, image);
+    rebuild();
+    return at;
+}
+
+bool CListCtrl::DeleteItem(int index)
+{
+    if (!items_.remove(index))
+        return false;
+    rebuild();
+    return true;
+}
+
+bool CListCtrl::DeleteAllItems()
+{
+    items_.clear();
+    rebuild();
+    return true;
+}
+
+bool CListCtrl::SetItemText(int index, int column, const QString& text)
+{
+    if (!items_.setText(index, column, text))
+        return false;
+    refresh(index);
+    return true;
+}
+
+bool CListCtrl::SetItemData(int index, LPARAM data)
+{
+    if (!items_.valid(index))
+        return false;
+    items_.at(index).data = data;
+    return true;
+}
+
+LPARAM CListCtrl::GetItemData(int index) const { return items_.valid(index) ? items_.at(index).data : 0; }
+
+bool CListCtrl::SetItemState(int index, UINT state, UINT mask)
+{
+    const UINT old = items_.state(index, ~0u);
+    if (!items_.setState(index, state, mask))
+        return false;
+    if (index >= 0)
+        notify(LVN_ITEMCHANGED, index, old, items_.state(index, ~0u));
+    refresh(index);
+    syncSelectionToView();
+    return true;
+}
+
+int CListCtrl::GetSelectedCount() const
+{
+    int n = 0;
+    for (int i = 0; i < items_.count(); ++i)
+        n += (items_.at(i).state & LVIS_SELECTED) != 0;
+    return n;
+}
+
+bool CListCtrl::SetCheck(int index, bool check)
+{
+    return SetItemState(index, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), LVIS_STATEIMAGEMASK);
+}
+
+bool CListCtrl::GetCheck(int index) const { return (items_.state(index, LVIS_STATEIMAGEMASK) >> 12) == 2; }
+
+bool CListCtrl::SortItems(int (*compare)(LPARAM, LPARAM, LPARAM), LPARAM sortData)
+{
+    if (!compare)
+        return false;
+    items_.sort(compare, sortData);
+    rebuild();
+    return true;
+}
+
+bool CListCtrl::EnsureVisible(int index, bool)
+{
+    if (!items_.valid(index))
+        return false;
+    if (view_ == LV_VIEW_DETAILS)
+        treeOf(*this)->scrollToItem(treeOf(*this)->topLevelItem(index));
+    else
+        tilesOf(*this)->scrollToItem(tilesOf(*this)->item(index));
+    return true;
+}
+
+bool CListCtrl::EditLabel(int index)
+{
+    if (!items_.valid(index))
+        return false;
+    // The parent may refuse the edit (a nonzero answer).
+    NMLVDISPINFO info;
+    info.hdr = {m_hWnd, GetDlgCtrlID(), LVN_BEGINLABELEDIT};
+    info.item.iItem = index;
+    info.item.text = items_.text(index, 0);
+    if (CWnd* parent = GetParent())
+        if (parent->deliver(WM_NOTIFY, GetDlgCtrlID(), LPARAM(&info.hdr), nullptr) != 0)
+            return false;
+    if (view_ == LV_VIEW_DETAILS) {
+        QTreeWidget* tree = treeOf(*this);
+        tree->editItem(tree->topLevelItem(index), 0);
+    } else {
+        tilesOf(*this)->editItem(tilesOf(*this)->item(index));
+    }
+    return true;
+}
+
+void CListCtrl::finishLabelEdit(int index, const QString& text)
+{
+    if (!items_.valid(index) || text == items_.text(index, 0))
+        return;
+    NMLVDISPINFO info;
+    info.hdr = {m_hWnd, GetDlgCtrlID(), LVN_ENDLABELEDIT};
+    info.item.iItem = index;
+    info.item.mask = 1; // LVIF_TEXT
+    info.item.text = text;
+    LRESULT accept = 1;
+    if (CWnd* parent = GetParent())
+        accept = parent->deliver(WM_NOTIFY, GetDlgCtrlID(), LPARAM(&info.hdr), nullptr);
+    if (accept)
+        items_.setText(index, 0, text);
+    refresh(index); // a refused text goes back in the view
+}
+
+void CListCtrl::notify(UINT code, int index, UINT oldState, UINT newState)
+{
+    if (oldState == newState)
+        return;
+    NMLISTVIEW info;
+    info.hdr = {m_hWnd, GetDlgCtrlID(), code};
+    info.iItem = index;
+    info.uOldState = oldState;
+    info.uNewState = newState;
+    info.uChanged = 0x8; // LVIF_STATE
+    if (CWnd* parent = GetParent())
+        parent->deliver(WM_NOTIFY, GetDlgCtrlID(), LPARAM(&info.hdr), nullptr);
+}
+
+void CListCtrl::rebuild()
+{
+    syncing_ = true;
+    QTreeWidget* tree = treeOf(*this);
+    QListWidget* tiles = tilesOf(*this);
+    tree->clear();
+    tiles->clear();
+    for (int i = 0; i < items_.count(); ++i) {
+        auto* row = new QTreeWidgetItem;
+        row->setFlags(row->flags() | Qt::ItemIsEditable);
+        tree->addTopLevelItem(row);
+        auto* tile = new QListWidgetItem;
+        tile->setFlags(tile->flags() | Qt::ItemIsEditable);
+        tiles->addItem(tile);
+    }
+    syncing_ = false;
+    for (int i = 0; i < items_.count(); ++i)
+        refresh(i);
+    syncSelectionToView();
+}
+
+void CListCtrl::refresh(int index)
+{
+    if (!items_.valid(index))
+        return;
+    syncing_ = true;
+    const ListItems::Item& item = items_.at(index);
+    if (QTreeWidgetItem* row = treeOf(*this)->topLevelItem(index)) {
+        for (int c = 0; c < std::max<int>(1, int(headings_.size())); ++c) {
+            row->setText(c, items_.text(index, c));
+            row->setData(c, Qt::UserRole, index);
+        }
+        const UINT check = (item.state & LVIS_STATEIMAGEMASK) >> 12;
+        if (check)
+            row->setCheckState(0, check == 2 ? Qt::Checked : Qt::Unchecked);
+    }
+    if (QListWidgetItem* tile = tilesOf(*this)->item(index)) {
+        // A tile shows the label and the first sub-item below it.
+        QString text = items_.text(index, 0);
+        if (!items_.text(index, 1).isEmpty())
+            text += u'\n' + items_.text(index, 1);
+        tile->setText(text);
+        tile->setData(Qt::UserRole, index);
+    }
+    syncing_ = false;
+}
+
+void CListCtrl::syncSelectionToView()
+{
+    QAbstractItemView* v = view();
+    if (!v || !v->selectionModel())
+        return;
+    syncing_ = true;
+    QItemSelectionModel* sel = v->selectionModel();
+    const QAbstractItemModel* model = v->model();
+    QItemSelection selection;
+    for (int i = 0; i < items_.count(); ++i)
+        if (items_.at(i).state & LVIS_SELECTED)
+            selection.select(model->index(i, 0), model->index(i, std::max(0, model->columnCount() - 1)));
+    sel->select(selection, QItemSelectionModel::ClearAndSelect);
+    // The caret moves without touching the selection.
+    if (items_.valid(items_.caret()))
+        sel->setCurrentIndex(model->index(items_.caret(), 0), QItemSelectionModel::NoUpdate);
+    syncing_ = false;
+}
+
+void CListCtrl::onViewSelection()
+{
+    if (syncing_)
+        return;
+    QAbstractItemView* v = view();
+    QItemSelectionModel* sel = v->selectionModel();
+    for (int i = 0; i < items_.count(); ++i) {
+        const UINT old = items_.state(i, ~0u);
+        UINT state = sel->isRowSelected(i, QModelIndex()) ? UINT(LVIS_SELECTED) : 0;
+        if (sel->currentIndex().isValid() && sel->currentIndex().row() == i)
+            state |= LVIS_FOCUSED;
+        items_.setState(i, state, LVIS_SELECTED | LVIS_FOCUSED);
+        notify(LVN_ITEMCHANGED, i, old, items_.state(i, ~0u));
+    }
+}

@@ -1,0 +1,317 @@
+#include "afx/dlg/property_grid.h"
+
+#include "afx/app/report.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <limits>
+#include <utility>
+
+// ---- property ----
+
+CMFCPropertyGridProperty::CMFCPropertyGridProperty(const QString& groupName, std::uintptr_t data)
+    : name_(groupName), data_(data), group_(true)
+{
+}
+
+CMFCPropertyGridProperty::CMFCPropertyGridProperty(const QString& name, const QVariant& value,
+                                                   const QString& description, std::uintptr_t data)
+    : name_(name), value_(value), original_(value), description_(description), data_(data), group_(false)
+{
+}
+
+CMFCPropertyGridProperty::~CMFCPropertyGridProperty() = default;
+
+bool CMFCPropertyGridProperty::AddSubItem(CMFCPropertyGridProperty* property)
+{
+    if (!property)
+        return false;
+    property->parent_ = this;
+    subItems_.emplace_back(property);
+    return true;
+}
+
+CMFCPropertyGridProperty* CMFCPropertyGridProperty::GetSubItem(int index) const
+{
+    return index >= 0 && index < GetSubItemsCount() ? subItems_[std::size_t(index)].get() : nullptr;
+}
+
+bool CMFCPropertyGridProperty::AddOption(const QString& option, bool insertUnique)
+{
+    if (insertUnique && std::find(options_.begin(), options_.end(), option) != options_.end())
+        return false;
+    options_.push_back(option);
+    return true;
+}
+
+void CMFCPropertyGridProperty::Enable(bool enable)
+{
+    enabled_ = enable;
+    if (editor_)
+        editor_->setEnabled(enable);
+}
+
+void CMFCPropertyGridProperty::SetValue(const QVariant& value)
+{
+    value_ = value;
+    if (!editor_)
+        return;
+    const QSignalBlocker quiet(editor_);
+    if (auto* box = qobject_cast<QComboBox*>(editor_))
+        box->setCurrentText(value.toString());
+    else if (auto* check = qobject_cast<QCheckBox*>(editor_))
+        check->setChecked(value.toBool());
+    else if (auto* spin = qobject_cast<QSpinBox*>(editor_))
+        spin->setValue(value.toInt());
+    else if (auto* real = qobject_cast<QDoubleSpinBox*>(editor_))
+        real->setValue(value.toDouble());
+    else if (auto* line = qobject_cast<QLineEdit*>(editor_))
+        line->setText(value.toString());
+    else if (auto* edit = editor_->findChild<QLineEdit*>())
+        edit->setText(value.toString());
+}
+
+void CMFCPropertyGridProperty::userChanged(const QVariant& value)
+{
+    if (value == value_)
+        return;
+    value_ = value;
+    if (grid_)
+        grid_->OnPropertyChanged(this);
+}
+
+QWidget* CMFCPropertyGridProperty::makeEditor(QWidget* parent)
+{
+    if (group_)
+        return nullptr;
+    QWidget* editor = nullptr;
+    if (!options_.empty()) {
+        auto* box = new QComboBox(parent);
+        box->setEditable(allowEdit_);
+        for (const QString& o : options_)
+            box->addItem(o);
+        box->setCurrentText(value_.toString());
+        QObject::connect(box, &QComboBox::currentTextChanged, box, [this](const QString& t) { userChanged(t); });
+        editor = box;
+    } else if (value_.typeId() == QMetaType::Bool) {
+        auto* check = new QCheckBox(parent);
+        check->setChecked(value_.toBool());
+        QObject::connect(check, &QCheckBox::toggled, check, [this](bool on) { userChanged(on); });
+        editor = check;
+    } else if (value_.typeId() == QMetaType::Int) {
+        auto* spin = new QSpinBox(parent);
+        spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        spin->setValue(value_.toInt());
+        QObject::connect(spin, &QSpinBox::valueChanged, spin, [this](int v) { userChanged(v); });
+        editor = spin;
+    } else if (value_.typeId() == QMetaType::Double || value_.typeId() == QMetaType::Float) {
+        auto* real = new QDoubleSpinBox(parent);
+        real->setRange(-1e12, 1e12);
+        real->setDecimals(3);
+        real->setValue(value_.toDouble());
+        QObject::connect(real, &QDoubleSpinBox::valueChanged, real, [this](double v) { userChanged(v); });
+        editor = real;
+    } else {
+        auto* line = new QLineEdit(value_.toString(), parent);
+        QObject::connect(line, &QLineEdit::editingFinished, line, [this, line] { userChanged(line->text()); });
+        editor = line;
+    }
+    editor->setEnabled(enabled_);
+    editor_ = editor;
+    return editor;
+}
+
+// ---- file property ----
+
+namespace {
+CMFCPropertyGridFileProperty::Chooser& fileChooser()
+{
+    static CMFCPropertyGridFileProperty::Chooser chooser;
+    return chooser;
+}
+} // namespace
+
+CMFCPropertyGridFileProperty::CMFCPropertyGridFileProperty(const QString& name, bool openFileDialog,
+                                                           const QString& fileName, const QString& defaultExtension,
+                                                           const QString& filter, const QString& description,
+                                                           std::uintptr_t data)
+    : CMFCPropertyGridProperty(name, QVariant(fileName), description, data), open_(openFileDialog),
+      extension_(defaultExtension), filter_(filter)
+{
+}
+
+CMFCPropertyGridFileProperty::Chooser CMFCPropertyGridFileProperty::setChooser(Chooser chooser)
+{
+    return std::exchange(fileChooser(), std::move(chooser));
+}
+
+QWidget* CMFCPropertyGridFileProperty::makeEditor(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto* line = new QLineEdit(value_.toString(), box);
+    auto* button = new QToolButton(box);
+    button->setText(QStringLiteral("..."));
+    button->setObjectName(QStringLiteral("browse"));
+    layout->addWidget(line, 1);
+    layout->addWidget(button);
+    QObject::connect(line, &QLineEdit::editingFinished, line, [this, line] { userChanged(line->text()); });
+    QObject::connect(button, &QToolButton::clicked, button, [this] { AfxCallGuardedVoid(QStringLiteral("browse"), [&] { browse(); }); });
+    box->setEnabled(enabled_);
+    editor_ = box;
+    return box;
+}
+
+void CMFCPropertyGridFileProperty::browse()
+{
+    if (!enabled_ || !fileChooser())
+        return;
+    const auto chosen = fileChooser()(*this);
+    if (!chosen)
+        return;
+    if (auto* line = editor_ ? editor_->findChild<QLineEdit*>() : nullptr) {
+        const QSignalBlocker quiet(line);
+        line->setText(*chosen);
+    }
+    userChanged(*chosen);
+}
+
+// ---- grid ----
+
+std::unique_ptr<CMFCPropertyGridCtrl> CMFCPropertyGridCtrl::make(CWnd* parent, UINT id)
+{
+    auto* box = new QWidget(parent && parent->widget() ? parent->widget() : nullptr);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* tree = new QTreeWidget(box);
+    tree->setColumnCount(2);
+    tree->setHeaderHidden(true);
+    tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tree->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    auto* description = new QLabel(box);
+    description->setObjectName(QStringLiteral("description"));
+    description->setWordWrap(true);
+    description->setFrameShape(QFrame::StyledPanel);
+    description->setMinimumHeight(40);
+    description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(tree, 1);
+    layout->addWidget(description);
+    auto grid = std::make_unique<CMFCPropertyGridCtrl>();
+    grid->CreateEx(box, parent, id);
+    CMFCPropertyGridCtrl* self = grid.get();
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, [self](QTreeWidgetItem* item) {
+        self->current_ = item ? reinterpret_cast<CMFCPropertyGridProperty*>(item->data(0, Qt::UserRole).value<quintptr>())
+                              : nullptr;
+        self->showDescription();
+    });
+    return grid;
+}
+
+CMFCPropertyGridCtrl::~CMFCPropertyGridCtrl() = default;
+
+void CMFCPropertyGridCtrl::place(CMFCPropertyGridProperty* property, QTreeWidgetItem* parentItem)
+{
+    QTreeWidget* tree = widget()->findChild<QTreeWidget*>();
+    auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(tree);
+    item->setText(0, property->name_);
+    item->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(property)));
+    property->item_ = item;
+    property->grid_ = this;
+    if (property->group_) {
+        QFont bold = item->font(0);
+        bold.setBold(true);
+        item->setFont(0, bold);
+        item->setFirstColumnSpanned(true);
+        item->setExpanded(true);
+        for (auto& sub : property->subItems_)
+            place(sub.get(), item);
+        item->setExpanded(true);
+    } else if (QWidget* editor = property->makeEditor(tree)) {
+        tree->setItemWidget(item, 1, editor);
+    }
+}
+
+int CMFCPropertyGridCtrl::AddProperty(CMFCPropertyGridProperty* property)
+{
+    if (!property)
+        return -1;
+    properties_.emplace_back(property);
+    place(property, nullptr);
+    return GetPropertyCount() - 1;
+}
+
+CMFCPropertyGridProperty* CMFCPropertyGridCtrl::GetProperty(int index) const
+{
+    return index >= 0 && index < GetPropertyCount() ? properties_[std::size_t(index)].get() : nullptr;
+}
+
+namespace {
+CMFCPropertyGridProperty* findByData(CMFCPropertyGridProperty* p, std::uintptr_t data)
+{
+    if (!p->IsGroup() && p->GetData() == data)
+        return p;
+    for (int i = 0; i < p->GetSubItemsCount(); ++i)
+        if (auto* found = findByData(p->GetSubItem(i), data))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+CMFCPropertyGridProperty* CMFCPropertyGridCtrl::FindItemByData(std::uintptr_t data) const
+{
+    for (const auto& p : properties_)
+        if (auto* found = findByData(p.get(), data))
+            return found;
+    return nullptr;
+}
+
+void CMFCPropertyGridCtrl::RemoveAll()
+{
+    widget()->findChild<QTreeWidget*>()->clear();
+    current_ = nullptr;
+    properties_.clear();
+    showDescription();
+}
+
+void CMFCPropertyGridCtrl::EnableDescriptionArea(bool enable)
+{
+    description_ = enable;
+    widget()->findChild<QLabel*>(QStringLiteral("description"))->setVisible(enable);
+}
+
+void CMFCPropertyGridCtrl::SetCurSel(CMFCPropertyGridProperty* property)
+{
+    if (property && property->item_)
+        widget()->findChild<QTreeWidget*>()->setCurrentItem(property->item_);
+}
+
+QString CMFCPropertyGridCtrl::descriptionText() const
+{
+    return widget()->findChild<QLabel*>(QStringLiteral("description"))->text();
+}
+
+void CMFCPropertyGridCtrl::showDescription()
+{
+    auto* label = widget()->findChild<QLabel*>(QStringLiteral("description"));
+    label->setText(current_ ? QStringLiteral("<b>%1</b><br>%2").arg(current_->GetName().toHtmlEscaped(),
+                                                                   current_->GetDescription().toHtmlEscaped())
+                            : QString());
+}
+
+void CMFCPropertyGridCtrl::OnPropertyChanged(CMFCPropertyGridProperty* property)
+{
+    if (CWnd* owner = GetOwner() ? GetOwner() : GetParent())
+        owner->deliver(AFX_WM_PROPERTY_CHANGED, GetDlgCtrlID(), LPARAM(property), nullptr);
+}

@@ -1,0 +1,133 @@
+// CMFCPropertyGridCtrl: the class library's property grid on a QTreeWidget
+// (name column, value column with an editor per property) and a QLabel
+// below it for the description of the selected property. Properties
+// (CMFCPropertyGridProperty) are groups of sub-items, or values: a text,
+// a number, a bool, or one of a list of options (AddOption; AllowEdit(false)
+// keeps the value to the options); disabled properties are read-only. A
+// file property (CMFCPropertyGridFileProperty) adds a button that asks for
+// a file (through a chooser hook in tests). A value the user changes is
+// announced to the grid's owner with AFX_WM_PROPERTY_CHANGED (wParam the
+// grid's id, lParam the property).
+#pragma once
+
+#include "afx/wnd/wnd.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QTreeWidgetItem;
+class QWidget;
+class CMFCPropertyGridCtrl;
+
+enum : UINT { AFX_WM_PROPERTY_CHANGED = 0xC182 };
+
+class CMFCPropertyGridProperty {
+public:
+    // A group.
+    explicit CMFCPropertyGridProperty(const QString& groupName, std::uintptr_t data = 0);
+    // A value.
+    CMFCPropertyGridProperty(const QString& name, const QVariant& value, const QString& description = QString(),
+                             std::uintptr_t data = 0);
+    virtual ~CMFCPropertyGridProperty();
+
+    bool AddSubItem(CMFCPropertyGridProperty* property); // owned from now on
+    int GetSubItemsCount() const { return int(subItems_.size()); }
+    CMFCPropertyGridProperty* GetSubItem(int index) const;
+    bool IsGroup() const { return group_; }
+
+    bool AddOption(const QString& option, bool insertUnique = true);
+    void RemoveAllOptions() { options_.clear(); }
+    int GetOptionCount() const { return int(options_.size()); }
+    const std::vector<QString>& options() const { return options_; }
+    // false: only the options may be chosen.
+    void AllowEdit(bool allow = true) { allowEdit_ = allow; }
+    bool IsAllowEdit() const { return allowEdit_; }
+
+    void Enable(bool enable = true);
+    bool IsEnabled() const { return enabled_; }
+    const QVariant& GetValue() const { return value_; }
+    // Sets the value (an option's text for option properties) without the
+    // change message.
+    virtual void SetValue(const QVariant& value);
+    const QVariant& GetOriginalValue() const { return original_; }
+    bool IsModified() const { return value_ != original_; }
+    QString GetName() const { return name_; }
+    QString GetDescription() const { return description_; }
+    void SetDescription(const QString& text) { description_ = text; }
+    std::uintptr_t GetData() const { return data_; }
+    CMFCPropertyGridProperty* GetParent() const { return parent_; }
+
+    // The editor of the value column (none for groups).
+    virtual QWidget* makeEditor(QWidget* parent);
+    QWidget* editor() const { return editor_; }
+    // A value set by the user: stored, then the owner is told.
+    void userChanged(const QVariant& value);
+
+protected:
+    friend class CMFCPropertyGridCtrl;
+    QString name_;
+    QVariant value_, original_;
+    QString description_;
+    std::uintptr_t data_;
+    bool group_;
+    bool allowEdit_ = true;
+    bool enabled_ = true;
+    std::vector<QString> options_;
+    std::vector<std::unique_ptr<CMFCPropertyGridProperty>> subItems_;
+    CMFCPropertyGridProperty* parent_ = nullptr;
+    CMFCPropertyGridCtrl* grid_ = nullptr;
+    QTreeWidgetItem* item_ = nullptr;
+    QWidget* editor_ = nullptr;
+};
+
+class CMFCPropertyGridFileProperty : public CMFCPropertyGridProperty {
+public:
+    CMFCPropertyGridFileProperty(const QString& name, bool openFileDialog, const QString& fileName,
+                                 const QString& defaultExtension = QString(), const QString& filter = QString(),
+                                 const QString& description = QString(), std::uintptr_t data = 0);
+    bool isOpenDialog() const { return open_; }
+    const QString& filter() const { return filter_; }
+    const QString& defaultExtension() const { return extension_; }
+    QWidget* makeEditor(QWidget* parent) override;
+    // The button's question: a path, or nothing for a cancel.
+    using Chooser = std::function<std::optional<QString>(const CMFCPropertyGridFileProperty&)>;
+    static Chooser setChooser(Chooser chooser);
+    // What the button does.
+    void browse();
+
+private:
+    bool open_;
+    QString extension_, filter_;
+};
+
+class CMFCPropertyGridCtrl : public CWnd {
+public:
+    static std::unique_ptr<CMFCPropertyGridCtrl> make(CWnd* parent, UINT id);
+    ~CMFCPropertyGridCtrl() override;
+
+    int AddProperty(CMFCPropertyGridProperty* property); // owned from now on
+    int GetPropertyCount() const { return int(properties_.size()); }
+    CMFCPropertyGridProperty* GetProperty(int index) const;
+    CMFCPropertyGridProperty* FindItemByData(std::uintptr_t data) const;
+    void RemoveAll();
+    void EnableDescriptionArea(bool enable = true);
+    bool IsDescriptionArea() const { return description_; }
+    void SetCurSel(CMFCPropertyGridProperty* property);
+    CMFCPropertyGridProperty* GetCurSel() const { return current_; }
+    QString descriptionText() const;
+    // Tells the owner (AFX_WM_PROPERTY_CHANGED).
+    void OnPropertyChanged(CMFCPropertyGridProperty* property);
+
+private:
+    void place(CMFCPropertyGridProperty* property, QTreeWidgetItem* parentItem);
+    void showDescription();
+
+    std::vector<std::unique_ptr<CMFCPropertyGridProperty>> properties_;
+    CMFCPropertyGridProperty* current_ = nullptr;
+    bool description_ = true;
+};

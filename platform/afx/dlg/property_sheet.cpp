@@ -1,0 +1,419 @@
+#include "afx/dlg/property_sheet.h"
+
+#include "afx/app/report.h"
+#include "afx/app/winapp.h"
+#include "afx/wnd/message_queue.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWizard>
+
+IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
+IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
+
+namespace {
+
+// QWizard that goes only where the sheet sends it: nextId() answers the
+// move the sheet decided (no page code runs in it; Qt calls it often).
+class SheetWizard : public QWizard {
+public:
+    int pending = -1;
+    CPropertySheet* sheet = nullptr;
+    int nextId() const override { return pending; }
+
+protected:
+    void reject() override
+    {
+        if (sheet)
+            sheet->pageKey(IDCANCEL);
+    }
+};
+
+// The sheet's dialog: Enter is OK, Esc and a close request Cancel.
+class SheetDialog : public QDialog {
+public:
+    CPropertySheet* sheet = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (sheet && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            sheet->pageKey(IDOK);
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+    void reject() override
+    {
+        if (sheet)
+            sheet->pageKey(IDCANCEL);
+    }
+};
+
+} // namespace
+
+// ---- page ----
+
+CPropertyPage::CPropertyPage(UINT templateId, const QString& caption) : CDialog(templateId), caption_(caption) {}
+
+CPropertyPage::CPropertyPage(const Resources::DialogTemplate& dialogTemplate, const QString& caption)
+    : CDialog(dialogTemplate, nullptr), caption_(caption)
+{
+}
+
+bool CPropertyPage::OnApply()
+{
+    OnOK();
+    modified_ = false;
+    return true;
+}
+
+QString CPropertyPage::caption() const { return caption_.isEmpty() ? template_.caption : caption_; }
+
+void CPropertyPage::keyCommand(UINT id)
+{
+    if (sheet_)
+        sheet_->pageKey(id);
+}
+
+// ---- sheet ----
+
+CPropertySheet::CPropertySheet(const QString& caption, CWnd* parent, int selectPage)
+    : caption_(caption), parent_(parent), active_(selectPage)
+{
+}
+
+CPropertySheet::~CPropertySheet()
+{
+    if (m_hWnd != nullHwnd)
+        DestroyWindow();
+}
+
+const MessageMap* CPropertySheet::GetThisMessageMap()
+{
+    static constexpr MessageMapEntry entries[] = {
+        onMessage<&CPropertySheet::OnSetWizButtons>(PSM_SETWIZBUTTONS),
+    };
+    static constexpr MessageMap map{&CWnd::GetThisMessageMap, entries};
+    return &map;
+}
+
+const MessageMap* CPropertySheet::GetMessageMap() const { return GetThisMessageMap(); }
+
+void CPropertySheet::AddPage(CPropertyPage* page)
+{
+    page->sheet_ = this;
+    pages_.push_back(page);
+    shown_.push_back(false);
+}
+
+CPropertyPage* CPropertySheet::GetPage(int index) const
+{
+    return index >= 0 && index < int(pages_.size()) ? pages_[std::size_t(index)] : nullptr;
+}
+
+QWizard* CPropertySheet::wizard() const { return qobject_cast<QWizard*>(widget()); }
+
+bool CPropertySheet::build()
+{
+    if (widget())
+        return true;
+    QWidget* parentWidget = parent_ && parent_->widget() ? parent_->widget() : nullptr;
+    if (wizard_) {
+        auto* w = new SheetWizard;
+        w->sheet = this;
+        w->setParent(parentWidget, w->windowFlags());
+        w->setWindowTitle(caption_);
+        w->setOption(QWizard::NoDefaultButton);
+        w->setButtonText(QWizard::CustomButton1, QStringLiteral("< 戻る(&B)"));
+        w->setButtonText(QWizard::CustomButton2, QStringLiteral("次へ(&N) >"));
+        w->setButtonText(QWizard::CustomButton3, QStringLiteral("完了"));
+        w->setButtonText(QWizard::CancelButton, QStringLiteral("キャンセル"));
+        w->setOption(QWizard::HaveCustomButton1);
+        w->setOption(QWizard::HaveCustomButton2);
+        w->setOption(QWizard::HaveCustomButton3);
+        w->setButtonLayout({QWizard::Stretch, QWizard::CustomButton1, QWizard::CustomButton2, QWizard::CustomButton3,
+                            QWizard::CancelButton});
+        QObject::connect(w, &QWizard::customButtonClicked, w, [this](int which) {
+            AfxCallGuardedVoid(QStringLiteral("wizard button"), [&] {
+                if (which == QWizard::CustomButton1)
+                    PressButton(PSBTN_BACK);
+                else if (which == QWizard::CustomButton2)
+                    PressButton(PSBTN_NEXT);
+                else if (which == QWizard::CustomButton3)
+                    PressButton(PSBTN_FINISH);
+            });
+        });
+        if (!CreateEx(w, parent_))
+            return false;
+        for (std::size_t i = 0; i < pages_.size(); ++i) {
+            CPropertyPage* page = pages_[i];
+            if (!page->buildWindow(this))
+                return false;
+            page->dialog()->setWindowFlags(Qt::Widget);
+            auto* holder = new QWizardPage;
+            holder->setTitle(page->caption());
+            auto* layout = new QVBoxLayout(holder);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(page->dialog());
+            w->setPage(int(i), holder);
+        }
+        // Qt's own Cancel asks the sheet first.
+        if (QAbstractButton* c = w->button(QWizard::CancelButton)) {
+            c->disconnect();
+            QObject::connect(c, &QAbstractButton::clicked, w, [this] { PressButton(PSBTN_CANCEL); });
+        }
+        return true;
+    }
+    auto* d = new SheetDialog;
+    d->setParent(parentWidget, d->windowFlags());
+    d->sheet = this;
+    d->setWindowTitle(caption_);
+    auto* layout = new QVBoxLayout(d);
+    tabs_ = new QTabWidget;
+    layout->addWidget(tabs_);
+    auto* box = new QDialogButtonBox;
+    QPushButton* ok = box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = box->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+    QPushButton* apply = box->addButton(QStringLiteral("適用(&A)"), QDialogButtonBox::ApplyRole);
+    for (QPushButton* b : {ok, cancel, apply})
+        b->setAutoDefault(false);
+    QObject::connect(ok, &QPushButton::clicked, d, [this] { PressButton(PSBTN_OK); });
+    QObject::connect(cancel, &QPushButton::clicked, d, [this] { PressButton(PSBTN_CANCEL); });
+    QObject::connect(apply, &QPushButton::clicked, d, [this] { PressButton(PSBTN_APPLYNOW); });
+    layout->addWidget(box);
+    if (!CreateEx(d, parent_))
+        return false;
+    for (CPropertyPage* page : pages_) {
+        if (!page->buildWindow(this))
+            return false;
+        page->dialog()->setWindowFlags(Qt::Widget);
+        tabs_->addTab(page->dialog(), page->caption());
+    }
+    QObject::connect(tabs_, &QTabWidget::currentChanged, d, [this](int index) {
+        if (switching_ || index == active_)
+            return;
+        AfxCallGuardedVoid(QStringLiteral("page change"), [&] { SetActivePage(index); });
+    });
+    return true;
+}
+
+bool CPropertySheet::enterPage(int index)
+{
+    CPropertyPage* page = GetPage(index);
+    if (!page)
+        return false;
+    if (!shown_[std::size_t(index)]) {
+        // First entry: the page's controls take its members.
+        page->UpdateData(false);
+        page->OnInitDialog();
+    }
+    if (!page->OnSetActive())
+        return false;
+    shown_[std::size_t(index)] = true;
+    return true;
+}
+
+void CPropertySheet::showPage(int index)
+{
+    active_ = index;
+    switching_ = true;
+    if (tabs_)
+        tabs_->setCurrentIndex(index);
+    else if (wizard())
+        navigateWizard(index);
+    switching_ = false;
+}
+
+void CPropertySheet::navigateWizard(int index)
+{
+    auto* w = static_cast<SheetWizard*>(wizard());
+    if (w->currentId() == index)
+        return;
+    const QList<int> visited = w->visitedIds();
+    if (visited.contains(index)) {
+        while (w->currentId() != index && w->currentId() != -1)
+            w->back();
+    } else {
+        w->pending = index;
+        w->next();
+        w->pending = -1;
+    }
+}
+
+bool CPropertySheet::SetActivePage(int index)
+{
+    if (!GetPage(index))
+        return false;
+    if (!widget()) {
+        active_ = index;
+        return true;
+    }
+    if (index == active_ && shown_[std::size_t(index)])
+        return true;
+    if (CPropertyPage* old = GetActivePage(); old && shown_[std::size_t(active_)] && !old->OnKillActive()) {
+        showPage(active_); // the tab goes back
+        return false;
+    }
+    if (!enterPage(index)) {
+        showPage(active_);
+        return false;
+    }
+    showPage(index);
+    return true;
+}
+
+void CPropertySheet::SetWizardButtons(UINT flags)
+{
+    PostMessage(PSM_SETWIZBUTTONS, 0, LPARAM(flags));
+}
+
+LRESULT CPropertySheet::OnSetWizButtons(WPARAM, LPARAM lParam)
+{
+    buttons_ = SheetRules::WizardButtons::of(UINT(lParam));
+    applyButtons();
+    return 0;
+}
+
+void CPropertySheet::applyButtons()
+{
+    QWizard* w = wizard();
+    if (!w)
+        return;
+    if (QAbstractButton* b = w->button(QWizard::CustomButton1))
+        b->setEnabled(buttons_.backEnabled);
+    if (QAbstractButton* b = w->button(QWizard::CustomButton2)) {
+        b->setVisible(buttons_.nextShown);
+        b->setEnabled(buttons_.nextEnabled);
+    }
+    if (QAbstractButton* b = w->button(QWizard::CustomButton3)) {
+        b->setVisible(buttons_.finishShown);
+        b->setEnabled(buttons_.finishEnabled);
+    }
+}
+
+bool CPropertySheet::applyShownPages()
+{
+    // Every shown page's data and checks first; a refusal shows that page.
+    for (int i = 0; i < GetPageCount(); ++i) {
+        if (!shown_[std::size_t(i)])
+            continue;
+        CPropertyPage* page = GetPage(i);
+        const bool ok = i == active_ ? page->OnKillActive() : page->UpdateData(true);
+        if (!ok) {
+            if (i != active_) {
+                switching_ = true;
+                active_ = i;
+                if (tabs_)
+                    tabs_->setCurrentIndex(i);
+                switching_ = false;
+            }
+            return false;
+        }
+    }
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (shown_[std::size_t(i)] && !GetPage(i)->OnApply())
+            return false;
+    return true;
+}
+
+bool CPropertySheet::wizardMove(int direction)
+{
+    CPropertyPage* page = GetActivePage();
+    if (!page)
+        return false;
+    const LRESULT answer = direction > 0 ? page->OnWizardNext() : page->OnWizardBack();
+    if (answer == -1)
+        return false;
+    if (!page->OnKillActive())
+        return false;
+    std::vector<UINT> ids;
+    for (CPropertyPage* p : pages_)
+        ids.push_back(p->templateId());
+    const int target = SheetRules::wizardTarget(active_, direction, answer, ids, [this](int i) { return enterPage(i); });
+    if (target < 0) {
+        enterPage(active_); // nobody took the move: the page is active again
+        return false;
+    }
+    showPage(target);
+    return true;
+}
+
+void CPropertySheet::wizardFinish()
+{
+    CPropertyPage* page = GetActivePage();
+    if (!page || !page->OnWizardFinish())
+        return;
+    EndModalLoop(ID_WIZFINISH);
+}
+
+void CPropertySheet::cancel()
+{
+    CPropertyPage* page = GetActivePage();
+    if (page && !page->OnQueryCancel())
+        return;
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (shown_[std::size_t(i)])
+            GetPage(i)->OnCancel();
+    EndModalLoop(IDCANCEL);
+}
+
+bool CPropertySheet::PressButton(int button)
+{
+    switch (button) {
+    case PSBTN_BACK: return wizard_ && buttons_.backEnabled && wizardMove(-1);
+    case PSBTN_NEXT: return wizard_ && buttons_.nextShown && buttons_.nextEnabled && wizardMove(+1);
+    case PSBTN_FINISH:
+        if (!wizard_ || !buttons_.finishEnabled)
+            return false;
+        wizardFinish();
+        return true;
+    case PSBTN_OK:
+        if (wizard_ || !applyShownPages())
+            return false;
+        EndModalLoop(IDOK);
+        return true;
+    case PSBTN_APPLYNOW: return !wizard_ && applyShownPages();
+    case PSBTN_CANCEL: cancel(); return true;
+    default: return false;
+    }
+}
+
+void CPropertySheet::pageKey(UINT id)
+{
+    if (id == IDOK)
+        PressButton(wizard_ ? (buttons_.finishShown ? PSBTN_FINISH : PSBTN_NEXT) : PSBTN_OK);
+    else if (id == IDCANCEL)
+        PressButton(PSBTN_CANCEL);
+}
+
+std::intptr_t CPropertySheet::DoModal()
+{
+    if (pages_.empty() || !build())
+        return -1;
+    // The first page: the selected one, or the next that accepts.
+    const int first = std::clamp(active_, 0, GetPageCount() - 1);
+    active_ = first;
+    int entered = -1;
+    for (int i = first; i < GetPageCount() && entered < 0; ++i)
+        if (enterPage(i))
+            entered = i;
+    if (entered < 0)
+        entered = first;
+    if (wizard_) {
+        auto* w = static_cast<SheetWizard*>(wizard());
+        w->setStartId(entered);
+        w->restart();
+        applyButtons();
+    }
+    showPage(entered);
+    widget()->show();
+    const int result = RunModalLoop();
+    widget()->hide();
+    return result;
+}

@@ -1,0 +1,142 @@
+#include "common/ui/file_dialogs.h"
+
+#include "afx/wnd/wnd.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <utility>
+
+namespace Kestrova::Dialog {
+
+namespace {
+
+FileDialogHook& hook()
+{
+    static FileDialogHook h;
+    return h;
+}
+
+std::optional<FileAnswer> ask(const FileRequest& request, CWnd* parent)
+{
+    if (hook())
+        return hook()(request);
+    // Without a display nobody can answer: a cancel.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
+        QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        return std::nullopt;
+    QFileDialog dialog(parent ? parent->widget() : nullptr, request.title, request.folder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(request.filters);
+    if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
+        dialog.selectNameFilter(request.filters[request.filterIndex]);
+    switch (request.kind) {
+    case FileRequest::Kind::Open: dialog.setFileMode(QFileDialog::ExistingFile); break;
+    case FileRequest::Kind::OpenMany: dialog.setFileMode(QFileDialog::ExistingFiles); break;
+    case FileRequest::Kind::Save:
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        break;
+    case FileRequest::Kind::Folder:
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        break;
+    case FileRequest::Kind::Link: dialog.setFileMode(QFileDialog::AnyFile); break;
+    }
+    if (!request.suggestedName.isEmpty())
+        dialog.selectFile(request.suggestedName);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return FileAnswer{dialog.selectedFiles(), int(request.filters.indexOf(dialog.selectedNameFilter()))};
+}
+
+FileRequest requestOf(FileRequest::Kind kind, const Property::FileDialogSection& section, const QString& title)
+{
+    FileRequest r;
+    r.kind = kind;
+    r.title = title;
+    r.folder = section.folder.get().empty() ? QString() : section.folder.get().toQString();
+    r.filters = section.filters();
+    r.filterIndex = section.filterIndex.get();
+    if (!section.path.get().empty())
+        r.suggestedName = QFileInfo(section.path.get().toQString()).fileName();
+    return r;
+}
+
+void remember(Property::FileDialogSection& section, const QString& path, int filterIndex, bool isFolder)
+{
+    const QFileInfo info(path);
+    section.folder.set(fos::wpath_class(isFolder ? info.absoluteFilePath() : info.absolutePath()));
+    if (!isFolder)
+        section.path.set(fos::wpath_class(info.absoluteFilePath()));
+    if (filterIndex >= 0)
+        section.filterIndex.set(filterIndex);
+}
+
+} // namespace
+
+FileDialogHook setFileDialogHook(FileDialogHook h) { return std::exchange(hook(), std::move(h)); }
+
+QString withDefaultExtension(const QString& path, const QString& extension)
+{
+    if (extension.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + u'.' + (extension.startsWith(u'.') ? extension.mid(1) : extension);
+}
+
+bool openFile(fos::wpath_class& path, Property::FileDialogSection& section, const QString& title, CWnd* parent)
+{
+    const auto answer = ask(requestOf(FileRequest::Kind::Open, section, title), parent);
+    if (!answer || answer->paths.isEmpty())
+        return false;
+    path = fos::wpath_class(answer->paths.front());
+    remember(section, answer->paths.front(), answer->filterIndex, false);
+    return true;
+}
+
+bool openFile(std::vector<fos::wpath_class>& paths, Property::FileDialogSection& section, const QString& title,
+              CWnd* parent)
+{
+    const auto answer = ask(requestOf(FileRequest::Kind::OpenMany, section, title), parent);
+    if (!answer || answer->paths.isEmpty())
+        return false;
+    paths.clear();
+    for (const QString& p : answer->paths)
+        paths.emplace_back(p);
+    remember(section, answer->paths.front(), answer->filterIndex, false);
+    return true;
+}
+
+bool saveFile(fos::wpath_class& path, Property::FileDialogSection& section, const QString& title, CWnd* parent)
+{
+    const auto answer = ask(requestOf(FileRequest::Kind::Save, section, title), parent);
+    if (!answer || answer->paths.isEmpty())
+        return false;
+    const QString chosen = withDefaultExtension(answer->paths.front(), section.defaultExtension());
+    path = fos::wpath_class(chosen);
+    remember(section, chosen, answer->filterIndex, false);
+    return true;
+}
+
+bool openFolder(fos::wpath_class& folder, Property::FileDialogSection& section, const QString& title, CWnd* parent)
+{
+    const auto answer = ask(requestOf(FileRequest::Kind::Folder, section, title), parent);
+    if (!answer || answer->paths.isEmpty())
+        return false;
+    folder = fos::wpath_class(answer->paths.front());
+    remember(section, answer->paths.front(), -1, true);
+    return true;
+}
+
+bool linkFile(fos::wpath_class& path, Property::FileDialogSection& section, const QString& title, CWnd* parent)
+{
+    const auto answer = ask(requestOf(FileRequest::Kind::Link, section, title), parent);
+    if (!answer || answer->paths.isEmpty())
+        return false;
+    path = fos::wpath_class(answer->paths.front());
+    remember(section, answer->paths.front(), answer->filterIndex, false);
+    return true;
+}
+
+} // namespace Kestrova::Dialog

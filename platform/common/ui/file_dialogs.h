@@ -1,0 +1,51 @@
+// The program's file dialogs, on Qt's own QFileDialog: open one file or
+// many, save, pick a folder, and name a file to link to (the name need not
+// exist). Each takes the kind's Property::FileDialogSection (its folder,
+// filters and chosen filter, default extension), a title and a parent, and
+// remembers the chosen folder, path and filter in the section. A test (or a
+// run without a display) answers through setFileDialogHook.
+#pragma once
+
+#include "common/fos/wpath.h"
+#include "common/property/file_dialog.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class CWnd;
+
+namespace Kestrova::Dialog {
+
+struct FileRequest {
+    enum class Kind { Open, OpenMany, Save, Folder, Link };
+    Kind kind = Kind::Open;
+    QString title;
+    QString folder;
+    QStringList filters;
+    int filterIndex = 0;
+    QString suggestedName;
+};
+// The chosen paths and filter index, or nothing for a cancel.
+struct FileAnswer {
+    QStringList paths;
+    int filterIndex = 0;
+};
+using FileDialogHook = std::function<std::optional<FileAnswer>(const FileRequest&)>;
+// Installs hook (none: Qt's dialog again) and answers the one before.
+FileDialogHook setFileDialogHook(FileDialogHook hook);
+
+bool openFile(fos::wpath_class& path, Property::FileDialogSection& section, const QString& title, CWnd* parent);
+bool openFile(std::vector<fos::wpath_class>& paths, Property::FileDialogSection& section, const QString& title,
+              CWnd* parent);
+// A name without an extension gets the section's default one.
+bool saveFile(fos::wpath_class& path, Property::FileDialogSection& section, const QString& title, CWnd* parent);
+bool openFolder(fos::wpath_class& folder, Property::FileDialogSection& section, const QString& title, CWnd* parent);
+bool linkFile(fos::wpath_class& path, Property::FileDialogSection& section, const QString& title, CWnd* parent);
+
+// The name with the default extension added when it has none (plain rule).
+QString withDefaultExtension(const QString& path, const QString& extension);
+
+} // namespace Kestrova::Dialog

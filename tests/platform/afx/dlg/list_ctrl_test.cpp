@@ -1,0 +1,137 @@
+// CListCtrl: item data and state bits (the check 0x2000, the caret apart
+// from the selection), sorting by the class library's callback, label
+// editing refused or taken by the parent, tile view over the same items,
+// and custom drawing.
+#include "afx/dlg/list_ctrl.h"
+
+#include "../support/afx_fixture.h"
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Parent : CWnd {
+    std::vector<UINT> codes;
+    QString lastEdit;
+    bool acceptEdit = true;
+    bool OnNotify(WPARAM, LPARAM lParam, LRESULT* result) override
+    {
+        const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+        codes.push_back(hdr->code);
+        if (hdr->code == LVN_ENDLABELEDIT) {
+            lastEdit = reinterpret_cast<const NMLVDISPINFO*>(lParam)->item.text;
+            *result = acceptEdit ? 1 : 0;
+        } else {
+            *result = 0;
+        }
+        return true;
+    }
+};
+
+int byData(LPARAM a, LPARAM b, LPARAM descending) { return descending ? int(b - a) : int(a - b); }
+
+} // namespace
+
+TEST(ListItems, StateBitsCaretAndSort)
+{
+    ListItems items;
+    for (int i = 0; i < 4; ++i) {
+        items.insert(i, QStringLiteral("c%1").arg(i));
+        items.at(i).data = 10 - i;
+    }
+    items.setState(1, LVIS_SELECTED, LVIS_SELECTED);
+    items.setState(3, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    items.setState(2, LVIS_FOCUSED, LVIS_FOCUSED); // the caret moves, the selection stays
+    EXPECT_EQ(items.caret(), 2);
+    EXPECT_EQ(items.state(3, LVIS_FOCUSED), 0u);
+    EXPECT_EQ(items.state(3, LVIS_SELECTED), UINT(LVIS_SELECTED));
+    EXPECT_EQ(items.next(-1, LVNI_SELECTED), 1);
+    EXPECT_EQ(items.next(1, LVNI_SELECTED), 3);
+    EXPECT_EQ(items.next(-1, LVNI_FOCUSED), 2);
+    items.setState(0, INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK);
+    EXPECT_EQ(items.state(0, LVIS_STATEIMAGEMASK), 0x2000u);
+    items.sort(byData, 0); // ascending data: the order reverses, the caret follows its item
+    EXPECT_EQ(items.text(0, 0), QStringLiteral("c3"));
+    EXPECT_EQ(items.caret(), 1);
+    EXPECT_EQ(items.text(items.caret(), 0), QStringLiteral("c2"));
+    EXPECT_TRUE(items.remove(0));
+    EXPECT_EQ(items.caret(), 0);
+}
+
+TEST(ListCtrl, ReportAndTileViewsLabelEditsAndCustomDrawing)
+{
+    AfxTest::ThreadScope scope;
+    Parent parent;
+    ASSERT_TRUE(parent.CreateEx(new QWidget));
+    parent.widget()->resize(400, 240);
+    auto list = CListCtrl::make(&parent, 3001, LV_VIEW_DETAILS);
+    list->widget()->setGeometry(0, 0, 400, 240);
+    list->InsertColumn(0, QStringLiteral("カット"), 0, 160);
+    list->InsertColumn(1, QStringLiteral("枚数"), 0, 60);
+    for (int i = 0; i < 5; ++i) {
+        const int at = list->InsertItem(i, QStringLiteral("C%1").arg(i + 1, 3, 10, QChar(u'0')));
+        list->SetItemText(at, 1, QString::number(24 - i));
+        list->SetItemData(at, LPARAM(100 + i));
+    }
+    EXPECT_EQ(list->GetItemCount(), 5);
+    EXPECT_EQ(list->GetItemData(2), 102);
+    list->SetCheck(1);
+    EXPECT_TRUE(list->GetCheck(1));
+    EXPECT_EQ(list->GetItemState(1, LVIS_STATEIMAGEMASK), 0x2000u);
+    EXPECT_FALSE(list->GetCheck(0));
+
+    // Selection and caret: the view follows the items, and user selection comes back.
+    list->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    list->SetItemState(4, LVIS_FOCUSED, LVIS_FOCUSED);
+    QItemSelectionModel* sel = list->view()->selectionModel();
+    EXPECT_TRUE(sel->isRowSelected(0, QModelIndex()));
+    EXPECT_EQ(sel->currentIndex().row(), 4);
+    EXPECT_FALSE(sel->isRowSelected(4, QModelIndex()));
+    sel->select(list->view()->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(list->GetSelectedCount(), 2);
+    EXPECT_EQ(list->GetNextItem(0, LVNI_SELECTED), 2);
+    EXPECT_NE(std::count(parent.codes.begin(), parent.codes.end(), LVN_ITEMCHANGED), 0);
+
+    // Sorting with the callback, descending by item data.
+    ASSERT_TRUE(list->SortItems(byData, 1));
+    EXPECT_EQ(list->GetItemText(0, 0), QStringLiteral("C005"));
+    EXPECT_EQ(list->GetItemData(4), 100);
+
+    // Label edits: the parent refuses one, takes the next.
+    parent.acceptEdit = false;
+    list->finishLabelEdit(0, QStringLiteral("X"));
+    EXPECT_EQ(parent.lastEdit, QStringLiteral("X"));
+    EXPECT_EQ(list->GetItemText(0, 0), QStringLiteral("C005"));
+    parent.acceptEdit = true;
+    list->finishLabelEdit(0, QStringLiteral("C005A"));
+    EXPECT_EQ(list->GetItemText(0, 0), QStringLiteral("C005A"));
+    EXPECT_TRUE(list->EditLabel(0));
+
+    // Custom drawing over the tiles of the same items.
+    std::vector<int> drawn;
+    list->setCustomDraw([&](QPainter& p, const QRect& r, int item, int) {
+        drawn.push_back(item);
+        p.fillRect(QRect(r.right() - 8, r.top() + 2, 6, 6), Qt::red);
+    });
+    list->SetView(LV_VIEW_TILE);
+    EXPECT_EQ(list->GetView(), UINT(LV_VIEW_TILE));
+    parent.widget()->show();
+    const QImage grab = parent.widget()->grab().toImage();
+    EXPECT_FALSE(drawn.empty());
+    const QString out = QDir::temp().filePath(QStringLiteral("celvane-afx-grabs"));
+    QDir().mkpath(out);
+    EXPECT_TRUE(grab.save(out + QStringLiteral("/list-tiles.png")));
+    int red = 0;
+    for (int y = 0; y < grab.height(); ++y)
+        for (int x = 0; x < grab.width(); ++x)
+            red += grab.pixel(x, y) == 0xFFFF0000u;
+    EXPECT_GT(red, 20);
+    EXPECT_TRUE(list->view()->selectionModel()->isRowSelected(2, QModelIndex())); // the selection kept its item
+    list.reset();
+    parent.DestroyWindow();
+}

@@ -1,0 +1,107 @@
+// CMFCPropertyGridCtrl: groups, options, read-only items, a file property
+// with its button, the description of the selection, the change message.
+#include "afx/dlg/property_grid.h"
+
+#include "../support/afx_fixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Owner : CWnd {
+    std::vector<CMFCPropertyGridProperty*> changed;
+    LRESULT OnPropertyChanged(WPARAM, LPARAM lParam)
+    {
+        changed.push_back(reinterpret_cast<CMFCPropertyGridProperty*>(lParam));
+        return 0;
+    }
+    const MessageMap* GetMessageMap() const override
+    {
+        static constexpr MessageMapEntry entries[] = {onMessage<&Owner::OnPropertyChanged>(AFX_WM_PROPERTY_CHANGED)};
+        static constexpr MessageMap map{&CWnd::GetThisMessageMap, entries};
+        return &map;
+    }
+};
+
+} // namespace
+
+TEST(PropertyGrid, GroupsOptionsReadOnlyFilesDescriptionAndChanges)
+{
+    AfxTest::ThreadScope scope;
+    Owner owner;
+    ASSERT_TRUE(owner.CreateEx(new QWidget));
+    owner.widget()->resize(360, 300);
+    auto grid = CMFCPropertyGridCtrl::make(&owner, 4001);
+    grid->widget()->setGeometry(0, 0, 360, 300);
+    auto* group = new CMFCPropertyGridProperty(QStringLiteral("出力"));
+    auto* format = new CMFCPropertyGridProperty(QStringLiteral("形式"), QVariant(QStringLiteral("PNG")),
+                                                QStringLiteral("保存する画像の形式"), 1);
+    format->AddOption(QStringLiteral("PNG"));
+    format->AddOption(QStringLiteral("TIFF"));
+    EXPECT_FALSE(format->AddOption(QStringLiteral("PNG"))); // unique
+    format->AllowEdit(false);
+    auto* size = new CMFCPropertyGridProperty(QStringLiteral("幅"), QVariant(1920), QStringLiteral("ピクセル"), 2);
+    auto* fixed = new CMFCPropertyGridProperty(QStringLiteral("版"), QVariant(QStringLiteral("1.0")), QString(), 3);
+    fixed->Enable(false);
+    auto* file = new CMFCPropertyGridFileProperty(QStringLiteral("保存先"), false, QStringLiteral("/tmp/a.png"),
+                                                  QStringLiteral("png"), QStringLiteral("PNG (*.png)"),
+                                                  QStringLiteral("保存するファイル"), 4);
+    group->AddSubItem(format);
+    group->AddSubItem(size);
+    group->AddSubItem(fixed);
+    group->AddSubItem(file);
+    EXPECT_EQ(grid->AddProperty(group), 0);
+    EXPECT_EQ(grid->GetPropertyCount(), 1);
+    EXPECT_EQ(grid->GetProperty(0)->GetSubItemsCount(), 4);
+    EXPECT_EQ(grid->FindItemByData(2), size);
+    EXPECT_EQ(grid->FindItemByData(99), nullptr);
+
+    // Options only: the editor is a combo box that cannot be typed into.
+    auto* box = qobject_cast<QComboBox*>(format->editor());
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isEditable());
+    box->setCurrentText(QStringLiteral("TIFF"));
+    ASSERT_EQ(owner.changed.size(), 1u);
+    EXPECT_EQ(owner.changed[0], format);
+    EXPECT_EQ(format->GetValue().toString(), QStringLiteral("TIFF"));
+    EXPECT_TRUE(format->IsModified());
+    // A value set by the program sends nothing.
+    size->SetValue(1280);
+    EXPECT_EQ(owner.changed.size(), 1u);
+    // Read-only items cannot be edited.
+    EXPECT_FALSE(fixed->editor()->isEnabled());
+
+    // The file button asks the chooser; a cancel changes nothing.
+    std::optional<QString> answer = QStringLiteral("/tmp/b.png");
+    CMFCPropertyGridFileProperty::setChooser([&](const CMFCPropertyGridFileProperty& p) {
+        EXPECT_EQ(p.filter(), QStringLiteral("PNG (*.png)"));
+        return answer;
+    });
+    auto* browse = file->editor()->findChild<QToolButton*>(QStringLiteral("browse"));
+    ASSERT_NE(browse, nullptr);
+    browse->click();
+    EXPECT_EQ(file->GetValue().toString(), QStringLiteral("/tmp/b.png"));
+    EXPECT_EQ(file->editor()->findChild<QLineEdit*>()->text(), QStringLiteral("/tmp/b.png"));
+    ASSERT_EQ(owner.changed.size(), 2u);
+    answer = std::nullopt;
+    browse->click();
+    EXPECT_EQ(owner.changed.size(), 2u);
+    CMFCPropertyGridFileProperty::setChooser(nullptr);
+
+    // The description follows the selection.
+    grid->SetCurSel(size);
+    EXPECT_EQ(grid->GetCurSel(), size);
+    EXPECT_TRUE(grid->descriptionText().contains(QStringLiteral("ピクセル")));
+    owner.widget()->show();
+    const QImage grab = owner.widget()->grab().toImage();
+    const QString out = QDir::temp().filePath(QStringLiteral("celvane-afx-grabs"));
+    QDir().mkpath(out);
+    EXPECT_TRUE(grab.save(out + QStringLiteral("/property-grid.png")));
+    grid.reset();
+    owner.DestroyWindow();
+}

@@ -1,0 +1,350 @@
+// common's user-interface bases: the pointer calls of UiAppEx from
+// synthesised tablet events, the file dialogs through their hook, linked
+// number fields, the ready-made dialogs, and the font settings.
+#include "common/app/app_base.h"
+#include "afx/d2d/text_format.h"
+#include "common/os/font.h"
+#include "common/ui/file_dialogs.h"
+#include "common/ui/ready_dialogs.h"
+#include "common/ui/ui_bases.h"
+#include "afx/wnd/menu.h"
+
+#include "platform/afx/support/afx_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointingDevice>
+#include <QTabletEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace Kestrova;
+
+namespace {
+
+struct PenView : CWnd {
+    std::vector<std::vector<POINTER_PEN_INFO>> histories;
+    bool OnPointerUpdate(UINT id) override
+    {
+        UINT count = 0;
+        EXPECT_TRUE(UiAppEx::GetPointerPenInfoHistory(id, &count, nullptr));
+        std::vector<POINTER_PEN_INFO> infos(count);
+        EXPECT_TRUE(UiAppEx::GetPointerPenInfoHistory(id, &count, infos.data()));
+        histories.push_back(infos);
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(UiAppExPointer, PressureTiltEraserAndHistoryInOrder)
+{
+    AfxTest::ThreadScope scope;
+    PenView view;
+    auto* widget = new QWidget;
+    widget->resize(300, 200);
+    ASSERT_TRUE(view.CreateEx(widget));
+    widget->show();
+    EXPECT_TRUE(UiAppEx::HasPointerFunc());
+    QPointingDevice pen(QStringLiteral("ui pen"), 5151, QInputDevice::DeviceType::Stylus,
+                        QPointingDevice::PointerType::Pen, QInputDevice::Capability::Pressure, 1, 3);
+    const auto send = [&](QEvent::Type type, QPointF local, qreal pressure, float tiltX = 0) {
+        QTabletEvent event(type, &pen, local, widget->mapToGlobal(local), pressure, tiltX, 0, 0, 0, 0,
+                           Qt::NoModifier, Qt::LeftButton, Qt::LeftButton);
+        // Every event sits at the same stack address, as Qt's own do.
+        event.setAccepted(false);
+        QApplication::sendEvent(widget, &event);
+        EXPECT_TRUE(event.isAccepted());
+    };
+    send(QEvent::TabletPress, {10, 10}, 0.25, 45);
+    POINTER_INPUT_TYPE type{};
+    ASSERT_TRUE(UiAppEx::GetPointerType(5151, &type));
+    EXPECT_EQ(type, PT_PEN);
+    POINTER_PEN_INFO info;
+    ASSERT_TRUE(UiAppEx::GetPointerPenInfo(5151, &info));
+    EXPECT_EQ(info.pressure, 256u);
+    EXPECT_EQ(info.tiltX, 45);
+    const qreal ratio = widget->devicePixelRatioF();
+    EXPECT_EQ(info.ptPixelLocation, (CPoint{int(10 * ratio), int(10 * ratio)}));
+    EXPECT_EQ(info.ptHimetricLocation, UiAppEx::himetricOf(info.ptScreenLocation));
+
+    // Moves: one sample per message, newest first; a pressure above 1 is
+    // kept at 1024; a sample without a finite position is dropped.
+    send(QEvent::TabletMove, {20, 12}, 1.5);
+    send(QEvent::TabletMove, {30, 14}, 0.5);
+    send(QEvent::TabletMove, {std::numeric_limits<qreal>::quiet_NaN(), 12}, 0.5);
+    ASSERT_EQ(view.histories.size(), 2u);
+    ASSERT_EQ(view.histories[0].size(), 1u);
+    EXPECT_EQ(view.histories[0][0].pressure, 1024u);
+    EXPECT_EQ(view.histories[1][0].pressure, 512u);
+    EXPECT_EQ(view.histories[1][0].ptPixelLocation.x, int(30 * ratio));
+
+    QPointingDevice eraser(QStringLiteral("ui eraser"), 5152, QInputDevice::DeviceType::Stylus,
+                           QPointingDevice::PointerType::Eraser, QInputDevice::Capability::Pressure, 1, 3);
+    QTabletEvent erase(QEvent::TabletPress, &eraser, QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), 1.0, 0, 0,
+                       0, 0, 0, Qt::NoModifier, Qt::LeftButton, Qt::LeftButton);
+    QApplication::sendEvent(widget, &erase);
+    ASSERT_TRUE(UiAppEx::GetPointerPenInfo(5152, &info));
+    EXPECT_EQ(info.penFlags & (PEN_FLAG_ERASER | PEN_FLAG_INVERTED), PEN_FLAG_ERASER | PEN_FLAG_INVERTED);
+    EXPECT_FALSE(UiAppEx::GetPointerPenInfo(999, &info));
+
+    RECT device{}, display{};
+    ASSERT_TRUE(UiAppEx::GetPointerDeviceRects(&device, &display));
+    EXPECT_GT(device.right, device.left);
+    EXPECT_GT(display.right, display.left);
+    view.DestroyWindow();
+}
+
+TEST(FileDialogs, AnswerThroughTheHookAndRememberTheChoice)
+{
+    Property::FileDialogSection section(QStringLiteral("Test/Images"),
+                                        QStringLiteral("PNG (*.png);;TIFF (*.tif *.tiff);;すべて (*)"),
+                                        QStringLiteral("png;tif"));
+    std::vector<Dialog::FileRequest> asked;
+    std::optional<Dialog::FileAnswer> answer = Dialog::FileAnswer{{QStringLiteral("/tmp/cuts/a/b.tif")}, 1};
+    Dialog::setFileDialogHook([&](const Dialog::FileRequest& r) {
+        asked.push_back(r);
+        return answer;
+    });
+    fos::wpath_class path;
+    ASSERT_TRUE(Dialog::openFile(path, section, QStringLiteral("開く"), nullptr));
+    EXPECT_EQ(path.toQString(), QStringLiteral("/tmp/cuts/a/b.tif"));
+    EXPECT_EQ(section.folder.get().toQString(), QStringLiteral("/tmp/cuts/a"));
+    EXPECT_EQ(section.filterIndex.get(), 1);
+    EXPECT_EQ(asked.back().filters.size(), 3);
+
+    // Save adds the default extension; the next dialog starts in the remembered folder.
+    answer = Dialog::FileAnswer{{QStringLiteral("/tmp/cuts/new")}, 0};
+    ASSERT_TRUE(Dialog::saveFile(path, section, QStringLiteral("保存"), nullptr));
+    EXPECT_EQ(path.toQString(), QStringLiteral("/tmp/cuts/new.png"));
+    EXPECT_EQ(asked.back().folder, QStringLiteral("/tmp/cuts/a"));
+    EXPECT_EQ(asked.back().kind, Dialog::FileRequest::Kind::Save);
+
+    answer = Dialog::FileAnswer{{QStringLiteral("/tmp/x1.png"), QStringLiteral("/tmp/x2.png")}, 0};
+    std::vector<fos::wpath_class> many;
+    ASSERT_TRUE(Dialog::openFile(many, section, QStringLiteral("開く"), nullptr));
+    EXPECT_EQ(many.size(), 2u);
+
+    answer = Dialog::FileAnswer{{QStringLiteral("/tmp/not-yet-there.png")}, 0};
+    ASSERT_TRUE(Dialog::linkFile(path, section, QStringLiteral("リンク"), nullptr));
+    EXPECT_EQ(asked.back().kind, Dialog::FileRequest::Kind::Link);
+
+    answer = Dialog::FileAnswer{{QStringLiteral("/tmp/cuts")}, 0};
+    fos::wpath_class folder;
+    ASSERT_TRUE(Dialog::openFolder(folder, section, QStringLiteral("フォルダー"), nullptr));
+    EXPECT_EQ(section.folder.get().toQString(), QStringLiteral("/tmp/cuts"));
+
+    answer = std::nullopt; // cancel: nothing changes
+    path = fos::wpath_class(QStringLiteral("/kept"));
+    EXPECT_FALSE(Dialog::openFile(path, section, QStringLiteral("開く"), nullptr));
+    EXPECT_EQ(path.toQString(), QStringLiteral("/kept"));
+    Dialog::setFileDialogHook(nullptr);
+    EXPECT_EQ(Dialog::withDefaultExtension(QStringLiteral("a.b/c"), QStringLiteral(".png")), QStringLiteral("a.b/c.png"));
+}
+
+TEST(NumberEdit, RangesAndLinkedFields)
+{
+    const NumberRange integer{true, 1, 1000, 0}, real{false, 0.5, 4, 2};
+    EXPECT_EQ(integer.parse(QStringLiteral(" 20 ")), 20.0);
+    EXPECT_EQ(integer.parse(QStringLiteral("0")), std::nullopt);
+    EXPECT_EQ(integer.parse(QStringLiteral("2.5")), std::nullopt);
+    EXPECT_EQ(real.parse(QStringLiteral("1.25")), 1.25);
+    EXPECT_EQ(real.parse(QStringLiteral("1,25")), std::nullopt);
+    EXPECT_EQ(real.format(9), QStringLiteral("4"));
+    EXPECT_EQ(real.format(1.5), QStringLiteral("1.5"));
+
+    AfxTest::ThreadScope scope;
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(new QWidget));
+    auto w = CEdit::make(QString(), &host, 1), h = CEdit::make(QString(), &host, 2);
+    NumberEdit width, height;
+    width.attach(w.get());
+    height.attach(h.get());
+    width.setIntegerRange(1, 4000);
+    height.setIntegerRange(1, 4000);
+    width.link(&height, [](double v) { return v * 9 / 16; });
+    height.link(&width, [](double v) { return v * 16 / 9; });
+    w->edit()->setText(QStringLiteral("1920"));
+    emit w->edit()->textEdited(w->edit()->text());
+    EXPECT_EQ(h->edit()->text(), QStringLiteral("1080"));
+    h->edit()->setText(QStringLiteral("720"));
+    emit h->edit()->textEdited(h->edit()->text());
+    EXPECT_EQ(w->edit()->text(), QStringLiteral("1280"));
+    w->edit()->setText(QStringLiteral("99999")); // out of range: the link stays quiet
+    emit w->edit()->textEdited(w->edit()->text());
+    EXPECT_EQ(h->edit()->text(), QStringLiteral("720"));
+    w.reset();
+    h.reset();
+    host.DestroyWindow();
+}
+
+TEST(ReadyDialogs, LineAddAndSelectResizeThroughTheirHooks)
+{
+    AfxTest::ThreadScope scope;
+    LineAddDlg::setColorChooser([](SIMD::Bgr24u, const QString& title) -> std::optional<SIMD::Bgr24u> {
+        return title == QStringLiteral("線の色") ? SIMD::Bgr24u::fromRgb(10, 20, 30) : SIMD::Bgr24u::fromRgb(200, 0, 0);
+    });
+    LineAddDlg line;
+    QTimer::singleShot(20, [&] {
+        line.item<CButton>(LineAddDlg::IDC_LINE_COLOR)->button()->click();
+        line.item<CButton>(LineAddDlg::IDC_ERASE_COLOR)->button()->click();
+        line.deliver(WM_COMMAND, IDOK, 0, nullptr);
+    });
+    EXPECT_EQ(line.DoModal(), IDOK);
+    EXPECT_EQ(line.lineColor, SIMD::Bgr24u::fromRgb(10, 20, 30));
+    EXPECT_EQ(line.eraseColor, SIMD::Bgr24u::fromRgb(200, 0, 0));
+    LineAddDlg::setColorChooser(nullptr);
+
+    AfxSetMessageBoxHook([](const QString&, const QString&, unsigned) { return IDOK; });
+    SelectResizeDlg resize;
+    resize.setPixel(3);
+    resize.setExpand(true);
+    int step = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* edit = resize.item<CEdit>(SelectResizeDlg::IDC_PIXEL)->edit();
+        if (step == 0) {
+            EXPECT_EQ(edit->text(), QStringLiteral("3"));
+            edit->setText(QStringLiteral("0")); // below the range: refused, the dialog stays
+            resize.CheckDlgButton(SelectResizeDlg::IDC_EXPAND, BST_UNCHECKED);
+            resize.CheckDlgButton(SelectResizeDlg::IDC_SHRINK, BST_CHECKED);
+            resize.deliver(WM_COMMAND, IDOK, 0, nullptr);
+        } else if (step == 1) {
+            edit->setText(QStringLiteral("12"));
+            resize.deliver(WM_COMMAND, IDOK, 0, nullptr);
+        }
+        ++step;
+    });
+    driver.start(10);
+    EXPECT_EQ(resize.DoModal(), IDOK);
+    AfxSetMessageBoxHook(nullptr);
+    EXPECT_EQ(resize.GetPixel(), 12);
+    EXPECT_FALSE(resize.IsExpand());
+}
+
+TEST(Fonts, DefaultsHaveJapaneseAndDialogsTakeTheirRegisteredFont)
+{
+    OS::Font::SetDefaultFonts();
+    EXPECT_FALSE(OS::Font::g_regularName.empty());
+    EXPECT_EQ(OS::Font::faceWithJapanese(QStringLiteral("No Such Face 987")), CD2DTextFormat::cjkFamily());
+    OS::Font::g_dialogPoint = 11;
+    OS::Font::UpdateFonts();
+    EXPECT_EQ(OS::Font::g_dialog.pointSize(), 11);
+    EXPECT_EQ(CDialog::defaultFont(), OS::Font::g_dialog);
+    EXPECT_LT(OS::Font::g_regularHeight, 0);
+    EXPECT_TRUE(OS::Font::libraryFonts().bold.bold());
+    QString face;
+    int point = 0;
+    ASSERT_TRUE(OS::Font::GetPageFont(face, point, true));
+    EXPECT_EQ(point, 11);
+
+    SelectResizeDlg dialog;
+    OS::Font::SetDialogFont(&dialog, OS::Font::g_regularName, 14);
+    ASSERT_TRUE(CDialog::registeredFont(&dialog).has_value());
+    EXPECT_EQ(CDialog::registeredFont(&dialog)->pointSize(), 14);
+    OS::Font::ForgetDialogFont(&dialog);
+    EXPECT_FALSE(CDialog::registeredFont(&dialog).has_value());
+    OS::Font::SetDialogFont(nullptr, L"x", 9); // nothing happens
+}
+
+namespace {
+struct CommandSink : CWnd {
+    std::vector<UINT> commands;
+    bool OnCommand(WPARAM wParam, LPARAM) override
+    {
+        commands.push_back(UINT(wParam & 0xFFFF));
+        return true;
+    }
+};
+} // namespace
+
+TEST(PopupMenus, TheChosenCommandGoesToTheWindowOrIsAnswered)
+{
+    AfxTest::ThreadScope scope;
+    CommandSink sink;
+    ASSERT_TRUE(sink.CreateEx(new QWidget));
+    CMenu menu;
+    menu.AppendMenu(0, 40001, QStringLiteral("切り取り"));
+    menu.AppendMenu(0, 40002, QStringLiteral("コピー"));
+    bool shownWhileTracking = false;
+    AppBase::setPopupMenuHook([&](CMenu& m, CPoint at) {
+        shownWhileTracking = AppBase::IsTrackPopupMenu();
+        EXPECT_EQ(at, (CPoint{30, 40}));
+        return m.GetMenuItemID(1);
+    });
+    EXPECT_FALSE(AppBase::IsTrackPopupMenu());
+    EXPECT_EQ(AppBase::TrackPopupMenu(menu, {30, 40}, &sink), 40002u);
+    EXPECT_TRUE(shownWhileTracking);
+    EXPECT_TRUE(AfxTest::runUntil([&] { return !sink.commands.empty(); }));
+    EXPECT_EQ(sink.commands, (std::vector<UINT>{40002}));
+    // TPM_RETURNCMD only answers.
+    EXPECT_EQ(AppBase::TrackPopupMenu(menu, {30, 40}, &sink, 0x0100), 40002u);
+    AfxTest::runFor(30);
+    EXPECT_EQ(sink.commands.size(), 1u);
+    // The tab menu keeps only the group items the allowed bits permit.
+    CMenu tabMenu;
+    for (UINT id : {57603u, 57602u, 36625u, 36626u, 36629u, 36630u, 36627u, 36628u})
+        tabMenu.AppendMenu(0, id, QString::number(id));
+    AppBase::applyTabMenuAllowedItems(tabMenu, 1 | 8);
+    std::vector<UINT> kept;
+    for (UINT i = 0; i < tabMenu.GetMenuItemCount(); ++i)
+        kept.push_back(tabMenu.GetMenuItemID(i));
+    EXPECT_EQ(kept, (std::vector<UINT>{57603, 57602, 36625, 36629, 36630}));
+    // A menu the resources do not have shows nothing.
+    EXPECT_EQ(AppBase::ShowPopupMenu(65000, {0, 0}, &sink), 0u);
+    AppBase::setPopupMenuHook(nullptr);
+
+    // The program's toolbar keeps its numbers; whitening lays images over white.
+    ToolBarBase bar(1001, 1002, 1003, 1004, 1);
+    EXPECT_EQ(bar.GetIDR(), 1001u);
+    EXPECT_EQ(bar.GetIDB(), 1002u);
+    EXPECT_EQ(bar.GetIDW(), 1003u);
+    EXPECT_EQ(bar.GetIDV(), 1004u);
+    EXPECT_EQ(bar.GetFlag(), 1u);
+    QImage strip(4, 1, QImage::Format_ARGB32_Premultiplied);
+    strip.setPixel(0, 0, 0x00000000u);
+    strip.setPixel(1, 0, 0xFF102030u);
+    strip.setPixel(2, 0, 0x80000000u);
+    strip.setPixel(3, 0, 0x00000000u);
+    ToolBarBase::whitenBackground(strip);
+    EXPECT_EQ(strip.pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(strip.pixel(1, 0), 0xFF102030u);
+    EXPECT_EQ(qAlpha(strip.pixel(2, 0)), 255);
+    EXPECT_LT(qRed(strip.pixel(2, 0)), 140);
+    sink.DestroyWindow();
+}
+
+TEST(DataExchange, WidePathsAndTexts)
+{
+    AfxTest::ThreadScope scope;
+    Resources::DialogTemplate t;
+    t.caption = QStringLiteral("パス");
+    t.rect = QRect(0, 0, 160, 40);
+    t.controls.push_back({1, QStringLiteral("EDIT"), QString(), 0, {4, 4, 150, 14}});
+    t.controls.push_back({2, QStringLiteral("EDIT"), QString(), 0, {4, 20, 150, 14}});
+    struct PathDialog : UiDialog {
+        using UiDialog::UiDialog;
+        fos::wpath_class folder{QStringLiteral("/tmp/カット/A")};
+        std::wstring title = L"題名";
+        void DoDataExchange(CDataExchange* dx) override
+        {
+            DDX_Text(dx, 1, folder);
+            DDX_Text(dx, 2, title);
+        }
+    } d(t, nullptr);
+    ASSERT_TRUE(d.Create());
+    EXPECT_EQ(d.GetDlgItemText(1), QStringLiteral("/tmp/カット/A"));
+    EXPECT_EQ(d.GetDlgItemText(2), QStringLiteral("題名"));
+    d.SetDlgItemText(1, QStringLiteral(" /tmp/カット/B "));
+    d.SetDlgItemText(2, QStringLiteral("新しい題名"));
+    ASSERT_TRUE(d.UpdateData(true));
+    EXPECT_EQ(d.folder.toQString(), QStringLiteral("/tmp/カット/B"));
+    EXPECT_EQ(d.title, L"新しい題名");
+    d.DestroyWindow();
+}
