@@ -3,6 +3,8 @@
 #include "afx/app/settings_store.h"
 #include "afx/app/winapp.h"
 #include "afx/bar/toolbar.h"
+#include "afx/dock/panes_row.h"
+#include "afx/frame/mdi.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -343,7 +345,51 @@ void CDockingManager::ShowPane(CDockablePane* pane, bool show, bool delay, bool 
             slideIn(pane);
         return;
     }
+    // A docked pane that hides leaves its length to its row.
+    QDockWidget* dock = pane->dockWidget();
+    const bool leaves = !show && frame_ && dock->isVisible() && !dock->isFloating();
+    const Qt::DockWidgetArea area = leaves ? frame_->mainWindow()->dockWidgetArea(dock) : Qt::NoDockWidgetArea;
+    const bool vertical = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+    const int freed = vertical ? dock->height() : dock->width();
+    const QRect place = dock->geometry();
     pane->ShowPane(show, delay, activate);
+    if (!leaves || area == Qt::NoDockWidgetArea)
+        return;
+    // The row: the visible docks of the area in the pane's column (or line),
+    // in row order.
+    std::vector<QDockWidget*> row;
+    for (CDockablePane* other : panes()) {
+        QDockWidget* d = other->dockWidget();
+        if (d == dock || !d->isVisible() || d->isFloating() || frame_->mainWindow()->dockWidgetArea(d) != area)
+            continue;
+        const QRect g = d->geometry();
+        const bool sameLine = vertical ? (g.left() < place.right() && place.left() < g.right())
+                                       : (g.top() < place.bottom() && place.top() < g.bottom());
+        if (sameLine)
+            row.push_back(d);
+    }
+    std::sort(row.begin(), row.end(), [vertical](QDockWidget* a, QDockWidget* b) {
+        return vertical ? a->y() < b->y() : a->x() < b->x();
+    });
+    if (row.empty())
+        return;
+    CDockingPanesRow rowRule;
+    QList<int> sizes;
+    for (QDockWidget* d : row) {
+        const int length = vertical ? d->height() : d->width();
+        const int most = vertical ? d->maximumHeight() : d->maximumWidth();
+        sizes << length;
+        const int at = int(sizes.size()) - 1;
+        rowRule.AddPane({true, [&sizes, at, length, most](int offered) {
+                             const int taken = std::min(offered, std::max(0, most - length));
+                             sizes[at] += taken;
+                             return taken;
+                         }});
+    }
+    rowRule.SetAvailableLength(freed);
+    rowRule.ExpandStretchedPanes();
+    frame_->mainWindow()->resizeDocks(QList<QDockWidget*>(row.begin(), row.end()), sizes,
+                                      vertical ? Qt::Vertical : Qt::Horizontal);
 }
 
 void CDockingManager::fillPaneMenu(CMenu& menu) const
@@ -501,7 +547,15 @@ bool CDockingManager::SaveState(const QString& key)
         record.panes[pane->GetDlgCtrlID()] =
             DockLayoutRecord::PaneState{pane->autoHideSide_, pane->IsAutoHideMode() || pane->dockWidget()->isVisible()};
     CSettingsStoreSP maker;
-    return record.write(maker.Create(false, false), key);
+    if (!record.write(maker.Create(false, false), key))
+        return false;
+    // The bars' buttons, and the user toolbars a restore has to make first.
+    if (auto* mdi = DynamicDowncast<CMDIFrameWndEx>(frame_))
+        mdi->m_Impl.SaveUserToolbars(key);
+    for (CMFCToolBar* bar : CMFCToolBar::GetAllToolbars())
+        if (bar->frame() == frame_)
+            bar->SaveState(key);
+    return true;
 }
 
 bool CDockingManager::LoadState(const QString& key)
@@ -525,6 +579,13 @@ bool CDockingManager::LoadState(const QString& key)
     }
     // Auto-hidden panes dock again for the restore; a restore that fails
     // puts the present layout back as it was.
+    // User toolbars exist before the window state places them; each bar
+    // takes its buttons (a bar that keeps no state ignores them).
+    if (auto* mdi = DynamicDowncast<CMDIFrameWndEx>(frame_))
+        mdi->m_Impl.LoadUserToolbars(key);
+    for (CMFCToolBar* bar : CMFCToolBar::GetAllToolbars())
+        if (bar->frame() == frame_)
+            bar->LoadState(key);
     std::vector<CDockablePane*> all = panes();
     std::vector<std::pair<CDockablePane*, unsigned>> hidden;
     for (CDockablePane* pane : all)

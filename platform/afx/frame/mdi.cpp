@@ -4,11 +4,14 @@
 #include "afx/cmd/cmd_ui.h"
 #include "afx/cmd/command_route.h"
 #include "afx/doc/doc_template.h"
+#include "afx/frame/windows_dialog.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -190,6 +193,25 @@ void CMDIClientAreaWnd::rebuildGroups()
             }
         };
         ctrl->onMoved = [this, g](int from, int to) { model_.moveWithin(int(g), from, to); };
+        ctrl->onDroppedOutside = [this, ctrl](int index, QPoint global) {
+            // After the release: the move rebuilds the groups, this strip too.
+            const HWND self = GetSafeHwnd();
+            const HWND group = ctrl->GetSafeHwnd();
+            QTimer::singleShot(0, pages_, [self, group, index, global] {
+                auto* area = DynamicDowncast<CMDIClientAreaWnd>(CWnd::FromHandle(self));
+                auto* from = DynamicDowncast<CMFCTabCtrl>(CWnd::FromHandle(group));
+                if (area && from)
+                    area->dropTab(from, index, global);
+            });
+        };
+        ctrl->onContextMenu = [this, ctrl](int index, QPoint global) {
+            if (index >= 0)
+                if (CWnd* tab = ctrl->GetTabWnd(index))
+                    if (auto* child = DynamicDowncast<CMDIChildWndEx>(tab))
+                        activateChild(child);
+            if (auto* frame = DynamicDowncast<CMDIFrameWndEx>(GetParent()))
+                frame->OnShowMDITabContextMenu(global, GetMDITabsContextMenuAllowedItems(), false);
+        };
     }
     if (!groups.empty()) {
         QList<int> sizes;
@@ -276,6 +298,30 @@ void CMDIClientAreaWnd::RemoveTabGroup(CMFCTabCtrl* group, bool)
         model_.moveTab(hwnd, target);
     rebuildGroups();
     setActive(model_.activeChild());
+}
+
+void CMDIClientAreaWnd::dropTab(CMFCTabCtrl* group, int index, QPoint global)
+{
+    CWnd* tab = group ? group->GetTabWnd(index) : nullptr;
+    if (!tabbed_ || !tab)
+        return;
+    const HWND moved = tab->GetSafeHwnd();
+    for (std::size_t g = 0; g < groupCtrls_.size(); ++g) {
+        CMFCTabCtrl* target = groupCtrls_[g];
+        QWidget* box = target->widget();
+        const QPoint local = box->mapFromGlobal(global);
+        if (target == group || !box->rect().contains(local))
+            continue;
+        const QPoint onStrip = target->tabBar()->mapFromGlobal(global);
+        const int before = target->tabBar()->rect().contains(onStrip) ? target->tabBar()->tabAt(onStrip) : -1;
+        model_.moveTab(moved, int(g), before);
+        model_.activate(moved);
+        rebuildGroups();
+        setActive(moved);
+        return;
+    }
+    if (auto* frame = DynamicDowncast<CMDIFrameWndEx>(GetParent()))
+        frame->OnShowMDITabContextMenu(global, GetMDITabsContextMenuAllowedItems(), true);
 }
 
 void CMDIClientAreaWnd::UpdateMDITabbedGroups(bool)
@@ -368,9 +414,24 @@ const MessageMap* CMDIFrameWndEx::GetThisMessageMap()
         onCommand<&CMDIFrameWndEx::OnWindowNew>(ID_WINDOW_NEW),
         onCommandRangeEx<&CMDIFrameWndEx::OnMDIWindowCmd>(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT),
         onUpdateRange<&CMDIFrameWndEx::OnUpdateMDIWindowCmd>(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT),
+        onMessage<&CMDIFrameWndEx::OnToolbarCreateNew>(AFX_WM_CREATETOOLBAR),
     };
     static constexpr MessageMap map{&CFrameWnd::GetThisMessageMap, entries};
     return &map;
+}
+
+bool CMDIFrameWndEx::OnShowMDITabContextMenu(QPoint, unsigned, bool) { return false; }
+
+LRESULT CMDIFrameWndEx::OnToolbarCreateNew(WPARAM, LPARAM lParam)
+{
+    const auto* name = reinterpret_cast<const QString*>(lParam);
+    return LRESULT(m_Impl.CreateNewToolBar(name ? *name : QString()));
+}
+
+void CMDIFrameWndEx::ShowWindowsDialog()
+{
+    CMFCWindowsManagerDialog dialog(this);
+    dialog.exec();
 }
 
 bool CMDIFrameWndEx::OnCreateClient(CCreateContext*)
