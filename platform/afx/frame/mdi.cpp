@@ -6,12 +6,17 @@
 #include "afx/doc/doc_template.h"
 #include "afx/frame/windows_dialog.h"
 
+#include <QAction>
+#include <QDockWidget>
 #include <QMdiArea>
+#include <QMenu>
+#include <QPointer>
 #include <QMdiSubWindow>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolBar>
 
 #include <algorithm>
 
@@ -415,12 +420,73 @@ const MessageMap* CMDIFrameWndEx::GetThisMessageMap()
         onCommandRangeEx<&CMDIFrameWndEx::OnMDIWindowCmd>(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT),
         onUpdateRange<&CMDIFrameWndEx::OnUpdateMDIWindowCmd>(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT),
         onMessage<&CMDIFrameWndEx::OnToolbarCreateNew>(AFX_WM_CREATETOOLBAR),
+        onUpdate<&CMDIFrameWndEx::OnUpdateToolbarList>(AFX_IDW_TOOLBAR),
     };
     static constexpr MessageMap map{&CFrameWnd::GetThisMessageMap, entries};
     return &map;
 }
 
 bool CMDIFrameWndEx::OnShowMDITabContextMenu(QPoint, unsigned, bool) { return false; }
+
+void CMDIFrameWndEx::EnablePaneMenu(bool enable, UINT customizeCommand, const QString& customizeLabel,
+                                    UINT toolbarsEntry, bool, bool toolbarsOnly)
+{
+    paneMenu_ = enable;
+    paneMenuEntry_ = toolbarsEntry;
+    customizeCommand_ = customizeCommand;
+    customizeLabel_ = customizeLabel;
+    paneMenuToolbarsOnly_ = toolbarsOnly;
+}
+
+void CMDIFrameWndEx::OnUpdateToolbarList(CCmdUI* cmdUI)
+{
+    if (!paneMenu_ || paneMenuEntry_ != AFX_IDW_TOOLBAR || !cmdUI->m_pMenu) {
+        cmdUI->ContinueRouting();
+        return;
+    }
+    CMenu* menu = cmdUI->m_pMenu;
+    QMenu* qmenu = menu->menu();
+    QAction* entry = menu->actionAt(cmdUI->m_nIndex);
+    if (!qmenu || !entry)
+        return;
+    // The entry stays, hidden, as the list's place; last pass's list goes.
+    static const char* const listItem = "celvaneToolbarList";
+    entry->setVisible(false);
+    for (QAction* action : qmenu->actions())
+        if (action->property(listItem).toBool()) {
+            qmenu->removeAction(action);
+            action->deleteLater();
+        }
+    const QList<QAction*> items = qmenu->actions();
+    const qsizetype at = items.indexOf(entry);
+    QAction* before = at + 1 < items.size() ? items[at + 1] : nullptr;
+    const auto add = [&](const QString& text, bool shown, QWidget* target) {
+        auto* action = new QAction(text, qmenu);
+        action->setCheckable(true);
+        action->setChecked(shown);
+        action->setProperty(listItem, true);
+        QPointer<QWidget> watched = target;
+        QObject::connect(action, &QAction::triggered, action, [watched](bool on) {
+            if (watched)
+                watched->setVisible(on);
+        });
+        qmenu->insertAction(before, action);
+    };
+    for (CMFCToolBar* bar : CMFCToolBar::GetAllToolbars())
+        if (bar->frame() == this && bar->toolBar())
+            add(bar->GetWindowText(), bar->toolBar()->isVisibleTo(widget()), bar->toolBar());
+    if (!paneMenuToolbarsOnly_)
+        for (QDockWidget* dock : widget()->findChildren<QDockWidget*>())
+            add(dock->windowTitle(), dock->isVisibleTo(widget()), dock);
+    if (customizeCommand_) {
+        qmenu->insertSeparator(before)->setProperty(listItem, true);
+        const qsizetype place = qmenu->actions().indexOf(before);
+        menu->InsertMenu(UINT(place < 0 ? qmenu->actions().size() : place), MF_BYPOSITION | MF_STRING,
+                         customizeCommand_, customizeLabel_);
+        const QList<QAction*> now = qmenu->actions();
+        now[place < 0 ? now.size() - 1 : place]->setProperty(listItem, true);
+    }
+}
 
 LRESULT CMDIFrameWndEx::OnToolbarCreateNew(WPARAM, LPARAM lParam)
 {

@@ -152,6 +152,14 @@ public:
     virtual bool OnShowMDITabContextMenu(QPoint point, unsigned allowedItems, bool tabDrop);
     // The modal dialog listing every child: activate, save or close them.
     void ShowWindowsDialog();
+    // The pane menu: the item toolbarsEntry (59392) of a menu stands for
+    // the list of the frame's toolbars (and, unless toolbarsOnly, its
+    // panes), each checked while shown; choosing one shows or hides it. A
+    // customise command, when given, follows the list.
+    void EnablePaneMenu(bool enable, UINT customizeCommand, const QString& customizeLabel, UINT toolbarsEntry,
+                        bool contextMenuToolbarsOnly = false, bool toolbarsOnly = false);
+    void OnUpdateToolbarList(CCmdUI* cmdUI);
+
     // AFX_WM_CREATETOOLBAR: a new user toolbar named by the QString that
     // lParam points to; answers the toolbar (CMFCToolBar*) or 0.
     LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam);
@@ -163,6 +171,13 @@ public:
 
     CMDIClientAreaWnd m_wndClientArea;
     CFrameImpl m_Impl{this};
+
+private:
+    bool paneMenu_ = false;
+    UINT paneMenuEntry_ = 0;
+    UINT customizeCommand_ = 0;
+    QString customizeLabel_;
+    bool paneMenuToolbarsOnly_ = false;
 };
 
 class CMDIChildWndEx : public CFrameWnd {

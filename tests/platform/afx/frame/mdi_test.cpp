@@ -24,6 +24,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -342,6 +343,39 @@ TEST_F(Mdi, TheWindowsDialogActivatesAndClosesChildren)
     EXPECT_EQ(dialog.list()->count(), 1);
     EXPECT_EQ(frame->m_wndClientArea.children().size(), 1u);
     EXPECT_EQ(app.GetOpenDocumentCount(), 1);
+}
+
+TEST_F(Mdi, ThePaneMenuEntryBecomesTheListOfToolbars)
+{
+    frame->EnablePaneMenu(true, 0, QString(), AFX_IDW_TOOLBAR, false, true);
+    CMFCToolBar shown, hidden;
+    ASSERT_TRUE(shown.CreateEx(frame, 0, 59500));
+    ASSERT_TRUE(hidden.CreateEx(frame, 0, 59501));
+    shown.SetWindowText(QStringLiteral("ファイル"));
+    hidden.SetWindowText(QStringLiteral("ヘルプ"));
+    shown.toolBar()->show();
+    hidden.toolBar()->hide();
+    CMenu menu;
+    menu.AppendMenu(MF_STRING, 33168, QStringLiteral("カット"));
+    menu.AppendMenu(MF_STRING, AFX_IDW_TOOLBAR, QStringLiteral("<<ツールバー一覧>>"));
+    menu.AppendMenu(MF_STRING, 59393, QStringLiteral("ステータスバー"));
+    const auto visibleItems = [&] {
+        QStringList texts;
+        for (QAction* action : menu.menu()->actions())
+            if (action->isVisible())
+                texts << action->text() + (action->isChecked() ? QStringLiteral(" *") : QString());
+        return texts;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        menu.updateItems(frame, true);
+        EXPECT_EQ(visibleItems(), (QStringList{QStringLiteral("カット"), QStringLiteral("ファイル *"),
+                                               QStringLiteral("ヘルプ"), QStringLiteral("ステータスバー")}))
+            << "pass " << pass << ": the list in the entry's place, once";
+    }
+    menu.menu()->actions()[3]->trigger();
+    EXPECT_TRUE(hidden.toolBar()->isVisibleTo(frame->widget()));
+    menu.updateItems(frame, true);
+    EXPECT_EQ(visibleItems()[2], QStringLiteral("ヘルプ *"));
 }
 
 } // namespace
