@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
@@ -62,6 +63,42 @@ CDockablePane* paneOf(QDockWidget* dock) { return DynamicDowncast<CDockablePane>
 
 QMainWindow* mainOf(const CDockablePane* pane) { return pane->frame() ? pane->frame()->mainWindow() : nullptr; }
 
+// The floating frame of a pane that may not dock: a double click maximises
+// or restores it, and a maximised one is not dragged by its caption.
+class FloatingFrameWatch : public QObject {
+public:
+    FloatingFrameWatch(QDockWidget* dock, CDockablePane& pane)
+        : QObject(dock), dock_(dock), handle_(pane.GetSafeHwnd())
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (!dock_->isFloating()
+            || (type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonPress && type != QEvent::MouseMove))
+            return false;
+        auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromHandle(handle_));
+        if (!pane)
+            return false;
+        const bool maximized = dock_->isMaximized();
+        if (type == QEvent::MouseButtonDblClick) {
+            if (maximized)
+                dock_->showNormal();
+            else if (pane->GetEnabledAlignment() == 0)
+                dock_->showMaximized();
+            else
+                return false; // Qt docks it back
+            return true;
+        }
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        return maximized && mouse->position().y() < pane->GetCaptionHeight();
+    }
+
+private:
+    QDockWidget* dock_;
+    HWND handle_;
+};
+
 } // namespace
 
 // --- pane ------------------------------------------------------------------
@@ -87,6 +124,7 @@ bool CDockablePane::Create(const QString& caption, CFrameWnd* parent, const CRec
         dock->resize(rect.Width(), rect.Height());
     if (!CreateEx(dock, parent, id))
         return false;
+    dock->installEventFilter(new FloatingFrameWatch(dock, *this));
     const unsigned side = style & CBRS_ALIGN_ANY;
     if (parent && side && !(style & CBRS_FLOATING))
         parent->mainWindow()->addDockWidget(areaOf(side), dock);
@@ -167,6 +205,8 @@ bool CDockablePane::FloatPane(const CRect& rect)
 }
 
 bool CDockablePane::IsFloating() const { return dockWidget()->isFloating(); }
+
+bool CDockablePane::IsFrameMaximized() const { return IsFloating() && dockWidget()->isMaximized(); }
 
 void CDockablePane::ShowPane(bool show, bool, bool activate)
 {

@@ -2,12 +2,15 @@
 // out back to their frame; maximised, it refuses docking, resizing, a drag
 // by its caption and a border, and a move restores it; a double click
 // maximises and restores a frame with a pane that may not dock and docks
-// the panes of any other frame back; the frame grabbed to PNG.
+// the panes of any other frame back; the frame grabbed to PNG. A floating
+// pane that may not dock maximises and restores its own frame the same way.
 #include "afx/dock/multi_pane_frame.h"
 
 #include "platform/afx/support/afx_fixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMainWindow>
@@ -109,6 +112,31 @@ TEST_F(MultiPane, AMaximisedFrameRefusesDockingResizingDragsAndBorders)
     QTest::mouseDClick(multi->widget(), Qt::LeftButton, {}, QPoint(1, 1));
     EXPECT_FALSE(multi->IsMaximized()) << "the next double click restores";
     EXPECT_EQ(multi->GetPaneCount(), 2);
+}
+
+TEST_F(MultiPane, AFloatingPaneThatMayNotDockMaximisesItsFrameOnADoubleClick)
+{
+    CDockablePane& pane = *panes[2];
+    pane.EnableDocking(0);
+    pane.dockWidget()->show();
+    ASSERT_TRUE(pane.IsFloating());
+    AfxTest::runFor(20);
+    const QPoint caption(20, pane.GetCaptionHeight() / 2);
+    QTest::mouseDClick(pane.dockWidget(), Qt::LeftButton, {}, caption);
+    EXPECT_TRUE(pane.IsFrameMaximized());
+    EXPECT_TRUE(pane.IsFloating()) << "it stays floating";
+    // A drag by the caption of the maximised frame is refused.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(caption), pane.dockWidget()->mapToGlobal(QPointF(caption)),
+                      Qt::LeftButton, Qt::LeftButton, {});
+    EXPECT_TRUE(QApplication::sendEvent(pane.dockWidget(), &press));
+    QTest::mouseDClick(pane.dockWidget(), Qt::LeftButton, {}, caption);
+    EXPECT_FALSE(pane.IsFrameMaximized()) << "the next double click restores";
+
+    // A pane that may dock is not maximised by a double click.
+    panes[1]->FloatPane(CRect(50, 50, 250, 250));
+    AfxTest::runFor(20);
+    QTest::mouseDClick(panes[1]->dockWidget(), Qt::LeftButton, {}, caption);
+    EXPECT_FALSE(panes[1]->IsFrameMaximized());
 }
 
 } // namespace
