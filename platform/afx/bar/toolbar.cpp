@@ -534,6 +534,7 @@ bool CMFCToolBar::SaveState(const QString& key, int, UINT id)
 
 bool CMFCToolBar::LoadState(const QString& key, int, UINT id)
 {
+    stateDamaged_ = false;
     CSettingsStoreSP maker;
     CSettingsStore& store = maker.Create(false, true);
     if (!store.Open(key + QStringLiteral("-ToolBar%1").arg(id == UINT(-1) ? GetDlgCtrlID() : id)))
@@ -546,11 +547,20 @@ bool CMFCToolBar::LoadState(const QString& key, int, UINT id)
     store.Close();
     if (!found)
         return false;
-    // A list with no command in it that is not empty is damaged: the bar
-    // keeps its buttons.
+    // A list with no command in it that is not empty is damaged: it is set
+    // aside and the bar keeps its buttons.
     const std::vector<unsigned> commands = DockLayoutRecord::decodeButtons(buttons);
-    if (commands.empty() && !buttons.trimmed().isEmpty())
+    if (commands.empty() && !buttons.trimmed().isEmpty()) {
+        const QString barKey = key + QStringLiteral("-ToolBar%1").arg(id == UINT(-1) ? GetDlgCtrlID() : id);
+        CSettingsStore& writer = maker.Create(false, false);
+        if (writer.CreateKey(barKey + QStringLiteral("-damaged"))) {
+            writer.Write(QStringLiteral("Buttons"), buttons);
+            writer.Close();
+        }
+        writer.DeleteKey(barKey);
+        stateDamaged_ = true;
         return false;
+    }
     SetButtons(commands);
     return true;
 }

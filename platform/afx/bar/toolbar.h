@@ -179,6 +179,9 @@ public:
     // to answer false.
     virtual bool SaveState(const QString& key, int index = -1, UINT id = UINT(-1));
     virtual bool LoadState(const QString& key, int index = -1, UINT id = UINT(-1));
+    // Whether the last LoadState found a damaged button list (set aside to
+    // key + "-ToolBar<id>-damaged").
+    bool stateDamaged() const { return stateDamaged_; }
     UINT GetResourceID() const { return resourceId_; }
     bool CanBeRestored() const { return resourceId_ != 0; }
     // The resource's buttons again; the frame then gets AFX_WM_RESETTOOLBAR
@@ -214,6 +217,7 @@ protected:
 
 private:
     QObject* dragFilter_ = nullptr; // owned by the bar's widget
+    bool stateDamaged_ = false;
     friend class ButtonDragFilter;
     void watchButton(QAction* action);
 };

@@ -623,9 +623,16 @@ bool CDockingManager::LoadState(const QString& key)
     // takes its buttons (a bar that keeps no state ignores them).
     if (auto* mdi = DynamicDowncast<CMDIFrameWndEx>(frame_))
         mdi->m_Impl.LoadUserToolbars(key);
+    bool barDamaged = false;
     for (CMFCToolBar* bar : CMFCToolBar::GetAllToolbars())
-        if (bar->frame() == frame_)
+        if (bar->frame() == frame_) {
             bar->LoadState(key);
+            barDamaged = barDamaged || bar->stateDamaged();
+        }
+    if (barDamaged)
+        AfxMessageBox(QStringLiteral("The saved buttons of a toolbar could not be read and were set aside; the toolbar "
+                                     "keeps its default buttons."),
+                      MB_ICONWARNING | MB_OK);
     std::vector<CDockablePane*> all = panes();
     std::vector<std::pair<CDockablePane*, unsigned>> hidden;
     for (CDockablePane* pane : all)

@@ -162,7 +162,14 @@ TEST_F(Customize, ButtonsAreKeptWithTheLayoutAndADamagedListIsIgnored)
     store.Write(QStringLiteral("Buttons"), QByteArray("garbage;;"));
     store.Close();
     EXPECT_FALSE(again->LoadState(layoutKey));
+    EXPECT_TRUE(again->stateDamaged());
     EXPECT_EQ(again->buttonCommands(), (std::vector<UINT>{33354, 33355}));
+    QByteArray aside;
+    ASSERT_TRUE(store.Open(layoutKey + QStringLiteral("-ToolBar59500-damaged"))) << "the damaged list is set aside";
+    EXPECT_TRUE(store.Read(QStringLiteral("Buttons"), aside));
+    store.Close();
+    EXPECT_EQ(aside, QByteArray("garbage;;"));
+    EXPECT_FALSE(store.Open(layoutKey + QStringLiteral("-ToolBar59500")));
 }
 
 TEST_F(Customize, AltDragMovesButtonsAndOffEveryBarInCustomizationModeRemovesThem)
