@@ -312,9 +312,28 @@ QDockWidget* CDockingManager::dockOf(const CDockablePane* pane) const { return p
 void CDockingManager::EnableDocking(unsigned align)
 {
     docking_ = align & CBRS_ALIGN_ANY;
-    if (frame_)
-        frame_->mainWindow()->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks
-                                             | QMainWindow::AllowNestedDocks);
+    if (!frame_)
+        return;
+    QMainWindow* main = frame_->mainWindow();
+    main->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
+    // A right click over the docking area (a pane's caption, a dock
+    // separator) asks the frame for the toolbar menu instead of Qt's list.
+    if (main->contextMenuPolicy() == Qt::CustomContextMenu)
+        return;
+    main->setContextMenuPolicy(Qt::CustomContextMenu);
+    const HWND handle = frame_->GetSafeHwnd();
+    QObject::connect(main, &QWidget::customContextMenuRequested, main, [main, handle](const QPoint& at) {
+        CWnd* frame = CWnd::FromHandle(handle);
+        QWidget* under = main->childAt(at);
+        bool docking = !under || under == main;
+        for (QWidget* w = under; w && w != main && !docking; w = w->parentWidget())
+            docking = qobject_cast<QDockWidget*>(w) || qobject_cast<QToolBar*>(w);
+        if (!frame || !docking)
+            return;
+        const QPoint global = main->mapToGlobal(at);
+        frame->SendMessage(AFX_WM_TOOLBARMENU, 0,
+                           LPARAM((quint32(quint16(global.y())) << 16) | quint16(global.x())));
+    });
 }
 
 void CDockingManager::EnableAutoHidePanes(unsigned align)

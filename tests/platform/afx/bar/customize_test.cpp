@@ -17,7 +17,10 @@
 #include "platform/afx/support/afx_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QLabel>
 #include <QListWidget>
 #include <QStatusTipEvent>
@@ -42,11 +45,13 @@ struct CustomFrame : CMDIFrameWndEx {
     const std::vector<Resources::Accelerator>* GetDefaultAccelerator() override { return &keys; }
     LRESULT OnReset(WPARAM w, LPARAM) { return messages.emplace_back(AFX_WM_RESETTOOLBAR, w), 0; }
     LRESULT OnCustomize(WPARAM w, LPARAM) { return messages.emplace_back(AFX_WM_CUSTOMIZETOOLBAR, w), 0; }
+    LRESULT OnToolbarMenu(WPARAM w, LPARAM) { return messages.emplace_back(AFX_WM_TOOLBARMENU, w), 0; }
     static const MessageMap* GetThisMessageMap()
     {
         static constexpr MessageMapEntry entries[] = {
             onMessage<&CustomFrame::OnReset>(AFX_WM_RESETTOOLBAR),
             onMessage<&CustomFrame::OnCustomize>(AFX_WM_CUSTOMIZETOOLBAR),
+            onMessage<&CustomFrame::OnToolbarMenu>(AFX_WM_TOOLBARMENU),
         };
         static constexpr MessageMap map{&CMDIFrameWndEx::GetThisMessageMap, entries};
         return &map;
@@ -313,6 +318,28 @@ TEST_F(Customize, TheDialogListsCommandsByMenuAndDropsThemOnBars)
     AfxTest::runFor(10);
     EXPECT_FALSE(CMFCToolBar::IsCustomizeMode());
     EXPECT_EQ(frame->messages.back(), (std::pair<UINT, WPARAM>{AFX_WM_CUSTOMIZETOOLBAR, 0}));
+}
+
+TEST_F(Customize, ARightClickOverABarOrAPaneCaptionAsksTheFrameForTheToolbarMenu)
+{
+    CMFCToolBar* upper = bar(frame, 59500, 480);
+    CDockingManager manager(frame);
+    manager.EnableDocking(CBRS_ALIGN_ANY);
+    CDockablePane pane;
+    ASSERT_TRUE(pane.Create(QStringLiteral("Cut"), frame, CRect(0, 0, 200, 200), true, 1001));
+    pane.setContent(new QLabel(QStringLiteral("Cut")));
+    manager.DockPane(&pane, CBRS_ALIGN_LEFT);
+    AfxTest::runFor(20);
+    const auto rightClick = [](QWidget* w, QPoint at) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &event);
+    };
+    rightClick(upper->toolBar(), QPoint(4, 4));
+    ASSERT_EQ(frame->messages.size(), 1u);
+    EXPECT_EQ(frame->messages[0], (std::pair<UINT, WPARAM>{AFX_WM_TOOLBARMENU, WPARAM(upper->GetSafeHwnd())}));
+    rightClick(pane.dockWidget(), QPoint(6, pane.GetCaptionHeight() / 2));
+    ASSERT_EQ(frame->messages.size(), 2u);
+    EXPECT_EQ(frame->messages[1], (std::pair<UINT, WPARAM>{AFX_WM_TOOLBARMENU, 0}));
 }
 
 } // namespace
