@@ -37,7 +37,11 @@ public:
         if (event->type() != QEvent::StatusTip)
             return false;
         auto* frame = DynamicDowncast<CFrameWnd>(CWnd::FromHandle(frame_));
-        if (!frame)
+        // A frame without a status bar of its own (a child frame) lets the
+        // tip go on to the frame above it.
+        QStatusBar* bar = frame ? frame->mainWindow()->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)
+                                : nullptr;
+        if (!bar || !DynamicDowncast<CMFCStatusBar>(CWnd::FromWidget(bar)))
             return false;
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
         if (tip.isEmpty())

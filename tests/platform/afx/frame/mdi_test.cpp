@@ -5,6 +5,7 @@
 // dragged onto another group or dropped elsewhere, the tab context menu,
 // the windows dialog, and a grab of two tab groups.
 #include "afx/app/winapp.h"
+#include "afx/bar/status_bar.h"
 #include "afx/doc/doc_manager.h"
 #include "afx/frame/mdi.h"
 #include "afx/frame/windows_dialog.h"
@@ -22,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSplitter>
+#include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -376,6 +378,24 @@ TEST_F(Mdi, ThePaneMenuEntryBecomesTheListOfToolbars)
     EXPECT_TRUE(hidden.toolBar()->isVisibleTo(frame->widget()));
     menu.updateItems(frame, true);
     EXPECT_EQ(visibleItems()[2], QStringLiteral("ヘルプ *"));
+}
+
+TEST_F(Mdi, PromptsInsideAChildFrameReachTheMainFramesPaneZero)
+{
+    CMFCStatusBar status;
+    ASSERT_TRUE(status.Create(frame));
+    const UINT indicators[] = {ID_SEPARATOR};
+    status.SetIndicators(indicators, 1);
+    CDocument* doc = open(QStringLiteral("a.png"));
+    ASSERT_NE(doc, nullptr);
+    POSITION pos = doc->GetFirstViewPosition();
+    QWidget* view = doc->GetNextView(pos)->widget();
+    QStatusTipEvent tip(QStringLiteral("選択範囲を解除します"));
+    QApplication::sendEvent(view, &tip);
+    EXPECT_EQ(status.GetPaneText(0), QStringLiteral("選択範囲を解除します"));
+    QStatusTipEvent off{QString()};
+    QApplication::sendEvent(view, &off);
+    EXPECT_EQ(status.GetPaneText(0), QStringLiteral("F1キーでヘルプが表示されます"));
 }
 
 } // namespace
