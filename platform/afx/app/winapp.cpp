@@ -7,6 +7,7 @@
 #include "afx/cmd/cmd_ui.h"
 #include "afx/doc/doc_manager.h"
 #include "afx/doc/recent_file_list.h"
+#include "afx/wnd/context_menu.h"
 #include "afx/wnd/message_queue.h"
 #include "afx/wnd/wnd.h"
 
@@ -468,4 +469,16 @@ int AfxWinMain(int argc, char** argv)
     if (CWnd* main = std::exchange(app->m_pMainWnd, nullptr))
         main->DestroyWindow();
     return exitCode;
+}
+
+// --- CWinAppEx -------------------------------------------------------------
+
+CWinAppEx::~CWinAppEx() { delete contextMenus_; }
+
+bool CWinAppEx::InitContextMenuManager()
+{
+    if (!contextMenus_)
+        contextMenus_ = new CContextMenuManager;
+    afxContextMenuManager = contextMenus_;
+    return true;
 }

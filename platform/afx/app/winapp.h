@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class CWnd;
 class CCmdUI;
@@ -149,10 +150,24 @@ private:
 };
 
 // CWinAppEx: a CWinApp (QApplication) with the extended framework's state.
+class CContextMenuManager;
+
 class CWinAppEx : public CWinApp {
     DECLARE_DYNAMIC(CWinAppEx)
 public:
     using CWinApp::CWinApp;
+    ~CWinAppEx() override;
+
+    // Makes the application's context-menu manager (afxContextMenuManager).
+    bool InitContextMenuManager();
+    // The keyboard and tooltip managers need no state of their own here:
+    // keys are read from the accelerator tables, tooltips from the strings.
+    bool InitKeyboardManager() { return true; }
+    bool InitTooltipManager() { return true; }
+    CContextMenuManager* GetContextMenuManager() const { return contextMenus_; }
+
+private:
+    CContextMenuManager* contextMenus_ = nullptr; // owned; ends with the application
 };
 
 // The application registered by the loaded module, or nullptr.

@@ -1,10 +1,16 @@
 #include "afx/bar/toolbar.h"
 
+#include "afx/app/settings_store.h"
+#include "afx/dock/layout_record.h"
+#include "afx/res/keyboard_manager.h"
 #include "afx/res/resources.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QApplication>
 #include <QGridLayout>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,8 +19,9 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <utility>
 
-IMPLEMENT_DYNAMIC(CMFCToolBar, CWnd)
+IMPLEMENT_DYNCREATE(CMFCToolBar, CWnd)
 IMPLEMENT_DYNAMIC(CMFCMenuBar, CWnd)
 
 namespace {
@@ -28,6 +35,8 @@ struct SharedBarState {
     CSize menuButtonSize{22, 22};
     CSize menuImageSize{16, 16};
     std::vector<CMFCToolBar*> bars;
+    bool quickCustomization = false;
+    bool customizeMode = false;
 };
 
 SharedBarState& shared()
@@ -68,7 +77,77 @@ QString tooltipOf(UINT id)
     return cut >= 0 ? text.mid(cut + 1) : text;
 }
 
+// The status prompt: the command's string before "\n".
+QString promptOf(UINT id)
+{
+    const QString text = AfxLoadString(id);
+    const qsizetype cut = text.indexOf(u'\n');
+    return cut >= 0 ? text.left(cut) : text;
+}
+
 } // namespace
+
+// Moves a bar's buttons by dragging: a press with Alt (quick customisation)
+// or in customisation mode starts it; the release moves the button to the
+// bar under the pointer (Ctrl copies), or removes it when it ends off every
+// bar in customisation mode. The move runs after the event, since it
+// deletes the button's widget.
+class ButtonDragFilter : public QObject {
+public:
+    explicit ButtonDragFilter(CMFCToolBar& bar) : QObject(bar.toolBar()), handle_(bar.GetSafeHwnd()) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+            return false;
+        auto* bar = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle_));
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!bar)
+            return false;
+        if (type == QEvent::MouseButtonPress) {
+            const bool start = mouse->button() == Qt::LeftButton
+                               && (CMFCToolBar::IsCustomizeMode()
+                                   || (CMFCToolBar::IsQuickCustomization() && (mouse->modifiers() & Qt::AltModifier)));
+            from_ = start ? indexOfWidget(*bar, watched) : -1;
+            return from_ >= 0;
+        }
+        if (from_ < 0)
+            return false;
+        if (type == QEvent::MouseMove)
+            return true;
+        const int from = std::exchange(from_, -1);
+        const QPoint global = mouse->globalPosition().toPoint();
+        const bool copy = mouse->modifiers() & Qt::ControlModifier;
+        const HWND source = handle_;
+        QTimer::singleShot(0, bar->toolBar(), [source, from, global, copy] {
+            auto* from_bar = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(source));
+            if (!from_bar)
+                return;
+            if (CMFCToolBar* target = CMFCToolBar::FromScreenPoint(global))
+                from_bar->MoveButton(from, target, target->InsertIndexAt(target->toolBar()->mapFromGlobal(global)),
+                                     copy);
+            else if (CMFCToolBar::IsCustomizeMode())
+                from_bar->RemoveButton(from);
+        });
+        return true;
+    }
+
+private:
+    static int indexOfWidget(const CMFCToolBar& bar, QObject* widget)
+    {
+        for (int i = 0; i < bar.GetCount(); ++i) {
+            const CMFCToolBarButton* button = bar.GetButton(i);
+            if (!button->IsSeparator() && button->action()
+                && bar.toolBar()->widgetForAction(button->action()) == widget)
+                return i;
+        }
+        return -1;
+    }
+
+    HWND handle_;
+    int from_ = -1;
+};
 
 // --- buttons -------------------------------------------------------------
 
@@ -86,7 +165,8 @@ QAction* CMFCToolBarButton::createAction(CMFCToolBar& bar)
     }
     action_ = new QAction(qbar);
     action_->setText(m_strText.isEmpty() ? tooltipOf(m_nID) : m_strText);
-    action_->setToolTip(tooltipOf(m_nID));
+    action_->setToolTip(bar.tooltipFor(m_nID));
+    action_->setStatusTip(promptOf(m_nID));
     action_->setIcon(iconOf(bar.images(), m_iImage));
     action_->setData(m_nID);
     const HWND handle = bar.GetSafeHwnd();
@@ -98,9 +178,27 @@ QAction* CMFCToolBarButton::createAction(CMFCToolBar& bar)
     return action_;
 }
 
+std::unique_ptr<CMFCToolBarButton> CMFCToolBarButton::clone() const
+{
+    auto copy = std::make_unique<CMFCToolBarButton>(m_nID, m_iImage, m_strText, m_bUserButton, m_bLocked);
+    copy->m_nStyle = m_nStyle;
+    copy->m_bText = m_bText;
+    copy->m_bImage = m_bImage;
+    return copy;
+}
+
 CMFCToolBarMenuButton::CMFCToolBarMenuButton(UINT id, CMenu* menu, int image, const QString& text)
     : CMFCToolBarButton(id, image, text), source_(menu ? menu->menu() : nullptr)
 {
+}
+
+std::unique_ptr<CMFCToolBarButton> CMFCToolBarMenuButton::clone() const
+{
+    CMenu source(source_);
+    auto copy = std::make_unique<CMFCToolBarMenuButton>(m_nID, &source, m_iImage, m_strText);
+    copy->source_ = source_;
+    copy->SetMenuPaletteMode(palette_, rows_);
+    return copy;
 }
 
 void CMFCToolBarMenuButton::SetMenuPaletteMode(bool palette, int rows)
@@ -182,6 +280,14 @@ QAction* CMFCToolBarComboBoxButton::createAction(CMFCToolBar& bar)
     return holder;
 }
 
+std::unique_ptr<CMFCToolBarButton> CMFCToolBarComboBoxButton::clone() const
+{
+    auto copy = std::make_unique<CMFCToolBarComboBoxButton>(m_nID, m_iImage, 0, width_);
+    for (int i = 0; i < GetCount(); ++i)
+        copy->AddItem(GetItem(i), GetItemData(i));
+    return copy;
+}
+
 int CMFCToolBarComboBoxButton::AddItem(const QString& text, qintptr data)
 {
     if (!combo_) {
@@ -250,6 +356,17 @@ bool CMFCToolBar::CreateEx(CFrameWnd* parent, unsigned, UINT id)
         return false;
     if (parent)
         parent->mainWindow()->addToolBar(Qt::TopToolBarArea, bar);
+    // A right click on the bar asks the frame for the toolbar menu.
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    const HWND handle = GetSafeHwnd();
+    QObject::connect(bar, &QWidget::customContextMenuRequested, bar, [handle, bar](const QPoint& at) {
+        auto* self = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle));
+        if (!self || !self->frame_)
+            return;
+        const QPoint global = bar->mapToGlobal(at);
+        self->frame_->SendMessage(AFX_WM_TOOLBARMENU, WPARAM(handle),
+                                  LPARAM((quint32(quint16(global.y())) << 16) | quint16(global.x())));
+    });
     return true;
 }
 
@@ -265,6 +382,7 @@ bool CMFCToolBar::LoadToolBar(UINT resourceId, bool locked)
         return false;
     const Resources::Toolbar& resource = found->second;
     locked_ = locked;
+    resourceId_ = resourceId;
     CMFCToolBarImages strip;
     strip.SetImageSize(CSize{resource.buttonWidth, resource.buttonHeight});
     strip.Load(resourceId); // a bar without a bitmap has buttons without images
@@ -304,6 +422,185 @@ void CMFCToolBar::InsertButton(std::unique_ptr<CMFCToolBarButton> button, int in
     QAction* action = button->createAction(*this);
     toolBar()->insertAction(before, action);
     buttons_.insert(buttons_.begin() + index, std::move(button));
+    watchButton(action);
+}
+
+void CMFCToolBar::watchButton(QAction* action)
+{
+    QWidget* widget = toolBar()->widgetForAction(action);
+    if (!widget)
+        return;
+    if (!dragFilter_)
+        dragFilter_ = new ButtonDragFilter(*this);
+    widget->installEventFilter(dragFilter_);
+}
+
+QString CMFCToolBar::tooltipFor(UINT id) const
+{
+    QString tip = tooltipOf(id);
+    if (!frame_)
+        return tip;
+    if (const auto* table = frame_->GetDefaultAccelerator())
+        if (const QString keys = CKeyboardManager::FindDefaultAccelerator(*table, id); !keys.isEmpty())
+            return tip + QStringLiteral(" (") + keys + u')';
+    return tip;
+}
+
+std::vector<UINT> CMFCToolBar::buttonCommands() const
+{
+    std::vector<UINT> commands;
+    for (const auto& button : buttons_)
+        commands.push_back(button->IsSeparator() ? 0 : button->m_nID);
+    return commands;
+}
+
+void CMFCToolBar::SetButtons(const std::vector<UINT>& commands)
+{
+    // The present buttons by command, each taken once.
+    std::multimap<UINT, std::unique_ptr<CMFCToolBarButton>> present;
+    while (GetCount() > 0) {
+        const int last = GetCount() - 1;
+        std::unique_ptr<CMFCToolBarButton> button = buttons_[std::size_t(last)]->clone();
+        if (!button->IsSeparator())
+            present.emplace(button->m_nID, std::move(button));
+        RemoveButton(last);
+    }
+    for (const UINT id : commands) {
+        if (id == 0) {
+            InsertSeparator();
+            continue;
+        }
+        const auto found = present.find(id);
+        if (found != present.end()) {
+            InsertButton(std::move(found->second));
+            present.erase(found);
+        } else {
+            InsertButton(std::make_unique<CMFCToolBarButton>(id, GetDefaultImage(id)));
+        }
+    }
+}
+
+bool CMFCToolBar::MoveButton(int from, CMFCToolBar* to, int at, bool copy)
+{
+    CMFCToolBarButton* button = GetButton(from);
+    if (!button || !to)
+        return false;
+    std::unique_ptr<CMFCToolBarButton> moved = button->clone();
+    if (!copy) {
+        RemoveButton(from);
+        if (to == this && at > from)
+            --at;
+    }
+    to->InsertButton(std::move(moved), at);
+    return true;
+}
+
+int CMFCToolBar::HitTest(QPoint point) const
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        const CMFCToolBarButton* button = buttons_[std::size_t(i)].get();
+        if (button->action() && toolBar()->actionGeometry(button->action()).contains(point))
+            return i;
+    }
+    return -1;
+}
+
+int CMFCToolBar::InsertIndexAt(QPoint point) const
+{
+    // Before the first button whose middle lies beyond the point.
+    const bool vertical = toolBar()->orientation() == Qt::Vertical;
+    for (int i = 0; i < GetCount(); ++i) {
+        const CMFCToolBarButton* button = buttons_[std::size_t(i)].get();
+        if (!button->action())
+            continue;
+        const QRect box = toolBar()->actionGeometry(button->action());
+        if (vertical ? point.y() < box.center().y() : point.x() < box.center().x())
+            return i;
+    }
+    return GetCount();
+}
+
+bool CMFCToolBar::SaveState(const QString& key, int, UINT id)
+{
+    CSettingsStoreSP maker;
+    CSettingsStore& store = maker.Create(false, false);
+    if (!store.CreateKey(key + QStringLiteral("-ToolBar%1").arg(id == UINT(-1) ? GetDlgCtrlID() : id)))
+        return false;
+    const bool ok = store.Write(QStringLiteral("Buttons"), DockLayoutRecord::encodeButtons(buttonCommands()))
+                    && store.Write(QStringLiteral("Name"), GetWindowText());
+    store.Close();
+    return ok;
+}
+
+bool CMFCToolBar::LoadState(const QString& key, int, UINT id)
+{
+    stateDamaged_ = false;
+    CSettingsStoreSP maker;
+    CSettingsStore& store = maker.Create(false, true);
+    if (!store.Open(key + QStringLiteral("-ToolBar%1").arg(id == UINT(-1) ? GetDlgCtrlID() : id)))
+        return false;
+    QByteArray buttons;
+    QString name;
+    const bool found = store.Read(QStringLiteral("Buttons"), buttons);
+    if (store.Read(QStringLiteral("Name"), name) && !name.isEmpty())
+        SetWindowText(name);
+    store.Close();
+    if (!found)
+        return false;
+    // A list with no command in it that is not empty is damaged: it is set
+    // aside and the bar keeps its buttons.
+    const std::vector<unsigned> commands = DockLayoutRecord::decodeButtons(buttons);
+    if (commands.empty() && !buttons.trimmed().isEmpty()) {
+        const QString barKey = key + QStringLiteral("-ToolBar%1").arg(id == UINT(-1) ? GetDlgCtrlID() : id);
+        CSettingsStore& writer = maker.Create(false, false);
+        if (writer.CreateKey(barKey + QStringLiteral("-damaged"))) {
+            writer.Write(QStringLiteral("Buttons"), buttons);
+            writer.Close();
+        }
+        writer.DeleteKey(barKey);
+        stateDamaged_ = true;
+        return false;
+    }
+    SetButtons(commands);
+    return true;
+}
+
+bool CMFCToolBar::RestoreOriginalState()
+{
+    if (!resourceId_ || !LoadToolBar(resourceId_, locked_))
+        return false;
+    if (frame_)
+        frame_->SendMessage(AFX_WM_RESETTOOLBAR, WPARAM(resourceId_), 0);
+    return true;
+}
+
+bool CMFCToolBar::IsUserDefined() const
+{
+    const UINT id = UINT(GetDlgCtrlID());
+    return id >= AFX_IDW_FIRST_USER_TOOLBAR && id <= AFX_IDW_LAST_USER_TOOLBAR;
+}
+
+QString CMFCToolBar::GetWindowText() const { return toolBar() ? toolBar()->windowTitle() : QString(); }
+
+void CMFCToolBar::SetWindowText(const QString& text)
+{
+    if (toolBar())
+        toolBar()->setWindowTitle(text);
+}
+
+void CMFCToolBar::EnableQuickCustomization(bool enable) { shared().quickCustomization = enable; }
+bool CMFCToolBar::IsQuickCustomization() { return shared().quickCustomization; }
+void CMFCToolBar::SetCustomizeMode(bool on) { shared().customizeMode = on; }
+bool CMFCToolBar::IsCustomizeMode() { return shared().customizeMode; }
+
+CMFCToolBar* CMFCToolBar::FromScreenPoint(QPoint global)
+{
+    for (CMFCToolBar* bar : shared().bars) {
+        QToolBar* widget = bar->widget() ? bar->toolBar() : nullptr;
+        if (widget && widget->isVisible() && widget->rect().contains(widget->mapFromGlobal(global)))
+            return bar;
+    }
+    return nullptr;
 }
 
 void CMFCToolBar::InsertSeparator(int index)

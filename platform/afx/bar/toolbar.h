@@ -4,8 +4,14 @@
 // image list with one default image per command; a locked bar keeps its own
 // list), ReplaceButton with menu and combo buttons, the update pass of its
 // buttons through a target (unhandled buttons disabled), commands sent to
-// the frame (route-via-frame) or to the owner, shared and locked sizes, and
-// tooltips from the command's string "prompt\ntooltip".
+// the frame (route-via-frame) or to the owner, shared and locked sizes,
+// tooltips from the command's string "prompt\ntooltip" with the key of the
+// frame's accelerator, the prompt as status tip (pane 0 of the frame's
+// status bar), its buttons in the saved layout (SaveState, LoadState),
+// the reset to its resource, user toolbars (ids 59432 to 59441), and moving
+// buttons by dragging them with Alt held (or without in customisation
+// mode): onto a bar they move there, off every bar in customisation mode
+// they are removed.
 //
 // CMFCMenuBar: the frame's menu bar; stands on QMenuBar. It adds the frame's
 // menu (reset to a new one), menu images from the toolbars' default images
@@ -16,8 +22,10 @@
 #include "afx/cmd/cmd_ui.h"
 #include "afx/frame/frame_wnd.h"
 
+#include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -29,7 +37,12 @@ class QToolBar;
 class CMFCToolBar;
 
 enum : unsigned { TBBS_BUTTON = 0x0000, TBBS_SEPARATOR = 0x0001, TBBS_CHECKBOX = 0x0002, TBBS_DISABLED = 0x0400, TBBS_CHECKED = 0x0800 };
-enum : UINT { AFX_IDW_TOOLBAR = 59392, AFX_IDW_MENUBAR = 59398 };
+enum : UINT {
+    AFX_IDW_TOOLBAR = 59392,
+    AFX_IDW_MENUBAR = 59398,
+    AFX_IDW_FIRST_USER_TOOLBAR = 59432,
+    AFX_IDW_LAST_USER_TOOLBAR = 59441,
+};
 
 class CMFCToolBarButton {
 public:
@@ -39,6 +52,8 @@ public:
 
     // Makes the button's action on bar (owned by the bar's widget).
     virtual QAction* createAction(CMFCToolBar& bar);
+    // A copy for another bar (dragging with copy, the customise dialog).
+    virtual std::unique_ptr<CMFCToolBarButton> clone() const;
     QAction* action() const { return action_; }
     bool IsSeparator() const { return m_nStyle & TBBS_SEPARATOR; }
     virtual void SetImage(int image) { m_iImage = image; }
@@ -63,6 +78,7 @@ class CMFCToolBarMenuButton : public CMFCToolBarButton {
 public:
     CMFCToolBarMenuButton(UINT id, CMenu* menu, int image, const QString& text = QString());
     QAction* createAction(CMFCToolBar& bar) override;
+    std::unique_ptr<CMFCToolBarButton> clone() const override;
     void SetMenuPaletteMode(bool palette = true, int rows = 1);
     bool IsMenuPaletteMode() const { return palette_; }
     QMenu* dropDown() const { return dropDown_; }
@@ -79,6 +95,7 @@ class CMFCToolBarComboBoxButton : public CMFCToolBarButton {
 public:
     CMFCToolBarComboBoxButton(UINT id, int image, unsigned style = 0, int width = 150);
     QAction* createAction(CMFCToolBar& bar) override;
+    std::unique_ptr<CMFCToolBarButton> clone() const override;
     int AddItem(const QString& text, qintptr data = 0);
     int GetCount() const;
     QString GetItem(int index) const;
@@ -96,7 +113,7 @@ private:
 };
 
 class CMFCToolBar : public CWnd {
-    DECLARE_DYNAMIC(CMFCToolBar)
+    DECLARE_DYNCREATE(CMFCToolBar)
 public:
     CMFCToolBar();
     ~CMFCToolBar() override;
@@ -143,6 +160,50 @@ public:
     void EnableCustomizeButton(bool enable, UINT customizeId, const QString& text);
     bool IsLocked() const { return locked_; }
 
+    // The buttons as commands, 0 for a separator.
+    std::vector<UINT> buttonCommands() const;
+    // The buttons rebuilt from commands: an existing button of a command
+    // moves to its new place (menu and combo buttons stay what they are);
+    // other commands get plain buttons with their default image.
+    void SetButtons(const std::vector<UINT>& commands);
+    // Moves the button at from to position at of bar to (this bar or
+    // another); copy leaves the original. False when from is no button.
+    bool MoveButton(int from, CMFCToolBar* to, int at, bool copy = false);
+    // The button under a point of the bar's widget, or -1; and the place a
+    // button dropped at the point goes to.
+    int HitTest(QPoint point) const;
+    int InsertIndexAt(QPoint point) const;
+
+    // The bar's buttons and name under key + "-ToolBar<id>" through the
+    // stores of CSettingsStoreSP. A bar that keeps no state overrides both
+    // to answer false.
+    virtual bool SaveState(const QString& key, int index = -1, UINT id = UINT(-1));
+    virtual bool LoadState(const QString& key, int index = -1, UINT id = UINT(-1));
+    // Whether the last LoadState found a damaged button list (set aside to
+    // key + "-ToolBar<id>-damaged").
+    bool stateDamaged() const { return stateDamaged_; }
+    UINT GetResourceID() const { return resourceId_; }
+    bool CanBeRestored() const { return resourceId_ != 0; }
+    // The resource's buttons again; the frame then gets AFX_WM_RESETTOOLBAR
+    // with the resource id. False for a bar without a resource.
+    virtual bool RestoreOriginalState();
+    bool IsUserDefined() const;
+    QString GetWindowText() const;
+    void SetWindowText(const QString& text);
+
+    // Buttons move by dragging with Alt held.
+    static void EnableQuickCustomization(bool enable = true);
+    static bool IsQuickCustomization();
+    // While the customise dialog is open buttons move without Alt, and a
+    // button dragged off every bar is removed.
+    static void SetCustomizeMode(bool on);
+    static bool IsCustomizeMode();
+    // A button's tooltip: the command's tooltip text, with the key of the
+    // frame's accelerator for it in brackets.
+    QString tooltipFor(UINT id) const;
+    // The bar whose widget holds a screen point, or nullptr.
+    static CMFCToolBar* FromScreenPoint(QPoint global);
+
     bool m_bRouteCommandsViaFrame = true;
     bool m_bDisableIfNoHandler = true;
 
@@ -152,6 +213,13 @@ protected:
     CMFCToolBarImages ownImages_;
     bool locked_ = false;
     UINT customizeId_ = 0;
+    UINT resourceId_ = 0;
+
+private:
+    QObject* dragFilter_ = nullptr; // owned by the bar's widget
+    bool stateDamaged_ = false;
+    friend class ButtonDragFilter;
+    void watchButton(QAction* action);
 };
 
 class CMFCMenuBar : public CWnd {

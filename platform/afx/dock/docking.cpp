@@ -3,12 +3,15 @@
 #include "afx/app/settings_store.h"
 #include "afx/app/winapp.h"
 #include "afx/bar/toolbar.h"
+#include "afx/dock/panes_row.h"
+#include "afx/frame/mdi.h"
 
 #include <QApplication>
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
@@ -60,6 +63,42 @@ CDockablePane* paneOf(QDockWidget* dock) { return DynamicDowncast<CDockablePane>
 
 QMainWindow* mainOf(const CDockablePane* pane) { return pane->frame() ? pane->frame()->mainWindow() : nullptr; }
 
+// The floating frame of a pane that may not dock: a double click maximises
+// or restores it, and a maximised one is not dragged by its caption.
+class FloatingFrameWatch : public QObject {
+public:
+    FloatingFrameWatch(QDockWidget* dock, CDockablePane& pane)
+        : QObject(dock), dock_(dock), handle_(pane.GetSafeHwnd())
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (!dock_->isFloating()
+            || (type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonPress && type != QEvent::MouseMove))
+            return false;
+        auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromHandle(handle_));
+        if (!pane)
+            return false;
+        const bool maximized = dock_->isMaximized();
+        if (type == QEvent::MouseButtonDblClick) {
+            if (maximized)
+                dock_->showNormal();
+            else if (pane->GetEnabledAlignment() == 0)
+                dock_->showMaximized();
+            else
+                return false; // Qt docks it back
+            return true;
+        }
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        return maximized && mouse->position().y() < pane->GetCaptionHeight();
+    }
+
+private:
+    QDockWidget* dock_;
+    HWND handle_;
+};
+
 } // namespace
 
 // --- pane ------------------------------------------------------------------
@@ -85,6 +124,7 @@ bool CDockablePane::Create(const QString& caption, CFrameWnd* parent, const CRec
         dock->resize(rect.Width(), rect.Height());
     if (!CreateEx(dock, parent, id))
         return false;
+    dock->installEventFilter(new FloatingFrameWatch(dock, *this));
     const unsigned side = style & CBRS_ALIGN_ANY;
     if (parent && side && !(style & CBRS_FLOATING))
         parent->mainWindow()->addDockWidget(areaOf(side), dock);
@@ -165,6 +205,8 @@ bool CDockablePane::FloatPane(const CRect& rect)
 }
 
 bool CDockablePane::IsFloating() const { return dockWidget()->isFloating(); }
+
+bool CDockablePane::IsFrameMaximized() const { return IsFloating() && dockWidget()->isMaximized(); }
 
 void CDockablePane::ShowPane(bool show, bool, bool activate)
 {
@@ -270,9 +312,28 @@ QDockWidget* CDockingManager::dockOf(const CDockablePane* pane) const { return p
 void CDockingManager::EnableDocking(unsigned align)
 {
     docking_ = align & CBRS_ALIGN_ANY;
-    if (frame_)
-        frame_->mainWindow()->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks
-                                             | QMainWindow::AllowNestedDocks);
+    if (!frame_)
+        return;
+    QMainWindow* main = frame_->mainWindow();
+    main->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
+    // A right click over the docking area (a pane's caption, a dock
+    // separator) asks the frame for the toolbar menu instead of Qt's list.
+    if (main->contextMenuPolicy() == Qt::CustomContextMenu)
+        return;
+    main->setContextMenuPolicy(Qt::CustomContextMenu);
+    const HWND handle = frame_->GetSafeHwnd();
+    QObject::connect(main, &QWidget::customContextMenuRequested, main, [main, handle](const QPoint& at) {
+        CWnd* frame = CWnd::FromHandle(handle);
+        QWidget* under = main->childAt(at);
+        bool docking = !under || under == main;
+        for (QWidget* w = under; w && w != main && !docking; w = w->parentWidget())
+            docking = qobject_cast<QDockWidget*>(w) || qobject_cast<QToolBar*>(w);
+        if (!frame || !docking)
+            return;
+        const QPoint global = main->mapToGlobal(at);
+        frame->SendMessage(AFX_WM_TOOLBARMENU, 0,
+                           LPARAM((quint32(quint16(global.y())) << 16) | quint16(global.x())));
+    });
 }
 
 void CDockingManager::EnableAutoHidePanes(unsigned align)
@@ -343,7 +404,51 @@ void CDockingManager::ShowPane(CDockablePane* pane, bool show, bool delay, bool 
             slideIn(pane);
         return;
     }
+    // A docked pane that hides leaves its length to its row.
+    QDockWidget* dock = pane->dockWidget();
+    const bool leaves = !show && frame_ && dock->isVisible() && !dock->isFloating();
+    const Qt::DockWidgetArea area = leaves ? frame_->mainWindow()->dockWidgetArea(dock) : Qt::NoDockWidgetArea;
+    const bool vertical = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+    const int freed = vertical ? dock->height() : dock->width();
+    const QRect place = dock->geometry();
     pane->ShowPane(show, delay, activate);
+    if (!leaves || area == Qt::NoDockWidgetArea)
+        return;
+    // The row: the visible docks of the area in the pane's column (or line),
+    // in row order.
+    std::vector<QDockWidget*> row;
+    for (CDockablePane* other : panes()) {
+        QDockWidget* d = other->dockWidget();
+        if (d == dock || !d->isVisible() || d->isFloating() || frame_->mainWindow()->dockWidgetArea(d) != area)
+            continue;
+        const QRect g = d->geometry();
+        const bool sameLine = vertical ? (g.left() < place.right() && place.left() < g.right())
+                                       : (g.top() < place.bottom() && place.top() < g.bottom());
+        if (sameLine)
+            row.push_back(d);
+    }
+    std::sort(row.begin(), row.end(), [vertical](QDockWidget* a, QDockWidget* b) {
+        return vertical ? a->y() < b->y() : a->x() < b->x();
+    });
+    if (row.empty())
+        return;
+    CDockingPanesRow rowRule;
+    QList<int> sizes;
+    for (QDockWidget* d : row) {
+        const int length = vertical ? d->height() : d->width();
+        const int most = vertical ? d->maximumHeight() : d->maximumWidth();
+        sizes << length;
+        const int at = int(sizes.size()) - 1;
+        rowRule.AddPane({true, [&sizes, at, length, most](int offered) {
+                             const int taken = std::min(offered, std::max(0, most - length));
+                             sizes[at] += taken;
+                             return taken;
+                         }});
+    }
+    rowRule.SetAvailableLength(freed);
+    rowRule.ExpandStretchedPanes();
+    frame_->mainWindow()->resizeDocks(QList<QDockWidget*>(row.begin(), row.end()), sizes,
+                                      vertical ? Qt::Vertical : Qt::Horizontal);
 }
 
 void CDockingManager::fillPaneMenu(CMenu& menu) const
@@ -501,7 +606,15 @@ bool CDockingManager::SaveState(const QString& key)
         record.panes[pane->GetDlgCtrlID()] =
             DockLayoutRecord::PaneState{pane->autoHideSide_, pane->IsAutoHideMode() || pane->dockWidget()->isVisible()};
     CSettingsStoreSP maker;
-    return record.write(maker.Create(false, false), key);
+    if (!record.write(maker.Create(false, false), key))
+        return false;
+    // The bars' buttons, and the user toolbars a restore has to make first.
+    if (auto* mdi = DynamicDowncast<CMDIFrameWndEx>(frame_))
+        mdi->m_Impl.SaveUserToolbars(key);
+    for (CMFCToolBar* bar : CMFCToolBar::GetAllToolbars())
+        if (bar->frame() == frame_)
+            bar->SaveState(key);
+    return true;
 }
 
 bool CDockingManager::LoadState(const QString& key)
@@ -525,6 +638,20 @@ bool CDockingManager::LoadState(const QString& key)
     }
     // Auto-hidden panes dock again for the restore; a restore that fails
     // puts the present layout back as it was.
+    // User toolbars exist before the window state places them; each bar
+    // takes its buttons (a bar that keeps no state ignores them).
+    if (auto* mdi = DynamicDowncast<CMDIFrameWndEx>(frame_))
+        mdi->m_Impl.LoadUserToolbars(key);
+    bool barDamaged = false;
+    for (CMFCToolBar* bar : CMFCToolBar::GetAllToolbars())
+        if (bar->frame() == frame_) {
+            bar->LoadState(key);
+            barDamaged = barDamaged || bar->stateDamaged();
+        }
+    if (barDamaged)
+        AfxMessageBox(QStringLiteral("The saved buttons of a toolbar could not be read and were set aside; the toolbar "
+                                     "keeps its default buttons."),
+                      MB_ICONWARNING | MB_OK);
     std::vector<CDockablePane*> all = panes();
     std::vector<std::pair<CDockablePane*, unsigned>> hidden;
     for (CDockablePane* pane : all)

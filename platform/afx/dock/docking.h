@@ -3,8 +3,9 @@
 // CDockablePane: a pane; stands on QDockWidget (widget(); object name
 // "Pane<id>", content set with setContent). It adds Create with the CBRS_
 // bits, EnableDocking (0: the pane only floats), the minimum size, docking
-// beside another pane, attaching as a tab, floating, ShowPane, the caption's
-// height and hit test, and closing that hides.
+// beside another pane, attaching as a tab, floating (a floating pane that
+// may not dock maximises and restores its frame on a double click), ShowPane,
+// the caption's height and hit test, and closing that hides.
 //
 // CTabbedPane: the panes tabbed together in one place (Qt tabifies the
 // docks); its caption is its active tab's name; DetachPane docks a tab on
@@ -79,6 +80,10 @@ public:
     CTabbedPane* AttachToTabWnd(CDockablePane* target, unsigned mode = DM_SHOW, bool setActive = true);
     bool FloatPane(const CRect& rect);
     bool IsFloating() const;
+    // The floating pane's frame maximised: a double click on a floating
+    // pane that may not dock maximises its frame, the next restores it;
+    // while maximised a drag by its caption does nothing.
+    bool IsFrameMaximized() const;
     bool IsDocked() const { return !IsFloating(); }
     virtual void ShowPane(bool show, bool delay, bool activate);
     bool IsVisible() const;

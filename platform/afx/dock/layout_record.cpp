@@ -81,3 +81,26 @@ void DockLayoutRecord::setAside(CSettingsStore& store, const QString& key)
     }
     store.DeleteKey(key);
 }
+
+QByteArray DockLayoutRecord::encodeButtons(const std::vector<unsigned>& buttons)
+{
+    QByteArray text;
+    for (const unsigned id : buttons) {
+        if (!text.isEmpty())
+            text += ',';
+        text += QByteArray::number(id);
+    }
+    return text;
+}
+
+std::vector<unsigned> DockLayoutRecord::decodeButtons(const QByteArray& text)
+{
+    std::vector<unsigned> buttons;
+    for (const QByteArray& entry : text.split(',')) {
+        bool ok = false;
+        const unsigned id = entry.trimmed().toUInt(&ok);
+        if (ok && id <= 65535)
+            buttons.push_back(id);
+    }
+    return buttons;
+}

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <optional>
+#include <vector>
 
 class CSettingsStore;
 
@@ -31,6 +32,11 @@ struct DockLayoutRecord {
     // None when the key is missing; a record of another version, or one
     // without a window state, reads as damaged (damaged set).
     static std::optional<DockLayoutRecord> read(CSettingsStore& store, const QString& key, bool* damaged = nullptr);
+    // A bar's buttons: commands separated by ",", 0 for a separator;
+    // entries that are no command are skipped.
+    static QByteArray encodeButtons(const std::vector<unsigned>& buttons);
+    static std::vector<unsigned> decodeButtons(const QByteArray& text);
+
     // Moves the key's values to key + "-damaged" and removes the key.
     static void setAside(CSettingsStore& store, const QString& key);
 };

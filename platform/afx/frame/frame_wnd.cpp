@@ -6,7 +6,9 @@
 #include "afx/doc/doc_template.h"
 #include "afx/res/resources.h"
 
+#include <QEvent>
 #include <QLayout>
+#include <QStatusTipEvent>
 #include <QMenuBar>
 #include <QStatusBar>
 
@@ -21,6 +23,39 @@ const MessageMap* CFrameWnd::GetThisMessageMap()
 }
 
 CFrameWnd::~CFrameWnd() = default;
+
+namespace {
+
+// Status tips (the prompts of menu items and buttons under the pointer)
+// reaching the frame go to pane 0 of its status bar; an empty one brings
+// the idle text back.
+class StatusTipWatch : public QObject {
+public:
+    StatusTipWatch(QObject* parent, HWND frame) : QObject(parent), frame_(frame) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::StatusTip)
+            return false;
+        auto* frame = DynamicDowncast<CFrameWnd>(CWnd::FromHandle(frame_));
+        // A frame without a status bar of its own (a child frame) lets the
+        // tip go on to the frame above it.
+        QStatusBar* bar = frame ? frame->mainWindow()->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)
+                                : nullptr;
+        if (!bar || !DynamicDowncast<CMFCStatusBar>(CWnd::FromWidget(bar)))
+            return false;
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        if (tip.isEmpty())
+            frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+        else
+            frame->SetMessageText(tip);
+        return true;
+    }
+
+private:
+    HWND frame_;
+};
+
+} // namespace
 
 QMainWindow* CFrameWnd::CreateFrameWidget(QWidget* parent)
 {
@@ -54,6 +89,7 @@ bool CFrameWnd::LoadFrame(UINT id, unsigned style, CWnd* parent, CCreateContext*
     if (!CreateEx(window, (style & WS_CHILD) ? parent : nullptr, id))
         return false;
     accelerators_ = AfxLoadAccelerators(id);
+    window->installEventFilter(new StatusTipWatch(window, GetSafeHwnd()));
     if (!(style & WS_CHILD))
         if (std::unique_ptr<CMenu> menu = AfxLoadMenu(id))
             SetMenu(std::move(menu));

@@ -4,11 +4,19 @@
 #include "afx/cmd/cmd_ui.h"
 #include "afx/cmd/command_route.h"
 #include "afx/doc/doc_template.h"
+#include "afx/frame/windows_dialog.h"
 
+#include <QAction>
+#include <QDockWidget>
 #include <QMdiArea>
+#include <QMenu>
+#include <QPointer>
 #include <QMdiSubWindow>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
 
 #include <algorithm>
 
@@ -190,6 +198,25 @@ void CMDIClientAreaWnd::rebuildGroups()
             }
         };
         ctrl->onMoved = [this, g](int from, int to) { model_.moveWithin(int(g), from, to); };
+        ctrl->onDroppedOutside = [this, ctrl](int index, QPoint global) {
+            // After the release: the move rebuilds the groups, this strip too.
+            const HWND self = GetSafeHwnd();
+            const HWND group = ctrl->GetSafeHwnd();
+            QTimer::singleShot(0, pages_, [self, group, index, global] {
+                auto* area = DynamicDowncast<CMDIClientAreaWnd>(CWnd::FromHandle(self));
+                auto* from = DynamicDowncast<CMFCTabCtrl>(CWnd::FromHandle(group));
+                if (area && from)
+                    area->dropTab(from, index, global);
+            });
+        };
+        ctrl->onContextMenu = [this, ctrl](int index, QPoint global) {
+            if (index >= 0)
+                if (CWnd* tab = ctrl->GetTabWnd(index))
+                    if (auto* child = DynamicDowncast<CMDIChildWndEx>(tab))
+                        activateChild(child);
+            if (auto* frame = DynamicDowncast<CMDIFrameWndEx>(GetParent()))
+                frame->OnShowMDITabContextMenu(global, GetMDITabsContextMenuAllowedItems(), false);
+        };
     }
     if (!groups.empty()) {
         QList<int> sizes;
@@ -276,6 +303,30 @@ void CMDIClientAreaWnd::RemoveTabGroup(CMFCTabCtrl* group, bool)
         model_.moveTab(hwnd, target);
     rebuildGroups();
     setActive(model_.activeChild());
+}
+
+void CMDIClientAreaWnd::dropTab(CMFCTabCtrl* group, int index, QPoint global)
+{
+    CWnd* tab = group ? group->GetTabWnd(index) : nullptr;
+    if (!tabbed_ || !tab)
+        return;
+    const HWND moved = tab->GetSafeHwnd();
+    for (std::size_t g = 0; g < groupCtrls_.size(); ++g) {
+        CMFCTabCtrl* target = groupCtrls_[g];
+        QWidget* box = target->widget();
+        const QPoint local = box->mapFromGlobal(global);
+        if (target == group || !box->rect().contains(local))
+            continue;
+        const QPoint onStrip = target->tabBar()->mapFromGlobal(global);
+        const int before = target->tabBar()->rect().contains(onStrip) ? target->tabBar()->tabAt(onStrip) : -1;
+        model_.moveTab(moved, int(g), before);
+        model_.activate(moved);
+        rebuildGroups();
+        setActive(moved);
+        return;
+    }
+    if (auto* frame = DynamicDowncast<CMDIFrameWndEx>(GetParent()))
+        frame->OnShowMDITabContextMenu(global, GetMDITabsContextMenuAllowedItems(), true);
 }
 
 void CMDIClientAreaWnd::UpdateMDITabbedGroups(bool)
@@ -368,9 +419,85 @@ const MessageMap* CMDIFrameWndEx::GetThisMessageMap()
         onCommand<&CMDIFrameWndEx::OnWindowNew>(ID_WINDOW_NEW),
         onCommandRangeEx<&CMDIFrameWndEx::OnMDIWindowCmd>(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT),
         onUpdateRange<&CMDIFrameWndEx::OnUpdateMDIWindowCmd>(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT),
+        onMessage<&CMDIFrameWndEx::OnToolbarCreateNew>(AFX_WM_CREATETOOLBAR),
+        onUpdate<&CMDIFrameWndEx::OnUpdateToolbarList>(AFX_IDW_TOOLBAR),
     };
     static constexpr MessageMap map{&CFrameWnd::GetThisMessageMap, entries};
     return &map;
+}
+
+bool CMDIFrameWndEx::OnShowMDITabContextMenu(QPoint, unsigned, bool) { return false; }
+
+void CMDIFrameWndEx::EnablePaneMenu(bool enable, UINT customizeCommand, const QString& customizeLabel,
+                                    UINT toolbarsEntry, bool, bool toolbarsOnly)
+{
+    paneMenu_ = enable;
+    paneMenuEntry_ = toolbarsEntry;
+    customizeCommand_ = customizeCommand;
+    customizeLabel_ = customizeLabel;
+    paneMenuToolbarsOnly_ = toolbarsOnly;
+}
+
+void CMDIFrameWndEx::OnUpdateToolbarList(CCmdUI* cmdUI)
+{
+    if (!paneMenu_ || paneMenuEntry_ != AFX_IDW_TOOLBAR || !cmdUI->m_pMenu) {
+        cmdUI->ContinueRouting();
+        return;
+    }
+    CMenu* menu = cmdUI->m_pMenu;
+    QMenu* qmenu = menu->menu();
+    QAction* entry = menu->actionAt(cmdUI->m_nIndex);
+    if (!qmenu || !entry)
+        return;
+    // The entry stays, hidden, as the list's place; last pass's list goes.
+    static const char* const listItem = "celvaneToolbarList";
+    entry->setVisible(false);
+    for (QAction* action : qmenu->actions())
+        if (action->property(listItem).toBool()) {
+            qmenu->removeAction(action);
+            action->deleteLater();
+        }
+    const QList<QAction*> items = qmenu->actions();
+    const qsizetype at = items.indexOf(entry);
+    QAction* before = at + 1 < items.size() ? items[at + 1] : nullptr;
+    const auto add = [&](const QString& text, bool shown, QWidget* target) {
+        auto* action = new QAction(text, qmenu);
+        action->setCheckable(true);
+        action->setChecked(shown);
+        action->setProperty(listItem, true);
+        QPointer<QWidget> watched = target;
+        QObject::connect(action, &QAction::triggered, action, [watched](bool on) {
+            if (watched)
+                watched->setVisible(on);
+        });
+        qmenu->insertAction(before, action);
+    };
+    for (CMFCToolBar* bar : CMFCToolBar::GetAllToolbars())
+        if (bar->frame() == this && bar->toolBar())
+            add(bar->GetWindowText(), bar->toolBar()->isVisibleTo(widget()), bar->toolBar());
+    if (!paneMenuToolbarsOnly_)
+        for (QDockWidget* dock : widget()->findChildren<QDockWidget*>())
+            add(dock->windowTitle(), dock->isVisibleTo(widget()), dock);
+    if (customizeCommand_) {
+        qmenu->insertSeparator(before)->setProperty(listItem, true);
+        const qsizetype place = qmenu->actions().indexOf(before);
+        menu->InsertMenu(UINT(place < 0 ? qmenu->actions().size() : place), MF_BYPOSITION | MF_STRING,
+                         customizeCommand_, customizeLabel_);
+        const QList<QAction*> now = qmenu->actions();
+        now[place < 0 ? now.size() - 1 : place]->setProperty(listItem, true);
+    }
+}
+
+LRESULT CMDIFrameWndEx::OnToolbarCreateNew(WPARAM, LPARAM lParam)
+{
+    const auto* name = reinterpret_cast<const QString*>(lParam);
+    return LRESULT(m_Impl.CreateNewToolBar(name ? *name : QString()));
+}
+
+void CMDIFrameWndEx::ShowWindowsDialog()
+{
+    CMFCWindowsManagerDialog dialog(this);
+    dialog.exec();
 }
 
 bool CMDIFrameWndEx::OnCreateClient(CCreateContext*)

@@ -4,22 +4,29 @@
 // client area. It adds the active child (MDIGetActive, MDIActivate,
 // MDINext), the window commands 57649 to 57652 (arrange, cascade, tile),
 // a new window on the active document (OnWindowNew), the choice between
-// tab groups and MDI windows (EnableMDITabbedGroups) and the routing of
-// commands through the active child first.
+// tab groups and MDI windows (EnableMDITabbedGroups), the routing of
+// commands through the active child first, the tab context menu
+// (OnShowMDITabContextMenu, asked on a right click over a tab and when a
+// dragged tab is dropped outside every group), the windows dialog
+// (ShowWindowsDialog: activate, save or close children) and the user
+// toolbars (m_Impl, AFX_WM_CREATETOOLBAR).
 //
 // CMDIClientAreaWnd: the client area; stands on a QStackedWidget that holds
 // either a QSplitter of tab groups (each a CMFCTabCtrl) or a QMdiArea. It
 // adds the tab groups in order (TabGroups holds the rule), new groups,
-// moving tabs between groups, the allowed-items bits, WM_MDIACTIVATE and
+// moving tabs between groups (also by dragging a tab onto another group), the allowed-items bits, WM_MDIACTIVATE and
 // WM_MDINEXT; switching between the two modes moves every child.
 //
 // CMDIChildWndEx: a CFrameWnd (QMainWindow without a window frame of its
 // own) that lives in the client area: a tab of a group or a QMdiSubWindow.
 #pragma once
 
+#include "afx/frame/frame_impl.h"
 #include "afx/frame/frame_wnd.h"
 #include "afx/frame/mfc_tab_ctrl.h"
 #include "afx/frame/tab_groups.h"
+
+#include <QPoint>
 
 #include <memory>
 #include <vector>
@@ -79,6 +86,10 @@ public:
     bool SetActiveTab(HWND child);
     CMFCTabCtrl* FindActiveTabWndByActiveChild() const;
     const TabGroups& tabGroups() const { return model_; }
+    // A tab released at a screen point: onto another group it moves there
+    // (before the tab under the point, else at the end); elsewhere the
+    // frame is asked for the drop menu.
+    void dropTab(CMFCTabCtrl* group, int index, QPoint global);
 
     // The child frames, in group and tab order (window mode: creation order).
     std::vector<CMDIChildWndEx*> children() const;
@@ -135,12 +146,38 @@ public:
     void EnableMDITabbedGroups(bool enable, const CMDITabInfo& info);
     bool AreMDITabs() const { return m_wndClientArea.IsMDITabbedGroup(); }
 
+    // The context menu of a tab (tabDrop: of a tab dropped outside every
+    // group) at a screen point with the allowed-items bits; the frame's
+    // own class shows it. Answers whether a menu was shown.
+    virtual bool OnShowMDITabContextMenu(QPoint point, unsigned allowedItems, bool tabDrop);
+    // The modal dialog listing every child: activate, save or close them.
+    void ShowWindowsDialog();
+    // The pane menu: the item toolbarsEntry (59392) of a menu stands for
+    // the list of the frame's toolbars (and, unless toolbarsOnly, its
+    // panes), each checked while shown; choosing one shows or hides it. A
+    // customise command, when given, follows the list.
+    void EnablePaneMenu(bool enable, UINT customizeCommand, const QString& customizeLabel, UINT toolbarsEntry,
+                        bool contextMenuToolbarsOnly = false, bool toolbarsOnly = false);
+    void OnUpdateToolbarList(CCmdUI* cmdUI);
+
+    // AFX_WM_CREATETOOLBAR: a new user toolbar named by the QString that
+    // lParam points to; answers the toolbar (CMFCToolBar*) or 0.
+    LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam);
+
     CFrameWnd* GetActiveFrame() override;
     QString GetFrameText() const override;
     bool OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
     bool PreTranslateMessage(MSG* msg) override;
 
     CMDIClientAreaWnd m_wndClientArea;
+    CFrameImpl m_Impl{this};
+
+private:
+    bool paneMenu_ = false;
+    UINT paneMenuEntry_ = 0;
+    UINT customizeCommand_ = 0;
+    QString customizeLabel_;
+    bool paneMenuToolbarsOnly_ = false;
 };
 
 class CMDIChildWndEx : public CFrameWnd {

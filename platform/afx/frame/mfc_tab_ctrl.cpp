@@ -5,11 +5,14 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CMFCTabCtrl, CWnd)
 
@@ -28,6 +31,38 @@ public:
 
 private:
     std::function<void()> onResize_;
+};
+
+// Tells the control about a tab released outside its strip.
+class TabDropWatch : public QObject {
+public:
+    TabDropWatch(QTabBar* bar, CMFCTabCtrl& ctrl) : QObject(bar), bar_(bar), handle_(ctrl.GetSafeHwnd()) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
+            return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* ctrl = DynamicDowncast<CMFCTabCtrl>(CWnd::FromHandle(handle_));
+        if (!ctrl || mouse->button() != Qt::LeftButton)
+            return false;
+        if (event->type() == QEvent::MouseButtonPress) {
+            const int index = bar_->tabAt(mouse->position().toPoint());
+            pressed_ = index >= 0 ? ctrl->GetTabWnd(index) : nullptr;
+            return false;
+        }
+        CWnd* pressed = std::exchange(pressed_, nullptr);
+        if (!pressed || bar_->rect().contains(mouse->position().toPoint()) || !ctrl->onDroppedOutside)
+            return false;
+        const int index = ctrl->GetTabFromHwnd(pressed->GetSafeHwnd());
+        if (index >= 0)
+            ctrl->onDroppedOutside(index, mouse->globalPosition().toPoint());
+        return false;
+    }
+
+private:
+    QTabBar* bar_;
+    HWND handle_;
+    CWnd* pressed_ = nullptr;
 };
 
 // A tab bar that tells the width each tab asks for, shown or not.
@@ -98,8 +133,16 @@ bool CMFCTabCtrl::Create(Style, CWnd* parent, UINT id, Location location)
             onMoved(from, to);
     });
     QObject::connect(documentsMenu_, &QMenu::aboutToShow, box, [this] { fillDocumentsMenu(); });
+    bar_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(bar_, &QWidget::customContextMenuRequested, box, [this](const QPoint& at) {
+        if (onContextMenu)
+            onContextMenu(bar_->tabAt(at), bar_->mapToGlobal(at));
+    });
     box->installEventFilter(new ResizeWatch(box, [this] { RecalcLayout(); }));
-    return CreateEx(box, parent, id);
+    if (!CreateEx(box, parent, id))
+        return false;
+    bar_->installEventFilter(new TabDropWatch(bar_, *this));
+    return true;
 }
 
 void CMFCTabCtrl::AddTab(CWnd* wnd, const QString& label, UINT imageId, bool detachable)

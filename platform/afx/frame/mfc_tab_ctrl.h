@@ -3,7 +3,9 @@
 // (AddTab with a window, RemoveTab, the active tab, labels, GetTabWnd),
 // GetTabRect and GetTabFromPoint in the control's coordinates, a close
 // button on the active tab that sends command 0xFFFF to the parent window,
-// tabs dragged within the strip, and the documents-menu layout: the tabs
+// tabs dragged within the strip (a tab released outside the strip and the
+// context menu over a tab are told to the owner), and the documents-menu
+// layout: the tabs
 // that do not fit are hidden (their rectangle is empty) and stay listed in
 // the documents menu at the strip's end.
 #pragma once
@@ -11,6 +13,7 @@
 #include "afx/wnd/rect.h"
 #include "afx/wnd/wnd.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -67,6 +70,11 @@ public:
     // Told when the user activates a tab or drags one to a new place.
     std::function<void(int index)> onActivated;
     std::function<void(int from, int to)> onMoved;
+    // Told when a dragged tab is released outside the strip, and when the
+    // context menu is asked over a tab (index -1: over no tab); the points
+    // are screen points.
+    std::function<void(int index, QPoint global)> onDroppedOutside;
+    std::function<void(int index, QPoint global)> onContextMenu;
 
 private:
     void placeCloseButton();

@@ -1,6 +1,7 @@
 #include "afx/wnd/menu.h"
 
 #include "afx/app/report.h"
+#include "afx/res/resources.h"
 #include "afx/wnd/wnd.h"
 
 #include <QAction>
@@ -182,6 +183,12 @@ void CMenu::attachOwner(CWnd* owner)
         if (id != 0 && id != UINT(-1))
             SendMessage(handle, WM_COMMAND, id, 0);
     });
+    // Each item's prompt (its string before "\n") is its status tip.
+    for (QAction* action : menu_->actions()) {
+        const UINT id = commandOf(action);
+        if (id != 0 && id != UINT(-1) && action->statusTip().isEmpty())
+            action->setStatusTip(AfxLoadString(id).section(u'\n', 0, 0));
+    }
     for (UINT i = 0; i < GetMenuItemCount(); ++i)
         if (CMenu* sub = GetSubMenu(i))
             sub->attachOwner(owner);

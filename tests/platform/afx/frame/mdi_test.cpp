@@ -1,24 +1,33 @@
 // The MDI frame on the framework: documents opened into tab groups, groups
 // made and left, switching between tab groups and windows keeps every child,
 // hidden tabs give empty rectangles and stay in the documents menu, the
-// active tab's close button, WM_MDINEXT and WM_MDIACTIVATE, tiling, and a
-// grab of two tab groups.
+// active tab's close button, WM_MDINEXT and WM_MDIACTIVATE, tiling, tabs
+// dragged onto another group or dropped elsewhere, the tab context menu,
+// the windows dialog, and a grab of two tab groups.
 #include "afx/app/winapp.h"
+#include "afx/bar/status_bar.h"
 #include "afx/doc/doc_manager.h"
 #include "afx/frame/mdi.h"
+#include "afx/frame/windows_dialog.h"
 
 #include "platform/afx/support/afx_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSplitter>
+#include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -57,11 +66,26 @@ IMPLEMENT_DYNCREATE(LabelView, CView)
 
 struct TestApp : CWinApp {};
 
+// Records the tab context menus the client area asks for.
+struct MenuFrame : CMDIFrameWndEx {
+    struct Asked {
+        QPoint point;
+        unsigned allowed;
+        bool drop;
+    };
+    std::vector<Asked> menus;
+    bool OnShowMDITabContextMenu(QPoint point, unsigned allowed, bool drop) override
+    {
+        menus.push_back({point, allowed, drop});
+        return true;
+    }
+};
+
 class Mdi : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        frame = new CMDIFrameWndEx;
+        frame = new MenuFrame;
         ASSERT_TRUE(frame->LoadFrame(0));
         frame->SetTitle(QStringLiteral("Celvane"));
         app.m_pMainWnd = frame;
@@ -111,7 +135,7 @@ protected:
 
     TestApp app;
     QTemporaryDir dir;
-    CMDIFrameWndEx* frame = nullptr;
+    MenuFrame* frame = nullptr;
 };
 
 TEST_F(Mdi, SwitchingBetweenTabGroupsAndWindowsKeepsEveryChild)
@@ -247,6 +271,131 @@ TEST_F(Mdi, TwoTabGroupsGrabbedToPng)
         for (int x = 0; x < grab.width(); x += 7)
             colours.insert(grab.pixel(x, y));
     EXPECT_GT(colours.size(), 4u) << "not a blank grab";
+}
+
+TEST_F(Mdi, ATabDraggedOntoAnotherGroupMovesThereAndOneDroppedElsewhereAsksForTheDropMenu)
+{
+    frame->EnableMDITabbedGroups(true, tabInfo());
+    for (const char* name : {"a.png", "b.png", "c.png"})
+        open(QString::fromLatin1(name));
+    frame->m_wndClientArea.MDITabNewGroup(true);
+    AfxTest::runFor(30);
+    auto groups = frame->m_wndClientArea.GetMDITabGroups();
+    ASSERT_EQ(groups.size(), 2u);
+    ASSERT_EQ(groups[0]->GetTabsNum(), 2);
+    CWnd* dragged = groups[0]->GetTabWnd(0);
+
+    // Press on the first tab of group 0, release over group 1's page.
+    QTabBar* strip = groups[0]->tabBar();
+    const QPoint pressAt = strip->tabRect(0).center();
+    const QPoint target = groups[1]->widget()->mapToGlobal(groups[1]->widget()->rect().center());
+    QTest::mousePress(strip, Qt::LeftButton, {}, pressAt);
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, strip->mapFromGlobal(target));
+    AfxTest::runFor(20);
+    groups = frame->m_wndClientArea.GetMDITabGroups();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0]->GetTabsNum(), 1);
+    ASSERT_EQ(groups[1]->GetTabsNum(), 2);
+    EXPECT_EQ(groups[1]->GetActiveWnd(), dragged) << "the moved tab is active in its new group";
+    EXPECT_TRUE(frame->menus.empty());
+
+    // Released outside every group: the frame is asked for the drop menu.
+    strip = groups[1]->tabBar();
+    const QPoint outside = frame->widget()->mapToGlobal(QPoint(-40, -40));
+    QTest::mousePress(strip, Qt::LeftButton, {}, strip->tabRect(0).center());
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, strip->mapFromGlobal(outside));
+    AfxTest::runFor(20);
+    ASSERT_EQ(frame->menus.size(), 1u);
+    EXPECT_TRUE(frame->menus[0].drop);
+    EXPECT_EQ(frame->menus[0].point, outside);
+    EXPECT_EQ(frame->m_wndClientArea.GetMDITabGroups()[1]->GetTabsNum(), 2) << "nothing moved";
+
+    // A right click over a tab activates it and asks for the tab menu with
+    // the allowed-items bits.
+    strip = frame->m_wndClientArea.GetMDITabGroups()[1]->tabBar();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, strip->tabRect(1).center(),
+                            strip->mapToGlobal(strip->tabRect(1).center()));
+    QApplication::sendEvent(strip, &click);
+    ASSERT_EQ(frame->menus.size(), 2u);
+    EXPECT_FALSE(frame->menus[1].drop);
+    EXPECT_EQ(frame->menus[1].allowed, frame->m_wndClientArea.GetMDITabsContextMenuAllowedItems());
+    EXPECT_EQ(frame->MDIGetActive(), frame->m_wndClientArea.GetMDITabGroups()[1]->GetTabWnd(1));
+}
+
+TEST_F(Mdi, TheWindowsDialogActivatesAndClosesChildren)
+{
+    frame->EnableMDITabbedGroups(true, tabInfo());
+    for (const char* name : {"a.png", "b.png", "c.png"})
+        open(QString::fromLatin1(name));
+    CMFCWindowsManagerDialog dialog(frame);
+    ASSERT_EQ(dialog.list()->count(), 3);
+    EXPECT_EQ(dialog.list()->currentItem()->text(), frame->MDIGetActive()->GetFrameText()) << "the active one chosen";
+
+    dialog.list()->clearSelection();
+    dialog.list()->item(0)->setSelected(true);
+    const QString first = dialog.list()->item(0)->text();
+    dialog.activateSelected();
+    EXPECT_EQ(frame->MDIGetActive()->GetFrameText(), first);
+
+    dialog.fill();
+    dialog.list()->clearSelection();
+    dialog.list()->item(1)->setSelected(true);
+    dialog.list()->item(2)->setSelected(true);
+    dialog.closeSelected();
+    EXPECT_EQ(dialog.list()->count(), 1);
+    EXPECT_EQ(frame->m_wndClientArea.children().size(), 1u);
+    EXPECT_EQ(app.GetOpenDocumentCount(), 1);
+}
+
+TEST_F(Mdi, ThePaneMenuEntryBecomesTheListOfToolbars)
+{
+    frame->EnablePaneMenu(true, 0, QString(), AFX_IDW_TOOLBAR, false, true);
+    CMFCToolBar shown, hidden;
+    ASSERT_TRUE(shown.CreateEx(frame, 0, 59500));
+    ASSERT_TRUE(hidden.CreateEx(frame, 0, 59501));
+    shown.SetWindowText(QStringLiteral("ファイル"));
+    hidden.SetWindowText(QStringLiteral("ヘルプ"));
+    shown.toolBar()->show();
+    hidden.toolBar()->hide();
+    CMenu menu;
+    menu.AppendMenu(MF_STRING, 33168, QStringLiteral("カット"));
+    menu.AppendMenu(MF_STRING, AFX_IDW_TOOLBAR, QStringLiteral("<<ツールバー一覧>>"));
+    menu.AppendMenu(MF_STRING, 59393, QStringLiteral("ステータスバー"));
+    const auto visibleItems = [&] {
+        QStringList texts;
+        for (QAction* action : menu.menu()->actions())
+            if (action->isVisible())
+                texts << action->text() + (action->isChecked() ? QStringLiteral(" *") : QString());
+        return texts;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        menu.updateItems(frame, true);
+        EXPECT_EQ(visibleItems(), (QStringList{QStringLiteral("カット"), QStringLiteral("ファイル *"),
+                                               QStringLiteral("ヘルプ"), QStringLiteral("ステータスバー")}))
+            << "pass " << pass << ": the list in the entry's place, once";
+    }
+    menu.menu()->actions()[3]->trigger();
+    EXPECT_TRUE(hidden.toolBar()->isVisibleTo(frame->widget()));
+    menu.updateItems(frame, true);
+    EXPECT_EQ(visibleItems()[2], QStringLiteral("ヘルプ *"));
+}
+
+TEST_F(Mdi, PromptsInsideAChildFrameReachTheMainFramesPaneZero)
+{
+    CMFCStatusBar status;
+    ASSERT_TRUE(status.Create(frame));
+    const UINT indicators[] = {ID_SEPARATOR};
+    status.SetIndicators(indicators, 1);
+    CDocument* doc = open(QStringLiteral("a.png"));
+    ASSERT_NE(doc, nullptr);
+    POSITION pos = doc->GetFirstViewPosition();
+    QWidget* view = doc->GetNextView(pos)->widget();
+    QStatusTipEvent tip(QStringLiteral("選択範囲を解除します"));
+    QApplication::sendEvent(view, &tip);
+    EXPECT_EQ(status.GetPaneText(0), QStringLiteral("選択範囲を解除します"));
+    QStatusTipEvent off{QString()};
+    QApplication::sendEvent(view, &off);
+    EXPECT_EQ(status.GetPaneText(0), QStringLiteral("F1キーでヘルプが表示されます"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "afx/res/resources.h"
 
+#include <QAction>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
@@ -67,6 +68,48 @@ TEST(Resources, TheLaunchersMenusAndStringsLoadByNumber)
     ASSERT_NE(AfxLoadAccelerators(128), nullptr);
     EXPECT_EQ(AfxLoadString(4305), QStringLiteral("起動時のエラー"));
     EXPECT_TRUE(AfxLoadBitmap(1).isNull());
+}
+
+TEST(Resources, TheContextMenusToolbarsDialogsAndBitmapsAreEntered)
+{
+    // The context menus of the context-menu manager's table (300 has no
+    // items in the launcher's description and is not entered).
+    for (UINT id : {288u, 289u, 290u, 291u, 292u, 293u, 298u, 299u, 304u, 311u, 315u, 319u, 323u, 327u, 331u, 335u,
+                    340u, 341u, 342u, 343u, 347u, 348u, 349u}) {
+        auto menu = AfxLoadMenu(id);
+        ASSERT_NE(menu, nullptr) << id;
+        ASSERT_NE(menu->GetSubMenu(0), nullptr) << id << " shows its first popup";
+        EXPECT_GT(menu->GetSubMenu(0)->GetMenuItemCount(), 0u) << id;
+    }
+    auto drop = AfxLoadMenu(299);
+    const UINT dropItems[] = {36625, 36626, 36629, 36630, 36627, 36628};
+    for (UINT i = 0; i < 6; ++i)
+        EXPECT_EQ(drop->GetSubMenu(0)->GetMenuItemID(i), dropItems[i]);
+    auto build = AfxLoadMenu(347);
+    EXPECT_EQ(build->GetSubMenu(0)->actionAt(0)->text(), QStringLiteral("ビルドの設定..."));
+
+    const auto& set = AfxResources();
+    ASSERT_EQ(set.toolbars.count(394), 1u);
+    EXPECT_EQ(set.toolbars.at(394).buttons.size(), 63u) << "the tool box by position";
+    EXPECT_EQ(set.toolbars.at(394).buttons[28], 32866u);
+    EXPECT_EQ(set.toolbars.at(394).buttons[62], 32802u);
+    EXPECT_EQ(set.toolbars.at(382).buttons.size(), 21u);
+
+    ASSERT_EQ(set.dialogs.count(5972), 1u);
+    const Resources::DialogTemplate& rename = set.dialogs.at(5972);
+    EXPECT_EQ(rename.caption, QStringLiteral("分類名を変更"));
+    EXPECT_EQ(rename.rect.size(), QSize(227, 60));
+    ASSERT_EQ(rename.controls.size(), 5u);
+    EXPECT_EQ(rename.controls[1].id, 592u);
+    EXPECT_EQ(rename.controls[1].rect, QRect(7, 18, 213, 14));
+    for (UINT id : {5648u, 5969u, 5970u, 5971u})
+        EXPECT_EQ(set.dialogs.count(id), 1u) << id;
+
+    // The pencil stamps load by number.
+    const QImage pencil = AfxLoadBitmap(4608);
+    EXPECT_FALSE(pencil.isNull());
+    EXPECT_EQ(pencil, QImage(QStringLiteral(":/celvane/bitmaps/4608.png")));
+    EXPECT_FALSE(AfxLoadBitmap(4638).isNull());
 }
 
 TEST(Resources, BundlesRegisterOnlyWhenTheManifestListsThem)

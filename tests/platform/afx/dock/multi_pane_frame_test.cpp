@@ -1,0 +1,142 @@
+// A floating frame of several panes: panes added one below the other, taken
+// out back to their frame; maximised, it refuses docking, resizing, a drag
+// by its caption and a border, and a move restores it; a double click
+// maximises and restores a frame with a pane that may not dock and docks
+// the panes of any other frame back; the frame grabbed to PNG. A floating
+// pane that may not dock maximises and restores its own frame the same way.
+#include "afx/dock/multi_pane_frame.h"
+
+#include "platform/afx/support/afx_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+class MultiPane : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new CFrameWnd;
+        ASSERT_TRUE(frame->LoadFrame(0));
+        frame->setClientWidget(new QTextEdit);
+        frame->widget()->resize(700, 500);
+        for (UINT id : {3001u, 3002u, 3003u}) {
+            auto pane = std::make_unique<CDockablePane>();
+            ASSERT_TRUE(pane->Create(QStringLiteral("Pane %1").arg(id), frame, CRect(0, 0, 200, 150), true, id));
+            auto* label = new QLabel(QStringLiteral("Pane %1").arg(id));
+            label->setAutoFillBackground(true);
+            label->setStyleSheet(QStringLiteral("background: #%1").arg(id == 3001 ? "d8e4f0" : "f0e0c8"));
+            pane->setContent(label);
+            pane->EnableDocking(CBRS_ALIGN_ANY);
+            panes.push_back(std::move(pane));
+        }
+        frame->ActivateFrame();
+    }
+    void TearDown() override
+    {
+        multi.reset();
+        panes.clear();
+        frame->DestroyWindow();
+        AfxTest::runFor(10);
+    }
+    CFrameWnd* frame = nullptr;
+    std::vector<std::unique_ptr<CDockablePane>> panes;
+    std::unique_ptr<CMultiPaneFrameWnd> multi = std::make_unique<CMultiPaneFrameWnd>();
+};
+
+TEST_F(MultiPane, PanesAreHeldTogetherAndGoBackToTheirFrame)
+{
+    ASSERT_TRUE(multi->Create(frame, CRect(100, 100, 360, 460)));
+    ASSERT_TRUE(multi->AddPane(panes[0].get()));
+    ASSERT_TRUE(multi->AddPane(panes[1].get()));
+    EXPECT_FALSE(multi->AddPane(panes[1].get())) << "a pane once";
+    EXPECT_EQ(multi->GetPaneCount(), 2);
+    AfxTest::runFor(30);
+    EXPECT_EQ(panes[0]->dockWidget()->parentWidget(), multi->inner());
+    EXPECT_LT(panes[0]->dockWidget()->geometry().bottom(), panes[1]->dockWidget()->geometry().top() + 2)
+        << "one below the other";
+
+    const QImage grab = multi->widget()->grab().toImage();
+    const QString out = QDir::temp().filePath(QStringLiteral("celvane-afx-grabs"));
+    QDir().mkpath(out);
+    EXPECT_TRUE(grab.save(out + QStringLiteral("/multi-pane-frame.png")));
+    std::set<QRgb> colours;
+    for (int y = 0; y < grab.height(); y += 3)
+        for (int x = 0; x < grab.width(); x += 3)
+            colours.insert(grab.pixel(x, y));
+    EXPECT_GT(colours.size(), 3u) << "not a blank grab";
+
+    EXPECT_TRUE(multi->RemovePane(panes[0].get()));
+    EXPECT_EQ(frame->mainWindow()->dockWidgetArea(panes[0]->dockWidget()), Qt::LeftDockWidgetArea);
+    EXPECT_FALSE(multi->RemovePane(panes[2].get()));
+    // A double click on a frame of dockable panes docks them back.
+    QTest::mouseDClick(multi->widget(), Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(multi->GetPaneCount(), 0);
+    EXPECT_FALSE(multi->widget()->isVisible()) << "the emptied frame closes";
+    EXPECT_EQ(frame->mainWindow()->dockWidgetArea(panes[1]->dockWidget()), Qt::LeftDockWidgetArea);
+}
+
+TEST_F(MultiPane, AMaximisedFrameRefusesDockingResizingDragsAndBorders)
+{
+    ASSERT_TRUE(multi->Create(frame, CRect(100, 100, 360, 460)));
+    panes[0]->EnableDocking(0); // a pane that only floats
+    multi->AddPane(panes[0].get());
+    multi->AddPane(panes[1].get());
+    EXPECT_TRUE(multi->CanBeDockedToPane(panes[2].get()));
+    EXPECT_GT(multi->CalcBorderSize().left, 0);
+
+    QTest::mouseDClick(multi->widget(), Qt::LeftButton, {}, QPoint(1, 1));
+    ASSERT_TRUE(multi->IsMaximized()) << "a pane that may not dock: the double click maximises";
+    EXPECT_EQ(multi->GetPaneCount(), 2);
+    EXPECT_FALSE(multi->CanBeDockedToPane(panes[2].get()));
+    EXPECT_FALSE(multi->CanResize());
+    EXPECT_EQ(multi->CalcBorderSize().left, 0);
+    EXPECT_FALSE(multi->EnterDragMode(nullHwnd)) << "the caption drag does nothing";
+    EXPECT_TRUE(multi->EnterDragMode(panes[1]->GetSafeHwnd()));
+    EXPECT_FALSE(multi->OnMoving()) << "a move restores first";
+    EXPECT_FALSE(multi->IsMaximized());
+    EXPECT_TRUE(multi->OnMoving());
+
+    multi->Maximize();
+    QTest::mouseDClick(multi->widget(), Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_FALSE(multi->IsMaximized()) << "the next double click restores";
+    EXPECT_EQ(multi->GetPaneCount(), 2);
+}
+
+TEST_F(MultiPane, AFloatingPaneThatMayNotDockMaximisesItsFrameOnADoubleClick)
+{
+    CDockablePane& pane = *panes[2];
+    pane.EnableDocking(0);
+    pane.dockWidget()->show();
+    ASSERT_TRUE(pane.IsFloating());
+    AfxTest::runFor(20);
+    const QPoint caption(20, pane.GetCaptionHeight() / 2);
+    QTest::mouseDClick(pane.dockWidget(), Qt::LeftButton, {}, caption);
+    EXPECT_TRUE(pane.IsFrameMaximized());
+    EXPECT_TRUE(pane.IsFloating()) << "it stays floating";
+    // A drag by the caption of the maximised frame is refused.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(caption), pane.dockWidget()->mapToGlobal(QPointF(caption)),
+                      Qt::LeftButton, Qt::LeftButton, {});
+    EXPECT_TRUE(QApplication::sendEvent(pane.dockWidget(), &press));
+    QTest::mouseDClick(pane.dockWidget(), Qt::LeftButton, {}, caption);
+    EXPECT_FALSE(pane.IsFrameMaximized()) << "the next double click restores";
+
+    // A pane that may dock is not maximised by a double click.
+    panes[1]->FloatPane(CRect(50, 50, 250, 250));
+    AfxTest::runFor(20);
+    QTest::mouseDClick(panes[1]->dockWidget(), Qt::LeftButton, {}, caption);
+    EXPECT_FALSE(panes[1]->IsFrameMaximized());
+}
+
+} // namespace
