@@ -3,7 +3,6 @@
 // (where the shield's blue byte is not 0, when the shield is valid and of
 // the image's rect), and the rebuild of every pixel, after which the
 // changed flag is set (also when the rebuild throws).
-#include "lib/simd/coordinate/stripe_plan.h"
 #include "lib/simd/error/raster_error.h"
 #include "lib/simd/image/base/raster_operation/tone/hsv_stretch.h"
 #include "lib/simd/image/class/image8.h"
@@ -11,27 +10,6 @@
 #include "lib/simd/image/class/impl/mark_changed.h"
 
 namespace SIMD::Raster {
-
-namespace {
-
-// The shield's blue bytes, the 8-bit shield of the plane stretches.
-void blueBytesInto(Image8& plane, const ImageSource32& shield)
-{
-    plane.create(shield.size());
-    ImageSource8& to = plane.source();
-    const std::int32_t width = shield.width();
-    const StripePlan plan(shield.parallelFlag() && to.parallelFlag(), 0, shield.height());
-    plan.run([&](const SIMD::ScanY& stripe, std::int32_t) {
-        for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y) {
-            const std::uint32_t* const from = shield.row(y);
-            std::uint8_t* const row = to.row(y);
-            for (std::int32_t x = 0; x < width; ++x)
-                row[x] = std::uint8_t(from[x]);
-        }
-    });
-}
-
-} // namespace
 
 void ImageARGB32::stretchIntensity_hsv(const bool& stretchSaturation, const bool& stretchValue,
                                        const ImageARGB32& shield)
@@ -51,7 +29,7 @@ void ImageARGB32::stretchIntensity_hsv(const bool& stretchSaturation, const bool
         Image8 shieldPlane(true);
         const bool useShield = shield.source().isValid() && shield.source().rect() == source_.rect();
         if (useShield)
-            blueBytesInto(shieldPlane, shield.source());
+            extractBlue(shield, shieldPlane);
         const ImageSource8 noShield(false);
         const ImageSource8& planeShield = useShield ? shieldPlane.source() : noShield;
         if (stretchSaturation)
