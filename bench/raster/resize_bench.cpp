@@ -6,7 +6,9 @@
 // 3 (a = -0.75 against our -1), INTER_LANCZOS4 for 8, and INTER_AREA beside
 // the thumbnail reduction (it reads every source pixel, so it is reported
 // apart). OpenCV places pixel centres half a pixel in, so only the speed
-// compares.
+// compares. libvips' resize widens its filter when reducing, so it is the
+// peer of the enlargements only: NEAREST for type 0, LINEAR for 1, CUBIC
+// (Catmull-Rom) for 5, LANCZOS2 for 6, LANCZOS3 for 7.
 // Arguments: bytes per pixel (1 or 4), type, target (0 half, 1 double,
 // 2 thumbnail, 3 in place), threads (0: one, 1: all workers).
 #include "lib/simd/coordinate/open_mp.h"
@@ -18,6 +20,9 @@
 #if CELVANE_BENCH_OPENCV
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
+#endif
+#if CELVANE_BENCH_VIPS
+#include <vips/vips.h>
 #endif
 
 #include <cstdint>
@@ -99,8 +104,8 @@ void sizes(benchmark::internal::Benchmark* b, std::int64_t kind, const std::vect
     b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-BENCHMARK(resize8)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, 1, {0, 1, 3, 5, 8, 11}); });
-BENCHMARK(resize32)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, 4, {0, 1, 3, 5, 8, 11}); });
+BENCHMARK(resize8)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, 1, {0, 1, 3, 5, 6, 7, 8, 11}); });
+BENCHMARK(resize32)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, 4, {0, 1, 3, 5, 6, 7, 8, 11}); });
 
 #if CELVANE_BENCH_OPENCV
 int interpolationOf(std::int64_t type)
@@ -142,6 +147,59 @@ BENCHMARK(resizeOpenCv)->Apply([](benchmark::internal::Benchmark* b) {
             b->Args({kind, 12, 2, threads});
             b->Args({kind, 3, 3, threads});
         }
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+});
+#endif
+
+#if CELVANE_BENCH_VIPS
+VipsKernel vipsKernelOf(std::int64_t type)
+{
+    switch (type) {
+    case 0: return VIPS_KERNEL_NEAREST;
+    case 1: return VIPS_KERNEL_LINEAR;
+    case 5: return VIPS_KERNEL_CUBIC;
+    case 6: return VIPS_KERNEL_LANCZOS2;
+    default: return VIPS_KERNEL_LANCZOS3;
+    }
+}
+
+void resizeVips(benchmark::State& state)
+{
+    static const bool started = VIPS_INIT("resize_bench") == 0;
+    if (!started) {
+        state.SkipWithError("libvips did not start");
+        return;
+    }
+    vips_cache_set_max(0);
+    const int bands = int(state.range(0));
+    const SIMD::Size from = sourceSizeOf(0), to = targetSizeOf(1);
+    std::vector<std::uint8_t> pixels(std::size_t(from.width()) * from.height() * bands);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = std::uint8_t(i * 2654435761u >> 24);
+    vips_concurrency_set(threadsOf(state));
+    VipsImage* in =
+        vips_image_new_from_memory(pixels.data(), pixels.size(), from.width(), from.height(), bands, VIPS_FORMAT_UCHAR);
+    for (auto _ : state) {
+        VipsImage* out = nullptr;
+        vips_resize(in, &out, 2.0, "kernel", vipsKernelOf(state.range(1)), nullptr);
+        std::size_t length = 0;
+        void* memory = vips_image_write_to_memory(out, &length);
+        benchmark::DoNotOptimize(memory);
+        g_free(memory);
+        g_object_unref(out);
+    }
+    g_object_unref(in);
+    state.counters["threads"] = threadsOf(state);
+    state.counters["Mpx/s"] =
+        benchmark::Counter(double(to.width()) * to.height() * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Enlargements to double size only; the second argument is our type.
+BENCHMARK(resizeVips)->Apply([](benchmark::internal::Benchmark* b) {
+    for (std::int64_t kind : {1, 4})
+        for (std::int64_t threads : {0, 1})
+            for (std::int64_t type : {0, 1, 5, 6, 7})
+                b->Args({kind, type, 1, threads});
     b->Unit(benchmark::kMillisecond)->UseRealTime();
 });
 #endif

@@ -198,6 +198,36 @@ inline std::uint8_t filteredByte(const std::uint8_t* const* rows, const float* r
     }
 }
 
+#if CELVANE_SIMD_LEVEL >= 2
+// Two neighbouring 8-bit pixels of a 4-tap filter in one 8-lane vector
+// (lanes 0 .. 3 the column taps of the first, 4 .. 7 of the second): the
+// same products and multiply-adds lane by lane as filteredByte.
+template <class Filter>
+inline void filteredBytePair(std::uint8_t* out, const std::uint8_t* const* rows, const float* rowWeight,
+                             const AxisTaps<4>* column, const std::uint8_t* contiguous)
+{
+    const __m256 wx =
+        _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(column[0].weight)), _mm_loadu_ps(column[1].weight), 1);
+    __m256 acc = _mm256_setzero_ps();
+    for (int k = 0; k < 4; ++k) {
+        if (rowWeight[k] == 0.0f)
+            continue;
+        const std::uint32_t first = tapBytes(rows[k], column[0].index, contiguous[0] != 0);
+        const std::uint32_t second = tapBytes(rows[k], column[1].index, contiguous[1] != 0);
+#if CELVANE_SIMD_LEVEL == 3
+        const __m128i bytes = _mm_cvtsi64_si128(std::int64_t(std::uint64_t(first) | std::uint64_t(second) << 32));
+        const __m256 p = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes));
+        acc = _mm256_fmadd_ps(p, _mm256_mul_ps(_mm256_set1_ps(rowWeight[k]), wx), acc);
+#else
+        const __m256 p = _mm256_insertf128_ps(_mm256_castps128_ps256(bytesToF32(first)), bytesToF32(second), 1);
+        acc = _mm256_add_ps(_mm256_mul_ps(p, _mm256_mul_ps(_mm256_set1_ps(rowWeight[k]), wx)), acc);
+#endif
+    }
+    out[0] = std::uint8_t(saturatedByte(laneTree4(_mm256_castps256_ps128(acc))));
+    out[1] = std::uint8_t(saturatedByte(laneTree4(_mm256_extractf128_ps(acc, 1))));
+}
+#endif
+
 // One ARGB pixel: a tap's four channels in the lanes, one multiply-add a
 // row and column tap; then the taps summed as a tree, channel by channel.
 template <class Filter>
@@ -243,7 +273,14 @@ void filteredRows(const Filter& filter, ImageSource<Pixel, 1>& dst, const ImageS
         for (int k = 0; k < lanes; ++k)
             rows[k] = src.row(row.index[k]);
         Pixel* out = dst.row(y);
-        for (std::int32_t x = 0; x < dstWidth; ++x) {
+        std::int32_t x = 0;
+#if CELVANE_SIMD_LEVEL >= 2
+        if constexpr (sizeof(Pixel) == 1 && lanes == 4)
+            for (; x + 2 <= dstWidth; x += 2)
+                filteredBytePair<Filter>(out + x, rows, row.weight, &columns[std::size_t(x)],
+                                         &contiguous[std::size_t(x)]);
+#endif
+        for (; x < dstWidth; ++x) {
             if constexpr (sizeof(Pixel) == 1)
                 out[x] =
                     filteredByte<Filter>(rows, row.weight, columns[std::size_t(x)], contiguous[std::size_t(x)] != 0);
