@@ -383,31 +383,36 @@ bool IMG_BASE::RemoveProtectedColor(const Pixel& color)
     return true;
 }
 
-// Runs change and rebuilds the whole mask when it answered true.
-#define IMG_BASE_CHANGE_AND_UPDATE(change)                                                                             \
-    return ImageError::inErrorFrame(frameName, [&]() -> bool {                                                         \
-        if (!(change))                                                                                                 \
-            return false;                                                                                              \
-        UpdateMask(imageRect());                                                                                       \
-        return true;                                                                                                   \
-    })
+IMG_BASE_TEMPLATE
+bool IMG_BASE::rebuildWhen(bool changed)
+{
+    if (changed)
+        UpdateMask(imageRect());
+    return changed;
+}
 
 IMG_BASE_TEMPLATE
-bool IMG_BASE::ProtectColor(const Pixel& color) requires is32 { IMG_BASE_CHANGE_AND_UPDATE(AddProtectedColor(color)); }
+bool IMG_BASE::ProtectColor(const Pixel& color) requires is32
+{
+    return ImageError::inErrorFrame(frameName, [&] { return rebuildWhen(AddProtectedColor(color)); });
+}
 
 IMG_BASE_TEMPLATE
-bool IMG_BASE::SelectColor(const Pixel& color) requires is32 { IMG_BASE_CHANGE_AND_UPDATE(AddSelectedColor(color)); }
+bool IMG_BASE::SelectColor(const Pixel& color) requires is32
+{
+    return ImageError::inErrorFrame(frameName, [&] { return rebuildWhen(AddSelectedColor(color)); });
+}
 
 IMG_BASE_TEMPLATE
 bool IMG_BASE::ReleaseProtectedColor(const Pixel& color) requires is32
 {
-    IMG_BASE_CHANGE_AND_UPDATE(RemoveProtectedColor(color));
+    return ImageError::inErrorFrame(frameName, [&] { return rebuildWhen(RemoveProtectedColor(color)); });
 }
 
 IMG_BASE_TEMPLATE
 bool IMG_BASE::ReleaseSelectedColor(const Pixel& color) requires is32
 {
-    IMG_BASE_CHANGE_AND_UPDATE(RemoveSelectedColor(color));
+    return ImageError::inErrorFrame(frameName, [&] { return rebuildWhen(RemoveSelectedColor(color)); });
 }
 
 IMG_BASE_TEMPLATE

@@ -190,6 +190,8 @@ public:
 
 private:
     SIMD::Rect imageRect() const { return image.source().rect(); }
+    // Rebuilds the whole mask when a colour set changed; answers changed.
+    bool rebuildWhen(bool changed);
     void copyPixelsIn(IWICBitmapSource* source, ImgOption& option, const GUID* pixelFormat, bool hasAlpha);
     bool regionFromBands(CRgn& out, const SIMD::Raster::RegionRectBands& bands) requires is32;
 };
