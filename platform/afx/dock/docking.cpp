@@ -73,9 +73,11 @@ public:
     }
     bool eventFilter(QObject*, QEvent* event) override
     {
+        // The type first: other events also come while the dock is destroyed.
         const QEvent::Type type = event->type();
-        if (!dock_->isFloating()
-            || (type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonPress && type != QEvent::MouseMove))
+        if (type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonPress && type != QEvent::MouseMove)
+            return false;
+        if (!dock_->isFloating())
             return false;
         auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromHandle(handle_));
         if (!pane)

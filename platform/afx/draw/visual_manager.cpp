@@ -51,9 +51,10 @@ void apply(const CMFCVisualManager& manager)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
-        fusion && QApplication::style()->name() != fusion->name())
-        QApplication::setStyle(fusion);
+    // The application owns the style it is given.
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+            QApplication::setStyle(fusion);
     QApplication::setPalette(manager.palette());
 }
 
