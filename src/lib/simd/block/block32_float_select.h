@@ -50,11 +50,15 @@ inline BlockF32 lessF32(const BlockF32& a, const BlockF32& b)
 #endif
 }
 
-// The lanes of value where mask is set, those of old elsewhere.
+// The lanes of value where mask is set, those of old elsewhere. The AVX
+// build selects by bits: the compiler rewrites its blendv on a computed mask
+// as a 256-bit integer comparison, which that level has only lane by lane.
 inline BlockF32 blendF32(const BlockF32& old, const BlockF32& value, const BlockF32& mask)
 {
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL == 3
     return {_mm256_blendv_ps(old.whole, value.whole, mask.whole)};
+#elif CELVANE_SIMD_LEVEL == 2
+    return {_mm256_or_ps(_mm256_andnot_ps(mask.whole, old.whole), _mm256_and_ps(mask.whole, value.whole))};
 #else
     auto pick = [](__m128 o, __m128 v, __m128 m) { return _mm_or_ps(_mm_andnot_ps(m, o), _mm_and_ps(m, v)); };
     return {pick(old.low, value.low, mask.low), pick(old.high, value.high, mask.high)};

@@ -1,4 +1,4 @@
-// Pieces of the tone references: the multiply-add under a chosen rule and
+// Helpers of the tone references: the multiply-add under a chosen rule and
 // the byte conversion of the kernels (to nearest, halves to even; NaN and
 // values outside int32 give 0, as the saturating packs give them).
 #pragma once

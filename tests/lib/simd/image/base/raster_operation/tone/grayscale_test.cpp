@@ -123,8 +123,8 @@ TEST(Grayscale, EveryTypeMatchesTheRuleOverTheWholeStride)
             for (const std::int32_t width : {1, 9, 131})
                 for (const bool parallel : {false, true}) {
                     ImageARGB32 image(parallel);
-                    image.source().setParallel(parallel);
                     image.create(SIMD::Size(width, 140));
+                    image.source().setParallel(parallel);
                     const std::size_t words = std::size_t(image.source().byteSize()) / 4;
                     std::vector<std::uint32_t> before(words);
                     for (std::size_t i = 0; i < words; ++i) {
@@ -149,8 +149,8 @@ TEST(Grayscale, BrightestChannelInPlaceAndIntoEightBits)
     for (const std::int32_t width : {1, 9, 131})
         for (const bool parallel : {false, true}) {
             ImageARGB32 image(parallel);
-            image.source().setParallel(parallel);
             image.create(SIMD::Size(width, 140));
+            image.source().setParallel(parallel);
             const std::size_t words = std::size_t(image.source().byteSize()) / 4;
             std::vector<std::uint32_t> before(words);
             for (auto& w : before)

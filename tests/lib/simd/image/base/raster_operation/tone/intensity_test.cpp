@@ -59,8 +59,8 @@ TEST(Intensity, EveryEntryMatchesTheRuleOverTheWholeStride)
         for (const std::int32_t width : {1, 9, 131})
             for (const bool parallel : {false, true}) {
                 ImageARGB32 image(parallel);
-                image.source().setParallel(parallel);
                 image.create(SIMD::Size(width, 140));
+                image.source().setParallel(parallel);
                 const std::size_t bytes = std::size_t(image.source().byteSize());
                 std::vector<std::uint8_t> before(bytes);
                 for (auto& b : before)

@@ -62,8 +62,8 @@ TEST(Remap, EveryFormMatchesTheRuleSerialAndStriped)
                 for (const bool parallel : {false, true}) {
                     const auto grid = RasterTest::randomGrid32(random, width, 140);
                     ImageARGB32 image(parallel);
-                    image.source().setParallel(parallel);
                     image.create(SIMD::Size(width, 140));
+                    image.source().setParallel(parallel);
                     RasterTest::store(grid, image.source());
                     ImageSource32 shield(false);
                     if (withShield) {
