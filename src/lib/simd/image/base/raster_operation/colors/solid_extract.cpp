@@ -76,8 +76,9 @@ public:
     GrowPasses(SolidExtract& op, const SIMD::Rect& rect)
         : image_(op.image), index_(op.indexMap), colours_(op.restoreList.data()),
           count_(std::uint32_t(op.restoreList.size())), clear_(op.clearColor), rect_(rect),
-          references_(std::size_t(rect.width()))
+          references_(op.columnReferences.data())
     {
+        SIMD_ASSERT(op.columnReferences.size() >= std::size_t(rect.width()));
     }
 
     // Runs passes passes, shared out over parts threads, and stops once a
@@ -150,7 +151,7 @@ private:
     bool restoreColumns(std::int32_t first, std::int32_t last)
     {
         bool changed = false;
-        std::uint32_t* const refs = references_.data() + (first - rect_.left());
+        std::uint32_t* const refs = references_ + (first - rect_.left());
         const std::int32_t top = rect_.top();
         const std::int32_t count = last - first + 1;
         {
@@ -213,7 +214,7 @@ private:
     std::uint32_t clear_;
     SIMD::Rect rect_;
     // Per column of the rectangle: the reference of the column scan.
-    std::vector<std::uint32_t> references_;
+    std::uint32_t* references_;
 };
 
 } // namespace
@@ -270,7 +271,8 @@ SIMD::Rect SolidExtract::prepare(const SIMD::Rect& area, const SIMD::Point& shif
         return SIMD::Rect();
     }
     indexMap.create(SIMD::Size(image.width(), image.height()));
-    indexMap.fill(0xFFFFFFFFu);
+    indexMap.fill(never);
+    columnReferences.resize(std::size_t(clip.width()));
 
     restoreList.clear();
     ColorMap indices;

@@ -103,6 +103,9 @@ struct SolidExtract {
     Image indexMap;
     // The restorable colours, ascending.
     std::vector<std::uint32_t> restoreList;
+    // The grow passes' reference per column, allocated with indexMap, so
+    // that nothing is allocated once pixels change.
+    std::vector<std::uint32_t> columnReferences;
 
     // What the clear run's conditional write reads: clearColor as the
     // written value, the keep colours in ascending order as the key set,
