@@ -1,9 +1,9 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Pillow's rotate(expand=True, fillcolor=white) of an A4 page at 600 dpi
 (4960 x 7016, RGBA and L) on one thread: the peer of bench/raster/
 rotate_bench.cpp. Prints milliseconds per rotation; skips when Pillow is
-missing. Pillow's positive angles turn counter-clockwise, so the angle is
-negated."""
+missing (Debian's python3-pil serves the system Python). Pillow's positive
+angles turn counter-clockwise, so the angle is negated."""
 import sys
 import time
 

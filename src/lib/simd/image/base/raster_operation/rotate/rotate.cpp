@@ -16,7 +16,7 @@ using namespace Rotation;
 using Resample::lanczos2Weight;
 
 template <class Weights, class Pixel>
-Pixel cubicInterior(const ImageSource<Pixel, 1>& src, Position p, bool)
+Pixel cubicInterior(const SourceRows<Pixel>& src, Position p, bool)
 {
     return cubicSample<Weights>(src, p);
 }
@@ -36,9 +36,10 @@ void rotateKernel32(ImageSource32& dst, const ImageSource32& src, const Rotation
                     const std::uint32_t& background, const SIMD::ScanY& stripe)
 {
     const __m128 opaque = channelsOf(background | 0xFF000000u);
+    const SourceRows<std::uint32_t> rows(src);
     rotateStripe<8>(
-        dst, setup, stripe, [&](Position p) { return edgeSample32(src, p, opaque); },
-        [&](Position p, bool inBlock) { return Interior(src, p, inBlock); });
+        dst, setup, stripe, [&](Position p) { return edgeSample32(rows, p, opaque); },
+        [&](Position p, bool inBlock) { return Interior(rows, p, inBlock); });
 }
 
 // 8-bit: 32-pixel blocks, the truncating edge rule.
@@ -47,9 +48,10 @@ void rotate8Kernel(ImageSource8& dst, const ImageSource8& src, const RotationSet
                    const std::uint8_t& background, const SIMD::ScanY& stripe)
 {
     const float value = float(background);
+    const SourceRows<std::uint8_t> rows(src);
     rotateStripe<32>(
-        dst, setup, stripe, [&](Position p) { return bilinearEdgeSample8(src, p, value); },
-        [&](Position p, bool inBlock) { return Interior(src, p, inBlock); });
+        dst, setup, stripe, [&](Position p) { return bilinearEdgeSample8(rows, p, value); },
+        [&](Position p, bool inBlock) { return Interior(rows, p, inBlock); });
 }
 
 constexpr auto rotateKernelType1 = &rotateKernel32<&bilinearSample<std::uint32_t>>;

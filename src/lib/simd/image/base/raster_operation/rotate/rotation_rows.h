@@ -113,6 +113,27 @@ void rotateStripe(ImageSource<Pixel, 1>& dst, const RotationSetup& s, const SIMD
         rotateRow<BlockWidth>(dst.row(y), y, last, s, edge, interior);
 }
 
+// The source as the samplers read it: rows addressed from the first row by
+// the byte stride in 64 bits, and the last column and row. Read only inside
+// (edge taps are tested, interior taps clamped).
+template <class Pixel>
+struct SourceRows {
+    explicit SourceRows(const ImageSource<Pixel, 1>& src)
+        : start(src.start()), strideBytes(src.strideBytes()), right(src.right()), bottom(src.bottom())
+    {
+    }
+    const Pixel* row(std::int32_t y) const
+    {
+        return reinterpret_cast<const Pixel*>(start + std::ptrdiff_t(y) * strideBytes);
+    }
+    bool contains(std::int64_t x, std::int64_t y) const { return x >= 0 && y >= 0 && x <= right && y <= bottom; }
+
+    const std::uint8_t* start;
+    std::ptrdiff_t strideBytes;
+    std::int32_t right;
+    std::int32_t bottom;
+};
+
 // ---- Pixels as lanes: an ARGB pixel is four float channels (B, G, R, A),
 // an 8-bit pixel one float.
 
@@ -157,13 +178,13 @@ inline Bilinear bilinearOf(Position p)
 
 // The ARGB edge rule: taps p00, p01, p10, p11 tested against the source,
 // outside ones the background (alpha 255); a product, then multiply-adds.
-inline std::uint32_t edgeSample32(const ImageSource32& src, Position p, __m128 background)
+inline std::uint32_t edgeSample32(const SourceRows<std::uint32_t>& src, Position p, __m128 background)
 {
     const Bilinear b = bilinearOf(p);
     auto tap = [&](std::int64_t x, std::int64_t y) {
-        if (x < 0 || y < 0 || x > src.right() || y > src.bottom())
+        if (!src.contains(x, y))
             return background;
-        return channelsOf(*src.pixel(std::int32_t(x), std::int32_t(y)));
+        return channelsOf(src.row(std::int32_t(y))[x]);
     };
     const std::int64_t x0 = b.x0, y0 = b.y0;
     __m128 acc = mulL(tap(x0, y0), b.w00);
@@ -176,14 +197,14 @@ inline std::uint32_t edgeSample32(const ImageSource32& src, Position p, __m128 b
 // bilinearEdgeSample8: the 8-bit edge rule. Each term is (value x x-weight)
 // x y-weight, the four added in order without multiply-adds, the sum held
 // at 255 and truncated.
-inline std::uint8_t bilinearEdgeSample8(const ImageSource8& src, Position p, float background)
+inline std::uint8_t bilinearEdgeSample8(const SourceRows<std::uint8_t>& src, Position p, float background)
 {
     const AxisPoint ax = axisPoint(p.x), ay = axisPoint(p.y);
     const float dx = ax.fraction, dy = ay.fraction, ex = 1 - dx, ey = 1 - dy;
     auto tap = [&](std::int64_t x, std::int64_t y) {
-        if (x < 0 || y < 0 || x > src.right() || y > src.bottom())
+        if (!src.contains(x, y))
             return background;
-        return float(*src.pixel(std::int32_t(x), std::int32_t(y)));
+        return float(src.row(std::int32_t(y))[x]);
     };
     const std::int64_t x0 = ax.base, y0 = ay.base;
     const float t1 = (tap(x0, y0) * ex) * ey;
@@ -199,10 +220,10 @@ inline std::uint8_t bilinearEdgeSample8(const ImageSource8& src, Position p, flo
 // The bilinear interior: taps clamped into the source; single pixels add
 // p00, p10, p01, p11, blocks p10, p11, p00, p01.
 template <class Pixel>
-Pixel bilinearSample(const ImageSource<Pixel, 1>& src, Position p, bool inBlock)
+Pixel bilinearSample(const SourceRows<Pixel>& src, Position p, bool inBlock)
 {
     const Bilinear b = bilinearOf(p);
-    const std::int32_t lastX = src.right(), lastY = src.bottom();
+    const std::int32_t lastX = src.right, lastY = src.bottom;
     const std::int32_t x0 = clampTap(b.x0, lastX), x1 = clampTap(std::int64_t(x0) + 1, lastX);
     const std::int32_t y0 = clampTap(b.y0, lastY), y1 = clampTap(std::int64_t(y0) + 1, lastY);
     const Pixel* row0 = src.row(y0);
@@ -366,13 +387,13 @@ inline std::uint8_t totalOf(const __m128 (&acc)[1])
 // The 4 x 4 sample: rows of weight exactly 0 skipped, per channel and tap
 // column a[k] = madd(p, wy x wx[k], a[k]), the total (a0 + a1) + (a2 + a3).
 template <class Weights, class Pixel>
-Pixel cubicSample(const ImageSource<Pixel, 1>& src, Position p)
+Pixel cubicSample(const SourceRows<Pixel>& src, Position p)
 {
     const AxisWeights wy = axisWeights<Weights>(p.y);
     const AxisWeights wx = axisWeights<Weights>(p.x);
     std::int32_t rows[4], columns[4];
-    tapsOf(wy.base, src.bottom(), rows);
-    const bool consecutive = tapsOf(wx.base, src.right(), columns);
+    tapsOf(wy.base, src.bottom, rows);
+    const bool consecutive = tapsOf(wx.base, src.right, columns);
     constexpr int channels = sizeof(Pixel) == 4 ? 4 : 1;
     __m128 acc[channels];
     for (auto& a : acc)
