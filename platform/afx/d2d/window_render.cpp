@@ -15,12 +15,22 @@ D2DWindowSupport::D2DWindowSupport(CWnd& wnd) : QObject(wnd.widget()), wnd_(wnd)
     wnd.widget()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+D2D1_SIZE_U D2DWindowSupport::deviceSize(QSize logical, qreal ratio)
+{
+    return {UINT32(std::max(1L, std::lround(logical.width() * ratio))),
+            UINT32(std::max(1L, std::lround(logical.height() * ratio)))};
+}
+
+CPoint D2DWindowSupport::devicePoint(QPointF logical, qreal ratio)
+{
+    const QPointF p = logical * ratio;
+    return {int(p.x()), int(p.y())};
+}
+
 LRESULT D2DWindowSupport::renderFrame()
 {
     QWidget* w = wnd_.widget();
-    const qreal ratio = w->devicePixelRatioF();
-    const D2D1_SIZE_U size{UINT32(std::max(1L, std::lround(w->width() * ratio))),
-                           UINT32(std::max(1L, std::lround(w->height() * ratio)))};
+    const D2D1_SIZE_U size = deviceSize(w->size(), w->devicePixelRatioF());
     if (!target_.resize(size))
         return 0;
     target_.SetDpi({96, 96});
