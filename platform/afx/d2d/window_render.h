@@ -34,6 +34,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CWnd& wnd_;
+    // The window by its handle: the widget (and this filter) may outlive
+    // the window object by an event or two.
+    HWND hwnd_;
     CHwndRenderTarget target_;
 };
