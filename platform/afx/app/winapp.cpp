@@ -473,12 +473,10 @@ int AfxWinMain(int argc, char** argv)
 
 // --- CWinAppEx -------------------------------------------------------------
 
-CWinAppEx::~CWinAppEx() { delete contextMenus_; }
+CWinAppEx::~CWinAppEx() = default;
 
 bool CWinAppEx::InitContextMenuManager()
 {
-    if (!contextMenus_)
-        contextMenus_ = new CContextMenuManager;
-    afxContextMenuManager = contextMenus_;
+    contextMenus_ = &AfxGetContextMenuManager();
     return true;
 }

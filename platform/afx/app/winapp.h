@@ -158,7 +158,7 @@ public:
     using CWinApp::CWinApp;
     ~CWinAppEx() override;
 
-    // Makes the application's context-menu manager (afxContextMenuManager).
+    // Hands out the application's context-menu manager (AfxGetContextMenuManager).
     bool InitContextMenuManager();
     // The keyboard and tooltip managers need no state of their own here:
     // keys are read from the accelerator tables, tooltips from the strings.
@@ -167,7 +167,7 @@ public:
     CContextMenuManager* GetContextMenuManager() const { return contextMenus_; }
 
 private:
-    CContextMenuManager* contextMenus_ = nullptr; // owned; ends with the application
+    CContextMenuManager* contextMenus_ = nullptr; // the application's, not owned
 };
 
 // The application registered by the loaded module, or nullptr.

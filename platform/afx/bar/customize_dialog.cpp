@@ -119,8 +119,7 @@ CMFCToolBarsCustomizeDialog::CMFCToolBarsCustomizeDialog(CFrameWnd* frame, bool 
     menusColumn->addWidget(menuLabel);
     menuList_ = new QListWidget(menusPage);
     menuLabel->setBuddy(menuList_);
-    if (afxContextMenuManager)
-        menuList_->addItems(afxContextMenuManager->GetMenuNames());
+    menuList_->addItems(AfxGetContextMenuManager().GetMenuNames());
     menusColumn->addWidget(menuList_, 1);
     auto* resetMenu = new QPushButton(QStringLiteral("メニューのリセット(&R)"), menusPage);
     connect(resetMenu, &QPushButton::clicked, this, [this] {

@@ -8,35 +8,51 @@
 
 #include <cmath>
 
-D2DWindowSupport::D2DWindowSupport(CWnd& wnd) : QObject(wnd.widget()), wnd_(wnd)
+D2DWindowSupport::D2DWindowSupport(CWnd& wnd) : QObject(wnd.widget()), hwnd_(wnd.GetSafeHwnd())
 {
     wnd.widget()->installEventFilter(this);
     // The frame covers every pixel: Qt need not clear the widget first.
     wnd.widget()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+D2D1_SIZE_U D2DWindowSupport::deviceSize(QSize logical, qreal ratio)
+{
+    return {UINT32(std::max(1L, std::lround(logical.width() * ratio))),
+            UINT32(std::max(1L, std::lround(logical.height() * ratio)))};
+}
+
+CPoint D2DWindowSupport::devicePoint(QPointF logical, qreal ratio)
+{
+    const QPointF p = logical * ratio;
+    return {int(p.x()), int(p.y())};
+}
+
 LRESULT D2DWindowSupport::renderFrame()
 {
-    QWidget* w = wnd_.widget();
-    const qreal ratio = w->devicePixelRatioF();
-    const D2D1_SIZE_U size{UINT32(std::max(1L, std::lround(w->width() * ratio))),
-                           UINT32(std::max(1L, std::lround(w->height() * ratio)))};
+    CWnd* wnd = CWnd::FromHandle(hwnd_);
+    if (!wnd || !wnd->widget())
+        return 0;
+    QWidget* w = wnd->widget();
+    const D2D1_SIZE_U size = deviceSize(w->size(), w->devicePixelRatioF());
     if (!target_.resize(size))
         return 0;
     target_.SetDpi({96, 96});
     target_.BeginDraw();
-    const LRESULT drawn = wnd_.deliver(AFX_WM_DRAW2D, 0, LPARAM(static_cast<CRenderTarget*>(&target_)), nullptr);
+    const LRESULT drawn = wnd->deliver(AFX_WM_DRAW2D, 0, LPARAM(static_cast<CRenderTarget*>(&target_)), nullptr);
     target_.EndDraw();
     return drawn;
 }
 
 bool D2DWindowSupport::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != wnd_.widget() || event->type() != QEvent::Paint)
+    if (event->type() != QEvent::Paint)
+        return false;
+    CWnd* wnd = CWnd::FromHandle(hwnd_);
+    if (!wnd || watched != wnd->widget())
         return false;
     AfxCallGuardedVoid(QStringLiteral("AFX_WM_DRAW2D"), [&] { renderFrame(); });
     if (target_.IsValid()) {
-        QWidget* w = wnd_.widget();
+        QWidget* w = wnd->widget();
         QPainter p(w);
         const QImage& image = target_.surface()->image;
         const qreal ratio = w->devicePixelRatioF();
@@ -47,7 +63,8 @@ bool D2DWindowSupport::eventFilter(QObject* watched, QEvent* event)
 
 void CWnd::EnableD2DSupport(bool enable)
 {
-    if (!widget_)
+    // The support finds its window by handle: it needs a created window.
+    if (!widget_ || m_hWnd == nullHwnd)
         return;
     if (enable && !d2d_)
         d2d_ = new D2DWindowSupport(*this);

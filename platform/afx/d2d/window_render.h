@@ -8,6 +8,8 @@
 #include "afx/wnd/wnd.h"
 
 #include <QObject>
+#include <QPointF>
+#include <QSize>
 
 // The class library's Direct2D messages: fixed numbers of ours beside the
 // registered messages of cmd/message_types.h. AFX_WM_DRAW2D: wParam 0,
@@ -18,6 +20,10 @@ class D2DWindowSupport : public QObject {
 public:
     explicit D2DWindowSupport(CWnd& wnd);
     CHwndRenderTarget& target() { return target_; }
+    // The target's pixels for a window of logical size at a device pixel
+    // ratio (at least one pixel a side), and a logical point in them.
+    static D2D1_SIZE_U deviceSize(QSize logical, qreal ratio);
+    static CPoint devicePoint(QPointF logical, qreal ratio);
 
     // One frame now (the paint event's work, also for tests): sizes the
     // target, sends AFX_WM_DRAW2D between BeginDraw and EndDraw; the
@@ -28,6 +34,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CWnd& wnd_;
+    // The window by its handle: the widget (and this filter) may outlive
+    // the window object by an event or two.
+    HWND hwnd_;
     CHwndRenderTarget target_;
 };

@@ -2,57 +2,50 @@
 
 #include "afx/app/winapp.h"
 #include "afx/res/resources.h"
+#include "afx/wnd/menu.h"
 #include "afx/wnd/wnd.h"
 
 #include <QAction>
-#include <QPointer>
-#include <QTimer>
+#include <QGuiApplication>
+#include <QMenu>
 
 #include <algorithm>
-#include <functional>
-
-CContextMenuManager* afxContextMenuManager = nullptr;
 
 namespace {
 
-// The menu's owner when none is given: the application's main window.
-CWnd* ownerOr(CWnd* owner)
+CContextMenuManager::Hook& hook()
 {
-    if (owner)
-        return owner;
-    CWinThread* thread = AfxGetThread();
-    return thread ? thread->m_pMainWnd : nullptr;
+    static CContextMenuManager::Hook h;
+    return h;
 }
 
-// A popup wrapped with the menu that owns it.
-struct LoadedPopup {
-    std::unique_ptr<CMenu> whole;
-    CMenu* popup = nullptr;
-};
-
-LoadedPopup loadPopup(UINT resourceId)
+int& depth()
 {
-    LoadedPopup loaded;
-    loaded.whole = AfxLoadMenu(resourceId);
-    if (!loaded.whole)
-        return loaded;
-    // The first popup when the first item opens one, else the menu itself.
-    CMenu* sub = loaded.whole->GetMenuItemCount() > 0 ? loaded.whole->GetSubMenu(0) : nullptr;
-    loaded.popup = sub ? sub : loaded.whole.get();
-    return loaded;
+    static int d = 0; // user-interface thread only
+    return d;
 }
 
-QPoint placed(QMenu& menu, int x, int y, bool rightAlign)
+std::unique_ptr<CMenu> copyOf(CMenu& from)
 {
-    return rightAlign ? QPoint(x - menu.sizeHint().width(), y) : QPoint(x, y);
+    auto to = std::make_unique<CMenu>();
+    for (UINT i = 0; i < from.GetMenuItemCount(); ++i) {
+        const UINT id = from.GetMenuItemID(i);
+        if (id == 0)
+            to->AppendMenu(MF_SEPARATOR);
+        else if (CMenu* sub = from.GetSubMenu(i))
+            to->AppendPopup(from.actionAt(i)->text(), copyOf(*sub));
+        else
+            to->AppendMenu(MF_STRING, id, from.actionAt(i)->text());
+    }
+    return to;
 }
 
 } // namespace
 
-CContextMenuManager::~CContextMenuManager()
+CContextMenuManager& AfxGetContextMenuManager()
 {
-    if (afxContextMenuManager == this)
-        afxContextMenuManager = nullptr;
+    static CContextMenuManager manager;
+    return manager;
 }
 
 bool CContextMenuManager::AddMenu(const QString& name, UINT resourceId)
@@ -60,13 +53,21 @@ bool CContextMenuManager::AddMenu(const QString& name, UINT resourceId)
     const bool taken = std::any_of(menus_.begin(), menus_.end(), [&](const auto& entry) {
         return entry.first == name || entry.second == resourceId;
     });
-    if (taken || name.isEmpty() || !AfxLoadMenu(resourceId))
+    if (taken || !AfxLoadMenu(resourceId))
         return false;
     menus_.emplace_back(name, resourceId);
     return true;
 }
 
 bool CContextMenuManager::AddMenu(UINT nameId, UINT resourceId) { return AddMenu(AfxLoadString(nameId), resourceId); }
+
+UINT CContextMenuManager::GetMenuByName(const QString& name) const
+{
+    for (const auto& [n, id] : menus_)
+        if (n == name)
+            return id;
+    return 0;
+}
 
 QStringList CContextMenuManager::GetMenuNames() const
 {
@@ -76,68 +77,46 @@ QStringList CContextMenuManager::GetMenuNames() const
     return names;
 }
 
-UINT CContextMenuManager::GetMenuIdByName(const QString& name) const
-{
-    for (const auto& entry : menus_)
-        if (entry.first == name)
-            return entry.second;
-    return 0;
-}
-
 std::unique_ptr<CMenu> CContextMenuManager::LoadPopup(UINT resourceId)
 {
-    LoadedPopup loaded = loadPopup(resourceId);
-    if (!loaded.popup)
+    std::unique_ptr<CMenu> whole = AfxLoadMenu(resourceId);
+    if (!whole)
         return nullptr;
-    if (loaded.popup == loaded.whole.get())
-        return std::move(loaded.whole);
-    // The popup outlives its menu: a copy of its items in a menu of its own.
-    const std::function<std::unique_ptr<CMenu>(CMenu&)> copyOf = [&](CMenu& from) {
-        auto to = std::make_unique<CMenu>();
-        for (UINT i = 0; i < from.GetMenuItemCount(); ++i) {
-            const UINT id = from.GetMenuItemID(i);
-            if (id == 0)
-                to->AppendMenu(MF_SEPARATOR);
-            else if (CMenu* sub = from.GetSubMenu(i))
-                to->AppendPopup(from.actionAt(i)->text(), copyOf(*sub));
-            else
-                to->AppendMenu(MF_STRING, id, from.actionAt(i)->text());
-        }
-        return to;
-    };
-    return copyOf(*loaded.popup);
+    // The first popup when the first item opens one, else the menu itself;
+    // a popup outlives its menu as a copy of its items.
+    CMenu* sub = whole->GetMenuItemCount() > 0 ? whole->GetSubMenu(0) : nullptr;
+    return sub ? copyOf(*sub) : std::move(whole);
 }
 
-bool CContextMenuManager::ShowPopupMenu(UINT resourceId, int x, int y, CWnd* owner, bool, bool rightAlign)
+CContextMenuManager::Hook CContextMenuManager::setHook(Hook h) { return std::exchange(hook(), std::move(h)); }
+
+bool CContextMenuManager::IsTracking() { return depth() > 0; }
+
+UINT CContextMenuManager::TrackPopupMenu(CMenu& menu, CPoint screen, CWnd* owner, bool returnCommand)
 {
-    std::unique_ptr<CMenu> popup = LoadPopup(resourceId);
-    if (!popup)
-        return false;
-    if (CWnd* target = ownerOr(owner))
-        popup->attachOwner(target);
-    QMenu* menu = popup->menu();
-    // Once the menu has closed (and its choice was sent) the wrapper goes,
-    // and the menu with it.
-    CMenu* holder = popup.release();
-    QObject::connect(menu, &QMenu::aboutToHide, menu, [holder] { QTimer::singleShot(0, [holder] { delete holder; }); });
-    shown_ = menu;
-    menu->popup(placed(*menu, x, y, rightAlign));
-    return true;
+    if (!owner)
+        if (CWinThread* thread = AfxGetThread())
+            owner = thread->m_pMainWnd;
+    if (owner)
+        menu.attachOwner(owner);
+    ++depth();
+    UINT command = 0;
+    if (hook()) {
+        if (owner)
+            menu.updateItems(owner);
+        command = hook()(menu, screen);
+    } else if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+        if (const QAction* chosen = menu.menu()->exec(QPoint(screen.x, screen.y)))
+            command = CMenu::commandOf(chosen);
+    }
+    --depth();
+    if (command != 0 && owner && !returnCommand)
+        owner->PostMessage(WM_COMMAND, command, 0);
+    return command;
 }
 
-UINT CContextMenuManager::TrackPopupMenu(UINT resourceId, int x, int y, CWnd* owner, bool rightAlign)
+UINT CContextMenuManager::ShowPopupMenu(UINT resourceId, int x, int y, CWnd* owner, bool returnCommand)
 {
     std::unique_ptr<CMenu> popup = LoadPopup(resourceId);
-    if (!popup)
-        return 0;
-    // The owner's update pass runs; the choice is answered, not sent.
-    const HWND handle = ownerOr(owner) ? ownerOr(owner)->GetSafeHwnd() : nullHwnd;
-    QMenu* menu = popup->menu();
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [&popup, handle] {
-        if (CWnd* wnd = CWnd::FromHandle(handle))
-            popup->updateItems(wnd, true);
-    });
-    QAction* chosen = menu->exec(placed(*menu, x, y, rightAlign));
-    const UINT id = chosen ? CMenu::commandOf(chosen) : 0;
-    return id == UINT(-1) ? 0 : id;
+    return popup ? TrackPopupMenu(*popup, {x, y}, owner, returnCommand) : 0;
 }

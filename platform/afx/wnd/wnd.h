@@ -107,7 +107,7 @@ public:
     void Invalidate(bool erase = true);
     void UpdateWindow();
 
-    // Direct2D support (afx/d2d/window_render.cpp): each paint sends
+    // Direct2D support of a created window (afx/d2d/window_render.cpp): each paint sends
     // AFX_WM_DRAW2D with the window's render target, whose pixels are the
     // window's logical size times its device pixel ratio at 96 DPI; mouse
     // points are then given in those device pixels as well.

@@ -7,6 +7,7 @@
 #include "afx/app/report.h"
 #include "afx/res/resources.h"
 #include "afx/dock/docking.h"
+#include "afx/wnd/context_menu.h"
 #include "afx/wnd/menu.h"
 
 #include <QMenu>
@@ -141,57 +142,23 @@ int AppBase::ExitInstance()
     return 1;
 }
 
-namespace {
-
-AppBase::PopupMenuHook& popupHook()
+AppBase::PopupMenuHook AppBase::setPopupMenuHook(PopupMenuHook hook)
 {
-    static AppBase::PopupMenuHook hook;
-    return hook;
-}
-int& popupDepth()
-{
-    static int depth = 0;
-    return depth;
+    return CContextMenuManager::setHook(std::move(hook));
 }
 
-} // namespace
-
-AppBase::PopupMenuHook AppBase::setPopupMenuHook(PopupMenuHook hook) { return std::exchange(popupHook(), std::move(hook)); }
-
-bool AppBase::IsTrackPopupMenu() { return popupDepth() > 0; }
+bool AppBase::IsTrackPopupMenu() { return CContextMenuManager::IsTracking(); }
 
 UINT AppBase::TrackPopupMenu(CMenu& menu, CPoint screen, CWnd* window, UINT flags)
 {
-    CWnd* owner = window;
-    if (!owner)
-        if (CWinThread* thread = AfxGetThread())
-            owner = thread->m_pMainWnd;
-    if (owner)
-        menu.attachOwner(owner);
-    ++popupDepth();
-    UINT command = 0;
-    if (popupHook()) {
-        if (owner)
-            menu.updateItems(owner);
-        command = popupHook()(menu, screen);
-    } else if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
-        if (const QAction* chosen = menu.menu()->exec(QPoint(screen.x, screen.y)))
-            command = CMenu::commandOf(chosen);
-    }
-    --popupDepth();
     constexpr UINT TPM_RETURNCMD = 0x0100;
-    if (command != 0 && owner && !(flags & TPM_RETURNCMD))
-        owner->PostMessage(WM_COMMAND, command, 0);
-    return command;
+    return CContextMenuManager::TrackPopupMenu(menu, screen, window, (flags & TPM_RETURNCMD) != 0);
 }
 
 UINT AppBase::ShowPopupMenu(UINT menuId, CPoint screen, CWnd* window, UINT flags)
 {
-    std::unique_ptr<CMenu> menu = AfxLoadMenu(menuId);
-    if (!menu)
-        return 0;
-    CMenu* popup = menu->GetMenuItemCount() > 0 ? menu->GetSubMenu(0) : nullptr;
-    return TrackPopupMenu(popup ? *popup : *menu, screen, window, flags);
+    constexpr UINT TPM_RETURNCMD = 0x0100;
+    return AfxGetContextMenuManager().ShowPopupMenu(menuId, screen.x, screen.y, window, (flags & TPM_RETURNCMD) != 0);
 }
 
 void AppBase::applyTabMenuAllowedItems(CMenu& menu, UINT allowed)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "afx/app/winapp.h"
+#include "afx/wnd/context_menu.h"
 #include "afx/wnd/pointer.h"
 #include "afx/wnd/wnd.h"
 #include "os/types/win_records.h"
@@ -52,6 +53,8 @@ public:
     void AddNoPenRight(HWND window) { noPenRight_.insert(std::uint64_t(window)); }
     void RemoveNoPenRight(HWND window) { noPenRight_.erase(std::uint64_t(window)); }
     bool IsNoPenRight(HWND window) const { return noPenRight_.count(std::uint64_t(window)) != 0; }
+    // The class library's context-menu manager (the named menus).
+    static CContextMenuManager* GetContextMenuManager() { return &AfxGetContextMenuManager(); }
 
 private:
     bool rightHand_ = true;

@@ -436,3 +436,28 @@ TEST(RenderTarget, GrabbedSceneShowsCheckerBitmapOutlineAndText)
     EXPECT_GT(yellowText, 40);
     EXPECT_GT(dashWhite, 10);
 }
+
+TEST(WindowTarget, DevicePixelsAtARatioOfTwo)
+{
+    // A 300 x 200 window at ratio 2 draws into 600 x 400 pixels, and a mouse
+    // point lands on the same device pixel that the image was drawn at.
+    const D2D1_SIZE_U size = D2DWindowSupport::deviceSize(QSize(300, 200), 2.0);
+    EXPECT_EQ(size.width, 600u);
+    EXPECT_EQ(size.height, 400u);
+    EXPECT_EQ(D2DWindowSupport::devicePoint(QPointF(10.5, 20.25), 2.0), (CPoint{21, 40}));
+    EXPECT_EQ(D2DWindowSupport::deviceSize(QSize(0, 0), 2.0).width, 1u);
+    EXPECT_EQ(D2DWindowSupport::deviceSize(QSize(301, 1), 1.5).width, 452u);
+    // The target of that size draws in device pixels at 96 DPI: a rectangle
+    // of 20 x 20 target units covers 20 x 20 pixels, whatever the ratio.
+    CHwndRenderTarget target;
+    ASSERT_TRUE(target.resize(size));
+    target.SetDpi({96, 96});
+    EXPECT_EQ(target.GetSize().width, 600.f);
+    CD2DSolidColorBrush blue(&target, D2D1::ColorF(0, 0, 1));
+    target.BeginDraw();
+    target.Clear(D2D1::ColorF(1, 1, 1));
+    target.FillRectangle(D2D1::RectF(21, 40, 41, 60), &blue);
+    ASSERT_EQ(target.EndDraw(), S_OK);
+    EXPECT_EQ(target.surface()->image.pixel(21, 40), 0xFF0000FFu);
+    EXPECT_EQ(target.surface()->image.pixel(41, 40), 0xFFFFFFFFu);
+}

@@ -37,7 +37,10 @@ TEST(ContextMenus, TheApplicationsMenusRegisterByNameInOrder)
 {
     TestApp app;
     ASSERT_TRUE(app.InitContextMenuManager());
-    ASSERT_EQ(afxContextMenuManager, app.GetContextMenuManager());
+    ASSERT_EQ(app.GetContextMenuManager(), &AfxGetContextMenuManager());
+    // Registration on a manager of its own (the application's is shared by
+    // every test of this program).
+    CContextMenuManager menus;
     // Name string, menu resource (every menu but 300, which the launcher
     // does not describe).
     const std::pair<UINT, UINT> table[] = {
@@ -45,16 +48,16 @@ TEST(ContextMenus, TheApplicationsMenusRegisterByNameInOrder)
         {5456, 304}, {5463, 311}, {5467, 315}, {5471, 319}, {5475, 323}, {5479, 327}, {5483, 331}, {5487, 335},
         {5492, 340}, {5493, 341}, {5494, 342}, {5495, 343}, {5515, 347}, {5516, 348}, {5517, 349}};
     for (const auto& [name, menu] : table)
-        EXPECT_TRUE(afxContextMenuManager->AddMenu(name, menu)) << menu;
-    EXPECT_FALSE(afxContextMenuManager->AddMenu(5450, 300)) << "no such menu";
-    const QStringList names = afxContextMenuManager->GetMenuNames();
+        EXPECT_TRUE(menus.AddMenu(name, menu)) << menu;
+    EXPECT_FALSE(menus.AddMenu(5450, 300)) << "no such menu";
+    const QStringList names = menus.GetMenuNames();
     ASSERT_EQ(names.size(), 23);
     EXPECT_EQ(names.front(), QStringLiteral("01. メインウィンドウ"));
     EXPECT_EQ(names[2], QStringLiteral("03. → MDI タブ"));
     EXPECT_EQ(names.back(), QStringLiteral("24. → → サブ・リスト上"));
-    EXPECT_EQ(afxContextMenuManager->GetMenuIdByName(QStringLiteral("16. → パレット")), 331u);
-    EXPECT_FALSE(afxContextMenuManager->AddMenu(QStringLiteral("other"), 331)) << "a resource once";
-    EXPECT_FALSE(afxContextMenuManager->AddMenu(QStringLiteral("01. メインウィンドウ"), 301)) << "a name once";
+    EXPECT_EQ(menus.GetMenuByName(QStringLiteral("16. → パレット")), 331u);
+    EXPECT_FALSE(menus.AddMenu(QStringLiteral("other"), 331)) << "a resource once";
+    EXPECT_FALSE(menus.AddMenu(QStringLiteral("01. メインウィンドウ"), 301)) << "a name once";
 
     // The popup is the resource's first popup; a flat menu is its own.
     auto tab = CContextMenuManager::LoadPopup(298);
@@ -74,30 +77,26 @@ TEST(ContextMenus, AShownPopupUpdatesThroughItsOwnerAndSendsTheChoice)
     auto* owner = new MenuOwner;
     ASSERT_TRUE(owner->LoadFrame(0));
     owner->ActivateFrame();
-    ASSERT_TRUE(manager.ShowPopupMenu(331, 40, 40, owner));
-    QMenu* shown = manager.shownMenu();
-    ASSERT_NE(shown, nullptr);
-    ASSERT_TRUE(AfxTest::runUntil([&] { return shown->isVisible(); }));
-    ASSERT_EQ(shown->actions().size(), 8);
-    EXPECT_TRUE(shown->actions()[0]->isEnabled()) << "the owner handles 33376";
-    EXPECT_FALSE(shown->actions()[1]->isEnabled()) << "nobody handles 33377";
-    shown->actions()[0]->trigger();
-    EXPECT_EQ(owner->commands, std::vector<UINT>{33376});
-    shown->close();
-    AfxTest::runFor(10);
-    EXPECT_EQ(manager.shownMenu(), nullptr) << "the closed menu is deleted";
-    EXPECT_FALSE(manager.ShowPopupMenu(4242, 0, 0, owner));
-
-    // A tracked popup answers the chosen command and sends nothing.
-    QTimer::singleShot(50, [] {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            QTest::keyClick(popup, Qt::Key_Down);
-            QTest::keyClick(popup, Qt::Key_Return);
-        }
+    std::vector<bool> enabled;
+    const CContextMenuManager::Hook previous = CContextMenuManager::setHook([&](CMenu& menu, CPoint) -> UINT {
+        EXPECT_TRUE(CContextMenuManager::IsTracking());
+        for (const QAction* action : menu.menu()->actions())
+            enabled.push_back(action->isEnabled());
+        return 33376;
     });
-    const UINT chosen = manager.TrackPopupMenu(331, 40, 40, owner);
-    EXPECT_EQ(chosen, 33376u);
+    EXPECT_EQ(manager.ShowPopupMenu(331, 40, 40, owner), 33376u);
+    ASSERT_EQ(enabled.size(), 8u);
+    EXPECT_TRUE(enabled[0]) << "the owner handles 33376";
+    EXPECT_FALSE(enabled[1]) << "nobody handles 33377";
+    AfxTest::runUntil([&] { return !owner->commands.empty(); });
+    EXPECT_EQ(owner->commands, std::vector<UINT>{33376}) << "the choice is posted to the owner";
+    EXPECT_EQ(manager.ShowPopupMenu(4242, 0, 0, owner), 0u) << "no such menu";
+    // A returned command is not sent.
+    EXPECT_EQ(manager.ShowPopupMenu(331, 40, 40, owner, true), 33376u);
+    AfxTest::runFor(10);
     EXPECT_EQ(owner->commands.size(), 1u);
+    CContextMenuManager::setHook(previous);
+    EXPECT_FALSE(CContextMenuManager::IsTracking());
     owner->DestroyWindow();
 }
 

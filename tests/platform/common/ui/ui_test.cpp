@@ -296,6 +296,13 @@ TEST(PopupMenus, TheChosenCommandGoesToTheWindowOrIsAnswered)
     for (UINT i = 0; i < tabMenu.GetMenuItemCount(); ++i)
         kept.push_back(tabMenu.GetMenuItemID(i));
     EXPECT_EQ(kept, (std::vector<UINT>{57603, 57602, 36625, 36629, 36630}));
+    // Named menus of the context-menu manager.
+    CContextMenuManager* manager = UiAppEx::GetContextMenuManager();
+    EXPECT_TRUE(manager->AddMenu(QStringLiteral("03. → MDI タブ"), 298));
+    EXPECT_FALSE(manager->AddMenu(QStringLiteral("03. → MDI タブ"), 300));
+    EXPECT_FALSE(manager->AddMenu(QStringLiteral("other"), 298));
+    EXPECT_EQ(manager->GetMenuByName(QStringLiteral("03. → MDI タブ")), 298u);
+    EXPECT_EQ(manager->GetMenuByName(QStringLiteral("none")), 0u);
     // A menu the resources do not have shows nothing.
     EXPECT_EQ(AppBase::ShowPopupMenu(65000, {0, 0}, &sink), 0u);
     AppBase::setPopupMenuHook(nullptr);
