@@ -1,8 +1,8 @@
 // 8-bit images: masks, single channels, line maps.
 #pragma once
 
-#include "lib/simd/image/base/raster_operation/blur/blur_options.h"
 #include "lib/simd/coordinate/register_types.h"
+#include "lib/simd/image/base/raster_operation/blur/blur_options.h"
 #include "lib/simd/image/base/raster_operation/rotate/rotate_type.h"
 #include "lib/simd/image/base/raster_operation/tone/grayscale.h"
 #include "lib/simd/image/class/image_base.h"
