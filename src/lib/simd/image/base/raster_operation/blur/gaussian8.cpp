@@ -59,14 +59,7 @@ void passes(ImageSource8& image, const GaussianBlurKernel& kernel, Rows rows, Co
     if (width < 1 || height < 1)
         throw std::bad_alloc();
     temp.image.create(SIMD::Size(image.stridePixels(), height));
-    const StripePlan plan(image.parallelFlag(), 0, height);
-    const SIMD::ScanY* const stripes = &plan.stripe(0);
-    plan.run([&](const SIMD::ScanY&, std::int32_t i) {
-        rows(image, temp, width, kernel.weights, kernel.count, stripes, i);
-    });
-    plan.run([&](const SIMD::ScanY&, std::int32_t i) {
-        columns(image, temp, height, kernel.weights, kernel.count, stripes, i);
-    });
+    runGaussianPasses(image, temp, kernel, rows, columns);
 }
 
 } // namespace

@@ -98,20 +98,6 @@ void columnsFromPlanes(ImageSource32& image, const TempPlanes& temp, std::int32_
     }
 }
 
-template <class Temp, class Rows, class Columns>
-void passes(ImageSource32& image, const GaussianBlurKernel& kernel, Temp& temp, Rows rows, Columns columns)
-{
-    const std::int32_t width = image.width(), height = image.height();
-    const StripePlan plan(image.parallelFlag(), 0, height);
-    const SIMD::ScanY* const stripes = &plan.stripe(0);
-    plan.run([&](const SIMD::ScanY&, std::int32_t i) {
-        rows(image, temp, width, kernel.weights, kernel.count, stripes, i);
-    });
-    plan.run([&](const SIMD::ScanY&, std::int32_t i) {
-        columns(image, temp, height, kernel.weights, kernel.count, stripes, i);
-    });
-}
-
 template <class Columns>
 void pixelPasses(ImageSource32& image, const GaussianBlurKernel& kernel, Columns columns)
 {
@@ -121,7 +107,7 @@ void pixelPasses(ImageSource32& image, const GaussianBlurKernel& kernel, Columns
     if (temp.width < 1 || temp.height < 1)
         throw std::bad_alloc();
     temp.image.create(image.size());
-    passes(image, kernel, temp, gaussianRows, columns);
+    runGaussianPasses(image, temp, kernel, gaussianRows, columns);
 }
 
 template <class Columns>
@@ -130,7 +116,7 @@ void planePasses(ImageSource32& image, const GaussianBlurKernel& kernel, Columns
     TempPlanes temp(image.parallelFlag());
     if (!temp.create(image.size()))
         throw std::bad_alloc();
-    passes(image, kernel, temp, gaussianRowsFloat, columns);
+    runGaussianPasses(image, temp, kernel, gaussianRowsFloat, columns);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #pragma once
 
 #include "lib/simd/block/block32_float.h"
+#include "lib/simd/coordinate/stripe_plan.h"
+#include "lib/simd/image/base/raster_operation/blur/gaussian_kernel.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -87,6 +89,22 @@ private:
     std::int32_t stride_, channels_, margin_;
     std::vector<float> values_;
 };
+
+// The two passes of a blur over one stripe plan of the image's rows: the
+// row pass for every stripe, then, once all have finished, the column pass.
+template <class Image, class Temp, class Rows, class Columns>
+void runGaussianPasses(Image& image, Temp& temp, const GaussianBlurKernel& kernel, Rows rows, Columns columns)
+{
+    const std::int32_t width = image.width(), height = image.height();
+    const StripePlan plan(image.parallelFlag(), 0, height);
+    const SIMD::ScanY* const stripes = &plan.stripe(0);
+    plan.run([&](const SIMD::ScanY&, std::int32_t i) {
+        rows(image, temp, width, kernel.weights, kernel.count, stripes, i);
+    });
+    plan.run([&](const SIMD::ScanY&, std::int32_t i) {
+        columns(image, temp, height, kernel.weights, kernel.count, stripes, i);
+    });
+}
 
 } // namespace CELVANE_BLOCK_LEVEL
 } // namespace SIMD::Raster

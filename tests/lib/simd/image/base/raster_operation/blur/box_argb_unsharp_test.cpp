@@ -9,6 +9,7 @@
 #include "lib/simd/image/class/image8.h"
 #include "lib/simd/image/class/image_argb32.h"
 #include "lib/simd/support/kernel_sweep.h"
+#include "lib/simd/support/tone_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,7 @@ using namespace SIMD::Raster;
 using RasterTest::errorOf;
 using RasterTest::Grid;
 
-std::uint32_t q(float v)
-{
-    if (!(v > -2147483648.0f && v < 2147483648.0f))
-        return 0;
-    return std::uint32_t(std::clamp(std::nearbyint(v), 0.0f, 255.0f));
-}
+std::uint32_t q(float v) { return ToneReference::byteOf(v); }
 
 Grid<std::uint32_t> referenceBox(const Grid<std::uint32_t>& in, std::int32_t r, bool keepAlpha)
 {

@@ -3,7 +3,7 @@
 // widths, images shorter than the kernel, one row or column, serial against
 // striped; the weights' worked values and errors, the radius and level
 // conversions, the entry's shortcut, checks and changed flag.
-#include "lib/simd/build_level.h"
+#include "gaussian_reference.h"
 #include "lib/simd/image/base/raster_operation/blur/gaussian8.h"
 #include "lib/simd/image/base/raster_operation/blur/gaussian_kernel.h"
 #include "lib/simd/image/class/image8.h"
@@ -24,21 +24,9 @@ using namespace SIMD::Raster;
 using RasterTest::errorOf;
 using RasterTest::Grid;
 
-float multiplyAdd(float a, float b, float c) { return SIMD::buildSimdLevel() == 3 ? std::fma(a, b, c) : a * b + c; }
+using GaussianReference::chain;
 
-std::uint8_t toByte(float sum) { return std::uint8_t(std::clamp(std::nearbyint(sum), 0.0f, 255.0f)); }
-
-// One tap chain: centre, then before and after at each distance.
-template <class Tap>
-float chain(const std::vector<float>& w, Tap tap)
-{
-    float acc = w[0] * tap(0);
-    for (std::size_t i = 1; i < w.size(); ++i) {
-        acc = multiplyAdd(w[i], tap(-int(i)), acc);
-        acc = multiplyAdd(w[i], tap(int(i)), acc);
-    }
-    return acc;
-}
+std::uint8_t toByte(float sum) { return std::uint8_t(ToneReference::byteOf(sum)); }
 
 Grid<std::uint8_t> referenceBlur(const Grid<std::uint8_t>& in, const std::vector<float>& w, bool floatTemp)
 {
@@ -60,13 +48,10 @@ std::vector<float> kernelWeights(float radius)
 {
     GaussianBlurKernel kernel;
     kernel.build(radius);
-    std::vector<float> w;
-    for (int i = 0; i < kernel.count; ++i) {
+    for (int i = 0; i < kernel.count; ++i)
         for (int lane = 1; lane < 8; ++lane)
             EXPECT_EQ(kernel.weights[8 * i + lane], kernel.weights[8 * i]);
-        w.push_back(kernel.weights[8 * i]);
-    }
-    return w;
+    return GaussianReference::oneSidedWeights(kernel);
 }
 
 TEST(GaussianWeights, WorkedValuesCountsAndErrors)

@@ -3,7 +3,7 @@
 // drivers, odd widths and heights, serial against striped; the guard's
 // flags, alpha kept, colour that never bleeds from transparent pixels, and
 // the checks.
-#include "lib/simd/build_level.h"
+#include "gaussian_reference.h"
 #include "lib/simd/image/base/raster_operation/blur/gaussian_kernel.h"
 #include "lib/simd/image/class/image_argb32.h"
 #include "lib/simd/support/kernel_sweep.h"
@@ -21,26 +21,8 @@ using namespace SIMD::Raster;
 using RasterTest::errorOf;
 using RasterTest::Grid;
 
-float multiplyAdd(float a, float b, float c) { return SIMD::buildSimdLevel() == 3 ? std::fma(a, b, c) : a * b + c; }
-
-// The processor's conversion held in 0 .. 255: what it cannot convert is 0.
-std::uint32_t toByte(float v)
-{
-    if (!(v > -2147483648.0f && v < 2147483648.0f))
-        return 0;
-    return std::uint32_t(std::clamp(std::nearbyint(v), 0.0f, 255.0f));
-}
-
-template <class Tap>
-float chain(const std::vector<float>& w, Tap tap)
-{
-    float acc = w[0] * tap(0);
-    for (std::size_t i = 1; i < w.size(); ++i) {
-        acc = multiplyAdd(w[i], tap(-int(i)), acc);
-        acc = multiplyAdd(w[i], tap(int(i)), acc);
-    }
-    return acc;
-}
+using GaussianReference::chain;
+using ToneReference::byteOf;
 
 Grid<std::uint32_t> referenceBlur(const Grid<std::uint32_t>& in, const std::vector<float>& w, bool useFloat,
                                   bool keepAlpha)
@@ -52,7 +34,7 @@ Grid<std::uint32_t> referenceBlur(const Grid<std::uint32_t>& in, const std::vect
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const float s = chain(w, [&](int d) { return channel(in.at(std::clamp(x + d, 0, width - 1), y), c); });
-                temp[c].at(x, y) = useFloat ? s : float(toByte(s));
+                temp[c].at(x, y) = useFloat ? s : float(byteOf(s));
             }
     Grid<std::uint32_t> out(width, height);
     for (int y = 0; y < height; ++y)
@@ -64,11 +46,11 @@ Grid<std::uint32_t> referenceBlur(const Grid<std::uint32_t>& in, const std::vect
             if (keepAlpha) {
                 const float q = 255.0f / s[3];
                 for (int c = 0; c < 3; ++c)
-                    p |= toByte(s[c] * q) << 8 * c;
+                    p |= byteOf(s[c] * q) << 8 * c;
                 p |= in.at(x, y) & 0xFF000000u;
             } else {
                 for (int c = 0; c < 4; ++c)
-                    p |= toByte(s[c]) << 8 * c;
+                    p |= byteOf(s[c]) << 8 * c;
             }
             out.at(x, y) = p;
         }
@@ -79,15 +61,7 @@ std::vector<float> kernelWeights(float radius)
 {
     GaussianBlurKernel kernel;
     kernel.build(radius);
-    return std::vector<float>(kernel.weights, kernel.weights + 8 * kernel.count);
-}
-
-std::vector<float> oneSide(const std::vector<float>& rows)
-{
-    std::vector<float> w;
-    for (std::size_t i = 0; i < rows.size(); i += 8)
-        w.push_back(rows[i]);
-    return w;
+    return GaussianReference::oneSidedWeights(kernel);
 }
 
 TEST(GaussianFilterARGB, EveryDriverFollowsTheRuleOverSizesAndStripes)
@@ -103,8 +77,7 @@ TEST(GaussianFilterARGB, EveryDriverFollowsTheRuleOverSizesAndStripes)
                     // Flagged premultiplied, so the guard converts nothing and
                     // the passes alone make the result.
                     const Grid<std::uint32_t> in = RasterTest::randomGrid32(random, size.width(), size.height());
-                    const Grid<std::uint32_t> expected =
-                        referenceBlur(in, oneSide(kernelWeights(radius)), useFloat, keepAlpha);
+                    const Grid<std::uint32_t> expected = referenceBlur(in, kernelWeights(radius), useFloat, keepAlpha);
                     for (const int workers : RasterTest::workerCounts()) {
                         RasterTest::WorkerCount scope(workers);
                         ImageARGB32 image(workers > 1);
