@@ -23,9 +23,8 @@ template <class Worker>
 void columnStripes(const ImageSource32& image, Worker worker)
 {
     const StripePlan plan(image.parallelFlag(), 0, image.width());
-    plan.run([&](const SIMD::ScanY& stripe, std::int32_t) {
-        worker(stripe.top(), stripe.bottom() - stripe.top() + 1);
-    });
+    plan.run(
+        [&](const SIMD::ScanY& stripe, std::int32_t) { worker(stripe.top(), stripe.bottom() - stripe.top() + 1); });
 }
 
 } // namespace
