@@ -41,6 +41,13 @@ public:
     // row pass into a temporary and a column pass back (a radius not above
     // 0, or not a number, changes nothing). Body in impl/image8_box.cpp.
     void boxFilter8(const float& radius, const std::int32_t& boxCount);
+    // The motion blur at this image's own resolution (length 1 .. 1000;
+    // motionBlur8 passes at most 20): a kernel built for the call, a copy
+    // of the pixels as the taps' source, every tap clamped into the image
+    // in its own row. Sets no changed flag. Body in
+    // impl/image_motion_blur.cpp.
+    void motionBlurDirect8(const std::int32_t& length, const float& angle, const std::int32_t& weightType,
+                           const bool& oneSided);
 
     // Every byte (the stride's spare bytes too) stretched from
     // nMin .. nMax onto 0 .. 255. Body in impl/image_threshold_stretch.cpp.
@@ -165,6 +172,16 @@ struct NoiseOptions;
 // rectangle is 255; a range of 0 does nothing. Body in
 // impl/image_noise.cpp.
 void addNoise8(Image8& image, const NoiseOptions& options, const ImageSource8& shield);
+
+// Smears the image along a line of length pixels at angle degrees
+// (counter-clockwise, 0 pointing right), weightType 0 uniform, 1 Gaussian,
+// oneSided: only toward the angle, twice as long. A length not above 0
+// does nothing; above 10, on an image above 10 both ways, the blur runs on
+// a copy scaled by motionBlurScale and is scaled back (resize type 3).
+// Errors under "motionBlur8" ("isNull", "!mKernel.isValid") and the
+// kernel's under "motionBlur". Body in impl/image_motion_blur.cpp.
+void motionBlur8(Image8& image, const std::int32_t& length, const float& angle, const std::int32_t& weightType,
+                 const bool& oneSided);
 
 // Sharpens every byte against a blurred copy (the box blur from
 // boxFromRadius on, else the Gaussian). Body in impl/image_unsharp.cpp.

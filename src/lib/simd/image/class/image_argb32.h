@@ -92,6 +92,13 @@ public:
     // nothing); keepAlpha as for gaussianFilter. Body in
     // impl/image_argb32_box.cpp.
     void boxFilter(const float& radius, const std::int32_t& boxCount, const bool& keepAlpha);
+    // Smears the image along a line (as motionBlur8) over premultiplied
+    // colours; keepAlpha blurs the colours only, keeps every alpha byte and
+    // leaves a pixel of value 0 as it is (a conversion made for the blur
+    // then leaves the flag clear: the colours are straight). Errors under
+    // "motionBlur". Body in impl/image_motion_blur.cpp.
+    void motionBlur(const std::int32_t& dim, const float& angle, const std::int32_t& weightType, const bool& oneSided,
+                    const bool& keepAlpha);
     // Sharpens B, G and R against a blurred copy (see unsharpRows); an
     // amount of 0 or a radius of 0 (or not a number) does nothing. Body in
     // impl/image_unsharp.cpp.
