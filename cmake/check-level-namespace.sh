@@ -20,34 +20,25 @@ set -euo pipefail
 level="$1"
 shift
 
-baselineTypes='SIMD::(Point|PointF|PointD|Size|SizeF|SizeD|Rect|RectF|RectD|ScanX|ScanY|ScanLine|Ellipse|Point2Base|Point2BaseF|Point2BaseD|CoordinateI32x4|CoordinateF32x4|CoordinateF64x2|CoordinateF64x4|coordinateInit|Color32fx4|Colors32fx4|LogScale|Raster::(ImageSource|ImageSourcePrivate|ImageBase|Image8|ImageARGB32|point_vector|RectList|RasterOperation|OffsetCopyOperation|PixelOperationRecord|ColorCollection|ColorCollector|CountValueOperation|SwapColorsOperation|ExtentSearch|ExtentCell|ConvPremultipliedAlpha|ColorReplaceOperation|ColorExtentRecord|ColorMap|ColorMapReplace|ColorSetCache|KeyedCopy|OffsetOperation|InvertOperation|PencilStampOperation|SolidFloodParams|Private::SolidFloodScanStack|Private::SolidFloodScan|RegionRectScan|SolidReplaceCount|GaussianBlurKernel|MotionBlurKernel|MotionBlurRun|TempImage|Resample|SolidExtract|ExtractLookupCache)|CatmullRom|PenImages|PenThreadBase|PencilImages|PencilImage15x15|PencilSizeImages|PencilResourceError|StrokeKindState|StripePlan)\b'
+baselineTypes='SIMD::(Point|PointF|PointD|Size|SizeF|SizeD|Rect|RectF|RectD|ScanX|ScanY|ScanLine|Ellipse|Point2Base|Point2BaseF|Point2BaseD|CoordinateI32x4|CoordinateF32x4|CoordinateF64x2|CoordinateF64x4|coordinateInit|Color32fx4|Colors32fx4|LogScale|Raster::(ImageSource|ImageSourcePrivate|ImageBase|Image8|ImageARGB32|point_vector|RectList|RasterOperation|OffsetCopyOperation|PixelOperationRecord|ColorCollection|ColorCollector|CountValueOperation|SwapColorsOperation|ExtentSearch|ExtentCell|ConvPremultipliedAlpha|ColorReplaceOperation|ColorExtentRecord|ColorMap|ColorMapReplace|ColorSetCache|KeyedCopy|OffsetOperation|InvertOperation|PencilStampOperation|SolidFloodParams|Private::SolidFloodScanStack|Private::SolidFloodScan|RegionRectScan|SolidReplaceCount|GaussianBlurKernel|MotionBlurKernel|MotionBlurRun|TempImage|Resample|SolidExtract|ExtractLookupCache)|CatmullRom|PenImages|PenThreadBase|PencilImages|PencilImage15x15|PencilSizeImages|PencilResourceError|StrokeKindState|StripePlan|PencilSize_Count)\b'
 
-status=0
-for obj in "$@"; do
-  while IFS= read -r symbol; do
-    name="${symbol#* }"
-    name="${name#typeinfo name for }"
-    name="${name#typeinfo for }"
-    name="${name#vtable for }"
-    name="${name#guard variable for }"
-    # A template function's demangled name starts with its return type.
-    name=$(sed -E 's/^(const )?[A-Za-z_][A-Za-z0-9_:]*( const)?[*&]* +((std|__gnu_cxx|SIMD)::)/\3/' <<<"$name")
-    case "$name" in
-      std::* | __gnu_cxx::* | DW.ref.* | __* ) continue ;;
-    esac
-    if grep -qE "^SIMD::([A-Za-z_]+::)*${level}::" <<<"$name"; then
-      continue
-    fi
-    # An instance whose template arguments name a type of the level's
-    # namespace is a symbol of that level alone (parallelFor over a kernel).
-    if grep -qE "SIMD::([A-Za-z_]+::)*${level}::" <<<"$name"; then
-      continue
-    fi
-    if grep -qE "^${baselineTypes}" <<<"$name"; then
-      continue
-    fi
+# One pass over every object's symbols (a process per symbol is far too
+# slow for the hundreds of objects of a level).
+bad=$(for obj in "$@"; do
+  nm -C --defined-only "$obj" | awk -v obj="$obj" '$2 == "W" || $2 == "V" || $2 == "u" { $1 = ""; $2 = ""; sub(/^  /, ""); print obj "\t" $0 }'
+done | sed -E $'s/\t(typeinfo name for |typeinfo for |vtable for |guard variable for )/\t/' |
+  # A template function's demangled name starts with its return type.
+  sed -E $'s/\t(const )?[A-Za-z_][A-Za-z0-9_:]*( const)?[*&]* +((std|__gnu_cxx|SIMD)::)/\t\\3/' |
+  grep -vE $'\t(std::|__gnu_cxx::|DW\\.ref\\.|__)' |
+  # Names of the level's namespace, and instances whose template arguments
+  # name a type of it (parallelFor over a kernel): that level's alone.
+  grep -vE "SIMD::([A-Za-z_]+::)*${level}::" |
+  grep -vE $'\t'"${baselineTypes}" || true)
+
+if [ -n "$bad" ]; then
+  while IFS=$'\t' read -r obj name; do
     echo "error: $obj: weak symbol outside the ${level} namespace: $name" >&2
-    status=1
-  done < <(nm -C --defined-only "$obj" | awk '$2 == "W" || $2 == "V" || $2 == "u" { $1 = ""; sub(/^ /, ""); print }')
-done
-exit $status
+  done <<<"$bad"
+  exit 1
+fi
+exit 0
