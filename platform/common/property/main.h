@@ -48,6 +48,13 @@ public:
     DataMinMaxT<std::int32_t> memoryReserveMB{this, QStringLiteral("memoryReserveMB"), 200, 50, 500};
     DataT<QString> errorMessageDialogPos{this, QStringLiteral("errorMessageDialogPos"), QString()};
     DataT<QString> emptyCellMark{this, QStringLiteral("emptyCellMark"), QString()};
+    // Undo: the most steps each image keeps (0 switches undo off), where
+    // the steps lie (memory sections, or files in undoFolder when it is
+    // set and undoInMemory is off), and whether any step was recorded.
+    DataMinMaxT<std::int32_t> undoCount{this, QStringLiteral("undoCount"), 30, 0, 300};
+    _DataBool undoInMemory{this, QStringLiteral("undoInMemory"), true};
+    DataT<fos::wpath_class> undoFolder{this, QStringLiteral("undoFolder"), fos::wpath_class()};
+    _DataBool undoDataExists{this, QStringLiteral("undoDataExists"), false};
 
     // Thread priorities are indexes 0..5: idle, lowest, below normal,
     // normal, above normal, highest. Process priorities 0..4: idle, below
