@@ -41,7 +41,7 @@ struct Scene {
         auto* const bytes = image.source().start();
         for (std::ptrdiff_t i = 0; i < image.source().byteSize(); ++i)
             bytes[i] = std::uint8_t((i % 4 == 3 && sizeof(*image.source().row(0)) == 4) ? 255 - (random() % 2) * 80
-                                                                                       : 40 + random() % 160);
+                                                                                        : 40 + random() % 160);
         pristine.assign(bytes, bytes + image.source().byteSize());
         state.counters["threads"] = allThreads ? SIMD::coreCount().load() : 1;
     }
