@@ -115,8 +115,8 @@ bool IMG_BASE::ContainsAnyColor(const ColorSet& colors) requires is32
 }
 
 IMG_BASE_TEMPLATE
-bool IMG_BASE::ContainsAnyPaletteColor(const std::set<PaletteColor>& colors, std::set<PaletteColor>& scratch)
-    requires is32
+bool IMG_BASE::ContainsAnyPaletteColor(const std::set<PaletteColor>& colors,
+                                       std::set<PaletteColor>& scratch) requires is32
 {
     return ImageError::inErrorFrame(frameName, [&] {
         if (!HasBitmap())

@@ -276,8 +276,8 @@ bool IMG_BASE::GetPixelInMask(Pixel& out, const SIMD::Point& point, const std::i
 }
 
 IMG_BASE_TEMPLATE
-bool IMG_BASE::GetColorAt(std::uint32_t& out, const SIMD::Point& point, const std::int32_t& maskChoice) const
-    requires is32
+bool IMG_BASE::GetColorAt(std::uint32_t& out, const SIMD::Point& point,
+                          const std::int32_t& maskChoice) const requires is32
 {
     return ImageError::inErrorFrame(frameName, [&] {
         Pixel pixel = 0;
@@ -346,8 +346,7 @@ HGLOBAL IMG_BASE::CreateDIB(const std::uint8_t& topDown) requires is32
 
 template bool IMG_BASE8::Fill(const std::uint8_t&);
 template bool IMG_BASE8::MinWith(const SIMD::Raster::Image8&, const SIMD::Point&, const std::uint8_t&);
-template bool IMG_BASE8::MinAt(const SIMD::Rect&, const SIMD::Raster::Image8&, const SIMD::Point&,
-                               const std::uint8_t&);
+template bool IMG_BASE8::MinAt(const SIMD::Rect&, const SIMD::Raster::Image8&, const SIMD::Point&, const std::uint8_t&);
 template bool IMG_BASE8::Invert();
 template void IMG_BASE8::Remap(const std::uint8_t*);
 template void IMG_BASE32::FillSelection();

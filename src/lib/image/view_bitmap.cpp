@@ -73,34 +73,42 @@ void ViewBitmap::RemapA(Table t)
 }
 
 // ---- Histograms ----
+// The counting refuses a shield without buffer, so without mask image the
+// unshielded form counts every pixel.
 
-void ViewBitmap::HistogramR(std::uint32_t* c)
+template <class Shielded, class Plain>
+void ViewBitmap::counted(Shielded&& shielded, Plain&& plain)
 {
-    shielded([&](const ImageSource32& s) { image.histogram<HistogramChannel::Red>(c, s); });
+    ImageError::inErrorFrame(frameName, [&] {
+        if (mask.source().isValid())
+            shielded(mask.source());
+        else
+            plain();
+    });
 }
-void ViewBitmap::HistogramG(std::uint32_t* c)
-{
-    shielded([&](const ImageSource32& s) { image.histogram<HistogramChannel::Green>(c, s); });
-}
-void ViewBitmap::HistogramB(std::uint32_t* c)
-{
-    shielded([&](const ImageSource32& s) { image.histogram<HistogramChannel::Blue>(c, s); });
-}
-void ViewBitmap::HistogramA(std::uint32_t* c)
-{
-    shielded([&](const ImageSource32& s) { image.histogram<HistogramChannel::Alpha>(c, s); });
-}
-void ViewBitmap::HistogramLuminance(std::uint32_t* c)
-{
-    shielded([&](const ImageSource32& s) { image.histogram<HistogramChannel::Luma>(c, s); });
-}
+
+#define VIEW_BITMAP_HISTOGRAM(member, channel)                                                                         \
+    void ViewBitmap::member(std::uint32_t* c)                                                                          \
+    {                                                                                                                  \
+        counted([&](const ImageSource32& s) { image.histogram<HistogramChannel::channel>(c, s); },                     \
+                [&] { image.histogram<HistogramChannel::channel>(c); });                                               \
+    }
+
+VIEW_BITMAP_HISTOGRAM(HistogramR, Red)
+VIEW_BITMAP_HISTOGRAM(HistogramG, Green)
+VIEW_BITMAP_HISTOGRAM(HistogramB, Blue)
+VIEW_BITMAP_HISTOGRAM(HistogramA, Alpha)
+VIEW_BITMAP_HISTOGRAM(HistogramLuminance, Luma)
+
+#undef VIEW_BITMAP_HISTOGRAM
+
 void ViewBitmap::HistogramRGB(std::uint32_t* r, std::uint32_t* g, std::uint32_t* b)
 {
-    shielded([&](const ImageSource32& s) { image.histogram(r, g, b, s); });
+    counted([&](const ImageSource32& s) { image.histogram(r, g, b, s); }, [&] { image.histogram(r, g, b); });
 }
 void ViewBitmap::HistogramRGBA(std::uint32_t* r, std::uint32_t* g, std::uint32_t* b, std::uint32_t* a)
 {
-    shielded([&](const ImageSource32& s) { image.histogram(r, g, b, a, s); });
+    counted([&](const ImageSource32& s) { image.histogram(r, g, b, a, s); }, [&] { image.histogram(r, g, b, a); });
 }
 
 // ---- The three dispatchers: one table of channels each ----
@@ -231,9 +239,8 @@ SIMD::Rect ViewBitmap8::mark(const SIMD::Rect& rect, const std::uint32_t& key, c
                           : SIMD::Raster::replaceWhereOtherEqualsInMask(image.source(), key, value, area, second,
                                                                         offset, mask.source());
     else
-        changed = differs
-                      ? SIMD::Raster::replaceWhereOtherDiffers(image.source(), key, value, area, second, offset)
-                      : SIMD::Raster::replaceWhereOtherEquals(image.source(), key, value, area, second, offset);
+        changed = differs ? SIMD::Raster::replaceWhereOtherDiffers(image.source(), key, value, area, second, offset)
+                          : SIMD::Raster::replaceWhereOtherEquals(image.source(), key, value, area, second, offset);
     if (changed.isValid())
         image.changed() = true;
     return changed;

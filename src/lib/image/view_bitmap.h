@@ -86,6 +86,8 @@ public:
 private:
     template <class Body>
     void shielded(Body&& body);
+    template <class Shielded, class Plain>
+    void counted(Shielded&& shielded, Plain&& plain);
     bool invertChannels(std::uint32_t channels);
 };
 

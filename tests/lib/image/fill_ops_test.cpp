@@ -21,14 +21,10 @@ void paintRows(ViewBitmap& w, const std::vector<std::string>& rows)
 {
     fillWrapper(w, std::int32_t(rows[0].size()), std::int32_t(rows.size()), [&](std::int32_t x, std::int32_t y) {
         switch (rows[std::size_t(y)][std::size_t(x)]) {
-        case 'a':
-            return A;
-        case 'b':
-            return B;
-        case 'c':
-            return C;
-        default:
-            return 0u;
+        case 'a': return A;
+        case 'b': return B;
+        case 'c': return C;
+        default: return 0u;
         }
     });
     w.image.changed() = false;
@@ -116,11 +112,11 @@ TEST(FillOps, ChangeColorLimitsAndPaths)
         const char* want;
     };
     const Limits cases[] = {
-        {0, 0, "ccb.c/cbb.c/..bbc/c.c.c/"},   // every pixel
-        {5, 3, "ccb.c/cbb.c/..bbc/c.c.c/"},   // max <= min: the same
+        {0, 0, "ccb.c/cbb.c/..bbc/c.c.c/"},       // every pixel
+        {5, 3, "ccb.c/cbb.c/..bbc/c.c.c/"},       // max <= min: the same
         {2 - 1, top, "ccb.c/cbb.c/..bbc/a.c.a/"}, // at least 2 pixels
         {0, 2 + 1, "aab.c/abb.c/..bbc/c.c.c/"},   // at most 2 pixels
-        {2, 5, "ccb.a/cbb.a/..bbc/a.c.a/"},   // 3 or 4 pixels
+        {2, 5, "ccb.a/cbb.a/..bbc/a.c.a/"},       // 3 or 4 pixels
     };
     for (const Limits& c : cases) {
         ViewBitmap w;

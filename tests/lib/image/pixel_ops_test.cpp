@@ -157,9 +157,7 @@ TEST(PixelOps, EveryMemberChangesOnlyEditablePixelsByItsRule)
              w.ClearExceptViewModeColors();
              return true;
          },
-         [&](auto& w, std::int32_t, std::int32_t, std::uint32_t old) {
-             return w.viewModeColors.count(old) ? old : 0u;
-         },
+         [&](auto& w, std::int32_t, std::int32_t, std::uint32_t old) { return w.viewModeColors.count(old) ? old : 0u; },
          true},
     };
     SIMD::Raster::ImageARGB32 source(false);
@@ -239,7 +237,8 @@ TEST(PixelOps, EightBitMembersFollowTheMask)
     const SIMD::Point offset(1, 0);
     const std::vector<EightCase> cases = {
         {"Fill", [&] { return w.Fill(7); }, [](std::int32_t, std::int32_t, std::uint8_t) { return std::uint8_t(7); }},
-        {"Invert", [&] { return w.Invert(); }, [](std::int32_t, std::int32_t, std::uint8_t v) { return std::uint8_t(~v); }},
+        {"Invert", [&] { return w.Invert(); },
+         [](std::int32_t, std::int32_t, std::uint8_t v) { return std::uint8_t(~v); }},
         {"MinWith", [&] { return w.MinWith(src, offset, 0); },
          [&](std::int32_t x, std::int32_t y, std::uint8_t v) {
              const std::int32_t sx = x + 1;
@@ -352,8 +351,8 @@ TEST(PixelOps, ClipboardDibPerViewMode)
         ASSERT_NE(header, nullptr);
         EXPECT_EQ(header->bV5BitCount, c.bits) << c.mode;
         EXPECT_LT(header->bV5Height, 0) << "top-down";
-        const std::uint8_t* pixels = reinterpret_cast<const std::uint8_t*>(header) + header->bV5Size +
-                                     (c.bits == 8 ? 256 * 4 : 0);
+        const std::uint8_t* pixels =
+            reinterpret_cast<const std::uint8_t*>(header) + header->bV5Size + (c.bits == 8 ? 256 * 4 : 0);
         if (c.bits == 8) {
             EXPECT_EQ(pixels[0], 255 - 0x40);
             EXPECT_EQ(pixels[1], 255);
