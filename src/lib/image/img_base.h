@@ -23,6 +23,7 @@
 #include "common/wic/wic.h"
 #include "lib/image/rgn_base.h"
 #include "lib/simd/coordinate/coordinate_i32x4.h"
+#include "lib/simd/image/base/raster_operation/rect_list.h"
 #include "lib/simd/image/class/image8.h"
 #include "lib/simd/image/class/image_argb32.h"
 #include "os/memory/global_memory.h"
@@ -174,6 +175,85 @@ public:
     // The region's rectangles (inclusive); a failure: "impl_GetRgnData".
     bool GetRgnData(std::vector<SIMD::Rect>& rects, const CRgn& region);
 
+    // Pixel operations (img_pixel_ops.cpp). Each runs its raster operation
+    // inside the mask image when it is present, else over the whole area,
+    // sets the image's changed flag when the operation answers true, and
+    // answers what the operation answered. Fill, FillRects and Invert always
+    // take the masked form and have no error frame.
+    bool Fill(const Pixel& value) requires(!is32);
+    bool MinWith(const SIMD::Raster::Image8& other, const SIMD::Point& offset,
+                 const std::uint8_t& channelMask) requires(!is32);
+    bool MinAt(const SIMD::Rect& rect, const SIMD::Raster::Image8& other, const SIMD::Point& offset,
+               const std::uint8_t& channelMask) requires(!is32);
+    bool Invert() requires(!is32);
+    void Remap(const std::uint8_t* lookUp) requires(!is32);
+    void FillSelection() requires is32;
+    void EraseWhereColors(const SIMD::Raster::ImageARGB32& other, const ColorSet& colors) requires is32;
+    void EraseWhereOtherColors(const SIMD::Raster::ImageARGB32& other, const ColorSet& colors) requires is32;
+    void EraseViewModeColors() requires is32;
+    void ClearExceptViewModeColors() requires is32;
+    bool CopyImageAt(const SIMD::Raster::ImageARGB32& other, const SIMD::Point& offset) requires is32;
+    bool CopyRectAt(const SIMD::Rect& rect, const SIMD::Raster::ImageARGB32& other,
+                    const SIMD::Point& offset) requires is32;
+    bool CopyRegionAt(const CRgn& region, const SIMD::Raster::ImageARGB32& other,
+                      const SIMD::Point& offset) requires is32;
+    // Source pixels of 0 (transparent black) are skipped.
+    bool CopyRectAtTransparent(const SIMD::Rect& rect, const SIMD::Raster::ImageARGB32& other,
+                               const SIMD::Point& offset) requires is32;
+    bool CopyRegionAtTransparent(const CRgn& region, const SIMD::Raster::ImageARGB32& other,
+                                 const SIMD::Point& offset) requires is32;
+    bool FillRects(const std::vector<SIMD::Rect>& rects, const Pixel& value) requires is32;
+    bool FillRegion(const CRgn& region, const Pixel& value) requires is32;
+    // Shielded by the mask image always; a mask without buffer shields nothing.
+    void IntensityDetect(const std::uint8_t& low, const std::uint8_t& high) requires is32;
+    // In place, angle in hundredths of a degree; kind 4 rotates with
+    // interpolation type 3, any other kind with type 1.
+    void Rotate(const std::int32_t& angle, const bool& expand, const std::uint32_t& background,
+                const std::int16_t& kind) requires is32;
+
+    // Point queries. A mask choice of -1 ignores the mask, -2 follows
+    // maskMode, any other value uses the mask image when there is one.
+    bool GetPixelInMask(Pixel& out, const SIMD::Point& point, const std::int32_t& maskChoice) const requires is32;
+    // The colour at the point as red | green << 8 | blue << 16; a pixel of
+    // alpha 0 reads as transparentColor when set, else black.
+    bool GetColorAt(std::uint32_t& out, const SIMD::Point& point, const std::int32_t& maskChoice) const requires is32;
+    bool IsMaskedOut(const SIMD::Point& point) const requires is32;
+    // The image's colours less 0 and the view-mode colours; the output is
+    // replaced only when some are left. True when the output holds any.
+    bool UsedColors(std::set<PaletteColor>& out) requires is32;
+    bool RectToRegion(CRgn& region, const SIMD::Rect& rect) const requires is32;
+    // The clipboard DIB at the view mode's bit count (0: 8-bit 255 - alpha,
+    // 1: 24-bit with 0 as white, 2 and 3: 32-bit); unlocked, the caller's.
+    HGLOBAL CreateDIB(const std::uint8_t& topDown) requires is32;
+
+    // Flood fills and colour replaces (img_fill_ops.cpp). Each answers the
+    // raster operation's Rect of changed pixels (the empty Rect when none)
+    // and sets the image's changed flag when it is valid.
+    SIMD::Rect BucketFill(const SIMD::Point& seed, const Pixel& value);
+    // The source's region of its colour at the seed, painted in that colour;
+    // a seed outside the source or on its 0 changes nothing.
+    SIMD::Rect BucketFillFrom(const SIMD::Point& seed, const SIMD::Raster::ImageARGB32& source) requires is32;
+    bool ContainsAnyColor(const ColorSet& colors) requires is32;
+    bool ContainsAnyPaletteColor(const std::set<PaletteColor>& colors, std::set<PaletteColor>& scratch) requires is32;
+    SIMD::Rect ExtractColors(const ColorSet& colors, const std::int32_t& growCount) requires is32;
+    SIMD::Rect ReplaceColorInRect(const SIMD::Rect& rect, const Pixel& from, const Pixel& to);
+    SIMD::Rect ReplaceColor(const Pixel& from, const Pixel& to) requires is32;
+    // Regions of from whose pixel count lies strictly between min and max
+    // take to; with max <= min every pixel of from does.
+    SIMD::Rect ChangeColor(const Pixel& from, const Pixel& to, const std::uint64_t& minCount,
+                           const std::uint64_t& maxCount) requires is32;
+    // The same with the other image's colour c at the seed, its regions
+    // recoloured here; c of 0 (transparent) changes nothing.
+    SIMD::Rect ChangeColorFrom(const SIMD::Point& seed, const ImgBase& other, const std::uint64_t& minCount,
+                               const std::uint64_t& maxCount) requires is32;
+    SIMD::Rect ReplaceColorMap(const std::map<std::uint32_t, std::uint32_t>& colors) requires is32;
+    SIMD::Rect ReplaceWhereOther(const SIMD::Rect& rect, const Pixel& key, const Pixel& value, const ImgBase& other,
+                                 const SIMD::Point& offset) requires(!is32);
+    SIMD::Rect ReplaceWhereOther(const Pixel& key, const Pixel& value, const ImgBase& other,
+                                 const SIMD::Point& offset) requires is32;
+    // Ignores the mask: every pixel that differs from kept takes value.
+    SIMD::Rect ReplaceOtherColors(const Pixel& kept, const Pixel& value);
+
     Pixel eraseValue = 0;
     MaskPixel maskOffValue = 0;
     MaskPixel maskOnValue = MaskPixel(~MaskPixel(0));
@@ -190,6 +270,36 @@ public:
 
 private:
     SIMD::Rect imageRect() const { return image.source().rect(); }
+    // The masked form with the mask image when it is present, else the
+    // plain form; the changed flag is set when the form answers true.
+    template <class Masked, class Plain>
+    bool runMasked(Masked&& masked, Plain&& plain)
+    {
+        const bool ran = mask.source().isValid() ? masked(mask.source()) : plain();
+        if (ran)
+            image.changed() = true;
+        return ran;
+    }
+    bool copyInto(const SIMD::Raster::RectList& area, const SIMD::Raster::ImageARGB32& other, const SIMD::Point& offset,
+                  bool skipTransparent) requires is32;
+    // The same for the Rect-answering forms: the flag on a valid Rect.
+    template <class Masked, class Plain>
+    SIMD::Rect runMaskedRect(Masked&& masked, Plain&& plain)
+    {
+        const SIMD::Rect changed = mask.source().isValid() ? masked(mask.source()) : plain();
+        if (changed.isValid())
+            image.changed() = true;
+        return changed;
+    }
+    // The region's rectangles as an area; false when it has none.
+    template <class Body>
+    bool overRegion(const CRgn& region, Body&& body)
+    {
+        std::vector<SIMD::Rect> rects;
+        if (!GetRgnData(rects, region))
+            return false;
+        return body(SIMD::Raster::RectList(rects));
+    }
     // Rebuilds the whole mask when a colour set changed; answers changed.
     bool rebuildWhen(bool changed);
     void copyPixelsIn(IWICBitmapSource* source, ImgOption& option, const GUID* pixelFormat, bool hasAlpha);
