@@ -2,6 +2,7 @@
 
 #include "common/os/system.h"
 #include "common/property/main.h"
+#include "common/property/settings_store_ui.h"
 #include "main/command_line_info.h"
 #include "main/recent_file_lists.h"
 
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -353,4 +355,37 @@ TEST(RecentFileLists, StoredRelativeAndPruned)
     EXPECT_EQ(theApp.GetProfileString(section.recentSection(), QStringLiteral("File1")), QStringLiteral("images/a.png"));
     Property::theProp.setSettingsFile(fos::wpath_class());
     theApp.m_pszProfileName.clear();
+}
+
+TEST_F(AppRun, LayoutVersionQuestionOnlyWhenAFileExists)
+{
+    int asked = 0;
+    int answer = IDNO;
+    const AfxMessageBoxHook previous = AfxSetMessageBoxHook([&](const QString& text, const QString&, unsigned) {
+        if (text.contains(QStringLiteral("バージョンアップ")))
+            ++asked;
+        return answer;
+    });
+    // First start: no layout files, so no question; the version is updated.
+    ASSERT_TRUE(start({"/Profile:6"}));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(Property::theProp.mainSection.savedLayoutVersion.get(), Property::theProp.mainSection.layoutVersion.get());
+    QString locations = Property::SettingsStoreUI::LocationsFile().toQString();
+    EXPECT_EQ(finish(), 0);
+    resetProp();
+
+    // A profile with a saved layout of another version: asked, and Yes
+    // removes it.
+    locations.replace(QStringLiteral("/Profile6/"), QStringLiteral("/Profile8/"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(locations).path()));
+    QFile file(locations);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[x]\n");
+    file.close();
+    answer = IDYES;
+    ASSERT_TRUE(start({"/Profile:8"}));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(QFile::exists(locations));
+    finish();
+    AfxSetMessageBoxHook(previous);
 }
