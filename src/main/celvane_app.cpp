@@ -9,8 +9,8 @@
 #include "common/product/product.h"
 #include "common/property/main.h"
 #include "common/property/settings_store_ui.h"
-#include "main/command_line_info.h"
 #include "lib/simd/build_level.h"
+#include "main/command_line_info.h"
 #include "main/cpu_level_check.h"
 #include "main/recent_file_lists.h"
 
@@ -134,8 +134,8 @@ CCelvaneApp::CCelvaneApp()
         return;
     }
     launcherSignTime = 0;
-    SetAppID(QStringLiteral("Kestrova.") + QString::fromStdU16String(key_Celvane_Name) + QStringLiteral(".Paint.")
-             + QString::fromStdU16String(key_Celvane_Version));
+    SetAppID(QStringLiteral("Kestrova.") + QString::fromStdU16String(key_Celvane_Name) + QStringLiteral(".Paint.") +
+             QString::fromStdU16String(key_Celvane_Version));
 }
 
 CCelvaneApp::~CCelvaneApp()
@@ -189,9 +189,10 @@ bool CCelvaneApp::runStartup()
         return false;
     }
     launcherSignTime = AfxCheckedSignTime();
-    buildDate = launcherSignTime != 0
-                    ? QDateTime::fromSecsSinceEpoch(launcherSignTime).toLocalTime().toString(QStringLiteral("yyyy/MM/dd"))
-                    : QStringLiteral("2021/07/20");
+    buildDate =
+        launcherSignTime != 0
+            ? QDateTime::fromSecsSinceEpoch(launcherSignTime).toLocalTime().toString(QStringLiteral("yyyy/MM/dd"))
+            : QStringLiteral("2021/07/20");
     programFolder = fos::wpath_class(AfxCheckedProgramFolder());
     m_dwRestartManagerSupportFlags = 0;
     if (!UiAppEx::InitInstance())
@@ -277,9 +278,11 @@ bool CCelvaneApp::runStartup()
             files += stringOr(5381, QStringLiteral("「カスタマイズ・モードで設定した内容」"));
         if (!files.isEmpty()) {
             const QString question =
-                stringOr(5379, QStringLiteral("バージョンアップによりメニュー・ツールバー・パネル等の構成が変更されました。"
-                                              "互換性で問題が発生する恐れがあるので %1 を削除してもよろしいですか？\n"
-                                              "[いいえ] を選んだ場合は、互換性で問題が発生するかも知れませんがそのまま起動します。"))
+                stringOr(5379,
+                         QStringLiteral(
+                             "バージョンアップによりメニュー・ツールバー・パネル等の構成が変更されました。"
+                             "互換性で問題が発生する恐れがあるので %1 を削除してもよろしいですか？\n"
+                             "[いいえ] を選んだ場合は、互換性で問題が発生するかも知れませんがそのまま起動します。"))
                     .replace(QStringLiteral("%1"), files);
             if (ShowMessageBox(question, MB_YESNO) == IDYES) {
                 Property::SettingsStoreUI::RemoveLocationsFile();
@@ -356,8 +359,8 @@ int CCelvaneApp::ExitInstance()
         if (!RunInErrorLadderBox({sourceName, line, {}, {}}, body))
             failed = true;
     };
-    const bool relaunch = !prop.skipSettingsSave && prop.profileNumber >= 0
-                          && (prop.mainSection.customizeMode.get() || prop.setUpData.IsReBoot());
+    const bool relaunch = !prop.skipSettingsSave && prop.profileNumber >= 0 &&
+                          (prop.mainSection.customizeMode.get() || prop.setUpData.IsReBoot());
     step(__LINE__, [&] { ClearClipboardRegion(); });
     step(__LINE__, [&] {
         m_pszRegistryKey.clear();
@@ -495,9 +498,7 @@ void CCelvaneApp::DoWaitCursor(int code)
                 AppBase::DoWaitCursor(-1);
         }
         return;
-    case -3:
-        waitCursorEnabled = true;
-        return;
+    case -3: waitCursorEnabled = true; return;
     default:
         if (!waitCursorEnabled)
             return;

@@ -111,8 +111,8 @@ TEST(CelvaneApp, IconSizesFollowTheScreenScale)
         float scale;
         std::array<int, 5> sizes;
     };
-    for (const Case& c : {Case{1.0f, {16, 20, 24, 32, 40}}, Case{1.25f, {20, 24, 30, 40, 48}},
-                          Case{2.0f, {32, 40, 48, 64, 80}}}) {
+    for (const Case& c :
+         {Case{1.0f, {16, 20, 24, 32, 40}}, Case{1.25f, {20, 24, 30, 40, 48}}, Case{2.0f, {32, 40, 48, 64, 80}}}) {
         OS::setDpiMul(c.scale, c.scale);
         UpdateIconSizes();
         EXPECT_EQ(std::to_array(iconSizes), c.sizes) << c.scale;
@@ -201,8 +201,8 @@ protected:
     }
     QString profileFile(int number) const
     {
-        return config.path() + QStringLiteral("/Kestrova/") + QString::fromStdU16String(key_Celvane_AppData)
-               + QStringLiteral("/Profile%1/").arg(number);
+        return config.path() + QStringLiteral("/Kestrova/") + QString::fromStdU16String(key_Celvane_AppData) +
+               QStringLiteral("/Profile%1/").arg(number);
     }
 
     QTemporaryDir config;
@@ -333,7 +333,8 @@ TEST(RecentFileLists, StoredRelativeAndPruned)
     QFile::remove(gone);
     ReleaseRecentFileList(list);
     EXPECT_EQ(list, nullptr);
-    EXPECT_EQ(theApp.GetProfileString(section.recentSection(), QStringLiteral("File1")), QStringLiteral("images/a.png"));
+    EXPECT_EQ(theApp.GetProfileString(section.recentSection(), QStringLiteral("File1")),
+              QStringLiteral("images/a.png"));
     EXPECT_EQ(theApp.GetProfileString(section.recentSection(), QStringLiteral("File2")), QString())
         << "missing file dropped";
 
@@ -352,7 +353,8 @@ TEST(RecentFileLists, StoredRelativeAndPruned)
     Property::theProp.skipSettingsSave = true;
     ReleaseRecentFileList(list);
     Property::theProp.skipSettingsSave = false;
-    EXPECT_EQ(theApp.GetProfileString(section.recentSection(), QStringLiteral("File1")), QStringLiteral("images/a.png"));
+    EXPECT_EQ(theApp.GetProfileString(section.recentSection(), QStringLiteral("File1")),
+              QStringLiteral("images/a.png"));
     Property::theProp.setSettingsFile(fos::wpath_class());
     theApp.m_pszProfileName.clear();
 }
@@ -369,7 +371,8 @@ TEST_F(AppRun, LayoutVersionQuestionOnlyWhenAFileExists)
     // First start: no layout files, so no question; the version is updated.
     ASSERT_TRUE(start({"/Profile:6"}));
     EXPECT_EQ(asked, 0);
-    EXPECT_EQ(Property::theProp.mainSection.savedLayoutVersion.get(), Property::theProp.mainSection.layoutVersion.get());
+    EXPECT_EQ(Property::theProp.mainSection.savedLayoutVersion.get(),
+              Property::theProp.mainSection.layoutVersion.get());
     QString locations = Property::SettingsStoreUI::LocationsFile().toQString();
     EXPECT_EQ(finish(), 0);
     resetProp();
