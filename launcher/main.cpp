@@ -48,7 +48,8 @@ void StartLauncher()
     for (const auto& [name, entry] : theLauncher->manifest().files)
         files.push_back({QString::fromStdString(name), qint64(entry.size),
                          QByteArray::fromHex(QByteArray::fromStdString(entry.sha256Hex))});
-    AfxSetCheckedFiles(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath(), std::move(files));
+    AfxSetCheckedFiles(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath(), std::move(files),
+                       theLauncher->manifest().signTime);
 }
 
 } // namespace

@@ -1,18 +1,125 @@
 #include "main/celvane_app.h"
 
 #include "common/error/error_msg_dlg.h"
+#include "common/error/ladder.h"
+#include "common/error/message_box.h"
+#include "common/file/file.h"
+#include "common/os/font.h"
+#include "common/os/system.h"
 #include "common/product/product.h"
 #include "common/property/main.h"
+#include "common/property/settings_store_ui.h"
+#include "lib/simd/build_level.h"
+#include "main/command_line_info.h"
 #include "main/cpu_level_check.h"
+#include "main/recent_file_lists.h"
 
+#include "afx/res/resources.h"
+#include "afx/wnd/context_menu.h"
 #include "afx/wnd/wnd.h"
 
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QMainWindow>
+#include <QProcess>
+#include <QScreen>
+
+#include <cmath>
+#include <utility>
 
 namespace Kestrova {
 
+namespace {
+
 // The help prompt the framework shows when help failed to start.
 constexpr unsigned helpFailedPromptId = 61703;
+constexpr unsigned startupCompleteCommand = 36608;
+constexpr const char* sourceName = "src\\main\\celvane_instance";
+
+// Start-up error ids of the string table.
+constexpr unsigned idUnsupportedShellCommand = 5416;
+constexpr unsigned idContextMenuManager = 5418;
+constexpr unsigned idKeyboardManager = 5419;
+constexpr unsigned idTooltipManager = 5420;
+constexpr unsigned idProfileLock = 5421;
+constexpr unsigned idShellCommand = 5422;
+
+QString stringOr(unsigned id, const QString& fallback)
+{
+    const QString text = AfxLoadString(id);
+    return text.isEmpty() ? fallback : text;
+}
+
+CCelvaneApp::StartDetached& startDetached()
+{
+    static CCelvaneApp::StartDetached start = [](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+    return start;
+}
+
+// Every file under the program's "icons" folder must be listed in the
+// checked manifest with its digest.
+bool checkIconBundles(const QString& folder, QString& message)
+{
+    QDirIterator files(folder + QStringLiteral("/icons"), QDir::Files | QDir::System | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    const QDir program(folder);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString name = program.relativeFilePath(path);
+        if (!AfxVerifyCheckedFile(name)) {
+            message = QStringLiteral("%1\nこのファイルは検査済みのマニフェストに含まれないか、内容が異なります。")
+                          .arg(QDir::toNativeSeparators(path));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int iconSizes[5] = {16, 20, 24, 32, 40};
+std::int64_t memoryReserveBytes = 0;
+
+bool UpdateIconSizes()
+{
+    static constexpr int bases[5] = {16, 20, 24, 32, 40};
+    static constexpr int steps[] = {20, 24, 30, 32, 36, 40, 48, 60, 64, 72, 80, 96, 128};
+    OS::initDpiSettings();
+    const int first = iconSizes[0];
+    for (int i = 0; i < 5; ++i) {
+        const int base = bases[i];
+        const float scaled = float(base) * OS::dpiMulX();
+        int size = base;
+        for (auto step = std::rbegin(steps); step != std::rend(steps); ++step) {
+            if (*step <= base)
+                break;
+            if (float(*step) <= scaled) {
+                size = *step;
+                break;
+            }
+        }
+        iconSizes[i] = size;
+    }
+    return iconSizes[0] != first;
+}
+
+int tabMarginFor(int regularPoint, float dpiMul)
+{
+    const int margin = regularPoint > 9 ? regularPoint - 3 : 6;
+    return int(float(margin) * dpiMul);
+}
+
+int wantedDragDistance(float dpiMul, double devicePixelRatio)
+{
+    const int device = int(10.0f * dpiMul + 0.5f);
+    return devicePixelRatio > 0 ? int(std::lround(device / devicePixelRatio)) : device;
+}
 
 // Constructed first among the module's globals, so it exists before any
 // other global of the module is built.
@@ -27,16 +134,175 @@ CCelvaneApp::CCelvaneApp()
         return;
     }
     launcherSignTime = 0;
-    SetAppID(QStringLiteral("Kestrova.") + QString::fromStdU16String(key_Celvane_Name) + QStringLiteral(".Paint.")
-             + QString::fromStdU16String(key_Celvane_Version));
+    SetAppID(QStringLiteral("Kestrova.") + QString::fromStdU16String(key_Celvane_Name) + QStringLiteral(".Paint.") +
+             QString::fromStdU16String(key_Celvane_Version));
 }
 
-CCelvaneApp::~CCelvaneApp() = default;
+CCelvaneApp::~CCelvaneApp()
+{
+    ClearClipboardRegion();
+    for (int i = 0; i < recentListCount; ++i)
+        if (CRecentFileList** slot = recentListSlot(i))
+            delete std::exchange(*slot, nullptr);
+}
+
+CCelvaneApp::StartDetached CCelvaneApp::setStartDetached(StartDetached start)
+{
+    return std::exchange(startDetached(), std::move(start));
+}
+
+CRecentFileList** CCelvaneApp::recentListSlot(int index)
+{
+    CRecentFileList** slots[recentListCount] = {&m_pRecentFileList,    &recentCutFolders,      &recentCheckerSets,
+                                                &recentPalettes,       &recentReferenceImages, &recentConvertTables0,
+                                                &recentConvertTables1, &recentConvertTables2,  &recentCutTimeSheets,
+                                                &recentTimeSheetColors};
+    return index >= 0 && index < recentListCount ? slots[index] : nullptr;
+}
+
+bool CCelvaneApp::stop()
+{
+    Property::theProp.skipSettingsSave = true;
+    return false;
+}
 
 bool CCelvaneApp::InitInstance()
 {
     if (hasStartupError())
         return false;
+    QString errors;
+    bool started = false;
+    if (RunInErrorLadder(errors, {sourceName, __LINE__, {}, {}}, [&] { started = runStartup(); }))
+        return started;
+    Property::theProp.skipSettingsSave = true;
+    const QString collected = theErrDlg.TakeAllMessages();
+    startupErrorText = collected.isEmpty() ? errors : collected;
+    return false;
+}
+
+bool CCelvaneApp::runStartup()
+{
+    Property::Main& prop = Property::theProp;
+    // The launcher's checked manifest; without one nothing starts.
+    if (!AfxHasCheckedFiles()) {
+        startupErrorText = QStringLiteral("起動時に検査されたマニフェストがないため、このアプリを起動できません。");
+        return false;
+    }
+    launcherSignTime = AfxCheckedSignTime();
+    buildDate =
+        launcherSignTime != 0
+            ? QDateTime::fromSecsSinceEpoch(launcherSignTime).toLocalTime().toString(QStringLiteral("yyyy/MM/dd"))
+            : QStringLiteral("2021/07/20");
+    programFolder = fos::wpath_class(AfxCheckedProgramFolder());
+    m_dwRestartManagerSupportFlags = 0;
+    if (!UiAppEx::InitInstance())
+        return stop();
+    m_pszHelpFilePath.clear();
+    if (!programFolder.empty())
+        m_pszHelpFilePath = (programFolder / fos::wpath_class(QStringLiteral("Celvane.chm"))).toQString();
+
+    CommandLineInfo command;
+    ParseCommandLine(command);
+    bool restarted = false;
+    switch (command.m_nShellCommand) {
+    case CCommandLineInfo::FileNew: command.m_nShellCommand = CCommandLineInfo::FileNothing; break;
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+    case CCommandLineInfo::FileDDE:
+    case CCommandLineInfo::AppRegister:
+    case CCommandLineInfo::AppUnregister: startupErrorId = idUnsupportedShellCommand; return stop();
+    case CCommandLineInfo::RestartByRestartManager: restarted = true; break;
+    default: break;
+    }
+    const int runDataLow = command.runData & 0xFFFF;
+    if (runDataLow == 0 && !OS::IsValidOS(startupErrorText, startupErrorId))
+        return stop();
+
+    if (!programFolder.empty())
+        recentListSections()[9]->folder.set(programFolder / fos::wpath_class(QStringLiteral("ts_color")));
+    prop.mainSection.emptyCellMark.set(stringOr(18446, QStringLiteral("ｶﾗ")));
+
+    if (!command.profilePath.isEmpty()) {
+        prop.skipSettingsSave = runDataLow != 0;
+        if (!Property::initLocation(startupErrorId, command.profilePath, restarted))
+            return stop();
+        profilePath = command.profilePath;
+    } else {
+        if (!checkIconBundles(programFolder.toQString(), startupErrorText))
+            return stop();
+        if (!Property::initLocation(startupErrorId, SimdLevelID(SIMD::buildSimdLevel()), command.profileNumber))
+            return stop();
+    }
+    settingsFile = prop.settingsFile();
+    settingsFolder = settingsFile.parent_path();
+    m_pszProfileName = settingsFile.toQString();
+    prop.load(settingsFile);
+
+    // Qt has one drag distance: it takes the wanted one when it is smaller.
+    const double ratio = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0;
+    OS::initDpiSettings();
+    const int wantedDrag = wantedDragDistance(std::max(OS::dpiMulX(), OS::dpiMulY()), ratio);
+    savedDragWidth = 0;
+    savedDragHeight = 0;
+    if (QApplication::startDragDistance() < wantedDrag) {
+        savedDragWidth = QApplication::startDragDistance();
+        QApplication::setStartDragDistance(wantedDrag);
+    }
+
+    UpdateIconSizes();
+    if (!InitContextMenuManager()) {
+        startupErrorId = idContextMenuManager;
+        return false;
+    }
+    if (!InitKeyboardManager()) {
+        startupErrorId = idKeyboardManager;
+        return false;
+    }
+    if (!InitTooltipManager()) {
+        startupErrorId = idTooltipManager;
+        return false;
+    }
+
+    Property::SettingsStoreUI::SetConfPath(settingsFile);
+    if (prop.mainSection.resetLayoutAtStart.get()) {
+        Property::SettingsStoreUI::RemoveLocationsFile();
+        prop.clearLocations();
+    }
+    if (prop.mainSection.resetCustomizeAtStart.get())
+        Property::SettingsStoreUI::RemoveCustomizeFile();
+    if (prop.mainSection.layoutVersion.get() != prop.mainSection.savedLayoutVersion.get()) {
+        QString files;
+        if (Property::SettingsStoreUI::IsExistsLocationsFile())
+            files += stringOr(5380, QStringLiteral("「ツールバーやパネルの位置情報」"));
+        if (Property::SettingsStoreUI::IsExistsCustomizeFile())
+            files += stringOr(5381, QStringLiteral("「カスタマイズ・モードで設定した内容」"));
+        if (!files.isEmpty()) {
+            const QString question =
+                stringOr(5379,
+                         QStringLiteral(
+                             "バージョンアップによりメニュー・ツールバー・パネル等の構成が変更されました。"
+                             "互換性で問題が発生する恐れがあるので %1 を削除してもよろしいですか？\n"
+                             "[いいえ] を選んだ場合は、互換性で問題が発生するかも知れませんがそのまま起動します。"))
+                    .replace(QStringLiteral("%1"), files);
+            if (ShowMessageBox(question, MB_YESNO) == IDYES) {
+                Property::SettingsStoreUI::RemoveLocationsFile();
+                Property::SettingsStoreUI::RemoveCustomizeFile();
+                prop.clearLocations();
+            }
+        }
+        prop.mainSection.savedLayoutVersion.set(prop.mainSection.layoutVersion.get());
+    }
+    Property::SettingsStoreUI::LoadLocations();
+    Property::SettingsStoreUI::LoadCustomize();
+
+    for (int i = 0; i < recentListCount; ++i) {
+        delete std::exchange(*recentListSlot(i), nullptr);
+        *recentListSlot(i) = CreateRecentFileList(*recentListSections()[i], recentListSize(i));
+    }
+
+    memoryReserveBytes = std::int64_t(prop.mainSection.memoryReserveMB.get()) * 1048576;
+    SetRegistryKey(QStringLiteral("Kestrova"));
+
     // Until the main frame exists, a plain window that deletes itself
     // when it is destroyed.
     struct PlainFrame : CWnd {
@@ -48,14 +314,33 @@ bool CCelvaneApp::InitInstance()
     window->resize(1024, 768);
     if (!frame->CreateEx(window)) {
         delete frame;
-        return false;
+        return stop();
+    }
+    if (!Property::startProp(window) && !restarted) {
+        startupErrorId = idProfileLock;
+        frame->DestroyWindow();
+        return stop();
     }
     m_pMainWnd = frame;
+    PreLoadState();
     // The error window belongs to the main window and keeps its place
     // between runs.
     if (theErrDlg.Create(window))
-        theErrDlg.RestorePlacement(Property::theProp.mainSection.errorMessageDialogPos);
+        theErrDlg.RestorePlacement(prop.mainSection.errorMessageDialogPos);
+    if (prop.mainSection.customizeMode.get()) {
+        window->show();
+        return true;
+    }
+    if (!restarted && !ProcessShellCommand(command)) {
+        startupErrorId = idShellCommand;
+        return stop();
+    }
     window->show();
+    // A settings or layout file set aside is told once, after the window.
+    const QStringList messages = prop.takeMessages();
+    if (!messages.isEmpty())
+        ShowMessageBox(messages.join(u'\n'), MB_OK, MB_ICONWARNING);
+    frame->PostMessage(WM_COMMAND, startupCompleteCommand, 0);
     return true;
 }
 
@@ -67,10 +352,132 @@ bool CCelvaneApp::OnIdle(long count)
 
 int CCelvaneApp::ExitInstance()
 {
-    if (theErrDlg.HasWindow())
-        Property::theProp.mainSection.errorMessageDialogPos.set(theErrDlg.SavePlacement());
-    return AppBase::ExitInstance();
+    Property::Main& prop = Property::theProp;
+    bool failed = false;
+    // Each step in its own ladder: one failing step skips none of the others.
+    auto step = [&](int line, auto&& body) {
+        if (!RunInErrorLadderBox({sourceName, line, {}, {}}, body))
+            failed = true;
+    };
+    const bool relaunch = !prop.skipSettingsSave && prop.profileNumber >= 0 &&
+                          (prop.mainSection.customizeMode.get() || prop.setUpData.IsReBoot());
+    step(__LINE__, [&] { ClearClipboardRegion(); });
+    step(__LINE__, [&] {
+        m_pszRegistryKey.clear();
+        m_pszHelpFilePath.clear();
+        m_pszProfileName = settingsFile.toQString();
+    });
+    step(__LINE__, [&] {
+        if (theErrDlg.HasWindow())
+            prop.mainSection.errorMessageDialogPos.set(theErrDlg.SavePlacement());
+        SaveSettings();
+    });
+    for (int index : {0, 1, 2, 4, 3, 5, 6, 7})
+        step(__LINE__, [&] { ReleaseRecentFileList(*recentListSlot(index)); });
+    // The cut's time sheets and the colour settings refill from disk.
+    for (int index : {8, 9})
+        delete std::exchange(*recentListSlot(index), nullptr);
+    step(__LINE__, [&] { Property::endProp(); });
+    step(__LINE__, [&] { OnIdle(1); });
+    step(__LINE__, [&] { Property::endMutex(); });
+    step(__LINE__, [&] {
+        if (theErrDlg.HasWindow())
+            if (QDialog* window = theErrDlg.window())
+                window->close();
+    });
+    step(__LINE__, [&] {
+        if (savedDragWidth != 0)
+            QApplication::setStartDragDistance(std::exchange(savedDragWidth, 0));
+        savedDragHeight = 0;
+    });
+    if (relaunch)
+        step(__LINE__, [&] { Relaunch(); });
+    const int result = AppBase::ExitInstance();
+    return failed ? 1 : result;
 }
+
+void CCelvaneApp::SaveSettings()
+{
+    Property::Main& prop = Property::theProp;
+    if (prop.skipSettingsSave || prop.profileNumber < 0 || settingsFile.empty())
+        return;
+    if (prop.mainSection.customizeMode.get()) {
+        Property::SettingsStoreUI::SaveCustomize();
+        return;
+    }
+    prop.save(settingsFile);
+    Property::SettingsStoreUI::SaveLocations();
+}
+
+QStringList CCelvaneApp::relaunchArguments() const
+{
+    if (!profilePath.isEmpty())
+        return {QStringLiteral("/ProfPath:") + profilePath};
+    if (Property::theProp.profileNumber >= 0)
+        return {QStringLiteral("/Profile:") + QString::number(Property::theProp.profileNumber)};
+    return {};
+}
+
+void CCelvaneApp::Relaunch()
+{
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    if (program.isEmpty())
+        return;
+    startDetached()(program, relaunchArguments());
+}
+
+void CCelvaneApp::SetClipboardRegion(HRGN region)
+{
+    if (clipboardRegion && clipboardRegion != region)
+        DeleteObject(clipboardRegion);
+    clipboardRegion = region;
+}
+
+void CCelvaneApp::ClearClipboardRegion() { SetClipboardRegion(nullptr); }
+
+namespace {
+
+struct WindowPosKey {
+    const char* name;
+    bool isInt;
+};
+
+} // namespace
+
+void CCelvaneApp::PreLoadState()
+{
+    if (CContextMenuManager* menus = GetContextMenuManager()) {
+        static constexpr std::pair<UINT, UINT> table[] = {
+            {5440, 288}, {5441, 289}, {5442, 298}, {5443, 299}, {5444, 290}, {5445, 291}, {5446, 292}, {5447, 293},
+            {5450, 300}, {5456, 304}, {5463, 311}, {5467, 315}, {5471, 319}, {5475, 323}, {5479, 327}, {5483, 331},
+            {5487, 335}, {5492, 340}, {5493, 341}, {5494, 342}, {5495, 343}, {5515, 347}, {5516, 348}, {5517, 349}};
+        for (const auto& [nameId, menuId] : table)
+            menus->AddMenu(nameId, menuId);
+    }
+    Property::Main& prop = Property::theProp;
+    if (prop.mainSection.customizeMode.get())
+        return;
+    Property::SettingsStoreUI store(false, true);
+    if (!store.Open(QStringLiteral("WindowPos")))
+        return;
+    QString text;
+    if (store.Read(QStringLiteral("errorMessageDialogPos"), text))
+        prop.mainSection.errorMessageDialogPos.set(text);
+}
+
+void CCelvaneApp::LoadCustomState() {}
+
+void CCelvaneApp::PreSaveState()
+{
+    Property::Main& prop = Property::theProp;
+    if (prop.mainSection.customizeMode.get() || !m_pMainWnd || m_pMainWnd->GetSafeHwnd() == HWND())
+        return;
+    Property::SettingsStoreUI store(false, true);
+    if (store.CreateKey(QStringLiteral("WindowPos")))
+        store.Write(QStringLiteral("errorMessageDialogPos"), prop.mainSection.errorMessageDialogPos.get());
+}
+
+void CCelvaneApp::SaveCustomState() {}
 
 int CCelvaneApp::DoMessageBox(const QString& prompt, unsigned type, unsigned promptId)
 {
@@ -91,9 +498,7 @@ void CCelvaneApp::DoWaitCursor(int code)
                 AppBase::DoWaitCursor(-1);
         }
         return;
-    case -3:
-        waitCursorEnabled = true;
-        return;
+    case -3: waitCursorEnabled = true; return;
     default:
         if (!waitCursorEnabled)
             return;

@@ -1,15 +1,38 @@
-// The application object of Celvane.
+// The application object of Celvane: start-up, the end of the run with
+// its relaunch, the recent-file lists and the program-wide values that
+// start-up sets.
 #pragma once
 
 #include "common/app/app_base.h"
 #include "common/fos/wpath.h"
+#include "os/region/region.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <cstdint>
 #include <ctime>
+#include <functional>
 #include <set>
 
+class CRecentFileList;
+
 namespace Kestrova {
+
+class CommandLineInfo;
+
+// The five screen-scaled icon sizes in device pixels (index 0 to 4).
+extern int iconSizes[5];
+// Recomputes iconSizes from the screen scale; true when the first changed.
+bool UpdateIconSizes();
+// Memory kept in reserve for the user interface (bytes), set at start-up.
+extern std::int64_t memoryReserveBytes;
+// The tab margin in device pixels for common's regular font size (points)
+// and the horizontal scale.
+int tabMarginFor(int regularPoint, float dpiMul);
+// Qt's drag distance (logical pixels) wanted for the horizontal scale and
+// the device pixel ratio.
+int wantedDragDistance(float dpiMul, double devicePixelRatio);
 
 class CCelvaneApp : public AppBase {
 public:
@@ -22,24 +45,66 @@ public:
     int DoMessageBox(const QString& prompt, unsigned type, unsigned promptId) override;
     void DoWaitCursor(int code) override;
 
+    // The workspace hooks around loading and saving the frame's state.
+    virtual void PreLoadState();
+    virtual void LoadCustomState();
+    virtual void PreSaveState();
+    virtual void SaveCustomState();
+
+    void SaveSettings();
+    // Starts the program again with the running profile.
+    void Relaunch();
+    // The arguments of a relaunch: the running profile ("/Profile:N", or
+    // "/ProfPath:" and the path), none without a profile.
+    QStringList relaunchArguments() const;
+
+    // Replaces the held selection region (the old one is deleted).
+    void SetClipboardRegion(HRGN region);
+    void ClearClipboardRegion();
+
+    void SetOptionBarBusy(unsigned char enabled) { messageBoxesEnabled = enabled != 0; }
+
+    // Lists 2 to 10; list 1 is the framework's m_pRecentFileList.
+    CRecentFileList* recentCutFolders = nullptr;
+    CRecentFileList* recentCheckerSets = nullptr;
+    CRecentFileList* recentPalettes = nullptr;
+    CRecentFileList* recentReferenceImages = nullptr;
+    CRecentFileList* recentConvertTables0 = nullptr;
+    CRecentFileList* recentConvertTables1 = nullptr;
+    CRecentFileList* recentConvertTables2 = nullptr;
+    CRecentFileList* recentCutTimeSheets = nullptr;
+    CRecentFileList* recentTimeSheetColors = nullptr;
     // The signing time of the launcher's manifest (0 = none).
     std::time_t launcherSignTime = 0;
     QString buildDate;
     fos::wpath_class settingsFile;
     fos::wpath_class settingsFolder;
     fos::wpath_class programFolder;
+    // The selection region of the last copy of a selection (null = none).
+    HRGN clipboardRegion = nullptr;
     // Image files to read again from disk at the next idle pass.
     std::set<fos::wpath_class> reloadQueue;
     bool recoveryRunning = false;
     bool waitCursorEnabled = true;
     bool messageBoxesEnabled = true;
     int busy = 0;
+    // Qt's drag distance before start-up raised it (0: left alone).
     int savedDragWidth = 0;
     int savedDragHeight = 0;
     unsigned startupMessageId = 0;
     unsigned long long recoveryTimerId = ~0ull;
+    // The settings path named on the command line ("" for a profile number).
+    QString profilePath;
 
-    void SetOptionBarBusy(unsigned char enabled) { messageBoxesEnabled = enabled != 0; }
+    // Starts a detached process (program, arguments); tests record instead.
+    using StartDetached = std::function<bool(const QString& program, const QStringList& arguments)>;
+    static StartDetached setStartDetached(StartDetached start);
+
+private:
+    // The steps of start-up from the launcher check on; false: refused.
+    bool runStartup();
+    bool stop();
+    CRecentFileList** recentListSlot(int index);
 };
 
 extern CCelvaneApp theApp;

@@ -1,6 +1,19 @@
 #include "main/celvane_app.h"
 
+#include "common/os/system.h"
+#include "common/property/main.h"
+#include "common/property/settings_store_ui.h"
+#include "main/command_line_info.h"
+#include "main/recent_file_lists.h"
+
+#include "afx/doc/recent_file_list.h"
+#include "afx/res/resources.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -54,4 +67,328 @@ TEST(CelvaneApp, InitInstanceRefusesWhileAStartupErrorIsSet)
     EXPECT_FALSE(theApp.InitInstance());
     EXPECT_EQ(theApp.GetMainWnd(), nullptr);
     theApp.startupErrorId = 0;
+}
+
+TEST(CommandLineInfo, SwitchesTakeOnlyUsableValues)
+{
+    struct Case {
+        QStringList arguments;
+        int profile;
+        QString path;
+        int runData;
+        QString fileName;
+    };
+    const Case cases[] = {
+        {{"/Profile:19"}, 19, {}, 0, {}},
+        {{"/Profile:20"}, -1, {}, 0, {}},
+        {{"/Profile:-3"}, -1, {}, 0, {}},
+        {{"/Profile:abc"}, 0, {}, 0, {}},
+        {{"/profile: 7x"}, 7, {}, 0, {}},
+        {{"-PROFILE:2"}, 2, {}, 0, {}},
+        {{"/ProfPath:/home/u/p"}, -1, "/home/u/p", 0, {}},
+        {{"/ProfPath:\"/home/u/my p\""}, -1, "/home/u/my p", 0, {}},
+        {{"/ProfPath:\"/home/u/open"}, -1, {}, 0, {}},
+        {{"/ProfPath:"}, -1, {}, 0, {}},
+        {{"/RunData:65536"}, -1, {}, 65536, {}},
+        {{"/RunData:"}, -1, {}, 0, {}},
+        {{"/home/u/a.png"}, -1, {}, 0, "/home/u/a.png"},
+        {{"/Profile:4", "/ProfPath:/x", "/RunData:1", "/home/u/b.tif"}, 4, "/x", 1, "/home/u/b.tif"},
+    };
+    for (const Case& c : cases) {
+        CommandLineInfo info;
+        info.parseArguments(c.arguments);
+        const QString label = c.arguments.join(u' ');
+        EXPECT_EQ(info.profileNumber, c.profile) << label.toStdString();
+        EXPECT_EQ(info.profilePath, c.path) << label.toStdString();
+        EXPECT_EQ(info.runData, c.runData) << label.toStdString();
+        EXPECT_EQ(info.m_strFileName, c.fileName) << label.toStdString();
+    }
+}
+
+TEST(CelvaneApp, IconSizesFollowTheScreenScale)
+{
+    struct Case {
+        float scale;
+        std::array<int, 5> sizes;
+    };
+    for (const Case& c :
+         {Case{1.0f, {16, 20, 24, 32, 40}}, Case{1.25f, {20, 24, 30, 40, 48}}, Case{2.0f, {32, 40, 48, 64, 80}}}) {
+        OS::setDpiMul(c.scale, c.scale);
+        UpdateIconSizes();
+        EXPECT_EQ(std::to_array(iconSizes), c.sizes) << c.scale;
+    }
+    OS::setDpiMul(1.0f, 1.0f);
+    EXPECT_TRUE(UpdateIconSizes()) << "the first size changed back";
+    EXPECT_FALSE(UpdateIconSizes());
+    OS::setDpiMul(0, 0);
+}
+
+TEST(CelvaneApp, TabMarginsAndDragDistanceScale)
+{
+    EXPECT_EQ(tabMarginFor(12, 1.0f), 9);
+    EXPECT_EQ(tabMarginFor(12, 2.0f), 18);
+    EXPECT_EQ(tabMarginFor(9, 1.0f), 6);
+    EXPECT_EQ(tabMarginFor(9, 2.0f), 12);
+    EXPECT_EQ(tabMarginFor(12, 1.5f), 13);
+    EXPECT_EQ(wantedDragDistance(1.0f, 1.0), 10);
+    EXPECT_EQ(wantedDragDistance(1.5f, 1.0), 15);
+    EXPECT_EQ(wantedDragDistance(2.0f, 2.0), 10) << "Qt takes logical pixels";
+}
+
+TEST(CelvaneApp, ClipboardRegionReplacedAndCleared)
+{
+    HRGN first = CreateRectRgn(0, 0, 4, 4);
+    HRGN second = CreateRectRgn(1, 1, 2, 2);
+    theApp.SetClipboardRegion(first);
+    EXPECT_EQ(theApp.clipboardRegion, first);
+    theApp.SetClipboardRegion(second); // deletes the first
+    EXPECT_EQ(theApp.clipboardRegion, second);
+    theApp.ClearClipboardRegion();
+    EXPECT_EQ(theApp.clipboardRegion, nullptr);
+}
+
+namespace {
+
+// A run of the application object in temporary folders: a program folder
+// handed over as the checked manifest's, the settings under XDG_CONFIG_HOME,
+// and relaunches recorded.
+class AppRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(config.isValid() && program.isValid());
+        savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        AfxSetCheckedFiles(program.path(), {}, 1600000000);
+        previousStart = CCelvaneApp::setStartDetached([this](const QString& exe, const QStringList& arguments) {
+            relaunches.push_back({exe, arguments});
+            return true;
+        });
+        resetProp();
+    }
+    void TearDown() override
+    {
+        CCelvaneApp::setStartDetached(previousStart);
+        AfxSetCheckedFiles(QString(), {});
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+        resetProp();
+    }
+    static void resetProp()
+    {
+        Property::theProp.reset();
+        Property::theProp.skipSettingsSave = false;
+        Property::theProp.profileNumber = -1;
+        Property::theProp.setSettingsFile(fos::wpath_class());
+        Property::theProp.setUpData.SetReBoot(false);
+        Property::theProp.takeMessages();
+        theApp.startupErrorId = 0;
+        theApp.startupErrorText.clear();
+        theApp.profilePath.clear();
+        theApp.settingsFile = fos::wpath_class();
+        theApp.m_pszProfileName.clear();
+        theApp.m_pszRegistryKey.clear();
+    }
+    bool start(const QStringList& arguments)
+    {
+        theApp.SetCommandLine(arguments);
+        return theApp.InitInstance();
+    }
+    int finish()
+    {
+        if (CWnd* main = std::exchange(theApp.m_pMainWnd, nullptr))
+            main->DestroyWindow();
+        return theApp.ExitInstance();
+    }
+    QString profileFile(int number) const
+    {
+        return config.path() + QStringLiteral("/Kestrova/") + QString::fromStdU16String(key_Celvane_AppData) +
+               QStringLiteral("/Profile%1/").arg(number);
+    }
+
+    QTemporaryDir config;
+    QTemporaryDir program;
+    QByteArray savedConfig;
+    CCelvaneApp::StartDetached previousStart;
+    std::vector<std::pair<QString, QStringList>> relaunches;
+};
+
+} // namespace
+
+TEST_F(AppRun, StartsOnAProfileAndSavesItAtExit)
+{
+    ASSERT_TRUE(start({"/Profile:3"})) << theApp.startupErrorText.toStdString();
+    EXPECT_EQ(Property::theProp.profileNumber, 3);
+    EXPECT_TRUE(theApp.settingsFile.toQString().startsWith(profileFile(3)));
+    EXPECT_EQ(theApp.settingsFolder, theApp.settingsFile.parent_path());
+    EXPECT_EQ(theApp.programFolder.toQString(), program.path());
+    EXPECT_FALSE(theApp.buildDate.isEmpty());
+    EXPECT_NE(theApp.buildDate, QStringLiteral("2021/07/20")) << "from the manifest's signing time";
+    EXPECT_EQ(memoryReserveBytes, 200LL * 1048576);
+    ASSERT_NE(theApp.m_pRecentFileList, nullptr);
+    EXPECT_EQ(theApp.m_pRecentFileList->m_strSectionName, QStringLiteral("Recent File List"));
+    EXPECT_NE(theApp.recentCutTimeSheets, nullptr);
+    const QString settings = theApp.settingsFile.toQString();
+    EXPECT_EQ(finish(), 0);
+    EXPECT_TRUE(QFile::exists(settings));
+    EXPECT_EQ(theApp.m_pRecentFileList, nullptr);
+    EXPECT_EQ(theApp.recentTimeSheetColors, nullptr);
+    EXPECT_TRUE(relaunches.empty());
+}
+
+TEST_F(AppRun, ProfilePathWithRunDataWritesNothing)
+{
+    const QString folder = config.path() + QStringLiteral("/own");
+    ASSERT_TRUE(start({"/ProfPath:" + folder, "/RunData:1"})) << theApp.startupErrorText.toStdString();
+    EXPECT_TRUE(Property::theProp.skipSettingsSave);
+    EXPECT_EQ(finish(), 0);
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Celvane.ini")));
+}
+
+TEST_F(AppRun, RefusedStartsStopWithTheirIds)
+{
+    EXPECT_FALSE(start({"-p", "/tmp/a.png"}));
+    EXPECT_EQ(theApp.startupErrorId, 5416u);
+    EXPECT_TRUE(Property::theProp.skipSettingsSave);
+    finish();
+    resetProp();
+
+    // Another instance holds profile 5.
+    Property::ProfileLock other;
+    QDir().mkpath(profileFile(5));
+    ASSERT_TRUE(other.tryLock((profileFile(5) + QStringLiteral(".lock")).toStdString()));
+    EXPECT_FALSE(start({"/Profile:5"}));
+    EXPECT_EQ(theApp.startupErrorId, 5421u);
+    finish();
+    EXPECT_EQ(QDir(profileFile(5)).entryList(QDir::Files), QStringList()) << "nothing written after a failed start";
+}
+
+TEST_F(AppRun, UnlistedIconBundleRefusedBeforeAnySetting)
+{
+    QDir(program.path()).mkpath(QStringLiteral("icons"));
+    QFile bundle(program.path() + QStringLiteral("/icons/extra.rcc"));
+    ASSERT_TRUE(bundle.open(QIODevice::WriteOnly));
+    bundle.write("x");
+    bundle.close();
+    EXPECT_FALSE(start({"/Profile:2"}));
+    EXPECT_TRUE(theApp.startupErrorText.contains(QStringLiteral("extra.rcc")));
+    finish();
+    EXPECT_FALSE(QDir(profileFile(2)).exists()) << "no profile was touched";
+}
+
+TEST_F(AppRun, OneRelaunchWithTheRunningProfile)
+{
+    ASSERT_TRUE(start({"/Profile:7"}));
+    Property::theProp.mainSection.customizeMode.set(true);
+    Property::theProp.setUpData.SetReBoot(true);
+    EXPECT_EQ(finish(), 0);
+    ASSERT_EQ(relaunches.size(), 1u) << "a customisation run and a restart request start one program";
+    EXPECT_EQ(relaunches[0].second, QStringList{QStringLiteral("/Profile:7")});
+    resetProp();
+    relaunches.clear();
+
+    const QString folder = config.path() + QStringLiteral("/my profile");
+    ASSERT_TRUE(start({"/ProfPath:" + folder}));
+    Property::theProp.setUpData.SetReBoot(true);
+    EXPECT_EQ(finish(), 0);
+    ASSERT_EQ(relaunches.size(), 1u);
+    EXPECT_EQ(relaunches[0].second, QStringList{QStringLiteral("/ProfPath:") + folder});
+}
+
+TEST_F(AppRun, AFailingExitStepSkipsNothingAndEndsWithOne)
+{
+    ASSERT_TRUE(start({"/Profile:4"}));
+    // The settings file cannot be written: a folder stands in its place.
+    ASSERT_TRUE(QDir().mkpath(theApp.settingsFile.toQString()));
+    const QString lock = Property::theProp.lockFile().toQString();
+    Property::theProp.setUpData.SetReBoot(true);
+    EXPECT_EQ(finish(), 1);
+    EXPECT_EQ(relaunches.size(), 1u) << "the relaunch still ran";
+    EXPECT_EQ(theApp.m_pRecentFileList, nullptr) << "the lists were still released";
+    Property::ProfileLock after;
+    EXPECT_TRUE(after.tryLock(lock.toStdString())) << "the profile lock was still released";
+}
+
+TEST(RecentFileLists, StoredRelativeAndPruned)
+{
+    QTemporaryDir root;
+    const QString settingsFolder = root.path() + QStringLiteral("/settings");
+    QDir().mkpath(settingsFolder + QStringLiteral("/images"));
+    const QString ini = settingsFolder + QStringLiteral("/Celvane.ini");
+    auto touch = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly);
+    };
+    const QString kept = settingsFolder + QStringLiteral("/images/a.png");
+    const QString gone = settingsFolder + QStringLiteral("/images/b.png");
+    ASSERT_TRUE(touch(kept) && touch(gone));
+
+    Property::theProp.setSettingsFile(fos::wpath_class(ini));
+    theApp.m_pszProfileName = ini;
+    theApp.m_pszRegistryKey.clear();
+    Property::FileDialogSection& section = *recentListSections()[1];
+    CRecentFileList* list = CreateRecentFileList(section, 16);
+    ASSERT_NE(list, nullptr);
+    list->Add(gone);
+    list->Add(kept);
+    QFile::remove(gone);
+    ReleaseRecentFileList(list);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(theApp.GetProfileString(section.recentSection(), QStringLiteral("File1")),
+              QStringLiteral("images/a.png"));
+    EXPECT_EQ(theApp.GetProfileString(section.recentSection(), QStringLiteral("File2")), QString())
+        << "missing file dropped";
+
+    // The settings folder moves together with its files.
+    const QString moved = root.path() + QStringLiteral("/moved");
+    ASSERT_TRUE(QDir().rename(settingsFolder, moved));
+    Property::theProp.setSettingsFile(fos::wpath_class(moved + QStringLiteral("/Celvane.ini")));
+    theApp.m_pszProfileName = moved + QStringLiteral("/Celvane.ini");
+    list = CreateRecentFileList(section, 16);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ((*list)[0], moved + QStringLiteral("/images/a.png"));
+    EXPECT_TRUE((*list)[1].isEmpty());
+
+    // Nothing is written while the settings are not to be written.
+    QFile::remove(moved + QStringLiteral("/images/a.png"));
+    Property::theProp.skipSettingsSave = true;
+    ReleaseRecentFileList(list);
+    Property::theProp.skipSettingsSave = false;
+    EXPECT_EQ(theApp.GetProfileString(section.recentSection(), QStringLiteral("File1")),
+              QStringLiteral("images/a.png"));
+    Property::theProp.setSettingsFile(fos::wpath_class());
+    theApp.m_pszProfileName.clear();
+}
+
+TEST_F(AppRun, LayoutVersionQuestionOnlyWhenAFileExists)
+{
+    int asked = 0;
+    int answer = IDNO;
+    const AfxMessageBoxHook previous = AfxSetMessageBoxHook([&](const QString& text, const QString&, unsigned) {
+        if (text.contains(QStringLiteral("バージョンアップ")))
+            ++asked;
+        return answer;
+    });
+    // First start: no layout files, so no question; the version is updated.
+    ASSERT_TRUE(start({"/Profile:6"}));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(Property::theProp.mainSection.savedLayoutVersion.get(),
+              Property::theProp.mainSection.layoutVersion.get());
+    QString locations = Property::SettingsStoreUI::LocationsFile().toQString();
+    EXPECT_EQ(finish(), 0);
+    resetProp();
+
+    // A profile with a saved layout of another version: asked, and Yes
+    // removes it.
+    locations.replace(QStringLiteral("/Profile6/"), QStringLiteral("/Profile8/"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(locations).path()));
+    QFile file(locations);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[x]\n");
+    file.close();
+    answer = IDYES;
+    ASSERT_TRUE(start({"/Profile:8"}));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(QFile::exists(locations));
+    finish();
+    AfxSetMessageBoxHook(previous);
 }

@@ -125,6 +125,10 @@ const MessageMap* CWinApp::GetThisMessageMap()
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info)
 {
+    if (hasCommandLine_) {
+        info.parseArguments(commandLine_);
+        return;
+    }
     QStringList arguments = QCoreApplication::arguments();
     if (!arguments.isEmpty())
         arguments.removeFirst();

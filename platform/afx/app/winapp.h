@@ -9,6 +9,7 @@
 #include "afx/cmd/cmd_target.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -84,8 +85,10 @@ public:
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     void OnAppExit();
 
-    // The process's arguments (without the program) through the info's rule.
+    // The process's arguments (without the program) through the info's rule,
+    // or the ones SetCommandLine gave.
     void ParseCommandLine(CCommandLineInfo& info);
+    void SetCommandLine(QStringList arguments) { commandLine_ = std::move(arguments); hasCommandLine_ = true; }
     // Does what the command line asks: a new document, opening its file
     // (false when that fails), the restart identifier kept for the
     // restart-manager support; printing and DDE are not supported (false).
@@ -147,6 +150,8 @@ protected:
 
 private:
     int waitCursorDepth_ = 0;
+    QStringList commandLine_;
+    bool hasCommandLine_ = false;
 };
 
 // CWinAppEx: a CWinApp (QApplication) with the extended framework's state.

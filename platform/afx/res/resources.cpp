@@ -73,6 +73,7 @@ struct Checked {
     std::mutex lock;
     QString folder;
     std::vector<CheckedFile> files;
+    std::time_t signTime = 0;
     std::vector<std::unique_ptr<QByteArray>> registered; // kept while registered
 };
 
@@ -144,39 +145,78 @@ bool AfxTranslateAccelerator(CWnd* target, const std::vector<Resources::Accelera
     return false;
 }
 
-void AfxSetCheckedFiles(const QString& programFolder, std::vector<CheckedFile> files)
+void AfxSetCheckedFiles(const QString& programFolder, std::vector<CheckedFile> files, std::time_t signTime)
 {
     std::lock_guard guard(checked().lock);
     checked().folder = programFolder;
     checked().files = std::move(files);
+    checked().signTime = signTime;
+}
+
+bool AfxHasCheckedFiles()
+{
+    std::lock_guard guard(checked().lock);
+    return !checked().folder.isEmpty();
+}
+
+QString AfxCheckedProgramFolder()
+{
+    std::lock_guard guard(checked().lock);
+    return checked().folder;
+}
+
+std::time_t AfxCheckedSignTime()
+{
+    std::lock_guard guard(checked().lock);
+    return checked().signTime;
+}
+
+namespace {
+
+// The listed file's contents when its size and digest match; null
+// otherwise. The caller holds the lock.
+std::unique_ptr<QByteArray> readCheckedFile(const Checked& state, const QString& name)
+{
+    const CheckedFile* listed = nullptr;
+    for (const CheckedFile& file : state.files)
+        if (file.name == name)
+            listed = &file;
+    if (!listed || state.folder.isEmpty() || name.contains(QLatin1String("..")))
+        return nullptr;
+    // CFile refuses anything but a regular file without blocking; at most one
+    // byte more than listed is read, so a larger file is refused unread.
+    CFile file;
+    if (listed->size < 0 || listed->size > 0x7FFFFFF0 ||
+        !file.Open(QDir(state.folder).filePath(name), CFile::modeRead | CFile::shareDenyWrite))
+        return nullptr;
+    auto data = std::make_unique<QByteArray>(qsizetype(listed->size + 1), Qt::Uninitialized);
+    try {
+        data->resize(file.Read(data->data(), unsigned(data->size())));
+    } catch (CException* e) {
+        e->Delete();
+        return nullptr;
+    }
+    if (data->size() != listed->size)
+        return nullptr;
+    if (QCryptographicHash::hash(*data, QCryptographicHash::Sha256) != listed->sha256)
+        return nullptr;
+    return data;
+}
+
+} // namespace
+
+bool AfxVerifyCheckedFile(const QString& name)
+{
+    std::lock_guard guard(checked().lock);
+    return readCheckedFile(checked(), name) != nullptr;
 }
 
 bool AfxRegisterResourceBundle(const QString& name, const QString& mapRoot)
 {
     Checked& state = checked();
     std::lock_guard guard(state.lock);
-    const CheckedFile* listed = nullptr;
-    for (const CheckedFile& file : state.files)
-        if (file.name == name)
-            listed = &file;
-    if (!listed || state.folder.isEmpty() || name.contains(QLatin1String("..")))
-        return false;
-    // CFile refuses anything but a regular file without blocking; at most one
-    // byte more than listed is read, so a larger file is refused unread.
-    CFile file;
-    if (listed->size < 0 || listed->size > 0x7FFFFFF0 ||
-        !file.Open(QDir(state.folder).filePath(name), CFile::modeRead | CFile::shareDenyWrite))
-        return false;
-    auto data = std::make_unique<QByteArray>(qsizetype(listed->size + 1), Qt::Uninitialized);
-    try {
-        data->resize(file.Read(data->data(), unsigned(data->size())));
-    } catch (CException* e) {
-        e->Delete();
-        return false;
-    }
-    if (data->size() != listed->size)
-        return false;
-    if (QCryptographicHash::hash(*data, QCryptographicHash::Sha256) != listed->sha256)
+    std::unique_ptr<QByteArray> data = readCheckedFile(state, name);
+    if (!data)
         return false;
     if (!QResource::registerResource(reinterpret_cast<const uchar*>(data->constData()), mapRoot))
         return false;

@@ -19,6 +19,7 @@
 #include <QCursor>
 #include <QImage>
 
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -43,8 +44,17 @@ struct CheckedFile {
     qint64 size = 0;
     QByteArray sha256;
 };
-// The program folder and the files of the manifest the launcher checked.
-void AfxSetCheckedFiles(const QString& programFolder, std::vector<CheckedFile> files);
+// The program folder, the files and the signing time (0: none) of the
+// manifest the launcher checked.
+void AfxSetCheckedFiles(const QString& programFolder, std::vector<CheckedFile> files, std::time_t signTime = 0);
+// Whether a checked manifest was handed over (an empty folder: none), and
+// what it said.
+bool AfxHasCheckedFiles();
+QString AfxCheckedProgramFolder();
+std::time_t AfxCheckedSignTime();
+// True when the manifest lists the file (relative to the program folder)
+// and its size and SHA-256 digest match.
+bool AfxVerifyCheckedFile(const QString& name);
 // Registers the bundle (a name relative to the program folder) under
 // mapRoot; false when the manifest does not list it, its size or digest
 // differ, or Qt refuses it.

@@ -92,3 +92,33 @@ void GetMySysInfo(QString& text, bool withScreens)
 }
 
 } // namespace Kestrova::OS
+
+namespace Kestrova::OS {
+
+namespace {
+float dpiX = 1.0f;
+float dpiY = 1.0f;
+bool fixedDpi = false;
+} // namespace
+
+void initDpiSettings()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (fixedDpi || !screen)
+        return;
+    const double ratio = screen->devicePixelRatio();
+    dpiX = float(ratio * screen->logicalDotsPerInchX() / 96.0);
+    dpiY = float(ratio * screen->logicalDotsPerInchY() / 96.0);
+}
+
+float dpiMulX() { return dpiX; }
+float dpiMulY() { return dpiY; }
+
+void setDpiMul(float x, float y)
+{
+    fixedDpi = x > 0 && y > 0;
+    dpiX = fixedDpi ? x : 1.0f;
+    dpiY = fixedDpi ? y : 1.0f;
+}
+
+} // namespace Kestrova::OS

@@ -18,3 +18,16 @@ void GetMySysInfo(QString& text, bool withScreens);
 bool IsSupportedVersion(int kernelMajor, int kernelMinor, int glibcMajor, int glibcMinor);
 
 } // namespace Kestrova::OS
+
+namespace Kestrova::OS {
+
+// Device pixels per 96-DPI pixel of the primary screen (its device pixel
+// ratio times its logical DPI / 96), read again by initDpiSettings; 1.0
+// before it ran or without a screen. setDpiMul fixes them (tests; 0, 0
+// lets initDpiSettings read the screen again).
+void initDpiSettings();
+float dpiMulX();
+float dpiMulY();
+void setDpiMul(float x, float y);
+
+} // namespace Kestrova::OS
