@@ -155,6 +155,29 @@ inline BlockF32 maddF32(const BlockF32& a, const BlockF32& b, const BlockF32& c)
 #endif
 }
 
+// Four float lanes of one 16-byte register: a x b + c by the same rule as
+// madd (fused in the AVX2 build only).
+inline __m128 madd4(__m128 a, __m128 b, __m128 c)
+{
+#if CELVANE_SIMD_LEVEL == 3
+    return _mm_fmadd_ps(a, b, c);
+#else
+    return _mm_add_ps(_mm_mul_ps(a, b), c);
+#endif
+}
+
+// The four bytes of a word as float lanes, byte 0 in lane 0.
+inline __m128 bytesToF32(std::uint32_t word)
+{
+    const __m128i v = _mm_cvtsi32_si128(int(word));
+#if CELVANE_SIMD_LEVEL >= 1
+    return _mm_cvtepi32_ps(_mm_cvtepu8_epi32(v));
+#else
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(v, zero), zero));
+#endif
+}
+
 // The float-to-integer conversion of every raster rule, with the
 // processor's semantics: to nearest, halves to even; NaN, infinities and
 // values outside int32 give INT_MIN (which the saturating packs turn into

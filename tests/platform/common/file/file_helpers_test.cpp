@@ -156,8 +156,9 @@ TEST(FileFolder, MakeRemoveCheck)
         ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
         ASSERT_EQ(::chmod(f.root.c_str(), 0755), 0);
         const bool root = ::geteuid() == 0;
-        if (root)
+        if (root) {
             ASSERT_EQ(::setresuid(65534, 65534, 0), 0);
+        }
         QStringList asked;
         const AfxMessageBoxHook previous = AfxSetMessageBoxHook([&](const QString& text, const QString&, unsigned) {
             asked << text;
@@ -166,8 +167,9 @@ TEST(FileFolder, MakeRemoveCheck)
         const bool writable = File::chkFolder(locked, -1);
         const int error = errno;
         AfxSetMessageBoxHook(previous);
-        if (root)
+        if (root) {
             ASSERT_EQ(::setresuid(0, 0, 0), 0);
+        }
         EXPECT_FALSE(writable);
         EXPECT_EQ(error, EACCES);
         EXPECT_TRUE(File::chkFolder(locked, 0)) << "it is still a folder";

@@ -13,22 +13,9 @@ namespace {
 
 using Block::madd;
 
-// a x b + c on four lanes by the build's multiply-add rule.
-inline __m128 madd4(__m128 a, __m128 b, __m128 c)
-{
-#if CELVANE_SIMD_LEVEL == 3
-    return _mm_fmadd_ps(a, b, c);
-#else
-    return _mm_add_ps(_mm_mul_ps(a, b), c);
-#endif
-}
+using Block::madd4;
 
-inline __m128 lanesOf(std::uint32_t pixel)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i bytes = _mm_cvtsi32_si128(std::int32_t(pixel));
-    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
-}
+using Block::bytesToF32;
 
 inline std::uint32_t pixelOf(__m128 lanes)
 {
@@ -117,7 +104,7 @@ void motionBlurStripes(ImageSource32& dst, const ImageSource32& src, const Motio
 {
     const SIMD::StripePlan plan(dst.parallelFlag(), 0, dst.height());
     const auto addTap = [](__m128 acc, std::uint32_t p, const float* w) {
-        return madd4(lanesOf(p), _mm_load_ps(w), acc);
+        return madd4(bytesToF32(p), _mm_load_ps(w), acc);
     };
     plan.run([&](const SIMD::ScanY& stripe, std::int32_t) {
         stripeRows(dst, src, kernel, stripe, [&](std::uint32_t& out, std::int32_t x, std::int32_t y, bool inside) {

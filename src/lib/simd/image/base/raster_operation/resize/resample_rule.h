@@ -117,27 +117,9 @@ std::vector<AxisTaps<Filter::lanes>> columnTaps(const Filter& filter, std::int32
     return columns;
 }
 
-// Four float lanes: a x b + c fused in the AVX2 build only, as madd.
-inline __m128 madd4(__m128 a, __m128 b, __m128 c)
-{
-#if CELVANE_SIMD_LEVEL == 3
-    return _mm_fmadd_ps(a, b, c);
-#else
-    return _mm_add_ps(_mm_mul_ps(a, b), c);
-#endif
-}
+using Block::madd4;
 
-// The four bytes of word as float lanes, byte 0 in lane 0.
-inline __m128 bytesToF32(std::uint32_t word)
-{
-    const __m128i v = _mm_cvtsi32_si128(int(word));
-#if CELVANE_SIMD_LEVEL >= 1
-    return _mm_cvtepi32_ps(_mm_cvtepu8_epi32(v));
-#else
-    const __m128i zero = _mm_setzero_si128();
-    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(v, zero), zero));
-#endif
-}
+using Block::bytesToF32;
 
 // (l0 + l1) + (l2 + l3).
 inline float laneTree4(__m128 a)

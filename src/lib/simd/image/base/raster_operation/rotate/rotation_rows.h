@@ -53,15 +53,7 @@ inline Position mapToSourceFused(const RotationSetup& s, std::int32_t x, std::in
             madd(fy, s.coef8[C::InvYY][0], madd(fx, s.coef8[C::InvYX][0], s.coef8[C::InvTY][0]))};
 }
 
-// Four lanes of a x b + c, fused in the AVX2 build only (as madd).
-inline __m128 madd4(__m128 a, __m128 b, __m128 c)
-{
-#if CELVANE_SIMD_LEVEL == 3
-    return _mm_fmadd_ps(a, b, c);
-#else
-    return _mm_add_ps(_mm_mul_ps(a, b), c);
-#endif
-}
+using Block::madd4;
 
 // floor(p) as an integer (INT_MIN far outside int32) and p - floor(p).
 struct AxisPoint {

@@ -74,8 +74,9 @@ TEST(Noise, SeededSerialRunFollowsTheRule)
         for (std::uint8_t& v : expected.pixels)
             v = std::uint8_t(moved(v, draws.next(), range));
         EXPECT_EQ(RasterTest::load(image.source()), expected);
-        if (range <= 3)
+        if (range <= 3) {
             EXPECT_EQ(expected, in) << "ranges 1 to 3 move nothing";
+        }
     }
     // Only shield pixels of all ones mark: B, G and R move by one amount, A
     // stays, and 0 and 255 saturate.
