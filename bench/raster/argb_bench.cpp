@@ -1,12 +1,15 @@
 // The ARGB operations on a 4K image, on one thread and on all workers,
 // beside memcpy of the same bytes (the memory-bandwidth limit): layerOver,
 // the whole-image and rectangle fills, the checker fill, premultiply and
-// unpremultiply. Arguments: threads (0: one thread, 1: all workers).
+// unpremultiply, premultiply beside QImage::convertToFormat (Qt converts
+// on its own threads). Arguments: threads (0: one thread, 1: all workers).
 #include "lib/simd/coordinate/open_mp.h"
 #include "lib/simd/image/base/raster_operation/argb/premultiplied_alpha.h"
 #include "lib/simd/image/class/image_argb32.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QImage>
 
 #include <cstring>
 #include <random>
@@ -144,5 +147,18 @@ void BM_unpremultiplyPixels(benchmark::State& state)
     timed(state, s, [&] { unpremultiplyPixels(s.image.source()); });
 }
 BENCHMARK(BM_unpremultiplyPixels)->Apply(threads);
+
+// Qt's conversion of the same pixels into a premultiplied image.
+void BM_qtConvertToPremultiplied(benchmark::State& state)
+{
+    Scene s(state);
+    const QImage straight(s.copy.data(), width, height, s.image.source().strideBytes(), QImage::Format_ARGB32);
+    for (auto _ : state) {
+        QImage converted = straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        benchmark::DoNotOptimize(converted.constBits());
+    }
+    s.count(state);
+}
+BENCHMARK(BM_qtConvertToPremultiplied)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
