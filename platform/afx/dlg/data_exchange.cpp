@@ -115,6 +115,27 @@ void exchangeFloat(CDataExchange* dx, UINT id, Float& value)
     value = Float(*v);
 }
 
+// The control behind id, read into value when saving, set from it
+// otherwise; nothing when id is no control of that kind.
+template <class Control, class Value, class Get, class Set>
+void exchange(CDataExchange* dx, UINT id, Value& value, Get get, Set set)
+{
+    auto* control = dynamic_cast<Control*>(dx->PrepareCtrl(id));
+    if (!control)
+        return;
+    if (dx->m_bSaveAndValidate)
+        value = get(*control);
+    else
+        set(*control, value);
+}
+
+template <class Number>
+void checkRange(CDataExchange* dx, Number value, Number minimum, Number maximum)
+{
+    if (dx->m_bSaveAndValidate && (value < minimum || value > maximum))
+        failWith(dx, QStringLiteral("%1 から %2 までの整数を入力してください。").arg(minimum).arg(maximum));
+}
+
 } // namespace
 
 CWnd* CDataExchange::PrepareCtrl(UINT id)
@@ -155,13 +176,8 @@ void DDX_Text(CDataExchange* dx, UINT id, float& value) { exchangeFloat(dx, id, 
 
 void DDX_Check(CDataExchange* dx, UINT id, int& value)
 {
-    auto* b = dynamic_cast<CButton*>(dx->PrepareCtrl(id));
-    if (!b)
-        return;
-    if (dx->m_bSaveAndValidate)
-        value = b->GetCheck();
-    else
-        b->SetCheck(value);
+    exchange<CButton>(
+        dx, id, value, [](CButton& b) { return b.GetCheck(); }, [](CButton& b, int v) { b.SetCheck(v); });
 }
 
 void DDX_Check(CDataExchange* dx, UINT id, bool& value)
@@ -196,13 +212,8 @@ void DDX_Radio(CDataExchange* dx, UINT id, int& value)
 
 void DDX_CBIndex(CDataExchange* dx, UINT id, int& value)
 {
-    auto* c = dynamic_cast<CComboBox*>(dx->PrepareCtrl(id));
-    if (!c)
-        return;
-    if (dx->m_bSaveAndValidate)
-        value = c->GetCurSel();
-    else
-        c->SetCurSel(value);
+    exchange<CComboBox>(
+        dx, id, value, [](CComboBox& c) { return c.GetCurSel(); }, [](CComboBox& c, int v) { c.SetCurSel(v); });
 }
 
 void DDX_CBString(CDataExchange* dx, UINT id, QString& value)
@@ -226,36 +237,24 @@ void DDX_CBString(CDataExchange* dx, UINT id, QString& value)
 
 void DDX_LBIndex(CDataExchange* dx, UINT id, int& value)
 {
-    auto* l = dynamic_cast<CListBox*>(dx->PrepareCtrl(id));
-    if (!l)
-        return;
-    if (dx->m_bSaveAndValidate)
-        value = l->GetCurSel();
-    else
-        l->SetCurSel(value);
+    exchange<CListBox>(
+        dx, id, value, [](CListBox& l) { return l.GetCurSel(); }, [](CListBox& l, int v) { l.SetCurSel(v); });
 }
 
 void DDX_Slider(CDataExchange* dx, UINT id, int& value)
 {
-    auto* s = dynamic_cast<CSliderCtrl*>(dx->PrepareCtrl(id));
-    if (!s)
-        return;
-    if (dx->m_bSaveAndValidate)
-        value = s->GetPos();
-    else
-        s->SetPos(value);
+    exchange<CSliderCtrl>(
+        dx, id, value, [](CSliderCtrl& c) { return c.GetPos(); }, [](CSliderCtrl& c, int v) { c.SetPos(v); });
 }
 
 void DDV_MinMaxInt(CDataExchange* dx, int value, int minimum, int maximum)
 {
-    if (dx->m_bSaveAndValidate && (value < minimum || value > maximum))
-        failWith(dx, QStringLiteral("%1 から %2 までの整数を入力してください。").arg(minimum).arg(maximum));
+    checkRange(dx, value, minimum, maximum);
 }
 
 void DDV_MinMaxUInt(CDataExchange* dx, unsigned value, unsigned minimum, unsigned maximum)
 {
-    if (dx->m_bSaveAndValidate && (value < minimum || value > maximum))
-        failWith(dx, QStringLiteral("%1 から %2 までの整数を入力してください。").arg(minimum).arg(maximum));
+    checkRange(dx, value, minimum, maximum);
 }
 
 void DDV_MinMaxDouble(CDataExchange* dx, double value, double minimum, double maximum)
