@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSlider>
+#include <QTreeWidget>
 
 namespace {
 
@@ -267,7 +268,11 @@ std::unique_ptr<CWnd> makeControl(const QString& kind, const QString& text, unsi
         return CComboBox::make(parent, id, (style & 0x3) == 0x1 || (style & 0x3) == 0x2); // simple or drop-down
     if (k == u"LISTVIEW") { // the view is in the style's low two bits
         const UINT view = (style & 0x3) == 0x3 ? LV_VIEW_LIST : (style & 0x3) == 0x1 ? LV_VIEW_DETAILS : LV_VIEW_ICON;
-        return CListCtrl::make(parent, id, view);
+        auto list = CListCtrl::make(parent, id, view);
+        if (style & 0x4000) // no column header
+            if (auto* rows = list->widget()->findChild<QTreeWidget*>())
+                rows->setHeaderHidden(true);
+        return list;
     }
     if (k == u"LISTBOX")
         return CListBox::make(parent, id);

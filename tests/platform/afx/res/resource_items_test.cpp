@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -418,6 +419,14 @@ TEST(ResourceDialogs, TemplatesBuildTheirControlKindsAndGrab)
     EXPECT_TRUE(remove.item<CEdit>(592)->edit()->isReadOnly());
     EXPECT_TRUE(qobject_cast<QPushButton*>(remove.GetDlgItem(1)->widget())->isDefault());
     remove.DestroyWindow();
+
+    // List views take their view and header from the style.
+    CDialog remove5379(5379, nullptr);
+    ASSERT_TRUE(remove5379.Create());
+    const auto* names = remove5379.GetDlgItem(1024)->widget()->findChild<QTreeWidget*>();
+    ASSERT_NE(names, nullptr);
+    EXPECT_TRUE(names->isHeaderHidden());
+    remove5379.DestroyWindow();
 
     CDialog copy(5377, nullptr);
     ASSERT_TRUE(copy.Create());
