@@ -237,6 +237,7 @@ void UndoManager::ClearAll()
 {
     for (UndoManager* manager : liveUndoManagers)
         manager->Clear(nullptr);
+    SharedFile::ReleaseSpareSections();
     mainSection().undoDataExists.set(false);
 }
 
@@ -273,6 +274,8 @@ void rebuildAllUndoData()
     const std::set<UndoManager*> managers = liveUndoManagers;
     for (UndoManager* manager : managers)
         manager->InitSave(shown);
+    // Sections the steps left for the folder, or dropped, go back at once.
+    SharedFile::ReleaseSpareSections();
     if (UndoManager::TotalSteps() == 0)
         mainSection().undoDataExists.set(false);
 }
