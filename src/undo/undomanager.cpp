@@ -41,6 +41,9 @@ UndoManager::~UndoManager()
     liveUndoManagers.erase(this);
     Clear(nullptr);
     previous_.Destroy(true);
+    // With the last history gone no step will take the spares.
+    if (liveUndoManagers.empty())
+        SharedFile::ReleaseSpareSections();
 }
 
 bool UndoManager::IsEnabled() const { return !suspended_ && undoEnabled && stepLimit() > 0; }

@@ -10,11 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 
 #include <ctime>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -284,4 +287,23 @@ TEST_F(Manager, RebuildingShowsWhatItDoesInTheProgressWindow)
         EXPECT_EQ(manager.stepCount(), c.stepsLeft);
         EXPECT_EQ(errorCount(), 0u) << lastErrorText().toStdString();
     }
+}
+
+// A closed history's sections stay as spares while another history lives,
+// and go when the last one does.
+TEST_F(Manager, TheLastHistoryToGoGivesTheSpareSectionsBack)
+{
+    ViewBitmap a, b;
+    fillImage(a, width, height, [](std::int32_t x, std::int32_t) { return std::uint32_t(x); });
+    fillImage(b, width, height, [](std::int32_t x, std::int32_t) { return std::uint32_t(x); });
+    std::int64_t ta = 0, tb = 0;
+    auto first = std::make_unique<UndoManager>(&a, &ta);
+    auto second = std::make_unique<UndoManager>(&b, &tb);
+    paint(a, 0, 0, 3, 3, 5);
+    ASSERT_TRUE(first->addUndoStep(SIMD::Rect(0, 0, 3, 3)));
+    const int fd = first->step(0)->shared_.handle();
+    first.reset();
+    EXPECT_GE(::fcntl(fd, F_GETFD), 0) << "kept as a spare";
+    second.reset();
+    EXPECT_LT(::fcntl(fd, F_GETFD), 0);
 }
