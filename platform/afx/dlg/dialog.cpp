@@ -158,10 +158,19 @@ bool CDialog::buildWindow(CWnd* parent)
     w->setFixedSize(units.toPixels(template_.rect).size());
     if (!CreateEx(w, parent, templateId_))
         return false;
+    // A label's mnemonic moves the focus to the next control that takes it,
+    // so each label waits for its buddy among the controls that follow it.
+    QLabel* waitingLabel = nullptr;
     for (const auto& c : template_.controls) {
         auto control = makeControl(c.kind, c.text, c.style, this, c.id);
         if (!control)
             continue;
+        if (auto* s = dynamic_cast<CStatic*>(control.get()); s && s->label())
+            waitingLabel = s->label();
+        else if (waitingLabel && control->widget()->focusPolicy() != Qt::NoFocus) {
+            waitingLabel->setBuddy(control->widget());
+            waitingLabel = nullptr;
+        }
         for (const QString& item : c.items) {
             if (auto* combo = dynamic_cast<CComboBox*>(control.get()))
                 combo->AddString(item);

@@ -406,6 +406,14 @@ TEST(ResourceDialogs, TemplatesBuildTheirControlKindsAndGrab)
     ASSERT_NE(emphasis, nullptr);
     EXPECT_TRUE(emphasis->isTristate());
     EXPECT_EQ(binarise.item<CComboBox>(768)->GetCount(), 26);
+    // A label's mnemonic belongs to the next control that takes the focus,
+    // so it is drawn underlined rather than as a literal "&".
+    QLabel* cellLabel = nullptr;
+    for (QLabel* label : binarise.dialog()->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("セル(&A)"))
+            cellLabel = label;
+    ASSERT_NE(cellLabel, nullptr);
+    EXPECT_EQ(cellLabel->buddy(), binarise.GetDlgItem(768)->widget());
     binarise.DestroyWindow();
 
     // The palette dialogs' templates use the same bits: the copy box of
