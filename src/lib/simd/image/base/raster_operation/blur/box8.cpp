@@ -13,12 +13,6 @@ using namespace SIMD::Block;
 
 namespace {
 
-std::uint8_t toByteEven(float value) { return std::uint8_t(std::clamp(roundToInt32(value), 0, 255)); }
-
-std::uint8_t toByteAway(float value) { return std::uint8_t(std::clamp(std::round(value), 0.0f, 255.0f)); }
-
-std::uint8_t toByteOf(float value, bool halvesToEven) { return halvesToEven ? toByteEven(value) : toByteAway(value); }
-
 // Whether line i of a stripe of n lines lies in a whole group of four.
 bool inGroup(std::int32_t i, std::int32_t n) { return i < n / 4 * 4; }
 
@@ -36,15 +30,18 @@ void boxBlurRowStripe8(ImageSource8& dst, const ImageSource8& src, const std::in
                        const SIMD::ScanY* stripes, const std::int32_t& index)
 {
     const SIMD::ScanY& stripe = stripes[index];
-    const std::int32_t n = stripe.bottom() - stripe.top() + 1;
+    const std::int32_t n = stripe.bottom() - stripe.top() + 1, width = src.width();
     const float c = 1.0f / float(2 * radius + 1);
+    BoxRowSums<1> line(width, radius);
     for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y) {
-        const std::uint8_t* const in = src.row(y);
+        const std::int32_t* const sums = line.sum(src.row(y));
         std::uint8_t* const out = dst.row(y);
-        const bool even = inGroup(y - stripe.top(), n);
-        boxLine(
-            src.width(), radius, [&](std::int32_t k) { return in[k]; },
-            [&](std::int32_t x, std::int64_t sum) { out[x] = toByteOf(float(sum) * c, even); });
+        if (inGroup(y - stripe.top(), n)) {
+            boxBytesEven(sums, 0, width, c, out);
+        } else {
+            for (std::int32_t x = 0; x < width; ++x)
+                out[x] = boxByteAway(sums[x], c);
+        }
     }
 }
 
@@ -52,14 +49,15 @@ void boxBlurColumnStripe8(ImageSource8& dst, const ImageSource8& src, const std:
                           const SIMD::ScanY* stripes, const std::int32_t& index)
 {
     const SIMD::ScanY& stripe = stripes[index];
-    const std::int32_t first = stripe.top(), n = stripe.bottom() - first + 1;
+    const std::int32_t first = stripe.top(), n = stripe.bottom() - first + 1, groups = n / 4 * 4;
     const float c = 1.0f / float(2 * radius + 1);
     boxColumns(
         n, src.height(), radius, [&](std::int32_t y) { return src.row(y) + first; },
-        [&](std::int32_t y, const std::int64_t* sums) {
+        [&](std::int32_t y, const std::int32_t* sums) {
             std::uint8_t* const out = dst.row(y) + first;
-            for (std::int32_t i = 0; i < n; ++i)
-                out[i] = toByteOf(float(sums[i]) * c, inGroup(i, n));
+            boxBytesEven(sums, 0, groups, c, out);
+            for (std::int32_t i = groups; i < n; ++i)
+                out[i] = boxByteAway(sums[i], c);
         });
 }
 

@@ -34,14 +34,9 @@ void horizontalBoxPass(ImageSource32& work, const ImageSource32& image, const st
     const float inv = 1.0f / float(2 * radius + 1);
     const StripePlan plan(work.parallelFlag(), 0, image.height());
     plan.run([&](const SIMD::ScanY& stripe, std::int32_t) {
-        for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y) {
-            const std::uint8_t* const in = bytesOf(image, y);
-            std::uint8_t* const out = bytesOf(work, y);
-            for (int c = 0; c < 4; ++c)
-                boxLine(
-                    image.width(), radius, [&](std::int32_t k) { return in[4 * k + c]; },
-                    [&](std::int32_t x, std::int64_t sum) { out[4 * x + c] = std::uint8_t(q(float(sum) * inv)); });
-        }
+        BoxRowSums<4> line(image.width(), radius);
+        for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y)
+            boxBytesEven(line.sum(bytesOf(image, y)), 0, 4 * image.width(), inv, bytesOf(work, y));
     });
 }
 
@@ -51,10 +46,8 @@ void verticalBoxPass(ImageSource32& image, const ImageSource32& work, const std:
     columnStripes(image, [&](std::int32_t first, std::int32_t n) {
         boxColumns(
             4 * n, work.height(), radius, [&](std::int32_t y) { return bytesOf(work, y) + 4 * first; },
-            [&](std::int32_t y, const std::int64_t* sums) {
-                std::uint8_t* const out = bytesOf(image, y) + 4 * first;
-                for (std::int32_t i = 0; i < 4 * n; ++i)
-                    out[i] = std::uint8_t(q(float(sums[i]) * inv));
+            [&](std::int32_t y, const std::int32_t* sums) {
+                boxBytesEven(sums, 0, 4 * n, inv, bytesOf(image, y) + 4 * first);
             });
     });
 }
@@ -65,7 +58,7 @@ void verticalBoxPassKeepAlpha(ImageSource32& image, const ImageSource32& work, c
     columnStripes(image, [&](std::int32_t first, std::int32_t n) {
         boxColumns(
             4 * n, work.height(), radius, [&](std::int32_t y) { return bytesOf(work, y) + 4 * first; },
-            [&](std::int32_t y, const std::int64_t* sums) {
+            [&](std::int32_t y, const std::int32_t* sums) {
                 std::uint32_t* const out = image.row(y) + first;
                 for (std::int32_t i = 0; i < n; ++i) {
                     if (out[i] == 0)

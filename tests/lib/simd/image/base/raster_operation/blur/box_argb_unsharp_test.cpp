@@ -66,7 +66,7 @@ Grid<std::uint32_t> referenceBox(const Grid<std::uint32_t>& in, std::int32_t r, 
 TEST(BoxFilterARGB, EveryLevelFollowsTheDirectSums)
 {
     RasterTest::Random random(58206);
-    const SIMD::Size sizes[] = {{1, 1}, {6, 3}, {29, 31}, {70, 9}};
+    const SIMD::Size sizes[] = {{1, 1}, {6, 3}, {29, 31}, {70, 9}, {151, 5}};
     for (const SIMD::Size& size : sizes)
         for (const float radius : {1.0f, 6.0f, 30.0f})
             for (const bool keepAlpha : {false, true}) {
