@@ -12,8 +12,16 @@ using namespace SIMD::Block;
 
 namespace {
 
-void storeSums(std::uint8_t* p, const ChainGroup& sums) { storeGroupBytes(p, sums); }
-void storeSums(float* p, const ChainGroup& sums) { storeGroupFloats(p, sums); }
+template <int Blocks>
+void storeSums(std::uint8_t* p, const Chain<Blocks>& sums)
+{
+    storeGroupBytes(p, sums);
+}
+template <int Blocks>
+void storeSums(float* p, const Chain<Blocks>& sums)
+{
+    storeGroupFloats(p, sums);
+}
 
 // Rows: every tap of every column is a plain load from the row's line, and
 // the padded columns take the last pixel too.
@@ -22,7 +30,7 @@ void rowsPass(const ImageSource8& image, ImageSource<Out, 1>& out, std::int32_t 
               std::int32_t count, const SIMD::ScanY& stripe)
 {
     rowChains([&](std::int32_t y) { return image.row(y); }, image.stridePixels(), 1, width, weights, count, stripe,
-              [&](std::int32_t y, std::int32_t x, const ChainGroup& sums) { storeSums(out.row(y) + x, sums); });
+              [&](std::int32_t y, std::int32_t x, const auto& sums) { storeSums(out.row(y) + x, sums); });
 }
 
 // Columns: each tap is the same columns of another row, clamped to the
@@ -32,7 +40,7 @@ void columnsPass(ImageSource8& image, const ImageSource<unsigned char, 1>& temp,
 {
     byteColumnChains(
         [&](std::int32_t r) { return temp.row(r); }, image.stridePixels(), height, weights, count, stripe,
-        [&](std::int32_t y, std::int32_t x, const ChainGroup& sums) { storeGroupBytes(image.row(y) + x, sums); });
+        [&](std::int32_t y, std::int32_t x, const auto& sums) { storeGroupBytes(image.row(y) + x, sums); });
 }
 
 void columnsPass(ImageSource8& image, const ImageSource<float, 1>& temp, std::int32_t height, const float* weights,
@@ -40,7 +48,7 @@ void columnsPass(ImageSource8& image, const ImageSource<float, 1>& temp, std::in
 {
     floatColumnChains(
         [&](std::int32_t r) { return temp.row(r); }, image.stridePixels(), height, weights, count, stripe,
-        [&](std::int32_t y, std::int32_t x, const ChainGroup& sums) { storeGroupBytes(image.row(y) + x, sums); });
+        [&](std::int32_t y, std::int32_t x, const auto& sums) { storeGroupBytes(image.row(y) + x, sums); });
 }
 
 template <class Pixel, class Rows, class Columns>

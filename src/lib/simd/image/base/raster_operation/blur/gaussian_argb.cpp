@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace SIMD::Raster {
@@ -30,12 +31,13 @@ void rowsPass(const ImageSource32& image, std::int32_t width, const float* weigh
               put);
 }
 
-// Colours s(c) x (255 / s(A)) over the pixel's own alpha, for the eight
-// pixels of a group of channel sums.
-void writeKeepingAlpha(std::uint8_t* target, const ChainGroup& sums)
+// Colours s(c) x (255 / s(A)) over the pixel's own alpha, for the pixels
+// of a group of channel sums (two a block).
+template <int Blocks>
+void writeKeepingAlpha(std::uint8_t* target, const Chain<Blocks>& sums)
 {
     const BlockF32 full = broadcastF32(255.0f);
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < Blocks; ++k) {
         const BlockF32& s = sums.block[k];
 #if CELVANE_SIMD_LEVEL >= 2
         const BlockF32 alpha{_mm256_permute_ps(s.whole, 0xFF)};
@@ -59,7 +61,7 @@ void columnsFromPixels(ImageSource32& image, const TempImage<unsigned int>& temp
 {
     byteColumnChains([&](std::int32_t r) { return bytesOf(temp.image, r); }, 4 * image.stridePixels(), height, weights,
                      count, stripe,
-                     [&](std::int32_t y, std::int32_t x, const ChainGroup& sums) {
+                     [&](std::int32_t y, std::int32_t x, const auto& sums) {
                          if constexpr (keepAlpha)
                              writeKeepingAlpha(bytesOf(image, y) + x, sums);
                          else
@@ -148,7 +150,7 @@ void gaussianRows(const ImageSource32& image, TempImage<unsigned int>& temp, con
                   const float* weights, const std::int32_t& count, const SIMD::ScanY* stripes,
                   const std::int32_t& index)
 {
-    rowsPass(image, width, weights, count, stripes[index], [&](std::int32_t y, std::int32_t x, const ChainGroup& sums) {
+    rowsPass(image, width, weights, count, stripes[index], [&](std::int32_t y, std::int32_t x, const auto& sums) {
         storeGroupBytes(bytesOf(temp.image, y) + x, sums);
     });
 }
@@ -156,10 +158,11 @@ void gaussianRows(const ImageSource32& image, TempImage<unsigned int>& temp, con
 void gaussianRowsFloat(const ImageSource32& image, TempPlanes& temp, const std::int32_t& width, const float* weights,
                        const std::int32_t& count, const SIMD::ScanY* stripes, const std::int32_t& index)
 {
-    rowsPass(image, width, weights, count, stripes[index], [&](std::int32_t y, std::int32_t x, const ChainGroup& sums) {
-        alignas(32) float s[ChainGroup::values];
+    rowsPass(image, width, weights, count, stripes[index], [&](std::int32_t y, std::int32_t x, const auto& sums) {
+        constexpr int values = std::remove_cvref_t<decltype(sums)>::values;
+        alignas(32) float s[values];
         storeGroupFloats(s, sums);
-        for (int p = 0; p < ChainGroup::values / 4; ++p)
+        for (int p = 0; p < values / 4; ++p)
             for (int c = 0; c < 4; ++c)
                 temp.planes[c].row(y)[x / 4 + p] = s[4 * p + c];
     });

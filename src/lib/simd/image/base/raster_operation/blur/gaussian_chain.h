@@ -104,10 +104,29 @@ void storeGroupBytes(std::uint8_t* p, const Chain<Blocks>& g)
         storeBytes(p + 8 * k, g.block[k]);
 }
 
-inline void storeGroupFloats(float* p, const ChainGroup& g)
+template <int Blocks>
+void storeGroupFloats(float* p, const Chain<Blocks>& g)
 {
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < Blocks; ++k)
         Block::storeUnalignedF32(p + 8 * k, g.block[k]);
+}
+
+// The blocks a pass chains at once: eight where a block is one 256-bit
+// register (eight accumulators cover the multiply-add latency on both
+// ports and still leave registers for the weight), four below, where a
+// block is two registers.
+constexpr int passBlocks = CELVANE_SIMD_LEVEL >= 2 ? 8 : 4;
+
+// put(x, sums) for the values 0 .. length - 1 (a multiple of 32) of the tap
+// lines: wide groups while they fit, then groups of 32.
+template <class Put>
+void chainLine(const float* const* taps, const float* weights, std::int32_t count, std::int32_t length, Put put)
+{
+    std::int32_t x = 0;
+    for (; x + Chain<passBlocks>::values <= length; x += Chain<passBlocks>::values)
+        put(x, chainGroup<passBlocks>(taps, weights, count, x));
+    for (; x < length; x += ChainGroup::values)
+        put(x, chainGroup<4>(taps, weights, count, x));
 }
 
 // A row of pixels of channels bytes each (width of them, then the padded
@@ -155,7 +174,8 @@ private:
 };
 
 // The row pass over one stripe: every row of the image widened into the
-// line, then put(y, x, sums) for each group of 32 values of the padded row.
+// line, then put(y, x, sums) for each group of values of the padded row
+// (sums a Chain of 32 or 64 values).
 template <class RowAt, class Put>
 void rowChains(RowAt rowAt, std::int32_t stride, std::int32_t channels, std::int32_t width, const float* weights,
                std::int32_t count, const SIMD::ScanY& stripe, Put put)
@@ -163,8 +183,8 @@ void rowChains(RowAt rowAt, std::int32_t stride, std::int32_t channels, std::int
     RowLine line(stride, channels, count);
     for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y) {
         line.fill(rowAt(y), width);
-        for (std::int32_t x = 0; x < line.length(); x += ChainGroup::values)
-            put(y, x, chainGroup(line.taps(), weights, count, x));
+        chainLine(line.taps(), weights, count, line.length(),
+                  [&](std::int32_t x, const auto& sums) { put(y, x, sums); });
     }
 }
 
@@ -183,8 +203,7 @@ void floatColumnChains(RowAt rowAt, std::int32_t length, std::int32_t height, co
             taps[std::size_t(2 * i - 1)] = at(y - i);
             taps[std::size_t(2 * i)] = at(y + i);
         }
-        for (std::int32_t x = 0; x < length; x += ChainGroup::values)
-            put(y, x, chainGroup(taps.data(), weights, count, x));
+        chainLine(taps.data(), weights, count, length, [&](std::int32_t x, const auto& sums) { put(y, x, sums); });
     }
 }
 
@@ -216,8 +235,7 @@ void byteColumnChains(RowAt rowAt, std::int32_t length, std::int32_t height, con
                 taps[std::size_t(2 * i - 1)] = slot(y - i);
                 taps[std::size_t(2 * i)] = slot(y + i);
             }
-            for (std::int32_t x = 0; x < n; x += ChainGroup::values)
-                put(y, x0 + x, chainGroup(taps.data(), weights, count, x));
+            chainLine(taps.data(), weights, count, n, [&](std::int32_t x, const auto& sums) { put(y, x0 + x, sums); });
         }
     }
 }
