@@ -209,31 +209,42 @@ void floatColumnChains(RowAt rowAt, std::int32_t length, std::int32_t height, co
 
 // The column pass over one stripe from byte rows: rowAt(r) is row r of the
 // temporary (length bytes, a multiple of 32). The rows are widened once
-// into a ring of 2 x count - 1 float rows, a band of columns at a time so
-// the ring stays in the first-level cache; a row beyond the top or bottom
-// is the edge row widened into its own slot.
+// into a ring of 2 x count - 1 float rows, a band of columns at a time,
+// the band as wide as keeps the ring within 256 KiB (the second-level
+// cache), so each byte is widened once and every tap is a plain load; a
+// row beyond the top or bottom is the edge row widened into its own slot.
 template <class RowAt, class Put>
 void byteColumnChains(RowAt rowAt, std::int32_t length, std::int32_t height, const float* weights, std::int32_t count,
                       const SIMD::ScanY& stripe, Put put)
 {
-    constexpr std::int32_t band = 256;
     const std::int32_t span = 2 * count - 1;
-    std::vector<float> ring(std::size_t(span) * band);
+    const std::int32_t fit = (256 * 1024 / 4 / span) / 64 * 64;
+    const std::int32_t band = std::min(length, std::max(fit, 256));
+    std::vector<float> ring(std::size_t(span) * std::size_t(band));
     std::vector<const float*> taps(static_cast<std::size_t>(span));
-    const auto slot = [&](std::int32_t r) {
-        return ring.data() + std::size_t(((r % span) + span) % span) * std::size_t(band);
+    // Row r lives in slot r mod span; at is the slot of row y + d for
+    // |d| < span, from the slot of row y.
+    const auto slotOf = [&](std::int32_t r) { return ((r % span) + span) % span; };
+    const auto at = [&](std::int32_t slot, std::int32_t d) {
+        std::int32_t s = slot + d;
+        s += s < 0 ? span : 0;
+        s -= s >= span ? span : 0;
+        return ring.data() + std::size_t(s) * std::size_t(band);
     };
     for (std::int32_t x0 = 0; x0 < length; x0 += band) {
         const std::int32_t n = std::min(band, length - x0);
-        const auto widen = [&](std::int32_t r) { widenLine(rowAt(std::clamp(r, 0, height - 1)) + x0, slot(r), n); };
+        const auto widen = [&](std::int32_t r) {
+            widenLine(rowAt(std::clamp(r, 0, height - 1)) + x0, at(slotOf(r), 0), n);
+        };
         for (std::int32_t r = stripe.top() - (count - 1); r < stripe.top() + count - 1; ++r)
             widen(r);
         for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y) {
             widen(y + count - 1);
-            taps[0] = slot(y);
+            const std::int32_t slot = slotOf(y);
+            taps[0] = at(slot, 0);
             for (std::int32_t i = 1; i < count; ++i) {
-                taps[std::size_t(2 * i - 1)] = slot(y - i);
-                taps[std::size_t(2 * i)] = slot(y + i);
+                taps[std::size_t(2 * i - 1)] = at(slot, -i);
+                taps[std::size_t(2 * i)] = at(slot, i);
             }
             chainLine(taps.data(), weights, count, n, [&](std::int32_t x, const auto& sums) { put(y, x0 + x, sums); });
         }

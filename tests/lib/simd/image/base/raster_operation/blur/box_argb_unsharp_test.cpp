@@ -73,7 +73,14 @@ TEST(BoxFilterARGB, EveryLevelFollowsTheDirectSums)
                 SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << " radius " << radius
                                                 << " keepAlpha " << keepAlpha);
                 Grid<std::uint32_t> in = RasterTest::randomGrid32(random, size.width(), size.height());
+                // Opaque upper rows, whose blurred alpha reaches 255 (no
+                // scale), and zero pixels first and second in a pair.
+                for (int y = 0; y < size.height() / 2; ++y)
+                    for (int x = 0; x < size.width(); ++x)
+                        in.at(x, y) |= 0xFF000000u;
                 in.pixels[0] = 0;
+                in.pixels.back() = 0;
+                in.pixels[std::min(in.pixels.size() - 1, in.pixels.size() / 2 | 1)] = 0;
                 std::vector<std::int32_t> radii;
                 boxRadii(radius, 3, radii);
                 Grid<std::uint32_t> expected = in;
