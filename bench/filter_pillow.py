@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Pillow's BoxBlur (one call per box radius of a five-box blur of radius
-20: 77 is the radius-100 case, so the radii come as arguments) and
+"""Pillow's BoxBlur (one call per box radius of the benchmark's five-box
+blur of radius 20, boxRadii giving five radii of 15; other radii may be
+given as arguments) and
 UnsharpMask (radius 2, 80 percent, threshold 3: the scan import's settings)
 on a 4K image and an A4 page at 600 dpi (4960 x 7016), L and RGBA, one
 thread: the peer of the box and unsharp rows of bench/raster/filter_bench.cpp.
@@ -18,7 +19,7 @@ except ImportError:
 
 SIZES = {"4K": (3840, 2160), "A4 600 dpi": (4960, 7016)}
 # boxRadii(20, 5): what the box rows of the benchmark blur with.
-BOX_RADII = (15, 15, 15, 16, 16)
+BOX_RADII = (15, 15, 15, 15, 15)
 
 
 def scene(mode, size):
