@@ -1,12 +1,11 @@
 #!/usr/bin/python3
-"""Pillow's BoxBlur (one call per box radius of the benchmark's five-box
-blur of radius 20, boxRadii giving five radii of 15; other radii may be
-given as arguments) and
-UnsharpMask (radius 2, 80 percent, threshold 3: the scan import's settings)
-on a 4K image and an A4 page at 600 dpi (4960 x 7016), L and RGBA, one
-thread: the peer of the box and unsharp rows of bench/raster/filter_bench.cpp.
-Prints milliseconds per call; skips when Pillow is missing (Debian's
-python3-pil serves the system Python)."""
+"""Pillow's BoxBlur (one call per box of the benchmark's five-box blur of
+radius 20, whose boxRadii are five radii of 15; other radii may follow the
+repeat count as arguments) and UnsharpMask (radius 2, 80 percent, threshold
+3: the scan import's settings) on a 4K image and an A4 page at 600 dpi
+(4960 x 7016), L and RGBA, one thread: the peer of the box and unsharp rows
+of bench/raster/filter_bench.cpp. Prints milliseconds per call; skips when
+Pillow is missing (Debian's python3-pil serves the system Python)."""
 import random
 import sys
 import time

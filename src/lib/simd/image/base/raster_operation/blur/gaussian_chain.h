@@ -5,10 +5,10 @@
 // values with the edge pixel repeated count - 1 times on each side, and a
 // ring of widened rows for the column passes over a byte temporary.
 //
-// A chain runs over a group of adjacent floats at once, in the passes four
-// blocks (32 floats) with their own accumulators, so four independent
-// multiply-add chains are in flight; each lane still takes its own taps in
-// chain order, so a group gives the bits of the per-value rule.
+// A chain runs over a group of adjacent floats at once, each block of eight
+// with its own accumulator (passBlocks of them in the passes), so that many
+// independent multiply-add chains are in flight; each lane still takes its
+// own taps in chain order, so a group gives the bits of the per-value rule.
 //
 // Holds intrinsics: include it only from .cpp files of src/lib/simd.
 #pragma once
