@@ -12,8 +12,16 @@ using namespace SIMD::Block;
 
 namespace {
 
-void storeSums(std::uint8_t* p, const BlockF32& sums) { storeBytes(p, sums); }
-void storeSums(float* p, const BlockF32& sums) { storeUnalignedF32(p, sums); }
+template <int Blocks>
+void storeSums(std::uint8_t* p, const Chain<Blocks>& sums)
+{
+    storeGroupBytes(p, sums);
+}
+template <int Blocks>
+void storeSums(float* p, const Chain<Blocks>& sums)
+{
+    storeGroupFloats(p, sums);
+}
 
 // Rows: every tap of every column is a plain load from the row's line, and
 // the padded columns take the last pixel too.
@@ -21,32 +29,26 @@ template <class Out>
 void rowsPass(const ImageSource8& image, ImageSource<Out, 1>& out, std::int32_t width, const float* weights,
               std::int32_t count, const SIMD::ScanY& stripe)
 {
-    const std::int32_t stride = image.stridePixels();
-    RowLine line(stride, 1, count);
-    for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y) {
-        line.fill(image.row(y), width);
-        const float* const centre = line.centre();
-        Out* const target = out.row(y);
-        for (std::int32_t x = 0; x < stride; x += floatLanes)
-            storeSums(target + x,
-                      tapChain(weights, count, [&](std::int32_t d) { return loadUnalignedF32(centre + x + d); }));
-    }
+    rowChains([&](std::int32_t y) { return image.row(y); }, image.stridePixels(), 1, width, weights, count, stripe,
+              [&](std::int32_t y, std::int32_t x, const auto& sums) { storeSums(out.row(y) + x, sums); });
 }
 
 // Columns: each tap is the same columns of another row, clamped to the
 // first and last rows.
-template <class In>
-void columnsPass(ImageSource8& image, const ImageSource<In, 1>& temp, std::int32_t height, const float* weights,
+void columnsPass(ImageSource8& image, const ImageSource<unsigned char, 1>& temp, std::int32_t height,
+                 const float* weights, std::int32_t count, const SIMD::ScanY& stripe)
+{
+    byteColumnChains(
+        [&](std::int32_t r) { return temp.row(r); }, image.stridePixels(), height, weights, count, stripe,
+        [&](std::int32_t y, std::int32_t x, const auto& sums) { storeGroupBytes(image.row(y) + x, sums); });
+}
+
+void columnsPass(ImageSource8& image, const ImageSource<float, 1>& temp, std::int32_t height, const float* weights,
                  std::int32_t count, const SIMD::ScanY& stripe)
 {
-    const std::int32_t stride = image.stridePixels();
-    for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y) {
-        std::uint8_t* const target = image.row(y);
-        for (std::int32_t x = 0; x < stride; x += floatLanes)
-            storeBytes(target + x, tapChain(weights, count, [&](std::int32_t d) {
-                           return loadTap(temp.row(std::clamp(y + d, 0, height - 1)) + x);
-                       }));
-    }
+    floatColumnChains(
+        [&](std::int32_t r) { return temp.row(r); }, image.stridePixels(), height, weights, count, stripe,
+        [&](std::int32_t y, std::int32_t x, const auto& sums) { storeGroupBytes(image.row(y) + x, sums); });
 }
 
 template <class Pixel, class Rows, class Columns>

@@ -4,7 +4,10 @@
 #include "lib/simd/image/base/raster_operation/blur/gaussian_chain.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
+#include <type_traits>
+#include <vector>
 
 namespace SIMD::Raster {
 
@@ -17,82 +20,93 @@ std::uint8_t* bytesOf(const ImageSource32& image, std::int32_t y)
     return reinterpret_cast<std::uint8_t*>(image.row(y));
 }
 
-// Rows: eight lanes are two pixels' four channels; a tap at distance d is
-// the same channel d pixels away. store(y, x, sums) puts pixels x, x + 1.
-template <class Store>
+// Rows: the line holds each pixel's four channels, so a tap at distance d
+// is the same channel d pixels (4 d floats) away; put(y, x, sums) takes the
+// channel values x .. x + 31 (pixels x / 4 .. x / 4 + 7).
+template <class Put>
 void rowsPass(const ImageSource32& image, std::int32_t width, const float* weights, std::int32_t count,
-              const SIMD::ScanY& stripe, Store store)
+              const SIMD::ScanY& stripe, Put put)
 {
-    const std::int32_t stride = image.stridePixels();
-    RowLine line(stride, 4, count);
-    for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y) {
-        line.fill(bytesOf(image, y), width);
-        const float* const centre = line.centre();
-        for (std::int32_t x = 0; x < stride; x += 2)
-            store(y, x,
-                  tapChain(weights, count, [&](std::int32_t d) { return loadUnalignedF32(centre + 4 * x + 4 * d); }));
+    rowChains([&](std::int32_t y) { return bytesOf(image, y); }, image.stridePixels(), 4, width, weights, count, stripe,
+              put);
+}
+
+// Colours s(c) x (255 / s(A)) over the pixel's own alpha, for the pixels
+// of a group of channel sums (two a block).
+template <int Blocks>
+void writeKeepingAlpha(std::uint8_t* target, const Chain<Blocks>& sums)
+{
+    const BlockF32 full = broadcastF32(255.0f);
+    for (int k = 0; k < Blocks; ++k) {
+        const BlockF32& s = sums.block[k];
+#if CELVANE_SIMD_LEVEL >= 2
+        const BlockF32 alpha{_mm256_permute_ps(s.whole, 0xFF)};
+#else
+        const BlockF32 alpha{_mm_shuffle_ps(s.low, s.low, 0xFF), _mm_shuffle_ps(s.high, s.high, 0xFF)};
+#endif
+        std::uint64_t colours, pixels;
+        storeBytes(reinterpret_cast<std::uint8_t*>(&colours), mulF32(s, divF32(full, alpha)));
+        std::uint8_t* const pair = target + 8 * k;
+        std::memcpy(&pixels, pair, 8);
+        pixels = (pixels & 0xFF000000FF000000u) | (colours & 0x00FFFFFF00FFFFFFu);
+        std::memcpy(pair, &pixels, 8);
     }
 }
 
-std::int32_t clampRow(std::int32_t y, std::int32_t height) { return std::clamp(y, 0, height - 1); }
-
-// Colours s(c) x (255 / s(A)) over the pixel's own alpha.
-void writeKeepingAlpha(std::uint8_t* pixel, const float* sums)
-{
-    const float q = 255.0f / sums[3];
-    for (int c = 0; c < 3; ++c)
-        pixel[c] = toByte(sums[c] * q);
-}
-
-// Columns from the 32-bit temporary: two pixels a block of bytes.
+// Columns from the 32-bit temporary, its channel values widened once into
+// the ring.
 template <bool keepAlpha>
 void columnsFromPixels(ImageSource32& image, const TempImage<unsigned int>& temp, std::int32_t height,
                        const float* weights, std::int32_t count, const SIMD::ScanY& stripe)
 {
-    const std::int32_t rowBytes = 4 * image.stridePixels();
-    for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y) {
-        std::uint8_t* const target = bytesOf(image, y);
-        for (std::int32_t i = 0; i < rowBytes; i += floatLanes) {
-            const BlockF32 sums = tapChain(weights, count, [&](std::int32_t d) {
-                return widenBytes(bytesOf(temp.image, clampRow(y + d, height)) + i);
-            });
-            if constexpr (keepAlpha) {
-                alignas(32) float s[floatLanes];
-                storeAlignedF32(s, sums);
-                writeKeepingAlpha(target + i, s);
-                writeKeepingAlpha(target + i + 4, s + 4);
-            } else {
-                storeBytes(target + i, sums);
-            }
-        }
-    }
+    byteColumnChains([&](std::int32_t r) { return bytesOf(temp.image, r); }, 4 * image.stridePixels(), height, weights,
+                     count, stripe,
+                     [&](std::int32_t y, std::int32_t x, const auto& sums) {
+                         if constexpr (keepAlpha)
+                             writeKeepingAlpha(bytesOf(image, y) + x, sums);
+                         else
+                             storeGroupBytes(bytesOf(image, y) + x, sums);
+                     });
 }
 
-// Columns from the planes: eight pixels a block, one chain a plane.
+// Columns from the planes: one chain a plane over 8 pixels (a plane row
+// is a whole number of 8-float blocks), then the four planes' bytes woven
+// into pixels.
 template <bool keepAlpha>
 void columnsFromPlanes(ImageSource32& image, const TempPlanes& temp, std::int32_t height, const float* weights,
                        std::int32_t count, const SIMD::ScanY& stripe)
 {
     const std::int32_t stride = image.stridePixels();
+    std::vector<const float*> taps[4];
+    for (auto& t : taps)
+        t.resize(std::size_t(2 * count - 1));
+    const auto clampRow = [&](std::int32_t r) { return std::clamp(r, 0, height - 1); };
     for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y) {
-        std::uint8_t* const target = bytesOf(image, y);
-        for (std::int32_t x = 0; x < stride; x += floatLanes) {
-            BlockF32 sums[4];
-            for (int c = 0; c < 4; ++c)
-                sums[c] = tapChain(weights, count, [&](std::int32_t d) {
-                    return loadUnalignedF32(temp.planes[c].row(clampRow(y + d, height)) + x);
-                });
-            const int channels = keepAlpha ? 3 : 4;
-            if constexpr (keepAlpha) {
-                const BlockF32 q = divF32(broadcastF32(255.0f), sums[3]);
-                for (int c = 0; c < 3; ++c)
-                    sums[c] = mulF32(sums[c], q);
+        for (int c = 0; c < 4; ++c) {
+            taps[c][0] = temp.planes[c].row(y);
+            for (std::int32_t i = 1; i < count; ++i) {
+                taps[c][std::size_t(2 * i - 1)] = temp.planes[c].row(clampRow(y - i));
+                taps[c][std::size_t(2 * i)] = temp.planes[c].row(clampRow(y + i));
             }
-            for (int c = 0; c < channels; ++c) {
-                std::uint8_t bytes[8];
-                storeBytes(bytes, sums[c]);
-                for (int l = 0; l < floatLanes; ++l)
-                    target[4 * (x + l) + c] = bytes[l];
+        }
+        std::uint32_t* const target = image.row(y);
+        for (std::int32_t x = 0; x < stride; x += floatLanes) {
+            Chain<1> sums[4];
+            for (int c = 0; c < 4; ++c)
+                sums[c] = chainGroup<1>(taps[c].data(), weights, count, x);
+            if constexpr (keepAlpha) {
+                const BlockF32 q = divF32(broadcastF32(255.0f), sums[3].block[0]);
+                for (int c = 0; c < 3; ++c)
+                    sums[c].block[0] = mulF32(sums[c].block[0], q);
+            }
+            std::uint8_t bytes[4][floatLanes];
+            for (int c = 0; c < 4; ++c)
+                storeGroupBytes(bytes[c], sums[c]);
+            for (int l = 0; l < floatLanes; ++l) {
+                const std::uint32_t colours =
+                    bytes[0][l] | std::uint32_t(bytes[1][l]) << 8 | std::uint32_t(bytes[2][l]) << 16;
+                target[x + l] =
+                    keepAlpha ? (target[x + l] & 0xFF000000u) | colours : colours | std::uint32_t(bytes[3][l]) << 24;
             }
         }
     }
@@ -136,20 +150,21 @@ void gaussianRows(const ImageSource32& image, TempImage<unsigned int>& temp, con
                   const float* weights, const std::int32_t& count, const SIMD::ScanY* stripes,
                   const std::int32_t& index)
 {
-    rowsPass(image, width, weights, count, stripes[index], [&](std::int32_t y, std::int32_t x, const BlockF32& sums) {
-        storeBytes(bytesOf(temp.image, y) + 4 * x, sums);
+    rowsPass(image, width, weights, count, stripes[index], [&](std::int32_t y, std::int32_t x, const auto& sums) {
+        storeGroupBytes(bytesOf(temp.image, y) + x, sums);
     });
 }
 
 void gaussianRowsFloat(const ImageSource32& image, TempPlanes& temp, const std::int32_t& width, const float* weights,
                        const std::int32_t& count, const SIMD::ScanY* stripes, const std::int32_t& index)
 {
-    rowsPass(image, width, weights, count, stripes[index], [&](std::int32_t y, std::int32_t x, const BlockF32& sums) {
-        alignas(32) float s[floatLanes];
-        storeAlignedF32(s, sums);
-        for (int p = 0; p < 2; ++p)
+    rowsPass(image, width, weights, count, stripes[index], [&](std::int32_t y, std::int32_t x, const auto& sums) {
+        constexpr int values = std::remove_cvref_t<decltype(sums)>::values;
+        alignas(32) float s[values];
+        storeGroupFloats(s, sums);
+        for (int p = 0; p < values / 4; ++p)
             for (int c = 0; c < 4; ++c)
-                temp.planes[c].row(y)[x + p] = s[4 * p + c];
+                temp.planes[c].row(y)[x / 4 + p] = s[4 * p + c];
     });
 }
 

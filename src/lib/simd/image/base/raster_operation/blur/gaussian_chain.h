@@ -1,8 +1,14 @@
 // The arithmetic every Gaussian pass shares: the tap chain (w(0) x centre,
 // then at each distance the tap before and the tap after, each a madd),
-// bytes widened to float lanes, sums narrowed to bytes, and the row line
-// that holds a row's channel values as floats with the edge pixel repeated
-// count - 1 times on each side.
+// bytes widened to float lanes, sums narrowed to bytes, and the two walks
+// that feed the chain float lines: a row line holding a row's channel
+// values with the edge pixel repeated count - 1 times on each side, and a
+// ring of widened rows for the column passes over a byte temporary.
+//
+// A chain runs over a group of adjacent floats at once, each block of eight
+// with its own accumulator (passBlocks of them in the passes), so that many
+// independent multiply-add chains are in flight; each lane still takes its
+// own taps in chain order, so a group gives the bits of the per-value rule.
 //
 // Holds intrinsics: include it only from .cpp files of src/lib/simd.
 #pragma once
@@ -13,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace SIMD::Raster {
@@ -31,19 +38,25 @@ inline Block::BlockF32 widenBytes(const std::uint8_t* p)
 #endif
 }
 
-inline Block::BlockF32 loadTap(const std::uint8_t* p) { return widenBytes(p); }
-inline Block::BlockF32 loadTap(const float* p) { return Block::loadUnalignedF32(p); }
+// n bytes (a multiple of 8) as n floats.
+inline void widenLine(const std::uint8_t* in, float* out, std::int32_t n)
+{
+    for (std::int32_t i = 0; i < n; i += Block::floatLanes)
+        Block::storeUnalignedF32(out + i, widenBytes(in + i));
+}
 
 // Rounded to nearest (halves to even) and held in 0 .. 255 (what cannot be
 // converted gives 0), as eight bytes.
 inline void storeBytes(std::uint8_t* p, const Block::BlockF32& sums)
 {
-    const Block::Block32 lanes = Block::roundToByteLanes32(sums);
+    const Block::Block32 lanes = Block::roundToLanes32(sums);
 #if CELVANE_SIMD_LEVEL == 3
     const __m128i low = _mm256_castsi256_si128(lanes.whole), high = _mm256_extracti128_si256(lanes.whole, 1);
 #else
     const __m128i low = lanes.low, high = lanes.high;
 #endif
+    // The signed pack takes INT_MIN to -32768, which the unsigned pack
+    // takes to 0.
     const __m128i words = _mm_packs_epi32(low, high);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(words, words));
 }
@@ -51,44 +64,192 @@ inline void storeBytes(std::uint8_t* p, const Block::BlockF32& sums)
 // One value by the same rule.
 inline std::uint8_t toByte(float value) { return std::uint8_t(std::clamp(Block::roundToInt32(value), 0, 255)); }
 
-template <class Tap>
-Block::BlockF32 tapChain(const float* weights, std::int32_t count, Tap tap)
+// The sums of 8 x Blocks adjacent outputs, block k holding outputs 8k ..
+// 8k + 7.
+template <int Blocks>
+struct Chain {
+    static constexpr std::int32_t values = 8 * Blocks;
+    Block::BlockF32 block[Blocks];
+};
+using ChainGroup = Chain<4>;
+
+// The chain of the 8 x Blocks outputs at offset x of the tap lines:
+// taps[0] is the centre line, taps[2i - 1] and taps[2i] the lines before
+// and after at distance i, each read at the same offset.
+template <int Blocks = 4>
+Chain<Blocks> chainGroup(const float* const* taps, const float* weights, std::int32_t count, std::ptrdiff_t x)
 {
-    Block::BlockF32 acc = Block::mulF32(Block::loadAlignedF32(weights), tap(0));
+    using namespace Block;
+    Chain<Blocks> g;
+    const BlockF32 w0 = loadAlignedF32(weights);
+    const float* const centre = taps[0] + x;
+    for (int k = 0; k < Blocks; ++k)
+        g.block[k] = mulF32(w0, loadUnalignedF32(centre + 8 * k));
     for (std::int32_t i = 1; i < count; ++i) {
-        const Block::BlockF32 w = Block::loadAlignedF32(weights + 8 * i);
-        acc = Block::maddF32(w, tap(-i), acc);
-        acc = Block::maddF32(w, tap(i), acc);
+        const BlockF32 w = loadAlignedF32(weights + 8 * i);
+        const float* const before = taps[2 * i - 1] + x;
+        const float* const after = taps[2 * i] + x;
+        for (int k = 0; k < Blocks; ++k)
+            g.block[k] = maddF32(w, loadUnalignedF32(before + 8 * k), g.block[k]);
+        for (int k = 0; k < Blocks; ++k)
+            g.block[k] = maddF32(w, loadUnalignedF32(after + 8 * k), g.block[k]);
     }
-    return acc;
+    return g;
+}
+
+template <int Blocks>
+void storeGroupBytes(std::uint8_t* p, const Chain<Blocks>& g)
+{
+    for (int k = 0; k < Blocks; ++k)
+        storeBytes(p + 8 * k, g.block[k]);
+}
+
+template <int Blocks>
+void storeGroupFloats(float* p, const Chain<Blocks>& g)
+{
+    for (int k = 0; k < Blocks; ++k)
+        Block::storeUnalignedF32(p + 8 * k, g.block[k]);
+}
+
+// The blocks a pass chains at once: eight where a block is one 256-bit
+// register (eight accumulators cover the multiply-add latency on both
+// ports and still leave registers for the weight), four below, where a
+// block is two registers.
+constexpr int passBlocks = CELVANE_SIMD_LEVEL >= 2 ? 8 : 4;
+
+// put(x, sums) for the values 0 .. length - 1 (a multiple of 32) of the tap
+// lines: wide groups while they fit, then groups of 32.
+template <class Put>
+void chainLine(const float* const* taps, const float* weights, std::int32_t count, std::int32_t length, Put put)
+{
+    std::int32_t x = 0;
+    for (; x + Chain<passBlocks>::values <= length; x += Chain<passBlocks>::values)
+        put(x, chainGroup<passBlocks>(taps, weights, count, x));
+    for (; x < length; x += ChainGroup::values)
+        put(x, chainGroup<4>(taps, weights, count, x));
 }
 
 // A row of pixels of channels bytes each (width of them, then the padded
 // columns up to stride) as floats with count - 1 edge pixels before and
-// after; centre() is the first pixel's first channel.
+// after; the padded columns take the last pixel. taps() are the chain's
+// lines: the row itself and the row shifted by -1, +1, -2, +2 ... pixels.
 class RowLine {
 public:
     RowLine(std::int32_t stride, std::int32_t channels, std::int32_t count)
         : stride_(stride), channels_(channels), margin_(count - 1),
-          values_(std::size_t(stride + 2 * margin_) * std::size_t(channels))
+          values_(std::size_t(stride + 2 * margin_) * std::size_t(channels)), taps_(std::size_t(2 * count - 1))
     {
-    }
-
-    void fill(const std::uint8_t* row, std::int32_t width)
-    {
-        for (std::int32_t j = 0; j < stride_ + 2 * margin_; ++j) {
-            const std::uint8_t* const pixel = row + std::size_t(std::clamp(j - margin_, 0, width - 1)) * channels_;
-            for (std::int32_t c = 0; c < channels_; ++c)
-                values_[std::size_t(j) * channels_ + c] = float(pixel[c]);
+        const float* const centre = values_.data() + std::size_t(margin_) * std::size_t(channels_);
+        taps_[0] = centre;
+        for (std::int32_t i = 1; i < count; ++i) {
+            taps_[std::size_t(2 * i - 1)] = centre - std::ptrdiff_t(i) * channels_;
+            taps_[std::size_t(2 * i)] = centre + std::ptrdiff_t(i) * channels_;
         }
     }
 
-    const float* centre() const { return values_.data() + std::size_t(margin_) * channels_; }
+    // row holds stride x channels bytes (a multiple of 8).
+    void fill(const std::uint8_t* row, std::int32_t width)
+    {
+        float* const centre = values_.data() + std::size_t(margin_) * std::size_t(channels_);
+        widenLine(row, centre, stride_ * channels_);
+        repeat(centre, -margin_, 0);
+        repeat(centre + std::ptrdiff_t(width - 1) * channels_, 1, stride_ + margin_ - width + 1);
+    }
+
+    const float* const* taps() const { return taps_.data(); }
+    // The floats a row pass walks: the padded row's values.
+    std::int32_t length() const { return stride_ * channels_; }
 
 private:
+    // Copies the pixel at edge into the pixels from .. to - 1 around it.
+    void repeat(float* edge, std::int32_t from, std::int32_t to)
+    {
+        for (std::int32_t j = from; j < to; ++j)
+            std::memcpy(edge + std::ptrdiff_t(j) * channels_, edge, std::size_t(channels_) * sizeof(float));
+    }
+
     std::int32_t stride_, channels_, margin_;
     std::vector<float> values_;
+    std::vector<const float*> taps_;
 };
+
+// The row pass over one stripe: every row of the image widened into the
+// line, then put(y, x, sums) for each group of values of the padded row
+// (sums a Chain of 32 or 64 values).
+template <class RowAt, class Put>
+void rowChains(RowAt rowAt, std::int32_t stride, std::int32_t channels, std::int32_t width, const float* weights,
+               std::int32_t count, const SIMD::ScanY& stripe, Put put)
+{
+    RowLine line(stride, channels, count);
+    for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y) {
+        line.fill(rowAt(y), width);
+        chainLine(line.taps(), weights, count, line.length(),
+                  [&](std::int32_t x, const auto& sums) { put(y, x, sums); });
+    }
+}
+
+// The column pass over one stripe from float rows: rowAt(r) is row r of the
+// temporary (length floats, a multiple of 32); rows beyond the top and
+// bottom repeat the edge row.
+template <class RowAt, class Put>
+void floatColumnChains(RowAt rowAt, std::int32_t length, std::int32_t height, const float* weights, std::int32_t count,
+                       const SIMD::ScanY& stripe, Put put)
+{
+    std::vector<const float*> taps(std::size_t(2 * count - 1));
+    const auto at = [&](std::int32_t r) { return rowAt(std::clamp(r, 0, height - 1)); };
+    for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y) {
+        taps[0] = at(y);
+        for (std::int32_t i = 1; i < count; ++i) {
+            taps[std::size_t(2 * i - 1)] = at(y - i);
+            taps[std::size_t(2 * i)] = at(y + i);
+        }
+        chainLine(taps.data(), weights, count, length, [&](std::int32_t x, const auto& sums) { put(y, x, sums); });
+    }
+}
+
+// The column pass over one stripe from byte rows: rowAt(r) is row r of the
+// temporary (length bytes, a multiple of 32). The rows are widened once
+// into a ring of 2 x count - 1 float rows, a band of columns at a time,
+// the band as wide as keeps the ring within 256 KiB (the second-level
+// cache), so each byte is widened once and every tap is a plain load; a
+// row beyond the top or bottom is the edge row widened into its own slot.
+template <class RowAt, class Put>
+void byteColumnChains(RowAt rowAt, std::int32_t length, std::int32_t height, const float* weights, std::int32_t count,
+                      const SIMD::ScanY& stripe, Put put)
+{
+    const std::int32_t span = 2 * count - 1;
+    const std::int32_t fit = (256 * 1024 / 4 / span) / 64 * 64;
+    const std::int32_t band = std::min(length, std::max(fit, 256));
+    std::vector<float> ring(std::size_t(span) * std::size_t(band));
+    std::vector<const float*> taps(static_cast<std::size_t>(span));
+    // Row r lives in slot r mod span; at is the slot of row y + d for
+    // |d| < span, from the slot of row y.
+    const auto slotOf = [&](std::int32_t r) { return ((r % span) + span) % span; };
+    const auto at = [&](std::int32_t slot, std::int32_t d) {
+        std::int32_t s = slot + d;
+        s += s < 0 ? span : 0;
+        s -= s >= span ? span : 0;
+        return ring.data() + std::size_t(s) * std::size_t(band);
+    };
+    for (std::int32_t x0 = 0; x0 < length; x0 += band) {
+        const std::int32_t n = std::min(band, length - x0);
+        const auto widen = [&](std::int32_t r) {
+            widenLine(rowAt(std::clamp(r, 0, height - 1)) + x0, at(slotOf(r), 0), n);
+        };
+        for (std::int32_t r = stripe.top() - (count - 1); r < stripe.top() + count - 1; ++r)
+            widen(r);
+        for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y) {
+            widen(y + count - 1);
+            const std::int32_t slot = slotOf(y);
+            taps[0] = at(slot, 0);
+            for (std::int32_t i = 1; i < count; ++i) {
+                taps[std::size_t(2 * i - 1)] = at(slot, -i);
+                taps[std::size_t(2 * i)] = at(slot, i);
+            }
+            chainLine(taps.data(), weights, count, n, [&](std::int32_t x, const auto& sums) { put(y, x0 + x, sums); });
+        }
+    }
+}
 
 // The two passes of a blur over one stripe plan of the image's rows: the
 // row pass for every stripe, then, once all have finished, the column pass.

@@ -2,6 +2,7 @@
 
 #include "lib/simd/block/block32_float.h"
 #include "lib/simd/coordinate/stripe_plan.h"
+#include "lib/simd/image/base/raster_operation/blur/gaussian_chain.h"
 #include "lib/simd/image/base/raster_operation/blur/motion_kernel.h"
 
 #include <algorithm>
@@ -60,6 +61,30 @@ void stripeRows(ImageSource<Pixel, 1>& dst, const ImageSource<Pixel, 1>& src, co
     }
 }
 
+// The 8 x Blocks pixels from x of row y, all taps inside: one madd chain a
+// lane, eight adjacent pixels a block, so every tap is one load of eight
+// bytes at the run's offset.
+template <int Blocks>
+void insideBlocks(std::uint8_t* out, const ImageSource8& src, const MotionBlurKernel& kernel, std::int32_t x,
+                  std::int32_t y)
+{
+    using namespace Block;
+    BlockF32 acc[Blocks];
+    for (BlockF32& a : acc)
+        a = broadcastF32(0.0f);
+    for (std::uint64_t r = 0; r < kernel.runCount; ++r) {
+        const MotionBlurRun& run = kernel.runs[r];
+        const std::uint8_t* const p = src.row(y + run.dy) + (x + run.dx);
+        for (std::int32_t k = 0; k < run.count; ++k) {
+            const BlockF32 w = broadcastF32(run.weights[4 * k]);
+            for (int b = 0; b < Blocks; ++b)
+                acc[b] = maddF32(w, lanes32ToF32(widenBytesToLanes32(p + k + 8 * b)), acc[b]);
+        }
+    }
+    for (int b = 0; b < Blocks; ++b)
+        storeBytes(out + x + 8 * b, acc[b]);
+}
+
 } // namespace
 
 void motionBlurScale(std::int32_t& reducedLength, SIMD::Size& reducedSize, const std::int32_t& length,
@@ -89,13 +114,34 @@ void motionBlurScale(std::int32_t& reducedLength, SIMD::Size& reducedSize, const
 void motionBlurRows8(ImageSource8& dst, const ImageSource8& src, const MotionBlurKernel& kernel)
 {
     const SIMD::StripePlan plan(dst.parallelFlag(), 0, dst.height());
+    const auto pixel = [&](std::int32_t x, std::int32_t y, bool inside) {
+        const float sum = chain(src, kernel, x, y, inside, 0.0f,
+                                [](float acc, std::uint8_t p, const float* w) { return madd(*w, float(p), acc); });
+        return std::uint8_t(std::clamp(Block::roundToInt32(sum), 0, 255));
+    };
+    const std::int32_t width = src.width(), height = src.height();
+    const std::int32_t firstX = -kernel.minX, lastX = width - 1 - kernel.maxX;
     plan.run([&](const SIMD::ScanY& stripe, std::int32_t) {
-        stripeRows(dst, src, kernel, stripe, [&](std::uint8_t& out, std::int32_t x, std::int32_t y, bool inside) {
-            const float sum = chain(src, kernel, x, y, inside, 0.0f,
-                                    [](float acc, std::uint8_t p, const float* w) { return madd(*w, float(p), acc); });
-            const std::int32_t v = Block::roundToInt32(sum);
-            out = std::uint8_t(std::clamp(v, 0, 255));
-        });
+        for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y) {
+            std::uint8_t* const out = dst.row(y);
+            const bool rowInside = y + kernel.minY >= 0 && y + kernel.maxY <= height - 1;
+            if (!rowInside || firstX > lastX) {
+                for (std::int32_t x = 0; x < width; ++x)
+                    out[x] = pixel(x, y, false);
+                continue;
+            }
+            for (std::int32_t x = 0; x < firstX; ++x)
+                out[x] = pixel(x, y, false);
+            // Pixels whose taps all lie inside, 32 and then 8 at a time:
+            // each lane takes the taps of its own pixel in kernel order.
+            std::int32_t x = firstX;
+            for (; x + 32 <= lastX + 1; x += 32)
+                insideBlocks<4>(out, src, kernel, x, y);
+            for (; x + 8 <= lastX + 1; x += 8)
+                insideBlocks<1>(out, src, kernel, x, y);
+            for (; x < width; ++x)
+                out[x] = pixel(x, y, x <= lastX);
+        }
     });
 }
 

@@ -67,7 +67,9 @@ Grid<std::uint8_t> referenceBox(const Grid<std::uint8_t>& in, std::int32_t b)
 TEST(BoxFilter8, EveryLevelFollowsTheDirectSums)
 {
     RasterTest::Random random(57111);
-    const SIMD::Size sizes[] = {{1, 1}, {5, 3}, {37, 23}, {64, 70}, {131, 9}};
+    // 150 and 1003 columns give column stripes with unaligned starts, whole
+    // blocks of eight, a lone group of four and a tail of one to three.
+    const SIMD::Size sizes[] = {{1, 1}, {5, 3}, {37, 23}, {64, 70}, {131, 9}, {150, 11}, {1003, 13}};
     for (const SIMD::Size& size : sizes)
         for (const float radius : {0.5f, 3.0f, 12.9f, 40.0f})
             for (const std::int32_t count : {3, 5}) {

@@ -66,14 +66,21 @@ Grid<std::uint32_t> referenceBox(const Grid<std::uint32_t>& in, std::int32_t r, 
 TEST(BoxFilterARGB, EveryLevelFollowsTheDirectSums)
 {
     RasterTest::Random random(58206);
-    const SIMD::Size sizes[] = {{1, 1}, {6, 3}, {29, 31}, {70, 9}};
+    const SIMD::Size sizes[] = {{1, 1}, {6, 3}, {29, 31}, {70, 9}, {151, 5}};
     for (const SIMD::Size& size : sizes)
         for (const float radius : {1.0f, 6.0f, 30.0f})
             for (const bool keepAlpha : {false, true}) {
                 SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << " radius " << radius
                                                 << " keepAlpha " << keepAlpha);
                 Grid<std::uint32_t> in = RasterTest::randomGrid32(random, size.width(), size.height());
+                // Opaque upper rows, whose blurred alpha reaches 255 (no
+                // scale), and zero pixels first and second in a pair.
+                for (int y = 0; y < size.height() / 2; ++y)
+                    for (int x = 0; x < size.width(); ++x)
+                        in.at(x, y) |= 0xFF000000u;
                 in.pixels[0] = 0;
+                in.pixels.back() = 0;
+                in.pixels[std::min(in.pixels.size() - 1, in.pixels.size() / 2 | 1)] = 0;
                 std::vector<std::int32_t> radii;
                 boxRadii(radius, 3, radii);
                 Grid<std::uint32_t> expected = in;

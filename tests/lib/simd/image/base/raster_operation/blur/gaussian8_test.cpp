@@ -121,7 +121,8 @@ TEST(GaussianWeights, LevelAndRadius)
 TEST(GaussianFilter8, EveryLevelFollowsTheRuleOverSizesRadiiAndStripes)
 {
     RasterTest::Random random(57106);
-    const int widths[] = {1, 5, 17, 20, 32, 40, 100, 131};
+    // 1300 at radius 9 spans two bands of the column pass's ring.
+    const int widths[] = {1, 5, 17, 20, 32, 40, 100, 131, 1300};
     const int heights[] = {1, 2, 7, 61};
     const float radii[] = {0.3f, 1.0f, 2.5f, 9.0f};
     for (const int width : widths)
