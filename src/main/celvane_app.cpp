@@ -62,6 +62,12 @@ CCelvaneApp::StartDetached& startDetached()
     return start;
 }
 
+CCelvaneApp::SystemCheck& systemCheck()
+{
+    static CCelvaneApp::SystemCheck check = [](QString& text, unsigned& id) { return OS::IsValidOS(text, id); };
+    return check;
+}
+
 // Every file under the program's "icons" folder must be listed in the
 // checked manifest with its digest.
 bool checkIconBundles(const QString& folder, QString& message)
@@ -151,6 +157,11 @@ CCelvaneApp::StartDetached CCelvaneApp::setStartDetached(StartDetached start)
     return std::exchange(startDetached(), std::move(start));
 }
 
+CCelvaneApp::SystemCheck CCelvaneApp::setSystemCheck(SystemCheck check)
+{
+    return std::exchange(systemCheck(), std::move(check));
+}
+
 CRecentFileList** CCelvaneApp::recentListSlot(int index)
 {
     CRecentFileList** slots[recentListCount] = {&m_pRecentFileList,    &recentCutFolders,      &recentCheckerSets,
@@ -215,7 +226,7 @@ bool CCelvaneApp::runStartup()
     default: break;
     }
     const int runDataLow = command.runData & 0xFFFF;
-    if (runDataLow == 0 && !OS::IsValidOS(startupErrorText, startupErrorId))
+    if (runDataLow == 0 && !systemCheck()(startupErrorText, startupErrorId))
         return stop();
 
     if (!programFolder.empty())
@@ -437,9 +448,17 @@ void CCelvaneApp::ClearClipboardRegion() { SetClipboardRegion(nullptr); }
 
 namespace {
 
+// The "WindowPos" keys of the layout store and the settings they hold.
 struct WindowPosKey {
     const char* name;
-    bool isInt;
+    Property::DataT<QString> Property::MainSection::*text;
+    Property::DataT<std::int32_t> Property::MainSection::*number;
+};
+constexpr WindowPosKey windowPosKeys[] = {
+    {"windowActiveCommand", nullptr, &Property::MainSection::windowActiveCommand},
+    {"errorMessageDialogPos", &Property::MainSection::errorMessageDialogPos, nullptr},
+    {"importWizardPos", &Property::MainSection::importWizardPos, nullptr},
+    {"previewWindowPos", &Property::MainSection::previewWindowPos, nullptr},
 };
 
 } // namespace
@@ -460,12 +479,25 @@ void CCelvaneApp::PreLoadState()
     Property::SettingsStoreUI store(false, true);
     if (!store.Open(QStringLiteral("WindowPos")))
         return;
-    QString text;
-    if (store.Read(QStringLiteral("errorMessageDialogPos"), text))
-        prop.mainSection.errorMessageDialogPos.set(text);
+    for (const WindowPosKey& key : windowPosKeys) {
+        const QString name = QString::fromLatin1(key.name);
+        if (key.number) {
+            int value = 0;
+            if (store.Read(name, value))
+                (prop.mainSection.*key.number).set(value);
+        } else {
+            QString text;
+            if (store.Read(name, text))
+                (prop.mainSection.*key.text).set(text);
+        }
+    }
 }
 
-void CCelvaneApp::LoadCustomState() {}
+void CCelvaneApp::LoadCustomState()
+{
+    if (CContextMenuManager* menus = GetContextMenuManager())
+        menus->LoadState();
+}
 
 void CCelvaneApp::PreSaveState()
 {
@@ -473,11 +505,24 @@ void CCelvaneApp::PreSaveState()
     if (prop.mainSection.customizeMode.get() || !m_pMainWnd || m_pMainWnd->GetSafeHwnd() == HWND())
         return;
     Property::SettingsStoreUI store(false, true);
-    if (store.CreateKey(QStringLiteral("WindowPos")))
-        store.Write(QStringLiteral("errorMessageDialogPos"), prop.mainSection.errorMessageDialogPos.get());
+    if (!store.CreateKey(QStringLiteral("WindowPos")))
+        return;
+    for (const WindowPosKey& key : windowPosKeys) {
+        const QString name = QString::fromLatin1(key.name);
+        if (key.number)
+            store.Write(name, int((prop.mainSection.*key.number).get()));
+        else
+            store.Write(name, (prop.mainSection.*key.text).get());
+    }
 }
 
-void CCelvaneApp::SaveCustomState() {}
+void CCelvaneApp::SaveCustomState()
+{
+    if (!Property::theProp.mainSection.customizeMode.get())
+        return;
+    if (CContextMenuManager* menus = GetContextMenuManager())
+        menus->SaveState();
+}
 
 int CCelvaneApp::DoMessageBox(const QString& prompt, unsigned type, unsigned promptId)
 {
