@@ -2,8 +2,9 @@
 // child that runs the application's start-up (a fixture manifest, a
 // temporary settings folder, the plain main window) and ends when its
 // event loop first waits, beside a child that shows an empty QMainWindow
-// and ends the same way. A third row runs start-up and exit in one process,
-// without the process start, Qt's start or the first paint.
+// and ends the same way. Two more rows time start-up and exit of the
+// application object in one process, without the process start, Qt's
+// start or the first paint.
 #include "main/celvane_app.h"
 
 #include "common/property/main.h"
@@ -87,27 +88,40 @@ BENCHMARK(BM_ProcessStartToFirstIdle_EmptyMainWindow)->Unit(benchmark::kMillisec
 void BM_ProcessStartToFirstIdle_Application(benchmark::State& state) { runChild(state, "--child-app"); }
 BENCHMARK(BM_ProcessStartToFirstIdle_Application)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Start-up and exit of the application object alone, in this process.
-void BM_StartupAndExitInProcess(benchmark::State& state)
+// Start-up and exit of the application object alone, in this process;
+// state.range(0) picks the part timed (0 start-up, 1 exit), the other runs
+// untimed.
+void BM_InProcess(benchmark::State& state)
 {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QTemporaryDir program;
     AfxSetCheckedFiles(program.path(), {}, 1600000000);
+    const bool timeStart = state.range(0) == 0;
     for (auto _ : state) {
+        if (!timeStart)
+            state.PauseTiming();
         Kestrova::Property::theProp.reset();
         Kestrova::Property::theProp.skipSettingsSave = false;
         Kestrova::theApp.SetCommandLine({QStringLiteral("/Profile:1")});
-        if (!Kestrova::theApp.InitInstance()) {
+        const bool started = Kestrova::theApp.InitInstance();
+        if (timeStart)
+            state.PauseTiming();
+        else
+            state.ResumeTiming();
+        if (!started) {
             state.SkipWithError("start-up failed");
             return;
         }
         if (CWnd* main = std::exchange(Kestrova::theApp.m_pMainWnd, nullptr))
             main->DestroyWindow();
         Kestrova::theApp.ExitInstance();
+        if (timeStart)
+            state.ResumeTiming();
     }
+    state.SetLabel(timeStart ? "start-up" : "exit");
 }
-BENCHMARK(BM_StartupAndExitInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InProcess)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

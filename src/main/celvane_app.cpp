@@ -9,11 +9,13 @@
 #include "common/product/product.h"
 #include "common/property/main.h"
 #include "common/property/settings_store_ui.h"
+#include "common/property/ui_settings_store.h"
 #include "lib/simd/build_level.h"
 #include "main/command_line_info.h"
 #include "main/cpu_level_check.h"
 #include "main/recent_file_lists.h"
 
+#include "afx/res/keyboard_manager.h"
 #include "afx/res/resources.h"
 #include "afx/wnd/context_menu.h"
 #include "afx/wnd/wnd.h"
@@ -275,6 +277,8 @@ bool CCelvaneApp::runStartup()
     }
 
     Property::SettingsStoreUI::SetConfPath(settingsFile);
+    // The framework's layout and customisation go to the store's files.
+    CSettingsStoreSP::SetRuntimeClass(RUNTIME_CLASS(UiSettingsStore));
     if (prop.mainSection.resetLayoutAtStart.get()) {
         Property::SettingsStoreUI::RemoveLocationsFile();
         prop.clearLocations();
@@ -305,6 +309,7 @@ bool CCelvaneApp::runStartup()
     }
     Property::SettingsStoreUI::LoadLocations();
     Property::SettingsStoreUI::LoadCustomize();
+    CKeyboardManager::ShowAllAccelerators(true);
 
     for (int i = 0; i < recentListCount; ++i) {
         delete std::exchange(*recentListSlot(i), nullptr);

@@ -6,7 +6,9 @@
 #include "main/command_line_info.h"
 #include "main/recent_file_lists.h"
 
+#include "afx/app/settings_store.h"
 #include "afx/doc/recent_file_list.h"
+#include "afx/res/keyboard_manager.h"
 #include "afx/res/resources.h"
 #include "afx/wnd/context_menu.h"
 
@@ -569,4 +571,53 @@ TEST(RecentFileLists, TheirSectionsAreSavedWithTheSettings)
     EXPECT_NE(list, nullptr);
     EXPECT_EQ(palettes.recentEntryCount(), 16) << "set when the list is made";
     delete list;
+}
+
+TEST_F(AppRun, TheFrameworksStoreWritesTheFileOfTheRunAndReadsBoth)
+{
+    using Property::SettingsStoreUI;
+    ASSERT_TRUE(start({"/Profile:13"}));
+    const auto write = [](const char* name, int value) {
+        CSettingsStoreSP maker;
+        CSettingsStore& store = maker.Create(false, false);
+        return store.CreateKey(QStringLiteral("Workspace/Test")) && store.Write(QString::fromLatin1(name), value);
+    };
+    EXPECT_TRUE(write("layout", 7));
+    Property::theProp.mainSection.customizeMode.set(true);
+    EXPECT_TRUE(write("layout", 9));
+    EXPECT_TRUE(write("custom", 3));
+    Property::theProp.mainSection.customizeMode.set(false);
+
+    struct Case {
+        SettingsStoreUI::Target file;
+        const char* name;
+        int expected; // 0: not there
+    };
+    const Case cases[] = {
+        {SettingsStoreUI::Target::Locations, "layout", 7},
+        {SettingsStoreUI::Target::Locations, "custom", 0},
+        {SettingsStoreUI::Target::Customize, "layout", 9},
+        {SettingsStoreUI::Target::Customize, "custom", 3},
+    };
+    for (const Case& c : cases) {
+        SettingsStoreUI store(false, true, c.file);
+        int value = 0;
+        ASSERT_TRUE(store.Open(QStringLiteral("Workspace/Test")));
+        EXPECT_EQ(store.Read(QString::fromLatin1(c.name), value) ? value : 0, c.expected) << c.name;
+    }
+    // A normal run reads its own file first, then the customisation file.
+    CSettingsStoreSP maker;
+    CSettingsStore& store = maker.Create(false, true);
+    ASSERT_TRUE(store.Open(QStringLiteral("Workspace/Test")));
+    int value = 0;
+    EXPECT_TRUE(store.Read(QStringLiteral("layout"), value));
+    EXPECT_EQ(value, 7);
+    EXPECT_TRUE(store.Read(QStringLiteral("custom"), value));
+    EXPECT_EQ(value, 3);
+    EXPECT_TRUE(CKeyboardManager::IsShowAllAccelerators()) << "every key of a command is shown";
+    const QString locations = SettingsStoreUI::LocationsFile().toQString();
+    EXPECT_EQ(finish(), 0);
+    QFile file(locations);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("layout")) << "saved with the layout at exit";
 }
