@@ -182,7 +182,7 @@ void CDockablePane::EnableDocking(unsigned align)
 {
     align_ = align & CBRS_ALIGN_ANY;
     dockWidget()->setAllowedAreas(align_ ? areasOf(align_) : Qt::NoDockWidgetArea);
-    if (!align_ && !dockWidget()->isFloating())
+    if (!align_ && !IsFloating())
         dockWidget()->setFloating(true);
 }
 

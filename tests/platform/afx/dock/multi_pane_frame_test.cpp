@@ -170,6 +170,10 @@ TEST_F(MultiPane, FloatingAPanePutsItInAFrameOfItsOwnThatEndsWithItsLastPane)
     ASSERT_TRUE(pane.FloatPane(CRect(210, 160, 430, 340)));
     EXPECT_EQ(pane.GetParentMiniFrame(), held);
     ASSERT_TRUE(held->AddPane(panes[2].get()));
+    panes[2]->EnableDocking(0);
+    EXPECT_EQ(panes[2]->GetParentMiniFrame(), held) << "a pane that may not dock stays in its frame";
+    EXPECT_FALSE(panes[2]->dockWidget()->isFloating());
+    panes[2]->EnableDocking(CBRS_ALIGN_ANY);
     // Floated out of a frame of two, a pane gets a new frame.
     ASSERT_TRUE(panes[2]->FloatPane(CRect(500, 100, 700, 300)));
     ASSERT_NE(panes[2]->GetParentMiniFrame(), held);
