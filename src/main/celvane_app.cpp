@@ -12,6 +12,7 @@
 #include "frame_window/frame_settings.h"
 #include "frame_window/mainframe.h"
 #include "frame_window/splash_wnd.h"
+#include "common/property/ui_settings_store.h"
 #include "lib/simd/build_level.h"
 #include "main/command_line_info.h"
 #include "main/cpu_level_check.h"
@@ -20,6 +21,7 @@
 #include "afx/doc/doc_manager.h"
 #include "afx/doc/doc_template.h"
 #include "afx/doc/document.h"
+#include "afx/res/keyboard_manager.h"
 #include "afx/res/resources.h"
 #include "afx/wnd/context_menu.h"
 #include "afx/wnd/wnd.h"
@@ -68,6 +70,12 @@ CCelvaneApp::StartDetached& startDetached()
         return QProcess::startDetached(program, arguments);
     };
     return start;
+}
+
+CCelvaneApp::SystemCheck& systemCheck()
+{
+    static CCelvaneApp::SystemCheck check = [](QString& text, unsigned& id) { return OS::IsValidOS(text, id); };
+    return check;
 }
 
 // Every file under the program's "icons" folder must be listed in the
@@ -159,6 +167,11 @@ CCelvaneApp::StartDetached CCelvaneApp::setStartDetached(StartDetached start)
     return std::exchange(startDetached(), std::move(start));
 }
 
+CCelvaneApp::SystemCheck CCelvaneApp::setSystemCheck(SystemCheck check)
+{
+    return std::exchange(systemCheck(), std::move(check));
+}
+
 CRecentFileList** CCelvaneApp::recentListSlot(int index)
 {
     CRecentFileList** slots[recentListCount] = {&m_pRecentFileList,    &recentCutFolders,      &recentCheckerSets,
@@ -223,7 +236,7 @@ bool CCelvaneApp::runStartup()
     default: break;
     }
     const int runDataLow = command.runData & 0xFFFF;
-    if (runDataLow == 0 && !OS::IsValidOS(startupErrorText, startupErrorId))
+    if (runDataLow == 0 && !systemCheck()(startupErrorText, startupErrorId))
         return stop();
 
     if (!programFolder.empty())
@@ -276,6 +289,8 @@ bool CCelvaneApp::runStartup()
     }
 
     Property::SettingsStoreUI::SetConfPath(settingsFile);
+    // The framework's layout and customisation go to the store's files.
+    CSettingsStoreSP::SetRuntimeClass(RUNTIME_CLASS(UiSettingsStore));
     if (prop.mainSection.resetLayoutAtStart.get()) {
         Property::SettingsStoreUI::RemoveLocationsFile();
         prop.clearLocations();
@@ -306,6 +321,7 @@ bool CCelvaneApp::runStartup()
     }
     Property::SettingsStoreUI::LoadLocations();
     Property::SettingsStoreUI::LoadCustomize();
+    CKeyboardManager::ShowAllAccelerators(true);
 
     for (int i = 0; i < recentListCount; ++i) {
         delete std::exchange(*recentListSlot(i), nullptr);
@@ -495,9 +511,17 @@ void CCelvaneApp::ClearModifiedFlags()
 
 namespace {
 
+// The "WindowPos" keys of the layout store and the settings they hold.
 struct WindowPosKey {
     const char* name;
-    bool isInt;
+    Property::DataT<QString> Property::MainSection::*text;
+    Property::DataT<std::int32_t> Property::MainSection::*number;
+};
+constexpr WindowPosKey windowPosKeys[] = {
+    {"windowActiveCommand", nullptr, &Property::MainSection::windowActiveCommand},
+    {"errorMessageDialogPos", &Property::MainSection::errorMessageDialogPos, nullptr},
+    {"importWizardPos", &Property::MainSection::importWizardPos, nullptr},
+    {"previewWindowPos", &Property::MainSection::previewWindowPos, nullptr},
 };
 
 } // namespace
@@ -518,12 +542,25 @@ void CCelvaneApp::PreLoadState()
     Property::SettingsStoreUI store(false, true);
     if (!store.Open(QStringLiteral("WindowPos")))
         return;
-    QString text;
-    if (store.Read(QStringLiteral("errorMessageDialogPos"), text))
-        prop.mainSection.errorMessageDialogPos.set(text);
+    for (const WindowPosKey& key : windowPosKeys) {
+        const QString name = QString::fromLatin1(key.name);
+        if (key.number) {
+            int value = 0;
+            if (store.Read(name, value))
+                (prop.mainSection.*key.number).set(value);
+        } else {
+            QString text;
+            if (store.Read(name, text))
+                (prop.mainSection.*key.text).set(text);
+        }
+    }
 }
 
-void CCelvaneApp::LoadCustomState() {}
+void CCelvaneApp::LoadCustomState()
+{
+    if (CContextMenuManager* menus = GetContextMenuManager())
+        menus->LoadState();
+}
 
 void CCelvaneApp::PreSaveState()
 {
@@ -534,14 +571,26 @@ void CCelvaneApp::PreSaveState()
     if (frame->GetSafeHwnd() != nullHwnd) {
         Property::SettingsStoreUI store(false, true);
         if (store.CreateKey(QStringLiteral("WindowPos")))
-            store.Write(QStringLiteral("errorMessageDialogPos"), prop.mainSection.errorMessageDialogPos.get());
+            for (const WindowPosKey& key : windowPosKeys) {
+                const QString name = QString::fromLatin1(key.name);
+                if (key.number)
+                    store.Write(name, int((prop.mainSection.*key.number).get()));
+                else
+                    store.Write(name, (prop.mainSection.*key.text).get());
+            }
     }
     frame->SaveBarStates();
     if (!recoveryRunning)
         frame->HideFloatingBars();
 }
 
-void CCelvaneApp::SaveCustomState() {}
+void CCelvaneApp::SaveCustomState()
+{
+    if (!Property::theProp.mainSection.customizeMode.get())
+        return;
+    if (CContextMenuManager* menus = GetContextMenuManager())
+        menus->SaveState();
+}
 
 int CCelvaneApp::DoMessageBox(const QString& prompt, unsigned type, unsigned promptId)
 {

@@ -52,10 +52,10 @@ public:
     void DoWaitCursor(int code) override;
 
     // The workspace hooks around loading and saving the frame's state.
-    virtual void PreLoadState();
-    virtual void LoadCustomState();
-    virtual void PreSaveState();
-    virtual void SaveCustomState();
+    void PreLoadState() override;
+    void LoadCustomState() override;
+    void PreSaveState() override;
+    void SaveCustomState() override;
 
     void SaveSettings();
     // Starts the program again with the running profile.
@@ -131,6 +131,9 @@ public:
     // Starts a detached process (program, arguments); tests record instead.
     using StartDetached = std::function<bool(const QString& program, const QStringList& arguments)>;
     static StartDetached setStartDetached(StartDetached start);
+    // The system check of start-up (OS::IsValidOS); tests replace it.
+    using SystemCheck = std::function<bool(QString& messageText, unsigned& messageId)>;
+    static SystemCheck setSystemCheck(SystemCheck check);
 
 private:
     // The steps of start-up from the launcher check on; false: refused.

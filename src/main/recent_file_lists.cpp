@@ -39,8 +39,12 @@ std::array<Property::FileDialogSection*, recentListCount>& recentListSections()
     };
     static std::array<Property::FileDialogSection*, recentListCount> pointers = [] {
         std::array<Property::FileDialogSection*, recentListCount> all{};
-        for (int i = 0; i < recentListCount; ++i)
+        // Each is a section of the settings file too (its folder, filter
+        // and last path are kept between runs).
+        for (int i = 0; i < recentListCount; ++i) {
             all[i] = &sections[i];
+            Property::theProp.addSection(sections[i]);
+        }
         return all;
     }();
     return pointers;
@@ -51,6 +55,7 @@ int recentListSize(int index) { return index == 8 ? 32 : 16; }
 CRecentFileList* CreateRecentFileList(Property::FileDialogSection& section, int entries)
 {
     std::unique_ptr<CRecentFileList> list;
+    section.setRecentEntryCount(entries);
     const bool done = RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         list = std::make_unique<CRecentFileList>(0, section.recentSection(), section.recentEntryFormat(), entries,
                                                  section.recentDisplayLength());

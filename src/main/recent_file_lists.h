@@ -15,6 +15,8 @@
 //   6-8 conversion tables  "OpenConvertTableN" "Recent Convert Tables N" 16 40 (N = 0, 1, 2)
 //   9 time sheets of a cut "OpenCutTimeSheet"  "Recent Cut Time Sheets" 32 40
 //  10 time-sheet colours   "OpenTimeSheetColor" "Recent Time Sheet Colors" 16 40
+// The ten sections are sections of theProp as well, so their folder, filter
+// and last path are saved with the settings.
 #pragma once
 
 #include "afx/doc/recent_file_list.h"

@@ -6,9 +6,13 @@
 #include "main/command_line_info.h"
 #include "main/recent_file_lists.h"
 
+#include "afx/app/settings_store.h"
 #include "afx/doc/recent_file_list.h"
+#include "afx/res/keyboard_manager.h"
 #include "afx/res/resources.h"
+#include "afx/wnd/context_menu.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +20,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
 
 using namespace Kestrova;
 
@@ -391,4 +398,226 @@ TEST_F(AppRun, LayoutVersionQuestionOnlyWhenAFileExists)
     EXPECT_FALSE(QFile::exists(locations));
     finish();
     AfxSetMessageBoxHook(previous);
+}
+
+TEST_F(AppRun, TheSystemCheckRunsUnlessTheLowRunDataBitsAreSet)
+{
+    struct Case {
+        QStringList arguments;
+        bool checked;
+    };
+    const Case cases[] = {
+        {{"/Profile:1"}, true},
+        {{"/Profile:1", "/RunData:65536"}, true}, // only the high half set
+        {{"/Profile:1", "/RunData:1"}, false},
+        {{"/Profile:1", "/RunData:65537"}, false},
+    };
+    for (const Case& c : cases) {
+        int checks = 0;
+        const CCelvaneApp::SystemCheck previous = CCelvaneApp::setSystemCheck([&](QString&, unsigned&) {
+            ++checks;
+            return true;
+        });
+        EXPECT_TRUE(start(c.arguments)) << c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(checks, c.checked ? 1 : 0) << c.arguments.join(u' ').toStdString();
+        finish();
+        CCelvaneApp::setSystemCheck(previous);
+        resetProp();
+    }
+
+    // A refused system stops before any setting is touched.
+    const CCelvaneApp::SystemCheck previous = CCelvaneApp::setSystemCheck([](QString& text, unsigned& id) {
+        text = QStringLiteral("too old");
+        id = 0;
+        return false;
+    });
+    EXPECT_FALSE(start({"/Profile:9", "/RunData:65536"}));
+    EXPECT_EQ(theApp.startupErrorText, QStringLiteral("too old"));
+    EXPECT_TRUE(Property::theProp.skipSettingsSave);
+    finish();
+    CCelvaneApp::setSystemCheck(previous);
+    EXPECT_FALSE(QDir(profileFile(9)).exists());
+}
+
+TEST_F(AppRun, AThrowingStartupStepAnswersFalseWithItsReport)
+{
+    const CCelvaneApp::SystemCheck previous = CCelvaneApp::setSystemCheck([](QString&, unsigned&) -> bool {
+        throw std::runtime_error("the probe failed");
+    });
+    EXPECT_FALSE(start({"/Profile:10"}));
+    CCelvaneApp::setSystemCheck(previous);
+    EXPECT_TRUE(Property::theProp.skipSettingsSave);
+    EXPECT_TRUE(theApp.startupErrorText.contains(QStringLiteral("the probe failed")))
+        << theApp.startupErrorText.toStdString();
+    EXPECT_EQ(theApp.GetMainWnd(), nullptr);
+    EXPECT_EQ(finish(), 1) << "a failed start ends with 1 after its error box";
+    EXPECT_FALSE(QDir(profileFile(10)).exists()) << "nothing saved after a failed start";
+}
+
+TEST_F(AppRun, ExitReleasesEverythingBeforeTheRelaunch)
+{
+    // What the relaunch, the last step, finds done.
+    struct AtRelaunch {
+        bool listsGone = false;
+        bool regionCleared = false;
+        bool lockFree = false;
+        bool dragRestored = false;
+        bool settingsWritten = false;
+        bool listOnDisk = false;
+    } seen;
+    const int dragBefore = QApplication::startDragDistance();
+    QApplication::setStartDragDistance(1); // start-up raises it
+    ASSERT_TRUE(start({"/Profile:11"}));
+    const QString settings = theApp.settingsFile.toQString();
+    const QString lock = Property::theProp.lockFile().toQString();
+    EXPECT_GT(QApplication::startDragDistance(), 1);
+    const QString image = theApp.settingsFolder.toQString() + QStringLiteral("/a.png");
+    QFile file(image);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    theApp.m_pRecentFileList->Add(image);
+    theApp.SetClipboardRegion(CreateRectRgn(0, 0, 2, 2));
+    Property::theProp.setUpData.SetReBoot(true);
+    CCelvaneApp::setStartDetached([&](const QString&, const QStringList&) {
+        seen.listsGone = !theApp.m_pRecentFileList && !theApp.recentCutFolders && !theApp.recentTimeSheetColors;
+        seen.regionCleared = theApp.clipboardRegion == nullptr;
+        Property::ProfileLock probe;
+        seen.lockFree = probe.tryLock(lock.toStdString());
+        seen.dragRestored = QApplication::startDragDistance() == 1;
+        seen.settingsWritten = QFile::exists(settings);
+        QFile disk(settings);
+        const QByteArray text = disk.open(QIODevice::ReadOnly) ? disk.readAll() : QByteArray();
+        seen.listOnDisk = text.contains("[Recent File List]") && text.contains("a.png");
+        return true;
+    });
+    EXPECT_EQ(finish(), 0);
+    QApplication::setStartDragDistance(dragBefore);
+    EXPECT_TRUE(seen.listsGone);
+    EXPECT_TRUE(seen.regionCleared);
+    EXPECT_TRUE(seen.lockFree) << "the profile lock is released before the new program starts";
+    EXPECT_TRUE(seen.dragRestored);
+    EXPECT_TRUE(seen.settingsWritten);
+    EXPECT_TRUE(seen.listOnDisk) << "the lists written after the settings reach the disk";
+}
+
+TEST_F(AppRun, WindowPlacesKeptUnderWindowPosAndContextMenusInACustomisationRun)
+{
+    Property::MainSection& main = Property::theProp.mainSection;
+    ASSERT_TRUE(start({"/Profile:12"}));
+    main.windowActiveCommand.set(3);
+    main.errorMessageDialogPos.set(QStringLiteral("10,20,300,200"));
+    main.importWizardPos.set(QStringLiteral("40,50"));
+    main.previewWindowPos.set(QStringLiteral("1,2,3,4"));
+    theApp.PreSaveState();
+    main.windowActiveCommand.set(1);
+    main.errorMessageDialogPos.set(QString());
+    main.importWizardPos.set(QString());
+    main.previewWindowPos.set(QString());
+    theApp.PreLoadState();
+    EXPECT_EQ(main.windowActiveCommand.get(), 3);
+    EXPECT_EQ(main.errorMessageDialogPos.get(), QStringLiteral("10,20,300,200"));
+    EXPECT_EQ(main.importWizardPos.get(), QStringLiteral("40,50"));
+    EXPECT_EQ(main.previewWindowPos.get(), QStringLiteral("1,2,3,4"));
+
+    // A customised context menu is stored only in a customisation run.
+    CContextMenuManager* menus = theApp.GetContextMenuManager();
+    ASSERT_NE(menus, nullptr);
+    ASSERT_FALSE(menus->GetMenuItems(298).empty()) << "registered by PreLoadState";
+    const std::vector<CContextMenuManager::MenuItem> custom{{57603, QStringLiteral("保存")}};
+    menus->SetMenuItems(298, custom);
+    theApp.SaveCustomState();
+    menus->ResetMenu(298);
+    theApp.LoadCustomState();
+    EXPECT_FALSE(menus->IsCustomized(298)) << "not saved outside a customisation run";
+    menus->SetMenuItems(298, custom);
+    main.customizeMode.set(true);
+    theApp.SaveCustomState();
+    main.customizeMode.set(false);
+    menus->ResetMenu(298);
+    theApp.LoadCustomState();
+    EXPECT_EQ(menus->GetMenuItems(298), custom);
+    menus->ResetMenu(298);
+
+    // Without a main window, and in a customisation run, nothing is
+    // written under "WindowPos".
+    CWnd* window = std::exchange(theApp.m_pMainWnd, nullptr);
+    main.importWizardPos.set(QStringLiteral("99,99"));
+    theApp.PreSaveState();
+    theApp.m_pMainWnd = window;
+    main.customizeMode.set(true);
+    theApp.PreSaveState();
+    main.customizeMode.set(false);
+    main.importWizardPos.set(QString());
+    theApp.PreLoadState();
+    EXPECT_EQ(main.importWizardPos.get(), QStringLiteral("40,50"));
+    finish();
+}
+
+TEST(RecentFileLists, TheirSectionsAreSavedWithTheSettings)
+{
+    QTemporaryDir root;
+    const fos::wpath_class ini(root.path() + QStringLiteral("/Celvane.ini"));
+    Property::FileDialogSection& palettes = *recentListSections()[3];
+    const auto& sections = Property::theProp.sections();
+    for (Property::FileDialogSection* section : recentListSections())
+        EXPECT_NE(std::find(sections.begin(), sections.end(), section), sections.end()) << section->key_section().toStdString();
+    palettes.folder.set(fos::wpath_class(root.path() + QStringLiteral("/palettes")));
+    Property::theProp.save(ini);
+    palettes.folder.set(fos::wpath_class());
+    Property::theProp.load(ini);
+    EXPECT_EQ(palettes.folder.get().toQString(), root.path() + QStringLiteral("/palettes"));
+    palettes.folder.set(fos::wpath_class());
+    CRecentFileList* list = CreateRecentFileList(palettes, 16);
+    EXPECT_NE(list, nullptr);
+    EXPECT_EQ(palettes.recentEntryCount(), 16) << "set when the list is made";
+    delete list;
+}
+
+TEST_F(AppRun, TheFrameworksStoreWritesTheFileOfTheRunAndReadsBoth)
+{
+    using Property::SettingsStoreUI;
+    ASSERT_TRUE(start({"/Profile:13"}));
+    const auto write = [](const char* name, int value) {
+        CSettingsStoreSP maker;
+        CSettingsStore& store = maker.Create(false, false);
+        return store.CreateKey(QStringLiteral("Workspace/Test")) && store.Write(QString::fromLatin1(name), value);
+    };
+    EXPECT_TRUE(write("layout", 7));
+    Property::theProp.mainSection.customizeMode.set(true);
+    EXPECT_TRUE(write("layout", 9));
+    EXPECT_TRUE(write("custom", 3));
+    Property::theProp.mainSection.customizeMode.set(false);
+
+    struct Case {
+        SettingsStoreUI::Target file;
+        const char* name;
+        int expected; // 0: not there
+    };
+    const Case cases[] = {
+        {SettingsStoreUI::Target::Locations, "layout", 7},
+        {SettingsStoreUI::Target::Locations, "custom", 0},
+        {SettingsStoreUI::Target::Customize, "layout", 9},
+        {SettingsStoreUI::Target::Customize, "custom", 3},
+    };
+    for (const Case& c : cases) {
+        SettingsStoreUI store(false, true, c.file);
+        int value = 0;
+        ASSERT_TRUE(store.Open(QStringLiteral("Workspace/Test")));
+        EXPECT_EQ(store.Read(QString::fromLatin1(c.name), value) ? value : 0, c.expected) << c.name;
+    }
+    // A normal run reads its own file first, then the customisation file.
+    CSettingsStoreSP maker;
+    CSettingsStore& store = maker.Create(false, true);
+    ASSERT_TRUE(store.Open(QStringLiteral("Workspace/Test")));
+    int value = 0;
+    EXPECT_TRUE(store.Read(QStringLiteral("layout"), value));
+    EXPECT_EQ(value, 7);
+    EXPECT_TRUE(store.Read(QStringLiteral("custom"), value));
+    EXPECT_EQ(value, 3);
+    EXPECT_TRUE(CKeyboardManager::IsShowAllAccelerators()) << "every key of a command is shown";
+    const QString locations = SettingsStoreUI::LocationsFile().toQString();
+    EXPECT_EQ(finish(), 0);
+    QFile file(locations);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("layout")) << "saved with the layout at exit";
 }

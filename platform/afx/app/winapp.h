@@ -171,6 +171,14 @@ public:
     bool InitTooltipManager() { return true; }
     CContextMenuManager* GetContextMenuManager() const { return contextMenus_; }
 
+    // The workspace hooks: the docking framework calls them around loading
+    // a frame's saved state (PreLoadState before, LoadCustomState after)
+    // and saving it (PreSaveState before, SaveCustomState after).
+    virtual void PreLoadState() {}
+    virtual void LoadCustomState() {}
+    virtual void PreSaveState() {}
+    virtual void SaveCustomState() {}
+
 private:
     CContextMenuManager* contextMenus_ = nullptr; // the application's, not owned
 };

@@ -121,6 +121,8 @@ CMFCToolBarsCustomizeDialog::CMFCToolBarsCustomizeDialog(CFrameWnd* frame, bool 
     menuLabel->setBuddy(menuList_);
     menuList_->addItems(AfxGetContextMenuManager().GetMenuNames());
     menusColumn->addWidget(menuList_, 1);
+    contextMenuEditor_ = new ContextMenuEditor(menuList_, customizeCommands(), menusPage);
+    menusColumn->addWidget(contextMenuEditor_, 2);
     auto* resetMenu = new QPushButton(QStringLiteral("メニューのリセット(&R)"), menusPage);
     connect(resetMenu, &QPushButton::clicked, this, [this] {
         if (!frame_)
@@ -131,6 +133,8 @@ CMFCToolBarsCustomizeDialog::CMFCToolBarsCustomizeDialog(CFrameWnd* frame, bool 
     });
     menusColumn->addWidget(resetMenu, 0, Qt::AlignLeft);
     pages_->addTab(menusPage, QStringLiteral("メニュー"));
+    keyboardPage_ = new KeyboardCustomizePage(frame_, customizeCommands(), pages_);
+    pages_->addTab(keyboardPage_, QStringLiteral("キーボード"));
 
     auto* close = new QPushButton(QStringLiteral("閉じる"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -214,6 +218,15 @@ void CMFCToolBarsCustomizeDialog::AddMenu(UINT menuId)
     for (UINT i = 0; i < menu->GetMenuItemCount(); ++i)
         if (CMenu* popup = menu->GetSubMenu(i))
             walk(plainText(menu->actionAt(i)->text()), *popup);
+}
+
+CustomizeCommands CMFCToolBarsCustomizeDialog::customizeCommands() const
+{
+    return {[this] { return categories_; },
+            [this](const QString& category) {
+                const auto found = commands_.find(category);
+                return found == commands_.end() ? std::vector<std::pair<UINT, QString>>() : found->second;
+            }};
 }
 
 std::vector<UINT> CMFCToolBarsCustomizeDialog::commandsOf(const QString& category) const

@@ -1,16 +1,18 @@
 // CMFCToolBarsCustomizeDialog: the customise dialog; a QDialog (its own
-// class until the layer's dialog class exists) with three pages in a
+// class until the layer's dialog class exists) with four pages in a
 // QTabWidget. It adds the commands by menu category (each popup of the
 // frame's menu is a category, "すべてのコマンド" holds every command),
 // dragging a command onto a bar (the button goes before the button under
 // the pointer), the toolbars page (show or hide a bar, new user toolbars
 // through AFX_WM_CREATETOOLBAR, renaming and deleting user toolbars,
 // resetting a bar to its resource, which sends AFX_WM_RESETTOOLBAR) and the
-// context menus by name. While it is open the layer is in customisation
+// context menus by name with the editor of the chosen one, and the keyboard
+// page (customize_pages.h). While it is open the layer is in customisation
 // mode (buttons move by dragging, off every bar they go) and the frame is
 // told so by AFX_WM_CUSTOMIZETOOLBAR (1 on opening, 0 on closing).
 #pragma once
 
+#include "afx/bar/customize_pages.h"
 #include "afx/bar/toolbar.h"
 
 #include <QDialog>
@@ -52,6 +54,8 @@ public:
     QListWidget* commandList() const { return commandList_; }
     QListWidget* toolbarList() const { return toolbarList_; }
     QListWidget* menuList() const { return menuList_; }
+    ContextMenuEditor* contextMenuEditor() const { return contextMenuEditor_; }
+    KeyboardCustomizePage* keyboardPage() const { return keyboardPage_; }
 
 protected:
     void done(int result) override;
@@ -61,6 +65,7 @@ private:
     std::vector<CMFCToolBar*> frameBars() const;
     void showCategory(const QString& category);
     CMFCToolBar* currentBar() const;
+    CustomizeCommands customizeCommands() const;
 
     CFrameWnd* frame_;
     QStringList categories_;
@@ -70,6 +75,8 @@ private:
     QListWidget* commandList_ = nullptr;
     QListWidget* toolbarList_ = nullptr;
     QListWidget* menuList_ = nullptr;
+    ContextMenuEditor* contextMenuEditor_ = nullptr;
+    KeyboardCustomizePage* keyboardPage_ = nullptr;
     UINT dragged_ = 0;
     bool customizing_ = false;
 };

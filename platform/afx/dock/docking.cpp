@@ -4,8 +4,10 @@
 #include "afx/app/winapp.h"
 #include "afx/bar/toolbar.h"
 #include "afx/cmd/cmd_ui.h"
+#include "afx/dock/multi_pane_frame.h"
 #include "afx/dock/panes_row.h"
 #include "afx/frame/mdi.h"
+#include "afx/res/keyboard_manager.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
@@ -24,6 +27,7 @@ IMPLEMENT_DYNAMIC(CDockablePane, CWnd)
 IMPLEMENT_DYNCREATE(CTabbedPane, CObject)
 
 const CRuntimeClass* CDockablePane::m_pTabbedControlBarRTC = RUNTIME_CLASS(CTabbedPane);
+const CRuntimeClass* CDockablePane::m_pMiniFrameRTC = RUNTIME_CLASS(CMultiPaneFrameWnd);
 
 namespace {
 
@@ -76,14 +80,32 @@ public:
     {
         // The type first: other events also come while the dock is destroyed.
         const QEvent::Type type = event->type();
-        if (type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonPress && type != QEvent::MouseMove)
-            return false;
-        if (!dock_->isFloating())
+        if (type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonPress && type != QEvent::MouseMove
+            && type != QEvent::Move)
             return false;
         auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromHandle(handle_));
         if (!pane)
             return false;
+        // Inside a floating frame of several panes, a double click on the
+        // caption is the frame's.
+        if (CMultiPaneFrameWnd* held = pane->GetParentMiniFrame()) {
+            if (type != QEvent::MouseButtonDblClick
+                || static_cast<QMouseEvent*>(event)->position().y() >= pane->GetCaptionHeight())
+                return false;
+            held->OnLButtonDblClk(0, CPoint());
+            return true;
+        }
+        if (!dock_->isFloating())
+            return false;
         const bool maximized = dock_->isMaximized();
+        if (type == QEvent::Move) {
+            // A move of the maximised floating pane that it did not make
+            // itself (maximising puts it at its screen's corner) restores it.
+            const QScreen* screen = dock_->screen();
+            if (maximized && screen && dock_->frameGeometry().topLeft() != screen->availableGeometry().topLeft())
+                dock_->showNormal();
+            return false;
+        }
         if (type == QEvent::MouseButtonDblClick) {
             if (maximized)
                 dock_->showNormal();
@@ -107,7 +129,18 @@ private:
 // --- pane ------------------------------------------------------------------
 
 CDockablePane::CDockablePane() = default;
-CDockablePane::~CDockablePane() = default;
+
+CDockablePane::~CDockablePane()
+{
+    if (CMultiPaneFrameWnd* held = GetParentMiniFrame())
+        held->RemovePane(this);
+}
+
+void CDockablePane::leaveMiniFrame()
+{
+    if (CMultiPaneFrameWnd* held = GetParentMiniFrame())
+        held->RemovePane(this);
+}
 
 bool CDockablePane::Create(const QString& caption, CFrameWnd* parent, const CRect& rect, bool, UINT id, unsigned style,
                            unsigned paneStyle)
@@ -150,7 +183,7 @@ void CDockablePane::EnableDocking(unsigned align)
 {
     align_ = align & CBRS_ALIGN_ANY;
     dockWidget()->setAllowedAreas(align_ ? areasOf(align_) : Qt::NoDockWidgetArea);
-    if (!align_ && !dockWidget()->isFloating())
+    if (!align_ && !IsFloating())
         dockWidget()->setFloating(true);
 }
 
@@ -167,6 +200,7 @@ bool CDockablePane::DockToWindow(CDockablePane* target, unsigned align)
     if (!main || !target || !(align_ & align & CBRS_ALIGN_ANY))
         return false;
     const Qt::Orientation orientation = align & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT) ? Qt::Horizontal : Qt::Vertical;
+    leaveMiniFrame();
     if (dockWidget()->isFloating())
         dockWidget()->setFloating(false);
     if (main->dockWidgetArea(dockWidget()) == Qt::NoDockWidgetArea)
@@ -186,8 +220,9 @@ CTabbedPane* CDockablePane::AttachToTabWnd(CDockablePane* target, unsigned, bool
     QMainWindow* main = mainOf(this);
     if (!main || !target || target == this)
         return nullptr;
-    if (main->dockWidgetArea(target->dockWidget()) == Qt::NoDockWidgetArea)
+    if (target->GetParentMiniFrame() || main->dockWidgetArea(target->dockWidget()) == Qt::NoDockWidgetArea)
         return nullptr;
+    leaveMiniFrame();
     dockWidget()->setFloating(false);
     main->tabifyDockWidget(target->dockWidget(), dockWidget());
     dockWidget()->show();
@@ -201,15 +236,49 @@ bool CDockablePane::FloatPane(const CRect& rect)
 {
     if (!(paneStyle_ & AFX_CBRS_FLOAT) && align_)
         return false;
-    dockWidget()->setFloating(true);
-    if (!rect.IsRectEmpty())
-        dockWidget()->setGeometry(rect.toQRect());
+    if (CMultiPaneFrameWnd* held = GetParentMiniFrame()) {
+        if (held->GetPaneCount() == 1) {
+            if (!rect.IsRectEmpty())
+                held->widget()->setGeometry(rect.toQRect());
+            return true;
+        }
+        held->RemovePane(this);
+    }
+    auto* made = DynamicDowncast<CMultiPaneFrameWnd>(GetMiniFrameRTC() ? GetMiniFrameRTC()->CreateObject() : nullptr);
+    if (!made) {
+        // No frame class: Qt's own floating dock.
+        dockWidget()->setFloating(true);
+        if (!rect.IsRectEmpty())
+            dockWidget()->setGeometry(rect.toQRect());
+        return true;
+    }
+    QRect place = rect.toQRect();
+    if (place.isEmpty())
+        place = QRect(dockWidget()->mapToGlobal(QPoint(0, 0)), dockWidget()->size());
+    made->setAutoDelete(true);
+    if (!made->Create(frame_, CRect(place)) || !made->AddPane(this)) {
+        if (made->GetSafeHwnd() != nullHwnd)
+            made->DestroyWindow();
+        else
+            delete made;
+        return false;
+    }
     return true;
 }
 
-bool CDockablePane::IsFloating() const { return dockWidget()->isFloating(); }
+bool CDockablePane::IsFloating() const { return GetParentMiniFrame() != nullptr || dockWidget()->isFloating(); }
 
-bool CDockablePane::IsFrameMaximized() const { return IsFloating() && dockWidget()->isMaximized(); }
+CMultiPaneFrameWnd* CDockablePane::GetParentMiniFrame() const
+{
+    return DynamicDowncast<CMultiPaneFrameWnd>(CWnd::FromHandle(miniFrame_));
+}
+
+bool CDockablePane::IsFrameMaximized() const
+{
+    if (CMultiPaneFrameWnd* held = GetParentMiniFrame())
+        return held->IsMaximized();
+    return IsFloating() && dockWidget()->isMaximized();
+}
 
 void CDockablePane::ShowPane(bool show, bool, bool activate)
 {
@@ -377,6 +446,7 @@ void CDockingManager::DockPane(CDockablePane* pane, unsigned align)
     side &= docking_ ? docking_ : CBRS_ALIGN_ANY;
     for (unsigned one : {unsigned(CBRS_ALIGN_LEFT), unsigned(CBRS_ALIGN_RIGHT), unsigned(CBRS_ALIGN_TOP), unsigned(CBRS_ALIGN_BOTTOM)})
         if (side & one) {
+            pane->leaveMiniFrame();
             pane->dockWidget()->setFloating(false);
             frame_->mainWindow()->addDockWidget(areaOf(one), pane->dockWidget());
             return;
@@ -512,6 +582,7 @@ bool CDockingManager::SetAutoHideMode(CDockablePane* pane, bool autoHide, unsign
         QToolBar* strip = autoHideStrip(side);
         if (!strip || !(pane->paneStyle_ & AFX_CBRS_AUTOHIDE))
             return false;
+        pane->leaveMiniFrame();
         pane->lastWidth_ = side & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT) ? dock->width() : dock->height();
         main->removeDockWidget(dock);
         // The pane lives over the client area, hidden until it slides out.
@@ -618,10 +689,38 @@ void CDockingManager::slideIn(CDockablePane* pane)
     QObject::disconnect(focusWatch_);
 }
 
+namespace {
+
+// The application's workspace hooks around one load or save of the layout:
+// the first on entry, the second on every way out.
+class WorkspaceHooks {
+public:
+    WorkspaceHooks(void (CWinAppEx::*before)(), void (CWinAppEx::*after)())
+        : app_(DynamicDowncast<CWinAppEx>(AfxGetApp())), after_(after)
+    {
+        if (app_)
+            (app_->*before)();
+    }
+    ~WorkspaceHooks()
+    {
+        if (app_)
+            (app_->*after_)();
+    }
+    WorkspaceHooks(const WorkspaceHooks&) = delete;
+    WorkspaceHooks& operator=(const WorkspaceHooks&) = delete;
+
+private:
+    CWinAppEx* app_;
+    void (CWinAppEx::*after_)();
+};
+
+} // namespace
+
 bool CDockingManager::SaveState(const QString& key)
 {
     if (!frame_)
         return false;
+    const WorkspaceHooks hooks(&CWinAppEx::PreSaveState, &CWinAppEx::SaveCustomState);
     DockLayoutRecord record;
     // Auto-hidden panes are outside the main window: their sides are kept
     // in the pane entries.
@@ -629,6 +728,8 @@ bool CDockingManager::SaveState(const QString& key)
     for (CDockablePane* pane : panes())
         record.panes[pane->GetDlgCtrlID()] =
             DockLayoutRecord::PaneState{pane->autoHideSide_, pane->IsAutoHideMode() || pane->dockWidget()->isVisible()};
+    // Floating frames of several panes are outside the main window too.
+    record.frames = floatingFrames();
     CSettingsStoreSP maker;
     if (!record.write(maker.Create(false, false), key))
         return false;
@@ -638,6 +739,7 @@ bool CDockingManager::SaveState(const QString& key)
     for (CMFCToolBar* bar : CMFCToolBar::GetAllToolbars())
         if (bar->frame() == frame_)
             bar->SaveState(key);
+    CKeyboardManager::SaveState(key);
     return true;
 }
 
@@ -645,6 +747,10 @@ bool CDockingManager::LoadState(const QString& key)
 {
     if (!frame_)
         return false;
+    const WorkspaceHooks hooks(&CWinAppEx::PreLoadState, &CWinAppEx::LoadCustomState);
+    // The user's keys belong to the workspace whether or not it has a
+    // docking layout yet.
+    CKeyboardManager::LoadState(key);
     CSettingsStoreSP maker;
     CSettingsStore& store = maker.Create(false, false);
     bool damaged = false;
@@ -681,6 +787,11 @@ bool CDockingManager::LoadState(const QString& key)
     for (CDockablePane* pane : all)
         if (pane->IsAutoHideMode())
             hidden.emplace_back(pane, pane->autoHideSide_);
+    // Panes in floating frames go back to the main window first, so the
+    // restore finds every pane there.
+    const std::vector<DockLayoutRecord::FloatingFrame> presentFrames = floatingFrames();
+    for (CMultiPaneFrameWnd* held : CMultiPaneFrameWnd::framesOf(frame_))
+        held->DockPanesBack();
     const QByteArray present = frame_->mainWindow()->saveState(DockLayoutRecord::currentVersion);
     std::vector<int> widths;
     for (const auto& entry : hidden) {
@@ -693,6 +804,7 @@ bool CDockingManager::LoadState(const QString& key)
             SetAutoHideMode(hidden[i].first, true, hidden[i].second);
             hidden[i].first->lastWidth_ = widths[i];
         }
+        placeFloatingFrames(presentFrames, all);
         tellDamaged();
         return false;
     }
@@ -703,5 +815,47 @@ bool CDockingManager::LoadState(const QString& key)
         if (found->second.autoHideSide)
             SetAutoHideMode(pane, true, found->second.autoHideSide);
     }
+    placeFloatingFrames(record->frames, all);
     return true;
+}
+
+std::vector<DockLayoutRecord::FloatingFrame> CDockingManager::floatingFrames() const
+{
+    std::vector<DockLayoutRecord::FloatingFrame> frames;
+    for (CMultiPaneFrameWnd* held : CMultiPaneFrameWnd::framesOf(frame_)) {
+        if (held->GetPaneCount() == 0)
+            continue;
+        const QRect place = held->normalPlace();
+        DockLayoutRecord::FloatingFrame entry{place.x(), place.y(), place.width(), place.height(), held->IsMaximized(),
+                                              {}};
+        for (int i = 0; i < held->GetPaneCount(); ++i)
+            entry.panes.push_back(held->GetPane(i)->GetDlgCtrlID());
+        frames.push_back(std::move(entry));
+    }
+    return frames;
+}
+
+void CDockingManager::placeFloatingFrames(const std::vector<DockLayoutRecord::FloatingFrame>& frames,
+                                          const std::vector<CDockablePane*>& all)
+{
+    for (const DockLayoutRecord::FloatingFrame& entry : frames) {
+        CMultiPaneFrameWnd* held = nullptr;
+        for (unsigned id : entry.panes) {
+            const auto pane = std::find_if(all.begin(), all.end(),
+                                           [id](CDockablePane* p) { return UINT(p->GetDlgCtrlID()) == id; });
+            if (pane == all.end() || (*pane)->IsAutoHideMode() || (*pane)->GetParentMiniFrame())
+                continue; // a pane the frame no longer has, or placed already
+            if (!held) {
+                if (!(*pane)->FloatPane(CRect(entry.x, entry.y, entry.x + entry.width, entry.y + entry.height)))
+                    continue;
+                held = (*pane)->GetParentMiniFrame();
+                if (!held)
+                    break;
+            } else {
+                held->AddPane(*pane);
+            }
+        }
+        if (held && entry.maximized)
+            held->Maximize();
+    }
 }

@@ -37,6 +37,7 @@ class CDockingManager;
 class CMFCToolBar;
 class CDockablePane;
 class CTabbedPane;
+class CMultiPaneFrameWnd;
 
 enum : unsigned {
     CBRS_FLOATING = 0x0001,
@@ -78,8 +79,13 @@ public:
     bool DockToWindow(CDockablePane* target, unsigned align);
     // Tabbed with target; answers the tabbed pane they now share.
     CTabbedPane* AttachToTabWnd(CDockablePane* target, unsigned mode = DM_SHOW, bool setActive = true);
+    // Floats the pane alone in a new floating frame of the pane's class
+    // (m_pMiniFrameRTC, a CMultiPaneFrameWnd) at rect (screen coordinates).
     bool FloatPane(const CRect& rect);
+    // Floating: in a floating frame, or floating on its own.
     bool IsFloating() const;
+    // The floating frame of several panes that holds the pane, or nullptr.
+    CMultiPaneFrameWnd* GetParentMiniFrame() const;
     // The floating pane's frame maximised: a double click on a floating
     // pane that may not dock maximises its frame, the next restores it;
     // while maximised a drag by its caption does nothing.
@@ -102,9 +108,16 @@ public:
 
     static const CRuntimeClass* m_pTabbedControlBarRTC;
     const CRuntimeClass* GetTabbedPaneRTC() const { return m_pTabbedControlBarRTC; }
+    // The class of the floating frames FloatPane makes.
+    static const CRuntimeClass* m_pMiniFrameRTC;
+    const CRuntimeClass* GetMiniFrameRTC() const { return m_pMiniFrameRTC; }
 
 private:
     friend class CDockingManager;
+    friend class CMultiPaneFrameWnd;
+    // Out of its floating frame of several panes, if it is in one.
+    void leaveMiniFrame();
+    HWND miniFrame_ = nullHwnd;
     CFrameWnd* frame_ = nullptr;
     unsigned align_ = CBRS_ALIGN_ANY;
     unsigned paneStyle_ = AFX_DEFAULT_DOCKING_PANE_STYLE;
@@ -167,6 +180,12 @@ public:
 
 private:
     QDockWidget* dockOf(const CDockablePane* pane) const;
+    // The floating frames of several panes over the frame, as stored.
+    std::vector<DockLayoutRecord::FloatingFrame> floatingFrames() const;
+    // Floats each entry's first pane of all into a new frame, adds the
+    // others and maximises it when it was.
+    void placeFloatingFrames(const std::vector<DockLayoutRecord::FloatingFrame>& frames,
+                             const std::vector<CDockablePane*>& all);
     CFrameWnd* frame_;
     unsigned docking_ = 0;
     unsigned autoHide_ = 0;

@@ -30,13 +30,55 @@ std::map<unsigned, DockLayoutRecord::PaneState> DockLayoutRecord::decodePanes(co
     return panes;
 }
 
+QByteArray DockLayoutRecord::encodeFrames() const
+{
+    QByteArray text;
+    for (const FloatingFrame& frame : frames) {
+        text += QByteArray::number(frame.x) + ',' + QByteArray::number(frame.y) + ',' + QByteArray::number(frame.width)
+                + ',' + QByteArray::number(frame.height) + ',' + (frame.maximized ? '1' : '0') + ':';
+        for (std::size_t i = 0; i < frame.panes.size(); ++i)
+            text += (i ? "," : "") + QByteArray::number(frame.panes[i]);
+        text += ';';
+    }
+    return text;
+}
+
+std::vector<DockLayoutRecord::FloatingFrame> DockLayoutRecord::decodeFrames(const QByteArray& text)
+{
+    std::vector<FloatingFrame> frames;
+    for (const QByteArray& entry : text.split(';')) {
+        const QList<QByteArray> halves = entry.split(':');
+        if (halves.size() != 2)
+            continue;
+        const QList<QByteArray> place = halves[0].split(',');
+        if (place.size() != 5 || (place[4] != "0" && place[4] != "1"))
+            continue;
+        FloatingFrame frame;
+        bool ok = true;
+        int* fields[] = {&frame.x, &frame.y, &frame.width, &frame.height};
+        for (int i = 0; i < 4 && ok; ++i)
+            *fields[i] = place[i].toInt(&ok);
+        frame.maximized = place[4] == "1";
+        for (const QByteArray& id : halves[1].split(',')) {
+            bool okId = false;
+            const unsigned pane = id.toUInt(&okId);
+            ok = ok && okId;
+            frame.panes.push_back(pane);
+        }
+        if (ok && frame.width > 0 && frame.height > 0 && !frame.panes.empty())
+            frames.push_back(std::move(frame));
+    }
+    return frames;
+}
+
 bool DockLayoutRecord::write(CSettingsStore& store, const QString& key) const
 {
     if (!store.CreateKey(key))
         return false;
     const bool ok = store.Write(QStringLiteral("Version"), currentVersion)
                     && store.Write(QStringLiteral("WindowState"), windowState)
-                    && store.Write(QStringLiteral("Panes"), encodePanes());
+                    && store.Write(QStringLiteral("Panes"), encodePanes())
+                    && store.Write(QStringLiteral("Frames"), encodeFrames());
     store.Close();
     return ok;
 }
@@ -49,10 +91,11 @@ std::optional<DockLayoutRecord> DockLayoutRecord::read(CSettingsStore& store, co
         return std::nullopt;
     int version = 0;
     DockLayoutRecord record;
-    QByteArray panes;
+    QByteArray panes, frames;
     const bool complete = store.Read(QStringLiteral("Version"), version)
                           && store.Read(QStringLiteral("WindowState"), record.windowState);
     store.Read(QStringLiteral("Panes"), panes);
+    store.Read(QStringLiteral("Frames"), frames);
     store.Close();
     if (!complete || version != currentVersion || record.windowState.isEmpty()) {
         if (damaged)
@@ -60,16 +103,18 @@ std::optional<DockLayoutRecord> DockLayoutRecord::read(CSettingsStore& store, co
         return std::nullopt;
     }
     record.panes = decodePanes(panes);
+    record.frames = decodeFrames(frames);
     return record;
 }
 
 void DockLayoutRecord::setAside(CSettingsStore& store, const QString& key)
 {
-    QByteArray state, panes;
+    QByteArray state, panes, frames;
     int version = 0;
     if (store.Open(key)) {
         store.Read(QStringLiteral("WindowState"), state);
         store.Read(QStringLiteral("Panes"), panes);
+        store.Read(QStringLiteral("Frames"), frames);
         store.Read(QStringLiteral("Version"), version);
         store.Close();
     }
@@ -77,6 +122,7 @@ void DockLayoutRecord::setAside(CSettingsStore& store, const QString& key)
         store.Write(QStringLiteral("Version"), version);
         store.Write(QStringLiteral("WindowState"), state);
         store.Write(QStringLiteral("Panes"), panes);
+        store.Write(QStringLiteral("Frames"), frames);
         store.Close();
     }
     store.DeleteKey(key);

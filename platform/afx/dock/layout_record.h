@@ -1,5 +1,6 @@
 // The docking layout as stored: a version, the main window's dock and bar
-// state, and per pane its auto-hide side and visibility. A plain value that
+// state, per pane its auto-hide side and visibility, and the floating
+// frames of several panes (place, maximised, their panes in order). A plain value that
 // needs no window: written to and read from a settings-store key, where a
 // record of another version or with a damaged part reads as none.
 #pragma once
@@ -21,8 +22,21 @@ struct DockLayoutRecord {
         bool visible = true;
     };
 
+    struct FloatingFrame {
+        int x = 0, y = 0, width = 0, height = 0; // screen coordinates
+        bool maximized = false;
+        std::vector<unsigned> panes; // pane ids, top to bottom
+        bool operator==(const FloatingFrame&) const = default;
+    };
+
     QByteArray windowState;
     std::map<unsigned, PaneState> panes; // by pane id
+    std::vector<FloatingFrame> frames;
+
+    // "x,y,w,h,maximised:id,id;" entries; a malformed entry, or one
+    // without a pane or of no size, is skipped.
+    QByteArray encodeFrames() const;
+    static std::vector<FloatingFrame> decodeFrames(const QByteArray& text);
 
     // "id:side:visible;" entries; unknown or malformed entries are skipped.
     QByteArray encodePanes() const;

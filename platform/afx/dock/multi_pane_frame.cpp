@@ -1,12 +1,45 @@
 #include "afx/dock/multi_pane_frame.h"
 
+#include <QCoreApplication>
 #include <QDockWidget>
+#include <QEvent>
 #include <QMainWindow>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CMultiPaneFrameWnd, CWnd)
+
+// Feeds the window's moves to the frame (the frame's OnMoving rule).
+class MultiPaneMoveWatch : public QObject {
+public:
+    MultiPaneMoveWatch(QWidget* window, HWND handle) : QObject(window), handle_(handle) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move)
+            if (auto* frame = DynamicDowncast<CMultiPaneFrameWnd>(CWnd::FromHandle(handle_)))
+                frame->windowMoved();
+        return false;
+    }
+
+private:
+    HWND handle_;
+};
+
+namespace {
+
+// Where a maximised window stands: the top left of its screen's work area.
+QPoint maximisedCorner(const QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    return screen ? screen->availableGeometry().topLeft() : QPoint();
+}
+
+} // namespace
 
 CMultiPaneFrameWnd::~CMultiPaneFrameWnd()
 {
@@ -33,8 +66,39 @@ bool CMultiPaneFrameWnd::Create(CFrameWnd* frame, const CRect& rect)
         window->setGeometry(rect.toQRect());
     if (!CreateEx(window, nullptr, 0))
         return false;
+    window->installEventFilter(new MultiPaneMoveWatch(window, GetSafeHwnd()));
     window->show();
     return true;
+}
+
+void CMultiPaneFrameWnd::OnDestroy()
+{
+    // The panes go back to their frame before the window ends.
+    DockPanesBack();
+}
+
+void CMultiPaneFrameWnd::PostNcDestroy()
+{
+    if (autoDelete_)
+        delete this;
+}
+
+std::vector<CMultiPaneFrameWnd*> CMultiPaneFrameWnd::framesOf(const CFrameWnd* frame)
+{
+    std::vector<CMultiPaneFrameWnd*> frames;
+    if (!frame || !frame->widget())
+        return frames;
+    for (QWidget* window : frame->widget()->findChildren<QWidget*>(QStringLiteral("MultiPaneFrame")))
+        if (auto* held = DynamicDowncast<CMultiPaneFrameWnd>(CWnd::FromWidget(window)); held && held->frame_ == frame)
+            frames.push_back(held);
+    return frames;
+}
+
+void CMultiPaneFrameWnd::windowMoved()
+{
+    if (changingState_ || !IsMaximized() || widget()->frameGeometry().topLeft() == maximisedCorner(widget()))
+        return;
+    OnMoving();
 }
 
 bool CMultiPaneFrameWnd::AddPane(CDockablePane* pane)
@@ -45,12 +109,15 @@ bool CMultiPaneFrameWnd::AddPane(CDockablePane* pane)
     if (QMainWindow* owner = pane->frame() ? pane->frame()->mainWindow() : nullptr)
         owner->removeDockWidget(dock);
     dock->setFloating(false);
+    // Inside the frame a pane does not float on its own.
+    dock->setFeatures(dock->features() & ~QDockWidget::DockWidgetFloatable);
     if (panes_.empty())
         inner_->addDockWidget(Qt::LeftDockWidgetArea, dock);
     else
         inner_->splitDockWidget(panes_.back()->dockWidget(), dock, Qt::Vertical);
     dock->show();
     panes_.push_back(pane);
+    pane->miniFrame_ = GetSafeHwnd();
     // The panes share the height evenly.
     QList<QDockWidget*> docks;
     QList<int> heights;
@@ -68,14 +135,31 @@ bool CMultiPaneFrameWnd::RemovePane(CDockablePane* pane)
     if (found == panes_.end())
         return false;
     panes_.erase(found);
+    pane->miniFrame_ = nullHwnd;
     QDockWidget* dock = pane->dockWidget();
     inner_->removeDockWidget(dock);
+    if (pane->paneStyle_ & AFX_CBRS_FLOAT)
+        dock->setFeatures(dock->features() | QDockWidget::DockWidgetFloatable);
     if (QMainWindow* owner = pane->frame() ? pane->frame()->mainWindow() : nullptr) {
         owner->addDockWidget(Qt::LeftDockWidgetArea, dock);
         dock->show();
     }
-    if (panes_.empty() && widget())
+    if (panes_.empty() && widget()) {
         widget()->hide();
+        // An emptied frame of FloatPane ends once the present event is
+        // done (this may run inside one of its own handlers).
+        if (autoDelete_) {
+            const HWND handle = GetSafeHwnd();
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [handle] {
+                    auto* frame = DynamicDowncast<CMultiPaneFrameWnd>(CWnd::FromHandle(handle));
+                    if (frame && frame->GetPaneCount() == 0)
+                        frame->DestroyWindow();
+                },
+                Qt::QueuedConnection);
+        }
+    }
     return true;
 }
 
@@ -96,17 +180,33 @@ void CMultiPaneFrameWnd::Maximize()
 {
     if (!widget())
         return;
+    changingState_ = true;
+    if (!IsMaximized())
+        normalPlace_ = widget()->geometry();
     widget()->showMaximized();
     widget()->layout()->setContentsMargins(0, 0, 0, 0);
+    changingState_ = false;
 }
 
 void CMultiPaneFrameWnd::Restore()
 {
     if (!widget())
         return;
+    const QScopedValueRollback changing(changingState_, true);
     widget()->showNormal();
+    // Back where it stood before it was maximised (a window maximised
+    // before it was first placed has no normal place of Qt's own).
+    if (normalPlace_.isValid())
+        widget()->setGeometry(std::exchange(normalPlace_, QRect()));
     const CRect border = CalcBorderSize();
     widget()->layout()->setContentsMargins(border.left, border.top, border.right, border.bottom);
+}
+
+QRect CMultiPaneFrameWnd::normalPlace() const
+{
+    if (!widget())
+        return QRect();
+    return IsMaximized() && normalPlace_.isValid() ? normalPlace_ : widget()->geometry();
 }
 
 bool CMultiPaneFrameWnd::CanBeDockedToPane(const CDockablePane* pane) const { return pane && !IsMaximized(); }

@@ -6,10 +6,14 @@
 // maximised frame refuses: panes docked onto it, resizing, a drag by its
 // caption, a border; a double click maximises or restores it when it is
 // maximised or holds a pane that may not dock, and docks its panes back
-// otherwise; a move of a maximised frame restores it first.
+// otherwise; a move of a maximised frame (OnMoving, also fed from the
+// window's own moves) restores it first. A frame that FloatPane made
+// (auto-delete) ends when its last pane leaves.
 #pragma once
 
 #include "afx/dock/docking.h"
+
+#include <QRect>
 
 #include <vector>
 
@@ -37,6 +41,8 @@ public:
     bool IsMaximized() const;
     void Maximize();
     void Restore();
+    // The place of the window when not maximised (screen coordinates).
+    QRect normalPlace() const;
 
     virtual bool CanBeDockedToPane(const CDockablePane* pane) const;
     // The border around the panes: none while maximised.
@@ -49,8 +55,23 @@ public:
     virtual bool OnMoving();
     void OnLButtonDblClk(UINT flags, CPoint point) override;
 
+    // The frame deletes itself when its window ends, and ends its window
+    // when its last pane leaves.
+    void setAutoDelete(bool autoDelete) { autoDelete_ = autoDelete; }
+    void OnDestroy() override;
+    void PostNcDestroy() override;
+
+    // The floating frames of several panes over frame, in creation order.
+    static std::vector<CMultiPaneFrameWnd*> framesOf(const CFrameWnd* frame);
+
 private:
+    friend class MultiPaneMoveWatch;
+    // A move of the window while maximised that the frame did not make.
+    void windowMoved();
     CFrameWnd* frame_ = nullptr;
+    bool autoDelete_ = false;
+    bool changingState_ = false;
+    QRect normalPlace_; // the place before the frame was maximised
     QMainWindow* inner_ = nullptr;
     std::vector<CDockablePane*> panes_;
 };

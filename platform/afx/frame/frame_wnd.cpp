@@ -4,6 +4,7 @@
 #include "afx/bar/status_bar.h"
 #include "afx/cmd/command_route.h"
 #include "afx/doc/doc_template.h"
+#include "afx/res/keyboard_manager.h"
 #include "afx/res/resources.h"
 
 #include <QEvent>
@@ -216,11 +217,14 @@ void CFrameWnd::OnUpdateFrameTitle(bool)
 
 const std::vector<Resources::Accelerator>* CFrameWnd::GetDefaultAccelerator()
 {
+    // A table the user customised replaces its resource's.
     if (CDocument* document = GetActiveDocument())
-        if (CDocTemplate* docTemplate = document->GetDocTemplate())
-            if (const auto* table = AfxLoadAccelerators(docTemplate->GetResourceID()))
+        if (CDocTemplate* docTemplate = document->GetDocTemplate()) {
+            const UINT id = docTemplate->GetResourceID();
+            if (const auto* table = CKeyboardManager::TableInForce(id, AfxLoadAccelerators(id)))
                 return table;
-    return accelerators_;
+        }
+    return CKeyboardManager::TableInForce(m_nIDHelp, accelerators_);
 }
 
 void CFrameWnd::GetMessageString(UINT id, QString& message) const

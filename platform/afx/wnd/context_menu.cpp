@@ -1,5 +1,6 @@
 #include "afx/wnd/context_menu.h"
 
+#include "afx/app/settings_store.h"
 #include "afx/app/winapp.h"
 #include "afx/res/resources.h"
 #include "afx/wnd/menu.h"
@@ -10,6 +11,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -117,6 +119,133 @@ UINT CContextMenuManager::TrackPopupMenu(CMenu& menu, CPoint screen, CWnd* owner
 
 UINT CContextMenuManager::ShowPopupMenu(UINT resourceId, int x, int y, CWnd* owner, bool returnCommand)
 {
-    std::unique_ptr<CMenu> popup = LoadPopup(resourceId);
+    std::unique_ptr<CMenu> popup = popupOf(resourceId);
     return popup ? TrackPopupMenu(*popup, {x, y}, owner, returnCommand) : 0;
+}
+
+namespace {
+
+bool registered(const std::vector<std::pair<QString, UINT>>& menus, UINT resourceId)
+{
+    return std::any_of(menus.begin(), menus.end(), [&](const auto& entry) { return entry.second == resourceId; });
+}
+
+QString stateKey(const QString& profile)
+{
+    return profile.isEmpty() ? QStringLiteral("ContextMenuManager") : profile + QStringLiteral("/ContextMenuManager");
+}
+
+QString valueName(UINT resourceId) { return QStringLiteral("Menu%1").arg(resourceId); }
+
+// One line per item: the id in decimal, a tab, the text.
+QByteArray encodeItems(const std::vector<CContextMenuManager::MenuItem>& items)
+{
+    QByteArray text;
+    for (const auto& item : items) {
+        QString line = item.text;
+        line.replace(u'\n', u' ');
+        text += QByteArray::number(item.id) + '\t' + line.toUtf8() + '\n';
+    }
+    return text;
+}
+
+std::optional<std::vector<CContextMenuManager::MenuItem>> decodeItems(const QByteArray& text)
+{
+    std::vector<CContextMenuManager::MenuItem> items;
+    for (const QByteArray& line : text.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const qsizetype tab = line.indexOf('\t');
+        bool ok = false;
+        const qulonglong id = tab > 0 ? line.left(tab).toULongLong(&ok) : 0;
+        if (!ok || id > CContextMenuManager::popupItem)
+            return std::nullopt;
+        items.push_back({UINT(id), QString::fromUtf8(line.mid(tab + 1))});
+    }
+    return items;
+}
+
+} // namespace
+
+std::vector<CContextMenuManager::MenuItem> CContextMenuManager::GetMenuItems(UINT resourceId) const
+{
+    if (!registered(menus_, resourceId))
+        return {};
+    if (const auto found = custom_.find(resourceId); found != custom_.end())
+        return found->second;
+    std::vector<MenuItem> items;
+    const std::unique_ptr<CMenu> popup = LoadPopup(resourceId);
+    for (UINT i = 0; popup && i < popup->GetMenuItemCount(); ++i) {
+        const UINT id = popup->GetMenuItemID(i);
+        const QString text = id == 0 ? QString() : popup->actionAt(i)->text();
+        items.push_back({popup->GetSubMenu(i) ? popupItem : id, text});
+    }
+    return items;
+}
+
+bool CContextMenuManager::SetMenuItems(UINT resourceId, std::vector<MenuItem> items)
+{
+    if (!registered(menus_, resourceId))
+        return false;
+    custom_[resourceId] = std::move(items);
+    return true;
+}
+
+std::unique_ptr<CMenu> CContextMenuManager::popupOf(UINT resourceId) const
+{
+    const auto found = custom_.find(resourceId);
+    std::unique_ptr<CMenu> original = LoadPopup(resourceId);
+    if (found == custom_.end() || !original)
+        return original;
+    auto menu = std::make_unique<CMenu>();
+    for (const MenuItem& item : found->second) {
+        if (item.id == 0) {
+            menu->AppendMenu(MF_SEPARATOR);
+        } else if (item.id == popupItem) {
+            // A popup of the resource, copied whole; one the resource no
+            // longer has is left out.
+            for (UINT i = 0; i < original->GetMenuItemCount(); ++i)
+                if (CMenu* sub = original->GetSubMenu(i); sub && original->actionAt(i)->text() == item.text) {
+                    menu->AppendPopup(item.text, copyOf(*sub));
+                    break;
+                }
+        } else {
+            menu->AppendMenu(MF_STRING, item.id, item.text);
+        }
+    }
+    return menu;
+}
+
+bool CContextMenuManager::LoadState(const QString& profile)
+{
+    CSettingsStoreSP maker;
+    CSettingsStore& store = maker.Create(false, true);
+    if (!store.Open(stateKey(profile)))
+        return false;
+    custom_.clear();
+    for (const auto& [name, resourceId] : menus_) {
+        QByteArray text;
+        if (!store.Read(valueName(resourceId), text))
+            continue;
+        if (std::optional<std::vector<MenuItem>> items = decodeItems(text))
+            custom_[resourceId] = std::move(*items);
+    }
+    return true;
+}
+
+bool CContextMenuManager::SaveState(const QString& profile) const
+{
+    CSettingsStoreSP maker;
+    CSettingsStore& store = maker.Create(false, false);
+    if (!store.CreateKey(stateKey(profile)))
+        return false;
+    bool written = true;
+    for (const auto& [name, resourceId] : menus_) {
+        const auto found = custom_.find(resourceId);
+        if (found == custom_.end())
+            store.DeleteValue(valueName(resourceId));
+        else
+            written = store.Write(valueName(resourceId), encodeItems(found->second)) && written;
+    }
+    return written;
 }

@@ -25,6 +25,9 @@ public:
     QString recentSection() const { return recentSection_; }
     QString recentEntryFormat() const { return recentEntryFormat_; }
     int recentDisplayLength() const { return recentDisplayLength_; }
+    // The number of entries of the kind's list, set when the list is made.
+    int recentEntryCount() const { return recentEntryCount_; }
+    void setRecentEntryCount(int count) { recentEntryCount_ = count; }
 
     // The filters one by one, and the default extension ("" when none).
     QStringList filters() const;
@@ -34,6 +37,7 @@ private:
     QString recentSection_;
     QString recentEntryFormat_;
     int recentDisplayLength_;
+    int recentEntryCount_ = 0;
 };
 
 } // namespace Kestrova::Property

@@ -47,6 +47,11 @@ public:
     DataT<std::uint32_t> savedLayoutVersion{this, QStringLiteral("savedLayoutVersion"), 0};
     DataMinMaxT<std::int32_t> memoryReserveMB{this, QStringLiteral("memoryReserveMB"), 200, 50, 500};
     DataT<QString> errorMessageDialogPos{this, QStringLiteral("errorMessageDialogPos"), QString()};
+    // The show command of new child frames (1 restored, 3 maximised), and
+    // the placements of the import wizard and of the preview window.
+    DataT<std::int32_t> windowActiveCommand{this, QStringLiteral("windowActiveCommand"), 1};
+    DataT<QString> importWizardPos{this, QStringLiteral("importWizardPos"), QString()};
+    DataT<QString> previewWindowPos{this, QStringLiteral("previewWindowPos"), QString()};
     DataT<QString> emptyCellMark{this, QStringLiteral("emptyCellMark"), QString()};
     // Undo: the most steps each image keeps (0 switches undo off), where
     // the steps lie (memory sections, or files in undoFolder when it is

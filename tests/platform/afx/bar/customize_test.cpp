@@ -13,6 +13,7 @@
 #include "afx/frame/mdi.h"
 #include "afx/res/keyboard_manager.h"
 #include "afx/res/resources.h"
+#include "afx/wnd/context_menu.h"
 
 #include "platform/afx/support/afx_fixture.h"
 
@@ -22,7 +23,11 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QLabel>
+#include <QComboBox>
+#include <QKeySequenceEdit>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QToolBar>
@@ -343,3 +348,117 @@ TEST_F(Customize, ARightClickOverABarOrAPaneCaptionAsksTheFrameForTheToolbarMenu
 }
 
 } // namespace
+
+namespace {
+
+// Saves a grab for a person to look at; false for a blank one.
+bool saveGrab(QWidget* widget, const QString& name)
+{
+    const QImage grab = widget->grab().toImage();
+    const QString out = QDir::temp().filePath(QStringLiteral("celvane-afx-grabs"));
+    QDir().mkpath(out);
+    std::set<QRgb> colours;
+    for (int y = 0; y < grab.height(); y += 3)
+        for (int x = 0; x < grab.width(); x += 3)
+            colours.insert(grab.pixel(x, y));
+    return grab.save(out + QStringLiteral("/") + name) && colours.size() > 4;
+}
+
+QPushButton* buttonNamed(QWidget* page, const QString& text)
+{
+    for (QPushButton* button : page->findChildren<QPushButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(Customize, TheKeyboardPageAssignsAndRemovesKeysOfTheFramesTable)
+{
+    CKeyboardManager::ResetAll();
+    auto* dialog = new CMFCToolBarsCustomizeDialog(frame);
+    ASSERT_TRUE(dialog->Create());
+    KeyboardCustomizePage* page = dialog->keyboardPage();
+    ASSERT_NE(page, nullptr);
+    dialog->pages()->setCurrentWidget(page);
+    AfxTest::runFor(20);
+    EXPECT_EQ(page->tableId(), 128u);
+    page->categoryBox()->setCurrentText(QStringLiteral("すべてのコマンド"));
+    const auto rowOf = [&](UINT id) {
+        for (int i = 0; i < page->commandList()->count(); ++i)
+            if (page->commandList()->item(i)->data(Qt::UserRole).toUInt() == id)
+                return i;
+        return -1;
+    };
+    ASSERT_GE(rowOf(57601), 0);
+    page->commandList()->setCurrentRow(rowOf(57601));
+    const QString ctrlO = QKeySequence(QStringLiteral("Ctrl+O")).toString(QKeySequence::NativeText);
+    const QString ctrlZ = QKeySequence(QStringLiteral("Ctrl+Z")).toString(QKeySequence::NativeText);
+    ASSERT_EQ(page->keyList()->count(), 1);
+    EXPECT_EQ(page->keyList()->item(0)->text(), ctrlO);
+
+    // A key that another command has: the page says whose it is, and
+    // assigning moves it.
+    page->keyEdit()->setKeySequence(QKeySequence(QStringLiteral("Ctrl+Z")));
+    EXPECT_TRUE(page->assignedLabel()->text().startsWith(QStringLiteral("現在の割り当て: ")));
+    QPushButton* assign = buttonNamed(page, QStringLiteral("割り当て(&A)"));
+    ASSERT_NE(assign, nullptr);
+    QTest::mouseClick(assign, Qt::LeftButton);
+    EXPECT_EQ(page->keysOf(57601), (QStringList{ctrlO, ctrlZ}));
+    EXPECT_TRUE(page->keysOf(57643).isEmpty()) << "the key left the command that had it";
+    EXPECT_TRUE(page->keyEdit()->keySequence().isEmpty());
+    EXPECT_TRUE(saveGrab(dialog, QStringLiteral("customize-keyboard.png")));
+
+    // The chosen key removed through its button.
+    page->keyList()->setCurrentRow(0);
+    QTest::mouseClick(buttonNamed(page, QStringLiteral("削除(&R)")), Qt::LeftButton);
+    EXPECT_EQ(page->keysOf(57601), QStringList{ctrlZ});
+    EXPECT_FALSE(page->assignKey(57601, QKeySequence())) << "an empty key is no key";
+    QTest::mouseClick(buttonNamed(page, QStringLiteral("すべてリセット(&S)")), Qt::LeftButton);
+    EXPECT_EQ(page->keysOf(57601), QStringList{ctrlO});
+    EXPECT_FALSE(CKeyboardManager::IsCustomized(128));
+    dialog->close();
+    AfxTest::runFor(10);
+}
+
+TEST_F(Customize, TheContextMenuEditorChangesTheChosenMenu)
+{
+    CContextMenuManager& menus = AfxGetContextMenuManager();
+    menus.AddMenu(5483, 331); // already there when another test registered it
+    menus.ResetMenu(331);
+    const auto original = menus.GetMenuItems(331);
+    ASSERT_FALSE(original.empty());
+    auto* dialog = new CMFCToolBarsCustomizeDialog(frame);
+    ASSERT_TRUE(dialog->Create());
+    ContextMenuEditor* editor = dialog->contextMenuEditor();
+    ASSERT_NE(editor, nullptr);
+    dialog->pages()->setCurrentIndex(2);
+    AfxTest::runFor(20);
+    const QList<QListWidgetItem*> names = dialog->menuList()->findItems(QStringLiteral("16. → パレット"), Qt::MatchExactly);
+    ASSERT_EQ(names.size(), 1);
+    dialog->menuList()->setCurrentItem(names[0]);
+    EXPECT_EQ(editor->currentMenu(), 331u);
+    EXPECT_EQ(editor->itemList()->count(), int(original.size()));
+    EXPECT_GT(editor->commandBox()->count(), 3) << "every command of the frame's menu";
+
+    // The command chosen in the box goes before the chosen item.
+    editor->commandBox()->setCurrentIndex(editor->commandBox()->findData(57601u));
+    editor->itemList()->setCurrentRow(0);
+    QTest::mouseClick(buttonNamed(editor, QStringLiteral("コマンドの追加(&A)")), Qt::LeftButton);
+    ASSERT_TRUE(menus.IsCustomized(331));
+    EXPECT_EQ(menus.GetMenuItems(331).front().id, 57601u);
+    EXPECT_EQ(menus.GetMenuItems(331).size(), original.size() + 1);
+    EXPECT_TRUE(editor->insertSeparator());
+    EXPECT_EQ(menus.GetMenuItems(331).back().id, 0u);
+    EXPECT_EQ(editor->itemList()->count(), int(original.size() + 2));
+    EXPECT_TRUE(saveGrab(dialog, QStringLiteral("customize-context-menu.png")));
+    EXPECT_TRUE(editor->removeItem(editor->itemList()->count() - 1));
+    EXPECT_FALSE(editor->removeItem(99));
+    EXPECT_FALSE(editor->insertCommand(0)) << "no command";
+    QTest::mouseClick(buttonNamed(editor, QStringLiteral("このメニューのリセット(&T)")), Qt::LeftButton);
+    EXPECT_FALSE(menus.IsCustomized(331));
+    EXPECT_EQ(menus.GetMenuItems(331), original);
+    dialog->close();
+    AfxTest::runFor(10);
+}

@@ -8,6 +8,7 @@
 #include "afx/bar/status_bar.h"
 #include "afx/bar/toolbar.h"
 #include "afx/dock/docking.h"
+#include "afx/dock/multi_pane_frame.h"
 
 #include "platform/afx/support/afx_fixture.h"
 
@@ -286,3 +287,78 @@ TEST_F(Docking, AnAutoHiddenPaneSlidesOutOverTheClientAndThePinDocksIt)
 }
 
 } // namespace
+
+namespace {
+
+// An application that records the workspace hooks the docking framework
+// calls.
+struct HookedApp : CWinAppEx {
+    std::vector<std::string> calls;
+    void PreLoadState() override { calls.push_back("PreLoadState"); }
+    void LoadCustomState() override { calls.push_back("LoadCustomState"); }
+    void PreSaveState() override { calls.push_back("PreSaveState"); }
+    void SaveCustomState() override { calls.push_back("SaveCustomState"); }
+};
+
+} // namespace
+
+TEST_F(Docking, FloatingFramesOfSeveralPanesAreKeptWithTheLayoutBetweenTheHooks)
+{
+    HookedApp app;
+    DockLayoutRecord::FloatingFrame kept;
+    {
+        Workspace first(true);
+        CMultiPaneFrameWnd* held = first.panes[1005]->GetParentMiniFrame();
+        ASSERT_NE(held, nullptr) << "a floated pane sits in a floating frame";
+        ASSERT_TRUE(held->AddPane(first.panes[1004].get()));
+        EXPECT_TRUE(first.panes[1004]->IsFloating());
+        held->Maximize();
+        AfxTest::runFor(20);
+        ASSERT_EQ(CMultiPaneFrameWnd::framesOf(first.frame).size(), 1u);
+        ASSERT_TRUE(first.manager.SaveState(layoutKey));
+        EXPECT_EQ(app.calls, (std::vector<std::string>{"PreSaveState", "SaveCustomState"}));
+        CSettingsStoreSP maker;
+        const auto record = DockLayoutRecord::read(maker.Create(false, true), layoutKey);
+        ASSERT_TRUE(record && record->frames.size() == 1);
+        kept = record->frames[0];
+        EXPECT_EQ(kept.panes, (std::vector<unsigned>{1005, 1004}));
+        EXPECT_TRUE(kept.maximized);
+    }
+    app.calls.clear();
+    Workspace second(false);
+    ASSERT_TRUE(second.manager.LoadState(layoutKey));
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"PreLoadState", "LoadCustomState"}));
+    AfxTest::runFor(30);
+    const auto frames = CMultiPaneFrameWnd::framesOf(second.frame);
+    ASSERT_EQ(frames.size(), 1u);
+    ASSERT_EQ(frames[0]->GetPaneCount(), 2);
+    EXPECT_EQ(frames[0]->GetPane(0), second.panes[1005].get());
+    EXPECT_EQ(frames[0]->GetPane(1), second.panes[1004].get());
+    EXPECT_TRUE(frames[0]->IsMaximized());
+    frames[0]->Restore();
+    EXPECT_EQ(frames[0]->widget()->geometry(), QRect(kept.x, kept.y, kept.width, kept.height))
+        << "restored to the place it had before it was maximised";
+
+    // The hooks run also when there is no layout to load.
+    app.calls.clear();
+    EXPECT_FALSE(second.manager.LoadState(QStringLiteral("Software\\None")));
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"PreLoadState", "LoadCustomState"}));
+    // A pane docked again leaves its frame; the last one out ends it.
+    second.manager.DockPane(second.panes[1005].get(), CBRS_ALIGN_LEFT);
+    second.manager.DockPane(second.panes[1004].get(), CBRS_ALIGN_BOTTOM);
+    EXPECT_FALSE(second.panes[1004]->IsFloating());
+    AfxTest::runFor(20);
+    EXPECT_TRUE(CMultiPaneFrameWnd::framesOf(second.frame).empty());
+}
+
+TEST(DockLayoutRecord, FloatingFrameEntriesThatCannotBeReadAreSkipped)
+{
+    DockLayoutRecord record;
+    record.frames = {{10, 20, 300, 200, false, {7, 8}}, {-5, 0, 50, 60, true, {9}}};
+    EXPECT_EQ(DockLayoutRecord::decodeFrames(record.encodeFrames()), record.frames);
+    const char* bad[] = {"1,2,3,4,0:",        "1,2,3,4,2:5",  "1,2,0,4,0:5", "1,2,3,4:5",
+                         "1,x,3,4,0:5",       "1,2,3,4,0:5,", "1,2,3,4,0",   "1,2,3,4,0:5:6"};
+    for (const char* text : bad)
+        EXPECT_TRUE(DockLayoutRecord::decodeFrames(text).empty()) << text;
+    EXPECT_EQ(DockLayoutRecord::decodeFrames("junk;1,2,3,4,1:5;").size(), 1u);
+}

@@ -139,4 +139,56 @@ TEST_F(MultiPane, AFloatingPaneThatMayNotDockMaximisesItsFrameOnADoubleClick)
     EXPECT_FALSE(panes[1]->IsFrameMaximized());
 }
 
+TEST_F(MultiPane, MovingTheWindowOfAMaximisedFrameRestoresIt)
+{
+    ASSERT_TRUE(multi->Create(frame, CRect(100, 100, 360, 460)));
+    multi->AddPane(panes[0].get());
+    multi->Maximize();
+    AfxTest::runFor(20);
+    ASSERT_TRUE(multi->IsMaximized());
+    EXPECT_EQ(multi->GetPaneCount(), 1) << "maximising is no move";
+    // A move of the window that the frame did not make, as a window
+    // manager's drag does.
+    multi->widget()->move(multi->widget()->pos() + QPoint(40, 30));
+    AfxTest::runFor(20);
+    EXPECT_FALSE(multi->IsMaximized()) << "a move of a maximised frame restores it";
+    multi->widget()->move(multi->widget()->pos() + QPoint(5, 5));
+    AfxTest::runFor(20);
+    EXPECT_FALSE(multi->IsMaximized());
+}
+
+TEST_F(MultiPane, FloatingAPanePutsItInAFrameOfItsOwnThatEndsWithItsLastPane)
+{
+    CDockablePane& pane = *panes[1];
+    ASSERT_TRUE(pane.FloatPane(CRect(200, 150, 420, 330)));
+    CMultiPaneFrameWnd* held = pane.GetParentMiniFrame();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->GetPaneCount(), 1);
+    EXPECT_TRUE(pane.IsFloating());
+    EXPECT_EQ(held->widget()->geometry(), QRect(200, 150, 220, 180));
+    // Floating it again moves its frame; a second pane joins by AddPane.
+    ASSERT_TRUE(pane.FloatPane(CRect(210, 160, 430, 340)));
+    EXPECT_EQ(pane.GetParentMiniFrame(), held);
+    ASSERT_TRUE(held->AddPane(panes[2].get()));
+    panes[2]->EnableDocking(0);
+    EXPECT_EQ(panes[2]->GetParentMiniFrame(), held) << "a pane that may not dock stays in its frame";
+    EXPECT_FALSE(panes[2]->dockWidget()->isFloating());
+    panes[2]->EnableDocking(CBRS_ALIGN_ANY);
+    // Floated out of a frame of two, a pane gets a new frame.
+    ASSERT_TRUE(panes[2]->FloatPane(CRect(500, 100, 700, 300)));
+    ASSERT_NE(panes[2]->GetParentMiniFrame(), held);
+    EXPECT_EQ(held->GetPaneCount(), 1);
+    EXPECT_EQ(CMultiPaneFrameWnd::framesOf(frame).size(), 2u);
+    // A frame of FloatPane ends with its last pane.
+    held->RemovePane(&pane);
+    AfxTest::runFor(20);
+    EXPECT_EQ(CMultiPaneFrameWnd::framesOf(frame).size(), 1u);
+    EXPECT_EQ(pane.GetParentMiniFrame(), nullptr);
+    EXPECT_FALSE(pane.IsFloating());
+    // A pane deleted while in a frame leaves it first.
+    panes[2].reset();
+    AfxTest::runFor(20);
+    EXPECT_TRUE(CMultiPaneFrameWnd::framesOf(frame).empty());
+}
+
 } // namespace

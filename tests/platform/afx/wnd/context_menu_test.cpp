@@ -2,6 +2,7 @@
 // order, names and resources refused twice, a popup shown at a point with
 // its owner's update pass and its choice sent to the owner, and a tracked
 // popup answering its choice without sending it.
+#include "afx/app/settings_store.h"
 #include "afx/app/winapp.h"
 #include "afx/frame/frame_wnd.h"
 #include "afx/res/resources.h"
@@ -98,6 +99,69 @@ TEST(ContextMenus, AShownPopupUpdatesThroughItsOwnerAndSendsTheChoice)
     CContextMenuManager::setHook(previous);
     EXPECT_FALSE(CContextMenuManager::IsTracking());
     owner->DestroyWindow();
+}
+
+TEST(ContextMenus, ACustomisedMenuShowsAndIsKeptInTheStore)
+{
+    AfxTest::ThreadScope scope;
+    CSettingsStore::resetMemoryStore();
+    using Item = CContextMenuManager::MenuItem;
+    CContextMenuManager manager;
+    ASSERT_TRUE(manager.AddMenu(5442, 298));
+    ASSERT_TRUE(manager.AddMenu(5492, 340));
+    const std::vector<Item> original = manager.GetMenuItems(298);
+    ASSERT_GE(original.size(), 2u);
+    EXPECT_EQ(original[0].id, 57603u);
+    EXPECT_EQ(original[1], (Item{0, {}})) << "a separator";
+    EXPECT_EQ(manager.GetMenuItems(340)[3].id, CContextMenuManager::popupItem) << "a popup is one item";
+    EXPECT_TRUE(manager.GetMenuItems(331).empty()) << "not registered here";
+    EXPECT_FALSE(manager.SetMenuItems(331, {{33376, QStringLiteral("x")}}));
+
+    // 298 becomes: a new command, a separator, the first original item.
+    const std::vector<Item> changed{{33376, QStringLiteral("名前の変更")}, {0, {}}, original[0]};
+    ASSERT_TRUE(manager.SetMenuItems(298, changed));
+    // 340 keeps only its popup, moved to the front, and one command.
+    const std::vector<Item> popupFirst{manager.GetMenuItems(340)[3], manager.GetMenuItems(340)[0]};
+    ASSERT_TRUE(manager.SetMenuItems(340, popupFirst));
+    std::vector<UINT> shown;
+    const CContextMenuManager::Hook previous = CContextMenuManager::setHook([&](CMenu& menu, CPoint) -> UINT {
+        shown.clear();
+        for (UINT i = 0; i < menu.GetMenuItemCount(); ++i)
+            shown.push_back(menu.GetSubMenu(i) ? CContextMenuManager::popupItem : menu.GetMenuItemID(i));
+        return 0;
+    });
+    manager.ShowPopupMenu(298, 0, 0, nullptr, true);
+    EXPECT_EQ(shown, (std::vector<UINT>{33376, 0, 57603})) << "shown as customised";
+    manager.ShowPopupMenu(340, 0, 0, nullptr, true);
+    EXPECT_EQ(shown, (std::vector<UINT>{CContextMenuManager::popupItem, popupFirst[1].id}));
+    EXPECT_EQ(manager.popupOf(340)->GetSubMenu(0)->GetMenuItemID(0), 33440u) << "the popup is copied whole";
+
+    // Kept and loaded into a new manager with the same menus.
+    ASSERT_TRUE(manager.SaveState(QStringLiteral("Workspace")));
+    CContextMenuManager next;
+    next.AddMenu(5442, 298);
+    next.AddMenu(5492, 340);
+    ASSERT_TRUE(next.LoadState(QStringLiteral("Workspace")));
+    EXPECT_EQ(next.GetMenuItems(298), changed);
+    EXPECT_EQ(next.GetMenuItems(340), popupFirst);
+
+    // A reset menu is stored as its resource; a damaged entry is skipped.
+    next.ResetMenu(298);
+    EXPECT_FALSE(next.IsCustomized(298));
+    EXPECT_EQ(next.GetMenuItems(298), original);
+    ASSERT_TRUE(next.SaveState(QStringLiteral("Workspace")));
+    CSettingsStoreSP maker;
+    CSettingsStore& store = maker.Create(false, false);
+    ASSERT_TRUE(store.CreateKey(QStringLiteral("Workspace/ContextMenuManager")));
+    store.Write(QStringLiteral("Menu340"), QByteArray("x\tbroken\n"));
+    store.Close();
+    ASSERT_TRUE(manager.LoadState(QStringLiteral("Workspace")));
+    EXPECT_FALSE(manager.IsCustomized(298));
+    EXPECT_FALSE(manager.IsCustomized(340)) << "the damaged entry leaves the resource's items";
+    manager.ShowPopupMenu(298, 0, 0, nullptr, true);
+    EXPECT_EQ(shown.front(), 57603u);
+    CContextMenuManager::setHook(previous);
+    CSettingsStore::resetMemoryStore();
 }
 
 } // namespace

@@ -45,6 +45,23 @@ TEST(RectList, BoundingRect)
     EXPECT_EQ(other.boundingRect(), SIMD::Rect());
 }
 
+TEST(RectList, OneRectangleIsStoredUnchanged)
+{
+    // Kind 0, no offset, no list storage, and the rectangle as given: the
+    // single-rectangle form neither tests nor reorders it (the list forms
+    // filter, this one does not).
+    const SIMD::Rect cases[] = {SIMD::Rect(10, 20, 30, 40), SIMD::Rect(30, 20, 10, 40), SIMD::Rect(5, 9, 5, 1),
+                                SIMD::Rect(-7, -7, -7, -7)};
+    for (const SIMD::Rect& r : cases) {
+        const RectList list(r);
+        EXPECT_EQ(list.type, RectList::OneRect);
+        EXPECT_EQ(list.offset, SIMD::Point(0, 0));
+        EXPECT_EQ(list.rect, r);
+        EXPECT_TRUE(list.rects.empty());
+        EXPECT_EQ(list.rects.capacity(), 0u) << "no list storage for one rectangle";
+    }
+}
+
 TEST(RectList, ClipRectList)
 {
     const RectList one(SIMD::Rect(0, 0, 9, 9));
