@@ -14,6 +14,7 @@
 #include "main/cpu_level_check.h"
 #include "main/recent_file_lists.h"
 
+#include "afx/frame/mfc_tab_ctrl.h"
 #include "afx/res/resources.h"
 #include "afx/wnd/context_menu.h"
 #include "afx/wnd/wnd.h"
@@ -250,6 +251,9 @@ bool CCelvaneApp::runStartup()
     }
 
     UpdateIconSizes();
+    // The tab margins are device pixels; the tab bars take logical ones.
+    CMFCTabCtrl::AFX_TAB_IMAGE_MARGIN = CMFCTabCtrl::AFX_TAB_TEXT_MARGIN =
+        int(tabMarginFor(OS::Font::g_regularPoint, OS::dpiMulX()) / (ratio > 0 ? ratio : 1.0));
     if (!InitContextMenuManager()) {
         startupErrorId = idContextMenuManager;
         return false;

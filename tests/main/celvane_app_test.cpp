@@ -1,5 +1,6 @@
 #include "main/celvane_app.h"
 
+#include "common/os/font.h"
 #include "common/os/system.h"
 #include "common/property/main.h"
 #include "common/property/settings_store_ui.h"
@@ -7,6 +8,7 @@
 #include "main/recent_file_lists.h"
 
 #include "afx/doc/recent_file_list.h"
+#include "afx/frame/mfc_tab_ctrl.h"
 #include "afx/res/resources.h"
 
 #include <QDir>
@@ -224,6 +226,9 @@ TEST_F(AppRun, StartsOnAProfileAndSavesItAtExit)
     EXPECT_FALSE(theApp.buildDate.isEmpty());
     EXPECT_NE(theApp.buildDate, QStringLiteral("2021/07/20")) << "from the manifest's signing time";
     EXPECT_EQ(memoryReserveBytes, 200LL * 1048576);
+    EXPECT_EQ(CMFCTabCtrl::AFX_TAB_TEXT_MARGIN, tabMarginFor(OS::Font::g_regularPoint, OS::dpiMulX()))
+        << "the tab margins applied (offscreen a device pixel is a logical one)";
+    EXPECT_EQ(CMFCTabCtrl::AFX_TAB_IMAGE_MARGIN, CMFCTabCtrl::AFX_TAB_TEXT_MARGIN);
     ASSERT_NE(theApp.m_pRecentFileList, nullptr);
     EXPECT_EQ(theApp.m_pRecentFileList->m_strSectionName, QStringLiteral("Recent File List"));
     EXPECT_NE(theApp.recentCutTimeSheets, nullptr);
