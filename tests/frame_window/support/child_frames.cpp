@@ -3,6 +3,7 @@
 namespace TestFrames {
 
 IMPLEMENT_DYNCREATE(ImageDocument, CDocument)
+IMPLEMENT_DYNCREATE(ChildFrame, CMDIChildWndEx)
 IMPLEMENT_DYNCREATE(ImageView, CView)
 IMPLEMENT_DYNCREATE(SheetView, CView)
 

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace TestFrames {
@@ -60,6 +61,19 @@ public:
     int sortImageKind() const override { return document()->kind; }
 };
 
+// A child frame whose frame text can be made to fail once.
+struct ChildFrame : CMDIChildWndEx {
+    DECLARE_DYNCREATE(ChildFrame)
+public:
+    mutable bool failFrameText = false;
+    QString GetFrameText() const override
+    {
+        if (std::exchange(failFrameText, false))
+            throw std::runtime_error("frame text");
+        return CMDIChildWndEx::GetFrameText();
+    }
+};
+
 // A view that offers nothing to the tab orders.
 struct SheetView : CView {
     DECLARE_DYNCREATE(SheetView)
@@ -71,9 +85,9 @@ public:
 class ChildFrames {
 public:
     ChildFrames()
-        : images_(std::make_unique<CMultiDocTemplate>(0, RUNTIME_CLASS(ImageDocument), RUNTIME_CLASS(CMDIChildWndEx),
+        : images_(std::make_unique<CMultiDocTemplate>(0, RUNTIME_CLASS(ImageDocument), RUNTIME_CLASS(ChildFrame),
                                                       RUNTIME_CLASS(ImageView))),
-          sheets_(std::make_unique<CMultiDocTemplate>(0, RUNTIME_CLASS(ImageDocument), RUNTIME_CLASS(CMDIChildWndEx),
+          sheets_(std::make_unique<CMultiDocTemplate>(0, RUNTIME_CLASS(ImageDocument), RUNTIME_CLASS(ChildFrame),
                                                       RUNTIME_CLASS(SheetView)))
     {
     }
@@ -87,11 +101,11 @@ public:
     }
     ImageDocument* sheet(const QString& title) { return open(*sheets_, title, QString(), 3); }
 
-    static CMDIChildWndEx* frameOf(CDocument* document)
+    static ChildFrame* frameOf(CDocument* document)
     {
         POSITION pos = document->GetFirstViewPosition();
         CView* view = document->GetNextView(pos);
-        return view ? static_cast<CMDIChildWndEx*>(view->GetParentFrame()) : nullptr;
+        return view ? static_cast<ChildFrame*>(view->GetParentFrame()) : nullptr;
     }
 
     void closeAll()
