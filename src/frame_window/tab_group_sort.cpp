@@ -5,6 +5,8 @@
 
 #include "common/error/ladder.h"
 
+namespace Kestrova {
+
 namespace {
 
 constexpr const char* sourceName = "src\\frame_window\\mainframe_mdi";
@@ -17,7 +19,7 @@ std::optional<std::u16string> tabName(CMFCTabCtrl& tabs, int i, TabSortOrder ord
     CView* view = frame ? frame->GetActiveView() : nullptr;
     if (!view || !view->GetDocument())
         return std::nullopt;
-    return TabSort::nameOf(dynamic_cast<const SortableTabView*>(view), order);
+    return TabSort::nameOf(dynamic_cast<const TabbedImageView*>(view), order);
 }
 
 std::vector<CRect> tabRects(CMFCTabCtrl& tabs)
@@ -90,3 +92,5 @@ bool CanSortTabGroup(CMFCTabCtrl* tabs, TabSortOrder order)
     });
     return sortable;
 }
+
+} // namespace Kestrova

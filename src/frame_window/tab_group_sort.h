@@ -1,5 +1,5 @@
 // The tab orders on a tab group's control: the tabs' names come from the
-// views their child frames show (SortableTabView), their places from the
+// views their child frames show (TabbedImageView), their places from the
 // strip's rectangles; TabSort decides the new order.
 //
 // CollectTabSortKeys < BuildTabOrder < ApplyTabSortOrder, and
@@ -15,6 +15,8 @@
 class CMFCTabCtrl;
 class CWnd;
 
+namespace Kestrova {
+
 // Appends the sorted shown and hidden tab indices; the active tab's window,
 // or null when the group cannot be sorted in this order.
 CWnd* CollectTabSortKeys(std::vector<int>& shown, std::vector<int>& hidden, CMFCTabCtrl* tabs, TabSortOrder order);
@@ -26,3 +28,5 @@ CWnd* BuildTabOrder(std::vector<int>& newOrder, CMFCTabCtrl* tabs, TabSortOrder 
 CWnd* ApplyTabSortOrder(CMFCTabCtrl* tabs, TabSortOrder order);
 // Whether sorting the group in this order would change its tab order.
 bool CanSortTabGroup(CMFCTabCtrl* tabs, TabSortOrder order);
+
+} // namespace Kestrova

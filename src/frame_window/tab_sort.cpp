@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-namespace TabSort {
+namespace Kestrova::TabSort {
 
 namespace {
 
@@ -67,7 +67,7 @@ bool ascending(TabSortOrder order)
            order == TabSortOrder::KindAscending;
 }
 
-std::optional<std::u16string> nameOf(const SortableTabView* view, TabSortOrder order)
+std::optional<std::u16string> nameOf(const TabbedImageView* view, TabSortOrder order)
 {
     if (!view)
         return std::nullopt;
@@ -81,7 +81,7 @@ std::optional<std::u16string> nameOf(const SortableTabView* view, TabSortOrder o
     }
     case TabSortOrder::PathAscending:
     case TabSortOrder::PathDescending: {
-        const Kestrova::fos::wpath_class path = view->sortFilePath();
+        const fos::wpath_class path = view->sortFilePath();
         if (path.empty())
             return std::nullopt;
         return path.upper_string().str().toStdU16String();
@@ -199,4 +199,4 @@ std::vector<int> newOrder(std::span<const Tab> tabs, TabSortOrder order)
     return placeSorted(rects, *keys);
 }
 
-} // namespace TabSort
+} // namespace Kestrova::TabSort

@@ -20,10 +20,14 @@
 
 #include <QString>
 
+class CView;
+
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+namespace Kestrova {
 
 enum class TabSortOrder {
     TitleAscending,
@@ -34,18 +38,22 @@ enum class TabSortOrder {
     KindDescending,
 };
 
-// What the tab orders read of the view a tab shows. Image views are the
-// views that offer it; a tab whose active view does not (a time sheet) makes
-// its group unsortable. Each call may throw; the sort reports it.
-class SortableTabView {
+// An image view as the main frame's tab groups see it: the views that offer
+// this are the image views whose zoom and scroll a group keeps in step, and
+// the tab orders read their document's title, path and kind. A tab whose
+// active view does not (a time sheet) makes its group unsortable. Each call
+// may throw; the sort reports it.
+class TabbedImageView {
 public:
-    virtual ~SortableTabView() = default;
+    virtual ~TabbedImageView() = default;
     // The document's title.
     virtual QString sortTitle() const = 0;
     // The document's image file path.
-    virtual Kestrova::fos::wpath_class sortFilePath() const = 0;
+    virtual fos::wpath_class sortFilePath() const = 0;
     // The document's image kind: 0 line, 1 paint, 2 cel, 3 other.
     virtual int sortImageKind() const = 0;
+    // Takes the zoom and scroll of the group's shown view.
+    virtual void followView(CView& shown) = 0;
 };
 
 namespace TabSort {
@@ -69,8 +77,8 @@ bool ascending(TabSortOrder order);
 
 // The name of a view's tab for an order: the title (empty fails), the
 // upper-cased path (empty fails), or the kind as decimal text. None for a
-// view that is no SortableTabView.
-std::optional<std::u16string> nameOf(const SortableTabView* view, TabSortOrder order);
+// view that is no TabbedImageView.
+std::optional<std::u16string> nameOf(const TabbedImageView* view, TabSortOrder order);
 
 // The key suffix of a position number: P + 2^31 as ten decimal digits.
 std::u16string positionDigits(int position);
@@ -92,3 +100,5 @@ std::vector<int> placeSorted(std::span<const CRect> rects, const Keys& keys);
 std::vector<int> newOrder(std::span<const Tab> tabs, TabSortOrder order);
 
 } // namespace TabSort
+
+} // namespace Kestrova

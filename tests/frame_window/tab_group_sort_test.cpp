@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace Kestrova;
 using namespace TestFrames;
 using enum TabSortOrder;
 

@@ -7,6 +7,8 @@
 
 #include <climits>
 
+using namespace Kestrova;
+
 namespace {
 
 using TabSort::Tab;
@@ -145,13 +147,14 @@ TEST(TabSortRule, PositionNumbersAreTenDigitsFromTheMinimum)
     EXPECT_LT(TabSort::positionDigits(99999), TabSort::positionDigits(100000));
 }
 
-struct FakeView : SortableTabView {
+struct FakeView : TabbedImageView {
     QString title;
     Kestrova::fos::wpath_class path;
     int kind = 0;
     QString sortTitle() const override { return title; }
     Kestrova::fos::wpath_class sortFilePath() const override { return path; }
     int sortImageKind() const override { return kind; }
+    void followView(CView&) override {}
 };
 
 TEST(TabSortRule, NamesOfAView)

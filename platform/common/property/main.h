@@ -39,8 +39,6 @@ public:
     explicit MainSection(int processorCount);
 
     _DataBool customizeMode{this, QStringLiteral("customizeMode"), false};
-    // Documents shown as MDI tab groups (else as MDI windows).
-    _DataBool tabbedDocumentView{this, QStringLiteral("tabbedDocumentView"), true};
     _DataBool resetLayoutAtStart{this, QStringLiteral("resetLayoutAtStart"), false};
     _DataBool resetCustomizeAtStart{this, QStringLiteral("resetCustomizeAtStart"), false};
     // The layout version of this program (not stored), and the one the saved

@@ -41,7 +41,7 @@ inline QWidget* labelWidget(QWidget* parent, QColor ground)
     return label;
 }
 
-struct ImageView : CView, SortableTabView {
+struct ImageView : CView, Kestrova::TabbedImageView {
     DECLARE_DYNCREATE(ImageView)
 public:
     ImageDocument* document() const { return static_cast<ImageDocument*>(GetDocument()); }
@@ -59,6 +59,9 @@ public:
         return document()->path;
     }
     int sortImageKind() const override { return document()->kind; }
+    // Records the views it followed.
+    void followView(CView& shown) override { followed.push_back(&shown); }
+    std::vector<CView*> followed;
 };
 
 // A child frame whose frame text can be made to fail once.
@@ -124,6 +127,7 @@ private:
         document->path = path;
         document->kind = kind;
         document->SetTitle(title);
+        document->UpdateAllViews(nullptr);
         return document;
     }
 
