@@ -11,6 +11,8 @@
 // own files (mainframe*.cpp, status_bar.cpp and the files of each area).
 #pragma once
 
+#include "frame_window/tab_sort.h"
+
 #include "common/ui/ui_bases.h"
 #include "os/types/bgr24u.h"
 
@@ -66,16 +68,6 @@ enum : UINT {
     WM_NCLBUTTONDBLCLK = 0x00A3,
     WM_DROPFILES = 0x0233,
     WM_CLIPBOARDUPDATE = 0x031D,
-};
-
-// The orders of the tab sort commands.
-enum class TabSortOrder {
-    TitleAscending,
-    TitleDescending,
-    PathAscending,
-    PathDescending,
-    KindAscending,
-    KindDescending
 };
 
 class MainFrame : public UiMDIFrameWndEx {

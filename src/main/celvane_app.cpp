@@ -22,6 +22,7 @@
 #include "afx/doc/doc_template.h"
 #include "afx/doc/document.h"
 #include "afx/res/keyboard_manager.h"
+#include "afx/frame/mfc_tab_ctrl.h"
 #include "afx/res/resources.h"
 #include "afx/wnd/context_menu.h"
 #include "afx/wnd/wnd.h"
@@ -275,6 +276,9 @@ bool CCelvaneApp::runStartup()
     }
 
     UpdateIconSizes();
+    // The tab margins are device pixels; the tab bars take logical ones.
+    CMFCTabCtrl::AFX_TAB_IMAGE_MARGIN = CMFCTabCtrl::AFX_TAB_TEXT_MARGIN =
+        int(tabMarginFor(OS::Font::g_regularPoint, OS::dpiMulX()) / (ratio > 0 ? ratio : 1.0));
     if (!InitContextMenuManager()) {
         startupErrorId = idContextMenuManager;
         return false;

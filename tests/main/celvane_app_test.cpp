@@ -1,5 +1,6 @@
 #include "main/celvane_app.h"
 
+#include "common/os/font.h"
 #include "common/os/system.h"
 #include "common/property/main.h"
 #include "common/property/settings_store_ui.h"
@@ -9,6 +10,7 @@
 #include "afx/app/settings_store.h"
 #include "afx/doc/recent_file_list.h"
 #include "afx/res/keyboard_manager.h"
+#include "afx/frame/mfc_tab_ctrl.h"
 #include "afx/res/resources.h"
 #include "afx/wnd/context_menu.h"
 
@@ -231,6 +233,9 @@ TEST_F(AppRun, StartsOnAProfileAndSavesItAtExit)
     EXPECT_FALSE(theApp.buildDate.isEmpty());
     EXPECT_NE(theApp.buildDate, QStringLiteral("2021/07/20")) << "from the manifest's signing time";
     EXPECT_EQ(memoryReserveBytes, 200LL * 1048576);
+    EXPECT_EQ(CMFCTabCtrl::AFX_TAB_TEXT_MARGIN, tabMarginFor(OS::Font::g_regularPoint, OS::dpiMulX()))
+        << "the tab margins applied (offscreen a device pixel is a logical one)";
+    EXPECT_EQ(CMFCTabCtrl::AFX_TAB_IMAGE_MARGIN, CMFCTabCtrl::AFX_TAB_TEXT_MARGIN);
     ASSERT_NE(theApp.m_pRecentFileList, nullptr);
     EXPECT_EQ(theApp.m_pRecentFileList->m_strSectionName, QStringLiteral("Recent File List"));
     EXPECT_NE(theApp.recentCutTimeSheets, nullptr);

@@ -198,6 +198,16 @@ void CMDIClientAreaWnd::rebuildGroups()
             }
         };
         ctrl->onMoved = [this, g](int from, int to) { model_.moveWithin(int(g), from, to); };
+        ctrl->onTabsChanged = [this, g, ctrl] {
+            // A tab added or removed through the control itself.
+            if (rebuilding_)
+                return;
+            std::vector<HWND> tabs;
+            for (int i = 0; i < ctrl->GetTabsNum(); ++i)
+                if (CWnd* tab = ctrl->GetTabWnd(i))
+                    tabs.push_back(tab->GetSafeHwnd());
+            model_.setTabs(int(g), std::move(tabs), ctrl->GetActiveTab());
+        };
         ctrl->onDroppedOutside = [this, ctrl](int index, QPoint global) {
             // After the release: the move rebuilds the groups, this strip too.
             const HWND self = GetSafeHwnd();
@@ -296,11 +306,7 @@ void CMDIClientAreaWnd::RemoveTabGroup(CMFCTabCtrl* group, bool)
     const auto at = std::find(groupCtrls_.begin(), groupCtrls_.end(), group);
     if (!tabbed_ || at == groupCtrls_.end() || model_.groups().size() < 2)
         return;
-    const int g = int(at - groupCtrls_.begin());
-    const int target = g > 0 ? g - 1 : 1;
-    const std::vector<HWND> tabs = model_.groups()[std::size_t(g)].tabs;
-    for (HWND hwnd : tabs)
-        model_.moveTab(hwnd, target);
+    model_.removeGroup(int(at - groupCtrls_.begin()));
     rebuildGroups();
     setActive(model_.activeChild());
 }
@@ -360,6 +366,11 @@ LRESULT CMDIClientAreaWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
             activateChild(child);
         return 0;
     case WM_MDIGETACTIVE: return LRESULT(active_);
+    case WM_MDIMAXIMIZE:
+        // A tab shows its child at full size already.
+        if (CMDIChildWndEx* child = childOf(HWND(wParam)); child && !tabbed_)
+            activateChild(child, SW_SHOWMAXIMIZED);
+        return 0;
     case WM_MDINEXT: {
         const bool previous = lParam != 0;
         if (tabbed_) {

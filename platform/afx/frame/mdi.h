@@ -14,8 +14,8 @@
 // CMDIClientAreaWnd: the client area; stands on a QStackedWidget that holds
 // either a QSplitter of tab groups (each a CMFCTabCtrl) or a QMdiArea. It
 // adds the tab groups in order (TabGroups holds the rule), new groups,
-// moving tabs between groups (also by dragging a tab onto another group), the allowed-items bits, WM_MDIACTIVATE and
-// WM_MDINEXT; switching between the two modes moves every child.
+// moving tabs between groups (also by dragging a tab onto another group), the allowed-items bits, WM_MDIACTIVATE,
+// WM_MDINEXT and WM_MDIMAXIMIZE; switching between the two modes moves every child.
 //
 // CMDIChildWndEx: a CFrameWnd (QMainWindow without a window frame of its
 // own) that lives in the client area: a tab of a group or a QMdiSubWindow.
@@ -40,6 +40,7 @@ class CMDIChildWndEx;
 enum : UINT {
     WM_MDIACTIVATE = 0x0222,
     WM_MDINEXT = 0x0224,
+    WM_MDIMAXIMIZE = 0x0225,
     WM_MDIGETACTIVE = 0x0229,
     ID_WINDOW_NEW = 57648,
     ID_WINDOW_ARRANGE = 57649,

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 IMPLEMENT_DYNAMIC(CMFCTabCtrl, CWnd)
@@ -65,14 +66,33 @@ private:
     CWnd* pressed_ = nullptr;
 };
 
-// A tab bar that tells the width each tab asks for, shown or not.
+// A tab bar that tells the width each tab asks for, shown or not, and
+// pads its tabs by the tab margins.
 class MeasuredTabBar : public QTabBar {
 public:
     using QTabBar::QTabBar;
     int wantedWidth(int index) const { return tabSizeHint(index).width(); }
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        QSize size = QTabBar::tabSizeHint(index);
+        if (CMFCTabCtrl::AFX_TAB_TEXT_MARGIN >= 0) {
+            // The style's horizontal padding gives way to the margin on
+            // each side of the text.
+            const int padding = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, this);
+            size.setWidth(std::max(1, size.width() - padding + 2 * CMFCTabCtrl::AFX_TAB_TEXT_MARGIN));
+        }
+        if (CMFCTabCtrl::AFX_TAB_IMAGE_MARGIN > 0 && !tabIcon(index).isNull())
+            size.rwidth() += CMFCTabCtrl::AFX_TAB_IMAGE_MARGIN;
+        return size;
+    }
 };
 
 } // namespace
+
+int CMFCTabCtrl::AFX_TAB_TEXT_MARGIN = -1;
+int CMFCTabCtrl::AFX_TAB_IMAGE_MARGIN = -1;
 
 CMFCTabCtrl::CMFCTabCtrl() = default;
 CMFCTabCtrl::~CMFCTabCtrl() = default;
@@ -164,6 +184,8 @@ void CMFCTabCtrl::InsertTab(CWnd* wnd, const QString& label, int index, UINT, bo
     updating_ = false;
     placeCloseButton();
     RecalcLayout();
+    if (onTabsChanged)
+        onTabsChanged();
 }
 
 bool CMFCTabCtrl::RemoveTab(int index, bool recalcLayout)
@@ -180,6 +202,8 @@ bool CMFCTabCtrl::RemoveTab(int index, bool recalcLayout)
     placeCloseButton();
     if (recalcLayout)
         RecalcLayout();
+    if (onTabsChanged)
+        onTabsChanged();
     return true;
 }
 
@@ -242,6 +266,30 @@ bool CMFCTabCtrl::SetTabLabel(int index, const QString& label)
 bool CMFCTabCtrl::IsTabVisible(int index) const
 {
     return index >= 0 && index < GetTabsNum() && bar_->isTabVisible(index);
+}
+
+bool CMFCTabCtrl::SetTabsOrder(const std::vector<int>& order)
+{
+    const int n = GetTabsNum();
+    if (int(order.size()) != n)
+        return false;
+    std::vector<bool> named(std::size_t(n), false);
+    for (int from : order) {
+        if (from < 0 || from >= n || named[std::size_t(from)])
+            return false;
+        named[std::size_t(from)] = true;
+    }
+    // One move per place, each told as a dragged tab is (the bar keeps the
+    // active tab, its label and its button with it).
+    const std::vector<HWND> before = tabs_;
+    for (int j = 0; j < n; ++j) {
+        const int at = GetTabFromHwnd(before[std::size_t(order[std::size_t(j)])]);
+        if (at != j)
+            bar_->moveTab(at, j);
+    }
+    placeCloseButton();
+    RecalcLayout();
+    return true;
 }
 
 void CMFCTabCtrl::GetTabRect(int index, CRect& rect) const

@@ -7,7 +7,9 @@
 // context menu over a tab are told to the owner), and the documents-menu
 // layout: the tabs
 // that do not fit are hidden (their rectangle is empty) and stay listed in
-// the documents menu at the strip's end.
+// the documents menu at the strip's end. SetTabsOrder puts every tab at a
+// new place at once; the tab margins (logical pixels, shared by every tab
+// control) replace the style's padding around a tab's text and icon.
 #pragma once
 
 #include "afx/wnd/rect.h"
@@ -52,6 +54,10 @@ public:
     int GetTabFromHwnd(HWND hwnd) const;
     bool GetTabLabel(int index, QString& label) const;
     bool SetTabLabel(int index, const QString& label);
+    // Entry j of order is the present index of the tab to stand at j; the
+    // active tab stays active. False, with nothing changed, unless order
+    // names every tab once.
+    bool SetTabsOrder(const std::vector<int>& order);
     // Empty for a tab hidden by the documents-menu layout.
     void GetTabRect(int index, CRect& rect) const;
     // The tab under a point of the control, or -1.
@@ -67,9 +73,17 @@ public:
     void fillDocumentsMenu();
     virtual void RecalcLayout();
 
-    // Told when the user activates a tab or drags one to a new place.
+    // Told when the user activates a tab or drags one to a new place (and
+    // for each step of SetTabsOrder).
     std::function<void(int index)> onActivated;
     std::function<void(int from, int to)> onMoved;
+    // Told after a tab was added or removed through the calls above.
+    std::function<void()> onTabsChanged;
+
+    // The margin left and right of a tab's text, and between its icon and
+    // its text; negative: the style's own padding.
+    static int AFX_TAB_TEXT_MARGIN;
+    static int AFX_TAB_IMAGE_MARGIN;
     // Told when a dragged tab is released outside the strip, and when the
     // context menu is asked over a tab (index -1: over no tab); the points
     // are screen points.

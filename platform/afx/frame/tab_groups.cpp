@@ -147,6 +147,28 @@ void TabGroups::moveWithin(int g, int from, int to)
     group.active = int(std::find(group.tabs.begin(), group.tabs.end(), activeHwnd) - group.tabs.begin());
 }
 
+void TabGroups::setTabs(int g, std::vector<HWND> tabs, int active)
+{
+    if (g < 0 || g >= int(groups_.size()))
+        return;
+    Group& group = groups_[std::size_t(g)];
+    group.tabs = std::move(tabs);
+    group.active = active >= 0 && active < int(group.tabs.size()) ? active : int(group.tabs.size()) - 1;
+}
+
+bool TabGroups::removeGroup(int g)
+{
+    if (g < 0 || g >= int(groups_.size()) || groups_.size() < 2)
+        return false;
+    const int target = g > 0 ? g - 1 : 1;
+    const std::vector<HWND> tabs = groups_[std::size_t(g)].tabs;
+    for (HWND child : tabs)
+        moveTab(child, target); // the last move drops the emptied group
+    if (tabs.empty())
+        dropEmpty(g);
+    return true;
+}
+
 std::vector<HWND> TabGroups::allChildren() const
 {
     std::vector<HWND> all;

@@ -51,6 +51,13 @@ public:
     bool moveTab(HWND child, int group, int index = -1);
     // Reorders a group's tabs (a tab dragged within its strip).
     void moveWithin(int group, int from, int to);
+    // A group's tabs as its tab control now holds them (tabs added or
+    // removed there); an emptied group stays until removeGroup.
+    void setTabs(int group, std::vector<HWND> tabs, int active);
+    // Moves a group's tabs to the end of its neighbour (the previous group,
+    // the next for the first) and removes it; false with fewer than two
+    // groups.
+    bool removeGroup(int group);
     // Every child in group order, each group's tabs in index order.
     std::vector<HWND> allChildren() const;
     void clear() { groups_.clear(), active_ = -1; }

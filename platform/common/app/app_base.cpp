@@ -173,7 +173,18 @@ void AppBase::applyTabMenuAllowedItems(CMenu& menu, UINT allowed)
             menu.DeleteMenu(r.command, MF_BYCOMMAND);
 }
 
-bool AppBase::OnShowMDITabContextMenu(CPoint screen, UINT allowedItems, bool droppedTab, CWnd* window)
+void AppBase::applyTabMenuFlags(CMenu& menu, const MDITabMenuFlags& flags)
+{
+    for (UINT i = 0; i < 6; ++i)
+        if (!flags.sortable[i])
+            menu.EnableMenuItem(36634 + i, MF_BYCOMMAND | MF_GRAYED);
+    if (!flags.moreThanOneTab)
+        for (UINT id : {36624u, 36631u, 36632u})
+            menu.EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
+}
+
+bool AppBase::OnShowMDITabContextMenu(CPoint screen, UINT allowedItems, bool droppedTab,
+                                      const MDITabMenuFlags& flags, CWnd* window)
 {
     std::unique_ptr<CMenu> menu = AfxLoadMenu(droppedTab ? 299 : 298);
     if (!menu)
@@ -181,6 +192,7 @@ bool AppBase::OnShowMDITabContextMenu(CPoint screen, UINT allowedItems, bool dro
     CMenu* popup = menu->GetMenuItemCount() > 0 ? menu->GetSubMenu(0) : nullptr;
     CMenu& shown = popup ? *popup : *menu;
     applyTabMenuAllowedItems(shown, allowedItems);
+    applyTabMenuFlags(shown, flags);
     TrackPopupMenu(shown, screen, window, 0);
     return true;
 }

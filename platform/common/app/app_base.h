@@ -61,6 +61,15 @@ private:
     std::set<std::uint64_t> noPenRight_;
 };
 
+// What the MDI tab menu's items may do for the tab's group: its tab count,
+// whether each sort order (36634 to 36639) would change it, and whether it
+// holds more than one tab.
+struct MDITabMenuFlags {
+    int tabCount = 0;
+    int sortable[6] = {};
+    int moreThanOneTab = 0;
+};
+
 class AppBase : public UiAppEx {
 public:
     // The reason the application does not start: a string id, a text, or
@@ -83,10 +92,14 @@ public:
     // The MDI tab context menu: menu 298 for a tab, 299 (the group items
     // only) for a dropped tab, without the group items the allowed-items
     // bits refuse (1 new vertical group, 2 new horizontal group, 4 move to
-    // the previous group, 8 move to the next); true also when the menu
+    // the previous group, 8 move to the next), with the sort items the
+    // flags refuse disabled, and the items for the whole group (36624,
+    // 36631, 36632) too for a group of one tab; true also when the menu
     // shows nothing.
-    static bool OnShowMDITabContextMenu(CPoint screen, UINT allowedItems, bool droppedTab, CWnd* window = nullptr);
+    static bool OnShowMDITabContextMenu(CPoint screen, UINT allowedItems, bool droppedTab,
+                                        const MDITabMenuFlags& flags = {}, CWnd* window = nullptr);
     static void applyTabMenuAllowedItems(CMenu& menu, UINT allowedItems);
+    static void applyTabMenuFlags(CMenu& menu, const MDITabMenuFlags& flags);
     // The pane menu (every pane of the docking manager with its shown state).
     static bool OnShowPanelMenu(CPoint screen, const CDockingManager& docking, CWnd* window = nullptr);
     // Answers in place of the shown menu (tests; without a display nothing

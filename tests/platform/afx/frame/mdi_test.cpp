@@ -1,7 +1,8 @@
 // The MDI frame on the framework: documents opened into tab groups, groups
 // made and left, switching between tab groups and windows keeps every child,
 // hidden tabs give empty rectangles and stay in the documents menu, the
-// active tab's close button, WM_MDINEXT and WM_MDIACTIVATE, tiling, tabs
+// active tab's close button, WM_MDINEXT, WM_MDIACTIVATE and WM_MDIMAXIMIZE,
+// tiling, a new tab order, tabs handed between groups, the tab margins, tabs
 // dragged onto another group or dropped elsewhere, the tab context menu,
 // the windows dialog, and a grab of two tab groups.
 #include "afx/app/winapp.h"
@@ -23,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -253,6 +255,13 @@ TEST_F(Mdi, WindowCommandsTileTheWindows)
     frame->SendMessage(WM_COMMAND, ID_WINDOW_TILE_HORZ);
     EXPECT_EQ(subs[0]->geometry().left(), subs[1]->geometry().left());
     EXPECT_LT(subs[0]->geometry().bottom(), subs[1]->geometry().top() + 1);
+
+    // WM_MDIMAXIMIZE maximises the child it names.
+    CWnd* first = CWnd::FromWidget(subs[0]->widget());
+    frame->m_wndClientArea.SendMessage(WM_MDIMAXIMIZE, WPARAM(first->GetSafeHwnd()));
+    bool maximized = false;
+    EXPECT_EQ(frame->MDIGetActive(&maximized), first);
+    EXPECT_TRUE(maximized);
 }
 
 TEST_F(Mdi, TwoTabGroupsGrabbedToPng)
@@ -320,6 +329,103 @@ TEST_F(Mdi, ATabDraggedOntoAnotherGroupMovesThereAndOneDroppedElsewhereAsksForTh
     EXPECT_FALSE(frame->menus[1].drop);
     EXPECT_EQ(frame->menus[1].allowed, frame->m_wndClientArea.GetMDITabsContextMenuAllowedItems());
     EXPECT_EQ(frame->MDIGetActive(), frame->m_wndClientArea.GetMDITabGroups()[1]->GetTabWnd(1));
+}
+
+TEST_F(Mdi, ANewTabOrderKeepsTheActiveTabAndOutlivesARebuild)
+{
+    frame->EnableMDITabbedGroups(true, tabInfo());
+    std::vector<CWnd*> children;
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
+        children.push_back(childOf(open(QString::fromLatin1(name))));
+    CMFCTabCtrl* group = frame->m_wndClientArea.GetMDITabGroups().at(0);
+    frame->m_wndClientArea.SetActiveTab(children[1]->GetSafeHwnd());
+    const auto order = [&] {
+        std::vector<CWnd*> tabs;
+        CMFCTabCtrl* now = frame->m_wndClientArea.GetMDITabGroups().at(0);
+        for (int i = 0; i < now->GetTabsNum(); ++i)
+            tabs.push_back(now->GetTabWnd(i));
+        return tabs;
+    };
+
+    EXPECT_FALSE(group->SetTabsOrder({0, 1, 2})) << "too short";
+    EXPECT_FALSE(group->SetTabsOrder({0, 1, 1, 3})) << "a tab twice";
+    EXPECT_FALSE(group->SetTabsOrder({0, 1, 2, 4})) << "out of range";
+    EXPECT_EQ(order(), children);
+
+    ASSERT_TRUE(group->SetTabsOrder({3, 1, 0, 2}));
+    const std::vector<CWnd*> sorted{children[3], children[1], children[0], children[2]};
+    EXPECT_EQ(order(), sorted);
+    EXPECT_EQ(group->GetActiveWnd(), children[1]);
+    QString label;
+    group->GetTabLabel(0, label);
+    EXPECT_EQ(label, QStringLiteral("d.png")) << "labels move with their tabs";
+    EXPECT_EQ(group->stack()->currentWidget(), children[1]->widget());
+    EXPECT_NE(group->tabBar()->tabButton(1, QTabBar::RightSide), nullptr) << "the close button stays on the active tab";
+
+    frame->m_wndClientArea.UpdateMDITabbedGroups(false);
+    EXPECT_EQ(order(), sorted) << "the client area keeps the control's order";
+    EXPECT_EQ(frame->MDIGetActive(), children[1]);
+}
+
+TEST_F(Mdi, TabsHandedFromGroupToGroupThroughTheControlsStayThere)
+{
+    frame->EnableMDITabbedGroups(true, tabInfo());
+    for (const char* name : {"a.png", "b.png", "c.png"})
+        open(QString::fromLatin1(name));
+    CMDIClientAreaWnd& client = frame->m_wndClientArea;
+    client.MDITabNewGroup(true);
+    ASSERT_EQ(client.GetMDITabGroups().size(), 2u);
+    CMFCTabCtrl* source = client.GetMDITabGroups()[0];
+    CMFCTabCtrl* target = client.GetMDITabGroups()[1];
+    const std::vector<CWnd*> moved{source->GetTabWnd(0), source->GetTabWnd(1)};
+    CWnd* there = target->GetTabWnd(0);
+
+    while (source->GetTabsNum() > 0) {
+        CWnd* tab = source->GetTabWnd(0);
+        source->RemoveTab(0);
+        target->AddTab(tab, static_cast<CMDIChildWndEx*>(tab)->GetFrameText());
+    }
+    EXPECT_EQ(client.tabGroups().groups().size(), 2u) << "the emptied group waits to be removed";
+    client.RemoveTabGroup(source);
+    client.UpdateMDITabbedGroups(false);
+    ASSERT_EQ(client.GetMDITabGroups().size(), 1u);
+    CMFCTabCtrl* only = client.GetMDITabGroups()[0];
+    ASSERT_EQ(only->GetTabsNum(), 3);
+    EXPECT_EQ(only->GetTabWnd(0), there);
+    EXPECT_EQ(only->GetTabWnd(1), moved[0]);
+    EXPECT_EQ(only->GetTabWnd(2), moved[1]);
+    EXPECT_TRUE(client.SetActiveTab(moved[0]->GetSafeHwnd()));
+    EXPECT_EQ(only->GetActiveWnd(), moved[0]);
+    EXPECT_EQ(frame->MDIGetActive(), moved[0]);
+}
+
+TEST_F(Mdi, TabMarginsPadTheTabs)
+{
+    const int savedText = CMFCTabCtrl::AFX_TAB_TEXT_MARGIN;
+    const int savedImage = CMFCTabCtrl::AFX_TAB_IMAGE_MARGIN;
+    const auto tabWidth = [&](int margin) {
+        CMFCTabCtrl::AFX_TAB_TEXT_MARGIN = CMFCTabCtrl::AFX_TAB_IMAGE_MARGIN = margin;
+        CMFCTabCtrl ctrl;
+        EXPECT_TRUE(ctrl.Create(CMFCTabCtrl::STYLE_3D_VS2005, frame, 0));
+        CWnd page;
+        page.CreateEx(new QWidget, nullptr, 0);
+        ctrl.AddTab(&page, QStringLiteral("cut01_line.png"));
+        ctrl.widget()->resize(600, 200);
+        CRect rect;
+        ctrl.GetTabRect(0, rect);
+        ctrl.RemoveAllTabs();
+        page.DestroyWindow();
+        ctrl.DestroyWindow();
+        return rect.Width();
+    };
+    const int six = tabWidth(6);
+    const int nine = tabWidth(9);
+    const int styles = tabWidth(-1);
+    CMFCTabCtrl::AFX_TAB_TEXT_MARGIN = savedText;
+    CMFCTabCtrl::AFX_TAB_IMAGE_MARGIN = savedImage;
+    EXPECT_GT(six, 0);
+    EXPECT_EQ(nine - six, 6) << "three more pixels on each side of the text";
+    EXPECT_GT(styles, 0);
 }
 
 TEST_F(Mdi, TheWindowsDialogActivatesAndClosesChildren)

@@ -63,6 +63,36 @@ TEST(TabGroups, GroupsAreMadeAndLeftWithTheAllowedBitsAtTheEnds)
     EXPECT_EQ(groups.activeChild(), h(1)) << "the active tab stays active when dragged";
 }
 
+TEST(TabGroups, AGroupEmptiedByItsControlStaysUntilItIsRemoved)
+{
+    TabGroups groups;
+    for (int n = 1; n <= 4; ++n)
+        groups.add(h(n));
+    ASSERT_TRUE(groups.newGroup(true));
+    EXPECT_EQ(shape(groups), (std::vector<std::vector<int>>{{1, 2, 3}, {4}}));
+
+    // The first group's control hands its tabs one by one to the second.
+    groups.setTabs(0, {h(2), h(3)}, 0);
+    groups.setTabs(1, {h(4), h(1)}, 1);
+    groups.setTabs(0, {h(3)}, 0);
+    groups.setTabs(1, {h(4), h(1), h(2)}, 2);
+    groups.setTabs(0, {}, -1);
+    EXPECT_EQ(shape(groups), (std::vector<std::vector<int>>{{}, {4, 1, 2}}));
+    groups.setTabs(1, {h(4), h(1), h(2), h(3)}, 9);
+    EXPECT_EQ(groups.groups()[1].active, 3) << "an active index out of range: the last tab";
+
+    ASSERT_TRUE(groups.removeGroup(0));
+    EXPECT_EQ(shape(groups), (std::vector<std::vector<int>>{{4, 1, 2, 3}}));
+    EXPECT_EQ(groups.activeGroup(), 0);
+    EXPECT_FALSE(groups.removeGroup(0)) << "the last group stays";
+
+    // A group that still holds tabs hands them to its neighbour.
+    groups.activate(h(2));
+    ASSERT_TRUE(groups.newGroup(true));
+    ASSERT_TRUE(groups.removeGroup(1));
+    EXPECT_EQ(shape(groups), (std::vector<std::vector<int>>{{4, 1, 3, 2}}));
+}
+
 TEST(TabStripLayout, TabsThatDoNotFitAreHiddenButTheActiveOneIsShown)
 {
     const struct {

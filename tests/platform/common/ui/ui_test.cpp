@@ -12,6 +12,8 @@
 #include "platform/afx/support/afx_fixture.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointingDevice>
@@ -296,6 +298,26 @@ TEST(PopupMenus, TheChosenCommandGoesToTheWindowOrIsAnswered)
     for (UINT i = 0; i < tabMenu.GetMenuItemCount(); ++i)
         kept.push_back(tabMenu.GetMenuItemID(i));
     EXPECT_EQ(kept, (std::vector<UINT>{57603, 57602, 36625, 36629, 36630}));
+    // The sort items the flags refuse are disabled, the whole-group items
+    // too for a group of one tab.
+    CMenu groupMenu;
+    for (UINT id : {57602u, 36624u, 36631u, 36632u, 36634u, 36635u, 36636u, 36637u, 36638u, 36639u})
+        groupMenu.AppendMenu(0, id, QString::number(id));
+    const auto enabled = [&] {
+        std::vector<UINT> ids;
+        for (UINT i = 0; i < groupMenu.GetMenuItemCount(); ++i)
+            if (groupMenu.menu()->actions()[qsizetype(i)]->isEnabled())
+                ids.push_back(groupMenu.GetMenuItemID(i));
+        return ids;
+    };
+    MDITabMenuFlags flags;
+    flags.tabCount = 3;
+    flags.sortable[1] = flags.sortable[4] = 1;
+    flags.moreThanOneTab = 1;
+    AppBase::applyTabMenuFlags(groupMenu, flags);
+    EXPECT_EQ(enabled(), (std::vector<UINT>{57602, 36624, 36631, 36632, 36635, 36638}));
+    AppBase::applyTabMenuFlags(groupMenu, MDITabMenuFlags{1, {}, 0});
+    EXPECT_EQ(enabled(), (std::vector<UINT>{57602}));
     // Named menus of the context-menu manager.
     CContextMenuManager* manager = UiAppEx::GetContextMenuManager();
     EXPECT_TRUE(manager->AddMenu(QStringLiteral("03. → MDI タブ"), 298));

@@ -1,0 +1,554 @@
+// The main frame's MDI tab groups: the view mode (tab groups or windows)
+// and its setting, the window arrangement, next and previous view, the
+// tab-group commands, the tab orders and the tab context menu, and the
+// visible-view snapshot with which the views of one group keep one zoom
+// and scroll.
+#include "frame_window/mainframe.h"
+
+#include "frame_window/frame_settings.h"
+#include "frame_window/mainframe_private.h"
+#include "frame_window/tab_group_sort.h"
+
+#include "afx/cmd/cmd_ui.h"
+#include "afx/doc/view.h"
+
+#include "common/app/app_base.h"
+#include "common/error/error_msg_dlg.h"
+#include "common/error/ladder.h"
+#include "common/error/message_box.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace Kestrova {
+
+bool ViewActivationEnabled = true;
+
+namespace {
+
+constexpr const char* mdiSource = "src\\frame_window\\mainframe_mdi";
+
+// The tab groups' parameters (a 3-D style and a border size mean nothing to
+// Qt's tab bars).
+CMDITabInfo tabGroupInfo()
+{
+    CMDITabInfo info;
+    info.m_tabLocation = CMFCTabCtrl::LOCATION_TOP;
+    info.m_style = CMFCTabCtrl::STYLE_3D_VS2005;
+    info.m_bTabIcons = true;
+    info.m_bTabCloseButton = true;
+    info.m_bTabCustomTooltips = false;
+    info.m_bAutoColor = false;
+    info.m_bDocumentMenu = true;
+    info.m_bEnableTabSwap = true;
+    info.m_bFlatFrame = true;
+    info.m_bActiveTabCloseButton = true;
+    return info;
+}
+
+// The drawing of a window held back while the object lives.
+class DrawingLock {
+public:
+    explicit DrawingLock(CWnd& wnd) : wnd_(wnd) { wnd_.LockWindowUpdate(); }
+    ~DrawingLock() { wnd_.UnlockWindowUpdate(); }
+    DrawingLock(const DrawingLock&) = delete;
+    DrawingLock& operator=(const DrawingLock&) = delete;
+
+private:
+    CWnd& wnd_;
+};
+
+// Runs at the end of the scope, however it is left.
+template <class Action>
+class AtExit {
+public:
+    explicit AtExit(Action action) : action_(std::move(action)) {}
+    ~AtExit() { action_(); }
+    AtExit(const AtExit&) = delete;
+    AtExit& operator=(const AtExit&) = delete;
+
+private:
+    Action action_;
+};
+
+// The window and its children drawn again at once.
+void redrawNow(CWnd& wnd)
+{
+    if (QWidget* widget = wnd.widget())
+        widget->repaint();
+}
+
+bool documentsMenuLayout(CMFCTabCtrl& group)
+{
+    for (int i = 0; i < group.GetTabsNum(); ++i) {
+        CRect rect;
+        group.GetTabRect(i, rect);
+        if (rect.IsRectEmpty())
+            return true;
+    }
+    return false;
+}
+
+// The tabs a group shows, left to right.
+std::vector<int> shownTabsInOrder(CMFCTabCtrl& group)
+{
+    std::map<int, int> byLeft;
+    for (int i = 0; i < group.GetTabsNum(); ++i) {
+        CRect rect;
+        group.GetTabRect(i, rect);
+        if (!rect.IsRectEmpty())
+            byLeft.emplace(rect.left, i);
+    }
+    std::vector<int> shown;
+    for (const auto& [left, i] : byLeft)
+        shown.push_back(i);
+    return shown;
+}
+
+CMDIChildWndEx* childOfTab(CMFCTabCtrl& group, int index)
+{
+    return DynamicDowncast<CMDIChildWndEx>(group.GetTabWnd(index));
+}
+
+TabSortOrder sortOrderOf(UINT id) { return TabSortOrder(int(id) - 36634); }
+
+// The allowed-items bit that a tab-group command needs.
+unsigned allowedBitOf(UINT id)
+{
+    switch (id) {
+    case 36625: return AFX_MDI_CREATE_VERT_GROUP;
+    case 36626: return AFX_MDI_CREATE_HORZ_GROUP;
+    case 36627:
+    case 36628: return AFX_MDI_CAN_MOVE_PREV;
+    case 36629:
+    case 36630: return AFX_MDI_CAN_MOVE_NEXT;
+    default: return 0;
+    }
+}
+
+// Next (or previous) view: the next child in window mode, the next tab of
+// the active group, in the documents-menu layout the next shown one.
+void stepView(MainFrame& frame, bool previous)
+{
+    CMDIClientAreaWnd& client = frame.m_wndClientArea;
+    if (!frame.AreMDITabs()) {
+        frame.UpdateVisibleViews();
+        client.SendMessage(WM_MDINEXT, 0, previous ? 1 : 0);
+        frame.ClearVisibleViews();
+        return;
+    }
+    CMFCTabCtrl* group = client.FindActiveTabWndByActiveChild();
+    if (!group || group->GetTabsNum() < 2)
+        return;
+    if (documentsMenuLayout(*group)) {
+        const std::vector<int> shown = shownTabsInOrder(*group);
+        const auto at = std::find(shown.begin(), shown.end(), group->GetActiveTab());
+        if (at == shown.end())
+            return;
+        const std::size_t n = shown.size();
+        const std::size_t k = std::size_t(at - shown.begin());
+        if (CMDIChildWndEx* child = childOfTab(*group, shown[previous ? (k + n - 1) % n : (k + 1) % n]))
+            client.SetActiveTab(child->GetSafeHwnd());
+        return;
+    }
+    const int n = group->GetTabsNum();
+    const int active = group->GetActiveTab();
+    frame.ActivateTabChild(group, previous ? (active > 0 ? active - 1 : n - 1) : (active + 1 < n ? active + 1 : 0));
+}
+
+} // namespace
+
+// --- view mode --------------------------------------------------------------
+
+void MainFrame::SetViewMode(bool tabs, bool force)
+{
+    WaitCursor wait(true);
+    auto& setting = Property::frameSettings().tabbedDocumentView;
+    if (!force && setting.get() == tabs)
+        return;
+    setting.set(tabs);
+    if (tabs) {
+        EnableMDITabbedGroups(true, tabGroupInfo());
+    } else {
+        CMDIChildWndEx* active = MDIGetActive();
+        {
+            DrawingLock lock(*this);
+            ViewActivationEnabled = false;
+            RunInErrorLadderBox({mdiSource, __LINE__, {}, {}}, [&] {
+                SyncHiddenTabViews();
+                EnableMDITabbedGroups(false, CMDITabInfo());
+            });
+            ViewActivationEnabled = true;
+            if (active && Property::frameSettings().sdiMode.get())
+                MaximizeMDIChild(active);
+        }
+        redrawNow(*this);
+    }
+    UpdateTabMenus();
+    RecalcLayout();
+}
+
+void MainFrame::OnViewModeCommand(UINT id)
+{
+    if (id == 33008) {
+        if (!AreMDITabs())
+            SetViewMode(true, false);
+    } else if (AreMDITabs() && m_wndClientArea.GetMDITabGroups().size() <= 1) {
+        SetViewMode(false, false);
+    }
+}
+
+void MainFrame::OnUpdateViewModeCommand(CCmdUI* cmdUI)
+{
+    const bool tabs = cmdUI->m_nID == 33008;
+    cmdUI->SetRadio(tabs == AreMDITabs());
+    cmdUI->Enable(tabs || m_wndClientArea.GetMDITabGroups().size() <= 1);
+}
+
+// --- window arrangement, next and previous view -----------------------------
+
+void MainFrame::OnArrangeCommand(UINT id)
+{
+    static constexpr std::pair<UINT, UINT> commands[] = {{33002, ID_WINDOW_CASCADE},
+                                                         {33003, ID_WINDOW_TILE_HORZ},
+                                                         {33004, ID_WINDOW_TILE_VERT},
+                                                         {33005, ID_WINDOW_ARRANGE}};
+    for (const auto& [own, window] : commands)
+        if (own == id)
+            OnMDIWindowCmd(window);
+}
+
+void MainFrame::OnUpdateArrangeCommand(CCmdUI* cmdUI) { cmdUI->Enable(!AreMDITabs() && MDIGetActive()); }
+
+void MainFrame::OnPreviousView() { ActivatePreviousView(); }
+void MainFrame::OnNextView() { ActivateNextView(); }
+
+void MainFrame::OnUpdateSwitchView(CCmdUI* cmdUI)
+{
+    if (AreMDITabs()) {
+        CMFCTabCtrl* group = m_wndClientArea.FindActiveTabWndByActiveChild();
+        cmdUI->Enable(group && group->GetTabsNum() >= 2);
+    } else {
+        CWinApp* app = AfxGetApp();
+        cmdUI->Enable(app && app->GetOpenDocumentCount() > 1);
+    }
+}
+
+void MainFrame::ActivateNextView() { stepView(*this, false); }
+void MainFrame::ActivatePreviousView() { stepView(*this, true); }
+
+bool MainFrame::ActivateTabChild(CMFCTabCtrl* group, int index)
+{
+    if (!group || index == -1)
+        return false;
+    CMDIChildWndEx* child = childOfTab(*group, index);
+    if (!child)
+        return false;
+    UpdateVisibleViews();
+    m_wndClientArea.SendMessage(WM_MDIACTIVATE, WPARAM(child->GetSafeHwnd()));
+    ClearVisibleViews();
+    return true;
+}
+
+// --- tab groups -------------------------------------------------------------
+
+void MainFrame::OnTabGroupCommand(UINT id)
+{
+    if (!AreMDITabs() || !(m_wndClientArea.GetMDITabsContextMenuAllowedItems() & allowedBitOf(id)))
+        return;
+    RunInErrorLadderBox({mdiSource, __LINE__, {}, {}}, [&] {
+        SyncHiddenTabViews();
+        UpdateVisibleViews();
+        AtExit clear([this] { ClearVisibleViews(); });
+        switch (id) {
+        case 36625: m_wndClientArea.MDITabNewGroup(true); break;
+        case 36626: m_wndClientArea.MDITabNewGroup(false); break;
+        case 36627: m_wndClientArea.MDITabMoveToNextGroup(false); break;
+        case 36628: MoveAllTabsToGroup(false); break;
+        case 36629: m_wndClientArea.MDITabMoveToNextGroup(true); break;
+        case 36630: MoveAllTabsToGroup(true); break;
+        default: break;
+        }
+    });
+}
+
+void MainFrame::OnUpdateTabGroupCommand(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(AreMDITabs() && (m_wndClientArea.GetMDITabsContextMenuAllowedItems() & allowedBitOf(cmdUI->m_nID)));
+}
+
+void MainFrame::MoveAllTabsToGroup(bool next)
+{
+    WaitCursor wait(true);
+    CMFCTabCtrl* source = m_wndClientArea.FindActiveTabWndByActiveChild();
+    if (!source)
+        return;
+    const std::vector<CMFCTabCtrl*>& groups = m_wndClientArea.GetMDITabGroups();
+    const auto at = std::find(groups.begin(), groups.end(), source);
+    if (at == groups.end())
+        return;
+    const std::ptrdiff_t place = (at - groups.begin()) + (next ? 1 : -1);
+    if (place < 0 || place >= std::ptrdiff_t(groups.size()))
+        throw std::invalid_argument("no neighbouring tab group");
+    CMFCTabCtrl* neighbour = groups[std::size_t(place)];
+    if (!neighbour || neighbour == source)
+        return;
+    const int active = source->GetActiveTab();
+    if (active == -1)
+        return;
+    CMDIChildWndEx* remembered = childOfTab(*source, active);
+    if (!remembered)
+        return;
+    const HWND rememberedHandle = remembered->GetSafeHwnd();
+    ViewActivationEnabled = false;
+    {
+        DrawingLock lock(*this);
+        // A failure ends the moves: what has moved stays in the neighbour.
+        RunInErrorLadderBox({mdiSource, __LINE__, {}, {}}, [&] {
+            for (;;) {
+                if (source->GetTabsNum() == 0) {
+                    m_wndClientArea.RemoveTabGroup(source, true);
+                    m_wndClientArea.UpdateMDITabbedGroups(false);
+                    RecalcLayout(true);
+                    return;
+                }
+                CMDIChildWndEx* child = childOfTab(*source, 0);
+                if (!child)
+                    return;
+                const QString text = child->GetFrameText();
+                source->RemoveTab(0, true);
+                neighbour->AddTab(child, text, UINT(-1), true);
+            }
+        });
+    }
+    ViewActivationEnabled = true;
+    m_wndClientArea.SetActiveTab(rememberedHandle);
+    redrawNow(*this);
+}
+
+// --- tab orders -------------------------------------------------------------
+
+void MainFrame::OnSortTabs(UINT id) { SortActiveTabGroup(sortOrderOf(id)); }
+
+void MainFrame::OnUpdateSortTabs(CCmdUI* cmdUI) { UpdateSortActiveTabGroup(cmdUI, sortOrderOf(cmdUI->m_nID)); }
+
+void MainFrame::SortActiveTabGroup(TabSortOrder order)
+{
+    if (!AreMDITabs())
+        return;
+    WaitCursor wait(true);
+    CMFCTabCtrl* group = m_wndClientArea.FindActiveTabWndByActiveChild();
+    if (!group || group->GetTabsNum() < 2)
+        return;
+    CWnd* window = nullptr;
+    {
+        DrawingLock lock(*this);
+        window = ApplyTabSortOrder(group, order);
+    }
+    ReactivateSortedTab(window, group);
+}
+
+void MainFrame::UpdateSortActiveTabGroup(CCmdUI* cmdUI, TabSortOrder order)
+{
+    CMFCTabCtrl* group = AreMDITabs() ? m_wndClientArea.FindActiveTabWndByActiveChild() : nullptr;
+    cmdUI->Enable(group && group->GetTabsNum() >= 2 && CanSortTabGroup(group, order));
+}
+
+void MainFrame::ReactivateSortedTab(CWnd* window, CMFCTabCtrl* group)
+{
+    if (!window || !group)
+        return;
+    RunInErrorLadderBox({mdiSource, __LINE__, {}, {}}, [&] {
+        m_wndClientArea.SetActiveTab(window->GetSafeHwnd());
+        group->RecalcLayout();
+    });
+}
+
+bool MainFrame::OnShowMDITabContextMenu(QPoint point, unsigned allowedItems, bool tabDrop)
+{
+    QString errors;
+    RunInErrorLadder(errors, {mdiSource, __LINE__, {}, {}}, [&] {
+        CMFCTabCtrl* group = m_wndClientArea.FindActiveTabWndByActiveChild();
+        if (!group)
+            return;
+        MDITabMenuFlags flags;
+        if (group->GetTabsNum() > 1) {
+            for (int order = 0; order < 6; ++order)
+                flags.sortable[order] = CanSortTabGroup(group, TabSortOrder(order)) ? 1 : 0;
+            flags.moreThanOneTab = 1;
+        }
+        flags.tabCount = group->GetTabsNum();
+        AppBase::OnShowMDITabContextMenu(CPoint{point.x(), point.y()}, allowedItems, tabDrop, flags, this);
+    });
+    theErrDlg.Append(5776, errors);
+    return true;
+}
+
+// --- visible views ----------------------------------------------------------
+
+namespace {
+
+// The view when it is an image view (one the tab groups keep in step).
+CView* imageViewOf(CView* view) { return dynamic_cast<TabbedImageView*>(view) ? view : nullptr; }
+
+void follow(CView& follower, CView& shown)
+{
+    if (auto* image = dynamic_cast<TabbedImageView*>(&follower))
+        image->followView(shown);
+}
+
+CView* activeViewOf(CMDIChildWndEx* child) { return child ? child->GetActiveView() : nullptr; }
+
+// The client area's child frames, the topmost first: in window mode by the
+// stacking of their windows, with tab groups the groups' shown tabs first.
+std::vector<CMDIChildWndEx*> childrenTopFirst(const CMDIFrameWndEx& frame)
+{
+    const CMDIClientAreaWnd& client = frame.m_wndClientArea;
+    std::vector<CMDIChildWndEx*> children;
+    if (!frame.AreMDITabs()) {
+        const QList<QMdiSubWindow*> stack = client.mdiArea()->subWindowList(QMdiArea::StackingOrder);
+        for (auto at = stack.rbegin(); at != stack.rend(); ++at)
+            if (QWidget* widget = (*at)->widget())
+                if (auto* child = DynamicDowncast<CMDIChildWndEx>(CWnd::FromWidget(widget)))
+                    children.push_back(child);
+        return children;
+    }
+    for (CMFCTabCtrl* group : client.GetMDITabGroups())
+        if (CMDIChildWndEx* child = childOfTab(*group, group->GetActiveTab()))
+            children.push_back(child);
+    for (CMDIChildWndEx* child : client.children())
+        if (std::find(children.begin(), children.end(), child) == children.end())
+            children.push_back(child);
+    return children;
+}
+
+} // namespace
+
+void MainFrame::UpdateVisibleViews()
+{
+    auto& snapshot = d().visibleViews;
+    snapshot.clear();
+    if (AreMDITabs()) {
+        for (CMFCTabCtrl* group : m_wndClientArea.GetMDITabGroups()) {
+            const int active = group->GetActiveTab();
+            if (active == -1)
+                continue;
+            if (CView* view = imageViewOf(activeViewOf(childOfTab(*group, active))))
+                snapshot.emplace(group, view);
+        }
+        return;
+    }
+    bool maximized = false;
+    CMDIChildWndEx* child = MDIGetActive(&maximized);
+    if (!child || !maximized)
+        return;
+    if (CView* view = imageViewOf(child->GetActiveView()))
+        snapshot.emplace(nullptr, view);
+}
+
+void MainFrame::ClearVisibleViews() { d().visibleViews.clear(); }
+
+CView* MainFrame::GetPreviousVisibleView(CView* view) const
+{
+    const auto& snapshot = d().visibleViews;
+    if (!view || snapshot.empty())
+        return nullptr;
+    if (!AreMDITabs()) {
+        // Only an editable image view of the application's list may be
+        // followed; without that list there is none.
+        return nullptr;
+    }
+    CMFCTabCtrl* group = FindTabGroupOfChild(DynamicDowncast<CMDIChildWndEx>(view->GetParentFrame()));
+    const auto recorded = group ? snapshot.find(group) : snapshot.end();
+    if (recorded == snapshot.end() || !recorded->second || recorded->second == view)
+        return nullptr;
+    // Only while a tab of the group still shows it (not closed or moved).
+    for (int i = 0; i < group->GetTabsNum(); ++i)
+        if (activeViewOf(childOfTab(*group, i)) == recorded->second)
+            return recorded->second;
+    return nullptr;
+}
+
+CView* MainFrame::FindOtherVisibleView(CView* view) const
+{
+    auto* own = view ? DynamicDowncast<CMDIChildWndEx>(view->GetParentFrame()) : nullptr;
+    if (!own)
+        return nullptr;
+    CMFCTabCtrl* group = nullptr;
+    if (AreMDITabs()) {
+        group = FindTabGroupOfChild(own);
+        if (!group)
+            return nullptr;
+    }
+    for (CMDIChildWndEx* child : childrenTopFirst(*this)) {
+        if (child == own || (group && FindTabGroupOfChild(child) != group))
+            continue;
+        CView* other = imageViewOf(child->GetActiveView());
+        if (other && other != view)
+            return other;
+    }
+    return nullptr;
+}
+
+void MainFrame::SyncHiddenTabViews()
+{
+    // Window mode: the views follow the maximised child's only through the
+    // application's list of editable image views; without it, none does.
+    if (!AreMDITabs())
+        return;
+    WaitCursor wait(true);
+    for (CMFCTabCtrl* group : m_wndClientArea.GetMDITabGroups()) {
+        const int active = group->GetActiveTab();
+        CView* shown = active == -1 ? nullptr : imageViewOf(activeViewOf(childOfTab(*group, active)));
+        if (!shown)
+            continue; // a group showing a time sheet is left alone
+        for (int i = 0; i < group->GetTabsNum(); ++i)
+            if (CView* hidden = imageViewOf(activeViewOf(childOfTab(*group, i))); hidden && hidden != shown)
+                follow(*hidden, *shown);
+    }
+}
+
+bool MainFrame::CollectTabViews(std::vector<CView*>& views) const
+{
+    views.clear();
+    for (CMFCTabCtrl* group : m_wndClientArea.GetMDITabGroups())
+        for (int i = 0; i < group->GetTabsNum(); ++i)
+            if (CView* view = activeViewOf(childOfTab(*group, i)))
+                views.push_back(view);
+    return !views.empty();
+}
+
+bool MainFrame::IsChildFrameHidden(const CMDIChildWndEx* child) const
+{
+    if (!AreMDITabs())
+        return false;
+    for (CMFCTabCtrl* group : m_wndClientArea.GetMDITabGroups()) {
+        const int active = group->GetActiveTab();
+        if (active >= 0 && active < group->GetTabsNum() && childOfTab(*group, active) == child)
+            return false;
+    }
+    return true;
+}
+
+void MainFrame::GetMDIClientSize(std::int32_t& width, std::int32_t& height) const
+{
+    const QWidget* client = m_wndClientArea.widget();
+    width = client ? client->width() : 0;
+    height = client ? client->height() : 0;
+}
+
+CView* MainFrame::GetActiveImageView() const { return imageViewOf(activeViewOf(MDIGetActive())); }
+
+void MainFrame::ClearStatusPixel() { d().statusBar.ClearPixelPanes(); }
+
+void MaximizeMDIChild(CMDIChildWndEx* frame)
+{
+    if (CWnd* client = frame ? frame->GetParent() : nullptr)
+        client->SendMessage(WM_MDIMAXIMIZE, WPARAM(frame->GetSafeHwnd()));
+}
+
+} // namespace Kestrova
