@@ -173,6 +173,10 @@ public:
     // Help: the help file's contents, search and index pages.
     void HtmlHelp(UINT_PTR data, UINT command);
     void WinHelpInternal(UINT_PTR data, UINT command);
+    // Follows the clipboard's changes (and reads it on activation) from the
+    // first showing until the frame closes.
+    void ListenToClipboard();
+    void StopListeningToClipboard();
     void SetClipboardText(const QString& text);
     // The selection of the image, full size, zeros outside the selection.
     void CopyImageToClipboard(ViewBitmap& image);

@@ -20,7 +20,9 @@
 #include "afx/res/resources.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QToolBar>
 
@@ -510,7 +512,7 @@ void MainFrame::ShowMainWindow()
             InitStamps();
             RefreshTitle();
             OnClipboardUpdate();
-            d.clipboardListening = true;
+            ListenToClipboard();
         }
         SetSplashText(QStringLiteral("Show Main Window"));
         widget()->show();
@@ -543,6 +545,39 @@ void MainFrame::ShowMainWindow()
     });
 }
 
+// The clipboard is read on each change and on each activation (some
+// desktops tell changes only to the focused program).
+void MainFrame::ListenToClipboard()
+{
+    MainFramePrivate& d = *d_;
+    if (d.clipboardListening)
+        return;
+    d.clipboardListening = true;
+    const HWND handle = GetSafeHwnd();
+    auto frameOf = [handle] { return dynamic_cast<MainFrame*>(CWnd::FromHandle(handle)); };
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        d.clipboardConnection = QObject::connect(clipboard, &QClipboard::dataChanged, widget(), [frameOf] {
+            if (MainFrame* frame = frameOf(); frame && frame->d().clipboardListening)
+                frame->OnClipboardUpdate();
+        });
+    d.activationConnection = QObject::connect(qApp, &QGuiApplication::applicationStateChanged, widget(),
+                                              [frameOf](Qt::ApplicationState state) {
+                                                  if (MainFrame* frame = frameOf())
+                                                      frame->OnActivateApp(state == Qt::ApplicationActive);
+                                              });
+}
+
+void MainFrame::StopListeningToClipboard()
+{
+    MainFramePrivate& d = *d_;
+    d.clipboardListening = false;
+    QObject::disconnect(d.clipboardConnection);
+    d.clipboardInfo = {};
+    d.clipText.clear();
+    if (d.clipboardChanged)
+        d.clipboardChanged(d.clipboardInfo, d.clipText);
+}
+
 void MainFrame::RecalcLayout(bool notify)
 {
     if (d_->layoutEnabled)
@@ -561,7 +596,7 @@ void MainFrame::OnClose()
         for (const auto& mayClose : d.closeVetoes)
             if (!mayClose())
                 return;
-        d.clipboardListening = false;
+        StopListeningToClipboard();
         if (customizeMode()) {
             OpenSplashWindow();
             SetSplashText(QStringLiteral("Reboot"));

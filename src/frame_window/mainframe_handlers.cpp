@@ -549,6 +549,8 @@ protected:
         if (text.isEmpty())
             return;
         QPainter painter(this);
+        // The empty client area is the grey workspace the hint is drawn on.
+        painter.fillRect(rect(), QColor(0xAB, 0xAB, 0xAB));
         painter.setFont(QApplication::font());
         painter.setPen(color);
         const QRect area = rect().adjusted(10, 0, -10, 0);

@@ -201,6 +201,8 @@ struct MainFramePrivate {
     OS::Clipboard::ImageInfo clipboardInfo;
     QString clipText;
     std::function<void(const OS::Clipboard::ImageInfo&, const QString&)> clipboardChanged;
+    QMetaObject::Connection clipboardConnection;
+    QMetaObject::Connection activationConnection;
 
     // The hint drawn on the empty MDI background.
     struct BackgroundHint {

@@ -215,3 +215,29 @@ TEST_F(Creation, OutsideCustomisationTheCustomiseButtonIsHidden)
 
 } // namespace
 } // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+namespace {
+
+TEST_F(Creation, ASavedLayoutReplacesTheFirstStartsAtTheNextStart)
+{
+    RecordingPane pane;
+    frame->d().registerBar(testPaneEntry(pane, 3168, 33170));
+    ASSERT_TRUE(start());
+    frame->mainWindow()->addDockWidget(Qt::RightDockWidgetArea, pane.dockWidget());
+    ASSERT_EQ(frame->mainWindow()->dockWidgetArea(pane.dockWidget()), Qt::RightDockWidgetArea);
+    const HWND handle = frame->GetSafeHwnd();
+    frame->OnClose();
+    ASSERT_EQ(CWnd::FromHandle(handle), nullptr) << "closed: the frame ended with its window";
+    frame = nullptr;
+
+    frame = new MainFrame;
+    theApp.m_pMainWnd = frame;
+    RecordingPane again;
+    frame->d().registerBar(testPaneEntry(again, 3168, 33170));
+    ASSERT_TRUE(start());
+    EXPECT_EQ(frame->mainWindow()->dockWidgetArea(again.dockWidget()), Qt::RightDockWidgetArea);
+}
+
+} // namespace
+} // namespace Kestrova::FrameTest

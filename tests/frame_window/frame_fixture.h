@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/property/main.h"
+#include "common/property/settings_store_ui.h"
 #include "frame_window/frame_settings.h"
 #include "frame_window/mainframe.h"
 #include "frame_window/mainframe_private.h"
@@ -94,6 +95,8 @@ protected:
         });
         Property::frameSettings().reset();
         Property::theProp.mainSection.customizeMode.set(false);
+        // Each test starts as a first start: no stored layout.
+        Property::SettingsStoreUI::Release();
         frame = new MainFrame;
         theApp.m_pMainWnd = frame;
     }
@@ -107,6 +110,7 @@ protected:
         theApp.m_pMainWnd = nullptr;
         AfxSetMessageBoxHook(previousHook_);
         Property::theProp.mainSection.customizeMode.set(false);
+        Property::SettingsStoreUI::Release();
     }
     bool create() { return frame->LoadFrame(frameResource, frameStyle); }
     // Created, restored and shown as the start-up does it.

@@ -146,7 +146,7 @@ TEST_F(Handlers, CopiesRoundTripAtTheViewModeDepth)
     const Case cases[] = {
         {0, 0x80000000u, 8, 0xFF808080u},  // gray from alpha
         {1, 0xFF204060u, 24, 0xFF204060u}, // opaque colour
-        {3, 0xFF204060u, 32, 0xFF204060u}, // colour, 32 bits
+        {3, 0x80204060u, 32, 0x80102030u}, // colour with alpha, read back premultiplied
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.viewMode);
@@ -183,6 +183,37 @@ TEST_F(Handlers, AnImageThatDoesNotDecodePastesNothing)
     ViewBitmap back;
     EXPECT_FALSE(frame->GetClipboardImage(back, 3));
     EXPECT_FALSE(back.HasBitmap());
+}
+
+} // namespace
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+namespace {
+
+TEST_F(Handlers, TheShownFrameFollowsClipboardChanges)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("first"));
+    QApplication::processEvents();
+    EXPECT_EQ(frame->d().clipText, QStringLiteral("first"));
+    QImage image(7, 3, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QGuiApplication::clipboard()->setImage(image);
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->d().clipText.isEmpty());
+    EXPECT_EQ(frame->d().clipboardInfo, (OS::Clipboard::ImageInfo{7, 3, 32}));
+}
+
+TEST_F(Handlers, AVetoedCloseKeepsTheFrameAndItsClipboardListener)
+{
+    bool mayClose = false;
+    frame->d().closeVetoes.push_back([&] { return mayClose; });
+    frame->OnClose();
+    ASSERT_NE(frame->GetSafeHwnd(), nullHwnd);
+    EXPECT_TRUE(frame->d().clipboardListening);
+    QGuiApplication::clipboard()->setText(QStringLiteral("after veto"));
+    QApplication::processEvents();
+    EXPECT_EQ(frame->d().clipText, QStringLiteral("after veto"));
 }
 
 } // namespace

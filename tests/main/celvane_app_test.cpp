@@ -4,6 +4,9 @@
 #include "common/os/system.h"
 #include "common/property/main.h"
 #include "common/property/settings_store_ui.h"
+#include "frame_window/frame_settings.h"
+#include "frame_window/mainframe.h"
+#include "frame_window/mainframe_private.h"
 #include "main/command_line_info.h"
 #include "main/recent_file_lists.h"
 
@@ -625,4 +628,27 @@ TEST_F(AppRun, TheFrameworksStoreWritesTheFileOfTheRunAndReadsBoth)
     QFile file(locations);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("layout")) << "saved with the layout at exit";
+TEST_F(AppRun, StartsTheMainFrameWhoseStateTheWorkspaceHooksSave)
+{
+    ASSERT_TRUE(start({"/Profile:4"})) << theApp.startupErrorText.toStdString();
+    MainFrame* frame = GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->widget()->isVisible());
+    EXPECT_TRUE(frame->widget()->acceptDrops());
+    // The idle pass with count 3 empties the visible-view snapshot.
+    frame->d().visibleViews[nullptr] = nullptr;
+    theApp.OnIdle(2);
+    EXPECT_FALSE(frame->d().visibleViews.empty());
+    theApp.OnIdle(3);
+    EXPECT_TRUE(frame->d().visibleViews.empty());
+    // Saving the workspace records the bars' visibility and hides the
+    // floating ones.
+    auto* file = dynamic_cast<CMFCToolBar*>(frame->FindPaneByCommand(3089));
+    ASSERT_NE(file, nullptr);
+    file->ShowPane(true);
+    ASSERT_TRUE(file->IsFloating());
+    theApp.PreSaveState();
+    EXPECT_TRUE(Property::frameSettings().toolBarShown.get(1));
+    EXPECT_FALSE(file->IsVisible());
+    EXPECT_EQ(finish(), 0);
 }

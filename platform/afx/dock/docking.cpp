@@ -537,11 +537,15 @@ void CDockingManager::fillPaneMenu(CMenu& menu) const
 
 bool CDockingManager::ProcessPaneContextMenuCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)
 {
-    if (code != CN_COMMAND && code != CN_UPDATE_COMMAND_UI)
+    if ((code != CN_COMMAND && code != CN_UPDATE_COMMAND_UI) || !frame_ || !frame_->widget())
         return false;
-    for (CDockablePane* pane : panes()) {
-        if (pane->GetDlgCtrlID() != id)
-            continue;
+    // Every routed command and update asks here: one look among the frame's
+    // own children by the dock's name ("Pane<id>"), no walk of the tree.
+    static thread_local QString name;
+    name = QStringLiteral("Pane");
+    name += QString::number(id);
+    auto* dock = frame_->widget()->findChild<QDockWidget*>(name, Qt::FindDirectChildrenOnly);
+    if (CDockablePane* pane = dock ? paneOf(dock) : nullptr) {
         if (info)
             return true;
         if (code == CN_UPDATE_COMMAND_UI) {

@@ -1,0 +1,117 @@
+// The frame's services: colour names from the colour lists, tab groups by
+// child and by point, the wheel over panes, the cut panel's toggle.
+#include "frame_fixture.h"
+
+#include "afx/cmd/cmd_ui.h"
+
+namespace Kestrova::FrameTest {
+namespace {
+
+using Services = FrameFixture;
+
+// A colour list source: names in its current group and in its others.
+MainFramePrivate::ColorNameSource source(std::map<std::uint32_t, QString> current,
+                                         std::map<std::uint32_t, QString> others)
+{
+    return [current = std::move(current), others = std::move(others)](const SIMD::Bgr24u& color,
+                                                                      bool currentGroup) -> const QString* {
+        const auto& names = currentGroup ? current : others;
+        const auto found = names.find(color.value);
+        return found == names.end() ? nullptr : &found->second;
+    };
+}
+
+TEST_F(Services, ColourNamesSearchEveryCurrentGroupFirst)
+{
+    const std::uint32_t red = SIMD::Bgr24u::fromRgb(255, 0, 0).value;
+    const std::uint32_t blue = SIMD::Bgr24u::fromRgb(0, 0, 255).value;
+    const std::uint32_t green = SIMD::Bgr24u::fromRgb(0, 255, 0).value;
+    // The cut panel's lists, then a palette panel.
+    frame->d().colorNameSources.push_back(
+        source({{blue, QStringLiteral("cut blue")}},
+               {{red, QStringLiteral("cut other red")}, {green, QStringLiteral("cut green")}}));
+    frame->d().colorNameSources.push_back(source({{red, QStringLiteral("palette red")}}, {}));
+    struct Case {
+        SIMD::Bgr24u color;
+        const char* name;
+    };
+    for (const Case& c : {Case{SIMD::Bgr24u(red), "palette red"}, Case{SIMD::Bgr24u(blue), "cut blue"},
+                          Case{SIMD::Bgr24u(green), "cut green"}, Case{SIMD::Bgr24u(0x123456), ""},
+                          Case{SIMD::Bgr24u(red | 0x01000000u), ""}})
+        EXPECT_EQ(frame->GetColorName(c.color), QString::fromUtf8(c.name)) << std::hex << c.color.value;
+}
+
+TEST_F(Services, TabGroupsByChildAndByPoint)
+{
+    ASSERT_TRUE(start());
+    frame->SetViewMode(true, true);
+    auto* child = new CMDIChildWndEx;
+    ASSERT_TRUE(child->LoadFrame(0, WS_CHILD, frame));
+    child->MDIActivate();
+    frame->m_wndClientArea.UpdateMDITabbedGroups(true);
+    const auto& groups = frame->m_wndClientArea.GetMDITabGroups();
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(frame->FindTabGroupOfChild(child), groups[0]);
+    EXPECT_EQ(frame->FindTabGroupOfChild(nullptr), nullptr);
+    QWidget* group = groups[0]->widget();
+    EXPECT_EQ(frame->FindTabGroupAt(group->mapToGlobal(group->rect().center())), groups[0]);
+    EXPECT_EQ(frame->FindTabGroupAt(group->mapToGlobal(QPoint(-5, -5))), nullptr);
+}
+
+TEST_F(Services, TheWheelGoesToThePaneUnderThePointer)
+{
+    RecordingPane first, second;
+    int firstWheels = 0, secondWheels = 0;
+    BarEntry a = testPaneEntry(first, 3184, 33171);
+    a.wheelOrder = 2;
+    a.wheel = [&](UINT, short, CPoint) { return ++firstWheels, true; };
+    BarEntry b = testPaneEntry(second, 3185, 33172);
+    b.wheelOrder = 1;
+    b.firstSide = CBRS_ALIGN_BOTTOM;
+    b.wheel = [&](UINT, short, CPoint) { return ++secondWheels, true; };
+    frame->d().registerBar(std::move(a));
+    frame->d().registerBar(std::move(b));
+    ASSERT_TRUE(start());
+    first.dockWidget()->show();
+    second.dockWidget()->show();
+    QApplication::processEvents();
+    auto centre = [](RecordingPane& pane) {
+        QWidget* w = pane.dockWidget();
+        const QPoint p = w->mapToGlobal(w->rect().center());
+        return CPoint{p.x(), p.y()};
+    };
+    for (RecordingPane* pane : {&first, &second}) {
+        QWidget* under = QApplication::widgetAt(QPoint(centre(*pane).x, centre(*pane).y));
+        ASSERT_TRUE(under && (under == pane->dockWidget() || pane->dockWidget()->isAncestorOf(under)))
+            << (under ? under->metaObject()->className() : "none") << " at "
+            << pane->dockWidget()->mapToGlobal(QPoint()).x() << "," << pane->dockWidget()->mapToGlobal(QPoint()).y()
+            << " " << pane->dockWidget()->width() << "x" << pane->dockWidget()->height() << " float "
+            << pane->dockWidget()->isFloating();
+    }
+    EXPECT_TRUE(frame->OnMouseWheel(0, 120, centre(first)));
+    EXPECT_EQ(firstWheels, 1);
+    EXPECT_EQ(secondWheels, 0);
+    EXPECT_TRUE(frame->OnMouseWheel(0, 120, centre(second)));
+    EXPECT_EQ(secondWheels, 1);
+    const QPoint outside = frame->widget()->mapToGlobal(QPoint(-50, -50));
+    EXPECT_FALSE(frame->OnMouseWheel(0, 120, {outside.x(), outside.y()}));
+}
+
+TEST_F(Services, TheCutPanelsToggleNeedsAnOpenCut)
+{
+    RecordingPane cut;
+    frame->d().registerBar(testPaneEntry(cut, MainFramePrivate::cutPanelId, 33168));
+    ASSERT_TRUE(start());
+    struct Ui : CCmdUI {
+        void Enable(bool on) override { enabled = on; }
+        void SetCheck(int) override {}
+        bool enabled = true;
+    } ui;
+    ui.m_nID = 33168;
+    frame->OnCmdMsg(33168, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+    EXPECT_FALSE(ui.enabled);
+    EXPECT_FALSE(cut.IsVisible()) << "with no cut open the cut panel starts hidden";
+}
+
+} // namespace
+} // namespace Kestrova::FrameTest
