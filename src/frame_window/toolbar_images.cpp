@@ -1,0 +1,106 @@
+#include "frame_window/toolbar_images.h"
+
+#include "afx/res/resources.h"
+#include "common/property/main.h"
+
+#include <map>
+
+namespace Kestrova {
+
+namespace {
+
+// Adds the images of a strip (square images of the strip's height) to a
+// list, after emptying it unless append is set; answers the index of the
+// first added image, or -1 for a null strip.
+int addStrip(CMFCToolBarImages& list, const QImage& strip, bool append)
+{
+    if (strip.isNull() || strip.height() <= 0)
+        return -1;
+    const int side = strip.height();
+    if (!append || !list.IsValid()) {
+        list.SetImageSize(CSize{side, side});
+        list.Load(strip);
+        return 0;
+    }
+    list.SetImageSize(CSize{side, side});
+    const int first = list.GetCount();
+    for (int x = 0; x + side <= strip.width(); x += side)
+        list.AddImage(strip.copy(x, 0, side, side));
+    return first;
+}
+
+bool darkTheme() { return Property::SetUpData::IsWindowDarkFase(); }
+
+void relayout(ToolBarBase& bar)
+{
+    bar.AdjustSizeImmediate(true);
+    bar.AdjustLayout();
+}
+
+} // namespace
+
+bool LoadToolBarImages(ToolBarBase* bar, const IconDLL& icons, bool append, CMFCToolBarImages* normal,
+                       CMFCToolBarImages* disabled)
+{
+    if (!bar || !normal || !disabled)
+        return false;
+    const QImage strip = icons.LoadBitmap(bar->GetIDR());
+    if (strip.isNull())
+        return false;
+    const QImage off = icons.LoadBitmap(bar->GetIDB());
+    if (off.isNull())
+        return false;
+    addStrip(*normal, strip, append);
+    addStrip(*disabled, off, append);
+    if (darkTheme())
+        ToolBarBase::ChangeImagesBackWhite(bar, *normal);
+    relayout(*bar);
+    return true;
+}
+
+bool LoadSharedToolBarImages(const std::vector<ToolBarBase*>& bars, const IconDLL& icons, CMFCToolBarImages* normal,
+                             CMFCToolBarImages* disabled)
+{
+    if (!normal || !disabled)
+        return false;
+    std::map<UINT, int> firstImages;
+    bool first = true;
+    for (ToolBarBase* bar : bars) {
+        if (!bar)
+            return false;
+        const QImage strip = icons.LoadBitmap(bar->GetIDR());
+        const QImage off = strip.isNull() ? QImage() : icons.LoadBitmap(bar->GetIDB());
+        if (strip.isNull() || off.isNull())
+            return false;
+        const int base = addStrip(*normal, strip, !first);
+        addStrip(*disabled, off, !first);
+        first = false;
+        // The strip follows the bar's resource layout, separators left out.
+        const auto& layouts = AfxResources().toolbars;
+        if (const auto layout = layouts.find(bar->GetIDR()); layout != layouts.end()) {
+            int index = base;
+            for (UINT command : layout->second.buttons)
+                if (command != 0)
+                    firstImages.emplace(command, index++);
+        }
+    }
+    if (darkTheme())
+        ToolBarBase::ChangeImagesBackWhite(nullptr, *normal);
+    if (normal == &CMFCToolBar::GetImages())
+        for (const auto& [command, index] : firstImages)
+            CMFCToolBar::SetDefaultImage(command, index);
+    for (ToolBarBase* bar : bars)
+        relayout(*bar);
+    return true;
+}
+
+std::vector<ToolBarBase*> programToolBars(const std::vector<CMFCToolBar*>& bars)
+{
+    std::vector<ToolBarBase*> out;
+    out.reserve(bars.size());
+    for (CMFCToolBar* bar : bars)
+        out.push_back(dynamic_cast<ToolBarBase*>(bar));
+    return out;
+}
+
+} // namespace Kestrova
