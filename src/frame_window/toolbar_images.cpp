@@ -3,6 +3,7 @@
 #include "afx/res/resources.h"
 #include "common/property/main.h"
 
+#include <algorithm>
 #include <map>
 
 namespace Kestrova {
@@ -17,23 +18,18 @@ int addStrip(CMFCToolBarImages& list, const QImage& strip, bool append)
     if (strip.isNull() || strip.height() <= 0)
         return -1;
     const int side = strip.height();
-    if (!append || !list.IsValid()) {
-        list.SetImageSize(CSize{side, side});
-        list.Load(strip);
-        return 0;
-    }
+    const bool adding = append && list.IsValid() && list.GetImageSize().cx == side;
+    const int first = adding ? list.GetCount() : 0;
     list.SetImageSize(CSize{side, side});
-    const int first = list.GetCount();
-    for (int x = 0; x + side <= strip.width(); x += side)
-        list.AddImage(strip.copy(x, 0, side, side));
+    list.Load(strip, adding);
     return first;
 }
 
 bool darkTheme() { return Property::SetUpData::IsWindowDarkFase(); }
 
-void relayout(ToolBarBase& bar)
+void relayout(ToolBarBase& bar, bool recalcFrame = true)
 {
-    bar.AdjustSizeImmediate(true);
+    bar.AdjustSizeImmediate(recalcFrame);
     bar.AdjustLayout();
 }
 
@@ -89,8 +85,15 @@ bool LoadSharedToolBarImages(const std::vector<ToolBarBase*>& bars, const IconDL
     if (normal == &CMFCToolBar::GetImages())
         for (const auto& [command, index] : firstImages)
             CMFCToolBar::SetDefaultImage(command, index);
-    for (ToolBarBase* bar : bars)
-        relayout(*bar);
+    // The frames lay their bars out once, after the last bar.
+    std::vector<CFrameWnd*> frames;
+    for (ToolBarBase* bar : bars) {
+        relayout(*bar, false);
+        if (CFrameWnd* frame = bar->frame(); frame && std::find(frames.begin(), frames.end(), frame) == frames.end())
+            frames.push_back(frame);
+    }
+    for (CFrameWnd* frame : frames)
+        frame->RecalcLayout();
     return true;
 }
 
