@@ -7,6 +7,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLabel>
 #include <QToolBar>
 
@@ -166,4 +169,45 @@ TEST_F(ToolBarImages, RefusalsForMissingBarsListsAndStrips)
     ASSERT_TRUE(LoadToolBarImages(&main, icons, true, &normal, &disabled));
     EXPECT_EQ(normal.GetCount(), 2 * count);
     EXPECT_EQ(disabled.GetCount(), 2 * count);
+}
+
+TEST_F(ToolBarImages, AFrameShowsItsBarsAndMenusWithTheBundlesImages)
+{
+    CFrameWnd* shown = new CFrameWnd;
+    ASSERT_TRUE(shown->LoadFrame(128));
+    shown->setClientWidget(new QLabel(QStringLiteral("MDI")));
+    CMFCMenuBar menuBar;
+    ASSERT_TRUE(menuBar.CreateEx(shown));
+    std::vector<std::unique_ptr<ToolBarBase>> own;
+    std::vector<ToolBarBase*> list;
+    UINT idw = 3300;
+    for (UINT idr : {128u, 382u, 394u}) {
+        own.push_back(std::make_unique<ToolBarBase>(idr, idr + 4096, idw, idw));
+        ++idw;
+        ASSERT_TRUE(own.back()->Create(shown));
+        list.push_back(own.back().get());
+    }
+    const IconDLL icons(2), menuIcons(0);
+    ASSERT_TRUE(LoadSharedToolBarImages(list, icons, &CMFCToolBar::GetImages(), &CMFCToolBar::GetDisabledImages()));
+    ASSERT_TRUE(LoadSharedToolBarImages(list, menuIcons, &CMFCToolBar::GetMenuImages(),
+                                        &CMFCToolBar::GetDisabledMenuImages()));
+    menuBar.UpdateMenuImages();
+    shown->widget()->resize(900, 260);
+    shown->widget()->show();
+    const QImage grab = shown->widget()->grab().toImage();
+    const QString folder = QDir::temp().filePath(QStringLiteral("celvane-frame-grabs"));
+    QDir().mkpath(folder);
+    grab.save(folder + QStringLiteral("/frame-toolbar-images.png"));
+    // The open command's menu item carries the small image of its button.
+    QAction* open = nullptr;
+    for (QAction* top : menuBar.menuBar()->actions())
+        if (top->menu())
+            for (QAction* item : top->menu()->actions())
+                if (CMenu::commandOf(item) == 57601)
+                    open = item;
+    ASSERT_NE(open, nullptr);
+    EXPECT_FALSE(open->icon().isNull());
+    EXPECT_EQ(CMFCToolBar::GetMenuImages().GetImageSize().cx, 16);
+    own.clear();
+    shown->DestroyWindow();
 }
