@@ -431,8 +431,7 @@ void CMFCToolBar::InsertButton(std::unique_ptr<CMFCToolBarButton> button, int in
         return;
     if (index < 0 || index > GetCount())
         index = GetCount();
-    // Buttons stay before the customise entry.
-    QAction* before = index < GetCount() ? buttons_[std::size_t(index)]->action() : customizeAction_.data();
+    QAction* before = index < GetCount() ? buttons_[std::size_t(index)]->action() : nullptr;
     QAction* action = button->createAction(*this);
     toolBar()->insertAction(before, action);
     buttons_.insert(buttons_.begin() + index, std::move(button));
@@ -785,29 +784,9 @@ void CMFCToolBar::SetDefaultImage(UINT id, int image) { shared().defaultImages[i
 
 const std::vector<CMFCToolBar*>& CMFCToolBar::GetAllToolbars() { return shared().bars; }
 
-void CMFCToolBar::EnableCustomizeButton(bool enable, UINT customizeId, const QString& text)
+void CMFCToolBar::EnableCustomizeButton(bool enable, UINT customizeId, const QString&)
 {
     customizeId_ = enable ? customizeId : 0;
-    customizeText_ = enable ? text : QString();
-    delete customizeAction_.data();
-    if (!enable || !toolBar())
-        return;
-    QAction* action = new QAction(text, toolBar());
-    action->setObjectName(QStringLiteral("CustomizeButton"));
-    action->setData(customizeId);
-    const HWND handle = GetSafeHwnd();
-    QObject::connect(action, &QAction::triggered, action, [handle, customizeId] {
-        if (auto* owner = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle)))
-            owner->sendCommand(customizeId);
-    });
-    toolBar()->addAction(action);
-    customizeAction_ = action;
-}
-
-void CMFCToolBar::ShowCustomizeButton(bool show)
-{
-    if (customizeAction_)
-        customizeAction_->setVisible(show);
 }
 
 // --- menu bar ------------------------------------------------------------

@@ -23,7 +23,6 @@
 #include "afx/frame/frame_wnd.h"
 
 #include <QPoint>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -176,13 +175,7 @@ public:
     static void SetDefaultImage(UINT id, int image);
     static const std::vector<CMFCToolBar*>& GetAllToolbars();
 
-    // The customise entry at the end of the bar: a button with the text
-    // that sends customizeId; ShowCustomizeButton shows or hides it.
     void EnableCustomizeButton(bool enable, UINT customizeId, const QString& text);
-    void ShowCustomizeButton(bool show);
-    UINT GetCustomizeCommand() const { return customizeId_; }
-    QString GetCustomizeText() const { return customizeText_; }
-    QAction* customizeAction() const { return customizeAction_; }
     bool IsLocked() const { return locked_; }
 
     // The buttons as commands, 0 for a separator.
@@ -239,8 +232,6 @@ protected:
     CMFCToolBarImages ownDisabledImages_;
     bool locked_ = false;
     UINT customizeId_ = 0;
-    QString customizeText_;
-    QPointer<QAction> customizeAction_;
     UINT resourceId_ = 0;
 
 private:
