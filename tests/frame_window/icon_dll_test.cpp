@@ -5,6 +5,8 @@
 #include "frame_window/support/icon_bundles.h"
 #include "main/celvane_app.h"
 
+#include <QDialog>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -37,6 +39,11 @@ protected:
         std::copy(saved_.begin(), saved_.end(), Kestrova::iconSizes);
         AfxSetCheckedFiles(QString(), {});
         IconDLL::resetForTests();
+        // A refused bundle's report shows the error window: it must not keep
+        // the focus from later tests.
+        Kestrova::theErrDlg.entries().clear();
+        if (Kestrova::theErrDlg.HasWindow())
+            Kestrova::theErrDlg.window()->hide();
     }
     std::array<int, 5> saved_{};
 };

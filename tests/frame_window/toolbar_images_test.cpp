@@ -8,9 +8,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QLabel>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -189,8 +189,8 @@ TEST_F(ToolBarImages, AFrameShowsItsBarsAndMenusWithTheBundlesImages)
     }
     const IconDLL icons(2), menuIcons(0);
     ASSERT_TRUE(LoadSharedToolBarImages(list, icons, &CMFCToolBar::GetImages(), &CMFCToolBar::GetDisabledImages()));
-    ASSERT_TRUE(LoadSharedToolBarImages(list, menuIcons, &CMFCToolBar::GetMenuImages(),
-                                        &CMFCToolBar::GetDisabledMenuImages()));
+    ASSERT_TRUE(
+        LoadSharedToolBarImages(list, menuIcons, &CMFCToolBar::GetMenuImages(), &CMFCToolBar::GetDisabledMenuImages()));
     menuBar.UpdateMenuImages();
     shown->widget()->resize(900, 260);
     shown->widget()->show();
