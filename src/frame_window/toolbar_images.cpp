@@ -4,6 +4,7 @@
 #include "common/property/main.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace Kestrova {
@@ -59,27 +60,49 @@ bool LoadSharedToolBarImages(const std::vector<ToolBarBase*>& bars, const IconDL
 {
     if (!normal || !disabled)
         return false;
+    // The strips are put side by side once: replacing with the first and
+    // appending the others gives the same lists without copying them again
+    // for every bar.
+    std::vector<QImage> strips, offStrips;
     std::map<UINT, int> firstImages;
-    bool first = true;
+    int images = 0;
     for (ToolBarBase* bar : bars) {
         if (!bar)
             return false;
-        const QImage strip = icons.LoadBitmap(bar->GetIDR());
-        const QImage off = strip.isNull() ? QImage() : icons.LoadBitmap(bar->GetIDB());
-        if (strip.isNull() || off.isNull())
+        QImage strip = icons.LoadBitmap(bar->GetIDR());
+        QImage off = strip.isNull() ? QImage() : icons.LoadBitmap(bar->GetIDB());
+        if (strip.isNull() || off.isNull() || strip.height() != icons.iconSize || off.height() != icons.iconSize)
             return false;
-        const int base = addStrip(*normal, strip, !first);
-        addStrip(*disabled, off, !first);
-        first = false;
         // The strip follows the bar's resource layout, separators left out.
         const auto& layouts = AfxResources().toolbars;
         if (const auto layout = layouts.find(bar->GetIDR()); layout != layouts.end()) {
-            int index = base;
+            int index = images;
             for (UINT command : layout->second.buttons)
                 if (command != 0)
                     firstImages.emplace(command, index++);
         }
+        images += strip.width() / icons.iconSize;
+        strips.push_back(strip.convertToFormat(QImage::Format_ARGB32));
+        offStrips.push_back(off.convertToFormat(QImage::Format_ARGB32));
     }
+    if (strips.empty())
+        return true;
+    const auto joined = [&](const std::vector<QImage>& parts) {
+        QImage all(images * icons.iconSize, icons.iconSize, QImage::Format_ARGB32);
+        all.fill(Qt::transparent);
+        std::size_t offset = 0;
+        for (const QImage& part : parts) {
+            const std::size_t bytes = std::size_t(part.width() / icons.iconSize) * std::size_t(icons.iconSize) * 4;
+            for (int y = 0; y < icons.iconSize; ++y)
+                std::memcpy(all.scanLine(y) + offset, part.constScanLine(y), bytes);
+            offset += bytes;
+        }
+        return all;
+    };
+    normal->SetImageSize(icons.imageSize);
+    normal->Load(joined(strips));
+    disabled->SetImageSize(icons.imageSize);
+    disabled->Load(joined(offStrips));
     if (darkTheme())
         ToolBarBase::ChangeImagesBackWhite(nullptr, *normal);
     if (normal == &CMFCToolBar::GetImages())
