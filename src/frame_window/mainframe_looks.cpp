@@ -81,6 +81,30 @@ void relayoutAndRedraw(MainFrame& frame)
     redrawAll(frame);
 }
 
+// Every bar and menu image built again, for the dark flag given.
+void rebuildImages(MainFrame& frame, bool dark)
+{
+    frame.d().darkThemeApplied = dark;
+    frame.ClearToolBarImages();
+    frame.ClearToolBoxImages();
+    frame.ClearPanelToolBarImages();
+    frame.ClearMenuImages();
+    frame.ApplyToolbarIconSize();
+    frame.ApplyToolIconSize();
+    frame.ApplyPanelIconSize();
+    frame.LoadMenuImages();
+}
+
+// The style commands change the palette, which decides the dark flag here
+// (no desktop setting does): the images follow at once, or a dark look
+// would keep dark images on a dark ground until the next settings change.
+void followDarkFlag(MainFrame& frame)
+{
+    const bool dark = Property::SetUpData::IsWindowDarkFase();
+    if (dark != frame.d().darkThemeApplied)
+        rebuildImages(frame, dark);
+}
+
 } // namespace
 
 // Feeds the frame's settings handlers from Qt's events: a theme, font,
@@ -169,6 +193,7 @@ void MainFrame::OnStyleCommand(UINT id)
         return;
     WaitCursor wait;
     ApplyWindowStyle(int(id - firstStyleCommand));
+    followDarkFlag(*this);
 }
 
 void MainFrame::OnHighContrastStyleCommand(UINT id)
@@ -177,6 +202,7 @@ void MainFrame::OnHighContrastStyleCommand(UINT id)
         return;
     WaitCursor wait;
     ApplyWindowStyle(int(id - firstHighContrastCommand));
+    followDarkFlag(*this);
 }
 
 namespace {
@@ -258,17 +284,8 @@ void MainFrame::OnSettingChange()
         // they exist.
         const bool dark = Property::SetUpData::IsWindowDarkFase();
         const bool sizesChanged = UpdateIconSizes();
-        if (sizesChanged || dark != d.darkThemeApplied) {
-            d.darkThemeApplied = dark;
-            ClearToolBarImages();
-            ClearToolBoxImages();
-            ClearPanelToolBarImages();
-            ClearMenuImages();
-            ApplyToolbarIconSize();
-            ApplyToolIconSize();
-            ApplyPanelIconSize();
-            LoadMenuImages();
-        }
+        if (sizesChanged || dark != d.darkThemeApplied)
+            rebuildImages(*this, dark);
         ApplyWindowStyle(highContrast() ? Property::frameSettings().highContrastWindowStyle.get()
                                         : Property::frameSettings().windowStyle.get());
     });

@@ -99,6 +99,29 @@ TEST_F(FrameLooks, ABurstOfSettingsMessagesRefreshesOnceAndRepaintsASecondAfterT
     EXPECT_EQ(window(), windowOfStyle(RUNTIME_CLASS(CMFCVisualManagerOfficeXP)));
 }
 
+TEST_F(FrameLooks, ARefreshRebuildsTheImagesOnlyWhenTheDarkFlagOrTheSizesChanged)
+{
+    ASSERT_TRUE(start());
+    const qint64 shown = CMFCToolBar::GetImages().strip().cacheKey();
+    const qint64 menus = CMFCToolBar::GetMenuImages().strip().cacheKey();
+    ASSERT_GT(CMFCToolBar::GetImages().GetCount(), 0);
+    frame->OnSettingChange();
+    EXPECT_EQ(CMFCToolBar::GetImages().strip().cacheKey(), shown) << "nothing changed: the images stay";
+    EXPECT_EQ(CMFCToolBar::GetMenuImages().strip().cacheKey(), menus);
+    EXPECT_FALSE(frame->d().darkThemeApplied);
+
+    // The black look darkens the palette: the images follow at once.
+    frame->OnStyleCommand(37093);
+    EXPECT_TRUE(frame->d().darkThemeApplied);
+    const QImage whitened = CMFCToolBar::GetImages().strip();
+    EXPECT_NE(whitened.cacheKey(), shown);
+    EXPECT_EQ(whitened.pixel(0, 0), 0xFFFFFFFFu) << "normal images laid over white";
+    EXPECT_EQ(qAlpha(CMFCToolBar::GetDisabledImages().strip().pixel(0, 0)), 0) << "disabled ones left";
+    frame->OnStyleCommand(37094);
+    EXPECT_FALSE(frame->d().darkThemeApplied);
+    EXPECT_EQ(qAlpha(CMFCToolBar::GetImages().strip().pixel(0, 0)), 0);
+}
+
 TEST_F(FrameLooks, StylesOutsideTheRangeAndCommandsOfTheOtherContrastChangeNothing)
 {
     ASSERT_TRUE(start());
