@@ -56,6 +56,27 @@ public:
     _DataBool sdiMode{this, QStringLiteral("sdiMode"), false};
     _DataBool sdiAutoSave{this, QStringLiteral("sdiAutoSave"), false};
 
+    // The high-contrast scheme the desktop runs (0 none, 1 black, 2 white):
+    // Qt cannot tell, so it is the user's setting.
+    DataMinMaxT<std::int32_t> highContrastScheme{this, QStringLiteral("highContrastScheme"), 0, 0, 2};
+    // The settings' title text, shown in the main window's title.
+    DataT<QString> titleText{this, QStringLiteral("titleText"), QString()};
+    // The button groups of the tool box and the option bar; the bars read
+    // them when they rebuild.
+    _DataBool toolBoxSelectionButtons{this, QStringLiteral("toolBoxSelectionButtons"), true};
+    _DataBool toolBoxCopyPasteButtons{this, QStringLiteral("toolBoxCopyPasteButtons"), true};
+    _DataBool toolBoxColorProtectButtons{this, QStringLiteral("toolBoxColorProtectButtons"), true};
+    _DataBool toolBoxAutoHideButtons{this, QStringLiteral("toolBoxAutoHideButtons"), false};
+    _DataBool toolBoxUndoButtons{this, QStringLiteral("toolBoxUndoButtons"), true};
+    _DataBool toolBoxFileButtons{this, QStringLiteral("toolBoxFileButtons"), true};
+    _DataBool toolBoxDropDownPalette{this, QStringLiteral("toolBoxDropDownPalette"), true};
+    _DataBool optionBarUndoButtons{this, QStringLiteral("optionBarUndoButtons"), true};
+    _DataBool optionBarCopyPasteButtons{this, QStringLiteral("optionBarCopyPasteButtons"), true};
+    _DataBool optionBarSelectionButtons{this, QStringLiteral("optionBarSelectionButtons"), true};
+    _DataBool optionBarColorProtectButtons{this, QStringLiteral("optionBarColorProtectButtons"), true};
+    _DataBool optionBarAutoHideButtons{this, QStringLiteral("optionBarAutoHideButtons"), false};
+    _DataBool optionBarDropDownPalette{this, QStringLiteral("optionBarDropDownPalette"), true};
+
     // Visibility when the state was last saved: a bar counted as visible
     // and floated (alone or in a floating frame of several panes); a panel
     // likewise (panelShown) or its window was on screen (panelShownActive).

@@ -240,6 +240,8 @@ public:
     void ClearStatusPixel();
 
     // ---- looks and settings ---------------------------------------------
+    // The system commands OnSysCommand takes.
+    enum : UINT { SC_MINIMIZE = 0xF020, SC_MAXIMIZE = 0xF030, SC_RESTORE = 0xF120 };
     void ApplyWindowStyle(int style);
     void OnStyleCommand(UINT id);
     void OnHighContrastStyleCommand(UINT id);

@@ -358,15 +358,12 @@ bool MainFrame::CreateBars(QString& cause)
         }
         SetSplashText(QStringLiteral("Update Icons"));
         d.darkThemeApplied = Property::SetUpData::IsWindowDarkFase();
-        const std::pair<bool (MainFrame::*)(), UINT> iconSteps[] = {{&MainFrame::ApplyToolbarIconSize, 5865},
-                                                                    {&MainFrame::ApplyToolIconSize, 5866},
-                                                                    {&MainFrame::ApplyPanelIconSize, 5867},
-                                                                    {&MainFrame::LoadMenuImages, 5868}};
-        for (const auto& [step, failureId] : iconSteps)
-            if (!(this->*step)()) {
-                cause = AfxLoadString(failureId);
-                return;
-            }
+        // A bundle that cannot be opened leaves its bars without images (the
+        // loader reported it once, 5869): the frame still comes up.
+        ApplyToolbarIconSize();
+        ApplyToolIconSize();
+        ApplyPanelIconSize();
+        LoadMenuImages();
         SetSplashText(QStringLiteral("Docking Bars"));
         DockFirstStartLayout();
         SetSplashText(QStringLiteral("Floating Bars"));

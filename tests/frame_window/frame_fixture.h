@@ -8,6 +8,7 @@
 #include "frame_window/frame_settings.h"
 #include "frame_window/mainframe.h"
 #include "frame_window/mainframe_private.h"
+#include "frame_window/support/icon_bundles.h"
 #include "main/celvane_app.h"
 
 #include "afx/app/winapp.h"
@@ -93,6 +94,8 @@ protected:
             boxes.push_back(caption + u'|' + text);
             return boxAnswer ? boxAnswer(text, type) : IDOK;
         });
+        // The icon bundles as the launcher's checked manifest lists them.
+        TestIcons::listBundles({16, 20, 24, 32, 40});
         Property::frameSettings().reset();
         Property::theProp.mainSection.customizeMode.set(false);
         // Each test starts as a first start: no stored layout.

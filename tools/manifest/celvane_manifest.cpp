@@ -77,6 +77,18 @@ int makeKey(const std::string& secretPath, const std::string& headerPath)
     return 0;
 }
 
+// A file is listed by its place under the manifest's folder ("/"
+// separators, e.g. "icons/icon24.rcc"); a file outside it by its name.
+std::string listedName(const std::string& file, const std::string& manifestPath)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::absolute(fs::path(manifestPath)).lexically_normal().parent_path();
+    const fs::path relative = fs::absolute(fs::path(file)).lexically_normal().lexically_relative(folder);
+    if (relative.empty() || *relative.begin() == "..")
+        return fs::path(file).filename().string();
+    return relative.generic_string();
+}
+
 int sign(const std::string& secretPath, const std::string& outPath, const std::vector<std::string>& files)
 {
     unsigned char secret[crypto_sign_SECRETKEYBYTES];
@@ -103,8 +115,7 @@ int sign(const std::string& secretPath, const std::string& outPath, const std::v
         }
         unsigned char digest[crypto_hash_sha256_BYTES];
         crypto_hash_sha256_final(&state, digest);
-        text << "file " << hex(digest, sizeof digest) << ' ' << size << ' '
-             << std::filesystem::path(file).filename().string() << '\n';
+        text << "file " << hex(digest, sizeof digest) << ' ' << size << ' ' << listedName(file, outPath) << '\n';
     }
     const std::string body = text.str();
     unsigned char signature[crypto_sign_BYTES];

@@ -29,6 +29,8 @@ namespace {
 struct SharedBarState {
     CMFCToolBarImages images;
     CMFCToolBarImages menuImages;
+    CMFCToolBarImages disabledImages;
+    CMFCToolBarImages disabledMenuImages;
     std::map<UINT, int> defaultImages;
     CSize buttonSize{23, 22};
     CSize imageSize{16, 16};
@@ -67,6 +69,17 @@ QIcon iconOf(const CMFCToolBarImages& images, int index)
 {
     const QImage image = images.image(index);
     return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}
+
+// The normal image, and the disabled one for the disabled look when the
+// disabled list holds it.
+QIcon iconOf(const CMFCToolBarImages& images, const CMFCToolBarImages& disabled, int index)
+{
+    QIcon icon = iconOf(images, index);
+    if (!icon.isNull())
+        if (const QImage off = disabled.image(index); !off.isNull())
+            icon.addPixmap(QPixmap::fromImage(off), QIcon::Disabled);
+    return icon;
 }
 
 // "prompt\ntooltip": the tooltip part, else the prompt.
@@ -167,7 +180,7 @@ QAction* CMFCToolBarButton::createAction(CMFCToolBar& bar)
     action_->setText(m_strText.isEmpty() ? tooltipOf(m_nID) : m_strText);
     action_->setToolTip(bar.tooltipFor(m_nID));
     action_->setStatusTip(promptOf(m_nID));
-    action_->setIcon(iconOf(bar.images(), m_iImage));
+    action_->setIcon(iconOf(bar.images(), bar.disabledImages(), m_iImage));
     action_->setData(m_nID);
     const HWND handle = bar.GetSafeHwnd();
     const UINT id = m_nID;
@@ -706,7 +719,41 @@ UINT CMFCToolBar::GetItemID(int index) const
 void CMFCToolBar::UpdateButton(int index)
 {
     if (CMFCToolBarButton* button = GetButton(index); button && button->action() && !button->IsSeparator())
-        button->action()->setIcon(iconOf(images(), button->m_iImage));
+        button->action()->setIcon(iconOf(images(), disabledImages(), button->m_iImage));
+}
+
+const CMFCToolBarImages& CMFCToolBar::disabledImages() const
+{
+    return locked_ ? ownDisabledImages_ : shared().disabledImages;
+}
+
+void CMFCToolBar::AdjustSizeImmediate(bool recalcLayout)
+{
+    QToolBar* bar = toolBar();
+    if (!bar)
+        return;
+    bar->adjustSize();
+    bar->updateGeometry();
+    if (recalcLayout && frame_)
+        frame_->RecalcLayout();
+}
+
+void CMFCToolBar::AdjustLayout()
+{
+    int place = 0;
+    for (int i = 0; i < GetCount(); ++i) {
+        CMFCToolBarButton* button = buttons_[std::size_t(i)].get();
+        if (button->IsSeparator())
+            continue;
+        if (locked_) {
+            button->SetImage(place++);
+        } else if (const int image = GetDefaultImage(button->m_nID); image >= 0) {
+            button->SetImage(image);
+        }
+        UpdateButton(i);
+    }
+    if (QToolBar* bar = toolBar())
+        bar->update();
 }
 
 void CMFCToolBar::OnUpdateCmdUI(CFrameWnd* target, bool disableIfNoHandler)
@@ -766,6 +813,10 @@ CSize CMFCToolBar::GetButtonSize() { return shared().buttonSize; }
 CSize CMFCToolBar::GetMenuImageSize() { return shared().menuImageSize; }
 CMFCToolBarImages& CMFCToolBar::GetImages() { return shared().images; }
 CMFCToolBarImages& CMFCToolBar::GetMenuImages() { return shared().menuImages; }
+CMFCToolBarImages& CMFCToolBar::GetDisabledImages() { return shared().disabledImages; }
+CMFCToolBarImages& CMFCToolBar::GetDisabledMenuImages() { return shared().disabledMenuImages; }
+CSize CMFCToolBar::GetMenuButtonSize() { return shared().menuButtonSize; }
+CSize CMFCToolBar::GetImageSize() { return shared().imageSize; }
 
 int CMFCToolBar::GetDefaultImage(UINT id)
 {
@@ -824,8 +875,26 @@ bool CMFCMenuBar::OnDrawMenuImage(UINT id, QImage& image) const
     const int index = CMFCToolBar::GetDefaultImage(id);
     if (index < 0)
         return false;
-    image = CMFCToolBar::GetImages().image(index);
+    image = CMFCToolBar::GetMenuImages().image(index);
+    if (image.isNull())
+        image = CMFCToolBar::GetImages().image(index);
     return !image.isNull();
+}
+
+bool CMFCMenuBar::disabledMenuImage(UINT id, QImage& image) const
+{
+    const int index = CMFCToolBar::GetDefaultImage(id);
+    if (index < 0)
+        return false;
+    image = CMFCToolBar::GetMenuImages().IsValid() ? CMFCToolBar::GetDisabledMenuImages().image(index)
+                                                   : CMFCToolBar::GetDisabledImages().image(index);
+    return !image.isNull();
+}
+
+void CMFCMenuBar::UpdateMenuImages()
+{
+    if (menu_ && menu_->menu())
+        addImages(menu_->menu());
 }
 
 void CMFCMenuBar::addImages(QMenu* menu) const
@@ -836,7 +905,12 @@ void CMFCMenuBar::addImages(QMenu* menu) const
             continue;
         }
         QImage image;
-        if (OnDrawMenuImage(CMenu::commandOf(action), image))
-            action->setIcon(QIcon(QPixmap::fromImage(image)));
+        const UINT id = CMenu::commandOf(action);
+        if (!OnDrawMenuImage(id, image))
+            continue;
+        QIcon icon(QPixmap::fromImage(image));
+        if (QImage off; disabledMenuImage(id, off))
+            icon.addPixmap(QPixmap::fromImage(off), QIcon::Disabled);
+        action->setIcon(icon);
     }
 }

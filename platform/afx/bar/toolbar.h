@@ -147,6 +147,18 @@ public:
     void UpdateButton(int index);
     // The bar's images: its own when locked, else the shared list.
     const CMFCToolBarImages& images() const;
+    const CMFCToolBarImages& disabledImages() const;
+    // A locked bar's own normal and disabled lists; null for a bar that is
+    // not locked.
+    CMFCToolBarImages* GetLockedImages() { return locked_ ? &ownImages_ : nullptr; }
+    CMFCToolBarImages* GetLockedDisabledImages() { return locked_ ? &ownDisabledImages_ : nullptr; }
+    // The bar's size follows its buttons now (recalcLayout: the frame lays
+    // its bars out again).
+    void AdjustSizeImmediate(bool recalcLayout = true);
+    // Every button takes its image again: a shared bar's buttons the default
+    // image of their command, a locked bar's the image of their place among
+    // its buttons; the icons show the normal and the disabled image.
+    void AdjustLayout();
 
     // The update pass of the buttons through target.
     virtual void OnUpdateCmdUI(CFrameWnd* target, bool disableIfNoHandler);
@@ -161,6 +173,12 @@ public:
     static CSize GetMenuImageSize();
     static CMFCToolBarImages& GetImages();
     static CMFCToolBarImages& GetMenuImages();
+    // The disabled images beside the shared toolbar and menu lists, by the
+    // same indexes.
+    static CMFCToolBarImages& GetDisabledImages();
+    static CMFCToolBarImages& GetDisabledMenuImages();
+    static CSize GetMenuButtonSize();
+    static CSize GetImageSize();
     // The shared image of a command, or -1.
     static int GetDefaultImage(UINT id);
     static void SetDefaultImage(UINT id, int image);
@@ -222,6 +240,7 @@ protected:
     CFrameWnd* frame_ = nullptr;
     std::vector<std::unique_ptr<CMFCToolBarButton>> buttons_;
     CMFCToolBarImages ownImages_;
+    CMFCToolBarImages ownDisabledImages_;
     bool locked_ = false;
     UINT customizeId_ = 0;
     UINT resourceId_ = 0;
@@ -241,8 +260,14 @@ public:
     // The frame's menu shown anew (menu images added from the toolbars).
     void CreateFromMenu(CMenu* menu, bool defaultMenu = false);
     void ResetMenu();
-    // The image of an item (the command's default image); false: none.
+    // The image of an item (the command's default image, from the menu
+    // images when they hold it, else the toolbar images); false: none.
     virtual bool OnDrawMenuImage(UINT id, QImage& image) const;
+    // The disabled image of an item by the same rule; false: none.
+    bool disabledMenuImage(UINT id, QImage& image) const;
+    // The items take their images again (after the image lists changed).
+    void UpdateMenuImages();
+    CMenu* GetMenu() const { return menu_; }
 
 private:
     void addImages(QMenu* menu) const;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -37,6 +38,29 @@ bool CMFCToolBarImages::Load(const QImage& strip)
     strip_ = strip.convertToFormat(QImage::Format_ARGB32);
     if (size_.cy <= 0 || size_.cy > strip_.height())
         size_ = CSize{strip_.height(), strip_.height()};
+    return true;
+}
+
+bool CMFCToolBarImages::Load(const QImage& strip, bool add)
+{
+    if (!add || strip_.isNull())
+        return Load(strip);
+    if (strip.isNull() || size_.cx <= 0)
+        return false;
+    const QImage more = strip.convertToFormat(QImage::Format_ARGB32);
+    const int count = GetCount();
+    const int added = more.width() / size_.cx;
+    const int height = size_.cy;
+    QImage grown(size_.cx * (count + added), height, QImage::Format_ARGB32);
+    grown.fill(Qt::transparent);
+    const auto rowBytes = [&](int images) { return std::size_t(images) * std::size_t(size_.cx) * 4; };
+    for (int y = 0; y < height; ++y) {
+        if (y < strip_.height())
+            std::memcpy(grown.scanLine(y), strip_.constScanLine(y), rowBytes(count));
+        if (y < more.height())
+            std::memcpy(grown.scanLine(y) + rowBytes(count), more.constScanLine(y), rowBytes(added));
+    }
+    strip_ = std::move(grown);
     return true;
 }
 

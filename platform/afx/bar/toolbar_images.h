@@ -27,6 +27,9 @@ public:
     // A strip of images of the current image size (the height of the strip
     // when none was set).
     bool Load(const QImage& strip);
+    // With add, the strip's images (of the list's image size) go after the
+    // present ones in one copy; without, as Load.
+    bool Load(const QImage& strip, bool add);
     void SetImageSize(CSize size) { size_ = size; }
     CSize GetImageSize() const { return size_; }
     int GetCount() const;

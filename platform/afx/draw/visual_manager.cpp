@@ -38,7 +38,10 @@ QPalette paletteOf(QColor window, QColor text, QColor highlight, QColor base = Q
     p.setColor(QPalette::Base, base);
     p.setColor(QPalette::AlternateBase, base.darker(104));
     p.setColor(QPalette::Highlight, highlight);
-    p.setColor(QPalette::HighlightedText, highlight.lightness() > 140 ? Qt::black : Qt::white);
+    // Dark text on a bright selection by its luma (a pure yellow reads
+    // bright though its lightness is a half).
+    const int luma = (299 * highlight.red() + 587 * highlight.green() + 114 * highlight.blue()) / 1000;
+    p.setColor(QPalette::HighlightedText, luma > 140 ? Qt::black : Qt::white);
     p.setColor(QPalette::ToolTipBase, base);
     p.setColor(QPalette::ToolTipText, text);
     p.setColor(QPalette::Disabled, QPalette::WindowText, window.lightness() > 128 ? window.darker(170) : window.lighter(170));
@@ -89,10 +92,35 @@ QPalette CMFCVisualManager::palette() const
 {
     const AFX_GLOBAL_DATA& data = GetGlobalData();
     if (data.m_bIsBlackHighContrast)
-        return paletteOf(Qt::black, Qt::white, QColor(0x1A, 0xEB, 0xFF), Qt::black);
+        return paletteOf(Qt::black, Qt::white, highContrastAccent(true), Qt::black);
     if (data.m_bIsWhiteHighContrast)
-        return paletteOf(Qt::white, Qt::black, QColor(0x37, 0x00, 0x6E), Qt::white);
+        return paletteOf(Qt::white, Qt::black, highContrastAccent(false), Qt::white);
     return basePalette();
+}
+
+QColor CMFCVisualManager::highContrastAccent(bool blackScheme) const
+{
+    return blackScheme ? QColor(0x1A, 0xEB, 0xFF) : QColor(0x37, 0x00, 0x6E);
+}
+
+QColor CMFCVisualManagerOfficeXP::highContrastAccent(bool blackScheme) const
+{
+    return blackScheme ? QColor(0xFF, 0xFF, 0x00) : QColor(0x00, 0x00, 0xC0);
+}
+
+QColor CMFCVisualManagerVS2005::highContrastAccent(bool blackScheme) const
+{
+    return blackScheme ? QColor(0x3F, 0xF2, 0x3F) : QColor(0x00, 0x60, 0x00);
+}
+
+QColor CMFCVisualManagerVS2008::highContrastAccent(bool blackScheme) const
+{
+    return blackScheme ? QColor(0xFF, 0x80, 0xFF) : QColor(0x80, 0x00, 0x80);
+}
+
+QColor CMFCVisualManagerOffice2007::highContrastAccent(bool blackScheme) const
+{
+    return blackScheme ? QColor(0xFF, 0xB0, 0x00) : QColor(0xA0, 0x40, 0x00);
 }
 
 void CMFCVisualManager::OnUpdateSystemColors() { apply(*this); }

@@ -28,6 +28,9 @@ public:
     virtual QPalette basePalette() const;
     // The palette applied: the high-contrast scheme's when one is on.
     QPalette palette() const;
+    // The selection colour of this kind under the black or the white
+    // high-contrast scheme.
+    virtual QColor highContrastAccent(bool blackScheme) const;
     virtual void OnUpdateSystemColors();
 };
 
@@ -35,18 +38,21 @@ class CMFCVisualManagerOfficeXP : public CMFCVisualManager {
     DECLARE_DYNCREATE(CMFCVisualManagerOfficeXP)
 public:
     QPalette basePalette() const override;
+    QColor highContrastAccent(bool blackScheme) const override;
 };
 
 class CMFCVisualManagerVS2005 : public CMFCVisualManagerOfficeXP {
     DECLARE_DYNCREATE(CMFCVisualManagerVS2005)
 public:
     QPalette basePalette() const override;
+    QColor highContrastAccent(bool blackScheme) const override;
 };
 
 class CMFCVisualManagerVS2008 : public CMFCVisualManagerVS2005 {
     DECLARE_DYNCREATE(CMFCVisualManagerVS2008)
 public:
     QPalette basePalette() const override;
+    QColor highContrastAccent(bool blackScheme) const override;
 };
 
 class CMFCVisualManagerOffice2007 : public CMFCVisualManagerOfficeXP {
@@ -58,6 +64,7 @@ public:
     static void SetStyle(Style style);
     static Style GetStyle();
     QPalette basePalette() const override;
+    QColor highContrastAccent(bool blackScheme) const override;
 };
 
 struct AFX_GLOBAL_DATA {

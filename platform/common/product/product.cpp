@@ -8,6 +8,8 @@ const char16_t* const key_Celvane_Title = u"Celvane";
 const char16_t* const key_Celvane_Name = u"Celvane";
 const char16_t* const key_Celvane_Version = u"0.1";
 const char16_t* const key_Celvane_AppData = u"Celvane";
+const char16_t* const key_Celvane_Edition = u"Linux";
+const char16_t* const key_Celvane_LegalNotice = u"Copyright (C) Kestrova. Toolbar images: Breeze icons, LGPL.";
 const std::int32_t key_Celvane_CodeVersionInt = 100;
 // 32768 pixels a side: far beyond any scan or cel (8K is 7680), and small
 // enough that width * height * 4 stays well inside 64-bit sizes.

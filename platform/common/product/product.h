@@ -12,6 +12,10 @@ extern const char16_t* const key_Celvane_Title;
 extern const char16_t* const key_Celvane_Name;
 // The version text shown to users and used in the application identifier.
 extern const char16_t* const key_Celvane_Version;
+// The edition shown beside the version (the splash window); may be empty.
+extern const char16_t* const key_Celvane_Edition;
+// The one-line legal notice of the splash window.
+extern const char16_t* const key_Celvane_LegalNotice;
 // The folder under the maker's per-user folders: "$XDG_DATA_HOME/Kestrova/<this>"
 // and "$XDG_CONFIG_HOME/Kestrova/<this>".
 extern const char16_t* const key_Celvane_AppData;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -60,6 +61,27 @@ TEST_F(Looks, EachStyleGivesItsPaletteAndHighContrastReplacesThem)
     GetGlobalData().UpdateSysColors();
     EXPECT_EQ(QApplication::palette().color(QPalette::Window),
               CMFCVisualManagerVS2008().basePalette().color(QPalette::Window));
+}
+
+TEST_F(Looks, TheFiveHighContrastStylesDifferByTheirAccentOnEachScheme)
+{
+    const CRuntimeClass* kinds[] = {RUNTIME_CLASS(CMFCVisualManager), RUNTIME_CLASS(CMFCVisualManagerOfficeXP),
+                                    RUNTIME_CLASS(CMFCVisualManagerVS2005), RUNTIME_CLASS(CMFCVisualManagerVS2008),
+                                    RUNTIME_CLASS(CMFCVisualManagerOffice2007)};
+    for (int scheme : {1, 2}) {
+        GetGlobalData().SetHighContrastMode(scheme);
+        std::set<QRgb> accents;
+        for (const CRuntimeClass* kind : kinds) {
+            CMFCVisualManager::SetDefaultManager(kind);
+            const QPalette p = QApplication::palette();
+            EXPECT_EQ(p.color(QPalette::Window), scheme == 1 ? QColor(Qt::black) : QColor(Qt::white));
+            const QColor accent = p.color(QPalette::Highlight);
+            accents.insert(accent.rgb());
+            // The selection stays readable: its text contrasts with it.
+            EXPECT_GT(std::abs(accent.lightness() - p.color(QPalette::HighlightedText).lightness()), 100);
+        }
+        EXPECT_EQ(accents.size(), 5u) << "scheme " << scheme;
+    }
 }
 
 } // namespace

@@ -1,0 +1,232 @@
+// Toolbar customisation of the main frame: user toolbars get the customise
+// entry, a toolbar reset to its resource gets its history drop-downs back,
+// the context menu over the docking area, and the switches of the tool
+// box's and the option bar's button groups.
+#include "frame_window/mainframe.h"
+
+#include "afx/res/resources.h"
+#include "common/app/app_base.h"
+#include "common/error/error_ids.h"
+#include "common/error/error_msg_dlg.h"
+#include "common/error/ladder.h"
+#include "common/strings/string_table.h"
+#include "frame_window/frame_settings.h"
+#include "frame_window/mainframe_private.h"
+
+#include <QAction>
+#include <QToolBar>
+
+#include <map>
+#include <memory>
+
+namespace Kestrova {
+
+namespace {
+
+constexpr const char* toolbarSource = "src\\frame_window\\mainframe_toolbar";
+constexpr const char* menuSource = "src\\frame_window\\mainframe_menu";
+
+enum : UINT {
+    customizeCommand = 36865,
+    openCutCommand = 33025,
+    openCommand = 57601,
+    cutHistoryMenu = 302,
+    fileHistoryMenu = 301,
+    toolbarContextMenu = 288,
+    toolBoxResource = 394,
+};
+
+// The history menus of the drop-down buttons, loaded once: the buttons show
+// their items for as long as they exist.
+CMenu* historyMenu(UINT id)
+{
+    static std::map<UINT, std::unique_ptr<CMenu>> menus;
+    auto& held = menus[id];
+    if (!held)
+        held = AfxLoadMenu(id);
+    return held.get();
+}
+
+bool validSizes(CSize image, CSize button)
+{
+    return image.cx > 0 && image.cy > 0 && image.cx < button.cx && image.cy < button.cy;
+}
+
+// The setting of a button-group command and whether it belongs to the
+// option bar.
+struct ButtonSetting {
+    Property::_DataBool* setting = nullptr;
+    bool optionBar = false;
+};
+
+ButtonSetting buttonSettingOf(UINT id)
+{
+    auto& s = Property::frameSettings();
+    switch (id) {
+    case 33153: return {&s.toolBoxUndoButtons, false};
+    case 33154: return {&s.toolBoxFileButtons, false};
+    case 33155: return {&s.toolBoxSelectionButtons, false};
+    case 33156: return {&s.toolBoxCopyPasteButtons, false};
+    case 33157: return {&s.toolBoxColorProtectButtons, false};
+    case 33159: return {&s.toolBoxAutoHideButtons, false};
+    case 33137: return {&s.optionBarUndoButtons, true};
+    case 33138: return {&s.optionBarCopyPasteButtons, true};
+    case 33139: return {&s.optionBarSelectionButtons, true};
+    case 33140: return {&s.optionBarColorProtectButtons, true};
+    case 33141: return {&s.optionBarAutoHideButtons, true};
+    default: return {};
+    }
+}
+
+template <class Body>
+LRESULT guarded(const char* source, Body&& body)
+{
+    LRESULT result = 0;
+    QString errorText;
+    if (!RunInErrorLadder(errorText, {source, __LINE__, {}, {}}, [&] { result = body(); }))
+        result = 0;
+    theErrDlg.Append(g_IDS_EXCEPTION, errorText);
+    return result;
+}
+
+} // namespace
+
+void ReplaceWithMenuButton(CMFCToolBar* toolbar, UINT command, UINT menuId)
+{
+    if (!toolbar)
+        return;
+    const int index = toolbar->CommandToIndex(command);
+    if (index < 0)
+        return;
+    CMenu* menu = historyMenu(menuId);
+    if (!menu)
+        return;
+    // The menu's first submenu, or the menu itself when its first item opens
+    // none.
+    CMenu* items = menu->GetSubMenu(0);
+    if (!items)
+        items = menu;
+    const int image = CMFCToolBar::GetDefaultImage(command);
+    // Only the first button of the command becomes the drop-down.
+    toolbar->RemoveButton(index);
+    toolbar->InsertButton(std::make_unique<CMFCToolBarMenuButton>(command, items, image), index);
+}
+
+void ToggleBarButtonSetting(CMDIChildWndEx* activeChild, Property::_DataBool& setting, bool optionBar)
+{
+    setting.set(!setting.get());
+    // A time sheet's frame or an image view binds the bars again, else the
+    // bar refreshes with no tool; the bars and views do so once they join
+    // the frame.
+    (void)activeChild;
+    (void)optionBar;
+}
+
+void UpdateBarButtonSettingUI(CCmdUI* cmdUI, bool enable, const Property::_DataBool& setting)
+{
+    cmdUI->Enable(enable);
+    cmdUI->SetCheck(setting.get() ? 1 : 0);
+}
+
+LRESULT MainFrame::OnCreateToolbar(WPARAM wParam, LPARAM lParam)
+{
+    return guarded(toolbarSource, [&]() -> LRESULT {
+        const LRESULT made = OnToolbarCreateNew(wParam, lParam);
+        if (auto* bar = reinterpret_cast<CMFCToolBar*>(made))
+            bar->EnableCustomizeButton(true, customizeCommand, LoadStringToWstr(18688));
+        return made;
+    });
+}
+
+LRESULT MainFrame::OnResetToolbar(WPARAM wParam, LPARAM)
+{
+    guarded(toolbarSource, [&]() -> LRESULT {
+        const UINT id = UINT(wParam);
+        MainFramePrivate& d = this->d();
+        if (id == toolBoxResource) {
+            // The tool box takes its locked sizes again once it joins the
+            // frame (when toolBoxImageSize and toolBoxButtonSize are valid).
+            return 0;
+        }
+        for (CMFCToolBar* bar : d.allToolBars)
+            if (bar && bar->GetResourceID() == id) {
+                ReplaceWithMenuButton(bar, openCutCommand, cutHistoryMenu);
+                ReplaceWithMenuButton(bar, openCommand, fileHistoryMenu);
+            }
+        if (validSizes(d.toolBarImageSize, d.toolBarButtonSize))
+            CMFCToolBar::SetSizes(d.toolBarButtonSize, d.toolBarImageSize);
+        return 0;
+    });
+    return 0;
+}
+
+LRESULT MainFrame::OnToolbarContextMenu(WPARAM, LPARAM lParam)
+{
+    guarded(menuSource, [&]() -> LRESULT {
+        const CPoint point{int(qint16(quint16(lParam & 0xFFFF))), int(qint16(quint16((lParam >> 16) & 0xFFFF)))};
+        AppBase::ShowPopupMenu(toolbarContextMenu, point, nullptr, 0);
+        return 0;
+    });
+    return 0;
+}
+
+void MainFrame::OnToggleToolBoxPalette()
+{
+    auto& setting = Property::frameSettings().toolBoxDropDownPalette;
+    setting.set(!setting.get());
+    // The tool box updates its colour buttons (forced while a child is
+    // active) once it joins the frame.
+}
+
+void MainFrame::OnToggleOptionBarPalette()
+{
+    auto& setting = Property::frameSettings().optionBarDropDownPalette;
+    setting.set(!setting.get());
+}
+
+void MainFrame::OnUpdateToolBoxPalette(CCmdUI* cmdUI)
+{
+    cmdUI->SetCheck(Property::frameSettings().toolBoxDropDownPalette.get() ? 1 : 0);
+}
+
+void MainFrame::OnUpdateOptionBarPalette(CCmdUI* cmdUI)
+{
+    cmdUI->SetCheck(Property::frameSettings().optionBarDropDownPalette.get() ? 1 : 0);
+}
+
+void MainFrame::OnBarButtonSetting(UINT id)
+{
+    const ButtonSetting found = buttonSettingOf(id);
+    if (found.setting)
+        ToggleBarButtonSetting(MDIGetActive(), *found.setting, found.optionBar);
+}
+
+void MainFrame::OnUpdateBarButtonSetting(CCmdUI* cmdUI)
+{
+    const ButtonSetting found = buttonSettingOf(cmdUI->m_nID);
+    if (!found.setting)
+        return;
+    // The auto-hide switches and the tool box's file buttons apply without a
+    // document; the others only while one is open.
+    const UINT id = cmdUI->m_nID;
+    const bool always = id == 33141 || id == 33159 || id == 33154;
+    UpdateBarButtonSettingUI(cmdUI, always || MDIGetActive() != nullptr, *found.setting);
+}
+
+void MainFrame::DisableCommandUI(CCmdUI* cmdUI)
+{
+    // Reached only when no view handles the command.
+    cmdUI->Enable(false);
+    cmdUI->SetCheck(0);
+}
+
+void MainFrame::HideCustomizeButton()
+{
+    for (CMFCToolBar* bar : d().allToolBars)
+        if (bar)
+            if (const int index = bar->CommandToIndex(customizeCommand); index >= 0)
+                if (QAction* action = bar->GetButton(index)->action())
+                    action->setVisible(false);
+}
+
+} // namespace Kestrova

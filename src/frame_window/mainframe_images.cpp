@@ -1,0 +1,276 @@
+// The main frame's button and menu images: each kind of bar takes its icon
+// size from its setting and its images from the icon bundle of that size
+// (the menus always the smallest), the lists are emptied before a rebuild,
+// the size commands, and the Tab and Window menus shown by view mode.
+#include "frame_window/mainframe.h"
+
+#include "common/error/error_ids.h"
+#include "common/error/error_msg_dlg.h"
+#include "common/error/ladder.h"
+#include "frame_window/frame_settings.h"
+#include "frame_window/icon_dll.h"
+#include "frame_window/mainframe_private.h"
+#include "frame_window/toolbar_images.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <map>
+
+namespace Kestrova {
+
+namespace {
+
+constexpr const char* toolbarSource = "src\\frame_window\\mainframe_toolbar";
+constexpr const char* menuSource = "src\\frame_window\\mainframe_menu";
+
+enum : UINT {
+    firstToolbarSizeCommand = 36880,
+    firstToolSizeCommand = 36912,
+    firstPanelSizeCommand = 36928,
+    firstRecentColorCommand = 33296,
+    lastRecentColorCommand = 33311
+};
+
+void clearList(CMFCToolBarImages& list)
+{
+    if (list.GetCount() > 0)
+        list.Clear();
+}
+
+// The view mode each menu of the menu bar was last set up for.
+std::map<const CMenu*, bool>& menuStates()
+{
+    static std::map<const CMenu*, bool> states;
+    return states;
+}
+
+// Runs a loader in the error ladder; a report answers false.
+template <class Body>
+bool guarded(const char* source, Body&& body)
+{
+    bool result = false;
+    QString errorText;
+    RunInErrorLadder(errorText, {source, __LINE__, {}, {}}, [&] { result = body(); });
+    theErrDlg.Append(g_IDS_EXCEPTION, errorText);
+    return result;
+}
+
+} // namespace
+
+// ---- loaders ------------------------------------------------------------------
+
+bool MainFrame::ApplyToolbarIconSize()
+{
+    return guarded(toolbarSource, [&] {
+        const IconDLL icons(Property::frameSettings().toolbarIconSize.get());
+        if (!icons.IsLoaded())
+            return false;
+        MainFramePrivate& d = this->d();
+        d.toolBarButtonSize = icons.buttonSize;
+        d.toolBarImageSize = icons.imageSize;
+        CMFCToolBar::SetSizes(icons.buttonSize, icons.imageSize);
+        // The option bar loads its own images from the same bundle once it
+        // joins the frame.
+        return LoadSharedToolBarImages(programToolBars(d.allToolBars), icons, &CMFCToolBar::GetImages(),
+                                       &CMFCToolBar::GetDisabledImages());
+    });
+}
+
+bool MainFrame::ApplyToolIconSize()
+{
+    return guarded(toolbarSource, [&] {
+        const IconDLL icons(Property::frameSettings().toolIconSize.get());
+        if (!icons.IsLoaded())
+            return false;
+        MainFramePrivate& d = this->d();
+        d.toolBoxButtonSize = icons.buttonSize;
+        d.toolBoxImageSize = icons.imageSize;
+        // The tool box takes these sizes, its width and its images once it
+        // joins the frame; until then there is nothing to load.
+        return true;
+    });
+}
+
+bool MainFrame::ApplyPanelIconSize()
+{
+    return guarded(toolbarSource, [&] {
+        const IconDLL icons(Property::frameSettings().panelIconSize.get());
+        // Each panel reloads its toolbar from the bundle once the panels
+        // join the frame.
+        return icons.IsLoaded();
+    });
+}
+
+bool MainFrame::LoadMenuImages()
+{
+    return guarded(menuSource, [&] {
+        const IconDLL icons(0);
+        if (!icons.IsLoaded())
+            return false;
+        MainFramePrivate& d = this->d();
+        d.menuButtonSize = icons.buttonSize;
+        d.menuImageSize = icons.imageSize;
+        CMFCToolBar::SetMenuSizes(icons.buttonSize, icons.imageSize);
+        const bool loaded =
+            LoadSharedToolBarImages(programToolBars(d.allToolBars), icons, &CMFCToolBar::GetMenuImages(),
+                                    &CMFCToolBar::GetDisabledMenuImages());
+        d.menuBar.UpdateMenuImages();
+        return loaded;
+    });
+}
+
+void MainFrame::ClearToolBarImages()
+{
+    clearList(CMFCToolBar::GetImages());
+    clearList(CMFCToolBar::GetDisabledImages());
+}
+
+void MainFrame::ClearToolBoxImages()
+{
+    // The tool box's own lists, while it is locked, once it joins the frame.
+}
+
+void MainFrame::ClearPanelToolBarImages()
+{
+    // Each panel empties its toolbar's lists once the panels join the frame.
+}
+
+void MainFrame::ClearMenuImages()
+{
+    clearList(CMFCToolBar::GetMenuImages());
+    clearList(CMFCToolBar::GetDisabledMenuImages());
+}
+
+// ---- size commands --------------------------------------------------------------
+
+void MainFrame::OnToolbarIconSize(UINT id)
+{
+    auto& setting = Property::frameSettings().toolbarIconSize;
+    const int index = int(id - firstToolbarSizeCommand);
+    if (index == setting.get())
+        return;
+    setting.set(index);
+    QWidget* w = widget();
+    // Redrawing comes back on whatever the loader does.
+    struct RedrawOff {
+        MainFrame& frame;
+        explicit RedrawOff(MainFrame& f) : frame(f) { frame.SetRedraw(false); }
+        ~RedrawOff() { frame.SetRedraw(true); }
+    };
+    {
+        RedrawOff off(*this);
+        guarded(toolbarSource, [&] {
+            ApplyToolbarIconSize();
+            RecalcLayout(true);
+            return true;
+        });
+    }
+    if (w) {
+        for (QWidget* child : w->findChildren<QWidget*>())
+            child->update();
+        w->repaint();
+    }
+}
+
+void MainFrame::OnToolIconSize(UINT id)
+{
+    auto& setting = Property::frameSettings().toolIconSize;
+    const int index = int(id - firstToolSizeCommand);
+    if (index == setting.get())
+        return;
+    setting.set(index);
+    ApplyToolIconSize();
+}
+
+void MainFrame::OnPanelIconSize(UINT id)
+{
+    auto& setting = Property::frameSettings().panelIconSize;
+    const int index = int(id - firstPanelSizeCommand);
+    if (index == setting.get())
+        return;
+    setting.set(index);
+    ApplyPanelIconSize();
+}
+
+void MainFrame::OnUpdateToolbarIconSize(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(true);
+    cmdUI->SetCheck(cmdUI->m_nID == UINT(Property::frameSettings().toolbarIconSize.get()) + firstToolbarSizeCommand);
+}
+
+void MainFrame::OnUpdateToolIconSize(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(true);
+    cmdUI->SetCheck(cmdUI->m_nID == UINT(Property::frameSettings().toolIconSize.get()) + firstToolSizeCommand);
+}
+
+void MainFrame::OnUpdatePanelIconSize(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(true);
+    cmdUI->SetCheck(cmdUI->m_nID == UINT(Property::frameSettings().panelIconSize.get()) + firstPanelSizeCommand);
+}
+
+// ---- menus ------------------------------------------------------------------------
+
+LRESULT MainFrame::OnResetMenu(WPARAM, LPARAM)
+{
+    guarded(menuSource, [&] {
+        UpdateTabMenus();
+        const MainFramePrivate& d = this->d();
+        const bool valid = d.menuImageSize.cx > 0 && d.menuImageSize.cy > 0 &&
+                           d.menuImageSize.cx < d.menuButtonSize.cx && d.menuImageSize.cy < d.menuButtonSize.cy;
+        if (valid)
+            CMFCToolBar::SetMenuSizes(d.menuButtonSize, d.menuImageSize);
+        return true;
+    });
+    return 0;
+}
+
+void MainFrame::UpdateTabMenus()
+{
+    const bool tabs = AreMDITabs();
+    MainFramePrivate& d = this->d();
+    const CMenu* menu = d.menuBar.GetMenu();
+    QMenuBar* bar = d.menuBar.GetSafeHwnd() != nullHwnd ? d.menuBar.menuBar() : nullptr;
+    if (!menu || !bar)
+        return;
+    auto& states = menuStates();
+    if (const auto known = states.find(menu); known != states.end() && known->second == tabs)
+        return;
+    states[menu] = tabs;
+    // The menus by their names: the Tab menu only as tabs, the Window menu
+    // only as windows, "&~" menus never. (The names are matched whole: the
+    // Tools menu also carries "&T".)
+    for (QAction* action : bar->actions()) {
+        if (!action->menu())
+            continue;
+        const QString text = action->text();
+        if (text.contains(QStringLiteral("タブ(&T)")))
+            action->setVisible(tabs);
+        else if (text.contains(QStringLiteral("ウィンドウ(&W)")))
+            action->setVisible(!tabs);
+        else if (text.contains(QStringLiteral("&~")))
+            action->setVisible(false);
+    }
+}
+
+bool MainFrame::OnDrawMenuImage(UINT id, QImage& image)
+{
+    // The recent picked colours are drawn by the panel that shows them, once
+    // the panels join the frame.
+    if (id >= firstRecentColorCommand && id <= lastRecentColorCommand)
+        return false;
+    return d().menuBar.OnDrawMenuImage(id, image);
+}
+
+void MainFrame::GetMessageString(UINT id, QString& message) const
+{
+    // The recent picked colours' texts come from the panel under the
+    // pointer once the panels join the frame; every other prompt is the
+    // command's string.
+    UiMDIFrameWndEx::GetMessageString(id, message);
+}
+
+} // namespace Kestrova
