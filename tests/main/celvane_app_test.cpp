@@ -628,6 +628,8 @@ TEST_F(AppRun, TheFrameworksStoreWritesTheFileOfTheRunAndReadsBoth)
     QFile file(locations);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("layout")) << "saved with the layout at exit";
+}
+
 TEST_F(AppRun, StartsTheMainFrameWhoseStateTheWorkspaceHooksSave)
 {
     ASSERT_TRUE(start({"/Profile:4"})) << theApp.startupErrorText.toStdString();
