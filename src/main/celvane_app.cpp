@@ -198,7 +198,9 @@ bool CCelvaneApp::InitInstance()
         return started;
     Property::theProp.skipSettingsSave = true;
     const QString collected = theErrDlg.TakeAllMessages();
-    startupErrorText = collected.isEmpty() ? errors : collected;
+    // What the steps reported before the failure, then the failure itself.
+    startupErrorText = collected.isEmpty() || collected.contains(errors) ? (collected.isEmpty() ? errors : collected)
+                                                                          : collected + u'\n' + errors;
     return false;
 }
 
