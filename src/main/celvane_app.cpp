@@ -9,6 +9,9 @@
 #include "common/product/product.h"
 #include "common/property/main.h"
 #include "common/property/settings_store_ui.h"
+#include "d2d/d2dresource/d2dviewdatacontext.h"
+#include "d2d/d2dresource/frame_calls.h"
+#include "frame_window/childframe.h"
 #include "lib/simd/build_level.h"
 #include "main/command_line_info.h"
 #include "main/cpu_level_check.h"
@@ -301,6 +304,7 @@ bool CCelvaneApp::runStartup()
     }
 
     memoryReserveBytes = std::int64_t(prop.mainSection.memoryReserveMB.get()) * 1048576;
+    CChildFrame::LoadShowCommand();
     SetRegistryKey(QStringLiteral("Kestrova"));
 
     // Until the main frame exists, a plain window that deletes itself
@@ -347,6 +351,15 @@ bool CCelvaneApp::runStartup()
 bool CCelvaneApp::OnIdle(long count)
 {
     UiAppEx::OnIdle(count);
+    if (count == 3 && m_pMainWnd && m_pMainWnd->GetSafeHwnd() != nullHwnd) {
+        FrameCalls::clearVisibleViews();
+        if (!reloadQueue.empty()) {
+            // The files whose shared sets must drop unsaved edits or follow
+            // a change on disk.
+            const std::set<fos::wpath_class> paths = std::exchange(reloadQueue, {});
+            D2DViewDataContext::ReloadImages(paths);
+        }
+    }
     return count < 3;
 }
 
@@ -405,6 +418,7 @@ void CCelvaneApp::SaveSettings()
         Property::SettingsStoreUI::SaveCustomize();
         return;
     }
+    CChildFrame::SaveShowCommand();
     prop.save(settingsFile);
     Property::SettingsStoreUI::SaveLocations();
 }

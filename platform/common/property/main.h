@@ -25,6 +25,10 @@
 
 class QWidget;
 
+namespace Kestrova {
+struct GUID;
+}
+
 namespace Kestrova::Property {
 
 // Start-up error id of a settings location that cannot be used; the text
@@ -46,6 +50,9 @@ public:
     DataT<std::uint32_t> layoutVersion{nullptr, QStringLiteral("layoutVersion"), 1};
     DataT<std::uint32_t> savedLayoutVersion{this, QStringLiteral("savedLayoutVersion"), 0};
     DataMinMaxT<std::int32_t> memoryReserveMB{this, QStringLiteral("memoryReserveMB"), 200, 50, 500};
+    // The most documents open at once, and the single-view mode.
+    DataMinMaxT<std::int32_t> maxOpenFiles{this, QStringLiteral("maxOpenFiles"), 100, 50, 200};
+    _DataBool sdiMode{this, QStringLiteral("sdiMode"), false};
     DataT<QString> errorMessageDialogPos{this, QStringLiteral("errorMessageDialogPos"), QString()};
     DataT<QString> emptyCellMark{this, QStringLiteral("emptyCellMark"), QString()};
     // Undo: the most steps each image keeps (0 switches undo off), where
@@ -137,6 +144,9 @@ public:
     bool skipSettingsSave = false;
     // The profile in use, 0..19; -1 before a location was set.
     int profileNumber = -1;
+    // The decoder vendor that image loads prefer while a file-open command
+    // runs (set by WicVender); null: no preference.
+    const GUID* preferredDecoderVendor = nullptr;
 
     // Loads every section from the file; a missing file leaves the defaults
     // (IsFirstAccess). A file that cannot be read as settings is renamed
@@ -182,6 +192,16 @@ private:
 };
 
 extern Main theProp;
+
+// The scope of a file open that prefers a decoder vendor: sets
+// theProp.preferredDecoderVendor, and clears it again on destruction.
+class WicVender {
+public:
+    explicit WicVender(const GUID* vendor) { theProp.preferredDecoderVendor = vendor; }
+    virtual ~WicVender() { theProp.preferredDecoderVendor = nullptr; }
+    WicVender(const WicVender&) = delete;
+    WicVender& operator=(const WicVender&) = delete;
+};
 
 // $XDG_CONFIG_HOME (or ~/.config) + "/Kestrova/" + key_Celvane_AppData.
 fos::wpath_class configRoot();
