@@ -516,3 +516,39 @@ TEST(RegionHelpers, RectListBufferAndFailures)
     EXPECT_EQ(content.right(), 6);
     EXPECT_EQ(content.bottom(), 4);
 }
+
+TEST(ImageSet, SelectionCopiesAndPastesThroughTheHeldRegion)
+{
+    CutFixture cut;
+    ErrorWatch errors;
+    writeImage(cut.paint("a.png"), 1, 10, 8, 0xFF808080u);
+    writeImage(cut.line("a.png"), 0, 10, 8, 0xFF000000u);
+    D2DViewBitmap paint(cut.paint("a.png")), line(cut.line("a.png"));
+    ASSERT_TRUE(paint.LoadFile() && line.LoadFile());
+    D2DViewBitmap::SetClipboardInfo(0, 0, 0);
+    EXPECT_FALSE(paint.Copy()) << "nothing selected";
+    EXPECT_FALSE(paint.CopySelectionOnly());
+    paint.image.SelectRect(SIMD::Rect(2, 1, 5, 4), RegionReplace);
+    paint.CheckPastable();
+    ASSERT_TRUE(paint.canCopy && paint.canCut);
+    // Without a main frame there is no clipboard to copy to.
+    EXPECT_FALSE(paint.Copy());
+    EXPECT_FALSE(paint.Cut());
+    std::uint32_t pixel = 0;
+    ASSERT_TRUE(paint.image.GetPixelInMask(pixel, SIMD::Point(3, 3), -1));
+    EXPECT_EQ(pixel, 0xFF808080u) << "a cut that could not copy changes nothing";
+    EXPECT_TRUE(errors.takeIds().empty());
+    // The selection alone: every set learns that a region is held.
+    ASSERT_TRUE(paint.CopySelectionOnly());
+    ASSERT_NE(theApp.clipboardRegion, nullptr);
+    EXPECT_TRUE(line.canPasteRegion && line.canPaste);
+    ASSERT_TRUE(line.PasteSelectionOnly());
+    EXPECT_EQ(line.image.RegionBoundingRect(line.image.selection.GetSafeHandle()).right(), 5);
+    ASSERT_TRUE(line.image.GetPixelInMask(pixel, SIMD::Point(3, 3), -1));
+    EXPECT_EQ(pixel, 0xFF000000u) << "no pixel changes";
+    EXPECT_FALSE(line.IsModified());
+    theApp.ClearClipboardRegion();
+    D2DViewBitmap::SetClipboardInfo(0, 0, 0);
+    EXPECT_FALSE(line.PasteSelectionOnly());
+    EXPECT_TRUE(errors.takeIds().empty());
+}

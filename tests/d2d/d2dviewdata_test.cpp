@@ -216,5 +216,10 @@ TEST(ViewData, SavesAskTheSetAndRefuseItsOwnPathAsAnotherName)
     EXPECT_EQ(paint.currentSet().changeTime, changed);
     EXPECT_EQ(paint.currentSet().path, cut.paint("p.png"));
     EXPECT_FALSE(paint.RestoreImage(cut.other("none.png")));
+    // Another letter case is another file: the copy is written beside it.
+    const fos::wpath_class upper(cut.paint("P.png"));
+    ASSERT_TRUE(paint.SaveImageAs(upper));
+    EXPECT_TRUE(fos::exists(upper));
+    EXPECT_TRUE(fos::exists(cut.paint("p.png")));
     EXPECT_TRUE(errors.takeIds().empty());
 }

@@ -15,12 +15,16 @@
 #include "support/image_set_fixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace Kestrova;
 using namespace Kestrova::Test;
@@ -300,4 +304,29 @@ TEST(BatchJob, AFreshRecordPostsNothing)
     pump();
     EXPECT_EQ(receiver.got, (std::vector<std::pair<UINT, WPARAM>>{{messageBuildJobDone, 2}}));
     receiver.DestroyWindow();
+}
+
+TEST_F(Documents, ImageWindowsWithTheirTitlesGrabbedToPng)
+{
+    writeImage(cut.paint("a0001.png"), 1, 8, 8, white);
+    writeImage(cut.line("a0001.png"), 0, 8, 8, 0xFF000000u);
+    writeImage(cut.other("photo.png"), 3, 8, 8, red);
+    CChildFrame::showCommand = 1;
+    TolmiDocument* paint = open(cut.paint("a0001.png"));
+    ASSERT_NE(open(cut.line("a0001.png")), nullptr);
+    ASSERT_NE(open(cut.other("photo.png")), nullptr);
+    ASSERT_NE(paint, nullptr);
+    paint->SetModifiedFlag(true);
+    frame->MDITile(true);
+    pump(30);
+    const QImage grab = frame->widget()->grab().toImage();
+    const QString out = QDir::temp().filePath(QStringLiteral("celvane-document-grabs"));
+    QDir().mkpath(out);
+    EXPECT_TRUE(grab.save(out + QStringLiteral("/image-documents.png")));
+    std::set<QRgb> colours;
+    for (int y = 0; y < grab.height(); y += 5)
+        for (int x = 0; x < grab.width(); x += 5)
+            colours.insert(grab.pixel(x, y));
+    EXPECT_GT(colours.size(), 4u) << "not a blank grab";
+    EXPECT_TRUE(paint->GetTitle().endsWith(QLatin1Char('*')));
 }
