@@ -1,6 +1,7 @@
 #include "document_view/tolmidocument.h"
 
 #include "afx/cmd/cmd_ui.h"
+#include "afx/doc/doc_rules.h"
 #include "afx/doc/view.h"
 #include "afx/frame/mdi.h"
 #include "common/error/error_msg_dlg.h"
@@ -109,8 +110,10 @@ bool TolmiDocument::OnSaveDocument(const QString& path)
 {
     bool saved = false;
     RunInErrorLadder(errorText, {sourceName, __LINE__, currentSet().title, path}, [&] {
+        // One file, names compared exactly (links resolved on both sides).
         const fos::wpath_class target(path);
-        saved = target == currentSet().path ? viewData.SaveImage() : viewData.SaveImageAs(target);
+        saved =
+            AfxComparePath(path, currentSet().path.toQString()) ? viewData.SaveImage() : viewData.SaveImageAs(target);
     });
     theErrDlg.Append(idSave, errorText);
     errorText.clear();
@@ -223,7 +226,7 @@ void TolmiDocument::OnFileSaveCopyAs()
         if (!Dialog::saveFile(chosen, saveCopySection(), LoadStringToWstr(idSaveCopyCaption), theApp.GetMainWnd()) ||
             chosen.empty())
             return;
-        if (chosen == currentSet().path) {
+        if (AfxComparePath(chosen.toQString(), currentSet().path.toQString())) {
             DoSave(chosen.toQString(), true);
             return;
         }

@@ -11,6 +11,7 @@
 #include "afx/doc/view.h"
 #include "common/file/file.h"
 #include "common/property/main.h"
+#include "common/ui/file_dialogs.h"
 #include "d2d/d2dresource/d2dviewdata.h"
 #include "support/image_set_fixture.h"
 
@@ -329,4 +330,25 @@ TEST_F(Documents, ImageWindowsWithTheirTitlesGrabbedToPng)
             colours.insert(grab.pixel(x, y));
     EXPECT_GT(colours.size(), 4u) << "not a blank grab";
     EXPECT_TRUE(paint->GetTitle().endsWith(QLatin1Char('*')));
+}
+
+TEST_F(Documents, SaveACopyKeepsTheDocumentOnItsOwnFile)
+{
+    writeImage(cut.other("photo.png"), 3, 8, 8, red);
+    TolmiDocument* doc = open(cut.other("photo.png"));
+    ASSERT_NE(doc, nullptr);
+    QString chosen = cut.paint("b0001.png").toQString();
+    const Dialog::FileDialogHook previous = Dialog::setFileDialogHook([&](const Dialog::FileRequest& request) {
+        EXPECT_EQ(request.kind, Dialog::FileRequest::Kind::Save);
+        return std::optional<Dialog::FileAnswer>(Dialog::FileAnswer{{chosen}, 0});
+    });
+    doc->OnFileSaveCopyAs();
+    EXPECT_TRUE(fos::exists(cut.paint("b0001.png")));
+    EXPECT_EQ(doc->GetPathName(), cut.other("photo.png").toQString());
+    EXPECT_EQ(doc->GetFilePath(), cut.other("photo.png"));
+    // Cancelled: nothing happens.
+    Dialog::setFileDialogHook([](const Dialog::FileRequest&) { return std::optional<Dialog::FileAnswer>(); });
+    doc->OnFileSaveCopyAs();
+    Dialog::setFileDialogHook(previous);
+    EXPECT_TRUE(errors.takeIds().empty());
 }
