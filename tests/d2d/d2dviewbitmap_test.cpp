@@ -225,6 +225,17 @@ TEST(ImageSet, AFileThatDoesNotDecodeLeavesTheSetEmpty)
     EXPECT_FALSE(set.HasImage());
     EXPECT_FALSE(set.editable);
     EXPECT_FALSE(set.lockFile.isOpen());
+    const std::vector<unsigned> ids = errors.takeIds();
+    EXPECT_EQ(ids, std::vector<unsigned>{6832});
+    // Through a slot: the slot is released again.
+    D2DViewDataContext slot;
+    EXPECT_FALSE(slot.OpenImage(cut.paint("bad.png"), false));
+    EXPECT_TRUE(slot.isEmpty());
+    EXPECT_EQ(sharedImageSets.count(cut.paint("bad.png")), 0u);
+    const std::vector<QString> texts = errors.takeTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0].contains(cut.paint("bad.png").toQString())) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(set.title)) << texts[0].toStdString();
 }
 
 TEST(ImageSet, SaveWritesOnlyAfterAnEditAndTheDocumentTimesFollow)

@@ -90,6 +90,9 @@ bool D2DViewBitmap::LoadFile()
         const std::uint64_t memory =
             std::uint64_t(std::max<std::int64_t>(memoryReserveBytes, 0)) + largestMemoryEstimate();
         WIC::Data data;
+        // A file that does not decode is this load's error (its text under
+        // 6832); one too large for the memory is refused in a box.
+        WIC::GetFileInfo(data, path, 0, vendor, nullptr);
         if (!WIC::GetFileInfoAndMsgBox(data, path, MissingBytesPerPixel(), EstimateBytesPerPixel(), memory, 0, vendor,
                                        nullptr))
             return;
