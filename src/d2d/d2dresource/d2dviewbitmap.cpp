@@ -101,7 +101,7 @@ bool D2DViewBitmap::CollectImageColors(std::set<PaletteColor>& colours)
 void D2DViewBitmap::Close()
 {
     QString errorText;
-    RunInErrorLadder(errorText, site(__LINE__), [&] {
+    ladder(errorText, __LINE__, [&] {
         ReleaseFileLock();
         pasteMode = replacePreview = extractPreview = updatingViews = false;
         readOnly = hasTransparency = whiteIsTransparent = editable = false;
@@ -144,7 +144,7 @@ bool D2DViewBitmap::TakeOverImage(const D2DViewBitmap& source)
     if (path.empty())
         return false;
     QString errorText;
-    const bool ok = RunInErrorLadder(errorText, site(__LINE__), [&] {
+    const bool ok = ladder(errorText, __LINE__, [&] {
         editable = false;
         if (HasImage())
             Close();
@@ -166,7 +166,7 @@ bool D2DViewBitmap::TakeOverImage(const D2DViewBitmap& source)
 void D2DViewBitmap::AddUndo(const SIMD::Rect& changed)
 {
     QString errorText;
-    RunInErrorLadder(errorText, site(__LINE__), [&] {
+    ladder(errorText, __LINE__, [&] {
         if (undoOn())
             undo.addUndoStep(changed);
         else
@@ -181,7 +181,7 @@ void D2DViewBitmap::EndPreview()
     if (!replacePreview && !extractPreview)
         return;
     QString errorText;
-    RunInErrorLadder(errorText, site(__LINE__), [&] {
+    ladder(errorText, __LINE__, [&] {
         replacePreview = extractPreview = false;
         readOnly = false;
         if (workImage.HasBitmap())
@@ -239,7 +239,7 @@ namespace Kestrova {
 bool D2DViewBitmap::ToggleUndoMode()
 {
     QString errorText;
-    const bool ok = RunInErrorLadder(errorText, site(__LINE__), [&] { FrameCalls::toggleUndo(); });
+    const bool ok = ladder(errorText, __LINE__, [&] { FrameCalls::toggleUndo(); });
     theErrDlg.Append(idToggleUndo, errorText);
     return ok;
 }

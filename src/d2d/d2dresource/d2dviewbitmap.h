@@ -25,6 +25,7 @@
 #include "afx/draw/rgn.h"
 #include "afx/file/file.h"
 #include "common/cut/cut_path.h"
+#include "common/error/ladder.h"
 #include "common/fos/wpath.h"
 #include "lib/image/view_bitmap.h"
 #include "lib/simd/coordinate/coordinate_i32x4.h"
@@ -36,8 +37,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
-
-struct ErrorSite;
+#include <utility>
 
 namespace Kestrova {
 
@@ -169,12 +169,27 @@ private:
     bool undoOn() const { return !readOnly && undo.IsEnabled(); }
     // The catch ladder's site: this source file, the line, the title, the path.
     ErrorSite site(int line) const;
+    // Runs body in the catch ladder; the site is built only for a report.
+    template <class Body>
+    bool ladder(QString& text, int line, Body&& body);
     void showRegion(const CRgn& region);
     void setMaskModeOfKind();
     void takeSize();
     // The in-memory image of LoadFromImage: its path is only a key.
     bool inMemory_ = false;
 };
+
+template <class Body>
+bool D2DViewBitmap::ladder(QString& text, int line, Body&& body)
+{
+    try {
+        std::forward<Body>(body)();
+        return true;
+    } catch (...) {
+        ErrorLadder::reportCurrent(text, site(line));
+        return false;
+    }
+}
 
 // Every constructed set, the empty ones of the view data contexts too.
 extern std::set<D2DViewBitmap*> liveImageSets;

@@ -65,9 +65,8 @@ void D2DViewBitmap::SetClipboardInfo(const std::int32_t& width, const std::int32
 void D2DViewBitmap::CheckPastable()
 {
     QString errorText;
-    const bool ok = RunInErrorLadder(errorText, site(__LINE__), [&] {
-        canCopy = !pasteMode && image.selectionState != 1 && HasValidSelection(image);
-    });
+    const bool ok = ladder(errorText, __LINE__,
+                           [&] { canCopy = !pasteMode && image.selectionState != 1 && HasValidSelection(image); });
     if (!ok) {
         theErrDlg.Append(idCheckPastable, errorText);
         canCopy = canCut = pasteFits = canPasteRegion = canPaste = false;
@@ -88,7 +87,7 @@ bool D2DViewBitmap::Copy()
         return false;
     QString errorText;
     bool copied = false;
-    RunInErrorLadder(errorText, site(__LINE__), [&] {
+    ladder(errorText, __LINE__, [&] {
         if (FrameCalls::hasMainFrame()) {
             FrameCalls::copyImageToClipboard(image);
             copied = true;
@@ -106,7 +105,7 @@ bool D2DViewBitmap::CopySelectionOnly()
     if (!canCopy)
         return false;
     QString errorText;
-    const bool ok = RunInErrorLadder(errorText, site(__LINE__), [&] {
+    const bool ok = ladder(errorText, __LINE__, [&] {
         CRgn copy;
         image.GetSelectionRegion(copy, false);
         ClearClipboard();
@@ -124,7 +123,7 @@ bool D2DViewBitmap::Cut()
         return false;
     QString errorText;
     bool cut = false;
-    RunInErrorLadder(errorText, site(__LINE__), [&] {
+    ladder(errorText, __LINE__, [&] {
         if (!Copy() || !theApp.clipboardRegion)
             return;
         const SIMD::Rect rect =

@@ -82,7 +82,7 @@ bool D2DViewBitmap::LoadFile()
         return false;
     QString errorText;
     bool loaded = false;
-    RunInErrorLadder(errorText, site(__LINE__), [&] {
+    ladder(errorText, __LINE__, [&] {
         editable = false;
         if (HasImage())
             Close();
@@ -124,7 +124,7 @@ bool D2DViewBitmap::LoadFromImage(const ImgBase32& source)
         return false;
     QString errorText;
     bool loaded = false;
-    RunInErrorLadder(errorText, site(__LINE__), [&] {
+    ladder(errorText, __LINE__, [&] {
         editable = false;
         if (HasImage())
             Close();
@@ -153,7 +153,7 @@ bool D2DViewBitmap::RestoreFromFile(const fos::wpath_class& file)
         return false;
     QString errorText;
     bool restored = false;
-    RunInErrorLadder(errorText, site(__LINE__), [&] {
+    ladder(errorText, __LINE__, [&] {
         WIC::Data data;
         WIC::GetFileInfo(data, file, 0, decoderVendorOf(*this), nullptr);
         if (data.width != width || data.height != height)
@@ -180,7 +180,7 @@ bool D2DViewBitmap::Save()
         return false;
     QString errorText;
     bool written = false;
-    RunInErrorLadder(errorText, site(__LINE__), [&] {
+    ladder(errorText, __LINE__, [&] {
         ReleaseFileLock();
         written = RunInErrorLadder(errorText, site(__LINE__),
                                    [&] { SaveBitmap(&image, path, 0, nullptr, nullptr, nullptr); });
@@ -232,7 +232,7 @@ bool D2DViewBitmap::SaveAs(const fos::wpath_class& target)
     }
     QString errorText;
     bool written = false;
-    RunInErrorLadder(errorText, site(__LINE__), [&] {
+    ladder(errorText, __LINE__, [&] {
         if (!readOnly || inMemory_) {
             SaveBitmap(&image, target, 0, nullptr, nullptr, nullptr);
             written = true;
@@ -269,7 +269,7 @@ bool D2DViewBitmap::Undo()
     if (!undo.CanUndo())
         return false;
     QString errorText;
-    const bool ok = RunInErrorLadder(errorText, site(__LINE__), [&] {
+    const bool ok = ladder(errorText, __LINE__, [&] {
         SIMD::Rect changed;
         if (undo.undoStep(changed)) {
             if (isPaint && !readOnly && !image.selectedColors.empty() && changed.isValid())
@@ -286,7 +286,7 @@ bool D2DViewBitmap::Redo()
     if (!undo.CanRedo())
         return false;
     QString errorText;
-    const bool ok = RunInErrorLadder(errorText, site(__LINE__), [&] {
+    const bool ok = ladder(errorText, __LINE__, [&] {
         SIMD::Rect changed;
         if (undo.redoStep(changed) && changed.isValid()) {
             if (isPaint && !readOnly && !image.selectedColors.empty())

@@ -58,7 +58,7 @@ void D2DViewBitmap::BeginPreview(bool& flag)
         return;
     }
     QString errorText;
-    RunInErrorLadder(errorText, site(__LINE__), [&] {
+    ladder(errorText, __LINE__, [&] {
         flag = true;
         readOnly = true; // no edit while the preview runs
         workImage.CopyFrom(image, true);
@@ -73,7 +73,7 @@ SIMD::Rect D2DViewBitmap::BeginReplacePreview(const std::map<PaletteColor, Palet
         return SIMD::Rect();
     SIMD::Rect changed;
     QString errorText;
-    RunInErrorLadder(errorText, site(__LINE__), [&] {
+    ladder(errorText, __LINE__, [&] {
         image.CopyFrom(workImage, false);
         changed = PaintReplaceColors::FindColorsRect(image, table);
     });
@@ -87,7 +87,7 @@ SIMD::Rect D2DViewBitmap::BeginExtractPreview(const std::set<PaletteColor>& colo
         return SIMD::Rect();
     SIMD::Rect changed;
     QString errorText;
-    RunInErrorLadder(errorText, site(__LINE__), [&] {
+    ladder(errorText, __LINE__, [&] {
         image.CopyFrom(workImage, false);
         const MaskMode previous = image.SetMaskMode(MaskModeOff);
         changed = PaintExtractColors::FindColorsRect(image, colours, option);
@@ -104,7 +104,7 @@ void D2DViewBitmap::BeginPasteMode()
     if (!isLine && !isPaint)
         return;
     QString errorText;
-    const bool ok = RunInErrorLadder(errorText, site(__LINE__), [&] {
+    const bool ok = ladder(errorText, __LINE__, [&] {
         CheckPastable();
         if (!pasteFits)
             return;
@@ -162,7 +162,7 @@ bool D2DViewBitmap::UpdatePasteMode()
     if (updatingViews || !pasteMode || !isPaint || !pasteImage.HasBitmap())
         return false;
     QString errorText;
-    RunInErrorLadder(errorText, site(__LINE__), [&] {
+    ladder(errorText, __LINE__, [&] {
         const Property::ToolOptionsSection& options = Property::theProp.toolOptions;
         workImage.CopyFrom(pasteImage, true);
         switch (options.pasteFilter.get()) {
@@ -192,7 +192,7 @@ void D2DViewBitmap::SetPasteOpacity(const std::int32_t& percent)
     if (!pasteMode)
         return;
     QString errorText;
-    const bool ok = RunInErrorLadder(errorText, site(__LINE__), [&] {
+    const bool ok = ladder(errorText, __LINE__, [&] {
         auto& setting = Property::theProp.toolOptions.pasteOpacity;
         setting.set(percent);
         pasteOpacity = float(setting.get()) / 100.0f;
@@ -208,7 +208,7 @@ void D2DViewBitmap::SetPasteOpacity(const std::int32_t& percent)
 void D2DViewBitmap::EndPasteMode()
 {
     QString errorText;
-    RunInErrorLadder(errorText, site(__LINE__), [&] {
+    ladder(errorText, __LINE__, [&] {
         pasteMode = false;
         workImage.Destroy(true);
         pasteImage.Destroy(true);
@@ -225,7 +225,7 @@ bool D2DViewBitmap::Paste()
         return false;
     QString errorText;
     bool pasted = false;
-    RunInErrorLadder(errorText, site(__LINE__), [&] {
+    ladder(errorText, __LINE__, [&] {
         ViewBitmap clip;
         if (!FrameCalls::getClipboardImage(clip, kind))
             return;
@@ -285,7 +285,7 @@ bool D2DViewBitmap::PasteSelectionOnly()
     if (!held)
         return false;
     QString errorText;
-    const bool ok = RunInErrorLadder(errorText, site(__LINE__), [&] {
+    const bool ok = ladder(errorText, __LINE__, [&] {
         const BorrowedRgn region(held);
         image.CombineSelection(region.get(), RegionReplace);
         SetSelectionRegion(image.selection);
@@ -299,7 +299,7 @@ bool D2DViewBitmap::PasteSelectionOnly()
 void D2DViewBitmap::TransferLines()
 {
     QString errorText;
-    const bool ok = RunInErrorLadder(errorText, site(__LINE__), [&] {
+    const bool ok = ladder(errorText, __LINE__, [&] {
         if (!isLine)
             return;
         if (paintPath.empty())
@@ -336,7 +336,7 @@ bool D2DViewBitmap::HoldUndoData(const bool& keep)
     if (!undoOn())
         return true;
     QString errorText;
-    const bool ok = RunInErrorLadder(errorText, site(__LINE__), [&] { undo.HoldPreviousData(keep); });
+    const bool ok = ladder(errorText, __LINE__, [&] { undo.HoldPreviousData(keep); });
     theErrDlg.Append(idHoldUndo, errorText);
     return ok;
 }
