@@ -251,7 +251,9 @@ bool D2DViewBitmap::Paste()
                 clippedTo(image, SIMD::Rect(bound.left() - 1, bound.top() - 1, bound.right() + 1, bound.bottom() + 1));
         }
         bool changed = false;
-        const SIMD::Point origin(0, 0);
+        // The clipboard image lies at the image's origin: for a one-rectangle
+        // copy the offset names the source pixel of the rectangle's corner.
+        const SIMD::Point origin(rect.left(), rect.top());
         if (Property::theProp.toolOptions.compositePaste.get())
             changed = image.CopyRectAtTransparent(rect, clip.image, origin);
         else if (selected)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace Kestrova {
 
@@ -18,6 +19,11 @@ bool toggleUndo();
 void updateVisibleViews();
 void clearVisibleViews();
 void contextHelp();
+
+// A clipboard image source in place of the main frame's (tests); none:
+// the frame's again. Answers the one before.
+using ClipboardSource = std::function<bool(ViewBitmap& receiver, const std::int32_t& viewMode)>;
+ClipboardSource setClipboardSource(ClipboardSource source);
 } // namespace FrameCalls
 
 } // namespace Kestrova
