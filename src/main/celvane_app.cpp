@@ -1,6 +1,7 @@
 #include "main/celvane_app.h"
 
 #include "common/error/error_msg_dlg.h"
+#include "d2d/d2dresource/d2dscaledbitmapdata.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/file/file.h"
@@ -304,6 +305,7 @@ bool CCelvaneApp::runStartup()
     }
 
     memoryReserveBytes = std::int64_t(prop.mainSection.memoryReserveMB.get()) * 1048576;
+    D2DScaledBitmapData::UpdateZoomLimits();
     CChildFrame::LoadShowCommand();
     SetRegistryKey(QStringLiteral("Kestrova"));
 

@@ -118,8 +118,10 @@ TEST(ImageSet, MemoryFiguresAndTheEstimatesLargestLast)
     // set also misses the undo manager's copy.
     EXPECT_EQ(paint.MissingBytesPerPixel(), 32u);
     EXPECT_EQ(other.MissingBytesPerPixel(), 16u);
-    EXPECT_EQ(other.EstimateBytesPerPixel(), 8u);
-    EXPECT_EQ(paint.EstimateBytesPerPixel(), 8u + 16 + 8 + 16 + 8 + 8 + 8);
+    // Without a registered view each set counts one view of its kind (9,
+    // 45 for a writable paint image) and the edit layer's 8 when writable.
+    EXPECT_EQ(other.EstimateBytesPerPixel(), 8u + 9);
+    EXPECT_EQ(paint.EstimateBytesPerPixel(), 8u + 16 + 8 + 16 + 8 + 8 + 8 + 45 + 8);
     ASSERT_TRUE(paint.LoadFile());
     ASSERT_TRUE(other.LoadFile());
     paint.UpdateGpuUsage(false);

@@ -62,6 +62,13 @@ public:
     _DataBool undoInMemory{this, QStringLiteral("undoInMemory"), true};
     DataT<fos::wpath_class> undoFolder{this, QStringLiteral("undoFolder"), fos::wpath_class()};
     _DataBool undoDataExists{this, QStringLiteral("undoDataExists"), false};
+    // The views: zoom limits in percent, the stepped transition of zoom and
+    // scroll changes, and whether the black-mask display follows in every
+    // view of the same image.
+    DataMinMaxT<std::int32_t> zoomMinPercent{this, QStringLiteral("zoomMinPercent"), 1, 1, 50};
+    DataMinMaxT<std::int32_t> zoomMaxPercent{this, QStringLiteral("zoomMaxPercent"), 10000, 200, 10000};
+    _DataBool animateView{this, QStringLiteral("animateView"), false};
+    _DataBool blackMaskSync{this, QStringLiteral("blackMaskSync"), false};
 
     // Thread priorities are indexes 0..5: idle, lowest, below normal,
     // normal, above normal, highest. Process priorities 0..4: idle, below

@@ -1,6 +1,7 @@
 // The image set's model and life cycle: construction, the registries, the
 // memory figures, close, take-over, the undo record and the preview's end.
 #include "d2d/d2dresource/d2dviewbitmap.h"
+#include "d2d/d2dresource/d2dview.h"
 
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
@@ -86,7 +87,14 @@ std::uint32_t D2DViewBitmap::EstimateBytesPerPixel() const
         count += pasteImage.CheckParts(true) + pasteImage.BytesPerPixel(true);
         count += undo.previous().BytesPerPixel(true) + 8;
     }
-    // The views' display resources join here when views register.
+    if (!views.empty()) {
+        for (D2DView* view : views)
+            count += view->CountDisplayResources();
+    } else {
+        // One view of the set's kind, with the edit layer's mark bitmap
+        // when the set is writable.
+        count += D2DView::DisplayResourceCountOfKind(kind, readOnly) + (readOnly ? 0u : 8u);
+    }
     return count;
 }
 
@@ -100,6 +108,9 @@ bool D2DViewBitmap::CollectImageColors(std::set<PaletteColor>& colours)
 
 void D2DViewBitmap::Close()
 {
+    const std::set<D2DView*> shown = views;
+    for (D2DView* view : shown)
+        view->OnImageClosing();
     QString errorText;
     ladder(errorText, __LINE__, [&] {
         ReleaseFileLock();
@@ -116,6 +127,10 @@ void D2DViewBitmap::Close()
         CheckPastable();
     });
     theErrDlg.Append(idClose, errorText);
+    for (D2DView* view : shown) {
+        view->CloseImage();
+        view->OnImageClosed();
+    }
 }
 
 void D2DViewBitmap::setMaskModeOfKind()
@@ -174,6 +189,9 @@ void D2DViewBitmap::AddUndo(const SIMD::Rect& changed)
         UpdateModifiedFlags();
     });
     theErrDlg.Append(idAddUndo, errorText);
+    // Every view of the set shows the change.
+    for (D2DView* view : std::set<D2DView*>(views))
+        view->RedrawImageRect(changed, false);
 }
 
 void D2DViewBitmap::EndPreview()

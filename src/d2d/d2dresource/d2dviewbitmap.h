@@ -41,6 +41,8 @@
 
 namespace Kestrova {
 
+class D2DView;
+
 class D2DViewBitmap {
 public:
     // The image kinds (kind): a cut's line, paint and cel images, and any
@@ -154,6 +156,9 @@ public:
     std::uint64_t pendingBytes = 0;
     std::int64_t changeTime = 0;
     std::int64_t savedTime = 0;
+    // The view engines that show the set (entered at their first
+    // activation, left when they are destroyed).
+    std::set<D2DView*> views;
     ViewBitmap image;
     ViewBitmap workImage;
     ViewBitmap pasteImage;

@@ -5,6 +5,7 @@
 #include "common/error/result.h"
 #include "d2d/d2dresource/d2dpath.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
+#include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewbitmap_private.h"
 #include "d2d/d2dresource/frame_calls.h"
 #include "main/celvane_app.h"
@@ -152,7 +153,9 @@ void D2DViewBitmap::EnterPasteMode()
         return;
     BeginPasteMode();
     SetSelectionRegion(image.selection);
-    updatingViews = true; // the views redraw or invalidate here
+    updatingViews = true;
+    for (D2DView* view : views)
+        view->Invalidate();
     updatingViews = false;
     CheckPastable();
 }

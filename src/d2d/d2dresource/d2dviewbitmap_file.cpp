@@ -7,6 +7,8 @@
 #include "common/strings/string_table.h"
 #include "common/wic/wic.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
+#include "afx/doc/document.h"
+#include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewbitmap_private.h"
 #include "lib/image/file_convert.h"
 #include "main/celvane_app.h"
@@ -73,13 +75,19 @@ void D2DViewBitmap::ReleaseFileLockOfPath(const fos::wpath_class& filePath)
 
 void D2DViewBitmap::UpdateModifiedFlags()
 {
-    // Each registered view's document takes (changeTime != savedTime) here.
+    for (D2DView* view : views) {
+        if (CDocument* document = view->GetImageDocument())
+            document->SetModifiedFlag(IsModified());
+    }
 }
 
 bool D2DViewBitmap::LoadFile()
 {
     if (path.empty())
         return false;
+    const std::set<D2DView*> shown = views;
+    for (D2DView* view : shown)
+        view->OnImageLoading();
     QString errorText;
     bool loaded = false;
     ladder(errorText, __LINE__, [&] {
@@ -115,6 +123,14 @@ bool D2DViewBitmap::LoadFile()
         loaded = true;
     });
     theErrDlg.Append(idLoad, errorText);
+    for (D2DView* view : shown) {
+        if (loaded) {
+            view->UpdateImageGeometry();
+            view->ReloadBitmaps();
+            view->RecreateTool();
+        }
+        view->OnImageLoaded(loaded);
+    }
     return loaded;
 }
 
@@ -122,6 +138,9 @@ bool D2DViewBitmap::LoadFromImage(const ImgBase32& source)
 {
     if (path.empty())
         return false;
+    const std::set<D2DView*> shown = views;
+    for (D2DView* view : shown)
+        view->OnImageLoading();
     QString errorText;
     bool loaded = false;
     ladder(errorText, __LINE__, [&] {
@@ -178,6 +197,9 @@ bool D2DViewBitmap::Save()
 {
     if (!CanSave())
         return false;
+    const std::set<D2DView*> shown = views;
+    for (D2DView* view : shown)
+        view->OnImageSaving();
     QString errorText;
     bool written = false;
     ladder(errorText, __LINE__, [&] {
@@ -186,13 +208,16 @@ bool D2DViewBitmap::Save()
                                    [&] { SaveBitmap(&image, path, 0, nullptr, nullptr, nullptr); });
         LockFile();
     });
-    if (written && errorText.isEmpty()) {
+    const bool saved = written && errorText.isEmpty();
+    if (saved) {
         changeTime = savedTime = fos::last_write_time(path);
         UpdateModifiedFlags();
-        return true;
+    } else {
+        theErrDlg.Append(idSave, errorText);
     }
-    theErrDlg.Append(idSave, errorText);
-    return false;
+    for (D2DView* view : shown)
+        view->OnImageSaved(saved);
+    return saved;
 }
 
 namespace {
@@ -230,6 +255,9 @@ bool D2DViewBitmap::SaveAs(const fos::wpath_class& target)
         theErrDlg.Append(idSaveAs, target.toQString() + QLatin1Char('\n') + LoadStringToWstr(6906));
         return false;
     }
+    const std::set<D2DView*> shown = views;
+    for (D2DView* view : shown)
+        view->OnImageSavingAs();
     QString errorText;
     bool written = false;
     ladder(errorText, __LINE__, [&] {
@@ -261,6 +289,8 @@ bool D2DViewBitmap::SaveAs(const fos::wpath_class& target)
         }
     });
     theErrDlg.Append(idSaveAs, errorText);
+    for (D2DView* view : shown)
+        view->OnImageSavedAs(written);
     return written;
 }
 

@@ -7,6 +7,7 @@
 #include "common/strings/string_table.h"
 #include "d2d/d2dresource/d2dpath.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
+#include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewbitmap_private.h"
 #include "d2d/d2dresource/frame_calls.h"
 #include "document_view/tool/paint_tool/color_tool/toolpaintextractcolors.h"
@@ -177,7 +178,9 @@ bool D2DViewBitmap::UpdatePasteMode()
             else if (image.maskMode == MaskModeInvert)
                 workImage.EraseWhereOtherColors(image.image, image.selectedColors);
         }
-        updatingViews = true; // the views redraw or invalidate here
+        updatingViews = true;
+        for (D2DView* view : views)
+            view->Invalidate();
         updatingViews = false;
     });
     if (errorText.isEmpty())
