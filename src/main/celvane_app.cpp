@@ -10,14 +10,19 @@
 #include "common/product/product.h"
 #include "common/property/main.h"
 #include "common/property/settings_store_ui.h"
+#include "frame_window/frame_settings.h"
+#include "frame_window/mainframe.h"
+#include "frame_window/splash_wnd.h"
 #include "d2d/d2dresource/d2dviewdatacontext.h"
-#include "d2d/d2dresource/frame_calls.h"
 #include "frame_window/childframe.h"
 #include "lib/simd/build_level.h"
 #include "main/command_line_info.h"
 #include "main/cpu_level_check.h"
 #include "main/recent_file_lists.h"
 
+#include "afx/doc/doc_manager.h"
+#include "afx/doc/doc_template.h"
+#include "afx/doc/document.h"
 #include "afx/res/resources.h"
 #include "afx/wnd/context_menu.h"
 #include "afx/wnd/wnd.h"
@@ -41,6 +46,8 @@ namespace {
 
 // The help prompt the framework shows when help failed to start.
 constexpr unsigned helpFailedPromptId = 61703;
+// The main frame's menu, accelerators and title.
+constexpr UINT mainFrameResource = 128;
 constexpr unsigned startupCompleteCommand = 36608;
 constexpr const char* sourceName = "src\\main\\celvane_instance";
 
@@ -240,7 +247,11 @@ bool CCelvaneApp::runStartup()
     settingsFile = prop.settingsFile();
     settingsFolder = settingsFile.parent_path();
     m_pszProfileName = settingsFile.toQString();
+    Property::registerFrameSettings();
     prop.load(settingsFile);
+    SetSplashEnabled(true);
+    SetSplashStepCount(20);
+    OpenSplashWindow();
 
     // Qt has one drag distance: it takes the wanted one when it is smaller.
     const double ratio = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0;
@@ -309,19 +320,12 @@ bool CCelvaneApp::runStartup()
     CChildFrame::LoadShowCommand();
     SetRegistryKey(QStringLiteral("Kestrova"));
 
-    // Until the main frame exists, a plain window that deletes itself
-    // when it is destroyed.
-    struct PlainFrame : CWnd {
-        void PostNcDestroy() override { delete this; }
-    };
-    auto* frame = new PlainFrame;
-    auto* window = new QMainWindow;
-    window->setWindowTitle(QString::fromStdU16String(key_Celvane_Title));
-    window->resize(1024, 768);
-    if (!frame->CreateEx(window)) {
+    auto* frame = new MainFrame;
+    if (!frame->LoadFrame(mainFrameResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE | FWS_PREFIXTITLE)) {
         delete frame;
         return stop();
     }
+    QWidget* window = frame->widget();
     if (!Property::startProp(window) && !restarted) {
         startupErrorId = idProfileLock;
         frame->DestroyWindow();
@@ -333,15 +337,18 @@ bool CCelvaneApp::runStartup()
     // between runs.
     if (theErrDlg.Create(window))
         theErrDlg.RestorePlacement(prop.mainSection.errorMessageDialogPos);
+    frame->RestoreBars();
     if (prop.mainSection.customizeMode.get()) {
-        window->show();
+        frame->ShowMainWindow();
+        CloseSplashWindow();
         return true;
     }
     if (!restarted && !ProcessShellCommand(command)) {
         startupErrorId = idShellCommand;
         return stop();
     }
-    window->show();
+    frame->ShowMainWindow();
+    frame->DragAcceptFiles(true);
     // A settings or layout file set aside is told once, after the window.
     const QStringList messages = prop.takeMessages();
     if (!messages.isEmpty())
@@ -353,15 +360,16 @@ bool CCelvaneApp::runStartup()
 bool CCelvaneApp::OnIdle(long count)
 {
     UiAppEx::OnIdle(count);
-    if (count == 3 && m_pMainWnd && m_pMainWnd->GetSafeHwnd() != nullHwnd) {
-        FrameCalls::clearVisibleViews();
-        if (!reloadQueue.empty()) {
-            // The files whose shared sets must drop unsaved edits or follow
-            // a change on disk.
-            const std::set<fos::wpath_class> paths = std::exchange(reloadQueue, {});
-            D2DViewDataContext::ReloadImages(paths);
+    if (count == 3)
+        if (MainFrame* frame = GetMainFrame(); frame && frame->GetSafeHwnd() != nullHwnd) {
+            frame->ClearVisibleViews();
+            if (!reloadQueue.empty()) {
+                // The files whose shared sets must drop unsaved edits or follow
+                // a change on disk.
+                const std::set<fos::wpath_class> paths = std::exchange(reloadQueue, {});
+                D2DViewDataContext::ReloadImages(paths);
+            }
         }
-    }
     return count < 3;
 }
 
@@ -451,6 +459,53 @@ void CCelvaneApp::SetClipboardRegion(HRGN region)
 
 void CCelvaneApp::ClearClipboardRegion() { SetClipboardRegion(nullptr); }
 
+QString CCelvaneApp::GetColorName(const SIMD::Bgr24u& color) const
+{
+    const MainFrame* frame = GetMainFrame();
+    return frame ? frame->GetColorName(color) : QString();
+}
+
+void CCelvaneApp::UpdateStatusBar(const bool& deferred)
+{
+    if (MainFrame* frame = GetMainFrame(); frame && frame->GetSafeHwnd() != nullHwnd)
+        frame->RefreshStatusBar(deferred);
+}
+
+void CCelvaneApp::RefreshColorDisplays()
+{
+    if (MainFrame* frame = GetMainFrame(); frame && frame->GetSafeHwnd() != nullHwnd)
+        frame->RefreshColorPanels();
+}
+
+// The batch runner, the image sets and the document opening join these
+// with their parts of the program; until then there is nothing to do.
+void CCelvaneApp::OnBatchJobDone(int, int) {}
+void CCelvaneApp::ReleaseImageFileHandle(const fos::wpath_class&) {}
+void CCelvaneApp::ReloadAndShowFile(const fos::wpath_class&) {}
+void CCelvaneApp::DiscardOpenFile(const fos::wpath_class&) {}
+void CCelvaneApp::RenameOpenFile(const fos::wpath_class&, const fos::wpath_class&) {}
+
+void CCelvaneApp::OpenImageFiles(const std::vector<fos::wpath_class>& paths)
+{
+    for (const fos::wpath_class& path : paths)
+        OpenDocumentFile(path.toQString());
+}
+
+void ShowSplashProgress(const QString& text, int& counter, int total)
+{
+    ++counter;
+    SetSplashText(text + QString::asprintf("(%d%%)", total > 0 ? counter * 100 / total : 100));
+}
+
+void CCelvaneApp::ClearModifiedFlags()
+{
+    if (!m_pDocManager)
+        return;
+    for (CDocTemplate* docTemplate : m_pDocManager->templates())
+        for (CDocument* document : docTemplate->documents())
+            document->SetModifiedFlag(false);
+}
+
 namespace {
 
 struct WindowPosKey {
@@ -486,11 +541,17 @@ void CCelvaneApp::LoadCustomState() {}
 void CCelvaneApp::PreSaveState()
 {
     Property::Main& prop = Property::theProp;
-    if (prop.mainSection.customizeMode.get() || !m_pMainWnd || m_pMainWnd->GetSafeHwnd() == HWND())
+    MainFrame* frame = GetMainFrame();
+    if (prop.mainSection.customizeMode.get() || !frame)
         return;
-    Property::SettingsStoreUI store(false, true);
-    if (store.CreateKey(QStringLiteral("WindowPos")))
-        store.Write(QStringLiteral("errorMessageDialogPos"), prop.mainSection.errorMessageDialogPos.get());
+    if (frame->GetSafeHwnd() != nullHwnd) {
+        Property::SettingsStoreUI store(false, true);
+        if (store.CreateKey(QStringLiteral("WindowPos")))
+            store.Write(QStringLiteral("errorMessageDialogPos"), prop.mainSection.errorMessageDialogPos.get());
+    }
+    frame->SaveBarStates();
+    if (!recoveryRunning)
+        frame->HideFloatingBars();
 }
 
 void CCelvaneApp::SaveCustomState() {}
@@ -501,6 +562,7 @@ int CCelvaneApp::DoMessageBox(const QString& prompt, unsigned type, unsigned pro
         return IDCANCEL;
     if (promptId == helpFailedPromptId)
         return 0;
+    CloseSplashWindow();
     return AppBase::DoMessageBox(prompt, type, promptId);
 }
 

@@ -6,6 +6,7 @@
 #include "common/app/app_base.h"
 #include "common/fos/wpath.h"
 #include "os/region/region.h"
+#include "os/types/bgr24u.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,7 @@
 #include <ctime>
 #include <functional>
 #include <set>
+#include <vector>
 
 class CRecentFileList;
 
@@ -33,6 +35,10 @@ int tabMarginFor(int regularPoint, float dpiMul);
 // Qt's drag distance (logical pixels) wanted for the horizontal scale and
 // the device pixel ratio.
 int wantedDragDistance(float dpiMul, double devicePixelRatio);
+
+// Counts one step of a long start-up task and shows the text with the
+// percent done ("(%d%%)") in the splash window.
+void ShowSplashProgress(const QString& text, int& counter, int total);
 
 class CCelvaneApp : public AppBase {
 public:
@@ -57,6 +63,32 @@ public:
     // The arguments of a relaunch: the running profile ("/Profile:N", or
     // "/ProfPath:" and the path), none without a profile.
     QStringList relaunchArguments() const;
+
+    // The colour's name from the colour lists the main frame shows; empty
+    // when it has none or there is no main frame.
+    QString GetColorName(const SIMD::Bgr24u& color) const;
+    // Refreshes the main frame's status bar, 10 ms later when deferred.
+    void UpdateStatusBar(const bool& deferred);
+    // The colour lists changed: the frame's swatches and panels redraw.
+    void RefreshColorDisplays();
+
+    // A batch job of kind 0 (import), 1 (build) or 2 (export) ended with
+    // result 0 (no errors), 1 (errors, or it did not run) or 2 (cancelled).
+    void OnBatchJobDone(int kind, int result);
+    // The file messages of workers: release a file before it is rewritten,
+    // show it again after, drop the document of a deleted file, follow a
+    // file to its new path.
+    void ReleaseImageFileHandle(const fos::wpath_class& path);
+    void ReloadAndShowFile(const fos::wpath_class& path);
+    void DiscardOpenFile(const fos::wpath_class& path);
+    void RenameOpenFile(const fos::wpath_class& oldPath, const fos::wpath_class& newPath);
+
+    // Opens the files as documents, in order.
+    void OpenImageFiles(const std::vector<fos::wpath_class>& paths);
+
+    // Clears the modified flag of every open document, so that closing asks
+    // nothing more.
+    void ClearModifiedFlags();
 
     // Replaces the held selection region (the old one is deleted).
     void SetClipboardRegion(HRGN region);

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <deque>
+#include <mutex>
 
 namespace Kestrova {
 
@@ -17,7 +19,80 @@ constexpr const char* sourceFile = "src\\undo\\SharedFile";
 
 HRESULT errnoResult() { return errno != 0 ? OS::hresultFromErrno(errno) : E_FAIL; }
 
+struct SpareSection {
+    int fd;
+    std::uint64_t size;
+};
+
+// The spare sections, the most recently closed last.
+struct Spares {
+    std::mutex mutex;
+    std::deque<SpareSection> sections;
+    std::uint64_t bytes = 0;
+};
+
+Spares& spares()
+{
+    static Spares* all = new Spares; // never destroyed: sections may close at exit
+    return *all;
+}
+
+// The most recently closed spare resized to size, or -1.
+int takeSpare(std::uint64_t size)
+{
+    Spares& all = spares();
+    for (;;) {
+        SpareSection spare{-1, 0};
+        {
+            std::lock_guard lock(all.mutex);
+            if (all.sections.empty())
+                return -1;
+            spare = all.sections.back();
+            all.sections.pop_back();
+            all.bytes -= spare.size;
+        }
+        if (spare.size == size || ::ftruncate(spare.fd, off_t(size)) == 0)
+            return spare.fd;
+        ::close(spare.fd);
+    }
+}
+
+// Keeps fd as a spare; false when it does not fit and was not kept.
+bool keepSpare(int fd, std::uint64_t size)
+{
+    if (size > SharedFile::spareBytes)
+        return false;
+    Spares& all = spares();
+    std::deque<int> dropped;
+    {
+        std::lock_guard lock(all.mutex);
+        all.sections.push_back({fd, size});
+        all.bytes += size;
+        while (all.sections.size() > SharedFile::spareSections || all.bytes > SharedFile::spareBytes) {
+            dropped.push_back(all.sections.front().fd);
+            all.bytes -= all.sections.front().size;
+            all.sections.pop_front();
+        }
+    }
+    for (int old : dropped)
+        ::close(old);
+    return true;
+}
+
 } // namespace
+
+void SharedFile::ReleaseSpareSections()
+{
+    Spares& all = spares();
+    std::deque<SpareSection> sections;
+    {
+        std::lock_guard lock(all.mutex);
+        sections.swap(all.sections);
+        all.bytes = 0;
+    }
+    for (const SpareSection& spare : sections)
+        ::close(spare.fd);
+}
 
 SharedFile::~SharedFile() { Close(); }
 
@@ -33,7 +108,9 @@ HRESULT SharedFile::Create(const std::uint64_t& size, const std::uint32_t& prote
             IsFailedFunc(hr, sourceFile, __LINE__);
             return hr;
         }
-        const int fd = OS::createMemorySection(size);
+        int fd = attempt == 0 ? takeSpare(size) : -1;
+        if (fd < 0)
+            fd = OS::createMemorySection(size);
         if (fd < 0) {
             last = errnoResult();
             continue;
@@ -42,6 +119,7 @@ HRESULT SharedFile::Create(const std::uint64_t& size, const std::uint32_t& prote
         size_ = size;
         name_ = QString::fromLatin1(id.c_str());
         protection_ = protection;
+        section_ = true;
         return S_OK;
     }
     (void)last;
@@ -70,6 +148,7 @@ HRESULT SharedFile::OpenFile(const int& fd, const std::uint64_t& size, const std
     size_ = wanted;
     name_.clear();
     protection_ = protection;
+    section_ = false;
     return S_OK;
 }
 
@@ -78,9 +157,14 @@ HRESULT SharedFile::Close()
     if (handle_ < 0)
         return S_OK;
     const int fd = handle_;
+    const std::uint64_t size = size_;
+    const bool section = section_;
     handle_ = -1;
     size_ = 0;
     name_.clear();
+    section_ = false;
+    if (section && keepSpare(fd, size))
+        return S_OK;
     if (::close(fd) != 0 && errno != EINTR)
         return errnoResult();
     return S_OK;
@@ -99,8 +183,13 @@ HRESULT SharedView::Map(const std::uint64_t& offset, const std::uint64_t& size, 
     const std::uint64_t page = std::uint64_t(::sysconf(_SC_PAGESIZE));
     const std::uint64_t start = offset / page * page;
     const std::uint64_t length = offset - start + bytes;
-    const int prot = (access & FILE_MAP_WRITE) ? PROT_READ | PROT_WRITE : PROT_READ;
-    void* base = ::mmap(nullptr, std::size_t(length), prot, MAP_SHARED, file_->handle(), off_t(start));
+    const bool write = (access & FILE_MAP_WRITE) != 0;
+    // A view for writing has every page written: mapping them all in one
+    // call spares a fault a page. A view for reading is faulted in, which
+    // maps the neighbouring pages of each fault as well.
+    const int prot = write ? PROT_READ | PROT_WRITE : PROT_READ;
+    const int flags = write ? MAP_SHARED | MAP_POPULATE : MAP_SHARED;
+    void* base = ::mmap(nullptr, std::size_t(length), prot, flags, file_->handle(), off_t(start));
     if (base == MAP_FAILED)
         return errnoResult();
     base_ = base;

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 
 namespace Kestrova {
 
@@ -22,6 +23,55 @@ namespace {
 
 constexpr const char* sourceFile = "src\\undo\\undodata";
 constexpr std::uint32_t allChannels = 0xFFFFFFFFu;
+
+// A step over fewer bytes runs its passes on the calling thread: shared
+// out over every worker, a small rectangle's bands cost more than the pass.
+constexpr std::int64_t parallelBytes = std::int64_t(256) << 10;
+
+using SIMD::Raster::ImageARGB32;
+using SIMD::Raster::ImageSource32;
+
+// part becomes the rows top .. top + count - 1 of image (inside it) as an
+// image of their own over the same memory.
+void takeRows(std::optional<ImageARGB32>& part, const ImageSource32& image, std::int32_t top, std::int32_t count,
+              bool parallel)
+{
+    std::uint8_t* start = image.start() + std::ptrdiff_t(top) * image.strideBytes();
+    part.emplace(start, start + std::ptrdiff_t(count) * image.strideBytes(), image.strideBytes(),
+                 SIMD::Size(image.width(), count), parallel);
+}
+
+bool holdsRows(const ImageSource32& image, const SIMD::Rect& rect)
+{
+    return rect.top() >= 0 && rect.bottom() <= image.bottom();
+}
+
+// Where a step's passes read and write the edited and the previous image:
+// the rows of both under the rectangle, which work in parallel only for a
+// large step; or, when either image lacks some of those rows, the whole
+// images with their own parallel flags.
+struct StepImages {
+    StepImages(ViewBitmap& cur, ViewBitmap& old, const SIMD::Rect& rect, bool parallel)
+    {
+        if (holdsRows(cur.image.source(), rect) && holdsRows(old.image.source(), rect)) {
+            takeRows(curRows, cur.image.source(), rect.top(), rect.height(), parallel);
+            takeRows(oldRows, old.image.source(), rect.top(), rect.height(), parallel);
+            this->cur = &curRows->source();
+            this->old = &oldRows->source();
+            area = SIMD::Rect(rect.left(), 0, rect.right(), rect.height() - 1);
+        } else {
+            this->cur = &cur.image.source();
+            this->old = &old.image.source();
+            area = rect;
+        }
+        at = SIMD::Point(area.left(), area.top());
+    }
+    std::optional<ImageARGB32> curRows, oldRows;
+    ImageSource32* cur = nullptr;
+    ImageSource32* old = nullptr;
+    SIMD::Rect area; // the rectangle in the coordinates of cur and old
+    SIMD::Point at;  // its top-left
+};
 
 // Runs body in the catch ladder; a throw is logged and gives E_FAIL.
 template <class Body>
@@ -60,6 +110,8 @@ QString UndoData::TakeLog()
     log.swap(log_);
     return log;
 }
+
+bool UndoData::parallelStep() const { return cur_->image.source().parallelFlag() && bytesBitmap_ >= parallelBytes; }
 
 bool UndoData::UsePageFile()
 {
@@ -172,8 +224,15 @@ HRESULT UndoData::SaveView(SharedView& view, ViewBitmap* source)
             AddLog(__LINE__, QStringLiteral("!dst"));
             return E_FAIL;
         }
+        // A reused section holds an earlier step's bytes: the 4 bytes after
+        // the rows are cleared, and so are the rows when the copy cannot
+        // reach all of them (a rectangle beyond the image), as they are in
+        // a new section.
+        std::memset(dst + bytesBitmap_, 0, std::size_t(mem_size_ - std::uint64_t(bytesBitmap_)));
+        if (!source && !cur_->image.source().rect().contains(rect_))
+            std::memset(dst, 0, std::size_t(bytesBitmap_));
         SIMD::Raster::ImageARGB32 storage(dst, dst + bytesBitmap_, std::int32_t(bytesPerLine_), rect_.size(),
-                                          cur_->image.source().parallelFlag());
+                                          parallelStep());
         return WriteImage(storage, source);
     });
     AddLog(__LINE__, caught);
@@ -191,17 +250,17 @@ HRESULT UndoData::WriteImage(SIMD::Raster::ImageARGB32& storage, ViewBitmap* sou
         }
         return S_OK;
     }
-    const SIMD::Point topLeft(rect_.left(), rect_.top());
-    if (!SIMD::Raster::copyAt(out, allChannels, whole, cur_->image.source(), topLeft)) {
+    StepImages images(*cur_, *old_, rect_, parallelStep());
+    if (!SIMD::Raster::copyAt(out, allChannels, whole, *images.cur, images.at)) {
         AddLog(__LINE__, QStringLiteral("!Copy2"));
         return E_FAIL;
     }
-    if (!SIMD::Raster::xorAt(out, allChannels, whole, old_->image.source(), topLeft)) {
+    if (!SIMD::Raster::xorAt(out, allChannels, whole, *images.old, images.at)) {
         AddLog(__LINE__, QStringLiteral("!Xor"));
         return E_FAIL;
     }
     if (SIMD::Raster::findTop(out, 0, allChannels, whole) != INT_MIN) {
-        if (!SIMD::Raster::copyAt(old_->image.source(), allChannels, RectList(rect_), cur_->image.source(), topLeft)) {
+        if (!SIMD::Raster::copyAt(*images.old, allChannels, RectList(images.area), *images.cur, images.at)) {
             AddLog(__LINE__, QStringLiteral("!Copy3"));
             return E_FAIL;
         }
@@ -297,7 +356,7 @@ HRESULT UndoData::LoadView(SharedView& view, ViewBitmap* target)
             return E_FAIL;
         }
         SIMD::Raster::ImageARGB32 difference(src, src + bytesBitmap_, std::int32_t(bytesPerLine_), rect_.size(),
-                                             cur_->image.source().parallelFlag());
+                                             parallelStep());
         return ApplyImage(difference, target);
     });
     AddLog(__LINE__, caught);
@@ -316,13 +375,13 @@ HRESULT UndoData::ApplyImage(SIMD::Raster::ImageARGB32& difference, ViewBitmap* 
         target->image.changed() = true;
         return S_OK;
     }
-    const SIMD::Point topLeft(rect_.left(), rect_.top());
-    if (!SIMD::Raster::xorAt(cur_->image.source(), allChannels, RectList(rect_), diff, SIMD::Point(0, 0))) {
+    StepImages images(*cur_, *old_, rect_, parallelStep());
+    if (!SIMD::Raster::xorAt(*images.cur, allChannels, RectList(images.area), diff, SIMD::Point(0, 0))) {
         AddLog(__LINE__, QStringLiteral("!Xor"));
         return E_FAIL;
     }
     cur_->image.changed() = true;
-    if (!SIMD::Raster::copyAt(old_->image.source(), allChannels, RectList(rect_), cur_->image.source(), topLeft)) {
+    if (!SIMD::Raster::copyAt(*images.old, allChannels, RectList(images.area), *images.cur, images.at)) {
         AddLog(__LINE__, QStringLiteral("!Copy"));
         return E_FAIL;
     }

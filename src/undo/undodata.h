@@ -56,6 +56,8 @@ public:
     bool unchanged_ = false;
 
 private:
+    // Whether the passes share the rectangle out over the workers.
+    bool parallelStep() const;
     void AddLog(int line, const QString& text);
     void AddLog(int line, HRESULT hr);
     HRESULT SaveView(SharedView& view, ViewBitmap* source);

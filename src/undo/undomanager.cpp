@@ -41,6 +41,9 @@ UndoManager::~UndoManager()
     liveUndoManagers.erase(this);
     Clear(nullptr);
     previous_.Destroy(true);
+    // With the last history gone no step will take the spares.
+    if (liveUndoManagers.empty())
+        SharedFile::ReleaseSpareSections();
 }
 
 bool UndoManager::IsEnabled() const { return !suspended_ && undoEnabled && stepLimit() > 0; }
@@ -237,6 +240,7 @@ void UndoManager::ClearAll()
 {
     for (UndoManager* manager : liveUndoManagers)
         manager->Clear(nullptr);
+    SharedFile::ReleaseSpareSections();
     mainSection().undoDataExists.set(false);
 }
 
@@ -273,6 +277,8 @@ void rebuildAllUndoData()
     const std::set<UndoManager*> managers = liveUndoManagers;
     for (UndoManager* manager : managers)
         manager->InitSave(shown);
+    // Sections the steps left for the folder, or dropped, go back at once.
+    SharedFile::ReleaseSpareSections();
     if (UndoManager::TotalSteps() == 0)
         mainSection().undoDataExists.set(false);
 }

@@ -5,11 +5,19 @@
 #include "support/undo_test_support.h"
 
 #include "common/property/main.h"
+#include "common/strings/string_table.h"
 #include "undo/undomanager.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+
 #include <ctime>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -230,4 +238,72 @@ TEST_F(Manager, HoldPreviousDataTakesAndFreesTheCopy)
     EXPECT_EQ(manager.stepCount(), 0);
     EXPECT_EQ(errorCount(), 1u);
     EXPECT_TRUE(lastErrorText().contains(QStringLiteral("!old_.HasBitmap()")));
+}
+
+// The settings change names its work in the progress window: 6928 while
+// undo is on (the histories brought in line with the settings, a limit of
+// 0 emptying them), 6912 while it is off (every step deleted).
+TEST_F(Manager, RebuildingShowsWhatItDoesInTheProgressWindow)
+{
+    struct Case {
+        bool undoOn;
+        std::int32_t limit;
+        unsigned status;
+        std::int32_t stepsLeft;
+    };
+    const Case cases[] = {{true, 0, 6928, 0}, {true, 2, 6928, 2}, {false, 10, 6912, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        setLimit(10);
+        ViewBitmap image;
+        fillImage(image, width, height, [](std::int32_t x, std::int32_t) { return 0xFF000000u | std::uint32_t(x); });
+        std::int64_t changeTime = startTime;
+        UndoManager manager(&image, &changeTime);
+        for (std::int32_t i = 0; i < 3; ++i) {
+            paint(image, i, 0, i + 2, 2, 0xFF00FF00u + std::uint32_t(i));
+            ASSERT_TRUE(manager.addUndoStep(SIMD::Rect(i, 0, i + 2, 2)));
+        }
+
+        // The window's status line, read when it is shown.
+        struct Watch : QObject {
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Show && watched->objectName() == QStringLiteral("ProgressDlg"))
+                    if (auto* label = watched->findChild<QLabel*>())
+                        statuses.push_back(label->text());
+                return false;
+            }
+            std::vector<QString> statuses;
+        } watch;
+        QCoreApplication::instance()->installEventFilter(&watch);
+        setLimit(c.limit);
+        Kestrova::undoEnabled = c.undoOn;
+        Kestrova::rebuildAllUndoData();
+        Kestrova::undoEnabled = true;
+        QCoreApplication::instance()->removeEventFilter(&watch);
+
+        ASSERT_EQ(watch.statuses.size(), 1u);
+        EXPECT_EQ(watch.statuses.front(), Kestrova::LoadStringToWstr(c.status));
+        EXPECT_EQ(manager.stepCount(), c.stepsLeft);
+        EXPECT_EQ(errorCount(), 0u) << lastErrorText().toStdString();
+    }
+}
+
+// A closed history's sections stay as spares while another history lives,
+// and go when the last one does.
+TEST_F(Manager, TheLastHistoryToGoGivesTheSpareSectionsBack)
+{
+    ViewBitmap a, b;
+    fillImage(a, width, height, [](std::int32_t x, std::int32_t) { return std::uint32_t(x); });
+    fillImage(b, width, height, [](std::int32_t x, std::int32_t) { return std::uint32_t(x); });
+    std::int64_t ta = 0, tb = 0;
+    auto first = std::make_unique<UndoManager>(&a, &ta);
+    auto second = std::make_unique<UndoManager>(&b, &tb);
+    paint(a, 0, 0, 3, 3, 5);
+    ASSERT_TRUE(first->addUndoStep(SIMD::Rect(0, 0, 3, 3)));
+    const int fd = first->step(0)->shared_.handle();
+    first.reset();
+    EXPECT_GE(::fcntl(fd, F_GETFD), 0) << "kept as a spare";
+    second.reset();
+    EXPECT_LT(::fcntl(fd, F_GETFD), 0);
 }

@@ -372,6 +372,50 @@ bool CMFCToolBar::CreateEx(CFrameWnd* parent, unsigned, UINT id)
 
 QToolBar* CMFCToolBar::toolBar() const { return static_cast<QToolBar*>(widget()); }
 
+void CMFCToolBar::EnableDocking(unsigned align)
+{
+    Qt::ToolBarAreas areas;
+    if (align & CBRS_ALIGN_LEFT)
+        areas |= Qt::LeftToolBarArea;
+    if (align & CBRS_ALIGN_TOP)
+        areas |= Qt::TopToolBarArea;
+    if (align & CBRS_ALIGN_RIGHT)
+        areas |= Qt::RightToolBarArea;
+    if (align & CBRS_ALIGN_BOTTOM)
+        areas |= Qt::BottomToolBarArea;
+    toolBar()->setAllowedAreas(areas);
+    toolBar()->setFloatable(true);
+}
+
+// Qt floats a toolbar by making it a frameless tool window of the main
+// window; its place in the toolbar area stays and is skipped while it is a
+// window, so dragging it back docks it again.
+bool CMFCToolBar::FloatPane(const CRect& rect, bool show)
+{
+    QToolBar* bar = toolBar();
+    if (!bar)
+        return false;
+    const bool wasVisible = bar->isVisible();
+    bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    bar->adjustSize();
+    bar->move(rect.left, rect.top);
+    if (show || wasVisible)
+        bar->show();
+    else
+        bar->hide();
+    return bar->isWindow();
+}
+
+bool CMFCToolBar::IsFloating() const { return toolBar() && toolBar()->isWindow(); }
+
+bool CMFCToolBar::IsVisible() const { return toolBar() && toolBar()->isVisible(); }
+
+void CMFCToolBar::ShowPane(bool show)
+{
+    if (QToolBar* bar = toolBar())
+        bar->setVisible(show);
+}
+
 const CMFCToolBarImages& CMFCToolBar::images() const { return locked_ ? ownImages_ : shared().images; }
 
 bool CMFCToolBar::LoadToolBar(UINT resourceId, bool locked)
@@ -733,9 +777,15 @@ void CMFCToolBar::SetDefaultImage(UINT id, int image) { shared().defaultImages[i
 
 const std::vector<CMFCToolBar*>& CMFCToolBar::GetAllToolbars() { return shared().bars; }
 
-void CMFCToolBar::EnableCustomizeButton(bool enable, UINT customizeId, const QString&)
+// The customise entry is the bar's last button, showing its text.
+void CMFCToolBar::EnableCustomizeButton(bool enable, UINT customizeId, const QString& text)
 {
+    for (UINT id : {customizeId_, customizeId})
+        if (const int index = id ? CommandToIndex(id) : -1; index >= 0)
+            RemoveButton(index);
     customizeId_ = enable ? customizeId : 0;
+    if (enable && customizeId != 0)
+        InsertButton(std::make_unique<CMFCToolBarButton>(customizeId, -1, text));
 }
 
 // --- menu bar ------------------------------------------------------------

@@ -122,6 +122,15 @@ public:
     virtual bool CreateEx(CFrameWnd* parent, unsigned style = 0, UINT id = AFX_IDW_TOOLBAR);
     QToolBar* toolBar() const;
     CFrameWnd* frame() const { return frame_; }
+    // The sides it may dock on (CBRS_ALIGN_ bits; 0: floats only).
+    void EnableDocking(unsigned align);
+    // Floats the bar as its own small window at the rectangle's top-left
+    // corner (the size is the bar's own); true when it floats.
+    bool FloatPane(const CRect& rect, bool show = true);
+    bool IsFloating() const;
+    // Visible in its place: on screen while docked, or floating and shown.
+    bool IsVisible() const;
+    void ShowPane(bool show);
 
     bool LoadToolBar(UINT resourceId, bool locked = false);
     void InsertButton(std::unique_ptr<CMFCToolBarButton> button, int index = -1);
@@ -157,6 +166,8 @@ public:
     static void SetDefaultImage(UINT id, int image);
     static const std::vector<CMFCToolBar*>& GetAllToolbars();
 
+    // Adds (or removes) the customise entry: a last button of that command
+    // with the text.
     void EnableCustomizeButton(bool enable, UINT customizeId, const QString& text);
     bool IsLocked() const { return locked_; }
 

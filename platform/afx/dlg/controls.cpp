@@ -1,5 +1,7 @@
 #include "afx/dlg/controls.h"
 
+#include "afx/dlg/list_ctrl.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -8,7 +10,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QSlider>
+#include <QTreeWidget>
 
 namespace {
 
@@ -198,7 +202,26 @@ void CSliderCtrl::ClearSel(bool)
 std::unique_ptr<CWnd> makeControl(const QString& kind, const QString& text, unsigned style, CWnd* parent, UINT id)
 {
     const QString k = kind.toUpper();
-    if (k == u"BUTTON" || k == u"PUSHBUTTON")
+    if (k == u"BUTTON") {
+        // A BUTTON's kind is in the low four bits of its style.
+        switch (style & 0xF) {
+        case 0x1: return CButton::make(CButton::Style::DefaultPush, text, parent, id);
+        case 0x2:
+        case 0x3: return CButton::make(CButton::Style::Check, text, parent, id);
+        case 0x5:
+        case 0x6: {
+            auto box = CButton::make(CButton::Style::Check, text, parent, id);
+            if (auto* check = qobject_cast<QCheckBox*>(box->button()))
+                check->setTristate(true);
+            return box;
+        }
+        case 0x4:
+        case 0x9: return CButton::make(CButton::Style::Radio, text, parent, id);
+        case 0x7: return makeControl(QStringLiteral("GROUPBOX"), text, 0, parent, id);
+        default: return CButton::make(CButton::Style::Push, text, parent, id);
+        }
+    }
+    if (k == u"PUSHBUTTON")
         return CButton::make(CButton::Style::Push, text, parent, id);
     if (k == u"DEFPUSHBUTTON")
         return CButton::make(CButton::Style::DefaultPush, text, parent, id);
@@ -214,12 +237,43 @@ std::unique_ptr<CWnd> makeControl(const QString& kind, const QString& text, unsi
         box->CreateEx(group, parent, id);
         return box;
     }
-    if (k == u"EDIT" || k == u"EDITTEXT")
-        return CEdit::make(text, parent, id);
-    if (k == u"STATIC" || k == u"LTEXT")
-        return CStatic::make(text, parent, id);
+    if (k == u"EDIT" || k == u"EDITTEXT") {
+        auto edit = CEdit::make(text, parent, id);
+        edit->SetReadOnly((style & 0x800) != 0);
+        if (style & 0x2000) // digits only
+            edit->edit()->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit->edit()));
+        return edit;
+    }
+    if (k == u"STATIC" || k == u"LTEXT") {
+        auto label = CStatic::make(text, parent, id);
+        // Text labels start at the top and wrap their words, as the
+        // template's rectangle leaves room for.
+        switch (style & 0x1F) {
+        case 0x0:
+        case 0x1:
+        case 0x2:
+            label->label()->setWordWrap(true);
+            label->label()->setAlignment(((style & 0x1F) == 0x2   ? Qt::AlignRight
+                                          : (style & 0x1F) == 0x1 ? Qt::AlignHCenter
+                                                                  : Qt::AlignLeft) |
+                                         Qt::AlignTop);
+            break;
+        case 0x7: label->label()->setFrameShape(QFrame::Box); break; // a black frame
+        case 0x12: label->label()->setFrameStyle(QFrame::Box | QFrame::Sunken); break; // an etched frame
+        default: break;
+        }
+        return label;
+    }
     if (k == u"COMBOBOX")
         return CComboBox::make(parent, id, (style & 0x3) == 0x1 || (style & 0x3) == 0x2); // simple or drop-down
+    if (k == u"LISTVIEW") { // the view is in the style's low two bits
+        const UINT view = (style & 0x3) == 0x3 ? LV_VIEW_LIST : (style & 0x3) == 0x1 ? LV_VIEW_DETAILS : LV_VIEW_ICON;
+        auto list = CListCtrl::make(parent, id, view);
+        if (style & 0x4000) // no column header
+            if (auto* rows = list->widget()->findChild<QTreeWidget*>())
+                rows->setHeaderHidden(true);
+        return list;
+    }
     if (k == u"LISTBOX")
         return CListBox::make(parent, id);
     if (k == u"SLIDER")

@@ -162,6 +162,12 @@ bool CDialog::buildWindow(CWnd* parent)
         auto control = makeControl(c.kind, c.text, c.style, this, c.id);
         if (!control)
             continue;
+        for (const QString& item : c.items) {
+            if (auto* combo = dynamic_cast<CComboBox*>(control.get()))
+                combo->AddString(item);
+            else if (auto* list = dynamic_cast<CListBox*>(control.get()))
+                list->AddString(item);
+        }
         QRect at = units.toPixels(c.rect);
         // A combo box's template height includes its drop-down list.
         if (dynamic_cast<CComboBox*>(control.get()))

@@ -3,6 +3,7 @@
 #include "afx/app/settings_store.h"
 #include "afx/app/winapp.h"
 #include "afx/bar/toolbar.h"
+#include "afx/cmd/cmd_ui.h"
 #include "afx/dock/panes_row.h"
 #include "afx/frame/mdi.h"
 
@@ -462,6 +463,27 @@ void CDockingManager::fillPaneMenu(CMenu& menu) const
             action->setChecked(pane->IsVisible());
         }
     }
+}
+
+bool CDockingManager::ProcessPaneContextMenuCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)
+{
+    if (code != CN_COMMAND && code != CN_UPDATE_COMMAND_UI)
+        return false;
+    for (CDockablePane* pane : panes()) {
+        if (pane->GetDlgCtrlID() != id)
+            continue;
+        if (info)
+            return true;
+        if (code == CN_UPDATE_COMMAND_UI) {
+            auto* ui = static_cast<CCmdUI*>(extra);
+            ui->Enable(true);
+            ui->SetCheck(pane->IsVisible() ? 1 : 0);
+        } else {
+            ShowPane(pane, !pane->IsVisible(), false, true);
+        }
+        return true;
+    }
+    return false;
 }
 
 std::vector<CDockablePane*> CDockingManager::panes() const

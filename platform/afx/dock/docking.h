@@ -146,6 +146,10 @@ public:
     void ShowPane(CDockablePane* pane, bool show, bool delay, bool activate);
     // Pane and bar visibility commands: a menu with each pane's caption.
     void fillPaneMenu(CMenu& menu) const;
+    // The commands of that menu (a pane's window id): the command shows a
+    // hidden pane or hides a shown one, its update checks a shown pane.
+    // False for any other id.
+    bool ProcessPaneContextMenuCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info);
 
     bool SetAutoHideMode(CDockablePane* pane, bool autoHide, unsigned side = 0);
     QToolBar* autoHideStrip(unsigned side) const;

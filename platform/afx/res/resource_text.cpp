@@ -251,7 +251,18 @@ private:
         dlg.rect = rectangle();
         end();
         while (blockLine(QStringLiteral("DIALOG"), start)) {
-            if (word() != u"CONTROL")
+            const QString keyword = word();
+            if (keyword == u"ITEMS") {
+                if (dlg.controls.empty())
+                    fail(QStringLiteral("ITEMS follows a CONTROL"));
+                QStringList& items = dlg.controls.back().items;
+                do {
+                    items << quoted();
+                    skipBlanks();
+                } while (at_ < line_.size());
+                continue;
+            }
+            if (keyword != u"CONTROL")
                 fail(QStringLiteral("CONTROL expected"));
             DialogControl control;
             control.id = unsigned(number("control id", 0, 65535));

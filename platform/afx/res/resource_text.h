@@ -17,8 +17,10 @@
 //   END
 //   DIALOG <id> "<caption>" <x> <y> <width> <height>
 //     CONTROL <id> <kind> "<text>" <style> <x> <y> <width> <height>
-//   END                             (rectangles in dialog units; style a
-//                                    number, 0x for hexadecimal)
+//     ITEMS "<text>" ...            the initial list of the control above
+//   END                             (a combo or list box); rectangles in
+//                                    dialog units; style a number, 0x for
+//                                    hexadecimal
 //   CURSOR <id> "<png file>" <hot x> <hot y>
 //   BITMAP <id> "<png file>"
 //   STRINGS "<string table file>"
@@ -71,6 +73,7 @@ struct DialogControl {
     QString text;
     unsigned style = 0;
     QRect rect;
+    QStringList items; // initial strings of a combo or list box
 };
 
 struct DialogTemplate {

@@ -6,6 +6,7 @@
 #include "afx/wnd/input_keys.h"
 #include "afx/wnd/message_queue.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -397,6 +398,11 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc)
     if (!bridge_)
         return 0;
     KillTimer(id);
+    if (AfxTimerClock* clock = AfxTimerClock::current()) {
+        timers_[id] = {0, proc};
+        clock->start(m_hWnd, id, elapse);
+        return id;
+    }
     const int qtTimer = bridge_->startTimer(int(std::max(elapse, 1u)), Qt::PreciseTimer);
     if (qtTimer == 0)
         return 0;
@@ -410,7 +416,9 @@ bool CWnd::KillTimer(UINT_PTR id)
     const auto it = timers_.find(id);
     if (it == timers_.end())
         return false;
-    if (bridge_) {
+    if (AfxTimerClock* clock = AfxTimerClock::current())
+        clock->stop(m_hWnd, id);
+    if (bridge_ && it->second.first > 0) {
         bridge_->killTimer(it->second.first);
         bridge_->timers.erase(it->second.first);
     }
@@ -427,6 +435,59 @@ void CWnd::fireTimer(UINT_PTR id)
         proc(m_hWnd, WM_TIMER, id, unsigned(QDateTime::currentMSecsSinceEpoch()));
     else
         OnTimer(id);
+}
+
+namespace {
+AfxTimerClock* timerClock = nullptr;
+} // namespace
+
+AfxTimerClock::AfxTimerClock() { timerClock = this; }
+
+AfxTimerClock::~AfxTimerClock()
+{
+    if (timerClock == this)
+        timerClock = nullptr;
+}
+
+AfxTimerClock* AfxTimerClock::current() { return timerClock; }
+
+void AfxTimerClock::start(HWND hwnd, UINT_PTR id, UINT elapse)
+{
+    stop(hwnd, id);
+    timers_.push_back({hwnd, id, std::max(elapse, 1u), now_ + std::max(elapse, 1u)});
+}
+
+void AfxTimerClock::stop(HWND hwnd, UINT_PTR id)
+{
+    std::erase_if(timers_, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+}
+
+UINT AfxTimerClock::interval(const CWnd& wnd, UINT_PTR id) const
+{
+    for (const Timer& t : timers_)
+        if (t.hwnd == wnd.GetSafeHwnd() && t.id == id)
+            return t.elapse;
+    return 0;
+}
+
+void AfxTimerClock::advance(unsigned milliseconds)
+{
+    const unsigned long long end = now_ + milliseconds;
+    for (;;) {
+        auto next = std::min_element(timers_.begin(), timers_.end(),
+                                     [](const Timer& a, const Timer& b) { return a.due < b.due; });
+        if (next == timers_.end() || next->due > end)
+            break;
+        now_ = next->due;
+        next->due += next->elapse;
+        const HWND hwnd = next->hwnd;
+        const UINT_PTR id = next->id;
+        if (CWnd* wnd = CWnd::FromHandle(hwnd))
+            wnd->fireTimer(id);
+        else
+            stop(hwnd, id);
+    }
+    now_ = end;
 }
 
 CWnd* CWnd::SetCapture()

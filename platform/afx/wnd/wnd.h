@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class QEventLoop;
 class CWnd;
@@ -163,6 +164,7 @@ public:
 
 protected:
     friend class WindowEventBridge;
+    friend class AfxTimerClock;
     void fireTimer(UINT_PTR id);
 
 private:
@@ -178,6 +180,37 @@ private:
     bool modalEnded_ = false;
     int modalResult_ = -1;
     std::unordered_map<UINT_PTR, std::pair<int, TIMERPROC>> timers_; // id -> Qt timer, proc
+};
+
+// A clock for the window timers of tests: while one exists, SetTimer and
+// KillTimer of windows go to it instead of Qt, and advance fires the timers
+// that fall due, in time order (a repeating timer once per interval that
+// fits), each through the window's timer handling.
+class AfxTimerClock {
+public:
+    AfxTimerClock();
+    ~AfxTimerClock();
+    AfxTimerClock(const AfxTimerClock&) = delete;
+    AfxTimerClock& operator=(const AfxTimerClock&) = delete;
+
+    void advance(unsigned milliseconds);
+    unsigned long long now() const { return now_; }
+    // The interval of a running timer of the window, 0 when it runs none.
+    UINT interval(const CWnd& wnd, UINT_PTR id) const;
+    static AfxTimerClock* current();
+
+private:
+    friend class CWnd;
+    struct Timer {
+        HWND hwnd;
+        UINT_PTR id;
+        UINT elapse;
+        unsigned long long due;
+    };
+    void start(HWND hwnd, UINT_PTR id, UINT elapse);
+    void stop(HWND hwnd, UINT_PTR id);
+    std::vector<Timer> timers_;
+    unsigned long long now_ = 0;
 };
 
 // Messages to a handle, from any thread. A post is delivered later in the

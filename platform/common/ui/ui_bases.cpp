@@ -7,6 +7,12 @@
 
 namespace Kestrova {
 
+void UiMDIFrameWndEx::ClearRemovedMDITabs()
+{
+    if (m_wndClientArea.GetSafeHwnd() != nullHwnd && m_wndClientArea.IsMDITabbedGroup())
+        m_wndClientArea.UpdateMDITabbedGroups(false);
+}
+
 bool ToolBarBase::Create(CFrameWnd* parent)
 {
     if (!CreateEx(parent, 0, idw_))

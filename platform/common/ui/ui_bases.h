@@ -1,13 +1,15 @@
 // common's thin bases of the program's windows on the class library's
 // (each on the Qt class of its base): UiMDIFrameWndEx (CMDIFrameWndEx, a
 // QMainWindow), UiDockablePane (CDockablePane, a QDockWidget), UiToolBar
-// (CMFCToolBar, a QToolBar) and ToolBarBase, the program's toolbar: the
+// (CMFCToolBar, a QToolBar), UiMenuBar (CMFCMenuBar, a QMenuBar),
+// UiMFCStatusBar (CMFCStatusBar, a QStatusBar) and ToolBarBase, the program's toolbar: the
 // toolbar resource and image numbers it was made with (IDR the normal
 // images and button layout, IDB the disabled images, IDW the window id, IDV
 // the name's string id, a flag), Create on a frame, and the whitening of
 // button image backgrounds for dark window themes.
 #pragma once
 
+#include "afx/bar/status_bar.h"
 #include "afx/bar/toolbar.h"
 #include "afx/dock/docking.h"
 #include "afx/frame/mdi.h"
@@ -17,6 +19,8 @@ namespace Kestrova {
 class UiMDIFrameWndEx : public CMDIFrameWndEx {
 public:
     using CMDIFrameWndEx::CMDIFrameWndEx;
+    // Drops the tabs of children that closed and lays the groups out again.
+    void ClearRemovedMDITabs();
 };
 
 class UiDockablePane : public CDockablePane {
@@ -27,6 +31,16 @@ public:
 class UiToolBar : public CMFCToolBar {
 public:
     using CMFCToolBar::CMFCToolBar;
+};
+
+class UiMenuBar : public CMFCMenuBar {
+public:
+    using CMFCMenuBar::CMFCMenuBar;
+};
+
+class UiMFCStatusBar : public CMFCStatusBar {
+public:
+    using CMFCStatusBar::CMFCStatusBar;
 };
 
 class ToolBarBase : public UiToolBar {

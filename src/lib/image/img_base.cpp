@@ -484,17 +484,20 @@ std::map<std::uint32_t, std::uint32_t> ToPixelColorMap(const std::map<PaletteCol
 
 std::set<std::uint32_t> CopyPixelColorSet(const std::set<std::uint32_t>& colors) { return colors; }
 
+PaletteColor ToPaletteColor(const std::uint32_t& value)
+{
+    if (value <= 0x00FFFFFFu) {
+        const PaletteColor transparent = transparentColor;
+        return transparent.isColor() ? transparent : PaletteColor::none();
+    }
+    return PaletteColor::fromRgb(std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value));
+}
+
 void ToPaletteColorSet(const std::set<std::uint32_t>& colors, std::set<PaletteColor>& palette)
 {
     palette.clear();
-    const PaletteColor transparent = transparentColor;
-    for (const std::uint32_t value : colors) {
-        if (value <= 0x00FFFFFFu)
-            palette.insert(transparent.isColor() ? transparent : PaletteColor::none());
-        else
-            palette.insert(
-                PaletteColor::fromRgb(std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value)));
-    }
+    for (const std::uint32_t value : colors)
+        palette.insert(ToPaletteColor(value));
 }
 
 } // namespace Kestrova

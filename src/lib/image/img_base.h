@@ -334,6 +334,8 @@ std::set<std::uint32_t> CopyPixelColorSet(const std::set<std::uint32_t>& colors)
 // Pixel values back to palette colours: alpha 0 gives transparentColor
 // when set, else the flagged 0xFF000000; any other alpha its R, G, B.
 void ToPaletteColorSet(const std::set<std::uint32_t>& colors, std::set<PaletteColor>& palette);
+// One pixel value by the same rule.
+PaletteColor ToPaletteColor(const std::uint32_t& value);
 
 // The pixel format a 32-bit image is saved in: with the alpha check BGRA
 // when some alpha is not 255, else BGR 24; without it PBGRA for a

@@ -309,12 +309,14 @@ bool IMG_BASE::UsedColors(std::set<PaletteColor>& out) requires is32
 {
     return ImageError::inErrorFrame(frameName, [&] {
         if (HasBitmap()) {
-            std::set<std::uint32_t> used;
+            // Straight from the cached set into a new output, which
+            // replaces the caller's only when some colour is left.
+            std::set<PaletteColor> found;
             for (const std::uint32_t value : image.colorSet())
                 if (value != 0 && viewModeColors.count(value) == 0)
-                    used.insert(value);
-            if (!used.empty())
-                ToPaletteColorSet(used, out);
+                    found.insert(ToPaletteColor(value));
+            if (!found.empty())
+                out.swap(found);
         }
         return !out.empty();
     });

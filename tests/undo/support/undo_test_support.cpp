@@ -59,6 +59,8 @@ std::vector<std::string> folderEntries(const std::string& folder)
 void UndoTest::SetUp()
 {
     clearFaults();
+    // Spare sections of earlier tests would spare a test's section calls.
+    Kestrova::SharedFile::ReleaseSpareSections();
     std::random_device random;
     folder_ = (std::filesystem::temp_directory_path() / ("celvane-undo-test-" + std::to_string(random()))).string();
     std::filesystem::create_directories(folder_);

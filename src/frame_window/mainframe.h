@@ -1,0 +1,324 @@
+// MainFrame: the program's one top-level window, an MDI frame on common's
+// UiMDIFrameWndEx (a QMainWindow). It routes every command in a fixed order
+// (the active child, the pane menus, its own map, the focused panel, the
+// cut panel, the status bar, the application), holds the bars and panes in
+// its private block (one registration table, mainframe_private.h), owns the
+// clipboard, takes dropped files, shows progress in its status bar, keeps
+// MDI tab groups whose views share zoom and scroll, follows looks and
+// settings changes and lets the user build toolbars.
+//
+// The members are grouped by area; each area's definitions live in their
+// own files (mainframe*.cpp, status_bar.cpp and the files of each area).
+#pragma once
+
+#include "common/ui/ui_bases.h"
+#include "os/types/bgr24u.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+class CMFCTabCtrl;
+class CMDIChildWndEx;
+class CView;
+
+namespace Kestrova {
+
+class ViewBitmap;
+class StatusBar;
+struct MainFramePrivate;
+
+// The frame's window timers.
+enum : UINT_PTR {
+    statusProgressTimerId = 12,
+    tabCleanupTimerId = 13,
+    titleTimerId = 15,
+    settingsChangeTimerId = 16,
+    backgroundHintTimerId = 17,
+};
+
+// Application messages the frame answers.
+enum : UINT {
+    WM_STATUS_PROGRESS = 1544,
+    WM_UNDO_SETTINGS_CHANGED = 1545,
+    WM_POPUP_MESSAGE_1 = 1554,
+    WM_POPUP_MESSAGE_2 = 1555,
+    WM_PICKED_COLOR = 1594,
+    WM_BACKGROUND_COLOR = 1595,
+    WM_IMPORT_JOB_DONE = 1614,
+    WM_BUILD_JOB_DONE = 1615,
+    WM_EXPORT_JOB_DONE = 1616,
+    WM_RELEASE_FILE = 1617,
+    WM_FILE_CHANGED = 1618,
+    WM_FILE_DISCARDED = 1619,
+    WM_FILE_RENAMED = 1620,
+};
+
+// Window messages of the frame that Qt events stand for (no class-library
+// handler of their own).
+enum : UINT {
+    WM_ACTIVATEAPP = 0x001C,
+    WM_SETTINGCHANGE = 0x001A,
+    WM_SYSCOLORCHANGE = 0x0015,
+    WM_NCLBUTTONDBLCLK = 0x00A3,
+    WM_DROPFILES = 0x0233,
+    WM_CLIPBOARDUPDATE = 0x031D,
+};
+
+// The orders of the tab sort commands.
+enum class TabSortOrder {
+    TitleAscending,
+    TitleDescending,
+    PathAscending,
+    PathDescending,
+    KindAscending,
+    KindDescending
+};
+
+class MainFrame : public UiMDIFrameWndEx {
+    DECLARE_DYNAMIC(MainFrame)
+public:
+    MainFrame();
+    ~MainFrame() override;
+    MainFrame(const MainFrame&) = delete;
+    MainFrame& operator=(const MainFrame&) = delete;
+
+    static const MessageMap* GetThisMessageMap();
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+
+    // The private block (bars, panes, timers); valid for the frame's life.
+    MainFramePrivate& d() const { return *d_; }
+
+    // ---- routing and pre-translation -----------------------------------
+    // Set for the length of every routing call (restored on every way
+    // out); the frame's, the status bar's and the views' timers do nothing
+    // while it is set.
+    static inline bool routingCommand = false;
+    bool OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
+    bool PreTranslateMessage(MSG* msg) override;
+    // The customise pane of a toolbar gets the toolbar's default buttons.
+    virtual bool OnShowCustomizePane(CMenu* menu, UINT toolbarId);
+    // Context-help (what's-this) mode.
+    void OnContextHelp();
+    bool IsInHelpMode() const;
+
+    // ---- creation and shutdown -----------------------------------------
+    bool LoadFrame(UINT id, unsigned style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
+                   CCreateContext* context = nullptr) override;
+    int OnCreate(CREATESTRUCT* cs) override;
+    // The bars and panes, in the order of the registration table; false
+    // with the cause text of the first failing step.
+    bool CreateBars(QString& cause);
+    bool OnCreateClient(CCreateContext* context) override;
+    void RestoreBars();
+    void ShowMainWindow();
+    void RecalcLayout(bool notify = true) override;
+    void OnClose() override;
+    void SaveBarStates();
+    void HideFloatingBars();
+    bool DestroyWindow() override;
+    // A frame whose loading succeeded ends with its window; after a failed
+    // LoadFrame its creator deletes it.
+    void PostNcDestroy() override;
+
+    // ---- services --------------------------------------------------------
+    // The bar or pane registered under its show-or-hide command, or null.
+    CWnd* FindPaneByCommand(UINT command) const;
+    CMFCTabCtrl* FindTabGroupOfChild(const CMDIChildWndEx* child) const;
+    CMFCTabCtrl* FindTabGroupAt(QPoint screenPoint) const;
+    // The colour's name from the colour lists shown in the frame; the shared
+    // empty text when it has none.
+    const QString& GetColorName(const SIMD::Bgr24u& color) const;
+    void ToggleUndo();
+    void RefreshColorPanels();
+    StatusBar& GetStatusBar() const;
+    CDockingManager& GetDockingManager() const;
+
+    // ---- message handlers and clipboard ---------------------------------
+    void OnTimer(UINT_PTR id) override;
+    void OnActivateApp(bool active);
+    bool OnMouseWheel(UINT flags, short delta, CPoint point) override;
+    void OnClipboardUpdate();
+    LRESULT OnUndoSettingsChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPickedColor(WPARAM wParam, LPARAM lParam);
+    LRESULT OnBackgroundColorChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnImportJobDone(WPARAM wParam, LPARAM lParam);
+    LRESULT OnBuildJobDone(WPARAM wParam, LPARAM lParam);
+    LRESULT OnExportJobDone(WPARAM wParam, LPARAM lParam);
+    LRESULT OnReleaseFileHandle(WPARAM wParam, LPARAM lParam, const MessagePayload* payload);
+    LRESULT OnFileChanged(WPARAM wParam, LPARAM lParam, const MessagePayload* payload);
+    LRESULT OnFileDiscarded(WPARAM wParam, LPARAM lParam, const MessagePayload* payload);
+    LRESULT OnFileRenamed(WPARAM wParam, LPARAM lParam, const MessagePayload* payload);
+    // 1554 and 1555 go to the last active pop-up window when one is open;
+    // otherwise 1555 refreshes the cut-related panels.
+    LRESULT OnPopupMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnPopupMessage1554(WPARAM wParam, LPARAM lParam)
+    {
+        return OnPopupMessage(WM_POPUP_MESSAGE_1, wParam, lParam);
+    }
+    LRESULT OnPopupMessage1555(WPARAM wParam, LPARAM lParam)
+    {
+        return OnPopupMessage(WM_POPUP_MESSAGE_2, wParam, lParam);
+    }
+    void RefreshCutPanels();
+    void OnTogglePanel(UINT id);
+    void OnUpdateTogglePanel(CCmdUI* cmdUI);
+    void OnWindowsDialog();
+    void OnUpdateNeedsActiveChild(CCmdUI* cmdUI);
+    void OnToggleUndo();
+    void OnUpdateToggleUndo(CCmdUI* cmdUI);
+    void OnClearRemovedTabs();
+    void OnHelpFinder();
+    void StartTitleTimer();
+    void KillTitleTimer();
+    void UpdateEmptyBackground();
+    // The hint drawn on the empty MDI background: the first-start text,
+    // then the main frame's shortcut keys with their commands.
+    static QString BuildEmptyBackgroundHint(bool firstStart, const std::vector<Resources::Accelerator>* accelerators);
+    // Help: the help file's contents, search and index pages.
+    void HtmlHelp(UINT_PTR data, UINT command);
+    void WinHelpInternal(UINT_PTR data, UINT command);
+    void SetClipboardText(const QString& text);
+    // The selection of the image, full size, zeros outside the selection.
+    void CopyImageToClipboard(ViewBitmap& image);
+    bool GetClipboardImage(ViewBitmap& receiver, int viewMode);
+    // The image's pixels at its view mode's clipboard depth (8, 24, 32).
+    static QImage ClipboardPixels(ViewBitmap& image, int& bitCount);
+    void ClearClipboard();
+
+    // ---- dropped files ----------------------------------------------------
+    // Files dropped at a screen point: each kind goes to the panel under
+    // the point that takes it, then to the panels that take it anywhere;
+    // images, then time sheets, that none took open as documents.
+    void OnDropFiles(const QStringList& paths, QPoint screenPoint);
+    // Lets the frame take files dropped on it.
+    void DragAcceptFiles(bool accept = true);
+
+    // ---- status bar -----------------------------------------------------
+    LRESULT OnProgressMessage(WPARAM wParam, LPARAM lParam);
+    void ShowProgress(int kind, unsigned word);
+    void EndProgress();
+    void RefreshStatusBar(bool deferred);
+    void ShowStatusPixel(CPoint point, std::uint32_t color);
+
+    // ---- MDI tab sorting, tab groups, arrangement, visible views --------
+    void SortActiveTabGroup(TabSortOrder order);
+    void UpdateSortActiveTabGroup(CCmdUI* cmdUI, TabSortOrder order);
+    bool OnShowMDITabContextMenu(QPoint point, unsigned allowedItems, bool tabDrop) override;
+    void SetViewMode(bool tabs, bool force);
+    void MoveAllTabsToGroup(bool next);
+    bool ActivateTabChild(CMFCTabCtrl* group, int index);
+    void ReactivateSortedTab(CWnd* window, CMFCTabCtrl* group);
+    void ActivatePreviousView();
+    void ActivateNextView();
+    void OnViewModeCommand(UINT id);
+    void OnUpdateViewModeCommand(CCmdUI* cmdUI);
+    void OnArrangeCommand(UINT id);
+    void OnUpdateArrangeCommand(CCmdUI* cmdUI);
+    void OnPreviousView();
+    void OnNextView();
+    void OnUpdateSwitchView(CCmdUI* cmdUI);
+    void OnNewView();
+    void OnUpdateNewView(CCmdUI* cmdUI);
+    void OnSendTabGroupToChecker();
+    void OnUpdateSendTabGroupToChecker(CCmdUI* cmdUI);
+    void OnTabGroupCommand(UINT id);
+    void OnUpdateTabGroupCommand(CCmdUI* cmdUI);
+    void OnCloseGroupTabs();
+    void OnCloseOtherGroupTabs();
+    void OnUpdateCloseGroupTabs(CCmdUI* cmdUI);
+    void OnSortTabs(UINT id);
+    void OnUpdateSortTabs(CCmdUI* cmdUI);
+    void UpdateVisibleViews();
+    void ClearVisibleViews();
+    CView* GetPreviousVisibleView(CView* view) const;
+    CView* FindOtherVisibleView(CView* view) const;
+    void SyncHiddenTabViews();
+    bool CollectTabViews(std::vector<CView*>& views) const;
+    bool IsChildFrameHidden(const CMDIChildWndEx* child) const;
+    void GetMDIClientSize(std::int32_t& width, std::int32_t& height) const;
+    CView* GetActiveImageView() const;
+    void ClearStatusPixel();
+
+    // ---- looks and settings ---------------------------------------------
+    void ApplyWindowStyle(int style);
+    void OnStyleCommand(UINT id);
+    void OnHighContrastStyleCommand(UINT id);
+    void OnUpdateStyleCommand(CCmdUI* cmdUI);
+    void OnUpdateHighContrastStyleCommand(CCmdUI* cmdUI);
+    void OnSettingChange();
+    void OnSysColorChange();
+    void OnSysCommand(UINT command, LPARAM lParam);
+    void OnNcLButtonDblClk(UINT hitTest, CPoint point);
+    void OnToggleSdiMode();
+    void OnToggleSdiAutoSave();
+    void OnUpdateSdiMode(CCmdUI* cmdUI);
+    void OnUpdateSdiAutoSave(CCmdUI* cmdUI);
+    void OnUpdateFrameTitle(bool addToTitle) override;
+    void RefreshTitle();
+
+    // ---- menus and toolbar images ---------------------------------------
+    bool ApplyToolbarIconSize();
+    bool ApplyToolIconSize();
+    bool ApplyPanelIconSize();
+    bool LoadMenuImages();
+    void ClearToolBarImages();
+    void ClearToolBoxImages();
+    void ClearPanelToolBarImages();
+    void ClearMenuImages();
+    void OnToolbarIconSize(UINT id);
+    void OnToolIconSize(UINT id);
+    void OnPanelIconSize(UINT id);
+    void OnUpdateToolbarIconSize(CCmdUI* cmdUI);
+    void OnUpdateToolIconSize(CCmdUI* cmdUI);
+    void OnUpdatePanelIconSize(CCmdUI* cmdUI);
+    LRESULT OnResetMenu(WPARAM wParam, LPARAM lParam);
+    void UpdateTabMenus();
+    bool OnDrawMenuImage(UINT id, QImage& image);
+    void GetMessageString(UINT id, QString& message) const override;
+
+    // ---- toolbar customisation and bar button settings ------------------
+    LRESULT OnCreateToolbar(WPARAM wParam, LPARAM lParam);
+    LRESULT OnResetToolbar(WPARAM wParam, LPARAM lParam);
+    LRESULT OnToolbarContextMenu(WPARAM wParam, LPARAM lParam);
+    void OnToggleToolBoxPalette();
+    void OnToggleOptionBarPalette();
+    void OnUpdateToolBoxPalette(CCmdUI* cmdUI);
+    void OnUpdateOptionBarPalette(CCmdUI* cmdUI);
+    void OnBarButtonSetting(UINT id);
+    void OnUpdateBarButtonSetting(CCmdUI* cmdUI);
+    void DisableCommandUI(CCmdUI* cmdUI);
+    void HideCustomizeButton();
+
+    // The first start's docked layout and its floating cascade: the frame
+    // rectangle less a sixth of its size on each side, bars 10 right and
+    // 20 down from each other, a new row 40 below the last row's start
+    // when a bar would leave the area.
+    void DockFirstStartLayout();
+    void FloatFirstStartCascade();
+    QRect FloatingArea() const;
+    static std::vector<QPoint> CascadePositions(const QRect& area, int count);
+    // The pencil and pen stamps from the module's bitmaps.
+    void InitStamps();
+
+private:
+    MainFramePrivate* d_;
+    bool loaded_ = false;
+};
+
+// Fills every pixel the wrapper's mask covers (everywhere without a mask)
+// with value; marks the image changed and answers whether pixels changed.
+bool FillImageMasked(ViewBitmap& image, std::uint32_t value);
+
+// The application's main window when it is the MainFrame, else null.
+MainFrame* GetMainFrame();
+
+// While false, activating an image view does nothing (bulk tab moves).
+extern bool ViewActivationEnabled;
+// Maximises an MDI child frame in its client area.
+void MaximizeMDIChild(CMDIChildWndEx* frame);
+
+} // namespace Kestrova

@@ -1,0 +1,649 @@
+// Creation and shutdown of the main frame: the registration table of its
+// bars and panes, the frame loading, the invisible build of the bars, the
+// first start's layout and floating cascade, restoring and showing the bars
+// by their visibility settings, and what is saved and released at the end.
+#include "frame_window/mainframe.h"
+
+#include "common/error/error_msg_dlg.h"
+#include "common/error/ladder.h"
+#include "common/error/message_box.h"
+#include "common/product/product.h"
+#include "common/property/main.h"
+#include "common/property/settings_store_ui.h"
+#include "frame_window/frame_settings.h"
+#include "frame_window/mainframe_private.h"
+#include "frame_window/splash_wnd.h"
+#include "main/celvane_app.h"
+
+#include "afx/app/winapp.h"
+#include "afx/draw/visual_manager.h"
+#include "afx/res/resources.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace Kestrova {
+
+namespace {
+
+constexpr const char* createSource = "src\\frame_window\\mainframe_create";
+constexpr const char* destroySource = "src\\frame_window\\mainframe_destroy";
+constexpr const char* privateSource = "src\\frame_window\\mainframe_private";
+
+constexpr UINT customizeCommand = 36865;
+constexpr UINT customizeTextId = 18688;
+
+// The main toolbars in table order: resource and image number, disabled
+// images, window id (= the id they are listed and docked under).
+constexpr ToolBarSpec mainToolBars[16] = {{368, 4464, 3088}, {369, 4465, 3089}, {370, 4466, 3090}, {371, 4467, 3091},
+                                          {372, 4468, 3092}, {373, 4469, 3093}, {374, 4470, 3094}, {375, 4471, 3095},
+                                          {376, 4472, 3096}, {377, 4473, 3097}, {378, 4474, 3098}, {379, 4475, 3099},
+                                          {380, 4476, 3100}, {381, 4477, 3101}, {382, 4478, 3102}, {383, 4479, 3103}};
+// The toolbars that carry the panels' own buttons: never docked or shown.
+constexpr ToolBarSpec panelToolBars[15] = {{480, 4576, 3104}, {481, 4577, 3105}, {432, 4528, 3106}, {465, 4561, 3107},
+                                           {416, 4512, 3108}, {417, 4513, 3109}, {393, 4489, 3110}, {486, 4587, 3111},
+                                           {487, 4588, 3112}, {426, 4522, 3113}, {427, 4523, 3114}, {428, 4524, 3115},
+                                           {496, 4592, 3116}, {497, 4593, 3117}, {498, 4594, 3118}};
+
+// First start: File, View, (the option bar), Panels, Help on the top row;
+// the other main toolbars float in the cascade.
+int topRowOrderOf(int number)
+{
+    switch (number) {
+    case 1: return 1;
+    case 6: return 2;
+    case 13: return 4;
+    case 14: return 5;
+    default: return 0;
+    }
+}
+
+// The cascade starts with the checker panel (order 1) and ends with the
+// tool box; the toolbars take 2 onward in number order.
+int cascadeOrderOf(int number) { return topRowOrderOf(number) ? 0 : number + 1; }
+
+// Bars are restored and shown in the order 1, 2, 3, 4, 15, 5 ... 14, 16.
+int showOrderOf(int number)
+{
+    if (number <= 4)
+        return number;
+    if (number == 15)
+        return 5;
+    if (number == 16)
+        return 16;
+    return number + 1;
+}
+
+bool customizeMode() { return Property::theProp.mainSection.customizeMode.get(); }
+
+// The frame's docking layout in the user-interface store.
+const QString layoutKey = QStringLiteral("Workspace/MainFrame");
+
+// Whether a bar counts as shown in a floating place (alone or in a
+// floating frame of several panes).
+bool shownFloating(const BarEntry& entry)
+{
+    if (CMFCToolBar* bar = entry.toolBar())
+        return bar->IsVisible() && bar->IsFloating();
+    if (CDockablePane* pane = entry.pane())
+        return pane->IsVisible() && pane->IsFloating();
+    return false;
+}
+
+bool isFloating(const BarEntry& entry)
+{
+    if (CMFCToolBar* bar = entry.toolBar())
+        return bar->IsFloating();
+    if (CDockablePane* pane = entry.pane())
+        return pane->IsFloating();
+    return false;
+}
+
+void showEntry(MainFramePrivate& d, BarEntry& entry, bool activate)
+{
+    if (CMFCToolBar* bar = entry.toolBar())
+        bar->ShowPane(true);
+    else if (CDockablePane* pane = entry.pane())
+        d.docking.ShowPane(pane, true, false, activate);
+}
+
+void hideEntry(MainFramePrivate& d, BarEntry& entry)
+{
+    if (CMFCToolBar* bar = entry.toolBar())
+        bar->ShowPane(false);
+    else if (CDockablePane* pane = entry.pane())
+        d.docking.ShowPane(pane, false, true, false);
+}
+
+} // namespace
+
+// ---- the private block --------------------------------------------------
+
+MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&owner)
+{
+    Property::FrameSection& settings = Property::frameSettings();
+    // Steps 3 to 5 report their own failure and keep what was built.
+    QString errorText;
+    RunInErrorLadder(errorText, {privateSource, __LINE__, {}, {}}, [&] {
+        BarEntry menu;
+        menu.kind = BarEntry::Kind::MenuBar;
+        menu.object = &menuBar;
+        menu.windowId = AFX_IDW_MENUBAR;
+        menu.dockSides = CBRS_ALIGN_TOP;
+        menu.firstPlace = BarEntry::Place::Docked;
+        menu.failureId = 5859;
+        menu.create = [this](MainFrame& f) { return menuBar.CreateEx(&f); };
+        registerBar(std::move(menu));
+
+        BarEntry status;
+        status.kind = BarEntry::Kind::StatusBar;
+        status.object = &statusBar;
+        status.windowId = AFX_IDW_STATUS_BAR;
+        status.failureId = 5860;
+        status.create = [this](MainFrame& f) { return statusBar.CreateBar(&f); };
+        registerBar(std::move(status));
+
+        for (int i = 0; i < 16; ++i) {
+            const ToolBarSpec& spec = mainToolBars[i];
+            toolBars.push_back(std::make_unique<ToolBarBase>(spec.idr, spec.idb, spec.idw, spec.idw, 0));
+            BarEntry entry;
+            entry.kind = BarEntry::Kind::ToolBar;
+            entry.object = toolBars.back().get();
+            entry.windowId = spec.idw;
+            entry.nameId = spec.idw;
+            entry.toggleCommand = spec.idw;
+            entry.dockSides = CBRS_ALIGN_ANY;
+            entry.topRowOrder = topRowOrderOf(i + 1);
+            entry.cascadeOrder = cascadeOrderOf(i + 1);
+            entry.firstPlace = entry.topRowOrder ? BarEntry::Place::Docked : BarEntry::Place::Floating;
+            entry.showOrder = showOrderOf(i + 1);
+            entry.failureId = 5861;
+            entry.shown = &settings.toolBarShown.at(std::size_t(i));
+            ToolBarBase* bar = toolBars.back().get();
+            entry.create = [bar](MainFrame& f) { return bar->Create(&f); };
+            registerBar(std::move(entry));
+        }
+        for (const ToolBarSpec& spec : panelToolBars) {
+            panelBars.push_back(std::make_unique<DummyBar>(spec.idr, spec.idb, spec.idw, 0, 0));
+            BarEntry entry;
+            entry.kind = BarEntry::Kind::PanelToolBar;
+            entry.object = panelBars.back().get();
+            entry.windowId = spec.idw;
+            entry.nameId = spec.idw;
+            entry.failureId = 5861;
+            DummyBar* bar = panelBars.back().get();
+            entry.create = [bar](MainFrame& f) { return bar->Create(&f); };
+            registerBar(std::move(entry));
+        }
+        if (customizeMode()) {
+            CMFCToolBar::EnableQuickCustomization(true);
+            customizeText = AfxLoadString(customizeTextId);
+        }
+    });
+    if (!errorText.isEmpty())
+        ErrMessageBox(errorText);
+}
+
+MainFramePrivate::~MainFramePrivate() = default;
+
+BarEntry& MainFramePrivate::registerBar(BarEntry entry)
+{
+    bars.push_back(std::move(entry));
+    BarEntry& added = bars.back();
+    if (CMFCToolBar* bar = added.toolBar(); bar && added.kind != BarEntry::Kind::MenuBar)
+        allToolBars.push_back(bar);
+    if (added.kind == BarEntry::Kind::Panel)
+        if (CDockablePane* pane = added.pane())
+            allPanels.push_back(pane);
+    if (added.toggleCommand != 0)
+        barsById.emplace(added.toggleCommand, added.object);
+    return added;
+}
+
+std::vector<BarEntry*> MainFramePrivate::entriesOf(BarEntry::Kind kind)
+{
+    std::vector<BarEntry*> out;
+    for (BarEntry& entry : bars)
+        if (entry.kind == kind)
+            out.push_back(&entry);
+    return out;
+}
+
+BarEntry* MainFramePrivate::entryOf(const CWnd* object)
+{
+    for (BarEntry& entry : bars)
+        if (entry.object == object)
+            return &entry;
+    return nullptr;
+}
+
+std::vector<BarEntry*> MainFramePrivate::ordered(int BarEntry::*order)
+{
+    std::vector<BarEntry*> out;
+    for (BarEntry& entry : bars)
+        if (entry.*order != 0)
+            out.push_back(&entry);
+    std::stable_sort(out.begin(), out.end(), [order](BarEntry* a, BarEntry* b) { return a->*order < b->*order; });
+    return out;
+}
+
+CDockablePane* MainFramePrivate::panelById(UINT windowId) const
+{
+    for (CDockablePane* pane : allPanels)
+        if (pane->GetDlgCtrlID() == windowId)
+            return pane;
+    return nullptr;
+}
+
+// ---- loading and creating ---------------------------------------------------
+
+bool MainFrame::LoadFrame(UINT id, unsigned style, CWnd* parent, CCreateContext* context)
+{
+    bool loaded = false;
+    RunInErrorLadderBox({createSource, __LINE__, {}, {}}, [&] {
+        MainFramePrivate& d = *d_;
+        SetSplashText(QStringLiteral("Load Frame"));
+        m_Impl.InitUserToolbars(QString(), d.firstUserToolBarId, d.lastUserToolBarId);
+        if (!UiMDIFrameWndEx::LoadFrame(id, style, parent, context))
+            return;
+        // The frame's menu exists only now: the menu bar takes it.
+        d.menuBar.CreateFromMenu(GetMenu(), true);
+        // Every button shows its command's default image, so a command
+        // keeps one image on every bar, user toolbars included.
+        auto defaultImages = [](CMFCToolBar* bar) {
+            for (int i = 0; i < bar->GetCount(); ++i)
+                if (CMFCToolBarButton* button = bar->GetButton(i); button && !button->IsSeparator()) {
+                    const int image = CMFCToolBar::GetDefaultImage(bar->GetItemID(i));
+                    if (image >= 0 && button->GetImage() != image) {
+                        button->SetImage(image);
+                        bar->UpdateButton(i);
+                    }
+                }
+        };
+        for (CMFCToolBar* bar : d.allToolBars)
+            defaultImages(bar);
+        for (UINT i = 0; i < d.maxUserToolBars; ++i)
+            if (CMFCToolBar* bar = m_Impl.GetUserToolBarByIndex(int(i))) {
+                defaultImages(bar);
+                if (customizeMode())
+                    bar->EnableCustomizeButton(true, customizeCommand, d.customizeText);
+            }
+        // A layout saved by an earlier run replaces the first start's.
+        if (!Property::SettingsStoreUI::IsEmpty())
+            d.docking.LoadState(layoutKey);
+        loaded = true;
+    });
+    loaded_ = loaded;
+    return loaded;
+}
+
+bool MainFrame::OnCreateClient(CCreateContext* context)
+{
+    // OnCreate has made the client area already (the bars need it).
+    if (m_wndClientArea.GetSafeHwnd() != nullHwnd)
+        return true;
+    return UiMDIFrameWndEx::OnCreateClient(context);
+}
+
+int MainFrame::OnCreate(CREATESTRUCT* cs)
+{
+    int result = -1;
+    RunInErrorLadderBox({createSource, __LINE__, {}, {}}, [&] {
+        QString cause;
+        const bool created = UiMDIFrameWndEx::OnCreate(cs) != -1 && UiMDIFrameWndEx::OnCreateClient(nullptr);
+        if (created && CreateBars(cause)) {
+            result = 0;
+            return;
+        }
+        const QString text = AfxLoadString(5857) + u'\n' + cause + QStringLiteral("\n\n") + AfxLoadString(4964);
+        AfxShowMessageBox(text, AfxLoadString(5856), MB_YESNO | MB_ICONERROR);
+    });
+    return result;
+}
+
+bool MainFrame::CreateBars(QString& cause)
+{
+    MainFramePrivate& d = *d_;
+    bool built = false;
+    RunInErrorLadderBox({createSource, __LINE__, {}, {}}, [&] {
+        // Built invisibly: transparent and without updates until shown.
+        BringSplashToTop();
+        widget()->setWindowOpacity(0.0);
+        LockWindowUpdate();
+        Property::FrameSection& settings = Property::frameSettings();
+        ApplyWindowStyle(GetGlobalData().IsHighContrastMode() ? settings.highContrastWindowStyle.get()
+                                                              : settings.windowStyle.get());
+        SetViewMode(settings.tabbedDocumentView.get(), true);
+
+        auto fail = [&](const BarEntry& entry) {
+            cause = entry.nameId ? AfxLoadString(entry.nameId) + AfxLoadString(entry.failureId)
+                                 : AfxLoadString(entry.failureId);
+        };
+        const bool customizing = customizeMode();
+        bool toolbarsAnnounced = false;
+        bool panelsAnnounced = false;
+        for (BarEntry& entry : d.bars) {
+            switch (entry.kind) {
+            case BarEntry::Kind::MenuBar: SetSplashText(QStringLiteral("Create UiMenuBar")); break;
+            case BarEntry::Kind::StatusBar: SetSplashText(QStringLiteral("Create StatusBar")); break;
+            case BarEntry::Kind::ToolBar:
+            case BarEntry::Kind::PanelToolBar:
+                if (!std::exchange(toolbarsAnnounced, true))
+                    SetSplashText(QStringLiteral("Create ToolBar"));
+                break;
+            case BarEntry::Kind::Panel:
+                if (!std::exchange(panelsAnnounced, true))
+                    SetSplashText(QStringLiteral("Create Panel"));
+                break;
+            default: break;
+            }
+            if (!entry.create || !entry.create(*this)) {
+                fail(entry);
+                return;
+            }
+            if (entry.kind == BarEntry::Kind::ToolBar || entry.kind == BarEntry::Kind::PanelToolBar) {
+                CMFCToolBar* bar = entry.toolBar();
+                bar->EnableCustomizeButton(true, customizeCommand, d.customizeText);
+                if (!customizing)
+                    if (const int index = bar->CommandToIndex(customizeCommand); index >= 0)
+                        if (QAction* action = bar->GetButton(index)->action())
+                            action->setVisible(false);
+            }
+        }
+        SetSplashText(QStringLiteral("Update Icons"));
+        d.darkThemeApplied = Property::SetUpData::IsWindowDarkFase();
+        const std::pair<bool (MainFrame::*)(), UINT> iconSteps[] = {{&MainFrame::ApplyToolbarIconSize, 5865},
+                                                                    {&MainFrame::ApplyToolIconSize, 5866},
+                                                                    {&MainFrame::ApplyPanelIconSize, 5867},
+                                                                    {&MainFrame::LoadMenuImages, 5868}};
+        for (const auto& [step, failureId] : iconSteps)
+            if (!(this->*step)()) {
+                cause = AfxLoadString(failureId);
+                return;
+            }
+        SetSplashText(QStringLiteral("Docking Bars"));
+        DockFirstStartLayout();
+        SetSplashText(QStringLiteral("Floating Bars"));
+        FloatFirstStartCascade();
+        SetTitle(QString::fromStdU16String(key_Celvane_Title));
+        widget()->setWindowTitle(GetTitle());
+        built = true;
+    });
+    return built;
+}
+
+void MainFrame::DockFirstStartLayout()
+{
+    MainFramePrivate& d = *d_;
+    d.docking.EnableDocking(CBRS_ALIGN_ANY);
+    d.docking.EnableAutoHidePanes(CBRS_ALIGN_ANY);
+    for (BarEntry& entry : d.bars) {
+        if (CMFCToolBar* bar = entry.toolBar(); bar && entry.kind != BarEntry::Kind::MenuBar) {
+            if (entry.toggleCommand != 0)
+                bar->EnableDocking(entry.dockSides);
+            else
+                bar->ShowPane(false);
+        } else if (CDockablePane* pane = entry.pane()) {
+            pane->EnableDocking(entry.dockSides);
+        }
+    }
+    for (BarEntry* entry : d.ordered(&BarEntry::topRowOrder))
+        if (CMFCToolBar* bar = entry->toolBar())
+            d.docking.DockToolBar(bar, CBRS_ALIGN_TOP);
+    for (BarEntry& entry : d.bars)
+        if (CDockablePane* pane = entry.pane(); pane && entry.firstPlace == BarEntry::Place::Docked)
+            d.docking.DockPane(pane, entry.firstSide);
+    for (BarEntry& entry : d.bars)
+        if (entry.pane() && entry.firstPlace == BarEntry::Place::Hidden)
+            hideEntry(d, entry);
+}
+
+QRect MainFrame::FloatingArea() const
+{
+    const QRect frameRect = widget()->frameGeometry();
+    const int dx = frameRect.width() / 6;
+    const int dy = frameRect.height() / 6;
+    return frameRect.adjusted(dx, dy, -dx, -dy);
+}
+
+std::vector<QPoint> MainFrame::CascadePositions(const QRect& area, int count)
+{
+    std::vector<QPoint> out;
+    int x = area.left();
+    int y = area.top();
+    int rowStart = area.top();
+    for (int i = 0; i < count; ++i) {
+        out.emplace_back(x, y);
+        x += 10;
+        y += 20;
+        if (x > area.right() || y > area.bottom()) {
+            rowStart += 40;
+            x = area.left();
+            y = rowStart;
+        }
+    }
+    return out;
+}
+
+void MainFrame::FloatFirstStartCascade()
+{
+    MainFramePrivate& d = *d_;
+    const std::vector<BarEntry*> floating = d.ordered(&BarEntry::cascadeOrder);
+    const std::vector<QPoint> places = CascadePositions(FloatingArea(), int(floating.size()));
+    for (std::size_t i = 0; i < floating.size(); ++i) {
+        BarEntry& entry = *floating[i];
+        const CRect at(places[i].x(), places[i].y(), places[i].x(), places[i].y());
+        if (CMFCToolBar* bar = entry.toolBar())
+            bar->FloatPane(at, false);
+        else if (CDockablePane* pane = entry.pane())
+            pane->FloatPane(at);
+        hideEntry(d, entry);
+    }
+}
+
+// ---- restoring and showing --------------------------------------------------
+
+void MainFrame::RestoreBars()
+{
+    MainFramePrivate& d = *d_;
+    RunInErrorLadderBox({createSource, __LINE__, {}, {}}, [&] {
+        const bool customizing = customizeMode();
+        SetSplashText(QStringLiteral("Load MenuBar"));
+        UpdateTabMenus();
+        d.menuBar.ResetMenu();
+        if (!customizing) {
+            SetSplashText(QStringLiteral("Load Panel Profile"));
+            for (BarEntry* entry : d.entriesOf(BarEntry::Kind::Panel))
+                if (entry->restoreState)
+                    entry->restoreState();
+            SetSplashText(QStringLiteral("Show Cut Panel"));
+            if (BarEntry* cut = d.entryOf(d.cutPanel()); cut && !d.currentCut.isValid()) {
+                if (cut->shown)
+                    *cut->shown = false;
+                if (cut->shownActive)
+                    *cut->shownActive = false;
+                hideEntry(d, *cut);
+            }
+        }
+        SetSplashText(QStringLiteral("Update All ToolBar"));
+        for (CMFCToolBar* bar : CMFCToolBar::GetAllToolbars()) {
+            bar->OnUpdateCmdUI(this, false);
+            if (QToolBar* widget = bar->toolBar())
+                widget->repaint();
+        }
+        SetSplashText(QStringLiteral("Show Docking ToolBar"));
+        for (BarEntry* entry : d.ordered(&BarEntry::showOrder))
+            if (entry->toolBar() && entry->shown && *entry->shown && !isFloating(*entry))
+                showEntry(d, *entry, false);
+        for (BarEntry* entry : d.entriesOf(BarEntry::Kind::ToolBox))
+            customizing ? hideEntry(d, *entry) : void();
+        for (BarEntry& entry : d.bars) {
+            const bool boxOrOption = entry.kind == BarEntry::Kind::ToolBox || entry.kind == BarEntry::Kind::OptionBar;
+            if (customizing && (boxOrOption || entry.kind == BarEntry::Kind::Panel))
+                hideEntry(d, entry);
+            else if (!customizing && boxOrOption && entry.shown && *entry.shown && !isFloating(entry))
+                showEntry(d, entry, false);
+        }
+        SetSplashText(QStringLiteral("Show Docking Panel"));
+        if (customizing)
+            return;
+        const std::vector<BarEntry*> panels = d.entriesOf(BarEntry::Kind::Panel);
+        for (BarEntry* entry : panels)
+            if (entry->shown && *entry->shown && !isFloating(*entry))
+                showEntry(d, *entry, false);
+        for (BarEntry* entry : panels)
+            if (entry->shownActive && *entry->shownActive && !isFloating(*entry))
+                showEntry(d, *entry, true);
+    });
+}
+
+void MainFrame::ShowMainWindow()
+{
+    MainFramePrivate& d = *d_;
+    RunInErrorLadderBox({createSource, __LINE__, {}, {}}, [&] {
+        const bool customizing = customizeMode();
+        if (!customizing) {
+            InitStamps();
+            RefreshTitle();
+            OnClipboardUpdate();
+            d.clipboardListening = true;
+        }
+        SetSplashText(QStringLiteral("Show Main Window"));
+        widget()->show();
+        UnlockWindowUpdate();
+        d.layoutEnabled = true;
+        RecalcLayout();
+        widget()->repaint();
+        widget()->setWindowOpacity(1.0);
+        SetSplashText(QStringLiteral("Show Floating ToolBar"));
+        for (BarEntry* entry : d.ordered(&BarEntry::showOrder))
+            if (entry->toolBar() && entry->shown && *entry->shown && isFloating(*entry))
+                showEntry(d, *entry, false);
+        SetSplashText(QStringLiteral("Show Floating Panel"));
+        if (customizing)
+            return;
+        for (BarEntry& entry : d.bars)
+            if ((entry.kind == BarEntry::Kind::ToolBox || entry.kind == BarEntry::Kind::OptionBar) && entry.shown &&
+                *entry.shown && isFloating(entry))
+                showEntry(d, entry, false);
+        const std::vector<BarEntry*> panels = d.entriesOf(BarEntry::Kind::Panel);
+        for (BarEntry* entry : panels)
+            if (entry->shown && *entry->shown && isFloating(*entry))
+                showEntry(d, *entry, false);
+        for (BarEntry* entry : panels)
+            if (entry->shownActive && *entry->shownActive && isFloating(*entry))
+                showEntry(d, *entry, true);
+        d.tabCleanupTimer = SetTimer(tabCleanupTimerId, 60000);
+        d.backgroundHintTimer = SetTimer(backgroundHintTimerId, 1000);
+        UpdateEmptyBackground();
+    });
+}
+
+void MainFrame::RecalcLayout(bool notify)
+{
+    if (d_->layoutEnabled)
+        UiMDIFrameWndEx::RecalcLayout(notify);
+}
+
+// ---- closing ------------------------------------------------------------------
+
+void MainFrame::OnClose()
+{
+    MainFramePrivate& d = *d_;
+    bool close = false;
+    RunInErrorLadderBox({createSource, __LINE__, {}, {}}, [&] {
+        if (!theApp.SaveAllModified())
+            return;
+        for (const auto& mayClose : d.closeVetoes)
+            if (!mayClose())
+                return;
+        d.clipboardListening = false;
+        if (customizeMode()) {
+            OpenSplashWindow();
+            SetSplashText(QStringLiteral("Reboot"));
+        }
+        theApp.ClearModifiedFlags();
+        close = true;
+    });
+    if (!close)
+        return;
+    // The class library saves the workspace before the window goes.
+    theApp.PreSaveState();
+    if (!customizeMode() && !Property::theProp.skipSettingsSave)
+        d.docking.SaveState(layoutKey);
+    UiMDIFrameWndEx::OnClose();
+}
+
+void MainFrame::SaveBarStates()
+{
+    MainFramePrivate& d = *d_;
+    if (theApp.recoveryRunning)
+        return;
+    for (BarEntry& entry : d.bars) {
+        if (!entry.object || entry.object->GetSafeHwnd() == nullHwnd)
+            continue;
+        if (entry.kind == BarEntry::Kind::Panel) {
+            CDockablePane* pane = entry.pane();
+            const bool onScreen = pane && pane->dockWidget()->isVisible();
+            if (entry.shownActive)
+                *entry.shownActive = onScreen;
+            if (entry.shown)
+                *entry.shown = !onScreen && shownFloating(entry);
+        } else if (entry.shown) {
+            *entry.shown = shownFloating(entry);
+        }
+    }
+    QString ignored;
+    RunInErrorLadder(ignored, {createSource, __LINE__, {}, {}}, [&] {
+        if (theErrDlg.HasWindow())
+            Property::theProp.mainSection.errorMessageDialogPos.set(theErrDlg.SavePlacement());
+    });
+    for (BarEntry* entry : d.entriesOf(BarEntry::Kind::Panel))
+        if (entry->saveState)
+            RunInErrorLadder(ignored, {createSource, __LINE__, {}, {}}, [&] { entry->saveState(); });
+}
+
+void MainFrame::HideFloatingBars()
+{
+    MainFramePrivate& d = *d_;
+    ClearRemovedMDITabs();
+    for (BarEntry& entry : d.bars)
+        if (entry.kind != BarEntry::Kind::MenuBar && entry.object && entry.object->GetSafeHwnd() != nullHwnd &&
+            isFloating(entry))
+            hideEntry(d, entry);
+    if (widget())
+        widget()->hide();
+}
+
+void MainFrame::PostNcDestroy()
+{
+    if (loaded_)
+        delete this;
+}
+
+bool MainFrame::DestroyWindow()
+{
+    MainFramePrivate& d = *d_;
+    bool destroyed = false;
+    RunInErrorLadderBox({destroySource, __LINE__, {}, {}}, [&] {
+        if (d.tabCleanupTimer != 0) {
+            KillTimer(d.tabCleanupTimer);
+            d.tabCleanupTimer = 0;
+        }
+        if (widget())
+            widget()->hide();
+        d.statusProgress.reset();
+        ClearToolBarImages();
+        ClearToolBoxImages();
+        ClearPanelToolBarImages();
+        ClearMenuImages();
+        destroyed = UiMDIFrameWndEx::DestroyWindow();
+    });
+    return destroyed;
+}
+
+} // namespace Kestrova

@@ -1,0 +1,175 @@
+// Files dropped on the main window: sorted by kind, offered to the panels
+// that take them (the one under the drop point first), the rest opened as
+// documents.
+#include "frame_window/mainframe.h"
+
+#include "common/error/ladder.h"
+#include "common/wic/wic.h"
+#include "frame_window/mainframe_private.h"
+#include "main/celvane_app.h"
+
+#include <QDockWidget>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+namespace Kestrova {
+
+namespace {
+
+constexpr const char* subSource = "src\\frame_window\\mainframe_sub";
+
+// ".EXT" of the path in upper case; empty without an extension.
+QString upperExtension(const fos::wpath_class& path)
+{
+    const QString name = path.filename().toQString();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot <= 0 || dot == name.size() - 1 ? QString() : name.mid(dot).toUpper();
+}
+
+bool sameExtension(const QString& upperPathExtension, const QString& stored)
+{
+    return !upperPathExtension.isEmpty() && !stored.isEmpty() && upperPathExtension == u'.' + stored.toUpper();
+}
+
+// Takes the frame's drops and hands them to OnDropFiles.
+class DropWatch : public QObject {
+public:
+    DropWatch(QObject* parent, HWND frame) : QObject(parent), frame_(frame) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (drag->mimeData()->hasUrls()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            QStringList paths;
+            for (const QUrl& url : drop->mimeData()->urls())
+                if (url.isLocalFile())
+                    paths.push_back(url.toLocalFile());
+            auto* frame = dynamic_cast<MainFrame*>(CWnd::FromHandle(frame_));
+            if (frame && !paths.isEmpty()) {
+                const QPoint global = static_cast<QWidget*>(watched)->mapToGlobal(drop->position().toPoint());
+                drop->acceptProposedAction();
+                frame->OnDropFiles(paths, global);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    HWND frame_;
+};
+
+} // namespace
+
+bool IsImageFile(const fos::wpath_class& path)
+{
+    WIC::Data data;
+    QString ignored;
+    return WIC::GetFileInfo(data, path, ignored);
+}
+
+bool HasFirstExtensionOf(const fos::wpath_class& path, const QStringList& extensions)
+{
+    return !extensions.isEmpty() && sameExtension(upperExtension(path), extensions.front());
+}
+
+bool HasAnyExtensionOf(const fos::wpath_class& path, const QStringList& extensions)
+{
+    const QString extension = upperExtension(path);
+    for (const QString& stored : extensions)
+        if (sameExtension(extension, stored))
+            return true;
+    return false;
+}
+
+DroppedFiles SortDroppedFiles(const QStringList& paths, const DropFileTypes& types,
+                              const std::function<bool(const fos::wpath_class&)>& isImage)
+{
+    DroppedFiles files;
+    auto add = [&](DropKind kind, const fos::wpath_class& path) { files[std::size_t(kind)].push_back(path); };
+    for (const QString& text : paths) {
+        const fos::wpath_class path(text);
+        if (isImage(path))
+            add(DropKind::Image, path);
+        else if (HasFirstExtensionOf(path, types.timeSheet))
+            add(DropKind::TimeSheet, path);
+        else if (HasFirstExtensionOf(path, types.checkerSet))
+            add(DropKind::CheckerSet, path);
+        else if (HasAnyExtensionOf(path, types.palette))
+            add(DropKind::Palette, path);
+        else if (HasFirstExtensionOf(path, types.replaceTable))
+            add(DropKind::ReplaceTable, path);
+        else if (HasFirstExtensionOf(path, types.searchTable))
+            add(DropKind::SearchTable, path);
+        else if (HasFirstExtensionOf(path, types.extractTable))
+            add(DropKind::ExtractTable, path);
+    }
+    return files;
+}
+
+void MainFrame::DragAcceptFiles(bool accept)
+{
+    QWidget* window = widget();
+    if (!window)
+        return;
+    window->setAcceptDrops(accept);
+    if (accept && !window->findChild<DropWatch*>(QString(), Qt::FindDirectChildrenOnly))
+        window->installEventFilter(new DropWatch(window, GetSafeHwnd()));
+}
+
+void MainFrame::OnDropFiles(const QStringList& paths, QPoint screenPoint)
+{
+    MainFramePrivate& d = *d_;
+    RunInErrorLadderBox({subSource, __LINE__, {}, {}}, [&] {
+        widget()->activateWindow();
+        DroppedFiles files = SortDroppedFiles(paths, d.dropFileTypes, &IsImageFile);
+        // A list goes to a pane from its last path to its first; a taken
+        // path leaves the list and shows the pane.
+        auto offer = [&](BarEntry& entry, const DropRule& rule) {
+            std::vector<fos::wpath_class>& list = files[std::size_t(rule.kind)];
+            for (std::size_t i = list.size(); i-- > 0;)
+                if (rule.take(list[i])) {
+                    if (CDockablePane* pane = entry.pane())
+                        d.docking.ShowPane(pane, true, true, true);
+                    list.erase(list.begin() + std::ptrdiff_t(i));
+                }
+        };
+        auto visible = [](const BarEntry& entry) {
+            const CDockablePane* pane = entry.pane();
+            return pane && pane->dockWidget()->isVisible();
+        };
+        auto under = [&](const BarEntry& entry) {
+            const QDockWidget* dock = entry.pane() ? entry.pane()->dockWidget() : nullptr;
+            return dock && dock->isVisible() &&
+                   dock->frameGeometry().contains(dock->isWindow() ? screenPoint
+                                                                   : dock->parentWidget()->mapFromGlobal(screenPoint));
+        };
+        for (BarEntry& entry : d.bars)
+            if (under(entry))
+                for (const DropRule& rule : entry.drops)
+                    offer(entry, rule);
+        for (BarEntry& entry : d.bars)
+            if (visible(entry))
+                for (const DropRule& rule : entry.drops)
+                    if (rule.reach != DropReach::UnderPoint)
+                        offer(entry, rule);
+        for (BarEntry& entry : d.bars)
+            for (const DropRule& rule : entry.drops)
+                if (rule.reach == DropReach::Always)
+                    offer(entry, rule);
+        if (const auto& images = files[std::size_t(DropKind::Image)]; !images.empty())
+            theApp.OpenImageFiles(images);
+        if (const auto& sheets = files[std::size_t(DropKind::TimeSheet)]; !sheets.empty())
+            theApp.OpenImageFiles(sheets);
+    });
+}
+
+} // namespace Kestrova

@@ -1,0 +1,224 @@
+// MainFramePrivate: the main frame's member block. Every bar and pane of
+// the frame is one entry of its registration table (BarEntry): creation,
+// the first-start layout, the floating cascade, RestoreBars,
+// ShowMainWindow, SaveBarStates, HideFloatingBars, barsById and the
+// show-or-hide commands all walk it, so a later bar or pane is one entry.
+#pragma once
+
+#include "afx/dock/docking.h"
+#include "common/cut/cut_path.h"
+#include "common/fos/wpath.h"
+#include "common/ui/ui_bases.h"
+#include "frame_window/status_bar.h"
+#include "os/clipboard/clipboard.h"
+
+#include <QColor>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CMFCTabCtrl;
+class CProgressCtrl;
+class CView;
+
+namespace Kestrova {
+
+class MainFrame;
+
+// A toolbar inside a panel's own button set: it carries images and
+// commands only, so its buttons are never read from or written to the
+// stored user-interface state.
+class DummyBar : public ToolBarBase {
+public:
+    using ToolBarBase::ToolBarBase;
+    bool LoadState(const QString&, int = -1, UINT = UINT(-1)) override { return false; }
+    bool SaveState(const QString&, int = -1, UINT = UINT(-1)) override { return false; }
+};
+
+// The kinds of dropped files, in the order a path is tested.
+enum class DropKind { Image, TimeSheet, CheckerSet, Palette, ReplaceTable, SearchTable, ExtractTable, Count };
+// Where a pane takes a kind: only under the drop point, whenever it is
+// visible, or always.
+enum class DropReach { UnderPoint, Visible, Always };
+struct DropRule {
+    DropKind kind;
+    DropReach reach;
+    // Takes one path; true when it did.
+    std::function<bool(const fos::wpath_class&)> take;
+};
+
+// The extensions (without the dot) of the program's own file kinds; the
+// first of each list decides, except for palettes (any of the list).
+struct DropFileTypes {
+    QStringList timeSheet;
+    QStringList checkerSet;
+    QStringList palette;
+    QStringList replaceTable; // convert panel kind 1
+    QStringList searchTable;  // kind 0
+    QStringList extractTable; // kind 2
+};
+
+// The dropped paths sorted into their kinds, in drop order.
+using DroppedFiles = std::array<std::vector<fos::wpath_class>, std::size_t(DropKind::Count)>;
+bool IsImageFile(const fos::wpath_class& path);
+bool HasFirstExtensionOf(const fos::wpath_class& path, const QStringList& extensions);
+bool HasAnyExtensionOf(const fos::wpath_class& path, const QStringList& extensions);
+// isImage decides kind 1 (the image test reads the file).
+DroppedFiles SortDroppedFiles(const QStringList& paths, const DropFileTypes& types,
+                              const std::function<bool(const fos::wpath_class&)>& isImage);
+
+// One bar or pane of the frame.
+struct BarEntry {
+    enum class Kind { MenuBar, StatusBar, ToolBar, PanelToolBar, OptionBar, ToolBox, Panel };
+    // Where a first start puts it: docked on the top row (toolbars) or on
+    // a side (panes), floating in the cascade, or hidden.
+    enum class Place { Docked, Floating, Hidden };
+
+    Kind kind = Kind::ToolBar;
+    CWnd* object = nullptr; // a CMFCToolBar, CMFCMenuBar or CDockablePane
+    UINT windowId = 0;
+    UINT nameId = 0;        // string of its name (error texts, captions)
+    UINT toggleCommand = 0; // its show-or-hide command, the barsById key; 0 none
+    unsigned dockSides = 0; // CBRS_ALIGN_ sides it may dock on; 0 floats only
+    Place firstPlace = Place::Hidden;
+    unsigned firstSide = CBRS_ALIGN_TOP; // the side a docked first place uses
+    int topRowOrder = 0;                 // position on the first start's top row (1 first); 0 none
+    int cascadeOrder = 0;                // position in the floating cascade (1 first); 0 none
+    int showOrder = 0;                   // order in which restoring and showing visit it; 0 never
+    int wheelOrder = 0;                  // order in which the wheel is offered to panes; 0 never
+    UINT failureId = 0;                  // string after the name when its creation fails
+    // Visibility settings (null: none).
+    bool* shown = nullptr;
+    bool* shownActive = nullptr;
+    // Creates the window on the frame; false on failure.
+    std::function<bool(MainFrame&)> create;
+    // Panes: saves and restores their own state (open tabs); may be empty.
+    std::function<void()> saveState;
+    std::function<void()> restoreState;
+    // Panes that take dropped files.
+    std::vector<DropRule> drops;
+    // Panes that take the wheel over them (flags, delta, screen point).
+    std::function<bool(UINT, short, CPoint)> wheel;
+
+    CDockablePane* pane() const { return dynamic_cast<CDockablePane*>(object); }
+    CMFCToolBar* toolBar() const { return dynamic_cast<CMFCToolBar*>(object); }
+};
+
+// The main toolbars: resource, disabled images, window id = listed id.
+struct ToolBarSpec {
+    UINT idr;
+    UINT idb;
+    UINT idw;
+};
+
+struct MainFramePrivate {
+    explicit MainFramePrivate(MainFrame& frame);
+    ~MainFramePrivate();
+    MainFramePrivate(const MainFramePrivate&) = delete;
+    MainFramePrivate& operator=(const MainFramePrivate&) = delete;
+
+    // Adds an entry (before the window is created); fills barsById.
+    BarEntry& registerBar(BarEntry entry);
+    // The entries of one kind, in table order.
+    std::vector<BarEntry*> entriesOf(BarEntry::Kind kind);
+    // The entry of an object, or null.
+    BarEntry* entryOf(const CWnd* object);
+    // Entries with a non-zero order field, sorted by it.
+    std::vector<BarEntry*> ordered(int BarEntry::*order);
+    // The pane of a window id among the registered panels, or null.
+    CDockablePane* panelById(UINT windowId) const;
+    // The cut panel (window id 3120) once registered, else null.
+    CDockablePane* cutPanel() const { return panelById(cutPanelId); }
+    static constexpr UINT cutPanelId = 3120;
+
+    MainFrame& frame;
+
+    CSize toolBarButtonSize, toolBarImageSize;
+    CSize menuButtonSize, menuImageSize;
+    CSize toolBoxButtonSize, toolBoxImageSize;
+    // The customise entry's text on every toolbar (customisation mode only).
+    QString customizeText;
+    std::unique_ptr<CProgressCtrl> statusProgress;
+    int statusProgressKind = 0;
+    CutPath currentCut;
+
+    UiMenuBar menuBar;
+    StatusBar statusBar;
+    std::vector<std::unique_ptr<ToolBarBase>> toolBars; // the 16 main toolbars
+    std::vector<std::unique_ptr<DummyBar>> panelBars;   // the 15 panel toolbars
+
+    // The registration table, in creation order.
+    std::vector<BarEntry> bars;
+    std::vector<CMFCToolBar*> allToolBars;
+    std::vector<CDockablePane*> allPanels;
+    std::map<UINT, CWnd*> barsById;
+    DropFileTypes dropFileTypes;
+    // Windows that may refuse the frame's closing (their unsaved work), in
+    // asking order; false keeps the frame open.
+    std::vector<std::function<bool()>> closeVetoes;
+
+    // The sources of colour names in search order (the cut panel's lists,
+    // then the palette panels): a colour's name in the current groups
+    // (currentGroup) or in the other groups; null or empty for none.
+    using ColorNameSource = std::function<const QString*(const SIMD::Bgr24u& color, bool currentGroup)>;
+    std::vector<ColorNameSource> colorNameSources;
+
+    // The image view shown in each tab group (null key: window mode).
+    std::map<CMFCTabCtrl*, CView*> visibleViews;
+    // Tab drag tracking of the pre-translation.
+    bool tabPressTracked = false;
+    bool tabPressMoved = false;
+    CMFCTabCtrl* tabPressGroup = nullptr;
+
+    CDockingManager docking;
+
+    UINT maxUserToolBars = 10;
+    UINT firstUserToolBarId = 0xE828;
+    UINT lastUserToolBarId = 0xE831;
+    std::int32_t toolBoxWidth = 0;
+    bool darkThemeApplied = false;
+    // Layout requests are honoured once the window is shown.
+    bool layoutEnabled = false;
+    bool clipboardListening = false;
+
+    UINT_PTR statusProgressTimer = 0;
+    UINT_PTR tabCleanupTimer = 0;
+    UINT_PTR titleTimer = 0;
+    UINT_PTR settingsChangeTimer = 0;
+    UINT_PTR backgroundHintTimer = 0;
+
+    // The clipboard as last read: another image's size and depth, or the
+    // text (which wins over an image); the image sets' paste tests and the
+    // time sheet's clip test are told each change.
+    OS::Clipboard::ImageInfo clipboardInfo;
+    QString clipText;
+    std::function<void(const OS::Clipboard::ImageInfo&, const QString&)> clipboardChanged;
+
+    // The hint drawn on the empty MDI background.
+    struct BackgroundHint {
+        QString text;
+        QColor color;
+    } backgroundHint;
+    QPointer<QWidget> hintOverlay;
+    // Shows the hint over the client area (a transparent child that draws
+    // it), or removes it when the text is empty.
+    void showBackgroundHint(QWidget* client);
+
+    // The empty background's last drawn state.
+    struct BackgroundState {
+        QRect clientRect;
+        bool highContrast = false;
+        int style = -1;
+        bool childActive = true;
+    } background;
+};
+
+} // namespace Kestrova

@@ -1,0 +1,217 @@
+// Creation, the first start's layout and cascade, restoring and showing by
+// the visibility settings, saving them, customisation mode and the stamps.
+#include "frame_fixture.h"
+
+#include "lib/simd/image/class/pen/pencil_image.h"
+
+#include <QMainWindow>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace Kestrova::FrameTest {
+namespace {
+
+QToolBar* barOf(MainFrame& frame, UINT id)
+{
+    auto* bar = dynamic_cast<CMFCToolBar*>(frame.FindPaneByCommand(id));
+    return bar ? bar->toolBar() : nullptr;
+}
+
+using Creation = FrameFixture;
+
+TEST_F(Creation, FirstStartTopRowIsFileViewPanelsHelp)
+{
+    ASSERT_TRUE(start());
+    std::vector<std::pair<int, UINT>> row;
+    for (UINT id = 3088; id <= 3103; ++id) {
+        QToolBar* bar = barOf(*frame, id);
+        ASSERT_NE(bar, nullptr) << id;
+        if (!bar->isWindow() && bar->isVisible() && frame->mainWindow()->toolBarArea(bar) == Qt::TopToolBarArea)
+            row.emplace_back(bar->geometry().x(), id);
+    }
+    std::sort(row.begin(), row.end());
+    std::vector<UINT> order;
+    for (const auto& [x, id] : row)
+        order.push_back(id);
+    EXPECT_EQ(order, (std::vector<UINT>{3088, 3093, 3100, 3101}));
+    EXPECT_TRUE(frame->widget()->isVisible());
+    EXPECT_EQ(frame->widget()->windowOpacity(), 1.0);
+    const QString path = grab(QStringLiteral("first-start"));
+    EXPECT_FALSE(QImage(path).isNull());
+}
+
+TEST_F(Creation, CascadeStepsTenRightTwentyDownAndWrapsFortyBelowTheRowStart)
+{
+    struct Case {
+        QRect area;
+        int count;
+        std::vector<QPoint> expected;
+    };
+    const Case cases[] = {
+        {QRect(100, 50, 200, 200), 3, {{100, 50}, {110, 70}, {120, 90}}},
+        // The fourth bar would lie below the area (y 110 > 94): it starts
+        // 40 below the first row's start, at the left edge.
+        {QRect(100, 50, 200, 45), 4, {{100, 50}, {110, 70}, {120, 90}, {100, 90}}},
+        {QRect(0, 0, 15, 500), 3, {{0, 0}, {10, 20}, {0, 40}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.area.width() << "x" << c.area.height());
+        EXPECT_EQ(MainFrame::CascadePositions(c.area, c.count), c.expected);
+    }
+}
+
+TEST_F(Creation, FloatingBarsStartHiddenInTheCascadeFromTheAreaCorner)
+{
+    ASSERT_TRUE(start());
+    const QRect frameRect = frame->widget()->frameGeometry();
+    const QRect area = frame->FloatingArea();
+    EXPECT_EQ(area.left() - frameRect.left(), frameRect.width() / 6);
+    EXPECT_EQ(area.top() - frameRect.top(), frameRect.height() / 6);
+    // Toolbar 2 is the first of the cascade (the checker panel would come
+    // before it), toolbar 3 the next.
+    QToolBar* second = barOf(*frame, 3089);
+    QToolBar* third = barOf(*frame, 3090);
+    ASSERT_TRUE(second->isWindow());
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_EQ(third->pos() - second->pos(), QPoint(10, 20));
+}
+
+TEST_F(Creation, AFailingToolbarGivesItsNameAndTheToolbarText)
+{
+    for (BarEntry& entry : frame->d().bars)
+        if (entry.windowId == 3090)
+            entry.create = [](MainFrame&) { return false; };
+    EXPECT_FALSE(create());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].startsWith(AfxLoadString(5856) + u'|')) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(AfxLoadString(5857) + u'\n' + AfxLoadString(3090) + AfxLoadString(5861) +
+                                  QStringLiteral("\n\n") + AfxLoadString(4964)))
+        << boxes[0].toStdString();
+}
+
+TEST_F(Creation, AFailingThirdPanelGivesItsNameAndThePanelText)
+{
+    RecordingPane panes[3];
+    for (int i = 0; i < 3; ++i) {
+        BarEntry entry = testPaneEntry(panes[i], 3200 + UINT(i), 33170 + UINT(i));
+        entry.nameId = 3101 + UINT(i);
+        if (i == 2)
+            entry.create = [](MainFrame&) { return false; };
+        frame->d().registerBar(std::move(entry));
+    }
+    EXPECT_FALSE(create());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].contains(AfxLoadString(3103) + AfxLoadString(5863))) << boxes[0].toStdString();
+}
+
+TEST_F(Creation, VisibilitySettingsSurviveARestartForEveryMainToolbar)
+{
+    auto& settings = Property::frameSettings();
+    settings.toolBarShown.set(1, true);  // toolbar 2, floating
+    settings.toolBarShown.set(15, true); // toolbar 16, floating
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(barOf(*frame, 3089)->isVisible());
+    EXPECT_TRUE(barOf(*frame, 3103)->isVisible());
+    EXPECT_FALSE(barOf(*frame, 3090)->isVisible());
+    barOf(*frame, 3103)->hide();
+    frame->SaveBarStates();
+    EXPECT_TRUE(settings.toolBarShown.get(1));
+    EXPECT_FALSE(settings.toolBarShown.get(15));
+    EXPECT_FALSE(settings.toolBarShown.get(2));
+}
+
+TEST_F(Creation, ARegisteredPaneIsCreatedDockedToggledAndSaved)
+{
+    RecordingPane pane;
+    bool shown = false;
+    bool shownActive = true;
+    frame->d().registerBar(testPaneEntry(pane, 3168, 33170, BarEntry::Place::Docked, &shown, &shownActive));
+    ASSERT_TRUE(start());
+    ASSERT_NE(pane.GetSafeHwnd(), nullHwnd);
+    EXPECT_FALSE(pane.IsFloating());
+    EXPECT_EQ(frame->mainWindow()->dockWidgetArea(pane.dockWidget()), Qt::LeftDockWidgetArea);
+    EXPECT_TRUE(pane.IsVisible()) << "shown active by its setting";
+    EXPECT_EQ(frame->FindPaneByCommand(33170), &pane);
+
+    struct Ui : CCmdUI {
+        void Enable(bool on) override { enabled = on; }
+        void SetCheck(int check) override { checked = check; }
+        bool enabled = false;
+        int checked = -1;
+    };
+    auto checked = [&] {
+        Ui ui;
+        ui.m_nID = 33170;
+        frame->OnCmdMsg(33170, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        EXPECT_TRUE(ui.enabled);
+        return ui.checked;
+    };
+    EXPECT_EQ(checked(), 1);
+    EXPECT_TRUE(frame->OnCmdMsg(33170, CN_COMMAND, nullptr, nullptr));
+    EXPECT_FALSE(pane.IsVisible());
+    EXPECT_EQ(checked(), 0);
+    frame->SaveBarStates();
+    EXPECT_FALSE(shownActive);
+    EXPECT_FALSE(shown);
+    frame->OnCmdMsg(33170, CN_COMMAND, nullptr, nullptr);
+    frame->SaveBarStates();
+    EXPECT_TRUE(shownActive);
+    EXPECT_FALSE(shown);
+    // A command with no pane is disabled without a check mark.
+    Ui none;
+    none.m_nID = 33176;
+    none.enabled = true;
+    frame->OnCmdMsg(33176, CN_UPDATE_COMMAND_UI, &none, nullptr);
+    EXPECT_FALSE(none.enabled);
+}
+
+TEST_F(Creation, AfterShowingThePencilStampsHoldInk)
+{
+    ASSERT_TRUE(start());
+    SIMD::PencilImages& stamps = SIMD::thePencilImages();
+    ASSERT_TRUE(stamps.isInit());
+    bool ink = false;
+    for (std::int32_t size = 0; size < 15 && !ink; ++size)
+        for (std::int32_t k = 0; k < 81 && !ink; ++k)
+            for (std::int32_t r = 0; r < 15; ++r)
+                for (std::int32_t c = 0; c < 15; ++c)
+                    ink = ink || stamps.effective(size, k).at(c, r) != 0;
+    EXPECT_TRUE(ink);
+    EXPECT_NE(clock.interval(*frame, tabCleanupTimerId), 0u);
+    EXPECT_EQ(clock.interval(*frame, tabCleanupTimerId), 60000u);
+    EXPECT_EQ(clock.interval(*frame, backgroundHintTimerId), 1000u);
+}
+
+TEST_F(Creation, CustomisationModeShowsOnlyBarsWithTheirCustomiseEntry)
+{
+    Property::theProp.mainSection.customizeMode.set(true);
+    delete frame;
+    frame = new MainFrame;
+    theApp.m_pMainWnd = frame;
+    RecordingPane pane;
+    bool shownActive = true;
+    frame->d().registerBar(testPaneEntry(pane, 3168, 33170, BarEntry::Place::Docked, nullptr, &shownActive));
+    SIMD::setPencilBitmapLoader({});
+    ASSERT_TRUE(start());
+    EXPECT_EQ(frame->d().customizeText, AfxLoadString(18688));
+    CMFCToolBar* file = dynamic_cast<CMFCToolBar*>(frame->FindPaneByCommand(3088));
+    const int index = file->CommandToIndex(36865);
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(file->GetButton(index)->action()->isVisible());
+    EXPECT_FALSE(pane.IsVisible());
+    EXPECT_EQ(clock.interval(*frame, tabCleanupTimerId), 0u) << "no timers in customisation mode";
+    EXPECT_THROW(SIMD::loadPencilBitmap(4608), SIMD::PencilResourceError) << "no stamps were built";
+}
+
+TEST_F(Creation, OutsideCustomisationTheCustomiseButtonIsHidden)
+{
+    ASSERT_TRUE(create());
+    CMFCToolBar* file = dynamic_cast<CMFCToolBar*>(frame->FindPaneByCommand(3088));
+    const int index = file->CommandToIndex(36865);
+    ASSERT_GE(index, 0);
+    EXPECT_FALSE(file->GetButton(index)->action()->isVisible());
+}
+
+} // namespace
+} // namespace Kestrova::FrameTest

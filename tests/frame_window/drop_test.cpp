@@ -1,0 +1,113 @@
+// Dropped files: their kinds, and which pane takes them.
+#include "frame_fixture.h"
+
+#include <QTemporaryDir>
+
+namespace Kestrova::FrameTest {
+namespace {
+
+TEST(DroppedFiles, KindsByContentThenExtension)
+{
+    DropFileTypes types;
+    types.timeSheet = {QStringLiteral("tolmi_ts")};
+    types.checkerSet = {QStringLiteral("chk")};
+    types.palette = {QStringLiteral("pal"), QStringLiteral("acl")};
+    types.replaceTable = {QStringLiteral("rep"), QStringLiteral("rp2")};
+    types.searchTable = {QStringLiteral("sch")};
+    types.extractTable = {};
+    struct Case {
+        const char* path;
+        int kind; // -1: ignored
+    };
+    const Case cases[] = {
+        {"/d/a.png", int(DropKind::Image)},
+        {"/d/sheet.TOLMI_TS", int(DropKind::TimeSheet)},
+        {"/d/x.chk", int(DropKind::CheckerSet)},
+        {"/d/p.ACL", int(DropKind::Palette)},
+        {"/d/t.Rep", int(DropKind::ReplaceTable)},
+        {"/d/t.rp2", -1}, // only the first extension counts
+        {"/d/t.sch", int(DropKind::SearchTable)},
+        {"/d/noext", -1},
+        {"/d/.pal", -1},
+        {"/d/t.ext", -1}, // an empty list never matches
+    };
+    for (const Case& c : cases) {
+        const QString path = QString::fromLatin1(c.path);
+        const DroppedFiles files =
+            SortDroppedFiles({path}, types, [](const fos::wpath_class& p) { return p.toQString().endsWith(".png"); });
+        int found = -1;
+        for (std::size_t k = 0; k < files.size(); ++k)
+            if (!files[k].empty())
+                found = int(k);
+        EXPECT_EQ(found, c.kind) << c.path;
+    }
+}
+
+class Drops : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        for (int i = 0; i < 2; ++i) {
+            BarEntry entry = testPaneEntry(spoit[i], 3216 + UINT(i), 33178 + UINT(i));
+            entry.drops.push_back({DropKind::Image, DropReach::UnderPoint, [this, i](const fos::wpath_class& p) {
+                                       taken[i].push_back(p.toQString());
+                                       return true;
+                                   }});
+            frame->d().registerBar(std::move(entry));
+        }
+        BarEntry palette = testPaneEntry(palettePane, 3264, 33184, BarEntry::Place::Hidden);
+        palette.drops.push_back({DropKind::Palette, DropReach::Always, [this](const fos::wpath_class& p) {
+                                     palettes.push_back(p.toQString());
+                                     return true;
+                                 }});
+        frame->d().registerBar(std::move(palette));
+        frame->d().dropFileTypes.palette = {QStringLiteral("pal")};
+        ASSERT_TRUE(start());
+        for (RecordingPane& pane : spoit)
+            pane.dockWidget()->show();
+        frame->mainWindow()->resize(800, 600);
+        QApplication::processEvents();
+    }
+    QPoint centreOf(RecordingPane& pane)
+    {
+        QWidget* dock = pane.dockWidget();
+        return dock->mapToGlobal(dock->rect().center());
+    }
+    QStringList images(int n)
+    {
+        QStringList paths;
+        for (int i = 0; i < n; ++i) {
+            const QString path = folder.filePath(QStringLiteral("image%1.png").arg(i));
+            QImage(4, 4, QImage::Format_ARGB32).save(path);
+            paths << path;
+        }
+        return paths;
+    }
+    QTemporaryDir folder;
+    RecordingPane spoit[2];
+    RecordingPane palettePane;
+    QStringList taken[2];
+    QStringList palettes;
+};
+
+TEST_F(Drops, ImagesDroppedOnAPaneAllGoThereFromTheLastToTheFirst)
+{
+    const QStringList paths = images(3);
+    frame->OnDropFiles(paths, centreOf(spoit[1]));
+    EXPECT_EQ(taken[1], (QStringList{paths[2], paths[1], paths[0]}));
+    EXPECT_TRUE(taken[0].isEmpty());
+}
+
+TEST_F(Drops, APaletteWithNoPanelVisibleGoesToThePaneThatTakesItAlways)
+{
+    ASSERT_FALSE(palettePane.IsVisible());
+    const QString palette = folder.filePath(QStringLiteral("colours.PAL"));
+    frame->OnDropFiles({palette}, QPoint(-1000, -1000));
+    EXPECT_EQ(palettes, QStringList{palette});
+    EXPECT_TRUE(palettePane.IsVisible()) << "a pane that took a file is shown";
+    EXPECT_TRUE(taken[0].isEmpty() && taken[1].isEmpty());
+}
+
+} // namespace
+} // namespace Kestrova::FrameTest

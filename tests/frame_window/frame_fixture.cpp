@@ -1,0 +1,15 @@
+#include "frame_fixture.h"
+
+namespace Kestrova::FrameTest {
+
+const MessageMap* RecordingPane::GetThisMessageMap()
+{
+    static constexpr MessageMapEntry entries[] = {
+        onCommand<&RecordingPane::OnHandled>(40001),
+        onCommand<&RecordingPane::OnThrow>(40002),
+    };
+    static constexpr MessageMap map{&CCmdTarget::GetThisMessageMap, entries};
+    return &map;
+}
+
+} // namespace Kestrova::FrameTest

@@ -1,0 +1,139 @@
+// A main frame on the offscreen platform with its timers on a test clock,
+// the answers of message boxes recorded, and panes that record what is
+// asked of them.
+#pragma once
+
+#include "common/property/main.h"
+#include "frame_window/frame_settings.h"
+#include "frame_window/mainframe.h"
+#include "frame_window/mainframe_private.h"
+#include "main/celvane_app.h"
+
+#include "afx/app/winapp.h"
+#include "afx/res/resources.h"
+#include "afx/wnd/wnd.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QImage>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Kestrova::FrameTest {
+
+// The main frame's resource: its menu, accelerators and title.
+inline constexpr UINT frameResource = 128;
+inline constexpr unsigned frameStyle = 0xCFC000;
+
+// A pane whose routing and handled commands are recorded. Command 40001 is
+// handled by every recording pane; 40002 throws.
+class RecordingPane : public UiDockablePane {
+public:
+    static const MessageMap* GetThisMessageMap();
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    bool OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override
+    {
+        asked.push_back(id);
+        return UiDockablePane::OnCmdMsg(id, code, extra, info);
+    }
+    void OnHandled() { ++handled; }
+    void OnThrow() { throw std::runtime_error("pane failed"); }
+    std::vector<UINT> asked;
+    int handled = 0;
+};
+
+// A child frame whose routing is recorded.
+class RecordingChild : public CMDIChildWndEx {
+public:
+    bool OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override
+    {
+        asked.push_back(id);
+        return CMDIChildWndEx::OnCmdMsg(id, code, extra, info);
+    }
+    std::vector<UINT> asked;
+};
+
+// The registration of a test pane: window id, name string, its show-or-hide
+// command and where a first start puts it.
+inline BarEntry testPaneEntry(RecordingPane& pane, UINT windowId, UINT command,
+                              BarEntry::Place place = BarEntry::Place::Docked, bool* shown = nullptr,
+                              bool* shownActive = nullptr)
+{
+    BarEntry entry;
+    entry.kind = BarEntry::Kind::Panel;
+    entry.object = &pane;
+    entry.windowId = windowId;
+    entry.nameId = 3088;
+    entry.toggleCommand = command;
+    entry.dockSides = CBRS_ALIGN_ANY;
+    entry.firstPlace = place;
+    entry.firstSide = CBRS_ALIGN_LEFT;
+    entry.failureId = 5863;
+    entry.shown = shown;
+    entry.shownActive = shownActive;
+    entry.create = [&pane, windowId](MainFrame& frame) {
+        return pane.Create(QStringLiteral("Pane %1").arg(windowId), &frame, CRect(0, 0, 200, 200), true, windowId,
+                           WS_CHILD | WS_VISIBLE | CBRS_LEFT);
+    };
+    return entry;
+}
+
+class FrameFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousHook_ = AfxSetMessageBoxHook([this](const QString& text, const QString& caption, unsigned type) {
+            boxes.push_back(caption + u'|' + text);
+            return boxAnswer ? boxAnswer(text, type) : IDOK;
+        });
+        Property::frameSettings().reset();
+        Property::theProp.mainSection.customizeMode.set(false);
+        frame = new MainFrame;
+        theApp.m_pMainWnd = frame;
+    }
+    void TearDown() override
+    {
+        if (frame && frame->GetSafeHwnd() != nullHwnd)
+            frame->DestroyWindow(); // a frame ends with its window
+        else
+            delete frame;
+        frame = nullptr;
+        theApp.m_pMainWnd = nullptr;
+        AfxSetMessageBoxHook(previousHook_);
+        Property::theProp.mainSection.customizeMode.set(false);
+    }
+    bool create() { return frame->LoadFrame(frameResource, frameStyle); }
+    // Created, restored and shown as the start-up does it.
+    bool start()
+    {
+        if (!create())
+            return false;
+        frame->RestoreBars();
+        frame->ShowMainWindow();
+        return true;
+    }
+    QString grab(const QString& name) const
+    {
+        const QString folder = QDir::tempPath() + QStringLiteral("/celvane-frame-grabs");
+        QDir().mkpath(folder);
+        const QString path = folder + u'/' + name + QStringLiteral(".png");
+        frame->widget()->grab().save(path);
+        return path;
+    }
+
+    AfxTimerClock clock;
+    MainFrame* frame = nullptr;
+    std::vector<QString> boxes;
+    std::function<int(const QString&, unsigned)> boxAnswer;
+
+private:
+    AfxMessageBoxHook previousHook_;
+};
+
+} // namespace Kestrova::FrameTest

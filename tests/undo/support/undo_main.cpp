@@ -1,0 +1,27 @@
+// Entry of the per-level undo test programs: skips the whole program (exit
+// 77) when this processor cannot run the level the raster library was
+// compiled for; otherwise one QApplication for the whole run (the progress
+// and error windows the manager opens), on the offscreen platform unless a
+// test run names another.
+#include "lib/simd/build_level.h"
+#include "os/cpu/cpu_features.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    const int level = SIMD::buildSimdLevel();
+    if (Kestrova::OS::currentCpuLevel() < level) {
+        std::printf("skipped: this processor cannot run the %s build\n", Kestrova::OS::cpuLevelName(level));
+        return 77;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
