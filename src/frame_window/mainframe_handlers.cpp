@@ -6,6 +6,7 @@
 #include "common/error/ladder.h"
 #include "common/property/main.h"
 #include "common/wic/wic_clipboard.h"
+#include "d2d/d2dresource/d2dview.h"
 #include "frame_window/frame_settings.h"
 #include "frame_window/mainframe_private.h"
 #include "lib/image/view_bitmap.h"
@@ -198,7 +199,7 @@ LRESULT MainFrame::OnPickedColor(WPARAM wParam, LPARAM)
 {
     RunInErrorLadderBox({subSource, __LINE__, {}, {}}, [&] {
         const SIMD::Bgr24u color(std::uint32_t(wParam) & 0xFFFFFFu);
-        Property::theProp.toolOptions.setSelect(color);
+        D2DView::SetPaintColorForAllViews(color);
     });
     return 1;
 }
@@ -207,7 +208,7 @@ LRESULT MainFrame::OnBackgroundColorChanged(WPARAM wParam, LPARAM)
 {
     RunInErrorLadderBox({subSource, __LINE__, {}, {}}, [&] {
         const SIMD::Bgr24u color(std::uint32_t(wParam) & 0xFFFFFFu);
-        if (!Property::theProp.toolOptions.setBg(color))
+        if (!D2DView::SetBackgroundColorForAllViews(color))
             return;
         RefreshColorPanels();
     });

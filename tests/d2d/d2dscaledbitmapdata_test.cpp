@@ -34,14 +34,13 @@ TEST(ZoomSteps, StepToTheNextTableEntryAndStopAtTheEnds)
         float expected;
     };
     const Case cases[] = {
-        {1.0f, true, 1, 1.25f},    {1.0f, false, 1, 0.75f},  {100.0f, true, 1, 100.0f},
-        {0.01f, false, 1, 0.01f},  {0.013f, false, 2, 0.01f}, {80.0f, true, 3, 100.0f},
-        {0.7f, true, 1, 0.75f},    {0.7f, false, 1, 0.6f},   {1.0f, true, 0, 1.0f},
-        {0.5f, true, 2, 0.75f},    {1000.0f, true, 1, 1000.0f},
+        {1.0f, true, 1, 1.25f},    {1.0f, false, 1, 0.75f},  {100.0f, true, 1, 100.0f},   {0.01f, false, 1, 0.01f},
+        {0.013f, false, 2, 0.01f}, {80.0f, true, 3, 100.0f}, {0.7f, true, 1, 0.75f},      {0.7f, false, 1, 0.6f},
+        {1.0f, true, 0, 1.0f},     {0.5f, true, 2, 0.75f},   {1000.0f, true, 1, 1000.0f},
     };
     for (const Case& c : cases) {
-        const float got = c.in ? D2DScaledBitmapData::StepZoomIn(c.from, c.steps)
-                               : D2DScaledBitmapData::StepZoomOut(c.from, c.steps);
+        const float got =
+            c.in ? D2DScaledBitmapData::StepZoomIn(c.from, c.steps) : D2DScaledBitmapData::StepZoomOut(c.from, c.steps);
         EXPECT_EQ(got, c.expected) << c.from << (c.in ? " in " : " out ") << c.steps;
     }
 }

@@ -30,7 +30,10 @@ using namespace Kestrova::Test;
 namespace {
 
 // Pixel (x, y) of the test pattern: opaque, distinct per position.
-std::uint32_t pattern(int x, int y) { return 0xFF000000u | std::uint32_t(x & 0xFF) << 16 | std::uint32_t(y & 0xFF) << 8 | 0x40u; }
+std::uint32_t pattern(int x, int y)
+{
+    return 0xFF000000u | std::uint32_t(x & 0xFF) << 16 | std::uint32_t(y & 0xFF) << 8 | 0x40u;
+}
 
 void fillPattern(D2DViewBitmap& set)
 {
@@ -273,7 +276,7 @@ TEST(ViewScroll, ScrollBarCodes)
         float expected;
     };
     const Case cases[] = {
-        {false, 0, 0, 149}, {false, 1, 0, 151}, {false, 2, 0, 51},  {false, 3, 0, 249}, {false, 4, 77, 150},
+        {false, 0, 0, 149}, {false, 1, 0, 151}, {false, 2, 0, 51},  {false, 3, 0, 249},  {false, 4, 77, 150},
         {false, 5, 77, 77}, {false, 6, 0, 0},   {false, 7, 0, 299}, {false, 8, 77, 150}, {false, 5, 999, 300},
         {true, 0, 0, 99},   {true, 1, 0, 101},  {true, 2, 0, 51},   {true, 3, 0, 149},   {true, 5, 900, 200},
         {true, 6, 0, 0},    {true, 7, 0, 199},  {true, 8, 5, 100},
@@ -308,7 +311,11 @@ TEST(ViewScroll, KeysStepByModifierAtTheCurrentScale)
         float dx, dy;
     };
     const Case cases[] = {
-        {0, 0x25, -10, 0}, {1, 0x26, 0, -20}, {2, 0x27, 100, 0}, {4, 0x28, 0, 10}, {3 /* Ctrl+Shift */, 0x25, -10, 0},
+        {0, 0x25, -10, 0},
+        {1, 0x26, 0, -20},
+        {2, 0x27, 100, 0},
+        {4, 0x28, 0, 10},
+        {3 /* Ctrl+Shift */, 0x25, -10, 0},
         {5 /* Shift+Alt */, 0x27, 10, 0},
     };
     for (const Case& c : cases) {
@@ -840,7 +847,7 @@ TEST(ViewImageSet, AChangeRedrawsEveryViewAndTheEstimateCountsThem)
     views.a->scaledBitmapDirty = false;
     set.AddUndo(SIMD::Rect(1, 1, 4, 4));
     EXPECT_TRUE(views.a->scaledBitmapDirty); // active: copied at once
-    EXPECT_TRUE(views.b->fullBitmapDirty);  // inactive: pending
+    EXPECT_TRUE(views.b->fullBitmapDirty);   // inactive: pending
     EXPECT_TRUE(views.b->pendingRect.bounds() == SIMD::Rect(1, 1, 4, 4).bounds());
     // The edit marks both views' documents modified.
     EXPECT_TRUE(views.a->document.IsModified());
@@ -854,4 +861,32 @@ TEST(ViewImageSet, AChangeRedrawsEveryViewAndTheEstimateCountsThem)
     set.views = registered;
     EXPECT_EQ(withViews - shares,
               without - D2DView::DisplayResourceCountOfKind(set.kind, set.readOnly) - (set.readOnly ? 0u : 8u));
+}
+
+TEST(ViewQueries, PasteQueriesReadTheSetsFlags)
+{
+    ViewFixture f(60, 60, 8, 8);
+    D2DViewBitmap& set = f.data.currentSet();
+    struct Case {
+        bool D2DViewBitmap::*flag;
+        bool (D2DView::*query)() const;
+    };
+    const Case cases[] = {
+        {&D2DViewBitmap::canCopy, &D2DView::HasClipboardImage},
+        {&D2DViewBitmap::canCut, &D2DView::CanPasteImage},
+        {&D2DViewBitmap::pasteFits, &D2DView::IsClipboardSameSize},
+        {&D2DViewBitmap::canPaste, &D2DView::CanPasteSelection},
+        {&D2DViewBitmap::canPasteRegion, &D2DView::HasClipboardRegion},
+    };
+    for (const Case& c : cases) {
+        set.*c.flag = true;
+        EXPECT_TRUE((f.view.get()->*c.query)());
+        set.*c.flag = false;
+        EXPECT_FALSE((f.view.get()->*c.query)());
+    }
+    set.editable = true;
+    set.pasteFits = false;
+    EXPECT_FALSE(f.view->CanPasteTransfer());
+    set.pasteFits = true;
+    EXPECT_TRUE(f.view->CanPasteTransfer());
 }

@@ -35,8 +35,7 @@ HRESULT guarded(D2DBitmapBase& bitmap, int line, Body&& body)
 } // namespace
 
 D2DBmp32::D2DBmp32(CRenderTarget* target, D2DViewData* viewData, const bool* blackMask, bool usePaste)
-    : D2DBitmapBase(target, QStringLiteral("D2DBmp32")), viewData_(viewData), blackMask_(blackMask),
-      usePaste_(usePaste)
+    : D2DBitmapBase(target, QStringLiteral("D2DBmp32")), viewData_(viewData), blackMask_(blackMask), usePaste_(usePaste)
 {
 }
 
@@ -211,7 +210,8 @@ HRESULT D2DBmp32::UpdateRect(const SIMD::Rect& rect)
     });
 }
 
-D2DScaledBitmap::D2DScaledBitmap(CRenderTarget* target, const std::unique_ptr<D2DBmp32>* source, D2DScaledBitmapData* zoom)
+D2DScaledBitmap::D2DScaledBitmap(CRenderTarget* target, const std::unique_ptr<D2DBmp32>* source,
+                                 D2DScaledBitmapData* zoom)
     : D2DBitmapBase(target, QStringLiteral("D2DScaledBitmap")), source_(source), zoom_(zoom)
 {
 }
@@ -275,8 +275,7 @@ HRESULT D2DScaledBitmap::Create(CRenderTarget* target)
             CD2DBitmap first(nullptr, {}, false), second(nullptr, {}, false);
             if (!pass(source, &from, zoom_->stage2Size, zoom_->stage2PixelSize, zoom_->stage2Rect, first))
                 return abandon();
-            if (!pass(&first, &zoom_->stage2Rect, zoom_->stage1Size, zoom_->stage1PixelSize, zoom_->stage1Rect,
-                      second))
+            if (!pass(&first, &zoom_->stage2Rect, zoom_->stage1Size, zoom_->stage1PixelSize, zoom_->stage1Rect, second))
                 return abandon();
             output.DrawBitmap(&second, to, 1.0f, D2D1_BITMAP_INTERPOLATION_MODE_LINEAR, &zoom_->stage1Rect);
         } else if (s != 1.0f && s < zoom_->resampleLimitHigh) {

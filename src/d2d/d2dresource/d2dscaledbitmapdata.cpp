@@ -30,11 +30,7 @@ const std::array<float, D2DScaledBitmapData::zoomTableSize> D2DScaledBitmapData:
     0.25f, 0.333f, 0.4f,   0.5f,  0.6f,   0.75f,  1.0f,  1.25f, 1.6f,   2.0f,  2.5f,  3.0f,   4.0f,   5.0f,
     6.0f,  7.0f,   8.0f,   10.0f, 12.0f,  16.0f,  20.0f, 25.0f, 32.0f,  40.0f, 50.0f, 63.0f,  80.0f,  100.0f};
 
-D2DScaledBitmapData::D2DScaledBitmapData()
-    : imageRect(0, 0, -1, -1)
-{
-    registry().insert(this);
-}
+D2DScaledBitmapData::D2DScaledBitmapData() : imageRect(0, 0, -1, -1) { registry().insert(this); }
 
 D2DScaledBitmapData::~D2DScaledBitmapData() { registry().erase(this); }
 
@@ -114,12 +110,9 @@ void D2DScaledBitmapData::SetImageSize(std::int32_t width, std::int32_t height)
 void D2DScaledBitmapData::MultiplyTransform(D2D1_MATRIX_3X2_F& out, const D2D1_MATRIX_3X2_F& a,
                                             const D2D1_MATRIX_3X2_F& b)
 {
-    out = D2D1_MATRIX_3X2_F{a._11 * b._11 + a._12 * b._21,
-                            a._11 * b._12 + a._12 * b._22,
-                            a._21 * b._11 + a._22 * b._21,
-                            a._21 * b._12 + a._22 * b._22,
-                            a._31 * b._11 + a._32 * b._21 + b._31,
-                            a._31 * b._12 + a._32 * b._22 + b._32};
+    out = D2D1_MATRIX_3X2_F{a._11 * b._11 + a._12 * b._21,         a._11 * b._12 + a._12 * b._22,
+                            a._21 * b._11 + a._22 * b._21,         a._21 * b._12 + a._22 * b._22,
+                            a._31 * b._11 + a._32 * b._21 + b._31, a._31 * b._12 + a._32 * b._22 + b._32};
 }
 
 float D2DScaledBitmapData::StepZoomIn(const float& s, const std::uint32_t& steps)
@@ -242,8 +235,7 @@ void D2DScaledBitmapData::UpdateLayout()
             const float h4 = (db - dt) * 4.0f;
             stage2Rect = D2D1_RECT_F{0.0f, 0.0f, w4, h4};
             stage2Size = D2D1_SIZE_F{w4, h4};
-            stage2PixelSize =
-                D2D1_SIZE_U{static_cast<UINT32>(std::ceil(w4)), static_cast<UINT32>(std::ceil(h4))};
+            stage2PixelSize = D2D1_SIZE_U{static_cast<UINT32>(std::ceil(w4)), static_cast<UINT32>(std::ceil(h4))};
         }
     }
 
@@ -280,8 +272,8 @@ void D2DScaledBitmapData::UpdateLayout()
     D2D1_MATRIX_3X2_F moved;
     MultiplyTransform(moved, D2D1::Translation(-sourceRect.left, -sourceRect.top), scaleTransform);
     MultiplyTransform(imageToClient, moved, D2D1::Translation(displayRect.left, displayRect.top));
-    originTransform = D2D1::Translation(displayRect.left - sourceRect.left * scale,
-                                        displayRect.top - sourceRect.top * scale);
+    originTransform =
+        D2D1::Translation(displayRect.left - sourceRect.left * scale, displayRect.top - sourceRect.top * scale);
 }
 
 } // namespace Kestrova

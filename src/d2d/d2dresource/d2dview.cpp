@@ -17,7 +17,7 @@
 #include "common/strings/string_table.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
-#include "d2d/d2dresource/frame_calls.h"
+#include "frame_window/mainframe.h"
 
 #include <QGuiApplication>
 
@@ -68,7 +68,8 @@ QString D2DView::guarded(int line, Body&& body)
 }
 
 D2DView::D2DView(CWnd* owner, D2DViewData* data, const bool& scrollBarsShown)
-    : ownerWnd(owner), viewData(data), showScrollBars(scrollBarsShown), pendingRect(0, 0, 0, 0)
+    : ownerWnd(owner), mainFrame(GetMainFrame()), viewData(data), showScrollBars(scrollBarsShown),
+      pendingRect(0, 0, 0, 0)
 {
 }
 
@@ -269,7 +270,10 @@ bool D2DView::IsPointInClient(const CPoint& screenPoint) const
 
 void D2DView::ClearStatusBarColor()
 {
-    const QString text = guarded(__LINE__, [](QString&) { FrameCalls::clearStatusPixel(); });
+    const QString text = guarded(__LINE__, [&](QString&) {
+        if (mainFrame != nullptr)
+            mainFrame->ClearStatusPixel();
+    });
     AddError(idOpClearStatusColor, text, true);
 }
 
@@ -291,10 +295,22 @@ void D2DView::ShowColorInStatusBar(const SIMD::PointF& point)
         } else {
             currentSet().image.GetPixelInMask(colour, SIMD::Point(x, y), -1);
         }
-        FrameCalls::showStatusPixel(x, y, colour);
+        if (mainFrame != nullptr)
+            mainFrame->ShowStatusPixel(CPoint{x, y}, colour);
     });
     AddError(idOpShowStatusColor, text, true);
 }
+
+// ---- Paste and undo queries ----
+
+bool D2DView::HasClipboardImage() const { return currentSet().canCopy; }
+bool D2DView::CanPasteImage() const { return currentSet().canCut; }
+bool D2DView::IsClipboardSameSize() const { return currentSet().pasteFits; }
+bool D2DView::CanPasteSelection() const { return currentSet().canPaste; }
+bool D2DView::HasClipboardRegion() const { return currentSet().canPasteRegion; }
+bool D2DView::CanPasteTransfer() const { return currentSet().editable && currentSet().pasteFits; }
+bool D2DView::IsUndoEnabled() const { return currentSet().undo.IsEnabled(); }
+bool D2DView::HasUndoHistory() const { return currentSet().undo.CanUndo() || currentSet().undo.CanRedo(); }
 
 // ---- Redraw ----
 
@@ -303,8 +319,9 @@ void D2DView::InvalidateRect(const SIMD::Rect& clientRect)
     if (ownerWnd == nullptr || ownerWnd->GetSafeHwnd() == nullHwnd || !ownerWnd->IsWindowVisible())
         return;
     const qreal ratio = ownerWnd->mousePointScale();
-    const QRect logical(QPoint(int(std::floor(clientRect.left() / ratio)), int(std::floor(clientRect.top() / ratio))),
-                        QPoint(int(std::ceil(clientRect.right() / ratio)), int(std::ceil(clientRect.bottom() / ratio))));
+    const QRect logical(
+        QPoint(int(std::floor(clientRect.left() / ratio)), int(std::floor(clientRect.top() / ratio))),
+        QPoint(int(std::ceil(clientRect.right() / ratio)), int(std::ceil(clientRect.bottom() / ratio))));
     ownerWnd->widget()->update(logical);
 }
 
@@ -395,11 +412,12 @@ void D2DView::DrawErrorMessages(CRenderTarget* target, const bool& clearFirst)
         CD2DSolidColorBrush veil(target, D2D1::ColorF(1, 1, 1, 0.75f), nullptr, false);
         CD2DSolidColorBrush ink(target, D2D1::ColorF(0, 0, 0, 1), nullptr, false);
         target->FillRectangle(rect, &veil);
-        const float fontSize = std::round(overlayFontSize * float(ownerWnd != nullptr ? ownerWnd->mousePointScale() : 1));
+        const float fontSize =
+            std::round(overlayFontSize * float(ownerWnd != nullptr ? ownerWnd->mousePointScale() : 1));
         if (!errorTextFormat || errorTextFormat->GetFontSize() != fontSize) {
-            errorTextFormat = std::make_unique<CD2DTextFormat>(target, CD2DTextFormat::cjkFamily(), fontSize,
-                                                               DWRITE_FONT_WEIGHT_BOLD, DWRITE_FONT_STYLE_NORMAL,
-                                                               DWRITE_FONT_STRETCH_NORMAL, false);
+            errorTextFormat =
+                std::make_unique<CD2DTextFormat>(target, CD2DTextFormat::cjkFamily(), fontSize, DWRITE_FONT_WEIGHT_BOLD,
+                                                 DWRITE_FONT_STYLE_NORMAL, DWRITE_FONT_STRETCH_NORMAL, false);
             errorTextFormat->SetWordWrapping(DWRITE_WORD_WRAPPING_WRAP);
             errorTextFormat->SetTextAlignment(DWRITE_TEXT_ALIGNMENT_CENTER);
             errorTextFormat->SetParagraphAlignment(DWRITE_PARAGRAPH_ALIGNMENT_CENTER);

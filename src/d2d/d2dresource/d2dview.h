@@ -38,6 +38,7 @@ namespace Kestrova {
 
 class D2DViewData;
 class D2DViewBitmap;
+class MainFrame;
 
 // Operation-name ids of the view's error list.
 enum : unsigned {
@@ -186,6 +187,18 @@ public:
     void ToggleScrollBars();
     void OnUpdateToggleScrollBars(CCmdUI* cmdUI);
 
+    // Paste and undo queries of the command updates, from the current
+    // image set's flags (the document's own answers join with the image
+    // views' documents).
+    bool HasClipboardImage() const;
+    bool CanPasteImage() const;
+    bool IsClipboardSameSize() const;
+    bool CanPasteSelection() const;
+    bool HasClipboardRegion() const;
+    bool CanPasteTransfer() const;
+    bool IsUndoEnabled() const;
+    bool HasUndoHistory() const;
+
     // ---- Zoom ----
     void SetScale(const SIMD::PointF& centre, const float& scale, const bool& animate, const bool& redrawNow);
     void ZoomAtPoint(const float& scale, const SIMD::PointF& clientPoint, const SIMD::PointF& imagePoint,
@@ -231,6 +244,7 @@ public:
     std::unique_ptr<D2DScaledBitmap> scaledBitmap;
     std::unique_ptr<CD2DTextFormat> errorTextFormat;
     CWnd* ownerWnd;
+    MainFrame* mainFrame;
     D2DViewData* viewData;
     bool notInitialized = true;
     bool isActive = false;

@@ -95,7 +95,8 @@ bool D2DView::OnTimer(const UINT_PTR& id)
             // The outlines step with the outline displays.
             break;
         case hoverTimerId:
-            if (hovering && CWnd::GetCapture() == nullptr && !IsPointInClient(CPoint{QCursor::pos().x(), QCursor::pos().y()})) {
+            if (hovering && CWnd::GetCapture() == nullptr &&
+                !IsPointInClient(CPoint{QCursor::pos().x(), QCursor::pos().y()})) {
                 hovering = false;
                 KillHoverTimer();
                 ClearStatusBarColor();

@@ -94,8 +94,8 @@ void D2DView::UpdateClientGeometry()
     scaledData.clientRectF = D2D1::RectF(0, 0, cw + 1.0f, ch + 1.0f);
     scaledData.fitWidthScale = scaledData.ClampScale(cw / scaledData.imageSize.width());
     scaledData.fitHeightScale = scaledData.ClampScale(ch / scaledData.imageSize.height());
-    scaledData.fitWindowScale = scaledData.fitHeightScale > scaledData.fitWidthScale ? scaledData.fitWidthScale
-                                                                                     : scaledData.fitHeightScale;
+    scaledData.fitWindowScale =
+        scaledData.fitHeightScale > scaledData.fitWidthScale ? scaledData.fitWidthScale : scaledData.fitHeightScale;
     scaledData.layoutDirty = true;
     OnViewChanged();
 }
@@ -304,7 +304,10 @@ float D2DView::GetScrollStep(const std::int32_t& kind) const
 
 // ---- Zoom commands ----
 
-void D2DView::ZoomIn() { SetScale(scaledData.scrollPos, D2DScaledBitmapData::StepZoomIn(scaledData.scale, 1), true, true); }
+void D2DView::ZoomIn()
+{
+    SetScale(scaledData.scrollPos, D2DScaledBitmapData::StepZoomIn(scaledData.scale, 1), true, true);
+}
 
 void D2DView::ZoomOut()
 {
@@ -399,8 +402,8 @@ void D2DView::UpdateScrollBars()
     if (!showScrollBars)
         return;
     auto& d = scaledData;
-    const bool sameClient = d.clientSize.width() == scrollBarClientSize.width() &&
-                            d.clientSize.height() == scrollBarClientSize.height();
+    const bool sameClient =
+        d.clientSize.width() == scrollBarClientSize.width() && d.clientSize.height() == scrollBarClientSize.height();
     // Pages and key steps follow the scale as well as the client size, so
     // keys and pages move by the current scale's distances.
     if (sameClient && d.scale == scrollStepScale_) {
@@ -449,13 +452,25 @@ void D2DView::OnHScroll(const std::uint32_t& code, const std::uint32_t& position
         switch (code) {
         case SB_LINEUP: p.setX(p.x() - 1); break;
         case SB_LINEDOWN: p.setX(p.x() + 1); break;
-        case SB_PAGEUP: p.setX(p.x() - float(scaledData.pageWidth)); animate = true; break;
-        case SB_PAGEDOWN: p.setX(p.x() + float(scaledData.pageWidth)); animate = true; break;
+        case SB_PAGEUP:
+            p.setX(p.x() - float(scaledData.pageWidth));
+            animate = true;
+            break;
+        case SB_PAGEDOWN:
+            p.setX(p.x() + float(scaledData.pageWidth));
+            animate = true;
+            break;
         case SB_THUMBPOSITION:
         case SB_ENDSCROLL: return;
         case SB_THUMBTRACK: p.setX(float(position)); break;
-        case SB_TOP: p.setX(0); animate = true; break;
-        case SB_BOTTOM: p.setX(scaledData.imageSize.width() - 1); animate = true; break;
+        case SB_TOP:
+            p.setX(0);
+            animate = true;
+            break;
+        case SB_BOTTOM:
+            p.setX(scaledData.imageSize.width() - 1);
+            animate = true;
+            break;
         default: break;
         }
         SetScale(p, scaledData.scale, animate, true);
@@ -472,11 +487,23 @@ void D2DView::OnVScroll(const std::uint32_t& code, const std::uint32_t& position
         switch (code) {
         case SB_LINEUP: p.setY(p.y() - 1); break;
         case SB_LINEDOWN: p.setY(p.y() + 1); break;
-        case SB_PAGEUP: p.setY(p.y() - float(scaledData.pageHeight)); animate = true; break;
-        case SB_PAGEDOWN: p.setY(p.y() + float(scaledData.pageHeight)); animate = true; break;
+        case SB_PAGEUP:
+            p.setY(p.y() - float(scaledData.pageHeight));
+            animate = true;
+            break;
+        case SB_PAGEDOWN:
+            p.setY(p.y() + float(scaledData.pageHeight));
+            animate = true;
+            break;
         case SB_THUMBTRACK: p.setY(float(position)); break;
-        case SB_TOP: p.setY(0); animate = true; break;
-        case SB_BOTTOM: p.setY(scaledData.imageSize.height() - 1); animate = true; break;
+        case SB_TOP:
+            p.setY(0);
+            animate = true;
+            break;
+        case SB_BOTTOM:
+            p.setY(scaledData.imageSize.height() - 1);
+            animate = true;
+            break;
         default: return;
         }
         SetScale(p, scaledData.scale, animate, true);

@@ -1,14 +1,14 @@
 // The image set's loads, restore, saves, undo and redo, and the lock that
 // keeps its file from being rewritten elsewhere while the set is writable.
+#include "afx/doc/document.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
 #include "common/file/file.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
 #include "common/wic/wic.h"
-#include "d2d/d2dresource/d2dviewbitmap.h"
-#include "afx/doc/document.h"
 #include "d2d/d2dresource/d2dview.h"
+#include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewbitmap_private.h"
 #include "lib/image/file_convert.h"
 #include "main/celvane_app.h"

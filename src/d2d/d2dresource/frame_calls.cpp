@@ -32,7 +32,5 @@ bool toggleUndo() { return false; }
 void updateVisibleViews() {}
 void clearVisibleViews() {}
 void contextHelp() {}
-void clearStatusPixel() {}
-void showStatusPixel(const std::int32_t&, const std::int32_t&, const std::uint32_t&) {}
 
 } // namespace Kestrova::FrameCalls

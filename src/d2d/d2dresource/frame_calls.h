@@ -19,9 +19,6 @@ bool toggleUndo();
 void updateVisibleViews();
 void clearVisibleViews();
 void contextHelp();
-// The status bar's position and colour panes of the views' readout.
-void clearStatusPixel();
-void showStatusPixel(const std::int32_t& x, const std::int32_t& y, const std::uint32_t& colour);
 
 // A clipboard image source in place of the main frame's (tests); none:
 // the frame's again. Answers the one before.
