@@ -65,7 +65,11 @@ const MessageMap* TolmiDocument::GetThisMessageMap()
 
 TolmiDocument::TolmiDocument(bool compose) : viewData(compose) {}
 
-TolmiDocument::~TolmiDocument() { postToMainWindow(commandCutFilesChanged); }
+TolmiDocument::~TolmiDocument()
+{
+    postToMainWindow(commandCutFilesChanged);
+    theApp.UpdateStatusBar(true);
+}
 
 void TolmiDocument::SetTitle(const QString& /*title*/)
 {

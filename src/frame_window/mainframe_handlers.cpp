@@ -7,6 +7,7 @@
 #include "common/property/main.h"
 #include "common/wic/wic_clipboard.h"
 #include "d2d/d2dresource/d2dview.h"
+#include "d2d/d2dresource/d2dviewbitmap.h"
 #include "frame_window/frame_settings.h"
 #include "frame_window/mainframe_private.h"
 #include "lib/image/view_bitmap.h"
@@ -397,6 +398,7 @@ void MainFrame::OnClipboardUpdate()
             d.clipboardInfo = {};
             d.clipText.clear();
         }
+        D2DViewBitmap::SetClipboardInfo(d.clipboardInfo.width, d.clipboardInfo.height, d.clipboardInfo.bitCount);
         if (d.clipboardChanged)
             d.clipboardChanged(d.clipboardInfo, d.clipText);
     });
@@ -509,6 +511,7 @@ void MainFrame::ClearClipboard()
     if (d.clipboardChanged)
         d.clipboardChanged(d.clipboardInfo, d.clipText);
     theApp.ClearClipboardRegion();
+    D2DViewBitmap::SetClipboardInfo(0, 0, 0); // after the region goes, so no set may paste it
 }
 
 bool FillImageMasked(ViewBitmap& image, std::uint32_t value)

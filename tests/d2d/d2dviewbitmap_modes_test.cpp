@@ -83,8 +83,9 @@ TEST(ColorRoutines, ReplaceAndExtractChangeOnlyInsideTheMask)
     for (int x = 5; x < 10; ++x)
         for (int y = 0; y < 6; ++y)
             EXPECT_EQ(at(extract, x, y), y >= 2 && y <= 3 && x <= 7 ? green : gray) << x << ", " << y;
-    if (extracted.isValid())
+    if (extracted.isValid()) {
         EXPECT_LE(extracted.right(), 4);
+    }
 }
 
 TEST(ImageSetModes, PreviewsRunOnACopyAndEndAsTheyBegan)

@@ -13,6 +13,7 @@
 #include "common/property/main.h"
 #include "common/ui/file_dialogs.h"
 #include "d2d/d2dresource/d2dviewdata.h"
+#include "d2d/d2dresource/d2dviewdatacontext.h"
 #include "support/image_set_fixture.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 using namespace Kestrova;
 using namespace Kestrova::Test;
@@ -207,8 +209,9 @@ TEST_F(Documents, ClosingASharedModifiedDocumentQueuesItsFileForReload)
     doc->OnCloseDocument();
     EXPECT_EQ(theApp.reloadQueue, std::set<fos::wpath_class>{path});
     EXPECT_EQ(set->shareCount, 0);
-    theApp.OnIdle(3);
-    EXPECT_TRUE(theApp.reloadQueue.empty());
+    // The idle pass reads the queue with the main frame up (tested with the
+    // frame); here the queue is read as it does.
+    D2DViewDataContext::ReloadImages(std::exchange(theApp.reloadQueue, {}));
     std::uint32_t pixel = 1;
     ASSERT_TRUE(pane.currentSet().image.GetPixelInMask(pixel, SIMD::Point(2, 2), -1));
     EXPECT_EQ(pixel, 0u) << "the saved content is shown again";

@@ -230,7 +230,7 @@ void D2DViewBitmap::AppendMemoryNote(QString& text, std::uint64_t freeBytes)
     text += QStringLiteral("\n\n") + to_CString1(6904, figure);
 }
 
-void D2DViewBitmap::UpdateGpuUsage(const bool& /*refreshStatus*/)
+void D2DViewBitmap::UpdateGpuUsage(const bool& refreshStatus)
 {
     pendingBytes = 0;
     std::uint64_t estimate = 0;
@@ -246,6 +246,7 @@ void D2DViewBitmap::UpdateGpuUsage(const bool& /*refreshStatus*/)
     }
     if (estimate != 0)
         memoryEstimates.emplace(estimate, this);
+    theApp.UpdateStatusBar(refreshStatus);
 }
 
 std::uint64_t largestMemoryEstimate() { return memoryEstimates.empty() ? 0 : std::prev(memoryEstimates.end())->first; }

@@ -12,6 +12,7 @@
 #include "d2d/d2dresource/frame_calls.h"
 #include "document_view/tool/paint_tool/color_tool/toolpaintextractcolors.h"
 #include "document_view/tool/paint_tool/color_tool/toolpaintreplacecolors.h"
+#include "frame_window/mainframe.h"
 #include "main/celvane_app.h"
 
 namespace Kestrova {
@@ -315,10 +316,8 @@ void D2DViewBitmap::TransferLines()
             // A new paint image is unpainted white: 0 would be saved as
             // black, one of the trace colours.
             ViewBitmap blank;
-            ImgOption option;
-            option.fillImage = true;
-            option.fillValue = 0xFFFFFFFFu;
-            blank.Create(width, height, &option);
+            blank.Create(width, height, nullptr);
+            FillImageMasked(blank, 0xFFFFFFFFu);
             SaveBitmap(&blank, paintPath, 24, nullptr, nullptr, nullptr);
         }
         // The application's line transfer runs here.

@@ -1,6 +1,7 @@
 // The calls the image sets, documents and child frames make into the main
 // frame, in one place; without a main frame each does nothing and answers
-// false.
+// false. A clipboard image source set for tests stands for the frame's
+// clipboard image (and for a frame, to the sets' pastes).
 #pragma once
 
 #include <cstdint>

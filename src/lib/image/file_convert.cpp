@@ -38,7 +38,7 @@ bool FileConvert::ConvertLayers(const fos::wpath_class& source, const fos::wpath
         path = source;
         // Frame 0 is always read; it tells how many frames follow.
         for (std::uint32_t i = 0, n = 1; i < n; ++i) {
-            ViewBitmap* page = pages.emplace_back(new ViewBitmap);
+            ViewBitmap* page = pages.emplace_back(std::make_unique<ViewBitmap>()).get();
             WIC::Data data;
             WIC::GetFileInfo(data, source, i, loadOption.vendor, loadOption.factory);
             page->LoadBitmapSource(data.source.get(), &loadOption, nullptr);
@@ -64,9 +64,9 @@ bool FileConvert::SavePages(const fos::wpath_class& target)
         return false;
     const bool ok = RunInErrorLadder(errorText, {sourceName, __LINE__, QString(), target.toQString()}, [&] {
         std::vector<ImgBase32*> valid;
-        for (ViewBitmap* page : pages)
+        for (const auto& page : pages)
             if (page->HasBitmap())
-                valid.push_back(page);
+                valid.push_back(page.get());
         SaveBitmaps(target, valid, 0, &encodeOption, nullptr, nullptr);
     });
     if (!ok)
@@ -76,11 +76,6 @@ bool FileConvert::SavePages(const fos::wpath_class& target)
     return true;
 }
 
-void FileConvert::ClearPages()
-{
-    for (ViewBitmap* page : pages)
-        delete page;
-    pages.clear();
-}
+void FileConvert::ClearPages() { pages.clear(); }
 
 } // namespace Kestrova::Image

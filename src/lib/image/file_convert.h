@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Kestrova::Image {
@@ -39,7 +40,7 @@ public:
     std::int32_t phase = 0;
     ImgOption loadOption;
     WIC::EncodeBitmapOption encodeOption;
-    std::vector<ViewBitmap*> pages;
+    std::vector<std::unique_ptr<ViewBitmap>> pages;
 
 private:
     void start();
