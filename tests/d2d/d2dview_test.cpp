@@ -890,3 +890,28 @@ TEST(ViewQueries, PasteQueriesReadTheSetsFlags)
     set.pasteFits = true;
     EXPECT_TRUE(f.view->CanPasteTransfer());
 }
+
+TEST(ViewBitmaps, FailedDisplayBitmapReleasesTheBitmapsAndRecordsOneText)
+{
+    // The hook after the whole-image upload empties it, so the display
+    // bitmap finds its source not valid.
+    struct FailingDisplay : D2DView {
+        using D2DView::D2DView;
+        void OnFullBitmapUpdated() override { fullBitmap->Destroy(); }
+    };
+    ViewFixture f(100, 100, 20, 20);
+    ASSERT_TRUE(f.start());
+    FailingDisplay view(&f.owner, &f.data, true);
+    view.Initialize();
+    ASSERT_TRUE(view.OnFirstActivate(SIMD::PointF(0, 0), 0));
+    CBitmapRenderTarget target;
+    ASSERT_TRUE(target.createPixels(D2D1::SizeU(100, 100)));
+    EXPECT_FALSE(view.TransferToGpu(&target));
+    EXPECT_FALSE(view.fullBitmap);
+    EXPECT_FALSE(view.scaledBitmap);
+    ASSERT_EQ(view.errors.count(idOpTransferToGpu), 1u);
+    ASSERT_EQ(view.errors[idOpTransferToGpu].size(), 1u);
+    EXPECT_TRUE(
+        view.errors[idOpTransferToGpu].begin()->startsWith(LoadStringToWstr(idBuildDisplayBitmapFailed) + u'\n'));
+    view.OnDestroy();
+}
