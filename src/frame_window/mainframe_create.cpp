@@ -10,6 +10,7 @@
 #include "common/product/product.h"
 #include "common/property/main.h"
 #include "common/property/settings_store_ui.h"
+#include "d2d/d2dresource/d2dviewbitmap.h"
 #include "frame_window/frame_settings.h"
 #include "frame_window/mainframe_private.h"
 #include "frame_window/splash_wnd.h"
@@ -594,6 +595,7 @@ void MainFrame::OnClose()
             if (!mayClose())
                 return;
         StopListeningToClipboard();
+        D2DViewBitmap::SetClipboardInfo(0, 0, 0);
         if (customizeMode()) {
             OpenSplashWindow();
             SetSplashText(QStringLiteral("Reboot"));

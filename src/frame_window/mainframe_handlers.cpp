@@ -6,6 +6,8 @@
 #include "common/error/ladder.h"
 #include "common/property/main.h"
 #include "common/wic/wic_clipboard.h"
+#include "d2d/d2dresource/d2dview.h"
+#include "d2d/d2dresource/d2dviewbitmap.h"
 #include "frame_window/frame_settings.h"
 #include "frame_window/mainframe_private.h"
 #include "lib/image/view_bitmap.h"
@@ -198,7 +200,7 @@ LRESULT MainFrame::OnPickedColor(WPARAM wParam, LPARAM)
 {
     RunInErrorLadderBox({subSource, __LINE__, {}, {}}, [&] {
         const SIMD::Bgr24u color(std::uint32_t(wParam) & 0xFFFFFFu);
-        Property::theProp.toolOptions.setSelect(color);
+        D2DView::SetPaintColorForAllViews(color);
     });
     return 1;
 }
@@ -207,7 +209,7 @@ LRESULT MainFrame::OnBackgroundColorChanged(WPARAM wParam, LPARAM)
 {
     RunInErrorLadderBox({subSource, __LINE__, {}, {}}, [&] {
         const SIMD::Bgr24u color(std::uint32_t(wParam) & 0xFFFFFFu);
-        if (!Property::theProp.toolOptions.setBg(color))
+        if (!D2DView::SetBackgroundColorForAllViews(color))
             return;
         RefreshColorPanels();
     });
@@ -396,6 +398,7 @@ void MainFrame::OnClipboardUpdate()
             d.clipboardInfo = {};
             d.clipText.clear();
         }
+        D2DViewBitmap::SetClipboardInfo(d.clipboardInfo.width, d.clipboardInfo.height, d.clipboardInfo.bitCount);
         if (d.clipboardChanged)
             d.clipboardChanged(d.clipboardInfo, d.clipText);
     });
@@ -508,6 +511,7 @@ void MainFrame::ClearClipboard()
     if (d.clipboardChanged)
         d.clipboardChanged(d.clipboardInfo, d.clipText);
     theApp.ClearClipboardRegion();
+    D2DViewBitmap::SetClipboardInfo(0, 0, 0); // after the region goes, so no set may paste it
 }
 
 bool FillImageMasked(ViewBitmap& image, std::uint32_t value)

@@ -1,6 +1,7 @@
 #include "main/celvane_app.h"
 
 #include "common/error/error_msg_dlg.h"
+#include "d2d/d2dresource/d2dscaledbitmapdata.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/file/file.h"
@@ -13,6 +14,8 @@
 #include "frame_window/mainframe.h"
 #include "frame_window/splash_wnd.h"
 #include "common/property/ui_settings_store.h"
+#include "d2d/d2dresource/d2dviewdatacontext.h"
+#include "frame_window/childframe.h"
 #include "lib/simd/build_level.h"
 #include "main/command_line_info.h"
 #include "main/cpu_level_check.h"
@@ -335,6 +338,8 @@ bool CCelvaneApp::runStartup()
     }
 
     memoryReserveBytes = std::int64_t(prop.mainSection.memoryReserveMB.get()) * 1048576;
+    D2DScaledBitmapData::UpdateZoomLimits();
+    CChildFrame::LoadShowCommand();
     SetRegistryKey(QStringLiteral("Kestrova"));
 
     auto* frame = new MainFrame;
@@ -378,8 +383,15 @@ bool CCelvaneApp::OnIdle(long count)
 {
     UiAppEx::OnIdle(count);
     if (count == 3)
-        if (MainFrame* frame = GetMainFrame(); frame && frame->GetSafeHwnd() != nullHwnd)
+        if (MainFrame* frame = GetMainFrame(); frame && frame->GetSafeHwnd() != nullHwnd) {
             frame->ClearVisibleViews();
+            if (!reloadQueue.empty()) {
+                // The files whose shared sets must drop unsaved edits or follow
+                // a change on disk.
+                const std::set<fos::wpath_class> paths = std::exchange(reloadQueue, {});
+                D2DViewDataContext::ReloadImages(paths);
+            }
+        }
     return count < 3;
 }
 
@@ -438,6 +450,7 @@ void CCelvaneApp::SaveSettings()
         Property::SettingsStoreUI::SaveCustomize();
         return;
     }
+    CChildFrame::SaveShowCommand();
     prop.save(settingsFile);
     Property::SettingsStoreUI::SaveLocations();
 }

@@ -36,7 +36,11 @@ public:
     // Appends bytes; throws WriteError.
     void write(const void* data, std::size_t size);
     // Flushes, keeps the target's permission bits when it exists, and
-    // renames the temporary file over the target; throws WriteError.
+    // renames the temporary file over the target; throws WriteError. A
+    // target that another open file description holds an OFD lock on (an
+    // image held open by this or another Celvane process) is refused with
+    // WriteError before anything changes; programs that lock nothing are
+    // not seen.
     void commit();
 
     // The descriptor of the temporary file, for libraries that write

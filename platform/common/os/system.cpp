@@ -122,3 +122,49 @@ void setDpiMul(float x, float y)
 }
 
 } // namespace Kestrova::OS
+
+namespace Kestrova::OS {
+
+bool chkFreeMemory(std::uint64_t& total, std::uint64_t& free)
+{
+    QFile f(QStringLiteral("/proc/meminfo"));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    // A few hundred bytes; the bound only keeps a strange file from costing.
+    const QList<QByteArray> lines = f.read(1 << 16).split('\n');
+    auto figure = [&](const char* key, std::uint64_t& out) {
+        const QByteArray name(key);
+        for (const QByteArray& line : lines) {
+            if (!line.startsWith(name))
+                continue;
+            bool ok = false;
+            const std::uint64_t kib = line.mid(name.size()).trimmed().split(' ').value(0).toULongLong(&ok);
+            if (ok)
+                out = kib * 1024;
+            return ok;
+        }
+        return false;
+    };
+    std::uint64_t t = 0, a = 0;
+    if (!figure("MemTotal:", t) || !figure("MemAvailable:", a))
+        return false;
+    total = t;
+    free = a;
+    return true;
+}
+
+QString toDisplayString(std::uint64_t bytes)
+{
+    static const char* const units[] = {"KB", "MB", "GB", "TB"};
+    if (bytes < 1024)
+        return QString::number(bytes) + QStringLiteral(" B");
+    double value = double(bytes) / 1024.0;
+    int unit = 0;
+    while (value >= 1024.0 && unit < 3) {
+        value /= 1024.0;
+        ++unit;
+    }
+    return QString::number(value, 'f', unit >= 2 ? 2 : 1) + QLatin1Char(' ') + QLatin1String(units[unit]);
+}
+
+} // namespace Kestrova::OS

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace Kestrova::OS {
 
 // Refuses kernels and C libraries older than the program needs. On refusal
@@ -29,5 +31,17 @@ void initDpiSettings();
 float dpiMulX();
 float dpiMulY();
 void setDpiMul(float x, float y);
+
+} // namespace Kestrova::OS
+
+namespace Kestrova::OS {
+
+// The memory figures of the system in bytes: total is MemTotal, free is
+// the kernel's MemAvailable (what can be had without swapping). False when
+// /proc/meminfo does not tell them; the outputs are then left alone.
+bool chkFreeMemory(std::uint64_t& total, std::uint64_t& free);
+// A byte count for people: "512 B", "1.5 KB", "200.0 MB", "3.25 GB" (1024
+// steps; two decimals from GB on).
+QString toDisplayString(std::uint64_t bytes);
 
 } // namespace Kestrova::OS

@@ -25,6 +25,10 @@
 
 class QWidget;
 
+namespace Kestrova {
+struct GUID;
+}
+
 namespace Kestrova::Property {
 
 // Start-up error id of a settings location that cannot be used; the text
@@ -46,6 +50,9 @@ public:
     DataT<std::uint32_t> layoutVersion{nullptr, QStringLiteral("layoutVersion"), 1};
     DataT<std::uint32_t> savedLayoutVersion{this, QStringLiteral("savedLayoutVersion"), 0};
     DataMinMaxT<std::int32_t> memoryReserveMB{this, QStringLiteral("memoryReserveMB"), 200, 50, 500};
+    // The most documents open at once, and the single-view mode.
+    DataMinMaxT<std::int32_t> maxOpenFiles{this, QStringLiteral("maxOpenFiles"), 100, 50, 200};
+    _DataBool sdiMode{this, QStringLiteral("sdiMode"), false};
     DataT<QString> errorMessageDialogPos{this, QStringLiteral("errorMessageDialogPos"), QString()};
     // The show command of new child frames (1 restored, 3 maximised), and
     // the placements of the import wizard and of the preview window.
@@ -60,6 +67,13 @@ public:
     _DataBool undoInMemory{this, QStringLiteral("undoInMemory"), true};
     DataT<fos::wpath_class> undoFolder{this, QStringLiteral("undoFolder"), fos::wpath_class()};
     _DataBool undoDataExists{this, QStringLiteral("undoDataExists"), false};
+    // The views: zoom limits in percent, the stepped transition of zoom and
+    // scroll changes, and whether the black-mask display follows in every
+    // view of the same image.
+    DataMinMaxT<std::int32_t> zoomMinPercent{this, QStringLiteral("zoomMinPercent"), 1, 1, 50};
+    DataMinMaxT<std::int32_t> zoomMaxPercent{this, QStringLiteral("zoomMaxPercent"), 10000, 200, 10000};
+    _DataBool animateView{this, QStringLiteral("animateView"), false};
+    _DataBool blackMaskSync{this, QStringLiteral("blackMaskSync"), false};
 
     // Thread priorities are indexes 0..5: idle, lowest, below normal,
     // normal, above normal, highest. Process priorities 0..4: idle, below
@@ -142,6 +156,9 @@ public:
     bool skipSettingsSave = false;
     // The profile in use, 0..19; -1 before a location was set.
     int profileNumber = -1;
+    // The decoder vendor that image loads prefer while a file-open command
+    // runs (set by WicVender); null: no preference.
+    const GUID* preferredDecoderVendor = nullptr;
 
     // Loads every section from the file; a missing file leaves the defaults
     // (IsFirstAccess). A file that cannot be read as settings is renamed
@@ -187,6 +204,16 @@ private:
 };
 
 extern Main theProp;
+
+// The scope of a file open that prefers a decoder vendor: sets
+// theProp.preferredDecoderVendor, and clears it again on destruction.
+class WicVender {
+public:
+    explicit WicVender(const GUID* vendor) { theProp.preferredDecoderVendor = vendor; }
+    virtual ~WicVender() { theProp.preferredDecoderVendor = nullptr; }
+    WicVender(const WicVender&) = delete;
+    WicVender& operator=(const WicVender&) = delete;
+};
 
 // $XDG_CONFIG_HOME (or ~/.config) + "/Kestrova/" + key_Celvane_AppData.
 fos::wpath_class configRoot();

@@ -95,6 +95,14 @@ public:
     // changes nothing, one of at least 0 every region.
     DataMinMaxT<std::int32_t> changeColorPixels{this, QStringLiteral("changeColorPixels"), 100, 0, 1000000};
 
+    // Pasting: which pixels of the clipboard image a paste layer keeps (0
+    // everything, 1 paint colours only, 2 trace lines only), whether a paste
+    // skips transparent pixels and respects the mask mode, and the paste
+    // layer's opacity in percent.
+    DataMinMaxT<std::int32_t> pasteFilter{this, QStringLiteral("pasteFilter"), 0, 0, 2};
+    _DataBool compositePaste{this, QStringLiteral("compositePaste"), true};
+    DataMinMaxT<std::int32_t> pasteOpacity{this, QStringLiteral("pasteOpacity"), 50, 0, 100};
+
     // A pen stroke is being delivered (run-time only, never stored).
     DataT<bool> penStroke{nullptr, QStringLiteral("penStroke"), false};
 

@@ -2,6 +2,7 @@
 
 #include "common/error/error.h"
 #include "common/file/atomic_file.h"
+#include "common/os/system.h"
 #include "common/product/product.h"
 #include "os/image/bitmap_source.h"
 #include "os/image/codec_error.h"
@@ -95,19 +96,10 @@ GUID toGuid(PixelFormat f)
 // MemAvailable of /proc/meminfo in bytes, when the kernel tells it.
 std::optional<std::uint64_t> availableMemory()
 {
-    QFile f(QStringLiteral("/proc/meminfo"));
-    if (!f.open(QIODevice::ReadOnly))
+    std::uint64_t total = 0, free = 0;
+    if (!OS::chkFreeMemory(total, free))
         return std::nullopt;
-    const QList<QByteArray> lines = f.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        if (line.startsWith("MemAvailable:")) {
-            bool ok = false;
-            const std::uint64_t kib = line.mid(13).trimmed().split(' ').value(0).toULongLong(&ok);
-            if (ok)
-                return kib * 1024;
-        }
-    }
-    return std::nullopt;
+    return free;
 }
 
 OS::Image::DecodeLimits decodeLimits()

@@ -39,3 +39,26 @@ TEST(SystemInfo, DescribesTheMachineWithoutPersonalData)
         }
     }
 }
+
+TEST(SystemMemory, FiguresAndTheirDisplay)
+{
+    std::uint64_t total = 0, free = 0;
+    ASSERT_TRUE(Kestrova::OS::chkFreeMemory(total, free));
+    EXPECT_GT(total, 0u);
+    EXPECT_LE(free, total);
+    struct Case {
+        std::uint64_t bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0 B"},
+        {1023, "1023 B"},
+        {1024, "1.0 KB"},
+        {1536, "1.5 KB"},
+        {200ull << 20, "200.0 MB"},
+        {(3ull << 30) + (1ull << 28), "3.25 GB"},
+        {5ull << 40, "5.00 TB"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Kestrova::OS::toDisplayString(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
+}

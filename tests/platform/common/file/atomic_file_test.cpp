@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Kestrova::File;
 
@@ -65,4 +67,33 @@ TEST(AtomicFile, FailuresNameTheFile)
     } catch (const WriteError& e) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent-folder/x.ini"), std::string::npos) << e.what();
     }
+}
+
+TEST(AtomicFile, CommitRefusesATargetAnotherDescriptionHoldsLocked)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path target = dir.filePath(QStringLiteral("held.png")).toStdString();
+    writeFileAtomically(target, "old", 3);
+    for (short kind : {short(F_RDLCK), short(F_WRLCK)}) {
+        const int holder = ::open(target.c_str(), kind == F_RDLCK ? O_RDONLY : O_RDWR);
+        ASSERT_GE(holder, 0);
+        struct flock lock {};
+        lock.l_type = kind;
+        lock.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
+        AtomicFile file(target);
+        file.write("new", 3);
+        try {
+            file.commit();
+            ADD_FAILURE() << "a locked target was replaced";
+        } catch (const WriteError& e) {
+            EXPECT_NE(std::string(e.what()).find(target.string()), std::string::npos);
+        }
+        EXPECT_EQ(readAll(target), "old");
+        ::close(holder);
+    }
+    // Unlocked (and a lock of a plain descriptor, which is no OFD lock
+    // holder once closed) the write goes through.
+    writeFileAtomically(target, "new", 3);
+    EXPECT_EQ(readAll(target), "new");
 }

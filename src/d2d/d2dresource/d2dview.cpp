@@ -1,0 +1,608 @@
+// The view engine's base: construction, the device bitmaps and redraw
+// requests, the colour at an image point, resource counts, the collected
+// errors and their overlay, painting, and the life cycle.
+#include "d2d/d2dresource/d2dview.h"
+
+#include "afx/cmd/cmd_ui.h"
+#include "afx/d2d/brush.h"
+#include "afx/d2d/render_target.h"
+#include "afx/d2d/text_format.h"
+#include "afx/d2d/window_render.h"
+#include "afx/wnd/wnd.h"
+#include "common/error/error_msg_dlg.h"
+#include "common/error/ladder.h"
+#include "common/error/result.h"
+#include "common/os/system.h"
+#include "common/property/main.h"
+#include "common/strings/string_table.h"
+#include "d2d/d2dresource/d2dviewbitmap.h"
+#include "d2d/d2dresource/d2dviewdata.h"
+#include "frame_window/mainframe.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Kestrova {
+
+std::set<D2DView*> liveViews;
+std::set<D2DView*> liveImageViews;
+std::array<bool, 4> blackMaskByKind{};
+
+namespace {
+
+std::int32_t heldModifiers()
+{
+    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    return (held.testFlag(Qt::ShiftModifier) ? 1 : 0) | (held.testFlag(Qt::ControlModifier) ? 2 : 0) |
+           (held.testFlag(Qt::AltModifier) ? 4 : 0);
+}
+
+} // namespace
+
+bool (*D2DView::freeMemoryQuery)(std::uint64_t&, std::uint64_t&) = &OS::chkFreeMemory;
+std::int32_t (*D2DView::modifierQuery)() = &heldModifiers;
+
+namespace {
+
+constexpr const char* viewSource = "src/d2d/d2dresource/d2dview";
+
+// The overlay's face: the UI font at the overlay's size and weight.
+constexpr float overlayFontSize = 16.0f;
+
+std::int32_t kindIndex(std::int32_t kind) { return kind >= 0 && kind <= 3 ? kind : 3; }
+
+} // namespace
+
+template <class Body>
+QString D2DView::guarded(int line, Body&& body)
+{
+    QString text;
+    try {
+        body(text);
+    } catch (...) {
+        ErrorLadder::reportCurrent(text, ErrorSite{viewSource, line, QString(), QString()});
+    }
+    return text;
+}
+
+D2DView::D2DView(CWnd* owner, D2DViewData* data, const bool& scrollBarsShown)
+    : ownerWnd(owner), mainFrame(GetMainFrame()), viewData(data), showScrollBars(scrollBarsShown),
+      pendingRect(0, 0, 0, 0)
+{
+}
+
+D2DView::~D2DView() = default;
+
+D2DViewBitmap& D2DView::currentSet() const { return viewData->currentSet(); }
+
+std::int32_t D2DView::GetImageState() const
+{
+    if (viewData->isCompose_)
+        return viewData->composeKind;
+    return currentSet().kind;
+}
+
+// ---- Device bitmaps ----
+
+void D2DView::ReleaseDeviceBitmaps()
+{
+    fullBitmap.reset();
+    scaledBitmap.reset();
+}
+
+void D2DView::ReloadBitmaps()
+{
+    ReleaseDeviceBitmaps();
+    currentSet().UpdateGpuUsage(false);
+}
+
+void D2DView::ReloadOtherViews()
+{
+    const std::set<D2DView*> views = liveViews;
+    for (D2DView* view : views) {
+        if (view != this && view->fullBitmap)
+            view->ReloadBitmaps();
+    }
+}
+
+bool D2DView::BuildFullBitmap(CRenderTarget* target, const bool& quiet)
+{
+    QString text = guarded(__LINE__, [&](QString& error) {
+        auto takeFailure = [&] {
+            auto [bitmapText, device] = fullBitmap->TakeErrorText();
+            gpuMemoryShortage = device;
+            error = LoadStringToWstr(idBuildFullBitmapFailed) + u'\n' + bitmapText;
+        };
+        if (!fullBitmap) {
+            target->SetDpi(D2D1::SizeF(96, 96));
+            fullBitmap = std::make_unique<D2DBmp32>(target, viewData, &blackMask, false);
+            selectDisplayDirty = maskDisplayDirty = true;
+            fullBitmapDirty = false;
+        }
+        if (!fullBitmap->IsValid()) {
+            if (FAILED(fullBitmap->Create(target))) {
+                takeFailure();
+                return;
+            }
+            selectDisplayDirty = maskDisplayDirty = true;
+            fullBitmapDirty = false;
+            // A new bitmap holds the whole image: what was pending is in it.
+            pendingRect = SIMD::Rect(0, 0, 0, 0);
+            scaledBitmapDirty = true;
+        } else if (fullBitmapDirty) {
+            if (FAILED(fullBitmap->UpdateRect(pendingRect))) {
+                takeFailure();
+                return;
+            }
+            fullBitmapDirty = false;
+            pendingRect = SIMD::Rect(0, 0, 0, 0);
+            scaledBitmapDirty = true;
+        }
+    });
+    if (text.isEmpty()) {
+        OnFullBitmapUpdated();
+        return true;
+    }
+    if (!fullBitmap && !quiet)
+        text = LoadStringToWstr(idBuildFullBitmapFailed) + u'\n' + text;
+    ReloadBitmaps();
+    if (!quiet)
+        AddError(idOpTransferToGpu, text, false);
+    return false;
+}
+
+bool D2DView::EnsureFullBitmap()
+{
+    if (fullBitmap && fullBitmap->IsValid())
+        return true;
+    CRenderTarget* target = ownerWnd != nullptr ? ownerWnd->GetRenderTarget() : nullptr;
+    if (target == nullptr)
+        return false;
+    if (BuildFullBitmap(target, true))
+        return true;
+    const std::set<D2DView*> views = liveViews;
+    for (D2DView* view : views) {
+        if (view != nullptr && !view->isActive && view->fullBitmap)
+            view->ReleaseDeviceBitmaps();
+    }
+    return BuildFullBitmap(target, true);
+}
+
+void D2DView::RedrawImageRect(const SIMD::Rect& rect, const bool& deferred)
+{
+    if (!rect.isValid())
+        return;
+    const D2DViewBitmap& set = currentSet();
+    const SIMD::Rect shown(0, 0, std::int32_t(set.width) - 1, std::int32_t(set.height) - 1);
+    if (!(shown.bounds() == scaledData.imageRect.bounds()) && !viewData->isCompose_)
+        UpdateImageGeometry();
+    if (isActive && !deferred && fullBitmap) {
+        const QString text = guarded(__LINE__, [&](QString& error) {
+            const HRESULT hr = fullBitmap->UpdateRect(rect);
+            if (IsSucceededFuncAddMsg(hr, error, viewSource, __LINE__)) {
+                error.clear();
+                return;
+            }
+            error += fullBitmap->TakeErrorText().first;
+            if (error.isEmpty())
+                error = GetErrorMessage(hr);
+        });
+        if (text.isEmpty()) {
+            scaledBitmapDirty = true;
+            Invalidate();
+            OnFullBitmapUpdated();
+            return;
+        }
+        AddError(idOpRedrawImageRect, text, true);
+    }
+    fullBitmapDirty = true;
+    pendingRect = pendingRect.isValid() && !(pendingRect.bounds() == SIMD::Rect(0, 0, 0, 0).bounds())
+                      ? pendingRect.united(rect)
+                      : rect;
+    Invalidate();
+}
+
+std::optional<std::uint32_t> D2DView::GetImageColor(SIMD::PointF& point)
+{
+    std::optional<std::uint32_t> result;
+    const QString text = guarded(__LINE__, [&](QString&) {
+        point.setX(std::clamp(point.x(), 0.0f, scaledData.imageSize.width()));
+        point.setY(std::clamp(point.y(), 0.0f, scaledData.imageSize.height()));
+        const auto x = static_cast<std::int32_t>(point.x());
+        const auto y = static_cast<std::int32_t>(point.y());
+        auto pixelOf = [&](const D2DViewBitmap& set) -> std::optional<std::uint32_t> {
+            if (!set.image.HasBitmap())
+                return std::nullopt;
+            const auto& source = set.image.image.source();
+            if (x < 0 || y < 0 || x >= source.width() || y >= source.height())
+                return std::nullopt;
+            return reinterpret_cast<const std::uint32_t*>(source.start() + std::ptrdiff_t(y) * source.strideBytes())[x];
+        };
+        if (viewData->isCompose_) {
+            for (std::size_t i = viewData->contexts.size(); i-- > 0;) {
+                const auto pixel = pixelOf(viewData->contexts[i]->current());
+                if (pixel && (*pixel >> 24) != 0) {
+                    result = pixel;
+                    return;
+                }
+            }
+        }
+        result = pixelOf(currentSet());
+    });
+    if (!result)
+        AddError(idOpImageColor, text, true);
+    return result;
+}
+
+std::uint32_t D2DView::CountDisplayResources()
+{
+    // The outline displays' counts join when the views draw outlines.
+    return fullBitmap && fullBitmap->IsValid() ? 0u : 9u;
+}
+
+std::uint32_t D2DView::DisplayResourceCountOfKind(const std::int32_t& kind, const bool& readOnly)
+{
+    constexpr std::uint32_t outlineDisplay = 18;
+    if (kind == D2DViewBitmap::KindLine)
+        return 9 + outlineDisplay;
+    if (kind == D2DViewBitmap::KindPaint && !readOnly)
+        return 9 + 2 * outlineDisplay;
+    return 9;
+}
+
+std::int32_t D2DView::GetModifierKeyState()
+{
+    // By Shift | Ctrl << 1 | Alt << 2: none 0, Shift 1, Ctrl 2, Alt 3,
+    // Shift+Ctrl 4, Shift+Alt 5, Ctrl+Alt 6, all three 7.
+    static constexpr std::int32_t codes[8] = {0, 1, 2, 4, 3, 5, 6, 7};
+    return codes[modifierQuery() & 7];
+}
+
+bool D2DView::IsPointInClient(const CPoint& screenPoint) const
+{
+    if (ownerWnd == nullptr || ownerWnd->widget() == nullptr)
+        return false;
+    const QWidget* widget = ownerWnd->widget();
+    return widget->rect().contains(widget->mapFromGlobal(QPoint(screenPoint.x, screenPoint.y)));
+}
+
+void D2DView::ClearStatusBarColor()
+{
+    const QString text = guarded(__LINE__, [&](QString&) {
+        if (mainFrame != nullptr)
+            mainFrame->ClearStatusPixel();
+    });
+    AddError(idOpClearStatusColor, text, true);
+}
+
+void D2DView::ShowColorInStatusBar(const SIMD::PointF& point)
+{
+    const QString text = guarded(__LINE__, [&](QString&) {
+        const auto x = static_cast<std::int32_t>(point.x());
+        const auto y = static_cast<std::int32_t>(point.y());
+        std::uint32_t colour = 0;
+        if (viewData->isCompose_) {
+            for (std::size_t i = viewData->contexts.size(); i-- > 0;) {
+                std::uint32_t pixel = 0;
+                viewData->contexts[i]->current().image.GetPixelInMask(pixel, SIMD::Point(x, y), -1);
+                if (pixel != 0) {
+                    colour = pixel;
+                    break;
+                }
+            }
+        } else {
+            currentSet().image.GetPixelInMask(colour, SIMD::Point(x, y), -1);
+        }
+        if (mainFrame != nullptr)
+            mainFrame->ShowStatusPixel(CPoint{x, y}, colour);
+    });
+    AddError(idOpShowStatusColor, text, true);
+}
+
+// ---- Paste and undo queries ----
+
+bool D2DView::HasClipboardImage() const { return currentSet().canCopy; }
+bool D2DView::CanPasteImage() const { return currentSet().canCut; }
+bool D2DView::IsClipboardSameSize() const { return currentSet().pasteFits; }
+bool D2DView::CanPasteSelection() const { return currentSet().canPaste; }
+bool D2DView::HasClipboardRegion() const { return currentSet().canPasteRegion; }
+bool D2DView::CanPasteTransfer() const { return currentSet().editable && currentSet().pasteFits; }
+bool D2DView::IsUndoEnabled() const { return currentSet().undo.IsEnabled(); }
+bool D2DView::HasUndoHistory() const { return currentSet().undo.CanUndo() || currentSet().undo.CanRedo(); }
+
+// ---- Redraw ----
+
+void D2DView::InvalidateRect(const SIMD::Rect& clientRect)
+{
+    if (ownerWnd == nullptr || ownerWnd->GetSafeHwnd() == nullHwnd || !ownerWnd->IsWindowVisible())
+        return;
+    const qreal ratio = ownerWnd->mousePointScale();
+    const QRect logical(
+        QPoint(int(std::floor(clientRect.left() / ratio)), int(std::floor(clientRect.top() / ratio))),
+        QPoint(int(std::ceil(clientRect.right() / ratio)), int(std::ceil(clientRect.bottom() / ratio))));
+    ownerWnd->widget()->update(logical);
+}
+
+void D2DView::Invalidate()
+{
+    if (ownerWnd == nullptr || ownerWnd->GetSafeHwnd() == nullHwnd || !ownerWnd->IsWindowVisible())
+        return;
+    ownerWnd->Invalidate(false);
+}
+
+void D2DView::RedrawRect(const SIMD::Rect& clientRect)
+{
+    if (ownerWnd == nullptr || ownerWnd->GetSafeHwnd() == nullHwnd || !ownerWnd->IsWindowVisible())
+        return;
+    InvalidateRect(clientRect);
+    ownerWnd->UpdateWindow();
+}
+
+void D2DView::Redraw()
+{
+    if (ownerWnd == nullptr || ownerWnd->GetSafeHwnd() == nullHwnd || !ownerWnd->IsWindowVisible())
+        return;
+    ownerWnd->Invalidate(false);
+    ownerWnd->UpdateWindow();
+}
+
+void D2DView::InvalidateAll()
+{
+    redrawAll = true;
+    Invalidate();
+}
+
+void D2DView::OnUpdateDisabled(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(false);
+    cmdUI->SetCheck(0);
+}
+
+void D2DView::OnUpdateEnabledChecked(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(true);
+    cmdUI->SetCheck(1);
+}
+
+// ---- Errors and the overlay ----
+
+void D2DView::AddError(const unsigned& id, const QString& text, const bool& startTimer)
+{
+    if (id == 0 || text.isEmpty())
+        return;
+    if (!errors[id].insert(text).second)
+        return;
+    hasNewErrors = true;
+    if (startTimer)
+        StartErrorTimer();
+}
+
+QString D2DView::ErrorOverlayText()
+{
+    if (errors.empty())
+        return QString();
+    // Collected errors are never discarded: each paint shows all of them.
+    QString text = LoadStringToWstr(gpuMemoryShortage ? idBannerGpuMemory : idBannerMemory);
+    text += LoadStringToWstr(idRecoveryAdvice);
+    for (const auto& [id, texts] : errors) {
+        text += QStringLiteral("\n\n--- ") + LoadStringToWstr(id) + LoadStringToWstr(idErrorsCaught) +
+                QStringLiteral(" ---\n");
+        for (const QString& entry : texts)
+            text += entry + u'\n';
+    }
+    if (!gpuMemoryShortage)
+        currentSet().AppendMemoryNote(text);
+    return text;
+}
+
+void D2DView::DrawErrorMessages(CRenderTarget* target, const bool& clearFirst)
+{
+    const QString text = ErrorOverlayText();
+    if (text.isEmpty() || target == nullptr)
+        return;
+    const D2D1_MATRIX_3X2_F saved = target->GetTransform();
+    try {
+        target->SetTransform(D2D1::IdentityMatrix());
+        const D2D1_SIZE_F size = target->GetSize();
+        const D2D1_RECT_F rect = D2D1::RectF(0, 0, size.width, size.height);
+        if (clearFirst)
+            target->Clear(D2D1::ColorF(0, 0, 0, 1));
+        CD2DSolidColorBrush veil(target, D2D1::ColorF(1, 1, 1, 0.75f), nullptr, false);
+        CD2DSolidColorBrush ink(target, D2D1::ColorF(0, 0, 0, 1), nullptr, false);
+        target->FillRectangle(rect, &veil);
+        const float fontSize =
+            std::round(overlayFontSize * float(ownerWnd != nullptr ? ownerWnd->mousePointScale() : 1));
+        if (!errorTextFormat || errorTextFormat->GetFontSize() != fontSize) {
+            errorTextFormat =
+                std::make_unique<CD2DTextFormat>(target, CD2DTextFormat::cjkFamily(), fontSize, DWRITE_FONT_WEIGHT_BOLD,
+                                                 DWRITE_FONT_STYLE_NORMAL, DWRITE_FONT_STRETCH_NORMAL, false);
+            errorTextFormat->SetWordWrapping(DWRITE_WORD_WRAPPING_WRAP);
+            errorTextFormat->SetTextAlignment(DWRITE_TEXT_ALIGNMENT_CENTER);
+            errorTextFormat->SetParagraphAlignment(DWRITE_PARAGRAPH_ALIGNMENT_CENTER);
+        }
+        target->DrawText(text, rect, &ink, errorTextFormat.get());
+    } catch (...) {
+        QString failure;
+        ErrorLadder::reportCurrent(failure, ErrorSite{viewSource, __LINE__, QString(), QString()});
+        theErrDlg.Append(idOpShowOnGpu, failure);
+    }
+    target->SetTransform(saved);
+}
+
+// ---- Painting ----
+
+bool D2DView::TransferToGpu(CRenderTarget* target)
+{
+    if (!BuildFullBitmap(target, false))
+        return false;
+    const QString text = guarded(__LINE__, [&](QString& error) {
+        const bool rebuild = scaledData.layoutDirty || scaledBitmapDirty;
+        if (rebuild) {
+            scaledData.UpdateLayout();
+            UpdateScrollBars();
+        }
+        if (!scaledBitmap) {
+            scaledBitmap = std::make_unique<D2DScaledBitmap>(target, &fullBitmap, &scaledData);
+        } else if (rebuild && scaledBitmap->IsValid()) {
+            scaledBitmap->Destroy();
+        }
+        if (!scaledBitmap->IsValid() && FAILED(scaledBitmap->Create(target))) {
+            auto [bitmapText, device] = scaledBitmap->TakeErrorText();
+            gpuMemoryShortage = device;
+            error = LoadStringToWstr(idBuildDisplayBitmapFailed) + u'\n' + bitmapText;
+        }
+    });
+    if (text.isEmpty())
+        return true;
+    ReloadBitmaps();
+    AddError(idOpTransferToGpu, text, false);
+    return false;
+}
+
+bool D2DView::OnDraw2D(CRenderTarget* target)
+{
+    target->Clear(D2D1::ColorF(0, 0, 0, 1));
+    if (notInitialized) {
+        AddError(idOpShowOnGpu, LoadStringToWstr(idScreenNotInitialized), false);
+        DrawErrorMessages(target, true);
+        return false;
+    }
+    bool failed = false;
+    bool drawn = false;
+    const QString text = guarded(__LINE__, [&](QString&) {
+        if (sizeChanged) {
+            UpdateClientGeometry();
+            sizeChanged = false;
+        }
+        const bool transferDue = !(fullBitmap && scaledBitmap && fullBitmap->IsValid() && scaledBitmap->IsValid());
+        if (!TransferToGpu(target)) {
+            failed = true;
+            return;
+        }
+        // The checker under the image joins with the checker brush.
+        const D2D1_RECT_F& client = scaledData.clientRectF;
+        target->DrawBitmap(scaledBitmap.get(), client, 1.0f, D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR, &client);
+        if (!errors.empty()) {
+            DrawErrorMessages(target, false);
+            return;
+        }
+        if (transferDue || scaledBitmapDirty || selectDisplayDirty || maskDisplayDirty || redrawAll || hasNewErrors)
+            currentSet().UpdateGpuUsage(true);
+        hasNewErrors = redrawAll = maskDisplayDirty = selectDisplayDirty = scaledBitmapDirty = false;
+        drawn = true;
+    });
+    if (failed || !text.isEmpty()) {
+        AddError(idOpShowOnGpu, text, false);
+        DrawErrorMessages(target, true);
+        return false;
+    }
+    return drawn;
+}
+
+// ---- Life cycle ----
+
+bool D2DView::Initialize()
+{
+    ApplyScrollBarMode();
+    SetBackgroundColor();
+    InvalidateAll();
+    liveViews.insert(this);
+    if (currentSet().HasImage() && !UpdateImageGeometry())
+        return false;
+    return true;
+}
+
+bool D2DView::OnActivate(const bool& activate) { return ActivateView(activate, ownerWnd, ownerWnd); }
+
+bool D2DView::ActivateView(const bool& activate, CWnd* activatedWnd, CWnd* deactivatedWnd)
+{
+    if (notInitialized || ownerWnd == nullptr || ownerWnd->GetSafeHwnd() == nullHwnd || !currentSet().HasImage())
+        return false;
+    if (activate) {
+        if (activatedWnd != ownerWnd)
+            return false;
+        if (isActive)
+            return true;
+    } else {
+        if (deactivatedWnd != ownerWnd)
+            return false;
+        if (!isActive)
+            return true;
+    }
+    if (activate) {
+        currentSet().UpdateGpuUsage(true);
+        if (fullBitmap) {
+            std::uint64_t total = 0, freeBytes = 0;
+            if (freeMemoryQuery(total, freeBytes)) {
+                const std::uint64_t reserve =
+                    std::uint64_t(Property::theProp.mainSection.memoryReserveMB.get()) * 1048576u;
+                const std::uint64_t largest = memoryEstimates.empty() ? 0 : std::prev(memoryEstimates.end())->first;
+                if (freeBytes < reserve + largest)
+                    ReloadOtherViews();
+            }
+        } else {
+            ReloadOtherViews();
+        }
+    } else {
+        KillTimers();
+        ReleaseDeviceBitmaps();
+    }
+    const bool result = SetEditState(activate);
+    currentSet().UpdateGpuUsage(true);
+    return result;
+}
+
+bool D2DView::SetEditState(const bool& state)
+{
+    isActive = state;
+    hasNewErrors = false;
+    if (state) {
+        static constexpr std::int32_t canvasOfKind[4] = {0, 1, 2, 2};
+        Property::theProp.toolOptions.setCanvas(canvasOfKind[kindIndex(GetImageState())]);
+    }
+    Invalidate();
+    return true;
+}
+
+void D2DView::OnDestroy()
+{
+    const QString text = guarded(__LINE__, [&](QString&) {
+        for (const auto& context : viewData->contexts)
+            context->current().views.erase(this);
+        ReloadBitmaps();
+        ClearStatusBarColor();
+        liveViews.erase(this);
+        liveImageViews.erase(this);
+        errorTextFormat.reset();
+    });
+    theErrDlg.Append(idOpDestroyView, text);
+}
+
+void D2DView::RecreateTool()
+{
+    if (!HasTool())
+        return;
+    DeleteTool();
+    CreateTool();
+}
+
+bool D2DView::RestartView(const SIMD::PointF& scrollPos, const float& scale)
+{
+    const QString text = guarded(__LINE__, [&](QString&) {
+        if (!notInitialized) {
+            for (const auto& context : viewData->contexts)
+                context->current().views.insert(this);
+            scaledData.Reset();
+            notInitialized = true;
+        }
+    });
+    if (!text.isEmpty()) {
+        theErrDlg.Append(idOpFirstActivate, text);
+        return false;
+    }
+    return OnFirstActivate(scrollPos, scale);
+}
+
+} // namespace Kestrova

@@ -1,0 +1,293 @@
+// D2DView: the engine that draws one image document (or a time sheet's
+// layers) in a window through the drawing facade. It is not a window: the
+// owner window passes itself and forwards its messages to the virtual
+// operations. The engine keeps the device bitmaps of the current image, the
+// zoom and scroll state (scaledData), the display switches, the owner's
+// timers 12 and 13, the scroll-bar values, and the errors collected while
+// drawing, which the next paint shows as an overlay over the view.
+//
+// Coordinates: image pixels for image points; client points are device
+// pixels of the owner's render target (the facade's mouse points).
+#pragma once
+
+#include "d2d/d2dresource/d2dbmp32.h"
+#include "d2d/d2dresource/d2dscaledbitmapdata.h"
+#include "lib/simd/coordinate/coordinate_f32x4.h"
+#include "lib/simd/coordinate/coordinate_i32x4.h"
+#include "os/types/bgr24u.h"
+
+#include "afx/cmd/message_types.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+class CWnd;
+class CCmdUI;
+class CDocument;
+class CRenderTarget;
+class CD2DTextFormat;
+struct MSG;
+
+namespace Kestrova {
+
+class D2DViewData;
+class D2DViewBitmap;
+class MainFrame;
+
+// Operation-name ids of the view's error list.
+enum : unsigned {
+    idOpFirstActivate = 6789,
+    idOpDestroyView = 6790,
+    idOpTransferToGpu = 6791,
+    idBuildFullBitmapFailed = 6793,
+    idBuildDisplayBitmapFailed = 6794,
+    idOpShowOnGpu = 6796,
+    idScreenNotInitialized = 6797,
+    idOpTimer = 6799,
+    idOpPreTranslate = 6801,
+    idOpBackgroundColor = 6803,
+    idOpScrollByKey = 6805,
+    idOpHScroll = 6806,
+    idOpVScroll = 6807,
+    idOpFitWidth = 6808,
+    idOpFitHeight = 6809,
+    idOpMouseWheel = 6811,
+    idOpDrawToDC = 6813,
+    idOpCloseImage = 6835,
+    idOpBackgroundAll = 6836,
+    idOpPaintColorAll = 6837,
+    idOpLineColorAll = 6838,
+    idOpImageColor = 6840,
+    idOpShowStatusColor = 6841,
+    idOpClearStatusColor = 6842,
+    idOpCenterAndScale = 6843,
+    idOpZoomAtPoint = 6844,
+    idOpZoomToRect = 6845,
+    idOpRedrawImageRect = 6846,
+    idErrorsCaught = 6768,
+    idBannerMemory = 6769,
+    idBannerGpuMemory = 6770,
+    idRecoveryAdvice = 6771,
+};
+
+// Timers of the owner window.
+enum : UINT_PTR { selectTimerId = 10, maskTimerId = 11, hoverTimerId = 12, errorTimerId = 13 };
+
+// One scroll bar's values as the view sets them on its owner window.
+struct ViewScrollBar {
+    bool visible = false;
+    std::int32_t minimum = 0;
+    std::int32_t maximum = 0;
+    std::int32_t page = 0;
+    std::int32_t position = 0;
+};
+
+class D2DView {
+public:
+    D2DView(CWnd* ownerWnd, D2DViewData* viewData, const bool& showScrollBars);
+    virtual ~D2DView();
+    D2DView(const D2DView&) = delete;
+    D2DView& operator=(const D2DView&) = delete;
+
+    // ---- Virtual operations, in slot order ----
+    virtual std::uint32_t CountDisplayResources();
+    virtual CDocument* GetDocument() { return nullptr; }
+    virtual CDocument* GetImageDocument() { return nullptr; }
+    virtual bool OnCreate() { return true; }
+    virtual void OnDestroy();
+    virtual bool Initialize();
+    virtual void OnViewChanged() {}
+    virtual bool OnFirstActivate(const SIMD::PointF& scrollPos, const float& scale);
+    virtual bool RestartView(const SIMD::PointF& scrollPos, const float& scale);
+    virtual bool UpdateImageGeometry();
+    virtual bool CloseImage();
+    virtual void OnImageLoading() {}
+    virtual void OnImageLoaded(const bool& /*succeeded*/) {}
+    virtual void OnImageSaving() {}
+    virtual void OnImageSaved(const bool& /*succeeded*/) {}
+    virtual void OnImageSavingAs() {}
+    virtual void OnImageSavedAs(const bool& /*succeeded*/) {}
+    virtual void OnImageClosing() {}
+    virtual void OnImageClosed() {}
+    virtual bool TransferToGpu(CRenderTarget* target);
+    virtual bool OnDraw2D(CRenderTarget* target);
+    virtual bool OnTimer(const UINT_PTR& id);
+    virtual bool OnActivate(const bool& activate);
+    virtual bool ActivateView(const bool& activate, CWnd* activatedWnd, CWnd* deactivatedWnd);
+    virtual bool PreTranslateMessage(MSG* msg);
+    virtual bool HasTool() { return false; }
+    virtual std::int32_t GetImageState() const;
+    virtual void CreateTool() {}
+    virtual void DeleteTool() {}
+    virtual void RecreateTool();
+    virtual bool SetEditState(const bool& state);
+    virtual void SetBackgroundColor();
+    virtual void ToggleShowPaint() {}
+    virtual void InvalidateAll();
+    virtual void ToggleShowLine() {}
+    // The display-invalidation place that the edit layer replaces.
+    virtual void RefreshPaintColor() { InvalidateAll(); }
+    virtual void ScrollByKey(const float& dx, const float& dy);
+    virtual void OnHScroll(const std::uint32_t& code, const std::uint32_t& position);
+    virtual void OnVScroll(const std::uint32_t& code, const std::uint32_t& position);
+    virtual void OnUpdateDisabled(CCmdUI* cmdUI);
+    virtual void OnUpdateEnabledChecked(CCmdUI* cmdUI);
+    virtual void ToggleBlackMask();
+    virtual void ToggleBlackMaskSync();
+    virtual void OnUpdateBlackMask(CCmdUI* cmdUI);
+    virtual void OnUpdateBlackMaskSync(CCmdUI* cmdUI);
+    virtual void ZoomIn();
+    virtual void ZoomOut();
+    virtual void Zoom100();
+    virtual void OnUpdateZoomIn(CCmdUI* cmdUI);
+    virtual void OnUpdateZoomOut(CCmdUI* cmdUI);
+    virtual void OnUpdateZoom100(CCmdUI* cmdUI);
+    virtual void FitWidth();
+    virtual void FitHeight();
+    virtual void FitWindow();
+    virtual void OnUpdateFitWidth(CCmdUI* cmdUI);
+    virtual void OnUpdateFitHeight(CCmdUI* cmdUI);
+    virtual void OnUpdateFitWindow(CCmdUI* cmdUI);
+    virtual void InvalidateRect(const SIMD::Rect& clientRect);
+    virtual void Invalidate();
+    virtual void RedrawRect(const SIMD::Rect& clientRect);
+    virtual void Redraw();
+    virtual void OnFullBitmapUpdated() {}
+    virtual void OnDisplayOptionsChanged() {}
+    virtual void OnHover(const SIMD::PointF& /*point*/) {}
+    virtual void ReleaseDeviceBitmaps();
+    virtual void KillTimers();
+    virtual void OnSize();
+    virtual bool OnMouseWheel(const std::uint32_t& flags, const std::int16_t& delta, const CPoint& screenPoint);
+    // Refreshes the tool box and the option bar; nothing here.
+    virtual void UpdateToolBars() {}
+
+    // ---- Device bitmaps and redraw ----
+    void ReloadBitmaps();
+    void ReloadOtherViews();
+    bool EnsureFullBitmap();
+    bool BuildFullBitmap(CRenderTarget* target, const bool& quiet);
+    void RedrawImageRect(const SIMD::Rect& rect, const bool& deferred);
+    // The colour at an image point (clamped in place); nothing where no
+    // pixel can be read (the far edge), apart from every colour.
+    std::optional<std::uint32_t> GetImageColor(SIMD::PointF& point);
+    static std::uint32_t DisplayResourceCountOfKind(const std::int32_t& kind, const bool& readOnly);
+    static std::int32_t GetModifierKeyState();
+    bool IsPointInClient(const CPoint& screenPoint) const;
+    void ClearStatusBarColor();
+    void ShowColorInStatusBar(const SIMD::PointF& point);
+    void ApplyScrollBarMode();
+    void UpdateScrollBars();
+    void ToggleScrollBars();
+    void OnUpdateToggleScrollBars(CCmdUI* cmdUI);
+
+    // Paste and undo queries of the command updates, from the current
+    // image set's flags (the document's own answers join with the image
+    // views' documents).
+    bool HasClipboardImage() const;
+    bool CanPasteImage() const;
+    bool IsClipboardSameSize() const;
+    bool CanPasteSelection() const;
+    bool HasClipboardRegion() const;
+    bool CanPasteTransfer() const;
+    bool IsUndoEnabled() const;
+    bool HasUndoHistory() const;
+
+    // ---- Zoom ----
+    void SetScale(const SIMD::PointF& centre, const float& scale, const bool& animate, const bool& redrawNow);
+    void ZoomAtPoint(const float& scale, const SIMD::PointF& clientPoint, const SIMD::PointF& imagePoint,
+                     const bool& animate);
+    void ZoomToRect(const SIMD::RectF& rect, const bool& animate, const bool& fitInside);
+    bool CalcCenterAndScale(const SIMD::RectF& rect, const bool& fit, SIMD::PointF& centre, float& scale);
+    SIMD::RectF CalcVisibleRect(const SIMD::RectF& rect, const bool& fit);
+    float GetScrollStep(const std::int32_t& kind) const;
+
+    // ---- Errors ----
+    void AddError(const unsigned& id, const QString& text, const bool& startTimer);
+    void DrawErrorMessages(CRenderTarget* target, const bool& clearFirst);
+    // The overlay's text (empty without errors).
+    QString ErrorOverlayText();
+
+    // ---- Display state, timers, colours ----
+    void SetBlackMask(const bool& on);
+    static void SetBlackMaskForKind(const std::int32_t& kind, const bool& on);
+    bool SetLineColor(const SIMD::Bgr24u& colour);
+    bool SetPaintColor(const SIMD::Bgr24u& colour);
+    static bool SetLineColorForAllViews(const SIMD::Bgr24u& colour);
+    static bool SetPaintColorForAllViews(const SIMD::Bgr24u& colour);
+    static bool SetBackgroundColorForAllViews(const SIMD::Bgr24u& colour);
+    static void RedrawEditingViews();
+    static void RedrawAll();
+    void StartHoverTimer();
+    void StartErrorTimer();
+    void KillSelectTimer();
+    void KillMaskTimer();
+    void KillHoverTimer();
+    void KillErrorTimer();
+
+    // The system's free memory (bytes, second output) and the held
+    // modifier keys (Shift 1, Ctrl 2, Alt 4); tests put their own here.
+    static bool (*freeMemoryQuery)(std::uint64_t& total, std::uint64_t& free);
+    static std::int32_t (*modifierQuery)();
+
+    // The current image set of the view data.
+    D2DViewBitmap& currentSet() const;
+
+    // ---- Members ----
+    std::unique_ptr<D2DBmp32> fullBitmap;
+    std::unique_ptr<D2DScaledBitmap> scaledBitmap;
+    std::unique_ptr<CD2DTextFormat> errorTextFormat;
+    CWnd* ownerWnd;
+    MainFrame* mainFrame;
+    D2DViewData* viewData;
+    bool notInitialized = true;
+    bool isActive = false;
+    bool showScrollBars;
+    bool blackMask = false;
+    bool fullBitmapDirty = false;
+    bool scaledBitmapDirty = false;
+    bool selectDisplayDirty = false;
+    bool maskDisplayDirty = false;
+    bool redrawAll = false;
+    bool hovering = false;
+    bool sizeChanged = false;
+    bool gpuMemoryShortage = false;
+    bool hasNewErrors = false;
+    SIMD::Rect pendingRect;
+    std::uint32_t backgroundColor1 = 0xFFFFFFFFu;
+    std::uint32_t backgroundColor2 = 0xFFFFFFFFu;
+    std::int32_t checkerSize = 8;
+    SIMD::SizeF scrollBarClientSize;
+    D2DScaledBitmapData scaledData;
+    std::map<unsigned, std::set<QString>> errors;
+    // The horizontal and vertical bar.
+    std::array<ViewScrollBar, 2> scrollBars;
+
+protected:
+    // The shown image size (the composition's or the current set's).
+    SIMD::Size ShownImageSize() const;
+    void ApplyLargeImageRule(const SIMD::Size& size);
+    void UpdateClientGeometry();
+    // The clamp, inverse scales and the centre kept inside the image.
+    void applyScaleAndCentre(const SIMD::PointF& centre, float scale);
+    // Runs body in the catch ladder of this file; the text of a failure.
+    template <class Body>
+    QString guarded(int line, Body&& body);
+
+private:
+    float scrollStepScale_ = 0.0f;
+};
+
+// Every initialised view, and those whose owner is an image view.
+extern std::set<D2DView*> liveViews;
+extern std::set<D2DView*> liveImageViews;
+// The black-mask state of each image kind (line, paint, cel, other).
+extern std::array<bool, 4> blackMaskByKind;
+
+} // namespace Kestrova

@@ -1,0 +1,209 @@
+// D2DViewBitmap: the image set of one image file shown in the views. It
+// holds the image with its selection, the copies a colour preview or a
+// paste works with, the tools' region, the image's undo history, the file
+// lock, the paths of the same cel's line, paint and cel images, and the
+// set's share of the memory accounting. One file open in several windows
+// is one set (the path registry of d2dviewdatacontext.h shares it).
+//
+// Every operation runs its body in the catch ladder; the collected text
+// goes to the error window under the operation's string id (6832 load,
+// 6833 save, 6834 save as, 6835 close, 6851..6876 the edit modes, 6881
+// restore), with the set's title as context and its path as the file. An
+// empty text adds nothing.
+//
+// Undo is off for a read-only set itself: AddUndo records no step and
+// InitUndo, HoldUndoData keep no copy. No load changes the program-wide
+// undo switch; only the main frame's no-undo command does.
+//
+// Names compare exactly: "A.png" and "a.png" are two files, two sets.
+// In-memory sets (LoadFromImage) are keyed by a made-up path that is never
+// opened, copied, converted or locked.
+//
+// User-interface thread only; nothing here takes a lock.
+#pragma once
+
+#include "afx/draw/rgn.h"
+#include "afx/file/file.h"
+#include "common/cut/cut_path.h"
+#include "common/error/ladder.h"
+#include "common/fos/wpath.h"
+#include "lib/image/view_bitmap.h"
+#include "lib/simd/coordinate/coordinate_i32x4.h"
+#include "os/types/bgr24u.h"
+#include "undo/undomanager.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace Kestrova {
+
+class D2DView;
+
+class D2DViewBitmap {
+public:
+    // The image kinds (kind): a cut's line, paint and cel images, and any
+    // other image.
+    enum Kind : std::int32_t { KindLine = 0, KindPaint = 1, KindCel = 2, KindOther = 3 };
+
+    explicit D2DViewBitmap(const fos::wpath_class& filePath);
+    virtual ~D2DViewBitmap();
+    D2DViewBitmap(const D2DViewBitmap&) = delete;
+    D2DViewBitmap& operator=(const D2DViewBitmap&) = delete;
+
+    // ---- Queries ----
+    bool HasImage() const { return image.HasBitmap(); }
+    // Modified and may be saved: writable, holds an image, changed since
+    // it was loaded or saved.
+    bool CanSave() const;
+    // Bytes per pixel still to allocate, and of the whole set.
+    std::uint32_t MissingBytesPerPixel() const;
+    std::uint32_t EstimateBytesPerPixel() const;
+    // The colours of the image (of workImage while a preview or the paste
+    // mode runs) less 0 and the trace colours; true when any.
+    bool CollectImageColors(std::set<PaletteColor>& colours);
+    bool IsModified() const { return changeTime != savedTime; }
+
+    // ---- The set as a whole ----
+    void Close();
+    bool TakeOverImage(const D2DViewBitmap& source);
+    void AddUndo(const SIMD::Rect& changed);
+    bool ToggleUndoMode();
+    void EndPreview();
+    // Adds the free-memory note to a view's overlay text when the free
+    // memory is below this set's missing memory plus the reserve.
+    void AppendMemoryNote(QString& text);
+    // The same with the free memory given (bytes).
+    void AppendMemoryNote(QString& text, std::uint64_t freeBytes);
+    void UpdateGpuUsage(const bool& refreshStatus);
+
+    // ---- Selection, mask and clipboard ----
+    void SetSelectionRegion(const CRgn& region);
+    void SetMaskRegion(const CRgn& region);
+    bool ShrinkMaskRegion(const CRgn& region);
+    static void SetClipboardInfo(const std::int32_t& width, const std::int32_t& height, const std::int32_t& bitDepth);
+    void CheckPastable();
+    bool Copy();
+    bool CopySelectionOnly();
+    bool Cut();
+    bool ClearClipboard();
+    void EnterPasteMode();
+    void CommitPendingToolEdit();
+
+    // ---- Loading and saving ----
+    bool LoadFile();
+    bool LoadFromImage(const ImgBase32& source);
+    bool RestoreFromFile(const fos::wpath_class& file);
+    bool Save();
+    bool SaveAs(const fos::wpath_class& target);
+    bool Undo();
+    bool Redo();
+    bool LockFile();
+    void ReleaseFileLock();
+    static void ReleaseFileLockOfPath(const fos::wpath_class& filePath);
+    // Tells the documents that show the set its modified state (through
+    // the views that show it).
+    void UpdateModifiedFlags();
+
+    // ---- Previews, pastes and the line transfer ----
+    void BeginPreview(bool& flag);
+    SIMD::Rect BeginReplacePreview(const std::map<PaletteColor, PaletteColor>& table);
+    SIMD::Rect BeginExtractPreview(const std::set<PaletteColor>& colours, const std::int32_t& option);
+    void BeginPasteMode();
+    bool UpdatePasteMode();
+    void SetPasteOpacity(const std::int32_t& percent);
+    void EndPasteMode();
+    bool Paste();
+    bool PasteSelectionOnly();
+    void TransferLines();
+    bool InitUndo();
+    bool HoldUndoData(const bool& keep);
+
+    // ---- Members ----
+    fos::wpath_class path;
+    CutPath cutPath;
+    std::int32_t kind = KindOther;
+    bool isLine = false;
+    bool isPaint = false;
+    bool isCel = false;
+    bool isOther = true;
+    fos::wpath_class folderName;
+    fos::wpath_class fileName;
+    fos::wpath_class linePath;
+    fos::wpath_class paintPath;
+    fos::wpath_class celPath;
+    QString title;
+    std::int32_t shareCount = 0;
+    bool readOnly = true;
+    bool hasTransparency = false;
+    bool whiteIsTransparent = false;
+    bool editable = false;
+    bool canCopy = false;
+    bool canCut = false;
+    bool pasteFits = false;
+    bool canPasteRegion = false;
+    bool canPaste = false;
+    bool pasteMode = false;
+    bool replacePreview = false;
+    bool extractPreview = false;
+    bool updatingViews = false;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint64_t pixelCount = 0;
+    std::uint64_t pendingBytes = 0;
+    std::int64_t changeTime = 0;
+    std::int64_t savedTime = 0;
+    // The view engines that show the set (entered at their first
+    // activation, left when they are destroyed).
+    std::set<D2DView*> views;
+    ViewBitmap image;
+    ViewBitmap workImage;
+    ViewBitmap pasteImage;
+    CRgn maskRegion;
+    UndoManager undo;
+    CFile lockFile;
+
+    // The paste layer's opacity, 0 to 1 (the paste-opacity setting / 100).
+    static float pasteOpacity;
+
+private:
+    // Undo records for this set: writable and the manager enabled.
+    bool undoOn() const { return !readOnly && undo.IsEnabled(); }
+    // The catch ladder's site: this source file, the line, the title, the path.
+    ErrorSite site(int line) const;
+    // Runs body in the catch ladder; the site is built only for a report.
+    template <class Body>
+    bool ladder(QString& text, int line, Body&& body);
+    void showRegion(const CRgn& region);
+    void setMaskModeOfKind();
+    void takeSize();
+    // The in-memory image of LoadFromImage: its path is only a key.
+    bool inMemory_ = false;
+};
+
+template <class Body>
+bool D2DViewBitmap::ladder(QString& text, int line, Body&& body)
+{
+    try {
+        std::forward<Body>(body)();
+        return true;
+    } catch (...) {
+        ErrorLadder::reportCurrent(text, site(line));
+        return false;
+    }
+}
+
+// Every constructed set, the empty ones of the view data contexts too.
+extern std::set<D2DViewBitmap*> liveImageSets;
+// Each set's estimated memory (pixelCount x EstimateBytesPerPixel), at most
+// one entry a set, none for a zero estimate; the largest is the last.
+extern std::multimap<std::uint64_t, D2DViewBitmap*> memoryEstimates;
+// The clipboard image's width, height and bits per pixel (0 for none).
+extern std::int32_t clipboardWidth;
+extern std::int32_t clipboardHeight;
+extern std::int32_t clipboardBitDepth;
+
+} // namespace Kestrova

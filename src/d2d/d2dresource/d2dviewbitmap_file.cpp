@@ -1,0 +1,331 @@
+// The image set's loads, restore, saves, undo and redo, and the lock that
+// keeps its file from being rewritten elsewhere while the set is writable.
+#include "afx/doc/document.h"
+#include "common/error/error_msg_dlg.h"
+#include "common/error/ladder.h"
+#include "common/file/file.h"
+#include "common/property/main.h"
+#include "common/strings/string_table.h"
+#include "common/wic/wic.h"
+#include "d2d/d2dresource/d2dview.h"
+#include "d2d/d2dresource/d2dviewbitmap.h"
+#include "d2d/d2dresource/d2dviewbitmap_private.h"
+#include "lib/image/file_convert.h"
+#include "main/celvane_app.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace Kestrova {
+
+namespace {
+
+// Line, paint and cel images are read with the platform's own codecs; any
+// other image with the vendor a file-open command prefers.
+const GUID* decoderVendorOf(const D2DViewBitmap& set)
+{
+    return set.isOther ? Property::theProp.preferredDecoderVendor : &GUID_VendorMicrosoft;
+}
+
+ImgOption loadOptionOf(std::int32_t kind, bool whiteToTransparent)
+{
+    ImgOption option;
+    option.viewMode = kind;
+    option.clearSelection = true;
+    option.fillImage = false;
+    option.fillValue = 0;
+    option.whiteToTransparent = whiteToTransparent;
+    return option;
+}
+
+} // namespace
+
+bool D2DViewBitmap::LockFile()
+{
+    ReleaseFileLock();
+    if (path.empty())
+        return false;
+    readOnly = isCel || isOther || inMemory_ || !cutPath.isValid() || cutPath.isReadOnly(folderName, fileName) ||
+               !cutPath.isCurExtension(path);
+    if (!readOnly) {
+        CFileException error;
+        if (lockFile.Open(path.toQString(), CFile::modeRead | CFile::shareDenyWrite, &error))
+            return true;
+        readOnly = true;
+    }
+    undo.Clear(nullptr);
+    return false;
+}
+
+void D2DViewBitmap::ReleaseFileLock()
+{
+    if (lockFile.isOpen())
+        lockFile.Abort();
+}
+
+void D2DViewBitmap::ReleaseFileLockOfPath(const fos::wpath_class& filePath)
+{
+    for (D2DViewBitmap* set : liveImageSets) {
+        if (set->path == filePath) {
+            set->ReleaseFileLock();
+            return;
+        }
+    }
+}
+
+void D2DViewBitmap::UpdateModifiedFlags()
+{
+    for (D2DView* view : views) {
+        if (CDocument* document = view->GetImageDocument())
+            document->SetModifiedFlag(IsModified());
+    }
+}
+
+bool D2DViewBitmap::LoadFile()
+{
+    if (path.empty())
+        return false;
+    const std::set<D2DView*> shown = views;
+    for (D2DView* view : shown)
+        view->OnImageLoading();
+    QString errorText;
+    bool loaded = false;
+    ladder(errorText, __LINE__, [&] {
+        editable = false;
+        if (HasImage())
+            Close();
+        const GUID* vendor = decoderVendorOf(*this);
+        const std::uint64_t memory =
+            std::uint64_t(std::max<std::int64_t>(memoryReserveBytes, 0)) + largestMemoryEstimate();
+        WIC::Data data;
+        // A file that does not decode is this load's error (its text under
+        // 6832); one too large for the memory is refused in a box.
+        WIC::GetFileInfo(data, path, 0, vendor, nullptr);
+        if (!WIC::GetFileInfoAndMsgBox(data, path, MissingBytesPerPixel(), EstimateBytesPerPixel(), memory, 0, vendor,
+                                       nullptr))
+            return;
+        if (data.hasAlpha) {
+            hasTransparency = true;
+            whiteIsTransparent = false;
+        }
+        if (!hasTransparency && isOther)
+            whiteIsTransparent = true;
+        ImgOption option = loadOptionOf(kind, whiteIsTransparent);
+        image.LoadBitmapSource(data.source.get(), &option, nullptr);
+        whiteIsTransparent = option.whiteToTransparent;
+        setMaskModeOfKind();
+        LockFile();
+        changeTime = savedTime = fos::last_write_time(path);
+        takeSize();
+        editable = !readOnly;
+        CheckPastable();
+        UpdateModifiedFlags();
+        loaded = true;
+    });
+    theErrDlg.Append(idLoad, errorText);
+    for (D2DView* view : shown) {
+        if (loaded) {
+            view->UpdateImageGeometry();
+            view->ReloadBitmaps();
+            view->RecreateTool();
+        }
+        view->OnImageLoaded(loaded);
+    }
+    return loaded;
+}
+
+bool D2DViewBitmap::LoadFromImage(const ImgBase32& source)
+{
+    if (path.empty())
+        return false;
+    const std::set<D2DView*> shown = views;
+    for (D2DView* view : shown)
+        view->OnImageLoading();
+    QString errorText;
+    bool loaded = false;
+    ladder(errorText, __LINE__, [&] {
+        editable = false;
+        if (HasImage())
+            Close();
+        if (!source.HasBitmap())
+            return;
+        image.CopyFrom(source, true);
+        inMemory_ = true;
+        readOnly = true;
+        hasTransparency = true;
+        whiteIsTransparent = false;
+        image.SetMaskMode(MaskModeOff);
+        changeTime = savedTime = 0;
+        takeSize();
+        editable = !readOnly;
+        CheckPastable();
+        UpdateModifiedFlags();
+        loaded = true;
+    });
+    theErrDlg.Append(idLoad, errorText);
+    return loaded;
+}
+
+bool D2DViewBitmap::RestoreFromFile(const fos::wpath_class& file)
+{
+    if (path.empty() || file.empty() || !(isLine || isPaint) || readOnly || !HasImage())
+        return false;
+    QString errorText;
+    bool restored = false;
+    ladder(errorText, __LINE__, [&] {
+        WIC::Data data;
+        WIC::GetFileInfo(data, file, 0, decoderVendorOf(*this), nullptr);
+        if (data.width != width || data.height != height)
+            return;
+        HoldUndoData(true);
+        ImgOption option = loadOptionOf(kind, isPaint);
+        image.LoadBitmapSource(data.source.get(), &option, nullptr);
+        whiteIsTransparent = option.whiteToTransparent;
+        const SIMD::Rect whole = image.image.source().rect();
+        AddUndo(whole);
+        if (isPaint)
+            image.UpdateMask(whole);
+        CheckPastable();
+        UpdateModifiedFlags();
+        restored = true;
+    });
+    theErrDlg.Append(idRestore, errorText);
+    return restored;
+}
+
+bool D2DViewBitmap::Save()
+{
+    if (!CanSave())
+        return false;
+    const std::set<D2DView*> shown = views;
+    for (D2DView* view : shown)
+        view->OnImageSaving();
+    QString errorText;
+    bool written = false;
+    ladder(errorText, __LINE__, [&] {
+        ReleaseFileLock();
+        written = RunInErrorLadder(errorText, site(__LINE__),
+                                   [&] { SaveBitmap(&image, path, 0, nullptr, nullptr, nullptr); });
+        LockFile();
+    });
+    const bool saved = written && errorText.isEmpty();
+    if (saved) {
+        changeTime = savedTime = fos::last_write_time(path);
+        UpdateModifiedFlags();
+    } else {
+        theErrDlg.Append(idSave, errorText);
+    }
+    for (D2DView* view : shown)
+        view->OnImageSaved(saved);
+    return saved;
+}
+
+namespace {
+
+// The formats a save under another name writes.
+enum class SaveFormat { None, Png, Tga, Psd, Tif };
+
+SaveFormat saveFormatOf(const fos::wpath_class& target)
+{
+    const QString ext = target.extension().upper_string().str();
+    if (ext == QLatin1String(".PNG"))
+        return SaveFormat::Png;
+    if (ext == QLatin1String(".TGA"))
+        return SaveFormat::Tga;
+    if (ext == QLatin1String(".PSD"))
+        return SaveFormat::Psd;
+    if (ext == QLatin1String(".TIF"))
+        return SaveFormat::Tif;
+    return SaveFormat::None;
+}
+
+QString errnoText(const fos::wpath_class& file, int error)
+{
+    return file.toQString() + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+bool D2DViewBitmap::SaveAs(const fos::wpath_class& target)
+{
+    if (path.empty() || target.empty() || !HasImage())
+        return false;
+    const SaveFormat format = saveFormatOf(target);
+    if (format == SaveFormat::None) {
+        theErrDlg.Append(idSaveAs, target.toQString() + QLatin1Char('\n') + LoadStringToWstr(6906));
+        return false;
+    }
+    const std::set<D2DView*> shown = views;
+    for (D2DView* view : shown)
+        view->OnImageSavingAs();
+    QString errorText;
+    bool written = false;
+    ladder(errorText, __LINE__, [&] {
+        if (!readOnly || inMemory_) {
+            SaveBitmap(&image, target, 0, nullptr, nullptr, nullptr);
+            written = true;
+            return;
+        }
+        // A read-only set works from its own file where it can.
+        if (target == path)
+            return;
+        if (fos::exists(target) && !File::goTrash(target)) {
+            // The old file stays where it is, and nothing is written over it.
+            errorText += errnoText(target, errno) + QLatin1Char('\n');
+            return;
+        }
+        if (target.extension().upper_compare(path.extension()) == 0) {
+            written = File::copyFile(path, target);
+            if (!written)
+                errorText += errnoText(target, errno) + QLatin1Char('\n');
+        } else if (format == SaveFormat::Tif || format == SaveFormat::Psd) {
+            Image::FileConvert converter;
+            written = converter.ConvertLayers(path, target);
+            if (!written)
+                errorText += converter.errorText;
+        } else {
+            SaveBitmap(&image, target, 0, nullptr, nullptr, nullptr);
+            written = true;
+        }
+    });
+    theErrDlg.Append(idSaveAs, errorText);
+    for (D2DView* view : shown)
+        view->OnImageSavedAs(written);
+    return written;
+}
+
+bool D2DViewBitmap::Undo()
+{
+    if (!undo.CanUndo())
+        return false;
+    QString errorText;
+    const bool ok = ladder(errorText, __LINE__, [&] {
+        SIMD::Rect changed;
+        if (undo.undoStep(changed)) {
+            if (isPaint && !readOnly && !image.selectedColors.empty() && changed.isValid())
+                image.UpdateMask(changed);
+            UpdateModifiedFlags();
+        }
+    });
+    theErrDlg.Append(idUndo, errorText);
+    return ok;
+}
+
+bool D2DViewBitmap::Redo()
+{
+    if (!undo.CanRedo())
+        return false;
+    QString errorText;
+    const bool ok = ladder(errorText, __LINE__, [&] {
+        SIMD::Rect changed;
+        if (undo.redoStep(changed) && changed.isValid()) {
+            if (isPaint && !readOnly && !image.selectedColors.empty())
+                image.UpdateMask(changed);
+            UpdateModifiedFlags();
+        }
+    });
+    theErrDlg.Append(idRedo, errorText);
+    return ok;
+}
+
+} // namespace Kestrova

@@ -1,0 +1,79 @@
+#include "d2d/d2dresource/frame_calls.h"
+
+#include "frame_window/mainframe.h"
+
+#include <utility>
+
+namespace Kestrova::FrameCalls {
+
+namespace {
+
+ClipboardSource& clipboardSource()
+{
+    static ClipboardSource source;
+    return source;
+}
+
+} // namespace
+
+ClipboardSource setClipboardSource(ClipboardSource source)
+{
+    return std::exchange(clipboardSource(), std::move(source));
+}
+
+bool hasMainFrame() { return clipboardSource() || GetMainFrame() != nullptr; }
+
+bool copyImageToClipboard(ViewBitmap& image)
+{
+    MainFrame* frame = GetMainFrame();
+    if (!frame)
+        return false;
+    frame->CopyImageToClipboard(image);
+    return true;
+}
+
+bool getClipboardImage(ViewBitmap& receiver, const std::int32_t& viewMode)
+{
+    if (clipboardSource())
+        return clipboardSource()(receiver, viewMode);
+    MainFrame* frame = GetMainFrame();
+    return frame && frame->GetClipboardImage(receiver, viewMode);
+}
+
+bool clearClipboard()
+{
+    MainFrame* frame = GetMainFrame();
+    if (!frame)
+        return false;
+    frame->ClearClipboard();
+    return true;
+}
+
+bool toggleUndo()
+{
+    MainFrame* frame = GetMainFrame();
+    if (!frame)
+        return false;
+    frame->ToggleUndo();
+    return true;
+}
+
+void updateVisibleViews()
+{
+    if (MainFrame* frame = GetMainFrame())
+        frame->UpdateVisibleViews();
+}
+
+void clearVisibleViews()
+{
+    if (MainFrame* frame = GetMainFrame())
+        frame->ClearVisibleViews();
+}
+
+void contextHelp()
+{
+    if (MainFrame* frame = GetMainFrame())
+        frame->OnContextHelp();
+}
+
+} // namespace Kestrova::FrameCalls

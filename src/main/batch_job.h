@@ -1,0 +1,33 @@
+// BatchJob: what the batch runner hands to one import, build or export job
+// and its dialog: the window that learns of the job's end (none: the job
+// posts nothing), whether the dialog runs unattended, the cut folder, and
+// for imports the import option file. One record a job, on the
+// user-interface thread; the dialogs copy what they keep.
+#pragma once
+
+#include "afx/cmd/message_types.h"
+#include "common/fos/wpath.h"
+
+namespace Kestrova {
+
+class BatchJob {
+public:
+    BatchJob() = default;
+
+    HWND notifyWindow = nullHwnd;
+    bool unattended = false;
+    fos::wpath_class cutFolder;
+    fos::wpath_class importSettingsFile;
+};
+
+// The end messages of the three job kinds: posted to notifyWindow with the
+// result (0 success, 1 finished with errors or failed, 2 ended without OK)
+// as the first parameter and 0 as the second.
+inline constexpr UINT messageImportJobDone = 1614;
+inline constexpr UINT messageBuildJobDone = 1615;
+inline constexpr UINT messageExportJobDone = 1616;
+
+// Posts a job's end message; nothing when the record names no window.
+void PostBatchJobDone(const BatchJob& job, UINT message, int result);
+
+} // namespace Kestrova
