@@ -17,7 +17,7 @@
 
 namespace Kestrova {
 
-std::set<D2DViewBitmap*> liveImageSets;
+ImageSetList liveImageSets;
 std::multimap<std::uint64_t, D2DViewBitmap*> memoryEstimates;
 std::int32_t clipboardWidth = 0;
 std::int32_t clipboardHeight = 0;

@@ -34,10 +34,12 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace Kestrova {
 
@@ -196,8 +198,37 @@ bool D2DViewBitmap::ladder(QString& text, int line, Body&& body)
     }
 }
 
+// An ordered set of image sets kept in one sorted array: the walks over
+// every set (each clipboard change) read contiguous memory.
+class ImageSetList {
+public:
+    using const_iterator = std::vector<D2DViewBitmap*>::const_iterator;
+    void insert(D2DViewBitmap* set)
+    {
+        const auto at = std::lower_bound(sets_.begin(), sets_.end(), set);
+        if (at == sets_.end() || *at != set)
+            sets_.insert(at, set);
+    }
+    void erase(D2DViewBitmap* set)
+    {
+        const auto at = std::lower_bound(sets_.begin(), sets_.end(), set);
+        if (at != sets_.end() && *at == set)
+            sets_.erase(at);
+    }
+    std::size_t count(const D2DViewBitmap* set) const
+    {
+        return std::binary_search(sets_.begin(), sets_.end(), const_cast<D2DViewBitmap*>(set)) ? 1 : 0;
+    }
+    std::size_t size() const { return sets_.size(); }
+    const_iterator begin() const { return sets_.begin(); }
+    const_iterator end() const { return sets_.end(); }
+
+private:
+    std::vector<D2DViewBitmap*> sets_;
+};
+
 // Every constructed set, the empty ones of the view data contexts too.
-extern std::set<D2DViewBitmap*> liveImageSets;
+extern ImageSetList liveImageSets;
 // Each set's estimated memory (pixelCount x EstimateBytesPerPixel), at most
 // one entry a set, none for a zero estimate; the largest is the last.
 extern std::multimap<std::uint64_t, D2DViewBitmap*> memoryEstimates;
