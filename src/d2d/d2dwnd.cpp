@@ -7,13 +7,15 @@
 
 namespace Kestrova {
 
+IMPLEMENT_DYNAMIC(D2DWnd, CWnd)
+
 D2DWnd::D2DWnd() = default;
 D2DWnd::~D2DWnd() = default;
 
 const MessageMap* D2DWnd::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {onMessage<&D2DWnd::OnDraw2DMessage>(AFX_WM_DRAW2D)};
-    static constexpr MessageMap map{&CCmdTarget::GetThisMessageMap, entries};
+    static constexpr MessageMap map{&CWnd::GetThisMessageMap, entries};
     return &map;
 }
 

@@ -12,6 +12,7 @@ class CRenderTarget;
 namespace Kestrova {
 
 class D2DWnd : public CWnd {
+    DECLARE_DYNAMIC(D2DWnd)
 public:
     D2DWnd();
     ~D2DWnd() override;

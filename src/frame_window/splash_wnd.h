@@ -6,7 +6,8 @@
 // the picture there is no splash for the rest of the run.
 #pragma once
 
-#include "d2d/d2d_wnd.h"
+#include "d2d/d2dresource/d2dbitmapbase.h"
+#include "d2d/d2dwnd.h"
 
 #include <QString>
 
