@@ -253,48 +253,45 @@ bool D2DView::SetPaintColor(const SIMD::Bgr24u& colour)
     return true;
 }
 
-bool D2DView::SetLineColorForAllViews(const SIMD::Bgr24u& colour)
+namespace {
+
+// Offers colour to the image views until one takes it (else the tool
+// options keep it), then refreshes every view; one report under id.
+bool colourToAllViews(unsigned id, int line, bool (D2DView::*offer)(const SIMD::Bgr24u&),
+                      bool (Property::ToolOptionsSection::*keep)(const SIMD::Bgr24u&), void (D2DView::*refresh)(),
+                      const SIMD::Bgr24u& colour)
 {
     WaitCursor wait;
-    const QString text = ladder(__LINE__, [&] {
+    const QString text = ladder(line, [&] {
         bool taken = false;
         const std::set<D2DView*> views = liveImageViews;
-        for (D2DView* view : views) {
-            if (view->SetLineColor(colour)) {
+        for (D2DView* view : views)
+            if ((view->*offer)(colour)) {
                 taken = true;
                 break;
             }
-        }
         if (!taken)
-            Property::theProp.toolOptions.setLine(colour);
+            (Property::theProp.toolOptions.*keep)(colour);
         const std::set<D2DView*> all = liveViews;
         for (D2DView* view : all)
-            view->InvalidateAll();
+            (view->*refresh)();
     });
-    theErrDlg.Append(idOpLineColorAll, text);
+    theErrDlg.Append(id, text);
     return text.isEmpty();
+}
+
+} // namespace
+
+bool D2DView::SetLineColorForAllViews(const SIMD::Bgr24u& colour)
+{
+    return colourToAllViews(idOpLineColorAll, __LINE__, &D2DView::SetLineColor, &Property::ToolOptionsSection::setLine,
+                            &D2DView::InvalidateAll, colour);
 }
 
 bool D2DView::SetPaintColorForAllViews(const SIMD::Bgr24u& colour)
 {
-    WaitCursor wait;
-    const QString text = ladder(__LINE__, [&] {
-        bool taken = false;
-        const std::set<D2DView*> views = liveImageViews;
-        for (D2DView* view : views) {
-            if (view->SetPaintColor(colour)) {
-                taken = true;
-                break;
-            }
-        }
-        if (!taken)
-            Property::theProp.toolOptions.setSelect(colour);
-        const std::set<D2DView*> all = liveViews;
-        for (D2DView* view : all)
-            view->RefreshPaintColor();
-    });
-    theErrDlg.Append(idOpPaintColorAll, text);
-    return text.isEmpty();
+    return colourToAllViews(idOpPaintColorAll, __LINE__, &D2DView::SetPaintColor,
+                            &Property::ToolOptionsSection::setSelect, &D2DView::RefreshPaintColor, colour);
 }
 
 bool D2DView::SetBackgroundColorForAllViews(const SIMD::Bgr24u& colour)

@@ -179,6 +179,11 @@ private:
     // Runs body in the catch ladder; the site is built only for a report.
     template <class Body>
     bool ladder(QString& text, int line, Body&& body);
+    // One load (body answers whether it loaded) between the views' loading
+    // and loaded hooks; after a load each view takes the new geometry,
+    // bitmaps and tool. A failure is one report under the load's id.
+    template <class Body>
+    bool loadBetweenHooks(int line, Body&& body);
     void showRegion(const CRgn& region);
     void setMaskModeOfKind();
     void takeSize();

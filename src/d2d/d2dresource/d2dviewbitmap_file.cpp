@@ -81,16 +81,32 @@ void D2DViewBitmap::UpdateModifiedFlags()
     }
 }
 
-bool D2DViewBitmap::LoadFile()
+template <class Body>
+bool D2DViewBitmap::loadBetweenHooks(int line, Body&& body)
 {
-    if (path.empty())
-        return false;
     const std::set<D2DView*> shown = views;
     for (D2DView* view : shown)
         view->OnImageLoading();
     QString errorText;
     bool loaded = false;
-    ladder(errorText, __LINE__, [&] {
+    ladder(errorText, line, [&] { loaded = body(); });
+    theErrDlg.Append(idLoad, errorText);
+    for (D2DView* view : shown) {
+        if (loaded) {
+            view->UpdateImageGeometry();
+            view->ReloadBitmaps();
+            view->RecreateTool();
+        }
+        view->OnImageLoaded(loaded);
+    }
+    return loaded;
+}
+
+bool D2DViewBitmap::LoadFile()
+{
+    if (path.empty())
+        return false;
+    return loadBetweenHooks(__LINE__, [&] {
         editable = false;
         if (HasImage())
             Close();
@@ -103,7 +119,7 @@ bool D2DViewBitmap::LoadFile()
         WIC::GetFileInfo(data, path, 0, vendor, nullptr);
         if (!WIC::GetFileInfoAndMsgBox(data, path, MissingBytesPerPixel(), EstimateBytesPerPixel(), memory, 0, vendor,
                                        nullptr))
-            return;
+            return false;
         if (data.hasAlpha) {
             hasTransparency = true;
             whiteIsTransparent = false;
@@ -120,35 +136,20 @@ bool D2DViewBitmap::LoadFile()
         editable = !readOnly;
         CheckPastable();
         UpdateModifiedFlags();
-        loaded = true;
+        return true;
     });
-    theErrDlg.Append(idLoad, errorText);
-    for (D2DView* view : shown) {
-        if (loaded) {
-            view->UpdateImageGeometry();
-            view->ReloadBitmaps();
-            view->RecreateTool();
-        }
-        view->OnImageLoaded(loaded);
-    }
-    return loaded;
 }
 
 bool D2DViewBitmap::LoadFromImage(const ImgBase32& source)
 {
     if (path.empty())
         return false;
-    const std::set<D2DView*> shown = views;
-    for (D2DView* view : shown)
-        view->OnImageLoading();
-    QString errorText;
-    bool loaded = false;
-    ladder(errorText, __LINE__, [&] {
+    return loadBetweenHooks(__LINE__, [&] {
         editable = false;
         if (HasImage())
             Close();
         if (!source.HasBitmap())
-            return;
+            return false;
         image.CopyFrom(source, true);
         inMemory_ = true;
         readOnly = true;
@@ -160,10 +161,8 @@ bool D2DViewBitmap::LoadFromImage(const ImgBase32& source)
         editable = !readOnly;
         CheckPastable();
         UpdateModifiedFlags();
-        loaded = true;
+        return true;
     });
-    theErrDlg.Append(idLoad, errorText);
-    return loaded;
 }
 
 bool D2DViewBitmap::RestoreFromFile(const fos::wpath_class& file)
