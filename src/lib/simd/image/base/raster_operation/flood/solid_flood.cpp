@@ -122,7 +122,7 @@ public:
     {
         std::vector<SIMD::Point> seeds;
         if (!target_.parallelFlag() || !makeSeeds(seeds, x, y))
-            return fillFromSeed(x, y);
+            return fillFromSeed(x, y, false);
         const std::int32_t n = std::int32_t(seeds.size());
         std::vector<SIMD::Rect> rects(seeds.size());
         fillSeeds(rects, n, seeds);
@@ -164,13 +164,13 @@ public:
             return;
         parallelFor(n, [&](std::int32_t i) {
             const SIMD::Point& seed = seeds[std::size_t(i)];
-            rects[std::size_t(i)] = fillFromSeed(seed.x(), seed.y());
+            rects[std::size_t(i)] = fillFromSeed(seed.x(), seed.y(), true);
         });
     }
 
     // The scan-line fill from (x, y): the bounding Rect of the seed and of
-    // every run written.
-    SIMD::Rect fillFromSeed(std::int32_t x, std::int32_t y) const
+    // every run written. concurrent: other fills of the region run at once.
+    SIMD::Rect fillFromSeed(std::int32_t x, std::int32_t y, bool concurrent) const
     {
         Queue queue(right_ + 1);
         setRows(queue, y);
@@ -178,11 +178,20 @@ public:
         std::int32_t left = x, top = y, right = x, bottom = y;
         std::int32_t x0, x1, row, parentRow;
         while (queue.pop(x0, x1, row, parentRow)) {
-            // Only the left end is tested: a span is filled whole or not at
-            // all, since every run written is a maximal run.
-            if (!matches(queue, x0))
+            // Alone, every run written is maximal, so a span is filled whole
+            // or not at all and its left end decides. With several fills at
+            // once another fill may have taken only part of it: the first
+            // pixel still to fill starts the run.
+            std::int32_t first = x0;
+            if (concurrent) {
+                while (first <= x1 && !matches(queue, first))
+                    ++first;
+                if (first > x1)
+                    continue;
+            } else if (!matches(queue, x0)) {
                 continue;
-            std::int32_t xl = x0;
+            }
+            std::int32_t xl = first;
             if constexpr (testsBlocks)
                 while (xl > step_ && matchesBlock(queue, xl - step_))
                     xl -= step_;
