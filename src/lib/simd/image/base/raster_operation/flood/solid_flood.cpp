@@ -304,11 +304,14 @@ public:
     // (the current rows), found from row parentRow.
     void scanSegment(Queue& queue, std::int32_t a, std::int32_t b, std::int32_t ny, std::int32_t parentRow) const
     {
+        // Each pixel is read once per decision: with several fills at once a
+        // second read may see another fill's write, and ending the segment
+        // there would lose the runs after it.
         std::int32_t cx = a;
-        while (cx <= b) {
-            while (cx < b && !matches(queue, cx))
+        for (;;) {
+            while (cx <= b && !matches(queue, cx))
                 ++cx;
-            if (!matches(queue, cx))
+            if (cx > b)
                 return;
             const std::int32_t start = cx;
             if constexpr (testsBlocks)
@@ -316,7 +319,8 @@ public:
                     cx += step_;
             while (cx <= b && matches(queue, cx))
                 ++cx;
-            queue.push(start, cx - 1, ny, parentRow);
+            if (cx > start)
+                queue.push(start, cx - 1, ny, parentRow);
         }
     }
 
