@@ -17,6 +17,7 @@
 #include "os/types/bgr24u.h"
 
 #include "afx/cmd/message_types.h"
+#include "common/property/tool_options.h"
 
 #include <QString>
 
@@ -219,6 +220,8 @@ public:
     static void SetBlackMaskForKind(const std::int32_t& kind, const bool& on);
     bool SetLineColor(const SIMD::Bgr24u& colour);
     bool SetPaintColor(const SIMD::Bgr24u& colour);
+    // The active view stores colour with store and follows the tool mode.
+    bool SetToolColor(bool (Property::ToolOptionsSection::*store)(const SIMD::Bgr24u&), const SIMD::Bgr24u& colour);
     static bool SetLineColorForAllViews(const SIMD::Bgr24u& colour);
     static bool SetPaintColorForAllViews(const SIMD::Bgr24u& colour);
     static bool SetBackgroundColorForAllViews(const SIMD::Bgr24u& colour);

@@ -223,14 +223,15 @@ void D2DView::SetBackgroundColor()
     AddError(idOpBackgroundColor, text, true);
 }
 
-bool D2DView::SetLineColor(const SIMD::Bgr24u& colour)
+bool D2DView::SetToolColor(bool (Property::ToolOptionsSection::*store)(const SIMD::Bgr24u&), const SIMD::Bgr24u& colour)
 {
     if (!isActive)
         return false;
     auto& options = Property::theProp.toolOptions;
     const std::int32_t mode = options.mode.get();
-    if (!options.setLine(colour))
+    if (!(options.*store)(colour))
         return false;
+    // A colour that changes the tool's mode needs another tool.
     if (options.mode.get() == mode)
         UpdateToolBars();
     else
@@ -238,19 +239,14 @@ bool D2DView::SetLineColor(const SIMD::Bgr24u& colour)
     return true;
 }
 
+bool D2DView::SetLineColor(const SIMD::Bgr24u& colour)
+{
+    return SetToolColor(&Property::ToolOptionsSection::setLine, colour);
+}
+
 bool D2DView::SetPaintColor(const SIMD::Bgr24u& colour)
 {
-    if (!isActive)
-        return false;
-    auto& options = Property::theProp.toolOptions;
-    const std::int32_t mode = options.mode.get();
-    if (!options.setPaint(colour))
-        return false;
-    if (options.mode.get() == mode)
-        UpdateToolBars();
-    else
-        RecreateTool();
-    return true;
+    return SetToolColor(&Property::ToolOptionsSection::setPaint, colour);
 }
 
 namespace {

@@ -184,6 +184,9 @@ private:
     // bitmaps and tool. A failure is one report under the load's id.
     template <class Body>
     bool loadBetweenHooks(int line, Body&& body);
+    // One undo or redo step of the history; the mask follows the changed
+    // rectangle, the documents the modified state.
+    bool applyHistoryStep(bool (UndoManager::*step)(SIMD::Rect&), unsigned id, int line);
     void showRegion(const CRgn& region);
     void setMaskModeOfKind();
     void takeSize();

@@ -293,38 +293,23 @@ bool D2DViewBitmap::SaveAs(const fos::wpath_class& target)
     return written;
 }
 
-bool D2DViewBitmap::Undo()
+bool D2DViewBitmap::applyHistoryStep(bool (UndoManager::*step)(SIMD::Rect&), unsigned id, int line)
 {
-    if (!undo.CanUndo())
-        return false;
     QString errorText;
-    const bool ok = ladder(errorText, __LINE__, [&] {
+    const bool ok = ladder(errorText, line, [&] {
         SIMD::Rect changed;
-        if (undo.undoStep(changed)) {
+        if ((undo.*step)(changed)) {
             if (isPaint && !readOnly && !image.selectedColors.empty() && changed.isValid())
                 image.UpdateMask(changed);
             UpdateModifiedFlags();
         }
     });
-    theErrDlg.Append(idUndo, errorText);
+    theErrDlg.Append(id, errorText);
     return ok;
 }
 
-bool D2DViewBitmap::Redo()
-{
-    if (!undo.CanRedo())
-        return false;
-    QString errorText;
-    const bool ok = ladder(errorText, __LINE__, [&] {
-        SIMD::Rect changed;
-        if (undo.redoStep(changed) && changed.isValid()) {
-            if (isPaint && !readOnly && !image.selectedColors.empty())
-                image.UpdateMask(changed);
-            UpdateModifiedFlags();
-        }
-    });
-    theErrDlg.Append(idRedo, errorText);
-    return ok;
-}
+bool D2DViewBitmap::Undo() { return undo.CanUndo() && applyHistoryStep(&UndoManager::undoStep, idUndo, __LINE__); }
+
+bool D2DViewBitmap::Redo() { return undo.CanRedo() && applyHistoryStep(&UndoManager::redoStep, idRedo, __LINE__); }
 
 } // namespace Kestrova
