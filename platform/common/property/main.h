@@ -74,6 +74,11 @@ public:
     DataMinMaxT<std::int32_t> zoomMaxPercent{this, QStringLiteral("zoomMaxPercent"), 10000, 200, 10000};
     _DataBool animateView{this, QStringLiteral("animateView"), false};
     _DataBool blackMaskSync{this, QStringLiteral("blackMaskSync"), false};
+    // The image view under the pointer becomes the active one.
+    _DataBool autoActivateView{this, QStringLiteral("autoActivateView"), false};
+    // The file names the previous and next number commands step through
+    // (a wildcard pattern); empty is every file.
+    DataT<QString> numberFilePattern{this, QStringLiteral("numberFilePattern"), QString()};
 
     // Thread priorities are indexes 0..5: idle, lowest, below normal,
     // normal, above normal, highest. Process priorities 0..4: idle, below
