@@ -19,8 +19,8 @@ D2D1_COLOR_F colourOf(std::uint32_t rgb, float alpha)
 } // namespace
 
 D2DViewMessage::D2DViewMessage(CRenderTarget* target, D2DScaledBitmapData* zoom, unsigned titleId, unsigned textId)
-    : scaledData(zoom), unit(float(OS::Font::g_regularPoint) / 9.0f), titleSize(16.0f * unit),
-      textSize(13.0f * unit), margin(10.0f * unit), panelWidth(520.0f * unit), panelHeight(80.0f * unit),
+    : scaledData(zoom), unit(float(OS::Font::g_regularPoint) / 9.0f), titleSize(16.0f * unit), textSize(13.0f * unit),
+      margin(10.0f * unit), panelWidth(520.0f * unit), panelHeight(80.0f * unit),
       fontName(QString::fromStdWString(OS::Font::g_regularName)), title(LoadStringToWstr(titleId)),
       text(LoadStringToWstr(textId)), frameBrush(target, colourOf(0xFFFF00, 1.0f), nullptr, false),
       fillBrush(target, colourOf(0x000000, 0.7f), nullptr, false),
@@ -74,10 +74,10 @@ bool D2DViewMessage::OnMouseMove(const std::int32_t& x, const std::int32_t& y)
 
 void D2DViewMessage::Draw(CRenderTarget* target)
 {
-    EnsureCenterTextFormat(titleFormat, *target, fontName, titleSize, DWRITE_FONT_WEIGHT_BOLD,
-                           DWRITE_FONT_STYLE_NORMAL, DWRITE_FONT_STRETCH_NORMAL, DWRITE_WORD_WRAPPING_WRAP);
-    EnsureCenterTextFormat(textFormat, *target, fontName, textSize, DWRITE_FONT_WEIGHT_NORMAL,
-                           DWRITE_FONT_STYLE_NORMAL, DWRITE_FONT_STRETCH_NORMAL, DWRITE_WORD_WRAPPING_WRAP);
+    EnsureCenterTextFormat(titleFormat, *target, fontName, titleSize, DWRITE_FONT_WEIGHT_BOLD, DWRITE_FONT_STYLE_NORMAL,
+                           DWRITE_FONT_STRETCH_NORMAL, DWRITE_WORD_WRAPPING_WRAP);
+    EnsureCenterTextFormat(textFormat, *target, fontName, textSize, DWRITE_FONT_WEIGHT_NORMAL, DWRITE_FONT_STYLE_NORMAL,
+                           DWRITE_FONT_STRETCH_NORMAL, DWRITE_WORD_WRAPPING_WRAP);
     for (D2DCenterTextFormat* format : {titleFormat, textFormat}) {
         if (format != nullptr && format->IsValid()) {
             format->SetTextAlignment(DWRITE_TEXT_ALIGNMENT_LEADING);
