@@ -127,14 +127,16 @@ TEST(ViewPaint, ImageAtOneToOneCentredOverBlack)
     EXPECT_TRUE(f.view->errors.empty());
 }
 
-TEST(ViewPaint, NotInitialisedShowsTheOverlayOverBlack)
+TEST(ViewPaint, NotInitialisedShowsTheOverlayOverTheChecker)
 {
     ViewFixture f(320, 240, 40, 30);
+    // A black checker, so the veil shows as it is.
+    f.view->backgroundColor1 = f.view->backgroundColor2 = 0xFF000000u;
     const QImage frame = f.grab("not_initialised");
     EXPECT_FALSE(f.owner.lastResult);
     ASSERT_EQ(f.view->errors.count(idOpShowOnGpu), 1u);
     EXPECT_EQ(*f.view->errors[idOpShowOnGpu].begin(), LoadStringToWstr(idScreenNotInitialized));
-    // The veil is light grey over black, with dark text on it.
+    // The veil is light grey over the checker, with dark text on it.
     int dark = 0;
     for (int y = 0; y < frame.height(); ++y)
         for (int x = 0; x < frame.width(); ++x)
