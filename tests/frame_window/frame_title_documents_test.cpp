@@ -32,8 +32,8 @@ protected:
         pendingRecovery_ = theApp.recoveryTimerId;
         theApp.recoveryTimerId = ~0ull;
         Property::frameSettings().titleText.set(QStringLiteral("Studio A"));
-        for (const auto& [id, kind] : {std::pair{273u, RUNTIME_CLASS(PaintDocument)},
-                                       std::pair{275u, RUNTIME_CLASS(SpoitDocument)}}) {
+        for (const auto& [id, kind] :
+             {std::pair{273u, RUNTIME_CLASS(PaintDocument)}, std::pair{275u, RUNTIME_CLASS(SpoitDocument)}}) {
             auto* t = new MultiDocTemplate(id, kind, RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(TitleTestView));
             t->m_strDocStrings = id == 273u ? QStringLiteral("\nPaint\nPaint\nPaint (*.png)\n.png\n")
                                             : QStringLiteral("\nSpoit\nSpoit\nImage (*.png)\n.png\n");
@@ -101,8 +101,8 @@ TEST_F(FrameTitleDocuments, TheActiveDocumentLeadsUnlessItsChildIsMaximised)
         if (!tabs) {
             frame->MDIMaximize(frame->MDIGetActive());
             const QString shown = title();
-            EXPECT_TRUE(shown.startsWith(expected({}))) << "a maximised child gives no document part: "
-                                                        << shown.toStdString();
+            EXPECT_TRUE(shown.startsWith(expected({})))
+                << "a maximised child gives no document part: " << shown.toStdString();
             frame->MDIRestore(frame->MDIGetActive());
             EXPECT_EQ(title(), expected(other->GetTitle()));
         }

@@ -41,9 +41,10 @@ HRESULT guarded(D2DBitmapBase& bitmap, int line, Body&& body)
 void maskRowsBlack(std::uint8_t* start, std::int32_t strideBytes, std::int32_t width, std::int32_t height,
                    const SIMD::Rect& rect, bool line)
 {
+    // On the calling thread: the pass is as cheap as the row copy before it,
+    // and waking the raster library's threads costs more than it saves.
     SIMD::Raster::ImageSource32 rows(start, start + std::ptrdiff_t(strideBytes) * height, strideBytes,
                                      SIMD::Size(width, height), false);
-    rows.setParallel(true);
     const SIMD::Raster::RectList area(rect);
     if (line)
         SIMD::Raster::replaceOtherColors(rows, 0u, 0xFF000000u, area);
