@@ -273,6 +273,9 @@ public:
     std::map<unsigned, std::set<QString>> errors;
     // The horizontal and vertical bar.
     std::array<ViewScrollBar, 2> scrollBars;
+    // Device pixels a shown bar takes from the client (an owner whose bar
+    // widgets stand over its right and bottom edges sets it).
+    std::int32_t scrollBarThickness = 0;
 
 protected:
     // The shown image size (the composition's or the current set's).
