@@ -20,6 +20,7 @@
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
 #include "d2d/d2dresource/d2dviewselect.h"
+#include "document_view/tolmiview.h"
 #include "frame_window/mainframe.h"
 #include "main/center_text_format.h"
 
@@ -604,6 +605,8 @@ bool D2DView::Initialize()
     SetBackgroundColor();
     InvalidateAll();
     liveViews.insert(this);
+    if (DynamicDowncast<TolmiView>(ownerWnd) != nullptr)
+        liveImageViews.insert(this);
     if (currentSet().HasImage() && !UpdateImageGeometry())
         return false;
     return true;
