@@ -153,13 +153,13 @@ void BM_cvFloodFill(benchmark::State& state)
 {
     PaintSet s(std::int32_t(state.range(0)), std::int32_t(state.range(1)), state.range(2) != 0);
     auto& source = s.set().image.image.source();
-    cv::Mat m(source.height(), source.width(), CV_8UC4, source.start(), std::size_t(source.strideBytes()));
+    // One 32-bit channel a pixel: OpenCV fills 1- or 3-channel images.
+    cv::Mat m(source.height(), source.width(), CV_32SC1, source.start(), std::size_t(source.strideBytes()));
     bool flip = false;
     for (auto _ : state) {
         const std::uint32_t v = flip ? pixelA : pixelB;
-        cv::floodFill(m, cv::Point(100, 100),
-                      cv::Scalar(int(v & 0xFF), int(v >> 8 & 0xFF), int(v >> 16 & 0xFF), int(v >> 24)), nullptr,
-                      cv::Scalar(), cv::Scalar(), 4 | cv::FLOODFILL_FIXED_RANGE);
+        cv::floodFill(m, cv::Point(100, 100), cv::Scalar(double(std::int32_t(v))), nullptr, cv::Scalar(), cv::Scalar(),
+                      4 | cv::FLOODFILL_FIXED_RANGE);
         flip = !flip;
     }
 }

@@ -47,7 +47,7 @@ bool PaintBucket::BeginPaint()
 {
     bool accepted = false;
     QString errorText;
-    const bool ok = RunInErrorLadder(errorText, ToolErrorSite(currentSet(), bucketSource, testLine), [&] {
+    const bool ok = RunToolStep(errorText, currentSet(), bucketSource, testLine, [&] {
         const SIMD::Point seed = SeedPoint();
         D2DViewBitmap& set = currentSet();
         std::uint32_t colour = 0;
@@ -67,7 +67,7 @@ bool PaintBucket::BeginPaint()
 bool PaintBucket::PaintRect(SIMD::Rect& rect)
 {
     QString errorText;
-    RunInErrorLadder(errorText, ToolErrorSite(currentSet(), bucketSource, fillLine), [&] {
+    RunToolStep(errorText, currentSet(), bucketSource, fillLine, [&] {
         const SIMD::Point seed = SeedPoint();
         D2DViewBitmap& set = currentSet();
         if (!set.pasteMode)

@@ -35,8 +35,8 @@ bool PaintBucketTest::BeginPaint()
 {
     bool refused = false;
     QString errorText;
-    const bool ok = RunInErrorLadder(errorText, ToolErrorSite(currentSet(), bucketTestSource, testLine),
-                                     [&] { refused = rawPixelAt(currentSet().image, SeedPoint()) == testColor; });
+    const bool ok = RunToolStep(errorText, currentSet(), bucketTestSource, testLine,
+                                [&] { refused = rawPixelAt(currentSet().image, SeedPoint()) == testColor; });
     theErrDlg.Append(idOpPaintTool, errorText);
     if (refused)
         RefusalBeep();
@@ -46,7 +46,7 @@ bool PaintBucketTest::BeginPaint()
 bool PaintBucketTest::PaintRect(SIMD::Rect& rect)
 {
     QString errorText;
-    RunInErrorLadder(errorText, ToolErrorSite(currentSet(), bucketTestSource, fillLine), [&] {
+    RunToolStep(errorText, currentSet(), bucketTestSource, fillLine, [&] {
         ImgBase32& image = currentSet().image;
         // Only the pixels the last test fill wrote (also one cut short by a
         // failure), and of those only the ones still grey, take their colour

@@ -41,7 +41,7 @@ PaintColorChange::~PaintColorChange() = default;
 bool PaintColorChange::PaintRect(SIMD::Rect& rect)
 {
     QString errorText;
-    RunInErrorLadder(errorText, ToolErrorSite(currentSet(), colorChangeSource, paintLine), [&] {
+    RunToolStep(errorText, currentSet(), colorChangeSource, paintLine, [&] {
         const Property::ToolOptionsSection& options = Property::theProp.toolOptions;
         const ChangeColorCounts counts =
             ChangeColorCountsOf(options.changeColorMode.get(), options.changeColorPixels.get());

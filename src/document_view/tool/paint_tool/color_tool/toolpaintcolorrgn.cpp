@@ -47,7 +47,7 @@ PaintColorRgn::~PaintColorRgn() = default;
 bool PaintColorRgn::PaintRegion(CRgn& region)
 {
     QString errorText;
-    RunInErrorLadder(errorText, ToolErrorSite(currentSet(), colorRgnSource, paintLine), [&] {
+    RunToolStep(errorText, currentSet(), colorRgnSource, paintLine, [&] {
         ViewBitmap& image = currentSet().image;
         if (lineColor_ == white || eraseColor_ == white) {
             // The selected pixels take the paint colour; the selection stays.

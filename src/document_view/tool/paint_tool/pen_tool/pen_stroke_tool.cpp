@@ -102,14 +102,13 @@ template <class Images>
 bool PenStrokeTool<Images>::PaintRect(SIMD::Rect& rect)
 {
     QString errorText;
-    const ErrorSite site = ToolErrorSite(currentSet(), source_, line_);
     bool painted = false;
-    if (RunInErrorLadder(errorText, site, [&] { painted = StrokeStep(rect); }))
+    if (RunToolStep(errorText, currentSet(), source_, line_, [&] { painted = StrokeStep(rect); }))
         return painted;
     // The worker must not stamp after the abort: its stroke ends here, and
     // what it stamped before and while draining joins the dirty rectangle.
     SIMD::Rect drained;
-    RunInErrorLadder(errorText, site, [&] { worker_.endStroke(drained, currentImagePoint); });
+    RunToolStep(errorText, currentSet(), source_, line_, [&] { worker_.endStroke(drained, currentImagePoint); });
     dirtyRect = dirtyRect.united(rect).united(drained);
     theErrDlg.Append(idOpPaintTool, errorText);
     return false;
