@@ -89,17 +89,37 @@ bool sameCursor(const QCursor& a, const QCursor& b)
 TEST(ToolBase, KindsMapToTheirToolCommandsAndTheOthersToMinusOne)
 {
     const std::pair<ToolKind, std::int32_t> rows[] = {
-        {ToolKinds::RgnRect, 32848},         {ToolKinds::RgnEllipse, 32849},      {ToolKinds::RgnLosso, 32850},
-        {ToolKinds::RgnWand, 32851},         {ToolKinds::MaskTool, 32852},        {ToolKinds::PaintPencil, 32853},
-        {ToolKinds::PaintTracePen, 32854},   {ToolKinds::PaintSolidBrush, 32855}, {ToolKinds::PaintBucket, 32856},
-        {ToolKinds::PaintColorChange, 32857}, {ToolKinds::PaintRect, 32858},      {ToolKinds::PaintEllipse, 32859},
-        {ToolKinds::PaintLosso, 32860},      {ToolKinds::PaintLine, 32861},       {ToolKinds::PaintPolygon, 32862},
-        {ToolKinds::PaintPolyFill, 32863},   {ToolKinds::PaintEraser, 32864},     {ToolKinds::ZoomTool, 32865},
-        {ToolKinds::SpoitTool, 32866},       {ToolKinds::HandTool, 32867},
+        {ToolKinds::RgnRect, 32848},
+        {ToolKinds::RgnEllipse, 32849},
+        {ToolKinds::RgnLosso, 32850},
+        {ToolKinds::RgnWand, 32851},
+        {ToolKinds::MaskTool, 32852},
+        {ToolKinds::PaintPencil, 32853},
+        {ToolKinds::PaintTracePen, 32854},
+        {ToolKinds::PaintSolidBrush, 32855},
+        {ToolKinds::PaintBucket, 32856},
+        {ToolKinds::PaintColorChange, 32857},
+        {ToolKinds::PaintRect, 32858},
+        {ToolKinds::PaintEllipse, 32859},
+        {ToolKinds::PaintLosso, 32860},
+        {ToolKinds::PaintLine, 32861},
+        {ToolKinds::PaintPolygon, 32862},
+        {ToolKinds::PaintPolyFill, 32863},
+        {ToolKinds::PaintEraser, 32864},
+        {ToolKinds::ZoomTool, 32865},
+        {ToolKinds::SpoitTool, 32866},
+        {ToolKinds::HandTool, 32867},
         // No tool-box button.
-        {ToolKinds::SpoitZoomTool, -1}, {ToolKinds::PaintBucketTest, -1}, {ToolKinds::PaintColorRgn, -1},
-        {ToolKinds::PaintReplaceColors, -1}, {ToolKinds::PaintExtractColors, -1}, {ToolKinds::ToolObject, -1},
-        {ToolKinds::PaintObject, -1}, {ToolKinds::PaintPen, -1}, {0u, -1}, {0xFFFFFFFFu, -1},
+        {ToolKinds::SpoitZoomTool, -1},
+        {ToolKinds::PaintBucketTest, -1},
+        {ToolKinds::PaintColorRgn, -1},
+        {ToolKinds::PaintReplaceColors, -1},
+        {ToolKinds::PaintExtractColors, -1},
+        {ToolKinds::ToolObject, -1},
+        {ToolKinds::PaintObject, -1},
+        {ToolKinds::PaintPen, -1},
+        {0u, -1},
+        {0xFFFFFFFFu, -1},
     };
     for (const auto& [kind, command] : rows)
         EXPECT_EQ(ToolObject::CommandIdOf(kind), command) << std::hex << kind;
@@ -114,11 +134,9 @@ TEST(ToolBase, AttachSetsBoundsCommandAndCursorsByTheViewOptions)
         bool active, normalIsCross, alternateLeft;
     };
     const Case cases[] = {
-        {false, false, true, true, true, false, true},
-        {true, false, true, true, true, true, true},
+        {false, false, true, true, true, false, true}, {true, false, true, true, true, true, true},
         {true, false, false, true, true, true, false}, // no alternate cursor stays none
-        {false, true, true, true, true, false, false},
-        {true, true, true, true, true, true, false},
+        {false, true, true, true, true, false, false}, {true, true, true, true, true, true, false},
         {true, true, true, false, false, false, true}, // refused: cursors untouched
     };
     const QCursor cross = AfxLoadCursor(4096);
@@ -155,7 +173,9 @@ TEST(ToolBase, DeletingAToolThatWasNeverActivatedLeavesTheUndoCopy)
     ASSERT_TRUE(f.set().InitUndo());
     ASSERT_TRUE(f.set().HoldUndoData(true));
     ASSERT_TRUE(f.set().undo.previous().HasBitmap());
-    { ProbeTool tool(f.view.get(), &f.data); }
+    {
+        ProbeTool tool(f.view.get(), &f.data);
+    }
     EXPECT_TRUE(f.set().undo.previous().HasBitmap());
 }
 
@@ -213,35 +233,21 @@ TEST(ToolBase, TemporaryStatesFollowKeysPressesAndReleases)
         }
         bool consumed = false;
         switch (r.event) {
-        case Key:
-            consumed = tool->HandleKeyState(r.code, at(5, 5), at(5, 5));
-            break;
+        case Key: consumed = tool->HandleKeyState(r.code, at(5, 5), at(5, 5)); break;
         case Hover:
             tool->HandleHover(r.code, at(5, 5), at(5, 5));
             consumed = r.consumed; // the hooks column tells whether the hover reached the tool
             break;
-        case Down:
-            consumed = tool->HandleLButtonDown(r.code, at(5, 5), at(5, 5), SIMD::PointerSample());
-            break;
-        case Drag:
-            consumed = tool->HandleLButtonDrag(r.code, at(6, 6), at(6, 6), nullptr);
-            break;
+        case Down: consumed = tool->HandleLButtonDown(r.code, at(5, 5), at(5, 5), SIMD::PointerSample()); break;
+        case Drag: consumed = tool->HandleLButtonDrag(r.code, at(6, 6), at(6, 6), nullptr); break;
         case Up:
             tool->HandleLButtonUp(r.code, at(6, 6), at(6, 6), nullptr);
             consumed = tool->hooks.find("up") == std::string::npos;
             break;
-        case Double:
-            consumed = tool->HandleDoubleClick();
-            break;
-        case CancelOp:
-            tool->CancelOperation();
-            break;
-        case Busy:
-            tool->idle = false;
-            break;
-        case Idle:
-            tool->idle = true;
-            break;
+        case Double: consumed = tool->HandleDoubleClick(); break;
+        case CancelOp: tool->CancelOperation(); break;
+        case Busy: tool->idle = false; break;
+        case Idle: tool->idle = true; break;
         }
         EXPECT_EQ(consumed, r.consumed) << "row " << i;
         EXPECT_EQ(tool->handState, r.hand) << "row " << i;
@@ -418,7 +424,7 @@ TEST(ToolBase, DragRectangleByModifierCode)
         {at(7.5f, 8.5f), at(7.5f, 8.5f), 0, SIMD::Rect(8, 9, 7, 8)}, // one point: edges not reordered
         {at(10, 10), at(50, 40), 2, SIMD::Rect(10, 10, 51, 41)},     // Ctrl: unclamped
         {at(10, 10), at(50, 40), 0, SIMD::Rect(10, 10, 40, 30)},
-        {at(-5, -5), at(50, 50), 0, SIMD::Rect()}, // both outside
+        {at(-5, -5), at(50, 50), 0, SIMD::Rect()},             // both outside
         {at(40, 30), at(-3, -3), 0, SIMD::Rect(40, 30, 0, 0)}, // the far edge counts as inside
         {at(10, 10), at(20, 15), 1, SIMD::Rect(10, 10, 16, 16)},
         {at(10, 10), at(20, 15), 4, SIMD::Rect(10, 10, 16, 16)},
@@ -434,9 +440,8 @@ TEST(ToolBase, DragRectangleByModifierCode)
         tool.modifierCode = c.code;
         SIMD::Rect out(1, 2, 3, 4);
         const SIMD::Rect result = tool.GetDragRect(out);
-        EXPECT_TRUE(result.bounds() == c.expected.bounds())
-            << c.code << ": " << result.left() << "," << result.top() << "," << result.right() << ","
-            << result.bottom();
+        EXPECT_TRUE(result.bounds() == c.expected.bounds()) << c.code << ": " << result.left() << "," << result.top()
+                                                            << "," << result.right() << "," << result.bottom();
         EXPECT_TRUE(out.bounds() == result.bounds());
     }
 }
@@ -498,12 +503,9 @@ TEST(ToolCommands, TraceColourProtectionRowsOverMaskModes)
         bool traceEnabled, traceChecked, protectAll, releaseAll;
     };
     const Row rows[] = {
-        {MaskModeOn, false, true, false, true, true},
-        {MaskModeOn, true, true, true, false, true},
-        {MaskModeInvert, false, true, true, true, true},
-        {MaskModeInvert, true, true, false, true, false},
-        {MaskModeOff, false, false, false, false, false},
-        {MaskModeOff, true, false, false, false, false},
+        {MaskModeOn, false, true, false, true, true},     {MaskModeOn, true, true, true, false, true},
+        {MaskModeInvert, false, true, true, true, true},  {MaskModeInvert, true, true, false, true, false},
+        {MaskModeOff, false, false, false, false, false}, {MaskModeOff, true, false, false, false, false},
     };
     for (const Row& r : rows) {
         image.SetMaskMode(r.mode);
@@ -538,7 +540,7 @@ TEST(ToolCommands, ProtectionToggleOfAUserSelectedColourAndItsRelease)
     ViewBitmap& image = f.set().image;
     const std::uint32_t greenPixel = 0xFF00FF00u;
     tool.OnProtectTraceColor(SIMD::Bgr24u(0x00FF00u)); // release the trace green
-    ASSERT_TRUE(image.SelectColor(greenPixel));          // chosen with the protection tool
+    ASSERT_TRUE(image.SelectColor(greenPixel));        // chosen with the protection tool
     ASSERT_TRUE(image.SelectColor(grey));
     tool.OnProtectTraceColor(SIMD::Bgr24u(0x00FF00u));
     EXPECT_FALSE(image.HasProtectedColor(greenPixel)) << "a selected colour does not become protected";

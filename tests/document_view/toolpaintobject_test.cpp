@@ -53,14 +53,12 @@ public:
             paint(current.rect);
             changed = current.rect;
             return true;
-        case EmptyRect:
-            return true;
+        case EmptyRect: return true;
         case Throws:
             paint(current.rect);
             dirtyRect = dirtyRect.united(current.rect);
             throw std::runtime_error("stamp failed");
-        default:
-            return false;
+        default: return false;
         }
     }
     bool PaintRegion(CRgn& region) override
@@ -71,13 +69,9 @@ public:
             region.CreateRectRgn(current.rect.left(), current.rect.top(), current.rect.right() + 1,
                                  current.rect.bottom() + 1);
             return true;
-        case EmptyRegion:
-            region.CreateRectRgn(3, 3, 3, 3);
-            return true;
-        case NoRegion:
-            return true;
-        default:
-            return false;
+        case EmptyRegion: region.CreateRectRgn(3, 3, 3, 3); return true;
+        case NoRegion: return true;
+        default: return false;
         }
     }
     void EndPaint() override { ++ends; }
@@ -231,8 +225,7 @@ TEST(PaintProtocol, TwoStepsAreOneUndoStepThatUndoAndRedoRestore)
 TEST(PaintProtocol, AbortAfterChangingStepsCommitsThemAsOneStep)
 {
     PaintFixture f;
-    f.run({{ScriptedPaint::ByRect, SIMD::Rect(2, 2, 3, 3)}, {ScriptedPaint::ByRegion, SIMD::Rect(8, 8, 9, 9)}},
-          true);
+    f.run({{ScriptedPaint::ByRect, SIMD::Rect(2, 2, 3, 3)}, {ScriptedPaint::ByRegion, SIMD::Rect(8, 8, 9, 9)}}, true);
     EXPECT_FALSE(f.tool->painting);
     EXPECT_EQ(f.tool->ends, 1);
     ASSERT_EQ(f.steps(), 1);

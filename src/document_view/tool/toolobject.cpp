@@ -43,13 +43,13 @@ constexpr std::uint32_t flagBackupImage = 0x40;
 const std::map<ToolKind, std::int32_t>& commandTable()
 {
     static const std::map<ToolKind, std::int32_t> table{
-        {ToolKinds::RgnRect, 32848},         {ToolKinds::RgnEllipse, 32849},     {ToolKinds::RgnLosso, 32850},
-        {ToolKinds::RgnWand, 32851},         {ToolKinds::MaskTool, 32852},       {ToolKinds::PaintPencil, 32853},
-        {ToolKinds::PaintTracePen, 32854},   {ToolKinds::PaintSolidBrush, 32855}, {ToolKinds::PaintBucket, 32856},
-        {ToolKinds::PaintColorChange, 32857}, {ToolKinds::PaintRect, 32858},     {ToolKinds::PaintEllipse, 32859},
-        {ToolKinds::PaintLosso, 32860},      {ToolKinds::PaintLine, 32861},      {ToolKinds::PaintPolygon, 32862},
-        {ToolKinds::PaintPolyFill, 32863},   {ToolKinds::PaintEraser, 32864},    {ToolKinds::ZoomTool, 32865},
-        {ToolKinds::SpoitTool, 32866},       {ToolKinds::HandTool, 32867},
+        {ToolKinds::RgnRect, 32848},          {ToolKinds::RgnEllipse, 32849},      {ToolKinds::RgnLosso, 32850},
+        {ToolKinds::RgnWand, 32851},          {ToolKinds::MaskTool, 32852},        {ToolKinds::PaintPencil, 32853},
+        {ToolKinds::PaintTracePen, 32854},    {ToolKinds::PaintSolidBrush, 32855}, {ToolKinds::PaintBucket, 32856},
+        {ToolKinds::PaintColorChange, 32857}, {ToolKinds::PaintRect, 32858},       {ToolKinds::PaintEllipse, 32859},
+        {ToolKinds::PaintLosso, 32860},       {ToolKinds::PaintLine, 32861},       {ToolKinds::PaintPolygon, 32862},
+        {ToolKinds::PaintPolyFill, 32863},    {ToolKinds::PaintEraser, 32864},     {ToolKinds::ZoomTool, 32865},
+        {ToolKinds::SpoitTool, 32866},        {ToolKinds::HandTool, 32867},
     };
     return table;
 }
@@ -782,24 +782,12 @@ SIMD::Rect ToolObject::GetDragRect(SIMD::Rect& rect)
         const SIMD::Point high = truncated(imageMaxPoint);
         switch (modifierCode) {
         case 1:
-        case 4:
-            result.setSquareFrom(a, b);
-            break;
-        case 3:
-            result.setCentredWithin(a, b, low, high);
-            break;
-        case 5:
-            result.setCentredSquareWithin(a, b, low, high);
-            break;
-        case 6:
-            result.setCentred(a, b);
-            break;
-        case 7:
-            result.setCentredSquare(a, b);
-            break;
-        default:
-            result = SIMD::Rect(a.x(), a.y(), b.x(), b.y());
-            break;
+        case 4: result.setSquareFrom(a, b); break;
+        case 3: result.setCentredWithin(a, b, low, high); break;
+        case 5: result.setCentredSquareWithin(a, b, low, high); break;
+        case 6: result.setCentred(a, b); break;
+        case 7: result.setCentredSquare(a, b); break;
+        default: result = SIMD::Rect(a.x(), a.y(), b.x(), b.y()); break;
         }
     });
     theErrDlg.Append(idOpPaintTool, text);

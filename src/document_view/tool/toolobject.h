@@ -17,8 +17,8 @@
 // User-interface thread only.
 #pragma once
 
-#include "afx/draw/rgn.h"
 #include "afx/cmd/message_types.h"
+#include "afx/draw/rgn.h"
 #include "lib/image/view_bitmap.h"
 #include "lib/simd/coordinate/coordinate_f32x4.h"
 #include "lib/simd/coordinate/coordinate_i32x4.h"
@@ -230,8 +230,8 @@ public:
                            const SIMD::PointF& imagePoint, const SIMD::PointerSample& sample);
     bool HandleLButtonDrag(const std::int32_t& modifiers, const SIMD::PointF& windowPoint,
                            const SIMD::PointF& imagePoint, std::unique_ptr<SIMD::PointerSampleBatch> batch);
-    void HandleLButtonUp(const std::int32_t& modifiers, const SIMD::PointF& windowPoint,
-                         const SIMD::PointF& imagePoint, std::unique_ptr<SIMD::PointerSampleBatch> batch);
+    void HandleLButtonUp(const std::int32_t& modifiers, const SIMD::PointF& windowPoint, const SIMD::PointF& imagePoint,
+                         std::unique_ptr<SIMD::PointerSampleBatch> batch);
     void HandleHover(const std::int32_t& modifiers, const SIMD::PointF& windowPoint, const SIMD::PointF& imagePoint);
     void HandleRButtonDown(const std::int32_t& modifiers, const SIMD::PointF& windowPoint,
                            const SIMD::PointF& imagePoint);
@@ -240,8 +240,7 @@ public:
     void HandleRButtonUp(const std::int32_t& modifiers, const SIMD::PointF& windowPoint,
                          const SIMD::PointF& imagePoint);
     bool HandleDoubleClick();
-    bool HandleKeyState(const std::int32_t& modifiers, const SIMD::PointF& windowPoint,
-                        const SIMD::PointF& imagePoint);
+    bool HandleKeyState(const std::int32_t& modifiers, const SIMD::PointF& windowPoint, const SIMD::PointF& imagePoint);
     // The modifier state machine of the temporary states.
     bool HandleModifierKeys(const std::int32_t& modifiers);
 

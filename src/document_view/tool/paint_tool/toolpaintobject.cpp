@@ -30,8 +30,7 @@ PaintObject::PaintObject(D2DView* ownerView, D2DViewData* data, CRgn* region) : 
 PaintObject::~PaintObject()
 {
     QString text;
-    RunInErrorLadder(text, {paintSource, lineDestroy, QString(), QString()},
-                     [&] { currentSet().HoldUndoData(false); });
+    RunInErrorLadder(text, {paintSource, lineDestroy, QString(), QString()}, [&] { currentSet().HoldUndoData(false); });
     theErrDlg.Append(idOpPaintTool, text);
 }
 
