@@ -409,6 +409,23 @@ TEST(PencilTool, ProtectionCommandsDoNothingAndOnlyMaskOnShowsEnabled)
     EXPECT_EQ(ui.checked, 0);
 }
 
+TEST(PencilTool, LeavingAPaintImageReleasesWhiteAndALineImageKeepsIt)
+{
+    buildStamps();
+    for (const std::int32_t kind : {1, 0}) {
+        ToolSettingsGuard guard;
+        PaintToolFixture f(kind, 8, 8);
+        f.image().ProtectColor(0xFFFFFFFFu);
+        ASSERT_TRUE(f.image().HasProtectedColor(0xFFFFFFFFu));
+        {
+            CRgn region;
+            PaintPencil pencil(f.view.get(), &f.data, &region);
+            ASSERT_TRUE(f.attach(pencil));
+        }
+        EXPECT_EQ(f.image().HasProtectedColor(0xFFFFFFFFu), kind == 0) << "kind " << kind;
+    }
+}
+
 TEST(PencilTool, AStrokeOnALineImageRaisesAlphaAsOneStepThatUndoAndRedoRestore)
 {
     buildStamps();
