@@ -41,8 +41,8 @@ class ToolObject;
 
 // Operation-name ids of the tool layer and the pointer routing.
 enum : unsigned {
-    idOpInitializeView = 6788,
-    idOpActivateView = 6800,
+    idOpInitializeToolView = 6788,
+    idOpActivateToolView = 6800,
     idOpEditState = 6802,
     idOpToolButton = 6810,
     idOpSetCursor = 6817,
@@ -56,7 +56,6 @@ enum : unsigned {
     idOpPointerUpdate = 6825,
     idOpPointerUp = 6826,
     idOpCreateTool = 6850,
-    idOpPaintTool = 6895,
 };
 
 // Timers of the owner window that the tool layer runs.
