@@ -19,10 +19,12 @@
 #include "support/image_set_fixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
-#include <QStyleHints>
 #include <QPointingDevice>
+#include <QStyleHints>
 #include <QTabletEvent>
 #include <QWidget>
 
@@ -31,6 +33,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,8 +57,7 @@ struct ToolLog {
 class RecordingTool : public ToolObject {
 public:
     RecordingTool(D2DView* v, ToolLog& log, std::uint32_t kind = 0x10, bool pen = false, bool refuse = false)
-        : ToolObject(v, v->viewData, &v->currentSet().maskRegion), log_(log), kind_(kind), pen_(pen),
-          refuse_(refuse)
+        : ToolObject(v, v->viewData, &v->currentSet().maskRegion), log_(log), kind_(kind), pen_(pen), refuse_(refuse)
     {
     }
     ~RecordingTool() override { ++log_.deleted; }
@@ -69,6 +71,8 @@ public:
     bool Activate() override { return !refuse_; }
     void OnLButtonDown() override
     {
+        if (throwAtPress)
+            throw std::runtime_error("press refused");
         pressed_ = true;
         log_.pressSample = pressSample;
         log_.eraserAtPress = penInverted;
@@ -89,7 +93,13 @@ public:
                 log_.samples.insert(log_.samples.end(), batch->begin(), batch->end());
         log_.calls.push_back("up");
     }
-    void OnRButtonDown() override { log_.calls.push_back("rdown"); }
+    void OnRButtonDown() override
+    {
+        if (throwAtPress)
+            throw std::runtime_error("press refused");
+        log_.calls.push_back("rdown");
+    }
+    bool throwAtPress = false;
     void OnRButtonUp() override { log_.calls.push_back("rup"); }
     void OnHover() override { log_.calls.push_back("hover"); }
     bool OnDoubleClick() override
@@ -200,6 +210,14 @@ struct ToolViewFixture {
         view->SetTool(tool, command, remember);
         return view->currentTool == tool ? tool : nullptr;
     }
+    QImage grab(const char* name)
+    {
+        const QImage image = owner.widget()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QString dir = QDir::tempPath() + QStringLiteral("/celvane-view-grabs");
+        QDir().mkpath(dir);
+        image.save(dir + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
+        return image;
+    }
     // Serves the posted messages.
     static void serve() { QCoreApplication::sendPostedEvents(); }
 
@@ -232,8 +250,10 @@ TEST(ToolViewTools, RequestPostsTheStatesDefaultThenTheRememberedAllowedCommand)
         std::int32_t kind;
         std::uint32_t command;
     };
-    for (const Case c : {Case{D2DViewBitmap::KindLine, 32853}, {D2DViewBitmap::KindPaint, 32856},
-                         {D2DViewBitmap::KindCel, 32866}, {D2DViewBitmap::KindOther, 32866}})
+    for (const Case c : {Case{D2DViewBitmap::KindLine, 32853},
+                         {D2DViewBitmap::KindPaint, 32856},
+                         {D2DViewBitmap::KindCel, 32866},
+                         {D2DViewBitmap::KindOther, 32866}})
         EXPECT_EQ(request(c.kind), c.command) << c.kind;
 
     // The colour change chosen on a paint image is remembered there; a cel
@@ -436,6 +456,31 @@ TEST(ToolViewPointer, OneShotToolsGiveTheViewBackAtTheRelease)
     }
 }
 
+TEST(ToolViewPointer, AFailingPressIsRecordedCancelledAndReleasesTheCapture)
+{
+    struct Case {
+        bool left;
+        unsigned id;
+    };
+    for (const Case c : {Case{true, idOpLButtonDown}, {false, idOpRButtonDown}}) {
+        ToolViewFixture f;
+        RecordingTool* tool = f.install();
+        ASSERT_NE(tool, nullptr);
+        tool->throwAtPress = true;
+        const bool ok = c.left ? f.view->OnLButtonDown(CPoint{30, 30}) : f.view->OnRButtonDown(CPoint{30, 30});
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(f.view->errors.count(c.id), 1u) << c.id;
+        EXPECT_TRUE(f.view->errors[c.id].begin()->contains(QStringLiteral("press refused")));
+        EXPECT_EQ(f.log.calls, (std::vector<std::string>{"cancel"}));
+        EXPECT_FALSE(f.view->leftDrag || f.view->rightDrag);
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+        // While the view holds the error the next press does nothing.
+        tool->throwAtPress = false;
+        EXPECT_TRUE(f.view->OnLButtonDown(CPoint{30, 30}));
+        EXPECT_EQ(f.log.calls, (std::vector<std::string>{"cancel"}));
+    }
+}
+
 TEST(ToolViewPointer, MouseEventsReachTheToolWithWindowAndImagePoints)
 {
     ToolViewFixture f(200, 160, 400, 300);
@@ -492,8 +537,9 @@ namespace {
 // Synthesised tablet input to the owner window.
 struct Tablet {
     Tablet(QWidget* target, QPointingDevice::PointerType type = QPointingDevice::PointerType::Pen)
-        : widget(target), device(QStringLiteral("tool view pen"), type == QPointingDevice::PointerType::Pen ? 4301 : 4302,
-                                 QInputDevice::DeviceType::Stylus, type, QInputDevice::Capability::Pressure, 1, 3)
+        : widget(target),
+          device(QStringLiteral("tool view pen"), type == QPointingDevice::PointerType::Pen ? 4301 : 4302,
+                 QInputDevice::DeviceType::Stylus, type, QInputDevice::Capability::Pressure, 1, 3)
     {
     }
     void send(QEvent::Type type, QPointF local, qreal pressure)
@@ -566,16 +612,22 @@ TEST(ToolViewPen, StrokeReachesAPenToolInOrderAndOtherToolsTheLastPoint)
     }
 }
 
-TEST(ToolViewPen, EraserEndReachesThePress)
+TEST(ToolViewPen, EraserEndReachesThePressAndTheHover)
 {
     ToolViewFixture f;
-    ASSERT_NE(f.install(ToolKinds::PaintPencil, true), nullptr);
+    RecordingTool* tool = f.install(ToolKinds::PaintPencil, true);
+    ASSERT_NE(tool, nullptr);
     Tablet eraser(f.owner.widget(), QPointingDevice::PointerType::Eraser);
+    // Hovering with the eraser end over a tool that paints marks it.
+    eraser.send(QEvent::TabletMove, {40, 40}, 0.0);
+    EXPECT_TRUE(tool->penInverted);
     eraser.send(QEvent::TabletPress, {40, 40}, 1.0);
     EXPECT_TRUE(f.log.eraserAtPress);
     EXPECT_FLOAT_EQ(f.log.pressSample.pressure, 1.0f);
     eraser.send(QEvent::TabletRelease, {40, 40}, 0.0);
     Tablet pen(f.owner.widget());
+    pen.send(QEvent::TabletMove, {40, 40}, 0.0);
+    EXPECT_FALSE(tool->penInverted);
     pen.send(QEvent::TabletPress, {40, 40}, 0.25);
     EXPECT_FALSE(f.log.eraserAtPress);
     pen.send(QEvent::TabletRelease, {40, 40}, 0.0);
@@ -650,7 +702,15 @@ TEST(ToolViewPen, ModifierChangesReachTheToolOnceAndNotInPenDrags)
 TEST(HandZoomTools, HandDragMovesTheCentreAgainstThePointerOverTheScale)
 {
     ToolViewFixture f(300, 200, 2000, 1500);
+    // A pattern distinct per pixel, so the grabs show the pan.
+    const auto& source = f.data.currentSet().image.image.source();
+    for (int y = 0; y < source.height(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(source.start() + std::ptrdiff_t(y) * source.strideBytes());
+        for (int x = 0; x < source.width(); ++x)
+            row[x] = 0xFF000000u | std::uint32_t(x & 0xFF) << 16 | std::uint32_t(y & 0xFF) << 8 | 0x40u;
+    }
     f.view->SetScale(SIMD::PointF(1000, 700), 2.0f, false, false);
+    const QImage before = f.grab("hand_pan_before");
     f.view->OnToolButton<HandTool>(32867, 0);
     ASSERT_NE(f.view->currentTool, nullptr);
     f.view->OnLButtonDown(CPoint{100, 100});
@@ -660,6 +720,10 @@ TEST(HandZoomTools, HandDragMovesTheCentreAgainstThePointerOverTheScale)
     f.view->OnMouseMove(CPoint{130, 80});
     EXPECT_FLOAT_EQ(f.view->scaledData.scrollPos.x(), 1000.0f - 15.0f);
     EXPECT_FLOAT_EQ(f.view->scaledData.scrollPos.y(), 700.0f + 10.0f);
+    // The picture follows the pointer: (+30, -20) window pixels.
+    const QImage after = f.grab("hand_pan_after");
+    for (const auto& [x, y] : {std::pair{60, 80}, {151, 99}, {200, 150}})
+        EXPECT_EQ(after.pixel(x + 30, y - 20), before.pixel(x, y)) << x << "," << y;
     // The release gives the view back to its remembered tool.
     f.view->OnLButtonUp(CPoint{130, 80});
     EXPECT_FALSE(f.view->HasTool());
