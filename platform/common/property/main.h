@@ -79,6 +79,10 @@ public:
     // The file names the previous and next number commands step through
     // (a wildcard pattern); empty is every file.
     DataT<QString> numberFilePattern{this, QStringLiteral("numberFilePattern"), QString()};
+    // The tools' pointer: thin cross-hairs in place of the tool cursors, and
+    // no shield mark over colour-protected pixels.
+    _DataBool crossCursor{this, QStringLiteral("crossCursor"), false};
+    _DataBool hideProtectMark{this, QStringLiteral("hideProtectMark"), false};
 
     // Thread priorities are indexes 0..5: idle, lowest, below normal,
     // normal, above normal, highest. Process priorities 0..4: idle, below
