@@ -7,11 +7,14 @@
 
 #include "afx/app/winapp.h"
 #include "afx/cmd/cmd_ui.h"
+#include "afx/d2d/render_target.h"
 #include "afx/draw/rgn.h"
 #include "afx/wnd/wnd.h"
 #include "common/property/main.h"
+#include "common/strings/string_table.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
+#include "d2d/d2dresource/d2dviewmessage.h"
 #include "lib/image/view_bitmap.h"
 #include "support/image_set_fixture.h"
 
@@ -260,4 +263,54 @@ TEST(ViewEngine, ASaveDuringAPreviewWritesTheUnconvertedPixelsAndKeepsTheSelecti
     EXPECT_EQ(box.bottom, 5);
     set.views.erase(&engine);
     engine.OnDestroy();
+}
+
+// The message panel over images that may not be edited: its texts follow
+// the preview flags, then the image kind; an editable image has none.
+TEST(ViewEngine, MessagePanelTexts)
+{
+    struct Case {
+        std::int32_t kind; // 0 line, 1 paint, 2 cel
+        bool readOnly;
+        bool replacePreview;
+        bool extractPreview;
+        unsigned title; // 0: no panel
+        unsigned text;
+    };
+    const Case cases[] = {
+        {1, false, false, false, 0, 0},      {1, true, false, false, 6688, 6690}, {0, true, false, false, 6688, 6690},
+        {2, true, false, false, 6688, 6689}, {1, true, true, false, 6704, 6705},  {1, true, false, true, 6720, 6721},
+    };
+    for (const Case& c : cases) {
+        ErrorWatch errors;
+        CutFixture cut;
+        const fos::wpath_class path = c.kind == 0   ? cut.line(u"A_0001.png"_qs)
+                                      : c.kind == 1 ? cut.paint(u"A_0001.png"_qs)
+                                                    : cut.cel(u"A_0001.tif"_qs);
+        writeImage(path, c.kind == 2 ? 3 : c.kind, 16, 12, 0xFF808080u);
+        D2DViewData data(false);
+        ASSERT_TRUE(data.LoadImage(path));
+        D2DViewBitmap& set = data.currentSet();
+        set.readOnly = c.readOnly;
+        set.replacePreview = c.replacePreview;
+        set.extractPreview = c.extractPreview;
+        TolmiViewPrivate engine(nullptr, &data);
+        engine.OnCreate();
+        CBitmapRenderTarget target;
+        ASSERT_TRUE(target.createPixels(D2D1::SizeU(64, 48)));
+        target.BeginDraw();
+        engine.TransferToGpu(&target);
+        target.EndDraw();
+        if (c.title == 0) {
+            EXPECT_EQ(engine.messagePanel, nullptr);
+        } else {
+            ASSERT_NE(engine.messagePanel, nullptr) << c.title;
+            EXPECT_EQ(engine.messagePanel->title, LoadStringToWstr(c.title));
+            EXPECT_EQ(engine.messagePanel->text, LoadStringToWstr(c.text));
+        }
+        set.replacePreview = set.extractPreview = false;
+        engine.ReleaseDeviceBitmaps();
+        EXPECT_EQ(engine.messagePanel, nullptr) << "released with the device bitmaps";
+        engine.OnDestroy();
+    }
 }
