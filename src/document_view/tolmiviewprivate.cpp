@@ -3,11 +3,72 @@
 // and the pen events offered to the owner window.
 #include "document_view/tolmiviewprivate.h"
 
+#include "afx/app/winapp.h"
 #include "afx/cmd/cmd_ui.h"
+#include "afx/d2d/render_target.h"
+#include "afx/wnd/wnd.h"
+#include "common/error/error_msg_dlg.h"
+#include "common/error/ladder.h"
+#include "common/property/main.h"
+#include "d2d/d2dresource/d2dviewbitmap.h"
+#include "d2d/d2dresource/d2dviewdata.h"
 #include "d2d/d2dresource/d2dviewmessage.h"
+#include "document_view/tolmidocument.h"
 #include "document_view/tolmiview.h"
+#include "frame_window/mainframe.h"
+
+#include <QWidget>
 
 namespace Kestrova {
+
+namespace {
+
+constexpr const char* engineSource = "src\\document_view\\tolmiviewprivate";
+
+// The frame's command that drops the closed tabs at once.
+constexpr UINT idClearRemovedTabs = 32798;
+
+// Texts of the message panel.
+enum : unsigned {
+    idViewOnlyTitle = 6688,
+    idNotEditableText = 6689,
+    idCheckedCelText = 6690,
+    idReplacePreviewTitle = 6704,
+    idReplacePreviewText = 6705,
+    idExtractPreviewTitle = 6720,
+    idExtractPreviewText = 6721,
+};
+
+template <class Body>
+QString guardedText(int line, const ErrorSite& base, Body&& body)
+{
+    QString text;
+    try {
+        body();
+    } catch (...) {
+        ErrorSite site = base;
+        site.line = line;
+        ErrorLadder::reportCurrent(text, site);
+    }
+    return text;
+}
+
+template <class Body>
+QString guardedText(int line, Body&& body)
+{
+    return guardedText(line, ErrorSite{engineSource, line, QString(), QString()}, std::forward<Body>(body));
+}
+
+// The copy of the shown (converted) pixels that a save during a preview
+// keeps aside, one per image set: with several views of one set the first
+// view's hook swaps and the others find the keep taken.
+std::map<const D2DViewBitmap*, ViewBitmap>& saveKeeps()
+{
+    static std::map<const D2DViewBitmap*, ViewBitmap> keeps;
+    return keeps;
+}
+
+} // namespace
 
 int TolmiViewPrivate::liveEngineCount = 0;
 std::vector<TolmiViewPrivate*> TolmiViewPrivate::registeredWindows;
@@ -19,40 +80,239 @@ TolmiViewPrivate::TolmiViewPrivate(TolmiView* owner, D2DViewData* data)
 
 TolmiViewPrivate::~TolmiViewPrivate() = default;
 
-CDocument* TolmiViewPrivate::GetDocument() { return nullptr; }
-CDocument* TolmiViewPrivate::GetImageDocument() { return nullptr; }
-bool TolmiViewPrivate::OnCreate() { return true; }
-void TolmiViewPrivate::OnDestroy() { D2DEditView::OnDestroy(); }
-void TolmiViewPrivate::OnImageLoading() {}
-void TolmiViewPrivate::OnImageSaving() {}
-void TolmiViewPrivate::OnImageSaved(const bool&) {}
-void TolmiViewPrivate::OnImageSavingAs() {}
-void TolmiViewPrivate::OnImageSavedAs(const bool&) {}
-bool TolmiViewPrivate::TransferToGpu(CRenderTarget* target) { return D2DEditView::TransferToGpu(target); }
-bool TolmiViewPrivate::OnDraw2D(CRenderTarget* target) { return D2DEditView::OnDraw2D(target); }
-void TolmiViewPrivate::CreateTool() { D2DEditView::CreateTool(); }
-bool TolmiViewPrivate::SetEditState(const bool& state) { return D2DEditView::SetEditState(state); }
-void TolmiViewPrivate::ReleaseDeviceBitmaps() { D2DEditView::ReleaseDeviceBitmaps(); }
+CDocument* TolmiViewPrivate::GetDocument() { return document; }
+CDocument* TolmiViewPrivate::GetImageDocument() { return document; }
+
+bool TolmiViewPrivate::OnCreate()
+{
+    ++liveEngineCount;
+    return true;
+}
+
+void TolmiViewPrivate::OnDestroy()
+{
+    const QString text = guardedText(__LINE__, [&] {
+        liveEngineCount = std::max(liveEngineCount - 1, 0);
+        if (liveEngineCount > 0)
+            return;
+        auto& options = Property::theProp.toolOptions;
+        options.setCanvas(options.canvas.get());
+        CWinApp* app = AfxGetApp();
+        if (app != nullptr && app->m_pMainWnd != nullptr)
+            app->m_pMainWnd->PostMessage(WM_COMMAND, idClearRemovedTabs, 0);
+    });
+    // A destroyed engine never stays registered, whatever failed above.
+    std::erase(registeredWindows, this);
+    theErrDlg.Append(idOpDestroyView, text);
+    D2DEditView::OnDestroy();
+}
+
+// ---- Load and save hooks ----
+
+bool TolmiViewPrivate::IsPreviewOn() const
+{
+    const D2DViewBitmap& set = currentSet();
+    return set.replacePreview || set.extractPreview;
+}
+
+void TolmiViewPrivate::EndPreview() { currentSet().EndPreview(); }
+
+void TolmiViewPrivate::OnImageLoading()
+{
+    if (IsPreviewOn())
+        EndPreview();
+}
+
+void TolmiViewPrivate::OnImageSaving()
+{
+    if (!IsPreviewOn())
+        return;
+    D2DViewBitmap& set = currentSet();
+    ViewBitmap& keep = saveKeeps()[&set];
+    if (keep.HasBitmap() || !set.image.HasBitmap())
+        return;
+    // Only pixels move: the selection and the mask of the image stay the
+    // user's (the copies keep the target's selection).
+    keep.CopyFrom(set.image, false);
+    if (set.workImage.HasBitmap())
+        set.image.CopyFrom(set.workImage, false);
+}
+
+void TolmiViewPrivate::OnImageSaved(const bool&)
+{
+    D2DViewBitmap& set = currentSet();
+    const auto found = saveKeeps().find(&set);
+    if (found == saveKeeps().end())
+        return;
+    if (IsPreviewOn() && found->second.HasBitmap())
+        set.image.CopyFrom(found->second, false);
+    saveKeeps().erase(found);
+}
+
+void TolmiViewPrivate::OnImageSavingAs() { OnImageSaving(); }
+void TolmiViewPrivate::OnImageSavedAs(const bool& succeeded) { OnImageSaved(succeeded); }
+
+// ---- Painting ----
+
+bool TolmiViewPrivate::TransferToGpu(CRenderTarget* target)
+{
+    if (!D2DEditView::TransferToGpu(target))
+        return false;
+    const QString text = guardedText(__LINE__, [&] {
+        const D2DViewBitmap& set = currentSet();
+        if (!viewData->isCompose_ && set.readOnly && !messagePanel) {
+            unsigned title = idViewOnlyTitle;
+            unsigned body = D2DView::GetImageState() <= D2DViewBitmap::KindPaint ? idCheckedCelText : idNotEditableText;
+            if (set.replacePreview) {
+                title = idReplacePreviewTitle;
+                body = idReplacePreviewText;
+            } else if (set.extractPreview) {
+                title = idExtractPreviewTitle;
+                body = idExtractPreviewText;
+            }
+            messagePanel = std::make_unique<D2DViewMessage>(target, &scaledData, title, body);
+        }
+        if (messagePanel)
+            messagePanel->UpdateLayout();
+    });
+    if (text.isEmpty())
+        return true;
+    ReloadBitmaps();
+    AddError(idOpTransferToGpu, text, false);
+    return false;
+}
+
+bool TolmiViewPrivate::OnDraw2D(CRenderTarget* target)
+{
+    if (!D2DEditView::OnDraw2D(target))
+        return false;
+    const QString text = guardedText(__LINE__, [&] {
+        if (messagePanel)
+            messagePanel->Draw(target);
+    });
+    if (text.isEmpty())
+        return true;
+    AddError(idOpShowOnGpu, text, false);
+    DrawErrorMessages(target, false);
+    return false;
+}
+
+void TolmiViewPrivate::ReleaseDeviceBitmaps()
+{
+    messagePanel.reset();
+    D2DEditView::ReleaseDeviceBitmaps();
+}
+
+// ---- Tools and edit state ----
+
+void TolmiViewPrivate::CreateTool()
+{
+    if (isActive && IsPreviewOn()) {
+        // During a preview a selection tool stays; anything else gives way
+        // to the eyedropper, which fills the conversion pane's table.
+        if (!HasSelectionTool())
+            SelectSpoitTool();
+        return;
+    }
+    D2DEditView::CreateTool();
+}
+
+void TolmiViewPrivate::SelectSpoitTool()
+{
+    if (!isActive)
+        return;
+    // The eyedropper tool class is not in this program yet: the command
+    // leaves the view as it is.
+}
+
+bool TolmiViewPrivate::SetEditState(const bool& state)
+{
+    if (!D2DEditView::SetEditState(state))
+        return false;
+    const QString text = guardedText(__LINE__, [&] {
+        if (state)
+            UpdateToolBars();
+        else if (IsPreviewOn())
+            EndPreview();
+    });
+    if (text.isEmpty())
+        return true;
+    AddError(idOpEditState, text, true);
+    return false;
+}
+
+// ---- Input ----
+
 bool TolmiViewPrivate::OnMouseWheel(const std::uint32_t& flags, const std::int16_t& delta, const CPoint& screenPoint)
 {
-    return D2DEditView::OnMouseWheel(flags, delta, screenPoint);
+    if (hasNewErrors)
+        return true;
+    if (D2DEditView::OnMouseWheel(flags, delta, screenPoint))
+        return true;
+    bool taken = false;
+    const QString text = guardedText(__LINE__, [&] {
+        const QWidget* widget = ownerWnd != nullptr ? ownerWnd->widget() : nullptr;
+        if (widget == nullptr)
+            return;
+        // The whole window: the client area and the scroll bars over it.
+        const QRect whole(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        if (!whole.contains(screenPoint.x, screenPoint.y))
+            return;
+        taken = true;
+        const float scale = scaledData.ClampScale(scaledData.ZoomByWheel(scaledData.scale, flags, delta));
+        if (scale != scaledData.scale)
+            SetScale(scaledData.scrollPos, scale, false, true);
+    });
+    if (text.isEmpty())
+        return taken;
+    AddError(idOpMouseWheel, text, true);
+    return true;
 }
-bool TolmiViewPrivate::OnMouseMove(const CPoint& point) { return D2DEditView::OnMouseMove(point); }
+
+bool TolmiViewPrivate::OnMouseMove(const CPoint& point)
+{
+    if (!D2DEditView::OnMouseMove(point))
+        return false;
+    const QString text = guardedText(__LINE__, [&] {
+        if (messagePanel && messagePanel->OnMouseMove(point.x, point.y))
+            Invalidate();
+    });
+    if (text.isEmpty())
+        return true;
+    AddError(idOpMouseMove, text, true);
+    return false;
+}
+
 void TolmiViewPrivate::OnPenDown(const SIMD::PointerSample& sample, const bool& eraser)
 {
+    SIMD::PointF point = currentWindowPoint;
+    if (forwardPen && ownerView != nullptr && ownerView->OnViewPenDown(point))
+        return;
     D2DEditView::OnPenDown(sample, eraser);
 }
+
 void TolmiViewPrivate::OnPenMove(std::unique_ptr<SIMD::PointerSampleBatch> batch)
 {
+    SIMD::PointF point = currentWindowPoint;
+    if (forwardPen && ownerView != nullptr && ownerView->OnViewPenMove(point))
+        return; // the batch goes with the event
     D2DEditView::OnPenMove(std::move(batch));
 }
+
 void TolmiViewPrivate::OnPenUp(std::unique_ptr<SIMD::PointerSampleBatch> batch)
 {
+    SIMD::PointF point = currentWindowPoint;
+    if (forwardPen && ownerView != nullptr && ownerView->OnViewPenUp(point))
+        return;
     D2DEditView::OnPenUp(std::move(batch));
 }
-void TolmiViewPrivate::OnPenDoubleClick() { D2DEditView::OnPenDoubleClick(); }
-void TolmiViewPrivate::SelectSpoitTool() {}
-void TolmiViewPrivate::EndPreview() {}
-bool TolmiViewPrivate::IsPreviewOn() const { return false; }
+
+void TolmiViewPrivate::OnPenDoubleClick()
+{
+    SIMD::PointF point = currentWindowPoint;
+    if (forwardPen && ownerView != nullptr && ownerView->OnViewPenDoubleClick(point))
+        return;
+    D2DEditView::OnPenDoubleClick();
+}
 
 } // namespace Kestrova

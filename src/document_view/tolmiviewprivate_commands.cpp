@@ -2,25 +2,194 @@
 // paint operations and the zoom taken from another view.
 #include "document_view/tolmiviewprivate.h"
 
+#include "afx/app/winapp.h"
 #include "afx/cmd/cmd_ui.h"
+#include "afx/wnd/wnd.h"
+#include "common/error/error_msg_dlg.h"
+#include "common/error/ladder.h"
+#include "common/file/file.h"
+#include "common/property/main.h"
+#include "d2d/d2dresource/d2dviewbitmap.h"
+#include "d2d/d2dresource/d2dviewdata.h"
+#include "document_view/tolmidocument.h"
+#include "document_view/tolmiview.h"
+#include "frame_window/mainframe.h"
+
+#include <algorithm>
 
 namespace Kestrova {
 
-void TolmiViewPrivate::OnPrevNumber() {}
-void TolmiViewPrivate::OnNextNumber() {}
-void TolmiViewPrivate::ShowImageOfKind(const std::uint32_t&) {}
-void TolmiViewPrivate::OnUpdateShowImageOfKind(CCmdUI* cmdUI, const std::uint32_t&) { OnUpdateDisabled(cmdUI); }
-void TolmiViewPrivate::RegisterWindow() {}
-bool TolmiViewPrivate::PrevRegisteredWindow() { return false; }
-bool TolmiViewPrivate::NextRegisteredWindow() { return false; }
-void TolmiViewPrivate::ClearRegisteredWindows() {}
-void TolmiViewPrivate::OnUpdateRegisterWindow(CCmdUI* cmdUI) { OnUpdateDisabled(cmdUI); }
-void TolmiViewPrivate::OnUpdateStepRegisteredWindow(CCmdUI* cmdUI) { OnUpdateDisabled(cmdUI); }
-void TolmiViewPrivate::OnUpdateClearRegisteredWindows(CCmdUI* cmdUI) { OnUpdateDisabled(cmdUI); }
+namespace {
+
+constexpr const char* commandsSource = "src\\document_view\\tolmiviewprivate";
+// The class library's close-file command.
+constexpr UINT idFileClose = 57602;
+
+// Opens the image file through the program's document opening, which
+// brings the view of a file already open forward.
+void openImageFile(const fos::wpath_class& path)
+{
+    if (CWinApp* app = AfxGetApp())
+        app->OpenDocumentFile(path.toQString());
+}
+
+// The file-name pattern of the previous and next number commands; empty
+// is every file.
+fos::wpath_class browsePattern()
+{
+    const QString pattern = Property::theProp.mainSection.numberFilePattern.get();
+    return fos::wpath_class(pattern.isEmpty() ? QStringLiteral("*") : pattern);
+}
+
+const fos::wpath_class& pathOfKind(const D2DViewBitmap& set, std::uint32_t kind)
+{
+    switch (kind) {
+    case D2DViewBitmap::KindLine: return set.linePath;
+    case D2DViewBitmap::KindPaint: return set.paintPath;
+    default: return set.celPath;
+    }
+}
+
+bool isRegularFile(const fos::wpath_class& path) { return !path.empty() && fos::is_regular(path); }
+
+} // namespace
+
+// ---- File browsing ----
+
+void TolmiViewPrivate::OnPrevNumber()
+{
+    const fos::wpath_class found = File::findPreviousFile(currentSet().path, browsePattern());
+    if (!found.empty())
+        openImageFile(found);
+}
+
+void TolmiViewPrivate::OnNextNumber()
+{
+    const fos::wpath_class found = File::findNextFile(currentSet().path, browsePattern());
+    if (!found.empty())
+        openImageFile(found);
+}
+
+void TolmiViewPrivate::ShowImageOfKind(const std::uint32_t& kind)
+{
+    if (kind >= D2DViewBitmap::KindOther || std::int32_t(kind) == D2DView::GetImageState())
+        return;
+    const fos::wpath_class& path = pathOfKind(currentSet(), kind);
+    if (isRegularFile(path))
+        openImageFile(path);
+}
+
+void TolmiViewPrivate::OnUpdateShowImageOfKind(CCmdUI* cmdUI, const std::uint32_t& kind)
+{
+    if (kind >= D2DViewBitmap::KindOther) {
+        OnUpdateDisabled(cmdUI);
+        return;
+    }
+    if (std::int32_t(kind) == D2DView::GetImageState()) {
+        cmdUI->Enable(true);
+        cmdUI->SetCheck(1);
+        return;
+    }
+    cmdUI->Enable(isRegularFile(pathOfKind(currentSet(), kind)));
+    cmdUI->SetCheck(0);
+}
+
+// ---- Registered windows ----
+
+bool TolmiViewPrivate::registeredWindowsAvailable() const
+{
+    if (Property::theProp.mainSection.sdiMode.get())
+        return false;
+    const MainFrame* frame = GetMainFrame();
+    return frame == nullptr || !frame->AreMDITabs();
+}
+
+void TolmiViewPrivate::RegisterWindow()
+{
+    if (!registeredWindowsAvailable())
+        return;
+    const auto at = std::find(registeredWindows.begin(), registeredWindows.end(), this);
+    if (at != registeredWindows.end())
+        registeredWindows.erase(at);
+    else
+        registeredWindows.push_back(this);
+}
+
+bool TolmiViewPrivate::stepRegisteredWindow(int step)
+{
+    if (!registeredWindowsAvailable())
+        return false;
+    const auto at = std::find(registeredWindows.begin(), registeredWindows.end(), this);
+    if (at == registeredWindows.end())
+        return true;
+    const std::ptrdiff_t count = std::ptrdiff_t(registeredWindows.size());
+    const std::ptrdiff_t index = ((at - registeredWindows.begin()) + step + count) % count;
+    ActivateDocument(registeredWindows[std::size_t(index)]);
+    return true;
+}
+
+bool TolmiViewPrivate::NextRegisteredWindow() { return stepRegisteredWindow(1); }
+bool TolmiViewPrivate::PrevRegisteredWindow() { return stepRegisteredWindow(-1); }
+
+void TolmiViewPrivate::ClearRegisteredWindows()
+{
+    if (registeredWindowsAvailable())
+        registeredWindows.clear();
+}
+
+void TolmiViewPrivate::ActivateDocument(TolmiViewPrivate* engine)
+{
+    if (engine != nullptr && engine->document != nullptr)
+        openImageFile(engine->document->GetFilePath());
+}
+
+void TolmiViewPrivate::OnUpdateRegisterWindow(CCmdUI* cmdUI)
+{
+    if (!registeredWindowsAvailable()) {
+        OnUpdateDisabled(cmdUI);
+        return;
+    }
+    const bool registered = std::ranges::find(registeredWindows, this) != registeredWindows.end();
+    cmdUI->Enable(true);
+    cmdUI->SetCheck(registered ? 1 : 0);
+}
+
+void TolmiViewPrivate::OnUpdateStepRegisteredWindow(CCmdUI* cmdUI)
+{
+    if (!registeredWindowsAvailable()) {
+        OnUpdateDisabled(cmdUI);
+        return;
+    }
+    const bool registered = std::ranges::find(registeredWindows, this) != registeredWindows.end();
+    cmdUI->Enable(registered && registeredWindows.size() >= 2);
+    cmdUI->SetCheck(0);
+}
+
+void TolmiViewPrivate::OnUpdateClearRegisteredWindows(CCmdUI* cmdUI)
+{
+    if (!registeredWindowsAvailable()) {
+        OnUpdateDisabled(cmdUI);
+        return;
+    }
+    cmdUI->Enable(!registeredWindows.empty());
+    cmdUI->SetCheck(0);
+}
+
+// ---- One-shot paint operations ----
+
 void TolmiViewPrivate::TransferLines(const CRgn&, const SIMD::Bgr24u&, const SIMD::Bgr24u&, CDocument*) {}
-void TolmiViewPrivate::ZoomFromView(CWnd*, const bool&, const bool&) {}
-void TolmiViewPrivate::ActivateDocument(TolmiViewPrivate*) {}
-bool TolmiViewPrivate::registeredWindowsAvailable() const { return false; }
-bool TolmiViewPrivate::stepRegisteredWindow(int) { return false; }
+
+// ---- Zoom of another view ----
+
+void TolmiViewPrivate::ZoomFromView(CWnd* otherView, const bool& animate, const bool& redrawNow)
+{
+    if (otherView == nullptr || otherView == ownerWnd)
+        return;
+    auto* other = dynamic_cast<TolmiView*>(otherView);
+    D2DView* engine = other != nullptr ? other->GetPrivate() : nullptr;
+    if (engine == nullptr || engine == this)
+        return;
+    SetScale(engine->scaledData.scrollPos, engine->scaledData.scale, animate, redrawNow);
+}
 
 } // namespace Kestrova

@@ -1,11 +1,75 @@
 // The editing layer: hover overlay, paste mode, image states 3 to 7, the
-// frame activation under the pointer and the fill colour.
+// frame activation under the pointer, the fill colour and the commands of
+// the transfer paste and the paste controls.
 #include "d2d/d2dresource/d2deditview.h"
 
 #include "afx/cmd/cmd_ui.h"
+#include "afx/d2d/geometry.h"
+#include "afx/d2d/render_target.h"
+#include "afx/doc/view.h"
+#include "afx/frame/mdi.h"
+#include "afx/wnd/wnd.h"
+#include "common/app/app_base.h"
+#include "common/error/ladder.h"
+#include "common/error/result.h"
+#include "common/property/main.h"
+#include "d2d/d2d_brush.h"
 #include "d2d/d2dresource/d2dpastemode.h"
+#include "d2d/d2dresource/d2dviewbitmap.h"
+#include "d2d/d2dresource/d2dviewdata.h"
+#include "document_view/tool/toolobject.h"
+#include "frame_window/mainframe.h"
+#include "lib/simd/image/class/pen/pen_thread.h"
+#include "os/types/hresult.h"
 
 namespace Kestrova {
+
+namespace {
+
+constexpr const char* editSource = "src/d2d/d2dresource/d2deditview";
+constexpr int vkEscape = 27;
+
+// The overlay's colours (positions of the view's colour set).
+constexpr D2D1_COLOR_F white{1, 1, 1, 1};
+constexpr D2D1_COLOR_F red{1, 0, 0, 1};
+constexpr D2D1_COLOR_F blue{0, 0, 1, 1};
+constexpr D2D1_COLOR_F yellow{1, 1, 0, 1};
+constexpr D2D1_COLOR_F halfWhite{1, 1, 1, 0.5f};
+constexpr D2D1_COLOR_F halfBlack{0, 0, 0, 0.5f};
+
+bool isSelectionTool(const ToolObject* tool)
+{
+    return tool != nullptr && (tool->GetToolKind() & ToolKinds::RegionFamily) != 0;
+}
+
+// Runs body in the catch ladder; the text of a failure.
+template <class Body>
+QString guardedText(int line, Body&& body)
+{
+    QString text;
+    try {
+        body(text);
+    } catch (...) {
+        ErrorLadder::reportCurrent(text, ErrorSite{editSource, line, QString(), QString()});
+    }
+    return text;
+}
+
+// A closed circle of four cubic arcs.
+void addCircle(CD2DGeometrySink& sink, const SIMD::PointF& centre, float radius)
+{
+    // The control distance of a quarter circle.
+    constexpr float k = 0.5522847498f;
+    const float x = centre.x(), y = centre.y(), r = radius, c = radius * k;
+    sink.BeginFigure({x + r, y}, D2D1_FIGURE_BEGIN_HOLLOW);
+    sink.AddBezier({{x + r, y + c}, {x + c, y + r}, {x, y + r}});
+    sink.AddBezier({{x - c, y + r}, {x - r, y + c}, {x - r, y}});
+    sink.AddBezier({{x - r, y - c}, {x - c, y - r}, {x, y - r}});
+    sink.AddBezier({{x + c, y - r}, {x + r, y - c}, {x + r, y}});
+    sink.EndFigure(D2D1_FIGURE_END_CLOSED);
+}
+
+} // namespace
 
 D2DEditView::D2DEditView(CWnd* owner, D2DViewData* data, const bool& scrollBarsShown)
     : D2DToolView(owner, data, scrollBarsShown)
@@ -16,25 +80,293 @@ D2DEditView::~D2DEditView() = default;
 
 ToolObject* D2DEditView::tool() const { return currentTool; }
 bool D2DEditView::penInput() const { return penInRange; }
+bool D2DEditView::HasSelectionTool() const { return isSelectionTool(tool()); }
 
-std::uint32_t D2DEditView::CountDisplayResources() { return D2DToolView::CountDisplayResources(); }
-bool D2DEditView::TransferToGpu(CRenderTarget* target) { return D2DToolView::TransferToGpu(target); }
-bool D2DEditView::OnDraw2D(CRenderTarget* target) { return D2DToolView::OnDraw2D(target); }
-bool D2DEditView::PreTranslateMessage(MSG* msg) { return D2DToolView::PreTranslateMessage(msg); }
-std::int32_t D2DEditView::GetImageState() const { return D2DToolView::GetImageState(); }
-bool D2DEditView::SetEditState(const bool& state) { return D2DToolView::SetEditState(state); }
-void D2DEditView::RefreshPaintColor() { D2DToolView::RefreshPaintColor(); }
-void D2DEditView::ReleaseDeviceBitmaps() { D2DToolView::ReleaseDeviceBitmaps(); }
-bool D2DEditView::SetPaintColor(const SIMD::Bgr24u& colour) { return D2DToolView::SetPaintColor(colour); }
-bool D2DEditView::ActivateFrameOnHover() { return false; }
-bool D2DEditView::OnMouseMove(const CPoint& point) { return D2DToolView::OnMouseMove(point); }
+std::uint32_t D2DEditView::CountDisplayResources()
+{
+    std::uint32_t count = D2DToolView::CountDisplayResources();
+    if (!currentSet().readOnly && !(pasteBitmap && pasteBitmap->IsValid()))
+        count += 8;
+    return count;
+}
 
-void D2DEditView::OnPasteTransfer() {}
-void D2DEditView::OnUpdatePasteTransfer(CCmdUI* cmdUI) { OnUpdateDisabled(cmdUI); }
-void D2DEditView::OnPasteContent() {}
-void D2DEditView::OnPasteTransparency() {}
-void D2DEditView::OnEndPasteMode() {}
-void D2DEditView::OnUpdateSolidBrush(CCmdUI* cmdUI) { OnUpdateDisabled(cmdUI); }
-void D2DEditView::OnUpdateTracePen(CCmdUI* cmdUI) { OnUpdateDisabled(cmdUI); }
+std::int32_t D2DEditView::GetImageState() const
+{
+    const std::int32_t kind = D2DToolView::GetImageState();
+    const D2DViewBitmap& set = currentSet();
+    if (kind == D2DViewBitmap::KindOther || (set.readOnly && !isSelectionTool(tool())))
+        return 3;
+    const std::int32_t mode = Property::theProp.toolOptions.mode.get();
+    if (kind == D2DViewBitmap::KindLine) {
+        if (!set.readOnly && set.pasteImage.HasBitmap())
+            return 6;
+        return mode == Property::ToolOptionsSection::ModeTransparent ? 4 : 0;
+    }
+    if (kind == D2DViewBitmap::KindPaint) {
+        if (!set.readOnly && set.pasteImage.HasBitmap())
+            return 7;
+        return mode == Property::ToolOptionsSection::ModeTraceLine ? 5 : 1;
+    }
+    return kind;
+}
+
+// ---- Transfer and drawing ----
+
+void D2DEditView::updateBrushCircle()
+{
+    const ToolKind kind = tool()->GetToolKind();
+    if ((kind & ToolKinds::PenFamily) == 0) {
+        circleDiameter = 0.0f;
+        return;
+    }
+    const auto& options = Property::theProp.toolOptions;
+    const float diameter =
+        kind == ToolKinds::PaintPencil ? options.pencilDiameter.get() : float(options.penWidth.get());
+    const float scale = scaledData.scale;
+    if (scale == circleScale && diameter == circleDiameter)
+        return;
+    circleScale = scale;
+    circleDiameter = diameter;
+    circleRadius = diameter * 0.5f;
+    innerCircleWidth = 1.0f / scale;
+    outerCircleWidth = 3.0f * innerCircleWidth;
+}
+
+bool D2DEditView::TransferToGpu(CRenderTarget* target)
+{
+    const bool force = scaledData.layoutDirty || scaledBitmapDirty;
+    if (!D2DToolView::TransferToGpu(target))
+        return false;
+    const QString text = guardedText(__LINE__, [&](QString& error) {
+        overlayVisible = tool() != nullptr && isActive && hovering;
+        if (overlayVisible)
+            updateBrushCircle();
+        if (!error.isEmpty())
+            return;
+        D2DViewBitmap& set = currentSet();
+        if (set.pasteMode) {
+            if (pasteMode) {
+                // The set is building a new pasted image: build the bitmaps anew.
+                if (set.updatingViews)
+                    pasteMode->ReleaseBitmaps();
+            } else {
+                pasteMode = std::make_unique<D2DPasteMode>(target, viewData, &pasteBitmap, &scaledData, &blackMask);
+            }
+            QString pasteText;
+            if (!pasteMode->Update(target, force, pasteText, gpuMemoryShortage))
+                AddError(idOpTransferToGpu, pasteText, false);
+        } else {
+            pasteMode.reset();
+        }
+    });
+    if (text.isEmpty())
+        return true;
+    ReloadBitmaps();
+    AddError(idOpTransferToGpu, text, false);
+    return false;
+}
+
+void D2DEditView::drawOverlay(CRenderTarget* target, QString& errorText)
+{
+    const D2D1_MATRIX_3X2_F kept = target->GetTransform();
+    target->SetTransform(scaledData.imageToClient);
+    errorText += guardedText(__LINE__, [&](QString&) {
+        ToolObject* current = tool();
+        if (circleDiameter > 0.0f) {
+            CD2DPathGeometry circle(target);
+            {
+                CD2DGeometrySink sink(circle);
+                addCircle(sink, current->currentImagePoint, circleRadius);
+                sink.Close();
+            }
+            D2DSolidColorBrush outer(target, halfWhite);
+            D2DSolidColorBrush inner(target, halfBlack);
+            target->DrawGeometry(&circle, &outer, outerCircleWidth);
+            target->DrawGeometry(&circle, &inner, innerCircleWidth);
+        }
+    });
+    target->SetTransform(kept);
+}
+
+bool D2DEditView::OnDraw2D(CRenderTarget* target)
+{
+    if (!D2DToolView::OnDraw2D(target))
+        return false;
+    QString text;
+    if (overlayVisible)
+        drawOverlay(target, text);
+    if (text.isEmpty() && pasteMode) {
+        text = guardedText(__LINE__, [&](QString&) { pasteMode->Draw(target); });
+    }
+    if (text.isEmpty())
+        return true;
+    AddError(idOpShowOnGpu, text, false);
+    DrawErrorMessages(target, false);
+    return false;
+}
+
+void D2DEditView::ReleaseDeviceBitmaps()
+{
+    pasteMode.reset();
+    pasteBitmap.reset();
+    D2DToolView::ReleaseDeviceBitmaps();
+}
+
+// ---- Keys, edit state, colours, pointer ----
+
+bool D2DEditView::PreTranslateMessage(MSG* msg)
+{
+    if (D2DToolView::PreTranslateMessage(msg))
+        return true;
+    bool consumed = false;
+    const QString text = guardedText(__LINE__, [&](QString&) {
+        // Esc ends the paste mode whenever the set is in it, with or
+        // without a tool: the paste must never be left without a way out.
+        if ((msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && msg->wParam == WPARAM(vkEscape) &&
+            currentSet().pasteMode) {
+            currentSet().CommitPendingToolEdit();
+            consumed = true;
+        }
+    });
+    if (text.isEmpty())
+        return consumed;
+    AddError(idOpPreTranslate, text, true);
+    return true;
+}
+
+bool D2DEditView::SetEditState(const bool& state)
+{
+    bool result = false;
+    const QString text = guardedText(__LINE__, [&](QString&) {
+        const bool wasActive = isActive;
+        result = D2DToolView::SetEditState(state);
+        if (result && wasActive && !state)
+            currentSet().CommitPendingToolEdit();
+    });
+    if (result && text.isEmpty())
+        return true;
+    DeleteTool();
+    UpdateToolBars();
+    AddError(idOpEditState, text, true);
+    return false;
+}
+
+bool D2DEditView::SetPaintColor(const SIMD::Bgr24u& colour)
+{
+    if (!isActive)
+        return false;
+    ToolObject* current = tool();
+    if (current != nullptr && current->GetToolKind() == ToolKinds::PaintEraser)
+        return Property::theProp.toolOptions.setSelect(colour);
+    if (!D2DToolView::SetPaintColor(colour))
+        return false;
+    current = tool();
+    if (current != nullptr && current->GetToolKind() == ToolKinds::PaintPencil)
+        SIMD::updatePencilImages();
+    return true;
+}
+
+void D2DEditView::RefreshPaintColor()
+{
+    const QString text = guardedText(__LINE__, [&](QString&) {
+        const SIMD::Bgr24u paint = Property::theProp.toolOptions.paint.get();
+        // A colour field that holds no colour fills black.
+        const bool none = !paint.isColor();
+        const float alpha = D2DToolView::GetImageState() == D2DViewBitmap::KindLine ? 0.2f : 0.5f;
+        fillColor = {none ? 0.0f : paint.red() / 255.0f, none ? 0.0f : paint.green() / 255.0f,
+                     none ? 0.0f : paint.blue() / 255.0f, alpha};
+        InvalidateAll();
+    });
+    AddError(idOpRefreshPaintColor, text, true);
+}
+
+bool D2DEditView::ActivateFrameOnHover()
+{
+    if (!Property::theProp.mainSection.autoActivateView.get() || mainFrame == nullptr || ownerWnd == nullptr)
+        return false;
+    const CView* view = DynamicDowncast<CView>(ownerWnd);
+    CFrameWnd* frame = view != nullptr ? view->GetParentFrame() : nullptr;
+    if (frame == nullptr || mainFrame->MDIGetActive() == frame)
+        return false;
+    mainFrame->MDIActivate(frame);
+    return true;
+}
+
+bool D2DEditView::OnMouseMove(const CPoint& point)
+{
+    if (!D2DToolView::OnMouseMove(point))
+        return false;
+    bool result = true;
+    const QString text = guardedText(__LINE__, [&](QString&) {
+        if (HasTool() && currentSet().pasteMode && pasteMode && pasteMode->OnMouseMove(point))
+            Invalidate();
+    });
+    if (text.isEmpty())
+        return result;
+    AddError(idOpMouseMove, text, true);
+    return false;
+}
+
+// ---- Commands of the transfer paste and the paste controls ----
+
+void D2DEditView::OnPasteTransfer()
+{
+    ToolObject* current = tool();
+    if (!CanPasteTransfer() || !errors.empty() || current == nullptr)
+        return;
+    const ToolKind kind = current->GetToolKind();
+    if (kind == ToolKinds::PaintEraser || kind == ToolKinds::MaskTool)
+        return;
+    currentSet().EnterPasteMode();
+    UpdateToolBars();
+}
+
+void D2DEditView::OnUpdatePasteTransfer(CCmdUI* cmdUI)
+{
+    ToolObject* current = tool();
+    const ToolKind kind = current != nullptr ? current->GetToolKind() : 0;
+    if (current == nullptr || kind == ToolKinds::PaintEraser || kind == ToolKinds::MaskTool) {
+        OnUpdateDisabled(cmdUI);
+        return;
+    }
+    currentSet().CheckPastable();
+    cmdUI->SetCheck(0);
+    cmdUI->Enable(CanPasteTransfer());
+}
+
+void D2DEditView::OnPasteContent()
+{
+    if (currentSet().pasteMode)
+        currentSet().UpdatePasteMode();
+}
+
+void D2DEditView::OnPasteTransparency()
+{
+    D2DViewBitmap& set = currentSet();
+    if (set.pasteMode)
+        set.SetPasteOpacity(Property::theProp.toolOptions.pasteOpacity.get());
+}
+
+void D2DEditView::OnEndPasteMode() { currentSet().CommitPendingToolEdit(); }
+
+void D2DEditView::OnUpdateSolidBrush(CCmdUI* cmdUI)
+{
+    if (currentSet().readOnly) {
+        OnUpdateDisabled(cmdUI);
+        return;
+    }
+    cmdUI->Enable(Property::theProp.toolOptions.mode.get() != Property::ToolOptionsSection::ModeTraceLine);
+    cmdUI->SetCheck(tool() != nullptr && tool()->GetToolKind() == ToolKinds::PaintSolidBrush ? 1 : 0);
+}
+
+void D2DEditView::OnUpdateTracePen(CCmdUI* cmdUI)
+{
+    if (currentSet().readOnly) {
+        OnUpdateDisabled(cmdUI);
+        return;
+    }
+    cmdUI->Enable(Property::theProp.toolOptions.mode.get() == Property::ToolOptionsSection::ModeTraceLine);
+    cmdUI->SetCheck(tool() != nullptr && tool()->GetToolKind() == ToolKinds::PaintTracePen ? 1 : 0);
+}
 
 } // namespace Kestrova

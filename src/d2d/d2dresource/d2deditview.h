@@ -192,6 +192,8 @@ public:
 
     // The current tool, or null.
     ToolObject* tool() const;
+    // The current tool is a region selection tool.
+    bool HasSelectionTool() const;
     // The pointer that last reached the view is a pen.
     bool penInput() const;
 
@@ -221,9 +223,7 @@ private:
 
     // The hover overlay's parts.
     void updateBrushCircle();
-    void updateShapeOutline(CRenderTarget* target, QString& errorText);
     void drawOverlay(CRenderTarget* target, QString& errorText);
-    void drawOutline(CRenderTarget* target);
 };
 
 } // namespace Kestrova

@@ -1,0 +1,344 @@
+// The editing layer in a test owner window over real image sets,
+// offscreen: the image states 3 to 7, Esc and the paste mode, the fill
+// colour of the outline, the eraser's and pencil's paint colour, the
+// display resources, the brush buttons, the transfer paste refusals, and
+// the hover overlay grabbed to PNG.
+#include "d2d/d2dresource/d2deditview.h"
+#include "d2d/d2dwnd.h"
+
+#include "afx/cmd/cmd_ui.h"
+#include "afx/d2d/render_target.h"
+#include "afx/wnd/wnd.h"
+#include "common/property/main.h"
+#include "d2d/d2dresource/d2dviewbitmap.h"
+#include "d2d/d2dresource/d2dviewdata.h"
+#include "document_view/tool/toolobject.h"
+#include "support/image_set_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Kestrova;
+using namespace Kestrova::Test;
+
+namespace {
+
+// A tool of a given kind that reports a shape region when it has one.
+class ShapeTool : public ToolObject {
+public:
+    ShapeTool(D2DView* view, D2DViewData* data, ToolKind toolKind) : ToolObject(view, data, nullptr), kind(toolKind) {}
+    ToolKind GetToolKind() const override { return kind; }
+    bool IsPenTool() const override { return (kind & ToolKinds::PenFamily) != 0; }
+    bool MakeShapeRegion(CRgn& region) override
+    {
+        if (shape.empty())
+            return false;
+        region.CreateRectRgn(shape.front().left(), shape.front().top(), shape.front().right(), shape.front().bottom());
+        for (std::size_t i = 1; i < shape.size(); ++i) {
+            CRgn part;
+            part.CreateRectRgn(shape[i].left(), shape[i].top(), shape[i].right(), shape[i].bottom());
+            region.CombineRgn(&region, &part, RGN_OR);
+        }
+        return true;
+    }
+    bool IsOutlinePreview() const override { return outlineOnly; }
+    ToolKind kind;
+    std::vector<SIMD::Rect> shape;
+    bool outlineOnly = false;
+};
+
+class RecordingUI : public CCmdUI {
+public:
+    void Enable(bool on) override { enabled = on; }
+    void SetCheck(int check) override { checked = check; }
+    bool enabled = false;
+    int checked = -1;
+};
+
+class TestOwner : public D2DWnd {
+public:
+    void Draw(CRenderTarget* target) override { lastResult = view != nullptr && view->OnDraw2D(target); }
+    D2DView* view = nullptr;
+    bool lastResult = false;
+};
+
+// An editing view of a cut's image (kind 0 line, 1 paint, 2 cel) or of a
+// file outside any cut (3), shown in an owner window.
+struct EditFixture {
+    explicit EditFixture(std::int32_t kind, std::uint32_t value = 0xFFFFFFFFu, int w = 240, int h = 180)
+    {
+        // Cel images are TIFF files of the cut.
+        const QString name = kind == 2 ? u"A_0001.tif"_qs : u"A_0001.png"_qs;
+        const fos::wpath_class path = kind == 0   ? cut.line(name)
+                                      : kind == 1 ? cut.paint(name)
+                                      : kind == 2 ? cut.cel(name)
+                                                  : cut.other(name);
+        writeImage(path, kind == 2 ? 3 : kind, 60, 40, value);
+        EXPECT_TRUE(data.LoadImage(path));
+        EXPECT_TRUE(owner.CreateEx(new QWidget));
+        owner.widget()->resize(w, h);
+        owner.widget()->show();
+        QCoreApplication::processEvents();
+        view = std::make_unique<D2DEditView>(&owner, &data, true);
+        owner.view = view.get();
+        view->Initialize();
+        view->OnFirstActivate(SIMD::PointF(0, 0), 0.0f);
+        view->isActive = true;
+    }
+    ~EditFixture()
+    {
+        view->OnDestroy();
+        delete std::exchange(view->currentTool, nullptr);
+        owner.view = nullptr;
+        owner.DestroyWindow();
+    }
+    ShapeTool* install(ToolKind kind)
+    {
+        auto made = std::make_unique<ShapeTool>(view.get(), &data, kind);
+        ShapeTool* tool = made.get();
+        delete view->currentTool;
+        view->currentTool = made.release();
+        EXPECT_TRUE(tool->Attach(view.get(), data.currentSet().kind == D2DViewBitmap::KindLine));
+        return tool;
+    }
+    QImage grab(const char* name)
+    {
+        const QImage image = owner.widget()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QString dir = QDir::tempPath() + QStringLiteral("/celvane-edit-grabs");
+        QDir().mkpath(dir);
+        image.save(dir + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
+        return image;
+    }
+    D2DViewBitmap& set() { return data.currentSet(); }
+    ErrorWatch errors;
+    CutFixture cut;
+    D2DViewData data{false};
+    TestOwner owner;
+    std::unique_ptr<D2DEditView> view;
+};
+
+// Restores the tool options' colour mode and paint colour.
+struct OptionsGuard {
+    ~OptionsGuard()
+    {
+        options.mode.set(mode);
+        options.paint.set(paint);
+        options.select.set(select);
+    }
+    Property::ToolOptionsSection& options = Property::theProp.toolOptions;
+    std::int32_t mode = options.mode.get();
+    SIMD::Bgr24u paint = options.paint.get();
+    SIMD::Bgr24u select = options.select.get();
+};
+
+} // namespace
+
+TEST(EditView, ImageStatesOfTheEditingVariants)
+{
+    OptionsGuard guard;
+    struct Case {
+        std::int32_t kind;
+        bool editable;
+        bool pasteImage;
+        std::int32_t mode;
+        ToolKind tool; // 0 none
+        std::int32_t state;
+    };
+    const Case cases[] = {
+        {0, true, false, 0, 0, 0},
+        {1, true, false, 0, 0, 1},
+        {2, true, false, 0, 0, 2},
+        {3, true, false, 0, 0, 3},
+        {1, false, false, 0, 0, 3},
+        {1, false, false, 0, ToolKinds::PaintBucket, 3},
+        {1, false, false, 0, ToolKinds::RgnLosso, 1},
+        {0, false, false, 0, ToolKinds::RgnRect, 0},
+        {0, true, false, 2, 0, 4},
+        {0, true, false, 1, 0, 0},
+        {1, true, false, 1, 0, 5},
+        {1, true, false, 2, 0, 1},
+        {0, true, true, 2, 0, 6},
+        {1, true, true, 1, 0, 7},
+        {1, false, true, 1, ToolKinds::RgnWand, 5},
+        {3, true, true, 0, ToolKinds::RgnRect, 3},
+    };
+    for (const Case& c : cases) {
+        EditFixture f(c.kind);
+        if (c.tool != 0)
+            f.install(c.tool);
+        f.set().readOnly = !c.editable;
+        if (c.pasteImage)
+            makeImage(f.set().pasteImage, 8, 8, 0xFF000000u);
+        guard.options.mode.set(c.mode);
+        EXPECT_EQ(f.view->GetImageState(), c.state)
+            << "kind " << c.kind << " editable " << c.editable << " paste " << c.pasteImage << " mode " << c.mode
+            << " tool " << std::hex << c.tool;
+    }
+}
+
+// Esc ends the paste mode whenever the set is in it, also without a tool
+// (the paste must never be left without a way out); otherwise it goes on.
+TEST(EditView, EscEndsThePasteModeWithOrWithoutATool)
+{
+    for (const bool withTool : {false, true}) {
+        EditFixture f(1);
+        if (withTool)
+            f.install(ToolKinds::PaintBucket);
+        MSG esc{f.owner.GetSafeHwnd(), WM_KEYDOWN, 27, 0};
+        EXPECT_FALSE(f.view->PreTranslateMessage(&esc)) << "not in paste mode: not consumed";
+        f.set().pasteMode = true;
+        EXPECT_TRUE(f.view->PreTranslateMessage(&esc));
+        EXPECT_FALSE(f.set().pasteMode);
+        MSG other{f.owner.GetSafeHwnd(), WM_KEYDOWN, 'A', 0};
+        f.set().pasteMode = true;
+        EXPECT_FALSE(f.view->PreTranslateMessage(&other));
+        EXPECT_TRUE(f.set().pasteMode);
+        f.set().pasteMode = false;
+    }
+}
+
+TEST(EditView, FillColourFollowsThePaintColour)
+{
+    OptionsGuard guard;
+    struct Case {
+        std::int32_t kind;
+        SIMD::Bgr24u paint;
+        std::array<float, 4> fill;
+    };
+    const Case cases[] = {
+        {0, SIMD::Bgr24u::fromRgb(255, 0, 51), {1.0f, 0.0f, 0.2f, 0.2f}},
+        {1, SIMD::Bgr24u::fromRgb(255, 0, 51), {1.0f, 0.0f, 0.2f, 0.5f}},
+        {1, SIMD::Bgr24u::none(), {0.0f, 0.0f, 0.0f, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        EditFixture f(c.kind);
+        EXPECT_EQ(f.view->fillColor, (std::array<float, 4>{0x1E / 255.0f, 0x90 / 255.0f, 1.0f, 0.5f}))
+            << "before the first refresh";
+        guard.options.paint.set(c.paint);
+        f.view->RefreshPaintColor();
+        EXPECT_EQ(f.view->fillColor, c.fill) << c.kind;
+    }
+}
+
+TEST(EditView, TheEraserTakesThePaintColourAsItsSelectionColour)
+{
+    OptionsGuard guard;
+    EditFixture f(1);
+    const SIMD::Bgr24u colour = SIMD::Bgr24u::fromRgb(10, 20, 30);
+    f.view->isActive = false;
+    EXPECT_FALSE(f.view->SetPaintColor(colour)) << "not in edit state";
+    f.view->isActive = true;
+    f.install(ToolKinds::PaintEraser);
+    guard.options.paint.set(SIMD::Bgr24u::fromRgb(1, 1, 1));
+    EXPECT_TRUE(f.view->SetPaintColor(colour));
+    EXPECT_EQ(guard.options.select.get(), colour);
+    EXPECT_EQ(guard.options.paint.get(), SIMD::Bgr24u::fromRgb(1, 1, 1)) << "the paint colour stays";
+    EXPECT_FALSE(f.view->SetPaintColor(colour)) << "unchanged";
+}
+
+TEST(EditView, AWritableSetCountsThePastedImage)
+{
+    EditFixture f(1);
+    const std::uint32_t writable = f.view->CountDisplayResources();
+    f.set().readOnly = true;
+    EXPECT_EQ(f.view->CountDisplayResources() + 8, writable);
+}
+
+TEST(EditView, BrushButtonsOfThePaintView)
+{
+    OptionsGuard guard;
+    struct Case {
+        bool editable;
+        std::int32_t mode;
+        ToolKind tool;
+        bool solidEnabled;
+        int solidChecked;
+        bool pencilEnabled;
+        int pencilChecked;
+    };
+    const Case cases[] = {
+        {false, 0, ToolKinds::PaintSolidBrush, false, 0, false, 0},
+        {true, 0, ToolKinds::PaintSolidBrush, true, 1, false, 0},
+        {true, 1, ToolKinds::PaintTracePen, false, 0, true, 1},
+        {true, 1, ToolKinds::PaintBucket, false, 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        EditFixture f(1);
+        f.install(c.tool);
+        f.set().readOnly = !c.editable;
+        guard.options.mode.set(c.mode);
+        RecordingUI solid, pencil;
+        f.view->OnUpdateSolidBrush(&solid);
+        f.view->OnUpdateTracePen(&pencil);
+        EXPECT_EQ(solid.enabled, c.solidEnabled);
+        EXPECT_EQ(solid.checked, c.solidChecked);
+        EXPECT_EQ(pencil.enabled, c.pencilEnabled);
+        EXPECT_EQ(pencil.checked, c.pencilChecked);
+    }
+}
+
+TEST(EditView, TransferPasteRefusedWithoutAToolAndForTheEraserAndMask)
+{
+    for (const ToolKind kind : {ToolKind(0), ToolKinds::PaintEraser, ToolKinds::MaskTool}) {
+        EditFixture f(1);
+        if (kind != 0)
+            f.install(kind);
+        f.set().pasteFits = true;
+        f.view->OnPasteTransfer();
+        EXPECT_FALSE(f.set().pasteMode);
+        RecordingUI ui;
+        ui.enabled = true;
+        f.view->OnUpdatePasteTransfer(&ui);
+        EXPECT_FALSE(ui.enabled);
+        EXPECT_EQ(ui.checked, 0);
+    }
+}
+
+// The brush circle around the pointer: the pencil's own diameter, two
+// rings of three and one window pixels; nothing without hover.
+TEST(EditView, BrushCircleGrabbed)
+{
+    OptionsGuard guard;
+    auto& diameter = Property::theProp.toolOptions.pencilDiameter;
+    const float keptDiameter = diameter.get();
+    EditFixture f(1, 0xFFFFFFFFu, 240, 180);
+    f.view->SetScale(SIMD::PointF(30, 20), 2.0f, false, false);
+    ShapeTool* tool = f.install(ToolKinds::PaintPencil);
+    tool->currentImagePoint = SIMD::PointF(30, 20);
+    diameter.set(10.0f);
+    f.view->hovering = false;
+    const QImage none = f.grab("circle_none");
+    EXPECT_EQ(f.view->circleDiameter, 0.0f);
+    f.view->hovering = true;
+    f.view->Invalidate();
+    const QImage circle = f.grab("circle");
+    ASSERT_TRUE(f.owner.lastResult);
+    EXPECT_FLOAT_EQ(f.view->circleDiameter, 10.0f);
+    EXPECT_FLOAT_EQ(f.view->circleRadius, 5.0f);
+    EXPECT_FLOAT_EQ(f.view->innerCircleWidth, 0.5f);
+    EXPECT_FLOAT_EQ(f.view->outerCircleWidth, 1.5f);
+    // The ring at 5 image pixels = 10 window pixels from the centre.
+    const QPoint centre(120, 90);
+    int ring = 0;
+    for (int dx = -13; dx <= 13; ++dx) {
+        ring += circle.pixel(centre.x() + dx, centre.y()) != none.pixel(centre.x() + dx, centre.y()) ? 1 : 0;
+    }
+    EXPECT_GE(ring, 2) << "the ring crosses the row on both sides";
+    EXPECT_EQ(circle.pixel(centre), none.pixel(centre)) << "the centre stays clear";
+
+    // Another pen tool takes the pen width; a zoom change only recomputes
+    // the widths.
+    tool->kind = ToolKinds::PaintSolidBrush;
+    f.view->SetScale(SIMD::PointF(30, 20), 4.0f, false, false);
+    f.grab("circle_brush");
+    EXPECT_FLOAT_EQ(f.view->circleDiameter, float(guard.options.penWidth.get()));
+    EXPECT_FLOAT_EQ(f.view->innerCircleWidth, 0.25f);
+    tool->kind = ToolKinds::PaintBucket;
+    f.grab("circle_bucket");
+    EXPECT_EQ(f.view->circleDiameter, 0.0f) << "no circle for other tools";
+    diameter.set(keptDiameter);
+}
