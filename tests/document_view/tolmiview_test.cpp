@@ -207,7 +207,7 @@ TEST_F(ImageViews, KeysAndCtrlZeroZoomThroughTheEngine)
         float expected; // 0: the fit-height scale, -1: fit width, -2: fit window
     };
     const Case cases[] = {
-        {VK_END, false, false, 1.0f}, {VK_END, false, true, 0.0f},  {VK_HOME, false, false, -2.0f},
+        {VK_END, false, false, 1.0f}, {VK_END, false, true, 0.0f},   {VK_HOME, false, false, -2.0f},
         {VK_END, true, false, -2.0f}, {VK_HOME, false, true, -1.0f}, {VK_HOME, true, false, -1.0f},
     };
     for (const Case& c : cases) {
