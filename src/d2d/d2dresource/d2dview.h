@@ -262,6 +262,8 @@ public:
     bool sizeChanged = false;
     bool gpuMemoryShortage = false;
     bool hasNewErrors = false;
+    // Refused clicks and picks of the tools beep only while it is set.
+    std::uint8_t beepEnabled = 1;
     SIMD::Rect pendingRect;
     std::uint32_t backgroundColor1 = 0xFFFFFFFFu;
     std::uint32_t backgroundColor2 = 0xFFFFFFFFu;
