@@ -219,7 +219,8 @@ public:
     void SetBlackMask(const bool& on);
     static void SetBlackMaskForKind(const std::int32_t& kind, const bool& on);
     bool SetLineColor(const SIMD::Bgr24u& colour);
-    bool SetPaintColor(const SIMD::Bgr24u& colour);
+    // The editing layer gives the eraser and the pencil their own rule.
+    virtual bool SetPaintColor(const SIMD::Bgr24u& colour);
     // The active view stores colour with store and follows the tool mode.
     bool SetToolColor(bool (Property::ToolOptionsSection::*store)(const SIMD::Bgr24u&), const SIMD::Bgr24u& colour);
     static bool SetLineColorForAllViews(const SIMD::Bgr24u& colour);
