@@ -5,6 +5,8 @@
 #include "common/property/main.h"
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
+#include "document_view/tolmiviewprivate.h"
+#include "document_view/tool/toolobject.h"
 
 #include "afx/cmd/cmd_ui.h"
 #include "afx/cmd/message_map.h"
@@ -18,8 +20,10 @@ IMPLEMENT_DYNCREATE(PaintView, TolmiView)
 
 namespace {
 
-// 32803 to 32809 choose the trace colours in order.
+// 32803 to 32809 choose the trace colours in order, 32899 to 32905
+// protect them.
 constexpr UINT firstTraceLineCommand = 32803;
+constexpr UINT firstTraceProtectCommand = 32899;
 
 } // namespace
 
@@ -38,9 +42,37 @@ const MessageMap* PaintView::GetThisMessageMap()
         onUpdate<&TolmiView::OnUpdateFillTool>(32856),
         onCommand<&TolmiView::OnColorChangeTool>(32857),
         onUpdate<&TolmiView::OnUpdateFillTool>(32857),
-        // Trace-line colours.
+        // Edit and selection commands, handed to the current tool.
+        onCommandRange<&TolmiView::OnEditCommand>(57643, 57644),
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(57643, 57644),
+        onCommandEx<&TolmiView::OnEditNoUndo>(32818),
+        onCommandRange<&TolmiView::OnEditCommand>(57634, 57635),
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(57634, 57635),
+        onCommand<&TolmiView::OnEditPaste>(57637),
+        onUpdate<&TolmiView::OnUpdateEditCommand>(57637),
+        onCommand<&TolmiView::OnPasteTransfer>(32823),
+        onUpdate<&TolmiView::OnUpdatePasteTransfer>(32823),
+        onCommandRange<&TolmiView::OnEditCommand>(32821, 32821),
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(32821, 32821),
+        onCommandRange<&TolmiView::OnEditCommand>(32824, 32827),
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(32824, 32827),
+        onCommandRange<&TolmiView::OnEditCommand>(32928, 32941),
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(32928, 32941),
+        // Colour protection and trace-line colours.
+        onCommandRange<&TolmiView::OnEditCommand>(32896, 32898),
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(32896, 32898),
+        onCommandRange<&PaintView::ProtectTraceColor>(32899, 32905),
+        onUpdateRange<&PaintView::OnUpdateProtectTraceColor>(32899, 32905),
+        onCommandRange<&TolmiView::OnEditCommand>(32906, 32908),
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(32906, 32908),
         onCommandRange<&PaintView::SetLineColorToTraceColor>(32803, 32809),
         onUpdateRange<&PaintView::OnUpdateTraceLineColor>(32803, 32809),
+        // Tool option controls.
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(36641, 36642),
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(36645, 36650),
+        onCommand<&TolmiView::OnPasteContent>(36648),
+        onCommand<&TolmiView::OnPasteTransparency>(36649),
+        onCommand<&TolmiView::OnEndPasteMode>(36650),
     };
     static constexpr MessageMap map{&TolmiView::GetThisMessageMap, entries};
     return &map;
@@ -48,7 +80,7 @@ const MessageMap* PaintView::GetThisMessageMap()
 
 bool PaintView::RefuseInPasteMode(TolmiView& view, CCmdUI* cmdUI)
 {
-    D2DView* engine = view.GetPrivate();
+    TolmiViewPrivate* engine = view.GetPrivate();
     if (!engine || !engine->currentSet().pasteMode)
         return false;
     cmdUI->Enable(false);
@@ -65,10 +97,44 @@ bool PaintView::RefuseInTraceColorMode(CCmdUI* cmdUI)
     return true;
 }
 
-void PaintView::OnUpdateSolidBrushTool(CCmdUI* cmdUI) { cmdUI->Enable(false); }
-void PaintView::OnUpdateTracePenTool(CCmdUI* cmdUI) { cmdUI->Enable(false); }
-void PaintView::ProtectTraceColor(UINT) {}
-void PaintView::OnUpdateProtectTraceColor(CCmdUI* cmdUI) { cmdUI->Enable(false); }
+namespace {
+
+// The solid brush and the colour pencil of paint images: refused while the
+// set pastes, disabled on a protected image; otherwise exactly one of the
+// two is offered, by the trace-line colour mode.
+void updatePenPair(PaintView& view, CCmdUI* cmdUI, bool inTraceMode, ToolKind kind)
+{
+    if (PaintView::RefuseInPasteMode(view, cmdUI))
+        return;
+    TolmiViewPrivate& engine = *view.GetPrivate();
+    if (engine.currentSet().readOnly) {
+        engine.OnUpdateDisabled(cmdUI);
+        return;
+    }
+    const bool traceMode = Property::theProp.toolOptions.mode.get() == Property::ToolOptionsSection::ModeTraceLine;
+    cmdUI->Enable(traceMode == inTraceMode);
+    const ToolObject* tool = engine.tool();
+    cmdUI->SetCheck(tool != nullptr && tool->GetToolKind() == kind ? 1 : 0);
+}
+
+} // namespace
+
+void PaintView::OnUpdateSolidBrushTool(CCmdUI* cmdUI)
+{
+    updatePenPair(*this, cmdUI, false, ToolKinds::PaintSolidBrush);
+}
+
+void PaintView::OnUpdateTracePenTool(CCmdUI* cmdUI) { updatePenPair(*this, cmdUI, true, ToolKinds::PaintTracePen); }
+
+void PaintView::ProtectTraceColor(UINT id)
+{
+    GetPrivate()->OnProtectTraceColor(traceColors[std::size_t(id - firstTraceProtectCommand)]);
+}
+
+void PaintView::OnUpdateProtectTraceColor(CCmdUI* cmdUI)
+{
+    GetPrivate()->OnUpdateProtectTraceColor(cmdUI, traceColors[std::size_t(cmdUI->m_nID - firstTraceProtectCommand)]);
+}
 
 void PaintView::SetLineColorToTraceColor(UINT id)
 {
@@ -99,11 +165,24 @@ void PaintView::BeginExtractPreview()
 void PaintView::EndPreview() { GetPrivate()->currentSet().EndPreview(); }
 bool PaintView::IsReplacePreviewOn() const { return GetPrivate()->currentSet().replacePreview; }
 bool PaintView::IsExtractPreviewOn() const { return GetPrivate()->currentSet().extractPreview; }
-void PaintView::PreviewReplaceColors(const std::map<PaletteColor, PaletteColor>&) {}
-void PaintView::PreviewExtractColors(const std::set<PaletteColor>&, const std::int32_t&) {}
+void PaintView::PreviewReplaceColors(const std::map<PaletteColor, PaletteColor>& table)
+{
+    GetPrivate()->ApplyReplacePreview(table);
+}
+
+void PaintView::PreviewExtractColors(const std::set<PaletteColor>& colours, const std::int32_t& mode)
+{
+    GetPrivate()->ApplyExtractPreview(colours, mode);
+}
+
+// The one-shot replace and extract runs come with the colour tools.
 void PaintView::ReplaceColors(const std::map<PaletteColor, PaletteColor>&) {}
 void PaintView::ExtractColors(const std::set<PaletteColor>&, const std::int32_t&) {}
-void PaintView::TransferLines(const CRgn&, const SIMD::Bgr24u&, const SIMD::Bgr24u&) {}
+
+void PaintView::TransferLines(const CRgn& region, const SIMD::Bgr24u& lineColor, const SIMD::Bgr24u& eraseColor)
+{
+    GetPrivate()->TransferLines(region, lineColor, eraseColor, GetDocument());
+}
 
 // ---- Colour search ----
 

@@ -13,6 +13,7 @@
 #include "common/property/main.h"
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
+#include "document_view/tolmiviewprivate.h"
 #include "document_view/view_keys.h"
 #include "frame_window/mainframe.h"
 #include "support/image_set_fixture.h"

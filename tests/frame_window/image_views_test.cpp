@@ -14,6 +14,7 @@
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "document_view/tolmiview.h"
+#include "document_view/tolmiviewprivate.h"
 #include "support/image_set_fixture.h"
 #include "support/image_view_templates.h"
 

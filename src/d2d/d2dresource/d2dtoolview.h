@@ -54,7 +54,6 @@ enum : unsigned {
     idOpPointerUpdate = 6825,
     idOpPointerUp = 6826,
     idOpCreateTool = 6850,
-    idOpPaintTool = 6895,
 };
 
 // Timers of the owner window that the tool layer runs.
