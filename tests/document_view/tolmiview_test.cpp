@@ -413,3 +413,81 @@ TEST_F(ImageViews, DestroyingTheLastActiveViewForgetsIt)
     EXPECT_EQ(TolmiView::lastActiveView, nullptr);
     EXPECT_EQ(TolmiView::lastActiveTabGroup, nullptr);
 }
+
+TEST_F(ImageViews, ToolButtonsRefusedByPasteModeTraceLineModeAndProtection)
+{
+    TolmiView* paint = show(cut.paint("a0001.png"), 20, 20);
+    TolmiView* line = show(cut.line("a0001.png"), 20, 20, 0);
+    ASSERT_TRUE(paint && line);
+    auto& mode = Property::theProp.toolOptions.mode;
+    const std::int32_t savedMode = mode.get();
+    struct Case {
+        TolmiView* view;
+        UINT id;
+        bool paste, traceMode, protectedImage;
+        bool refused; // disabled and unchecked by the view's own rules
+        bool enabled; // when not refused: the pens of paint images decide themselves
+    };
+    const Case cases[] = {
+        // The bucket and colour change: the trace-line mode refuses them
+        // unless the set pastes.
+        {paint, 32856, false, true, false, true, false},
+        {paint, 32857, false, true, false, true, false},
+        {paint, 32856, true, true, false, false, false},
+        // The solid brush and the colour pencil of paint images: the paste
+        // mode refuses both, protection disables both, else the trace-line
+        // mode picks one.
+        {paint, 32855, true, false, false, true, false},
+        {paint, 32854, true, true, false, true, false},
+        {paint, 32855, false, false, true, true, false},
+        {paint, 32854, false, true, true, true, false},
+        {paint, 32855, false, false, false, false, true},
+        {paint, 32854, false, false, false, true, false},
+        {paint, 32855, false, true, false, true, false},
+        {paint, 32854, false, true, false, false, true},
+        // The line view's pencil and solid brush: the paste mode refuses
+        // them, the trace-line mode does not.
+        {line, 32853, true, false, false, true, false},
+        {line, 32855, true, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        D2DViewBitmap& set = c.view->GetPrivate()->currentSet();
+        const bool pasteWas = set.pasteMode;
+        const bool readOnlyWas = set.readOnly;
+        set.pasteMode = c.paste;
+        set.readOnly = c.protectedImage;
+        mode.set(c.traceMode ? Property::ToolOptionsSection::ModeTraceLine
+                             : Property::ToolOptionsSection::ModeFinishing);
+        RecordingUI ui(c.id);
+        ui.enabled = true;
+        ASSERT_TRUE(c.view->OnCmdMsg(c.id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << c.id;
+        const std::string what = std::to_string(c.id) + " paste " + std::to_string(c.paste) + " trace " +
+                                 std::to_string(c.traceMode) + " protected " + std::to_string(c.protectedImage);
+        if (c.refused) {
+            EXPECT_FALSE(ui.enabled) << what;
+            EXPECT_EQ(ui.checked, 0) << what;
+        } else if (c.id == 32854 || c.id == 32855) {
+            EXPECT_EQ(ui.enabled, c.enabled) << what;
+            EXPECT_EQ(ui.checked, 0) << what << ": no tool, no check mark";
+        }
+        set.pasteMode = pasteWas;
+        set.readOnly = readOnlyWas;
+    }
+    mode.set(savedMode);
+}
+
+TEST_F(ImageViews, EditRowsWithoutAToolDoNothingAndDisableTheirItems)
+{
+    TolmiView* paint = show(cut.paint("a0001.png"), 20, 20);
+    ASSERT_NE(paint, nullptr);
+    for (UINT id : {57643u, 57644u, 57634u, 57635u, 57637u, 32821u, 32824u, 32896u, 32905u, 32930u, 32941u}) {
+        RecordingUI ui(id);
+        ui.enabled = true;
+        ASSERT_TRUE(paint->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id;
+        EXPECT_FALSE(ui.enabled) << id;
+        EXPECT_EQ(ui.checked, 0) << id;
+        EXPECT_TRUE(paint->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr)) << id;
+    }
+    EXPECT_FALSE(paint->OnCmdMsg(32818, CN_COMMAND, nullptr, nullptr)) << "without a tool 32818 goes on to the frame";
+    EXPECT_TRUE(errors.takeIds().empty()) << "nothing reaches the error window";
+}
