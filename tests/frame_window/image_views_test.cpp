@@ -17,6 +17,7 @@
 #include "document_view/tolmiviewprivate.h"
 #include "support/image_set_fixture.h"
 #include "support/image_view_templates.h"
+#include "undo/undomanager.h"
 
 #include <QWidget>
 
@@ -255,6 +256,24 @@ TEST_F(ImageViewsInFrame, TheSwitchToWindowViewActivatesTheActiveImageView)
     EXPECT_FALSE(frame->AreMDITabs());
     EXPECT_TRUE(engine(a).isActive);
     command(33008);
+}
+
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+
+TEST_F(ImageViewsInFrame, NoUndoWithoutAToolReachesTheFramesUndoSwitch)
+{
+    TolmiView* a = open(QStringLiteral("a0001.png"));
+    ASSERT_NE(a, nullptr);
+    activate(a);
+    ASSERT_FALSE(a->GetPrivate()->HasTool());
+    const bool was = undoEnabled;
+    boxAnswer = [](const QString&, unsigned) { return IDYES; };
+    command(32818);
+    EXPECT_NE(undoEnabled, was) << "the view ran no tool, so the frame switched the undo";
+    command(32818);
+    EXPECT_EQ(undoEnabled, was);
 }
 
 } // namespace Kestrova::FrameTest
