@@ -84,15 +84,18 @@ protected:
         MSG msg;
         if (!RunLoop::messageOf(receiver, event, msg))
             return false;
-        const bool handled =
-            AfxCallGuarded(QStringLiteral("PreTranslateMessage"), [&] { return thread_.PreTranslateMessage(&msg); },
-                           false);
+        const auto preTranslate = [this](MSG& offered) {
+            return AfxCallGuarded(QStringLiteral("PreTranslateMessage"),
+                                  [&] { return thread_.PreTranslateMessage(&offered); }, false);
+        };
         if (type == QEvent::TabletPress || type == QEvent::TabletMove || type == QEvent::TabletRelease) {
-            // The pen reaches the window as pointer messages only.
+            // The pen reaches the window as pointer messages only, each
+            // offered to pre-translation with the pen's state recorded.
             return AfxCallGuarded(QStringLiteral("pointer message"), [&] {
-                return PointerInput::deliver(receiver, static_cast<QTabletEvent*>(event), handled);
-            }, handled);
+                return PointerInput::deliver(receiver, static_cast<QTabletEvent*>(event), msg, preTranslate);
+            }, true);
         }
+        const bool handled = preTranslate(msg);
         if (handled)
             event->accept();
         return handled;
@@ -230,7 +233,7 @@ bool messageOf(QObject* receiver, QEvent* event, MSG& msg)
         msg.message = event->type() == QEvent::TabletPress    ? WM_POINTERDOWN
                       : event->type() == QEvent::TabletMove ? WM_POINTERUPDATE
                                                             : WM_POINTERUP;
-        msg.wParam = PointerInput::pointerIdOf(*tablet);
+        msg.wParam = WPARAM(PointerInput::pointerIdOf(*tablet)) | (WPARAM(PointerInput::pointerFlagsOf(*tablet)) << 16);
         // A position that is no finite number (a broken driver) gives (0, 0);
         // the tablet road drops such samples.
         const auto coordinate = [](qreal v) {

@@ -18,12 +18,9 @@ namespace {
 struct PenTable {
     std::mutex lock;
     std::unordered_map<UINT, POINTER_PEN_INFO> pens;
-    // Samples not yet carried by a message, and those of the latest message.
-    std::unordered_map<UINT, std::vector<POINTER_PEN_INFO>> pending, history;
+    // The samples the latest message of each pointer stands for.
+    std::unordered_map<UINT, std::vector<POINTER_PEN_INFO>> history;
 };
-
-// A message carries at most this many samples (the oldest drop first).
-constexpr std::size_t maxHistory = 256;
 
 PenTable& pens()
 {
@@ -41,6 +38,20 @@ UINT pointerIdOf(const QTabletEvent& event)
     const qint64 id = device ? device->systemId() : 0;
     // Pointer ids are 16-bit in wParam; 0 is kept for "no pointer".
     return UINT(id & 0xFFFF) == 0 ? 1 : UINT(id & 0xFFFF);
+}
+
+UINT pointerFlagsOf(const QTabletEvent& event)
+{
+    UINT flags = POINTER_MESSAGE_FLAG_PRIMARY;
+    if (event.type() != QEvent::TabletLeaveProximity)
+        flags |= POINTER_MESSAGE_FLAG_INRANGE;
+    const bool tip = event.type() == QEvent::TabletPress ||
+                     (event.type() == QEvent::TabletMove && (event.buttons() & Qt::LeftButton));
+    if (tip)
+        flags |= POINTER_MESSAGE_FLAG_INCONTACT | POINTER_MESSAGE_FLAG_FIRSTBUTTON;
+    if (event.buttons() & (Qt::MiddleButton | Qt::RightButton))
+        flags |= POINTER_MESSAGE_FLAG_SECONDBUTTON;
+    return flags;
 }
 
 } // namespace PointerInput
@@ -73,7 +84,7 @@ bool GetPointerPenInfo(UINT pointerId, POINTER_PEN_INFO* info)
 
 namespace PointerInput {
 
-bool deliver(QObject* receiver, QTabletEvent* event, bool preTranslated)
+bool deliver(QObject* receiver, QTabletEvent* event, const MSG& msg, const std::function<bool(MSG&)>& preTranslate)
 {
     CWnd* target = CWnd::FromWidget(static_cast<QWidget*>(receiver));
     if (!target || !target->widget())
@@ -103,30 +114,34 @@ bool deliver(QObject* receiver, QTabletEvent* event, bool preTranslated)
                                                                event->type() == QEvent::TabletPress);
     bool seen;
     {
+        // Recorded before pre-translation: whoever takes the message reads
+        // its state. Every tablet event is one message, so a message stands
+        // for its own sample.
         std::lock_guard guard(pens().lock);
         seen = pens().pens.count(info.pointerId) != 0;
         pens().pens[info.pointerId] = info;
-        auto& pending = pens().pending[info.pointerId];
-        if (pending.size() == maxHistory)
-            pending.erase(pending.begin());
-        pending.push_back(info);
-        // A message goes out now (unless pre-translation took the input):
-        // it stands for every sample since the one before.
-        if (!preTranslated)
-            pens().history[info.pointerId] = std::exchange(pending, {});
+        pens().history[info.pointerId].assign(1, info);
     }
     const HWND hwnd = target->GetSafeHwnd();
-    const LPARAM at = LPARAM((std::uint32_t(std::uint16_t(info.ptScreenLocation.y)) << 16) |
-                             std::uint16_t(info.ptScreenLocation.x));
-    if (!seen)
-        target->deliver(WM_POINTERENTER, info.pointerId, at, nullptr);
-    if (!preTranslated) {
-        const UINT message = event->type() == QEvent::TabletPress    ? WM_POINTERDOWN
-                             : event->type() == QEvent::TabletRelease ? WM_POINTERUP
-                                                                      : WM_POINTERUPDATE;
+    const UINT flags = pointerFlagsOf(*event);
+    MSG pointer = msg;
+    pointer.hwnd = hwnd;
+    pointer.wParam = WPARAM(info.pointerId) | (WPARAM(flags) << 16);
+    const auto offer = [&](UINT message, WPARAM wParam) {
+        MSG offered = pointer;
+        offered.message = message;
+        offered.wParam = wParam;
+        if (preTranslate && preTranslate(offered))
+            return;
         if (CWnd* still = CWnd::FromHandle(hwnd))
-            still->deliver(message, info.pointerId, at, nullptr);
-    }
+            still->deliver(message, wParam, offered.lParam, nullptr);
+    };
+    if (!seen)
+        offer(WM_POINTERENTER, pointer.wParam | (WPARAM(POINTER_MESSAGE_FLAG_NEW) << 16));
+    const UINT message = event->type() == QEvent::TabletPress    ? WM_POINTERDOWN
+                         : event->type() == QEvent::TabletRelease ? WM_POINTERUP
+                                                                  : WM_POINTERUPDATE;
+    offer(message, pointer.wParam);
     event->accept();
     return true;
 }

@@ -1,15 +1,33 @@
 // Pen input as the framework's pointer messages. The one tablet road:
 // every QTabletEvent aimed at a window becomes WM_POINTERENTER (the first
 // time a pointer is seen), WM_POINTERDOWN, WM_POINTERUPDATE and
-// WM_POINTERUP with the pointer id in the low 16 bits of wParam; the pen's
-// state of the latest message is read back with GetPointerPenInfo. The
-// tablet event is accepted, so Qt makes no mouse events of it.
+// WM_POINTERUP with the pointer id in the low 16 bits of wParam and the
+// POINTER_MESSAGE_FLAG_ bits in the high 16; the pen's state of the latest
+// message is read back with GetPointerPenInfo. Each message is offered to
+// pre-translation first, with the pen's state already recorded, and goes
+// to the window only when pre-translation leaves it. The tablet event is
+// accepted, so Qt makes no mouse events of it.
 #pragma once
 
 #include "afx/cmd/message_types.h"
 
+#include <functional>
+
 enum : UINT { PEN_FLAG_BARREL = 0x1, PEN_FLAG_INVERTED = 0x2, PEN_FLAG_ERASER = 0x4 };
 enum : UINT { PEN_MASK_PRESSURE = 0x1, PEN_MASK_ROTATION = 0x2, PEN_MASK_TILT_X = 0x4, PEN_MASK_TILT_Y = 0x8 };
+
+// The pointer flags of a pointer message (high 16 bits of wParam). The pen
+// is always the primary pointer; its tip is the first button.
+enum : UINT {
+    POINTER_MESSAGE_FLAG_NEW = 0x1,
+    POINTER_MESSAGE_FLAG_INRANGE = 0x2,
+    POINTER_MESSAGE_FLAG_INCONTACT = 0x4,
+    POINTER_MESSAGE_FLAG_FIRSTBUTTON = 0x10,
+    POINTER_MESSAGE_FLAG_SECONDBUTTON = 0x20,
+    POINTER_MESSAGE_FLAG_PRIMARY = 0x2000,
+};
+inline UINT GET_POINTERID_WPARAM(WPARAM wParam) { return UINT(wParam & 0xFFFF); }
+inline bool IS_POINTER_FLAG_SET_WPARAM(WPARAM wParam, UINT flag) { return (UINT(wParam >> 16) & flag) == flag; }
 
 struct POINTER_PEN_INFO {
     UINT pointerId = 0;
@@ -41,7 +59,11 @@ class QTabletEvent;
 namespace PointerInput {
 // The pointer id of the event's device (its system id, 16 bits, never 0).
 UINT pointerIdOf(const QTabletEvent& event);
-// Delivers the tablet event as pointer messages to the window of receiver;
-// false when no window takes it.
-bool deliver(QObject* receiver, QTabletEvent* event, bool preTranslated);
+// The pointer flags of the event (POINTER_MESSAGE_FLAG_).
+UINT pointerFlagsOf(const QTabletEvent& event);
+// Records the tablet event as the latest pointer message of its id, then
+// offers WM_POINTERENTER (a pointer not seen before) and the event's
+// message, msg as messageOf made it, to preTranslate and delivers each it
+// leaves to the window of receiver. False when no window takes the event.
+bool deliver(QObject* receiver, QTabletEvent* event, const MSG& msg, const std::function<bool(MSG&)>& preTranslate);
 } // namespace PointerInput

@@ -2,46 +2,299 @@
 // state, the layer's timers, activation and edit state.
 #include "d2d/d2dresource/d2dtoolview.h"
 
+#include "afx/cmd/cmd_ui.h"
+#include "afx/res/resources.h"
+#include "afx/wnd/wnd.h"
+#include "common/error/error_msg_dlg.h"
+#include "common/error/ladder.h"
+#include "common/property/main.h"
+#include "d2d/d2dresource/d2dviewdata.h"
+#include "document_view/tool/toolobject.h"
+
+#include <chrono>
+
 namespace Kestrova {
+
+namespace {
+
+std::int64_t steadyMilliseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The launcher's cursors of a view without a tool: with Shift, with Ctrl.
+constexpr unsigned shiftCursorId = 4100;
+constexpr unsigned ctrlCursorId = 4102;
+
+} // namespace
 
 ToolTables D2DToolView::toolTables;
 std::int32_t D2DToolView::lastModifierCode = -1;
-std::int64_t (*D2DToolView::tapClock)() = nullptr;
+std::int64_t (*D2DToolView::tapClock)() = &steadyMilliseconds;
 
 D2DToolView::D2DToolView(CWnd* owner, D2DViewData* data, const bool& scrollBarsShown)
-    : D2DView(owner, data, scrollBarsShown)
+    : D2DView(owner, data, scrollBarsShown), arrowCursor(Qt::ArrowCursor), ctrlCursor(AfxLoadCursor(ctrlCursorId)),
+      shiftCursor(AfxLoadCursor(shiftCursorId))
 {
     BuildToolTables();
 }
 
-D2DToolView::~D2DToolView() = default;
+// OnDestroy deleted the tool already; a view that was never destroyed
+// through it still frees its tool.
+D2DToolView::~D2DToolView() { delete std::exchange(currentTool, nullptr); }
 
-void D2DToolView::BuildToolTables() {}
+ErrorSite D2DToolView::site(int line) const { return ErrorSite{toolViewSource, line, QString(), QString()}; }
 
-void D2DToolView::SetTool(ToolObject* /*tool*/, const std::uint32_t& /*commandId*/, const bool& /*remember*/) {}
-void D2DToolView::RunToolButton(const std::function<ToolObject*()>& /*make*/, const std::uint32_t& /*commandId*/,
-                                const bool& /*remember*/)
+ErrorSite D2DToolView::imageSite(int line) const
 {
+    const D2DViewBitmap& set = currentSet();
+    return ErrorSite{toolViewSource, line, set.title, set.path.toQString()};
 }
-void D2DToolView::DeleteTool() {}
-void D2DToolView::CreateTool() {}
-bool D2DToolView::SetEditState(const bool& state) { return D2DView::SetEditState(state); }
+
+std::size_t D2DToolView::StateIndex(const std::int32_t& state)
+{
+    return state >= 0 && std::size_t(state) < ToolTables::stateCount ? std::size_t(state) : 3u;
+}
+
+void D2DToolView::BuildToolTables()
+{
+    if (toolTables.built)
+        return;
+    const auto span = [](std::uint32_t first, std::uint32_t last) {
+        std::set<std::uint32_t> ids;
+        for (std::uint32_t id = first; id <= last; ++id)
+            ids.insert(id);
+        return ids;
+    };
+    const auto join = [](std::set<std::uint32_t> a, const std::set<std::uint32_t>& b) {
+        a.insert(b.begin(), b.end());
+        return a;
+    };
+    const std::set<std::uint32_t> viewTools{idToolZoom, idToolSpoit, idToolHand};
+    const std::set<std::uint32_t> regionTools{idToolRectSelect, idToolEllipseSelect, idToolLassoSelect};
+    auto& allowed = toolTables.allowed;
+    allowed[0] = join(join(regionTools, {idToolPencil, idToolSolidBrush, idToolPolyline, idToolPolygon}), viewTools);
+    allowed[1] = join(span(idToolRectSelect, idToolColorProtect), span(idToolSolidBrush, idToolHand));
+    allowed[2] = viewTools;
+    allowed[3] = viewTools;
+    allowed[4] = join(join(regionTools, {idToolPencil, idToolSolidBrush}), span(idToolRectFill, idToolHand));
+    allowed[5] =
+        join(join(regionTools, {idToolAutoSelect, idToolColorPencil, idToolPolyline, idToolPolygon}), viewTools);
+    allowed[6] = join(join(regionTools, span(idToolRectFill, idToolPolygonFill)), viewTools);
+    allowed[7] =
+        join(join(span(idToolRectSelect, idToolColorProtect), span(idToolBucket, idToolPolygonFill)), viewTools);
+    toolTables.defaultCommand = {idToolPencil,    idToolBucket,      idToolSpoit,     idToolSpoit,
+                                 idToolLassoFill, idToolColorPencil, idToolLassoFill, idToolLassoFill};
+    toolTables.lastKind = {0x100000, 0x10, 0x2, 0x2, 0x4000, 0x400000, 0x4000, 0x4000};
+    toolTables.built = true;
+}
+
+// ---- Tools ----
+
+void D2DToolView::RunToolButton(const std::function<ToolObject*()>& make, const std::uint32_t& commandId,
+                                const bool& remember)
+{
+    if (!isActive)
+        return;
+    QString text;
+    RunInErrorLadder(text, site(__LINE__), [&] { SetTool(make(), commandId, remember); });
+    AddError(idOpToolButton, text, true);
+}
+
+void D2DToolView::SetTool(ToolObject* tool, const std::uint32_t& commandId, const bool& remember)
+{
+    if (tool == nullptr)
+        return;
+    std::unique_ptr<ToolObject> given(tool);
+    bool refused = false;
+    QString text;
+    RunInErrorLadder(text, site(__LINE__), [&] {
+        if (HasTool())
+            DeleteTool();
+        // The tool is attached before it becomes current, so a tool whose
+        // attachment fails or throws never stays installed half made.
+        D2DViewBitmap& set = currentSet();
+        if (!set.HasImage() || !given->Attach(this, D2DView::GetImageState() == D2DViewBitmap::KindLine)) {
+            refused = true;
+            return;
+        }
+        currentTool = given.release();
+        if (commandId != 0 && remember && rememberTools) {
+            const std::size_t state = StateIndex(GetImageState());
+            toolTables.lastCommand = commandId;
+            toolTables.defaultCommand[state] = commandId;
+            toolTables.lastKind[state] = currentTool->GetToolKind();
+            toolTables.cursor[state] = currentTool->normalCursor;
+            toolTables.secondCursor[state] =
+                currentTool->alternateCursor ? currentTool->alternateCursor : std::optional(currentTool->normalCursor);
+        }
+        Property::theProp.toolOptions.toolCommand.set(std::int32_t(commandId));
+    });
+    // A refused tool is no error: the view stays without a tool, nothing
+    // else changes.
+    if (refused)
+        return;
+    AddError(idOpToolButton, text, true);
+    InvalidateAll();
+    D2DViewBitmap& set = currentSet();
+    set.SetSelectionRegion(set.image.selection);
+    Invalidate();
+    UpdateToolBars();
+}
+
+void D2DToolView::DeleteTool()
+{
+    delete std::exchange(currentTool, nullptr);
+    keptSpoit = false;
+}
+
+void D2DToolView::CreateTool()
+{
+    QString text;
+    RunInErrorLadder(text, site(__LINE__), [&] {
+        const std::size_t state = StateIndex(GetImageState());
+        const std::uint32_t command = toolTables.allowed[state].count(toolTables.lastCommand) != 0
+                                          ? toolTables.lastCommand
+                                          : toolTables.defaultCommand[state];
+        // Posted: the tool arrives after the current message.
+        if (ownerWnd != nullptr)
+            ownerWnd->PostMessage(WM_COMMAND, WPARAM(command), 0);
+    });
+    AddError(idOpCreateTool, text, true);
+}
+
+void D2DToolView::UpdateToolButton(CCmdUI* cmdUI, const std::uint32_t& kind)
+{
+    cmdUI->Enable(true);
+    cmdUI->SetCheck(currentTool != nullptr && currentTool->GetToolKind() == kind ? 1 : 0);
+}
+
+void D2DToolView::UpdateToolButtonProtected(CCmdUI* cmdUI, const std::uint32_t& kind)
+{
+    if (currentSet().readOnly)
+        OnUpdateDisabled(cmdUI);
+    else
+        UpdateToolButton(cmdUI, kind);
+}
+
+// ---- Activation, edit state, life cycle ----
+
+bool D2DToolView::SetEditState(const bool& state)
+{
+    if (!D2DView::SetEditState(state))
+        return false;
+    QString text;
+    const bool done = RunInErrorLadder(text, site(__LINE__), [&] {
+        if (state) {
+            if (!HasTool() || !keptSpoit)
+                CreateTool();
+            else
+                Property::theProp.toolOptions.toolCommand.set(std::int32_t(idToolSpoit));
+        } else if (currentTool != nullptr && currentTool->GetToolKind() == ToolKinds::SpoitTool) {
+            keptSpoit = true;
+        } else {
+            DeleteTool();
+        }
+    });
+    if (done)
+        return true;
+    DeleteTool();
+    UpdateToolBars();
+    AddError(idOpEditState, text, true);
+    return false;
+}
+
 bool D2DToolView::ActivateView(const bool& activate, CWnd* activatedWnd, CWnd* deactivatedWnd)
 {
-    return D2DView::ActivateView(activate, activatedWnd, deactivatedWnd);
+    if (!D2DView::ActivateView(activate, activatedWnd, deactivatedWnd))
+        return false;
+    QString text;
+    const bool done = RunInErrorLadder(text, site(__LINE__), [&] {
+        if (currentTool == nullptr)
+            return;
+        QString toolText;
+        RunInErrorLadder(toolText, imageSite(__LINE__), [&] { currentTool->NotifyPageImage(activate); });
+        theErrDlg.Append(idOpPaintTool, toolText);
+    });
+    if (done)
+        return true;
+    AddError(idOpActivateToolView, text, true);
+    return false;
 }
-bool D2DToolView::Initialize() { return D2DView::Initialize(); }
-void D2DToolView::OnDestroy() { D2DView::OnDestroy(); }
-bool D2DToolView::OnTimer(const UINT_PTR& id) { return D2DView::OnTimer(id); }
-void D2DToolView::KillTimers() { D2DView::KillTimers(); }
-void D2DToolView::UpdateToolButton(CCmdUI* /*cmdUI*/, const std::uint32_t& /*kind*/) {}
-void D2DToolView::UpdateToolButtonProtected(CCmdUI* /*cmdUI*/, const std::uint32_t& /*kind*/) {}
-void D2DToolView::StartToolBarTimer() {}
-void D2DToolView::StopToolBarTimer() {}
-void D2DToolView::StartReplayTimer() {}
-void D2DToolView::StopReplayTimer() {}
-void D2DToolView::ShowCursor(const QCursor& /*cursor*/) {}
-void D2DToolView::CancelPress() {}
-SIMD::PointF D2DToolView::ClientToImage(const SIMD::PointF& windowPoint) const { return windowPoint; }
+
+bool D2DToolView::Initialize()
+{
+    if (!D2DView::Initialize())
+        return false;
+    // No stylus service on this platform: the pen takes the pointer road.
+    stylusAttached = false;
+    return true;
+}
+
+void D2DToolView::OnDestroy()
+{
+    QString text;
+    RunInErrorLadder(text, imageSite(__LINE__), [&] {
+        DeleteTool();
+        stylusAttached = false;
+    });
+    theErrDlg.Append(idOpDestroyView, text);
+    D2DView::OnDestroy();
+}
+
+// ---- Timers ----
+
+void D2DToolView::StartToolBarTimer()
+{
+    StopToolBarTimer();
+    if (ownerWnd != nullptr)
+        ownerWnd->SetTimer(toolBarTimerId, 500);
+}
+
+void D2DToolView::StopToolBarTimer()
+{
+    if (ownerWnd != nullptr)
+        ownerWnd->KillTimer(toolBarTimerId);
+}
+
+void D2DToolView::StartReplayTimer()
+{
+    StopReplayTimer();
+    if (ownerWnd != nullptr)
+        ownerWnd->SetTimer(replayTimerId, 1);
+}
+
+void D2DToolView::StopReplayTimer()
+{
+    if (ownerWnd != nullptr)
+        ownerWnd->KillTimer(replayTimerId);
+}
+
+bool D2DToolView::OnTimer(const UINT_PTR& id)
+{
+    if (id != toolBarTimerId && id != replayTimerId)
+        return D2DView::OnTimer(id);
+    QString text;
+    RunInErrorLadder(text, site(__LINE__), [&] {
+        if (id == toolBarTimerId) {
+            StopToolBarTimer();
+            UpdateToolBars();
+            return;
+        }
+        StopReplayTimer();
+        if (currentTool != nullptr)
+            OnLButtonDown(savedPressPoint);
+    });
+    AddError(idOpTimer, text, true);
+    return true;
+}
+
+void D2DToolView::KillTimers()
+{
+    StopToolBarTimer();
+    StopReplayTimer();
+    D2DView::KillTimers();
+}
 
 } // namespace Kestrova

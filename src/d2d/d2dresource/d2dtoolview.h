@@ -24,6 +24,8 @@
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "lib/simd/image/class/pen/pointer_sample.h"
 
+#include "common/error/ladder.h"
+
 #include <QCursor>
 
 #include <array>
@@ -39,8 +41,8 @@ class ToolObject;
 
 // Operation-name ids of the tool layer and the pointer routing.
 enum : unsigned {
-    idOpInitializeView = 6788,
-    idOpActivateView = 6800,
+    idOpInitializeToolView = 6788,
+    idOpActivateToolView = 6800,
     idOpEditState = 6802,
     idOpToolButton = 6810,
     idOpSetCursor = 6817,
@@ -209,12 +211,29 @@ public:
     static std::int64_t (*tapClock)();
 
 protected:
+    static constexpr const char* toolViewSource = "src/d2d/d2dresource/d2dtoolview";
+    // The catch ladder's sites: without context, and with the current
+    // image's title and path.
+    ErrorSite site(int line) const;
+    ErrorSite imageSite(int line) const;
+    // The table row of an image state (other images for a state outside
+    // the tables).
+    static std::size_t StateIndex(const std::int32_t& state);
     // The body of OnToolButton with the tool's maker.
     void RunToolButton(const std::function<ToolObject*()>& make, const std::uint32_t& commandId, const bool& remember);
+    // The current window point and its image point from a mouse point.
+    void SetCurrentPoints(const CPoint& point);
+    // The window point of a HIMETRIC location by the pen's calibration.
+    SIMD::PointF PointerWindowPoint(const CPoint& himetric) const;
+    // The cursor of a view without a tool: what the image state's next
+    // tool will show.
+    void ShowNoToolCursor(const CPoint& point);
+    // Hands a change of the modifier code to the tool (key messages).
+    void ForwardModifierKeys(const MSG& msg);
     // Shows cursor in the owner window.
     void ShowCursor(const QCursor& cursor);
-    // Cancels the tool's operation under way, clears the press flags and
-    // releases the capture.
+    // Cancels the tool's operation under way (its failure to the error
+    // window under 6895), clears the press flags and releases the capture.
     void CancelPress();
 };
 

@@ -82,3 +82,85 @@ TEST(Pointer, TabletPressArrivesAsPointerMessagesWithPressureAndTilt)
     EXPECT_NE(info.penFlags & PEN_FLAG_ERASER, 0u);
     EXPECT_EQ(info.pressure, 1024u);
 }
+
+namespace {
+
+// A window that takes pointer messages in pre-translation and reads the
+// pen's state there.
+struct PreTranslatingPenWindow : CWnd {
+    struct Seen {
+        UINT message;
+        WPARAM wParam;
+        UINT pressure;
+        UINT history;
+    };
+    std::vector<Seen> seen;
+    std::vector<UINT> delivered;
+    bool PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->message < WM_POINTERUPDATE || msg->message > WM_POINTERENTER)
+            return false;
+        POINTER_PEN_INFO info;
+        UINT count = 0;
+        const UINT id = GET_POINTERID_WPARAM(msg->wParam);
+        const bool known = GetPointerPenInfo(id, &info) && GetPointerPenInfoHistory(id, &count, nullptr);
+        seen.push_back({msg->message, msg->wParam, known ? info.pressure : 9999u, count});
+        // The press and the moves are taken; enter and release go on.
+        return msg->message == WM_POINTERDOWN || msg->message == WM_POINTERUPDATE;
+    }
+    bool OnPointerEnter(UINT) override { return delivered.push_back(WM_POINTERENTER), true; }
+    bool OnPointerDown(UINT) override { return delivered.push_back(WM_POINTERDOWN), true; }
+    bool OnPointerUpdate(UINT) override { return delivered.push_back(WM_POINTERUPDATE), true; }
+    bool OnPointerUp(UINT) override { return delivered.push_back(WM_POINTERUP), true; }
+};
+
+} // namespace
+
+TEST(Pointer, PreTranslationSeesEachMessagesOwnStateAndFlags)
+{
+    AfxTest::ThreadScope scope;
+    PreTranslatingPenWindow wnd;
+    auto* widget = new QWidget;
+    widget->resize(200, 200);
+    ASSERT_TRUE(wnd.CreateEx(widget));
+    widget->show();
+    QPointingDevice pen(QStringLiteral("pre-translated pen"), 4250, QInputDevice::DeviceType::Stylus,
+                        QPointingDevice::PointerType::Pen, QInputDevice::Capability::Pressure, 1, 3);
+    auto send = [&](QEvent::Type type, qreal pressure, Qt::MouseButtons buttons) {
+        const QPointF local(30, 40);
+        QTabletEvent event(type, &pen, local, widget->mapToGlobal(local), pressure, 0, 0, 0, 0, 0, Qt::NoModifier,
+                           type == QEvent::TabletMove ? Qt::NoButton : Qt::LeftButton, buttons);
+        event.setAccepted(false);
+        QApplication::sendEvent(widget, &event);
+        EXPECT_TRUE(event.isAccepted());
+    };
+    send(QEvent::TabletPress, 0.25, Qt::LeftButton);
+    send(QEvent::TabletMove, 0.5, Qt::LeftButton);
+    send(QEvent::TabletMove, 0.75, Qt::NoButton);
+    send(QEvent::TabletRelease, 0, Qt::NoButton);
+    const UINT tip = POINTER_MESSAGE_FLAG_INCONTACT | POINTER_MESSAGE_FLAG_FIRSTBUTTON;
+    struct Expected {
+        UINT message;
+        UINT pressure;
+        bool tipDown;
+    };
+    const Expected expected[] = {{WM_POINTERENTER, 256, true},
+                                 {WM_POINTERDOWN, 256, true},
+                                 {WM_POINTERUPDATE, 512, true},
+                                 {WM_POINTERUPDATE, 768, false},
+                                 {WM_POINTERUP, 0, false}};
+    ASSERT_EQ(wnd.seen.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const auto& s = wnd.seen[i];
+        EXPECT_EQ(s.message, expected[i].message) << i;
+        EXPECT_EQ(s.pressure, expected[i].pressure) << i << ": the state of this message, not the one before";
+        EXPECT_EQ(s.history, 1u) << i;
+        EXPECT_EQ(GET_POINTERID_WPARAM(s.wParam), 4250u) << i;
+        EXPECT_TRUE(IS_POINTER_FLAG_SET_WPARAM(s.wParam, POINTER_MESSAGE_FLAG_PRIMARY)) << i;
+        EXPECT_EQ(IS_POINTER_FLAG_SET_WPARAM(s.wParam, tip), expected[i].tipDown) << i;
+    }
+    EXPECT_TRUE(IS_POINTER_FLAG_SET_WPARAM(wnd.seen[0].wParam, POINTER_MESSAGE_FLAG_NEW));
+    EXPECT_EQ(wnd.delivered, (std::vector<UINT>{WM_POINTERENTER, WM_POINTERUP}))
+        << "a message pre-translation takes is not delivered";
+    wnd.DestroyWindow();
+}
