@@ -1,13 +1,22 @@
 // The line image view's command map.
 #include "document_view/lineview.h"
 
+#include "afx/cmd/cmd_ui.h"
 #include "afx/cmd/message_map.h"
+#include "document_view/tolmiviewprivate.h"
+#include "document_view/tool/toolobject.h"
 
 namespace Kestrova {
 
 IMPLEMENT_DYNCREATE(LineView, TolmiView)
 
 LineView::LineView() = default;
+
+void LineView::OnUpdatePencilOption(CCmdUI* cmdUI)
+{
+    const ToolObject* tool = GetPrivate()->tool();
+    cmdUI->Enable(tool != nullptr && tool->GetToolKind() == ToolKinds::PaintPencil);
+}
 
 const MessageMap* LineView::GetThisMessageMap()
 {
@@ -16,6 +25,30 @@ const MessageMap* LineView::GetThisMessageMap()
         onUpdate<&TolmiView::OnUpdatePencilTool>(32853),
         onCommand<&TolmiView::OnSolidBrushTool>(32855),
         onUpdate<&TolmiView::OnUpdatePencilTool>(32855),
+        // Edit and selection commands, handed to the current tool.
+        onCommandRange<&TolmiView::OnEditCommand>(57643, 57644),
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(57643, 57644),
+        onCommandEx<&TolmiView::OnEditNoUndo>(32818),
+        onCommandRange<&TolmiView::OnEditCommand>(57634, 57635),
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(57634, 57635),
+        onCommand<&TolmiView::OnEditPaste>(57637),
+        onUpdate<&TolmiView::OnUpdateEditCommand>(57637),
+        onCommand<&TolmiView::OnPasteTransfer>(32823),
+        onUpdate<&TolmiView::OnUpdatePasteTransfer>(32823),
+        onCommandRange<&TolmiView::OnEditCommand>(32821, 32821),
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(32821, 32821),
+        onCommandRange<&TolmiView::OnEditCommand>(32824, 32827),
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(32824, 32827),
+        onCommandRange<&TolmiView::OnEditCommand>(32928, 32941),
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(32928, 32941),
+        // Tool option controls (the pencil's own here).
+        onUpdate<&TolmiView::OnUpdateEditCommand>(36641),
+        onUpdateRange<&LineView::OnUpdatePencilOption>(36643, 36644),
+        onUpdate<&TolmiView::OnUpdateEditCommand>(36645),
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(36648, 36650),
+        onCommand<&TolmiView::OnPasteContent>(36648),
+        onCommand<&TolmiView::OnPasteTransparency>(36649),
+        onCommand<&TolmiView::OnEndPasteMode>(36650),
     };
     static constexpr MessageMap map{&TolmiView::GetThisMessageMap, entries};
     return &map;

@@ -15,6 +15,10 @@ public:
 
     static const MessageMap* GetThisMessageMap();
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+
+    // 36643 and 36644 (pencil diameter and blur): enabled while the pencil
+    // is the tool.
+    void OnUpdatePencilOption(CCmdUI* cmdUI);
 };
 
 } // namespace Kestrova

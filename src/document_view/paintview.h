@@ -45,7 +45,7 @@ public:
     bool SelectColors(const std::set<PaletteColor>& colours);
     // Whether the last search was for these colours on an image with the
     // same number of distinct colours.
-    bool IsColorSearchCurrent(const std::set<PaletteColor>& colours) const;
+    bool IsColorSearchCurrent(const std::set<PaletteColor>& colours);
     // The colours of the shown image (the preview's or paste's while one
     // runs); true when any.
     bool GetUsedColors(std::set<PaletteColor>& colours);

@@ -7,7 +7,10 @@
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
+#include "document_view/paintview.h"
 #include "document_view/tolmidocument.h"
+#include "document_view/tolmiviewprivate.h"
+#include "document_view/tool/toolobject.h"
 #include "document_view/view_keys.h"
 #include "frame_window/mainframe.h"
 
@@ -59,6 +62,22 @@ enum : UINT {
 constexpr UINT wheelBlockingButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
 
 bool held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
+// The kind of the tool a tool command makes (the check marks compare it).
+ToolKind toolKindOf(UINT command)
+{
+    switch (command) {
+    case 32853: return ToolKinds::PaintPencil;
+    case 32854: return ToolKinds::PaintTracePen;
+    case 32855: return ToolKinds::PaintSolidBrush;
+    case 32856: return ToolKinds::PaintBucket;
+    case 32857: return ToolKinds::PaintColorChange;
+    case 32865: return ToolKinds::ZoomTool;
+    case 32866: return ToolKinds::SpoitTool;
+    case 32867: return ToolKinds::HandTool;
+    default: return 0;
+    }
+}
 
 } // namespace
 
@@ -375,8 +394,7 @@ int TolmiView::OnCreate(CREATESTRUCT* cs)
     EnableD2DSupport(true);
     bool created = false;
     guarded(__LINE__, [&] {
-        static const bool showScrollBars = true;
-        engine_ = std::make_unique<TolmiViewEngine>(this, &document->viewData, showScrollBars);
+        engine_ = std::make_unique<TolmiViewPrivate>(this, &document->viewData);
         engine_->scrollBarThickness = barThickness();
         created = engine_->OnCreate();
     });
@@ -428,14 +446,6 @@ void TolmiView::OnVScroll(UINT code, UINT position)
     SyncScrollBars();
 }
 
-bool TolmiView::OnSetCursor()
-{
-    bool set = false;
-    guarded(__LINE__, [&] { set = false; });
-    ReportErrors(opSetCursor);
-    return set;
-}
-
 void TolmiView::OnTimer(UINT_PTR id)
 {
     if (MainFrame::routingCommand)
@@ -476,12 +486,47 @@ void TolmiView::OnChar(UINT ch, UINT, UINT)
         OnZoom100();
 }
 
-void TolmiView::OnLButtonDown(UINT, CPoint) {}
-void TolmiView::OnRButtonDown(UINT, CPoint) {}
-void TolmiView::OnMouseMove(UINT, CPoint) {}
-void TolmiView::OnLButtonUp(UINT, CPoint) {}
-void TolmiView::OnRButtonUp(UINT, CPoint) {}
-void TolmiView::OnLButtonDblClk(UINT, CPoint) {}
+// The class library sends WM_SETCURSOR before each mouse message over the
+// client area; the window asks the engine at the same moments.
+bool TolmiView::OnSetCursor()
+{
+    bool set = false;
+    guarded(__LINE__, [&] { set = engine_->OnSetCursor(); });
+    ReportErrors(opSetCursor);
+    return set;
+}
+
+void TolmiView::OnLButtonDown(UINT, CPoint point)
+{
+    OnSetCursor();
+    engine_->OnLButtonDown(point);
+}
+
+void TolmiView::OnRButtonDown(UINT, CPoint point)
+{
+    OnSetCursor();
+    engine_->OnRButtonDown(point);
+}
+
+void TolmiView::OnMouseMove(UINT, CPoint point)
+{
+    OnSetCursor();
+    engine_->OnMouseMove(point);
+}
+
+void TolmiView::OnLButtonUp(UINT, CPoint point)
+{
+    OnSetCursor();
+    engine_->OnLButtonUp(point);
+}
+
+void TolmiView::OnRButtonUp(UINT, CPoint point)
+{
+    OnSetCursor();
+    engine_->OnRButtonUp(point);
+}
+
+void TolmiView::OnLButtonDblClk(UINT, CPoint) { engine_->OnLButtonDblClk(); }
 
 bool TolmiView::OnMouseWheel(UINT flags, short delta, CPoint point)
 {
@@ -510,11 +555,11 @@ LRESULT TolmiView::OnDraw2D(WPARAM, LPARAM lParam)
 // ---- View commands ----
 
 void TolmiView::OnHandTool() {}
-void TolmiView::OnUpdateHandTool(CCmdUI* cmdUI) { cmdUI->Enable(true); }
-void TolmiView::OnSpoitTool() {}
-void TolmiView::OnUpdateSpoitTool(CCmdUI* cmdUI) { cmdUI->Enable(true); }
+void TolmiView::OnUpdateHandTool(CCmdUI* cmdUI) { engine_->UpdateToolButton(cmdUI, ToolKinds::HandTool); }
+void TolmiView::OnSpoitTool() { engine_->SelectSpoitTool(); }
+void TolmiView::OnUpdateSpoitTool(CCmdUI* cmdUI) { engine_->UpdateToolButton(cmdUI, ToolKinds::SpoitTool); }
 void TolmiView::OnZoomTool() {}
-void TolmiView::OnUpdateZoomTool(CCmdUI* cmdUI) { cmdUI->Enable(true); }
+void TolmiView::OnUpdateZoomTool(CCmdUI* cmdUI) { engine_->UpdateToolButton(cmdUI, ToolKinds::ZoomTool); }
 void TolmiView::OnBlackMask() { engine_->ToggleBlackMask(); }
 void TolmiView::OnUpdateBlackMask(CCmdUI* cmdUI) { engine_->OnUpdateBlackMask(cmdUI); }
 void TolmiView::OnBlackMaskSync() { engine_->ToggleBlackMaskSync(); }
@@ -556,21 +601,22 @@ void TolmiView::OnFitWindow()
 }
 void TolmiView::OnUpdateFitWindow(CCmdUI* cmdUI) { engine_->OnUpdateFitWindow(cmdUI); }
 
-void TolmiView::OnPrevNumber() {}
-void TolmiView::OnNextNumber() {}
-void TolmiView::OnShowLineImage() {}
-void TolmiView::OnUpdateShowLineImage(CCmdUI* cmdUI) { cmdUI->Enable(false); }
-void TolmiView::OnShowPaintImage() {}
-void TolmiView::OnUpdateShowPaintImage(CCmdUI* cmdUI) { cmdUI->Enable(false); }
-void TolmiView::OnShowCelImage() {}
-void TolmiView::OnUpdateShowCelImage(CCmdUI* cmdUI) { cmdUI->Enable(false); }
-void TolmiView::OnRegisterWindow() {}
-void TolmiView::OnUpdateRegisterWindow(CCmdUI* cmdUI) { cmdUI->Enable(false); }
-void TolmiView::OnPrevRegisteredWindow() {}
-void TolmiView::OnNextRegisteredWindow() {}
-void TolmiView::OnUpdateStepRegisteredWindow(CCmdUI* cmdUI) { cmdUI->Enable(false); }
-void TolmiView::OnClearRegisteredWindows() {}
-void TolmiView::OnUpdateClearRegisteredWindows(CCmdUI* cmdUI) { cmdUI->Enable(false); }
+void TolmiView::OnPrevNumber() { engine_->OnPrevNumber(); }
+void TolmiView::OnNextNumber() { engine_->OnNextNumber(); }
+void TolmiView::OnShowLineImage() { engine_->ShowImageOfKind(0); }
+void TolmiView::OnUpdateShowLineImage(CCmdUI* cmdUI) { engine_->OnUpdateShowImageOfKind(cmdUI, 0); }
+void TolmiView::OnShowPaintImage() { engine_->ShowImageOfKind(1); }
+void TolmiView::OnUpdateShowPaintImage(CCmdUI* cmdUI) { engine_->OnUpdateShowImageOfKind(cmdUI, 1); }
+void TolmiView::OnShowCelImage() { engine_->ShowImageOfKind(2); }
+void TolmiView::OnUpdateShowCelImage(CCmdUI* cmdUI) { engine_->OnUpdateShowImageOfKind(cmdUI, 2); }
+void TolmiView::OnRegisterWindow() { engine_->RegisterWindow(); }
+void TolmiView::OnUpdateRegisterWindow(CCmdUI* cmdUI) { engine_->OnUpdateRegisterWindow(cmdUI); }
+void TolmiView::OnPrevRegisteredWindow() { engine_->PrevRegisteredWindow(); }
+void TolmiView::OnNextRegisteredWindow() { engine_->NextRegisteredWindow(); }
+void TolmiView::OnUpdateStepRegisteredWindow(CCmdUI* cmdUI) { engine_->OnUpdateStepRegisteredWindow(cmdUI); }
+void TolmiView::OnClearRegisteredWindows() { engine_->ClearRegisteredWindows(); }
+void TolmiView::OnUpdateClearRegisteredWindows(CCmdUI* cmdUI) { engine_->OnUpdateClearRegisteredWindows(cmdUI); }
+// The paint-colour modes come with the colour-select bars.
 void TolmiView::OnPaintFinishColor() {}
 void TolmiView::OnUpdateCmd32800(CCmdUI* cmdUI) { cmdUI->Enable(false); }
 void TolmiView::OnPaintTraceColor() {}
@@ -586,14 +632,53 @@ void TolmiView::OnTracePenTool() {}
 void TolmiView::OnSolidBrushTool() {}
 void TolmiView::OnBucketTool() {}
 void TolmiView::OnColorChangeTool() {}
-void TolmiView::OnUpdatePencilTool(CCmdUI* cmdUI) { cmdUI->Enable(false); }
-void TolmiView::OnUpdateFillTool(CCmdUI* cmdUI) { cmdUI->Enable(false); }
-void TolmiView::OnEditCommand(UINT) {}
-void TolmiView::OnUpdateEditCommand(CCmdUI* cmdUI) { engine_->OnUpdateDisabled(cmdUI); }
-bool TolmiView::OnEditNoUndo(UINT) { return false; }
-void TolmiView::OnEditCopy() {}
-void TolmiView::OnEditCut() {}
-void TolmiView::OnEditPaste() {}
+void TolmiView::OnUpdatePencilTool(CCmdUI* cmdUI)
+{
+    if (PaintView::RefuseInPasteMode(*this, cmdUI))
+        return;
+    engine_->UpdateToolButtonProtected(cmdUI, toolKindOf(cmdUI->m_nID));
+}
+
+void TolmiView::OnUpdateFillTool(CCmdUI* cmdUI)
+{
+    // In the paste or transfer mode the trace-line colour mode does not
+    // refuse these tools.
+    if (!engine_->currentSet().pasteMode && PaintView::RefuseInTraceColorMode(cmdUI))
+        return;
+    engine_->UpdateToolButtonProtected(cmdUI, toolKindOf(cmdUI->m_nID));
+}
+void TolmiView::OnEditCommand(UINT id)
+{
+    switch (id) {
+#define TOLMIVIEW_EDIT_COMMAND(name, command, line)                                                                    \
+    case command: engine_->name(); break;
+        D2DEDITVIEW_TOOL_COMMANDS(TOLMIVIEW_EDIT_COMMAND)
+#undef TOLMIVIEW_EDIT_COMMAND
+    default: break;
+    }
+}
+
+void TolmiView::OnUpdateEditCommand(CCmdUI* cmdUI)
+{
+    switch (cmdUI->m_nID) {
+#define TOLMIVIEW_EDIT_UPDATE(name, command, ...)                                                                      \
+    case command: engine_->name(cmdUI); break;
+        D2DEDITVIEW_TOOL_UPDATES(TOLMIVIEW_EDIT_UPDATE)
+        D2DEDITVIEW_OPTION_UPDATES(TOLMIVIEW_EDIT_UPDATE)
+#undef TOLMIVIEW_EDIT_UPDATE
+    default: engine_->OnUpdateDisabled(cmdUI); break;
+    }
+}
+
+bool TolmiView::OnEditNoUndo(UINT) { return engine_->OnEditNoUndo(); }
+void TolmiView::OnEditCopy() { engine_->OnEditCopy(); }
+void TolmiView::OnEditCut() { engine_->OnEditCut(); }
+void TolmiView::OnEditPaste() { engine_->OnEditPaste(); }
+void TolmiView::OnPasteTransfer() { engine_->OnPasteTransfer(); }
+void TolmiView::OnUpdatePasteTransfer(CCmdUI* cmdUI) { engine_->OnUpdatePasteTransfer(cmdUI); }
+void TolmiView::OnPasteContent() { engine_->OnPasteContent(); }
+void TolmiView::OnPasteTransparency() { engine_->OnPasteTransparency(); }
+void TolmiView::OnEndPasteMode() { engine_->OnEndPasteMode(); }
 
 // ---- Tab groups ----
 

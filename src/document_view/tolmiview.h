@@ -25,11 +25,8 @@ class QScrollBar;
 
 namespace Kestrova {
 
-class D2DView;
 class TolmiDocument;
-
-// The engine type every image view owns.
-using TolmiViewEngine = D2DView;
+class TolmiViewPrivate;
 
 class TolmiView : public CView, public TabbedImageView {
     DECLARE_DYNCREATE(TolmiView)
@@ -52,7 +49,7 @@ public:
     virtual bool OnViewPenDoubleClick(SIMD::PointF& point);
 
     // ---- Operations other code calls ----
-    TolmiViewEngine* GetPrivate() const { return engine_.get(); }
+    TolmiViewPrivate* GetPrivate() const { return engine_.get(); }
     TolmiDocument* GetTolmiDocument() const;
     // Posts the command of the tool the image wants, so the tool is made
     // anew through the command route.
@@ -154,6 +151,11 @@ public:
     void OnEditCopy();
     void OnEditCut();
     void OnEditPaste();
+    void OnPasteTransfer();
+    void OnUpdatePasteTransfer(CCmdUI* cmdUI);
+    void OnPasteContent();
+    void OnPasteTransparency();
+    void OnEndPasteMode();
 
     // ---- How the main frame's tab groups see the view ----
     QString sortTitle() const override;
@@ -188,7 +190,7 @@ protected:
     std::int32_t barThickness() const;
 
 private:
-    std::unique_ptr<TolmiViewEngine> engine_;
+    std::unique_ptr<TolmiViewPrivate> engine_;
     QScrollBar* bars_[2] = {nullptr, nullptr};
     bool syncingBars_ = false;
 };

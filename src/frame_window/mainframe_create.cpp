@@ -11,6 +11,7 @@
 #include "common/property/main.h"
 #include "common/property/settings_store_ui.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
+#include "document_view/tolmiview.h"
 #include "frame_window/frame_settings.h"
 #include "frame_window/mainframe_private.h"
 #include "frame_window/splash_wnd.h"
@@ -600,6 +601,11 @@ void MainFrame::OnClose()
             OpenSplashWindow();
             SetSplashText(QStringLiteral("Reboot"));
         }
+        if (CMDIChildWndEx* child = MDIGetActive())
+            if (auto* view = DynamicDowncast<TolmiView>(child->GetActiveView())) {
+                const bool deactivate = false;
+                view->SetActive(deactivate);
+            }
         theApp.ClearModifiedFlags();
         close = true;
     });

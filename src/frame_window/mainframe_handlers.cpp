@@ -8,6 +8,7 @@
 #include "common/wic/wic_clipboard.h"
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
+#include "document_view/tolmiview.h"
 #include "frame_window/frame_settings.h"
 #include "frame_window/mainframe_private.h"
 #include "lib/image/view_bitmap.h"
@@ -181,6 +182,8 @@ bool MainFrame::OnMouseWheel(UINT flags, short delta, CPoint point)
                 return;
             }
         }
+        if (auto* view = DynamicDowncast<TolmiView>(CWnd::FromWidget(under)))
+            handled = view->OnMouseWheel(flags, delta, point);
     });
     return handled;
 }

@@ -171,6 +171,10 @@ struct MainFramePrivate {
     using ColorNameSource = std::function<const QString*(const SIMD::Bgr24u& color, bool currentGroup)>;
     std::vector<ColorNameSource> colorNameSources;
 
+    // Opens image files as the pictures of the motion checker (the checker
+    // panel sets it); command 36624 hands it the files of a tab group.
+    std::function<void(const std::vector<fos::wpath_class>&)> openCheckerFiles;
+
     // The image view shown in each tab group (null key: window mode).
     std::map<CMFCTabCtrl*, CView*> visibleViews;
     // Tab drag tracking of the pre-translation.

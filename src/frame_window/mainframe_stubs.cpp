@@ -8,10 +8,6 @@
 namespace Kestrova {
 
 // ---- MDI tab groups: the commands of documents and image views ----------
-void MainFrame::OnNewView() {}
-void MainFrame::OnUpdateNewView(CCmdUI* cmdUI) { cmdUI->Enable(false); }
-void MainFrame::OnSendTabGroupToChecker() {}
-void MainFrame::OnUpdateSendTabGroupToChecker(CCmdUI* cmdUI) { cmdUI->Enable(false); }
 void MainFrame::OnCloseGroupTabs() {}
 void MainFrame::OnCloseOtherGroupTabs() {}
 void MainFrame::OnUpdateCloseGroupTabs(CCmdUI* cmdUI) { cmdUI->Enable(false); }

@@ -5,6 +5,11 @@
 // and scroll.
 #include "frame_window/mainframe.h"
 
+#include "d2d/d2dresource/d2dviewbitmap.h"
+#include "d2d/d2dresource/d2dviewdata.h"
+#include "document_view/tolmidocument.h"
+#include "document_view/tolmiview.h"
+#include "frame_window/childframe.h"
 #include "frame_window/frame_settings.h"
 #include "frame_window/mainframe_private.h"
 #include "frame_window/tab_group_sort.h"
@@ -185,6 +190,10 @@ void MainFrame::SetViewMode(bool tabs, bool force)
             ViewActivationEnabled = true;
             if (active && Property::frameSettings().sdiMode.get())
                 MaximizeMDIChild(active);
+            if (auto* view = active ? DynamicDowncast<TolmiView>(active->GetActiveView()) : nullptr) {
+                const bool activate = true;
+                view->SetActive(activate);
+            }
         }
         redrawNow(*this);
     }
@@ -386,6 +395,76 @@ bool MainFrame::OnShowMDITabContextMenu(QPoint point, unsigned allowedItems, boo
     });
     theErrDlg.Append(5776, errors);
     return true;
+}
+
+// --- new view, the group's images to the checker -----------------------------
+
+namespace {
+
+// The active child's image document, and its image set when fewer than two
+// views show it (a new window on it is allowed).
+TolmiDocument* documentForNewView(const MainFrame& frame)
+{
+    CMDIChildWndEx* child = frame.MDIGetActive();
+    auto* document = child ? DynamicDowncast<TolmiDocument>(child->GetActiveDocument()) : nullptr;
+    if (!document)
+        return nullptr;
+    return document->currentSet().views.size() < 2 ? document : nullptr;
+}
+
+// The tabs whose images the checker gets: in documents-menu layout the
+// visible tabs left to right, otherwise every tab in index order; only
+// tabs of image-document frames count.
+std::vector<CChildFrame*> checkerTabsOf(CMFCTabCtrl& group)
+{
+    std::vector<int> order;
+    if (documentsMenuLayout(group)) {
+        order = shownTabsInOrder(group);
+    } else {
+        for (int i = 0; i < group.GetTabsNum(); ++i)
+            order.push_back(i);
+    }
+    std::vector<CChildFrame*> frames;
+    for (int i : order)
+        if (auto* frame = DynamicDowncast<CChildFrame>(group.GetTabWnd(i)))
+            frames.push_back(frame);
+    return frames;
+}
+
+} // namespace
+
+void MainFrame::OnNewView()
+{
+    TolmiDocument* document = documentForNewView(*this);
+    if (!document)
+        return;
+    OnWindowNew();
+    document->UpdateFrameCounts();
+}
+
+void MainFrame::OnUpdateNewView(CCmdUI* cmdUI) { cmdUI->Enable(documentForNewView(*this) != nullptr); }
+
+void MainFrame::OnSendTabGroupToChecker()
+{
+    CMFCTabCtrl* group = AreMDITabs() ? m_wndClientArea.FindActiveTabWndByActiveChild() : nullptr;
+    if (!group || group->GetTabsNum() < 2)
+        return;
+    std::vector<fos::wpath_class> paths;
+    for (CChildFrame* frame : checkerTabsOf(*group)) {
+        auto* view = DynamicDowncast<TolmiView>(frame->GetActiveView());
+        const TolmiDocument* document = view ? view->GetTolmiDocument() : nullptr;
+        if (document && !document->GetFilePath().native().empty())
+            paths.push_back(document->GetFilePath());
+    }
+    if (!paths.empty() && d().openCheckerFiles)
+        d().openCheckerFiles(paths);
+}
+
+void MainFrame::OnUpdateSendTabGroupToChecker(CCmdUI* cmdUI)
+{
+    CMFCTabCtrl* group = AreMDITabs() ? m_wndClientArea.FindActiveTabWndByActiveChild() : nullptr;
+    cmdUI->Enable(group && group->GetTabsNum() >= 2 && !checkerTabsOf(*group).empty());
+    cmdUI->SetCheck(0);
 }
 
 // --- visible views ----------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "afx/cmd/cmd_ui.h"
 #include "afx/cmd/command_route.h"
 #include "afx/doc/doc_template.h"
+#include "afx/doc/view.h"
 #include "afx/frame/windows_dialog.h"
 
 #include <QAction>
@@ -76,7 +77,15 @@ void CMDIClientAreaWnd::setActive(HWND child)
 {
     if (active_ == child)
         return;
+    CMDIChildWndEx* previous = childOf(active_);
     active_ = child;
+    // As MDI activation does, the child that lost it tells its active view
+    // first, then the new one tells its own.
+    if (CView* view = previous ? previous->GetActiveView() : nullptr)
+        view->OnActivateView(false, view, view);
+    if (CMDIChildWndEx* now = childOf(child))
+        if (CView* view = now->GetActiveView())
+            view->OnActivateView(true, view, view);
     if (auto* frame = DynamicDowncast<CFrameWnd>(GetParent()))
         frame->OnUpdateFrameTitle(true);
 }

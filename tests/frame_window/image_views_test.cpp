@@ -1,0 +1,279 @@
+// Image views in the main frame's tab groups, over real paint images: the
+// activated view follows the view shown before it (one group, two groups),
+// a view never shown is never followed, nothing happens while activation is
+// switched off, an inactive view in a hidden tab is not drawn, the wheel
+// reaches the view under the pointer through the frame, a new window on a
+// document (33012), and the view activated again after the switch to
+// window view.
+#include "frame_fixture.h"
+
+#include "afx/cmd/cmd_ui.h"
+#include "afx/d2d/render_target.h"
+#include "afx/d2d/window_render.h"
+#include "afx/frame/mdi.h"
+#include "d2d/d2dresource/d2dview.h"
+#include "d2d/d2dresource/d2dviewbitmap.h"
+#include "document_view/tolmiview.h"
+#include "document_view/tolmiviewprivate.h"
+#include "support/image_set_fixture.h"
+#include "support/image_view_templates.h"
+#include "undo/undomanager.h"
+
+#include <QWidget>
+
+namespace Kestrova::FrameTest {
+namespace {
+
+using Kestrova::Test::CutFixture;
+using Kestrova::Test::ErrorWatch;
+using Kestrova::Test::ImageViewTemplates;
+using Kestrova::Test::pumpEvents;
+
+constexpr std::uint32_t white = 0xFFFFFFFFu;
+
+class ImageViewsInFrame : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        ASSERT_TRUE(start());
+        frame->widget()->resize(900, 600);
+        ASSERT_TRUE(frame->AreMDITabs());
+        templates = std::make_unique<ImageViewTemplates>();
+    }
+    void TearDown() override
+    {
+        templates.reset();
+        TolmiView::lastActiveView = nullptr;
+        TolmiView::lastActiveTabGroup = nullptr;
+        FrameFixture::TearDown();
+    }
+    // Opens a paint image into its view; shown (first activation) unless
+    // told otherwise.
+    TolmiView* open(const QString& name, bool firstShow = true)
+    {
+        const fos::wpath_class path = cut.paint(name);
+        Kestrova::Test::writeImage(path, 1, 400, 300, white);
+        TolmiView* view = ImageViewTemplates::viewOf(templates->open(path));
+        if (view && firstShow) {
+            SIMD::PointF centre(-1.0f, -1.0f);
+            float scale = 0.0f;
+            view->FirstShow(centre, scale);
+        }
+        pumpEvents();
+        return view;
+    }
+    void activate(TolmiView* view)
+    {
+        frame->m_wndClientArea.SetActiveTab(view->GetParentFrame()->GetSafeHwnd());
+        pumpEvents();
+    }
+    static D2DView& engine(TolmiView* view) { return *view->GetPrivate(); }
+    static void zoom(TolmiView* view, float x, float y, float scale)
+    {
+        engine(view).SetScale(SIMD::PointF(x, y), scale, false, false);
+    }
+    void command(UINT id) { frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
+    bool enabled(UINT id)
+    {
+        struct Ui : CCmdUI {
+            void Enable(bool on) override { state = on; }
+            bool state = false;
+        } ui;
+        ui.m_nID = id;
+        frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        return ui.state;
+    }
+
+    CutFixture cut;
+    ErrorWatch errors;
+    std::unique_ptr<ImageViewTemplates> templates;
+};
+
+} // namespace
+
+TEST_F(ImageViewsInFrame, ATabBroughtForwardTakesTheShownViewsCentreAndZoom)
+{
+    TolmiView* a = open(QStringLiteral("a0001.png"));
+    TolmiView* b = open(QStringLiteral("a0002.png"));
+    ASSERT_TRUE(a && b);
+    activate(a);
+    zoom(a, 120.0f, 90.0f, 2.0f);
+    activate(b);
+    EXPECT_FLOAT_EQ(engine(b).scaledData.scale, 2.0f);
+    EXPECT_FLOAT_EQ(engine(b).scaledData.scrollPos.x(), 120.0f);
+    EXPECT_FLOAT_EQ(engine(b).scaledData.scrollPos.y(), 90.0f);
+    EXPECT_TRUE(engine(b).isActive);
+    EXPECT_FALSE(engine(a).isActive);
+    EXPECT_EQ(TolmiView::lastActiveView, b);
+
+    // Activated again after a deactivation in the same group, the view that
+    // was last activated follows nobody.
+    zoom(a, 50.0f, 50.0f, 0.5f);
+    bool off = false;
+    b->SetActive(off);
+    bool on = true;
+    b->SetActive(on);
+    EXPECT_FLOAT_EQ(engine(b).scaledData.scale, 2.0f);
+    EXPECT_TRUE(errors.takeIds().empty());
+}
+
+TEST_F(ImageViewsInFrame, AViewNeverShownIsNeverFollowedAndIsShownByItsActivation)
+{
+    // Opened with no shown view to follow and not shown by its opener, the
+    // first view's first activation is still pending.
+    TolmiView* pending = open(QStringLiteral("a0001.png"), false);
+    TolmiView* shown = open(QStringLiteral("a0002.png"));
+    ASSERT_TRUE(shown && pending);
+    ASSERT_TRUE(engine(pending).notInitialized);
+    EXPECT_FALSE(pending->IsWindowVisible());
+    zoom(shown, 100.0f, 100.0f, 3.0f);
+    shown->SyncWithView(pending);
+    EXPECT_FLOAT_EQ(engine(shown).scaledData.scale, 3.0f) << "a pending view is not followed";
+    // Activated, the pending one starts from the shown view's layout and
+    // becomes visible.
+    activate(pending);
+    EXPECT_FALSE(engine(pending).notInitialized);
+    EXPECT_TRUE(pending->IsWindowVisible());
+    EXPECT_FLOAT_EQ(engine(pending).scaledData.scale, 3.0f);
+    EXPECT_FLOAT_EQ(engine(pending).scaledData.scrollPos.x(), 100.0f);
+    // A view opened now starts at the group's shown view.
+    TolmiView* third = open(QStringLiteral("a0003.png"));
+    ASSERT_NE(third, nullptr);
+    EXPECT_FLOAT_EQ(engine(third).scaledData.scale, 3.0f);
+    EXPECT_TRUE(errors.takeIds().empty());
+}
+
+TEST_F(ImageViewsInFrame, NothingIsActivatedWhileActivationIsOff)
+{
+    TolmiView* a = open(QStringLiteral("a0001.png"));
+    TolmiView* b = open(QStringLiteral("a0002.png"));
+    ASSERT_TRUE(a && b);
+    activate(a);
+    zoom(a, 60.0f, 60.0f, 2.0f);
+    ASSERT_TRUE(engine(a).isActive);
+    ViewActivationEnabled = false;
+    bool on = true;
+    b->SetActive(on);
+    EXPECT_FALSE(engine(b).isActive);
+    EXPECT_NE(engine(b).scaledData.scale, 2.0f) << "no view followed either";
+    bool off = false;
+    a->SetActive(off);
+    EXPECT_FALSE(engine(a).isActive) << "deactivation still reaches the engine";
+    ViewActivationEnabled = true;
+}
+
+TEST_F(ImageViewsInFrame, AViewClickedInAnotherGroupFollowsThatGroupsRecordedView)
+{
+    TolmiView* a = open(QStringLiteral("a0001.png"));
+    TolmiView* b = open(QStringLiteral("a0002.png"));
+    TolmiView* c = open(QStringLiteral("a0003.png"));
+    ASSERT_TRUE(a && b && c);
+    activate(c);
+    command(36625); // c alone in a second group
+    ASSERT_EQ(frame->m_wndClientArea.GetMDITabGroups().size(), 2u);
+    activate(a);
+    zoom(a, 70.0f, 40.0f, 4.0f);
+    activate(c);
+    // Coming from the other group, c follows what the snapshot holds for
+    // its own group (nothing: the snapshot is empty), not a.
+    EXPECT_NE(engine(c).scaledData.scale, 4.0f);
+    frame->UpdateVisibleViews();
+    activate(b);
+    EXPECT_FLOAT_EQ(engine(b).scaledData.scale, 4.0f) << "b follows a, its group's recorded view";
+    frame->ClearVisibleViews();
+}
+
+TEST_F(ImageViewsInFrame, AnInactiveViewInAHiddenTabIsNotDrawn)
+{
+    TolmiView* a = open(QStringLiteral("a0001.png"));
+    TolmiView* b = open(QStringLiteral("a0002.png"));
+    ASSERT_TRUE(a && b);
+    activate(b);
+    ASSERT_TRUE(frame->IsChildFrameHidden(DynamicDowncast<CMDIChildWndEx>(a->GetParentFrame())));
+    engine(a).ReleaseDeviceBitmaps();
+    CHwndRenderTarget* target = a->GetRenderTarget();
+    ASSERT_NE(target, nullptr);
+    target->BeginDraw();
+    a->SendMessage(AFX_WM_DRAW2D, 0, LPARAM(static_cast<CRenderTarget*>(target)));
+    target->EndDraw();
+    EXPECT_EQ(engine(a).fullBitmap, nullptr) << "no drawing at all";
+    target = b->GetRenderTarget();
+    target->BeginDraw();
+    b->SendMessage(AFX_WM_DRAW2D, 0, LPARAM(static_cast<CRenderTarget*>(target)));
+    target->EndDraw();
+    EXPECT_NE(engine(b).fullBitmap, nullptr) << "the active view is drawn";
+}
+
+TEST_F(ImageViewsInFrame, TheFrameHandsTheWheelToTheImageViewUnderThePointer)
+{
+    TolmiView* a = open(QStringLiteral("a0001.png"));
+    ASSERT_NE(a, nullptr);
+    activate(a);
+    engine(a).Zoom100();
+    const QPoint inside = a->widget()->mapToGlobal(a->widget()->rect().center());
+    EXPECT_TRUE(frame->OnMouseWheel(0, 120, CPoint{inside.x(), inside.y()}));
+    EXPECT_NE(engine(a).scaledData.scale, 1.0f);
+    const float after = engine(a).scaledData.scale;
+    EXPECT_FALSE(frame->OnMouseWheel(MK_LBUTTON, 120, CPoint{inside.x(), inside.y()}));
+    EXPECT_FLOAT_EQ(engine(a).scaledData.scale, after);
+}
+
+TEST_F(ImageViewsInFrame, ANewWindowOnADocumentWhileFewerThanTwoViewsShowIt)
+{
+    TolmiView* a = open(QStringLiteral("a0001.png"));
+    ASSERT_NE(a, nullptr);
+    activate(a);
+    ASSERT_EQ(engine(a).currentSet().views.size(), 1u);
+    EXPECT_TRUE(enabled(33012));
+    command(33012);
+    pumpEvents();
+    CDocument* document = a->GetDocument();
+    int views = 0;
+    for (POSITION pos = document->GetFirstViewPosition(); pos != nullptr;) {
+        auto* view = dynamic_cast<TolmiView*>(document->GetNextView(pos));
+        ASSERT_NE(view, nullptr);
+        ++views;
+        if (view != a) {
+            activate(view);
+            EXPECT_TRUE(view->IsWindowVisible()) << "shown by its first activation";
+        }
+    }
+    EXPECT_EQ(views, 2);
+    EXPECT_EQ(engine(a).currentSet().views.size(), 2u);
+    EXPECT_FALSE(enabled(33012)) << "two views show the image";
+}
+
+TEST_F(ImageViewsInFrame, TheSwitchToWindowViewActivatesTheActiveImageView)
+{
+    TolmiView* a = open(QStringLiteral("a0001.png"));
+    ASSERT_NE(a, nullptr);
+    activate(a);
+    bool off = false;
+    a->SetActive(off);
+    ASSERT_FALSE(engine(a).isActive);
+    command(33009);
+    EXPECT_FALSE(frame->AreMDITabs());
+    EXPECT_TRUE(engine(a).isActive);
+    command(33008);
+}
+
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+
+TEST_F(ImageViewsInFrame, NoUndoWithoutAToolReachesTheFramesUndoSwitch)
+{
+    TolmiView* a = open(QStringLiteral("a0001.png"));
+    ASSERT_NE(a, nullptr);
+    activate(a);
+    ASSERT_FALSE(a->GetPrivate()->HasTool());
+    const bool was = undoEnabled;
+    boxAnswer = [](const QString&, unsigned) { return IDYES; };
+    command(32818);
+    EXPECT_NE(undoEnabled, was) << "the view ran no tool, so the frame switched the undo";
+    command(32818);
+    EXPECT_EQ(undoEnabled, was);
+}
+
+} // namespace Kestrova::FrameTest
