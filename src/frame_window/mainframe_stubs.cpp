@@ -12,8 +12,5 @@ void MainFrame::OnNewView() {}
 void MainFrame::OnUpdateNewView(CCmdUI* cmdUI) { cmdUI->Enable(false); }
 void MainFrame::OnSendTabGroupToChecker() {}
 void MainFrame::OnUpdateSendTabGroupToChecker(CCmdUI* cmdUI) { cmdUI->Enable(false); }
-void MainFrame::OnCloseGroupTabs() {}
-void MainFrame::OnCloseOtherGroupTabs() {}
-void MainFrame::OnUpdateCloseGroupTabs(CCmdUI* cmdUI) { cmdUI->Enable(false); }
 
 } // namespace Kestrova
