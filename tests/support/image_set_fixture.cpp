@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace Kestrova::Test {
 
 std::vector<unsigned> ErrorWatch::takeIds()
@@ -29,6 +31,9 @@ std::vector<QString> ErrorWatch::takeTexts()
 
 CutFixture::CutFixture()
 {
+    // Without its temporary folder the fixture's paths would be relative to the root.
+    if (!dir_.isValid())
+        throw std::runtime_error("no temporary folder: " + dir_.errorString().toStdString());
     cut_ = dir_.filePath(QStringLiteral("cut"));
     for (const char* sub : {"_Line/A", "_Paint/A", "_Cell/A"})
         QDir().mkpath(cut_ + QLatin1Char('/') + QLatin1String(sub));

@@ -3,6 +3,7 @@
 #include "common/product/product.h"
 #include "os/cpu/cpu_features.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -119,6 +120,16 @@ void setDpiMul(float x, float y)
     fixedDpi = x > 0 && y > 0;
     dpiX = fixedDpi ? x : 1.0f;
     dpiY = fixedDpi ? y : 1.0f;
+}
+
+void (*beepHook)() = nullptr;
+
+void playBeep()
+{
+    if (beepHook)
+        beepHook();
+    else if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::beep();
 }
 
 } // namespace Kestrova::OS

@@ -32,6 +32,11 @@ float dpiMulX();
 float dpiMulY();
 void setDpiMul(float x, float y);
 
+// The warning beep of a refused action. A hook set in beepHook (tests)
+// takes its place; null: the application's beep.
+void playBeep();
+extern void (*beepHook)();
+
 } // namespace Kestrova::OS
 
 namespace Kestrova::OS {

@@ -74,6 +74,10 @@ public:
     DataMinMaxT<std::int32_t> zoomMaxPercent{this, QStringLiteral("zoomMaxPercent"), 10000, 200, 10000};
     _DataBool animateView{this, QStringLiteral("animateView"), false};
     _DataBool blackMaskSync{this, QStringLiteral("blackMaskSync"), false};
+    // The tools' pointer: thin cross-hairs in place of the tool cursors, and
+    // no shield mark over colour-protected pixels.
+    _DataBool crossCursor{this, QStringLiteral("crossCursor"), false};
+    _DataBool hideProtectMark{this, QStringLiteral("hideProtectMark"), false};
 
     // Thread priorities are indexes 0..5: idle, lowest, below normal,
     // normal, above normal, highest. Process priorities 0..4: idle, below

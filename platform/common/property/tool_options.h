@@ -103,6 +103,14 @@ public:
     _DataBool compositePaste{this, QStringLiteral("compositePaste"), true};
     DataMinMaxT<std::int32_t> pasteOpacity{this, QStringLiteral("pasteOpacity"), 50, 0, 100};
 
+    // Mirrors of the edited image's mask mode (0 protection on, 1 off, 2
+    // inverted) and selection state (0 on, 1 off), run-time only; the select
+    // mode of the region tools (0 new, 1 add, 2 subtract, 3 from outside, 4
+    // intersect, 5 exclusive or).
+    DataMinMaxT<std::int32_t> maskMode{nullptr, QStringLiteral("maskMode"), 1, 0, 2};
+    DataMinMaxT<std::int32_t> selectionOff{nullptr, QStringLiteral("selectionOff"), 0, 0, 1};
+    DataMinMaxT<std::int32_t> selectMode{this, QStringLiteral("selectMode"), 0, 0, 5};
+
     // A pen stroke is being delivered (run-time only, never stored).
     DataT<bool> penStroke{nullptr, QStringLiteral("penStroke"), false};
 

@@ -17,6 +17,7 @@
 #include "common/strings/string_table.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
+#include "document_view/tolmiview.h"
 #include "frame_window/mainframe.h"
 
 #include <QGuiApplication>
@@ -509,6 +510,8 @@ bool D2DView::Initialize()
     SetBackgroundColor();
     InvalidateAll();
     liveViews.insert(this);
+    if (DynamicDowncast<TolmiView>(ownerWnd) != nullptr)
+        liveImageViews.insert(this);
     if (currentSet().HasImage() && !UpdateImageGeometry())
         return false;
     return true;

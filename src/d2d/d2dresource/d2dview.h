@@ -262,6 +262,8 @@ public:
     bool sizeChanged = false;
     bool gpuMemoryShortage = false;
     bool hasNewErrors = false;
+    // Refused clicks and picks of the tools beep only while it is set.
+    std::uint8_t beepEnabled = 1;
     SIMD::Rect pendingRect;
     std::uint32_t backgroundColor1 = 0xFFFFFFFFu;
     std::uint32_t backgroundColor2 = 0xFFFFFFFFu;
@@ -271,6 +273,9 @@ public:
     std::map<unsigned, std::set<QString>> errors;
     // The horizontal and vertical bar.
     std::array<ViewScrollBar, 2> scrollBars;
+    // Device pixels a shown bar takes from the client (an owner whose bar
+    // widgets stand over its right and bottom edges sets it).
+    std::int32_t scrollBarThickness = 0;
 
 protected:
     // The shown image size (the composition's or the current set's).

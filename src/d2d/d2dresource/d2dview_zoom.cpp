@@ -87,6 +87,12 @@ void D2DView::UpdateClientGeometry()
         const QWidget* widget = ownerWnd->widget();
         client = D2DWindowSupport::deviceSize(widget->size(), widget->devicePixelRatioF());
     }
+    // Bars standing over the owner's right and bottom edges are not client.
+    const std::uint32_t bar = std::uint32_t(std::max(0, scrollBarThickness));
+    if (scrollBars[1].visible)
+        client.width = client.width > bar ? client.width - bar : 0;
+    if (scrollBars[0].visible)
+        client.height = client.height > bar ? client.height - bar : 0;
     const float cw = float(client.width);
     const float ch = float(client.height);
     scaledData.clientSize = SIMD::SizeF(cw, ch);

@@ -62,15 +62,6 @@ std::set<std::uint32_t> pixelsOf(const std::set<PaletteColor>& palette, std::uin
     return ToPixelColorSet(palette);
 }
 
-std::uint32_t packedOf(const PaletteColor& color)
-{
-    if (!color.isColor())
-        return 0;
-    if (transparentColor.isColor() && color == transparentColor)
-        return 0;
-    return 0xFF000000u | std::uint32_t(color.red()) << 16 | std::uint32_t(color.green()) << 8 | color.blue();
-}
-
 } // namespace
 
 #define IMG_BASE_TEMPLATE template <class Image, class Pixel, class MaskImage, class MaskPixel>
@@ -458,11 +449,20 @@ template class ImgBase<SIMD::Raster::ImageARGB32, std::uint32_t, SIMD::Raster::I
 
 // ---- Colour-set conversions ----
 
+std::uint32_t ToPixelColor(const PaletteColor& color)
+{
+    if (!color.isColor())
+        return 0;
+    if (transparentColor.isColor() && color == transparentColor)
+        return 0;
+    return 0xFF000000u | std::uint32_t(color.red()) << 16 | std::uint32_t(color.green()) << 8 | color.blue();
+}
+
 std::set<std::uint32_t> ToPixelColorSet(const std::set<PaletteColor>& colors)
 {
     std::set<std::uint32_t> pixels;
     for (const PaletteColor& color : colors)
-        pixels.insert(packedOf(color));
+        pixels.insert(ToPixelColor(color));
     return pixels;
 }
 
@@ -470,7 +470,7 @@ std::set<std::uint8_t> ToGrayValueSet(const std::set<PaletteColor>& colors)
 {
     std::set<std::uint8_t> values;
     for (const PaletteColor& color : colors)
-        values.insert(std::uint8_t(packedOf(color)));
+        values.insert(std::uint8_t(ToPixelColor(color)));
     return values;
 }
 
@@ -478,7 +478,7 @@ std::map<std::uint32_t, std::uint32_t> ToPixelColorMap(const std::map<PaletteCol
 {
     std::map<std::uint32_t, std::uint32_t> pixels;
     for (const auto& [key, value] : colors)
-        pixels.emplace(packedOf(key), packedOf(value));
+        pixels.emplace(ToPixelColor(key), ToPixelColor(value));
     return pixels;
 }
 

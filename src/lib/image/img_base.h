@@ -326,6 +326,8 @@ bool ShrinkRegion(CRgn& region, const std::int32_t& distance, const std::int32_t
 // Palette colours to pixel values: a flagged colour, or one equal to this
 // thread's transparentColor while it is set, becomes 0; any other colour
 // 0xFF000000 | R << 16 | G << 8 | B (the gray form keeps the low byte).
+// ToPixelColor is the rule for one colour, the tools' colours included.
+std::uint32_t ToPixelColor(const PaletteColor& color);
 std::set<std::uint32_t> ToPixelColorSet(const std::set<PaletteColor>& colors);
 std::set<std::uint8_t> ToGrayValueSet(const std::set<PaletteColor>& colors);
 // Keys and values by the same rule; of two keys that meet, the first wins.

@@ -1,0 +1,68 @@
+// D2DViewMessage: a framed panel with a bold title line and a text below
+// it, drawn over a view in window pixels. It keeps out of the pointer's way:
+// a pointer that enters it sends it to the opposite corner (top-left when
+// the pointer is in the lower half of the view, bottom-right otherwise).
+// Sizes follow the program font: at 9 points the panel is 520 x 80 pixels
+// at a 10-pixel margin, title 16 and text 13 pixels.
+#pragma once
+
+#include "d2d/d2d_brush.h"
+#include "lib/simd/coordinate/coordinate_f32x4.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class CRenderTarget;
+
+namespace Kestrova {
+
+class D2DCenterTextFormat;
+class D2DScaledBitmapData;
+
+class D2DViewMessage {
+public:
+    // Texts are the string table's titleId and textId; the panel starts at
+    // the top-left corner.
+    D2DViewMessage(CRenderTarget* target, D2DScaledBitmapData* zoom, unsigned titleId, unsigned textId);
+    virtual ~D2DViewMessage();
+    D2DViewMessage(const D2DViewMessage&) = delete;
+    D2DViewMessage& operator=(const D2DViewMessage&) = delete;
+
+    // Re-places the panel at the bottom-right corner when the client size
+    // changed and the panel no longer fits where it is.
+    void UpdateLayout();
+    // Moves the panel out of the way of a point strictly inside it; true
+    // when it moved (the caller invalidates the view).
+    bool OnMouseMove(const std::int32_t& x, const std::int32_t& y);
+    // Draws in the target's current transform (the caller's identity).
+    void Draw(CRenderTarget* target);
+
+    // Sets the three rectangles for a panel whose top-left corner is at
+    // (left, top).
+    void PlaceAt(float left, float top);
+
+    D2DCenterTextFormat* titleFormat = nullptr;
+    D2DCenterTextFormat* textFormat = nullptr;
+    D2DScaledBitmapData* scaledData;
+    float unit;
+    float titleSize;
+    float textSize;
+    float margin;
+    float panelWidth;
+    float panelHeight;
+    QString fontName;
+    QString title;
+    QString text;
+    D2D1_RECT_F panelRect{};
+    D2D1_RECT_F titleRect{};
+    D2D1_RECT_F textRect{};
+    D2DSolidColorBrush frameBrush;
+    D2DSolidColorBrush fillBrush;
+    D2DSolidColorBrush textBrush;
+    // The client size this panel last laid itself out for (each panel keeps
+    // its own, so every panel follows a size change).
+    SIMD::SizeF lastClientSize;
+};
+
+} // namespace Kestrova

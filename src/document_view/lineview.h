@@ -1,0 +1,20 @@
+// LineView: the view of line images. Besides the base window's commands it
+// takes the drawing and selection tools of line images (the pencil among
+// them), the edit and selection commands and the option controls of line
+// tools (the pencil's diameter and blur among them).
+#pragma once
+
+#include "document_view/tolmiview.h"
+
+namespace Kestrova {
+
+class LineView : public TolmiView {
+    DECLARE_DYNCREATE(LineView)
+public:
+    LineView();
+
+    static const MessageMap* GetThisMessageMap();
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+};
+
+} // namespace Kestrova

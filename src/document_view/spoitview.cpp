@@ -1,0 +1,9 @@
+#include "document_view/spoitview.h"
+
+namespace Kestrova {
+
+IMPLEMENT_DYNCREATE(SpoitView, TolmiView)
+
+SpoitView::SpoitView() = default;
+
+} // namespace Kestrova

@@ -1,0 +1,608 @@
+// The image view window: engine life cycle, message forwarding, the key
+// table, activation and first showing, the scroll-bar widgets.
+#include "document_view/tolmiview.h"
+
+#include "common/error/error_msg_dlg.h"
+#include "common/error/ladder.h"
+#include "d2d/d2dresource/d2dview.h"
+#include "d2d/d2dresource/d2dviewbitmap.h"
+#include "d2d/d2dresource/d2dviewdata.h"
+#include "document_view/tolmidocument.h"
+#include "document_view/view_keys.h"
+#include "frame_window/mainframe.h"
+
+#include "afx/cmd/cmd_ui.h"
+#include "afx/cmd/message_map.h"
+#include "afx/d2d/window_render.h"
+#include "afx/frame/mdi.h"
+#include "afx/wnd/input_keys.h"
+
+#include <QScrollBar>
+#include <QStyle>
+#include <QWidget>
+
+#include <cmath>
+
+namespace Kestrova {
+
+IMPLEMENT_DYNCREATE(TolmiView, CView)
+
+namespace {
+
+constexpr const char* viewSource = "src/document_view/tolmiview";
+
+// The scroll codes of WM_HSCROLL and WM_VSCROLL.
+enum : UINT {
+    SB_LINEUP = 0,
+    SB_LINEDOWN = 1,
+    SB_PAGEUP = 2,
+    SB_PAGEDOWN = 3,
+    SB_THUMBTRACK = 5,
+    SB_TOP = 6,
+    SB_BOTTOM = 7,
+    SB_ENDSCROLL = 8,
+};
+
+// The mouse buttons whose being held stops the wheel.
+constexpr UINT wheelBlockingButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
+
+bool held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
+} // namespace
+
+TolmiView::TolmiView() = default;
+
+TolmiView::~TolmiView()
+{
+    if (lastActiveView == this) {
+        lastActiveView = nullptr;
+        lastActiveTabGroup = nullptr;
+    }
+}
+
+const MessageMap* TolmiView::GetThisMessageMap()
+{
+    static constexpr MessageMapEntry entries[] = {
+        onMessage<&TolmiView::OnDraw2D>(AFX_WM_DRAW2D),
+        onCommand<&TolmiView::OnHandTool>(32867),
+        onUpdate<&TolmiView::OnUpdateHandTool>(32867),
+        onCommand<&TolmiView::OnSpoitTool>(32866),
+        onUpdate<&TolmiView::OnUpdateSpoitTool>(32866),
+        onCommand<&TolmiView::OnZoomTool>(32865),
+        onUpdate<&TolmiView::OnUpdateZoomTool>(32865),
+        onCommand<&TolmiView::OnBlackMask>(32973),
+        onUpdate<&TolmiView::OnUpdateBlackMask>(32973),
+        onCommand<&TolmiView::OnBlackMaskSync>(32974),
+        onUpdate<&TolmiView::OnUpdateBlackMaskSync>(32974),
+        onCommand<&TolmiView::OnZoomIn>(32967),
+        onUpdate<&TolmiView::OnUpdateZoomIn>(32967),
+        onCommand<&TolmiView::OnZoomOut>(32968),
+        onUpdate<&TolmiView::OnUpdateZoomOut>(32968),
+        onCommand<&TolmiView::OnZoom100>(32969),
+        onUpdate<&TolmiView::OnUpdateZoom100>(32969),
+        onCommand<&TolmiView::OnFitWidth>(32971),
+        onUpdate<&TolmiView::OnUpdateFitWidth>(32971),
+        onCommand<&TolmiView::OnFitHeight>(32972),
+        onUpdate<&TolmiView::OnUpdateFitHeight>(32972),
+        onCommand<&TolmiView::OnFitWindow>(32970),
+        onUpdate<&TolmiView::OnUpdateFitWindow>(32970),
+        onCommand<&TolmiView::OnPrevNumber>(32960),
+        onCommand<&TolmiView::OnNextNumber>(32961),
+        onCommand<&TolmiView::OnShowLineImage>(32962),
+        onUpdate<&TolmiView::OnUpdateShowLineImage>(32962),
+        onCommand<&TolmiView::OnShowPaintImage>(32964),
+        onUpdate<&TolmiView::OnUpdateShowPaintImage>(32964),
+        onCommand<&TolmiView::OnShowCelImage>(32966),
+        onUpdate<&TolmiView::OnUpdateShowCelImage>(32966),
+        onCommand<&TolmiView::OnRegisterWindow>(32996),
+        onUpdate<&TolmiView::OnUpdateRegisterWindow>(32996),
+        onCommand<&TolmiView::OnPrevRegisteredWindow>(32997),
+        onUpdate<&TolmiView::OnUpdateStepRegisteredWindow>(32997),
+        onCommand<&TolmiView::OnNextRegisteredWindow>(32998),
+        onUpdate<&TolmiView::OnUpdateStepRegisteredWindow>(32998),
+        onCommand<&TolmiView::OnClearRegisteredWindows>(32999),
+        onUpdate<&TolmiView::OnUpdateClearRegisteredWindows>(32999),
+        onCommand<&TolmiView::OnPaintFinishColor>(32800),
+        onUpdate<&TolmiView::OnUpdateCmd32800>(32800),
+        onCommand<&TolmiView::OnPaintTraceColor>(32801),
+        onUpdate<&TolmiView::OnUpdateCmd32801>(32801),
+        onCommand<&TolmiView::OnPaintTransparent>(32802),
+        onUpdate<&TolmiView::OnUpdateCmd32802>(32802),
+        onUpdate<&TolmiView::OnUpdateCmd32801>(32810),
+        onCommand<&TolmiView::OnOptions>(36864),
+    };
+    static constexpr MessageMap map{&CView::GetThisMessageMap, entries};
+    return &map;
+}
+
+// ---- Helpers ----
+
+TolmiDocument* TolmiView::GetTolmiDocument() const { return DynamicDowncast<TolmiDocument>(GetDocument()); }
+
+template <class Body>
+bool TolmiView::guarded(int line, Body&& body)
+{
+    QString title;
+    QString path;
+    if (engine_ && engine_->viewData && !engine_->viewData->contexts.empty()) {
+        try {
+            const D2DViewBitmap& set = engine_->currentSet();
+            title = set.title;
+            path = set.path.toQString();
+        } catch (...) {
+        }
+    }
+    return RunInErrorLadder(errorText, ErrorSite{viewSource, line, title, path}, std::forward<Body>(body));
+}
+
+void TolmiView::ReportErrors(unsigned id)
+{
+    theErrDlg.Append(id, errorText);
+    errorText.clear();
+}
+
+std::int32_t TolmiView::CurrentImageKind() const
+{
+    if (!engine_ || !engine_->viewData)
+        return 3;
+    const D2DViewData& data = *engine_->viewData;
+    return data.isCompose_ ? data.composeKind : engine_->currentSet().kind;
+}
+
+CMFCTabCtrl* TolmiView::GetTabGroup() const
+{
+    MainFrame* frame = GetMainFrame();
+    auto* child = DynamicDowncast<CMDIChildWndEx>(GetParentFrame());
+    return frame && child ? frame->FindTabGroupOfChild(child) : nullptr;
+}
+
+QWidget* TolmiView::CreateViewWidget(QWidget* parent)
+{
+    auto* w = new QWidget(parent);
+    w->setFocusPolicy(Qt::StrongFocus);
+    w->setMouseTracking(true);
+    for (int i = 0; i < 2; ++i) {
+        auto* bar = new QScrollBar(i == 0 ? Qt::Horizontal : Qt::Vertical, w);
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->hide();
+        bars_[i] = bar;
+        QObject::connect(bar, &QAbstractSlider::actionTriggered, w, [this, i](int action) {
+            if (syncingBars_ || !engine_)
+                return;
+            UINT code = SB_ENDSCROLL;
+            switch (action) {
+            case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+            case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+            case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+            case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+            case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+            case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+            case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
+            default: return;
+            }
+            const UINT position = UINT(std::max(0, bars_[i]->sliderPosition()));
+            if (i == 0)
+                OnHScroll(code, position);
+            else
+                OnVScroll(code, position);
+        });
+    }
+    return w;
+}
+
+std::int32_t TolmiView::barThickness() const
+{
+    const QWidget* w = widget();
+    if (!w)
+        return 0;
+    const int extent = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w);
+    return std::int32_t(std::lround(extent * w->devicePixelRatioF()));
+}
+
+void TolmiView::SyncScrollBars()
+{
+    QWidget* w = widget();
+    if (!w || !bars_[0] || !bars_[1])
+        return;
+    syncingBars_ = true;
+    const int extent = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w);
+    for (int i = 0; i < 2; ++i) {
+        QScrollBar* bar = bars_[i];
+        const ViewScrollBar none;
+        const ViewScrollBar& values = engine_ ? engine_->scrollBars[std::size_t(i)] : none;
+        if (!values.visible) {
+            bar->hide();
+            continue;
+        }
+        // The engine's maximum counts the page (the system's convention);
+        // the widget's maximum is the last position.
+        const int page = std::max(1, values.page);
+        bar->setPageStep(page);
+        bar->setRange(values.minimum, std::max(values.minimum, values.maximum - page + 1));
+        bar->setSliderPosition(values.position);
+        bar->setValue(values.position);
+        if (i == 0)
+            bar->setGeometry(0, w->height() - extent, std::max(0, w->width() - extent), extent);
+        else
+            bar->setGeometry(w->width() - extent, 0, extent, std::max(0, w->height() - extent));
+        bar->show();
+    }
+    syncingBars_ = false;
+}
+
+// ---- Own virtual operations ----
+
+void TolmiView::BindBars() { engine_->UpdateToolBars(); }
+
+void TolmiView::SetActive(const bool& active)
+{
+    guarded(__LINE__, [&] {
+        if (!engine_ || engine_->isActive == active)
+            return;
+        if (!active) {
+            engine_->ActivateView(false, nullptr, this);
+            return;
+        }
+        if (!ViewActivationEnabled)
+            return;
+        CMFCTabCtrl* group = GetTabGroup();
+        const bool otherGroup = group != lastActiveTabGroup;
+        if (lastActiveView != this || otherGroup) {
+            MainFrame* frame = GetMainFrame();
+            CView* follow = nullptr;
+            if (frame)
+                follow = otherGroup ? frame->GetPreviousVisibleView(this) : frame->FindOtherVisibleView(this);
+            SyncWithView(DynamicDowncast<TolmiView>(follow));
+            lastActiveView = this;
+            lastActiveTabGroup = group;
+        }
+        engine_->ActivateView(true, this, nullptr);
+    });
+    ReportErrors(idOpActivateView);
+}
+
+bool TolmiView::OnViewPenDown(SIMD::PointF&) { return false; }
+bool TolmiView::OnViewPenMove(SIMD::PointF&) { return false; }
+bool TolmiView::OnViewPenUp(SIMD::PointF&) { return false; }
+bool TolmiView::OnViewPenDoubleClick(SIMD::PointF&) { return false; }
+
+// ---- Operations ----
+
+void TolmiView::RecreateTool()
+{
+    if (engine_)
+        engine_->CreateTool();
+}
+
+bool TolmiView::IsBlackMaskShown() const { return engine_->blackMask; }
+
+void TolmiView::SyncWithView(TolmiView* other)
+{
+    guarded(__LINE__, [&] {
+        if (!engine_ || !other || other == this || !other->engine_ || other->engine_->notInitialized)
+            return;
+        const D2DView& theirs = *other->engine_;
+        const SIMD::PointF centre = theirs.scaledData.scrollPos;
+        const float scale = theirs.scaledData.scale;
+        if (engine_->notInitialized) {
+            if (engine_->OnFirstActivate(centre, scale))
+                ShowWindow(true);
+            return;
+        }
+        const SIMD::PointF mine = engine_->scaledData.scrollPos;
+        if (mine.x() != centre.x() || mine.y() != centre.y() || engine_->scaledData.scale != scale)
+            engine_->SetScale(centre, scale, false, false);
+    });
+    ReportErrors(idOpFollowView);
+}
+
+void TolmiView::FirstShow(SIMD::PointF& centre, float& scale)
+{
+    if (!engine_ || !engine_->notInitialized)
+        return;
+    bool shown = false;
+    if (scale != 0.0f) {
+        shown = engine_->OnFirstActivate(centre, scale);
+    } else {
+        MainFrame* frame = GetMainFrame();
+        auto* other = frame ? DynamicDowncast<TolmiView>(frame->FindOtherVisibleView(this)) : nullptr;
+        if (other && other->engine_ && !other->engine_->notInitialized)
+            shown = engine_->OnFirstActivate(other->engine_->scaledData.scrollPos, other->engine_->scaledData.scale);
+        else
+            shown = engine_->OnFirstActivate(SIMD::PointF(-1.0f, -1.0f), 0.0f);
+    }
+    if (shown)
+        ShowWindow(true);
+}
+
+// ---- Class-library overrides ----
+
+bool TolmiView::PreTranslateMessage(MSG* msg)
+{
+    bool taken = false;
+    if (!guarded(__LINE__, [&] {
+            if (engine_ && engine_->PreTranslateMessage(msg))
+                taken = true;
+        })) {
+        ReportErrors(idOpPreTranslateView);
+        return true;
+    }
+    return taken || CView::PreTranslateMessage(msg);
+}
+
+void TolmiView::OnInitialUpdate()
+{
+    if (guarded(__LINE__, [&] {
+            CView::OnInitialUpdate();
+            if (engine_ && !engine_->Initialize())
+                PostMessage(WM_CLOSE);
+        }))
+        ShowWindow(false);
+    ReportErrors(idOpInitializeView);
+    SyncScrollBars();
+}
+
+void TolmiView::OnActivateView(bool activate, CView* activated, CView* deactivated)
+{
+    guarded(__LINE__, [&] {
+        CView::OnActivateView(activate, activated, deactivated);
+        SetActive(activate);
+    });
+    ReportErrors(idOpActivateView);
+}
+
+// ---- Window messages ----
+
+int TolmiView::OnCreate(CREATESTRUCT* cs)
+{
+    if (CView::OnCreate(cs) == -1)
+        return -1;
+    TolmiDocument* document = GetTolmiDocument();
+    if (!document)
+        return -1;
+    EnableD2DSupport(true);
+    bool created = false;
+    guarded(__LINE__, [&] {
+        static const bool showScrollBars = true;
+        engine_ = std::make_unique<TolmiViewEngine>(this, &document->viewData, showScrollBars);
+        engine_->scrollBarThickness = barThickness();
+        created = engine_->OnCreate();
+    });
+    if (created)
+        return 0;
+    ReportErrors(idOpCreateView);
+    return -1;
+}
+
+void TolmiView::OnDestroy()
+{
+    QString title;
+    QString path;
+    if (engine_) {
+        guarded(__LINE__, [&] {
+            const D2DViewBitmap& set = engine_->currentSet();
+            title = set.title;
+            path = set.path.toQString();
+            engine_->OnDestroy();
+        });
+    }
+    ReportErrors(idOpDestroyViewWindow);
+    RunInErrorLadder(errorText, ErrorSite{viewSource, __LINE__, title, path}, [&] {
+        engine_.reset();
+        CView::OnDestroy();
+    });
+    ReportErrors(idOpDestroyViewWindow);
+}
+
+void TolmiView::OnSize(UINT type, int cx, int cy)
+{
+    CView::OnSize(type, cx, cy);
+    if (engine_) {
+        engine_->scrollBarThickness = barThickness();
+        engine_->OnSize();
+        SyncScrollBars();
+    }
+}
+
+void TolmiView::OnHScroll(UINT code, UINT position)
+{
+    engine_->OnHScroll(code, position);
+    SyncScrollBars();
+}
+
+void TolmiView::OnVScroll(UINT code, UINT position)
+{
+    engine_->OnVScroll(code, position);
+    SyncScrollBars();
+}
+
+bool TolmiView::OnSetCursor()
+{
+    bool set = false;
+    guarded(__LINE__, [&] { set = false; });
+    ReportErrors(idOpSetViewCursor);
+    return set;
+}
+
+void TolmiView::OnTimer(UINT_PTR id)
+{
+    if (MainFrame::routingCommand)
+        return;
+    guarded(__LINE__, [&] {
+        if (!engine_->OnTimer(id))
+            CView::OnTimer(id);
+    });
+    ReportErrors(idOpViewTimer);
+}
+
+void TolmiView::OnKeyDown(UINT ch, UINT, UINT)
+{
+    const std::int32_t kind = CurrentImageKind();
+    switch (ViewKeys::actionOf(ch, held(VK_SHIFT), held(VK_CONTROL), kind == 0 || kind == 1)) {
+    case ViewKeys::Action::None: break;
+    case ViewKeys::Action::ZoomIn: OnZoomIn(); break;
+    case ViewKeys::Action::ZoomOut: OnZoomOut(); break;
+    case ViewKeys::Action::Zoom100: OnZoom100(); break;
+    case ViewKeys::Action::FitWidth: OnFitWidth(); break;
+    case ViewKeys::Action::FitHeight: OnFitHeight(); break;
+    case ViewKeys::Action::FitWindow: OnFitWindow(); break;
+    case ViewKeys::Action::Copy: OnEditCopy(); break;
+    case ViewKeys::Action::Cut: OnEditCut(); break;
+    case ViewKeys::Action::Paste: OnEditPaste(); break;
+    case ViewKeys::Action::RegisterWindow: OnRegisterWindow(); break;
+    case ViewKeys::Action::ClearRegisteredWindows: OnClearRegisteredWindows(); break;
+    }
+}
+
+void TolmiView::OnChar(UINT ch, UINT, UINT)
+{
+    if (ch != '0' || !held(VK_CONTROL))
+        return;
+    if (held(VK_MENU))
+        OnFitWindow();
+    else
+        OnZoom100();
+}
+
+void TolmiView::OnLButtonDown(UINT, CPoint) {}
+void TolmiView::OnRButtonDown(UINT, CPoint) {}
+void TolmiView::OnMouseMove(UINT, CPoint) {}
+void TolmiView::OnLButtonUp(UINT, CPoint) {}
+void TolmiView::OnRButtonUp(UINT, CPoint) {}
+void TolmiView::OnLButtonDblClk(UINT, CPoint) {}
+
+bool TolmiView::OnMouseWheel(UINT flags, short delta, CPoint point)
+{
+    if (delta == 0 || (flags & wheelBlockingButtons) != 0)
+        return false;
+    const bool handled = engine_->OnMouseWheel(flags, delta, point);
+    SyncScrollBars();
+    return handled;
+}
+
+LRESULT TolmiView::OnDraw2D(WPARAM, LPARAM lParam)
+{
+    if (!engine_)
+        return 1;
+    if (!engine_->isActive) {
+        MainFrame* frame = GetMainFrame();
+        auto* child = DynamicDowncast<CMDIChildWndEx>(GetParentFrame());
+        if (frame && child && frame->IsChildFrameHidden(child))
+            return 1;
+    }
+    engine_->OnDraw2D(reinterpret_cast<CRenderTarget*>(lParam));
+    SyncScrollBars();
+    return 1;
+}
+
+// ---- View commands ----
+
+void TolmiView::OnHandTool() {}
+void TolmiView::OnUpdateHandTool(CCmdUI* cmdUI) { cmdUI->Enable(true); }
+void TolmiView::OnSpoitTool() {}
+void TolmiView::OnUpdateSpoitTool(CCmdUI* cmdUI) { cmdUI->Enable(true); }
+void TolmiView::OnZoomTool() {}
+void TolmiView::OnUpdateZoomTool(CCmdUI* cmdUI) { cmdUI->Enable(true); }
+void TolmiView::OnBlackMask() { engine_->ToggleBlackMask(); }
+void TolmiView::OnUpdateBlackMask(CCmdUI* cmdUI) { engine_->OnUpdateBlackMask(cmdUI); }
+void TolmiView::OnBlackMaskSync() { engine_->ToggleBlackMaskSync(); }
+void TolmiView::OnUpdateBlackMaskSync(CCmdUI* cmdUI) { engine_->OnUpdateBlackMaskSync(cmdUI); }
+void TolmiView::OnZoomIn()
+{
+    engine_->ZoomIn();
+    SyncScrollBars();
+}
+void TolmiView::OnUpdateZoomIn(CCmdUI* cmdUI) { engine_->OnUpdateZoomIn(cmdUI); }
+void TolmiView::OnZoomOut()
+{
+    engine_->ZoomOut();
+    SyncScrollBars();
+}
+void TolmiView::OnUpdateZoomOut(CCmdUI* cmdUI) { engine_->OnUpdateZoomOut(cmdUI); }
+void TolmiView::OnZoom100()
+{
+    engine_->Zoom100();
+    SyncScrollBars();
+}
+void TolmiView::OnUpdateZoom100(CCmdUI* cmdUI) { engine_->OnUpdateZoom100(cmdUI); }
+void TolmiView::OnFitWidth()
+{
+    engine_->FitWidth();
+    SyncScrollBars();
+}
+void TolmiView::OnUpdateFitWidth(CCmdUI* cmdUI) { engine_->OnUpdateFitWidth(cmdUI); }
+void TolmiView::OnFitHeight()
+{
+    engine_->FitHeight();
+    SyncScrollBars();
+}
+void TolmiView::OnUpdateFitHeight(CCmdUI* cmdUI) { engine_->OnUpdateFitHeight(cmdUI); }
+void TolmiView::OnFitWindow()
+{
+    engine_->FitWindow();
+    SyncScrollBars();
+}
+void TolmiView::OnUpdateFitWindow(CCmdUI* cmdUI) { engine_->OnUpdateFitWindow(cmdUI); }
+
+void TolmiView::OnPrevNumber() {}
+void TolmiView::OnNextNumber() {}
+void TolmiView::OnShowLineImage() {}
+void TolmiView::OnUpdateShowLineImage(CCmdUI* cmdUI) { cmdUI->Enable(false); }
+void TolmiView::OnShowPaintImage() {}
+void TolmiView::OnUpdateShowPaintImage(CCmdUI* cmdUI) { cmdUI->Enable(false); }
+void TolmiView::OnShowCelImage() {}
+void TolmiView::OnUpdateShowCelImage(CCmdUI* cmdUI) { cmdUI->Enable(false); }
+void TolmiView::OnRegisterWindow() {}
+void TolmiView::OnUpdateRegisterWindow(CCmdUI* cmdUI) { cmdUI->Enable(false); }
+void TolmiView::OnPrevRegisteredWindow() {}
+void TolmiView::OnNextRegisteredWindow() {}
+void TolmiView::OnUpdateStepRegisteredWindow(CCmdUI* cmdUI) { cmdUI->Enable(false); }
+void TolmiView::OnClearRegisteredWindows() {}
+void TolmiView::OnUpdateClearRegisteredWindows(CCmdUI* cmdUI) { cmdUI->Enable(false); }
+void TolmiView::OnPaintFinishColor() {}
+void TolmiView::OnUpdateCmd32800(CCmdUI* cmdUI) { cmdUI->Enable(false); }
+void TolmiView::OnPaintTraceColor() {}
+void TolmiView::OnUpdateCmd32801(CCmdUI* cmdUI) { cmdUI->Enable(false); }
+void TolmiView::OnPaintTransparent() {}
+void TolmiView::OnUpdateCmd32802(CCmdUI* cmdUI) { cmdUI->Enable(false); }
+void TolmiView::OnOptions() {}
+
+// ---- Tool and edit commands of the paint and line views ----
+
+void TolmiView::OnPencilTool() {}
+void TolmiView::OnTracePenTool() {}
+void TolmiView::OnSolidBrushTool() {}
+void TolmiView::OnBucketTool() {}
+void TolmiView::OnColorChangeTool() {}
+void TolmiView::OnUpdatePencilTool(CCmdUI* cmdUI) { cmdUI->Enable(false); }
+void TolmiView::OnUpdateFillTool(CCmdUI* cmdUI) { cmdUI->Enable(false); }
+void TolmiView::OnEditCommand(UINT) {}
+void TolmiView::OnUpdateEditCommand(CCmdUI* cmdUI) { engine_->OnUpdateDisabled(cmdUI); }
+bool TolmiView::OnEditNoUndo(UINT) { return false; }
+void TolmiView::OnEditCopy() {}
+void TolmiView::OnEditCut() {}
+void TolmiView::OnEditPaste() {}
+
+// ---- Tab groups ----
+
+QString TolmiView::sortTitle() const
+{
+    const TolmiDocument* document = GetTolmiDocument();
+    return document ? document->GetTitle() : QString();
+}
+
+fos::wpath_class TolmiView::sortFilePath() const
+{
+    const TolmiDocument* document = GetTolmiDocument();
+    return document ? document->GetFilePath() : fos::wpath_class();
+}
+
+int TolmiView::sortImageKind() const
+{
+    const TolmiDocument* document = GetTolmiDocument();
+    return document ? document->GetImageState() : 3;
+}
+
+void TolmiView::followView(CView& shown) { SyncWithView(DynamicDowncast<TolmiView>(&shown)); }
+
+} // namespace Kestrova
