@@ -5,6 +5,7 @@
 
 #include "common/error/ladder.h"
 #include "common/os/desktop.h"
+#include "common/os/system.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,6 +3,7 @@
 #include "main/celvane_app.h"
 
 #include "common/os/desktop.h"
+#include "common/os/system.h"
 #include "common/product/product.h"
 
 #include <QCoreApplication>
@@ -177,9 +178,12 @@ TEST_F(ShellCalls, AProgramGetsTheOptionsAsWordsAndTheFileAsOneArgument)
     EXPECT_EQ(started.back(), program);
 }
 
+static int beeps = 0;
+
 TEST_F(ShellCalls, WhatCannotBeDoneBeepsAndAnswersFalse)
 {
-    const int beeps = OS::beepCount();
+    beeps = 0;
+    void (*previousBeep)() = std::exchange(OS::beepHook, [] { ++beeps; });
     EXPECT_FALSE(
         theApp.RunExternalProgram(folder.filePath(QStringLiteral("no-such-program")), QString(), QString(), false));
     EXPECT_FALSE(theApp.RunExternalProgram(folder.path(), QString(), QString(), false)) << "a folder is no program";
@@ -187,11 +191,12 @@ TEST_F(ShellCalls, WhatCannotBeDoneBeepsAndAnswersFalse)
     EXPECT_FALSE(theApp.OpenWithShell(QString()));
     EXPECT_FALSE(theApp.OpenWithShell(QStringLiteral("relative/missing")));
     EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(OS::beepCount(), beeps + 4);
+    EXPECT_EQ(beeps, 4);
 
     OS::setOpenUrlHook([](const QUrl&) { return false; });
     EXPECT_FALSE(theApp.OpenWithShell(folder.path())) << "the desktop refused";
-    EXPECT_EQ(OS::beepCount(), beeps + 5);
+    EXPECT_EQ(beeps, 5);
+    OS::beepHook = previousBeep;
 }
 
 TEST_F(ShellCalls, OpenWithShellTakesPathsAsFilesAndTheRestAsAddresses)

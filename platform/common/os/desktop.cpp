@@ -1,11 +1,9 @@
 #include "common/os/desktop.h"
 
-#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
 
-#include <atomic>
 #include <utility>
 
 namespace Kestrova::OS {
@@ -23,8 +21,6 @@ QString& fileManagerBusAddress()
     static QString address;
     return address;
 }
-
-std::atomic<int> beeps{0};
 
 QDBusConnection fileManagerBus()
 {
@@ -65,16 +61,9 @@ bool showItemInFileManager(const QString& filePath)
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
-void playBeep()
-{
-    ++beeps;
-    QApplication::beep();
-}
-
 OpenUrlHook setOpenUrlHook(OpenUrlHook hook) { return std::exchange(openUrlHook(), std::move(hook)); }
 
 void setFileManagerBusAddress(const QString& address) { fileManagerBusAddress() = address; }
 
-int beepCount() { return beeps.load(); }
 
 } // namespace Kestrova::OS

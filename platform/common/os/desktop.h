@@ -1,6 +1,5 @@
 // The desktop's services for common: opening an address or a file with the
-// desktop's chosen program, showing a file selected in the file manager,
-// and the warning beep.
+// desktop's chosen program, and showing a file selected in the file manager.
 #pragma once
 
 #include <QString>
@@ -20,16 +19,11 @@ bool openURL(const QString& url);
 // answered.
 bool showItemInFileManager(const QString& filePath);
 
-// Sounds the desktop's warning beep.
-void playBeep();
-
 // Test hooks: what the desktop is asked to open goes to the hook in place
 // of QDesktopServices (none: the desktop again); the file manager is
-// looked for on the bus at that address (empty: the session bus); the
-// beeps sounded since the program started.
+// looked for on the bus at that address (empty: the session bus).
 using OpenUrlHook = std::function<bool(const QUrl& url)>;
 OpenUrlHook setOpenUrlHook(OpenUrlHook hook);
 void setFileManagerBusAddress(const QString& address);
-int beepCount();
 
 } // namespace Kestrova::OS
