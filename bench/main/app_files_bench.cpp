@@ -169,6 +169,64 @@ void BM_Upgrade_BareDecodeAndEncode300(benchmark::State& state)
 }
 BENCHMARK(BM_Upgrade_BareDecodeAndEncode300)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// 50 4K paint images of a cut, written once.
+std::vector<fos::wpath_class> fourKImages()
+{
+    static const std::vector<fos::wpath_class> paths = [] {
+        const QString folder = scratch().filePath(QStringLiteral("cut/_Paint/A"));
+        QDir().mkpath(folder);
+        QImage image(3840, 2160, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        std::vector<fos::wpath_class> made;
+        for (int i = 1; i <= 50; ++i) {
+            const QString path = folder + QStringLiteral("/a%1.png").arg(i, 4, 10, QChar(u'0'));
+            image.save(path, "PNG", 100);
+            made.emplace_back(path);
+        }
+        return made;
+    }();
+    return paths;
+}
+
+void closeAll()
+{
+    theApp.ClearModifiedFlags();
+    theApp.CloseAllDocuments(false);
+}
+
+// state.range(0): 1 repaints the views only after the last file.
+void BM_MultiOpen_50x4K(benchmark::State& state)
+{
+    theFrame();
+    Property::frameSettings().updateViewsAfterMultiOpen.set(state.range(0) != 0);
+    const std::vector<fos::wpath_class> paths = fourKImages();
+    for (auto _ : state) {
+        theApp.OpenImageFiles(paths);
+        state.PauseTiming();
+        if (theApp.GetOpenDocumentCount() != 50)
+            state.SkipWithError("not every file opened");
+        closeAll();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MultiOpen_50x4K)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MultiOpen_50x4K_OneByOne(benchmark::State& state)
+{
+    theFrame();
+    const std::vector<fos::wpath_class> paths = fourKImages();
+    for (auto _ : state) {
+        for (const fos::wpath_class& path : paths)
+            theApp.OpenImageDocument(path);
+        state.PauseTiming();
+        if (theApp.GetOpenDocumentCount() != 50)
+            state.SkipWithError("not every file opened");
+        closeAll();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MultiOpen_50x4K_OneByOne)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -176,6 +234,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     Property::registerFrameSettings();
+    theApp.AddImageTemplates();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
