@@ -238,8 +238,7 @@ void TolmiDocument::OnFileSaveCopyAs()
             return;
         const CutPath cut(CutPath::toCutDir(chosen));
         if (cut.isValid() && (cut.isLine(chosen) || cut.isPaint(chosen) || cut.isCell(chosen))) {
-            // Opening the copy as a document joins with the application's
-            // document commands.
+            theApp.OpenImageDocument(chosen);
         } else {
             QDesktopServices::openUrl(QUrl::fromLocalFile(chosen.parent_path().toQString()));
         }

@@ -6,6 +6,8 @@
 #include "common/property/settings_store_ui.h"
 #include "d2d/d2dresource/frame_calls.h"
 #include "document_view/tolmidocument.h"
+#include "main/celvane_app.h"
+#include "main/open_view_kinds.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -128,8 +130,14 @@ CDocTemplate::Confidence MultiDocTemplate::MatchDocType(const QString& path, CDo
             return yesAlreadyOpen;
         }
     }
-    // The application's choice of view class for the path joins here;
-    // until then the template's filter extension decides.
+    // The path's kind names its view class: the template of that view takes
+    // it, the other kinds' templates refuse it. A template of any other view
+    // decides by its filter extension.
+    const CRuntimeClass* kindView = CCelvaneApp::GetViewClassOfFile(fos::wpath_class(path));
+    if (kindView && kindView == GetViewClass())
+        return yesAttemptNative;
+    if (kindView && ViewKinds::isKindView(GetViewClass()))
+        return noAttempt;
     QString extension;
     if (GetDocString(extension, filterExt) && DocRules::matchesFilterExtension(path, extension))
         return yesAttemptNative;

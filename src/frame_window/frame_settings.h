@@ -55,6 +55,8 @@ public:
     DataMinMaxT<std::int32_t> panelIconSize{this, QStringLiteral("panelIconSize"), 0, 0, 2};
     _DataBool sdiMode{this, QStringLiteral("sdiMode"), false};
     _DataBool sdiAutoSave{this, QStringLiteral("sdiAutoSave"), false};
+    // Several files opened at once repaint the views only after the last.
+    _DataBool updateViewsAfterMultiOpen{this, QStringLiteral("updateViewsAfterMultiOpen"), false};
 
     // The high-contrast scheme the desktop runs (0 none, 1 black, 2 white):
     // Qt cannot tell, so it is the user's setting.

@@ -341,9 +341,10 @@ void MainFrame::OnToggleSdiMode()
     if (on) {
         if (ShowMessageBox(LoadStringToWstr(5378), MB_YESNO) != IDYES)
             return;
-        // With a document open, the others are closed here (their save
-        // questions may cancel the switch) once the application can close
-        // all but one.
+        // Only the active document stays; a cancelled save question of
+        // another cancels the switch.
+        if (active && active->GetActiveDocument() && !theApp.CloseOtherDocuments(active->GetActiveDocument()))
+            return;
         if (!AreMDITabs())
             if (CMDIChildWndEx* child = MDIGetActive())
                 MDIMaximize(child);

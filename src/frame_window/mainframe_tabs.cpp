@@ -13,6 +13,8 @@
 #include "frame_window/frame_settings.h"
 #include "frame_window/mainframe_private.h"
 #include "frame_window/tab_group_sort.h"
+#include "main/celvane_app.h"
+#include "main/open_view_kinds.h"
 
 #include "afx/cmd/cmd_ui.h"
 #include "afx/doc/view.h"
@@ -232,6 +234,42 @@ void MainFrame::OnArrangeCommand(UINT id)
 }
 
 void MainFrame::OnUpdateArrangeCommand(CCmdUI* cmdUI) { cmdUI->Enable(!AreMDITabs() && MDIGetActive()); }
+
+namespace {
+
+// The files of the active group's tabs (36632: but the active tab), for the
+// application to close with its save questions.
+void closeGroupTabs(MainFrame& frame, bool skipActive)
+{
+    if (!frame.AreMDITabs())
+        return;
+    WaitCursor wait(true);
+    CMFCTabCtrl* group = frame.m_wndClientArea.FindActiveTabWndByActiveChild();
+    if (!group || group->GetTabsNum() < 2)
+        return;
+    std::vector<fos::wpath_class> files;
+    const int active = group->GetActiveTab();
+    for (int i = 0; i < group->GetTabsNum(); ++i) {
+        if (skipActive && i == active)
+            continue;
+        CMDIChildWndEx* child = childOfTab(*group, i);
+        if (auto* document = child ? dynamic_cast<TolmiDocument*>(child->GetActiveDocument()) : nullptr)
+            files.push_back(document->GetFilePath());
+    }
+    if (!files.empty())
+        theApp.CloseDocumentsOfFiles(files);
+}
+
+} // namespace
+
+void MainFrame::OnCloseGroupTabs() { closeGroupTabs(*this, false); }
+void MainFrame::OnCloseOtherGroupTabs() { closeGroupTabs(*this, true); }
+
+void MainFrame::OnUpdateCloseGroupTabs(CCmdUI* cmdUI)
+{
+    CMFCTabCtrl* group = AreMDITabs() ? m_wndClientArea.FindActiveTabWndByActiveChild() : nullptr;
+    cmdUI->Enable(group && group->GetTabsNum() >= 2);
+}
 
 void MainFrame::OnPreviousView() { ActivatePreviousView(); }
 void MainFrame::OnNextView() { ActivateNextView(); }
@@ -482,6 +520,19 @@ void follow(CView& follower, CView& shown)
 
 CView* activeViewOf(CMDIChildWndEx* child) { return child ? child->GetActiveView() : nullptr; }
 
+// The application's editable image views (their files exist and may be
+// written); false when the list cannot be had.
+bool editableImageViews(std::vector<CView*>& views)
+{
+    std::vector<TolmiView*> editable;
+    theApp.CollectEditableImageViews(editable);
+    views.clear();
+    for (TolmiView* view : editable)
+        if (CView* plain = ViewKinds::asView(view))
+            views.push_back(plain);
+    return true;
+}
+
 // The client area's child frames, the topmost first: in window mode by the
 // stacking of their windows, with tab groups the groups' shown tabs first.
 std::vector<CMDIChildWndEx*> childrenTopFirst(const CMDIFrameWndEx& frame)
@@ -538,8 +589,15 @@ CView* MainFrame::GetPreviousVisibleView(CView* view) const
         return nullptr;
     if (!AreMDITabs()) {
         // Only an editable image view of the application's list may be
-        // followed; without that list there is none.
-        return nullptr;
+        // followed.
+        const auto recorded = snapshot.find(nullptr);
+        if (recorded == snapshot.end() || !recorded->second || recorded->second == view)
+            return nullptr;
+        std::vector<CView*> editable;
+        if (!editableImageViews(editable))
+            return nullptr;
+        return std::find(editable.begin(), editable.end(), recorded->second) != editable.end() ? recorded->second
+                                                                                               : nullptr;
     }
     CMFCTabCtrl* group = FindTabGroupOfChild(DynamicDowncast<CMDIChildWndEx>(view->GetParentFrame()));
     const auto recorded = group ? snapshot.find(group) : snapshot.end();
@@ -575,10 +633,21 @@ CView* MainFrame::FindOtherVisibleView(CView* view) const
 
 void MainFrame::SyncHiddenTabViews()
 {
-    // Window mode: the views follow the maximised child's only through the
-    // application's list of editable image views; without it, none does.
-    if (!AreMDITabs())
+    // Window mode: the editable image views follow the maximised child's.
+    if (!AreMDITabs()) {
+        bool maximized = false;
+        CMDIChildWndEx* child = MDIGetActive(&maximized);
+        CView* shown = child && maximized ? imageViewOf(child->GetActiveView()) : nullptr;
+        if (!shown)
+            return;
+        WaitCursor wait(true);
+        std::vector<CView*> editable;
+        if (editableImageViews(editable))
+            for (CView* view : editable)
+                if (view != shown)
+                    follow(*view, *shown);
         return;
+    }
     WaitCursor wait(true);
     for (CMFCTabCtrl* group : m_wndClientArea.GetMDITabGroups()) {
         const int active = group->GetActiveTab();

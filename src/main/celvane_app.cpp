@@ -172,6 +172,11 @@ CCelvaneApp::StartDetached CCelvaneApp::setStartDetached(StartDetached start)
     return std::exchange(startDetached(), std::move(start));
 }
 
+bool CCelvaneApp::StartDetachedProcess(const QString& program, const QStringList& arguments)
+{
+    return startDetached()(program, arguments);
+}
+
 CCelvaneApp::SystemCheck CCelvaneApp::setSystemCheck(SystemCheck check)
 {
     return std::exchange(systemCheck(), std::move(check));
@@ -339,6 +344,7 @@ bool CCelvaneApp::runStartup()
     }
 
     memoryReserveBytes = std::int64_t(prop.mainSection.memoryReserveMB.get()) * 1048576;
+    AddImageTemplates();
     D2DScaledBitmapData::UpdateZoomLimits();
     CChildFrame::LoadShowCommand();
     SetRegistryKey(QStringLiteral("Kestrova"));
@@ -474,7 +480,7 @@ void CCelvaneApp::Relaunch()
     const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
     if (program.isEmpty())
         return;
-    startDetached()(program, relaunchArguments());
+    StartDetachedProcess(program, relaunchArguments());
 }
 
 void CCelvaneApp::SetClipboardRegion(HRGN region)
@@ -512,25 +518,10 @@ void CCelvaneApp::ReloadAndShowFile(const fos::wpath_class&) {}
 void CCelvaneApp::DiscardOpenFile(const fos::wpath_class&) {}
 void CCelvaneApp::RenameOpenFile(const fos::wpath_class&, const fos::wpath_class&) {}
 
-void CCelvaneApp::OpenImageFiles(const std::vector<fos::wpath_class>& paths)
-{
-    for (const fos::wpath_class& path : paths)
-        OpenDocumentFile(path.toQString());
-}
-
 void ShowSplashProgress(const QString& text, int& counter, int total)
 {
     ++counter;
     SetSplashText(text + QString::asprintf("(%d%%)", total > 0 ? counter * 100 / total : 100));
-}
-
-void CCelvaneApp::ClearModifiedFlags()
-{
-    if (!m_pDocManager)
-        return;
-    for (CDocTemplate* docTemplate : m_pDocManager->templates())
-        for (CDocument* document : docTemplate->documents())
-            document->SetModifiedFlag(false);
 }
 
 namespace {

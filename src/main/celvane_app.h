@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <cstdint>
 #include <ctime>
@@ -17,11 +18,25 @@
 #include <set>
 #include <vector>
 
+class CCmdUI;
+class CDocument;
+class CMDIChildWndEx;
 class CRecentFileList;
+class CView;
+struct CRuntimeClass;
 
 namespace Kestrova {
 
 class CommandLineInfo;
+class MainFrame;
+class PaintView;
+class TolmiDocument;
+class TolmiView;
+
+// The address of the program's web page for a keyword ("top" when empty):
+// the product's web base, "/j/", and the keys to, product, edition and
+// version, every value escaped.
+QUrl BuildWebLink(const QString& keyword, const QString& edition = QString());
 
 // The five screen-scaled icon sizes in device pixels (index 0 to 4).
 extern int iconSizes[5];
@@ -57,6 +72,10 @@ public:
     void PreSaveState() override;
     void SaveCustomState() override;
 
+    // The commands that need no active image (reached last in the routing).
+    static const MessageMap* GetThisMessageMap();
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+
     void SaveSettings();
     // Starts the program again with the running profile.
     void Relaunch();
@@ -83,12 +102,99 @@ public:
     void DiscardOpenFile(const fos::wpath_class& path);
     void RenameOpenFile(const fos::wpath_class& oldPath, const fos::wpath_class& newPath);
 
-    // Opens the files as documents, in order.
-    void OpenImageFiles(const std::vector<fos::wpath_class>& paths);
+    // Shell calls; each beeps and answers false when the work cannot be
+    // done. The program, with the options split by shell word rules and the
+    // file (when it exists) as one more argument.
+    virtual bool RunExternalProgram(const QString& program, const QString& options, const QString& filePath,
+                                    bool ownedByMainWindow);
+    // A local path with the desktop's program for it, anything else as an
+    // absolute address.
+    virtual bool OpenWithShell(const QString& pathOrUrl);
+    // The file selected in the file manager; else its folder (or home).
+    virtual bool ShowInExplorer(const QString& filePath);
 
+    // ---- opening documents ----
+    // The class library's open with the single-view replacement, the busy
+    // flag and the check that the new document shows a valid image.
+    CDocument* OpenDocumentFile(const QString& path, bool addToRecent = true) override;
+    TolmiDocument* OpenImageDocument(const fos::wpath_class& path);
+    // Opens the files as documents, in order, after offering the upgrade of
+    // an old cut; several files show progress and may be cancelled.
+    void OpenImageFiles(std::vector<fos::wpath_class> paths);
+    void OpenFilesFromDialog();
+    // The view class of the path's kind: line, paint, cel, time sheet or
+    // reference image.
+    static const CRuntimeClass* GetViewClassOfFile(const fos::wpath_class& path);
+    static bool IsTimeSheetFile(const fos::wpath_class& path);
+    // Single-view mode: whether the open may go on, and the document it
+    // replaces (none when nothing is replaced).
+    bool PrepareSdiReplace(TolmiDocument*& replaced, MainFrame* frame, const QString& path);
+
+    // ---- open documents ----
+    TolmiDocument* FindOpenDocument(const fos::wpath_class& path) const;
+    TolmiView* GetViewOfDocument(CDocument* document) const;
+    TolmiView* FindOpenImageView(const fos::wpath_class& path) const;
+    CView* FindOpenViewOfClass(const fos::wpath_class& path, const CRuntimeClass* viewClass) const;
+    PaintView* FindOpenPaintView(const fos::wpath_class& path) const;
+    PaintView* GetActivePaintView(bool writableOnly) const;
+    int IsViewFrameHidden(const CMDIChildWndEx* frame) const;
+    bool IsFileModified(const fos::wpath_class& path) const;
+    bool AnyDocumentModified() const;
+    bool AnyDocumentOpen() const;
+    bool CollectEditableImageViews(std::vector<TolmiView*>& views);
+    bool CollectEditablePaintViews(std::vector<PaintView*>& views);
+    void CloseDocumentOfFile(const fos::wpath_class& path);
+    void CloseDocumentsOfFiles(const std::vector<fos::wpath_class>& paths);
+    // Closes every document but keep (none: all); false when a save
+    // question was cancelled.
+    bool CloseOtherDocuments(CDocument* keep);
+    int CloseOthersOfActive();
+    void SaveAllDocuments();
+    void SaveAndCloseDocumentOfFile(const fos::wpath_class& path);
+    void DiscardDocumentOfFile(const fos::wpath_class& path);
     // Clears the modified flag of every open document, so that closing asks
     // nothing more.
     void ClearModifiedFlags();
+    // 1: a batch job may start (documents saved or closed as asked), 0 not.
+    int PrepareDocumentsForJob(int& closeAll);
+    bool SaveAllModified() override;
+
+    // ---- the cut panel and old cuts ----
+    const fos::wpath_class& GetCurrentCutDir() const;
+    void ShowCutInCutPanel(const fos::wpath_class& folder);
+    void MarkFileInCutPanel(TolmiDocument* document);
+    void SaveCutBuildOptions();
+    void NotifyCutFilesChanged();
+    // Converts a cut folder of the oldest layout (asking first) or drops
+    // the obsolete folders of the version-3 layout; true when the caller may
+    // go on with the folder and its files, converted ones under their new
+    // paths in files.
+    bool UpgradeOldCut(const fos::wpath_class& folder, std::vector<fos::wpath_class>& files);
+
+    // ---- commands ----
+    TolmiDocument* FindActiveLineDocument() const;
+    TolmiDocument* FindActiveBuildDocument() const;
+    void OnFileOpen();
+    bool OnOpenRecentFile(UINT id);
+    void OnUpdateRecentFileMenu(CCmdUI* cmdUI);
+    void OnClearRecentFiles();
+    void OnUpdateClearRecentFiles(CCmdUI* cmdUI);
+    void OnTransferLineAndOpen();
+    void OnUpdateTransferLineAndOpen(CCmdUI* cmdUI);
+    void OnCloseOthers();
+    void OnUpdateCloseOthers(CCmdUI* cmdUI);
+    void OnCloseAll();
+    void OnUpdateCloseAll(CCmdUI* cmdUI);
+    void OnSaveAll();
+    void OnUpdateSaveAll(CCmdUI* cmdUI);
+    void OnOpenTutorial();
+    void OnCheckUpdate();
+    void OnReportWithSystemInfo();
+    void OnReportBoard();
+    void OnWebHelp();
+    void OnAppAbout();
+    void OnStartupComplete();
+    void OnUpdateDisabled(CCmdUI* cmdUI);
 
     // Replaces the held selection region (the old one is deleted).
     void SetClipboardRegion(HRGN region);
@@ -131,9 +237,17 @@ public:
     // Starts a detached process (program, arguments); tests record instead.
     using StartDetached = std::function<bool(const QString& program, const QStringList& arguments)>;
     static StartDetached setStartDetached(StartDetached start);
+    static bool StartDetachedProcess(const QString& program, const QStringList& arguments);
+    // Called before each file of a multi-file open (tests).
+    using MultiOpenHook = std::function<void(const fos::wpath_class& path)>;
+    static MultiOpenHook setMultiOpenHook(MultiOpenHook hook);
     // The system check of start-up (OS::IsValidOS); tests replace it.
     using SystemCheck = std::function<bool(QString& messageText, unsigned& messageId)>;
     static SystemCheck setSystemCheck(SystemCheck check);
+
+    // The document templates of the image kinds (line, paint, cel,
+    // reference image), in that order.
+    void AddImageTemplates();
 
 private:
     // The steps of start-up from the launcher check on; false: refused.

@@ -97,7 +97,7 @@ protected:
     }
     TolmiDocument* open(const fos::wpath_class& path)
     {
-        return dynamic_cast<TolmiDocument*>(theApp.OpenDocumentFile(path.toQString()));
+        return dynamic_cast<TolmiDocument*>(theApp.CWinApp::OpenDocumentFile(path.toQString()));
     }
 
     CutFixture cut;
@@ -243,7 +243,7 @@ TEST_F(Documents, TemplatesMatchOpenFilesAndTheirExtension)
     EXPECT_EQ(confidence(2, cut.other("b.tif")), CDocTemplate::yesAttemptNative);
     EXPECT_EQ(confidence(2, cut.other("b.TIF")), CDocTemplate::yesAttemptNative);
     EXPECT_EQ(confidence(2, cut.other("a.png")), CDocTemplate::yesAttemptForeign);
-    EXPECT_EQ(theApp.OpenDocumentFile(cut.other("a.png").toQString()), doc) << "an open file is activated";
+    EXPECT_EQ(theApp.CWinApp::OpenDocumentFile(cut.other("a.png").toQString()), doc) << "an open file is activated";
 }
 
 TEST_F(Documents, ChildFramesRememberTheMaximisedStateAndAnswerReadOnly)

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -86,6 +87,17 @@ std::unique_ptr<CEdit> CEdit::make(const QString& text, CWnd* parent, UINT id)
     QObject::connect(edit, &QLineEdit::textEdited, edit, [self] { notifyParent(self, EN_CHANGE); });
     return control;
 }
+
+std::unique_ptr<CMultiLineEdit> CMultiLineEdit::make(const QString& text, CWnd* parent, UINT id)
+{
+    auto* edit = new QPlainTextEdit(text);
+    auto control = created<CMultiLineEdit>(edit, parent, id);
+    CMultiLineEdit* self = control.get();
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [self] { notifyParent(self, EN_CHANGE); });
+    return control;
+}
+
+QPlainTextEdit* CMultiLineEdit::edit() const { return qobject_cast<QPlainTextEdit*>(widget()); }
 
 QLineEdit* CEdit::edit() const { return qobject_cast<QLineEdit*>(widget()); }
 void CEdit::SetLimitText(int limit) { edit()->setMaxLength(limit > 0 ? limit : 32767); }
@@ -236,6 +248,11 @@ std::unique_ptr<CWnd> makeControl(const QString& kind, const QString& text, unsi
             group->setParent(parent->widget());
         box->CreateEx(group, parent, id);
         return box;
+    }
+    if ((k == u"EDIT" || k == u"EDITTEXT") && (style & 0x4)) {
+        auto edit = CMultiLineEdit::make(text, parent, id);
+        edit->edit()->setReadOnly((style & 0x800) != 0);
+        return edit;
     }
     if (k == u"EDIT" || k == u"EDITTEXT") {
         auto edit = CEdit::make(text, parent, id);

@@ -19,6 +19,7 @@ class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QListWidget;
 class QSlider;
 
@@ -52,6 +53,14 @@ public:
     void SetLimitText(int limit);
     void SetSel(int start, int end);
     void SetReadOnly(bool readOnly = true);
+};
+
+// A multi-line edit (a template EDIT with ES_MULTILINE, 0x4), on
+// QPlainTextEdit: text of several lines, scrolled inside the control.
+class CMultiLineEdit : public CWnd {
+public:
+    static std::unique_ptr<CMultiLineEdit> make(const QString& text, CWnd* parent, UINT id);
+    QPlainTextEdit* edit() const;
 };
 
 class CStatic : public CWnd {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QSlider>
 
@@ -70,6 +71,8 @@ QString textOf(CWnd* w)
 {
     if (auto* e = dynamic_cast<CEdit*>(w))
         return e->edit()->text();
+    if (auto* m = dynamic_cast<CMultiLineEdit*>(w))
+        return m->edit()->toPlainText();
     if (auto* c = dynamic_cast<CComboBox*>(w))
         return c->combo()->currentText();
     if (auto* s = dynamic_cast<CStatic*>(w); s && s->label())
@@ -81,6 +84,8 @@ void setText(CWnd* w, const QString& text)
 {
     if (auto* e = dynamic_cast<CEdit*>(w))
         e->edit()->setText(text);
+    else if (auto* m = dynamic_cast<CMultiLineEdit*>(w))
+        m->edit()->setPlainText(text);
     else if (auto* c = dynamic_cast<CComboBox*>(w); c && c->combo()->isEditable())
         c->combo()->setEditText(text);
     else if (auto* s = dynamic_cast<CStatic*>(w); s && s->label())

@@ -7,6 +7,7 @@
 #include "afx/res/resources.h"
 
 #include <QAbstractButton>
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -280,6 +281,8 @@ QString CDialog::GetDlgItemText(UINT id) const
         return {};
     if (auto* e = dynamic_cast<CEdit*>(w))
         return e->edit()->text();
+    if (auto* m = dynamic_cast<CMultiLineEdit*>(w))
+        return m->edit()->toPlainText();
     if (auto* s = dynamic_cast<CStatic*>(w))
         return s->label() ? s->label()->text() : QString();
     if (auto* b = dynamic_cast<CButton*>(w))
@@ -294,6 +297,8 @@ void CDialog::SetDlgItemText(UINT id, const QString& text)
     CWnd* w = GetDlgItem(id);
     if (auto* e = dynamic_cast<CEdit*>(w))
         e->edit()->setText(text);
+    else if (auto* m = dynamic_cast<CMultiLineEdit*>(w))
+        m->edit()->setPlainText(text);
     else if (auto* s = dynamic_cast<CStatic*>(w); s && s->label())
         s->label()->setText(text);
     else if (auto* b = dynamic_cast<CButton*>(w))

@@ -134,7 +134,7 @@ void CRecentFileList::UpdateMenu(CCmdUI* cmdUI)
             menu->DeleteMenu(i, MF_BYPOSITION);
     }
     // ...and the entries take their place.
-    const QString current = QDir::currentPath();
+    const QString current = m_strCurrentFolder.isEmpty() ? QDir::currentPath() : m_strCurrentFolder;
     UINT added = 0;
     for (int i = 0; i < GetSize(); ++i) {
         QString name;

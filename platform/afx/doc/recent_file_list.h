@@ -43,6 +43,9 @@ public:
     QString m_strSectionName;
     QString m_strEntryFormat;
     int m_nMaxDisplayLength;
+    // The folder the menu's names are shown relative to; empty: the
+    // process's working folder.
+    QString m_strCurrentFolder;
 
 private:
     QString entryName(int index) const;

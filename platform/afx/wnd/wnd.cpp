@@ -561,7 +561,14 @@ int CWnd::RunModalLoop(UINT)
         if (CWinThread* thread = AfxGetThread(); thread && thread->m_pMainWnd != this)
             owner = thread->m_pMainWnd;
     const HWND ownerHandle = owner ? owner->GetSafeHwnd() : nullHwnd;
-    const bool ownerWasEnabled = owner && owner->IsWindowEnabled();
+    // Qt disables a widget's child windows with it: an owner that is this
+    // window's Qt ancestor stays enabled (the modal loop's own modality
+    // keeps its input away), else this window would show disabled.
+    bool ownsWidget = false;
+    if (owner && owner->widget())
+        for (QWidget* up = widget_ ? widget_->parentWidget() : nullptr; up && !ownsWidget; up = up->parentWidget())
+            ownsWidget = up == owner->widget();
+    const bool ownerWasEnabled = owner && !ownsWidget && owner->IsWindowEnabled();
     if (ownerWasEnabled)
         owner->EnableWindow(false);
     QEventLoop loop;

@@ -9,6 +9,9 @@ const char16_t* const key_Celvane_Name = u"Celvane";
 const char16_t* const key_Celvane_Version = u"0.1";
 const char16_t* const key_Celvane_AppData = u"Celvane";
 const char16_t* const key_Celvane_Edition = u"Linux";
+const char16_t* const key_Celvane_Edition_Value = u"linux";
+const char16_t* const key_Celvane_CodeVersion = u"0.1.0";
+const char16_t* const key_Celvane_WebBase = u"https://celvane.org";
 const char16_t* const key_Celvane_LegalNotice = u"Copyright (C) Kestrova. Toolbar images: Breeze icons, LGPL.";
 const std::int32_t key_Celvane_CodeVersionInt = 100;
 // 32768 pixels a side: far beyond any scan or cel (8K is 7680), and small

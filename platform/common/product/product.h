@@ -14,6 +14,12 @@ extern const char16_t* const key_Celvane_Name;
 extern const char16_t* const key_Celvane_Version;
 // The edition shown beside the version (the splash window); may be empty.
 extern const char16_t* const key_Celvane_Edition;
+// The edition value the web links carry, and the code version as text.
+extern const char16_t* const key_Celvane_Edition_Value;
+extern const char16_t* const key_Celvane_CodeVersion;
+// The base address of the program's web site (https, no trailing "/"): the
+// site's top page is it with "/", the web links it with "/j/".
+extern const char16_t* const key_Celvane_WebBase;
 // The one-line legal notice of the splash window.
 extern const char16_t* const key_Celvane_LegalNotice;
 // The folder under the maker's per-user folders: "$XDG_DATA_HOME/Kestrova/<this>"

@@ -131,6 +131,26 @@ TEST(Messages, WorkerSendsAnsweredInsideAModalLoopAndAPostedOkEndsIt)
     EXPECT_TRUE(owner.IsWindowEnabled()) << "the owner is enabled again";
 }
 
+TEST(Messages, AModalWindowInsideItsOwnersWidgetStaysEnabled)
+{
+    // A dialog made with the main window as parent is a Qt child window of
+    // it: disabling the owner would disable the dialog and its buttons.
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(new QWidget));
+    ModalWindow dialog;
+    auto* window = new QWidget(owner.widget(), Qt::Dialog);
+    ASSERT_TRUE(dialog.CreateEx(window));
+    dialog.SetOwner(&owner);
+    bool dialogEnabled = false;
+    QTimer::singleShot(0, [&] {
+        dialogEnabled = window->isEnabled();
+        PostMessage(dialog.GetSafeHwnd(), WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(dialog.RunModalLoop(), IDOK);
+    EXPECT_TRUE(dialogEnabled);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+}
+
 TEST(Messages, WorkerSendServedWhileTheInterfaceThreadWaits)
 {
     AfxTest::ThreadScope scope;

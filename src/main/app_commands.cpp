@@ -1,0 +1,309 @@
+// The application's command map: the commands that make sense without an
+// active image (opening files and the recent list, closing and saving
+// everything, help and web links, the about box, start-up completion), and
+// one update rule that disables the image-view commands nothing earlier in
+// the routing answered.
+#include "main/celvane_app.h"
+
+#include "common/error/ladder.h"
+#include "common/error/message_box.h"
+#include "common/os/desktop.h"
+#include "common/product/product.h"
+#include "d2d/d2dresource/d2dviewbitmap.h"
+#include "dialog/other/about_dlg.h"
+#include "dialog/other/system_info_dlg.h"
+#include "document_view/tolmidocument.h"
+#include "frame_window/mainframe.h"
+#include "frame_window/splash_wnd.h"
+#include "main/recent_file_lists.h"
+
+#include "afx/cmd/cmd_ui.h"
+#include "afx/cmd/message_map.h"
+#include "afx/doc/recent_file_list.h"
+#include "afx/obj/exception.h"
+
+#include <QFileInfo>
+#include <QUrlQuery>
+
+namespace Kestrova {
+
+namespace {
+
+constexpr const char* sourceName = "src\\main\\celvane_cmd";
+constexpr unsigned idClearHistory = 4180;
+constexpr UINT firstRecentFile = 57616;
+constexpr UINT lastRecentFile = 57631;
+constexpr UINT tutorialContext = 0x10000 + 33264;
+constexpr UINT helpContextCommand = 15;
+
+MainFrame* frameWithWindow()
+{
+    MainFrame* frame = GetMainFrame();
+    return frame && frame->GetSafeHwnd() != nullHwnd ? frame : nullptr;
+}
+
+bool isRegularFile(const fos::wpath_class& path) { return !path.empty() && fos::is_regular(path); }
+
+// The document of the active view of the frame's active MDI child.
+TolmiDocument* activeImageDocument()
+{
+    MainFrame* frame = frameWithWindow();
+    CMDIChildWndEx* child = frame ? frame->MDIGetActive() : nullptr;
+    CView* view = child ? child->GetActiveView() : nullptr;
+    return view ? dynamic_cast<TolmiDocument*>(view->GetDocument()) : nullptr;
+}
+
+void openWebLink(const char* keyword) { OS::openURL(BuildWebLink(QString::fromLatin1(keyword))); }
+
+} // namespace
+
+QUrl BuildWebLink(const QString& keyword, const QString& edition)
+{
+    QUrl url(QString::fromUtf16(key_Celvane_WebBase) + QStringLiteral("/j/"));
+    QUrlQuery query;
+    // QUrlQuery leaves "&", "=", "+" and "#" alone inside values: they are
+    // encoded here so every value arrives as it was.
+    auto value = [](const QString& text) { return QString::fromUtf8(QUrl::toPercentEncoding(text)); };
+    query.addQueryItem(QStringLiteral("to"), value(keyword.isEmpty() ? QStringLiteral("top") : keyword));
+    query.addQueryItem(QStringLiteral("product"), QStringLiteral("cvp15"));
+    query.addQueryItem(QStringLiteral("edition"),
+                       value(edition.isEmpty() ? QString::fromUtf16(key_Celvane_Edition_Value) : edition));
+    query.addQueryItem(QStringLiteral("version"), QString::number(key_Celvane_CodeVersionInt));
+    url.setQuery(query);
+    return url;
+}
+
+const MessageMap* CCelvaneApp::GetThisMessageMap()
+{
+    static constexpr MessageMapEntry entries[] = {
+        onCommand<&CCelvaneApp::OnFileOpen>(57601),
+        onCommandRangeEx<&CCelvaneApp::OnOpenRecentFile>(firstRecentFile, lastRecentFile),
+        onUpdate<&CCelvaneApp::OnUpdateRecentFileMenu>(firstRecentFile),
+        onCommand<&CCelvaneApp::OnClearRecentFiles>(32786),
+        onUpdate<&CCelvaneApp::OnUpdateClearRecentFiles>(32786),
+        onCommand<&CCelvaneApp::OnTransferLineAndOpen>(32963),
+        onUpdate<&CCelvaneApp::OnUpdateTransferLineAndOpen>(32963),
+        onCommand<&CCelvaneApp::OnCloseOthers>(32792),
+        onUpdate<&CCelvaneApp::OnUpdateCloseOthers>(32792),
+        onCommand<&CCelvaneApp::OnCloseAll>(32791),
+        onUpdate<&CCelvaneApp::OnUpdateCloseAll>(32791),
+        onCommand<&CCelvaneApp::OnSaveAll>(32789),
+        onUpdate<&CCelvaneApp::OnUpdateSaveAll>(32789),
+        onCommand<&CCelvaneApp::OnOpenTutorial>(33264),
+        onCommand<&CCelvaneApp::OnCheckUpdate>(33269),
+        onCommand<&CCelvaneApp::OnReportWithSystemInfo>(33270),
+        onCommand<&CCelvaneApp::OnReportBoard>(33271),
+        onCommand<&CCelvaneApp::OnWebHelp>(33268),
+        onCommand<&CCelvaneApp::OnAppAbout>(57664),
+        onCommand<&CCelvaneApp::OnStartupComplete>(36608),
+        // Tools (not the pencil 32853), paste modes, trace colours and their
+        // protections, selection, colour protection, view commands, the
+        // colour-select buttons and the black mask.
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32867),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32866),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32865),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32852),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32856),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32857),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32859),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32864),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32860),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32858),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32861),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32863),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32862),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32854),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32855),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32848),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32849),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32850),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32851),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32825),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32826),
+        onUpdateRange<&CCelvaneApp::OnUpdateDisabled>(32803, 32809),
+        onUpdateRange<&CCelvaneApp::OnUpdateDisabled>(32899, 32907),
+        onUpdateRange<&CCelvaneApp::OnUpdateDisabled>(32928, 32941),
+        onUpdateRange<&CCelvaneApp::OnUpdateDisabled>(32896, 32898),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32974),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32966),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32962),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32964),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32996),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32800),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32801),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32810),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32802),
+        onUpdate<&CCelvaneApp::OnUpdateDisabled>(32973),
+    };
+    static constexpr MessageMap map{&AppBase::GetThisMessageMap, entries};
+    return &map;
+}
+
+TolmiDocument* CCelvaneApp::FindActiveLineDocument() const
+{
+    if (busy != 0)
+        return nullptr;
+    TolmiDocument* document = activeImageDocument();
+    return document && isRegularFile(document->GetLinePath()) ? document : nullptr;
+}
+
+TolmiDocument* CCelvaneApp::FindActiveBuildDocument() const
+{
+    TolmiDocument* document = activeImageDocument();
+    if (!document)
+        return nullptr;
+    return isRegularFile(document->GetPaintPath()) || isRegularFile(document->GetLinePath()) ? document : nullptr;
+}
+
+void CCelvaneApp::OnFileOpen() { OpenFilesFromDialog(); }
+
+bool CCelvaneApp::OnOpenRecentFile(UINT id)
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        CRecentFileList* list = m_pRecentFileList;
+        if (!list)
+            return;
+        const int index = int(id) - int(firstRecentFile);
+        if (index < 0 || index >= list->GetSize())
+            AfxThrowInvalidArgException();
+        const fos::wpath_class path((*list)[index]);
+        if (fos::exists(path))
+            OpenImageDocument(path);
+        else
+            list->Remove(index);
+    });
+    return true;
+}
+
+void CCelvaneApp::OnUpdateRecentFileMenu(CCmdUI* cmdUI)
+{
+    CRecentFileList* list = m_pRecentFileList;
+    if (!list) {
+        cmdUI->Enable(false);
+        return;
+    }
+    if (cmdUI->m_pSubMenu)
+        return;
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        RemoveMissingRecentFiles(list);
+        // Names show relative to the settings folder; the process's working
+        // folder (process-wide) is left alone.
+        list->m_strCurrentFolder = settingsFolder.toQString();
+        list->m_nMaxDisplayLength = 256;
+        list->UpdateMenu(cmdUI);
+    });
+}
+
+void CCelvaneApp::OnClearRecentFiles()
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        CRecentFileList* list = m_pRecentFileList;
+        if (!list || ShowMessageBox(idClearHistory, MB_YESNO) != IDYES)
+            return;
+        for (int i = list->GetSize(); i-- > 0;)
+            list->Remove(i);
+    });
+}
+
+void CCelvaneApp::OnUpdateClearRecentFiles(CCmdUI* cmdUI)
+{
+    CRecentFileList* list = m_pRecentFileList;
+    cmdUI->Enable(list && list->GetSize() > 0 && !(*list)[0].isEmpty());
+}
+
+void CCelvaneApp::OnTransferLineAndOpen()
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        TolmiDocument* document = FindActiveLineDocument();
+        if (!document)
+            return;
+        const int saved = std::exchange(busy, 1);
+        struct Restore {
+            int& busy;
+            int saved;
+            ~Restore() { busy = saved; }
+        } restore{busy, saved};
+        document->currentSet().TransferLines();
+    });
+}
+
+void CCelvaneApp::OnUpdateTransferLineAndOpen(CCmdUI* cmdUI)
+{
+    cmdUI->SetCheck(0);
+    cmdUI->Enable(FindActiveLineDocument() != nullptr);
+}
+
+void CCelvaneApp::OnCloseOthers() { CloseOthersOfActive(); }
+
+void CCelvaneApp::OnUpdateCloseOthers(CCmdUI* cmdUI) { cmdUI->Enable(GetOpenDocumentCount() > 1); }
+
+void CCelvaneApp::OnCloseAll() { CloseOtherDocuments(nullptr); }
+
+void CCelvaneApp::OnUpdateCloseAll(CCmdUI* cmdUI)
+{
+    MainFrame* frame = frameWithWindow();
+    cmdUI->Enable(frame && frame->MDIGetActive() != nullptr);
+}
+
+void CCelvaneApp::OnSaveAll() { SaveAllDocuments(); }
+
+void CCelvaneApp::OnUpdateSaveAll(CCmdUI* cmdUI) { cmdUI->Enable(AnyDocumentModified()); }
+
+void CCelvaneApp::OnOpenTutorial()
+{
+    if (MainFrame* frame = frameWithWindow())
+        frame->HtmlHelp(tutorialContext, helpContextCommand);
+}
+
+void CCelvaneApp::OnCheckUpdate() { openWebLink("update"); }
+
+void CCelvaneApp::OnReportWithSystemInfo()
+{
+    MainFrame* frame = frameWithWindow();
+    if (!frame)
+        return;
+    SystemInfoDlg dialog;
+    if (dialog.DoModal() != IDOK)
+        return;
+    frame->SetClipboardText(dialog.infoText);
+    openWebLink("bbs");
+}
+
+void CCelvaneApp::OnReportBoard() { openWebLink("bbs"); }
+
+void CCelvaneApp::OnWebHelp() { openWebLink("help"); }
+
+void CCelvaneApp::OnAppAbout()
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        CAboutDlg dialog(GetMainWnd());
+        dialog.DoModal();
+        NotifyCutFilesChanged();
+    });
+}
+
+void CCelvaneApp::OnStartupComplete()
+{
+    if (!frameWithWindow()) {
+        CloseSplashWindow();
+        return;
+    }
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        // The restart manager's failures of start-up are told once here.
+        if (startupMessageId != 0) {
+            CloseSplashWindow();
+            ShowMessageBox(startupMessageId, MB_OK, MB_ICONERROR);
+        }
+        OnIdle(0);
+        CloseSplashWindow();
+    });
+}
+
+void CCelvaneApp::OnUpdateDisabled(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(false);
+    cmdUI->SetCheck(0);
+    cmdUI->SetRadio(false);
+}
+
+} // namespace Kestrova

@@ -1,0 +1,218 @@
+// The application's services around the cut panel's cut, and the upgrade
+// of cut folders of the older layouts before a folder is used as a cut.
+#include "main/celvane_app.h"
+
+#include "common/cut/cut_path.h"
+#include "common/error/error_msg_dlg.h"
+#include "common/error/ladder.h"
+#include "common/error/message_box.h"
+#include "common/file/file.h"
+#include "common/strings/string_table.h"
+#include "common/strings/text.h"
+#include "common/wic/wic.h"
+#include "document_view/tolmidocument.h"
+#include "frame_window/mainframe.h"
+#include "lib/image/view_bitmap.h"
+
+#include "afx/doc/doc_manager.h"
+#include "afx/doc/doc_template.h"
+
+#include <cstdio>
+
+namespace Kestrova {
+
+namespace {
+
+constexpr const char* sourceName = "src\\main\\celvane_cut";
+constexpr UINT progressMessage = 1544;
+constexpr WPARAM progressKind = 5;
+constexpr LPARAM progressEnd = -1;
+constexpr unsigned idUpgradeQuestion = 5890;
+constexpr unsigned idUpgradeTitle = 5390;
+
+MainFrame* frameWithWindow()
+{
+    MainFrame* frame = GetMainFrame();
+    return frame && frame->GetSafeHwnd() != nullHwnd ? frame : nullptr;
+}
+
+// Moves a file over an existing target: the only move that replaces, since
+// the target is the converted name of this very file inside the cut.
+bool replaceFile(const fos::wpath_class& from, const fos::wpath_class& to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// The version-3 layout's obsolete folders inside "_Cell": their cel folders'
+// files go to the trash, then the folders go.
+void removeOld3Folders(const fos::wpath_class& cut, CWnd* owner)
+{
+    const fos::wpath_class cell = cut / fos::wpath_class("_Cell");
+    for (const char* name : {"_Composite", "_Line", "_Paint"}) {
+        const fos::wpath_class folder = cell / fos::wpath_class(name);
+        if (!fos::is_directory(folder))
+            continue;
+        File::PathSet subFolders;
+        File::findFolder(subFolders, folder / fos::wpath_class("*.*"));
+        for (const fos::wpath_class& sub : subFolders) {
+            File::PathSet files;
+            File::findFile(files, sub / fos::wpath_class("*.*"));
+            for (const fos::wpath_class& file : files)
+                File::goTrash(file, owner);
+            File::removeFolder(sub);
+        }
+        File::removeFolder(folder);
+    }
+}
+
+} // namespace
+
+const fos::wpath_class& CCelvaneApp::GetCurrentCutDir() const
+{
+    // The cut panel answers here once it joins the frame; until then there
+    // is no current cut.
+    static const fos::wpath_class none;
+    return none;
+}
+
+void CCelvaneApp::ShowCutInCutPanel(const fos::wpath_class&) {}
+
+void CCelvaneApp::MarkFileInCutPanel(TolmiDocument* document)
+{
+    if (busy != 0 || !document)
+        return;
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (document->GetImageState() > 2)
+            return;
+        // The cut panel shows the file's cut and selects its cel once it
+        // joins the frame.
+    });
+}
+
+void CCelvaneApp::SaveCutBuildOptions() {}
+
+void CCelvaneApp::NotifyCutFilesChanged()
+{
+    if (MainFrame* frame = frameWithWindow())
+        frame->RefreshCutPanels();
+}
+
+bool CCelvaneApp::UpgradeOldCut(const fos::wpath_class& folder, std::vector<fos::wpath_class>& files)
+{
+    MainFrame* frame = frameWithWindow();
+    if (!frame)
+        return false;
+    if (!fos::is_directory(folder) || CutPath::isCutRoot(folder))
+        return true;
+    bool answer = false;
+    QString errorText;
+    const bool ran = RunInErrorLadder(errorText, {sourceName, __LINE__, {}, {}}, [&] {
+        if (CutPath::isOld3CutRoot(folder)) {
+            removeOld3Folders(folder, frame);
+            answer = true;
+            return;
+        }
+        static const fos::wpath_string oldExtensions[] = {u".tln", u".cvp", u".cvc", u".cvm"};
+        for (const fos::wpath_class& file : files) {
+            const fos::wpath_string extension = file.extension();
+            if (extension.empty())
+                return; // false
+            const QString lower = String::lower(extension);
+            if (std::none_of(std::begin(oldExtensions), std::end(oldExtensions),
+                             [&](const fos::wpath_string& old) { return old.str() == lower; })) {
+                answer = true;
+                return;
+            }
+        }
+        auto pattern = [&](const QString& name) { return folder / fos::wpath_class(name); };
+        const bool hasLine = File::existsFile(pattern(QStringLiteral("*.tln")));
+        const bool hasPaint = File::existsFile(pattern(QStringLiteral("*.cvp")));
+        const bool hasCel = File::existsFile(pattern(QStringLiteral("*.cvc")));
+        const bool hasMask = File::existsFile(pattern(QStringLiteral("*.cvm")));
+        if (!hasLine && !hasPaint && !hasCel && !hasMask) {
+            answer = true;
+            return;
+        }
+        if (ShowMessageBox(folder.toQString() + QStringLiteral("\n\n") + LoadStringToWstr(idUpgradeQuestion),
+                           MB_YESNO) != IDYES)
+            return; // false
+        WaitCursor wait;
+        for (const auto& [present, glob] : {std::pair{hasCel, "*.cvc"}, std::pair{hasMask, "*.cvm"}})
+            if (present) {
+                File::PathSet old;
+                File::findFile(old, pattern(QString::fromLatin1(glob)));
+                File::goTrash(old);
+            }
+        // Per cel letter, the line and the paint files named with it first.
+        File::PathSet lineSets[26];
+        File::PathSet paintSets[26];
+        std::size_t total = 0;
+        for (int letter = 0; letter < 26; ++letter) {
+            const QString prefix(QChar(u'A' + letter));
+            if (hasLine)
+                File::findFile(lineSets[letter], pattern(prefix + QStringLiteral("*.tln")));
+            if (hasPaint)
+                File::findFile(paintSets[letter], pattern(prefix + QStringLiteral("*.cvp")));
+            total += lineSets[letter].size() + paintSets[letter].size();
+        }
+        frame->SendMessage(progressMessage, progressKind, 0);
+        std::size_t done = 0;
+        for (const bool line : {true, false}) {
+            const fos::wpath_class tree = folder / (line ? CutPath::lineDirName() : CutPath::paintDirName());
+            for (int letter = 0; letter < 26; ++letter) {
+                const File::PathSet& set = line ? lineSets[letter] : paintSets[letter];
+                if (set.empty())
+                    continue;
+                const fos::wpath_class target = tree / fos::wpath_class(QString(QChar(u'A' + letter)));
+                if (!File::makeFolder(target)) {
+                    frame->SendMessage(progressMessage, progressKind, progressEnd);
+                    return; // false
+                }
+                for (const fos::wpath_class& file : set) {
+                    ++done;
+                    frame->SendMessage(progressMessage, progressKind, LPARAM(done * 100 / total));
+                    const fos::wpath_class newPath = target / fos::wpath_class(file.stem().toQString() + ".png");
+                    bool converted = false;
+                    QString ignored;
+                    // A file that fails stays where it is; nothing is told.
+                    RunInErrorLadder(ignored, {sourceName, __LINE__, {}, {}}, [&] {
+                        WIC::Data data;
+                        WIC::GetFileInfo(data, file, 0, nullptr, nullptr);
+                        if (data.isPng) {
+                            converted = replaceFile(file, newPath);
+                            return;
+                        }
+                        if (line) {
+                            ViewBitmap8 image;
+                            image.LoadBitmapSource(data.source.get(), nullptr, nullptr);
+                            data.Release();
+                            SaveBitmap8(&image, newPath, 8, nullptr, nullptr, nullptr);
+                        } else {
+                            ViewBitmap image;
+                            image.LoadBitmapSource(data.source.get(), nullptr, nullptr);
+                            data.Release();
+                            SaveBitmap(&image, newPath, 24, nullptr, nullptr, nullptr);
+                        }
+                        std::remove(file.c_str());
+                        converted = true;
+                    });
+                    if (!converted)
+                        continue;
+                    const auto entry = std::find(files.begin(), files.end(), file);
+                    if (entry != files.end())
+                        *entry = newPath;
+                }
+            }
+        }
+        frame->SendMessage(progressMessage, progressKind, progressEnd);
+        answer = true;
+    });
+    if (!ran) {
+        theErrDlg.Append(idUpgradeTitle, errorText);
+        frame->SendMessage(progressMessage, progressKind, progressEnd);
+        return false;
+    }
+    return answer;
+}
+
+} // namespace Kestrova
