@@ -12,6 +12,7 @@
 #include "document_view/spoitview.h"
 #include "document_view/tolmidocument.h"
 #include "document_view/tolmiview.h"
+#include "document_view/tolmiviewprivate.h"
 #include "main/command_line_info.h"
 #include "support/image_set_fixture.h"
 
