@@ -243,9 +243,11 @@ TEST(EditView, TheEraserTakesThePaintColourAsItsSelectionColour)
 TEST(EditView, AWritableSetCountsThePastedImage)
 {
     EditFixture f(1);
-    const std::uint32_t writable = f.view->CountDisplayResources();
+    // The layers below count their own displays (the mask outline only on a
+    // writable set); the editing layer adds the pasted image's 8.
+    EXPECT_EQ(f.view->CountDisplayResources(), f.view->D2DToolView::CountDisplayResources() + 8);
     f.set().readOnly = true;
-    EXPECT_EQ(f.view->CountDisplayResources() + 8, writable);
+    EXPECT_EQ(f.view->CountDisplayResources(), f.view->D2DToolView::CountDisplayResources());
 }
 
 TEST(EditView, BrushButtonsOfThePaintView)

@@ -4,24 +4,14 @@
 #include "frame_window/frame_fixture.h"
 
 #include "afx/doc/doc_manager.h"
-#include "afx/doc/view.h"
 #include "document_view/tolmidocument.h"
 #include "frame_window/childframe.h"
 #include "frame_window/frame_title.h"
 #include "support/image_set_fixture.h"
 
-#include <QLabel>
-
 namespace Kestrova::FrameTest {
 
 namespace {
-
-struct TitleTestView : CView {
-    DECLARE_DYNCREATE(TitleTestView)
-public:
-    QWidget* CreateViewWidget(QWidget* parent) override { return new QLabel(parent); }
-};
-IMPLEMENT_DYNCREATE(TitleTestView, CView)
 
 class FrameTitleDocuments : public FrameFixture {
 protected:
@@ -32,13 +22,7 @@ protected:
         pendingRecovery_ = theApp.recoveryTimerId;
         theApp.recoveryTimerId = ~0ull;
         Property::frameSettings().titleText.set(QStringLiteral("Studio A"));
-        for (const auto& [id, kind] :
-             {std::pair{273u, RUNTIME_CLASS(PaintDocument)}, std::pair{275u, RUNTIME_CLASS(SpoitDocument)}}) {
-            auto* t = new MultiDocTemplate(id, kind, RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(TitleTestView));
-            t->m_strDocStrings = id == 273u ? QStringLiteral("\nPaint\nPaint\nPaint (*.png)\n.png\n")
-                                            : QStringLiteral("\nSpoit\nSpoit\nImage (*.png)\n.png\n");
-            theApp.AddDocTemplate(t);
-        }
+        theApp.AddImageTemplates();
     }
     void TearDown() override
     {
