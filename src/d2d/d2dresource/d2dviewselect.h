@@ -58,8 +58,7 @@ public:
     void SetColors(const std::uint32_t& colour);
     // Draws the current look into a phase bitmap's target (the placement
     // transform set), in scaled-image pixels.
-    void RenderPhase(CRenderTarget* target, const std::int32_t& phaseIndex, const bool& captured,
-                     QString& errorText);
+    void RenderPhase(CRenderTarget* target, const std::int32_t& phaseIndex, const bool& captured, QString& errorText);
     void DropPhaseBitmaps();
     // The figures of the outline path (0 without one).
     std::int32_t OutlineFigureCount() const;
@@ -104,7 +103,13 @@ public:
     D2DCheckerBrush patternBrush;
 
 private:
+    // The figure counts of the outline and the display path, taken after
+    // every change of them (a paint asks for them; counting walks the path).
+    void countFigures();
+
     std::uint64_t areaGeneration_ = 0;
+    std::int32_t outlineFigures_ = 0;
+    std::int32_t displayFigures_ = 0;
 };
 
 } // namespace Kestrova
