@@ -12,6 +12,7 @@
 #include "common/property/main.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
+#include "d2d/d2dresource/d2dviewselect.h"
 #include "document_view/tool/hand_tool.h"
 #include "document_view/tool/toolobject.h"
 #include "document_view/tool/zoom_tool.h"
@@ -800,4 +801,40 @@ TEST(HandZoomTools, RightClickPicksTheColourWithinTheThreshold)
             EXPECT_TRUE(posted.empty());
     }
     ToolObject::frameMessageHook = nullptr;
+}
+
+TEST(ToolViewTools, TheToolKindSetsTheMaskDisplaysLookOnce)
+{
+    ToolViewFixture f;
+    f.grab("tool_view_mask_look");
+    ASSERT_NE(f.view->maskDisplay, nullptr);
+    D2DViewSelect& mask = *f.view->maskDisplay;
+    struct Case {
+        ToolKind kind;
+        bool fill;
+        bool outline;
+        bool animated;
+        float width;
+    };
+    const Case cases[] = {{ToolKinds::PaintEraser, false, true, false, 2.0f},
+                          {ToolKinds::MaskTool, true, false, false, 1.0f},
+                          {ToolKinds::PaintBucket, false, true, true, 1.0f}};
+    for (const Case& c : cases) {
+        mask.phase = 3;
+        mask.lookChanged = false;
+        ASSERT_NE(f.install(c.kind), nullptr);
+        EXPECT_EQ(mask.fillOn, c.fill) << c.kind;
+        EXPECT_EQ(mask.fillWithPattern, c.fill) << c.kind;
+        EXPECT_EQ(mask.outlineOn, c.outline) << c.kind;
+        EXPECT_EQ(mask.animated, c.animated) << c.kind;
+        EXPECT_EQ(mask.lineWidth, c.width) << c.kind;
+        EXPECT_TRUE(mask.lookChanged);
+        EXPECT_EQ(mask.phase, 0);
+        // The same kind again changes nothing, the dashes keep their phase.
+        mask.phase = 2;
+        mask.lookChanged = false;
+        ASSERT_NE(f.install(c.kind), nullptr);
+        EXPECT_EQ(mask.phase, 2);
+        EXPECT_FALSE(mask.lookChanged);
+    }
 }

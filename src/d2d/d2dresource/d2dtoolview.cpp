@@ -9,6 +9,7 @@
 #include "common/error/ladder.h"
 #include "common/property/main.h"
 #include "d2d/d2dresource/d2dviewdata.h"
+#include "d2d/d2dresource/d2dviewselect.h"
 #include "document_view/tool/toolobject.h"
 
 #include <chrono>
@@ -120,6 +121,7 @@ void D2DToolView::SetTool(ToolObject* tool, const std::uint32_t& commandId, cons
             return;
         }
         currentTool = given.release();
+        ApplyMaskDisplayLook(currentTool->GetToolKind());
         if (commandId != 0 && remember && rememberTools) {
             const std::size_t state = StateIndex(GetImageState());
             toolTables.lastCommand = commandId;
@@ -141,6 +143,33 @@ void D2DToolView::SetTool(ToolObject* tool, const std::uint32_t& commandId, cons
     set.SetSelectionRegion(set.image.selection);
     Invalidate();
     UpdateToolBars();
+}
+
+void D2DToolView::ApplyMaskDisplayLook(const std::uint32_t& kind)
+{
+    if (!maskDisplay)
+        return;
+    // The dust tool shows its area as a still, wide outline; the colour
+    // protection as a patterned fill; every other tool as marching ants.
+    const bool fill = kind == ToolKinds::MaskTool;
+    const bool outline = !fill;
+    const bool animate = kind != ToolKinds::PaintEraser && kind != ToolKinds::MaskTool;
+    const float width = kind == ToolKinds::PaintEraser ? 2.0f : 1.0f;
+    D2DViewSelect& display = *maskDisplay;
+    // Each pair is written only when it differs, so choosing a tool of the
+    // same kind again keeps the dash phase.
+    if (display.fillOn != fill || display.fillWithPattern != fill) {
+        display.fillOn = display.fillWithPattern = fill;
+        display.phase = 0;
+        display.lookChanged = true;
+    }
+    if (display.outlineOn != outline || display.animated != animate || display.lineWidth != width) {
+        display.outlineOn = outline;
+        display.animated = animate;
+        display.lineWidth = width;
+        display.phase = 0;
+        display.lookChanged = true;
+    }
 }
 
 void D2DToolView::DeleteTool()
@@ -225,11 +254,16 @@ bool D2DToolView::ActivateView(const bool& activate, CWnd* activatedWnd, CWnd* d
 
 bool D2DToolView::Initialize()
 {
-    if (!D2DView::Initialize())
-        return false;
-    // No stylus service on this platform: the pen takes the pointer road.
-    stylusAttached = false;
-    return true;
+    bool ready = false;
+    QString text;
+    RunInErrorLadder(text, imageSite(__LINE__), [&] {
+        ready = D2DView::Initialize();
+        // No stylus service on this platform: the pen takes the pointer
+        // road.
+        stylusAttached = false;
+    });
+    theErrDlg.Append(idOpInitializeToolView, text);
+    return ready && text.isEmpty();
 }
 
 void D2DToolView::OnDestroy()

@@ -219,6 +219,8 @@ protected:
     // The table row of an image state (other images for a state outside
     // the tables).
     static std::size_t StateIndex(const std::int32_t& state);
+    // The mask display's fill and outline for a tool of kind.
+    void ApplyMaskDisplayLook(const std::uint32_t& kind);
     // The body of OnToolButton with the tool's maker.
     void RunToolButton(const std::function<ToolObject*()>& make, const std::uint32_t& commandId, const bool& remember);
     // The current window point and its image point from a mouse point.
