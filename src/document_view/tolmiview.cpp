@@ -31,6 +31,18 @@ namespace {
 
 constexpr const char* viewSource = "src/document_view/tolmiview";
 
+// Operation-name ids of the window's reports.
+enum : unsigned {
+    opCreateView = 6787,
+    opInitializeView = 6788,
+    opDestroyView = 6790,
+    opViewTimer = 6799,
+    opActivateView = 6800,
+    opPreTranslate = 6801,
+    opSetCursor = 6817,
+    opFollowView = 6880,
+};
+
 // The scroll codes of WM_HSCROLL and WM_VSCROLL.
 enum : UINT {
     SB_LINEUP = 0,
@@ -258,7 +270,7 @@ void TolmiView::SetActive(const bool& active)
         }
         engine_->ActivateView(true, this, nullptr);
     });
-    ReportErrors(idOpActivateView);
+    ReportErrors(opActivateView);
 }
 
 bool TolmiView::OnViewPenDown(SIMD::PointF&) { return false; }
@@ -293,7 +305,7 @@ void TolmiView::SyncWithView(TolmiView* other)
         if (mine.x() != centre.x() || mine.y() != centre.y() || engine_->scaledData.scale != scale)
             engine_->SetScale(centre, scale, false, false);
     });
-    ReportErrors(idOpFollowView);
+    ReportErrors(opFollowView);
 }
 
 void TolmiView::FirstShow(SIMD::PointF& centre, float& scale)
@@ -324,7 +336,7 @@ bool TolmiView::PreTranslateMessage(MSG* msg)
             if (engine_ && engine_->PreTranslateMessage(msg))
                 taken = true;
         })) {
-        ReportErrors(idOpPreTranslateView);
+        ReportErrors(opPreTranslate);
         return true;
     }
     return taken || CView::PreTranslateMessage(msg);
@@ -338,7 +350,7 @@ void TolmiView::OnInitialUpdate()
                 PostMessage(WM_CLOSE);
         }))
         ShowWindow(false);
-    ReportErrors(idOpInitializeView);
+    ReportErrors(opInitializeView);
     SyncScrollBars();
 }
 
@@ -348,7 +360,7 @@ void TolmiView::OnActivateView(bool activate, CView* activated, CView* deactivat
         CView::OnActivateView(activate, activated, deactivated);
         SetActive(activate);
     });
-    ReportErrors(idOpActivateView);
+    ReportErrors(opActivateView);
 }
 
 // ---- Window messages ----
@@ -370,7 +382,7 @@ int TolmiView::OnCreate(CREATESTRUCT* cs)
     });
     if (created)
         return 0;
-    ReportErrors(idOpCreateView);
+    ReportErrors(opCreateView);
     return -1;
 }
 
@@ -386,12 +398,12 @@ void TolmiView::OnDestroy()
             engine_->OnDestroy();
         });
     }
-    ReportErrors(idOpDestroyViewWindow);
+    ReportErrors(opDestroyView);
     RunInErrorLadder(errorText, ErrorSite{viewSource, __LINE__, title, path}, [&] {
         engine_.reset();
         CView::OnDestroy();
     });
-    ReportErrors(idOpDestroyViewWindow);
+    ReportErrors(opDestroyView);
 }
 
 void TolmiView::OnSize(UINT type, int cx, int cy)
@@ -420,7 +432,7 @@ bool TolmiView::OnSetCursor()
 {
     bool set = false;
     guarded(__LINE__, [&] { set = false; });
-    ReportErrors(idOpSetViewCursor);
+    ReportErrors(opSetCursor);
     return set;
 }
 
@@ -432,7 +444,7 @@ void TolmiView::OnTimer(UINT_PTR id)
         if (!engine_->OnTimer(id))
             CView::OnTimer(id);
     });
-    ReportErrors(idOpViewTimer);
+    ReportErrors(opViewTimer);
 }
 
 void TolmiView::OnKeyDown(UINT ch, UINT, UINT)

@@ -31,18 +31,6 @@ class TolmiDocument;
 // The engine type every image view owns.
 using TolmiViewEngine = D2DView;
 
-// Operation-name ids of the window's error reports.
-enum : unsigned {
-    idOpCreateView = 6787,
-    idOpInitializeView = 6788,
-    idOpDestroyViewWindow = 6790,
-    idOpViewTimer = 6799,
-    idOpActivateView = 6800,
-    idOpPreTranslateView = 6801,
-    idOpSetViewCursor = 6817,
-    idOpFollowView = 6880,
-};
-
 class TolmiView : public CView, public TabbedImageView {
     DECLARE_DYNCREATE(TolmiView)
 public:

@@ -13,6 +13,7 @@
 #include "common/error/message_box.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
+#include "document_view/tolmidocument.h"
 #include "frame_window/frame_settings.h"
 #include "frame_window/frame_title.h"
 #include "frame_window/mainframe_private.h"
@@ -377,8 +378,15 @@ void MainFrame::RefreshTitle()
     if (!d_ || !widget())
         return;
     FrameTitleParts parts;
-    // The active document's title and the cut panel's folder join here with
-    // the documents and the cut panel.
+    // The active image document's title leads, unless its child is maximised.
+    bool maximized = false;
+    if (CMDIChildWndEx* child = MDIGetActive(&maximized); child && !maximized) {
+        if (auto* document = dynamic_cast<TolmiDocument*>(child->GetActiveDocument())) {
+            parts.document = document->GetTitle();
+            parts.windowNumber = child->m_nWindow;
+        }
+    }
+    // The cut panel's folder joins here with the cut panel.
     parts.titleText = Property::frameSettings().titleText.get();
     parts.frameTitle = GetTitle();
     parts.recoveryPending = theApp.recoveryTimerId != ~0ull;

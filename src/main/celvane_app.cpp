@@ -21,6 +21,7 @@
 #include "main/cpu_level_check.h"
 #include "main/recent_file_lists.h"
 
+#include "afx/app/settings_store.h"
 #include "afx/doc/doc_manager.h"
 #include "afx/doc/doc_template.h"
 #include "afx/doc/document.h"
@@ -417,8 +418,12 @@ int CCelvaneApp::ExitInstance()
             prop.mainSection.errorMessageDialogPos.set(theErrDlg.SavePlacement());
         SaveSettings();
     });
-    for (int index : {0, 1, 2, 4, 3, 5, 6, 7})
-        step(__LINE__, [&] { ReleaseRecentFileList(*recentListSlot(index)); });
+    {
+        // The lists' entries go into the settings file in one write.
+        AfxProfileWriteBatch batch;
+        for (int index : {0, 1, 2, 4, 3, 5, 6, 7})
+            step(__LINE__, [&] { ReleaseRecentFileList(*recentListSlot(index)); });
+    }
     // The cut's time sheets and the colour settings refill from disk.
     for (int index : {8, 9})
         delete std::exchange(*recentListSlot(index), nullptr);

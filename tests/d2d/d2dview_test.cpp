@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
+
 using namespace Kestrova;
 using namespace Kestrova::Test;
 
@@ -127,14 +130,16 @@ TEST(ViewPaint, ImageAtOneToOneCentredOverBlack)
     EXPECT_TRUE(f.view->errors.empty());
 }
 
-TEST(ViewPaint, NotInitialisedShowsTheOverlayOverBlack)
+TEST(ViewPaint, NotInitialisedShowsTheOverlayOverTheChecker)
 {
     ViewFixture f(320, 240, 40, 30);
+    // A black checker, so the veil shows as it is.
+    f.view->backgroundColor1 = f.view->backgroundColor2 = 0xFF000000u;
     const QImage frame = f.grab("not_initialised");
     EXPECT_FALSE(f.owner.lastResult);
     ASSERT_EQ(f.view->errors.count(idOpShowOnGpu), 1u);
     EXPECT_EQ(*f.view->errors[idOpShowOnGpu].begin(), LoadStringToWstr(idScreenNotInitialized));
-    // The veil is light grey over black, with dark text on it.
+    // The veil is light grey over the checker, with dark text on it.
     int dark = 0;
     for (int y = 0; y < frame.height(); ++y)
         for (int x = 0; x < frame.width(); ++x)
@@ -609,6 +614,72 @@ TEST(ViewBitmaps, BlackMaskOfLineAndPaintPixels)
     }
 }
 
+// The black mask of whole bitmaps, of updated rectangles (odd widths,
+// unaligned starts, clipped at the edges; tall enough to be split over
+// threads) and of the layered form's copies, each pixel by the rule.
+TEST(ViewBitmaps, BlackMaskFormsFollowThePixelRule)
+{
+    const auto rule = [](std::int32_t viewMode, std::uint32_t p) {
+        return viewMode == 0 ? (p != 0 ? 0xFF000000u : 0u) : (p & 0xFF000000u);
+    };
+    std::mt19937 rng(5);
+    const auto randomPixel = [&] {
+        switch (rng() % 4) {
+        case 0: return 0u;
+        case 1: return std::uint32_t(rng()) & 0x00FFFFFFu; // no alpha, some colour
+        default: return std::uint32_t(rng());
+        }
+    };
+    const SIMD::Rect rects[] = {SIMD::Rect(3, 2, 19, 9),       SIMD::Rect(0, 0, 0, 0),     SIMD::Rect(-5, -3, 40, 4),
+                                SIMD::Rect(30, 150, 300, 210), SIMD::Rect(1, 1, 299, 201), SIMD::Rect(36, 0, 36, 202)};
+    for (const std::int32_t viewMode : {0, 1, 3}) {
+        SCOPED_TRACE(viewMode);
+        constexpr int w = 37 + 264, h = 203;
+        BitmapFixture f(w, h, viewMode);
+        f.data.currentSet().image.viewMode = viewMode;
+        std::vector<std::uint32_t> pixels(std::size_t(w) * h);
+        const auto refill = [&] {
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    pixels[std::size_t(y) * w + x] = f.row(y)[x] = randomPixel();
+        };
+        refill();
+        bool mask = true;
+        D2DBmp32 bitmap(&f.target, &f.data, &mask, false);
+        ASSERT_EQ(bitmap.Create(&f.target), S_OK);
+        std::vector<std::uint32_t> shown(pixels.size());
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            shown[i] = rule(viewMode, pixels[i]);
+        const auto expectShown = [&](const char* what) {
+            int wrong = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    wrong += surfacePixel(bitmap, x, y) != shown[std::size_t(y) * w + x];
+            EXPECT_EQ(wrong, 0) << what;
+        };
+        expectShown("create");
+        for (const SIMD::Rect& rect : rects) {
+            refill();
+            ASSERT_EQ(bitmap.UpdateRect(rect), S_OK);
+            const SIMD::Rect part = rect.intersected(SIMD::Rect(0, 0, w - 1, h - 1));
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                for (int x = part.left(); x <= part.right(); ++x)
+                    shown[std::size_t(y) * w + x] = rule(viewMode, pixels[std::size_t(y) * w + x]);
+            expectShown("update");
+
+            std::vector<std::uint32_t> composed;
+            ASSERT_TRUE(bitmap.ComposeBlackMask(composed, 0, rect));
+            ASSERT_EQ(composed.size(), std::size_t(part.width()) * std::size_t(part.height()));
+            int wrong = 0;
+            for (int y = 0; y < part.height(); ++y)
+                for (int x = 0; x < part.width(); ++x)
+                    wrong += composed[std::size_t(y) * part.width() + x] !=
+                             rule(viewMode, pixels[std::size_t(part.top() + y) * w + part.left() + x]);
+            EXPECT_EQ(wrong, 0) << "composed";
+        }
+    }
+}
+
 TEST(ViewBitmaps, PlainBitmapStandsOnTheImageRowsAndUpdatesClip)
 {
     BitmapFixture f(8, 6);
@@ -654,72 +725,75 @@ TEST(ViewBitmaps, DisplayBitmapPassesByScale)
             f.row(y)[x] = pattern(x * 3, y * 5);
     const auto& source = f.data.currentSet().image.image.source();
     const QImage image(source.start(), w, h, source.strideBytes(), QImage::Format_ARGB32_Premultiplied);
-    for (const float scale : {1.0f, 1.5f, 2.0f, 1.49f, 0.5f, 0.49f}) {
-        CBitmapRenderTarget client;
-        ASSERT_TRUE(client.createPixels(D2D1::SizeU(120, 90)));
-        bool mask = false;
-        auto full = std::make_unique<D2DBmp32>(&client, &f.data, &mask, false);
-        ASSERT_EQ(full->Create(&client), S_OK);
-        D2DScaledBitmapData zoom;
-        zoom.SetImageSize(w, h);
-        zoom.clientSize = SIMD::SizeF(120, 90);
-        zoom.clientCentre = SIMD::PointF(60, 45);
-        zoom.scrollPos = SIMD::PointF(32, 24);
-        zoom.SetScaleValue(scale);
-        zoom.UpdateLayout();
-        D2DScaledBitmap display(&client, &full, &zoom);
-        ASSERT_EQ(display.Create(&client), S_OK) << scale;
-        const QImage got = display.Get()->image;
+    // A client larger than the image (margins) and one it covers.
+    for (const auto& [cw, ch] : {std::pair{120, 90}, std::pair{51, 37}})
+        for (const float scale : {1.0f, 1.5f, 2.0f, 1.49f, 0.5f, 0.49f}) {
+            SCOPED_TRACE(cw);
+            CBitmapRenderTarget client;
+            ASSERT_TRUE(client.createPixels(D2D1::SizeU(cw, ch)));
+            bool mask = false;
+            auto full = std::make_unique<D2DBmp32>(&client, &f.data, &mask, false);
+            ASSERT_EQ(full->Create(&client), S_OK);
+            D2DScaledBitmapData zoom;
+            zoom.SetImageSize(w, h);
+            zoom.clientSize = SIMD::SizeF(float(cw), float(ch));
+            zoom.clientCentre = SIMD::PointF(float(cw) / 2, float(ch) / 2);
+            zoom.scrollPos = SIMD::PointF(32, 24);
+            zoom.SetScaleValue(scale);
+            zoom.UpdateLayout();
+            D2DScaledBitmap display(&client, &full, &zoom);
+            ASSERT_EQ(display.Create(&client), S_OK) << scale;
+            const QImage got = display.Get()->image;
 
-        QImage expected(120, 90, QImage::Format_ARGB32_Premultiplied);
-        expected.fill(Qt::transparent);
-        {
-            auto draw = [](QPainter& p, const QImage& from, const D2D1_RECT_F& src, const D2D1_RECT_F& dst,
-                           bool smooth) {
-                p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-                p.drawImage(QRectF(dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top), from,
-                            QRectF(src.left, src.top, src.right - src.left, src.bottom - src.top));
-            };
-            auto stage = [&](const QImage& from, const D2D1_RECT_F& src, D2D1_SIZE_U size, const D2D1_RECT_F& dst) {
-                QImage out(int(size.width), int(size.height), QImage::Format_ARGB32_Premultiplied);
-                out.fill(Qt::transparent);
-                QPainter p(&out);
-                p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-                draw(p, from, src, dst, true);
-                return out;
-            };
-            QImage last = image;
-            D2D1_RECT_F lastRect = zoom.sourceRect;
-            bool smooth = false;
-            if (scale < zoom.resampleLimitLow) {
-                last = stage(last, lastRect, zoom.stage2PixelSize, zoom.stage2Rect);
-                lastRect = zoom.stage2Rect;
-                last = stage(last, lastRect, zoom.stage1PixelSize, zoom.stage1Rect);
-                lastRect = zoom.stage1Rect;
-                smooth = true;
-            } else if (scale != 1.0f && scale < zoom.resampleLimitHigh) {
-                last = stage(last, lastRect, zoom.stage1PixelSize, zoom.stage1Rect);
-                lastRect = zoom.stage1Rect;
-                smooth = true;
+            QImage expected(cw, ch, QImage::Format_ARGB32_Premultiplied);
+            expected.fill(Qt::transparent);
+            {
+                auto draw = [](QPainter& p, const QImage& from, const D2D1_RECT_F& src, const D2D1_RECT_F& dst,
+                               bool smooth) {
+                    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+                    p.drawImage(QRectF(dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top), from,
+                                QRectF(src.left, src.top, src.right - src.left, src.bottom - src.top));
+                };
+                auto stage = [&](const QImage& from, const D2D1_RECT_F& src, D2D1_SIZE_U size, const D2D1_RECT_F& dst) {
+                    QImage out(int(size.width), int(size.height), QImage::Format_ARGB32_Premultiplied);
+                    out.fill(Qt::transparent);
+                    QPainter p(&out);
+                    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+                    draw(p, from, src, dst, true);
+                    return out;
+                };
+                QImage last = image;
+                D2D1_RECT_F lastRect = zoom.sourceRect;
+                bool smooth = false;
+                if (scale < zoom.resampleLimitLow) {
+                    last = stage(last, lastRect, zoom.stage2PixelSize, zoom.stage2Rect);
+                    lastRect = zoom.stage2Rect;
+                    last = stage(last, lastRect, zoom.stage1PixelSize, zoom.stage1Rect);
+                    lastRect = zoom.stage1Rect;
+                    smooth = true;
+                } else if (scale != 1.0f && scale < zoom.resampleLimitHigh) {
+                    last = stage(last, lastRect, zoom.stage1PixelSize, zoom.stage1Rect);
+                    lastRect = zoom.stage1Rect;
+                    smooth = true;
+                }
+                QPainter p(&expected);
+                draw(p, last, lastRect, zoom.displayRect, smooth);
+                for (int i = 0; i < zoom.marginCount; ++i) {
+                    const D2D1_RECT_F& m = zoom.marginRects[std::size_t(i)];
+                    p.fillRect(QRectF(m.left, m.top, m.right - m.left, m.bottom - m.top), Qt::black);
+                }
             }
-            QPainter p(&expected);
-            draw(p, last, lastRect, zoom.displayRect, smooth);
-            for (int i = 0; i < zoom.marginCount; ++i) {
-                const D2D1_RECT_F& m = zoom.marginRects[std::size_t(i)];
-                p.fillRect(QRectF(m.left, m.top, m.right - m.left, m.bottom - m.top), Qt::black);
+            int differing = 0;
+            for (int y = 0; y < ch; ++y)
+                for (int x = 0; x < cw; ++x)
+                    differing += got.pixel(x, y) != expected.pixel(x, y);
+            EXPECT_EQ(differing, 0) << "scale " << scale;
+            if (scale == 1.0f || scale == 1.5f) {
+                // One nearest pass: the image's own bytes.
+                const QPoint at(int(zoom.displayRect.left), int(zoom.displayRect.top));
+                EXPECT_EQ(got.pixel(at), image.pixel(int(zoom.sourceRect.left), int(zoom.sourceRect.top))) << scale;
             }
         }
-        int differing = 0;
-        for (int y = 0; y < 90; ++y)
-            for (int x = 0; x < 120; ++x)
-                differing += got.pixel(x, y) != expected.pixel(x, y);
-        EXPECT_EQ(differing, 0) << "scale " << scale;
-        if (scale == 1.0f || scale == 1.5f) {
-            // One nearest pass: the image's own bytes.
-            const QPoint at(int(zoom.displayRect.left), int(zoom.displayRect.top));
-            EXPECT_EQ(got.pixel(at), image.pixel(int(zoom.sourceRect.left), int(zoom.sourceRect.top))) << scale;
-        }
-    }
 }
 
 TEST(ViewBitmaps, DisplayBitmapRefusesWhileTheLayoutIsPending)
@@ -889,6 +963,53 @@ TEST(ViewQueries, PasteQueriesReadTheSetsFlags)
     EXPECT_FALSE(f.view->CanPasteTransfer());
     set.pasteFits = true;
     EXPECT_TRUE(f.view->CanPasteTransfer());
+}
+
+// EnsureFullBitmap tries twice: after a failed first build it frees the
+// bitmaps of every inactive view and builds once more; both builds are
+// quiet. The facade's creation hook fails the first n tries.
+TEST(ViewBitmaps, EnsureFullBitmapTriesAgainAfterFreeingInactiveViews)
+{
+    struct Case {
+        const char* name;
+        int failures; // creations refused before the first allowed one
+        bool result;
+        int creations;    // creations asked
+        bool othersFreed; // the inactive view lost its bitmap
+    };
+    const Case cases[] = {
+        {"first build", 0, true, 1, false},
+        {"second build", 1, true, 2, true},
+        {"both fail", 2, false, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewFixture f(100, 80, 30, 20), inactive(100, 80, 30, 20), active(100, 80, 30, 20);
+        for (ViewFixture* v : {&f, &inactive, &active}) {
+            ASSERT_TRUE(v->start());
+            ASSERT_TRUE(v->view->EnsureFullBitmap());
+        }
+        inactive.view->isActive = false;
+        active.view->isActive = true;
+        f.view->isActive = true;
+        f.view->ReleaseDeviceBitmaps();
+        int asked = 0;
+        const auto previous =
+            AfxSetD2DBitmapCreationHook([&](D2D1_SIZE_U) { return asked++ < c.failures ? E_OUTOFMEMORY : S_OK; });
+        const bool result = f.view->EnsureFullBitmap();
+        AfxSetD2DBitmapCreationHook(previous);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(asked, c.creations);
+        EXPECT_EQ(f.view->fullBitmap && f.view->fullBitmap->IsValid(), c.result);
+        EXPECT_EQ(!inactive.view->fullBitmap, c.othersFreed);
+        EXPECT_TRUE(active.view->fullBitmap) << "an active view keeps its bitmap";
+        EXPECT_TRUE(f.view->errors.empty()) << "quiet builds record nothing";
+        if (!c.result) {
+            // A failed view keeps nothing and builds afresh later.
+            EXPECT_FALSE(f.view->scaledBitmap);
+            EXPECT_TRUE(f.view->EnsureFullBitmap());
+        }
+    }
 }
 
 TEST(ViewBitmaps, FailedDisplayBitmapReleasesTheBitmapsAndRecordsOneText)

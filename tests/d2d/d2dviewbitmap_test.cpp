@@ -12,6 +12,7 @@
 #include "common/strings/string_table.h"
 #include "common/wic/wic.h"
 #include "main/celvane_app.h"
+#include "support/child_job.h"
 #include "support/image_set_fixture.h"
 
 #include <QDir>
@@ -20,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Kestrova;
@@ -49,15 +49,12 @@ bool canReplace(const fos::wpath_class& path)
     }
 }
 
+CELVANE_CHILD_JOB(CanReplaceFile) { return canReplace(fos::wpath_class(QString::fromStdString(args.at(0)))) ? 0 : 1; }
+
 // The same from another process.
 bool canReplaceFromChild(const fos::wpath_class& path)
 {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(canReplace(path) ? 0 : 1);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return ChildJob::run("CanReplaceFile", {path.toQString().toStdString()}) == 0;
 }
 
 // An image without alpha of which `percent` percent of 100 pixels are white.

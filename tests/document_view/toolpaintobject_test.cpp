@@ -3,6 +3,7 @@
 // abort after changing steps commits them), exceptions in a step, and the
 // redisplay of the set's views.
 #include "common/error/error_msg_dlg.h"
+#include "common/property/main.h"
 #include "document_view/tool/paint_tool/toolpaintobject.h"
 #include "tool_test_support.h"
 
@@ -293,4 +294,32 @@ TEST(PaintProtocol, PaintFlagsAndTheUndoCopyAroundTheToolsLife)
         EXPECT_TRUE(f.set().undo.previous().HasBitmap());
     }
     EXPECT_FALSE(f.set().undo.previous().HasBitmap());
+}
+
+// In paste mode a shape's region takes the pasted image: the composite
+// paste leaves out the pasted 0 pixels, the replace paste copies them too.
+TEST(PaintProtocol, PasteInRegionCopiesThePastedImageByThePasteSetting)
+{
+    const bool composite = Property::theProp.toolOptions.compositePaste.get();
+    for (const bool compositeOn : {true, false}) {
+        PaintFixture f;
+        ViewBitmap& pasted = f.set().pasteImage;
+        ImgOption option;
+        option.fillImage = true;
+        option.fillValue = blue;
+        pasted.Create(16, 16, &option);
+        const auto& source = pasted.image.source();
+        reinterpret_cast<std::uint32_t*>(source.start() + 3 * std::ptrdiff_t(source.strideBytes()))[3] = 0;
+        Property::theProp.toolOptions.compositePaste.set(compositeOn);
+        CRgn empty;
+        EXPECT_FALSE(f.tool->PasteInRegion(empty)) << "no region";
+        CRgn region;
+        ASSERT_TRUE(region.CreateRectRgn(2, 2, 5, 5));
+        EXPECT_TRUE(f.tool->PasteInRegion(region));
+        EXPECT_EQ(f.pixel(2, 2), blue);
+        EXPECT_EQ(f.pixel(4, 4), blue);
+        EXPECT_EQ(f.pixel(5, 5), grey) << "the region's right and bottom are outside";
+        EXPECT_EQ(f.pixel(3, 3), compositeOn ? grey : 0u) << compositeOn;
+    }
+    Property::theProp.toolOptions.compositePaste.set(composite);
 }

@@ -1,5 +1,8 @@
 // Entry of test programs that need Qt: one QApplication for the whole run,
-// on the offscreen platform unless a test run names another.
+// on the offscreen platform unless a test run names another. A copy started
+// for a child job runs only that job.
+#include "support/child_job.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -10,6 +13,8 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    if (const auto code = ChildJob::runIfAsked(argc, argv))
+        return *code;
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

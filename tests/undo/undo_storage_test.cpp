@@ -2,9 +2,11 @@
 // and an empty history, and the next edit is recorded afresh; the named
 // fallback never follows or touches what lies in the folder; the descriptor
 // limit is raised, and a step without a descriptor fails cleanly.
+#include "support/child_job.h"
 #include "support/undo_faults.h"
 #include "support/undo_test_support.h"
 
+#include "common/property/main.h"
 #include "common/strings/string_table.h"
 #include "os/memory/shared_memory.h"
 #include "undo/undomanager.h"
@@ -14,7 +16,6 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -175,46 +176,53 @@ TEST_F(Storage, AnUnwritableFolderReportsAndDeletesNothing)
     EXPECT_EQ(folderEntries(folder()), entries);
 }
 
-// Runs body in a child process; its exit code.
-template <class Body>
-int inChild(Body body)
+// The child jobs' storage: sections in memory, as the tests' set-up makes it.
+void storeInMemory()
 {
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(body());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+    Kestrova::Property::theProp.mainSection.undoInMemory.set(true);
+    Kestrova::Property::theProp.mainSection.undoFolder.set(Kestrova::fos::wpath_class());
+}
+
+// Another process whose soft descriptor limit is 64 below a higher hard
+// limit: 0 when a storage is made and the soft limit was raised to the hard.
+CELVANE_CHILD_JOB(StorageRaisesTheDescriptorLimit)
+{
+    storeInMemory();
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 2;
+    rlimit low{64, limit.rlim_max};
+    if (::setrlimit(RLIMIT_NOFILE, &low) != 0)
+        return 2;
+    Kestrova::SharedFile file;
+    if (file.Create(4096, Kestrova::PAGE_READWRITE) != S_OK)
+        return 3;
+    ::getrlimit(RLIMIT_NOFILE, &low);
+    return low.rlim_cur == limit.rlim_max ? 0 : 4;
+}
+
+// Another process with both limits low and every descriptor used: 0 when
+// the storage fails cleanly.
+CELVANE_CHILD_JOB(StorageWithoutADescriptorFails)
+{
+    storeInMemory();
+    rlimit low{32, 32};
+    if (::setrlimit(RLIMIT_NOFILE, &low) != 0)
+        return 2;
+    while (::dup(0) >= 0) {}
+    Kestrova::SharedFile file;
+    const HRESULT hr = file.Create(4096, Kestrova::PAGE_READWRITE);
+    return FAILED(hr) && !file.IsOpen() ? 0 : 5;
 }
 
 TEST_F(Storage, TheDescriptorLimitIsRaisedAndALowHardLimitFailsCleanly)
 {
     rlimit limit{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
-    if (limit.rlim_max > 64) {
-        EXPECT_EQ(inChild([&] {
-                      rlimit low{64, limit.rlim_max};
-                      if (::setrlimit(RLIMIT_NOFILE, &low) != 0)
-                          return 2;
-                      Kestrova::SharedFile file;
-                      if (file.Create(4096, Kestrova::PAGE_READWRITE) != S_OK)
-                          return 3;
-                      ::getrlimit(RLIMIT_NOFILE, &low);
-                      return low.rlim_cur == limit.rlim_max ? 0 : 4;
-                  }),
-                  0);
-    }
+    if (limit.rlim_max > 64)
+        EXPECT_EQ(ChildJob::run("StorageRaisesTheDescriptorLimit"), 0);
     // Soft and hard limit low and used up: no storage, a failed result.
-    EXPECT_EQ(inChild([] {
-                  rlimit low{32, 32};
-                  if (::setrlimit(RLIMIT_NOFILE, &low) != 0)
-                      return 2;
-                  while (::dup(0) >= 0) {}
-                  Kestrova::SharedFile file;
-                  const HRESULT hr = file.Create(4096, Kestrova::PAGE_READWRITE);
-                  return FAILED(hr) && !file.IsOpen() ? 0 : 5;
-              }),
-              0);
+    EXPECT_EQ(ChildJob::run("StorageWithoutADescriptorFails"), 0);
 }
 
 } // namespace

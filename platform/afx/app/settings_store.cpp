@@ -5,6 +5,7 @@
 
 #include <map>
 #include <mutex>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CSettingsStore, CObject)
 
@@ -173,3 +174,17 @@ CSettingsStore& CSettingsStoreSP::Create(bool admin, bool readOnly)
 
 void AfxSetProfileFile(ProfileFile* file) { profileFile = file; }
 ProfileFile* AfxGetProfileFile() { return profileFile; }
+
+AfxProfileWriteBatch::AfxProfileWriteBatch() : file_(profileFile)
+{
+    if (file_)
+        file_->beginBatch();
+}
+
+AfxProfileWriteBatch::~AfxProfileWriteBatch() { finish(); }
+
+bool AfxProfileWriteBatch::finish()
+{
+    ProfileFile* file = std::exchange(file_, nullptr);
+    return !file || file->endBatch();
+}

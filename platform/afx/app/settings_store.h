@@ -68,10 +68,33 @@ public:
     virtual ~ProfileFile() = default;
     virtual std::optional<QString> read(const QString& file, const QString& section, const QString& entry) = 0;
     // Writes the value (nullopt removes the entry) and has the file on disk
-    // before it returns; false when it could not be written.
+    // before it returns, or, inside a batch, when the batch ends; false when
+    // it could not be written.
     virtual bool write(const QString& file, const QString& section, const QString& entry,
                        const std::optional<QString>& value) = 0;
+    // A batch (batches nest): the writes gather in memory, reads see them,
+    // and the end of the outermost batch writes each file once; endBatch
+    // answers false when a file could not be written.
+    virtual void beginBatch() {}
+    virtual bool endBatch() { return true; }
 };
 
 void AfxSetProfileFile(ProfileFile* file);
 ProfileFile* AfxGetProfileFile();
+
+// The profile writes of its life as one batch of the registered profile
+// file: many entries cost one write of the file instead of one each.
+class AfxProfileWriteBatch {
+public:
+    AfxProfileWriteBatch();
+    AfxProfileWriteBatch(const AfxProfileWriteBatch&) = delete;
+    AfxProfileWriteBatch& operator=(const AfxProfileWriteBatch&) = delete;
+    // Ends the batch unless finish() did.
+    ~AfxProfileWriteBatch();
+    // Ends the batch now; false when the gathered writes did not reach the
+    // disk.
+    bool finish();
+
+private:
+    ProfileFile* file_;
+};

@@ -10,6 +10,11 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -38,6 +43,19 @@ QImage::Format imageFormat(const D2D1_PIXEL_FORMAT& f)
     case D2D1_ALPHA_MODE_IGNORE: return QImage::Format_RGB32;
     default: return QImage::Format_Invalid;
     }
+}
+
+D2DBitmapCreationHook& bitmapCreationHook()
+{
+    static D2DBitmapCreationHook hook;
+    return hook;
+}
+
+// The hook's answer for a creation of size: S_OK without a hook.
+HRESULT askCreationHook(D2D1_SIZE_U size)
+{
+    const D2DBitmapCreationHook& hook = bitmapCreationHook();
+    return hook ? hook(size) : S_OK;
 }
 
 HRESULT checkRows(D2D1_SIZE_U size, const void* rows, UINT32 pitch, QImage::Format format)
@@ -120,6 +138,11 @@ HRESULT D2DFactory::CreateStrokeStyle(const D2D1_STROKE_STYLE_PROPERTIES& proper
     return S_OK;
 }
 
+D2DBitmapCreationHook AfxSetD2DBitmapCreationHook(D2DBitmapCreationHook hook)
+{
+    return std::exchange(bitmapCreationHook(), std::move(hook));
+}
+
 _AFX_D2D_STATE* AfxGetD2DState()
 {
     static _AFX_D2D_STATE state;
@@ -191,6 +214,7 @@ HRESULT CRenderTarget::EndDraw()
 {
     if (!painter_)
         return D2DERR_WRONG_STATE;
+    settleClear();
     painter_->end();
     delete painter_;
     painter_ = nullptr;
@@ -233,6 +257,85 @@ D2D1_SIZE_F CRenderTarget::GetSize() const
     return {dpi_.width > 0 ? px.width * 96.f / dpi_.width : 0.f, dpi_.height > 0 ? px.height * 96.f / dpi_.height : 0.f};
 }
 
+const D2DSurfacePtr& CRenderTarget::surface() const
+{
+    settleClear();
+    return surface_;
+}
+
+void CRenderTarget::setSurface(D2DSurfacePtr surface)
+{
+    surface_ = std::move(surface);
+    owedClear_ = QColor(Qt::transparent);
+}
+
+void CRenderTarget::settleClear() const
+{
+    if (!owedClear_)
+        return;
+    const QColor colour = *std::exchange(owedClear_, std::nullopt);
+    if (!surface_)
+        return;
+    QImage& image = surface_->image;
+    if (!painter_ && colour.alpha() == 0) {
+        image.fill(0);
+        return;
+    }
+    // Clear ignores the transform and blending: every pixel becomes the colour.
+    QPainter own;
+    QPainter* p = painter_;
+    if (!p) {
+        own.begin(&image);
+        p = &own;
+    }
+    p->save();
+    p->resetTransform();
+    p->setCompositionMode(QPainter::CompositionMode_Source);
+    p->fillRect(QRect(QPoint(0, 0), image.size()), colour);
+    p->restore();
+}
+
+// Source-over of a premultiplied pixel s onto a clear u that is transparent
+// or opaque black (no colour in u): a transparent pixel leaves u, any other
+// keeps its colours and takes alpha 255 over black (s + (255 - sa) << 24),
+// its own alpha over transparent.
+bool CRenderTarget::copyOverOwedClear(const QImage& image, const QRect& from, const QPoint& to, FLOAT opacity)
+{
+    if (!owedClear_ || opacity < 1 || !qtTransform(transform_).isIdentity())
+        return false;
+    QImage& pixels = surface_->image;
+    if (pixels.format() != QImage::Format_ARGB32_Premultiplied ||
+        image.format() != QImage::Format_ARGB32_Premultiplied || image.constBits() == pixels.constBits())
+        return false;
+    const QRgba64 owed = owedClear_->rgba64();
+    if (owed.red() != 0 || owed.green() != 0 || owed.blue() != 0 || (owed.alpha() != 0 && owed.alpha() != 65535))
+        return false;
+    const std::uint32_t under = owed.alpha() != 0 ? 0xFF000000u : 0u;
+    // Qt draws the part of from inside the image, one to one.
+    const QRect part = from.intersected(image.rect());
+    const QPoint shift = to - from.topLeft();
+    if (!part.translated(shift).contains(pixels.rect()))
+        return false;
+    owedClear_.reset();
+    const int width = pixels.width();
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* s = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y - shift.y())) - shift.x();
+        auto* d = reinterpret_cast<std::uint32_t*>(pixels.scanLine(y));
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i alpha = _mm_set1_epi32(int(0xFF000000u)), u = _mm_set1_epi32(int(under));
+        for (; x + 4 <= width; x += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+            const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(v, alpha), _mm_setzero_si128());
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_or_si128(_mm_andnot_si128(clear, v), u));
+        }
+#endif
+        for (; x < width; ++x)
+            d[x] = ((s[x] >> 24) != 0 ? s[x] : 0u) | under;
+    }
+    return true;
+}
+
 // The painter set up for a brush (opacity, the brush's own transform), or
 // null when nothing can be drawn.
 QPainter* CRenderTarget::painterFor(CD2DBrush* brush)
@@ -241,6 +344,7 @@ QPainter* CRenderTarget::painterFor(CD2DBrush* brush)
         fail(D2DERR_WRONG_STATE);
         return nullptr;
     }
+    settleClear();
     if (!brush)
         return nullptr;
     if (!brush->IsValid() && FAILED(brush->Create(this)))
@@ -267,12 +371,7 @@ void CRenderTarget::Clear(const D2D1_COLOR_F& colour)
         fail(D2DERR_WRONG_STATE);
         return;
     }
-    // Clear ignores the transform and blending: every pixel becomes the colour.
-    painter_->save();
-    painter_->resetTransform();
-    painter_->setCompositionMode(QPainter::CompositionMode_Source);
-    painter_->fillRect(QRect(QPoint(0, 0), surface_->image.size()), qtColour(colour));
-    painter_->restore();
+    owedClear_ = qtColour(colour);
 }
 
 void CRenderTarget::FillRectangle(const D2D1_RECT_F& rect, CD2DBrush* brush)
@@ -343,12 +442,16 @@ void CRenderTarget::DrawBitmap(CD2DBitmap* bitmap, const D2D1_RECT_F& dest, FLOA
         return;
     const QImage& image = bitmap->Get()->image;
     const QRectF from = source ? qtRect(*source) : QRectF(image.rect());
-    painter_->setOpacity(std::clamp(opacity, 0.f, 1.f));
-    painter_->setRenderHint(QPainter::SmoothPixmapTransform, mode == D2D1_BITMAP_INTERPOLATION_MODE_LINEAR);
     const QRectF to = qtRect(dest);
     // 1:1 on whole pixels: Qt's blit of a point and a source rectangle.
     const QRect whole = to.toRect();
-    if (QRectF(whole) == to && from.toRect().size() == whole.size() && QRectF(from.toRect()) == from) {
+    const bool oneToOne = QRectF(whole) == to && from.toRect().size() == whole.size() && QRectF(from.toRect()) == from;
+    if (oneToOne && copyOverOwedClear(image, from.toRect(), whole.topLeft(), opacity))
+        return;
+    settleClear();
+    painter_->setOpacity(std::clamp(opacity, 0.f, 1.f));
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, mode == D2D1_BITMAP_INTERPOLATION_MODE_LINEAR);
+    if (oneToOne) {
         painter_->drawImage(whole.topLeft(), image, from.toRect());
         return;
     }
@@ -390,6 +493,8 @@ HRESULT CRenderTarget::CreateBitmap(D2D1_SIZE_U size, const void* source, UINT32
 {
     if (!bitmap)
         return E_POINTER;
+    if (const HRESULT hr = askCreationHook(size); FAILED(hr))
+        return hr;
     const QImage::Format format = imageFormat(properties.pixelFormat);
     // Without a source the bitmap is made transparent and the pitch unused.
     if (HRESULT hr = source ? checkRows(size, source, pitch, format) : checkRows(size, this, size.width * 4, format);
@@ -416,6 +521,8 @@ HRESULT CRenderTarget::CreateBitmapOverRows(D2D1_SIZE_U size, void* rows, UINT32
 {
     if (!bitmap)
         return E_POINTER;
+    if (const HRESULT hr = askCreationHook(size); FAILED(hr))
+        return hr;
     const QImage::Format format = imageFormat(properties.pixelFormat);
     if (size.width == 0 || size.height == 0 || !rows)
         return E_INVALIDARG;
@@ -504,7 +611,6 @@ bool CBitmapRenderTarget::createPixels(D2D1_SIZE_U size)
     surface->image = QImage(int(size.width), int(size.height), QImage::Format_ARGB32_Premultiplied);
     if (surface->image.isNull())
         return false;
-    surface->image.fill(0);
     setSurface(std::move(surface));
     return true;
 }
@@ -527,7 +633,6 @@ bool CHwndRenderTarget::resize(D2D1_SIZE_U size)
     surface->image = QImage(int(size.width), int(size.height), QImage::Format_ARGB32_Premultiplied);
     if (surface->image.isNull())
         return false;
-    surface->image.fill(0);
     setSurface(std::move(surface));
     return true;
 }

@@ -9,6 +9,13 @@
 //   to the window's logical size times its device pixel ratio;
 // - CBitmapRenderTarget: an offscreen target whose pixels GetBitmap hands
 //   out as a bitmap.
+// A clear (and a fresh target's transparency) is owed rather than written at
+// once: the next drawing writes it first, except a nearest 1:1 bitmap draw
+// that covers the whole target over a transparent or opaque black clear,
+// which composes each pixel onto the colour as it copies (one pass over the
+// pixels instead of two). Reading the pixels (surface, GetBitmap) and
+// EndDraw write what is owed.
+//
 // Every target reports 96 DPI unless told otherwise, so a device-independent
 // pixel is a device pixel and coordinates, zoom and hit tests agree on
 // HiDPI screens. Raster targets are never lost; EndDraw answers S_OK or the
@@ -24,11 +31,14 @@
 #include "afx/d2d/d2d_types.h"
 
 #include <QBrush>
+#include <QColor>
 #include <QImage>
 #include <QPen>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -71,6 +81,13 @@ public:
     HRESULT CreateStrokeStyle(const D2D1_STROKE_STYLE_PROPERTIES& properties, const FLOAT* dashes, UINT32 dashCount,
                               D2DStrokeStylePtr* style) const;
 };
+
+// Test seam of the bitmap creations (CreateBitmap, CreateBitmapOverRows):
+// while a hook is installed each creation asks it first, and a failure it
+// answers is the creation's result, with nothing made.
+using D2DBitmapCreationHook = std::function<HRESULT(D2D1_SIZE_U size)>;
+// Installs a hook (empty: none); answers the previous one.
+D2DBitmapCreationHook AfxSetD2DBitmapCreationHook(D2DBitmapCreationHook hook);
 
 // The class library's Direct2D state.
 class _AFX_D2D_STATE {
@@ -171,24 +188,33 @@ public:
     HRESULT CreateSolidColorBrush(const D2D1_COLOR_F& colour, const D2D1_BRUSH_PROPERTIES* brushProperties,
                                   std::shared_ptr<D2DBrushState>* brush) const;
 
-    // The pixels (null while not valid).
-    const D2DSurfacePtr& surface() const { return surface_; }
+    // The pixels (null while not valid), with any clear owed written.
+    const D2DSurfacePtr& surface() const;
 
     // Resources register with the target they were made on.
     void attach(CD2DResource* resource);
     void detach(CD2DResource* resource);
 
 protected:
-    // Takes new pixels (ends nothing: callers do it outside drawing).
-    void setSurface(D2DSurfacePtr surface) { surface_ = std::move(surface); }
+    // Takes new pixels (ends nothing: callers do it outside drawing); made
+    // without a value, they owe a clear to transparent.
+    void setSurface(D2DSurfacePtr surface);
     // The first failure of the frame, answered by EndDraw.
     void fail(HRESULT hr);
 
 private:
     QPainter* painterFor(CD2DBrush* brush);
     void applyState();
+    // Writes the clear owed, if any.
+    void settleClear() const;
+    // The nearest 1:1 draw of image's part from at the target point to,
+    // composed onto the owed clear in one pass; false (nothing done) unless
+    // the draw covers the whole target, the clear is transparent or opaque
+    // black and the draw is a plain source-over at opacity 1.
+    bool copyOverOwedClear(const QImage& image, const QRect& from, const QPoint& to, FLOAT opacity);
 
     D2DSurfacePtr surface_;
+    mutable std::optional<QColor> owedClear_;
     QPainter* painter_ = nullptr;
     HRESULT frameResult_ = S_OK;
     D2D1_MATRIX_3X2_F transform_;

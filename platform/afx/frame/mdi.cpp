@@ -701,6 +701,13 @@ void CMDIChildWndEx::OnUpdateFrameTitle(bool)
     }
 }
 
+void CMDIChildWndEx::OnSize(UINT type, int cx, int cy)
+{
+    CFrameWnd::OnSize(type, cx, cy);
+    if (mdiFrame_)
+        mdiFrame_->OnUpdateFrameTitle(true);
+}
+
 const std::vector<Resources::Accelerator>* CMDIChildWndEx::GetDefaultAccelerator()
 {
     return CFrameWnd::GetDefaultAccelerator();

@@ -197,6 +197,9 @@ public:
     void MDIDestroy() { DestroyWindow(); }
     QString GetFrameText() const override;
     void OnUpdateFrameTitle(bool addToTitle) override;
+    // A child maximised or restored changes what the frame's title shows:
+    // every size change has the MDI frame rebuild its title.
+    void OnSize(UINT type, int cx, int cy) override;
     const std::vector<Resources::Accelerator>* GetDefaultAccelerator() override;
     void OnDestroy() override;
 

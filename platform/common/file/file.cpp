@@ -191,13 +191,13 @@ bool sameIgnoringAsciiCase(const std::string& a, const std::string& b)
         && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiUpper(x) == asciiUpper(y); });
 }
 
-wpath_class numberedNeighbour(const wpath_class& file, bool next)
+wpath_class numberedNeighbour(const wpath_class& file, const wpath_class& pattern, bool next)
 {
     Numbered self;
     if (!splitNumbered(file.filename().native(), self))
         return {};
     PathSet files;
-    findFile(files, file.parent_path() / wpath_class("*"));
+    findFile(files, file.parent_path() / pattern);
     std::vector<wpath_class> row;
     for (const wpath_class& p : files) {
         Numbered other;
@@ -315,8 +315,14 @@ bool findFileNames(std::set<fos::wpath_string>& names, const wpath_class& patter
     return scan(pattern, Want::Files, [&](const std::string& name) { names.insert(QString::fromUtf8(name)); });
 }
 
-wpath_class findPreviousFile(const wpath_class& file) { return numberedNeighbour(file, false); }
-wpath_class findNextFile(const wpath_class& file) { return numberedNeighbour(file, true); }
+wpath_class findPreviousFile(const wpath_class& file, const wpath_class& pattern)
+{
+    return numberedNeighbour(file, pattern, false);
+}
+wpath_class findNextFile(const wpath_class& file, const wpath_class& pattern)
+{
+    return numberedNeighbour(file, pattern, true);
+}
 
 bool hasExt(const wpath_class& path, const fos::wpath_string& ext)
 {

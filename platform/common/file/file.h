@@ -33,10 +33,10 @@ bool findFolder(PathSet& found, const fos::wpath_class& pattern);
 // Adds the names of the matching files.
 bool findFileNames(std::set<fos::wpath_string>& names, const fos::wpath_class& pattern);
 // The file whose name has the same text around its last run of digits and
-// the next lower (higher) number, in path order among the folder's files;
-// empty when there is none.
-fos::wpath_class findPreviousFile(const fos::wpath_class& file);
-fos::wpath_class findNextFile(const fos::wpath_class& file);
+// the next lower (higher) number, in path order among the folder's files
+// whose names match pattern (a wildcard name); empty when there is none.
+fos::wpath_class findPreviousFile(const fos::wpath_class& file, const fos::wpath_class& pattern = u"*");
+fos::wpath_class findNextFile(const fos::wpath_class& file, const fos::wpath_class& pattern = u"*");
 // The path's extension equals ext ignoring case (ext with or without dot).
 bool hasExt(const fos::wpath_class& path, const fos::wpath_string& ext);
 

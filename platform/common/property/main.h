@@ -78,6 +78,11 @@ public:
     // no shield mark over colour-protected pixels.
     _DataBool crossCursor{this, QStringLiteral("crossCursor"), false};
     _DataBool hideProtectMark{this, QStringLiteral("hideProtectMark"), false};
+    // The image view under the pointer becomes the active one.
+    _DataBool autoActivateView{this, QStringLiteral("autoActivateView"), false};
+    // The file names the previous and next number commands step through
+    // (a wildcard pattern); empty is every file.
+    DataT<QString> numberFilePattern{this, QStringLiteral("numberFilePattern"), QString()};
 
     // Thread priorities are indexes 0..5: idle, lowest, below normal,
     // normal, above normal, highest. Process priorities 0..4: idle, below

@@ -1,10 +1,14 @@
 // The INI file behind the framework's private-profile calls, on the
 // settings store of common; registered with the layer when the library
-// loads.
+// loads. Outside a batch each write rewrites the file; inside one, each file
+// is opened once for writing, takes every write, and is written when the
+// batch ends.
 #include "afx/app/settings_store.h"
 #include "common/property/settings_store_ini.h"
 
 #include <exception>
+#include <map>
+#include <memory>
 
 namespace Kestrova::Property {
 
@@ -14,6 +18,8 @@ class IniProfileFile : public ProfileFile {
 public:
     std::optional<QString> read(const QString& file, const QString& section, const QString& entry) override
     {
+        if (const auto open = batch_.find(file); open != batch_.end())
+            return open->second->value(section, entry);
         try {
             SettingsStoreINI store(fos::wpath_class(file), SettingsStoreINI::Read, QString());
             return store.value(section, entry);
@@ -25,18 +31,73 @@ public:
     bool write(const QString& file, const QString& section, const QString& entry,
                const std::optional<QString>& value) override
     {
+        if (depth_ > 0) {
+            SettingsStoreINI* open = openForBatch(file);
+            if (!open)
+                return false;
+            try {
+                change(*open, section, entry, value);
+                return true;
+            } catch (const std::exception&) {
+                return false;
+            }
+        }
         try {
             SettingsStoreINI store(fos::wpath_class(file), SettingsStoreINI::Write, QString());
-            if (value)
-                store.setValue(section, entry, *value);
-            else
-                store.DeleteValue(section, entry);
+            change(store, section, entry, value);
             store.close(); // on disk before the call returns
             return true;
         } catch (const std::exception&) {
             return false;
         }
     }
+
+    void beginBatch() override { ++depth_; }
+
+    bool endBatch() override
+    {
+        if (depth_ == 0 || --depth_ > 0)
+            return true;
+        bool written = true;
+        for (auto& [file, store] : std::exchange(batch_, {})) {
+            try {
+                store->close();
+            } catch (const std::exception&) {
+                written = false;
+            }
+        }
+        return written;
+    }
+
+private:
+    // The batch's store of file, opened on its first write; null when it
+    // cannot be opened.
+    SettingsStoreINI* openForBatch(const QString& file)
+    {
+        auto& open = batch_[file];
+        if (!open) {
+            try {
+                open = std::make_unique<SettingsStoreINI>(fos::wpath_class(file), SettingsStoreINI::Write, QString());
+            } catch (const std::exception&) {
+                batch_.erase(file);
+                return nullptr;
+            }
+        }
+        return open.get();
+    }
+
+    static void change(SettingsStoreINI& store, const QString& section, const QString& entry,
+                       const std::optional<QString>& value)
+    {
+        if (value)
+            store.setValue(section, entry, *value);
+        else
+            store.DeleteValue(section, entry);
+    }
+
+    int depth_ = 0;
+    // The stores open for the running batch, by file.
+    std::map<QString, std::unique_ptr<SettingsStoreINI>> batch_;
 };
 
 IniProfileFile theProfileFile;

@@ -7,8 +7,11 @@
 #include "common/error/result.h"
 #include "d2d/d2dresource/d2dscaledbitmapdata.h"
 #include "d2d/d2dresource/d2dviewdata.h"
+#include "lib/simd/image/base/raster_operation/fill/fill.h"
+#include "lib/simd/image/base/raster_operation/replace/color_replace.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Kestrova {
 
@@ -30,6 +33,29 @@ HRESULT guarded(D2DBitmapBase& bitmap, int line, Body&& body)
         bitmap.AppendErrorText(text);
         return E_FAIL;
     }
+}
+
+// The black-mask rule over a rectangle of rows that hold the image's
+// pixels: a line image turns every pixel but 0 opaque black, any other
+// keeps only its alpha (its colours become black under it).
+void maskRowsBlack(std::uint8_t* start, std::int32_t strideBytes, std::int32_t width, std::int32_t height,
+                   const SIMD::Rect& rect, bool line)
+{
+    // On the calling thread: the pass is as cheap as the row copy before it,
+    // and waking the raster library's threads costs more than it saves.
+    SIMD::Raster::ImageSource32 rows(start, start + std::ptrdiff_t(strideBytes) * height, strideBytes,
+                                     SIMD::Size(width, height), false);
+    const SIMD::Raster::RectList area(rect);
+    if (line)
+        SIMD::Raster::replaceOtherColors(rows, 0u, 0xFF000000u, area);
+    else
+        SIMD::Raster::fill(rows, 0u, 0x00FFFFFFu, area);
+}
+
+// The same over a whole bitmap's pixels.
+void maskBitmapBlack(QImage& pixels, const SIMD::Rect& rect, bool line)
+{
+    maskRowsBlack(pixels.bits(), std::int32_t(pixels.bytesPerLine()), pixels.width(), pixels.height(), rect, line);
 }
 
 } // namespace
@@ -59,17 +85,13 @@ bool D2DBmp32::ComposeBlackMask(std::vector<std::uint32_t>& out, const std::uint
     const auto w = static_cast<std::size_t>(part.width());
     const auto h = static_cast<std::size_t>(part.height());
     out.resize(w * h);
-    const bool line = image->viewMode == 0;
-    for (std::size_t y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-                              source.start() + std::ptrdiff_t(part.top() + std::int32_t(y)) * source.strideBytes()) +
-                          part.left();
-        std::uint32_t* to = out.data() + y * w;
-        for (std::size_t x = 0; x < w; ++x) {
-            const std::uint32_t p = row[x];
-            to[x] = line ? (p != 0 ? 0xFF000000u : 0u) : (p & 0xFF000000u);
-        }
-    }
+    for (std::size_t y = 0; y < h; ++y)
+        std::memcpy(out.data() + y * w,
+                    source.start() + std::ptrdiff_t(part.top() + std::int32_t(y)) * source.strideBytes() +
+                        std::ptrdiff_t(part.left()) * 4,
+                    w * 4);
+    maskRowsBlack(reinterpret_cast<std::uint8_t*>(out.data()), std::int32_t(w * 4), std::int32_t(w), std::int32_t(h),
+                  SIMD::Rect(0, 0, std::int32_t(w) - 1, std::int32_t(h) - 1), image->viewMode == 0);
     return true;
 }
 
@@ -91,12 +113,10 @@ HRESULT D2DBmp32::Create(CRenderTarget* target)
         D2DSurfacePtr surface;
         HRESULT hr = S_OK;
         if (blackMask_ != nullptr && *blackMask_) {
-            std::vector<std::uint32_t> masked;
-            if (!ComposeBlackMask(masked, viewData_->currentIndex, source.rect())) {
-                AppendErrorId(idPremultipliedImageInvalid);
-                return E_FAIL;
-            }
-            hr = target->CreateBitmap(size, masked.data(), size.width * 4, premultiplied, &surface);
+            // The copy of the rows takes the mask in place.
+            hr = target->CreateBitmap(size, source.start(), UINT32(source.strideBytes()), premultiplied, &surface);
+            if (SUCCEEDED(hr))
+                maskBitmapBlack(surface->image, source.rect(), image->viewMode == 0);
         } else {
             hr = target->CreateBitmapOverRows(size, source.start(), UINT32(source.strideBytes()), premultiplied,
                                               &surface);
@@ -189,19 +209,12 @@ HRESULT D2DBmp32::UpdateRect(const SIMD::Rect& rect)
             return S_OK;
         const D2D1_RECT_U dest =
             D2D1::RectU(UINT32(part.left()), UINT32(part.top()), UINT32(part.right() + 1), UINT32(part.bottom() + 1));
-        HRESULT hr = S_OK;
-        if (blackMask_ != nullptr && *blackMask_) {
-            std::vector<std::uint32_t> masked;
-            if (!ComposeBlackMask(masked, viewData_->currentIndex, part)) {
-                AppendErrorId(idPremultipliedImageInvalid);
-                return E_FAIL;
-            }
-            hr = CopyFromMemory(masked.data(), UINT32(part.width()) * 4, &dest);
-        } else {
-            const std::uint8_t* first =
-                source.start() + std::ptrdiff_t(part.top()) * source.strideBytes() + std::ptrdiff_t(part.left()) * 4;
-            hr = CopyFromMemory(first, UINT32(source.strideBytes()), &dest);
-        }
+        const std::uint8_t* first =
+            source.start() + std::ptrdiff_t(part.top()) * source.strideBytes() + std::ptrdiff_t(part.left()) * 4;
+        HRESULT hr = CopyFromMemory(first, UINT32(source.strideBytes()), &dest);
+        // The black-mask copy takes the mask in place over the copied part.
+        if (SUCCEEDED(hr) && blackMask_ != nullptr && *blackMask_)
+            maskBitmapBlack(Get()->image, part, image->viewMode == 0);
         if (FAILED(hr)) {
             SetError(hr);
             return E_FAIL;

@@ -1,12 +1,12 @@
 // The view engine's base: construction, the device bitmaps and redraw
 // requests, the colour at an image point, resource counts, the collected
-// errors and their overlay, painting, and the life cycle.
+// errors and their overlay, the outline displays' areas, painting, and the
+// life cycle.
 #include "d2d/d2dresource/d2dview.h"
 
 #include "afx/cmd/cmd_ui.h"
 #include "afx/d2d/brush.h"
 #include "afx/d2d/render_target.h"
-#include "afx/d2d/text_format.h"
 #include "afx/d2d/window_render.h"
 #include "afx/wnd/wnd.h"
 #include "common/error/error_msg_dlg.h"
@@ -15,10 +15,14 @@
 #include "common/os/system.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
+#include "d2d/color_brush_set.h"
+#include "d2d/d2dresource/d2dcheckerbrush.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
+#include "d2d/d2dresource/d2dviewselect.h"
 #include "document_view/tolmiview.h"
 #include "frame_window/mainframe.h"
+#include "main/center_text_format.h"
 
 #include <QGuiApplication>
 
@@ -49,8 +53,20 @@ namespace {
 
 constexpr const char* viewSource = "src/d2d/d2dresource/d2dview";
 
-// The overlay's face: the UI font at the overlay's size and weight.
+// The overlay's face at its size and weight (a family that is not installed
+// falls back to the program's CJK font).
 constexpr float overlayFontSize = 16.0f;
+const QString overlayFontFamily = QStringLiteral("Verdana");
+
+// The view's checker: the background pair in cells of checkerSize, alpha
+// ignored, repeated from the target's origin.
+constexpr D2D1_BITMAP_PROPERTIES checkerTileProperties =
+    D2D1::BitmapProperties(D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_IGNORE));
+constexpr D2D1_BITMAP_BRUSH_PROPERTIES checkerBrushProperties{D2D1_EXTEND_MODE_WRAP, D2D1_EXTEND_MODE_WRAP,
+                                                              D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR};
+
+constexpr std::size_t overlayVeilBrush = 10;
+constexpr std::size_t overlayInkBrush = 11;
 
 std::int32_t kindIndex(std::int32_t kind) { return kind >= 0 && kind <= 3 ? kind : 3; }
 
@@ -72,9 +88,15 @@ D2DView::D2DView(CWnd* owner, D2DViewData* data, const bool& scrollBarsShown)
     : ownerWnd(owner), mainFrame(GetMainFrame()), viewData(data), showScrollBars(scrollBarsShown),
       pendingRect(0, 0, 0, 0)
 {
+    CRenderTarget* target = ownerWnd != nullptr ? ownerWnd->GetRenderTarget() : nullptr;
+    selectDisplay = std::make_unique<D2DViewSelect>(target, &scaledData);
+    maskDisplay = std::make_unique<D2DViewSelect>(target, &scaledData);
+    checkerBrush = std::make_unique<D2DCheckerBrush>(target, &backgroundColor1, &backgroundColor2, &checkerSize,
+                                                     checkerTileProperties, checkerBrushProperties);
+    brushes = std::make_unique<ColorBrushSet>(target);
 }
 
-D2DView::~D2DView() = default;
+D2DView::~D2DView() { delete errorTextFormat; }
 
 D2DViewBitmap& D2DView::currentSet() const { return viewData->currentSet(); }
 
@@ -239,8 +261,15 @@ std::optional<std::uint32_t> D2DView::GetImageColor(SIMD::PointF& point)
 
 std::uint32_t D2DView::CountDisplayResources()
 {
-    // The outline displays' counts join when the views draw outlines.
-    return fullBitmap && fullBitmap->IsValid() ? 0u : 9u;
+    std::uint32_t count = fullBitmap && fullBitmap->IsValid() ? 0u : 9u;
+    const std::int32_t kind = GetImageState();
+    if (kind != D2DViewBitmap::KindLine && kind != D2DViewBitmap::KindPaint)
+        return count;
+    if (selectDisplay)
+        count += selectDisplay->CountResources();
+    if (!currentSet().readOnly && maskDisplay)
+        count += maskDisplay->CountResources();
+    return count;
 }
 
 std::uint32_t D2DView::DisplayResourceCountOfKind(const std::int32_t& kind, const bool& readOnly)
@@ -408,22 +437,19 @@ void D2DView::DrawErrorMessages(CRenderTarget* target, const bool& clearFirst)
         target->SetTransform(D2D1::IdentityMatrix());
         const D2D1_SIZE_F size = target->GetSize();
         const D2D1_RECT_F rect = D2D1::RectF(0, 0, size.width, size.height);
-        if (clearFirst)
+        if (clearFirst) {
             target->Clear(D2D1::ColorF(0, 0, 0, 1));
-        CD2DSolidColorBrush veil(target, D2D1::ColorF(1, 1, 1, 0.75f), nullptr, false);
-        CD2DSolidColorBrush ink(target, D2D1::ColorF(0, 0, 0, 1), nullptr, false);
-        target->FillRectangle(rect, &veil);
-        const float fontSize =
-            std::round(overlayFontSize * float(ownerWnd != nullptr ? ownerWnd->mousePointScale() : 1));
-        if (!errorTextFormat || errorTextFormat->GetFontSize() != fontSize) {
-            errorTextFormat =
-                std::make_unique<CD2DTextFormat>(target, CD2DTextFormat::cjkFamily(), fontSize, DWRITE_FONT_WEIGHT_BOLD,
-                                                 DWRITE_FONT_STYLE_NORMAL, DWRITE_FONT_STRETCH_NORMAL, false);
-            errorTextFormat->SetWordWrapping(DWRITE_WORD_WRAPPING_WRAP);
-            errorTextFormat->SetTextAlignment(DWRITE_TEXT_ALIGNMENT_CENTER);
-            errorTextFormat->SetParagraphAlignment(DWRITE_PARAGRAPH_ALIGNMENT_CENTER);
+            if (checkerBrush)
+                target->FillRectangle(rect, checkerBrush.get());
         }
-        target->DrawText(text, rect, &ink, errorTextFormat.get());
+        if (brushes) {
+            target->FillRectangle(rect, &(*brushes)[overlayVeilBrush]);
+            const float fontSize =
+                std::round(overlayFontSize * float(ownerWnd != nullptr ? ownerWnd->mousePointScale() : 1));
+            EnsureCenterTextFormat(errorTextFormat, *target, overlayFontFamily, fontSize, DWRITE_FONT_WEIGHT_BOLD,
+                                   DWRITE_FONT_STYLE_NORMAL, DWRITE_FONT_STRETCH_NORMAL, DWRITE_WORD_WRAPPING_WRAP);
+            target->DrawText(text, rect, &(*brushes)[overlayInkBrush], errorTextFormat);
+        }
     } catch (...) {
         QString failure;
         ErrorLadder::reportCurrent(failure, ErrorSite{viewSource, __LINE__, QString(), QString()});
@@ -433,6 +459,14 @@ void D2DView::DrawErrorMessages(CRenderTarget* target, const bool& clearFirst)
 }
 
 // ---- Painting ----
+
+bool D2DView::ShowsMaskDisplay() const
+{
+    const std::int32_t kind = GetImageState();
+    return kind == D2DViewBitmap::KindLine || kind == D2DViewBitmap::KindPaint;
+}
+
+bool D2DView::ShowsSelectDisplay() const { return ShowsMaskDisplay() || GetImageState() == D2DViewBitmap::KindOther; }
 
 bool D2DView::TransferToGpu(CRenderTarget* target)
 {
@@ -453,13 +487,66 @@ bool D2DView::TransferToGpu(CRenderTarget* target)
             auto [bitmapText, device] = scaledBitmap->TakeErrorText();
             gpuMemoryShortage = device;
             error = LoadStringToWstr(idBuildDisplayBitmapFailed) + u'\n' + bitmapText;
+            return;
         }
+        // A display marked for rebuilding takes its area again; a new layout
+        // alone lets the display compare its scale (a scroll keeps the
+        // paths, a zoom rebuilds the display path).
+        auto follow = [&](D2DViewSelect* display, bool dirty, const CRgn& region) {
+            if (display == nullptr)
+                return true;
+            if (dirty)
+                display->areaPending = display->displayPending = display->lookChanged = true;
+            if (!(display->areaPending || display->displayPending || display->lookChanged || rebuild))
+                return true;
+            QString displayText;
+            const HRESULT hr = display->Update(target, &region, displayText);
+            if (SUCCEEDED(hr))
+                return true;
+            error = displayText + LoadStringToWstr(idBuildSelectionBitmapFailed);
+            const QString message = GetErrorMessage(hr);
+            if (!message.isEmpty())
+                error += u'\n' + message;
+            return false;
+        };
+        D2DViewBitmap& set = currentSet();
+        if (ShowsMaskDisplay() && !follow(maskDisplay.get(), maskDisplayDirty, set.maskRegion))
+            return;
+        if (ShowsSelectDisplay())
+            follow(selectDisplay.get(), selectDisplayDirty, set.image.selection);
     });
     if (text.isEmpty())
         return true;
     ReloadBitmaps();
     AddError(idOpTransferToGpu, text, false);
     return false;
+}
+
+QString D2DView::DrawImageLayers(CRenderTarget* target)
+{
+    // The checker shows only under the image, through its transparent
+    // pixels; the display bitmap covers the margins.
+    if (checkerBrush)
+        target->FillRectangle(scaledData.displayRect, checkerBrush.get());
+    const D2D1_RECT_F& client = scaledData.clientRectF;
+    target->DrawBitmap(scaledBitmap.get(), client, 1.0f, D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR, &client);
+    QString text;
+    auto draw = [&](D2DViewSelect* display) {
+        if (display == nullptr)
+            return true;
+        const HRESULT hr = display->Draw(target, text);
+        if (FAILED(hr) && !GetErrorMessage(hr).isEmpty()) {
+            if (!text.isEmpty() && !text.endsWith(u'\n'))
+                text += u'\n';
+            text += GetErrorMessage(hr);
+        }
+        return text.isEmpty();
+    };
+    if (ShowsMaskDisplay() && !draw(maskDisplay.get()))
+        return text;
+    if (ShowsSelectDisplay())
+        draw(selectDisplay.get());
+    return text;
 }
 
 bool D2DView::OnDraw2D(CRenderTarget* target)
@@ -472,7 +559,8 @@ bool D2DView::OnDraw2D(CRenderTarget* target)
     }
     bool failed = false;
     bool drawn = false;
-    const QString text = guarded(__LINE__, [&](QString&) {
+    QString failure;
+    QString text = guarded(__LINE__, [&](QString&) {
         if (sizeChanged) {
             UpdateClientGeometry();
             sizeChanged = false;
@@ -482,9 +570,16 @@ bool D2DView::OnDraw2D(CRenderTarget* target)
             failed = true;
             return;
         }
-        // The checker under the image joins with the checker brush.
-        const D2D1_RECT_F& client = scaledData.clientRectF;
-        target->DrawBitmap(scaledBitmap.get(), client, 1.0f, D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR, &client);
+        const QString layerText = DrawImageLayers(target);
+        if (!layerText.isEmpty()) {
+            failed = true;
+            failure = layerText;
+            return;
+        }
+        if (maskDisplayDirty && maskDisplay && !maskDisplay->IsEmpty())
+            StartMaskTimer();
+        if (selectDisplayDirty && selectDisplay && !selectDisplay->IsEmpty())
+            StartSelectTimer();
         if (!errors.empty()) {
             DrawErrorMessages(target, false);
             return;
@@ -495,7 +590,7 @@ bool D2DView::OnDraw2D(CRenderTarget* target)
         drawn = true;
     });
     if (failed || !text.isEmpty()) {
-        AddError(idOpShowOnGpu, text, false);
+        AddError(idOpShowOnGpu, failure + text, false);
         DrawErrorMessages(target, true);
         return false;
     }
@@ -578,9 +673,49 @@ void D2DView::OnDestroy()
         ClearStatusBarColor();
         liveViews.erase(this);
         liveImageViews.erase(this);
-        errorTextFormat.reset();
+        delete errorTextFormat;
+        errorTextFormat = nullptr;
+        selectDisplay.reset();
+        maskDisplay.reset();
+        checkerBrush.reset();
+        brushes.reset();
     });
     theErrDlg.Append(idOpDestroyView, text);
+}
+
+// ---- Outline displays ----
+
+bool D2DView::SetSelectionDisplay(D2DViewSelect* display, bool& failed, const RGNDATA* list)
+{
+    CRenderTarget* target = ownerWnd != nullptr ? ownerWnd->GetRenderTarget() : nullptr;
+    if (display == nullptr || target == nullptr || !target->IsValid())
+        return false;
+    display->lookChanged = display->displayPending = display->areaPending = true;
+    const QString text = guarded(__LINE__, [&](QString& error) {
+        IsFailedFuncAddMsg(display->SetRectList(target, list, error), error, viewSource, __LINE__);
+    });
+    AddError(idOpSetSelectionDisplay, text, true);
+    failed = !text.isEmpty();
+    if (!failed) {
+        if (display == maskDisplay.get() && !display->IsEmpty())
+            StartMaskTimer();
+        else if (display == selectDisplay.get() && !display->IsEmpty())
+            StartSelectTimer();
+    }
+    Invalidate();
+    return !failed;
+}
+
+bool D2DView::ShrinkSelectionDisplay(D2DViewSelect* display, const RGNDATA* list)
+{
+    CRenderTarget* target = ownerWnd != nullptr ? ownerWnd->GetRenderTarget() : nullptr;
+    if (display == nullptr || target == nullptr || !target->IsValid())
+        return false;
+    const QString text = guarded(__LINE__, [&](QString& error) {
+        IsFailedFuncAddMsg(display->Shrink(target, list, error), error, viewSource, __LINE__);
+    });
+    AddError(idOpShrinkSelectionDisplay, text, true);
+    return text.isEmpty();
 }
 
 void D2DView::RecreateTool()

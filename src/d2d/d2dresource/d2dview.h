@@ -2,9 +2,11 @@
 // layers) in a window through the drawing facade. It is not a window: the
 // owner window passes itself and forwards its messages to the virtual
 // operations. The engine keeps the device bitmaps of the current image, the
-// zoom and scroll state (scaledData), the display switches, the owner's
-// timers 12 and 13, the scroll-bar values, and the errors collected while
-// drawing, which the next paint shows as an overlay over the view.
+// zoom and scroll state (scaledData), the checker under the image, the
+// outline displays of the selection and of the mask, the display switches,
+// the owner's timers 10 to 13, the scroll-bar values, and the errors
+// collected while drawing, which the next paint shows as an overlay over the
+// view.
 //
 // Coordinates: image pixels for image points; client points are device
 // pixels of the owner's render target (the facade's mouse points).
@@ -32,13 +34,17 @@ class CWnd;
 class CCmdUI;
 class CDocument;
 class CRenderTarget;
-class CD2DTextFormat;
 struct MSG;
+struct RGNDATA;
 
 namespace Kestrova {
 
 class D2DViewData;
 class D2DViewBitmap;
+class D2DViewSelect;
+class D2DCheckerBrush;
+class D2DCenterTextFormat;
+class ColorBrushSet;
 class MainFrame;
 
 // Operation-name ids of the view's error list.
@@ -48,6 +54,7 @@ enum : unsigned {
     idOpTransferToGpu = 6791,
     idBuildFullBitmapFailed = 6793,
     idBuildDisplayBitmapFailed = 6794,
+    idBuildSelectionBitmapFailed = 6795,
     idOpShowOnGpu = 6796,
     idScreenNotInitialized = 6797,
     idOpTimer = 6799,
@@ -71,6 +78,8 @@ enum : unsigned {
     idOpZoomAtPoint = 6844,
     idOpZoomToRect = 6845,
     idOpRedrawImageRect = 6846,
+    idOpShrinkSelectionDisplay = 6867,
+    idOpSetSelectionDisplay = 6868,
     idErrorsCaught = 6768,
     idBannerMemory = 6769,
     idBannerGpuMemory = 6770,
@@ -161,6 +170,14 @@ public:
     virtual void Redraw();
     virtual void OnFullBitmapUpdated() {}
     virtual void OnDisplayOptionsChanged() {}
+    // The display (selectDisplay or maskDisplay) takes the rectangle list
+    // (image pixels; none or an empty one clears it) and its outline timer
+    // restarts; false without a render target or on failure (failed set,
+    // the text under 6868).
+    virtual bool SetSelectionDisplay(D2DViewSelect* display, bool& failed, const RGNDATA* list);
+    // Removes the rectangles from the display's area; true when it did (a
+    // failure under 6867).
+    virtual bool ShrinkSelectionDisplay(D2DViewSelect* display, const RGNDATA* list);
     virtual void OnHover(const SIMD::PointF& /*point*/) {}
     virtual void ReleaseDeviceBitmaps();
     virtual void KillTimers();
@@ -219,7 +236,8 @@ public:
     void SetBlackMask(const bool& on);
     static void SetBlackMaskForKind(const std::int32_t& kind, const bool& on);
     bool SetLineColor(const SIMD::Bgr24u& colour);
-    bool SetPaintColor(const SIMD::Bgr24u& colour);
+    // The editing layer gives the eraser and the pencil their own rule.
+    virtual bool SetPaintColor(const SIMD::Bgr24u& colour);
     // The active view stores colour with store and follows the tool mode.
     bool SetToolColor(bool (Property::ToolOptionsSection::*store)(const SIMD::Bgr24u&), const SIMD::Bgr24u& colour);
     static bool SetLineColorForAllViews(const SIMD::Bgr24u& colour);
@@ -227,6 +245,11 @@ public:
     static bool SetBackgroundColorForAllViews(const SIMD::Bgr24u& colour);
     static void RedrawEditingViews();
     static void RedrawAll();
+    // Timer 10 runs while the selection is switched on and its display has
+    // an outline; timer 11 while the set has a mask region and its display
+    // an outline.
+    void StartSelectTimer();
+    void StartMaskTimer();
     void StartHoverTimer();
     void StartErrorTimer();
     void KillSelectTimer();
@@ -245,7 +268,13 @@ public:
     // ---- Members ----
     std::unique_ptr<D2DBmp32> fullBitmap;
     std::unique_ptr<D2DScaledBitmap> scaledBitmap;
-    std::unique_ptr<CD2DTextFormat> errorTextFormat;
+    // Owned; the slot that EnsureCenterTextFormat keeps.
+    D2DCenterTextFormat* errorTextFormat = nullptr;
+    std::unique_ptr<D2DViewSelect> selectDisplay;
+    std::unique_ptr<D2DViewSelect> maskDisplay;
+    // On backgroundColor1, backgroundColor2 and checkerSize.
+    std::unique_ptr<D2DCheckerBrush> checkerBrush;
+    std::unique_ptr<ColorBrushSet> brushes;
     CWnd* ownerWnd;
     MainFrame* mainFrame;
     D2DViewData* viewData;
@@ -278,6 +307,14 @@ public:
     std::int32_t scrollBarThickness = 0;
 
 protected:
+    // The outline displays a paint draws and TransferToGpu keeps current,
+    // by the shown kind: line and paint images the mask's and the
+    // selection's, other images the selection's, cel images none.
+    bool ShowsMaskDisplay() const;
+    bool ShowsSelectDisplay() const;
+    // Draws the checker under the image, the display bitmap and the outline
+    // displays; the outline failures' text.
+    QString DrawImageLayers(CRenderTarget* target);
     // The shown image size (the composition's or the current set's).
     SIMD::Size ShownImageSize() const;
     void ApplyLargeImageRule(const SIMD::Size& size);

@@ -9,8 +9,10 @@
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/property/main.h"
+#include "d2d/d2dresource/d2dcheckerbrush.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
+#include "d2d/d2dresource/d2dviewselect.h"
 
 #include <QCursor>
 
@@ -39,6 +41,25 @@ constexpr UINT vkLeft = 0x25, vkUp = 0x26, vkRight = 0x27, vkDown = 0x28, vkF10 
 } // namespace
 
 // ---- Timers ----
+
+void D2DView::StartSelectTimer()
+{
+    KillSelectTimer();
+    if (ownerWnd == nullptr || !selectDisplay)
+        return;
+    // selectionState 0: the selection is switched on.
+    if (currentSet().image.selectionState == 0 && selectDisplay->OutlineFigureCount() > 0)
+        ownerWnd->SetTimer(selectTimerId, 200);
+}
+
+void D2DView::StartMaskTimer()
+{
+    KillMaskTimer();
+    if (ownerWnd == nullptr || !maskDisplay)
+        return;
+    if (currentSet().maskRegion.GetSafeHandle() && maskDisplay->OutlineFigureCount() > 0)
+        ownerWnd->SetTimer(maskTimerId, 200);
+}
 
 void D2DView::StartHoverTimer()
 {
@@ -91,9 +112,16 @@ bool D2DView::OnTimer(const UINT_PTR& id)
     const QString text = ladder(__LINE__, [&] {
         switch (id) {
         case selectTimerId:
-        case maskTimerId:
-            // The outlines step with the outline displays.
+        case maskTimerId: {
+            // No step while errors wait or during a drag, so the outline
+            // does not flicker under the pointer.
+            D2DViewSelect* display = id == selectTimerId ? selectDisplay.get() : maskDisplay.get();
+            if (hasNewErrors || !isActive || CWnd::GetCapture() != nullptr || display == nullptr)
+                break;
+            display->phase = (display->phase + 1) & 3;
+            Invalidate();
             break;
+        }
         case hoverTimerId:
             if (hovering && CWnd::GetCapture() == nullptr &&
                 !IsPointInClient(CPoint{QCursor::pos().x(), QCursor::pos().y()})) {
@@ -215,8 +243,16 @@ void D2DView::SetBackgroundColor()
             if (value == 0)
                 value = 0xFFFFFFFFu;
             backgroundColor1 = backgroundColor2 = value;
+        } else {
+            // A light colour and a shade 16 darker, or a dark one and a
+            // lighter shade.
+            const SIMD::Bgr24u stored = Property::theProp.toolOptions.bg.get();
+            ColorPair pair;
+            DeriveShadeColorsRGB(pair, stored.red(), stored.green(), stored.blue(), 0);
+            CopyColorPair(pair, backgroundColor1, backgroundColor2);
         }
-        // The checker's shades of the other kinds come with the checker.
+        if (checkerBrush)
+            checkerBrush->Destroy();
         redrawAll = true;
         Invalidate();
     });

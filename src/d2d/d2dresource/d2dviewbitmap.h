@@ -187,7 +187,7 @@ private:
     // One undo or redo step of the history; the mask follows the changed
     // rectangle, the documents the modified state.
     bool applyHistoryStep(bool (UndoManager::*step)(SIMD::Rect&), unsigned id, int line);
-    void showRegion(const CRgn& region);
+    void showRegion(const CRgn& region, const bool& mask);
     void setMaskModeOfKind();
     void takeSize();
     // The in-memory image of LoadFromImage: its path is only a key.

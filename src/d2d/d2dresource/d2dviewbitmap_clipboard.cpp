@@ -18,24 +18,37 @@ constexpr const char* pathSource = "src\\d2d\\d2dresource\\d2dpath";
 
 } // namespace
 
-// The outline displays of the views take the region as a rectangle list;
-// a list that cannot be made leaves every display as it was.
-void D2DViewBitmap::showRegion(const CRgn& region)
+// The outline displays of the views take the region as a rectangle list
+// (no region clears them); a list that cannot be made leaves every display as
+// it was. A display that fails keeps its view's rebuild flag set, so the next
+// paint takes the area again.
+void D2DViewBitmap::showRegion(const CRgn& region, const bool& mask)
 {
-    if (!region.GetSafeHandle())
-        return; // every view clears its outline
+    auto displayOf = [mask](D2DView* view) { return mask ? view->maskDisplay.get() : view->selectDisplay.get(); };
+    auto flagOf = [mask](D2DView* view) -> bool& { return mask ? view->maskDisplayDirty : view->selectDisplayDirty; };
     QString errorText;
-    RGNDATA* list = nullptr;
-    if (IsSucceededFuncAddMsg(RegionToRectList(list, region, errorText), errorText, pathSource, __LINE__)) {
-        // Each registered view takes the list here.
+    RunInErrorLadder(errorText, {pathSource, __LINE__, QString(), QString()}, [&] {
+        const std::set<D2DView*> shown = views;
+        if (!region.GetSafeHandle()) {
+            for (D2DView* view : shown)
+                view->SetSelectionDisplay(displayOf(view), flagOf(view), nullptr);
+            return;
+        }
+        RGNDATA* list = nullptr;
+        if (!IsSucceededFuncAddMsg(RegionToRectList(list, region, errorText), errorText, pathSource, __LINE__))
+            return;
+        RunInErrorLadder(errorText, {pathSource, __LINE__, QString(), QString()}, [&] {
+            for (D2DView* view : shown)
+                view->SetSelectionDisplay(displayOf(view), flagOf(view), list);
+        });
         FreeRectList(list, errorText);
-    }
+    });
     theErrDlg.Append(idSelectionDisplay, errorText);
 }
 
-void D2DViewBitmap::SetSelectionRegion(const CRgn& region) { showRegion(region); }
+void D2DViewBitmap::SetSelectionRegion(const CRgn& region) { showRegion(region, false); }
 
-void D2DViewBitmap::SetMaskRegion(const CRgn& region) { showRegion(region); }
+void D2DViewBitmap::SetMaskRegion(const CRgn& region) { showRegion(region, true); }
 
 bool D2DViewBitmap::ShrinkMaskRegion(const CRgn& region)
 {
@@ -45,8 +58,11 @@ bool D2DViewBitmap::ShrinkMaskRegion(const CRgn& region)
     RGNDATA* list = nullptr;
     bool shrunk = false;
     if (IsSucceededFuncAddMsg(RegionToRectList(list, region, errorText), errorText, pathSource, __LINE__)) {
-        // Each registered view shrinks its mask display here; shrunk is the
-        // OR of their answers.
+        RunInErrorLadder(errorText, {pathSource, __LINE__, QString(), QString()}, [&] {
+            const std::set<D2DView*> shown = views;
+            for (D2DView* view : shown)
+                shrunk = view->ShrinkSelectionDisplay(view->maskDisplay.get(), list) || shrunk;
+        });
         FreeRectList(list, errorText);
     }
     theErrDlg.Append(idSelectionDisplay, errorText);

@@ -2,9 +2,10 @@
 // 77) when this processor cannot run the level the raster library was
 // compiled for; otherwise one QApplication for the whole run (the progress
 // and error windows the manager opens), on the offscreen platform unless a
-// test run names another.
+// test run names another. A copy started for a child job runs only that job.
 #include "lib/simd/build_level.h"
 #include "os/cpu/cpu_features.h"
+#include "support/child_job.h"
 
 #include <QApplication>
 
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    if (const auto code = ChildJob::runIfAsked(argc, argv))
+        return *code;
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,10 +1,13 @@
 #include "afx/app/settings_store.h"
 #include "afx/app/winapp.h"
+#include "common/property/settings_store_ini.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -16,6 +19,23 @@ QString fileText(const QString& path)
     f.open(QIODevice::ReadOnly);
     return QString::fromUtf8(f.readAll());
 }
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+}
+
+int commits = 0;
+void countCommit(const std::filesystem::path&) { ++commits; }
 
 } // namespace
 
@@ -67,4 +87,66 @@ TEST(ProfileCalls, WithARegistryKeyThroughTheSettingsStore)
     EXPECT_FALSE(CSettingsStoreSP::SetRuntimeClass(RUNTIME_CLASS(CObject)));
     EXPECT_TRUE(CSettingsStoreSP::SetRuntimeClass(RUNTIME_CLASS(CSettingsStore)));
     EXPECT_TRUE(CSettingsStoreSP::SetRuntimeClass(nullptr));
+}
+
+// A batch stores what the same writes made one by one store, byte for byte,
+// in one write of the file; reads inside it see its writes; batches nest;
+// a file that cannot be written fails the batch's end.
+TEST(ProfileCalls, ABatchWritesTheFileOnceWithWhatSeparateWritesStore)
+{
+    TestApp app;
+    QTemporaryDir dir;
+    const QByteArray before = "[Main]\r\nx=1\r\ny=kept\r\n[Recent File List]\r\nFile1=old\r\nFile9=stale\r\n";
+    const auto writeAll = [&] {
+        for (int list = 0; list < 10; ++list)
+            for (int i = 1; i <= 16; ++i)
+                EXPECT_TRUE(app.WriteProfileString(list == 0 ? QStringLiteral("Recent File List")
+                                                             : QStringLiteral("Recent %1").arg(list),
+                                                   QStringLiteral("File%1").arg(i),
+                                                   i % 5 == 0 ? QString() : QStringLiteral("images/%1-%2.png").arg(list).arg(i)));
+        EXPECT_TRUE(app.WriteProfileInt(QStringLiteral("Main"), QStringLiteral("x"), 2));
+    };
+    Kestrova::Property::detail::setBeforeCommitHook(&countCommit);
+    struct Unhook {
+        ~Unhook() { Kestrova::Property::detail::setBeforeCommitHook(nullptr); }
+    } unhook;
+
+    const QString separate = dir.filePath(QStringLiteral("separate.ini"));
+    writeBytes(separate, before);
+    app.m_pszProfileName = separate;
+    commits = 0;
+    writeAll();
+    EXPECT_EQ(commits, 161);
+
+    const QString batched = dir.filePath(QStringLiteral("batched.ini"));
+    writeBytes(batched, before);
+    app.m_pszProfileName = batched;
+    commits = 0;
+    {
+        AfxProfileWriteBatch batch;
+        {
+            AfxProfileWriteBatch inner;
+            writeAll();
+            EXPECT_TRUE(inner.finish());
+        }
+        EXPECT_EQ(commits, 0) << "an inner batch ends nothing";
+        EXPECT_EQ(fileBytes(batched), before) << "nothing on disk yet";
+        EXPECT_EQ(app.GetProfileString(QStringLiteral("recent file list"), QStringLiteral("File1")),
+                  QStringLiteral("images/0-1.png"))
+            << "reads see the batch";
+        EXPECT_TRUE(batch.finish());
+        EXPECT_EQ(commits, 1);
+    }
+    EXPECT_EQ(commits, 1) << "a finished batch writes nothing more";
+    EXPECT_EQ(fileBytes(batched), fileBytes(separate));
+    EXPECT_TRUE(fileText(batched).contains(QStringLiteral("y=kept"))) << "untouched entries stay";
+
+    // A file in a folder that does not exist: taken in, refused at the end.
+    app.m_pszProfileName = dir.filePath(QStringLiteral("missing/a.ini"));
+    AfxProfileWriteBatch failing;
+    EXPECT_TRUE(app.WriteProfileString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")));
+    EXPECT_FALSE(failing.finish());
+    EXPECT_FALSE(QFile::exists(app.m_pszProfileName));
+    EXPECT_FALSE(app.WriteProfileString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")))
+        << "outside a batch the write itself fails";
 }

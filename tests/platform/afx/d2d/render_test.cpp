@@ -89,6 +89,69 @@ TEST(RenderTarget, NearestOneToOneBitmapsAreExactToTheByte)
     }
 }
 
+// A clear is written by the next drawing, or composed into a nearest 1:1
+// copy that covers the whole target: either way the pixels are QPainter's
+// fill and drawImage, whatever the clear, the cover, the offsets or widths.
+TEST(RenderTarget, AnOwedClearUnderABitmapCopyGivesQPaintersPixels)
+{
+    struct Case {
+        const char* name;
+        int targetW, targetH;
+        D2D1_COLOR_F clear;
+        bool cleared;                // false: the fresh target's transparency
+        D2D1_RECT_F dest, source;    // dest in the target, source in a 41 x 29 bitmap
+        FLOAT opacity;
+    };
+    const D2D1_COLOR_F black = D2D1::ColorF(0, 0, 0, 1), none = D2D1::ColorF(0, 0, 0, 0),
+                       grey = D2D1::ColorF(0.5f, 0.5f, 0.5f, 1);
+    const Case cases[] = {
+        {"black, whole", 41, 29, black, true, D2D1::RectF(0, 0, 41, 29), D2D1::RectF(0, 0, 41, 29), 1},
+        {"black, grown by one", 37, 23, black, true, D2D1::RectF(0, 0, 38, 24), D2D1::RectF(3, 5, 41, 29), 1},
+        {"black, odd width from an offset", 33, 21, black, true, D2D1::RectF(-2, -1, 31, 20),
+         D2D1::RectF(1, 2, 34, 23), 1},
+        {"transparent", 39, 27, none, true, D2D1::RectF(0, 0, 39, 27), D2D1::RectF(2, 2, 41, 29), 1},
+        {"fresh target", 17, 9, none, false, D2D1::RectF(0, 0, 17, 9), D2D1::RectF(5, 3, 22, 12), 1},
+        {"grey: written first", 41, 29, grey, true, D2D1::RectF(0, 0, 41, 29), D2D1::RectF(0, 0, 41, 29), 1},
+        {"part of the target", 50, 40, black, true, D2D1::RectF(4, 3, 45, 32), D2D1::RectF(0, 0, 41, 29), 1},
+        {"beyond the bitmap", 41, 29, black, true, D2D1::RectF(1, 0, 42, 29), D2D1::RectF(0, 0, 41, 29), 1},
+        {"half opacity", 41, 29, black, true, D2D1::RectF(0, 0, 41, 29), D2D1::RectF(0, 0, 41, 29), 0.5f},
+    };
+    constexpr int w = 41, h = 29;
+    const auto words = randomPremultiplied(w * h, 23);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBitmapRenderTarget rt;
+        ASSERT_TRUE(rt.createPixels(D2D1::SizeU(c.targetW, c.targetH)));
+        CD2DBitmap bitmap(nullptr);
+        attachWords(bitmap, rt, words, w, h);
+        rt.BeginDraw();
+        if (c.cleared)
+            rt.Clear(c.clear);
+        rt.DrawBitmap(&bitmap, c.dest, c.opacity, D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR, &c.source);
+        ASSERT_EQ(rt.EndDraw(), S_OK);
+        QImage reference(c.targetW, c.targetH, QImage::Format_ARGB32_Premultiplied);
+        reference.fill(0);
+        {
+            QPainter p(&reference);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(reference.rect(), QColor::fromRgbF(c.clear.r, c.clear.g, c.clear.b, c.clear.a));
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            p.setOpacity(c.opacity);
+            p.drawImage(QPointF(c.dest.left, c.dest.top), qimageOf(words, w, h),
+                        QRectF(QPointF(c.source.left, c.source.top), QPointF(c.source.right, c.source.bottom)));
+        }
+        EXPECT_EQ(rt.surface()->image, reference);
+    }
+    // A clear with nothing after it, and a fresh target read before any drawing.
+    CBitmapRenderTarget rt;
+    ASSERT_TRUE(rt.createPixels(D2D1::SizeU(5, 3)));
+    EXPECT_EQ(rt.surface()->image.pixel(4, 2), 0u);
+    rt.BeginDraw();
+    rt.Clear(grey);
+    ASSERT_EQ(rt.EndDraw(), S_OK);
+    EXPECT_EQ(rt.surface()->image.pixel(0, 0), QColor::fromRgbF(0.5f, 0.5f, 0.5f, 1).rgba());
+}
+
 TEST(RenderTarget, OpacityTransformsAndSourceRectanglesMatchQPainter)
 {
     constexpr int w = 16, h = 12;

@@ -1,4 +1,5 @@
 #include "afx/file/file.h"
+#include "support/child_job.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -6,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -23,6 +24,34 @@ QString makeFile(const QTemporaryDir& dir, const char* name, const QByteArray& b
 
 constexpr unsigned R = CFile::modeRead;
 constexpr unsigned RW = CFile::modeReadWrite;
+
+// Holds args[0] exclusively, says 'y' (or 'n') on descriptor args[2], closes
+// it when descriptor args[1] brings a byte, says 'd' and waits to be killed.
+CELVANE_CHILD_JOB(HoldFileUntilTold)
+{
+    const int commands = std::stoi(args.at(1)), replies = std::stoi(args.at(2));
+    CFile held;
+    const char ok = held.Open(QString::fromStdString(args.at(0)), RW | CFile::shareExclusive) ? 'y' : 'n';
+    [[maybe_unused]] auto w = ::write(replies, &ok, 1);
+    char command;
+    [[maybe_unused]] auto r = ::read(commands, &command, 1);
+    held.Close();
+    w = ::write(replies, "d", 1);
+    for (;;)
+        ::pause();
+}
+
+// Holds args[0] exclusively, says 'y' on descriptor args[1] and lets go
+// after 200 ms by ending.
+CELVANE_CHILD_JOB(HoldFileBriefly)
+{
+    CFile held;
+    if (!held.Open(QString::fromStdString(args.at(0)), RW | CFile::shareExclusive))
+        return 1;
+    [[maybe_unused]] auto w = ::write(std::stoi(args.at(1)), "y", 1);
+    ::usleep(200 * 1000);
+    return 0;
+}
 
 } // namespace
 
@@ -134,19 +163,13 @@ TEST(CFile, LockOfAnotherProcessEndsWithItsCloseOrDeath)
         int toChild[2], fromChild[2];
         ASSERT_EQ(::pipe(toChild), 0);
         ASSERT_EQ(::pipe(fromChild), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            CFile held;
-            const char ok = held.Open(path, RW | CFile::shareExclusive) ? 'y' : 'n';
-            [[maybe_unused]] auto w = ::write(fromChild[1], &ok, 1);
-            char command;
-            [[maybe_unused]] auto r = ::read(toChild[0], &command, 1); // close on 'c'
-            held.Close();
-            w = ::write(fromChild[1], "d", 1);
-            ::pause();
-            ::_exit(0);
-        }
+        const pid_t child = ChildJob::start(
+            "HoldFileUntilTold", {path.toStdString(), std::to_string(toChild[0]), std::to_string(fromChild[1])});
+        ASSERT_GT(child, 0);
+        // Only the child keeps these ends: a child that ends early gives an
+        // end of file instead of a read that waits for ever.
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
         char reply = 0;
         ASSERT_EQ(::read(fromChild[0], &reply, 1), 1);
         ASSERT_EQ(reply, 'y');
@@ -156,7 +179,7 @@ TEST(CFile, LockOfAnotherProcessEndsWithItsCloseOrDeath)
         EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
         if (killIt) {
             ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
+            ChildJob::wait(child);
         } else {
             ASSERT_EQ(::write(toChild[1], "c", 1), 1);
             ASSERT_EQ(::read(fromChild[0], &reply, 1), 1);
@@ -164,10 +187,10 @@ TEST(CFile, LockOfAnotherProcessEndsWithItsCloseOrDeath)
         EXPECT_TRUE(mine.Open(path, RW | CFile::shareExclusive)) << (killIt ? "killed" : "closed");
         if (!killIt) {
             ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
+            ChildJob::wait(child);
         }
-        for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
-            ::close(fd);
+        ::close(toChild[1]);
+        ::close(fromChild[0]);
     }
 }
 
@@ -175,22 +198,17 @@ TEST(CFile, WaitingOpenGetsTheLockWhenTheHolderLetsGo)
 {
     QTemporaryDir dir;
     const QString path = makeFile(dir, "wait.bin", "x");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        CFile held(path, RW | CFile::shareExclusive);
-        ::usleep(200 * 1000);
-        ::_exit(0);
-    }
-    // Give the child time to take the lock, then wait for it.
-    for (int i = 0; i < 200; ++i) {
-        CFile probe;
-        if (!probe.Open(path, R | CFile::shareDenyWrite))
-            break;
-        probe.Close();
-        ::usleep(2000);
-    }
+    int fromChild[2];
+    ASSERT_EQ(::pipe(fromChild), 0);
+    const pid_t child = ChildJob::start("HoldFileBriefly", {path.toStdString(), std::to_string(fromChild[1])});
+    ASSERT_GT(child, 0);
+    ::close(fromChild[1]);
+    char reply = 0;
+    ASSERT_EQ(::read(fromChild[0], &reply, 1), 1) << "the child holds the file";
+    CFile probe;
+    EXPECT_FALSE(probe.Open(path, R | CFile::shareDenyWrite)) << "held while the child lives";
     CFile waiting;
     EXPECT_TRUE(waiting.Open(path, RW | CFile::shareExclusive | CFile::shareWaitForLock));
-    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(ChildJob::wait(child), 0);
+    ::close(fromChild[0]);
 }

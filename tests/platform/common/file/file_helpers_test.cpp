@@ -127,6 +127,18 @@ TEST(FileFind, NumberedNeighboursInPathOrder)
     EXPECT_TRUE(File::findNextFile(f / "none.png").empty());
 }
 
+TEST(FileFind, NumberedNeighboursUnderAPattern)
+{
+    Folder f;
+    for (const char* n : {"a001.png", "a002.png", "a003.png", "a010.png"})
+        writeFile(f / n, "x");
+    EXPECT_TRUE(File::findNextFile(f / "a003.png", u"a00?.png").empty()) << "a010 does not match";
+    EXPECT_EQ(File::findNextFile(f / "a003.png", u"*").filename().native(), "a010.png");
+    EXPECT_EQ(File::findPreviousFile(f / "a010.png", u"A0*.PNG").filename().native(), "a003.png")
+        << "case is ignored";
+    EXPECT_TRUE(File::findPreviousFile(f / "a002.png", u"*.tif").empty());
+}
+
 TEST(FileFolder, MakeRemoveCheck)
 {
     Folder f;

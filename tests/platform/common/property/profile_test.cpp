@@ -1,5 +1,6 @@
 #include "common/property/main.h"
 #include "common/property/settings_store_ui.h"
+#include "support/child_job.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,16 +58,34 @@ protected:
     }
 };
 
-// Runs f in a child process and answers its exit status (f's result).
-template <class F>
-int inChild(F f)
+// Another instance's lock of the lock file args[0]: 1 when it is had.
+CELVANE_CHILD_JOB(TakeProfileLock)
 {
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(f());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ProfileLock second;
+    return second.tryLock(std::filesystem::path(args.at(0))) ? 1 : 0;
+}
+
+// Another instance on profile args[1] of the build level args[0] (a number):
+// 1 when it gets the profile's lock.
+CELVANE_CHILD_JOB(TakeProfileOfLevel)
+{
+    ProfileLock second;
+    unsigned e = 0;
+    return initLocation(e, SimdLevelID(std::stoi(args.at(0))), std::stoi(args.at(1))) &&
+                   second.tryLock(theProp.lockFile().path())
+               ? 1
+               : 0;
+}
+
+// Another instance that starts on profile args[0] of the SSE2 build, says
+// 'y' (or 'n') on descriptor args[1] and waits to be killed.
+CELVANE_CHILD_JOB(HoldProfile)
+{
+    unsigned id = 0;
+    const char ok = initLocation(id, SimdLevelID::SSE2, std::stoi(args.at(0))) && startProp(nullptr) ? 'y' : 'n';
+    (void)!::write(std::stoi(args.at(1)), &ok, 1);
+    for (;;)
+        ::pause();
 }
 
 } // namespace
@@ -207,47 +226,26 @@ TEST_F(Profile, SecondInstanceIsRefusedAndACrashedOneLeavesNoLock)
     }
     ASSERT_TRUE(startProp(nullptr));
     EXPECT_TRUE(startProp(nullptr)) << "the holder may ask again";
-    EXPECT_EQ(inChild([&] {
-                  ProfileLock second;
-                  return second.tryLock(lockFile) ? 1 : 0;
-              }),
-              0)
-        << "a second process is refused";
-    EXPECT_EQ(inChild([] {
-                  // A fresh lock: the child shares this process's open lock file.
-                  ProfileLock second;
-                  unsigned e = 0;
-                  return initLocation(e, SimdLevelID::AVX2, 4) && second.tryLock(theProp.lockFile().path()) ? 1 : 0;
-              }),
-              0)
+    EXPECT_EQ(ChildJob::run("TakeProfileLock", {lockFile.string()}), 0) << "a second process is refused";
+    EXPECT_EQ(ChildJob::run("TakeProfileOfLevel", {std::to_string(int(SimdLevelID::AVX2)), "4"}), 0)
         << "a build of another level on the same profile is refused";
-    EXPECT_EQ(inChild([] {
-                  ProfileLock second;
-                  unsigned e = 0;
-                  return initLocation(e, SimdLevelID::SSE2, 5) && second.tryLock(theProp.lockFile().path()) ? 1 : 0;
-              }),
-              1)
+    EXPECT_EQ(ChildJob::run("TakeProfileOfLevel", {std::to_string(int(SimdLevelID::SSE2)), "5"}), 1)
         << "another profile is free";
     endMutex();
 
     // A process killed while it holds the profile does not block the next.
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-        const char ok = startProp(nullptr) ? 'y' : 'n';
-        (void)!::write(ready[1], &ok, 1);
-        for (;;)
-            ::pause();
-    }
+    const pid_t holder = ChildJob::start("HoldProfile", {"4", std::to_string(ready[1])});
+    ASSERT_GT(holder, 0);
+    ::close(ready[1]);
     char got = 0;
     ASSERT_EQ(::read(ready[0], &got, 1), 1);
     EXPECT_EQ(got, 'y');
     EXPECT_FALSE(startProp(nullptr)) << "held by the other process";
     ::kill(holder, SIGKILL);
-    ::waitpid(holder, nullptr, 0);
+    ChildJob::wait(holder);
     ::close(ready[0]);
-    ::close(ready[1]);
     EXPECT_TRUE(QFile::exists(theProp.lockFile().toQString()))
         << "the lock file stays behind";
     EXPECT_TRUE(startProp(nullptr)) << "but it does not block";

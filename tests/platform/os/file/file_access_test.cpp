@@ -1,6 +1,7 @@
 // The file helper: what it refuses (without blocking), how much it reads,
 // and how it replaces files through links and after interruptions.
 #include "os/file/file_access.h"
+#include "support/child_job.h"
 
 #include <QTemporaryDir>
 
@@ -15,7 +16,6 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -30,6 +30,15 @@ std::string readText(const std::string& path)
 }
 
 void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A process killed halfway through a save of args[0].
+CELVANE_CHILD_JOB(KilledHalfwayThroughASave)
+{
+    OS::AtomicReplace out(args.at(0));
+    out.write("half", 4);
+    ::raise(SIGKILL);
+    return 0;
+}
 
 mode_t modeOf(const std::string& path)
 {
@@ -191,18 +200,7 @@ TEST(AtomicReplace, AKilledWriterLeavesNoTemporaryAndStaleOnesGo)
     const std::string folder = dir.path().toStdString();
     const std::string target = folder + "/a.ini";
     writeText(target, "old");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Killed halfway through a save.
-        OS::AtomicReplace out(target);
-        out.write("half", 4);
-        ::raise(SIGKILL);
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(ChildJob::run("KilledHalfwayThroughASave", {target}), 128 + SIGKILL);
     EXPECT_EQ(readText(target), "old");
     EXPECT_EQ(entriesIn(folder), 1u) << "the unnamed temporary went with the process";
 
