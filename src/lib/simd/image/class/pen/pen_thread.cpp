@@ -195,23 +195,29 @@ Rect PenThreadBase<Images>::stampSample(const PointerSample& sample)
 template <class Images>
 Rect PenThreadBase<Images>::stampPoints(const StrokePoints& points)
 {
+    // The worker stamps through a view of the image's pixels, so the flags a
+    // stamp sets (changed) are the view's and never the image's, which the
+    // user-interface thread writes meanwhile. Every stamped rectangle goes
+    // back through the stroke steps, whose caller marks the image changed.
+    Raster::ImageSource32& pixels = image_->source();
+    Raster::ImageARGB32 view(pixels.start(), pixels.start() + pixels.byteSize(), pixels.strideBytes(),
+                             Size(pixels.width(), pixels.height()), pixels.parallelFlag());
     if constexpr (std::is_same_v<Images, PenImages>) {
         const std::uint32_t color = eraseMode_ ? 0u : thePenImages().color_;
-        return maskHoldsPixels() ? stampStrokeInMask(*image_, *mask_, points, color)
-                                 : stampStroke(*image_, points, color);
+        return maskHoldsPixels() ? stampStrokeInMask(view, *mask_, points, color) : stampStroke(view, points, color);
     } else {
         PencilImages& set = thePencilImages();
         const bool pressure = set.usePressure();
         if (maskHoldsPixels()) {
             if (eraseMode_)
-                return pressure ? set.eraseStrokeInMask(*image_, *mask_, points)
-                                : set.eraseStrokeInMaskFixed(*image_, *mask_, points);
-            return pressure ? set.drawStrokeInMask(*image_, *mask_, points)
-                            : set.drawStrokeInMaskFixed(*image_, *mask_, points);
+                return pressure ? set.eraseStrokeInMask(view, *mask_, points)
+                                : set.eraseStrokeInMaskFixed(view, *mask_, points);
+            return pressure ? set.drawStrokeInMask(view, *mask_, points)
+                            : set.drawStrokeInMaskFixed(view, *mask_, points);
         }
         if (eraseMode_)
-            return pressure ? set.eraseStroke(*image_, points) : set.eraseStrokeFixed(*image_, points);
-        return pressure ? set.drawStroke(*image_, points) : set.drawStrokeFixed(*image_, points);
+            return pressure ? set.eraseStroke(view, points) : set.eraseStrokeFixed(view, points);
+        return pressure ? set.drawStroke(view, points) : set.drawStrokeFixed(view, points);
     }
 }
 

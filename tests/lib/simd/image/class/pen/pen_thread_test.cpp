@@ -104,6 +104,30 @@ TEST(StrokeWorker, PressAndReleaseWithoutMovement)
     worker.endStroke(last, PointF(10, 10));
 }
 
+TEST(StrokeWorker, TheWorkerLeavesTheImagesChangedFlagToTheCaller)
+{
+    // The caller's thread writes the flag while the worker stamps; the
+    // worker stamps through a view and only hands the rectangles back.
+    updatePenImages();
+    bool erase = false;
+    PenThreadBase<PenImages> worker(&erase, 1000, 1000);
+    auto image = makeImage(60, 30, [](int, int) { return 0u; });
+    ImageARGB32 mask(false);
+    ASSERT_TRUE(worker.start(*image, mask));
+    worker.setColor(0xFF00FF00u);
+    worker.setPenParameters(3.0f, false, 60, 30);
+    image->changed() = false;
+    Rect r;
+    // A first sample outside the image stamps nothing on this thread.
+    worker.beginStroke(r, PointerSample(-50, 15, 1), false, false);
+    EXPECT_FALSE(image->changed());
+    worker.queueSampleAndWait(r, PointF(30, 15));
+    worker.endStroke(r, PointF(50, 15));
+    EXPECT_EQ(image->source().row(15)[40], 0xFF00FF00u);
+    EXPECT_TRUE(r.isValid());
+    EXPECT_FALSE(image->changed());
+}
+
 TEST(StrokeWorker, MouseDragWaitsForEveryPosition)
 {
     bool erase = false;
