@@ -10,7 +10,13 @@
 #include "document_view/paintview.h"
 #include "document_view/tolmidocument.h"
 #include "document_view/tolmiviewprivate.h"
+#include "document_view/tool/hand_tool.h"
+#include "document_view/tool/paint_tool/bucket_tool/toolpaintbucket.h"
+#include "document_view/tool/paint_tool/bucket_tool/toolpaintcolorchange.h"
+#include "document_view/tool/paint_tool/pen_tool/toolpaintpen.h"
+#include "document_view/tool/paint_tool/pen_tool/toolpaintpencil.h"
 #include "document_view/tool/toolobject.h"
+#include "document_view/tool/zoom_tool.h"
 #include "document_view/view_keys.h"
 #include "frame_window/mainframe.h"
 
@@ -554,11 +560,11 @@ LRESULT TolmiView::OnDraw2D(WPARAM, LPARAM lParam)
 
 // ---- View commands ----
 
-void TolmiView::OnHandTool() {}
+void TolmiView::OnHandTool() { engine_->OnToolButton<HandTool>(32867, 0); }
 void TolmiView::OnUpdateHandTool(CCmdUI* cmdUI) { engine_->UpdateToolButton(cmdUI, ToolKinds::HandTool); }
 void TolmiView::OnSpoitTool() { engine_->SelectSpoitTool(); }
 void TolmiView::OnUpdateSpoitTool(CCmdUI* cmdUI) { engine_->UpdateToolButton(cmdUI, ToolKinds::SpoitTool); }
-void TolmiView::OnZoomTool() {}
+void TolmiView::OnZoomTool() { engine_->OnToolButton<ZoomTool>(32865, 0); }
 void TolmiView::OnUpdateZoomTool(CCmdUI* cmdUI) { engine_->UpdateToolButton(cmdUI, ToolKinds::ZoomTool); }
 void TolmiView::OnBlackMask() { engine_->ToggleBlackMask(); }
 void TolmiView::OnUpdateBlackMask(CCmdUI* cmdUI) { engine_->OnUpdateBlackMask(cmdUI); }
@@ -627,11 +633,13 @@ void TolmiView::OnOptions() {}
 
 // ---- Tool and edit commands of the paint and line views ----
 
-void TolmiView::OnPencilTool() {}
-void TolmiView::OnTracePenTool() {}
-void TolmiView::OnSolidBrushTool() {}
-void TolmiView::OnBucketTool() {}
-void TolmiView::OnColorChangeTool() {}
+// Drawing and painting tools become the remembered tool of the image state;
+// hand and zoom are one-shot tools and never do.
+void TolmiView::OnPencilTool() { engine_->OnToolButton<PaintPencil>(32853, 1); }
+void TolmiView::OnTracePenTool() { engine_->OnToolButton<PaintTracePen>(32854, 1); }
+void TolmiView::OnSolidBrushTool() { engine_->OnToolButton<PaintSolidBrush>(32855, 1); }
+void TolmiView::OnBucketTool() { engine_->OnToolButton<PaintBucket>(32856, 1); }
+void TolmiView::OnColorChangeTool() { engine_->OnToolButton<PaintColorChange>(32857, 1); }
 void TolmiView::OnUpdatePencilTool(CCmdUI* cmdUI)
 {
     if (PaintView::RefuseInPasteMode(*this, cmdUI))

@@ -15,6 +15,7 @@
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "document_view/tolmiview.h"
 #include "document_view/tolmiviewprivate.h"
+#include "document_view/tool/toolobject.h"
 #include "support/image_set_fixture.h"
 #include "support/image_view_templates.h"
 #include "undo/undomanager.h"
@@ -267,6 +268,7 @@ TEST_F(ImageViewsInFrame, NoUndoWithoutAToolReachesTheFramesUndoSwitch)
     TolmiView* a = open(QStringLiteral("a0001.png"));
     ASSERT_NE(a, nullptr);
     activate(a);
+    a->GetPrivate()->DeleteTool();
     ASSERT_FALSE(a->GetPrivate()->HasTool());
     const bool was = undoEnabled;
     boxAnswer = [](const QString&, unsigned) { return IDYES; };
@@ -274,6 +276,44 @@ TEST_F(ImageViewsInFrame, NoUndoWithoutAToolReachesTheFramesUndoSwitch)
     EXPECT_NE(undoEnabled, was) << "the view ran no tool, so the frame switched the undo";
     command(32818);
     EXPECT_EQ(undoEnabled, was);
+}
+
+TEST_F(ImageViewsInFrame, ToolCommandsInstallTheirToolsInTheActiveView)
+{
+    TolmiView* a = open(QStringLiteral("a0001.png"));
+    ASSERT_NE(a, nullptr);
+    activate(a);
+    struct Case {
+        UINT command;
+        ToolKind kind;
+    };
+    const Case cases[] = {{32856, ToolKinds::PaintBucket},     {32857, ToolKinds::PaintColorChange},
+                          {32855, ToolKinds::PaintSolidBrush}, {32867, ToolKinds::HandTool},
+                          {32865, ToolKinds::ZoomTool},        {32856, ToolKinds::PaintBucket}};
+    for (const Case& c : cases) {
+        a->OnCmdMsg(c.command, CN_COMMAND, nullptr, nullptr);
+        const ToolObject* tool = a->GetPrivate()->tool();
+        ASSERT_NE(tool, nullptr) << c.command;
+        EXPECT_EQ(tool->GetToolKind(), c.kind) << c.command;
+        struct Ui : CCmdUI {
+            void Enable(bool on) override { enabled = on; }
+            void SetCheck(int check) override { checked = check; }
+            bool enabled = false;
+            int checked = -1;
+        } ui;
+        ui.m_nID = c.command;
+        a->OnCmdMsg(c.command, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        EXPECT_TRUE(ui.enabled) << c.command;
+        EXPECT_EQ(ui.checked, 1) << c.command << ": the current tool's button is checked";
+    }
+    // A tool command to a view that is not the edited one makes nothing.
+    TolmiView* b = open(QStringLiteral("a0002.png"));
+    ASSERT_NE(b, nullptr);
+    activate(b);
+    const ToolObject* before = a->GetPrivate()->tool();
+    a->OnCmdMsg(32857, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(a->GetPrivate()->tool(), before);
+    EXPECT_TRUE(errors.takeIds().empty());
 }
 
 } // namespace Kestrova::FrameTest
