@@ -43,12 +43,11 @@ TEST(CheckerColours, DeriveShadeColors)
         std::uint32_t first, second;
     };
     const Case cases[] = {
-        {0xFFFFFFFFu, 0, 0xFFFFFFFFu, 0xFFEFEFEFu},
-        {0xFF000000u, 0, 0xFF2A2A2Au, 0xFF000000u}, // (127 - 0) / 3 = 42
-        {0xFF00FF00u, 0, 0xFF2AFF2Au, 0xFF00FF00u}, // green takes no part
-        {0xFF4F0050u, 0, 0xFF5F1060u, 0xFF4F0050u}, // larger of blue and red 80: step 16
-        {0xFF7E007Eu, 0, 0xFF8E108Eu, 0xFF7E007Eu}, // 126: still dark
-        {0xFF7F0000u, 0, 0xFF7F0000u, 0xFF6F0000u}, // 127: light, darker shade clamps at 0
+        {0xFFFFFFFFu, 0, 0xFFFFFFFFu, 0xFFEFEFEFu},  {0xFF000000u, 0, 0xFF2A2A2Au, 0xFF000000u}, // (127 - 0) / 3 = 42
+        {0xFF00FF00u, 0, 0xFF2AFF2Au, 0xFF00FF00u},                                              // green takes no part
+        {0xFF4F0050u, 0, 0xFF5F1060u, 0xFF4F0050u},  // larger of blue and red 80: step 16
+        {0xFF7E007Eu, 0, 0xFF8E108Eu, 0xFF7E007Eu},  // 126: still dark
+        {0xFF7F0000u, 0, 0xFF7F0000u, 0xFF6F0000u},  // 127: light, darker shade clamps at 0
         {0xFFFFFFFFu, 80, 0xAFFFFFFFu, 0xAFEFEFEFu}, // alpha 255 - 80 = 175 on both
         {0x40102030u, 80, 0x002A3A4Au, 0x00102030u}, // alpha stops at 0; (127 - 0x30) / 3 = 26
     };
@@ -185,20 +184,19 @@ TEST(ContrastColour, Table)
         bool white;
     };
     const Case cases[] = {
-        {0, 0, 0, true},        // value 0
-        {160, 160, 160, true},  // value 0.627 < 0.66
-        {170, 170, 170, false}, // value 0.667, grey
-        {255, 255, 255, false},
-        {255, 0, 0, true},      // hue 0 saturated: white
-        {255, 255, 0, false},   // yellow, hue 1/6
-        {0, 255, 0, false},     // green, hue 1/3
-        {0, 255, 255, false},   // cyan, hue 1/2
-        {0, 0, 255, true},      // blue, hue 2/3
-        {255, 0, 255, true},    // magenta
-        {255, 200, 0, false},   // orange, hue 0.131
-        {255, 100, 0, true},    // hue 0.065 < 0.12
-        {255, 200, 200, false}, // light red, saturation 0.22
-        {0, 128, 0, true},      // dark green
+        {0, 0, 0, true},                           // value 0
+        {160, 160, 160, true},                     // value 0.627 < 0.66
+        {170, 170, 170, false},                    // value 0.667, grey
+        {255, 255, 255, false}, {255, 0, 0, true}, // hue 0 saturated: white
+        {255, 255, 0, false},                      // yellow, hue 1/6
+        {0, 255, 0, false},                        // green, hue 1/3
+        {0, 255, 255, false},                      // cyan, hue 1/2
+        {0, 0, 255, true},                         // blue, hue 2/3
+        {255, 0, 255, true},                       // magenta
+        {255, 200, 0, false},                      // orange, hue 0.131
+        {255, 100, 0, true},                       // hue 0.065 < 0.12
+        {255, 200, 200, false},                    // light red, saturation 0.22
+        {0, 128, 0, true},                         // dark green
     };
     for (const Case& c : cases) {
         SIMD::Color32fx4 colour(false, false);

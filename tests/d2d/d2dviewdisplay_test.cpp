@@ -373,7 +373,8 @@ TEST(ViewChecker, BackgroundColoursByKindAndTheBoardUnderTheImage)
     for (int y = 0; y < 70; ++y)
         for (int x = 0; x < 90; ++x) {
             const int cx = o.x() + x, cy = o.y() + y;
-            const std::uint32_t want = ((cx / 8 + cy / 8) % 2 == 0) ? f.view->backgroundColor1 : f.view->backgroundColor2;
+            const std::uint32_t want =
+                ((cx / 8 + cy / 8) % 2 == 0) ? f.view->backgroundColor1 : f.view->backgroundColor2;
             wrong += frame.pixel(cx, cy) != want;
         }
     EXPECT_EQ(wrong, 0);
@@ -482,12 +483,12 @@ TEST(Navigator, SelectionPictureCutAtTheClientAndRebuiltOnAnyAreaChange)
     EXPECT_EQ(picture.figureCount, 1);
     ASSERT_EQ(picture.Create(target), S_OK) << picture.errorText().toStdString();
     QImage image = picture.Get()->image.convertToFormat(QImage::Format_ARGB32);
-    EXPECT_TRUE(drawnNear(image, 4, 8, 5, 16));     // the left edge at x = 5
-    EXPECT_TRUE(drawnNear(image, 29, 8, 30, 16));   // the cut right edge at x = 30
-    EXPECT_TRUE(drawnNear(image, 8, 19, 26, 20));   // the cut bottom edge at y = 20
-    EXPECT_FALSE(drawnNear(image, 32, 0, 59, 39));  // nothing beyond the cut
+    EXPECT_TRUE(drawnNear(image, 4, 8, 5, 16));    // the left edge at x = 5
+    EXPECT_TRUE(drawnNear(image, 29, 8, 30, 16));  // the cut right edge at x = 30
+    EXPECT_TRUE(drawnNear(image, 8, 19, 26, 20));  // the cut bottom edge at y = 20
+    EXPECT_FALSE(drawnNear(image, 32, 0, 59, 39)); // nothing beyond the cut
     EXPECT_FALSE(drawnNear(image, 0, 22, 59, 39));
-    EXPECT_FALSE(drawnNear(image, 7, 7, 27, 17));   // the inside is not filled
+    EXPECT_FALSE(drawnNear(image, 7, 7, 27, 17)); // the inside is not filled
 
     // Kept while nothing changed (the held surface keeps its address from
     // being reused by a rebuild).

@@ -66,8 +66,8 @@ void DeriveShadeColors(ColorPair& pair, const std::uint32_t& base, const std::ui
     pair = {pack(lighter(r), lighter(g), lighter(b)), pack(r, g, b)};
 }
 
-void DeriveShadeColorsRGB(ColorPair& pair, const std::uint8_t& red, const std::uint8_t& green,
-                          const std::uint8_t& blue, const std::uint8_t& reduction)
+void DeriveShadeColorsRGB(ColorPair& pair, const std::uint8_t& red, const std::uint8_t& green, const std::uint8_t& blue,
+                          const std::uint8_t& reduction)
 {
     const std::uint32_t base = 0xFF000000u | std::uint32_t(red) << 16 | std::uint32_t(green) << 8 | blue;
     DeriveShadeColors(pair, base, reduction);

@@ -43,8 +43,8 @@ using ColorPair = std::array<std::uint32_t, 2>;
 // the choice.
 void DeriveShadeColors(ColorPair& pair, const std::uint32_t& base, const std::uint8_t& reduction);
 // The same for an opaque colour of the three bytes.
-void DeriveShadeColorsRGB(ColorPair& pair, const std::uint8_t& red, const std::uint8_t& green,
-                          const std::uint8_t& blue, const std::uint8_t& reduction);
+void DeriveShadeColorsRGB(ColorPair& pair, const std::uint8_t& red, const std::uint8_t& green, const std::uint8_t& blue,
+                          const std::uint8_t& reduction);
 // With premultiply set each colour premultiplied on its own (alpha 0 gives
 // 0, alpha 255 the colour, else each colour byte (value * (alpha + 1)) / 256),
 // else unchanged.

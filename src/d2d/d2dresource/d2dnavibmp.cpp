@@ -81,8 +81,8 @@ D2DNaviSelectBmp::D2DNaviSelectBmp(CRenderTarget* target, D2DView* const* view, 
                                    const D2DStrokeStyle* style, const D2D1_MATRIX_3X2_F& transform,
                                    const std::int32_t* clientWidth, const std::int32_t* clientHeight,
                                    const float* scale, const bool* keepUntransformed)
-    : D2DBitmapBase(target, QStringLiteral("D2DNaviSelectBmp")), d2dView_(view), isMask_(*isMask),
-      strokeStyle(style), naviTransform(transform), width(*clientWidth), height(*clientHeight), lineScale(*scale),
+    : D2DBitmapBase(target, QStringLiteral("D2DNaviSelectBmp")), d2dView_(view), isMask_(*isMask), strokeStyle(style),
+      naviTransform(transform), width(*clientWidth), height(*clientHeight), lineScale(*scale),
       untransformed(*keepUntransformed), identity(D2D1::IdentityMatrix())
 {
     TakeSnapshot();
@@ -218,11 +218,10 @@ HRESULT D2DNaviSelectBmp::Refresh(CRenderTarget* target)
     if (!IsValid())
         return Create(target);
     if (display != nullptr && display == GetSelect(d2dView_, isMask_)) {
-        const bool same = display->OutlineFigureCount() == figureCount &&
-                          display->areaGeneration() == areaGeneration && display->lineWidth == lineWidth &&
-                          display->fillOn == fillOn && display->fillWithPattern == fillWithPattern &&
-                          display->outlineOn == outlineOn && display->animated == animated &&
-                          sameRgb(display->baseBrush.GetColor(), baseColor) &&
+        const bool same = display->OutlineFigureCount() == figureCount && display->areaGeneration() == areaGeneration &&
+                          display->lineWidth == lineWidth && display->fillOn == fillOn &&
+                          display->fillWithPattern == fillWithPattern && display->outlineOn == outlineOn &&
+                          display->animated == animated && sameRgb(display->baseBrush.GetColor(), baseColor) &&
                           sameRgb(display->dashBrush.GetColor(), dashColor) &&
                           sameRgb(display->fillBrush.GetColor(), fillColor);
         if (same)

@@ -19,8 +19,8 @@
 #include "d2d/d2dresource/d2dcheckerbrush.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
-#include "document_view/tolmiview.h"
 #include "d2d/d2dresource/d2dviewselect.h"
+#include "document_view/tolmiview.h"
 #include "frame_window/mainframe.h"
 #include "main/center_text_format.h"
 

@@ -223,8 +223,8 @@ HRESULT D2DViewSelect::Shrink(CRenderTarget* target, const RGNDATA* list, QStrin
     if (SUCCEEDED(hr))
         hr = BuildOutlinePath(target, *scratchPathB, *scratchPathA, identity, 0.25f, errorText);
     if (SUCCEEDED(hr))
-        hr = CombinePaths(target, *scratchPathA, *outlinePath, *scratchPathB, D2D1_COMBINE_MODE_EXCLUDE, identity,
-                          1.0f, errorText);
+        hr = CombinePaths(target, *scratchPathA, *outlinePath, *scratchPathB, D2D1_COMBINE_MODE_EXCLUDE, identity, 1.0f,
+                          errorText);
     if (FAILED(hr))
         return hr;
     std::swap(scratchPathA, outlinePath);

@@ -58,8 +58,7 @@ public:
     void SetColors(const std::uint32_t& colour);
     // Draws the current look into a phase bitmap's target (the placement
     // transform set), in scaled-image pixels.
-    void RenderPhase(CRenderTarget* target, const std::int32_t& phaseIndex, const bool& captured,
-                     QString& errorText);
+    void RenderPhase(CRenderTarget* target, const std::int32_t& phaseIndex, const bool& captured, QString& errorText);
     void DropPhaseBitmaps();
     // The figures of the outline path (0 without one).
     std::int32_t OutlineFigureCount() const;
