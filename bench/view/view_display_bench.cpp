@@ -9,6 +9,7 @@
 #include "d2d/d2dresource/d2dpastemode.h"
 #include "d2d/d2dresource/d2dpath.h"
 #include "d2d/d2dresource/d2dscaledbitmapdata.h"
+#include "d2d/d2dresource/d2dscaledselectbitmap.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
 #include "d2d/d2dresource/d2dviewselect.h"
@@ -139,12 +140,21 @@ void BM_RepaintWithKeptPhaseBitmap(benchmark::State& state)
     target.EndDraw();
 }
 
+// The same phase picture drawn with one bare drawImage of the client.
 void BM_DrawImageOfClient(benchmark::State& state)
 {
+    Zoom zoom;
+    CBitmapRenderTarget& target = client();
+    D2DViewSelect display(&target, &zoom.data);
+    QString text;
+    display.areaPending = display.displayPending = display.lookChanged = true;
+    display.SetRectList(&target, wandData().get(), text);
+    target.BeginDraw();
+    display.Draw(&target, text);
+    target.EndDraw();
+    const QImage layer = display.phaseBitmaps[0]->Get()->image;
     QImage frame(clientWidth, clientHeight, QImage::Format_ARGB32_Premultiplied);
-    frame.fill(0xFF204060u);
-    QImage layer(clientWidth, clientHeight, QImage::Format_ARGB32_Premultiplied);
-    layer.fill(0);
+    frame.fill(0);
     QPainter painter(&frame);
     for (auto _ : state) {
         painter.drawImage(QPointF(0, 0), layer);

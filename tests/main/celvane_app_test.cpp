@@ -3,6 +3,7 @@
 #include "common/os/font.h"
 #include "common/os/system.h"
 #include "common/property/main.h"
+#include "common/property/settings_store_ini.h"
 #include "common/property/settings_store_ui.h"
 #include "frame_window/frame_settings.h"
 #include "frame_window/mainframe.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 using namespace Kestrova;
@@ -248,6 +250,36 @@ TEST_F(AppRun, StartsOnAProfileAndSavesItAtExit)
     EXPECT_EQ(theApp.m_pRecentFileList, nullptr);
     EXPECT_EQ(theApp.recentTimeSheetColors, nullptr);
     EXPECT_TRUE(relaunches.empty());
+}
+
+namespace {
+int settingsCommits = 0;
+void countSettingsCommit(const std::filesystem::path&) { ++settingsCommits; }
+} // namespace
+
+// The exit writes the recent lists' entries in one write of the settings
+// file, not one write per entry (more than a hundred), and they arrive.
+TEST_F(AppRun, TheExitWritesTheRecentListsOnce)
+{
+    ASSERT_TRUE(start({"/Profile:13"})) << theApp.startupErrorText.toStdString();
+    const QString image = theApp.settingsFolder.toQString() + QStringLiteral("/b.png");
+    QFile file(image);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    theApp.m_pRecentFileList->Add(image);
+    theApp.recentCutFolders->Add(theApp.settingsFolder.toQString());
+    const QString settings = theApp.settingsFile.toQString();
+    settingsCommits = 0;
+    Property::detail::setBeforeCommitHook(&countSettingsCommit);
+    EXPECT_EQ(finish(), 0);
+    Property::detail::setBeforeCommitHook(nullptr);
+    // The settings, the layout store and the lists.
+    EXPECT_LE(settingsCommits, 3);
+    QFile disk(settings);
+    ASSERT_TRUE(disk.open(QIODevice::ReadOnly));
+    const QByteArray text = disk.readAll();
+    EXPECT_TRUE(text.contains("[Recent File List]\r\nFile1=b.png")) << text.toStdString();
+    EXPECT_TRUE(text.contains("File16=")) << "every entry of a list is written";
 }
 
 TEST_F(AppRun, ProfilePathWithRunDataWritesNothing)

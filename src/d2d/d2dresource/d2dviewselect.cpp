@@ -92,7 +92,13 @@ void D2DViewSelect::DropPhaseBitmaps()
         bitmap.reset();
 }
 
-std::int32_t D2DViewSelect::OutlineFigureCount() const { return figuresOf(outlinePath); }
+void D2DViewSelect::countFigures()
+{
+    outlineFigures_ = figuresOf(outlinePath);
+    displayFigures_ = figuresOf(displayPath);
+}
+
+std::int32_t D2DViewSelect::OutlineFigureCount() const { return outlineFigures_; }
 
 HRESULT D2DViewSelect::Reset(CRenderTarget* target, QString& errorText)
 {
@@ -100,6 +106,7 @@ HRESULT D2DViewSelect::Reset(CRenderTarget* target, QString& errorText)
     ++areaGeneration_;
     for (auto* path : {&outlinePath, &displayPath}) {
         const HRESULT hr = RecreatePathGeometry(target, **path, errorText);
+        countFigures();
         if (FAILED(hr))
             return hr;
     }
@@ -125,6 +132,7 @@ HRESULT D2DViewSelect::SetFromRectList(CRenderTarget* target, const RGNDATA* lis
         return hr;
     // The union of the rectangles without their inner edges.
     hr = BuildOutlinePath(target, *outlinePath, *scratchPathA, identity, 0.25f, errorText);
+    countFigures();
     if (FAILED(hr))
         return hr;
     ++areaGeneration_;
@@ -189,7 +197,7 @@ HRESULT D2DViewSelect::SetRectList(CRenderTarget* target, const RGNDATA* list, Q
 
 HRESULT D2DViewSelect::RebuildDisplayPath(CRenderTarget* target, QString& errorText)
 {
-    if (figuresOf(outlinePath) == 0) {
+    if (outlineFigures_ == 0) {
         displayPending = false;
         return S_OK;
     }
@@ -205,6 +213,7 @@ HRESULT D2DViewSelect::RebuildDisplayPath(CRenderTarget* target, QString& errorT
         return hr;
     hr = CombinePaths(target, *displayPath, *clipPath, *outlinePath, D2D1_COMBINE_MODE_INTERSECT,
                       D2D1::Scale(scale, scale), zoomTolerance(scale), errorText);
+    countFigures();
     if (FAILED(hr))
         return hr;
     baseMeshReady = false;
@@ -217,7 +226,7 @@ HRESULT D2DViewSelect::RebuildDisplayPath(CRenderTarget* target, QString& errorT
 HRESULT D2DViewSelect::Shrink(CRenderTarget* target, const RGNDATA* list, QString& errorText)
 {
     DropPhaseBitmaps();
-    if (figuresOf(outlinePath) == 0)
+    if (outlineFigures_ == 0)
         return E_FAIL;
     HRESULT hr = BuildPathFromRegionData(target, *scratchPathA, list, errorText);
     if (SUCCEEDED(hr))
@@ -229,18 +238,20 @@ HRESULT D2DViewSelect::Shrink(CRenderTarget* target, const RGNDATA* list, QStrin
         return hr;
     std::swap(scratchPathA, outlinePath);
     ++areaGeneration_;
+    countFigures();
     const float scale = scaledData->scale;
     hr = CombinePaths(target, *scratchPathA, *displayPath, *scratchPathB, D2D1_COMBINE_MODE_EXCLUDE,
                       D2D1::Scale(scale, scale), zoomTolerance(scale), errorText);
     if (FAILED(hr))
         return hr;
     std::swap(scratchPathA, displayPath);
+    countFigures();
     baseMeshReady = false;
     phaseMeshReady.fill(false);
     return S_OK;
 }
 
-bool D2DViewSelect::IsEmpty() const { return figuresOf(outlinePath) == 0 || figuresOf(displayPath) == 0; }
+bool D2DViewSelect::IsEmpty() const { return outlineFigures_ == 0 || displayFigures_ == 0; }
 
 HRESULT D2DViewSelect::Draw(CRenderTarget* target, QString& errorText)
 {

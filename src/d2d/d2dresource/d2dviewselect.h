@@ -103,7 +103,13 @@ public:
     D2DCheckerBrush patternBrush;
 
 private:
+    // The figure counts of the outline and the display path, taken after
+    // every change of them (a paint asks for them; counting walks the path).
+    void countFigures();
+
     std::uint64_t areaGeneration_ = 0;
+    std::int32_t outlineFigures_ = 0;
+    std::int32_t displayFigures_ = 0;
 };
 
 } // namespace Kestrova
