@@ -3,7 +3,14 @@
 // nothing reported), beside the same 39 answers from direct virtual calls
 // on the tool (the option rules computed inline). The difference divided
 // by 39 is what the frame adds per routine.
+//
+// The hover overlay of a lasso region of 10^4 rectangles on a 4K image
+// (the transfer that rebuilds the outline from the tool's region, the
+// region itself copied from a prepared one), beside Qt's own way from a
+// QRegion of the same rectangles to a QPainterPath.
 #include "afx/cmd/cmd_ui.h"
+#include "afx/d2d/render_target.h"
+#include "afx/draw/rgn.h"
 #include "d2d/d2dresource/d2deditview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
@@ -11,6 +18,8 @@
 #include "lib/image/view_bitmap.h"
 
 #include <QApplication>
+#include <QPainterPath>
+#include <QRegion>
 
 #include <benchmark/benchmark.h>
 
@@ -99,8 +108,80 @@ void BM_UpdatePassDirect(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 39);
 }
 
+// 100 x 100 rectangles of 20 x 10 pixels, 38 and 21 apart, over 4K.
+std::vector<QRect> lassoRects()
+{
+    std::vector<QRect> rects;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            rects.emplace_back(x * 38, y * 21, 20, 10);
+    return rects;
+}
+
+// A lasso whose shape is a prepared region.
+class LassoTool : public ToolObject {
+public:
+    LassoTool(D2DView* view, D2DViewData* data) : ToolObject(view, data, nullptr)
+    {
+        for (const QRect& r : lassoRects()) {
+            CRgn part;
+            part.CreateRectRgn(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+            if (shape.GetSafeHandle() == nullptr)
+                shape.CreateRectRgn(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+            else
+                shape.CombineRgn(&shape, &part, RGN_OR);
+        }
+    }
+    ToolKind GetToolKind() const override { return ToolKinds::PaintLosso; }
+    bool MakeShapeRegion(CRgn& region) override
+    {
+        region.CreateRectRgn(0, 0, 0, 0);
+        return region.CopyRgn(&shape) != ERROR;
+    }
+    CRgn shape;
+};
+
+void BM_HoverOverlayLasso10k(benchmark::State& state)
+{
+    D2DViewData data{false};
+    ViewBitmap bitmap;
+    bitmap.Create(3840, 2160, nullptr);
+    data.LoadImageFromBitmap(bitmap);
+    data.currentSet().readOnly = false;
+    D2DEditView view(nullptr, &data, false);
+    auto* tool = new LassoTool(&view, &data);
+    view.currentTool = tool;
+    view.isActive = true;
+    view.hovering = true;
+    CBitmapRenderTarget target;
+    target.createPixels(D2D1::SizeU(64, 64));
+    target.BeginDraw();
+    view.TransferToGpu(&target); // the device bitmaps, once
+    for (auto _ : state) {
+        view.TransferToGpu(&target);
+        benchmark::DoNotOptimize(view.outlineGeometry.get());
+    }
+    target.EndDraw();
+    view.currentTool = nullptr;
+    delete tool;
+}
+
+void BM_QRegionToPainterPath10k(benchmark::State& state)
+{
+    QRegion region;
+    const std::vector<QRect> rects = lassoRects();
+    region.setRects(rects.data(), int(rects.size()));
+    for (auto _ : state) {
+        QPainterPath path;
+        path.addRegion(region);
+        benchmark::DoNotOptimize(path.elementCount());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_HoverOverlayLasso10k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QRegionToPainterPath10k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdatePassRouted)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_UpdatePassDirect)->Unit(benchmark::kNanosecond);
 

@@ -114,6 +114,10 @@ private:
     // no tab groups shown.
     bool registeredWindowsAvailable() const;
     bool stepRegisteredWindow(int step);
+    // Runs a command's body in the error ladder; a failure is shown in an
+    // error box naming the image.
+    template <class Body>
+    bool runCommand(int line, Body&& body);
 };
 
 } // namespace Kestrova

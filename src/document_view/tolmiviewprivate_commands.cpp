@@ -56,27 +56,46 @@ bool isRegularFile(const fos::wpath_class& path) { return !path.empty() && fos::
 
 // ---- File browsing ----
 
+// The commands below run in the error ladder: a failure is shown in an
+// error box instead of leaving the command handler.
+template <class Body>
+bool TolmiViewPrivate::runCommand(int line, Body&& body)
+{
+    QString title, path;
+    if (viewData != nullptr && viewData->currentIndex < viewData->contexts.size()) {
+        title = currentSet().title;
+        path = currentSet().path.toQString();
+    }
+    return RunInErrorLadderBox(ErrorSite{commandsSource, line, title, path}, std::forward<Body>(body));
+}
+
 void TolmiViewPrivate::OnPrevNumber()
 {
-    const fos::wpath_class found = File::findPreviousFile(currentSet().path, browsePattern());
-    if (!found.empty())
-        openImageFile(found);
+    runCommand(__LINE__, [&] {
+        const fos::wpath_class found = File::findPreviousFile(currentSet().path, browsePattern());
+        if (!found.empty())
+            openImageFile(found);
+    });
 }
 
 void TolmiViewPrivate::OnNextNumber()
 {
-    const fos::wpath_class found = File::findNextFile(currentSet().path, browsePattern());
-    if (!found.empty())
-        openImageFile(found);
+    runCommand(__LINE__, [&] {
+        const fos::wpath_class found = File::findNextFile(currentSet().path, browsePattern());
+        if (!found.empty())
+            openImageFile(found);
+    });
 }
 
 void TolmiViewPrivate::ShowImageOfKind(const std::uint32_t& kind)
 {
-    if (kind >= D2DViewBitmap::KindOther || std::int32_t(kind) == D2DView::GetImageState())
-        return;
-    const fos::wpath_class& path = pathOfKind(currentSet(), kind);
-    if (isRegularFile(path))
-        openImageFile(path);
+    runCommand(__LINE__, [&] {
+        if (kind >= D2DViewBitmap::KindOther || std::int32_t(kind) == D2DView::GetImageState())
+            return;
+        const fos::wpath_class& path = pathOfKind(currentSet(), kind);
+        if (isRegularFile(path))
+            openImageFile(path);
+    });
 }
 
 void TolmiViewPrivate::OnUpdateShowImageOfKind(CCmdUI* cmdUI, const std::uint32_t& kind)
@@ -106,26 +125,30 @@ bool TolmiViewPrivate::registeredWindowsAvailable() const
 
 void TolmiViewPrivate::RegisterWindow()
 {
-    if (!registeredWindowsAvailable())
-        return;
-    const auto at = std::find(registeredWindows.begin(), registeredWindows.end(), this);
-    if (at != registeredWindows.end())
-        registeredWindows.erase(at);
-    else
-        registeredWindows.push_back(this);
+    runCommand(__LINE__, [&] {
+        if (!registeredWindowsAvailable())
+            return;
+        const auto at = std::find(registeredWindows.begin(), registeredWindows.end(), this);
+        if (at != registeredWindows.end())
+            registeredWindows.erase(at);
+        else
+            registeredWindows.push_back(this);
+    });
 }
 
 bool TolmiViewPrivate::stepRegisteredWindow(int step)
 {
-    if (!registeredWindowsAvailable())
-        return false;
-    const auto at = std::find(registeredWindows.begin(), registeredWindows.end(), this);
-    if (at == registeredWindows.end())
-        return true;
-    const std::ptrdiff_t count = std::ptrdiff_t(registeredWindows.size());
-    const std::ptrdiff_t index = ((at - registeredWindows.begin()) + step + count) % count;
-    ActivateDocument(registeredWindows[std::size_t(index)]);
-    return true;
+    bool available = false;
+    runCommand(__LINE__, [&] {
+        available = registeredWindowsAvailable();
+        const auto at = std::find(registeredWindows.begin(), registeredWindows.end(), this);
+        if (!available || at == registeredWindows.end())
+            return;
+        const std::ptrdiff_t count = std::ptrdiff_t(registeredWindows.size());
+        const std::ptrdiff_t index = ((at - registeredWindows.begin()) + step + count) % count;
+        ActivateDocument(registeredWindows[std::size_t(index)]);
+    });
+    return available;
 }
 
 bool TolmiViewPrivate::NextRegisteredWindow() { return stepRegisteredWindow(1); }
@@ -133,8 +156,10 @@ bool TolmiViewPrivate::PrevRegisteredWindow() { return stepRegisteredWindow(-1);
 
 void TolmiViewPrivate::ClearRegisteredWindows()
 {
-    if (registeredWindowsAvailable())
-        registeredWindows.clear();
+    runCommand(__LINE__, [&] {
+        if (registeredWindowsAvailable())
+            registeredWindows.clear();
+    });
 }
 
 void TolmiViewPrivate::ActivateDocument(TolmiViewPrivate* engine)

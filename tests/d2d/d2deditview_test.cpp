@@ -243,11 +243,10 @@ TEST(EditView, TheEraserTakesThePaintColourAsItsSelectionColour)
 TEST(EditView, AWritableSetCountsThePastedImage)
 {
     EditFixture f(1);
-    // The layers below count their own displays (the mask outline only on a
-    // writable set); the editing layer adds the pasted image's 8.
-    EXPECT_EQ(f.view->CountDisplayResources(), f.view->D2DToolView::CountDisplayResources() + 8);
+    D2DEditView& view = *f.view;
+    EXPECT_EQ(view.CountDisplayResources(), view.D2DToolView::CountDisplayResources() + 8);
     f.set().readOnly = true;
-    EXPECT_EQ(f.view->CountDisplayResources(), f.view->D2DToolView::CountDisplayResources());
+    EXPECT_EQ(view.CountDisplayResources(), view.D2DToolView::CountDisplayResources());
 }
 
 TEST(EditView, BrushButtonsOfThePaintView)
@@ -343,4 +342,71 @@ TEST(EditView, BrushCircleGrabbed)
     f.grab("circle_bucket");
     EXPECT_EQ(f.view->circleDiameter, 0.0f) << "no circle for other tools";
     diameter.set(keptDiameter);
+}
+
+// The shape outline of a lasso: white with blue dashes over a fill of the
+// paint colour at half opacity; outline only for a tool that previews
+// outlines; yellow and red without fill for a selection tool in paste
+// mode; gone when the tool reports no region.
+TEST(EditView, ShapeOutlineGrabbed)
+{
+    OptionsGuard guard;
+    EditFixture f(1, 0xFF808080u, 240, 180);
+    f.view->SetScale(SIMD::PointF(30, 20), 2.0f, false, false);
+    guard.options.paint.set(SIMD::Bgr24u::fromRgb(255, 0, 0));
+    f.view->RefreshPaintColor();
+    ShapeTool* tool = f.install(ToolKinds::PaintLosso);
+    tool->shape = {SIMD::Rect(10, 10, 30, 20), SIMD::Rect(20, 20, 40, 30)};
+    f.view->hovering = false;
+    const QImage none = f.grab("outline_none");
+    EXPECT_EQ(f.view->outlineGeometry, nullptr) << "no hover, no outline";
+    f.view->hovering = true;
+    f.view->Invalidate();
+    const QImage lasso = f.grab("outline_lasso");
+    ASSERT_TRUE(f.owner.lastResult);
+    ASSERT_NE(f.view->outlineGeometry, nullptr);
+    EXPECT_FLOAT_EQ(f.view->outlineWidth, 0.5f);
+    // At scale 2 the 60 x 40 image fills (60, 50)..(180, 130): image point
+    // (x, y) is window (60 + 2x, 50 + 2y).
+    const auto at = [](int x, int y) { return QPoint(60 + 2 * x, 50 + 2 * y); };
+    const QRgb grey = none.pixel(at(15, 15));
+    const QRgb filled = lasso.pixel(at(15, 15));
+    EXPECT_GT(qRed(filled), qRed(grey) + 40) << "the paint colour at half opacity";
+    EXPECT_LT(qGreen(filled), qGreen(grey));
+    EXPECT_EQ(lasso.pixel(at(35, 25)), filled) << "the second rectangle is filled too";
+    EXPECT_EQ(lasso.pixel(at(5, 5)), none.pixel(at(5, 5))) << "nothing outside the shape";
+    EXPECT_EQ(lasso.pixel(at(45, 15)), none.pixel(at(45, 15)));
+    int white = 0, blue = 0;
+    for (int x = at(11, 10).x(); x < at(29, 10).x(); ++x) {
+        const QRgb p = lasso.pixel(x, at(11, 10).y());
+        white += p == 0xFFFFFFFFu ? 1 : 0;
+        blue += p == 0xFF0000FFu ? 1 : 0;
+    }
+    EXPECT_GT(white, 3) << "the top edge: white base";
+    EXPECT_GT(blue, 3) << "and blue dashes";
+
+    tool->outlineOnly = true;
+    f.view->Invalidate();
+    const QImage outlineOnly = f.grab("outline_only");
+    EXPECT_EQ(outlineOnly.pixel(at(15, 15)), grey) << "no fill for an outline preview";
+
+    tool->kind = ToolKinds::RgnLosso;
+    f.set().pasteMode = true;
+    f.view->Invalidate();
+    const QImage selection = f.grab("outline_selection_paste");
+    f.set().pasteMode = false;
+    EXPECT_EQ(selection.pixel(at(15, 15)), grey) << "no fill";
+    int yellow = 0, red = 0;
+    for (int x = at(11, 10).x(); x < at(29, 10).x(); ++x) {
+        const QRgb p = selection.pixel(x, at(11, 10).y());
+        yellow += p == 0xFFFFFF00u ? 1 : 0;
+        red += p == 0xFFFF0000u ? 1 : 0;
+    }
+    EXPECT_GT(yellow, 3);
+    EXPECT_GT(red, 3);
+
+    tool->shape.clear();
+    f.view->Invalidate();
+    f.grab("outline_gone");
+    EXPECT_EQ(f.view->outlineGeometry, nullptr) << "deleted when the tool reports no region";
 }

@@ -314,3 +314,27 @@ TEST(ViewEngine, MessagePanelTexts)
         engine.OnDestroy();
     }
 }
+
+// The file and registered-window commands run in the error ladder: a
+// failure (here a current slot that does not exist) is one error box, not
+// an exception leaving the command handler.
+TEST(ViewEngine, ACommandsFailureIsShownInAnErrorBox)
+{
+    Engines e(1);
+    std::vector<QString> boxes;
+    const AfxMessageBoxHook kept = AfxSetMessageBoxHook([&](const QString& text, const QString&, unsigned) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    auto& sdi = Property::theProp.mainSection.sdiMode;
+    const bool keptSdi = sdi.get();
+    sdi.set(false);
+    e.data[0]->currentIndex = 7;
+    EXPECT_NO_THROW(e[0].OnNextNumber());
+    EXPECT_NO_THROW(e[0].OnPrevNumber());
+    EXPECT_NO_THROW(e[0].ShowImageOfKind(0));
+    EXPECT_EQ(boxes.size(), 3u);
+    e.data[0]->currentIndex = 0;
+    sdi.set(keptSdi);
+    AfxSetMessageBoxHook(kept);
+}

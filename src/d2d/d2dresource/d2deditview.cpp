@@ -13,10 +13,13 @@
 #include "common/error/ladder.h"
 #include "common/error/result.h"
 #include "common/property/main.h"
+#include "d2d/color_brush_set.h"
 #include "d2d/d2d_brush.h"
 #include "d2d/d2dresource/d2dpastemode.h"
+#include "d2d/d2dresource/d2dpath.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
+#include "d2d/d2dresource/d2dviewselect.h"
 #include "document_view/tool/toolobject.h"
 #include "frame_window/mainframe.h"
 #include "lib/simd/image/class/pen/pen_thread.h"
@@ -29,13 +32,15 @@ namespace {
 constexpr const char* editSource = "src/d2d/d2dresource/d2deditview";
 constexpr int vkEscape = 27;
 
-// The overlay's colours (positions of the view's colour set).
-constexpr D2D1_COLOR_F white{1, 1, 1, 1};
-constexpr D2D1_COLOR_F red{1, 0, 0, 1};
-constexpr D2D1_COLOR_F blue{0, 0, 1, 1};
-constexpr D2D1_COLOR_F yellow{1, 1, 0, 1};
-constexpr D2D1_COLOR_F halfWhite{1, 1, 1, 0.5f};
-constexpr D2D1_COLOR_F halfBlack{0, 0, 0, 0.5f};
+// The overlay's colours: positions in the view's colour set.
+enum : std::size_t {
+    whiteBrush = 0,
+    redBrush = 1,
+    blueBrush = 3,
+    yellowBrush = 6,
+    halfWhiteBrush = 8,
+    halfBlackBrush = 9
+};
 
 bool isSelectionTool(const ToolObject* tool)
 {
@@ -132,6 +137,33 @@ void D2DEditView::updateBrushCircle()
     outerCircleWidth = 3.0f * innerCircleWidth;
 }
 
+void D2DEditView::updateShapeOutline(CRenderTarget* target, QString& errorText)
+{
+    CRgn region;
+    bool built = false;
+    if ((tool()->GetToolKind() & 0xF0FF000u) != 0 && tool()->MakeShapeRegion(region)) {
+        if (!outlineGeometry)
+            outlineGeometry = std::make_unique<D2DPathGeometry>(target);
+        D2DPathGeometry rectangles(target);
+        RGNDATA* data = nullptr;
+        HRESULT hr = RegionToRectList(data, region, errorText);
+        if (SUCCEEDED(hr))
+            hr = BuildPathFromRegionData(target, rectangles, data, errorText);
+        FreeRectList(data, errorText);
+        // The outline of the union of the region's rectangles.
+        if (SUCCEEDED(hr)) {
+            const D2D1_MATRIX_3X2_F identity = D2D1::IdentityMatrix();
+            hr = BuildOutlinePath(target, *outlineGeometry, rectangles, identity, 0.25f, errorText);
+        }
+        if (IsSucceededFuncAddMsg(hr, errorText, editSource, __LINE__)) {
+            outlineWidth = 1.0f / scaledData.scale;
+            built = true;
+        }
+    }
+    if (!built)
+        outlineGeometry.reset();
+}
+
 bool D2DEditView::TransferToGpu(CRenderTarget* target)
 {
     const bool force = scaledData.layoutDirty || scaledBitmapDirty;
@@ -139,8 +171,10 @@ bool D2DEditView::TransferToGpu(CRenderTarget* target)
         return false;
     const QString text = guardedText(__LINE__, [&](QString& error) {
         overlayVisible = tool() != nullptr && isActive && hovering;
-        if (overlayVisible)
+        if (overlayVisible) {
             updateBrushCircle();
+            updateShapeOutline(target, error);
+        }
         if (!error.isEmpty())
             return;
         D2DViewBitmap& set = currentSet();
@@ -171,21 +205,47 @@ void D2DEditView::drawOverlay(CRenderTarget* target, QString& errorText)
     const D2D1_MATRIX_3X2_F kept = target->GetTransform();
     target->SetTransform(scaledData.imageToClient);
     errorText += guardedText(__LINE__, [&](QString&) {
-        ToolObject* current = tool();
+        ColorBrushSet& colours = *brushes;
         if (circleDiameter > 0.0f) {
             CD2DPathGeometry circle(target);
             {
                 CD2DGeometrySink sink(circle);
-                addCircle(sink, current->currentImagePoint, circleRadius);
+                addCircle(sink, tool()->currentImagePoint, circleRadius);
                 sink.Close();
             }
-            D2DSolidColorBrush outer(target, halfWhite);
-            D2DSolidColorBrush inner(target, halfBlack);
-            target->DrawGeometry(&circle, &outer, outerCircleWidth);
-            target->DrawGeometry(&circle, &inner, innerCircleWidth);
+            target->DrawGeometry(&circle, &colours[halfWhiteBrush], outerCircleWidth);
+            target->DrawGeometry(&circle, &colours[halfBlackBrush], innerCircleWidth);
         }
+        if (outlineGeometry)
+            drawOutline(target, colours);
     });
     target->SetTransform(kept);
+}
+
+void D2DEditView::drawOutline(CRenderTarget* target, ColorBrushSet& colours)
+{
+    ToolObject* current = tool();
+    const D2D1_ANTIALIAS_MODE keptMode = target->GetAntialiasMode();
+    target->SetAntialiasMode(D2D1_ANTIALIAS_MODE_ALIASED);
+    // The dashes of the selection display's current phase.
+    const D2DStrokeStyle* dashes =
+        selectDisplay ? selectDisplay->strokeStyles[std::size_t(selectDisplay->phase & 3)].get() : nullptr;
+    std::size_t base = whiteBrush;
+    std::size_t dash = blueBrush;
+    if (currentSet().pasteMode && isSelectionTool(current)) {
+        base = yellowBrush;
+        dash = redBrush;
+    } else if (!current->IsOutlinePreview()) {
+        if (current->penInverted) {
+            target->FillGeometry(outlineGeometry.get(), &colours[halfWhiteBrush]);
+        } else {
+            D2DSolidColorBrush fill(target, D2D1::ColorF(fillColor[0], fillColor[1], fillColor[2], fillColor[3]));
+            target->FillGeometry(outlineGeometry.get(), &fill);
+        }
+    }
+    target->DrawGeometry(outlineGeometry.get(), &colours[base], outlineWidth);
+    target->DrawGeometry(outlineGeometry.get(), &colours[dash], outlineWidth, dashes);
+    target->SetAntialiasMode(keptMode);
 }
 
 bool D2DEditView::OnDraw2D(CRenderTarget* target)
@@ -275,6 +335,12 @@ void D2DEditView::RefreshPaintColor()
         const float alpha = D2DToolView::GetImageState() == D2DViewBitmap::KindLine ? 0.2f : 0.5f;
         fillColor = {none ? 0.0f : paint.red() / 255.0f, none ? 0.0f : paint.green() / 255.0f,
                      none ? 0.0f : paint.blue() / 255.0f, alpha};
+        ToolObject* current = tool();
+        if (current != nullptr && current->GetToolKind() == ToolKinds::PaintEraser && maskDisplay) {
+            const SIMD::Bgr24u select = Property::theProp.toolOptions.select.get();
+            maskDisplay->SetColors(0xFF000000u | std::uint32_t(select.red()) << 16 |
+                                   std::uint32_t(select.green()) << 8 | select.blue());
+        }
         InvalidateAll();
     });
     AddError(idOpRefreshPaintColor, text, true);

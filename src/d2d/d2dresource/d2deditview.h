@@ -32,6 +32,8 @@ class CRenderTarget;
 namespace Kestrova {
 
 class D2DPasteMode;
+class D2DPathGeometry;
+class ColorBrushSet;
 
 // Operation-name id of the fill colour's refresh.
 enum : unsigned { idOpRefreshPaintColor = 6804 };
@@ -178,6 +180,8 @@ public:
     std::unique_ptr<D2DBmp32> pasteBitmap;
     // Exists while the image set is in paste mode.
     std::unique_ptr<D2DPasteMode> pasteMode;
+    // The outline of the region the current tool is drawing.
+    std::unique_ptr<D2DPathGeometry> outlineGeometry;
     bool overlayVisible = false;
     // Stroke widths are in image units: 1 / scale is one window pixel.
     float outlineWidth = 1.0f;
@@ -223,7 +227,9 @@ private:
 
     // The hover overlay's parts.
     void updateBrushCircle();
+    void updateShapeOutline(CRenderTarget* target, QString& errorText);
     void drawOverlay(CRenderTarget* target, QString& errorText);
+    void drawOutline(CRenderTarget* target, ColorBrushSet& colours);
 };
 
 } // namespace Kestrova
