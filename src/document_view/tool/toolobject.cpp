@@ -267,20 +267,10 @@ void ToolObject::OnRButtonUp()
 bool ToolObject::HandleLButtonDown(const std::int32_t& modifiers, const SIMD::PointF& windowPoint,
                                    const SIMD::PointF& imagePoint, const SIMD::PointerSample& sample)
 {
-    modifierCode = modifiers;
-    currentWindowPoint = pressWindowPoint = windowPoint;
-    currentImagePoint = pressImagePoint = imagePoint;
-    pressViewCentre = view->scaledData.scrollPos;
-    ResetStroke();
+    TakeEventPoints(modifiers, windowPoint, imagePoint, true);
     pressSample = sample;
-    if (pickState) {
-        PickColorAtCurrentPoint();
+    if (RunTemporaryState())
         return true;
-    }
-    if (handState == HandArmed || handState == HandGrabbing) {
-        HandPan();
-        return true;
-    }
     OnLButtonDown();
     ChooseCursor();
     return false;
@@ -289,19 +279,11 @@ bool ToolObject::HandleLButtonDown(const std::int32_t& modifiers, const SIMD::Po
 bool ToolObject::HandleLButtonDrag(const std::int32_t& modifiers, const SIMD::PointF& windowPoint,
                                    const SIMD::PointF& imagePoint, std::unique_ptr<SIMD::PointerSampleBatch> batch)
 {
-    modifierCode = modifiers;
-    currentWindowPoint = windowPoint;
-    currentImagePoint = imagePoint;
+    TakeEventPoints(modifiers, windowPoint, imagePoint, false);
     if (batch)
         sampleBatches.push_back(std::move(batch));
-    if (pickState) {
-        PickColorAtCurrentPoint();
+    if (RunTemporaryState())
         return true;
-    }
-    if (handState == HandArmed || handState == HandGrabbing) {
-        HandPan();
-        return true;
-    }
     view->OnHover(currentImagePoint);
     return OnLButtonDrag();
 }
@@ -309,37 +291,18 @@ bool ToolObject::HandleLButtonDrag(const std::int32_t& modifiers, const SIMD::Po
 void ToolObject::HandleLButtonUp(const std::int32_t& modifiers, const SIMD::PointF& windowPoint,
                                  const SIMD::PointF& imagePoint, std::unique_ptr<SIMD::PointerSampleBatch> batch)
 {
-    modifierCode = modifiers;
-    currentWindowPoint = windowPoint;
-    currentImagePoint = imagePoint;
+    TakeEventPoints(modifiers, windowPoint, imagePoint, false);
     if (batch)
         sampleBatches.push_back(std::move(batch));
-    bool consumed = false;
-    if (pickState) {
-        PickColorAtCurrentPoint();
-        consumed = true;
-    } else if (handState == HandArmed || handState == HandGrabbing) {
-        HandPan();
-        consumed = true;
-    }
-    if (consumed) {
-        if (pickState)
-            pickState = false;
-        else
-            handState = HandNone;
-        ChooseCursor();
-    } else {
+    if (!EndTemporaryState())
         OnLButtonUp();
-    }
     ResetStroke();
 }
 
 void ToolObject::HandleHover(const std::int32_t& modifiers, const SIMD::PointF& windowPoint,
                              const SIMD::PointF& imagePoint)
 {
-    modifierCode = modifiers;
-    currentWindowPoint = windowPoint;
-    currentImagePoint = imagePoint;
+    TakeEventPoints(modifiers, windowPoint, imagePoint, false);
     view->OnHover(currentImagePoint);
     const bool inside = currentImagePoint.x() >= imageMinPoint.x() && currentImagePoint.x() <= imageMaxPoint.x() &&
                         currentImagePoint.y() >= imageMinPoint.y() && currentImagePoint.y() <= imageMaxPoint.y();
@@ -359,19 +322,9 @@ void ToolObject::HandleHover(const std::int32_t& modifiers, const SIMD::PointF& 
 void ToolObject::HandleRButtonDown(const std::int32_t& modifiers, const SIMD::PointF& windowPoint,
                                    const SIMD::PointF& imagePoint)
 {
-    modifierCode = modifiers;
-    currentWindowPoint = pressWindowPoint = windowPoint;
-    currentImagePoint = pressImagePoint = imagePoint;
-    pressViewCentre = view->scaledData.scrollPos;
-    ResetStroke();
-    if (pickState) {
-        PickColorAtCurrentPoint();
+    TakeEventPoints(modifiers, windowPoint, imagePoint, true);
+    if (RunTemporaryState())
         return;
-    }
-    if (handState == HandArmed || handState == HandGrabbing) {
-        HandPan();
-        return;
-    }
     OnRButtonDown();
     ChooseCursor();
 }
@@ -379,9 +332,38 @@ void ToolObject::HandleRButtonDown(const std::int32_t& modifiers, const SIMD::Po
 bool ToolObject::HandleRButtonDrag(const std::int32_t& modifiers, const SIMD::PointF& windowPoint,
                                    const SIMD::PointF& imagePoint)
 {
+    TakeEventPoints(modifiers, windowPoint, imagePoint, false);
+    if (RunTemporaryState())
+        return true;
+    view->OnHover(currentImagePoint);
+    return OnRButtonDrag();
+}
+
+void ToolObject::HandleRButtonUp(const std::int32_t& modifiers, const SIMD::PointF& windowPoint,
+                                 const SIMD::PointF& imagePoint)
+{
+    TakeEventPoints(modifiers, windowPoint, imagePoint, false);
+    if (!EndTemporaryState())
+        OnRButtonUp();
+    ResetStroke();
+}
+
+void ToolObject::TakeEventPoints(const std::int32_t& modifiers, const SIMD::PointF& windowPoint,
+                                 const SIMD::PointF& imagePoint, const bool press)
+{
     modifierCode = modifiers;
     currentWindowPoint = windowPoint;
     currentImagePoint = imagePoint;
+    if (!press)
+        return;
+    pressWindowPoint = windowPoint;
+    pressImagePoint = imagePoint;
+    pressViewCentre = view->scaledData.scrollPos;
+    ResetStroke();
+}
+
+bool ToolObject::RunTemporaryState()
+{
     if (pickState) {
         PickColorAtCurrentPoint();
         return true;
@@ -390,34 +372,19 @@ bool ToolObject::HandleRButtonDrag(const std::int32_t& modifiers, const SIMD::Po
         HandPan();
         return true;
     }
-    view->OnHover(currentImagePoint);
-    return OnRButtonDrag();
+    return false;
 }
 
-void ToolObject::HandleRButtonUp(const std::int32_t& modifiers, const SIMD::PointF& windowPoint,
-                                 const SIMD::PointF& imagePoint)
+bool ToolObject::EndTemporaryState()
 {
-    modifierCode = modifiers;
-    currentWindowPoint = windowPoint;
-    currentImagePoint = imagePoint;
-    bool consumed = false;
-    if (pickState) {
-        PickColorAtCurrentPoint();
-        consumed = true;
-    } else if (handState == HandArmed || handState == HandGrabbing) {
-        HandPan();
-        consumed = true;
-    }
-    if (consumed) {
-        if (pickState)
-            pickState = false;
-        else
-            handState = HandNone;
-        ChooseCursor();
-    } else {
-        OnRButtonUp();
-    }
-    ResetStroke();
+    if (!RunTemporaryState())
+        return false;
+    if (pickState)
+        pickState = false;
+    else
+        handState = HandNone;
+    ChooseCursor();
+    return true;
 }
 
 bool ToolObject::HandleDoubleClick()
@@ -440,9 +407,7 @@ bool ToolObject::HandleDoubleClick()
 bool ToolObject::HandleKeyState(const std::int32_t& modifiers, const SIMD::PointF& windowPoint,
                                 const SIMD::PointF& imagePoint)
 {
-    modifierCode = modifiers;
-    currentWindowPoint = windowPoint;
-    currentImagePoint = imagePoint;
+    TakeEventPoints(modifiers, windowPoint, imagePoint, false);
     return HandleModifierKeys(modifierCode);
 }
 

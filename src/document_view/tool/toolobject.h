@@ -243,6 +243,14 @@ public:
     bool HandleKeyState(const std::int32_t& modifiers, const SIMD::PointF& windowPoint, const SIMD::PointF& imagePoint);
     // The modifier state machine of the temporary states.
     bool HandleModifierKeys(const std::int32_t& modifiers);
+    // Takes an event's modifier code and points; a press also keeps them as
+    // the press and starts a new stroke.
+    void TakeEventPoints(const std::int32_t& modifiers, const SIMD::PointF& windowPoint, const SIMD::PointF& imagePoint,
+                         bool press);
+    // A temporary pick or hand state takes the event: true when one did.
+    bool RunTemporaryState();
+    // A release ends the temporary state that took it: true when one did.
+    bool EndTemporaryState();
 
     // ---- Shared routines ----
     // The image rectangle the drag spans under the modifier code (the empty
