@@ -45,12 +45,16 @@ struct Scene {
     }
 };
 
-Scene& scene(int k)
-{
-    static Scene s4(3840, 2160);
-    static Scene s8(7680, 4320);
-    return k == 8 ? s8 : s4;
-}
+// The 4K and 8K scenes, made by main before any timing and destroyed before
+// it returns, while the application object and the wrappers' thread state
+// still exist.
+struct Scenes {
+    Scene s4{3840, 2160};
+    Scene s8{7680, 4320};
+};
+Scenes* scenes = nullptr;
+
+Scene& scene(int k) { return k == 8 ? scenes->s8 : scenes->s4; }
 
 void BM_CommitMaskRefresh64(benchmark::State& state)
 {
@@ -85,10 +89,11 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    scene(4);
-    scene(8); // the images are made before any timing
+    Scenes made;
+    scenes = &made;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    scenes = nullptr;
     return 0;
 }

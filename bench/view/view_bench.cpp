@@ -43,11 +43,16 @@ struct Image {
     const auto& source() { return data.currentSet().image.image.source(); }
 };
 
-Image& image(int which)
-{
-    static Image k4(3840, 2160), k8(7680, 4320);
-    return which == 8 ? k8 : k4;
-}
+// The 4K and 8K images, made by main before any timing and destroyed before
+// it returns, while the application object and the wrappers' thread state
+// still exist.
+struct Images {
+    Image k4{3840, 2160};
+    Image k8{7680, 4320};
+};
+Images* images = nullptr;
+
+Image& image(int which) { return which == 8 ? images->k8 : images->k4; }
 
 void BM_BuildFullBitmap(benchmark::State& state)
 {
@@ -244,10 +249,11 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    image(4);
-    image(8); // the images are made before any timing
+    Images made;
+    images = &made;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    images = nullptr;
     return 0;
 }

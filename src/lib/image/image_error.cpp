@@ -6,28 +6,32 @@
 
 #include <cstring>
 #include <stdexcept>
-#include <vector>
 
 namespace Kestrova::ImageError {
 
 namespace {
 
-// The names of the frames active on this thread, innermost last.
-thread_local std::vector<const char*> activeFrames;
+// The innermost frame active on this thread. A plain pointer, constant
+// initialised and never destroyed: frames opened while the thread's other
+// thread-local objects or the statics are destroyed still find a valid chain.
+thread_local const FrameScope* innermostFrame = nullptr;
 
-bool isActive(const char* name)
+} // namespace
+
+bool FrameScope::isActive(const char* name)
 {
-    for (const char* active : activeFrames)
-        if (std::strcmp(active, name) == 0)
+    for (const FrameScope* frame = innermostFrame; frame; frame = frame->outer_)
+        if (std::strcmp(frame->name_, name) == 0)
             return true;
     return false;
 }
 
-} // namespace
+FrameScope::FrameScope(const char* name) : name_(name), outer_(innermostFrame), outermost_(!isActive(name))
+{
+    innermostFrame = this;
+}
 
-FrameScope::FrameScope(const char* name) : name_(name), outermost_(!isActive(name)) { activeFrames.push_back(name); }
-
-FrameScope::~FrameScope() { activeFrames.pop_back(); }
+FrameScope::~FrameScope() { innermostFrame = outer_; }
 
 void FrameScope::trace() const
 {

@@ -14,8 +14,11 @@
 
 namespace Kestrova::ImageError {
 
-// Marks a frame of name as active on this thread while it lives; outermost()
-// is true when no frame of the same name encloses it.
+// Marks a frame of name as active on this thread while it lives; the frame
+// is outermost when no frame of the same name encloses it. The active frames
+// are a chain through the scopes themselves, so a frame costs no allocation
+// and works at any time of a thread's life, thread-local and static
+// destruction included.
 class FrameScope {
 public:
     explicit FrameScope(const char* name);
@@ -27,7 +30,11 @@ public:
     void trace() const;
 
 private:
+    // True when a frame of name is active on this thread.
+    static bool isActive(const char* name);
+
     const char* name_;
+    const FrameScope* outer_;
     bool outermost_;
 };
 

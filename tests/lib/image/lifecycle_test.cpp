@@ -1,13 +1,16 @@
 // The wrapper model and lifecycle: start values, memory figures, rectangle
 // lists, Create's checks and options, Destroy, CopyFrom, Swap (its masks
 // and view-mode colours follow the exchanged state), view modes and their
-// protection, and the one trace name a failing call leaves.
+// protection, and the one trace name a failing call leaves (also while a
+// thread ends).
 #include "support/image_test_support.h"
 
 #include "common/product/product.h"
 #include "lib/simd/image/base/raster_operation/rect_list.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace imagetest;
 using Kestrova::ImgOption;
@@ -217,4 +220,46 @@ TEST(ViewModes, ProtectionFollowsTheMode)
     w8.SetViewMode(1);
     EXPECT_TRUE(w8.protectedColors.empty());
     EXPECT_TRUE(w8.viewModeColors.empty());
+}
+
+namespace {
+
+// What a wrapper did in the destructor of a thread-local object.
+struct AtThreadEnd {
+    bool created = false;
+    Thrown thrown;
+};
+AtThreadEnd* atThreadEnd = nullptr;
+
+struct UsesWrapperAtThreadEnd {
+    ~UsesWrapperAtThreadEnd()
+    {
+        ViewBitmap w;
+        w.Create(4, 4, nullptr);
+        atThreadEnd->created = w.HasBitmap();
+        atThreadEnd->thrown = thrownBy([&] { w.Create(0, 5, nullptr); });
+    }
+};
+
+} // namespace
+
+// A wrapper used while its thread ends, after the thread-local objects made
+// later than its user are gone (those of the error frames among them): its
+// members still run and a failing call still leaves one trace name. The
+// same holds for wrappers in statics destroyed after main returns.
+TEST(Lifecycle, WrapperUsedWhileItsThreadEnds)
+{
+    AtThreadEnd result;
+    atThreadEnd = &result;
+    std::thread([] {
+        // Made first, so destroyed after everything the calls below make.
+        thread_local UsesWrapperAtThreadEnd late;
+        ViewBitmap early;
+        early.Create(2, 2, nullptr);
+        early.SelectAll();
+    }).join();
+    atThreadEnd = nullptr;
+    EXPECT_TRUE(result.created);
+    EXPECT_EQ(result.thrown.what, "width == 0");
+    EXPECT_EQ(result.thrown.trace, QStringList{"ImgBase"});
 }

@@ -3,7 +3,8 @@
 // RectList: run takes the list's rectangles and offset (and, in its other
 // forms, binds a mask image and/or a source image placed at an offset),
 // runSplit cuts tall rectangles into bands (or, for kernels that scan rows
-// from one side, strips) when the destination may work in parallel,
+// from one side, strips) when the destination may work in parallel and the
+// run is large enough,
 // runParts shares consecutive rectangles out in at most coreCount parts and
 // runs them inline (one part) or through parallelFor, runPart runs
 // one part's rectangles in order, and runRect moves one rectangle by the
@@ -32,6 +33,13 @@
 namespace SIMD::Raster {
 
 using SIMD::maxParts;
+
+// A run whose rectangles cover fewer destination bytes than this works on
+// the calling thread: starting the worker team costs more than such a run
+// (a 64 x 64 rectangle takes a few microseconds on one thread). Every
+// kernel gives the same result however its rectangles are shared out, so
+// the threshold changes only the time.
+inline constexpr std::int64_t parallelRunBytes = 256 * 1024;
 
 // Part i covers items begin[i] .. end[i] - 1: parts - 1 parts of per items
 // and a last part up to h.
@@ -164,24 +172,28 @@ public:
         return result;
     }
 
-    // Cuts along Axis: bands of rows (the default) or strips of columns.
+    // Cuts along Axis: bands of rows (the default) or strips of columns,
+    // when the destination may work in parallel and the run is large
+    // enough to share out (parallelRunBytes); otherwise the rectangles run
+    // in order on the calling thread.
     template <auto Kernel, CutAxis Axis = CutAxis::Rows>
     bool runSplit(const SIMD::Point& offset, const Rects& list, Statistics* statistics)
     {
         runBytes = coveredBytes(offset, list);
-        if (!target->parallelFlag())
-            return runParts<Kernel>(offset, list, statistics);
+        if (!target->parallelFlag() || runBytes < parallelRunBytes)
+            return runParts<Kernel>(offset, list, statistics, 1);
+        const std::int32_t workers = coreCount().load();
         Rects bands;
-        const Rects& split = splitRectsByCores<Axis>(bands, list, coreCount().load());
-        return runParts<Kernel>(offset, split, statistics);
+        const Rects& split = splitRectsByCores<Axis>(bands, list, workers);
+        return runParts<Kernel>(offset, split, statistics, workers);
     }
 
+    // Shares list out in at most workers parts of consecutive rectangles.
     template <auto Kernel>
-    bool runParts(const SIMD::Point& offset, const Rects& list, Statistics* statistics)
+    bool runParts(const SIMD::Point& offset, const Rects& list, Statistics* statistics, const std::int32_t& workers)
     {
         if (list.empty())
             return false;
-        const std::int32_t workers = target->parallelFlag() ? coreCount().load() : 1;
         std::int64_t first[maxParts];
         std::int64_t end[maxParts];
         const std::int32_t parts = partitionRange(first, end, workers, std::int64_t(list.size()));

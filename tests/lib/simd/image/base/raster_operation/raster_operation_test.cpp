@@ -149,10 +149,16 @@ TEST(RasterOperation, ParallelDestinationsAreCutIntoBandsAndParts)
     struct Case {
         std::vector<SIMD::Rect> rects;
         std::size_t calls;
+        bool callingThreadOnly;
     } cases[] = {
-        {{SIMD::Rect(0, 0, 299, 999)}, 8}, // seven bands of 142 rows and one of 6
-        {{SIMD::Rect(0, 0, 299, 30)}, 1},  // below 4 x 8 rows: whole
-        {std::vector<SIMD::Rect>(20, SIMD::Rect(0, 0, 9, 9)), 20},
+        {{SIMD::Rect(0, 0, 299, 999)}, 8, false}, // seven bands of 142 rows and one of 6
+        {{SIMD::Rect(0, 0, 299, 30)}, 1, true},   // below 4 x 8 rows: whole
+        {std::vector<SIMD::Rect>(20, SIMD::Rect(0, 0, 9, 9)), 20, true},
+        // Below parallelRunBytes the rectangles run whole and in order on
+        // the calling thread; from it on they are cut into bands.
+        {{SIMD::Rect(0, 0, 255, 254)}, 1, true},
+        {{SIMD::Rect(0, 0, 255, 255)}, 8, false},
+        {std::vector<SIMD::Rect>(100, SIMD::Rect(0, 0, 39, 19)), 100, false},
     };
     for (const Case& c : cases) {
         Recorder recorder;
@@ -160,6 +166,10 @@ TEST(RasterOperation, ParallelDestinationsAreCutIntoBandsAndParts)
         std::int32_t pixels = 0;
         EXPECT_TRUE(recorder.binding.run<recordingKernel>(RectList(c.rects), &pixels));
         EXPECT_EQ(recorder.seen.size(), c.calls);
+        if (c.callingThreadOnly) {
+            EXPECT_EQ(recorder.threads, std::set<int>{0});
+            EXPECT_EQ(recorder.seen, c.rects) << "whole and in order";
+        }
         std::int64_t expectedPixels = 0;
         for (const SIMD::Rect& r : c.rects)
             expectedPixels += std::int64_t(r.width()) * r.height();
@@ -179,11 +189,13 @@ TEST(RasterOperation, AnExceptionInAPartReachesTheCallerAfterTheRegion)
     RasterTest::WorkerCount workers(8);
     Image32 image(true);
     image.create(SIMD::Size(300, 1000));
+    // Sixteen full-width rectangles of 20 rows: enough bytes to be shared
+    // out, too few rows each to be cut.
     std::vector<SIMD::Rect> rects;
     for (int i = 0; i < 16; ++i)
-        rects.push_back(SIMD::Rect(0, i * 10, 9, i * 10 + 9));
+        rects.push_back(SIMD::Rect(0, i * 20, 299, i * 20 + 19));
     Recorder recorder;
-    recorder.throwAtTop = 30;
+    recorder.throwAtTop = 60;
     recorder.binding.setTarget(recorder, image);
     EXPECT_THROW(recorder.binding.run<recordingKernel>(RectList(rects), nullptr), std::runtime_error);
     // The other parts still ran: only the part that failed stopped early.

@@ -384,7 +384,9 @@ template <class Pixel>
 void expectSerialAndParallelAgree(const std::vector<Variant<Pixel>>& variants, const Palette<Pixel>& p)
 {
     RasterTest::Random random(5);
-    for (std::int32_t side : {100, 300}) {
+    // 100 stays below the size that is shared out over workers, 600 is above
+    // it for both pixel sizes.
+    for (std::int32_t side : {100, 300, 600}) {
         const std::vector<Pixel> before = RasterTest::randomRuns<Pixel>(std::size_t(side) * side, p.colors, random);
         const std::vector<Pixel> maskPixels =
             RasterTest::randomRuns<Pixel>(std::size_t(side) * side, p.maskValues, random);
