@@ -328,7 +328,7 @@ void TolmiView::SyncWithView(TolmiView* other)
         }
         const SIMD::PointF mine = engine_->scaledData.scrollPos;
         if (mine.x() != centre.x() || mine.y() != centre.y() || engine_->scaledData.scale != scale)
-            engine_->SetScale(centre, scale, false, false);
+            engine_->ZoomFromView(other, false, false);
     });
     ReportErrors(opFollowView);
 }

@@ -13,6 +13,7 @@
 #include "d2d/d2dresource/d2dviewdata.h"
 #include "document_view/tolmidocument.h"
 #include "document_view/tolmiview.h"
+#include "document_view/tool/paint_tool/color_tool/toolpaintcolorrgn.h"
 #include "frame_window/mainframe.h"
 
 #include <algorithm>
@@ -24,6 +25,8 @@ namespace {
 constexpr const char* commandsSource = "src\\document_view\\tolmiviewprivate";
 // The class library's close-file command.
 constexpr UINT idFileClose = 57602;
+// The line transfer into the paint image.
+constexpr unsigned idTransferLines = 6876;
 
 // Opens the image file through the program's document opening, which
 // brings the view of a file already open forward.
@@ -202,7 +205,49 @@ void TolmiViewPrivate::OnUpdateClearRegisteredWindows(CCmdUI* cmdUI)
 
 // ---- One-shot paint operations ----
 
-void TolmiViewPrivate::TransferLines(const CRgn&, const SIMD::Bgr24u&, const SIMD::Bgr24u&, CDocument*) {}
+void TolmiViewPrivate::TransferLines(const CRgn& region, const SIMD::Bgr24u& lineColor, const SIMD::Bgr24u& eraseColor,
+                                     CDocument* document)
+{
+    QString title, path;
+    if (viewData != nullptr && viewData->currentIndex < viewData->contexts.size()) {
+        title = currentSet().title;
+        path = currentSet().path.toQString();
+    }
+    QString errorText;
+    const bool ok = RunInErrorLadder(errorText, ErrorSite{commandsSource, __LINE__, title, path}, [&] {
+        D2DViewBitmap& set = currentSet();
+        if (set.readOnly || !set.HasImage())
+            return;
+        // The tool remembered for the image kind comes back afterwards.
+        const std::uint32_t remembered = toolTables.defaultCommand[StateIndex(GetImageState())];
+        SetTool(new PaintColorRgn(this, viewData, &set.maskRegion, lineColor, eraseColor), 0, true);
+        if (auto* tool = dynamic_cast<PaintColorRgn*>(currentTool)) {
+            auto& image = set.image;
+            const MaskMode oldMode = image.SetMaskMode(MaskModeOff);
+            // The user's selection is put aside while the region is the
+            // selection; the single-view mode keeps no selection aside.
+            CRgn saved;
+            if (!Property::theProp.mainSection.sdiMode.get())
+                image.GetSelectionRegion(saved, true);
+            image.CombineSelection(region, RegionReplace);
+            tool->PaintOnce();
+            RECT box{};
+            if (saved.GetSafeHandle() != nullptr && saved.GetRgnBox(&box) != NULLREGION)
+                image.CombineSelection(saved, RegionReplace);
+            if (document != nullptr)
+                document->SetTitle(set.title);
+            image.SetMaskMode(oldMode);
+        }
+        if (ownerWnd != nullptr && remembered != 0)
+            ownerWnd->SendMessage(WM_COMMAND, WPARAM(remembered), 0);
+        Invalidate();
+    });
+    if (ok)
+        return;
+    theErrDlg.Append(idTransferLines, errorText);
+    if (ownerWnd != nullptr)
+        ownerWnd->PostMessage(WM_COMMAND, idFileClose, 0);
+}
 
 // ---- Zoom of another view ----
 

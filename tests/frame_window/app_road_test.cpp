@@ -1,10 +1,14 @@
 // The road of an image through the program: a line image of a cut named on
 // the command line and its paint image chosen in File > Open open in their
 // views, a PNG outside any cut as a reference image; they zoom and scroll,
-// an edit is saved with File > Save. The frame with the images is grabbed
-// to PNG.
+// an edit is saved with File > Save. A bucket click on the paint image and
+// a pencil stroke on the line image, by mouse events on the view widgets,
+// are one undo step each, go back and come again through Edit > Undo and
+// Redo, and reach the files with File > Save. The frame with the images is
+// grabbed to PNG.
 #include "frame_window/frame_fixture.h"
 
+#include "common/property/main.h"
 #include "common/ui/file_dialogs.h"
 #include "d2d/d2dresource/d2dview.h"
 #include "document_view/lineview.h"
@@ -13,13 +17,17 @@
 #include "document_view/tolmidocument.h"
 #include "document_view/tolmiview.h"
 #include "document_view/tolmiviewprivate.h"
+#include "document_view/tool/toolobject.h"
 #include "main/command_line_info.h"
 #include "support/image_set_fixture.h"
+#include "undo/undomanager.h"
 
 #include "afx/doc/doc_manager.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTimer>
 
 using namespace Kestrova;
@@ -39,7 +47,8 @@ protected:
         previousDialog = Dialog::setFileDialogHook([this](const Dialog::FileRequest&) {
             return std::optional<Dialog::FileAnswer>(Dialog::FileAnswer{chosen, 0});
         });
-        writeImage(cut.line("a0001.png"), 0, 800, 600, 0xFFFFFFFFu);
+        // No ink: a white line drawing.
+        writeImage(cut.line("a0001.png"), 0, 800, 600, 0u);
         writeImage(cut.paint("a0001.png"), 1, 800, 600, 0xFFFFFFFFu);
         writeImage(cut.other("ref.png"), 3, 320, 240, 0xFF3080C0u);
     }
@@ -59,8 +68,39 @@ protected:
         loop.exec();
     }
 
+    // The line image through the command line (a path starting with "/"),
+    // the paint image and a picture outside any cut through File > Open.
+    void openThreeImages()
+    {
+        CommandLineInfo command;
+        command.parseArguments({cut.line("a0001.png").toQString()});
+        ASSERT_TRUE(theApp.ProcessShellCommand(command));
+        chosen = {cut.paint("a0001.png").toQString()};
+        frame->OnCmdMsg(57601, CN_COMMAND, nullptr, nullptr);
+        chosen = {cut.other("ref.png").toQString()};
+        frame->OnCmdMsg(57601, CN_COMMAND, nullptr, nullptr);
+        line = theApp.FindOpenImageView(cut.line("a0001.png"));
+        paint = theApp.FindOpenImageView(cut.paint("a0001.png"));
+        reference = theApp.FindOpenImageView(cut.other("ref.png"));
+        ASSERT_TRUE(line && paint && reference);
+        pump(50);
+    }
+    // Brings the view's frame forward through the frame's activation.
+    void activate(TolmiView* view)
+    {
+        auto* child = dynamic_cast<CMDIChildWndEx*>(view->GetParentFrame());
+        ASSERT_NE(child, nullptr);
+        child->MDIActivate();
+        pump(20);
+        ASSERT_EQ(frame->MDIGetActive(), child);
+    }
+    void command(UINT id) { frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
+
     CutFixture cut;
     QStringList chosen;
+    TolmiView* line = nullptr;
+    TolmiView* paint = nullptr;
+    TolmiView* reference = nullptr;
     Dialog::FileDialogHook previousDialog;
 };
 
@@ -68,27 +108,14 @@ protected:
 
 TEST_F(Road, CommandLineAndFileOpenShowImagesInTheirViewsThatZoomScrollAndSave)
 {
-    // The command line: a path starting with "/".
-    CommandLineInfo command;
-    command.parseArguments({cut.line("a0001.png").toQString()});
-    ASSERT_TRUE(theApp.ProcessShellCommand(command));
-    TolmiView* line = theApp.FindOpenImageView(cut.line("a0001.png"));
-    ASSERT_NE(line, nullptr);
+    openThreeImages();
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(line->IsKindOf(RUNTIME_CLASS(LineView)));
-
-    // File > Open: the paint image, then a picture outside any cut.
-    chosen = {cut.paint("a0001.png").toQString()};
-    frame->OnCmdMsg(57601, CN_COMMAND, nullptr, nullptr);
-    chosen = {cut.other("ref.png").toQString()};
-    frame->OnCmdMsg(57601, CN_COMMAND, nullptr, nullptr);
-    TolmiView* paint = theApp.FindOpenImageView(cut.paint("a0001.png"));
-    TolmiView* reference = theApp.FindOpenImageView(cut.other("ref.png"));
-    ASSERT_TRUE(paint && reference);
     EXPECT_TRUE(paint->IsKindOf(RUNTIME_CLASS(PaintView)));
     EXPECT_TRUE(reference->IsKindOf(RUNTIME_CLASS(SpoitView)));
     EXPECT_EQ(theApp.GetActivePaintView(false), nullptr) << "the reference image is the active one";
     EXPECT_EQ(Property::theProp.preferredDecoderVendor, nullptr) << "only while the command runs";
-    pump(50);
 
     // Zoom and scroll the paint image's view.
     D2DView* engine = paint->GetPrivate();
@@ -111,15 +138,107 @@ TEST_F(Road, CommandLineAndFileOpenShowImagesInTheirViewsThatZoomScrollAndSave)
     set.image.FillRects({SIMD::Rect(10, 10, 60, 40)}, 0xFFFF0000u);
     set.AddUndo(SIMD::Rect(10, 10, 60, 40));
     paintDocument->SetModifiedFlag(set.IsModified());
-    auto* paintFrame = dynamic_cast<CMDIChildWndEx*>(paint->GetParentFrame());
-    ASSERT_NE(paintFrame, nullptr);
-    paintFrame->MDIActivate();
-    pump(20);
-    ASSERT_EQ(frame->MDIGetActive(), paintFrame);
-    frame->OnCmdMsg(57603, CN_COMMAND, nullptr, nullptr);
+    activate(paint);
+    command(57603);
     EXPECT_NE(fileBytes(cut.paint("a0001.png")), saved) << "the file holds the edit";
     EXPECT_FALSE(set.IsModified());
 
     const QString grabbed = grab(QStringLiteral("road-three-images"));
     EXPECT_FALSE(QImage(grabbed).isNull());
+}
+
+namespace {
+
+// Mouse input to a view's window, at window points.
+void sendMouse(TolmiView* view, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    QWidget* widget = view->widget();
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+std::uint32_t pixelOf(D2DViewBitmap& set, SIMD::PointF at)
+{
+    std::uint32_t value = 0;
+    set.image.GetPixelInMask(value, SIMD::Point(std::int32_t(at.x()), std::int32_t(at.y())), -1);
+    return value;
+}
+
+} // namespace
+
+TEST_F(Road, ABucketClickAndAPencilStrokeAreUndoStepsThatUndoRedoAndSave)
+{
+    const bool undoWas = undoEnabled;
+    undoEnabled = true;
+    const SIMD::Bgr24u paintWas = Property::theProp.toolOptions.paint.get();
+    Property::theProp.toolOptions.paint.set(SIMD::Bgr24u::fromRgb(0x20, 0x90, 0x40));
+    openThreeImages();
+    if (HasFatalFailure())
+        return;
+    D2DViewBitmap& paintSet = paint->GetPrivate()->currentSet();
+    D2DViewBitmap& lineSet = line->GetPrivate()->currentSet();
+
+    // The bucket, chosen with its command on the paint view, fills the
+    // white under a click with the paint colour: one undo step.
+    activate(paint);
+    paint->OnCmdMsg(32856, CN_COMMAND, nullptr, nullptr);
+    ASSERT_NE(paint->GetPrivate()->tool(), nullptr);
+    ASSERT_EQ(paint->GetPrivate()->tool()->GetToolKind(), ToolKinds::PaintBucket);
+    const QPoint click(paint->widget()->width() / 2, paint->widget()->height() / 2);
+    const SIMD::PointF filled = paint->GetPrivate()->ClientToImage(SIMD::PointF(float(click.x()), float(click.y())));
+    const std::uint32_t unpainted = pixelOf(paintSet, filled);
+    const std::int32_t paintSteps = paintSet.undo.stepCount();
+    sendMouse(paint, QEvent::MouseButtonPress, click, Qt::LeftButton);
+    sendMouse(paint, QEvent::MouseButtonRelease, click, Qt::NoButton);
+    pump(20);
+    EXPECT_EQ(pixelOf(paintSet, filled), 0xFF209040u);
+    EXPECT_EQ(paintSet.undo.stepCount(), paintSteps + 1);
+    command(57643);
+    EXPECT_EQ(pixelOf(paintSet, filled), unpainted) << "Edit > Undo";
+    command(57644);
+    EXPECT_EQ(pixelOf(paintSet, filled), 0xFF209040u) << "Edit > Redo";
+
+    // The pencil, chosen on the line view, draws a stroke in the line
+    // colour: one undo step.
+    activate(line);
+    line->OnCmdMsg(32853, CN_COMMAND, nullptr, nullptr);
+    ASSERT_NE(line->GetPrivate()->tool(), nullptr);
+    ASSERT_EQ(line->GetPrivate()->tool()->GetToolKind(), ToolKinds::PaintPencil);
+    const QPoint from(line->widget()->width() / 2 - 30, line->widget()->height() / 2);
+    const QPoint middle = from + QPoint(30, 0);
+    const SIMD::PointF drawn = line->GetPrivate()->ClientToImage(SIMD::PointF(float(middle.x()), float(middle.y())));
+    const std::uint32_t blank = pixelOf(lineSet, drawn);
+    const std::int32_t lineSteps = lineSet.undo.stepCount();
+    sendMouse(line, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 6; ++step)
+        sendMouse(line, QEvent::MouseMove, from + QPoint(10 * step, 0), Qt::LeftButton);
+    sendMouse(line, QEvent::MouseButtonRelease, from + QPoint(60, 0), Qt::NoButton);
+    pump(20);
+    const std::uint32_t stroke = pixelOf(lineSet, drawn);
+    EXPECT_NE(stroke, blank);
+    EXPECT_EQ(lineSet.undo.stepCount(), lineSteps + 1);
+    command(57643);
+    EXPECT_EQ(pixelOf(lineSet, drawn), blank) << "Edit > Undo";
+    command(57644);
+    EXPECT_EQ(pixelOf(lineSet, drawn), stroke) << "Edit > Redo";
+    EXPECT_EQ(pixelOf(paintSet, filled), 0xFF209040u) << "the paint image keeps its fill";
+
+    // File > Save writes each image from its own frame.
+    command(57603);
+    activate(paint);
+    command(57603);
+    EXPECT_FALSE(lineSet.IsModified());
+    EXPECT_FALSE(paintSet.IsModified());
+    const QImage savedPaint(cut.paint("a0001.png").toQString());
+    const QImage savedLine(cut.line("a0001.png").toQString());
+    ASSERT_FALSE(savedPaint.isNull() || savedLine.isNull());
+    EXPECT_EQ(savedPaint.pixel(int(filled.x()), int(filled.y())), 0xFF209040u);
+    EXPECT_LT(qGray(savedLine.pixel(int(drawn.x()), int(drawn.y()))), 128) << "the stroke is in the file";
+    EXPECT_EQ(qGray(savedLine.pixel(int(drawn.x()), int(drawn.y()) + 40)), 255) << "away from the stroke";
+
+    const QString grabbed = grab(QStringLiteral("road-bucket-and-pencil"));
+    EXPECT_FALSE(QImage(grabbed).isNull());
+    Property::theProp.toolOptions.paint.set(paintWas);
+    undoEnabled = undoWas;
 }

@@ -4,15 +4,19 @@
 // switched off, an inactive view in a hidden tab is not drawn, the wheel
 // reaches the view under the pointer through the frame, a new window on a
 // document (33012), and the view activated again after the switch to
-// window view.
+// window view; the no-undo switch of a view with a tool, and the one-shot
+// line transfer (one undo step, the remembered tool given back, a failure
+// closing the document).
 #include "frame_fixture.h"
 
 #include "afx/cmd/cmd_ui.h"
 #include "afx/d2d/render_target.h"
 #include "afx/d2d/window_render.h"
+#include "afx/draw/rgn.h"
 #include "afx/frame/mdi.h"
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
+#include "document_view/paintview.h"
 #include "document_view/tolmiview.h"
 #include "document_view/tolmiviewprivate.h"
 #include "document_view/tool/toolobject.h"
@@ -21,6 +25,8 @@
 #include "undo/undomanager.h"
 
 #include <QWidget>
+
+#include <stdexcept>
 
 namespace Kestrova::FrameTest {
 namespace {
@@ -314,6 +320,126 @@ TEST_F(ImageViewsInFrame, ToolCommandsInstallTheirToolsInTheActiveView)
     a->OnCmdMsg(32857, CN_COMMAND, nullptr, nullptr);
     EXPECT_EQ(a->GetPrivate()->tool(), before);
     EXPECT_TRUE(errors.takeIds().empty());
+}
+
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+namespace {
+
+// A tool whose no-undo switch fails.
+class FailingNoUndoTool : public ToolObject {
+public:
+    using ToolObject::ToolObject;
+    bool OnEditNoUndo() override { throw std::runtime_error("switch refused"); }
+};
+
+// A document whose title cannot be set.
+class RefusingTitleDocument : public CDocument {
+public:
+    void SetTitle(const QString&) override { throw std::runtime_error("title refused"); }
+};
+
+std::uint32_t pixelOf(D2DViewBitmap& set, std::int32_t x, std::int32_t y)
+{
+    std::uint32_t value = 0;
+    set.image.GetPixelInMask(value, SIMD::Point(x, y), -1);
+    return value;
+}
+
+} // namespace
+
+TEST_F(ImageViewsInFrame, NoUndoWithAToolSwitchesOnceThroughTheToolAndMakesTheToolAgain)
+{
+    TolmiView* a = open(QStringLiteral("a0001.png"));
+    ASSERT_NE(a, nullptr);
+    activate(a);
+    TolmiViewPrivate* engine = a->GetPrivate();
+    a->OnCmdMsg(32856, CN_COMMAND, nullptr, nullptr);
+    ASSERT_NE(engine->tool(), nullptr);
+    boxAnswer = [](const QString&, unsigned) { return IDYES; };
+
+    // The tool's switch runs and the view answers for the command: the
+    // frame's own switch does not run a second time.
+    const bool was = undoEnabled;
+    command(32818);
+    EXPECT_NE(undoEnabled, was) << "switched once, by the tool";
+    EXPECT_FALSE(engine->HasTool()) << "the tool is deleted until the posted tool command arrives";
+    pumpEvents(20);
+    ASSERT_NE(engine->tool(), nullptr);
+    EXPECT_EQ(engine->tool()->GetToolKind(), ToolKinds::PaintBucket) << "the remembered tool is made again";
+    command(32818);
+    EXPECT_EQ(undoEnabled, was);
+    pumpEvents(20);
+
+    // A switch that throws is reported, and the tool is made again all
+    // the same.
+    engine->SetTool(new FailingNoUndoTool(engine, engine->viewData, &engine->currentSet().maskRegion), 0, false);
+    ASSERT_NE(dynamic_cast<FailingNoUndoTool*>(engine->tool()), nullptr);
+    command(32818);
+    EXPECT_EQ(undoEnabled, was) << "neither the tool nor the frame switched";
+    const std::vector<QString> texts = errors.takeTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts.front().contains(QStringLiteral("switch refused"))) << texts.front().toStdString();
+    pumpEvents(20);
+    ASSERT_NE(engine->tool(), nullptr);
+    EXPECT_EQ(dynamic_cast<FailingNoUndoTool*>(engine->tool()), nullptr);
+    EXPECT_EQ(engine->tool()->GetToolKind(), ToolKinds::PaintBucket);
+}
+
+TEST_F(ImageViewsInFrame, ALineTransferPaintsTheRegionInOneStepAndGivesTheRememberedToolBack)
+{
+    const bool undoWas = undoEnabled;
+    undoEnabled = true;
+    TolmiView* a = open(QStringLiteral("a0001.png"));
+    ASSERT_NE(a, nullptr);
+    activate(a);
+    auto* view = dynamic_cast<PaintView*>(a);
+    ASSERT_NE(view, nullptr);
+    TolmiViewPrivate* engine = a->GetPrivate();
+    a->OnCmdMsg(32856, CN_COMMAND, nullptr, nullptr);
+    ASSERT_NE(engine->tool(), nullptr);
+    D2DViewBitmap& set = engine->currentSet();
+    const std::uint32_t before = pixelOf(set, 12, 22);
+    const std::uint32_t outside = pixelOf(set, 5, 5);
+
+    // The user's selection is put aside while the region is transferred.
+    ASSERT_TRUE(set.image.SelectRect(SIMD::Rect(100, 100, 110, 110), RegionReplace));
+    CRgn region;
+    ASSERT_TRUE(region.CreateRectRgn(10, 20, 30, 25));
+    constexpr SIMD::Bgr24u blue = SIMD::Bgr24u::fromRgb(0, 0, 255);
+    constexpr SIMD::Bgr24u green = SIMD::Bgr24u::fromRgb(0, 255, 0);
+    view->TransferLines(region, blue, green);
+    EXPECT_TRUE(errors.takeIds().empty());
+    EXPECT_EQ(pixelOf(set, 12, 22), 0xFF0000FFu);
+    EXPECT_EQ(pixelOf(set, 29, 24), 0xFF0000FFu);
+    EXPECT_EQ(pixelOf(set, 30, 25), outside) << "the region's right and bottom edges are outside it";
+    EXPECT_EQ(pixelOf(set, 5, 5), outside);
+    ASSERT_NE(engine->tool(), nullptr);
+    EXPECT_EQ(engine->tool()->GetToolKind(), ToolKinds::PaintBucket) << "the remembered tool, at once";
+    CRgn kept;
+    ASSERT_TRUE(set.image.GetSelectionRegion(kept, false)) << "the user's selection is back";
+    RECT box{};
+    kept.GetRgnBox(&box);
+    EXPECT_EQ(box.left, 100);
+    EXPECT_EQ(box.top, 100);
+    EXPECT_TRUE(a->GetDocument()->GetTitle().endsWith(QLatin1Char('*'))) << "the title shows the change";
+
+    // One undo step takes the whole transfer back.
+    a->OnCmdMsg(57643, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(pixelOf(set, 12, 22), before);
+    EXPECT_EQ(pixelOf(set, 29, 24), before);
+
+    // A failure is reported under the line transfer and closes the
+    // document.
+    RefusingTitleDocument refusing;
+    view->GetPrivate()->TransferLines(region, blue, green, &refusing);
+    const std::vector<unsigned> ids = errors.takeIds();
+    EXPECT_EQ(ids, std::vector<unsigned>{6876u});
+    boxAnswer = [](const QString&, unsigned) { return IDNO; };
+    pumpEvents(30);
+    EXPECT_EQ(theApp.FindOpenDocument(cut.paint(QStringLiteral("a0001.png"))), nullptr) << "closed";
+    undoEnabled = undoWas;
 }
 
 } // namespace Kestrova::FrameTest
