@@ -5,6 +5,7 @@
 // the hover overlay grabbed to PNG.
 #include "d2d/d2dresource/d2deditview.h"
 #include "d2d/d2dwnd.h"
+#include "support/recording_cmd_ui.h"
 
 #include "afx/cmd/cmd_ui.h"
 #include "afx/d2d/render_target.h"
@@ -51,13 +52,7 @@ public:
     bool outlineOnly = false;
 };
 
-class RecordingUI : public CCmdUI {
-public:
-    void Enable(bool on) override { enabled = on; }
-    void SetCheck(int check) override { checked = check; }
-    bool enabled = false;
-    int checked = -1;
-};
+using RecordingUI = Kestrova::Test::RecordingUI;
 
 class TestOwner : public D2DWnd {
 public:

@@ -5,6 +5,7 @@
 // eraser, double taps), and the modifier keys.
 #include "d2d/d2dresource/d2dtoolview.h"
 #include "d2d/d2dwnd.h"
+#include "support/recording_cmd_ui.h"
 
 #include "afx/cmd/cmd_ui.h"
 #include "afx/wnd/pointer.h"
@@ -122,13 +123,7 @@ private:
     bool pressed_ = false;
 };
 
-class RecordingUI : public CCmdUI {
-public:
-    void Enable(bool on) override { enabled = on; }
-    void SetCheck(int check) override { checked = check; }
-    bool enabled = false;
-    int checked = -1;
-};
+using RecordingUI = Kestrova::Test::RecordingUI;
 
 // The owner window: paints through the engine, forwards its timers and
 // pre-translation, records posted commands and, when asked, installs a

@@ -4,6 +4,7 @@
 // counts, the error overlay, activation and destruction, display bitmaps.
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dwnd.h"
+#include "support/recording_cmd_ui.h"
 
 #include "afx/cmd/cmd_ui.h"
 #include "afx/d2d/bitmap.h"
@@ -105,13 +106,7 @@ struct ViewFixture {
     std::unique_ptr<D2DView> view;
 };
 
-class RecordingUI : public CCmdUI {
-public:
-    void Enable(bool on) override { enabled = on; }
-    void SetCheck(int check) override { checked = check; }
-    bool enabled = false;
-    int checked = -1;
-};
+using RecordingUI = Kestrova::Test::RecordingUI;
 
 } // namespace
 

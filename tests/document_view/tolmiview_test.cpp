@@ -5,6 +5,7 @@
 // PNG), each kind's command map, the paint view's colour search and its
 // trace-line colours, and refused creations.
 #include "document_view/tolmiview.h"
+#include "support/recording_cmd_ui.h"
 
 #include "afx/cmd/cmd_ui.h"
 #include "afx/draw/rgn.h"
@@ -36,14 +37,7 @@ constexpr std::uint32_t white = 0xFFFFFFFFu;
 // Opaque light grey-blue (white in a paint image shows as transparent).
 constexpr std::uint32_t ground = 0xFFD0D8E0u;
 
-class RecordingUI : public CCmdUI {
-public:
-    explicit RecordingUI(UINT id) { m_nID = id; }
-    void Enable(bool on) override { enabled = on; }
-    void SetCheck(int check) override { checked = check; }
-    bool enabled = false;
-    int checked = -1;
-};
+using RecordingUI = Kestrova::Test::RecordingUI;
 
 // Holds Shift, Ctrl and Alt as the key table reads them.
 class HeldKeys {

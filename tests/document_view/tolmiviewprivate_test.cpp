@@ -4,6 +4,7 @@
 // show-kind updates, and a save during a colour preview (the file gets the
 // unconverted pixels, the view keeps the preview and the selection).
 #include "document_view/tolmiviewprivate.h"
+#include "support/recording_cmd_ui.h"
 
 #include "afx/app/winapp.h"
 #include "afx/cmd/cmd_ui.h"
@@ -31,13 +32,7 @@ using namespace Kestrova::Test;
 
 namespace {
 
-class RecordingUI : public CCmdUI {
-public:
-    void Enable(bool on) override { enabled = on; }
-    void SetCheck(int check) override { checked = check; }
-    bool enabled = false;
-    int checked = -1;
-};
+using RecordingUI = Kestrova::Test::RecordingUI;
 
 // A main window that records the commands posted to it.
 class RecordingMainWnd : public CWnd {

@@ -6,6 +6,7 @@
 #include "afx/res/resources.h"
 #include "common/property/main.h"
 #include "frame_window/mainframe.h"
+#include "support/recording_cmd_ui.h"
 #include "tool_test_support.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +22,7 @@ constexpr std::uint32_t white = 0xFFFFFFFFu;
 constexpr std::uint32_t grey = 0xFF808080u;
 constexpr std::uint32_t black = 0xFF000000u;
 
-class RecordingUI : public CCmdUI {
-public:
-    void Enable(bool on) override { enabled = on; }
-    void SetCheck(int check) override { checked = check; }
-    bool enabled = false;
-    int checked = -1;
-};
+using RecordingUI = Kestrova::Test::RecordingUI;
 
 // A tool of a chosen kind that records its hooks and exposes the base's
 // protected helpers.

@@ -7,6 +7,7 @@
 // under ThreadSanitizer by tools/tsan.
 #include "document_view/tool/paint_tool/pen_tool/toolpaintpen.h"
 #include "document_view/tool/paint_tool/pen_tool/toolpaintpencil.h"
+#include "support/recording_cmd_ui.h"
 
 #include "afx/cmd/cmd_ui.h"
 #include "common/error/error_msg_dlg.h"
@@ -28,13 +29,7 @@ constexpr std::uint32_t red = 0xFFE06070u;
 constexpr SIMD::Bgr24u redColour = SIMD::Bgr24u::fromRgb(0xE0, 0x60, 0x70);
 constexpr std::uint32_t sky = 0xFF6090C0u;
 
-class RecordingUI : public CCmdUI {
-public:
-    void Enable(bool on) override { enabled = on; }
-    void SetCheck(int check) override { checked = check; }
-    bool enabled = false;
-    int checked = -1;
-};
+using RecordingUI = Kestrova::Test::RecordingUI;
 
 // The stamp sets, built once as the main window does at start-up.
 void buildStamps()
