@@ -321,11 +321,17 @@ void TolmiView::SyncWithView(TolmiView* other)
         const D2DView& theirs = *other->engine_;
         const SIMD::PointF centre = theirs.scaledData.scrollPos;
         const float scale = theirs.scaledData.scale;
+        // A view not painted yet has no place of its own to follow: a new
+        // view then takes its own first fit.
+        const bool settled = !theirs.firstFitPending;
         if (engine_->notInitialized) {
-            if (engine_->OnFirstActivate(centre, scale))
+            if (settled ? engine_->OnFirstActivate(centre, scale)
+                        : engine_->OnFirstActivate(SIMD::PointF(-1.0f, -1.0f), 0.0f))
                 ShowWindow(true);
             return;
         }
+        if (!settled)
+            return;
         const SIMD::PointF mine = engine_->scaledData.scrollPos;
         if (mine.x() != centre.x() || mine.y() != centre.y() || engine_->scaledData.scale != scale)
             engine_->ZoomFromView(other, false, false);
@@ -343,7 +349,7 @@ void TolmiView::FirstShow(SIMD::PointF& centre, float& scale)
     } else {
         MainFrame* frame = GetMainFrame();
         auto* other = frame ? DynamicDowncast<TolmiView>(frame->FindOtherVisibleView(this)) : nullptr;
-        if (other && other->engine_ && !other->engine_->notInitialized)
+        if (other && other->engine_ && !other->engine_->notInitialized && !other->engine_->firstFitPending)
             shown = engine_->OnFirstActivate(other->engine_->scaledData.scrollPos, other->engine_->scaledData.scale);
         else
             shown = engine_->OnFirstActivate(SIMD::PointF(-1.0f, -1.0f), 0.0f);

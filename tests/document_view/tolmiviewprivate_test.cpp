@@ -300,6 +300,8 @@ TEST(ViewEngine, MessagePanelTexts)
             EXPECT_EQ(engine.messagePanel, nullptr);
         } else {
             ASSERT_NE(engine.messagePanel, nullptr) << c.title;
+            EXPECT_FALSE(engine.messagePanel->title.isEmpty()) << c.title << " is in the string table";
+            EXPECT_FALSE(engine.messagePanel->text.isEmpty()) << c.text << " is in the string table";
             EXPECT_EQ(engine.messagePanel->title, LoadStringToWstr(c.title));
             EXPECT_EQ(engine.messagePanel->text, LoadStringToWstr(c.text));
         }

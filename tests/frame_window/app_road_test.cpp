@@ -41,7 +41,12 @@ protected:
     void SetUp() override
     {
         FrameFixture::SetUp();
-        ASSERT_TRUE(start());
+        if (showFirst) {
+            ASSERT_TRUE(start());
+        } else {
+            ASSERT_TRUE(create());
+            frame->RestoreBars();
+        }
         frame->widget()->resize(900, 640);
         theApp.AddImageTemplates();
         previousDialog = Dialog::setFileDialogHook([this](const Dialog::FileRequest&) {
@@ -96,6 +101,8 @@ protected:
     }
     void command(UINT id) { frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
 
+    // Start-up opens the command line's file before it shows the frame.
+    bool showFirst = true;
     CutFixture cut;
     QStringList chosen;
     TolmiView* line = nullptr;
@@ -103,6 +110,30 @@ protected:
     TolmiView* reference = nullptr;
     Dialog::FileDialogHook previousDialog;
 };
+
+class RoadAtStart : public Road {
+protected:
+    RoadAtStart() { showFirst = false; }
+};
+
+// The view's fit to its window: the whole image shows, filling the client
+// in one direction.
+void expectFitsItsWindow(TolmiView* view, const char* which)
+{
+    SCOPED_TRACE(which);
+    const D2DView& engine = *view->GetPrivate();
+    const SIMD::SizeF client = engine.scaledData.clientSize;
+    const auto bar = [&](int index) { return engine.scrollBars[index].visible ? engine.scrollBarThickness : 0; };
+    EXPECT_EQ(client.width(), float(view->widget()->width() - bar(1)));
+    EXPECT_EQ(client.height(), float(view->widget()->height() - bar(0)));
+    EXPECT_GT(client.width(), 300.0f) << "the view has its frame's size";
+    EXPECT_EQ(engine.scaledData.scale, engine.scaledData.fitWindowScale);
+    const float shownWidth = engine.scaledData.scale * engine.scaledData.imageSize.width();
+    const float shownHeight = engine.scaledData.scale * engine.scaledData.imageSize.height();
+    EXPECT_LE(shownWidth, client.width() + 0.5f);
+    EXPECT_LE(shownHeight, client.height() + 0.5f);
+    EXPECT_TRUE(shownWidth > client.width() - 1.0f || shownHeight > client.height() - 1.0f);
+}
 
 } // namespace
 
@@ -116,6 +147,10 @@ TEST_F(Road, CommandLineAndFileOpenShowImagesInTheirViewsThatZoomScrollAndSave)
     EXPECT_TRUE(reference->IsKindOf(RUNTIME_CLASS(SpoitView)));
     EXPECT_EQ(theApp.GetActivePaintView(false), nullptr) << "the reference image is the active one";
     EXPECT_EQ(Property::theProp.preferredDecoderVendor, nullptr) << "only while the command runs";
+    // Each starts at its fit, the two in hidden tabs too.
+    expectFitsItsWindow(line, "line");
+    expectFitsItsWindow(paint, "paint");
+    expectFitsItsWindow(reference, "reference");
 
     // Zoom and scroll the paint image's view.
     D2DView* engine = paint->GetPrivate();
@@ -145,6 +180,37 @@ TEST_F(Road, CommandLineAndFileOpenShowImagesInTheirViewsThatZoomScrollAndSave)
 
     const QString grabbed = grab(QStringLiteral("road-three-images"));
     EXPECT_FALSE(QImage(grabbed).isNull());
+}
+
+// A file named on the command line opens while the frame is still hidden;
+// its view takes its fit when the frame shows, and a file opened later
+// beside it takes its zoom.
+TEST_F(RoadAtStart, ImagesFitTheirWindowsWhenTheFrameShows)
+{
+    CommandLineInfo command;
+    command.parseArguments({cut.line("a0001.png").toQString()});
+    ASSERT_TRUE(theApp.ProcessShellCommand(command));
+    frame->ShowMainWindow();
+    pump(50);
+    line = theApp.FindOpenImageView(cut.line("a0001.png"));
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->widget()->isVisible());
+    EXPECT_FALSE(line->GetPrivate()->firstFitPending) << "painted";
+    expectFitsItsWindow(line, "opened before the frame showed");
+    QImage shown = line->widget()->grab().toImage();
+    EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2), 0xFFFFFFFFu) << "the white line image";
+    EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 4), 0xFFFFFFFFu) << "it covers the view";
+
+    chosen = {cut.paint("a0001.png").toQString()};
+    frame->OnCmdMsg(57601, CN_COMMAND, nullptr, nullptr);
+    pump(50);
+    paint = theApp.FindOpenImageView(cut.paint("a0001.png"));
+    ASSERT_NE(paint, nullptr);
+    ASSERT_TRUE(paint->widget()->isVisible());
+    EXPECT_FALSE(paint->GetPrivate()->firstFitPending);
+    EXPECT_EQ(paint->GetPrivate()->scaledData.scale, line->GetPrivate()->scaledData.scale)
+        << "a view opened beside a shown one takes its zoom";
+    grab(QStringLiteral("road-first-show"));
 }
 
 namespace {

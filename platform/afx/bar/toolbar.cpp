@@ -505,24 +505,36 @@ QString CMFCToolBar::tooltipFor(UINT id) const
 
 std::vector<UINT> CMFCToolBar::buttonCommands() const
 {
+    // The customise entry belongs to the bar, not to its stored buttons.
     std::vector<UINT> commands;
     for (const auto& button : buttons_)
-        commands.push_back(button->IsSeparator() ? 0 : button->m_nID);
+        if (button->IsSeparator() || customizeId_ == 0 || button->m_nID != customizeId_)
+            commands.push_back(button->IsSeparator() ? 0 : button->m_nID);
     return commands;
 }
 
 void CMFCToolBar::SetButtons(const std::vector<UINT>& commands)
 {
-    // The present buttons by command, each taken once.
+    // The present buttons by command, each taken once; the customise entry
+    // stays the last button, shown or hidden as it was.
     std::multimap<UINT, std::unique_ptr<CMFCToolBarButton>> present;
+    std::unique_ptr<CMFCToolBarButton> customize;
+    bool customizeShown = true;
     while (GetCount() > 0) {
         const int last = GetCount() - 1;
-        std::unique_ptr<CMFCToolBarButton> button = buttons_[std::size_t(last)]->clone();
-        if (!button->IsSeparator())
+        const CMFCToolBarButton& old = *buttons_[std::size_t(last)];
+        std::unique_ptr<CMFCToolBarButton> button = old.clone();
+        if (customizeId_ != 0 && !button->IsSeparator() && button->m_nID == customizeId_) {
+            customizeShown = !old.action() || old.action()->isVisible();
+            customize = std::move(button);
+        } else if (!button->IsSeparator()) {
             present.emplace(button->m_nID, std::move(button));
+        }
         RemoveButton(last);
     }
     for (const UINT id : commands) {
+        if (customizeId_ != 0 && id == customizeId_)
+            continue;
         if (id == 0) {
             InsertSeparator();
             continue;
@@ -534,6 +546,11 @@ void CMFCToolBar::SetButtons(const std::vector<UINT>& commands)
         } else {
             InsertButton(std::make_unique<CMFCToolBarButton>(id, GetDefaultImage(id)));
         }
+    }
+    if (customize) {
+        InsertButton(std::move(customize));
+        if (QAction* action = buttons_.back()->action())
+            action->setVisible(customizeShown);
     }
 }
 

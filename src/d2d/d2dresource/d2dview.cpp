@@ -561,6 +561,10 @@ bool D2DView::OnDraw2D(CRenderTarget* target)
     bool drawn = false;
     QString failure;
     QString text = guarded(__LINE__, [&](QString&) {
+        if (firstFitPending) {
+            TakePendingFit();
+            firstFitPending = false;
+        }
         if (sizeChanged) {
             UpdateClientGeometry();
             sizeChanged = false;

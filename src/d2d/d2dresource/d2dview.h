@@ -279,6 +279,10 @@ public:
     MainFrame* mainFrame;
     D2DViewData* viewData;
     bool notInitialized = true;
+    // The first activation chose the fit to the window, whose size may not
+    // be its own yet (hidden, its frame not laid out): the fit follows the
+    // window's size changes until the first paint; any zoom ends it.
+    bool firstFitPending = false;
     bool isActive = false;
     bool showScrollBars;
     bool blackMask = false;
@@ -319,6 +323,8 @@ protected:
     SIMD::Size ShownImageSize() const;
     void ApplyLargeImageRule(const SIMD::Size& size);
     void UpdateClientGeometry();
+    // While the first fit is pending: the fit to the client as it is now.
+    void TakePendingFit();
     // The clamp, inverse scales and the centre kept inside the image.
     void applyScaleAndCentre(const SIMD::PointF& centre, float scale);
     // Runs body in the catch ladder of this file; the text of a failure.

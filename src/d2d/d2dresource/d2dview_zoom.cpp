@@ -128,6 +128,7 @@ bool D2DView::OnFirstActivate(const SIMD::PointF& scrollPos, const float& scale)
         scaledData.scrollPos = SIMD::PointF(std::clamp(start.x(), 0.0f, scaledData.imageSize.width()),
                                             std::clamp(start.y(), 0.0f, scaledData.imageSize.height()));
         scaledData.layoutDirty = true;
+        firstFitPending = !given;
         for (const auto& context : viewData->contexts)
             context->current().views.insert(this);
         Invalidate();
@@ -173,12 +174,26 @@ bool D2DView::CloseImage()
     return true;
 }
 
-void D2DView::OnSize() { sizeChanged = true; }
+void D2DView::OnSize()
+{
+    sizeChanged = true;
+    if (firstFitPending)
+        TakePendingFit();
+}
+
+void D2DView::TakePendingFit()
+{
+    UpdateClientGeometry();
+    sizeChanged = false;
+    applyScaleAndCentre(scaledData.imageCentre, scaledData.fitWindowScale);
+    firstFitPending = true;
+}
 
 // ---- The zoom core ----
 
 void D2DView::applyScaleAndCentre(const SIMD::PointF& centre, float scale)
 {
+    firstFitPending = false;
     scaledData.SetScaleValue(scaledData.ClampScale(scale));
     scaledData.scrollPos = SIMD::PointF(std::clamp(centre.x(), 0.0f, scaledData.imageSize.width()),
                                         std::clamp(centre.y(), 0.0f, scaledData.imageSize.height()));

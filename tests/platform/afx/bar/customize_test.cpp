@@ -182,6 +182,34 @@ TEST_F(Customize, ButtonsAreKeptWithTheLayoutAndADamagedListIsIgnored)
     EXPECT_FALSE(store.Open(layoutKey + QStringLiteral("-ToolBar59500")));
 }
 
+// The customise entry is the bar's own last button: a layout holds only the
+// buttons before it, and a restored bar keeps it last, hidden as it was.
+TEST_F(Customize, TheCustomiseEntryStaysLastAndHiddenThroughTheLayout)
+{
+    CMFCToolBar* upper = bar(frame, 59500, 480);
+    const std::vector<UINT> buttons = upper->buttonCommands();
+    upper->EnableCustomizeButton(true, 36865, QStringLiteral("カスタマイズ"));
+    upper->GetButton(upper->CommandToIndex(36865))->action()->setVisible(false);
+    EXPECT_EQ(upper->buttonCommands(), buttons);
+    CDockingManager manager(frame);
+    ASSERT_TRUE(manager.SaveState(layoutKey));
+
+    CustomFrame* second = makeFrame();
+    CMFCToolBar* again = bar(second, 59500, 480);
+    again->EnableCustomizeButton(true, 36865, QStringLiteral("カスタマイズ"));
+    again->GetButton(again->CommandToIndex(36865))->action()->setVisible(false);
+    CDockingManager restore(second);
+    ASSERT_TRUE(restore.LoadState(layoutKey));
+    EXPECT_EQ(again->buttonCommands(), buttons);
+    ASSERT_EQ(again->CommandToIndex(36865), again->GetCount() - 1);
+    EXPECT_FALSE(again->GetButton(again->GetCount() - 1)->action()->isVisible());
+
+    // A list naming the entry elsewhere does not move it.
+    again->SetButtons({36865, 33354});
+    EXPECT_EQ(again->CommandToIndex(36865), 1);
+    EXPECT_FALSE(again->GetButton(1)->action()->isVisible());
+}
+
 TEST_F(Customize, AltDragMovesButtonsAndOffEveryBarInCustomizationModeRemovesThem)
 {
     CMFCToolBar* upper = bar(frame, 59500, 480);
