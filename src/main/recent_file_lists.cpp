@@ -13,9 +13,9 @@ namespace {
 constexpr const char* sourceName = "src\\main\\extern";
 constexpr int displayLength = 40;
 
-Property::FileDialogSection makeSection(const char* name, const char* recentSection)
+Property::FileDialogSection makeSection(const char* name, const char* recentSection, QString filter = QString())
 {
-    return Property::FileDialogSection(QString::fromLatin1(name), QString(), QString(),
+    return Property::FileDialogSection(QString::fromLatin1(name), std::move(filter), QString(),
                                        QString::fromLatin1(recentSection), QStringLiteral("File%d"), displayLength);
 }
 
@@ -26,7 +26,8 @@ fos::wpath_class baseFolder() { return Property::theProp.settingsFile().parent_p
 std::array<Property::FileDialogSection*, recentListCount>& recentListSections()
 {
     static Property::FileDialogSection sections[recentListCount] = {
-        makeSection("OpenImageFile", "Recent File List"),
+        makeSection("OpenImageFile", "Recent File List",
+                    QStringLiteral("画像ファイル (*.png *.tif *.tiff *.jpg *.jpeg *.bmp);;すべてのファイル (*)")),
         makeSection("OpenCutFolder", "Recent Cut Folders"),
         makeSection("OpenCheckerSet", "Recent Checker Sets"),
         makeSection("OpenPalette", "Recent Palettes"),

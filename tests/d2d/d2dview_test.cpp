@@ -922,6 +922,21 @@ TEST(ViewImageSet, AChangeRedrawsEveryViewAndTheEstimateCountsThem)
     EXPECT_TRUE(views.a->document.IsModified());
     EXPECT_TRUE(views.b->document.IsModified());
 
+    // Undo and redo show the step again in every view, at its next paint.
+    ASSERT_TRUE(set.InitUndo());
+    set.image.FillRects({SIMD::Rect(2, 3, 6, 5)}, 0xFF405060u);
+    set.AddUndo(SIMD::Rect(2, 3, 6, 5));
+    for (bool (D2DViewBitmap::*step)() : {&D2DViewBitmap::Undo, &D2DViewBitmap::Redo}) {
+        for (D2DView* view : {static_cast<D2DView*>(views.a.get()), static_cast<D2DView*>(views.b.get())}) {
+            view->pendingRect = SIMD::Rect();
+            view->fullBitmapDirty = false;
+        }
+        ASSERT_TRUE((set.*step)());
+        EXPECT_TRUE(views.a->fullBitmapDirty && views.b->fullBitmapDirty);
+        EXPECT_TRUE(views.a->pendingRect.bounds() == SIMD::Rect(2, 3, 6, 5).bounds());
+        EXPECT_TRUE(views.b->pendingRect.bounds() == SIMD::Rect(2, 3, 6, 5).bounds());
+    }
+
     const std::uint32_t withViews = set.EstimateBytesPerPixel();
     const std::uint32_t shares = views.a->CountDisplayResources() + views.b->CountDisplayResources();
     const std::set<D2DView*> registered = set.views;

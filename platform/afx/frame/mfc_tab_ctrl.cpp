@@ -78,10 +78,11 @@ protected:
     {
         QSize size = QTabBar::tabSizeHint(index);
         if (CMFCTabCtrl::AFX_TAB_TEXT_MARGIN >= 0) {
-            // The style's horizontal padding gives way to the margin on
-            // each side of the text.
+            // The margin on each side of the text widens the style's
+            // padding; a narrower tab would clip its text, which the style
+            // draws inside that padding.
             const int padding = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, this);
-            size.setWidth(std::max(1, size.width() - padding + 2 * CMFCTabCtrl::AFX_TAB_TEXT_MARGIN));
+            size.rwidth() += std::max(0, 2 * CMFCTabCtrl::AFX_TAB_TEXT_MARGIN - padding);
         }
         if (CMFCTabCtrl::AFX_TAB_IMAGE_MARGIN > 0 && !tabIcon(index).isNull())
             size.rwidth() += CMFCTabCtrl::AFX_TAB_IMAGE_MARGIN;

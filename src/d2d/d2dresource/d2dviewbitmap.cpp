@@ -189,9 +189,14 @@ void D2DViewBitmap::AddUndo(const SIMD::Rect& changed)
         UpdateModifiedFlags();
     });
     theErrDlg.Append(idAddUndo, errorText);
-    // Every view of the set shows the change.
+    RedrawInViews(changed, false);
+}
+
+void D2DViewBitmap::RedrawInViews(const SIMD::Rect& changed, bool deferred)
+{
+    // A copy: a view may leave the set while it redraws.
     for (D2DView* view : std::set<D2DView*>(views))
-        view->RedrawImageRect(changed, false);
+        view->RedrawImageRect(changed, deferred);
 }
 
 void D2DViewBitmap::EndPreview()

@@ -184,9 +184,12 @@ private:
     // bitmaps and tool. A failure is one report under the load's id.
     template <class Body>
     bool loadBetweenHooks(int line, Body&& body);
-    // One undo or redo step of the history; the mask follows the changed
-    // rectangle, the documents the modified state.
+    // One undo or redo step of the history; the views, the mask follow the
+    // changed rectangle, the documents the modified state.
     bool applyHistoryStep(bool (UndoManager::*step)(SIMD::Rect&), unsigned id, int line);
+    // Every view of the set shows the rectangle again (deferred: at its next
+    // paint).
+    void RedrawInViews(const SIMD::Rect& changed, bool deferred);
     void showRegion(const CRgn& region, const bool& mask);
     void setMaskModeOfKind();
     void takeSize();

@@ -296,14 +296,19 @@ bool D2DViewBitmap::SaveAs(const fos::wpath_class& target)
 bool D2DViewBitmap::applyHistoryStep(bool (UndoManager::*step)(SIMD::Rect&), unsigned id, int line)
 {
     QString errorText;
+    const SIMD::Rect whole(0, 0, std::int32_t(width) - 1, std::int32_t(height) - 1);
     const bool ok = ladder(errorText, line, [&] {
         SIMD::Rect changed;
         if ((undo.*step)(changed)) {
+            RedrawInViews(changed.intersected(whole), true);
             if (isPaint && !readOnly && !image.selectedColors.empty() && changed.isValid())
                 image.UpdateMask(changed);
             UpdateModifiedFlags();
         }
     });
+    // After a failure the views cannot know what changed: all of it shows again.
+    if (!ok)
+        RedrawInViews(whole, true);
     theErrDlg.Append(id, errorText);
     return ok;
 }

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QStyle>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -418,14 +419,18 @@ TEST_F(Mdi, TabMarginsPadTheTabs)
         ctrl.DestroyWindow();
         return rect.Width();
     };
-    const int six = tabWidth(6);
-    const int nine = tabWidth(9);
+    // The style pads the text by half this on each side.
+    const int half = (QApplication::style()->pixelMetric(QStyle::PM_TabBarTabHSpace) + 1) / 2;
+    const int wide = tabWidth(half + 3);
+    const int wider = tabWidth(half + 6);
+    const int narrow = tabWidth(0);
     const int styles = tabWidth(-1);
     CMFCTabCtrl::AFX_TAB_TEXT_MARGIN = savedText;
     CMFCTabCtrl::AFX_TAB_IMAGE_MARGIN = savedImage;
-    EXPECT_GT(six, 0);
-    EXPECT_EQ(nine - six, 6) << "three more pixels on each side of the text";
     EXPECT_GT(styles, 0);
+    EXPECT_EQ(wider - wide, 6) << "three more pixels on each side of the text";
+    EXPECT_GT(wide, styles);
+    EXPECT_EQ(narrow, styles) << "a margin under the style's padding would clip the text";
 }
 
 TEST_F(Mdi, TheWindowsDialogActivatesAndClosesChildren)
