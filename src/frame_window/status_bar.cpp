@@ -128,7 +128,8 @@ const MessageMap* StatusBar::GetThisMessageMap()
 bool StatusBar::CreateBar(CFrameWnd* parent)
 {
     static constexpr UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_POSITION, ID_INDICATOR_COLOR, ID_INDICATOR_MEMORY};
-    if (!Create(parent, WS_VISIBLE | CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP, AFX_IDW_STATUS_BAR) ||
+    if (!Create(parent, unsigned(WS_VISIBLE) | unsigned(CBRS_ALIGN_BOTTOM) | unsigned(CBRS_BORDER_TOP),
+                AFX_IDW_STATUS_BAR) ||
         !SetIndicators(indicators, 4))
         return false;
     for (int i = 0; i < GetCount(); ++i)

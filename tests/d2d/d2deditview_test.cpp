@@ -183,12 +183,12 @@ TEST(EditView, EscEndsThePasteModeWithOrWithoutATool)
         EditFixture f(1);
         if (withTool)
             f.install(ToolKinds::PaintBucket);
-        MSG esc{f.owner.GetSafeHwnd(), WM_KEYDOWN, 27, 0};
+        MSG esc{f.owner.GetSafeHwnd(), WM_KEYDOWN, 27, 0, 0, {}};
         EXPECT_FALSE(f.view->PreTranslateMessage(&esc)) << "not in paste mode: not consumed";
         f.set().pasteMode = true;
         EXPECT_TRUE(f.view->PreTranslateMessage(&esc));
         EXPECT_FALSE(f.set().pasteMode);
-        MSG other{f.owner.GetSafeHwnd(), WM_KEYDOWN, 'A', 0};
+        MSG other{f.owner.GetSafeHwnd(), WM_KEYDOWN, 'A', 0, 0, {}};
         f.set().pasteMode = true;
         EXPECT_FALSE(f.view->PreTranslateMessage(&other));
         EXPECT_TRUE(f.set().pasteMode);

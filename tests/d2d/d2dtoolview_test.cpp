@@ -372,8 +372,9 @@ TEST(ToolViewPointer, PressBeforeTheToolIsReplayedOnlyWhileTheButtonIsDown)
         AfxTimerClock clock;
         ASSERT_TRUE(f.view->OnLButtonDown(CPoint{40, 30}));
         EXPECT_EQ(clock.interval(f.owner, replayTimerId), 1u);
-        if (releasedFirst)
+        if (releasedFirst) {
             EXPECT_TRUE(f.view->OnLButtonUp(CPoint{40, 30}));
+        }
         ASSERT_NE(f.install(), nullptr);
         clock.advance(2);
         EXPECT_EQ(clock.interval(f.owner, replayTimerId), 0u);

@@ -111,8 +111,9 @@ TEST(ViewEngine, TheLastEngineToCloseDropsTheClosedTabsOnce)
         EXPECT_TRUE(mainWnd.commands.empty()) << "another engine stays";
         e.destroy(1);
         pump();
-        if (before == 0)
+        if (before == 0) {
             EXPECT_EQ(mainWnd.commands, std::vector<UINT>{32798});
+        }
         EXPECT_EQ(TolmiViewPrivate::liveEngineCount, before);
     }
     mainWnd.DestroyWindow();

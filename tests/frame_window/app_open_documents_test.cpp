@@ -222,8 +222,9 @@ TEST_F(OpenDocuments, BatchPreparationAndExitFollowTheBusyFlagAndTheAnswers)
     };
     const Case cases[] = {{0, IDNO, 0, true}, {1, IDNO, 0, true}, {0, IDYES, 1, true}, {1, IDYES, 1, false}};
     for (const Case& c : cases) {
-        if (!theApp.AnyDocumentOpen())
+        if (!theApp.AnyDocumentOpen()) {
             ASSERT_NE(doc = open(cut.paint("a0001.png")), nullptr);
+        }
         modify(*doc);
         asked.clear();
         answers = {c.answer, IDNO};
@@ -233,7 +234,8 @@ TEST_F(OpenDocuments, BatchPreparationAndExitFollowTheBusyFlagAndTheAnswers)
         EXPECT_TRUE(asked[0].contains(c.closeAll ? QStringLiteral("すべてのビューを一旦閉じる")
                                                  : QStringLiteral("すべて保存しても良いですか")));
         EXPECT_EQ(theApp.AnyDocumentOpen(), c.stillOpen);
-        if (c.result == 1 && c.stillOpen)
+        if (c.result == 1 && c.stillOpen) {
             EXPECT_FALSE(doc->currentSet().IsModified()) << "saved first";
+        }
     }
 }

@@ -129,8 +129,9 @@ TEST_F(StatusBarTest, ProgressStartsAtTwoPercentAndEndsEightHundredMillisecondsA
         SCOPED_TRACE(s.word);
         progressMessage(1, s.word);
         ASSERT_EQ(progress() != nullptr, s.shown);
-        if (s.shown)
+        if (s.shown) {
             EXPECT_EQ(progress()->value(), s.value);
+        }
     }
     EXPECT_EQ(bar().GetPaneText(0), AfxLoadString(5761));
     clock.advance(799);

@@ -37,7 +37,8 @@ public:
     ~CMFCStatusBar() override;
 
     // The bar of a frame (set as the frame's status bar).
-    bool Create(CFrameWnd* parent, unsigned style = WS_VISIBLE | CBRS_ALIGN_BOTTOM, UINT id = AFX_IDW_STATUS_BAR);
+    bool Create(CFrameWnd* parent, unsigned style = unsigned(WS_VISIBLE) | unsigned(CBRS_ALIGN_BOTTOM),
+                UINT id = AFX_IDW_STATUS_BAR);
     QStatusBar* statusBar() const;
     bool SetIndicators(const UINT* ids, int count);
     int GetCount() const { return static_cast<int>(panes_.size()); }

@@ -113,8 +113,8 @@ TEST(BucketTool, FillsTheFourConnectedAreaUnderTheMaskLikeThePlainReference)
         SIMD::PointF seed;
         bool selection;
     };
-    for (const Case c : {Case{{3.2f, 3.9f}, false}, Case{{7.0f, 7.0f}, false}, Case{{12.0f, 3.0f}, false},
-                         Case{{12.0f, 3.0f}, true}, Case{{-0.4f, 15.0f}, true}, Case{{25.0f, 1.0f}, true}}) {
+    for (const Case& c : {Case{{3.2f, 3.9f}, false}, Case{{7.0f, 7.0f}, false}, Case{{12.0f, 3.0f}, false},
+                          Case{{12.0f, 3.0f}, true}, Case{{-0.4f, 15.0f}, true}, Case{{25.0f, 1.0f}, true}}) {
         SCOPED_TRACE(::testing::Message() << c.seed.x() << "," << c.seed.y() << (c.selection ? " selected" : ""));
         PaintToolFixture f(1, w, h, pixels);
         const SIMD::Rect selected(0, 0, w - 1, h - 4);
@@ -347,8 +347,8 @@ TEST(ColorChangeTool, ModesAndCountsAgainstThePlainReference)
         std::int32_t mode, count;
         SIMD::PointF seed; // the clicked area need not qualify
     };
-    for (const Case c : {Case{0, 5, {1, 1}}, Case{1, 5, {1, 1}}, Case{2, 5, {8, 5}}, Case{1, 0, {8, 5}},
-                         Case{2, 0, {1, 1}}, Case{2, 1000000, {1, 4}}}) {
+    for (const Case& c : {Case{0, 5, {1, 1}}, Case{1, 5, {1, 1}}, Case{2, 5, {8, 5}}, Case{1, 0, {8, 5}},
+                          Case{2, 0, {1, 1}}, Case{2, 1000000, {1, 4}}}) {
         SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " N " << c.count);
         ToolSettingsGuard guard;
         setPaint(greenColour);

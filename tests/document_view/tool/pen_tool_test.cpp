@@ -144,9 +144,11 @@ TEST(PenTool, AClickWithoutMovementIsOneTipAndOneStepThatUndoAndRedoRestore)
     EXPECT_LE(changed.width(), 10);
     EXPECT_GE(changed.width(), 8);
     EXPECT_TRUE(changed.contains(SIMD::Point(20, 15)));
-    for (std::size_t i = 0; i < after.size(); ++i)
-        if (after[i] != before[i])
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (after[i] != before[i]) {
             ASSERT_EQ(after[i], red);
+        }
+    }
     ASSERT_TRUE(f.set().Undo());
     EXPECT_EQ(pixelsOf(f.image()), before);
     ASSERT_TRUE(f.set().Redo());
@@ -208,16 +210,20 @@ TEST(PenTool, TheEraserEndStampsZeroAndTheNextStrokeDrawsAgain)
     f.release(tool, {10.0f, 10.0f});
     std::vector<std::uint32_t> erased = pixelsOf(f.image());
     ASSERT_GT(countChanged(before, erased), 0);
-    for (std::size_t i = 0; i < erased.size(); ++i)
-        if (erased[i] != before[i])
+    for (std::size_t i = 0; i < erased.size(); ++i) {
+        if (erased[i] != before[i]) {
             ASSERT_EQ(erased[i], 0u);
+        }
+    }
     EXPECT_FALSE(tool.penInverted);
     f.press(tool, {20.0f, 10.0f});
     f.release(tool, {20.0f, 10.0f});
     const std::vector<std::uint32_t> drawn = pixelsOf(f.image());
-    for (std::size_t i = 0; i < drawn.size(); ++i)
-        if (drawn[i] != erased[i])
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        if (drawn[i] != erased[i]) {
             ASSERT_EQ(drawn[i], red);
+        }
+    }
     EXPECT_EQ(f.steps(), 2);
 }
 

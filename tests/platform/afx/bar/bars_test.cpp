@@ -192,7 +192,7 @@ TEST(ToolBarImages, StripsMirrorPerImageAndColoursMap)
 {
     // Odd widths and heights; a strip whose width is not a multiple of the
     // image width mirrors only whole images.
-    for (const auto [images, w, h] : {std::tuple{3, 5, 4}, std::tuple{1, 1, 1}, std::tuple{4, 16, 15}}) {
+    for (const auto& [images, w, h] : {std::tuple{3, 5, 4}, std::tuple{1, 1, 1}, std::tuple{4, 16, 15}}) {
         QImage original = strip(images, w, h);
         QImage wide(original.width() + 2, h, QImage::Format_ARGB32);
         wide.fill(qRgba(1, 2, 3, 255));

@@ -171,8 +171,9 @@ TEST_F(Docking, TheFirstStartLayoutSurvivesARestart)
         EXPECT_EQ(got.tabbedWith, place.tabbedWith) << id;
         // Sizes of panes on their own; a tab behind another keeps the size
         // it had when last shown.
-        if (place.visible && !place.autoHide && place.tabbedWith.empty())
+        if (place.visible && !place.autoHide && place.tabbedWith.empty()) {
             EXPECT_EQ(got.size, place.size) << id;
+        }
     }
     EXPECT_EQ(boxes, 0);
 }

@@ -355,8 +355,8 @@ TEST(DataExchange, WidePathsAndTexts)
     Resources::DialogTemplate t;
     t.caption = QStringLiteral("パス");
     t.rect = QRect(0, 0, 160, 40);
-    t.controls.push_back({1, QStringLiteral("EDIT"), QString(), 0, {4, 4, 150, 14}});
-    t.controls.push_back({2, QStringLiteral("EDIT"), QString(), 0, {4, 20, 150, 14}});
+    t.controls.push_back({1, QStringLiteral("EDIT"), QString(), 0, {4, 4, 150, 14}, {}});
+    t.controls.push_back({2, QStringLiteral("EDIT"), QString(), 0, {4, 20, 150, 14}, {}});
     struct PathDialog : UiDialog {
         using UiDialog::UiDialog;
         fos::wpath_class folder{QStringLiteral("/tmp/カット/A")};
