@@ -527,7 +527,7 @@ void CDockingManager::ShowPane(CDockablePane* pane, bool show, bool delay, bool 
 void CDockingManager::fillPaneMenu(CMenu& menu) const
 {
     for (CDockablePane* pane : panes()) {
-        menu.AppendMenu(MF_STRING | (pane->IsVisible() ? MF_CHECKED : 0), pane->GetDlgCtrlID(), pane->GetWindowText());
+        menu.AppendMenu(MF_STRING | (pane->IsVisible() ? unsigned(MF_CHECKED) : 0u), pane->GetDlgCtrlID(), pane->GetWindowText());
         if (QAction* action = menu.actionAt(menu.GetMenuItemCount() - 1)) {
             action->setCheckable(true);
             action->setChecked(pane->IsVisible());

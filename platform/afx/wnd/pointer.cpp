@@ -108,8 +108,8 @@ bool deliver(QObject* receiver, QTabletEvent* event, const MSG& msg, const std::
     info.tiltY = int(std::lround(std::clamp(finiteOr0(event->yTilt()), -90.0, 90.0)));
     info.rotation = UINT((int(std::lround(std::fmod(finiteOr0(event->rotation()), 360.0))) % 360 + 360) % 360);
     const bool eraser = event->pointerType() == QPointingDevice::PointerType::Eraser;
-    info.penFlags = (eraser ? PEN_FLAG_ERASER | PEN_FLAG_INVERTED : 0) |
-                    ((event->buttons() & Qt::MiddleButton) || (event->buttons() & Qt::RightButton) ? PEN_FLAG_BARREL : 0);
+    const bool barrel = (event->buttons() & Qt::MiddleButton) || (event->buttons() & Qt::RightButton);
+    info.penFlags = (eraser ? unsigned(PEN_FLAG_ERASER | PEN_FLAG_INVERTED) : 0u) | (barrel ? unsigned(PEN_FLAG_BARREL) : 0u);
     info.inContact = event->type() != QEvent::TabletRelease && (event->buttons() & Qt::LeftButton ||
                                                                event->type() == QEvent::TabletPress);
     bool seen;

@@ -156,8 +156,9 @@ TEST(PenStamping, RunsKeepEveryTipWhole)
         // Nothing outside the stroke's rectangle.
         for (int y = 0; y < 50; ++y)
             for (int x = 0; x < 80; ++x)
-                if (image->source().row(y)[x] == blue)
+                if (image->source().row(y)[x] == blue) {
                     ASSERT_TRUE(r.contains(Point(x, y))) << c.what;
+                }
     }
 
     // The run rule: within a run every row is one span, so the row between

@@ -150,8 +150,9 @@ TEST(PencilStamps, EffectiveStampsFollowBlurAndPaintColour)
                 ASSERT_EQ(got, ref.effective[std::size_t(i)][std::size_t(k)]) << c.what << " size " << i << " k " << k;
                 for (int r = 0; r < 15; ++r)
                     ASSERT_EQ(got[std::size_t(16 * r + 15)], 0) << "the spare byte never inks";
-                if (c.red == 255)
+                if (c.red == 255) {
                     ASSERT_EQ(got, Stamp{}) << c.what;
+                }
             }
     }
 }

@@ -201,7 +201,6 @@ TEST(BoundingRectInMask, InvalidMaskGivesTheUnmaskedForm)
     auto second32 = RasterTest::makeImage(pixels.second32, false);
     Image8 none8(false);
     Image32 none32(false);
-    Images images{target8.get(), target32.get(), second8.get(), second32.get(), &none8, &none32};
     const RectList list(SIMD::Rect(2, 1, 85, 18));
     const SIMD::Point at(1, 1);
     for (std::uint32_t mask : {0u, 0x0Fu, 0x00FFFFFFu}) {

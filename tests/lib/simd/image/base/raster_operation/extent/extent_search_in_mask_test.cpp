@@ -323,15 +323,17 @@ TEST(ExtentSearchInMask, MaskValuesAndBadInput)
         auto m8 = RasterTest::makeImage(Grid<std::uint8_t>(70, 5, stray), false);
         Images images{image8.get(), image32.get(), image8.get(), image32.get(), m8.get(), nullptr};
         for (const Form& f : maskedForms())
-            if (f.targetBytes == 1)
+            if (f.targetBytes == 1) {
                 EXPECT_EQ(f.run(images, f.equal ? 0 : 1, 0x0F, all, SIMD::Point(0, 0)), INT_MIN) << f.name;
+            }
     }
     for (std::uint32_t stray : {0x00FFFFFFu, 0xFF000000u, 0x80808080u}) {
         auto m32 = RasterTest::makeImage(Grid<std::uint32_t>(70, 5, stray), false);
         Images images{image8.get(), image32.get(), image8.get(), image32.get(), nullptr, m32.get()};
         for (const Form& f : maskedForms())
-            if (f.targetBytes == 4)
+            if (f.targetBytes == 4) {
                 EXPECT_EQ(f.run(images, f.equal ? 0 : 1, 0x0F, all, SIMD::Point(0, 0)), INT_MIN) << f.name;
+            }
     }
 
     auto ones8 = RasterTest::makeImage(Grid<std::uint8_t>(70, 5, 0xFF), false);
@@ -341,8 +343,9 @@ TEST(ExtentSearchInMask, MaskValuesAndBadInput)
         Images noSecond{image8.get(), image32.get(), &none8, &none32, ones8.get(), ones32.get()};
         for (const Form& f : maskedForms()) {
             EXPECT_EQ(f.run(noTarget, f.equal ? 0 : 1, mask, all, SIMD::Point(0, 0)), INT_MIN) << f.name;
-            if (f.second)
+            if (f.second) {
                 EXPECT_EQ(f.run(noSecond, f.equal ? 0 : 1, mask, all, SIMD::Point(0, 0)), INT_MIN) << f.name;
+            }
         }
     }
 

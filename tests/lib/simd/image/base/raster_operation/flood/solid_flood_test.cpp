@@ -446,8 +446,9 @@ TEST(SolidFlood, AFailingGrowthRaisesBadAlloc)
         // the comb between their queues in an order the scheduler decides,
         // so there a failing growth must reach the caller as bad_alloc when
         // it happens, and nothing else may escape.
-        if (workers == 1)
+        if (workers == 1) {
             EXPECT_TRUE(thrown) << workers;
+        }
     }
 }
 
