@@ -1,6 +1,7 @@
 // Target preparation and the error text of the program's device bitmaps.
 #include "d2d/d2dresource/d2dbitmapbase.h"
 
+#include "afx/d2d/render_target.h"
 #include "common/error/result.h"
 #include "common/strings/string_table.h"
 
@@ -66,6 +67,20 @@ std::pair<QString, bool> D2DBitmapBase::TakeErrorText()
     QString text = errorText_;
     ClearError();
     return {text, device};
+}
+
+HRESULT D2DBitmapBase::TakePicture(CBitmapRenderTarget& picture)
+{
+    const HRESULT ended = picture.EndDraw();
+    if (FAILED(ended)) {
+        SetError(ended);
+        return E_FAIL;
+    }
+    if (!picture.GetBitmap(*this)) {
+        SetError(GetLastErrorResult());
+        return E_FAIL;
+    }
+    return S_OK;
 }
 
 } // namespace Kestrova

@@ -11,6 +11,8 @@
 
 #include <utility>
 
+class CBitmapRenderTarget;
+
 namespace Kestrova {
 
 inline constexpr unsigned idRenderTargetNull = 6562;
@@ -37,6 +39,9 @@ public:
     // The collected text and the device flag; both are cleared when there
     // was a text.
     std::pair<QString, bool> TakeErrorText();
+    // Ends the drawing of a picture made for this bitmap and takes the
+    // picture as its content; a failure's text is this bitmap's error.
+    HRESULT TakePicture(CBitmapRenderTarget& picture);
 
 private:
     QString className_;

@@ -179,16 +179,7 @@ HRESULT D2DBmp32::createLayered(CRenderTarget* target)
         layers.DrawBitmap(&layer, D2D1::RectF(0, 0, FLOAT(size.width), FLOAT(size.height)), 1.0f,
                           D2D1_BITMAP_INTERPOLATION_MODE_LINEAR);
     }
-    const HRESULT hr = layers.EndDraw();
-    if (FAILED(hr)) {
-        SetError(hr);
-        return E_FAIL;
-    }
-    if (!layers.GetBitmap(*this)) {
-        SetError(GetLastErrorResult());
-        return E_FAIL;
-    }
-    return S_OK;
+    return TakePicture(layers);
 }
 
 HRESULT D2DBmp32::UpdateRect(const SIMD::Rect& rect)
@@ -302,16 +293,7 @@ HRESULT D2DScaledBitmap::Create(CRenderTarget* target)
         CD2DSolidColorBrush margin(&output, D2D1::ColorF(0, 0, 0, 1), nullptr, false);
         for (std::int32_t i = 0; i < zoom_->marginCount && i < 4; ++i)
             output.FillRectangle(zoom_->marginRects[std::size_t(i)], &margin);
-        const HRESULT hr = output.EndDraw();
-        if (FAILED(hr)) {
-            SetError(hr);
-            return E_FAIL;
-        }
-        if (!output.GetBitmap(*this)) {
-            SetError(GetLastErrorResult());
-            return E_FAIL;
-        }
-        return S_OK;
+        return TakePicture(output);
     });
 }
 

@@ -58,16 +58,7 @@ HRESULT D2DNaviBmp::CreateScaled(CRenderTarget* target, const std::unique_ptr<D2
     // Stretched to the doubled client: the image's aspect is not kept here.
     picture.DrawBitmap(&shared, D2D1::RectF(0, 0, FLOAT(size.width), FLOAT(size.height)), 1.0f,
                        D2D1_BITMAP_INTERPOLATION_MODE_LINEAR);
-    const HRESULT ended = picture.EndDraw();
-    if (FAILED(ended)) {
-        SetError(ended);
-        return E_FAIL;
-    }
-    if (!picture.GetBitmap(*this)) {
-        SetError(GetLastErrorResult());
-        return E_FAIL;
-    }
-    return S_OK;
+    return TakePicture(picture);
 }
 
 D2DViewSelect* GetSelect(D2DView* const* view, const bool& isMask)
@@ -201,16 +192,7 @@ HRESULT D2DNaviSelectBmp::Create(CRenderTarget* target)
         AppendErrorText(drawText);
         return E_FAIL;
     }
-    const HRESULT ended = picture.EndDraw();
-    if (FAILED(ended)) {
-        SetError(ended);
-        return E_FAIL;
-    }
-    if (!picture.GetBitmap(*this)) {
-        SetError(GetLastErrorResult());
-        return E_FAIL;
-    }
-    return S_OK;
+    return TakePicture(picture);
 }
 
 HRESULT D2DNaviSelectBmp::Refresh(CRenderTarget* target)

@@ -47,16 +47,7 @@ HRESULT D2DScaledSelectBitmap::Create(CRenderTarget* target)
         AppendErrorText(drawText);
         return E_FAIL;
     }
-    const HRESULT ended = layer.EndDraw();
-    if (FAILED(ended)) {
-        SetError(ended);
-        return E_FAIL;
-    }
-    if (!layer.GetBitmap(*this)) {
-        SetError(GetLastErrorResult());
-        return E_FAIL;
-    }
-    return S_OK;
+    return TakePicture(layer);
 }
 
 HRESULT D2DScaledSelectBitmap::Refresh(CRenderTarget* target)
