@@ -118,29 +118,37 @@ std::vector<QRect> lassoRects()
     return rects;
 }
 
-// A lasso whose shape is a prepared region.
+// A lasso whose shape is a prepared region; a moving one alternates with
+// the same shape one pixel to the right.
 class LassoTool : public ToolObject {
 public:
     LassoTool(D2DView* view, D2DViewData* data) : ToolObject(view, data, nullptr)
     {
-        for (const QRect& r : lassoRects()) {
-            CRgn part;
-            part.CreateRectRgn(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
-            if (shape.GetSafeHandle() == nullptr)
-                shape.CreateRectRgn(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
-            else
-                shape.CombineRgn(&shape, &part, RGN_OR);
-        }
+        for (int shift = 0; shift < 2; ++shift)
+            for (const QRect& r : lassoRects()) {
+                const int left = r.left() + shift, right = r.right() + 1 + shift;
+                CRgn part;
+                part.CreateRectRgn(left, r.top(), right, r.bottom() + 1);
+                CRgn& shape = shapes[std::size_t(shift)];
+                if (shape.GetSafeHandle() == nullptr)
+                    shape.CreateRectRgn(left, r.top(), right, r.bottom() + 1);
+                else
+                    shape.CombineRgn(&shape, &part, RGN_OR);
+            }
     }
     ToolKind GetToolKind() const override { return ToolKinds::PaintLosso; }
     bool MakeShapeRegion(CRgn& region) override
     {
         region.CreateRectRgn(0, 0, 0, 0);
-        return region.CopyRgn(&shape) != ERROR;
+        return region.CopyRgn(&shapes[moving ? (frame++ & 1) : 0]) != ERROR;
     }
-    CRgn shape;
+    CRgn shapes[2];
+    bool moving = false;
+    unsigned frame = 0;
 };
 
+// The overlay of an unchanged shape (its outline kept), or of one that
+// changes every frame (traced each time): range(0) is 1 for moving.
 void BM_HoverOverlayLasso10k(benchmark::State& state)
 {
     D2DViewData data{false};
@@ -150,6 +158,7 @@ void BM_HoverOverlayLasso10k(benchmark::State& state)
     data.currentSet().readOnly = false;
     D2DEditView view(nullptr, &data, false);
     auto* tool = new LassoTool(&view, &data);
+    tool->moving = state.range(0) != 0;
     view.currentTool = tool;
     view.isActive = true;
     view.hovering = true;
@@ -180,7 +189,7 @@ void BM_QRegionToPainterPath10k(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_HoverOverlayLasso10k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HoverOverlayLasso10k)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QRegionToPainterPath10k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdatePassRouted)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_UpdatePassDirect)->Unit(benchmark::kNanosecond);

@@ -400,6 +400,15 @@ TEST(EditView, ShapeOutlineGrabbed)
     EXPECT_GT(yellow, 3);
     EXPECT_GT(red, 3);
 
+    // A changed shape is outlined anew (an unchanged one keeps its outline).
+    tool->kind = ToolKinds::PaintLosso;
+    tool->outlineOnly = false;
+    tool->shape = {SIMD::Rect(10, 10, 30, 20)};
+    f.view->Invalidate();
+    const QImage smaller = f.grab("outline_changed");
+    EXPECT_EQ(smaller.pixel(at(15, 15)), filled);
+    EXPECT_EQ(smaller.pixel(at(35, 25)), grey) << "the second rectangle is gone";
+
     tool->shape.clear();
     f.view->Invalidate();
     f.grab("outline_gone");

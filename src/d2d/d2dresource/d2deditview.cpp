@@ -25,6 +25,8 @@
 #include "lib/simd/image/class/pen/pen_thread.h"
 #include "os/types/hresult.h"
 
+#include <cstring>
+
 namespace Kestrova {
 
 namespace {
@@ -147,21 +149,34 @@ void D2DEditView::updateShapeOutline(CRenderTarget* target, QString& errorText)
         D2DPathGeometry rectangles(target);
         RGNDATA* data = nullptr;
         HRESULT hr = RegionToRectList(data, region, errorText);
-        if (SUCCEEDED(hr))
-            hr = BuildPathFromRegionData(target, rectangles, data, errorText);
+        // The outline is traced again only when the rectangles changed.
+        bool same = false;
+        if (SUCCEEDED(hr)) {
+            const std::size_t bytes = std::size_t(data->rdh.nCount) * sizeof(RECT);
+            same = outlineGeometry->IsValid() && outlineRects.size() == bytes &&
+                   std::memcmp(outlineRects.data(), data->Buffer, bytes) == 0;
+            if (!same) {
+                outlineRects.assign(data->Buffer, data->Buffer + bytes);
+                hr = BuildPathFromRegionData(target, rectangles, data, errorText);
+            }
+        }
         FreeRectList(data, errorText);
         // The outline of the union of the region's rectangles.
-        if (SUCCEEDED(hr)) {
+        if (SUCCEEDED(hr) && !same) {
             const D2D1_MATRIX_3X2_F identity = D2D1::IdentityMatrix();
             hr = BuildOutlinePath(target, *outlineGeometry, rectangles, identity, 0.25f, errorText);
         }
+        if (FAILED(hr))
+            outlineRects.clear();
         if (IsSucceededFuncAddMsg(hr, errorText, editSource, __LINE__)) {
             outlineWidth = 1.0f / scaledData.scale;
             built = true;
         }
     }
-    if (!built)
+    if (!built) {
         outlineGeometry.reset();
+        outlineRects.clear();
+    }
 }
 
 bool D2DEditView::TransferToGpu(CRenderTarget* target)

@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 class CRenderTarget;
 
@@ -180,8 +181,10 @@ public:
     std::unique_ptr<D2DBmp32> pasteBitmap;
     // Exists while the image set is in paste mode.
     std::unique_ptr<D2DPasteMode> pasteMode;
-    // The outline of the region the current tool is drawing.
+    // The outline of the region the current tool is drawing, and the
+    // region's rectangles it was traced from (an unchanged region keeps it).
     std::unique_ptr<D2DPathGeometry> outlineGeometry;
+    std::vector<char> outlineRects;
     bool overlayVisible = false;
     // Stroke widths are in image units: 1 / scale is one window pixel.
     float outlineWidth = 1.0f;
