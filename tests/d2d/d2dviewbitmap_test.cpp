@@ -400,8 +400,9 @@ TEST(ImageSet, SaveAsTargets)
         SCOPED_TRACE(c.target.toQString().toStdString());
         EXPECT_EQ(c.set->SaveAs(c.target), c.written);
         EXPECT_EQ(fos::exists(c.target), c.written || c.target == c.set->path);
-        if (c.copiesBytes)
+        if (c.copiesBytes) {
             EXPECT_EQ(fileBytes(c.target), fileBytes(c.set->path));
+        }
         const QString ext = c.target.extension().upper_string().str();
         if (c.written && (ext == ".PNG" || ext == ".TIF")) {
             WIC::Data info;
@@ -411,8 +412,9 @@ TEST(ImageSet, SaveAsTargets)
         const std::vector<QString> texts = errors.takeTexts();
         const bool refused = !c.written && c.target != c.set->path;
         ASSERT_EQ(texts.size(), refused ? 1u : 0u);
-        if (refused)
+        if (refused) {
             EXPECT_EQ(texts[0], c.target.toQString() + QLatin1Char('\n') + LoadStringToWstr(6906));
+        }
         EXPECT_FALSE(c.set->IsModified());
     }
     // A read-only set saved over an existing file moves that file to the

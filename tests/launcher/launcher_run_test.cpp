@@ -294,7 +294,7 @@ TEST_F(LauncherRun, UnreachableDisplayRefusesBeforeQtStarts)
 {
     // A local display without a server, and a display on a host (here the
     // loop-back address, whose X port refuses) that Qt would abort on.
-    for (const QString display : {QStringLiteral(":77"), QStringLiteral("127.0.0.1:77")}) {
+    for (const QString& display : {QStringLiteral(":77"), QStringLiteral("127.0.0.1:77")}) {
         SCOPED_TRACE(display.toStdString());
         const RunResult r = run({}, 30000, {QStringLiteral("DISPLAY=") + display, QStringLiteral("QT_QPA_PLATFORM=")});
         EXPECT_FALSE(r.crashed) << "no abort inside Qt";

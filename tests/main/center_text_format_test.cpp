@@ -89,8 +89,9 @@ TEST(CenterTextFormat, HeldFormatKeptUnlessTheSizeDiffers)
             << c.name;
         ASSERT_NE(slot, nullptr) << c.name;
         EXPECT_EQ(!deleted, c.sameObject) << c.name;
-        if (!deleted)
+        if (!deleted) {
             EXPECT_EQ(slot, held) << c.name;
+        }
         const FLOAT size = slot->GetFontSize();
         EXPECT_TRUE(std::isnan(c.sizeAfter) ? std::isnan(size) : size == c.sizeAfter) << c.name;
         EXPECT_EQ(slot->IsValid(), c.validAfter) << c.name;

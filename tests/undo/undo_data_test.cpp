@@ -78,8 +78,9 @@ TEST_P(Step, StoresTheXorRowByRowAndAppliesItBothWays)
     struct stat status {};
     ASSERT_EQ(::fstat(step.shared_.handle(), &status), 0);
     EXPECT_EQ(std::uint64_t(status.st_size), step.mem_size_);
-    if (GetParam())
+    if (GetParam()) {
         EXPECT_EQ(status.st_mode & 0777, 0600u);
+    }
 
     const auto bytes = storedBytes(step);
     ASSERT_EQ(bytes.size(), step.mem_size_);

@@ -219,8 +219,9 @@ TEST_F(Storage, TheDescriptorLimitIsRaisedAndALowHardLimitFailsCleanly)
 {
     rlimit limit{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
-    if (limit.rlim_max > 64)
+    if (limit.rlim_max > 64) {
         EXPECT_EQ(ChildJob::run("StorageRaisesTheDescriptorLimit"), 0);
+    }
     // Soft and hard limit low and used up: no storage, a failed result.
     EXPECT_EQ(ChildJob::run("StorageWithoutADescriptorFails"), 0);
 }

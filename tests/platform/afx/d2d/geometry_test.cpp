@@ -130,8 +130,9 @@ TEST(PathGeometry, OutlineOfRectanglesIsTheirUnionWithoutInnerEdges)
             CD2DGeometrySink sink(outline);
             ASSERT_EQ(rects.Outline(D2D1::IdentityMatrix(), sink), S_OK) << c.what;
         }
-        if (c.figures >= 0)
+        if (c.figures >= 0) {
             EXPECT_EQ(outline.GetFigureCount(), c.figures) << c.what;
+        }
         EXPECT_EQ(filled(outline, 110, 110), filled(regionOfRects(c.rects), 110, 110)) << c.what;
         // Only horizontal and vertical steps, no inner edges: every segment
         // of the outline borders the area on one side only.

@@ -83,9 +83,11 @@ TEST(RenderTarget, NearestOneToOneBitmapsAreExactToTheByte)
             p.drawImage(5, 7, qimageOf(words, w, h));
         }
         EXPECT_EQ(t.image(), reference);
-        if (opaque) // an opaque bitmap lands as its own bytes
-            for (int y = 0; y < h; ++y)
+        if (opaque) { // an opaque bitmap lands as its own bytes
+            for (int y = 0; y < h; ++y) {
                 EXPECT_EQ(std::memcmp(t.image().constScanLine(7 + y) + 20, &words[std::size_t(y * w)], w * 4), 0);
+            }
+        }
     }
 }
 

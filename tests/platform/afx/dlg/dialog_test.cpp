@@ -29,7 +29,7 @@ Resources::DialogTemplate settingsTemplate()
     t.caption = QStringLiteral("線の追加");
     t.rect = QRect(0, 0, 200, 120);
     const auto add = [&](unsigned id, const char* kind, const QString& text, QRect r, unsigned style = 0) {
-        t.controls.push_back({id, QString::fromLatin1(kind), text, style, r});
+        t.controls.push_back({id, QString::fromLatin1(kind), text, style, r, {}});
     };
     add(0, "STATIC", QStringLiteral("名前:"), {7, 7, 40, 10});
     add(1001, "EDIT", QString(), {50, 5, 100, 14});

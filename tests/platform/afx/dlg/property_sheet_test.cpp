@@ -25,8 +25,8 @@ Resources::DialogTemplate pageTemplate(const QString& caption)
     Resources::DialogTemplate t;
     t.caption = caption;
     t.rect = QRect(0, 0, 180, 80);
-    t.controls.push_back({0, QStringLiteral("STATIC"), caption + QStringLiteral(" の設定"), 0, {7, 7, 120, 10}});
-    t.controls.push_back({2001, QStringLiteral("EDIT"), QString(), 0, {7, 22, 60, 14}});
+    t.controls.push_back({0, QStringLiteral("STATIC"), caption + QStringLiteral(" の設定"), 0, {7, 7, 120, 10}, {}});
+    t.controls.push_back({2001, QStringLiteral("EDIT"), QString(), 0, {7, 22, 60, 14}, {}});
     return t;
 }
 

@@ -40,7 +40,7 @@ TEST(CImage, PngRoundTripsAreExactToTheByte)
     QTemporaryDir dir;
     for (bool alpha : {true, false}) {
         CImage image;
-        ASSERT_TRUE(image.Create(31, 17, 32, alpha ? CImage::createAlphaChannel : 0));
+        ASSERT_TRUE(image.Create(31, 17, 32, alpha ? unsigned(CImage::createAlphaChannel) : 0u));
         for (int y = 0; y < 17; ++y) {
             auto* row = static_cast<std::uint8_t*>(image.GetBits()) + y * image.GetPitch();
             for (int x = 0; x < 31; ++x) {

@@ -87,8 +87,9 @@ TEST(ResourceCursors, EveryNamedCursorLoadsWithItsPictureAndHotSpot)
         const QImage picture = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(picture.size(), QSize(32, 32));
         EXPECT_EQ(cursor.hotSpot(), AfxResources().cursors.at(named.id).hotSpot);
-        if (named.hotSpot != anyHotSpot)
+        if (named.hotSpot != anyHotSpot) {
             EXPECT_EQ(cursor.hotSpot(), named.hotSpot);
+        }
         // Two colours on transparency, and the hot spot at something drawn
         // (a cross-hair leaves the aimed pixel itself clear).
         for (int y = 0; y < 32; ++y)
@@ -117,8 +118,9 @@ TEST(ResourceCursors, AlternateCursorsAreTheNormalOnesWithTheShieldMark)
         // The mark sits in the lower right corner; elsewhere the pictures agree.
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
-                if (x < 20 || y < 19)
+                if (x < 20 || y < 19) {
                     ASSERT_EQ(a.pixel(x, y), b.pixel(x, y)) << x << "," << y;
+                }
     }
 }
 
@@ -199,9 +201,10 @@ TEST(ResourceToolbars, EveryBarIsEnteredAndEachButtonHasAText)
     for (const auto& [id, bar] : AfxResources().toolbars) {
         EXPECT_FALSE(buttonsOf(id).empty()) << id;
         for (unsigned command : bar.buttons)
-            if (command != 0)
+            if (command != 0) {
                 EXPECT_TRUE(named.count(command) || !AfxLoadString(command).isEmpty())
                     << "toolbar " << id << ": command " << command << " has no text";
+            }
     }
 }
 
@@ -341,15 +344,17 @@ TEST(ResourceDialogs, LaidOutTemplatesHoldTheirControlsInsideWithoutOverlaps)
             // A combo box's rectangle includes its drop-down list, which
             // may cover what lies below it and reach beyond the edge.
             const QRect ra = a.kind == u"COMBOBOX" ? a.rect.adjusted(0, 0, 0, 14 - a.rect.height()) : a.rect;
-            if (!d.outside.count(a.id))
+            if (!d.outside.count(a.id)) {
                 EXPECT_TRUE(inside.contains(ra)) << "control " << a.id << " leaves the dialog";
+            }
             for (std::size_t j = i + 1; j < t.controls.size(); ++j) {
                 const Resources::DialogControl& b = t.controls[j];
                 const QRect rb = b.kind == u"COMBOBOX" ? b.rect.adjusted(0, 0, 0, 14 - b.rect.height()) : b.rect;
                 // 512 and 514 of 6496 are one place for two captions.
                 const bool alternatives = d.id == 6496 && a.id == 512 && b.id == 514;
-                if (!b.rect.isEmpty() && !alternatives)
+                if (!b.rect.isEmpty() && !alternatives) {
                     EXPECT_FALSE(ra.intersects(rb)) << "controls " << a.id << " and " << b.id << " overlap";
+                }
             }
         }
     }
@@ -365,8 +370,9 @@ TEST(ResourceDialogs, TemplatesBuildTheirControlKindsAndGrab)
         // Every control of a kind the builder makes exists (a tab control
         // is left to the page that binds it).
         for (unsigned id : d.controls)
-            if (controlOf(AfxResources().dialogs.at(d.id), id)->kind != u"TABCONTROL")
+            if (controlOf(AfxResources().dialogs.at(d.id), id)->kind != u"TABCONTROL") {
                 EXPECT_NE(dialog.GetDlgItem(id), nullptr) << "control " << id;
+            }
         const QImage grab = dialog.dialog()->grab().toImage();
         EXPECT_TRUE(grab.save(grabFolder() + QStringLiteral("/dialog-%1.png").arg(d.id)));
         EXPECT_GT(coloursIn(grab), 3u);
