@@ -5,12 +5,15 @@
 // on a 4K client beside a smooth QImage::scaled of the shown part; and
 // panning a 4K paint image by a hand drag at scale 1 and 0.5 (one frame
 // per move; items per second are frames per second) beside one
-// QPainter::drawImage of the client per frame.
+// QPainter::drawImage of the client per frame; a bucket click on a 4K paint
+// image from the release to the repainted view beside the bare fill and one
+// client repaint.
 #include "d2d/d2dresource/d2dtoolview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
 #include "d2d/d2dwnd.h"
 #include "document_view/tool/hand_tool.h"
+#include "document_view/tool/paint_tool/bucket_tool/toolpaintbucket.h"
 #include "document_view/tool/toolobject.h"
 #include "document_view/tool/zoom_tool.h"
 
@@ -18,6 +21,7 @@
 #include "afx/app/winapp.h"
 #include "afx/wnd/message_queue.h"
 #include "afx/wnd/wnd.h"
+#include "common/property/main.h"
 #include "lib/image/view_bitmap.h"
 
 #include <QApplication>
@@ -271,6 +275,47 @@ void BM_HandPan4K(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// The fill, its undo step and the repaint of the 1600 x 1000 client at the
+// fit (each click fills the whole image with the other colour).
+void BM_BucketClickToRepaint(benchmark::State& state)
+{
+    Scene s(1600, 1000, 3840, 2160);
+    D2DViewBitmap& set = s.data.currentSet();
+    set.InitUndo();
+    s.view->SetTool(new PaintBucket(s.view.get(), &s.data, &set.maskRegion), 32856, false);
+    auto& paint = Property::theProp.toolOptions.paint;
+    const SIMD::Bgr24u kept = paint.get();
+    bool flip = false;
+    for (auto _ : state) {
+        paint.set(flip ? SIMD::Bgr24u::fromRgb(0x30, 0x70, 0xC0) : SIMD::Bgr24u::fromRgb(0xC0, 0x30, 0x70));
+        flip = !flip;
+        s.mouse(QEvent::MouseButtonPress, {800, 500}, Qt::LeftButton);
+        s.mouse(QEvent::MouseButtonRelease, {800, 500}, Qt::NoButton);
+        s.owner.widget()->repaint();
+        state.PauseTiming();
+        set.undo.Clear(nullptr);
+        set.InitUndo();
+        state.ResumeTiming();
+    }
+    paint.set(kept);
+    state.counters["frames"] = benchmark::Counter(double(s.owner.frames), benchmark::Counter::kAvgIterations);
+}
+
+void BM_BareBucketFillAndClientPaint(benchmark::State& state)
+{
+    Scene s(1600, 1000, 3840, 2160);
+    ViewBitmap& image = s.data.currentSet().image;
+    QImage client(1600, 1000, QImage::Format_ARGB32_Premultiplied), to(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    client.fill(0xFF3070C0u);
+    bool flip = false;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(image.BucketFill(SIMD::Point(1920, 1080), flip ? 0xFF3070C0u : 0xFFC03070u));
+        flip = !flip;
+        QPainter p(&to);
+        p.drawImage(0, 0, client);
+    }
+}
+
 void BM_DrawImageOfClient(benchmark::State& state)
 {
     QImage from(3840, 2160, QImage::Format_ARGB32_Premultiplied), to(3840, 2160, QImage::Format_ARGB32_Premultiplied);
@@ -291,6 +336,8 @@ BENCHMARK(BM_TabletMovesLayerOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZoomDragStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QImageScaledStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HandPan4K)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BucketClickToRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareBucketFillAndClientPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawImageOfClient)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
