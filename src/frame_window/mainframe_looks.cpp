@@ -13,6 +13,7 @@
 #include "common/error/message_box.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
+#include "d2d/d2dresource/d2dview.h"
 #include "document_view/tolmidocument.h"
 #include "frame_window/frame_settings.h"
 #include "frame_window/frame_title.h"
@@ -281,8 +282,8 @@ void MainFrame::OnSettingChange()
     RunInErrorLadder(errorText, {sourceFile, __LINE__, {}, {}}, [&] {
         highContrast();
         GetGlobalData().OnSettingChange();
-        // The view engines reload their device bitmaps and redraw here once
-        // they exist.
+        D2DView::ReloadOtherViews(nullptr);
+        D2DView::RedrawAll();
         const bool dark = Property::SetUpData::IsWindowDarkFase();
         const bool sizesChanged = UpdateIconSizes();
         if (sizesChanged || dark != d.darkThemeApplied)

@@ -937,6 +937,16 @@ TEST(ViewImageSet, AChangeRedrawsEveryViewAndTheEstimateCountsThem)
         EXPECT_TRUE(views.b->pendingRect.bounds() == SIMD::Rect(2, 3, 6, 5).bounds());
     }
 
+    // Releasing the device bitmaps of every view but one, or of all.
+    D2DView::ReloadOtherViews(views.a.get());
+    EXPECT_TRUE(views.a->fullBitmap);
+    EXPECT_FALSE(views.b->fullBitmap);
+    D2DView::ReloadOtherViews(nullptr);
+    EXPECT_FALSE(views.a->fullBitmap);
+    views.ownerA.widget()->grab();
+    views.ownerB.widget()->grab();
+    ASSERT_TRUE(views.a->fullBitmap && views.b->fullBitmap);
+
     const std::uint32_t withViews = set.EstimateBytesPerPixel();
     const std::uint32_t shares = views.a->CountDisplayResources() + views.b->CountDisplayResources();
     const std::set<D2DView*> registered = set.views;

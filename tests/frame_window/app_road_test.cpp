@@ -180,6 +180,11 @@ TEST_F(Road, CommandLineAndFileOpenShowImagesInTheirViewsThatZoomScrollAndSave)
 
     const QString grabbed = grab(QStringLiteral("road-three-images"));
     EXPECT_FALSE(QImage(grabbed).isNull());
+
+    // A system settings change has every view give up its device bitmaps
+    // and redraw: the shown one has them again at once.
+    frame->OnSettingChange();
+    EXPECT_TRUE(paint->GetPrivate()->fullBitmap) << "redrawn";
 }
 
 // A file named on the command line opens while the frame is still hidden;

@@ -121,11 +121,11 @@ void D2DView::ReloadBitmaps()
     currentSet().UpdateGpuUsage(false);
 }
 
-void D2DView::ReloadOtherViews()
+void D2DView::ReloadOtherViews(const D2DView* skip)
 {
     const std::set<D2DView*> views = liveViews;
     for (D2DView* view : views) {
-        if (view != this && view->fullBitmap)
+        if (view != skip && view->fullBitmap)
             view->ReloadBitmaps();
     }
 }
@@ -642,10 +642,10 @@ bool D2DView::ActivateView(const bool& activate, CWnd* activatedWnd, CWnd* deact
                     std::uint64_t(Property::theProp.mainSection.memoryReserveMB.get()) * 1048576u;
                 const std::uint64_t largest = memoryEstimates.empty() ? 0 : std::prev(memoryEstimates.end())->first;
                 if (freeBytes < reserve + largest)
-                    ReloadOtherViews();
+                    ReloadOtherViews(this);
             }
         } else {
-            ReloadOtherViews();
+            ReloadOtherViews(this);
         }
     } else {
         KillTimers();

@@ -188,7 +188,9 @@ public:
 
     // ---- Device bitmaps and redraw ----
     void ReloadBitmaps();
-    void ReloadOtherViews();
+    // Every live view but skip (none: all) that holds a full bitmap
+    // releases its device bitmaps.
+    static void ReloadOtherViews(const D2DView* skip);
     bool EnsureFullBitmap();
     bool BuildFullBitmap(CRenderTarget* target, const bool& quiet);
     void RedrawImageRect(const SIMD::Rect& rect, const bool& deferred);
