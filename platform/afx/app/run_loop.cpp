@@ -109,7 +109,8 @@ private:
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (!key->isAutoRepeat())
-                InputKeys::setKeyDown(InputKeys::virtualKey(key->key()), event->type() == QEvent::KeyPress);
+                InputKeys::setKeyDown(InputKeys::virtualKey(key->key(), key->modifiers() & Qt::KeypadModifier),
+                                      event->type() == QEvent::KeyPress);
         } else if (auto* mouse = dynamic_cast<QMouseEvent*>(event)) {
             InputKeys::setMouseButtons(mouse->buttons());
         }
@@ -182,7 +183,7 @@ bool messageOf(QObject* receiver, QEvent* event, MSG& msg)
         const bool down = event->type() == QEvent::KeyPress;
         const bool alt = key->modifiers() & Qt::AltModifier;
         msg.message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
-        msg.wParam = InputKeys::virtualKey(key->key());
+        msg.wParam = InputKeys::virtualKey(key->key(), key->modifiers() & Qt::KeypadModifier);
         msg.lParam = LPARAM(1 | (key->isAutoRepeat() ? (1u << 30) : 0) | (down ? 0 : (3u << 30)));
         return msg.wParam != 0;
     }

@@ -14,6 +14,9 @@
 #include <QFile>
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QSocketNotifier>
@@ -459,6 +462,12 @@ int AfxWinMain(int argc, char** argv)
     catchQuitSignals();
     QApplication qtApp(argc, argv);
     quitOnSignals(qtApp);
+    // Qt's own texts (standard buttons, file dialogs) in the language of the
+    // interface; without the translation they stay English.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        qtApp.installTranslator(&qtTexts);
     MessageQueue::attachToCurrentThread();
     MessageQueue::reopen();
     int exitCode = 0;

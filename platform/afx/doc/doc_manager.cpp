@@ -50,7 +50,8 @@ CDocument* CDocManager::OpenDocumentFile(const QString& path, bool addToRecent)
     }
     const int best = DocRules::bestTemplate(confidences);
     if (best < 0) {
-        AfxMessageBox(QStringLiteral("Cannot open \"%1\": no document type accepts it.").arg(QFileInfo(full).fileName()),
+        AfxMessageBox(QStringLiteral("「%1」を開けません: この種類のファイルを扱うドキュメントがありません。")
+                          .arg(QFileInfo(full).fileName()),
                       MB_ICONERROR | MB_OK);
         return nullptr;
     }

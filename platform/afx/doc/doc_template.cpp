@@ -137,7 +137,7 @@ void CMultiDocTemplate::SetDefaultTitle(CDocument* document)
 {
     QString title;
     if (!GetDocString(title, docName) || title.isEmpty())
-        title = QStringLiteral("Untitled");
+        title = QStringLiteral("無題");
     document->SetTitle(title + QString::number(++m_nUntitledCount));
 }
 
@@ -154,7 +154,7 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const QString& path, bool addToRe
 {
     CDocument* document = CreateNewDocument();
     if (!document) {
-        AfxMessageBox(QStringLiteral("Failed to create an empty document."), MB_ICONERROR | MB_OK);
+        AfxMessageBox(QStringLiteral("新しいドキュメントを作成できませんでした。"), MB_ICONERROR | MB_OK);
         return nullptr;
     }
     const bool autoDelete = document->m_bAutoDelete;
@@ -162,7 +162,7 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const QString& path, bool addToRe
     CFrameWnd* frame = CreateNewFrame(document, nullptr);
     document->m_bAutoDelete = autoDelete;
     if (!frame) {
-        AfxMessageBox(QStringLiteral("Failed to create a window for the document."), MB_ICONERROR | MB_OK);
+        AfxMessageBox(QStringLiteral("ドキュメントのウィンドウを作成できませんでした。"), MB_ICONERROR | MB_OK);
         delete document;
         return nullptr;
     }

@@ -243,8 +243,8 @@ void CDocument::ReportSaveLoadException(const QString& path, CException* excepti
     if (exception)
         exception->GetErrorMessage(reason);
     const QString name = QFileInfo(path).fileName().isEmpty() ? m_strTitle : QFileInfo(path).fileName();
-    QString text = saving ? QStringLiteral("Failed to save document \"%1\".").arg(name)
-                          : QStringLiteral("Failed to open document \"%1\".").arg(name);
+    QString text = saving ? QStringLiteral("ドキュメント「%1」を保存できませんでした。").arg(name)
+                          : QStringLiteral("ドキュメント「%1」を開けませんでした。").arg(name);
     if (!reason.isEmpty())
         text += u'\n' + reason;
     AfxMessageBox(text, MB_ICONERROR | MB_OK);
@@ -257,7 +257,7 @@ bool CDocument::SaveModified()
     QString name = m_strPathName.isEmpty() ? m_strTitle : QFileInfo(m_strPathName).fileName();
     if (name.isEmpty() && m_pDocTemplate)
         m_pDocTemplate->GetDocString(name, CDocTemplate::docName);
-    switch (AfxMessageBox(QStringLiteral("Save changes to %1?").arg(name), MB_YESNOCANCEL | MB_ICONWARNING)) {
+    switch (AfxMessageBox(QStringLiteral("%1 への変更を保存しますか?").arg(name), MB_YESNOCANCEL | MB_ICONWARNING)) {
     case IDYES: return DoFileSave();
     case IDNO: return true;
     default: return false;

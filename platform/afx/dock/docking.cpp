@@ -761,8 +761,7 @@ bool CDockingManager::LoadState(const QString& key)
     std::optional<DockLayoutRecord> record = DockLayoutRecord::read(store, key, &damaged);
     const auto tellDamaged = [&] {
         DockLayoutRecord::setAside(store, key);
-        AfxMessageBox(QStringLiteral("The saved window layout could not be read and was set aside; the default layout "
-                                     "is used."),
+        AfxMessageBox(QStringLiteral("保存されたウィンドウ配置を読み込めなかったため、別名で残して既定の配置を使います。"),
                       MB_ICONWARNING | MB_OK);
     };
     if (!record) {
@@ -783,8 +782,7 @@ bool CDockingManager::LoadState(const QString& key)
             barDamaged = barDamaged || bar->stateDamaged();
         }
     if (barDamaged)
-        AfxMessageBox(QStringLiteral("The saved buttons of a toolbar could not be read and were set aside; the toolbar "
-                                     "keeps its default buttons."),
+        AfxMessageBox(QStringLiteral("保存されたツールバーのボタンを読み込めなかったため、別名で残して既定のボタンを使います。"),
                       MB_ICONWARNING | MB_OK);
     std::vector<CDockablePane*> all = panes();
     std::vector<std::pair<CDockablePane*, unsigned>> hidden;

@@ -136,8 +136,11 @@ bool AfxTranslateAccelerator(CWnd* target, const std::vector<Resources::Accelera
     if (GetKeyState(VK_MENU) < 0)
         modifiers |= Qt::AltModifier;
     for (const Resources::Accelerator& a : table) {
+        // "Num+" in a table names a numeric-pad key, not a modifier.
         const QKeyCombination keys = a.keys[0];
-        if (keys.keyboardModifiers() == modifiers && InputKeys::virtualKey(keys.key()) == UINT(msg->wParam)) {
+        const bool keypad = keys.keyboardModifiers() & Qt::KeypadModifier;
+        if ((keys.keyboardModifiers() & ~Qt::KeypadModifier) == modifiers &&
+            InputKeys::virtualKey(keys.key(), keypad) == UINT(msg->wParam)) {
             target->SendMessage(WM_COMMAND, a.command, 0);
             return true;
         }

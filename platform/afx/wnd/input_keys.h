@@ -34,10 +34,14 @@ enum : UINT {
     VK_DOWN = 0x28,
     VK_INSERT = 0x2D,
     VK_DELETE = 0x2E,
-    VK_F1 = 0x70,
-    VK_F24 = 0x87,
+    VK_NUMPAD0 = 0x60,
+    VK_MULTIPLY = 0x6A,
     VK_ADD = 0x6B,
     VK_SUBTRACT = 0x6D,
+    VK_DECIMAL = 0x6E,
+    VK_DIVIDE = 0x6F,
+    VK_F1 = 0x70,
+    VK_F24 = 0x87,
     VK_OEM_PLUS = 0xBB,
     VK_OEM_COMMA = 0xBC,
     VK_OEM_MINUS = 0xBD,
@@ -46,8 +50,9 @@ enum : UINT {
 
 namespace InputKeys {
 
-// 0 for a key without a virtual-key code.
-UINT virtualKey(int qtKey);
+// 0 for a key without a virtual-key code. On the numeric pad (keypad:
+// Qt's keypad modifier) digits and operators have codes of their own.
+UINT virtualKey(int qtKey, bool keypad = false);
 UINT mouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 // The WM_CHAR character of a key press, 0 when it has none.
 UINT charOf(int qtKey, const QString& text, Qt::KeyboardModifiers modifiers);

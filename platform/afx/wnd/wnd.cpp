@@ -89,7 +89,7 @@ private:
             return true;
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
-            const UINT vk = InputKeys::virtualKey(key->key());
+            const UINT vk = InputKeys::virtualKey(key->key(), key->modifiers() & Qt::KeypadModifier);
             const UINT flags = key->isAutoRepeat() ? 0x4000 : 0;
             if (vk)
                 wnd_.OnKeyDown(vk, 1, flags);
@@ -99,7 +99,8 @@ private:
         }
         case QEvent::KeyRelease: {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (const UINT vk = InputKeys::virtualKey(key->key()); vk && !key->isAutoRepeat())
+            if (const UINT vk = InputKeys::virtualKey(key->key(), key->modifiers() & Qt::KeypadModifier);
+                vk && !key->isAutoRepeat())
                 wnd_.OnKeyUp(vk, 1, 0xC000);
             return false;
         }

@@ -37,6 +37,8 @@ protected:
 TEST_F(Keys, AssignedAndRemovedKeysChangeTheTableInForce)
 {
     const auto* resource = AfxLoadAccelerators(table);
+    ASSERT_NE(resource, nullptr);
+    const std::size_t resourceKeys = resource->size();
     EXPECT_EQ(CKeyboardManager::TableInForce(table, resource), resource) << "nothing customised yet";
     struct Step {
         const char* what;
@@ -64,7 +66,7 @@ TEST_F(Keys, AssignedAndRemovedKeysChangeTheTableInForce)
         EXPECT_EQ(CKeyboardManager::CommandOfKey(table, key("F5")), s.f5) << s.what;
     }
     EXPECT_TRUE(CKeyboardManager::IsCustomized(table));
-    EXPECT_EQ(resource->size(), 4u) << "the resource's own table is untouched";
+    EXPECT_EQ(resource->size(), resourceKeys) << "the resource's own table is untouched";
     const auto* inForce = CKeyboardManager::TableInForce(table, resource);
     ASSERT_NE(inForce, resource);
     EXPECT_EQ(CKeyboardManager::FindDefaultAccelerator(*inForce, 57601), QString()) << "57601 has no key left";

@@ -1,10 +1,14 @@
 #include "afx/res/resources.h"
 
+#include "afx/wnd/input_keys.h"
+#include "afx/wnd/wnd.h"
+
 #include <QAction>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -153,4 +157,61 @@ TEST(Resources, BundlesRegisterOnlyWhenTheManifestListsThem)
     ASSERT_TRUE(registered.open(QIODevice::ReadOnly));
     EXPECT_EQ(registered.readAll(), QByteArray("bundled"));
     AfxSetCheckedFiles(QString(), {});
+}
+
+namespace {
+
+// A window that records the commands an accelerator sends it.
+struct CommandRecorder : CWnd {
+    bool OnCommand(WPARAM w, LPARAM) override
+    {
+        commands.push_back(UINT(w & 0xFFFF));
+        return true;
+    }
+    std::vector<UINT> commands;
+};
+
+} // namespace
+
+// The image frames' tables (line, paint, cel, reference) send their view
+// commands; numeric-pad keys are keys of their own, not the main
+// keyboard's digits and plus.
+TEST(Resources, ImageFrameKeysAndTheNumericPad)
+{
+    EXPECT_EQ(InputKeys::virtualKey(Qt::Key_0, true), VK_NUMPAD0);
+    EXPECT_EQ(InputKeys::virtualKey(Qt::Key_7, true), VK_NUMPAD0 + 7);
+    EXPECT_EQ(InputKeys::virtualKey(Qt::Key_0, false), UINT('0'));
+    EXPECT_EQ(InputKeys::virtualKey(Qt::Key_Plus, true), VK_ADD);
+    EXPECT_EQ(InputKeys::virtualKey(Qt::Key_Plus, false), VK_OEM_PLUS);
+    EXPECT_EQ(InputKeys::virtualKey(Qt::Key_Home, true), VK_HOME) << "the pad's Home without Num Lock";
+
+    CommandRecorder target;
+    ASSERT_TRUE(target.CreateEx(new QWidget));
+    struct Case {
+        UINT vk;
+        Qt::KeyboardModifiers modifiers;
+        UINT command; // 0: not translated
+    };
+    const Case cases[] = {
+        {VK_ADD, Qt::ControlModifier, 32967},     {VK_OEM_PLUS, Qt::ControlModifier, 0},
+        {VK_SUBTRACT, Qt::ControlModifier, 32968}, {VK_NUMPAD0, Qt::ControlModifier, 32970},
+        {VK_NUMPAD0, Qt::ControlModifier | Qt::AltModifier, 32969}, {UINT('0'), Qt::ControlModifier, 0},
+        {VK_HOME, Qt::NoModifier, 32970},          {VK_HOME, Qt::ControlModifier, 32971},
+        {VK_INSERT, Qt::NoModifier, 32996},        {VK_DELETE, Qt::NoModifier, 32999},
+        {VK_F1 + 8, Qt::NoModifier, 32997},            {UINT('A'), Qt::NoModifier, 32973},
+        {UINT('G'), Qt::NoModifier, 32856},        {UINT('P'), Qt::NoModifier, 32853},
+    };
+    for (unsigned id : {272u, 273u, 274u, 275u}) {
+        const auto* table = AfxLoadAccelerators(id);
+        ASSERT_NE(table, nullptr) << id;
+        for (const Case& c : cases) {
+            InputKeys::setModifiers(c.modifiers);
+            target.commands.clear();
+            const MSG msg{target.GetSafeHwnd(), WM_KEYDOWN, c.vk, 0, 0, {}};
+            EXPECT_EQ(AfxTranslateAccelerator(&target, *table, &msg), c.command != 0) << id << " " << c.vk;
+            EXPECT_EQ(target.commands, c.command ? std::vector<UINT>{c.command} : std::vector<UINT>{}) << id;
+        }
+    }
+    InputKeys::setModifiers(Qt::NoModifier);
+    target.DestroyWindow();
 }
