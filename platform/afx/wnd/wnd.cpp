@@ -37,7 +37,14 @@ std::atomic<std::uint64_t> nextHandle{1};
 HWND captureHandle = nullHwnd;
 int modalLoops = 0;
 
-const char* const windowProperty = "celvaneWindowHandle";
+// The handle each widget was made a window with, until the widget is gone
+// (a property lookup by name cost more than the rest of a pointer event).
+std::unordered_map<const QObject*, std::uint64_t>& widgetHandles()
+{
+    // Never destroyed: a widget may go after the statics at exit.
+    static auto* handles = new std::unordered_map<const QObject*, std::uint64_t>;
+    return *handles;
+}
 
 CPoint pointOf(const QPointF& p) { return {int(p.x()), int(p.y())}; }
 
@@ -181,12 +188,11 @@ CWnd* CWnd::FromHandle(HWND hwnd)
 
 CWnd* CWnd::FromWidget(const QWidget* widget)
 {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        const QVariant handle = w->property(windowProperty);
-        if (handle.isValid())
-            if (CWnd* wnd = FromHandle(HWND(handle.toULongLong())))
+    const auto& handles = widgetHandles();
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (const auto it = handles.find(w); it != handles.end())
+            if (CWnd* wnd = FromHandle(HWND(it->second)))
                 return wnd;
-    }
     return nullptr;
 }
 
@@ -202,10 +208,14 @@ bool CWnd::CreateEx(QWidget* widget, CWnd* parent, UINT id)
     m_hWnd = HWND(nextHandle++);
     registry()[std::uint64_t(m_hWnd)] = this;
     MessageQueue::handleOpened(m_hWnd);
-    widget->setProperty(windowProperty, QVariant::fromValue(qulonglong(m_hWnd)));
+    const bool known = widgetHandles().count(widget) != 0;
+    widgetHandles()[widget] = std::uint64_t(m_hWnd);
+    if (!known)
+        QObject::connect(widget, &QObject::destroyed, [key = static_cast<const QObject*>(widget)] {
+            widgetHandles().erase(key);
+        });
     bridge_ = new WindowEventBridge(*this);
     widget->installEventFilter(bridge_);
-    QObject::connect(widget, &QObject::destroyed, bridge_, [] {});
     CREATESTRUCT cs{parent, id};
     const int created = AfxCallGuarded(QStringLiteral("OnCreate"), [&] { return OnCreate(&cs); }, -1);
     if (created == -1) {

@@ -13,6 +13,7 @@
 #include <QMenu>
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
@@ -55,18 +56,24 @@ qreal screenDpi()
     return screen ? screen->physicalDotsPerInch() : 96.0;
 }
 
-qreal deviceRatioAt(CPoint screenPoint)
+// The screen under a point (the primary one off every screen). The last
+// answer is tried first: a pen's samples follow each other on one screen.
+const QScreen* screenOf(CPoint screenPoint)
 {
-    const QScreen* screen = QGuiApplication::screenAt(QPoint(screenPoint.x, screenPoint.y));
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    return screen ? screen->devicePixelRatio() : 1.0;
+    static QPointer<QScreen> last;
+    const QPoint at(screenPoint.x, screenPoint.y);
+    if (last && last->geometry().contains(at))
+        return last;
+    const QScreen* screen = QGuiApplication::screenAt(at);
+    if (screen)
+        last = const_cast<QScreen*>(screen);
+    return screen ? screen : QGuiApplication::primaryScreen();
 }
 
 // The framework's state in device pixels and with HIMETRIC locations.
-void toDevice(POINTER_PEN_INFO& info)
+void toDevice(POINTER_PEN_INFO& info, const QScreen* screen)
 {
-    const qreal ratio = deviceRatioAt(info.ptScreenLocation);
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
     info.ptPixelLocation = {int(std::lround(info.ptPixelLocation.x * ratio)),
                             int(std::lround(info.ptPixelLocation.y * ratio))};
     info.ptHimetricLocation = UiAppEx::himetricOf(info.ptScreenLocation);
@@ -94,7 +101,7 @@ bool UiAppEx::GetPointerPenInfo(UINT pointerId, POINTER_PEN_INFO* info)
 {
     if (!info || !::GetPointerPenInfo(pointerId, info))
         return false;
-    toDevice(*info);
+    toDevice(*info, screenOf(info->ptScreenLocation));
     return true;
 }
 
@@ -107,7 +114,7 @@ bool UiAppEx::GetPointerPenInfoHistory(UINT pointerId, UINT* count, POINTER_PEN_
         return false;
     if (infos)
         for (UINT i = 0; i < std::min(room, *count); ++i)
-            toDevice(infos[i]);
+            toDevice(infos[i], screenOf(infos[i].ptScreenLocation));
     return true;
 }
 
