@@ -269,7 +269,9 @@ void CRenderTarget::setSurface(D2DSurfacePtr surface)
     owedClear_ = QColor(Qt::transparent);
 }
 
-void CRenderTarget::settleClear() const
+void CRenderTarget::settleClear() const { settleClearOutside(QRect()); }
+
+void CRenderTarget::settleClearOutside(const QRect& covered) const
 {
     if (!owedClear_)
         return;
@@ -277,7 +279,7 @@ void CRenderTarget::settleClear() const
     if (!surface_)
         return;
     QImage& image = surface_->image;
-    if (!painter_ && colour.alpha() == 0) {
+    if (!painter_ && colour.alpha() == 0 && covered.isEmpty()) {
         image.fill(0);
         return;
     }
@@ -291,7 +293,17 @@ void CRenderTarget::settleClear() const
     p->save();
     p->resetTransform();
     p->setCompositionMode(QPainter::CompositionMode_Source);
-    p->fillRect(QRect(QPoint(0, 0), image.size()), colour);
+    const QRect all(QPoint(0, 0), image.size());
+    const QRect inside = covered.intersected(all);
+    if (inside.isEmpty()) {
+        p->fillRect(all, colour);
+    } else {
+        // The bands above and below, and the parts left and right of it.
+        p->fillRect(QRect(0, 0, all.width(), inside.top()), colour);
+        p->fillRect(QRect(0, inside.bottom() + 1, all.width(), all.height() - inside.bottom() - 1), colour);
+        p->fillRect(QRect(0, inside.top(), inside.left(), inside.height()), colour);
+        p->fillRect(QRect(inside.right() + 1, inside.top(), all.width() - inside.right() - 1, inside.height()), colour);
+    }
     p->restore();
 }
 
@@ -311,26 +323,35 @@ bool CRenderTarget::copyOverOwedClear(const QImage& image, const QRect& from, co
     if (owed.red() != 0 || owed.green() != 0 || owed.blue() != 0 || (owed.alpha() != 0 && owed.alpha() != 65535))
         return false;
     const std::uint32_t under = owed.alpha() != 0 ? 0xFF000000u : 0u;
-    // Qt draws the part of from inside the image, one to one.
+    // Qt draws the part of from inside the image, one to one; the pixels
+    // it leaves keep the clear.
     const QRect part = from.intersected(image.rect());
     const QPoint shift = to - from.topLeft();
-    if (!part.translated(shift).contains(pixels.rect()))
+    const QRect covered = part.translated(shift).intersected(pixels.rect());
+    if (covered.isEmpty())
         return false;
     owedClear_.reset();
     const int width = pixels.width();
+    const int left = covered.left(), right = covered.right() + 1;
     for (int y = 0; y < pixels.height(); ++y) {
-        const auto* s = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y - shift.y())) - shift.x();
         auto* d = reinterpret_cast<std::uint32_t*>(pixels.scanLine(y));
-        int x = 0;
+        if (y < covered.top() || y > covered.bottom()) {
+            std::fill(d, d + width, under);
+            continue;
+        }
+        std::fill(d, d + left, under);
+        std::fill(d + right, d + width, under);
+        const auto* s = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y - shift.y())) - shift.x();
+        int x = left;
 #if defined(__SSE2__)
         const __m128i alpha = _mm_set1_epi32(int(0xFF000000u)), u = _mm_set1_epi32(int(under));
-        for (; x + 4 <= width; x += 4) {
+        for (; x + 4 <= right; x += 4) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
             const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(v, alpha), _mm_setzero_si128());
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_or_si128(_mm_andnot_si128(clear, v), u));
         }
 #endif
-        for (; x < width; ++x)
+        for (; x < right; ++x)
             d[x] = ((s[x] >> 24) != 0 ? s[x] : 0u) | under;
     }
     return true;
@@ -376,6 +397,17 @@ void CRenderTarget::Clear(const D2D1_COLOR_F& colour)
 
 void CRenderTarget::FillRectangle(const D2D1_RECT_F& rect, CD2DBrush* brush)
 {
+    // An opaque fill of whole pixels hides the clear under it: the clear is
+    // written around it only.
+    if (owedClear_ && brush && (brush->IsValid() || SUCCEEDED(brush->Create(this)))) {
+        const D2DBrushState& state = *brush->Get();
+        const QRectF area = qtRect(rect);
+        const bool opaque = state.opacity >= 1 &&
+                            ((state.brush.style() == Qt::SolidPattern && state.brush.color().alpha() == 255) ||
+                             (state.brush.style() == Qt::TexturePattern && !state.brush.textureImage().hasAlphaChannel()));
+        if (opaque && QRectF(area.toRect()) == area && qtTransform(transform_).isIdentity())
+            settleClearOutside(area.toRect());
+    }
     if (QPainter* p = painterFor(brush))
         p->fillRect(qtRect(rect), brushOf(*brush->Get()));
 }

@@ -205,12 +205,15 @@ protected:
 private:
     QPainter* painterFor(CD2DBrush* brush);
     void applyState();
-    // Writes the clear owed, if any.
+    // Writes the clear owed, if any; outside the rectangle only when a
+    // drawing that covers it follows.
     void settleClear() const;
+    void settleClearOutside(const QRect& covered) const;
     // The nearest 1:1 draw of image's part from at the target point to,
-    // composed onto the owed clear in one pass; false (nothing done) unless
-    // the draw covers the whole target, the clear is transparent or opaque
-    // black and the draw is a plain source-over at opacity 1.
+    // composed onto the owed clear in one pass (the pixels it leaves take
+    // the clear); false (nothing done) unless the draw reaches the target,
+    // the clear is transparent or opaque black and the draw is a plain
+    // source-over at opacity 1.
     bool copyOverOwedClear(const QImage& image, const QRect& from, const QPoint& to, FLOAT opacity);
 
     D2DSurfacePtr surface_;

@@ -92,7 +92,7 @@ TEST(RenderTarget, NearestOneToOneBitmapsAreExactToTheByte)
 }
 
 // A clear is written by the next drawing, or composed into a nearest 1:1
-// copy that covers the whole target: either way the pixels are QPainter's
+// copy (the pixels outside it keep the clear): either way the pixels are QPainter's
 // fill and drawImage, whatever the clear, the cover, the offsets or widths.
 TEST(RenderTarget, AnOwedClearUnderABitmapCopyGivesQPaintersPixels)
 {
@@ -116,6 +116,9 @@ TEST(RenderTarget, AnOwedClearUnderABitmapCopyGivesQPaintersPixels)
         {"grey: written first", 41, 29, grey, true, D2D1::RectF(0, 0, 41, 29), D2D1::RectF(0, 0, 41, 29), 1},
         {"part of the target", 50, 40, black, true, D2D1::RectF(4, 3, 45, 32), D2D1::RectF(0, 0, 41, 29), 1},
         {"beyond the bitmap", 41, 29, black, true, D2D1::RectF(1, 0, 42, 29), D2D1::RectF(0, 0, 41, 29), 1},
+        {"transparent, a corner", 45, 33, none, true, D2D1::RectF(-7, 9, 34, 38), D2D1::RectF(0, 0, 41, 29), 1},
+        {"black, a strip", 60, 20, black, true, D2D1::RectF(13, -4, 26, 25), D2D1::RectF(9, 0, 22, 29), 1},
+        {"outside the target", 20, 20, black, true, D2D1::RectF(30, 30, 71, 59), D2D1::RectF(0, 0, 41, 29), 1},
         {"half opacity", 41, 29, black, true, D2D1::RectF(0, 0, 41, 29), D2D1::RectF(0, 0, 41, 29), 0.5f},
     };
     constexpr int w = 41, h = 29;
@@ -152,6 +155,71 @@ TEST(RenderTarget, AnOwedClearUnderABitmapCopyGivesQPaintersPixels)
     rt.Clear(grey);
     ASSERT_EQ(rt.EndDraw(), S_OK);
     EXPECT_EQ(rt.surface()->image.pixel(0, 0), QColor::fromRgbF(0.5f, 0.5f, 0.5f, 1).rgba());
+}
+
+// An owed clear under a fill: the clear is written only around an opaque
+// fill of whole pixels, and the pixels are QPainter's clear and fill in
+// every case (translucent brushes, fractional edges, a transform).
+TEST(RenderTarget, AnOwedClearUnderAFillGivesQPaintersPixels)
+{
+    std::vector<std::uint32_t> tile(6 * 6);
+    for (int i = 0; i < 36; ++i)
+        tile[std::size_t(i)] = ((i % 6) / 3 + (i / 6) / 3) % 2 ? 0xFF7F7F7Fu : 0xFFFFFFFFu;
+    struct Case {
+        const char* name;
+        D2D1_COLOR_F clear;
+        bool opaqueTile; // else a solid brush of colour
+        D2D1_COLOR_F colour;
+        D2D1_RECT_F rect;
+        float shift; // a translation of the target
+    };
+    const D2D1_COLOR_F black = D2D1::ColorF(0, 0, 0, 1), none = D2D1::ColorF(0, 0, 0, 0),
+                       grey = D2D1::ColorF(0.5f, 0.5f, 0.5f, 1), red = D2D1::ColorF(1, 0, 0, 1),
+                       halfRed = D2D1::ColorF(1, 0, 0, 0.5f);
+    const Case cases[] = {
+        {"opaque solid inside", black, false, red, D2D1::RectF(5, 4, 30, 19), 0},
+        {"opaque solid over the edges", grey, false, red, D2D1::RectF(-5, -4, 50, 40), 0},
+        {"translucent solid", grey, false, halfRed, D2D1::RectF(5, 4, 30, 19), 0},
+        {"fractional edges", none, false, red, D2D1::RectF(5.5f, 4, 30, 19.25f), 0},
+        {"transformed", black, false, red, D2D1::RectF(5, 4, 30, 19), 2},
+        {"opaque tile", grey, true, red, D2D1::RectF(3, 2, 37, 23), 0},
+        {"opaque tile outside", none, true, red, D2D1::RectF(50, 40, 60, 50), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Target t(41, 29);
+        CD2DSolidColorBrush solid(&t.rt, c.colour);
+        D2DSurfacePtr pixels;
+        const D2D1_BITMAP_PROPERTIES ignore =
+            D2D1::BitmapProperties(D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_IGNORE));
+        ASSERT_EQ(t.rt.CreateBitmap(D2D1::SizeU(6, 6), tile.data(), 24, ignore, &pixels), S_OK);
+        CD2DBitmap bitmap(nullptr);
+        bitmap.Attach(pixels);
+        const D2D1_BITMAP_BRUSH_PROPERTIES props{D2D1_EXTEND_MODE_WRAP, D2D1_EXTEND_MODE_WRAP,
+                                                 D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR};
+        CD2DBitmapBrush tiled(&t.rt, &props);
+        tiled.SetBitmap(&bitmap);
+        CD2DBrush* brush = c.opaqueTile ? static_cast<CD2DBrush*>(&tiled) : &solid;
+        t.rt.BeginDraw();
+        t.rt.SetAntialiasMode(D2D1_ANTIALIAS_MODE_ALIASED);
+        t.rt.Clear(c.clear);
+        t.rt.SetTransform(D2D1::Translation(c.shift, c.shift));
+        t.rt.FillRectangle(c.rect, brush);
+        ASSERT_EQ(t.rt.EndDraw(), S_OK);
+
+        Target r(41, 29);
+        CD2DSolidColorBrush solid2(&r.rt, c.colour);
+        CD2DBitmapBrush tiled2(&r.rt, &props);
+        tiled2.SetBitmap(&bitmap);
+        r.rt.BeginDraw();
+        r.rt.SetAntialiasMode(D2D1_ANTIALIAS_MODE_ALIASED);
+        r.rt.Clear(c.clear);
+        r.rt.surface(); // the clear written before the fill
+        r.rt.SetTransform(D2D1::Translation(c.shift, c.shift));
+        r.rt.FillRectangle(c.rect, c.opaqueTile ? static_cast<CD2DBrush*>(&tiled2) : &solid2);
+        ASSERT_EQ(r.rt.EndDraw(), S_OK);
+        EXPECT_EQ(t.image(), r.image());
+    }
 }
 
 TEST(RenderTarget, OpacityTransformsAndSourceRectanglesMatchQPainter)
