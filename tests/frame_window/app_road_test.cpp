@@ -196,9 +196,11 @@ TEST_F(RoadAtStart, ImagesFitTheirWindowsWhenTheFrameShows)
     command.parseArguments({cut.line("a0001.png").toQString()});
     ASSERT_TRUE(theApp.ProcessShellCommand(command));
     frame->ShowMainWindow();
-    pump(50);
     line = theApp.FindOpenImageView(cut.line("a0001.png"));
     ASSERT_NE(line, nullptr);
+    // Up to two seconds for the first paint on a busy machine.
+    for (int waited = 0; line->GetPrivate()->firstFitPending && waited < 2000; waited += 20)
+        pump(20);
     ASSERT_TRUE(line->widget()->isVisible());
     EXPECT_FALSE(line->GetPrivate()->firstFitPending) << "painted";
     expectFitsItsWindow(line, "opened before the frame showed");
