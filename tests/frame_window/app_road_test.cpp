@@ -157,6 +157,7 @@ TEST_F(Road, CommandLineAndFileOpenShowImagesInTheirViewsThatZoomScrollAndSave)
     ASSERT_NE(engine, nullptr);
     const float before = engine->scaledData.scale;
     engine->ZoomIn();
+    EXPECT_FALSE(engine->firstFitPending) << "a zoom ends the pending fit of a view in a hidden tab";
     engine->ZoomIn();
     EXPECT_GT(engine->scaledData.scale, before);
     ASSERT_TRUE(engine->scrollBars[1].visible) << "zoomed in, the image is taller than the view";

@@ -208,9 +208,7 @@ bool CWnd::CreateEx(QWidget* widget, CWnd* parent, UINT id)
     m_hWnd = HWND(nextHandle++);
     registry()[std::uint64_t(m_hWnd)] = this;
     MessageQueue::handleOpened(m_hWnd);
-    const bool known = widgetHandles().count(widget) != 0;
-    widgetHandles()[widget] = std::uint64_t(m_hWnd);
-    if (!known)
+    if (widgetHandles().insert_or_assign(widget, std::uint64_t(m_hWnd)).second)
         QObject::connect(widget, &QObject::destroyed, [key = static_cast<const QObject*>(widget)] {
             widgetHandles().erase(key);
         });

@@ -64,9 +64,9 @@ const QScreen* screenOf(CPoint screenPoint)
     const QPoint at(screenPoint.x, screenPoint.y);
     if (last && last->geometry().contains(at))
         return last;
-    const QScreen* screen = QGuiApplication::screenAt(at);
+    QScreen* screen = QGuiApplication::screenAt(at);
     if (screen)
-        last = const_cast<QScreen*>(screen);
+        last = screen;
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 

@@ -123,11 +123,7 @@ bool D2DView::OnFirstActivate(const SIMD::PointF& scrollPos, const float& scale)
         UpdateClientGeometry();
         scaledData.UpdateLayout();
         const bool given = scale > 0.0f && scrollPos.x() > 0.0f && scrollPos.y() > 0.0f;
-        const SIMD::PointF start = given ? scrollPos : scaledData.imageCentre;
-        scaledData.SetScaleValue(scaledData.ClampScale(given ? scale : scaledData.fitWindowScale));
-        scaledData.scrollPos = SIMD::PointF(std::clamp(start.x(), 0.0f, scaledData.imageSize.width()),
-                                            std::clamp(start.y(), 0.0f, scaledData.imageSize.height()));
-        scaledData.layoutDirty = true;
+        applyScaleAndCentre(given ? scrollPos : scaledData.imageCentre, given ? scale : scaledData.fitWindowScale);
         firstFitPending = !given;
         for (const auto& context : viewData->contexts)
             context->current().views.insert(this);
@@ -186,14 +182,12 @@ void D2DView::TakePendingFit()
     UpdateClientGeometry();
     sizeChanged = false;
     applyScaleAndCentre(scaledData.imageCentre, scaledData.fitWindowScale);
-    firstFitPending = true;
 }
 
 // ---- The zoom core ----
 
 void D2DView::applyScaleAndCentre(const SIMD::PointF& centre, float scale)
 {
-    firstFitPending = false;
     scaledData.SetScaleValue(scaledData.ClampScale(scale));
     scaledData.scrollPos = SIMD::PointF(std::clamp(centre.x(), 0.0f, scaledData.imageSize.width()),
                                         std::clamp(centre.y(), 0.0f, scaledData.imageSize.height()));
@@ -202,6 +196,8 @@ void D2DView::applyScaleAndCentre(const SIMD::PointF& centre, float scale)
 
 void D2DView::SetScale(const SIMD::PointF& centre, const float& scale, const bool& animate, const bool& redrawNow)
 {
+    // A zoom of the user's or of another view ends a pending first fit.
+    firstFitPending = false;
     const float target = scaledData.ClampScale(scale);
     if (Property::theProp.mainSection.animateView.get() && animate && redrawNow && ownerWnd != nullptr) {
         const bool captured = CWnd::GetCapture() != nullptr;

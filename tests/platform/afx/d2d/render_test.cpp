@@ -185,40 +185,34 @@ TEST(RenderTarget, AnOwedClearUnderAFillGivesQPaintersPixels)
         {"opaque tile", grey, true, red, D2D1::RectF(3, 2, 37, 23), 0},
         {"opaque tile outside", none, true, red, D2D1::RectF(50, 40, 60, 50), 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    const D2D1_BITMAP_PROPERTIES ignore =
+        D2D1::BitmapProperties(D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_IGNORE));
+    const D2D1_BITMAP_BRUSH_PROPERTIES props{D2D1_EXTEND_MODE_WRAP, D2D1_EXTEND_MODE_WRAP,
+                                             D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR};
+    // The case drawn with the clear owed, or written before the fill (the
+    // reference: QPainter's clear, then its fill).
+    const auto draw = [&](const Case& c, bool clearFirst) {
         Target t(41, 29);
         CD2DSolidColorBrush solid(&t.rt, c.colour);
         D2DSurfacePtr pixels;
-        const D2D1_BITMAP_PROPERTIES ignore =
-            D2D1::BitmapProperties(D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_IGNORE));
-        ASSERT_EQ(t.rt.CreateBitmap(D2D1::SizeU(6, 6), tile.data(), 24, ignore, &pixels), S_OK);
+        EXPECT_EQ(t.rt.CreateBitmap(D2D1::SizeU(6, 6), tile.data(), 24, ignore, &pixels), S_OK);
         CD2DBitmap bitmap(nullptr);
         bitmap.Attach(pixels);
-        const D2D1_BITMAP_BRUSH_PROPERTIES props{D2D1_EXTEND_MODE_WRAP, D2D1_EXTEND_MODE_WRAP,
-                                                 D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR};
         CD2DBitmapBrush tiled(&t.rt, &props);
         tiled.SetBitmap(&bitmap);
-        CD2DBrush* brush = c.opaqueTile ? static_cast<CD2DBrush*>(&tiled) : &solid;
         t.rt.BeginDraw();
         t.rt.SetAntialiasMode(D2D1_ANTIALIAS_MODE_ALIASED);
         t.rt.Clear(c.clear);
+        if (clearFirst)
+            t.rt.surface();
         t.rt.SetTransform(D2D1::Translation(c.shift, c.shift));
-        t.rt.FillRectangle(c.rect, brush);
-        ASSERT_EQ(t.rt.EndDraw(), S_OK);
-
-        Target r(41, 29);
-        CD2DSolidColorBrush solid2(&r.rt, c.colour);
-        CD2DBitmapBrush tiled2(&r.rt, &props);
-        tiled2.SetBitmap(&bitmap);
-        r.rt.BeginDraw();
-        r.rt.SetAntialiasMode(D2D1_ANTIALIAS_MODE_ALIASED);
-        r.rt.Clear(c.clear);
-        r.rt.surface(); // the clear written before the fill
-        r.rt.SetTransform(D2D1::Translation(c.shift, c.shift));
-        r.rt.FillRectangle(c.rect, c.opaqueTile ? static_cast<CD2DBrush*>(&tiled2) : &solid2);
-        ASSERT_EQ(r.rt.EndDraw(), S_OK);
-        EXPECT_EQ(t.image(), r.image());
+        t.rt.FillRectangle(c.rect, c.opaqueTile ? static_cast<CD2DBrush*>(&tiled) : &solid);
+        EXPECT_EQ(t.rt.EndDraw(), S_OK);
+        return t.image();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(draw(c, false), draw(c, true));
     }
 }
 
