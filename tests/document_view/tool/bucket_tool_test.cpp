@@ -219,11 +219,16 @@ TEST(BucketTool, InPasteModeAClickCopiesThePastedAreaOfItsValue)
         bool inverted;
         bool copies;
         int beeps;
+        bool selection = false;
     };
+    // The selection leaves out column 2 of the pasted area, which then
+    // keeps its blue.
+    const SIMD::Rect selected(0, 0, 1, 5);
     const Case cases[] = {
         {"a coloured pasted pixel", {1.0f, 1.0f}, false, true, 0},
         {"a transparent pasted pixel", {6.0f, 4.0f}, false, false, 1},
         {"the eraser end", {1.0f, 1.0f}, true, false, 0},
+        {"a coloured pasted pixel under a selection", {1.0f, 1.0f}, false, true, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -241,6 +246,8 @@ TEST(BucketTool, InPasteModeAClickCopiesThePastedAreaOfItsValue)
                                               {1, 1, green},
                                               {2, 1, green},
                                               {5, 0, green}}));
+        if (c.selection)
+            f.image().SelectRect(selected, RegionReplace);
         f.set().pasteMode = true;
         CRgn region;
         PaintBucket tool(f.view.get(), &f.data, &region);
@@ -250,7 +257,8 @@ TEST(BucketTool, InPasteModeAClickCopiesThePastedAreaOfItsValue)
         std::vector<std::uint32_t> expected(48, blue);
         if (c.copies)
             for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}})
-                expected[std::size_t(y * 8 + x)] = green;
+                if (!c.selection || selected.contains(SIMD::Point(x, y)))
+                    expected[std::size_t(y * 8 + x)] = green;
         EXPECT_EQ(pixelsOf(f.image()), expected);
         EXPECT_EQ(f.steps(), c.copies ? 1 : 0);
         EXPECT_EQ(f.beeps(), c.beeps);

@@ -58,6 +58,7 @@ struct TestChildFrame : CCmdTarget {
         return FrameRoute{*this, nullptr, view, app}.route(id, code, extra, info);
     }
     void OnChild() { calls.push_back("child"); }
+    void OnUpdateChild(CCmdUI* ui) { ui->SetCheck(2); }
 };
 
 struct TestPane : CCmdTarget {
@@ -151,6 +152,8 @@ const MessageMap* TestView::GetThisMessageMap()
         onCommand<&TestView::OnView>(103),
         onUpdate<&TestView::OnUpdateView>(103),
         onUpdate<&TestView::OnUpdatePassOn>(150),
+        onCommand<&TestView::OnView>(106), // its child frame's command too: the view is asked first
+        onUpdate<&TestView::OnUpdatePassOn>(106),
         onCommand<&TestView::OnThrow>(199),
     };
     static constexpr MessageMap map{&CCmdTarget::GetThisMessageMap, entries};
@@ -159,7 +162,11 @@ const MessageMap* TestView::GetThisMessageMap()
 
 const MessageMap* TestChildFrame::GetThisMessageMap()
 {
-    static constexpr MessageMapEntry entries[] = {onCommand<&TestChildFrame::OnChild>(104)};
+    static constexpr MessageMapEntry entries[] = {
+        onCommand<&TestChildFrame::OnChild>(104),
+        onCommand<&TestChildFrame::OnChild>(106),
+        onUpdate<&TestChildFrame::OnUpdateChild>(106),
+    };
     static constexpr MessageMap map{&CCmdTarget::GetThisMessageMap, entries};
     return &map;
 }
@@ -212,6 +219,7 @@ TEST_F(Routing, EachTargetGetsItsCommandsInTheNineStepOrder)
     } cases[] = {
         {103, "view"},   {102, "document"}, {104, "child"},  {101, "app"}, // through the child's chain first
         {300, "pane menus"}, {105, "frame"}, {200, "cut"},   {301, "status bar"},
+        {106, "view"}, // the view's and its child frame's: the view is asked first
     };
     for (const auto& c : cases) {
         calls.clear();
@@ -314,6 +322,7 @@ TEST_F(Routing, UpdatePassStatesAndUnhandledItemsDisabled)
     } cases[] = {
         {103, 1, 1},    // the view's update handler checks it; its command handler enables it
         {150, 0, -1},   // the view passes the update on, the application disables it
+        {106, 1, 2},    // the view passes the update on, its child frame's handler checks it
         {102, 1, -1},   // no update handler, a command handler: enabled
         {57617, 1, -1}, // a range command handler
         {4242, 0, -1},  // nobody handles it: disabled

@@ -56,6 +56,11 @@ TEST_F(CutFixture, TakesAndEnumeration)
     EXPECT_EQ(CutPath::curExtension(subs).str(), QStringLiteral(".R2"));
     EXPECT_TRUE(CutPath::curExtension({wpath_class("A")}).empty());
     EXPECT_EQ(CutPath::curExtension({wpath_class("A.r3"), wpath_class("A.R1")}).str(), QStringLiteral(".R3"));
+    // Takes run from .R1 to .R9; .R0 and .R10 are no takes.
+    EXPECT_EQ(CutPath::curExtension({wpath_class("A.R9"), wpath_class("A.R1"), wpath_class("A.R10")}).str(),
+              QStringLiteral(".R9"));
+    for (const auto& [name, take] : {std::pair{"A.R9", ".R9"}, {"A.r9", ".r9"}, {"A.R0", ""}, {"A.R10", ""}})
+        EXPECT_EQ(CutPath::takeExtension(wpath_class(name)).str(), QString::fromUtf8(take)) << name;
 
     CutPath::NameSet takes[10];
     EXPECT_EQ(cp.curRetake(takes, 10), 2);

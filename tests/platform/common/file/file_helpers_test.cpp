@@ -214,12 +214,15 @@ TEST(FileCopyMove, NeverReplaceADestination)
     ::symlink("nowhere", (f / "dangling").c_str());
     EXPECT_FALSE(File::copyFile(f / "src", f / "dangling")) << "a dangling link is an existing name";
 
+    // An old time, so a copy that stamps the present cannot match by chance.
+    const std::int64_t oldTime = 130000000000000000; // 2012-12-15
+    ASSERT_TRUE(fos::last_write_time(f / "src", oldTime));
     ASSERT_TRUE(File::copyFile(f / "src", f / "copy"));
     EXPECT_EQ(readAll(f / "copy"), "source");
     struct stat st {};
     ::stat((f / "copy").c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(fos::last_write_time(f / "copy"), fos::last_write_time(f / "src"));
+    EXPECT_EQ(fos::last_write_time(f / "copy"), oldTime);
     ASSERT_TRUE(File::moveFile(f / "copy", f / "moved"));
     EXPECT_FALSE(fos::exists(f / "copy"));
     EXPECT_EQ(readAll(f / "moved"), "source");

@@ -573,18 +573,23 @@ void expectEntryContract(const std::vector<EntryCase<typename ImageOf<T>::type>>
         EXPECT_FALSE(dst.changed()) << e.name;
 
         // A destination of the requested size that is not the source keeps
-        // its buffer; one of another size and an empty one are made anew.
-        Image same(false), other(false), none(false);
+        // its buffer; one of another size (also one that differs only in
+        // height) and an empty one are made anew.
+        Image same(false), other(false), taller(false), none(false);
         fill<T>(same, Grid<T>(13, 4));
         fill<T>(other, Grid<T>(3, 3));
+        fill<T>(taller, Grid<T>(13, 9));
         same.changed() = false;
         const auto* sameStart = same.source().start();
         e.run(same, src, Size(13, 4));
         e.run(other, src, Size(13, 4));
+        e.run(taller, src, Size(13, 4));
         e.run(none, src, Size(13, 4));
         EXPECT_EQ(same.source().start(), sameStart) << e.name;
         EXPECT_TRUE(same.changed()) << e.name;
         EXPECT_EQ(RasterTest::load(other.source()), RasterTest::load(same.source())) << e.name;
+        EXPECT_EQ(taller.source().size(), Size(13, 4)) << e.name;
+        EXPECT_EQ(RasterTest::load(taller.source()), RasterTest::load(same.source())) << e.name;
         EXPECT_EQ(RasterTest::load(none.source()), RasterTest::load(same.source())) << e.name;
 
         // In place equals resizing a copy.
