@@ -61,7 +61,7 @@ std::vector<PointerSample> stampableSamples(const std::vector<PointerSample>& sa
     return kept;
 }
 
-Rect placedBounds(const PenTip& tip) { return tip.bounds.offset(tip.placement); }
+Rect placedBounds(const PlacedPenTip& placed) { return placed.tip.bounds.offset(placed.placement); }
 
 Rect collectRects(std::vector<Rect>& rects, const std::vector<PointerSample>& samples, std::int32_t lastRow,
                   bool withPressure)
@@ -76,11 +76,10 @@ Rect collectRects(std::vector<Rect>& rects, const std::vector<PointerSample>& sa
         while (i < count) {
             if (i + 1 == count) {
                 const PointerSample& s = samples[i];
-                const PenTip& tip = penTipAt(s.x, s.y, sizeOf(s, withPressure));
-                const Rect placed = placedBounds(tip);
-                for (const Rect& r : tip.rects)
-                    rects.push_back(r.offset(tip.placement));
-                bounds = bounds.united(placed);
+                const PlacedPenTip placed = penTipAt(s.x, s.y, sizeOf(s, withPressure));
+                for (const Rect& r : placed.tip.rects)
+                    rects.push_back(r.offset(placed.placement));
+                bounds = bounds.united(placedBounds(placed));
                 break;
             }
             const bool downward = samples[i + 1].y - samples[i].y >= 0.0f;
@@ -106,15 +105,15 @@ Rect collectRects(std::vector<Rect>& rects, const std::vector<PointerSample>& sa
                 rows.assign(std::size_t(last - first + 1), StrokeRow{INT_MIN, INT_MAX, INT_MIN});
                 for (std::size_t j = i; j <= e; ++j) {
                     const PointerSample& s = samples[j];
-                    const PenTip& tip = penTipAt(s.x, s.y, sizeOf(s, withPressure));
-                    for (const TipSpan& span : tip.spans) {
-                        const std::int32_t r = span.y + tip.placementY;
+                    const PlacedPenTip placed = penTipAt(s.x, s.y, sizeOf(s, withPressure));
+                    for (const TipSpan& span : placed.tip.spans) {
+                        const std::int32_t r = span.y + placed.placementY;
                         if (r < first || r > last)
                             continue;
                         StrokeRow& row = rows[std::size_t(r - first)];
                         row.row = r;
-                        row.left = std::min(row.left, span.x0 + tip.placementX);
-                        row.right = std::max(row.right, span.x1 + tip.placementX);
+                        row.left = std::min(row.left, span.x0 + placed.placementX);
+                        row.right = std::max(row.right, span.x1 + placed.placementX);
                     }
                 }
                 for (const StrokeRow& row : rows) {
@@ -140,10 +139,10 @@ Rect stampOne(Raster::ImageARGB32& image, const PointerSample& sample, Fill&& fi
     if (!isStampable(sample))
         return Rect();
     const PenImages& pen = thePenImages();
-    const PenTip& tip = penTipAt(sample.x, sample.y, sizeOf(sample, pen.usePressure_));
-    if (fillRects(Raster::makeRectListOfRects(tip.placement, tip.rects)))
+    const PlacedPenTip placed = penTipAt(sample.x, sample.y, sizeOf(sample, pen.usePressure_));
+    if (fillRects(Raster::makeRectListOfRects(placed.placement, placed.tip.rects)))
         image.changed() = true;
-    return placedBounds(tip);
+    return placedBounds(placed);
 }
 
 template <class Fill>
@@ -206,7 +205,7 @@ PenImages& thePenImages()
     return images;
 }
 
-PenTip& penTipAt(const float& x, const float& y, const float& size)
+PlacedPenTip penTipAt(const float& x, const float& y, const float& size)
 {
     PenImages& pen = thePenImages();
     auto& slot = pen.tips_[std::size_t(tipIndex(size))];
@@ -214,12 +213,11 @@ PenTip& penTipAt(const float& x, const float& y, const float& size)
         pen.update();
     if (!slot)
         throw std::bad_alloc();
-    PenTip& tip = *slot;
+    const PenTip& tip = *slot;
     const float c = tip.centre.x();
-    tip.placementX = std::int32_t(clampStrokeCoordinate(x) - c);
-    tip.placementY = std::int32_t(clampStrokeCoordinate(y) - c);
-    tip.placement = Point(tip.placementX, tip.placementY);
-    return tip;
+    const std::int32_t px = std::int32_t(clampStrokeCoordinate(x) - c);
+    const std::int32_t py = std::int32_t(clampStrokeCoordinate(y) - c);
+    return PlacedPenTip{tip, Point(px, py), px, py};
 }
 
 Rect stampPoint(Raster::ImageARGB32& image, const PointerSample& sample, const std::uint32_t& color)

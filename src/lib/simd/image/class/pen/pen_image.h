@@ -44,9 +44,6 @@ struct StrokeRow {
 struct PenTip {
     Rect bounds;                 // (0, 0, n - 1, n - 1)
     PointF centre;               // (n / 2 - 0.5, n / 2 - 0.5)
-    Point placement;             // top-left image pixel of the last lookup
-    std::int32_t placementX = 0; // the same as plain integers
-    std::int32_t placementY = 0;
     std::vector<Rect> rects;    // in tip coordinates; their union is the tip
     std::vector<TipSpan> spans; // one per pixel row of every rect
 };
@@ -71,9 +68,19 @@ public:
 // The process-wide table; callers serialise every use (the pen lock).
 PenImages& thePenImages();
 
+// A shared tip placed for one point. The placement is the caller's own
+// value, never written into the shared table, so strokes that run at once
+// on several workers cannot move each other's tips.
+struct PlacedPenTip {
+    const PenTip& tip;
+    Point placement;         // top-left image pixel of the tip
+    std::int32_t placementX; // the same as plain integers
+    std::int32_t placementY;
+};
+
 // The tip of size trunc(size) (NaN and below 1 give 1, 500 and above 500),
 // placed for the point; builds the table when the tip is missing.
-PenTip& penTipAt(const float& x, const float& y, const float& size);
+PlacedPenTip penTipAt(const float& x, const float& y, const float& size);
 
 // One tip at the sample; answers the placed tip's rectangle (not clipped),
 // the empty Rect for a sample that is not finite.

@@ -37,10 +37,10 @@ struct PenSettings {
 
 bool tipPainted(const Raster::ImageARGB32& image, const PointerSample& s, float size, std::uint32_t color)
 {
-    const PenTip& tip = penTipAt(s.x, s.y, size);
-    for (const TipSpan& span : tip.spans)
+    const PlacedPenTip placed = penTipAt(s.x, s.y, size);
+    for (const TipSpan& span : placed.tip.spans)
         for (int x = span.x0; x <= span.x1; ++x) {
-            const int ix = x + tip.placementX, iy = span.y + tip.placementY;
+            const int ix = x + placed.placementX, iy = span.y + placed.placementY;
             if (ix < 0 || iy < 0 || ix >= image.source().width() || iy >= image.source().height())
                 continue;
             if (image.source().row(iy)[ix] != color)
@@ -65,11 +65,11 @@ TEST(PenTips, RowsOfTheRoundTips)
         {12, "3-8, 2-9, 1-10, 1-10, 0-11, 0-11, 0-11, 0-11, 1-10, 1-10, 2-9, 3-8"},
     };
     for (const auto& [size, rows] : cases) {
-        const PenTip& tip = penTipAt(0, 0, float(size));
+        const PenTip& tip = penTipAt(0, 0, float(size)).tip;
         EXPECT_EQ(rowsOf(tip), rows) << "size " << size;
         EXPECT_EQ(tip.bounds, Rect(0, 0, size - 1, size - 1));
     }
-    EXPECT_EQ(penTipAt(0, 0, 500).centre.x(), 249.5f);
+    EXPECT_EQ(penTipAt(0, 0, 500).tip.centre.x(), 249.5f);
 }
 
 TEST(PenTips, SizeAndPlacement)
@@ -91,10 +91,11 @@ TEST(PenTips, SizeAndPlacement)
         {nan, 3e30f, 5, 5, Point(-16777218, 16777214)}, // clamped to +-2^24 before the conversion
     };
     for (const Case& c : cases) {
-        const PenTip& tip = penTipAt(c.x, c.y, c.size);
-        EXPECT_EQ(tip.bounds.width(), c.tipSize) << c.size;
-        EXPECT_EQ(tip.placement, c.placement) << c.x << "," << c.y << " size " << c.size;
-        EXPECT_EQ(tip.placementX, c.placement.x());
+        const PlacedPenTip placed = penTipAt(c.x, c.y, c.size);
+        EXPECT_EQ(placed.tip.bounds.width(), c.tipSize) << c.size;
+        EXPECT_EQ(placed.placement, c.placement) << c.x << "," << c.y << " size " << c.size;
+        EXPECT_EQ(placed.placementX, c.placement.x());
+        EXPECT_EQ(placed.placementY, c.placement.y());
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 using namespace SIMD;
 using PencilTest::makeImage;
@@ -183,7 +184,33 @@ TEST(StrokeWorker, ReleaseWhileStampingReturnsTheWholeStroke)
 
 TEST(StrokeWorker, TwoWorkersOfOneKindBothProgress)
 {
+    // Two strokes at one tip size at once, one along row 5 and one along
+    // row 50: each image holds exactly the stroke drawn on it, as when the
+    // stroke is drawn alone (the shared tip carries no placement).
     bool erase = false;
+    const auto stroke = [](PenThreadBase<PenImages>& worker, float y, int moves) {
+        Rect r;
+        worker.beginStroke(r, PointerSample(5, y, 1), false, true);
+        for (int i = 1; i <= moves; ++i) {
+            PointerSampleBatches batch;
+            batch.push_back(std::make_unique<PointerSampleBatch>(
+                PointerSampleBatch{PointerSample(5.0f + float(i % 50), y + float(i % 3), 1)}));
+            worker.queueBatches(r, batch);
+        }
+        PointerSampleBatches none;
+        worker.endStrokeWithBatches(r, none);
+    };
+    const auto alone = [&](float y, int moves) {
+        PenThreadBase<PenImages> worker(&erase, 1000, 1000);
+        auto image = makeImage(60, 60, [](int, int) { return 0u; });
+        ImageARGB32 mask(false);
+        EXPECT_TRUE(worker.start(*image, mask));
+        worker.setColor(0xFF123456u);
+        worker.setPenParameters(4.0f, false, 60, 60);
+        stroke(worker, y, moves);
+        return pixelsOf(*image);
+    };
+    const int moves = 400;
     PenThreadBase<PenImages> a(&erase, 1000, 1000), b(&erase, 1000, 1000);
     auto imageA = makeImage(60, 60, [](int, int) { return 0u; });
     auto imageB = makeImage(60, 60, [](int, int) { return 0u; });
@@ -191,23 +218,16 @@ TEST(StrokeWorker, TwoWorkersOfOneKindBothProgress)
     ASSERT_TRUE(a.start(*imageA, mask));
     ASSERT_TRUE(b.start(*imageB, mask));
     a.setColor(0xFF123456u);
+    b.setColor(0xFF123456u);
     a.setPenParameters(4.0f, false, 60, 60);
     b.setPenParameters(4.0f, false, 60, 60);
-    Rect r;
-    a.beginStroke(r, PointerSample(5, 5, 1), false, true);
-    b.beginStroke(r, PointerSample(5, 50, 1), false, true);
-    for (int i = 1; i <= 5; ++i) {
-        PointerSampleBatches ba, bb;
-        ba.push_back(std::make_unique<PointerSampleBatch>(PointerSampleBatch{PointerSample(5.0f + i * 9, 5, 1)}));
-        bb.push_back(std::make_unique<PointerSampleBatch>(PointerSampleBatch{PointerSample(5.0f + i * 9, 50, 1)}));
-        a.queueBatches(r, ba);
-        b.queueBatches(r, bb);
-    }
-    PointerSampleBatches none;
-    a.endStrokeWithBatches(r, none);
-    b.endStrokeWithBatches(r, none);
+    std::thread other([&] { stroke(b, 50, moves); });
+    stroke(a, 5, moves);
+    other.join();
     EXPECT_EQ(imageA->source().row(5)[40], 0xFF123456u);
     EXPECT_EQ(imageB->source().row(50)[40], 0xFF123456u);
+    EXPECT_EQ(pixelsOf(*imageA), alone(5, moves));
+    EXPECT_EQ(pixelsOf(*imageB), alone(50, moves));
 }
 
 TEST(StrokeWorker, AFailedRoundIsReportedByTheNextStep)
