@@ -33,6 +33,8 @@ bool sameExtension(const QString& upperPathExtension, const QString& stored)
 }
 
 // Takes the frame's drops and hands them to OnDropFiles.
+QString dropWatchName() { return QStringLiteral("FrameDropWatch"); }
+
 class DropWatch : public QObject {
 public:
     DropWatch(QObject* parent, HWND frame) : QObject(parent), frame_(frame) {}
@@ -121,8 +123,13 @@ void MainFrame::DragAcceptFiles(bool accept)
     if (!window)
         return;
     window->setAcceptDrops(accept);
-    if (accept && !window->findChild<DropWatch*>(QString(), Qt::FindDirectChildrenOnly))
-        window->installEventFilter(new DropWatch(window, GetSafeHwnd()));
+    // Found by its name: a typed lookup of a class without its own meta
+    // object would match any child (the window's layout among them).
+    if (accept && !window->findChild<QObject*>(dropWatchName(), Qt::FindDirectChildrenOnly)) {
+        auto* watch = new DropWatch(window, GetSafeHwnd());
+        watch->setObjectName(dropWatchName());
+        window->installEventFilter(watch);
+    }
 }
 
 void MainFrame::OnDropFiles(const QStringList& paths, QPoint screenPoint)

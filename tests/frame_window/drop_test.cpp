@@ -1,7 +1,10 @@
 // Dropped files: their kinds, and which pane takes them.
 #include "frame_fixture.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace Kestrova::FrameTest {
 namespace {
@@ -97,6 +100,25 @@ TEST_F(Drops, ImagesDroppedOnAPaneAllGoThereFromTheLastToTheFirst)
     frame->OnDropFiles(paths, centreOf(spoit[1]));
     EXPECT_EQ(taken[1], (QStringList{paths[2], paths[1], paths[0]}));
     EXPECT_TRUE(taken[0].isEmpty());
+}
+
+TEST_F(Drops, ARealDragOntoTheWindowIsAcceptedAndItsFilesReachThePane)
+{
+    // Through the window's events, as a file manager's drag arrives: the
+    // frame's drop filter must be installed on the window and take both.
+    frame->DragAcceptFiles(true); // as start-up does
+    const QStringList paths = images(1);
+    QWidget* window = frame->widget();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(paths[0])});
+    const QPointF at = window->mapFromGlobal(centreOf(spoit[1]));
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(taken[1], paths);
 }
 
 TEST_F(Drops, APaletteWithNoPanelVisibleGoesToThePaneThatTakesItAlways)
