@@ -222,8 +222,13 @@ TEST_F(Storage, TheDescriptorLimitIsRaisedAndALowHardLimitFailsCleanly)
     if (limit.rlim_max > 64) {
         EXPECT_EQ(ChildJob::run("StorageRaisesTheDescriptorLimit"), 0);
     }
-    // Soft and hard limit low and used up: no storage, a failed result.
+    // Soft and hard limit low and used up: no storage, a failed result. The
+    // sanitizers' run time opens files of its own for its checks, which a
+    // process without a free descriptor cannot, so the case runs only in
+    // builds without them.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     EXPECT_EQ(ChildJob::run("StorageWithoutADescriptorFails"), 0);
+#endif
 }
 
 } // namespace

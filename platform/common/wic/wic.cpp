@@ -146,22 +146,26 @@ private:
     std::vector<std::uint8_t> scratch_;
 };
 
-QString mib(std::uint64_t bytes) { return QString::number((bytes + (1u << 20) - 1) >> 20) + QStringLiteral(" MiB"); }
+std::uint64_t mibOf(std::uint64_t bytes) { return (bytes + (1u << 20) - 1) >> 20; }
 
 // The memory check of GetFileInfoAndMsgBox; an empty text when the load fits.
-QString memoryRefusal(const Data& data, std::uint32_t missing, std::uint32_t estimate, std::uint64_t reserve)
+// The text gives what the load needs, what is free and the difference, all
+// three in whole MiB, so the figures the user reads add up.
+QString memoryRefusal(const Data& data, std::uint32_t missing, std::uint64_t reserve)
 {
     const std::uint64_t pixels = std::uint64_t(data.width) * data.height;
     const std::uint64_t need = pixels * missing + data.decoderBytes + reserve;
     const auto free = availableMemory();
     if (!free || need <= *free)
         return {};
-    return QStringLiteral("not enough memory to open the image (%1 x %2): it needs %3 more (%4 in all), %5 are free")
+    const std::uint64_t needMiB = mibOf(need), freeMiB = std::min(mibOf(*free), needMiB);
+    return QStringLiteral("not enough memory to open the image (%1 x %2): it needs %3 MiB, %4 MiB are free, %5 MiB "
+                          "are missing")
         .arg(data.width)
         .arg(data.height)
-        .arg(mib(need))
-        .arg(mib(pixels * estimate + data.decoderBytes + reserve))
-        .arg(mib(*free));
+        .arg(needMiB)
+        .arg(freeMiB)
+        .arg(needMiB - freeMiB);
 }
 
 } // namespace
@@ -209,13 +213,13 @@ bool GetFileInfo(Data& data, const fos::wpath_class& path, QString& errorText, c
 }
 
 bool GetFileInfoAndMsgBox(Data& data, const fos::wpath_class& path, std::uint32_t missingBytesPerPixel,
-                          std::uint32_t estimateBytesPerPixel, std::uint64_t memoryReserve, std::uint32_t frameIndex,
+                          std::uint32_t /*estimateBytesPerPixel*/, std::uint64_t memoryReserve, std::uint32_t frameIndex,
                           const GUID* vendor, IWICImagingFactory* factory)
 {
     QString message;
     try {
         GetFileInfo(data, path, frameIndex, vendor, factory);
-        const QString refusal = memoryRefusal(data, missingBytesPerPixel, estimateBytesPerPixel, memoryReserve);
+        const QString refusal = memoryRefusal(data, missingBytesPerPixel, memoryReserve);
         if (refusal.isEmpty())
             return true;
         message = path.toQString() + QLatin1Char('\n') + refusal;
@@ -230,7 +234,7 @@ bool GetFileInfoAndMsgBox(Data& data, const fos::wpath_class& path, std::uint32_
 }
 
 bool GetFileInfoAndMsgBox(const std::set<fos::wpath_class>& paths, std::set<fos::wpath_class>& failures,
-                          std::uint32_t missingBytesPerPixel, std::uint32_t estimateBytesPerPixel,
+                          std::uint32_t missingBytesPerPixel, std::uint32_t /*estimateBytesPerPixel*/,
                           std::uint64_t memoryReserve, std::uint32_t frameIndex, const GUID* vendor,
                           IWICImagingFactory* factory)
 {
@@ -240,7 +244,7 @@ bool GetFileInfoAndMsgBox(const std::set<fos::wpath_class>& paths, std::set<fos:
         QString reason;
         try {
             GetFileInfo(data, path, frameIndex, vendor, factory);
-            reason = memoryRefusal(data, missingBytesPerPixel, estimateBytesPerPixel, memoryReserve);
+            reason = memoryRefusal(data, missingBytesPerPixel, memoryReserve);
         } catch (const ImageFileError& e) {
             reason = e.reason();
         } catch (const std::bad_alloc&) {

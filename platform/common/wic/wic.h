@@ -139,7 +139,9 @@ bool GetFileInfo(Data& data, const fos::wpath_class& path, QString& errorText, c
 // GetFileInfo; then refuses when width x height x missingBytesPerPixel plus
 // memoryReserve exceed the memory available. A refusal (or a file that
 // cannot be read) is told to the user in an error box, data is cleared and
-// the answer is false. estimateBytesPerPixel gives the total the box names.
+// the answer is false. The box names what the load needs, what is free and
+// what is missing; estimateBytesPerPixel (what the image costs once shown)
+// takes no part in the check.
 bool GetFileInfoAndMsgBox(Data& data, const fos::wpath_class& path, std::uint32_t missingBytesPerPixel,
                           std::uint32_t estimateBytesPerPixel, std::uint64_t memoryReserve, std::uint32_t frameIndex,
                           const GUID* vendor, IWICImagingFactory* factory);

@@ -5,11 +5,14 @@
 
 #include "common/error/error.h"
 #include "common/wic/wic.h"
+#include "afx/app/winapp.h"
 #include "os/image/pixel_convert.h"
 
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -454,9 +457,22 @@ TEST(Wic, GetFileInfoAndMsgBoxRefusesWhatDoesNotFit)
     WIC::Data data;
     EXPECT_TRUE(WIC::GetFileInfoAndMsgBox(data, path, 16, 32, 0, 0, nullptr, nullptr));
     EXPECT_TRUE(data.source);
-    // A reserve no machine has: refused, told, record cleared.
+    // A reserve no machine has: refused, told, record cleared; the box's
+    // figures add up: what is free and what is missing make what is needed.
+    QStringList boxes;
+    const auto previous = AfxSetMessageBoxHook([&](const QString& text, const QString&, unsigned) {
+        boxes << text;
+        return IDOK;
+    });
     EXPECT_FALSE(WIC::GetFileInfoAndMsgBox(data, path, 16, 32, std::uint64_t(1) << 60, 0, nullptr, nullptr));
+    AfxSetMessageBoxHook(previous);
     EXPECT_FALSE(data.source);
+    ASSERT_EQ(boxes.size(), 1);
+    const QRegularExpressionMatch figures =
+        QRegularExpression(QStringLiteral("needs (\\d+) MiB, (\\d+) MiB are free, (\\d+) MiB are missing")).match(boxes[0]);
+    ASSERT_TRUE(figures.hasMatch()) << boxes[0].toStdString();
+    EXPECT_EQ(figures.captured(1).toULongLong(), (std::uint64_t(1) << 40) + 1) << "the reserve and 64 pixels of 16 bytes";
+    EXPECT_EQ(figures.captured(2).toULongLong() + figures.captured(3).toULongLong(), figures.captured(1).toULongLong());
     const fos::wpath_class bad = writeTemp("bad2.bmp", Bytes{'B', 'M', 0});
     EXPECT_FALSE(WIC::GetFileInfoAndMsgBox(data, bad, 1, 0, 0, 0, nullptr, nullptr));
 

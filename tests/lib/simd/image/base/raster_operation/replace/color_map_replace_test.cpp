@@ -265,13 +265,14 @@ TEST(ColorMapReplace, InvalidImages)
     g.at(4, 1) = 0u;
     const RectList all(SIMD::Rect(0, 0, 49, 2));
     const Image invalid(false);
-    for (const Form& f : forms()) {
+    const std::vector<Form> allForms = forms();
+    for (const Form& f : allForms) {
         if (!f.maskImage)
             continue;
         auto plain = RasterTest::makeImage(g);
         auto masked = RasterTest::makeImage(g);
         auto source = RasterTest::makeImage(g);
-        const Form& twin = forms()[f.source ? 2 : 0];
+        const Form& twin = allForms[f.source ? 2 : 0];
         EXPECT_EQ(text(f.call(*masked, map, all, *source, SIMD::Point(0, 0), invalid)),
                   text(twin.call(*plain, map, all, *source, SIMD::Point(0, 0), invalid)))
             << f.name;
