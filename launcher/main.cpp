@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QFileInfo>
 #include <QString>
+#include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,25 @@ void FreeMainModule()
 {
     if (theLauncher)
         theLauncher->FreeMainModule();
+}
+
+QtMessageHandler qtDefaultHandler = nullptr;
+
+// The display can go away between the probe and Qt's own connection (a
+// loaded virtual display refuses a second client): Qt then ends the process
+// with a fatal message and an abort. That failure is told as an unreachable
+// display is, with string 4314 and status 255.
+void platformFailureHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const bool platform = message.contains(QLatin1String("platform plugin")) ||
+                          message.contains(QLatin1String("could not connect to display"));
+    if (type == QtFatalMsg && platform) {
+        std::fprintf(stderr, "%s\n", Kestrova::to_CString1(4314, message).toLocal8Bit().constData());
+        std::fflush(stderr);
+        std::_Exit(255);
+    }
+    if (qtDefaultHandler)
+        qtDefaultHandler(type, context, message);
 }
 
 // Runs the start-up; without a loadable module the process ends with -1
@@ -42,6 +62,7 @@ void StartLauncher()
         std::fprintf(stderr, "%s\n", Kestrova::to_CString1(4314, reason).toLocal8Bit().constData());
         std::exit(-1);
     }
+    qtDefaultHandler = qInstallMessageHandler(platformFailureHandler);
     // The layer registers data bundles only when this checked manifest
     // lists them.
     std::vector<CheckedFile> files;

@@ -304,6 +304,17 @@ TEST_F(LauncherRun, UnreachableDisplayRefusesBeforeQtStarts)
     }
 }
 
+TEST_F(LauncherRun, APlatformThatFailsInsideQtIsToldAsAnUnreachableDisplay)
+{
+    // The probe lets a named platform through; Qt then cannot start it, as
+    // when a display refuses Qt's own connection after the probe.
+    const RunResult r = run({}, 30000, {QStringLiteral("QT_QPA_PLATFORM=nosuchplatform")});
+    EXPECT_FALSE(r.crashed) << "no abort inside Qt";
+    EXPECT_EQ(r.exitCode, 255);
+    const QString expected = to_CString1(4314, QString()).section(u'(', 0, 0);
+    EXPECT_TRUE(r.standardError.contains(expected)) << r.standardError.toStdString();
+}
+
 TEST_F(LauncherRun, FolderOrFileWritableByOthersThanTheOwnerIsRefused)
 {
     // Group-writable: anyone in the group could have replaced a library
