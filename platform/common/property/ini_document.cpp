@@ -205,15 +205,20 @@ std::optional<QString> decodeUtf8(QByteArrayView bytes)
     return QString::fromUtf8(whole);
 }
 
+// CP932, the encoding of unmarked text that is no UTF-8. A few bytes that
+// are no CP932 either (at most one in eight) are each replaced by U+FFFD, as
+// bad bytes of marked text are, so the rest of the file survives; more than
+// that is no text, and the file is refused.
 QString decodeCp932(const QByteArray& bytes)
 {
     std::optional<QString> text;
+    qsizetype replaced = 0;
     try {
-        text = OS::Text::decodeCp932(bytes, OS::Text::BadBytes::Refuse);
+        text = OS::Text::decodeCp932(bytes, OS::Text::BadBytes::Replace, &replaced);
     } catch (const std::runtime_error&) {
         throw FormatError("text is neither UTF-8 nor UTF-16, and CP932 is not available");
     }
-    if (!text)
+    if (!text || replaced * 8 > bytes.size())
         throw FormatError("the text is not valid UTF-8, UTF-16 or CP932");
     return *text;
 }

@@ -37,7 +37,7 @@ private:
 
 } // namespace
 
-std::optional<QString> decodeCp932(QByteArrayView bytes, BadBytes bad)
+std::optional<QString> decodeCp932(QByteArrayView bytes, BadBytes bad, qsizetype* replaced)
 {
     Converter converter("UTF-16LE", "CP932");
     // One byte of CP932 gives at most one UTF-16 unit.
@@ -60,6 +60,8 @@ std::optional<QString> decodeCp932(QByteArrayView bytes, BadBytes bad)
         outLeft -= 2;
         ++in;
         --inLeft;
+        if (replaced)
+            ++*replaced;
     }
     text.truncate((reinterpret_cast<QChar*>(out) - text.data()));
     return text;

@@ -18,8 +18,9 @@ namespace Kestrova::OS::Text {
 
 enum class BadBytes { Refuse, Replace };
 
-// Throws std::runtime_error when iconv has no CP932 converter.
-std::optional<QString> decodeCp932(QByteArrayView bytes, BadBytes bad);
+// Throws std::runtime_error when iconv has no CP932 converter. With
+// Replace, replaced (when given) counts the bytes replaced.
+std::optional<QString> decodeCp932(QByteArrayView bytes, BadBytes bad, qsizetype* replaced = nullptr);
 // A character CP932 lacks is written as "?"; replaced, when given, counts
 // them.
 QByteArray encodeCp932(const QString& text, qsizetype* replaced = nullptr);

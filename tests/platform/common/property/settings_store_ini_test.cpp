@@ -224,6 +224,12 @@ TEST_F(SettingsFile, SameContentInEveryAcceptedEncoding)
     EXPECT_EQ(store.value(QStringLiteral("S"), QStringLiteral("name")), QStringLiteral("日本"));
     EXPECT_EQ(store.value(QStringLiteral("S"), QStringLiteral("x")), QStringLiteral("caf\uFFFDs"))
         << "the bad byte alone is replaced";
+    // Without a mark, a byte that is neither UTF-8 nor CP932 in otherwise
+    // plain text costs that byte alone, as with a mark.
+    writeBytes(path(), QByteArray("[S]\r\nname=a\xFF\r\nother=kept\r\n"));
+    SettingsStoreINI unmarked(path(), SettingsStoreINI::Read, QString());
+    EXPECT_EQ(unmarked.value(QStringLiteral("S"), QStringLiteral("name")), QStringLiteral("a\uFFFD"));
+    EXPECT_EQ(unmarked.value(QStringLiteral("S"), QStringLiteral("other")), QStringLiteral("kept"));
     // With a mark the text is UTF-8 however few multi-byte characters it
     // holds: one stray Latin-1 byte costs that character, not the file.
     for (const QByteArray& marked : {QByteArray("\xEF\xBB\xBF[S]\nx=caf\xE9s\n"), QByteArray("\xEF\xBB\xBF[S]\nx=\xFF\xFFs\n")}) {
