@@ -51,7 +51,7 @@ int takeSpare(std::uint64_t size)
             all.sections.pop_back();
             all.bytes -= spare.size;
         }
-        if (spare.size == size || ::ftruncate(spare.fd, off_t(size)) == 0)
+        if (spare.size == size || OS::resizeReserved(spare.fd, size))
             return spare.fd;
         ::close(spare.fd);
     }
@@ -139,7 +139,7 @@ HRESULT SharedFile::OpenFile(const int& fd, const std::uint64_t& size, const std
     }
     const std::uint64_t current = std::uint64_t(status.st_size);
     const std::uint64_t wanted = current > size ? current : size;
-    if (wanted > current && ::ftruncate(fd, off_t(wanted)) != 0) {
+    if (wanted > current && !OS::resizeReserved(fd, wanted)) {
         const HRESULT hr = errnoResult();
         ::close(fd);
         return hr;

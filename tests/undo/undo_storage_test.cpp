@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,6 +104,10 @@ const Failure failures[] = {
     {"SectionSize", Call::Ftruncate, 0, 5, 0, false, true, 7152, "tempFolder.empty()"},
     {"FolderOpen", Call::Openat, 0, 1, 2, false, true, 7153, "Undo Data ("},
     {"FolderSize", Call::Ftruncate, 0, 1, 2, false, true, 7153, "shared_.OpenFile"},
+    // No room for the step's storage: refused when it is made, never a
+    // fault when the mapped step is written.
+    {"SectionReserve", Call::Fallocate, 0, 5, 0, false, true, 7152, "tempFolder.empty()"},
+    {"FolderReserve", Call::Fallocate, 0, 1, 2, false, true, 7153, "shared_.OpenFile"},
     {"MapOnCapture", Call::MmapShared, 0, 1, 0, false, true, 7152, "Save()"},
     {"MapOnCaptureFolder", Call::MmapShared, 0, 1, 2, false, true, 7153, "Save()"},
     {"MapOnUndo", Call::MmapShared, 0, 1, 0, true, true, 7152, "LoadShared()"},
@@ -213,6 +219,39 @@ CELVANE_CHILD_JOB(StorageWithoutADescriptorFails)
     Kestrova::SharedFile file;
     const HRESULT hr = file.Create(4096, Kestrova::PAGE_READWRITE);
     return FAILED(hr) && !file.IsOpen() ? 0 : 5;
+}
+
+// Another process with the undo folder on a file system of 256 KiB (a
+// tmpfs in a mount namespace of its own): a step of 4 MiB finds no room.
+// 0 when the edit stays and the step is refused with the folder's report;
+// 77 when no such file system can be mounted here.
+CELVANE_CHILD_JOB(StorageOnAFullFileSystem)
+{
+    const std::string folder = args.at(0);
+    if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return 77;
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0)
+        return 77;
+    Kestrova::Property::theProp.mainSection.undoInMemory.set(false);
+    Kestrova::Property::theProp.mainSection.undoFolder.set(Kestrova::fos::wpath_class(QString::fromStdString(folder)));
+    ViewBitmap image;
+    fillImage(image, 1024, 1024, [](std::int32_t, std::int32_t) { return 0xFF000000u; });
+    std::int64_t changeTime = 0;
+    UndoManager manager(&image, &changeTime);
+    paint(image, 0, 0, 1023, 1023, 0xFF123456u);
+    manager.addUndoStep(SIMD::Rect(0, 0, 1023, 1023));
+    if (pixelAt(image, 500, 500) != 0xFF123456u)
+        return 3;
+    return manager.stepCount() == 0 ? 0 : 4;
+}
+
+TEST_F(Storage, AFullUndoFolderRefusesTheStepInsteadOfFaultingOnItsWrite)
+{
+    const int result = ChildJob::run("StorageOnAFullFileSystem", {folder()});
+    if (result == 77)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(result, 0) << "128 + 7 is the fault of a write into a sparse mapping (SIGBUS)";
 }
 
 TEST_F(Storage, TheDescriptorLimitIsRaisedAndALowHardLimitFailsCleanly)

@@ -75,9 +75,29 @@ int createMemorySection(std::uint64_t size)
     const int fd = ::memfd_create("celvane-undo", MFD_CLOEXEC);
     if (fd < 0)
         return -1;
-    if (::ftruncate(fd, off_t(size)) != 0)
+    if (!resizeReserved(fd, size))
         return closeKeepingErrno(fd);
     return fd;
+}
+
+bool resizeReserved(int fd, std::uint64_t size)
+{
+    if (size > std::uint64_t(INT64_MAX)) {
+        errno = EFBIG;
+        return false;
+    }
+    if (::ftruncate(fd, off_t(size)) != 0)
+        return false;
+    // ftruncate alone leaves the file sparse: its pages would be found
+    // missing only when a mapped write touches them, as SIGBUS.
+    if (size == 0)
+        return true;
+    const int error = ::posix_fallocate(fd, 0, off_t(size));
+    if (error != 0) {
+        errno = error;
+        return false;
+    }
+    return true;
 }
 
 int createTemporaryFile(const std::string& folder, bool forceNamed)

@@ -12,8 +12,14 @@
 
 namespace Kestrova::OS {
 
-// A memory section of size bytes, all zero.
+// A memory section of size bytes, all zero, its storage reserved.
 int createMemorySection(std::uint64_t size);
+
+// Gives fd (a section or a file) the size size and reserves the storage of
+// every byte, so writes through a shared mapping never fault for want of
+// room (a full file system, a full memory limit): that failure comes here,
+// as false with errno set.
+bool resizeReserved(int fd, std::uint64_t size);
 
 // An unnamed read-write file in folder (never through a link in the
 // folder's last component, never blocking). forceNamed skips O_TMPFILE and

@@ -103,6 +103,15 @@ int ftruncate(int fd, off_t length)
     return real(fd, length);
 }
 
+// posix_fallocate answers its error instead of setting errno.
+int posix_fallocate(int fd, off_t offset, off_t length)
+{
+    if (undotest::failNow(Call::Fallocate))
+        return errno;
+    static auto real = undotest::next<int (*)(int, off_t, off_t)>("posix_fallocate");
+    return real(fd, offset, length);
+}
+
 void* mmap(void* address, size_t length, int prot, int flags, int fd, off_t offset)
 {
     // Only shared mappings of a descriptor (the storage) can be failed.

@@ -8,7 +8,7 @@
 
 namespace undotest {
 
-enum class Call { MemfdCreate, Openat, Ftruncate, MmapShared, Count };
+enum class Call { MemfdCreate, Openat, Ftruncate, Fallocate, MmapShared, Count };
 void failCall(Call call, int error, int after = 0, int times = 1);
 void clearFaults();
 // The next getrandom calls fill their buffers from these draws, one draw
