@@ -229,7 +229,8 @@ struct RectList {
         data->rdh.iType = 1;
         data->rdh.nCount = std::uint32_t(rects.size());
         data->rdh.nRgnSize = std::uint32_t(rects.size() * sizeof(RECT));
-        std::memcpy(data->Buffer, rects.data(), rects.size() * sizeof(RECT));
+        if (!rects.empty())
+            std::memcpy(data->Buffer, rects.data(), rects.size() * sizeof(RECT));
     }
     const RGNDATA* get() const { return reinterpret_cast<const RGNDATA*>(bytes.data()); }
     std::vector<unsigned char> bytes;

@@ -57,6 +57,15 @@ bool CSplitterWnd::CreateView(int row, int column, const CRuntimeClass* viewClas
     return true;
 }
 
+void CSplitterWnd::OnDestroy()
+{
+    for (HWND& pane : panes_) {
+        if (CWnd* view = CWnd::FromHandle(pane))
+            view->DestroyWindow();
+        pane = nullHwnd;
+    }
+}
+
 CWnd* CSplitterWnd::GetPane(int row, int column) const
 {
     if (row < 0 || row >= rows_ || column < 0 || column >= columns_)

@@ -25,6 +25,11 @@ public:
     void GetColumnInfo(int column, int& current, int& minimum) const;
     void RecalcLayout();
 
+protected:
+    // The pane views go with the splitter, as child windows go with their
+    // parent (a view deletes itself once destroyed).
+    void OnDestroy() override;
+
 private:
     QSplitter* rowSplitter(int row) const;
     int rows_ = 0;

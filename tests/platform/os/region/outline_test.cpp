@@ -129,7 +129,6 @@ TEST(RegionOutline, LargeRegionsFarApartGiveTheRegionBack)
     // pixels touching at corners everywhere.
     std::mt19937 rng(11110);
     std::bernoulli_distribution on(0.5);
-    Owned region(CreateRectRgn(0, 0, 0, 0));
     std::vector<RECT> rects;
     for (int offset : {-70000, 0, 65536})
         for (int y = 0; y < 120; ++y)
@@ -140,7 +139,7 @@ TEST(RegionOutline, LargeRegionsFarApartGiveTheRegionBack)
     const RGNDATAHEADER h{32, 1, std::uint32_t(rects.size()), std::uint32_t(16 * rects.size()), {}};
     std::memcpy(bytes.data(), &h, 32);
     std::memcpy(bytes.data() + 32, rects.data(), 16 * rects.size());
-    region.h = ExtCreateRegion(nullptr, std::uint32_t(bytes.size()), reinterpret_cast<const RGNDATA*>(bytes.data()));
+    Owned region(ExtCreateRegion(nullptr, std::uint32_t(bytes.size()), reinterpret_cast<const RGNDATA*>(bytes.data())));
     ASSERT_NE(region.h, nullptr);
 
     std::vector<Loop> loops;
