@@ -42,8 +42,8 @@ struct StrokeRow {
 };
 
 struct PenTip {
-    Rect bounds;                 // (0, 0, n - 1, n - 1)
-    PointF centre;               // (n / 2 - 0.5, n / 2 - 0.5)
+    Rect bounds;                // (0, 0, n - 1, n - 1)
+    PointF centre;              // (n / 2 - 0.5, n / 2 - 0.5)
     std::vector<Rect> rects;    // in tip coordinates; their union is the tip
     std::vector<TipSpan> spans; // one per pixel row of every rect
 };
