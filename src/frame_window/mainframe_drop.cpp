@@ -7,10 +7,12 @@
 #include "common/wic/wic.h"
 #include "frame_window/mainframe_private.h"
 #include "main/celvane_app.h"
+#include "os/text/file_name.h"
 
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QSysInfo>
 #include <QUrl>
 
 namespace Kestrova {
@@ -35,6 +37,39 @@ bool sameExtension(const QString& upperPathExtension, const QString& stored)
 // Takes the frame's drops and hands them to OnDropFiles.
 QString dropWatchName() { return QStringLiteral("FrameDropWatch"); }
 
+// The local files of a drop. The addresses are read from their bytes: a
+// name that is no UTF-8 comes percent-encoded byte by byte, which Qt's
+// addresses would turn into another name.
+QStringList localPathsOf(const QMimeData& mime)
+{
+    QStringList paths;
+    const QByteArray list = mime.data(QStringLiteral("text/uri-list"));
+    for (QByteArray line : list.split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith('#') || !line.startsWith("file:"))
+            continue;
+        QByteArray rest = line.mid(5);
+        if (rest.startsWith("//")) {
+            // An authority: empty, "localhost" or this machine's name; a
+            // file of another host is no local file.
+            const qsizetype slash = rest.indexOf('/', 2);
+            if (slash < 0)
+                continue;
+            const QByteArray host = rest.mid(2, slash - 2);
+            if (!host.isEmpty() && host != "localhost" && host != QSysInfo::machineHostName().toUtf8())
+                continue;
+            rest = rest.mid(slash);
+        }
+        if (rest.startsWith('/'))
+            paths.push_back(OS::Text::decodeFileName(QByteArray::fromPercentEncoding(rest)));
+    }
+    if (list.isEmpty())
+        for (const QUrl& url : mime.urls())
+            if (url.isLocalFile())
+                paths.push_back(url.toLocalFile());
+    return paths;
+}
+
 class DropWatch : public QObject {
 public:
     DropWatch(QObject* parent, HWND frame) : QObject(parent), frame_(frame) {}
@@ -50,10 +85,7 @@ protected:
             }
         } else if (event->type() == QEvent::Drop) {
             auto* drop = static_cast<QDropEvent*>(event);
-            QStringList paths;
-            for (const QUrl& url : drop->mimeData()->urls())
-                if (url.isLocalFile())
-                    paths.push_back(url.toLocalFile());
+            const QStringList paths = localPathsOf(*drop->mimeData());
             auto* frame = dynamic_cast<MainFrame*>(CWnd::FromHandle(frame_));
             if (frame && !paths.isEmpty()) {
                 const QPoint global = static_cast<QWidget*>(watched)->mapToGlobal(drop->position().toPoint());

@@ -5,6 +5,7 @@
 #include "frame_window/frame_fixture.h"
 
 #include "document_view/tolmidocument.h"
+#include "main/command_line_info.h"
 #include "main/open_view_kinds.h"
 #include "support/image_set_fixture.h"
 
@@ -17,7 +18,10 @@
 #include <QImage>
 #include <QProgressBar>
 
+#include <filesystem>
 #include <stdexcept>
+
+#include <unistd.h>
 
 using namespace Kestrova;
 using namespace Kestrova::FrameTest;
@@ -143,6 +147,25 @@ TEST_F(Opening, EachKindOpensInTheViewOfItsTemplate)
     EXPECT_EQ(theApp.OpenImageDocument(cut.line("a0001.png")), theApp.FindOpenDocument(cut.line("a0001.png")))
         << "an open file is activated and answered";
     EXPECT_EQ(openPaths().size(), 3u);
+}
+
+TEST_F(Opening, AFileWhoseNameIsNoUtf8OpensFromTheCommandLine)
+{
+    // A hard link to a valid image under a name of bytes that are no UTF-8,
+    // passed as the command line's text form of those bytes.
+    const QByteArray name = QByteArray("bad\xff\xfe name.png");
+    const std::string linked = cut.other("ref.png").native();
+    const std::string odd = cut.other("ref.png").parent_path().native() + "/" + name.toStdString();
+    ASSERT_EQ(::link(linked.c_str(), odd.c_str()), 0);
+    const fos::wpath_class path{std::filesystem::path(odd)};
+    const QString text = path.toQString();
+    EXPECT_EQ(fos::wpath_class(text).native(), odd) << "the text form keeps the bytes";
+    CommandLineInfo command;
+    command.parseArguments({text});
+    ASSERT_TRUE(theApp.ProcessShellCommand(command));
+    EXPECT_NE(theApp.FindOpenDocument(path), nullptr);
+    EXPECT_EQ(openPaths().size(), 1u);
+    ::unlink(odd.c_str()); // a name the temporary folder's clean-up cannot spell
 }
 
 TEST_F(Opening, AFileThatDoesNotDecodeGivesNoDocument)

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <unistd.h>
+
 namespace Kestrova::FrameTest {
 namespace {
 
@@ -119,6 +121,27 @@ TEST_F(Drops, ARealDragOntoTheWindowIsAcceptedAndItsFilesReachThePane)
     QCoreApplication::sendEvent(window, &drop);
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(taken[1], paths);
+}
+
+TEST_F(Drops, NamesThatAreNoUtf8KeepTheirBytesAndOtherHostsAreNoLocalFiles)
+{
+    frame->DragAcceptFiles(true);
+    const QString image = images(1)[0];
+    const std::string odd = folder.path().toStdString() + "/bad\xff\xfe name.png";
+    ASSERT_EQ(::link(QFile::encodeName(image).constData(), odd.c_str()), 0);
+    QWidget* window = frame->widget();
+    QMimeData mime;
+    mime.setData(QStringLiteral("text/uri-list"),
+                 "file://" + QUrl::toPercentEncoding(QString::fromStdString(folder.path().toStdString()), "/") +
+                     "/bad%FF%FE%20name.png\r\nfile://elsewhere.example/etc/passwd\r\n");
+    const QPointF at = window->mapFromGlobal(centreOf(spoit[1]));
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    ::unlink(odd.c_str()); // a name the temporary folder's clean-up cannot spell
+    ASSERT_EQ(taken[1].size(), 1);
+    EXPECT_EQ(fos::wpath_class(taken[1][0]).native(), odd);
 }
 
 TEST_F(Drops, APaletteWithNoPanelVisibleGoesToThePaneThatTakesItAlways)

@@ -10,6 +10,7 @@
 #include "afx/wnd/context_menu.h"
 #include "afx/wnd/message_queue.h"
 #include "afx/wnd/wnd.h"
+#include "os/text/file_name.h"
 
 #include <QFile>
 
@@ -33,6 +34,10 @@
 namespace {
 
 CWinApp* currentApp = nullptr;
+
+// The process's arguments once Qt took its own out of them.
+int programArgc = 0;
+char** programArgv = nullptr;
 
 // SIGTERM and SIGINT end the event loop like closing the main window, so a
 // session logout or a supervising script ends the program cleanly.
@@ -132,9 +137,17 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info)
         info.parseArguments(commandLine_);
         return;
     }
-    QStringList arguments = QCoreApplication::arguments();
-    if (!arguments.isEmpty())
-        arguments.removeFirst();
+    // From the bytes of the process's arguments (what Qt left of them):
+    // Qt's own list turns a file name that is no UTF-8 into another name.
+    QStringList arguments;
+    if (programArgv) {
+        for (int i = 1; i < programArgc; ++i)
+            arguments.push_back(Kestrova::OS::Text::decodeFileName(programArgv[i]));
+    } else {
+        arguments = QCoreApplication::arguments();
+        if (!arguments.isEmpty())
+            arguments.removeFirst();
+    }
     info.parseArguments(arguments);
 }
 
@@ -461,6 +474,8 @@ int AfxWinMain(int argc, char** argv)
         return -1;
     catchQuitSignals();
     QApplication qtApp(argc, argv);
+    programArgc = argc;
+    programArgv = argv;
     quitOnSignals(qtApp);
     // Qt's own texts (standard buttons, file dialogs) in the language of the
     // interface; without the translation they stay English.

@@ -1,5 +1,7 @@
 #include "common/fos/wpath.h"
 
+#include "os/text/file_name.h"
+
 #include "common/strings/text.h"
 
 #include <fcntl.h>
@@ -88,9 +90,11 @@ wpath_string wpath_string::upper_string() const { return String::upper(text_); }
 
 std::filesystem::path wpath_class::fromText(const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    return std::string(utf8.constData(), std::size_t(utf8.size()));
+    const QByteArray bytes = OS::Text::encodeFileName(text);
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
+
+QString wpath_class::toQString() const { return OS::Text::decodeFileName(path_.native()); }
 
 wpath_string wpath_class::extension() const
 {

@@ -4,8 +4,10 @@
 // and maps of paths order them ignoring case first, then exactly, so names
 // that differ only in case sit side by side and both stay.
 //
-// Texts are converted as UTF-8 and never throw: bytes that are no UTF-8 read
-// as U+FFFD in a QString (enumerations skip such names, see File).
+// Texts are converted as UTF-8 and never throw. A byte that is no part of a
+// UTF-8 character is kept in a QString as an escape of its own and written
+// back as that byte (OS::Text::decodeFileName), so every name survives the
+// text form (enumerations still skip such names, see File).
 #pragma once
 
 #include <QString>
@@ -54,7 +56,7 @@ public:
     wpath_class(const char* utf8) : path_(std::string(utf8)) {}
 
     const std::filesystem::path& path() const { return path_; }
-    QString toQString() const { return QString::fromUtf8(path_.native()); }
+    QString toQString() const;
     wpath_string string() const { return toQString(); }
     const std::string& native() const { return path_.native(); }
     const char* c_str() const { return path_.c_str(); }

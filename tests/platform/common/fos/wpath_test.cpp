@@ -47,7 +47,7 @@ TEST(WPath, NonUtf8NameNeverThrows)
     const wpath_class p(std::filesystem::path(std::string("/cut/a\xFF\xFE.png")));
     QString text;
     EXPECT_NO_THROW(text = p.toQString());
-    EXPECT_TRUE(text.contains(QChar(0xFFFD)));
+    EXPECT_EQ(wpath_class(text).native(), p.native()) << "the text form keeps the bytes";
     EXPECT_EQ(p.native(), std::string("/cut/a\xFF\xFE.png")) << "the bytes on disk stay as they were";
     EXPECT_NO_THROW((void)p.upper_string());
     // Text with a lone surrogate becomes a path without throwing.

@@ -1,0 +1,17 @@
+// File names as text. A Linux file name is bytes and need not be UTF-8;
+// the program carries names in QStrings, so each byte that is no part of a
+// UTF-8 character is kept as the lone surrogate U+DC80 + (byte - 0x80) and
+// written back as that byte. Names that are UTF-8 convert as UTF-8, and
+// every name survives a round trip unchanged.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace Kestrova::OS::Text {
+
+QString decodeFileName(QByteArrayView bytes);
+QByteArray encodeFileName(const QString& name);
+
+} // namespace Kestrova::OS::Text
