@@ -128,6 +128,13 @@ QListWidget* tilesOf(const CListCtrl& c) { return c.widget()->findChild<QListWid
 
 std::unique_ptr<CListCtrl> CListCtrl::make(CWnd* parent, UINT id, UINT view)
 {
+    auto list = std::make_unique<CListCtrl>();
+    list->Create(parent, id, view);
+    return list;
+}
+
+bool CListCtrl::Create(CWnd* parent, UINT id, UINT view)
+{
     auto* stack = new QStackedWidget(parent && parent->widget() ? parent->widget() : nullptr);
     auto* tree = new QTreeWidget;
     tree->setRootIsDecorated(false);
@@ -143,9 +150,9 @@ std::unique_ptr<CListCtrl> CListCtrl::make(CWnd* parent, UINT id, UINT view)
     tiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     stack->addWidget(tree);
     stack->addWidget(tiles);
-    auto list = std::make_unique<CListCtrl>();
-    list->CreateEx(stack, parent, id);
-    CListCtrl* self = list.get();
+    if (!CreateEx(stack, parent, id))
+        return false;
+    CListCtrl* self = this;
     tree->setItemDelegate(new ListCtrlDelegate(*self, tree));
     tiles->setItemDelegate(new ListCtrlDelegate(*self, tiles));
     for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(tree), static_cast<QAbstractItemView*>(tiles)}) {
@@ -162,8 +169,39 @@ std::unique_ptr<CListCtrl> CListCtrl::make(CWnd* parent, UINT id, UINT view)
         if (!self->syncing_)
             self->finishLabelEdit(item->data(Qt::UserRole).toInt(), item->text());
     });
-    list->SetView(view);
-    return list;
+    SetView(view);
+    return true;
+}
+
+void CListCtrl::SetExtendedStyle(UINT style)
+{
+    extendedStyle_ = style;
+    rebuild();
+}
+
+int CListCtrl::GetColumnWidth(int column) const
+{
+    if (column < 0 || column >= GetColumnCount())
+        return 0;
+    return treeOf(*this)->header()->sectionSize(column);
+}
+
+bool CListCtrl::SetColumnWidth(int column, int width)
+{
+    if (column < 0 || column >= GetColumnCount())
+        return false;
+    treeOf(*this)->header()->resizeSection(column, std::max(width, 0));
+    return true;
+}
+
+void CListCtrl::SetTileSize(QSize size) { tilesOf(*this)->setGridSize(size); }
+
+QSize CListCtrl::GetTileSize() const { return tilesOf(*this)->gridSize(); }
+
+void CListCtrl::ReplaceItems(ListItems items)
+{
+    items_ = std::move(items);
+    rebuild();
 }
 
 QAbstractItemView* CListCtrl::view() const
@@ -361,7 +399,7 @@ void CListCtrl::refresh(int index)
             row->setData(c, Qt::UserRole, index);
         }
         const UINT check = (item.state & LVIS_STATEIMAGEMASK) >> 12;
-        if (check)
+        if (check || (extendedStyle_ & LVS_EX_CHECKBOXES))
             row->setCheckState(0, check == 2 ? Qt::Checked : Qt::Unchecked);
     }
     if (QListWidgetItem* tile = tilesOf(*this)->item(index)) {
