@@ -111,7 +111,8 @@ void ListCtrl::fill(const std::vector<ListRow>& rows, bool keepSelection)
             ListItems::Item& item = items.at(at);
             if (keepSelection && selected.count(row.texts[0]))
                 item.state |= LVIS_SELECTED;
-            item.state = (item.state & ~UINT(LVIS_STATEIMAGEMASK)) | INDEXTOSTATEIMAGEMASK(row.checked ? 2 : 1);
+            if (checkBoxes)
+                item.state |= INDEXTOSTATEIMAGEMASK(row.checked ? 2 : 1);
             item.data = LPARAM(row.itemData);
             for (std::size_t c = 1; c < row.texts.size(); ++c)
                 items.setText(at, int(c), row.texts[c]);

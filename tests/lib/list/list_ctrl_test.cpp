@@ -62,7 +62,7 @@ TEST_F(ListFixture, RowsShownByCheckAndShownFlags)
         std::vector<bool> checks;
     };
     const Case cases[] = {
-        {"without check boxes only checked rows", false, {"a", "c"}, {true, true}},
+        {"without check boxes only checked rows, and no box", false, {"a", "c"}, {false, false}},
         {"with check boxes unchecked rows too", true, {"a", "b", "c"}, {true, false, true}},
     };
     for (const Case& c : cases) {
