@@ -10,6 +10,7 @@
 #include "frame_window/support/icon_bundles.h"
 #include "lib/list/list_ctrl.h"
 #include "main/celvane_app.h"
+#include "pane/dockable/wnd/combo_box.h"
 #include "pane/dockable/wnd/tabctrl.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
 #include "platform/afx/support/afx_fixture.h"
@@ -44,11 +45,12 @@ public:
             return -1;
         if (!bar.Create(this))
             return -1;
-        combo = CComboBox::make(this, 3240);
-        combo->widget()->setParent(clientWidget());
+        if (!combo.Create(this, 3240, false))
+            return -1;
+        combo.widget()->setParent(clientWidget());
         for (const char* name : {"Group A", "Group B"})
-            combo->AddString(QString::fromLatin1(name));
-        combo->SetCurSel(0);
+            combo.AddString(QString::fromLatin1(name));
+        combo.SetCurSel(0);
         if (!list.Create(this, 3241))
             return -1;
         list.widget()->setParent(clientWidget());
@@ -58,7 +60,7 @@ public:
             return -1;
         swatch.widget()->setParent(clientWidget());
         swatch.SetLabel(QStringLiteral("仕上げ色"));
-        for (CWnd* child : std::initializer_list<CWnd*>{&bar, combo.get(), &list, &swatch})
+        for (CWnd* child : std::initializer_list<CWnd*>{&bar, &combo, &list, &swatch})
             child->widget()->show();
         return 0;
     }
@@ -66,8 +68,7 @@ public:
     {
         list.DestroyWindow();
         swatch.DestroyWindow();
-        if (combo)
-            combo->DestroyWindow();
+        combo.DestroyWindow();
         bar.DestroyWindow();
         PanelBase::OnDestroy();
     }
@@ -78,7 +79,7 @@ public:
             return;
         const QSize barSize = bar.toolBar()->sizeHint();
         AddLayoutRow(row(&bar, LayoutRow::Top, barSize.height(), 2));
-        AddLayoutRow(row(combo.get(), LayoutRow::Top, 24, 2));
+        AddLayoutRow(row(&combo, LayoutRow::Top, 24, 2));
         AddLayoutRow(row(&swatch, LayoutRow::Bottom, 60, 2));
         AddLayoutRow(row(&list, LayoutRow::Fill, 0, 0));
     }
@@ -95,7 +96,7 @@ public:
     void ShowPaneMenu(UINT menuId, CPoint screen) override { menus.push_back({menuId, screen}); }
 
     PanelToolBar bar{448, 4544, 3233, 356};
-    std::unique_ptr<CComboBox> combo;
+    ComboBox combo;
     ListCtrl list;
     D2DSpoitColorWnd swatch;
     int recalcs = 0;
@@ -333,6 +334,9 @@ TEST_F(PaneFixture, TestPaneGrab)
             dark += qGray(image.pixel(x, y)) < 100;
     EXPECT_GT(dark, 10);
     EXPECT_GT(pane.bar.GetCount(), 3);
+    // The flat combo box: its field in the base colour beside the text.
+    const QPoint field = pane.combo.widget()->mapTo(pane.dockWidget(), QPoint(pane.combo.widget()->width() / 2, 12));
+    EXPECT_EQ(image.pixel(field), pane.combo.widget()->palette().color(QPalette::Base).rgb());
 }
 
 } // namespace
