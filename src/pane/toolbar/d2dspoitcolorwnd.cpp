@@ -86,6 +86,13 @@ public:
 
 IMPLEMENT_DYNAMIC(D2DSpoitColorWnd, D2DWnd)
 
+SwatchValue ChooseSwatchValue(const QString& name, const QString& rgbText, const QString& columnText, float w, float h)
+{
+    if (name.isEmpty())
+        return {h >= w ? columnText : rgbText, true};
+    return {name, name.size() < largeNameLimit};
+}
+
 void ComputeSwatchColors(D2D1_COLOR_F& opaque, D2D1_COLOR_F& contrast, const SIMD::Bgr24u& colour)
 {
     SIMD::Color32fx4 shown(false, false);
@@ -156,13 +163,9 @@ void D2DSpoitColorWnd::Draw(CRenderTarget* target)
             return slot;
         };
         target->DrawText(d.label, d.caption, &d.textBrush, ensure(d.smallFormat, captionPoints));
-        if (d.name.isEmpty())
-            target->DrawText(h >= w ? d.columnText : d.rgbText, d.value, &d.textBrush,
-                             ensure(d.largeFormat, valuePoints));
-        else if (d.name.size() < largeNameLimit)
-            target->DrawText(d.name, d.value, &d.textBrush, ensure(d.largeFormat, valuePoints));
-        else
-            target->DrawText(d.name, d.value, &d.textBrush, d.smallFormat);
+        const SwatchValue shown = ChooseSwatchValue(d.name, d.rgbText, d.columnText, w, h);
+        target->DrawText(shown.text, d.value, &d.textBrush,
+                         shown.large ? ensure(d.largeFormat, valuePoints) : d.smallFormat);
     });
 }
 

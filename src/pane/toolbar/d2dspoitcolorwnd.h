@@ -21,6 +21,15 @@ class D2DSpoitColorWndPrivate;
 // its text colour.
 void ComputeSwatchColors(D2D1_COLOR_F& opaque, D2D1_COLOR_F& contrast, const SIMD::Bgr24u& colour);
 
+// What the value rectangle of a w x h swatch shows: the name, in the large
+// size when shorter than 21 characters; without a name the values, in
+// three lines under "RGB" when the swatch is at least as high as wide.
+struct SwatchValue {
+    QString text;
+    bool large = true;
+};
+SwatchValue ChooseSwatchValue(const QString& name, const QString& rgbText, const QString& columnText, float w, float h);
+
 class D2DSpoitColorWnd : public D2DWnd {
     DECLARE_DYNAMIC(D2DSpoitColorWnd)
 public:

@@ -58,6 +58,29 @@ TEST(SwatchColors, ContrastByColour)
     }
 }
 
+TEST(SwatchValueChoice, NameLengthAndShape)
+{
+    const QString rgb = QStringLiteral("RGB: 1, 2, 3"), column = QStringLiteral("RGB\n1\n2\n3");
+    struct Case {
+        QString name;
+        float w, h;
+        QString text;
+        bool large;
+    };
+    const Case cases[] = {
+        {QString(20, u'x'), 90, 60, QString(20, u'x'), true},
+        {QString(21, u'x'), 90, 60, QString(21, u'x'), false},
+        {QString(), 60, 90, column, true},
+        {QString(), 60, 60, column, true},
+        {QString(), 90, 60, rgb, true},
+    };
+    for (const Case& c : cases) {
+        const SwatchValue shown = ChooseSwatchValue(c.name, rgb, column, c.w, c.h);
+        EXPECT_EQ(shown.text, c.text) << c.name.size() << " " << c.w << "x" << c.h;
+        EXPECT_EQ(shown.large, c.large) << c.name.size();
+    }
+}
+
 // The rows below the caption that hold text pixels (the contrast colour).
 int textRowsBelow(const QImage& image, int top, QRgb text)
 {
