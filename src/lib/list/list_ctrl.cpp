@@ -7,6 +7,9 @@
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QToolTip>
 #include <QHeaderView>
 #include <QPointer>
 #include <QScrollBar>
@@ -29,6 +32,37 @@ QWidget* viewport(const ListCtrl& list)
     QAbstractItemView* v = list.view();
     return v ? v->viewport() : nullptr;
 }
+
+// The cell tool tips and the item cursor over the viewports of both views.
+class ListViewportWatch : public QObject {
+public:
+    ListViewportWatch(ListCtrl& list, QObject* parent) : QObject(parent), list_(list) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* port = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const QString text = list_.ToolTipAt(help->pos());
+            if (text.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), text, port);
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove && list_.itemCursor) {
+            if (list_.ItemCursorAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+                port->setCursor(*list_.itemCursor);
+            else
+                port->unsetCursor();
+        }
+        return false;
+    }
+
+private:
+    ListCtrl& list_;
+};
 } // namespace
 
 std::vector<int> ListColumnWidths(int keptWidth, int checkZoneWidth, bool checkBoxes, int headerWidth0, int columns,
@@ -60,6 +94,37 @@ QSize ListTileSize(QSize kept, int checkZoneWidth, bool checkBoxes, int clientWi
 ListCtrl::ListCtrl() : spacing(int(10 * iconSizes[0] / 16.0 + 0.5)) {}
 
 ListCtrl::~ListCtrl() = default;
+
+int ListCtrl::OnCreate(CREATESTRUCT* cs)
+{
+    if (CListCtrl::OnCreate(cs) == -1)
+        return -1;
+    auto* watch = new ListViewportWatch(*this, widget());
+    for (QAbstractItemView* v : widget()->findChildren<QAbstractItemView*>()) {
+        v->viewport()->setMouseTracking(true);
+        v->viewport()->installEventFilter(watch);
+    }
+    return 0;
+}
+
+QString ListCtrl::ToolTipAt(QPoint point) const
+{
+    const QAbstractItemView* v = view();
+    const QModelIndex index = v ? v->indexAt(point) : QModelIndex();
+    if (!index.isValid())
+        return QString();
+    return GetView() == LV_VIEW_DETAILS ? GetItemText(index.row(), index.column()) : GetItemText(index.row(), 0);
+}
+
+bool ListCtrl::ItemCursorAt(QPoint point) const
+{
+    const QAbstractItemView* v = view();
+    const QModelIndex index = v ? v->indexAt(point) : QModelIndex();
+    if (!index.isValid())
+        return false;
+    const QRect item = v->visualRect(index.siblingAtColumn(0));
+    return point.x() - item.left() >= checkZoneWidth;
+}
 
 int ListCtrl::clientWidth() const
 {

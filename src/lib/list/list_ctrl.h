@@ -9,6 +9,7 @@
 #include "afx/dlg/list_ctrl.h"
 
 #include <QCursor>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -69,6 +70,14 @@ public:
     void FitColumnWidths(QSize kept, bool checkBoxes);
     void UpdateTileInfo(QSize kept, bool checkBoxes);
 
+    // The text of the cell under a point of the view's viewport: the tool
+    // tip there; empty for no cell or an empty one.
+    QString ToolTipAt(QPoint point) const;
+    // Whether itemCursor shows at a point of the viewport: over an item,
+    // outside its check zone.
+    bool ItemCursorAt(QPoint point) const;
+
+    int OnCreate(CREATESTRUCT* cs) override;
     void OnContextMenu(CWnd* wnd, CPoint point) override;
     bool OnPointerDown(UINT pointerId) override;
     bool OnPointerUp(UINT pointerId) override;

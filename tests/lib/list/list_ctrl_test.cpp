@@ -121,6 +121,26 @@ TEST_F(ListFixture, SelectionKeptByTextAcrossARefill)
     EXPECT_TRUE(doomed.empty());
 }
 
+TEST_F(ListFixture, CellToolTipsAndTheItemCursorOutsideTheCheckZone)
+{
+    list.InsertColumn(1, QString(), 0, 80);
+    list.SetExtendedStyle(LVS_EX_CHECKBOXES);
+    list.SetRows({ListRow{{QStringLiteral("a"), QString()}, true, 1, true}, row("b", 2)}, false);
+    QApplication::processEvents();
+    QAbstractItemView* v = list.view();
+    const QRect first = v->visualRect(v->model()->index(0, 0));
+    const QRect firstSub = v->visualRect(v->model()->index(0, 1));
+    const QRect second = v->visualRect(v->model()->index(1, 1));
+    EXPECT_EQ(list.ToolTipAt(first.center()), QStringLiteral("a"));
+    EXPECT_TRUE(list.ToolTipAt(firstSub.center()).isEmpty()) << "an empty cell has none";
+    EXPECT_EQ(list.ToolTipAt(second.center()), QStringLiteral("sub"));
+    EXPECT_TRUE(list.ToolTipAt(QPoint(5, v->viewport()->height() - 2)).isEmpty());
+    ASSERT_GT(list.checkZoneWidth, 0);
+    EXPECT_FALSE(list.ItemCursorAt(QPoint(first.left() + 1, first.center().y())));
+    EXPECT_TRUE(list.ItemCursorAt(QPoint(first.left() + list.checkZoneWidth, first.center().y())));
+    EXPECT_FALSE(list.ItemCursorAt(QPoint(5, v->viewport()->height() - 2)));
+}
+
 TEST(ListFitting, ColumnsAndTiles)
 {
     // Report view, three columns, client 300, scroll bar 17, kept 100, the

@@ -242,6 +242,25 @@ TEST_F(PaneFixture, SecondLayoutMovesNothingUntilCleared)
     EXPECT_EQ(pane.list.widget()->geometry(), listPlace);
 }
 
+TEST_F(PaneFixture, ToolBarFirstButtonBecomesTheMenuButtonOnlyWithAMenu)
+{
+    TestPane& pane = make();
+    ASSERT_GT(pane.bar.GetCount(), 0);
+    EXPECT_NE(dynamic_cast<CMFCToolBarMenuButton*>(pane.bar.GetButton(0)), nullptr);
+    EXPECT_EQ(pane.bar.GetItemID(0), 33282u);
+    EXPECT_TRUE(pane.bar.IsLocked());
+    EXPECT_FALSE(pane.bar.m_bRouteCommandsViaFrame);
+    EXPECT_EQ(pane.bar.widget()->parentWidget(), pane.clientWidget());
+
+    PanelToolBar plain(448, 4544, 3233, 0);
+    ASSERT_TRUE(plain.Create(&pane));
+    EXPECT_EQ(dynamic_cast<CMFCToolBarMenuButton*>(plain.GetButton(0)), nullptr);
+    EXPECT_EQ(plain.GetItemID(0), 33282u);
+    EXPECT_EQ(GetToolBarComboButton(&plain, 33282), nullptr);
+    EXPECT_EQ(GetToolBarComboBox(&plain, 1), nullptr);
+    plain.DestroyWindow();
+}
+
 TEST(TabbedPaneRules, CaptionFollowsTheVisibleTabs)
 {
     AfxTest::ThreadScope scope;
