@@ -366,6 +366,8 @@ void CListCtrl::notify(UINT code, int index, UINT oldState, UINT newState)
         parent->deliver(WM_NOTIFY, GetDlgCtrlID(), LPARAM(&info.hdr), nullptr);
 }
 
+// Only the shown view holds items (SetView rebuilds), each made with its
+// texts before it joins the view, the report rows in one insertion.
 void CListCtrl::rebuild()
 {
     syncing_ = true;
@@ -373,18 +375,48 @@ void CListCtrl::rebuild()
     QListWidget* tiles = tilesOf(*this);
     tree->clear();
     tiles->clear();
-    for (int i = 0; i < items_.count(); ++i) {
-        auto* row = new QTreeWidgetItem;
-        row->setFlags(row->flags() | Qt::ItemIsEditable);
-        tree->addTopLevelItem(row);
-        auto* tile = new QListWidgetItem;
-        tile->setFlags(tile->flags() | Qt::ItemIsEditable);
-        tiles->addItem(tile);
+    if (view_ == LV_VIEW_DETAILS) {
+        QList<QTreeWidgetItem*> rows;
+        rows.reserve(items_.count());
+        for (int i = 0; i < items_.count(); ++i) {
+            auto* row = new QTreeWidgetItem;
+            row->setFlags(row->flags() | Qt::ItemIsEditable);
+            fillRow(*row, i);
+            rows.append(row);
+        }
+        tree->addTopLevelItems(rows);
+    } else {
+        for (int i = 0; i < items_.count(); ++i) {
+            auto* tile = new QListWidgetItem;
+            tile->setFlags(tile->flags() | Qt::ItemIsEditable);
+            fillTile(*tile, i);
+            tiles->addItem(tile);
+        }
     }
     syncing_ = false;
-    for (int i = 0; i < items_.count(); ++i)
-        refresh(i);
     syncSelectionToView();
+}
+
+void CListCtrl::fillRow(QTreeWidgetItem& row, int index) const
+{
+    const ListItems::Item& item = items_.at(index);
+    for (int c = 0; c < std::max<int>(1, int(headings_.size())); ++c) {
+        row.setText(c, items_.text(index, c));
+        row.setData(c, Qt::UserRole, index);
+    }
+    const UINT check = (item.state & LVIS_STATEIMAGEMASK) >> 12;
+    if (check || (extendedStyle_ & LVS_EX_CHECKBOXES))
+        row.setCheckState(0, check == 2 ? Qt::Checked : Qt::Unchecked);
+}
+
+void CListCtrl::fillTile(QListWidgetItem& tile, int index) const
+{
+    // A tile shows the label and the first sub-item below it.
+    QString text = items_.text(index, 0);
+    if (!items_.text(index, 1).isEmpty())
+        text += u'\n' + items_.text(index, 1);
+    tile.setText(text);
+    tile.setData(Qt::UserRole, index);
 }
 
 void CListCtrl::refresh(int index)
@@ -392,24 +424,10 @@ void CListCtrl::refresh(int index)
     if (!items_.valid(index))
         return;
     syncing_ = true;
-    const ListItems::Item& item = items_.at(index);
-    if (QTreeWidgetItem* row = treeOf(*this)->topLevelItem(index)) {
-        for (int c = 0; c < std::max<int>(1, int(headings_.size())); ++c) {
-            row->setText(c, items_.text(index, c));
-            row->setData(c, Qt::UserRole, index);
-        }
-        const UINT check = (item.state & LVIS_STATEIMAGEMASK) >> 12;
-        if (check || (extendedStyle_ & LVS_EX_CHECKBOXES))
-            row->setCheckState(0, check == 2 ? Qt::Checked : Qt::Unchecked);
-    }
-    if (QListWidgetItem* tile = tilesOf(*this)->item(index)) {
-        // A tile shows the label and the first sub-item below it.
-        QString text = items_.text(index, 0);
-        if (!items_.text(index, 1).isEmpty())
-            text += u'\n' + items_.text(index, 1);
-        tile->setText(text);
-        tile->setData(Qt::UserRole, index);
-    }
+    if (QTreeWidgetItem* row = treeOf(*this)->topLevelItem(index))
+        fillRow(*row, index);
+    if (QListWidgetItem* tile = tilesOf(*this)->item(index))
+        fillTile(*tile, index);
     syncing_ = false;
 }
 

@@ -17,6 +17,8 @@
 #include <vector>
 
 class QAbstractItemView;
+class QListWidgetItem;
+class QTreeWidgetItem;
 class QPainter;
 class QRect;
 class QSize;
@@ -145,6 +147,8 @@ public:
 private:
     void rebuild();
     void refresh(int index);
+    void fillRow(QTreeWidgetItem& row, int index) const;
+    void fillTile(QListWidgetItem& tile, int index) const;
     void syncSelectionToView();
     void onViewSelection();
     void notify(UINT code, int index, UINT oldState, UINT newState);

@@ -163,12 +163,16 @@ void ListCtrl::fill(const std::vector<ListRow>& rows, bool keepSelection)
                 selected.insert(text);
         const bool checkBoxes = GetExtendedStyle() & LVS_EX_CHECKBOXES;
         const QFontMetrics metrics(v->font());
+        if (widthFont_ != v->font()) {
+            widthFont_ = v->font();
+            widths_.clear();
+        }
         QSize kept;
         ListItems items;
         for (const ListRow& row : rows) {
             if (!row.shown || !(checkBoxes || row.checked) || row.texts.empty())
                 continue;
-            const QSize size = metrics.size(Qt::TextSingleLine, row.texts[0]);
+            const QSize size(textWidth(metrics, row.texts[0]), metrics.height());
             if (size.height() == 0)
                 continue;
             kept = kept.expandedTo(size + QSize(4, 4));
@@ -210,6 +214,19 @@ void ListCtrl::fill(const std::vector<ListRow>& rows, bool keepSelection)
     suppressPaint = false;
     widget()->update();
     filling = false;
+}
+
+int ListCtrl::textWidth(const QFontMetrics& metrics, const QString& text)
+{
+    // Bounded, so lists of ever new names do not grow it without end.
+    constexpr qsizetype widthCacheLimit = 1 << 16;
+    if (const auto found = widths_.constFind(text); found != widths_.constEnd())
+        return found.value();
+    if (widths_.size() >= widthCacheLimit)
+        widths_.clear();
+    const int width = metrics.horizontalAdvance(text);
+    widths_.insert(text, width);
+    return width;
 }
 
 void ListCtrl::FitColumnWidths(QSize kept, bool checkBoxes)

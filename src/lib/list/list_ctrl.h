@@ -9,6 +9,8 @@
 #include "afx/dlg/list_ctrl.h"
 
 #include <QCursor>
+#include <QFont>
+#include <QHash>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -18,6 +20,8 @@
 #include <optional>
 #include <set>
 #include <vector>
+
+class QFontMetrics;
 
 namespace Kestrova {
 
@@ -95,8 +99,13 @@ public:
 
 private:
     void fill(const std::vector<ListRow>& rows, bool keepSelection);
+    // The advance of a first text in the list's font, remembered: refills
+    // mostly show the same texts again, and measuring is most of a fill.
+    int textWidth(const QFontMetrics& metrics, const QString& text);
     int clientWidth() const;
     CWnd* owner_ = nullptr;
+    QFont widthFont_;
+    QHash<QString, int> widths_;
 };
 
 } // namespace Kestrova

@@ -161,8 +161,15 @@ TEST_F(ListFixture, ReportColumnsFollowTheTexts)
     list.InsertColumn(1, QString(), 0, 40);
     list.InsertColumn(2, QString(), 0, 40);
     list.SetRows({row("short", 1), row("a much longer first text", 2)}, false);
-    const int kept = QFontMetrics(list.view()->font()).size(Qt::TextSingleLine, "a much longer first text").width() + 4;
+    const int kept = QFontMetrics(list.view()->font()).horizontalAdvance(QStringLiteral("a much longer first text")) + 4;
     EXPECT_EQ(list.GetColumnWidth(0), std::max(kept, 40));
+
+    // The remembered widths follow the list's font.
+    QFont larger = list.view()->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    list.view()->setFont(larger);
+    list.SetRows({row("short", 1), row("a much longer first text", 2)}, false);
+    EXPECT_EQ(list.GetColumnWidth(0), QFontMetrics(larger).horizontalAdvance(QStringLiteral("a much longer first text")) + 4);
 }
 
 TEST_F(ListFixture, PenBarrelTapSelectsTheRowAndAsksTheOwner)
