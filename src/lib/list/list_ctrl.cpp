@@ -103,6 +103,14 @@ int ListCtrl::OnCreate(CREATESTRUCT* cs)
     for (QAbstractItemView* v : widget()->findChildren<QAbstractItemView*>()) {
         v->viewport()->setMouseTracking(true);
         v->viewport()->installEventFilter(watch);
+        // Scrolling by the bars hands the keyboard to the list's parent.
+        for (QScrollBar* bar : {v->verticalScrollBar(), v->horizontalScrollBar()})
+            QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [this] {
+                CWnd* parent = GetParent();
+                QWidget* target = parent ? parent->widget() : nullptr;
+                if (target && !target->hasFocus())
+                    target->setFocus(Qt::OtherFocusReason);
+            });
     }
     return 0;
 }

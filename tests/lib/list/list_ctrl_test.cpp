@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPointingDevice>
+#include <QScrollBar>
 #include <QTabletEvent>
 #include <QWidget>
 
@@ -139,6 +140,20 @@ TEST_F(ListFixture, CellToolTipsAndTheItemCursorOutsideTheCheckZone)
     EXPECT_FALSE(list.ItemCursorAt(QPoint(first.left() + 1, first.center().y())));
     EXPECT_TRUE(list.ItemCursorAt(QPoint(first.left() + list.checkZoneWidth, first.center().y())));
     EXPECT_FALSE(list.ItemCursorAt(QPoint(5, v->viewport()->height() - 2)));
+}
+
+TEST_F(ListFixture, ScrollingHandsTheKeyboardToTheParent)
+{
+    std::vector<ListRow> rows;
+    for (int i = 0; i < 200; ++i)
+        rows.push_back(row("r", std::uint64_t(i)));
+    list.SetRows(rows, false);
+    host.widget()->setFocusPolicy(Qt::StrongFocus);
+    QApplication::setActiveWindow(host.widget());
+    list.view()->setFocus();
+    list.view()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_TRUE(host.widget()->hasFocus());
+    EXPECT_GT(list.view()->verticalScrollBar()->value(), 0);
 }
 
 TEST(ListFitting, ColumnsAndTiles)
