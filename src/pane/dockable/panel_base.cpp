@@ -14,6 +14,7 @@
 #include "pane/dockable/wnd/tabctrl.h"
 
 #include <QDockWidget>
+#include <QEvent>
 #include <QPainter>
 #include <QToolBar>
 #include <QWidget>
@@ -212,6 +213,38 @@ void PanelBase::OnDockableSwitch()
 
 // --- panel toolbar ------------------------------------------------------------
 
+namespace {
+// The bar's own background (backColor) under its buttons, and a press on
+// the bar gives the keyboard to the pane that holds it.
+class PanelToolBarWatch : public QObject {
+public:
+    PanelToolBarWatch(PanelToolBar& bar, QObject* parent) : QObject(parent), bar_(bar) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && (bar_.backColor & 0xFF000000u) == 0) {
+            QPainter painter(widget);
+            const std::uint32_t c = bar_.backColor;
+            painter.fillRect(widget->rect(), QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress)
+            for (CWnd* up = bar_.GetOwner(); up; up = up->GetParent())
+                if (auto* pane = dynamic_cast<PanelBase*>(up)) {
+                    if (QWidget* client = pane->clientWidget())
+                        client->setFocus(Qt::MouseFocusReason);
+                    break;
+                }
+        return false;
+    }
+
+private:
+    PanelToolBar& bar_;
+};
+} // namespace
+
 PanelToolBar::PanelToolBar(UINT idr, UINT idb, UINT idw, UINT menuId)
     : ToolBarBase(idr, idb, idw, 0, 1), menuId_(menuId)
 {
@@ -229,6 +262,7 @@ bool PanelToolBar::Create(CWnd* parent)
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->installEventFilter(new PanelToolBarWatch(*this, bar));
     SetOwner(parent);
     m_bRouteCommandsViaFrame = false;
     if (const QString name = AfxLoadString(GetIDW()); !name.isEmpty())
@@ -262,6 +296,12 @@ bool PanelToolBar::LoadButtons(const IconDLL& icons)
     imageSize_ = icons.imageSize;
     SetLockedSizes(buttonSize_, imageSize_);
     return LoadToolBarImages(this, icons, false, GetLockedImages(), GetLockedDisabledImages());
+}
+
+void PanelToolBar::OnDestroy()
+{
+    ClearImages();
+    ToolBarBase::OnDestroy();
 }
 
 void PanelToolBar::ClearImages()

@@ -107,11 +107,13 @@ public:
     bool LoadButtons(const IconDLL& icons);
     void ClearImages();
     void OnUpdateCmdUI(CFrameWnd* target, bool disableIfNoHandler) override;
+    void OnDestroy() override;
 
     UINT menuId() const { return menuId_; }
     CSize buttonSize() const { return buttonSize_; }
     CSize imageSize() const { return imageSize_; }
-    // Filled behind the buttons when the top byte is 0.
+    // Filled behind the buttons when the top byte is 0 (red in the low
+    // byte).
     std::uint32_t backColor = 0xFF000000u;
 
 private:

@@ -253,7 +253,11 @@ TEST_F(PaneFixture, ToolBarFirstButtonBecomesTheMenuButtonOnlyWithAMenu)
     EXPECT_EQ(pane.bar.widget()->parentWidget(), pane.clientWidget());
 
     PanelToolBar plain(448, 4544, 3233, 0);
+    plain.backColor = 0x000000FFu; // red
     ASSERT_TRUE(plain.Create(&pane));
+    plain.widget()->resize(200, 30);
+    const QImage face = plain.widget()->grab().toImage();
+    EXPECT_EQ(QColor(face.pixel(face.width() - 3, 2)), QColor(255, 0, 0));
     EXPECT_EQ(dynamic_cast<CMFCToolBarMenuButton*>(plain.GetButton(0)), nullptr);
     EXPECT_EQ(plain.GetItemID(0), 33282u);
     EXPECT_EQ(GetToolBarComboButton(&plain, 33282), nullptr);
