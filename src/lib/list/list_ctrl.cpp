@@ -7,6 +7,8 @@
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QFrame>
+#include <QPainter>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QToolTip>
@@ -32,6 +34,34 @@ QWidget* viewport(const ListCtrl& list)
     QAbstractItemView* v = list.view();
     return v ? v->viewport() : nullptr;
 }
+
+// The one-pixel frame around the list: frameColor (red in the low byte)
+// when it holds a colour other than black, else the style's frame colour.
+class ListFrameWatch : public QObject {
+public:
+    ListFrameWatch(ListCtrl& list, QObject* parent) : QObject(parent), list_(list) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        if (list_.suppressPaint)
+            return true;
+        auto* frame = static_cast<QWidget*>(watched);
+        const std::uint32_t c = list_.frameColor;
+        const QColor colour = c != 0 && (c & 0xFF000000u) == 0
+                                  ? QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF))
+                                  : frame->palette().color(QPalette::Mid);
+        QPainter painter(frame);
+        painter.setPen(colour);
+        painter.drawRect(frame->rect().adjusted(0, 0, -1, -1));
+        return true;
+    }
+
+private:
+    ListCtrl& list_;
+};
 
 // The cell tool tips and the item cursor over the viewports of both views.
 class ListViewportWatch : public QObject {
@@ -99,6 +129,11 @@ int ListCtrl::OnCreate(CREATESTRUCT* cs)
 {
     if (CListCtrl::OnCreate(cs) == -1)
         return -1;
+    if (auto* frame = qobject_cast<QFrame*>(widget())) {
+        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+        frame->setLineWidth(1);
+        frame->installEventFilter(new ListFrameWatch(*this, frame));
+    }
     auto* watch = new ListViewportWatch(*this, widget());
     for (QAbstractItemView* v : widget()->findChildren<QAbstractItemView*>()) {
         v->viewport()->setMouseTracking(true);

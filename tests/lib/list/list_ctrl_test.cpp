@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPointingDevice>
 #include <QScrollBar>
 #include <QTabletEvent>
@@ -154,6 +155,18 @@ TEST_F(ListFixture, ScrollingHandsTheKeyboardToTheParent)
     list.view()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_TRUE(host.widget()->hasFocus());
     EXPECT_GT(list.view()->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(ListFixture, OnePixelFrameInItsColour)
+{
+    list.SetRows({row("a", 1)}, false);
+    list.frameColor = 0x00FF0000u; // blue
+    QImage face = list.widget()->grab().toImage();
+    EXPECT_EQ(QColor(face.pixel(0, 50)), QColor(0, 0, 255));
+    EXPECT_EQ(QColor(face.pixel(face.width() - 1, 50)), QColor(0, 0, 255));
+    list.frameColor = 0xFF000000u; // the style's colour
+    face = list.widget()->grab().toImage();
+    EXPECT_EQ(face.pixel(0, 50), list.widget()->palette().color(QPalette::Mid).rgb());
 }
 
 TEST(ListFitting, ColumnsAndTiles)
