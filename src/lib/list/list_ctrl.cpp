@@ -4,6 +4,7 @@
 #include "common/app/app_base.h"
 #include "common/error/ladder.h"
 #include "main/celvane_app.h"
+#include "os/types/bgr24u.h"
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
@@ -49,10 +50,9 @@ protected:
         if (list_.suppressPaint)
             return true;
         auto* frame = static_cast<QWidget*>(watched);
-        const std::uint32_t c = list_.frameColor;
-        const QColor colour = c != 0 && (c & 0xFF000000u) == 0
-                                  ? QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF))
-                                  : frame->palette().color(QPalette::Mid);
+        const SIMD::Bgr24u c(list_.frameColor);
+        const QColor colour = c.value != 0 && c.isColor() ? QColor(c.red(), c.green(), c.blue())
+                                                          : frame->palette().color(QPalette::Mid);
         QPainter painter(frame);
         painter.setPen(colour);
         painter.drawRect(frame->rect().adjusted(0, 0, -1, -1));

@@ -11,6 +11,7 @@
 #include "frame_window/icon_dll.h"
 #include "frame_window/mainframe.h"
 #include "frame_window/toolbar_images.h"
+#include "os/types/bgr24u.h"
 #include "pane/dockable/wnd/tabctrl.h"
 
 #include <QDockWidget>
@@ -224,10 +225,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* widget = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Paint && (bar_.backColor & 0xFF000000u) == 0) {
+        if (const SIMD::Bgr24u c(bar_.backColor); event->type() == QEvent::Paint && c.isColor()) {
             QPainter painter(widget);
-            const std::uint32_t c = bar_.backColor;
-            painter.fillRect(widget->rect(), QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+            painter.fillRect(widget->rect(), QColor(c.red(), c.green(), c.blue()));
             return true;
         }
         if (event->type() == QEvent::MouseButtonPress)
