@@ -8,6 +8,7 @@
 #include "common/error/message_box.h"
 #include "common/property/main.h"
 #include "frame_window/mainframe_private.h"
+#include "pane/toolbar/d2dspoitcolorwnd.h"
 #include "undo/undomanager.h"
 
 #include "afx/app/winapp.h"
@@ -315,7 +316,7 @@ void MainFrame::ToggleUndo()
 }
 
 // The swatches and colour panels refresh here as they join the frame.
-void MainFrame::RefreshColorPanels() {}
+void MainFrame::RefreshColorPanels() { D2DSpoitColorWnd::UpdateAll(); }
 
 StatusBar& MainFrame::GetStatusBar() const { return d_->statusBar; }
 

@@ -773,7 +773,9 @@ void CMFCToolBar::AdjustLayout()
         bar->update();
 }
 
-void CMFCToolBar::OnUpdateCmdUI(CFrameWnd* target, bool disableIfNoHandler)
+void CMFCToolBar::OnUpdateCmdUI(CFrameWnd* target, bool disableIfNoHandler) { updateButtons(target, disableIfNoHandler); }
+
+void CMFCToolBar::updateButtons(CCmdTarget* target, bool disableIfNoHandler)
 {
     if (!target)
         return;

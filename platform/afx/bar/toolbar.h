@@ -162,6 +162,9 @@ public:
 
     // The update pass of the buttons through target.
     virtual void OnUpdateCmdUI(CFrameWnd* target, bool disableIfNoHandler);
+    // The update pass of the buttons through any command target (a bar
+    // whose commands go to a window that is no frame).
+    void updateButtons(CCmdTarget* target, bool disableIfNoHandler);
     void OnIdleUpdateCmdUI() override;
     // Sends a button's command: to the frame (route-via-frame) or the owner.
     void sendCommand(UINT id);

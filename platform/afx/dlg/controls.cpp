@@ -121,17 +121,30 @@ std::unique_ptr<CComboBox> CComboBox::make(CWnd* parent, UINT id, bool editable)
 {
     auto* combo = new QComboBox;
     combo->setEditable(editable);
-    auto control = created<CComboBox>(combo, parent, id);
-    CComboBox* self = control.get();
-    QObject::connect(combo, &QComboBox::activated, combo, [self] { notifyParent(self, CBN_SELCHANGE); });
+    auto control = std::make_unique<CComboBox>();
+    control->Create(combo, parent, id);
     return control;
+}
+
+bool CComboBox::Create(QComboBox* combo, CWnd* parent, UINT id)
+{
+    if (parent && parent->widget())
+        combo->setParent(parent->widget());
+    if (!CreateEx(combo, parent, id))
+        return false;
+    QObject::connect(combo, &QComboBox::activated, combo, [this] { notifyParent(this, CBN_SELCHANGE); });
+    return true;
 }
 
 QComboBox* CComboBox::combo() const { return qobject_cast<QComboBox*>(widget()); }
 int CComboBox::AddString(const QString& text)
 {
-    combo()->addItem(text);
-    return combo()->count() - 1;
+    int at = combo()->count();
+    if (sorted_)
+        while (at > 0 && QString::compare(text, combo()->itemText(at - 1), Qt::CaseInsensitive) < 0)
+            --at;
+    combo()->insertItem(at, text);
+    return at;
 }
 int CComboBox::GetCount() const { return combo()->count(); }
 int CComboBox::GetCurSel() const { return combo()->currentIndex() < 0 ? CB_ERR : combo()->currentIndex(); }
@@ -175,14 +188,24 @@ std::unique_ptr<CSliderCtrl> CSliderCtrl::make(CWnd* parent, UINT id, bool verti
 {
     auto* slider = new QSlider(vertical ? Qt::Vertical : Qt::Horizontal);
     slider->setTickPosition(QSlider::TicksBelow);
-    auto control = created<CSliderCtrl>(slider, parent, id);
-    CSliderCtrl* self = control.get();
-    QObject::connect(slider, &QSlider::valueChanged, slider, [self, vertical](int pos) {
-        if (CWnd* p = self->GetParent())
-            p->deliver(vertical ? WM_VSCROLL : WM_HSCROLL, WPARAM(SB_THUMBPOSITION | (UINT(pos & 0xFFFF) << 16)),
-                       LPARAM(self->m_hWnd), nullptr);
-    });
+    auto control = std::make_unique<CSliderCtrl>();
+    control->Create(slider, parent, id);
     return control;
+}
+
+bool CSliderCtrl::Create(QSlider* slider, CWnd* parent, UINT id)
+{
+    if (parent && parent->widget())
+        slider->setParent(parent->widget());
+    if (!CreateEx(slider, parent, id))
+        return false;
+    const bool vertical = slider->orientation() == Qt::Vertical;
+    QObject::connect(slider, &QSlider::valueChanged, slider, [this, vertical](int pos) {
+        if (CWnd* p = GetParent())
+            p->deliver(vertical ? WM_VSCROLL : WM_HSCROLL, WPARAM(SB_THUMBPOSITION | (UINT(pos & 0xFFFF) << 16)),
+                       LPARAM(m_hWnd), nullptr);
+    });
+    return true;
 }
 
 QSlider* CSliderCtrl::slider() const { return qobject_cast<QSlider*>(widget()); }

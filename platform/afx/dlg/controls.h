@@ -72,6 +72,11 @@ public:
 class CComboBox : public CWnd {
 public:
     static std::unique_ptr<CComboBox> make(CWnd* parent, UINT id, bool editable = false);
+    // Makes the window of this object on combo (owned from now on), so
+    // classes built on the control bring a widget of their own.
+    bool Create(QComboBox* combo, CWnd* parent, UINT id);
+    // CBS_SORT: AddString puts each text at its place in order.
+    void SetSorted(bool sorted) { sorted_ = sorted; }
     QComboBox* combo() const;
     int AddString(const QString& text);
     int GetCount() const;
@@ -80,6 +85,9 @@ public:
     void SetItemData(int index, std::uintptr_t data);
     std::uintptr_t GetItemData(int index) const;
     void ResetContent();
+
+private:
+    bool sorted_ = false;
 };
 
 class CListBox : public CWnd {
@@ -96,6 +104,8 @@ public:
 class CSliderCtrl : public CWnd {
 public:
     static std::unique_ptr<CSliderCtrl> make(CWnd* parent, UINT id, bool vertical = false);
+    // Makes the window of this object on slider (owned from now on).
+    bool Create(QSlider* slider, CWnd* parent, UINT id);
     QSlider* slider() const;
     void SetRange(int low, int high, bool redraw = false);
     int GetRangeMin() const;

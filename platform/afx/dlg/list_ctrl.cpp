@@ -128,6 +128,13 @@ QListWidget* tilesOf(const CListCtrl& c) { return c.widget()->findChild<QListWid
 
 std::unique_ptr<CListCtrl> CListCtrl::make(CWnd* parent, UINT id, UINT view)
 {
+    auto list = std::make_unique<CListCtrl>();
+    list->Create(parent, id, view);
+    return list;
+}
+
+bool CListCtrl::Create(CWnd* parent, UINT id, UINT view)
+{
     auto* stack = new QStackedWidget(parent && parent->widget() ? parent->widget() : nullptr);
     auto* tree = new QTreeWidget;
     tree->setRootIsDecorated(false);
@@ -143,9 +150,9 @@ std::unique_ptr<CListCtrl> CListCtrl::make(CWnd* parent, UINT id, UINT view)
     tiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     stack->addWidget(tree);
     stack->addWidget(tiles);
-    auto list = std::make_unique<CListCtrl>();
-    list->CreateEx(stack, parent, id);
-    CListCtrl* self = list.get();
+    if (!CreateEx(stack, parent, id))
+        return false;
+    CListCtrl* self = this;
     tree->setItemDelegate(new ListCtrlDelegate(*self, tree));
     tiles->setItemDelegate(new ListCtrlDelegate(*self, tiles));
     for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(tree), static_cast<QAbstractItemView*>(tiles)}) {
@@ -162,8 +169,39 @@ std::unique_ptr<CListCtrl> CListCtrl::make(CWnd* parent, UINT id, UINT view)
         if (!self->syncing_)
             self->finishLabelEdit(item->data(Qt::UserRole).toInt(), item->text());
     });
-    list->SetView(view);
-    return list;
+    SetView(view);
+    return true;
+}
+
+void CListCtrl::SetExtendedStyle(UINT style)
+{
+    extendedStyle_ = style;
+    rebuild();
+}
+
+int CListCtrl::GetColumnWidth(int column) const
+{
+    if (column < 0 || column >= GetColumnCount())
+        return 0;
+    return treeOf(*this)->header()->sectionSize(column);
+}
+
+bool CListCtrl::SetColumnWidth(int column, int width)
+{
+    if (column < 0 || column >= GetColumnCount())
+        return false;
+    treeOf(*this)->header()->resizeSection(column, std::max(width, 0));
+    return true;
+}
+
+void CListCtrl::SetTileSize(QSize size) { tilesOf(*this)->setGridSize(size); }
+
+QSize CListCtrl::GetTileSize() const { return tilesOf(*this)->gridSize(); }
+
+void CListCtrl::ReplaceItems(ListItems items)
+{
+    items_ = std::move(items);
+    rebuild();
 }
 
 QAbstractItemView* CListCtrl::view() const
@@ -328,6 +366,8 @@ void CListCtrl::notify(UINT code, int index, UINT oldState, UINT newState)
         parent->deliver(WM_NOTIFY, GetDlgCtrlID(), LPARAM(&info.hdr), nullptr);
 }
 
+// Only the shown view holds items (SetView rebuilds), each made with its
+// texts before it joins the view, the report rows in one insertion.
 void CListCtrl::rebuild()
 {
     syncing_ = true;
@@ -335,18 +375,48 @@ void CListCtrl::rebuild()
     QListWidget* tiles = tilesOf(*this);
     tree->clear();
     tiles->clear();
-    for (int i = 0; i < items_.count(); ++i) {
-        auto* row = new QTreeWidgetItem;
-        row->setFlags(row->flags() | Qt::ItemIsEditable);
-        tree->addTopLevelItem(row);
-        auto* tile = new QListWidgetItem;
-        tile->setFlags(tile->flags() | Qt::ItemIsEditable);
-        tiles->addItem(tile);
+    if (view_ == LV_VIEW_DETAILS) {
+        QList<QTreeWidgetItem*> rows;
+        rows.reserve(items_.count());
+        for (int i = 0; i < items_.count(); ++i) {
+            auto* row = new QTreeWidgetItem;
+            row->setFlags(row->flags() | Qt::ItemIsEditable);
+            fillRow(*row, i);
+            rows.append(row);
+        }
+        tree->addTopLevelItems(rows);
+    } else {
+        for (int i = 0; i < items_.count(); ++i) {
+            auto* tile = new QListWidgetItem;
+            tile->setFlags(tile->flags() | Qt::ItemIsEditable);
+            fillTile(*tile, i);
+            tiles->addItem(tile);
+        }
     }
     syncing_ = false;
-    for (int i = 0; i < items_.count(); ++i)
-        refresh(i);
     syncSelectionToView();
+}
+
+void CListCtrl::fillRow(QTreeWidgetItem& row, int index) const
+{
+    const ListItems::Item& item = items_.at(index);
+    for (int c = 0; c < std::max<int>(1, int(headings_.size())); ++c) {
+        row.setText(c, items_.text(index, c));
+        row.setData(c, Qt::UserRole, index);
+    }
+    const UINT check = (item.state & LVIS_STATEIMAGEMASK) >> 12;
+    if (check || (extendedStyle_ & LVS_EX_CHECKBOXES))
+        row.setCheckState(0, check == 2 ? Qt::Checked : Qt::Unchecked);
+}
+
+void CListCtrl::fillTile(QListWidgetItem& tile, int index) const
+{
+    // A tile shows the label and the first sub-item below it.
+    QString text = items_.text(index, 0);
+    if (!items_.text(index, 1).isEmpty())
+        text += u'\n' + items_.text(index, 1);
+    tile.setText(text);
+    tile.setData(Qt::UserRole, index);
 }
 
 void CListCtrl::refresh(int index)
@@ -354,24 +424,10 @@ void CListCtrl::refresh(int index)
     if (!items_.valid(index))
         return;
     syncing_ = true;
-    const ListItems::Item& item = items_.at(index);
-    if (QTreeWidgetItem* row = treeOf(*this)->topLevelItem(index)) {
-        for (int c = 0; c < std::max<int>(1, int(headings_.size())); ++c) {
-            row->setText(c, items_.text(index, c));
-            row->setData(c, Qt::UserRole, index);
-        }
-        const UINT check = (item.state & LVIS_STATEIMAGEMASK) >> 12;
-        if (check)
-            row->setCheckState(0, check == 2 ? Qt::Checked : Qt::Unchecked);
-    }
-    if (QListWidgetItem* tile = tilesOf(*this)->item(index)) {
-        // A tile shows the label and the first sub-item below it.
-        QString text = items_.text(index, 0);
-        if (!items_.text(index, 1).isEmpty())
-            text += u'\n' + items_.text(index, 1);
-        tile->setText(text);
-        tile->setData(Qt::UserRole, index);
-    }
+    if (QTreeWidgetItem* row = treeOf(*this)->topLevelItem(index))
+        fillRow(*row, index);
+    if (QListWidgetItem* tile = tilesOf(*this)->item(index))
+        fillTile(*tile, index);
     syncing_ = false;
 }
 

@@ -17,8 +17,11 @@
 #include <vector>
 
 class QAbstractItemView;
+class QListWidgetItem;
+class QTreeWidgetItem;
 class QPainter;
 class QRect;
+class QSize;
 
 enum : UINT {
     LVIS_FOCUSED = 0x0001,
@@ -31,6 +34,8 @@ enum : UINT {
     LV_VIEW_DETAILS = 1,
     LV_VIEW_LIST = 3,
     LV_VIEW_TILE = 4,
+    LVS_EX_CHECKBOXES = 0x0004,
+    LVS_EX_DOUBLEBUFFER = 0x00010000,
     LVN_ITEMCHANGED = UINT(-101),
     LVN_BEGINLABELEDIT = UINT(-175),
     LVN_ENDLABELEDIT = UINT(-176),
@@ -93,6 +98,9 @@ private:
 class CListCtrl : public CWnd {
 public:
     static std::unique_ptr<CListCtrl> make(CWnd* parent, UINT id, UINT view = LV_VIEW_DETAILS);
+    // Makes the window of this object (what make does for a new one), so
+    // classes built on the list create themselves.
+    bool Create(CWnd* parent, UINT id, UINT view = LV_VIEW_DETAILS);
 
     int InsertColumn(int column, const QString& heading, int format = 0, int width = 80);
     int InsertItem(int index, const QString& text, int image = -1);
@@ -119,6 +127,18 @@ public:
     using CustomDraw = std::function<void(QPainter& painter, const QRect& rect, int item, int column)>;
     void setCustomDraw(CustomDraw draw) { customDraw_ = std::move(draw); }
 
+    // LVS_EX_ bits; LVS_EX_CHECKBOXES shows a check box on every row.
+    void SetExtendedStyle(UINT style);
+    UINT GetExtendedStyle() const { return extendedStyle_; }
+    int GetColumnCount() const { return int(headings_.size()); }
+    int GetColumnWidth(int column) const;
+    bool SetColumnWidth(int column, int width);
+    // The fixed size of a tile in the tile, icon and list views.
+    void SetTileSize(QSize size);
+    QSize GetTileSize() const;
+    // All items at once, the views rebuilt once (a refill of many rows).
+    void ReplaceItems(ListItems items);
+
     const ListItems& items() const { return items_; }
     QAbstractItemView* view() const;
     // Ends a label edit with text (accepted unless the parent answers 0).
@@ -127,6 +147,8 @@ public:
 private:
     void rebuild();
     void refresh(int index);
+    void fillRow(QTreeWidgetItem& row, int index) const;
+    void fillTile(QListWidgetItem& tile, int index) const;
     void syncSelectionToView();
     void onViewSelection();
     void notify(UINT code, int index, UINT oldState, UINT newState);
@@ -134,6 +156,7 @@ private:
     ListItems items_;
     std::vector<QString> headings_;
     UINT view_ = LV_VIEW_DETAILS;
+    UINT extendedStyle_ = 0;
     CustomDraw customDraw_;
     bool syncing_ = false;
     friend class ListCtrlDelegate;

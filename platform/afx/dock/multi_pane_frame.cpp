@@ -136,13 +136,16 @@ bool CMultiPaneFrameWnd::RemovePane(CDockablePane* pane)
         return false;
     panes_.erase(found);
     pane->miniFrame_ = nullHwnd;
-    QDockWidget* dock = pane->dockWidget();
-    inner_->removeDockWidget(dock);
-    if (pane->paneStyle_ & AFX_CBRS_FLOAT)
-        dock->setFeatures(dock->features() | QDockWidget::DockWidgetFloatable);
-    if (QMainWindow* owner = pane->frame() ? pane->frame()->mainWindow() : nullptr) {
-        owner->addDockWidget(Qt::LeftDockWidgetArea, dock);
-        dock->show();
+    // A pane whose window has ended (destroyed while floating here) only
+    // leaves the list; its dock widget is gone.
+    if (QDockWidget* dock = pane->GetSafeHwnd() != nullHwnd ? pane->dockWidget() : nullptr) {
+        inner_->removeDockWidget(dock);
+        if (pane->paneStyle_ & AFX_CBRS_FLOAT)
+            dock->setFeatures(dock->features() | QDockWidget::DockWidgetFloatable);
+        if (QMainWindow* owner = pane->frame() ? pane->frame()->mainWindow() : nullptr) {
+            owner->addDockWidget(Qt::LeftDockWidgetArea, dock);
+            dock->show();
+        }
     }
     if (panes_.empty() && widget()) {
         widget()->hide();

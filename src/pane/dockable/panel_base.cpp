@@ -1,0 +1,337 @@
+#include "pane/dockable/panel_base.h"
+
+#include "afx/cmd/cmd_ui.h"
+#include "afx/cmd/message_map.h"
+#include "afx/res/resources.h"
+#include "afx/wnd/menu.h"
+#include "common/app/app_base.h"
+#include "common/error/ladder.h"
+#include "common/os/font.h"
+#include "common/os/system.h"
+#include "frame_window/icon_dll.h"
+#include "frame_window/mainframe.h"
+#include "frame_window/toolbar_images.h"
+#include "os/types/bgr24u.h"
+#include "pane/dockable/wnd/tabctrl.h"
+
+#include <QDockWidget>
+#include <QEvent>
+#include <QPainter>
+#include <QToolBar>
+#include <QWidget>
+
+namespace Kestrova {
+
+namespace {
+const char* const sourceName = "src\\pane\\dockable\\panelbase";
+// WS_CHILD, WS_VISIBLE, WS_CLIPSIBLINGS, WS_CLIPCHILDREN and several panes
+// in one floating frame.
+constexpr unsigned paneWindowStyle = 0x56000040;
+constexpr int defaultWidth = 238;
+constexpr int defaultHeight = 300;
+constexpr int minimumHeight = 200;
+constexpr UINT toolBarSizeMenu = 315;
+
+int scaled(int pixels, float factor) { return int(pixels * factor + 0.5f); }
+
+// The pane's client area: resizing lays the rows out again, painting fills
+// the background around them.
+class PanelClient : public QWidget {
+public:
+    PanelClient(PanelBase& pane, QWidget* parent) : QWidget(parent), pane_(pane) { setAutoFillBackground(false); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] { pane_.AdjustLayout(); });
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        pane_.PaintBackground(painter);
+    }
+
+private:
+    PanelBase& pane_;
+};
+} // namespace
+
+IMPLEMENT_DYNAMIC(PanelBase, CDockablePane)
+
+PanelBase::PanelBase(Property::_DataBool* dockable) : dockable_(dockable), layout_(this) {}
+
+PanelBase::~PanelBase() = default;
+
+const MessageMap* PanelBase::GetThisMessageMap()
+{
+    static constexpr MessageMapEntry entries[] = {
+        onCommand<&PanelBase::OnDockableSwitch>(dockableSwitchCommand),
+        onUpdate<&PanelBase::OnUpdateDockableSwitch>(dockableSwitchCommand),
+    };
+    static constexpr MessageMap map{&CWnd::GetThisMessageMap, entries};
+    return &map;
+}
+
+bool PanelBase::CreatePanel(CFrameWnd* parent)
+{
+    const UINT id = GetPanelId();
+    const CSize size = GetDefaultSize();
+    return Create(AfxLoadString(id), parent, CRect(0, 0, size.cx, size.cy), true, id,
+                  GetDockSideStyle() | paneWindowStyle, AFX_DEFAULT_DOCKING_PANE_STYLE);
+}
+
+int PanelBase::OnCreate(CREATESTRUCT* cs)
+{
+    if (CDockablePane::OnCreate(cs) == -1)
+        return -1;
+    auto* client = new PanelClient(*this, dockWidget());
+    client->setFont(OS::Font::g_panel);
+    setContent(client);
+    m_pTabbedControlBarRTC = RUNTIME_CLASS(TabbedPane);
+    m_pMiniFrameRTC = RUNTIME_CLASS(PanelFrame);
+    UpdateMinSize();
+    return 0;
+}
+
+CSize PanelBase::GetDefaultSize() const
+{
+    // The layer's panes have no borders of their own around the client.
+    return CSize{scaled(defaultWidth, OS::dpiMulX()), scaled(defaultHeight, OS::dpiMulY())};
+}
+
+void PanelBase::UpdateMinSize() { SetMinSize(CSize{scaled(defaultWidth, OS::dpiMulX()), scaled(minimumHeight, OS::dpiMulY())}); }
+
+void PanelBase::RefreshPanel() { EnableDocking(dockable() ? unsigned(CBRS_ALIGN_ANY) : 0u); }
+
+void PanelBase::setDockable(bool value)
+{
+    if (dockable_)
+        dockable_->set(value);
+    else
+        dockableHere_ = value;
+}
+
+QWidget* PanelBase::clientWidget() const { return GetSafeHwnd() != nullHwnd ? dockWidget()->widget() : nullptr; }
+
+void PanelBase::Redraw(bool erase)
+{
+    if (QWidget* client = clientWidget())
+        client->update();
+    layout_.Invalidate(erase);
+}
+
+void PanelBase::AdjustLayout()
+{
+    RecalcPanelLayout();
+    layout_.FitToOwner();
+    OnLayoutDone();
+}
+
+void PanelBase::RelayoutNow()
+{
+    ClearLayout();
+    AdjustLayout();
+}
+
+void PanelBase::PaintBackground(QPainter& painter)
+{
+    layout_.ExcludeFromClip(painter);
+    if (const QWidget* client = clientWidget())
+        painter.fillRect(client->rect(), client->palette().window());
+}
+
+void PanelBase::OnSize(UINT type, int cx, int cy)
+{
+    CDockablePane::OnSize(type, cx, cy);
+    AdjustLayout();
+}
+
+void PanelBase::OnContextMenu(CWnd* wnd, CPoint point)
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (QWidget* client = clientWidget())
+            client->setFocus(Qt::OtherFocusReason);
+        if (wnd != this) {
+            ShowPaneMenu(GetMenuId(), point);
+            return;
+        }
+        const QPoint local = dockWidget()->mapFromGlobal(QPoint(point.x, point.y));
+        if (HitTest(CPoint{local.x(), local.y()}) == HTCAPTION) {
+            ShowPanelMenu(point);
+            return;
+        }
+        // A click that Qt gave the pane though it lies on a child window of
+        // the rows (a child without a window object of its own).
+        const QWidget* client = clientWidget();
+        const QWidget* hit = client ? client->childAt(client->mapFromGlobal(QPoint(point.x, point.y))) : nullptr;
+        if (hit)
+            ShowPaneMenu(GetMenuId(), point);
+    });
+}
+
+void PanelBase::ShowPanelMenu(CPoint screen)
+{
+    if (auto* main = dynamic_cast<MainFrame*>(frame()))
+        AppBase::OnShowPanelMenu(screen, main->GetDockingManager(), main);
+}
+
+void PanelBase::ShowPaneMenu(UINT menuId, CPoint screen) { AppBase::ShowPopupMenu(menuId, screen, nullptr, 0); }
+
+bool PanelBase::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    // The close button of a tab window's active tab tells the tab window's
+    // parent; the tab window decides.
+    if ((wParam & 0xFFFF) == AFX_TAB_CLOSE_COMMAND)
+        if (auto* tabs = dynamic_cast<TabCtrl*>(CWnd::FromHandle(HWND(lParam))))
+            return tabs->OnCommand(wParam, lParam);
+    return CDockablePane::OnCommand(wParam, lParam);
+}
+
+void PanelBase::OnUpdateDockableSwitch(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(true);
+    cmdUI->SetCheck(GetEnabledAlignment() != 0 ? 1 : 0);
+}
+
+void PanelBase::OnDockableSwitch()
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (GetEnabledAlignment() == 0) {
+            setDockable(true);
+            EnableDocking(CBRS_ALIGN_ANY);
+            return;
+        }
+        setDockable(false);
+        // A pane that may not dock floats: one docked (alone or as a tab of
+        // a group) leaves its place; one alone in a floating frame stays.
+        const QRect place = dockWidget()->geometry();
+        EnableDocking(0);
+        if (!IsFloating())
+            FloatPane(CRect(place));
+    });
+}
+
+// --- panel toolbar ------------------------------------------------------------
+
+namespace {
+// The bar's own background (backColor) under its buttons, and a press on
+// the bar gives the keyboard to the pane that holds it.
+class PanelToolBarWatch : public QObject {
+public:
+    PanelToolBarWatch(PanelToolBar& bar, QObject* parent) : QObject(parent), bar_(bar) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (const SIMD::Bgr24u c(bar_.backColor); event->type() == QEvent::Paint && c.isColor()) {
+            QPainter painter(widget);
+            painter.fillRect(widget->rect(), QColor(c.red(), c.green(), c.blue()));
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress)
+            for (CWnd* up = bar_.GetOwner(); up; up = up->GetParent())
+                if (auto* pane = dynamic_cast<PanelBase*>(up)) {
+                    if (QWidget* client = pane->clientWidget())
+                        client->setFocus(Qt::MouseFocusReason);
+                    break;
+                }
+        return false;
+    }
+
+private:
+    PanelToolBar& bar_;
+};
+} // namespace
+
+PanelToolBar::PanelToolBar(UINT idr, UINT idb, UINT idw, UINT menuId)
+    : ToolBarBase(idr, idb, idw, 0, 1), menuId_(menuId)
+{
+}
+
+bool PanelToolBar::Create(CWnd* parent)
+{
+    if (!CreateEx(nullptr, 0, GetIDW()))
+        return false;
+    QWidget* host = parent ? parent->widget() : nullptr;
+    if (auto* pane = dynamic_cast<PanelBase*>(parent))
+        host = pane->clientWidget();
+    QToolBar* bar = toolBar();
+    bar->setParent(host);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->installEventFilter(new PanelToolBarWatch(*this, bar));
+    SetOwner(parent);
+    m_bRouteCommandsViaFrame = false;
+    if (const QString name = AfxLoadString(GetIDW()); !name.isEmpty())
+        bar->setWindowTitle(name);
+    if (!LoadToolBar(GetIDR(), true))
+        return false;
+    // The size menu of every panel toolbar.
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::disconnect(bar, &QWidget::customContextMenuRequested, nullptr, nullptr);
+    QObject::connect(bar, &QWidget::customContextMenuRequested, bar, [bar](const QPoint& at) {
+        const QPoint global = bar->mapToGlobal(at);
+        AppBase::ShowPopupMenu(toolBarSizeMenu, CPoint{global.x(), global.y()}, nullptr, 0);
+    });
+    if (menuId_ != 0 && GetCount() > 0) {
+        if (std::unique_ptr<CMenu> menu = AfxLoadMenu(menuId_)) {
+            CMenu* popup = menu->GetMenuItemCount() > 0 ? menu->GetSubMenu(0) : nullptr;
+            if (popup) {
+                const UINT first = GetItemID(0);
+                const int image = GetButton(0) ? GetButton(0)->GetImage() : -1;
+                ReplaceButton(first, [&] { return std::make_unique<CMFCToolBarMenuButton>(first, popup, image); });
+            }
+        }
+    }
+    bar->show();
+    return true;
+}
+
+bool PanelToolBar::LoadButtons(const IconDLL& icons)
+{
+    buttonSize_ = icons.buttonSize;
+    imageSize_ = icons.imageSize;
+    SetLockedSizes(buttonSize_, imageSize_);
+    return LoadToolBarImages(this, icons, false, GetLockedImages(), GetLockedDisabledImages());
+}
+
+void PanelToolBar::OnDestroy()
+{
+    ClearImages();
+    ToolBarBase::OnDestroy();
+}
+
+void PanelToolBar::ClearImages()
+{
+    for (CMFCToolBarImages* images : {GetLockedImages(), GetLockedDisabledImages()})
+        if (images && images->GetCount() > 0)
+            images->Clear();
+}
+
+void PanelToolBar::OnUpdateCmdUI(CFrameWnd* target, bool disableIfNoHandler)
+{
+    // The nearest pane decides the buttons' states.
+    for (CWnd* up = GetOwner(); up; up = up->GetParent())
+        if (auto* pane = dynamic_cast<CDockablePane*>(up)) {
+            updateButtons(pane, disableIfNoHandler);
+            return;
+        }
+    CMFCToolBar::OnUpdateCmdUI(target, disableIfNoHandler);
+}
+
+CMFCToolBarComboBoxButton* GetToolBarComboButton(CMFCToolBar* bar, UINT id)
+{
+    const int index = bar ? bar->CommandToIndex(id) : -1;
+    return index >= 0 ? dynamic_cast<CMFCToolBarComboBoxButton*>(bar->GetButton(index)) : nullptr;
+}
+
+QComboBox* GetToolBarComboBox(CMFCToolBar* bar, UINT id)
+{
+    CMFCToolBarComboBoxButton* button = GetToolBarComboButton(bar, id);
+    return button ? button->comboBox() : nullptr;
+}
+
+} // namespace Kestrova

@@ -1,0 +1,130 @@
+// PanelBase: every docking pane of the main window, on UiDockablePane (the
+// layer's CDockablePane, a QDockWidget). It adds a caption from the string
+// table, a default and a minimum size scaled to the screen, the docking
+// side, the panel font, the child windows in rows (RowLayout), the right
+// click menus, the dockable switch (command 33327) kept in the pane's
+// settings item, and the operations through which the main frame creates,
+// refreshes, restores and saves the pane.
+//
+// PanelToolBar: the small locked toolbar inside a pane, on ToolBarBase. Its
+// first button can become a drop-down menu button, its images come from
+// the icon bundle of the current size, and its commands go to the pane
+// that holds it rather than through the frame.
+#pragma once
+
+#include "common/property/section.h"
+#include "common/ui/ui_bases.h"
+#include "pane/dockable/wnd/row_layout.h"
+
+#include <cstdint>
+
+class CCmdUI;
+class CFrameWnd;
+class QComboBox;
+class QPainter;
+
+namespace Kestrova {
+
+class IconDLL;
+
+inline constexpr UINT dockableSwitchCommand = 33327;
+
+class PanelBase : public UiDockablePane {
+    DECLARE_DYNAMIC(PanelBase)
+public:
+    // dockable: the pane's settings item (true: it may dock; false: it only
+    // floats), held, not owned; null keeps the switch in the pane only.
+    explicit PanelBase(Property::_DataBool* dockable);
+    ~PanelBase() override;
+
+    static const MessageMap* GetThisMessageMap();
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+
+    virtual bool CreatePanel(CFrameWnd* parent);
+    // The window id, also the string id of the caption.
+    virtual UINT GetPanelId() const = 0;
+    virtual UINT GetToggleCommandId() const = 0;
+    // The popup menu of a right click on a child window.
+    virtual UINT GetMenuId() const = 0;
+    // Applies the dockable item.
+    virtual void RefreshPanel();
+    virtual bool LoadToolBar(const IconDLL& icons) = 0;
+    virtual void ClearToolBarImages() = 0;
+    virtual void RestoreState() {}
+    virtual void SaveState() {}
+    // The pane and every visible child window of its rows repaint.
+    virtual void Redraw(bool erase);
+    virtual CSize GetDefaultSize() const;
+    virtual unsigned GetDockSideStyle() const { return CBRS_RIGHT; }
+    // Fills the layout with the pane's rows when it has none.
+    virtual void RecalcPanelLayout() = 0;
+    virtual void OnLayoutDone() {}
+    virtual void UpdateMinSize();
+
+    // RecalcPanelLayout, the rows fitted to the client area, OnLayoutDone.
+    void AdjustLayout();
+    void AddLayoutRow(const LayoutRow& row) { layout_.AddRow(row); }
+    // The next AdjustLayout places every row again.
+    void ClearLayout() { layout_.Clear(); }
+    void RelayoutNow();
+    const RowLayout& layout() const { return layout_; }
+    // The pane's client area, the parent of its child windows.
+    QWidget* clientWidget() const;
+    // Paints the pane background around the child windows of the rows.
+    void PaintBackground(QPainter& painter);
+
+    int OnCreate(CREATESTRUCT* cs) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnContextMenu(CWnd* wnd, CPoint point) override;
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    void OnDockableSwitch();
+    void OnUpdateDockableSwitch(CCmdUI* cmdUI);
+
+protected:
+    // Shows the application's pane menu at a screen point.
+    virtual void ShowPanelMenu(CPoint screen);
+    // Shows menu id at a screen point.
+    virtual void ShowPaneMenu(UINT menuId, CPoint screen);
+
+private:
+    bool dockable() const { return dockable_ ? dockable_->get() : dockableHere_; }
+    void setDockable(bool value);
+
+    Property::_DataBool* dockable_;
+    bool dockableHere_ = true;
+    RowLayout layout_;
+};
+
+class PanelToolBar : public ToolBarBase {
+public:
+    // menuId: the menu whose first popup replaces the first button; 0 none.
+    PanelToolBar(UINT idr, UINT idb, UINT idw, UINT menuId);
+
+    // Made inside parent (a pane or one of its windows): locked, no
+    // gripper, commands to parent.
+    bool Create(CWnd* parent);
+    bool LoadButtons(const IconDLL& icons);
+    void ClearImages();
+    void OnUpdateCmdUI(CFrameWnd* target, bool disableIfNoHandler) override;
+    void OnDestroy() override;
+
+    UINT menuId() const { return menuId_; }
+    CSize buttonSize() const { return buttonSize_; }
+    CSize imageSize() const { return imageSize_; }
+    // Filled behind the buttons when the top byte is 0 (red in the low
+    // byte).
+    std::uint32_t backColor = 0xFF000000u;
+
+private:
+    UINT menuId_;
+    CSize buttonSize_;
+    CSize imageSize_;
+};
+
+// The combo box button of a command on bar, or null (no button of that
+// command, or one of another kind); and its combo box.
+CMFCToolBarComboBoxButton* GetToolBarComboButton(CMFCToolBar* bar, UINT id);
+QComboBox* GetToolBarComboBox(CMFCToolBar* bar, UINT id);
+
+} // namespace Kestrova

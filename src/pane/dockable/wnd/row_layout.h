@@ -1,0 +1,90 @@
+// RowLayout: places the child windows of a window in rows cut off the
+// edges of a rectangle, one row after the other. A row holds one window
+// (at the top, bottom, right or left edge, or filling what is left) or two
+// to five windows side by side, one of which takes the remaining width.
+// All windows of a placement move with the owner's updates off, so the
+// owner repaints once. Sizes are device pixels; callers scale them.
+#pragma once
+
+#include "afx/wnd/rect.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class CWnd;
+class QPainter;
+
+namespace Kestrova {
+
+struct LayoutRow {
+    enum : std::uint32_t { Top = 0, Bottom = 1, Right = 2, Left = 3, Fill = 4 };
+    // The row holds the windows up to the first null one; the first is
+    // required.
+    std::array<CWnd*, 5> windows{};
+    // One window: Top, Bottom, Right, Left or Fill (any other value places
+    // nothing). Several: Top, any other value the bottom.
+    std::uint32_t edge = Top;
+    // Several windows: 3 fixed widths from the left, the last one takes the
+    // rest; 5 (two windows) the first fixed at the left, the second the
+    // rest; 6 (two windows) the first the rest, the second fixed at the
+    // right; any other value fixed widths from the right edge, the first
+    // takes the rest. Ignored for one window.
+    std::uint32_t stretch = 4;
+    // The row's height; for a right or left window the strip's width.
+    std::int32_t height = 0;
+    // Fixed widths of the windows that do not stretch, in row order.
+    std::array<std::int32_t, 4> widths{};
+    // Between neighbours; for one window, left free after its strip.
+    std::int32_t gap = 0;
+    // One window: its strip and gap are cut off the rectangle (a fill
+    // leaves it empty). Rows of several windows always cut their height.
+    bool consume = true;
+    // One window on the top or bottom: largest width; right or left:
+    // largest height; a longer window is given this length, centred. 0: no
+    // limit.
+    std::uint32_t maxLength = 0;
+};
+
+class RowLayout {
+public:
+    explicit RowLayout(CWnd* owner) : owner_(owner) {}
+
+    void AddRow(const LayoutRow& row) { rows_.push_back(row); }
+    // Removes the rows and empties the rectangle, so the next SetRect
+    // places the new rows even in the same rectangle.
+    void Clear();
+    // Places every row in rect (owner client coordinates); nothing when
+    // rect is the one of the last placement.
+    void SetRect(const CRect& rect);
+    // SetRect with the owner's client rectangle; nothing without an owner
+    // window or without rows.
+    void FitToOwner();
+    void ShowHidden();
+    void HideVisible();
+    void Invalidate(bool erase);
+    // Takes every visible window of the rows out of the clip of a painter
+    // on the owner's client area, so the owner paints its background only
+    // around them.
+    void ExcludeFromClip(QPainter& painter) const;
+
+    const CRect& rect() const { return rect_; }
+    int rowCount() const { return int(rows_.size()); }
+
+    // The owner's client area: the content of a pane, else its widget.
+    static CRect clientRectOf(const CWnd& wnd);
+
+private:
+    template <class Visit>
+    void forEachWindow(Visit visit) const;
+
+    CWnd* owner_;
+    CRect rect_;
+    std::vector<LayoutRow> rows_;
+};
+
+// Places one row in r and cuts what it took off r (exposed for the rules'
+// tests). A window that does not exist makes the row place nothing.
+void PlaceRow(const LayoutRow& row, CRect& r);
+
+} // namespace Kestrova

@@ -1,0 +1,54 @@
+// TabCtrl: the base of the tab windows inside panes, on CMFCTabCtrl; the
+// close button of the active tab reaches one operation, CloseActiveTab.
+//
+// TabbedPane: the tab groups of panes docked onto each other, on the
+// layer's CTabbedPane: the caption shows the tab's name and the full
+// caption height only while one tab is visible (else no text and four
+// fifths of the height), and the close button hides the whole group.
+//
+// PanelFrame: the floating frame of the panes, on CMultiPaneFrameWnd: a
+// double click maximises and restores a frame that holds a pane that may
+// not dock; while maximised it has no border, is not dragged by its
+// caption and takes no panes (the layer's frame has these rules).
+#pragma once
+
+#include "afx/dock/docking.h"
+#include "afx/dock/multi_pane_frame.h"
+#include "afx/frame/mfc_tab_ctrl.h"
+
+namespace Kestrova {
+
+class TabCtrl : public CMFCTabCtrl {
+    DECLARE_DYNCREATE(TabCtrl)
+public:
+    TabCtrl() = default;
+
+    // What the close button of the active tab does; nothing here.
+    virtual void CloseActiveTab() {}
+    // The close button (command 0xFFFF from this control) closes the
+    // active tab when there is an active window; handled either way.
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+};
+
+class TabbedPane : public CTabbedPane {
+    DECLARE_DYNCREATE(TabbedPane)
+public:
+    explicit TabbedPane(CDockablePane* member = nullptr) : CTabbedPane(member) {}
+
+    int visibleTabs() const;
+    bool CanSetCaptionTextToTabName() const { return visibleTabs() == 1; }
+    // fullHeight: the pane caption's height.
+    int GetCaptionHeight(int fullHeight) const;
+    // The group's caption: the visible tab's name, or "" with several.
+    QString caption() const;
+    // Hides every pane of the group.
+    void OnPressCloseButton();
+};
+
+class PanelFrame : public CMultiPaneFrameWnd {
+    DECLARE_DYNCREATE(PanelFrame)
+public:
+    PanelFrame() = default;
+};
+
+} // namespace Kestrova

@@ -1,0 +1,196 @@
+#include "pane/toolbar/d2dspoitcolorwnd.h"
+
+#include "afx/d2d/brush.h"
+#include "afx/d2d/render_target.h"
+#include "common/error/ladder.h"
+#include "common/os/system.h"
+#include "common/property/main.h"
+#include "d2d/contrast_color.h"
+#include "lib/simd/color/color32fx4.h"
+#include "main/celvane_app.h"
+#include "main/center_text_format.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <set>
+
+namespace Kestrova {
+
+namespace {
+const char* const sourceName = "d2dspoitcolorwnd";
+constexpr float margin = 2.0f;
+constexpr float captionPoints = 8.0f;
+constexpr float valuePoints = 12.0f;
+// Names this long or longer are drawn in the caption's smaller size.
+constexpr qsizetype largeNameLimit = 21;
+
+// The faces of the original design are not on this system: the user
+// interface's own family at the design's sizes and weight.
+QString swatchFontFamily() { return QGuiApplication::font().family(); }
+} // namespace
+
+class D2DSpoitColorWndPrivate {
+public:
+    explicit D2DSpoitColorWndPrivate(D2DSpoitColorWnd& owner) : owner(owner) { registry().insert(this); }
+    ~D2DSpoitColorWndPrivate()
+    {
+        registry().erase(this);
+        delete smallFormat;
+        delete largeFormat;
+    }
+    D2DSpoitColorWndPrivate(const D2DSpoitColorWndPrivate&) = delete;
+    D2DSpoitColorWndPrivate& operator=(const D2DSpoitColorWndPrivate&) = delete;
+
+    // The live swatches, ordered by address.
+    static std::set<D2DSpoitColorWndPrivate*>& registry()
+    {
+        static std::set<D2DSpoitColorWndPrivate*> all;
+        return all;
+    }
+
+    void update(const SIMD::Bgr24u& colour)
+    {
+        D2D1_COLOR_F opaque, contrast;
+        ComputeSwatchColors(opaque, contrast, colour);
+        colourBrush.SetColor(opaque);
+        textBrush.SetColor(contrast);
+        // A word whose top byte is set stands for no colour and has no name.
+        name = colour.isColor() ? theApp.GetColorName(colour) : QString();
+        rgbText = QString::asprintf("RGB: %3d, %3d, %3d", colour.red(), colour.green(), colour.blue());
+        columnText = QString::asprintf("RGB\n%d\n%d\n%d", colour.red(), colour.green(), colour.blue());
+        if (owner.GetSafeHwnd() != nullHwnd)
+            owner.Invalidate(false);
+    }
+
+    void layout(float w, float h)
+    {
+        whole = D2D1::RectF(0, 0, w, h);
+        caption = D2D1::RectF(margin, margin, w - margin, h / 3 - margin / 2);
+        value = D2D1::RectF(margin, caption.bottom + margin, w - margin, h - margin);
+    }
+
+    D2DSpoitColorWnd& owner;
+    D2DCenterTextFormat* smallFormat = nullptr;
+    D2DCenterTextFormat* largeFormat = nullptr;
+    D2D1_RECT_F whole = D2D1::RectF(0, 0, 0, 0);
+    D2D1_RECT_F caption = D2D1::RectF(margin, margin, margin, margin);
+    D2D1_RECT_F value = D2D1::RectF(margin, margin, margin, margin);
+    QString label;
+    QString rgbText;
+    QString columnText;
+    QString name;
+    CD2DSolidColorBrush colourBrush{nullptr, D2D1::ColorF(0, 0, 0), nullptr, false};
+    CD2DSolidColorBrush textBrush{nullptr, D2D1::ColorF(0, 0, 0), nullptr, false};
+};
+
+IMPLEMENT_DYNAMIC(D2DSpoitColorWnd, D2DWnd)
+
+SwatchValue ChooseSwatchValue(const QString& name, const QString& rgbText, const QString& columnText, float w, float h)
+{
+    if (name.isEmpty())
+        return {h >= w ? columnText : rgbText, true};
+    return {name, name.size() < largeNameLimit};
+}
+
+void ComputeSwatchColors(D2D1_COLOR_F& opaque, D2D1_COLOR_F& contrast, const SIMD::Bgr24u& colour)
+{
+    SIMD::Color32fx4 shown(false, false);
+    if (shown.color.setRGBA(std::int32_t(colour.red()), std::int32_t(colour.green()), std::int32_t(colour.blue()), 255))
+        shown.refresh();
+    GetContrastColor(shown, opaque, contrast);
+}
+
+D2DSpoitColorWnd::D2DSpoitColorWnd() : d_(std::make_unique<D2DSpoitColorWndPrivate>(*this))
+{
+    d_->update(Property::theProp.toolOptions.select.get());
+}
+
+D2DSpoitColorWnd::~D2DSpoitColorWnd() = default;
+
+bool D2DSpoitColorWnd::Create(CWnd* parent, UINT id)
+{
+    bool made = false;
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        auto* widget = new QWidget(parent && parent->widget() ? parent->widget() : nullptr);
+        widget->setObjectName(QStringLiteral("D2DSpoitColorWnd"));
+        widget->setAttribute(Qt::WA_OpaquePaintEvent);
+        made = CreateEx(widget, parent, id);
+        if (made)
+            widget->show();
+    });
+    return made;
+}
+
+void D2DSpoitColorWnd::SetLabel(const QString& caption)
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (d_)
+            d_->label = caption;
+    });
+    if (GetSafeHwnd() != nullHwnd)
+        Invalidate(false);
+}
+
+void D2DSpoitColorWnd::UpdateAll()
+{
+    const SIMD::Bgr24u colour = Property::theProp.toolOptions.select.get();
+    for (D2DSpoitColorWndPrivate* swatch : D2DSpoitColorWndPrivate::registry())
+        swatch->update(colour);
+}
+
+void D2DSpoitColorWnd::Draw(CRenderTarget* target)
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (!d_)
+            return;
+        D2DSpoitColorWndPrivate& d = *d_;
+        const D2D1_SIZE_U pixels = target->GetPixelSize();
+        const float w = float(pixels.width), h = float(pixels.height);
+        if (w != d.whole.right || h != d.whole.bottom) {
+            d.layout(w, h);
+            target->SetDpi(D2D1::SizeF(96, 96));
+        }
+        if (d.whole.right == d.whole.left)
+            return;
+        target->FillRectangle(d.whole, &d.colourBrush);
+        const float scale = OS::dpiMulY();
+        const QString family = swatchFontFamily();
+        auto ensure = [&](D2DCenterTextFormat*& slot, float points) {
+            EnsureCenterTextFormat(slot, *target, family, points * scale, DWRITE_FONT_WEIGHT_BOLD,
+                                   DWRITE_FONT_STYLE_NORMAL, DWRITE_FONT_STRETCH_NORMAL,
+                                   h < w ? DWRITE_WORD_WRAPPING_NO_WRAP : DWRITE_WORD_WRAPPING_WRAP);
+            return slot;
+        };
+        target->DrawText(d.label, d.caption, &d.textBrush, ensure(d.smallFormat, captionPoints));
+        const SwatchValue shown = ChooseSwatchValue(d.name, d.rgbText, d.columnText, w, h);
+        target->DrawText(shown.text, d.value, &d.textBrush,
+                         shown.large ? ensure(d.largeFormat, valuePoints) : d.smallFormat);
+    });
+}
+
+void D2DSpoitColorWnd::OnDestroy()
+{
+    d_.reset();
+    D2DWnd::OnDestroy();
+}
+
+const QString& D2DSpoitColorWnd::label() const
+{
+    static const QString none;
+    return d_ ? d_->label : none;
+}
+
+const QString& D2DSpoitColorWnd::valueText(bool tall) const
+{
+    static const QString none;
+    return d_ ? (tall ? d_->columnText : d_->rgbText) : none;
+}
+
+const QString& D2DSpoitColorWnd::colourName() const
+{
+    static const QString none;
+    return d_ ? d_->name : none;
+}
+
+} // namespace Kestrova

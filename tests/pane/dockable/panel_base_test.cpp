@@ -1,0 +1,366 @@
+// The pane foundations on a test pane: a toolbar, a combo box, a report
+// list and the picked-colour swatch in rows, in a frame with docking.
+#include "pane/dockable/panel_base.h"
+
+#include "afx/cmd/cmd_ui.h"
+#include "afx/res/resources.h"
+#include "common/os/system.h"
+#include "common/property/main.h"
+#include "frame_window/icon_dll.h"
+#include "frame_window/support/icon_bundles.h"
+#include "lib/list/list_ctrl.h"
+#include "main/celvane_app.h"
+#include "pane/dockable/wnd/combo_box.h"
+#include "pane/dockable/wnd/tabctrl.h"
+#include "pane/toolbar/d2dspoitcolorwnd.h"
+#include "platform/afx/support/afx_fixture.h"
+#include "support/recording_cmd_ui.h"
+
+#include "afx/dlg/controls.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QTextEdit>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace Kestrova {
+namespace {
+
+class TestPane : public PanelBase {
+public:
+    explicit TestPane(Property::_DataBool* dockable, UINT id = 3232) : PanelBase(dockable), id_(id) {}
+    UINT GetPanelId() const override { return id_; }
+    UINT GetToggleCommandId() const override { return 33174; }
+    UINT GetMenuId() const override { return 327; }
+    bool LoadToolBar(const IconDLL& icons) override { return bar.LoadButtons(icons); }
+    void ClearToolBarImages() override { bar.ClearImages(); }
+    int OnCreate(CREATESTRUCT* cs) override
+    {
+        if (PanelBase::OnCreate(cs) == -1)
+            return -1;
+        if (!bar.Create(this))
+            return -1;
+        if (!combo.Create(this, 3240, false))
+            return -1;
+        combo.widget()->setParent(clientWidget());
+        for (const char* name : {"Group A", "Group B"})
+            combo.AddString(QString::fromLatin1(name));
+        combo.SetCurSel(0);
+        if (!list.Create(this, 3241))
+            return -1;
+        list.widget()->setParent(clientWidget());
+        list.InsertColumn(0, QString(), 0, 40);
+        list.InsertColumn(1, QString(), 0, 40);
+        if (!swatch.Create(this, 3242))
+            return -1;
+        swatch.widget()->setParent(clientWidget());
+        swatch.SetLabel(QStringLiteral("仕上げ色"));
+        for (CWnd* child : std::initializer_list<CWnd*>{&bar, &combo, &list, &swatch})
+            child->widget()->show();
+        return 0;
+    }
+    void OnDestroy() override
+    {
+        list.DestroyWindow();
+        swatch.DestroyWindow();
+        combo.DestroyWindow();
+        bar.DestroyWindow();
+        PanelBase::OnDestroy();
+    }
+    void RecalcPanelLayout() override
+    {
+        ++recalcs;
+        if (layout().rowCount() > 0)
+            return;
+        const QSize barSize = bar.toolBar()->sizeHint();
+        AddLayoutRow(row(&bar, LayoutRow::Top, barSize.height(), 2));
+        AddLayoutRow(row(&combo, LayoutRow::Top, 24, 2));
+        AddLayoutRow(row(&swatch, LayoutRow::Bottom, 60, 2));
+        AddLayoutRow(row(&list, LayoutRow::Fill, 0, 0));
+    }
+    static LayoutRow row(CWnd* wnd, std::uint32_t edge, int height, int gap)
+    {
+        LayoutRow r;
+        r.windows[0] = wnd;
+        r.edge = edge;
+        r.height = height;
+        r.gap = gap;
+        return r;
+    }
+    void ShowPanelMenu(CPoint screen) override { menus.push_back({0, screen}); }
+    void ShowPaneMenu(UINT menuId, CPoint screen) override { menus.push_back({menuId, screen}); }
+
+    PanelToolBar bar{448, 4544, 3233, 356};
+    ComboBox combo;
+    ListCtrl list;
+    D2DSpoitColorWnd swatch;
+    int recalcs = 0;
+    std::vector<std::pair<UINT, CPoint>> menus;
+
+private:
+    UINT id_;
+};
+
+struct PaneFixture : ::testing::Test {
+    AfxTest::ThreadScope scope;
+    CFrameWnd* frame = new CFrameWnd;
+    Property::_DataBool dockable{nullptr, QStringLiteral("dockable"), true};
+    std::vector<std::unique_ptr<TestPane>> panes;
+    SIMD::Bgr24u oldColour = Property::theProp.toolOptions.select.get();
+
+    void SetUp() override
+    {
+        OS::setDpiMul(1, 1);
+        frame->LoadFrame(0);
+        frame->setClientWidget(new QTextEdit);
+        frame->widget()->resize(900, 600);
+        frame->ActivateFrame();
+    }
+    void TearDown() override
+    {
+        for (auto& pane : panes)
+            pane->DestroyWindow();
+        panes.clear();
+        frame->DestroyWindow();
+        OS::setDpiMul(0, 0);
+        Property::theProp.toolOptions.setSelect(oldColour);
+    }
+    TestPane& make(UINT id = 3232, Property::_DataBool* item = nullptr)
+    {
+        panes.push_back(std::make_unique<TestPane>(item ? item : &dockable, id));
+        EXPECT_TRUE(panes.back()->CreatePanel(frame));
+        panes.back()->RefreshPanel();
+        panes.back()->AdjustLayout();
+        return *panes.back();
+    }
+};
+
+TEST_F(PaneFixture, DefaultAndMinimumSizesFollowTheScreenScale)
+{
+    OS::setDpiMul(1.5f, 1.5f);
+    TestPane& pane = make();
+    EXPECT_EQ(pane.GetDefaultSize().cx, 357);
+    EXPECT_EQ(pane.GetDefaultSize().cy, 450);
+    EXPECT_EQ(pane.GetMinSize().cx, 357);
+    EXPECT_EQ(pane.GetMinSize().cy, 300);
+    EXPECT_EQ(pane.GetWindowText(), AfxLoadString(3232));
+}
+
+TEST_F(PaneFixture, DockableSwitchFloatsDockedPanesAndKeepsAFloatingFrame)
+{
+    TestPane& docked = make(3232);
+    Property::_DataBool secondItem{nullptr, QStringLiteral("dockable"), true};
+    TestPane& alone = make(3296, &secondItem);
+    AfxTest::runFor(20);
+    Kestrova::Test::RecordingUI ui(dockableSwitchCommand);
+    docked.OnUpdateDockableSwitch(&ui);
+    EXPECT_TRUE(ui.enabled);
+    EXPECT_EQ(ui.checked, 1);
+
+    // A docked pane floats; the item keeps the switch.
+    ASSERT_FALSE(docked.IsFloating());
+    docked.OnDockableSwitch();
+    EXPECT_FALSE(dockable.get());
+    EXPECT_EQ(docked.GetEnabledAlignment(), 0u);
+    EXPECT_TRUE(docked.IsFloating());
+    docked.OnUpdateDockableSwitch(&ui);
+    EXPECT_EQ(ui.checked, 0);
+    docked.OnDockableSwitch();
+    EXPECT_TRUE(dockable.get());
+    EXPECT_EQ(docked.GetEnabledAlignment(), unsigned(CBRS_ALIGN_ANY));
+
+    // The only pane of a floating frame stays in that frame.
+    ASSERT_TRUE(alone.FloatPane(CRect(100, 100, 400, 400)));
+    CMultiPaneFrameWnd* held = alone.GetParentMiniFrame();
+    ASSERT_NE(held, nullptr);
+    EXPECT_NE(dynamic_cast<PanelFrame*>(held), nullptr) << "floating frames are panel frames";
+    alone.OnDockableSwitch();
+    EXPECT_EQ(alone.GetParentMiniFrame(), held);
+    EXPECT_FALSE(secondItem.get());
+
+    // The active tab of a group leaves it; the other tab stays docked.
+    TestPane& first = make(3216);
+    TestPane& second = make(3217);
+    ASSERT_NE(second.AttachToTabWnd(&first), nullptr);
+    AfxTest::runFor(20);
+    ASSERT_EQ(CTabbedPane::tabsOf(&first).size(), 2u);
+    second.OnDockableSwitch();
+    EXPECT_TRUE(second.IsFloating());
+    EXPECT_FALSE(first.IsFloating());
+}
+
+TEST_F(PaneFixture, NonDockableFloatingFrameMaximisesOnADoubleClick)
+{
+    Property::_DataBool item{nullptr, QStringLiteral("dockable"), false};
+    TestPane& pane = make(3232, &item);
+    ASSERT_EQ(pane.GetEnabledAlignment(), 0u);
+    ASSERT_TRUE(pane.FloatPane(CRect(50, 50, 350, 450)));
+    CMultiPaneFrameWnd* held = pane.GetParentMiniFrame();
+    ASSERT_NE(held, nullptr);
+    held->OnLButtonDblClk(0, CPoint{10, 5});
+    EXPECT_TRUE(held->IsMaximized());
+    EXPECT_FALSE(held->CanBeDockedToPane(&pane));
+    held->OnLButtonDblClk(0, CPoint{10, 5});
+    EXPECT_FALSE(held->IsMaximized());
+}
+
+TEST_F(PaneFixture, RightClicksOnTheCaptionAChildOrNothing)
+{
+    TestPane& pane = make();
+    frame->widget()->show();
+    AfxTest::runFor(20);
+    QDockWidget* dock = pane.dockWidget();
+    const QPoint caption = dock->mapToGlobal(QPoint(20, pane.GetCaptionHeight() / 2));
+    pane.OnContextMenu(&pane, CPoint{caption.x(), caption.y()});
+    const QPoint onList = pane.list.widget()->mapToGlobal(QPoint(10, 10));
+    pane.OnContextMenu(&pane.list, CPoint{onList.x(), onList.y()});
+    // The gap under the toolbar belongs to no child.
+    const QWidget* client = pane.clientWidget();
+    const QPoint gap = client->mapToGlobal(QPoint(5, pane.bar.widget()->geometry().bottom() + 2));
+    pane.OnContextMenu(&pane, CPoint{gap.x(), gap.y()});
+    ASSERT_EQ(pane.menus.size(), 2u);
+    EXPECT_EQ(pane.menus[0].first, 0u) << "the application's pane menu";
+    EXPECT_EQ(pane.menus[1].first, 327u);
+}
+
+TEST_F(PaneFixture, SecondLayoutMovesNothingUntilCleared)
+{
+    TestPane& pane = make();
+    pane.clientWidget()->resize(300, 400);
+    pane.AdjustLayout();
+    const QRect listPlace = pane.list.widget()->geometry();
+    EXPECT_EQ(listPlace.width(), 300);
+    pane.list.widget()->setGeometry(1, 1, 5, 5);
+    pane.AdjustLayout();
+    EXPECT_EQ(pane.list.widget()->geometry(), QRect(1, 1, 5, 5));
+    pane.RelayoutNow();
+    EXPECT_EQ(pane.list.widget()->geometry(), listPlace);
+}
+
+TEST_F(PaneFixture, ToolBarFirstButtonBecomesTheMenuButtonOnlyWithAMenu)
+{
+    TestPane& pane = make();
+    ASSERT_GT(pane.bar.GetCount(), 0);
+    EXPECT_NE(dynamic_cast<CMFCToolBarMenuButton*>(pane.bar.GetButton(0)), nullptr);
+    EXPECT_EQ(pane.bar.GetItemID(0), 33282u);
+    EXPECT_TRUE(pane.bar.IsLocked());
+    EXPECT_FALSE(pane.bar.m_bRouteCommandsViaFrame);
+    EXPECT_EQ(pane.bar.widget()->parentWidget(), pane.clientWidget());
+
+    PanelToolBar plain(448, 4544, 3233, 0);
+    plain.backColor = 0x000000FFu; // red
+    ASSERT_TRUE(plain.Create(&pane));
+    plain.widget()->resize(200, 30);
+    const QImage face = plain.widget()->grab().toImage();
+    EXPECT_EQ(QColor(face.pixel(face.width() - 3, 2)), QColor(255, 0, 0));
+    EXPECT_EQ(dynamic_cast<CMFCToolBarMenuButton*>(plain.GetButton(0)), nullptr);
+    EXPECT_EQ(plain.GetItemID(0), 33282u);
+    EXPECT_EQ(GetToolBarComboButton(&plain, 33282), nullptr);
+    EXPECT_EQ(GetToolBarComboBox(&plain, 1), nullptr);
+    plain.DestroyWindow();
+}
+
+TEST(TabbedPaneRules, CaptionFollowsTheVisibleTabs)
+{
+    AfxTest::ThreadScope scope;
+    CFrameWnd* frame = new CFrameWnd;
+    frame->LoadFrame(0);
+    frame->setClientWidget(new QTextEdit);
+    std::vector<std::unique_ptr<CDockablePane>> panes;
+    for (UINT id : {4001u, 4002u, 4003u}) {
+        panes.push_back(std::make_unique<CDockablePane>());
+        panes.back()->Create(QStringLiteral("Tab%1").arg(id), frame, CRect(0, 0, 200, 200), true, id,
+                             WS_CHILD | WS_VISIBLE | CBRS_RIGHT);
+    }
+    frame->ActivateFrame();
+    panes[1]->AttachToTabWnd(panes[0].get());
+    panes[2]->AttachToTabWnd(panes[0].get());
+    TabbedPane group(panes[0].get());
+    ASSERT_EQ(group.GetTabsNum(), 3);
+    panes[1]->ShowPane(false, false, false);
+    EXPECT_EQ(group.visibleTabs(), 2);
+    EXPECT_EQ(group.GetCaptionHeight(21), 16);
+    EXPECT_TRUE(group.caption().isEmpty());
+    panes[2]->ShowPane(false, false, false);
+    EXPECT_EQ(group.GetCaptionHeight(21), 21);
+    EXPECT_EQ(group.caption(), QStringLiteral("Tab4001"));
+    panes[1]->ShowPane(true, false, false);
+    group.OnPressCloseButton();
+    EXPECT_EQ(group.visibleTabs(), 0);
+    for (auto& pane : panes)
+        pane->DestroyWindow();
+    frame->DestroyWindow();
+}
+
+TEST(TabCtrlClose, ActiveTabClosesOnlyWithAWindowAndIsAlwaysHandled)
+{
+    struct Tabs : TabCtrl {
+        void CloseActiveTab() override { ++closed; }
+        int closed = 0;
+    };
+    CWnd parent;
+    parent.CreateEx(new QWidget);
+    Tabs tabs;
+    ASSERT_TRUE(tabs.Create(CMFCTabCtrl::STYLE_FLAT, &parent, 3300));
+    EXPECT_TRUE(tabs.OnCommand(AFX_TAB_CLOSE_COMMAND, LPARAM(tabs.GetSafeHwnd())));
+    EXPECT_EQ(tabs.closed, 0);
+    CWnd page;
+    page.CreateEx(new QWidget);
+    tabs.AddTab(&page, QStringLiteral("page"));
+    EXPECT_TRUE(tabs.OnCommand(AFX_TAB_CLOSE_COMMAND, LPARAM(tabs.GetSafeHwnd())));
+    EXPECT_EQ(tabs.closed, 1);
+    tabs.RemoveAllTabs();
+    page.DestroyWindow();
+    tabs.DestroyWindow();
+    parent.DestroyWindow();
+}
+
+TEST_F(PaneFixture, TestPaneGrab)
+{
+    TestIcons::listBundles({iconSizes[0]});
+    Property::theProp.toolOptions.setSelect(SIMD::Bgr24u::fromRgb(255, 200, 0));
+    D2DSpoitColorWnd::UpdateAll();
+    TestPane& pane = make();
+    ASSERT_TRUE(pane.LoadToolBar(IconDLL(0)));
+    pane.list.SetRows({{{QStringLiteral("赤"), QStringLiteral("255, 0, 0")}, true, 1, true},
+                       {{QStringLiteral("黄色"), QStringLiteral("255, 255, 0")}, true, 2, true},
+                       {{QStringLiteral("肌色"), QStringLiteral("250, 210, 180")}, true, 3, true}},
+                      false);
+    pane.FloatPane(CRect(40, 40, 40 + 260, 40 + 360));
+    frame->widget()->show();
+    AfxTest::runFor(50);
+    pane.RelayoutNow();
+    AfxTest::runFor(20);
+    const QImage image = pane.dockWidget()->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    image.save(QDir(QStringLiteral(CELVANE_BIN_DIR)).filePath(QStringLiteral("pane_test.png")));
+
+    // The swatch at the bottom shows the finishing colour.
+    const QPoint swatch = pane.swatch.widget()->mapTo(pane.dockWidget(), QPoint(3, 3));
+    EXPECT_EQ(QColor(image.pixel(swatch)), QColor(255, 200, 0));
+    // The toolbar shows images: more than one colour across its buttons.
+    const QRect bar = QRect(pane.bar.widget()->mapTo(pane.dockWidget(), QPoint(0, 0)), pane.bar.widget()->size());
+    std::set<QRgb> barColours;
+    for (int x = bar.left(); x < bar.right(); ++x)
+        barColours.insert(image.pixel(x, bar.center().y()));
+    EXPECT_GT(barColours.size(), 3u);
+    // The list shows its rows' text: dark pixels inside it.
+    const QRect list = QRect(pane.list.widget()->mapTo(pane.dockWidget(), QPoint(0, 0)), pane.list.widget()->size());
+    int dark = 0;
+    for (int y = list.top(); y < list.top() + 40; ++y)
+        for (int x = list.left(); x < list.left() + 60; ++x)
+            dark += qGray(image.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 10);
+    EXPECT_GT(pane.bar.GetCount(), 3);
+    // The flat combo box: its field in the base colour beside the text.
+    const QPoint field = pane.combo.widget()->mapTo(pane.dockWidget(), QPoint(pane.combo.widget()->width() / 2, 12));
+    EXPECT_EQ(image.pixel(field), pane.combo.widget()->palette().color(QPalette::Base).rgb());
+}
+
+} // namespace
+} // namespace Kestrova

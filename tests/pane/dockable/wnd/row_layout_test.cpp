@@ -1,0 +1,172 @@
+#include "pane/dockable/wnd/row_layout.h"
+
+#include "afx/wnd/wnd.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace Kestrova {
+namespace {
+
+// An owner window with five child windows, each counting its moves.
+struct Owner {
+    CWnd owner;
+    std::vector<std::unique_ptr<CWnd>> children;
+    QWidget* ownerWidget = new QWidget;
+
+    explicit Owner(int count = 5)
+    {
+        owner.CreateEx(ownerWidget);
+        ownerWidget->resize(400, 300);
+        for (int i = 0; i < count; ++i) {
+            auto child = std::make_unique<CWnd>();
+            child->CreateEx(new QWidget(ownerWidget), &owner, UINT(100 + i));
+            children.push_back(std::move(child));
+        }
+    }
+    ~Owner()
+    {
+        for (auto& child : children)
+            child->DestroyWindow();
+        owner.DestroyWindow();
+    }
+    CWnd* at(int i) { return children[std::size_t(i)].get(); }
+    QRect geometry(int i) { return at(i)->widget()->geometry(); }
+};
+
+LayoutRow rowOf(std::initializer_list<CWnd*> windows, std::uint32_t edge, std::uint32_t stretch, int height,
+                std::array<std::int32_t, 4> widths = {}, int gap = 0, bool consume = true, std::uint32_t maxLength = 0)
+{
+    LayoutRow row;
+    int i = 0;
+    for (CWnd* w : windows)
+        row.windows[std::size_t(i++)] = w;
+    row.edge = edge;
+    row.stretch = stretch;
+    row.height = height;
+    row.widths = widths;
+    row.gap = gap;
+    row.consume = consume;
+    row.maxLength = maxLength;
+    return row;
+}
+
+TEST(RowLayout, RowsOfSeveralWindows)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t stretch;
+        std::vector<QRect> expected;
+    };
+    const Case cases[] = {
+        {"stretch 3: fixed from the left, the last takes the rest", 3,
+         {QRect(0, 0, 50, 20), QRect(54, 0, 80, 20), QRect(138, 0, 262, 20)}},
+        {"stretch 4: the first takes the rest, fixed at the right", 4,
+         {QRect(0, 0, 262, 20), QRect(266, 0, 50, 20), QRect(320, 0, 80, 20)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Owner o;
+        RowLayout layout(&o.owner);
+        layout.AddRow(rowOf({o.at(0), o.at(1), o.at(2)}, LayoutRow::Top, c.stretch, 20, {50, 80}, 4));
+        layout.SetRect(CRect(0, 0, 400, 300));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(o.geometry(i), c.expected[std::size_t(i)]) << i;
+    }
+}
+
+TEST(RowLayout, SingleWindowsCutTheirStripsInOrder)
+{
+    Owner o;
+    RowLayout layout(&o.owner);
+    layout.AddRow(rowOf({o.at(0)}, LayoutRow::Top, 4, 24, {}, 2));
+    layout.AddRow(rowOf({o.at(1)}, LayoutRow::Bottom, 4, 30));
+    layout.AddRow(rowOf({o.at(2)}, LayoutRow::Left, 4, 40, {}, 5));
+    layout.AddRow(rowOf({o.at(3), o.at(4)}, LayoutRow::Top, 5, 20, {60}, 3));
+    layout.SetRect(CRect(0, 0, 400, 300));
+    EXPECT_EQ(o.geometry(0), QRect(0, 0, 400, 24));
+    EXPECT_EQ(o.geometry(1), QRect(0, 270, 400, 30));
+    EXPECT_EQ(o.geometry(2), QRect(0, 26, 40, 244));
+    EXPECT_EQ(o.geometry(3), QRect(45, 26, 60, 20));
+    EXPECT_EQ(o.geometry(4), QRect(108, 26, 292, 20));
+}
+
+TEST(RowLayout, MaxLengthCentresAndCollapses)
+{
+    Owner o;
+    RowLayout layout(&o.owner);
+    layout.AddRow(rowOf({o.at(0)}, LayoutRow::Top, 4, 20, {}, 0, true, 100));
+    layout.AddRow(rowOf({o.at(1)}, LayoutRow::Top, 4, 0));          // height 0: collapsed
+    layout.AddRow(rowOf({o.at(2)}, LayoutRow::Fill, 4, 0));         // fill with consume empties
+    layout.AddRow(rowOf({o.at(3)}, LayoutRow::Bottom, 4, 20));      // nothing left: collapsed
+    o.at(1)->widget()->setGeometry(5, 5, 10, 10);
+    o.at(3)->widget()->setGeometry(5, 5, 10, 10);
+    layout.SetRect(CRect(0, 0, 300, 200));
+    EXPECT_EQ(o.geometry(0), QRect(100, 0, 100, 20));
+    EXPECT_EQ(o.geometry(1), QRect(0, 0, 0, 0));
+    EXPECT_EQ(o.geometry(2), QRect(0, 20, 300, 180));
+    EXPECT_EQ(o.geometry(3), QRect(0, 0, 0, 0));
+}
+
+TEST(RowLayout, MissingWindowPlacesNothingAndKeepsTheRectangle)
+{
+    Owner o;
+    CWnd unmade; // no window yet
+    CRect r(0, 0, 400, 300);
+    o.at(0)->widget()->setGeometry(1, 2, 3, 4);
+    PlaceRow(rowOf({o.at(0), &unmade}, LayoutRow::Top, 5, 20, {60}), r);
+    EXPECT_EQ(r, CRect(0, 0, 400, 300));
+    EXPECT_EQ(o.geometry(0), QRect(1, 2, 3, 4));
+    PlaceRow(rowOf({&unmade}, LayoutRow::Top, 4, 20), r);
+    EXPECT_EQ(r, CRect(0, 0, 400, 300));
+}
+
+TEST(RowLayout, SameRectangleMovesNothingUntilCleared)
+{
+    Owner o;
+    RowLayout layout(&o.owner);
+    layout.AddRow(rowOf({o.at(0)}, LayoutRow::Top, 4, 20));
+    layout.FitToOwner();
+    EXPECT_EQ(o.geometry(0), QRect(0, 0, 400, 20));
+    o.at(0)->widget()->setGeometry(7, 7, 7, 7);
+    layout.FitToOwner();
+    EXPECT_EQ(o.geometry(0), QRect(7, 7, 7, 7));
+    layout.Clear();
+    layout.AddRow(rowOf({o.at(0)}, LayoutRow::Top, 4, 20));
+    layout.FitToOwner();
+    EXPECT_EQ(o.geometry(0), QRect(0, 0, 400, 20));
+}
+
+TEST(RowLayout, ShowHideAndClipCoverTheVisibleWindows)
+{
+    Owner o(2);
+    RowLayout layout(&o.owner);
+    layout.AddRow(rowOf({o.at(0)}, LayoutRow::Top, 4, 20));
+    layout.AddRow(rowOf({o.at(1)}, LayoutRow::Left, 4, 30));
+    layout.FitToOwner();
+    o.ownerWidget->show();
+    layout.HideVisible();
+    EXPECT_FALSE(o.at(0)->widget()->isVisible());
+    layout.ShowHidden();
+    EXPECT_TRUE(o.at(1)->widget()->isVisible());
+
+    // The background painted through the clip leaves the children's areas.
+    QImage image(400, 300, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    layout.ExcludeFromClip(painter);
+    painter.fillRect(image.rect(), Qt::red);
+    painter.end();
+    EXPECT_EQ(image.pixel(200, 10), qRgb(255, 255, 255)); // the top window
+    EXPECT_EQ(image.pixel(10, 100), qRgb(255, 255, 255)); // the left window
+    EXPECT_EQ(image.pixel(200, 100), qRgb(255, 0, 0));
+}
+
+} // namespace
+} // namespace Kestrova

@@ -1,0 +1,150 @@
+#include "pane/toolbar/d2dspoitcolorwnd.h"
+
+#include "common/os/system.h"
+#include "common/property/main.h"
+#include "frame_window/mainframe.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace Kestrova {
+namespace {
+
+struct SwatchFixture : ::testing::Test {
+    SIMD::Bgr24u oldColour = Property::theProp.toolOptions.select.get();
+    QWidget host;
+
+    void SetUp() override { OS::setDpiMul(1, 1); }
+    void TearDown() override
+    {
+        Property::theProp.toolOptions.setSelect(oldColour);
+        OS::setDpiMul(0, 0);
+    }
+    std::unique_ptr<D2DSpoitColorWnd> make(int w, int h)
+    {
+        auto swatch = std::make_unique<D2DSpoitColorWnd>();
+        EXPECT_TRUE(swatch->Create(nullptr, 3300));
+        swatch->widget()->setParent(&host);
+        swatch->widget()->setGeometry(0, 0, w, h);
+        swatch->widget()->show();
+        return swatch;
+    }
+};
+
+TEST(SwatchColors, ContrastByColour)
+{
+    struct Case {
+        SIMD::Bgr24u colour;
+        float text;
+    };
+    const Case cases[] = {
+        {SIMD::Bgr24u::fromRgb(255, 255, 0), 0.0f},   {SIMD::Bgr24u::fromRgb(255, 0, 0), 1.0f},
+        {SIMD::Bgr24u::fromRgb(0, 0, 255), 1.0f},     {SIMD::Bgr24u::fromRgb(128, 128, 128), 1.0f},
+        {SIMD::Bgr24u::fromRgb(255, 255, 255), 0.0f},
+    };
+    for (const Case& c : cases) {
+        D2D1_COLOR_F opaque, contrast;
+        ComputeSwatchColors(opaque, contrast, c.colour);
+        EXPECT_FLOAT_EQ(contrast.r, c.text) << std::hex << c.colour.value;
+        EXPECT_FLOAT_EQ(contrast.a, 1.0f);
+        EXPECT_FLOAT_EQ(opaque.r, c.colour.red() / 255.0f);
+        EXPECT_FLOAT_EQ(opaque.b, c.colour.blue() / 255.0f);
+        EXPECT_FLOAT_EQ(opaque.a, 1.0f);
+    }
+}
+
+TEST(SwatchValueChoice, NameLengthAndShape)
+{
+    const QString rgb = QStringLiteral("RGB: 1, 2, 3"), column = QStringLiteral("RGB\n1\n2\n3");
+    struct Case {
+        QString name;
+        float w, h;
+        QString text;
+        bool large;
+    };
+    const Case cases[] = {
+        {QString(20, u'x'), 90, 60, QString(20, u'x'), true},
+        {QString(21, u'x'), 90, 60, QString(21, u'x'), false},
+        {QString(), 60, 90, column, true},
+        {QString(), 60, 60, column, true},
+        {QString(), 90, 60, rgb, true},
+    };
+    for (const Case& c : cases) {
+        const SwatchValue shown = ChooseSwatchValue(c.name, rgb, column, c.w, c.h);
+        EXPECT_EQ(shown.text, c.text) << c.name.size() << " " << c.w << "x" << c.h;
+        EXPECT_EQ(shown.large, c.large) << c.name.size();
+    }
+}
+
+// The rows below the caption that hold text pixels (the contrast colour).
+int textRowsBelow(const QImage& image, int top, QRgb text)
+{
+    int first = -1, last = -1;
+    for (int y = top; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == text) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+TEST_F(SwatchFixture, TallShowsThreeLinesWideOne)
+{
+    Property::theProp.toolOptions.setSelect(SIMD::Bgr24u(0x01000000u | 0x00204080u)); // not a colour: no name
+    D2DSpoitColorWnd::UpdateAll();
+    auto tall = make(60, 90);
+    auto wide = make(90, 60);
+    tall->SetLabel(QStringLiteral("色"));
+    host.resize(200, 200);
+    host.show();
+    EXPECT_EQ(tall->valueText(true), QStringLiteral("RGB\n128\n64\n32"));
+    EXPECT_EQ(wide->valueText(false), QStringLiteral("RGB: 128,  64,  32"));
+    EXPECT_TRUE(tall->colourName().isEmpty());
+    const QImage tallImage = tall->widget()->grab().toImage();
+    const QImage wideImage = wide->widget()->grab().toImage();
+    const QRgb fill = qRgb(128, 64, 32);
+    EXPECT_EQ(tallImage.pixel(1, 1), fill);
+    EXPECT_EQ(wideImage.pixel(1, wideImage.height() - 1), fill);
+    const QRgb white = qRgb(255, 255, 255);
+    // Four lines (the letters and three numbers) against one.
+    EXPECT_GT(textRowsBelow(tallImage, 32, white), 40);
+    const int wideRows = textRowsBelow(wideImage, 22, white);
+    EXPECT_GT(wideRows, 5);
+    EXPECT_LT(wideRows, 22);
+}
+
+TEST_F(SwatchFixture, ZeroWidthPaintsNothingAndDestroyedSwatchesAreSkipped)
+{
+    auto empty = make(0, 40);
+    auto live = make(40, 40);
+    auto gone = make(40, 40);
+    host.show();
+    gone->DestroyWindow();
+    Property::theProp.toolOptions.setSelect(SIMD::Bgr24u::fromRgb(1, 2, 3));
+    D2DSpoitColorWnd::UpdateAll();
+    EXPECT_EQ(live->valueText(false), QStringLiteral("RGB:   1,   2,   3"));
+    EXPECT_TRUE(gone->valueText(false).isEmpty());
+    EXPECT_TRUE(empty->widget()->grab().isNull());
+}
+
+TEST_F(SwatchFixture, RefreshColorPanelsReachesEveryLiveSwatch)
+{
+    auto a = make(40, 40);
+    auto b = make(50, 30);
+    Property::theProp.toolOptions.setSelect(SIMD::Bgr24u::fromRgb(10, 20, 30));
+    auto frame = std::make_unique<MainFrame>();
+    frame->RefreshColorPanels();
+    for (D2DSpoitColorWnd* swatch : {a.get(), b.get()})
+        EXPECT_EQ(swatch->valueText(true), QStringLiteral("RGB\n10\n20\n30"));
+}
+
+} // namespace
+} // namespace Kestrova
