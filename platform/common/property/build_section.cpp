@@ -1,0 +1,962 @@
+#include "common/property/build_section.h"
+
+#include "common/product/product.h"
+#include "common/property/settings_store_ini.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Kestrova::Property {
+
+using SIMD::Bgr24u;
+
+namespace {
+
+template <class T>
+T clampTo(long long v, long long lo, long long hi)
+{
+    return T(std::clamp(v, lo, hi));
+}
+
+void clampNoise(NoiseParam& n)
+{
+    n.range = clampTo<std::int16_t>(n.range, 0, 1000);
+    n.channel = clampTo<std::int16_t>(n.channel, 0, 4);
+}
+
+Bgr24u withByte(Bgr24u c, int shift, std::uint8_t v)
+{
+    // A colour that was none becomes black with that one channel.
+    const std::uint32_t word = c.isColor() ? c.value : 0u;
+    return Bgr24u((word & ~(0xFFu << shift)) | std::uint32_t(v) << shift);
+}
+
+template <class List>
+bool validIndex(const List& list, int row)
+{
+    return row >= 0 && std::size_t(row) < list.size();
+}
+
+template <class List>
+int findColor(const List& list, const Bgr24u& color, Bgr24u List::value_type::*member)
+{
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].*member == color)
+            return int(i);
+    return -1;
+}
+
+// ------------------------------------------------------------------ keys
+
+QString effectKey(std::size_t i, const char* name)
+{
+    return QStringLiteral("effect.%1.%2").arg(i).arg(QLatin1String(name));
+}
+QString entryKey(std::size_t i, const char* list, std::size_t j, const char* name)
+{
+    return QStringLiteral("effect.%1.%2.%3.%4").arg(i).arg(QLatin1String(list)).arg(j).arg(QLatin1String(name));
+}
+
+struct Reader {
+    const IO& io;
+    const SettingsStoreINI& store;
+
+    bool flag(const QString& key, bool def) const
+    {
+        bool v = def;
+        io.read(store, key, v, def);
+        return v;
+    }
+    long long number(const QString& key, long long def, long long lo, long long hi) const
+    {
+        long long v = def;
+        io.read(store, key, v, def);
+        return std::clamp(v, lo, hi);
+    }
+    Bgr24u color(const QString& key, Bgr24u def) const
+    {
+        std::uint32_t v = def.value;
+        io.read(store, key, v, def.value);
+        return Bgr24u(v);
+    }
+    // A stored count cannot exceed the keys there are.
+    std::size_t count(const QString& key) const
+    {
+        std::uint32_t n = 0;
+        io.read(store, key, n, 0);
+        return std::min<std::size_t>(n, io.keyCount(store));
+    }
+};
+
+void readNoise(const Reader& r, std::size_t i, NoiseParam& n)
+{
+    n.has = r.flag(effectKey(i, "noise"), n.has);
+    n.range = std::int16_t(r.number(effectKey(i, "noiseRange"), n.range, 0, 1000));
+    n.channel = std::int16_t(r.number(effectKey(i, "noiseChannel"), n.channel, 0, 4));
+}
+
+void writeNoise(const IO& io, SettingsStoreINI& store, std::size_t i, const NoiseParam& n)
+{
+    io.write(store, effectKey(i, "noise"), n.has);
+    io.write(store, effectKey(i, "noiseRange"), std::int32_t(n.range));
+    io.write(store, effectKey(i, "noiseChannel"), std::int32_t(n.channel));
+}
+
+void readSelect(const Reader& r, std::size_t i, EffectSelectParam& p)
+{
+    const EffectSelectParam d;
+    p.ok = r.flag(effectKey(i, "ok"), d.ok);
+    readNoise(r, i, p.noise);
+    p.background = r.flag(effectKey(i, "background"), d.background);
+    p.hasSelect = r.flag(effectKey(i, "hasSelect"), d.hasSelect);
+    p.color = r.color(effectKey(i, "color"), d.color);
+    p.dstColor = r.color(effectKey(i, "dstColor"), d.dstColor);
+    p.isDstColor = r.flag(effectKey(i, "isDstColor"), d.isDstColor);
+    p.opacity = std::uint8_t(r.number(effectKey(i, "opacity"), d.opacity, 0, 255));
+    p.expand = std::int32_t(r.number(effectKey(i, "expand"), d.expand, -500, 500));
+    p.gradient = r.flag(effectKey(i, "gradient"), d.gradient);
+    p.gradientAngle = std::int32_t(r.number(effectKey(i, "gradientAngle"), d.gradientAngle, -360, 360));
+    p.gradientAreaStart = r.flag(effectKey(i, "gradientAreaStart"), d.gradientAreaStart);
+    p.gradientAreaSeparate = r.flag(effectKey(i, "gradientAreaSeparate"), d.gradientAreaSeparate);
+    p.gradientAreaMin = std::int32_t(r.number(effectKey(i, "gradientAreaMin"), d.gradientAreaMin, 0, INT32_MAX));
+    p.gradientAreaLast = std::int32_t(r.number(effectKey(i, "gradientAreaLast"), d.gradientAreaLast, 0, 100));
+    p.gaussianRadius = std::int16_t(r.number(effectKey(i, "gaussianRadius"), d.gaussianRadius, 0, 32767));
+    p.motionBlurDim = std::int16_t(r.number(effectKey(i, "motionBlurDim"), d.motionBlurDim, 0, 32767));
+    p.motionBlurAngle = std::int32_t(r.number(effectKey(i, "motionBlurAngle"), d.motionBlurAngle, -360, 360));
+    p.motionBlurUnidirectional = r.flag(effectKey(i, "motionBlurUnidirectional"), d.motionBlurUnidirectional);
+    r.io.read(r.store, effectKey(i, "texturePath"), p.texture.path, fos::wpath_class());
+    p.texture.alpha = r.flag(effectKey(i, "textureAlpha"), d.texture.alpha);
+    p.texture.areaSelect = r.flag(effectKey(i, "textureAreaSelect"), d.texture.areaSelect);
+    p.texture.pos = TextureParam::PosID(r.number(effectKey(i, "texturePos"), d.texture.pos, 0, 8));
+    const std::size_t n = r.count(effectKey(i, "select.size"));
+    p.selects.resize(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        EffectSelectParam::Select& s = p.selects[j];
+        s.color = r.color(entryKey(i, "select", j, "color"), s.color);
+        s.expand = std::int32_t(r.number(entryKey(i, "select", j, "expand"), 0, -500, 500));
+        s.ok = r.flag(entryKey(i, "select", j, "ok"), false);
+    }
+}
+
+void writeSelect(const IO& io, SettingsStoreINI& store, std::size_t i, const EffectSelectParam& p)
+{
+    io.write(store, effectKey(i, "ok"), p.ok);
+    writeNoise(io, store, i, p.noise);
+    io.write(store, effectKey(i, "background"), p.background);
+    io.write(store, effectKey(i, "hasSelect"), p.hasSelect);
+    io.write(store, effectKey(i, "color"), p.color.value);
+    io.write(store, effectKey(i, "dstColor"), p.dstColor.value);
+    io.write(store, effectKey(i, "isDstColor"), p.isDstColor);
+    io.write(store, effectKey(i, "opacity"), std::int32_t(p.opacity));
+    io.write(store, effectKey(i, "expand"), p.expand);
+    io.write(store, effectKey(i, "gradient"), p.gradient);
+    io.write(store, effectKey(i, "gradientAngle"), p.gradientAngle);
+    io.write(store, effectKey(i, "gradientAreaStart"), p.gradientAreaStart);
+    io.write(store, effectKey(i, "gradientAreaSeparate"), p.gradientAreaSeparate);
+    io.write(store, effectKey(i, "gradientAreaMin"), p.gradientAreaMin);
+    io.write(store, effectKey(i, "gradientAreaLast"), p.gradientAreaLast);
+    io.write(store, effectKey(i, "gaussianRadius"), std::int32_t(p.gaussianRadius));
+    io.write(store, effectKey(i, "motionBlurDim"), std::int32_t(p.motionBlurDim));
+    io.write(store, effectKey(i, "motionBlurAngle"), p.motionBlurAngle);
+    io.write(store, effectKey(i, "motionBlurUnidirectional"), p.motionBlurUnidirectional);
+    io.write(store, effectKey(i, "texturePath"), p.texture.path);
+    io.write(store, effectKey(i, "textureAlpha"), p.texture.alpha);
+    io.write(store, effectKey(i, "textureAreaSelect"), p.texture.areaSelect);
+    io.write(store, effectKey(i, "texturePos"), std::int32_t(p.texture.pos));
+    io.write(store, effectKey(i, "select.size"), std::uint32_t(p.selects.size()));
+    for (std::size_t j = 0; j < p.selects.size(); ++j) {
+        io.write(store, entryKey(i, "select", j, "color"), p.selects[j].color.value);
+        io.write(store, entryKey(i, "select", j, "expand"), p.selects[j].expand);
+        io.write(store, entryKey(i, "select", j, "ok"), p.selects[j].ok);
+    }
+}
+
+void readConvert(const Reader& r, std::size_t i, EffectConvertParam& p)
+{
+    readNoise(r, i, p.noise);
+    const std::size_t n = r.count(effectKey(i, "convert.size"));
+    p.converts.resize(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        EffectConvertParam::Convert& c = p.converts[j];
+        c.src = r.color(entryKey(i, "convert", j, "src"), c.src);
+        c.dst = r.color(entryKey(i, "convert", j, "dst"), c.dst);
+        c.opacity = std::uint8_t(r.number(entryKey(i, "convert", j, "opacity"), 255, 0, 255));
+        c.ok = r.flag(entryKey(i, "convert", j, "ok"), false);
+    }
+}
+
+void writeConvert(const IO& io, SettingsStoreINI& store, std::size_t i, const EffectConvertParam& p)
+{
+    writeNoise(io, store, i, p.noise);
+    io.write(store, effectKey(i, "convert.size"), std::uint32_t(p.converts.size()));
+    for (std::size_t j = 0; j < p.converts.size(); ++j) {
+        io.write(store, entryKey(i, "convert", j, "src"), p.converts[j].src.value);
+        io.write(store, entryKey(i, "convert", j, "dst"), p.converts[j].dst.value);
+        io.write(store, entryKey(i, "convert", j, "opacity"), std::int32_t(p.converts[j].opacity));
+        io.write(store, entryKey(i, "convert", j, "ok"), p.converts[j].ok);
+    }
+}
+
+const QString s_codeVersion = QStringLiteral("codeVersion");
+const QString s_targetSize = QStringLiteral("target.size");
+const QString s_effectSize = QStringLiteral("effect.size");
+
+} // namespace
+
+// ------------------------------------------------------------ EffectParam
+
+EffectParam::EffectParam(EffectParamID id) : id_(id)
+{
+    if (id == EffectConvert)
+        param_ = EffectConvertParam();
+    else if (id > EffectConvert && id < EffectNone)
+        param_ = EffectSelectParam();
+}
+
+const NoiseParam* EffectParam::noiseParam() const
+{
+    if (const EffectSelectParam* s = selectParam())
+        return &s->noise;
+    if (const EffectConvertParam* c = convertParam())
+        return &c->noise;
+    return nullptr;
+}
+
+bool EffectParam::isValid() const
+{
+    if (convertParam())
+        return true;
+    const EffectSelectParam* s = selectParam();
+    if (!s)
+        return false;
+    if (id_ == EffectTexture)
+        return !s->texture.path.empty() && (!s->texture.alpha || s->color.isColor());
+    return s->color.isColor();
+}
+
+// ----------------------------------------------------------- BuildSection
+
+BuildSection::BuildSection(const bool& useLine, QString name, QStringList oldNames, fos::wpath_class path,
+                           std::vector<EffectParam> factoryEffects)
+    : Section(std::move(name), std::move(oldNames)), useLine_(&useLine), path_(std::move(path)),
+      appVersion_(key_Celvane_CodeVersionInt),
+      factoryEffects_(factoryEffects.empty() ? std::vector<EffectParam>{EffectParam(EffectConvert)}
+                                             : std::move(factoryEffects)),
+      effects_(factoryEffects_)
+{
+}
+
+bool BuildSection::load()
+{
+    const SettingsStoreINI store(path_, SettingsStoreINI::Read, QString());
+    const bool found = Section::load(store);
+    changed_ = false;
+    return found;
+}
+
+void BuildSection::save(bool force)
+{
+    if (!force && !changed_)
+        return;
+    {
+        SettingsStoreINI store(path_, SettingsStoreINI::Write, QString());
+        // The whole section is written again, so that entries of longer
+        // lists written before do not outlive them.
+        store.DeleteKey(key_section());
+        Section::save(store);
+        store.flush();
+    }
+    changed_ = false;
+}
+
+void BuildSection::copy(const BuildSection& other)
+{
+    if (&other != this) {
+        // Item by item: the base keeps its own section names, and the code
+        // version stays this section's (it is no setting).
+        for (auto item : boolItems)
+            this->*item = other.*item;
+        for (auto item : intItems)
+            this->*item = other.*item;
+        targets_ = other.targets_;
+        effects_ = other.effects_;
+    }
+    changed_ = true;
+}
+
+void BuildSection::reset()
+{
+    Section::reset();
+    targets_.clear();
+    effects_ = factoryEffects_;
+    appVersion_ = key_Celvane_CodeVersionInt;
+}
+
+void BuildSection::setPath(const fos::wpath_class& path)
+{
+    path_ = path;
+    changed_ = true;
+}
+
+void BuildSection::clearAppVersion() { appVersion_ = key_Celvane_CodeVersionInt; }
+
+bool BuildSection::setTargets(const TargetSet& targets)
+{
+    if (std::ranges::equal(targets, targets_, [](const auto& a, const auto& b) { return a == b; }))
+        return false;
+    targets_ = targets;
+    changed_ = true;
+    return true;
+}
+
+void BuildSection::loadItems(const IO& io, const SettingsStoreINI& store)
+{
+    Section::loadItems(io, store);
+    const Reader r{io, store};
+    // A file without a version was written before versions were kept.
+    appVersion_ = std::int32_t(r.number(s_codeVersion, 0, INT32_MIN, INT32_MAX));
+
+    targets_.clear();
+    const std::size_t targets = r.count(s_targetSize);
+    for (std::size_t i = 0; i < targets; ++i) {
+        QString name;
+        if (io.read(store, QStringLiteral("target.%1").arg(i), name, QString()) && !name.isEmpty())
+            targets_.insert(fos::wpath_class(name));
+    }
+
+    effects_.clear();
+    const std::size_t effects = r.count(s_effectSize);
+    effects_.reserve(effects);
+    for (std::size_t i = 0; i < effects; ++i) {
+        std::int32_t kind = EffectNone;
+        io.read(store, effectKey(i, "kind"), kind, EffectNone);
+        EffectParam e(EffectParamID{kind});
+        if (EffectSelectParam* s = e.selectParam())
+            readSelect(r, i, *s);
+        else if (EffectConvertParam* c = e.convertParam())
+            readConvert(r, i, *c);
+        effects_.push_back(std::move(e));
+    }
+}
+
+void BuildSection::saveItems(const IO& io, SettingsStoreINI& store) const
+{
+    Section::saveItems(io, store);
+    io.write(store, s_codeVersion, key_Celvane_CodeVersionInt);
+    io.write(store, s_targetSize, std::uint32_t(targets_.size()));
+    std::size_t t = 0;
+    for (const fos::wpath_class& name : targets_)
+        io.write(store, QStringLiteral("target.%1").arg(t++), name.toQString());
+    io.write(store, s_effectSize, std::uint32_t(effects_.size()));
+    for (std::size_t i = 0; i < effects_.size(); ++i) {
+        const EffectParam& e = effects_[i];
+        io.write(store, effectKey(i, "kind"), std::int32_t(e.id()));
+        if (const EffectSelectParam* s = e.selectParam())
+            writeSelect(io, store, i, *s);
+        else if (const EffectConvertParam* c = e.convertParam())
+            writeConvert(io, store, i, *c);
+    }
+}
+
+// ------------------------------------------------------------ effect list
+
+void BuildSection::clampEffect(EffectParam& effect)
+{
+    if (EffectConvertParam* c = effect.convertParam()) {
+        clampNoise(c->noise);
+        return;
+    }
+    EffectSelectParam* s = effect.selectParam();
+    if (!s)
+        return;
+    clampNoise(s->noise);
+    s->expand = clampTo<std::int32_t>(s->expand, -500, 500);
+    for (EffectSelectParam::Select& e : s->selects)
+        e.expand = clampTo<std::int32_t>(e.expand, -500, 500);
+    s->gradientAngle = clampTo<std::int32_t>(s->gradientAngle, -360, 360);
+    s->gradientAreaMin = std::max(s->gradientAreaMin, 0);
+    s->gradientAreaLast = clampTo<std::int32_t>(s->gradientAreaLast, 0, 100);
+    s->gaussianRadius = std::max<std::int16_t>(s->gaussianRadius, 0);
+    s->motionBlurDim = std::max<std::int16_t>(s->motionBlurDim, 0);
+    s->motionBlurAngle = clampTo<std::int32_t>(s->motionBlurAngle, -360, 360);
+    s->texture.pos = TextureParam::PosID(clampTo<std::int32_t>(s->texture.pos, 0, 8));
+}
+
+template <class Edit>
+bool BuildSection::editEffects(Edit&& edit)
+{
+    std::vector<EffectParam> next = effects_;
+    if (!edit(next))
+        return false;
+    for (EffectParam& e : next)
+        clampEffect(e);
+    if (std::ranges::equal(next, effects_, [](const auto& a, const auto& b) { return a.isSame(b); }))
+        return false;
+    effects_ = std::move(next);
+    changed_ = true;
+    return true;
+}
+
+template <class Edit>
+bool BuildSection::editSelect(int row, Edit&& edit)
+{
+    if (!sel(row))
+        return false;
+    EffectParam next = effects_[std::size_t(row)];
+    if (!edit(*next.selectParam()))
+        return false;
+    clampEffect(next);
+    if (next.isSame(effects_[std::size_t(row)]))
+        return false;
+    effects_[std::size_t(row)] = std::move(next);
+    changed_ = true;
+    return true;
+}
+
+template <class Edit>
+bool BuildSection::editConvert(int row, Edit&& edit)
+{
+    if (!conv(row))
+        return false;
+    EffectParam next = effects_[std::size_t(row)];
+    if (!edit(*next.convertParam()))
+        return false;
+    clampEffect(next);
+    if (next.isSame(effects_[std::size_t(row)]))
+        return false;
+    effects_[std::size_t(row)] = std::move(next);
+    changed_ = true;
+    return true;
+}
+
+template <class Edit>
+bool BuildSection::editNoise(int row, Edit&& edit)
+{
+    if (conv(row))
+        return editConvert(row, [&](EffectConvertParam& c) { return edit(c.noise); });
+    return editSelect(row, [&](EffectSelectParam& s) { return edit(s.noise); });
+}
+
+const EffectSelectParam* BuildSection::sel(int row) const
+{
+    return validRow(row) ? effects_[std::size_t(row)].selectParam() : nullptr;
+}
+const EffectConvertParam* BuildSection::conv(int row) const
+{
+    return validRow(row) ? effects_[std::size_t(row)].convertParam() : nullptr;
+}
+const NoiseParam* BuildSection::noise(int row) const
+{
+    return validRow(row) ? effects_[std::size_t(row)].noiseParam() : nullptr;
+}
+
+bool BuildSection::setEffect(const std::vector<EffectParam>& effects)
+{
+    return editEffects([&](std::vector<EffectParam>& list) {
+        list = effects;
+        return true;
+    });
+}
+
+int BuildSection::paintEffectCount() const
+{
+    return int(std::ranges::count_if(effects_, [](const EffectParam& e) { return e.id() == EffectConvert; }));
+}
+
+EffectParamID BuildSection::effectParamID(int row) const
+{
+    return validRow(row) ? effects_[std::size_t(row)].id() : EffectNone;
+}
+
+int BuildSection::addEffect(EffectParamID kind)
+{
+    if (kind < EffectConvert || kind >= EffectNone)
+        return -1;
+    effects_.emplace_back(kind);
+    changed_ = true;
+    return effectCount() - 1;
+}
+
+int BuildSection::addColorEffect(EffectParamID kind, bool ok, const Bgr24u& color)
+{
+    EffectParam e(kind);
+    e.selectParam()->ok = ok;
+    e.selectParam()->color = color;
+    effects_.push_back(std::move(e));
+    changed_ = true;
+    return effectCount() - 1;
+}
+
+int BuildSection::addTextureEffect(bool ok)
+{
+    EffectParam e(EffectTexture);
+    e.selectParam()->ok = ok;
+    effects_.push_back(std::move(e));
+    changed_ = true;
+    return effectCount() - 1;
+}
+
+int BuildSection::addNullEffects(EffectParamID kind, int n)
+{
+    if (n < 1)
+        return -1;
+    const int first = effectCount();
+    EffectParam e(kind);
+    e.selectParam()->ok = false;
+    effects_.insert(effects_.end(), std::size_t(n), e);
+    changed_ = true;
+    return first;
+}
+
+bool BuildSection::insertNullEffect(EffectParamID kind, int row)
+{
+    if (row < 0 || row > effectCount())
+        return false;
+    EffectParam e(kind);
+    e.selectParam()->ok = false;
+    effects_.insert(effects_.begin() + row, std::move(e));
+    changed_ = true;
+    return true;
+}
+
+bool BuildSection::removeEffectAt(int row)
+{
+    if (!validRow(row))
+        return false;
+    effects_.erase(effects_.begin() + row);
+    changed_ = true;
+    return true;
+}
+
+bool BuildSection::swapEffect(int a, int b)
+{
+    if (!canSwapEffect(a, b))
+        return false;
+    return editEffects([&](std::vector<EffectParam>& list) {
+        std::swap(list[std::size_t(a)], list[std::size_t(b)]);
+        return true;
+    });
+}
+
+bool BuildSection::isGradientEffect(int row) const
+{
+    const EffectParamID k = effectParamID(row);
+    return k == EffectGaussian || k == EffectMotionBlur || k == EffectGradient || k == EffectTexture;
+}
+
+bool BuildSection::isSelectEffectUseDstColor(int row) const
+{
+    const EffectParamID k = effectParamID(row);
+    return k == EffectGaussian || k == EffectMotionBlur;
+}
+
+bool BuildSection::isSelectEffectUseHasSelect(int row) const { return isSelectEffect(row) && !isLineEffect(row); }
+
+// ---------------------------------------------------- effect parameters
+
+bool BuildSection::canSelectEffectOK(int row) const { return sel(row) && isEffectValid(row); }
+bool BuildSection::isSelectEffectOK(int row) const { return sel(row) && sel(row)->ok; }
+bool BuildSection::setSelectEffectOK(int row, const bool& ok)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.ok = ok, true; });
+}
+
+Bgr24u BuildSection::selectEffectColor(int row) const { return sel(row) ? sel(row)->color : Bgr24u::none(); }
+bool BuildSection::setSelectEffectColor(int row, const Bgr24u& color)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.color = color, true; });
+}
+bool BuildSection::setSelectEffectColorR(int row, const std::uint8_t& v)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.color = withByte(p.color, 0, v), true; });
+}
+bool BuildSection::setSelectEffectColorG(int row, const std::uint8_t& v)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.color = withByte(p.color, 8, v), true; });
+}
+bool BuildSection::setSelectEffectColorB(int row, const std::uint8_t& v)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.color = withByte(p.color, 16, v), true; });
+}
+
+bool BuildSection::canSelectEffectDstColor(int row) const
+{
+    return isSelectEffectUseDstColor(row) && sel(row)->isDstColor;
+}
+bool BuildSection::enableSelectEffectDstColor(int row, const bool& on)
+{
+    if (!isSelectEffectUseDstColor(row))
+        return false;
+    return editSelect(row, [&](EffectSelectParam& p) { return p.isDstColor = on, true; });
+}
+Bgr24u BuildSection::selectEffectDstColor(int row) const { return sel(row) ? sel(row)->dstColor : Bgr24u::none(); }
+bool BuildSection::setSelectEffectDstColor(int row, const Bgr24u& color)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.dstColor = color, true; });
+}
+bool BuildSection::setSelectEffectDstColorR(int row, const std::uint8_t& v)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.dstColor = withByte(p.dstColor, 0, v), true; });
+}
+bool BuildSection::setSelectEffectDstColorG(int row, const std::uint8_t& v)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.dstColor = withByte(p.dstColor, 8, v), true; });
+}
+bool BuildSection::setSelectEffectDstColorB(int row, const std::uint8_t& v)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.dstColor = withByte(p.dstColor, 16, v), true; });
+}
+
+std::uint8_t BuildSection::selectEffectOpacity(int row) const { return sel(row) ? sel(row)->opacity : 0; }
+bool BuildSection::setSelectEffectOpacity(int row, const std::uint8_t& v)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.opacity = v, true; });
+}
+std::int32_t BuildSection::selectEffectExpand(int row) const { return sel(row) ? sel(row)->expand : 0; }
+bool BuildSection::setSelectEffectExpand(int row, const std::int32_t& v)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.expand = v, true; });
+}
+bool BuildSection::hasSelectEffect(int row) const { return sel(row) && sel(row)->hasSelect; }
+bool BuildSection::setHasSelectEffect(int row, const bool& v)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.hasSelect = v, true; });
+}
+bool BuildSection::isSelectEffectBG(int row) const { return sel(row) && sel(row)->background; }
+bool BuildSection::setSelectEffectBG(int row, const bool& v)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.background = v, true; });
+}
+
+bool BuildSection::hasNoiseEffect(int row) const { return noise(row) && noise(row)->has; }
+bool BuildSection::setHasNoiseEffect(int row, const bool& v)
+{
+    return editNoise(row, [&](NoiseParam& n) { return n.has = v, true; });
+}
+std::int16_t BuildSection::noiseEffectRange(int row) const { return noise(row) ? noise(row)->range : 0; }
+bool BuildSection::setNoiseEffectRange(int row, const std::int16_t& v)
+{
+    return editNoise(row, [&](NoiseParam& n) { return n.range = v, true; });
+}
+std::int16_t BuildSection::noiseEffectChannel(int row) const { return noise(row) ? noise(row)->channel : 0; }
+bool BuildSection::setNoiseEffectChannel(int row, const std::int32_t& v)
+{
+    return editNoise(row, [&](NoiseParam& n) { return n.channel = clampTo<std::int16_t>(v, 0, 4), true; });
+}
+
+bool BuildSection::hasGradientEffect(int row) const { return sel(row) && sel(row)->gradient; }
+bool BuildSection::setHasGradientEffect(int row, const bool& v)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.gradient = v, true; });
+}
+std::int32_t BuildSection::gradientEffectAngle(int row) const { return sel(row) ? sel(row)->gradientAngle : 0; }
+bool BuildSection::setGradientEffectAngle(int row, const std::int32_t& v)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.gradientAngle = v, true; });
+}
+bool BuildSection::isGradientEffectAreaStart(int row) const { return sel(row) && sel(row)->gradientAreaStart; }
+bool BuildSection::setGradientEffectAreaStart(int row, const bool& v)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.gradientAreaStart = v, true; });
+}
+bool BuildSection::isGradientEffectAreaSeparate(int row) const { return sel(row) && sel(row)->gradientAreaSeparate; }
+bool BuildSection::setGradientEffectAreaSeparate(int row, const bool& v)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.gradientAreaSeparate = v, true; });
+}
+std::int32_t BuildSection::gradientEffectAreaMin(int row) const { return sel(row) ? sel(row)->gradientAreaMin : 0; }
+bool BuildSection::setGradientEffectAreaMin(int row, const std::int32_t& v)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.gradientAreaMin = v, true; });
+}
+std::int32_t BuildSection::gradientEffectAreaLast(int row) const { return sel(row) ? sel(row)->gradientAreaLast : 0; }
+bool BuildSection::setGradientEffectAreaLast(int row, const std::int32_t& v)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.gradientAreaLast = v, true; });
+}
+
+std::int16_t BuildSection::gaussianEffectRadius(int row) const { return sel(row) ? sel(row)->gaussianRadius : 0; }
+bool BuildSection::setGaussianEffectRadius(int row, const std::int16_t& v)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.gaussianRadius = v, true; });
+}
+std::int16_t BuildSection::motionBlurEffectDim(int row) const { return sel(row) ? sel(row)->motionBlurDim : 0; }
+bool BuildSection::setMotionBlurEffectDim(int row, const std::int16_t& v)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.motionBlurDim = v, true; });
+}
+std::int32_t BuildSection::motionBlurEffectAngle(int row) const { return sel(row) ? sel(row)->motionBlurAngle : 0; }
+bool BuildSection::setMotionBlurEffectAngle(int row, const std::int32_t& v)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.motionBlurAngle = v, true; });
+}
+bool BuildSection::isMotionBlurEffectUnidirectional(int row) const
+{
+    return sel(row) && sel(row)->motionBlurUnidirectional;
+}
+bool BuildSection::setMotionBlurEffectUnidirectional(int row, const bool& v)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.motionBlurUnidirectional = v, true; });
+}
+
+fos::wpath_class BuildSection::textureEffectPath(int row) const
+{
+    return sel(row) ? sel(row)->texture.path : fos::wpath_class();
+}
+bool BuildSection::setTextureEffectPath(int row, const fos::wpath_class& path)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.texture.path = path, true; });
+}
+bool BuildSection::isTextureEffectAlpha(int row) const { return sel(row) && sel(row)->texture.alpha; }
+bool BuildSection::setTextureEffectAlpha(int row, const bool& v)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.texture.alpha = v, true; });
+}
+bool BuildSection::isTextureEffectAreaSelect(int row) const { return sel(row) && sel(row)->texture.areaSelect; }
+bool BuildSection::setTextureEffectAreaSelect(int row, const bool& v)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.texture.areaSelect = v, true; });
+}
+TextureParam::PosID BuildSection::textureEffectPos(int row) const
+{
+    return sel(row) ? sel(row)->texture.pos : TextureParam::LeftTop;
+}
+bool BuildSection::setTextureEffectPos(int row, const TextureParam::PosID& v)
+{
+    return editSelect(row, [&](EffectSelectParam& p) { return p.texture.pos = v, true; });
+}
+
+// ------------------------------------------------------- colour limit
+
+int BuildSection::selectEffectCount(int effect) const { return sel(effect) ? int(sel(effect)->selects.size()) : 0; }
+bool BuildSection::isSelectEffectValid(int effect, int row) const
+{
+    return sel(effect) && validIndex(sel(effect)->selects, row) && sel(effect)->selects[std::size_t(row)].isValid();
+}
+bool BuildSection::isSelectEffectOK(int effect, int row) const
+{
+    return sel(effect) && validIndex(sel(effect)->selects, row) && sel(effect)->selects[std::size_t(row)].ok;
+}
+
+namespace {
+// Edits one entry of a list; false for a row outside it.
+template <class List, class Edit>
+bool editEntry(List& list, int row, Edit&& edit)
+{
+    if (!validIndex(list, row))
+        return false;
+    edit(list[std::size_t(row)]);
+    return true;
+}
+template <class List>
+bool swapEntries(List& list, int a, int b)
+{
+    if (!validIndex(list, a) || !validIndex(list, b) || a == b)
+        return false;
+    std::swap(list[std::size_t(a)], list[std::size_t(b)]);
+    return true;
+}
+} // namespace
+
+bool BuildSection::setSelectEffectOK(int effect, int row, const bool& ok)
+{
+    return editSelect(effect, [&](EffectSelectParam& p) { return editEntry(p.selects, row, [&](auto& s) { s.ok = ok; }); });
+}
+SIMD::Bgr24u BuildSection::selectEffectColor(int effect, int row) const
+{
+    return sel(effect) && validIndex(sel(effect)->selects, row) ? sel(effect)->selects[std::size_t(row)].color
+                                                                : Bgr24u::none();
+}
+bool BuildSection::setSelectEffectColor(int effect, int row, const Bgr24u& color)
+{
+    return editSelect(effect,
+                      [&](EffectSelectParam& p) { return editEntry(p.selects, row, [&](auto& s) { s.color = color; }); });
+}
+bool BuildSection::setSelectEffectColorR(int effect, int row, const std::uint8_t& v)
+{
+    return editSelect(effect, [&](EffectSelectParam& p) {
+        return editEntry(p.selects, row, [&](auto& s) { s.color = withByte(s.color, 0, v); });
+    });
+}
+bool BuildSection::setSelectEffectColorG(int effect, int row, const std::uint8_t& v)
+{
+    return editSelect(effect, [&](EffectSelectParam& p) {
+        return editEntry(p.selects, row, [&](auto& s) { s.color = withByte(s.color, 8, v); });
+    });
+}
+bool BuildSection::setSelectEffectColorB(int effect, int row, const std::uint8_t& v)
+{
+    return editSelect(effect, [&](EffectSelectParam& p) {
+        return editEntry(p.selects, row, [&](auto& s) { s.color = withByte(s.color, 16, v); });
+    });
+}
+std::int32_t BuildSection::selectEffectExpand(int effect, int row) const
+{
+    return sel(effect) && validIndex(sel(effect)->selects, row) ? sel(effect)->selects[std::size_t(row)].expand : 0;
+}
+bool BuildSection::setSelectEffectExpand(int effect, int row, const std::int32_t& v)
+{
+    return editSelect(effect,
+                      [&](EffectSelectParam& p) { return editEntry(p.selects, row, [&](auto& s) { s.expand = v; }); });
+}
+int BuildSection::findSelectEffectColor(int effect, const Bgr24u& color) const
+{
+    return sel(effect) ? findColor(sel(effect)->selects, color, &EffectSelectParam::Select::color) : -1;
+}
+int BuildSection::addSelectEffect(int effect, bool ok, const Bgr24u& color, std::int32_t expand)
+{
+    const int row = selectEffectCount(effect);
+    const bool done = editSelect(effect, [&](EffectSelectParam& p) {
+        p.selects.push_back({color, expand, ok});
+        return true;
+    });
+    return done ? row : -1;
+}
+int BuildSection::addSelectEffectNull(int effect, int n)
+{
+    const int row = selectEffectCount(effect);
+    const bool done = n >= 1 && editSelect(effect, [&](EffectSelectParam& p) {
+        p.selects.insert(p.selects.end(), std::size_t(n), EffectSelectParam::Select());
+        return true;
+    });
+    return done ? row : -1;
+}
+bool BuildSection::insertSelectEffect(int effect, int row, bool ok, const Bgr24u& color, std::int32_t expand)
+{
+    return editSelect(effect, [&](EffectSelectParam& p) {
+        if (row < 0 || std::size_t(row) > p.selects.size())
+            return false;
+        p.selects.insert(p.selects.begin() + row, {color, expand, ok});
+        return true;
+    });
+}
+bool BuildSection::removeSelectEffect(int effect, int row)
+{
+    return editSelect(effect, [&](EffectSelectParam& p) {
+        if (!validIndex(p.selects, row))
+            return false;
+        p.selects.erase(p.selects.begin() + row);
+        return true;
+    });
+}
+bool BuildSection::canSwapSelectEffect(int effect, int a, int b) const
+{
+    return sel(effect) && validIndex(sel(effect)->selects, a) && validIndex(sel(effect)->selects, b) && a != b;
+}
+bool BuildSection::swapSelectEffect(int effect, int a, int b)
+{
+    return editSelect(effect, [&](EffectSelectParam& p) { return swapEntries(p.selects, a, b); });
+}
+
+// -------------------------------------------------- colour conversions
+
+int BuildSection::convertEffectCount(int effect) const
+{
+    return conv(effect) ? int(conv(effect)->converts.size()) : 0;
+}
+bool BuildSection::isConvertEffectValid(int effect, int row) const
+{
+    return conv(effect) && validIndex(conv(effect)->converts, row) &&
+           conv(effect)->converts[std::size_t(row)].isValid();
+}
+bool BuildSection::isConvertEffectOK(int effect, int row) const
+{
+    return conv(effect) && validIndex(conv(effect)->converts, row) && conv(effect)->converts[std::size_t(row)].ok;
+}
+bool BuildSection::setConvertEffectOK(int effect, int row, const bool& ok)
+{
+    return editConvert(effect,
+                       [&](EffectConvertParam& p) { return editEntry(p.converts, row, [&](auto& c) { c.ok = ok; }); });
+}
+Bgr24u BuildSection::convertEffectSrcColor(int effect, int row) const
+{
+    return conv(effect) && validIndex(conv(effect)->converts, row) ? conv(effect)->converts[std::size_t(row)].src
+                                                                   : Bgr24u::none();
+}
+Bgr24u BuildSection::convertEffectDstColor(int effect, int row) const
+{
+    return conv(effect) && validIndex(conv(effect)->converts, row) ? conv(effect)->converts[std::size_t(row)].dst
+                                                                   : Bgr24u::none();
+}
+std::uint8_t BuildSection::convertEffectDstOpacity(int effect, int row) const
+{
+    return conv(effect) && validIndex(conv(effect)->converts, row) ? conv(effect)->converts[std::size_t(row)].opacity
+                                                                   : 0;
+}
+
+bool BuildSection::setConvertByte(int effect, int row, bool src, int shift, std::uint8_t v)
+{
+    return editConvert(effect, [&](EffectConvertParam& p) {
+        return editEntry(p.converts, row, [&](auto& c) {
+            Bgr24u& color = src ? c.src : c.dst;
+            color = withByte(color, shift, v);
+        });
+    });
+}
+
+bool BuildSection::setConvertEffectSrcColor(int effect, int row, const Bgr24u& color)
+{
+    return editConvert(effect,
+                       [&](EffectConvertParam& p) { return editEntry(p.converts, row, [&](auto& c) { c.src = color; }); });
+}
+bool BuildSection::setConvertEffectDstColor(int effect, int row, const Bgr24u& color)
+{
+    return editConvert(effect,
+                       [&](EffectConvertParam& p) { return editEntry(p.converts, row, [&](auto& c) { c.dst = color; }); });
+}
+bool BuildSection::setConvertEffectDstOpacity(int effect, int row, const std::uint8_t& v)
+{
+    return editConvert(effect,
+                       [&](EffectConvertParam& p) { return editEntry(p.converts, row, [&](auto& c) { c.opacity = v; }); });
+}
+int BuildSection::findConvertEffectSrcColor(int effect, const Bgr24u& color) const
+{
+    return conv(effect) ? findColor(conv(effect)->converts, color, &EffectConvertParam::Convert::src) : -1;
+}
+int BuildSection::addConvertEffect(int effect, bool ok, const Bgr24u& src, const Bgr24u& dst, std::uint8_t opacity)
+{
+    const int row = convertEffectCount(effect);
+    const bool done = editConvert(effect, [&](EffectConvertParam& p) {
+        p.converts.push_back({src, dst, opacity, ok});
+        return true;
+    });
+    return done ? row : -1;
+}
+int BuildSection::addConvertEffectNull(int effect, int n)
+{
+    const int row = convertEffectCount(effect);
+    const bool done = n >= 1 && editConvert(effect, [&](EffectConvertParam& p) {
+        p.converts.insert(p.converts.end(), std::size_t(n), EffectConvertParam::Convert());
+        return true;
+    });
+    return done ? row : -1;
+}
+bool BuildSection::insertConvertEffect(int effect, int row, bool ok, const Bgr24u& src, const Bgr24u& dst,
+                                       std::uint8_t opacity)
+{
+    return editConvert(effect, [&](EffectConvertParam& p) {
+        if (row < 0 || std::size_t(row) > p.converts.size())
+            return false;
+        p.converts.insert(p.converts.begin() + row, {src, dst, opacity, ok});
+        return true;
+    });
+}
+bool BuildSection::removeConvertEffect(int effect, int row)
+{
+    return editConvert(effect, [&](EffectConvertParam& p) {
+        if (!validIndex(p.converts, row))
+            return false;
+        p.converts.erase(p.converts.begin() + row);
+        return true;
+    });
+}
+bool BuildSection::canSwapConvertEffect(int effect, int a, int b) const
+{
+    return conv(effect) && validIndex(conv(effect)->converts, a) && validIndex(conv(effect)->converts, b) && a != b;
+}
+bool BuildSection::swapConvertEffect(int effect, int a, int b)
+{
+    return editConvert(effect, [&](EffectConvertParam& p) { return swapEntries(p.converts, a, b); });
+}
+
+} // namespace Kestrova::Property
