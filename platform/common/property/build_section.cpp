@@ -4,6 +4,7 @@
 #include "common/property/settings_store_ini.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 namespace Kestrova::Property {
@@ -382,6 +383,36 @@ void BuildSection::clampEffect(EffectParam& effect)
     s->texture.pos = TextureParam::PosID(clampTo<std::int32_t>(s->texture.pos, 0, 8));
 }
 
+namespace {
+template <class P>
+P* paramOf(EffectParam& e)
+{
+    if constexpr (std::is_same_v<P, EffectSelectParam>)
+        return e.selectParam();
+    else
+        return e.convertParam();
+}
+template <class P>
+const P* paramOf(const EffectParam& e)
+{
+    return paramOf<P>(const_cast<EffectParam&>(e));
+}
+} // namespace
+
+template <class P>
+const P* BuildSection::param(int row) const
+{
+    return validRow(row) ? paramOf<P>(effects_[std::size_t(row)]) : nullptr;
+}
+
+const EffectSelectParam* BuildSection::sel(int row) const { return param<EffectSelectParam>(row); }
+const EffectConvertParam* BuildSection::conv(int row) const { return param<EffectConvertParam>(row); }
+
+const NoiseParam* BuildSection::noise(int row) const
+{
+    return validRow(row) ? effects_[std::size_t(row)].noiseParam() : nullptr;
+}
+
 template <class Edit>
 bool BuildSection::editEffects(Edit&& edit)
 {
@@ -397,13 +428,13 @@ bool BuildSection::editEffects(Edit&& edit)
     return true;
 }
 
-template <class Edit>
-bool BuildSection::editSelect(int row, Edit&& edit)
+template <class P, class Edit>
+bool BuildSection::editParam(int row, Edit&& edit)
 {
-    if (!sel(row))
+    if (!param<P>(row))
         return false;
     EffectParam next = effects_[std::size_t(row)];
-    if (!edit(*next.selectParam()))
+    if (!edit(*paramOf<P>(next)))
         return false;
     clampEffect(next);
     if (next.isSame(effects_[std::size_t(row)]))
@@ -413,41 +444,28 @@ bool BuildSection::editSelect(int row, Edit&& edit)
     return true;
 }
 
-template <class Edit>
-bool BuildSection::editConvert(int row, Edit&& edit)
+template <class P, class T, class V>
+bool BuildSection::setField(int row, T P::*member, const V& v)
 {
-    if (!conv(row))
-        return false;
-    EffectParam next = effects_[std::size_t(row)];
-    if (!edit(*next.convertParam()))
-        return false;
-    clampEffect(next);
-    if (next.isSame(effects_[std::size_t(row)]))
-        return false;
-    effects_[std::size_t(row)] = std::move(next);
-    changed_ = true;
-    return true;
+    return editParam<P>(row, [&](P& p) {
+        p.*member = T(v);
+        return true;
+    });
+}
+
+template <class P, class T>
+T BuildSection::field(int row, T P::*member, T none) const
+{
+    const P* p = param<P>(row);
+    return p ? p->*member : none;
 }
 
 template <class Edit>
 bool BuildSection::editNoise(int row, Edit&& edit)
 {
     if (conv(row))
-        return editConvert(row, [&](EffectConvertParam& c) { return edit(c.noise); });
-    return editSelect(row, [&](EffectSelectParam& s) { return edit(s.noise); });
-}
-
-const EffectSelectParam* BuildSection::sel(int row) const
-{
-    return validRow(row) ? effects_[std::size_t(row)].selectParam() : nullptr;
-}
-const EffectConvertParam* BuildSection::conv(int row) const
-{
-    return validRow(row) ? effects_[std::size_t(row)].convertParam() : nullptr;
-}
-const NoiseParam* BuildSection::noise(int row) const
-{
-    return validRow(row) ? effects_[std::size_t(row)].noiseParam() : nullptr;
+        return editParam<EffectConvertParam>(row, [&](EffectConvertParam& c) { return edit(c.noise); });
+    return editParam<EffectSelectParam>(row, [&](EffectSelectParam& s) { return edit(s.noise); });
 }
 
 bool BuildSection::setEffect(const std::vector<EffectParam>& effects)
@@ -487,14 +505,7 @@ int BuildSection::addColorEffect(EffectParamID kind, bool ok, const Bgr24u& colo
     return effectCount() - 1;
 }
 
-int BuildSection::addTextureEffect(bool ok)
-{
-    EffectParam e(EffectTexture);
-    e.selectParam()->ok = ok;
-    effects_.push_back(std::move(e));
-    changed_ = true;
-    return effectCount() - 1;
-}
+int BuildSection::addTextureEffect(bool ok) { return addColorEffect(EffectTexture, ok, Bgr24u::none()); }
 
 int BuildSection::addNullEffects(EffectParamID kind, int n)
 {
@@ -554,79 +565,58 @@ bool BuildSection::isSelectEffectUseHasSelect(int row) const { return isSelectEf
 
 // ---------------------------------------------------- effect parameters
 
-bool BuildSection::canSelectEffectOK(int row) const { return sel(row) && isEffectValid(row); }
-bool BuildSection::isSelectEffectOK(int row) const { return sel(row) && sel(row)->ok; }
-bool BuildSection::setSelectEffectOK(int row, const bool& ok)
-{
-    return editSelect(row, [&](EffectSelectParam& p) { return p.ok = ok, true; });
-}
+using SP = EffectSelectParam;
 
-Bgr24u BuildSection::selectEffectColor(int row) const { return sel(row) ? sel(row)->color : Bgr24u::none(); }
-bool BuildSection::setSelectEffectColor(int row, const Bgr24u& color)
-{
-    return editSelect(row, [&](EffectSelectParam& p) { return p.color = color, true; });
-}
+bool BuildSection::canSelectEffectOK(int row) const { return sel(row) && isEffectValid(row); }
+bool BuildSection::isSelectEffectOK(int row) const { return field(row, &SP::ok, false); }
+bool BuildSection::setSelectEffectOK(int row, const bool& ok) { return setField(row, &SP::ok, ok); }
+
+Bgr24u BuildSection::selectEffectColor(int row) const { return field(row, &SP::color, Bgr24u::none()); }
+bool BuildSection::setSelectEffectColor(int row, const Bgr24u& color) { return setField(row, &SP::color, color); }
 bool BuildSection::setSelectEffectColorR(int row, const std::uint8_t& v)
 {
-    return editSelect(row, [&](EffectSelectParam& p) { return p.color = withByte(p.color, 0, v), true; });
+    return setField(row, &SP::color, withByte(selectEffectColor(row), 0, v));
 }
 bool BuildSection::setSelectEffectColorG(int row, const std::uint8_t& v)
 {
-    return editSelect(row, [&](EffectSelectParam& p) { return p.color = withByte(p.color, 8, v), true; });
+    return setField(row, &SP::color, withByte(selectEffectColor(row), 8, v));
 }
 bool BuildSection::setSelectEffectColorB(int row, const std::uint8_t& v)
 {
-    return editSelect(row, [&](EffectSelectParam& p) { return p.color = withByte(p.color, 16, v), true; });
+    return setField(row, &SP::color, withByte(selectEffectColor(row), 16, v));
 }
 
 bool BuildSection::canSelectEffectDstColor(int row) const
 {
-    return isSelectEffectUseDstColor(row) && sel(row)->isDstColor;
+    return isSelectEffectUseDstColor(row) && field(row, &SP::isDstColor, false);
 }
 bool BuildSection::enableSelectEffectDstColor(int row, const bool& on)
 {
-    if (!isSelectEffectUseDstColor(row))
-        return false;
-    return editSelect(row, [&](EffectSelectParam& p) { return p.isDstColor = on, true; });
+    return isSelectEffectUseDstColor(row) && setField(row, &SP::isDstColor, on);
 }
-Bgr24u BuildSection::selectEffectDstColor(int row) const { return sel(row) ? sel(row)->dstColor : Bgr24u::none(); }
-bool BuildSection::setSelectEffectDstColor(int row, const Bgr24u& color)
-{
-    return editSelect(row, [&](EffectSelectParam& p) { return p.dstColor = color, true; });
-}
+Bgr24u BuildSection::selectEffectDstColor(int row) const { return field(row, &SP::dstColor, Bgr24u::none()); }
+bool BuildSection::setSelectEffectDstColor(int row, const Bgr24u& color) { return setField(row, &SP::dstColor, color); }
 bool BuildSection::setSelectEffectDstColorR(int row, const std::uint8_t& v)
 {
-    return editSelect(row, [&](EffectSelectParam& p) { return p.dstColor = withByte(p.dstColor, 0, v), true; });
+    return setField(row, &SP::dstColor, withByte(selectEffectDstColor(row), 0, v));
 }
 bool BuildSection::setSelectEffectDstColorG(int row, const std::uint8_t& v)
 {
-    return editSelect(row, [&](EffectSelectParam& p) { return p.dstColor = withByte(p.dstColor, 8, v), true; });
+    return setField(row, &SP::dstColor, withByte(selectEffectDstColor(row), 8, v));
 }
 bool BuildSection::setSelectEffectDstColorB(int row, const std::uint8_t& v)
 {
-    return editSelect(row, [&](EffectSelectParam& p) { return p.dstColor = withByte(p.dstColor, 16, v), true; });
+    return setField(row, &SP::dstColor, withByte(selectEffectDstColor(row), 16, v));
 }
 
-std::uint8_t BuildSection::selectEffectOpacity(int row) const { return sel(row) ? sel(row)->opacity : 0; }
-bool BuildSection::setSelectEffectOpacity(int row, const std::uint8_t& v)
-{
-    return editSelect(row, [&](EffectSelectParam& p) { return p.opacity = v, true; });
-}
-std::int32_t BuildSection::selectEffectExpand(int row) const { return sel(row) ? sel(row)->expand : 0; }
-bool BuildSection::setSelectEffectExpand(int row, const std::int32_t& v)
-{
-    return editSelect(row, [&](EffectSelectParam& p) { return p.expand = v, true; });
-}
-bool BuildSection::hasSelectEffect(int row) const { return sel(row) && sel(row)->hasSelect; }
-bool BuildSection::setHasSelectEffect(int row, const bool& v)
-{
-    return editSelect(row, [&](EffectSelectParam& p) { return p.hasSelect = v, true; });
-}
-bool BuildSection::isSelectEffectBG(int row) const { return sel(row) && sel(row)->background; }
-bool BuildSection::setSelectEffectBG(int row, const bool& v)
-{
-    return editSelect(row, [&](EffectSelectParam& p) { return p.background = v, true; });
-}
+std::uint8_t BuildSection::selectEffectOpacity(int row) const { return field(row, &SP::opacity, std::uint8_t(0)); }
+bool BuildSection::setSelectEffectOpacity(int row, const std::uint8_t& v) { return setField(row, &SP::opacity, v); }
+std::int32_t BuildSection::selectEffectExpand(int row) const { return field(row, &SP::expand, 0); }
+bool BuildSection::setSelectEffectExpand(int row, const std::int32_t& v) { return setField(row, &SP::expand, v); }
+bool BuildSection::hasSelectEffect(int row) const { return field(row, &SP::hasSelect, false); }
+bool BuildSection::setHasSelectEffect(int row, const bool& v) { return setField(row, &SP::hasSelect, v); }
+bool BuildSection::isSelectEffectBG(int row) const { return field(row, &SP::background, false); }
+bool BuildSection::setSelectEffectBG(int row, const bool& v) { return setField(row, &SP::background, v); }
 
 bool BuildSection::hasNoiseEffect(int row) const { return noise(row) && noise(row)->has; }
 bool BuildSection::setHasNoiseEffect(int row, const bool& v)
@@ -644,78 +634,79 @@ bool BuildSection::setNoiseEffectChannel(int row, const std::int32_t& v)
     return editNoise(row, [&](NoiseParam& n) { return n.channel = clampTo<std::int16_t>(v, 0, 4), true; });
 }
 
-bool BuildSection::hasGradientEffect(int row) const { return sel(row) && sel(row)->gradient; }
-bool BuildSection::setHasGradientEffect(int row, const bool& v)
-{
-    return editSelect(row, [&](EffectSelectParam& p) { return p.gradient = v, true; });
-}
-std::int32_t BuildSection::gradientEffectAngle(int row) const { return sel(row) ? sel(row)->gradientAngle : 0; }
+bool BuildSection::hasGradientEffect(int row) const { return field(row, &SP::gradient, false); }
+bool BuildSection::setHasGradientEffect(int row, const bool& v) { return setField(row, &SP::gradient, v); }
+std::int32_t BuildSection::gradientEffectAngle(int row) const { return field(row, &SP::gradientAngle, 0); }
 bool BuildSection::setGradientEffectAngle(int row, const std::int32_t& v)
 {
-    return editSelect(row, [&](EffectSelectParam& p) { return p.gradientAngle = v, true; });
+    return setField(row, &SP::gradientAngle, v);
 }
-bool BuildSection::isGradientEffectAreaStart(int row) const { return sel(row) && sel(row)->gradientAreaStart; }
+bool BuildSection::isGradientEffectAreaStart(int row) const { return field(row, &SP::gradientAreaStart, false); }
 bool BuildSection::setGradientEffectAreaStart(int row, const bool& v)
 {
-    return editSelect(row, [&](EffectSelectParam& p) { return p.gradientAreaStart = v, true; });
+    return setField(row, &SP::gradientAreaStart, v);
 }
-bool BuildSection::isGradientEffectAreaSeparate(int row) const { return sel(row) && sel(row)->gradientAreaSeparate; }
+bool BuildSection::isGradientEffectAreaSeparate(int row) const
+{
+    return field(row, &SP::gradientAreaSeparate, false);
+}
 bool BuildSection::setGradientEffectAreaSeparate(int row, const bool& v)
 {
-    return editSelect(row, [&](EffectSelectParam& p) { return p.gradientAreaSeparate = v, true; });
+    return setField(row, &SP::gradientAreaSeparate, v);
 }
-std::int32_t BuildSection::gradientEffectAreaMin(int row) const { return sel(row) ? sel(row)->gradientAreaMin : 0; }
+std::int32_t BuildSection::gradientEffectAreaMin(int row) const { return field(row, &SP::gradientAreaMin, 0); }
 bool BuildSection::setGradientEffectAreaMin(int row, const std::int32_t& v)
 {
-    return editSelect(row, [&](EffectSelectParam& p) { return p.gradientAreaMin = v, true; });
+    return setField(row, &SP::gradientAreaMin, v);
 }
-std::int32_t BuildSection::gradientEffectAreaLast(int row) const { return sel(row) ? sel(row)->gradientAreaLast : 0; }
+std::int32_t BuildSection::gradientEffectAreaLast(int row) const { return field(row, &SP::gradientAreaLast, 0); }
 bool BuildSection::setGradientEffectAreaLast(int row, const std::int32_t& v)
 {
-    return editSelect(row, [&](EffectSelectParam& p) { return p.gradientAreaLast = v, true; });
+    return setField(row, &SP::gradientAreaLast, v);
 }
 
-std::int16_t BuildSection::gaussianEffectRadius(int row) const { return sel(row) ? sel(row)->gaussianRadius : 0; }
+std::int16_t BuildSection::gaussianEffectRadius(int row) const
+{
+    return field(row, &SP::gaussianRadius, std::int16_t(0));
+}
 bool BuildSection::setGaussianEffectRadius(int row, const std::int16_t& v)
 {
-    return editSelect(row, [&](EffectSelectParam& p) { return p.gaussianRadius = v, true; });
+    return setField(row, &SP::gaussianRadius, v);
 }
-std::int16_t BuildSection::motionBlurEffectDim(int row) const { return sel(row) ? sel(row)->motionBlurDim : 0; }
-bool BuildSection::setMotionBlurEffectDim(int row, const std::int16_t& v)
-{
-    return editSelect(row, [&](EffectSelectParam& p) { return p.motionBlurDim = v, true; });
-}
-std::int32_t BuildSection::motionBlurEffectAngle(int row) const { return sel(row) ? sel(row)->motionBlurAngle : 0; }
+std::int16_t BuildSection::motionBlurEffectDim(int row) const { return field(row, &SP::motionBlurDim, std::int16_t(0)); }
+bool BuildSection::setMotionBlurEffectDim(int row, const std::int16_t& v) { return setField(row, &SP::motionBlurDim, v); }
+std::int32_t BuildSection::motionBlurEffectAngle(int row) const { return field(row, &SP::motionBlurAngle, 0); }
 bool BuildSection::setMotionBlurEffectAngle(int row, const std::int32_t& v)
 {
-    return editSelect(row, [&](EffectSelectParam& p) { return p.motionBlurAngle = v, true; });
+    return setField(row, &SP::motionBlurAngle, v);
 }
 bool BuildSection::isMotionBlurEffectUnidirectional(int row) const
 {
-    return sel(row) && sel(row)->motionBlurUnidirectional;
+    return field(row, &SP::motionBlurUnidirectional, false);
 }
 bool BuildSection::setMotionBlurEffectUnidirectional(int row, const bool& v)
 {
-    return editSelect(row, [&](EffectSelectParam& p) { return p.motionBlurUnidirectional = v, true; });
+    return setField(row, &SP::motionBlurUnidirectional, v);
 }
 
+// The texture's settings sit in a record of their own.
 fos::wpath_class BuildSection::textureEffectPath(int row) const
 {
-    return sel(row) ? sel(row)->texture.path : fos::wpath_class();
+    return field(row, &SP::texture, TextureParam()).path;
 }
 bool BuildSection::setTextureEffectPath(int row, const fos::wpath_class& path)
 {
-    return editSelect(row, [&](EffectSelectParam& p) { return p.texture.path = path, true; });
+    return editParam<SP>(row, [&](SP& p) { return p.texture.path = path, true; });
 }
 bool BuildSection::isTextureEffectAlpha(int row) const { return sel(row) && sel(row)->texture.alpha; }
 bool BuildSection::setTextureEffectAlpha(int row, const bool& v)
 {
-    return editSelect(row, [&](EffectSelectParam& p) { return p.texture.alpha = v, true; });
+    return editParam<SP>(row, [&](SP& p) { return p.texture.alpha = v, true; });
 }
 bool BuildSection::isTextureEffectAreaSelect(int row) const { return sel(row) && sel(row)->texture.areaSelect; }
 bool BuildSection::setTextureEffectAreaSelect(int row, const bool& v)
 {
-    return editSelect(row, [&](EffectSelectParam& p) { return p.texture.areaSelect = v, true; });
+    return editParam<SP>(row, [&](SP& p) { return p.texture.areaSelect = v, true; });
 }
 TextureParam::PosID BuildSection::textureEffectPos(int row) const
 {
@@ -723,132 +714,170 @@ TextureParam::PosID BuildSection::textureEffectPos(int row) const
 }
 bool BuildSection::setTextureEffectPos(int row, const TextureParam::PosID& v)
 {
-    return editSelect(row, [&](EffectSelectParam& p) { return p.texture.pos = v, true; });
+    return editParam<SP>(row, [&](SP& p) { return p.texture.pos = v, true; });
+}
+
+// ------------------------------------------------------- entry lists
+
+template <class P, class E>
+const E* BuildSection::entryOf(int effect, std::vector<E> P::*list, int row) const
+{
+    const P* p = param<P>(effect);
+    return p && validIndex(p->*list, row) ? &(p->*list)[std::size_t(row)] : nullptr;
+}
+
+template <class P, class E, class Edit>
+bool BuildSection::editEntries(int effect, std::vector<E> P::*list, Edit&& edit)
+{
+    return editParam<P>(effect, [&](P& p) { return edit(p.*list); });
+}
+
+template <class P, class E, class T>
+bool BuildSection::setEntryField(int effect, std::vector<E> P::*list, int row, T E::*member, const T& v)
+{
+    return editEntries(effect, list, [&](std::vector<E>& entries) {
+        if (!validIndex(entries, row))
+            return false;
+        entries[std::size_t(row)].*member = v;
+        return true;
+    });
+}
+
+template <class P, class E>
+bool BuildSection::setEntryByte(int effect, std::vector<E> P::*list, int row, Bgr24u E::*color, int shift,
+                                std::uint8_t v)
+{
+    const E* e = entryOf(effect, list, row);
+    return e && setEntryField(effect, list, row, color, withByte(e->*color, shift, v));
+}
+
+template <class P, class E>
+int BuildSection::appendEntries(int effect, std::vector<E> P::*list, const E& entry, int n)
+{
+    const P* p = param<P>(effect);
+    if (!p || n < 1)
+        return -1;
+    const int first = int((p->*list).size());
+    const bool done = editEntries(effect, list, [&](std::vector<E>& entries) {
+        entries.insert(entries.end(), std::size_t(n), entry);
+        return true;
+    });
+    return done ? first : -1;
+}
+
+template <class P, class E>
+bool BuildSection::insertEntry(int effect, std::vector<E> P::*list, int row, const E& entry)
+{
+    return editEntries(effect, list, [&](std::vector<E>& entries) {
+        if (row < 0 || std::size_t(row) > entries.size())
+            return false;
+        entries.insert(entries.begin() + row, entry);
+        return true;
+    });
+}
+
+template <class P, class E>
+bool BuildSection::removeEntry(int effect, std::vector<E> P::*list, int row)
+{
+    return editEntries(effect, list, [&](std::vector<E>& entries) {
+        if (!validIndex(entries, row))
+            return false;
+        entries.erase(entries.begin() + row);
+        return true;
+    });
+}
+
+template <class P, class E>
+bool BuildSection::canSwapEntries(int effect, std::vector<E> P::*list, int a, int b) const
+{
+    return a != b && entryOf(effect, list, a) && entryOf(effect, list, b);
+}
+
+template <class P, class E>
+bool BuildSection::swapEntries(int effect, std::vector<E> P::*list, int a, int b)
+{
+    if (!canSwapEntries(effect, list, a, b))
+        return false;
+    return editEntries(effect, list, [&](std::vector<E>& entries) {
+        std::swap(entries[std::size_t(a)], entries[std::size_t(b)]);
+        return true;
+    });
 }
 
 // ------------------------------------------------------- colour limit
 
+using Select = EffectSelectParam::Select;
+constexpr auto s_selects = &EffectSelectParam::selects;
+
 int BuildSection::selectEffectCount(int effect) const { return sel(effect) ? int(sel(effect)->selects.size()) : 0; }
 bool BuildSection::isSelectEffectValid(int effect, int row) const
 {
-    return sel(effect) && validIndex(sel(effect)->selects, row) && sel(effect)->selects[std::size_t(row)].isValid();
+    const Select* e = entryOf(effect, s_selects, row);
+    return e && e->isValid();
 }
 bool BuildSection::isSelectEffectOK(int effect, int row) const
 {
-    return sel(effect) && validIndex(sel(effect)->selects, row) && sel(effect)->selects[std::size_t(row)].ok;
+    const Select* e = entryOf(effect, s_selects, row);
+    return e && e->ok;
 }
-
-namespace {
-// Edits one entry of a list; false for a row outside it.
-template <class List, class Edit>
-bool editEntry(List& list, int row, Edit&& edit)
-{
-    if (!validIndex(list, row))
-        return false;
-    edit(list[std::size_t(row)]);
-    return true;
-}
-template <class List>
-bool swapEntries(List& list, int a, int b)
-{
-    if (!validIndex(list, a) || !validIndex(list, b) || a == b)
-        return false;
-    std::swap(list[std::size_t(a)], list[std::size_t(b)]);
-    return true;
-}
-} // namespace
-
 bool BuildSection::setSelectEffectOK(int effect, int row, const bool& ok)
 {
-    return editSelect(effect, [&](EffectSelectParam& p) { return editEntry(p.selects, row, [&](auto& s) { s.ok = ok; }); });
+    return setEntryField(effect, s_selects, row, &Select::ok, ok);
 }
-SIMD::Bgr24u BuildSection::selectEffectColor(int effect, int row) const
+Bgr24u BuildSection::selectEffectColor(int effect, int row) const
 {
-    return sel(effect) && validIndex(sel(effect)->selects, row) ? sel(effect)->selects[std::size_t(row)].color
-                                                                : Bgr24u::none();
+    const Select* e = entryOf(effect, s_selects, row);
+    return e ? e->color : Bgr24u::none();
 }
 bool BuildSection::setSelectEffectColor(int effect, int row, const Bgr24u& color)
 {
-    return editSelect(effect,
-                      [&](EffectSelectParam& p) { return editEntry(p.selects, row, [&](auto& s) { s.color = color; }); });
+    return setEntryField(effect, s_selects, row, &Select::color, color);
 }
 bool BuildSection::setSelectEffectColorR(int effect, int row, const std::uint8_t& v)
 {
-    return editSelect(effect, [&](EffectSelectParam& p) {
-        return editEntry(p.selects, row, [&](auto& s) { s.color = withByte(s.color, 0, v); });
-    });
+    return setEntryByte(effect, s_selects, row, &Select::color, 0, v);
 }
 bool BuildSection::setSelectEffectColorG(int effect, int row, const std::uint8_t& v)
 {
-    return editSelect(effect, [&](EffectSelectParam& p) {
-        return editEntry(p.selects, row, [&](auto& s) { s.color = withByte(s.color, 8, v); });
-    });
+    return setEntryByte(effect, s_selects, row, &Select::color, 8, v);
 }
 bool BuildSection::setSelectEffectColorB(int effect, int row, const std::uint8_t& v)
 {
-    return editSelect(effect, [&](EffectSelectParam& p) {
-        return editEntry(p.selects, row, [&](auto& s) { s.color = withByte(s.color, 16, v); });
-    });
+    return setEntryByte(effect, s_selects, row, &Select::color, 16, v);
 }
 std::int32_t BuildSection::selectEffectExpand(int effect, int row) const
 {
-    return sel(effect) && validIndex(sel(effect)->selects, row) ? sel(effect)->selects[std::size_t(row)].expand : 0;
+    const Select* e = entryOf(effect, s_selects, row);
+    return e ? e->expand : 0;
 }
 bool BuildSection::setSelectEffectExpand(int effect, int row, const std::int32_t& v)
 {
-    return editSelect(effect,
-                      [&](EffectSelectParam& p) { return editEntry(p.selects, row, [&](auto& s) { s.expand = v; }); });
+    return setEntryField(effect, s_selects, row, &Select::expand, v);
 }
 int BuildSection::findSelectEffectColor(int effect, const Bgr24u& color) const
 {
-    return sel(effect) ? findColor(sel(effect)->selects, color, &EffectSelectParam::Select::color) : -1;
+    return sel(effect) ? findColor(sel(effect)->selects, color, &Select::color) : -1;
 }
 int BuildSection::addSelectEffect(int effect, bool ok, const Bgr24u& color, std::int32_t expand)
 {
-    const int row = selectEffectCount(effect);
-    const bool done = editSelect(effect, [&](EffectSelectParam& p) {
-        p.selects.push_back({color, expand, ok});
-        return true;
-    });
-    return done ? row : -1;
+    return appendEntries(effect, s_selects, Select{color, expand, ok}, 1);
 }
-int BuildSection::addSelectEffectNull(int effect, int n)
-{
-    const int row = selectEffectCount(effect);
-    const bool done = n >= 1 && editSelect(effect, [&](EffectSelectParam& p) {
-        p.selects.insert(p.selects.end(), std::size_t(n), EffectSelectParam::Select());
-        return true;
-    });
-    return done ? row : -1;
-}
+int BuildSection::addSelectEffectNull(int effect, int n) { return appendEntries(effect, s_selects, Select(), n); }
 bool BuildSection::insertSelectEffect(int effect, int row, bool ok, const Bgr24u& color, std::int32_t expand)
 {
-    return editSelect(effect, [&](EffectSelectParam& p) {
-        if (row < 0 || std::size_t(row) > p.selects.size())
-            return false;
-        p.selects.insert(p.selects.begin() + row, {color, expand, ok});
-        return true;
-    });
+    return insertEntry(effect, s_selects, row, Select{color, expand, ok});
 }
-bool BuildSection::removeSelectEffect(int effect, int row)
-{
-    return editSelect(effect, [&](EffectSelectParam& p) {
-        if (!validIndex(p.selects, row))
-            return false;
-        p.selects.erase(p.selects.begin() + row);
-        return true;
-    });
-}
+bool BuildSection::removeSelectEffect(int effect, int row) { return removeEntry(effect, s_selects, row); }
 bool BuildSection::canSwapSelectEffect(int effect, int a, int b) const
 {
-    return sel(effect) && validIndex(sel(effect)->selects, a) && validIndex(sel(effect)->selects, b) && a != b;
+    return canSwapEntries(effect, s_selects, a, b);
 }
-bool BuildSection::swapSelectEffect(int effect, int a, int b)
-{
-    return editSelect(effect, [&](EffectSelectParam& p) { return swapEntries(p.selects, a, b); });
-}
+bool BuildSection::swapSelectEffect(int effect, int a, int b) { return swapEntries(effect, s_selects, a, b); }
 
 // -------------------------------------------------- colour conversions
+
+using Convert = EffectConvertParam::Convert;
+constexpr auto s_converts = &EffectConvertParam::converts;
 
 int BuildSection::convertEffectCount(int effect) const
 {
@@ -856,107 +885,88 @@ int BuildSection::convertEffectCount(int effect) const
 }
 bool BuildSection::isConvertEffectValid(int effect, int row) const
 {
-    return conv(effect) && validIndex(conv(effect)->converts, row) &&
-           conv(effect)->converts[std::size_t(row)].isValid();
+    const Convert* e = entryOf(effect, s_converts, row);
+    return e && e->isValid();
 }
 bool BuildSection::isConvertEffectOK(int effect, int row) const
 {
-    return conv(effect) && validIndex(conv(effect)->converts, row) && conv(effect)->converts[std::size_t(row)].ok;
+    const Convert* e = entryOf(effect, s_converts, row);
+    return e && e->ok;
 }
 bool BuildSection::setConvertEffectOK(int effect, int row, const bool& ok)
 {
-    return editConvert(effect,
-                       [&](EffectConvertParam& p) { return editEntry(p.converts, row, [&](auto& c) { c.ok = ok; }); });
+    return setEntryField(effect, s_converts, row, &Convert::ok, ok);
 }
 Bgr24u BuildSection::convertEffectSrcColor(int effect, int row) const
 {
-    return conv(effect) && validIndex(conv(effect)->converts, row) ? conv(effect)->converts[std::size_t(row)].src
-                                                                   : Bgr24u::none();
+    const Convert* e = entryOf(effect, s_converts, row);
+    return e ? e->src : Bgr24u::none();
 }
 Bgr24u BuildSection::convertEffectDstColor(int effect, int row) const
 {
-    return conv(effect) && validIndex(conv(effect)->converts, row) ? conv(effect)->converts[std::size_t(row)].dst
-                                                                   : Bgr24u::none();
+    const Convert* e = entryOf(effect, s_converts, row);
+    return e ? e->dst : Bgr24u::none();
 }
 std::uint8_t BuildSection::convertEffectDstOpacity(int effect, int row) const
 {
-    return conv(effect) && validIndex(conv(effect)->converts, row) ? conv(effect)->converts[std::size_t(row)].opacity
-                                                                   : 0;
+    const Convert* e = entryOf(effect, s_converts, row);
+    return e ? e->opacity : 0;
 }
-
-bool BuildSection::setConvertByte(int effect, int row, bool src, int shift, std::uint8_t v)
-{
-    return editConvert(effect, [&](EffectConvertParam& p) {
-        return editEntry(p.converts, row, [&](auto& c) {
-            Bgr24u& color = src ? c.src : c.dst;
-            color = withByte(color, shift, v);
-        });
-    });
-}
-
 bool BuildSection::setConvertEffectSrcColor(int effect, int row, const Bgr24u& color)
 {
-    return editConvert(effect,
-                       [&](EffectConvertParam& p) { return editEntry(p.converts, row, [&](auto& c) { c.src = color; }); });
+    return setEntryField(effect, s_converts, row, &Convert::src, color);
 }
 bool BuildSection::setConvertEffectDstColor(int effect, int row, const Bgr24u& color)
 {
-    return editConvert(effect,
-                       [&](EffectConvertParam& p) { return editEntry(p.converts, row, [&](auto& c) { c.dst = color; }); });
+    return setEntryField(effect, s_converts, row, &Convert::dst, color);
+}
+bool BuildSection::setConvertEffectSrcColorR(int effect, int row, const std::uint8_t& v)
+{
+    return setEntryByte(effect, s_converts, row, &Convert::src, 0, v);
+}
+bool BuildSection::setConvertEffectSrcColorG(int effect, int row, const std::uint8_t& v)
+{
+    return setEntryByte(effect, s_converts, row, &Convert::src, 8, v);
+}
+bool BuildSection::setConvertEffectSrcColorB(int effect, int row, const std::uint8_t& v)
+{
+    return setEntryByte(effect, s_converts, row, &Convert::src, 16, v);
+}
+bool BuildSection::setConvertEffectDstColorR(int effect, int row, const std::uint8_t& v)
+{
+    return setEntryByte(effect, s_converts, row, &Convert::dst, 0, v);
+}
+bool BuildSection::setConvertEffectDstColorG(int effect, int row, const std::uint8_t& v)
+{
+    return setEntryByte(effect, s_converts, row, &Convert::dst, 8, v);
+}
+bool BuildSection::setConvertEffectDstColorB(int effect, int row, const std::uint8_t& v)
+{
+    return setEntryByte(effect, s_converts, row, &Convert::dst, 16, v);
 }
 bool BuildSection::setConvertEffectDstOpacity(int effect, int row, const std::uint8_t& v)
 {
-    return editConvert(effect,
-                       [&](EffectConvertParam& p) { return editEntry(p.converts, row, [&](auto& c) { c.opacity = v; }); });
+    return setEntryField(effect, s_converts, row, &Convert::opacity, v);
 }
 int BuildSection::findConvertEffectSrcColor(int effect, const Bgr24u& color) const
 {
-    return conv(effect) ? findColor(conv(effect)->converts, color, &EffectConvertParam::Convert::src) : -1;
+    return conv(effect) ? findColor(conv(effect)->converts, color, &Convert::src) : -1;
 }
 int BuildSection::addConvertEffect(int effect, bool ok, const Bgr24u& src, const Bgr24u& dst, std::uint8_t opacity)
 {
-    const int row = convertEffectCount(effect);
-    const bool done = editConvert(effect, [&](EffectConvertParam& p) {
-        p.converts.push_back({src, dst, opacity, ok});
-        return true;
-    });
-    return done ? row : -1;
+    return appendEntries(effect, s_converts, Convert{src, dst, opacity, ok}, 1);
 }
-int BuildSection::addConvertEffectNull(int effect, int n)
-{
-    const int row = convertEffectCount(effect);
-    const bool done = n >= 1 && editConvert(effect, [&](EffectConvertParam& p) {
-        p.converts.insert(p.converts.end(), std::size_t(n), EffectConvertParam::Convert());
-        return true;
-    });
-    return done ? row : -1;
-}
+int BuildSection::addConvertEffectNull(int effect, int n) { return appendEntries(effect, s_converts, Convert(), n); }
 bool BuildSection::insertConvertEffect(int effect, int row, bool ok, const Bgr24u& src, const Bgr24u& dst,
                                        std::uint8_t opacity)
 {
-    return editConvert(effect, [&](EffectConvertParam& p) {
-        if (row < 0 || std::size_t(row) > p.converts.size())
-            return false;
-        p.converts.insert(p.converts.begin() + row, {src, dst, opacity, ok});
-        return true;
-    });
+    return insertEntry(effect, s_converts, row, Convert{src, dst, opacity, ok});
 }
-bool BuildSection::removeConvertEffect(int effect, int row)
-{
-    return editConvert(effect, [&](EffectConvertParam& p) {
-        if (!validIndex(p.converts, row))
-            return false;
-        p.converts.erase(p.converts.begin() + row);
-        return true;
-    });
-}
+bool BuildSection::removeConvertEffect(int effect, int row) { return removeEntry(effect, s_converts, row); }
 bool BuildSection::canSwapConvertEffect(int effect, int a, int b) const
 {
-    return conv(effect) && validIndex(conv(effect)->converts, a) && validIndex(conv(effect)->converts, b) && a != b;
+    return canSwapEntries(effect, s_converts, a, b);
 }
-bool BuildSection::swapConvertEffect(int effect, int a, int b)
-{
-    return editConvert(effect, [&](EffectConvertParam& p) { return swapEntries(p.converts, a, b); });
-}
+bool BuildSection::swapConvertEffect(int effect, int a, int b) { return swapEntries(effect, s_converts, a, b); }
 
 } // namespace Kestrova::Property

@@ -380,12 +380,12 @@ public:
     std::uint8_t convertEffectDstOpacity(int effect, int row) const;
     bool setConvertEffectSrcColor(int effect, int row, const SIMD::Bgr24u& color);
     bool setConvertEffectDstColor(int effect, int row, const SIMD::Bgr24u& color);
-    bool setConvertEffectSrcColorR(int effect, int row, const std::uint8_t& v) { return setConvertByte(effect, row, true, 0, v); }
-    bool setConvertEffectSrcColorG(int effect, int row, const std::uint8_t& v) { return setConvertByte(effect, row, true, 8, v); }
-    bool setConvertEffectSrcColorB(int effect, int row, const std::uint8_t& v) { return setConvertByte(effect, row, true, 16, v); }
-    bool setConvertEffectDstColorR(int effect, int row, const std::uint8_t& v) { return setConvertByte(effect, row, false, 0, v); }
-    bool setConvertEffectDstColorG(int effect, int row, const std::uint8_t& v) { return setConvertByte(effect, row, false, 8, v); }
-    bool setConvertEffectDstColorB(int effect, int row, const std::uint8_t& v) { return setConvertByte(effect, row, false, 16, v); }
+    bool setConvertEffectSrcColorR(int effect, int row, const std::uint8_t& v);
+    bool setConvertEffectSrcColorG(int effect, int row, const std::uint8_t& v);
+    bool setConvertEffectSrcColorB(int effect, int row, const std::uint8_t& v);
+    bool setConvertEffectDstColorR(int effect, int row, const std::uint8_t& v);
+    bool setConvertEffectDstColorG(int effect, int row, const std::uint8_t& v);
+    bool setConvertEffectDstColorB(int effect, int row, const std::uint8_t& v);
     bool setConvertEffectDstOpacity(int effect, int row, const std::uint8_t& v);
     int findConvertEffectSrcColor(int effect, const SIMD::Bgr24u& color) const;
     int addConvertEffect(int effect, bool ok, const SIMD::Bgr24u& src, const SIMD::Bgr24u& dst, std::uint8_t opacity);
@@ -418,20 +418,45 @@ private:
         return true;
     }
     bool validRow(int row) const { return row >= 0 && std::size_t(row) < effects_.size(); }
+    // The parameter of a row when it is of kind P (EffectSelectParam or
+    // EffectConvertParam); null otherwise.
+    template <class P>
+    const P* param(int row) const;
     const EffectSelectParam* sel(int row) const;
     const EffectConvertParam* conv(int row) const;
     const NoiseParam* noise(int row) const;
     // Apply edit to a copy of the row's parameter (brought into its limits
     // afterwards); store and mark changed only when it differs.
-    template <class Edit>
-    bool editSelect(int row, Edit&& edit);
-    template <class Edit>
-    bool editConvert(int row, Edit&& edit);
+    template <class P, class Edit>
+    bool editParam(int row, Edit&& edit);
+    template <class P, class T, class V>
+    bool setField(int row, T P::*field, const V& v);
+    template <class P, class T>
+    T field(int row, T P::*member, T none) const;
     template <class Edit>
     bool editNoise(int row, Edit&& edit);
     template <class Edit>
     bool editEffects(Edit&& edit);
-    bool setConvertByte(int effect, int row, bool src, int shift, std::uint8_t v);
+    // The entry lists of a row's parameter (colour limit, conversions).
+    template <class P, class E>
+    const E* entryOf(int effect, std::vector<E> P::*list, int row) const;
+    template <class P, class E, class Edit>
+    bool editEntries(int effect, std::vector<E> P::*list, Edit&& edit);
+    template <class P, class E, class T>
+    bool setEntryField(int effect, std::vector<E> P::*list, int row, T E::*member, const T& v);
+    template <class P, class E>
+    bool setEntryByte(int effect, std::vector<E> P::*list, int row, SIMD::Bgr24u E::*color, int shift,
+                      std::uint8_t v);
+    template <class P, class E>
+    int appendEntries(int effect, std::vector<E> P::*list, const E& entry, int n);
+    template <class P, class E>
+    bool insertEntry(int effect, std::vector<E> P::*list, int row, const E& entry);
+    template <class P, class E>
+    bool removeEntry(int effect, std::vector<E> P::*list, int row);
+    template <class P, class E>
+    bool canSwapEntries(int effect, std::vector<E> P::*list, int a, int b) const;
+    template <class P, class E>
+    bool swapEntries(int effect, std::vector<E> P::*list, int a, int b);
     int addColorEffect(EffectParamID kind, bool ok, const SIMD::Bgr24u& color);
     int addNullEffects(EffectParamID kind, int n);
     bool insertNullEffect(EffectParamID kind, int row);
