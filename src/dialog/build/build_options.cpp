@@ -42,25 +42,26 @@ const std::array<QString, BuildOptions::takeCount>& buildFileSuffixes()
     return suffixes;
 }
 
+namespace {
+// prefix followed by each take's suffix.
+std::array<QString, BuildOptions::takeCount> withSuffixes(const QString& prefix)
+{
+    std::array<QString, BuildOptions::takeCount> names;
+    for (std::size_t t = 0; t < names.size(); ++t)
+        names[t] = prefix + buildFileSuffixes()[t];
+    return names;
+}
+} // namespace
+
 const std::array<QString, BuildOptions::takeCount>& MakeBuildFileNames()
 {
-    static const std::array<QString, BuildOptions::takeCount> names = [] {
-        std::array<QString, BuildOptions::takeCount> n;
-        for (std::size_t t = 0; t < n.size(); ++t)
-            n[t] = s_defaultPrefix + buildFileSuffixes()[t];
-        return n;
-    }();
+    static const auto names = withSuffixes(s_defaultPrefix);
     return names;
 }
 
 const std::array<QString, BuildOptions::takeCount>& MakeBuildFilePatterns()
 {
-    static const std::array<QString, BuildOptions::takeCount> patterns = [] {
-        std::array<QString, BuildOptions::takeCount> p;
-        for (std::size_t t = 0; t < p.size(); ++t)
-            p[t] = s_namedPrefix + u'*' + buildFileSuffixes()[t];
-        return p;
-    }();
+    static const auto patterns = withSuffixes(s_namedPrefix + u'*');
     return patterns;
 }
 
