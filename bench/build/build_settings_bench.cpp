@@ -1,6 +1,6 @@
 // The build settings of a cut beside the bare steps they stand on: loading
-// ten takes of 20 named files each beside the settings store reading the
-// same files; SectionFor over 2,000 cel folders beside a std::map lookup of
+// ten takes of 20 named files each (20 cel folders a take) beside the
+// settings store reading the same files; SectionFor over 2,000 cel folders beside a std::map lookup of
 // the same names; a snapshot push of a 200-effect list beside copying the
 // vector.
 #include "common/file/file.h"
@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kTakes = 10;
 constexpr int kNamed = 20;
-constexpr int kCels = 200; // cel folders per take: 2,000 in all
 
 void touch(const fos::wpath_class& path)
 {
@@ -37,15 +36,16 @@ QString celFolder(int take, int cel)
     return take == 0 ? name : name + QStringLiteral(".R%1").arg(take);
 }
 
-// A cut of ten takes, 200 cel folders each; 20 named files per take, each
-// claiming ten of the take's folders.
+// A cut of ten takes of cels cel folders each; 20 named files per take,
+// each claiming a twentieth of the take's folders.
 struct Cut {
     QTemporaryDir dir;
     fos::wpath_class root{dir.path()};
     std::vector<fos::wpath_class> files;
     std::vector<QString> folders;
-    Cut()
+    explicit Cut(int kCels)
     {
+        const int share = kCels / kNamed;
         static const bool useLine = false;
         for (int t = 0; t < kTakes; ++t) {
             for (int c = 0; c < kCels; ++c) {
@@ -57,7 +57,7 @@ struct Cut {
                                                                       buildFileSuffixes()[std::size_t(t)]);
                 Property::BuildSection s(useLine, buildSectionName(), {}, path);
                 Property::BuildSection::TargetSet targets;
-                for (int c = n * 10; c < n * 10 + 10; ++c)
+                for (int c = n * share; c < (n + 1) * share; ++c)
                     targets.insert(fos::wpath_class(celFolder(t, c)));
                 s.setTargets(targets);
                 s.addGaussianEffect(true, SIMD::Bgr24u::fromRgb(1, 2, 3));
@@ -71,14 +71,21 @@ struct Cut {
     }
 };
 
+// Loading: a cut of 20 cels a take. Lookup: 200 a take, 2,000 in all.
 Cut& cut()
 {
-    static Cut c;
+    static Cut c(20);
+    return c;
+}
+Cut& bigCut()
+{
+    static Cut c(200);
     return c;
 }
 
 void BM_LoadTenTakes(benchmark::State& state)
 {
+    cut();
     for (auto _ : state) {
         BuildOptions o(cut().root);
         benchmark::DoNotOptimize(o.latestTake());
@@ -88,6 +95,7 @@ BENCHMARK(BM_LoadTenTakes)->Unit(benchmark::kMillisecond);
 
 void BM_BareStoreReadsTheFiles(benchmark::State& state)
 {
+    cut();
     for (auto _ : state)
         for (const fos::wpath_class& f : cut().files) {
             const Property::SettingsStoreINI store(f, Property::SettingsStoreINI::Read, QString());
@@ -98,8 +106,8 @@ BENCHMARK(BM_BareStoreReadsTheFiles)->Unit(benchmark::kMillisecond);
 
 void BM_SectionFor(benchmark::State& state)
 {
-    static const BuildOptions o(cut().root);
-    std::vector<fos::wpath_class> names(cut().folders.begin(), cut().folders.end());
+    static const BuildOptions o(bigCut().root);
+    std::vector<fos::wpath_class> names(bigCut().folders.begin(), bigCut().folders.end());
     for (auto _ : state)
         for (const fos::wpath_class& n : names)
             benchmark::DoNotOptimize(o.SectionFor(n));
@@ -109,9 +117,9 @@ BENCHMARK(BM_SectionFor);
 
 void BM_MapLookup(benchmark::State& state)
 {
-    static const BuildOptions o(cut().root);
+    static const BuildOptions o(bigCut().root);
     const BuildOptions::TargetMap map = o.MapTargetsToSections();
-    std::vector<fos::wpath_class> names(cut().folders.begin(), cut().folders.end());
+    std::vector<fos::wpath_class> names(bigCut().folders.begin(), bigCut().folders.end());
     for (auto _ : state)
         for (const fos::wpath_class& n : names)
             benchmark::DoNotOptimize(map.find(n));

@@ -49,14 +49,14 @@ int findColor(const List& list, const Bgr24u& color, Bgr24u List::value_type::*m
 
 // ------------------------------------------------------------------ keys
 
-QString effectKey(std::size_t i, const char* name)
+// "effect.<i>." and "effect.<i>.<list>.<j>.": built once per effect and
+// entry, the names joined to them.
+QString effectPrefix(std::size_t i) { return QStringLiteral("effect.") + QString::number(i) + u'.'; }
+QString entryPrefix(const QString& effect, const char* list, std::size_t j)
 {
-    return QStringLiteral("effect.%1.%2").arg(i).arg(QLatin1String(name));
+    return effect + QLatin1String(list) + u'.' + QString::number(j) + u'.';
 }
-QString entryKey(std::size_t i, const char* list, std::size_t j, const char* name)
-{
-    return QStringLiteral("effect.%1.%2.%3.%4").arg(i).arg(QLatin1String(list)).arg(j).arg(QLatin1String(name));
-}
+QString keyAt(const QString& prefix, const char* name) { return prefix + QLatin1String(name); }
 
 struct Reader {
     const IO& io;
@@ -89,112 +89,116 @@ struct Reader {
     }
 };
 
-void readNoise(const Reader& r, std::size_t i, NoiseParam& n)
+void readNoise(const Reader& r, const QString& at, NoiseParam& n)
 {
-    n.has = r.flag(effectKey(i, "noise"), n.has);
-    n.range = std::int16_t(r.number(effectKey(i, "noiseRange"), n.range, 0, 1000));
-    n.channel = std::int16_t(r.number(effectKey(i, "noiseChannel"), n.channel, 0, 4));
+    n.has = r.flag(keyAt(at, "noise"), n.has);
+    n.range = std::int16_t(r.number(keyAt(at, "noiseRange"), n.range, 0, 1000));
+    n.channel = std::int16_t(r.number(keyAt(at, "noiseChannel"), n.channel, 0, 4));
 }
 
-void writeNoise(const IO& io, SettingsStoreINI& store, std::size_t i, const NoiseParam& n)
+void writeNoise(const IO& io, SettingsStoreINI& store, const QString& at, const NoiseParam& n)
 {
-    io.write(store, effectKey(i, "noise"), n.has);
-    io.write(store, effectKey(i, "noiseRange"), std::int32_t(n.range));
-    io.write(store, effectKey(i, "noiseChannel"), std::int32_t(n.channel));
+    io.write(store, keyAt(at, "noise"), n.has);
+    io.write(store, keyAt(at, "noiseRange"), std::int32_t(n.range));
+    io.write(store, keyAt(at, "noiseChannel"), std::int32_t(n.channel));
 }
 
-void readSelect(const Reader& r, std::size_t i, EffectSelectParam& p)
+void readSelect(const Reader& r, const QString& at, EffectSelectParam& p)
 {
     const EffectSelectParam d;
-    p.ok = r.flag(effectKey(i, "ok"), d.ok);
-    readNoise(r, i, p.noise);
-    p.background = r.flag(effectKey(i, "background"), d.background);
-    p.hasSelect = r.flag(effectKey(i, "hasSelect"), d.hasSelect);
-    p.color = r.color(effectKey(i, "color"), d.color);
-    p.dstColor = r.color(effectKey(i, "dstColor"), d.dstColor);
-    p.isDstColor = r.flag(effectKey(i, "isDstColor"), d.isDstColor);
-    p.opacity = std::uint8_t(r.number(effectKey(i, "opacity"), d.opacity, 0, 255));
-    p.expand = std::int32_t(r.number(effectKey(i, "expand"), d.expand, -500, 500));
-    p.gradient = r.flag(effectKey(i, "gradient"), d.gradient);
-    p.gradientAngle = std::int32_t(r.number(effectKey(i, "gradientAngle"), d.gradientAngle, -360, 360));
-    p.gradientAreaStart = r.flag(effectKey(i, "gradientAreaStart"), d.gradientAreaStart);
-    p.gradientAreaSeparate = r.flag(effectKey(i, "gradientAreaSeparate"), d.gradientAreaSeparate);
-    p.gradientAreaMin = std::int32_t(r.number(effectKey(i, "gradientAreaMin"), d.gradientAreaMin, 0, INT32_MAX));
-    p.gradientAreaLast = std::int32_t(r.number(effectKey(i, "gradientAreaLast"), d.gradientAreaLast, 0, 100));
-    p.gaussianRadius = std::int16_t(r.number(effectKey(i, "gaussianRadius"), d.gaussianRadius, 0, 32767));
-    p.motionBlurDim = std::int16_t(r.number(effectKey(i, "motionBlurDim"), d.motionBlurDim, 0, 32767));
-    p.motionBlurAngle = std::int32_t(r.number(effectKey(i, "motionBlurAngle"), d.motionBlurAngle, -360, 360));
-    p.motionBlurUnidirectional = r.flag(effectKey(i, "motionBlurUnidirectional"), d.motionBlurUnidirectional);
-    r.io.read(r.store, effectKey(i, "texturePath"), p.texture.path, fos::wpath_class());
-    p.texture.alpha = r.flag(effectKey(i, "textureAlpha"), d.texture.alpha);
-    p.texture.areaSelect = r.flag(effectKey(i, "textureAreaSelect"), d.texture.areaSelect);
-    p.texture.pos = TextureParam::PosID(r.number(effectKey(i, "texturePos"), d.texture.pos, 0, 8));
-    const std::size_t n = r.count(effectKey(i, "select.size"));
+    p.ok = r.flag(keyAt(at, "ok"), d.ok);
+    readNoise(r, at, p.noise);
+    p.background = r.flag(keyAt(at, "background"), d.background);
+    p.hasSelect = r.flag(keyAt(at, "hasSelect"), d.hasSelect);
+    p.color = r.color(keyAt(at, "color"), d.color);
+    p.dstColor = r.color(keyAt(at, "dstColor"), d.dstColor);
+    p.isDstColor = r.flag(keyAt(at, "isDstColor"), d.isDstColor);
+    p.opacity = std::uint8_t(r.number(keyAt(at, "opacity"), d.opacity, 0, 255));
+    p.expand = std::int32_t(r.number(keyAt(at, "expand"), d.expand, -500, 500));
+    p.gradient = r.flag(keyAt(at, "gradient"), d.gradient);
+    p.gradientAngle = std::int32_t(r.number(keyAt(at, "gradientAngle"), d.gradientAngle, -360, 360));
+    p.gradientAreaStart = r.flag(keyAt(at, "gradientAreaStart"), d.gradientAreaStart);
+    p.gradientAreaSeparate = r.flag(keyAt(at, "gradientAreaSeparate"), d.gradientAreaSeparate);
+    p.gradientAreaMin = std::int32_t(r.number(keyAt(at, "gradientAreaMin"), d.gradientAreaMin, 0, INT32_MAX));
+    p.gradientAreaLast = std::int32_t(r.number(keyAt(at, "gradientAreaLast"), d.gradientAreaLast, 0, 100));
+    p.gaussianRadius = std::int16_t(r.number(keyAt(at, "gaussianRadius"), d.gaussianRadius, 0, 32767));
+    p.motionBlurDim = std::int16_t(r.number(keyAt(at, "motionBlurDim"), d.motionBlurDim, 0, 32767));
+    p.motionBlurAngle = std::int32_t(r.number(keyAt(at, "motionBlurAngle"), d.motionBlurAngle, -360, 360));
+    p.motionBlurUnidirectional = r.flag(keyAt(at, "motionBlurUnidirectional"), d.motionBlurUnidirectional);
+    r.io.read(r.store, keyAt(at, "texturePath"), p.texture.path, fos::wpath_class());
+    p.texture.alpha = r.flag(keyAt(at, "textureAlpha"), d.texture.alpha);
+    p.texture.areaSelect = r.flag(keyAt(at, "textureAreaSelect"), d.texture.areaSelect);
+    p.texture.pos = TextureParam::PosID(r.number(keyAt(at, "texturePos"), d.texture.pos, 0, 8));
+    const std::size_t n = r.count(keyAt(at, "select.size"));
     p.selects.resize(n);
     for (std::size_t j = 0; j < n; ++j) {
+        const QString entry = entryPrefix(at, "select", j);
         EffectSelectParam::Select& s = p.selects[j];
-        s.color = r.color(entryKey(i, "select", j, "color"), s.color);
-        s.expand = std::int32_t(r.number(entryKey(i, "select", j, "expand"), 0, -500, 500));
-        s.ok = r.flag(entryKey(i, "select", j, "ok"), false);
+        s.color = r.color(keyAt(entry, "color"), s.color);
+        s.expand = std::int32_t(r.number(keyAt(entry, "expand"), 0, -500, 500));
+        s.ok = r.flag(keyAt(entry, "ok"), false);
     }
 }
 
-void writeSelect(const IO& io, SettingsStoreINI& store, std::size_t i, const EffectSelectParam& p)
+void writeSelect(const IO& io, SettingsStoreINI& store, const QString& at, const EffectSelectParam& p)
 {
-    io.write(store, effectKey(i, "ok"), p.ok);
-    writeNoise(io, store, i, p.noise);
-    io.write(store, effectKey(i, "background"), p.background);
-    io.write(store, effectKey(i, "hasSelect"), p.hasSelect);
-    io.write(store, effectKey(i, "color"), p.color.value);
-    io.write(store, effectKey(i, "dstColor"), p.dstColor.value);
-    io.write(store, effectKey(i, "isDstColor"), p.isDstColor);
-    io.write(store, effectKey(i, "opacity"), std::int32_t(p.opacity));
-    io.write(store, effectKey(i, "expand"), p.expand);
-    io.write(store, effectKey(i, "gradient"), p.gradient);
-    io.write(store, effectKey(i, "gradientAngle"), p.gradientAngle);
-    io.write(store, effectKey(i, "gradientAreaStart"), p.gradientAreaStart);
-    io.write(store, effectKey(i, "gradientAreaSeparate"), p.gradientAreaSeparate);
-    io.write(store, effectKey(i, "gradientAreaMin"), p.gradientAreaMin);
-    io.write(store, effectKey(i, "gradientAreaLast"), p.gradientAreaLast);
-    io.write(store, effectKey(i, "gaussianRadius"), std::int32_t(p.gaussianRadius));
-    io.write(store, effectKey(i, "motionBlurDim"), std::int32_t(p.motionBlurDim));
-    io.write(store, effectKey(i, "motionBlurAngle"), p.motionBlurAngle);
-    io.write(store, effectKey(i, "motionBlurUnidirectional"), p.motionBlurUnidirectional);
-    io.write(store, effectKey(i, "texturePath"), p.texture.path);
-    io.write(store, effectKey(i, "textureAlpha"), p.texture.alpha);
-    io.write(store, effectKey(i, "textureAreaSelect"), p.texture.areaSelect);
-    io.write(store, effectKey(i, "texturePos"), std::int32_t(p.texture.pos));
-    io.write(store, effectKey(i, "select.size"), std::uint32_t(p.selects.size()));
+    io.write(store, keyAt(at, "ok"), p.ok);
+    writeNoise(io, store, at, p.noise);
+    io.write(store, keyAt(at, "background"), p.background);
+    io.write(store, keyAt(at, "hasSelect"), p.hasSelect);
+    io.write(store, keyAt(at, "color"), p.color.value);
+    io.write(store, keyAt(at, "dstColor"), p.dstColor.value);
+    io.write(store, keyAt(at, "isDstColor"), p.isDstColor);
+    io.write(store, keyAt(at, "opacity"), std::int32_t(p.opacity));
+    io.write(store, keyAt(at, "expand"), p.expand);
+    io.write(store, keyAt(at, "gradient"), p.gradient);
+    io.write(store, keyAt(at, "gradientAngle"), p.gradientAngle);
+    io.write(store, keyAt(at, "gradientAreaStart"), p.gradientAreaStart);
+    io.write(store, keyAt(at, "gradientAreaSeparate"), p.gradientAreaSeparate);
+    io.write(store, keyAt(at, "gradientAreaMin"), p.gradientAreaMin);
+    io.write(store, keyAt(at, "gradientAreaLast"), p.gradientAreaLast);
+    io.write(store, keyAt(at, "gaussianRadius"), std::int32_t(p.gaussianRadius));
+    io.write(store, keyAt(at, "motionBlurDim"), std::int32_t(p.motionBlurDim));
+    io.write(store, keyAt(at, "motionBlurAngle"), p.motionBlurAngle);
+    io.write(store, keyAt(at, "motionBlurUnidirectional"), p.motionBlurUnidirectional);
+    io.write(store, keyAt(at, "texturePath"), p.texture.path);
+    io.write(store, keyAt(at, "textureAlpha"), p.texture.alpha);
+    io.write(store, keyAt(at, "textureAreaSelect"), p.texture.areaSelect);
+    io.write(store, keyAt(at, "texturePos"), std::int32_t(p.texture.pos));
+    io.write(store, keyAt(at, "select.size"), std::uint32_t(p.selects.size()));
     for (std::size_t j = 0; j < p.selects.size(); ++j) {
-        io.write(store, entryKey(i, "select", j, "color"), p.selects[j].color.value);
-        io.write(store, entryKey(i, "select", j, "expand"), p.selects[j].expand);
-        io.write(store, entryKey(i, "select", j, "ok"), p.selects[j].ok);
+        const QString entry = entryPrefix(at, "select", j);
+        io.write(store, keyAt(entry, "color"), p.selects[j].color.value);
+        io.write(store, keyAt(entry, "expand"), p.selects[j].expand);
+        io.write(store, keyAt(entry, "ok"), p.selects[j].ok);
     }
 }
 
-void readConvert(const Reader& r, std::size_t i, EffectConvertParam& p)
+void readConvert(const Reader& r, const QString& at, EffectConvertParam& p)
 {
-    readNoise(r, i, p.noise);
-    const std::size_t n = r.count(effectKey(i, "convert.size"));
+    readNoise(r, at, p.noise);
+    const std::size_t n = r.count(keyAt(at, "convert.size"));
     p.converts.resize(n);
     for (std::size_t j = 0; j < n; ++j) {
+        const QString entry = entryPrefix(at, "convert", j);
         EffectConvertParam::Convert& c = p.converts[j];
-        c.src = r.color(entryKey(i, "convert", j, "src"), c.src);
-        c.dst = r.color(entryKey(i, "convert", j, "dst"), c.dst);
-        c.opacity = std::uint8_t(r.number(entryKey(i, "convert", j, "opacity"), 255, 0, 255));
-        c.ok = r.flag(entryKey(i, "convert", j, "ok"), false);
+        c.src = r.color(keyAt(entry, "src"), c.src);
+        c.dst = r.color(keyAt(entry, "dst"), c.dst);
+        c.opacity = std::uint8_t(r.number(keyAt(entry, "opacity"), 255, 0, 255));
+        c.ok = r.flag(keyAt(entry, "ok"), false);
     }
 }
 
-void writeConvert(const IO& io, SettingsStoreINI& store, std::size_t i, const EffectConvertParam& p)
+void writeConvert(const IO& io, SettingsStoreINI& store, const QString& at, const EffectConvertParam& p)
 {
-    writeNoise(io, store, i, p.noise);
-    io.write(store, effectKey(i, "convert.size"), std::uint32_t(p.converts.size()));
+    writeNoise(io, store, at, p.noise);
+    io.write(store, keyAt(at, "convert.size"), std::uint32_t(p.converts.size()));
     for (std::size_t j = 0; j < p.converts.size(); ++j) {
-        io.write(store, entryKey(i, "convert", j, "src"), p.converts[j].src.value);
-        io.write(store, entryKey(i, "convert", j, "dst"), p.converts[j].dst.value);
-        io.write(store, entryKey(i, "convert", j, "opacity"), std::int32_t(p.converts[j].opacity));
-        io.write(store, entryKey(i, "convert", j, "ok"), p.converts[j].ok);
+        const QString entry = entryPrefix(at, "convert", j);
+        io.write(store, keyAt(entry, "src"), p.converts[j].src.value);
+        io.write(store, keyAt(entry, "dst"), p.converts[j].dst.value);
+        io.write(store, keyAt(entry, "opacity"), std::int32_t(p.converts[j].opacity));
+        io.write(store, keyAt(entry, "ok"), p.converts[j].ok);
     }
 }
 
@@ -329,13 +333,14 @@ void BuildSection::loadItems(const IO& io, const SettingsStoreINI& store)
     const std::size_t effects = r.count(s_effectSize);
     effects_.reserve(effects);
     for (std::size_t i = 0; i < effects; ++i) {
+        const QString at = effectPrefix(i);
         std::int32_t kind = EffectNone;
-        io.read(store, effectKey(i, "kind"), kind, EffectNone);
+        io.read(store, keyAt(at, "kind"), kind, EffectNone);
         EffectParam e(EffectParamID{kind});
         if (EffectSelectParam* s = e.selectParam())
-            readSelect(r, i, *s);
+            readSelect(r, at, *s);
         else if (EffectConvertParam* c = e.convertParam())
-            readConvert(r, i, *c);
+            readConvert(r, at, *c);
         effects_.push_back(std::move(e));
     }
 }
@@ -351,11 +356,12 @@ void BuildSection::saveItems(const IO& io, SettingsStoreINI& store) const
     io.write(store, s_effectSize, std::uint32_t(effects_.size()));
     for (std::size_t i = 0; i < effects_.size(); ++i) {
         const EffectParam& e = effects_[i];
-        io.write(store, effectKey(i, "kind"), std::int32_t(e.id()));
+        const QString at = effectPrefix(i);
+        io.write(store, keyAt(at, "kind"), std::int32_t(e.id()));
         if (const EffectSelectParam* s = e.selectParam())
-            writeSelect(io, store, i, *s);
+            writeSelect(io, store, at, *s);
         else if (const EffectConvertParam* c = e.convertParam())
-            writeConvert(io, store, i, *c);
+            writeConvert(io, store, at, *c);
     }
 }
 

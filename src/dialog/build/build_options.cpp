@@ -235,14 +235,25 @@ BuildSection* BuildOptions::SectionFor(const fos::wpath_class& folder) const
 {
     if (folder.empty())
         return FindSectionByName(defaultPaths_[0]);
+    // The take whose ".R" + n is the folder's extension, in any case.
     std::size_t take = 0;
-    const fos::wpath_string ext = folder.extension();
-    for (std::size_t n = 1; n <= latestTake_ && take == 0; ++n)
-        if (ext.upper_compare(QStringLiteral(".R%1").arg(n)) == 0)
-            take = n;
-    for (const auto& [path, section] : sections_[take])
-        if (section->targets().contains(folder))
+    const std::string& name = folder.native();
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0 && name.size() - dot == 3 && (name[dot + 1] | 0x20) == 'r' &&
+        name[dot + 2] >= '1' && name[dot + 2] <= '9')
+        take = std::size_t(name[dot + 2] - '0');
+    if (take > latestTake_)
+        take = 0;
+    // A folder outside a set's first and last name is not in it: most
+    // sections are passed over with two comparisons.
+    const fos::upper_less less;
+    for (const auto& [path, section] : sections_[take]) {
+        const FolderSet& targets = section->targets();
+        if (targets.empty() || less(folder, *targets.begin()) || less(*targets.rbegin(), folder))
+            continue;
+        if (targets.contains(folder))
             return section.get();
+    }
     return FindSectionByName(defaultPaths_[take]);
 }
 
