@@ -53,8 +53,8 @@ struct Cut {
                 touch(root / "_Paint" / fos::wpath_class(folders.back()) / "a001.png");
             }
             for (int n = 0; n < kNamed; ++n) {
-                const fos::wpath_class path = root / fos::wpath_class(QStringLiteral("Build_n%1").arg(n) +
-                                                                      buildFileSuffixes()[std::size_t(t)]);
+                const fos::wpath_class path =
+                    root / fos::wpath_class(QStringLiteral("Build_n%1").arg(n) + buildFileSuffixes()[std::size_t(t)]);
                 Property::BuildSection s(useLine, buildSectionName(), {}, path);
                 Property::BuildSection::TargetSet targets;
                 for (int c = n * share; c < (n + 1) * share; ++c)

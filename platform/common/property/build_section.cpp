@@ -652,10 +652,7 @@ bool BuildSection::setGradientEffectAreaStart(int row, const bool& v)
 {
     return setField(row, &SP::gradientAreaStart, v);
 }
-bool BuildSection::isGradientEffectAreaSeparate(int row) const
-{
-    return field(row, &SP::gradientAreaSeparate, false);
-}
+bool BuildSection::isGradientEffectAreaSeparate(int row) const { return field(row, &SP::gradientAreaSeparate, false); }
 bool BuildSection::setGradientEffectAreaSeparate(int row, const bool& v)
 {
     return setField(row, &SP::gradientAreaSeparate, v);
@@ -679,8 +676,14 @@ bool BuildSection::setGaussianEffectRadius(int row, const std::int16_t& v)
 {
     return setField(row, &SP::gaussianRadius, v);
 }
-std::int16_t BuildSection::motionBlurEffectDim(int row) const { return field(row, &SP::motionBlurDim, std::int16_t(0)); }
-bool BuildSection::setMotionBlurEffectDim(int row, const std::int16_t& v) { return setField(row, &SP::motionBlurDim, v); }
+std::int16_t BuildSection::motionBlurEffectDim(int row) const
+{
+    return field(row, &SP::motionBlurDim, std::int16_t(0));
+}
+bool BuildSection::setMotionBlurEffectDim(int row, const std::int16_t& v)
+{
+    return setField(row, &SP::motionBlurDim, v);
+}
 std::int32_t BuildSection::motionBlurEffectAngle(int row) const { return field(row, &SP::motionBlurAngle, 0); }
 bool BuildSection::setMotionBlurEffectAngle(int row, const std::int32_t& v)
 {
@@ -885,10 +888,7 @@ bool BuildSection::swapSelectEffect(int effect, int a, int b) { return swapEntri
 using Convert = EffectConvertParam::Convert;
 constexpr auto s_converts = &EffectConvertParam::converts;
 
-int BuildSection::convertEffectCount(int effect) const
-{
-    return conv(effect) ? int(conv(effect)->converts.size()) : 0;
-}
+int BuildSection::convertEffectCount(int effect) const { return conv(effect) ? int(conv(effect)->converts.size()) : 0; }
 bool BuildSection::isConvertEffectValid(int effect, int row) const
 {
     const Convert* e = entryOf(effect, s_converts, row);

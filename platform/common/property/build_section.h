@@ -47,7 +47,15 @@ struct TextureParam {
     // Tile alignment: three columns (left, centre, right) of three rows
     // (top, middle, bottom).
     enum PosID : std::int32_t {
-        LeftTop = 0, LeftMiddle, LeftBottom, CenterTop, Center, CenterBottom, RightTop, RightMiddle, RightBottom,
+        LeftTop = 0,
+        LeftMiddle,
+        LeftBottom,
+        CenterTop,
+        Center,
+        CenterBottom,
+        RightTop,
+        RightMiddle,
+        RightBottom,
     };
     fos::wpath_class path;
     bool alpha = false;      // the texture is only a stencil of the effect colour
@@ -445,8 +453,7 @@ private:
     template <class P, class E, class T>
     bool setEntryField(int effect, std::vector<E> P::*list, int row, T E::*member, const T& v);
     template <class P, class E>
-    bool setEntryByte(int effect, std::vector<E> P::*list, int row, SIMD::Bgr24u E::*color, int shift,
-                      std::uint8_t v);
+    bool setEntryByte(int effect, std::vector<E> P::*list, int row, SIMD::Bgr24u E::*color, int shift, std::uint8_t v);
     template <class P, class E>
     int appendEntries(int effect, std::vector<E> P::*list, const E& entry, int n);
     template <class P, class E>
@@ -498,11 +505,13 @@ private:
         &BuildSection::isPaintSlimLine_, &BuildSection::isPaintCorner_,
     };
     static constexpr IntItem BuildSection::*intItems[] = {
-        &BuildSection::lineHistNode_,          &BuildSection::lineBlack_,          &BuildSection::paint2LineLocation_,
-        &BuildSection::paintSlimLineLocation_, &BuildSection::paintSlimLineWidth_, &BuildSection::paintSlimLineScale_,
-        &BuildSection::paintSlimLinePass_,     &BuildSection::paintCornerDegree_,  &BuildSection::paintCornerFlag_,
-        &BuildSection::holeMax_,               &BuildSection::holeDegree_,         &BuildSection::traceMax_,
-        &BuildSection::traceDegree_,           &BuildSection::traceLineMax_,
+        &BuildSection::lineHistNode_,       &BuildSection::lineBlack_,
+        &BuildSection::paint2LineLocation_, &BuildSection::paintSlimLineLocation_,
+        &BuildSection::paintSlimLineWidth_, &BuildSection::paintSlimLineScale_,
+        &BuildSection::paintSlimLinePass_,  &BuildSection::paintCornerDegree_,
+        &BuildSection::paintCornerFlag_,    &BuildSection::holeMax_,
+        &BuildSection::holeDegree_,         &BuildSection::traceMax_,
+        &BuildSection::traceDegree_,        &BuildSection::traceLineMax_,
     };
 };
 

@@ -64,7 +64,8 @@ public:
         s.save(true);
         if (version >= 0) {
             Property::SettingsStoreINI store(file(name), Property::SettingsStoreINI::Write, QString());
-            store.setValue(QStringLiteral("Celvane/1.6/Build"), QStringLiteral("codeVersion"), QString::number(version));
+            store.setValue(QStringLiteral("Celvane/1.6/Build"), QStringLiteral("codeVersion"),
+                           QString::number(version));
             store.flush();
         }
     }

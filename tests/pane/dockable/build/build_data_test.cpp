@@ -23,12 +23,12 @@ TEST(EditHistory, IndexRules)
         int current;
         bool canUndo, canRedo;
     } cases[] = {
-        {"+", {0}, 0, false, false},               // onto an empty history
-        {"+++u+", {0, 1, 3}, 2, true, false},      // cuts off the redo step
-        {"+++u=", {0, 3}, 1, true, false},         // in place of step 1 of three
-        {"=", {0}, 0, false, false},               // in place on an empty history
-        {"++c+", {2}, 0, false, false},            // after a clear
-        {"+++uu", {0, 1, 2}, 0, false, true},      // undo to the first step
+        {"+", {0}, 0, false, false},          // onto an empty history
+        {"+++u+", {0, 1, 3}, 2, true, false}, // cuts off the redo step
+        {"+++u=", {0, 3}, 1, true, false},    // in place of step 1 of three
+        {"=", {0}, 0, false, false},          // in place on an empty history
+        {"++c+", {2}, 0, false, false},       // after a clear
+        {"+++uu", {0, 1, 2}, 0, false, true}, // undo to the first step
     };
     for (const auto& c : cases) {
         EditHistory<int> h;
@@ -157,7 +157,8 @@ TEST(BuildPanelData, SnapshotsUndoAndRedo)
     EXPECT_EQ(noSection.history().count(), 0u) << "no section, no step";
     BuildDataTestHooks::failNextEffectCopy = true;
     {
-        AfxMessageBoxHook previous = AfxSetMessageBoxHook([](const QString&, const QString&, unsigned) { return IDOK; });
+        AfxMessageBoxHook previous =
+            AfxSetMessageBoxHook([](const QString&, const QString&, unsigned) { return IDOK; });
         data.PushSnapshot({}, {}, 0, 0, true);
         AfxSetMessageBoxHook(previous);
     }
