@@ -322,6 +322,8 @@ StatusBar& MainFrame::GetStatusBar() const { return d_->statusBar; }
 
 CDockingManager& MainFrame::GetDockingManager() const { return d_->docking; }
 
+BuildPanelData& MainFrame::GetCutState() const { return d_->cutState; }
+
 void MainFrame::OnToggleUndo() { ToggleUndo(); }
 
 void MainFrame::OnUpdateToggleUndo(CCmdUI* cmdUI)

@@ -31,6 +31,7 @@ namespace Kestrova {
 
 class ViewBitmap;
 class StatusBar;
+class BuildPanelData;
 struct MainFramePrivate;
 
 // The frame's window timers.
@@ -128,6 +129,9 @@ public:
     void RefreshColorPanels();
     StatusBar& GetStatusBar() const;
     CDockingManager& GetDockingManager() const;
+    // The build settings of the cut shown in the cut panel, as the build
+    // pane edits them.
+    BuildPanelData& GetCutState() const;
 
     // ---- message handlers and clipboard ---------------------------------
     void OnTimer(UINT_PTR id) override;

@@ -9,8 +9,10 @@
 #include "common/cut/cut_path.h"
 #include "common/fos/wpath.h"
 #include "common/ui/ui_bases.h"
+#include "dialog/build/build_options.h"
 #include "frame_window/status_bar.h"
 #include "os/clipboard/clipboard.h"
+#include "pane/dockable/build/build_data.h"
 
 #include <QColor>
 #include <QPoint>
@@ -149,6 +151,10 @@ struct MainFramePrivate {
     std::unique_ptr<CProgressCtrl> statusProgress;
     int statusProgressKind = 0;
     CutPath currentCut;
+    // The build settings of currentCut, bound to it (loaded again when the
+    // cut panel opens a cut), and the build pane's data on them.
+    BuildOptions buildOptions{currentCut};
+    BuildPanelData cutState{&buildOptions};
 
     UiMenuBar menuBar;
     StatusBar statusBar;

@@ -99,6 +99,12 @@ private:
     std::filesystem::path path_;
 };
 
+// Orders paths by their upper-cased texts alone, so that names differing
+// only in case are one key (the build settings' folders and files).
+struct upper_less {
+    bool operator()(const wpath_class& a, const wpath_class& b) const { return a.upper_compare(b) < 0; }
+};
+
 // The kinds of file_status the callers test.
 enum class file_type { not_found, regular, directory, other };
 

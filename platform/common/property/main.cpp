@@ -130,9 +130,28 @@ NonClientMetrics SetUpData::defaultFonts()
 
 // ----------------------------------------------------------------------- Main
 
-Main::Main() : mainSection(detectProcessorCount()), processorCount_(detectProcessorCount())
+namespace {
+const bool s_usesLine = true;
+const bool s_paintOnly = false;
+
+// A cut with line images stacks its line layer, black, over the paint.
+std::vector<EffectParam> lineCutEffects()
+{
+    EffectParam line(EffectLine);
+    line.selectParam()->color = SIMD::Bgr24u::fromRgb(0, 0, 0);
+    return {EffectParam(EffectConvert), line};
+}
+} // namespace
+
+Main::Main()
+    : mainSection(detectProcessorCount()),
+      initialBuildLine(s_usesLine, QStringLiteral("Celvane/1.6/InitialBuild/Line"), {}, {}, lineCutEffects()),
+      initialBuildPaint(s_paintOnly, QStringLiteral("Celvane/1.6/InitialBuild/Paint"), {}, {}),
+      processorCount_(detectProcessorCount())
 {
     sections_ = {&mainSection, &setUpData, &toolOptions};
+    addSection(initialBuildLine);
+    addSection(initialBuildPaint);
 }
 
 void Main::reset()

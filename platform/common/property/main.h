@@ -13,6 +13,7 @@
 
 #include "common/fos/wpath.h"
 #include "common/product/product.h"
+#include "common/property/build_section.h"
 #include "common/property/profile_lock.h"
 #include "common/property/section.h"
 #include "common/property/tool_options.h"
@@ -159,6 +160,10 @@ public:
     MainSection mainSection;
     SetUpData setUpData;
     ToolOptionsSection toolOptions;
+    // The build settings a cut's first default settings file starts from:
+    // for cuts with line images, and for cuts of paint images only.
+    BuildSection initialBuildLine;
+    BuildSection initialBuildPaint;
 
     // Set when start-up failed or the run must leave the settings file
     // alone: nothing is saved at exit.
