@@ -64,6 +64,8 @@ protected:
         OS::setOpenUrlHook(previousOpen);
         CCelvaneApp::setStartDetached(previousStart);
         OS::setFileManagerBusAddress(QString());
+        // The next test's bus gets a service connection of its own.
+        QDBusConnection::disconnectFromBus(QStringLiteral("test-file-manager"));
         if (bus.state() != QProcess::NotRunning) {
             bus.kill();
             bus.waitForFinished();
@@ -152,6 +154,28 @@ TEST_F(ShellCalls, WithoutAFileToSelectOrAFileManagerTheFolderOpens)
         ASSERT_EQ(opened.size(), 1u) << c.path.toStdString();
         EXPECT_EQ(opened[0], QUrl::fromLocalFile(c.folder)) << c.path.toStdString();
     }
+}
+
+TEST_F(ShellCalls, OpenFilerIsTheOneRoadOfTheShellAndTheExports)
+{
+    FileManager manager;
+    if (startBus(&manager).isEmpty())
+        GTEST_SKIP() << "no dbus-daemon";
+    const QString sheet = file(QStringLiteral("s.csv"));
+    bool answer = false;
+    QThread* caller = QThread::create([&] { answer = OS::openFiler(sheet); });
+    caller->start();
+    while (!caller->wait(10))
+        QCoreApplication::processEvents();
+    delete caller;
+    EXPECT_TRUE(answer);
+    ASSERT_EQ(manager.shown.size(), 1u);
+    EXPECT_EQ(manager.shown[0], QStringList{QUrl::fromLocalFile(sheet).toString(QUrl::FullyEncoded)});
+    EXPECT_TRUE(opened.empty());
+    OS::setFileManagerBusAddress(QStringLiteral("unix:path=/nonexistent/bus"));
+    EXPECT_TRUE(OS::openFiler(sheet));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(folder.path())) << "without a file manager, the folder";
 }
 
 TEST_F(ShellCalls, AProgramGetsTheOptionsAsWordsAndTheFileAsOneArgument)
