@@ -13,6 +13,16 @@ namespace {
 
 constexpr const char* sourceName = "src\\time_sheet\\TimeSheetDocument";
 
+// The selection on screen, kept over an undo or redo.
+struct KeptSelection {
+    explicit KeptSelection(const TimeSheetData& sheet)
+        : aL(sheet.anchorLayer()), aF(sheet.anchorFrame()), cL(sheet.currentLayer()), cF(sheet.currentFrame())
+    {
+    }
+    void restore(TimeSheetData& sheet) const { sheet.SetSelection(aL, aF, cL, cF); }
+    std::int32_t aL, aF, cL, cF;
+};
+
 std::int64_t systemClock() { return std::int64_t(std::time(nullptr)); }
 
 TimeSheetDocument::Clock& clock()
@@ -366,8 +376,7 @@ void TimeSheetDocument::Undo()
 {
     if (!CanUndo())
         return;
-    const std::int32_t aL = sheet_->anchorLayer(), aF = sheet_->anchorFrame();
-    const std::int32_t cL = sheet_->currentLayer(), cF = sheet_->currentFrame();
+    const KeptSelection kept(*sheet_);
     RunInErrorLadderBox({sourceName, 240, {}, {}}, [&] {
         const std::int32_t i = undoIndex_ - 1;
         std::int32_t k = i;
@@ -394,7 +403,7 @@ void TimeSheetDocument::Undo()
         changeTime_ = time;
         revision_ = revision;
     });
-    sheet_->SetSelection(aL, aF, cL, cF);
+    kept.restore(*sheet_);
     UpdateModifiedFlag();
     UpdateAllViews(nullptr, 4);
 }
@@ -403,8 +412,7 @@ void TimeSheetDocument::Redo()
 {
     if (!CanRedo())
         return;
-    const std::int32_t aL = sheet_->anchorLayer(), aF = sheet_->anchorFrame();
-    const std::int32_t cL = sheet_->currentLayer(), cF = sheet_->currentFrame();
+    const KeptSelection kept(*sheet_);
     RunInErrorLadderBox({sourceName, 277, {}, {}}, [&] {
         const TimeSheetDocument_UndoData& entry = *undoList_[std::size_t(undoIndex_ + 1)];
         if (entry.snapshot_)
@@ -415,7 +423,7 @@ void TimeSheetDocument::Redo()
         changeTime_ = entry.changeTime_;
         revision_ = entry.revision_;
     });
-    sheet_->SetSelection(aL, aF, cL, cF);
+    kept.restore(*sheet_);
     UpdateModifiedFlag();
     UpdateAllViews(nullptr, 5);
 }

@@ -24,6 +24,20 @@ using namespace Kestrova;
 
 namespace {
 
+// Runs call on a thread of its own while this thread's event loop serves
+// the file manager on the bus.
+template <class Call>
+bool onThread(Call call)
+{
+    bool answer = false;
+    QThread* caller = QThread::create([&] { answer = call(); });
+    caller->start();
+    while (!caller->wait(10))
+        QCoreApplication::processEvents();
+    delete caller;
+    return answer;
+}
+
 // The freedesktop file manager's ShowItems, recorded.
 class FileManager : public QDBusVirtualObject {
 public:
@@ -119,13 +133,7 @@ TEST_F(ShellCalls, AnExistingFileIsShownSelectedByTheFileManagerOnTheBus)
     if (startBus(&manager).isEmpty())
         GTEST_SKIP() << "no dbus-daemon";
     const QString image = file(QStringLiteral("a b\"c.png"));
-    bool answer = false;
-    QThread* caller = QThread::create([&] { answer = theApp.ShowInExplorer(image); });
-    caller->start();
-    while (!caller->wait(10))
-        QCoreApplication::processEvents();
-    delete caller;
-    EXPECT_TRUE(answer);
+    EXPECT_TRUE(onThread([&] { return theApp.ShowInExplorer(image); }));
     ASSERT_EQ(manager.shown.size(), 1u);
     EXPECT_EQ(manager.shown[0], QStringList{QUrl::fromLocalFile(image).toString(QUrl::FullyEncoded)});
     EXPECT_TRUE(opened.empty()) << "the folder is opened only without the file manager";
@@ -162,13 +170,7 @@ TEST_F(ShellCalls, OpenFilerIsTheOneRoadOfTheShellAndTheExports)
     if (startBus(&manager).isEmpty())
         GTEST_SKIP() << "no dbus-daemon";
     const QString sheet = file(QStringLiteral("s.csv"));
-    bool answer = false;
-    QThread* caller = QThread::create([&] { answer = OS::openFiler(sheet); });
-    caller->start();
-    while (!caller->wait(10))
-        QCoreApplication::processEvents();
-    delete caller;
-    EXPECT_TRUE(answer);
+    EXPECT_TRUE(onThread([&] { return OS::openFiler(sheet); }));
     ASSERT_EQ(manager.shown.size(), 1u);
     EXPECT_EQ(manager.shown[0], QStringList{QUrl::fromLocalFile(sheet).toString(QUrl::FullyEncoded)});
     EXPECT_TRUE(opened.empty());
