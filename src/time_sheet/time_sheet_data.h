@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -88,9 +89,12 @@ public:
     const CutPath& cutPath() const { return cutPath_; }
     const fos::wpath_class& celName() const { return celName_; }
     bool isHidden() const { return isHidden_; }
-    const std::map<QString, fos::wpath_class>& imageMap(int kind) const { return imageMaps_[std::size_t(kind)]; }
-    const std::set<fos::wpath_class>& imageFiles(int kind) const { return imageFiles_[std::size_t(kind)]; }
-    const std::map<QString, std::int32_t>& materialNumbers() const { return materialNumbers_; }
+    const std::map<QString, fos::wpath_class>& imageMap(int kind) const
+    {
+        return images_->imageMaps[std::size_t(kind)];
+    }
+    const std::set<fos::wpath_class>& imageFiles(int kind) const { return images_->imageFiles[std::size_t(kind)]; }
+    const std::map<QString, std::int32_t>& materialNumbers() const { return images_->materialNumbers; }
 
     // The cel shown at frame (holds resolved upward) and the frame where
     // that value stands; the empty cell at frame 0 when nothing is shown.
@@ -129,9 +133,18 @@ private:
     CutPath cutPath_;
     fos::wpath_class celName_;
     bool isHidden_ = false;
-    std::array<std::map<QString, fos::wpath_class>, 3> imageMaps_;
-    std::array<std::set<fos::wpath_class>, 3> imageFiles_;
-    std::map<QString, std::int32_t> materialNumbers_;
+    // Derived from the cut folder and the cel name, rebuilt whole by
+    // RefreshImages and never changed in place: copies of the layer (undo
+    // snapshots, the settings dialog's working copy) share it.
+    struct Images {
+        // Lower-case cel label to image file, by image kind.
+        std::array<std::map<QString, fos::wpath_class>, 3> imageMaps;
+        std::array<std::set<fos::wpath_class>, 3> imageFiles;
+        // Cel label to the number the exports write.
+        std::map<QString, std::int32_t> materialNumbers;
+    };
+    std::shared_ptr<const Images> images_ = emptyImages();
+    static const std::shared_ptr<const Images>& emptyImages();
 };
 
 // The label of a cel: "12", "12a"; empty for holds and empty cells.

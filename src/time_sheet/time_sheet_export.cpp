@@ -8,7 +8,9 @@
 #include "common/strings/string_table.h"
 #include "time_sheet/time_sheet_data.h"
 
+#include <charconv>
 #include <ctime>
+#include <unordered_map>
 #include <stdexcept>
 
 namespace Kestrova {
@@ -41,6 +43,30 @@ QByteArray jsonString(const QString& text)
     }
     out += '"';
     return out;
+}
+
+void appendNumber(QByteArray& out, std::uint64_t n, int width = 1)
+{
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    for (int pad = width - int(end - digits); pad > 0; --pad)
+        out.append('0');
+    out.append(digits, qsizetype(end - digits));
+}
+
+// Entry texts are ASCII (decimal numbers, "0", "X"): appended byte by byte.
+void appendEntry(QByteArray& out, const QString& entry)
+{
+    char bytes[32];
+    qsizetype n = 0;
+    for (const QChar c : entry) {
+        if (n == qsizetype(sizeof bytes)) {
+            out.append(bytes, n);
+            n = 0;
+        }
+        bytes[n++] = char(c.unicode());
+    }
+    out.append(bytes, n);
 }
 
 QString nameOf(const TimeSheetData& sheet, std::uint64_t index)
@@ -90,12 +116,19 @@ TimeSheetExport::TimeSheetExport(const fos::wpath_class& path, std::int64_t chan
         if (n == 0 || i >= layerSizes.size() || layerSizes[i].width() <= 0 || layerSizes[i].height() <= 0)
             continue;
         std::vector<QString>& row = rows[std::size_t(i)];
+        // One text per distinct cel, shared by every frame that shows it.
+        std::unordered_map<std::uint32_t, QString> texts;
         for (std::int32_t f = 0; f < n; ++f) {
             const TimeSheetCell& cell = layer.cells()[std::size_t(f)];
             if (cell.isHold())
                 continue;
-            const std::int32_t m = layer.GetMaterialNumber(cell);
-            row[std::size_t(f)] = m != 0 ? QString::number(m) : emptyCel;
+            const std::uint32_t key = (std::uint32_t(cell.number) << 8) | static_cast<unsigned char>(cell.letter);
+            auto it = texts.find(key);
+            if (it == texts.end()) {
+                const std::int32_t m = layer.GetMaterialNumber(cell);
+                it = texts.emplace(key, m != 0 ? QString::number(m) : emptyCel).first;
+            }
+            row[std::size_t(f)] = it->second;
         }
         bool uniform = true;
         for (std::int32_t f = 1; f < n && uniform; ++f)
@@ -117,6 +150,7 @@ QByteArray TimeSheetExport::ArdBytes() const
 {
     const QByteArray nl = "\r\n";
     QByteArray out = "#TimeSheetGrid SheetData" + nl + nl;
+    out.reserve(qsizetype(frameCount * exportedLayers.size() * 4 + 4096));
     if (!memo.isEmpty())
         out += "*Comment" + nl + utf8(memo) + nl + nl;
     out += "*ParamStart" + nl;
@@ -141,9 +175,10 @@ QByteArray TimeSheetExport::ArdBytes() const
         for (std::size_t f = 0; f < row.size(); ++f) {
             if (row[f].isEmpty())
                 continue;
-            char frame[16];
-            std::snprintf(frame, sizeof frame, "%04u\t", unsigned(f + 1));
-            out += frame + utf8(row[f]) + nl;
+            appendNumber(out, f + 1, 4);
+            out += '\t';
+            appendEntry(out, row[f]);
+            out += nl;
         }
         out += "*CellEnd\t" + number(k) + nl + nl;
         ++k;
@@ -155,6 +190,7 @@ QByteArray TimeSheetExport::ArdBytes() const
 QByteArray TimeSheetExport::ArdjBytes() const
 {
     QByteArray out = "{\"caption\": [";
+    out.reserve(qsizetype(frameCount * exportedLayers.size() * 4 + 4096));
     bool first = true;
     for (const std::uint64_t i : exportedLayers) {
         if (!std::exchange(first, false))
@@ -174,7 +210,11 @@ QByteArray TimeSheetExport::ArdjBytes() const
                 continue;
             if (!std::exchange(firstPair, false))
                 out += ',';
-            out += '[' + number(std::uint64_t(f)) + ',' + utf8(row[f]) + ']';
+            out += '[';
+            appendNumber(out, f);
+            out += ',';
+            appendEntry(out, row[f]);
+            out += ']';
         }
         out += ']';
     }
@@ -194,6 +234,7 @@ QByteArray TimeSheetExport::XpsBytes() const
     const QByteArray equals = "#" + QByteArray(48, '=');
     const QByteArray hyphens = "#" + QByteArray(48, '-');
     QByteArray out = "nasTIME-SHEET 0.4\n##MAPPING_FILE=\n";
+    out.reserve(qsizetype(frameCount * (exportedLayers.size() * 4 + 8) + 4096));
     out += "##TITLE=" + (title.isEmpty() ? QByteArray("noTitle") : utf8(title)) + '\n';
     out += "##SUB_TITLE=noSubTitle\n##OPUS=--\n##SCENE=\n";
     out += "##CUT=" + utf8(cutName) + '\n';
@@ -226,8 +267,10 @@ QByteArray TimeSheetExport::XpsBytes() const
         if (group != 0 && c % group == 0)
             out += (c % frameRate == 0 ? equals : hyphens) + '\n';
         out += ".\t\t";
-        for (const std::uint64_t i : exportedLayers)
-            out += utf8(rows[std::size_t(i)][std::size_t(c)]) + '\t';
+        for (const std::uint64_t i : exportedLayers) {
+            appendEntry(out, rows[std::size_t(i)][std::size_t(c)]);
+            out += '\t';
+        }
         out += '\n';
     }
     out += equals + "\n[END]\n" + utf8(memo) + '\n';
@@ -237,6 +280,7 @@ QByteArray TimeSheetExport::XpsBytes() const
 QByteArray TimeSheetExport::TshBytes() const
 {
     QByteArray out = "\"";
+    out.reserve(qsizetype(frameCount * (std::max<std::size_t>(exportedLayers.size(), 25) * 4 + 2) + 4096));
     std::uint64_t j = 0;
     for (const std::uint64_t i : exportedLayers) {
         out += utf8(nameOf(sheet, i)) + '\t';
@@ -250,7 +294,8 @@ QByteArray TimeSheetExport::TshBytes() const
     for (std::uint64_t f = 0; f < frameCount; ++f) {
         j = 0;
         for (const std::uint64_t i : exportedLayers) {
-            out += utf8(rows[std::size_t(i)][std::size_t(f)]) + '\t';
+            appendEntry(out, rows[std::size_t(i)][std::size_t(f)]);
+            out += '\t';
             ++j;
         }
         if (j < 25)
@@ -266,6 +311,7 @@ QByteArray TimeSheetExport::CsvBytes() const
 {
     const QByteArray nl = "\r\n";
     QByteArray out = "\"(" + utf8(FormatSheetTime(frameCount, frameRate)) + ")\"";
+    out.reserve(qsizetype(frameCount * (exportedLayers.size() * 4 + 8) + 4096));
     for (const std::uint64_t i : exportedLayers) {
         QString name = nameOf(sheet, i);
         name.replace(u'"', QStringLiteral("\"\""));
@@ -273,9 +319,11 @@ QByteArray TimeSheetExport::CsvBytes() const
     }
     out += nl;
     for (std::uint64_t f = 0; f < frameCount; ++f) {
-        out += number(f + 1);
-        for (const std::uint64_t i : exportedLayers)
-            out += ',' + utf8(rows[std::size_t(i)][std::size_t(f)]);
+        appendNumber(out, f + 1);
+        for (const std::uint64_t i : exportedLayers) {
+            out += ',';
+            appendEntry(out, rows[std::size_t(i)][std::size_t(f)]);
+        }
         out += nl;
     }
     return out;

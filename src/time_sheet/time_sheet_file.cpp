@@ -27,11 +27,12 @@ void TimeSheetLayer::LoadSection(const Property::TsLayerSection& section, std::i
 {
     SetFolder(section.cutFolder.get(), fos::wpath_class(section.celName.get()));
     isHidden_ = section.hidden.get();
-    for (const auto& [frame, cell] : section.cells()) {
-        if (frame >= length || this->length() >= length)
+    cells_.reserve(std::size_t(std::max(length, 0)));
+    for (const Property::TsLayerSection::Cell& cell : section.cells()) {
+        if (cell.frame >= length || this->length() >= length)
             break;
-        Lengthen(frame);
-        cells_.push_back({cell.first, cell.second});
+        Lengthen(cell.frame);
+        cells_.push_back({cell.number, cell.letter});
     }
     Lengthen(length);
 }
@@ -86,7 +87,7 @@ bool TimeSheetData::LoadFile(const fos::wpath_class& path)
     }
     EqualizeLayerLengths();
     if (imageKind_ == 2 &&
-        std::none_of(layers_.begin(), layers_.end(), [](const TimeSheetLayer& l) { return !l.imageMaps_[2].empty(); }))
+        std::none_of(layers_.begin(), layers_.end(), [](const TimeSheetLayer& l) { return !l.imageMap(2).empty(); }))
         imageKind_ = 1;
     UpdateSheetSize();
     return true;

@@ -35,15 +35,18 @@ QString CelLabel(const TimeSheetCell& cell)
     return label;
 }
 
+const std::shared_ptr<const TimeSheetLayer::Images>& TimeSheetLayer::emptyImages()
+{
+    static const std::shared_ptr<const Images> empty = std::make_shared<const Images>();
+    return empty;
+}
+
 bool TimeSheetLayer::RefreshImages()
 {
-    for (auto& map : imageMaps_)
-        map.clear();
-    for (auto& files : imageFiles_)
-        files.clear();
-    materialNumbers_.clear();
+    images_ = emptyImages();
     if (!cutPath_.isValid() || celName_.empty())
         return false;
+    auto images = std::make_shared<Images>();
     for (int k = 0; k < 3; ++k) {
         CutPath::PathSet files;
         if (k == 0)
@@ -58,13 +61,13 @@ bool TimeSheetLayer::RefreshImages()
             const QString label = String::lower(CutPath::toNumber(file).str());
             if (label.isEmpty())
                 continue;
-            imageMaps_[std::size_t(k)].emplace(label, file);
-            imageFiles_[std::size_t(k)].insert(file);
+            images->imageMaps[std::size_t(k)].emplace(label, file);
+            images->imageFiles[std::size_t(k)].insert(file);
         }
     }
     std::set<std::int32_t> numbers;
     std::set<QString> texts;
-    for (const auto& map : imageMaps_) {
+    for (const auto& map : images->imageMaps) {
         for (const auto& [label, file] : map) {
             if (isPlainNumber(label)) {
                 // Labels longer than three digits are above every cel.
@@ -79,11 +82,14 @@ bool TimeSheetLayer::RefreshImages()
     std::int32_t m = 1;
     for (const std::int32_t n : numbers) {
         for (; m <= n; ++m)
-            materialNumbers_[QString::number(m)] = m;
+            images->materialNumbers[QString::number(m)] = m;
     }
     for (const QString& text : texts)
-        materialNumbers_[text] = m++;
-    return std::any_of(imageMaps_.begin(), imageMaps_.end(), [](const auto& map) { return !map.empty(); });
+        images->materialNumbers[text] = m++;
+    const bool any =
+        std::any_of(images->imageMaps.begin(), images->imageMaps.end(), [](const auto& map) { return !map.empty(); });
+    images_ = std::move(images);
+    return any;
 }
 
 fos::wpath_class TimeSheetLayer::GetCellImagePath(int kind, std::int32_t frame) const
@@ -94,7 +100,7 @@ fos::wpath_class TimeSheetLayer::GetCellImagePath(int kind, std::int32_t frame) 
     const TimeSheetCell c = FindCelAtOrBefore(frame, at);
     if (c.number == 0)
         return {};
-    const auto& map = imageMaps_[std::size_t(kind)];
+    const auto& map = imageMap(kind);
     const auto it = map.find(CelLabel(c));
     return it == map.end() ? fos::wpath_class() : it->second;
 }
@@ -103,8 +109,9 @@ std::int32_t TimeSheetLayer::GetMaterialNumber(const TimeSheetCell& cell) const
 {
     if (cell.number == 0)
         return 0;
-    const auto it = materialNumbers_.find(CelLabel(cell));
-    return it == materialNumbers_.end() ? 0 : it->second;
+    const auto& numbers = materialNumbers();
+    const auto it = numbers.find(CelLabel(cell));
+    return it == numbers.end() ? 0 : it->second;
 }
 
 bool TimeSheetData::CollectFrameImagePaths(std::vector<fos::wpath_class>& paths, std::int32_t first,
@@ -162,11 +169,17 @@ void TimeSheetData::UpdateSheetSize()
     layerSizes_.clear();
     for (const TimeSheetLayer& layer : layers_) {
         std::int32_t w = 0, h = 0;
-        std::set<std::pair<std::int32_t, char>> seen;
+        // Cels met in this layer: number 1 to 999 by letter (none, a to z).
+        std::vector<bool> seen(1000 * 27);
         for (std::int32_t i = 0; i < layer.length(); ++i) {
             const TimeSheetCell& cell = layer.cells_[std::size_t(i)];
-            if (cell.number < 1 || !seen.insert({cell.number, cell.letter}).second)
+            if (cell.number < 1 || cell.number > 999)
                 continue;
+            const int letter = cell.letter >= 'a' && cell.letter <= 'z' ? cell.letter - 'a' + 1 : 0;
+            const std::size_t key = std::size_t(cell.number) * 27 + std::size_t(letter);
+            if (seen[key])
+                continue;
+            seen[key] = true;
             const fos::wpath_class path = layer.GetCellImagePath(imageKind_, i);
             if (path.empty())
                 continue;

@@ -12,8 +12,7 @@
 #include "time_sheet/time_sheet_rules.h"
 
 #include <cstdint>
-#include <map>
-#include <utility>
+#include <vector>
 
 namespace Kestrova::Property {
 
@@ -32,11 +31,18 @@ public:
 
 class TsLayerSection : public Section {
 public:
-    using Cells = std::map<std::int32_t, std::pair<std::int32_t, char>>;
+    struct Cell {
+        std::int32_t frame;
+        std::int32_t number;
+        char letter;
+    };
+    // In ascending frame order, one cell a frame.
+    using Cells = std::vector<Cell>;
     explicit TsLayerSection(std::int32_t index);
     DataT<fos::wpath_class> cutFolder{this, QStringLiteral("cutFolder"), fos::wpath_class()};
     DataT<QString> celName{this, QStringLiteral("celName"), QString()};
     _DataBool hidden{this, QStringLiteral("hidden"), false};
+    // Adds or replaces the cell of a frame.
     void insertCell(const std::int32_t& frame, const std::int32_t& number, const char& letter);
     const Cells& cells() const { return cells_; }
 
