@@ -30,24 +30,25 @@ bool TimeSheetLayer::SetCells(std::int32_t first, std::int32_t last, std::int32_
     const TimeSheetCell above = celAbove(*this, first);
     const TimeSheetCell below = FindCelAtOrBefore(last + 1, at);
     if (last < n && FindCelAtOrBefore(first, at) == TimeSheetCell{v, a} &&
-        std::all_of(cells_.begin() + first + 1, cells_.begin() + last + 1,
+        std::all_of(cells_->begin() + first + 1, cells_->begin() + last + 1,
                     [](const TimeSheetCell& c) { return c.isHold(); }))
         return false;
     TimeSheetCell value{v, a};
     if (v == -1)
         value = above;
+    Column& cells = writableCells();
     if (first < n) {
-        cells_[std::size_t(first)] = above == value ? hold : value;
-        std::fill(cells_.begin() + first + 1, cells_.begin() + std::min(n, last + 1), hold);
+        cells[std::size_t(first)] = above == value ? hold : value;
+        std::fill(cells.begin() + first + 1, cells.begin() + std::min(n, last + 1), hold);
         if (last + 1 >= n) {
             Lengthen(last + 1);
             return true;
         }
-        cells_[std::size_t(last + 1)] = below == value ? hold : below;
+        cells[std::size_t(last + 1)] = below == value ? hold : below;
         return true;
     }
     Lengthen(first);
-    cells_.push_back(below == value ? hold : value);
+    cells.push_back(below == value ? hold : value);
     Lengthen(last + 1);
     return true;
 }
@@ -58,7 +59,8 @@ bool TimeSheetLayer::InsertCells(std::int32_t first, std::int32_t last)
         return false;
     if (first >= length())
         return SetCells(first, last, -1, 0);
-    cells_.insert(cells_.begin() + first, std::size_t(last - first + 1), hold);
+    Column& cells = writableCells();
+    cells.insert(cells.begin() + first, std::size_t(last - first + 1), hold);
     return true;
 }
 
@@ -71,14 +73,15 @@ bool TimeSheetLayer::DeleteCells(std::int32_t first, std::int32_t last)
     const TimeSheetCell above = celAbove(*this, first);
     const TimeSheetCell next = FindCelAtOrBefore(last + 1, at);
     const std::int32_t end = std::min(last + 1, n);
+    Column& cells = writableCells();
     if (last + 1 < n) {
-        TimeSheetCell& x = cells_[std::size_t(last + 1)];
+        TimeSheetCell& x = cells[std::size_t(last + 1)];
         if (x.isHold() && !(next == above))
             x = next;
         else if (!x.isHold() && x == above)
             x = hold;
     }
-    cells_.erase(cells_.begin() + first, cells_.begin() + end);
+    cells.erase(cells.begin() + first, cells.begin() + end);
     return true;
 }
 

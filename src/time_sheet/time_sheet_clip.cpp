@@ -70,7 +70,7 @@ void TimeSheetLayer::CopyCells(Column& column, std::int32_t first, std::int32_t 
     std::int32_t at = 0;
     const TimeSheetCell prev = FindCelAtOrBefore(first > 0 ? first - 1 : 0, at);
     const std::size_t start = column.size();
-    column.insert(column.end(), cells_.begin() + first, cells_.begin() + std::min(last + 1, n));
+    column.insert(column.end(), cells_->begin() + first, cells_->begin() + std::min(last + 1, n));
     if (column.size() > start && column[start].isHold())
         column[start] = prev;
 }

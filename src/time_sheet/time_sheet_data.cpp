@@ -24,12 +24,13 @@ bool samePathIgnoringCase(const fos::wpath_class& a, const fos::wpath_class& b) 
 TimeSheetCell TimeSheetLayer::FindCelAtOrBefore(std::int32_t frame, std::int32_t& at) const
 {
     at = 0;
-    if (cells_.empty())
+    const Column& cells = *cells_;
+    if (cells.empty())
         return {0, 0};
     for (std::int32_t f = std::min(std::max(frame, 0), length() - 1); f >= 0; --f) {
-        if (!cells_[std::size_t(f)].isHold()) {
+        if (!cells[std::size_t(f)].isHold()) {
             at = f;
-            return cells_[std::size_t(f)];
+            return cells[std::size_t(f)];
         }
     }
     return {0, 0};
@@ -38,12 +39,13 @@ TimeSheetCell TimeSheetLayer::FindCelAtOrBefore(std::int32_t frame, std::int32_t
 TimeSheetCell TimeSheetLayer::FindCelAtOrAfter(std::int32_t frame, std::int32_t& at) const
 {
     at = length();
-    if (cells_.empty() || frame >= length())
+    const Column& cells = *cells_;
+    if (cells.empty() || frame >= length())
         return {0, 0};
     for (std::int32_t f = std::max(frame, 0); f < length(); ++f) {
-        if (!cells_[std::size_t(f)].isHold()) {
+        if (!cells[std::size_t(f)].isHold()) {
             at = f;
-            return cells_[std::size_t(f)];
+            return cells[std::size_t(f)];
         }
     }
     return {0, 0};
@@ -52,7 +54,14 @@ TimeSheetCell TimeSheetLayer::FindCelAtOrAfter(std::int32_t frame, std::int32_t&
 void TimeSheetLayer::Lengthen(std::int32_t length)
 {
     if (length > this->length())
-        cells_.resize(std::size_t(length), TimeSheetCell{-1, 0});
+        writableCells().resize(std::size_t(length), TimeSheetCell{-1, 0});
+}
+
+TimeSheetLayer::Column& TimeSheetLayer::writableCells()
+{
+    if (cells_.use_count() > 1)
+        cells_ = std::make_shared<Column>(*cells_);
+    return *cells_;
 }
 
 // ---- the sheet --------------------------------------------------------------
@@ -79,8 +88,8 @@ bool TimeSheetData::operator==(const TimeSheetData& other) const
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         const TimeSheetLayer& a = layers_[i];
         const TimeSheetLayer& b = other.layers_[i];
-        if (a.cells_.size() != b.cells_.size() || !samePathIgnoringCase(a.cutPath_.dir(), b.cutPath_.dir()) ||
-            !samePathIgnoringCase(a.celName_, b.celName_) || a.cells_ != b.cells_)
+        if (a.length() != b.length() || !samePathIgnoringCase(a.cutPath_.dir(), b.cutPath_.dir()) ||
+            !samePathIgnoringCase(a.celName_, b.celName_) || (a.cells_ != b.cells_ && a.cells() != b.cells()))
             return false;
     }
     return true;
@@ -320,7 +329,7 @@ void TimeSheetData::UpdateHintFlags()
                 emptyAbove = true;
             showsNoCel = false;
             for (std::int32_t f = FF + 1; f < end; ++f) {
-                if (layer.cells_[std::size_t(f)].number >= 0) {
+                if (layer.cells()[std::size_t(f)].number >= 0) {
                     onlyHolds = false;
                     break;
                 }
@@ -329,7 +338,7 @@ void TimeSheetData::UpdateHintFlags()
             if (above.number > 0)
                 celAbove = true;
             for (std::int32_t f = FF + 1; f < end; ++f) {
-                if (layer.cells_[std::size_t(f)].number > 0) {
+                if (layer.cells()[std::size_t(f)].number > 0) {
                     onlyHolds = false;
                     showsNoCel = false;
                     break;

@@ -84,8 +84,8 @@ class TimeSheetLayer {
 public:
     using Column = std::vector<TimeSheetCell>;
 
-    std::int32_t length() const { return std::int32_t(cells_.size()); }
-    const Column& cells() const { return cells_; }
+    std::int32_t length() const { return std::int32_t(cells_->size()); }
+    const Column& cells() const { return *cells_; }
     const CutPath& cutPath() const { return cutPath_; }
     const fos::wpath_class& celName() const { return celName_; }
     bool isHidden() const { return isHidden_; }
@@ -129,7 +129,10 @@ public:
 
 private:
     friend class TimeSheetData;
-    Column cells_;
+    // Shared between copies of the layer until one of them writes, so that
+    // an undo snapshot costs only the layers changed since the last one.
+    std::shared_ptr<Column> cells_ = std::make_shared<Column>();
+    Column& writableCells();
     CutPath cutPath_;
     fos::wpath_class celName_;
     bool isHidden_ = false;

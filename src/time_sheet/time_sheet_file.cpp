@@ -17,7 +17,7 @@ void TimeSheetLayer::SaveSection(Property::TsLayerSection& section) const
     section.hidden.set(isHidden_);
     const std::int32_t n = length();
     for (std::int32_t f = 0; f < n; ++f) {
-        const TimeSheetCell& cell = cells_[std::size_t(f)];
+        const TimeSheetCell& cell = cells()[std::size_t(f)];
         if (cell.number >= 0)
             section.insertCell(f, cell.number, cell.letter);
     }
@@ -27,12 +27,13 @@ void TimeSheetLayer::LoadSection(const Property::TsLayerSection& section, std::i
 {
     SetFolder(section.cutFolder.get(), fos::wpath_class(section.celName.get()));
     isHidden_ = section.hidden.get();
-    cells_.reserve(std::size_t(std::max(length, 0)));
+    Column& cells = writableCells();
+    cells.reserve(std::size_t(std::max(length, 0)));
     for (const Property::TsLayerSection::Cell& cell : section.cells()) {
         if (cell.frame >= length || this->length() >= length)
             break;
         Lengthen(cell.frame);
-        cells_.push_back({cell.number, cell.letter});
+        cells.push_back({cell.number, cell.letter});
     }
     Lengthen(length);
 }

@@ -172,7 +172,7 @@ void TimeSheetData::UpdateSheetSize()
         // Cels met in this layer: number 1 to 999 by letter (none, a to z).
         std::vector<bool> seen(1000 * 27);
         for (std::int32_t i = 0; i < layer.length(); ++i) {
-            const TimeSheetCell& cell = layer.cells_[std::size_t(i)];
+            const TimeSheetCell& cell = layer.cells()[std::size_t(i)];
             if (cell.number < 1 || cell.number > 999)
                 continue;
             const int letter = cell.letter >= 'a' && cell.letter <= 'z' ? cell.letter - 'a' + 1 : 0;
