@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 using namespace Kestrova;
 
@@ -206,11 +207,12 @@ void BM_MemcpyCells(benchmark::State& state)
     }
 }
 
-// Memory of the undo list after 1000 cel entries: 100 snapshots of the
-// full sheet and 900 steps.
+// Memory of the undo list after 1000 cel entries (101 snapshots, 900
+// steps): the cell buffers the snapshots hold, each counted once, beside
+// what 101 full copies would hold.
 void BM_UndoListAfter1000Edits(benchmark::State& state)
 {
-    std::size_t snapshots = 0;
+    std::size_t snapshots = 0, bytes = 0;
     for (auto _ : state) {
         TimeSheetDocument doc;
         doc.ReplaceSheet(std::make_unique<TimeSheetData>(fullSheet()));
@@ -220,13 +222,23 @@ void BM_UndoListAfter1000Edits(benchmark::State& state)
             doc.sheet().SetSelectedCells(1 + i % 999, 0);
             doc.RecordChange(1 + i % 999, 0, 7);
         }
-        snapshots = 0;
-        for (const auto& entry : doc.undoList())
-            snapshots += entry->snapshot_ ? 1 : 0;
+        snapshots = bytes = 0;
+        std::set<const TimeSheetCell*> buffers;
+        for (const auto& entry : doc.undoList()) {
+            if (!entry->snapshot_)
+                continue;
+            ++snapshots;
+            for (std::int32_t l = 0; l < entry->snapshot_->layerCount(); ++l) {
+                const auto& cells = entry->snapshot_->GetLayer(l).cells();
+                if (buffers.insert(cells.data()).second)
+                    bytes += cells.size() * sizeof(TimeSheetCell);
+            }
+        }
     }
-    const double cellBytes = double(sizeof(TimeSheetCell)) * kLayers * kTimeSheetFrameCount;
+    const double full = double(sizeof(TimeSheetCell)) * kLayers * kTimeSheetFrameCount * double(snapshots);
     state.counters["snapshots"] = double(snapshots);
-    state.counters["cells_MiB"] = double(snapshots) * cellBytes / 1048576.0;
+    state.counters["cells_MiB"] = double(bytes) / 1048576.0;
+    state.counters["full_copies_MiB"] = full / 1048576.0;
 }
 
 BENCHMARK(BM_ParseClipText)->Unit(benchmark::kMillisecond);
