@@ -8,14 +8,13 @@
 #include "common/error/ladder.h"
 #include "common/error/report.h"
 #include "common/file/file.h"
+#include "common/os/desktop.h"
 #include "common/property/file_dialog.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
 #include "main/celvane_app.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 
 namespace Kestrova {
 
@@ -240,7 +239,7 @@ void TolmiDocument::OnFileSaveCopyAs()
         if (cut.isValid() && (cut.isLine(chosen) || cut.isPaint(chosen) || cut.isCell(chosen))) {
             theApp.OpenImageDocument(chosen);
         } else {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(chosen.parent_path().toQString()));
+            OS::openFiler(chosen.toQString());
         }
     });
     theErrDlg.Append(idSaveAs, errorText);

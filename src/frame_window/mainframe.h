@@ -11,6 +11,8 @@
 // own files (mainframe*.cpp, status_bar.cpp and the files of each area).
 #pragma once
 
+#include <functional>
+
 #include "frame_window/tab_sort.h"
 
 #include "common/ui/ui_bases.h"
@@ -182,6 +184,9 @@ public:
     void ListenToClipboard();
     void StopListeningToClipboard();
     void SetClipboardText(const QString& text);
+    // Hands every clipboard text the frame reads (an empty one for an image,
+    // anything else, a clear or the frame's close) to listener.
+    void SetClipTextListener(std::function<void(const QString&)> listener);
     // The selection of the image, full size, zeros outside the selection.
     void CopyImageToClipboard(ViewBitmap& image);
     bool GetClipboardImage(ViewBitmap& receiver, int viewMode);

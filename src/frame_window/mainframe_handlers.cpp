@@ -407,6 +407,17 @@ void MainFrame::OnClipboardUpdate()
     });
 }
 
+void MainFrame::SetClipTextListener(std::function<void(const QString&)> listener)
+{
+    if (!listener) {
+        d_->clipboardChanged = nullptr;
+        return;
+    }
+    d_->clipboardChanged = [listener = std::move(listener)](const OS::Clipboard::ImageInfo&, const QString& text) {
+        listener(text);
+    };
+}
+
 void MainFrame::SetClipboardText(const QString& text)
 {
     RunInErrorLadderBox({subSource, __LINE__, {}, {}}, [&] {

@@ -20,6 +20,7 @@
 #include "main/command_line_info.h"
 #include "main/cpu_level_check.h"
 #include "main/recent_file_lists.h"
+#include "time_sheet/time_sheet_clipboard.h"
 
 #include "afx/app/settings_store.h"
 #include "afx/doc/doc_manager.h"
@@ -361,6 +362,7 @@ bool CCelvaneApp::runStartup()
         return stop();
     }
     m_pMainWnd = frame;
+    ConnectTimeSheetClipboard(*frame);
     PreLoadState();
     // The error window belongs to the main window and keeps its place
     // between runs.

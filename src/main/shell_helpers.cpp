@@ -71,22 +71,7 @@ bool CCelvaneApp::OpenWithShell(const QString& pathOrUrl)
 
 bool CCelvaneApp::ShowInExplorer(const QString& filePath)
 {
-    return shellCall(__LINE__, [&] {
-        if (isRegularFile(filePath) && OS::showItemInFileManager(QFileInfo(filePath).absoluteFilePath()))
-            return true;
-        // No file to select, or no file manager on the bus: the folder
-        // (a folder path itself, a missing file's folder, else home).
-        QString folder;
-        if (!filePath.isEmpty()) {
-            const QFileInfo info(filePath);
-            folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
-            if (!QFileInfo(folder).isDir())
-                folder.clear();
-        }
-        if (folder.isEmpty())
-            folder = QDir::homePath();
-        return OS::openURL(QUrl::fromLocalFile(folder));
-    });
+    return shellCall(__LINE__, [&] { return OS::openFiler(filePath); });
 }
 
 } // namespace Kestrova

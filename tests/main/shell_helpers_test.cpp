@@ -24,6 +24,20 @@ using namespace Kestrova;
 
 namespace {
 
+// Runs call on a thread of its own while this thread's event loop serves
+// the file manager on the bus.
+template <class Call>
+bool onThread(Call call)
+{
+    bool answer = false;
+    QThread* caller = QThread::create([&] { answer = call(); });
+    caller->start();
+    while (!caller->wait(10))
+        QCoreApplication::processEvents();
+    delete caller;
+    return answer;
+}
+
 // The freedesktop file manager's ShowItems, recorded.
 class FileManager : public QDBusVirtualObject {
 public:
@@ -64,6 +78,8 @@ protected:
         OS::setOpenUrlHook(previousOpen);
         CCelvaneApp::setStartDetached(previousStart);
         OS::setFileManagerBusAddress(QString());
+        // The next test's bus gets a service connection of its own.
+        QDBusConnection::disconnectFromBus(QStringLiteral("test-file-manager"));
         if (bus.state() != QProcess::NotRunning) {
             bus.kill();
             bus.waitForFinished();
@@ -117,13 +133,7 @@ TEST_F(ShellCalls, AnExistingFileIsShownSelectedByTheFileManagerOnTheBus)
     if (startBus(&manager).isEmpty())
         GTEST_SKIP() << "no dbus-daemon";
     const QString image = file(QStringLiteral("a b\"c.png"));
-    bool answer = false;
-    QThread* caller = QThread::create([&] { answer = theApp.ShowInExplorer(image); });
-    caller->start();
-    while (!caller->wait(10))
-        QCoreApplication::processEvents();
-    delete caller;
-    EXPECT_TRUE(answer);
+    EXPECT_TRUE(onThread([&] { return theApp.ShowInExplorer(image); }));
     ASSERT_EQ(manager.shown.size(), 1u);
     EXPECT_EQ(manager.shown[0], QStringList{QUrl::fromLocalFile(image).toString(QUrl::FullyEncoded)});
     EXPECT_TRUE(opened.empty()) << "the folder is opened only without the file manager";
@@ -152,6 +162,22 @@ TEST_F(ShellCalls, WithoutAFileToSelectOrAFileManagerTheFolderOpens)
         ASSERT_EQ(opened.size(), 1u) << c.path.toStdString();
         EXPECT_EQ(opened[0], QUrl::fromLocalFile(c.folder)) << c.path.toStdString();
     }
+}
+
+TEST_F(ShellCalls, OpenFilerIsTheOneRoadOfTheShellAndTheExports)
+{
+    FileManager manager;
+    if (startBus(&manager).isEmpty())
+        GTEST_SKIP() << "no dbus-daemon";
+    const QString sheet = file(QStringLiteral("s.csv"));
+    EXPECT_TRUE(onThread([&] { return OS::openFiler(sheet); }));
+    ASSERT_EQ(manager.shown.size(), 1u);
+    EXPECT_EQ(manager.shown[0], QStringList{QUrl::fromLocalFile(sheet).toString(QUrl::FullyEncoded)});
+    EXPECT_TRUE(opened.empty());
+    OS::setFileManagerBusAddress(QStringLiteral("unix:path=/nonexistent/bus"));
+    EXPECT_TRUE(OS::openFiler(sheet));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(folder.path())) << "without a file manager, the folder";
 }
 
 TEST_F(ShellCalls, AProgramGetsTheOptionsAsWordsAndTheFileAsOneArgument)

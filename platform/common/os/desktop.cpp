@@ -3,6 +3,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 
 #include <utility>
 
@@ -61,9 +63,25 @@ bool showItemInFileManager(const QString& filePath)
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
+bool openFiler(const QString& filePath)
+{
+    if (!filePath.isEmpty() && QFileInfo(filePath).isFile() &&
+        showItemInFileManager(QFileInfo(filePath).absoluteFilePath()))
+        return true;
+    QString folder;
+    if (!filePath.isEmpty()) {
+        const QFileInfo info(filePath);
+        folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+        if (!QFileInfo(folder).isDir())
+            folder.clear();
+    }
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return openURL(QUrl::fromLocalFile(folder));
+}
+
 OpenUrlHook setOpenUrlHook(OpenUrlHook hook) { return std::exchange(openUrlHook(), std::move(hook)); }
 
 void setFileManagerBusAddress(const QString& address) { fileManagerBusAddress() = address; }
-
 
 } // namespace Kestrova::OS

@@ -18,6 +18,10 @@ bool openURL(const QString& url);
 // session bus) to show the file selected; false when no such service
 // answered.
 bool showItemInFileManager(const QString& filePath);
+// Shows a file selected in the file manager; without a file manager on the
+// bus, or for a path that is no file, opens its folder (a folder path
+// itself, a missing file's folder, else the home folder) with the desktop.
+bool openFiler(const QString& filePath);
 
 // Test hooks: what the desktop is asked to open goes to the hook in place
 // of QDesktopServices (none: the desktop again); the file manager is

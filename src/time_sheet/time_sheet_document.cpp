@@ -1,0 +1,431 @@
+#include "time_sheet/time_sheet_document.h"
+
+#include "afx/doc/doc_rules.h"
+#include "common/error/ladder.h"
+#include "common/file/file.h"
+#include "main/celvane_app.h"
+
+#include <ctime>
+
+namespace Kestrova {
+
+namespace {
+
+constexpr const char* sourceName = "src\\time_sheet\\TimeSheetDocument";
+
+// The selection on screen, kept over an undo or redo.
+struct KeptSelection {
+    explicit KeptSelection(const TimeSheetData& sheet)
+        : aL(sheet.anchorLayer()), aF(sheet.anchorFrame()), cL(sheet.currentLayer()), cF(sheet.currentFrame())
+    {
+    }
+    void restore(TimeSheetData& sheet) const { sheet.SetSelection(aL, aF, cL, cF); }
+    std::int32_t aL, aF, cL, cF;
+};
+
+std::int64_t systemClock() { return std::int64_t(std::time(nullptr)); }
+
+TimeSheetDocument::Clock& clock()
+{
+    static TimeSheetDocument::Clock c = &systemClock;
+    return c;
+}
+
+} // namespace
+
+IMPLEMENT_DYNCREATE(TimeSheetDocument, TolmiDocument)
+
+TimeSheetDocument::Clock TimeSheetDocument::SetClock(Clock c) { return std::exchange(clock(), c ? c : &systemClock); }
+
+// ---- undo entries -----------------------------------------------------------
+
+TimeSheetDocument_UndoData::TimeSheetDocument_UndoData(std::unique_ptr<TimeSheetData> snapshot,
+                                                       std::int64_t changeTime, std::uint64_t revision)
+    : snapshot_(std::move(snapshot)), changeTime_(changeTime), revision_(revision)
+{
+}
+
+TimeSheetDocument_UndoData::TimeSheetDocument_UndoData(const TimeSheetData& sheet, std::int32_t code, char flag,
+                                                       std::int64_t changeTime, std::uint64_t revision)
+    : code_(code), changeTime_(changeTime), revision_(revision)
+{
+    switch (code) {
+    case -2:
+        text_ = sheet.title();
+        break;
+    case -3:
+        text_ = sheet.cutName();
+        break;
+    case -4:
+        text_ = sheet.memo();
+        break;
+    default:
+        selection_[0] = sheet.anchorLayer();
+        selection_[1] = sheet.anchorFrame();
+        selection_[2] = sheet.currentLayer();
+        selection_[3] = sheet.currentFrame();
+        flag_ = flag;
+        break;
+    }
+}
+
+// ---- the document -------------------------------------------------------------
+
+TimeSheetDocument::TimeSheetDocument() : TolmiDocument(true)
+{
+    cutPath_.setDir(theApp.GetCurrentCutDir());
+    sheet_ = std::make_unique<TimeSheetData>(&host_);
+}
+
+TimeSheetDocument::~TimeSheetDocument()
+{
+    // The cached contexts let go of their image sets before the view data.
+    imageCache_.clear();
+    undoList_.clear();
+    sheet_.reset();
+}
+
+void TimeSheetDocument::SetTitle(const QString& title)
+{
+    const QString name = title.isEmpty() ? GetPathName() : title;
+    QString text = name.isEmpty() ? untitledName_ : fos::wpath_class(name).stem().toQString();
+    if (IsModified())
+        text += QLatin1Char('*');
+    m_strTitle = text;
+    UpdateFrameCounts();
+}
+
+bool TimeSheetDocument::CanPaste() const { return TimeSheetData::clip().hasCells(); }
+
+bool TimeSheetDocument::CanClearClipboard() const
+{
+    const TimeSheetClip& c = TimeSheetData::clip();
+    return c.hasCells() || c.hasShape();
+}
+
+bool TimeSheetDocument::CanPasteRegion() const { return TimeSheetData::clip().hasShape(); }
+
+bool TimeSheetDocument::OnSaveDocument(const QString& path)
+{
+    bool saved = false;
+    RunInErrorLadderBox({sourceName, 724, {}, path}, [&] {
+        const fos::wpath_class target(path);
+        struct Kind {
+            const char16_t* ext;
+            std::int32_t format;
+        };
+        bool known = false;
+        if (File::hasExt(target, u".tolmi_ts")) {
+            known = true;
+            saved = sheet_->SaveFile(target);
+        } else {
+            for (const Kind k : {Kind{u".xps", 2}, Kind{u".ard", 0}, Kind{u".ardj", 1}, Kind{u".tsh", 3},
+                                 Kind{u".csv", 4}}) {
+                if (File::hasExt(target, k.ext)) {
+                    known = true;
+                    saved = sheet_->Export(target, changeTime_, k.format);
+                    break;
+                }
+            }
+        }
+        if (!known || !saved)
+            return;
+        // Only the document's own file (compared exactly: another name is
+        // another file) makes it clean.
+        if (!filePath_.empty() && AfxComparePath(path, filePath_.toQString())) {
+            savedTime_ = changeTime_;
+            savedRevision_ = revision_;
+            SetModifiedFlag(false);
+        }
+    });
+    return saved;
+}
+
+bool TimeSheetDocument::SaveRecoveryCopy(const fos::wpath_class& path)
+{
+    bool saved = false;
+    RunInErrorLadderBox({sourceName, __LINE__, {}, path.toQString()}, [&] { saved = sheet_->SaveFile(path); });
+    return saved;
+}
+
+bool TimeSheetDocument::RestoreRecoveryCopy(const fos::wpath_class& path)
+{
+    bool restored = false;
+    RunInErrorLadderBox({sourceName, 746, {}, path.toQString()}, [&] {
+        if (!sheet_->LoadFile(path))
+            return;
+        RecordChange(kSnapshotCode, 0, 21);
+        restored = true;
+    });
+    return restored;
+}
+
+void TimeSheetDocument::ReplaceSheet(std::unique_ptr<TimeSheetData> sheet) { sheet_ = std::move(sheet); }
+
+// ---- the frame picture -----------------------------------------------------------
+
+std::vector<fos::wpath_class> TimeSheetDocument::ImageHost::ShownImagePaths() const
+{
+    std::vector<fos::wpath_class> paths;
+    for (const auto& context : doc_.viewData.contexts)
+        paths.push_back(context && !context->isEmpty() ? context->current().path : fos::wpath_class());
+    return paths;
+}
+
+void TimeSheetDocument::ImageHost::ShowImages(const std::vector<fos::wpath_class>& paths)
+{
+    doc_.viewData.Reset();
+    for (const fos::wpath_class& path : paths)
+        doc_.viewData.AddImage(path);
+}
+
+void TimeSheetDocument::ImageHost::SetSheetSize(const SIMD::Size& size) { doc_.viewData.SetComposeSize(size); }
+
+fos::wpath_class TimeSheetDocument::ImageHost::CachedPath(std::size_t index) const
+{
+    const D2DViewDataContext& context = *doc_.imageCache_[index];
+    return context.isEmpty() ? fos::wpath_class() : context.current().path;
+}
+
+void TimeSheetDocument::ImageHost::MoveCachedToBack(std::size_t index)
+{
+    auto context = std::move(doc_.imageCache_[index]);
+    doc_.imageCache_.erase(doc_.imageCache_.begin() + std::ptrdiff_t(index));
+    doc_.imageCache_.push_back(std::move(context));
+}
+
+bool TimeSheetDocument::ImageHost::OpenCached(const fos::wpath_class& path)
+{
+    auto context = std::make_unique<D2DViewDataContext>();
+    if (!context->OpenImage(path, false))
+        return false;
+    doc_.imageCache_.push_back(std::move(context));
+    return true;
+}
+
+bool TimeSheetDocument::ImageHost::GetOpenImageSize(const fos::wpath_class& path, SIMD::Size& size) const
+{
+    return D2DViewDataContext::GetOpenImageSize(path, size);
+}
+
+bool TimeSheetDocument::HasFramePicture() const
+{
+    return frameFirstLayer_ != kTimeSheetUnset && frameEndLayer_ != kTimeSheetUnset && frameIndex_ != kTimeSheetUnset;
+}
+
+void TimeSheetDocument::ShowFrame(std::int32_t first, std::int32_t end, std::int32_t frame)
+{
+    std::vector<fos::wpath_class> paths;
+    sheet_->CollectFrameImagePaths(paths, first, end, frame);
+    frameFirstLayer_ = first;
+    frameEndLayer_ = end;
+    frameIndex_ = frame;
+    if (sheet_->LoadFrameImages(host_, paths))
+        UpdateAllViews(nullptr, 20);
+}
+
+void TimeSheetDocument::SetCurrentCell(std::int32_t layer, std::int32_t frame)
+{
+    RunInErrorLadderBox({sourceName, 391, {}, {}}, [&] {
+        if (frame < 0 || frame >= sheet_->frameCount() || layer < 0 || layer >= sheet_->layerCount())
+            return;
+        ShowFrame(layer, layer + 1, frame);
+    });
+}
+
+void TimeSheetDocument::SetCurrentFrame(std::int32_t frame)
+{
+    RunInErrorLadderBox({sourceName, 420, {}, {}}, [&] {
+        if (frame < 0 || frame >= sheet_->frameCount())
+            return;
+        ShowFrame(0, sheet_->layerCount(), frame);
+    });
+}
+
+void TimeSheetDocument::SetCurrentFrameOfSelection(std::int32_t frame)
+{
+    RunInErrorLadderBox({sourceName, 408, {}, {}}, [&] {
+        if (frame < 0 || frame >= sheet_->frameCount())
+            return;
+        const TimeSheetData& s = *sheet_;
+        std::int32_t first = 0, end = s.layerCount();
+        if (s.isLayerSelection() || s.isCellSelection()) {
+            first = std::max(0, s.firstLayer());
+            end = std::int32_t(std::min<std::int64_t>(std::int64_t(s.lastLayer()) + 1, s.layerCount()));
+        }
+        ShowFrame(first, end, frame);
+    });
+}
+
+void TimeSheetDocument::SetImageKind(std::int32_t kind)
+{
+    if (!sheet_->SetImageKind(kind))
+        return;
+    StampChange();
+    UpdateModifiedFlag();
+    UpdateAllViews(nullptr, 19);
+    if (HasFramePicture())
+        ShowFrame(frameFirstLayer_, frameEndLayer_, frameIndex_);
+}
+
+void TimeSheetDocument::RefreshImages()
+{
+    sheet_->RefreshImages();
+    UpdateAllViews(nullptr, 19);
+    if (HasFramePicture())
+        ShowFrame(frameFirstLayer_, frameEndLayer_, frameIndex_);
+}
+
+void TimeSheetDocument::ClearFrame()
+{
+    RunInErrorLadderBox({sourceName, 431, {}, {}}, [&] {
+        frameFirstLayer_ = frameEndLayer_ = frameIndex_ = kTimeSheetUnset;
+        viewData.Reset();
+        UpdateAllViews(nullptr, 0);
+    });
+}
+
+// ---- undo -------------------------------------------------------------------------
+
+void TimeSheetDocument::StampChange()
+{
+    changeTime_ = clock()();
+    revision_ = ++revisionCounter_;
+}
+
+void TimeSheetDocument::UpdateModifiedFlag() { SetModifiedFlag(revision_ != savedRevision_); }
+
+void TimeSheetDocument::RecordChange(std::int32_t code, char flag, LPARAM hint)
+{
+    StampChange();
+    UpdateModifiedFlag();
+    if (code == kSnapshotCode || (code >= -1 && (undoIndex_ + 1) % 10 == 0))
+        PushUndoSnapshot();
+    else
+        PushUndoStep(code, flag);
+    UpdateAllViews(nullptr, hint);
+}
+
+void TimeSheetDocument::PushUndoStep(std::int32_t code, char flag)
+{
+    DropRedoEntries();
+    RunInErrorLadderBox({sourceName, 177, {}, {}}, [&] {
+        undoList_.push_back(std::make_unique<TimeSheetDocument_UndoData>(*sheet_, code, flag, changeTime_, revision_));
+        ++undoIndex_;
+    });
+}
+
+void TimeSheetDocument::PushUndoSnapshot()
+{
+    DropRedoEntries();
+    RunInErrorLadderBox({sourceName, 142, {}, {}}, [&] {
+        undoList_.push_back(std::make_unique<TimeSheetDocument_UndoData>(std::make_unique<TimeSheetData>(*sheet_),
+                                                                         changeTime_, revision_));
+        ++undoIndex_;
+    });
+}
+
+void TimeSheetDocument::DropRedoEntries()
+{
+    while (std::int32_t(undoList_.size()) > undoIndex_ + 1)
+        undoList_.pop_back();
+}
+
+void TimeSheetDocument::ApplyUndoStep(TimeSheetData& sheet, const TimeSheetDocument_UndoData& entry)
+{
+    sheet.SetSelection(entry.selection_[0], entry.selection_[1], entry.selection_[2], entry.selection_[3]);
+    switch (entry.code_) {
+    case -2:
+        sheet.SetTitle(entry.text_);
+        break;
+    case -3:
+        sheet.SetCutName(entry.text_);
+        break;
+    case -4:
+        sheet.SetMemo(entry.text_);
+        break;
+    case -5:
+        sheet.InsertCells();
+        break;
+    case -6:
+        sheet.DeleteCells();
+        break;
+    case -7:
+        if (sheet.IsCopyableSelection()) {
+            sheet.CopySelection();
+            sheet.SetSelectedCells(0, 0);
+        }
+        break;
+    case -8:
+        sheet.Paste();
+        break;
+    case -9:
+        sheet.SetHiddenForSelection(entry.flag_ == 1);
+        break;
+    case -10:
+        sheet.StepNumberFromAbove(entry.flag_ == 1);
+        break;
+    default:
+        if (entry.code_ >= -1)
+            sheet.SetSelectedCells(entry.code_, entry.flag_);
+        break;
+    }
+}
+
+void TimeSheetDocument::Undo()
+{
+    if (!CanUndo())
+        return;
+    const KeptSelection kept(*sheet_);
+    RunInErrorLadderBox({sourceName, 240, {}, {}}, [&] {
+        const std::int32_t i = undoIndex_ - 1;
+        std::int32_t k = i;
+        while (k >= 0 && !undoList_[std::size_t(k)]->snapshot_)
+            --k;
+        // The list always begins with a snapshot; without one there is
+        // nothing to rebuild from.
+        if (k < 0)
+            return;
+        const TimeSheetDocument_UndoData& base = *undoList_[std::size_t(k)];
+        auto copy = std::make_unique<TimeSheetData>(*base.snapshot_);
+        std::int64_t time = base.changeTime_;
+        std::uint64_t revision = base.revision_;
+        for (std::int32_t j = k + 1; j <= i; ++j) {
+            const TimeSheetDocument_UndoData& step = *undoList_[std::size_t(j)];
+            if (step.snapshot_)
+                continue;
+            ApplyUndoStep(*copy, step);
+            time = step.changeTime_;
+            revision = step.revision_;
+        }
+        undoIndex_ = i;
+        sheet_ = std::move(copy);
+        changeTime_ = time;
+        revision_ = revision;
+    });
+    kept.restore(*sheet_);
+    UpdateModifiedFlag();
+    UpdateAllViews(nullptr, 4);
+}
+
+void TimeSheetDocument::Redo()
+{
+    if (!CanRedo())
+        return;
+    const KeptSelection kept(*sheet_);
+    RunInErrorLadderBox({sourceName, 277, {}, {}}, [&] {
+        const TimeSheetDocument_UndoData& entry = *undoList_[std::size_t(undoIndex_ + 1)];
+        if (entry.snapshot_)
+            sheet_ = std::make_unique<TimeSheetData>(*entry.snapshot_);
+        else
+            ApplyUndoStep(*sheet_, entry);
+        ++undoIndex_;
+        changeTime_ = entry.changeTime_;
+        revision_ = entry.revision_;
+    });
+    kept.restore(*sheet_);
+    UpdateModifiedFlag();
+    UpdateAllViews(nullptr, 5);
+}
+
+} // namespace Kestrova

@@ -1,0 +1,159 @@
+// TimeSheetDocument: the document of one exposure sheet, new or kept in a
+// ".tolmi_ts" file. It owns the sheet, its undo list (snapshots of the
+// whole sheet and steps that repeat one edit), the cut folder it was made
+// in, its file path and the frame picture its preview shows, composed in
+// the base's view data from a cache of opened cel images. It answers the
+// image documents' questions with the fixed values of a sheet.
+//
+// Modified state: every change takes the next value of a revision counter
+// that undo and redo restore and a save to the document's own path marks;
+// the document is modified while its revision differs from the saved one.
+// (Change times, in seconds, are kept for the exports and the views; two
+// edits in one second would be one time.)
+#pragma once
+
+#include "document_view/tolmidocument.h"
+#include "time_sheet/time_sheet_data.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace Kestrova {
+
+class TimeSheetDocument;
+
+// One entry of the undo list: a snapshot of the whole sheet, or a step
+// (code, flag, the selection it acted on, a text).
+class TimeSheetDocument_UndoData {
+public:
+    TimeSheetDocument_UndoData(std::unique_ptr<TimeSheetData> snapshot, std::int64_t changeTime,
+                               std::uint64_t revision);
+    TimeSheetDocument_UndoData(const TimeSheetData& sheet, std::int32_t code, char flag, std::int64_t changeTime,
+                               std::uint64_t revision);
+    virtual ~TimeSheetDocument_UndoData() = default;
+
+    std::unique_ptr<TimeSheetData> snapshot_;
+    std::int32_t selection_[4] = {0, 0, 0, 0};
+    std::int32_t code_ = 0;
+    char flag_ = 0;
+    QString text_;
+    std::int64_t changeTime_ = 0;
+    std::uint64_t revision_ = 0;
+};
+
+class TimeSheetDocument : public TolmiDocument {
+    DECLARE_DYNCREATE(TimeSheetDocument)
+public:
+    // The snapshot code: a change recorded with it is a snapshot entry.
+    static constexpr std::int32_t kSnapshotCode = -2147483647 - 1;
+    // Seconds since 1970 (a test sets its own clock; none: the system's).
+    using Clock = std::int64_t (*)();
+    static Clock SetClock(Clock clock);
+
+    TimeSheetDocument();
+    ~TimeSheetDocument() override;
+
+    void SetTitle(const QString& title) override;
+    bool OnSaveDocument(const QString& path) override;
+
+    const std::int32_t& GetImageState() const override { return imageState_; }
+    const bool& IsReadOnlyImage() const override { return readOnly_; }
+    const std::int64_t& GetChangeTime() const override { return changeTime_; }
+    const CutPath& GetCutPath() const override { return cutPath_; }
+    const fos::wpath_class& GetFilePath() const override { return filePath_; }
+    const fos::wpath_class& GetLinePath() const override { return emptyPath_; }
+    const fos::wpath_class& GetPaintPath() const override { return emptyPath_; }
+    const fos::wpath_class& GetCellPath() const override { return emptyPath_; }
+    const fos::wpath_class& GetCutName() const override { return emptyPath_; }
+    const fos::wpath_class& GetFileName() const override { return emptyPath_; }
+    bool IsUndoEnabled() const override { return true; }
+    bool HasUndoData() const override { return CanUndo() || CanRedo(); }
+    bool CanUndo() const override { return undoIndex_ > 0; }
+    bool CanRedo() const override { return undoIndex_ < std::int32_t(undoList_.size()) - 1; }
+    bool CanCopy() const override { return sheet_->IsCopyableSelection(); }
+    bool CanCut() const override { return sheet_->IsCopyableSelection(); }
+    bool CanPaste() const override;
+    bool CanClearClipboard() const;
+    bool CanPasteRegion() const override;
+    bool CanPasteTransfer() const override { return true; }
+    bool SaveRecoveryCopy(const fos::wpath_class& path) override;
+    bool RestoreRecoveryCopy(const fos::wpath_class& path) override;
+
+    // ---- the frame picture
+    void ShowFrame(std::int32_t first, std::int32_t end, std::int32_t frame);
+    void SetCurrentCell(std::int32_t layer, std::int32_t frame);
+    void SetCurrentFrame(std::int32_t frame);
+    void SetCurrentFrameOfSelection(std::int32_t frame);
+    void SetImageKind(std::int32_t kind);
+    void RefreshImages();
+    void ClearFrame();
+
+    // ---- undo
+    void RecordChange(std::int32_t code, char flag, LPARAM hint);
+    void PushUndoStep(std::int32_t code, char flag);
+    void PushUndoSnapshot();
+    void DropRedoEntries();
+    void Undo();
+    void Redo();
+    static void ApplyUndoStep(TimeSheetData& sheet, const TimeSheetDocument_UndoData& entry);
+
+    TimeSheetData& sheet() { return *sheet_; }
+    const TimeSheetData& sheet() const { return *sheet_; }
+    // Replaces the sheet (the settings dialog's confirmed copy).
+    void ReplaceSheet(std::unique_ptr<TimeSheetData> sheet);
+    const std::vector<std::unique_ptr<TimeSheetDocument_UndoData>>& undoList() const { return undoList_; }
+    std::int32_t undoIndex() const { return undoIndex_; }
+    std::int32_t frameFirstLayer() const { return frameFirstLayer_; }
+    std::int32_t frameEndLayer() const { return frameEndLayer_; }
+    std::int32_t frameIndex() const { return frameIndex_; }
+    std::size_t cachedImageCount() const { return imageCache_.size(); }
+    void SetUntitledName(const QString& name) { untitledName_ = name; }
+
+private:
+    // The view data and the cache as the sheet reaches them.
+    class ImageHost : public TimeSheetImageHost {
+    public:
+        explicit ImageHost(TimeSheetDocument& doc) : doc_(doc) {}
+        std::vector<fos::wpath_class> ShownImagePaths() const override;
+        void ShowImages(const std::vector<fos::wpath_class>& paths) override;
+        void SetSheetSize(const SIMD::Size& size) override;
+        std::size_t CachedCount() const override { return doc_.imageCache_.size(); }
+        fos::wpath_class CachedPath(std::size_t index) const override;
+        void MoveCachedToBack(std::size_t index) override;
+        bool OpenCached(const fos::wpath_class& path) override;
+        void DropOldestCached() override { doc_.imageCache_.pop_front(); }
+        bool GetOpenImageSize(const fos::wpath_class& path, SIMD::Size& size) const override;
+
+    private:
+        TimeSheetDocument& doc_;
+    };
+
+    bool HasFramePicture() const;
+    // Stamps a change: the time now and the next revision.
+    void StampChange();
+    void UpdateModifiedFlag();
+
+    std::deque<std::unique_ptr<D2DViewDataContext>> imageCache_;
+    ImageHost host_{*this};
+    std::unique_ptr<TimeSheetData> sheet_;
+    std::vector<std::unique_ptr<TimeSheetDocument_UndoData>> undoList_;
+    std::int32_t imageState_ = 3;
+    bool readOnly_ = false;
+    fos::wpath_class emptyPath_;
+    CutPath cutPath_;
+    fos::wpath_class filePath_;
+    std::int32_t undoIndex_ = -1;
+    std::int64_t savedTime_ = 0;
+    std::int64_t changeTime_ = 0;
+    std::uint64_t revisionCounter_ = 0;
+    std::uint64_t revision_ = 0;
+    std::uint64_t savedRevision_ = 0;
+    std::int32_t frameFirstLayer_ = kTimeSheetUnset;
+    std::int32_t frameEndLayer_ = kTimeSheetUnset;
+    std::int32_t frameIndex_ = kTimeSheetUnset;
+    QString untitledName_;
+};
+
+} // namespace Kestrova

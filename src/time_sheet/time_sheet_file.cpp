@@ -1,0 +1,97 @@
+// The sheet file: the header section, then one section per layer, through
+// the settings store (which replaces the file through a temporary one, so
+// that a failed write leaves the old file).
+#include "time_sheet/time_sheet_data.h"
+
+#include "common/property/settings_store_ini.h"
+#include "time_sheet/time_sheet_sections.h"
+
+#include <algorithm>
+
+namespace Kestrova {
+
+void TimeSheetLayer::SaveSection(Property::TsLayerSection& section) const
+{
+    section.cutFolder.set(cutPath_.dir());
+    section.celName.set(celName_.toQString());
+    section.hidden.set(isHidden_);
+    const std::int32_t n = length();
+    for (std::int32_t f = 0; f < n; ++f) {
+        const TimeSheetCell& cell = cells()[std::size_t(f)];
+        if (cell.number >= 0)
+            section.insertCell(f, cell.number, cell.letter);
+    }
+}
+
+void TimeSheetLayer::LoadSection(const Property::TsLayerSection& section, std::int32_t length)
+{
+    SetFolder(section.cutFolder.get(), fos::wpath_class(section.celName.get()));
+    isHidden_ = section.hidden.get();
+    Column& cells = writableCells();
+    cells.reserve(std::size_t(std::max(length, 0)));
+    for (const Property::TsLayerSection::Cell& cell : section.cells()) {
+        if (cell.frame >= length || this->length() >= length)
+            break;
+        Lengthen(cell.frame);
+        cells.push_back({cell.number, cell.letter});
+    }
+    Lengthen(length);
+}
+
+bool TimeSheetData::SaveFile(const fos::wpath_class& path) const
+{
+    if (path.empty())
+        return false;
+    Property::TsDataSection header;
+    Property::SettingsStoreINI store(path, Property::SettingsStoreINI::Write, QString());
+    header.imageKind.set(imageKind_);
+    header.title.set(title_);
+    header.cutName.set(cutName_);
+    header.memo.set(memo_);
+    header.pageSeconds.set(std::uint32_t(std::max(pageSeconds_, 0)));
+    header.layerCount.set(std::uint32_t(layers_.size()));
+    header.frameCount.set(std::uint32_t(frameCount()));
+    movie_.Save(header.movie);
+    if (!header.save(store))
+        return false;
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        Property::TsLayerSection section{std::int32_t(i)};
+        layers_[i].SaveSection(section);
+        section.save(store);
+    }
+    store.close();
+    return true;
+}
+
+bool TimeSheetData::LoadFile(const fos::wpath_class& path)
+{
+    if (path.empty())
+        return false;
+    Property::TsDataSection header;
+    Property::SettingsStoreINI store(path, Property::SettingsStoreINI::Read, QString());
+    if (!header.load(store))
+        return false;
+    Reset();
+    imageKind_ = header.imageKind.get();
+    SetTextFields(header.title.get(), header.cutName.get(), header.memo.get());
+    pageSeconds_ = std::int32_t(header.pageSeconds.get());
+    movie_.Load(header.movie);
+    // Both counts are clamped by their items: at most a full sheet.
+    const std::uint32_t count = header.layerCount.get();
+    const std::int32_t length = std::int32_t(header.frameCount.get());
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Property::TsLayerSection section{std::int32_t(i)};
+        if (!section.load(store))
+            continue;
+        layers_.emplace_back();
+        layers_.back().LoadSection(section, length);
+    }
+    EqualizeLayerLengths();
+    if (imageKind_ == 2 &&
+        std::none_of(layers_.begin(), layers_.end(), [](const TimeSheetLayer& l) { return !l.imageMap(2).empty(); }))
+        imageKind_ = 1;
+    UpdateSheetSize();
+    return true;
+}
+
+} // namespace Kestrova
