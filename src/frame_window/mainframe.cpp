@@ -77,6 +77,7 @@ const MessageMap* MainFrame::GetThisMessageMap()
     static constexpr MessageMapEntry entries[] = {
         onCommand<&MainFrame::OnToggleUndo>(32818),
         onUpdate<&MainFrame::OnUpdateToggleUndo>(32818),
+        onUpdate<&MainFrame::OnUpdateOptions>(36864),
         onMessage<&MainFrame::OnImportJobDone>(WM_IMPORT_JOB_DONE),
         onMessage<&MainFrame::OnBuildJobDone>(WM_BUILD_JOB_DONE),
         onMessage<&MainFrame::OnExportJobDone>(WM_EXPORT_JOB_DONE),
@@ -322,6 +323,8 @@ StatusBar& MainFrame::GetStatusBar() const { return d_->statusBar; }
 CDockingManager& MainFrame::GetDockingManager() const { return d_->docking; }
 
 void MainFrame::OnToggleUndo() { ToggleUndo(); }
+
+void MainFrame::OnUpdateOptions(CCmdUI* cmdUI) { cmdUI->Enable(false); }
 
 void MainFrame::OnUpdateToggleUndo(CCmdUI* cmdUI)
 {

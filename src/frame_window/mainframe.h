@@ -162,6 +162,9 @@ public:
     void OnUpdateNeedsActiveChild(CCmdUI* cmdUI);
     void OnToggleUndo();
     void OnUpdateToggleUndo(CCmdUI* cmdUI);
+    // The options sheet is not built yet: its command stays disabled, also
+    // while an image view (which offers the command) is active.
+    void OnUpdateOptions(CCmdUI* cmdUI);
     void OnClearRemovedTabs();
     void OnHelpFinder();
     void StartTitleTimer();
