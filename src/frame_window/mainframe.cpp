@@ -248,7 +248,11 @@ bool MainFrame::PreTranslateMessage(MSG* msg)
     return UiMDIFrameWndEx::PreTranslateMessage(msg);
 }
 
-bool MainFrame::OnShowCustomizePane(CMenu* /*menu*/, UINT /*toolbarId*/) { return true; }
+bool MainFrame::OnShowCustomizePane(CMenu* menu, UINT toolbarId)
+{
+    m_Impl.AddDefaultButtonsToCustomizePane(menu, toolbarId);
+    return true;
+}
 
 // ---- services ---------------------------------------------------------------
 

@@ -91,8 +91,9 @@ public:
     static inline bool routingCommand = false;
     bool OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
     bool PreTranslateMessage(MSG* msg) override;
-    // The customise pane of a toolbar gets the toolbar's default buttons.
-    virtual bool OnShowCustomizePane(CMenu* menu, UINT toolbarId);
+    // The customise pane of a toolbar gets the toolbar's default buttons;
+    // the pane always shows.
+    bool OnShowCustomizePane(CMenu* menu, UINT toolbarId) override;
     // Context-help (what's-this) mode.
     void OnContextHelp();
     bool IsInHelpMode() const;

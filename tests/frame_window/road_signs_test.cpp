@@ -1,7 +1,8 @@
 // What the program shows on the user's road: a tool letter refused for the
 // image changes nothing and its command reads disabled; a command whose
 // dialog is not there yet reads disabled; the status bar's colour follows
-// the pixel under the pointer after the image changed.
+// the pixel under the pointer after the image changed; a toolbar's
+// customise pane offers the toolbar's default buttons.
 #include "frame_window/frame_fixture.h"
 
 #include "d2d/d2dresource/d2dview.h"
@@ -15,6 +16,7 @@
 #include "afx/cmd/cmd_ui.h"
 #include "afx/doc/doc_manager.h"
 #include "afx/frame/mdi.h"
+#include "afx/wnd/menu.h"
 
 #include <QCursor>
 #include <QEventLoop>
@@ -158,4 +160,23 @@ TEST_F(RoadSigns, TheColourReadoutFollowsThePixelUnderThePointerAfterAChange)
     EXPECT_EQ(colorPane(), QString());
     Property::theProp.toolOptions.paint.set(paintWas);
     undoEnabled = undoWas;
+}
+
+TEST_F(RoadSigns, AToolbarsCustomisePaneOffersItsDefaultButtons)
+{
+    int checked = 0;
+    for (CMFCToolBar* bar : frame->d().allToolBars) {
+        const std::vector<UINT> original = bar->resourceCommands();
+        if (original.empty())
+            continue;
+        CMenu pane;
+        ASSERT_TRUE(frame->OnShowCustomizePane(&pane, UINT(bar->GetDlgCtrlID())));
+        ASSERT_EQ(pane.GetMenuItemCount(), UINT(original.size())) << bar->GetResourceID();
+        for (UINT i = 0; i < pane.GetMenuItemCount(); ++i) {
+            EXPECT_EQ(pane.GetMenuItemID(i), original[i]);
+            EXPECT_EQ(pane.actionAt(i)->text(), CMFCToolBar::CommandText(original[i]));
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 16) << "every main toolbar";
 }
