@@ -14,8 +14,8 @@
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
 #include "document_view/tool/toolobject.h"
-#include "support/image_set_fixture.h"
 #include "platform/common/error/user_folder.h"
+#include "support/image_set_fixture.h"
 
 #include <QCoreApplication>
 #include <QWidget>

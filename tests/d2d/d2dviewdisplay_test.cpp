@@ -571,8 +571,8 @@ TEST(MessagePanel, EveryLineOfTitleAndTextFitsInsideThePanel)
         ASSERT_TRUE(text.contains(u'\n')) << "two lines";
         for (bool moved : {false, true}) {
             if (moved) {
-                ASSERT_TRUE(panel.OnMouseMove(std::int32_t(panel.panelRect.left) + 5,
-                                              std::int32_t(panel.panelRect.top) + 5));
+                ASSERT_TRUE(
+                    panel.OnMouseMove(std::int32_t(panel.panelRect.left) + 5, std::int32_t(panel.panelRect.top) + 5));
             }
             SCOPED_TRACE(testing::Message() << point << " pt, moved " << moved);
             EXPECT_GE(panel.titleRect.bottom - panel.titleRect.top,
