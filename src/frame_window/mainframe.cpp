@@ -78,6 +78,7 @@ const MessageMap* MainFrame::GetThisMessageMap()
     static constexpr MessageMapEntry entries[] = {
         onCommand<&MainFrame::OnToggleUndo>(32818),
         onUpdate<&MainFrame::OnUpdateToggleUndo>(32818),
+        onUpdate<&MainFrame::OnUpdateOptions>(36864),
         onMessage<&MainFrame::OnImportJobDone>(WM_IMPORT_JOB_DONE),
         onMessage<&MainFrame::OnBuildJobDone>(WM_BUILD_JOB_DONE),
         onMessage<&MainFrame::OnExportJobDone>(WM_EXPORT_JOB_DONE),
@@ -248,7 +249,11 @@ bool MainFrame::PreTranslateMessage(MSG* msg)
     return UiMDIFrameWndEx::PreTranslateMessage(msg);
 }
 
-bool MainFrame::OnShowCustomizePane(CMenu* /*menu*/, UINT /*toolbarId*/) { return true; }
+bool MainFrame::OnShowCustomizePane(CMenu* menu, UINT toolbarId)
+{
+    m_Impl.AddDefaultButtonsToCustomizePane(menu, toolbarId);
+    return true;
+}
 
 // ---- services ---------------------------------------------------------------
 
@@ -325,6 +330,8 @@ CDockingManager& MainFrame::GetDockingManager() const { return d_->docking; }
 BuildPanelData& MainFrame::GetCutState() const { return d_->cutState; }
 
 void MainFrame::OnToggleUndo() { ToggleUndo(); }
+
+void MainFrame::OnUpdateOptions(CCmdUI* cmdUI) { cmdUI->Enable(false); }
 
 void MainFrame::OnUpdateToggleUndo(CCmdUI* cmdUI)
 {

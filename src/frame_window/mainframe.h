@@ -94,8 +94,9 @@ public:
     static inline bool routingCommand = false;
     bool OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
     bool PreTranslateMessage(MSG* msg) override;
-    // The customise pane of a toolbar gets the toolbar's default buttons.
-    virtual bool OnShowCustomizePane(CMenu* menu, UINT toolbarId);
+    // The customise pane of a toolbar gets the toolbar's default buttons;
+    // the pane always shows.
+    bool OnShowCustomizePane(CMenu* menu, UINT toolbarId) override;
     // Context-help (what's-this) mode.
     void OnContextHelp();
     bool IsInHelpMode() const;
@@ -168,6 +169,9 @@ public:
     void OnUpdateNeedsActiveChild(CCmdUI* cmdUI);
     void OnToggleUndo();
     void OnUpdateToggleUndo(CCmdUI* cmdUI);
+    // The options sheet is not built yet: its command stays disabled, also
+    // while an image view (which offers the command) is active.
+    void OnUpdateOptions(CCmdUI* cmdUI);
     void OnClearRemovedTabs();
     void OnHelpFinder();
     void StartTitleTimer();

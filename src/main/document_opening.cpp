@@ -222,7 +222,7 @@ void CCelvaneApp::OpenImageFiles(std::vector<fos::wpath_class> paths)
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         if (!UpgradeOldCut(paths.front().parent_path(), paths) || paths.empty())
             return;
-        for (D2DViewBitmap* set : std::vector<D2DViewBitmap*>(liveImageSets.begin(), liveImageSets.end()))
+        for (D2DViewBitmap* set : std::vector<D2DViewBitmap*>(liveViewBitmaps.begin(), liveViewBitmaps.end()))
             set->UpdateGpuUsage(true);
         frame->RefreshStatusBar(true);
         if (paths.size() == 1) {

@@ -14,6 +14,7 @@
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
 #include "document_view/tool/toolobject.h"
+#include "platform/common/error/user_folder.h"
 #include "support/image_set_fixture.h"
 
 #include <QCoreApplication>
@@ -280,13 +281,17 @@ TEST(EditRouting, AThrowIsOneReportWithTheRoutinesLine)
         {"OnUpdateEditRedo", [&] { f.view->OnUpdateEditRedo(&ui); }, 135},
         {"OnUpdateProtectTraceColor", [&] { f.view->OnUpdateProtectTraceColor(&ui, traceColors[0]); }, 162},
     };
+    // The routine's place is the failure log's; the user reads the rest.
+    UserFolder folder;
     for (const Case& c : cases) {
         tool->throwFrom = c.throwFrom;
         c.call();
         const std::vector<QString> texts = f.errors.takeTexts();
         ASSERT_EQ(texts.size(), 1u) << c.throwFrom;
         const QString& text = texts[0];
-        EXPECT_TRUE(text.contains(u"d2deditview("_qs + QString::number(c.line) + u')')) << text.toStdString();
+        const QString place = u"d2deditview("_qs + QString::number(c.line) + u')';
+        EXPECT_FALSE(text.contains(place)) << text.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(folder.logText()).contains(place)) << c.throwFrom;
         EXPECT_TRUE(text.contains(set.title)) << text.toStdString();
         EXPECT_TRUE(text.contains(set.path.toQString())) << text.toStdString();
         EXPECT_TRUE(text.contains(u"tool failure"_qs)) << text.toStdString();

@@ -94,7 +94,7 @@ TEST(ImageSet, KindFlagsAndPathsFollowThePath)
         EXPECT_EQ(set.readOnly, c.readOnly);
         EXPECT_EQ(set.folderName.toQString(), c.folder);
         EXPECT_EQ(set.title, c.kind == 3 ? c.path.leaf().str() : CutPath::toTitle(c.path).str());
-        EXPECT_EQ(liveImageSets.count(&set), 1u);
+        EXPECT_EQ(liveViewBitmaps.count(&set), 1u);
         EXPECT_FALSE(set.HasImage());
         EXPECT_FALSE(set.CanSave());
         if (c.kind != 3) {
@@ -230,7 +230,7 @@ TEST(ImageSet, AFileThatDoesNotDecodeLeavesTheSetEmpty)
     D2DViewDataContext slot;
     EXPECT_FALSE(slot.OpenImage(cut.paint("bad.png"), false));
     EXPECT_TRUE(slot.isEmpty());
-    EXPECT_EQ(sharedImageSets.count(cut.paint("bad.png")), 0u);
+    EXPECT_EQ(viewBitmapRegistry.count(cut.paint("bad.png")), 0u);
     const std::vector<QString> texts = errors.takeTexts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_TRUE(texts[0].contains(cut.paint("bad.png").toQString())) << texts[0].toStdString();

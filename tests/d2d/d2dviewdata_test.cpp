@@ -58,11 +58,11 @@ TEST(ImageRegistry, TwoSlotsShareOneSetReadOnceAndTheLastReleaseDeletesIt)
     ASSERT_TRUE(second->OpenImage(path, true));
     EXPECT_EQ(pixelAt(*first->currentSet, 1, 1), white);
     first.reset();
-    EXPECT_EQ(sharedImageSets.count(path), 1u);
+    EXPECT_EQ(viewBitmapRegistry.count(path), 1u);
     EXPECT_EQ(set->shareCount, 0);
     second.reset();
-    EXPECT_EQ(sharedImageSets.count(path), 0u);
-    EXPECT_EQ(liveImageSets.count(set), 0u);
+    EXPECT_EQ(viewBitmapRegistry.count(path), 0u);
+    EXPECT_EQ(liveViewBitmaps.count(set), 0u);
     EXPECT_FALSE(D2DViewDataContext::GetOpenImageSize(path, size));
     EXPECT_TRUE(errors.takeIds().empty());
 }
@@ -132,7 +132,7 @@ TEST(ImageRegistry, InMemorySetsGetDistinctKeysAndNeverTouchAFile)
     }
     const fos::wpath_class firstKey = one.current().path;
     ASSERT_TRUE(one.LoadFromBitmap(bitmap));
-    EXPECT_EQ(sharedImageSets.count(firstKey), 0u) << "the second load released the first set";
+    EXPECT_EQ(viewBitmapRegistry.count(firstKey), 0u) << "the second load released the first set";
     // Saved under a name, an in-memory set writes its image.
     CutFixture cut;
     ASSERT_TRUE(one.current().SaveAs(cut.other("mem.png")));
@@ -187,7 +187,7 @@ TEST(ViewData, WorkingCopiesKeyTheirOwnSet)
     D2DViewData data(false);
     ASSERT_TRUE(data.LoadImageCopy(cut.paint("A0001.png"), fos::wpath_class(), false));
     EXPECT_EQ(data.currentSet().path, cut.paint("A0001$$$.png"));
-    EXPECT_EQ(sharedImageSets.count(cut.paint("A0001.png")), 0u) << "the source's share is released";
+    EXPECT_EQ(viewBitmapRegistry.count(cut.paint("A0001.png")), 0u) << "the source's share is released";
     EXPECT_FALSE(fos::exists(cut.paint("A0001$$$.png")));
     EXPECT_EQ(pixelAt(data.currentSet(), 2, 2), red);
     ASSERT_TRUE(data.LoadImageCopy(cut.paint("A0001.png"), fos::wpath_class(), true));

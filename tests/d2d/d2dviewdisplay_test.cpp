@@ -14,6 +14,7 @@
 #include "afx/d2d/bitmap.h"
 #include "afx/d2d/path_regions.h"
 #include "afx/d2d/render_target.h"
+#include "afx/d2d/text_format.h"
 #include "afx/wnd/wnd.h"
 #include "common/os/font.h"
 #include "common/property/main.h"
@@ -26,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QWidget>
 
@@ -537,14 +539,56 @@ TEST(MessagePanel, SizesFollowTheProgramFont)
         EXPECT_FLOAT_EQ(panel.panelRect.left, 10.0f * c.unit);
         EXPECT_FLOAT_EQ(panel.panelRect.top, 10.0f * c.unit);
         EXPECT_FLOAT_EQ(panel.panelRect.right - panel.panelRect.left, 520.0f * c.unit);
-        EXPECT_FLOAT_EQ(panel.panelRect.bottom - panel.panelRect.top, 80.0f * c.unit);
+        EXPECT_GE(panel.panelRect.bottom - panel.panelRect.top, 80.0f * c.unit);
         EXPECT_FLOAT_EQ(panel.titleSize, 16.0f * c.unit);
         EXPECT_FLOAT_EQ(panel.textSize, 13.0f * c.unit);
-        EXPECT_FLOAT_EQ(panel.titleRect.bottom, (panel.panelRect.top + panel.panelRect.bottom) / 2);
+        EXPECT_FLOAT_EQ(panel.titleRect.top, panel.panelRect.top + panel.margin);
+        EXPECT_FLOAT_EQ(panel.textRect.top, panel.titleRect.bottom);
         EXPECT_FLOAT_EQ(panel.textRect.bottom, panel.panelRect.bottom - panel.margin);
         EXPECT_EQ(panel.title, LoadStringToWstr(idPasteModeTitle));
     }
     OS::Font::g_regularPoint = kept;
+}
+
+TEST(MessagePanel, EveryLineOfTitleAndTextFitsInsideThePanel)
+{
+    // The view-only panel's text has two lines; the font decides how high
+    // they are, at every program font size and in either corner.
+    DisplayFixture f(800, 600, 40, 40, D2DViewBitmap::KindPaint);
+    CRenderTarget* target = f.owner.GetRenderTarget();
+    const int kept = OS::Font::g_regularPoint;
+    constexpr unsigned viewOnlyTitle = 6688, viewOnlyText = 6689;
+    for (int point : {9, 12, 16}) {
+        OS::Font::g_regularPoint = point;
+        D2DViewMessage panel(target, &f.view->scaledData, viewOnlyTitle, viewOnlyText);
+        const auto needed = [&](float size, DWRITE_FONT_WEIGHT weight, const QString& text, const D2D1_RECT_F& row) {
+            const CD2DTextFormat format(target, panel.fontName, size, weight, DWRITE_FONT_STYLE_NORMAL,
+                                        DWRITE_FONT_STRETCH_NORMAL, false);
+            const QFontMetricsF metrics(format.font());
+            return metrics.boundingRect(QRectF(0, 0, row.right - row.left, 1e6), format.textFlags(), text).height();
+        };
+        const QString& text = panel.text;
+        ASSERT_TRUE(text.contains(u'\n')) << "two lines";
+        for (bool moved : {false, true}) {
+            if (moved) {
+                ASSERT_TRUE(
+                    panel.OnMouseMove(std::int32_t(panel.panelRect.left) + 5, std::int32_t(panel.panelRect.top) + 5));
+            }
+            SCOPED_TRACE(testing::Message() << point << " pt, moved " << moved);
+            EXPECT_GE(panel.titleRect.bottom - panel.titleRect.top,
+                      needed(panel.titleSize, DWRITE_FONT_WEIGHT_BOLD, panel.title, panel.titleRect));
+            EXPECT_GE(panel.textRect.bottom - panel.textRect.top,
+                      needed(panel.textSize, DWRITE_FONT_WEIGHT_NORMAL, text, panel.textRect));
+            EXPECT_LE(panel.textRect.bottom, panel.panelRect.bottom - panel.margin);
+            EXPECT_GE(panel.titleRect.top, panel.panelRect.top + panel.margin);
+        }
+    }
+    OS::Font::g_regularPoint = 9;
+    D2DViewMessage panel(target, &f.view->scaledData, viewOnlyTitle, viewOnlyText);
+    OS::Font::g_regularPoint = kept;
+    f.owner.after = [&](CRenderTarget* t) { panel.Draw(t); };
+    f.grab("view_only_panel");
+    f.owner.after = nullptr;
 }
 
 TEST(MessagePanel, DodgesThePointerBothWaysButNotOnItsEdge)
@@ -557,7 +601,7 @@ TEST(MessagePanel, DodgesThePointerBothWaysButNotOnItsEdge)
     const D2D1_RECT_F& client = f.view->scaledData.clientRectF;
     // On the edge: stays.
     EXPECT_FALSE(panel.OnMouseMove(10, 50));
-    EXPECT_FALSE(panel.OnMouseMove(100, 90));
+    EXPECT_FALSE(panel.OnMouseMove(100, std::int32_t(panel.panelRect.bottom)));
     EXPECT_FALSE(panel.OnMouseMove(600, 50));
     // Inside, in the upper half: to the bottom-right corner.
     EXPECT_TRUE(panel.OnMouseMove(100, 50));
@@ -595,7 +639,7 @@ TEST(MessagePanel, EveryPanelFollowsAClientThatNoLongerReachesIt)
     first.UpdateLayout();
     EXPECT_FLOAT_EQ(first.panelRect.left, left);
     // One narrower than the panel's left edge: both re-place, each on its own.
-    f.owner.widget()->resize(200, 100);
+    f.owner.widget()->resize(200, 200);
     f.view->OnSize();
     f.grab(nullptr);
     first.UpdateLayout();

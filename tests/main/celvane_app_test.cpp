@@ -1,5 +1,6 @@
 #include "main/celvane_app.h"
 
+#include "common/error/message_box.h"
 #include "common/os/font.h"
 #include "common/os/system.h"
 #include "common/property/main.h"
@@ -10,6 +11,7 @@
 #include "frame_window/mainframe_private.h"
 #include "main/command_line_info.h"
 #include "main/recent_file_lists.h"
+#include "common/product/product.h"
 
 #include "afx/app/settings_store.h"
 #include "afx/doc/recent_file_list.h"
@@ -50,6 +52,21 @@ TEST(CelvaneApp, MessageBoxesRefusedWhileDisabledAndHelpFailureSilent)
     EXPECT_EQ(theApp.DoMessageBox(QStringLiteral("any"), MB_YESNO, 0), IDNO);
     EXPECT_EQ(theApp.DoMessageBox(QStringLiteral("any"), MB_YESNOCANCEL, 0), IDCANCEL);
     EXPECT_EQ(theApp.DoMessageBox(QStringLiteral("any"), MB_OK, 0), IDOK);
+}
+
+TEST(CelvaneApp, MessageBoxesAreCaptionedWithTheApplicationsTitle)
+{
+    QStringList captions;
+    auto previous = AfxSetMessageBoxHook([&](const QString&, const QString& caption, unsigned) {
+        captions << caption;
+        return IDOK;
+    });
+    theApp.DoMessageBox(QStringLiteral("any"), MB_OK, 0);
+    AfxMessageBox(QStringLiteral("any"));
+    ShowMessageBox(24594u, MB_OK);
+    AfxSetMessageBoxHook(previous);
+    const QString title = QString::fromStdU16String(key_Celvane_Title);
+    EXPECT_EQ(captions, QStringList({title, title, title})) << "never the program file's name";
 }
 
 TEST(CelvaneApp, WaitCursorSwitchedOffAndOn)

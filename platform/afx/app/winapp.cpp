@@ -1,6 +1,7 @@
 #include "afx/app/winapp.h"
 
 #include "afx/app/command_line.h"
+#include "afx/app/interface_language.h"
 #include "afx/app/report.h"
 #include "afx/app/settings_store.h"
 #include "afx/app/run_loop.h"
@@ -15,9 +16,6 @@
 #include <QFile>
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QSocketNotifier>
@@ -362,7 +360,7 @@ CWinApp::~CWinApp()
 
 int CWinApp::DoMessageBox(const QString& prompt, unsigned type, unsigned)
 {
-    return AfxShowMessageBox(prompt, QString(), type);
+    return AfxShowMessageBox(prompt, m_pszAppName, type);
 }
 
 void CWinApp::DoWaitCursor(int code)
@@ -473,16 +471,15 @@ int AfxWinMain(int argc, char** argv)
     if (!app)
         return -1;
     catchQuitSignals();
+    InterfaceLanguage::TimeLocaleForQt times;
     QApplication qtApp(argc, argv);
+    times.restore();
     programArgc = argc;
     programArgv = argv;
     quitOnSignals(qtApp);
-    // Qt's own texts (standard buttons, file dialogs) in the language of the
-    // interface; without the translation they stay English.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        qtApp.installTranslator(&qtTexts);
+    // Qt's own texts (standard buttons, file dialogs) and formats in the
+    // language of the interface.
+    const InterfaceLanguage::InterfaceTexts qtTexts;
     MessageQueue::attachToCurrentThread();
     MessageQueue::reopen();
     int exitCode = 0;

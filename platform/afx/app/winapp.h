@@ -124,6 +124,9 @@ public:
     bool WriteProfileBinary(const QString& section, const QString& entry, const QByteArray& data);
     void SetRegistryKey(const QString& key);
 
+    // The application's title, the caption of its message boxes (empty: Qt's
+    // application name, which is the program file's).
+    QString m_pszAppName;
     QString m_pszRegistryKey;
     QString m_pszProfileName;
     QString m_pszHelpFilePath;
@@ -133,7 +136,8 @@ public:
     int m_nAutosaveInterval = 300000;
     QString m_strRestartIdentifier;
 
-    // Shows a message box for the application; answers the button pressed.
+    // Shows a message box captioned with m_pszAppName; answers the button
+    // pressed.
     // Without a display the text goes to standard error and the answer is
     // the default button of the type.
     virtual int DoMessageBox(const QString& prompt, unsigned type, unsigned promptId);

@@ -2,10 +2,13 @@
 
 #include "afx/app/settings_store.h"
 #include "afx/dock/layout_record.h"
+#include "afx/frame/mdi.h"
+#include "afx/wnd/menu.h"
 #include "afx/res/keyboard_manager.h"
 #include "afx/res/resources.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QApplication>
 #include <QGridLayout>
@@ -781,7 +784,8 @@ void CMFCToolBar::updateButtons(CCmdTarget* target, bool disableIfNoHandler)
         return;
     for (int i = 0; i < GetCount(); ++i) {
         CMFCToolBarButton* button = buttons_[std::size_t(i)].get();
-        if (button->IsSeparator() || !button->action())
+        // The customise entry is the bar's own, always there to press.
+        if (button->IsSeparator() || !button->action() || (customizeId_ != 0 && button->m_nID == customizeId_))
             continue;
         ButtonCmdUI state(*button->action());
         state.m_nID = button->m_nID;
@@ -800,6 +804,16 @@ void CMFCToolBar::OnIdleUpdateCmdUI()
 
 void CMFCToolBar::sendCommand(UINT id)
 {
+    if (customizeId_ != 0 && id == customizeId_) {
+        // The pane may rebuild the bar's buttons, the pressed one among them:
+        // it opens once the button's signal has returned.
+        const HWND handle = GetSafeHwnd();
+        QTimer::singleShot(0, toolBar(), [handle] {
+            if (auto* bar = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle)))
+                bar->ShowCustomizePane();
+        });
+        return;
+    }
     CWnd* target = m_bRouteCommandsViaFrame ? static_cast<CWnd*>(frame_) : GetOwner();
     if (target)
         target->SendMessage(WM_COMMAND, id, LPARAM(GetSafeHwnd()));
@@ -846,6 +860,89 @@ int CMFCToolBar::GetDefaultImage(UINT id)
 void CMFCToolBar::SetDefaultImage(UINT id, int image) { shared().defaultImages[id] = image; }
 
 const std::vector<CMFCToolBar*>& CMFCToolBar::GetAllToolbars() { return shared().bars; }
+
+QString CMFCToolBar::CommandText(UINT id) { return tooltipOf(id); }
+
+std::vector<UINT> CMFCToolBar::resourceCommands() const
+{
+    std::vector<UINT> commands;
+    const auto& bars = AfxResources().toolbars;
+    if (const auto found = bars.find(resourceId_); found != bars.end())
+        for (UINT id : found->second.buttons)
+            if (id != 0)
+                commands.push_back(id);
+    return commands;
+}
+
+namespace {
+
+CMFCToolBar::CustomizePaneHook& customizePaneHook()
+{
+    static CMFCToolBar::CustomizePaneHook hook;
+    return hook;
+}
+
+} // namespace
+
+CMFCToolBar::CustomizePaneHook CMFCToolBar::setCustomizePaneHook(CustomizePaneHook hook)
+{
+    return std::exchange(customizePaneHook(), std::move(hook));
+}
+
+void CMFCToolBar::ShowCustomizePane()
+{
+    CMenu pane;
+    auto* mdi = DynamicDowncast<CMDIFrameWndEx>(frame_);
+    if (!mdi || !mdi->OnShowCustomizePane(&pane, UINT(GetDlgCtrlID())))
+        return;
+    if (pane.GetMenuItemCount() > 0)
+        pane.AppendMenu(MF_SEPARATOR);
+    if (CanBeRestored())
+        pane.AppendMenu(MF_STRING, customizePaneReset, QStringLiteral("ツールバーのリセット(&R)"));
+    if (customizeId_ != 0) {
+        const int index = CommandToIndex(customizeId_);
+        const CMFCToolBarButton* entry = index >= 0 ? GetButton(index) : nullptr;
+        pane.AppendMenu(MF_STRING, customizeId_, entry ? entry->m_strText : CommandText(customizeId_));
+    }
+    UINT chosen = 0;
+    if (customizePaneHook()) {
+        chosen = customizePaneHook()(pane);
+    } else if (QGuiApplication::platformName() != QStringLiteral("offscreen") && toolBar()) {
+        const QPoint at = toolBar()->mapToGlobal(QPoint(toolBar()->width(), toolBar()->height()));
+        if (const QAction* action = pane.menu()->exec(at))
+            chosen = CMenu::commandOf(action);
+    }
+    if (chosen == 0)
+        return;
+    if (chosen == customizePaneReset) {
+        RestoreOriginalState();
+        return;
+    }
+    if (chosen == customizeId_) {
+        if (frame_)
+            frame_->SendMessage(WM_COMMAND, customizeId_, LPARAM(GetSafeHwnd()));
+        return;
+    }
+    // A default button: off the bar when it shows it, else back at the
+    // place it has in the resource (after the nearest earlier one shown).
+    std::vector<UINT> commands = buttonCommands();
+    if (const auto present = std::find(commands.begin(), commands.end(), chosen); present != commands.end()) {
+        commands.erase(present);
+    } else {
+        const std::vector<UINT> original = resourceCommands();
+        const auto place = std::find(original.begin(), original.end(), chosen);
+        if (place == original.end())
+            return;
+        auto at = commands.begin();
+        for (auto earlier = original.begin(); earlier != place; ++earlier)
+            if (const auto shown = std::find(commands.begin(), commands.end(), *earlier); shown != commands.end())
+                at = shown + 1;
+        commands.insert(at, chosen);
+    }
+    SetButtons(commands);
+    AdjustLayout();
+    AdjustSizeImmediate();
+}
 
 // The customise entry is the bar's last button, showing its text.
 void CMFCToolBar::EnableCustomizeButton(bool enable, UINT customizeId, const QString& text)

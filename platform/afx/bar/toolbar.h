@@ -31,6 +31,7 @@
 #include <vector>
 
 class QAction;
+class CMenu;
 class QComboBox;
 class QMenuBar;
 class QToolBar;
@@ -188,8 +189,26 @@ public:
     static const std::vector<CMFCToolBar*>& GetAllToolbars();
 
     // Adds (or removes) the customise entry: a last button of that command
-    // with the text.
+    // with the text. Pressed, it opens the bar's customise pane.
     void EnableCustomizeButton(bool enable, UINT customizeId, const QString& text);
+    // The customise pane, once the button's own signal has returned: the
+    // frame fills it (CMDIFrameWndEx::OnShowCustomizePane: the bar's default
+    // buttons, each checked while the bar shows it), then come the reset to
+    // the resource and the customise entry's own command (sent to the
+    // frame). A chosen default button is added to the bar at its resource
+    // place, or taken off it.
+    void ShowCustomizePane();
+    // The command of the pane's reset entry.
+    static constexpr UINT customizePaneReset = 0xE1F0;
+    // Answers the pane in place of the user (tests); nothing is chosen
+    // without a display.
+    using CustomizePaneHook = std::function<UINT(CMenu& pane)>;
+    static CustomizePaneHook setCustomizePaneHook(CustomizePaneHook hook);
+    // The commands of the bar's resource, in order (no separators).
+    std::vector<UINT> resourceCommands() const;
+    // A command's text on buttons and in panes: its string's tooltip part,
+    // else the string.
+    static QString CommandText(UINT id);
     bool IsLocked() const { return locked_; }
 
     // The buttons as commands, 0 for a separator.

@@ -1,6 +1,7 @@
 #include "afx/frame/frame_impl.h"
 
 #include "afx/app/settings_store.h"
+#include "afx/wnd/menu.h"
 
 #include <QStringList>
 #include <QToolBar>
@@ -100,4 +101,21 @@ bool CFrameImpl::LoadUserToolbars(const QString& key)
     }
     store.Close();
     return true;
+}
+
+bool CFrameImpl::AddDefaultButtonsToCustomizePane(CMenu* menu, UINT toolbarId) const
+{
+    if (!menu)
+        return false;
+    for (const CMFCToolBar* bar : CMFCToolBar::GetAllToolbars()) {
+        if (UINT(bar->GetDlgCtrlID()) != toolbarId)
+            continue;
+        const std::vector<UINT> shown = bar->buttonCommands();
+        for (UINT id : bar->resourceCommands()) {
+            const bool present = std::find(shown.begin(), shown.end(), id) != shown.end();
+            menu->AppendMenu(MF_STRING | (present ? MF_CHECKED : MF_UNCHECKED), id, CMFCToolBar::CommandText(id));
+        }
+        return true;
+    }
+    return false;
 }

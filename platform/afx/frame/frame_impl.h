@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class CMenu;
+
 class CFrameImpl {
 public:
     explicit CFrameImpl(CFrameWnd* frame) : frame_(frame) {}
@@ -35,6 +37,12 @@ public:
     // missing ones (ids outside the range are ignored).
     bool SaveUserToolbars(const QString& key) const;
     bool LoadUserToolbars(const QString& key);
+
+    // Appends the default buttons of the toolbar with the window id to a
+    // customise pane: one checkable item per command of its resource, with
+    // the command's tooltip text, checked while the bar shows it. False when
+    // no toolbar has that id.
+    bool AddDefaultButtonsToCustomizePane(CMenu* menu, UINT toolbarId) const;
 
 private:
     CFrameWnd* frame_;

@@ -728,3 +728,8 @@ void CMDIChildWndEx::OnDestroy()
     if (mdiFrame_)
         mdiFrame_->m_wndClientArea.removeChild(this);
 }
+
+bool CMDIFrameWndEx::OnShowCustomizePane(CMenu* menu, UINT toolbarId)
+{
+    return m_Impl.AddDefaultButtonsToCustomizePane(menu, toolbarId);
+}

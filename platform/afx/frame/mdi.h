@@ -161,6 +161,10 @@ public:
                         bool contextMenuToolbarsOnly = false, bool toolbarsOnly = false);
     void OnUpdateToolbarList(CCmdUI* cmdUI);
 
+    // Fills a toolbar's customise pane (CMFCToolBar::ShowCustomizePane):
+    // by default the toolbar's default buttons (CFrameImpl). True: show it.
+    virtual bool OnShowCustomizePane(CMenu* menu, UINT toolbarId);
+
     // AFX_WM_CREATETOOLBAR: a new user toolbar named by the QString that
     // lParam points to; answers the toolbar (CMFCToolBar*) or 0.
     LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam);

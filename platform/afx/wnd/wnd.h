@@ -11,7 +11,7 @@
 //   routed through OnCmdMsg;
 // - the window messages the program handles as virtual handlers fed from Qt
 //   events with the framework's arguments (MK_ flags, virtual keys, OnChar
-//   also under Ctrl; see docs/ARCHITECTURE.md for the table);
+//   also under Ctrl; see docs/architecture/platform-afx.md for the table);
 // - timers, capture as our flag over Qt's mouse grab, SetRedraw,
 //   LockWindowUpdate, and modal loops (RunModalLoop, EndModalLoop).
 #pragma once

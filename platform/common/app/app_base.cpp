@@ -25,6 +25,7 @@ namespace Kestrova {
 
 UiAppEx::UiAppEx()
 {
+    m_pszAppName = QString::fromStdU16String(key_Celvane_Title);
     ErrorLadder::installDispatchReportHook();
     // The layer's last-resort reports go to the per-user log beside the
     // start-up report.

@@ -1,6 +1,6 @@
 // CutPath: a cut folder and the paths of its images.
 //
-// Layout (docs/ARCHITECTURE.md, "The cut folder"):
+// Layout (docs/architecture/platform-common.md, "The cut folder"):
 //   <cut>/Cut.ini                  the project file
 //   <cut>/_Line/<cel folder>/*.png line images
 //   <cut>/_Paint/<cel folder>/*.png paint images

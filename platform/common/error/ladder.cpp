@@ -71,7 +71,7 @@ void lastResort() noexcept
 void reportCurrent(QString& text, const ErrorSite& site) noexcept
 {
     try {
-        ErrorReport::append(text, caughtParts(site), false);
+        ErrorReport::append(text, caughtParts(site), true);
     } catch (...) {
         lastResort();
     }
@@ -81,7 +81,7 @@ void showCurrent(const ErrorSite& site) noexcept
 {
     try {
         QString text;
-        ErrorReport::append(text, caughtParts(site), false);
+        ErrorReport::append(text, caughtParts(site), true);
         ErrMessageBox(text.trimmed());
     } catch (...) {
         lastResort();

@@ -42,8 +42,8 @@ struct ErrorSite {
 
 namespace Kestrova::ErrorLadder {
 
-// Reports the exception being handled through the rows above; call it only
-// inside a catch block. Never throws.
+// Reports the exception being handled through the rows above, and logs it
+// with its place; call it only inside a catch block. Never throws.
 void reportCurrent(QString& text, const ErrorSite& site) noexcept;
 // The same report in an error box.
 void showCurrent(const ErrorSite& site) noexcept;

@@ -90,11 +90,15 @@ QString format(const Parts& parts)
         report += parts.message + u'\n';
     if (!parts.detail.isEmpty())
         report += parts.detail + u'\n';
-    QString place = QString::fromUtf8(parts.source ? parts.source : "") + u'(' + QString::number(parts.line) + u')';
-    for (const QString& name : parts.trace)
-        place += QStringLiteral(" > ") + name;
-    report += place + u'\n';
     return report;
+}
+
+QString place(const Parts& parts)
+{
+    QString where = QString::fromUtf8(parts.source ? parts.source : "") + u'(' + QString::number(parts.line) + u')';
+    for (const QString& name : parts.trace)
+        where += QStringLiteral(" > ") + name;
+    return where;
 }
 
 void append(QString& text, Parts parts, bool log)
@@ -106,7 +110,7 @@ void append(QString& text, Parts parts, bool log)
         text += u'\n';
     text += report;
     if (log)
-        LogFailure(report.trimmed().replace(u'\n', QStringLiteral(" | ")));
+        LogFailure(place(parts) + QStringLiteral(" | ") + report.trimmed().replace(u'\n', QStringLiteral(" | ")));
 }
 
 QString hresultText(HRESULT hr)

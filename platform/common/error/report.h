@@ -6,14 +6,17 @@
 // Every form takes, in this order: the caught value, the context (what the
 // handler worked on, such as an image's title), the source name and line of
 // the handler, the string id of the exception's kind (error_ids.h), the
-// detail (such as the image's path) and a flag; with the flag set the
-// report is also logged (LogFailure). A report is these lines, each ending
-// in "\n", empty ones left out:
+// detail (such as the image's path) and a flag. A report, as the user reads
+// it, is these lines, each ending in "\n", empty ones left out:
 //
 //   <text of the string id>: <context>
 //   <the exception's own text>
 //   <detail>
-//   <source>(<line>) > <trace name> > <trace name> ...
+//
+// Where the error arose is for the failure log only: with the flag set the
+// report goes to LogFailure after its place,
+//
+//   <source>(<line>) > <trace name> > <trace name> ... | <report lines>
 //
 // The trace names are those added to the exception in flight, outermost
 // first. A report appended to a text that does not end in a line feed is
@@ -85,10 +88,12 @@ struct Parts {
     QString detail;
     QStringList trace;
 };
+// The report as the user reads it, and the place it arose with its trace.
 QString format(const Parts& parts);
+QString place(const Parts& parts);
 
 // Appends a report to text (on a new line when text does not end in one);
-// with log set the report also goes to LogFailure.
+// with log set the report also goes to LogFailure after its place.
 void append(QString& text, Parts parts, bool log);
 
 // Takes the trace added to the exception being handled, outermost first;

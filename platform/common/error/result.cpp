@@ -130,8 +130,8 @@ bool IsFailedFuncAddMsg(HRESULT hr, QString& text, const char* source, int line)
     logCheckFailure(source, line, what);
     if (!text.isEmpty() && !text.endsWith(u'\n'))
         text += u'\n';
-    text += QString::fromUtf8(source ? source : "") + u'(' + QString::number(line) + QStringLiteral(") : ") + what
-            + u'\n';
+    // The place is the log's; the user reads what failed.
+    text += what + u'\n';
     return true;
 }
 

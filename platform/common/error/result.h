@@ -34,8 +34,8 @@ bool IsSucceededFunc(HRESULT hr, const char* source, int line);
 bool IsTrueFunc(bool value, const char* source, int line);
 bool IsFalseFunc(bool value, const char* source, int line);
 
-// As IsFailedFunc and IsSucceededFunc; a failure also appends its line
-// ("<source>(<line>) : 0x%08X <message>") to text.
+// As IsFailedFunc and IsSucceededFunc; a failure also appends what failed
+// ("0x%08X <message>") to text; its place is logged only.
 bool IsFailedFuncAddMsg(HRESULT hr, QString& text, const char* source, int line);
 bool IsSucceededFuncAddMsg(HRESULT hr, QString& text, const char* source, int line);
 

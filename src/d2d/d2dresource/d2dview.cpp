@@ -225,6 +225,9 @@ void D2DView::RedrawImageRect(const SIMD::Rect& rect, const bool& deferred)
                       ? pendingRect.united(rect)
                       : rect;
     Invalidate();
+    // The pixel under a still pointer may be one that changed.
+    if (isActive && statusReadoutPoint)
+        ShowColorInStatusBar(*statusReadoutPoint);
 }
 
 std::optional<std::uint32_t> D2DView::GetImageColor(SIMD::PointF& point)
@@ -300,6 +303,7 @@ bool D2DView::IsPointInClient(const CPoint& screenPoint) const
 
 void D2DView::ClearStatusBarColor()
 {
+    statusReadoutPoint.reset();
     const QString text = guarded(__LINE__, [&](QString&) {
         if (mainFrame != nullptr)
             mainFrame->ClearStatusPixel();
@@ -327,6 +331,7 @@ void D2DView::ShowColorInStatusBar(const SIMD::PointF& point)
         }
         if (mainFrame != nullptr)
             mainFrame->ShowStatusPixel(CPoint{x, y}, colour);
+        statusReadoutPoint = point;
     });
     AddError(idOpShowStatusColor, text, true);
 }

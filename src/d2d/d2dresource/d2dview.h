@@ -300,6 +300,9 @@ public:
     // Refused clicks and picks of the tools beep only while it is set.
     std::uint8_t beepEnabled = 1;
     SIMD::Rect pendingRect;
+    // The image point whose colour the status bar shows for this view, until
+    // the readout is cleared: a change of the image reads it out again.
+    std::optional<SIMD::PointF> statusReadoutPoint;
     std::uint32_t backgroundColor1 = 0xFFFFFFFFu;
     std::uint32_t backgroundColor2 = 0xFFFFFFFFu;
     std::int32_t checkerSize = 8;

@@ -17,7 +17,7 @@
 
 namespace Kestrova {
 
-ImageSetList liveImageSets;
+ImageSetList liveViewBitmaps;
 std::multimap<std::uint64_t, D2DViewBitmap*> memoryEstimates;
 std::int32_t clipboardWidth = 0;
 std::int32_t clipboardHeight = 0;
@@ -50,12 +50,12 @@ D2DViewBitmap::D2DViewBitmap(const fos::wpath_class& filePath) : undo(&image, &c
     celPath = cutPath.cellPath(folderName, fileName);
     title = isOther ? fileName.toQString() : CutPath::toTitle(path).str();
     readOnly = isCel || isOther;
-    liveImageSets.insert(this);
+    liveViewBitmaps.insert(this);
 }
 
 D2DViewBitmap::~D2DViewBitmap()
 {
-    liveImageSets.erase(this);
+    liveViewBitmaps.erase(this);
     for (auto it = memoryEstimates.begin(); it != memoryEstimates.end(); ++it) {
         if (it->second == this) {
             memoryEstimates.erase(it);

@@ -239,7 +239,7 @@ private:
 };
 
 // Every constructed set, the empty ones of the view data contexts too.
-extern ImageSetList liveImageSets;
+extern ImageSetList liveViewBitmaps;
 // Each set's estimated memory (pixelCount x EstimateBytesPerPixel), at most
 // one entry a set, none for a zero estimate; the largest is the last.
 extern std::multimap<std::uint64_t, D2DViewBitmap*> memoryEstimates;

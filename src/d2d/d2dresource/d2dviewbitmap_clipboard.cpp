@@ -75,7 +75,7 @@ void D2DViewBitmap::SetClipboardInfo(const std::int32_t& width, const std::int32
     clipboardWidth = width;
     clipboardHeight = height;
     clipboardBitDepth = bitDepth;
-    for (D2DViewBitmap* set : liveImageSets)
+    for (D2DViewBitmap* set : liveViewBitmaps)
         set->CheckPastable();
 }
 
@@ -127,7 +127,7 @@ bool D2DViewBitmap::CopySelectionOnly()
         image.GetSelectionRegion(copy, false);
         ClearClipboard();
         theApp.SetClipboardRegion(copy.Detach());
-        for (D2DViewBitmap* set : liveImageSets)
+        for (D2DViewBitmap* set : liveViewBitmaps)
             set->CheckPastable();
     });
     theErrDlg.Append(idCopySelection, errorText);

@@ -65,7 +65,7 @@ void D2DViewBitmap::ReleaseFileLock()
 
 void D2DViewBitmap::ReleaseFileLockOfPath(const fos::wpath_class& filePath)
 {
-    for (D2DViewBitmap* set : liveImageSets) {
+    for (D2DViewBitmap* set : liveViewBitmaps) {
         if (set->path == filePath) {
             set->ReleaseFileLock();
             return;

@@ -8,7 +8,7 @@
 
 namespace Kestrova {
 
-std::map<fos::wpath_class, D2DViewBitmap*> sharedImageSets;
+std::map<fos::wpath_class, D2DViewBitmap*> viewBitmapRegistry;
 
 namespace {
 
@@ -45,7 +45,7 @@ bool D2DViewDataContext::AttachImageSet(const fos::wpath_class& filePath)
             return true;
         ReleaseImageSet();
     }
-    if (const auto found = sharedImageSets.find(filePath); found != sharedImageSets.end()) {
+    if (const auto found = viewBitmapRegistry.find(filePath); found != viewBitmapRegistry.end()) {
         currentSet = found->second;
         ++currentSet->shareCount;
         return true;
@@ -53,13 +53,13 @@ bool D2DViewDataContext::AttachImageSet(const fos::wpath_class& filePath)
     QString errorText;
     const bool ok = RunInErrorLadder(errorText, siteAt(__LINE__), [&] {
         currentSet = new D2DViewBitmap(filePath);
-        sharedImageSets.emplace(filePath, currentSet);
+        viewBitmapRegistry.emplace(filePath, currentSet);
     });
     if (!ok) {
         if (currentSet != &emptySet) {
-            if (const auto found = sharedImageSets.find(filePath);
-                found != sharedImageSets.end() && found->second == currentSet)
-                sharedImageSets.erase(found);
+            if (const auto found = viewBitmapRegistry.find(filePath);
+                found != viewBitmapRegistry.end() && found->second == currentSet)
+                viewBitmapRegistry.erase(found);
             delete currentSet;
             currentSet = &emptySet;
         }
@@ -72,11 +72,11 @@ void D2DViewDataContext::ReleaseImageSet()
 {
     if (currentSet == &emptySet)
         return;
-    for (auto it = sharedImageSets.begin(); it != sharedImageSets.end(); ++it) {
+    for (auto it = viewBitmapRegistry.begin(); it != viewBitmapRegistry.end(); ++it) {
         if (it->second != currentSet)
             continue;
         if (--currentSet->shareCount < 0) {
-            sharedImageSets.erase(it);
+            viewBitmapRegistry.erase(it);
             delete currentSet;
         }
         break;
@@ -143,7 +143,7 @@ bool D2DViewDataContext::LoadFromBitmap(const ImgBase32& bitmap)
         fos::wpath_class key;
         do {
             key = fos::wpath_class(QStringLiteral("C:\\%1.png").arg(draw()));
-        } while (sharedImageSets.count(key) != 0);
+        } while (viewBitmapRegistry.count(key) != 0);
         if (!AttachImageSet(key))
             return;
         if (currentSet->LoadFromImage(bitmap))
@@ -157,8 +157,8 @@ bool D2DViewDataContext::LoadFromBitmap(const ImgBase32& bitmap)
 
 bool D2DViewDataContext::GetOpenImageSize(const fos::wpath_class& filePath, SIMD::Size& size)
 {
-    const auto found = sharedImageSets.find(filePath);
-    if (found == sharedImageSets.end() || !found->second->HasImage())
+    const auto found = viewBitmapRegistry.find(filePath);
+    if (found == viewBitmapRegistry.end() || !found->second->HasImage())
         return false;
     const SIMD::Rect rect = found->second->image.image.source().rect();
     if (rect.width() <= 0 || rect.height() <= 0)
@@ -170,8 +170,8 @@ bool D2DViewDataContext::GetOpenImageSize(const fos::wpath_class& filePath, SIMD
 void D2DViewDataContext::ReloadImages(const std::set<fos::wpath_class>& paths)
 {
     for (const fos::wpath_class& filePath : paths) {
-        const auto found = sharedImageSets.find(filePath);
-        if (found == sharedImageSets.end())
+        const auto found = viewBitmapRegistry.find(filePath);
+        if (found == viewBitmapRegistry.end())
             continue;
         // A failed reload reports itself; the first active view re-creates
         // its tool after a successful one.

@@ -1,6 +1,6 @@
 // D2DViewDataContext: one image slot of a view data. It shows an image set
 // (D2DViewBitmap): its own empty set while no file is attached, else a set
-// of the process-wide registry sharedImageSets, through which every slot of
+// of the process-wide registry viewBitmapRegistry, through which every slot of
 // every document that shows one file shares one set: one image, one
 // selection, one undo history. The last slot that lets go deletes the set.
 //
@@ -52,6 +52,6 @@ public:
     D2DViewBitmap* currentSet;
 };
 
-extern std::map<fos::wpath_class, D2DViewBitmap*> sharedImageSets;
+extern std::map<fos::wpath_class, D2DViewBitmap*> viewBitmapRegistry;
 
 } // namespace Kestrova

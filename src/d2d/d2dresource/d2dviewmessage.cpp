@@ -1,10 +1,16 @@
 #include "d2d/d2dresource/d2dviewmessage.h"
 
 #include "afx/d2d/render_target.h"
+#include "afx/d2d/text_format.h"
 #include "common/os/font.h"
 #include "common/strings/string_table.h"
 #include "d2d/d2dresource/d2dscaledbitmapdata.h"
 #include "main/center_text_format.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Kestrova {
 
@@ -14,6 +20,18 @@ D2D1_COLOR_F colourOf(std::uint32_t rgb, float alpha)
 {
     return D2D1::ColorF(float((rgb >> 16) & 0xFF) / 255.0f, float((rgb >> 8) & 0xFF) / 255.0f,
                         float(rgb & 0xFF) / 255.0f, alpha);
+}
+
+// The height text takes in a text format's font when drawn into a row of
+// width, with the format's wrapping: every line at the font's own line
+// height.
+float drawnHeight(CRenderTarget* target, const QString& family, float size, DWRITE_FONT_WEIGHT weight,
+                  const QString& text, float width)
+{
+    const CD2DTextFormat format(target, family, size, weight, DWRITE_FONT_STYLE_NORMAL, DWRITE_FONT_STRETCH_NORMAL,
+                                false);
+    const QFontMetricsF metrics(format.font());
+    return float(std::ceil(metrics.boundingRect(QRectF(0, 0, width, 1e6), format.textFlags(), text).height()));
 }
 
 } // namespace
@@ -26,6 +44,10 @@ D2DViewMessage::D2DViewMessage(CRenderTarget* target, D2DScaledBitmapData* zoom,
       fillBrush(target, colourOf(0x000000, 0.7f), nullptr, false),
       textBrush(target, colourOf(0xFFFFFF, 1.0f), nullptr, false)
 {
+    const float rowWidth = panelWidth - 2.0f * margin;
+    titleHeight = drawnHeight(target, fontName, titleSize, DWRITE_FONT_WEIGHT_BOLD, title, rowWidth);
+    textHeight = drawnHeight(target, fontName, textSize, DWRITE_FONT_WEIGHT_NORMAL, text, rowWidth);
+    panelHeight = std::max(panelHeight, margin + titleHeight + textHeight + margin);
     PlaceAt(margin, margin);
 }
 
@@ -38,9 +60,9 @@ D2DViewMessage::~D2DViewMessage()
 void D2DViewMessage::PlaceAt(float left, float top)
 {
     panelRect = D2D1::RectF(left, top, left + panelWidth, top + panelHeight);
-    const float middle = (panelRect.top + panelRect.bottom) / 2.0f;
-    titleRect = D2D1::RectF(left + margin, top + margin, panelRect.right - margin, middle);
-    textRect = D2D1::RectF(left + margin, middle, panelRect.right - margin, panelRect.bottom - margin);
+    const float titleBottom = top + margin + titleHeight;
+    titleRect = D2D1::RectF(left + margin, top + margin, panelRect.right - margin, titleBottom);
+    textRect = D2D1::RectF(left + margin, titleBottom, panelRect.right - margin, panelRect.bottom - margin);
 }
 
 void D2DViewMessage::UpdateLayout()

@@ -2,8 +2,10 @@
 // it, drawn over a view in window pixels. It keeps out of the pointer's way:
 // a pointer that enters it sends it to the opposite corner (top-left when
 // the pointer is in the lower half of the view, bottom-right otherwise).
-// Sizes follow the program font: at 9 points the panel is 520 x 80 pixels
-// at a 10-pixel margin, title 16 and text 13 pixels.
+// Sizes follow the program font: at 9 points the panel is 520 pixels wide
+// at a 10-pixel margin, title 16 and text 13 pixels. The title and the text
+// get the height their lines take in the font drawn (wrapped to the panel's
+// width), and the panel is as high as both need, at least 80 pixels.
 #pragma once
 
 #include "d2d/d2d_brush.h"
@@ -51,6 +53,9 @@ public:
     float margin;
     float panelWidth;
     float panelHeight;
+    // The heights the title and the text take when drawn.
+    float titleHeight = 0.0f;
+    float textHeight = 0.0f;
     QString fontName;
     QString title;
     QString text;

@@ -14,6 +14,7 @@
 #include "afx/res/keyboard_manager.h"
 #include "afx/res/resources.h"
 #include "afx/wnd/context_menu.h"
+#include "afx/wnd/menu.h"
 
 #include "platform/afx/support/afx_fixture.h"
 
@@ -208,6 +209,62 @@ TEST_F(Customize, TheCustomiseEntryStaysLastAndHiddenThroughTheLayout)
     again->SetButtons({36865, 33354});
     EXPECT_EQ(again->CommandToIndex(36865), 1);
     EXPECT_FALSE(again->GetButton(1)->action()->isVisible());
+}
+
+TEST_F(Customize, TheCustomiseButtonsPaneAddsAndRemovesDefaultButtonsAndResets)
+{
+    CMFCToolBar* upper = bar(frame, 59500, 480);
+    upper->EnableCustomizeButton(true, 36865, QStringLiteral("カスタマイズ"));
+    const std::vector<UINT> original = upper->resourceCommands();
+    ASSERT_GE(original.size(), 3u);
+    const UINT second = original[1];
+    std::vector<std::vector<std::pair<UINT, bool>>> panes;
+    UINT choice = 0;
+    auto previous = CMFCToolBar::setCustomizePaneHook([&](CMenu& pane) {
+        std::vector<std::pair<UINT, bool>> items;
+        for (UINT i = 0; i < pane.GetMenuItemCount(); ++i)
+            items.emplace_back(pane.GetMenuItemID(i), pane.actionAt(i)->isChecked());
+        panes.push_back(items);
+        return choice;
+    });
+    const auto press = [&](UINT chosen) {
+        choice = chosen;
+        // The customise entry's button, as the user presses it: the pane
+        // opens after the button's signal.
+        upper->GetButton(upper->CommandToIndex(36865))->action()->trigger();
+        AfxTest::runFor(10);
+    };
+    // The update pass keeps the entry enabled though nobody handles 36865.
+    upper->OnUpdateCmdUI(frame, true);
+    EXPECT_TRUE(upper->GetButton(upper->CommandToIndex(36865))->action()->isEnabled());
+
+    press(second);
+    ASSERT_EQ(panes.size(), 1u);
+    ASSERT_EQ(panes[0].size(), original.size() + 3) << "default buttons, separator, reset, customise";
+    for (std::size_t i = 0; i < original.size(); ++i)
+        EXPECT_EQ(panes[0][i], std::make_pair(original[i], true)) << "each default button, checked while shown";
+    EXPECT_EQ(panes[0][original.size()].first, 0u);
+    EXPECT_EQ(panes[0][original.size() + 1].first, CMFCToolBar::customizePaneReset);
+    EXPECT_EQ(panes[0][original.size() + 2].first, 36865u);
+    EXPECT_EQ(upper->CommandToIndex(second), -1) << "taken off the bar";
+    EXPECT_EQ(upper->CommandToIndex(36865), upper->GetCount() - 1) << "the entry stays last";
+
+    press(second);
+    EXPECT_FALSE(panes[1][1].second) << "unchecked while off the bar";
+    const std::vector<UINT> shown = upper->buttonCommands();
+    const auto firstAt = std::find(shown.begin(), shown.end(), original[0]);
+    ASSERT_NE(firstAt, shown.end());
+    ASSERT_NE(firstAt + 1, shown.end());
+    EXPECT_EQ(*(firstAt + 1), second) << "back at its place, after the button before it";
+
+    press(original[0]);
+    ASSERT_EQ(upper->CommandToIndex(original[0]), -1);
+    frame->messages.clear();
+    press(CMFCToolBar::customizePaneReset);
+    EXPECT_NE(upper->CommandToIndex(original[0]), -1) << "the reset gives the resource's buttons back";
+    ASSERT_FALSE(frame->messages.empty());
+    EXPECT_EQ(frame->messages.back(), (std::pair<UINT, WPARAM>{AFX_WM_RESETTOOLBAR, 480}));
+    CMFCToolBar::setCustomizePaneHook(previous);
 }
 
 TEST_F(Customize, AltDragMovesButtonsAndOffEveryBarInCustomizationModeRemovesThem)

@@ -4,6 +4,7 @@
 #include "common/error/error_msg_dlg.h"
 #include "common/file/atomic_file.h"
 #include "common/strings/string_table.h"
+#include "user_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,15 @@ const char* const source = "src\\d2d\\d2dresource\\d2deditview";
 
 ErrorSite site(int line) { return {source, line, QStringLiteral("A-0001"), QStringLiteral("/cut/paint/A/A0001.png")}; }
 
-// The report lines that name the handler's place: one per report.
+// The lines that name the handler's place: none in a report the user
+// reads, one per report in the failure log.
 int placeLines(const QString& text, int line)
 {
     const QString place = QString::fromUtf8(source) + u'(' + QString::number(line) + u')';
     int count = 0;
+    // A log line starts with its time, "yyyy-MM-dd hh:mm:ss ".
     for (const QString& l : text.split(u'\n'))
-        count += l.startsWith(place) ? 1 : 0;
+        count += l.startsWith(place) || l.mid(20).startsWith(place) ? 1 : 0;
     return count;
 }
 
@@ -66,6 +69,7 @@ TEST(ErrorLadder, EachKindGivesExactlyOneReportWithItsIdDetailAndLine)
         {"unknown", [] { throw Unknown{}; }, g_IDS_EXCEPTION, LoadStringToWstr(24580)},
         {"int", [] { throw 7; }, g_IDS_EXCEPTION, LoadStringToWstr(24580)},
     };
+    UserFolder folder;
     int line = 100;
     for (const auto& c : cases) {
         QString text;
@@ -75,7 +79,8 @@ TEST(ErrorLadder, EachKindGivesExactlyOneReportWithItsIdDetailAndLine)
         EXPECT_EQ(lines[0], LoadStringToWstr(c.id) + QStringLiteral(": A-0001")) << c.kind;
         EXPECT_TRUE(lines[1].startsWith(c.message)) << c.kind << ": " << lines[1].toStdString();
         EXPECT_EQ(lines[2], QStringLiteral("/cut/paint/A/A0001.png")) << c.kind;
-        EXPECT_EQ(placeLines(text, line), 1) << c.kind;
+        EXPECT_EQ(placeLines(text, line), 0) << c.kind << ": the user reads no source place";
+        EXPECT_EQ(placeLines(QString::fromUtf8(folder.logText()), line), 1) << c.kind << ": the log keeps it";
         EXPECT_TRUE(text.endsWith(u'\n'));
         ++line;
     }
@@ -116,6 +121,7 @@ TEST(ErrorLadder, ClassLibraryKindsMeetTheirOwnRowsAndAreDeleted)
         {"memory", [] { AfxThrowMemoryException(); }, g_IDS_EXCEPTION, QStringLiteral("/cut/paint/A/A0001.png")},
         {"user", [] { AfxThrowUserException(); }, g_IDS_EXCEPTION, QStringLiteral("/cut/paint/A/A0001.png")},
     };
+    UserFolder folder;
     int line = 200;
     for (const auto& c : cases) {
         QString text;
@@ -125,7 +131,8 @@ TEST(ErrorLadder, ClassLibraryKindsMeetTheirOwnRowsAndAreDeleted)
         EXPECT_EQ(lines[0], LoadStringToWstr(c.id) + QStringLiteral(": A-0001")) << c.kind;
         EXPECT_FALSE(lines[1].isEmpty()) << c.kind;
         EXPECT_EQ(lines[2], c.detail) << c.kind;
-        EXPECT_EQ(placeLines(text, line), 1) << c.kind;
+        EXPECT_EQ(placeLines(text, line), 0) << c.kind;
+        EXPECT_EQ(placeLines(QString::fromUtf8(folder.logText()), line), 1) << c.kind;
         ++line;
     }
     EXPECT_EQ(aliveFileExceptions, 0) << "every caught class-library exception is deleted";
@@ -153,6 +160,7 @@ TEST(ErrorReport, ExceptionMessagesNameTheirFile)
 
 TEST(ErrorLadder, IsTheFrameworksLastResortReport)
 {
+    UserFolder folder;
     theErrDlg.TakeAllMessages();
     AfxReportHook previous = AfxSetReportHook({});
     Kestrova::ErrorLadder::installDispatchReportHook();
@@ -168,8 +176,12 @@ TEST(ErrorLadder, IsTheFrameworksLastResortReport)
     }
     AfxSetReportHook(previous);
     const QString all = theErrDlg.TakeAllMessages();
-    EXPECT_TRUE(all.contains(QStringLiteral("escaped a timer\ntimer 12(0)\n"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("/cut/b.png\nposted call(0) > ImgBase"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("escaped a timer\n"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("timer 12(0)"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("posted call(0)"))) << all.toStdString();
+    const QString log = QString::fromUtf8(folder.logText());
+    EXPECT_TRUE(log.contains(QStringLiteral("timer 12(0) | "))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("posted call(0) > ImgBase | "))) << log.toStdString();
     EXPECT_EQ(all.count(LoadStringToWstr(g_IDS_EXCEPTION_FILE)), 1);
 }
 
@@ -213,15 +225,18 @@ TEST(ErrorLadder, ImageAndWriteErrorsAreReportedWithTheirFileAndReason)
 
 TEST(ErrorLadder, ANestedTraceReachesItsReportOnceAndASwallowedOneNever)
 {
+    UserFolder folder;
+    const auto logged = [&] { return QString::fromUtf8(folder.logText()); };
     QString text;
     RunInErrorLadder(text, site(9), [] { traced("ImgBase", [] { traced("RgnBase.cpp", regionStep); }); });
-    EXPECT_EQ(placeLines(text, 9), 1);
-    EXPECT_TRUE(text.contains(QStringLiteral("d2deditview(9) > ImgBase > RgnBase.cpp\n"))) << text.toStdString();
+    EXPECT_EQ(placeLines(logged(), 9), 1);
+    EXPECT_TRUE(logged().contains(QStringLiteral("d2deditview(9) > ImgBase > RgnBase.cpp | "))) << logged().toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("ImgBase"))) << "the trace is the log's";
 
     // The same exception kind again, without a trace.
     QString again;
     RunInErrorLadder(again, site(10), [] { regionStep(); });
-    EXPECT_FALSE(again.contains(QStringLiteral("ImgBase"))) << again.toStdString();
+    EXPECT_TRUE(logged().contains(QStringLiteral("d2deditview(10) | "))) << "no trace: " << logged().toStdString();
 
     // A trace added to an exception that is caught and dropped stays with it.
     for (int i = 0; i < 200; ++i) {
@@ -232,12 +247,13 @@ TEST(ErrorLadder, ANestedTraceReachesItsReportOnceAndASwallowedOneNever)
     }
     QString later;
     RunInErrorLadder(later, site(11), [] { traced("ViewBitmap", regionStep); });
-    EXPECT_TRUE(later.contains(QStringLiteral("d2deditview(11) > ViewBitmap\n"))) << later.toStdString();
-    EXPECT_FALSE(later.contains(QStringLiteral("Swallowed")));
+    EXPECT_TRUE(logged().contains(QStringLiteral("d2deditview(11) > ViewBitmap | "))) << logged().toStdString();
+    EXPECT_FALSE(logged().contains(QStringLiteral("Swallowed")));
 }
 
 TEST(ErrorLadder, TraceCrossesThreadsWithTheException)
 {
+    UserFolder folder;
     std::exception_ptr caught;
     std::thread worker([&] {
         try {
@@ -249,27 +265,34 @@ TEST(ErrorLadder, TraceCrossesThreadsWithTheException)
     worker.join();
     QString text;
     RunInErrorLadder(text, site(12), [&] { std::rethrow_exception(caught); });
-    EXPECT_TRUE(text.contains(QStringLiteral("(12) > RgnBase.cpp\n"))) << text.toStdString();
+    EXPECT_TRUE(folder.logText().contains("(12) > RgnBase.cpp | ")) << folder.logText().toStdString();
 }
 
 TEST(ErrorReport, FormsAppendOnANewLineInTheirOrder)
 {
     QString text = QStringLiteral("earlier line");
     AddErrorMessage(text, std::runtime_error("bad"), QString(), "toolbox", 42, g_IDS_EXCEPTION, QString(), false);
-    EXPECT_EQ(text, QStringLiteral("earlier line\n") + LoadStringToWstr(g_IDS_EXCEPTION) + QStringLiteral("\nbad\ntoolbox(42)\n"));
+    EXPECT_EQ(text, QStringLiteral("earlier line\n") + LoadStringToWstr(g_IDS_EXCEPTION) + QStringLiteral("\nbad\n"));
     AddErrorMessage(text, "narrow", QStringLiteral("ctx"), "s", 1, g_IDS_EXCEPTION, QStringLiteral("d"), false);
     AddErrorMessage(text, L"wide", QStringLiteral("ctx"), "s", 2, g_IDS_EXCEPTION, QStringLiteral("d"), false);
     const long hr = E_FAIL;
     AddErrorMessage(text, hr, QStringLiteral("ctx"), "s", 3, g_IDS_EXCEPTION, QStringLiteral("d"), false);
     const QString failText = GetErrorMessage(E_FAIL);
-    EXPECT_TRUE(text.endsWith(LoadStringToWstr(g_IDS_EXCEPTION) + QStringLiteral(": ctx\nnarrow\nd\ns(1)\n")
-                              + LoadStringToWstr(g_IDS_EXCEPTION) + QStringLiteral(": ctx\nwide\nd\ns(2)\n")
+    EXPECT_TRUE(text.endsWith(LoadStringToWstr(g_IDS_EXCEPTION) + QStringLiteral(": ctx\nnarrow\nd\n")
+                              + LoadStringToWstr(g_IDS_EXCEPTION) + QStringLiteral(": ctx\nwide\nd\n")
                               + LoadStringToWstr(g_IDS_EXCEPTION) + QStringLiteral(": ctx\n0x80004005 ") + failText
-                              + QStringLiteral("\nd\ns(3)\n")))
+                              + QStringLiteral("\nd\n")))
         << text.toStdString();
     QString none;
     AddErrorMessage(none, static_cast<const char*>(nullptr), QString(), "s", 4, g_IDS_EXCEPTION, QString(), false);
-    EXPECT_EQ(none, LoadStringToWstr(g_IDS_EXCEPTION) + QStringLiteral("\ns(4)\n")) << "a null string is no text";
+    EXPECT_EQ(none, LoadStringToWstr(g_IDS_EXCEPTION) + u'\n') << "a null string is no text";
+    // A logged report keeps its place in the log only.
+    UserFolder folder;
+    QString logged;
+    AddErrorMessage(logged, std::runtime_error("bad"), QStringLiteral("ctx"), "src\\d2d\\d2dresource\\d2dviewbitmap",
+                    109, g_IDS_EXCEPTION, QString(), true);
+    EXPECT_FALSE(logged.contains(QStringLiteral("d2dviewbitmap")));
+    EXPECT_TRUE(folder.logText().contains("src\\d2d\\d2dresource\\d2dviewbitmap(109) | "));
 }
 
 TEST(ErrorReport, StringIdsHaveTheirTexts)

@@ -98,7 +98,7 @@ TEST(MessageBoxes, EveryFormAnswersThroughTheOneBox)
     EXPECT_EQ(answers.texts[2], QStringLiteral("/cut/a.png\n\nファイルが存在しません。")) << "path, empty line, text";
     EXPECT_EQ(answers.texts[3], QStringLiteral("/cut/b.png\n\n") + LoadStringToWstr(24598));
     EXPECT_EQ(answers.types[4], unsigned(MB_OK | MB_ICONERROR));
-    EXPECT_EQ(answers.texts[5], LoadStringToWstr(g_IDS_EXCEPTION) + QStringLiteral(": ctx\nbad\nsrc\\pane\\x(5)"));
+    EXPECT_EQ(answers.texts[5], LoadStringToWstr(g_IDS_EXCEPTION) + QStringLiteral(": ctx\nbad")) << "no source place";
     EXPECT_EQ(answers.types[5], unsigned(MB_OK | MB_ICONERROR));
 }
 

@@ -1,5 +1,6 @@
 #include "common/error/result.h"
 #include "common/strings/string_table.h"
+#include "user_folder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,37 +28,6 @@ QString userLocaleText(int value)
     freelocale(l);
     return text;
 }
-
-// Points the per-user folder at a temporary one for the life of a test.
-class UserFolder {
-public:
-    UserFolder()
-    {
-        const char* old = std::getenv("XDG_DATA_HOME");
-        if (old)
-            saved_ = old;
-        had_ = old != nullptr;
-        setenv("XDG_DATA_HOME", dir_.path().toLocal8Bit().constData(), 1);
-    }
-    ~UserFolder()
-    {
-        if (had_)
-            setenv("XDG_DATA_HOME", saved_.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-    }
-    QString log() const { return FailureLogPath(); }
-    QByteArray logText() const
-    {
-        QFile f(log());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-private:
-    QTemporaryDir dir_;
-    std::string saved_;
-    bool had_ = false;
-};
 
 // Standard error goes to /dev/null while it lives.
 class QuietStderr {
@@ -156,8 +126,12 @@ TEST(ResultChecks, AddMsgFormsAppendTheFailureOnItsOwnLine)
     EXPECT_EQ(text, QStringLiteral("before"));
     EXPECT_FALSE(IsSucceededFuncAddMsg(STG_E_FILENOTFOUND, text, "thumbnail", 163));
     EXPECT_TRUE(IsFailedFuncAddMsg(E_FAIL, text, "d2deditview", 7));
-    EXPECT_EQ(text, QStringLiteral("before\nthumbnail(163) : 0x80030002 ") + LoadStringToWstr(24598)
-                        + QStringLiteral("\nd2deditview(7) : 0x80004005 ") + LoadStringToWstr(24593) + u'\n');
+    EXPECT_EQ(text, QStringLiteral("before\n0x80030002 ") + LoadStringToWstr(24598) + QStringLiteral("\n0x80004005 ")
+                        + LoadStringToWstr(24593) + u'\n')
+        << "the user reads what failed, not where";
+    const QByteArray log = folder.logText();
+    EXPECT_TRUE(log.contains("thumbnail(163) : 0x80030002"));
+    EXPECT_TRUE(log.contains("d2deditview(7) : 0x80004005"));
 }
 
 TEST(FailureLog, StaysBelowItsCapAndNeverWritesThroughALink)

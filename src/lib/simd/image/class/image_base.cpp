@@ -78,6 +78,17 @@ void ImageBase<T>::create(const SIMD::Size& size)
 }
 
 template <class T>
+void ImageBase<T>::createInSize(const SIMD::Size& size)
+{
+    if (source_.isValid() && source_.width() == size.width() && source_.height() == size.height())
+        return;
+    // A view stays valid through release, so create must be asked even then.
+    if (source_.isValid())
+        release();
+    create(size);
+}
+
+template <class T>
 void ImageBase<T>::copyFrom(const ImageBase& other)
 {
     try {

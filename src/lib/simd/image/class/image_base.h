@@ -35,6 +35,11 @@ public:
     // Creates the buffer, empties the cache and sets the changed flag. On
     // any failure the image is released and the exception passes on.
     void create(const SIMD::Size& size);
+    // Gives the image a buffer of size for a caller that then writes every
+    // pixel: a buffer of that size is kept, any other is released and
+    // created anew. A view of caller memory in another size refuses in
+    // create ("create: !can_create_") before any pixel changes.
+    void createInSize(const SIMD::Size& size);
     // This image (which must be empty) becomes a pixel copy of other; on
     // failure it is released.
     void copyFrom(const ImageBase& other);

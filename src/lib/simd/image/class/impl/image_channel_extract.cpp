@@ -28,10 +28,7 @@ void ImageARGB32::extractChannel(Image8& dst, const ImageARGB32& src, const Chan
     if (!from.isValid())
         throwRasterError("imageARGB32", 511, "src.isNull");
     const std::int32_t width = from.width(), height = from.height();
-    if (dst.source().isValid() && (dst.source().width() != width || dst.source().height() != height))
-        dst.release();
-    if (!dst.source().isValid())
-        dst.create(SIMD::Size(width, height));
+    dst.createInSize(SIMD::Size(width, height));
     const bool parallel = from.parallelFlag() && dst.source().parallelFlag();
     // The flag is set also for a destination that kept its buffer: its
     // cached colour set would otherwise describe the old bytes.

@@ -40,14 +40,7 @@ void resizeStripes(Image& dst, const Image& src, const SIMD::Size& size, const S
         dst.swap(result);
         return;
     }
-    if (!dst.source().isValid()) {
-        dst.create(size);
-    } else if (dst.source().width() != size.width() || dst.source().height() != size.height()) {
-        // A view of foreign memory keeps it through release; its create
-        // then refuses.
-        dst.release();
-        dst.create(size);
-    }
+    dst.createInSize(size);
     fill(dst);
 }
 

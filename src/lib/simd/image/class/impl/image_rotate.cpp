@@ -38,10 +38,7 @@ bool rotatesNothing(Image& dst, const Image& src, float angle)
     if (!from.isValid() || (dst.source().isValid() && dst.source().start() == from.start()))
         return true;
     runMarkingChanged(dst, [&] {
-        if (dst.source().isValid() && (dst.source().width() != from.width() || dst.source().height() != from.height()))
-            dst.release();
-        if (!dst.source().isValid())
-            dst.create(from.size());
+        dst.createInSize(from.size());
         dst.source().copyPixelsFrom(from);
     });
     return true;

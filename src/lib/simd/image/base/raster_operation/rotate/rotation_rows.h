@@ -424,11 +424,7 @@ void rotateStripesWith(Image& dst, const Image& src, const RotationSetup& setup,
         dst.swap(fresh);
         return;
     }
-    if (dst.source().isValid() &&
-        (dst.source().width() != setup.dstSize.width() || dst.source().height() != setup.dstSize.height()))
-        dst.release();
-    if (!dst.source().isValid())
-        dst.create(setup.dstSize);
+    dst.createInSize(setup.dstSize);
     run(dst);
 }
 

@@ -339,4 +339,42 @@ TEST(Rotate, ADestinationOfTheTargetSizeKeepsItsBuffer)
     EXPECT_EQ(RasterTest::load(viewed.source()), grid);
 }
 
+TEST(Rotate, AViewOfAnotherSizeRefusesBeforeAnyPixelChanges)
+{
+    // A view over caller memory keeps its buffer through release, so it must
+    // still refuse to be created in the rotated size, also for the copy of
+    // an angle that rotates nothing; the memory it views is never written.
+    RasterTest::Random random(5);
+    const Grid<std::uint32_t> grid = randomGrid<std::uint32_t>(random, 20, 10);
+    ImageARGB32 src(false);
+    fill(src, grid);
+    const Grid<std::uint32_t> held = randomGrid<std::uint32_t>(random, 11, 7);
+    struct Case {
+        int type;
+        float angle;
+        bool expand;
+    };
+    std::vector<Case> cases = {{3, 0, true}, {1, 360, false}, {3, std::numeric_limits<float>::quiet_NaN(), true}};
+    for (int type : allTypes)
+        for (bool expand : {true, false})
+            cases.push_back({type, 30, expand});
+    for (const Case& c : cases) {
+        RasterTest::SkewedView view(held, 3, 5, false);
+        ImageARGB32 viewed(reinterpret_cast<std::uint8_t*>(view.view->start()),
+                           reinterpret_cast<std::uint8_t*>(view.view->start()) + view.view->byteSize(),
+                           view.view->strideBytes(), SIMD::Size(11, 7), false);
+        EXPECT_EQ(errorOf([&] { rotate(viewed, src, c.angle, RotateType(c.type), c.expand, 0xFF0000FFu); }),
+                  "ImageSource (203) : create: !can_create_")
+            << c.type << " " << c.angle << " " << c.expand;
+        EXPECT_EQ(RasterTest::load(*view.view), held) << c.type << " " << c.angle;
+    }
+    // A view of the rotated size is written in place.
+    RasterTest::SkewedView view(Grid<std::uint32_t>(20, 10, 7), 1, 2, false);
+    ImageARGB32 viewed(reinterpret_cast<std::uint8_t*>(view.view->start()),
+                       reinterpret_cast<std::uint8_t*>(view.view->start()) + view.view->byteSize(),
+                       view.view->strideBytes(), SIMD::Size(20, 10), false);
+    rotateType3(viewed, src, 0, true, 0);
+    EXPECT_EQ(RasterTest::load(*view.view), grid);
+}
+
 } // namespace
