@@ -20,7 +20,10 @@ void blend(std::uint32_t& result, const std::uint32_t& c1, const std::int64_t& d
 {
     std::uint32_t w1 = 128, w2 = 128;
     if constexpr (form == MixForm::Weighted) {
-        SIMD_ASSERT(0 < k1 && 0 < k2);
+        // The counts; the stages never pass one below 1.
+        const std::int64_t& a1 = k1;
+        const std::int64_t& a2 = k2;
+        SIMD_ASSERT(0 < a1 && 0 < a2);
         const std::int64_t a = d1 * k2;
         const std::int64_t b = d2 * k1;
         if (a == 0) {

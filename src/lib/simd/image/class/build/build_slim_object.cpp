@@ -55,8 +55,9 @@ Decision decide(const bool& inkLine, const std::int64_t& dd, const std::int64_t&
 template <bool Absolute, BandPosition Position>
 void slim(StageContext& context, const std::int32_t& nParam)
 {
-    const std::int32_t band = Absolute ? nParam : 100 - nParam;
-    SIMD_ASSERT(0 <= band && band <= 100);
+    const std::int32_t nParam_ = Absolute ? nParam : 100 - nParam;
+    SIMD_ASSERT(0 <= nParam_ && nParam_ <= 100);
+    const std::int32_t& band = nParam_;
     BuildColorMap& map = context.colorMap;
     for (std::int32_t y = 0; y < context.height && context.running(); ++y) {
         const std::uint8_t* classes = map.classMap().row(y);
