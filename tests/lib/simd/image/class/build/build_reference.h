@@ -5,7 +5,7 @@
 #pragma once
 
 #include "lib/simd/image/class/build/build_settings.h"
-#include "lib/simd/support/kernel_sweep.h"
+#include "lib/simd/support/pixel_grid.h"
 
 #include <algorithm>
 #include <cmath>
