@@ -18,45 +18,21 @@ using namespace SIMD::Raster;
 
 namespace {
 
+// Realistic rays: radius 16, a line every 6 degrees.
 BuildTest::Settings benchSettings(std::int64_t fill)
 {
-    BuildTest::Settings s;
+    BuildTest::Settings s = BuildTest::baseSettings();
     s.isPaint = fill < 2;
     s.isPaintMid = fill == 1;
     s.isPaintSmooth = fill == 3;
     s.isUseLine = true;
     s.isPaintCorner = true;
-    s.paintCornerDegree = 100;
-    s.paintCornerFlag = 3;
     s.paint2LineLocation = 50;
-    s.lineBlack = 128;
     s.holeMax = 8;
-    s.holeDegree = 15;
     s.traceMax = 16;
     s.traceDegree = 6;
-    s.traceLineMax = 2;
     return s;
 }
-
-// The engine's images for one run, made from the cel outside the timing.
-struct RunImages {
-    explicit RunImages(const BuildTest::Cel& cel) : line(false), paint(false), output(false), alpha(false)
-    {
-        line.create(SIMD::Size(cel.line.width, cel.line.height));
-        paint.create(SIMD::Size(cel.paint.width, cel.paint.height));
-        alpha.create(SIMD::Size(cel.alpha.width, cel.alpha.height));
-        RasterTest::store(cel.line, line.source());
-        RasterTest::store(cel.paint, paint.source());
-        RasterTest::store(cel.alpha, alpha.source());
-    }
-    void run(const BuildTest::Settings& settings)
-    {
-        const std::atomic<std::uint8_t> flag{1};
-        Build::buildCelImage(line, paint, output, alpha, settings, flag);
-    }
-    ImageARGB32 line, paint, output;
-    Image8 alpha;
-};
 
 void countPixels(benchmark::State& state, std::int64_t pixelsPerIteration)
 {
@@ -69,11 +45,12 @@ void BM_buildCelImage(benchmark::State& state)
     const auto w = std::int32_t(state.range(1)), h = std::int32_t(state.range(2));
     const BuildTest::Cel cel = BuildTest::generatedCel(5, w, h);
     const BuildTest::Settings settings = benchSettings(state.range(0));
+    const std::atomic<std::uint8_t> flag{1};
     for (auto _ : state) {
         state.PauseTiming();
-        RunImages images(cel);
+        BuildTest::CelImages images(cel);
         state.ResumeTiming();
-        images.run(settings);
+        images.run(settings, flag);
         benchmark::DoNotOptimize(images.paint.source().start());
     }
     countPixels(state, std::int64_t(w) * h);
@@ -115,16 +92,17 @@ void BM_enginesOnThreads(benchmark::State& state)
     for (std::int32_t i = 0; i < engines; ++i)
         cels.push_back(BuildTest::generatedCel(5 + unsigned(i), 1920, 1080));
     const BuildTest::Settings settings = benchSettings(3);
+    const std::atomic<std::uint8_t> flag{1};
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<RunImages> images;
+        std::vector<BuildTest::CelImages> images;
         images.reserve(std::size_t(engines));
         for (const auto& cel : cels)
             images.emplace_back(cel);
         state.ResumeTiming();
         std::vector<std::thread> threads;
         for (auto& image : images)
-            threads.emplace_back([&] { image.run(settings); });
+            threads.emplace_back([&] { image.run(settings, flag); });
         for (auto& t : threads)
             t.join();
     }
@@ -140,7 +118,7 @@ void BM_passesWithoutRays(benchmark::State& state)
     std::int64_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        RunImages images(cel);
+        BuildTest::CelImages images(cel);
         state.ResumeTiming();
         Build::BuildLineMap lineMap(images.line);
         Build::BuildColorMap colorMap(images.paint, images.output, lineMap);

@@ -36,9 +36,8 @@ void checkSizes(const Line& line, const Paint& paint, const Alpha& alpha)
 
 } // namespace
 
-void buildCelImage(ImageARGB32& lineImage, ImageARGB32& paintImage, ImageARGB32& outputImage,
-                   const Image8& alphaImage, const BuildSettings& settings,
-                   const std::atomic<std::uint8_t>& continueFlag)
+void buildCelImage(ImageARGB32& lineImage, ImageARGB32& paintImage, ImageARGB32& outputImage, const Image8& alphaImage,
+                   const BuildSettings& settings, const std::atomic<std::uint8_t>& continueFlag)
 {
     const auto running = [&] { return continueFlag.load(std::memory_order_relaxed) != 0; };
     if (!running())
@@ -70,7 +69,7 @@ void buildCelImage(ImageARGB32& lineImage, ImageARGB32& paintImage, ImageARGB32&
             if (!running())
                 return;
         }
-        firstPass(settings.isPaint          ? FillVariant::Average
+        firstPass(settings.isPaint         ? FillVariant::Average
                   : settings.isPaintSmooth ? FillVariant::HitWeighted
                                            : FillVariant::InverseDistance);
     }

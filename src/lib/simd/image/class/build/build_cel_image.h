@@ -32,8 +32,7 @@
 
 namespace SIMD::Raster::Build {
 
-void buildCelImage(ImageARGB32& lineImage, ImageARGB32& paintImage, ImageARGB32& outputImage,
-                   const Image8& alphaImage, const BuildSettings& settings,
-                   const std::atomic<std::uint8_t>& continueFlag);
+void buildCelImage(ImageARGB32& lineImage, ImageARGB32& paintImage, ImageARGB32& outputImage, const Image8& alphaImage,
+                   const BuildSettings& settings, const std::atomic<std::uint8_t>& continueFlag);
 
 } // namespace SIMD::Raster::Build

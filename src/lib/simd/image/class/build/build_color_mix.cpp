@@ -69,8 +69,7 @@ enum class MixRule {
 
 constexpr bool isRelative(const MixRule& rule)
 {
-    return rule == MixRule::LightSideRelative || rule == MixRule::CentredRelative ||
-           rule == MixRule::DarkSideRelative;
+    return rule == MixRule::LightSideRelative || rule == MixRule::CentredRelative || rule == MixRule::DarkSideRelative;
 }
 
 template <MixRule rule, MixForm form>
@@ -216,8 +215,8 @@ struct HoleFill {
         std::int32_t d2 = nearestPair ? b.nearest() : c.pair.secondDistance;
         if constexpr (Fill == FillVariant::Split) {
             const std::int64_t w = std::int64_t(d1) + d2;
-            const std::int64_t f = byteSum(c1) < byteSum(c2) ? w * (100 - c.splitPercent) / 100
-                                                             : w * c.splitPercent / 100;
+            const std::int64_t f =
+                byteSum(c1) < byteSum(c2) ? w * (100 - c.splitPercent) / 100 : w * c.splitPercent / 100;
             mixed = nearest = d1 <= f ? c1 : c2;
         } else {
             std::int64_t k1 = 1, k2 = 1;
@@ -234,8 +233,8 @@ struct HoleFill {
                 }
                 if (firstSweep && c.corner && d1 > 2 && d2 > 2 && c.blockedAngleSum > c.cornerThreshold) {
                     // Exclusive or, not a power: the boost as the settings have always meant it.
-                    const std::int64_t e = (std::int64_t(c.blockedAngleSum) - c.cornerThreshold) ^
-                                           (2 * std::int64_t(c.cornerFactor));
+                    const std::int64_t e =
+                        (std::int64_t(c.blockedAngleSum) - c.cornerThreshold) ^ (2 * std::int64_t(c.cornerFactor));
                     k1 += e;
                     k2 += e;
                 }
@@ -251,7 +250,7 @@ struct HoleFill {
     // A pixel between paint and an unpainted area takes its edge level.
     static void edge(StageContext& c, std::uint8_t& cls, const std::int32_t& P, std::uint8_t& level)
     {
-        const ColorSlot* white = c.slotA.color == ColorWhite ? &c.slotA
+        const ColorSlot* white = c.slotA.color == ColorWhite   ? &c.slotA
                                  : c.slotB.color == ColorWhite ? &c.slotB
                                                                : nullptr;
         if (!white)
@@ -260,8 +259,7 @@ struct HoleFill {
         level = 0;
         if (c.edgeAlpha && paint->nearest() < white->nearest()) {
             std::uint32_t ramp = 0;
-            applyRule<Rule, fillForm>(
-                P, ramp, ColorBlack, paint->nearest(), 1, ColorWhite, white->nearest(), 1);
+            applyRule<Rule, fillForm>(P, ramp, ColorBlack, paint->nearest(), 1, ColorWhite, white->nearest(), 1);
             level = std::uint8_t(ramp);
         }
         cls |= ClassEdge;
@@ -273,7 +271,9 @@ void firstPass(StageContext& context, const std::int32_t& nParam)
 {
     const std::int32_t P = isRelative(Rule) ? 100 - nParam : nParam;
     SIMD_ASSERT(0 <= nParam && nParam <= 100);
-    const auto step = [&](const std::int32_t& x, const std::int32_t& y) { HoleFill<Fill, Rule>::pixel(context, x, y, P); };
+    const auto step = [&](const std::int32_t& x, const std::int32_t& y) {
+        HoleFill<Fill, Rule>::pixel(context, x, y, P);
+    };
     sweep(context, context.classMask, step);
     if (context.classMask == ClassHole)
         sweep(context, ClassDeferred, step);
@@ -283,7 +283,8 @@ void firstPass(StageContext& context, const std::int32_t& nParam)
 template <FillVariant Fill>
 void firstPassRunLoop(StageContext& context)
 {
-    chooseRule(context, [&](auto rule, const std::int32_t& nParam) { firstPass<Fill, decltype(rule)::value>(context, nParam); });
+    chooseRule(context,
+               [&](auto rule, const std::int32_t& nParam) { firstPass<Fill, decltype(rule)::value>(context, nParam); });
 }
 
 // One line pixel of the second pass.
@@ -323,7 +324,8 @@ void secondPass(StageContext& context, const std::int32_t& nParam)
     const std::int32_t P = Relative ? 100 - nParam : nParam;
     SIMD_ASSERT(0 <= nParam && nParam <= 100);
     static_cast<void>(P);
-    sweep(context, context.classMask, [&](const std::int32_t& x, const std::int32_t& y) { colorLinePixel(context, x, y); });
+    sweep(context, context.classMask,
+          [&](const std::int32_t& x, const std::int32_t& y) { colorLinePixel(context, x, y); });
     context.colorMap.markColorsChanged();
 }
 
@@ -418,12 +420,12 @@ void BuildColorMix::centredAbsolute(const std::int32_t& P, std::uint32_t& result
     }
 }
 
-#define CELVANE_BUILD_RULE_FORMS(rule)                                                                                \
-    template void BuildColorMix::rule<MixForm::Simple>(const std::int32_t&, std::uint32_t&, std::uint32_t,            \
-                                                       std::int32_t, std::int64_t, std::uint32_t, std::int32_t,       \
-                                                       std::int64_t);                                                 \
-    template void BuildColorMix::rule<MixForm::Weighted>(const std::int32_t&, std::uint32_t&, std::uint32_t,          \
-                                                         std::int32_t, std::int64_t, std::uint32_t, std::int32_t,     \
+#define CELVANE_BUILD_RULE_FORMS(rule)                                                                                 \
+    template void BuildColorMix::rule<MixForm::Simple>(const std::int32_t&, std::uint32_t&, std::uint32_t,             \
+                                                       std::int32_t, std::int64_t, std::uint32_t, std::int32_t,        \
+                                                       std::int64_t);                                                  \
+    template void BuildColorMix::rule<MixForm::Weighted>(const std::int32_t&, std::uint32_t&, std::uint32_t,           \
+                                                         std::int32_t, std::int64_t, std::uint32_t, std::int32_t,      \
                                                          std::int64_t);
 CELVANE_BUILD_RULE_FORMS(fullBlend)
 CELVANE_BUILD_RULE_FORMS(darkSideRelative)
@@ -437,18 +439,10 @@ CELVANE_BUILD_RULE_FORMS(centredAbsolute)
 void BuildColorMix::runFirstPass(StageContext& context, const FillVariant& fill)
 {
     switch (fill) {
-    case FillVariant::Split:
-        firstPassRunLoop<FillVariant::Split>(context);
-        break;
-    case FillVariant::Average:
-        firstPassRunLoop<FillVariant::Average>(context);
-        break;
-    case FillVariant::InverseDistance:
-        firstPassRunLoop<FillVariant::InverseDistance>(context);
-        break;
-    case FillVariant::HitWeighted:
-        firstPassRunLoop<FillVariant::HitWeighted>(context);
-        break;
+    case FillVariant::Split: firstPassRunLoop<FillVariant::Split>(context); break;
+    case FillVariant::Average: firstPassRunLoop<FillVariant::Average>(context); break;
+    case FillVariant::InverseDistance: firstPassRunLoop<FillVariant::InverseDistance>(context); break;
+    case FillVariant::HitWeighted: firstPassRunLoop<FillVariant::HitWeighted>(context); break;
     }
 }
 

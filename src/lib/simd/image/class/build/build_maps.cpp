@@ -21,8 +21,7 @@ bool isTraceColor(const std::uint32_t& pixel)
     case 0xFFFFFF00: // yellow
     case 0xFF000000: // black
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

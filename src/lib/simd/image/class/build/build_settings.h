@@ -8,12 +8,12 @@
 namespace SIMD::Raster::Build {
 
 struct BuildSettings {
-    bool isUseLine = false;       // the cut has line images; first pass: edge levels by the rule
-    bool isLineGrayscale = false; // greyscale line layer, else threshold line layer
-    std::int32_t lineBlack = 0;   // threshold line layer: levels below it (as a byte) are drawn
-    bool isPaint = false;         // split or average fill and the opaque final pass
-    bool isPaintMid = false;      // with isPaint: average fill, else split fill
-    bool isPaintSmooth = false;   // without isPaint: hit-weighted fill, else inverse-distance fill
+    bool isUseLine = false;              // the cut has line images; first pass: edge levels by the rule
+    bool isLineGrayscale = false;        // greyscale line layer, else threshold line layer
+    std::int32_t lineBlack = 0;          // threshold line layer: levels below it (as a byte) are drawn
+    bool isPaint = false;                // split or average fill and the opaque final pass
+    bool isPaintMid = false;             // with isPaint: average fill, else split fill
+    bool isPaintSmooth = false;          // without isPaint: hit-weighted fill, else inverse-distance fill
     std::int32_t paint2LineLocation = 0; // split fill: brightness split in percent
     bool isPaintSlimLine = false;
     std::int32_t paintSlimLinePass = 0;     // 0: slim pre-pass, else the passes apply the band

@@ -72,16 +72,16 @@ struct StageContext {
     const std::atomic<std::uint8_t>& continueFlag;
     std::int32_t width;
     std::int32_t height;
-    std::uint8_t edgeAlpha;   // isUseLine
-    std::uint8_t firstBand;   // isPaintSlimLine
-    std::uint8_t corner;      // isPaintCorner
-    std::int32_t radius;      // traceMax
-    std::int32_t angleStep;   // traceDegree
-    std::int32_t minLineDepth; // traceLineMax
-    std::int32_t nParam;      // paintSlimLineWidth
-    std::int32_t position;    // paintSlimLineLocation
-    std::int32_t widthInPixels; // paintSlimLineScale
-    std::int32_t secondBand;  // paintSlimLinePass
+    std::uint8_t edgeAlpha;       // isUseLine
+    std::uint8_t firstBand;       // isPaintSlimLine
+    std::uint8_t corner;          // isPaintCorner
+    std::int32_t radius;          // traceMax
+    std::int32_t angleStep;       // traceDegree
+    std::int32_t minLineDepth;    // traceLineMax
+    std::int32_t nParam;          // paintSlimLineWidth
+    std::int32_t position;        // paintSlimLineLocation
+    std::int32_t widthInPixels;   // paintSlimLineScale
+    std::int32_t secondBand;      // paintSlimLinePass
     std::int32_t cornerThreshold; // 180 - paintCornerDegree
     std::int32_t cornerFactor;    // paintCornerFlag
     std::int32_t splitPercent;    // paint2LineLocation

@@ -62,37 +62,18 @@ TEST(BuildCelImage, EqualsReferenceWithLongRays)
     }
 }
 
-struct EngineImages {
-    EngineImages(const Cel& cel)
-        : line(false), paint(false), output(false), alpha(false)
-    {
-        line.create(SIMD::Size(cel.line.width, cel.line.height));
-        paint.create(SIMD::Size(cel.paint.width, cel.paint.height));
-        alpha.create(SIMD::Size(cel.alpha.width, cel.alpha.height));
-        RasterTest::store(cel.line, line.source());
-        RasterTest::store(cel.paint, paint.source());
-        RasterTest::store(cel.alpha, alpha.source());
-    }
-    ImageARGB32 line, paint, output;
-    Image8 alpha;
-};
-
-std::string errorOf(EngineImages& images, const Settings& settings)
+std::string errorOf(CelImages& images, const Settings& settings)
 {
     const std::atomic<std::uint8_t> flag{1};
     try {
-        SIMD::Raster::Build::buildCelImage(images.line, images.paint, images.output, images.alpha, settings, flag);
+        images.run(settings, flag);
     } catch (const std::invalid_argument& error) {
         return error.what();
     }
     return "";
 }
 
-Settings plainSettings()
-{
-    Settings s = settingsTable().front().settings;
-    return s;
-}
+Settings plainSettings() { return settingsTable().front().settings; }
 
 // The map checks in the order they are tested; nothing is changed.
 TEST(BuildCelImage, MapChecksInOrder)
@@ -100,16 +81,16 @@ TEST(BuildCelImage, MapChecksInOrder)
     const Cel cel = handMadeCels().front();
     struct Case {
         const char* text;
-        void (*spoil)(EngineImages&);
+        void (*spoil)(CelImages&);
     };
     const Case cases[] = {
-        {"BuildLineMap (33) : !src.isValid", [](EngineImages& i) { i.line.release(); }},
-        {"BuildColorMap (40) : !src1.isValid", [](EngineImages& i) { i.paint.release(); }},
-        {"BuildColorMap (42) : src2.isValid", [](EngineImages& i) { i.output.create(SIMD::Size(2, 2)); }},
-        {"BuildAlphaMap (33) : !src.isValid", [](EngineImages& i) { i.alpha.release(); }},
+        {"BuildLineMap (33) : !src.isValid", [](CelImages& i) { i.line.release(); }},
+        {"BuildColorMap (40) : !src1.isValid", [](CelImages& i) { i.paint.release(); }},
+        {"BuildColorMap (42) : src2.isValid", [](CelImages& i) { i.output.create(SIMD::Size(2, 2)); }},
+        {"BuildAlphaMap (33) : !src.isValid", [](CelImages& i) { i.alpha.release(); }},
     };
     for (const Case& c : cases) {
-        EngineImages images(cel);
+        CelImages images(cel);
         c.spoil(images);
         EXPECT_EQ(errorOf(images, plainSettings()), c.text);
         // The alpha map is checked last, after the stages ran.
@@ -132,20 +113,30 @@ TEST(BuildCelImage, RefusesBadSettingsAndSizes)
     const Cel cel = handMadeCels().front();
     struct Case {
         const char* condition;
-        void (*spoil)(Settings&, EngineImages&);
+        void (*spoil)(Settings&, CelImages&);
     };
     const Case cases[] = {
-        {"holeDegree < 1", [](Settings& s, EngineImages&) { s.holeDegree = 0; }},
-        {"traceDegree < 1", [](Settings& s, EngineImages&) { s.traceDegree = 0; }},
-        {"traceDegree < 1", [](Settings& s, EngineImages&) { s.traceDegree = -3; }},
-        {"paintSlimLineWidth < 0 || paintSlimLineWidth > 100", [](Settings& s, EngineImages&) { s.paintSlimLineWidth = 101; }},
-        {"paintSlimLineWidth < 0 || paintSlimLineWidth > 100", [](Settings& s, EngineImages&) { s.paintSlimLineWidth = -1; }},
-        {"paintCornerFlag < 0", [](Settings& s, EngineImages&) { s.paintCornerFlag = -1; }},
-        {"line.size != paint.size", [](Settings&, EngineImages& i) { i.line.release(); i.line.create(SIMD::Size(5, 5)); }},
-        {"alpha.size != paint.size", [](Settings&, EngineImages& i) { i.alpha.release(); i.alpha.create(SIMD::Size(28, 21)); }},
+        {"holeDegree < 1", [](Settings& s, CelImages&) { s.holeDegree = 0; }},
+        {"traceDegree < 1", [](Settings& s, CelImages&) { s.traceDegree = 0; }},
+        {"traceDegree < 1", [](Settings& s, CelImages&) { s.traceDegree = -3; }},
+        {"paintSlimLineWidth < 0 || paintSlimLineWidth > 100",
+         [](Settings& s, CelImages&) { s.paintSlimLineWidth = 101; }},
+        {"paintSlimLineWidth < 0 || paintSlimLineWidth > 100",
+         [](Settings& s, CelImages&) { s.paintSlimLineWidth = -1; }},
+        {"paintCornerFlag < 0", [](Settings& s, CelImages&) { s.paintCornerFlag = -1; }},
+        {"line.size != paint.size",
+         [](Settings&, CelImages& i) {
+             i.line.release();
+             i.line.create(SIMD::Size(5, 5));
+         }},
+        {"alpha.size != paint.size",
+         [](Settings&, CelImages& i) {
+             i.alpha.release();
+             i.alpha.create(SIMD::Size(28, 21));
+         }},
     };
     for (const Case& c : cases) {
-        EngineImages images(cel);
+        CelImages images(cel);
         Settings s = plainSettings();
         c.spoil(s, images);
         const Grid<std::uint32_t> lineBefore = RasterTest::load(images.line.source());
@@ -161,11 +152,11 @@ TEST(BuildCelImage, RefusesBadSettingsAndSizes)
 TEST(BuildCelImage, ClearedFlagOnEntryTouchesNothing)
 {
     const Cel cel = handMadeCels().front();
-    EngineImages images(cel);
+    CelImages images(cel);
     Settings s = plainSettings();
     s.holeDegree = 0; // not even checked
     const std::atomic<std::uint8_t> flag{0};
-    SIMD::Raster::Build::buildCelImage(images.line, images.paint, images.output, images.alpha, s, flag);
+    images.run(s, flag);
     EXPECT_TRUE(RasterTest::load(images.paint.source()) == cel.paint);
     EXPECT_TRUE(RasterTest::load(images.line.source()) == cel.line);
     EXPECT_FALSE(images.output.source().isValid());
@@ -176,7 +167,7 @@ TEST(BuildCelImage, ClearedFlagOnEntryTouchesNothing)
 TEST(BuildCelImage, FlagClearedFromAnotherThreadEndsTheRun)
 {
     const Cel cel = generatedCel(11, 600, 400);
-    EngineImages images(cel);
+    CelImages images(cel);
     Settings s = settingsTable()[27].settings; // hit weighted, a band rule
     s.traceDegree = 1;
     s.traceMax = 40;
@@ -186,7 +177,7 @@ TEST(BuildCelImage, FlagClearedFromAnotherThreadEndsTheRun)
             std::this_thread::yield();
         flag.store(0);
     });
-    SIMD::Raster::Build::buildCelImage(images.line, images.paint, images.output, images.alpha, s, flag);
+    images.run(s, flag);
     stopper.join();
     EXPECT_TRUE(RasterTest::load(images.line.source()) == cel.line);
 }

@@ -90,7 +90,8 @@ TEST(BuildColorMixRules, WorkedCases)
         {"light side abs, d2 > P: c1", 4, false, 10, 3, 11, 1, 1, c1},
         // Centred absolute: d2 - d1 = P takes c1, d1 - d2 = P blends.
         {"centred abs, d2 - d1 = P: c1", 5, true, 4, 2, 6, 1, 1, c1},
-        {"centred abs, d1 - d2 = P: blend of 5 and 1", 5, true, 4, 6, 2, 1, 1, weightedBlend(std::uint8_t(255 / 6) + 1)},
+        {"centred abs, d1 - d2 = P: blend of 5 and 1", 5, true, 4, 6, 2, 1, 1,
+         weightedBlend(std::uint8_t(255 / 6) + 1)},
         {"centred abs, d1 - d2 > P: c2", 5, true, 4, 7, 2, 1, 1, c2},
         {"dark side abs, d1 > P: c2", 6, false, 5, 6, 1, 1, 1, c2},
         {"dark side abs, d1 = P: blend with d1 1", 6, true, 5, 5, 3, 1, 1, weightedBlend(192)},

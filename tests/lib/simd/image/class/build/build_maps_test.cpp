@@ -114,8 +114,7 @@ TEST(BuildLineMap, LineLayers)
         std::uint32_t expectedFirst, expectedSecond;
     };
     const Case cases[] = {
-        {"greyscale, darkest 0: black with alpha 255 - level", true, 0, 0xFF000000, 0xFF808080, 0xFF000000,
-         0x7F000000},
+        {"greyscale, darkest 0: black with alpha 255 - level", true, 0, 0xFF000000, 0xFF808080, 0xFF000000, 0x7F000000},
         {"greyscale, darkest 0x40: lightened", true, 0, 0xFF404040, 0xFF808080, 0xBF404040, 0x7F404040},
         {"greyscale, darkest 255: white, transparent", true, 0, 0xFF0000FF, 0xFF1234FF, 0x00FFFFFF, 0x00FFFFFF},
         {"threshold 0: nothing drawn", false, 0, 0xFF000000, 0xFF808080, 0, 0},
@@ -311,7 +310,8 @@ TEST(BuildColorMix, SplitFillAtHalf)
     for (const auto& [split, expected] : splits) {
         Search search(rowCel(blue, 1, sand), 4, 90);
         search.settings.paint2LineLocation = split;
-        StageContext context(StageArguments{*search.maps.colorMap, search.settings, search.flag}, ContextKind::FirstPass);
+        StageContext context(StageArguments{*search.maps.colorMap, search.settings, search.flag},
+                             ContextKind::FirstPass);
         BuildColorMix::runFirstPass(context, FillVariant::Split);
         EXPECT_EQ(search.maps.mixedAt(1, 0), expected) << split;
         EXPECT_EQ(search.maps.nearestAt(1, 0), expected) << split;

@@ -54,17 +54,10 @@ inline std::uint32_t mixRule(int rule, bool weighted, std::int64_t P, std::uint3
     };
     std::int64_t e = 0;
     switch (rule) {
-    case 0:
-        return blendOf(d1, d2);
-    case 1:
-        e = (d1 + d2) * P / 100;
-        return d1 <= e ? c1 : blendOf(d1 - e, d2);
-    case 2:
-        e = (d1 + d2) * P / 200;
-        return d1 <= e ? c1 : d2 <= e ? c2 : blendOf(d1 - e, d2 - e);
-    case 3:
-        e = (d1 + d2) * P / 100;
-        return d2 <= e ? c2 : blendOf(d1, d2 - e);
+    case 0: return blendOf(d1, d2);
+    case 1: e = (d1 + d2) * P / 100; return d1 <= e ? c1 : blendOf(d1 - e, d2);
+    case 2: e = (d1 + d2) * P / 200; return d1 <= e ? c1 : d2 <= e ? c2 : blendOf(d1 - e, d2 - e);
+    case 3: e = (d1 + d2) * P / 100; return d2 <= e ? c2 : blendOf(d1, d2 - e);
     case 4:
         if (d2 > P)
             return c1;
@@ -79,8 +72,7 @@ inline std::uint32_t mixRule(int rule, bool weighted, std::int64_t P, std::uint3
         const std::int64_t m = std::min(d1, d2) - 1;
         return blendOf(d1 - m, d2 - m);
     }
-    default:
-        return d1 > P ? c2 : blendOf(P - d1 + 1, d2);
+    default: return d1 > P ? c2 : blendOf(P - d1 + 1, d2);
     }
 }
 
@@ -261,8 +253,8 @@ struct Engine {
                         std::int64_t d1 = np ? A.d[0] : pd1, d2 = np ? B.d[0] : pd2;
                         if (fill == 0) {
                             const std::int64_t W = d1 + d2;
-                            const std::int64_t f =
-                                sum4(c1) < sum4(c2) ? W * (100 - s.paint2LineLocation) / 100 : W * s.paint2LineLocation / 100;
+                            const std::int64_t f = sum4(c1) < sum4(c2) ? W * (100 - s.paint2LineLocation) / 100
+                                                                       : W * s.paint2LineLocation / 100;
                             mx = nr = d1 <= f ? c1 : c2;
                             return;
                         }
@@ -398,11 +390,13 @@ inline Images build(Images in, const Grid<std::uint8_t>& alpha, const Settings& 
         for (std::int32_t x = 0; x < e.w; ++x) {
             std::uint32_t& p = in.paint.at(x, y);
             switch (p) {
-            case 0xFF00FF00: case 0xFF0000FF: case 0xFF00FFFF: case 0xFFFF00FF: case 0xFFFFFF00: case 0xFF000000:
-                p = red;
-                break;
-            default:
-                break;
+            case 0xFF00FF00:
+            case 0xFF0000FF:
+            case 0xFF00FFFF:
+            case 0xFFFF00FF:
+            case 0xFFFFFF00:
+            case 0xFF000000: p = red; break;
+            default: break;
             }
             const std::uint32_t l = in.line.at(x, y);
             if (p == white)
@@ -457,7 +451,10 @@ inline Images build(Images in, const Grid<std::uint8_t>& alpha, const Settings& 
         }
 
     const bool band = s.isPaintSlimLine && s.paintSlimLinePass != 0;
-    const int rule = !band ? 0 : (s.paintSlimLineScale ? 4 : 1) + (s.paintSlimLineLocation == 0 ? 0 : s.paintSlimLineLocation == 1 ? 1 : 2);
+    const int rule = !band ? 0
+                           : (s.paintSlimLineScale ? 4 : 1) + (s.paintSlimLineLocation == 0   ? 0
+                                                               : s.paintSlimLineLocation == 1 ? 1
+                                                                                              : 2);
     const std::int32_t nParam = band ? s.paintSlimLineWidth : 0;
     const bool split = s.isPaint && !s.isPaintMid;
     if (!split && s.isPaintSlimLine && s.paintSlimLinePass == 0)

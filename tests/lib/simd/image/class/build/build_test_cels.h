@@ -153,21 +153,28 @@ struct NamedSettings {
     Settings settings;
 };
 
+// Short rays and a few corner and split values, as the tables start from.
+inline Settings baseSettings()
+{
+    Settings s;
+    s.lineBlack = 128;
+    s.paint2LineLocation = 30;
+    s.paintCornerDegree = 100;
+    s.paintCornerFlag = 3;
+    s.holeMax = 6;
+    s.holeDegree = 15;
+    s.traceMax = 9;
+    s.traceLineMax = 2;
+    return s;
+}
+
 // 4 fills x 7 rule branches, then the 6 slim variants before the three
 // fills that allow them; the line layer, the edge-alpha switch and the
 // corner boost alternate.
 inline std::vector<NamedSettings> settingsTable()
 {
     std::vector<NamedSettings> table;
-    Settings base;
-    base.lineBlack = 128;
-    base.paint2LineLocation = 30;
-    base.paintCornerDegree = 100;
-    base.paintCornerFlag = 3;
-    base.holeMax = 6;
-    base.holeDegree = 15;
-    base.traceMax = 9;
-    base.traceLineMax = 2;
+    const Settings base = baseSettings();
     std::int32_t index = 0;
     const auto add = [&](std::string name, Settings s) {
         s.isLineGrayscale = index % 2 == 0;
@@ -213,21 +220,36 @@ inline std::vector<NamedSettings> settingsTable()
     return table;
 }
 
-// The engine's three images for the cel; flag 1 unless given.
+// The engine's images made from a cel: line, paint and alpha filled, the
+// output image empty.
+struct CelImages {
+    explicit CelImages(const Cel& cel) : line(false), paint(false), output(false), alpha(false)
+    {
+        line.create(SIMD::Size(cel.line.width, cel.line.height));
+        paint.create(SIMD::Size(cel.paint.width, cel.paint.height));
+        alpha.create(SIMD::Size(cel.alpha.width, cel.alpha.height));
+        RasterTest::store(cel.line, line.source());
+        RasterTest::store(cel.paint, paint.source());
+        RasterTest::store(cel.alpha, alpha.source());
+    }
+    void run(const Settings& settings, const std::atomic<std::uint8_t>& flag)
+    {
+        SIMD::Raster::Build::buildCelImage(line, paint, output, alpha, settings, flag);
+    }
+    Images result() const
+    {
+        return {RasterTest::load(line.source()), RasterTest::load(paint.source()), RasterTest::load(output.source())};
+    }
+    SIMD::Raster::ImageARGB32 line, paint, output;
+    SIMD::Raster::Image8 alpha;
+};
+
 inline Images runEngine(const Cel& cel, const Settings& settings)
 {
-    using namespace SIMD::Raster;
-    ImageARGB32 line(false), paint(false), output(false);
-    Image8 alpha(false);
-    line.create(SIMD::Size(cel.line.width, cel.line.height));
-    paint.create(SIMD::Size(cel.paint.width, cel.paint.height));
-    alpha.create(SIMD::Size(cel.alpha.width, cel.alpha.height));
-    RasterTest::store(cel.line, line.source());
-    RasterTest::store(cel.paint, paint.source());
-    RasterTest::store(cel.alpha, alpha.source());
+    CelImages images(cel);
     const std::atomic<std::uint8_t> flag{1};
-    Build::buildCelImage(line, paint, output, alpha, settings, flag);
-    return {RasterTest::load(line.source()), RasterTest::load(paint.source()), RasterTest::load(output.source())};
+    images.run(settings, flag);
+    return images.result();
 }
 
 inline Images runReference(const Cel& cel, const Settings& settings)
