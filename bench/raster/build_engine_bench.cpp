@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -95,14 +96,13 @@ void BM_enginesOnThreads(benchmark::State& state)
     const std::atomic<std::uint8_t> flag{1};
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<BuildTest::CelImages> images;
-        images.reserve(std::size_t(engines));
+        std::vector<std::unique_ptr<BuildTest::CelImages>> images;
         for (const auto& cel : cels)
-            images.emplace_back(cel);
+            images.push_back(std::make_unique<BuildTest::CelImages>(cel));
         state.ResumeTiming();
         std::vector<std::thread> threads;
         for (auto& image : images)
-            threads.emplace_back([&] { image.run(settings, flag); });
+            threads.emplace_back([&] { image->run(settings, flag); });
         for (auto& t : threads)
             t.join();
     }

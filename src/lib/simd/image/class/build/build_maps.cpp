@@ -6,6 +6,7 @@
 #include "lib/simd/image/class/build/ray_table.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace SIMD::Raster::Build {
 
@@ -160,24 +161,37 @@ void BuildColorMap::holeSearch(const std::int32_t& holeMax, const std::int32_t& 
     ImageSource8& classes = classMap_.source();
     // Rays of holeMax - 1 points; a ray the table cuts short leaves the
     // image before its end, so it can never reach holeMax.
-    const RayTable rays = RayTable::holeRays(holeDegree, holeMax, width_, height_);
+    const RayTable rays = RayTable::holeRays(holeDegree, holeMax, width_, height_, classes.strideBytes());
     const std::int64_t fullLength = std::int64_t(holeMax) - 1;
-    const auto isOpen = [&](const std::int32_t& x, const std::int32_t& y) {
-        if (rays.length() != fullLength)
-            return false;
+    // A pixel farther than the rays' reach from every border needs no
+    // bounds tests.
+    const auto walks = [&](const std::int32_t& x, const std::int32_t& y, auto checked) {
+        const std::uint8_t* const centre = classes.row(y) + x;
         for (std::int32_t line = 0; line < rays.lineCount(); ++line) {
             const RayOffset* offset = rays.line(line);
             std::int32_t i = 0;
             for (; i < rays.length(); ++i) {
-                const std::int32_t px = x + offset[i].x;
-                const std::int32_t py = y + offset[i].y;
-                if (px < 0 || py < 0 || px >= width_ || py >= height_ || !(*classes.pixel(px, py) & ClassUnpainted))
+                if constexpr (decltype(checked)::value) {
+                    const std::int32_t px = x + offset[i].x;
+                    const std::int32_t py = y + offset[i].y;
+                    if (px < 0 || py < 0 || px >= width_ || py >= height_)
+                        break;
+                }
+                if (!(centre[offset[i].classStep] & ClassUnpainted))
                     break;
             }
             if (i == rays.length())
                 return true;
         }
         return false;
+    };
+    const std::int32_t reach = rays.reach();
+    const auto isOpen = [&](const std::int32_t& x, const std::int32_t& y) {
+        if (rays.length() != fullLength)
+            return false;
+        if (x >= reach && y >= reach && x < width_ - reach && y < height_ - reach)
+            return walks(x, y, std::false_type());
+        return walks(x, y, std::true_type());
     };
 
     bool noPaint = true;

@@ -3,11 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace SIMD::Raster::Build {
 
 RayTable::RayTable(const double& step, const double& end, const std::int64_t& points, const std::int32_t& width,
-                   const std::int32_t& height)
+                   const std::int32_t& height, const std::int32_t& classStride, const std::int32_t& colorStride)
 {
     const std::int64_t reach = std::int64_t(1.5 * double(std::max(width, height))) + 2;
     length_ = std::int32_t(std::clamp<std::int64_t>(points, 0, reach));
@@ -22,22 +23,27 @@ RayTable::RayTable(const double& step, const double& end, const std::int64_t& po
         RayOffset* offset = offsets_.data() + std::size_t(line) * std::size_t(length_);
         for (std::int32_t i = 0; i < length_; ++i) {
             const double r = double(i + 1);
-            offset[i] = {std::int32_t(std::trunc(r * c)), std::int32_t(std::trunc(r * s))};
+            const auto ox = std::int32_t(std::trunc(r * c));
+            const auto oy = std::int32_t(std::trunc(r * s));
+            offset[i] = {ox, oy, std::ptrdiff_t(oy) * classStride + ox, std::ptrdiff_t(oy) * colorStride + ox};
+            reach_ = std::max({reach_, std::abs(ox), std::abs(oy)});
         }
     }
 }
 
 RayTable RayTable::holeRays(const std::int32_t& holeDegree, const std::int32_t& holeMax, const std::int32_t& width,
-                            const std::int32_t& height)
+                            const std::int32_t& height, const std::int32_t& classStride)
 {
-    return RayTable(holeDegree * 0.017453292519943295, 6.283185307179586, std::int64_t(holeMax) - 1, width, height);
+    return RayTable(holeDegree * 0.017453292519943295, 6.283185307179586, std::int64_t(holeMax) - 1, width, height,
+                    classStride, 0);
 }
 
 RayTable RayTable::searchRays(const std::int32_t& angleStep, const std::int32_t& radius, const std::int32_t& width,
-                              const std::int32_t& height)
+                              const std::int32_t& height, const std::int32_t& classStride,
+                              const std::int32_t& colorStride)
 {
     const double pi = 3.141592653589793;
-    return RayTable(pi * angleStep / 180, pi, 2 * std::int64_t(radius), width, height);
+    return RayTable(pi * angleStep / 180, pi, 2 * std::int64_t(radius), width, height, classStride, colorStride);
 }
 
 } // namespace SIMD::Raster::Build

@@ -37,32 +37,8 @@ void insertDistance(ColorSlot& slot, const std::int32_t& distance)
     }
 }
 
-} // namespace
-
-StageContext::StageContext(const StageArguments& arguments, const ContextKind& kind)
-    : colorMap(arguments.colorMap), continueFlag(arguments.continueFlag), width(arguments.colorMap.width()),
-      height(arguments.colorMap.height()), edgeAlpha(arguments.settings.isUseLine),
-      firstBand(arguments.settings.isPaintSlimLine), corner(arguments.settings.isPaintCorner),
-      radius(arguments.settings.traceMax), angleStep(arguments.settings.traceDegree),
-      minLineDepth(arguments.settings.traceLineMax), nParam(arguments.settings.paintSlimLineWidth),
-      position(arguments.settings.paintSlimLineLocation), widthInPixels(arguments.settings.paintSlimLineScale),
-      secondBand(arguments.settings.paintSlimLinePass), cornerThreshold(180 - arguments.settings.paintCornerDegree),
-      cornerFactor(arguments.settings.paintCornerFlag), splitPercent(arguments.settings.paint2LineLocation),
-      classMask(classMaskOf(kind)), blockingClass(kind == ContextKind::Slim ? ClassHole : ClassLine),
-      deepLineLevel(kind == ContextKind::SecondPassDeepLine ? arguments.colorMap.minimumLineLevel() : 0),
-      rays(RayTable::searchRays(angleStep, radius, width, height))
-{
-    resetSearch(*this);
-}
-
-void resetSearch(StageContext& context)
-{
-    emptySlot(context.slotA, context.radius);
-    emptySlot(context.slotB, context.radius);
-    context.pair = {ColorBlack, ColorBlack, context.radius, context.radius};
-}
-
-std::int32_t recordHit(StageContext& context, const std::uint32_t& color, const std::int32_t& distance)
+// The hit recorder's work, inlined into the search.
+inline void recordHitOf(StageContext& context, const std::uint32_t& color, const std::int32_t& distance)
 {
     ColorSlot* slot = nullptr;
     if (color == context.slotA.color) {
@@ -79,54 +55,108 @@ std::int32_t recordHit(StageContext& context, const std::uint32_t& color, const 
     }
     if (slot)
         insertDistance(*slot, distance);
+}
+
+} // namespace
+
+StageContext::StageContext(const StageArguments& arguments, const ContextKind& kind)
+    : colorMap(arguments.colorMap), continueFlag(arguments.continueFlag), width(arguments.colorMap.width()),
+      height(arguments.colorMap.height()), edgeAlpha(arguments.settings.isUseLine),
+      firstBand(arguments.settings.isPaintSlimLine), corner(arguments.settings.isPaintCorner),
+      radius(arguments.settings.traceMax), angleStep(arguments.settings.traceDegree),
+      minLineDepth(arguments.settings.traceLineMax), nParam(arguments.settings.paintSlimLineWidth),
+      position(arguments.settings.paintSlimLineLocation), widthInPixels(arguments.settings.paintSlimLineScale),
+      secondBand(arguments.settings.paintSlimLinePass), cornerThreshold(180 - arguments.settings.paintCornerDegree),
+      cornerFactor(arguments.settings.paintCornerFlag), splitPercent(arguments.settings.paint2LineLocation),
+      classMask(classMaskOf(kind)), blockingClass(kind == ContextKind::Slim ? ClassHole : ClassLine),
+      deepLineLevel(kind == ContextKind::SecondPassDeepLine ? arguments.colorMap.minimumLineLevel() : 0),
+      rays(RayTable::searchRays(angleStep, radius, width, height, arguments.colorMap.classMap().strideBytes(),
+                                arguments.colorMap.mixedColors().stridePixels()))
+{
+    resetSearch(*this);
+}
+
+void resetSearch(StageContext& context)
+{
+    emptySlot(context.slotA, context.radius);
+    emptySlot(context.slotB, context.radius);
+    context.pair = {ColorBlack, ColorBlack, context.radius, context.radius};
+}
+
+std::int32_t recordHit(StageContext& context, const std::uint32_t& color, const std::int32_t& distance)
+{
+    recordHitOf(context, color, distance);
     return std::max(context.slotA.nearest(), context.slotB.nearest());
 }
 
-void radialSearch(StageContext& context, const std::int32_t& x, const std::int32_t& y)
-{
-    ImageSource8& classes = context.colorMap.classMap();
-    ImageSource32& colors = context.colorMap.mixedColors();
-    const std::int32_t mask = context.classMask;
-    const std::int32_t blocking = context.blockingClass;
-    const RayTable& rays = context.rays;
-    // Sums of pair distances reach twice the radius: 64 bits.
-    std::int64_t limit = context.radius;
-    resetSearch(context);
-    context.blockedAngleSum = 0;
+namespace {
 
-    struct Side {
-        std::int32_t distance = 0; // 0 not found yet, -1 blocked
-        std::uint32_t color = 0;
-        std::int32_t cls = 0;
-    };
-    // Reads one point of a side; false when it lies outside the image.
-    const auto visit = [&](Side& side, const std::int32_t& r, const std::int32_t& px, const std::int32_t& py) {
-        if (px < 0 || py < 0 || px >= context.width || py >= context.height)
-            return false;
-        side.cls = *classes.pixel(px, py);
-        if (!(side.cls & mask)) {
-            if (side.cls & blocking) {
+struct Side {
+    std::int32_t distance = 0; // 0 not found, -1 blocked, else the distance found
+    std::uint32_t color = 0;
+    std::int32_t cls = 0;     // class of the last point read
+    std::int32_t end = 0;     // the r of the colour or block, 0 if none
+    std::int32_t outside = 0; // the r at which the side left the image, 0 if it did not
+};
+
+// Walks one side of a line up to last: crosses the class mask, ends at a
+// block, a colour or the border. Checked tests every point against the
+// image, which a pixel farther than the rays' reach from every border
+// needs not.
+template <bool Checked>
+Side walkSide(const StageContext& context, const std::int32_t& x, const std::int32_t& y, const std::uint8_t* classes,
+              const std::uint32_t* colors, const RayOffset* offset, const std::int32_t& last,
+              const std::ptrdiff_t& sign)
+{
+    Side side;
+    for (std::int32_t r = 1; r <= last; ++r) {
+        const RayOffset& o = offset[r - 1];
+        if constexpr (Checked) {
+            const std::int32_t px = x + std::int32_t(sign) * o.x;
+            const std::int32_t py = y + std::int32_t(sign) * o.y;
+            if (px < 0 || py < 0 || px >= context.width || py >= context.height) {
+                side.outside = r;
+                return side;
+            }
+        }
+        side.cls = classes[sign * o.classStep];
+        if (!(side.cls & context.classMask)) {
+            side.end = r;
+            if (side.cls & context.blockingClass) {
                 side.distance = -1;
             } else {
                 side.distance = r;
-                side.color = *colors.pixel(px, py);
+                side.color = colors[sign * o.colorStep];
             }
+            return side;
         }
-        return true;
-    };
+    }
+    return side;
+}
+
+// The lines of one search. The two sides of a line are walked one after
+// the other; a side that leaves the image at r ends the line for both, so
+// the other side keeps only what it found before r (side A, read first at
+// each r, also what it found at r).
+template <bool Checked>
+void searchLines(StageContext& context, const std::int32_t& x, const std::int32_t& y)
+{
+    const std::uint8_t* const classes = context.colorMap.classMap().row(y) + x;
+    const std::uint32_t* const colors = context.colorMap.mixedColors().row(y) + x;
+    const RayTable& rays = context.rays;
+    // Sums of pair distances reach twice the radius: 64 bits.
+    std::int64_t limit = context.radius;
 
     for (std::int32_t line = 0; line < rays.lineCount(); ++line) {
         const RayOffset* offset = rays.line(line);
-        Side a, b;
-        const std::int64_t last = std::min<std::int64_t>(limit, rays.length());
-        for (std::int32_t r = 1; r <= last; ++r) {
-            if (a.distance != 0 && b.distance != 0)
-                break;
-            const RayOffset& o = offset[r - 1];
-            if (a.distance == 0 && !visit(a, r, x + o.x, y + o.y))
-                break;
-            if (b.distance == 0 && !visit(b, r, x - o.x, y - o.y))
-                break;
+        const auto last = std::int32_t(std::min<std::int64_t>(limit, rays.length()));
+        Side a = walkSide<Checked>(context, x, y, classes, colors, offset, last, 1);
+        Side b = walkSide<Checked>(context, x, y, classes, colors, offset, last, -1);
+        if constexpr (Checked) {
+            if (a.outside && !(b.end != 0 && b.end < a.outside))
+                b.distance = 0;
+            if (b.outside && !(a.end != 0 && a.end <= b.outside))
+                a.distance = 0;
         }
         if (a.distance > 0 && b.distance > 0 && !(a.cls & ClassUnpainted) && !(b.cls & ClassUnpainted)) {
             if (a.color != b.color) {
@@ -141,10 +171,23 @@ void radialSearch(StageContext& context, const std::int32_t& x, const std::int32
             context.blockedAngleSum += context.angleStep;
         }
         if (a.distance > 0)
-            recordHit(context, a.color, a.distance);
+            recordHitOf(context, a.color, a.distance);
         if (b.distance > 0)
-            recordHit(context, b.color, b.distance);
+            recordHitOf(context, b.color, b.distance);
     }
+}
+
+} // namespace
+
+void radialSearch(StageContext& context, const std::int32_t& x, const std::int32_t& y)
+{
+    resetSearch(context);
+    context.blockedAngleSum = 0;
+    const std::int32_t reach = context.rays.reach();
+    if (x >= reach && y >= reach && x < context.width - reach && y < context.height - reach)
+        searchLines<false>(context, x, y);
+    else
+        searchLines<true>(context, x, y);
 }
 
 } // namespace SIMD::Raster::Build
