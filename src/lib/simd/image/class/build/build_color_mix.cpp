@@ -6,6 +6,7 @@
 #include "lib/simd/error/raster_assert.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 namespace SIMD::Raster::Build {
@@ -125,11 +126,25 @@ void sweep(StageContext& context, const std::int32_t& mask, Step&& step)
     context.classMask = mask;
     const auto bits = std::uint8_t(mask);
     ImageSource8& classes = context.colorMap.classMap();
+    // Eight class bytes at a time without the bits are passed over; a step
+    // changes only its own pixel's class, so the row is read afresh after
+    // each step.
+    const std::uint64_t spread = std::uint64_t(bits) * 0x0101010101010101u;
     for (std::int32_t y = 0; y < context.height && context.running(); ++y) {
         const std::uint8_t* row = classes.row(y);
-        for (std::int32_t x = 0; x < context.width; ++x)
+        for (std::int32_t x = 0; x < context.width;) {
+            if (bits != 0 && x + 8 <= context.width) {
+                std::uint64_t word;
+                std::memcpy(&word, row + x, sizeof word);
+                if (!(word & spread)) {
+                    x += 8;
+                    continue;
+                }
+            }
             if ((row[x] & bits) == bits)
                 step(x, y);
+            ++x;
+        }
     }
     context.classMask = kept;
 }

@@ -1,5 +1,7 @@
 // The line, colour and alpha maps of a cel build: construction and the
 // passes without search rays, row by row through each image's row address.
+// Loop bounds are kept in locals, which the row stores cannot alias, so the
+// compiler can vectorise the rows.
 #include "lib/simd/image/class/build/build_maps.h"
 
 #include "lib/simd/error/raster_error.h"
@@ -12,19 +14,16 @@ namespace SIMD::Raster::Build {
 
 namespace {
 
+// Green, blue, cyan, magenta, yellow and black: the trace colours that
+// become red. Bitwise, so the classing loop has no branches.
 bool isTraceColor(const std::uint32_t& pixel)
 {
-    switch (pixel) {
-    case 0xFF00FF00: // green
-    case 0xFF0000FF: // blue
-    case 0xFF00FFFF: // cyan
-    case 0xFFFF00FF: // magenta
-    case 0xFFFFFF00: // yellow
-    case 0xFF000000: // black
-        return true;
-    default: return false;
-    }
+    return (pixel == 0xFF00FF00) | (pixel == 0xFF0000FF) | (pixel == 0xFF00FFFF) | (pixel == 0xFFFF00FF) |
+           (pixel == 0xFFFFFF00) | (pixel == 0xFF000000);
 }
+
+// All ones when on, else 0.
+std::uint32_t maskOf(const bool& on) { return 0u - std::uint32_t(on); }
 
 template <class Image>
 void checkMapImage(const Image& source, const char* operation)
@@ -51,6 +50,7 @@ BuildLineMap::~BuildLineMap() { valid_ = false; }
 
 void BuildLineMap::grayscaleLineLayer(const std::uint32_t& lineColor, BuildColorMap& colorMap)
 {
+    const std::int32_t w = colorMap.width();
     const std::uint32_t m = colorMap.minimumLineLevel();
     const std::uint32_t base = lineColor & 0x00FFFFFF;
     std::uint32_t color = base;
@@ -66,8 +66,8 @@ void BuildLineMap::grayscaleLineLayer(const std::uint32_t& lineColor, BuildColor
     for (std::int32_t y = 0; y < colorMap.height(); ++y) {
         std::uint32_t* line = image_.source().row(y);
         const std::uint8_t* level = colorMap.lineLevels().row(y);
-        for (std::int32_t x = 0; x < colorMap.width(); ++x)
-            line[x] = line[x] == ColorWhite ? 0 : color | std::uint32_t(255 - level[x]) << 24;
+        for (std::int32_t x = 0; x < w; ++x)
+            line[x] = (color | std::uint32_t(255 - level[x]) << 24) & ~maskOf(line[x] == ColorWhite);
     }
     image_.changed() = true;
 }
@@ -75,12 +75,13 @@ void BuildLineMap::grayscaleLineLayer(const std::uint32_t& lineColor, BuildColor
 void BuildLineMap::thresholdLineLayer(const std::uint32_t& lineColor, const std::uint8_t& threshold,
                                       BuildColorMap& colorMap)
 {
+    const std::int32_t w = colorMap.width();
     const std::uint32_t drawn = lineColor | 0xFF000000;
     for (std::int32_t y = 0; y < colorMap.height(); ++y) {
         std::uint32_t* line = image_.source().row(y);
         const std::uint8_t* level = colorMap.lineLevels().row(y);
-        for (std::int32_t x = 0; x < colorMap.width(); ++x)
-            line[x] = level[x] < threshold && line[x] != ColorWhite ? drawn : 0;
+        for (std::int32_t x = 0; x < w; ++x)
+            line[x] = drawn & maskOf((level[x] < threshold) & (line[x] != ColorWhite));
     }
     image_.changed() = true;
 }
@@ -110,41 +111,36 @@ BuildColorMap::BuildColorMap(ImageARGB32& paintImage, ImageARGB32& outputImage, 
     width_ = paint.width();
     height_ = paint.height();
 
-    // Both maps are written whole below, so they need no clearing first.
+    // Both maps and the output image (the copy of the rewritten paint) are
+    // written whole in one pass, so they need no clearing first.
     classMap_.create(paint.size());
     lineLevels_.create(paint.size());
-    bool traceChanged = false;
+    output_.create(paint.size());
+    const std::int32_t w = width_;
+    std::uint32_t paintChanges = 0;
     for (std::int32_t y = 0; y < height_; ++y) {
         std::uint32_t* colors = paint.row(y);
+        std::uint32_t* nearest = output_.source().row(y);
         const std::uint32_t* line = lineMap.source().row(y);
         std::uint8_t* classes = classMap_.source().row(y);
         std::uint8_t* levels = lineLevels_.source().row(y);
-        for (std::int32_t x = 0; x < width_; ++x) {
-            if (isTraceColor(colors[x])) {
-                colors[x] = ColorRed;
-                traceChanged = true;
-            }
-            if (colors[x] == ColorWhite) {
-                classes[x] = ClassUnpainted;
-            } else if (colors[x] == ColorRed) {
-                if (line[x] == ColorWhite) {
-                    classes[x] = ClassHole;
-                } else {
-                    colors[x] = ColorBlack;
-                    classes[x] = ClassLine;
-                }
-            } else {
-                classes[x] = 0;
-            }
+        for (std::int32_t x = 0; x < w; ++x) {
+            const std::uint32_t color = colors[x];
+            const bool red = isTraceColor(color) | (color == ColorRed);
+            const bool underNoLine = line[x] == ColorWhite;
+            // Red stays red where no line covers it, else becomes black.
+            const std::uint32_t classed =
+                (color & ~maskOf(red)) | ((ColorBlack | (maskOf(underNoLine) & 0x00FF0000)) & maskOf(red));
+            paintChanges |= classed ^ color;
+            classes[x] =
+                std::uint8_t((ClassUnpainted & maskOf(color == ColorWhite)) | (ClassHole & maskOf(red & underNoLine)) |
+                             (ClassLine & maskOf(red & !underNoLine)));
+            colors[x] = nearest[x] = classed;
             levels[x] = std::uint8_t(line[x]);
         }
     }
-    if (traceChanged)
+    if (paintChanges != 0)
         paint_.changed() = true;
-
-    output_.create(paint.size());
-    for (std::int32_t y = 0; y < height_; ++y)
-        std::memcpy(output_.source().row(y), paint.row(y), sizeof(std::uint32_t) * std::size_t(width_));
     ready_ = true;
 }
 
@@ -158,6 +154,7 @@ void BuildColorMap::markColorsChanged()
 
 void BuildColorMap::holeSearch(const std::int32_t& holeMax, const std::int32_t& holeDegree)
 {
+    const std::int32_t w = width_;
     ImageSource8& classes = classMap_.source();
     // Rays of holeMax - 1 points; a ray the table cuts short leaves the
     // image before its end, so it can never reach holeMax.
@@ -198,7 +195,7 @@ void BuildColorMap::holeSearch(const std::int32_t& holeMax, const std::int32_t& 
     for (std::int32_t y = 0; y < height_; ++y) {
         std::uint8_t* row = classes.row(y);
         std::int32_t run = 0;
-        for (std::int32_t x = 0; x < width_; ++x) {
+        for (std::int32_t x = 0; x < w; ++x) {
             if (row[x] & ClassUnpainted) {
                 ++run;
                 if (run < holeMax && !isOpen(x, y))
@@ -215,7 +212,7 @@ void BuildColorMap::holeSearch(const std::int32_t& holeMax, const std::int32_t& 
         std::uint8_t* row = classes.row(y);
         std::uint32_t* mixed = paint_.source().row(y);
         std::uint32_t* nearest = output_.source().row(y);
-        for (std::int32_t x = 0; x < width_; ++x) {
+        for (std::int32_t x = 0; x < w; ++x) {
             if (noPaint) {
                 row[x] = ClassUnpainted;
                 mixed[x] = nearest[x] = ColorWhite;
@@ -229,50 +226,54 @@ void BuildColorMap::holeSearch(const std::int32_t& holeMax, const std::int32_t& 
     classMap_.changed() = true;
 }
 
+namespace {
+
+// The final colour pass over rows of w pixels: white becomes 0 and white in
+// the nearest colour image, every other pixel opaque; with EdgeAlpha an
+// edge pixel keeps its colour bytes and takes its line level as alpha.
+template <bool EdgeAlpha>
+void finalColorRow(std::uint32_t* mixed, std::uint32_t* nearest, const std::uint8_t* classes,
+                   const std::uint8_t* levels, const std::int32_t& width)
+{
+    const std::int32_t w = width;
+    for (std::int32_t x = 0; x < w; ++x) {
+        const std::uint32_t color = mixed[x];
+        std::uint32_t edge = 0;
+        std::uint32_t edgeColor = 0;
+        if constexpr (EdgeAlpha) {
+            edge = maskOf((classes[x] & ClassEdge) != 0);
+            edgeColor = (color & 0x00FFFFFF) | std::uint32_t(levels[x]) << 24;
+        }
+        const std::uint32_t unpainted = maskOf(color == ColorWhite) & ~edge;
+        mixed[x] = ((color | 0xFF000000) & ~unpainted & ~edge) | (edgeColor & edge);
+        nearest[x] = (nearest[x] & ~unpainted) | (ColorWhite & unpainted);
+    }
+}
+
+} // namespace
+
 void BuildColorMap::finalColorOpaque()
 {
-    for (std::int32_t y = 0; y < height_; ++y) {
-        std::uint32_t* mixed = paint_.source().row(y);
-        std::uint32_t* nearest = output_.source().row(y);
-        for (std::int32_t x = 0; x < width_; ++x) {
-            if (mixed[x] == ColorWhite) {
-                mixed[x] = 0;
-                nearest[x] = ColorWhite;
-            } else {
-                mixed[x] |= 0xFF000000;
-            }
-        }
-    }
+    for (std::int32_t y = 0; y < height_; ++y)
+        finalColorRow<false>(paint_.source().row(y), output_.source().row(y), nullptr, nullptr, width_);
     markColorsChanged();
 }
 
 void BuildColorMap::finalColorEdgeAlpha()
 {
-    for (std::int32_t y = 0; y < height_; ++y) {
-        std::uint32_t* mixed = paint_.source().row(y);
-        std::uint32_t* nearest = output_.source().row(y);
-        const std::uint8_t* classes = classMap_.source().row(y);
-        const std::uint8_t* levels = lineLevels_.source().row(y);
-        for (std::int32_t x = 0; x < width_; ++x) {
-            if (classes[x] & ClassEdge) {
-                mixed[x] = (mixed[x] & 0x00FFFFFF) | std::uint32_t(levels[x]) << 24;
-            } else if (mixed[x] == ColorWhite) {
-                mixed[x] = 0;
-                nearest[x] = ColorWhite;
-            } else {
-                mixed[x] |= 0xFF000000;
-            }
-        }
-    }
+    for (std::int32_t y = 0; y < height_; ++y)
+        finalColorRow<true>(paint_.source().row(y), output_.source().row(y), classMap_.source().row(y),
+                            lineLevels_.source().row(y), width_);
     markColorsChanged();
 }
 
 void BuildColorMap::applyAlphaMap(const BuildAlphaMap& alphaMap)
 {
+    const std::int32_t w = width_;
     for (std::int32_t y = 0; y < height_; ++y) {
         std::uint32_t* mixed = paint_.source().row(y);
         const std::uint8_t* alpha = alphaMap.source().row(y);
-        for (std::int32_t x = 0; x < width_; ++x) {
+        for (std::int32_t x = 0; x < w; ++x) {
             const std::uint32_t v = alpha[x];
             if (v == 0 || v == 255)
                 continue;
