@@ -85,13 +85,13 @@ void fillsAt1080p(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-// N engines at once, each on its own 1080p cel; MPix/s counts all of them.
+// N engines at once, each on its own copy of a 1080p cel; MPix/s counts
+// all of them.
 void BM_enginesOnThreads(benchmark::State& state)
 {
     const auto engines = std::int32_t(state.range(0));
-    std::vector<BuildTest::Cel> cels;
-    for (std::int32_t i = 0; i < engines; ++i)
-        cels.push_back(BuildTest::generatedCel(5 + unsigned(i), 1920, 1080));
+    // The same cel for every engine, so the slowest cel does not decide.
+    const std::vector<BuildTest::Cel> cels(std::size_t(engines), BuildTest::generatedCel(5, 1920, 1080));
     const BuildTest::Settings settings = benchSettings(3);
     const std::atomic<std::uint8_t> flag{1};
     for (auto _ : state) {
