@@ -49,14 +49,16 @@ TEST(BuildCelImage, EqualsReferenceOnGeneratedCels)
 }
 
 // Wide angle steps and a long radius on a generated cel: the search limit
-// and the ray tables at their far ends.
+// and the ray tables at their far ends; hole rays longer than the image.
 TEST(BuildCelImage, EqualsReferenceWithLongRays)
 {
     const Cel cel = generatedCel(7, 120, 90);
+    bool longHoleRays = false;
     for (NamedSettings named : settingsTable()) {
         named.settings.traceMax = 60;
         named.settings.traceDegree = named.settings.traceDegree == 5 ? 1 : 181;
-        named.settings.holeMax = 40;
+        named.settings.holeMax = longHoleRays ? 1000 : 40;
+        longHoleRays = !longHoleRays;
         named.settings.holeDegree = 7;
         expectEqualsReference(cel, named);
     }
