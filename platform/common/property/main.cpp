@@ -130,9 +130,13 @@ NonClientMetrics SetUpData::defaultFonts()
 
 // ----------------------------------------------------------------------- Main
 
-Main::Main() : mainSection(detectProcessorCount()), processorCount_(detectProcessorCount())
+Main::Main()
+    : mainSection(detectProcessorCount()),
+      importFileDialog(QStringLiteral("Celvane/ImportFileDialog"), QStringLiteral("Images (*.png *.tif *.tiff *.jpg *.jpeg *.bmp);;All files (*)"),
+                       QStringLiteral("png;tif;tiff;jpg;jpeg;bmp")),
+      processorCount_(detectProcessorCount())
 {
-    sections_ = {&mainSection, &setUpData, &toolOptions};
+    sections_ = {&mainSection, &setUpData, &toolOptions, &importOption, &importFileDialog};
 }
 
 void Main::reset()
