@@ -61,7 +61,8 @@ const ImportFileRef& emptyFileRef()
 
 std::int32_t MakeItemCode(bool entry, std::int32_t cell, std::int32_t index)
 {
-    std::uint32_t code = (cell < 0 ? 0u : (std::uint32_t(cell) & 0xFFFFu) << 12) | (index < 0 ? 0u : std::uint32_t(index) & 0xFFFu);
+    std::uint32_t code =
+        (cell < 0 ? 0u : (std::uint32_t(cell) & 0xFFFFu) << 12) | (index < 0 ? 0u : std::uint32_t(index) & 0xFFFu);
     if (entry)
         code |= importItemEntryBit;
     return std::int32_t(code);
@@ -130,7 +131,8 @@ std::int32_t ImportAllCellData::AddCell(const QString& name)
             index = it->second;
             return;
         }
-        const auto unnamed = std::find_if(cells.begin(), cells.end(), [](const ImportCell& c) { return c.name.isEmpty(); });
+        const auto unnamed =
+            std::find_if(cells.begin(), cells.end(), [](const ImportCell& c) { return c.name.isEmpty(); });
         if (unnamed == cells.end()) {
             if (cells.size() >= importCellLimit)
                 return;
@@ -361,7 +363,8 @@ QString ImportAllCellData::EntryTitle(std::int32_t cell, std::int32_t entry, boo
 {
     const ImportCell& c = cells.at(std::size_t(cell));
     const ImportCellEntry& e = c.entries.at(std::size_t(entry));
-    QString title = c.name + Property::theProp.mainSection.cellTitleSepChar.get() + QString::number(c.DrawingNumber(entry));
+    QString title =
+        c.name + Property::theProp.mainSection.cellTitleSepChar.get() + QString::number(c.DrawingNumber(entry));
     if (const char16_t letter = c.DrawingLetter(entry))
         title += QChar(letter);
     if (withMark && e.hasSource() && (e.flags & ImportFlagComposite))
@@ -521,12 +524,9 @@ QString ImportAllCellData::DrawingFileName(std::int32_t cell, std::int32_t entry
         name += QChar(letter);
     name = File::toValidFileName(name + QStringLiteral(".png"));
     switch (Property::theProp.mainSection.fileNamePrefixCase.get()) {
-    case 1:
-        return String::lower(name);
-    case 2:
-        return String::upper(name);
-    default:
-        return name;
+    case 1: return String::lower(name);
+    case 2: return String::upper(name);
+    default: return name;
     }
 }
 
@@ -639,23 +639,12 @@ void ImportAllCellData::GetCellCounts(std::int32_t& a, std::int32_t& b, std::int
         a = std::int32_t(c.entries.size());
         b = std::int32_t(c.parents.size());
         break;
-    case 1:
-        a = std::int32_t(c.entries.size());
-        break;
-    case 2:
-        a = std::int32_t(c.parents.size());
-        break;
-    case 3:
-        a = children(false);
-        break;
-    case 4:
-        a = children(true);
-        break;
-    case 5:
-        a = CountCellItems(cell);
-        break;
-    default:
-        break;
+    case 1: a = std::int32_t(c.entries.size()); break;
+    case 2: a = std::int32_t(c.parents.size()); break;
+    case 3: a = children(false); break;
+    case 4: a = children(true); break;
+    case 5: a = CountCellItems(cell); break;
+    default: break;
     }
 }
 
@@ -676,7 +665,8 @@ std::int32_t ImportAllCellData::DistributeImportItems(std::vector<std::uint32_t>
         for (const std::int32_t c : order) {
             const ImportCell& cell = cells[std::size_t(c)];
             for (std::size_t e = 0; e < cell.entries.size(); ++e) {
-                if (!(cell.entries[e].flags & (ImportFlagLine | ImportFlagPaint)) || !EntryHasSource(c, std::int32_t(e)))
+                if (!(cell.entries[e].flags & (ImportFlagLine | ImportFlagPaint)) ||
+                    !EntryHasSource(c, std::int32_t(e)))
                     continue;
                 ++total;
                 lists[j].push_back(MakeJobItemCode(c, std::int32_t(e)));
@@ -1302,7 +1292,9 @@ bool ImportAllCellData::UseSubFolder(std::map<fos::wpath_class, bool>& useMap, c
         }
         // Exact folder names: another folder whose name differs in case is
         // another folder.
-        const auto inFolder = [&](const fos::wpath_class& p) { return p.parent_path().filename() == subFolder.filename(); };
+        const auto inFolder = [&](const fos::wpath_class& p) {
+            return p.parent_path().filename() == subFolder.filename();
+        };
         for (ImportCell& c : cells)
             for (ImportCellEntry& e : c.entries)
                 if (inFolder(e.source.path))

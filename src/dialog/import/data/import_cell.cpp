@@ -110,7 +110,8 @@ void removeAt(std::vector<T>& list, std::vector<ImportFileRef>& removedFiles, co
 }
 
 template <class T>
-std::int32_t insertAt(std::vector<T>& list, std::int32_t position, std::int32_t count, std::int32_t limit, const T& item)
+std::int32_t insertAt(std::vector<T>& list, std::int32_t position, std::int32_t count, std::int32_t limit,
+                      const T& item)
 {
     if (position < 0 || count < 1)
         return 0;
@@ -127,8 +128,8 @@ bool roomMessage(const QString& name, std::int32_t have, std::int32_t count, std
 {
     if (std::int64_t(have) + count <= limit)
         return true;
-    message = FormatString(LoadStringToWstr(9717), {name, QString::number(have), QString::number(count),
-                                                    QString::number(limit)});
+    message = FormatString(LoadStringToWstr(9717),
+                           {name, QString::number(have), QString::number(count), QString::number(limit)});
     return false;
 }
 
@@ -295,9 +296,8 @@ bool ImportCell::CanAddParents(std::int32_t count) const
 bool ImportCell::CheckEntryRoom(std::int32_t count, QString& message) const
 {
     bool ok = false;
-    RunInErrorLadderBox(site(__LINE__), [&] {
-        ok = roomMessage(name, std::int32_t(entries.size()), count, key_CellNoMax, message);
-    });
+    RunInErrorLadderBox(site(__LINE__),
+                        [&] { ok = roomMessage(name, std::int32_t(entries.size()), count, key_CellNoMax, message); });
     return ok;
 }
 
@@ -400,9 +400,8 @@ char16_t ImportCell::DrawingLetter(std::int32_t index) const
 void ImportCell::RemoveEntries(std::vector<ImportFileRef>& removedFiles, const std::vector<std::int32_t>& indexes)
 {
     RunInErrorLadderBox(site(__LINE__), [&] {
-        removeAt(entries, removedFiles, indexes, [](const ImportCellEntry& e) -> const ImportFileRef& {
-            return e.source;
-        });
+        removeAt(entries, removedFiles, indexes,
+                 [](const ImportCellEntry& e) -> const ImportFileRef& { return e.source; });
     });
 }
 

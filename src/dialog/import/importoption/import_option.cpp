@@ -39,9 +39,8 @@ void renumberEffects(ImportOption& o)
         bool on;
         std::int32_t* order;
     };
-    std::array<Effect, 3> effects{{{o.brightnessOn, &o.brightnessOrder},
-                                   {o.contrastOn, &o.contrastOrder},
-                                   {o.sharpnessOn, &o.sharpnessOrder}}};
+    std::array<Effect, 3> effects{
+        {{o.brightnessOn, &o.brightnessOrder}, {o.contrastOn, &o.contrastOrder}, {o.sharpnessOn, &o.sharpnessOrder}}};
     // A negative number counts as 0 for the largest one.
     std::int32_t m = 0;
     for (Effect& e : effects) {

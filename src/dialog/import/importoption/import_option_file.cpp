@@ -360,15 +360,9 @@ void ImportOption::Serialize(CArchive& ar, bool embedded)
         readB9(r, *this);
         readB8(r, *this);
         break;
-    case 8:
-        readB8(r, *this);
-        break;
-    case 7:
-        readB7(r, *this);
-        break;
-    case 6:
-        readB6(r, *this);
-        break;
+    case 8: readB8(r, *this); break;
+    case 7: readB7(r, *this); break;
+    case 6: readB6(r, *this); break;
     default:
         if (embedded) {
             effective = form - 1;

@@ -112,7 +112,7 @@ TEST(ImportCell, SuffixRunsAreCutToTheLetters)
         EXPECT_EQ(c.entries[std::size_t(i)].flags, 8u) << i;
     EXPECT_EQ(c.entries[std::size_t(span + 2)].flags, 0u);
     EXPECT_EQ(c.entries[std::size_t(span + 3)].flags, 0u);
-    EXPECT_EQ(c.entries.back().flags, 8u); // a run of its own
+    EXPECT_EQ(c.entries.back().flags, 8u);                             // a run of its own
     EXPECT_EQ(c.DrawingNumber(std::int32_t(c.entries.size()) - 1), 4); // the two cut entries number on
     EXPECT_EQ(c.DrawingLetter(std::int32_t(c.entries.size()) - 1), FirstSuffixLetter());
 }
@@ -168,15 +168,8 @@ TEST(ImportCellEntry, LinkLinesTable)
         const char* line;
         ImportLinkMap want;
     } cases[] = {
-        {"3,1,2", {{3, S({1})}}},
-        {"2,", {{2, {}}}},
-        {",1,", {}},
-        {"x,1,", {}},
-        {"-1,2,", {}},
-        {"2,a,3,-4,,", {{2, S({3})}}},
-        {"2x,5y,", {{2, S({5})}}},
-        {"", {}},
-        {"7", {}},
+        {"3,1,2", {{3, S({1})}}},      {"2,", {{2, {}}}},         {",1,", {}}, {"x,1,", {}}, {"-1,2,", {}},
+        {"2,a,3,-4,,", {{2, S({3})}}}, {"2x,5y,", {{2, S({5})}}}, {"", {}},    {"7", {}},
     };
     for (const auto& c : cases) {
         ImportLinkMap map;
