@@ -199,27 +199,54 @@ bool ImportAllCellData::ClearLineFlags()
 
 // ------------------------------------------------------------------ links
 
+namespace {
+
+// fn(entry, isEntry, cell, index) for every listed entry of the cell (those
+// outside it skipped) and every code, except an entry's own code; a false
+// answer stops. A cell that is no position of the list throws.
+template <class Cells, class Fn>
+void forEachSlipPair(Cells& cells, std::int32_t cell, const std::set<std::int32_t>& entries,
+                     const std::set<std::int32_t>& codes, Fn&& fn)
+{
+    for (const std::int32_t e : entries) {
+        if (e < 0)
+            continue;
+        auto& c = cells.at(std::size_t(cell));
+        if (std::size_t(e) >= c.entries.size())
+            continue;
+        auto& entry = c.entries[std::size_t(e)];
+        for (const std::int32_t code : codes) {
+            bool isEntry = false;
+            std::int32_t lc = 0, li = 0;
+            SplitItemCode(code, isEntry, lc, li);
+            if (isEntry && lc == cell && li == e)
+                continue;
+            if (!fn(entry, isEntry, lc, li))
+                return;
+        }
+    }
+}
+
+bool holds(const ImportLinkMap& links, std::int32_t cell, std::int32_t index)
+{
+    const auto it = links.find(cell);
+    return it != links.end() && it->second.count(index);
+}
+
+} // namespace
+
 void ImportAllCellData::AddLinks(std::int32_t cell, const std::set<std::int32_t>& entries,
                                  const std::set<std::int32_t>& codes)
 {
     ladder(__LINE__, [&] {
-        for (const std::int32_t e : entries) {
-            if (e < 0)
-                continue;
-            ImportCell& c = cells.at(std::size_t(cell));
-            if (std::size_t(e) >= c.entries.size())
-                continue;
-            ImportCellEntry& entry = c.entries[std::size_t(e)];
-            for (const std::int32_t code : codes) {
-                bool isEntry = false;
-                std::int32_t lc = 0, li = 0;
-                SplitItemCode(code, isEntry, lc, li);
-                if (!isEntry)
-                    entry.AddParentLink(lc, li);
-                else if (lc != cell || li != e)
-                    entry.AddCellLink(lc, li);
-            }
-        }
+        forEachSlipPair(cells, cell, entries, codes,
+                        [](ImportCellEntry& entry, bool isEntry, std::int32_t c, std::int32_t i) {
+                            if (isEntry)
+                                entry.AddCellLink(c, i);
+                            else
+                                entry.AddParentLink(c, i);
+                            return true;
+                        });
     });
 }
 
@@ -228,31 +255,13 @@ bool ImportAllCellData::CanAddLinks(std::int32_t cell, const std::set<std::int32
 {
     bool can = false;
     ladder(__LINE__, [&] {
-        for (const std::int32_t e : entries) {
-            if (e < 0)
-                continue;
-            const ImportCell& c = cells.at(std::size_t(cell));
-            if (std::size_t(e) >= c.entries.size())
-                continue;
-            const ImportCellEntry& entry = c.entries[std::size_t(e)];
-            for (const std::int32_t code : codes) {
-                bool isEntry = false;
-                std::int32_t lc = 0, li = 0;
-                SplitItemCode(code, isEntry, lc, li);
-                if (isEntry && lc == cell && li == e)
-                    continue;
-                const ImportCell& target = cells.at(std::size_t(lc));
-                const std::size_t count = isEntry ? target.entries.size() : target.parents.size();
-                if (std::size_t(li) >= count)
-                    continue;
-                const ImportLinkMap& links = isEntry ? entry.cellLinks : entry.parentLinks;
-                const auto it = links.find(lc);
-                if (it == links.end() || !it->second.count(li)) {
-                    can = true;
-                    return;
-                }
-            }
-        }
+        forEachSlipPair(cells, cell, entries, codes,
+                        [&](const ImportCellEntry& entry, bool isEntry, std::int32_t c, std::int32_t i) {
+                            const ImportCell& target = cells.at(std::size_t(c));
+                            const std::size_t count = isEntry ? target.entries.size() : target.parents.size();
+                            can = std::size_t(i) < count && !holds(isEntry ? entry.cellLinks : entry.parentLinks, c, i);
+                            return !can;
+                        });
     });
     return can;
 }
@@ -262,27 +271,11 @@ bool ImportAllCellData::HasLinks(std::int32_t cell, const std::set<std::int32_t>
 {
     bool has = false;
     ladder(__LINE__, [&] {
-        for (const std::int32_t e : entries) {
-            if (e < 0)
-                continue;
-            const ImportCell& c = cells.at(std::size_t(cell));
-            if (std::size_t(e) >= c.entries.size())
-                continue;
-            const ImportCellEntry& entry = c.entries[std::size_t(e)];
-            for (const std::int32_t code : codes) {
-                bool isEntry = false;
-                std::int32_t lc = 0, li = 0;
-                SplitItemCode(code, isEntry, lc, li);
-                if (isEntry && lc == cell && li == e)
-                    continue;
-                const ImportLinkMap& links = isEntry ? entry.cellLinks : entry.parentLinks;
-                const auto it = links.find(lc);
-                if (it != links.end() && it->second.count(li)) {
-                    has = true;
-                    return;
-                }
-            }
-        }
+        forEachSlipPair(cells, cell, entries, codes,
+                        [&](const ImportCellEntry& entry, bool isEntry, std::int32_t c, std::int32_t i) {
+                            has = holds(isEntry ? entry.cellLinks : entry.parentLinks, c, i);
+                            return !has;
+                        });
     });
     return has;
 }
@@ -772,49 +765,52 @@ void removePositions(std::vector<ImportFileRef>& list, std::vector<std::int32_t>
 
 } // namespace
 
-std::int32_t ImportAllCellData::AddEntriesFromFiles(std::int32_t cell, std::int32_t position,
-                                                    const std::vector<std::int32_t>& files)
+std::int32_t ImportAllCellData::placeFiles(std::int32_t cell, std::int32_t position,
+                                           const std::vector<std::int32_t>& files, bool parents)
 {
     std::int32_t placed = 0;
     ladder(__LINE__, [&] {
         ImportCell& target = cells.at(std::size_t(cell));
         const std::vector<std::int32_t> chosen = validPositions(files, unplacedFiles.size());
-        const std::int32_t at = std::min(position, std::int32_t(target.entries.size()));
-        const std::int32_t n = target.InsertEntries(position, std::int32_t(chosen.size()));
+        const std::size_t size = parents ? target.parents.size() : target.entries.size();
+        const std::int32_t at = std::min(position, std::int32_t(size));
+        const std::int32_t count = std::int32_t(chosen.size());
+        const std::int32_t n = parents ? target.InsertParents(position, count) : target.InsertEntries(position, count);
         if (n <= 0)
             return;
-        for (ImportCell& c : cells)
-            c.ShiftCellLinks(cell, at, n);
+        // Links into the cell at or after the insertion follow their items.
+        for (ImportCell& c : cells) {
+            if (!parents) {
+                c.ShiftCellLinks(cell, at, n);
+                continue;
+            }
+            for (ImportCellEntry& e : c.entries)
+                e.ShiftParentLinks(cell, at, n);
+        }
         const std::vector<std::int32_t> used(chosen.begin(), chosen.begin() + n);
-        for (std::int32_t k = 0; k < n; ++k)
-            target.entries[std::size_t(at + k)].source = unplacedFiles[std::size_t(used[std::size_t(k)])];
+        for (std::int32_t k = 0; k < n; ++k) {
+            const ImportFileRef& file = unplacedFiles[std::size_t(used[std::size_t(k)])];
+            if (parents)
+                target.parents[std::size_t(at + k)] = file;
+            else
+                target.entries[std::size_t(at + k)].source = file;
+        }
         removePositions(unplacedFiles, used);
         placed = n;
     });
     return placed;
 }
 
+std::int32_t ImportAllCellData::AddEntriesFromFiles(std::int32_t cell, std::int32_t position,
+                                                    const std::vector<std::int32_t>& files)
+{
+    return placeFiles(cell, position, files, false);
+}
+
 std::int32_t ImportAllCellData::AddParentsFromFiles(std::int32_t cell, std::int32_t position,
                                                     const std::vector<std::int32_t>& files)
 {
-    std::int32_t placed = 0;
-    ladder(__LINE__, [&] {
-        ImportCell& target = cells.at(std::size_t(cell));
-        const std::vector<std::int32_t> chosen = validPositions(files, unplacedFiles.size());
-        const std::int32_t at = std::min(position, std::int32_t(target.parents.size()));
-        const std::int32_t n = target.InsertParents(position, std::int32_t(chosen.size()));
-        if (n <= 0)
-            return;
-        for (ImportCell& c : cells)
-            for (ImportCellEntry& e : c.entries)
-                e.ShiftParentLinks(cell, at, n);
-        const std::vector<std::int32_t> used(chosen.begin(), chosen.begin() + n);
-        for (std::int32_t k = 0; k < n; ++k)
-            target.parents[std::size_t(at + k)] = unplacedFiles[std::size_t(used[std::size_t(k)])];
-        removePositions(unplacedFiles, used);
-        placed = n;
-    });
-    return placed;
+    return placeFiles(cell, position, files, true);
 }
 
 bool ImportAllCellData::BuildRenameMap(FolderMap& renames) const
@@ -1205,57 +1201,52 @@ bool ImportAllCellData::PlaceFile(std::int32_t& entry, const ImportFileRef& file
 
 // --------------------------------------------------------------- removing
 
-std::int32_t ImportAllCellData::RemoveEntries(std::int32_t cell, const std::vector<std::int32_t>& indexes)
+std::int32_t ImportAllCellData::removeItems(std::int32_t cell, const std::vector<std::int32_t>& indexes, bool parents)
 {
     std::int32_t at = -1;
     ladder(__LINE__, [&] {
         ImportCell& c = cells.at(std::size_t(cell));
         std::vector<ImportFileRef> removed;
-        c.RemoveEntries(removed, indexes);
+        if (parents)
+            c.RemoveParents(removed, indexes);
+        else
+            c.RemoveEntries(removed, indexes);
         for (ImportCell& other : cells)
-            for (ImportCellEntry& e : other.entries)
-                e.RenumberCellLinks(cell, indexes);
+            for (ImportCellEntry& e : other.entries) {
+                if (parents)
+                    e.RenumberParentLinks(cell, indexes);
+                else
+                    e.RenumberCellLinks(cell, indexes);
+            }
         at = std::int32_t(unplacedFiles.size());
         unplacedFiles.insert(unplacedFiles.end(), removed.begin(), removed.end());
     });
     return at;
 }
 
+std::int32_t ImportAllCellData::RemoveEntries(std::int32_t cell, const std::vector<std::int32_t>& indexes)
+{
+    return removeItems(cell, indexes, false);
+}
+
 std::int32_t ImportAllCellData::RemoveParents(std::int32_t cell, const std::vector<std::int32_t>& indexes)
 {
-    std::int32_t at = -1;
-    ladder(__LINE__, [&] {
-        ImportCell& c = cells.at(std::size_t(cell));
-        std::vector<ImportFileRef> removed;
-        c.RemoveParents(removed, indexes);
-        for (ImportCell& other : cells)
-            for (ImportCellEntry& e : other.entries)
-                e.RenumberParentLinks(cell, indexes);
-        at = std::int32_t(unplacedFiles.size());
-        unplacedFiles.insert(unplacedFiles.end(), removed.begin(), removed.end());
-    });
-    return at;
+    return removeItems(cell, indexes, true);
 }
 
 void ImportAllCellData::RemoveLinks(std::int32_t cell, const std::set<std::int32_t>& entries,
                                     const std::set<std::int32_t>& codes)
 {
     ladder(__LINE__, [&] {
-        ImportCell& c = cells.at(std::size_t(cell));
-        for (const std::int32_t e : entries) {
-            if (e < 0 || std::size_t(e) >= c.entries.size())
-                continue;
-            ImportCellEntry& entry = c.entries[std::size_t(e)];
-            for (const std::int32_t code : codes) {
-                bool isEntry = false;
-                std::int32_t lc = 0, li = 0;
-                SplitItemCode(code, isEntry, lc, li);
-                if (!isEntry)
-                    entry.RemoveParentLink(lc, li);
-                else if (lc != cell || li != e)
-                    entry.RemoveCellLink(lc, li);
-            }
-        }
+        cells.at(std::size_t(cell));
+        forEachSlipPair(cells, cell, entries, codes,
+                        [](ImportCellEntry& entry, bool isEntry, std::int32_t c, std::int32_t i) {
+                            if (isEntry)
+                                entry.RemoveCellLink(c, i);
+                            else
+                                entry.RemoveParentLink(c, i);
+                            return true;
+                        });
     });
 }
 

@@ -167,6 +167,9 @@ public:
 private:
     // The take of a folder name: 0 without extension, 1..9 for ".R1".. ".R9".
     static bool takeOfName(std::int32_t& take, const fos::wpath_class& name);
+    std::int32_t placeFiles(std::int32_t cell, std::int32_t position, const std::vector<std::int32_t>& files,
+                            bool parents);
+    std::int32_t removeItems(std::int32_t cell, const std::vector<std::int32_t>& indexes, bool parents);
     fos::wpath_class imagePath(std::int32_t cell, std::int32_t entry, bool line) const;
     void rebuildNameIndex();
     void dropCellFromLinks(std::int32_t cell);
