@@ -624,3 +624,75 @@ TEST_F(ImportDataTest, RelinkingAMovedFolderThroughTheDialog)
     EXPECT_TRUE(
         boxes.texts.back().contains(oldRoot + QStringLiteral(" ---> ") + scratch.root() + QStringLiteral("/new")));
 }
+
+TEST_F(ImportDataTest, CellSectionUnderOlderNamesOrMissing)
+{
+    const QString cellsKeys = QStringLiteral("data.count=1\ndata0=K\ndata0.cell=1\ndata0.cell0.path=k1.png\n");
+    const fos::wpath_class old = scratch.file(QStringLiteral("Import_old.ini"), ("[cells]\n" + cellsKeys).toUtf8());
+    ImportAllCellData d = model({"A"});
+    d.settingsPath = old;
+    ASSERT_TRUE(d.Load(false));
+    ASSERT_EQ(d.cells.size(), 1u);
+    EXPECT_EQ(d.cells[0].name, QStringLiteral("K"));
+    // Entry paths are relative to the file's folder.
+    EXPECT_EQ(d.cells[0].entries.at(0).source.path, scratch.path(QStringLiteral("k1.png")));
+
+    // Without a cell section the switches still come from the file and the
+    // reset cells stay.
+    const fos::wpath_class none =
+        scratch.file(QStringLiteral("Import_none.ini"),
+                     ("[" + Property::theProp.importOption.key_section() + "]\nuseCompositing=true\n").toUtf8());
+    BoxRecorder boxes;
+    Property::theProp.mainSection.defaultCellNames.set({QStringLiteral("A")});
+    d.settingsPath = none;
+    ASSERT_TRUE(d.Load(false));
+    EXPECT_TRUE(d.switches.useCompositing);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(Property::theProp.importOption.key_section() + QStringLiteral("/cells")));
+    ASSERT_EQ(d.cells.size(), 1u);
+    EXPECT_EQ(d.cells[0].name, QStringLiteral("A"));
+}
+
+TEST_F(ImportDataTest, LinkCandidatesLeaveOutTheCompositeList)
+{
+    ImportAllCellData d = model({"A"});
+    addEntries(d, 0, 2, QStringLiteral("a"));
+    d.cells[0].entries[1].source.path.clear();
+    d.cells[0].InsertParents(0, 2);
+    d.cells[0].parents[1].path = fos::wpath_class("/scan/p.png");
+    QStringList titles;
+    std::vector<std::int32_t> codes;
+    d.ListLinkCandidates(titles, codes, 0, S({}));
+    EXPECT_EQ(codes, (std::vector<std::int32_t>{MakeItemCode(true, 0, 0), MakeItemCode(false, 0, 1)}));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("A-1"), QStringLiteral("A-ﾛ")}));
+    titles.clear();
+    codes.clear();
+    d.switches.parentsOnly = true;
+    d.ListLinkCandidates(titles, codes, 0, S({MakeItemCode(false, 0, 1)}));
+    EXPECT_TRUE(codes.empty());
+}
+
+TEST_F(ImportDataTest, RenamePlanAndNewestTakeFolders)
+{
+    for (const char* f :
+         {"cut/_Paint/A.R2/a0007.png", "cut/_Paint/A/a0001.png", "cut/_Line/b.r2/b1.png", "cut/_Paint/B.R1/b1.png"})
+        scratch.image(QString::fromUtf8(f));
+    ImportAllCellData d = model({});
+    ASSERT_TRUE(d.SetCutDir(scratch.path(QStringLiteral("cut"))));
+    CutPath::NameSet newest;
+    d.FindNewestTakeFolders(newest);
+    EXPECT_EQ(newest, (CutPath::NameSet{fos::wpath_class("A.R2"), fos::wpath_class("b.r2")}));
+
+    // The paint image of a cel with no line or cel image gives one pair; a
+    // second entry of the same cel keeps the first target.
+    d.AddCell(QStringLiteral("C"));
+    addEntries(d, 0, 2);
+    const fos::wpath_class source = scratch.path(QStringLiteral("cut/_Paint/A.R2/a0007.png"));
+    d.cells[0].entries[0].source.path = source;
+    d.cells[0].entries[1].source.path = source;
+    ImportAllCellData::FolderMap renames;
+    ASSERT_TRUE(d.BuildRenameMap(renames));
+    ASSERT_EQ(renames.size(), 1u);
+    EXPECT_EQ(renames.begin()->first, source);
+    EXPECT_EQ(renames.begin()->second, d.GetPaintPath(0, 0));
+}
