@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 
 namespace Kestrova {
 
@@ -32,20 +33,22 @@ void clampTo(std::int32_t& value, const Int& item) { value = item.clamped(value)
 
 // Enabled effects numbered 1..n by their present numbers; a missing number
 // (0) goes after the largest one; equal numbers keep the order brightness,
-// contrast, sharpness, so the numbers always come out distinct.
+// contrast, sharpness, so the numbers always come out distinct. The keys
+// are wide: a stored number may be the largest 32-bit one.
 void renumberEffects(ImportOption& o)
 {
     struct Effect {
         bool on;
         std::int32_t* order;
+        std::int64_t key = 0;
     };
     std::array<Effect, 3> effects{
         {{o.brightnessOn, &o.brightnessOrder}, {o.contrastOn, &o.contrastOrder}, {o.sharpnessOn, &o.sharpnessOrder}}};
     // A negative number counts as 0 for the largest one.
-    std::int32_t m = 0;
+    std::int64_t m = 0;
     for (Effect& e : effects) {
         if (e.on)
-            m = std::max(m, *e.order);
+            m = std::max<std::int64_t>(m, *e.order);
         else
             *e.order = 0;
     }
@@ -54,12 +57,11 @@ void renumberEffects(ImportOption& o)
     for (Effect& e : effects) {
         if (!e.on)
             continue;
-        if (*e.order == 0)
-            *e.order = ++m;
+        e.key = *e.order == 0 ? ++m : *e.order;
         on[n++] = &e;
     }
     std::stable_sort(on.begin(), on.begin() + std::ptrdiff_t(n),
-                     [](const Effect* a, const Effect* b) { return *a->order < *b->order; });
+                     [](const Effect* a, const Effect* b) { return a->key < b->key; });
     for (std::size_t i = 0; i < n; ++i)
         *on[i]->order = std::int32_t(i + 1);
 }
@@ -72,7 +74,7 @@ void ImportOption::Validate(const Property::ImportOptionSection& s)
     if (sourceLineColor & 0xFF000000u)
         sourceLineColor = 0;
     if (blackThreshold >= whiteThreshold)
-        blackThreshold = whiteThreshold - 1;
+        blackThreshold = std::int32_t(std::max<std::int64_t>(std::int64_t(whiteThreshold) - 1, INT32_MIN));
 
     clampTo(angle, s.angle);
     clampTo(trimX, s.trimX);

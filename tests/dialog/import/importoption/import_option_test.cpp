@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace Kestrova;
 
 namespace {
@@ -38,6 +40,9 @@ TEST_F(ImportOptionTest, EffectOrdersBecomeOneToNInTheirOrder)
         // Ties keep the order brightness, contrast, sharpness.
         {{true, true, true}, {1, 1, 1}, {1, 2, 3}},
         {{true, false, true}, {0, 0, 0}, {1, 0, 2}},
+        // The largest number: a missing one still goes after it.
+        {{true, true, false}, {INT32_MAX, 0, 0}, {1, 2, 0}},
+        {{true, true, true}, {INT32_MIN, INT32_MAX, 0}, {1, 2, 3}},
     };
     for (const Case& c : cases) {
         ImportOption o;
@@ -89,6 +94,8 @@ TEST_F(ImportOptionTest, BlackThresholdStaysBelowWhiteAfterClamping)
         {900, 800, 255, 254},
         {0, 0, 1, 0},
         {230, 10, 230, 10},
+        {INT32_MIN, INT32_MIN, 1, 0},
+        {INT32_MAX, INT32_MAX, 255, 254},
     };
     for (const Case& c : cases) {
         ImportOption o;
