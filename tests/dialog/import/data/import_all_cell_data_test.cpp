@@ -696,3 +696,28 @@ TEST_F(ImportDataTest, RenamePlanAndNewestTakeFolders)
     EXPECT_EQ(renames.begin()->first, source);
     EXPECT_EQ(renames.begin()->second, d.GetPaintPath(0, 0));
 }
+
+// A learned folder move replaces only a leading folder that ends at a
+// component boundary: /old does not turn /older/x.png into /newer/x.png.
+TEST_F(ImportDataTest, RelinkingReplacesWholeLeadingFoldersOnly)
+{
+    scratch.image(QStringLiteral("newer/x.png"));
+    const fos::wpath_class moved = scratch.image(QStringLiteral("new/y.png"));
+    ImportAllCellData::FolderMap moves{{scratch.path(QStringLiteral("old")), scratch.path(QStringLiteral("new"))}};
+    int asked = 0;
+    auto previous = Dialog::setFileDialogHook([&](const Dialog::FileRequest&) -> std::optional<Dialog::FileAnswer> {
+        ++asked;
+        return std::nullopt;
+    });
+    BoxRecorder boxes;
+    ImportSwitches sw;
+    ImportCell cell(QStringLiteral("A"), sw);
+    fos::wpath_class path = scratch.path(QStringLiteral("older/x.png"));
+    EXPECT_FALSE(cell.LocateSourceFile(path, moves, nullptr));
+    EXPECT_EQ(asked, 1);
+    path = scratch.path(QStringLiteral("old/y.png"));
+    EXPECT_TRUE(cell.LocateSourceFile(path, moves, nullptr));
+    EXPECT_EQ(path, moved);
+    EXPECT_EQ(asked, 1);
+    Dialog::setFileDialogHook(previous);
+}
