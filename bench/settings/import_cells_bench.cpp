@@ -57,9 +57,13 @@ struct Fixture {
         writePlain();
     }
 
-    void writePlain() const
+    // fresh: the section is removed first, as the model's save does so that
+    // no key of a longer list survives.
+    void writePlain(bool fresh = false) const
     {
         Property::SettingsStoreINI store(plainFile, Property::SettingsStoreINI::Write, section);
+        if (fresh)
+            store.DeleteKey(section);
         Property::IO io(section);
         io.create(store);
         for (const auto& [key, text] : keys)
@@ -87,6 +91,13 @@ void BM_ImportCellsSavePlainKeys(benchmark::State& state)
     Fixture& f = fixture();
     for (auto _ : state)
         f.writePlain();
+}
+
+void BM_ImportCellsSavePlainKeysFresh(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state)
+        f.writePlain(true);
 }
 
 void BM_ImportCellsLoad(benchmark::State& state)
@@ -120,6 +131,7 @@ void BM_ImportCellsLoadPlainKeys(benchmark::State& state)
 
 BENCHMARK(BM_ImportCellsSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportCellsSavePlainKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCellsSavePlainKeysFresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportCellsLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportCellsLoadPlainKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
