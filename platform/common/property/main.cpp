@@ -147,9 +147,11 @@ Main::Main()
     : mainSection(detectProcessorCount()),
       initialBuildLine(s_usesLine, QStringLiteral("Celvane/1.6/InitialBuild/Line"), {}, {}, lineCutEffects()),
       initialBuildPaint(s_paintOnly, QStringLiteral("Celvane/1.6/InitialBuild/Paint"), {}, {}),
+      importFileDialog(QStringLiteral("Celvane/ImportFileDialog"), QStringLiteral("Images (*.png *.tif *.tiff *.jpg *.jpeg *.bmp);;All files (*)"),
+                       QStringLiteral("png;tif;tiff;jpg;jpeg;bmp")),
       processorCount_(detectProcessorCount())
 {
-    sections_ = {&mainSection, &setUpData, &toolOptions};
+    sections_ = {&mainSection, &setUpData, &toolOptions, &importOption, &importFileDialog};
     addSection(initialBuildLine);
     addSection(initialBuildPaint);
 }

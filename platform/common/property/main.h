@@ -14,6 +14,8 @@
 #include "common/fos/wpath.h"
 #include "common/product/product.h"
 #include "common/property/build_section.h"
+#include "common/property/file_dialog.h"
+#include "common/property/import_section.h"
 #include "common/property/profile_lock.h"
 #include "common/property/section.h"
 #include "common/property/tool_options.h"
@@ -84,6 +86,26 @@ public:
     // The file names the previous and next number commands step through
     // (a wildcard pattern); empty is every file.
     DataT<QString> numberFilePattern{this, QStringLiteral("numberFilePattern"), QString()};
+
+    // Cell names of a scan import: the characters a name loses ("." would
+    // start a take extension), the separator of a drawing's title ("A-1"),
+    // the letters a run of suffixed drawings carries (first to last), the
+    // cells a new import starts with, and the case of the name in the image
+    // file names (0 as typed, 1 lower, 2 upper).
+    DataT<QString> cellNameInvalidChars{this, QStringLiteral("cellNameInvalidChars"),
+                                        QStringLiteral("\\/:*?\"<>|.")};
+    DataT<QString> cellTitleSepChar{this, QStringLiteral("cellTitleSepChar"), QStringLiteral("-")};
+    DataT<QString> fileNameFirstSuffix{this, QStringLiteral("fileNameFirstSuffix"), QStringLiteral("a")};
+    DataT<QString> fileNameLastSuffix{this, QStringLiteral("fileNameLastSuffix"), QStringLiteral("z")};
+    DataVec<QString> defaultCellNames{this, QStringLiteral("defaultCellNames"),
+                                      {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                                       QStringLiteral("D"), QStringLiteral("E")}};
+    DataMinMaxT<std::int32_t> fileNamePrefixCase{this, QStringLiteral("fileNamePrefixCase"), 0, 0, 2};
+    // The automatic numbering: where a drawing's cell comes from (0 the
+    // file name, 1 its folder) and how its number is found (0 from the
+    // start of the name, 1 from its end, 2 after the numbers registered).
+    DataMinMaxT<std::int32_t> autoNumberCellSource{this, QStringLiteral("autoNumberCellSource"), 0, 0, 1};
+    DataMinMaxT<std::int32_t> autoNumberMethod{this, QStringLiteral("autoNumberMethod"), 0, 0, 2};
 
     // Thread priorities are indexes 0..5: idle, lowest, below normal,
     // normal, above normal, highest. Process priorities 0..4: idle, below
@@ -164,6 +186,10 @@ public:
     // for cuts with line images, and for cuts of paint images only.
     BuildSection initialBuildLine;
     BuildSection initialBuildPaint;
+    // The defaults of the next scan import, and the file dialog of the
+    // drawings it adds (its folder is where a moved drawing is looked for).
+    ImportOptionSection importOption;
+    FileDialogSection importFileDialog;
 
     // Set when start-up failed or the run must leave the settings file
     // alone: nothing is saved at exit.
