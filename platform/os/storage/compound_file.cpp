@@ -305,8 +305,10 @@ CompoundFile::CompoundFile(std::string path, int fd, bool writable)
 
 CompoundFile::~CompoundFile()
 {
-    if (locked_)
+    if (locked_) {
+        lockDepth_ = 1;
         unlock();
+    }
     if (fd_ >= 0)
         ::close(fd_);
 }
@@ -540,8 +542,10 @@ bool CompoundFile::lockForWrite(int timeoutMs)
 {
     if (!writable_)
         return fail("opened for reading");
-    if (locked_)
+    if (locked_) {
+        ++lockDepth_;
         return true;
+    }
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     for (;;) {
         // A writer that set the file aside left this descriptor on the old
@@ -563,6 +567,7 @@ bool CompoundFile::lockForWrite(int timeoutMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     locked_ = true;
+    lockDepth_ = 1;
     if (!load() && !setAsideAndCreate()) {
         tryWriteLock(fd_, F_UNLCK);
         locked_ = false;
@@ -576,6 +581,8 @@ bool CompoundFile::lockForWrite(int timeoutMs)
 bool CompoundFile::unlock()
 {
     if (!locked_)
+        return true;
+    if (--lockDepth_ > 0)
         return true;
     const bool ok = commit();
     tryWriteLock(fd_, F_UNLCK);

@@ -67,9 +67,10 @@ public:
     const std::string& path() const { return path_; }
 
     // Takes the writer lock, polling until timeoutMs ran out; false when
-    // another holder kept it. Reloads the file.
+    // another holder kept it. Reloads the file. Nested calls count: only the
+    // outermost takes and releases the lock.
     bool lockForWrite(int timeoutMs);
-    // Commits and releases the lock.
+    // Commits and releases the lock (the outermost call).
     bool unlock();
 
     // The root's streams, in tree order.
@@ -108,6 +109,7 @@ private:
     int fd_ = -1;
     bool writable_ = false;
     bool locked_ = false;
+    int lockDepth_ = 0;
     std::string error_;
     std::unique_ptr<State> state_;
 };
