@@ -637,8 +637,11 @@ bool CutData::LoadProject()
     bool result = false;
     RunInErrorLadderBox({source, 428, {}, {}}, [&] {
         const fos::wpath_class path = cutPath->projectFile(false);
-        if (path.empty() || !fos::exists(fos::status(path)))
+        if (path.empty() || !fos::exists(fos::status(path))) {
+            const fos::wpath_class old = cutPath->projectFile(true);
+            result = !old.empty() && readOldProjectFile(old);
             return;
+        }
         Property::SettingsStoreINI store(path, Property::SettingsStoreINI::Read, QString());
         section->load(store);
         result = true;

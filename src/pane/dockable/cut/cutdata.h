@@ -21,11 +21,15 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <vector>
+
+class CArchive;
+class CFile;
 
 namespace Kestrova {
 
@@ -74,6 +78,10 @@ public:
 
     bool LoadProject();
     bool SaveProject();
+    // Takes over an old project archive (versions 1 to 3): the checked cels
+    // and, from version 3, the view settings; then writes the project file
+    // and removes the archive.
+    bool readOldProjectFile(const fos::wpath_class& path);
 
     bool CopyFiles(const FileMap& files);
     bool MoveFiles(const FileMap& files);
@@ -116,6 +124,17 @@ public:
     std::map<fos::wpath_class, std::int32_t> imageIndex;
 
 private:
+    // Folder key ("A" ...) to the file names of its checked cels.
+    using CheckedFiles = std::map<fos::wpath_class, std::vector<fos::wpath_class>>;
+    bool ReadOldArchive(CheckedFiles& checked, CFile& file);
+    bool ReadOldProjectV12(CheckedFiles& checked, CArchive& archive, int version);
+    bool ReadOldProjectV3(CheckedFiles& checked, CArchive& archive);
+    bool ReadCelMarkList(std::vector<std::int32_t>& numbers, CArchive& archive);
+    bool ReadCelMarkRecord(std::vector<std::int32_t>& numbers, CArchive& archive);
+    static void ReadOldTimeStamp(CArchive& archive, std::int64_t& time);
+    [[noreturn]] static void ThrowUnknownProjectVersion();
+    void addCheckedFiles(CheckedFiles& checked, int letter, const std::vector<std::int32_t>& numbers) const;
+
     fos::wpath_class kindFolder(int kind, const fos::wpath_class& sub) const;
     bool enumKindSubDirs(int kind, CutPath::NameSet& subs) const;
     bool enumKindPaths(int kind, PathSet& files, const fos::wpath_class& sub) const;
