@@ -850,8 +850,9 @@ bool CutData::MoveFiles(const FileMap& files)
             }
             for (const auto& file : leftBehind)
                 theErrDlg.Append(idsLeftBehind, file.toQString());
-            box(id, styleError);
-            box(idsLeftBehind, styleError, FileListText(leftBehind));
+            ShowMessageBox(LoadStringToWstr(id) + QStringLiteral("\n\n") +
+                               LoadStringToWstr(idsLeftBehind).arg(FileListText(leftBehind)),
+                           styleError, boxIconForType);
         };
         FileMap temporaries; // source -> "$" name
         const auto undoFirstPhase = [&](PathSet& leftBehind) {

@@ -5,10 +5,9 @@
 #include "pane/dockable/cut/cutdata.h"
 
 #include "afx/app/winapp.h"
-#include "afx/file/file.h"
 #include "common/file/file.h"
 #include "common/strings/string_table.h"
-#include "support/child_job.h"
+#include "support/held_lock.h"
 #include "support/image_set_fixture.h"
 
 #include <QDir>
@@ -17,9 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <deque>
-#include <unistd.h>
 
 using namespace Kestrova;
 
@@ -106,17 +103,6 @@ std::vector<QString> fileNames(const CutData& data)
     for (std::int32_t i = 0; i < data.ImageCount(); ++i)
         names.push_back(data.GetImage(i).fileName.toQString());
     return names;
-}
-
-// Holds args[0] exclusively, says 'y' on args[1], waits for a kill.
-CELVANE_CHILD_JOB(CutHoldFile)
-{
-    CFile held;
-    if (!held.Open(QString::fromStdString(args.at(0)), CFile::modeReadWrite | CFile::shareExclusive))
-        return 1;
-    [[maybe_unused]] auto w = ::write(std::stoi(args.at(1)), "y", 1);
-    for (;;)
-        ::pause();
 }
 
 } // namespace
@@ -272,6 +258,7 @@ TEST(CutData, FailedMovesRollBackAndNameWhatStaysBehind)
     };
     for (const Case& c : cases) {
         HooksReset reset;
+        Kestrova::Test::ErrorWatch errors;
         CutFolder cut;
         for (int i = 1; i <= 5; ++i)
             cut.add(QStringLiteral("_Paint/A/a000%1.png").arg(i));
@@ -287,7 +274,10 @@ TEST(CutData, FailedMovesRollBackAndNameWhatStaysBehind)
         EXPECT_FALSE(model.data.MoveFiles(plan)) << c.name;
         File::testHooks::failMoveCalls.clear();
         EXPECT_TRUE(boxes.saw(c.message)) << c.name;
-        EXPECT_EQ(boxes.saw(6012), c.leftBehind) << c.name;
+        // One box; what stays behind is named in it and in the error window.
+        const bool named = std::any_of(boxes.texts.begin(), boxes.texts.end(),
+                                       [](const QString& t) { return t.contains(QStringLiteral("a0001.png$")); });
+        EXPECT_EQ(named, c.leftBehind) << c.name;
         EXPECT_FALSE(cut.exists(QStringLiteral("_Paint/N"))) << c.name;
         int home = 0;
         for (int i = 1; i <= 5; ++i)
@@ -295,6 +285,8 @@ TEST(CutData, FailedMovesRollBackAndNameWhatStaysBehind)
         EXPECT_EQ(home, c.leftBehind ? 4 : 5) << c.name;
         if (c.leftBehind) {
             EXPECT_TRUE(cut.exists(QStringLiteral("_Paint/A/a0001.png$"))) << c.name;
+            const auto ids = errors.takeIds();
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), 6012u), 1) << c.name;
         }
     }
 }
@@ -378,17 +370,11 @@ TEST(CutData, AFileHeldByAnotherProgramStopsAMove)
     Boxes boxes;
     Model model;
     ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ChildJob::start("CutHoldFile", {held.native(), std::to_string(ready[1])});
-    ASSERT_GT(child, 0);
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    EXPECT_FALSE(model.data.MoveFiles({{held, cut.path(QStringLiteral("_Paint/A/a0002.png"))}}));
-    ::kill(child, SIGKILL);
-    ChildJob::wait(child);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    {
+        HeldLock lock(held.native());
+        ASSERT_TRUE(lock.held());
+        EXPECT_FALSE(model.data.MoveFiles({{held, cut.path(QStringLiteral("_Paint/A/a0002.png"))}}));
+    }
     EXPECT_TRUE(boxes.saw(6005));
     EXPECT_TRUE(cut.exists(QStringLiteral("_Paint/A/a0001.png")));
 }

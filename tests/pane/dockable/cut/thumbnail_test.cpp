@@ -5,9 +5,8 @@
 // bucket count, and the lookup's slots.
 #include "pane/dockable/cut/thumbnail.h"
 
-#include "afx/file/file.h"
 #include "common/property/main.h"
-#include "support/child_job.h"
+#include "support/held_lock.h"
 #include "support/image_set_fixture.h"
 
 #include <QCoreApplication>
@@ -19,8 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <unistd.h>
 
 using namespace Kestrova;
 
@@ -60,17 +57,6 @@ void solidBitmap(CImage& image, int w, int h, std::uint32_t value)
         for (int x = 0; x < w; ++x)
             reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(image.GetBits()) + y * image.GetPitch())[x] =
                 value;
-}
-
-// Holds the writer lock of args[0], says 'y' on args[1], waits for a kill.
-CELVANE_CHILD_JOB(ThumbnailHoldLock)
-{
-    CFile held;
-    if (!held.Open(QString::fromStdString(args.at(0)), CFile::modeReadWrite | CFile::shareExclusive))
-        return 1;
-    [[maybe_unused]] auto w = ::write(std::stoi(args.at(1)), "y", 1);
-    for (;;)
-        ::pause();
 }
 
 struct ThreadCountSetting {
@@ -192,20 +178,13 @@ TEST(ThumbnailStore, AnotherProgramsLockTimesAStoreOutAndSkipsPruning)
     solidBitmap(small, 4, 4, 0);
     ASSERT_TRUE(StoreThumbnail(store, small, file, QStringLiteral("old"), QStringLiteral("oldtime"),
                                true, text));
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ChildJob::start("ThumbnailHoldLock", {cache.native(), std::to_string(ready[1])});
-    ASSERT_GT(child, 0);
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    EXPECT_FALSE(StoreThumbnail(store, small, file, QStringLiteral("new"), QStringLiteral("newtime"),
-                                true, text));
-    EXPECT_FALSE(text.isEmpty());
-    EXPECT_TRUE(PruneThumbnailStore(store, {}, {}, {}, text));
-    ::kill(child, SIGKILL);
-    ChildJob::wait(child);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    {
+        HeldLock lock(cache.native());
+        ASSERT_TRUE(lock.held());
+        EXPECT_FALSE(StoreThumbnail(store, small, file, QStringLiteral("new"), QStringLiteral("newtime"), true, text));
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_TRUE(PruneThumbnailStore(store, {}, {}, {}, text));
+    }
     CloseThumbnailStore(store);
     EXPECT_EQ(streamsOf(cache).size(), 2u);
 }

@@ -1,7 +1,7 @@
 #include "os/storage/compound_file.h"
 
-#include "afx/file/file.h"
 #include "support/child_job.h"
+#include "support/held_lock.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <functional>
 #include <map>
 #include <random>
@@ -122,18 +121,6 @@ void expectOlefileReads(const std::string& path, const std::map<std::u16string, 
 std::u16string name(int i, const char16_t* prefix = u"S")
 {
     return std::u16string(prefix) + QString::number(i).toStdU16String();
-}
-
-// Holds the writer lock of args[0] (CFile's exclusive share), says 'y' on
-// descriptor args[1] and waits to be killed.
-CELVANE_CHILD_JOB(CfbHoldLock)
-{
-    CFile held;
-    if (!held.Open(QString::fromStdString(args.at(0)), CFile::modeReadWrite | CFile::shareExclusive))
-        return 1;
-    [[maybe_unused]] auto w = ::write(std::stoi(args.at(1)), "y", 1);
-    for (;;)
-        ::pause();
 }
 
 // Reads every stream of args[0] until args[1] exists; exit 0 when every
@@ -336,20 +323,14 @@ TEST(CompoundFile, AnotherProcessesLockTimesTheWriterOut)
     const std::string path = temp(dir, "locked.dat");
     auto file = CompoundFile::openWrite(path, true, 1000);
     ASSERT_TRUE(file);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ChildJob::start("CfbHoldLock", {path, std::to_string(ready[1])});
-    ASSERT_GT(child, 0);
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    const auto before = std::chrono::steady_clock::now();
-    EXPECT_FALSE(file->lockForWrite(100));
-    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(100));
-    EXPECT_FALSE(file->writeStream(u"x", pattern(8, 1)));
-    ::kill(child, SIGKILL);
-    ChildJob::wait(child);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    {
+        HeldLock lock(path);
+        ASSERT_TRUE(lock.held());
+        const auto before = std::chrono::steady_clock::now();
+        EXPECT_FALSE(file->lockForWrite(100));
+        EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(100));
+        EXPECT_FALSE(file->writeStream(u"x", pattern(8, 1)));
+    }
     EXPECT_TRUE(file->lockForWrite(100));
     EXPECT_TRUE(file->unlock());
 }

@@ -37,6 +37,39 @@ void subsampleInPlace(ImageSource<Pixel, 1>& image, const SIMD::Size& size)
     }
 }
 
+void resize4x4(Image8& image, const SIMD::Size& size)
+{
+    resize8_4x4<ResizeType::Bicubic>(image, image, size);
+}
+
+void resize4x4(ImageARGB32& image, const SIMD::Size& size)
+{
+    resize_4x4<ResizeType::Bicubic>(image, image, size);
+}
+
+// Each target pixel of size from its block of W / w by H / h source pixels
+// (D: the block's pixel count times the divisor); a picture smaller than
+// the size is resized to it instead.
+template <class ImageT, class Reduce>
+void blockReduce(ImageT& image, const SIMD::Size& size, float divisor, Reduce&& reduce)
+{
+    auto& source = image.source();
+    if (isEmpty(source, size))
+        return;
+    if (source.width() < size.width() || source.height() < size.height()) {
+        resize4x4(image, size);
+        return;
+    }
+    const std::int64_t W = source.width(), H = source.height(), w = size.width(), h = size.height();
+    const std::int64_t bx = W / w, by = H / h;
+    const float D = float(bx * by) * divisor;
+    for (std::int64_t y = 0; y < h; ++y) {
+        const std::int64_t top = y * H / h;
+        for (std::int64_t x = 0; x < w; ++x)
+            source.row(std::int32_t(y))[x] = reduce(source, x * W / w, top, bx, by, D);
+    }
+}
+
 template <class Pixel>
 void drawFrame(ImageSource<Pixel, 1>& image, const SIMD::Size& size, Pixel value)
 {
@@ -127,7 +160,7 @@ void subsample8(Image8& image, const SIMD::Size& size)
     if (isEmpty(source, size))
         return;
     if (source.width() < size.width() || source.height() < size.height())
-        resize8_4x4<ResizeType::Bicubic>(image, image, size);
+        resize4x4(image, size);
     else
         subsampleInPlace(source, size);
 }
@@ -138,78 +171,49 @@ void subsample32(ImageARGB32& image, const SIMD::Size& size)
     if (isEmpty(source, size))
         return;
     if (source.width() < size.width() || source.height() < size.height())
-        resize_4x4<ResizeType::Bicubic>(image, image, size);
+        resize4x4(image, size);
     else
         subsampleInPlace(source, size);
 }
 
 void blockAverage8(Image8& image, const SIMD::Size& size, float divisor)
 {
-    ImageSource8& source = image.source();
-    if (isEmpty(source, size))
-        return;
-    if (source.width() < size.width() || source.height() < size.height()) {
-        resize8_4x4<ResizeType::Bicubic>(image, image, size);
-        return;
-    }
-    const std::int64_t W = source.width(), H = source.height(), w = size.width(), h = size.height();
-    const std::int64_t bx = W / w, by = H / h;
-    const float D = float(bx * by) * divisor;
-    for (std::int64_t y = 0; y < h; ++y) {
-        const std::int64_t top = y * H / h;
-        for (std::int64_t x = 0; x < w; ++x) {
-            const std::int64_t left = x * W / w;
-            std::uint32_t sum = 0;
-            for (std::int64_t j = 0; j < by; ++j) {
-                const std::uint8_t* const row = source.row(std::int32_t(top + j)) + left;
-                for (std::int64_t i = 0; i < bx; ++i)
-                    sum += row[i];
-            }
-            source.row(std::int32_t(y))[x] = roundedByte(float(sum) / D);
+    blockReduce(image, size, divisor, [&](const ImageSource8& source, std::int64_t left, std::int64_t top,
+                                          std::int64_t bx, std::int64_t by, float D) {
+        std::uint32_t sum = 0;
+        for (std::int64_t j = 0; j < by; ++j) {
+            const std::uint8_t* const row = source.row(std::int32_t(top + j)) + left;
+            for (std::int64_t i = 0; i < bx; ++i)
+                sum += row[i];
         }
-    }
+        return roundedByte(float(sum) / D);
+    });
 }
 
 void blockAverage32(ImageARGB32& image, const SIMD::Size& size, float divisor)
 {
-    ImageSource32& source = image.source();
-    if (isEmpty(source, size))
-        return;
-    if (source.width() < size.width() || source.height() < size.height()) {
-        resize_4x4<ResizeType::Bicubic>(image, image, size);
-        return;
-    }
-    const std::int64_t W = source.width(), H = source.height(), w = size.width(), h = size.height();
-    const std::int64_t bx = W / w, by = H / h;
-    const float D = float(bx * by) * divisor;
-    for (std::int64_t y = 0; y < h; ++y) {
-        const std::int64_t top = y * H / h;
-        for (std::int64_t x = 0; x < w; ++x) {
-            const std::int64_t left = x * W / w;
-            std::uint32_t n = 0, sb = 0, sg = 0, sr = 0, sa = 0;
-            for (std::int64_t j = 0; j < by; ++j) {
-                const std::uint32_t* const row = source.row(std::int32_t(top + j)) + left;
-                for (std::int64_t i = 0; i < bx; ++i) {
-                    const std::uint32_t p = row[i];
-                    if (p == 0)
-                        continue;
-                    ++n;
-                    sb += p & 0xFF;
-                    sg += (p >> 8) & 0xFF;
-                    sr += (p >> 16) & 0xFF;
-                    sa += p >> 24;
-                }
+    blockReduce(image, size, divisor, [&](const ImageSource32& source, std::int64_t left, std::int64_t top,
+                                          std::int64_t bx, std::int64_t by, float D) {
+        std::uint32_t n = 0, sb = 0, sg = 0, sr = 0, sa = 0;
+        for (std::int64_t j = 0; j < by; ++j) {
+            const std::uint32_t* const row = source.row(std::int32_t(top + j)) + left;
+            for (std::int64_t i = 0; i < bx; ++i) {
+                const std::uint32_t p = row[i];
+                if (p == 0)
+                    continue;
+                ++n;
+                sb += p & 0xFF;
+                sg += (p >> 8) & 0xFF;
+                sr += (p >> 16) & 0xFF;
+                sa += p >> 24;
             }
-            std::uint32_t out = 0;
-            if (n > 0) {
-                const float count = float(n);
-                out = std::uint32_t(roundedByte(float(sb) / count)) | std::uint32_t(roundedByte(float(sg) / count)) << 8 |
-                      std::uint32_t(roundedByte(float(sr) / count)) << 16 |
-                      std::uint32_t(roundedByte(float(sa) / D)) << 24;
-            }
-            source.row(std::int32_t(y))[x] = out;
         }
-    }
+        if (n == 0)
+            return 0u;
+        const float count = float(n);
+        return std::uint32_t(roundedByte(float(sb) / count)) | std::uint32_t(roundedByte(float(sg) / count)) << 8 |
+               std::uint32_t(roundedByte(float(sr) / count)) << 16 | std::uint32_t(roundedByte(float(sa) / D)) << 24;
+    });
 }
 
 void drawFrame8(ImageSource8& image, const SIMD::Size& size)
