@@ -5,6 +5,7 @@
 #include <QChar>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -191,6 +192,10 @@ struct CompoundFile::State {
     std::uint16_t major = 3;
     std::uint64_t fileSize = 0;
     struct timespec fileTime {};
+    // The header and the root entry as last read or written: every commit
+    // of ours gives the root a new modified time, so another writer's
+    // commit always changes them.
+    std::array<std::uint8_t, 512 + entrySize> fingerprint{};
     std::uint32_t sectorCount = 0;
     std::uint32_t firstMiniFat = endOfChain;
 
@@ -467,21 +472,43 @@ bool CompoundFile::load()
         if (e.right != noStream)
             stack.push_back(e.right);
     }
+    std::memcpy(s.fingerprint.data(), h, 512);
+    std::memcpy(s.fingerprint.data() + 512, root.raw, entrySize);
     state_ = std::move(fresh);
     error_.clear();
     return true;
+}
+
+bool CompoundFile::unchangedOnDisk()
+{
+    struct stat st {};
+    if (!state_ || state_->dirSectors.empty() || ::fstat(fd_, &st) != 0)
+        return false;
+    if (std::uint64_t(st.st_size) != state_->fileSize || !sameTime(st.st_mtim, state_->fileTime))
+        return false;
+    std::array<std::uint8_t, 512 + entrySize> now{};
+    return readFully(fd_, 0, now.data(), 512) &&
+           readFully(fd_, state_->offsetOf(state_->dirSectors[0]), now.data() + 512, entrySize) &&
+           now == state_->fingerprint;
 }
 
 bool CompoundFile::refreshIfChanged()
 {
     if (locked_)
         return true;
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0)
-        return fail(std::strerror(errno));
-    if (std::uint64_t(st.st_size) == state_->fileSize && sameTime(st.st_mtim, state_->fileTime))
-        return true;
-    return load();
+    // A writer that set the file aside and made it anew: follow the path.
+    struct stat mine {}, named {};
+    if (!writable_ && ::fstat(fd_, &mine) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+        (mine.st_ino != named.st_ino || mine.st_dev != named.st_dev)) {
+        try {
+            const int fd = ReadFile(path_).release();
+            ::close(fd_);
+            fd_ = fd;
+        } catch (const FileError& e) {
+            return fail(e.what());
+        }
+    }
+    return unchangedOnDisk() || load();
 }
 
 void CompoundFile::initialiseNew()
@@ -568,7 +595,7 @@ bool CompoundFile::lockForWrite(int timeoutMs)
     }
     locked_ = true;
     lockDepth_ = 1;
-    if (!load() && !setAsideAndCreate()) {
+    if (!unchangedOnDisk() && !load() && !setAsideAndCreate()) {
         tryWriteLock(fd_, F_UNLCK);
         locked_ = false;
         return false;
@@ -1085,6 +1112,16 @@ bool CompoundFile::commit()
         }
         s.difatDirty = false;
     }
+    // A new root time marks the commit for other writers and readers.
+    {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        const std::uint64_t fileTime =
+            std::uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() / 100) +
+            116444736000000000ull;
+        Entry& root = s.entries[0];
+        root.modified = std::max(fileTime, root.modified + 1);
+        s.dirtyEntries.insert(0);
+    }
     // The directory after the tables it points into.
     std::set<std::uint32_t> dirtySectors;
     for (std::uint32_t i : s.dirtyEntries) {
@@ -1140,6 +1177,8 @@ bool CompoundFile::commit()
         s.fileSize = std::uint64_t(st.st_size);
         s.fileTime = st.st_mtim;
     }
+    std::memcpy(s.fingerprint.data(), h, 512);
+    std::memcpy(s.fingerprint.data() + 512, s.entries[0].raw, entrySize);
     s.changed = false;
     s.freeHint = 0;
     s.miniFreeHint = 0;

@@ -10,14 +10,15 @@
 // - A writer changes the file only inside lockForWrite() .. unlock(). The
 //   lock is an OFD write lock over the whole file, the lock CFile's
 //   shareExclusive takes, so the two keep each other out; readers lock
-//   nothing. Taking the lock reloads the file, which another writer may
-//   have changed since.
+//   nothing. Taking the lock reloads the file when another writer changed
+//   it: every commit gives the root entry a new modified time, so the
+//   header and root entry (with the file's size and time) tell.
 // - New data goes to sectors that were free when the session began (or are
 //   appended); the FAT is written next, the directory after it, the header
 //   last; the sectors of replaced or destroyed streams become free only
 //   after that, and are reused from the next session on.
 // - A reader takes a snapshot of the FAT, mini FAT and directory when it
-//   opens (and again when the file changed), checks every sector number,
+//   opens (and again when the file changed or was made anew), checks every sector number,
 //   chain (no loops, no special values inside), size and name, and after
 //   reading a stream reads its directory entry again: a stream replaced
 //   meanwhile reads as absent. Anything inconsistent reads as absent, never
@@ -101,6 +102,8 @@ private:
 
     bool load();
     bool refreshIfChanged();
+    // Size, time, header and root entry are those last read or written.
+    bool unchangedOnDisk();
     void initialiseNew();
     bool setAsideAndCreate();
     bool fail(const std::string& reason);

@@ -425,21 +425,25 @@ const CImage* Thumbnail::GetThumbnail(const fos::wpath_class& folder, int kind, 
             throw "cache_index_[type].empty()";
         QString dropped;
         std::lock_guard lock(mutex_);
-        ThumbnailStore store;
-        if (!OpenThumbnailStore(store, cacheFile_, false, dropped))
-            return;
+        // The reader stays open between lookups; it reloads only what a
+        // writer changed.
+        if (!lookupStore_ || !(lookupStoreFile_ == cacheFile_)) {
+            lookupStore_.reset();
+            if (!OpenThumbnailStore(lookupStore_, cacheFile_, false, dropped))
+                return;
+            lookupStoreFile_ = cacheFile_;
+        }
+        ThumbnailStore& store = lookupStore_;
         const std::int32_t index = order.back();
         ThumbnailSlot& slot = slots[std::size_t(index)];
         slot.reset();
         if (!ReadThumbnailImage(store, ImageStreamName(folder, kind, name, sizes_[std::size_t(sizeIndex)]),
                                 sizes_[std::size_t(sizeIndex)], slot.bitmap, dropped)) {
-            CloseThumbnailStore(store);
             slot.reset();
             return;
         }
         std::int64_t stored = 0;
         ReadThumbnailTime(store, TimeStreamName(folder, kind, name), stored, dropped);
-        CloseThumbnailStore(store);
         slot.key = key;
         slot.name = fileName;
         slot.time = stored;

@@ -19,7 +19,8 @@
 //
 // GetThumbnail keeps up to 300 decoded thumbnails per kind in memory, for
 // one folder and one size per kind, the least recently used reused first;
-// what it lacks it reads from the cache file. It never renders.
+// what it lacks it reads from the cache file through a reader kept open
+// between lookups. It never renders.
 #pragma once
 
 #include "afx/draw/image.h"
@@ -117,6 +118,8 @@ private:
     FolderFiles jobFiles_;
     FolderKinds folderKinds_;
     QString errorText_;
+    ThumbnailStore lookupStore_;
+    fos::wpath_class lookupStoreFile_;
     std::map<fos::wpath_class, std::int64_t> failed_;
 };
 

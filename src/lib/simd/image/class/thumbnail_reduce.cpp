@@ -47,6 +47,18 @@ void resize4x4(ImageARGB32& image, const SIMD::Size& size)
     resize_4x4<ResizeType::Bicubic>(image, image, size);
 }
 
+template <class ImageT>
+void subsample(ImageT& image, const SIMD::Size& size)
+{
+    auto& source = image.source();
+    if (isEmpty(source, size))
+        return;
+    if (source.width() < size.width() || source.height() < size.height())
+        resize4x4(image, size);
+    else
+        subsampleInPlace(source, size);
+}
+
 // Each target pixel of size from its block of W / w by H / h source pixels
 // (D: the block's pixel count times the divisor); a picture smaller than
 // the size is resized to it instead.
@@ -156,24 +168,12 @@ bool isPureColourImage(const ImageSource32& image)
 
 void subsample8(Image8& image, const SIMD::Size& size)
 {
-    ImageSource8& source = image.source();
-    if (isEmpty(source, size))
-        return;
-    if (source.width() < size.width() || source.height() < size.height())
-        resize4x4(image, size);
-    else
-        subsampleInPlace(source, size);
+    subsample(image, size);
 }
 
 void subsample32(ImageARGB32& image, const SIMD::Size& size)
 {
-    ImageSource32& source = image.source();
-    if (isEmpty(source, size))
-        return;
-    if (source.width() < size.width() || source.height() < size.height())
-        resize4x4(image, size);
-    else
-        subsampleInPlace(source, size);
+    subsample(image, size);
 }
 
 void blockAverage8(Image8& image, const SIMD::Size& size, float divisor)
