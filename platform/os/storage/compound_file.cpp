@@ -178,10 +178,11 @@ struct CompoundFile::Entry {
 };
 
 namespace {
-struct NameLess {
+// The format's order over name keys (upper-cased already).
+struct KeyOrder {
     bool operator()(const std::u16string& a, const std::u16string& b) const
     {
-        return CompoundFile::compareNames(a, b) < 0;
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
     }
 };
 } // namespace
@@ -207,7 +208,7 @@ struct CompoundFile::State {
     std::vector<std::uint32_t> dirSectors;
     std::vector<Entry> entries;
     std::vector<std::uint32_t> miniChain;
-    std::map<std::u16string, std::uint32_t, NameLess> streams;
+    std::map<std::u16string, std::uint32_t, KeyOrder> streams; // by nameKey
     std::uint32_t treeSize = 0;
 
     // The writer's session.
@@ -288,6 +289,14 @@ bool CompoundFile::isValidName(const std::u16string& name)
         return false;
     return std::none_of(name.begin(), name.end(),
                         [](char16_t c) { return c == u'/' || c == u'\\' || c == u':' || c == u'!' || c == 0; });
+}
+
+std::u16string CompoundFile::nameKey(const std::u16string& name)
+{
+    std::u16string key = name;
+    for (char16_t& c : key)
+        c = QChar::toUpper(c);
+    return key;
 }
 
 int CompoundFile::compareNames(const std::u16string& a, const std::u16string& b)
@@ -466,7 +475,7 @@ bool CompoundFile::load()
         ++s.treeSize;
         const Entry& e = s.entries[i];
         if (e.type == typeStream && isValidName(e.name))
-            s.streams.emplace(e.name, i);
+            s.streams.emplace(nameKey(e.name), i);
         if (e.left != noStream)
             stack.push_back(e.left);
         if (e.right != noStream)
@@ -629,7 +638,7 @@ std::vector<std::u16string> CompoundFile::streamNames()
 
 bool CompoundFile::hasStream(const std::u16string& name)
 {
-    return refreshIfChanged() && state_->streams.count(name) > 0;
+    return refreshIfChanged() && state_->streams.count(nameKey(name)) > 0;
 }
 
 std::optional<std::vector<std::uint8_t>> CompoundFile::readStream(const std::u16string& name)
@@ -637,7 +646,7 @@ std::optional<std::vector<std::uint8_t>> CompoundFile::readStream(const std::u16
     if (!refreshIfChanged())
         return std::nullopt;
     State& s = *state_;
-    const auto found = s.streams.find(name);
+    const auto found = s.streams.find(nameKey(name));
     if (found == s.streams.end())
         return std::nullopt;
     const Entry& e = s.entries[found->second];
@@ -1039,7 +1048,7 @@ bool CompoundFile::writeStream(const std::u16string& name, const std::uint8_t* d
     if (!(mini ? writer.writeMiniChain(data, size, start) : writer.writeChain(data, size, start)))
         return fail(std::string("write failed: ") + std::strerror(errno));
     s.changed = true;
-    const auto found = s.streams.find(name);
+    const auto found = s.streams.find(nameKey(name));
     if (found != s.streams.end()) {
         Entry& e = s.entries[found->second];
         writer.releaseLater(e);
@@ -1058,7 +1067,7 @@ bool CompoundFile::writeStream(const std::u16string& name, const std::uint8_t* d
     e.size = size;
     writer.touch(index);
     writer.insert(index);
-    s.streams.emplace(name, index);
+    s.streams.emplace(nameKey(name), index);
     return true;
 }
 
@@ -1067,7 +1076,7 @@ bool CompoundFile::destroyStream(const std::u16string& name)
     if (!locked_)
         return fail("writing without the writer lock");
     State& s = *state_;
-    const auto found = s.streams.find(name);
+    const auto found = s.streams.find(nameKey(name));
     if (found == s.streams.end())
         return false;
     Writer writer(s, fd_);

@@ -50,6 +50,9 @@ public:
     static bool isValidName(const std::u16string& name);
     // The format's order of names: < 0, 0, > 0.
     static int compareNames(const std::u16string& a, const std::u16string& b);
+    // The form names compare in: two names are one when their keys are
+    // equal.
+    static std::u16string nameKey(const std::u16string& name);
 
     // Opens for reading; nullptr with error set when the file is missing
     // (ENOENT), unreadable or not a compound file.

@@ -160,16 +160,13 @@ void Thumbnail::UpdateCache(int kind, const fos::wpath_class& subFolder)
             PruneThumbnailStore(store, all, kinds, sizes_, dropped);
             // The format compares names ignoring case: of two files whose
             // streams would share a name, the later gets none.
-            const auto formatOrder = [](const QString& a, const QString& b) {
-                return OS::CompoundFile::compareNames(a.toStdU16String(), b.toStdU16String()) < 0;
-            };
-            std::set<QString, decltype(formatOrder)> taken(formatOrder);
+            std::set<std::u16string> taken; // name keys
             for (const auto& [folder, names] : all) {
                 const int k = kinds[folder];
                 for (const auto& name : names) {
                     const fos::wpath_class file = folder / name;
                     const QString timeStream = TimeStreamName(folder, k, name);
-                    if (!taken.insert(timeStream).second) {
+                    if (!taken.insert(OS::CompoundFile::nameKey(timeStream.toStdU16String())).second) {
                         failed_[file] = fos::last_write_time(file);
                         continue;
                     }

@@ -204,22 +204,19 @@ bool PruneThumbnailStore(ThumbnailStore& store, const FolderFiles& files, const 
 {
     if (!store || !store->lockForWrite(pruneLockTimeoutMs))
         return true;
-    const auto formatOrder = [](const std::u16string& a, const std::u16string& b) {
-        return OS::CompoundFile::compareNames(a, b) < 0;
-    };
-    std::set<std::u16string, decltype(formatOrder)> keep(formatOrder);
+    std::set<std::u16string> keep; // name keys
     for (const auto& [folder, names] : files) {
         const auto kind = kinds.find(folder);
         if (kind == kinds.end())
             continue;
         for (const auto& name : names) {
-            keep.insert(toUnits(TimeStreamName(folder, kind->second, name)));
+            keep.insert(OS::CompoundFile::nameKey(toUnits(TimeStreamName(folder, kind->second, name))));
             for (const SIMD::Size& size : sizes)
-                keep.insert(toUnits(ImageStreamName(folder, kind->second, name, size)));
+                keep.insert(OS::CompoundFile::nameKey(toUnits(ImageStreamName(folder, kind->second, name, size))));
         }
     }
     for (const std::u16string& name : store->streamNames()) {
-        if (keep.count(name) == 0 && !store->destroyStream(name)) {
+        if (keep.count(OS::CompoundFile::nameKey(name)) == 0 && !store->destroyStream(name)) {
             addMessage(text, 330, QString::fromStdString(store->lastError()));
             break;
         }
