@@ -9,6 +9,7 @@
 #include "lib/thumb_bmp.h"
 #include "pane/dockable/cut/cutdata.h"
 #include "pane/dockable/cut/thumbnail.h"
+#include "common/property/main.h"
 
 #include <QApplication>
 #include <QDir>
@@ -114,9 +115,12 @@ void BM_StoreFive(benchmark::State& state)
     for (auto _ : state) {
         const fos::wpath_class folder(u"/c/_Paint/A");
         const fos::wpath_class name(QStringLiteral("a%1.png").arg(n++ % 500));
+        ThumbnailPng pngs[5];
+        for (int s = 4; s >= 0; --s)
+            EncodeThumbnail(bitmaps[s], pngs[s], text);
         LockStoreForWrite(store, storeLockTimeoutMs, text);
         for (int s = 4; s >= 0; --s)
-            StoreThumbnail(store, bitmaps[s], image, ImageStreamName(folder, 1, name, sizes[s]),
+            StoreThumbnail(store, pngs[s], image, ImageStreamName(folder, 1, name, sizes[s]),
                            TimeStreamName(folder, 1, name), s == 0, text);
         UnlockStore(store);
     }
@@ -236,6 +240,42 @@ void BM_BarePngDecode(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BarePngDecode)->Unit(benchmark::kMicrosecond);
+
+// 240 paint images of 640 x 360 rendered from an empty cache, with one
+// bucket or with as many as the setting allows (a thread each).
+void BM_WorkerFromEmpty(benchmark::State& state)
+{
+    static const QByteArray png = [] {
+        CImage image;
+        image.Create(640, 360, 32, CImage::createAlphaChannel);
+        for (int y = 0; y < 360; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(image.GetBits()) + y * image.GetPitch());
+            for (int x = 0; x < 640; ++x)
+                row[x] = (x / 16 + y / 16) % 2 ? 0xFF0000FFu : 0xFFFFFFFFu;
+        }
+        std::vector<std::uint8_t> bytes;
+        image.Save(bytes);
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    }();
+    QTemporaryDir dir;
+    for (int i = 0; i < 240; ++i)
+        writeFile(dir.filePath(QStringLiteral("cut/_Paint/A/a%1.png").arg(i, 4, 10, QChar(u'0'))), png);
+    auto& count = Property::theProp.mainSection.thumbnailThreadCount;
+    const int saved = count.get();
+    count.set(state.range(0) == 1 ? 1 : count.maximum());
+    CutPath cutPath(fos::wpath_class(dir.filePath(QStringLiteral("cut"))));
+    Thumbnail thumbnail(&cutPath);
+    thumbnail.Create(nullptr);
+    for (auto _ : state) {
+        QFile::remove(thumbnail.cacheFile().toQString());
+        thumbnail.UpdateCache(1, u"A");
+        while (thumbnail.hasWorker())
+            QApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    state.counters["buckets"] = thumbnail.bucketCount();
+    count.set(saved);
+}
+BENCHMARK(BM_WorkerFromEmpty)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RefreshFastPath(benchmark::State& state)
 {

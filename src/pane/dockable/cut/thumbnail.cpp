@@ -323,9 +323,11 @@ void Thumbnail::ProcessBucket(ThumbnailStore& store, FolderFiles& bucket, std::s
                 ThumbBmp picture;
                 float divisor = 1.0f;
                 std::array<CImage, 5> bitmaps;
+                std::array<ThumbnailPng, 5> pngs;
                 if (picture.Load(fileText, kind, file, sizes_[4], divisor)) {
                     for (int s = 4; s >= 0; --s)
-                        if (!picture.Render(fileText, bitmaps[std::size_t(s)], divisor, sizes_[std::size_t(s)], true))
+                        if (!picture.Render(fileText, bitmaps[std::size_t(s)], divisor, sizes_[std::size_t(s)], true) ||
+                            !EncodeThumbnail(bitmaps[std::size_t(s)], pngs[std::size_t(s)], fileText))
                             break;
                 }
                 if (!fileText.isEmpty())
@@ -338,7 +340,7 @@ void Thumbnail::ProcessBucket(ThumbnailStore& store, FolderFiles& bucket, std::s
                     return;
                 for (int s = 4; s >= 0; --s) {
                     const SIMD::Size& size = sizes_[std::size_t(s)];
-                    if (!StoreThumbnail(store, bitmaps[std::size_t(s)], file, ImageStreamName(folder, kind, name, size),
+                    if (!StoreThumbnail(store, pngs[std::size_t(s)], file, ImageStreamName(folder, kind, name, size),
                                         TimeStreamName(folder, kind, name), s == 0, fileText))
                         break;
                 }

@@ -161,11 +161,14 @@ bool ReadThumbnailTime(ThumbnailStore& store, const QString& stream, std::int64_
     return true;
 }
 
-bool WriteThumbnailImage(ThumbnailStore& store, const QString& stream, const CImage& bitmap, QString& text)
+bool EncodeThumbnail(const CImage& bitmap, ThumbnailPng& png, QString& text)
 {
-    std::vector<std::uint8_t> png;
-    if (!IsSucceededFuncAddMsg(bitmap.Save(png), text, source, 212))
-        return false;
+    png.clear();
+    return IsSucceededFuncAddMsg(bitmap.Save(png), text, source, 212);
+}
+
+bool WriteThumbnailImage(ThumbnailStore& store, const QString& stream, const ThumbnailPng& png, QString& text)
+{
     if (!store || !store->writeStream(toUnits(stream), png)) {
         addMessage(text, 208, store ? QString::fromStdString(store->lastError()) : QStringLiteral("no store"));
         return false;
@@ -185,14 +188,14 @@ bool WriteThumbnailTime(ThumbnailStore& store, const QString& stream, std::int64
     return true;
 }
 
-bool StoreThumbnail(ThumbnailStore& store, const CImage& bitmap, const fos::wpath_class& file,
+bool StoreThumbnail(ThumbnailStore& store, const ThumbnailPng& png, const fos::wpath_class& file,
                     const QString& imageStream, const QString& timeStream, bool writeTime, QString& text)
 {
     const int before = int(text.size());
     RunInErrorLadder(text, {source, 386, {}, file.toQString()}, [&] {
         if (!LockStoreForWrite(store, storeLockTimeoutMs, text))
             return;
-        if (WriteThumbnailImage(store, imageStream, bitmap, text) && writeTime)
+        if (WriteThumbnailImage(store, imageStream, png, text) && writeTime)
             WriteThumbnailTime(store, timeStream, fos::last_write_time(file), text);
         UnlockStore(store);
     });

@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 class CImage;
 
@@ -34,6 +35,8 @@ using ThumbnailStore = std::unique_ptr<OS::CompoundFile>;
 using ThumbnailSizes = std::array<SIMD::Size, 5>;
 using FolderFiles = std::map<fos::wpath_class, std::set<fos::wpath_class>>;
 using FolderKinds = std::map<fos::wpath_class, int>;
+// A thumbnail as stored: the PNG CImage::Save makes of it.
+using ThumbnailPng = std::vector<std::uint8_t>;
 
 // Time-outs of the writer lock: one stored image file, and pruning (which
 // is skipped when the lock is busy).
@@ -66,10 +69,12 @@ bool ReadThumbnailImage(ThumbnailStore& store, const QString& stream, const SIMD
 // A missing stream answers false without a message; a short one
 // "ca != cb".
 bool ReadThumbnailTime(ThumbnailStore& store, const QString& stream, std::int64_t& time, QString& text);
-bool WriteThumbnailImage(ThumbnailStore& store, const QString& stream, const CImage& bitmap, QString& text);
+// Encoded before the store is locked, so that threads encode in parallel.
+bool EncodeThumbnail(const CImage& bitmap, ThumbnailPng& png, QString& text);
+bool WriteThumbnailImage(ThumbnailStore& store, const QString& stream, const ThumbnailPng& png, QString& text);
 bool WriteThumbnailTime(ThumbnailStore& store, const QString& stream, std::int64_t time, QString& text);
 // Under the writer lock: the image, then (when asked) the file's time.
-bool StoreThumbnail(ThumbnailStore& store, const CImage& bitmap, const fos::wpath_class& file,
+bool StoreThumbnail(ThumbnailStore& store, const ThumbnailPng& png, const fos::wpath_class& file,
                     const QString& imageStream, const QString& timeStream, bool writeTime, QString& text);
 // Destroys every stream that is none of the six of a listed file at sizes;
 // nothing when the lock stays busy. Always true.

@@ -116,8 +116,10 @@ TEST(ThumbnailStore, StoreReadPruneAndTheIndependentReader)
     EXPECT_TRUE(NeedsThumbnail(store, file, timeStream, text));
     CImage bitmap;
     solidBitmap(bitmap, 32, 18, 0x80402010);
-    ASSERT_TRUE(StoreThumbnail(store, bitmap, file, timeStream + QStringLiteral("3218"), timeStream, true, text)) << text.toStdString();
-    ASSERT_TRUE(StoreThumbnail(store, bitmap, fixture.line("gone.png"), QStringLiteral("LiAgone.png3218"),
+    ThumbnailPng png;
+    ASSERT_TRUE(EncodeThumbnail(bitmap, png, text));
+    ASSERT_TRUE(StoreThumbnail(store, png, file, timeStream + QStringLiteral("3218"), timeStream, true, text)) << text.toStdString();
+    ASSERT_TRUE(StoreThumbnail(store, png, fixture.line("gone.png"), QStringLiteral("LiAgone.png3218"),
                                QStringLiteral("LiAgone.png"), false, text));
     EXPECT_FALSE(NeedsThumbnail(store, file, timeStream, text));
     CImage back;
@@ -155,8 +157,6 @@ TEST(ThumbnailStore, StoreReadPruneAndTheIndependentReader)
                                 "sys.stdout.buffer.write(ole.openstream('LiAa0001.png3218').read())"),
                  cache.toQString()});
         p.waitForFinished(60000);
-        std::vector<std::uint8_t> png;
-        bitmap.Save(png);
         EXPECT_EQ(p.readAllStandardOutput(), QByteArray(reinterpret_cast<const char*>(png.data()), qsizetype(png.size())));
     }
 
@@ -174,8 +174,10 @@ TEST(ThumbnailStore, AnotherProgramsLockTimesAStoreOutAndSkipsPruning)
     ThumbnailStore store;
     QString text;
     ASSERT_TRUE(OpenThumbnailStore(store, cache, true, text));
-    CImage small;
-    solidBitmap(small, 4, 4, 0);
+    CImage smallBitmap;
+    solidBitmap(smallBitmap, 4, 4, 0);
+    ThumbnailPng small;
+    ASSERT_TRUE(EncodeThumbnail(smallBitmap, small, text));
     ASSERT_TRUE(StoreThumbnail(store, small, file, QStringLiteral("old"), QStringLiteral("oldtime"),
                                true, text));
     {
@@ -206,6 +208,9 @@ TEST(Thumbnail, TheWorkerFillsTheCacheAndTheLookupReadsIt)
     corrupt.close();
     Kestrova::Test::writeImage(cut.fixture.line("A0001.png"), 0, 32, 18, 0xFF000000);
 
+    // No folder of the kind is shown: the job is recorded but not started.
+    thumbnail.UpdateCache(0, u"Z");
+    EXPECT_FALSE(thumbnail.hasWorker());
     thumbnail.UpdateCache(0, u"A");
     EXPECT_TRUE(thumbnail.hasWorker());
     // While the job runs a second update does nothing.
