@@ -5,11 +5,11 @@
 // beside decoding the same PNG; and the model's refresh fast path beside a
 // full rebuild.
 #include "afx/draw/image.h"
+#include "common/property/main.h"
 #include "lib/image/view_bitmap.h"
 #include "lib/thumb_bmp.h"
 #include "pane/dockable/cut/cutdata.h"
 #include "pane/dockable/cut/thumbnail.h"
-#include "common/property/main.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,7 +45,8 @@ QByteArray paintPng()
         CImage image;
         image.Create(3840, 2160, 32, CImage::createAlphaChannel);
         for (int y = 0; y < 2160; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(image.GetBits()) + y * image.GetPitch());
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(image.GetBits()) + y * image.GetPitch());
             for (int x = 0; x < 3840; ++x)
                 row[x] = (x / 64 + y / 64) % 3 == 0 ? 0xFFFF0000u : 0xFFFFFFFFu;
         }
@@ -153,7 +154,8 @@ struct BigCut {
         const QByteArray bytes(reinterpret_cast<const char*>(png.data()), qsizetype(png.size()));
         for (int f = 0; f < 20; ++f)
             for (int i = 0; i < 100; ++i)
-                writeFile(dir.filePath(QStringLiteral("cut/_Paint/%1/a%2.png").arg(QChar(u'A' + f)).arg(i, 4, 10, QChar(u'0'))),
+                writeFile(dir.filePath(
+                              QStringLiteral("cut/_Paint/%1/a%2.png").arg(QChar(u'A' + f)).arg(i, 4, 10, QChar(u'0'))),
                           bytes);
         cutPath.setDir(dir.filePath(QStringLiteral("cut")));
         thumbnail = std::make_unique<Thumbnail>(&cutPath);
@@ -187,8 +189,10 @@ void BM_StatAndRead8Bytes2000(benchmark::State& state)
     std::vector<std::string> files;
     for (int f = 0; f < 20; ++f)
         for (int i = 0; i < 100; ++i)
-            files.push_back(cut.dir.filePath(QStringLiteral("cut/_Paint/%1/a%2.png").arg(QChar(u'A' + f)).arg(i, 4, 10, QChar(u'0')))
-                                .toStdString());
+            files.push_back(
+                cut.dir
+                    .filePath(QStringLiteral("cut/_Paint/%1/a%2.png").arg(QChar(u'A' + f)).arg(i, 4, 10, QChar(u'0')))
+                    .toStdString());
     for (auto _ : state) {
         for (const auto& file : files) {
             struct stat st {};
@@ -249,7 +253,8 @@ void BM_WorkerFromEmpty(benchmark::State& state)
         CImage image;
         image.Create(640, 360, 32, CImage::createAlphaChannel);
         for (int y = 0; y < 360; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(image.GetBits()) + y * image.GetPitch());
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(image.GetBits()) + y * image.GetPitch());
             for (int x = 0; x < 640; ++x)
                 row[x] = (x / 16 + y / 16) % 2 ? 0xFF0000FFu : 0xFFFFFFFFu;
         }

@@ -20,10 +20,7 @@ ThumbBmp::ThumbBmp()
     image8.image.source().setParallel(false);
 }
 
-SIMD::Size ThumbBmp::boxOf(const SIMD::Size& largest)
-{
-    return SIMD::Size(largest.width() * 4, largest.height() * 4);
-}
+SIMD::Size ThumbBmp::boxOf(const SIMD::Size& largest) { return SIMD::Size(largest.width() * 4, largest.height() * 4); }
 
 bool ThumbBmp::Load(QString& text, int kind, const fos::wpath_class& file, const SIMD::Size& largest, float& divisor)
 {
@@ -110,20 +107,11 @@ void ThumbBmp::CopyFrom(const ThumbBmp& other)
         image32.CopyFrom(other.image32, true);
 }
 
-std::int32_t ThumbBmp::Width() const
-{
-    return is8 ? image8.image.source().width() : image32.image.source().width();
-}
+std::int32_t ThumbBmp::Width() const { return is8 ? image8.image.source().width() : image32.image.source().width(); }
 
-std::int32_t ThumbBmp::Height() const
-{
-    return is8 ? image8.image.source().height() : image32.image.source().height();
-}
+std::int32_t ThumbBmp::Height() const { return is8 ? image8.image.source().height() : image32.image.source().height(); }
 
-bool ThumbBmp::IsValid() const
-{
-    return is8 ? image8.HasBitmap() : image32.HasBitmap();
-}
+bool ThumbBmp::IsValid() const { return is8 ? image8.HasBitmap() : image32.HasBitmap(); }
 
 SIMD::Size ThumbBmp::Fit(const SIMD::Size& box) const
 {

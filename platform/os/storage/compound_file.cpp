@@ -275,8 +275,8 @@ struct CompoundFile::State {
             return true;
         }
         if (isMini(e)) {
-            const std::uint32_t miniLimit = std::uint32_t(std::min<std::uint64_t>(
-                std::uint64_t(miniChain.size()) * sectorSize, entries[0].size) / miniSize);
+            const std::uint32_t miniLimit = std::uint32_t(
+                std::min<std::uint64_t>(std::uint64_t(miniChain.size()) * sectorSize, entries[0].size) / miniSize);
             return chain(miniFat, e.start, sectorsOf(e.size, miniSize), miniLimit, out);
         }
         return chain(fat, e.start, sectorsOf(e.size, sectorSize), sectorCount, out);
@@ -416,7 +416,8 @@ bool CompoundFile::load()
     for (int i = 0; i < headerDifat && s.fatSectors.size() < fatCount; ++i)
         s.fatSectors.push_back(get32(h + 0x4C + 4 * i));
     for (std::uint32_t k = 0; k < difatCount && s.fatSectors.size() < fatCount; ++k) {
-        if (difat >= s.sectorCount || std::find(s.difatSectors.begin(), s.difatSectors.end(), difat) != s.difatSectors.end())
+        if (difat >= s.sectorCount ||
+            std::find(s.difatSectors.begin(), s.difatSectors.end(), difat) != s.difatSectors.end())
             return fail("broken DIFAT chain");
         s.difatSectors.push_back(difat);
         if (!readFully(fd_, s.offsetOf(difat), buffer.data(), s.sectorSize))
@@ -506,7 +507,8 @@ bool CompoundFile::refreshIfChanged()
     if (locked_)
         return true;
     // A writer that set the file aside and made it anew: follow the path.
-    struct stat mine {}, named {};
+    struct stat mine {
+    }, named{};
     if (!writable_ && ::fstat(fd_, &mine) == 0 && ::stat(path_.c_str(), &named) == 0 &&
         (mine.st_ino != named.st_ino || mine.st_dev != named.st_dev)) {
         try {
@@ -586,7 +588,8 @@ bool CompoundFile::lockForWrite(int timeoutMs)
     for (;;) {
         // A writer that set the file aside left this descriptor on the old
         // one: follow the path.
-        struct stat mine {}, named {};
+        struct stat mine {
+        }, named{};
         if (::fstat(fd_, &mine) == 0 && ::stat(path_.c_str(), &named) == 0 &&
             (mine.st_ino != named.st_ino || mine.st_dev != named.st_dev)) {
             const int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
@@ -878,9 +881,8 @@ private:
         s_.fatSectors.push_back(first);
         s_.sectorCount = std::max(s_.sectorCount, first + 1);
         std::uint32_t next = first + 1;
-        const std::size_t beyondHeader = s_.fatSectors.size() > std::size_t(headerDifat)
-                                             ? s_.fatSectors.size() - std::size_t(headerDifat)
-                                             : 0;
+        const std::size_t beyondHeader =
+            s_.fatSectors.size() > std::size_t(headerDifat) ? s_.fatSectors.size() - std::size_t(headerDifat) : 0;
         while (s_.difatSectors.size() * (s_.perSector() - 1) < beyondHeader) {
             setFat(next, difSect);
             s_.difatSectors.push_back(next);

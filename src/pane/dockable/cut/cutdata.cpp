@@ -63,15 +63,9 @@ int box(unsigned id, unsigned style, const QString& argument = {})
     return ShowMessageBox(text, style, boxIconForType);
 }
 
-void cancelled()
-{
-    box(idsCancelled, styleInformation);
-}
+void cancelled() { box(idsCancelled, styleInformation); }
 
-bool isDirectory(const fos::wpath_class& folder)
-{
-    return fos::is_directory(folder);
-}
+bool isDirectory(const fos::wpath_class& folder) { return fos::is_directory(folder); }
 
 bool isEmptyFolder(const fos::wpath_class& folder)
 {
@@ -190,8 +184,7 @@ std::function<bool()> CutData::shiftHeld = [] {
     return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0;
 };
 
-CutData::CutData(CutPath* path)
-    : section(&Property::cutPanelSection()), cutPath(path), thumbnail(path)
+CutData::CutData(CutPath* path) : section(&Property::cutPanelSection()), cutPath(path), thumbnail(path)
 {
     const int s = iconSizes[0];
     const int m = int(4.0f * float(s) / 16.0f + 0.5f) / 2;
@@ -199,10 +192,7 @@ CutData::CutData(CutPath* path)
     cellPadding = SIMD::Size(2 * m, 2 * m);
 }
 
-CutData::~CutData()
-{
-    ClearImages();
-}
+CutData::~CutData() { ClearImages(); }
 
 fos::wpath_class CutData::kindFolder(int kind, const fos::wpath_class& sub) const
 {
@@ -464,10 +454,7 @@ bool CutData::DropStaleGroup()
     return true;
 }
 
-void CutData::StartThumbnails()
-{
-    thumbnail.UpdateCache(section->imageKind.get(), section->currentSubFolder.get());
-}
+void CutData::StartThumbnails() { thumbnail.UpdateCache(section->imageKind.get(), section->currentSubFolder.get()); }
 
 namespace {
 // The state the list was last built for: one cut pane per process.
@@ -581,15 +568,9 @@ const CutData::ImageEntry& CutData::GetImage(std::int32_t position) const
     return *images[std::size_t(position)];
 }
 
-bool CutData::HasImageNamed(const fos::wpath_class& name) const
-{
-    return imageIndex.count(name) > 0;
-}
+bool CutData::HasImageNamed(const fos::wpath_class& name) const { return imageIndex.count(name) > 0; }
 
-std::int32_t CutData::PositionOf(const fos::wpath_class& name) const
-{
-    return imageIndex.at(name);
-}
+std::int32_t CutData::PositionOf(const fos::wpath_class& name) const { return imageIndex.at(name); }
 
 bool CutData::ToNameMarks(NameMarks& names, const Marks& marks) const
 {

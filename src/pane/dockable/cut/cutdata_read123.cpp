@@ -118,7 +118,8 @@ void CutData::addCheckedFiles(CheckedFiles& checked, int letter, const std::vect
     if (cutPath->cellDir(folder).empty())
         return;
     for (std::int32_t n : numbers)
-        checked[folder].push_back(fos::wpath_class(QString(lower) + QStringLiteral("%1.png").arg(n, 3, 10, QChar(u'0'))));
+        checked[folder].push_back(
+            fos::wpath_class(QString(lower) + QStringLiteral("%1.png").arg(n, 3, 10, QChar(u'0'))));
 }
 
 bool CutData::ReadCelMarkRecord(std::vector<std::int32_t>& numbers, CArchive& archive)
@@ -271,7 +272,7 @@ bool CutData::readOldProjectFile(const fos::wpath_class& path)
     RunInErrorLadderBox({source, 391, {}, path.toQString()}, [&] {
         for (int attempt = 0; attempt < openAttempts && !opened; ++attempt) {
             opened = file.Open(path.toQString(), CFile::modeReadWrite | CFile::shareExclusive | CFile::modeCreate |
-                                                      CFile::modeNoTruncate);
+                                                     CFile::modeNoTruncate);
             if (!opened && attempt + 1 < openAttempts)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }

@@ -53,10 +53,7 @@ Thumbnail::Thumbnail(const CutPath* cutPath) : cutPath_(cutPath)
     ResetJob();
 }
 
-Thumbnail::~Thumbnail()
-{
-    StopWorker();
-}
+Thumbnail::~Thumbnail() { StopWorker(); }
 
 const MessageMap* Thumbnail::GetThisMessageMap()
 {
@@ -401,7 +398,8 @@ const CImage* Thumbnail::GetThumbnail(const fos::wpath_class& folder, int kind, 
             slotSizeIndex_[k] = sizeIndex;
             return;
         }
-        const auto at = std::find_if(order.begin(), order.end(), [&](std::int32_t i) { return slots[std::size_t(i)].key == key; });
+        const auto at =
+            std::find_if(order.begin(), order.end(), [&](std::int32_t i) { return slots[std::size_t(i)].key == key; });
         if (at == order.end())
             return;
         const std::int32_t index = *at;

@@ -78,9 +78,8 @@ public:
     void ClearKind(int kind);
     // The thumbnail of a row (key: its position in the list) and the file
     // time read with it; nullptr when it is not in memory or the cache.
-    const CImage* GetThumbnail(const fos::wpath_class& folder, int kind, std::int32_t key,
-                               const fos::wpath_class& name, const fos::wpath_class& path, int sizeIndex,
-                               std::int64_t& time);
+    const CImage* GetThumbnail(const fos::wpath_class& folder, int kind, std::int32_t key, const fos::wpath_class& name,
+                               const fos::wpath_class& path, int sizeIndex, std::int64_t& time);
     // The file failed at its present write time and is not tried again
     // until it changes.
     bool HasFailed(const fos::wpath_class& path) const;

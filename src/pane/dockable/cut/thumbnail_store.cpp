@@ -1,8 +1,8 @@
 #include "pane/dockable/cut/thumbnail_store.h"
 
 #include "afx/draw/image.h"
-#include "common/error/ladder.h"
 #include "common/cut/cut_path.h"
+#include "common/error/ladder.h"
 #include "common/error/result.h"
 
 #include <cmath>
@@ -15,10 +15,7 @@ namespace {
 constexpr const char* source = "src\\pane\\dockable\\cut\\thumbnail";
 constexpr int shortPrefix = 10;
 
-std::u16string toUnits(const QString& text)
-{
-    return text.toStdU16String();
-}
+std::u16string toUnits(const QString& text) { return text.toStdU16String(); }
 
 void addMessage(QString& text, int line, const QString& message)
 {
@@ -73,8 +70,7 @@ QString TimeStreamName(const fos::wpath_class& folder, int kind, const fos::wpat
     return ShortStreamName(baseName(folder, kind, name));
 }
 
-QString ImageStreamName(const fos::wpath_class& folder, int kind, const fos::wpath_class& name,
-                        const SIMD::Size& size)
+QString ImageStreamName(const fos::wpath_class& folder, int kind, const fos::wpath_class& name, const SIMD::Size& size)
 {
     return ShortStreamName(baseName(folder, kind, name) + QString::number(size.width()) +
                            QString::number(size.height()));

@@ -51,8 +51,7 @@ QString ThumbnailCacheFileName(int smallestIconSize);
 QString ShortStreamName(const QString& name);
 std::uint64_t StreamNameHash(const QString& name);
 QString TimeStreamName(const fos::wpath_class& folder, int kind, const fos::wpath_class& name);
-QString ImageStreamName(const fos::wpath_class& folder, int kind, const fos::wpath_class& name,
-                        const SIMD::Size& size);
+QString ImageStreamName(const fos::wpath_class& folder, int kind, const fos::wpath_class& name, const SIMD::Size& size);
 // 0 under "_Line", 1 under "_Paint", 2 under "_Cell", else 3 (other).
 int KindOfFolder(const fos::wpath_class& folder);
 

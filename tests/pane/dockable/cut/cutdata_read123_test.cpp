@@ -31,8 +31,8 @@ struct Archive {
     }
     Archive& time6(std::uint16_t year = 2020)
     {
-        for (std::uint16_t f : {year, std::uint16_t(5), std::uint16_t(6), std::uint16_t(7), std::uint16_t(8),
-                                std::uint16_t(9)})
+        for (std::uint16_t f :
+             {year, std::uint16_t(5), std::uint16_t(6), std::uint16_t(7), std::uint16_t(8), std::uint16_t(9)})
             word(f);
         return *this;
     }
@@ -104,9 +104,9 @@ public:
     {
         savedData_ = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", dir_.filePath(QStringLiteral("data")).toUtf8());
-        for (const char* file : {"_Line/A/a007.png", "_Paint/A/a007.png", "_Line/B/b003.png", "_Paint/B/b003.png",
-                                 "_Line/B/b012.png", "_Paint/B/b012.png", "_Line/B/b004.png", "_Paint/B/b004.png",
-                                 "_Line/C/c001.png"})
+        for (const char* file :
+             {"_Line/A/a007.png", "_Paint/A/a007.png", "_Line/B/b003.png", "_Paint/B/b003.png", "_Line/B/b012.png",
+              "_Paint/B/b012.png", "_Line/B/b004.png", "_Paint/B/b004.png", "_Line/C/c001.png"})
             add(QString::fromLatin1(file));
         QDir().mkpath(root() + QStringLiteral("/_Cell/A"));
         QDir().mkpath(root() + QStringLiteral("/_Cell/B"));
@@ -119,7 +119,10 @@ public:
             qputenv("XDG_DATA_HOME", savedData_);
     }
     QString root() const { return dir_.filePath(QStringLiteral("cut")); }
-    fos::wpath_class path(const char* relative) const { return fos::wpath_class(root() + u'/' + QLatin1String(relative)); }
+    fos::wpath_class path(const char* relative) const
+    {
+        return fos::wpath_class(root() + u'/' + QLatin1String(relative));
+    }
     void add(const QString& relative, const QByteArray& bytes = "x") const
     {
         const QString file = root() + u'/' + relative;
@@ -188,7 +191,8 @@ TEST(CutDataOldArchive, Version3SettingsAndLayoutLimits)
         {"unknown version", Archive().word(9), false},
         {"lying count", version2(0x7FFFFFFF), false},
         {"year 1969", version2(0, 1969), false},
-        {"truncated", [] {
+        {"truncated",
+         [] {
              Archive a = version2();
              a.bytes.chop(40);
              return a;

@@ -87,7 +87,10 @@ struct HooksReset {
 };
 
 struct Model {
-    Model() : data(&cutPath) { CutData::shiftHeld = [] { return false; }; }
+    Model() : data(&cutPath)
+    {
+        CutData::shiftHeld = [] { return false; };
+    }
     ~Model()
     {
         if (cutPath.isValid())
@@ -120,10 +123,12 @@ TEST(CutData, TakesGroupsAndOlderTakesReadOnly)
     std::vector<QString> keys;
     for (const auto& [key, group] : model.data.takeGroups)
         keys.push_back(key.toQString());
-    EXPECT_EQ(keys, (std::vector<QString>{QString(), QStringLiteral("*"), QStringLiteral("*.R1"), QStringLiteral("*.R2")}));
+    EXPECT_EQ(keys,
+              (std::vector<QString>{QString(), QStringLiteral("*"), QStringLiteral("*.R1"), QStringLiteral("*.R2")}));
     EXPECT_EQ(model.data.takeGroups[fos::wpath_class()].dirs.size(), 3u);
     EXPECT_TRUE(model.data.hasLineFiles && model.data.hasPaintFiles && model.data.hasCelFiles);
-    for (const char* file : {"_Line/A/a0001.png", "_Paint/A/a0001.png", "_Line/A.R1/a0001.png", "_Paint/A.R1/a0001.png"})
+    for (const char* file :
+         {"_Line/A/a0001.png", "_Paint/A/a0001.png", "_Line/A.R1/a0001.png", "_Paint/A.R1/a0001.png"})
         EXPECT_TRUE(File::isReadOnly(cut.path(QString::fromLatin1(file)))) << file;
     EXPECT_FALSE(File::isReadOnly(cut.path(QStringLiteral("_Line/B.R2/b0001.png"))));
     EXPECT_FALSE(File::isReadOnly(cut.path(QStringLiteral("_Cell/B.R2/b0001.tif"))));
@@ -195,7 +200,7 @@ TEST(CutData, RefreshKeepsEntriesInPlaceAndMovesMarks)
     EXPECT_TRUE(model.data.RefreshKeepingMarks(marks));
     // The new file goes to the end; the others keep their order and entries.
     EXPECT_EQ(fileNames(model.data), (std::vector<QString>{QStringLiteral("a0001.png"), QStringLiteral("a0003.png"),
-                                                            QStringLiteral("a0000.png")}));
+                                                           QStringLiteral("a0000.png")}));
     EXPECT_EQ(&model.data.GetImage(1), kept);
     EXPECT_EQ(model.data.PositionOf(u"a0003.png"), 1);
     EXPECT_EQ(marks, (CutData::Marks{{1, 9}}));
@@ -234,8 +239,8 @@ TEST(CutData, MovesExchangeNamesThroughDollarNames)
     Model model;
     ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
     const auto p = [&](const char* r) { return cut.path(QString::fromLatin1(r)); };
-    ASSERT_TRUE(model.data.MoveFiles({{p("_Paint/A/a0001.png"), p("_Paint/A/a0002.png")},
-                                      {p("_Paint/A/a0002.png"), p("_Paint/A/a0001.png")}}));
+    ASSERT_TRUE(model.data.MoveFiles(
+        {{p("_Paint/A/a0001.png"), p("_Paint/A/a0002.png")}, {p("_Paint/A/a0002.png"), p("_Paint/A/a0001.png")}}));
     EXPECT_EQ(cut.read(QStringLiteral("_Paint/A/a0001.png")), "two");
     EXPECT_EQ(cut.read(QStringLiteral("_Paint/A/a0002.png")), "one");
     EXPECT_EQ(cut.read(QStringLiteral("_Paint/A/a0001.png$")), "stray");

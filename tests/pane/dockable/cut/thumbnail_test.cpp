@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace Kestrova;
 
 namespace {
@@ -93,13 +92,15 @@ TEST(ThumbnailStore, StreamNamesAndFileNames)
     const fos::wpath_class line(u"/c/_Line/A"), paint(u"/c/_Paint/A");
     EXPECT_EQ(TimeStreamName(line, 0, u"c1.png"), QStringLiteral("LiAc1.png"));
     EXPECT_EQ(TimeStreamName(paint, 1, u"c1.png"), QStringLiteral("PaAc1.png"));
-    const std::pair<SIMD::Size, const char*> suffixes[] = {{SIMD::Size(32, 18), "3218"}, {SIMD::Size(64, 36), "6436"},
-                                                           {SIMD::Size(96, 54), "9654"}, {SIMD::Size(128, 72), "12872"},
+    const std::pair<SIMD::Size, const char*> suffixes[] = {{SIMD::Size(32, 18), "3218"},
+                                                           {SIMD::Size(64, 36), "6436"},
+                                                           {SIMD::Size(96, 54), "9654"},
+                                                           {SIMD::Size(128, 72), "12872"},
                                                            {SIMD::Size(160, 90), "16090"}};
     for (const auto& [size, digits] : suffixes)
         EXPECT_EQ(ImageStreamName(line, 0, u"c1.png", size), QStringLiteral("LiAc1.png") + QLatin1String(digits));
     const std::pair<const char16_t*, int> kinds[] = {{u"/c/_Line/A", 0}, {u"/c/_Paint/B.R1", 1}, {u"/c/_Cell/A", 2},
-                                                     {u"/c/_line/A", 3}, {u"/c/Other/A", 3}, {u"A", 3}};
+                                                     {u"/c/_line/A", 3}, {u"/c/Other/A", 3},     {u"A", 3}};
     for (const auto& [folder, kind] : kinds)
         EXPECT_EQ(KindOfFolder(folder), kind) << QString::fromUtf16(folder).toStdString();
 }
@@ -118,7 +119,8 @@ TEST(ThumbnailStore, StoreReadPruneAndTheIndependentReader)
     solidBitmap(bitmap, 32, 18, 0x80402010);
     ThumbnailPng png;
     ASSERT_TRUE(EncodeThumbnail(bitmap, png, text));
-    ASSERT_TRUE(StoreThumbnail(store, png, file, timeStream + QStringLiteral("3218"), timeStream, true, text)) << text.toStdString();
+    ASSERT_TRUE(StoreThumbnail(store, png, file, timeStream + QStringLiteral("3218"), timeStream, true, text))
+        << text.toStdString();
     ASSERT_TRUE(StoreThumbnail(store, png, fixture.line("gone.png"), QStringLiteral("LiAgone.png3218"),
                                QStringLiteral("LiAgone.png"), false, text));
     EXPECT_FALSE(NeedsThumbnail(store, file, timeStream, text));
@@ -148,7 +150,8 @@ TEST(ThumbnailStore, StoreReadPruneAndTheIndependentReader)
     CloseThumbnailStore(store);
     EXPECT_EQ(streamsOf(cache), (std::vector<std::u16string>{u"LiAa0001.png", u"LiAa0001.png3218"}));
 
-    if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import olefile")}) == 0) {
+    if (QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                          {QStringLiteral("-c"), QStringLiteral("import olefile")}) == 0) {
         QProcess p;
         p.start(QStringLiteral("/usr/bin/python3"),
                 {QStringLiteral("-c"),
@@ -157,7 +160,8 @@ TEST(ThumbnailStore, StoreReadPruneAndTheIndependentReader)
                                 "sys.stdout.buffer.write(ole.openstream('LiAa0001.png3218').read())"),
                  cache.toQString()});
         p.waitForFinished(60000);
-        EXPECT_EQ(p.readAllStandardOutput(), QByteArray(reinterpret_cast<const char*>(png.data()), qsizetype(png.size())));
+        EXPECT_EQ(p.readAllStandardOutput(),
+                  QByteArray(reinterpret_cast<const char*>(png.data()), qsizetype(png.size())));
     }
 
     ASSERT_TRUE(OpenThumbnailStore(store, cache, true, text));
@@ -178,8 +182,7 @@ TEST(ThumbnailStore, AnotherProgramsLockTimesAStoreOutAndSkipsPruning)
     solidBitmap(smallBitmap, 4, 4, 0);
     ThumbnailPng small;
     ASSERT_TRUE(EncodeThumbnail(smallBitmap, small, text));
-    ASSERT_TRUE(StoreThumbnail(store, small, file, QStringLiteral("old"), QStringLiteral("oldtime"),
-                               true, text));
+    ASSERT_TRUE(StoreThumbnail(store, small, file, QStringLiteral("old"), QStringLiteral("oldtime"), true, text));
     {
         HeldLock lock(cache.native());
         ASSERT_TRUE(lock.held());
@@ -220,7 +223,8 @@ TEST(Thumbnail, TheWorkerFillsTheCacheAndTheLookupReadsIt)
     // Three good files of three kinds, six streams each.
     EXPECT_EQ(streamsOf(thumbnail.cacheFile()).size(), 18u);
     EXPECT_TRUE(thumbnail.HasFailed(cut.fixture.line("a0002.png")));
-    EXPECT_TRUE(thumbnail.HasFailed(cut.fixture.line("a0001.png")) != thumbnail.HasFailed(cut.fixture.line("A0001.png")));
+    EXPECT_TRUE(thumbnail.HasFailed(cut.fixture.line("a0001.png")) !=
+                thumbnail.HasFailed(cut.fixture.line("A0001.png")));
     EXPECT_FALSE(thumbnail.HasFailed(cut.fixture.paint("a0001.png")));
 
     // Nothing stale: no worker; the corrupt file is not tried again.
@@ -237,18 +241,21 @@ TEST(Thumbnail, TheWorkerFillsTheCacheAndTheLookupReadsIt)
     // The lookup.
     const fos::wpath_class paintFolder = cut.fixture.paint("a0001.png").parent_path();
     std::int64_t time = 0;
-    const CImage* got = thumbnail.GetThumbnail(paintFolder, 1, 0, u"a0001.png", cut.fixture.paint("a0001.png"), 0, time);
+    const CImage* got =
+        thumbnail.GetThumbnail(paintFolder, 1, 0, u"a0001.png", cut.fixture.paint("a0001.png"), 0, time);
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(got->GetWidth(), 32);
     EXPECT_EQ(got->GetHeight(), 18);
     EXPECT_EQ(time, fos::last_write_time(cut.fixture.paint("a0001.png")));
     // Served from memory: the same slot.
     EXPECT_EQ(thumbnail.GetThumbnail(paintFolder, 1, 0, u"a0001.png", cut.fixture.paint("a0001.png"), 0, time), got);
-    EXPECT_EQ(thumbnail.GetThumbnail(paintFolder, 1, 0, u"a0001.png", cut.fixture.paint("a0001.png"), 4, time)->GetWidth(),
-              160);
+    EXPECT_EQ(
+        thumbnail.GetThumbnail(paintFolder, 1, 0, u"a0001.png", cut.fixture.paint("a0001.png"), 4, time)->GetWidth(),
+        160);
     for (const auto& [kind, size] : {std::pair{3, 0}, std::pair{1, 5}})
-        EXPECT_EQ(thumbnail.GetThumbnail(paintFolder, kind, 0, u"a0001.png", cut.fixture.paint("a0001.png"), size, time),
-                  nullptr);
+        EXPECT_EQ(
+            thumbnail.GetThumbnail(paintFolder, kind, 0, u"a0001.png", cut.fixture.paint("a0001.png"), size, time),
+            nullptr);
 
     // A file with no image file gives nothing; every stream of it is pruned.
     QFile::remove(cut.fixture.cel("a0001.tif").toQString());
@@ -278,9 +285,9 @@ TEST(Thumbnail, LookupSlotsAreReusedLeastRecentlyUsedFirst)
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(time, fos::last_write_time(cut.fixture.paint("a0002.png")));
     // Another folder clears the kind.
-    EXPECT_EQ(thumbnail.GetThumbnail(u"/elsewhere/_Paint/B", 1, 5, u"a0002.png", u"/elsewhere/_Paint/B/a0002.png", 0,
-                                     time),
-              nullptr);
+    EXPECT_EQ(
+        thumbnail.GetThumbnail(u"/elsewhere/_Paint/B", 1, 5, u"a0002.png", u"/elsewhere/_Paint/B/a0002.png", 0, time),
+        nullptr);
 }
 
 TEST(Thumbnail, BucketCountIsOneToTwentyFour)

@@ -83,7 +83,8 @@ for entry in sorted(ole.listdir(streams=True, storages=False)):
 
 bool haveOlefile()
 {
-    return QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import olefile")}) == 0;
+    return QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                             {QStringLiteral("-c"), QStringLiteral("import olefile")}) == 0;
 }
 
 QString olefileListing(const std::string& path)
@@ -149,7 +150,7 @@ TEST(CompoundFile, NamesAndOrder)
 {
     EXPECT_TRUE(CompoundFile::isValidName(std::u16string(31, u'a')));
     for (const std::u16string& bad : {std::u16string(32, u'a'), std::u16string(), std::u16string(u"a/b"),
-                                     std::u16string(u"a\\b"), std::u16string(u"a:b"), std::u16string(u"a!b")})
+                                      std::u16string(u"a\\b"), std::u16string(u"a:b"), std::u16string(u"a!b")})
         EXPECT_FALSE(CompoundFile::isValidName(bad));
     // Length first, then upper case.
     EXPECT_LT(CompoundFile::compareNames(u"Z", u"aa"), 0);

@@ -13,10 +13,7 @@ namespace SIMD::Raster {
 
 namespace {
 
-std::uint8_t roundedByte(float value)
-{
-    return std::uint8_t(std::min(255.0f, std::nearbyint(value)));
-}
+std::uint8_t roundedByte(float value) { return std::uint8_t(std::min(255.0f, std::nearbyint(value))); }
 
 template <class Pixel>
 bool isEmpty(const ImageSource<Pixel, 1>& image, const SIMD::Size& size)
@@ -37,15 +34,9 @@ void subsampleInPlace(ImageSource<Pixel, 1>& image, const SIMD::Size& size)
     }
 }
 
-void resize4x4(Image8& image, const SIMD::Size& size)
-{
-    resize8_4x4<ResizeType::Bicubic>(image, image, size);
-}
+void resize4x4(Image8& image, const SIMD::Size& size) { resize8_4x4<ResizeType::Bicubic>(image, image, size); }
 
-void resize4x4(ImageARGB32& image, const SIMD::Size& size)
-{
-    resize_4x4<ResizeType::Bicubic>(image, image, size);
-}
+void resize4x4(ImageARGB32& image, const SIMD::Size& size) { resize_4x4<ResizeType::Bicubic>(image, image, size); }
 
 template <class ImageT>
 void subsample(ImageT& image, const SIMD::Size& size)
@@ -102,8 +93,8 @@ void drawFrame(ImageSource<Pixel, 1>& image, const SIMD::Size& size, Pixel value
 // Clears the bitmap and answers the offset of the copy, or false when the
 // bitmap is smaller than what is copied.
 template <class Pixel>
-bool placeCopy(const ImageSource<Pixel, 1>& image, const SIMD::Size& size, const BitmapRows& bitmap,
-               std::int32_t& w, std::int32_t& h, std::int32_t& ox, std::int32_t& oy)
+bool placeCopy(const ImageSource<Pixel, 1>& image, const SIMD::Size& size, const BitmapRows& bitmap, std::int32_t& w,
+               std::int32_t& h, std::int32_t& ox, std::int32_t& oy)
 {
     if (bitmap.bits == nullptr || bitmap.width < 1 || bitmap.height < 1 || !image.isValid())
         return false;
@@ -166,65 +157,57 @@ bool isPureColourImage(const ImageSource32& image)
     return true;
 }
 
-void subsample8(Image8& image, const SIMD::Size& size)
-{
-    subsample(image, size);
-}
+void subsample8(Image8& image, const SIMD::Size& size) { subsample(image, size); }
 
-void subsample32(ImageARGB32& image, const SIMD::Size& size)
-{
-    subsample(image, size);
-}
+void subsample32(ImageARGB32& image, const SIMD::Size& size) { subsample(image, size); }
 
 void blockAverage8(Image8& image, const SIMD::Size& size, float divisor)
 {
-    blockReduce(image, size, divisor, [&](const ImageSource8& source, std::int64_t left, std::int64_t top,
-                                          std::int64_t bx, std::int64_t by, float D) {
-        std::uint32_t sum = 0;
-        for (std::int64_t j = 0; j < by; ++j) {
-            const std::uint8_t* const row = source.row(std::int32_t(top + j)) + left;
-            for (std::int64_t i = 0; i < bx; ++i)
-                sum += row[i];
-        }
-        return roundedByte(float(sum) / D);
-    });
+    blockReduce(image, size, divisor,
+                [&](const ImageSource8& source, std::int64_t left, std::int64_t top, std::int64_t bx, std::int64_t by,
+                    float D) {
+                    std::uint32_t sum = 0;
+                    for (std::int64_t j = 0; j < by; ++j) {
+                        const std::uint8_t* const row = source.row(std::int32_t(top + j)) + left;
+                        for (std::int64_t i = 0; i < bx; ++i)
+                            sum += row[i];
+                    }
+                    return roundedByte(float(sum) / D);
+                });
 }
 
 void blockAverage32(ImageARGB32& image, const SIMD::Size& size, float divisor)
 {
-    blockReduce(image, size, divisor, [&](const ImageSource32& source, std::int64_t left, std::int64_t top,
-                                          std::int64_t bx, std::int64_t by, float D) {
-        std::uint32_t n = 0, sb = 0, sg = 0, sr = 0, sa = 0;
-        for (std::int64_t j = 0; j < by; ++j) {
-            const std::uint32_t* const row = source.row(std::int32_t(top + j)) + left;
-            for (std::int64_t i = 0; i < bx; ++i) {
-                const std::uint32_t p = row[i];
-                if (p == 0)
-                    continue;
-                ++n;
-                sb += p & 0xFF;
-                sg += (p >> 8) & 0xFF;
-                sr += (p >> 16) & 0xFF;
-                sa += p >> 24;
-            }
-        }
-        if (n == 0)
-            return 0u;
-        const float count = float(n);
-        return std::uint32_t(roundedByte(float(sb) / count)) | std::uint32_t(roundedByte(float(sg) / count)) << 8 |
-               std::uint32_t(roundedByte(float(sr) / count)) << 16 | std::uint32_t(roundedByte(float(sa) / D)) << 24;
-    });
+    blockReduce(image, size, divisor,
+                [&](const ImageSource32& source, std::int64_t left, std::int64_t top, std::int64_t bx, std::int64_t by,
+                    float D) {
+                    std::uint32_t n = 0, sb = 0, sg = 0, sr = 0, sa = 0;
+                    for (std::int64_t j = 0; j < by; ++j) {
+                        const std::uint32_t* const row = source.row(std::int32_t(top + j)) + left;
+                        for (std::int64_t i = 0; i < bx; ++i) {
+                            const std::uint32_t p = row[i];
+                            if (p == 0)
+                                continue;
+                            ++n;
+                            sb += p & 0xFF;
+                            sg += (p >> 8) & 0xFF;
+                            sr += (p >> 16) & 0xFF;
+                            sa += p >> 24;
+                        }
+                    }
+                    if (n == 0)
+                        return 0u;
+                    const float count = float(n);
+                    return std::uint32_t(roundedByte(float(sb) / count)) |
+                           std::uint32_t(roundedByte(float(sg) / count)) << 8 |
+                           std::uint32_t(roundedByte(float(sr) / count)) << 16 |
+                           std::uint32_t(roundedByte(float(sa) / D)) << 24;
+                });
 }
 
-void drawFrame8(ImageSource8& image, const SIMD::Size& size)
-{
-    drawFrame<std::uint8_t>(image, size, 36);
-}
+void drawFrame8(ImageSource8& image, const SIMD::Size& size) { drawFrame<std::uint8_t>(image, size, 36); }
 
-void drawFrame32(ImageSource32& image, const SIMD::Size& size)
-{
-    drawFrame<std::uint32_t>(image, size, 0xFFC8C8C8u);
-}
+void drawFrame32(ImageSource32& image, const SIMD::Size& size) { drawFrame<std::uint32_t>(image, size, 0xFFC8C8C8u); }
 
 void copyMaskToBitmap(const ImageSource8& image, const SIMD::Size& size, const BitmapRows& bitmap)
 {

@@ -20,10 +20,7 @@ namespace {
 using namespace SIMD::Raster;
 using RasterTest::Grid;
 
-std::uint8_t rounded(float v)
-{
-    return std::uint8_t(std::min(255.0f, std::nearbyint(v)));
-}
+std::uint8_t rounded(float v) { return std::uint8_t(std::min(255.0f, std::nearbyint(v))); }
 
 std::uint32_t whiteRule(std::uint32_t p)
 {
@@ -84,7 +81,8 @@ Grid<Pixel> subsampleRule(const Grid<Pixel>& g, std::int32_t w, std::int32_t h)
     Grid<Pixel> out = g;
     for (std::int32_t y = 0; y < h; ++y)
         for (std::int32_t x = 0; x < w; ++x)
-            out.at(x, y) = g.at(std::int32_t(std::int64_t(g.width) * x / w), std::int32_t(std::int64_t(g.height) * y / h));
+            out.at(x, y) =
+                g.at(std::int32_t(std::int64_t(g.width) * x / w), std::int32_t(std::int64_t(g.height) * y / h));
     return out;
 }
 
@@ -112,7 +110,8 @@ TEST(ThumbnailReduce, MapsAndPureColourTestMatchTheRuleAtEveryWidthAndStart)
             p = whiteRule(p);
         ASSERT_EQ(RasterTest::load(*view.view), expected) << width << " at " << start;
 
-        const Grid<std::uint32_t> pure = RasterTest::randomGrid32(random, width, 2, {0, 0xFFFFFFFF, 0x00FF00FF, 0x8000FF00});
+        const Grid<std::uint32_t> pure =
+            RasterTest::randomGrid32(random, width, 2, {0, 0xFFFFFFFF, 0x00FF00FF, 0x8000FF00});
         Grid<std::uint32_t> oneOff = pure;
         oneOff.at(width - 1 - start % width, 1) = 0x00FE0000;
         RasterTest::SkewedView pureView(pure, start, 1), offView(oneOff, start, 1);
@@ -132,10 +131,12 @@ TEST(ThumbnailReduce, MapsAndPureColourTestMatchTheRuleAtEveryWidthAndStart)
 TEST(ThumbnailReduce, BlockAverageAndSubsampleMatchTheBlockWalk)
 {
     RasterTest::Random random(5);
-    const std::int32_t sizes[][4] = {{61, 37, 7, 5}, {33, 19, 33, 19}, {100, 3, 9, 1}, {17, 29, 4, 6}, {640, 360, 32, 18}};
+    const std::int32_t sizes[][4] = {
+        {61, 37, 7, 5}, {33, 19, 33, 19}, {100, 3, 9, 1}, {17, 29, 4, 6}, {640, 360, 32, 18}};
     for (const auto& s : sizes) {
         for (float divisor : {0.6f, 1.0f}) {
-            Grid<std::uint32_t> g32 = RasterTest::randomGrid32(random, s[0], s[1], {0, 0xFF0000FF, 0x80402010, 0x00FFFFFF});
+            Grid<std::uint32_t> g32 =
+                RasterTest::randomGrid32(random, s[0], s[1], {0, 0xFF0000FF, 0x80402010, 0x00FFFFFF});
             ImageARGB32 image32(false);
             put(image32, g32);
             blockAverage32(image32, SIMD::Size(s[2], s[3]), divisor);
