@@ -28,6 +28,8 @@ namespace Kestrova::File {
 namespace testHooks {
 std::int64_t failCopyAfterBytes = -1;
 bool forceCrossDevice = false;
+std::set<int> failMoveCalls;
+int moveCalls = 0;
 } // namespace testHooks
 
 namespace {
@@ -444,6 +446,10 @@ bool copyFile(const wpath_class& from, const wpath_class& to)
 
 bool moveFile(const wpath_class& from, const wpath_class& to)
 {
+    if (testHooks::failMoveCalls.count(++testHooks::moveCalls) > 0) {
+        errno = EIO;
+        return false;
+    }
     if (from.empty() || to.empty()) {
         errno = ENOENT;
         return false;
@@ -536,6 +542,18 @@ bool goTrash(const PathSet& paths, CWnd* owner)
     if (!all)
         errno = error;
     return all;
+}
+
+bool deleteFile(const wpath_class& path)
+{
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0)
+        return false;
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    return ::unlink(path.c_str()) == 0;
 }
 
 bool isReadOnly(const wpath_class& path)

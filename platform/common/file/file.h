@@ -61,6 +61,9 @@ bool moveFile(const fos::wpath_class& from, const fos::wpath_class& to);
 // Never deletes instead: deleting for good is for the caller to ask.
 bool goTrash(const fos::wpath_class& path, CWnd* owner = nullptr);
 bool goTrash(const PathSet& paths, CWnd* owner = nullptr);
+// Deletes a regular file for good (not through a link to anything else);
+// false with errno set (EISDIR, EINVAL for anything but a regular file).
+bool deleteFile(const fos::wpath_class& path);
 
 // The write bits: read-only has no owner write bit; a missing file is not
 // read-only. Setting clears every write bit; clearing gives the owner one.
@@ -90,6 +93,10 @@ namespace testHooks {
 extern std::int64_t failCopyAfterBytes;
 // moveFile takes every rename as crossing file systems.
 extern bool forceCrossDevice;
+// moveFile counts its calls in moveCalls and fails with EIO (moving
+// nothing) on the calls whose numbers failMoveCalls holds.
+extern std::set<int> failMoveCalls;
+extern int moveCalls;
 } // namespace testHooks
 
 } // namespace Kestrova::File

@@ -1,0 +1,315 @@
+// The cut's thumbnails beside their bare work: loading and rendering a 4K
+// paint image beside decoding it; five thumbnails stored beside encoding
+// them; an update of 2,000 current images beside a stat and an 8-byte read
+// of each; a lookup served from memory; one read from the cache file
+// beside decoding the same PNG; and the model's refresh fast path beside a
+// full rebuild.
+#include "afx/draw/image.h"
+#include "common/property/main.h"
+#include "lib/image/view_bitmap.h"
+#include "lib/thumb_bmp.h"
+#include "pane/dockable/cut/cutdata.h"
+#include "pane/dockable/cut/thumbnail.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace Kestrova;
+
+const SIMD::Size largest(160, 90);
+const SIMD::Size sizes[5] = {{32, 18}, {64, 36}, {96, 54}, {128, 72}, {160, 90}};
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+}
+
+// A 4K paint image: pure colours in bands, white elsewhere.
+QByteArray paintPng()
+{
+    static const QByteArray bytes = [] {
+        CImage image;
+        image.Create(3840, 2160, 32, CImage::createAlphaChannel);
+        for (int y = 0; y < 2160; ++y) {
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(image.GetBits()) + y * image.GetPitch());
+            for (int x = 0; x < 3840; ++x)
+                row[x] = (x / 64 + y / 64) % 3 == 0 ? 0xFFFF0000u : 0xFFFFFFFFu;
+        }
+        std::vector<std::uint8_t> png;
+        image.Save(png);
+        return QByteArray(reinterpret_cast<const char*>(png.data()), qsizetype(png.size()));
+    }();
+    return bytes;
+}
+
+struct PaintFile {
+    PaintFile() { writeFile(path(), paintPng()); }
+    QString path() const { return dir.filePath(QStringLiteral("cut/_Paint/A/a0001.png")); }
+    QTemporaryDir dir;
+};
+
+void BM_LoadAndRenderFive(benchmark::State& state)
+{
+    PaintFile file;
+    for (auto _ : state) {
+        ThumbBmp picture;
+        QString text;
+        float divisor = 0;
+        picture.Load(text, 1, fos::wpath_class(file.path()), largest, divisor);
+        CImage bitmaps[5];
+        for (int s = 4; s >= 0; --s)
+            picture.Render(text, bitmaps[s], divisor, sizes[s], true);
+        benchmark::DoNotOptimize(bitmaps[0].GetBits());
+    }
+}
+BENCHMARK(BM_LoadAndRenderFive)->Unit(benchmark::kMillisecond);
+
+void BM_BareDecode(benchmark::State& state)
+{
+    PaintFile file;
+    for (auto _ : state) {
+        ViewBitmap bitmap;
+        bitmap.Load(fos::wpath_class(file.path()), nullptr, nullptr);
+        benchmark::DoNotOptimize(bitmap.HasBitmap());
+    }
+}
+BENCHMARK(BM_BareDecode)->Unit(benchmark::kMillisecond);
+
+void renderFive(CImage (&bitmaps)[5])
+{
+    PaintFile file;
+    ThumbBmp picture;
+    QString text;
+    float divisor = 0;
+    picture.Load(text, 1, fos::wpath_class(file.path()), largest, divisor);
+    for (int s = 0; s < 5; ++s)
+        picture.Render(text, bitmaps[s], divisor, sizes[s], true);
+}
+
+void BM_StoreFive(benchmark::State& state)
+{
+    CImage bitmaps[5];
+    renderFive(bitmaps);
+    QTemporaryDir dir;
+    const fos::wpath_class cache(dir.filePath(QStringLiteral("96dpi.dat")));
+    const fos::wpath_class image(dir.filePath(QStringLiteral("a.png")));
+    writeFile(image.toQString(), "x");
+    ThumbnailStore store;
+    QString text;
+    OpenThumbnailStore(store, cache, true, text);
+    int n = 0;
+    for (auto _ : state) {
+        const fos::wpath_class folder(u"/c/_Paint/A");
+        const fos::wpath_class name(QStringLiteral("a%1.png").arg(n++ % 500));
+        ThumbnailPng pngs[5];
+        for (int s = 4; s >= 0; --s)
+            EncodeThumbnail(bitmaps[s], pngs[s], text);
+        LockStoreForWrite(store, storeLockTimeoutMs, text);
+        for (int s = 4; s >= 0; --s)
+            StoreThumbnail(store, pngs[s], image, ImageStreamName(folder, 1, name, sizes[s]),
+                           TimeStreamName(folder, 1, name), s == 0, text);
+        UnlockStore(store);
+    }
+    CloseThumbnailStore(store);
+}
+BENCHMARK(BM_StoreFive)->Unit(benchmark::kMicrosecond);
+
+void BM_BareEncodeFive(benchmark::State& state)
+{
+    CImage bitmaps[5];
+    renderFive(bitmaps);
+    for (auto _ : state) {
+        for (int s = 4; s >= 0; --s) {
+            std::vector<std::uint8_t> png;
+            bitmaps[s].Save(png);
+            benchmark::DoNotOptimize(png.data());
+        }
+    }
+}
+BENCHMARK(BM_BareEncodeFive)->Unit(benchmark::kMicrosecond);
+
+// 2,000 tiny images of 20 sub-folders, all with current thumbnails.
+struct BigCut {
+    BigCut()
+    {
+        CImage small;
+        small.Create(32, 18, 32, CImage::createAlphaChannel);
+        std::vector<std::uint8_t> png;
+        small.Save(png);
+        const QByteArray bytes(reinterpret_cast<const char*>(png.data()), qsizetype(png.size()));
+        for (int f = 0; f < 20; ++f)
+            for (int i = 0; i < 100; ++i)
+                writeFile(dir.filePath(
+                              QStringLiteral("cut/_Paint/%1/a%2.png").arg(QChar(u'A' + f)).arg(i, 4, 10, QChar(u'0'))),
+                          bytes);
+        cutPath.setDir(dir.filePath(QStringLiteral("cut")));
+        thumbnail = std::make_unique<Thumbnail>(&cutPath);
+        thumbnail->Create(nullptr);
+        thumbnail->UpdateCache(1, u"A");
+        while (thumbnail->hasWorker())
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QTemporaryDir dir;
+    CutPath cutPath;
+    std::unique_ptr<Thumbnail> thumbnail;
+};
+
+BigCut& bigCut()
+{
+    static BigCut cut;
+    return cut;
+}
+
+void BM_UpdateCacheCurrent2000(benchmark::State& state)
+{
+    BigCut& cut = bigCut();
+    for (auto _ : state)
+        cut.thumbnail->UpdateCache(1, u"A");
+}
+BENCHMARK(BM_UpdateCacheCurrent2000)->Unit(benchmark::kMillisecond);
+
+void BM_StatAndRead8Bytes2000(benchmark::State& state)
+{
+    BigCut& cut = bigCut();
+    std::vector<std::string> files;
+    for (int f = 0; f < 20; ++f)
+        for (int i = 0; i < 100; ++i)
+            files.push_back(
+                cut.dir
+                    .filePath(QStringLiteral("cut/_Paint/%1/a%2.png").arg(QChar(u'A' + f)).arg(i, 4, 10, QChar(u'0')))
+                    .toStdString());
+    for (auto _ : state) {
+        for (const auto& file : files) {
+            struct stat st {};
+            ::stat(file.c_str(), &st);
+            const int fd = ::open(file.c_str(), O_RDONLY);
+            char bytes[8];
+            benchmark::DoNotOptimize(::read(fd, bytes, 8));
+            ::close(fd);
+        }
+    }
+}
+BENCHMARK(BM_StatAndRead8Bytes2000)->Unit(benchmark::kMillisecond);
+
+void BM_LookupMemoryHit(benchmark::State& state)
+{
+    BigCut& cut = bigCut();
+    const fos::wpath_class folder = cut.cutPath.paintDir(u"A");
+    const fos::wpath_class path = folder / fos::wpath_class(u"a0001.png");
+    std::int64_t time = 0;
+    cut.thumbnail->GetThumbnail(folder, 1, 1, u"a0001.png", path, 0, time);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cut.thumbnail->GetThumbnail(folder, 1, 1, u"a0001.png", path, 0, time));
+}
+BENCHMARK(BM_LookupMemoryHit);
+
+void BM_LookupFileHit(benchmark::State& state)
+{
+    BigCut& cut = bigCut();
+    const fos::wpath_class folder = cut.cutPath.paintDir(u"A");
+    const fos::wpath_class path = folder / fos::wpath_class(u"a0001.png");
+    std::int64_t time = 0;
+    for (auto _ : state) {
+        cut.thumbnail->ClearKind(1);
+        benchmark::DoNotOptimize(cut.thumbnail->GetThumbnail(folder, 1, 1, u"a0001.png", path, 0, time));
+    }
+}
+BENCHMARK(BM_LookupFileHit)->Unit(benchmark::kMicrosecond);
+
+void BM_BarePngDecode(benchmark::State& state)
+{
+    BigCut& cut = bigCut();
+    auto store = OS::CompoundFile::openRead(cut.thumbnail->cacheFile().native());
+    const auto bytes = store->readStream(
+        ImageStreamName(cut.cutPath.paintDir(u"A"), 1, u"a0001.png", SIMD::Size(32, 18)).toStdU16String());
+    for (auto _ : state) {
+        CImage image;
+        image.Load(bytes->data(), bytes->size());
+        benchmark::DoNotOptimize(image.GetBits());
+    }
+}
+BENCHMARK(BM_BarePngDecode)->Unit(benchmark::kMicrosecond);
+
+// 240 paint images of 640 x 360 rendered from an empty cache, with one
+// bucket or with as many as the setting allows (a thread each).
+void BM_WorkerFromEmpty(benchmark::State& state)
+{
+    static const QByteArray png = [] {
+        CImage image;
+        image.Create(640, 360, 32, CImage::createAlphaChannel);
+        for (int y = 0; y < 360; ++y) {
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(image.GetBits()) + y * image.GetPitch());
+            for (int x = 0; x < 640; ++x)
+                row[x] = (x / 16 + y / 16) % 2 ? 0xFF0000FFu : 0xFFFFFFFFu;
+        }
+        std::vector<std::uint8_t> bytes;
+        image.Save(bytes);
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    }();
+    QTemporaryDir dir;
+    for (int i = 0; i < 240; ++i)
+        writeFile(dir.filePath(QStringLiteral("cut/_Paint/A/a%1.png").arg(i, 4, 10, QChar(u'0'))), png);
+    auto& count = Property::theProp.mainSection.thumbnailThreadCount;
+    const int saved = count.get();
+    count.set(state.range(0) == 1 ? 1 : count.maximum());
+    CutPath cutPath(fos::wpath_class(dir.filePath(QStringLiteral("cut"))));
+    Thumbnail thumbnail(&cutPath);
+    thumbnail.Create(nullptr);
+    for (auto _ : state) {
+        QFile::remove(thumbnail.cacheFile().toQString());
+        thumbnail.UpdateCache(1, u"A");
+        while (thumbnail.hasWorker())
+            QApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    state.counters["buckets"] = thumbnail.bucketCount();
+    count.set(saved);
+}
+BENCHMARK(BM_WorkerFromEmpty)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RefreshFastPath(benchmark::State& state)
+{
+    BigCut& cut = bigCut();
+    static CutData data(&cut.cutPath);
+    data.SetKindAndSubFolder(1, u"A");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(data.Refresh(false));
+}
+BENCHMARK(BM_RefreshFastPath);
+
+void BM_RefreshFull(benchmark::State& state)
+{
+    BigCut& cut = bigCut();
+    static CutData data(&cut.cutPath);
+    data.SetKindAndSubFolder(1, u"A");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(data.Refresh(true));
+}
+BENCHMARK(BM_RefreshFull)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

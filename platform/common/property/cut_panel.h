@@ -1,0 +1,38 @@
+// The cut pane's settings: how the open cut is looked at (image kind,
+// sub-folder, take group, the shown tab) and the cut list's sort, layout
+// and thumbnail size. The whole section is also the cut's project file
+// ("Cut.ini" in the cut folder): loaded when a cut opens, saved when it
+// closes, reset in between.
+#pragma once
+
+#include "common/fos/wpath.h"
+#include "common/property/section.h"
+
+#include <cstdint>
+
+namespace Kestrova::Property {
+
+class CutPanelSection : public Section {
+public:
+    CutPanelSection();
+
+    // 0 line, 1 paint, 2 cel; 3 is held so that the view can repair it.
+    DataMinMaxT<std::int32_t> imageKind{this, QStringLiteral("imageKind"), 0, 0, 3};
+    DataT<fos::wpath_class> currentSubFolder{this, QStringLiteral("currentSubFolder"), fos::wpath_class()};
+    // "" all sub-folders, "*" the first take, "*.R1" ... one take.
+    DataT<fos::wpath_class> currentGroup{this, QStringLiteral("currentGroup"), fos::wpath_class()};
+    _DataBool imageTabShown{this, QStringLiteral("imageTabShown"), false};
+    _DataBool colourTabShown{this, QStringLiteral("colourTabShown"), false};
+    _DataBool cutHasLineFiles{this, QStringLiteral("cutHasLineFiles"), false};
+    DataMinMaxT<std::int32_t> sortOrder{this, QStringLiteral("sortOrder"), 0, 0, 0xFF};
+    DataMinMaxT<std::int32_t> listLayout{this, QStringLiteral("listLayout"), 0, 0, 3};
+    DataMinMaxT<std::int32_t> thumbnailSize{this, QStringLiteral("thumbnailSize"), 2, 0, 4};
+
+    // Every value back to its default.
+    void clear() { reset(); }
+};
+
+// The one section of the cut pane, in theProp.
+CutPanelSection& cutPanelSection();
+
+} // namespace Kestrova::Property

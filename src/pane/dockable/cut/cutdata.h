@@ -1,0 +1,153 @@
+// CutData: the model of the cut open in the cut pane. It binds the cut
+// folder through the main frame's CutPath, knows which image kind and
+// sub-folder the list shows, the cut's sub-folders grouped by take and the
+// file counts of the shown kind, and keeps the ordered list of the image
+// files of the shown folder in step with the disk (entries of unchanged
+// files survive a refresh, new files go to the end). The view state lives
+// in the cut pane's section, which is the cut's project file.
+//
+// The file operations copy, move (in two phases through "$" names, so that
+// names may be exchanged, with everything undone when a step fails) and
+// delete the files of cels after the user's confirmations; they refuse a
+// plan whose destinations exist or repeat before anything changes, and
+// name in a box every file a failure left behind.
+//
+// Paths compare exactly; sets and maps order them ignoring case first.
+#pragma once
+
+#include "common/cut/cut_path.h"
+#include "common/property/cut_panel.h"
+#include "pane/dockable/cut/thumbnail.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+class CArchive;
+class CFile;
+
+namespace Kestrova {
+
+class CutData {
+public:
+    struct ImageEntry {
+        fos::wpath_class path;
+        fos::wpath_class fileName;
+        QString title;
+        QString altTitle;
+    };
+    struct TakeGroup {
+        std::int32_t count = 0;
+        std::set<fos::wpath_class> dirs;
+    };
+    using PathSet = std::set<fos::wpath_class>;
+    using FileMap = std::map<fos::wpath_class, fos::wpath_class>;
+    using Marks = std::map<std::int32_t, std::int32_t>;
+    using NameMarks = std::map<fos::wpath_class, std::int32_t>;
+
+    explicit CutData(CutPath* cutPath);
+    ~CutData();
+    CutData(const CutData&) = delete;
+    CutData& operator=(const CutData&) = delete;
+
+    bool OpenCut(const fos::wpath_class& path);
+    void Close();
+    void Clear();
+    bool Refresh(bool force);
+    bool RefreshKeepingMarks(Marks& marks);
+    void Rescan();
+    void ValidateView();
+    bool SelectGroup(const fos::wpath_class& key);
+    fos::wpath_class GroupKeyOf(const fos::wpath_class& subFolder) const;
+    bool DropStaleGroup();
+    void StartThumbnails();
+
+    void AddImage(const fos::wpath_class& path);
+    // Throws std::out_of_range past the end.
+    const ImageEntry& GetImage(std::int32_t position) const;
+    bool HasImageNamed(const fos::wpath_class& name) const;
+    std::int32_t PositionOf(const fos::wpath_class& name) const;
+    bool ToNameMarks(NameMarks& names, const Marks& marks) const;
+    bool ToPositionMarks(Marks& marks, const NameMarks& names) const;
+    std::int32_t ImageCount() const { return std::int32_t(images.size()); }
+
+    bool LoadProject();
+    bool SaveProject();
+    // Takes over an old project archive (versions 1 to 3): the checked cels
+    // and, from version 3, the view settings; then writes the project file
+    // and removes the archive.
+    bool readOldProjectFile(const fos::wpath_class& path);
+
+    bool CopyFiles(const FileMap& files);
+    bool MoveFiles(const FileMap& files);
+    bool DeleteFiles(const PathSet& files);
+    bool DeleteImages(const std::set<std::int32_t>& positions);
+    bool DeleteKind(int kind);
+
+    bool IsEmpty() const { return images.empty() && imageIndex.empty(); }
+    void ClearImages();
+    bool HasSubFolder(const fos::wpath_class& name) const { return subFolders.count(name) > 0; }
+    bool IsUsable() const { return cutPath != nullptr && cutPath->isValid(); }
+    bool SetImageTabShown(bool shown);
+    bool SetColourTabShown(bool shown);
+    bool SetKindAndSubFolder(int kind, const fos::wpath_class& subFolder);
+
+    // "title (path)" lines, at most 10, then "他 N ファイル".
+    static QString FileListText(const PathSet& files);
+    // The files of files, not excluded, whose cel number is one of the
+    // excluded files'.
+    static PathSet SameCelFiles(const PathSet& excluded, const PathSet& files);
+
+    // Whether Shift is held as Yes is pressed (a delete for good); tests
+    // replace it.
+    static std::function<bool()> shiftHeld;
+
+    Property::CutPanelSection* section;
+    CutPath* cutPath;
+    Thumbnail thumbnail;
+    SIMD::Size thumbMargin;
+    SIMD::Size cellPadding;
+    bool hasLineFiles = false;
+    bool hasPaintFiles = false;
+    bool hasCelFiles = false;
+    fos::wpath_class currentFolder;
+    QString latestTake;
+    std::set<fos::wpath_class> subFolders;
+    std::map<fos::wpath_class, TakeGroup> takeGroups;
+    std::map<fos::wpath_class, std::int32_t> fileCounts;
+    std::vector<std::unique_ptr<ImageEntry>> images;
+    std::map<fos::wpath_class, std::int32_t> imageIndex;
+
+private:
+    // Folder key ("A" ...) to the file names of its checked cels.
+    using CheckedFiles = std::map<fos::wpath_class, std::vector<fos::wpath_class>>;
+    bool ReadOldArchive(CheckedFiles& checked, CFile& file);
+    bool ReadOldProjectV12(CheckedFiles& checked, CArchive& archive, int version);
+    bool ReadOldProjectV3(CheckedFiles& checked, CArchive& archive);
+    bool ReadCelMarkList(std::vector<std::int32_t>& numbers, CArchive& archive);
+    bool ReadCelMarkRecord(std::vector<std::int32_t>& numbers, CArchive& archive);
+    static void ReadOldTimeStamp(CArchive& archive, std::int64_t& time);
+    [[noreturn]] static void ThrowUnknownProjectVersion();
+    void addCheckedFiles(CheckedFiles& checked, int letter, const std::vector<std::int32_t>& numbers) const;
+
+    fos::wpath_class kindFolder(int kind, const fos::wpath_class& sub) const;
+    bool enumKindSubDirs(int kind, CutPath::NameSet& subs) const;
+    bool enumKindPaths(int kind, PathSet& files, const fos::wpath_class& sub) const;
+    bool hasKindFile(int kind, const fos::wpath_class& sub) const;
+    void ResetThumbnails();
+
+    bool ConfirmOpenViews(PathSet& files);
+    bool ConfirmCheckedCels(PathSet& files);
+    bool ConfirmFilesInUse(PathSet& files);
+    bool ConfirmOpenViewsForMove(const FileMap& files);
+    bool ConfirmCheckedCelsForMove(const FileMap& files);
+    bool RefuseFilesInUse(const FileMap& files);
+    bool RefuseUnsafePlan(const FileMap& files, bool copying);
+};
+
+} // namespace Kestrova

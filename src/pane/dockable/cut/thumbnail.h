@@ -1,0 +1,125 @@
+// Thumbnail: the thumbnails of the open cut, on CWnd (a hidden child of the
+// cut list, whose only use as a window is to receive the worker's
+// completion message on the user-interface thread).
+//
+// UpdateCache lists the image files of the cut's line, paint and cel
+// folders, prunes from the cache file what belongs to none of them, and
+// hands the stale ones to a worker thread: one OpenMP region over at most
+// 24 buckets of file names (dealt round-robin, the shown folder first in
+// every bucket), each file loaded once and rendered in five sizes, its
+// five images and then its time stored under one hold of the mutex and
+// the cache file's writer lock. When the job ends the worker posts
+// WM_THUMBNAILS_DONE, whose handler joins it; failure texts are collected
+// and dropped unshown.
+//
+// A file that fails (load, render, store, or a stream name that another
+// file of the cut already has, ignoring case) is remembered with its write
+// time and not queued again until that time changes; HasFailed tells the
+// list.
+//
+// GetThumbnail keeps up to 300 decoded thumbnails per kind in memory, for
+// one folder and one size per kind, the least recently used reused first;
+// what it lacks it reads from the cache file through a reader kept open
+// between lookups. It never renders.
+#pragma once
+
+#include "afx/draw/image.h"
+#include "afx/wnd/wnd.h"
+#include "common/cut/cut_path.h"
+#include "pane/dockable/cut/thumbnail_store.h"
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace Kestrova {
+
+struct ThumbnailSlot {
+    std::int32_t key = -1;
+    QString name;
+    std::int64_t time = 0;
+    CImage bitmap;
+
+    void reset()
+    {
+        key = -1;
+        name.clear();
+        time = 0;
+        bitmap.Destroy();
+    }
+};
+
+class Thumbnail : public CWnd {
+public:
+    static constexpr UINT WM_THUMBNAILS_DONE = 1604;
+    static constexpr int kindCount = 3;
+    static constexpr int slotCount = 300;
+    static constexpr int maxBuckets = 24;
+
+    explicit Thumbnail(const CutPath* cutPath);
+    ~Thumbnail() override;
+
+    static const MessageMap* GetThisMessageMap();
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+
+    // A hidden child of parent (a window of its own without one); 0 once
+    // destroyed or on failure.
+    int Create(CWnd* parent);
+    bool DestroyWindow() override;
+
+    void UpdateCache(int kind, const fos::wpath_class& subFolder);
+    // Cancels and joins the worker (the file it works on is finished or
+    // dropped unstored), then resets the job.
+    void StopWorker();
+    void ClearKind(int kind);
+    // The thumbnail of a row (key: its position in the list) and the file
+    // time read with it; nullptr when it is not in memory or the cache.
+    const CImage* GetThumbnail(const fos::wpath_class& folder, int kind, std::int32_t key, const fos::wpath_class& name,
+                               const fos::wpath_class& path, int sizeIndex, std::int64_t& time);
+    // The file failed at its present write time and is not tried again
+    // until it changes.
+    bool HasFailed(const fos::wpath_class& path) const;
+
+    const ThumbnailSizes& sizes() const { return sizes_; }
+    const fos::wpath_class& cacheFile() const { return cacheFile_; }
+    // A worker exists (running, or finished and not yet joined).
+    bool hasWorker() const { return worker_ != nullptr; }
+    int bucketCount() const { return bucketCount_; }
+
+    LRESULT OnThumbnailsDone(WPARAM wParam, LPARAM lParam);
+
+private:
+    void UpdateSizesAndFile();
+    void ResetJob();
+    void StartWorker();
+    void WorkerMain();
+    void ProcessBucket(ThumbnailStore& store, FolderFiles& bucket, std::set<QString>& reported);
+    void appendError(const QString& text);
+    void markFailed(const fos::wpath_class& path);
+
+    const CutPath* cutPath_;
+    bool destroyed_ = false;
+    std::array<std::int32_t, kindCount> slotSizeIndex_{};
+    std::array<fos::wpath_class, kindCount> slotFolder_;
+    std::array<std::array<ThumbnailSlot, slotCount>, kindCount> slots_;
+    std::array<std::deque<std::int32_t>, kindCount> slotOrder_;
+    std::unique_ptr<std::thread> worker_;
+    std::atomic<bool> cancel_{false};
+    int bucketCount_ = maxBuckets;
+    ThumbnailSizes sizes_;
+    fos::wpath_class cacheFile_;
+    fos::wpath_class shownFolder_;
+    mutable std::mutex mutex_;
+    FolderFiles jobFiles_;
+    FolderKinds folderKinds_;
+    QString errorText_;
+    ThumbnailStore lookupStore_;
+    fos::wpath_class lookupStoreFile_;
+    std::map<fos::wpath_class, std::int64_t> failed_;
+};
+
+} // namespace Kestrova

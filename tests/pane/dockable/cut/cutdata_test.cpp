@@ -1,0 +1,420 @@
+// The cut model on fixture cuts: takes and groups, the read-only older
+// takes, the view's repairs, groups, the in-place refresh with marks, the
+// project file, and the file operations with their confirmations,
+// rollbacks and refusals (boxes answered through the message box hook).
+#include "pane/dockable/cut/cutdata.h"
+
+#include "afx/app/winapp.h"
+#include "common/file/file.h"
+#include "common/strings/string_table.h"
+#include "support/held_lock.h"
+#include "support/image_set_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using namespace Kestrova;
+
+namespace {
+
+// A cut folder under a temporary folder; files hold their own name.
+class CutFolder {
+public:
+    CutFolder() { QDir().mkpath(root()); }
+    QString root() const { return dir_.filePath(QStringLiteral("cut")); }
+    fos::wpath_class path(const QString& relative) const { return fos::wpath_class(root() + u'/' + relative); }
+    fos::wpath_class add(const QString& relative, const QByteArray& bytes = {}) const
+    {
+        const QString file = root() + u'/' + relative;
+        QDir().mkpath(QFileInfo(file).path());
+        QFile f(file);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes.isEmpty() ? relative.toUtf8() : bytes);
+        return fos::wpath_class(file);
+    }
+    QByteArray read(const QString& relative) const
+    {
+        QFile f(root() + u'/' + relative);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    bool exists(const QString& relative) const { return QFileInfo::exists(root() + u'/' + relative); }
+    const QTemporaryDir& dir() const { return dir_; }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Answers boxes from a queue (OK, else Yes, when it runs dry) and keeps
+// their texts.
+class Boxes {
+public:
+    Boxes()
+    {
+        previous_ = AfxSetMessageBoxHook([this](const QString& text, const QString&, unsigned) {
+            texts.push_back(text);
+            if (answers.empty())
+                return int(IDYES);
+            const int answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+    }
+    ~Boxes() { AfxSetMessageBoxHook(previous_); }
+    bool saw(unsigned id) const
+    {
+        const QString head = LoadStringToWstr(id).section(u'%', 0, 0).left(12);
+        return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(head); });
+    }
+    std::deque<int> answers;
+    std::vector<QString> texts;
+
+private:
+    AfxMessageBoxHook previous_;
+};
+
+struct HooksReset {
+    ~HooksReset()
+    {
+        File::testHooks::failMoveCalls.clear();
+        File::testHooks::failCopyAfterBytes = -1;
+        CutData::shiftHeld = [] { return false; };
+    }
+};
+
+struct Model {
+    Model() : data(&cutPath)
+    {
+        CutData::shiftHeld = [] { return false; };
+    }
+    ~Model()
+    {
+        if (cutPath.isValid())
+            data.Close();
+    }
+    CutPath cutPath;
+    CutData data;
+};
+
+std::vector<QString> fileNames(const CutData& data)
+{
+    std::vector<QString> names;
+    for (std::int32_t i = 0; i < data.ImageCount(); ++i)
+        names.push_back(data.GetImage(i).fileName.toQString());
+    return names;
+}
+
+} // namespace
+
+TEST(CutData, TakesGroupsAndOlderTakesReadOnly)
+{
+    CutFolder cut;
+    for (const char* file : {"_Line/A/a0001.png", "_Paint/A/a0001.png", "_Line/A.R1/a0001.png", "_Paint/A.R1/a0001.png",
+                             "_Line/B.R2/b0001.png", "_Paint/B.R2/b0001.png", "_Cell/B.R2/b0001.tif"})
+        cut.add(QString::fromLatin1(file));
+    Boxes boxes;
+    Model model;
+    ASSERT_TRUE(model.data.OpenCut(cut.path(QStringLiteral("_Line/A"))));
+    EXPECT_EQ(model.data.latestTake, QStringLiteral(".R2"));
+    std::vector<QString> keys;
+    for (const auto& [key, group] : model.data.takeGroups)
+        keys.push_back(key.toQString());
+    EXPECT_EQ(keys,
+              (std::vector<QString>{QString(), QStringLiteral("*"), QStringLiteral("*.R1"), QStringLiteral("*.R2")}));
+    EXPECT_EQ(model.data.takeGroups[fos::wpath_class()].dirs.size(), 3u);
+    EXPECT_TRUE(model.data.hasLineFiles && model.data.hasPaintFiles && model.data.hasCelFiles);
+    for (const char* file :
+         {"_Line/A/a0001.png", "_Paint/A/a0001.png", "_Line/A.R1/a0001.png", "_Paint/A.R1/a0001.png"})
+        EXPECT_TRUE(File::isReadOnly(cut.path(QString::fromLatin1(file)))) << file;
+    EXPECT_FALSE(File::isReadOnly(cut.path(QStringLiteral("_Line/B.R2/b0001.png"))));
+    EXPECT_FALSE(File::isReadOnly(cut.path(QStringLiteral("_Cell/B.R2/b0001.tif"))));
+    // The same cut again, through a file inside it: nothing reloads.
+    model.data.section->imageKind.set(1);
+    EXPECT_TRUE(model.data.OpenCut(cut.path(QStringLiteral("_Paint/A/a0001.png"))));
+    EXPECT_EQ(model.data.section->imageKind.get(), 1);
+    EXPECT_TRUE(boxes.texts.empty());
+
+    // Selecting a group: the current key changes nothing; "*.R1" moves to
+    // its sub-folder.
+    EXPECT_FALSE(model.data.SelectGroup(model.data.section->currentGroup.get()));
+    EXPECT_TRUE(model.data.SelectGroup(u"*.R1"));
+    EXPECT_EQ(model.data.section->currentSubFolder.get().toQString(), QStringLiteral("A.R1"));
+}
+
+TEST(CutData, ACutWithoutImagesIsRefusedAndClosed)
+{
+    CutFolder cut;
+    QDir().mkpath(cut.root() + QStringLiteral("/_Line"));
+    Boxes boxes;
+    Model model;
+    EXPECT_FALSE(model.data.OpenCut(cut.path(QString())));
+    EXPECT_TRUE(boxes.saw(6001));
+    EXPECT_FALSE(model.cutPath.isValid());
+}
+
+TEST(CutData, ValidateViewRepairsKindAndSubFolder)
+{
+    CutFolder cut;
+    for (const char* file : {"_Paint/A/a0001.png", "_Paint/B/b0001.png", "_Paint/C/c0001.png"})
+        cut.add(QString::fromLatin1(file));
+    Boxes boxes;
+    Model model;
+    ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
+    // No line images: kind 0 and kind 3 become 1.
+    for (int kind : {0, 3}) {
+        model.data.section->imageKind.set(kind);
+        model.data.ValidateView();
+        EXPECT_EQ(model.data.section->imageKind.get(), 1);
+    }
+    // A vanished sub-folder: the next one, or the one before the last.
+    struct Case {
+        const char* removed;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"B", "C"}, Case{"C", "A"}}) {
+        model.data.SetKindAndSubFolder(1, fos::wpath_class(c.removed));
+        QDir(cut.root() + QStringLiteral("/_Paint/") + QLatin1String(c.removed)).removeRecursively();
+        model.data.Refresh(true);
+        EXPECT_EQ(model.data.section->currentSubFolder.get().toQString(), QLatin1String(c.expected)) << c.removed;
+    }
+}
+
+TEST(CutData, RefreshKeepsEntriesInPlaceAndMovesMarks)
+{
+    CutFolder cut;
+    for (const char* file : {"_Paint/A/a0001.png", "_Paint/A/a0002.png", "_Paint/A/a0003.png"})
+        cut.add(QString::fromLatin1(file));
+    Boxes boxes;
+    Model model;
+    ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
+    model.data.SetKindAndSubFolder(1, u"A");
+    ASSERT_EQ(fileNames(model.data).size(), 3u);
+    const CutData::ImageEntry* kept = &model.data.GetImage(2);
+    QFile::remove(cut.path(QStringLiteral("_Paint/A/a0002.png")).toQString());
+    cut.add(QStringLiteral("_Paint/A/a0000.png"));
+    CutData::Marks marks{{1, 7}, {2, 9}, {5, 1}};
+    EXPECT_TRUE(model.data.RefreshKeepingMarks(marks));
+    // The new file goes to the end; the others keep their order and entries.
+    EXPECT_EQ(fileNames(model.data), (std::vector<QString>{QStringLiteral("a0001.png"), QStringLiteral("a0003.png"),
+                                                           QStringLiteral("a0000.png")}));
+    EXPECT_EQ(&model.data.GetImage(1), kept);
+    EXPECT_EQ(model.data.PositionOf(u"a0003.png"), 1);
+    EXPECT_EQ(marks, (CutData::Marks{{1, 9}}));
+    EXPECT_THROW(model.data.GetImage(3), std::out_of_range);
+}
+
+TEST(CutData, TheProjectFileIsWrittenOnCloseAndReadOnOpen)
+{
+    CutFolder cut;
+    cut.add(QStringLiteral("_Line/A/a0001.png"));
+    cut.add(QStringLiteral("_Paint/A/a0001.png"));
+    Boxes boxes;
+    {
+        Model model;
+        ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
+        EXPECT_TRUE(model.data.section->imageTabShown.get());
+        model.data.section->imageKind.set(1);
+        model.data.section->thumbnailSize.set(4);
+        model.data.Close();
+        EXPECT_TRUE(cut.exists(QStringLiteral("Cut.ini")));
+        EXPECT_EQ(model.data.section->imageKind.get(), 0);
+    }
+    Model model;
+    ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
+    EXPECT_EQ(model.data.section->imageKind.get(), 1);
+    EXPECT_EQ(model.data.section->thumbnailSize.get(), 4);
+}
+
+TEST(CutData, MovesExchangeNamesThroughDollarNames)
+{
+    CutFolder cut;
+    cut.add(QStringLiteral("_Paint/A/a0001.png"), "one");
+    cut.add(QStringLiteral("_Paint/A/a0002.png"), "two");
+    cut.add(QStringLiteral("_Paint/A/a0001.png$"), "stray");
+    Boxes boxes;
+    Model model;
+    ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
+    const auto p = [&](const char* r) { return cut.path(QString::fromLatin1(r)); };
+    ASSERT_TRUE(model.data.MoveFiles(
+        {{p("_Paint/A/a0001.png"), p("_Paint/A/a0002.png")}, {p("_Paint/A/a0002.png"), p("_Paint/A/a0001.png")}}));
+    EXPECT_EQ(cut.read(QStringLiteral("_Paint/A/a0001.png")), "two");
+    EXPECT_EQ(cut.read(QStringLiteral("_Paint/A/a0002.png")), "one");
+    EXPECT_EQ(cut.read(QStringLiteral("_Paint/A/a0001.png$")), "stray");
+    EXPECT_FALSE(cut.exists(QStringLiteral("_Paint/A/a0001.png$$")));
+    EXPECT_TRUE(boxes.saw(5914));
+}
+
+TEST(CutData, FailedMovesRollBackAndNameWhatStaysBehind)
+{
+    struct Case {
+        const char* name;
+        std::set<int> failingCalls; // moveFile calls: 1-5 first phase, 6-10 second, then the undo
+        unsigned message;
+        bool leftBehind;
+    };
+    const Case cases[] = {
+        {"third temporary name", {3}, 6007, false},
+        {"second phase", {7}, 6008, false},
+        {"rollback", {3, 4}, 6007, true},
+    };
+    for (const Case& c : cases) {
+        HooksReset reset;
+        Kestrova::Test::ErrorWatch errors;
+        CutFolder cut;
+        for (int i = 1; i <= 5; ++i)
+            cut.add(QStringLiteral("_Paint/A/a000%1.png").arg(i));
+        Boxes boxes;
+        Model model;
+        ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
+        CutData::FileMap plan;
+        for (int i = 1; i <= 5; ++i)
+            plan[cut.path(QStringLiteral("_Paint/A/a000%1.png").arg(i))] =
+                cut.path(QStringLiteral("_Paint/N/n000%1.png").arg(i));
+        File::testHooks::moveCalls = 0;
+        File::testHooks::failMoveCalls = c.failingCalls;
+        EXPECT_FALSE(model.data.MoveFiles(plan)) << c.name;
+        File::testHooks::failMoveCalls.clear();
+        EXPECT_TRUE(boxes.saw(c.message)) << c.name;
+        // One box; what stays behind is named in it and in the error window.
+        const bool named = std::any_of(boxes.texts.begin(), boxes.texts.end(),
+                                       [](const QString& t) { return t.contains(QStringLiteral("a0001.png$")); });
+        EXPECT_EQ(named, c.leftBehind) << c.name;
+        EXPECT_FALSE(cut.exists(QStringLiteral("_Paint/N"))) << c.name;
+        int home = 0;
+        for (int i = 1; i <= 5; ++i)
+            home += cut.exists(QStringLiteral("_Paint/A/a000%1.png").arg(i));
+        EXPECT_EQ(home, c.leftBehind ? 4 : 5) << c.name;
+        if (c.leftBehind) {
+            EXPECT_TRUE(cut.exists(QStringLiteral("_Paint/A/a0001.png$"))) << c.name;
+            const auto ids = errors.takeIds();
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), 6012u), 1) << c.name;
+        }
+    }
+}
+
+TEST(CutData, PlansThatWouldReplaceAreRefusedBeforeAnyChange)
+{
+    CutFolder cut;
+    cut.add(QStringLiteral("_Paint/A/a0001.png"), "one");
+    cut.add(QStringLiteral("_Paint/A/a0002.png"), "two");
+    cut.add(QStringLiteral("_Paint/B/b0001.png"), "other");
+    Boxes boxes;
+    Model model;
+    ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
+    const auto p = [&](const char* r) { return cut.path(QString::fromLatin1(r)); };
+    EXPECT_FALSE(model.data.MoveFiles({{p("_Paint/A/a0001.png"), p("_Paint/B/b0001.png")}}));
+    EXPECT_FALSE(model.data.MoveFiles(
+        {{p("_Paint/A/a0001.png"), p("_Paint/C/c.png")}, {p("_Paint/A/a0002.png"), p("_Paint/C/c.png")}}));
+    EXPECT_FALSE(model.data.CopyFiles({{p("_Paint/A/a0001.png"), p("_Paint/A/a0002.png")}}));
+    EXPECT_EQ(std::count_if(boxes.texts.begin(), boxes.texts.end(),
+                            [](const QString& t) { return t.startsWith(LoadStringToWstr(6011).left(10)); }),
+              3);
+    EXPECT_EQ(cut.read(QStringLiteral("_Paint/B/b0001.png")), "other");
+    EXPECT_EQ(cut.read(QStringLiteral("_Paint/A/a0002.png")), "two");
+    EXPECT_FALSE(cut.exists(QStringLiteral("_Paint/C")));
+}
+
+TEST(CutData, AFailedCopyIsListedAndAnswersFalse)
+{
+    HooksReset reset;
+    CutFolder cut;
+    cut.add(QStringLiteral("_Paint/A/a0001.png"), "s");
+    cut.add(QStringLiteral("_Paint/A/a0002.png"), QByteArray(5000, 'x'));
+    Boxes boxes;
+    Model model;
+    ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
+    const auto p = [&](const char* r) { return cut.path(QString::fromLatin1(r)); };
+    File::testHooks::failCopyAfterBytes = 100;
+    EXPECT_FALSE(model.data.CopyFiles(
+        {{p("_Paint/A/a0001.png"), p("_Paint/B/b0001.png")}, {p("_Paint/A/a0002.png"), p("_Paint/B/b0002.png")}}));
+    EXPECT_TRUE(cut.exists(QStringLiteral("_Paint/B/b0001.png")));
+    EXPECT_FALSE(cut.exists(QStringLiteral("_Paint/B/b0002.png")));
+    EXPECT_TRUE(boxes.saw(6010));
+    EXPECT_FALSE(boxes.saw(5916));
+    EXPECT_TRUE(boxes.texts.back().contains(QStringLiteral("a0002.png")));
+}
+
+TEST(CutData, FileListTextAndTheRestOfACel)
+{
+    CutFolder cut;
+    CutData::PathSet files;
+    for (int i = 1; i <= 12; ++i)
+        files.insert(cut.add(QStringLiteral("_Paint/A/a%1.png").arg(i, 4, 10, QChar(u'0'))));
+    const QString text = CutData::FileListText(files);
+    EXPECT_EQ(text.count(u'\n'), 11);
+    EXPECT_TRUE(text.endsWith(LoadStringToWstr(5904).arg(2) + u'\n')) << text.toStdString();
+
+    // No to 5908 for a checked paint file of cel 12 keeps its line and
+    // cel files out too.
+    const fos::wpath_class line12 = cut.add(QStringLiteral("_Line/A/a0012.png"));
+    const fos::wpath_class cel12 = cut.add(QStringLiteral("_Cell/A/a0012.tif"));
+    const fos::wpath_class paint12 = cut.path(QStringLiteral("_Paint/A/a0012.png"));
+    const fos::wpath_class line11 = cut.add(QStringLiteral("_Line/A/a0011.png"));
+    File::setReadOnly(paint12, true);
+    Boxes boxes;
+    boxes.answers = {IDNO, IDNO}; // 5908, then 5911 ends it
+    Model model;
+    ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
+    boxes.texts.clear();
+    EXPECT_FALSE(model.data.DeleteFiles({paint12, line12, cel12, line11}));
+    ASSERT_GE(boxes.texts.size(), 2u);
+    EXPECT_TRUE(boxes.saw(5908));
+    EXPECT_FALSE(boxes.texts[1].contains(QStringLiteral("a0012")));
+    EXPECT_TRUE(boxes.texts[1].contains(QStringLiteral("a0011")));
+    EXPECT_TRUE(boxes.saw(5905));
+}
+
+TEST(CutData, AFileHeldByAnotherProgramStopsAMove)
+{
+    CutFolder cut;
+    const fos::wpath_class held = cut.add(QStringLiteral("_Paint/A/a0001.png"));
+    Boxes boxes;
+    Model model;
+    ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
+    {
+        HeldLock lock(held.native());
+        ASSERT_TRUE(lock.held());
+        EXPECT_FALSE(model.data.MoveFiles({{held, cut.path(QStringLiteral("_Paint/A/a0002.png"))}}));
+    }
+    EXPECT_TRUE(boxes.saw(6005));
+    EXPECT_TRUE(cut.exists(QStringLiteral("_Paint/A/a0001.png")));
+}
+
+TEST(CutData, DeletingTrashesOrWithShiftDeletesForGood)
+{
+    HooksReset reset;
+    CutFolder cut;
+    const fos::wpath_class trashed = cut.add(QStringLiteral("_Paint/A/a0001.png"));
+    const fos::wpath_class gone = cut.add(QStringLiteral("_Paint/A/a0002.png"));
+    const fos::wpath_class kept = cut.add(QStringLiteral("_Paint/A/a0003.png"));
+    cut.add(QStringLiteral("_Paint/B/b0001.png"));
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    const QString data = cut.dir().filePath(QStringLiteral("data"));
+    qputenv("XDG_DATA_HOME", data.toUtf8());
+    Boxes boxes;
+    Model model;
+    ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
+    EXPECT_TRUE(model.data.DeleteFiles({trashed}));
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/Trash/files/a0001.png")));
+    CutData::shiftHeld = [] { return true; };
+    EXPECT_TRUE(model.data.DeleteFiles({gone}));
+    EXPECT_FALSE(fos::exists(gone));
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/Trash/files/a0002.png")));
+    EXPECT_TRUE(boxes.saw(5912));
+    // A trash that cannot be made refuses: nothing is deleted.
+    CutData::shiftHeld = [] { return false; };
+    const QString blocked = cut.dir().filePath(QStringLiteral("blocked"));
+    QFile(blocked).open(QIODevice::WriteOnly);
+    qputenv("XDG_DATA_HOME", blocked.toUtf8());
+    EXPECT_FALSE(model.data.DeleteFiles({kept}));
+    EXPECT_TRUE(boxes.saw(6004));
+    EXPECT_TRUE(fos::exists(kept));
+    if (savedData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", savedData);
+}

@@ -1,0 +1,363 @@
+#include "os/storage/compound_file.h"
+
+#include "support/child_job.h"
+#include "support/held_lock.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <random>
+#include <unistd.h>
+
+using Kestrova::OS::CompoundFile;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes pattern(std::size_t size, unsigned seed)
+{
+    Bytes b(size);
+    std::mt19937 random(seed);
+    for (auto& x : b)
+        x = std::uint8_t(random());
+    return b;
+}
+
+// A stream that tells whether it came back whole: its size, its seed and
+// the pattern of that seed.
+Bytes selfChecking(std::size_t size, unsigned seed)
+{
+    Bytes b = pattern(size, seed);
+    for (int i = 0; i < 4; ++i) {
+        b[std::size_t(i)] = std::uint8_t(size >> (8 * i));
+        b[std::size_t(4 + i)] = std::uint8_t(seed >> (8 * i));
+    }
+    return b;
+}
+
+bool isWhole(const Bytes& b)
+{
+    if (b.size() < 8)
+        return false;
+    std::uint32_t size = 0, seed = 0;
+    for (int i = 0; i < 4; ++i) {
+        size |= std::uint32_t(b[std::size_t(i)]) << (8 * i);
+        seed |= std::uint32_t(b[std::size_t(4 + i)]) << (8 * i);
+    }
+    return size == b.size() && b == selfChecking(size, seed);
+}
+
+std::string temp(const QTemporaryDir& dir, const char* name)
+{
+    return dir.filePath(QString::fromLatin1(name)).toStdString();
+}
+
+std::map<std::u16string, Bytes> readAll(const std::string& path)
+{
+    std::map<std::u16string, Bytes> out;
+    auto file = CompoundFile::openRead(path);
+    if (!file)
+        return out;
+    for (const auto& name : file->streamNames())
+        if (auto bytes = file->readStream(name))
+            out[name] = *bytes;
+    return out;
+}
+
+// Debian's independent reader: "name md5" of every stream, sorted; empty
+// without python3-olefile.
+const char* olefileScript = R"(
+import sys, hashlib, olefile
+ole = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT)
+for entry in sorted(ole.listdir(streams=True, storages=False)):
+    print(entry[0], hashlib.md5(ole.openstream(entry).read()).hexdigest())
+)";
+
+bool haveOlefile()
+{
+    return QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                             {QStringLiteral("-c"), QStringLiteral("import olefile")}) == 0;
+}
+
+QString olefileListing(const std::string& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"), QString::fromLatin1(olefileScript), QString::fromStdString(path)});
+    p.waitForFinished(60000);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString expectedListing(const std::map<std::u16string, Bytes>& streams)
+{
+    std::map<QString, QString> sorted;
+    for (const auto& [name, bytes] : streams)
+        sorted[QString::fromStdU16String(name)] = QString::fromLatin1(
+            QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())), QCryptographicHash::Md5)
+                .toHex());
+    QString out;
+    for (const auto& [name, md5] : sorted)
+        out += name + u' ' + md5 + u'\n';
+    return out;
+}
+
+void expectOlefileReads(const std::string& path, const std::map<std::u16string, Bytes>& model)
+{
+    if (!haveOlefile()) {
+        GTEST_LOG_(INFO) << "python3-olefile is not installed: the independent read is skipped";
+        return;
+    }
+    EXPECT_EQ(olefileListing(path), expectedListing(model));
+}
+
+std::u16string name(int i, const char16_t* prefix = u"S")
+{
+    return std::u16string(prefix) + QString::number(i).toStdU16String();
+}
+
+// Reads every stream of args[0] until args[1] exists; exit 0 when every
+// read stream was whole, 2 when one was torn, 3 when nothing was read.
+CELVANE_CHILD_JOB(CfbReader)
+{
+    int reads = 0;
+    while (::access(args.at(1).c_str(), F_OK) != 0) {
+        auto file = CompoundFile::openRead(args.at(0));
+        if (!file)
+            continue;
+        for (const auto& n : file->streamNames()) {
+            if (auto bytes = file->readStream(n)) {
+                if (!isWhole(*bytes))
+                    return 2;
+                ++reads;
+            }
+        }
+    }
+    return reads > 0 ? 0 : 3;
+}
+
+} // namespace
+
+TEST(CompoundFile, NamesAndOrder)
+{
+    EXPECT_TRUE(CompoundFile::isValidName(std::u16string(31, u'a')));
+    for (const std::u16string& bad : {std::u16string(32, u'a'), std::u16string(), std::u16string(u"a/b"),
+                                      std::u16string(u"a\\b"), std::u16string(u"a:b"), std::u16string(u"a!b")})
+        EXPECT_FALSE(CompoundFile::isValidName(bad));
+    // Length first, then upper case.
+    EXPECT_LT(CompoundFile::compareNames(u"Z", u"aa"), 0);
+    EXPECT_EQ(CompoundFile::compareNames(u"abc", u"ABC"), 0);
+    EXPECT_LT(CompoundFile::compareNames(u"abc", u"abD"), 0);
+}
+
+TEST(CompoundFile, StoreDestroyRecreateCyclesReadBackExactly)
+{
+    QTemporaryDir dir;
+    const std::string path = temp(dir, "96dpi.dat");
+    std::map<std::u16string, Bytes> model;
+    std::mt19937 random(7);
+    {
+        auto file = CompoundFile::openWrite(path, true, 1000);
+        ASSERT_TRUE(file);
+        for (int cycle = 0; cycle < 60; ++cycle) {
+            ASSERT_TRUE(file->lockForWrite(1000));
+            for (int k = 0; k < 12; ++k) {
+                const auto n = name(int(random() % 40));
+                // Sizes across the mini stream cutoff, empty ones too.
+                const std::size_t sizes[] = {0, 8, 63, 64, 65, 700, 4095, 4096, 4097, 20000};
+                if (random() % 4 == 0) {
+                    EXPECT_EQ(file->destroyStream(n), model.erase(n) == 1);
+                } else {
+                    const Bytes b = pattern(sizes[random() % 10], unsigned(random()));
+                    ASSERT_TRUE(file->writeStream(n, b));
+                    model[n] = b;
+                }
+            }
+            ASSERT_TRUE(file->unlock());
+            ASSERT_EQ(readAll(path), model) << "cycle " << cycle;
+        }
+    }
+    expectOlefileReads(path, model);
+}
+
+TEST(CompoundFile, ManyStreamsAndALargeOneStayReadable)
+{
+    QTemporaryDir dir;
+    const std::string path = temp(dir, "many.dat");
+    std::map<std::u16string, Bytes> model;
+    {
+        auto file = CompoundFile::openWrite(path, true, 1000);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->lockForWrite(1000));
+        // Names arriving in order would chain the tree without rebalancing;
+        // the independent reader walks it recursively.
+        for (int i = 0; i < 3000; ++i) {
+            const Bytes b = pattern(8, unsigned(i));
+            ASSERT_TRUE(file->writeStream(name(i), b));
+            model[name(i)] = b;
+        }
+        // Past 109 FAT sectors: the DIFAT continues in its own sectors.
+        const Bytes big = pattern(8u << 20, 1);
+        ASSERT_TRUE(file->writeStream(u"big", big));
+        model[u"big"] = big;
+        ASSERT_TRUE(file->unlock());
+    }
+    EXPECT_EQ(readAll(path), model);
+    expectOlefileReads(path, model);
+    // Destroying every other one keeps the tree whole.
+    {
+        auto file = CompoundFile::openWrite(path, true, 1000);
+        ASSERT_TRUE(file && file->lockForWrite(1000));
+        for (int i = 0; i < 3000; i += 2) {
+            ASSERT_TRUE(file->destroyStream(name(i)));
+            model.erase(name(i));
+        }
+        ASSERT_TRUE(file->unlock());
+    }
+    EXPECT_EQ(readAll(path), model);
+    expectOlefileReads(path, model);
+}
+
+TEST(CompoundFile, NamesCompareIgnoringCase)
+{
+    QTemporaryDir dir;
+    const std::string path = temp(dir, "case.dat");
+    auto file = CompoundFile::openWrite(path, true, 1000);
+    ASSERT_TRUE(file && file->lockForWrite(1000));
+    ASSERT_TRUE(file->writeStream(u"LiAc1.png", pattern(8, 1)));
+    ASSERT_TRUE(file->writeStream(u"LIAC1.PNG", pattern(8, 2)));
+    EXPECT_FALSE(file->writeStream(std::u16string(32, u'a'), pattern(8, 2)));
+    ASSERT_TRUE(file->unlock());
+    EXPECT_EQ(file->streamNames().size(), 1u);
+    EXPECT_EQ(*file->readStream(u"liac1.png"), pattern(8, 2));
+}
+
+TEST(CompoundFile, BrokenFilesReadAsAbsentAndAreMadeAnew)
+{
+    QTemporaryDir dir;
+    const std::string good = temp(dir, "good.dat");
+    {
+        auto file = CompoundFile::openWrite(good, true, 1000);
+        ASSERT_TRUE(file && file->lockForWrite(1000));
+        ASSERT_TRUE(file->writeStream(u"small", pattern(100, 1)));
+        ASSERT_TRUE(file->writeStream(u"large", pattern(5000, 2)));
+        ASSERT_TRUE(file->unlock());
+    }
+    QFile f(QString::fromStdString(good));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    const auto patched = [&](const char* name, auto&& change) {
+        QByteArray b = bytes;
+        change(b);
+        const std::string path = temp(dir, name);
+        QFile out(QString::fromStdString(path));
+        out.open(QIODevice::WriteOnly);
+        out.write(b);
+        return path;
+    };
+    const auto put32 = [](QByteArray& b, int at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = char(v >> (8 * i));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(QByteArray&)> change;
+        bool opens; // the file still parses; its broken stream reads absent
+    };
+    const Case cases[] = {
+        {"truncated.dat", [](QByteArray& b) { b.truncate(700); }, false},
+        {"header.dat", [](QByteArray& b) { b[0] = 'X'; }, false},
+        {"fatcount.dat", [&](QByteArray& b) { put32(b, 0x2C, 0x7FFFFFFF); }, false},
+        {"fatsector.dat", [&](QByteArray& b) { put32(b, 0x4C, 0x00FFFFFF); }, false},
+        {"dirloop.dat", [&](QByteArray& b) { put32(b, 512 + 4 * 1, 1); }, false},
+        {"cut.dat", [&](QByteArray& b) { b.truncate(b.size() - 512); }, true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = patched(c.name, c.change);
+        auto file = CompoundFile::openRead(path);
+        EXPECT_EQ(file != nullptr, c.opens) << c.name;
+        if (file) {
+            EXPECT_FALSE(file->readStream(u"large")) << c.name;
+        }
+    }
+    // The FAT is sector 0 (file offset 512); the large stream's sectors
+    // follow each other there: each linked to itself makes a loop.
+    QByteArray looped = bytes;
+    const int fatAt = 512;
+    for (int i = 0; i < 128; ++i) {
+        const std::uint32_t v = std::uint8_t(looped[fatAt + 4 * i]) | std::uint8_t(looped[fatAt + 4 * i + 1]) << 8 |
+                                std::uint8_t(looped[fatAt + 4 * i + 2]) << 16 |
+                                std::uint32_t(std::uint8_t(looped[fatAt + 4 * i + 3])) << 24;
+        if (v < 0xFFFFFFFA && v == std::uint32_t(i + 1) && i >= 4)
+            put32(looped, fatAt + 4 * i, std::uint32_t(i)); // a sector linked to itself
+    }
+    const std::string loopPath = patched("loop.dat", [&](QByteArray& b) { b = looped; });
+    {
+        auto file = CompoundFile::openRead(loopPath);
+        ASSERT_TRUE(file);
+        EXPECT_FALSE(file->readStream(u"large"));
+        EXPECT_EQ(*file->readStream(u"small"), pattern(100, 1));
+    }
+
+    // A writer sets a broken file aside and starts anew.
+    const std::string broken = patched("broken.dat", [](QByteArray& b) { b[0] = 'X'; });
+    auto file = CompoundFile::openWrite(broken, true, 1000);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->streamNames().empty());
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(broken + ".bad")));
+    ASSERT_TRUE(file->lockForWrite(1000) && file->writeStream(u"x", pattern(8, 1)) && file->unlock());
+    EXPECT_EQ(readAll(broken).size(), 1u);
+}
+
+TEST(CompoundFile, AnotherProcessesLockTimesTheWriterOut)
+{
+    QTemporaryDir dir;
+    const std::string path = temp(dir, "locked.dat");
+    auto file = CompoundFile::openWrite(path, true, 1000);
+    ASSERT_TRUE(file);
+    {
+        HeldLock lock(path);
+        ASSERT_TRUE(lock.held());
+        const auto before = std::chrono::steady_clock::now();
+        EXPECT_FALSE(file->lockForWrite(100));
+        EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(100));
+        EXPECT_FALSE(file->writeStream(u"x", pattern(8, 1)));
+    }
+    EXPECT_TRUE(file->lockForWrite(100));
+    EXPECT_TRUE(file->unlock());
+}
+
+TEST(CompoundFile, AReaderInAnotherProcessSeesWholeOrAbsentStreams)
+{
+    QTemporaryDir dir;
+    const std::string path = temp(dir, "shared.dat");
+    const std::string stop = temp(dir, "stop");
+    auto file = CompoundFile::openWrite(path, true, 1000);
+    ASSERT_TRUE(file);
+    const pid_t reader = ChildJob::start("CfbReader", {path, stop});
+    ASSERT_GT(reader, 0);
+    std::mt19937 random(3);
+    const std::size_t sizes[] = {8, 300, 2000, 4100, 9000};
+    for (int store = 0; store < 1000; ++store) {
+        ASSERT_TRUE(file->lockForWrite(3000));
+        for (int k = 0; k < 6; ++k) {
+            const auto n = name(int(random() % 30));
+            if (random() % 5 == 0)
+                file->destroyStream(n);
+            else
+                ASSERT_TRUE(file->writeStream(n, selfChecking(sizes[random() % 5], unsigned(random()))));
+        }
+        ASSERT_TRUE(file->unlock());
+    }
+    QFile(QString::fromStdString(stop)).open(QIODevice::WriteOnly);
+    EXPECT_EQ(ChildJob::wait(reader), 0);
+}
