@@ -19,6 +19,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <QDialog>
 
 #include <algorithm>
 #include <csignal>
@@ -70,8 +72,24 @@ void quitOnSignals(QApplication& app)
         char buffer[16];
         while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
         }
-        QCoreApplication::quit();
+        AfxEndSession();
     });
+}
+
+bool sessionEnding = false;
+
+// Closes the main window once the modal loops have unwound; a loop still
+// running (its exit comes at its next turn) is waited for.
+void closeWhenUnwound()
+{
+    if (CWnd::modalDepth() > 0 || QApplication::activeModalWidget()) {
+        QTimer::singleShot(10, [] { closeWhenUnwound(); });
+        return;
+    }
+    if (CWinThread* thread = AfxGetThread(); thread && thread->m_pMainWnd)
+        thread->m_pMainWnd->PostMessage(WM_CLOSE);
+    else
+        QCoreApplication::quit();
 }
 
 } // namespace
@@ -111,7 +129,12 @@ int CWinThread::Run()
 {
     RunLoop::install(*this);
     MessageQueue::reopen();
-    QApplication::exec();
+    // A session that ended during start-up: the main window closes at once,
+    // and without one there is nothing to run.
+    if (AfxSessionEnding() && m_pMainWnd)
+        m_pMainWnd->PostMessage(WM_CLOSE);
+    if (!AfxSessionEnding() || m_pMainWnd)
+        QApplication::exec();
     MessageQueue::shutDown();
     RunLoop::uninstall();
     return ExitInstance();
@@ -412,8 +435,35 @@ int AfxUnattendedAnswer(unsigned type)
     }
 }
 
+bool AfxSessionEnding() { return sessionEnding; }
+
+int AfxSessionEndAnswer(unsigned type)
+{
+    switch (type & 0xF) {
+    case MB_YESNOCANCEL:
+    case MB_YESNO: return IDNO;
+    case MB_OKCANCEL:
+    case MB_RETRYCANCEL: return IDCANCEL;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    default: return IDOK;
+    }
+}
+
+void AfxEndSession()
+{
+    sessionEnding = true;
+    CWnd::EndAllModalLoops(IDCANCEL);
+    // Qt's own modal loops: message boxes and file dialogs.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible())
+            dialog->reject();
+    closeWhenUnwound();
+}
+
 int AfxShowMessageBox(const QString& text, const QString& caption, unsigned type)
 {
+    if (sessionEnding)
+        return AfxSessionEndAnswer(type);
     if (const AfxMessageBoxHook& hook = messageBoxHook())
         return hook(text, caption, type);
     const unsigned buttons = type & 0xF;
@@ -447,7 +497,10 @@ int AfxShowMessageBox(const QString& text, const QString& caption, unsigned type
         break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
     }
-    switch (box.exec()) {
+    const int pressed = box.exec();
+    if (sessionEnding)
+        return AfxSessionEndAnswer(type);
+    switch (pressed) {
     case QMessageBox::Cancel: return IDCANCEL;
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;

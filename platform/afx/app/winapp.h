@@ -216,3 +216,13 @@ AfxMessageBoxHook AfxSetMessageBoxHook(AfxMessageBoxHook hook);
 
 // The answer of a box of this type that nobody sees.
 int AfxUnattendedAnswer(unsigned type);
+
+// The session ends (SIGTERM or SIGINT, as a logout sends): every modal loop
+// ends as if cancelled, every box from then on gets AfxSessionEndAnswer at
+// once without showing, and the main window is closed as its close box
+// would once no modal loop is left (without a main window the run loop
+// ends). The answer writes nothing the user did not ask for: No to a
+// question that has No (a save prompt), else Cancel, Abort or OK.
+void AfxEndSession();
+bool AfxSessionEnding();
+int AfxSessionEndAnswer(unsigned type);

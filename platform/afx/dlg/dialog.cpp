@@ -202,6 +202,9 @@ CWnd* CDialog::addControl(std::unique_ptr<CWnd> control)
 
 std::intptr_t CDialog::DoModal()
 {
+    // A session that is ending asks nothing more.
+    if (AfxSessionEnding())
+        return IDCANCEL;
     if (!buildWindow(parent_))
         return -1;
     modal_ = true;

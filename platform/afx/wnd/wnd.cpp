@@ -557,6 +557,17 @@ void CWnd::UpdateWindow()
 
 int CWnd::modalDepth() { return modalLoops; }
 
+void CWnd::EndAllModalLoops(int result)
+{
+    std::vector<HWND> running;
+    for (const auto& [handle, wnd] : registry())
+        if (wnd->modalLoop_)
+            running.push_back(HWND(handle));
+    for (HWND hwnd : running)
+        if (CWnd* wnd = FromHandle(hwnd))
+            wnd->EndModalLoop(result);
+}
+
 int CWnd::RunModalLoop(UINT)
 {
     if (m_hWnd == nullHwnd)

@@ -126,6 +126,8 @@ public:
     virtual void EndModalLoop(int result);
     bool ContinueModal() const { return modalLoop_ != nullptr && !modalEnded_; }
     static int modalDepth();
+    // Ends every modal loop running now, each with result.
+    static void EndAllModalLoops(int result);
 
     // Window messages as virtual handlers.
     virtual int OnCreate(CREATESTRUCT* cs);
