@@ -217,21 +217,27 @@ void PanelBase::OnDockableSwitch()
 namespace {
 // The bar's own background (backColor) under its buttons, and a press on
 // the bar gives the keyboard to the pane that holds it.
+// The watch lives with the bar's Qt widget, which can outlast the bar (a
+// widget goes with deleteLater): it finds the bar by its handle each time
+// and does nothing once the bar is gone.
 class PanelToolBarWatch : public QObject {
 public:
-    PanelToolBarWatch(PanelToolBar& bar, QObject* parent) : QObject(parent), bar_(bar) {}
+    PanelToolBarWatch(PanelToolBar& bar, QObject* parent) : QObject(parent), bar_(bar.GetSafeHwnd()) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        auto* bar = dynamic_cast<PanelToolBar*>(CWnd::FromHandle(bar_));
+        if (!bar)
+            return false;
         auto* widget = static_cast<QWidget*>(watched);
-        if (const SIMD::Bgr24u c(bar_.backColor); event->type() == QEvent::Paint && c.isColor()) {
+        if (const SIMD::Bgr24u c(bar->backColor); event->type() == QEvent::Paint && c.isColor()) {
             QPainter painter(widget);
             painter.fillRect(widget->rect(), QColor(c.red(), c.green(), c.blue()));
             return true;
         }
         if (event->type() == QEvent::MouseButtonPress)
-            for (CWnd* up = bar_.GetOwner(); up; up = up->GetParent())
+            for (CWnd* up = bar->GetOwner(); up; up = up->GetParent())
                 if (auto* pane = dynamic_cast<PanelBase*>(up)) {
                     if (QWidget* client = pane->clientWidget())
                         client->setFocus(Qt::MouseFocusReason);
@@ -241,7 +247,7 @@ protected:
     }
 
 private:
-    PanelToolBar& bar_;
+    HWND bar_;
 };
 } // namespace
 
