@@ -163,8 +163,8 @@ public:
     // The update pass of the buttons through target.
     virtual void OnUpdateCmdUI(CFrameWnd* target, bool disableIfNoHandler);
     void OnIdleUpdateCmdUI() override;
-    // Sends a button's command: to the frame (route-via-frame) or the owner.
-    void sendCommand(UINT id);
+    // Posts a button's command: to the frame (route-via-frame) or the owner.
+    void postCommand(UINT id);
 
     void SetLockedSizes(CSize button, CSize image);
     static void SetSizes(CSize button, CSize image);

@@ -176,12 +176,13 @@ void CMenu::attachOwner(CWnd* owner)
     QMenu* self = menu_;
     QObject::connect(menu_, &QMenu::triggered, menu_, [self, handle](QAction* action) {
         // Submenus report their items to every menu above them; the menu
-        // that holds the item sends it.
+        // that holds the item posts it. Posted, the command runs after Qt
+        // has left the menu's signal, so it may destroy the menu.
         if (!self->actions().contains(action))
             return;
         const UINT id = commandOf(action);
         if (id != 0 && id != UINT(-1))
-            SendMessage(handle, WM_COMMAND, id, 0);
+            PostMessage(handle, WM_COMMAND, id, 0);
     });
     // Each item's prompt (its string before "\n") is its status tip.
     for (QAction* action : menu_->actions()) {
