@@ -111,10 +111,10 @@ void CMDIClientAreaWnd::removeChild(CMDIChildWndEx* child)
         if (!model_.remove(hwnd))
             return;
         rebuildGroups();
-        if (active_ == hwnd) {
-            active_ = nullHwnd;
+        // The closing child hands over as an activation does, so the frame
+        // hears of it also when no child is left.
+        if (active_ == hwnd)
             setActive(model_.activeChild());
-        }
         return;
     }
     windowOrder_.erase(std::remove(windowOrder_.begin(), windowOrder_.end(), hwnd), windowOrder_.end());
@@ -127,7 +127,6 @@ void CMDIClientAreaWnd::removeChild(CMDIChildWndEx* child)
         rebuilding_ = false;
     }
     if (active_ == hwnd) {
-        active_ = nullHwnd;
         QMdiSubWindow* next = mdiArea_->activeSubWindow();
         CWnd* wnd = next && next->widget() ? CWnd::FromWidget(next->widget()) : nullptr;
         setActive(wnd ? wnd->GetSafeHwnd() : windowOrder_.empty() ? nullHwnd : windowOrder_.back());
