@@ -29,6 +29,15 @@ namespace {
 
 CMDIChildWndEx* childOf(HWND hwnd) { return DynamicDowncast<CMDIChildWndEx>(CWnd::FromHandle(hwnd)); }
 
+// The active child's view takes the keyboard, as an activated frame hands
+// its focus to its active view: the child's keys work at once.
+void focusActiveView(CMDIChildWndEx* child)
+{
+    if (CView* view = child ? child->GetActiveView() : nullptr)
+        if (QWidget* w = view->widget())
+            w->setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace
 
 // --- client area ---------------------------------------------------------
@@ -83,9 +92,11 @@ void CMDIClientAreaWnd::setActive(HWND child)
     // first, then the new one tells its own.
     if (CView* view = previous ? previous->GetActiveView() : nullptr)
         view->OnActivateView(false, view, view);
-    if (CMDIChildWndEx* now = childOf(child))
+    if (CMDIChildWndEx* now = childOf(child)) {
         if (CView* view = now->GetActiveView())
             view->OnActivateView(true, view, view);
+        focusActiveView(now);
+    }
     if (auto* frame = DynamicDowncast<CFrameWnd>(GetParent()))
         frame->OnUpdateFrameTitle(true);
 }
@@ -155,6 +166,7 @@ void CMDIClientAreaWnd::activateChild(CMDIChildWndEx* child, int showCommand)
         rebuilding_ = false;
     }
     setActive(hwnd);
+    focusActiveView(child);
 }
 
 void CMDIClientAreaWnd::updateLabel(CMDIChildWndEx* child)
