@@ -22,13 +22,18 @@
 #include "support/image_set_fixture.h"
 #include "undo/undomanager.h"
 
+#include "afx/app/run_loop.h"
 #include "afx/doc/doc_manager.h"
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
+#include <QtTest/QTest>
 
 using namespace Kestrova;
 using namespace Kestrova::FrameTest;
@@ -315,4 +320,82 @@ TEST_F(Road, ABucketClickAndAPencilStrokeAreUndoStepsThatUndoRedoAndSave)
     EXPECT_FALSE(QImage(grabbed).isNull());
     Property::theProp.toolOptions.paint.set(paintWas);
     undoEnabled = undoWas;
+}
+
+namespace {
+
+// The titles of the menu bar's shown popups.
+QStringList shownMenus(MainFrame* frame)
+{
+    QStringList titles;
+    for (QAction* action : frame->mainWindow()->menuBar()->actions())
+        if (action->menu() && action->isVisible())
+            titles << action->text();
+    return titles;
+}
+
+} // namespace
+
+// While an image's child is active the menu bar is its template's menu,
+// with the document's File items and the Tab menu; the main menu comes
+// back with the last child closed. The keys reach the image at once: H
+// takes the hand, Alt+F, S saves.
+TEST_F(Road, TheImagesOwnMenusShowAndAreDrivenByTheirKeys)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
+    EXPECT_EQ(frame->GetShownMenu(), frame->GetMenu());
+    openThreeImages();
+    if (HasFatalFailure())
+        return;
+    const auto templateMenu = [&](TolmiView* view) {
+        return view->GetDocument()->GetDocTemplate()->GetSharedMenu();
+    };
+    ASSERT_NE(templateMenu(reference), nullptr);
+    EXPECT_EQ(frame->GetShownMenu(), templateMenu(reference)) << "the active reference image's menu";
+    activate(paint);
+    ASSERT_NE(templateMenu(paint), nullptr);
+    EXPECT_EQ(frame->GetShownMenu(), templateMenu(paint));
+    EXPECT_NE(templateMenu(paint), templateMenu(line));
+    clock.advance(3);
+    EXPECT_TRUE(shownMenus(frame).contains(QStringLiteral("タブ(&T)"))) << shownMenus(frame).join(u' ').toStdString();
+
+    // The view has the keyboard: its letter chooses the hand. Keys reach
+    // the windows through the message loop's pre-translation.
+    struct LoopHooks {
+        LoopHooks() { RunLoop::install(theApp); }
+        ~LoopHooks() { RunLoop::uninstall(); }
+    } hooks;
+    ASSERT_EQ(QApplication::focusWidget(), paint->widget());
+    QTest::keyClick(paint->widget(), Qt::Key_H);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_NE(paint->GetPrivate()->tool(), nullptr);
+    EXPECT_EQ(paint->GetPrivate()->tool()->GetToolKind(), ToolKinds::HandTool);
+
+    // An edit saved through File > Save by its keys.
+    TolmiDocument* paintDocument = theApp.FindOpenDocument(cut.paint("a0001.png"));
+    ASSERT_NE(paintDocument, nullptr);
+    D2DViewBitmap& set = paintDocument->currentSet();
+    const QByteArray saved = fileBytes(cut.paint("a0001.png"));
+    set.InitUndo();
+    set.image.FillRects({SIMD::Rect(10, 10, 60, 40)}, 0xFF0000FFu);
+    set.AddUndo(SIMD::Rect(10, 10, 60, 40));
+    paintDocument->SetModifiedFlag(set.IsModified());
+    QTest::keyClick(frame->widget(), Qt::Key_F, Qt::AltModifier);
+    QWidget* file = QApplication::activePopupWidget();
+    ASSERT_NE(file, nullptr) << "Alt+F opens File";
+    file->grab().save(QFileInfo(grab(QStringLiteral("road-image-menu-bar"))).path() +
+                      QStringLiteral("/road-image-file-menu.png"));
+    QTest::keyClick(file, Qt::Key_S);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_NE(fileBytes(cut.paint("a0001.png")), saved) << "S saved the image";
+    EXPECT_FALSE(set.IsModified());
+
+    theApp.CloseAllDocuments(false);
+    EXPECT_EQ(frame->GetShownMenu(), frame->GetMenu()) << "the main menu is back";
+    QMenu* mainFile = nullptr;
+    for (QAction* action : frame->mainWindow()->menuBar()->actions())
+        if (action->menu() && action->text() == QStringLiteral("ファイル(&F)"))
+            mainFile = action->menu();
+    ASSERT_NE(mainFile, nullptr);
+    EXPECT_EQ(mainFile, frame->GetMenu()->GetSubMenu(0)->menu());
 }

@@ -12,7 +12,7 @@ IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
 CDocTemplate::CDocTemplate(UINT id, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
                            const CRuntimeClass* viewClass)
     : m_nIDResource(id), m_pDocClass(docClass), m_pFrameClass(frameClass), m_pViewClass(viewClass),
-      m_strDocStrings(AfxLoadString(id))
+      m_strDocStrings(AfxLoadString(id)), m_hMenuShared(AfxLoadMenu(id))
 {
 }
 

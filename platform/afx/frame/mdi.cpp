@@ -1,6 +1,7 @@
 #include "afx/frame/mdi.h"
 
 #include "afx/app/winapp.h"
+#include "afx/bar/toolbar.h"
 #include "afx/cmd/cmd_ui.h"
 #include "afx/cmd/command_route.h"
 #include "afx/doc/doc_template.h"
@@ -11,6 +12,7 @@
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QMdiSubWindow>
 #include <QSplitter>
@@ -97,6 +99,8 @@ void CMDIClientAreaWnd::setActive(HWND child)
             view->OnActivateView(true, view, view);
         focusActiveView(now);
     }
+    if (auto* frame = DynamicDowncast<CMDIFrameWndEx>(GetParent()))
+        frame->OnUpdateFrameMenu();
     if (auto* frame = DynamicDowncast<CFrameWnd>(GetParent()))
         frame->OnUpdateFrameTitle(true);
 }
@@ -640,6 +644,27 @@ void CMDIFrameWndEx::EnableMDITabbedGroups(bool enable, const CMDITabInfo& info)
 {
     m_wndClientArea.EnableMDITabbedGroups(enable, info);
     RecalcLayout();
+}
+
+void CMDIFrameWndEx::OnUpdateFrameMenu()
+{
+    CMenu* wanted = GetMenu();
+    if (CMDIChildWndEx* child = MDIGetActive())
+        if (CDocument* document = child->GetActiveDocument())
+            if (CDocTemplate* docTemplate = document->GetDocTemplate(); docTemplate && docTemplate->GetSharedMenu())
+                wanted = docTemplate->GetSharedMenu();
+    if (!wanted || wanted == GetShownMenu() || !widget())
+        return;
+    // A template's menu serves the frame that shows it.
+    wanted->attachOwner(this);
+    shownMenu_ = wanted;
+    QMenuBar* bar = mainWindow()->menuBar();
+    if (auto* menuBar = DynamicDowncast<CMFCMenuBar>(CWnd::FromWidget(bar)); menuBar && menuBar->widget() == bar) {
+        menuBar->CreateFromMenu(wanted);
+    } else {
+        bar->clear();
+        bar->addActions(wanted->menu()->actions());
+    }
 }
 
 CFrameWnd* CMDIFrameWndEx::GetActiveFrame()

@@ -10,6 +10,9 @@
 namespace {
 
 const char* const commandProperty = "celvaneCommandId";
+const char* const ownerProperty = "celvaneOwnerWindow";
+
+HWND ownerOf(const QMenu* menu) { return HWND(menu->property(ownerProperty).toULongLong()); }
 
 } // namespace
 
@@ -166,15 +169,23 @@ void CMenu::attachOwner(CWnd* owner)
 {
     if (!menu_)
         return;
-    const HWND handle = owner->GetSafeHwnd();
-    QObject::connect(menu_, &QMenu::aboutToShow, menu_, [this, handle] {
+    // A menu shown by several windows in turn (a document template's)
+    // serves the one it was last given to.
+    const bool connected = menu_->property(ownerProperty).isValid();
+    menu_->setProperty(ownerProperty, QVariant::fromValue(std::uint64_t(owner->GetSafeHwnd())));
+    for (UINT i = 0; i < GetMenuItemCount(); ++i)
+        if (CMenu* sub = GetSubMenu(i))
+            sub->attachOwner(owner);
+    if (connected)
+        return;
+    QMenu* self = menu_;
+    QObject::connect(menu_, &QMenu::aboutToShow, menu_, [this, self] {
         AfxCallGuardedVoid(QStringLiteral("menu update"), [&] {
-            if (CWnd* wnd = CWnd::FromHandle(handle))
+            if (CWnd* wnd = CWnd::FromHandle(ownerOf(self)))
                 updateItems(wnd, true);
         });
     });
-    QMenu* self = menu_;
-    QObject::connect(menu_, &QMenu::triggered, menu_, [self, handle](QAction* action) {
+    QObject::connect(menu_, &QMenu::triggered, menu_, [self](QAction* action) {
         // Submenus report their items to every menu above them; the menu
         // that holds the item posts it. Posted, the command runs after Qt
         // has left the menu's signal, so it may destroy the menu.
@@ -182,7 +193,7 @@ void CMenu::attachOwner(CWnd* owner)
             return;
         const UINT id = commandOf(action);
         if (id != 0 && id != UINT(-1))
-            PostMessage(handle, WM_COMMAND, id, 0);
+            PostMessage(ownerOf(self), WM_COMMAND, id, 0);
     });
     // Each item's prompt (its string before "\n") is its status tip.
     for (QAction* action : menu_->actions()) {
@@ -190,7 +201,4 @@ void CMenu::attachOwner(CWnd* owner)
         if (id != 0 && id != UINT(-1) && action->statusTip().isEmpty())
             action->setStatusTip(AfxLoadString(id).section(u'\n', 0, 0));
     }
-    for (UINT i = 0; i < GetMenuItemCount(); ++i)
-        if (CMenu* sub = GetSubMenu(i))
-            sub->attachOwner(owner);
 }

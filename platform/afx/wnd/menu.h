@@ -58,7 +58,8 @@ public:
     bool CheckMenuItem(UINT position, UINT flags);
 
     // Items are posted to owner as WM_COMMAND, and updated through owner's
-    // routing before the menu shows (also for submenus).
+    // routing before the menu shows (also for submenus). Attached again,
+    // the menu serves its new owner.
     void attachOwner(CWnd* owner);
     // The update pass of the items of this menu (not of its submenus).
     void updateItems(CCmdTarget* target, bool disableIfNoHandler = true);
