@@ -11,6 +11,7 @@ namespace {
 
 const char* const commandProperty = "celvaneCommandId";
 const char* const ownerProperty = "celvaneOwnerWindow";
+const char* const postsProperty = "celvanePostsItems";
 
 HWND ownerOf(const QMenu* menu) { return HWND(menu->property(ownerProperty).toULongLong()); }
 
@@ -165,17 +166,18 @@ void CMenu::updateItems(CCmdTarget* target, bool disableIfNoHandler)
     }
 }
 
-void CMenu::attachOwner(CWnd* owner)
+void CMenu::attachOwner(CWnd* owner, bool postItems)
 {
     if (!menu_)
         return;
+    menu_->setProperty(postsProperty, postItems);
     // A menu shown by several windows in turn (a document template's)
     // serves the one it was last given to.
     const bool connected = menu_->property(ownerProperty).isValid();
     menu_->setProperty(ownerProperty, QVariant::fromValue(std::uint64_t(owner->GetSafeHwnd())));
     for (UINT i = 0; i < GetMenuItemCount(); ++i)
         if (CMenu* sub = GetSubMenu(i))
-            sub->attachOwner(owner);
+            sub->attachOwner(owner, postItems);
     if (connected)
         return;
     QMenu* self = menu_;
@@ -189,7 +191,7 @@ void CMenu::attachOwner(CWnd* owner)
         // Submenus report their items to every menu above them; the menu
         // that holds the item posts it. Posted, the command runs after Qt
         // has left the menu's signal, so it may destroy the menu.
-        if (!self->actions().contains(action))
+        if (!self->actions().contains(action) || !self->property(postsProperty).toBool())
             return;
         const UINT id = commandOf(action);
         if (id != 0 && id != UINT(-1))

@@ -59,8 +59,9 @@ public:
 
     // Items are posted to owner as WM_COMMAND, and updated through owner's
     // routing before the menu shows (also for submenus). Attached again,
-    // the menu serves its new owner.
-    void attachOwner(CWnd* owner);
+    // the menu serves its new owner. Without postItems the owner only
+    // updates the items: whoever shows the menu delivers its choice.
+    void attachOwner(CWnd* owner, bool postItems = true);
     // The update pass of the items of this menu (not of its submenus).
     void updateItems(CCmdTarget* target, bool disableIfNoHandler = true);
 
