@@ -399,3 +399,46 @@ TEST_F(Road, TheImagesOwnMenusShowAndAreDrivenByTheirKeys)
     ASSERT_NE(mainFile, nullptr);
     EXPECT_EQ(mainFile, frame->GetMenu()->GetSubMenu(0)->menu());
 }
+
+// The first image opened into an empty frame has its tab from its first
+// showing, and a view still at its own fit fits again when its client
+// changes size.
+TEST_F(Road, TheFirstImageHasItsTabAndKeepsItsFit)
+{
+    ASSERT_TRUE(frame->AreMDITabs());
+    CommandLineInfo commandLine;
+    commandLine.parseArguments({cut.line("a0001.png").toQString()});
+    ASSERT_TRUE(theApp.ProcessShellCommand(commandLine));
+    line = theApp.FindOpenImageView(cut.line("a0001.png"));
+    ASSERT_NE(line, nullptr);
+    for (int waited = 0; line->GetPrivate()->firstFitPending && waited < 2000; waited += 20)
+        pump(20);
+    pump(20);
+    const auto& groups = frame->m_wndClientArea.GetMDITabGroups();
+    ASSERT_EQ(groups.size(), 1u);
+    CMFCTabCtrl* group = groups[0];
+    ASSERT_EQ(group->GetTabsNum(), 1);
+    QString label;
+    group->GetTabLabel(0, label);
+    EXPECT_FALSE(label.isEmpty());
+    CRect tab;
+    group->GetTabRect(0, tab);
+    EXPECT_FALSE(tab.IsRectEmpty()) << "the tab shows";
+    grab(QStringLiteral("road-first-tab"));
+    expectFitsItsWindow(line, "first showing");
+
+    // The client changes size (the strip grows, the frame is resized): the
+    // view at its own fit fits again.
+    frame->widget()->resize(900, 520);
+    pump(50);
+    expectFitsItsWindow(line, "after a size change");
+
+    // A zoom of the user's is the user's: the next size change keeps it.
+    D2DView* engine = line->GetPrivate();
+    engine->ZoomIn();
+    pump(20);
+    const float zoomed = engine->scaledData.scale;
+    frame->widget()->resize(900, 640);
+    pump(50);
+    EXPECT_EQ(engine->scaledData.scale, zoomed);
+}
