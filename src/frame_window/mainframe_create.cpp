@@ -514,7 +514,9 @@ void MainFrame::ShowMainWindow()
             ListenToClipboard();
         }
         SetSplashText(QStringLiteral("Show Main Window"));
-        widget()->show();
+        // The place and state of the last run, else the frame as it is.
+        if (!theApp.ReloadWindowPlacement(this))
+            widget()->show();
         UnlockWindowUpdate();
         d.layoutEnabled = true;
         RecalcLayout();

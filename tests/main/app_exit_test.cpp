@@ -3,7 +3,8 @@
 // or the window that sent it, while Qt is still inside that object's
 // signal or event: the program must end cleanly with its settings and its
 // layout written and its profile lock released. Each exit runs in a
-// process of its own, through the application's message loop.
+// process of its own, through the application's message loop. The place
+// of the window comes back in the next run.
 #include "main/celvane_app.h"
 
 #include "common/property/main.h"
@@ -113,6 +114,36 @@ CELVANE_CHILD_JOB(ExitThroughAKey)
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
         QApplication::sendEvent(target, &press);
     });
+}
+
+// The window moved and resized, then closed through File > Exit; the next
+// run shows it there.
+const QRect movedPlace(60, 50, 700, 480);
+
+CELVANE_CHILD_JOB(MoveAndExit)
+{
+    return runAndExit(args, [](MainFrame& frame) {
+        frame.widget()->setGeometry(movedPlace);
+        frame.PostMessage(WM_COMMAND, exitCommand);
+    });
+}
+
+CELVANE_CHILD_JOB(StartWhereTheLastRunEnded)
+{
+    return runAndExit(args, [](MainFrame& frame) {
+        if (frame.widget()->normalGeometry() == movedPlace)
+            frame.PostMessage(WM_COMMAND, exitCommand);
+    });
+}
+
+TEST(AppExit, TheWindowComesBackWhereItWasClosed)
+{
+    QTemporaryDir config;
+    QTemporaryDir program;
+    ASSERT_TRUE(config.isValid() && program.isValid());
+    const ChildJob::Args args{config.path().toStdString(), program.path().toStdString()};
+    ASSERT_EQ(ChildJob::run("MoveAndExit", args), 0);
+    EXPECT_EQ(ChildJob::run("StartWhereTheLastRunEnded", args), 0) << "not at the closed place (12: never exited)";
 }
 
 TEST(AppExit, EveryPathEndsCleanlyWithSettingsAndLayoutWritten)

@@ -7,6 +7,7 @@
 #include "afx/cmd/cmd_ui.h"
 #include "afx/doc/doc_manager.h"
 #include "afx/doc/recent_file_list.h"
+#include "afx/frame/window_placement.h"
 #include "afx/wnd/context_menu.h"
 #include "afx/wnd/message_queue.h"
 #include "afx/wnd/wnd.h"
@@ -19,6 +20,7 @@
 #include <QTranslator>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -487,6 +489,48 @@ int AfxWinMain(int argc, char** argv)
 // --- CWinAppEx -------------------------------------------------------------
 
 CWinAppEx::~CWinAppEx() = default;
+
+namespace {
+
+const QString placementKey = QStringLiteral("Workspace/WindowPlacement");
+
+} // namespace
+
+bool CWinAppEx::StoreWindowPlacement(CFrameWnd* frame)
+{
+    const QWidget* window = frame ? frame->widget() : nullptr;
+    if (!window)
+        return false;
+    // A minimised window keeps its maximised mark: it comes back in the
+    // state it would return to, never minimised.
+    const WindowPlacement placement{window->normalGeometry(),
+                                    window->windowState() & Qt::WindowMaximized ? int(SW_SHOWMAXIMIZED)
+                                                                                : int(SW_SHOWNORMAL)};
+    if (!placement.normal.isValid())
+        return false;
+    CSettingsStoreSP maker;
+    return placement.write(maker.Create(false, false), placementKey);
+}
+
+bool CWinAppEx::ReloadWindowPlacement(CFrameWnd* frame)
+{
+    QWidget* window = frame ? frame->widget() : nullptr;
+    if (!window)
+        return false;
+    CSettingsStoreSP maker;
+    const std::optional<WindowPlacement> placement = WindowPlacement::read(maker.Create(false, true), placementKey);
+    if (!placement)
+        return false;
+    std::vector<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.push_back(screen->availableGeometry());
+    window->setGeometry(WindowPlacement::onScreen(placement->normal, screens));
+    if (placement->showCommand == SW_SHOWMAXIMIZED)
+        window->showMaximized();
+    else
+        window->showNormal();
+    return true;
+}
 
 bool CWinAppEx::InitContextMenuManager()
 {
