@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -43,7 +44,10 @@ int runAndExit(const ChildJob::Args& args, const std::function<void(MainFrame&)>
 {
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(args.at(0)));
     AfxSetCheckedFiles(QString::fromStdString(args.at(1)), {}, 1600000000);
-    theApp.SetCommandLine({QStringLiteral("/Profile:3")});
+    QStringList arguments{QStringLiteral("/Profile:3")};
+    if (args.size() > 2)
+        arguments << QString::fromStdString(args[2]); // an image open when the exit comes
+    theApp.SetCommandLine(arguments);
     if (!theApp.InitInstance())
         return 10;
     auto* frame = dynamic_cast<MainFrame*>(theApp.m_pMainWnd);
@@ -153,5 +157,13 @@ TEST(AppExit, EveryPathEndsCleanlyWithSettingsAndLayoutWritten)
         QTemporaryDir program;
         ASSERT_TRUE(config.isValid() && program.isValid());
         EXPECT_EQ(ChildJob::run(job, {config.path().toStdString(), program.path().toStdString()}), 0) << job;
+        // With an image open: its frame, its view and its menu go too.
+        const QString image = config.path() + QStringLiteral("/a0001.png");
+        QImage picture(64, 48, QImage::Format_ARGB32);
+        picture.fill(Qt::white);
+        ASSERT_TRUE(picture.save(image));
+        EXPECT_EQ(ChildJob::run(job, {config.path().toStdString(), program.path().toStdString(), image.toStdString()}),
+                  0)
+            << job << " with an image";
     }
 }

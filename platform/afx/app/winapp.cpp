@@ -483,6 +483,9 @@ int AfxWinMain(int argc, char** argv)
     }
     if (CWnd* main = std::exchange(app->m_pMainWnd, nullptr))
         main->DestroyWindow();
+    // The templates hold their menus, which are widgets: they end while Qt
+    // still runs.
+    delete std::exchange(app->m_pDocManager, nullptr);
     return exitCode;
 }
 

@@ -5,6 +5,7 @@
 #include "afx/wnd/wnd.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 namespace {
@@ -24,7 +25,10 @@ CMenu::CMenu(QMenu* menu, bool owned) : menu_(menu), owned_(owned) {}
 CMenu::~CMenu()
 {
     submenus_.clear();
-    if (owned_ && menu_)
+    // A menu that outlives the application (a document template's, ended
+    // with the application object) is left to the process's end: Qt
+    // cannot destroy a widget once its application has gone.
+    if (owned_ && menu_ && QCoreApplication::instance())
         delete menu_.data();
 }
 
