@@ -517,6 +517,8 @@ void MainFrame::ShowMainWindow()
         // The place and state of the last run, else the frame as it is.
         if (!theApp.ReloadWindowPlacement(this))
             widget()->show();
+        // Shown, the main window takes the keyboard, as a new main window does.
+        widget()->activateWindow();
         UnlockWindowUpdate();
         d.layoutEnabled = true;
         RecalcLayout();
