@@ -1,11 +1,13 @@
 // The road of an image through the program: a line image of a cut named on
 // the command line and its paint image chosen in File > Open open in their
 // views, a PNG outside any cut as a reference image; they zoom and scroll,
-// an edit is saved with File > Save. A bucket click on the paint image and
-// a pencil stroke on the line image, by mouse events on the view widgets,
-// are one undo step each, go back and come again through Edit > Undo and
-// Redo, and reach the files with File > Save. The frame with the images is
-// grabbed to PNG.
+// an edit is saved with File > Save by its keys (Alt+F, S) in the image's
+// own menu. A bucket click on the paint image and a pencil stroke on the
+// line image, by mouse events on the view widgets, are one undo step each,
+// go back and come again through Edit > Undo and Redo, and reach the files
+// with File > Save. The view has the keyboard from its first showing, the
+// first image has its tab and keeps its fit while its window changes size.
+// The frame with the images is grabbed to PNG.
 #include "frame_window/frame_fixture.h"
 
 #include "common/property/main.h"
@@ -105,6 +107,32 @@ protected:
         ASSERT_EQ(frame->MDIGetActive(), child);
     }
     void command(UINT id) { frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
+    // The paint image edited, one undo step: a rectangle filled with colour.
+    D2DViewBitmap* editPaint(std::uint32_t colour)
+    {
+        TolmiDocument* document = theApp.FindOpenDocument(cut.paint("a0001.png"));
+        if (!document) {
+            ADD_FAILURE() << "the paint image is not open";
+            return nullptr;
+        }
+        D2DViewBitmap& set = document->currentSet();
+        set.InitUndo();
+        set.image.FillRects({SIMD::Rect(10, 10, 60, 40)}, colour);
+        set.AddUndo(SIMD::Rect(10, 10, 60, 40));
+        document->SetModifiedFlag(set.IsModified());
+        return &set;
+    }
+    // File > Save through its keys: Alt+F opens File, S saves.
+    void saveByKeys()
+    {
+        frame->widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
+        QTest::keyClick(frame->widget(), Qt::Key_F, Qt::AltModifier);
+        QWidget* file = QApplication::activePopupWidget();
+        ASSERT_NE(file, nullptr) << "Alt+F opens File";
+        QTest::keyClick(file, Qt::Key_S);
+        QCoreApplication::sendPostedEvents();
+    }
 
     // Start-up opens the command line's file before it shows the frame.
     bool showFirst = true;
@@ -170,19 +198,14 @@ TEST_F(Road, CommandLineAndFileOpenShowImagesInTheirViewsThatZoomScrollAndSave)
     engine->OnVScroll(5 /* dragged */, 100);
     EXPECT_NE(engine->scaledData.scrollPos.y(), position.y());
 
-    // An edit of the paint image, saved with File > Save.
-    TolmiDocument* paintDocument = theApp.FindOpenDocument(cut.paint("a0001.png"));
-    ASSERT_NE(paintDocument, nullptr);
-    D2DViewBitmap& set = paintDocument->currentSet();
+    // An edit of the paint image, saved with File > Save by its keys.
     const QByteArray saved = fileBytes(cut.paint("a0001.png"));
-    set.InitUndo();
-    set.image.FillRects({SIMD::Rect(10, 10, 60, 40)}, 0xFFFF0000u);
-    set.AddUndo(SIMD::Rect(10, 10, 60, 40));
-    paintDocument->SetModifiedFlag(set.IsModified());
+    D2DViewBitmap* set = editPaint(0xFFFF0000u);
+    ASSERT_NE(set, nullptr);
     activate(paint);
-    command(57603);
+    saveByKeys();
     EXPECT_NE(fileBytes(cut.paint("a0001.png")), saved) << "the file holds the edit";
-    EXPECT_FALSE(set.IsModified());
+    EXPECT_FALSE(set->IsModified());
 
     const QString grabbed = grab(QStringLiteral("road-three-images"));
     EXPECT_FALSE(QImage(grabbed).isNull());
@@ -303,10 +326,10 @@ TEST_F(Road, ABucketClickAndAPencilStrokeAreUndoStepsThatUndoRedoAndSave)
     EXPECT_EQ(pixelOf(lineSet, drawn), stroke) << "Edit > Redo";
     EXPECT_EQ(pixelOf(paintSet, filled), 0xFF209040u) << "the paint image keeps its fill";
 
-    // File > Save writes each image from its own frame.
-    command(57603);
+    // File > Save (Alt+F, S) writes each image from its own frame.
+    saveByKeys();
     activate(paint);
-    command(57603);
+    saveByKeys();
     EXPECT_FALSE(lineSet.IsModified());
     EXPECT_FALSE(paintSet.IsModified());
     const QImage savedPaint(cut.paint("a0001.png").toQString());
@@ -372,14 +395,9 @@ TEST_F(Road, TheImagesOwnMenusShowAndAreDrivenByTheirKeys)
     EXPECT_EQ(paint->GetPrivate()->tool()->GetToolKind(), ToolKinds::HandTool);
 
     // An edit saved through File > Save by its keys.
-    TolmiDocument* paintDocument = theApp.FindOpenDocument(cut.paint("a0001.png"));
-    ASSERT_NE(paintDocument, nullptr);
-    D2DViewBitmap& set = paintDocument->currentSet();
     const QByteArray saved = fileBytes(cut.paint("a0001.png"));
-    set.InitUndo();
-    set.image.FillRects({SIMD::Rect(10, 10, 60, 40)}, 0xFF0000FFu);
-    set.AddUndo(SIMD::Rect(10, 10, 60, 40));
-    paintDocument->SetModifiedFlag(set.IsModified());
+    D2DViewBitmap* set = editPaint(0xFF0000FFu);
+    ASSERT_NE(set, nullptr);
     QTest::keyClick(frame->widget(), Qt::Key_F, Qt::AltModifier);
     QWidget* file = QApplication::activePopupWidget();
     ASSERT_NE(file, nullptr) << "Alt+F opens File";
@@ -388,7 +406,7 @@ TEST_F(Road, TheImagesOwnMenusShowAndAreDrivenByTheirKeys)
     QTest::keyClick(file, Qt::Key_S);
     QCoreApplication::sendPostedEvents();
     EXPECT_NE(fileBytes(cut.paint("a0001.png")), saved) << "S saved the image";
-    EXPECT_FALSE(set.IsModified());
+    EXPECT_FALSE(set->IsModified());
 
     theApp.CloseAllDocuments(false);
     EXPECT_EQ(frame->GetShownMenu(), frame->GetMenu()) << "the main menu is back";

@@ -97,6 +97,22 @@ TEST(ContextMenus, AShownPopupUpdatesThroughItsOwnerAndSendsTheChoice)
     EXPECT_EQ(manager.ShowPopupMenu(331, 40, 40, owner, true), 33376u);
     AfxTest::runFor(10);
     EXPECT_EQ(owner->commands.size(), 1u);
+
+    // The item chosen in the menu (which triggers it, as the menu's own
+    // loop does) is one command too, and a returned one none. Twice, a
+    // tab's "閉じる" closed the next tab as well.
+    CContextMenuManager::setHook([&](CMenu& menu, CPoint) -> UINT {
+        QAction* chosen = menu.actionAt(0);
+        chosen->trigger();
+        return CMenu::commandOf(chosen);
+    });
+    for (const bool returned : {false, true}) {
+        owner->commands.clear();
+        EXPECT_EQ(manager.ShowPopupMenu(331, 40, 40, owner, returned), 33376u);
+        AfxTest::runFor(10);
+        EXPECT_EQ(owner->commands, returned ? std::vector<UINT>{} : std::vector<UINT>{33376})
+            << (returned ? "returned" : "posted");
+    }
     CContextMenuManager::setHook(previous);
     EXPECT_FALSE(CContextMenuManager::IsTracking());
     owner->DestroyWindow();
@@ -167,29 +183,3 @@ TEST(ContextMenus, ACustomisedMenuShowsAndIsKeptInTheStore)
 
 } // namespace
 
-// A shown menu's choice is one command: the item chosen in the menu (which
-// triggers it, as the menu's own loop does) reaches the owner once, and a
-// returned choice not at all. Twice, a tab's "閉じる" closed the next tab
-// too.
-TEST(ContextMenus, AChosenItemIsOneCommand)
-{
-    AfxTest::ThreadScope scope;
-    CContextMenuManager manager;
-    auto* owner = new MenuOwner;
-    ASSERT_TRUE(owner->LoadFrame(0));
-    owner->ActivateFrame();
-    const CContextMenuManager::Hook previous = CContextMenuManager::setHook([&](CMenu& menu, CPoint) -> UINT {
-        QAction* chosen = menu.actionAt(0);
-        chosen->trigger();
-        return CMenu::commandOf(chosen);
-    });
-    for (const bool returned : {false, true}) {
-        owner->commands.clear();
-        EXPECT_EQ(manager.ShowPopupMenu(331, 40, 40, owner, returned), 33376u);
-        AfxTest::runFor(10);
-        EXPECT_EQ(owner->commands, returned ? std::vector<UINT>{} : std::vector<UINT>{33376})
-            << (returned ? "returned" : "posted");
-    }
-    CContextMenuManager::setHook(previous);
-    owner->DestroyWindow();
-}
