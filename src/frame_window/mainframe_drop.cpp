@@ -35,10 +35,7 @@ bool sameExtension(const QString& upperPathExtension, const QString& stored)
 // Takes the frame's drops and hands them to OnDropFiles.
 class DropWatch : public QObject {
 public:
-    DropWatch(QObject* parent, HWND frame) : QObject(parent), frame_(frame) { setObjectName(name); }
-    // Found by its name: the class has no meta-object of its own, so a
-    // search by type would take any child for it.
-    static inline const QString name = QStringLiteral("celvaneDropWatch");
+    DropWatch(QObject* parent, HWND frame) : QObject(parent), frame_(frame) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -124,7 +121,7 @@ void MainFrame::DragAcceptFiles(bool accept)
     if (!window)
         return;
     window->setAcceptDrops(accept);
-    if (accept && !window->findChild<QObject*>(DropWatch::name, Qt::FindDirectChildrenOnly))
+    if (accept && !window->findChild<DropWatch*>(QString(), Qt::FindDirectChildrenOnly))
         window->installEventFilter(new DropWatch(window, GetSafeHwnd()));
 }
 
