@@ -5,6 +5,7 @@
 #include "afx/res/resources.h"
 
 #include <algorithm>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
@@ -12,8 +13,15 @@ IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
 CDocTemplate::CDocTemplate(UINT id, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
                            const CRuntimeClass* viewClass)
     : m_nIDResource(id), m_pDocClass(docClass), m_pFrameClass(frameClass), m_pViewClass(viewClass),
-      m_strDocStrings(AfxLoadString(id)), m_hMenuShared(AfxLoadMenu(id))
+      m_strDocStrings(AfxLoadString(id))
 {
+}
+
+CMenu* CDocTemplate::GetSharedMenu() const
+{
+    if (!std::exchange(menuLoaded_, true))
+        m_hMenuShared = AfxLoadMenu(m_nIDResource);
+    return m_hMenuShared.get();
 }
 
 CDocTemplate::~CDocTemplate() = default;

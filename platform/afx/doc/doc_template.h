@@ -63,8 +63,10 @@ public:
     const CRuntimeClass* GetDocClass() const { return m_pDocClass; }
     const CRuntimeClass* GetFrameClass() const { return m_pFrameClass; }
     const CRuntimeClass* GetViewClass() const { return m_pViewClass; }
-    // The menu of the template's resource; nullptr when it has none.
-    CMenu* GetSharedMenu() const { return m_hMenuShared.get(); }
+    // The menu of the template's resource, loaded when first asked for (a
+    // template whose documents never show makes no menu); nullptr when the
+    // resource has none.
+    CMenu* GetSharedMenu() const;
 
     UINT m_nIDResource;
     const CRuntimeClass* m_pDocClass;
@@ -72,7 +74,10 @@ public:
     const CRuntimeClass* m_pViewClass;
     // windowTitle\ndocName\nfileNewName\nfilterName\nfilterExt\nregFileTypeId\nregFileTypeName
     QString m_strDocStrings;
-    std::unique_ptr<CMenu> m_hMenuShared;
+
+private:
+    mutable std::unique_ptr<CMenu> m_hMenuShared;
+    mutable bool menuLoaded_ = false;
 };
 
 class CMultiDocTemplate : public CDocTemplate {
