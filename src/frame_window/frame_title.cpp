@@ -22,10 +22,16 @@ QString ComposeFrameTitle(const FrameTitleParts& parts)
             folder.chop(1);
         text += folder.mid(folder.lastIndexOf(u'/') + 1);
     }
+    // An empty part adds neither itself nor a separator: with nothing in
+    // front, the frame's title stands alone.
+    if (!parts.titleText.isEmpty()) {
+        if (!text.isEmpty())
+            text += frameTitleSeparator;
+        text += parts.titleText;
+    }
     if (!text.isEmpty())
-        text += frameTitleSeparator;
-    text += parts.titleText;
-    text += QStringLiteral(" - ") + parts.frameTitle;
+        text += QStringLiteral(" - ");
+    text += parts.frameTitle;
     if (parts.recoveryPending) {
         // Loaded once and kept.
         static const QString notice = LoadStringToWstr(5386);

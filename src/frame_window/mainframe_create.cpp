@@ -514,7 +514,11 @@ void MainFrame::ShowMainWindow()
             ListenToClipboard();
         }
         SetSplashText(QStringLiteral("Show Main Window"));
-        widget()->show();
+        // The place and state of the last run, else the frame as it is.
+        if (!theApp.ReloadWindowPlacement(this))
+            widget()->show();
+        // Shown, the main window takes the keyboard, as a new main window does.
+        widget()->activateWindow();
         UnlockWindowUpdate();
         d.layoutEnabled = true;
         RecalcLayout();

@@ -374,11 +374,17 @@ bool CCelvaneApp::runStartup()
         CloseSplashWindow();
         return true;
     }
+    // The window shows first: a large file named on the command line loads
+    // in front of the user instead of before anything appears.
+    frame->ShowMainWindow();
     if (!restarted && !ProcessShellCommand(command)) {
+        // The error window ends with the start-up: why the file did not
+        // open reaches the user before the stop.
+        if (const QString why = theErrDlg.TakeAllMessages(); !why.isEmpty())
+            ShowMessageBox(why, MB_OK, MB_ICONERROR);
         startupErrorId = idShellCommand;
         return stop();
     }
-    frame->ShowMainWindow();
     frame->DragAcceptFiles(true);
     // A settings or layout file set aside is told once, after the window.
     const QStringList messages = prop.takeMessages();

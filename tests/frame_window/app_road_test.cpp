@@ -1,11 +1,13 @@
 // The road of an image through the program: a line image of a cut named on
 // the command line and its paint image chosen in File > Open open in their
 // views, a PNG outside any cut as a reference image; they zoom and scroll,
-// an edit is saved with File > Save. A bucket click on the paint image and
-// a pencil stroke on the line image, by mouse events on the view widgets,
-// are one undo step each, go back and come again through Edit > Undo and
-// Redo, and reach the files with File > Save. The frame with the images is
-// grabbed to PNG.
+// an edit is saved with File > Save by its keys (Alt+F, S) in the image's
+// own menu. A bucket click on the paint image and a pencil stroke on the
+// line image, by mouse events on the view widgets, are one undo step each,
+// go back and come again through Edit > Undo and Redo, and reach the files
+// with File > Save. The view has the keyboard from its first showing, the
+// first image has its tab and keeps its fit while its window changes size.
+// The frame with the images is grabbed to PNG.
 #include "frame_window/frame_fixture.h"
 
 #include "common/property/main.h"
@@ -22,13 +24,18 @@
 #include "support/image_set_fixture.h"
 #include "undo/undomanager.h"
 
+#include "afx/app/run_loop.h"
 #include "afx/doc/doc_manager.h"
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
+#include <QtTest/QTest>
 
 using namespace Kestrova;
 using namespace Kestrova::FrameTest;
@@ -100,6 +107,32 @@ protected:
         ASSERT_EQ(frame->MDIGetActive(), child);
     }
     void command(UINT id) { frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
+    // The paint image edited, one undo step: a rectangle filled with colour.
+    D2DViewBitmap* editPaint(std::uint32_t colour)
+    {
+        TolmiDocument* document = theApp.FindOpenDocument(cut.paint("a0001.png"));
+        if (!document) {
+            ADD_FAILURE() << "the paint image is not open";
+            return nullptr;
+        }
+        D2DViewBitmap& set = document->currentSet();
+        set.InitUndo();
+        set.image.FillRects({SIMD::Rect(10, 10, 60, 40)}, colour);
+        set.AddUndo(SIMD::Rect(10, 10, 60, 40));
+        document->SetModifiedFlag(set.IsModified());
+        return &set;
+    }
+    // File > Save through its keys: Alt+F opens File, S saves.
+    void saveByKeys()
+    {
+        frame->widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
+        QTest::keyClick(frame->widget(), Qt::Key_F, Qt::AltModifier);
+        QWidget* file = QApplication::activePopupWidget();
+        ASSERT_NE(file, nullptr) << "Alt+F opens File";
+        QTest::keyClick(file, Qt::Key_S);
+        QCoreApplication::sendPostedEvents();
+    }
 
     // Start-up opens the command line's file before it shows the frame.
     bool showFirst = true;
@@ -165,19 +198,14 @@ TEST_F(Road, CommandLineAndFileOpenShowImagesInTheirViewsThatZoomScrollAndSave)
     engine->OnVScroll(5 /* dragged */, 100);
     EXPECT_NE(engine->scaledData.scrollPos.y(), position.y());
 
-    // An edit of the paint image, saved with File > Save.
-    TolmiDocument* paintDocument = theApp.FindOpenDocument(cut.paint("a0001.png"));
-    ASSERT_NE(paintDocument, nullptr);
-    D2DViewBitmap& set = paintDocument->currentSet();
+    // An edit of the paint image, saved with File > Save by its keys.
     const QByteArray saved = fileBytes(cut.paint("a0001.png"));
-    set.InitUndo();
-    set.image.FillRects({SIMD::Rect(10, 10, 60, 40)}, 0xFFFF0000u);
-    set.AddUndo(SIMD::Rect(10, 10, 60, 40));
-    paintDocument->SetModifiedFlag(set.IsModified());
+    D2DViewBitmap* set = editPaint(0xFFFF0000u);
+    ASSERT_NE(set, nullptr);
     activate(paint);
-    command(57603);
+    saveByKeys();
     EXPECT_NE(fileBytes(cut.paint("a0001.png")), saved) << "the file holds the edit";
-    EXPECT_FALSE(set.IsModified());
+    EXPECT_FALSE(set->IsModified());
 
     const QString grabbed = grab(QStringLiteral("road-three-images"));
     EXPECT_FALSE(QImage(grabbed).isNull());
@@ -298,10 +326,10 @@ TEST_F(Road, ABucketClickAndAPencilStrokeAreUndoStepsThatUndoRedoAndSave)
     EXPECT_EQ(pixelOf(lineSet, drawn), stroke) << "Edit > Redo";
     EXPECT_EQ(pixelOf(paintSet, filled), 0xFF209040u) << "the paint image keeps its fill";
 
-    // File > Save writes each image from its own frame.
-    command(57603);
+    // File > Save (Alt+F, S) writes each image from its own frame.
+    saveByKeys();
     activate(paint);
-    command(57603);
+    saveByKeys();
     EXPECT_FALSE(lineSet.IsModified());
     EXPECT_FALSE(paintSet.IsModified());
     const QImage savedPaint(cut.paint("a0001.png").toQString());
@@ -315,4 +343,120 @@ TEST_F(Road, ABucketClickAndAPencilStrokeAreUndoStepsThatUndoRedoAndSave)
     EXPECT_FALSE(QImage(grabbed).isNull());
     Property::theProp.toolOptions.paint.set(paintWas);
     undoEnabled = undoWas;
+}
+
+namespace {
+
+// The titles of the menu bar's shown popups.
+QStringList shownMenus(MainFrame* frame)
+{
+    QStringList titles;
+    for (QAction* action : frame->mainWindow()->menuBar()->actions())
+        if (action->menu() && action->isVisible())
+            titles << action->text();
+    return titles;
+}
+
+} // namespace
+
+// While an image's child is active the menu bar is its template's menu,
+// with the document's File items and the Tab menu; the main menu comes
+// back with the last child closed. The keys reach the image at once: H
+// takes the hand, Alt+F, S saves.
+TEST_F(Road, TheImagesOwnMenusShowAndAreDrivenByTheirKeys)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
+    EXPECT_EQ(frame->GetShownMenu(), frame->GetMenu());
+    openThreeImages();
+    if (HasFatalFailure())
+        return;
+    const auto templateMenu = [&](TolmiView* view) {
+        return view->GetDocument()->GetDocTemplate()->GetSharedMenu();
+    };
+    ASSERT_NE(templateMenu(reference), nullptr);
+    EXPECT_EQ(frame->GetShownMenu(), templateMenu(reference)) << "the active reference image's menu";
+    activate(paint);
+    ASSERT_NE(templateMenu(paint), nullptr);
+    EXPECT_EQ(frame->GetShownMenu(), templateMenu(paint));
+    EXPECT_NE(templateMenu(paint), templateMenu(line));
+    clock.advance(3);
+    EXPECT_TRUE(shownMenus(frame).contains(QStringLiteral("タブ(&T)"))) << shownMenus(frame).join(u' ').toStdString();
+
+    // The view has the keyboard: its letter chooses the hand. Keys reach
+    // the windows through the message loop's pre-translation.
+    struct LoopHooks {
+        LoopHooks() { RunLoop::install(theApp); }
+        ~LoopHooks() { RunLoop::uninstall(); }
+    } hooks;
+    ASSERT_EQ(QApplication::focusWidget(), paint->widget());
+    QTest::keyClick(paint->widget(), Qt::Key_H);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_NE(paint->GetPrivate()->tool(), nullptr);
+    EXPECT_EQ(paint->GetPrivate()->tool()->GetToolKind(), ToolKinds::HandTool);
+
+    // An edit saved through File > Save by its keys.
+    const QByteArray saved = fileBytes(cut.paint("a0001.png"));
+    D2DViewBitmap* set = editPaint(0xFF0000FFu);
+    ASSERT_NE(set, nullptr);
+    QTest::keyClick(frame->widget(), Qt::Key_F, Qt::AltModifier);
+    QWidget* file = QApplication::activePopupWidget();
+    ASSERT_NE(file, nullptr) << "Alt+F opens File";
+    file->grab().save(QFileInfo(grab(QStringLiteral("road-image-menu-bar"))).path() +
+                      QStringLiteral("/road-image-file-menu.png"));
+    QTest::keyClick(file, Qt::Key_S);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_NE(fileBytes(cut.paint("a0001.png")), saved) << "S saved the image";
+    EXPECT_FALSE(set->IsModified());
+
+    theApp.CloseAllDocuments(false);
+    EXPECT_EQ(frame->GetShownMenu(), frame->GetMenu()) << "the main menu is back";
+    QMenu* mainFile = nullptr;
+    for (QAction* action : frame->mainWindow()->menuBar()->actions())
+        if (action->menu() && action->text() == QStringLiteral("ファイル(&F)"))
+            mainFile = action->menu();
+    ASSERT_NE(mainFile, nullptr);
+    EXPECT_EQ(mainFile, frame->GetMenu()->GetSubMenu(0)->menu());
+}
+
+// The first image opened into an empty frame has its tab from its first
+// showing, and a view still at its own fit fits again when its client
+// changes size.
+TEST_F(Road, TheFirstImageHasItsTabAndKeepsItsFit)
+{
+    ASSERT_TRUE(frame->AreMDITabs());
+    CommandLineInfo commandLine;
+    commandLine.parseArguments({cut.line("a0001.png").toQString()});
+    ASSERT_TRUE(theApp.ProcessShellCommand(commandLine));
+    line = theApp.FindOpenImageView(cut.line("a0001.png"));
+    ASSERT_NE(line, nullptr);
+    for (int waited = 0; line->GetPrivate()->firstFitPending && waited < 2000; waited += 20)
+        pump(20);
+    pump(20);
+    const auto& groups = frame->m_wndClientArea.GetMDITabGroups();
+    ASSERT_EQ(groups.size(), 1u);
+    CMFCTabCtrl* group = groups[0];
+    ASSERT_EQ(group->GetTabsNum(), 1);
+    QString label;
+    group->GetTabLabel(0, label);
+    EXPECT_FALSE(label.isEmpty());
+    CRect tab;
+    group->GetTabRect(0, tab);
+    EXPECT_FALSE(tab.IsRectEmpty()) << "the tab shows";
+    grab(QStringLiteral("road-first-tab"));
+    expectFitsItsWindow(line, "first showing");
+
+    // The client changes size (the strip grows, the frame is resized): the
+    // view at its own fit fits again.
+    frame->widget()->resize(900, 520);
+    pump(50);
+    expectFitsItsWindow(line, "after a size change");
+
+    // A zoom of the user's is the user's: the next size change keeps it.
+    D2DView* engine = line->GetPrivate();
+    engine->ZoomIn();
+    pump(20);
+    const float zoomed = engine->scaledData.scale;
+    frame->widget()->resize(900, 640);
+    pump(50);
+    EXPECT_EQ(engine->scaledData.scale, zoomed);
 }

@@ -95,4 +95,24 @@ TEST_F(FrameTitleDocuments, TheActiveDocumentLeadsUnlessItsChildIsMaximised)
     }
 }
 
+// Without a title text nothing stands before the frame's title; closing
+// the only document (File > Close, Ctrl+F4) takes its name out.
+TEST_F(FrameTitleDocuments, TheOnlyDocumentClosedLeavesTheFrameTitle)
+{
+    Property::frameSettings().titleText.set(QString());
+    Kestrova::Test::writeImage(cut.paint("a0001.png"), 1, 8, 8, 0xFFFFFFFFu);
+    for (const bool tabs : {true, false}) {
+        SCOPED_TRACE(tabs ? "tabs" : "windows");
+        frame->SetViewMode(tabs, true);
+        EXPECT_EQ(title(), frame->GetTitle()) << "no document";
+        TolmiDocument* paint = open(cut.paint("a0001.png"));
+        ASSERT_NE(paint, nullptr);
+        EXPECT_EQ(title(), paint->GetTitle() + QStringLiteral(" - ") + frame->GetTitle());
+        frame->OnCmdMsg(57602, CN_COMMAND, nullptr, nullptr);
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(frame->MDIGetActive(), nullptr);
+        EXPECT_EQ(title(), frame->GetTitle()) << "closed";
+    }
+}
+
 } // namespace Kestrova::FrameTest

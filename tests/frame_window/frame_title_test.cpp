@@ -16,7 +16,8 @@ TEST(FrameTitle, PartsInOrderJoinedBySeparator)
     const Case cases[] = {
         // No document, no cut: the title text and the frame's title.
         {{{}, 0, {}, QStringLiteral("Studio A"), QStringLiteral("Celvane")}, QStringLiteral("Studio A - Celvane")},
-        {{{}, 0, {}, {}, QStringLiteral("Celvane")}, QStringLiteral(" - Celvane")},
+        // Nothing in front: the frame's title alone.
+        {{{}, 0, {}, {}, QStringLiteral("Celvane")}, QStringLiteral("Celvane")},
         // A maximised child gives no document part: cut folder, text, title.
         {{{}, 0, QStringLiteral("/work/cuts/c012/"), QStringLiteral("A"), QStringLiteral("Celvane")},
          QStringLiteral("c012") + sep + QStringLiteral("A - Celvane")},
@@ -24,7 +25,7 @@ TEST(FrameTitle, PartsInOrderJoinedBySeparator)
           QStringLiteral("Celvane")},
          QStringLiteral("L0001.png:2") + sep + QStringLiteral("c012") + sep + QStringLiteral("A - Celvane")},
         {{QStringLiteral("L0001.png"), 0, {}, {}, QStringLiteral("Celvane")},
-         QStringLiteral("L0001.png") + sep + QStringLiteral(" - Celvane")},
+         QStringLiteral("L0001.png - Celvane")},
         {{{}, 0, {}, QStringLiteral("A"), QStringLiteral("Celvane"), true},
          QStringLiteral("A - Celvane") + LoadStringToWstr(5386)},
     };

@@ -2,6 +2,7 @@
 
 #include "common/error/message_box.h"
 #include "common/os/font.h"
+#include "common/strings/string_table.h"
 #include "common/os/system.h"
 #include "common/property/main.h"
 #include "common/property/settings_store_ini.h"
@@ -702,4 +703,34 @@ TEST_F(AppRun, StartsTheMainFrameWhoseStateTheWorkspaceHooksSave)
     EXPECT_TRUE(Property::frameSettings().toolBarShown.get(1));
     EXPECT_FALSE(file->IsVisible());
     EXPECT_EQ(finish(), 0);
+}
+
+// A file named on the command line opens once the frame shows. When it
+// cannot be opened, the user reads why (the document's own report, naming
+// the file) before the start-up stops with 5422.
+TEST_F(AppRun, ACommandLineFileThatCannotOpenIsReportedBeforeTheStop)
+{
+    const QString broken = config.path() + QStringLiteral("/broken.png");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    struct Box {
+        QString text;
+        bool frameShown;
+    };
+    std::vector<Box> boxes;
+    const AfxMessageBoxHook previous = AfxSetMessageBoxHook([&](const QString& text, const QString&, unsigned) {
+        CWnd* main = theApp.m_pMainWnd;
+        boxes.push_back({text, main && main->widget() && main->widget()->isVisible()});
+        return IDOK;
+    });
+    EXPECT_FALSE(start({"/Profile:11", broken}));
+    EXPECT_EQ(theApp.startupErrorId, 5422u);
+    finish();
+    AfxSetMessageBoxHook(previous);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("broken.png"))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].frameShown) << "the frame shows before the file opens";
+    EXPECT_TRUE(boxes[1].text.contains(LoadStringToWstr(5422))) << boxes[1].text.toStdString();
 }

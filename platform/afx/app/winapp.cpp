@@ -8,6 +8,7 @@
 #include "afx/cmd/cmd_ui.h"
 #include "afx/doc/doc_manager.h"
 #include "afx/doc/recent_file_list.h"
+#include "afx/frame/window_placement.h"
 #include "afx/wnd/context_menu.h"
 #include "afx/wnd/message_queue.h"
 #include "afx/wnd/wnd.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QDialog>
@@ -546,12 +548,57 @@ int AfxWinMain(int argc, char** argv)
     }
     if (CWnd* main = std::exchange(app->m_pMainWnd, nullptr))
         main->DestroyWindow();
+    // The templates hold their menus, which are widgets: they end while Qt
+    // still runs.
+    delete std::exchange(app->m_pDocManager, nullptr);
     return exitCode;
 }
 
 // --- CWinAppEx -------------------------------------------------------------
 
 CWinAppEx::~CWinAppEx() = default;
+
+namespace {
+
+const QString placementKey = QStringLiteral("Workspace/WindowPlacement");
+
+} // namespace
+
+bool CWinAppEx::StoreWindowPlacement(CFrameWnd* frame)
+{
+    const QWidget* window = frame ? frame->widget() : nullptr;
+    if (!window)
+        return false;
+    // A minimised window keeps its maximised mark: it comes back in the
+    // state it would return to, never minimised.
+    const WindowPlacement placement{window->normalGeometry(),
+                                    window->windowState() & Qt::WindowMaximized ? int(SW_SHOWMAXIMIZED)
+                                                                                : int(SW_SHOWNORMAL)};
+    if (!placement.normal.isValid())
+        return false;
+    CSettingsStoreSP maker;
+    return placement.write(maker.Create(false, false), placementKey);
+}
+
+bool CWinAppEx::ReloadWindowPlacement(CFrameWnd* frame)
+{
+    QWidget* window = frame ? frame->widget() : nullptr;
+    if (!window)
+        return false;
+    CSettingsStoreSP maker;
+    const std::optional<WindowPlacement> placement = WindowPlacement::read(maker.Create(false, true), placementKey);
+    if (!placement)
+        return false;
+    std::vector<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.push_back(screen->availableGeometry());
+    window->setGeometry(WindowPlacement::onScreen(placement->normal, screens));
+    if (placement->showCommand == SW_SHOWMAXIMIZED)
+        window->showMaximized();
+    else
+        window->showNormal();
+    return true;
+}
 
 bool CWinAppEx::InitContextMenuManager()
 {

@@ -20,6 +20,7 @@ class CCommandLineInfo;
 class CDocManager;
 class CDocTemplate;
 class CDocument;
+class CFrameWnd;
 class CRecentFileList;
 
 // Message box types and answers, as the framework's callers pass them.
@@ -174,6 +175,13 @@ public:
     bool InitKeyboardManager() { return true; }
     bool InitTooltipManager() { return true; }
     CContextMenuManager* GetContextMenuManager() const { return contextMenus_; }
+
+    // The main frame's placement in the workspace store (see
+    // WindowPlacement): kept when the frame closes, and given back when it
+    // first shows; false when none is stored (the frame is then shown as it
+    // is).
+    bool StoreWindowPlacement(CFrameWnd* frame);
+    bool ReloadWindowPlacement(CFrameWnd* frame);
 
     // The workspace hooks: the docking framework calls them around loading
     // a frame's saved state (PreLoadState before, LoadCustomState after)

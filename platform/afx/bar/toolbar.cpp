@@ -189,7 +189,7 @@ QAction* CMFCToolBarButton::createAction(CMFCToolBar& bar)
     const UINT id = m_nID;
     QObject::connect(action_, &QAction::triggered, action_, [handle, id] {
         if (auto* owner = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle)))
-            owner->sendCommand(id);
+            owner->postCommand(id);
     });
     return action_;
 }
@@ -239,7 +239,7 @@ QAction* CMFCToolBarMenuButton::createAction(CMFCToolBar& bar)
             const UINT id = CMenu::commandOf(item);
             QObject::connect(copy, &QAction::triggered, copy, [handle, id] {
                 if (auto* owner = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle)))
-                    owner->sendCommand(id);
+                    owner->postCommand(id);
             });
         }
     } else {
@@ -259,7 +259,7 @@ QAction* CMFCToolBarMenuButton::createAction(CMFCToolBar& bar)
             QObject::connect(button, &QToolButton::clicked, button, [this, handle, id] {
                 dropDown_->close();
                 if (auto* owner = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle)))
-                    owner->sendCommand(id);
+                    owner->postCommand(id);
             });
             layout->addWidget(button, int(i) % rows_, int(i) / rows_);
         }
@@ -287,7 +287,7 @@ QAction* CMFCToolBarComboBoxButton::createAction(CMFCToolBar& bar)
     const UINT id = m_nID;
     QObject::connect(combo_, QOverload<int>::of(&QComboBox::activated), combo_, [handle, id](int) {
         if (auto* owner = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle)))
-            owner->sendCommand(id);
+            owner->postCommand(id);
     });
     auto* holder = new QWidgetAction(bar.toolBar());
     holder->setDefaultWidget(combo_);
@@ -802,7 +802,7 @@ void CMFCToolBar::OnIdleUpdateCmdUI()
     OnUpdateCmdUI(target, m_bDisableIfNoHandler);
 }
 
-void CMFCToolBar::sendCommand(UINT id)
+void CMFCToolBar::postCommand(UINT id)
 {
     if (customizeId_ != 0 && id == customizeId_) {
         // The pane may rebuild the bar's buttons, the pressed one among them:
@@ -815,8 +815,9 @@ void CMFCToolBar::sendCommand(UINT id)
         return;
     }
     CWnd* target = m_bRouteCommandsViaFrame ? static_cast<CWnd*>(frame_) : GetOwner();
+    // Posted: the command may destroy the bar or its button's action.
     if (target)
-        target->SendMessage(WM_COMMAND, id, LPARAM(GetSafeHwnd()));
+        target->PostMessage(WM_COMMAND, id, LPARAM(GetSafeHwnd()));
 }
 
 void CMFCToolBar::SetLockedSizes(CSize, CSize image)

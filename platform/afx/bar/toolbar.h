@@ -167,8 +167,8 @@ public:
     // whose commands go to a window that is no frame).
     void updateButtons(CCmdTarget* target, bool disableIfNoHandler);
     void OnIdleUpdateCmdUI() override;
-    // Sends a button's command: to the frame (route-via-frame) or the owner.
-    void sendCommand(UINT id);
+    // Posts a button's command: to the frame (route-via-frame) or the owner.
+    void postCommand(UINT id);
 
     void SetLockedSizes(CSize button, CSize image);
     static void SetSizes(CSize button, CSize image);

@@ -5,6 +5,7 @@
 #include "afx/res/resources.h"
 
 #include <algorithm>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
@@ -14,6 +15,13 @@ CDocTemplate::CDocTemplate(UINT id, const CRuntimeClass* docClass, const CRuntim
     : m_nIDResource(id), m_pDocClass(docClass), m_pFrameClass(frameClass), m_pViewClass(viewClass),
       m_strDocStrings(AfxLoadString(id))
 {
+}
+
+CMenu* CDocTemplate::GetSharedMenu() const
+{
+    if (!std::exchange(menuLoaded_, true))
+        m_hMenuShared = AfxLoadMenu(m_nIDResource);
+    return m_hMenuShared.get();
 }
 
 CDocTemplate::~CDocTemplate() = default;

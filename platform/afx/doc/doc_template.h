@@ -4,14 +4,17 @@
 // filter name, filter extension, file type id and name), the confidence
 // that a path belongs to the template (MatchDocType, 0 to 5), and opening:
 // a new document in a new frame whose view is made by class; a failed open
-// destroys the frame and the document.
+// destroys the frame and the document. The menu of the template's resource
+// is the one an MDI frame shows while a child of the template is active.
 #pragma once
 
 #include "afx/doc/document.h"
 #include "afx/doc/doc_rules.h"
+#include "afx/wnd/menu.h"
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class CFrameWnd;
@@ -60,6 +63,10 @@ public:
     const CRuntimeClass* GetDocClass() const { return m_pDocClass; }
     const CRuntimeClass* GetFrameClass() const { return m_pFrameClass; }
     const CRuntimeClass* GetViewClass() const { return m_pViewClass; }
+    // The menu of the template's resource, loaded when first asked for (a
+    // template whose documents never show makes no menu); nullptr when the
+    // resource has none.
+    CMenu* GetSharedMenu() const;
 
     UINT m_nIDResource;
     const CRuntimeClass* m_pDocClass;
@@ -67,6 +74,10 @@ public:
     const CRuntimeClass* m_pViewClass;
     // windowTitle\ndocName\nfileNewName\nfilterName\nfilterExt\nregFileTypeId\nregFileTypeName
     QString m_strDocStrings;
+
+private:
+    mutable std::unique_ptr<CMenu> m_hMenuShared;
+    mutable bool menuLoaded_ = false;
 };
 
 class CMultiDocTemplate : public CDocTemplate {

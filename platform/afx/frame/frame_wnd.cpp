@@ -262,6 +262,8 @@ void CFrameWnd::OnClose()
         app->CloseAllDocuments(false);
         if (m_hWnd == nullHwnd)
             return; // closing the documents took this frame
+        if (auto* workspace = DynamicDowncast<CWinAppEx>(app))
+            workspace->StoreWindowPlacement(this);
     }
     if (CDocument* document = GetActiveDocument())
         document->PreCloseFrame(this);

@@ -1,6 +1,7 @@
 #include "afx/frame/mdi.h"
 
 #include "afx/app/winapp.h"
+#include "afx/bar/toolbar.h"
 #include "afx/cmd/cmd_ui.h"
 #include "afx/cmd/command_route.h"
 #include "afx/doc/doc_template.h"
@@ -11,6 +12,7 @@
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QMdiSubWindow>
 #include <QSplitter>
@@ -28,6 +30,15 @@ IMPLEMENT_DYNCREATE(CMDIChildWndEx, CFrameWnd)
 namespace {
 
 CMDIChildWndEx* childOf(HWND hwnd) { return DynamicDowncast<CMDIChildWndEx>(CWnd::FromHandle(hwnd)); }
+
+// The active child's view takes the keyboard, as an activated frame hands
+// its focus to its active view: the child's keys work at once.
+void focusActiveView(CMDIChildWndEx* child)
+{
+    if (CView* view = child ? child->GetActiveView() : nullptr)
+        if (QWidget* w = view->widget())
+            w->setFocus(Qt::OtherFocusReason);
+}
 
 } // namespace
 
@@ -83,9 +94,13 @@ void CMDIClientAreaWnd::setActive(HWND child)
     // first, then the new one tells its own.
     if (CView* view = previous ? previous->GetActiveView() : nullptr)
         view->OnActivateView(false, view, view);
-    if (CMDIChildWndEx* now = childOf(child))
+    if (CMDIChildWndEx* now = childOf(child)) {
         if (CView* view = now->GetActiveView())
             view->OnActivateView(true, view, view);
+        focusActiveView(now);
+    }
+    if (auto* frame = DynamicDowncast<CMDIFrameWndEx>(GetParent()))
+        frame->OnUpdateFrameMenu();
     if (auto* frame = DynamicDowncast<CFrameWnd>(GetParent()))
         frame->OnUpdateFrameTitle(true);
 }
@@ -111,10 +126,10 @@ void CMDIClientAreaWnd::removeChild(CMDIChildWndEx* child)
         if (!model_.remove(hwnd))
             return;
         rebuildGroups();
-        if (active_ == hwnd) {
-            active_ = nullHwnd;
+        // The closing child hands over as an activation does, so the frame
+        // hears of it also when no child is left.
+        if (active_ == hwnd)
             setActive(model_.activeChild());
-        }
         return;
     }
     windowOrder_.erase(std::remove(windowOrder_.begin(), windowOrder_.end(), hwnd), windowOrder_.end());
@@ -127,7 +142,6 @@ void CMDIClientAreaWnd::removeChild(CMDIChildWndEx* child)
         rebuilding_ = false;
     }
     if (active_ == hwnd) {
-        active_ = nullHwnd;
         QMdiSubWindow* next = mdiArea_->activeSubWindow();
         CWnd* wnd = next && next->widget() ? CWnd::FromWidget(next->widget()) : nullptr;
         setActive(wnd ? wnd->GetSafeHwnd() : windowOrder_.empty() ? nullHwnd : windowOrder_.back());
@@ -156,6 +170,7 @@ void CMDIClientAreaWnd::activateChild(CMDIChildWndEx* child, int showCommand)
         rebuilding_ = false;
     }
     setActive(hwnd);
+    focusActiveView(child);
 }
 
 void CMDIClientAreaWnd::updateLabel(CMDIChildWndEx* child)
@@ -629,6 +644,27 @@ void CMDIFrameWndEx::EnableMDITabbedGroups(bool enable, const CMDITabInfo& info)
 {
     m_wndClientArea.EnableMDITabbedGroups(enable, info);
     RecalcLayout();
+}
+
+void CMDIFrameWndEx::OnUpdateFrameMenu()
+{
+    CMenu* wanted = GetMenu();
+    if (CMDIChildWndEx* child = MDIGetActive())
+        if (CDocument* document = child->GetActiveDocument())
+            if (CDocTemplate* docTemplate = document->GetDocTemplate(); docTemplate && docTemplate->GetSharedMenu())
+                wanted = docTemplate->GetSharedMenu();
+    if (!wanted || wanted == GetShownMenu() || !widget())
+        return;
+    // A template's menu serves the frame that shows it.
+    wanted->attachOwner(this);
+    shownMenu_ = wanted;
+    QMenuBar* bar = mainWindow()->menuBar();
+    if (auto* menuBar = DynamicDowncast<CMFCMenuBar>(CWnd::FromWidget(bar)); menuBar && menuBar->widget() == bar) {
+        menuBar->CreateFromMenu(wanted);
+    } else {
+        bar->clear();
+        bar->addActions(wanted->menu()->actions());
+    }
 }
 
 CFrameWnd* CMDIFrameWndEx::GetActiveFrame()

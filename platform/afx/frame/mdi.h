@@ -4,8 +4,9 @@
 // client area. It adds the active child (MDIGetActive, MDIActivate,
 // MDINext), the window commands 57649 to 57652 (arrange, cascade, tile),
 // a new window on the active document (OnWindowNew), the choice between
-// tab groups and MDI windows (EnableMDITabbedGroups), the routing of
-// commands through the active child first, the tab context menu
+// tab groups and MDI windows (EnableMDITabbedGroups), the menu of the
+// active child's document template in place of the frame's own
+// (OnUpdateFrameMenu), the routing of commands through the active child first, the tab context menu
 // (OnShowMDITabContextMenu, asked on a right click over a tab and when a
 // dragged tab is dropped outside every group), the windows dialog
 // (ShowWindowsDialog: activate, save or close children) and the user
@@ -146,6 +147,12 @@ public:
     virtual void OnWindowNew();
     void EnableMDITabbedGroups(bool enable, const CMDITabInfo& info);
     bool AreMDITabs() const { return m_wndClientArea.IsMDITabbedGroup(); }
+    // The menu bar shows the menu of the active child's document template,
+    // or the frame's own menu when no child (or a template without a menu)
+    // is active. Called on every change of the active child.
+    virtual void OnUpdateFrameMenu();
+    // The menu the menu bar shows.
+    CMenu* GetShownMenu() const { return shownMenu_ ? shownMenu_ : GetMenu(); }
 
     // The context menu of a tab (tabDrop: of a tab dropped outside every
     // group) at a screen point with the allowed-items bits; the frame's
@@ -178,6 +185,7 @@ public:
     CFrameImpl m_Impl{this};
 
 private:
+    CMenu* shownMenu_ = nullptr;
     bool paneMenu_ = false;
     UINT paneMenuEntry_ = 0;
     UINT customizeCommand_ = 0;

@@ -141,7 +141,9 @@ bool AfxTranslateAccelerator(CWnd* target, const std::vector<Resources::Accelera
         const bool keypad = keys.keyboardModifiers() & Qt::KeypadModifier;
         if ((keys.keyboardModifiers() & ~Qt::KeypadModifier) == modifiers &&
             InputKeys::virtualKey(keys.key(), keypad) == UINT(msg->wParam)) {
-            target->SendMessage(WM_COMMAND, a.command, 0);
+            // Posted: the key reaches us inside a widget's event, and the
+            // command may destroy that widget's window.
+            target->PostMessage(WM_COMMAND, a.command, 0);
             return true;
         }
     }

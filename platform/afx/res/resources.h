@@ -35,7 +35,7 @@ QCursor AfxLoadCursor(unsigned id);
 // The text of string id, or an empty text.
 QString AfxLoadString(unsigned id);
 
-// Sends the command of the accelerator that matches a key message to
+// Posts the command of the accelerator that matches a key message to
 // target; true when one matched. A frame's pre-translation ends with it.
 bool AfxTranslateAccelerator(CWnd* target, const std::vector<Resources::Accelerator>& table, const MSG* msg);
 

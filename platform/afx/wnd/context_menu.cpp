@@ -99,8 +99,9 @@ UINT CContextMenuManager::TrackPopupMenu(CMenu& menu, CPoint screen, CWnd* owner
     if (!owner)
         if (CWinThread* thread = AfxGetThread())
             owner = thread->m_pMainWnd;
+    // The owner updates the items; the choice is delivered below, once.
     if (owner)
-        menu.attachOwner(owner);
+        menu.attachOwner(owner, false);
     ++depth();
     UINT command = 0;
     if (hook()) {

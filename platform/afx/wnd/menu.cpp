@@ -5,11 +5,16 @@
 #include "afx/wnd/wnd.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 namespace {
 
 const char* const commandProperty = "celvaneCommandId";
+const char* const ownerProperty = "celvaneOwnerWindow";
+const char* const postsProperty = "celvanePostsItems";
+
+HWND ownerOf(const QMenu* menu) { return HWND(menu->property(ownerProperty).toULongLong()); }
 
 } // namespace
 
@@ -20,7 +25,10 @@ CMenu::CMenu(QMenu* menu, bool owned) : menu_(menu), owned_(owned) {}
 CMenu::~CMenu()
 {
     submenus_.clear();
-    if (owned_ && menu_)
+    // A menu that outlives the application (a document template's, ended
+    // with the application object) is left to the process's end: Qt
+    // cannot destroy a widget once its application has gone.
+    if (owned_ && menu_ && QCoreApplication::instance())
         delete menu_.data();
 }
 
@@ -162,26 +170,36 @@ void CMenu::updateItems(CCmdTarget* target, bool disableIfNoHandler)
     }
 }
 
-void CMenu::attachOwner(CWnd* owner)
+void CMenu::attachOwner(CWnd* owner, bool postItems)
 {
     if (!menu_)
         return;
-    const HWND handle = owner->GetSafeHwnd();
-    QObject::connect(menu_, &QMenu::aboutToShow, menu_, [this, handle] {
+    menu_->setProperty(postsProperty, postItems);
+    // A menu shown by several windows in turn (a document template's)
+    // serves the one it was last given to.
+    const bool connected = menu_->property(ownerProperty).isValid();
+    menu_->setProperty(ownerProperty, QVariant::fromValue(std::uint64_t(owner->GetSafeHwnd())));
+    for (UINT i = 0; i < GetMenuItemCount(); ++i)
+        if (CMenu* sub = GetSubMenu(i))
+            sub->attachOwner(owner, postItems);
+    if (connected)
+        return;
+    QMenu* self = menu_;
+    QObject::connect(menu_, &QMenu::aboutToShow, menu_, [this, self] {
         AfxCallGuardedVoid(QStringLiteral("menu update"), [&] {
-            if (CWnd* wnd = CWnd::FromHandle(handle))
+            if (CWnd* wnd = CWnd::FromHandle(ownerOf(self)))
                 updateItems(wnd, true);
         });
     });
-    QMenu* self = menu_;
-    QObject::connect(menu_, &QMenu::triggered, menu_, [self, handle](QAction* action) {
+    QObject::connect(menu_, &QMenu::triggered, menu_, [self](QAction* action) {
         // Submenus report their items to every menu above them; the menu
-        // that holds the item sends it.
-        if (!self->actions().contains(action))
+        // that holds the item posts it. Posted, the command runs after Qt
+        // has left the menu's signal, so it may destroy the menu.
+        if (!self->actions().contains(action) || !self->property(postsProperty).toBool())
             return;
         const UINT id = commandOf(action);
         if (id != 0 && id != UINT(-1))
-            SendMessage(handle, WM_COMMAND, id, 0);
+            PostMessage(ownerOf(self), WM_COMMAND, id, 0);
     });
     // Each item's prompt (its string before "\n") is its status tip.
     for (QAction* action : menu_->actions()) {
@@ -189,7 +207,4 @@ void CMenu::attachOwner(CWnd* owner)
         if (id != 0 && id != UINT(-1) && action->statusTip().isEmpty())
             action->setStatusTip(AfxLoadString(id).section(u'\n', 0, 0));
     }
-    for (UINT i = 0; i < GetMenuItemCount(); ++i)
-        if (CMenu* sub = GetSubMenu(i))
-            sub->attachOwner(owner);
 }

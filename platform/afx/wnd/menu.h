@@ -1,7 +1,7 @@
 // CMenu: a QMenu whose items carry command ids. It adds the framework's
 // item access by position and by command (InsertMenu, DeleteMenu,
 // GetMenuItemID, GetSubMenu, EnableMenuItem, CheckMenuItem) and ties a
-// menu to the window that handles its commands: a chosen item is sent to
+// menu to the window that handles its commands: a chosen item is posted to
 // that window as WM_COMMAND, and before the menu shows, an update pass asks
 // the window's command routing for each item's state (items nobody handles
 // are disabled).
@@ -57,9 +57,11 @@ public:
     bool EnableMenuItem(UINT position, UINT flags);
     bool CheckMenuItem(UINT position, UINT flags);
 
-    // Items are sent to owner as WM_COMMAND, and updated through owner's
-    // routing before the menu shows (also for submenus).
-    void attachOwner(CWnd* owner);
+    // Items are posted to owner as WM_COMMAND, and updated through owner's
+    // routing before the menu shows (also for submenus). Attached again,
+    // the menu serves its new owner. Without postItems the owner only
+    // updates the items: whoever shows the menu delivers its choice.
+    void attachOwner(CWnd* owner, bool postItems = true);
     // The update pass of the items of this menu (not of its submenus).
     void updateItems(CCmdTarget* target, bool disableIfNoHandler = true);
 

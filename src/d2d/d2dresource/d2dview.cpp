@@ -570,10 +570,8 @@ bool D2DView::OnDraw2D(CRenderTarget* target)
             TakePendingFit();
             firstFitPending = false;
         }
-        if (sizeChanged) {
-            UpdateClientGeometry();
-            sizeChanged = false;
-        }
+        if (sizeChanged)
+            TakeSizeChange();
         const bool transferDue = !(fullBitmap && scaledBitmap && fullBitmap->IsValid() && scaledBitmap->IsValid());
         if (!TransferToGpu(target)) {
             failed = true;

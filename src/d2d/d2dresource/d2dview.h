@@ -285,6 +285,9 @@ public:
     // be its own yet (hidden, its frame not laid out): the fit follows the
     // window's size changes until the first paint; any zoom ends it.
     bool firstFitPending = false;
+    // The view shows the fit the engine chose itself, neither zoomed nor
+    // scrolled since: a change of the client's size fits it again.
+    bool engineFit = false;
     bool isActive = false;
     bool showScrollBars;
     bool blackMask = false;
@@ -330,6 +333,8 @@ protected:
     void UpdateClientGeometry();
     // While the first fit is pending: the fit to the client as it is now.
     void TakePendingFit();
+    // The client's new size; a view at the engine's own fit fits again.
+    void TakeSizeChange();
     // The clamp, inverse scales and the centre kept inside the image.
     void applyScaleAndCentre(const SIMD::PointF& centre, float scale);
     // Runs body in the catch ladder of this file; the text of a failure.

@@ -125,6 +125,7 @@ bool D2DView::OnFirstActivate(const SIMD::PointF& scrollPos, const float& scale)
         const bool given = scale > 0.0f && scrollPos.x() > 0.0f && scrollPos.y() > 0.0f;
         applyScaleAndCentre(given ? scrollPos : scaledData.imageCentre, given ? scale : scaledData.fitWindowScale);
         firstFitPending = !given;
+        engineFit = !given;
         for (const auto& context : viewData->contexts)
             context->current().views.insert(this);
         Invalidate();
@@ -182,6 +183,19 @@ void D2DView::TakePendingFit()
     UpdateClientGeometry();
     sizeChanged = false;
     applyScaleAndCentre(scaledData.imageCentre, scaledData.fitWindowScale);
+    engineFit = true;
+}
+
+void D2DView::TakeSizeChange()
+{
+    const float fitScale = scaledData.fitWindowScale;
+    // A scroll since the fit moved the centre: the view is the user's now.
+    engineFit = engineFit && scaledData.scale == fitScale && scaledData.scrollPos.x() == scaledData.imageCentre.x() &&
+                scaledData.scrollPos.y() == scaledData.imageCentre.y();
+    UpdateClientGeometry();
+    sizeChanged = false;
+    if (engineFit)
+        applyScaleAndCentre(scaledData.imageCentre, scaledData.fitWindowScale);
 }
 
 // ---- The zoom core ----
@@ -198,6 +212,7 @@ void D2DView::SetScale(const SIMD::PointF& centre, const float& scale, const boo
 {
     // A zoom of the user's or of another view ends a pending first fit.
     firstFitPending = false;
+    engineFit = false;
     const float target = scaledData.ClampScale(scale);
     if (Property::theProp.mainSection.animateView.get() && animate && redrawNow && ownerWnd != nullptr) {
         const bool captured = CWnd::GetCapture() != nullptr;

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -87,7 +88,10 @@ TEST_F(Bars, ButtonsFromTheResourceAndTheIdlePassDisablesUnhandledOnes)
     bar.OnIdleUpdateCmdUI();
     EXPECT_EQ(changes, 0);
 
+    // The command is posted: it arrives once Qt has left the action's signal.
     bar.GetButton(1)->action()->trigger();
+    EXPECT_TRUE(frame->commands.empty());
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(frame->commands, std::vector<UINT>{57601});
 }
 
@@ -105,6 +109,7 @@ TEST_F(Bars, MenuPaletteAndComboButtonsSendTheirCommands)
     ASSERT_NE(menuButton->dropDown(), nullptr);
     ASSERT_EQ(menuButton->dropDown()->actions().size(), 6);
     menuButton->dropDown()->actions()[2]->trigger();
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(frame->commands.back(), 40012u);
 
     EXPECT_EQ(bar.ReplaceButton(40001, [&] {
@@ -116,6 +121,7 @@ TEST_F(Bars, MenuPaletteAndComboButtonsSendTheirCommands)
     auto* cell = palette->dropDown()->findChild<QToolButton*>(QStringLiteral("palette40015"));
     ASSERT_NE(cell, nullptr);
     cell->click();
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(frame->commands.back(), 40015u);
 
     auto combo = std::make_unique<CMFCToolBarComboBoxButton>(40020, -1, 0, 120);
@@ -125,6 +131,7 @@ TEST_F(Bars, MenuPaletteAndComboButtonsSendTheirCommands)
     comboButton->AddItem(QStringLiteral("100%"), 100);
     EXPECT_EQ(comboButton->GetCount(), 2);
     EXPECT_TRUE(comboButton->SelectItem(1));
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(frame->commands.back(), 40020u);
     EXPECT_EQ(comboButton->GetItemData(comboButton->GetCurSel()), 100);
     EXPECT_EQ(comboButton->GetText(), QStringLiteral("100%"));

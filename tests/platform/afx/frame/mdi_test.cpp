@@ -510,3 +510,34 @@ TEST_F(Mdi, PromptsInsideAChildFrameReachTheMainFramesPaneZero)
 }
 
 } // namespace
+
+// The keyboard goes to the active child's view as soon as the child is
+// created, activated (also by its tab) or restored, so its keys work
+// before the view was clicked.
+TEST_F(Mdi, TheActiveChildsViewTakesTheKeyboardFocus)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
+    const auto viewOf = [&](CDocument* document) { return childOf(document)->GetActiveView()->widget(); };
+    for (const bool tabs : {true, false}) {
+        SCOPED_TRACE(tabs ? "tabs" : "windows");
+        frame->EnableMDITabbedGroups(tabs, tabs ? tabInfo() : CMDITabInfo());
+        CDocument* a = open(QStringLiteral("a.png"));
+        EXPECT_EQ(QApplication::focusWidget(), viewOf(a)) << "created";
+        CDocument* b = open(QStringLiteral("b.png"));
+        EXPECT_EQ(QApplication::focusWidget(), viewOf(b)) << "created beside another";
+        frame->MDIActivate(childOf(a));
+        EXPECT_EQ(QApplication::focusWidget(), viewOf(a)) << "activated";
+        if (tabs) {
+            CMFCTabCtrl* group = frame->m_wndClientArea.GetMDITabGroups().at(0);
+            group->tabBar()->setCurrentIndex(group->tabBar()->currentIndex() == 0 ? 1 : 0);
+            EXPECT_EQ(frame->MDIGetActive(), childOf(b));
+            EXPECT_EQ(QApplication::focusWidget(), viewOf(b)) << "its tab chosen";
+        } else {
+            frame->MDIMaximize(childOf(a));
+            frame->widget()->setFocus();
+            frame->MDIRestore(childOf(a));
+            EXPECT_EQ(QApplication::focusWidget(), viewOf(a)) << "restored";
+        }
+        app.CloseAllDocuments(false);
+    }
+}

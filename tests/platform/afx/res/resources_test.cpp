@@ -4,6 +4,7 @@
 #include "afx/wnd/wnd.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
@@ -209,6 +210,7 @@ TEST(Resources, ImageFrameKeysAndTheNumericPad)
             target.commands.clear();
             const MSG msg{target.GetSafeHwnd(), WM_KEYDOWN, c.vk, 0, 0, {}};
             EXPECT_EQ(AfxTranslateAccelerator(&target, *table, &msg), c.command != 0) << id << " " << c.vk;
+            QCoreApplication::sendPostedEvents();
             EXPECT_EQ(target.commands, c.command ? std::vector<UINT>{c.command} : std::vector<UINT>{}) << id;
         }
     }

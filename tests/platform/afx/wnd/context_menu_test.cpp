@@ -1,7 +1,8 @@
 // Context menus by name: the application's 24 menus registered in table
 // order, names and resources refused twice, a popup shown at a point with
 // its owner's update pass and its choice sent to the owner, and a tracked
-// popup answering its choice without sending it.
+// popup answering its choice without sending it; a chosen item is one
+// command.
 #include "afx/app/settings_store.h"
 #include "afx/app/winapp.h"
 #include "afx/frame/frame_wnd.h"
@@ -96,6 +97,22 @@ TEST(ContextMenus, AShownPopupUpdatesThroughItsOwnerAndSendsTheChoice)
     EXPECT_EQ(manager.ShowPopupMenu(331, 40, 40, owner, true), 33376u);
     AfxTest::runFor(10);
     EXPECT_EQ(owner->commands.size(), 1u);
+
+    // The item chosen in the menu (which triggers it, as the menu's own
+    // loop does) is one command too, and a returned one none. Twice, a
+    // tab's "閉じる" closed the next tab as well.
+    CContextMenuManager::setHook([&](CMenu& menu, CPoint) -> UINT {
+        QAction* chosen = menu.actionAt(0);
+        chosen->trigger();
+        return CMenu::commandOf(chosen);
+    });
+    for (const bool returned : {false, true}) {
+        owner->commands.clear();
+        EXPECT_EQ(manager.ShowPopupMenu(331, 40, 40, owner, returned), 33376u);
+        AfxTest::runFor(10);
+        EXPECT_EQ(owner->commands, returned ? std::vector<UINT>{} : std::vector<UINT>{33376})
+            << (returned ? "returned" : "posted");
+    }
     CContextMenuManager::setHook(previous);
     EXPECT_FALSE(CContextMenuManager::IsTracking());
     owner->DestroyWindow();
@@ -165,3 +182,4 @@ TEST(ContextMenus, ACustomisedMenuShowsAndIsKeptInTheStore)
 }
 
 } // namespace
+

@@ -282,8 +282,10 @@ TEST(Window, MenuUpdatePassAndGrabOfTheOpenMenu)
     EXPECT_EQ(file.GetMenuItemCount(), 10u);
     EXPECT_EQ(changes, 0);
 
-    // A chosen item reaches the owner's handler.
+    // A chosen item reaches the owner's handler, posted.
     file.actionAt(0)->trigger();
+    EXPECT_EQ(frame.opened, 0);
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(frame.opened, 1);
 
     file.menu()->popup(window->mapToGlobal(QPoint(10, 30)));
