@@ -31,9 +31,9 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QImage>
-#include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -370,9 +370,7 @@ TEST_F(Road, TheImagesOwnMenusShowAndAreDrivenByTheirKeys)
     openThreeImages();
     if (HasFatalFailure())
         return;
-    const auto templateMenu = [&](TolmiView* view) {
-        return view->GetDocument()->GetDocTemplate()->GetSharedMenu();
-    };
+    const auto templateMenu = [&](TolmiView* view) { return view->GetDocument()->GetDocTemplate()->GetSharedMenu(); };
     ASSERT_NE(templateMenu(reference), nullptr);
     EXPECT_EQ(frame->GetShownMenu(), templateMenu(reference)) << "the active reference image's menu";
     activate(paint);

@@ -24,8 +24,7 @@ TEST(FrameTitle, PartsInOrderJoinedBySeparator)
         {{QStringLiteral("L0001.png"), 2, QStringLiteral("/work/cuts/c012"), QStringLiteral("A"),
           QStringLiteral("Celvane")},
          QStringLiteral("L0001.png:2") + sep + QStringLiteral("c012") + sep + QStringLiteral("A - Celvane")},
-        {{QStringLiteral("L0001.png"), 0, {}, {}, QStringLiteral("Celvane")},
-         QStringLiteral("L0001.png - Celvane")},
+        {{QStringLiteral("L0001.png"), 0, {}, {}, QStringLiteral("Celvane")}, QStringLiteral("L0001.png - Celvane")},
         {{{}, 0, {}, QStringLiteral("A"), QStringLiteral("Celvane"), true},
          QStringLiteral("A - Celvane") + LoadStringToWstr(5386)},
     };
