@@ -12,8 +12,6 @@
 
 namespace Kestrova {
 
-ImportOption::ImportOption() : codeVersion(key_Celvane_CodeVersionInt) {}
-
 void ImportOption::ApplyLeadFlag(bool withLineImages)
 {
     lineImageMode = withLineImages;
