@@ -8,7 +8,9 @@ namespace SIMD::Raster::Import {
 
 class import_progress_interface {
 public:
-    virtual ~import_progress_interface() = default;
+    // Out of line: the type's vtable and type information live in one
+    // object of the library.
+    virtual ~import_progress_interface();
     // Advances the progress by count single steps.
     virtual void step(const std::int32_t& count) = 0;
     // False once the job is stopped: the step in hand ends early.
