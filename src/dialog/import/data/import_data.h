@@ -44,11 +44,10 @@ public:
     bool ScanStretchThreshold(ViewBitmap& image, ImportProgress& progress);
     bool ScanLineColor(ViewBitmap& image, ImportProgress& progress);
 
-    bool ConvToCVP(ViewBitmap& paint, ViewBitmap& scan, ViewBitmap& workA, ViewBitmap& workB,
-                   ImportProgress& progress);
+    bool ConvToCVP(ViewBitmap& paint, ViewBitmap& scan, ViewBitmap& workA, ViewBitmap& workB, ImportProgress& progress);
     bool ConvToRepairLine(ViewBitmap& repaired, ViewBitmap& work, ViewBitmap* intermediate, ImportProgress& progress);
-    bool ConvToTLN(ViewBitmap& line, ViewBitmap& scan, ViewBitmap& paint, ViewBitmap8& lineWork,
-                   ViewBitmap8& scratch, ImportProgress& progress);
+    bool ConvToTLN(ViewBitmap& line, ViewBitmap& scan, ViewBitmap& paint, ViewBitmap8& lineWork, ViewBitmap8& scratch,
+                   ImportProgress& progress);
     bool ConvToBlackLine(ViewBitmap& line, ViewBitmap& paint, ImportProgress& progress);
 
     std::int32_t CountLineSteps() const;

@@ -88,9 +88,8 @@ bool ImportData::LoadDrawingImage(ViewBitmap& image, const std::int32_t* cell, c
 {
     QString title = progress ? progress->prefix() : QString();
     if (!progress)
-        RunInErrorLadder(title, {kBmpSource, 559, {}, {}}, [&] {
-            title = CutPath::toTitle(data.GetPaintPath(*cell, *entry)).str();
-        });
+        RunInErrorLadder(title, {kBmpSource, 559, {}, {}},
+                         [&] { title = CutPath::toTitle(data.GetPaintPath(*cell, *entry)).str(); });
     QString errorText;
     fos::wpath_class reading;
     bool done = false;
@@ -158,7 +157,8 @@ bool ImportData::SaveDrawingImage(ViewBitmap& image, const bool* line, ImportRun
     const bool ran = RunInErrorLadder(errorText, {kBmpSource, 621, progress.prefix(), {}}, [&] {
         progress.log(kBmpTag, 575);
         progress.SetStatus(isLine ? 11632 : 11696);
-        path = isLine ? data.GetLinePath(*params.cell, *params.number) : data.GetPaintPath(*params.cell, *params.number);
+        path =
+            isLine ? data.GetLinePath(*params.cell, *params.number) : data.GetPaintPath(*params.cell, *params.number);
         if (path.empty())
             throw "!path";
         const fos::wpath_class folder = path.parent_path();

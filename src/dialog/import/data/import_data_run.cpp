@@ -55,8 +55,8 @@ void showResults(const ImportOption& o, bool withLineImages, ImportRunImages& im
         windows.paint->ClearSelection();
     if (windows.line)
         windows.line->ClearSelection();
-    const bool pickMode = windows.tab && windows.tab->FirstTabShown() && !o.binarize && o.convertLineToBlack &&
-                          o.lineColorEyedropper;
+    const bool pickMode =
+        windows.tab && windows.tab->FirstTabShown() && !o.binarize && o.convertLineToBlack && o.lineColorEyedropper;
     const bool threeViews = windows.threeViews && *windows.threeViews;
     const std::int32_t viewChoice = windows.viewChoice ? *windows.viewChoice : 0;
     if ((threeViews || viewChoice == 0) && windows.paint) {
@@ -143,194 +143,194 @@ bool ImportData::runImportImage(ImportRunImages& images, ImportRunParams& params
         return progress.goOn();
 
     bool result = false;
-    const bool ran = RunInErrorLadder(progress.errorText(), {"src\\dialog\\import\\data\\importdata_bmp", 487,
-                                                             params.statusPrefix, {}}, [&] {
-        writeLogSeparator(progress.log());
-        params.statusPrefix = CutPath::toTitle(data.GetPaintPath(cell, number)).str();
-        writeLogText(progress.log(), params.statusPrefix);
-        PreviewWindows* windows = params.previewWindows;
-        const bool framedPreview = params.preview && !params.lineOnly && !params.paintOnly &&
-                                   !sizeEmpty(images.frameSize);
-        const bool showRepair = o.repairOn && params.preview && !params.paintOnly && !params.lineOnly &&
-                                o.showIntermediate;
-        ViewBitmap& convSource = framedPreview ? images.framed : images.corrected;
-        SIMD::Rect full;
-        SIMD::Rect working;
-        const auto computeRects = [&](const ViewBitmap& from) {
-            full = imageRect(from);
-            const SIMD::Size s = sizeEmpty(images.frameSize) ? from.image.source().size() : images.frameSize;
-            working = SIMD::Rect(0, 0, s.width() - 1, s.height() - 1);
-        };
-        computeRects(o.binarize ? images.balanced : images.scan);
-        const std::int32_t start = params.startStep;
-        if (start < 1 || start > 11) {
-            result = true;
-            return;
-        }
-        // Each step of the table runs when the start step is at or before it.
-        if (start <= 2) {
-            progress.log(kTag, 162);
-            if (!LoadDrawingImage(images.scan, params.cell, params.number, &progress, factory))
-                return;
-            if (params.jobDisplay && params.jobDisplay->showNextScan && *params.jobDisplay->showNextScan) {
-                std::lock_guard<std::mutex> hold(*params.jobDisplay->lock);
-                params.jobDisplay->image->CopyFrom(images.scan, true);
-                *params.jobDisplay->showNextScan = false;
-            }
-            if (windows && windows->tab)
-                windows->tab->SetAlreadyBinarizedAllowed(images.scan.image.colorSet().size() <= 256);
-            if (!o.binarize)
-                computeRects(images.scan);
-        }
-        if (start <= 3) {
-            if (o.binarize) {
-                progress.log(kTag, 183);
-                progress.SetStatus(11600);
-                full = imageRect(images.scan);
-                copyInto(images.balanced, images.scan, full);
-                if (!ScanRotateTrim(images.balanced, progress) || !ScanWhiteBalance(images.balanced, progress))
-                    return;
-                computeRects(images.balanced);
-            }
-            if (windows && windows->source) {
-                if (windows->wholeView && *windows->wholeView)
-                    windows->source->Clear();
-                windows->source->SetToolMode(0);
-            }
-        }
-        if (start <= 4 && o.binarize) {
-            progress.log(kTag, 221);
-            progress.SetStatus(11600);
-            copyInto(images.toned, images.balanced, full);
-            if (!ScanAdjustTone(images.toned, progress))
-                return;
-        }
-        if (start <= 5 && o.binarize) {
-            progress.log(kTag, 239);
-            progress.SetStatus(11600);
-            copyInto(images.unsharp, images.toned, full);
-            if (!ScanUnsharpMask(images.unsharp, progress))
-                return;
-        }
-        if (start <= 7) {
-            FitFrameRect(images.frameRect, images.frameSize, images.balanced);
-            const bool wholeView = windows && windows->wholeView && *windows->wholeView;
-            float cx = -1.0f, cy = -1.0f, scale = 0.0f;
-            if (windows && !wholeView) {
-                cx = float(images.frameRect.left() + images.frameRect.right()) / 2.0f;
-                cy = float(images.frameRect.top() + images.frameRect.bottom()) / 2.0f;
-                scale = 1.0f;
-            }
-            if (!(start == 7 && images.corrected.HasBitmap())) {
-                progress.log(kTag, 271);
-                progress.SetStatus(11600);
-                if (o.binarize) {
-                    copyInto(images.corrected, images.unsharp, full);
-                    if (!ScanStretchThreshold(images.corrected, progress))
-                        return;
-                } else {
-                    copyInto(images.corrected, images.scan, full);
-                    if (!ScanLineColor(images.corrected, progress))
-                        return;
-                }
-                if (windows && windows->source)
-                    windows->source->ShowBitmap(images.corrected, cx, cy, scale);
-            }
-            if (windows && windows->source) {
-                if (wholeView) {
-                    windows->source->SetNavigable(false, false, true);
-                    windows->source->SelectRect(images.frameRect);
-                    if (start == 7)
-                        windows->source->SetScale(-1.0f, -1.0f, 0.0f, true);
-                } else {
-                    windows->source->SetNavigable(true, true, false);
-                    windows->source->ClearSelection();
-                    if (start == 7)
-                        windows->source->SetScale(cx, cy, scale, false);
-                }
-            }
-            if (framedPreview && &images.framed != &images.corrected) {
-                makeReady(images.framed, working);
-                images.framed.CopyImageAt(images.corrected.image,
-                                          SIMD::Point(-images.frameRect.left(), -images.frameRect.top()));
-            }
-        }
-        if (start <= 8) {
-            progress.log(kTag, 334);
-            makeReady(images.paint, working);
-            makeReady(images.workA, working);
-            makeReady(images.workB, working);
-            if (!ConvToCVP(images.paint, convSource, images.workA, images.workB, progress))
-                return;
-            if (params.jobDisplay && makesPaint) {
-                std::lock_guard<std::mutex> hold(*params.jobDisplay->lock);
-                params.jobDisplay->image->CopyFrom(images.paint, true);
-            }
-            if (params.paintOnly && o.noConnectInWholePreview) {
+    const bool ran = RunInErrorLadder(
+        progress.errorText(), {"src\\dialog\\import\\data\\importdata_bmp", 487, params.statusPrefix, {}}, [&] {
+            writeLogSeparator(progress.log());
+            params.statusPrefix = CutPath::toTitle(data.GetPaintPath(cell, number)).str();
+            writeLogText(progress.log(), params.statusPrefix);
+            PreviewWindows* windows = params.previewWindows;
+            const bool framedPreview =
+                params.preview && !params.lineOnly && !params.paintOnly && !sizeEmpty(images.frameSize);
+            const bool showRepair =
+                o.repairOn && params.preview && !params.paintOnly && !params.lineOnly && o.showIntermediate;
+            ViewBitmap& convSource = framedPreview ? images.framed : images.corrected;
+            SIMD::Rect full;
+            SIMD::Rect working;
+            const auto computeRects = [&](const ViewBitmap& from) {
+                full = imageRect(from);
+                const SIMD::Size s = sizeEmpty(images.frameSize) ? from.image.source().size() : images.frameSize;
+                working = SIMD::Rect(0, 0, s.width() - 1, s.height() - 1);
+            };
+            computeRects(o.binarize ? images.balanced : images.scan);
+            const std::int32_t start = params.startStep;
+            if (start < 1 || start > 11) {
                 result = true;
                 return;
             }
-        }
-        if (start <= 9) {
-            if (o.repairOn) {
-                progress.log(kTag, 362);
-                if (showRepair)
-                    makeReady(images.repairView, working);
-                makeReady(images.workA, working);
-                copyInto(images.repaired, images.paint, working);
-                if (!ConvToRepairLine(images.repaired, images.workA, showRepair ? &images.repairView : nullptr,
-                                      progress))
+            // Each step of the table runs when the start step is at or before it.
+            if (start <= 2) {
+                progress.log(kTag, 162);
+                if (!LoadDrawingImage(images.scan, params.cell, params.number, &progress, factory))
                     return;
-                if (&images.repaired != &images.paint)
-                    images.paint.CopyImageAt(images.repaired.image, SIMD::Point(0, 0));
-            }
-            if (!params.preview) {
-                if (makesPaint) {
-                    progress.log(kTag, 393);
-                    const bool asLine = false;
-                    if (!SaveDrawingImage(images.paint, &asLine, params, factory))
-                        return;
+                if (params.jobDisplay && params.jobDisplay->showNextScan && *params.jobDisplay->showNextScan) {
+                    std::lock_guard<std::mutex> hold(*params.jobDisplay->lock);
+                    params.jobDisplay->image->CopyFrom(images.scan, true);
+                    *params.jobDisplay->showNextScan = false;
                 }
-                if (!makesLine) {
+                if (windows && windows->tab)
+                    windows->tab->SetAlreadyBinarizedAllowed(images.scan.image.colorSet().size() <= 256);
+                if (!o.binarize)
+                    computeRects(images.scan);
+            }
+            if (start <= 3) {
+                if (o.binarize) {
+                    progress.log(kTag, 183);
+                    progress.SetStatus(11600);
+                    full = imageRect(images.scan);
+                    copyInto(images.balanced, images.scan, full);
+                    if (!ScanRotateTrim(images.balanced, progress) || !ScanWhiteBalance(images.balanced, progress))
+                        return;
+                    computeRects(images.balanced);
+                }
+                if (windows && windows->source) {
+                    if (windows->wholeView && *windows->wholeView)
+                        windows->source->Clear();
+                    windows->source->SetToolMode(0);
+                }
+            }
+            if (start <= 4 && o.binarize) {
+                progress.log(kTag, 221);
+                progress.SetStatus(11600);
+                copyInto(images.toned, images.balanced, full);
+                if (!ScanAdjustTone(images.toned, progress))
+                    return;
+            }
+            if (start <= 5 && o.binarize) {
+                progress.log(kTag, 239);
+                progress.SetStatus(11600);
+                copyInto(images.unsharp, images.toned, full);
+                if (!ScanUnsharpMask(images.unsharp, progress))
+                    return;
+            }
+            if (start <= 7) {
+                FitFrameRect(images.frameRect, images.frameSize, images.balanced);
+                const bool wholeView = windows && windows->wholeView && *windows->wholeView;
+                float cx = -1.0f, cy = -1.0f, scale = 0.0f;
+                if (windows && !wholeView) {
+                    cx = float(images.frameRect.left() + images.frameRect.right()) / 2.0f;
+                    cy = float(images.frameRect.top() + images.frameRect.bottom()) / 2.0f;
+                    scale = 1.0f;
+                }
+                if (!(start == 7 && images.corrected.HasBitmap())) {
+                    progress.log(kTag, 271);
+                    progress.SetStatus(11600);
+                    if (o.binarize) {
+                        copyInto(images.corrected, images.unsharp, full);
+                        if (!ScanStretchThreshold(images.corrected, progress))
+                            return;
+                    } else {
+                        copyInto(images.corrected, images.scan, full);
+                        if (!ScanLineColor(images.corrected, progress))
+                            return;
+                    }
+                    if (windows && windows->source)
+                        windows->source->ShowBitmap(images.corrected, cx, cy, scale);
+                }
+                if (windows && windows->source) {
+                    if (wholeView) {
+                        windows->source->SetNavigable(false, false, true);
+                        windows->source->SelectRect(images.frameRect);
+                        if (start == 7)
+                            windows->source->SetScale(-1.0f, -1.0f, 0.0f, true);
+                    } else {
+                        windows->source->SetNavigable(true, true, false);
+                        windows->source->ClearSelection();
+                        if (start == 7)
+                            windows->source->SetScale(cx, cy, scale, false);
+                    }
+                }
+                if (framedPreview && &images.framed != &images.corrected) {
+                    makeReady(images.framed, working);
+                    images.framed.CopyImageAt(images.corrected.image,
+                                              SIMD::Point(-images.frameRect.left(), -images.frameRect.top()));
+                }
+            }
+            if (start <= 8) {
+                progress.log(kTag, 334);
+                makeReady(images.paint, working);
+                makeReady(images.workA, working);
+                makeReady(images.workB, working);
+                if (!ConvToCVP(images.paint, convSource, images.workA, images.workB, progress))
+                    return;
+                if (params.jobDisplay && makesPaint) {
+                    std::lock_guard<std::mutex> hold(*params.jobDisplay->lock);
+                    params.jobDisplay->image->CopyFrom(images.paint, true);
+                }
+                if (params.paintOnly && o.noConnectInWholePreview) {
                     result = true;
                     return;
                 }
             }
-            if (params.preview && params.paintOnly) {
-                result = true;
-                return;
+            if (start <= 9) {
+                if (o.repairOn) {
+                    progress.log(kTag, 362);
+                    if (showRepair)
+                        makeReady(images.repairView, working);
+                    makeReady(images.workA, working);
+                    copyInto(images.repaired, images.paint, working);
+                    if (!ConvToRepairLine(images.repaired, images.workA, showRepair ? &images.repairView : nullptr,
+                                          progress))
+                        return;
+                    if (&images.repaired != &images.paint)
+                        images.paint.CopyImageAt(images.repaired.image, SIMD::Point(0, 0));
+                }
+                if (!params.preview) {
+                    if (makesPaint) {
+                        progress.log(kTag, 393);
+                        const bool asLine = false;
+                        if (!SaveDrawingImage(images.paint, &asLine, params, factory))
+                            return;
+                    }
+                    if (!makesLine) {
+                        result = true;
+                        return;
+                    }
+                }
+                if (params.preview && params.paintOnly) {
+                    result = true;
+                    return;
+                }
             }
-        }
-        if (start <= 10) {
-            progress.log(kTag, 404);
-            if (&images.line != &images.repaired)
-                makeReady(images.line, working);
-            bool converted;
-            if (data.switches.withLineImages && o.binarize && !o.twoValueLine) {
-                makeReady(images.lineWork, working);
-                makeReady(images.lineScratch, working);
-                converted = ConvToTLN(images.line, convSource, images.paint, images.lineWork, images.lineScratch,
-                                      progress);
-            } else {
-                converted = ConvToBlackLine(images.line, images.paint, progress);
+            if (start <= 10) {
+                progress.log(kTag, 404);
+                if (&images.line != &images.repaired)
+                    makeReady(images.line, working);
+                bool converted;
+                if (data.switches.withLineImages && o.binarize && !o.twoValueLine) {
+                    makeReady(images.lineWork, working);
+                    makeReady(images.lineScratch, working);
+                    converted =
+                        ConvToTLN(images.line, convSource, images.paint, images.lineWork, images.lineScratch, progress);
+                } else {
+                    converted = ConvToBlackLine(images.line, images.paint, progress);
+                }
+                if (!converted)
+                    return;
+                if (!params.preview) {
+                    progress.log(kTag, 437);
+                    const bool asLine = true;
+                    result = SaveDrawingImage(images.line, &asLine, params, factory);
+                    return;
+                }
+                if (params.lineOnly) {
+                    result = true;
+                    return;
+                }
             }
-            if (!converted)
-                return;
-            if (!params.preview) {
-                progress.log(kTag, 437);
-                const bool asLine = true;
-                result = SaveDrawingImage(images.line, &asLine, params, factory);
-                return;
-            }
-            if (params.lineOnly) {
-                result = true;
-                return;
-            }
-        }
-        if (windows)
-            showResults(o, data.switches.withLineImages, images, *windows, showRepair);
-        result = true;
-    });
+            if (windows)
+                showResults(o, data.switches.withLineImages, images, *windows, showRepair);
+            result = true;
+        });
     if (!ran)
         progress.log(kTag, 488);
     return result;

@@ -28,12 +28,13 @@ bool runScanStep(const ImportOption& options, ViewBitmap& image, ImportProgress&
         return false;
     if (options.binarize != step.whenBinarize)
         return true;
-    const bool ran = RunInErrorLadder(progress.errorText(), {"src\\dialog\\import\\data\\importdata_scan",
-                                                             step.failureLine, progress.prefix(), {}}, [&] {
-        progress.log(tag, step.checkpoint);
-        step.effect(image.image, options);
-        progress.step(1);
-    });
+    const bool ran =
+        RunInErrorLadder(progress.errorText(),
+                         {"src\\dialog\\import\\data\\importdata_scan", step.failureLine, progress.prefix(), {}}, [&] {
+                             progress.log(tag, step.checkpoint);
+                             step.effect(image.image, options);
+                             progress.step(1);
+                         });
     if (!ran)
         progress.log(tag, std::uint32_t(step.failureLine + 1));
     return ran;
@@ -43,8 +44,7 @@ bool runScanStep(const ImportOption& options, ViewBitmap& image, ImportProgress&
 
 bool ImportData::ScanRotateTrim(ViewBitmap& image, ImportProgress& progress)
 {
-    return runScanStep(data.switches.options, image, progress,
-                       {SIMD::Raster::Import::importRotateTrim, true, 34, 39});
+    return runScanStep(data.switches.options, image, progress, {SIMD::Raster::Import::importRotateTrim, true, 34, 39});
 }
 
 bool ImportData::ScanWhiteBalance(ViewBitmap& image, ImportProgress& progress)
@@ -55,14 +55,12 @@ bool ImportData::ScanWhiteBalance(ViewBitmap& image, ImportProgress& progress)
 
 bool ImportData::ScanAdjustTone(ViewBitmap& image, ImportProgress& progress)
 {
-    return runScanStep(data.switches.options, image, progress,
-                       {SIMD::Raster::Import::importToneEffects, true, 72, 77});
+    return runScanStep(data.switches.options, image, progress, {SIMD::Raster::Import::importToneEffects, true, 72, 77});
 }
 
 bool ImportData::ScanUnsharpMask(ViewBitmap& image, ImportProgress& progress)
 {
-    return runScanStep(data.switches.options, image, progress,
-                       {SIMD::Raster::Import::importUnsharpMask, true, 91, 96});
+    return runScanStep(data.switches.options, image, progress, {SIMD::Raster::Import::importUnsharpMask, true, 91, 96});
 }
 
 bool ImportData::ScanStretchThreshold(ViewBitmap& image, ImportProgress& progress)

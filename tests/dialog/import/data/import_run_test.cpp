@@ -52,8 +52,8 @@ void writeScan(const QString& path, int seed, int width = 96, int height = 72)
 struct WorkerImages {
     ViewBitmap first, second, workA, workB;
     ViewBitmap8 lineWork, lineScratch;
-    ImportRunImages images{first,  first,  first,     first,       first, first, second,
-                           second, second, second,    lineWork,    lineScratch, workA, workB, {}, {}};
+    ImportRunImages images{first,  first,  first,    first,       first, first, second, second,
+                           second, second, lineWork, lineScratch, workA, workB, {},     {}};
 };
 
 class ImportRunTest : public ::testing::Test {
@@ -374,9 +374,9 @@ TEST_F(ImportRunTest, PreviewStepsDriveTheWindowsAndSaveNothing)
     ViewBitmap bitmaps[10];
     ViewBitmap workA, workB;
     ViewBitmap8 lineWork, lineScratch;
-    ImportRunImages images{bitmaps[0], bitmaps[1], bitmaps[2], bitmaps[3], bitmaps[4], bitmaps[5], bitmaps[6],
-                           bitmaps[7], bitmaps[8], bitmaps[9], lineWork,   lineScratch, workA,     workB,
-                           SIMD::Size(40, 30), SIMD::Rect()};
+    ImportRunImages images{bitmaps[0], bitmaps[1], bitmaps[2],         bitmaps[3],  bitmaps[4], bitmaps[5],
+                           bitmaps[6], bitmaps[7], bitmaps[8],         bitmaps[9],  lineWork,   lineScratch,
+                           workA,      workB,      SIMD::Size(40, 30), SIMD::Rect()};
     RecordingPane source, paint, line;
     RecordingTab tab;
     bool threeViews = true, wholeView = true;

@@ -17,10 +17,10 @@ constexpr const char* kOperation = "import_repair";
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
 // Clockwise from above, the first six repeated at the end.
-constexpr WalkPoint ring8[14] = {{0, -1}, {1, -1}, {1, 0},  {1, 1}, {0, 1}, {-1, 1}, {-1, 0},
-                                 {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}};
+constexpr WalkPoint ring8[14] = {{0, -1},  {1, -1}, {1, 0},  {1, 1}, {0, 1}, {-1, 1}, {-1, 0},
+                                 {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1},  {-1, 1}};
 // Around a 2 x 2 block whose top-left pixel is the origin.
-constexpr WalkPoint ring12[18] = {{0, -1}, {1, -1}, {2, -1}, {2, 0}, {2, 1}, {2, 2},  {1, 2},  {0, 2},  {-1, 2},
+constexpr WalkPoint ring12[18] = {{0, -1}, {1, -1}, {2, -1},  {2, 0},  {2, 1},  {2, 2},  {1, 2}, {0, 2}, {-1, 2},
                                   {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {2, -1}, {2, 0}, {2, 1}, {2, 2}};
 constexpr WalkPoint around8[8] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
 

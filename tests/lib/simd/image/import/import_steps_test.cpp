@@ -16,8 +16,8 @@ namespace {
 
 using namespace SIMD::Raster;
 using namespace SIMD::Raster::Import;
-using RasterTest::Grid;
 using Kestrova::ImportOption;
+using RasterTest::Grid;
 
 constexpr std::uint32_t W = 0xFFFFFFFFu, K = 0xFF000000u, R = 0xFFFF0000u, B = 0xFF0000FFu;
 
