@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -408,6 +409,62 @@ TEST_F(ImportRunTest, PreviewStepsDriveTheWindowsAndSaveNothing)
     params.startStep = 7;
     ASSERT_TRUE(job->runImportImage(images, params, nullptr));
     EXPECT_EQ(source.calls, (std::vector<std::string>{"SetNavigable off", "SelectRect", "SetScale fit"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImportRunTest, ConversionFailuresNameTheirStepAndBlackLinesKeepOnlyOpaqueBlack)
+{
+    auto job = makeCut(QStringLiteral("cut"), 1);
+    ViewBitmap a, b, small, c, d;
+    ViewBitmap8 w8, s8;
+    for (ViewBitmap* image : {&a, &b, &c, &d})
+        image->Create(SIMD::Size(8, 4), nullptr);
+    small.Create(SIMD::Size(4, 4), nullptr);
+    w8.Create(SIMD::Size(8, 4), nullptr);
+    s8.Create(SIMD::Size(8, 4), nullptr);
+    std::FILE* log = std::tmpfile();
+    QString errors;
+    ImportRunParams params(errors, log);
+    struct Case {
+        std::function<bool()> run;
+        const char* text;
+        const char* checkpoint;
+    };
+    const Case cases[] = {
+        {[&] { return job->ConvToBlackLine(small, a, params.progress); }, "ConvToBlackLine : invalidate size!",
+         "importdata_nodig(52)"},
+        {[&] { return job->ConvToCVP(a, small, c, d, params.progress); }, "ConvToCVP : invalidate size!",
+         "importdata_cvp(86)"},
+        {[&] { return job->ConvToTLN(a, small, c, w8, s8, params.progress); }, "ConvToTLN : invalid size!",
+         "importdata_tln(154)"},
+        {[&] { return job->ConvToRepairLine(a, small, nullptr, params.progress); },
+         "ConvToRepairLine : invalidate size!", "importdata_repair(67)"},
+    };
+    for (const Case& k : cases) {
+        errors.clear();
+        EXPECT_FALSE(k.run());
+        EXPECT_TRUE(errors.contains(QString::fromUtf8(k.text))) << errors.toStdString();
+    }
+    std::fflush(log);
+    std::rewind(log);
+    std::string text(8192, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), log));
+    for (const Case& k : cases)
+        EXPECT_NE(text.find(k.checkpoint), std::string::npos) << k.checkpoint;
+
+    // Black with alpha below 255 is not opaque black: it turns white.
+    a.image.source().fill(0xFFFFFFFFu);
+    *a.image.source().pixel(1, 1) = 0xFF000000u;
+    *a.image.source().pixel(2, 1) = 0xFE000000u;
+    *a.image.source().pixel(3, 1) = 0xFFFF0000u;
+    EXPECT_TRUE(job->ConvToBlackLine(b, a, params.progress));
+    EXPECT_EQ(*b.image.source().pixel(1, 1), 0xFF000000u);
+    EXPECT_EQ(*b.image.source().pixel(2, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(*b.image.source().pixel(3, 1), 0xFFFFFFFFu);
+    std::fclose(log);
 }
 
 } // namespace
