@@ -13,7 +13,7 @@
 // and the entry limit key_CellNoMax.
 #pragma once
 
-#include "dialog/import/importoption/import_option.h"
+#include "lib/simd/image/import/import_option.h"
 
 #include "common/fos/wpath.h"
 

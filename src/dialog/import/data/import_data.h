@@ -7,7 +7,16 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace Kestrova {
+
+class IWICImagingFactory;
+class ImportProgress;
+struct ImportRunImages;
+struct ImportRunParams;
+class ViewBitmap;
+class ViewBitmap8;
 
 class ImportData {
 public:
@@ -17,6 +26,34 @@ public:
     ImportData(const ImportData& other);
     ImportData& operator=(const ImportData&) = delete;
     virtual ~ImportData();
+
+    // The conversion of one drawing (import_data_run.cpp and the step
+    // files beside it). Every step answers true when done; false after a
+    // cancel (nothing reported) or a failure, whose message is appended to
+    // the progress's error text.
+    bool runImportImage(ImportRunImages& images, ImportRunParams& params, IWICImagingFactory* factory);
+
+    bool LoadDrawingImage(ViewBitmap& image, const std::int32_t* cell, const std::int32_t* entry,
+                          ImportProgress* progress, IWICImagingFactory* factory);
+    bool SaveDrawingImage(ViewBitmap& image, const bool* line, ImportRunParams& params, IWICImagingFactory* factory);
+
+    bool ScanRotateTrim(ViewBitmap& image, ImportProgress& progress);
+    bool ScanWhiteBalance(ViewBitmap& image, ImportProgress& progress);
+    bool ScanAdjustTone(ViewBitmap& image, ImportProgress& progress);
+    bool ScanUnsharpMask(ViewBitmap& image, ImportProgress& progress);
+    bool ScanStretchThreshold(ViewBitmap& image, ImportProgress& progress);
+    bool ScanLineColor(ViewBitmap& image, ImportProgress& progress);
+
+    bool ConvToCVP(ViewBitmap& paint, ViewBitmap& scan, ViewBitmap& workA, ViewBitmap& workB, ImportProgress& progress);
+    bool ConvToRepairLine(ViewBitmap& repaired, ViewBitmap& work, ViewBitmap* intermediate, ImportProgress& progress);
+    bool ConvToTLN(ViewBitmap& line, ViewBitmap& scan, ViewBitmap& paint, ViewBitmap8& lineWork, ViewBitmap8& scratch,
+                   ImportProgress& progress);
+    bool ConvToBlackLine(ViewBitmap& line, ViewBitmap& paint, ImportProgress& progress);
+
+    std::int32_t CountLineSteps() const;
+    std::int32_t CountPaintSteps() const;
+    // The progress steps of converting one drawing from its loaded scan.
+    std::int32_t CountConversionSteps(const ViewBitmap& scan) const;
 
     ImportAllCellData data;
     // Shown for an entry or parent item without a source file.

@@ -1,4 +1,4 @@
-#include "dialog/import/importoption/import_option.h"
+#include "lib/simd/image/import/import_option.h"
 
 #include "dialog/import/importoption/import_option_fields.h"
 
@@ -11,8 +11,6 @@
 #include <climits>
 
 namespace Kestrova {
-
-ImportOption::ImportOption() : codeVersion(key_Celvane_CodeVersionInt) {}
 
 void ImportOption::ApplyLeadFlag(bool withLineImages)
 {

@@ -4,7 +4,7 @@
 // The lead flag, showIntermediate and the code version are not in it.
 #pragma once
 
-#include "dialog/import/importoption/import_option.h"
+#include "lib/simd/image/import/import_option.h"
 
 #include "common/property/import_section.h"
 

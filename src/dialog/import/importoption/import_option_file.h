@@ -18,7 +18,7 @@
 // (import_option.h); this header gives their callers the types they take.
 #pragma once
 
-#include "dialog/import/importoption/import_option.h"
+#include "lib/simd/image/import/import_option.h"
 
 #include "afx/file/archive.h"
 #include "common/fos/wpath.h"

@@ -1,4 +1,4 @@
-#include "dialog/import/importoption/import_option.h"
+#include "lib/simd/image/import/import_option.h"
 
 #include "../import_test_support.h"
 

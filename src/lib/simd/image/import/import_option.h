@@ -22,6 +22,9 @@ class wpath_class;
 
 namespace Kestrova {
 
+// The running code version (the product record of the platform layer).
+extern const std::int32_t key_Celvane_CodeVersionInt;
+
 // Trace colours, the order of every colour option of the import.
 enum TraceColor : std::int32_t {
     TraceBlack = 0,
@@ -101,7 +104,7 @@ struct ImportOption {
     std::int32_t codeVersion;
 
     // The built-in defaults, stamped with the running code version.
-    ImportOption();
+    ImportOption() : codeVersion(key_Celvane_CodeVersionInt) {}
 
     // Repairs the record against the section's limits: distinct effect
     // orders 1..n in their present order (ties in the order brightness,

@@ -1,0 +1,470 @@
+// The import of one drawing on fixture cuts of real PNG and JPEG scans:
+// identical files at any worker count, the failures and their texts, the
+// trace log, the overwrite rule and the preview steps.
+#include "dialog/import/data/import_data.h"
+#include "dialog/import/data/import_run.h"
+
+#include "../import_test_support.h"
+
+#include "afx/cmd/message_types.h"
+#include "afx/wnd/wnd.h"
+#include "common/file/file.h"
+#include "common/property/main.h"
+#include "common/strings/text.h"
+#include "frame_window/mainframe.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <thread>
+
+using namespace Kestrova;
+using ImportTest::Scratch;
+
+namespace {
+
+// A scan: black strokes, a red stroke, a grey stroke, specks of dust.
+void writeScan(const QString& path, int seed, int width = 96, int height = 72)
+{
+    QImage img(width, height, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setPen(QPen(QColor(20, 20, 20), 2));
+    p.drawRect(4 + seed % 5, 4, width - 12, height - 12);
+    p.drawLine(4, height / 2, width / 2 + seed, height / 2);
+    p.setPen(QPen(QColor(250, 30, 30), 2));
+    p.drawLine(10, 10, width - 20, height - 20 - seed);
+    p.setPen(QPen(QColor(120, 120, 120), 1));
+    p.drawLine(width / 3, 8, width / 3, height - 8);
+    p.end();
+    img.setPixel(60, 20 + seed % 7, qRgb(0, 0, 0));
+    img.save(path, path.endsWith(QStringLiteral(".jpg")) ? "JPEG" : "PNG");
+}
+
+// Images of one worker, as the job names them: one for the scan and its
+// corrections, one for paint to line.
+struct WorkerImages {
+    ViewBitmap first, second, workA, workB;
+    ViewBitmap8 lineWork, lineScratch;
+    ImportRunImages images{first,  first,  first,    first,       first, first, second, second,
+                           second, second, lineWork, lineScratch, workA, workB, {},     {}};
+};
+
+class ImportRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Property::theProp.importOption.reset();
+        Property::theProp.mainSection.reset();
+        Property::theProp.mainSection.defaultCellNames.set({});
+        Property::theProp.mainSection.fileNamePrefixCase.set(1);
+    }
+    void TearDown() override
+    {
+        Property::theProp.importOption.reset();
+        Property::theProp.mainSection.reset();
+    }
+
+    // A cut with cell A of count drawings (PNG and JPEG alternating), take 2.
+    std::unique_ptr<ImportData> makeCut(const QString& name, int count)
+    {
+        const fos::wpath_class cut = scratch.path(name);
+        File::makeFolder(cut);
+        auto job = std::make_unique<ImportData>(cut);
+        job->data.AddCell(QStringLiteral("A"));
+        ImportCell& c = job->data.cells[0];
+        c.InsertEntries(0, count);
+        for (int i = 0; i < count; ++i) {
+            const QString file = scratch.root() + QStringLiteral("/scans/a%1.%2").arg(i).arg(i % 2 ? "jpg" : "png");
+            if (!QFile::exists(file)) {
+                QDir().mkpath(scratch.root() + QStringLiteral("/scans"));
+                writeScan(file, i);
+            }
+            c.entries[std::size_t(i)].source.path = fos::wpath_class(file);
+            c.entries[std::size_t(i)].flags = ImportFlagLine | ImportFlagPaint;
+        }
+        job->data.takeSuffix = QStringLiteral(".R2");
+        job->data.switches.retake = 2;
+        job->data.switches.options.repairOn = true;
+        return job;
+    }
+
+    // Runs every drawing of cell 0 over workers threads; answers the
+    // error texts joined.
+    static QString runJob(ImportData& job, int workers, CWnd* window = nullptr)
+    {
+        const int count = int(job.data.cells[0].entries.size());
+        std::uint8_t run = 1;
+        std::mutex folderLock;
+        std::vector<QString> errors(static_cast<std::size_t>(workers));
+        std::vector<std::thread> threads;
+        const auto body = [&](int w) {
+            WorkerImages images;
+            std::mutex statusLock;
+            QString status;
+            ImportRunParams params(errors[std::size_t(w)], nullptr, &run, &folderLock, &statusLock, &status);
+            params.window = window;
+            std::int32_t cell = 0, number = 0;
+            params.cell = &cell;
+            params.number = &number;
+            for (int i = w; i < count; i += workers) {
+                number = i;
+                job.runImportImage(images.images, params, nullptr);
+            }
+        };
+        if (workers == 1)
+            body(0);
+        else {
+            for (int w = 0; w < workers; ++w)
+                threads.emplace_back(body, w);
+            for (std::thread& t : threads)
+                t.join();
+        }
+        QString all;
+        for (const QString& e : errors)
+            all += e;
+        return all;
+    }
+
+    QByteArray read(const fos::wpath_class& path) const
+    {
+        QFile f(path.toQString());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+
+    Scratch scratch;
+};
+
+TEST_F(ImportRunTest, OneAndEightWorkersWriteTheSameFiles)
+{
+    auto one = makeCut(QStringLiteral("one"), 10);
+    auto eight = makeCut(QStringLiteral("eight"), 10);
+    EXPECT_TRUE(runJob(*one, 1).isEmpty());
+    EXPECT_TRUE(runJob(*eight, 8).isEmpty());
+    const fos::wpath_class line = one->data.GetLinePath(0, 1);
+    EXPECT_EQ(line.parent_path().leaf().str() + u'/' + line.leaf().str(), QStringLiteral("A.R2/a002.png"));
+    for (int i = 0; i < 10; ++i) {
+        for (const bool isLine : {false, true}) {
+            const fos::wpath_class a = isLine ? one->data.GetLinePath(0, i) : one->data.GetPaintPath(0, i);
+            const fos::wpath_class b = isLine ? eight->data.GetLinePath(0, i) : eight->data.GetPaintPath(0, i);
+            const QByteArray bytes = read(a);
+            ASSERT_FALSE(bytes.isEmpty()) << a.toQString().toStdString();
+            EXPECT_EQ(bytes, read(b)) << a.toQString().toStdString();
+        }
+    }
+    // The line image is grey, the paint image holds only trace colours.
+    const QImage lineImage(one->data.GetLinePath(0, 0).toQString());
+    EXPECT_TRUE(lineImage.isGrayscale());
+    const QImage paintImage(one->data.GetPaintPath(0, 0).toQString());
+    for (int y = 0; y < paintImage.height(); ++y)
+        for (int x = 0; x < paintImage.width(); ++x) {
+            const QRgb c = paintImage.pixel(x, y);
+            for (int v : {qRed(c), qGreen(c), qBlue(c)})
+                ASSERT_TRUE(v == 0 || v == 255) << x << "," << y;
+        }
+}
+
+TEST_F(ImportRunTest, AFailedPaintSaveMakesNoLineImage)
+{
+    auto job = makeCut(QStringLiteral("cut"), 1);
+    // A file where the paint folder should be: the folder cannot be made.
+    const fos::wpath_class paintFolder = job->data.GetPaintPath(0, 0).parent_path();
+    File::makeFolder(paintFolder.parent_path());
+    scratch.file(paintFolder.toQString().mid(scratch.root().size() + 1), "x");
+    QString errors;
+    ImportRunParams params(errors, nullptr);
+    std::int32_t cell = 0, number = 0;
+    params.cell = &cell;
+    params.number = &number;
+    WorkerImages images;
+    EXPECT_FALSE(job->runImportImage(images.images, params, nullptr));
+    EXPECT_TRUE(errors.contains(to_wstring(4289))) << errors.toStdString();
+    EXPECT_FALSE(fos::exists(job->data.GetLinePath(0, 0)));
+}
+
+TEST_F(ImportRunTest, StartStepsTraceLinesAndCancel)
+{
+    auto job = makeCut(QStringLiteral("cut"), 2);
+    std::FILE* log = std::tmpfile();
+    ASSERT_NE(log, nullptr);
+    QString errors;
+    ImportRunParams params(errors, log);
+    std::int32_t cell = 0, number = 0;
+    params.cell = &cell;
+    params.number = &number;
+    WorkerImages images;
+    for (const std::int32_t start : {0, 12}) {
+        params.startStep = start;
+        EXPECT_TRUE(job->runImportImage(images.images, params, nullptr)) << start;
+    }
+    EXPECT_FALSE(fos::exists(job->data.GetPaintPath(0, 0)));
+    params.startStep = 1;
+    EXPECT_TRUE(job->runImportImage(images.images, params, nullptr));
+    EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+    // An entry out of range: false, nothing written.
+    number = 2;
+    EXPECT_FALSE(job->runImportImage(images.images, params, nullptr));
+    std::fflush(log);
+    std::rewind(log);
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, log)) > 0;)
+        text.append(buffer, n);
+    std::fclose(log);
+    EXPECT_NE(text.find(std::string(38, '-') + "\r\n"), std::string::npos);
+    EXPECT_NE(text.find("importdata_bmp(162)\r\n"), std::string::npos);
+    EXPECT_NE(text.find("importdata_cvp(82)\r\n"), std::string::npos);
+    EXPECT_NE(text.find("importdata_repair(62)\r\n"), std::string::npos);
+    EXPECT_NE(text.find("importdata_tln(149)\r\n"), std::string::npos);
+    EXPECT_NE(text.find("importdata_bmp(618)\r\n"), std::string::npos);
+
+    // A cancel reports nothing.
+    number = 1;
+    params.ownRunFlag = 0;
+    EXPECT_FALSE(job->runImportImage(images.images, params, nullptr));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(ImportRunTest, LoadCompositesALargerSlipAndFailsOnAnUnreadableSource)
+{
+    auto job = makeCut(QStringLiteral("cut"), 1);
+    ImportCell& c = job->data.cells[0];
+    c.InsertParents(0, 1);
+    writeScan(scratch.root() + QStringLiteral("/scans/big.png"), 3, 120, 90);
+    c.parents[0].path = fos::wpath_class(scratch.root() + QStringLiteral("/scans/big.png"));
+    c.entries[0].AddParentLink(0, 0);
+    c.entries[0].flags |= ImportFlagComposite;
+    ViewBitmap image;
+    const std::int32_t cell = 0, entry = 0;
+    QString errors;
+    ImportRunParams params(errors, nullptr);
+    ASSERT_TRUE(job->LoadDrawingImage(image, &cell, &entry, &params.progress, nullptr)) << errors.toStdString();
+    EXPECT_EQ(image.image.source().width(), 120);
+    EXPECT_EQ(image.image.source().height(), 90);
+
+    scratch.file(QStringLiteral("scans/big.png"), "not an image");
+    EXPECT_FALSE(job->LoadDrawingImage(image, &cell, &entry, &params.progress, nullptr));
+    EXPECT_FALSE(image.HasBitmap());
+    EXPECT_FALSE(errors.isEmpty());
+}
+
+TEST_F(ImportRunTest, FitFrameRectTable)
+{
+    ViewBitmap image;
+    image.Create(SIMD::Size(100, 80), nullptr);
+    struct Case {
+        SIMD::Rect in;
+        SIMD::Size size;
+        SIMD::Rect out;
+        bool changed;
+    };
+    const Case cases[] = {
+        {SIMD::Rect(), SIMD::Size(0, 0), SIMD::Rect(), false},
+        {SIMD::Rect(), SIMD::Size(20, 10), SIMD::Rect(40, 35, 59, 44), true},
+        {SIMD::Rect(90, 75, 109, 84), SIMD::Size(20, 10), SIMD::Rect(80, 70, 99, 79), true},
+        {SIMD::Rect(-5, -5, 14, 4), SIMD::Size(20, 10), SIMD::Rect(0, 0, 19, 9), true},
+        {SIMD::Rect(10, 10, 29, 19), SIMD::Size(20, 10), SIMD::Rect(10, 10, 29, 19), false},
+        // A frame larger than the image: its top-left at (0, 0).
+        {SIMD::Rect(), SIMD::Size(150, 100), SIMD::Rect(0, 0, 149, 99), true},
+    };
+    for (const Case& c : cases) {
+        SIMD::Rect frame = c.in;
+        EXPECT_EQ(FitFrameRect(frame, c.size, image), c.changed);
+        if (c.size.width() > 0) {
+            EXPECT_TRUE(frame == c.out) << frame.left() << "," << frame.top() << "," << frame.right() << ","
+                                        << frame.bottom();
+        }
+    }
+}
+
+// A window standing for the frame: records the file messages and whether
+// the target existed when each came.
+class RecordingFrame : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM, LPARAM, const MessagePayload* payload) override
+    {
+        const auto* paths = dynamic_cast<const PathsPayload*>(payload);
+        if (paths)
+            events.push_back({message, fos::exists(fos::wpath_class(QString::fromStdU16String(paths->path)))});
+        return 0;
+    }
+    struct Event {
+        UINT message;
+        bool existed;
+    };
+    std::vector<Event> events;
+};
+
+TEST_F(ImportRunTest, OverwriteReleasesTrashesWritesAndReloads)
+{
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", scratch.path(QStringLiteral("data")).toQString().toUtf8());
+    File::makeFolder(scratch.path(QStringLiteral("data")));
+    auto job = makeCut(QStringLiteral("cut"), 1);
+    job->data.switches.withLineImages = false;
+    const fos::wpath_class target = job->data.GetPaintPath(0, 0);
+    // The old image differs from the new only in letter case.
+    File::makeFolder(target.parent_path());
+    const QString upper = target.parent_path().toQString() + QStringLiteral("/A001.PNG");
+    scratch.file(upper.mid(scratch.root().size() + 1), "old");
+    RecordingFrame frame;
+    frame.CreateEx(new QWidget);
+    EXPECT_TRUE(runJob(*job, 1, &frame).isEmpty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frame.events.size(), 2u);
+    EXPECT_EQ(frame.events[0].message, UINT(WM_RELEASE_FILE));
+    EXPECT_EQ(frame.events[1].message, UINT(WM_FILE_CHANGED));
+    EXPECT_TRUE(frame.events[1].existed);
+    EXPECT_FALSE(fos::exists(fos::wpath_class(upper)));
+    EXPECT_TRUE(fos::exists(scratch.path(QStringLiteral("data/Trash/files/A001.PNG"))));
+
+    // A read-only image is kept, with the protection in the error text.
+    File::setReadOnly(target, true);
+    const QByteArray kept = read(target);
+    const QString errors = runJob(*job, 1);
+    EXPECT_TRUE(errors.contains(to_wstring(9605))) << errors.toStdString();
+    EXPECT_EQ(read(target), kept);
+    File::setReadOnly(target, false);
+
+    // A trash that refuses fails the drawing and writes nothing.
+    std::filesystem::remove_all(scratch.path(QStringLiteral("data/Trash")).path());
+    scratch.file(QStringLiteral("data/Trash"), "not a folder");
+    scratch.file(target.toQString().mid(scratch.root().size() + 1), "old");
+    EXPECT_TRUE(runJob(*job, 1).contains(target.toQString()));
+    EXPECT_EQ(read(target), QByteArray("old"));
+    if (oldData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldData);
+}
+
+// Preview panes that record their calls.
+class RecordingPane : public PreviewPane {
+public:
+    void Clear() override { calls.push_back("Clear"); }
+    void SetToolMode(std::int32_t mode) override { calls.push_back("SetToolMode " + std::to_string(mode)); }
+    void SetNavigable(bool n, bool, bool) override { calls.push_back(n ? "SetNavigable on" : "SetNavigable off"); }
+    void SetClickReports(bool on) override { calls.push_back(on ? "SetClickReports on" : "SetClickReports off"); }
+    void ShowBitmap(ViewBitmap&, float, float, float) override { calls.push_back("ShowBitmap"); }
+    void SelectRect(const SIMD::Rect&) override { calls.push_back("SelectRect"); }
+    void SelectExceptColor(std::uint32_t) override { calls.push_back("SelectExceptColor"); }
+    void ClearSelection() override { calls.push_back("ClearSelection"); }
+    void SetScale(float, float, float, bool fit) override { calls.push_back(fit ? "SetScale fit" : "SetScale"); }
+    std::vector<std::string> calls;
+};
+
+class RecordingTab : public PreviewModeTab {
+public:
+    void SetAlreadyBinarizedAllowed(bool allowed) override { answers.push_back(allowed); }
+    bool FirstTabShown() const override { return true; }
+    std::vector<bool> answers;
+};
+
+TEST_F(ImportRunTest, PreviewStepsDriveTheWindowsAndSaveNothing)
+{
+    auto job = makeCut(QStringLiteral("cut"), 1);
+    job->data.switches.options.showIntermediate = true;
+    ViewBitmap bitmaps[10];
+    ViewBitmap workA, workB;
+    ViewBitmap8 lineWork, lineScratch;
+    ImportRunImages images{bitmaps[0], bitmaps[1], bitmaps[2],         bitmaps[3],  bitmaps[4], bitmaps[5],
+                           bitmaps[6], bitmaps[7], bitmaps[8],         bitmaps[9],  lineWork,   lineScratch,
+                           workA,      workB,      SIMD::Size(40, 30), SIMD::Rect()};
+    RecordingPane source, paint, line;
+    RecordingTab tab;
+    bool threeViews = true, wholeView = true;
+    std::int32_t emphasis = 2, viewChoice = 0;
+    PreviewWindows windows{&source, &paint, &line, &tab, &threeViews, &wholeView, &emphasis, &viewChoice};
+    QString errors;
+    ImportRunParams params(errors, nullptr);
+    params.preview = true;
+    params.previewWindows = &windows;
+    std::int32_t cell = 0, number = 0;
+    params.cell = &cell;
+    params.number = &number;
+    ASSERT_TRUE(job->runImportImage(images, params, nullptr)) << errors.toStdString();
+    EXPECT_FALSE(fos::exists(job->data.GetPaintPath(0, 0)));
+    // The PNG scan has few colours: it may be taken as binarised.
+    EXPECT_EQ(tab.answers, std::vector<bool>{true});
+    // The framed part of the corrected scan is converted.
+    EXPECT_EQ(bitmaps[5].image.source().width(), 40);
+    EXPECT_EQ(bitmaps[6].image.source().width(), 40);
+    EXPECT_TRUE(bitmaps[8].HasBitmap()) << "the repair's intermediate image";
+    EXPECT_EQ(source.calls,
+              (std::vector<std::string>{"Clear", "SetToolMode 0", "ShowBitmap", "SetNavigable off", "SelectRect"}));
+    EXPECT_EQ(paint.calls, (std::vector<std::string>{"ClearSelection", "SetToolMode 2", "SetClickReports off",
+                                                     "ShowBitmap", "SetScale"}));
+    EXPECT_EQ(line.calls, (std::vector<std::string>{"ClearSelection", "SetToolMode 0", "SetClickReports off",
+                                                    "ShowBitmap", "SelectExceptColor", "SetScale"}));
+    // Start step 7 with a corrected image: only the display again, fitted.
+    source.calls.clear();
+    params.startStep = 7;
+    ASSERT_TRUE(job->runImportImage(images, params, nullptr));
+    EXPECT_EQ(source.calls, (std::vector<std::string>{"SetNavigable off", "SelectRect", "SetScale fit"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImportRunTest, ConversionFailuresNameTheirStepAndBlackLinesKeepOnlyOpaqueBlack)
+{
+    auto job = makeCut(QStringLiteral("cut"), 1);
+    ViewBitmap a, b, small, c, d;
+    ViewBitmap8 w8, s8;
+    for (ViewBitmap* image : {&a, &b, &c, &d})
+        image->Create(SIMD::Size(8, 4), nullptr);
+    small.Create(SIMD::Size(4, 4), nullptr);
+    w8.Create(SIMD::Size(8, 4), nullptr);
+    s8.Create(SIMD::Size(8, 4), nullptr);
+    std::FILE* log = std::tmpfile();
+    QString errors;
+    ImportRunParams params(errors, log);
+    struct Case {
+        std::function<bool()> run;
+        const char* text;
+        const char* checkpoint;
+    };
+    const Case cases[] = {
+        {[&] { return job->ConvToBlackLine(small, a, params.progress); }, "ConvToBlackLine : invalidate size!",
+         "importdata_nodig(52)"},
+        {[&] { return job->ConvToCVP(a, small, c, d, params.progress); }, "ConvToCVP : invalidate size!",
+         "importdata_cvp(86)"},
+        {[&] { return job->ConvToTLN(a, small, c, w8, s8, params.progress); }, "ConvToTLN : invalid size!",
+         "importdata_tln(154)"},
+        {[&] { return job->ConvToRepairLine(a, small, nullptr, params.progress); },
+         "ConvToRepairLine : invalidate size!", "importdata_repair(67)"},
+    };
+    for (const Case& k : cases) {
+        errors.clear();
+        EXPECT_FALSE(k.run());
+        EXPECT_TRUE(errors.contains(QString::fromUtf8(k.text))) << errors.toStdString();
+    }
+    std::fflush(log);
+    std::rewind(log);
+    std::string text(8192, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), log));
+    for (const Case& k : cases)
+        EXPECT_NE(text.find(k.checkpoint), std::string::npos) << k.checkpoint;
+
+    // Black with alpha below 255 is not opaque black: it turns white.
+    a.image.source().fill(0xFFFFFFFFu);
+    *a.image.source().pixel(1, 1) = 0xFF000000u;
+    *a.image.source().pixel(2, 1) = 0xFE000000u;
+    *a.image.source().pixel(3, 1) = 0xFFFF0000u;
+    EXPECT_TRUE(job->ConvToBlackLine(b, a, params.progress));
+    EXPECT_EQ(*b.image.source().pixel(1, 1), 0xFF000000u);
+    EXPECT_EQ(*b.image.source().pixel(2, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(*b.image.source().pixel(3, 1), 0xFFFFFFFFu);
+    std::fclose(log);
+}
+
+} // namespace
