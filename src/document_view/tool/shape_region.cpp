@@ -48,8 +48,8 @@ bool MakeEllipseShape(ToolObject& tool, CRgn& region)
     tool.GetDragRect(rect);
     if (isNoDrag(rect))
         return region.CreateRectRgn(0, 0, 0, 0);
-    const auto [left, right] = std::minmax(rect.left(), rect.right());
-    const auto [top, bottom] = std::minmax(rect.top(), rect.bottom());
+    const std::int32_t left = std::min(rect.left(), rect.right()), right = std::max(rect.left(), rect.right());
+    const std::int32_t top = std::min(rect.top(), rect.bottom()), bottom = std::max(rect.top(), rect.bottom());
     return region.CreateEllipticRgn(left, top, right + 1, bottom + 1);
 }
 
