@@ -3,6 +3,7 @@
 #include "document_view/tool/toolobject.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Kestrova {
 
@@ -27,29 +28,45 @@ std::vector<POINT> toPoints(const std::vector<SIMD::Point>& points)
     return out;
 }
 
-} // namespace
-
-bool MakeRectShape(ToolObject& tool, CRgn& region)
+// The drag rectangle of a running operation; false while the tool is idle.
+// With both points outside the image it stays unset (the empty shape).
+bool runningDragRect(ToolObject& tool, std::optional<SIMD::Rect>& rect)
 {
     if (tool.IsIdle())
         return false;
-    SIMD::Rect rect;
-    tool.GetDragRect(rect);
-    if (isNoDrag(rect))
+    SIMD::Rect drag;
+    tool.GetDragRect(drag);
+    if (!isNoDrag(drag))
+        rect = drag;
+    return true;
+}
+
+} // namespace
+
+SIMD::Point ImagePixel(const SIMD::PointF& point)
+{
+    return SIMD::Point(std::int32_t(point.x()), std::int32_t(point.y()));
+}
+
+bool MakeRectShape(ToolObject& tool, CRgn& region)
+{
+    std::optional<SIMD::Rect> rect;
+    if (!runningDragRect(tool, rect))
+        return false;
+    if (!rect)
         return region.CreateRectRgn(0, 0, 0, 0);
-    return region.CreateRectRgn(rect.left(), rect.top(), rect.right(), rect.bottom());
+    return region.CreateRectRgn(rect->left(), rect->top(), rect->right(), rect->bottom());
 }
 
 bool MakeEllipseShape(ToolObject& tool, CRgn& region)
 {
-    if (tool.IsIdle())
+    std::optional<SIMD::Rect> rect;
+    if (!runningDragRect(tool, rect))
         return false;
-    SIMD::Rect rect;
-    tool.GetDragRect(rect);
-    if (isNoDrag(rect))
+    if (!rect)
         return region.CreateRectRgn(0, 0, 0, 0);
-    const std::int32_t left = std::min(rect.left(), rect.right()), right = std::max(rect.left(), rect.right());
-    const std::int32_t top = std::min(rect.top(), rect.bottom()), bottom = std::max(rect.top(), rect.bottom());
+    const std::int32_t left = std::min(rect->left(), rect->right()), right = std::max(rect->left(), rect->right());
+    const std::int32_t top = std::min(rect->top(), rect->bottom()), bottom = std::max(rect->top(), rect->bottom());
     return region.CreateEllipticRgn(left, top, right + 1, bottom + 1);
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "afx/draw/rgn.h"
+#include "lib/simd/coordinate/coordinate_f32x4.h"
 #include "lib/simd/coordinate/coordinate_i32x4.h"
 
 #include <vector>
@@ -18,6 +19,9 @@
 namespace Kestrova {
 
 class ToolObject;
+
+// An image point's pixel: each coordinate truncated toward zero.
+SIMD::Point ImagePixel(const SIMD::PointF& point);
 
 // The rectangle of ToolObject::GetDragRect as it comes.
 bool MakeRectShape(ToolObject& tool, CRgn& region);

@@ -16,8 +16,6 @@ namespace {
 
 constexpr std::uint32_t flagHasSelection = 0x8;
 
-SIMD::Point truncatedPoint(const SIMD::PointF& p) { return SIMD::Point(std::int32_t(p.x()), std::int32_t(p.y())); }
-
 } // namespace
 
 RgnObject::RgnObject(D2DView* view, D2DViewData* viewData, CRgn* region) : ToolObject(view, viewData, region)
@@ -153,10 +151,10 @@ bool RgnLosso::MakeShapeRegion(CRgn& region) { return MakeLassoShape(*this, lass
 void RgnLosso::BeginRegion()
 {
     lassoPoints.clear();
-    lassoPoints.push_back(truncatedPoint(pressImagePoint));
+    lassoPoints.push_back(ImagePixel(pressImagePoint));
 }
 
-void RgnLosso::TrackRegion() { lassoPoints.push_back(truncatedPoint(currentImagePoint)); }
+void RgnLosso::TrackRegion() { lassoPoints.push_back(ImagePixel(currentImagePoint)); }
 
 void RgnLosso::ApplyRegion()
 {
@@ -193,6 +191,6 @@ void RgnWand::OnLButtonUp()
         CommitRegion();
 }
 
-void RgnWand::ApplyRegion() { image->SelectFloodRegion(truncatedPoint(currentImagePoint), GetCombineMode()); }
+void RgnWand::ApplyRegion() { image->SelectFloodRegion(ImagePixel(currentImagePoint), GetCombineMode()); }
 
 } // namespace Kestrova

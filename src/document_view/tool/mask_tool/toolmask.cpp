@@ -7,6 +7,7 @@
 #include "common/error/message_box.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "document_view/tool/paint_tool/tool_error_site.h"
+#include "document_view/tool/shape_region.h"
 
 #include <utility>
 
@@ -130,8 +131,7 @@ void MaskTool::OnLButtonUp()
     RunToolStep(text, currentSet(), maskSource, clickLine, [&] {
         WaitCursor wait;
         std::uint32_t colour = 0;
-        const SIMD::Point at(std::int32_t(currentImagePoint.x()), std::int32_t(currentImagePoint.y()));
-        if (!image->GetColorAt(colour, at, -1))
+        if (!image->GetColorAt(colour, ImagePixel(currentImagePoint), -1))
             return;
         read = true;
         const bool transparent = transparentColor.isColor() && colour == transparentColor.value;

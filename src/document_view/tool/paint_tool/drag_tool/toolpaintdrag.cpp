@@ -14,8 +14,6 @@ namespace {
 constexpr const char* dragSource = "src/document_view/tool/paint_tool/drag_tool/toolpaintdrag";
 constexpr int paintLine = 57;
 
-SIMD::Point truncatedPoint(const SIMD::PointF& p) { return SIMD::Point(std::int32_t(p.x()), std::int32_t(p.y())); }
-
 } // namespace
 
 std::uint32_t ShapePaintValue(const ToolObject& tool)
@@ -122,14 +120,14 @@ bool PaintLosso::MakeShapeRegion(CRgn& region) { return MakeLassoShape(*this, la
 bool PaintLosso::OnLButtonDrag()
 {
     if (painting)
-        lassoPoints.push_back(truncatedPoint(currentImagePoint));
+        lassoPoints.push_back(ImagePixel(currentImagePoint));
     return PaintDrag::OnLButtonDrag();
 }
 
 bool PaintLosso::BeginPaint()
 {
     lassoPoints.clear();
-    lassoPoints.push_back(truncatedPoint(pressImagePoint));
+    lassoPoints.push_back(ImagePixel(pressImagePoint));
     return true;
 }
 

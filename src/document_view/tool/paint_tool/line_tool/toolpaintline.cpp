@@ -20,8 +20,6 @@ constexpr int shapeLine = 109;
 constexpr int paintLine = 212;
 constexpr std::uint32_t flagStrokeTool = 0x2;
 
-SIMD::Point truncatedPoint(const SIMD::PointF& p) { return SIMD::Point(std::int32_t(p.x()), std::int32_t(p.y())); }
-
 } // namespace
 
 PaintLine::PaintLine(D2DView* view, D2DViewData* viewData, CRgn* region)
@@ -68,7 +66,7 @@ void PaintLine::OnHover()
 {
     if (points.empty())
         return;
-    points.back() = truncatedPoint(currentImagePoint);
+    points.back() = ImagePixel(currentImagePoint);
     RepaintViews();
 }
 
@@ -81,7 +79,7 @@ void PaintLine::OnLButtonUp()
             return;
         BeginPaintOnce();
     } else {
-        points.push_back(truncatedPoint(currentImagePoint));
+        points.push_back(ImagePixel(currentImagePoint));
     }
     for (D2DView* shown : std::set<D2DView*>(currentSet().views))
         shown->Invalidate();
@@ -108,9 +106,9 @@ bool PaintLine::OnDoubleClick()
         AbortPaint();
         return true;
     }
-    points.push_back(truncatedPoint(currentImagePoint));
+    points.push_back(ImagePixel(currentImagePoint));
     if (closed || filled)
-        points.push_back(truncatedPoint(pressImagePoint));
+        points.push_back(ImagePixel(pressImagePoint));
     ApplyPaint();
     FinishPaint();
     return true;
@@ -118,11 +116,11 @@ bool PaintLine::OnDoubleClick()
 
 bool PaintLine::BeginPaint()
 {
-    points = {truncatedPoint(pressImagePoint), truncatedPoint(currentImagePoint)};
+    points = {ImagePixel(pressImagePoint), ImagePixel(currentImagePoint)};
     return true;
 }
 
-void PaintLine::EndPaint() { points = {truncatedPoint(currentImagePoint)}; }
+void PaintLine::EndPaint() { points = {ImagePixel(currentImagePoint)}; }
 
 bool PaintLine::PaintRegion(CRgn& region)
 {
