@@ -15,7 +15,6 @@
 #include "common/ui/file_dialogs.h"
 #include "main/celvane_app.h"
 
-
 namespace Kestrova {
 
 namespace {

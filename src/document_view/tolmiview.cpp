@@ -676,10 +676,7 @@ void TolmiView::OnPolygonTool() { engine_->OnToolButton<PaintPolygon>(32862, 1);
 void TolmiView::OnPolyFillTool() { engine_->OnToolButton<PaintPolyFill>(32863, 1); }
 void TolmiView::OnDustTool() { engine_->OnToolButton<PaintEraser>(32864, 1); }
 void TolmiView::OnUpdateSelectTool(CCmdUI* cmdUI) { engine_->UpdateToolButton(cmdUI, toolKindOf(cmdUI->m_nID)); }
-void TolmiView::OnUpdateLineTool(CCmdUI* cmdUI)
-{
-    engine_->UpdateToolButtonProtected(cmdUI, toolKindOf(cmdUI->m_nID));
-}
+void TolmiView::OnUpdateLineTool(CCmdUI* cmdUI) { engine_->UpdateToolButtonProtected(cmdUI, toolKindOf(cmdUI->m_nID)); }
 void TolmiView::OnUpdateDustTool(CCmdUI* cmdUI)
 {
     if (PaintView::RefuseInPasteMode(*this, cmdUI) || PaintView::RefuseInTraceColorMode(cmdUI))

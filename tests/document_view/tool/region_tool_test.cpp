@@ -76,15 +76,16 @@ TEST(RegionTools, EverySelectModeWithAndWithoutASelection)
     for (const bool wand : {false, true})
         for (int mode = 0; mode < 6; ++mode)
             for (const Existing& e : existings) {
-                SCOPED_TRACE(::testing::Message() << (wand ? "wand" : "rectangle") << " mode " << mode << " " << e.what);
+                SCOPED_TRACE(::testing::Message()
+                             << (wand ? "wand" : "rectangle") << " mode " << mode << " " << e.what);
                 ToolSettingsGuard guard;
                 Property::theProp.toolOptions.selectMode.set(mode);
                 PaintToolFixture f(1, W, H, blockPicture());
                 f.windowScale = 4.0f;
                 if (e.any)
                     f.image().SelectRect(e.grid == shape ? SIMD::Rect(3, 2, 8, 6)
-                                         : e.grid[0]    ? SIMD::Rect(0, 0, 5, 9)
-                                                        : SIMD::Rect(10, 0, 11, 9),
+                                         : e.grid[0]     ? SIMD::Rect(0, 0, 5, 9)
+                                                         : SIMD::Rect(10, 0, 11, 9),
                                          RegionReplace);
                 ASSERT_EQ(selectionGrid(f.image()), e.grid);
                 const std::vector<std::uint32_t> before = pixelsOf(f.image());
@@ -129,13 +130,16 @@ TEST(RegionTools, TheShapesOfTheSelectionToolsAreThoseOfThePaintTools)
     };
     const std::vector<Vertex> bowTie{{1, 1}, {10, 8}, {10, 1}, {1, 8}};
     const Case cases[] = {
-        {"ellipse backwards", [](PaintToolFixture& f, CRgn& r) { return std::make_unique<RgnEllipse>(f.view.get(), &f.data, &r); },
-         {{8, 7}, {2, 1}}, ellipseGrid(W, H, 2, 1, 10, 9)},
+        {"ellipse backwards",
+         [](PaintToolFixture& f, CRgn& r) { return std::make_unique<RgnEllipse>(f.view.get(), &f.data, &r); },
+         {{8, 7}, {2, 1}},
+         ellipseGrid(W, H, 2, 1, 10, 9)},
         {"lasso", [](PaintToolFixture& f, CRgn& r) { return std::make_unique<RgnLosso>(f.view.get(), &f.data, &r); },
          bowTie, evenOddGrid(W, H, bowTie)},
         {"a click leaves no selection",
          [](PaintToolFixture& f, CRgn& r) { return std::make_unique<RgnRect>(f.view.get(), &f.data, &r); },
-         {{4, 4}, {5, 5}}, Grid(std::size_t(W * H), false)},
+         {{4, 4}, {5, 5}},
+         Grid(std::size_t(W * H), false)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -76,25 +76,61 @@ TEST(ShapeTools, EachShapePaintsTheRegionRuleOnceAndUndoRestoresIt)
         {"rectangle", make<PaintRect>(), true, {{2, 3}, {6, 8}}, 3, rectGrid(W, H, 2, 3, 7, 9)},
         {"rectangle backwards", make<PaintRect>(), true, {{6, 8}, {2, 3}}, 3, rectGrid(W, H, 2, 3, 7, 9)},
         {"ellipse", make<PaintEllipse>(), true, {{2, 3}, {6, 8}}, 3, ellipseGrid(W, H, 2, 3, 8, 10)},
-        {"ellipse backwards: the same box", make<PaintEllipse>(), true, {{6, 8}, {2, 3}}, 3,
+        {"ellipse backwards: the same box",
+         make<PaintEllipse>(),
+         true,
+         {{6, 8}, {2, 3}},
+         3,
          ellipseGrid(W, H, 2, 3, 8, 10)},
-        {"lasso crossing itself: even-odd holes", make<PaintLosso>(), true,
-         {pentagram[0], pentagram[1], pentagram[2], pentagram[3], pentagram[4]}, 3, evenOddGrid(W, H, pentagram)},
-        {"polyline of width 1", make<PaintLine>(), false, {{2, 5}, {20, 5}, {20, 14}}, 1,
+        {"lasso crossing itself: even-odd holes",
+         make<PaintLosso>(),
+         true,
+         {pentagram[0], pentagram[1], pentagram[2], pentagram[3], pentagram[4]},
+         3,
+         evenOddGrid(W, H, pentagram)},
+        {"polyline of width 1",
+         make<PaintLine>(),
+         false,
+         {{2, 5}, {20, 5}, {20, 14}},
+         1,
          strokeGrid(W, H, {{2, 5}, {20, 5}, {20, 14}}, false, 1)},
-        {"polyline of width 2", make<PaintLine>(), false, {{2, 5}, {20, 5}}, 2,
+        {"polyline of width 2",
+         make<PaintLine>(),
+         false,
+         {{2, 5}, {20, 5}},
+         2,
          strokeGrid(W, H, {{2, 5}, {20, 5}}, false, 2)},
-        {"polyline of width 5", make<PaintLine>(), false, {{3, 4}, {20, 5}, {8, 20}}, 5,
+        {"polyline of width 5",
+         make<PaintLine>(),
+         false,
+         {{3, 4}, {20, 5}, {8, 20}},
+         5,
          strokeGrid(W, H, {{3, 4}, {20, 5}, {8, 20}}, false, 5)},
-        {"polyline crossing itself: no holes", make<PaintLine>(), false, {{2, 2}, {22, 22}, {22, 2}, {2, 22}}, 3,
+        {"polyline crossing itself: no holes",
+         make<PaintLine>(),
+         false,
+         {{2, 2}, {22, 22}, {22, 2}, {2, 22}},
+         3,
          strokeGrid(W, H, {{2, 2}, {22, 22}, {22, 2}, {2, 22}}, false, 3)},
-        {"polygon outline", make<PaintPolygon>(), false, {{3, 3}, {24, 6}, {10, 22}}, 3,
+        {"polygon outline",
+         make<PaintPolygon>(),
+         false,
+         {{3, 3}, {24, 6}, {10, 22}},
+         3,
          strokeGrid(W, H, {{3, 3}, {24, 6}, {10, 22}}, true, 3)},
         {"poly-fill crossing itself: even-odd holes", make<PaintPolyFill>(), false, pentagram, 3,
          evenOddGrid(W, H, pentagram)},
-        {"a lone double click: a dot of the pen width", make<PaintLine>(), false, {{9, 9}}, 5,
+        {"a lone double click: a dot of the pen width",
+         make<PaintLine>(),
+         false,
+         {{9, 9}},
+         5,
          strokeGrid(W, H, {{9, 9}}, false, 5)},
-        {"a polygon's lone double click", make<PaintPolygon>(), false, {{9, 9}}, 4,
+        {"a polygon's lone double click",
+         make<PaintPolygon>(),
+         false,
+         {{9, 9}},
+         4,
          strokeGrid(W, H, {{9, 9}}, false, 4)},
     };
     for (const Case& c : cases) {
@@ -207,9 +243,8 @@ TEST(ShapeTools, ALineFinishedWithTheEraserEndPaintsTheEraseValue)
         f.click(tool, at(2, 2), at(2, 2));
         tool.penInverted = true;
         clickVertices(f, tool, {{12, 2}});
-        EXPECT_EQ(pixelsOf(f.image()),
-                  paintedWith(std::vector<std::uint32_t>(std::size_t(W * H), blue),
-                              strokeGrid(W, H, {{2, 2}, {12, 2}}, false, 1), c.erase));
+        EXPECT_EQ(pixelsOf(f.image()), paintedWith(std::vector<std::uint32_t>(std::size_t(W * H), blue),
+                                                   strokeGrid(W, H, {{2, 2}, {12, 2}}, false, 1), c.erase));
         EXPECT_EQ(f.steps(), 1);
     }
 }
@@ -352,10 +387,10 @@ TEST(DustTool, DisablesProtectionAndLeavesProtectionOnWithTheModeRestored)
             EXPECT_EQ(f.image().protectedColors, protectedBefore);
             EXPECT_EQ(f.image().maskMode, kind == 1 ? MaskModeOff : MaskModeInvert);
             using Update = void (PaintEraser::*)(CCmdUI*);
-            for (const Update update : {&PaintEraser::OnUpdateMaskOn, &PaintEraser::OnUpdateMaskInvert,
-                                        &PaintEraser::OnUpdateMaskOff, &PaintEraser::OnUpdateProtectAllTraceColors,
-                                        &PaintEraser::OnUpdateReleaseAllTraceColors,
-                                        &PaintEraser::OnUpdateReleaseUserColorProtection}) {
+            for (const Update update :
+                 {&PaintEraser::OnUpdateMaskOn, &PaintEraser::OnUpdateMaskInvert, &PaintEraser::OnUpdateMaskOff,
+                  &PaintEraser::OnUpdateProtectAllTraceColors, &PaintEraser::OnUpdateReleaseAllTraceColors,
+                  &PaintEraser::OnUpdateReleaseUserColorProtection}) {
                 RecordingUI ui;
                 ui.enabled = true;
                 (tool.*update)(&ui);

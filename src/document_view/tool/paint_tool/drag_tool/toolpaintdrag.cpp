@@ -77,7 +77,8 @@ bool PaintDrag::PaintRegion(CRgn& region)
 {
     QString text;
     bool painted = false;
-    const bool built = RunToolStep(text, currentSet(), dragSource, paintLine, [&] { painted = MakeShapeRegion(region); });
+    const bool built =
+        RunToolStep(text, currentSet(), dragSource, paintLine, [&] { painted = MakeShapeRegion(region); });
     if (built && painted)
         painted = PaintShapeRegion(*this, region, text, dragSource, paintLine);
     if (!painted)
