@@ -205,21 +205,28 @@ TEST(RegionTools, ExactlyTheCurrentSelectModeCommandIsChecked)
     RgnRect tool(f.view.get(), &f.data, &region);
     ASSERT_TRUE(f.attach(tool));
     using Update = void (RgnObject::*)(CCmdUI*);
-    const Update updates[] = {&RgnObject::OnUpdateSelectModeNew,       &RgnObject::OnUpdateSelectModeAdd,
-                              &RgnObject::OnUpdateSelectModeSubtract,  &RgnObject::OnUpdateSelectModeOutside,
-                              &RgnObject::OnUpdateSelectModeIntersect, &RgnObject::OnUpdateSelectModeXor};
     using Command = void (ToolObject::*)();
-    const Command commands[] = {&ToolObject::OnSelectModeNew,       &ToolObject::OnSelectModeAdd,
-                                &ToolObject::OnSelectModeSubtract,  &ToolObject::OnSelectModeOutside,
-                                &ToolObject::OnSelectModeIntersect, &ToolObject::OnSelectModeXor};
-    for (int mode = 0; mode < 6; ++mode) {
-        (tool.*commands[mode])();
-        for (int i = 0; i < 6; ++i) {
+    struct Row {
+        Command command;
+        Update update;
+    };
+    const std::vector<Row> rows{{&ToolObject::OnSelectModeNew, &RgnObject::OnUpdateSelectModeNew},
+                                {&ToolObject::OnSelectModeAdd, &RgnObject::OnUpdateSelectModeAdd},
+                                {&ToolObject::OnSelectModeSubtract, &RgnObject::OnUpdateSelectModeSubtract},
+                                {&ToolObject::OnSelectModeOutside, &RgnObject::OnUpdateSelectModeOutside},
+                                {&ToolObject::OnSelectModeIntersect, &RgnObject::OnUpdateSelectModeIntersect},
+                                {&ToolObject::OnSelectModeXor, &RgnObject::OnUpdateSelectModeXor}};
+    for (const Row& chosen : rows) {
+        (tool.*chosen.command)();
+        int checks = 0;
+        for (const Row& row : rows) {
             RecordingUI ui;
-            (tool.*updates[i])(&ui);
+            (tool.*row.update)(&ui);
             EXPECT_TRUE(ui.enabled);
-            EXPECT_EQ(ui.checked, i == mode ? 1 : 0) << mode << " " << i;
+            EXPECT_EQ(ui.checked, &row == &chosen ? 1 : 0);
+            checks += ui.checked;
         }
+        EXPECT_EQ(checks, 1);
     }
     // Without a selection tool the base disables them.
     RecordingUI ui;
@@ -269,8 +276,9 @@ TEST(MaskTool, ClicksToggleProtectionOfPureColoursAndSelectionOfOthers)
         const auto protectedBefore = image.protectedColors;
         f.click(tool, at(4, 4), at(4, 4));
         EXPECT_NE(hasIt(), first);
-        if (!c.pure)
+        if (!c.pure) {
             EXPECT_EQ(image.protectedColors, protectedBefore) << "other colours are selected only";
+        }
         // The display shows the masked pixels.
         CRgn masked;
         image.GetMaskRegion(masked, false);
