@@ -407,3 +407,38 @@ TEST(DustTool, DisablesProtectionAndLeavesProtectionOnWithTheModeRestored)
         options.setMode(savedMode);
     }
 }
+
+TEST(ShapeTools, ModifiersMakeSquaresAndCentredShapesOfOneBox)
+{
+    // Codes 1 (square from the press), 6 (centred) and 7 (centred square):
+    // the rectangle covers the drag rectangle, the ellipse the same box
+    // with 1 added to right and bottom.
+    for (const std::int32_t code : {1, 6, 7}) {
+        SCOPED_TRACE(code);
+        ToolSettingsGuard guard;
+        PaintToolFixture f(1, W, H);
+        CRgn region;
+        PaintRect rect(f.view.get(), &f.data, &region);
+        PaintEllipse ellipse(f.view.get(), &f.data, &region);
+        for (PaintDrag* tool : {static_cast<PaintDrag*>(&rect), static_cast<PaintDrag*>(&ellipse)}) {
+            ASSERT_TRUE(f.attach(*tool));
+            f.press(*tool, at(12, 12));
+            tool->currentImagePoint = at(16, 21);
+            tool->modifierCode = code;
+        }
+        SIMD::Rect drag;
+        rect.GetDragRect(drag);
+        const int l = std::min(drag.left(), drag.right()), r = std::max(drag.left(), drag.right());
+        const int t = std::min(drag.top(), drag.bottom()), b = std::max(drag.top(), drag.bottom());
+        if (code != 6) {
+            EXPECT_EQ(r - l, b - t) << "a square";
+        }
+        CRgn shape;
+        ASSERT_TRUE(rect.MakeShapeRegion(shape));
+        EXPECT_EQ(regionGrid(shape, W, H), rectGrid(W, H, l, t, r, b));
+        ASSERT_TRUE(ellipse.MakeShapeRegion(shape));
+        EXPECT_EQ(regionGrid(shape, W, H), ellipseGrid(W, H, l, t, r + 1, b + 1));
+        rect.Cancel();
+        ellipse.Cancel();
+    }
+}
