@@ -11,11 +11,16 @@
 #include "document_view/tolmidocument.h"
 #include "document_view/tolmiviewprivate.h"
 #include "document_view/tool/hand_tool.h"
+#include "document_view/tool/mask_tool/toolmask.h"
 #include "document_view/tool/paint_tool/bucket_tool/toolpaintbucket.h"
 #include "document_view/tool/paint_tool/bucket_tool/toolpaintcolorchange.h"
+#include "document_view/tool/paint_tool/drag_tool/toolpaintdrag.h"
+#include "document_view/tool/paint_tool/drag_tool/toolpainteraser.h"
+#include "document_view/tool/paint_tool/line_tool/toolpaintline.h"
 #include "document_view/tool/paint_tool/pen_tool/toolpaintpen.h"
 #include "document_view/tool/paint_tool/pen_tool/toolpaintpencil.h"
 #include "document_view/tool/toolobject.h"
+#include "document_view/tool/toolrgnobject.h"
 #include "document_view/tool/zoom_tool.h"
 #include "document_view/view_keys.h"
 #include "frame_window/mainframe.h"
@@ -73,11 +78,23 @@ bool held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 ToolKind toolKindOf(UINT command)
 {
     switch (command) {
+    case 32848: return ToolKinds::RgnRect;
+    case 32849: return ToolKinds::RgnEllipse;
+    case 32850: return ToolKinds::RgnLosso;
+    case 32851: return ToolKinds::RgnWand;
+    case 32852: return ToolKinds::MaskTool;
     case 32853: return ToolKinds::PaintPencil;
     case 32854: return ToolKinds::PaintTracePen;
     case 32855: return ToolKinds::PaintSolidBrush;
     case 32856: return ToolKinds::PaintBucket;
     case 32857: return ToolKinds::PaintColorChange;
+    case 32858: return ToolKinds::PaintRect;
+    case 32859: return ToolKinds::PaintEllipse;
+    case 32860: return ToolKinds::PaintLosso;
+    case 32861: return ToolKinds::PaintLine;
+    case 32862: return ToolKinds::PaintPolygon;
+    case 32863: return ToolKinds::PaintPolyFill;
+    case 32864: return ToolKinds::PaintEraser;
     case 32865: return ToolKinds::ZoomTool;
     case 32866: return ToolKinds::SpoitTool;
     case 32867: return ToolKinds::HandTool;
@@ -646,6 +663,26 @@ void TolmiView::OnTracePenTool() { engine_->OnToolButton<PaintTracePen>(32854, 1
 void TolmiView::OnSolidBrushTool() { engine_->OnToolButton<PaintSolidBrush>(32855, 1); }
 void TolmiView::OnBucketTool() { engine_->OnToolButton<PaintBucket>(32856, 1); }
 void TolmiView::OnColorChangeTool() { engine_->OnToolButton<PaintColorChange>(32857, 1); }
+void TolmiView::OnRectSelectTool() { engine_->OnToolButton<RgnRect>(32848, 1); }
+void TolmiView::OnEllipseSelectTool() { engine_->OnToolButton<RgnEllipse>(32849, 1); }
+void TolmiView::OnLassoSelectTool() { engine_->OnToolButton<RgnLosso>(32850, 1); }
+void TolmiView::OnAutoSelectTool() { engine_->OnToolButton<RgnWand>(32851, 1); }
+void TolmiView::OnMaskTool() { engine_->OnToolButton<MaskTool>(32852, 1); }
+void TolmiView::OnRectFillTool() { engine_->OnToolButton<PaintRect>(32858, 1); }
+void TolmiView::OnEllipseFillTool() { engine_->OnToolButton<PaintEllipse>(32859, 1); }
+void TolmiView::OnLassoFillTool() { engine_->OnToolButton<PaintLosso>(32860, 1); }
+void TolmiView::OnPolylineTool() { engine_->OnToolButton<PaintLine>(32861, 1); }
+void TolmiView::OnPolygonTool() { engine_->OnToolButton<PaintPolygon>(32862, 1); }
+void TolmiView::OnPolyFillTool() { engine_->OnToolButton<PaintPolyFill>(32863, 1); }
+void TolmiView::OnDustTool() { engine_->OnToolButton<PaintEraser>(32864, 1); }
+void TolmiView::OnUpdateSelectTool(CCmdUI* cmdUI) { engine_->UpdateToolButton(cmdUI, toolKindOf(cmdUI->m_nID)); }
+void TolmiView::OnUpdateLineTool(CCmdUI* cmdUI) { engine_->UpdateToolButtonProtected(cmdUI, toolKindOf(cmdUI->m_nID)); }
+void TolmiView::OnUpdateDustTool(CCmdUI* cmdUI)
+{
+    if (PaintView::RefuseInPasteMode(*this, cmdUI) || PaintView::RefuseInTraceColorMode(cmdUI))
+        return;
+    engine_->UpdateToolButtonProtected(cmdUI, toolKindOf(cmdUI->m_nID));
+}
 void TolmiView::OnUpdatePencilTool(CCmdUI* cmdUI)
 {
     if (PaintView::RefuseInPasteMode(*this, cmdUI))

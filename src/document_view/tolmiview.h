@@ -137,6 +137,24 @@ public:
     void OnSolidBrushTool();
     void OnBucketTool();
     void OnColorChangeTool();
+    void OnRectSelectTool();
+    void OnEllipseSelectTool();
+    void OnLassoSelectTool();
+    void OnAutoSelectTool();
+    void OnMaskTool();
+    void OnRectFillTool();
+    void OnEllipseFillTool();
+    void OnLassoFillTool();
+    void OnPolylineTool();
+    void OnPolygonTool();
+    void OnPolyFillTool();
+    void OnDustTool();
+    // 32848 to 32851: the kind check only, also on a protected image.
+    void OnUpdateSelectTool(CCmdUI* cmdUI);
+    // 32861, 32862: protection only.
+    void OnUpdateLineTool(CCmdUI* cmdUI);
+    // 32864: paste refusal, trace-colour refusal, then protection.
+    void OnUpdateDustTool(CCmdUI* cmdUI);
     // 32853 and the line view's 32855: paste refusal, then protection.
     void OnUpdatePencilTool(CCmdUI* cmdUI);
     // 32852, 32856 to 32860, 32863: outside the paste mode the trace-colour

@@ -13,6 +13,7 @@
 #include "common/property/main.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
+#include "document_view/tool/paint_tool/line_tool/toolpaintline.h"
 #include "document_view/tool/toolobject.h"
 #include "support/image_set_fixture.h"
 
@@ -413,4 +414,39 @@ TEST(EditView, ShapeOutlineGrabbed)
     f.view->Invalidate();
     f.grab("outline_gone");
     EXPECT_EQ(f.view->outlineGeometry, nullptr) << "deleted when the tool reports no region";
+}
+
+TEST(EditView, TheHoverOutlineDrawsThePolylineBeingBuilt)
+{
+    OptionsGuard guard;
+    const std::int32_t width = guard.options.penWidth.get();
+    guard.options.penWidth.set(5);
+    EditFixture f(1, 0xFF808080u, 240, 180);
+    f.view->SetScale(SIMD::PointF(30, 20), 2.0f, false, false);
+    guard.options.paint.set(SIMD::Bgr24u::fromRgb(255, 0, 0));
+    f.view->RefreshPaintColor();
+    auto* tool = new PaintLine(f.view.get(), &f.data, &f.set().maskRegion);
+    delete f.view->currentTool;
+    f.view->currentTool = tool;
+    ASSERT_TRUE(tool->Attach(f.view.get(), false));
+    f.view->hovering = true;
+    // Image point (x, y) is window (60 + 2x, 50 + 2y) at scale 2.
+    const auto at = [](int x, int y) { return QPoint(60 + 2 * x, 50 + 2 * y); };
+    const auto image = [](int x, int y) { return SIMD::PointF(float(x) + 0.5f, float(y) + 0.5f); };
+    const auto window = [&](int x, int y) { return SIMD::PointF(float(at(x, y).x()), float(at(x, y).y())); };
+    const QImage before = f.grab("polyline_none");
+    tool->HandleHover(0, window(10, 15), image(10, 15));
+    f.view->Invalidate();
+    const QImage dot = f.grab("polyline_idle_dot");
+    EXPECT_NE(dot.pixel(at(10, 15)), before.pixel(at(10, 15))) << "the idle dot under the pointer";
+    EXPECT_EQ(dot.pixel(at(30, 15)), before.pixel(at(30, 15)));
+    tool->HandleLButtonDown(0, window(10, 15), image(10, 15), SIMD::PointerSample());
+    tool->HandleLButtonUp(0, window(10, 15), image(10, 15), nullptr);
+    tool->HandleHover(0, window(40, 15), image(40, 15));
+    f.view->Invalidate();
+    const QImage segment = f.grab("polyline_segment");
+    EXPECT_NE(segment.pixel(at(25, 15)), before.pixel(at(25, 15))) << "the segment to the pointer";
+    EXPECT_EQ(segment.pixel(at(25, 30)), before.pixel(at(25, 30)));
+    EXPECT_NE(f.view->outlineGeometry, nullptr);
+    guard.options.penWidth.set(width);
 }

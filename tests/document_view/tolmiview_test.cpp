@@ -322,11 +322,23 @@ TEST_F(ImageViews, EachKindTakesItsOwnCommands)
         bool line, paint, other;
     };
     const Case cases[] = {
+        {32848, true, true, false},  // rectangle selection
+        {32849, true, true, false},  // ellipse selection
+        {32850, true, true, false},  // lasso selection
+        {32851, false, true, false}, // automatic selection
+        {32852, false, true, false}, // colour protection
         {32853, true, false, false}, // pencil
         {32854, false, true, false}, // colour pencil
         {32855, true, true, false},  // solid brush
         {32856, false, true, false}, // bucket
         {32857, false, true, false}, // colour change
+        {32858, true, true, false},  // rectangle fill
+        {32859, true, true, false},  // ellipse fill
+        {32860, true, true, false},  // lasso fill
+        {32861, true, true, false},  // polyline
+        {32862, true, true, false},  // polygon
+        {32863, true, true, false},  // poly-fill
+        {32864, true, true, false},  // dust removal
         {32805, false, true, false}, // a trace-line colour
         {32865, true, true, true},   // zoom tool
         {32867, true, true, true},   // hand
@@ -443,6 +455,16 @@ TEST_F(ImageViews, ToolButtonsRefusedByPasteModeTraceLineModeAndProtection)
         // them, the trace-line mode does not.
         {line, 32853, true, false, false, true, false},
         {line, 32855, true, false, false, true, false},
+        // The selection tools take the kind check only; the polyline and
+        // polygon protection only; the dust tool every refusal.
+        {paint, 32848, true, true, true, false, true},
+        {line, 32850, true, true, true, false, true},
+        {paint, 32861, true, true, false, false, true},
+        {line, 32862, false, false, true, true, false},
+        {paint, 32864, true, false, false, true, false},
+        {line, 32864, false, true, false, true, false},
+        {paint, 32858, false, true, false, true, false},
+        {line, 32863, true, true, false, false, true},
     };
     for (const Case& c : cases) {
         D2DViewBitmap& set = c.view->GetPrivate()->currentSet();
@@ -460,7 +482,7 @@ TEST_F(ImageViews, ToolButtonsRefusedByPasteModeTraceLineModeAndProtection)
         if (c.refused) {
             EXPECT_FALSE(ui.enabled) << what;
             EXPECT_EQ(ui.checked, 0) << what;
-        } else if (c.id == 32854 || c.id == 32855) {
+        } else if (c.id == 32854 || c.id == 32855 || c.enabled) {
             EXPECT_EQ(ui.enabled, c.enabled) << what;
             EXPECT_EQ(ui.checked, 0) << what << ": no tool, no check mark";
         }

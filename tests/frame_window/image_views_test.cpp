@@ -293,9 +293,13 @@ TEST_F(ImageViewsInFrame, ToolCommandsInstallTheirToolsInTheActiveView)
         UINT command;
         ToolKind kind;
     };
-    const Case cases[] = {{32856, ToolKinds::PaintBucket},     {32857, ToolKinds::PaintColorChange},
-                          {32855, ToolKinds::PaintSolidBrush}, {32867, ToolKinds::HandTool},
-                          {32865, ToolKinds::ZoomTool},        {32856, ToolKinds::PaintBucket}};
+    const Case cases[] = {
+        {32856, ToolKinds::PaintBucket},   {32857, ToolKinds::PaintColorChange}, {32855, ToolKinds::PaintSolidBrush},
+        {32867, ToolKinds::HandTool},      {32865, ToolKinds::ZoomTool},         {32848, ToolKinds::RgnRect},
+        {32849, ToolKinds::RgnEllipse},    {32850, ToolKinds::RgnLosso},         {32851, ToolKinds::RgnWand},
+        {32852, ToolKinds::MaskTool},      {32858, ToolKinds::PaintRect},        {32859, ToolKinds::PaintEllipse},
+        {32860, ToolKinds::PaintLosso},    {32861, ToolKinds::PaintLine},        {32862, ToolKinds::PaintPolygon},
+        {32863, ToolKinds::PaintPolyFill}, {32864, ToolKinds::PaintEraser},      {32856, ToolKinds::PaintBucket}};
     for (const Case& c : cases) {
         a->OnCmdMsg(c.command, CN_COMMAND, nullptr, nullptr);
         const ToolObject* tool = a->GetPrivate()->tool();

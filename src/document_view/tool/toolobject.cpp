@@ -152,8 +152,9 @@ std::int32_t ToolObject::CommandIdOf(const ToolKind& kind)
 
 bool ToolObject::IsBeyondDragThreshold() const
 {
-    return std::fabs(currentWindowPoint.x() - pressWindowPoint.x()) >= dragThreshold.x() ||
-           std::fabs(currentWindowPoint.y() - pressWindowPoint.y()) >= dragThreshold.y();
+    // Written as "not within", so that a NaN distance counts as beyond.
+    return !(std::fabs(currentWindowPoint.x() - pressWindowPoint.x()) < dragThreshold.x()) ||
+           !(std::fabs(currentWindowPoint.y() - pressWindowPoint.y()) < dragThreshold.y());
 }
 
 void ToolObject::CancelOperation()
