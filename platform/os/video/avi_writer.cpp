@@ -12,7 +12,6 @@ extern "C" {
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <utility>
 
 #include <unistd.h>
 
@@ -246,25 +245,10 @@ void AviWriter::open(int descriptor, const AviStreamFormat& settings)
         if (r < 0)
             fail("out of memory", r);
         const AVPixelFormat from = settings.bitCount == 32 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24;
-        // The full-range ("J") formats are their plain layouts at full range.
-        AVPixelFormat to = e->pix_fmt;
-        bool fullRange = false;
-        for (const auto& [j, plain] : {std::pair{AV_PIX_FMT_YUVJ420P, AV_PIX_FMT_YUV420P},
-                                       std::pair{AV_PIX_FMT_YUVJ422P, AV_PIX_FMT_YUV422P},
-                                       std::pair{AV_PIX_FMT_YUVJ444P, AV_PIX_FMT_YUV444P}}) {
-            if (to == j) {
-                to = plain;
-                fullRange = true;
-            }
-        }
-        s->scaler = sws_getContext(e->width, e->height, from, e->width, e->height, to, SWS_BILINEAR, nullptr,
+        s->scaler = sws_getContext(e->width, e->height, from, e->width, e->height, e->pix_fmt, SWS_BILINEAR, nullptr,
                                    nullptr, nullptr);
         if (!s->scaler)
             fail("no conversion to the encoder's pixel format");
-        if (fullRange) {
-            const int* table = sws_getCoefficients(SWS_CS_ITU601);
-            sws_setColorspaceDetails(s->scaler, table, 1, table, 1, 0, 1 << 16, 1 << 16);
-        }
     }
     r = avformat_write_header(s->format, nullptr);
     if (r < 0)
