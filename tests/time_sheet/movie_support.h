@@ -37,13 +37,27 @@ namespace Kestrova::Test {
 // down are transparent when splitRow >= 0.
 class MovieCut {
 public:
-    MovieCut() { File::makeFolder(cut()); }
-    fos::wpath_class root() const { return fos::wpath_class(dir_.path()); }
-    fos::wpath_class cut() const { return root() / fos::wpath_class("C001"); }
-    fos::wpath_class image(const char* tree, const char* cel, const char* stem, QColor colour, int w, int h,
-                           int splitRow = -1) const
+    // The trash is one of the fixture's own.
+    MovieCut() : oldDataHome_(qgetenv("XDG_DATA_HOME"))
     {
-        const fos::wpath_class folder = cut() / fos::wpath_class(tree) / fos::wpath_class(cel);
+        qputenv("XDG_DATA_HOME", (root() / fos::wpath_class("data")).toQString().toUtf8());
+        File::makeFolder(cut());
+    }
+    ~MovieCut()
+    {
+        if (oldDataHome_.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", oldDataHome_);
+    }
+    MovieCut(const MovieCut&) = delete;
+    MovieCut& operator=(const MovieCut&) = delete;
+    fos::wpath_class root() const { return fos::wpath_class(dir_.path()); }
+    fos::wpath_class cut(const char* name = "C001") const { return root() / fos::wpath_class(name); }
+    fos::wpath_class image(const char* tree, const char* cel, const char* stem, QColor colour, int w, int h,
+                           int splitRow = -1, const char* cutName = "C001") const
+    {
+        const fos::wpath_class folder = cut(cutName) / fos::wpath_class(tree) / fos::wpath_class(cel);
         File::makeFolder(folder);
         const bool tif = QLatin1String(tree) == QLatin1String("_Cell");
         const fos::wpath_class path =
@@ -75,6 +89,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    QByteArray oldDataHome_;
 };
 
 // Layers of the cut (cel name, cells) written as a paste would.
@@ -221,13 +236,14 @@ public:
     }
 };
 
-// Answers every box with answer and keeps its text.
+// Answers the boxes in turn (the last answer from then on) and keeps their
+// texts.
 class BoxWatch {
 public:
-    explicit BoxWatch(int answer = IDYES)
-        : previous_(AfxSetMessageBoxHook([this, answer](const QString& text, const QString&, unsigned) {
+    explicit BoxWatch(std::vector<int> answers = {IDYES})
+        : previous_(AfxSetMessageBoxHook([this, answers](const QString& text, const QString&, unsigned) {
               texts.push_back(text);
-              return answer;
+              return answers[std::min<std::size_t>(std::size_t(texts.size()) - 1, answers.size() - 1)];
           }))
     {
     }
