@@ -335,7 +335,9 @@ std::vector<AviEncoderInfo> aviVideoEncoders()
     while (const AVCodec* c = av_codec_iterate(&walk)) {
         if (!av_codec_is_encoder(c) || c->type != AVMEDIA_TYPE_VIDEO || c->id == AV_CODEC_ID_RAWVIDEO)
             continue;
-        if (c->capabilities & AV_CODEC_CAP_EXPERIMENTAL)
+        // A code selects a codec, whose default encoder writes it: other
+        // encoders of the same codec (hardware ones) are not offered.
+        if ((c->capabilities & AV_CODEC_CAP_EXPERIMENTAL) || avcodec_find_encoder(c->id) != c)
             continue;
         if (avformat_query_codec(avi, c->id, FF_COMPLIANCE_NORMAL) != 1)
             continue;

@@ -93,8 +93,8 @@ struct AviEncoderInfo {
     bool usesDataRate = false;
 };
 
-// Every video encoder whose codec the AVI muxer accepts and has a FourCC
-// for, by long name.
+// The default encoder of every video codec that the AVI muxer accepts and
+// has a FourCC for, by long name.
 std::vector<AviEncoderInfo> aviVideoEncoders();
 // The encoder a code selects (through the AVI tag table, any case), or none.
 std::optional<AviEncoderInfo> aviEncoderForCode(std::uint32_t codec);
