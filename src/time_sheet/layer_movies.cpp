@@ -162,12 +162,7 @@ bool TimeSheetData::renderSheetMovie(std::vector<fos::wpath_class>& paths, Movie
             total += materials ? std::int32_t(layer.imageFiles(imageKind_).size()) : layer.length();
         }
         ProgressDlg progress;
-        const bool shown = progress.Create();
-        if (shown) {
-            progress.SetRange(0, total);
-            progress.SetStatus(18464u);
-            progress.SetPos(total / 5);
-        }
+        const bool shown = StartMovieProgress(progress, total);
         for (std::size_t i = 0; i < layers_.size() && text.isEmpty(); ++i) {
             if (i >= paths.size() || paths[i].empty())
                 continue;

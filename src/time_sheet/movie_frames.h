@@ -21,6 +21,7 @@
 
 namespace Kestrova {
 
+class ProgressDlg;
 class TimeSheetData;
 
 struct MovieBackground {
@@ -82,6 +83,10 @@ private:
 // output target.
 QString DrawScaledFrame(CBitmapRenderTarget& output, const D2D1_RECT_F& outputRect, const QImage& scaled,
                         const MovieBackground& background);
+
+// Shows the progress window of a run of total frames (status 18464, a
+// fifth already done); false when no window could be made.
+bool StartMovieProgress(ProgressDlg& progress, std::int32_t total);
 
 // The stream's rows of a premultiplied picture: bottom-up, straight BGRA
 // (32) or BGR (24, rows padded to 4 bytes).

@@ -17,6 +17,16 @@ constexpr const char* sourceName = "src\\time_sheet\\TimeSheetData_play";
 
 } // namespace
 
+bool StartMovieProgress(ProgressDlg& progress, std::int32_t total)
+{
+    if (!progress.Create())
+        return false;
+    progress.SetRange(0, total);
+    progress.SetStatus(18464u);
+    progress.SetPos(total / 5);
+    return true;
+}
+
 void TimeSheetData::SetMovieHooks(MovieFrameRenderer* renderer, std::function<void(ProgressDlg&)> onPass)
 {
     movieRenderer_ = renderer;
@@ -138,12 +148,7 @@ QString TimeSheetData::EncodeMovie(const fos::wpath_class& path, std::uint8_t im
     if (!anyImage)
         return LoadStringToWstr(18486);
     ProgressDlg progress;
-    const bool shown = progress.Create();
-    if (shown) {
-        progress.SetRange(0, total);
-        progress.SetStatus(18464u);
-        progress.SetPos(total / 5);
-    }
+    const bool shown = StartMovieProgress(progress, total);
     MovieEncoder encoder;
     QString text = encoder.Open(path, total, movie_);
     if (!text.isEmpty())
