@@ -10,7 +10,11 @@
 
 #include <cstdint>
 
+class QWidget;
+
 namespace Kestrova {
+
+struct BITMAPINFOHEADER;
 
 namespace Property {
 
@@ -58,6 +62,13 @@ public:
     void Load(const Property::MovieItems& items);
     void Save(Property::MovieItems& items) const;
     void LoadDefaults();
+
+    // The compressor chooser over owner (the main window when null); true
+    // when the user confirmed and the record took the choice.
+    bool ChooseCompressor(QWidget* owner = nullptr);
+    // Width, height (positive: rows bottom-up), planes, bit count and image
+    // size of the frames; answers the row size (rounded up to 4 bytes).
+    std::uint32_t FillBitmapInfoHeader(BITMAPINFOHEADER& header) const;
 
     // Field by field; the frame size by its width and height.
     friend bool operator==(const MovieSettings& a, const MovieSettings& b);

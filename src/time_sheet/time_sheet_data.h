@@ -27,6 +27,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -35,6 +36,11 @@
 class CWnd;
 
 namespace Kestrova {
+
+class MovieEncoder;
+class MovieFrameRenderer;
+class ProgressDlg;
+struct MovieFrameSelection;
 
 namespace Property {
 class TsLayerSection;
@@ -287,6 +293,37 @@ public:
     void RefreshImages();
     bool SetImageKind(std::int32_t kind);
 
+    // ---- movies
+    // The images of one movie frame: the whole sheet; one layer (a frame
+    // past its end shows its last cell); or one layer's material number
+    // frame + 1. True when the list is not empty.
+    bool CollectFrameImages(std::vector<fos::wpath_class>& paths, std::int32_t frame, bool oneLayer, bool materials,
+                            std::int32_t layerIndex) const;
+    // Writes the frames of one movie into the open encoder: a picture at
+    // every change, and the last one again at total - 1. Answers an error
+    // text; a cancel in progress stops it without one.
+    QString EncodeFrames(ProgressDlg* progress, MovieEncoder& encoder, const MovieSettings& settings,
+                         const SIMD::Size& frameSize, std::int32_t total, const MovieFrameSelection& selection);
+    // The whole-sheet movie at path; cancelled tells a cancel in progress
+    // (the old file then stays).
+    QString EncodeMovie(const fos::wpath_class& path, std::uint8_t imageOption, bool& cancelled);
+    // The entry: true when the movie was written; errors go to theErrDlg.
+    bool SaveMovie(const fos::wpath_class& path, std::uint8_t imageOption);
+    // True when every cel of every layer has a cel image; otherwise false,
+    // listing the missing ones in a box when show is set.
+    bool CheckLayerCelImages(bool show);
+    // One movie per layer into folder (materials: the layer's materials in
+    // order; otherwise the layer over the sheet's frames).
+    void SaveLayerMovies(const fos::wpath_class& folder, bool materials);
+    void MakeLayerMoviePaths(std::vector<fos::wpath_class>& paths, bool materials, const fos::wpath_class& folder) const;
+    // Asks for the compressor, then renders; entries whose folder cannot be
+    // made are cleared.
+    bool ChooseCompressorAndEncode(std::vector<fos::wpath_class>& paths, bool materials);
+    bool renderSheetMovie(std::vector<fos::wpath_class>& paths, MovieSettings& settings, bool materials);
+    // What the movies render with (none: the sheet's own images) and a call
+    // at the start of every pass of the frame loop (tests).
+    void SetMovieHooks(MovieFrameRenderer* renderer, std::function<void(ProgressDlg&)> onPass);
+
     // ---- file and exports
     bool SaveFile(const fos::wpath_class& path) const;
     bool LoadFile(const fos::wpath_class& path);
@@ -324,7 +361,15 @@ private:
     std::map<fos::wpath_class, SIMD::Size> imageSizes_;
     SIMD::Size sheetSize_{0, 0};
     std::vector<SIMD::Size> layerSizes_;
+    MovieFrameRenderer* movieRenderer_ = nullptr;
+    std::function<void(ProgressDlg&)> onMoviePass_;
 };
+
+// Asks before listed files that exist are replaced; true when none exists
+// or the user agrees.
+bool ConfirmDeleteExisting(const std::vector<fos::wpath_class>& paths);
+// "  folder\n    name, name, name, name\n    name": the paths of one folder.
+QString FormatPathList(const std::vector<fos::wpath_class>& paths);
 
 // Picks a paint image in an open-file dialog; its cut folder and cel name.
 bool PickCelFolder(fos::wpath_class& folder, fos::wpath_class& celName, const fos::wpath_class& start, CWnd* parent);

@@ -164,50 +164,6 @@ void TimeSheetDocument::ReplaceSheet(std::unique_ptr<TimeSheetData> sheet) { she
 
 // ---- the frame picture -----------------------------------------------------------
 
-std::vector<fos::wpath_class> TimeSheetDocument::ImageHost::ShownImagePaths() const
-{
-    std::vector<fos::wpath_class> paths;
-    for (const auto& context : doc_.viewData.contexts)
-        paths.push_back(context && !context->isEmpty() ? context->current().path : fos::wpath_class());
-    return paths;
-}
-
-void TimeSheetDocument::ImageHost::ShowImages(const std::vector<fos::wpath_class>& paths)
-{
-    doc_.viewData.Reset();
-    for (const fos::wpath_class& path : paths)
-        doc_.viewData.AddImage(path);
-}
-
-void TimeSheetDocument::ImageHost::SetSheetSize(const SIMD::Size& size) { doc_.viewData.SetComposeSize(size); }
-
-fos::wpath_class TimeSheetDocument::ImageHost::CachedPath(std::size_t index) const
-{
-    const D2DViewDataContext& context = *doc_.imageCache_[index];
-    return context.isEmpty() ? fos::wpath_class() : context.current().path;
-}
-
-void TimeSheetDocument::ImageHost::MoveCachedToBack(std::size_t index)
-{
-    auto context = std::move(doc_.imageCache_[index]);
-    doc_.imageCache_.erase(doc_.imageCache_.begin() + std::ptrdiff_t(index));
-    doc_.imageCache_.push_back(std::move(context));
-}
-
-bool TimeSheetDocument::ImageHost::OpenCached(const fos::wpath_class& path)
-{
-    auto context = std::make_unique<D2DViewDataContext>();
-    if (!context->OpenImage(path, false))
-        return false;
-    doc_.imageCache_.push_back(std::move(context));
-    return true;
-}
-
-bool TimeSheetDocument::ImageHost::GetOpenImageSize(const fos::wpath_class& path, SIMD::Size& size) const
-{
-    return D2DViewDataContext::GetOpenImageSize(path, size);
-}
-
 bool TimeSheetDocument::HasFramePicture() const
 {
     return frameFirstLayer_ != kTimeSheetUnset && frameEndLayer_ != kTimeSheetUnset && frameIndex_ != kTimeSheetUnset;

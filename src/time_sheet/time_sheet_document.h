@@ -14,6 +14,7 @@
 
 #include "document_view/tolmidocument.h"
 #include "time_sheet/time_sheet_data.h"
+#include "time_sheet/view_data_image_host.h"
 
 #include <cstdint>
 #include <deque>
@@ -90,6 +91,11 @@ public:
     void RefreshImages();
     void ClearFrame();
 
+    // ---- movies
+    // Writes the whole-sheet movie beside the sheet file with the image
+    // kind the preview shows, and plays it when it was written.
+    void EncodeAndPlay(std::uint8_t imageKind);
+
     // ---- undo
     void RecordChange(std::int32_t code, char flag, LPARAM hint);
     void PushUndoStep(std::int32_t code, char flag);
@@ -112,31 +118,14 @@ public:
     void SetUntitledName(const QString& name) { untitledName_ = name; }
 
 private:
-    // The view data and the cache as the sheet reaches them.
-    class ImageHost : public TimeSheetImageHost {
-    public:
-        explicit ImageHost(TimeSheetDocument& doc) : doc_(doc) {}
-        std::vector<fos::wpath_class> ShownImagePaths() const override;
-        void ShowImages(const std::vector<fos::wpath_class>& paths) override;
-        void SetSheetSize(const SIMD::Size& size) override;
-        std::size_t CachedCount() const override { return doc_.imageCache_.size(); }
-        fos::wpath_class CachedPath(std::size_t index) const override;
-        void MoveCachedToBack(std::size_t index) override;
-        bool OpenCached(const fos::wpath_class& path) override;
-        void DropOldestCached() override { doc_.imageCache_.pop_front(); }
-        bool GetOpenImageSize(const fos::wpath_class& path, SIMD::Size& size) const override;
-
-    private:
-        TimeSheetDocument& doc_;
-    };
-
     bool HasFramePicture() const;
     // Stamps a change: the time now and the next revision.
     void StampChange();
     void UpdateModifiedFlag();
 
     std::deque<std::unique_ptr<D2DViewDataContext>> imageCache_;
-    ImageHost host_{*this};
+    // The view data and the cache as the sheet reaches them.
+    ViewDataImageHost host_{viewData, imageCache_};
     std::unique_ptr<TimeSheetData> sheet_;
     std::vector<std::unique_ptr<TimeSheetDocument_UndoData>> undoList_;
     std::int32_t imageState_ = 3;
@@ -155,5 +144,12 @@ private:
     std::int32_t frameIndex_ = kTimeSheetUnset;
     QString untitledName_;
 };
+
+// The whole-sheet movie's path: the sheet file without its extension, "_",
+// the visible layers' cel names, "_", the frame rate, "fps_", width "×"
+// height, "_", the code's letters and digits, ".avi". Empty, with the id of
+// the refusal, for a sheet without a file (18483) or without a visible
+// layer name (18487).
+fos::wpath_class WholeSheetMoviePath(const fos::wpath_class& sheetFile, const TimeSheetData& sheet, unsigned& refusal);
 
 } // namespace Kestrova

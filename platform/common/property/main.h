@@ -16,6 +16,7 @@
 #include "common/property/build_section.h"
 #include "common/property/file_dialog.h"
 #include "common/property/import_section.h"
+#include "common/property/playback.h"
 #include "common/property/profile_lock.h"
 #include "common/property/section.h"
 #include "common/property/tool_options.h"
@@ -190,6 +191,8 @@ public:
     // drawings it adds (its folder is where a moved drawing is looked for).
     ImportOptionSection importOption;
     FileDialogSection importFileDialog;
+    // The players of movies.
+    PlaybackSection playback;
 
     // Set when start-up failed or the run must leave the settings file
     // alone: nothing is saved at exit.

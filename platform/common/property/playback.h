@@ -1,0 +1,34 @@
+// The playback settings of theProp (the program that plays a time sheet's
+// movie) and play, which starts a player on a file: detached, the file as
+// its one argument, never through a shell.
+#pragma once
+
+#include "common/fos/wpath.h"
+#include "common/property/section.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace Kestrova::Property {
+
+class PlaybackSection : public Section {
+public:
+    PlaybackSection();
+    // The movie player; empty for none.
+    DataT<fos::wpath_class> aviPlayerApp{this, QStringLiteral("aviPlayerApp"), fos::wpath_class()};
+};
+
+// Starts program detached with the arguments; true when it started.
+using DetachedLauncher = std::function<bool(const QString& program, const QStringList& arguments)>;
+// Installs the launcher (tests record the calls; none: QProcess's detached
+// start); answers the one before.
+DetachedLauncher SetDetachedLauncher(DetachedLauncher launcher);
+
+// Plays file with the player the setting names. A setting that names no
+// executable file shows a message (4301, with the setting's path) and
+// starts nothing. True when the player started.
+bool play(const DataT<fos::wpath_class>& player, const fos::wpath_class& file);
+
+} // namespace Kestrova::Property

@@ -1,0 +1,354 @@
+// The sheet's movies: the images of a frame, the background modes and the
+// stretch of a composed frame, the scaled pass, the whole-sheet movie read
+// back with ffprobe and ffmpeg (raw and compressed), the encoder's format
+// and lifetime, and the mended run: a cancel or a failure leaves the old
+// movie and plays nothing.
+#include "common/error/error_msg_dlg.h"
+#include "common/error/progress_dlg.h"
+#include "common/strings/string_table.h"
+#include "movie_support.h"
+#include "os/video/avi_writer.h"
+#include "time_sheet/movie_encoder.h"
+#include "time_sheet/time_sheet_document.h"
+
+using namespace Kestrova;
+using namespace Kestrova::Test;
+
+namespace {
+
+const QColor red(255, 0, 0), green(0, 200, 0), blue(0, 0, 255), grey(128, 128, 128);
+
+QRgb pixelOf(const CBitmapRenderTarget& target, int x, int y)
+{
+    return target.surface()->image.pixel(x, y);
+}
+
+std::vector<QString> leaves(const std::vector<fos::wpath_class>& paths)
+{
+    std::vector<QString> out;
+    for (const auto& p : paths)
+        out.push_back(p.filename().toQString());
+    return out;
+}
+
+std::uint32_t code(const char* text) { return OS::Video::fourCC(text[0], text[1], text[2], text[3]); }
+
+} // namespace
+
+TEST(MovieFrames, CollectFrameImagesTable)
+{
+    MovieCut cut;
+    for (const char* stem : {"a001", "a002"})
+        cut.image("_Paint", "A", stem, red, 4, 3);
+    for (const char* stem : {"b001", "b003"})
+        cut.image("_Paint", "B", stem, blue, 4, 3);
+    TimeSheetData sheet(nullptr);
+    addLayers(sheet, cut.cut(), {{"A", "h,1,h,2,e,h"}, {"B", "3,h,1"}});
+    struct Case {
+        std::int32_t frame;
+        bool oneLayer, materials;
+        std::int32_t layer;
+        std::vector<QString> images;
+    } cases[] = {
+        {0, false, false, 0, {"b003.png"}},            // holds at the top show nothing
+        {1, false, false, 0, {"a001.png", "b003.png"}}, // bottom layer first
+        {3, false, false, 0, {"a002.png", "b001.png"}}, // a hold repeats the cel above
+        {4, false, false, 0, {"b001.png"}},             // an empty cell
+        {9, true, false, 1, {"b001.png"}},             // one layer past its end: its last cell
+        {2, true, false, 0, {"a001.png"}},
+        {4, true, false, 0, {}},
+        {0, true, true, 0, {"a001.png"}},  // material 1
+        {1, true, true, 0, {"a002.png"}},
+        {2, true, true, 1, {"b003.png"}},  // material 3 of B
+        {5, true, true, 0, {}},            // past the last number
+        {0, true, false, 7, {}},           // no such layer
+    };
+    for (const Case& c : cases) {
+        std::vector<fos::wpath_class> paths;
+        const bool any = sheet.CollectFrameImages(paths, c.frame, c.oneLayer, c.materials, c.layer);
+        EXPECT_EQ(leaves(paths), c.images) << c.frame << c.oneLayer << c.materials << c.layer;
+        EXPECT_EQ(any, !c.images.empty());
+    }
+    const_cast<TimeSheetLayer&>(sheet.GetLayer(1)).SetHidden(true);
+    std::vector<fos::wpath_class> paths;
+    sheet.CollectFrameImages(paths, 1, false, false, 0);
+    EXPECT_EQ(leaves(paths), std::vector<QString>{"a001.png"}) << "a hidden layer is left out";
+}
+
+TEST(MovieFrames, BackgroundModesAndTheComposedStretch)
+{
+    MovieCut cut;
+    cut.image("_Cell", "A", "a001", green, 8, 4);
+    cut.image("_Cell", "B", "b001", red, 4, 2);
+    cut.image("_Cell", "C", "c001", blue, 4, 4, 2); // lower half transparent
+    TimeSheetData sheet(nullptr);
+    addLayers(sheet, cut.cut(), {{"A", "1,e"}, {"B", "1,e"}, {"C", "e,1"}});
+    sheet.SetImageKind(2); // cel images keep their alpha
+    SheetFrameRenderer renderer(sheet);
+    CBitmapRenderTarget target;
+    ASSERT_TRUE(target.createPixels(D2D1::SizeU(16, 8)));
+    const D2D1_RECT_F rect = D2D1::RectF(0, 0, 16, 8);
+
+    // Two sizes: the 8 x 4 canvas stretched twice over the frame.
+    ASSERT_EQ(renderer.RenderFrame(target, rect, 0, true, MakeMovieBackground(2), {}), QString());
+    EXPECT_EQ(pixelOf(target, 1, 1), red.rgba());
+    EXPECT_EQ(pixelOf(target, 6, 2), red.rgba());
+    EXPECT_EQ(pixelOf(target, 9, 1), green.rgba());
+    EXPECT_EQ(pixelOf(target, 2, 6), green.rgba());
+
+    // Frame 1: only C's upper half; the rest is the background.
+    const MovieBackground checker = MakeMovieBackground(0);
+    ASSERT_EQ(renderer.RenderFrame(target, rect, 1, true, checker, {}), QString());
+    EXPECT_EQ(pixelOf(target, 3, 1), blue.rgba());
+    EXPECT_EQ(pixelOf(target, 0, 7), checker.checkerColor1 | 0xFF000000u) << "first checker cell";
+    EXPECT_NE(checker.checkerColor1, checker.checkerColor2);
+
+    const MovieBackground plain = MakeMovieBackground(1);
+    ASSERT_EQ(renderer.RenderFrame(target, rect, 1, true, plain, {}), QString());
+    const QColor fill = QColor::fromRgbF(plain.fillColor[0], plain.fillColor[1], plain.fillColor[2]);
+    EXPECT_EQ(pixelOf(target, 0, 7), fill.rgba());
+
+    ASSERT_EQ(renderer.RenderFrame(target, rect, 1, true, MakeMovieBackground(2), {}), QString());
+    EXPECT_EQ(qAlpha(pixelOf(target, 0, 7)), 0) << "mode 2 keeps the images' alpha";
+    ASSERT_EQ(renderer.RenderFrame(target, rect, 1, false, plain, {}), QString());
+    EXPECT_EQ(qAlpha(pixelOf(target, 0, 7)), 0) << "no background painted";
+
+    // A mode that paints nothing ends the frame without an error text.
+    EXPECT_EQ(renderer.RenderFrame(target, rect, 1, true, MakeMovieBackground(7), {}), QString());
+}
+
+TEST(MovieFrames, ScaledFrameShowsThePlainColourUnderItsTransparentPart)
+{
+    QImage scaled(6, 4, QImage::Format_ARGB32_Premultiplied);
+    scaled.fill(Qt::transparent);
+    for (int x = 0; x < 6; ++x)
+        scaled.setPixel(x, 0, blue.rgba());
+    CBitmapRenderTarget output;
+    ASSERT_TRUE(output.createPixels(D2D1::SizeU(6, 4)));
+    const MovieBackground plain = MakeMovieBackground(1);
+    ASSERT_EQ(DrawScaledFrame(output, D2D1::RectF(0, 0, 6, 4), scaled, plain), QString());
+    const QColor fill = QColor::fromRgbF(plain.fillColor[0], plain.fillColor[1], plain.fillColor[2]);
+    EXPECT_EQ(pixelOf(output, 2, 0), blue.rgba());
+    EXPECT_EQ(pixelOf(output, 2, 3), fill.rgba());
+
+    // The stream's rows: bottom-up, straight alpha or BGR padded to 4.
+    QImage picture(3, 2, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(qPremultiply(qRgba(200, 100, 50, 128)));
+    picture.setPixel(0, 0, qRgba(1, 2, 3, 255));
+    MovieFrame frame;
+    ConvertMovieFrame(picture, 32, frame);
+    EXPECT_EQ(frame.stride, 12u);
+    EXPECT_EQ((std::vector<int>(frame.rows.begin() + 12, frame.rows.begin() + 16)), (std::vector<int>{3, 2, 1, 255}))
+        << "the top row is the last";
+    EXPECT_NEAR(frame.rows[2], 200, 2) << "straight colour";
+    EXPECT_EQ(frame.rows[3], 128);
+    ConvertMovieFrame(picture, 24, frame);
+    EXPECT_EQ(frame.stride, 12u);
+    EXPECT_EQ(frame.rows[12], 3);
+}
+
+TEST(MovieEncoderFormat, FillBitmapInfoHeaderAndTheEncodersLifetime)
+{
+    struct Case {
+        std::int32_t background;
+        const char* codec;
+        std::uint16_t bits;
+        std::uint32_t row;
+    } cases[] = {
+        {0, "DIB ", 32, 404}, {2, "FMP4", 32, 404}, {0, "FMP4", 24, 304}, {1, "MJPG", 24, 304},
+    };
+    for (const Case& c : cases) {
+        MovieSettings s;
+        s.background = c.background;
+        s.codec = code(c.codec);
+        s.frameSize = SIMD::Size(101, 7);
+        BITMAPINFOHEADER h;
+        EXPECT_EQ(s.FillBitmapInfoHeader(h), c.row) << c.codec;
+        EXPECT_EQ(h.biBitCount, c.bits) << c.codec << c.background;
+        EXPECT_EQ(h.biSizeImage, c.row * 7);
+        EXPECT_EQ(h.biHeight, 7) << "positive: bottom-up";
+        EXPECT_EQ(h.biPlanes, 1);
+    }
+    MovieSettings zero;
+    zero.codec = 0;
+    BITMAPINFOHEADER h;
+    zero.FillBitmapInfoHeader(h);
+    EXPECT_EQ(h.biBitCount, 32) << "code 0 is uncompressed";
+
+    MovieCut dir;
+    MovieEncoder never;
+    never.Close();
+    never.Close();
+    EXPECT_FALSE(never.IsOpen());
+    EXPECT_EQ(never.WriteBitmap(0, 1, nullptr), QStringLiteral("wicBitmap is null"));
+    MovieFrame empty;
+    EXPECT_EQ(never.WriteBitmap(0, 1, &empty), LoadStringToWstr(6608));
+
+    MovieSettings s;
+    s.frameSize = SIMD::Size(8, 4);
+    const fos::wpath_class first = dir.root() / fos::wpath_class("first.avi");
+    const fos::wpath_class second = dir.root() / fos::wpath_class("second.avi");
+    MovieEncoder encoder;
+    ASSERT_EQ(encoder.Open(first, 2, s), QString());
+    ASSERT_EQ(encoder.Open(second, 2, s), QString()) << "opening again drops the first movie";
+    EXPECT_FALSE(fos::exists(fos::status(first)));
+    EXPECT_FALSE(fos::exists(fos::status(second))) << "nothing in place before the commit";
+    EXPECT_EQ(encoder.Commit(), QString());
+    EXPECT_TRUE(fos::exists(fos::status(second)));
+    EXPECT_FALSE(encoder.IsOpen());
+
+    // A code no encoder here takes: 18499 with the reason; the old file stays.
+    writeBytes(first, "old movie");
+    s.codec = code("x.2 ");
+    const QString text = encoder.Open(first, 2, s);
+    EXPECT_TRUE(text.startsWith(LoadStringToWstr(18499) + u'\n')) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("no encoder for the code"))) << text.toStdString();
+    EXPECT_EQ(fileBytes(first), QByteArray("old movie"));
+    EXPECT_EQ(GetCompressorName(code("x.2 ")), LoadStringToWstr(18433));
+    EXPECT_EQ(GetCompressorName(kMovieCodecDib), LoadStringToWstr(18433));
+    EXPECT_EQ(GetCompressorName(code("FMP4")), QStringLiteral("MPEG-4 part 2"));
+}
+
+namespace {
+
+// C001 with layers A (bottom, full frame) and B (upper half), 8 frames whose
+// last change falls at total - 2.
+struct WholeSheet {
+    WholeSheet()
+    {
+        cut.image("_Cell", "A", "a001", red, 192, 108);
+        cut.image("_Cell", "A", "a002", green, 192, 108);
+        cut.image("_Cell", "B", "b001", blue, 192, 108, 54);
+        cut.image("_Cell", "B", "b003", grey, 192, 108, 54);
+        addLayers(sheet, cut.cut(), {{"A", "1,h,h,2,h,h,h,h"}, {"B", "1,h,h,h,h,h,3,h"}});
+        sheet.SetImageKind(2);
+        sheet.movie().frameSize = SIMD::Size(1920, 1080);
+        sheet.UpdateSheetSize();
+        unsigned refusal = 0;
+        movie = WholeSheetMoviePath(cut.cut() / fos::wpath_class("C001.tolmi_ts"), sheet, refusal);
+    }
+    // The picture in effect at each frame: (top, bottom) colours.
+    std::vector<std::pair<QColor, QColor>> expected{{blue, red},  {blue, red},   {blue, red},   {blue, green},
+                                                    {blue, green}, {blue, green}, {grey, green}, {grey, green}};
+    MovieCut cut;
+    TimeSheetData sheet{nullptr};
+    fos::wpath_class movie;
+};
+
+} // namespace
+
+TEST(WholeSheetMovie, C001RawMovieReadsBackFrameByFrame)
+{
+    WholeSheet w;
+    EXPECT_EQ(w.movie.filename().toQString(), QString::fromUtf8("C001_AB_24fps_1920×1080_DIB.avi"));
+    ASSERT_TRUE(w.sheet.SaveMovie(w.movie, 0)) << theErrDlg.TakeAllMessages().toStdString();
+    SKIP_WITHOUT_FFMPEG();
+    auto p = probe(w.movie);
+    EXPECT_EQ(p["codec_name"], "rawvideo");
+    EXPECT_EQ(p["codec_tag"], "0x0000");
+    EXPECT_EQ(p["pix_fmt"], "bgra");
+    EXPECT_EQ(p["r_frame_rate"], "24/1");
+    EXPECT_EQ(p["nb_frames"], "8") << "as many frames as the sheet, the last change at total - 2";
+    EXPECT_EQ(p["title"], "Time Sheet Movie");
+    EXPECT_EQ(strfHeight(w.movie), 1080) << "a positive height: rows bottom-up";
+    const auto frames = decodeFrames(w.movie, 1920, 1080);
+    ASSERT_EQ(frames.size(), 8u);
+    for (std::size_t n = 0; n < frames.size(); ++n) {
+        EXPECT_EQ(frames[n].pixel(960, 10), w.expected[n].first.rgba()) << "top of frame " << n;
+        EXPECT_EQ(frames[n].pixel(960, 1070), w.expected[n].second.rgba()) << "bottom of frame " << n;
+    }
+}
+
+TEST(WholeSheetMovie, CompressedRunsReadBackWithinAPsnrBound)
+{
+    SKIP_WITHOUT_FFMPEG();
+    for (const char* codec : {"FMP4", "MJPG"}) {
+        WholeSheet w;
+        w.sheet.movie().codec = code(codec);
+        w.sheet.movie().quality = 9000;
+        w.sheet.movie().frameSize = SIMD::Size(192, 108);
+        w.sheet.UpdateSheetSize();
+        const fos::wpath_class movie = w.cut.root() / fos::wpath_class(QString::fromLatin1(codec) + ".avi");
+        ASSERT_TRUE(w.sheet.SaveMovie(movie, 0)) << theErrDlg.TakeAllMessages().toStdString();
+        auto p = probe(movie);
+        EXPECT_EQ(p["codec_tag_string"], codec);
+        EXPECT_EQ(p["nb_frames"], "8") << codec;
+        const auto frames = decodeFrames(movie, 192, 108);
+        ASSERT_EQ(frames.size(), 8u) << codec;
+        for (std::size_t n = 0; n < frames.size(); ++n) {
+            QImage want(192, 108, QImage::Format_ARGB32);
+            want.fill(w.expected[n].second);
+            for (int y = 0; y < 54; ++y)
+                for (int x = 0; x < 192; ++x)
+                    want.setPixel(x, y, w.expected[n].first.rgba());
+            EXPECT_GT(psnr(frames[n], want), 30.0) << codec << " frame " << n;
+        }
+    }
+}
+
+TEST(WholeSheetMovie, ChecksComeBeforeAnyFile)
+{
+    MovieCut cut;
+    cut.image("_Paint", "A", "a001", red, 8, 4);
+    const fos::wpath_class movie = cut.root() / fos::wpath_class("m.avi");
+    struct Case {
+        std::vector<std::pair<const char*, std::string>> layers;
+        unsigned id;
+    } cases[] = {{{}, 18484}, {{{"A", "e,e"}}, 18485}, {{{"A", "4,h"}}, 18485}};
+    for (const Case& c : cases) {
+        TimeSheetData sheet(nullptr);
+        addLayers(sheet, cut.cut(), c.layers);
+        EXPECT_FALSE(sheet.SaveMovie(movie, 0));
+        EXPECT_EQ(theErrDlg.TakeAllMessages().contains(LoadStringToWstr(c.id)), true) << c.id;
+        EXPECT_FALSE(fos::exists(fos::status(movie)));
+    }
+    // A size given, but no cel with an image of the shown kind.
+    TimeSheetData sheet(nullptr);
+    addLayers(sheet, cut.cut(), {{"A", "4,h"}});
+    sheet.movie().frameSize = SIMD::Size(8, 4);
+    bool cancelled = true;
+    EXPECT_EQ(sheet.EncodeMovie(movie, 0, cancelled), LoadStringToWstr(18486));
+    EXPECT_FALSE(cancelled);
+    EXPECT_FALSE(sheet.SaveMovie(fos::wpath_class(), 0));
+    EXPECT_TRUE(theErrDlg.TakeAllMessages().contains(LoadStringToWstr(18483)));
+}
+
+TEST(WholeSheetMovie, CancelOrFailureLeavesTheOldMovie)
+{
+    WholeSheet w;
+    w.sheet.movie().frameSize = SIMD::Size(192, 108);
+    w.sheet.UpdateSheetSize();
+    writeBytes(w.movie, "old movie");
+    ColourRenderer renderer;
+    renderer.colours = {red, green};
+    int passes = 0;
+    // Cancel at the second pass: nothing more, no error, the old file.
+    w.sheet.SetMovieHooks(&renderer, [&](ProgressDlg& progress) {
+        if (++passes == 2)
+            progress.Cancel();
+    });
+    theErrDlg.TakeAllMessages();
+    EXPECT_FALSE(w.sheet.SaveMovie(w.movie, 0));
+    EXPECT_EQ(theErrDlg.TakeAllMessages(), QString());
+    EXPECT_EQ(renderer.rendered, std::vector<std::int32_t>{0});
+    EXPECT_EQ(fileBytes(w.movie), QByteArray("old movie"));
+
+    // A failure mid-run: the error under 18672, the old file.
+    renderer.rendered.clear();
+    renderer.failAt = 3;
+    w.sheet.SetMovieHooks(&renderer, nullptr);
+    EXPECT_FALSE(w.sheet.SaveMovie(w.movie, 0));
+    const QString errors = theErrDlg.TakeAllMessages();
+    EXPECT_TRUE(errors.contains(QStringLiteral("render failed"))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(LoadStringToWstr(18672)));
+    EXPECT_EQ(renderer.rendered, (std::vector<std::int32_t>{0, 3}));
+    EXPECT_EQ(fileBytes(w.movie), QByteArray("old movie"));
+
+    // A finished run replaces it: samples at the changes and the end.
+    renderer.rendered.clear();
+    renderer.failAt = -1;
+    EXPECT_TRUE(w.sheet.SaveMovie(w.movie, 0));
+    EXPECT_EQ(renderer.rendered, (std::vector<std::int32_t>{0, 3, 6}));
+    EXPECT_NE(fileBytes(w.movie).left(4), QByteArray("old "));
+    w.sheet.SetMovieHooks(nullptr, nullptr);
+}
