@@ -183,6 +183,7 @@ bool CPropertySheet::build()
     QPushButton* apply = box->addButton(QStringLiteral("適用(&A)"), QDialogButtonBox::ApplyRole);
     for (QPushButton* b : {ok, cancel, apply})
         b->setAutoDefault(false);
+    apply->setVisible(!(m_psh.dwFlags & PSH_NOAPPLYNOW));
     QObject::connect(ok, &QPushButton::clicked, d, [this] { PressButton(PSBTN_OK); });
     QObject::connect(cancel, &QPushButton::clicked, d, [this] { PressButton(PSBTN_CANCEL); });
     QObject::connect(apply, &QPushButton::clicked, d, [this] { PressButton(PSBTN_APPLYNOW); });
@@ -378,7 +379,7 @@ bool CPropertySheet::PressButton(int button)
             return false;
         EndModalLoop(IDOK);
         return true;
-    case PSBTN_APPLYNOW: return !wizard_ && applyShownPages();
+    case PSBTN_APPLYNOW: return !wizard_ && !(m_psh.dwFlags & PSH_NOAPPLYNOW) && applyShownPages();
     case PSBTN_CANCEL: cancel(); return true;
     default: return false;
     }
