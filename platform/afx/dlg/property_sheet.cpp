@@ -90,6 +90,10 @@ CPropertySheet::CPropertySheet(const QString& caption, CWnd* parent, int selectP
 
 CPropertySheet::~CPropertySheet()
 {
+    // The tab widget outlives this object until its window is deleted, and
+    // the pages' windows leaving it then change its current tab.
+    if (tabs_)
+        QObject::disconnect(tabs_, nullptr, nullptr, nullptr);
     if (m_hWnd != nullHwnd)
         DestroyWindow();
 }

@@ -117,6 +117,6 @@ private:
     std::vector<CPropertyPage*> pages_;
     std::vector<bool> shown_;
     SheetRules::WizardButtons buttons_ = SheetRules::WizardButtons::of(SheetRules::PSWIZB_BACK | SheetRules::PSWIZB_NEXT);
-    QTabWidget* tabs_ = nullptr;
+    QPointer<QTabWidget> tabs_;
     bool switching_ = false;
 };
