@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QDialog>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -96,11 +97,17 @@ bool BuildOptionDlg::OnInitDialog()
     }
     settingsList->SetExtendedStyle(settingsList->GetExtendedStyle() | 0x10020);
     cellList->SetExtendedStyle(cellList->GetExtendedStyle() | 0x10024);
-    const int width = settingsList->view()->viewport()->width();
+    // The views are not laid out yet: their client width is the control's
+    // less the frame.
+    const auto clientWidth = [](ListCtrl& list) {
+        const auto* frame = qobject_cast<const QFrame*>(list.view());
+        return list.widget()->width() - 2 * (frame ? frame->frameWidth() : 0);
+    };
+    const int width = clientWidth(*settingsList);
     settingsList->InsertColumn(0, LoadStringToWstr(13312), 0, width / 2);
     settingsList->InsertColumn(1, LoadStringToWstr(13313), 0);
     const int scroll = cellList->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    cellList->InsertColumn(0, LoadStringToWstr(13314), 0, cellList->view()->viewport()->width() - scroll);
+    cellList->InsertColumn(0, LoadStringToWstr(13314), 0, clientWidth(*cellList) - scroll);
     RefreshAll({});
     return true;
 }
