@@ -273,11 +273,7 @@ void PropPageBuild2::Refresh()
             spin->SetRange32(spins[i].second->minimum(), spins[i].second->maximum());
             spin->SetAccel(accel);
         }
-    const CompletionVisibility v = CompletionVisibility::of(values);
-    check(idRadioB, v.methods[0]);
-    check(idRadioA, v.methods[1]);
-    check(idRadioC, v.methods[2]);
-    check(idRadioD, v.methods[3]);
+    checkMethods();
     number(idNumB, s.paint2LineLocation());
     setBar(idBar0, s.paint2LineLocation(), values.location);
     setNumber(idNumB, values.location);
@@ -288,8 +284,6 @@ void PropPageBuild2::Refresh()
     setNumber(idNumA, values.slimWidth);
     if (auto* c = item<CComboBox>(idComboB))
         c->SetCurSel(values.slimScale);
-    check(idRadioE, values.slimPass == 0);
-    check(idRadioF, values.slimPass != 0);
     check(idCheckB, values.corner);
     number(idNumC, s.paintCornerDegree());
     number(idNumD, s.paintCornerFlag());
@@ -324,6 +318,13 @@ void PropPageBuild2::Clicked(UINT id)
     case idCheckB: values.corner = !values.corner; break;
     default: return;
     }
+    checkMethods();
+    applyVisibility();
+}
+
+// The method radios and the two thinning passes, from the record.
+void PropPageBuild2::checkMethods()
+{
     const CompletionVisibility v = CompletionVisibility::of(values);
     check(idRadioB, v.methods[0]);
     check(idRadioA, v.methods[1]);
@@ -331,7 +332,6 @@ void PropPageBuild2::Clicked(UINT id)
     check(idRadioD, v.methods[3]);
     check(idRadioE, values.slimPass == 0);
     check(idRadioF, values.slimPass != 0);
-    applyVisibility();
 }
 
 bool PropPageBuild2::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -94,6 +94,7 @@ protected:
 
 private:
     void applyVisibility();
+    void checkMethods();
 };
 
 class PropPageBuild3 : public PropPageBuildBase {

@@ -6,38 +6,22 @@
 #include "afx/app/winapp.h"
 #include "afx/wnd/wnd.h"
 #include "dialog/build/cut_fixture.h"
+#include "dialog/build/modal_steps.h"
 #include "pane/dockable/build/build_data.h"
 
-#include <QApplication>
 #include <QDialog>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <set>
 
 using namespace Kestrova;
 using BuildTest::CutFixture;
+using BuildTest::grab;
+using BuildTest::runModal;
 
 namespace {
-
-std::intptr_t runModal(CDialog& dlg, std::vector<std::function<void()>> steps)
-{
-    std::size_t next = 0;
-    QTimer driver;
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        if (next < steps.size())
-            steps[next++]();
-        else
-            dlg.EndModalLoop(-2);
-    });
-    driver.start(10);
-    return dlg.DoModal();
-}
 
 int rowOf(ListCtrl& list, const QString& first)
 {
@@ -172,15 +156,7 @@ TEST(BuildOptionDlg, RowsButtonsNamesAndCells)
         EXPECT_EQ(boxes.texts.back(), QStringLiteral("Build_copy1.R2.ini を削除しても良いですか？"));
         EXPECT_FALSE(f.exists(QStringLiteral("Build_copy1.R2.ini")));
         EXPECT_TRUE(fos::is_regular(f.root() / "data/Trash/files/Build_copy1.R2.ini"));
-        const QImage image = d.widget()->grab().toImage();
-        const QString out = QDir::temp().filePath(QStringLiteral("celvane-build-grabs"));
-        QDir().mkpath(out);
-        EXPECT_TRUE(image.save(out + QStringLiteral("/build-option-dialog.png")));
-        std::set<QRgb> colours;
-        for (int y = 0; y < image.height(); y += 3)
-            for (int x = 0; x < image.width(); x += 3)
-                colours.insert(image.pixel(x, y));
-        EXPECT_GT(colours.size(), 5u);
+        grab(d, QStringLiteral("build-option-dialog.png"));
         // The close box keeps what was created.
         d.dialog()->reject();
     }});
@@ -223,11 +199,7 @@ TEST(BuildPanelData, OpenOptionDialogReloadsAndSelectsTheSameFile)
     const int b = int(std::find(data.settingsPaths().begin(), data.settingsPaths().end(), f.file(QStringLiteral("Build_b.ini"))) -
                       data.settingsPaths().begin());
     ASSERT_TRUE(data.SelectSettings(b));
-    QTimer::singleShot(50, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dlg = dynamic_cast<BuildOptionDlg*>(CWnd::FromWidget(w)); dlg && w->isVisible())
-                dlg->OnCancel();
-    });
+    BuildTest::whenShown<BuildOptionDlg>([](BuildOptionDlg& dlg) { dlg.OnCancel(); });
     EXPECT_TRUE(data.OpenOptionDialog());
     EXPECT_EQ(data.sectionPath(), f.file(QStringLiteral("Build_b.ini")));
 }

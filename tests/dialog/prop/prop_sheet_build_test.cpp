@@ -6,51 +6,22 @@
 #include "afx/app/winapp.h"
 #include "dialog/build/build_options.h"
 #include "dialog/build/cut_fixture.h"
+#include "dialog/build/modal_steps.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <set>
 
 using namespace Kestrova;
 using namespace Kestrova::Property;
 using BuildTest::CutFixture;
+using BuildTest::grab;
+using BuildTest::runModal;
 
 namespace {
-
-std::intptr_t runModal(CPropertySheet& sheet, std::vector<std::function<void()>> steps)
-{
-    std::size_t next = 0;
-    QTimer driver;
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        if (next < steps.size())
-            steps[next++]();
-        else
-            sheet.EndModalLoop(-2);
-    });
-    driver.start(10);
-    return sheet.DoModal();
-}
-
-void grab(CWnd& w, const QString& name)
-{
-    const QString out = QDir::temp().filePath(QStringLiteral("celvane-build-grabs"));
-    QDir().mkpath(out);
-    const QImage image = w.widget()->grab().toImage();
-    std::set<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 3)
-        for (int x = 0; x < image.width(); x += 3)
-            colours.insert(image.pixel(x, y));
-    EXPECT_GT(colours.size(), 5u) << name.toStdString();
-    EXPECT_TRUE(image.save(out + u'/' + name));
-}
 
 bool shown(CDialog& page, UINT id) { return page.GetDlgItem(id) && page.GetDlgItem(id)->widget()->isVisibleTo(page.widget()); }
 bool enabled(CDialog& page, UINT id) { return page.GetDlgItem(id)->IsWindowEnabled(); }
@@ -230,11 +201,7 @@ TEST(PropSheetBuild, EditSettingsOfAnOlderTakeSavesNothing)
     options.Load();
     ASSERT_EQ(options.latestTake(), 1u);
     EXPECT_FALSE(options.EditSettings(f.file(QStringLiteral("Build_nothing.ini"))));
-    QTimer::singleShot(50, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromWidget(w)); sheet && w->isVisible())
-                sheet->PressButton(PSBTN_OK);
-    });
+    BuildTest::whenShown<CPropertySheet>([](CPropertySheet& sheet) { sheet.PressButton(PSBTN_OK); });
     EXPECT_FALSE(options.EditSettings(f.file(QStringLiteral("Build.ini"))));
     EXPECT_EQ(f.read(QStringLiteral("Build.ini")).holeMax().get(), 9);
 }
