@@ -4,12 +4,14 @@
 // beside filling a QTreeWidget with the same rows; a full refresh of the
 // sheet's page 2 beside setting the same controls directly.
 #include "bench_cut.h"
+#include "afx/app/winapp.h"
 #include "dialog/build/build_option_dlg.h"
 #include "dialog/prop/prop_sheet_build.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace Kestrova;

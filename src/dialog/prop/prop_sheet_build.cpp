@@ -128,12 +128,13 @@ void PropPageBuildBase::number(UINT id, const DataMinMaxT<int>& item)
     auto* edit = this->item<CEdit>(id);
     if (!edit)
         return;
+    // Once per field: a new range makes a new validator. The field takes
+    // what the validator lets through; the page clamps.
     auto& field = numbers_[id];
-    if (!field) {
-        field = std::make_unique<NumberEdit>();
-        field->attach(edit);
-    }
-    // The field takes what the validator lets through; the page clamps.
+    if (field)
+        return;
+    field = std::make_unique<NumberEdit>();
+    field->attach(edit);
     field->setIntegerRange(std::min(0, item.minimum()), std::max<long long>(item.maximum(), 999999));
     limits_[id] = {item.minimum(), item.maximum()};
 }
