@@ -12,8 +12,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QSlider>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -109,6 +117,17 @@ void CEdit::SetSel(int start, int end)
         edit()->setSelection(start, end - start);
 }
 void CEdit::SetReadOnly(bool readOnly) { edit()->setReadOnly(readOnly); }
+
+void CEdit::ShowBalloonTip(const QString& title, const QString& text, int icon)
+{
+    balloon_ = {title, text, icon};
+    ++balloons_;
+    static const char* const marks[] = {"", "\u2139 ", "\u26A0 ", "\u26D4 "};
+    const QString mark = QString::fromUtf8(marks[std::clamp(icon, 0, 3)]);
+    const QString html = QStringLiteral("<b>%1%2</b><br>%3")
+                             .arg(mark, title.toHtmlEscaped(), text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
+    QToolTip::showText(edit()->mapToGlobal(QPoint(edit()->width() / 2, edit()->height())), html, edit());
+}
 
 std::unique_ptr<CStatic> CStatic::make(const QString& text, CWnd* parent, UINT id)
 {
@@ -234,6 +253,119 @@ void CSliderCtrl::ClearSel(bool)
     slider()->setToolTip(QString());
 }
 
+std::unique_ptr<CScrollBar> CScrollBar::make(CWnd* parent, UINT id, bool vertical)
+{
+    auto* bar = new QScrollBar(vertical ? Qt::Vertical : Qt::Horizontal);
+    auto control = created<CScrollBar>(bar, parent, id);
+    control->vertical_ = vertical;
+    CScrollBar* self = control.get();
+    const auto send = [self](UINT code, int pos) {
+        if (CWnd* p = self->GetParent())
+            p->deliver(self->vertical_ ? WM_VSCROLL : WM_HSCROLL, WPARAM(code | (UINT(pos & 0xFFFF) << 16)),
+                       LPARAM(self->m_hWnd), nullptr);
+    };
+    // Qt moves the bar before the signal and takes the position again after
+    // it, so the parent's SetScrollPos inside the message is what stays.
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar, send](int action) {
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: send(SB_LINELEFT, 0); break;
+        case QAbstractSlider::SliderSingleStepAdd: send(SB_LINERIGHT, 0); break;
+        case QAbstractSlider::SliderPageStepSub: send(SB_PAGELEFT, 0); break;
+        case QAbstractSlider::SliderPageStepAdd: send(SB_PAGERIGHT, 0); break;
+        case QAbstractSlider::SliderToMinimum: send(SB_LEFT, 0); break;
+        case QAbstractSlider::SliderToMaximum: send(SB_RIGHT, 0); break;
+        case QAbstractSlider::SliderMove: send(SB_THUMBTRACK, bar->sliderPosition()); break;
+        default: return;
+        }
+        if (action != QAbstractSlider::SliderMove)
+            send(SB_ENDSCROLL, 0);
+    });
+    QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [bar, send] {
+        send(SB_THUMBPOSITION, bar->sliderPosition());
+        send(SB_ENDSCROLL, 0);
+    });
+    return control;
+}
+
+QScrollBar* CScrollBar::scrollBar() const { return qobject_cast<QScrollBar*>(widget()); }
+void CScrollBar::SetScrollRange(int minimum, int maximum, bool)
+{
+    scrollBar()->setRange(minimum, std::max(minimum, maximum));
+}
+void CScrollBar::GetScrollRange(int* minimum, int* maximum) const
+{
+    if (minimum)
+        *minimum = scrollBar()->minimum();
+    if (maximum)
+        *maximum = scrollBar()->maximum();
+}
+int CScrollBar::SetScrollPos(int pos, bool)
+{
+    const int old = scrollBar()->sliderPosition();
+    scrollBar()->setSliderPosition(pos);
+    scrollBar()->setValue(pos);
+    return old;
+}
+int CScrollBar::GetScrollPos() const { return scrollBar()->sliderPosition(); }
+
+int SpinStepAfter(const std::vector<UDACCEL>& accel, long long elapsedMs)
+{
+    int step = accel.empty() ? 1 : int(accel.front().nInc);
+    for (const UDACCEL& a : accel)
+        if (elapsedMs >= (long long)a.nSec * 1000)
+            step = int(a.nInc);
+    return step;
+}
+
+std::unique_ptr<CSpinButtonCtrl> CSpinButtonCtrl::make(CWnd* parent, UINT id)
+{
+    auto* frame = new QWidget;
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto control = created<CSpinButtonCtrl>(frame, parent, id);
+    CSpinButtonCtrl* self = control.get();
+    for (const int direction : {1, -1}) {
+        auto* b = new QToolButton(frame);
+        b->setArrowType(direction > 0 ? Qt::UpArrow : Qt::DownArrow);
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        layout->addWidget(b);
+        // The acceleration counts from the press; repeats step further.
+        auto* held = new QElapsedTimer;
+        QObject::connect(b, &QObject::destroyed, [held] { delete held; });
+        QObject::connect(b, &QAbstractButton::pressed, b, [held] { held->start(); });
+        QObject::connect(b, &QAbstractButton::clicked, b,
+                         [self, held, direction] { self->step(direction, held->isValid() ? held->elapsed() : 0); });
+    }
+    return control;
+}
+
+void CSpinButtonCtrl::SetRange32(int low, int high)
+{
+    low_ = low;
+    high_ = high;
+}
+
+void CSpinButtonCtrl::GetRange32(int& low, int& high) const
+{
+    low = low_;
+    high = high_;
+}
+
+void CSpinButtonCtrl::step(int direction, long long elapsedMs)
+{
+    if (!buddy_ || !buddy_->edit() || !IsWindowEnabled())
+        return;
+    bool ok = false;
+    const long long now = buddy_->edit()->text().trimmed().toLongLong(&ok);
+    const long long lo = std::min(low_, high_), hi = std::max(low_, high_);
+    const long long next = std::clamp(ok ? now + direction * SpinStepAfter(accel_, elapsedMs) : lo, lo, hi);
+    buddy_->edit()->setText(QString::number(next));
+    notifyParent(buddy_, EN_CHANGE);
+}
+
 std::unique_ptr<CWnd> makeControl(const QString& kind, const QString& text, unsigned style, CWnd* parent, UINT id)
 {
     const QString k = kind.toUpper();
@@ -318,5 +450,9 @@ std::unique_ptr<CWnd> makeControl(const QString& kind, const QString& text, unsi
         return CListBox::make(parent, id);
     if (k == u"SLIDER")
         return CSliderCtrl::make(parent, id, (style & 0x2) != 0);
+    if (k == u"SCROLLBAR")
+        return CScrollBar::make(parent, id, (style & 0x1) != 0);
+    if (k == u"UPDOWN")
+        return CSpinButtonCtrl::make(parent, id);
     return nullptr;
 }

@@ -2,10 +2,13 @@
 // CButton (QPushButton, or QCheckBox / QRadioButton for check and radio
 // styles), CEdit (QLineEdit), CStatic (QLabel), CComboBox (QComboBox),
 // CListBox (QListWidget), CSliderCtrl (QSlider with a selection range of
-// its own). Each sends its notifications to its parent as WM_COMMAND
+// its own), CScrollBar (QScrollBar), CSpinButtonCtrl (two arrow buttons
+// that step the number of their buddy edit). Each sends its notifications to its parent as WM_COMMAND
 // (code << 16 | id): BN_CLICKED, EN_CHANGE, CBN_SELCHANGE, LBN_SELCHANGE;
 // a slider sends WM_HSCROLL or WM_VSCROLL (SB_THUMBPOSITION | position << 16,
-// lParam its handle).
+// lParam its handle); a scroll bar sends WM_HSCROLL or WM_VSCROLL with the
+// SB_ code of each move (the position in the high word for the thumb), an
+// up-down control EN_CHANGE of its buddy after writing the buddy's text.
 // makeControl builds a control of a dialog template's kind.
 #pragma once
 
@@ -14,6 +17,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QAbstractButton;
 class QComboBox;
@@ -21,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QListWidget;
+class QScrollBar;
 class QSlider;
 
 enum : UINT { WM_HSCROLL = 0x0114, WM_VSCROLL = 0x0115 };
@@ -29,7 +34,15 @@ enum : UINT {
     EN_CHANGE = 0x0300,
     CBN_SELCHANGE = 1,
     LBN_SELCHANGE = 1,
+    SB_LINELEFT = 0,
+    SB_LINERIGHT = 1,
+    SB_PAGELEFT = 2,
+    SB_PAGERIGHT = 3,
     SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5,
+    SB_LEFT = 6,
+    SB_RIGHT = 7,
+    SB_ENDSCROLL = 8,
 };
 enum : int { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2, CB_ERR = -1, LB_ERR = -1 };
 
@@ -53,7 +66,21 @@ public:
     void SetLimitText(int limit);
     void SetSel(int start, int end);
     void SetReadOnly(bool readOnly = true);
+    // EM_SHOWBALLOONTIP: a tool tip at the edit with a title and an icon
+    // (TTI_ERROR a red mark); the last one shown is kept for its callers.
+    struct Balloon {
+        QString title, text;
+        int icon = 0;
+    };
+    void ShowBalloonTip(const QString& title, const QString& text, int icon);
+    const Balloon& lastBalloon() const { return balloon_; }
+    int balloonCount() const { return balloons_; }
+
+private:
+    Balloon balloon_;
+    int balloons_ = 0;
 };
+enum : int { TTI_NONE = 0, TTI_INFO = 1, TTI_WARNING = 2, TTI_ERROR = 3 };
 
 // A multi-line edit (a template EDIT with ES_MULTILINE, 0x4), on
 // QPlainTextEdit: text of several lines, scrolled inside the control.
@@ -121,7 +148,51 @@ private:
     int selStart_ = 0, selEnd_ = 0;
 };
 
+// A scroll bar whose moves its parent decides: each move is sent as
+// WM_HSCROLL (WM_VSCROLL when vertical), and the parent sets the position.
+class CScrollBar : public CWnd {
+public:
+    static std::unique_ptr<CScrollBar> make(CWnd* parent, UINT id, bool vertical = false);
+    QScrollBar* scrollBar() const;
+    void SetScrollRange(int minimum, int maximum, bool redraw = true);
+    void GetScrollRange(int* minimum, int* maximum) const;
+    int SetScrollPos(int pos, bool redraw = true); // answers the old position
+    int GetScrollPos() const;
+
+private:
+    bool vertical_ = false;
+};
+
+// The step of an up-down control held down for elapsedMs: the step of the
+// last entry whose seconds have passed (the first entry's seconds are 0).
+struct UDACCEL {
+    UINT nSec;
+    UINT nInc;
+};
+int SpinStepAfter(const std::vector<UDACCEL>& accel, long long elapsedMs);
+
+// An up-down control on its buddy edit: each press (and each repeat while
+// held) steps the buddy's number by the acceleration's step, within the
+// range, writes it as text and tells the parent EN_CHANGE of the buddy.
+class CSpinButtonCtrl : public CWnd {
+public:
+    static std::unique_ptr<CSpinButtonCtrl> make(CWnd* parent, UINT id);
+    void SetBuddy(CEdit* buddy) { buddy_ = buddy; }
+    CEdit* GetBuddy() const { return buddy_; }
+    void SetRange32(int low, int high);
+    void GetRange32(int& low, int& high) const;
+    void SetAccel(std::vector<UDACCEL> accel) { accel_ = std::move(accel); }
+    const std::vector<UDACCEL>& GetAccel() const { return accel_; }
+    // One step up (direction 1) or down (-1) after being held elapsedMs.
+    void step(int direction, long long elapsedMs);
+
+private:
+    CEdit* buddy_ = nullptr;
+    int low_ = 0, high_ = 100;
+    std::vector<UDACCEL> accel_{{0, 1}};
+};
+
 // A control of a template kind ("BUTTON", "DEFPUSHBUTTON", "CHECKBOX",
 // "RADIOBUTTON", "GROUPBOX", "EDIT", "STATIC", "COMBOBOX", "LISTBOX",
-// "SLIDER"); nullptr for a kind the layer does not know.
+// "SLIDER", "SCROLLBAR" (0x1 vertical), "UPDOWN"); nullptr for a kind the layer does not know.
 std::unique_ptr<CWnd> makeControl(const QString& kind, const QString& text, unsigned style, CWnd* parent, UINT id);

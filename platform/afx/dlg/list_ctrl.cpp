@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
+#include <QKeyEvent>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -133,6 +134,34 @@ std::unique_ptr<CListCtrl> CListCtrl::make(CWnd* parent, UINT id, UINT view)
     return list;
 }
 
+// Key presses on a view reach the list's parent as LVN_KEYDOWN before the
+// view moves its selection.
+class ListKeyNotifier : public QObject {
+public:
+    ListKeyNotifier(CListCtrl& list, QObject* parent) : QObject(parent), list_(list) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            NMLVKEYDOWN info;
+            info.hdr = {list_.m_hWnd, list_.GetDlgCtrlID(), LVN_KEYDOWN};
+            info.wVKey = std::uint16_t(static_cast<QKeyEvent*>(event)->key() & 0xFFFF);
+            if (CWnd* parent = list_.GetParent())
+                parent->deliver(WM_NOTIFY, list_.GetDlgCtrlID(), LPARAM(&info.hdr), nullptr);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    CListCtrl& list_;
+};
+
+void CListCtrl::notifyPlain(UINT code)
+{
+    NMHDR hdr{m_hWnd, GetDlgCtrlID(), code};
+    if (CWnd* parent = GetParent())
+        parent->deliver(WM_NOTIFY, GetDlgCtrlID(), LPARAM(&hdr), nullptr);
+}
+
 bool CListCtrl::Create(CWnd* parent, UINT id, UINT view)
 {
     auto* stack = new QStackedWidget(parent && parent->widget() ? parent->widget() : nullptr);
@@ -160,6 +189,9 @@ bool CListCtrl::Create(CWnd* parent, UINT id, UINT view)
                          [self] { AfxCallGuardedVoid(QStringLiteral("list selection"), [&] { self->onViewSelection(); }); });
         QObject::connect(v->selectionModel(), &QItemSelectionModel::currentChanged, v,
                          [self] { AfxCallGuardedVoid(QStringLiteral("list caret"), [&] { self->onViewSelection(); }); });
+        QObject::connect(v, &QAbstractItemView::clicked, v, [self] { self->notifyPlain(NM_CLICK); });
+        QObject::connect(v, &QAbstractItemView::doubleClicked, v, [self] { self->notifyPlain(NM_DBLCLK); });
+        v->installEventFilter(new ListKeyNotifier(*self, v));
     }
     QObject::connect(tree, &QTreeWidget::itemChanged, tree, [self](QTreeWidgetItem* item, int column) {
         if (!self->syncing_ && column == 0)

@@ -6,13 +6,15 @@
 // 0x2000, is the check), the caret apart from the selection, sorting with
 // the class library's callback. Label editing sends LVN_BEGINLABELEDIT and
 // LVN_ENDLABELEDIT to the parent (an answer of 0 to the end refuses the
-// new text); a custom-draw callback paints items after the view's own.
+// new text); a click, a double click and a key press on the view send
+// NM_CLICK, NM_DBLCLK and LVN_KEYDOWN (an NMHDR); a custom-draw callback paints items after the view's own.
 #pragma once
 
 #include "afx/wnd/wnd.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -36,7 +38,10 @@ enum : UINT {
     LV_VIEW_TILE = 4,
     LVS_EX_CHECKBOXES = 0x0004,
     LVS_EX_DOUBLEBUFFER = 0x00010000,
+    NM_CLICK = UINT(-2),
+    NM_DBLCLK = UINT(-3),
     LVN_ITEMCHANGED = UINT(-101),
+    LVN_KEYDOWN = UINT(-155),
     LVN_BEGINLABELEDIT = UINT(-175),
     LVN_ENDLABELEDIT = UINT(-176),
 };
@@ -54,6 +59,11 @@ struct LVITEM {
 struct NMLVDISPINFO {
     NMHDR hdr;
     LVITEM item; // text: null-like (empty with mask 0) when editing was cancelled
+};
+struct NMLVKEYDOWN {
+    NMHDR hdr;
+    std::uint16_t wVKey = 0;
+    UINT flags = 0;
 };
 struct NMLISTVIEW {
     NMHDR hdr;
@@ -152,6 +162,7 @@ private:
     void syncSelectionToView();
     void onViewSelection();
     void notify(UINT code, int index, UINT oldState, UINT newState);
+    void notifyPlain(UINT code);
 
     ListItems items_;
     std::vector<QString> headings_;
@@ -160,4 +171,5 @@ private:
     CustomDraw customDraw_;
     bool syncing_ = false;
     friend class ListCtrlDelegate;
+    friend class ListKeyNotifier;
 };

@@ -90,6 +90,10 @@ CPropertySheet::CPropertySheet(const QString& caption, CWnd* parent, int selectP
 
 CPropertySheet::~CPropertySheet()
 {
+    // The tab widget outlives this object until its window is deleted, and
+    // the pages' windows leaving it then change its current tab.
+    if (tabs_)
+        QObject::disconnect(tabs_, nullptr, nullptr, nullptr);
     if (m_hWnd != nullHwnd)
         DestroyWindow();
 }
@@ -183,6 +187,7 @@ bool CPropertySheet::build()
     QPushButton* apply = box->addButton(QStringLiteral("適用(&A)"), QDialogButtonBox::ApplyRole);
     for (QPushButton* b : {ok, cancel, apply})
         b->setAutoDefault(false);
+    apply->setVisible(!(m_psh.dwFlags & PSH_NOAPPLYNOW));
     QObject::connect(ok, &QPushButton::clicked, d, [this] { PressButton(PSBTN_OK); });
     QObject::connect(cancel, &QPushButton::clicked, d, [this] { PressButton(PSBTN_CANCEL); });
     QObject::connect(apply, &QPushButton::clicked, d, [this] { PressButton(PSBTN_APPLYNOW); });
@@ -378,7 +383,7 @@ bool CPropertySheet::PressButton(int button)
             return false;
         EndModalLoop(IDOK);
         return true;
-    case PSBTN_APPLYNOW: return !wizard_ && applyShownPages();
+    case PSBTN_APPLYNOW: return !wizard_ && !(m_psh.dwFlags & PSH_NOAPPLYNOW) && applyShownPages();
     case PSBTN_CANCEL: cancel(); return true;
     default: return false;
     }

@@ -9,7 +9,7 @@
 // Apply first take every shown page's data with its checks and apply the
 // pages (OnApply, in order, stopping at a refusal) only when all passed;
 // pages never shown are neither checked nor applied. Cancel asks the active
-// page (OnQueryCancel). Wizard buttons follow PSM_SETWIZBUTTONS (1136;
+// page (OnQueryCancel); PSH_NOAPPLYNOW leaves Apply out. Wizard buttons follow PSM_SETWIZBUTTONS (1136;
 // SetWizardButtons posts it).
 #pragma once
 
@@ -22,7 +22,7 @@ class QTabWidget;
 class QWizard;
 class CPropertySheet;
 
-enum : UINT { PSM_SETWIZBUTTONS = 1136 };
+enum : UINT { PSM_SETWIZBUTTONS = 1136, PSH_NOAPPLYNOW = 0x0080 };
 enum : int { ID_WIZBACK = 12323, ID_WIZNEXT = 12324, ID_WIZFINISH = 12325, ID_APPLY_NOW = 0x3021 };
 enum : int { PSBTN_BACK = 0, PSBTN_NEXT = 1, PSBTN_FINISH = 2, PSBTN_OK = 3, PSBTN_APPLYNOW = 4, PSBTN_CANCEL = 5 };
 
@@ -84,6 +84,11 @@ public:
     SheetRules::WizardButtons wizardButtons() const { return buttons_; }
     QWizard* wizard() const;
 
+    // The header's flags; PSH_NOAPPLYNOW leaves the Apply button out.
+    struct Header {
+        UINT dwFlags = 0;
+    } m_psh;
+
     const MessageMap* GetMessageMap() const override;
     static const MessageMap* GetThisMessageMap();
 
@@ -112,6 +117,6 @@ private:
     std::vector<CPropertyPage*> pages_;
     std::vector<bool> shown_;
     SheetRules::WizardButtons buttons_ = SheetRules::WizardButtons::of(SheetRules::PSWIZB_BACK | SheetRules::PSWIZB_NEXT);
-    QTabWidget* tabs_ = nullptr;
+    QPointer<QTabWidget> tabs_;
     bool switching_ = false;
 };

@@ -6,6 +6,7 @@
 #include "common/product/product.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
+#include "dialog/prop/prop_sheet_build.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -292,6 +293,24 @@ bool BuildOptions::SetTargets(const FolderSet& targets, const fos::wpath_class& 
 fos::wpath_class BuildOptions::DefaultPathOf(std::size_t take) const
 {
     return cut_->dir() / fos::wpath_class(MakeBuildFileNames().at(take));
+}
+
+bool BuildOptions::EditSettings(const fos::wpath_class& path)
+{
+    bool ok = false;
+    guarded(__LINE__, [&] {
+        const bool editable = TakeOf(path) >= latestTake_;
+        BuildSection* section = FindSectionByName(path);
+        if (!section)
+            return;
+        const QString title = LoadStringToWstr(12288) + QStringLiteral(" - [ ") + path.leaf().str() + QStringLiteral(" ]");
+        Property::PropSheetBuild sheet(title, *section, &editable, nullptr);
+        if (sheet.DoModal() == IDOK && editable) {
+            Save(false);
+            ok = true;
+        }
+    });
+    return ok;
 }
 
 QString BuildOptions::DisplayName(const fos::wpath_class& path) const

@@ -82,6 +82,10 @@ public:
     // Moves a named file of the latest take to the trash (clearing its
     // read-only flag) and gives its targets back to the take's default.
     bool DeleteSettings(const fos::wpath_class& path);
+    // Runs the basic settings sheet on the section at path, read-only for
+    // a file of an older take; true when it ended with OK on an editable
+    // file, which is then saved. False without a section there.
+    bool EditSettings(const fos::wpath_class& path);
     // The name part of a named file: without "Build_" and its take suffix.
     QString DisplayName(const fos::wpath_class& path) const;
 

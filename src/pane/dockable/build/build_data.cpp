@@ -2,6 +2,8 @@
 
 #include "common/error/ladder.h"
 #include "common/strings/string_table.h"
+#include "afx/app/winapp.h"
+#include "dialog/build/build_option_dlg.h"
 #include "dialog/build/build_options.h"
 
 #include <algorithm>
@@ -75,6 +77,43 @@ void BuildPanelData::Reset()
     selectedIndex_ = -1;
     sectionPath_.clear();
     section_ = nullptr;
+}
+
+bool BuildPanelData::EditBasicSettings()
+{
+    if (!options_ || !options_->HasSelectedSettings()) {
+        history_.Clear();
+        return true;
+    }
+    const fos::wpath_class keep = sectionPath_;
+    if (!options_->EditSettings(keep))
+        return false;
+    reloadAfterEdit(keep);
+    return true;
+}
+
+bool BuildPanelData::OpenOptionDialog()
+{
+    if (!options_ || !options_->HasSelectedSettings()) {
+        history_.Clear();
+        return true;
+    }
+    const fos::wpath_class keep = sectionPath_;
+    {
+        CWinApp* app = AfxGetApp();
+        BuildOptionDlg dialog(*options_, app ? app->GetMainWnd() : nullptr);
+        dialog.DoModal();
+    }
+    reloadAfterEdit(keep);
+    return true;
+}
+
+// The basic settings leave the effect list alone, so the history stays
+// while its current step still matches.
+void BuildPanelData::reloadAfterEdit(const fos::wpath_class& keep)
+{
+    if (Reload(keep) && !MatchesCurrentSnapshot())
+        history_.Clear();
 }
 
 bool BuildPanelData::Reload(const fos::wpath_class& keep)

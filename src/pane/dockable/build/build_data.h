@@ -76,6 +76,13 @@ public:
               std::int32_t& colorGridIndex);
     bool Redo(Selection& layerSelection, Selection& colorSelection, std::int32_t& effectGridIndex,
               std::int32_t& colorGridIndex);
+    // The basic settings sheet on the selected file; false when it was
+    // cancelled or not editable. Without settings the history is cleared.
+    bool EditBasicSettings();
+    // The build option dialog over the main window; always true. Both
+    // reload afterwards and select the same file again.
+    bool OpenOptionDialog();
+
     // The current step holds the section's present effect list.
     bool MatchesCurrentSnapshot() const;
 
@@ -139,6 +146,7 @@ private:
             return false;
         return call(*section_);
     }
+    void reloadAfterEdit(const fos::wpath_class& keep);
     bool restore(const BuildSnapshot& step, Selection& layerSelection, Selection& colorSelection,
                  std::int32_t& effectGridIndex, std::int32_t& colorGridIndex);
 

@@ -244,3 +244,30 @@ TEST(WizardRules, TargetsAndButtonFlags)
     EXPECT_EQ(WizardButtons::of(5), (WizardButtons{true, false, false, true, true}));
     EXPECT_EQ(WizardButtons::of(8), (WizardButtons{false, false, false, true, false}));
 }
+
+TEST(PropertySheet, PagesLeavingTheTabsAfterTheSheetIsGoneCallNothing)
+{
+    AfxTest::ThreadScope scope;
+    Log log;
+    auto p0 = std::make_unique<Page>(0, log, 3000);
+    auto p1 = std::make_unique<Page>(1, log, 3001);
+    // On the heap, so that a call into the sheet after it is gone is a
+    // use after free the address sanitizer reports.
+    auto sheet = std::make_unique<CPropertySheet>(QStringLiteral("オプション"));
+    sheet->AddPage(p0.get());
+    sheet->AddPage(p1.get());
+    sheet->m_psh.dwFlags |= PSH_NOAPPLYNOW;
+    runModal(*sheet, {
+        [&] { ASSERT_TRUE(sheet->SetActivePage(1)); },
+        [&] {
+            EXPECT_FALSE(sheet->PressButton(PSBTN_APPLYNOW)); // no Apply button
+            EXPECT_TRUE(sheet->PressButton(PSBTN_OK));
+        },
+    });
+    sheet.reset();
+    // The pages' windows leave the tab widget while it is deleted later.
+    p0.reset();
+    p1.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(log.count("enter0"), 1);
+}

@@ -1,0 +1,68 @@
+// For the build settings dialogs' tests: a modal run driven by steps on the
+// event loop, and a grab to PNG that fails when it is blank.
+#pragma once
+
+#include "afx/wnd/wnd.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace BuildTest {
+
+// Runs one step per tick while window (a dialog or a sheet) is modal; a
+// run whose steps forgot to end it ends with -2.
+template <class Modal>
+std::intptr_t runModal(Modal& window, std::vector<std::function<void()>> steps)
+{
+    std::size_t next = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (next < steps.size())
+            steps[next++]();
+        else
+            window.EndModalLoop(-2);
+    });
+    driver.start(10);
+    return window.DoModal();
+}
+
+// Once a shown top-level window of type Window appears (the modal run a
+// call under test opens), act on it once; polls until then.
+template <class Window>
+void whenShown(std::function<void(Window&)> act)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* window = dynamic_cast<Window*>(CWnd::FromWidget(w)); window && w->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                act(*window);
+                return;
+            }
+    });
+    poll->start(10);
+}
+
+inline void grab(CWnd& window, const QString& name)
+{
+    const QString out = QDir::temp().filePath(QStringLiteral("celvane-build-grabs"));
+    QDir().mkpath(out);
+    const QImage image = window.widget()->grab().toImage();
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 5u) << name.toStdString();
+    EXPECT_TRUE(image.save(out + u'/' + name));
+}
+
+} // namespace BuildTest
