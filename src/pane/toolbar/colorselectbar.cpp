@@ -82,7 +82,9 @@ void ColorSelectBar::apply(const BarButtons& buttons)
                 b->action()->setVisible(r.visible);
             continue;
         }
-        b->m_nStyle = r.style;
+        // A check box keeps the check state its control set.
+        const unsigned kept = b->m_nStyle & TBBS_CHECKBOX ? b->m_nStyle & TBBS_CHECKED : 0u;
+        b->m_nStyle = (b->m_nStyle & TBBS_CHECKBOX ? r.style & ~unsigned(TBBS_CHECKED) : r.style) | kept;
         if (auto* m = dynamic_cast<CMFCToolBarMenuButton*>(b)) {
             menuCommands_[i] = r.command;
             if (m->IsMenuPaletteMode() != r.palette)
