@@ -38,8 +38,7 @@ void RecolorPicture(const std::uint8_t* picture, int w, int h, PictureWell& well
     }
 }
 
-ColorSelectBarPrivate::ColorSelectBarPrivate(Property::ToolOptionsSection& section,
-                                             const Property::_DataBool* palette)
+ColorSelectBarPrivate::ColorSelectBarPrivate(Property::ToolOptionsSection& section, const Property::_DataBool* palette)
     : section_(section), palette_(palette)
 {
 }
@@ -141,8 +140,8 @@ bool ColorSelectBarPrivate::DrawColorPictures(BarButtons& buttons, PictureWell& 
     drawn_ = colors;
     drawnWidth_ = w;
     drawnHeight_ = h;
-    const std::array<SIMD::Bgr24u, 4> paint{SIMD::Bgr24u(colors[0]), SIMD::Bgr24u(colors[1]),
-                                            SIMD::Bgr24u(colors[1]), SIMD::Bgr24u(colors[2])};
+    const std::array<SIMD::Bgr24u, 4> paint{SIMD::Bgr24u(colors[0]), SIMD::Bgr24u(colors[1]), SIMD::Bgr24u(colors[1]),
+                                            SIMD::Bgr24u(colors[2])};
     for (std::size_t i = 0; i < 4; ++i) {
         const int x0 = imageIndex_[i] * w;
         if (w <= 0 || h <= 0 || x0 + w > well.width || h > well.height) {
@@ -200,8 +199,7 @@ ColorButtonUpdate ColorSelectBarPrivate::UpdateFor(int command, int canvas, int 
         if (canvas == S::CanvasOther)
             return {true, true, false};
         return fail(626);
-    default:
-        return {false, false, false};
+    default: return {false, false, false};
     }
 }
 
@@ -241,8 +239,7 @@ ColorPick ColorSelectBarPrivate::OnColorCommand(int command)
             return ColorPick::Transparent;
         section_.setMode(S::ModeTransparent);
         return ColorPick::None;
-    default:
-        return ColorPick::None;
+    default: return ColorPick::None;
     }
 }
 

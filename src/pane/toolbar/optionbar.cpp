@@ -45,10 +45,11 @@ std::vector<ComboSpec> comboSpecs(const Property::ToolOptionsSection& section)
     };
     return {
         {ID_BRUSH_WIDTH, true, QStringLiteral("500 px"),
-         numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 20, 25, 30, 40, 50, 60, 70, 80, 100, 150, 200, 300, 400,
-                  500},
-                 "%d px")},
-        {ID_TRACE_PEN_WIDTH, true, QStringLiteral("20 px"), numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 20}, "%d px")},
+         numbers(
+             {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 20, 25, 30, 40, 50, 60, 70, 80, 100, 150, 200, 300, 400, 500},
+             "%d px")},
+        {ID_TRACE_PEN_WIDTH, true, QStringLiteral("20 px"),
+         numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 20}, "%d px")},
         {ID_PENCIL_DIAMETER, true, QStringLiteral("14.5 px"), diameters},
         {ID_PENCIL_BLUR, true, QString::number(section.pencilBlur.maximum()), blurs},
         {ID_CHANGE_COLOR_PIXELS, true, QStringLiteral("1000000 px"),
@@ -132,7 +133,8 @@ void OptionBar::InstallControls()
     };
     textButton(ID_PRESSURE, 5636, TBBS_CHECKBOX);
     textButton(ID_PASTE_END, 5645, TBBS_BUTTON);
-    if (QAction* a = GetButton(CommandToIndex(ID_PRESSURE)) ? GetButton(CommandToIndex(ID_PRESSURE))->action() : nullptr)
+    if (QAction* a =
+            GetButton(CommandToIndex(ID_PRESSURE)) ? GetButton(CommandToIndex(ID_PRESSURE))->action() : nullptr)
         a->setCheckable(true);
     // The tool pictures are lent to the tool button, never shown.
     BarButtons buttons = snapshot();

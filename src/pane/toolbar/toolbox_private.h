@@ -69,9 +69,8 @@ public:
 private:
     struct Refresh {
         int imageKind = -1;
-        bool undoShown = false, fileShown = false, selectionShown = false, pasteShown = false,
-             protectionShown = false, hasSelection = false, canPaste = false, hasSelectedColors = false,
-             composing = false;
+        bool undoShown = false, fileShown = false, selectionShown = false, pasteShown = false, protectionShown = false,
+             hasSelection = false, canPaste = false, hasSelectedColors = false, composing = false;
         int mode = -1, selectionOff = -1, maskMode = -1;
         bool operator==(const Refresh&) const = default;
     };

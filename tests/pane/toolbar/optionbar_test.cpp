@@ -87,8 +87,15 @@ TEST_F(OptionBarWidget, ControlsAndGroupsForPaintAndLineViews)
     o.penWidth.set(12);
     EXPECT_TRUE(bar.UpdateFromTool(nullptr, {}));
     EXPECT_FALSE(visible(9));
-    OptionBarView brush{.hasTool = true, .toolKind = 0x600000, .toolCommand = 32855, .isPenTool = true,
-                        .imageKind = 1, .penInput = true, .canCopy = true, .canPaste = true, .maskMode = 0};
+    OptionBarView brush{.hasTool = true,
+                        .toolKind = 0x600000,
+                        .toolCommand = 32855,
+                        .isPenTool = true,
+                        .imageKind = 1,
+                        .penInput = true,
+                        .canCopy = true,
+                        .canPaste = true,
+                        .maskMode = 0};
     EXPECT_TRUE(bar.UpdateFromTool(&brush, {}));
     EXPECT_FALSE(bar.UpdateFromTool(&brush, {})) << "unchanged";
     EXPECT_TRUE(visible(9));

@@ -457,8 +457,7 @@ TEST(OptionBar, PressureTogglesThePencilsOrThePensSetting)
     OptionBarPrivate bar(section);
     RecordedControls c;
     BarButtons buttons = optionBarButtons();
-    OptionBarView pen{.hasTool = true, .toolKind = 0x600000, .toolCommand = 32855, .isPenTool = true,
-                      .penInput = true};
+    OptionBarView pen{.hasTool = true, .toolKind = 0x600000, .toolCommand = 32855, .isPenTool = true, .penInput = true};
     bar.UpdateVisibility(buttons, c, &pen, {});
     EXPECT_TRUE(buttons.IsVisible(13));
     bar.OnPressure(c);
@@ -498,12 +497,8 @@ TEST(OptionBar, FollowsTheTool)
         std::vector<int> shown; // of 9 .. 24
     };
     const Case cases[] = {
-        {0x400000, 32854, {10}},
-        {0x600000, 32855, {9}},
-        {0x10000, 32861, {9}},
-        {0x100000, 32853, {11, 12}},
-        {0x20, 32857, {14, 15}},
-        {0x4000000, 32848, {19, 20, 21, 22, 23, 24}},
+        {0x400000, 32854, {10}},     {0x600000, 32855, {9}},  {0x10000, 32861, {9}},
+        {0x100000, 32853, {11, 12}}, {0x20, 32857, {14, 15}}, {0x4000000, 32848, {19, 20, 21, 22, 23, 24}},
         {0x10, 32856, {}},
     };
     section.changeColorMode.set(1);
@@ -545,8 +540,14 @@ TEST(OptionBar, GroupsByImageAndSwitches)
         return out;
     };
     // Paste mode on a line image: transparency and end, no material.
-    OptionBarView line{.hasTool = true, .toolKind = 0x10, .toolCommand = 32856, .imageKind = 0, .pasteMode = true,
-                       .canCopy = true, .canPaste = true, .maskMode = 0};
+    OptionBarView line{.hasTool = true,
+                       .toolKind = 0x10,
+                       .toolCommand = 32856,
+                       .imageKind = 0,
+                       .pasteMode = true,
+                       .canCopy = true,
+                       .canPaste = true,
+                       .maskMode = 0};
     bar.UpdateVisibility(buttons, c, nullptr, {});
     bar.UpdateVisibility(buttons, c, &line, {});
     EXPECT_EQ(shown({16, 17, 18}), (std::vector<int>{17, 18}));

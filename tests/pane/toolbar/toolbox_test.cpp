@@ -91,8 +91,8 @@ TEST_F(ToolBoxWidget, FollowsTheViewAndGrabs)
     EXPECT_TRUE(visible(60));
     EXPECT_FALSE(visible(61));
 
-    ToolBoxView paint{.imageKind = 1, .toolKind = 0x10, .hasSelectionRegion = true, .canPaste = true,
-                      .hasSelectedColors = true};
+    ToolBoxView paint{
+        .imageKind = 1, .toolKind = 0x10, .hasSelectionRegion = true, .canPaste = true, .hasSelectedColors = true};
     EXPECT_TRUE(box.UpdateFromTool(&paint, {}));
     EXPECT_FALSE(box.UpdateFromTool(&paint, {})) << "an unchanged refresh changes nothing";
     EXPECT_TRUE(visible(0));
