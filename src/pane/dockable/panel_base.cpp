@@ -300,6 +300,14 @@ bool PanelToolBar::LoadButtons(const IconDLL& icons)
 
 void PanelToolBar::OnDestroy()
 {
+    // The bar's widget may outlive this object (it is deleted later): its
+    // watch, which refers to this object, goes now.
+    if (QToolBar* bar = toolBar()) {
+        const QObjectList children = bar->children();
+        for (QObject* child : children)
+            if (dynamic_cast<PanelToolBarWatch*>(child))
+                delete child;
+    }
     ClearImages();
     ToolBarBase::OnDestroy();
 }

@@ -3,76 +3,23 @@
 // grabs of the bar.
 #include "pane/toolbar/optionbar.h"
 
-#include "common/os/system.h"
-#include "common/property/main.h"
-#include "frame_window/icon_dll.h"
-#include "frame_window/support/icon_bundles.h"
-#include "main/celvane_app.h"
-#include "platform/afx/support/afx_fixture.h"
+#include "pane/toolbar/bar_fixture.h"
 
-#include <QAction>
 #include <QComboBox>
-#include <QDir>
-#include <QTextEdit>
-#include <QToolBar>
-
-#include <gtest/gtest.h>
 
 namespace Kestrova {
 namespace {
 
 using S = Property::ToolOptionsSection;
 
-struct OptionBarWidget : ::testing::Test {
-    AfxTest::ThreadScope scope;
-    CFrameWnd* frame = new CFrameWnd;
-    Property::_DataBool palette{nullptr, QStringLiteral("palette"), true};
-    OptionBar bar{&palette};
-    S saved = Property::theProp.toolOptions;
-
+struct OptionBarWidget : BarFixture<OptionBar> {
     void SetUp() override
     {
-        OS::setDpiMul(1, 1);
-        TestIcons::listBundles({iconSizes[0]});
-        frame->LoadFrame(0);
-        frame->setClientWidget(new QTextEdit);
-        frame->widget()->resize(1440, 400);
-        frame->ActivateFrame();
-        ASSERT_TRUE(bar.Create(frame));
-        ASSERT_TRUE(bar.ApplyIconSizes(IconDLL(0)));
+        BarFixture::SetUp();
         bar.InstallControls();
         frame->widget()->show();
     }
-    void TearDown() override
-    {
-        bar.DestroyWindow();
-        frame->DestroyWindow();
-        auto& o = Property::theProp.toolOptions;
-        o.penWidth.set(saved.penWidth.get());
-        o.setCanvas(saved.canvas.get());
-        o.setMode(saved.mode.get());
-        o.pasteOpacity.set(saved.pasteOpacity.get());
-    }
-    bool visible(int index) const { return bar.GetButton(index)->action()->isVisible(); }
-    QImage grab(const char* name)
-    {
-        AfxTest::runFor(30);
-        const QImage image = bar.toolBar()->grab().toImage();
-        image.save(QDir(QStringLiteral(CELVANE_BIN_DIR)).filePath(QString::fromLatin1(name)));
-        return image;
-    }
 };
-
-int countUnlike(const QImage& image, QColor c)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor p = image.pixelColor(x, y);
-            n += std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) + std::abs(p.blue() - c.blue()) > 30;
-        }
-    return n;
-}
 
 TEST_F(OptionBarWidget, ControlsAndGroupsForPaintAndLineViews)
 {
@@ -102,7 +49,7 @@ TEST_F(OptionBarWidget, ControlsAndGroupsForPaintAndLineViews)
     EXPECT_TRUE(visible(13));
     EXPECT_EQ(bar.combo(ID_BRUSH_WIDTH)->comboBox()->currentText(), QStringLiteral("12 px"));
     const QImage paint = grab("optionbar_paint.png");
-    EXPECT_GT(countUnlike(paint, paint.pixelColor(0, 0)), 200) << "a blank grab";
+    EXPECT_TRUE(notBlank(paint));
 
     // A typed width goes to the section and comes back formatted.
     bar.combo(ID_BRUSH_WIDTH)->comboBox()->setEditText(QStringLiteral("37px"));
