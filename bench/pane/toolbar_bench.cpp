@@ -33,7 +33,7 @@ struct NoControls : OptionControls {
 
 BarButtons buttons(int count, int firstTool)
 {
-    std::vector<BarButton> b(std::size_t(count));
+    std::vector<BarButton> b(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         b[std::size_t(i)].command = 1000 + i;
         b[std::size_t(i)].image = i;
@@ -56,10 +56,16 @@ void BM_UnchangedUpdateFromTool(benchmark::State& state)
     BarButtons option = buttons(82, 62);
     OptionBarPrivate optionBar(section);
     NoControls controls;
-    const ToolBoxView boxView{.imageKind = 1, .toolKind = 0x600000, .hasSelectionRegion = true, .canPaste = true,
-                              .hasSelectedColors = true};
-    const OptionBarView optionView{.hasTool = true, .toolKind = 0x600000, .toolCommand = 32855, .isPenTool = true,
-                                   .penInput = true, .canCopy = true, .canPaste = true, .maskMode = 0};
+    const ToolBoxView boxView{
+        .imageKind = 1, .toolKind = 0x600000, .hasSelectionRegion = true, .canPaste = true, .hasSelectedColors = true};
+    const OptionBarView optionView{.hasTool = true,
+                                   .toolKind = 0x600000,
+                                   .toolCommand = 32855,
+                                   .isPenTool = true,
+                                   .penInput = true,
+                                   .canCopy = true,
+                                   .canPaste = true,
+                                   .maskMode = 0};
     for (int i = 0; i < 2; ++i) {
         toolBox.RepairMenuButtons(box, true);
         toolBox.ApplyTool(box, &boxView, {});

@@ -24,16 +24,24 @@ void RecolorPicture(const std::uint8_t* picture, int w, int h, PictureWell& well
                 break;
             }
     first = std::max(first, 0);
+    // The colour scaled by every alpha once, by the same float rule as a
+    // pixel would be: trunc(channel × (alpha / 255)).
+    std::array<std::array<std::uint8_t, 3>, 256> scaled;
+    for (int a = 0; a < 256; ++a) {
+        const float f = float(a) / 255.0f;
+        scaled[std::size_t(a)] = {std::uint8_t(float(color.blue()) * f), std::uint8_t(float(color.green()) * f),
+                                  std::uint8_t(float(color.red()) * f)};
+    }
     for (int y = first; y < h; ++y) {
         const std::uint8_t* src = picture + std::size_t(y) * std::size_t(w) * 4;
         std::uint8_t* dst = well.bits + y * well.stride + std::ptrdiff_t(x0) * 4;
         for (int x = 0; x < w; ++x, src += 4, dst += 4) {
             if (!IsColorKey(src, tolerance))
                 continue;
-            const float a = float(src[3]) / 255.0f;
-            dst[0] = std::uint8_t(float(color.blue()) * a);
-            dst[1] = std::uint8_t(float(color.green()) * a);
-            dst[2] = std::uint8_t(float(color.red()) * a);
+            const auto& c = scaled[src[3]];
+            dst[0] = c[0];
+            dst[1] = c[1];
+            dst[2] = c[2];
         }
     }
 }

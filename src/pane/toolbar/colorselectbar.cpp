@@ -222,7 +222,11 @@ bool ColorSelectBar::OnButtonPress(int index)
     return true;
 }
 
-bool ColorSelectBar::pick(ColorPick which) { return which != ColorPick::None && false; }
+bool ColorSelectBar::pick(ColorPick /*which*/)
+{
+    // Nothing is chosen until the colour dialog is there.
+    return false;
+}
 
 void ColorSelectBar::relayout()
 {
