@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -29,6 +30,8 @@ struct Table {
     QString fallback;
     std::map<unsigned, QString> icons;
     std::map<unsigned, unsigned> disabled;
+    // Commands whose picture carries a colour key band (see keyBand).
+    std::set<unsigned> colorKeys;
 };
 
 std::optional<Table> readTable(const QString& path)
@@ -53,6 +56,8 @@ std::optional<Table> readTable(const QString& path)
         } else if (words.size() == 3 && words[0] == QLatin1String("disabled")) {
             table.disabled[words[1].toUInt(&ok)] = words[2].toUInt(&ok2);
             ok = ok && ok2;
+        } else if (words.size() == 2 && words[0] == QLatin1String("colorkey")) {
+            table.colorKeys.insert(words[1].toUInt(&ok));
         } else if (words.size() == 2) {
             table.icons[words[0].toUInt(&ok)] = words[1];
         }
@@ -119,6 +124,23 @@ QImage disabledOf(const QImage& normal)
         }
     }
     return out;
+}
+
+// The colour-select buttons are recoloured where their picture is an opaque
+// red whose blue and green are equal: a band over the lowest quarter, under
+// the icon, that the bar paints with the colour it stands for.
+void keyBand(QImage& image)
+{
+    const int size = image.height();
+    const int top = size - std::max(2, size / 4);
+    QImage band(image.size(), QImage::Format_ARGB32);
+    band.fill(Qt::transparent);
+    QPainter painter(&band);
+    painter.fillRect(QRect(1, top, size - 2, size - top), QColor(255, 0, 0));
+    painter.drawImage(QRect(0, 0, size, top), image.scaled(top, top, Qt::KeepAspectRatio, Qt::SmoothTransformation),
+                      QRect(0, 0, top, top));
+    painter.end();
+    image = band;
 }
 
 bool writePng(const QImage& image, const QString& path)
@@ -198,6 +220,8 @@ int main(int argc, char** argv)
                                      commands[i], qPrintable(theme));
                         return 1;
                     }
+                    if (table->colorKeys.contains(commands[i]))
+                        keyBand(one);
                 }
                 painter.drawImage(int(i) * size, 0, one);
             }

@@ -66,6 +66,18 @@ public:
     bool setCanvas(const std::int32_t& value) { return setLimited(canvas, value); }
     bool setMode(const std::int32_t& value) { return setLimited(mode, value); }
 
+    // The option bar's writes: each takes the value within the item's
+    // limits and answers whether the kept value changed.
+    bool updatePenWidth(std::int32_t value) { return setLimited(penWidth, value); }
+    bool updatePressure(bool on)
+    {
+        const bool old = penPressure.get();
+        penPressure.set(on);
+        return old != on;
+    }
+    bool updateChangeColorPixels(std::int32_t value) { return setLimited(changeColorPixels, value); }
+    bool updateChangeColorMode(std::int32_t value) { return setLimited(changeColorMode, value); }
+
     DataColor line{this, QStringLiteral("lineColor"), SIMD::Bgr24u::fromRgb(0, 0, 0)};
     DataColor paint{this, QStringLiteral("paintColor"), SIMD::Bgr24u::fromRgb(0, 0, 0)};
     DataColor select{this, QStringLiteral("selectColor"), SIMD::Bgr24u::fromRgb(255, 255, 255)};

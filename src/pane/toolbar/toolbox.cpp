@@ -1,0 +1,64 @@
+#include "pane/toolbar/toolbox.h"
+
+#include "common/property/main.h"
+
+namespace Kestrova {
+
+ToolBox::ToolBox(const Property::_DataBool* palette)
+    : ColorSelectBar(394, 4496, 3074, 394 + 4096, palette), d_(Property::theProp.toolOptions)
+{
+}
+
+bool ToolBox::RebuildButtons()
+{
+    if (!ColorSelectBar::RebuildButtons())
+        return false;
+    if (!d_.RecordMenuImages(snapshot()))
+        return false;
+    const bool palette = palette_ && palette_->get();
+    for (const auto& slot : ToolBoxPrivate::kMenuButtons)
+        if (!replaceByMenuButton(slot.index, UINT(slot.menu), slot.rows, palette))
+            return false;
+    return true;
+}
+
+bool ToolBox::repairMenuButtons()
+{
+    BarButtons buttons = snapshot();
+    if (!d_.RepairMenuButtons(buttons, palette_ && palette_->get()))
+        return false;
+    apply(buttons);
+    return true;
+}
+
+bool ToolBox::UpdateState(bool hasView)
+{
+    const bool a = ColorSelectBar::UpdateState(hasView);
+    const bool b = repairMenuButtons();
+    if (a || b)
+        relayout();
+    return a || b;
+}
+
+bool ToolBox::UpdateFromTool(const ToolBoxView* view, const ToolBoxGroups& groups)
+{
+    const bool a = ColorSelectBar::UpdateState(view != nullptr);
+    const bool b = repairMenuButtons();
+    BarButtons buttons = snapshot();
+    const bool c = d_.ApplyTool(buttons, view, groups);
+    if (c)
+        apply(buttons);
+    if (a || b || c)
+        relayout();
+    return a || b || c;
+}
+
+bool ToolBox::HasErrorText() const { return ColorSelectBar::HasErrorText() || d_.errors.HasErrorText(); }
+
+QString ToolBox::TakeErrorText()
+{
+    const QString own = d_.errors.TakeErrorText();
+    return ColorSelectBar::TakeErrorText() + own;
+}
+
+} // namespace Kestrova
