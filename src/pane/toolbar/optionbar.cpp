@@ -116,7 +116,7 @@ void OptionBar::InstallControls()
             const UINT id = UINT(spec.command);
             QObject::connect(box->lineEdit(), &QLineEdit::returnPressed, box, [handle, id] {
                 if (auto* owner = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle)))
-                    owner->sendCommand(id);
+                    owner->postCommand(id);
             });
         }
     }
