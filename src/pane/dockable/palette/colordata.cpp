@@ -722,6 +722,9 @@ bool ColorData::BeginEdit(bool& locked)
         return false;
     if (path.empty())
         return true;
+    // Only a file that was there can have been written by somebody else;
+    // a new one gets its first time from this edit.
+    const bool existed = fos::is_regular(path);
     for (;;) {
         CFileException failure;
         bool opened = false;
@@ -736,7 +739,7 @@ bool ColorData::BeginEdit(bool& locked)
         }
         if (opened) {
             // A write that landed while the lock was awaited: refused.
-            if (lastWriteTime != 0 && descriptorWriteTime(file->descriptor()) != lastWriteTime) {
+            if (existed && descriptorWriteTime(file->descriptor()) != lastWriteTime) {
                 file->Abort();
                 file.reset();
                 ShowMessageBox(idChangedElsewhere, MB_OK);

@@ -149,6 +149,19 @@ TEST_F(SharedEditTest, AFailedRefreshKeepsTheListAndTheRefusal)
     EXPECT_EQ(bytesOf(file("bad.kpl")), PaletteTest::workedExample.left(9));
 }
 
+TEST_F(SharedEditTest, AListWithATimeOfItsOwnSavesIntoANewFile)
+{
+    // An embedded palette carries its project's time, not a file's.
+    ColorData list;
+    list.GetGroup(list.FindOrAddGroup("g")).AddEntry(0x123456, "x");
+    list.lastWriteTime = 130000000000000000;
+    list.SetPath(file("new.kpl"));
+    EXPECT_TRUE(list.SaveIfModified());
+    EXPECT_FALSE(list.modified);
+    EXPECT_EQ(list.lastWriteTime, fos::last_write_time(file("new.kpl")));
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(SharedEditTest, AFolderEndsWithoutAskingToRetry)
 {
     ASSERT_EQ(::mkdir(file("folder.kpl").toLocal8Bit().constData(), 0755), 0);
