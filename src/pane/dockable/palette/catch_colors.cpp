@@ -93,10 +93,7 @@ void CatchColors::CatchColor(const SIMD::Bgr24u& color, const bool& redraw)
     OnColorCaught(caught);
 }
 
-bool CatchColors::HasColor(const unsigned& index) const
-{
-    return list_ && index < list_->size();
-}
+bool CatchColors::HasColor(const unsigned& index) const { return list_ && index < list_->size(); }
 
 QString CatchColors::GetColorText(const unsigned& index) const
 {
@@ -118,8 +115,8 @@ void CatchColors::OnUpdateColorCommand(CCmdUI* cmdUI)
 
 bool CatchColors::DrawColorButton(QPainter* painter, const CMFCToolBarButton* button, const CRect& rect)
 {
-    if (!painter || !button || !toolBar_ || !toolBar_->widget() || !list_ || list_->empty()
-        || !HasColor(button->m_nID - firstColorCommand))
+    if (!painter || !button || !toolBar_ || !toolBar_->widget() || !list_ || list_->empty() ||
+        !HasColor(button->m_nID - firstColorCommand))
         return false;
     const SIMD::Bgr24u color = list_->get()[button->m_nID - firstColorCommand];
     const CRect square = ColorButtonSquare(rect, iconSizes[0]);

@@ -28,13 +28,13 @@ public:
     virtual bool RenameGroup(const QStringList& groupNames, const QString& groupName, const QString& title,
                              QString& newName, CWnd* parent);
     // Adding the current colour: chosenGroup preset to the group's name.
-    virtual bool AddColor(std::uint32_t color, const QStringList& groupNames, QString& chosenGroup,
-                          QString& colorName, const QString& title, CWnd* parent);
+    virtual bool AddColor(std::uint32_t color, const QStringList& groupNames, QString& chosenGroup, QString& colorName,
+                          const QString& title, CWnd* parent);
     // The colour dialog refusing reserved colours: colour and name preset.
     virtual bool EditColor(std::uint32_t& color, QString& name, const QString& title, CWnd* parent);
     // Moving colours: the target group's name and the copy box.
-    virtual bool MoveColors(const QStringList& groupNames, const QString& groupName, QString& targetGroup,
-                            bool& copy, const QString& title, CWnd* parent);
+    virtual bool MoveColors(const QStringList& groupNames, const QString& groupName, QString& targetGroup, bool& copy,
+                            const QString& title, CWnd* parent);
     // Deleting one entry: OK for yes and yes to all; forAll in: offer yes
     // to all and abort; out: yes to all or abort was pressed.
     virtual bool DeleteColor(std::uint32_t color, const QString& groupName, const QString& name, bool& forAll,

@@ -293,10 +293,7 @@ void ColorListHistory::Push(const ColorGroups& groups, std::int32_t groupIndex,
 
 // ---- ColorData: groups and views ----
 
-ColorData::ColorData()
-    : itemWidth(OS::Font::g_panelPoint * 48 / 9), itemHeight(OS::Font::g_panelPoint * 24 / 9)
-{
-}
+ColorData::ColorData() : itemWidth(OS::Font::g_panelPoint * 48 / 9), itemHeight(OS::Font::g_panelPoint * 24 / 9) {}
 
 ColorData::~ColorData()
 {
@@ -429,15 +426,14 @@ bool ColorData::MakeDragImage(ColorDragImage& image, std::int32_t groupIndex,
 bool ColorData::IsArchivePath(const fos::wpath_class& filePath)
 {
     const QString extension = filePath.extension().str();
-    return extension.compare(QStringLiteral(".tolmi_palette"), Qt::CaseInsensitive) == 0
-        || extension.compare(QStringLiteral(".kpl"), Qt::CaseInsensitive) == 0;
+    return extension.compare(QStringLiteral(".tolmi_palette"), Qt::CaseInsensitive) == 0 ||
+           extension.compare(QStringLiteral(".kpl"), Qt::CaseInsensitive) == 0;
 }
 
 void ColorData::openLocked(const fos::wpath_class& filePath, bool create)
 {
     file.reset();
-    const unsigned flags = create ? CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate
-                                  : CFile::modeRead;
+    const unsigned flags = create ? CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate : CFile::modeRead;
     for (int attempt = 1;; ++attempt) {
         auto opened = std::make_unique<CFile>();
         CFileException error;
@@ -664,8 +660,7 @@ bool ColorData::SaveTo(const fos::wpath_class& filePath)
 {
     if (filePath.empty())
         return false;
-    if (!RunInErrorLadderBox({sourceName, __LINE__, {}, filePath.toQString()},
-                             [&] { openLocked(filePath, true); }))
+    if (!RunInErrorLadderBox({sourceName, __LINE__, {}, filePath.toQString()}, [&] { openLocked(filePath, true); }))
         return false;
     const bool written = WriteFile();
     CloseFile();
@@ -831,10 +826,7 @@ bool ColorData::RefreshKeepingSelection(std::int32_t groupIndex, std::map<std::i
 
 // ---- hooks ----
 
-ColorEditAnswers& ColorData::answers()
-{
-    return *currentAnswers;
-}
+ColorEditAnswers& ColorData::answers() { return *currentAnswers; }
 
 ColorEditAnswers* ColorData::setAnswers(ColorEditAnswers* replacement)
 {
@@ -843,14 +835,8 @@ ColorEditAnswers* ColorData::setAnswers(ColorEditAnswers* replacement)
     return previous == &defaultAnswers ? nullptr : previous;
 }
 
-ColorData::SleepHook ColorData::setSleepHook(SleepHook hook)
-{
-    return std::exchange(sleepHook, std::move(hook));
-}
+ColorData::SleepHook ColorData::setSleepHook(SleepHook hook) { return std::exchange(sleepHook, std::move(hook)); }
 
-ColorData::WriteHook ColorData::setWriteHook(WriteHook hook)
-{
-    return std::exchange(writeHook, std::move(hook));
-}
+ColorData::WriteHook ColorData::setWriteHook(WriteHook hook) { return std::exchange(writeHook, std::move(hook)); }
 
 } // namespace Kestrova

@@ -28,15 +28,9 @@ constexpr unsigned idSaveCopyTitle = 6024;
 constexpr unsigned idSameColorAndName = 6134;
 
 // The current drawing colour: the tool options' selected colour.
-std::uint32_t currentColor()
-{
-    return Property::theProp.toolOptions.select.get().value;
-}
+std::uint32_t currentColor() { return Property::theProp.toolOptions.select.get().value; }
 
-QString pathOrNone(const fos::wpath_class& path)
-{
-    return path.empty() ? QStringLiteral("(n/a)") : path.toQString();
-}
+QString pathOrNone(const fos::wpath_class& path) { return path.empty() ? QStringLiteral("(n/a)") : path.toQString(); }
 
 // Runs an edit: BeginEdit, the change inside the error ladder, EndEdit
 // also after an error. False when the edit was refused or failed.
@@ -64,10 +58,7 @@ bool ColorEditAnswers::AddColor(std::uint32_t, const QStringList&, QString&, QSt
     return false;
 }
 
-bool ColorEditAnswers::EditColor(std::uint32_t&, QString&, const QString&, CWnd*)
-{
-    return false;
-}
+bool ColorEditAnswers::EditColor(std::uint32_t&, QString&, const QString&, CWnd*) { return false; }
 
 bool ColorEditAnswers::MoveColors(const QStringList&, const QString&, QString&, bool&, const QString&, CWnd*)
 {
@@ -79,15 +70,9 @@ bool ColorEditAnswers::DeleteColor(std::uint32_t, const QString&, const QString&
     return false;
 }
 
-bool ColorEditAnswers::OpenPaletteFile(fos::wpath_class&, const QString&, CWnd*)
-{
-    return false;
-}
+bool ColorEditAnswers::OpenPaletteFile(fos::wpath_class&, const QString&, CWnd*) { return false; }
 
-bool ColorEditAnswers::SavePaletteFile(fos::wpath_class&, const QString&, CWnd*)
-{
-    return false;
-}
+bool ColorEditAnswers::SavePaletteFile(fos::wpath_class&, const QString&, CWnd*) { return false; }
 
 void ColorEditAnswers::PostRefresh()
 {

@@ -36,10 +36,7 @@ bool createExclusively(const fos::wpath_class& path)
 
 } // namespace
 
-ColorDatas::~ColorDatas()
-{
-    DeleteAll();
-}
+ColorDatas::~ColorDatas() { DeleteAll(); }
 
 ColorData* ColorDatas::Find(const fos::wpath_class& path)
 {
@@ -144,10 +141,7 @@ ColorDataAccess::ColorDataAccess(ColorDatas& registry) : registry_(registry) {}
 
 ColorDataAccess::ColorDataAccess() : ColorDataAccess(theApp.colorDatas) {}
 
-ColorDataAccess::~ColorDataAccess()
-{
-    Close();
-}
+ColorDataAccess::~ColorDataAccess() { Close(); }
 
 template <class Take>
 bool ColorDataAccess::openWith(const fos::wpath_class& path, Take take)

@@ -56,9 +56,8 @@ TEST(ColorListTest, ReservedColoursUnderBothTransparentColours)
         bool whiteTransparent;
     };
     const Case cases[] = {
-        {0x00000000, true, true},  {0x000000FF, true, true},  {0x00FFFF00, true, true},
-        {0x00FFFFFF, true, false}, {0x00FE0000, false, false}, {0xFF000000, false, false},
-        {0x01FFFFFF, false, false}, {0x00123456, false, false},
+        {0x00000000, true, true},   {0x000000FF, true, true},   {0x00FFFF00, true, true},   {0x00FFFFFF, true, false},
+        {0x00FE0000, false, false}, {0xFF000000, false, false}, {0x01FFFFFF, false, false}, {0x00123456, false, false},
     };
     for (const Case& c : cases) {
         transparentColor = PaletteColor::none();
@@ -73,9 +72,10 @@ TEST(ColorListTest, NameKeys)
 {
     const std::uint16_t ab = u'a' ^ u'b';
     const std::pair<const char16_t*, std::uint16_t> cases[] = {
-        {u"", 0},       {u"ab", ab},         {u"a b", ab},   {u"ab(x)", ab},  {u"a\u3000b-2", ab},
-        {u"(x", 0},     {u"ab\uFF08x", ab},  {u"ab,c", ab},  {u"ab<c", ab},   {u"ab[c", ab},
-        {u"ab{c", ab},  {u"abc", std::uint16_t(ab ^ u'c')},
+        {u"", 0},           {u"ab", ab},         {u"a b", ab},
+        {u"ab(x)", ab},     {u"a\u3000b-2", ab}, {u"(x", 0},
+        {u"ab\uFF08x", ab}, {u"ab,c", ab},       {u"ab<c", ab},
+        {u"ab[c", ab},      {u"ab{c", ab},       {u"abc", std::uint16_t(ab ^ u'c')},
     };
     for (const auto& [name, key] : cases)
         EXPECT_EQ(MakeNameKey(QString::fromUtf16(name)), key) << QString::fromUtf16(name).toStdString();
@@ -191,8 +191,13 @@ class PaletteFileTest : public Fixture {};
 
 TEST_F(PaletteFileTest, FormByExtensionInAnyCase)
 {
-    for (auto [name, archive] : {std::pair{"a.kpl", true}, {"a.KPL", true}, {"a.Tolmi_Palette", true},
-                                 {"a.csv", false}, {"a", false}, {"kpl", false}, {"a.kpl.txt", false}})
+    for (auto [name, archive] : {std::pair{"a.kpl", true},
+                                 {"a.KPL", true},
+                                 {"a.Tolmi_Palette", true},
+                                 {"a.csv", false},
+                                 {"a", false},
+                                 {"kpl", false},
+                                 {"a.kpl.txt", false}})
         EXPECT_EQ(ColorData::IsArchivePath(fos::wpath_class(name)), archive) << name;
 }
 
@@ -232,7 +237,10 @@ TEST_F(PaletteFileTest, LongNamesAndCp932NamesComeBack)
 
     // An unmarked (narrow) string is CP932.
     const QByteArray name = OS::Text::encodeCp932(QStringLiteral("肌色"));
-    QByteArray bytes = QByteArray::fromHex("0100" "01000000" "01000000" "fffeff014700");
+    QByteArray bytes = QByteArray::fromHex("0100"
+                                           "01000000"
+                                           "01000000"
+                                           "fffeff014700");
     bytes += char(name.size());
     bytes += name;
     bytes += QByteArray::fromHex("11223300");

@@ -15,9 +15,6 @@ int Fixture::boxesWith(unsigned id) const
     return n;
 }
 
-bool Fixture::boxWith(unsigned id) const
-{
-    return boxesWith(id) > 0;
-}
+bool Fixture::boxWith(unsigned id) const { return boxesWith(id) > 0; }
 
 } // namespace PaletteTest

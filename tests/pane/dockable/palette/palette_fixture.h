@@ -41,8 +41,7 @@ struct Answers : Kestrova::ColorEditAnswers {
     {
         return edit && edit(color, name);
     }
-    bool MoveColors(const QStringList&, const QString&, QString& target, bool& copyBox, const QString&,
-                    CWnd*) override
+    bool MoveColors(const QStringList&, const QString&, QString& target, bool& copyBox, const QString&, CWnd*) override
     {
         if (moveTarget.isEmpty())
             return false;
@@ -137,7 +136,11 @@ private:
 };
 
 // One group "A" holding one entry "B" of red 0x11, green 0x22, blue 0x33.
-inline const QByteArray workedExample =
-    QByteArray::fromHex("0100" "01000000" "01000000" "fffeff014100" "fffeff014200" "11223300");
+inline const QByteArray workedExample = QByteArray::fromHex("0100"
+                                                            "01000000"
+                                                            "01000000"
+                                                            "fffeff014100"
+                                                            "fffeff014200"
+                                                            "11223300");
 
 } // namespace PaletteTest

@@ -168,8 +168,8 @@ TEST_F(EditingTest, AddColour)
     const Case cases[] = {
         {0x00FFFF00, "a", "reserved", false, 0, -1},
         {0x01123456, "a", "flagged", false, 0, -1},
-        {0x101011, "a", "a1", false, 0, 1},  // the pair exists: the index points to it
-        {0x345678, "new", "n", true, 2, 0},  // a new group at the end
+        {0x101011, "a", "a1", false, 0, 1}, // the pair exists: the index points to it
+        {0x345678, "new", "n", true, 2, 0}, // a new group at the end
         {0x345679, "a", "n", true, 0, 3},
     };
     for (const Case& c : cases) {
@@ -318,9 +318,9 @@ TEST_F(EditingTest, DeleteEntriesAndCopyEntries)
 TEST_F(EditingTest, SetEntryColourWritesUnderTheLockOrChangesNothing)
 {
     auto list = saved();
-    EXPECT_FALSE(list->SetEntryColor(0, 0, 0x00FF0000));  // reserved
-    EXPECT_FALSE(list->SetEntryColor(0, 0, 0x01123456));  // flagged
-    EXPECT_FALSE(list->SetEntryColor(0, 0, 0x101010));    // its colour
+    EXPECT_FALSE(list->SetEntryColor(0, 0, 0x00FF0000)); // reserved
+    EXPECT_FALSE(list->SetEntryColor(0, 0, 0x01123456)); // flagged
+    EXPECT_FALSE(list->SetEntryColor(0, 0, 0x101010));   // its colour
     EXPECT_FALSE(list->SetEntryColor(0, 5, 0x123456));
     EXPECT_TRUE(list->SetEntryColor(0, 0, 0x123456));
     EXPECT_EQ(onDisk()->groups[0].entries[0].color, 0x123456u);
