@@ -432,6 +432,9 @@ int CCelvaneApp::ExitInstance()
             prop.mainSection.errorMessageDialogPos.set(theErrDlg.SavePlacement());
         SaveSettings();
     });
+    // The palettes are freed without being written: every edit wrote its
+    // file when it ended.
+    step(__LINE__, [&] { colorDatas.DeleteAll(); });
     {
         // The lists' entries go into the settings file in one write.
         AfxProfileWriteBatch batch;

@@ -7,6 +7,7 @@
 #include "common/fos/wpath.h"
 #include "os/region/region.h"
 #include "os/types/bgr24u.h"
+#include "pane/dockable/palette/colordatas.h"
 
 #include <QString>
 #include <QStringList>
@@ -212,6 +213,8 @@ public:
     CRecentFileList* recentConvertTables2 = nullptr;
     CRecentFileList* recentCutTimeSheets = nullptr;
     CRecentFileList* recentTimeSheetColors = nullptr;
+    // The colour lists of the palette files the windows show.
+    ColorDatas colorDatas;
     // The signing time of the launcher's manifest (0 = none).
     std::time_t launcherSignTime = 0;
     QString buildDate;

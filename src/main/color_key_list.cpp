@@ -91,7 +91,12 @@ int ReadColorCsvLine(CStdioFile& file, QString& title, QString& name, unsigned& 
             return 0;
         ++lineCounter;
     } while (line.isEmpty());
+    ParseColorCsvLine(line, title, name, color);
+    return 1;
+}
 
+void ParseColorCsvLine(const QString& line, QString& title, QString& name, unsigned& color)
+{
     // At most three fields. A quote opens or closes a quoted part and is
     // dropped; inside one a comma is text and a doubled quote is one quote.
     QString fields[3];
@@ -117,12 +122,12 @@ int ReadColorCsvLine(CStdioFile& file, QString& title, QString& name, unsigned& 
     if (commas == 1 && color < 0x1000000) {
         title = QStringLiteral("(no title)");
         name = fields[0];
-        return 1;
+        return;
     }
     if (commas == 2 && color < 0x1000000) {
         title = fields[0];
         name = fields[1];
-        return 1;
+        return;
     }
     AfxThrowArchiveException(CArchiveException::badIndex, LoadStringToWstr(idPaletteFile));
 }

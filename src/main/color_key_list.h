@@ -29,6 +29,8 @@ class FileDialogSection;
 // lineCounter counts every line read. A line that is no entry throws the
 // class library's archive exception (bad index, file "パレットファイル").
 int ReadColorCsvLine(CStdioFile& file, QString& title, QString& name, unsigned& color, int& lineCounter);
+// One non-empty line of such a file; throws as ReadColorCsvLine does.
+void ParseColorCsvLine(const QString& line, QString& title, QString& name, unsigned& color);
 
 // Asks for a file and whether to add to the list; then reads the whole file
 // and changes the lists only when it was read to its end ("No" first empties

@@ -8,6 +8,8 @@
 #include "common/fos/wpath.h"
 #include "common/property/settings_store_ini.h"
 
+#include "os/types/bgr24u.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -57,6 +59,14 @@ public:
     bool read(const SettingsStoreINI& store, const QString& key, fos::wpath_class& value,
               const fos::wpath_class& def) const;
     bool read(const SettingsStoreINI& store, const QString& key, QUuid& value, const QUuid& def) const;
+    // A colour as its 32-bit word (lists of colours).
+    bool read(const SettingsStoreINI& store, const QString& key, SIMD::Bgr24u& value, SIMD::Bgr24u def) const
+    {
+        std::uint32_t word = 0;
+        const bool found = read(store, key, word, def.value);
+        value = SIMD::Bgr24u(word);
+        return found;
+    }
 
     // Writes throw as SettingsStoreINI::setValue does, and
     // std::logic_error when the section is not open or created.
@@ -67,6 +77,10 @@ public:
     void write(SettingsStoreINI& store, const QString& key, const QString& value) const;
     void write(SettingsStoreINI& store, const QString& key, const fos::wpath_class& value) const;
     void write(SettingsStoreINI& store, const QString& key, const QUuid& value) const;
+    void write(SettingsStoreINI& store, const QString& key, const SIMD::Bgr24u& value) const
+    {
+        write(store, key, value.value);
+    }
     // Without this a text literal would choose the bool form.
     void write(SettingsStoreINI& store, const QString& key, const char16_t* value) const
     {

@@ -9,6 +9,7 @@
 // no limit on the number of steps.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,16 @@ public:
             steps_.erase(steps_.begin() + current_, steps_.end());
         steps_.push_back(std::move(step));
         current_ = std::int32_t(steps_.size()) - 1;
+    }
+
+    // Deletes the steps from index (at least 0) to the end; the current
+    // index stays on the last step left when it was among them.
+    void DropFrom(std::int32_t index)
+    {
+        index = std::max(index, std::int32_t(0));
+        if (std::size_t(index) < steps_.size())
+            steps_.erase(steps_.begin() + index, steps_.end());
+        current_ = std::min(current_, std::int32_t(steps_.size()) - 1);
     }
 
     // Deletes every step; the next push becomes step 0.

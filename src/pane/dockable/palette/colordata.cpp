@@ -1,0 +1,842 @@
+#include "pane/dockable/palette/colordata.h"
+
+#include "pane/dockable/palette/color_edit_answers.h"
+
+#include "lib/image/img_base.h"
+#include "main/color_key_list.h"
+
+#include "common/error/ladder.h"
+#include "common/error/message_box.h"
+#include "common/os/font.h"
+#include "common/strings/string_table.h"
+
+#include "afx/file/archive.h"
+#include "afx/file/file.h"
+#include "afx/obj/exception.h"
+
+#include "os/text/cp932.h"
+
+#include <QStringDecoder>
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace Kestrova {
+
+namespace {
+
+constexpr const char* sourceName = "src\\pane\\dockable\\palette\\colordata";
+
+constexpr unsigned idPaletteFile = 4196;
+constexpr unsigned idChangedElsewhere = 6025;
+constexpr unsigned idHeldElsewhere = 6020;
+constexpr unsigned idSharedFileMissing = 6131;
+constexpr unsigned idRefresh = 33365;
+
+constexpr int openAttempts = 10;
+constexpr unsigned openRetryMilliseconds = 100;
+constexpr std::size_t maxCsvFileBytes = 64u << 20;
+constexpr qsizetype maxCsvLineUnits = 64 * 1024;
+// A stored group takes its count (4) and an empty string (at least 1).
+constexpr std::uint64_t minStoredItemBytes = 5;
+
+enum CsvEncoding { csvCp932 = 0, csvUtf8 = 1, csvUtf16 = 2 };
+
+ColorEditAnswers defaultAnswers;
+ColorEditAnswers* currentAnswers = &defaultAnswers;
+ColorData::SleepHook sleepHook;
+ColorData::WriteHook writeHook;
+
+const QString& emptyName()
+{
+    static const QString empty;
+    return empty;
+}
+
+// The 100 ns steps since 1601 of fos::last_write_time, from a descriptor.
+std::int64_t descriptorWriteTime(int fd)
+{
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return 0;
+    constexpr std::int64_t epochDifference = 11644473600LL;
+    return (std::int64_t(st.st_mtim.tv_sec) + epochDifference) * 10'000'000 + st.st_mtim.tv_nsec / 100;
+}
+
+// The whole content of the open file, read from offset 0 without moving it.
+QByteArray readAll(CFile& f, std::size_t maxBytes)
+{
+    const std::uint64_t length = f.GetLength();
+    if (length > maxBytes)
+        AfxThrowArchiveException(CArchiveException::badIndex, f.GetFilePath());
+    QByteArray bytes(qsizetype(length), Qt::Uninitialized);
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(f.descriptor(), bytes.data() + done, length - done, off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            AfxThrowFileException(CFileException::OsErrorToException(errno), errno, f.GetFilePath());
+        if (n == 0)
+            break;
+        done += std::size_t(n);
+    }
+    bytes.resize(qsizetype(done));
+    return bytes;
+}
+
+// Truncates, writes bytes from offset 0 and flushes them to the device.
+void replaceContent(CFile& f, const QByteArray& bytes)
+{
+    f.SetLength(0);
+    f.SeekToBegin();
+    constexpr qsizetype chunk = 1 << 20;
+    for (qsizetype at = 0; at < bytes.size(); at += chunk) {
+        const qsizetype n = std::min(chunk, bytes.size() - at);
+        if (writeHook)
+            writeHook(std::uint64_t(at), std::size_t(n));
+        f.Write(bytes.constData() + at, unsigned(n));
+    }
+    f.Flush();
+}
+
+int detectCsvEncoding(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return csvUtf8;
+    if (bytes.startsWith("\xFF\xFE"))
+        return csvUtf16;
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; }))
+        return csvCp932;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)QString(utf8(bytes));
+    return utf8.hasError() ? csvCp932 : csvUtf8;
+}
+
+QString decodeCsv(const QByteArray& bytes, int encoding)
+{
+    switch (encoding) {
+    case csvUtf8: return QString::fromUtf8(QByteArrayView(bytes).sliced(bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0));
+    case csvUtf16: {
+        QStringDecoder utf16(QStringDecoder::Utf16LE);
+        return utf16(QByteArrayView(bytes).sliced(2));
+    }
+    default: return *OS::Text::decodeCp932(bytes, OS::Text::BadBytes::Replace);
+    }
+}
+
+QByteArray encodeCsv(const QString& text, int encoding)
+{
+    switch (encoding) {
+    case csvUtf8: return text.isEmpty() ? QByteArray() : "\xEF\xBB\xBF" + text.toUtf8();
+    case csvUtf16: {
+        if (text.isEmpty())
+            return {};
+        QByteArray bytes("\xFF\xFE");
+        for (QChar c : text) {
+            bytes += char(c.unicode() & 0xFF);
+            bytes += char(c.unicode() >> 8);
+        }
+        return bytes;
+    }
+    default: return OS::Text::encodeCp932(text);
+    }
+}
+
+QString quotedField(const QString& text)
+{
+    QString doubled = text;
+    doubled.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + doubled + u'"';
+}
+
+// The shape of a drag image: columns and rows for n cells.
+std::pair<int, int> dragGrid(std::size_t n)
+{
+    switch (n) {
+    case 1: return {1, 1};
+    case 2: return {1, 2};
+    case 3: return {1, 3};
+    case 4: return {2, 2};
+    case 5:
+    case 6: return {2, 3};
+    case 7:
+    case 8: return {2, 4};
+    default: break;
+    }
+    int k = 3;
+    while (k < 99 && std::size_t(k) * std::size_t(k) < n)
+        ++k;
+    return {k, k};
+}
+
+// A memory file under CFile, for an archive's bytes built before the real
+// file is touched.
+class MemoryDescriptor {
+public:
+    MemoryDescriptor()
+    {
+        file_.m_hFile = ::memfd_create("palette", MFD_CLOEXEC);
+        if (file_.m_hFile < 0)
+            AfxThrowFileException(CFileException::OsErrorToException(errno), errno);
+    }
+    ~MemoryDescriptor() { file_.Abort(); }
+    CFile& file() { return file_; }
+
+private:
+    CFile file_;
+};
+
+} // namespace
+
+std::uint16_t MakeNameKey(const QString& name)
+{
+    std::uint16_t key = 0;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u == u' ' || u == u'\u3000')
+            continue;
+        switch (u) {
+        case u'(':
+        case u',':
+        case u'-':
+        case u'<':
+        case u'[':
+        case u'{':
+        case u'\uFF08':
+        case u'\uFF0C':
+        case u'\uFF0D':
+        case u'\uFF1C':
+        case u'\uFF3B':
+        case u'\uFF5B': return key;
+        default: key ^= u;
+        }
+    }
+    return key;
+}
+
+bool IsReservedColor(std::uint32_t color)
+{
+    if ((color & 0xFF000000u) != 0)
+        return false;
+    if (transparentColor.isColor() && color == transparentColor.value)
+        return false;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const std::uint32_t channel = (color >> shift) & 0xFF;
+        if (channel != 0 && channel != 0xFF)
+            return false;
+    }
+    return true;
+}
+
+// ---- ColorGroup ----
+
+std::int32_t ColorGroup::AddEntry(std::uint32_t color, const QString& entryName)
+{
+    entries.emplace_back(color, entryName);
+    return count() - 1;
+}
+
+std::int32_t ColorGroup::FindEntry(std::uint32_t color, const QString& entryName) const
+{
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].color == color && entries[i].name == entryName)
+            return std::int32_t(i);
+    return -1;
+}
+
+const ColorEntry& ColorGroup::GetEntry(std::int32_t index) const
+{
+    if (index < 0 || index >= count())
+        throw std::out_of_range("ColorGroup: entry " + std::to_string(index) + " of " + std::to_string(count()));
+    return entries[std::size_t(index)];
+}
+
+void ColorGroup::SetEntry(std::int32_t index, std::uint32_t color, const QString& entryName)
+{
+    ColorEntry& entry = const_cast<ColorEntry&>(GetEntry(index));
+    entry.color = color;
+    entry.SetName(entryName);
+}
+
+void ColorGroup::RemoveEntry(std::int32_t index)
+{
+    GetEntry(index);
+    entries.erase(entries.begin() + index);
+}
+
+void ColorGroup::Clear()
+{
+    name.clear();
+    entries.clear();
+}
+
+// ---- history ----
+
+void ColorListHistory::Push(const ColorGroups& groups, std::int32_t groupIndex,
+                            const std::map<std::int32_t, std::int32_t>& selection, bool advance)
+{
+    auto state = std::make_unique<ColorListState>();
+    state->groups = groups;
+    state->groupIndex = groupIndex;
+    state->selection = selection;
+    EditHistory<ColorListState>::Push(std::move(state), advance);
+}
+
+// ---- ColorData: groups and views ----
+
+ColorData::ColorData() : itemWidth(OS::Font::g_panelPoint * 48 / 9), itemHeight(OS::Font::g_panelPoint * 24 / 9) {}
+
+ColorData::~ColorData()
+{
+    if (file)
+        file->Abort();
+}
+
+std::int32_t ColorData::FindGroup(const QString& name) const
+{
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        if (groups[i].name == name)
+            return std::int32_t(i);
+    return -1;
+}
+
+std::int32_t ColorData::FindOrAddGroup(const QString& name)
+{
+    const std::int32_t found = FindGroup(name);
+    if (found >= 0)
+        return found;
+    groups.push_back(ColorGroup{name, {}});
+    return std::int32_t(groups.size()) - 1;
+}
+
+const ColorGroup& ColorData::GetGroup(std::int32_t index) const
+{
+    if (!IsValidGroup(index))
+        throw std::out_of_range("ColorData: group " + std::to_string(index) + " of " + std::to_string(groups.size()));
+    return groups[std::size_t(index)];
+}
+
+ColorGroup& ColorData::GetGroup(std::int32_t index)
+{
+    return const_cast<ColorGroup&>(std::as_const(*this).GetGroup(index));
+}
+
+bool ColorData::IsValidEntry(std::int32_t groupIndex, std::int32_t entryIndex) const
+{
+    return IsValidGroup(groupIndex) && entryIndex >= 0 && entryIndex < groups[std::size_t(groupIndex)].count();
+}
+
+void ColorData::GetGroupNames(QStringList& names) const
+{
+    for (const ColorGroup& group : groups)
+        names.push_back(group.name);
+}
+
+QString ColorData::GetTitle() const
+{
+    if (path.empty())
+        return {};
+    const QString leaf = path.leaf();
+    return leaf.isEmpty() ? path.toQString() : leaf;
+}
+
+void ColorData::RemoveGroup(std::int32_t index)
+{
+    GetGroup(index);
+    groups.erase(groups.begin() + index);
+}
+
+void ColorData::ClampGroupIndex(std::int32_t& index) const
+{
+    if (groups.empty())
+        index = -1;
+    else
+        index = std::clamp(index, 0, std::int32_t(groups.size()) - 1);
+}
+
+void ColorData::CopyGroups(const ColorGroups& source)
+{
+    ColorGroups copy = source; // a failing copy leaves the list as it was
+    groups.insert(groups.end(), std::make_move_iterator(copy.begin()), std::make_move_iterator(copy.end()));
+}
+
+std::int32_t ColorData::AddLabelledGroup()
+{
+    QString label;
+    for (int number = 1; number <= 98; ++number) {
+        label = QString::asprintf("(group %02d)", number);
+        if (FindGroup(label) < 0)
+            break;
+    }
+    return FindOrAddGroup(label);
+}
+
+void ColorData::BuildNameIndex(std::int32_t groupIndex)
+{
+    currentGroupNames.clear();
+    otherGroupNames.clear();
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        auto& names = std::int32_t(g) == groupIndex ? currentGroupNames : otherGroupNames;
+        for (const ColorEntry& entry : groups[g].entries)
+            names.try_emplace(entry.color, entry.name);
+    }
+}
+
+const QString& ColorData::LookUpName(std::uint32_t color, bool inCurrentGroup) const
+{
+    const auto& names = inCurrentGroup ? currentGroupNames : otherGroupNames;
+    const auto it = names.find(color);
+    return it == names.end() ? emptyName() : it->second;
+}
+
+bool ColorData::MakeDragImage(ColorDragImage& image, std::int32_t groupIndex,
+                              const std::vector<std::int32_t>& indices) const
+{
+    image = {};
+    if (!IsValidGroup(groupIndex) || indices.empty() || itemWidth <= 0 || itemHeight <= 0)
+        return false;
+    const auto [columns, rows] = dragGrid(indices.size());
+    const std::size_t cells = std::min(indices.size(), std::size_t(columns) * std::size_t(rows));
+    image.width = columns * itemWidth;
+    image.height = rows * itemHeight;
+    image.pixels.assign(std::size_t(image.width) * std::size_t(image.height), 0);
+    const ColorGroup& group = GetGroup(groupIndex);
+    for (std::size_t i = 0; i < cells; ++i) {
+        const std::uint32_t c = group.GetEntry(indices[i]).color;
+        const std::uint32_t pixel = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+        const int x0 = int(i % std::size_t(columns)) * itemWidth;
+        const int y0 = int(i / std::size_t(columns)) * itemHeight;
+        for (int y = y0; y < y0 + itemHeight; ++y)
+            std::fill_n(image.pixels.begin() + std::ptrdiff_t(y) * image.width + x0, itemWidth, pixel);
+    }
+    return true;
+}
+
+// ---- files ----
+
+bool ColorData::IsArchivePath(const fos::wpath_class& filePath)
+{
+    const QString extension = filePath.extension().str();
+    return extension.compare(QStringLiteral(".tolmi_palette"), Qt::CaseInsensitive) == 0 ||
+           extension.compare(QStringLiteral(".kpl"), Qt::CaseInsensitive) == 0;
+}
+
+void ColorData::openLocked(const fos::wpath_class& filePath, bool create)
+{
+    file.reset();
+    const unsigned flags = create ? CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate : CFile::modeRead;
+    for (int attempt = 1;; ++attempt) {
+        auto opened = std::make_unique<CFile>();
+        CFileException error;
+        if (opened->Open(filePath.toQString(), flags | CFile::shareExclusive | CFile::typeBinary, &error)) {
+            file = std::move(opened);
+            return;
+        }
+        if (error.m_cause != CFileException::sharingViolation || attempt == openAttempts)
+            AfxThrowFileException(error.m_cause, error.m_lOsError, filePath.toQString());
+        if (sleepHook)
+            sleepHook(openRetryMilliseconds);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(openRetryMilliseconds));
+    }
+}
+
+bool ColorData::OpenFile(const fos::wpath_class& filePath)
+{
+    if (filePath.empty())
+        return false;
+    return RunInErrorLadderBox({sourceName, __LINE__, {}, filePath.toQString()}, [&] { openLocked(filePath, true); });
+}
+
+bool ColorData::CloseFile()
+{
+    if (!file)
+        return false;
+    return RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        std::unique_ptr<CFile> closing = std::move(file);
+        // The time of this instance's own write is read before the lock
+        // ends; a later time on disk is somebody else's.
+        if (sameFile(closing->GetFilePath()))
+            if (const std::int64_t t = descriptorWriteTime(closing->descriptor()))
+                lastWriteTime = t;
+        closing->Close();
+    });
+}
+
+bool ColorData::readLocked()
+{
+    CFile& f = *file;
+    if (IsArchivePath(f.GetFilePath())) {
+        f.SeekToBegin();
+        CArchive archive(&f, CArchive::load);
+        try {
+            Serialize(archive);
+        } catch (...) {
+            archive.Abort();
+            throw;
+        }
+        archive.Close();
+    } else {
+        const QByteArray bytes = readAll(f, maxCsvFileBytes);
+        csvEncoding_ = detectCsvEncoding(bytes);
+        readCsv(bytes);
+    }
+    return true;
+}
+
+bool ColorData::ReadFile()
+{
+    if (!file)
+        return false;
+    return RunInErrorLadderBox({sourceName, __LINE__, {}, file->GetFilePath()}, [&] { readLocked(); });
+}
+
+void ColorData::readCsv(const QByteArray& bytes)
+{
+    const QString text = decodeCsv(bytes, csvEncoding_);
+    qsizetype at = 0;
+    QString title;
+    QString name;
+    unsigned color = 0;
+    while (at < text.size()) {
+        qsizetype end = text.indexOf(u'\n', at);
+        if (end < 0)
+            end = text.size();
+        QStringView line = QStringView(text).sliced(at, end - at);
+        at = end + 1;
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        if (line.size() > maxCsvLineUnits)
+            AfxThrowArchiveException(CArchiveException::badIndex, LoadStringToWstr(idPaletteFile));
+        ParseColorCsvLine(line.toString(), title, name, color);
+        if (title.isEmpty() || name.isEmpty())
+            continue;
+        color &= 0x00FFFFFFu;
+        if (IsReservedColor(color))
+            continue;
+        ColorGroup& group = groups[std::size_t(FindOrAddGroup(title))];
+        if (group.FindEntry(color, name) < 0)
+            group.AddEntry(color, name);
+    }
+}
+
+QByteArray ColorData::csvBytes() const
+{
+    QString text;
+    for (const ColorGroup& group : groups)
+        for (const ColorEntry& entry : group.entries)
+            text += quotedField(group.name) + u',' + quotedField(entry.name) + u',' +
+                    quotedField(QString::number(entry.color & 0x00FFFFFFu, 16)) + QStringLiteral("\r\n");
+    return encodeCsv(text, csvEncoding_);
+}
+
+QByteArray ColorData::archiveBytes() const
+{
+    MemoryDescriptor memory;
+    {
+        CArchive archive(&memory.file(), CArchive::store);
+        const_cast<ColorData*>(this)->Serialize(archive);
+        archive.Close();
+    }
+    return readAll(memory.file(), std::size_t(-1));
+}
+
+bool ColorData::WriteFile()
+{
+    if (!file)
+        return false;
+    return RunInErrorLadderBox({sourceName, __LINE__, {}, file->GetFilePath()}, [&] {
+        CFile& f = *file;
+        const QByteArray content = IsArchivePath(f.GetFilePath()) ? archiveBytes() : csvBytes();
+        const QByteArray previous = readAll(f, std::size_t(-1));
+        try {
+            replaceContent(f, content);
+        } catch (...) {
+            // The failure is reported with the system's text; the file gets
+            // its old bytes back the same way.
+            try {
+                replaceContent(f, previous);
+            } catch (CException* e) {
+                e->Delete();
+            } catch (...) {
+            }
+            throw;
+        }
+    });
+}
+
+bool ColorData::Serialize(CArchive& archive)
+{
+    if (archive.IsStoring()) {
+        archive << std::uint16_t(1);
+        StoreGroups(archive);
+        return true;
+    }
+    std::uint16_t version = 0;
+    archive >> version;
+    if (version != 1)
+        AfxThrowArchiveException(CArchiveException::badIndex, LoadStringToWstr(idPaletteFile));
+    LoadGroups(archive);
+    return true;
+}
+
+void ColorData::LoadGroups(CArchive& archive)
+{
+    std::int32_t groupCount = 0;
+    archive >> groupCount;
+    groupCount = std::max(groupCount, 0);
+    archive.RequireBytes(std::uint64_t(groupCount), minStoredItemBytes);
+    for (std::int32_t g = 0; g < groupCount; ++g) {
+        std::int32_t entryCount = 0;
+        QString groupName;
+        archive >> entryCount >> groupName;
+        entryCount = std::max(entryCount, 0);
+        archive.RequireBytes(std::uint64_t(entryCount), minStoredItemBytes);
+        ColorGroup* group = nullptr;
+        if (entryCount > 0 && !groupName.isEmpty())
+            group = &groups[std::size_t(FindOrAddGroup(groupName))];
+        for (std::int32_t e = 0; e < entryCount; ++e) {
+            QString entryName;
+            std::uint32_t color = 0;
+            archive >> entryName >> color;
+            color &= 0x00FFFFFFu;
+            if (!group || entryName.isEmpty() || IsReservedColor(color) || group->FindEntry(color, entryName) >= 0)
+                continue;
+            group->AddEntry(color, entryName);
+        }
+    }
+}
+
+void ColorData::StoreGroups(CArchive& archive) const
+{
+    archive << std::int32_t(groups.size());
+    for (const ColorGroup& group : groups) {
+        archive << std::int32_t(group.entries.size()) << group.name;
+        for (const ColorEntry& entry : group.entries)
+            archive << entry.name << entry.color;
+    }
+}
+
+bool ColorData::LoadFrom(const fos::wpath_class& filePath)
+{
+    if (filePath.empty())
+        return false;
+    bool read = false;
+    RunInErrorLadderBox({sourceName, __LINE__, {}, filePath.toQString()}, [&] {
+        openLocked(filePath, false);
+        try {
+            read = readLocked();
+        } catch (...) {
+            file->Abort();
+            file.reset();
+            throw;
+        }
+    });
+    if (file)
+        CloseFile();
+    return read;
+}
+
+bool ColorData::Reload()
+{
+    if (path.empty() || !LoadFrom(path))
+        return false;
+    modified = false;
+    return true;
+}
+
+bool ColorData::SaveTo(const fos::wpath_class& filePath)
+{
+    if (filePath.empty())
+        return false;
+    if (!RunInErrorLadderBox({sourceName, __LINE__, {}, filePath.toQString()}, [&] { openLocked(filePath, true); }))
+        return false;
+    const bool written = WriteFile();
+    CloseFile();
+    return written;
+}
+
+bool ColorData::SaveIfModified()
+{
+    if (!modified)
+        return true;
+    if (path.empty())
+        return false;
+    bool locked = false;
+    if (!BeginEdit(locked))
+        return false;
+    const bool nested = editDepth_ > 1;
+    EndEdit(locked);
+    // The outermost edit wrote the list; an inner one leaves that to it.
+    return nested || !modified;
+}
+
+void ColorData::SetPath(const fos::wpath_class& newPath)
+{
+    if (newPath == path)
+        return;
+    path = newPath;
+    modified = true;
+}
+
+// ---- shared editing ----
+
+bool ColorData::IsUpToDate(bool notify)
+{
+    if (path.empty() || !fos::is_regular(path))
+        return true;
+    if (fos::last_write_time(path) == lastWriteTime)
+        return true;
+    if (notify) {
+        ShowMessageBox(idChangedElsewhere, MB_OK);
+        answers().PostRefresh();
+    }
+    return false;
+}
+
+bool ColorData::BeginEdit(bool& locked)
+{
+    locked = false;
+    if (editDepth_ > 0) {
+        ++editDepth_;
+        locked = true;
+        return true;
+    }
+    if (!IsUpToDate(true))
+        return false;
+    if (path.empty())
+        return true;
+    // Only a file that was there can have been written by somebody else;
+    // a new one gets its first time from this edit.
+    const bool existed = fos::is_regular(path);
+    for (;;) {
+        CFileException failure;
+        bool opened = false;
+        try {
+            openLocked(path, true);
+            opened = true;
+        } catch (CFileException* e) {
+            failure.m_cause = e->m_cause;
+            failure.m_lOsError = e->m_lOsError;
+            failure.m_strFileName = e->m_strFileName;
+            e->Delete();
+        }
+        if (opened) {
+            // A write that landed while the lock was awaited: refused.
+            if (existed && descriptorWriteTime(file->descriptor()) != lastWriteTime) {
+                file->Abort();
+                file.reset();
+                ShowMessageBox(idChangedElsewhere, MB_OK);
+                answers().PostRefresh();
+                return false;
+            }
+            editDepth_ = 1;
+            locked = true;
+            return true;
+        }
+        if (failure.m_cause != CFileException::sharingViolation) {
+            if (!fos::is_regular(path))
+                AskRetryLock(path);
+            else
+                RunInErrorLadderBox({sourceName, __LINE__, {}, path.toQString()}, [&] {
+                    AfxThrowFileException(failure.m_cause, failure.m_lOsError, failure.m_strFileName);
+                });
+            return false;
+        }
+        if (AskRetryLock(path))
+            return false;
+    }
+}
+
+void ColorData::EndEdit(bool locked)
+{
+    if (!locked)
+        return;
+    if (editDepth_ > 1) {
+        --editDepth_;
+        return;
+    }
+    editDepth_ = 0;
+    if (!file)
+        return;
+    if (modified && WriteFile())
+        modified = false;
+    CloseFile();
+}
+
+bool ColorData::AskRetryLock(const fos::wpath_class& filePath)
+{
+    if (fos::is_regular(filePath))
+        return ShowMessageBox(idHeldElsewhere, MB_YESNO) != IDNO;
+    ShowPathAndMessageBox(filePath.toQString(), idSharedFileMissing, MB_OK);
+    return true;
+}
+
+bool ColorData::Refresh()
+{
+    if (busy)
+        return false;
+    if (IsUpToDate(false))
+        return modified;
+    // Read into a new list and take it only when the whole file was read:
+    // a failed read keeps the content and the old time, so edits stay
+    // refused until a refresh succeeds.
+    ColorData fresh;
+    fresh.path = path;
+    if (!fresh.Reload())
+        return false;
+    groups = std::move(fresh.groups);
+    lastWriteTime = fresh.lastWriteTime;
+    csvEncoding_ = fresh.csvEncoding_;
+    modified = false;
+    return true;
+}
+
+bool ColorData::RefreshKeepingSelection(std::int32_t groupIndex, std::map<std::int32_t, std::int32_t>& selection)
+{
+    if (busy)
+        return false;
+    std::vector<std::pair<ColorEntry, std::int32_t>> saved;
+    for (const auto& [index, state] : selection)
+        if (IsValidEntry(groupIndex, index))
+            saved.emplace_back(GetGroup(groupIndex).GetEntry(index), state);
+    const bool result = Refresh();
+    selection.clear();
+    if (!saved.empty()) {
+        const ColorGroup& group = GetGroup(groupIndex);
+        for (const auto& [entry, state] : saved) {
+            const std::int32_t found = group.FindEntry(entry.color, entry.name);
+            if (found >= 0)
+                selection.emplace(found, state);
+        }
+    }
+    return result;
+}
+
+// ---- hooks ----
+
+ColorEditAnswers& ColorData::answers() { return *currentAnswers; }
+
+ColorEditAnswers* ColorData::setAnswers(ColorEditAnswers* replacement)
+{
+    ColorEditAnswers* previous = currentAnswers;
+    currentAnswers = replacement ? replacement : &defaultAnswers;
+    return previous == &defaultAnswers ? nullptr : previous;
+}
+
+ColorData::SleepHook ColorData::setSleepHook(SleepHook hook) { return std::exchange(sleepHook, std::move(hook)); }
+
+ColorData::WriteHook ColorData::setWriteHook(WriteHook hook) { return std::exchange(writeHook, std::move(hook)); }
+
+} // namespace Kestrova

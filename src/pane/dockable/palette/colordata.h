@@ -1,0 +1,232 @@
+// ColorData: one palette, named colours in named groups, with its file.
+//
+// Files by extension, any case: ".tolmi_palette" and ".kpl" hold the
+// class library's archive (version word 1, the groups with their entries),
+// every other name comma-separated lines "group","name","colour". Both are
+// opened through CFile under its exclusive share (an OFD lock that never
+// waits), read whole and written whole: a save builds the new bytes first,
+// keeps the old ones, then truncates, writes from offset 0 and flushes; a
+// failed write or flush puts the old bytes back, so a file is never left
+// half written. Files are written in place, never renamed over: other
+// instances, perhaps on other machines, lock the file itself.
+//
+// Shared editing: the file is held from BeginEdit to EndEdit only (edits
+// nest; the outermost one writes and unlocks). The last-write time seen at
+// this instance's last read or write tells whether another one wrote the
+// file since; an edit is then refused until Refresh has read it again. The
+// time is checked again on the locked descriptor, so a write that landed
+// while the lock was awaited is not overwritten.
+//
+// Reserved colours (flag byte 0, red, green and blue each 0 or 255, white
+// only while it is not the transparent colour) and colours with a set flag
+// byte never enter a list.
+#pragma once
+
+#include "pane/dockable/wnd/edit_history.h"
+
+#include "common/fos/wpath.h"
+
+#include "os/types/bgr24u.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CArchive;
+class CFile;
+class CWnd;
+
+namespace Kestrova {
+
+class ColorEditAnswers;
+
+// Name key: the UTF-16 units of the name combined by exclusive or, spaces
+// (U+0020, U+3000) skipped, up to the first of ( , - < [ { or their
+// full-width forms. Related names ("ab", "a b", "ab(x)") share a key.
+std::uint16_t MakeNameKey(const QString& name);
+// Black, white and the six trace colours with flag byte 0; white only
+// while it is not the thread's transparentColor.
+bool IsReservedColor(std::uint32_t color);
+
+struct ColorEntry {
+    ColorEntry() = default;
+    ColorEntry(std::uint32_t c, const QString& n) : color(c), name(n), nameKey(MakeNameKey(n)) {}
+    void SetName(const QString& n)
+    {
+        name = n;
+        nameKey = MakeNameKey(n);
+    }
+
+    std::uint32_t color = 0; // red, green, blue, flag byte
+    QString name;
+    std::uint16_t nameKey = 0;
+};
+
+struct ColorGroup {
+    QString name;
+    std::vector<ColorEntry> entries;
+
+    // Appends; the index of the new entry.
+    std::int32_t AddEntry(std::uint32_t color, const QString& name);
+    // The first entry of that colour and exact name; -1 when none.
+    std::int32_t FindEntry(std::uint32_t color, const QString& name) const;
+    // std::out_of_range outside the list.
+    const ColorEntry& GetEntry(std::int32_t index) const;
+    void SetEntry(std::int32_t index, std::uint32_t color, const QString& name);
+    void RemoveEntry(std::int32_t index);
+    void Clear();
+    std::int32_t count() const { return std::int32_t(entries.size()); }
+};
+
+using ColorGroups = std::vector<ColorGroup>;
+
+// One undo step of a list: its groups, the current group and the window's
+// selection (entry index to list-view state bits).
+struct ColorListState {
+    ColorGroups groups;
+    std::int32_t groupIndex = -1;
+    std::map<std::int32_t, std::int32_t> selection;
+};
+
+// The palette's history: snapshot steps recorded as deep copies.
+class ColorListHistory : public EditHistory<ColorListState> {
+public:
+    using EditHistory<ColorListState>::Push;
+    void Push(const ColorGroups& groups, std::int32_t groupIndex, const std::map<std::int32_t, std::int32_t>& selection,
+              bool advance);
+};
+
+// A drag image: the pixels of the chosen entries' cells, row by row from
+// the top, 0xFFRRGGBB (the image list the window makes from it).
+struct ColorDragImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+class ColorData {
+public:
+    ColorData();
+    virtual ~ColorData();
+    ColorData(const ColorData&) = delete;
+    ColorData& operator=(const ColorData&) = delete;
+
+    // ---- groups ----
+    std::int32_t FindGroup(const QString& name) const;
+    std::int32_t FindOrAddGroup(const QString& name);
+    ColorGroup& GetGroup(std::int32_t index);
+    const ColorGroup& GetGroup(std::int32_t index) const;
+    bool IsValidGroup(std::int32_t index) const { return index >= 0 && std::size_t(index) < groups.size(); }
+    bool IsValidEntry(std::int32_t groupIndex, std::int32_t entryIndex) const;
+    void GetGroupNames(QStringList& names) const;
+    // The file name of path; the whole path without one; empty without path.
+    QString GetTitle() const;
+    void RemoveGroup(std::int32_t index);
+    void ClampGroupIndex(std::int32_t& index) const;
+    void DeleteGroups() { groups.clear(); }
+    void CopyGroups(const ColorGroups& source);
+    // "(group %02d)" with the first number from 1 to 98 no group has (98
+    // when all have), found or added.
+    std::int32_t AddLabelledGroup();
+
+    // ---- views ----
+    void BuildNameIndex(std::int32_t groupIndex);
+    const QString& LookUpName(std::uint32_t color, bool inCurrentGroup) const;
+    // False for an invalid group or no indices. More than 99 × 99 entries
+    // draw the first 9801.
+    bool MakeDragImage(ColorDragImage& image, std::int32_t groupIndex, const std::vector<std::int32_t>& indices) const;
+
+    // ---- files ----
+    // The archive form by extension (any case), else comma-separated.
+    static bool IsArchivePath(const fos::wpath_class& path);
+    bool OpenFile(const fos::wpath_class& path);
+    bool CloseFile();
+    bool ReadFile();
+    bool WriteFile();
+    // The archive form, loading or storing as the archive says; throws
+    // CArchiveException (bad index for a version other than 1).
+    bool Serialize(CArchive& archive);
+    void LoadGroups(CArchive& archive);
+    void StoreGroups(CArchive& archive) const;
+    // Adds the content of another file (or this list's own) to the list.
+    bool LoadFrom(const fos::wpath_class& path);
+    bool Reload();
+    // Writes the list into path (created when missing); path stays.
+    bool SaveTo(const fos::wpath_class& path);
+    bool SaveIfModified();
+    void SetPath(const fos::wpath_class& newPath);
+
+    // ---- shared editing ----
+    bool IsUpToDate(bool notify);
+    // Locks the file for one edit; false when the edit is refused (then
+    // nothing may change). locked says whether EndEdit must close.
+    bool BeginEdit(bool& locked);
+    void EndEdit(bool locked);
+    // True: give up.
+    bool AskRetryLock(const fos::wpath_class& filePath);
+    bool Refresh();
+    bool RefreshKeepingSelection(std::int32_t groupIndex, std::map<std::int32_t, std::int32_t>& selection);
+
+    // ---- editing ----
+    bool RenameGroupDialog(std::int32_t groupIndex, CWnd* parent);
+    bool AddColorDialog(std::int32_t& groupIndex, std::int32_t& entryIndex, CWnd* parent);
+    bool EditColorDialog(bool& changed, std::int32_t groupIndex, std::int32_t entryIndex, CWnd* parent);
+    bool MoveColorsDialog(std::int32_t& groupIndex, std::vector<std::int32_t>& indices, CWnd* parent);
+    bool DeleteColorsDialog(bool& forAll, std::int32_t groupIndex, std::int32_t entryIndex, CWnd* parent);
+    bool DeleteGroupDialog(std::int32_t& groupIndex);
+    bool ClearAllDialog();
+    bool InsertFromFile(CWnd* parent);
+    bool SaveCopyAs(CWnd* parent);
+    bool SetEntryColor(std::int32_t groupIndex, std::int32_t entryIndex, std::uint32_t color);
+    void DeleteEntries(std::int32_t groupIndex, std::vector<std::int32_t> indices);
+    bool CopyEntriesFrom(std::int32_t& targetGroup, std::vector<std::int32_t>& newIndices, const ColorData* source,
+                         std::int32_t sourceGroup, const std::vector<std::int32_t>& indices);
+
+    // The answers of the editing's dialogs and message boxes (the palette
+    // windows' dialogs; tests script them). Never null.
+    static ColorEditAnswers& answers();
+    static ColorEditAnswers* setAnswers(ColorEditAnswers* answers);
+    // The wait between open attempts (tests count instead of sleeping).
+    using SleepHook = std::function<void(unsigned milliseconds)>;
+    static SleepHook setSleepHook(SleepHook hook);
+    // Called before each write of bytes into a palette file (offset, byte
+    // count); a throw stands for a failing write (tests).
+    using WriteHook = std::function<void(std::uint64_t offset, std::size_t count)>;
+    static WriteHook setWriteHook(WriteHook hook);
+
+    std::unique_ptr<CFile> file;
+    std::int32_t itemWidth = 0;
+    std::int32_t itemHeight = 0;
+    bool modified = false;
+    bool busy = false;
+    std::int64_t lastWriteTime = 0;
+    fos::wpath_class path;
+    ColorGroups groups;
+    ColorListHistory history;
+    std::map<std::uint32_t, QString> currentGroupNames;
+    std::map<std::uint32_t, QString> otherGroupNames;
+    // Users beyond the first while the registry holds the list.
+    std::int32_t useCount = 0;
+
+private:
+    // Opens path under the exclusive share: up to ten attempts 100 ms apart
+    // while another holder has the lock. Throws CFileException.
+    void openLocked(const fos::wpath_class& filePath, bool create);
+    bool readLocked();
+    void readCsv(const QByteArray& bytes);
+    QByteArray csvBytes() const;
+    QByteArray archiveBytes() const;
+    bool sameFile(const fos::wpath_class& filePath) const { return !path.empty() && filePath == path; }
+
+    // Edits this instance runs on its held file, the outermost first.
+    int editDepth_ = 0;
+    // The CSV file's encoding as read (0 CP932, 1 UTF-8, 2 UTF-16 LE).
+    int csvEncoding_ = 0;
+};
+
+} // namespace Kestrova

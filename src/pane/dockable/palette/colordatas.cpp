@@ -1,0 +1,174 @@
+#include "pane/dockable/palette/colordatas.h"
+
+#include "main/celvane_app.h"
+#include "main/recent_file_lists.h"
+
+#include "common/error/ladder.h"
+
+#include "afx/doc/recent_file_list.h"
+#include "afx/obj/exception.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace Kestrova {
+
+namespace {
+
+constexpr const char* sourceName = "src\\pane\\dockable\\palette\\colordatas";
+
+// Creates path when nothing is there: true when it was made now, false
+// when a file (or anything else) already had the name. Throws on other
+// failures.
+bool createExclusively(const fos::wpath_class& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    AfxThrowFileException(CFileException::OsErrorToException(errno), errno, path.toQString());
+}
+
+} // namespace
+
+ColorDatas::~ColorDatas() { DeleteAll(); }
+
+ColorData* ColorDatas::Find(const fos::wpath_class& path)
+{
+    if (path.empty())
+        return nullptr;
+    for (ColorData* list : lists_)
+        if (list->path == path) {
+            ++list->useCount;
+            AddToRecentFiles(path);
+            return list;
+        }
+    return nullptr;
+}
+
+ColorData* ColorDatas::insert(std::unique_ptr<ColorData> list)
+{
+    lists_.insert(list.get());
+    return list.release();
+}
+
+ColorData* ColorDatas::OpenOrCreate(const fos::wpath_class& path)
+{
+    ColorData* result = nullptr;
+    bool existing = false;
+    RunInErrorLadderBox({sourceName, __LINE__, {}, path.toQString()}, [&] {
+        if (ColorData* found = Find(path)) {
+            result = found;
+            return;
+        }
+        if (!path.empty() && !createExclusively(path)) {
+            existing = true;
+            return;
+        }
+        auto list = std::make_unique<ColorData>();
+        list->SetPath(path);
+        if (!path.empty()) {
+            AddToRecentFiles(path);
+            list->SaveTo(path);
+        }
+        result = insert(std::move(list));
+    });
+    // A file that appeared since the caller looked is loaded, not replaced.
+    return existing ? Load(path) : result;
+}
+
+ColorData* ColorDatas::Load(const fos::wpath_class& path)
+{
+    ColorData* result = nullptr;
+    RunInErrorLadderBox({sourceName, __LINE__, {}, path.toQString()}, [&] {
+        if (ColorData* found = Find(path)) {
+            result = found;
+            return;
+        }
+        auto list = std::make_unique<ColorData>();
+        list->SetPath(path);
+        if (!path.empty()) {
+            if (!list->Reload()) {
+                if (theApp.recentPalettes)
+                    RemoveMissingRecentFiles(theApp.recentPalettes);
+                return;
+            }
+            AddToRecentFiles(path);
+            list->SaveIfModified();
+        }
+        result = insert(std::move(list));
+    });
+    return result;
+}
+
+void ColorDatas::Release(ColorData* list)
+{
+    const auto it = lists_.find(list);
+    if (it == lists_.end())
+        return;
+    if (--list->useCount >= 0)
+        return;
+    list->SaveIfModified();
+    lists_.erase(it);
+    delete list;
+}
+
+void ColorDatas::DeleteAll()
+{
+    for (ColorData* list : lists_)
+        delete list;
+    lists_.clear();
+}
+
+void ColorDatas::SaveAllModified()
+{
+    for (ColorData* list : lists_)
+        list->SaveIfModified();
+}
+
+void ColorDatas::AddToRecentFiles(const fos::wpath_class& path)
+{
+    if (!path.empty() && theApp.recentPalettes)
+        theApp.recentPalettes->Add(path.toQString());
+}
+
+ColorDataAccess::ColorDataAccess(ColorDatas& registry) : registry_(registry) {}
+
+ColorDataAccess::ColorDataAccess() : ColorDataAccess(theApp.colorDatas) {}
+
+ColorDataAccess::~ColorDataAccess() { Close(); }
+
+template <class Take>
+bool ColorDataAccess::openWith(const fos::wpath_class& path, Take take)
+{
+    if (isOpen() && current_->path == path)
+        return true;
+    Close();
+    ColorData* list = take(path);
+    current_ = list ? list : &own_;
+    return list != nullptr;
+}
+
+bool ColorDataAccess::Open(const fos::wpath_class& path)
+{
+    return openWith(path, [this](const fos::wpath_class& p) { return registry_.Load(p); });
+}
+
+bool ColorDataAccess::OpenNew(const fos::wpath_class& path)
+{
+    return openWith(path, [this](const fos::wpath_class& p) { return registry_.OpenOrCreate(p); });
+}
+
+void ColorDataAccess::Close()
+{
+    if (isOpen())
+        registry_.Release(current_);
+    current_ = &own_;
+}
+
+} // namespace Kestrova
