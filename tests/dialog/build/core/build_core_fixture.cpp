@@ -30,7 +30,10 @@ std::vector<Page> readPages(const fos::wpath_class& path)
     return pages;
 }
 
-CelFixture::CelFixture() { File::makeFolder(cut()); }
+CelFixture::CelFixture(const QString& deeper) : deeper_(deeper.isEmpty() ? QString() : QLatin1Char('/') + deeper)
+{
+    File::makeFolder(cut());
+}
 
 void CelFixture::writeFile(const fos::wpath_class& path, const QImage& image) const
 {

@@ -63,7 +63,8 @@ struct Worker {
 
 class CelFixture {
 public:
-    CelFixture();
+    // deeper: folders between the temporary folder and the cut.
+    explicit CelFixture(const QString& deeper = {});
 
     // A paint image of w x h: paint(x, y) gives its packed colour.
     void writePaint(int w, int h, const std::function<std::uint32_t(int, int)>& paint, const char* cel = "A");
@@ -71,7 +72,7 @@ public:
     void writeLine(int w, int h, const std::function<std::uint8_t(int, int)>& line, const char* cel = "A");
     void writeFile(const fos::wpath_class& path, const QImage& image) const;
 
-    fos::wpath_class cut() const { return fos::wpath_class(dir_.path()) / "cut"; }
+    fos::wpath_class cut() const { return fos::wpath_class(dir_.path() + deeper_) / "cut"; }
     fos::wpath_class cellPath(const char* cel = "A") const { return cut() / "_Cell" / cel / "a001.tif"; }
     fos::wpath_class paintPath(const char* cel = "A") const { return cut() / "_Paint" / cel / "a001.png"; }
     fos::wpath_class linePath(const char* cel = "A") const { return cut() / "_Line" / cel / "a001.png"; }
@@ -92,6 +93,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    QString deeper_;
     std::vector<fos::wpath_class> cels_;
 };
 

@@ -8,7 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
+#include <QWidget>
+
+#include <csignal>
+#include <sys/resource.h>
 
 #include <thread>
 
@@ -297,6 +303,67 @@ TEST(BuildCoreRun, EightWorkersWriteWhatOneWrites)
             EXPECT_EQ(pages[p].pixels, serial[std::size_t(i)][p].pixels) << i << " " << p;
     }
     EXPECT_TRUE(shared.preview.HasBitmap());
+}
+
+TEST(BuildCoreRun, WrittenCelImageIsAnnouncedToTheMainFrame)
+{
+    struct Receiver : CWnd {
+        std::vector<std::u16string> got;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam, const MessagePayload* payload) override
+        {
+            if (message == WM_FILE_CHANGED)
+                got.push_back(dynamic_cast<const PathsPayload*>(payload)->path);
+            return CWnd::WindowProc(message, wParam, lParam, payload);
+        }
+    };
+    const auto pump = [] {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    Receiver receiver;
+    ASSERT_TRUE(receiver.CreateEx(new QWidget));
+    // A path of any length, past what an atom holds.
+    for (const QString& deeper : {QString(), QString(150, QLatin1Char('d')) + "/" + QString(150, QLatin1Char('e'))}) {
+        CelFixture f(deeper);
+        f.writePaint(W, H, twoColours);
+        Worker w;
+        ASSERT_TRUE(f.run(w, f.section()));
+        w.mainFrame = receiver.GetSafeHwnd();
+        ASSERT_TRUE(f.run(w, f.section())) << w.error.toStdString();
+        pump();
+        ASSERT_EQ(receiver.got.size(), 1u);
+        EXPECT_EQ(receiver.got[0], f.cellPath().toQString().toStdU16String());
+        EXPECT_EQ(f.cellPath().toQString().size() > 300, !deeper.isEmpty());
+        receiver.got.clear();
+    }
+    receiver.DestroyWindow();
+}
+
+TEST(BuildCoreRun, FailedWriteKeepsTheOldCelImage)
+{
+    CelFixture f;
+    f.writePaint(W, H, twoColours);
+    Worker w;
+    ASSERT_TRUE(f.run(w, f.section()));
+    QFile file(f.cellPath().toQString());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+    // A new paint and a file size limit that the new file passes midway.
+    f.writePaint(W * 4, H * 4, [](int x, int y) { return argb(std::uint8_t(x * 7), std::uint8_t(y * 13), 5); });
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = rlim_t(old.size() / 2);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool built = f.run(w, f.section());
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(built);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
 }
 
 // ---------------------------------------------------------- loads
