@@ -106,9 +106,8 @@ void BuildCore::setPreview(ViewBitmap& image, bool swap)
 bool BuildCore::loadImage(ViewBitmap& image, const fos::wpath_class& path)
 {
     currentFile_ = path;
-    const bool loaded = RunInErrorLadder(errorText_, {sourceName, __LINE__, celName_, path.toQString()}, [&] {
-        image.Load(path, &loadOptions_, &GUID_WICPixelFormat32bppBGRA);
-    });
+    const bool loaded = RunInErrorLadder(errorText_, {sourceName, __LINE__, celName_, path.toQString()},
+                                         [&] { image.Load(path, &loadOptions_, &GUID_WICPixelFormat32bppBGRA); });
     currentFile_.clear();
     return loaded;
 }
@@ -129,10 +128,10 @@ void BuildCore::loadLineAndPaint(ViewBitmap& line, ViewBitmap& paint)
         if (line.HasBitmap() && paint.HasBitmap() &&
             (line.image.source().width() != paint.image.source().width() ||
              line.image.source().height() != paint.image.source().height()))
-            throw std::runtime_error(QStringLiteral("%1 (%2) and %3 (%4) differ in size")
-                                         .arg(linePath_.toQString(), sizeText(line), paintPath_.toQString(),
-                                              sizeText(paint))
-                                         .toStdString());
+            throw std::runtime_error(
+                QStringLiteral("%1 (%2) and %3 (%4) differ in size")
+                    .arg(linePath_.toQString(), sizeText(line), paintPath_.toQString(), sizeText(paint))
+                    .toStdString());
         const ViewBitmap& sized = paint.HasBitmap() ? paint : line;
         width_ = sized.image.source().width();
         height_ = sized.image.source().height();
@@ -210,22 +209,14 @@ void BuildCore::runEngine(ViewBitmap& line, ViewBitmap& paint, ViewBitmap& outpu
 QString BuildCore::layerName(Property::EffectParamID kind)
 {
     switch (kind) {
-    case Property::EffectConvert:
-        return QStringLiteral("Paint");
-    case Property::EffectLine:
-        return QStringLiteral("Line");
-    case Property::EffectGaussian:
-        return QStringLiteral("Gaussian");
-    case Property::EffectMotionBlur:
-        return QStringLiteral("MotionBlur");
-    case Property::EffectGradient:
-        return QStringLiteral("Gradient");
-    case Property::EffectNoise:
-        return QStringLiteral("Noise");
-    case Property::EffectTexture:
-        return QStringLiteral("Texture");
-    default:
-        return {};
+    case Property::EffectConvert: return QStringLiteral("Paint");
+    case Property::EffectLine: return QStringLiteral("Line");
+    case Property::EffectGaussian: return QStringLiteral("Gaussian");
+    case Property::EffectMotionBlur: return QStringLiteral("MotionBlur");
+    case Property::EffectGradient: return QStringLiteral("Gradient");
+    case Property::EffectNoise: return QStringLiteral("Noise");
+    case Property::EffectTexture: return QStringLiteral("Texture");
+    default: return {};
     }
 }
 

@@ -163,8 +163,7 @@ void BuildCore::assembleLayers(LayerTable& table, ViewBitmap& paint, ViewBitmap&
                     storeLayer(table, index, layer);
                 }
                 continue;
-            default:
-                continue;
+            default: continue;
             }
 
             // The area step.

@@ -219,9 +219,9 @@ bool BuildCore::textureLayer(ViewBitmap& layer, const EffectSelectParam& param, 
             const std::int32_t tw = colours.image.source().width(), th = colours.image.source().height();
             for (std::int32_t y = rect.top(); y <= rect.bottom(); y += th)
                 for (std::int32_t x = rect.left(); x <= rect.right(); x += tw)
-                    layer.CopyRectAt(SIMD::Rect(x, y, std::min(x + tw - 1, rect.right()),
-                                                std::min(y + th - 1, rect.bottom())),
-                                     colours.image, SIMD::Point(0, 0));
+                    layer.CopyRectAt(
+                        SIMD::Rect(x, y, std::min(x + tw - 1, rect.right()), std::min(y + th - 1, rect.bottom())),
+                        colours.image, SIMD::Point(0, 0));
         }
         if (param.noise.has)
             addNoiseByChannel(layer, area, param.noise.range, param.noise.channel);

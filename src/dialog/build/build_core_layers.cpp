@@ -22,8 +22,7 @@ constexpr std::int32_t boxPasses = 5;
 
 } // namespace
 
-bool BuildCore::colourRegion(CRgn& region, const ViewBitmap& source, const SIMD::Bgr24u& colour,
-                             std::int32_t distance)
+bool BuildCore::colourRegion(CRgn& region, const ViewBitmap& source, const SIMD::Bgr24u& colour, std::int32_t distance)
 {
     return step([&] {
         if (!source.HasBitmap())
@@ -123,21 +122,11 @@ bool BuildCore::addNoiseByChannel(ViewBitmap& layer, ViewBitmap8& mask, std::int
     return RunInErrorLadder(errorText_, {sourceName, __LINE__, celName_, currentFile_.toQString()}, [&] {
         const ViewBitmap::Noise noise{range};
         switch (channel) {
-        case 0:
-            layer.AddNoiseRGB(noise);
-            break;
-        case 1:
-            layer.AddNoiseR(noise);
-            break;
-        case 2:
-            layer.AddNoiseG(noise);
-            break;
-        case 3:
-            layer.AddNoiseB(noise);
-            break;
-        default:
-            mask.AddNoise(range);
-            break;
+        case 0: layer.AddNoiseRGB(noise); break;
+        case 1: layer.AddNoiseR(noise); break;
+        case 2: layer.AddNoiseG(noise); break;
+        case 3: layer.AddNoiseB(noise); break;
+        default: mask.AddNoise(range); break;
         }
     });
 }
@@ -216,8 +205,7 @@ void BuildCore::gaussianEffect(LayerTable& table, int index, const EffectSelectP
     });
 }
 
-void BuildCore::motionBlurEffect(LayerTable& table, int index, const EffectSelectParam& param,
-                                 const ViewBitmap& paint)
+void BuildCore::motionBlurEffect(LayerTable& table, int index, const EffectSelectParam& param, const ViewBitmap& paint)
 {
     step([&] {
         ViewBitmap8 mask;

@@ -61,7 +61,10 @@ std::vector<std::uint8_t> bytesOf(const ViewBitmap8& mask)
 
 // The attempt's images loaded, so that its build size is set.
 struct Loaded {
-    Loaded(CelFixture& f, Worker& w, const BuildSection& s) : core(f.core(w, s)) { core->loadLineAndPaint(line, paint); }
+    Loaded(CelFixture& f, Worker& w, const BuildSection& s) : core(f.core(w, s))
+    {
+        core->loadLineAndPaint(line, paint);
+    }
     std::unique_ptr<BuildCore> core;
     ViewBitmap line, paint;
 };
@@ -84,7 +87,6 @@ TEST(BuildCoreRun, PaintLayerAloneGivesCompositeEqualToPaint)
     EXPECT_EQ(pages[1].at(3, 8), colourA);
     EXPECT_EQ(w.firstCel, 0);
 }
-
 
 TEST(BuildCoreRun, EveryEffectKindComposesLastToFirst)
 {
@@ -212,8 +214,8 @@ TEST(BuildCoreRun, FolderThatCannotBeMadeGivesItsMessage)
     Worker w;
     EXPECT_FALSE(f.run(w, f.section()));
     const QString folder = f.cellPath().parent_path().toQString();
-    EXPECT_EQ(w.error, QStringLiteral("(") + f.cellPath().toQString() + QStringLiteral(") : ") +
-                           to_wstring1(13048, folder));
+    EXPECT_EQ(w.error,
+              QStringLiteral("(") + f.cellPath().toQString() + QStringLiteral(") : ") + to_wstring1(13048, folder));
     EXPECT_FALSE(fos::exists(f.cellPath()));
 }
 
@@ -246,8 +248,7 @@ TEST(BuildCoreRun, TwoLineEffectsTakeDifferentLines)
             p.selects.push_back({limit, 0, true});
         });
     };
-    const auto section =
-        f.section({paintEffect(), lineOver(bgr(255, 0, 255), bgrA), lineOver(bgr(0, 0, 255), bgrB)});
+    const auto section = f.section({paintEffect(), lineOver(bgr(255, 0, 255), bgrA), lineOver(bgr(0, 0, 255), bgrB)});
     Worker w;
     ASSERT_TRUE(f.run(w, section)) << w.error.toStdString();
     const auto pages = readPages(f.cellPath());
@@ -265,8 +266,10 @@ TEST(BuildCoreRun, EightWorkersWriteWhatOneWrites)
     const char* folders[cels] = {"A", "B", "C", "D", "E", "F", "G", "H"};
     CelFixture f;
     for (int i = 0; i < cels; ++i) {
-        f.writePaint(W, H, [i](int x, int y) { return twoColours(x + i, y); }, folders[i]);
-        f.writeLine(W, H, [i](int x, int) -> std::uint8_t { return x == 3 + i ? 30 : 255; }, folders[i]);
+        f.writePaint(
+            W, H, [i](int x, int y) { return twoColours(x + i, y); }, folders[i]);
+        f.writeLine(
+            W, H, [i](int x, int) -> std::uint8_t { return x == 3 + i ? 30 : 255; }, folders[i]);
     }
     const auto section = f.section(
         {paintEffect(), effectOf(Property::EffectLine, bgr(0, 0, 0), [](EffectSelectParam& p) { p.background = true; }),
@@ -605,9 +608,8 @@ TEST(BuildCoreEffects, ConversionOpacityMask)
     CelFixture f;
     f.writePaint(W, H, twoColours);
     const SIMD::Bgr24u whiteBgr = bgr(255, 255, 255);
-    const auto section = f.section({paintEffect({{bgrA, bgr(9, 9, 9), 255, true},
-                                                 {whiteBgr, bgr(8, 8, 8), 255, true},
-                                                 {bgrB, bgr(7, 7, 7), 255, false}})});
+    const auto section = f.section({paintEffect(
+        {{bgrA, bgr(9, 9, 9), 255, true}, {whiteBgr, bgr(8, 8, 8), 255, true}, {bgrB, bgr(7, 7, 7), 255, false}})});
     Worker w;
     Loaded l(f, w, section);
     ViewBitmap8 opacity;
