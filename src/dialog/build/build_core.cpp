@@ -87,9 +87,11 @@ bool BuildCore::runBuild()
 
 void BuildCore::setStatus(unsigned id)
 {
-    const QString text = celTitle_ + QLatin1Char(' ') + to_wstring(id);
+    // Moved in, so that no text data is shared between workers: the old
+    // status leaves with this worker's local and is freed outside the lock.
+    QString text = celTitle_ + QLatin1Char(' ') + to_wstring(id);
     const std::lock_guard lock(textMutex_);
-    statusText_ = text;
+    statusText_.swap(text);
 }
 
 void BuildCore::setPreview(ViewBitmap& image, bool swap)
