@@ -187,6 +187,9 @@ public:
                const std::uint8_t& channelMask) requires(!is32);
     bool Invert() requires(!is32);
     void Remap(const std::uint8_t* lookUp) requires(!is32);
+    // Brightness noise of range (0 .. 1000) where the mask image allows,
+    // everywhere without one; the raster errors for a bad range or image.
+    void AddNoise(const std::int32_t& range) requires(!is32);
     void FillSelection() requires is32;
     void EraseWhereColors(const SIMD::Raster::ImageARGB32& other, const ColorSet& colors) requires is32;
     void EraseWhereOtherColors(const SIMD::Raster::ImageARGB32& other, const ColorSet& colors) requires is32;

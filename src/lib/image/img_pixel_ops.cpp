@@ -9,6 +9,7 @@
 #include "lib/simd/image/base/raster_operation/fill/fill.h"
 #include "lib/simd/image/base/raster_operation/invert/invert.h"
 #include "lib/simd/image/base/raster_operation/keyed/keyed_copy.h"
+#include "lib/simd/image/base/raster_operation/noise/noise.h"
 #include "lib/simd/image/base/raster_operation/rotate/rotate.h"
 
 #include <stdexcept>
@@ -85,6 +86,20 @@ void IMG_BASE::Remap(const std::uint8_t* lookUp) requires(!is32)
             image.remap8(lookUp, mask.source());
         else
             image.remap8(lookUp);
+    });
+}
+
+IMG_BASE_TEMPLATE
+void IMG_BASE::AddNoise(const std::int32_t& range) requires(!is32)
+{
+    ImageError::inErrorFrame(frameName, [&] {
+        const SIMD::Raster::NoiseOptions options{range};
+        if (mask.source().isValid()) {
+            SIMD::Raster::addNoise8(image, options, mask.source());
+        } else {
+            const SIMD::Raster::ImageSource8 none(true);
+            SIMD::Raster::addNoise8(image, options, none);
+        }
     });
 }
 
@@ -351,6 +366,7 @@ template bool IMG_BASE8::MinWith(const SIMD::Raster::Image8&, const SIMD::Point&
 template bool IMG_BASE8::MinAt(const SIMD::Rect&, const SIMD::Raster::Image8&, const SIMD::Point&, const std::uint8_t&);
 template bool IMG_BASE8::Invert();
 template void IMG_BASE8::Remap(const std::uint8_t*);
+template void IMG_BASE8::AddNoise(const std::int32_t&);
 template void IMG_BASE32::FillSelection();
 template void IMG_BASE32::EraseWhereColors(const SIMD::Raster::ImageARGB32&, const ColorSet&);
 template void IMG_BASE32::EraseWhereOtherColors(const SIMD::Raster::ImageARGB32&, const ColorSet&);
