@@ -1,6 +1,7 @@
 #include "common/property/ini_document.h"
 
 #include "os/text/cp932.h"
+#include "os/text/file_name.h"
 
 #include <QStringDecoder>
 
@@ -117,27 +118,6 @@ QString decodeUtf16(const QByteArray& bytes, bool bigEndian)
     return text;
 }
 
-// The length of the well-formed UTF-8 sequence of two or more bytes at p,
-// or 0 when there is none.
-int utf8SequenceAt(const unsigned char* p, const unsigned char* end)
-{
-    const auto cont = [&](int i, unsigned lo = 0x80, unsigned hi = 0xBF) {
-        return p + i < end && p[i] >= lo && p[i] <= hi;
-    };
-    const unsigned c = p[0];
-    if (c >= 0xC2 && c <= 0xDF)
-        return cont(1) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        const bool second = c == 0xE0 ? cont(1, 0xA0) : c == 0xED ? cont(1, 0x80, 0x9F) : cont(1);
-        return second && cont(2) ? 3 : 0;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        const bool second = c == 0xF0 ? cont(1, 0x90) : c == 0xF4 ? cont(1, 0x80, 0x8F) : cont(1);
-        return second && cont(2) && cont(3) ? 4 : 0;
-    }
-    return 0;
-}
-
 // Whether bytes that are not valid UTF-8 are still UTF-8 text with a few
 // bad bytes: they hold well-formed multi-byte characters, at least as many
 // as the bytes that belong to none. CP932 text forms such characters only
@@ -152,7 +132,7 @@ bool looksLikeDamagedUtf8(QByteArrayView bytes)
             ++p;
             continue;
         }
-        if (const int n = utf8SequenceAt(p, end)) {
+        if (const int n = OS::Text::utf8CharacterLength(p, end)) {
             ++good;
             p += n;
         } else {

@@ -5,9 +5,9 @@ namespace {
 
 constexpr char16_t escapeBase = 0xDC00;
 
-// Length of the well-formed UTF-8 character at p (strict: no overlong forms,
-// no surrogates, nothing above U+10FFFF), 0 when there is none.
-int characterLength(const unsigned char* p, const unsigned char* end)
+} // namespace
+
+int utf8CharacterLength(const unsigned char* p, const unsigned char* end)
 {
     const unsigned c = *p;
     const auto cont = [&](int i, unsigned lo = 0x80, unsigned hi = 0xBF) {
@@ -28,8 +28,6 @@ int characterLength(const unsigned char* p, const unsigned char* end)
     return 0;
 }
 
-} // namespace
-
 QString decodeFileName(QByteArrayView bytes)
 {
     QString name;
@@ -37,7 +35,7 @@ QString decodeFileName(QByteArrayView bytes)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     while (p < end) {
-        const int n = characterLength(p, end);
+        const int n = utf8CharacterLength(p, end);
         if (n == 0) {
             name.append(QChar(char16_t(escapeBase + *p)));
             ++p;

@@ -11,6 +11,11 @@
 
 namespace Kestrova::OS::Text {
 
+// The length of the well-formed UTF-8 character at p (strict: no overlong
+// form, no surrogate, nothing above U+10FFFF; 1 for ASCII), 0 when the
+// bytes at p start none. p < end.
+int utf8CharacterLength(const unsigned char* p, const unsigned char* end);
+
 QString decodeFileName(QByteArrayView bytes);
 QByteArray encodeFileName(const QString& name);
 
