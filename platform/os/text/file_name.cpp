@@ -30,20 +30,27 @@ int utf8CharacterLength(const unsigned char* p, const unsigned char* end)
 
 QString decodeFileName(QByteArrayView bytes)
 {
+    // Runs of whole characters convert in one call (most names are one
+    // run); a byte that starts none becomes its escape.
     QString name;
     name.reserve(bytes.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    while (p < end) {
-        const int n = utf8CharacterLength(p, end);
-        if (n == 0) {
-            name.append(QChar(char16_t(escapeBase + *p)));
-            ++p;
+    const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = begin + bytes.size();
+    const auto* run = begin;
+    const auto flush = [&](const unsigned char* upTo) {
+        if (upTo > run)
+            name.append(QString::fromUtf8(reinterpret_cast<const char*>(run), upTo - run));
+    };
+    for (const auto* p = begin; p < end;) {
+        if (const int n = utf8CharacterLength(p, end)) {
+            p += n;
             continue;
         }
-        name.append(QString::fromUtf8(reinterpret_cast<const char*>(p), n));
-        p += n;
+        flush(p);
+        name.append(QChar(char16_t(escapeBase + *p)));
+        run = ++p;
     }
+    flush(end);
     return name;
 }
 
