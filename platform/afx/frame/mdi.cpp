@@ -98,6 +98,12 @@ void CMDIClientAreaWnd::setActive(HWND child)
         if (CView* view = now->GetActiveView())
             view->OnActivateView(true, view, view);
         focusActiveView(now);
+    } else if (CWnd* frame = GetParent(); frame && frame->widget()) {
+        // The last child took the keyboard with it: the frame takes it, so
+        // its menus' keys work without a click.
+        QWidget* top = frame->widget()->window();
+        top->activateWindow();
+        top->setFocus(Qt::OtherFocusReason);
     }
     if (auto* frame = DynamicDowncast<CMDIFrameWndEx>(GetParent()))
         frame->OnUpdateFrameMenu();

@@ -513,7 +513,7 @@ TEST_F(Mdi, PromptsInsideAChildFrameReachTheMainFramesPaneZero)
 
 // The keyboard goes to the active child's view as soon as the child is
 // created, activated (also by its tab) or restored, so its keys work
-// before the view was clicked.
+// before the view was clicked; with no child left the frame has it.
 TEST_F(Mdi, TheActiveChildsViewTakesTheKeyboardFocus)
 {
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
@@ -539,5 +539,8 @@ TEST_F(Mdi, TheActiveChildsViewTakesTheKeyboardFocus)
             EXPECT_EQ(QApplication::focusWidget(), viewOf(a)) << "restored";
         }
         app.CloseAllDocuments(false);
+        // The last child took the keyboard with it: the frame has it back.
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), frame->widget()->window()) << "no child left";
     }
 }
