@@ -227,7 +227,7 @@ void ShowMenuBelow(CWnd* button, CMenu* menu, CWnd* owner)
         if (rightAligned && menu->menu())
             screen.rx() -= menu->menu()->sizeHint().width();
         CWnd* target = owner ? owner : AfxGetApp() ? AfxGetApp()->GetMainWnd() : nullptr;
-        AppBase::TrackPopupMenu(*menu, CPoint(screen.x(), screen.y()), target, rightAligned ? tpmRightAlign : 0);
+        AppBase::TrackPopupMenu(*menu, CPoint{screen.x(), screen.y()}, target, rightAligned ? tpmRightAlign : 0);
     });
 }
 
