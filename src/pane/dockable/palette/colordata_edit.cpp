@@ -6,7 +6,6 @@
 
 #include "pane/dockable/palette/color_edit_answers.h"
 
-#include "main/celvane_app.h"
 
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
@@ -47,38 +46,6 @@ bool runEdit(ColorData& list, Change&& change)
 }
 
 } // namespace
-
-bool ColorEditAnswers::RenameGroup(const QStringList&, const QString&, const QString&, QString&, CWnd*)
-{
-    return false;
-}
-
-bool ColorEditAnswers::AddColor(std::uint32_t, const QStringList&, QString&, QString&, const QString&, CWnd*)
-{
-    return false;
-}
-
-bool ColorEditAnswers::EditColor(std::uint32_t&, QString&, const QString&, CWnd*) { return false; }
-
-bool ColorEditAnswers::MoveColors(const QStringList&, const QString&, QString&, bool&, const QString&, CWnd*)
-{
-    return false;
-}
-
-bool ColorEditAnswers::DeleteColor(std::uint32_t, const QString&, const QString&, bool&, const QString&, CWnd*)
-{
-    return false;
-}
-
-bool ColorEditAnswers::OpenPaletteFile(fos::wpath_class&, const QString&, CWnd*) { return false; }
-
-bool ColorEditAnswers::SavePaletteFile(fos::wpath_class&, const QString&, CWnd*) { return false; }
-
-void ColorEditAnswers::PostRefresh()
-{
-    if (CWnd* main = theApp.GetMainWnd())
-        main->PostMessage(WM_COMMAND, 33365);
-}
 
 bool ColorData::RenameGroupDialog(std::int32_t groupIndex, CWnd* parent)
 {
