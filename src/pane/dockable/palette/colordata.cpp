@@ -93,10 +93,11 @@ QByteArray readAll(CFile& f, std::size_t maxBytes)
     return bytes;
 }
 
-// Truncates, writes bytes from offset 0 and flushes them to the device.
+// Writes bytes over the file from offset 0, cuts what is left of a longer
+// old content and flushes them to the device. Writing over the old blocks
+// before cutting spares the file system freeing and allocating them again.
 void replaceContent(CFile& f, const QByteArray& bytes)
 {
-    f.SetLength(0);
     f.SeekToBegin();
     constexpr qsizetype chunk = 1 << 20;
     for (qsizetype at = 0; at < bytes.size(); at += chunk) {
@@ -105,6 +106,7 @@ void replaceContent(CFile& f, const QByteArray& bytes)
             writeHook(std::uint64_t(at), std::size_t(n));
         f.Write(bytes.constData() + at, unsigned(n));
     }
+    f.SetLength(std::uint64_t(bytes.size()));
     f.Flush();
 }
 
