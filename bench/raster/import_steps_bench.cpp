@@ -1,12 +1,19 @@
 // The raster steps of the scan import on an A4 drawing at 300 dpi (2480 x
 // 3508): even density at r = 2..5 beside a naive (2r+1)^2 minimum, line dust
 // beside a naive breadth-first labelling, the paint binarisation beside
-// memcpy of the bytes its passes move, and the line repair.
+// memcpy of the bytes its passes move, and the line repair. With OpenCV,
+// even density beside cv::erode with the same square and the same density
+// rule (its result checked equal to ours), and line dust beside
+// cv::connectedComponentsWithStats with an area filter; both on one thread.
 #include "lib/simd/image/import/line_convert.h"
 #include "lib/simd/image/import/line_repair.h"
 #include "lib/simd/image/import/paint_convert.h"
 
 #include <benchmark/benchmark.h>
+#if CELVANE_BENCH_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -82,6 +89,72 @@ void BM_EvenDensityNaive(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EvenDensityNaive)->DenseRange(2, 5)->Unit(benchmark::kMillisecond);
+
+#if CELVANE_BENCH_OPENCV
+cv::Mat viewOf(Image8& image)
+{
+    return cv::Mat(kHeight, kWidth, CV_8UC1, image.source().row(0),
+                   std::size_t(image.source().row(1) - image.source().row(0)));
+}
+
+// The minimum of the (2r + 1)² square by cv::erode (replicated borders are
+// the naive window clamped at the edges), then the same density rule.
+void BM_EvenDensityOpenCV(benchmark::State& state)
+{
+    cv::setNumThreads(1);
+    Image8 source(false), ours(false), scratch(false);
+    drawLines(source);
+    const std::int32_t r = std::int32_t(state.range(0));
+    const cv::Mat input = viewOf(source);
+    const cv::Mat square = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * r + 1, 2 * r + 1));
+    cv::Mat minimum, out(kHeight, kWidth, CV_8UC1);
+    for (auto _ : state) {
+        cv::erode(input, minimum, square, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
+        for (std::int32_t y = 0; y < kHeight; ++y) {
+            const std::uint8_t* v = input.ptr<std::uint8_t>(y);
+            const std::uint8_t* m = minimum.ptr<std::uint8_t>(y);
+            std::uint8_t* o = out.ptr<std::uint8_t>(y);
+            for (std::int32_t x = 0; x < kWidth; ++x)
+                o[x] = v[x] == 255 || m[x] == 255 ? v[x] : std::uint8_t(((65280 / (255 - m[x])) * (v[x] - m[x])) >> 8);
+        }
+        benchmark::DoNotOptimize(out.data);
+    }
+    ours.create(SIMD::Size(kWidth, kHeight));
+    scratch.create(SIMD::Size(kWidth, kHeight));
+    ours.copyOverlap(source);
+    Kestrova::ImportOption o;
+    o.samplingUnit = r - 2;
+    lineEvenDensity(ours, scratch, o);
+    if (cv::countNonZero(viewOf(ours) != out) != 0)
+        state.SkipWithError("the OpenCV result differs from ours");
+}
+BENCHMARK(BM_EvenDensityOpenCV)->DenseRange(2, 5)->Unit(benchmark::kMillisecond);
+
+// Non-white pixels labelled 8-connected with their areas; components of at
+// most three pixels become white.
+void BM_LineDustOpenCV(benchmark::State& state)
+{
+    cv::setNumThreads(1);
+    Image8 source(false);
+    drawLines(source);
+    const cv::Mat input = viewOf(source);
+    cv::Mat line, inked, labels, stats, centroids;
+    for (auto _ : state) {
+        input.copyTo(line);
+        cv::compare(line, 255, inked, cv::CMP_NE);
+        cv::connectedComponentsWithStats(inked, labels, stats, centroids, 8, CV_32S);
+        for (std::int32_t y = 0; y < kHeight; ++y) {
+            const std::int32_t* l = labels.ptr<std::int32_t>(y);
+            std::uint8_t* p = line.ptr<std::uint8_t>(y);
+            for (std::int32_t x = 0; x < kWidth; ++x)
+                if (l[x] != 0 && stats.at<std::int32_t>(l[x], cv::CC_STAT_AREA) <= 3)
+                    p[x] = 255;
+        }
+        benchmark::DoNotOptimize(line.data);
+    }
+}
+BENCHMARK(BM_LineDustOpenCV)->Unit(benchmark::kMillisecond);
+#endif
 
 void BM_LineDust(benchmark::State& state)
 {

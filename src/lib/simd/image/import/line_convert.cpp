@@ -1,5 +1,5 @@
 // Line-image conversion steps. The label scan of the dust step and the
-// pixel loop of the even density run on the calling thread; the grey
+// two minimum passes of the even density run on the calling thread; the grey
 // conversion and the intensity are the library's own operations.
 #include "lib/simd/image/import/line_convert.h"
 
@@ -7,6 +7,7 @@
 #include "lib/simd/image/base/raster_operation/flood/solid_flood.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace SIMD::Raster::Import {
 
@@ -133,26 +134,75 @@ void lineEvenDensity(Image8& line, Image8& scratch, const Kestrova::ImportOption
     const std::int32_t r = evenDensityRadius(options.samplingUnit);
     if (r == 0)
         return;
-    const std::int32_t w = line.source().width();
-    const std::int32_t h = line.source().height();
     scratch.copyOverlap(line);
     scratch.computeBounds();
     if (!scratch.boundsValid())
         return;
+    // The minimum of each (2r + 1)² square clamped to the image, in two
+    // passes: across the rows, then down the columns of the row minima.
+    // Outside the bounds every pixel is white, so the squares may stop at
+    // the bounds; white padding (r a side, r rows above and below) stands
+    // for the clamp. Each pass takes the minimum of runs of 2, 4, 8 ... in
+    // place and joins two runs of the largest such length into 2r + 1.
+    const std::int32_t left = scratch.boundsLeft(), top = scratch.boundsTop();
+    const std::int32_t width = scratch.boundsRight() - left + 1;
+    const std::int32_t height = scratch.boundsBottom() - top + 1;
+    const std::int32_t window = 2 * r + 1;
+    std::int32_t run = 1;
+    while (run * 2 <= window)
+        run *= 2;
+    const std::size_t stride = std::size_t(width);
+    // Rows -r .. height + r - 1 of the bounds, each the minimum across.
+    std::vector<std::uint8_t> across(stride * std::size_t(height + 2 * r), 255);
+    std::vector<std::uint8_t> padded(stride + 2 * std::size_t(r), 255);
+    for (std::int32_t y = 0; y < height; ++y) {
+        std::copy_n(scratch.source().row(top + y) + left, width, padded.begin() + r);
+        const std::int32_t n = width + 2 * r;
+        for (std::int32_t k = 1; k < run; k *= 2)
+            for (std::int32_t x = 0; x + k < n; ++x)
+                padded[std::size_t(x)] = std::min(padded[std::size_t(x)], padded[std::size_t(x + k)]);
+        std::uint8_t* out = across.data() + stride * std::size_t(y + r);
+        const std::uint8_t* a = padded.data();
+        const std::uint8_t* b = padded.data() + (window - run);
+        for (std::int32_t x = 0; x < width; ++x)
+            out[x] = std::min(a[x], b[x]);
+        std::fill(padded.begin(), padded.begin() + r, std::uint8_t(255));
+        std::fill(padded.end() - r, padded.end(), std::uint8_t(255));
+    }
+    const std::int32_t rows = height + 2 * r;
+    for (std::int32_t k = 1; k < run; k *= 2)
+        for (std::int32_t y = 0; y + k < rows; ++y) {
+            std::uint8_t* to = across.data() + stride * std::size_t(y);
+            const std::uint8_t* from = to + stride * std::size_t(k);
+            for (std::int32_t x = 0; x < width; ++x)
+                to[x] = std::min(to[x], from[x]);
+        }
+    std::vector<std::uint8_t> minimum(stride);
     bool changed = false;
-    for (std::int32_t y = scratch.boundsTop(); y <= scratch.boundsBottom(); ++y) {
-        std::uint8_t* row = line.source().row(y);
-        for (std::int32_t x = scratch.boundsLeft(); x <= scratch.boundsRight(); ++x) {
-            if (row[x] == 255)
+    for (std::int32_t y = 0; y < height; ++y) {
+        // Padded row y holds bounds row y - r: the square's rows start there.
+        const std::uint8_t* a = across.data() + stride * std::size_t(y);
+        const std::uint8_t* b = across.data() + stride * std::size_t(y + window - run);
+        for (std::int32_t x = 0; x < width; ++x)
+            minimum[std::size_t(x)] = std::min(a[x], b[x]);
+        // Blocks whose pixels or minima are all white change nothing.
+        std::uint8_t* row = line.source().row(top + y) + left;
+        constexpr std::int32_t block = 32;
+        for (std::int32_t x0 = 0; x0 < width; x0 += block) {
+            const std::int32_t x1 = std::min(x0 + block, width);
+            std::uint8_t any = 0;
+            for (std::int32_t x = x0; x < x1; ++x)
+                any |= std::uint8_t((row[x] != 255) & (minimum[std::size_t(x)] != 255));
+            if (!any)
                 continue;
-            const SIMD::Point low(std::max(x - r, 0), std::max(y - r, 0));
-            const SIMD::Point high(std::min(x + r, w - 1), std::min(y + r, h - 1));
-            const std::uint8_t m = scratch.minimumIn(low, high);
-            if (m == 255)
-                continue;
-            const std::uint8_t before = row[x];
-            Image8::stretchAboveMinimum(&row[x], m);
-            changed |= row[x] != before;
+            for (std::int32_t x = x0; x < x1; ++x) {
+                const std::uint8_t m = minimum[std::size_t(x)];
+                if (row[x] == 255 || m == 255)
+                    continue;
+                const std::uint8_t before = row[x];
+                Image8::stretchAboveMinimum(&row[x], m);
+                changed |= row[x] != before;
+            }
         }
     }
     if (changed)

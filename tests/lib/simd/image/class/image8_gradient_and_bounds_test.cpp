@@ -160,6 +160,25 @@ TEST(DrawnPixelBounds, BoundsMinimaAndStretch)
     Image8::stretchAboveMinimum(&p, 0);
     EXPECT_EQ(p, 77);
 
+    // Wide rows are searched a block at a time from each end: pixels on
+    // either side of a block edge, and rows of no multiple of a block.
+    for (std::int32_t w : {63, 64, 65, 130, 200})
+        for (std::int32_t x : {0, 1, 62, 63, 64, 65, 127, 128, 199}) {
+            if (x >= w)
+                continue;
+            Grid<std::uint8_t> g(w, 3, 255);
+            g.at(x, 1) = 0;
+            if (x + 2 < w)
+                g.at(x + 2, 2) = 254;
+            Image8 wide(false);
+            fill(wide, g);
+            wide.computeBounds();
+            EXPECT_EQ(wide.boundsLeft(), x) << w << " " << x;
+            EXPECT_EQ(wide.boundsRight(), x + 2 < w ? x + 2 : x) << w << " " << x;
+            EXPECT_EQ(wide.boundsTop(), 1);
+            EXPECT_EQ(wide.boundsBottom(), x + 2 < w ? 2 : 1);
+        }
+
     // All white: no point inside, every square 255.
     Image8 white(false);
     fill(white, Grid<std::uint8_t>(5, 5, 255));

@@ -164,6 +164,26 @@ TEST(ImportLineSteps, EvenDensityMatchesTheNaiveWindowMinimum)
             lineEvenDensity(line, scratch, o);
             EXPECT_EQ(take(line), evenReference(g, unit + 2)) << "unit " << unit << " width " << w;
         }
+    // Drawing in a corner of a wide sheet: the squares stop at the drawn
+    // bounds and at the image's edges alike.
+    for (auto [x0, y0] : {std::pair{0, 0}, {120, 5}, {139, 33}, {64, 17}}) {
+        Grid<std::uint8_t> g(140, 34, 255);
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) {
+                const int x = x0 + dx, y = y0 + dy;
+                if (x >= 0 && x < g.width && y >= 0 && y < g.height && rng() % 2)
+                    g.at(x, y) = std::uint8_t(rng() % 250);
+            }
+        for (std::int32_t unit = 0; unit <= 3; ++unit) {
+            Image8 line(false), scratch(false);
+            put(line, g);
+            scratch.create(SIMD::Size(g.width, g.height));
+            ImportOption o;
+            o.samplingUnit = unit;
+            lineEvenDensity(line, scratch, o);
+            EXPECT_EQ(take(line), evenReference(g, unit + 2)) << "at " << x0 << "," << y0 << " unit " << unit;
+        }
+    }
     // A lone grey pixel is its own minimum.
     Grid<std::uint8_t> lone(9, 9, 255);
     lone.at(0, 0) = 200;

@@ -28,6 +28,35 @@ void forEachPixel(const ImageSource8& image, Visit&& visit)
     }
 }
 
+// Whether the n bytes at p are all white; one AND over the run, which the
+// compiler vectorises.
+bool allWhite(const std::uint8_t* p, std::int32_t n)
+{
+    std::uint8_t all = 255;
+    for (std::int32_t i = 0; i < n; ++i)
+        all &= p[i];
+    return all == 255;
+}
+
+// The first and last non-white column of a row, found a block of 64 at a
+// time from each end; first > last for an all-white row.
+void drawnColumns(const std::uint8_t* row, std::int32_t width, std::int32_t& first, std::int32_t& last)
+{
+    constexpr std::int32_t block = 64;
+    first = 0;
+    while (first + block <= width && allWhite(row + first, block))
+        first += block;
+    while (first < width && row[first] == 255)
+        ++first;
+    last = width - 1;
+    if (first > last)
+        return;
+    while (last + 1 - block > first && allWhite(row + last + 1 - block, block))
+        last -= block;
+    while (row[last] == 255)
+        --last;
+}
+
 } // namespace
 
 void Image8::resetBounds()
@@ -57,12 +86,14 @@ void Image8::computeBounds()
     // an all-white image with bounds that contain no point and clip every
     // square away.
     std::int32_t left = imageAfter_[0], top = imageAfter_[1], right = imageBefore_[0], bottom = imageBefore_[1];
-    forEachPixel(source_, [&](std::int32_t x, std::int32_t y, std::uint8_t p) {
-        if (p == 255)
-            return;
-        left = std::min(left, x), right = std::max(right, x);
-        top = std::min(top, y), bottom = std::max(bottom, y);
-    });
+    for (std::int32_t y = 0; y < source_.height(); ++y) {
+        std::int32_t first = 0, last = -1;
+        drawnColumns(source_.row(y), source_.width(), first, last);
+        if (first > last)
+            continue;
+        left = std::min(left, first), right = std::max(right, last);
+        top = std::min(top, y), bottom = y;
+    }
     boundsLeft_ = left, boundsTop_ = top, boundsRight_ = right, boundsBottom_ = bottom;
     boundsWidth_ = right - left + 1;
     boundsHeight_ = bottom - top + 1;
