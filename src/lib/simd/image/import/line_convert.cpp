@@ -7,6 +7,7 @@
 #include "lib/simd/image/base/raster_operation/flood/solid_flood.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace SIMD::Raster::Import {
@@ -75,14 +76,20 @@ void lineRemoveDust(Image8& line, Image8& scratch, const Kestrova::ImportOption&
             dst[x] = src[x] != 255 ? 0 : 255;
     }
     std::uint8_t label = 1;
-    SIMD::Rect united;
+    // The box of each label in use, to clear them when the labels wrap.
+    std::vector<SIMD::Rect> boxes;
+    boxes.reserve(254);
     bool changed = false;
     for (std::int32_t y = 0; y < h; ++y) {
+        const std::uint8_t* scan = scratch.source().row(y);
         for (std::int32_t x = 0; x < w; ++x) {
-            if (scratch.source().row(y)[x] != 0)
-                continue;
+            // The next ink pixel of the row (memchr searches a vector at a time).
+            const void* ink = std::memchr(scan + x, 0, std::size_t(w - x));
+            if (!ink)
+                break;
+            x = std::int32_t(static_cast<const std::uint8_t*>(ink) - scan);
             const SIMD::Rect box = solidFill8(scratch.source(), SIMD::Point(x, y), label);
-            united = united.isValid() ? united.united(box) : box;
+            boxes.push_back(box);
             const std::int64_t bw = std::int64_t(box.right()) - box.left() + 1;
             const std::int64_t bh = std::int64_t(box.bottom()) - box.top() + 1;
             if (bw < limit && bh < limit) {
@@ -103,17 +110,19 @@ void lineRemoveDust(Image8& line, Image8& scratch, const Kestrova::ImportOption&
                     changed = true;
                 }
             }
-            // Labels are bytes: after 254 the labelled area is cleared back
-            // to background so the labels can be used again.
+            // Labels are bytes: after 254 every labelled pixel goes back to
+            // background so the labels can be used again. A label's pixels
+            // all lie in its box.
             if (label == 254) {
-                for (std::int32_t by = united.top(); by <= united.bottom(); ++by) {
-                    std::uint8_t* row = scratch.source().row(by);
-                    for (std::int32_t bx = united.left(); bx <= united.right(); ++bx)
-                        if (row[bx] >= 1 && row[bx] <= 254)
-                            row[bx] = 255;
-                }
+                for (const SIMD::Rect& b : boxes)
+                    for (std::int32_t by = b.top(); by <= b.bottom(); ++by) {
+                        std::uint8_t* row = scratch.source().row(by);
+                        for (std::int32_t bx = b.left(); bx <= b.right(); ++bx)
+                            if (row[bx] >= 1 && row[bx] <= 254)
+                                row[bx] = 255;
+                    }
+                boxes.clear();
                 label = 1;
-                united = SIMD::Rect();
             } else {
                 ++label;
             }
