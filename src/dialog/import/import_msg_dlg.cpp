@@ -151,9 +151,8 @@ void ImportMsgDlg::ProcessItems(const std::int32_t& worker, JobWorkerSlot& slot,
     }
 }
 
-void ImportMsgDlg::importItem(std::uint32_t item, ImportRunParams& params, ImportRunImages& images,
-                              std::int32_t& cell, std::int32_t& entry, std::vector<QString>& errors,
-                              IWICImagingFactory* factory)
+void ImportMsgDlg::importItem(std::uint32_t item, ImportRunParams& params, ImportRunImages& images, std::int32_t& cell,
+                              std::int32_t& entry, std::vector<QString>& errors, IWICImagingFactory* factory)
 {
     const ImportAllCellData& data = importData_->data;
     cell = std::int32_t(item >> 16);

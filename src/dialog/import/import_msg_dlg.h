@@ -39,8 +39,8 @@ public:
 
 private:
     // Checks and imports one item; a refusal or failure adds to the list.
-    void importItem(std::uint32_t item, ImportRunParams& params, ImportRunImages& images,
-                    std::int32_t& cell, std::int32_t& entry, std::vector<QString>& errors, IWICImagingFactory* factory);
+    void importItem(std::uint32_t item, ImportRunParams& params, ImportRunImages& images, std::int32_t& cell,
+                    std::int32_t& entry, std::vector<QString>& errors, IWICImagingFactory* factory);
     void makeOutputFolders() const;
 
     ImportData* importData_;

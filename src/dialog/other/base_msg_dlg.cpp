@@ -197,10 +197,7 @@ void BaseMsgDlg::WaitIdle() const
 
 void BaseMsgDlg::SetSettingsName(const QString& name) { slots_[0].settingsName = name; }
 
-QString BaseMsgDlg::AppendLeaf(const QString& text, const fos::wpath_class& path)
-{
-    return text + path.leaf().str();
-}
+QString BaseMsgDlg::AppendLeaf(const QString& text, const fos::wpath_class& path) { return text + path.leaf().str(); }
 
 bool BaseMsgDlg::goOnWithItem(JobWorkerSlot& slot)
 {

@@ -85,7 +85,8 @@ ProcessorSource& source()
 
 std::vector<int> AllowedProcessors()
 {
-    return readCpuSet([](std::size_t size, cpu_set_t* set) { return ::sched_getaffinity(0, size, set) == 0 ? 0 : errno; });
+    return readCpuSet(
+        [](std::size_t size, cpu_set_t* set) { return ::sched_getaffinity(0, size, set) == 0 ? 0 : errno; });
 }
 
 std::vector<int> CallingThreadProcessors()

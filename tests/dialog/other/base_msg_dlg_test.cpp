@@ -82,7 +82,14 @@ TEST(ProcessBindingTest, PicksOddThenEvenFromTheTopAndRunsOneWorkerFewer)
         {"one processor: one worker on the job thread", 5, 8, {0}, true, 1, {}, {}, 4608},
         {"four processors, setting 8", 0, 8, range(0, 3), true, 3, {3, 1, 2, 0}, {1, 2, 3}, 4610},
         {"no items keeps the setting", 0, 5, range(0, 15), true, 5, {15, 13, 11, 9, 7, 5}, {7, 9, 11, 13, 15}, 4612},
-        {"seven cels, setting 8", 7, 8, range(0, 15), true, 7, {15, 13, 11, 9, 7, 5, 3, 1}, {3, 5, 7, 9, 11, 13, 15},
+        {"seven cels, setting 8",
+         7,
+         8,
+         range(0, 15),
+         true,
+         7,
+         {15, 13, 11, 9, 7, 5, 3, 1},
+         {3, 5, 7, 9, 11, 13, 15},
          4613},
         {"processors above 31", 0, 8, {0, 33, 40, 63}, true, 3, {63, 33, 40, 0}, {33, 40, 63}, 4610},
         {"two processors: one worker, job thread unbound", 0, 8, {2, 5}, true, 1, {5, 2}, {}, 4608},
@@ -102,10 +109,9 @@ TEST(ProcessBindingTest, PicksOddThenEvenFromTheTopAndRunsOneWorkerFewer)
         EXPECT_EQ(b.jobThreadProcessors, c.jobThread);
         EXPECT_EQ(b.inForce, c.selection.size() > 1);
     }
-    const std::vector<std::pair<int, UINT>> templates = {{1, 4608},  {2, 4609},  {3, 4610},  {4, 4611},  {5, 4612},
-                                                         {6, 4612},  {7, 4613},  {8, 4613},  {9, 4614},  {12, 4614},
-                                                         {13, 4615}, {16, 4615}, {17, 4616}, {20, 4616}, {21, 4617},
-                                                         {24, 4617}};
+    const std::vector<std::pair<int, UINT>> templates = {
+        {1, 4608}, {2, 4609},  {3, 4610},  {4, 4611},  {5, 4612},  {6, 4612},  {7, 4613},  {8, 4613},
+        {9, 4614}, {12, 4614}, {13, 4615}, {16, 4615}, {17, 4616}, {20, 4616}, {21, 4617}, {24, 4617}};
     for (const auto& [workers, id] : templates)
         EXPECT_EQ(JobTemplateFor(workers), id) << workers;
 }
@@ -115,8 +121,8 @@ TEST(ProcessBindingTest, JobNicenessIsProcessLevelPlusThreadOffset)
     struct Case {
         int process, thread, nice;
     };
-    const Case cases[] = {{2, 3, 0},   {2, 0, 19}, {2, 5, -10}, {1, 3, 10},  {1, 1, 19},
-                          {0, 5, 9},   {3, 4, -10}, {4, 5, -20}, {4, 3, -10}, {0, 0, 19}};
+    const Case cases[] = {{2, 3, 0}, {2, 0, 19},  {2, 5, -10}, {1, 3, 10},  {1, 1, 19},
+                          {0, 5, 9}, {3, 4, -10}, {4, 5, -20}, {4, 3, -10}, {0, 0, 19}};
     for (const Case& c : cases)
         EXPECT_EQ(Property::MainSection::jobThreadNice(c.process, c.thread), c.nice) << c.process << "," << c.thread;
     EXPECT_EQ(Property::MainSection::niceForProcessPriority(0), 19);
@@ -301,8 +307,9 @@ TEST_F(BaseMsgDlgTest, ErrorLogListsFirstMessagesFirstInTheSystemCodePage)
     ASSERT_GT(bodyAt, 0);
     const QByteArray body = bytes.mid(bodyAt + 2 + 62 + 4);
     // "停止" in CP932 is 92 E2 8E 7E.
-    const QByteArray expectedLines = QByteArray("w0#1 \x92\xE2\x8E\x7E\r\nw1#1\r\nw0#2\r\nnext\r\nw0#3 BitmapDCisNull\r\n\r\n"
-                                                "BitmapDCisNull ");
+    const QByteArray expectedLines =
+        QByteArray("w0#1 \x92\xE2\x8E\x7E\r\nw1#1\r\nw0#2\r\nnext\r\nw0#3 BitmapDCisNull\r\n\r\n"
+                   "BitmapDCisNull ");
     EXPECT_TRUE(body.startsWith(expectedLines)) << body.left(120).toHex().toStdString();
     EXPECT_FALSE(bytes.contains("\r\r"));
     EXPECT_FALSE(bytes.contains("DIBisNull "));
@@ -372,8 +379,7 @@ TEST_F(BaseMsgDlgTest, WindowsOfFourAndTwentyFourWorkers)
         ASSERT_EQ(job.workerCount(), workers);
         bool grabbed = false;
         runOnClock(job, [&](unsigned long long) {
-            if (!grabbed && job.isDone() &&
-                job.item<CButton>(IDCANCEL)->button()->text() == LoadStringToWstr(7681)) {
+            if (!grabbed && job.isDone() && job.item<CButton>(IDCANCEL)->button()->text() == LoadStringToWstr(7681)) {
                 grabbed = true;
                 grab(job, QStringLiteral("job-%1-workers.png").arg(workers));
                 job.OnCancel();
@@ -381,7 +387,8 @@ TEST_F(BaseMsgDlgTest, WindowsOfFourAndTwentyFourWorkers)
         });
         EXPECT_TRUE(grabbed);
         // The names that the last tick with names found, in order.
-        EXPECT_TRUE(job.GetDlgItemText(513).startsWith(QStringLiteral("Build_"))) << job.GetDlgItemText(513).toStdString();
+        EXPECT_TRUE(job.GetDlgItemText(513).startsWith(QStringLiteral("Build_")))
+            << job.GetDlgItemText(513).toStdString();
         EXPECT_EQ(job.GetDlgItemText(592 + 3), QStringLiteral("CPU 3 ") + LoadStringToWstr(7684));
     }
 }

@@ -31,8 +31,8 @@ class ImportProgress : public SIMD::Raster::Import::import_progress_interface {
 public:
     // runFlag is the job's (a preview's own byte, 1); lock guards the
     // status and the dialog, which may be shared with the job's window.
-    ImportProgress(const std::atomic<std::uint8_t>* runFlag, std::mutex* lock, QString* status, QString* errorText, QString* prefix,
-                   std::FILE* log, ProgressDlg* dialog);
+    ImportProgress(const std::atomic<std::uint8_t>* runFlag, std::mutex* lock, QString* status, QString* errorText,
+                   QString* prefix, std::FILE* log, ProgressDlg* dialog);
 
     // By one step below 2, else by count, when a dialog is attached.
     void step(const std::int32_t& count) override;

@@ -90,8 +90,8 @@ struct ImportRunParams {
     {
     }
     // The job's run flag, folder lock and status under the worker's lock.
-    ImportRunParams(QString& errorText, std::FILE* log, const std::atomic<std::uint8_t>* jobRunFlag, std::mutex* jobFolderLock,
-                    std::mutex* statusLock, QString* statusText)
+    ImportRunParams(QString& errorText, std::FILE* log, const std::atomic<std::uint8_t>* jobRunFlag,
+                    std::mutex* jobFolderLock, std::mutex* statusLock, QString* statusText)
         : runFlag(jobRunFlag), folderLock(jobFolderLock), status(statusText),
           progress(jobRunFlag, statusLock, statusText, &errorText, &statusPrefix, log, nullptr)
     {

@@ -28,7 +28,8 @@ protected:
     // A 24-bit paint image (or a grey line image) of a few colours.
     void image(const QString& tree, const QString& folder, const QString& name, bool line = false) const
     {
-        const fos::wpath_class path = cut() / fos::wpath_class(tree) / fos::wpath_class(folder) / fos::wpath_class(name);
+        const fos::wpath_class path =
+            cut() / fos::wpath_class(tree) / fos::wpath_class(folder) / fos::wpath_class(name);
         File::makeFolder(path.parent_path());
         QImage img(48, 32, line ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
         img.fill(Qt::white);
@@ -41,7 +42,9 @@ protected:
     QString logText() const
     {
         QFile f((cut() / "BuildError.txt").toQString());
-        return f.open(QIODevice::ReadOnly) ? OS::Text::decodeCp932(f.readAll(), OS::Text::BadBytes::Replace).value_or(QString()) : QString();
+        return f.open(QIODevice::ReadOnly)
+                   ? OS::Text::decodeCp932(f.readAll(), OS::Text::BadBytes::Replace).value_or(QString())
+                   : QString();
     }
 
     QTemporaryDir dir_;

@@ -69,8 +69,9 @@ protected:
     QString errorLog() const
     {
         QFile f((cut() / "ImportError.txt").toQString());
-        return f.open(QIODevice::ReadOnly) ? OS::Text::decodeCp932(f.readAll(), OS::Text::BadBytes::Replace).value_or(QString())
-                                           : QString();
+        return f.open(QIODevice::ReadOnly)
+                   ? OS::Text::decodeCp932(f.readAll(), OS::Text::BadBytes::Replace).value_or(QString())
+                   : QString();
     }
 
     QTemporaryDir dir_;
