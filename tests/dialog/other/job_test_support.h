@@ -12,10 +12,12 @@
 
 #include "afx/app/winapp.h"
 #include "afx/wnd/wnd.h"
+#include "os/text/cp932.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QTimer>
 #include <QUrl>
@@ -113,6 +115,16 @@ inline std::intptr_t runOnClock(CDialog& dialog, const std::function<void(unsign
     });
     driver.start(1);
     return dialog.DoModal();
+}
+
+// A log's text as the job wrote it (the system code page); empty when the
+// file cannot be read.
+inline QString readLog(const fos::wpath_class& path)
+{
+    QFile f(path.toQString());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return OS::Text::decodeCp932(f.readAll(), OS::Text::BadBytes::Replace).value_or(QString());
 }
 
 inline void grab(CWnd& window, const QString& name)

@@ -8,7 +8,6 @@
 #include "common/file/file.h"
 #include "dialog/build/build_msg_dlg.h"
 #include "dialog/build/build_options.h"
-#include "os/text/cp932.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,13 +38,7 @@ protected:
         ASSERT_TRUE(img.save(path.toQString(), "PNG"));
     }
     void paint(const QString& folder, const QString& name) const { image(QStringLiteral("_Paint"), folder, name); }
-    QString logText() const
-    {
-        QFile f((cut() / "BuildError.txt").toQString());
-        return f.open(QIODevice::ReadOnly)
-                   ? OS::Text::decodeCp932(f.readAll(), OS::Text::BadBytes::Replace).value_or(QString())
-                   : QString();
-    }
+    QString logText() const { return readLog(cut() / "BuildError.txt"); }
 
     QTemporaryDir dir_;
 };

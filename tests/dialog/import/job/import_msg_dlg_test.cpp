@@ -8,7 +8,6 @@
 #include "common/file/file.h"
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/import_msg_dlg.h"
-#include "os/text/cp932.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,13 +65,7 @@ protected:
         job->data.switches.retake = 2;
         return job;
     }
-    QString errorLog() const
-    {
-        QFile f((cut() / "ImportError.txt").toQString());
-        return f.open(QIODevice::ReadOnly)
-                   ? OS::Text::decodeCp932(f.readAll(), OS::Text::BadBytes::Replace).value_or(QString())
-                   : QString();
-    }
+    QString errorLog() const { return readLog(cut() / "ImportError.txt"); }
 
     QTemporaryDir dir_;
 };
