@@ -79,14 +79,19 @@ void useWorkers(int n)
     setProcessorSource([cpus] { return cpus; });
 }
 
+// Second argument 0: no processor list, so nothing is bound.
 void BM_BuildUnderDialog(benchmark::State& state)
 {
     Cut& cut = theCut();
     const int workers = int(state.range(0));
     useWorkers(workers);
+    if (state.range(1) == 0) {
+        Property::theProp.mainSection.batchThreadCount.set(workers);
+        setProcessorSource([] { return std::vector<int>(); });
+    }
     for (auto _ : state) {
-        // The test clock skips the half second before the start; the
-        // dialog ends as soon as the job has.
+        // The test clock skips the half second before the start, then keeps
+        // time with the 10 ms ticks; the dialog ends as soon as the job has.
         AfxTimerClock clock;
         BuildMsgDlg job(cut.cells, *cut.options, false, nullHwnd);
         if (job.workerCount() != workers) {
@@ -95,11 +100,11 @@ void BM_BuildUnderDialog(benchmark::State& state)
         }
         QTimer driver;
         QObject::connect(&driver, &QTimer::timeout, [&] {
-            clock.advance(10);
+            clock.advance(clock.now() < 500 ? 500 : 10);
             if (job.isDone())
                 job.OnCancel();
         });
-        driver.start(1);
+        driver.start(10);
         job.DoModal();
         if (job.errorLogWritten())
             state.SkipWithError("build failed");
@@ -139,17 +144,30 @@ void BM_BuildOnBareThreads(benchmark::State& state)
     state.counters["cels/s"] = benchmark::Counter(double(celCount), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void workerArgs(benchmark::internal::Benchmark* b)
+// One processor stays for the user interface.
+std::vector<int> workerCounts()
 {
-    // One processor stays for the user interface.
     const int most = std::min(24, int(std::max(2u, std::thread::hardware_concurrency())) - 1);
+    std::vector<int> counts;
     for (int n = 1; n <= most; n *= 2)
-        b->Arg(n);
+        counts.push_back(n);
     if ((most & (most - 1)) != 0)
-        b->Arg(most);
+        counts.push_back(most);
+    return counts;
 }
-BENCHMARK(BM_BuildUnderDialog)->Apply(workerArgs)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildOnBareThreads)->Apply(workerArgs)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+void dialogArgs(benchmark::internal::Benchmark* b)
+{
+    for (int bound : {1, 0})
+        for (int n : workerCounts())
+            b->Args({n, bound});
+}
+void bareArgs(benchmark::internal::Benchmark* b)
+{
+    for (int n : workerCounts())
+        b->Arg(n);
+}
+BENCHMARK(BM_BuildUnderDialog)->Apply(dialogArgs)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildOnBareThreads)->Apply(bareArgs)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A job that only writes status texts, for the refresh tick.
 class TextJob : public BaseMsgDlg {
@@ -194,6 +212,10 @@ void BM_RefreshTickBusyWorkers(benchmark::State& state)
             }
         });
     for (auto _ : state) {
+        // Every worker writes again before the tick, as in 10 ms they do.
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        state.ResumeTiming();
         job.RefreshTexts();
         job.RefreshPreviews();
     }

@@ -365,8 +365,9 @@ void BaseMsgDlg::RefreshTexts()
         }
     }
     if (!names.empty() && settingsText_) {
-        QStringList joined(names.begin(), names.end());
-        settingsText_->label()->setText(joined.join(QStringLiteral(", ")));
+        const QString joined = QStringList(names.begin(), names.end()).join(QStringLiteral(", "));
+        if (settingsText_->label()->text() != joined)
+            settingsText_->label()->setText(joined);
     }
     const std::int32_t now = progress_.load();
     if (now != shownProgress_) {
@@ -382,11 +383,14 @@ void BaseMsgDlg::RefreshPreviews()
         JobWorkerSlot& s = slots_[std::size_t(i)];
         ViewBitmap taken;
         {
+            // Most ticks find nothing new: no swap then.
             std::lock_guard<std::mutex> hold(s.previewMutex);
+            if (!s.previewImage.HasBitmap())
+                continue;
             taken.Swap(s.previewImage);
         }
         CStatic* picture = pictures_[std::size_t(i)];
-        if (!jobThread_ || !picture || !taken.HasBitmap() || s.previewSize.isEmpty())
+        if (!jobThread_ || !picture || s.previewSize.isEmpty())
             continue;
         picture->SetRedraw(false);
         ThumbBmp thumb;
