@@ -54,7 +54,8 @@ struct LogCloser {
 } // namespace
 
 ImportMsgDlg::ImportMsgDlg(ImportData& importData, const bool& autoClose, const HWND& ownerWindow)
-    : BaseMsgDlg(importData.data.CountImportItems(), autoClose, ownerWindow), importData_(&importData)
+    : BaseMsgDlg(importData.data.CountImportItems(), autoClose, ownerWindow), importData_(&importData),
+      ownerWnd_(CWnd::FromHandle(ownerWindow))
 {
     if (Property::theProp.mainSection.importLog.get()) {
         QString stamp;
@@ -127,7 +128,7 @@ void ImportMsgDlg::ProcessItems(const std::int32_t& worker, JobWorkerSlot& slot,
     bool showNextScan = true;
     JobDisplay display{&slot.previewMutex, &slot.previewImage, &showNextScan};
     params.jobDisplay = &display;
-    params.window = CWnd::FromHandle(ownerWindow_);
+    params.window = ownerWnd_;
 
     ViewBitmap first, second, workA, workB;
     ViewBitmap8 lineWork, lineScratch;

@@ -44,6 +44,8 @@ private:
     void makeOutputFolders() const;
 
     ImportData* importData_;
+    // Looked up here: the window registry belongs to this thread.
+    CWnd* ownerWnd_;
     fos::wpath_class logFolder_;
     std::array<std::vector<std::uint32_t>, maxJobWorkers> workerItems_;
     QString protectedText_;

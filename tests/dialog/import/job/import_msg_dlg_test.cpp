@@ -7,6 +7,7 @@
 #include "common/cut/cut_path.h"
 #include "common/file/file.h"
 #include "dialog/import/data/import_data.h"
+#include "dialog/import/data/import_run.h"
 #include "dialog/import/import_msg_dlg.h"
 
 #include <QDir>
@@ -151,4 +152,13 @@ TEST_F(ImportMsgDlgTest, AStopReachesTheConversionAndReportsNothing)
     EXPECT_LT(imported, 24);
     EXPECT_FALSE(job.errorLogWritten());
     EXPECT_FALSE(fos::exists(cut() / "ImportError.txt"));
+
+    // The conversion's go-on test is the job's flag itself.
+    std::atomic<std::uint8_t> running{1};
+    std::mutex folder, text;
+    QString status, message;
+    ImportRunParams params(message, nullptr, &running, &folder, &text, &status);
+    EXPECT_TRUE(params.progress.goOn());
+    running = 0;
+    EXPECT_FALSE(params.progress.goOn());
 }
