@@ -25,6 +25,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <omp.h>
 #include <set>
@@ -115,8 +116,10 @@ bool BaseMsgDlg::OnInitDialog()
             stopButton_->button()->setText(LoadStringToWstr(idStop));
         doneText_ = LoadStringToWstr(idWorkerDone);
         if (progressBar_) {
+            // A range of 0 to 0 would make a busy bar: a job of no items
+            // shows 0 of 1 and is full at its end.
             progressBar_->SetPos(0);
-            progressBar_->SetRange(0, total_);
+            progressBar_->SetRange(0, std::max(total_, 1));
         }
         SetTimer(startTimer, 500);
         ok = true;
@@ -353,16 +356,22 @@ void BaseMsgDlg::RefreshTexts()
     std::set<QString> names;
     for (int i = 0; i < workerCount_; ++i) {
         JobWorkerSlot& s = slots_[std::size_t(i)];
-        std::lock_guard<std::mutex> hold(s.textMutex);
-        if (CEdit* edit = edits_[std::size_t(i)]; edit && !s.statusText.isEmpty()) {
-            edit->edit()->setText(s.statusText);
+        CEdit* edit = edits_[std::size_t(i)];
+        // The texts are taken by swapping, so the worker waits for no
+        // window.
+        QString text, name;
+        {
+            std::lock_guard<std::mutex> hold(s.textMutex);
+            if (edit)
+                text.swap(s.statusText);
+            name.swap(s.settingsName);
+        }
+        if (!text.isEmpty()) {
+            edit->edit()->setText(text);
             edit->widget()->repaint();
-            s.statusText.clear();
         }
-        if (!s.settingsName.isEmpty()) {
-            names.insert(s.settingsName);
-            s.settingsName.clear();
-        }
+        if (!name.isEmpty())
+            names.insert(std::move(name));
     }
     if (!names.empty() && settingsText_) {
         const QString joined = QStringList(names.begin(), names.end()).join(QStringLiteral(", "));
@@ -381,14 +390,13 @@ void BaseMsgDlg::RefreshPreviews()
 {
     for (int i = 0; i < workerCount_; ++i) {
         JobWorkerSlot& s = slots_[std::size_t(i)];
+        std::unique_lock<std::mutex> hold(s.previewMutex);
+        // Most ticks find nothing new: no wrapper is made then.
+        if (!s.previewImage.HasBitmap())
+            continue;
         ViewBitmap taken;
-        {
-            // Most ticks find nothing new: no swap then.
-            std::lock_guard<std::mutex> hold(s.previewMutex);
-            if (!s.previewImage.HasBitmap())
-                continue;
-            taken.Swap(s.previewImage);
-        }
+        taken.Swap(s.previewImage);
+        hold.unlock();
         CStatic* picture = pictures_[std::size_t(i)];
         if (!jobThread_ || !picture || s.previewSize.isEmpty())
             continue;
@@ -409,7 +417,7 @@ void BaseMsgDlg::RefreshPreviews()
 void BaseMsgDlg::finishTick()
 {
     if (progressBar_)
-        progressBar_->SetPos(progress_.load());
+        progressBar_->SetPos(total_ > 0 ? progress_.load() : 1);
     if (stopButton_) {
         stopButton_->button()->setText(LoadStringToWstr(idClose));
         stopButton_->EnableWindow(true);

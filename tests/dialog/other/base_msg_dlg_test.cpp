@@ -3,6 +3,7 @@
 // question and the results, the error log's bytes, and grabs of the window.
 #include "job_test_support.h"
 
+#include "afx/bar/status_bar.h"
 #include "afx/dlg/controls.h"
 
 #include <QAbstractButton>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -272,6 +274,23 @@ TEST_F(BaseMsgDlgTest, YesStopsAndTheResultTellsHowTheJobEnded)
         EXPECT_EQ(buttonText, LoadStringToWstr(7681));
         EXPECT_EQ(job.progress(), job.total());
     }
+}
+
+TEST_F(BaseMsgDlgTest, AJobOfNoItemsKeepsTheSettingAndEndsWithAFullBar)
+{
+    allowWorkers(2, 3);
+    TestJob job(0, false, [](TestJob&, int, JobWorkerSlot&) {});
+    job.setTotal(0);
+    EXPECT_EQ(job.workerCount(), std::min(2, int(someProcessors(3).size()) - 1));
+    QProgressBar* bar = nullptr;
+    runOnClock(job, [&](unsigned long long) {
+        bar = job.item<CProgressCtrl>(848)->progressBar();
+        if (job.isDone() && job.item<CButton>(IDCANCEL)->button()->text() == LoadStringToWstr(7681))
+            job.OnOK();
+    });
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->maximum(), bar->minimum()); // not a busy bar
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 TEST_F(BaseMsgDlgTest, ErrorLogListsFirstMessagesFirstInTheSystemCodePage)
