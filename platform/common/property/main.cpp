@@ -1,5 +1,6 @@
 #include "common/property/main.h"
 
+#include "common/error/result.h"
 #include "common/property/settings_store_ui.h"
 
 #include <QColor>
@@ -53,6 +54,17 @@ int MainSection::niceForThreadPriority(int index)
     return nice[std::clamp(index, 0, 5)];
 }
 
+int MainSection::niceForProcessPriority(int index)
+{
+    static constexpr int nice[] = {19, 10, 0, -5, -10};
+    return nice[std::clamp(index, 0, 4)];
+}
+
+int MainSection::jobThreadNice(int processIndex, int threadIndex)
+{
+    return std::clamp(niceForProcessPriority(processIndex) + niceForThreadPriority(threadIndex), -20, 19);
+}
+
 namespace {
 
 bool setCallingThreadNice(int nice)
@@ -74,7 +86,14 @@ bool MainSection::SetThreadAffinity(int workerCount) const
 {
     if (workerCount <= 0)
         return false;
-    return setCallingThreadNice(niceForThreadPriority(batchThreadPriority.get()));
+    const int nice = jobThreadNice(batchProcessPriority.get(), batchThreadPriority.get());
+    if (setCallingThreadNice(nice))
+        return true;
+    LogFailure(QStringLiteral("job thread %1: niceness %2 refused (%3)")
+                   .arg(::gettid())
+                   .arg(nice)
+                   .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    return false;
 }
 
 bool MainSection::SetThumbnailThreadAffinity(int bucketCount) const

@@ -116,17 +116,26 @@ public:
     DataMinMaxT<std::int32_t> batchProcessPriority;
     DataMinMaxT<std::int32_t> batchThreadPriority;
     DataMinMaxT<std::int32_t> batchThreadCount;
+    // Import jobs write a trace log per worker under the cut's "_Log".
+    _DataBool importLog{this, QStringLiteral("importLog"), false};
 
-    // Runs the calling thread of a job with the batch thread priority, or a
-    // thumbnail thread with the thumbnail one. The scheduler spreads the
-    // threads over the processors that the job left to the process. False
-    // when the system refused (raising a priority needs privileges; the
-    // thread then keeps the priority it had).
+    // Runs the calling thread of a job with the batch priorities, or a
+    // thumbnail thread with the thumbnail thread priority. A job thread's
+    // niceness is its process level plus its thread level's offset from
+    // normal (jobThreadNice), as a thread's level adds to its process class.
+    // The scheduler spreads the threads over the processors that the job
+    // binds them to. False when the system refused (raising a priority
+    // needs privileges; the thread then keeps the priority it had, and a
+    // line goes to the failure log).
     bool SetThreadAffinity(int workerCount) const;
     bool SetThumbnailThreadAffinity(int bucketCount) const;
 
-    // The niceness that a thread priority index gives.
+    // The niceness that a thread priority index (0..5) and a process
+    // priority index (0..4) give; normal is 0 in both.
     static int niceForThreadPriority(int index);
+    static int niceForProcessPriority(int index);
+    // The two added, clamped to -20..19.
+    static int jobThreadNice(int processIndex, int threadIndex);
 };
 
 // Font of the desktop, as a caller that builds its own fonts needs it.

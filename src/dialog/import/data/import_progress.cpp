@@ -50,8 +50,8 @@ void setProgressStatus(ProgressDlg* dialog, QString& status, const QString& pref
         dialog->SetStatus(status, true);
 }
 
-ImportProgress::ImportProgress(const std::uint8_t* runFlag, std::mutex* lock, QString* status, QString* errorText,
-                               QString* prefix, std::FILE* log, ProgressDlg* dialog)
+ImportProgress::ImportProgress(const std::atomic<std::uint8_t>* runFlag, std::mutex* lock, QString* status,
+                               QString* errorText, QString* prefix, std::FILE* log, ProgressDlg* dialog)
     : runFlag_(runFlag), lock_(lock), status_(status), errorText_(errorText), prefix_(prefix), log_(log),
       dialog_(dialog)
 {
@@ -72,7 +72,7 @@ bool ImportProgress::goOn()
 {
     if (dialog_ && dialog_->IsCancel())
         return false;
-    return runFlag_ && *runFlag_ != 0;
+    return runFlag_ && runFlag_->load(std::memory_order_relaxed) != 0;
 }
 
 void ImportProgress::SetStatus(unsigned id)

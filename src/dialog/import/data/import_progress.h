@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
@@ -30,8 +31,8 @@ class ImportProgress : public SIMD::Raster::Import::import_progress_interface {
 public:
     // runFlag is the job's (a preview's own byte, 1); lock guards the
     // status and the dialog, which may be shared with the job's window.
-    ImportProgress(const std::uint8_t* runFlag, std::mutex* lock, QString* status, QString* errorText, QString* prefix,
-                   std::FILE* log, ProgressDlg* dialog);
+    ImportProgress(const std::atomic<std::uint8_t>* runFlag, std::mutex* lock, QString* status, QString* errorText,
+                   QString* prefix, std::FILE* log, ProgressDlg* dialog);
 
     // By one step below 2, else by count, when a dialog is attached.
     void step(const std::int32_t& count) override;
@@ -46,7 +47,7 @@ public:
     void log(const char* tag, std::uint32_t number) const { writeLogNumber(log_, tag, number); }
 
 private:
-    const std::uint8_t* runFlag_;
+    const std::atomic<std::uint8_t>* runFlag_;
     std::mutex* lock_;
     QString* status_;
     QString* errorText_;

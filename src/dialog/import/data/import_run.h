@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -69,8 +70,8 @@ struct ImportRunParams {
     const std::int32_t* cell = nullptr;
     const std::int32_t* number = nullptr;
     std::int32_t startStep = 1;
-    std::uint8_t ownRunFlag = 1;
-    const std::uint8_t* runFlag = &ownRunFlag;
+    std::atomic<std::uint8_t> ownRunFlag{1};
+    const std::atomic<std::uint8_t>* runFlag = &ownRunFlag;
     std::mutex ownFolderLock;
     std::mutex* folderLock = &ownFolderLock;
     std::mutex ownProgressLock;
@@ -89,8 +90,8 @@ struct ImportRunParams {
     {
     }
     // The job's run flag, folder lock and status under the worker's lock.
-    ImportRunParams(QString& errorText, std::FILE* log, const std::uint8_t* jobRunFlag, std::mutex* jobFolderLock,
-                    std::mutex* statusLock, QString* statusText)
+    ImportRunParams(QString& errorText, std::FILE* log, const std::atomic<std::uint8_t>* jobRunFlag,
+                    std::mutex* jobFolderLock, std::mutex* statusLock, QString* statusText)
         : runFlag(jobRunFlag), folderLock(jobFolderLock), status(statusText),
           progress(jobRunFlag, statusLock, statusText, &errorText, &statusPrefix, log, nullptr)
     {

@@ -101,7 +101,7 @@ protected:
     static QString runJob(ImportData& job, int workers, CWnd* window = nullptr)
     {
         const int count = int(job.data.cells[0].entries.size());
-        std::uint8_t run = 1;
+        std::atomic<std::uint8_t> run{1};
         std::mutex folderLock;
         std::vector<QString> errors(static_cast<std::size_t>(workers));
         std::vector<std::thread> threads;

@@ -1,0 +1,68 @@
+#include "dialog/build/build_msg_dlg.h"
+
+#include "common/strings/string_table.h"
+#include "dialog/build/build_core.h"
+#include "dialog/build/build_options.h"
+
+namespace Kestrova {
+
+namespace {
+
+constexpr unsigned idTitle = 12912;
+constexpr unsigned idNoSettings = 12928;
+
+} // namespace
+
+BuildMsgDlg::BuildMsgDlg(const CellData& cells, const BuildOptions& options, const bool& autoClose,
+                         const HWND& ownerWindow)
+    : BaseMsgDlg(cells.size(), autoClose, ownerWindow), options_(&options), useLinePath_(options.hasLineImages())
+{
+    // The process's current folder is left alone: BuildCore resolves its
+    // relative paths against the cut folder itself.
+    title_ = AppendLeaf(LoadStringToWstr(idTitle), cells.dir());
+    total_ = cells.size();
+    logPath_ = cells.dir() / "BuildError.txt";
+    for (int i = 0; i < workerCount(); ++i)
+        workerCels_[std::size_t(i)] = cells.copy(i, workerCount());
+}
+
+BuildMsgDlg::~BuildMsgDlg() = default;
+
+void BuildMsgDlg::ProcessItems(const std::int32_t& worker, JobWorkerSlot& slot, IWICImagingFactory* factory)
+{
+    const CellData& cels = workerCels_.at(std::size_t(worker));
+    if (!options_->HasSelectedSettings()) {
+        // Nothing can be built: one line for the job says so, so it does
+        // not end as a success.
+        if (worker == 0)
+            slot.errorList.push_back(cels.dir().toQString() + QStringLiteral(" : ") + LoadStringToWstr(idNoSettings));
+        return;
+    }
+    std::uint8_t preview = 1;
+    for (int i = 0; i < cels.size(); ++i) {
+        if (!goOnWithItem(slot))
+            return;
+        if (!cels.isValid(i))
+            continue;
+        fos::wpath_class path = cels.paintPath(i);
+        if (path.empty() && useLinePath_)
+            path = cels.linePath(i);
+        const Property::BuildSection* section = options_->SectionFor(path.parent_path().filename());
+        if (section) {
+            {
+                std::lock_guard<std::mutex> hold(slot.textMutex);
+                slot.settingsName = options_->GetSectionName(section).leaf().str();
+            }
+            QString message;
+            BuildCore build(slot.textMutex, slot.statusText, slot.previewMutex, slot.previewImage, preview, cels, i,
+                            *section, running_, message, ownerWindow_, factory);
+            // A failure after a stop is the stop's doing: not reported.
+            if (!build.runBuild() && isRunning())
+                slot.errorList.push_back(message);
+        } else
+            slot.errorList.push_back(path.toQString() + QStringLiteral(" : ") + LoadStringToWstr(idNoSettings));
+        countItem();
+    }
+}
+
+} // namespace Kestrova

@@ -1,0 +1,166 @@
+// The build job under its dialog, on fixture cuts of real PNG images: every
+// cel to one worker and built once, the section of a cel's folder (by its
+// line image when it has no paint image), and the failures it logs: no
+// section, no selected settings, a broken image; invalid entries skipped.
+#include "../../other/job_test_support.h"
+
+#include "common/cut/cell_data.h"
+#include "common/file/file.h"
+#include "dialog/build/build_msg_dlg.h"
+#include "dialog/build/build_options.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <set>
+
+using namespace Kestrova;
+using namespace JobTest;
+
+namespace {
+
+class BuildMsgDlgTest : public JobFixture {
+protected:
+    fos::wpath_class cut() const { return fos::wpath_class(dir_.path()) / "cut"; }
+    // A 24-bit paint image (or a grey line image) of a few colours.
+    void image(const QString& tree, const QString& folder, const QString& name, bool line = false) const
+    {
+        const fos::wpath_class path =
+            cut() / fos::wpath_class(tree) / fos::wpath_class(folder) / fos::wpath_class(name);
+        File::makeFolder(path.parent_path());
+        QImage img(48, 32, line ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+        img.fill(Qt::white);
+        for (int y = 8; y < 24; ++y)
+            for (int x = 8; x < 40; ++x)
+                img.setPixel(x, y, line ? 0 : qRgb(200, 40, 40));
+        ASSERT_TRUE(img.save(path.toQString(), "PNG"));
+    }
+    void paint(const QString& folder, const QString& name) const { image(QStringLiteral("_Paint"), folder, name); }
+    QString logText() const { return readLog(cut() / "BuildError.txt"); }
+
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+TEST_F(BuildMsgDlgTest, EveryCelReachesOneWorkerAndIsBuilt)
+{
+    allowWorkers(3, 4);
+    for (const char* n : {"a001.png", "a002.png", "a003.png", "a004.png"})
+        paint(QStringLiteral("A"), QString::fromLatin1(n));
+    for (const char* n : {"b001.png", "b002.png", "b003.png"})
+        paint(QStringLiteral("B"), QString::fromLatin1(n));
+    BuildOptions options(cut());
+    options.Load();
+    CellData cels(cut());
+    ASSERT_TRUE(cels.addAll());
+    ASSERT_EQ(cels.size(), 7);
+
+    const QString cwd = QDir::currentPath();
+    BuildMsgDlg job(cels, options, true, nullHwnd);
+    ASSERT_EQ(job.workerCount(), std::min(3, int(someProcessors(4).size()) - 1));
+    std::multiset<QString> dealt;
+    for (int w = 0; w < job.workerCount(); ++w)
+        for (int i = 0; i < job.workerCels(w).size(); ++i)
+            dealt.insert(job.workerCels(w).name(i).str());
+    std::multiset<QString> all;
+    for (int i = 0; i < cels.size(); ++i)
+        all.insert(cels.name(i).str());
+    EXPECT_EQ(dealt, all);
+
+    EXPECT_EQ(runOnClock(job), IDOK);
+    EXPECT_FALSE(job.errorLogWritten());
+    EXPECT_EQ(job.progress(), 7);
+    for (int i = 0; i < cels.size(); ++i)
+        EXPECT_TRUE(fos::is_regular(cels.cellPath(i))) << cels.cellPath(i).toQString().toStdString();
+    EXPECT_EQ(job.GetDlgItemText(513), QStringLiteral("Build.ini"));
+    EXPECT_EQ(job.widget()->windowTitle(), LoadStringToWstr(12912) + QStringLiteral("cut"));
+    // The process's current folder is never the job's.
+    EXPECT_EQ(QDir::currentPath(), cwd);
+}
+
+TEST_F(BuildMsgDlgTest, ACelIsBuiltWithTheSectionOfItsFolder)
+{
+    allowWorkers(1, 2);
+    paint(QStringLiteral("A"), QStringLiteral("a001.png"));
+    image(QStringLiteral("_Line"), QStringLiteral("A"), QStringLiteral("a001.png"), true);
+    paint(QStringLiteral("B"), QStringLiteral("b001.png"));
+    BuildOptions options(cut());
+    options.Load();
+    fos::wpath_class named;
+    ASSERT_TRUE(options.AddSettings(named, QStringLiteral("X")));
+    ASSERT_TRUE(options.SetTargets({fos::wpath_class("A")}, named));
+    // The default file keeps the folders no named file claims.
+    Property::BuildSection::TargetSet rest;
+    options.GetTargets(rest, options.defaultPath(0));
+    rest.erase(fos::wpath_class("A"));
+    options.SetTargets(rest, options.defaultPath(0));
+    // One cel a run, so the settings text shows that cel's section.
+    for (const auto& [image, settings] : {std::pair{QStringLiteral("A/a001.png"), named.leaf().str()},
+                                          std::pair{QStringLiteral("B/b001.png"), QStringLiteral("Build.ini")}}) {
+        CellData cels(cut());
+        ASSERT_TRUE(cels.add(cut() / "_Paint" / fos::wpath_class(image)));
+        BuildMsgDlg job(cels, options, true, nullHwnd);
+        EXPECT_EQ(runOnClock(job), IDOK);
+        EXPECT_EQ(job.GetDlgItemText(513), settings);
+        EXPECT_TRUE(fos::is_regular(cels.cellPath(0)));
+    }
+}
+
+TEST_F(BuildMsgDlgTest, FailuresAreLoggedAndInvalidEntriesNeitherBuildNorCount)
+{
+    allowWorkers(2, 3);
+    paint(QStringLiteral("A"), QStringLiteral("a001.png"));
+    paint(QStringLiteral("A"), QStringLiteral("a002.png"));
+    paint(QStringLiteral("A.R2"), QStringLiteral("a001.png"));
+    BuildOptions options(cut());
+    options.Load();
+    // Take 1 got no settings file: its folder has no section.
+    paint(QStringLiteral("B.R1"), QStringLiteral("b001.png"));
+    CellData cels(cut());
+    ASSERT_TRUE(cels.addAll());
+    ASSERT_EQ(cels.size(), 4);
+    // An entry whose image went away, and an image that is no image.
+    QFile::remove((cut() / "_Paint" / "A" / "a002.png").toQString());
+    {
+        QFile broken((cut() / "_Paint" / "A.R2" / "a001.png").toQString());
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write("not a png");
+    }
+    BuildMsgDlg job(cels, options, true, nullHwnd);
+    EXPECT_EQ(runOnClock(job), IDOK);
+    EXPECT_TRUE(job.errorLogWritten());
+    // The built cel, the one without a section and the broken one count.
+    EXPECT_EQ(job.progress(), 3);
+    EXPECT_EQ(job.total(), 4);
+    const QString log = logText();
+    const QString noSection = LoadStringToWstr(12928);
+    EXPECT_TRUE(log.contains((cut() / "_Paint" / "B.R1" / "b001.png").toQString() + QStringLiteral(" : ") + noSection))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("a001"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("a002"))) << log.toStdString();
+    EXPECT_TRUE(fos::is_regular(cels.cellPath(0)));
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(BuildMsgDlgTest, NoSelectedSettingsIsOneErrorLine)
+{
+    allowWorkers(2, 3);
+    paint(QStringLiteral("A"), QStringLiteral("a001.png"));
+    paint(QStringLiteral("A"), QStringLiteral("a002.png"));
+    // Options of a folder that is no cut: no settings are selected.
+    BuildOptions options(fos::wpath_class(dir_.path()) / "none");
+    ASSERT_FALSE(options.HasSelectedSettings());
+    CellData cels(cut());
+    ASSERT_TRUE(cels.addAll());
+    BuildMsgDlg job(cels, options, true, nullHwnd);
+    EXPECT_EQ(runOnClock(job), IDOK);
+    EXPECT_TRUE(job.errorLogWritten());
+    EXPECT_EQ(job.progress(), 0);
+    const QString log = logText();
+    EXPECT_EQ(log.count(LoadStringToWstr(12928)), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains(cut().toQString() + QStringLiteral(" : ") + LoadStringToWstr(12928)));
+    EXPECT_FALSE(fos::is_regular(cels.cellPath(0)));
+}

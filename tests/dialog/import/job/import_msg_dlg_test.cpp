@@ -1,0 +1,164 @@
+// The import job under its dialog, on fixture cuts of real PNG scans: the
+// items dealt in turn, every drawing imported with the workers' trace logs,
+// a protected image refused by name, and a stop that reaches the
+// conversion.
+#include "../../other/job_test_support.h"
+
+#include "common/cut/cut_path.h"
+#include "common/file/file.h"
+#include "dialog/import/data/import_data.h"
+#include "dialog/import/data/import_run.h"
+#include "dialog/import/import_msg_dlg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace Kestrova;
+using namespace JobTest;
+
+namespace {
+
+class ImportMsgDlgTest : public JobFixture {
+protected:
+    void SetUp() override
+    {
+        JobFixture::SetUp();
+        Property::theProp.importOption.reset();
+        Property::theProp.mainSection.defaultCellNames.set({});
+        Property::theProp.mainSection.fileNamePrefixCase.set(1);
+    }
+    void TearDown() override
+    {
+        Property::theProp.importOption.reset();
+        JobFixture::TearDown();
+    }
+    fos::wpath_class cut() const { return fos::wpath_class(dir_.path()) / "cut"; }
+
+    // Cell A of count drawings, each from its own small scan.
+    std::unique_ptr<ImportData> makeJob(int count)
+    {
+        File::makeFolder(cut());
+        auto job = std::make_unique<ImportData>(cut());
+        job->data.AddCell(QStringLiteral("A"));
+        ImportCell& cell = job->data.cells[0];
+        cell.InsertEntries(0, count);
+        QDir().mkpath(dir_.path() + QStringLiteral("/scans"));
+        for (int i = 0; i < count; ++i) {
+            const QString file = dir_.path() + QStringLiteral("/scans/a%1.png").arg(i);
+            QImage img(64, 48, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            p.setPen(QPen(QColor(20, 20, 20), 2));
+            p.drawRect(4 + i % 5, 4, 50, 36);
+            p.setPen(QPen(QColor(250, 30, 30), 2));
+            p.drawLine(10, 10, 50, 30);
+            p.end();
+            img.save(file, "PNG");
+            cell.entries[std::size_t(i)].source.path = fos::wpath_class(file);
+            cell.entries[std::size_t(i)].flags = ImportFlagLine | ImportFlagPaint;
+        }
+        job->data.takeSuffix = QStringLiteral(".R2");
+        job->data.switches.retake = 2;
+        return job;
+    }
+    QString errorLog() const { return readLog(cut() / "ImportError.txt"); }
+
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+TEST_F(ImportMsgDlgTest, ItemsAreDealtToTheWorkersInTurn)
+{
+    allowWorkers(3, 4);
+    if (someProcessors(4).size() < 4)
+        GTEST_SKIP() << "needs four processors";
+    auto data = makeJob(5);
+    ImportMsgDlg job(*data, true, nullHwnd);
+    ASSERT_EQ(job.workerCount(), 3);
+    EXPECT_EQ(job.DealItems(), 5);
+    EXPECT_EQ(job.workerItems(0), (std::vector<std::uint32_t>{0, 3}));
+    EXPECT_EQ(job.workerItems(1), (std::vector<std::uint32_t>{1, 4}));
+    EXPECT_EQ(job.workerItems(2), (std::vector<std::uint32_t>{2}));
+    EXPECT_TRUE(job.logFolder().empty());
+}
+
+TEST_F(ImportMsgDlgTest, ImportsEveryDrawingWithLogsAndRefusesProtectedImages)
+{
+    allowWorkers(2, 3);
+    Property::theProp.mainSection.importLog.set(true);
+    auto data = makeJob(5);
+    // Drawing 2's paint image exists and is protected.
+    const fos::wpath_class protectedPaint = data->data.GetPaintPath(0, 2);
+    File::makeFolder(protectedPaint.parent_path());
+    {
+        QFile f(protectedPaint.toQString());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    ASSERT_TRUE(File::setReadOnly(protectedPaint, true));
+
+    ImportMsgDlg job(*data, true, nullHwnd);
+    ASSERT_EQ(job.workerCount(), 2);
+    ASSERT_FALSE(job.logFolder().empty());
+    EXPECT_EQ(job.logFolder().parent_path(), cut() / "_Log" / "Import");
+    EXPECT_TRUE(job.logFolder().leaf().str().startsWith(QStringLiteral("Import_20")));
+    EXPECT_EQ(runOnClock(job), IDOK);
+
+    EXPECT_TRUE(fos::is_regular(job.logFolder() / "cpu0.txt"));
+    EXPECT_TRUE(fos::is_regular(job.logFolder() / "cpu1.txt"));
+    EXPECT_FALSE(fos::exists(job.logFolder() / "cpu2.txt"));
+    for (int e : {0, 1, 3, 4}) {
+        EXPECT_TRUE(fos::is_regular(data->data.GetPaintPath(0, e))) << e;
+        EXPECT_TRUE(fos::is_regular(data->data.GetLinePath(0, e))) << e;
+    }
+    EXPECT_TRUE(job.errorLogWritten());
+    EXPECT_EQ(job.progress(), 5); // the refused drawing counts too
+    const QString log = errorLog();
+    EXPECT_TRUE(log.contains(CutPath::toTitle(protectedPaint).str() + QStringLiteral(" : ") + LoadStringToWstr(9605)))
+        << log.toStdString();
+    QFile kept(protectedPaint.toQString());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+    EXPECT_EQ(job.widget()->windowTitle(), LoadStringToWstr(11713) + QStringLiteral("cut"));
+}
+
+TEST_F(ImportMsgDlgTest, AStopReachesTheConversionAndReportsNothing)
+{
+    allowWorkers(1, 2);
+    answer = [](const QString&) { return IDYES; };
+    auto data = makeJob(24);
+    ImportMsgDlg job(*data, true, nullHwnd);
+    bool asked = false;
+    EXPECT_EQ(runOnClock(job,
+                         [&](unsigned long long) {
+                             if (!asked && job.progress() >= 1) {
+                                 asked = true;
+                                 job.OnCancel();
+                             }
+                         }),
+              IDCANCEL);
+    EXPECT_TRUE(job.isCancelled());
+    EXPECT_LT(job.progress(), 24);
+    int imported = 0;
+    for (int e = 0; e < 24; ++e)
+        imported += fos::is_regular(data->data.GetPaintPath(0, e)) ? 1 : 0;
+    EXPECT_GE(imported, 1);
+    EXPECT_LT(imported, 24);
+    EXPECT_FALSE(job.errorLogWritten());
+    EXPECT_FALSE(fos::exists(cut() / "ImportError.txt"));
+
+    // The conversion's go-on test is the job's flag itself.
+    std::atomic<std::uint8_t> running{1};
+    std::mutex folder, text;
+    QString status, message;
+    ImportRunParams params(message, nullptr, &running, &folder, &text, &status);
+    EXPECT_TRUE(params.progress.goOn());
+    running = 0;
+    EXPECT_FALSE(params.progress.goOn());
+}

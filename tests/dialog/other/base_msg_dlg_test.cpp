@@ -1,0 +1,413 @@
+// The job dialog: which processors and how many workers, the workers'
+// binding and priority (and the user-interface thread left alone), the stop
+// question and the results, the error log's bytes, and grabs of the window.
+#include "job_test_support.h"
+
+#include "afx/bar/status_bar.h"
+#include "afx/dlg/controls.h"
+
+#include <QAbstractButton>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace Kestrova;
+using namespace JobTest;
+
+namespace {
+
+std::vector<int> range(int from, int to)
+{
+    std::vector<int> v;
+    for (int i = from; i <= to; ++i)
+        v.push_back(i);
+    return v;
+}
+
+// Threads of this process running at niceness nice.
+int threadsAtNice(int nice)
+{
+    int count = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(task));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // Field 19 is the niceness; the name (field 2) ends at the last ')'.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 16 && fields[16].toInt() == nice)
+            ++count;
+    }
+    return count;
+}
+
+int ownNice() { return ::getpriority(PRIO_PROCESS, id_t(::gettid())); }
+
+// A body that counts count items of a few milliseconds each.
+TestJob::Body itemsOf(int count, int sleepMs = 2)
+{
+    return [count, sleepMs](TestJob& job, int, JobWorkerSlot& slot) {
+        for (int i = 0; i < count; ++i) {
+            if (!job.goOnWithItem(slot))
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+            job.countItem();
+        }
+    };
+}
+
+} // namespace
+
+TEST(ProcessBindingTest, PicksOddThenEvenFromTheTopAndRunsOneWorkerFewer)
+{
+    struct Case {
+        const char* name;
+        int requested, setting;
+        std::vector<int> allowed;
+        bool known;
+        int workers;
+        std::vector<int> selection, jobThread;
+        UINT templateId;
+    };
+    const std::vector<Case> cases = {
+        {"one processor: one worker on the job thread", 5, 8, {0}, true, 1, {}, {}, 4608},
+        {"four processors, setting 8", 0, 8, range(0, 3), true, 3, {3, 1, 2, 0}, {1, 2, 3}, 4610},
+        {"no items keeps the setting", 0, 5, range(0, 15), true, 5, {15, 13, 11, 9, 7, 5}, {7, 9, 11, 13, 15}, 4612},
+        {"seven cels, setting 8",
+         7,
+         8,
+         range(0, 15),
+         true,
+         7,
+         {15, 13, 11, 9, 7, 5, 3, 1},
+         {3, 5, 7, 9, 11, 13, 15},
+         4613},
+        {"processors above 31", 0, 8, {0, 33, 40, 63}, true, 3, {63, 33, 40, 0}, {33, 40, 63}, 4610},
+        {"two processors: one worker, job thread unbound", 0, 8, {2, 5}, true, 1, {5, 2}, {}, 4608},
+        {"setting above 24", 0, 40, range(0, 63), true, 24, {}, {}, 4617},
+        {"no processor list: nothing bound", 3, 8, {}, false, 3, {}, {}, 4610},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessBinding b = ProcessBinding::make(c.requested, c.setting, c.known ? &c.allowed : nullptr);
+        EXPECT_EQ(b.workerCount, c.workers);
+        EXPECT_EQ(JobTemplateFor(b.workerCount), c.templateId);
+        if (c.workers == 24) {
+            EXPECT_EQ(b.selection.size(), 25u);
+            continue;
+        }
+        EXPECT_EQ(b.selection, c.selection);
+        EXPECT_EQ(b.jobThreadProcessors, c.jobThread);
+        EXPECT_EQ(b.inForce, c.selection.size() > 1);
+    }
+    const std::vector<std::pair<int, UINT>> templates = {
+        {1, 4608}, {2, 4609},  {3, 4610},  {4, 4611},  {5, 4612},  {6, 4612},  {7, 4613},  {8, 4613},
+        {9, 4614}, {12, 4614}, {13, 4615}, {16, 4615}, {17, 4616}, {20, 4616}, {21, 4617}, {24, 4617}};
+    for (const auto& [workers, id] : templates)
+        EXPECT_EQ(JobTemplateFor(workers), id) << workers;
+}
+
+TEST(ProcessBindingTest, JobNicenessIsProcessLevelPlusThreadOffset)
+{
+    struct Case {
+        int process, thread, nice;
+    };
+    const Case cases[] = {{2, 3, 0}, {2, 0, 19},  {2, 5, -10}, {1, 3, 10},  {1, 1, 19},
+                          {0, 5, 9}, {3, 4, -10}, {4, 5, -20}, {4, 3, -10}, {0, 0, 19}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Property::MainSection::jobThreadNice(c.process, c.thread), c.nice) << c.process << "," << c.thread;
+    EXPECT_EQ(Property::MainSection::niceForProcessPriority(0), 19);
+    EXPECT_EQ(Property::MainSection::niceForProcessPriority(4), -10);
+}
+
+class BaseMsgDlgTest : public JobFixture {};
+
+TEST_F(BaseMsgDlgTest, WorkersAreBoundAndRenicedWhileTheInterfaceThreadIsLeftAlone)
+{
+    const std::vector<int> four = someProcessors(4);
+    if (four.size() < 4)
+        GTEST_SKIP() << "needs four processors";
+    allowWorkers(8, 4);
+    Property::theProp.mainSection.batchProcessPriority.set(1);
+    Property::theProp.mainSection.batchThreadPriority.set(3);
+    const std::vector<int> uiBefore = CallingThreadProcessors();
+    const int uiNice = ownNice();
+    ASSERT_EQ(threadsAtNice(10), 0);
+    int busyAtNice = 0;
+
+    std::mutex m;
+    std::map<int, std::pair<std::vector<int>, int>> seen;
+    std::set<std::thread::id> threads;
+    {
+        TestJob job(0, true, [&](TestJob& j, int w, JobWorkerSlot& slot) {
+            {
+                std::lock_guard<std::mutex> hold(m);
+                seen[w] = {CallingThreadProcessors(), ownNice()};
+                threads.insert(std::this_thread::get_id());
+            }
+            itemsOf(3)(j, w, slot);
+            std::lock_guard<std::mutex> hold(m);
+            busyAtNice = std::max(busyAtNice, threadsAtNice(10));
+        });
+        job.setTotal(9);
+        EXPECT_EQ(job.workerCount(), 3);
+        EXPECT_EQ(job.templateId(), 4610u);
+        std::vector<int> jobThread = {four[1], four[2], four[3]};
+        EXPECT_EQ(job.processBinding().jobThreadProcessors, jobThread);
+        EXPECT_EQ(runOnClock(job), IDOK);
+        EXPECT_EQ(job.progress(), 9);
+        EXPECT_FALSE(job.errorLogWritten());
+    }
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(threads.size(), 3u);
+    std::vector<int> all = four;
+    for (const auto& [w, s] : seen) {
+        EXPECT_EQ(s.first, all) << "worker " << w;
+        EXPECT_EQ(s.second, 10) << "worker " << w;
+    }
+    EXPECT_EQ(CallingThreadProcessors(), uiBefore);
+    EXPECT_EQ(ownNice(), uiNice);
+    // The job thread and its team end with the dialog.
+    EXPECT_GE(busyAtNice, 3);
+    EXPECT_EQ(threadsAtNice(10), 0);
+}
+
+TEST_F(BaseMsgDlgTest, AHigherPriorityThanNormalKeepsTheJobRunning)
+{
+    // Raising needs privilege; refused or not, every item runs.
+    allowWorkers(2, 3);
+    Property::theProp.mainSection.batchProcessPriority.set(4);
+    Property::theProp.mainSection.batchThreadPriority.set(5);
+    TestJob job(0, true, itemsOf(4));
+    job.setTotal(4 * job.workerCount());
+    EXPECT_EQ(runOnClock(job), IDOK);
+    EXPECT_EQ(job.progress(), job.total());
+}
+
+TEST_F(BaseMsgDlgTest, StopBeforeTheStartDoesNothingAndNoResumesTheJob)
+{
+    allowWorkers(1, 2);
+    QString pausedStatus;
+    answer = [&](const QString&) {
+        // The bodies wait and say so while the question is up.
+        TestJob* job = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* j = dynamic_cast<TestJob*>(CWnd::FromWidget(w)))
+                job = j;
+        for (int i = 0; job && i < 200 && pausedStatus.isEmpty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::lock_guard<std::mutex> hold(job->slot(0).textMutex);
+            if (job->slot(0).statusText == LoadStringToWstr(7683))
+                pausedStatus = job->slot(0).statusText;
+        }
+        return IDNO;
+    };
+    TestJob job(1, true, itemsOf(60, 3));
+    job.setTotal(60);
+    bool early = false, asked = false;
+    EXPECT_EQ(runOnClock(job,
+                         [&](unsigned long long now) {
+                             if (now == 100) {
+                                 job.OnCancel();
+                                 early = boxes.empty() && !job.jobThreadStarted();
+                             }
+                             if (!asked && job.progress() >= 5) {
+                                 asked = true;
+                                 job.OnCancel();
+                             }
+                         }),
+              IDOK);
+    EXPECT_TRUE(early);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], LoadStringToWstr(7680));
+    EXPECT_EQ(pausedStatus, LoadStringToWstr(7683));
+    EXPECT_FALSE(job.isCancelled());
+    EXPECT_EQ(job.progress(), 60);
+}
+
+TEST_F(BaseMsgDlgTest, YesStopsAndTheResultTellsHowTheJobEnded)
+{
+    allowWorkers(2, 3);
+    // autoClose: a stopped job ends with IDCANCEL.
+    {
+        answer = [](const QString&) { return IDYES; };
+        TestJob job(0, true, itemsOf(200, 2));
+        job.setTotal(200 * job.workerCount());
+        bool asked = false;
+        EXPECT_EQ(runOnClock(job,
+                             [&](unsigned long long) {
+                                 if (!asked && job.progress() >= 3) {
+                                     asked = true;
+                                     job.OnCancel();
+                                     EXPECT_FALSE(job.item<CButton>(IDCANCEL)->IsWindowEnabled());
+                                 }
+                             }),
+                  IDCANCEL);
+        EXPECT_TRUE(job.isCancelled());
+        EXPECT_LT(job.progress(), job.total());
+    }
+    // Without autoClose the finished job waits; the button then reads
+    // "閉じる(&C)" and ends it with IDCANCEL; Enter ends it with IDOK.
+    for (const UINT key : {UINT(IDCANCEL), UINT(IDOK)}) {
+        TestJob job(0, false, itemsOf(2));
+        QString buttonText;
+        EXPECT_EQ(runOnClock(job,
+                             [&](unsigned long long) {
+                                 const QString text = job.item<CButton>(IDCANCEL)->button()->text();
+                                 if (buttonText.isEmpty() && job.isDone() && text == LoadStringToWstr(7681)) {
+                                     buttonText = text;
+                                     key == IDOK ? job.OnOK() : job.OnCancel();
+                                 }
+                             }),
+                  key);
+        EXPECT_EQ(buttonText, LoadStringToWstr(7681));
+        EXPECT_EQ(job.progress(), job.total());
+    }
+}
+
+TEST_F(BaseMsgDlgTest, AJobOfNoItemsKeepsTheSettingAndEndsWithAFullBar)
+{
+    allowWorkers(2, 3);
+    TestJob job(0, false, [](TestJob&, int, JobWorkerSlot&) {});
+    job.setTotal(0);
+    EXPECT_EQ(job.workerCount(), std::min(2, int(someProcessors(3).size()) - 1));
+    QProgressBar* bar = nullptr;
+    runOnClock(job, [&](unsigned long long) {
+        bar = job.item<CProgressCtrl>(848)->progressBar();
+        if (job.isDone() && job.item<CButton>(IDCANCEL)->button()->text() == LoadStringToWstr(7681))
+            job.OnOK();
+    });
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->maximum(), bar->minimum()); // not a busy bar
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST_F(BaseMsgDlgTest, ErrorLogListsFirstMessagesFirstInTheSystemCodePage)
+{
+    allowWorkers(2, 3);
+    QTemporaryDir dir;
+    const fos::wpath_class log = fos::wpath_class(dir.path()) / "BuildError.txt";
+    TestJob job(
+        0, true,
+        [](TestJob&, int w, JobWorkerSlot& slot) {
+            if (w == 0)
+                slot.errorList = {QStringLiteral("w0#1 停止"), QString(), QStringLiteral("w0#2\r\nnext"),
+                                  QStringLiteral("w0#3 BitmapDCisNull")};
+            else
+                slot.errorList = {QStringLiteral("w1#1")};
+        },
+        log);
+    ASSERT_EQ(job.workerCount(), 2);
+    job.setTotal(8);
+    EXPECT_EQ(runOnClock(job), IDOK);
+    EXPECT_TRUE(job.errorLogWritten());
+    EXPECT_EQ(job.progress(), 0); // errors: the bar keeps its count
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], log.toQString());
+
+    QFile file(log.toQString());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QByteArray rule(62, '*');
+    const QByteArray pathBytes = log.toQString().toUtf8();
+    ASSERT_TRUE(bytes.startsWith(rule + "\r\n " + pathBytes + "\r\n      ")) << bytes.left(200).toStdString();
+    const qsizetype bodyAt = bytes.indexOf("\r\n" + rule + "\r\n\r\n");
+    ASSERT_GT(bodyAt, 0);
+    const QByteArray body = bytes.mid(bodyAt + 2 + 62 + 4);
+    // "停止" in CP932 is 92 E2 8E 7E.
+    const QByteArray expectedLines =
+        QByteArray("w0#1 \x92\xE2\x8E\x7E\r\nw1#1\r\nw0#2\r\nnext\r\nw0#3 BitmapDCisNull\r\n\r\n"
+                   "BitmapDCisNull ");
+    EXPECT_TRUE(body.startsWith(expectedLines)) << body.left(120).toHex().toStdString();
+    EXPECT_FALSE(bytes.contains("\r\r"));
+    EXPECT_FALSE(bytes.contains("DIBisNull "));
+    EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n"));
+}
+
+TEST_F(BaseMsgDlgTest, ALogThatCannotBeCreatedIsNotReported)
+{
+    allowWorkers(1, 2);
+    QTemporaryDir dir;
+    // A folder in the log's place.
+    const fos::wpath_class log = fos::wpath_class(dir.path());
+    TestJob job(
+        0, true, [](TestJob&, int, JobWorkerSlot& slot) { slot.errorList = {QStringLiteral("failed")}; }, log);
+    EXPECT_EQ(runOnClock(job), IDOK);
+    EXPECT_FALSE(job.errorLogWritten());
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(BaseMsgDlgTest, AThrowingBodyBecomesOneMessageOfItsWorker)
+{
+    allowWorkers(1, 2);
+    QTemporaryDir dir;
+    const fos::wpath_class log = fos::wpath_class(dir.path()) / "ImportError.txt";
+    TestJob job(
+        0, true, [](TestJob&, int, JobWorkerSlot&) { throw std::runtime_error("body failed"); }, log);
+    EXPECT_EQ(runOnClock(job), IDOK);
+    ASSERT_EQ(job.slot(0).errorList.size(), 1u);
+    EXPECT_TRUE(job.slot(0).errorList[0].contains(QStringLiteral("BaseMsgDlg::Run() : cpu = 0")));
+    EXPECT_TRUE(job.slot(0).errorList[0].contains(QStringLiteral("body failed")));
+    EXPECT_TRUE(job.errorLogWritten());
+}
+
+TEST_F(BaseMsgDlgTest, WindowsOfFourAndTwentyFourWorkers)
+{
+    const auto body = [](TestJob&, int w, JobWorkerSlot& slot) {
+        ViewBitmap image;
+        image.Create(160, 120, nullptr);
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x)
+                *image.image.source().pixel(x, y) =
+                    0xFF000000u | std::uint32_t(x * 255 / 160) << 16 | std::uint32_t((y * 2 + w * 10) & 0xFF) << 8;
+        {
+            std::lock_guard<std::mutex> hold(slot.previewMutex);
+            slot.previewImage.Swap(image);
+        }
+        std::lock_guard<std::mutex> hold(slot.textMutex);
+        slot.statusText = QStringLiteral("cut%1 処理中...").arg(w);
+        slot.settingsName = QStringLiteral("Build_%1.ini").arg(w % 3);
+    };
+    for (const int workers : {4, 24}) {
+        // The setting's maximum is this machine's processor count; a window
+        // of more workers than that is shown from its template alone.
+        Property::theProp.mainSection.batchThreadCount.set(workers);
+        if (Property::theProp.mainSection.batchThreadCount.get() < workers) {
+            CDialog window(JobTemplateFor(workers), nullptr);
+            ASSERT_TRUE(window.Create());
+            for (int i = 0; i < workers; ++i)
+                window.SetDlgItemText(592 + UINT(i), QStringLiteral("CPU %1").arg(i));
+            grab(window, QStringLiteral("job-%1-panes-template.png").arg(workers));
+            window.DestroyWindow();
+            continue;
+        }
+        const std::vector<int> fake = range(0, workers);
+        setProcessorSource([fake] { return fake; });
+        TestJob job(0, false, body);
+        ASSERT_EQ(job.workerCount(), workers);
+        bool grabbed = false;
+        runOnClock(job, [&](unsigned long long) {
+            if (!grabbed && job.isDone() && job.item<CButton>(IDCANCEL)->button()->text() == LoadStringToWstr(7681)) {
+                grabbed = true;
+                grab(job, QStringLiteral("job-%1-workers.png").arg(workers));
+                job.OnCancel();
+            }
+        });
+        EXPECT_TRUE(grabbed);
+        // The names that the last tick with names found, in order.
+        EXPECT_TRUE(job.GetDlgItemText(513).startsWith(QStringLiteral("Build_")))
+            << job.GetDlgItemText(513).toStdString();
+        EXPECT_EQ(job.GetDlgItemText(592 + 3), QStringLiteral("CPU 3 ") + LoadStringToWstr(7684));
+    }
+}
