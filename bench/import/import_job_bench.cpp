@@ -20,6 +20,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -108,7 +109,7 @@ void BM_ImportJob(benchmark::State& state)
             cell.entries[std::size_t(i)].source.path = fos::wpath_class(scanPath(dpi, i));
             cell.entries[std::size_t(i)].flags = ImportFlagLine | ImportFlagPaint;
         }
-        std::uint8_t run = 1;
+        std::atomic<std::uint8_t> run{1};
         std::mutex folderLock;
         std::vector<QString> errors(static_cast<std::size_t>(workers));
         struct Worker {
