@@ -27,14 +27,14 @@ struct BrushSpec {
     float opacity;
 };
 constexpr BrushSpec brushSpecs[TimeSheetD2DResource::brushCount + 1] = {
-    {0, false, 1},                                                               // (unused)
-    {0, false, 1},    {1, false, 1},    {2, false, 1},    {3, false, 1},         // 1..4
-    {4, true, 1},     {5, true, 1},     {6, false, 1},    {6, false, 0.5f},      // 5..8
-    {7, false, 1},    {8, false, 1},    {9, false, 1},    {12, false, 1},        // 9..12
-    {11, false, 1},   {10, false, 1},   {16, false, 1},   {16, false, 0.5f},     // 13..16
-    {17, false, 1},   {18, true, 1},    {19, false, 1},   {19, false, 0.5f},     // 17..20
-    {20, false, 1},   {13, false, 1},   {14, false, 1},   {13, false, 0.5f},     // 21..24
-    {15, false, 1},   {15, false, 0.5f},                                         // 25, 26
+    {0, false, 1},                                                        // (unused)
+    {0, false, 1},  {1, false, 1},     {2, false, 1},  {3, false, 1},     // 1..4
+    {4, true, 1},   {5, true, 1},      {6, false, 1},  {6, false, 0.5f},  // 5..8
+    {7, false, 1},  {8, false, 1},     {9, false, 1},  {12, false, 1},    // 9..12
+    {11, false, 1}, {10, false, 1},    {16, false, 1}, {16, false, 0.5f}, // 13..16
+    {17, false, 1}, {18, true, 1},     {19, false, 1}, {19, false, 0.5f}, // 17..20
+    {20, false, 1}, {13, false, 1},    {14, false, 1}, {13, false, 0.5f}, // 21..24
+    {15, false, 1}, {15, false, 0.5f},                                    // 25, 26
 };
 
 struct FormatSpec {
@@ -42,10 +42,10 @@ struct FormatSpec {
     DWRITE_TEXT_ALIGNMENT alignment;
 };
 constexpr FormatSpec formatSpecs[] = {
-    {1.0f, DWRITE_TEXT_ALIGNMENT_CENTER},  {1.0f, DWRITE_TEXT_ALIGNMENT_LEADING},
+    {1.0f, DWRITE_TEXT_ALIGNMENT_CENTER},   {1.0f, DWRITE_TEXT_ALIGNMENT_LEADING},
     {1.0f, DWRITE_TEXT_ALIGNMENT_TRAILING}, {0.8f, DWRITE_TEXT_ALIGNMENT_CENTER},
-    {0.7f, DWRITE_TEXT_ALIGNMENT_CENTER},  {0.6f, DWRITE_TEXT_ALIGNMENT_CENTER},
-    {0.8f, DWRITE_TEXT_ALIGNMENT_LEADING}, {0.8f, DWRITE_TEXT_ALIGNMENT_TRAILING},
+    {0.7f, DWRITE_TEXT_ALIGNMENT_CENTER},   {0.6f, DWRITE_TEXT_ALIGNMENT_CENTER},
+    {0.8f, DWRITE_TEXT_ALIGNMENT_LEADING},  {0.8f, DWRITE_TEXT_ALIGNMENT_TRAILING},
 };
 
 // The brush slot of each mark and whether it fills the cell (else a
@@ -136,8 +136,12 @@ void D2DMarkBitmap::drawShape(CRenderTarget& t, int shape)
     }
 }
 
-void D2DMarkBitmap::DrawCurve(CRenderTarget& t, D2D1_POINT_2F p0, D2D1_POINT_2F p1, D2D1_POINT_2F p2,
-                              D2D1_POINT_2F p3)
+namespace {
+// One open figure from start (figure adds its segments), stroked at width
+// 1 or filled; false when no path could be made. Failures are collected
+// for the error window.
+template <class Figure>
+bool drawFigure(CRenderTarget& t, CD2DSolidColorBrush* brush, bool fill, D2D1_POINT_2F start, Figure&& figure)
 {
     QString caught;
     bool drawn = false;
@@ -148,50 +152,42 @@ void D2DMarkBitmap::DrawCurve(CRenderTarget& t, D2D1_POINT_2F p0, D2D1_POINT_2F 
         {
             CD2DGeometrySink sink(path);
             sink.SetFillMode(D2D1_FILL_MODE_WINDING);
-            sink.BeginFigure(p0, D2D1_FIGURE_BEGIN_FILLED);
-            sink.AddBezier({p1, p2, p3});
+            sink.BeginFigure(start, D2D1_FIGURE_BEGIN_FILLED);
+            figure(sink);
             sink.EndFigure(D2D1_FIGURE_END_OPEN);
             sink.Close();
         }
-        t.DrawGeometry(&path, brush_, 1);
+        if (fill)
+            t.FillGeometry(&path, brush);
+        else
+            t.DrawGeometry(&path, brush, 1);
         drawn = true;
     });
-    if (!drawn) {
-        t.DrawLine(p0, p1, brush_);
-        t.DrawLine(p1, p2, brush_);
-        t.DrawLine(p2, p3, brush_);
-    }
     if (!caught.isEmpty())
         theErrDlg.Append(0, caught);
+    return drawn;
+}
+} // namespace
+
+void D2DMarkBitmap::DrawCurve(CRenderTarget& t, D2D1_POINT_2F p0, D2D1_POINT_2F p1, D2D1_POINT_2F p2, D2D1_POINT_2F p3)
+{
+    if (drawFigure(t, brush_, false, p0, [&](CD2DGeometrySink& sink) { sink.AddBezier({p1, p2, p3}); }))
+        return;
+    t.DrawLine(p0, p1, brush_);
+    t.DrawLine(p1, p2, brush_);
+    t.DrawLine(p2, p3, brush_);
 }
 
 void D2DMarkBitmap::FillTriangle(CRenderTarget& t, D2D1_POINT_2F p0, D2D1_POINT_2F p1, D2D1_POINT_2F p2)
 {
-    QString caught;
-    bool drawn = false;
-    RunInErrorLadder(caught, {resourceSource, __LINE__, {}, {}}, [&] {
-        CD2DPathGeometry path(nullptr, false);
-        if (FAILED(path.Create(&t)))
-            return;
-        {
-            CD2DGeometrySink sink(path);
-            sink.SetFillMode(D2D1_FILL_MODE_WINDING);
-            sink.BeginFigure(p0, D2D1_FIGURE_BEGIN_FILLED);
+    if (drawFigure(t, brush_, true, p0, [&](CD2DGeometrySink& sink) {
             sink.AddLine(p1);
             sink.AddLine(p2);
-            sink.EndFigure(D2D1_FIGURE_END_OPEN);
-            sink.Close();
-        }
-        t.FillGeometry(&path, brush_);
-        drawn = true;
-    });
-    if (!drawn) {
-        t.DrawLine(p0, p1, brush_);
-        t.DrawLine(p1, p2, brush_);
-        t.DrawLine(p2, p0, brush_);
-    }
-    if (!caught.isEmpty())
-        theErrDlg.Append(0, caught);
+        }))
+        return;
+    t.DrawLine(p0, p1, brush_);
+    t.DrawLine(p1, p2, brush_);
+    t.DrawLine(p2, p0, brush_);
 }
 
 // ---- the set
@@ -224,9 +220,9 @@ bool TimeSheetD2DResource::Create(CRenderTarget* target, const QString& fontFami
         for (int slot = firstFormat; slot <= lastFormat; ++slot) {
             const FormatSpec& spec = formatSpecs[slot - firstFormat];
             auto& format = formats_[std::size_t(slot - firstFormat)];
-            format = std::make_unique<CD2DTextFormat>(target, fontFamily, fontSize * spec.scale,
-                                                      DWRITE_FONT_WEIGHT_NORMAL, DWRITE_FONT_STYLE_NORMAL,
-                                                      DWRITE_FONT_STRETCH_NORMAL, false);
+            format =
+                std::make_unique<CD2DTextFormat>(target, fontFamily, fontSize * spec.scale, DWRITE_FONT_WEIGHT_NORMAL,
+                                                 DWRITE_FONT_STYLE_NORMAL, DWRITE_FONT_STRETCH_NORMAL, false);
             if (!allowed(slot) || FAILED(format->Create(target)))
                 return;
             format->SetTextAlignment(spec.alignment);
@@ -238,7 +234,8 @@ bool TimeSheetD2DResource::Create(CRenderTarget* target, const QString& fontFami
             const MarkSpec& spec = markSpecs[kind];
             const D2D1_SIZE_U size = spec.cell ? cellSize : D2D1::SizeU(cellSize.height, cellSize.height);
             auto& mark = marks_[std::size_t(kind)];
-            mark = std::make_unique<D2DMarkBitmap>(target, brush(spec.brush), format(firstFormat), size, kind, emptyText);
+            mark =
+                std::make_unique<D2DMarkBitmap>(target, brush(spec.brush), format(firstFormat), size, kind, emptyText);
             if (!allowed(35 + kind) || FAILED(mark->Create(target)))
                 return;
         }

@@ -36,8 +36,8 @@ D2D1_COLOR_F ColorFromARGB(std::uint32_t setting);
 // One mark (kinds 0 to 18), drawn once into a bitmap of its size.
 class D2DMarkBitmap : public D2DBitmapBase {
 public:
-    D2DMarkBitmap(CRenderTarget* target, CD2DSolidColorBrush* brush, CD2DTextFormat* format, D2D1_SIZE_U size,
-                  int kind, QString emptyText);
+    D2DMarkBitmap(CRenderTarget* target, CD2DSolidColorBrush* brush, CD2DTextFormat* format, D2D1_SIZE_U size, int kind,
+                  QString emptyText);
     // Draws the mark; a bitmap that exists already is not drawn again (a
     // failure code).
     HRESULT Create(CRenderTarget* target) override;

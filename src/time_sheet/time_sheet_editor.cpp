@@ -143,8 +143,8 @@ void TimeSheetEditorPrivate::invalidateRect(const CRect& rect)
     paintOwed = true;
     if (QWidget* w = editor->widget()) {
         const qreal scale = editor->mousePointScale();
-        const QRect logical = QRectF(rect.left / scale, rect.top / scale, rect.Width() / scale, rect.Height() / scale)
-                                  .toAlignedRect();
+        const QRect logical =
+            QRectF(rect.left / scale, rect.top / scale, rect.Width() / scale, rect.Height() / scale).toAlignedRect();
         w->update(logical);
     }
 }
@@ -187,7 +187,8 @@ void TimeSheetEditorPrivate::UpdateVisibleRows()
                         ? std::max(0, (L.height - TimeSheetEditor::HeaderHeight) / TimeSheetEditor::RowHeight)
                         : 0;
     if (TimeSheetEditor::ColumnWidth > 0) {
-        L.largestHorizontalOffset = L.layerCount * TimeSheetEditor::ColumnWidth + TimeSheetEditor::FrameColumnWidth - L.width;
+        L.largestHorizontalOffset =
+            L.layerCount * TimeSheetEditor::ColumnWidth + TimeSheetEditor::FrameColumnWidth - L.width;
         if (L.largestHorizontalOffset < 0) {
             L.largestHorizontalOffset = 0;
             L.horizontalOffset = 0;
@@ -233,8 +234,8 @@ void TimeSheetEditorPrivate::UpdateScrollBars()
 CRect TimeSheetEditorPrivate::cursorCell() const
 {
     const TimeSheetEditorLayout& L = layout;
-    const std::int32_t left = L.cursorLayer * TimeSheetEditor::ColumnWidth + TimeSheetEditor::FrameColumnWidth -
-                              L.horizontalOffset;
+    const std::int32_t left =
+        L.cursorLayer * TimeSheetEditor::ColumnWidth + TimeSheetEditor::FrameColumnWidth - L.horizontalOffset;
     const std::int32_t top = TimeSheetEditor::HeaderHeight + (L.cursorFrame - L.topRow) * TimeSheetEditor::RowHeight;
     return CRect(left, top, left + TimeSheetEditor::ColumnWidth, top + TimeSheetEditor::RowHeight);
 }
@@ -245,7 +246,10 @@ CRect TimeSheetEditorPrivate::rowBand(std::int32_t frame) const
     return CRect(0, top, layout.width, top + TimeSheetEditor::RowHeight);
 }
 
-void TimeSheetEditorPrivate::RecomputeCursorVisible() { layout.cursorVisible = intersects(cursorCell(), layout.client); }
+void TimeSheetEditorPrivate::RecomputeCursorVisible()
+{
+    layout.cursorVisible = intersects(cursorCell(), layout.client);
+}
 
 // ---- selection
 
@@ -290,8 +294,8 @@ bool TimeSheetEditorPrivate::SelectCellsToCursor(bool redrawNow)
                           [&] { return sheet().SelectCellsTo(layout.cursorLayer, layout.cursorFrame); });
 }
 
-void TimeSheetEditorPrivate::SetSelection(std::int32_t anchorLayer, std::int32_t currentLayer,
-                                          std::int32_t anchorFrame, std::int32_t currentFrame, bool redrawNow)
+void TimeSheetEditorPrivate::SetSelection(std::int32_t anchorLayer, std::int32_t currentLayer, std::int32_t anchorFrame,
+                                          std::int32_t currentFrame, bool redrawNow)
 {
     if (!document)
         return;
@@ -531,8 +535,9 @@ std::int32_t TimeSheetEditorPrivate::columnAt(std::int32_t x) const
 
 std::int32_t TimeSheetEditorPrivate::rowAt(std::int32_t y) const
 {
-    return TimeSheetEditor::RowHeight > 0 ? (y - TimeSheetEditor::HeaderHeight) / TimeSheetEditor::RowHeight + layout.topRow
-                                          : 0;
+    return TimeSheetEditor::RowHeight > 0
+               ? (y - TimeSheetEditor::HeaderHeight) / TimeSheetEditor::RowHeight + layout.topRow
+               : 0;
 }
 
 CPoint TimeSheetEditorPrivate::toScreen(CPoint client) const
@@ -655,8 +660,8 @@ void TimeSheetEditorPrivate::OnContextMenu(CPoint screen)
     if (isTyping())
         CommitTypedInput(true);
     const CPoint p = toClient(screen);
-    if (layout.header.PtInRect(p.x, p.y) || (p.x >= 0 && p.x <= layout.header.right && p.y >= 0 &&
-                                             p.y < TimeSheetEditor::HeaderHeight))
+    if (layout.header.PtInRect(p.x, p.y) ||
+        (p.x >= 0 && p.x <= layout.header.right && p.y >= 0 && p.y < TimeSheetEditor::HeaderHeight))
         ShowLayerHeaderMenu(columnAt(p.x), p);
     else if (p.x < TimeSheetEditor::FrameColumnWidth)
         ShowFrameColumnMenu(rowAt(p.y), p);

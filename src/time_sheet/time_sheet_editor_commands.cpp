@@ -3,9 +3,9 @@
 // command runs its work inside the error ladder, and the work tests the
 // rule again first (encode and play, and the number jumps, test only part
 // of it).
+#include "afx/app/winapp.h"
 #include "afx/cmd/cmd_ui.h"
 #include "afx/cmd/message_map.h"
-#include "afx/app/winapp.h"
 #include "afx/wnd/wnd.h"
 #include "common/error/ladder.h"
 #include "frame_window/mainframe.h"
@@ -413,8 +413,8 @@ void runRows(P& d, UINT id)
     std::int32_t fl, ff, ll, lf;
     if (!s.GetSelectionRange(fl, ff, ll, lf, true) || fl != ll)
         return;
-    const std::int32_t columnLeft = fl * TimeSheetEditor::ColumnWidth + TimeSheetEditor::FrameColumnWidth -
-                                    L.horizontalOffset;
+    const std::int32_t columnLeft =
+        fl * TimeSheetEditor::ColumnWidth + TimeSheetEditor::FrameColumnWidth - L.horizontalOffset;
     const CPoint anchor =
         d.toScreen(CPoint{columnLeft + TimeSheetEditor::ColumnWidth + 2,
                           TimeSheetEditor::HeaderHeight + (ff - L.topRow) * TimeSheetEditor::RowHeight});
@@ -481,7 +481,8 @@ void runLayers(P& d, UINT id)
         d.redraw();
         if (s.firstLayer() <= 0 && s.lastLayer() >= s.layerCount() - 1)
             return;
-        const CPoint anchor = d.toScreen(CPoint{L.width / 2, TimeSheetEditor::HeaderHeight + TimeSheetEditor::RowHeight});
+        const CPoint anchor =
+            d.toScreen(CPoint{L.width / 2, TimeSheetEditor::HeaderHeight + TimeSheetEditor::RowHeight});
         if (s.RemoveSelectedLayers(true, 2, QPoint(anchor.x, anchor.y)))
             doc.RecordChange(snapshotCode, 0, 21);
         return;
@@ -504,9 +505,7 @@ void runSelection(P& d, UINT id)
     case 32946: return d.SelectRunAtCursor(true);
     case 32932: return d.CancelSelection();
     case 32947: return d.DoubleSelection();
-    case 32948:
-        d.ScaleSelection(false);
-        return d.UpdateScrollBars();
+    case 32948: d.ScaleSelection(false); return d.UpdateScrollBars();
     case 32960: return d.GoToNumber(false, false);
     case 32961: return d.GoToNumber(true, false);
     case 32976: return d.GoToNumber(false, true);

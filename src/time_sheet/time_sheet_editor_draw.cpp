@@ -64,7 +64,9 @@ struct Frame {
 
 class GridPainter {
 public:
-    GridPainter(TimeSheetEditorPrivate& d, CRenderTarget& t) : d(d), t(t), res(d.resources), L(d.layout), s(d.sheet()) {}
+    GridPainter(TimeSheetEditorPrivate& d, CRenderTarget& t) : d(d), t(t), res(d.resources), L(d.layout), s(d.sheet())
+    {
+    }
 
     void run();
 
@@ -80,8 +82,14 @@ private:
         const float x = xOf(c) + float((C - R) >> 1);
         return D2D1::RectF(x, yOf(r), x + float(R), yOf(r) + float(R));
     }
-    void fill(float l, float tp, float r, float b, int brush) { t.FillRectangle(D2D1::RectF(l, tp, r, b), res.brush(brush)); }
-    void mark(int kind, const D2D1_RECT_F& dest) { t.DrawBitmap(res.mark(kind), dest, 1, D2D1_BITMAP_INTERPOLATION_MODE_LINEAR); }
+    void fill(float l, float tp, float r, float b, int brush)
+    {
+        t.FillRectangle(D2D1::RectF(l, tp, r, b), res.brush(brush));
+    }
+    void mark(int kind, const D2D1_RECT_F& dest)
+    {
+        t.DrawBitmap(res.mark(kind), dest, 1, D2D1_BITMAP_INTERPOLATION_MODE_LINEAR);
+    }
     void cellMark(int kind, std::int32_t c, std::int32_t r)
     {
         const bool whole = (kind >= 6 && kind <= 9) || kind >= 16;
@@ -126,10 +134,7 @@ private:
             return true;
         return cell.isHold() && isEmptyCel(celAt(layer, f));
     }
-    bool inRangeColumn(std::int32_t c) const
-    {
-        return F.hasRange && c >= F.rangeFirstLayer && c <= F.rangeLastLayer;
-    }
+    bool inRangeColumn(std::int32_t c) const { return F.hasRange && c >= F.rangeFirstLayer && c <= F.rangeLastLayer; }
 
     void derive();
     void backgrounds();

@@ -186,7 +186,8 @@ TEST(TimeSheetEditorResources, MadeWholeOrNotAtAll)
 TEST(TimeSheetEditorResources, RefreshAllShowsAColourChange)
 {
     EditorHost host({"1,h,h"}, 300, 8);
-    const QPoint inside(TimeSheetEditor::ColumnWidth + 3, TimeSheetEditor::HeaderHeight + 3 * TimeSheetEditor::RowHeight + 3);
+    const QPoint inside(TimeSheetEditor::ColumnWidth + 3,
+                        TimeSheetEditor::HeaderHeight + 3 * TimeSheetEditor::RowHeight + 3);
     const QRgb before = host.editor.widget()->grab().toImage().pixel(inside);
     const std::uint32_t old = Property::theProp.tsColor.color(1);
     Property::theProp.tsColor.setColor(1, 0x000000FFu);

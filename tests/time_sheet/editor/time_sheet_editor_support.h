@@ -5,8 +5,8 @@
 #pragma once
 
 #include "afx/cmd/message_types.h"
-#include "afx/doc/view.h"
 #include "afx/dlg/dialog.h"
+#include "afx/doc/view.h"
 #include "support/recording_cmd_ui.h"
 #include "time_sheet/time_sheet_document.h"
 #include "time_sheet/time_sheet_editor.h"

@@ -69,7 +69,7 @@ TEST(TimeSheetEditorTyping, BufferRules)
         char letter;
     };
     const Case cases[] = {
-        {"1234", 123, 0}, {"999", 999, 0}, {"05", 5, 0}, {"10", 10, 0}, {"a1", 1, 0},
+        {"1234", 123, 0}, {"999", 999, 0}, {"05", 5, 0},   {"10", 10, 0}, {"a1", 1, 0},
         {"1ab", 1, 'a'},  {"1a2", 1, 'a'}, {"1B", 1, 'b'}, {"0", -2, 0},  {"+", -2, 0},
     };
     for (const Case& c : cases) {
@@ -161,11 +161,8 @@ TEST(TimeSheetEditorCursor, BlockMovesOfASelection)
     };
     // Selection of frames 10..13 (height 4), 30 visible rows.
     const Case cases[] = {
-        {37462, 10, 13, 13, 14},
-        {37466, 10, 13, 13, 38},
-        {37470, 10, 13, 13, 11},
-        {37467, 10, 13, 10, 2},
-        {37461, 10, 13, 13, 6},
+        {37462, 10, 13, 13, 14}, {37466, 10, 13, 13, 38}, {37470, 10, 13, 13, 11},
+        {37467, 10, 13, 10, 2},  {37461, 10, 13, 13, 6},
     };
     for (const Case& c : cases) {
         EditorHost host({repeat("1", "h", 60)}, 400, 30);
