@@ -58,6 +58,14 @@ QImage reference(const TimeSheetD2DResource& set, int kind, QRgb background)
     return out.copy(0, 0, C - 1, R - 1);
 }
 
+std::string repeat(const std::string& first, const std::string& rest, int count)
+{
+    std::string text = first;
+    for (int i = 1; i < count; ++i)
+        text += "," + rest;
+    return text;
+}
+
 int differing(const QImage& a, const QImage& b)
 {
     int n = 0;
@@ -129,6 +137,42 @@ TEST(TimeSheetEditorDraw, TypedPreviewMarksAndLengthening)
                             {1, 3, 10, "every layer goes on"},
                             {1, 4, 11, "to the new end"},
                         });
+}
+
+TEST(TimeSheetEditorDraw, FrameLabelsAndLinesAt24FramesPerSecond)
+{
+    EditorHost host({repeat("1", "h", 60)}, 300, 40);
+    CBitmapRenderTarget target;
+    const QImage image = paintWhole(host, target);
+    const int R = TimeSheetEditor::RowHeight, C = TimeSheetEditor::ColumnWidth, H = TimeSheetEditor::HeaderHeight;
+    const QRgb grid = qRgb(150, 155, 165);
+    // The share of a frame's bottom pixel row across layer 0 in the grid
+    // colour: whole for a second line, about 4 in 10 for a beat's dashes.
+    auto lineShare = [&](int frame) {
+        const int y = H + (frame + 1) * R - 1;
+        int n = 0;
+        for (int x = C + 2; x < 2 * C - 2; ++x)
+            n += image.pixel(x, y) == grid;
+        return double(n) / double(C - 4);
+    };
+    EXPECT_GT(lineShare(23), 0.95) << "the end of the first second (the hold line crosses it)";
+    EXPECT_GT(lineShare(5), 0.2) << "a beat every 6 frames";
+    EXPECT_LT(lineShare(5), 0.7);
+    EXPECT_EQ(lineShare(2), 0.0);
+    // Labels in the frame column: "p-1" on frame 0, 1" on frame 24, even
+    // numbers, and nothing on frame 26 (27, odd).
+    auto inked = [&](int frame) {
+        const QRgb background = image.pixel(3, H + frame * R + 2);
+        int n = 0;
+        for (int y = H + frame * R + 1; y < H + (frame + 1) * R - 2; ++y)
+            for (int x = 2; x < C - 6; ++x)
+                n += image.pixel(x, y) != background;
+        return n;
+    };
+    EXPECT_GT(inked(0), 0);
+    EXPECT_GT(inked(24), 0);
+    EXPECT_GT(inked(1), 0) << "2";
+    EXPECT_EQ(inked(26), 0);
 }
 
 TEST(TimeSheetEditorDraw, BlackRightOfTheLastLayerAndTheSheetEnd)
