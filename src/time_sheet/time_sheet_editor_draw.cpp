@@ -725,17 +725,20 @@ void GridPainter::run()
     }
     if (multiCellSelection()) {
         t.PushAxisAlignedClip(F.clip);
-        const float rowTop = yOf(s.firstFrame() - L.topRow), rowBottom = yOf(s.lastFrame() - L.topRow + 1);
+        // The rows of a frame or cell selection, clamped to the window (a
+        // layer selection has no frames).
+        auto rowEdge = [&](std::int32_t frame) { return yOf(std::clamp(frame - L.topRow, -1, L.visibleRows + 1)); };
         if (s.isFrameSelection()) {
             t.PopAxisAlignedClip();
-            fill(0, std::max(rowTop, float(H)), float(L.width), rowBottom, 5);
+            fill(0, std::max(rowEdge(s.firstFrame()), float(H)), float(L.width), rowEdge(s.lastFrame() + 1), 5);
             t.PushAxisAlignedClip(F.clip);
         } else if (s.isLayerSelection()) {
             const std::int32_t first = std::max(0, s.firstLayer()), last = std::min(L.layerCount - 1, s.lastLayer());
             if (last >= first)
                 fill(xOf(first), 0, xOf(last) + float(C), float(L.height), 5);
         } else {
-            fill(xOf(s.firstLayer()), std::max(rowTop, float(H)), xOf(s.lastLayer()) + float(C), rowBottom, 5);
+            fill(xOf(s.firstLayer()), std::max(rowEdge(s.firstFrame()), float(H)), xOf(s.lastLayer()) + float(C),
+                 rowEdge(s.lastFrame() + 1), 5);
         }
         // The cursor frame: the moving corner of a cell rectangle, else the
         // cursor cell.
