@@ -470,3 +470,73 @@ TEST(TimeSheetEditorWindow, TabGoesToTheTitleAndHintsRecount)
     EXPECT_EQ(host.layout().layerCount, 2);
     EXPECT_EQ(host.editor.GetCursorFrame(), 0);
 }
+
+TEST(TimeSheetEditorCommands, LayerShowHideAndDelete)
+{
+    EditorHost host({tenHolds, tenHolds, tenHolds});
+    for (int i = 0; i < 3; ++i)
+        host.sheet().SetLayerCelName(i, fos::wpath_class(QString(QChar(u'A' + i))));
+    host.editor.MoveCursorTo(1, 4, false, true);
+    host.command(37435);
+    EXPECT_TRUE(host.sheet().GetLayer(1).isHidden());
+    EXPECT_FALSE(host.sheet().GetLayer(0).isHidden());
+    EXPECT_FALSE(host.sheet().isSelected()) << "the column it selected is cleared again";
+    EXPECT_TRUE(host.enabled(37435)) << "with nothing selected the test looks at all layers";
+    const auto entries = host.doc.undoList().size();
+    host.command(37435);
+    EXPECT_EQ(host.doc.undoList().size(), entries) << "the cursor layer is hidden already";
+    host.select(0, 2, 0, 3);
+    host.sheet().ClearSelection();
+    host.sheet().SelectFramesTo(2);
+    host.command(37435);
+    EXPECT_TRUE(host.sheet().GetLayer(0).isHidden() && host.sheet().GetLayer(2).isHidden())
+        << "a frame selection hides every layer";
+    EXPECT_FALSE(host.enabled(37438)) << "no delete with a frame selection";
+
+    int asked = 0;
+    int answer = IDNO;
+    const auto previous = AfxSetMessageBoxHook([&](const QString&, const QString&, unsigned) {
+        ++asked;
+        return answer;
+    });
+    host.sheet().ClearSelection();
+    host.select(1, 0, 2, 3);
+    host.command(37438);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(host.sheet().layerCount(), 3);
+    EXPECT_TRUE(host.sheet().isLayerSelection()) << "after No the columns stay selected";
+    EXPECT_EQ(host.sheet().firstLayer(), 1);
+    EXPECT_EQ(host.sheet().lastLayer(), 2);
+    answer = IDYES;
+    host.command(37438);
+    EXPECT_EQ(host.sheet().layerCount(), 1);
+    EXPECT_EQ(host.layout().layerCount, 1) << "the hint recounts";
+    EXPECT_EQ(host.layout().cursorLayer, 0);
+    asked = 0;
+    host.command(37438);
+    EXPECT_EQ(asked, 0) << "the only layer is not asked about";
+    AfxSetMessageBoxHook(previous);
+}
+
+TEST(TimeSheetEditorCommands, CutAndSelectionShape)
+{
+    EditorHost host({tenHolds, tenHolds, tenHolds});
+    host.select(0, 0, 0, 2);
+    const auto entries = host.doc.undoList().size();
+    host.command(57635);
+    EXPECT_EQ(host.doc.undoList().size(), entries + 1) << "a cut of empty cells is still recorded";
+    host.select(1, 2, 2, 4);
+    host.command(32821);
+    EXPECT_FALSE(host.enabled(57637)) << "the shape alone has no cells";
+    EXPECT_TRUE(host.enabled(32824));
+    host.command(32932);
+    host.editor.MoveCursorTo(2, 5, false, true);
+    host.command(32824);
+    EXPECT_TRUE(host.sheet().isCellSelection());
+    EXPECT_EQ(host.sheet().firstLayer(), 2) << "the span is cut at the last layer";
+    EXPECT_EQ(host.sheet().lastLayer(), 2);
+    EXPECT_EQ(host.sheet().firstFrame(), 5);
+    EXPECT_EQ(host.sheet().lastFrame(), 7);
+    host.command(32827);
+    EXPECT_FALSE(host.enabled(32824));
+}
