@@ -12,6 +12,8 @@
 #include "time_sheet/time_sheet_editor_private.h"
 
 #include <QDateTime>
+#include <QScrollBar>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -159,8 +161,16 @@ CRect TimeSheetEditorPrivate::takePaintRect()
 
 // ---- layout
 
+void TimeSheetEditorPrivate::relayout()
+{
+    const std::int32_t extent = barExtent();
+    Layout(std::max(0, windowWidth - (layout.vertical.shown ? extent : 0)),
+           std::max(0, windowHeight - (layout.horizontal.shown ? extent : 0)));
+}
+
 void TimeSheetEditorPrivate::Layout(std::int32_t w, std::int32_t h)
 {
+    ++layoutDepth;
     TimeSheetEditorLayout& L = layout;
     L.width = w;
     L.height = h;
@@ -170,14 +180,85 @@ void TimeSheetEditorPrivate::Layout(std::int32_t w, std::int32_t h)
     L.headerF = D2D1::RectF(0, 0, float(L.header.right), float(L.header.bottom));
     UpdateVisibleRows();
     editor->SetScrollBar(1, L.rowCount + L.visibleRows - 1, L.topRow, L.visibleRows);
+    // A bar shown or hidden above has laid the window out again.
     if (L.largestHorizontalOffset < 1)
         editor->SetScrollBar(0, 0, 0, 0);
     else
-        editor->SetScrollBar(0, L.largestHorizontalOffset + w, L.horizontalOffset, w);
+        editor->SetScrollBar(0, L.largestHorizontalOffset + L.width, L.horizontalOffset, L.width);
     RecomputeCursorVisible();
     if (resources.isMade())
         resources.Release();
     invalidateAll();
+    --layoutDepth;
+}
+
+std::int32_t TimeSheetEditorPrivate::barExtent() const
+{
+    QWidget* w = editor->widget();
+    if (!w)
+        return 0;
+    return std::int32_t(w->style()->pixelMetric(QStyle::PM_ScrollBarExtent) * editor->mousePointScale());
+}
+
+void TimeSheetEditorPrivate::createBars()
+{
+    QWidget* w = editor->widget();
+    if (!w)
+        return;
+    for (int b = 0; b < 2; ++b) {
+        auto* bar = new QScrollBar(b == 0 ? Qt::Horizontal : Qt::Vertical, w);
+        bar->setObjectName(b == 0 ? QStringLiteral("TimeSheetEditorHorizontal")
+                                  : QStringLiteral("TimeSheetEditorVertical"));
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->hide();
+        QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [this, b, bar](int action) {
+            if (syncingBars)
+                return;
+            UINT code = SB_ENDSCROLL;
+            switch (action) {
+            case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+            case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+            case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+            case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+            case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
+            default: return;
+            }
+            if (b == 0)
+                editor->OnHScroll(code, bar->sliderPosition());
+            else
+                editor->OnVScroll(code, bar->sliderPosition());
+            // The position the editor took, not the one the action proposed.
+            bar->setSliderPosition(b == 0 ? layout.horizontal.position : layout.vertical.position);
+        });
+        bars[b] = bar;
+    }
+}
+
+void TimeSheetEditorPrivate::placeBars()
+{
+    QWidget* w = editor->widget();
+    if (!w || !bars[0])
+        return;
+    const int extent = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const bool v = layout.vertical.shown, h = layout.horizontal.shown;
+    bars[1]->setGeometry(w->width() - extent, 0, extent, w->height() - (h ? extent : 0));
+    bars[0]->setGeometry(0, w->height() - extent, w->width() - (v ? extent : 0), extent);
+    bars[1]->setVisible(v);
+    bars[0]->setVisible(h);
+}
+
+void TimeSheetEditorPrivate::syncBar(int b)
+{
+    QScrollBar* bar = bars[b];
+    if (!bar)
+        return;
+    const TimeSheetScrollBar& state = b == 0 ? layout.horizontal : layout.vertical;
+    syncingBars = true;
+    bar->setRange(0, std::max(0, state.maximum - state.page + 1));
+    bar->setPageStep(std::max(1, state.page));
+    bar->setSingleStep(b == 0 ? 4 : 1);
+    bar->setValue(state.position);
+    syncingBars = false;
 }
 
 void TimeSheetEditorPrivate::UpdateVisibleRows()
@@ -792,6 +873,7 @@ int TimeSheetEditor::OnCreate(CREATESTRUCT* cs)
         if (!doc)
             return;
         d_->document = doc;
+        d_->createBars();
         d_->invalidateAll();
         TimeSheetEditorPrivate::registry().insert(d_.get());
         // Digits and letters one by one, without composition.
@@ -818,8 +900,12 @@ void TimeSheetEditor::OnDestroy()
 void TimeSheetEditor::OnSize(UINT, int cx, int cy)
 {
     RunInErrorLadderBox({editorSource, __LINE__, {}, {}}, [&] {
-        if (GetSafeHwnd() != nullHwnd)
-            d_->Layout(cx, cy);
+        if (GetSafeHwnd() == nullHwnd)
+            return;
+        d_->windowWidth = cx;
+        d_->windowHeight = cy;
+        d_->placeBars();
+        d_->relayout();
     });
 }
 
@@ -983,7 +1069,16 @@ void TimeSheetEditor::SetScrollBar(int bar, std::int32_t maximum, std::int32_t p
     b.maximum = maximum;
     b.position = position;
     b.page = page;
-    b.shown = maximum > 0;
+    d_->syncBar(bar);
+    const bool shown = maximum > 0;
+    if (shown != b.shown) {
+        b.shown = shown;
+        d_->placeBars();
+        // Windows' bars take their room from the client: lay out again
+        // (twice at most, so two bars cannot take turns).
+        if (d_->layoutDepth < 2 && d_->windowWidth > 0)
+            d_->relayout();
+    }
     d_->RecomputeCursorVisible();
 }
 
@@ -1038,10 +1133,14 @@ void TimeSheetEditor::MoveCursorTo(std::int32_t a, std::int32_t b, bool animate,
     auto showStep = [&] {
         if (redraw)
             d.repaintAll();
-        if (horizontal)
+        if (horizontal) {
             L.horizontal.position = L.horizontalOffset;
-        if (vertical)
+            d.syncBar(0);
+        }
+        if (vertical) {
             L.vertical.position = L.topRow;
+            d.syncBar(1);
+        }
     };
     if (redraw && animate) {
         for (int i = 1; i < animationSteps; ++i) {
@@ -1079,6 +1178,7 @@ void TimeSheetEditor::ScrollToRow(std::int32_t c, bool animate)
         L.topRow = top;
         d.repaintAll();
         L.vertical.position = L.topRow;
+        d.syncBar(1);
     };
     if (animate)
         for (int i = 1; i < animationSteps; ++i)
@@ -1099,6 +1199,7 @@ void TimeSheetEditor::ScrollHorizontallyTo(std::int32_t x, bool animate)
         L.horizontalOffset = offset;
         d.repaintAll();
         L.horizontal.position = L.horizontalOffset;
+        d.syncBar(0);
     };
     if (animate)
         for (int i = 1; i < animationSteps; ++i)

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <set>
 
+class QScrollBar;
+
 namespace Kestrova {
 
 inline constexpr std::int32_t kLastSheetFrame = 32688;
@@ -38,7 +40,16 @@ public:
     CRect takePaintRect();
 
     // ---- layout
+    // The client is the window less the scroll bars shown.
+    void relayout();
     void Layout(std::int32_t w, std::int32_t h);
+    // The scroll-bar widgets: made with the window, placed by their shown
+    // flags, set from the layout's state; their actions come back as
+    // OnVScroll and OnHScroll codes.
+    void createBars();
+    void placeBars();
+    void syncBar(int bar);
+    std::int32_t barExtent() const;
     void UpdateVisibleRows();
     void CountSheet();
     void UpdateScrollBars();
@@ -126,6 +137,12 @@ public:
     // A paint is owed for what was invalidated since the last one.
     bool paintOwed = false;
     int drawCount = 0;
+    // 0 horizontal, 1 vertical.
+    QScrollBar* bars[2] = {nullptr, nullptr};
+    bool syncingBars = false;
+    int layoutDepth = 0;
+    std::int32_t windowWidth = 0;
+    std::int32_t windowHeight = 0;
     // Wheel turns in one direction not yet making a notch.
     int wheelTurns = 0;
 };

@@ -257,6 +257,9 @@ TEST(TimeSheetEditorDraw, GrabWithSelectionTypingAndHiddenLayer)
     QDir().mkpath(dir);
     EXPECT_TRUE(image.save(dir + QStringLiteral("/time_sheet_editor.png")));
     EXPECT_TRUE(host.sheet().GetLayer(2).isHidden());
+    const QWidget* bar = host.editor.widget()->findChild<QWidget*>(QStringLiteral("TimeSheetEditorVertical"));
+    ASSERT_TRUE(bar && bar->isVisible());
+    EXPECT_NE(image.pixel(bar->geometry().center()), qRgb(0, 0, 0)) << "the bar is drawn over the grid";
 }
 
 TEST(TimeSheetEditorDialogs, LimitsAndRefusals)

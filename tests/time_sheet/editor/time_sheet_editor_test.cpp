@@ -9,6 +9,8 @@
 #include "common/app/app_base.h"
 #include "time_sheet/time_sheet_editor_private.h"
 
+#include <QScrollBar>
+
 #include <gtest/gtest.h>
 
 using namespace Kestrova;
@@ -128,7 +130,7 @@ TEST(TimeSheetEditorCursor, MoveClampsScrollsAndRepaintsOnlyTheRowBands)
     small.editor.MoveCursorTo(0, 6, false, true);
     const CRect pending = small.layout().pending;
     const int R = TimeSheetEditor::RowHeight, H = TimeSheetEditor::HeaderHeight;
-    EXPECT_EQ(pending, CRect(0, H + 5 * R, 400, H + 7 * R)) << "the union of the two row bands";
+    EXPECT_EQ(pending, CRect(0, H + 5 * R, small.layout().width, H + 7 * R)) << "the union of the two row bands";
 }
 
 TEST(TimeSheetEditorCursor, ScrollingMoveKeepsTheScreenRowAndAnimatesInSixPaints)
@@ -539,4 +541,32 @@ TEST(TimeSheetEditorCommands, CutAndSelectionShape)
     EXPECT_EQ(host.sheet().lastFrame(), 7);
     host.command(32827);
     EXPECT_FALSE(host.enabled(32824));
+}
+
+TEST(TimeSheetEditorWindow, ScrollBarsTakeTheirRoomAndScroll)
+{
+    EditorHost host({repeat("1", "h", 100), tenHolds, tenHolds}, 400, 20);
+    auto* vertical = host.editor.widget()->findChild<QScrollBar*>(QStringLiteral("TimeSheetEditorVertical"));
+    auto* horizontal = host.editor.widget()->findChild<QScrollBar*>(QStringLiteral("TimeSheetEditorHorizontal"));
+    ASSERT_TRUE(vertical && horizontal);
+    EXPECT_TRUE(vertical->isVisible());
+    EXPECT_FALSE(horizontal->isVisible()) << "the grid fits";
+    EXPECT_EQ(host.layout().width, 400 - vertical->width());
+    EXPECT_EQ(host.layout().horizontalOffset, 0);
+    vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(host.layout().topRow, 1);
+    vertical->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(host.layout().topRow, 1 + host.layout().visibleRows);
+    EXPECT_EQ(vertical->value(), host.layout().topRow);
+
+    host.editor.widget()->resize(120, host.editor.widget()->height());
+    EXPECT_TRUE(horizontal->isVisible());
+    const TimeSheetScrollBar bar = host.layout().horizontal;
+    EXPECT_EQ(bar.maximum, host.layout().largestHorizontalOffset + host.layout().width);
+    EXPECT_EQ(bar.page, host.layout().width);
+    horizontal->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(host.layout().horizontalOffset, 4);
+    const int draws = host.editor.drawCount();
+    host.editor.SetScrollBar(0, bar.maximum, 4, bar.page);
+    EXPECT_EQ(host.editor.drawCount(), draws) << "the same values touch nothing";
 }
