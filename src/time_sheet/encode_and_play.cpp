@@ -49,3 +49,9 @@ void TimeSheetDocument::EncodeAndPlay(std::uint8_t imageKind)
 }
 
 } // namespace Kestrova
+
+namespace Kestrova {
+
+bool TimeSheetDocument::CanEncodeAndPlay() const { return !filePath_.empty() && sheet_->HasShownCelImage(); }
+
+} // namespace Kestrova

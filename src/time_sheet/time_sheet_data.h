@@ -292,6 +292,8 @@ public:
     void UpdateSheetSize();
     void RefreshImages();
     bool SetImageKind(std::int32_t kind);
+    // Some cel of some layer has an image of the shown kind.
+    bool HasShownCelImage() const;
 
     // ---- movies
     // The images of one movie frame: the whole sheet; one layer (a frame

@@ -95,6 +95,8 @@ public:
     // Writes the whole-sheet movie beside the sheet file with the image
     // kind the preview shows, and plays it when it was written.
     void EncodeAndPlay(std::uint8_t imageKind);
+    // The sheet has a file and a cel image of the shown kind.
+    bool CanEncodeAndPlay() const;
 
     // ---- undo
     void RecordChange(std::int32_t code, char flag, LPARAM hint);

@@ -230,3 +230,18 @@ bool TimeSheetData::SetImageKind(std::int32_t kind)
 }
 
 } // namespace Kestrova
+
+namespace Kestrova {
+
+bool TimeSheetData::HasShownCelImage() const
+{
+    for (const TimeSheetLayer& layer : layers_) {
+        const auto& images = layer.imageMap(imageKind_);
+        for (const TimeSheetCell& cell : layer.cells())
+            if (cell.number > 0 && images.count(CelLabel(cell)) != 0)
+                return true;
+    }
+    return false;
+}
+
+} // namespace Kestrova

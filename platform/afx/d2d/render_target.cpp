@@ -395,6 +395,25 @@ void CRenderTarget::Clear(const D2D1_COLOR_F& colour)
     owedClear_ = qtColour(colour);
 }
 
+void CRenderTarget::PushAxisAlignedClip(const D2D1_RECT_F& rect, D2D1_ANTIALIAS_MODE)
+{
+    if (!painter_) {
+        fail(D2DERR_WRONG_STATE);
+        return;
+    }
+    painter_->save();
+    painter_->setClipRect(qtRect(rect), Qt::IntersectClip);
+}
+
+void CRenderTarget::PopAxisAlignedClip()
+{
+    if (!painter_) {
+        fail(D2DERR_WRONG_STATE);
+        return;
+    }
+    painter_->restore();
+}
+
 void CRenderTarget::FillRectangle(const D2D1_RECT_F& rect, CD2DBrush* brush)
 {
     // An opaque fill of whole pixels hides the clear under it: the clear is

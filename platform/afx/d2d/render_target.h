@@ -147,6 +147,11 @@ public:
     D2D1_SIZE_F GetSize() const;
     D2D1_SIZE_U GetPixelSize() const;
 
+    // Drawing inside rect only (under the current transform) until the
+    // matching pop; clips nest.
+    void PushAxisAlignedClip(const D2D1_RECT_F& rect, D2D1_ANTIALIAS_MODE mode = D2D1_ANTIALIAS_MODE_ALIASED);
+    void PopAxisAlignedClip();
+
     void FillRectangle(const D2D1_RECT_F& rect, CD2DBrush* brush);
     void DrawRectangle(const D2D1_RECT_F& rect, CD2DBrush* brush, FLOAT width = 1,
                        const D2DStrokeStyle* style = nullptr);

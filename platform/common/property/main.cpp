@@ -173,6 +173,13 @@ Main::Main()
     sections_ = {&mainSection, &setUpData, &toolOptions, &importOption, &importFileDialog, &playback};
     addSection(initialBuildLine);
     addSection(initialBuildPaint);
+    addSection(tsColor);
+}
+
+void Main::loadTsColor(const std::array<std::uint32_t, TsColorSection::count>& scheme)
+{
+    for (int i = 0; i < TsColorSection::count; ++i)
+        tsColor.setColor(i + 1, scheme[std::size_t(i)]);
 }
 
 void Main::reset()

@@ -20,6 +20,7 @@
 #include "common/property/profile_lock.h"
 #include "common/property/section.h"
 #include "common/property/tool_options.h"
+#include "common/property/ts_color_section.h"
 
 #include <QString>
 #include <QStringList>
@@ -202,6 +203,10 @@ public:
     FileDialogSection importFileDialog;
     // The players of movies.
     PlaybackSection playback;
+    // The time sheet editor's colours and its empty-cell switch.
+    TsColorSection tsColor;
+    // Takes a colour scheme (colour 1 first) into the twenty colours.
+    void loadTsColor(const std::array<std::uint32_t, TsColorSection::count>& scheme);
 
     // Set when start-up failed or the run must leave the settings file
     // alone: nothing is saved at exit.
