@@ -8,7 +8,9 @@
 //   in the tail: A wA, + B wB, + C wC, + D wD
 // rounded to nearest and saturated. Groups are 32 columns of 8-bit pixels
 // or 8 ARGB pixels from column 0, as many as fit; the order shows in rare
-// ties, so the group size is part of the result.
+// ties, so the group size is part of the result. The AVX2 build takes eight
+// 8-bit columns (from rows widened to floats once) or two ARGB pixels a
+// vector, lane by lane the same operations.
 #include "lib/simd/image/base/raster_operation/resize/resample_rule.h"
 #include "lib/simd/image/base/raster_operation/resize/resize_kernels.h"
 
@@ -63,6 +65,7 @@ struct BilinearColumns {
     std::vector<float> left, right;
 };
 
+#if CELVANE_SIMD_LEVEL != 3
 // Four 8-bit pixels a vector, one column a lane: the products and sums of
 // the scalar rule lane by lane. Four-column steps from column 0 never cross
 // a group's end (a multiple of 32).
@@ -98,13 +101,121 @@ void bilinearRow8(std::uint8_t* out, const std::uint8_t* top, const std::uint8_t
         out[x] = std::uint8_t(saturatedByte(v));
     }
 }
+#endif
 
-// One ARGB pixel a step, its four channels in the lanes.
+#if CELVANE_SIMD_LEVEL == 3
+// Two neighbouring ARGB pixels in one 256-bit vector, x's channels in lanes
+// 0 .. 3 and x + 1's in 4 .. 7: the products and multiply-adds of the
+// one-pixel step lane by lane. Pairs from column 0 never cross a group's
+// end (a multiple of 8).
+inline __m256 tapPair(const std::uint32_t* row, std::int32_t first, std::int32_t second)
+{
+    const __m128i words = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(row[first])), _mm_cvtsi32_si128(int(row[second])));
+    return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(words));
+}
+
+inline void bilinearPair32(std::uint32_t* out, const std::uint32_t* top, const std::uint32_t* bottom, __m256 vTop,
+                           __m256 vBottom, const BilinearColumns& columns, std::int32_t x, bool inGroup)
+{
+    const __m256i spread = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+    const auto pairOf = [&](const float* weights) {
+        return _mm256_permutevar8x32_ps(
+            _mm256_castps128_ps256(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights + x)))),
+            spread);
+    };
+    const __m256 left = pairOf(columns.left.data()), right = pairOf(columns.right.data());
+    const __m256 wA = _mm256_mul_ps(left, vTop), wB = _mm256_mul_ps(right, vTop);
+    const __m256 wC = _mm256_mul_ps(left, vBottom), wD = _mm256_mul_ps(right, vBottom);
+    const std::int32_t* first = columns.first.data() + x;
+    const std::int32_t* second = columns.second.data() + x;
+    const __m256 a = tapPair(top, first[0], first[1]), b = tapPair(top, second[0], second[1]);
+    const __m256 c = tapPair(bottom, first[0], first[1]), d = tapPair(bottom, second[0], second[1]);
+    const __m256 v = inGroup
+                         ? _mm256_fmadd_ps(c, wC, _mm256_fmadd_ps(a, wA, _mm256_fmadd_ps(d, wD, _mm256_mul_ps(b, wB))))
+                         : _mm256_fmadd_ps(d, wD, _mm256_fmadd_ps(c, wC, _mm256_fmadd_ps(b, wB, _mm256_mul_ps(a, wA))));
+    const __m256i words = _mm256_cvtps_epi32(v);
+    const __m256i halves = _mm256_packs_epi32(words, words);
+    const __m256i bytes = _mm256_packus_epi16(halves, halves);
+    out[x] = std::uint32_t(_mm_cvtsi128_si32(_mm256_castsi256_si128(bytes)));
+    out[x + 1] = std::uint32_t(_mm_cvtsi128_si32(_mm256_extracti128_si256(bytes, 1)));
+}
+#endif
+
+#if CELVANE_SIMD_LEVEL == 3
+// A source row of 8-bit pixels as floats, widened once for every
+// destination row that reads it.
+struct WidenedRow {
+    explicit WidenedRow(std::int32_t width) : values(std::size_t(width)) {}
+    const float* of(const std::uint8_t* row, std::int32_t index)
+    {
+        if (index != held) {
+            const std::int32_t width = std::int32_t(values.size());
+            std::int32_t x = 0;
+            for (; x + 8 <= width; x += 8)
+                _mm256_storeu_ps(values.data() + x, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(
+                                                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x)))));
+            for (; x < width; ++x)
+                values[std::size_t(x)] = float(row[x]);
+            held = index;
+        }
+        return values.data();
+    }
+    std::vector<float> values;
+    std::int32_t held = -1;
+};
+
+// Eight 8-bit pixels a vector, one column a lane, from the widened rows:
+// the products and sums of the scalar rule lane by lane. Eight-column steps
+// from column 0 never cross a group's end (a multiple of 32).
+void bilinearRow8Wide(std::uint8_t* out, const float* top, const float* bottom, float wTop, float wBottom,
+                      const BilinearColumns& columns, std::int32_t width)
+{
+    const std::int32_t groupEnd = width / 32 * 32;
+    const __m256 vTop = _mm256_set1_ps(wTop), vBottom = _mm256_set1_ps(wBottom);
+    std::int32_t x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i i0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.first.data() + x));
+        const __m256i i1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.second.data() + x));
+        const __m256 a = _mm256_i32gather_ps(top, i0, 4), b = _mm256_i32gather_ps(top, i1, 4);
+        const __m256 c = _mm256_i32gather_ps(bottom, i0, 4), d = _mm256_i32gather_ps(bottom, i1, 4);
+        const __m256 left = _mm256_loadu_ps(columns.left.data() + x), right = _mm256_loadu_ps(columns.right.data() + x);
+        const __m256 wA = _mm256_mul_ps(left, vTop), wB = _mm256_mul_ps(right, vTop);
+        const __m256 wC = _mm256_mul_ps(left, vBottom), wD = _mm256_mul_ps(right, vBottom);
+        const __m256 v =
+            x < groupEnd ? _mm256_fmadd_ps(c, wC, _mm256_fmadd_ps(a, wA, _mm256_fmadd_ps(d, wD, _mm256_mul_ps(b, wB))))
+                         : _mm256_fmadd_ps(d, wD, _mm256_fmadd_ps(c, wC, _mm256_fmadd_ps(b, wB, _mm256_mul_ps(a, wA))));
+        const __m256i words = _mm256_cvtps_epi32(v);
+        const __m256i halves = _mm256_packs_epi32(words, words);
+        const __m256i bytes = _mm256_packus_epi16(halves, halves);
+        const std::int32_t low = _mm_cvtsi128_si32(_mm256_castsi256_si128(bytes));
+        const std::int32_t high = _mm_cvtsi128_si32(_mm256_extracti128_si256(bytes, 1));
+        std::memcpy(out + x, &low, 4);
+        std::memcpy(out + x + 4, &high, 4);
+    }
+    for (; x < width; ++x) {
+        const float left = columns.left[std::size_t(x)], right = columns.right[std::size_t(x)];
+        const float wA = left * wTop, wB = right * wTop, wC = left * wBottom, wD = right * wBottom;
+        const std::size_t x0 = std::size_t(columns.first[std::size_t(x)]),
+                          x1 = std::size_t(columns.second[std::size_t(x)]);
+        const float a = top[x0], b = top[x1], c = bottom[x0], d = bottom[x1];
+        const float v = x < groupEnd ? groupSum(a, b, c, d, wA, wB, wC, wD) : tailSum(a, b, c, d, wA, wB, wC, wD);
+        out[x] = std::uint8_t(saturatedByte(v));
+    }
+}
+#endif
+
+// One ARGB pixel a step, its four channels in the lanes (two at AVX2).
 void bilinearRow32(std::uint32_t* out, const std::uint32_t* top, const std::uint32_t* bottom, float wTop, float wBottom,
                    const BilinearColumns& columns, std::int32_t width)
 {
     const std::int32_t groupEnd = width / 8 * 8;
-    for (std::int32_t x = 0; x < width; ++x) {
+    std::int32_t x = 0;
+#if CELVANE_SIMD_LEVEL == 3
+    const __m256 vTop = _mm256_set1_ps(wTop), vBottom = _mm256_set1_ps(wBottom);
+    for (; x + 2 <= width; x += 2)
+        bilinearPair32(out, top, bottom, vTop, vBottom, columns, x, x < groupEnd);
+#endif
+    for (; x < width; ++x) {
         const float left = columns.left[std::size_t(x)], right = columns.right[std::size_t(x)];
         const __m128 wA = _mm_set1_ps(left * wTop), wB = _mm_set1_ps(right * wTop);
         const __m128 wC = _mm_set1_ps(left * wBottom), wD = _mm_set1_ps(right * wBottom);
@@ -122,12 +233,25 @@ void bilinearRows(ImageSource<Pixel, 1>& dst, const ImageSource<Pixel, 1>& src, 
     const std::int32_t width = dst.width();
     const BilinearColumns columns(width, axisScale(src.width(), width), src.width() - 1);
     const float scaleY = axisScale(src.height(), dst.height());
+#if CELVANE_SIMD_LEVEL == 3
+    // Two rows widened, each reused while the destination rows read it.
+    WidenedRow widened[2] = {WidenedRow(src.width()), WidenedRow(src.width())};
+#endif
     for (std::int32_t y = first; y < end; ++y) {
         const BilinearTap row = bilinearTap(y, scaleY, src.height() - 1);
         const float wTop = 1.0f - row.weight, wBottom = row.weight;
-        if constexpr (sizeof(Pixel) == 1)
+        if constexpr (sizeof(Pixel) == 1) {
+#if CELVANE_SIMD_LEVEL == 3
+            // The buffer that holds the top row (or would, reading it again)
+            // keeps it; the other takes the bottom row.
+            const int topSlot = widened[1].held == row.first ? 1 : 0;
+            const float* topValues = widened[topSlot].of(src.row(row.first), row.first);
+            const float* bottomValues = widened[1 - topSlot].of(src.row(row.second), row.second);
+            bilinearRow8Wide(dst.row(y), topValues, bottomValues, wTop, wBottom, columns, width);
+#else
             bilinearRow8(dst.row(y), src.row(row.first), src.row(row.second), wTop, wBottom, columns, width);
-        else
+#endif
+        } else
             bilinearRow32(dst.row(y), src.row(row.first), src.row(row.second), wTop, wBottom, columns, width);
     }
 }
