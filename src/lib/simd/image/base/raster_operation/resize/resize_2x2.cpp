@@ -9,8 +9,9 @@
 // rounded to nearest and saturated. Groups are 32 columns of 8-bit pixels
 // or 8 ARGB pixels from column 0, as many as fit; the order shows in rare
 // ties, so the group size is part of the result. The AVX2 build takes eight
-// 8-bit columns (from rows widened to floats once) or two ARGB pixels a
-// vector, lane by lane the same operations.
+// 8-bit columns (their bytes shuffled out of one 16-byte load where they
+// lie that close) or two ARGB pixels a vector, lane by lane the same
+// operations.
 #include "lib/simd/image/base/raster_operation/resize/resample_rule.h"
 #include "lib/simd/image/base/raster_operation/resize/resize_kernels.h"
 
@@ -142,42 +143,65 @@ inline void bilinearPair32(std::uint32_t* out, const std::uint32_t* top, const s
 #endif
 
 #if CELVANE_SIMD_LEVEL == 3
-// A source row of 8-bit pixels as floats, widened once for every
-// destination row that reads it.
-struct WidenedRow {
-    explicit WidenedRow(std::int32_t width) : values(std::size_t(width)) {}
-    const float* of(const std::uint8_t* row, std::int32_t index)
+// Where the eight columns of a step read at most 16 source bytes from
+// their first tap on (every reduction to half size or more, every
+// enlargement), the offsets of their taps in that window; a step whose
+// window would pass the row's end reads its bytes one by one.
+struct BilinearWindows {
+    BilinearWindows(const BilinearColumns& columns, std::int32_t width, std::int32_t sourceWidth)
+        : first(std::size_t(width / 8 * 8)), second(first.size()), fits(first.size() / 8)
     {
-        if (index != held) {
-            const std::int32_t width = std::int32_t(values.size());
-            std::int32_t x = 0;
-            for (; x + 8 <= width; x += 8)
-                _mm256_storeu_ps(values.data() + x, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(
-                                                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x)))));
-            for (; x < width; ++x)
-                values[std::size_t(x)] = float(row[x]);
-            held = index;
+        for (std::size_t step = 0; step < fits.size(); ++step) {
+            const std::size_t x = step * 8;
+            const std::int32_t base = columns.first[x];
+            fits[step] = columns.second[x + 7] - base < 16 && base + 16 <= sourceWidth;
+            for (std::size_t i = 0; i < 8; ++i) {
+                first[x + i] = std::uint8_t(columns.first[x + i] - base);
+                second[x + i] = std::uint8_t(columns.second[x + i] - base);
+            }
         }
-        return values.data();
     }
-    std::vector<float> values;
-    std::int32_t held = -1;
+    std::vector<std::uint8_t> first, second;
+    std::vector<bool> fits;
 };
 
-// Eight 8-bit pixels a vector, one column a lane, from the widened rows:
-// the products and sums of the scalar rule lane by lane. Eight-column steps
-// from column 0 never cross a group's end (a multiple of 32).
-void bilinearRow8Wide(std::uint8_t* out, const float* top, const float* bottom, float wTop, float wBottom,
-                      const BilinearColumns& columns, std::int32_t width)
+inline __m256 bytesOfTaps(const std::uint8_t* row, const std::int32_t* index)
+{
+    return _mm256_cvtepi32_ps(_mm256_setr_epi32(row[index[0]], row[index[1]], row[index[2]], row[index[3]],
+                                                row[index[4]], row[index[5]], row[index[6]], row[index[7]]));
+}
+
+inline __m256 bytesOfWindow(__m128i window, const std::uint8_t* offsets)
+{
+    const __m128i control = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(offsets));
+    return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_shuffle_epi8(window, control)));
+}
+
+// Eight 8-bit pixels a vector, one column a lane: the products and sums of
+// the scalar rule lane by lane. Eight-column steps from column 0 never
+// cross a group's end (a multiple of 32).
+void bilinearRow8Wide(std::uint8_t* out, const std::uint8_t* top, const std::uint8_t* bottom, float wTop, float wBottom,
+                      const BilinearColumns& columns, const BilinearWindows& windows, std::int32_t width)
 {
     const std::int32_t groupEnd = width / 32 * 32;
+    const std::int32_t* first = columns.first.data();
+    const std::int32_t* second = columns.second.data();
     const __m256 vTop = _mm256_set1_ps(wTop), vBottom = _mm256_set1_ps(wBottom);
     std::int32_t x = 0;
     for (; x + 8 <= width; x += 8) {
-        const __m256i i0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.first.data() + x));
-        const __m256i i1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.second.data() + x));
-        const __m256 a = _mm256_i32gather_ps(top, i0, 4), b = _mm256_i32gather_ps(top, i1, 4);
-        const __m256 c = _mm256_i32gather_ps(bottom, i0, 4), d = _mm256_i32gather_ps(bottom, i1, 4);
+        __m256 a, b, c, d;
+        if (windows.fits[std::size_t(x / 8)]) {
+            const std::int32_t base = first[x];
+            const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + base));
+            const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + base));
+            const std::uint8_t* firstOffsets = windows.first.data() + x;
+            const std::uint8_t* secondOffsets = windows.second.data() + x;
+            a = bytesOfWindow(upper, firstOffsets), b = bytesOfWindow(upper, secondOffsets);
+            c = bytesOfWindow(lower, firstOffsets), d = bytesOfWindow(lower, secondOffsets);
+        } else {
+            a = bytesOfTaps(top, first + x), b = bytesOfTaps(top, second + x);
+            c = bytesOfTaps(bottom, first + x), d = bytesOfTaps(bottom, second + x);
+        }
         const __m256 left = _mm256_loadu_ps(columns.left.data() + x), right = _mm256_loadu_ps(columns.right.data() + x);
         const __m256 wA = _mm256_mul_ps(left, vTop), wB = _mm256_mul_ps(right, vTop);
         const __m256 wC = _mm256_mul_ps(left, vBottom), wD = _mm256_mul_ps(right, vBottom);
@@ -195,9 +219,7 @@ void bilinearRow8Wide(std::uint8_t* out, const float* top, const float* bottom, 
     for (; x < width; ++x) {
         const float left = columns.left[std::size_t(x)], right = columns.right[std::size_t(x)];
         const float wA = left * wTop, wB = right * wTop, wC = left * wBottom, wD = right * wBottom;
-        const std::size_t x0 = std::size_t(columns.first[std::size_t(x)]),
-                          x1 = std::size_t(columns.second[std::size_t(x)]);
-        const float a = top[x0], b = top[x1], c = bottom[x0], d = bottom[x1];
+        const float a = top[first[x]], b = top[second[x]], c = bottom[first[x]], d = bottom[second[x]];
         const float v = x < groupEnd ? groupSum(a, b, c, d, wA, wB, wC, wD) : tailSum(a, b, c, d, wA, wB, wC, wD);
         out[x] = std::uint8_t(saturatedByte(v));
     }
@@ -234,20 +256,15 @@ void bilinearRows(ImageSource<Pixel, 1>& dst, const ImageSource<Pixel, 1>& src, 
     const BilinearColumns columns(width, axisScale(src.width(), width), src.width() - 1);
     const float scaleY = axisScale(src.height(), dst.height());
 #if CELVANE_SIMD_LEVEL == 3
-    // Two rows widened, each reused while the destination rows read it.
-    WidenedRow widened[2] = {WidenedRow(src.width()), WidenedRow(src.width())};
+    const BilinearWindows windows(columns, sizeof(Pixel) == 1 ? width : 0, src.width());
 #endif
     for (std::int32_t y = first; y < end; ++y) {
         const BilinearTap row = bilinearTap(y, scaleY, src.height() - 1);
         const float wTop = 1.0f - row.weight, wBottom = row.weight;
         if constexpr (sizeof(Pixel) == 1) {
 #if CELVANE_SIMD_LEVEL == 3
-            // The buffer that holds the top row (or would, reading it again)
-            // keeps it; the other takes the bottom row.
-            const int topSlot = widened[1].held == row.first ? 1 : 0;
-            const float* topValues = widened[topSlot].of(src.row(row.first), row.first);
-            const float* bottomValues = widened[1 - topSlot].of(src.row(row.second), row.second);
-            bilinearRow8Wide(dst.row(y), topValues, bottomValues, wTop, wBottom, columns, width);
+            bilinearRow8Wide(dst.row(y), src.row(row.first), src.row(row.second), wTop, wBottom, columns, windows,
+                             width);
 #else
             bilinearRow8(dst.row(y), src.row(row.first), src.row(row.second), wTop, wBottom, columns, width);
 #endif
