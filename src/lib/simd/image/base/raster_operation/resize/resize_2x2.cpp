@@ -66,6 +66,19 @@ struct BilinearColumns {
     std::vector<float> left, right;
 };
 
+// One 8-bit pixel by the scalar rule.
+inline std::uint8_t bilinearByte(const std::uint8_t* top, const std::uint8_t* bottom, float wTop, float wBottom,
+                                 const BilinearColumns& columns, std::int32_t x, bool inGroup)
+{
+    const std::size_t at = std::size_t(x);
+    const float left = columns.left[at], right = columns.right[at];
+    const float wA = left * wTop, wB = right * wTop, wC = left * wBottom, wD = right * wBottom;
+    const std::size_t x0 = std::size_t(columns.first[at]), x1 = std::size_t(columns.second[at]);
+    const float a = top[x0], b = top[x1], c = bottom[x0], d = bottom[x1];
+    return std::uint8_t(
+        saturatedByte(inGroup ? groupSum(a, b, c, d, wA, wB, wC, wD) : tailSum(a, b, c, d, wA, wB, wC, wD)));
+}
+
 #if CELVANE_SIMD_LEVEL != 3
 // Four 8-bit pixels a vector, one column a lane: the products and sums of
 // the scalar rule lane by lane. Four-column steps from column 0 never cross
@@ -94,13 +107,8 @@ void bilinearRow8(std::uint8_t* out, const std::uint8_t* top, const std::uint8_t
         const std::int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(halves, halves));
         std::memcpy(out + x, &bytes, 4);
     }
-    for (; x < width; ++x) {
-        const float left = columns.left[std::size_t(x)], right = columns.right[std::size_t(x)];
-        const float wA = left * wTop, wB = right * wTop, wC = left * wBottom, wD = right * wBottom;
-        const float a = top[first[x]], b = top[second[x]], c = bottom[first[x]], d = bottom[second[x]];
-        const float v = x < groupEnd ? groupSum(a, b, c, d, wA, wB, wC, wD) : tailSum(a, b, c, d, wA, wB, wC, wD);
-        out[x] = std::uint8_t(saturatedByte(v));
-    }
+    for (; x < width; ++x)
+        out[x] = bilinearByte(top, bottom, wTop, wBottom, columns, x, x < groupEnd);
 }
 #endif
 
@@ -216,13 +224,8 @@ void bilinearRow8Wide(std::uint8_t* out, const std::uint8_t* top, const std::uin
         std::memcpy(out + x, &low, 4);
         std::memcpy(out + x + 4, &high, 4);
     }
-    for (; x < width; ++x) {
-        const float left = columns.left[std::size_t(x)], right = columns.right[std::size_t(x)];
-        const float wA = left * wTop, wB = right * wTop, wC = left * wBottom, wD = right * wBottom;
-        const float a = top[first[x]], b = top[second[x]], c = bottom[first[x]], d = bottom[second[x]];
-        const float v = x < groupEnd ? groupSum(a, b, c, d, wA, wB, wC, wD) : tailSum(a, b, c, d, wA, wB, wC, wD);
-        out[x] = std::uint8_t(saturatedByte(v));
-    }
+    for (; x < width; ++x)
+        out[x] = bilinearByte(top, bottom, wTop, wBottom, columns, x, x < groupEnd);
 }
 #endif
 
