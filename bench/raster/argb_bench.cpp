@@ -1,8 +1,11 @@
-// The ARGB operations on a 4K image, on one thread and on all workers,
-// beside memcpy of the same bytes (the memory-bandwidth limit): layerOver,
-// the whole-image and rectangle fills, the checker fill, premultiply and
-// unpremultiply, premultiply beside QImage::convertToFormat (Qt converts
-// on its own threads). Arguments: threads (0: one thread, 1: all workers).
+// The ARGB operations on 4K and 8K images, on one thread and on all
+// workers, beside memcpy of the same bytes (the memory-bandwidth limit):
+// layerOver, the whole-image and rectangle fills, the checker fill,
+// premultiply and unpremultiply, premultiply beside QImage::convertToFormat
+// (Qt converts on its own threads). pixman's OVER (and OVER_REVERSE of a
+// solid colour) on the same pictures stands beside layerOver and the two
+// whole-image fills; it composites premultiplied colour, so only the speed
+// compares. Arguments: width, height, threads (0: one thread, 1: all workers).
 #include "lib/simd/coordinate/open_mp.h"
 #include "lib/simd/image/base/raster_operation/argb/premultiplied_alpha.h"
 #include "lib/simd/image/class/image_argb32.h"
@@ -10,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <pixman.h>
 
 #include <cstring>
 #include <random>
@@ -18,9 +22,6 @@
 using namespace SIMD::Raster;
 
 namespace {
-
-constexpr std::int32_t width = 3840;
-constexpr std::int32_t height = 2160;
 
 // Translucent paint: flat runs of a few colours, as cel layers hold.
 void paint(ImageARGB32& image, unsigned seed)
@@ -39,9 +40,10 @@ void paint(ImageARGB32& image, unsigned seed)
 }
 
 struct Scene {
-    explicit Scene(benchmark::State& state) : image(true), other(true)
+    explicit Scene(benchmark::State& state)
+        : width(std::int32_t(state.range(0))), height(std::int32_t(state.range(1))), image(true), other(true)
     {
-        allThreads = state.range(0) != 0;
+        allThreads = state.range(2) != 0;
         image.create(SIMD::Size(width, height));
         other.create(SIMD::Size(width, height));
         image.source().setParallel(allThreads);
@@ -58,18 +60,33 @@ struct Scene {
     }
     void restore() { std::memcpy(image.source().start(), copy.data(), bytes()); }
     void count(benchmark::State& state) { state.SetBytesProcessed(std::int64_t(state.iterations()) * bytes()); }
+    pixman_image_t* pixmanOf(ImageARGB32& from)
+    {
+        return pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, from.source().row(0),
+                                        from.source().strideBytes());
+    }
+    std::int32_t width, height;
     ImageARGB32 image;
     ImageARGB32 other;
     std::vector<std::uint8_t> copy;
     bool allThreads;
 };
 
-void threads(benchmark::internal::Benchmark* b) { b->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime(); }
+void sizes(benchmark::internal::Benchmark* b, std::initializer_list<std::int64_t> threadCases)
+{
+    for (std::int64_t threads : threadCases) {
+        b->Args({3840, 2160, threads});
+        b->Args({7680, 4320, threads});
+    }
+    b->Unit(benchmark::kMicrosecond)->UseRealTime();
+}
+void threads(benchmark::internal::Benchmark* b) { sizes(b, {0, 1}); }
+void oneThread(benchmark::internal::Benchmark* b) { sizes(b, {0}); }
 
 void BM_argbMemcpy(benchmark::State& state)
 {
     Scene s(state);
-    const std::int32_t rows = height;
+    const std::int32_t rows = s.height;
     const std::size_t rowBytes = std::size_t(s.image.source().strideBytes());
     for (auto _ : state) {
         if (s.allThreads) {
@@ -104,7 +121,62 @@ void BM_layerOver(benchmark::State& state)
     Scene s(state);
     timed(state, s, [&] { s.image.layerOver(s.other); });
 }
-BENCHMARK(BM_layerOver)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_layerOver)->Apply(oneThread);
+
+// pixman composites on the calling thread; on all workers each takes a band
+// of rows, as the fills share theirs out.
+template <class Composite>
+void pixmanBands(Scene& s, Composite composite)
+{
+    if (!s.allThreads) {
+        composite(0, s.height);
+        return;
+    }
+    const std::int32_t parts = SIMD::coreCount().load();
+#pragma omp parallel for schedule(static)
+    for (std::int32_t i = 0; i < parts; ++i) {
+        const std::int32_t top = s.height * i / parts, bottom = s.height * (i + 1) / parts;
+        composite(top, bottom - top);
+    }
+}
+
+void BM_pixmanOver(benchmark::State& state)
+{
+    Scene s(state);
+    pixman_image_t* dst = s.pixmanOf(s.image);
+    pixman_image_t* src = s.pixmanOf(s.other);
+    timed(state, s, [&] {
+        pixmanBands(s, [&](std::int32_t top, std::int32_t rows) {
+            pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, top, 0, 0, 0, top, s.width, rows);
+        });
+    });
+    pixman_image_unref(src);
+    pixman_image_unref(dst);
+}
+BENCHMARK(BM_pixmanOver)->Apply(threads);
+
+// A solid colour over (OVER) or under (OVER_REVERSE) the image.
+void pixmanSolid(benchmark::State& state, pixman_op_t op, std::uint32_t colour)
+{
+    Scene s(state);
+    pixman_image_t* dst = s.pixmanOf(s.image);
+    const pixman_color_t solid = {std::uint16_t((colour >> 16 & 0xFF) * 0x101),
+                                  std::uint16_t((colour >> 8 & 0xFF) * 0x101), std::uint16_t((colour & 0xFF) * 0x101),
+                                  std::uint16_t((colour >> 24) * 0x101)};
+    pixman_image_t* src = pixman_image_create_solid_fill(&solid);
+    timed(state, s, [&] {
+        pixmanBands(s, [&](std::int32_t top, std::int32_t rows) {
+            pixman_image_composite32(op, src, nullptr, dst, 0, 0, 0, 0, 0, top, s.width, rows);
+        });
+    });
+    pixman_image_unref(src);
+    pixman_image_unref(dst);
+}
+void BM_pixmanFillSrcOver(benchmark::State& state) { pixmanSolid(state, PIXMAN_OP_OVER, 0x80336699u); }
+BENCHMARK(BM_pixmanFillSrcOver)->Apply(threads);
+
+void BM_pixmanFillDstOver(benchmark::State& state) { pixmanSolid(state, PIXMAN_OP_OVER_REVERSE, 0xFFFFFFFFu); }
+BENCHMARK(BM_pixmanFillDstOver)->Apply(threads);
 
 void BM_fillSrcOver(benchmark::State& state)
 {
@@ -123,7 +195,7 @@ BENCHMARK(BM_fillDstOver)->Apply(threads);
 void BM_fillSrcOverRect(benchmark::State& state)
 {
     Scene s(state);
-    timed(state, s, [&] { s.image.fillSrcOver(SIMD::Rect(3, 0, width - 4, height - 1), 0x80336699u); });
+    timed(state, s, [&] { s.image.fillSrcOver(SIMD::Rect(3, 0, s.width - 4, s.height - 1), 0x80336699u); });
 }
 BENCHMARK(BM_fillSrcOverRect)->Apply(threads);
 
@@ -152,13 +224,13 @@ BENCHMARK(BM_unpremultiplyPixels)->Apply(threads);
 void BM_qtConvertToPremultiplied(benchmark::State& state)
 {
     Scene s(state);
-    const QImage straight(s.copy.data(), width, height, s.image.source().strideBytes(), QImage::Format_ARGB32);
+    const QImage straight(s.copy.data(), s.width, s.height, s.image.source().strideBytes(), QImage::Format_ARGB32);
     for (auto _ : state) {
         QImage converted = straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         benchmark::DoNotOptimize(converted.constBits());
     }
     s.count(state);
 }
-BENCHMARK(BM_qtConvertToPremultiplied)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_qtConvertToPremultiplied)->Apply(oneThread);
 
 } // namespace

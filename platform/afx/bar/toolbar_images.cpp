@@ -23,10 +23,6 @@ COLORREF fromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue());
 COLORREF toColorRef(QRgb p) { return RGB(qRed(p), qGreen(p), qBlue(p)); }
 QRgb withColor(QRgb p, COLORREF c) { return qRgba(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF), qAlpha(p)); }
 
-// Strips below this many pixels run on one thread: starting a team costs
-// more than the loop (a 200-image strip of 16 x 16 is 51,200 pixels).
-constexpr long parallelPixels = 1L << 20;
-
 } // namespace
 
 bool CMFCToolBarImages::Load(unsigned resourceId) { return Load(AfxLoadBitmap(resourceId)); }
@@ -125,12 +121,11 @@ bool CMFCToolBarImages::MapBmpTo3dColors(QImage& bitmap, bool useRgbQuad, COLORR
     if (bitmap.format() != QImage::Format_ARGB32)
         bitmap = bitmap.convertToFormat(QImage::Format_ARGB32);
     QImage& copy = bitmap;
-    copy.detach(); // before the loops: scanLine would copy a shared image in each thread
+    copy.detach(); // once: scanLine would otherwise check for sharing on every row
     const int width = copy.width(), height = copy.height();
     if (source != COLORREF(-1)) {
         // One colour to another, alpha kept: a compare and a masked store.
         const QRgb from = withColor(0, source) & 0xFFFFFF, to = withColor(0, destination) & 0xFFFFFF;
-#pragma omp parallel for schedule(static) if (long(width) * height >= parallelPixels)
         for (int y = 0; y < height; ++y) {
             auto* row = reinterpret_cast<QRgb*>(copy.scanLine(y));
             for (int x = 0; x < width; ++x)
@@ -139,7 +134,6 @@ bool CMFCToolBarImages::MapBmpTo3dColors(QImage& bitmap, bool useRgbQuad, COLORR
         }
         return true;
     }
-#pragma omp parallel for schedule(static) if (long(width) * height >= parallelPixels)
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(copy.scanLine(y));
         for (int x = 0; x < width; ++x) {
@@ -166,7 +160,6 @@ bool CMFCToolBarImages::MirrorBitmap(QImage& bitmap, int imageWidth)
     const int images = bitmap.width() / imageWidth;
     const int height = bitmap.height();
     bitmap.detach();
-#pragma omp parallel for schedule(static) if (long(bitmap.width()) * height >= parallelPixels)
     for (int i = 0; i < images; ++i) {
         for (int y = 0; y < height; ++y) {
             auto* row = reinterpret_cast<QRgb*>(bitmap.scanLine(y)) + i * imageWidth;
@@ -186,7 +179,6 @@ bool CMFCToolBarImages::MirrorBitmapVert(QImage& bitmap, int imageHeight)
     const int images = bitmap.height() / imageHeight;
     bitmap.detach();
     const qsizetype rowBytes = bitmap.bytesPerLine();
-#pragma omp parallel for schedule(static) if (long(bitmap.width()) * bitmap.height() >= parallelPixels)
     for (int i = 0; i < images; ++i) {
         for (int k = 0; k < imageHeight / 2; ++k) {
             uchar* top = bitmap.scanLine(i * imageHeight + k);
@@ -205,7 +197,6 @@ void CMFCToolBarImages::swapRedBlue(QImage& bitmap)
         bitmap = bitmap.convertToFormat(QImage::Format_ARGB32);
     bitmap.detach();
     const int width = bitmap.width(), height = bitmap.height();
-#pragma omp parallel for schedule(static) if (long(width) * height >= parallelPixels)
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
         for (int x = 0; x < width; ++x)
@@ -224,7 +215,6 @@ void CMFCToolBarImages::AdaptColors(COLORREF base, COLORREF tone)
     const bool shiftLightness = th <= 0.5;
     strip_.detach();
     const int width = strip_.width(), height = strip_.height();
-#pragma omp parallel for schedule(static) if (long(width) * height >= parallelPixels)
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(strip_.scanLine(y));
         for (int x = 0; x < width; ++x)

@@ -1,6 +1,7 @@
 // The block helpers of every level against their scalar references: float
 // lanes with the fixed horizontal-sum order, lane-mask queries, the count of
-// equal lanes and the 16-bit premultiplication.
+// equal lanes, the 16-bit premultiplication and the 32-bit lane quotient,
+// absolute value and sign.
 #include "lib/simd/block/block_probe.h"
 
 #include "lib/simd/build_level.h"
@@ -135,4 +136,47 @@ TEST(BlockLanes, PremultiplicationInSixteenBitLanes)
             ASSERT_EQ(out[i], expected) << trial << " lane " << i;
         }
     }
+}
+
+TEST(BlockLanes, ScaledQuotientIsTheExactFloor)
+{
+    // Every divisor, the numerators next to each multiple (where a rounding
+    // error would show) and the largest numerator.
+    std::int32_t n[8], d[8], q[8];
+    int filled = 0;
+    const auto check = [&] {
+        for (int i = filled; i < 8; ++i)
+            n[i] = 0, d[i] = 1;
+        BlockProbe::scaledQuotientLanes32(n, d, q);
+        for (int i = 0; i < 8; ++i)
+            ASSERT_EQ(q[i], n[i] / d[i]) << n[i] << " / " << d[i];
+        filled = 0;
+    };
+    const auto add = [&](std::int32_t numerator, std::int32_t divisor) {
+        n[filled] = numerator, d[filled] = divisor;
+        if (++filled == 8)
+            check();
+    };
+    constexpr std::int32_t limit = 1 << 18;
+    for (std::int32_t divisor = 1; divisor <= 512; ++divisor) {
+        for (std::int32_t multiple = 0; multiple < limit; multiple += divisor)
+            for (const std::int32_t near : {multiple - 1, multiple, multiple + 1})
+                if (near >= 0 && near < limit)
+                    add(near, divisor);
+        add(limit - 1, divisor);
+    }
+    check();
+}
+
+TEST(BlockLanes, AbsoluteValueAndSignOfLanes)
+{
+    const std::int32_t a[8] = {0, 1, -1, 255, -255, 65535, -65536, 2147483647};
+    const std::int32_t m[8] = {0, 7, 7, 3, 3, 0, 9, 1};
+    std::int32_t out[8];
+    BlockProbe::absoluteLanes32(a, out);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(out[i], a[i] < 0 ? -a[i] : a[i]) << a[i];
+    BlockProbe::withSignOfLanes32(m, a, out);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(out[i], a[i] < 0 ? -m[i] : m[i]) << a[i];
 }

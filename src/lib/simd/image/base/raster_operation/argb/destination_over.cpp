@@ -32,11 +32,14 @@ using namespace SIMD::Block;
 
 // under for eight pixels at once, lane by lane the same integers; k is the
 // exact floor of (256 x wS + outA - 1) / outA (numerator below 2^16), and
-// delta x k stays below 2^16.
-Block32 underBlock(const Block32& d, const Block32& colour)
+// delta x k stays below 2^16. A block of opaque pixels is left at once.
+[[gnu::always_inline]] inline Block32 underBlock(const Block32& d, const Block32& colour)
 {
     const Block32 byte = broadcast<std::uint32_t>(0xFFu);
     const Block32 dA = shiftRightLanes32<24>(d);
+    const Block32 opaque = equalLanes<std::uint32_t>(dA, byte);
+    if (isAllZero(bitAndNot(broadcast<std::uint32_t>(~0u), opaque)))
+        return d;
     const Block32 a = shiftRightLanes32<24>(colour);
     const Block32 wS = shiftRightLanes32<8>(addLanes32(multiplySmallLanes32(subLanes32(byte, dA), a), byte));
     const Block32 outA = addLanes32(dA, wS);
@@ -47,16 +50,16 @@ Block32 underBlock(const Block32& d, const Block32& colour)
         constexpr int bits = decltype(shift)::value;
         const Block32 dc = bitAnd(shiftRightLanes32<bits>(d), byte);
         const Block32 cc = bitAnd(shiftRightLanes32<bits>(colour), byte);
-        const Block32 up = greaterLanes32(cc, dc);
-        const Block32 delta = blend(subLanes32(dc, cc), subLanes32(cc, dc), up);
-        const Block32 move = shiftRightLanes32<8>(multiplySmallLanes32(delta, k));
-        out = bitOr(out, shiftLeftLanes32<bits>(blend(subLanes32(dc, move), addLanes32(dc, move), up)));
+        // An equal channel moves by 0.
+        const Block32 difference = subLanes32(cc, dc);
+        const Block32 move = shiftRightLanes32<8>(multiplySmallLanes32(absoluteLanes32(difference), k));
+        out = bitOr(out, shiftLeftLanes32<bits>(addLanes32(dc, withSignOfLanes32(move, difference))));
     };
     channel(std::integral_constant<int, 0>{});
     channel(std::integral_constant<int, 8>{});
     channel(std::integral_constant<int, 16>{});
     // Opaque pixels stay as they are.
-    return blend(out, d, equalLanes<std::uint32_t>(dA, byte));
+    return blend(out, d, opaque);
 }
 
 } // namespace

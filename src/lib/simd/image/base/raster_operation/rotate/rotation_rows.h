@@ -291,11 +291,37 @@ struct CubicWeights {
             w = select(_mm_cmpeq_pd(x, _mm_setzero_pd()), one, w);
         return _mm_cvtpd_ps(w);
     }
+#if CELVANE_SIMD_LEVEL >= 2
+    // The four distances in one register of four double lanes: the same
+    // operations lane by lane.
+    static __m256d piece4(__m256d x, const double (&c)[4])
+    {
+        const __m256d x2 = _mm256_mul_pd(x, x), x3 = _mm256_mul_pd(x2, x);
+        const __m256d s =
+            _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(c[0]), x3), _mm256_mul_pd(_mm256_set1_pd(c[1]), x2));
+        return _mm256_add_pd(_mm256_add_pd(s, _mm256_mul_pd(_mm256_set1_pd(c[2]), x)), _mm256_set1_pd(c[3]));
+    }
+    static __m256d select4(__m256d mask, __m256d yes, __m256d no)
+    {
+        return _mm256_or_pd(_mm256_and_pd(mask, yes), _mm256_andnot_pd(mask, no));
+    }
+    static void of(const float (&t)[4], float (&w)[4])
+    {
+        const __m256d x = _mm256_cvtps_pd(_mm_loadu_ps(t));
+        const __m256d one = _mm256_set1_pd(1);
+        __m256d v = select4(_mm256_cmp_pd(x, one, _CMP_GT_OQ), piece4(x, P.far), piece4(x, P.near));
+        v = _mm256_andnot_pd(_mm256_cmp_pd(x, _mm256_set1_pd(2), _CMP_GE_OQ), v);
+        if (P.oneAtZero)
+            v = select4(_mm256_cmp_pd(x, _mm256_setzero_pd(), _CMP_EQ_OQ), one, v);
+        _mm_storeu_ps(w, _mm256_cvtpd_ps(v));
+    }
+#else
     static void of(const float (&t)[4], float (&w)[4])
     {
         const __m128 d = _mm_loadu_ps(t);
         _mm_storeu_ps(w, _mm_movelh_ps(pair(d), pair(_mm_movehl_ps(d, d))));
     }
+#endif
 };
 
 // The four normalised weights of the taps base - 1 .. base + 2 of one axis,

@@ -378,6 +378,29 @@ TEST(LayerOver, RowsOfAnyWordsAtEveryOffsetMatchTheRule)
         }
 }
 
+TEST(LayerOver, OpaqueDestinationBlocksMatchTheRule)
+{
+    // Destinations whose blended pixels are all opaque, with transparent
+    // pixels (and transparent source words) among them: whole blocks take
+    // the opaque rounding only, blocks with one translucent pixel the other.
+    RasterTest::Random random(7301);
+    for (const std::uint32_t translucentEvery : {0u, 13u}) {
+        std::vector<std::uint32_t> dst(203), src(203);
+        for (std::size_t i = 0; i < dst.size(); ++i) {
+            const std::uint32_t w = std::uint32_t(random());
+            dst[i] = i % 11 == 3 ? w & 0x00FFFFFFu : w | 0xFF000000u;
+            if (translucentEvery != 0 && i % translucentEvery == 5)
+                dst[i] = (w & 0x00FFFFFFu) | 0x80000000u;
+            src[i] = i % 7 == 2 ? std::uint32_t(random()) & 0x00FFFFFFu : std::uint32_t(random());
+        }
+        const std::vector<std::uint32_t> before = dst;
+        LayerMemory memory;
+        layerOverRow(dst.data() + 1, src.data() + 1, std::int32_t(dst.size()) - 1, memory);
+        for (std::size_t i = 1; i < dst.size(); ++i)
+            ASSERT_EQ(dst[i], layerRule(before[i], src[i])) << "pixel " << i << " every " << translucentEvery;
+    }
+}
+
 TEST(CheckerFill, CellsStripesAndPremultipliedColours)
 {
     const std::uint32_t first = 0xFF111111u, second = 0x80FF8040u;

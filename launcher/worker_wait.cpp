@@ -1,0 +1,14 @@
+#include "worker_wait.h"
+
+#include <cstdlib>
+
+namespace Kestrova::Launcher {
+
+void SetWorkerWaitPolicy()
+{
+    if (std::getenv("OMP_WAIT_POLICY") || std::getenv("GOMP_SPINCOUNT"))
+        return;
+    ::setenv("OMP_WAIT_POLICY", "passive", 0);
+}
+
+} // namespace Kestrova::Launcher
