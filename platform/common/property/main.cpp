@@ -53,9 +53,7 @@ int MainSection::niceForThreadPriority(int index)
     return nice[std::clamp(index, 0, 5)];
 }
 
-namespace {
-
-bool setCallingThreadNice(int nice)
+bool MainSection::SetCallingThreadNice(int nice)
 {
     // On Linux the niceness is per thread when given the thread's id.
     const id_t tid = id_t(::gettid());
@@ -68,20 +66,18 @@ bool setCallingThreadNice(int nice)
     return ::setpriority(PRIO_PROCESS, tid, nice) == 0;
 }
 
-} // namespace
-
 bool MainSection::SetThreadAffinity(int workerCount) const
 {
     if (workerCount <= 0)
         return false;
-    return setCallingThreadNice(niceForThreadPriority(batchThreadPriority.get()));
+    return SetCallingThreadNice(niceForThreadPriority(batchThreadPriority.get()));
 }
 
 bool MainSection::SetThumbnailThreadAffinity(int bucketCount) const
 {
     if (bucketCount <= 0)
         return false;
-    return setCallingThreadNice(niceForThreadPriority(thumbnailThreadPriority.get()));
+    return SetCallingThreadNice(niceForThreadPriority(thumbnailThreadPriority.get()));
 }
 
 // ------------------------------------------------------------------ SetUpData

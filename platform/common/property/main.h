@@ -127,6 +127,8 @@ public:
 
     // The niceness that a thread priority index gives.
     static int niceForThreadPriority(int index);
+    // Gives the calling thread that niceness; false when the system refused.
+    static bool SetCallingThreadNice(int nice);
 };
 
 // Font of the desktop, as a caller that builds its own fonts needs it.
