@@ -48,6 +48,13 @@ bool openURL(const QUrl& url)
 
 bool openURL(const QString& url) { return openURL(QUrl(url)); }
 
+bool play(const QString& filePath)
+{
+    if (filePath.isEmpty())
+        return false;
+    return openURL(QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath()));
+}
+
 bool showItemInFileManager(const QString& filePath)
 {
     QDBusConnection bus = fileManagerBus();

@@ -13,6 +13,10 @@ namespace Kestrova::OS {
 // desktop refused it.
 bool openURL(const QUrl& url);
 bool openURL(const QString& url);
+// Opens a local file with the desktop's program for its type (no shell
+// between: the path is handed over as a file address); false for an empty
+// path or when the desktop refused it.
+bool play(const QString& filePath);
 
 // Asks the freedesktop file manager (org.freedesktop.FileManager1 on the
 // session bus) to show the file selected; false when no such service
