@@ -1,5 +1,6 @@
 #include "afx/dlg/controls.h"
 
+#include "afx/bar/status_bar.h"
 #include "afx/dlg/list_ctrl.h"
 
 #include <QCheckBox>
@@ -454,5 +455,11 @@ std::unique_ptr<CWnd> makeControl(const QString& kind, const QString& text, unsi
         return CScrollBar::make(parent, id, (style & 0x1) != 0);
     if (k == u"UPDOWN")
         return CSpinButtonCtrl::make(parent, id);
+    if (k == u"PROGRESS") {
+        auto bar = std::make_unique<CProgressCtrl>();
+        if (!bar->Create(0, CRect(), parent, id))
+            return nullptr;
+        return bar;
+    }
     return nullptr;
 }

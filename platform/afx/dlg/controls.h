@@ -194,5 +194,6 @@ private:
 
 // A control of a template kind ("BUTTON", "DEFPUSHBUTTON", "CHECKBOX",
 // "RADIOBUTTON", "GROUPBOX", "EDIT", "STATIC", "COMBOBOX", "LISTBOX",
-// "SLIDER", "SCROLLBAR" (0x1 vertical), "UPDOWN"); nullptr for a kind the layer does not know.
+// "SLIDER", "SCROLLBAR" (0x1 vertical), "UPDOWN",
+// "PROGRESS" (the CProgressCtrl of afx/bar/status_bar.h)); nullptr for a kind the layer does not know.
 std::unique_ptr<CWnd> makeControl(const QString& kind, const QString& text, unsigned style, CWnd* parent, UINT id);
