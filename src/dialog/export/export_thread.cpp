@@ -13,9 +13,9 @@ namespace {
 constexpr const char* sourceName = "export_thread";
 const QString underline(61, u'_');
 
-std::function<void()>& setUpHook()
+std::function<void(Thread&, Thread::Step)>& stepHook()
 {
-    static std::function<void()> hook;
+    static std::function<void(Thread&, Thread::Step)> hook;
     return hook;
 }
 
@@ -34,7 +34,13 @@ struct WakeOnExit {
 
 } // namespace
 
-void Thread::setSetUpHook(std::function<void()> hook) { setUpHook() = std::move(hook); }
+void Thread::setStepHook(std::function<void(Thread&, Step)> hook) { stepHook() = std::move(hook); }
+
+void Thread::RunStepHook(Step step)
+{
+    if (stepHook())
+        stepHook()(*this, step);
+}
 
 Thread::Thread(const std::int32_t& priority) : priority(priority) {}
 
@@ -213,8 +219,7 @@ void Thread::Work()
     QString errorText;
     RunInErrorLadder(errorText, {sourceName, __LINE__, QString(), QString()}, [&] {
         Property::MainSection::SetCallingThreadNice(Property::MainSection::niceForThreadPriority(priority));
-        if (setUpHook())
-            setUpHook()();
+        RunStepHook(Step::SetUp);
         std::unique_lock lock(queueLock);
         for (;;) {
             Job job;
@@ -311,7 +316,9 @@ void Thread::RunPerFileJob(const Job& job)
                                             QStringLiteral(", 8bit(mask) : ") + leafOf(file.maskTarget)
                                       : leafOf(file.target);
         if (file.needsExport) {
-            if (ConvertFile(job, file)) {
+            const bool converted = ConvertFile(job, file);
+            RunStepHook(Step::FileDone);
+            if (converted) {
                 AddLog(to_wstring1(4672, text), file.target, withMask ? file.maskTarget : fos::wpath_class());
                 if (CheckInterrupted())
                     return;
@@ -335,6 +342,7 @@ void Thread::RunMultiPageJob(const Job& job)
         const bool added = job.mode == Settings::MultiWhiteKey    ? convert.AddPageOnWhite(file.source)
                            : job.mode == Settings::MultiColorFill ? convert.AddPageOnColor(file.source, job.background)
                                                                   : convert.AddPage(file.source);
+        RunStepHook(Step::FileDone);
         if (!added)
             AddConvertError();
         else if (CheckInterrupted())

@@ -99,9 +99,11 @@ public:
     static bool MakeOutputFolders(std::vector<QString>& errors, const Job& job);
     static fos::wpath_class JoinPath(const fos::wpath_class& first, const fos::wpath_class& second);
 
-    // Test hook: runs at the worker's set-up, where a throw stands for a
-    // set-up that failed. Not for program use.
-    static void setSetUpHook(std::function<void()> hook);
+    // Test hook, run on the worker at its set-up (a throw there stands for
+    // a set-up that failed) and after each file or page it handled. Not
+    // for program use.
+    enum class Step { SetUp, FileDone };
+    static void setStepHook(std::function<void(Thread&, Step)> hook);
 
 private:
     void Work();
@@ -109,6 +111,7 @@ private:
     void RunPerFileJob(const Job& job);
     void RunMultiPageJob(const Job& job);
     bool ConvertFile(const Job& job, const JobFile& file);
+    void RunStepHook(Step step);
     void AddLog(const QString& line, const fos::wpath_class& first = {}, const fos::wpath_class& second = {});
     void AddError(const QString& line);
     void AddRemaining(std::uint64_t count);
