@@ -146,9 +146,9 @@ void Thread::BuildJob(Job& job, const QString& name, const std::vector<JobFile>&
     const SIMD::Bgr24u key = settings.bgKey();
     const std::uint32_t rgb = key.value & 0xFFFFFFu;
     const bool isTransparentColour = transparentColor.isColor() && (transparentColor.value & 0xFFFFFFu) == rgb;
-    job.background = isTransparentColour ? 0u
-                                         : 0xFF000000u | std::uint32_t(key.red()) << 16 |
-                                               std::uint32_t(key.green()) << 8 | key.blue();
+    job.background = isTransparentColour
+                         ? 0u
+                         : 0xFF000000u | std::uint32_t(key.red()) << 16 | std::uint32_t(key.green()) << 8 | key.blue();
 
     const JobPaths paths = pathsOf(settings, name);
     job.folder = paths.folder;

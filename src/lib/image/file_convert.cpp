@@ -136,8 +136,7 @@ bool FileConvert::ConvertWithMask(const fos::wpath_class& source, const fos::wpa
     });
 }
 
-bool FileConvert::ConvertOnWhite(const fos::wpath_class& source, const fos::wpath_class& target,
-                                 const SaveStyle& style)
+bool FileConvert::ConvertOnWhite(const fos::wpath_class& source, const fos::wpath_class& target, const SaveStyle& style)
 {
     return ConvertOnColor(source, target, opaqueWhite, style);
 }

@@ -44,8 +44,8 @@ public:
         for (const char* page : {"line", "paint", "cel"})
             pages.push_back({width * 4, std::uint32_t(words.size() * 4),
                              reinterpret_cast<const std::uint8_t*>(words.data()), QString::fromLatin1(page)});
-        WIC::EncodeBitmapToFile(path, width, height, pages, GUID_WICPixelFormat32bppBGRA,
-                                GUID_WICPixelFormatDontCare, nullptr, false);
+        WIC::EncodeBitmapToFile(path, width, height, pages, GUID_WICPixelFormat32bppBGRA, GUID_WICPixelFormatDontCare,
+                                nullptr, false);
     }
     // A cel file that is no image.
     void brokenCel(const char* folder, const char* name) const
@@ -114,9 +114,10 @@ inline int psdLayerCount(const fos::wpath_class& path)
     if (!b.startsWith("8BPS"))
         return -1;
     const auto be32 = [&](qsizetype at) {
-        return at + 4 <= b.size() ? std::uint32_t(std::uint8_t(b[at])) << 24 | std::uint32_t(std::uint8_t(b[at + 1])) << 16 |
-                                        std::uint32_t(std::uint8_t(b[at + 2])) << 8 | std::uint8_t(b[at + 3])
-                                  : 0u;
+        return at + 4 <= b.size()
+                   ? std::uint32_t(std::uint8_t(b[at])) << 24 | std::uint32_t(std::uint8_t(b[at + 1])) << 16 |
+                         std::uint32_t(std::uint8_t(b[at + 2])) << 8 | std::uint8_t(b[at + 3])
+                   : 0u;
     };
     qsizetype at = 26;
     at += 4 + be32(at); // colour mode data

@@ -68,8 +68,7 @@ TEST(ExportJobs, UpToDateOnlyWhenEveryOutputIsNewer)
         {"update all", Settings::Alpha32, true, t + 10'000'000, 0, 0, true},
         {"mask missing", Settings::ColorAndMask, false, t + 10'000'000, 0, 0, true},
         {"mask and colour newer", Settings::ColorAndMask, false, t + 10'000'000, t + 10'000'000, 0, false},
-        {"multi-page: per-file target newer, no multi file", Settings::MultiAlpha32, false, t + 10'000'000, 0, 0,
-         true},
+        {"multi-page: per-file target newer, no multi file", Settings::MultiAlpha32, false, t + 10'000'000, 0, 0, true},
         {"multi-page: multi file newer", Settings::MultiAlpha32, false, 0, 0, t + 10'000'000, false},
         {"multi-page: multi file equal", Settings::MultiAlpha32, false, 0, 0, t, true},
     };

@@ -44,7 +44,10 @@ struct DialogRun {
     QString logText;
 };
 
-QString logText(const ExportMsgDlg& dlg) { return dlg.item<CMultiLineEdit>(ExportMsgDlg::logId)->edit()->toPlainText(); }
+QString logText(const ExportMsgDlg& dlg)
+{
+    return dlg.item<CMultiLineEdit>(ExportMsgDlg::logId)->edit()->toPlainText();
+}
 
 bool ended(const ExportMsgDlg& dlg) { return dlg.GetDlgItemText(ExportMsgDlg::stopId) == to_wstring(16384); }
 

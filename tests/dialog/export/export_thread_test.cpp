@@ -44,8 +44,10 @@ TEST(ExportThread, EveryModeWritesReadableFilesAndLogsThem)
     };
     const Case cases[] = {
         {Settings::Alpha32, 0, {"A/a001.png", "A/a002.png", "B.R1/b001.png"}, 1},
-        {Settings::ColorAndMask, tiff, {"A/a001.tif", "A.M/a001.png", "A/a002.tif", "A.M/a002.png", "B.R1/b001.tif",
-                                        "B.M.R1/b001.png"}, 1},
+        {Settings::ColorAndMask,
+         tiff,
+         {"A/a001.tif", "A.M/a001.png", "A/a002.tif", "A.M/a002.png", "B.R1/b001.tif", "B.M.R1/b001.png"},
+         1},
         {Settings::WhiteKey, 0, {"A/a001.png", "A/a002.png", "B.R1/b001.png"}, 1},
         {Settings::ColorFill, 0, {"A/a001.png", "A/a002.png", "B.R1/b001.png"}, 1},
         {Settings::MaskOnly, tiff, {"A/a001.tif", "A/a002.tif", "B.R1/b001.tif"}, 1},
@@ -82,8 +84,7 @@ TEST(ExportThread, EveryModeWritesReadableFilesAndLogsThem)
         const QString folderA = (c.mode >= Settings::MultiAlpha32 && c.mode <= Settings::MultiColorFill)
                                     ? cut.output().toQString()
                                     : (cut.output() / "A").toQString();
-        EXPECT_TRUE(r.log[0].startsWith(to_wstring2(4624, QStringLiteral("A"), folderA)))
-            << r.log[0].toStdString();
+        EXPECT_TRUE(r.log[0].startsWith(to_wstring2(4624, QStringLiteral("A"), folderA))) << r.log[0].toStdString();
         EXPECT_EQ(countOf(r.log, underline), 2u);
         EXPECT_EQ(countOf(r.log, to_wstring(4640)), 1u);
         EXPECT_EQ(r.log.back(), to_wstring(4640));

@@ -110,9 +110,9 @@ const std::vector<std::uint32_t> sourceWords{0xFFFF0000u, 0xFF00FF00u, 0x0000000
 void writeWords(const fos::wpath_class& path, std::uint32_t width, std::uint32_t height,
                 const std::vector<std::uint32_t>& words, std::size_t pages = 1)
 {
-    const std::vector<WIC::BitmapData> data(
-        pages, WIC::BitmapData{width * 4, std::uint32_t(words.size() * 4),
-                               reinterpret_cast<const std::uint8_t*>(words.data()), QString()});
+    const std::vector<WIC::BitmapData> data(pages, WIC::BitmapData{width * 4, std::uint32_t(words.size() * 4),
+                                                                   reinterpret_cast<const std::uint8_t*>(words.data()),
+                                                                   QString()});
     WIC::EncodeBitmapToFile(path, width, height, data, GUID_WICPixelFormat32bppBGRA, GUID_WICPixelFormatDontCare,
                             nullptr, false);
 }
