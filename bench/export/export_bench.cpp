@@ -6,6 +6,7 @@
 #include "common/property/export_settings.h"
 #include "dialog/export/export_thread.h"
 #include "lib/image/file_convert.h"
+#include "support/run_folder.h"
 
 #include <QCoreApplication>
 
@@ -30,21 +31,7 @@ namespace {
 
 constexpr std::uint32_t W = 1920, H = 1080;
 
-const std::filesystem::path& dir()
-{
-    struct Folder {
-        std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("celvane_export_bench_" + std::to_string(::getpid()));
-        Folder() { std::filesystem::create_directories(path); }
-        ~Folder()
-        {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
-    static Folder folder;
-    return folder.path;
-}
+const std::filesystem::path& dir() { return BenchSupport::runFolder("celvane_export_bench_"); }
 
 // Straight B, G, R, A: flat paint areas with transparent holes.
 const std::vector<std::uint32_t>& celWords()

@@ -5,6 +5,7 @@
 #include "os/image/bitmap_source.h"
 #include "os/image/byte_stream.h"
 #include "os/image/image_writer.h"
+#include "support/run_folder.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -26,22 +27,7 @@ namespace {
 
 constexpr std::uint32_t W = 3840, H = 2160;
 
-std::string dir()
-{
-    // The files of one run, removed when the program ends.
-    struct Folder {
-        std::string path =
-            (std::filesystem::temp_directory_path() / ("celvane_image_bench_" + std::to_string(::getpid()))).string();
-        Folder() { std::filesystem::create_directories(path); }
-        ~Folder()
-        {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
-    static Folder folder;
-    return folder.path;
-}
+std::string dir() { return BenchSupport::runFolder("celvane_image_bench_").string(); }
 
 // Paint: flat colour areas with soft edges; line: white paper with dark strokes;
 // cel: premultiplied paint with transparent holes.

@@ -55,10 +55,7 @@ bool Thread::Start()
         thread = std::make_unique<std::thread>([this] { Work(); });
     } catch (const std::system_error&) {
         thread.reset();
-        convert.loadOption.factory = nullptr;
-        convert.loadOption.vendor = nullptr;
-        convert.encodeOption.factory = nullptr;
-        convert.encodeOption.vendor = nullptr;
+        DropImagingFactory();
         return false;
     }
     return true;
@@ -143,11 +140,16 @@ void Thread::Stop()
     }
     thread->join();
     thread.reset();
+    DropImagingFactory();
+    stopRequested = false;
+}
+
+void Thread::DropImagingFactory()
+{
     convert.loadOption.factory = nullptr;
     convert.loadOption.vendor = nullptr;
     convert.encodeOption.factory = nullptr;
     convert.encodeOption.vendor = nullptr;
-    stopRequested = false;
 }
 
 void Thread::AddLog(const QString& line, const fos::wpath_class& first, const fos::wpath_class& second)

@@ -112,6 +112,9 @@ private:
     void RunMultiPageJob(const Job& job);
     bool ConvertFile(const Job& job, const JobFile& file);
     void RunStepHook(Step step);
+    // The converter forgets its factory and decoder preference (no worker
+    // runs).
+    void DropImagingFactory();
     void AddLog(const QString& line, const fos::wpath_class& first = {}, const fos::wpath_class& second = {});
     void AddError(const QString& line);
     void AddRemaining(std::uint64_t count);
