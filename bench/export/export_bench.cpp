@@ -217,6 +217,14 @@ void BM_EncodePsdDirectly(benchmark::State& state)
 
 constexpr int fileCount = 10000;
 
+// "a100000" and on: the stem of cel file i.
+std::string stemOf(int i)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "a%d", 100000 + i);
+    return text;
+}
+
 // A cut of 10^4 empty cel files, each with a newer output file.
 const fos::wpath_class& manyFilesCut()
 {
@@ -225,12 +233,11 @@ const fos::wpath_class& manyFilesCut()
         std::filesystem::create_directories(root / "_Cell" / "A");
         std::filesystem::create_directories(root / "_Export" / "A");
         for (int i = 0; i < fileCount; ++i) {
-            const std::string name = "a" + std::to_string(100000 + i);
+            const std::string name = stemOf(i);
             std::ofstream(root / "_Cell" / "A" / (name + ".tif"));
         }
-        ::sleep(0);
         for (int i = 0; i < fileCount; ++i)
-            std::ofstream(root / "_Export" / "A" / ("a" + std::to_string(100000 + i) + ".png"));
+            std::ofstream(root / "_Export" / "A" / (stemOf(i) + ".png"));
         return fos::wpath_class(root);
     }();
     return cut;
@@ -243,7 +250,7 @@ void BM_UpToDateTest(benchmark::State& state)
     std::vector<fos::wpath_class> cels;
     for (int i = 0; i < fileCount; ++i)
         cels.push_back(manyFilesCut() / "_Cell" / "A" /
-                       fos::wpath_class(("a" + std::to_string(100000 + i) + ".tif").c_str()));
+                       fos::wpath_class((stemOf(i) + ".tif").c_str()));
     for (auto _ : state)
         for (const fos::wpath_class& cel : cels) {
             const Export::JobFile file(cel, settings, folder, {}, {});
@@ -256,7 +263,7 @@ void BM_StatEachComparedFile(benchmark::State& state)
 {
     std::vector<std::string> paths;
     for (int i = 0; i < fileCount; ++i) {
-        const std::string name = "a" + std::to_string(100000 + i);
+        const std::string name = stemOf(i);
         paths.push_back((manyFilesCut().path() / "_Cell" / "A" / (name + ".tif")).string());
         paths.push_back((manyFilesCut().path() / "_Export" / "A" / (name + ".png")).string());
     }
