@@ -249,8 +249,7 @@ void BM_UpToDateTest(benchmark::State& state)
     const fos::wpath_class folder = manyFilesCut() / "_Export" / "A";
     std::vector<fos::wpath_class> cels;
     for (int i = 0; i < fileCount; ++i)
-        cels.push_back(manyFilesCut() / "_Cell" / "A" /
-                       fos::wpath_class((stemOf(i) + ".tif").c_str()));
+        cels.push_back(manyFilesCut() / "_Cell" / "A" / fos::wpath_class((stemOf(i) + ".tif").c_str()));
     for (auto _ : state)
         for (const fos::wpath_class& cel : cels) {
             const Export::JobFile file(cel, settings, folder, {}, {});

@@ -3,17 +3,20 @@
 #include "afx/app/winapp.h"
 #include "afx/bar/status_bar.h"
 #include "afx/dlg/controls.h"
-#include "afx/file/stdio_file.h"
 #include "common/error/ladder.h"
+#include "common/file/atomic_file.h"
 #include "common/os/desktop.h"
 #include "common/property/main.h"
 #include "common/strings/text.h"
 #include "frame_window/mainframe.h"
 #include "frame_window/status_bar.h"
 #include "main/local_time.h"
+#include "os/text/cp932.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
+
+#include <ctime>
 
 namespace Kestrova {
 
@@ -197,26 +200,22 @@ void ExportMsgDlg::ErrorStep()
 
 bool ExportMsgDlg::WriteErrorLog(const std::deque<QString>& lines)
 {
-    const QString path = (settings_->dir() / fos::wpath_class("ExportError.txt")).toQString();
-    bool written = false;
-    CStdioFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive | CFile::typeText,
-                   CStdioFile::Encoding::SystemCodePage))
-        return false;
+    const fos::wpath_class path = settings_->dir() / fos::wpath_class("ExportError.txt");
+    // The header and one CR LF a line, in the code page of the job logs,
+    // replacing the file whole.
+    QString text = FormatLogHeader(path.toQString(), std::int64_t(std::time(nullptr)));
+    for (const QString& line : lines)
+        text += line + u'\n';
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    const QByteArray bytes = OS::Text::encodeCp932(text);
     try {
-        WriteLogHeader(file, path);
-        // Each line ends in one CR LF (the file turns "\n" into CR LF).
-        for (const QString& line : lines)
-            file.WriteString(line + u'\n');
-        written = true;
-    } catch (CException* e) {
-        e->Delete();
-    } catch (...) {
+        File::writeFileAtomically(path.path(), bytes.constData(), std::size_t(bytes.size()));
+    } catch (const File::WriteError&) {
+        return false;
     }
-    file.Close();
-    if (written)
-        OS::play(path);
-    return written;
+    OS::play(path.toQString());
+    return true;
 }
 
 } // namespace Kestrova
