@@ -13,11 +13,9 @@ namespace {
 constexpr const char* sourceName = "export_thread";
 const QString underline(61, u'_');
 
-std::function<void(Thread&, Thread::Step)>& stepHook()
-{
-    static std::function<void(Thread&, Thread::Step)> hook;
-    return hook;
-}
+// The test hook, set from the test's thread while a worker may run.
+std::mutex stepHookLock;
+std::function<void(Thread&, Thread::Step)> stepHook;
 
 QString leafOf(const fos::wpath_class& path) { return path.leaf().str(); }
 
@@ -34,12 +32,21 @@ struct WakeOnExit {
 
 } // namespace
 
-void Thread::setStepHook(std::function<void(Thread&, Step)> hook) { stepHook() = std::move(hook); }
+void Thread::setStepHook(std::function<void(Thread&, Step)> hook)
+{
+    const std::lock_guard lock(stepHookLock);
+    stepHook = std::move(hook);
+}
 
 void Thread::RunStepHook(Step step)
 {
-    if (stepHook())
-        stepHook()(*this, step);
+    std::function<void(Thread&, Step)> hook;
+    {
+        const std::lock_guard lock(stepHookLock);
+        hook = stepHook;
+    }
+    if (hook)
+        hook(*this, step);
 }
 
 Thread::Thread(const std::int32_t& priority) : priority(priority) {}

@@ -160,12 +160,12 @@ TEST(ExportThread, CancelInAMultiPageJobStopsBeforeTheFileAndLeavesNoPages)
     cut.cel("A", "a002.tif");
     const Settings s = cut.settings(Settings::MultiAlpha32, psd);
     Thread worker(3);
-    ASSERT_TRUE(worker.Start());
     {
         const StepHook hook([](Thread& w, Thread::Step step) {
             if (step == Thread::Step::FileDone)
                 w.Cancel();
         });
+        ASSERT_TRUE(worker.Start());
         EXPECT_EQ(worker.AddJobs(s), 2u);
         ASSERT_TRUE(waitIdle(worker));
     }
