@@ -84,10 +84,11 @@ std::uint64_t Thread::AddJobs(const Settings& settings)
             continue;
         const std::uint64_t n = job.files.size();
         queued += n;
-        // The count rises before the job is queued: IsIdle may see a count
-        // with an empty queue, never a queued job left out of the count.
-        AddRemaining(n);
+        // The count rises with the job queued, under the queue's lock: the
+        // worker zeroes the count when it finds the queue empty, and must not
+        // do so between the two. (queueLock before countLock, as the worker.)
         const std::lock_guard lock(queueLock);
+        AddRemaining(n);
         queue.push_back(std::move(job));
     }
     if (!lines.empty()) {

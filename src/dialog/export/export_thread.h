@@ -10,7 +10,8 @@
 //
 // Locks: queueLock guards the queue and the clear, stop and busy flags
 // (wake waits on it); countLock guards remaining; logLock the three lists.
-// Only the worker takes countLock inside queueLock; logLock is taken alone.
+// countLock is taken inside queueLock (the worker zeroing the count, AddJobs
+// raising it with each job it queues), never the other way; logLock alone.
 #pragma once
 
 #include "common/fos/wpath.h"
