@@ -6,6 +6,7 @@
 #include "common/property/export_settings.h"
 #include "dialog/export/export_thread.h"
 #include "lib/image/file_convert.h"
+#include "support/plain_png.h"
 #include "support/run_folder.h"
 
 #include <QCoreApplication>
@@ -63,35 +64,9 @@ const fos::wpath_class& celFile()
     return path;
 }
 
-struct PlainPng {
-    std::jmp_buf jump;
-};
-void plainPngError(png_structp png, png_const_charp)
-{
-    std::longjmp(static_cast<PlainPng*>(png_get_error_ptr(png))->jump, 1);
-}
-void plainPngWarning(png_structp, png_const_charp) {}
-
 void plainPngWrite(const char* path, const std::uint8_t* pixels, std::size_t stride, int colorType)
 {
-    PlainPng ctx;
-    FILE* f = std::fopen(path, "wb");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &ctx, plainPngError, plainPngWarning);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(ctx.jump)) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, W, H, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (std::uint32_t y = 0; y < H; ++y)
-        png_write_row(png, pixels + y * stride);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
+    BenchSupport::plainPngWrite(path, pixels, stride, W, H, colorType, false);
 }
 
 // R, G, B, A rows of the cel file, as libtiff gives them.
