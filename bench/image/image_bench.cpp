@@ -5,6 +5,8 @@
 #include "os/image/bitmap_source.h"
 #include "os/image/byte_stream.h"
 #include "os/image/image_writer.h"
+#include "support/plain_png.h"
+#include "support/run_folder.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -26,22 +28,7 @@ namespace {
 
 constexpr std::uint32_t W = 3840, H = 2160;
 
-std::string dir()
-{
-    // The files of one run, removed when the program ends.
-    struct Folder {
-        std::string path =
-            (std::filesystem::temp_directory_path() / ("celvane_image_bench_" + std::to_string(::getpid()))).string();
-        Folder() { std::filesystem::create_directories(path); }
-        ~Folder()
-        {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
-    static Folder folder;
-    return folder.path;
-}
+std::string dir() { return BenchSupport::runFolder("celvane_image_bench_").string(); }
 
 // Paint: flat colour areas with soft edges; line: white paper with dark strokes;
 // cel: premultiplied paint with transparent holes.
@@ -103,12 +90,9 @@ const std::string& file(const char* name)
 
 // ---- plain libpng and libtiff ----
 
-struct PlainPng {
-    std::jmp_buf jump;
-};
-
-void plainPngError(png_structp png, png_const_charp) { std::longjmp(static_cast<PlainPng*>(png_get_error_ptr(png))->jump, 1); }
-void plainPngWarning(png_structp, png_const_charp) {}
+using BenchSupport::PlainPng;
+using BenchSupport::plainPngError;
+using BenchSupport::plainPngWarning;
 
 int plainPngRead(const char* path, unsigned char* pixels, std::size_t stride, std::uint32_t height)
 {
@@ -134,25 +118,7 @@ int plainPngRead(const char* path, unsigned char* pixels, std::size_t stride, st
 
 int plainPngWrite(const char* path, const unsigned char* pixels, std::size_t stride, int colorType)
 {
-    PlainPng ctx;
-    FILE* f = std::fopen(path, "wb");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &ctx, plainPngError, plainPngWarning);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(ctx.jump)) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return 1;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, W, H, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_set_bgr(png);
-    for (std::uint32_t y = 0; y < H; ++y)
-        png_write_row(png, pixels + y * stride);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return 0;
+    return BenchSupport::plainPngWrite(path, pixels, stride, W, H, colorType, true);
 }
 
 void plainTiffRead(const char* path, std::vector<std::uint8_t>& out)

@@ -65,9 +65,7 @@ int MainSection::jobThreadNice(int processIndex, int threadIndex)
     return std::clamp(niceForProcessPriority(processIndex) + niceForThreadPriority(threadIndex), -20, 19);
 }
 
-namespace {
-
-bool setCallingThreadNice(int nice)
+bool MainSection::SetCallingThreadNice(int nice)
 {
     // On Linux the niceness is per thread when given the thread's id.
     const id_t tid = id_t(::gettid());
@@ -80,14 +78,12 @@ bool setCallingThreadNice(int nice)
     return ::setpriority(PRIO_PROCESS, tid, nice) == 0;
 }
 
-} // namespace
-
 bool MainSection::SetThreadAffinity(int workerCount) const
 {
     if (workerCount <= 0)
         return false;
     const int nice = jobThreadNice(batchProcessPriority.get(), batchThreadPriority.get());
-    if (setCallingThreadNice(nice))
+    if (SetCallingThreadNice(nice))
         return true;
     LogFailure(QStringLiteral("job thread %1: niceness %2 refused (%3)")
                    .arg(::gettid())
@@ -100,7 +96,7 @@ bool MainSection::SetThumbnailThreadAffinity(int bucketCount) const
 {
     if (bucketCount <= 0)
         return false;
-    return setCallingThreadNice(niceForThreadPriority(thumbnailThreadPriority.get()));
+    return SetCallingThreadNice(niceForThreadPriority(thumbnailThreadPriority.get()));
 }
 
 // ------------------------------------------------------------------ SetUpData

@@ -137,6 +137,8 @@ public:
     static int niceForProcessPriority(int index);
     // The two added, clamped to -20..19.
     static int jobThreadNice(int processIndex, int threadIndex);
+    // Gives the calling thread that niceness; false when the system refused.
+    static bool SetCallingThreadNice(int nice);
 };
 
 // Font of the desktop, as a caller that builds its own fonts needs it.

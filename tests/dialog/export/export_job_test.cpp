@@ -1,0 +1,176 @@
+// The jobs of an export: output paths, the up-to-date test, folders that
+// differ only in case, the background key and folders that cannot be made.
+#include "export_fixture.h"
+
+#include "lib/image/img_base.h"
+
+using namespace ExportTest;
+using Export::Settings;
+
+namespace {
+
+constexpr std::int32_t psd = 4;
+
+Export::CelFiles collect(const Settings& settings)
+{
+    Export::CelFiles files;
+    std::vector<QString> errors;
+    Export::Thread::CollectCelFiles(settings, files, errors);
+    EXPECT_TRUE(errors.empty());
+    return files;
+}
+
+void touchAt(const fos::wpath_class& path, std::int64_t fileTime)
+{
+    File::makeFolder(path.parent_path());
+    QFile f(path.toQString());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_TRUE(fos::last_write_time(path, fileTime));
+}
+
+} // namespace
+
+TEST(ExportJobs, ColorAndMaskPutsEachMaskInTheMaskFolderOfItsTake)
+{
+    ExportCut cut;
+    cut.cel("A.R1", "a001.tif");
+    const Settings s = cut.settings(Settings::ColorAndMask);
+    const Export::CelFiles files = collect(s);
+    ASSERT_EQ(files.count(QStringLiteral("A.R1")), 1u);
+    const Export::JobFile& file = files.at(QStringLiteral("A.R1")).front();
+    EXPECT_EQ(file.target, cut.output() / "A.R1" / "a001.png");
+    EXPECT_EQ(file.maskTarget, cut.output() / "A.M.R1" / "a001.png");
+
+    Export::Job job;
+    Export::Thread::BuildJob(job, QStringLiteral("A.R1"), files.at(QStringLiteral("A.R1")), s);
+    EXPECT_TRUE(job.hasMaskFolder);
+    EXPECT_EQ(job.folder, cut.output() / "A.R1");
+    EXPECT_EQ(job.maskFolder, cut.output() / "A.M.R1");
+    EXPECT_EQ(job.maskStyle.bits, 8);
+}
+
+TEST(ExportJobs, UpToDateOnlyWhenEveryOutputIsNewer)
+{
+    constexpr std::int64_t t = 133'000'000'000'000'000; // a FILETIME in 2022
+    struct Case {
+        const char* what;
+        Settings::Mode mode;
+        bool updateAll;
+        std::int64_t target, mask, multi; // output times, 0: missing
+        bool needsExport;
+    };
+    const Case cases[] = {
+        {"no target", Settings::Alpha32, false, 0, 0, 0, true},
+        {"equal times", Settings::Alpha32, false, t, 0, 0, true},
+        {"older target", Settings::Alpha32, false, t - 10'000'000, 0, 0, true},
+        {"newer target", Settings::Alpha32, false, t + 10'000'000, 0, 0, false},
+        {"update all", Settings::Alpha32, true, t + 10'000'000, 0, 0, true},
+        {"mask missing", Settings::ColorAndMask, false, t + 10'000'000, 0, 0, true},
+        {"mask and colour newer", Settings::ColorAndMask, false, t + 10'000'000, t + 10'000'000, 0, false},
+        {"multi-page: per-file target newer, no multi file", Settings::MultiAlpha32, false, t + 10'000'000, 0, 0, true},
+        {"multi-page: multi file newer", Settings::MultiAlpha32, false, 0, 0, t + 10'000'000, false},
+        {"multi-page: multi file equal", Settings::MultiAlpha32, false, 0, 0, t, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExportCut cut;
+        cut.cel("A", "a001.tif");
+        ASSERT_TRUE(fos::last_write_time(cut.celFile("A", "a001.tif"), t));
+        const bool multi = c.mode == Settings::MultiAlpha32;
+        Settings s = cut.settings(c.mode, multi ? psd : 0);
+        s.setUpdateAll(c.updateAll);
+        const char* ext = multi ? "a001.psd" : "a001.png";
+        if (c.target)
+            touchAt(cut.output() / "A" / ext, c.target);
+        if (c.mask)
+            touchAt(cut.output() / "A.M" / "a001.png", c.mask);
+        if (c.multi)
+            touchAt(cut.output() / "A.psd", c.multi);
+        const Export::CelFiles files = collect(s);
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files.begin()->second.front().needsExport, c.needsExport);
+    }
+}
+
+TEST(ExportJobs, FoldersThatDifferOnlyInCaseExportIntoOneFolder)
+{
+    ExportCut cut;
+    cut.cel("A", "a001.tif");
+    cut.cel("a", "a002.tif");
+    const Settings s = cut.settings(Settings::Alpha32);
+    const Export::CelFiles files = collect(s);
+    ASSERT_EQ(files.size(), 1u);
+    const std::vector<Export::JobFile>& list = files.at(QStringLiteral("A"));
+    ASSERT_EQ(list.size(), 2u);
+    for (const Export::JobFile& f : list)
+        EXPECT_EQ(f.target.parent_path(), cut.output() / "A") << f.target.toQString().toStdString();
+
+    // An output folder already there under another case is used as it is.
+    ExportCut lower;
+    lower.cel("a", "a001.tif");
+    File::makeFolder(lower.output() / "a");
+    const Export::CelFiles again = collect(lower.settings(Settings::Alpha32));
+    EXPECT_EQ(again.at(QStringLiteral("A")).front().target, lower.output() / "a" / "a001.png");
+
+    const RunResult r = runExport(s);
+    EXPECT_EQ(r.queued, 2u);
+    EXPECT_TRUE(fos::is_regular(cut.output() / "A" / "a001.png"));
+    EXPECT_TRUE(fos::is_regular(cut.output() / "A" / "a002.png"));
+}
+
+TEST(ExportJobs, BackgroundIsTheKeyOpaqueUnlessItIsTheTransparentColour)
+{
+    ExportCut cut;
+    cut.cel("A", "a001.tif");
+    Settings s = cut.settings(Settings::ColorFill);
+    const PaletteColor saved = transparentColor;
+    struct Case {
+        std::uint32_t key, transparent, background;
+    };
+    const Case cases[] = {
+        {0xFFFFFF, 0x00FFFFFF, 0},          // white while white loads as transparent
+        {0xFFFFFF, 0xFF000000, 0xFFFFFFFF}, // no transparent colour
+        {0x112233, 0x00FFFFFF, 0xFF332211}, // red in the key's low byte, blue in the pixel's
+    };
+    for (const Case& c : cases) {
+        transparentColor = PaletteColor(c.transparent);
+        s.setBgKey(SIMD::Bgr24u(c.key));
+        Export::Job job;
+        Export::Thread::BuildJob(job, QStringLiteral("A"), {}, s);
+        EXPECT_EQ(job.background, c.background) << std::hex << c.key << " " << c.transparent;
+    }
+    transparentColor = saved;
+}
+
+TEST(ExportJobs, AFileInPlaceOfAnOutputFolderDropsThatJobOnly)
+{
+    ExportCut cut;
+    cut.cel("A", "a001.tif");
+    cut.cel("B", "b001.tif");
+    cut.cel("B", "b002.tif");
+    File::makeFolder(cut.output());
+    QFile blocker((cut.output() / "A").toQString());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    const RunResult r = runExport(cut.settings(Settings::Alpha32));
+    EXPECT_EQ(r.queued, 2u);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0], to_wstring1(4848, (cut.output() / "A").toQString()));
+    EXPECT_EQ(r.written.size(), 2u);
+    EXPECT_TRUE(fos::is_regular(cut.output() / "B" / "b002.png"));
+}
+
+TEST(ExportJobs, NoCelFoldersGiveNoJobAndNoError)
+{
+    ExportCut cut;
+    File::makeFolder(cut.cut() / "_Cell" / "A");
+    Export::Thread worker(3);
+    ASSERT_TRUE(worker.Start());
+    EXPECT_EQ(worker.AddJobs(cut.settings(Settings::Alpha32)), 0u);
+    EXPECT_TRUE(worker.IsIdle());
+    std::deque<QString> errors;
+    worker.TakeErrors(errors);
+    EXPECT_TRUE(errors.empty());
+}
