@@ -71,8 +71,7 @@ void SpoitTool::OnLButtonUp()
 // ---- SpoitZoomTool ----
 
 SpoitZoomTool::SpoitZoomTool(D2DView* toolView, D2DViewData* data, CRgn* region)
-    : ToolObject(toolView, data, region), spoitCursor(AfxLoadCursor(cursorSpoit)),
-      zoomCursor(AfxLoadCursor(cursorZoom))
+    : ToolObject(toolView, data, region), spoitCursor(AfxLoadCursor(cursorSpoit)), zoomCursor(AfxLoadCursor(cursorZoom))
 {
     normalCursor = spoitCursor;
 }

@@ -45,8 +45,8 @@ public:
     // tool): its zoomed-in flag, its rubber-band flag, the drag and zoom
     // rectangles it draws (window coordinates) and the pane's colour
     // receiver (may be null). Called before the tool is installed.
-    void SetLinks(const std::uint8_t* zoomedIn, std::uint8_t* rubberBand, D2D1_RECT_F* dragRect,
-                  D2D1_RECT_F* zoomRect, SignalColor* receiver);
+    void SetLinks(const std::uint8_t* zoomedIn, std::uint8_t* rubberBand, D2D1_RECT_F* dragRect, D2D1_RECT_F* zoomRect,
+                  SignalColor* receiver);
 
     const std::uint8_t* zoomedIn = nullptr;
     std::uint8_t* rubberBand = nullptr;
