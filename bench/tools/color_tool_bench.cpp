@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -70,7 +71,6 @@ struct ColourSet {
         kept.assign(image.start(), image.start() + std::ptrdiff_t(image.strideBytes()) * image.height());
         for (int i = 0; i < 16; ++i) {
             forth[keyColour(i)] = otherColour(i);
-            back[otherColour(i)] = keyColour(i);
         }
         for (int i = 0; i < 8; ++i)
             extract.insert(keyColour(2 * i));
@@ -93,7 +93,7 @@ struct ColourSet {
     D2DViewData data{false};
     BenchView view;
     std::vector<std::uint8_t> kept;
-    PaintReplaceColors::ReplaceTable forth, back;
+    PaintReplaceColors::ReplaceTable forth;
     PaintExtractColors::ColorSet extract;
     std::int32_t width = 2;
 };
@@ -108,62 +108,61 @@ void runOnce(PaintObject& tool)
     tool.FinishPaint();
 }
 
-void BM_replace16ThroughTheTool(benchmark::State& state)
+// The tool that make builds over the set, attached once, run each time.
+template <class Make>
+void runThroughTheTool(benchmark::State& state, Make&& make)
 {
     ColourSet s(state.range(0) != 0);
     CRgn region;
-    PaintReplaceColors tool(&s.view, &s.data, &region, s.forth);
-    if (!tool.Attach(&s.view, false)) {
+    const std::unique_ptr<PaintObject> tool = make(s, region);
+    if (!tool->Attach(&s.view, false)) {
         state.SkipWithError("the tool was not attached");
         return;
     }
     for (auto _ : state) {
-        runOnce(tool);
+        runOnce(*tool);
         state.PauseTiming();
         s.restore();
         state.ResumeTiming();
     }
+}
+
+// The shared routine that run calls, with the undo step of its rectangle.
+template <class Run>
+void runBare(benchmark::State& state, Run&& run)
+{
+    ColourSet s(state.range(0) != 0);
+    s.set().InitUndo();
+    for (auto _ : state) {
+        s.set().AddUndo(run(s));
+        state.PauseTiming();
+        s.restore();
+        state.ResumeTiming();
+    }
+}
+
+void BM_replace16ThroughTheTool(benchmark::State& state)
+{
+    runThroughTheTool(state, [](ColourSet& s, CRgn& region) {
+        return std::make_unique<PaintReplaceColors>(&s.view, &s.data, &region, s.forth);
+    });
 }
 
 void BM_replace16Bare(benchmark::State& state)
 {
-    ColourSet s(state.range(0) != 0);
-    s.set().InitUndo();
-    for (auto _ : state) {
-        s.set().AddUndo(PaintReplaceColors::FindColorsRect(s.set().image, s.forth));
-        state.PauseTiming();
-        s.restore();
-        state.ResumeTiming();
-    }
+    runBare(state, [](ColourSet& s) { return PaintReplaceColors::FindColorsRect(s.set().image, s.forth); });
 }
 
 void BM_extractThroughTheTool(benchmark::State& state)
 {
-    ColourSet s(state.range(0) != 0);
-    CRgn region;
-    PaintExtractColors tool(&s.view, &s.data, &region, s.extract, s.width);
-    if (!tool.Attach(&s.view, false)) {
-        state.SkipWithError("the tool was not attached");
-        return;
-    }
-    for (auto _ : state) {
-        runOnce(tool);
-        state.PauseTiming();
-        s.restore();
-        state.ResumeTiming();
-    }
+    runThroughTheTool(state, [](ColourSet& s, CRgn& region) {
+        return std::make_unique<PaintExtractColors>(&s.view, &s.data, &region, s.extract, s.width);
+    });
 }
 
 void BM_extractBare(benchmark::State& state)
 {
-    ColourSet s(state.range(0) != 0);
-    s.set().InitUndo();
-    for (auto _ : state) {
-        s.set().AddUndo(PaintExtractColors::FindColorsRect(s.set().image, s.extract, s.width));
-        state.PauseTiming();
-        s.restore();
-        state.ResumeTiming();
-    }
+    runBare(state, [](ColourSet& s) { return PaintExtractColors::FindColorsRect(s.set().image, s.extract, s.width); });
 }
 
 } // namespace

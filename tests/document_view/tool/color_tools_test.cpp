@@ -212,3 +212,22 @@ TEST(ColorTools, AFailureIsOneReportAndNoStep)
     EXPECT_EQ(errors.takeIds(), (std::vector<unsigned>{idOpPaintTool, idOpPaintTool}));
     EXPECT_EQ(pixelsOf(f.image()), before);
 }
+
+TEST(ColorTools, APixelReplacedByAProtectedColourIsProtectedAtOnce)
+{
+    ToolSettingsGuard guard;
+    ErrorWatch errors;
+    PaintToolFixture f(1, w, h, picture());
+    f.image().SetMaskMode(MaskModeOn);
+    ASSERT_FALSE(f.image().IsMaskedOut(SIMD::Point(1, 1)));
+    // Black is one of the protected trace colours.
+    const PaintReplaceColors::ReplaceTable table{{redColour, SIMD::Bgr24u::fromRgb(0, 0, 0)}};
+    CRgn region;
+    PaintReplaceColors tool(f.view.get(), &f.data, &region, table);
+    ASSERT_TRUE(f.attach(tool));
+    runOnce(tool);
+    EXPECT_EQ(f.steps(), 1);
+    EXPECT_EQ(pixelOf(f.image(), 1, 1), 0xFF000000u);
+    EXPECT_TRUE(f.image().IsMaskedOut(SIMD::Point(1, 1)));
+    EXPECT_TRUE(errors.takeIds().empty());
+}
