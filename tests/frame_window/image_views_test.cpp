@@ -524,6 +524,9 @@ TEST_F(ImageViewsInFrame, ColourReplaceAndExtractRunOnceAsOneStepAndGiveTheRemem
 
 TEST_F(ImageViewsInFrame, TheEyedropperCommandFollowsThePreviewAndAPreviewKeepsASelectionTool)
 {
+    // The eyedropper chosen during a preview is remembered in the
+    // process-wide tables: they are put back for the tests after this one.
+    const ToolTables keptTables = D2DToolView::toolTables;
     TolmiView* a = open(QStringLiteral("a0001.png"));
     ASSERT_NE(a, nullptr);
     activate(a);
@@ -550,8 +553,10 @@ TEST_F(ImageViewsInFrame, TheEyedropperCommandFollowsThePreviewAndAPreviewKeepsA
     engine->CreateTool();
     ASSERT_NE(spoit(), nullptr);
     EXPECT_TRUE(spoit()->replacePreview);
+    EXPECT_EQ(D2DToolView::toolTables.lastCommand, 32866u) << "remembered during the preview";
     view->EndPreview();
     EXPECT_TRUE(errors.takeIds().empty());
+    D2DToolView::toolTables = keptTables;
 }
 
 } // namespace Kestrova::FrameTest
