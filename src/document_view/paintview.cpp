@@ -199,9 +199,17 @@ void PaintView::PreviewExtractColors(const std::set<PaletteColor>& colours, cons
     GetPrivate()->ApplyExtractPreview(colours, mode);
 }
 
-// The one-shot replace and extract runs come with the colour tools.
-void PaintView::ReplaceColors(const std::map<PaletteColor, PaletteColor>&) {}
-void PaintView::ExtractColors(const std::set<PaletteColor>&, const std::int32_t&) {}
+void PaintView::ReplaceColors(const std::map<PaletteColor, PaletteColor>& table)
+{
+    GetPrivate()->ReplaceColors(table, GetDocument());
+}
+
+void PaintView::ExtractColors(const std::set<PaletteColor>& colours, const std::int32_t& width)
+{
+    // The tool reads the width when it paints: a copy that lives for the run.
+    const std::int32_t runWidth = width;
+    GetPrivate()->ExtractColors(colours, runWidth, GetDocument());
+}
 
 void PaintView::TransferLines(const CRgn& region, const SIMD::Bgr24u& lineColor, const SIMD::Bgr24u& eraseColor)
 {

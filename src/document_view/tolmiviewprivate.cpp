@@ -9,12 +9,14 @@
 #include "afx/wnd/wnd.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
+#include "common/error/message_box.h"
 #include "common/property/main.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
 #include "d2d/d2dresource/d2dviewmessage.h"
 #include "document_view/tolmidocument.h"
 #include "document_view/tolmiview.h"
+#include "document_view/tool/spoit_tool.h"
 #include "frame_window/mainframe.h"
 
 #include <QWidget>
@@ -221,8 +223,18 @@ void TolmiViewPrivate::SelectSpoitTool()
 {
     if (!isActive)
         return;
-    // The eyedropper tool class is not in this program yet: the command
-    // leaves the view as it is.
+    WaitCursor wait;
+    QString text;
+    RunInErrorLadder(text, site(__LINE__), [&] {
+        D2DViewBitmap& set = currentSet();
+        auto* tool = new SpoitTool(this, viewData, &set.maskRegion);
+        tool->replacePreview = set.replacePreview;
+        tool->extractPreview = set.extractPreview;
+        // Remembered during a preview only, so that the eyedropper stays the
+        // tool while the conversion table is being filled.
+        SetTool(tool, idToolSpoit, set.replacePreview || set.extractPreview);
+    });
+    AddError(idOpToolButton, text, true);
 }
 
 bool TolmiViewPrivate::SetEditState(const bool& state)

@@ -91,6 +91,8 @@ public:
     // then the remembered tool again; a failure closes the document.
     void TransferLines(const CRgn& region, const SIMD::Bgr24u& lineColor, const SIMD::Bgr24u& eraseColor,
                        CDocument* document);
+    void ReplaceColors(const std::map<PaletteColor, PaletteColor>& table, CDocument* document);
+    void ExtractColors(const std::set<PaletteColor>& colours, const std::int32_t& width, CDocument* document);
     void ZoomFromView(CWnd* otherView, const bool& animate, const bool& redrawNow);
     // Brings the view of the engine's document forward.
     static void ActivateDocument(TolmiViewPrivate* engine);
@@ -118,6 +120,14 @@ private:
     // error box naming the image.
     template <class Body>
     bool runCommand(int line, Body&& body);
+    // The one-shot frame: nothing on a protected set (or one without a
+    // picture when needsImage); else the tool make builds is installed
+    // unremembered, run on the edit image when installed, the title
+    // refreshed and the remembered tool sent back. A failure is appended
+    // under operationId and the document closed.
+    template <class Make, class Run>
+    void runOneShotTool(const unsigned& operationId, const bool& needsImage, Make&& make, Run&& run,
+                        CDocument* document);
 };
 
 } // namespace Kestrova

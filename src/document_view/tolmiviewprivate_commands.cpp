@@ -14,6 +14,9 @@
 #include "document_view/tolmidocument.h"
 #include "document_view/tolmiview.h"
 #include "document_view/tool/paint_tool/color_tool/toolpaintcolorrgn.h"
+#include "document_view/tool/paint_tool/color_tool/toolpaintextractcolors.h"
+#include "document_view/tool/paint_tool/color_tool/toolpaintreplacecolors.h"
+#include "frame_window/frame_settings.h"
 #include "frame_window/mainframe.h"
 
 #include <algorithm>
@@ -25,8 +28,6 @@ namespace {
 constexpr const char* commandsSource = "src\\document_view\\tolmiviewprivate";
 // The class library's close-file command.
 constexpr UINT idFileClose = 57602;
-// The line transfer into the paint image.
-constexpr unsigned idTransferLines = 6876;
 
 // Opens the image file through the program's document opening, which
 // brings the view of a file already open forward.
@@ -120,7 +121,7 @@ void TolmiViewPrivate::OnUpdateShowImageOfKind(CCmdUI* cmdUI, const std::uint32_
 
 bool TolmiViewPrivate::registeredWindowsAvailable() const
 {
-    if (Property::theProp.mainSection.sdiMode.get())
+    if (Property::frameSettings().sdiMode.get())
         return false;
     const MainFrame* frame = GetMainFrame();
     return frame == nullptr || !frame->AreMDITabs();
@@ -205,8 +206,9 @@ void TolmiViewPrivate::OnUpdateClearRegisteredWindows(CCmdUI* cmdUI)
 
 // ---- One-shot paint operations ----
 
-void TolmiViewPrivate::TransferLines(const CRgn& region, const SIMD::Bgr24u& lineColor, const SIMD::Bgr24u& eraseColor,
-                                     CDocument* document)
+template <class Make, class Run>
+void TolmiViewPrivate::runOneShotTool(const unsigned& operationId, const bool& needsImage, Make&& make, Run&& run,
+                                      CDocument* document)
 {
     QString title, path;
     if (viewData != nullptr && viewData->currentIndex < viewData->contexts.size()) {
@@ -216,27 +218,16 @@ void TolmiViewPrivate::TransferLines(const CRgn& region, const SIMD::Bgr24u& lin
     QString errorText;
     const bool ok = RunInErrorLadder(errorText, ErrorSite{commandsSource, __LINE__, title, path}, [&] {
         D2DViewBitmap& set = currentSet();
-        if (set.readOnly || !set.HasImage())
+        if (set.readOnly || (needsImage && !set.HasImage()))
             return;
         // The tool remembered for the image kind comes back afterwards.
         const std::uint32_t remembered = toolTables.defaultCommand[StateIndex(GetImageState())];
-        SetTool(new PaintColorRgn(this, viewData, &set.maskRegion, lineColor, eraseColor), 0, true);
-        if (auto* tool = dynamic_cast<PaintColorRgn*>(currentTool)) {
-            auto& image = set.image;
-            const MaskMode oldMode = image.SetMaskMode(MaskModeOff);
-            // The user's selection is put aside while the region is the
-            // selection; the single-view mode keeps no selection aside.
-            CRgn saved;
-            if (!Property::theProp.mainSection.sdiMode.get())
-                image.GetSelectionRegion(saved, true);
-            image.CombineSelection(region, RegionReplace);
-            tool->PaintOnce();
-            RECT box{};
-            if (saved.GetSafeHandle() != nullptr && saved.GetRgnBox(&box) != NULLREGION)
-                image.CombineSelection(saved, RegionReplace);
+        auto* installed = make(set);
+        SetTool(installed, 0, true);
+        if (installed != nullptr && currentTool == installed) {
+            run(*installed, set.image);
             if (document != nullptr)
                 document->SetTitle(set.title);
-            image.SetMaskMode(oldMode);
         }
         if (ownerWnd != nullptr && remembered != 0)
             ownerWnd->SendMessage(WM_COMMAND, WPARAM(remembered), 0);
@@ -244,9 +235,64 @@ void TolmiViewPrivate::TransferLines(const CRgn& region, const SIMD::Bgr24u& lin
     });
     if (ok)
         return;
-    theErrDlg.Append(idTransferLines, errorText);
+    theErrDlg.Append(operationId, errorText);
     if (ownerWnd != nullptr)
         ownerWnd->PostMessage(WM_COMMAND, idFileClose, 0);
+}
+
+void TolmiViewPrivate::TransferLines(const CRgn& region, const SIMD::Bgr24u& lineColor, const SIMD::Bgr24u& eraseColor,
+                                     CDocument* document)
+{
+    runOneShotTool(
+        idOpLineTransfer, true,
+        [&](D2DViewBitmap& set) { return new PaintColorRgn(this, viewData, &set.maskRegion, lineColor, eraseColor); },
+        [&](PaintColorRgn& tool, ViewBitmap& image) {
+            const MaskMode oldMode = image.SetMaskMode(MaskModeOff);
+            // The user's selection is put aside while the region is the
+            // selection; the single-view mode keeps no selection aside.
+            CRgn saved;
+            if (!Property::frameSettings().sdiMode.get())
+                image.GetSelectionRegion(saved, true);
+            image.CombineSelection(region, RegionReplace);
+            tool.PaintOnce();
+            RECT box{};
+            if (saved.GetSafeHandle() != nullptr && saved.GetRgnBox(&box) != NULLREGION)
+                image.CombineSelection(saved, RegionReplace);
+            image.SetMaskMode(oldMode);
+        },
+        document);
+}
+
+void TolmiViewPrivate::ReplaceColors(const std::map<PaletteColor, PaletteColor>& table, CDocument* document)
+{
+    runOneShotTool(
+        idOpReplaceColors, false,
+        [&](D2DViewBitmap& set) { return new PaintReplaceColors(this, viewData, &set.maskRegion, table); },
+        [](PaintReplaceColors& tool, ViewBitmap&) {
+            if (tool.BeginPaintOnce()) {
+                tool.ApplyPaint();
+                tool.FinishPaint();
+            }
+        },
+        document);
+}
+
+void TolmiViewPrivate::ExtractColors(const std::set<PaletteColor>& colours, const std::int32_t& width,
+                                     CDocument* document)
+{
+    runOneShotTool(
+        idOpExtractColors, false,
+        [&](D2DViewBitmap& set) { return new PaintExtractColors(this, viewData, &set.maskRegion, colours, width); },
+        [](PaintExtractColors& tool, ViewBitmap& image) {
+            // The extraction reads every pixel, protected colours included.
+            const MaskMode oldMode = image.SetMaskMode(MaskModeOff);
+            if (tool.BeginPaintOnce()) {
+                tool.ApplyPaint();
+                tool.FinishPaint();
+            }
+            image.SetMaskMode(oldMode);
+        },
+        document);
 }
 
 // ---- Zoom of another view ----

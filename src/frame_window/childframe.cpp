@@ -6,6 +6,7 @@
 #include "common/property/settings_store_ui.h"
 #include "d2d/d2dresource/frame_calls.h"
 #include "document_view/tolmidocument.h"
+#include "frame_window/frame_settings.h"
 #include "main/celvane_app.h"
 #include "main/open_view_kinds.h"
 
@@ -110,7 +111,7 @@ void CChildFrame::LoadShowCommand()
     int value = 0;
     if (store.Open(QStringLiteral("WindowPos")) && store.Read(QStringLiteral("windowActiveCommand"), value))
         showCommand = value;
-    if (Property::theProp.mainSection.sdiMode.get())
+    if (Property::frameSettings().sdiMode.get())
         showCommand = showMaximized;
 }
 

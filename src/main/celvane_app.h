@@ -182,6 +182,13 @@ public:
     void OnUpdateClearRecentFiles(CCmdUI* cmdUI);
     void OnTransferLineAndOpen();
     void OnUpdateTransferLineAndOpen(CCmdUI* cmdUI);
+    // The line add's body (main/celvane_syncline): once at a time, then the
+    // cut's files are announced changed.
+    void RunLineTransfer();
+    void TransferLineToPaint();
+    // The view of the open file with its child frame activated; none when
+    // the file is not open (nothing is opened).
+    TolmiView* ActivateOpenImageView(const fos::wpath_class& path);
     void OnCloseOthers();
     void OnUpdateCloseOthers(CCmdUI* cmdUI);
     void OnCloseAll();

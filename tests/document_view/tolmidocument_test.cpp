@@ -4,6 +4,7 @@
 // the frames' show command and read-only query, and the batch job record.
 #include "document_view/tolmidocument.h"
 #include "frame_window/childframe.h"
+#include "frame_window/frame_settings.h"
 #include "main/batch_job.h"
 #include "main/celvane_app.h"
 
@@ -274,11 +275,11 @@ TEST_F(Documents, ChildFramesRememberTheMaximisedStateAndAnswerReadOnly)
     EXPECT_TRUE(bare.IsDocumentReadOnly()) << "no active document";
     EXPECT_EQ(bare.OnGetIconicThumbnail(10, 10), nullptr);
     // SDI mode opens maximised whatever is stored.
-    Property::theProp.mainSection.sdiMode.set(true);
+    Property::frameSettings().sdiMode.set(true);
     CChildFrame::showCommand = 1;
     CChildFrame::LoadShowCommand();
     EXPECT_EQ(CChildFrame::showCommand, 3);
-    Property::theProp.mainSection.sdiMode.set(false);
+    Property::frameSettings().sdiMode.set(false);
     CChildFrame::showCommand = saved;
 }
 

@@ -16,6 +16,7 @@
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
 #include "d2d/d2dresource/d2dviewmessage.h"
+#include "frame_window/frame_settings.h"
 #include "lib/image/view_bitmap.h"
 #include "support/image_set_fixture.h"
 
@@ -121,7 +122,7 @@ TEST(ViewEngine, TheLastEngineToCloseDropsTheClosedTabsOnce)
 
 TEST(ViewEngine, RegisteredWindowsToggleCycleAndLeaveWhenDestroyed)
 {
-    auto& sdi = Property::theProp.mainSection.sdiMode;
+    auto& sdi = Property::frameSettings().sdiMode;
     const bool keptSdi = sdi.get();
     sdi.set(false);
     Engines e(3);
@@ -324,7 +325,7 @@ TEST(ViewEngine, ACommandsFailureIsShownInAnErrorBox)
         boxes.push_back(text);
         return IDOK;
     });
-    auto& sdi = Property::theProp.mainSection.sdiMode;
+    auto& sdi = Property::frameSettings().sdiMode;
     const bool keptSdi = sdi.get();
     sdi.set(false);
     e.data[0]->currentIndex = 7;

@@ -19,6 +19,7 @@
 #include "document_view/paintview.h"
 #include "document_view/tolmiview.h"
 #include "document_view/tolmiviewprivate.h"
+#include "document_view/tool/spoit_tool.h"
 #include "document_view/tool/toolobject.h"
 #include "support/image_set_fixture.h"
 #include "support/image_view_templates.h"
@@ -444,6 +445,118 @@ TEST_F(ImageViewsInFrame, ALineTransferPaintsTheRegionInOneStepAndGivesTheRememb
     pumpEvents(30);
     EXPECT_EQ(theApp.FindOpenDocument(cut.paint(QStringLiteral("a0001.png"))), nullptr) << "closed";
     undoEnabled = undoWas;
+}
+
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+
+TEST_F(ImageViewsInFrame, ColourReplaceAndExtractRunOnceAsOneStepAndGiveTheRememberedToolBack)
+{
+    const bool undoWas = undoEnabled;
+    undoEnabled = true;
+    constexpr SIMD::Bgr24u blue = SIMD::Bgr24u::fromRgb(0x60, 0x90, 0xC0);
+    constexpr std::uint32_t bluePixel = 0xFF6090C0u;
+    // Unpainted white loads as the transparent 0: the transparent entry
+    // stands for it.
+    const std::map<PaletteColor, PaletteColor> table{{SIMD::Bgr24u::none(), blue}};
+    // Extracting another colour clears the blue pixels.
+    const std::set<PaletteColor> colours{SIMD::Bgr24u::fromRgb(0xE0, 0x60, 0x70)};
+    struct Case {
+        const char* what;
+        bool extract;
+        bool empty;
+        std::uint32_t after;
+    };
+    const Case cases[] = {
+        {"replace", false, false, bluePixel},
+        {"replace with an empty table", false, true, 0u},
+        {"extract after a replace", true, false, 0u},
+    };
+    TolmiView* a = open(QStringLiteral("a0001.png"));
+    ASSERT_NE(a, nullptr);
+    activate(a);
+    auto* view = dynamic_cast<PaintView*>(a);
+    ASSERT_NE(view, nullptr);
+    TolmiViewPrivate* engine = a->GetPrivate();
+    D2DViewBitmap& set = engine->currentSet();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        a->OnCmdMsg(32856, CN_COMMAND, nullptr, nullptr);
+        ASSERT_NE(engine->tool(), nullptr);
+        if (c.extract)
+            view->ReplaceColors(table);
+        const int steps = set.undo.stepCount();
+        const std::uint32_t before = pixelOf(set, 7, 7);
+        if (c.extract)
+            view->ExtractColors(colours, 1);
+        else
+            view->ReplaceColors(c.empty ? std::map<PaletteColor, PaletteColor>{} : table);
+        EXPECT_TRUE(errors.takeIds().empty());
+        EXPECT_EQ(set.undo.stepCount(), c.empty ? steps : steps + 1);
+        EXPECT_EQ(pixelOf(set, 7, 7), c.after);
+        ASSERT_NE(engine->tool(), nullptr);
+        EXPECT_EQ(engine->tool()->GetToolKind(), ToolKinds::PaintBucket) << "the remembered tool, at once";
+        if (!c.empty) {
+            a->OnCmdMsg(57643, CN_COMMAND, nullptr, nullptr);
+            EXPECT_EQ(pixelOf(set, 7, 7), before) << "one undo step";
+        }
+    }
+    // On a protected set no tool is made and no command sent.
+    const ToolObject* kept = engine->tool();
+    const std::uint32_t shown = pixelOf(set, 7, 7);
+    set.readOnly = true;
+    view->ReplaceColors(table);
+    view->ExtractColors(colours, 1);
+    EXPECT_EQ(engine->tool(), kept);
+    EXPECT_EQ(pixelOf(set, 7, 7), shown);
+    set.readOnly = false;
+
+    // A failure is reported under the run's operation and closes the document.
+    RefusingTitleDocument refusing;
+    engine->ExtractColors(colours, 1, &refusing);
+    EXPECT_EQ(errors.takeIds(), std::vector<unsigned>{6878u});
+    boxAnswer = [](const QString&, unsigned) { return IDNO; };
+    pumpEvents(30);
+    EXPECT_EQ(theApp.FindOpenDocument(cut.paint(QStringLiteral("a0001.png"))), nullptr) << "closed";
+    undoEnabled = undoWas;
+}
+
+TEST_F(ImageViewsInFrame, TheEyedropperCommandFollowsThePreviewAndAPreviewKeepsASelectionTool)
+{
+    // The eyedropper chosen during a preview is remembered in the
+    // process-wide tables: they are put back for the tests after this one.
+    const ToolTables keptTables = D2DToolView::toolTables;
+    TolmiView* a = open(QStringLiteral("a0001.png"));
+    ASSERT_NE(a, nullptr);
+    activate(a);
+    auto* view = dynamic_cast<PaintView*>(a);
+    TolmiViewPrivate* engine = a->GetPrivate();
+    const auto spoit = [&] { return dynamic_cast<const SpoitTool*>(engine->tool()); };
+    a->OnCmdMsg(32866, CN_COMMAND, nullptr, nullptr);
+    ASSERT_NE(spoit(), nullptr);
+    EXPECT_FALSE(spoit()->replacePreview || spoit()->extractPreview);
+
+    view->BeginReplacePreview();
+    ASSERT_TRUE(view->IsReplacePreviewOn());
+    a->OnCmdMsg(32866, CN_COMMAND, nullptr, nullptr);
+    ASSERT_NE(spoit(), nullptr);
+    EXPECT_TRUE(spoit()->replacePreview);
+    EXPECT_FALSE(spoit()->extractPreview);
+    // A tool request during the preview keeps a selection tool and turns
+    // any other into the eyedropper.
+    a->OnCmdMsg(32848, CN_COMMAND, nullptr, nullptr);
+    engine->CreateTool();
+    ASSERT_NE(engine->tool(), nullptr);
+    EXPECT_EQ(engine->tool()->GetToolKind(), ToolKinds::RgnRect);
+    a->OnCmdMsg(32856, CN_COMMAND, nullptr, nullptr);
+    engine->CreateTool();
+    ASSERT_NE(spoit(), nullptr);
+    EXPECT_TRUE(spoit()->replacePreview);
+    EXPECT_EQ(D2DToolView::toolTables.lastCommand, 32866u) << "remembered during the preview";
+    view->EndPreview();
+    EXPECT_TRUE(errors.takeIds().empty());
+    D2DToolView::toolTables = keptTables;
 }
 
 } // namespace Kestrova::FrameTest

@@ -55,9 +55,8 @@ public:
     DataT<std::uint32_t> layoutVersion{nullptr, QStringLiteral("layoutVersion"), 1};
     DataT<std::uint32_t> savedLayoutVersion{this, QStringLiteral("savedLayoutVersion"), 0};
     DataMinMaxT<std::int32_t> memoryReserveMB{this, QStringLiteral("memoryReserveMB"), 200, 50, 500};
-    // The most documents open at once, and the single-view mode.
+    // The most documents open at once.
     DataMinMaxT<std::int32_t> maxOpenFiles{this, QStringLiteral("maxOpenFiles"), 100, 50, 200};
-    _DataBool sdiMode{this, QStringLiteral("sdiMode"), false};
     DataT<QString> errorMessageDialogPos{this, QStringLiteral("errorMessageDialogPos"), QString()};
     // The show command of new child frames (1 restored, 3 maximised), and
     // the placements of the import wizard and of the preview window.

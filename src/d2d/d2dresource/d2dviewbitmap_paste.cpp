@@ -306,21 +306,23 @@ void D2DViewBitmap::TransferLines()
 {
     QString errorText;
     const bool ok = ladder(errorText, __LINE__, [&] {
-        if (!isLine)
-            return;
-        if (paintPath.empty())
-            return;
-        if (!fos::is_regular(fos::status(paintPath))) {
-            if (ShowMessageBox(to_CString1(6657, paintPath.toQString()), MB_YESNO) != IDYES)
+        // A line image's paint image is made first when it is missing; the
+        // other kinds go straight to the transfer.
+        if (isLine) {
+            if (paintPath.empty())
                 return;
-            // A new paint image is unpainted white: 0 would be saved as
-            // black, one of the trace colours.
-            ViewBitmap blank;
-            blank.Create(width, height, nullptr);
-            FillImageMasked(blank, 0xFFFFFFFFu);
-            SaveBitmap(&blank, paintPath, 24, nullptr, nullptr, nullptr);
+            if (!fos::is_regular(fos::status(paintPath))) {
+                if (ShowMessageBox(to_CString1(6657, paintPath.toQString()), MB_YESNO) != IDYES)
+                    return;
+                // A new paint image is unpainted white: 0 would be saved as
+                // black, one of the trace colours.
+                ViewBitmap blank;
+                blank.Create(width, height, nullptr);
+                FillImageMasked(blank, 0xFFFFFFFFu);
+                SaveBitmap(&blank, paintPath, 24, nullptr, nullptr, nullptr);
+            }
         }
-        // The application's line transfer runs here.
+        theApp.RunLineTransfer();
     });
     if (!ok)
         theErrDlg.Append(idTransferLines, errorText);

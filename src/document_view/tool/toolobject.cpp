@@ -212,11 +212,16 @@ void ToolObject::PickColor(const std::optional<std::uint32_t>& pixel)
         RefusalBeep();
         return;
     }
-    const WPARAM colour = WPARAM(to_COLORREF(*pixel) & 0x00FFFFFFu);
+    PostPickedColor(to_COLORREF(*pixel));
+}
+
+void ToolObject::PostPickedColor(const std::uint32_t& colour)
+{
+    const WPARAM value = WPARAM(colour & 0x00FFFFFFu);
     if (frameMessageHook)
-        frameMessageHook(WM_PICKED_COLOR, colour, 0);
+        frameMessageHook(WM_PICKED_COLOR, value, 0);
     else if (view && view->mainFrame)
-        view->mainFrame->PostMessage(WM_PICKED_COLOR, colour, 0);
+        view->mainFrame->PostMessage(WM_PICKED_COLOR, value, 0);
 }
 
 void ToolObject::PickColorAtCurrentPoint()

@@ -315,6 +315,8 @@ public:
 protected:
     // Posts a picked colour (a packed pixel) as 1594, or beeps for none.
     void PickColor(const std::optional<std::uint32_t>& pixel);
+    // Posts a colour (red in the low byte) as 1594; the top byte is dropped.
+    void PostPickedColor(const std::uint32_t& colour);
     // The colour under the current image point, as the view reads it.
     void PickColorAtCurrentPoint();
     // Pans by the pointer's movement since the press (hand states 1 and 2).

@@ -1,23 +1,43 @@
 #include "document_view/tool/paint_tool/color_tool/toolpaintextractcolors.h"
 
-#include "common/error/error_msg_dlg.h"
-#include "common/error/ladder.h"
+#include "afx/res/resources.h"
+#include "document_view/tool/paint_tool/tool_error_site.h"
 
 namespace Kestrova {
+
+namespace {
+
+constexpr const char* extractSource = "src\\document_view\\tool\\paint_tool\\color_tool\\toolpaintextractcolors";
+
+} // namespace
+
+PaintExtractColors::PaintExtractColors(D2DView* view, D2DViewData* viewData, CRgn* region, const ColorSet& colours,
+                                       const std::int32_t& width)
+    : PaintObject(view, viewData, region), colours_(colours), width_(width)
+{
+    normalCursor = AfxLoadCursor(4129);
+    alternateCursor = AfxLoadCursor(4130);
+}
+
+PaintExtractColors::~PaintExtractColors() = default;
 
 SIMD::Rect PaintExtractColors::FindColorsRect(ImgBase32& image, const ColorSet& colours, const std::int32_t& width)
 {
     SIMD::Rect changed;
-    QString errorText;
-    const bool ok = RunInErrorLadder(
-        errorText,
-        {"src\\document_view\\tool\\paint_tool\\color_tool\\toolpaintextractcolors", __LINE__, QString(), QString()},
-        [&] { changed = image.ExtractColors(ToPixelColorSet(colours), width); });
-    if (!ok) {
-        theErrDlg.Append(6895, errorText);
+    if (!RunReportedStep(nullptr, extractSource, __LINE__,
+                         [&] { changed = image.ExtractColors(ToPixelColorSet(colours), width); }))
         return SIMD::Rect();
-    }
     return changed;
+}
+
+bool PaintExtractColors::PaintRect(SIMD::Rect& changed)
+{
+    changed = SIMD::Rect();
+    RunReportedStep(&currentSet(), extractSource, __LINE__, [&] {
+        const std::int32_t width = width_; // the caller's value at paint time
+        changed = FindColorsRect(*image, colours_, width);
+    });
+    return changed.isValid();
 }
 
 } // namespace Kestrova

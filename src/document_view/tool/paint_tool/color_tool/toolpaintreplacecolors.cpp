@@ -1,25 +1,41 @@
 #include "document_view/tool/paint_tool/color_tool/toolpaintreplacecolors.h"
 
-#include "common/error/error_msg_dlg.h"
-#include "common/error/ladder.h"
+#include "afx/res/resources.h"
+#include "document_view/tool/paint_tool/tool_error_site.h"
 
 namespace Kestrova {
+
+namespace {
+
+constexpr const char* replaceSource = "src\\document_view\\tool\\paint_tool\\color_tool\\toolpaintreplacecolors";
+
+} // namespace
+
+PaintReplaceColors::PaintReplaceColors(D2DView* view, D2DViewData* viewData, CRgn* region, const ReplaceTable& table)
+    : PaintObject(view, viewData, region), table_(table)
+{
+    normalCursor = AfxLoadCursor(4129);
+    alternateCursor = AfxLoadCursor(4130);
+}
+
+PaintReplaceColors::~PaintReplaceColors() = default;
 
 SIMD::Rect PaintReplaceColors::FindColorsRect(ImgBase32& image, const ReplaceTable& table)
 {
     if (table.empty())
         return SIMD::Rect();
     SIMD::Rect changed;
-    QString errorText;
-    const bool ok = RunInErrorLadder(
-        errorText,
-        {"src\\document_view\\tool\\paint_tool\\color_tool\\toolpaintreplacecolors", __LINE__, QString(), QString()},
-        [&] { changed = image.ReplaceColorMap(ToPixelColorMap(table)); });
-    if (!ok) {
-        theErrDlg.Append(6895, errorText);
+    if (!RunReportedStep(nullptr, replaceSource, __LINE__,
+                         [&] { changed = image.ReplaceColorMap(ToPixelColorMap(table)); }))
         return SIMD::Rect();
-    }
     return changed;
+}
+
+bool PaintReplaceColors::PaintRect(SIMD::Rect& changed)
+{
+    changed = SIMD::Rect();
+    RunReportedStep(&currentSet(), replaceSource, __LINE__, [&] { changed = FindColorsRect(*image, table_); });
+    return changed.isValid();
 }
 
 } // namespace Kestrova
