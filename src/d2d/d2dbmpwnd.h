@@ -14,8 +14,8 @@
 // or zoomed display, wheel and scroll bars.
 #pragma once
 
-#include "d2d/d2dwnd.h"
 #include "d2d/d2dresource/d2dviewdata.h"
+#include "d2d/d2dwnd.h"
 #include "lib/image/img_base.h"
 #include "lib/simd/coordinate/coordinate_f32x4.h"
 #include "lib/simd/coordinate/coordinate_i32x4.h"
