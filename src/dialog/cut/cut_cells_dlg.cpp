@@ -100,7 +100,7 @@ bool CutCellsDlg::OnInitDialog()
         if (celNameList->GetItemCount() > 0)
             celNameList->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         celNumberList->SetExtendedStyle(celNumberList->GetExtendedStyle() | LVS_EX_DOUBLEBUFFER |
-                                        (copyMode ? LVS_EX_CHECKBOXES : 0));
+                                        (copyMode ? UINT(LVS_EX_CHECKBOXES) : 0u));
         celNumberList->InsertColumn(0, QString(), 0, celNumberList->widget()->width());
         FillCelNumberList();
         if (celNumberList->GetItemCount() > 0)

@@ -62,7 +62,7 @@ bool CutRemoveFilesDlg::OnInitDialog()
         const int scroll = celNameList->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         for (ListCtrl* list : {celNameList, celNumberList, targetList})
             list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_DOUBLEBUFFER |
-                                   (list == targetList ? 0 : LVS_EX_CHECKBOXES));
+                                   (list == targetList ? 0u : UINT(LVS_EX_CHECKBOXES)));
         celNameList->InsertColumn(0, QString(), 0, celNameList->widget()->width() - scroll);
         celNumberList->InsertColumn(0, QString(), 0, celNumberList->widget()->width() - scroll);
         targetList->InsertColumn(0, QString(), 0, targetList->widget()->width());
