@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <filesystem>
+
 namespace Kestrova {
 
 namespace {
@@ -136,17 +138,18 @@ QString CutCelTables::folderNameFor(const QString& newName) const
     return newName + (mode == Mode::Copy ? outputTakeExtension : newestTakeExtension);
 }
 
-QString CutCelTables::itemText(const fos::wpath_class& folder, const fos::wpath_class& dir,
-                               const fos::wpath_class& name) const
+QString CutCelTables::itemText(const fos::wpath_class& folder, const QString& stem, const QString& fileName) const
 {
+    // A title is "folder stem"; the new one names the new folder.
+    const QString folderText = folder.toQString();
     if (mode == Mode::Delete)
-        return CutPath::toName(folder / name).str();
+        return folderText + u'/' + fileName;
     const CelNameEntry& entry = celNames.at(folder);
-    QString text = CutPath::toTitle(dir / name).str() + arrowText;
+    QString text = folderText + u' ' + stem + arrowText;
     if (entry.newName.isEmpty())
         text += u'?';
     else
-        text += CutPath::toTitle(fos::wpath_class(entry.newName + outputTakeExtension) / name).str();
+        text += entry.newName + outputTakeExtension + u' ' + stem;
     return text;
 }
 
@@ -171,56 +174,58 @@ bool CutCelTables::RefreshCelNumbers()
     for (const auto& [folder, entry] : celNames) {
         if (!entry.checked)
             continue;
-        CutPath::NameSet names;
-        cut->enumLineName(names, folder);
-        cut->enumPaintName(names, folder);
-        cut->enumCellName(names, folder);
-        const fos::wpath_class paint = cut->paintDir(folder);
-        const fos::wpath_class line = cut->lineDir(folder);
-        const fos::wpath_class shown = !paint.empty() ? paint : !line.empty() ? line : cut->cellDir(folder);
-        std::set<fos::wpath_class> visited;
-        for (const fos::wpath_class& name : names) {
-            const NumberKey key{folder, name.stem()};
-            // The first name of a stem (".png" before ".tif") gives the text.
-            if (!visited.insert(key.second).second)
-                continue;
-            auto it = celNumbers.find(key);
-            const bool existed = it != celNumbers.end();
-            const QString text = itemText(folder, shown, name);
+        // The images of the folder as listed, grouped by stem: a listed
+        // file is a regular file, so the listing brings every item's files
+        // in step without a test per path.
+        CutPath::PathSet paths;
+        cut->enumPaintPath(paths, folder);
+        cut->enumLinePath(paths, folder);
+        cut->enumCellPath(paths, folder);
+        std::map<fos::wpath_class, std::set<fos::wpath_class>> byStem;
+        for (const fos::wpath_class& p : paths)
+            byStem[p.stem()].insert(p);
+        auto item = celNumbers.lower_bound(NumberKey{folder, {}});
+        // An item of the folder whose stem is no longer listed: its files
+        // are tested one by one; it goes when none is left.
+        const auto testUnlisted = [&] {
+            const std::set<fos::wpath_class> held = item->second.files;
+            for (const fos::wpath_class& f : held)
+                UpdateFileExistence(item->second.files, f, changed);
+            if (!item->second.files.empty())
+                return std::next(item);
+            changed = true;
+            return celNumbers.erase(item);
+        };
+        for (auto& [stem, files] : byStem) {
+            while (item != celNumbers.end() && item->first.first == folder && item->first.second < stem)
+                item = testUnlisted();
+            const bool existed = item != celNumbers.end() && item->first.first == folder && item->first.second == stem;
+            // The first file name of the stem (".png" before ".tif").
+            QString fileName;
+            for (const fos::wpath_class& f : files) {
+                const QString n = f.filename().toQString();
+                if (fileName.isEmpty() || n < fileName)
+                    fileName = n;
+            }
+            const QString stemText = stem.toQString();
             if (!existed) {
-                it = celNumbers.emplace(key, CelNumberItem{folder, text, {}, true}).first;
-            } else if (it->second.text != text && mode != Mode::Delete) {
-                it->second.text = text;
+                item = celNumbers.emplace_hint(item, NumberKey{folder, stem},
+                                               CelNumberItem{folder, itemText(folder, stemText, fileName), {}, true});
+            } else if (mode != Mode::Delete) {
+                QString text = itemText(folder, stemText, fileName);
+                if (item->second.text != text) {
+                    item->second.text = std::move(text);
+                    changed = true;
+                }
+            }
+            if (item->second.files != files) {
+                item->second.files = std::move(files);
                 changed = true;
             }
-            bool filesChanged = false;
-            // The kind's own extension: a cel image is ".tif" beside ".png".
-            UpdateFileExistence(it->second.files, cut->paintPath(folder, name), filesChanged);
-            UpdateFileExistence(it->second.files, cut->linePath(folder, name), filesChanged);
-            UpdateFileExistence(it->second.files, cut->cellPath(folder, name), filesChanged);
-            changed = changed || filesChanged;
-            if (it->second.files.empty()) {
-                celNumbers.erase(it);
-                changed = changed || existed;
-            }
+            ++item;
         }
-        // Items whose stem is no longer enumerated: test what they hold.
-        for (auto it = celNumbers.lower_bound(NumberKey{folder, {}});
-             it != celNumbers.end() && it->first.first == folder;) {
-            if (visited.count(it->first.second)) {
-                ++it;
-                continue;
-            }
-            const std::set<fos::wpath_class> files = it->second.files;
-            for (const fos::wpath_class& f : files)
-                UpdateFileExistence(it->second.files, f, changed);
-            if (it->second.files.empty()) {
-                it = celNumbers.erase(it);
-                changed = true;
-            } else {
-                ++it;
-            }
-        }
+        while (item != celNumbers.end() && item->first.first == folder)
+            item = testUnlisted();
     }
     return changed;
 }
@@ -348,17 +353,21 @@ std::vector<CutCelTables::Refusal> CutCelTables::CheckOutputTake()
     return refusals;
 }
 
-bool CutCelTables::keepInTrees(MovePlan& plan)
+fos::wpath_class CutCelTables::destinationOf(const fos::wpath_class& image, const std::string& folderName,
+                                             const QString& newName)
 {
-    for (const auto& [from, to] : plan) {
-        const fos::wpath_class folder = to.parent_path();
-        if (folder.parent_path() != from.parent_path().parent_path() || !IsValidCelName(folder.stem().toQString()) ||
-            to.filename().empty()) {
-            plan.clear();
-            return false;
-        }
-    }
-    return !plan.empty();
+    // "<tree>/<cel folder>/<file>" -> "<tree>/<folderName>/<new file>",
+    // built on the native text: the tree stays the image's own.
+    const std::string& text = image.native();
+    const auto fileAt = text.rfind('/');
+    if (fileAt == std::string::npos || fileAt == 0)
+        return {};
+    const auto folderAt = text.rfind('/', fileAt - 1);
+    if (folderAt == std::string::npos)
+        return {};
+    const QString fileName = fos::wpath_class(std::filesystem::path(text.substr(fileAt + 1))).toQString();
+    const fos::wpath_class newFile(NewCelFileName(fileName, newName, prefixCase()));
+    return std::filesystem::path(text.substr(0, folderAt + 1) + folderName + '/' + newFile.native());
 }
 
 bool CutCelTables::GetCopyPlan(MovePlan& plan) const
@@ -371,12 +380,17 @@ bool CutCelTables::GetCopyPlan(MovePlan& plan) const
         if (name == celNames.end() || !name->second.checked || name->second.newName.isEmpty())
             continue;
         const QString& n = name->second.newName;
-        const fos::wpath_class folderName(n + outputTakeExtension);
+        // A name that slipped past the edit's checks never reaches a path.
+        if (!IsValidCelName(n)) {
+            plan.clear();
+            return false;
+        }
+        const std::string folderName = fos::wpath_class(n + outputTakeExtension).native();
         for (const fos::wpath_class& f : item.files)
-            plan.emplace(f, f.parent_path().parent_path() / folderName /
-                                fos::wpath_class(NewCelFileName(f.filename().toQString(), n, prefixCase())));
+            if (fos::wpath_class to = destinationOf(f, folderName, n); !to.empty())
+                plan.emplace(f, std::move(to));
     }
-    return keepInTrees(plan);
+    return !plan.empty();
 }
 
 bool CutCelTables::GetRenamePlan(MovePlan& plan) const
@@ -385,16 +399,20 @@ bool CutCelTables::GetRenamePlan(MovePlan& plan) const
     for (const auto& [folder, entry] : celNames) {
         if (!entry.checked || entry.newName.isEmpty())
             continue;
+        if (!IsValidCelName(entry.newName)) {
+            plan.clear();
+            return false;
+        }
         CutPath::PathSet files;
         cut->enumLinePath(files, folder);
         cut->enumPaintPath(files, folder);
         cut->enumCellPath(files, folder);
-        const fos::wpath_class folderName(entry.newName + newestTakeExtension);
+        const std::string folderName = fos::wpath_class(entry.newName + newestTakeExtension).native();
         for (const fos::wpath_class& f : files)
-            plan.emplace(f, f.parent_path().parent_path() / folderName /
-                                fos::wpath_class(NewCelFileName(f.filename().toQString(), entry.newName, prefixCase())));
+            if (fos::wpath_class to = destinationOf(f, folderName, entry.newName); !to.empty())
+                plan.emplace(f, std::move(to));
     }
-    return keepInTrees(plan);
+    return !plan.empty();
 }
 
 bool CutCelTables::GetCheckedFiles(std::set<fos::wpath_class>& files) const

@@ -12,7 +12,7 @@
 // "..", no trailing dot or space, no reserved device name) and differs,
 // ignoring case, from every other listed folder and new name. The plans
 // are built only from such names, and a plan whose destination would leave
-// its tree is refused.
+// its tree is never built.
 //
 // Headless: the dialogs show these tables and forward the user's edits.
 #pragma once
@@ -24,6 +24,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -113,11 +114,12 @@ public:
 
 private:
     QString folderNameFor(const QString& newName) const;
-    QString itemText(const fos::wpath_class& folder, const fos::wpath_class& dir, const fos::wpath_class& name) const;
+    QString itemText(const fos::wpath_class& folder, const QString& stem, const QString& fileName) const;
     bool hasImages(const fos::wpath_class& folder) const;
     bool offeredTake(const QString& extension) const;
-    // Drops pairs whose destination is not in the source's own tree.
-    static bool keepInTrees(MovePlan& plan);
+    // The image's path under folderName in its own tree.
+    static fos::wpath_class destinationOf(const fos::wpath_class& image, const std::string& folderName,
+                                          const QString& newName);
 };
 
 } // namespace Kestrova

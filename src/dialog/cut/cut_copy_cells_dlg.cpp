@@ -110,7 +110,7 @@ void CutCopyCellsDlg::SelectCelNameRow(const fos::wpath_class& folder)
     if (!celNameList)
         return;
     for (int i = 0; i < celNameList->GetItemCount(); ++i)
-        celNameList->SetItemState(i, FolderOfRow(i) == folder ? LVIS_SELECTED : 0, LVIS_SELECTED);
+        celNameList->SetItemState(i, FolderOfRow(i) == folder ? UINT(LVIS_SELECTED) : 0u, LVIS_SELECTED);
 }
 
 bool CutCopyCellsDlg::GetCopyPlan(MovePlan& plan) const

@@ -76,7 +76,8 @@ struct Move {
     void place(std::int32_t cell, std::initializer_list<const char*> names)
     {
         for (const char* n : names)
-            ASSERT_EQ(data.data.AddEntriesFromFiles(cell, std::int32_t(data.data.cells[std::size_t(cell)].entries.size()),
+            ASSERT_EQ(data.data.AddEntriesFromFiles(cell,
+                                                    std::int32_t(data.data.cells[std::size_t(cell)].entries.size()),
                                                     {unplaced(data.data, n)}),
                       1)
                 << n;
