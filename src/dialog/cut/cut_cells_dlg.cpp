@@ -18,15 +18,8 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* s_source = "src\\dialog\\cut\\CutCellsDlg";
-constexpr UINT namesId = 1024, numbersId = 1025, targetsId = 1026, exampleId = 592, helpId = 57670;
+constexpr UINT namesId = 1024, exampleId = 592;
 constexpr UINT prefixId = 1792;
-constexpr UINT checkedState = INDEXTOSTATEIMAGEMASK(2);
-
-template <class Body>
-bool guarded(int line, Body&& body)
-{
-    return RunInErrorLadderBox(ErrorSite{s_source, line, QString(), QString()}, std::forward<Body>(body));
-}
 
 // Up and Down in the new-name editor commit the name and move the edit to
 // the row above or below.
@@ -57,8 +50,9 @@ private:
 
 CutCellsDlg::CutCellsDlg(UINT templateId, const UINT (&headings)[3], const UINT (&messages)[5], bool outputTake,
                          CutPath* cutPath, CWnd* parent)
-    : UiDialog(templateId, parent), arrowText(to_wstring(6323)), useOutputTake(outputTake), cut(cutPath),
-      tables(cutPath, outputTake ? CutCelTables::Mode::Copy : CutCelTables::Mode::Rename, arrowText)
+    : CutCelListDlg(templateId, cutPath, outputTake ? CutCelTables::Mode::Copy : CutCelTables::Mode::Rename,
+                    to_wstring(6323), s_source, parent),
+      arrowText(tables.arrowText), useOutputTake(outputTake)
 {
     std::copy(std::begin(headings), std::end(headings), headingIds);
     std::copy(std::begin(messages), std::end(messages), messageIds);
@@ -68,22 +62,19 @@ CutCellsDlg::~CutCellsDlg() = default;
 
 void CutCellsDlg::DoDataExchange(CDataExchange* dx)
 {
-    UiDialog::DoDataExchange(dx);
+    CutCelListDlg::DoDataExchange(dx);
     if (!controlsBound)
         return;
     controlsBound = false;
-    celNameList = BindCutList(*this, namesId, true, true);
-    celNumberList = BindCutList(*this, numbersId, false, true);
-    targetList = BindCutList(*this, targetsId, false, false);
+    BindLists(true);
     for (UINT i = 0; i < 3; ++i)
         prefixButtons[i] = item<CButton>(prefixId + i);
     exampleEdit = item<CEdit>(exampleId);
-    preview = BindCutPreview(*this, previewOwner_);
 }
 
 bool CutCellsDlg::OnInitDialog()
 {
-    UiDialog::OnInitDialog();
+    CutCelListDlg::OnInitDialog();
     if (controlsBound)
         UpdateData(false);
     if (!celNameList || !celNumberList || !targetList || !preview)
@@ -118,96 +109,9 @@ bool CutCellsDlg::OnInitDialog()
     return true;
 }
 
-void CutCellsDlg::restart(UINT_PTR id, UINT elapse)
+std::vector<QString> CutCellsDlg::NameColumns(const fos::wpath_class& folder, const CelNameEntry& entry) const
 {
-    KillTimer(id);
-    SetTimer(id, elapse);
-}
-
-bool CutCellsDlg::RefreshCelNames()
-{
-    bool changed = false;
-    guarded(__LINE__, [&] { changed = tables.RefreshCelNames(); });
-    return changed;
-}
-
-bool CutCellsDlg::RefreshCelNumbers()
-{
-    bool changed = false;
-    guarded(__LINE__, [&] { changed = tables.RefreshCelNumbers(); });
-    return changed;
-}
-
-void CutCellsDlg::FillCelNameList()
-{
-    if (!celNameList)
-        return;
-    guarded(__LINE__, [&] {
-        // The first column is the new name, which edits change: the
-        // selection is kept by folder.
-        const fos::wpath_class selected = FolderOfRow(celNameList->GetNextItem(-1, LVNI_SELECTED));
-        nameRows_.clear();
-        std::vector<ListRow> rows;
-        for (const auto& [folder, entry] : tables.celNames) {
-            rows.push_back(ListRow{{entry.newName, folder.stem().toQString(), folder.extension().str()},
-                                   entry.checked,
-                                   std::uint64_t(nameRows_.size()),
-                                   true});
-            nameRows_.push_back(folder);
-        }
-        celNameList->SetRows(rows, false);
-        for (int i = 0; i < celNameList->GetItemCount(); ++i)
-            if (!selected.empty() && FolderOfRow(i) == selected)
-                celNameList->SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    });
-    restart(namesTimer, 100);
-}
-
-void CutCellsDlg::FillCelNumberList()
-{
-    if (!celNumberList)
-        return;
-    guarded(__LINE__, [&] {
-        numberRows_.clear();
-        std::vector<ListRow> rows;
-        for (const auto& [key, item] : tables.celNumbers) {
-            rows.push_back(ListRow{{item.text}, !copyMode || item.checked, std::uint64_t(numberRows_.size()), true});
-            numberRows_.push_back(key);
-        }
-        celNumberList->SetRows(rows, true);
-    });
-    if (celNumberList->GetItemCount() == 0)
-        KillTimer(numbersTimer);
-    else
-        restart(numbersTimer, 1000);
-}
-
-fos::wpath_class CutCellsDlg::FolderOfRow(int row) const
-{
-    if (!celNameList || row < 0 || row >= celNameList->GetItemCount())
-        return {};
-    const auto index = std::size_t(celNameList->GetItemData(row));
-    return index < nameRows_.size() ? nameRows_[index] : fos::wpath_class();
-}
-
-const CelNumberItem* CutCellsDlg::ItemOfRow(int row) const
-{
-    if (!celNumberList || row < 0 || row >= celNumberList->GetItemCount())
-        return nullptr;
-    const auto index = std::size_t(celNumberList->GetItemData(row));
-    if (index >= numberRows_.size())
-        return nullptr;
-    const auto found = tables.celNumbers.find(numberRows_[index]);
-    return found == tables.celNumbers.end() ? nullptr : &found->second;
-}
-
-void CutCellsDlg::FillTargetList()
-{
-    if (!targetList || !celNumberList || !cut)
-        return;
-    guarded(__LINE__, [&] {
-        FillCutTargetList(*targetList, ItemOfRow(celNumberList->GetNextItem(-1, LVNI_SELECTED)), *cut);
-    });
+    return {entry.newName, folder.stem().toQString(), folder.extension().str()};
 }
 
 void CutCellsDlg::UpdatePreview()
@@ -227,7 +131,7 @@ void CutCellsDlg::UpdateExample()
     guarded(__LINE__, [&] { exampleEdit->edit()->setText(tables.ExampleFor(SelectedCutTarget(*targetList))); });
 }
 
-void CutCellsDlg::afterNumbersChanged()
+void CutCellsDlg::OnCelNumbersChanged()
 {
     FillCelNumberList();
     FillTargetList();
@@ -252,24 +156,9 @@ bool CutCellsDlg::SetNewName(const fos::wpath_class& folder, const QString& name
         }
         stored = true;
         if (RefreshCelNumbers())
-            afterNumbersChanged();
+            OnCelNumbersChanged();
     });
     return stored;
-}
-
-void CutCellsDlg::SetCelNameChecked(const fos::wpath_class& folder, bool checked)
-{
-    bool changed = false;
-    guarded(__LINE__, [&] { changed = tables.SetCelNameChecked(folder, checked); });
-    if (changed)
-        afterNumbersChanged();
-}
-
-void CutCellsDlg::OnCelNumberCheck(int row, bool checked)
-{
-    if (row < 0 || std::size_t(celNumberList->GetItemData(row)) >= numberRows_.size())
-        return;
-    tables.SetCelNumberChecked(numberRows_[std::size_t(celNumberList->GetItemData(row))], checked);
 }
 
 QLineEdit* CutCellsDlg::LabelEditor() const
@@ -337,42 +226,22 @@ void CutCellsDlg::StartEditNextNewName()
     SetTimer(editNextTimer, 5);
 }
 
+void CutCellsDlg::OnTargetChosen(bool refill)
+{
+    if (refill)
+        FillTargetList();
+    UpdatePreview();
+    UpdateExample();
+}
+
 void CutCellsDlg::OnTimer(UINT_PTR id)
 {
-    guarded(__LINE__, [&] {
-        switch (id) {
-        case namesTimer:
-            if (RefreshCelNames()) {
-                OnCelNamesChanged();
-                FillCelNameList();
-                if (RefreshCelNumbers())
-                    afterNumbersChanged();
-            }
-            break;
-        case numbersTimer:
-            if (RefreshCelNumbers())
-                afterNumbersChanged();
-            break;
-        case numberClickTimer:
-            KillTimer(numberClickTimer);
-            FillTargetList();
-            UpdatePreview();
-            UpdateExample();
-            break;
-        case targetClickTimer:
-            KillTimer(targetClickTimer);
-            UpdatePreview();
-            UpdateExample();
-            break;
-        case editTimer:
-        case editPreviousTimer:
-        case editNextTimer:
-            KillEditTimers();
-            EditNewNameAt(id == editTimer ? 0 : id == editPreviousTimer ? -1 : 1);
-            break;
-        default: UiDialog::OnTimer(id); break;
-        }
-    });
+    if (id != editTimer && id != editPreviousTimer && id != editNextTimer) {
+        CutCelListDlg::OnTimer(id);
+        return;
+    }
+    KillEditTimers();
+    guarded(__LINE__, [&] { EditNewNameAt(id == editTimer ? 0 : id == editPreviousTimer ? -1 : 1); });
 }
 
 bool CutCellsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -384,70 +253,39 @@ bool CutCellsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         UpdateExample();
         return true;
     }
-    if (code == BN_CLICKED && id == helpId) {
-        ShowCutDialogHelp();
-        return true;
-    }
-    return UiDialog::OnCommand(wParam, lParam);
+    return CutCelListDlg::OnCommand(wParam, lParam);
+}
+
+void CutCellsDlg::OnCelNameClick()
+{
+    // A click on the label (column 0) of a row starts its edit.
+    const QPoint at = celNameList->view()->viewport()->mapFromGlobal(QCursor::pos());
+    const QModelIndex index = celNameList->view()->indexAt(at);
+    if (index.isValid() && index.column() == 0 && index.row() >= 0)
+        StartEditNewName();
 }
 
 bool CutCellsDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-    if (!hdr)
-        return UiDialog::OnNotify(wParam, lParam, result);
-    if (hdr->idFrom == namesId && celNameList) {
-        if (celNameList->filling)
-            return true;
-        if (hdr->code == NM_CLICK) {
-            // A click on the label of the selected row starts its edit.
-            const QPoint at = celNameList->view()->viewport()->mapFromGlobal(QCursor::pos());
-            const QModelIndex index = celNameList->view()->indexAt(at);
-            if (index.isValid() && index.column() == 0 && index.row() >= 0)
-                StartEditNewName();
-        } else if (hdr->code == LVN_ENDLABELEDIT) {
-            const auto* info = reinterpret_cast<const NMLVDISPINFO*>(lParam);
-            const fos::wpath_class folder = FolderOfRow(info->item.iItem);
-            const bool accepted = !folder.empty() && info->item.mask != 0 && SetNewName(folder, info->item.text);
-            if (result)
-                *result = accepted ? 1 : 0;
-            if (accepted)
-                FillCelNameList();
-        } else if (hdr->code == LVN_ITEMCHANGED) {
-            const auto* info = reinterpret_cast<const NMLISTVIEW*>(lParam);
-            if ((info->uOldState & LVIS_STATEIMAGEMASK) != (info->uNewState & LVIS_STATEIMAGEMASK)) {
-                const fos::wpath_class folder = FolderOfRow(info->iItem);
-                if (!folder.empty())
-                    SetCelNameChecked(folder, (info->uNewState & LVIS_STATEIMAGEMASK) == checkedState);
-            }
-        }
+    if (hdr && hdr->idFrom == namesId && hdr->code == LVN_ENDLABELEDIT && celNameList && !celNameList->filling) {
+        const auto* info = reinterpret_cast<const NMLVDISPINFO*>(lParam);
+        const fos::wpath_class folder = FolderOfRow(info->item.iItem);
+        const bool accepted = !folder.empty() && info->item.mask != 0 && SetNewName(folder, info->item.text);
+        if (result)
+            *result = accepted ? 1 : 0;
+        if (accepted)
+            FillCelNameList();
         return true;
     }
-    if (hdr->idFrom == numbersId && celNumberList) {
-        if (celNumberList->filling)
-            return true;
-        if (hdr->code == NM_CLICK || hdr->code == LVN_KEYDOWN) {
-            restart(numberClickTimer, 5);
-        } else if (hdr->code == LVN_ITEMCHANGED && copyMode) {
-            const auto* info = reinterpret_cast<const NMLISTVIEW*>(lParam);
-            if ((info->uOldState & LVIS_STATEIMAGEMASK) != (info->uNewState & LVIS_STATEIMAGEMASK))
-                OnCelNumberCheck(info->iItem, (info->uNewState & LVIS_STATEIMAGEMASK) == checkedState);
-        }
-        return true;
-    }
-    if (hdr->idFrom == targetsId && targetList) {
-        if (!targetList->filling && (hdr->code == NM_CLICK || hdr->code == LVN_KEYDOWN))
-            restart(targetClickTimer, 5);
-        return true;
-    }
-    return UiDialog::OnNotify(wParam, lParam, result);
+    return CutCelListDlg::OnNotify(wParam, lParam, result);
 }
 
 bool CutCellsDlg::PreTranslateMessage(MSG* msg)
 {
     if (QLineEdit* edit = LabelEditor(); edit && edit->hasFocus() && FilterCelNameChar(msg, edit))
         return true;
-    return UiDialog::PreTranslateMessage(msg);
+    return CutCelListDlg::PreTranslateMessage(msg);
 }
 
 void CutCellsDlg::OnOK()
@@ -459,12 +297,6 @@ void CutCellsDlg::OnOK()
         return;
     }
     EndDialog(IDOK);
-}
-
-void CutCellsDlg::OnCancel()
-{
-    if (ConfirmCutDialogCancel())
-        EndDialog(IDCANCEL);
 }
 
 } // namespace Kestrova

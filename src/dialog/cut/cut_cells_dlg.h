@@ -10,19 +10,13 @@
 // once.
 #pragma once
 
-#include "common/ui/ui_dialog.h"
-#include "dialog/cut/cut_cel_tables.h"
-#include "lib/list/list_ctrl.h"
-
-#include <memory>
+#include "dialog/cut/cut_cel_list_dlg.h"
 
 class QLineEdit;
 
 namespace Kestrova {
 
-class D2DBmpWnd;
-
-class CutCellsDlg : public UiDialog {
+class CutCellsDlg : public CutCelListDlg {
 public:
     // messageIds: none checked, name missing, duplicate, used by another,
     // same name.
@@ -33,29 +27,18 @@ public:
     void DoDataExchange(CDataExchange* dx) override;
     bool OnInitDialog() override;
     void OnOK() override;
-    void OnCancel() override;
     bool PreTranslateMessage(MSG* msg) override;
     void OnTimer(UINT_PTR id) override;
 
-    bool RefreshCelNames();
-    bool RefreshCelNumbers();
-    void FillCelNameList();
-    void FillCelNumberList();
-    void FillTargetList();
     void UpdatePreview();
     void UpdateExample();
     bool SetNewName(const fos::wpath_class& folder, const QString& name);
-    void SetCelNameChecked(const fos::wpath_class& folder, bool checked);
     void EditNewNameAt(int offset);
     void StartEditNewName();
     void StartEditPreviousNewName();
     void StartEditNextNewName();
     void KillEditTimers();
 
-    // The folder of a row of 1024 (its columns 1 and 2), or of a cel
-    // number row of 1025.
-    fos::wpath_class FolderOfRow(int row) const;
-    const CelNumberItem* ItemOfRow(int row) const;
     // The label editor of 1024 while a new name is edited.
     QLineEdit* LabelEditor() const;
 
@@ -64,39 +47,26 @@ public:
     UINT headingIds[3];
     UINT messageIds[5];
     const bool useOutputTake;
-    CutPath* cut;
     bool controlsBound = true;
     bool copyMode = false;
-    ListCtrl* celNameList = nullptr;
-    ListCtrl* celNumberList = nullptr;
-    ListCtrl* targetList = nullptr;
     CButton* prefixButtons[3] = {};
     CEdit* exampleEdit = nullptr;
-    D2DBmpWnd* preview = nullptr;
-    CutCelTables tables;
 
-    static constexpr UINT_PTR namesTimer = 23, numbersTimer = 24, numberClickTimer = 25, targetClickTimer = 33;
     static constexpr UINT_PTR editTimer = 50, editPreviousTimer = 51, editNextTimer = 52;
 
 protected:
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    // Shows a refusal with its message; the copy dialog selects its row.
+    std::vector<QString> NameColumns(const fos::wpath_class& folder, const CelNameEntry& entry) const override;
+    bool NumberChecks() const override { return copyMode; }
+    void OnCelNumbersChanged() override;
+    void OnTargetChosen(bool refill) override;
+    void OnCelNameClick() override;
+    // Shows a refusal with its message.
     void ShowRefusal(const CutCelTables::Refusal& refusal);
-    // After a poll changed the folders (the copy dialog follows a newer
-    // take).
-    virtual void OnCelNamesChanged() {}
-    // Rows of 1025 carry check boxes (the copy dialog).
-    void OnCelNumberCheck(int row, bool checked);
 
 private:
-    void restart(UINT_PTR id, UINT elapse);
-    void afterNumbersChanged();
     void watchLabelEditor();
-
-    std::unique_ptr<D2DBmpWnd> previewOwner_;
-    std::vector<fos::wpath_class> nameRows_;
-    std::vector<CutCelTables::NumberKey> numberRows_;
 };
 
 } // namespace Kestrova

@@ -6,57 +6,27 @@
 // of every checked drawing for the cut model to put in the trash.
 #pragma once
 
-#include "common/ui/ui_dialog.h"
-#include "dialog/cut/cut_cel_tables.h"
-#include "lib/list/list_ctrl.h"
-
-#include <memory>
+#include "dialog/cut/cut_cel_list_dlg.h"
 
 namespace Kestrova {
 
-class D2DBmpWnd;
-
-class CutRemoveFilesDlg : public UiDialog {
+class CutRemoveFilesDlg : public CutCelListDlg {
 public:
     CutRemoveFilesDlg(CutPath* cut, CWnd* parent);
-    ~CutRemoveFilesDlg() override;
 
     void DoDataExchange(CDataExchange* dx) override;
     bool OnInitDialog() override;
     void OnOK() override;
-    void OnCancel() override;
-    void OnTimer(UINT_PTR id) override;
 
-    bool RefreshCelNames();
-    bool RefreshCelNumbers();
-    void FillCelNameList();
-    void FillCelNumberList();
-    void FillTargetList();
     void UpdatePreview();
-    void SetCelNameChecked(const fos::wpath_class& folder, bool checked);
-    void SetCelNumberChecked(const CutCelTables::NumberKey& key, bool checked);
     bool GetCheckedFiles(std::set<fos::wpath_class>& files) const;
 
-    CutPath* cut;
     bool controlsBound = true;
-    ListCtrl* celNameList = nullptr;
-    ListCtrl* celNumberList = nullptr;
-    ListCtrl* targetList = nullptr;
-    D2DBmpWnd* preview = nullptr;
-    CutCelTables tables;
-
-    static constexpr UINT_PTR namesTimer = 23, numbersTimer = 24, numberClickTimer = 25, targetClickTimer = 33;
 
 protected:
-    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
-    bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-
-private:
-    void restart(UINT_PTR id, UINT elapse);
-
-    std::unique_ptr<D2DBmpWnd> previewOwner_;
-    std::vector<fos::wpath_class> nameRows_;
-    std::vector<CutCelTables::NumberKey> numberRows_;
+    std::vector<QString> NameColumns(const fos::wpath_class& folder, const CelNameEntry& entry) const override;
+    bool NumberChecks() const override { return true; }
+    void OnTargetChosen(bool refill) override;
 };
 
 } // namespace Kestrova
