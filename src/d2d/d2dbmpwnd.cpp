@@ -24,11 +24,10 @@ bool guarded(int line, Body&& body)
     return RunInErrorLadderBox(ErrorSite{sourceName, line, QString(), QString()}, std::forward<Body>(body));
 }
 
-// The ready state of the last paint of any preview window.
-bool lastReady = false;
-
-const SIMD::PointF fitCentre(-1.0f, -1.0f);
-const float fitScale = 0.0f;
+// Centre (-1, -1) and scale 0: fit. Made on use, never by a static
+// initialiser, which would run vector code before the processor check.
+SIMD::PointF fitCentre() { return SIMD::PointF(-1.0f, -1.0f); }
+constexpr float fitScale = 0.0f;
 
 } // namespace
 
@@ -180,7 +179,7 @@ void D2DBmpWnd::ShowBitmap(const ImgBase32& image, const SIMD::PointF& centre, c
 void D2DBmpWnd::Clear()
 {
     guarded(__LINE__, [&] { viewData.Reset(); });
-    UpdateView(fitCentre, fitScale);
+    UpdateView(fitCentre(), fitScale);
 }
 
 SIMD::PointF D2DBmpWnd::GetCenter() const
@@ -231,7 +230,6 @@ void D2DBmpWnd::Draw(CRenderTarget* target)
         else
             target->Clear(D2D1_COLOR_F{200.0f / 255.0f, 200.0f / 255.0f, 200.0f / 255.0f, 1.0f});
     });
-    lastReady = ready;
 }
 
 void D2DBmpWnd::NotifyClick(SIMD::PointF* point)
@@ -291,7 +289,7 @@ bool D2DBmpWnd::ShowConvertPreview(const fos::wpath_class& source)
         if (const int found = slotOf(temporary);
             found >= 0 && viewData.contexts[std::size_t(found)]->current().HasImage()) {
             selectSlot(found);
-            UpdateView(fitCentre, fitScale);
+            UpdateView(fitCentre(), fitScale);
             shown = true;
             return;
         }
@@ -308,7 +306,7 @@ bool D2DBmpWnd::ShowConvertPreview(const fos::wpath_class& source)
         }
         if (changed.isValid() && !changed.isEmpty())
             changedRects.emplace(source, changed);
-        UpdateView(fitCentre, fitScale);
+        UpdateView(fitCentre(), fitScale);
         shown = true;
     });
     return shown;

@@ -65,7 +65,12 @@ struct PreviewFixture {
     AfxMessageBoxHook previousBox;
 };
 
-const SIMD::PointF fit(-1.0f, -1.0f);
+// Centre (-1, -1) and scale 0: fit.
+const SIMD::PointF& fitPoint()
+{
+    static const SIMD::PointF point(-1.0f, -1.0f);
+    return point;
+}
 const float fitScale = 0.0f;
 
 } // namespace
@@ -79,20 +84,20 @@ TEST(D2DBmpWnd, SlotsPerFileMissingFilesAndClear)
 
     const auto a = f.png(QStringLiteral("A0001.png"), qRgb(255, 0, 0));
     const auto b = f.png(QStringLiteral("A0002.png"), qRgb(0, 255, 0));
-    ASSERT_TRUE(f.wnd.ShowImage(a, fit, fitScale));
+    ASSERT_TRUE(f.wnd.ShowImage(a, fitPoint(), fitScale));
     EXPECT_TRUE(f.wnd.HasImage());
     EXPECT_TRUE(f.wnd.ready);
-    ASSERT_TRUE(f.wnd.ShowImage(b, fit, fitScale));
+    ASSERT_TRUE(f.wnd.ShowImage(b, fitPoint(), fitScale));
     EXPECT_EQ(f.wnd.viewData.contexts.size(), 2u);
     // Shown again: its slot is chosen, nothing is read.
-    ASSERT_TRUE(f.wnd.ShowImage(a, fit, fitScale));
+    ASSERT_TRUE(f.wnd.ShowImage(a, fitPoint(), fitScale));
     EXPECT_EQ(f.wnd.viewData.contexts.size(), 2u);
     EXPECT_EQ(f.wnd.viewData.currentIndex, 0u);
     const QImage shown = f.grab("preview_red");
     EXPECT_EQ(shown.pixel(120, 90), qRgb(255, 0, 0));
 
     // A missing file keeps what is shown.
-    EXPECT_FALSE(f.wnd.ShowImage(fos::wpath_class(f.tmp.path() + QStringLiteral("/none.png")), fit, fitScale));
+    EXPECT_FALSE(f.wnd.ShowImage(fos::wpath_class(f.tmp.path() + QStringLiteral("/none.png")), fitPoint(), fitScale));
     EXPECT_EQ(f.wnd.viewData.currentSet().path, a);
 
     f.wnd.Clear();
