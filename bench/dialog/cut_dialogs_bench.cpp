@@ -1,6 +1,7 @@
 // The cut cel dialogs' polls on a cut of 50 cel folders with 3,000 paint
 // and line images beside a walk of the same trees with a stat of every
-// entry, and the copy plan of all 3,000 drawings.
+// entry, and the copy plan of all 3,000 drawings beside a plan of the same
+// paths mapped to themselves.
 #include "dialog/cut/cut_cel_tables.h"
 
 #include <QApplication>
@@ -108,6 +109,24 @@ void BM_CopyPlan3000(benchmark::State& state)
     state.counters["files"] = double(plan.size());
 }
 BENCHMARK(BM_CopyPlan3000)->Unit(benchmark::kMicrosecond);
+
+// The container's floor: the same 3,000 sources mapped to copies of
+// themselves.
+void BM_PlanOfTheSamePaths(benchmark::State& state)
+{
+    CutCelTables t = fullTables();
+    std::vector<fos::wpath_class> sources;
+    for (const auto& [key, item] : t.celNumbers)
+        sources.insert(sources.end(), item.files.begin(), item.files.end());
+    MovePlan plan;
+    for (auto _ : state) {
+        plan.clear();
+        for (const fos::wpath_class& f : sources)
+            plan.emplace(f, f);
+        benchmark::DoNotOptimize(plan.size());
+    }
+}
+BENCHMARK(BM_PlanOfTheSamePaths)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "common/property/main.h"
 #include "common/strings/text.h"
+#include "os/text/file_name.h"
 
 #include <QStringList>
 
@@ -365,29 +366,35 @@ fos::wpath_class CutCelTables::destinationOf(const fos::wpath_class& image, cons
     const auto folderAt = text.rfind('/', fileAt - 1);
     if (folderAt == std::string::npos)
         return {};
-    const QString fileName = fos::wpath_class(std::filesystem::path(text.substr(fileAt + 1))).toQString();
-    const fos::wpath_class newFile(NewCelFileName(fileName, newName, prefixCase()));
-    return std::filesystem::path(text.substr(0, folderAt + 1) + folderName + '/' + newFile.native());
+    const QString fileName =
+        OS::Text::decodeFileName(QByteArrayView(text.data() + fileAt + 1, qsizetype(text.size() - fileAt - 1)));
+    const QByteArray newFile = OS::Text::encodeFileName(NewCelFileName(fileName, newName, prefixCase()));
+    std::string out;
+    out.reserve(folderAt + 2 + folderName.size() + std::size_t(newFile.size()));
+    out.append(text, 0, folderAt + 1).append(folderName).append(1, '/').append(newFile.constData(),
+                                                                               std::size_t(newFile.size()));
+    return std::filesystem::path(std::move(out));
 }
 
 bool CutCelTables::GetCopyPlan(MovePlan& plan) const
 {
     plan.clear();
-    for (const auto& [key, item] : celNumbers) {
-        if (!item.checked)
+    // A name that slipped past the edit's checks never reaches a path.
+    std::map<fos::wpath_class, std::string> folderNames;
+    for (const auto& [folder, entry] : celNames) {
+        if (!entry.checked || entry.newName.isEmpty())
             continue;
-        const auto name = celNames.find(item.celName);
-        if (name == celNames.end() || !name->second.checked || name->second.newName.isEmpty())
-            continue;
-        const QString& n = name->second.newName;
-        // A name that slipped past the edit's checks never reaches a path.
-        if (!IsValidCelName(n)) {
-            plan.clear();
+        if (!IsValidCelName(entry.newName))
             return false;
-        }
-        const std::string folderName = fos::wpath_class(n + outputTakeExtension).native();
+        folderNames.emplace(folder, fos::wpath_class(entry.newName + outputTakeExtension).native());
+    }
+    for (const auto& [key, item] : celNumbers) {
+        const auto folderName = folderNames.find(item.celName);
+        if (!item.checked || folderName == folderNames.end())
+            continue;
+        const QString& n = celNames.at(item.celName).newName;
         for (const fos::wpath_class& f : item.files)
-            if (fos::wpath_class to = destinationOf(f, folderName, n); !to.empty())
+            if (fos::wpath_class to = destinationOf(f, folderName->second, n); !to.empty())
                 plan.emplace(f, std::move(to));
     }
     return !plan.empty();
