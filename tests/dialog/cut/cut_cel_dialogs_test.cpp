@@ -3,6 +3,7 @@
 // the output take, the messages at Start and Cancel, and the plans they
 // leave; each dialog grabbed to PNG.
 #include "dialog/cut/cut_copy_cells_dlg.h"
+#include "dialog/cut/cut_move_files_dlg.h"
 #include "dialog/cut/cut_remove_files_dlg.h"
 #include "dialog/cut/cut_rename_cells_dlg.h"
 
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -247,4 +249,138 @@ TEST(CutRemoveFilesDlg, FollowsTheNewestTakeAndHandsOnTheCheckedFiles)
     std::set<fos::wpath_class> files;
     ASSERT_TRUE(d.GetCheckedFiles(files));
     EXPECT_EQ(files, (std::set<fos::wpath_class>{f.path(QStringLiteral("_Paint/B.R2/B0001.png"))}));
+}
+
+namespace {
+
+std::vector<QString> rowsOf(CListBox* list)
+{
+    std::vector<QString> out;
+    for (int i = 0; i < list->list()->count(); ++i)
+        out.push_back(list->list()->item(i)->text());
+    return out;
+}
+
+void selectRows(CListBox* list, std::initializer_list<int> rows)
+{
+    QListWidget* w = list->list();
+    w->clearSelection();
+    for (int r : rows) {
+        w->item(r)->setSelected(true);
+        w->setCurrentRow(r, QItemSelectionModel::NoUpdate);
+    }
+}
+
+void click(CWnd& d, UINT id) { d.SendMessage(WM_COMMAND, WPARAM((BN_CLICKED << 16) | id), 0); }
+
+} // namespace
+
+TEST(CutMoveFilesDlg, PlacesDrawingsInOrderWithMissingNumbersAndLeavesTheMovePlan)
+{
+    CutFolder f;
+    png(f, "_Paint/A/A001.png", qRgb(90, 90, 200));
+    for (const char* n : {"A001", "A002", "A003"}) {
+        png(f, (QStringLiteral("_Paint/A.R1/") + QLatin1String(n) + QStringLiteral(".png")).toUtf8().constData(),
+            qRgb(200, 120, 60));
+        f.add(QStringLiteral("_Line/A.R1/") + QLatin1String(n) + QStringLiteral(".png"));
+    }
+    png(f, "_Paint/B.R1/B001.png", qRgb(60, 160, 60));
+    Boxes boxes;
+    boxes.answers = {IDOK, IDOK, IDNO};
+    AfxTimerClock clock;
+    CutMoveFilesDlg d(f.path(), nullptr);
+    const auto result = runModal(d, {[&] {
+        ASSERT_NE(d.celNameList, nullptr);
+        EXPECT_EQ(column(*d.celNameList), (std::vector<QString>{QStringLiteral("A.R1"), QStringLiteral("B.R1")}));
+        d.OnOK();
+        EXPECT_TRUE(boxes.saw(7745));
+        d.celNameList->SetCheck(0, true);
+        EXPECT_EQ(rowsOf(d.sourceFileList), (std::vector<QString>{QStringLiteral("A001.png"), QStringLiteral("A002.png"),
+                                                                  QStringLiteral("A003.png")}));
+        EXPECT_EQ(rowsOf(d.newNumberList), (std::vector<QString>{QStringLiteral("end.")}));
+        d.OnOK();
+        EXPECT_TRUE(boxes.saw(7744));
+
+        // A003, A001, A002 in that order, each at the end.
+        for (const int row : {2, 0, 0}) {
+            selectRows(d.sourceFileList, {row});
+            selectRows(d.newNumberList, {d.newNumberList->list()->count() - 1});
+            click(d, 2384);
+        }
+        EXPECT_TRUE(rowsOf(d.sourceFileList).empty());
+        const auto numbers = rowsOf(d.newNumberList);
+        ASSERT_EQ(numbers.size(), 4u);
+        EXPECT_TRUE(numbers[0].startsWith(QStringLiteral("A-1 ")) && numbers[0].endsWith(QStringLiteral("\tA003.png")));
+        EXPECT_TRUE(numbers[2].endsWith(QStringLiteral("\tA002.png")));
+        EXPECT_EQ(d.GetDlgItemText(592), QStringLiteral("3"));
+
+        // Counts typed as 0, text or 250 are kept to 1 .. 100.
+        for (const auto& [typed, kept] : {std::pair{"0", "1"}, {"abc", "1"}, {"250", "100"}, {"2", "2"}}) {
+            d.missingCountEdit->edit()->setText(QString::fromLatin1(typed));
+            d.SendMessage(WM_COMMAND, WPARAM((EN_CHANGE << 16) | 595), 0);
+            EXPECT_EQ(d.missingCountEdit->edit()->text(), QString::fromLatin1(kept)) << typed;
+        }
+        // Two missing numbers first: the first file becomes number 3.
+        selectRows(d.newNumberList, {0});
+        click(d, 2386);
+        selectRows(d.newNumberList, {2});
+        d.SendMessage(WM_COMMAND, WPARAM((LBN_SELCHANGE << 16) | 1026), 0);
+        EXPECT_EQ(d.GetDlgItemText(593), QStringLiteral("A003.png"));
+        EXPECT_TRUE(d.preview->HasImage());
+        EXPECT_EQ(rowsOf(d.newNumberList)[0].section(u'\t', 1), QStringLiteral("--- 欠番 ---"));
+
+        // B's drawing placed in A as a letter entry, then B unchecked: the
+        // entry becomes a missing number and keeps its place.
+        d.celNameList->SetCheck(1, true);
+        for (int i = 0; i < d.celCombo->GetCount(); ++i)
+            if (d.celCombo->combo()->itemText(i).startsWith(u'A'))
+                d.celCombo->SetCurSel(i);
+        d.SendMessage(WM_COMMAND, WPARAM((CBN_SELCHANGE << 16) | 769), 0);
+        selectRows(d.sourceFileList, {0});
+        selectRows(d.newNumberList, {d.newNumberList->list()->count() - 1});
+        click(d, 2384);
+        selectRows(d.newNumberList, {5});
+        d.letterCheck->SetCheck(1);
+        click(d, 1536);
+        EXPECT_TRUE(rowsOf(d.newNumberList)[5].startsWith(QStringLiteral("A-5a")));
+        grab(d, QStringLiteral("cut-move-cels.png"));
+        d.celNameList->SetCheck(1, false);
+        EXPECT_EQ(rowsOf(d.newNumberList)[5].section(u'\t', 1), QStringLiteral("--- 欠番 ---"));
+        d.OnCancel();
+        EXPECT_TRUE(boxes.saw(4177));
+        d.OnOK();
+    }});
+    EXPECT_EQ(result, IDOK);
+    MovePlan plan;
+    ASSERT_TRUE(d.GetMovePlan(plan));
+    EXPECT_EQ(f.relative(plan),
+              (std::vector<QString>{QStringLiteral("_Line/A.R1/A001.png>_Line/A.R1/A004.png"),
+                                    QStringLiteral("_Line/A.R1/A002.png>_Line/A.R1/A005.png"),
+                                    QStringLiteral("_Line/A.R1/A003.png>_Line/A.R1/A003.png"),
+                                    QStringLiteral("_Paint/A.R1/A001.png>_Paint/A.R1/A004.png"),
+                                    QStringLiteral("_Paint/A.R1/A002.png>_Paint/A.R1/A005.png"),
+                                    QStringLiteral("_Paint/A.R1/A003.png>_Paint/A.R1/A003.png")}));
+}
+
+TEST(CutMoveFilesDlg, AnAddPastTheLimitShowsItsMessageShortlyAfter)
+{
+    CutFolder f;
+    png(f, "_Paint/A/A001.png", qRgb(90, 90, 200));
+    Boxes boxes;
+    AfxTimerClock clock;
+    CutMoveFilesDlg d(f.path(), nullptr);
+    runModal(d, {[&] {
+        d.celNameList->SetCheck(0, true);
+        ASSERT_EQ(d.importData.data.cells.size(), 1u);
+        d.importData.data.cells[0].InsertEntries(0, key_CellNoMax);
+        d.RefreshLists();
+        selectRows(d.sourceFileList, {0});
+        click(d, 2384);
+        EXPECT_TRUE(boxes.texts.empty());
+        clock.advance(10);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("999")));
+        EXPECT_EQ(rowsOf(d.sourceFileList).size(), 1u);
+        d.EndModalLoop(IDCANCEL);
+    }});
 }
