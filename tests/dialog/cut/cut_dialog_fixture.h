@@ -1,20 +1,17 @@
 // For the cut dialogs' tests: a cut folder under a temporary folder whose
-// files hold their own relative path, message boxes answered from a queue,
-// and the file-name case setting put back afterwards.
+// files hold their own relative path, the answered message boxes, and the
+// file-name case setting put back afterwards.
 #pragma once
 
-#include "afx/app/winapp.h"
 #include "common/fos/wpath.h"
 #include "common/property/main.h"
-#include "common/strings/string_table.h"
+#include "support/answered_boxes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <deque>
 #include <vector>
 
 namespace CutDialogTest {
@@ -65,34 +62,7 @@ private:
     QTemporaryDir dir_;
 };
 
-// Answers boxes from a queue (Yes when it runs dry) and keeps their texts.
-class Boxes {
-public:
-    Boxes()
-    {
-        previous_ = AfxSetMessageBoxHook([this](const QString& text, const QString&, unsigned) {
-            texts.push_back(text);
-            if (answers.empty())
-                return int(IDYES);
-            const int answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
-    }
-    ~Boxes() { AfxSetMessageBoxHook(previous_); }
-    Boxes(const Boxes&) = delete;
-    Boxes& operator=(const Boxes&) = delete;
-    bool saw(unsigned id) const
-    {
-        const QString head = LoadStringToWstr(id).section(u'%', 0, 0).left(12);
-        return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(head); });
-    }
-    std::deque<int> answers;
-    std::vector<QString> texts;
-
-private:
-    AfxMessageBoxHook previous_;
-};
+using Boxes = Kestrova::Test::AnsweredBoxes;
 
 struct PrefixCase {
     explicit PrefixCase(int value) { Property::theProp.mainSection.fileNamePrefixCase.set(value); }
