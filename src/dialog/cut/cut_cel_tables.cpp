@@ -139,13 +139,12 @@ QString CutCelTables::folderNameFor(const QString& newName) const
     return newName + (mode == Mode::Copy ? outputTakeExtension : newestTakeExtension);
 }
 
-QString CutCelTables::itemText(const fos::wpath_class& folder, const QString& stem, const QString& fileName) const
+QString CutCelTables::itemText(const QString& folderText, const CelNameEntry& entry, const QString& stem,
+                               const QString& fileName) const
 {
     // A title is "folder stem"; the new one names the new folder.
-    const QString folderText = folder.toQString();
     if (mode == Mode::Delete)
         return folderText + u'/' + fileName;
-    const CelNameEntry& entry = celNames.at(folder);
     QString text = folderText + u' ' + stem + arrowText;
     if (entry.newName.isEmpty())
         text += u'?';
@@ -185,6 +184,7 @@ bool CutCelTables::RefreshCelNumbers()
         std::map<fos::wpath_class, std::set<fos::wpath_class>> byStem;
         for (const fos::wpath_class& p : paths)
             byStem[p.stem()].insert(p);
+        const QString folderText = folder.toQString();
         auto item = celNumbers.lower_bound(NumberKey{folder, {}});
         // An item of the folder whose stem is no longer listed: its files
         // are tested one by one; it goes when none is left.
@@ -211,9 +211,9 @@ bool CutCelTables::RefreshCelNumbers()
             const QString stemText = stem.toQString();
             if (!existed) {
                 item = celNumbers.emplace_hint(item, NumberKey{folder, stem},
-                                               CelNumberItem{folder, itemText(folder, stemText, fileName), {}, true});
+                                               CelNumberItem{folder, itemText(folderText, entry, stemText, fileName), {}, true});
             } else if (mode != Mode::Delete) {
-                QString text = itemText(folder, stemText, fileName);
+                QString text = itemText(folderText, entry, stemText, fileName);
                 if (item->second.text != text) {
                     item->second.text = std::move(text);
                     changed = true;

@@ -114,7 +114,8 @@ public:
 
 private:
     QString folderNameFor(const QString& newName) const;
-    QString itemText(const fos::wpath_class& folder, const QString& stem, const QString& fileName) const;
+    QString itemText(const QString& folderText, const CelNameEntry& entry, const QString& stem,
+                     const QString& fileName) const;
     bool hasImages(const fos::wpath_class& folder) const;
     bool offeredTake(const QString& extension) const;
     // The image's path under folderName in its own tree.
