@@ -858,6 +858,56 @@ void ImportAllCellData::FindNewestTakeFolders(CutPath::NameSet& folders)
     });
 }
 
+bool ImportAllCellData::SetFolderChecked(std::map<fos::wpath_class, bool>& folders, const fos::wpath_class& folder,
+                                         bool checked)
+{
+    const auto found = folders.find(folder);
+    if (found == folders.end() || found->second == checked)
+        return false;
+    found->second = checked;
+    ladder(__LINE__, [&] {
+        const QString name = folder.stem().toQString();
+        const fos::wpath_class lineFolder = dir() / lineDirName() / folder;
+        const fos::wpath_class paintFolder = dir() / paintDirName() / folder;
+        const auto inFolder = [&](const fos::wpath_class& path) {
+            const fos::wpath_class parent = path.parent_path();
+            return !path.empty() && (parent == lineFolder || parent == paintFolder);
+        };
+        if (checked) {
+            NameSet names;
+            enumLineName(names, folder);
+            enumPaintName(names, folder);
+            for (const fos::wpath_class& n : names) {
+                const fos::wpath_class paint = paintFolder / n;
+                const fos::wpath_class line = lineFolder / n;
+                if (fos::is_regular(paint))
+                    unplacedFiles.push_back(ImportFileRef{paint, -1});
+                else if (fos::is_regular(line))
+                    unplacedFiles.push_back(ImportFileRef{line, -1});
+            }
+            AddCell(name);
+            return;
+        }
+        const auto own = nameIndex.find(nameKey(name));
+        if (own != nameIndex.end()) {
+            const std::int32_t cell = own->second;
+            std::vector<std::int32_t> all(cells[std::size_t(cell)].entries.size());
+            std::iota(all.begin(), all.end(), 0);
+            RemoveEntries(cell, all);
+            std::vector<std::int32_t> parents(cells[std::size_t(cell)].parents.size());
+            std::iota(parents.begin(), parents.end(), 0);
+            RemoveParents(cell, parents);
+            RemoveCell(cell);
+        }
+        for (ImportCell& c : cells)
+            for (ImportCellEntry& e : c.entries)
+                if (inFolder(e.source.path))
+                    e.source = ImportFileRef{};
+        std::erase_if(unplacedFiles, [&](const ImportFileRef& f) { return inFolder(f.path); });
+    });
+    return true;
+}
+
 // ------------------------------------------------------------- takes
 
 bool ImportAllCellData::takeOfName(std::int32_t& take, const fos::wpath_class& name)

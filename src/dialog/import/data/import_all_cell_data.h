@@ -122,6 +122,12 @@ public:
     std::int32_t AddParentsFromFiles(std::int32_t cell, std::int32_t position, const std::vector<std::int32_t>& files);
     bool BuildRenameMap(FolderMap& renames) const;
     void FindNewestTakeFolders(CutPath::NameSet& folders);
+    // The move dialog's target folders: checking one puts its drawings
+    // (paint image, else line image) among the unplaced files and makes its
+    // cell; unchecking removes that cell, turns entries of other cells from
+    // the folder into missing numbers and takes its files back out. False
+    // when the folder is no key or already has that flag.
+    bool SetFolderChecked(std::map<fos::wpath_class, bool>& folders, const fos::wpath_class& folder, bool checked);
 
     // Loading.
     bool Load(bool tidy);

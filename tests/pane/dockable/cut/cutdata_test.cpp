@@ -7,6 +7,7 @@
 #include "afx/app/winapp.h"
 #include "common/file/file.h"
 #include "common/strings/string_table.h"
+#include "support/answered_boxes.h"
 #include "support/held_lock.h"
 #include "support/image_set_fixture.h"
 
@@ -49,33 +50,7 @@ private:
     QTemporaryDir dir_;
 };
 
-// Answers boxes from a queue (OK, else Yes, when it runs dry) and keeps
-// their texts.
-class Boxes {
-public:
-    Boxes()
-    {
-        previous_ = AfxSetMessageBoxHook([this](const QString& text, const QString&, unsigned) {
-            texts.push_back(text);
-            if (answers.empty())
-                return int(IDYES);
-            const int answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
-    }
-    ~Boxes() { AfxSetMessageBoxHook(previous_); }
-    bool saw(unsigned id) const
-    {
-        const QString head = LoadStringToWstr(id).section(u'%', 0, 0).left(12);
-        return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(head); });
-    }
-    std::deque<int> answers;
-    std::vector<QString> texts;
-
-private:
-    AfxMessageBoxHook previous_;
-};
+using Boxes = Kestrova::Test::AnsweredBoxes;
 
 struct HooksReset {
     ~HooksReset()

@@ -1,0 +1,338 @@
+#include "d2d/d2dbmpwnd.h"
+
+#include "afx/cmd/message_map.h"
+#include "afx/d2d/render_target.h"
+#include "common/error/ladder.h"
+#include "d2d/d2dresource/d2dview.h"
+#include "d2d/d2dresource/d2dviewbitmap.h"
+#include "frame_window/mainframe.h"
+#include "lib/image/view_bitmap.h"
+
+#include <QWidget>
+
+#include <stdexcept>
+
+namespace Kestrova {
+
+namespace {
+
+constexpr const char* sourceName = "src\\d2d\\d2dbmpwnd";
+
+template <class Body>
+bool guarded(int line, Body&& body)
+{
+    return RunInErrorLadderBox(ErrorSite{sourceName, line, QString(), QString()}, std::forward<Body>(body));
+}
+
+// Centre (-1, -1) and scale 0: fit. Made on use, never by a static
+// initialiser, which would run vector code before the processor check.
+SIMD::PointF fitCentre() { return SIMD::PointF(-1.0f, -1.0f); }
+constexpr float fitScale = 0.0f;
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(D2DBmpWnd, D2DWnd)
+
+const MessageMap* D2DBmpWnd::GetThisMessageMap()
+{
+    static constexpr MessageMap map{&D2DWnd::GetThisMessageMap, {}};
+    return &map;
+}
+
+D2DBmpWnd::D2DBmpWnd() { view = std::make_unique<D2DView>(this, &viewData, true); }
+
+D2DBmpWnd::~D2DBmpWnd()
+{
+    Shutdown();
+    if (GetSafeHwnd() != nullHwnd)
+        DestroyWindow();
+}
+
+bool D2DBmpWnd::Create(CWnd* parent, UINT id)
+{
+    bool made = false;
+    guarded(__LINE__, [&] {
+        auto* widget = new QWidget(parent && parent->widget() ? parent->widget() : nullptr);
+        widget->setObjectName(QStringLiteral("D2DBmpWnd"));
+        widget->setAttribute(Qt::WA_OpaquePaintEvent);
+        made = CreateEx(widget, parent, id);
+        if (made)
+            widget->show();
+    });
+    return made;
+}
+
+int D2DBmpWnd::OnCreate(CREATESTRUCT* cs)
+{
+    if (D2DWnd::OnCreate(cs) == -1)
+        return -1;
+    shutDown_ = false;
+    return view->OnCreate() ? 0 : -1;
+}
+
+void D2DBmpWnd::OnDestroy()
+{
+    Shutdown();
+    D2DWnd::OnDestroy();
+}
+
+void D2DBmpWnd::Shutdown()
+{
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    listener = nullptr;
+    guarded(__LINE__, [&] {
+        viewData.Reset();
+        view->OnDestroy();
+    });
+}
+
+void D2DBmpWnd::OnSize(UINT type, int cx, int cy)
+{
+    D2DWnd::OnSize(type, cx, cy);
+    guarded(__LINE__, [&] { view->OnSize(); });
+}
+
+void D2DBmpWnd::OnTimer(UINT_PTR id)
+{
+    // Nothing while the frame routes a command.
+    if (MainFrame::routingCommand)
+        return;
+    guarded(__LINE__, [&] {
+        if (!view->OnTimer(id))
+            D2DWnd::OnTimer(id);
+    });
+}
+
+bool D2DBmpWnd::PreTranslateMessage(MSG* msg)
+{
+    bool handled = false;
+    guarded(__LINE__, [&] { handled = view->PreTranslateMessage(msg); });
+    return handled || D2DWnd::PreTranslateMessage(msg);
+}
+
+bool D2DBmpWnd::HasImage() const
+{
+    if (viewData.contexts.empty() || viewData.currentIndex >= viewData.contexts.size())
+        return false;
+    return viewData.currentSet().HasImage();
+}
+
+int D2DBmpWnd::slotOf(const fos::wpath_class& path) const
+{
+    for (std::size_t i = 0; i < viewData.contexts.size(); ++i) {
+        const auto& context = viewData.contexts[i];
+        if (context && !context->isEmpty() && context->current().path == path)
+            return int(i);
+    }
+    return -1;
+}
+
+void D2DBmpWnd::selectSlot(int index)
+{
+    viewData.currentIndex = std::uint32_t(index);
+    D2DViewBitmap& set = viewData.currentSet();
+    for (D2DView* v : std::set<D2DView*>(set.views))
+        v->ReloadBitmaps();
+    const SIMD::Rect whole(0, 0, std::int32_t(set.width) - 1, std::int32_t(set.height) - 1);
+    for (D2DView* v : std::set<D2DView*>(set.views))
+        v->RedrawImageRect(whole, v != view.get());
+}
+
+bool D2DBmpWnd::ShowImage(const fos::wpath_class& path, const SIMD::PointF& centre, const float& scale)
+{
+    bool shown = false;
+    guarded(__LINE__, [&] {
+        if (HasImage()) {
+            const int found = slotOf(path);
+            if (found >= 0) {
+                selectSlot(found);
+                UpdateView(centre, scale);
+                shown = true;
+                return;
+            }
+            if (viewData.AddImage(path)) {
+                UpdateView(centre, scale);
+                shown = true;
+            }
+            return;
+        }
+        if (viewData.LoadImage(path)) {
+            UpdateView(centre, scale);
+            shown = true;
+        }
+    });
+    return shown;
+}
+
+void D2DBmpWnd::ShowBitmap(const ImgBase32& image, const SIMD::PointF& centre, const float& scale)
+{
+    guarded(__LINE__, [&] {
+        if (HasImage())
+            viewData.currentSet().image.Destroy(true);
+        viewData.LoadImageFromBitmap(image);
+    });
+    UpdateView(centre, scale);
+}
+
+void D2DBmpWnd::Clear()
+{
+    guarded(__LINE__, [&] { viewData.Reset(); });
+    UpdateView(fitCentre(), fitScale);
+}
+
+SIMD::PointF D2DBmpWnd::GetCenter() const
+{
+    return ready && HasImage() ? view->scaledData.scrollPos : SIMD::PointF(0.0f, 0.0f);
+}
+
+float D2DBmpWnd::GetScale() const { return ready && HasImage() ? view->scaledData.scale : 1.0f; }
+
+void D2DBmpWnd::SetScale(const float& scale, const bool& animate)
+{
+    if (ready && HasImage())
+        guarded(__LINE__, [&] { view->SetScale(view->scaledData.scrollPos, scale, animate, true); });
+}
+
+void D2DBmpWnd::SetScaleAt(const SIMD::PointF& centre, const float& scale, const bool& animate, const bool& redrawNow)
+{
+    if (ready && HasImage())
+        guarded(__LINE__, [&] { view->SetScale(centre, scale, animate, redrawNow); });
+}
+
+void D2DBmpWnd::Redraw()
+{
+    if (GetSafeHwnd() != nullHwnd)
+        Invalidate(false);
+}
+
+void D2DBmpWnd::UpdateView(const SIMD::PointF& centre, const float& scale)
+{
+    guarded(__LINE__, [&] {
+        view->ReloadBitmaps();
+        ready = false;
+        if (HasImage()) {
+            view->Initialize();
+            ready = view->RestartView(centre, scale);
+            if (ready)
+                view->SetBackgroundColor();
+        }
+    });
+    Redraw();
+}
+
+void D2DBmpWnd::Draw(CRenderTarget* target)
+{
+    guarded(__LINE__, [&] {
+        if (ready)
+            view->OnDraw2D(target);
+        else
+            target->Clear(D2D1_COLOR_F{200.0f / 255.0f, 200.0f / 255.0f, 200.0f / 255.0f, 1.0f});
+    });
+}
+
+void D2DBmpWnd::NotifyClick(SIMD::PointF* point)
+{
+    if (listener)
+        listener->OnClick(this, point);
+}
+
+void D2DBmpWnd::NotifyViewChange(float* scale, SIMD::PointF* centre)
+{
+    if (listener)
+        listener->OnViewChange(this, scale, centre);
+}
+
+void D2DBmpWnd::NotifySelection(SIMD::Rect* rect)
+{
+    if (listener)
+        listener->OnSelectionChange(this, rect);
+}
+
+// ------------------------------------------------ colour-conversion preview
+
+void D2DBmpWnd::SetReplaceColors(const ColorTable& table)
+{
+    if (&table != &replaceColors)
+        replaceColors = table;
+    extractColors.clear();
+}
+
+void D2DBmpWnd::SetExtractColors(const ColorSet& colors, const std::uint32_t& mode)
+{
+    if (&colors != &extractColors)
+        extractColors = colors;
+    extractMode = mode;
+    replaceColors.clear();
+}
+
+fos::wpath_class D2DBmpWnd::PreviewPathOf(const fos::wpath_class& source)
+{
+    return source.parent_path() /
+           fos::wpath_class(source.stem().toQString() + QStringLiteral("$$$") + source.extension().str());
+}
+
+bool D2DBmpWnd::ShowConvertPreview(const fos::wpath_class& source)
+{
+    bool shown = false;
+    guarded(__LINE__, [&] {
+        if (replaceColors.empty() && extractColors.empty())
+            throw std::runtime_error("empty preview colors");
+        ready = false;
+        auto known = previewPaths.find(source);
+        if (known == previewPaths.end())
+            known = previewPaths.emplace(source, PreviewPathOf(source)).first;
+        const fos::wpath_class& temporary = known->second;
+
+        // A copy already converted is shown again as it is.
+        if (const int found = slotOf(temporary);
+            found >= 0 && viewData.contexts[std::size_t(found)]->current().HasImage()) {
+            selectSlot(found);
+            UpdateView(fitCentre(), fitScale);
+            shown = true;
+            return;
+        }
+        if (!viewData.LoadImageCopy(source, temporary, true))
+            return;
+        D2DViewBitmap& set = viewData.currentSet();
+        SIMD::Rect changed;
+        if (replaceColors.empty()) {
+            set.BeginPreview(set.extractPreview);
+            changed = set.BeginExtractPreview(extractColors, std::int32_t(extractMode));
+        } else {
+            set.BeginPreview(set.replacePreview);
+            changed = set.BeginReplacePreview(replaceColors);
+        }
+        if (changed.isValid() && !changed.isEmpty())
+            changedRects.emplace(source, changed);
+        UpdateView(fitCentre(), fitScale);
+        shown = true;
+    });
+    return shown;
+}
+
+void D2DBmpWnd::TakePreviewImages(std::map<fos::wpath_class, PreviewImage>& images)
+{
+    if (!guarded(__LINE__, [&] {
+            for (const auto& [source, temporary] : previewPaths) {
+                const int found = slotOf(temporary);
+                if (found < 0 || images.count(source))
+                    continue;
+                D2DViewBitmap& set = viewData.contexts[std::size_t(found)]->current();
+                if (!(set.replacePreview || set.extractPreview) || !set.workImage.HasBitmap())
+                    continue;
+                auto taken = std::make_unique<ViewBitmap>();
+                taken->Swap(set.workImage);
+                const auto rect = changedRects.find(source);
+                const SIMD::Rect changed = rect != changedRects.end() ? rect->second : SIMD::Rect(0, 0, -1, -1);
+                images.emplace(source, PreviewImage{taken.release(), changed});
+            }
+        }))
+        return;
+    guarded(__LINE__, [&] { viewData.Reset(); });
+    ready = false;
+    Redraw();
+}
+
+} // namespace Kestrova

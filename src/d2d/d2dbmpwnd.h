@@ -1,0 +1,115 @@
+// D2DBmpWnd: the reusable preview window, on D2DWnd. It owns a view
+// engine over a private list of image slots: every file it has shown keeps
+// its slot until Clear, so showing it again costs no reload. Owners hear of
+// clicks, zoom changes and selections through a D2DBmpWndMessage.
+//
+// The colour-conversion preview shows a converted copy of a paint image,
+// held in memory under a temporary path beside the source (its stem +
+// "$$$" + its extension), so the file and every other view of it stay
+// untouched; TakePreviewImages hands the converted images out by swapping
+// buffers. Paths compare exactly, so "a.png" after "A.png" is another file.
+//
+// Until the preview's own view engine with its tools, navigator bar and
+// zoom slider is in place, the window hosts the plain view engine: fitted
+// or zoomed display, wheel and scroll bars.
+#pragma once
+
+#include "d2d/d2dresource/d2dviewdata.h"
+#include "d2d/d2dwnd.h"
+#include "lib/image/img_base.h"
+#include "lib/simd/coordinate/coordinate_f32x4.h"
+#include "lib/simd/coordinate/coordinate_i32x4.h"
+
+#include <map>
+#include <memory>
+#include <set>
+
+namespace Kestrova {
+
+class D2DBmpWnd;
+class D2DView;
+class ViewBitmap;
+
+class D2DBmpWndMessage {
+public:
+    virtual void OnClick(D2DBmpWnd* /*sender*/, SIMD::PointF* /*point*/) {}
+    virtual void OnViewChange(D2DBmpWnd* /*sender*/, float* /*scale*/, SIMD::PointF* /*centre*/) {}
+    virtual void OnSelectionChange(D2DBmpWnd* /*sender*/, SIMD::Rect* /*rect*/) {}
+
+protected:
+    ~D2DBmpWndMessage() = default;
+};
+
+// A converted image handed out by TakePreviewImages (the caller owns it)
+// and the rectangle its conversion changed ((0, 0, -1, -1) when none).
+struct PreviewImage {
+    ViewBitmap* bitmap = nullptr;
+    SIMD::Rect changed;
+};
+
+class D2DBmpWnd : public D2DWnd {
+    DECLARE_DYNAMIC(D2DBmpWnd)
+public:
+    using ColorTable = std::map<PaletteColor, PaletteColor>;
+    using ColorSet = std::set<PaletteColor>;
+
+    D2DBmpWnd();
+    ~D2DBmpWnd() override;
+
+    static const MessageMap* GetThisMessageMap();
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+
+    // A child window of parent, placed later by its owner.
+    bool Create(CWnd* parent, UINT id);
+
+    bool ShowImage(const fos::wpath_class& path, const SIMD::PointF& centre, const float& scale);
+    void ShowBitmap(const ImgBase32& image, const SIMD::PointF& centre, const float& scale);
+    // Closes every image: one empty slot, a grey window.
+    void Clear();
+    bool HasImage() const;
+    SIMD::PointF GetCenter() const;
+    float GetScale() const;
+    void SetScale(const float& scale, const bool& animate);
+    void SetScaleAt(const SIMD::PointF& centre, const float& scale, const bool& animate, const bool& redrawNow);
+    void Redraw();
+    void UpdateView(const SIMD::PointF& centre, const float& scale);
+
+    void NotifyClick(SIMD::PointF* point);
+    void NotifyViewChange(float* scale, SIMD::PointF* centre);
+    void NotifySelection(SIMD::Rect* rect);
+
+    // The colour-conversion preview.
+    void SetReplaceColors(const ColorTable& table);
+    void SetExtractColors(const ColorSet& colors, const std::uint32_t& mode);
+    bool ShowConvertPreview(const fos::wpath_class& source);
+    void TakePreviewImages(std::map<fos::wpath_class, PreviewImage>& images);
+    // The temporary path of a source's converted copy.
+    static fos::wpath_class PreviewPathOf(const fos::wpath_class& source);
+
+    void Draw(CRenderTarget* target) override;
+    int OnCreate(CREATESTRUCT* cs) override;
+    void OnDestroy() override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnTimer(UINT_PTR id) override;
+    bool PreTranslateMessage(MSG* msg) override;
+
+    std::unique_ptr<D2DView> view;
+    D2DViewData viewData{false};
+    D2DBmpWndMessage* listener = nullptr;
+    bool ready = false;
+    std::uint32_t extractMode = 0;
+    ColorTable replaceColors;
+    ColorSet extractColors;
+    std::map<fos::wpath_class, fos::wpath_class> previewPaths;
+    std::map<fos::wpath_class, SIMD::Rect> changedRects;
+
+private:
+    void Shutdown();
+    // The index of the slot whose set has this path; -1 when none.
+    int slotOf(const fos::wpath_class& path) const;
+    void selectSlot(int index);
+
+    bool shutDown_ = false;
+};
+
+} // namespace Kestrova

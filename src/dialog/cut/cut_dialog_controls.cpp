@@ -1,0 +1,155 @@
+#include "dialog/cut/cut_dialog_controls.h"
+
+#include "afx/app/winapp.h"
+#include "afx/cmd/message_types.h"
+#include "common/error/message_box.h"
+#include "common/property/main.h"
+#include "common/strings/text.h"
+#include "d2d/d2dbmpwnd.h"
+#include "frame_window/mainframe.h"
+
+#include <QAbstractItemView>
+#include <QTreeView>
+#include <QLineEdit>
+#include <QToolTip>
+#include <QValidator>
+
+namespace Kestrova {
+
+namespace {
+
+// Refuses text that holds a refused character, typed or pasted, with the
+// balloon of the first one.
+class CelNameValidator : public QValidator {
+public:
+    explicit CelNameValidator(QLineEdit* edit) : QValidator(edit), edit_(edit) {}
+    State validate(QString& input, int&) const override
+    {
+        for (const QChar c : input)
+            if (IsRefusedCelNameChar(c)) {
+                ShowCelNameBalloon(edit_, c);
+                return Invalid;
+            }
+        return Acceptable;
+    }
+
+private:
+    QLineEdit* edit_;
+};
+
+} // namespace
+
+ListCtrl* BindCutList(CDialog& dialog, UINT id, bool header, bool singleSelection)
+{
+    CWnd* placeholder = dialog.GetDlgItem(id);
+    auto list = std::make_unique<ListCtrl>();
+    if (!list->Create(&dialog, id, LV_VIEW_DETAILS))
+        return nullptr;
+    if (auto* tree = qobject_cast<QTreeView*>(list->view()))
+        tree->setHeaderHidden(!header);
+    if (placeholder && placeholder->widget()) {
+        list->widget()->setGeometry(placeholder->widget()->geometry());
+        placeholder->widget()->hide();
+    }
+    list->view()->setSelectionMode(singleSelection ? QAbstractItemView::SingleSelection
+                                                   : QAbstractItemView::ExtendedSelection);
+    list->widget()->show();
+    return static_cast<ListCtrl*>(dialog.addControl(std::move(list)));
+}
+
+D2DBmpWnd* BindCutPreview(CDialog& dialog, std::unique_ptr<D2DBmpWnd>& owner)
+{
+    CWnd* placeholder = dialog.GetDlgItem(512);
+    owner = std::make_unique<D2DBmpWnd>();
+    if (!owner->Create(&dialog, 512)) {
+        owner.reset();
+        return nullptr;
+    }
+    if (placeholder && placeholder->widget()) {
+        owner->widget()->setGeometry(placeholder->widget()->geometry());
+        placeholder->widget()->hide();
+    }
+    return owner.get();
+}
+
+void FillCutTargetList(ListCtrl& targets, const CelNumberItem* item, const CutPath& cut)
+{
+    std::vector<ListRow> rows;
+    int paintRow = -1;
+    if (item) {
+        for (const fos::wpath_class& f : item->files) {
+            if (cut.isPaint(f))
+                paintRow = int(rows.size());
+            rows.push_back(ListRow{{f.toQString()}, true, std::uint64_t(rows.size()), true});
+        }
+    }
+    const int before = targets.GetNextItem(-1, LVNI_SELECTED);
+    targets.SetRows(rows, true);
+    const int count = targets.GetItemCount();
+    for (int i = 0; i < count; ++i)
+        targets.SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    const int chosen = before >= 0 ? before : count > 0 ? (paintRow >= 0 ? paintRow : 0) : -1;
+    if (chosen >= 0 && chosen < count)
+        targets.SetItemState(chosen, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+fos::wpath_class SelectedCutTarget(const ListCtrl& targets)
+{
+    if (targets.GetSelectedCount() != 1)
+        return {};
+    return fos::wpath_class(targets.GetItemText(targets.GetNextItem(-1, LVNI_SELECTED), 0));
+}
+
+void UpdateCutPreview(ListCtrl& targets, D2DBmpWnd& preview, bool clearWhenNone)
+{
+    const int selected = targets.GetNextItem(-1, LVNI_SELECTED);
+    if (selected < 0) {
+        if (clearWhenNone)
+            preview.Clear();
+        return;
+    }
+    if (targets.GetSelectedCount() != 1)
+        return;
+    WaitCursor wait;
+    const fos::wpath_class path(targets.GetItemText(selected, 0));
+    if (!path.empty() && fos::is_regular(path))
+        preview.ShowImage(path, SIMD::PointF(-1.0f, -1.0f), 0.0f);
+}
+
+void ShowCelNameBalloon(QLineEdit* edit, QChar refused)
+{
+    if (!edit)
+        return;
+    const QString text = to_wstring(9586) + u' ' + refused + u'\n' + to_wstring(9585) +
+                         Property::theProp.mainSection.cellNameInvalidChars.get();
+    QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), text, edit);
+    edit->setProperty("celNameBalloon", text);
+}
+
+bool FilterCelNameChar(const MSG* msg, QLineEdit* edit)
+{
+    if (!msg || msg->message != WM_CHAR)
+        return false;
+    const QChar c(char16_t(msg->wParam));
+    if (c.unicode() == 8 || c.unicode() == 27 || !IsRefusedCelNameChar(c))
+        return false;
+    ShowCelNameBalloon(edit, c);
+    return true;
+}
+
+void GuardCelNameEdit(QLineEdit* edit)
+{
+    if (edit && !edit->validator())
+        edit->setValidator(new CelNameValidator(edit));
+}
+
+bool ConfirmCutDialogCancel() { return ShowMessageBox(4177, MB_YESNO) == IDYES; }
+
+void ShowCutDialogHelp()
+{
+    CWinApp* app = AfxGetApp();
+    if (auto* frame = dynamic_cast<MainFrame*>(app ? app->GetMainWnd() : nullptr))
+        frame->HtmlHelp(0, 0);
+}
+
+} // namespace Kestrova

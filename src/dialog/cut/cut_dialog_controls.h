@@ -1,0 +1,48 @@
+// The pieces the cut cel dialogs share: their lists and preview put in the
+// place of the template's controls, the target list of one cel number with
+// its preview, the cel-name character filter of their label editors, and
+// the Cancel question.
+#pragma once
+
+#include "afx/dlg/dialog.h"
+#include "dialog/cut/cut_cel_tables.h"
+#include "lib/list/list_ctrl.h"
+
+#include <QString>
+
+class QLineEdit;
+struct MSG;
+
+namespace Kestrova {
+
+class D2DBmpWnd;
+
+// A ListCtrl in report view in place of the template's control id (list
+// mode shows no check boxes here, so the drawings use a header-less report).
+ListCtrl* BindCutList(CDialog& dialog, UINT id, bool header, bool singleSelection);
+// The preview window in place of the template's static control 512.
+D2DBmpWnd* BindCutPreview(CDialog& dialog, std::unique_ptr<D2DBmpWnd>& owner);
+
+// Refills targets with the files of item (none: no rows): the row selected
+// before stays selected by index, else the last paint image, else row 0.
+void FillCutTargetList(ListCtrl& targets, const CelNumberItem* item, const CutPath& cut);
+// Shows the one selected target (Clear when none is selected and
+// clearWhenNone); a selected path that is no regular file keeps what shows.
+void UpdateCutPreview(ListCtrl& targets, D2DBmpWnd& preview, bool clearWhenNone);
+// The one selected target's path; empty unless exactly one is selected.
+fos::wpath_class SelectedCutTarget(const ListCtrl& targets);
+
+// The character filter of a cel-name editor: true when a WM_CHAR must be
+// consumed (Backspace and Escape pass); the refusal shows its balloon.
+bool FilterCelNameChar(const MSG* msg, QLineEdit* edit);
+// The balloon of a refused character.
+void ShowCelNameBalloon(QLineEdit* edit, QChar refused);
+// Makes edit refuse typed and pasted text that holds such a character.
+void GuardCelNameEdit(QLineEdit* edit);
+
+// "中止してよろしいですか？": true when the user answered Yes.
+bool ConfirmCutDialogCancel();
+// The help button: the main frame's help, when there is a main frame.
+void ShowCutDialogHelp();
+
+} // namespace Kestrova

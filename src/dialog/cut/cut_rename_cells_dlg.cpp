@@ -1,0 +1,27 @@
+#include "dialog/cut/cut_rename_cells_dlg.h"
+
+#include "common/error/ladder.h"
+
+namespace Kestrova {
+
+namespace {
+
+constexpr UINT headings[3] = {7712, 7713, 7714};
+constexpr UINT messages[5] = {7724, 7725, 7726, 7722, 7723};
+
+} // namespace
+
+CutRenameCellsDlg::CutRenameCellsDlg(CutPath* cutPath, CWnd* parent)
+    : CutCellsDlg(5376, headings, messages, false, cutPath, parent)
+{
+}
+
+bool CutRenameCellsDlg::GetRenamePlan(MovePlan& plan) const
+{
+    bool any = false;
+    RunInErrorLadderBox(ErrorSite{"src\\dialog\\cut\\CutRenameCellsDlg", __LINE__, QString(), QString()},
+                        [&] { any = tables.GetRenamePlan(plan); });
+    return any;
+}
+
+} // namespace Kestrova
