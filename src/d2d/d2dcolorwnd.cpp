@@ -261,6 +261,15 @@ void D2DColorWnd::Draw(CRenderTarget* target)
     });
 }
 
+void D2DColorWnd::OnSize(UINT /*type*/, int cx, int cy)
+{
+    if (!d_)
+        return;
+    // The hit bands follow the size at once, before the next draw.
+    d_->layout = ColorWndLayout::of(float(cx), float(cy));
+    d_->layout.whole = D2D1::RectF(0, 0, 0, 0);
+}
+
 void D2DColorWnd::OnDestroy()
 {
     d_.reset();

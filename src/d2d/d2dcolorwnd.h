@@ -68,6 +68,7 @@ public:
 
     void Draw(CRenderTarget* target) override;
     void OnDestroy() override;
+    void OnSize(UINT type, int cx, int cy) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;

@@ -79,6 +79,9 @@ bool ColorSpaceBar::Create(CWnd* parent, bool grayscaleButton)
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Seventeen text buttons fit the dialog's frame only without padding.
+    bar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; } "
+                                      "QToolButton { padding: 1px 2px; margin: 0px; }"));
     for (const ModeButton& b : modeButtons) {
         if (b.command == 0)
             InsertSeparator();
@@ -91,8 +94,11 @@ bool ColorSpaceBar::Create(CWnd* parent, bool grayscaleButton)
     }
     for (QAction* action : bar->actions()) {
         action->setCheckable(!action->isSeparator());
-        if (QWidget* w = bar->widgetForAction(action))
+        if (QWidget* w = bar->widgetForAction(action)) {
             w->installEventFilter(new ColorSpaceBarFilter(*this));
+            if (!action->isSeparator())
+                w->setFixedWidth(w->fontMetrics().horizontalAdvance(action->text()) + 8);
+        }
     }
     bar->installEventFilter(new ColorSpaceBarFilter(*this));
     SetOwner(parent);
