@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHelpEvent>
+#include <QListWidget>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -192,6 +193,12 @@ bool ColorListCtrl::Create(CWnd* parent, int id, unsigned /*style*/)
         SetExtendedStyle(GetExtendedStyle() | LVS_EX_DOUBLEBUFFER);
         InsertColumn(0, QString(), 0, -1);
         SetView(LV_VIEW_TILE);
+        // Tiles are laid out afresh on every change, never moved by hand;
+        // the scroll bar's room is always kept, as the tile width reserves it.
+        if (auto* tiles = qobject_cast<QListWidget*>(view())) {
+            tiles->setMovement(QListView::Static);
+            tiles->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        }
         setCustomDraw([this](QPainter& painter, const QRect& rect, int item, int) { draw(painter, rect, item); });
         for (QAbstractItemView* v : widget()->findChildren<QAbstractItemView*>())
             v->viewport()->installEventFilter(new ColorTipWatch(*this, v->viewport()));
@@ -217,7 +224,15 @@ void ColorListCtrl::FitTileSize()
         tileHeight = height;
         changed = true;
     }
-    const int width = ColorTileWidth(widget()->width(), scrollBarWidth, baseTileWidth, dataInterface->GetTileDivisor());
+    // The client's right edge, the room of the scroll bar included; Qt's
+    // tile layout keeps the last pixel free, so a row of tiles that ends on
+    // it would wrap.
+    int right = widget()->width();
+    if (const QAbstractItemView* v = view()) {
+        const QScrollBar* bar = v->verticalScrollBar();
+        right = v->viewport()->width() + (bar && bar->isVisible() ? scrollBarWidth : 0) - 1;
+    }
+    const int width = ColorTileWidth(right, scrollBarWidth, baseTileWidth, dataInterface->GetTileDivisor());
     if (changed || width != tileWidth) {
         tileWidth = width;
         SetTileSize(QSize(tileWidth, tileHeight));
@@ -253,6 +268,7 @@ void ColorListCtrl::Reload(const ColorListSelection& selection)
                         items.setState(at, found->second, LVIS_SELECTED);
                 }
             ReplaceItems(std::move(items));
+            sizeTiles();
             if (v && top > 0 && top < GetItemCount())
                 v->scrollTo(v->model()->index(top, 0), QAbstractItemView::PositionAtTop);
         });
@@ -288,6 +304,17 @@ void ColorListCtrl::RefreshRow(int row)
     Invalidate(true);
 }
 
+void ColorListCtrl::sizeTiles()
+{
+    // Each item is its whole tile, so the drawing and the hit tests get the
+    // tile's rectangle.
+    const QSize size = GetTileSize();
+    if (auto* tiles = qobject_cast<QListWidget*>(view())) {
+        for (int i = 0; i < tiles->count(); ++i)
+            tiles->item(i)->setSizeHint(size);
+    }
+}
+
 void ColorListCtrl::draw(QPainter& painter, const QRect& rect, int item)
 {
     if (!dataInterface || rect.isEmpty() || item < 0 || item >= GetItemCount())
@@ -305,6 +332,13 @@ void ColorListCtrl::draw(QPainter& painter, const QRect& rect, int item)
         }
         const QPalette palette = view() ? view()->palette() : QApplication::palette();
         const bool selected = GetItemState(item, LVIS_SELECTED) != 0;
+        // A selected tile is highlighted as a whole, dimmer without the focus.
+        if (selected) {
+            QColor highlight = palette.color(QPalette::Highlight);
+            if (!(view() && view()->hasFocus()))
+                highlight.setAlpha(160);
+            painter.fillRect(rect, highlight);
+        }
         const QColor text = selected ? palette.color(QPalette::HighlightedText)
                             : d.IsEditable() && d.IsRowTextDimmed(row)
                                 ? palette.color(QPalette::Disabled, QPalette::Text)

@@ -147,6 +147,7 @@ private:
     void drawCell(QPainter& painter, const QRect& cell, const SIMD::Bgr24u& colour, const QString& name,
                   const QColor& text, const QColor& frame) const;
     int itemOfRow(int row) const;
+    void sizeTiles();
     bool itemPoint(int item, QPoint point, CPoint& inTile) const;
     bool clickCheck(int row, CPoint p);
     bool clickBucket(int row, CPoint p);
