@@ -8,6 +8,7 @@
 #include "main/celvane_app.h"
 #include "main/center_text_format.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -25,10 +26,7 @@ constexpr float barMargin = 5.0f;
 constexpr float greyMargin = 2.0f;
 
 D2D1_COLOR_F grey(int g) { return D2D1::ColorF(float(g) / 255.0f, float(g) / 255.0f, float(g) / 255.0f, 1.0f); }
-D2D1_RECT_F rectF(const CRect& r)
-{
-    return D2D1::RectF(float(r.left), float(r.top), float(r.right), float(r.bottom));
-}
+D2D1_RECT_F rectF(const CRect& r) { return D2D1::RectF(float(r.left), float(r.top), float(r.right), float(r.bottom)); }
 
 void drawEllipse(CRenderTarget& target, const D2D1_RECT_F& box, CD2DBrush* brush, float width)
 {
@@ -281,11 +279,11 @@ HRESULT D2DColorBar::Create(CRenderTarget* target)
         picture.BeginDraw();
         D2DLinearGradientBrush brush(&picture);
         if (d_->horizontal)
-            brush.SetGradient(D2D1::Point2F(barMargin, 0), D2D1::Point2F(float(w) - barMargin, 0),
-                              d_->stops.data(), d_->stops.size());
+            brush.SetGradient(D2D1::Point2F(barMargin, 0), D2D1::Point2F(float(w) - barMargin, 0), d_->stops.data(),
+                              d_->stops.size());
         else
-            brush.SetGradient(D2D1::Point2F(0, barMargin), D2D1::Point2F(0, float(h) - barMargin),
-                              d_->stops.data(), d_->stops.size());
+            brush.SetGradient(D2D1::Point2F(0, barMargin), D2D1::Point2F(0, float(h) - barMargin), d_->stops.data(),
+                              d_->stops.size());
         picture.FillRectangle(D2D1::RectF(0, 0, float(w), float(h)), &brush);
         result = TakePicture(picture);
     });
@@ -435,6 +433,23 @@ void D2DGrayscalePicker::Commit()
 
 // ---- the windows ------------------------------------------------------
 
+namespace {
+// The window's lost mouse grab ends its drag.
+class GrabWatch : public QObject {
+public:
+    GrabWatch(D2DPointingWnd& wnd, QObject* parent) : QObject(parent), wnd_(wnd) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::UngrabMouse)
+            wnd_.captureLost();
+        return false;
+    }
+
+private:
+    D2DPointingWnd& wnd_;
+};
+} // namespace
+
 D2DPointingWnd::D2DPointingWnd(const char* name, UINT doneMessage, bool takesFocus)
     : name_(name), doneMessage_(doneMessage), takesFocus_(takesFocus)
 {
@@ -448,8 +463,10 @@ bool D2DPointingWnd::Create(CWnd* parent, UINT id)
         widget->setObjectName(QString::fromLatin1(name_));
         widget->setAttribute(Qt::WA_OpaquePaintEvent);
         made = CreateEx(widget, parent, id);
-        if (made)
+        if (made) {
+            widget->installEventFilter(new GrabWatch(*this, widget));
             widget->show();
+        }
     });
     return made;
 }
@@ -575,9 +592,6 @@ void D2DGrayscalePickerWnd::applyPoint(CPoint point)
         bitmap_->Commit();
     Invalidate(false);
 }
-void D2DGrayscalePickerWnd::sized()
-{
-    bitmap_->Resized();
-}
+void D2DGrayscalePickerWnd::sized() { bitmap_->Resized(); }
 
 } // namespace Kestrova
