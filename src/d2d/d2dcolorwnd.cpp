@@ -182,14 +182,11 @@ bool D2DColorWnd::Create(CWnd* parent, UINT id)
 {
     bool made = false;
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
-        auto* widget = new QWidget(parent && parent->widget() ? parent->widget() : nullptr);
-        widget->setObjectName(QStringLiteral("D2DColorWnd"));
-        widget->setAttribute(Qt::WA_OpaquePaintEvent);
-        widget->setMouseTracking(true);
-        widget->setCursor(Qt::PointingHandCursor);
-        made = CreateEx(widget, parent, id);
-        if (made)
-            widget->show();
+        made = CreateChild(parent, id, QStringLiteral("D2DColorWnd"));
+        if (made) {
+            widget()->setMouseTracking(true);
+            widget()->setCursor(Qt::PointingHandCursor);
+        }
     });
     return made;
 }

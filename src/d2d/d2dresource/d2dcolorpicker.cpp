@@ -459,14 +459,9 @@ bool D2DPointingWnd::Create(CWnd* parent, UINT id)
 {
     bool made = false;
     RunInErrorLadderBox({name_, __LINE__, {}, {}}, [&] {
-        auto* widget = new QWidget(parent && parent->widget() ? parent->widget() : nullptr);
-        widget->setObjectName(QString::fromLatin1(name_));
-        widget->setAttribute(Qt::WA_OpaquePaintEvent);
-        made = CreateEx(widget, parent, id);
-        if (made) {
-            widget->installEventFilter(new GrabWatch(*this, widget));
-            widget->show();
-        }
+        made = CreateChild(parent, id, QString::fromLatin1(name_));
+        if (made)
+            widget()->installEventFilter(new GrabWatch(*this, widget()));
     });
     return made;
 }
@@ -537,13 +532,18 @@ D2DColorPickerWnd::D2DColorPickerWnd(SIMD::Color32fx4& colour, const std::uint32
 
 D2DColorPickerWnd::~D2DColorPickerWnd() = default;
 
-void D2DColorPickerWnd::Refresh()
+void D2DPointingWnd::repaintNow()
 {
-    bitmap_->Update();
     if (GetSafeHwnd() != nullHwnd) {
         Invalidate(false);
         UpdateWindow();
     }
+}
+
+void D2DColorPickerWnd::Refresh()
+{
+    bitmap_->Update();
+    repaintNow();
 }
 
 void D2DColorPickerWnd::Draw(CRenderTarget* target) { bitmap_->DrawTo(*target); }
@@ -565,10 +565,7 @@ D2DColorBarWnd::~D2DColorBarWnd() = default;
 void D2DColorBarWnd::Refresh()
 {
     bitmap_->Update();
-    if (GetSafeHwnd() != nullHwnd) {
-        Invalidate(false);
-        UpdateWindow();
-    }
+    repaintNow();
 }
 
 void D2DColorBarWnd::Draw(CRenderTarget* target) { bitmap_->DrawTo(*target); }

@@ -136,6 +136,8 @@ protected:
     virtual void applyPoint(CPoint point) = 0;
     virtual void sized() {}
     virtual D2DBitmapBase* bitmap() = 0;
+    // Invalidates without erasing and paints at once.
+    void repaintNow();
     int size_[2] = {0, 0};
 
 private:

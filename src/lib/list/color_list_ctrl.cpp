@@ -774,25 +774,23 @@ void ColorListCtrl::OnUpdateDeleteSelectedTables(CCmdUI* cmdUI) const
     cmdUI->Enable(usable() && GetSelectedCount() > 0);
 }
 
-void ColorListCtrl::OnUpdateMoveTableUp(CCmdUI* cmdUI) const
+bool ColorListCtrl::canMove(int step) const
 {
-    bool on = false;
-    if (usable() && dataInterface->CanReorder())
-        for (int i = 1; i < GetItemCount() && !on; ++i)
-            on = GetItemState(i, LVIS_SELECTED) && !GetItemState(i - 1, LVIS_SELECTED) &&
-                 dataInterface->CanSwapRows(int(GetItemData(i)), int(GetItemData(i - 1)));
-    cmdUI->Enable(on);
+    if (!usable() || !dataInterface->CanReorder())
+        return false;
+    for (int i = 0; i < GetItemCount(); ++i) {
+        const int next = i + step;
+        if (next >= 0 && next < GetItemCount() && GetItemState(i, LVIS_SELECTED) &&
+            !GetItemState(next, LVIS_SELECTED) &&
+            dataInterface->CanSwapRows(int(GetItemData(i)), int(GetItemData(next))))
+            return true;
+    }
+    return false;
 }
 
-void ColorListCtrl::OnUpdateMoveTableDown(CCmdUI* cmdUI) const
-{
-    bool on = false;
-    if (usable() && dataInterface->CanReorder())
-        for (int i = 0; i + 1 < GetItemCount() && !on; ++i)
-            on = GetItemState(i, LVIS_SELECTED) && !GetItemState(i + 1, LVIS_SELECTED) &&
-                 dataInterface->CanSwapRows(int(GetItemData(i)), int(GetItemData(i + 1)));
-    cmdUI->Enable(on);
-}
+void ColorListCtrl::OnUpdateMoveTableUp(CCmdUI* cmdUI) const { cmdUI->Enable(canMove(-1)); }
+
+void ColorListCtrl::OnUpdateMoveTableDown(CCmdUI* cmdUI) const { cmdUI->Enable(canMove(1)); }
 
 void ColorListCtrl::OnUpdateCheckSelection(CCmdUI* cmdUI, bool target) const
 {

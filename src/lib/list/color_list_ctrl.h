@@ -148,6 +148,8 @@ private:
                   const QColor& text, const QColor& frame) const;
     int itemOfRow(int row) const;
     void sizeTiles();
+    // A selected item whose neighbour at step is not selected may swap.
+    bool canMove(int step) const;
     bool itemPoint(int item, QPoint point, CPoint& inTile) const;
     bool clickCheck(int row, CPoint p);
     bool clickBucket(int row, CPoint p);

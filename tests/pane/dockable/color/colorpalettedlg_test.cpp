@@ -13,6 +13,7 @@
 #include "pane/dockable/color/color_space_bar.h"
 #include "pane/dockable/color/coloreditwnd.h"
 #include "pane/dockable/palette/colordata.h"
+#include "pane/dockable/color/modal_run.h"
 #include "platform/afx/support/afx_fixture.h"
 
 #include <QAction>
@@ -50,21 +51,9 @@ struct ColorDialog : ::testing::Test {
         settings.reset();
     }
 
-    // One step per tick while the dialog is modal; -2 when the steps did
-    // not end it within ten more ticks.
-    std::intptr_t run(CColorPaletteDlg& dialog, std::vector<std::function<void()>> steps)
+    static std::intptr_t run(CColorPaletteDlg& dialog, std::vector<std::function<void()>> steps)
     {
-        std::size_t next = 0;
-        QTimer driver;
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            if (next < steps.size())
-                steps[next]();
-            else if (next == steps.size() + 10)
-                dialog.EndModalLoop(-2);
-            ++next;
-        });
-        driver.start(15);
-        return dialog.DoModal();
+        return ColorTest::runModal(dialog, std::move(steps));
     }
     static void ok(CColorPaletteDlg& dialog) { dialog.PostMessage(WM_COMMAND, IDOK, 0); }
     static void command(CColorPaletteDlg& dialog, UINT id) { dialog.PostMessage(WM_COMMAND, id, 0); }

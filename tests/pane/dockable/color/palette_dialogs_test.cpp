@@ -5,11 +5,11 @@
 #include "afx/app/winapp.h"
 #include "afx/dlg/controls.h"
 #include "afx/res/resources.h"
+#include "pane/dockable/color/modal_run.h"
 #include "platform/afx/support/afx_fixture.h"
 
 #include <QComboBox>
 #include <QDialog>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -19,23 +19,7 @@
 namespace Kestrova {
 namespace {
 
-// One step per tick while the dialog is modal; -2 when the steps did not
-// end it within ten more ticks.
-template <class Dialog>
-std::intptr_t run(Dialog& dialog, std::vector<std::function<void()>> steps)
-{
-    std::size_t next = 0;
-    QTimer driver;
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        if (next < steps.size())
-            steps[next]();
-        else if (next == steps.size() + 10)
-            dialog.EndModalLoop(-2);
-        ++next;
-    });
-    driver.start(15);
-    return dialog.DoModal();
-}
+using ColorTest::runModal;
 
 void press(CDialog& dialog, UINT id) { dialog.PostMessage(WM_COMMAND, id, 0); }
 QComboBox* combo(CDialog& dialog) { return dialog.item<CComboBox>(768)->combo(); }
@@ -70,7 +54,7 @@ struct PaletteDialogs : ::testing::Test {
 TEST_F(PaletteDialogs, AddTakesATypedGroupAndNeedsBothFields)
 {
     CAddColorProject dialog(SIMD::Bgr24u::fromRgb(200, 100, 50), &names, "ski", "A.kpl", nullptr);
-    EXPECT_EQ(run(dialog, {[&] {
+    EXPECT_EQ(runModal(dialog, {[&] {
                                EXPECT_EQ(dialog.dialog()->windowTitle(), QStringLiteral("色の追加 (A.kpl)"));
                                EXPECT_EQ(combo(dialog)->currentText(), "Skin") << "sorted, first prefix match";
                                press(dialog, IDOK);
@@ -99,7 +83,7 @@ TEST_F(PaletteDialogs, DeleteButtonsBySeveral)
     };
     for (const Case& c : cases) {
         CDeleteColorProject dialog(SIMD::Bgr24u::fromRgb(1, 2, 3), "Hair", "Dark", c.several, "A.kpl", nullptr);
-        EXPECT_EQ(run(dialog, {[&] {
+        EXPECT_EQ(runModal(dialog, {[&] {
                                    EXPECT_EQ(dialog.GetDlgItem(1280)->widget()->isVisible(), c.several);
                                    EXPECT_EQ(dialog.GetDlgItem(1281)->widget()->isVisible(), c.several);
                                    EXPECT_EQ(dialog.GetDlgItemText(593), "Dark");
@@ -114,13 +98,13 @@ TEST_F(PaletteDialogs, DeleteButtonsBySeveral)
 TEST_F(PaletteDialogs, MoveToTheSameGroupIsACancel)
 {
     CMoveColorProject same(&names, "Hair", "A.kpl", nullptr);
-    EXPECT_EQ(run(same, {[&] {
+    EXPECT_EQ(runModal(same, {[&] {
                              same.CheckDlgButton(1536, BST_CHECKED);
                              press(same, IDOK);
                          }}),
               IDCANCEL);
     CMoveColorProject other(&names, "Hair", "A.kpl", nullptr);
-    EXPECT_EQ(run(other, {[&] {
+    EXPECT_EQ(runModal(other, {[&] {
                               combo(other)->setEditText("Skin");
                               other.CheckDlgButton(1536, BST_CHECKED);
                               press(other, IDOK);
@@ -133,7 +117,7 @@ TEST_F(PaletteDialogs, MoveToTheSameGroupIsACancel)
 TEST_F(PaletteDialogs, RenameRefusalsKeepTheDialogOpen)
 {
     RenameColorTitleDlg dialog(&names, "Hair", "A.kpl", nullptr);
-    EXPECT_EQ(run(dialog, {[&] {
+    EXPECT_EQ(runModal(dialog, {[&] {
                                dialog.SetDlgItemText(592, "");
                                press(dialog, IDOK);
                            },
@@ -150,7 +134,7 @@ TEST_F(PaletteDialogs, RenameRefusalsKeepTheDialogOpen)
     EXPECT_EQ(boxes, (std::vector<QString>{AfxLoadString(6129), "Skin\n\n" + AfxLoadString(6130)}));
     EXPECT_EQ(dialog.newName, "Eyes");
     RenameColorTitleDlg same(&names, "Hair", "A.kpl", nullptr);
-    EXPECT_EQ(run(same, {[&] { press(same, IDOK); }}), IDCANCEL);
+    EXPECT_EQ(runModal(same, {[&] { press(same, IDOK); }}), IDCANCEL);
 }
 
 } // namespace
