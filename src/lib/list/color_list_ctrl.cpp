@@ -592,52 +592,36 @@ void ColorListCtrl::OnDeleteSelectedTables()
     });
 }
 
-void ColorListCtrl::OnMoveTableUp()
-{
-    if (!usable() || !dataInterface->CanReorder())
-        return;
-    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
-        Interface& d = *dataInterface;
-        const std::set<std::int32_t> s = CollectSelectedItemData();
-        if (s.empty())
-            return;
-        d.NotifyEdit(false);
-        int target = std::max(*s.begin() - 1, 0);
-        ColorListSelection moved;
-        for (const std::int32_t row : s) {
-            for (int j = row; j > target; --j)
-                d.SwapRows(j - 1, j);
-            moved[target] = LVIS_SELECTED;
-            ++target;
-        }
-        Reload(moved);
-        if (!moved.empty())
-            EnsureVisible(itemOfRow(moved.begin()->first), true);
-        d.NotifyEdit(true);
-    });
-}
+void ColorListCtrl::OnMoveTableUp() { moveSelection(-1); }
 
-void ColorListCtrl::OnMoveTableDown()
+void ColorListCtrl::OnMoveTableDown() { moveSelection(1); }
+
+void ColorListCtrl::moveSelection(int step)
 {
     if (!usable() || !dataInterface->CanReorder())
         return;
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         Interface& d = *dataInterface;
-        const std::set<std::int32_t> s = CollectSelectedItemData();
-        if (s.empty())
+        const std::set<std::int32_t> selectedRows = CollectSelectedItemData();
+        if (selectedRows.empty())
             return;
+        // The rows nearest the move's end go first, each to the place after
+        // the one before it; the first place is one beyond the nearest row.
+        std::vector<std::int32_t> rows(selectedRows.begin(), selectedRows.end());
+        if (step > 0)
+            std::reverse(rows.begin(), rows.end());
         d.NotifyEdit(false);
-        int target = std::min(*s.rbegin() + 1, GetItemCount() - 1);
+        int target = std::clamp(rows.front() + step, 0, std::max(GetItemCount() - 1, 0));
+        const int first = target;
         ColorListSelection moved;
-        for (auto it = s.rbegin(); it != s.rend(); ++it) {
-            for (int i = *it; i < target; ++i)
-                d.SwapRows(i + 1, i);
+        for (const std::int32_t row : rows) {
+            for (int j = row; j != target; j += step)
+                d.SwapRows(j + step, j);
             moved[target] = LVIS_SELECTED;
-            --target;
+            target -= step;
         }
         Reload(moved);
-        if (!moved.empty())
-            EnsureVisible(itemOfRow(moved.rbegin()->first), true);
+        EnsureVisible(itemOfRow(first), true);
         d.NotifyEdit(true);
     });
 }

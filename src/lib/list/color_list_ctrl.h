@@ -150,6 +150,8 @@ private:
     void sizeTiles();
     // A selected item whose neighbour at step is not selected may swap.
     bool canMove(int step) const;
+    // The selected rows one row up (step -1) or down (1) as one block.
+    void moveSelection(int step);
     bool itemPoint(int item, QPoint point, CPoint& inTile) const;
     bool clickCheck(int row, CPoint p);
     bool clickBucket(int row, CPoint p);
