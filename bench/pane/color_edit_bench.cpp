@@ -1,5 +1,5 @@
 // The colour editor's picker rebuilt at 400 x 400 (the 100-row table on the
-// workers and the bitmap), its marker-only refresh, and the colour-table
+// workers and the bitmap), the table alone, its marker-only refresh, and the colour-table
 // list refilled with 5,000 rows beside a QStandardItemModel of as many rows
 // set into a QListView.
 #include "afx/d2d/render_target.h"
@@ -39,6 +39,20 @@ void BM_PickerRebuild(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PickerRebuild)->Unit(benchmark::kMillisecond);
+
+void BM_PickerTable(benchmark::State& state)
+{
+    SIMD::Color32fx4 colour(false, false);
+    colour.setColorHSVA(0.3f, 0.5f, 0.5f, 1.0f);
+    std::uint32_t mode = 9;
+    int size[2] = {400, 400};
+    D2DColorPicker picker(nullptr, size, colour, mode);
+    for (auto _ : state) {
+        mode = mode == 9 ? 10 : 9;
+        benchmark::DoNotOptimize(picker.Update());
+    }
+}
+BENCHMARK(BM_PickerTable)->Unit(benchmark::kMillisecond);
 
 void BM_PickerMarkerOnly(benchmark::State& state)
 {

@@ -226,8 +226,10 @@ void D2DColorPicker::ApplyPoint(int x, int y)
 
 bool D2DColorPicker::Update()
 {
+    // Built on this thread: the 2,500 stops take a fraction of a
+    // millisecond, less than handing them to the workers costs.
     const bool rebuilt =
-        SIMD::buildSquareStops(d_->stops, d_->lastValue, d_->lastChannel, d_->channel(), d_->colour, true);
+        SIMD::buildSquareStops(d_->stops, d_->lastValue, d_->lastChannel, d_->channel(), d_->colour, false);
     if (rebuilt)
         Destroy();
     d_->placeMarker();
@@ -310,7 +312,7 @@ void D2DColorBar::ApplyPoint(int x, int y)
 void D2DColorBar::Update()
 {
     SIMD::TypeXmmF last{};
-    SIMD::buildBarStops(d_->stops, last, d_->colour, d_->channel(), true);
+    SIMD::buildBarStops(d_->stops, last, d_->colour, d_->channel(), false);
     Destroy();
     d_->layOut();
 }

@@ -51,6 +51,26 @@ enum : UINT {
 QRect qrect(const CRect& r) { return r.toQRect(); }
 bool inside(const CRect& r, CPoint p) { return r.PtInRect(p.x, p.y); }
 
+// Each item is its whole tile, so the drawing and the hit tests get the
+// tile's rectangle: the list layer's drawing with the tile size as every
+// item's size.
+class TileDelegate : public QAbstractItemDelegate {
+public:
+    TileDelegate(const CListCtrl& list, QAbstractItemDelegate* drawing, QObject* parent)
+        : QAbstractItemDelegate(parent), list_(list), drawing_(drawing)
+    {
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        drawing_->paint(painter, option, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return list_.GetTileSize(); }
+
+private:
+    const CListCtrl& list_;
+    QAbstractItemDelegate* drawing_;
+};
+
 // The tooltips of the colour cells over the list's viewport.
 class ColorTipWatch : public QObject {
 public:
@@ -198,6 +218,8 @@ bool ColorListCtrl::Create(CWnd* parent, int id, unsigned /*style*/)
         if (auto* tiles = qobject_cast<QListWidget*>(view())) {
             tiles->setMovement(QListView::Static);
             tiles->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            tiles->setUniformItemSizes(true);
+            tiles->setItemDelegate(new TileDelegate(*this, tiles->itemDelegate(), tiles));
         }
         setCustomDraw([this](QPainter& painter, const QRect& rect, int item, int) { draw(painter, rect, item); });
         for (QAbstractItemView* v : widget()->findChildren<QAbstractItemView*>())
@@ -268,7 +290,6 @@ void ColorListCtrl::Reload(const ColorListSelection& selection)
                         items.setState(at, found->second, LVIS_SELECTED);
                 }
             ReplaceItems(std::move(items));
-            sizeTiles();
             if (v && top > 0 && top < GetItemCount())
                 v->scrollTo(v->model()->index(top, 0), QAbstractItemView::PositionAtTop);
         });
@@ -302,17 +323,6 @@ void ColorListCtrl::RefreshRow(int row)
     });
     suppressPaint = false;
     Invalidate(true);
-}
-
-void ColorListCtrl::sizeTiles()
-{
-    // Each item is its whole tile, so the drawing and the hit tests get the
-    // tile's rectangle.
-    const QSize size = GetTileSize();
-    if (auto* tiles = qobject_cast<QListWidget*>(view())) {
-        for (int i = 0; i < tiles->count(); ++i)
-            tiles->item(i)->setSizeHint(size);
-    }
 }
 
 void ColorListCtrl::draw(QPainter& painter, const QRect& rect, int item)

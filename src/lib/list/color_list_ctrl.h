@@ -147,7 +147,6 @@ private:
     void drawCell(QPainter& painter, const QRect& cell, const SIMD::Bgr24u& colour, const QString& name,
                   const QColor& text, const QColor& frame) const;
     int itemOfRow(int row) const;
-    void sizeTiles();
     // A selected item whose neighbour at step is not selected may swap.
     bool canMove(int step) const;
     // The selected rows one row up (step -1) or down (1) as one block.
