@@ -15,7 +15,12 @@
 #include "d2d/d2dresource/d2dviewmessage.h"
 #include "document_view/tolmidocument.h"
 #include "document_view/tolmiview.h"
+#include "document_view/tool/toolobject.h"
+#include "frame_window/bar_groups.h"
 #include "frame_window/mainframe.h"
+#include "main/celvane_app.h"
+#include "pane/toolbar/optionbar.h"
+#include "pane/toolbar/toolbox.h"
 
 #include <QWidget>
 
@@ -76,6 +81,10 @@ std::vector<TolmiViewPrivate*> TolmiViewPrivate::registeredWindows;
 TolmiViewPrivate::TolmiViewPrivate(TolmiView* owner, D2DViewData* data)
     : D2DEditView(owner, data, true), ownerView(owner), document(owner != nullptr ? owner->GetTolmiDocument() : nullptr)
 {
+    if (MainFrame* frame = GetMainFrame()) {
+        toolBox = frame->GetToolBox();
+        optionBar = frame->GetOptionBar();
+    }
 }
 
 TolmiViewPrivate::~TolmiViewPrivate() = default;
@@ -97,6 +106,11 @@ void TolmiViewPrivate::OnDestroy()
             return;
         auto& options = Property::theProp.toolOptions;
         options.setCanvas(options.canvas.get());
+        const Property::FrameSection& settings = Property::frameSettings();
+        if (toolBox != nullptr)
+            toolBox->UpdateFromTool(nullptr, ToolBoxGroupsOf(settings));
+        if (optionBar != nullptr)
+            optionBar->UpdateFromTool(nullptr, OptionBarGroupsOf(settings));
         CWinApp* app = AfxGetApp();
         if (app != nullptr && app->m_pMainWnd != nullptr)
             app->m_pMainWnd->PostMessage(WM_COMMAND, idClearRemovedTabs, 0);
@@ -230,15 +244,84 @@ bool TolmiViewPrivate::SetEditState(const bool& state)
     if (!D2DEditView::SetEditState(state))
         return false;
     const QString text = guardedText(__LINE__, [&] {
-        if (state)
+        if (state) {
+            if (toolBox != nullptr)
+                toolBox->UpdateColorButtons();
+            if (optionBar != nullptr)
+                optionBar->UpdateColorButtons();
             UpdateToolBars();
-        else if (IsPreviewOn())
+        } else if (IsPreviewOn())
             EndPreview();
     });
     if (text.isEmpty())
         return true;
     AddError(idOpEditState, text, true);
     return false;
+}
+
+// ---- Tool bars ----
+
+ToolBoxView TolmiViewPrivate::toolBoxView() const
+{
+    ToolBoxView v;
+    v.composing = viewData->isCompose_;
+    const D2DViewBitmap& set = currentSet();
+    v.imageKind = set.kind;
+    const ToolObject* current = tool();
+    v.toolKind = current != nullptr ? int(current->GetToolKind()) : 0;
+    v.hasSelectionRegion = set.image.selection.GetSafeHandle() != nullptr;
+    v.composingCanPaste =
+        HasClipboardImage() || CanPasteImage() || IsClipboardSameSize() || HasClipboardRegion() || CanPasteSelection();
+    v.canPaste = IsClipboardSameSize() || theApp.clipboardRegion != nullptr;
+    v.hasSelectedColors = !set.image.selectedColors.empty();
+    return v;
+}
+
+OptionBarView TolmiViewPrivate::optionBarView() const
+{
+    OptionBarView v;
+    const ToolObject* current = tool();
+    v.hasTool = current != nullptr;
+    if (current != nullptr) {
+        v.toolKind = int(current->GetToolKind());
+        v.toolCommand = current->toolCommand;
+        v.isPenTool = current->IsPenTool();
+    }
+    const D2DViewBitmap& set = currentSet();
+    // Line, paint, anything else.
+    v.imageKind = set.kind == 0 || set.kind == 1 ? set.kind : 2;
+    v.undoEnabled = IsUndoEnabled();
+    v.hasUndoHistory = HasUndoHistory();
+    v.penInput = penInput();
+    v.pasteMode = set.pasteMode;
+    v.hasSelectionRegion = set.image.selection.GetSafeHandle() != nullptr;
+    v.canCopy = HasClipboardImage() || CanPasteImage();
+    v.canPaste = IsClipboardSameSize() || HasClipboardRegion() || CanPasteSelection();
+    v.maskMode = set.image.maskMode;
+    return v;
+}
+
+void TolmiViewPrivate::UpdateToolBars()
+{
+    if (!isActive)
+        return;
+    QString collected;
+    const QString text = guardedText(__LINE__, [&] {
+        const Property::FrameSection& settings = Property::frameSettings();
+        if (toolBox != nullptr) {
+            const ToolBoxView view = toolBoxView();
+            toolBox->UpdateFromTool(&view, ToolBoxGroupsOf(settings));
+            if (toolBox->HasErrorText())
+                collected += toolBox->TakeErrorText();
+        }
+        if (optionBar != nullptr) {
+            const OptionBarView view = optionBarView();
+            optionBar->UpdateFromTool(&view, OptionBarGroupsOf(settings));
+            if (optionBar->HasErrorText())
+                collected += optionBar->TakeErrorText();
+        }
+    });
+    AddError(idOpToolBars, collected + text, true);
 }
 
 // ---- Input ----

@@ -31,6 +31,10 @@ namespace Kestrova {
 class TolmiView;
 class TolmiDocument;
 class D2DViewMessage;
+class ToolBox;
+class OptionBar;
+struct ToolBoxView;
+struct OptionBarView;
 
 // Operation-name ids of the engine.
 enum : unsigned {
@@ -67,6 +71,12 @@ public:
     void OnPenMove(std::unique_ptr<SIMD::PointerSampleBatch> batch) override;
     void OnPenUp(std::unique_ptr<SIMD::PointerSampleBatch> batch) override;
     void OnPenDoubleClick() override;
+    // The tool box and the option bar follow this view's tool (edit state
+    // on only); their error texts are recorded under 6879.
+    void UpdateToolBars() override;
+    // What the two bars read of this view.
+    ToolBoxView toolBoxView() const;
+    OptionBarView optionBarView() const;
 
     // 32866: the eyedropper, remembered only during a preview.
     void SelectSpoitTool();
@@ -98,6 +108,10 @@ public:
     // ---- Members ----
     TolmiView* ownerView;
     TolmiDocument* document;
+    // The main frame's bars, looked up when the engine is made (none
+    // without a main frame).
+    ToolBox* toolBox = nullptr;
+    OptionBar* optionBar = nullptr;
     // Pen events go to the owner window first.
     bool forwardPen = false;
     // Over images that may not be edited; made at the first transfer,

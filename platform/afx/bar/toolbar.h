@@ -82,6 +82,7 @@ public:
     std::unique_ptr<CMFCToolBarButton> clone() const override;
     void SetMenuPaletteMode(bool palette = true, int rows = 1);
     bool IsMenuPaletteMode() const { return palette_; }
+    int GetMenuPaletteRows() const { return rows_; }
     QMenu* dropDown() const { return dropDown_; }
 
 private:

@@ -77,6 +77,19 @@ bool OptionBar::Create(CFrameWnd* parent)
     return true;
 }
 
+bool OptionBar::UpdateState(bool hasView)
+{
+    bool changed = ColorSelectBar::UpdateState(hasView);
+    BarButtons buttons = snapshot();
+    if (d_.UpdateToolButton(buttons, 0, palette_ && palette_->get())) {
+        apply(buttons);
+        changed = true;
+    }
+    if (changed)
+        relayout();
+    return changed;
+}
+
 bool OptionBar::HasErrorText() const { return ColorSelectBar::HasErrorText() || d_.errors.HasErrorText(); }
 
 QString OptionBar::TakeErrorText()

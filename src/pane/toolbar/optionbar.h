@@ -16,6 +16,9 @@ public:
     explicit OptionBar(const Property::_DataBool* palette);
 
     bool Create(CFrameWnd* parent) override;
+    // The base's update, then the tool button's picture and palette
+    // display (the palette switch may have changed).
+    bool UpdateState(bool hasView) override;
     bool HasErrorText() const override;
     QString TakeErrorText() override;
 
