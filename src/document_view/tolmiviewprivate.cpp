@@ -22,6 +22,7 @@
 #include "pane/toolbar/optionbar.h"
 #include "pane/toolbar/toolbox.h"
 
+#include <QCursor>
 #include <QWidget>
 
 namespace Kestrova {
@@ -299,6 +300,67 @@ OptionBarView TolmiViewPrivate::optionBarView() const
     v.canPaste = IsClipboardSameSize() || HasClipboardRegion() || CanPasteSelection();
     v.maskMode = set.image.maskMode;
     return v;
+}
+
+bool TolmiViewPrivate::PaintFinishColor() { return paintColorMode(ID_FINISH_COLOR); }
+bool TolmiViewPrivate::PaintTraceColor() { return paintColorMode(ID_TRACE_COLOR); }
+bool TolmiViewPrivate::PaintTransparent() { return paintColorMode(ID_TRANSPARENT_COLOR); }
+void TolmiViewPrivate::OnUpdatePaintFinishColor(CCmdUI* cmdUI) { onUpdatePaintColorMode(cmdUI, ID_FINISH_COLOR); }
+void TolmiViewPrivate::OnUpdatePaintTraceColor(CCmdUI* cmdUI) { onUpdatePaintColorMode(cmdUI, ID_TRACE_COLOR); }
+void TolmiViewPrivate::OnUpdatePaintTransparent(CCmdUI* cmdUI) { onUpdatePaintColorMode(cmdUI, ID_TRANSPARENT_COLOR); }
+
+bool TolmiViewPrivate::paintColorMode(int command)
+{
+    const ToolObject* current = tool();
+    if (current != nullptr && current->GetToolKind() == ToolKinds::PaintEraser)
+        return true;
+    // A bar takes the command only with the cursor over it: the button
+    // was pressed there.
+    const QPoint cursor = QCursor::pos();
+    const auto take = [&](ColorSelectBar* bar) {
+        if (bar == nullptr)
+            return false;
+        switch (command) {
+        case ID_FINISH_COLOR: return bar->OnFinishColorCommand(cursor);
+        case ID_TRACE_COLOR: return bar->OnTraceColorCommand(cursor);
+        default: return bar->OnTransparentCommand(cursor);
+        }
+    };
+    if (!take(toolBox) && !take(optionBar))
+        return false;
+    UpdateToolBars();
+    if (command == ID_TRANSPARENT_COLOR)
+        SetBackgroundColor();
+    else if (command == ID_TRACE_COLOR)
+        InvalidateAll();
+    else
+        RefreshPaintColor();
+    RecreateTool();
+    return true;
+}
+
+void TolmiViewPrivate::onUpdatePaintColorMode(CCmdUI* cmdUI, int command)
+{
+    const ToolObject* current = tool();
+    const bool eraser = current != nullptr && current->GetToolKind() == ToolKinds::PaintEraser;
+    if (currentSet().pasteMode || (eraser && command != ID_TRANSPARENT_COLOR)) {
+        OnUpdateDisabled(cmdUI);
+        return;
+    }
+    if (eraser) {
+        cmdUI->Enable(true);
+        cmdUI->SetCheck(0);
+        return;
+    }
+    if (toolBox == nullptr) {
+        OnUpdateDisabled(cmdUI);
+        return;
+    }
+    switch (command) {
+    case ID_FINISH_COLOR: toolBox->OnUpdateFinishColor(cmdUI); break;
+    case ID_TRACE_COLOR: toolBox->OnUpdateTraceColor(cmdUI); break;
+    default: toolBox->OnUpdateTransparent(cmdUI); break;
+    }
 }
 
 void TolmiViewPrivate::UpdateToolBars()

@@ -74,6 +74,16 @@ public:
     // The tool box and the option bar follow this view's tool (edit state
     // on only); their error texts are recorded under 6879.
     void UpdateToolBars() override;
+    // 32800, 32801 (also 32810) and 32802 from the colour-select buttons:
+    // the bar under the cursor (the tool box, else the option bar) switches
+    // the paint-colour mode; false when neither did. The eraser keeps its
+    // colours and answers true.
+    bool PaintFinishColor();
+    bool PaintTraceColor();
+    bool PaintTransparent();
+    void OnUpdatePaintFinishColor(CCmdUI* cmdUI);
+    void OnUpdatePaintTraceColor(CCmdUI* cmdUI);
+    void OnUpdatePaintTransparent(CCmdUI* cmdUI);
     // What the two bars read of this view.
     ToolBoxView toolBoxView() const;
     OptionBarView optionBarView() const;
@@ -126,6 +136,8 @@ public:
 private:
     // The registered-window list may be used: not in single-view mode and
     // no tab groups shown.
+    bool paintColorMode(int command);
+    void onUpdatePaintColorMode(CCmdUI* cmdUI, int command);
     bool registeredWindowsAvailable() const;
     bool stepRegisteredWindow(int step);
     // Runs a command's body in the error ladder; a failure is shown in an

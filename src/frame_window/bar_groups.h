@@ -10,16 +10,15 @@ namespace Kestrova {
 
 inline ToolBoxGroups ToolBoxGroupsOf(const Property::FrameSection& s)
 {
-    return {s.toolBoxUndoButtons.get(),         s.toolBoxFileButtons.get(),     s.toolBoxSelectionButtons.get(),
-            s.toolBoxCopyPasteButtons.get(),    s.toolBoxColorProtectButtons.get(), s.toolBoxAutoHideButtons.get(),
+    return {s.toolBoxUndoButtons.get(),      s.toolBoxFileButtons.get(),         s.toolBoxSelectionButtons.get(),
+            s.toolBoxCopyPasteButtons.get(), s.toolBoxColorProtectButtons.get(), s.toolBoxAutoHideButtons.get(),
             s.toolBoxDropDownPalette.get()};
 }
 
 inline OptionBarGroups OptionBarGroupsOf(const Property::FrameSection& s)
 {
-    return {s.optionBarUndoButtons.get(),         s.optionBarCopyPasteButtons.get(),
-            s.optionBarSelectionButtons.get(),    s.optionBarColorProtectButtons.get(),
-            s.optionBarAutoHideButtons.get(),     s.optionBarDropDownPalette.get()};
+    return {s.optionBarUndoButtons.get(),         s.optionBarCopyPasteButtons.get(), s.optionBarSelectionButtons.get(),
+            s.optionBarColorProtectButtons.get(), s.optionBarAutoHideButtons.get(),  s.optionBarDropDownPalette.get()};
 }
 
 } // namespace Kestrova

@@ -15,6 +15,8 @@
 #include "support/image_view_templates.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QMainWindow>
 #include <QToolBar>
@@ -215,6 +217,106 @@ TEST_F(ToolBarsInFrame, ButtonGroupSwitchesReachTheBars)
     toolButton = dynamic_cast<CMFCToolBarMenuButton*>(options().GetButton(8));
     ASSERT_NE(toolButton, nullptr);
     EXPECT_NE(toolButton->IsMenuPaletteMode(), palette);
+    EXPECT_TRUE(errors.takeIds().empty());
+}
+
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+
+TEST_F(ToolBarsInFrame, AFloatedOptionBarDocksBackWithinOneTick)
+{
+    OptionBar& bar = options();
+    ASSERT_TRUE(bar.FloatPane(CRect(300, 300, 300, 300)));
+    bar.OnAfterFloat();
+    clock.advance(199);
+    EXPECT_TRUE(bar.IsFloating()) << "before the tick";
+    clock.advance(1);
+    EXPECT_FALSE(bar.IsFloating());
+    EXPECT_EQ(frame->mainWindow()->toolBarArea(bar.toolBar()), Qt::TopToolBarArea);
+    EXPECT_TRUE(bar.IsVisible());
+    // Docked, the timer has stopped: a later tick changes nothing.
+    ASSERT_TRUE(bar.FloatPane(CRect(300, 300, 300, 300)));
+    clock.advance(1000);
+    EXPECT_TRUE(bar.IsFloating());
+}
+
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+
+TEST_F(ToolBarsInFrame, ColourModeCommandsInAPaintViewSwitchThePaintMode)
+{
+    using S = Property::ToolOptionsSection;
+    auto& o = Property::theProp.toolOptions;
+    const std::int32_t modeWas = o.mode.get();
+    TolmiView* paint = open(cut.paint(QStringLiteral("a0001.png")));
+    ASSERT_NE(paint, nullptr);
+    tool(paint, 32856);
+    o.setMode(S::ModeFinishing);
+    box().ShowPane(true);
+    pumpEvents();
+    QToolBar* bar = box().toolBar();
+    const QPoint over = bar->mapToGlobal(bar->rect().center());
+    QCursor::setPos(over);
+    if (QCursor::pos() != over)
+        GTEST_SKIP() << "the platform does not move the cursor";
+    struct Case {
+        UINT command;
+        std::int32_t mode;
+    };
+    for (const Case c :
+         {Case{32801, S::ModeTraceLine}, Case{32802, S::ModeTransparent}, Case{32800, S::ModeFinishing}}) {
+        paint->OnCmdMsg(c.command, CN_COMMAND, nullptr, nullptr);
+        EXPECT_EQ(o.mode.get(), c.mode) << c.command;
+        pumpEvents();
+        EXPECT_NE(paint->GetPrivate()->tool(), nullptr) << "the tool is made again";
+    }
+    // In trace-line mode the tool box swaps the colour pencil in.
+    paint->OnCmdMsg(32801, CN_COMMAND, nullptr, nullptr);
+    pumpEvents();
+    EXPECT_TRUE(shown(box(), 17));
+    EXPECT_FALSE(shown(box(), 18));
+    // With the cursor elsewhere the command is no bar's: nothing changes.
+    QCursor::setPos(bar->mapToGlobal(QPoint(-50, -50)));
+    paint->OnCmdMsg(32800, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(o.mode.get(), S::ModeTraceLine);
+    // The eraser keeps its colours.
+    tool(paint, 32864);
+    ASSERT_EQ(paint->GetPrivate()->tool()->GetToolKind(), ToolKinds::PaintEraser);
+    o.setMode(S::ModeTraceLine);
+    QCursor::setPos(over);
+    paint->OnCmdMsg(32800, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(o.mode.get(), S::ModeTraceLine);
+    o.setMode(modeWas);
+    EXPECT_TRUE(errors.takeIds().empty());
+}
+
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+
+TEST_F(ToolBarsInFrame, AViewHandsItsOptionControlsToTheOptionBar)
+{
+    auto& o = Property::theProp.toolOptions;
+    const std::int32_t widthWas = o.penWidth.get(), modeWas = o.changeColorMode.get();
+    o.updateChangeColorMode(0);
+    TolmiView* paint = open(cut.paint(QStringLiteral("a0001.png")));
+    ASSERT_NE(paint, nullptr);
+    tool(paint, 32855);
+    options().combo(ID_BRUSH_WIDTH)->comboBox()->setEditText(QStringLiteral("37 px"));
+    paint->OnCmdMsg(ID_BRUSH_WIDTH, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(o.penWidth.get(), 37);
+    // The colour-change mode decides whether the pixel count shows: the
+    // view refreshes the bars after the mode's handler.
+    tool(paint, 32857);
+    EXPECT_FALSE(shown(options(), 14));
+    options().combo(ID_CHANGE_COLOR_MODE)->SelectItem(1, false);
+    paint->OnCmdMsg(ID_CHANGE_COLOR_MODE, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(o.changeColorMode.get(), 1);
+    EXPECT_TRUE(shown(options(), 14));
+    o.updatePenWidth(widthWas);
+    o.updateChangeColorMode(modeWas);
     EXPECT_TRUE(errors.takeIds().empty());
 }
 

@@ -424,6 +424,20 @@ bool CMFCToolBar::FloatPane(const CRect& rect, bool show)
 
 bool CMFCToolBar::IsFloating() const { return toolBar() && toolBar()->isWindow(); }
 
+bool CMFCToolBar::DockBack()
+{
+    QToolBar* bar = toolBar();
+    QMainWindow* window = frame_ ? frame_->mainWindow() : nullptr;
+    if (!bar || !window || !bar->isWindow())
+        return false;
+    const Qt::ToolBarArea area = window->toolBarArea(bar);
+    const bool visible = bar->isVisible();
+    bar->setWindowFlags(Qt::Widget);
+    window->addToolBar(area == Qt::NoToolBarArea ? Qt::TopToolBarArea : area, bar);
+    bar->setVisible(visible);
+    return !bar->isWindow();
+}
+
 bool CMFCToolBar::IsVisible() const { return toolBar() && toolBar()->isVisible(); }
 
 void CMFCToolBar::ShowPane(bool show)

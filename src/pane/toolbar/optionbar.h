@@ -21,6 +21,11 @@ public:
     bool UpdateState(bool hasView) override;
     bool HasErrorText() const override;
     QString TakeErrorText() override;
+    // Once a drag has floated the bar, it docks itself back 200 ms after
+    // the left button is up (timer 100).
+    void OnAfterFloat();
+    void OnTimer(UINT_PTR id) override;
+    static constexpr UINT_PTR redockTimer = 100;
 
     // Puts the option controls in place of the resource's buttons.
     void InstallControls();
