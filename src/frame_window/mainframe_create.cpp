@@ -653,10 +653,13 @@ void MainFrame::OnClose()
     });
     if (!close)
         return;
-    // The class library saves the workspace before the window goes.
-    theApp.PreSaveState();
+    // The class library saves the workspace before the window goes; its
+    // save runs the application's PreSaveState first (the bars' states are
+    // recorded once, before the floating bars are hidden).
     if (!customizeMode() && !Property::theProp.skipSettingsSave)
         d.docking.SaveState(layoutKey);
+    else
+        theApp.PreSaveState();
     UiMDIFrameWndEx::OnClose();
 }
 

@@ -321,3 +321,40 @@ TEST_F(ToolBarsInFrame, AViewHandsItsOptionControlsToTheOptionBar)
 }
 
 } // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+
+TEST_F(ToolBarsInFrame, AShownFloatingToolBoxIsRecordedAndShownAgain)
+{
+    auto& settings = Property::frameSettings();
+    box().ShowPane(true);
+    frame->SaveBarStates();
+    EXPECT_TRUE(settings.toolBoxShown.get());
+    EXPECT_FALSE(settings.optionBarShown.get()) << "docked bars come back with the layout";
+    frame->HideFloatingBars();
+    EXPECT_FALSE(box().IsVisible());
+    frame->ShowMainWindow();
+    EXPECT_TRUE(box().IsVisible());
+}
+
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+
+TEST_F(ToolBarsInFrame, ClosingRecordsTheFloatingToolBoxOnce)
+{
+    // The layout's save runs the application's pre-save step itself: a
+    // second run would find the floating bars already hidden.
+    box().ShowPane(true);
+    frame->OnClose();
+    frame = nullptr;
+    EXPECT_TRUE(Property::frameSettings().toolBoxShown.get());
+    // The next start shows it again, floating.
+    frame = new MainFrame;
+    theApp.m_pMainWnd = frame;
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(box().IsFloating());
+    EXPECT_TRUE(box().IsVisible());
+}
+
+} // namespace Kestrova::FrameTest

@@ -413,6 +413,9 @@ bool CMFCToolBar::FloatPane(const CRect& rect, bool show)
         return false;
     const bool wasVisible = bar->isVisible();
     bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    // A window does not follow its owner's updates: floated while the frame
+    // held them back, it would stay unpainted.
+    bar->setUpdatesEnabled(true);
     bar->adjustSize();
     bar->move(rect.left, rect.top);
     if (show || wasVisible)
