@@ -175,6 +175,9 @@ LRESULT MainFrame::OnResetToolbar(WPARAM wParam, LPARAM)
             if (OptionBar* bar = d.optionBar.get()) {
                 if (validSizes(d.toolBarImageSize, d.toolBarButtonSize))
                     bar->SetLockedSizes(d.toolBarButtonSize, d.toolBarImageSize);
+                // The reset buttons take their pictures from the bar's own
+                // list again; the tool button needs its picture.
+                bar->AdjustLayout();
                 bar->InstallControls();
             }
             return 0;

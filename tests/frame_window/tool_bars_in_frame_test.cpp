@@ -150,6 +150,7 @@ TEST_F(ToolBarsInFrame, TheBarsFollowTheActiveViewsToolAndImage)
     const ToolBoxView again = engine.toolBoxView();
     EXPECT_FALSE(box().UpdateFromTool(&again, ToolBoxGroupsOf(Property::frameSettings())));
     EXPECT_FALSE(box().GetButton(35)->action()->isEnabled());
+    box().ShowPane(true);
     const QImage paintBox = grab(box().toolBar(), "toolbox_paint_view.png");
     const QImage paintOptions = grab(options().toolBar(), "optionbar_paint_view.png");
     EXPECT_TRUE(notBlank(paintBox));
@@ -355,6 +356,30 @@ TEST_F(ToolBarsInFrame, ClosingRecordsTheFloatingToolBoxOnce)
     ASSERT_TRUE(start());
     EXPECT_TRUE(box().IsFloating());
     EXPECT_TRUE(box().IsVisible());
+}
+
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+
+TEST_F(ToolBarsInFrame, AnImageRebuildRebuildsBothBarsAndBindsTheViewAgain)
+{
+    TolmiView* paint = open(cut.paint(QStringLiteral("a0001.png")));
+    ASSERT_NE(paint, nullptr);
+    tool(paint, 32855);
+    // A look whose dark flag differs from the images' rebuilds them all.
+    frame->d().darkThemeApplied = !Property::SetUpData::IsWindowDarkFase();
+    frame->OnStyleCommand(37088 + UINT(Property::frameSettings().windowStyle.get()));
+    ASSERT_NE(options().combo(ID_BRUSH_WIDTH), nullptr) << "the controls are back";
+    EXPECT_TRUE(shown(options(), 9)) << "the view's tool again";
+    EXPECT_NE(dynamic_cast<CMFCToolBarMenuButton*>(options().GetButton(8)), nullptr) << "the tool button";
+    for (int index : {35, 36, 53, 54, 55, 57})
+        EXPECT_NE(dynamic_cast<CMFCToolBarMenuButton*>(box().GetButton(index)), nullptr) << index;
+    EXPECT_TRUE(shown(box(), 0)) << "undo group of the paint view";
+    EXPECT_FALSE(box().HasErrorText()) << box().TakeErrorText().toStdString();
+    EXPECT_FALSE(options().HasErrorText()) << options().TakeErrorText().toStdString();
+    EXPECT_TRUE(notBlank(grab(options().toolBar(), "optionbar_rebuilt.png")));
+    EXPECT_TRUE(errors.takeIds().empty());
 }
 
 } // namespace Kestrova::FrameTest

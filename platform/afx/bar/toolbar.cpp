@@ -403,6 +403,17 @@ void CMFCToolBar::EnableDocking(unsigned align)
     toolBar()->setFloatable(true);
 }
 
+// A bar takes the size of its buttons; a floating one all of them (a
+// window's adjustSize would stop at two thirds of the screen and hide the
+// rest behind the extension button).
+static void fitSize(QToolBar* bar)
+{
+    if (bar->isWindow())
+        bar->resize(bar->sizeHint());
+    else
+        bar->adjustSize();
+}
+
 // Qt floats a toolbar by making it a frameless tool window of the main
 // window; its place in the toolbar area stays and is skipped while it is a
 // window, so dragging it back docks it again.
@@ -416,7 +427,7 @@ bool CMFCToolBar::FloatPane(const CRect& rect, bool show)
     // A window does not follow its owner's updates: floated while the frame
     // held them back, it would stay unpainted.
     bar->setUpdatesEnabled(true);
-    bar->adjustSize();
+    fitSize(bar);
     bar->move(rect.left, rect.top);
     if (show || wasVisible)
         bar->show();
@@ -769,7 +780,7 @@ void CMFCToolBar::AdjustSizeImmediate(bool recalcLayout)
     QToolBar* bar = toolBar();
     if (!bar)
         return;
-    bar->adjustSize();
+    fitSize(bar);
     bar->updateGeometry();
     if (recalcLayout && frame_)
         frame_->RecalcLayout();
