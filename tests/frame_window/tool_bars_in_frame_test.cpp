@@ -1,7 +1,8 @@
 // The tool box and the option bar in the main frame, following real paint
 // and line views: their entries and first places, the groups as a view's
 // tool and image change, the refresh for no view when the last view goes,
-// the button-group switches and the palette switch, and grabs of both bars.
+// the button-group switches and the palette switch, the re-dock, the colour
+// modes, the option controls through the views, and grabs of both bars.
 #include "frame_fixture.h"
 
 #include "d2d/d2dresource/d2dviewbitmap.h"
@@ -380,6 +381,27 @@ TEST_F(ToolBarsInFrame, AnImageRebuildRebuildsBothBarsAndBindsTheViewAgain)
     EXPECT_FALSE(options().HasErrorText()) << options().TakeErrorText().toStdString();
     EXPECT_TRUE(notBlank(grab(options().toolBar(), "optionbar_rebuilt.png")));
     EXPECT_TRUE(errors.takeIds().empty());
+}
+
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+
+TEST_F(ToolBarsInFrame, TheOptionControlsAreEnabledByTheActiveViewsRules)
+{
+    TolmiView* paint = open(cut.paint(QStringLiteral("a0001.png")));
+    ASSERT_NE(paint, nullptr);
+    const auto enabled = [&](int command) {
+        options().OnUpdateCmdUI(frame, true);
+        return options().GetButton(options().CommandToIndex(UINT(command)))->action()->isEnabled();
+    };
+    tool(paint, 32855);
+    EXPECT_TRUE(enabled(ID_BRUSH_WIDTH)) << "the solid brush";
+    EXPECT_FALSE(enabled(ID_TRACE_PEN_WIDTH));
+    EXPECT_FALSE(enabled(ID_PASTE_END)) << "no paste mode";
+    tool(paint, 32857);
+    EXPECT_FALSE(enabled(ID_BRUSH_WIDTH)) << "the colour replacement";
+    EXPECT_TRUE(enabled(ID_CHANGE_COLOR_MODE));
 }
 
 } // namespace Kestrova::FrameTest
