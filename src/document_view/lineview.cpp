@@ -66,6 +66,8 @@ const MessageMap* LineView::GetThisMessageMap()
         onUpdateRange<&LineView::OnUpdatePencilOption>(36643, 36644),
         onUpdate<&TolmiView::OnUpdateEditCommand>(36645),
         onUpdateRange<&TolmiView::OnUpdateEditCommand>(36648, 36650),
+        onCommandRange<&TolmiView::OnOptionControl>(36641, 36641),
+        onCommandRange<&TolmiView::OnOptionControl>(36643, 36645),
         onCommand<&TolmiView::OnPasteContent>(36648),
         onCommand<&TolmiView::OnPasteTransparency>(36649),
         onCommand<&TolmiView::OnEndPasteMode>(36650),

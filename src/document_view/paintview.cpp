@@ -94,6 +94,8 @@ const MessageMap* PaintView::GetThisMessageMap()
         // Tool option controls.
         onUpdateRange<&TolmiView::OnUpdateEditCommand>(36641, 36642),
         onUpdateRange<&TolmiView::OnUpdateEditCommand>(36645, 36650),
+        onCommandRange<&TolmiView::OnOptionControl>(36641, 36642),
+        onCommandRange<&TolmiView::OnOptionControl>(36645, 36647),
         onCommand<&TolmiView::OnPasteContent>(36648),
         onCommand<&TolmiView::OnPasteTransparency>(36649),
         onCommand<&TolmiView::OnEndPasteMode>(36650),

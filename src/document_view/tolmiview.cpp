@@ -24,6 +24,7 @@
 #include "document_view/tool/zoom_tool.h"
 #include "document_view/view_keys.h"
 #include "frame_window/mainframe.h"
+#include "pane/toolbar/optionbar.h"
 
 #include "afx/cmd/cmd_ui.h"
 #include "afx/cmd/message_map.h"
@@ -645,13 +646,12 @@ void TolmiView::OnNextRegisteredWindow() { engine_->NextRegisteredWindow(); }
 void TolmiView::OnUpdateStepRegisteredWindow(CCmdUI* cmdUI) { engine_->OnUpdateStepRegisteredWindow(cmdUI); }
 void TolmiView::OnClearRegisteredWindows() { engine_->ClearRegisteredWindows(); }
 void TolmiView::OnUpdateClearRegisteredWindows(CCmdUI* cmdUI) { engine_->OnUpdateClearRegisteredWindows(cmdUI); }
-// The paint-colour modes come with the colour-select bars.
-void TolmiView::OnPaintFinishColor() {}
-void TolmiView::OnUpdateCmd32800(CCmdUI* cmdUI) { cmdUI->Enable(false); }
-void TolmiView::OnPaintTraceColor() {}
-void TolmiView::OnUpdateCmd32801(CCmdUI* cmdUI) { cmdUI->Enable(false); }
-void TolmiView::OnPaintTransparent() {}
-void TolmiView::OnUpdateCmd32802(CCmdUI* cmdUI) { cmdUI->Enable(false); }
+void TolmiView::OnPaintFinishColor() { engine_->PaintFinishColor(); }
+void TolmiView::OnUpdateCmd32800(CCmdUI* cmdUI) { engine_->OnUpdatePaintFinishColor(cmdUI); }
+void TolmiView::OnPaintTraceColor() { engine_->PaintTraceColor(); }
+void TolmiView::OnUpdateCmd32801(CCmdUI* cmdUI) { engine_->OnUpdatePaintTraceColor(cmdUI); }
+void TolmiView::OnPaintTransparent() { engine_->PaintTransparent(); }
+void TolmiView::OnUpdateCmd32802(CCmdUI* cmdUI) { engine_->OnUpdatePaintTransparent(cmdUI); }
 void TolmiView::OnOptions() {}
 
 // ---- Tool and edit commands of the paint and line views ----
@@ -727,8 +727,41 @@ void TolmiView::OnEditCut() { engine_->OnEditCut(); }
 void TolmiView::OnEditPaste() { engine_->OnEditPaste(); }
 void TolmiView::OnPasteTransfer() { engine_->OnPasteTransfer(); }
 void TolmiView::OnUpdatePasteTransfer(CCmdUI* cmdUI) { engine_->OnUpdatePasteTransfer(cmdUI); }
-void TolmiView::OnPasteContent() { engine_->OnPasteContent(); }
-void TolmiView::OnPasteTransparency() { engine_->OnPasteTransparency(); }
+void TolmiView::OnOptionControl(UINT id)
+{
+    OptionBar* bar = engine_->optionBar;
+    if (bar == nullptr)
+        return;
+    switch (id) {
+    case ID_BRUSH_WIDTH: bar->OnBrushWidth(); break;
+    case ID_TRACE_PEN_WIDTH: bar->OnTracePenWidth(); break;
+    case ID_PENCIL_DIAMETER: bar->OnPencilDiameter(); break;
+    case ID_PENCIL_BLUR: bar->OnPencilBlur(); break;
+    case ID_PRESSURE: bar->OnPressure(); break;
+    case ID_CHANGE_COLOR_PIXELS: bar->OnChangeColorPixels(); break;
+    case ID_CHANGE_COLOR_MODE:
+        bar->OnChangeColorMode();
+        engine_->UpdateToolBars();
+        break;
+    default: break;
+    }
+}
+
+// The option bar stores the chosen material or transparency, then the
+// paste takes it (paste mode only).
+void TolmiView::OnPasteContent()
+{
+    if (engine_->currentSet().pasteMode && engine_->optionBar != nullptr)
+        engine_->optionBar->OnPasteMaterial();
+    engine_->OnPasteContent();
+}
+
+void TolmiView::OnPasteTransparency()
+{
+    if (engine_->currentSet().pasteMode && engine_->optionBar != nullptr)
+        engine_->optionBar->OnPasteTransparency();
+    engine_->OnPasteTransparency();
+}
 void TolmiView::OnEndPasteMode() { engine_->OnEndPasteMode(); }
 
 // ---- Tab groups ----

@@ -171,6 +171,10 @@ public:
     void OnEditPaste();
     void OnPasteTransfer();
     void OnUpdatePasteTransfer(CCmdUI* cmdUI);
+    // 36641 to 36647: the option bar reads its control into the tool
+    // options (the colour-change mode refreshes the bars, since it decides
+    // whether the pixel count shows).
+    void OnOptionControl(UINT id);
     void OnPasteContent();
     void OnPasteTransparency();
     void OnEndPasteMode();

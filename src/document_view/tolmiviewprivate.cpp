@@ -17,8 +17,14 @@
 #include "document_view/tolmidocument.h"
 #include "document_view/tolmiview.h"
 #include "document_view/tool/spoit_tool.h"
+#include "document_view/tool/toolobject.h"
+#include "frame_window/bar_groups.h"
 #include "frame_window/mainframe.h"
+#include "main/celvane_app.h"
+#include "pane/toolbar/optionbar.h"
+#include "pane/toolbar/toolbox.h"
 
+#include <QCursor>
 #include <QWidget>
 
 namespace Kestrova {
@@ -78,6 +84,10 @@ std::vector<TolmiViewPrivate*> TolmiViewPrivate::registeredWindows;
 TolmiViewPrivate::TolmiViewPrivate(TolmiView* owner, D2DViewData* data)
     : D2DEditView(owner, data, true), ownerView(owner), document(owner != nullptr ? owner->GetTolmiDocument() : nullptr)
 {
+    if (MainFrame* frame = GetMainFrame()) {
+        toolBox = frame->GetToolBox();
+        optionBar = frame->GetOptionBar();
+    }
 }
 
 TolmiViewPrivate::~TolmiViewPrivate() = default;
@@ -99,6 +109,11 @@ void TolmiViewPrivate::OnDestroy()
             return;
         auto& options = Property::theProp.toolOptions;
         options.setCanvas(options.canvas.get());
+        const Property::FrameSection& settings = Property::frameSettings();
+        if (toolBox != nullptr)
+            toolBox->UpdateFromTool(nullptr, ToolBoxGroupsOf(settings));
+        if (optionBar != nullptr)
+            optionBar->UpdateFromTool(nullptr, OptionBarGroupsOf(settings));
         CWinApp* app = AfxGetApp();
         if (app != nullptr && app->m_pMainWnd != nullptr)
             app->m_pMainWnd->PostMessage(WM_COMMAND, idClearRemovedTabs, 0);
@@ -242,15 +257,145 @@ bool TolmiViewPrivate::SetEditState(const bool& state)
     if (!D2DEditView::SetEditState(state))
         return false;
     const QString text = guardedText(__LINE__, [&] {
-        if (state)
+        if (state) {
+            if (toolBox != nullptr)
+                toolBox->UpdateColorButtons();
+            if (optionBar != nullptr)
+                optionBar->UpdateColorButtons();
             UpdateToolBars();
-        else if (IsPreviewOn())
+        } else if (IsPreviewOn())
             EndPreview();
     });
     if (text.isEmpty())
         return true;
     AddError(idOpEditState, text, true);
     return false;
+}
+
+// ---- Tool bars ----
+
+ToolBoxView TolmiViewPrivate::toolBoxView() const
+{
+    ToolBoxView v;
+    v.composing = viewData->isCompose_;
+    const D2DViewBitmap& set = currentSet();
+    v.imageKind = set.kind;
+    const ToolObject* current = tool();
+    v.toolKind = current != nullptr ? int(current->GetToolKind()) : 0;
+    v.hasSelectionRegion = set.image.selection.GetSafeHandle() != nullptr;
+    v.composingCanPaste =
+        HasClipboardImage() || CanPasteImage() || IsClipboardSameSize() || HasClipboardRegion() || CanPasteSelection();
+    v.canPaste = IsClipboardSameSize() || theApp.clipboardRegion != nullptr;
+    v.hasSelectedColors = !set.image.selectedColors.empty();
+    return v;
+}
+
+OptionBarView TolmiViewPrivate::optionBarView() const
+{
+    OptionBarView v;
+    const ToolObject* current = tool();
+    v.hasTool = current != nullptr;
+    if (current != nullptr) {
+        v.toolKind = int(current->GetToolKind());
+        v.toolCommand = current->toolCommand;
+        v.isPenTool = current->IsPenTool();
+    }
+    const D2DViewBitmap& set = currentSet();
+    // Line, paint, anything else.
+    v.imageKind = set.kind == 0 || set.kind == 1 ? set.kind : 2;
+    v.undoEnabled = IsUndoEnabled();
+    v.hasUndoHistory = HasUndoHistory();
+    v.penInput = penInput();
+    v.pasteMode = set.pasteMode;
+    v.hasSelectionRegion = set.image.selection.GetSafeHandle() != nullptr;
+    v.canCopy = HasClipboardImage() || CanPasteImage();
+    v.canPaste = IsClipboardSameSize() || HasClipboardRegion() || CanPasteSelection();
+    v.maskMode = set.image.maskMode;
+    return v;
+}
+
+bool TolmiViewPrivate::PaintFinishColor() { return paintColorMode(ID_FINISH_COLOR); }
+bool TolmiViewPrivate::PaintTraceColor() { return paintColorMode(ID_TRACE_COLOR); }
+bool TolmiViewPrivate::PaintTransparent() { return paintColorMode(ID_TRANSPARENT_COLOR); }
+void TolmiViewPrivate::OnUpdatePaintFinishColor(CCmdUI* cmdUI) { onUpdatePaintColorMode(cmdUI, ID_FINISH_COLOR); }
+void TolmiViewPrivate::OnUpdatePaintTraceColor(CCmdUI* cmdUI) { onUpdatePaintColorMode(cmdUI, ID_TRACE_COLOR); }
+void TolmiViewPrivate::OnUpdatePaintTransparent(CCmdUI* cmdUI) { onUpdatePaintColorMode(cmdUI, ID_TRANSPARENT_COLOR); }
+
+bool TolmiViewPrivate::paintColorMode(int command)
+{
+    const ToolObject* current = tool();
+    if (current != nullptr && current->GetToolKind() == ToolKinds::PaintEraser)
+        return true;
+    // A bar takes the command only with the cursor over it: the button
+    // was pressed there.
+    const QPoint cursor = QCursor::pos();
+    const auto take = [&](ColorSelectBar* bar) {
+        if (bar == nullptr)
+            return false;
+        switch (command) {
+        case ID_FINISH_COLOR: return bar->OnFinishColorCommand(cursor);
+        case ID_TRACE_COLOR: return bar->OnTraceColorCommand(cursor);
+        default: return bar->OnTransparentCommand(cursor);
+        }
+    };
+    if (!take(toolBox) && !take(optionBar))
+        return false;
+    UpdateToolBars();
+    if (command == ID_TRANSPARENT_COLOR)
+        SetBackgroundColor();
+    else if (command == ID_TRACE_COLOR)
+        InvalidateAll();
+    else
+        RefreshPaintColor();
+    RecreateTool();
+    return true;
+}
+
+void TolmiViewPrivate::onUpdatePaintColorMode(CCmdUI* cmdUI, int command)
+{
+    const ToolObject* current = tool();
+    const bool eraser = current != nullptr && current->GetToolKind() == ToolKinds::PaintEraser;
+    if (currentSet().pasteMode || (eraser && command != ID_TRANSPARENT_COLOR)) {
+        OnUpdateDisabled(cmdUI);
+        return;
+    }
+    if (eraser) {
+        cmdUI->Enable(true);
+        cmdUI->SetCheck(0);
+        return;
+    }
+    if (toolBox == nullptr) {
+        OnUpdateDisabled(cmdUI);
+        return;
+    }
+    switch (command) {
+    case ID_FINISH_COLOR: toolBox->OnUpdateFinishColor(cmdUI); break;
+    case ID_TRACE_COLOR: toolBox->OnUpdateTraceColor(cmdUI); break;
+    default: toolBox->OnUpdateTransparent(cmdUI); break;
+    }
+}
+
+void TolmiViewPrivate::UpdateToolBars()
+{
+    if (!isActive)
+        return;
+    QString collected;
+    const QString text = guardedText(__LINE__, [&] {
+        const Property::FrameSection& settings = Property::frameSettings();
+        if (toolBox != nullptr) {
+            const ToolBoxView view = toolBoxView();
+            toolBox->UpdateFromTool(&view, ToolBoxGroupsOf(settings));
+            if (toolBox->HasErrorText())
+                collected += toolBox->TakeErrorText();
+        }
+        if (optionBar != nullptr) {
+            const OptionBarView view = optionBarView();
+            optionBar->UpdateFromTool(&view, OptionBarGroupsOf(settings));
+            if (optionBar->HasErrorText())
+                collected += optionBar->TakeErrorText();
+        }
+    });
+    AddError(idOpToolBars, collected + text, true);
 }
 
 // ---- Input ----

@@ -31,6 +31,10 @@ namespace Kestrova {
 class TolmiView;
 class TolmiDocument;
 class D2DViewMessage;
+class ToolBox;
+class OptionBar;
+struct ToolBoxView;
+struct OptionBarView;
 
 // Operation-name ids of the engine.
 enum : unsigned {
@@ -67,6 +71,22 @@ public:
     void OnPenMove(std::unique_ptr<SIMD::PointerSampleBatch> batch) override;
     void OnPenUp(std::unique_ptr<SIMD::PointerSampleBatch> batch) override;
     void OnPenDoubleClick() override;
+    // The tool box and the option bar follow this view's tool (edit state
+    // on only); their error texts are recorded under 6879.
+    void UpdateToolBars() override;
+    // 32800, 32801 (also 32810) and 32802 from the colour-select buttons:
+    // the bar under the cursor (the tool box, else the option bar) switches
+    // the paint-colour mode; false when neither did. The eraser keeps its
+    // colours and answers true.
+    bool PaintFinishColor();
+    bool PaintTraceColor();
+    bool PaintTransparent();
+    void OnUpdatePaintFinishColor(CCmdUI* cmdUI);
+    void OnUpdatePaintTraceColor(CCmdUI* cmdUI);
+    void OnUpdatePaintTransparent(CCmdUI* cmdUI);
+    // What the two bars read of this view.
+    ToolBoxView toolBoxView() const;
+    OptionBarView optionBarView() const;
 
     // 32866: the eyedropper, remembered only during a preview.
     void SelectSpoitTool();
@@ -100,6 +120,10 @@ public:
     // ---- Members ----
     TolmiView* ownerView;
     TolmiDocument* document;
+    // The main frame's bars, looked up when the engine is made (none
+    // without a main frame).
+    ToolBox* toolBox = nullptr;
+    OptionBar* optionBar = nullptr;
     // Pen events go to the owner window first.
     bool forwardPen = false;
     // Over images that may not be edited; made at the first transfer,
@@ -114,6 +138,8 @@ public:
 private:
     // The registered-window list may be used: not in single-view mode and
     // no tab groups shown.
+    bool paintColorMode(int command);
+    void onUpdatePaintColorMode(CCmdUI* cmdUI, int command);
     bool registeredWindowsAvailable() const;
     bool stepRegisteredWindow(int step);
     // Runs a command's body in the error ladder; a failure is shown in an

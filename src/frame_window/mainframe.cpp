@@ -4,9 +4,11 @@
 // names, the undo switch).
 #include "frame_window/mainframe.h"
 
+#include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/property/main.h"
+#include "frame_window/bar_groups.h"
 #include "frame_window/mainframe_private.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
 #include "undo/undomanager.h"
@@ -326,6 +328,36 @@ void MainFrame::RefreshColorPanels() { D2DSpoitColorWnd::UpdateAll(); }
 StatusBar& MainFrame::GetStatusBar() const { return d_->statusBar; }
 
 CDockingManager& MainFrame::GetDockingManager() const { return d_->docking; }
+
+ToolBox* MainFrame::GetToolBox() const { return d_->toolBox.get(); }
+
+OptionBar* MainFrame::GetOptionBar() const { return d_->optionBar.get(); }
+
+void MainFrame::UpdateColorButtons()
+{
+    for (ColorSelectBar* bar :
+         {static_cast<ColorSelectBar*>(d_->toolBox.get()), static_cast<ColorSelectBar*>(d_->optionBar.get())})
+        if (bar && bar->GetSafeHwnd() != nullHwnd)
+            bar->UpdateColorButtons();
+}
+
+void MainFrame::UpdateBarsForNoTool()
+{
+    QString errorText;
+    RunInErrorLadder(errorText, {"src\\frame_window\\mainframe", __LINE__, {}, {}}, [&] {
+        const Property::FrameSection& settings = Property::frameSettings();
+        if (ToolBox* box = d_->toolBox.get(); box && box->GetSafeHwnd() != nullHwnd) {
+            box->UpdateFromTool(nullptr, ToolBoxGroupsOf(settings));
+            errorText += box->TakeErrorText();
+        }
+        if (OptionBar* bar = d_->optionBar.get(); bar && bar->GetSafeHwnd() != nullHwnd) {
+            bar->UpdateFromTool(nullptr, OptionBarGroupsOf(settings));
+            errorText += bar->TakeErrorText();
+        }
+    });
+    // Reported as the toolbar-button update, as the image views do.
+    theErrDlg.Append(6879, errorText);
+}
 
 BuildPanelData& MainFrame::GetCutState() const { return d_->cutState; }
 

@@ -33,6 +33,8 @@ namespace Kestrova {
 
 class ViewBitmap;
 class StatusBar;
+class ToolBox;
+class OptionBar;
 class BuildPanelData;
 struct MainFramePrivate;
 
@@ -132,6 +134,13 @@ public:
     void RefreshColorPanels();
     StatusBar& GetStatusBar() const;
     CDockingManager& GetDockingManager() const;
+    ToolBox* GetToolBox() const;
+    OptionBar* GetOptionBar() const;
+    // The tool box and the option bar as for no image view (the frame's
+    // creation, a button-group change without an image view, closing).
+    void UpdateBarsForNoTool();
+    // The colour-select buttons of both bars drawn again (a colour changed).
+    void UpdateColorButtons();
     // The build settings of the cut shown in the cut panel, as the build
     // pane edits them.
     BuildPanelData& GetCutState() const;

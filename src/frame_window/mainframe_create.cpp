@@ -69,6 +69,7 @@ int topRowOrderOf(int number)
 // The cascade starts with the checker panel (order 1) and ends with the
 // tool box; the toolbars take 2 onward in number order.
 int cascadeOrderOf(int number) { return topRowOrderOf(number) ? 0 : number + 1; }
+constexpr int toolBoxCascadeOrder = 100;
 
 // Bars are restored and shown in the order 1, 2, 3, 4, 15, 5 ... 14, 16.
 int showOrderOf(int number)
@@ -171,6 +172,24 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
             entry.create = [bar](MainFrame& f) { return bar->Create(&f); };
             registerBar(std::move(entry));
         }
+        {
+            // The option bar docks on the first start's top row (top or
+            // bottom only); a drag off its dock docks it back.
+            optionBar = std::make_unique<OptionBar>(&settings.optionBarDropDownPalette);
+            BarEntry entry;
+            entry.kind = BarEntry::Kind::OptionBar;
+            entry.object = optionBar.get();
+            entry.windowId = optionBar->GetIDW();
+            entry.toggleCommand = optionBar->GetIDV();
+            entry.dockSides = CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM;
+            entry.firstPlace = BarEntry::Place::Docked;
+            entry.topRowOrder = 3;
+            entry.failureId = 5862;
+            entry.shown = &settings.optionBarShown.value();
+            // Its controls go in once its pictures are there (Update Icons).
+            entry.create = [this](MainFrame& f) { return optionBar->Create(&f); };
+            registerBar(std::move(entry));
+        }
         for (const ToolBarSpec& spec : panelToolBars) {
             panelBars.push_back(std::make_unique<DummyBar>(spec.idr, spec.idb, spec.idw, 0, 0));
             BarEntry entry;
@@ -181,6 +200,21 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
             entry.failureId = 5861;
             DummyBar* bar = panelBars.back().get();
             entry.create = [bar](MainFrame& f) { return bar->Create(&f); };
+            registerBar(std::move(entry));
+        }
+        {
+            // The tool box docks nowhere: it floats, last in the cascade.
+            toolBox = std::make_unique<ToolBox>(&settings.toolBoxDropDownPalette);
+            BarEntry entry;
+            entry.kind = BarEntry::Kind::ToolBox;
+            entry.object = toolBox.get();
+            entry.windowId = toolBox->GetIDW();
+            entry.toggleCommand = toolBox->GetIDV();
+            entry.firstPlace = BarEntry::Place::Floating;
+            entry.cascadeOrder = toolBoxCascadeOrder;
+            entry.failureId = 5864;
+            entry.shown = &settings.toolBoxShown.value();
+            entry.create = [this](MainFrame& f) { return toolBox->Create(&f); };
             registerBar(std::move(entry));
         }
         if (customizeMode()) {
@@ -198,7 +232,8 @@ BarEntry& MainFramePrivate::registerBar(BarEntry entry)
 {
     bars.push_back(std::move(entry));
     BarEntry& added = bars.back();
-    if (CMFCToolBar* bar = added.toolBar(); bar && added.kind != BarEntry::Kind::MenuBar)
+    if (CMFCToolBar* bar = added.toolBar();
+        bar && (added.kind == BarEntry::Kind::ToolBar || added.kind == BarEntry::Kind::PanelToolBar))
         allToolBars.push_back(bar);
     if (added.kind == BarEntry::Kind::Panel)
         if (CDockablePane* pane = added.pane())
@@ -363,9 +398,12 @@ bool MainFrame::CreateBars(QString& cause)
         // A bundle that cannot be opened leaves its bars without images (the
         // loader reported it once, 5869): the frame still comes up.
         ApplyToolbarIconSize();
+        if (d.optionBar)
+            d.optionBar->InstallControls();
         ApplyToolIconSize();
         ApplyPanelIconSize();
         LoadMenuImages();
+        UpdateBarsForNoTool();
         SetSplashText(QStringLiteral("Docking Bars"));
         DockFirstStartLayout();
         SetSplashText(QStringLiteral("Floating Bars"));
@@ -615,10 +653,13 @@ void MainFrame::OnClose()
     });
     if (!close)
         return;
-    // The class library saves the workspace before the window goes.
-    theApp.PreSaveState();
+    // The class library saves the workspace before the window goes; its
+    // save runs the application's PreSaveState first (the bars' states are
+    // recorded once, before the floating bars are hidden).
     if (!customizeMode() && !Property::theProp.skipSettingsSave)
         d.docking.SaveState(layoutKey);
+    else
+        theApp.PreSaveState();
     UiMDIFrameWndEx::OnClose();
 }
 
@@ -659,6 +700,7 @@ void MainFrame::HideFloatingBars()
         if (entry.kind != BarEntry::Kind::MenuBar && entry.object && entry.object->GetSafeHwnd() != nullHwnd &&
             isFloating(entry))
             hideEntry(d, entry);
+    UpdateBarsForNoTool();
     if (widget())
         widget()->hide();
 }

@@ -10,6 +10,8 @@
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
 #include "common/strings/string_table.h"
+#include "document_view/tolmiview.h"
+#include "frame_window/bar_groups.h"
 #include "frame_window/frame_settings.h"
 #include "frame_window/mainframe_private.h"
 
@@ -34,6 +36,10 @@ enum : UINT {
     fileHistoryMenu = 301,
     toolbarContextMenu = 288,
     toolBoxResource = 394,
+    optionBarResource = 395,
+    toolBoxContextMenu = 304,
+    optionBarContextMenu = 311,
+    toolBarUpdateOperation = 6879,
 };
 
 // The history menus of the drop-down buttons, loaded once: the buttons show
@@ -115,11 +121,28 @@ void ReplaceWithMenuButton(CMFCToolBar* toolbar, UINT command, UINT menuId)
 void ToggleBarButtonSetting(CMDIChildWndEx* activeChild, Property::_DataBool& setting, bool optionBar)
 {
     setting.set(!setting.get());
-    // A time sheet's frame or an image view binds the bars again, else the
-    // bar refreshes with no tool; the bars and views do so once they join
-    // the frame.
-    (void)activeChild;
-    (void)optionBar;
+    // An image view binds the bars again, else the bar refreshes with no
+    // tool.
+    if (activeChild)
+        if (auto* view = DynamicDowncast<TolmiView>(activeChild->GetActiveView())) {
+            view->BindBars();
+            return;
+        }
+    MainFrame* frame = GetMainFrame();
+    if (!frame)
+        return;
+    const Property::FrameSection& settings = Property::frameSettings();
+    QString errorText;
+    if (optionBar) {
+        if (OptionBar* bar = frame->GetOptionBar()) {
+            bar->UpdateFromTool(nullptr, OptionBarGroupsOf(settings));
+            errorText = bar->TakeErrorText();
+        }
+    } else if (ToolBox* box = frame->GetToolBox()) {
+        box->UpdateFromTool(nullptr, ToolBoxGroupsOf(settings));
+        errorText = box->TakeErrorText();
+    }
+    theErrDlg.Append(toolBarUpdateOperation, errorText);
 }
 
 void UpdateBarButtonSettingUI(CCmdUI* cmdUI, bool enable, const Property::_DataBool& setting)
@@ -144,8 +167,19 @@ LRESULT MainFrame::OnResetToolbar(WPARAM wParam, LPARAM)
         const UINT id = UINT(wParam);
         MainFramePrivate& d = this->d();
         if (id == toolBoxResource) {
-            // The tool box takes its locked sizes again once it joins the
-            // frame (when toolBoxImageSize and toolBoxButtonSize are valid).
+            if (ToolBox* box = d.toolBox.get(); box && validSizes(d.toolBoxImageSize, d.toolBoxButtonSize))
+                box->SetLockedSizes(d.toolBoxButtonSize, d.toolBoxImageSize);
+            return 0;
+        }
+        if (id == optionBarResource) {
+            if (OptionBar* bar = d.optionBar.get()) {
+                if (validSizes(d.toolBarImageSize, d.toolBarButtonSize))
+                    bar->SetLockedSizes(d.toolBarButtonSize, d.toolBarImageSize);
+                // The reset buttons take their pictures from the bar's own
+                // list again; the tool button needs its picture.
+                bar->AdjustLayout();
+                bar->InstallControls();
+            }
             return 0;
         }
         for (CMFCToolBar* bar : d.allToolBars)
@@ -160,11 +194,17 @@ LRESULT MainFrame::OnResetToolbar(WPARAM wParam, LPARAM)
     return 0;
 }
 
-LRESULT MainFrame::OnToolbarContextMenu(WPARAM, LPARAM lParam)
+LRESULT MainFrame::OnToolbarContextMenu(WPARAM wParam, LPARAM lParam)
 {
     guarded(menuSource, [&]() -> LRESULT {
         const CPoint point{int(qint16(quint16(lParam & 0xFFFF))), int(qint16(quint16((lParam >> 16) & 0xFFFF)))};
-        AppBase::ShowPopupMenu(toolbarContextMenu, point, nullptr, 0);
+        // The tool box and the option bar have menus of their own: their
+        // button groups, icon sizes and palette switch.
+        const CWnd* bar = CWnd::FromHandle(HWND(wParam));
+        const UINT menu = bar && bar == d().toolBox.get()     ? toolBoxContextMenu
+                          : bar && bar == d().optionBar.get() ? optionBarContextMenu
+                                                              : toolbarContextMenu;
+        AppBase::ShowPopupMenu(menu, point, nullptr, 0);
         return 0;
     });
     return 0;
@@ -174,14 +214,16 @@ void MainFrame::OnToggleToolBoxPalette()
 {
     auto& setting = Property::frameSettings().toolBoxDropDownPalette;
     setting.set(!setting.get());
-    // The tool box updates its colour buttons (forced while a child is
-    // active) once it joins the frame.
+    if (ToolBox* box = d().toolBox.get())
+        box->UpdateState(MDIGetActive() != nullptr);
 }
 
 void MainFrame::OnToggleOptionBarPalette()
 {
     auto& setting = Property::frameSettings().optionBarDropDownPalette;
     setting.set(!setting.get());
+    if (OptionBar* bar = d().optionBar.get())
+        bar->UpdateState(MDIGetActive() != nullptr);
 }
 
 void MainFrame::OnUpdateToolBoxPalette(CCmdUI* cmdUI)

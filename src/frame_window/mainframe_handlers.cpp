@@ -203,7 +203,10 @@ LRESULT MainFrame::OnPickedColor(WPARAM wParam, LPARAM)
 {
     RunInErrorLadderBox({subSource, __LINE__, {}, {}}, [&] {
         const SIMD::Bgr24u color(std::uint32_t(wParam) & 0xFFFFFFu);
-        D2DView::SetPaintColorForAllViews(color);
+        if (!D2DView::SetPaintColorForAllViews(color))
+            return;
+        RefreshColorPanels();
+        UpdateColorButtons();
     });
     return 1;
 }
@@ -214,6 +217,7 @@ LRESULT MainFrame::OnBackgroundColorChanged(WPARAM wParam, LPARAM)
         const SIMD::Bgr24u color(std::uint32_t(wParam) & 0xFFFFFFu);
         if (!D2DView::SetBackgroundColorForAllViews(color))
             return;
+        UpdateColorButtons();
         RefreshColorPanels();
     });
     return 1;

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
 
 #include <map>
 
@@ -71,10 +72,14 @@ bool MainFrame::ApplyToolbarIconSize()
         d.toolBarButtonSize = icons.buttonSize;
         d.toolBarImageSize = icons.imageSize;
         CMFCToolBar::SetSizes(icons.buttonSize, icons.imageSize);
-        // The option bar loads its own images from the same bundle once it
-        // joins the frame.
-        return LoadSharedToolBarImages(programToolBars(d.allToolBars), icons, &CMFCToolBar::GetImages(),
-                                       &CMFCToolBar::GetDisabledImages());
+        // The option bar takes its own images from the same bundle.
+        bool loaded = LoadSharedToolBarImages(programToolBars(d.allToolBars), icons, &CMFCToolBar::GetImages(),
+                                              &CMFCToolBar::GetDisabledImages());
+        if (OptionBar* bar = d.optionBar.get(); bar && bar->GetSafeHwnd() != nullHwnd) {
+            loaded = loaded && bar->ApplyIconSizes(icons);
+            bar->UpdateColorButtons();
+        }
+        return loaded;
     });
 }
 
@@ -87,9 +92,15 @@ bool MainFrame::ApplyToolIconSize()
         MainFramePrivate& d = this->d();
         d.toolBoxButtonSize = icons.buttonSize;
         d.toolBoxImageSize = icons.imageSize;
-        // The tool box takes these sizes, its width and its images once it
-        // joins the frame; until then there is nothing to load.
-        return true;
+        ToolBox* box = d.toolBox.get();
+        if (!box || box->GetSafeHwnd() == nullHwnd)
+            return false;
+        // Room for three buttons a row.
+        const QMargins borders = box->toolBar()->contentsMargins();
+        d.toolBoxWidth = 3 * icons.buttonSize.cx + borders.left() + borders.right();
+        const bool loaded = box->ApplyIconSizes(icons);
+        box->UpdateColorButtons();
+        return loaded;
     });
 }
 
@@ -129,7 +140,12 @@ void MainFrame::ClearToolBarImages()
 
 void MainFrame::ClearToolBoxImages()
 {
-    // The tool box's own lists, while it is locked, once it joins the frame.
+    if (ToolBox* box = d().toolBox.get()) {
+        if (CMFCToolBarImages* normal = box->GetLockedImages())
+            clearList(*normal);
+        if (CMFCToolBarImages* disabled = box->GetLockedDisabledImages())
+            clearList(*disabled);
+    }
 }
 
 void MainFrame::ClearPanelToolBarImages()

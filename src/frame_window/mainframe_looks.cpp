@@ -15,10 +15,13 @@
 #include "common/strings/string_table.h"
 #include "d2d/d2dresource/d2dview.h"
 #include "document_view/tolmidocument.h"
+#include "document_view/tolmiview.h"
 #include "frame_window/frame_settings.h"
 #include "frame_window/frame_title.h"
 #include "frame_window/mainframe_private.h"
 #include "main/celvane_app.h"
+#include "pane/toolbar/optionbar.h"
+#include "pane/toolbar/toolbox.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -91,10 +94,19 @@ void rebuildImages(MainFrame& frame, bool dark)
     frame.ClearToolBoxImages();
     frame.ClearPanelToolBarImages();
     frame.ClearMenuImages();
+    // The tool box and the option bar rebuild their buttons at their next
+    // refresh.
+    if (ToolBox* box = frame.GetToolBox())
+        box->ResetForRebuild();
+    if (OptionBar* bar = frame.GetOptionBar())
+        bar->ResetForRebuild();
     frame.ApplyToolbarIconSize();
     frame.ApplyToolIconSize();
     frame.ApplyPanelIconSize();
     frame.LoadMenuImages();
+    frame.UpdateBarsForNoTool();
+    if (auto* view = DynamicDowncast<TolmiView>(frame.GetActiveImageView()))
+        view->BindBars();
 }
 
 // The style commands change the palette, which decides the dark flag here

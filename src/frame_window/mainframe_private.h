@@ -13,6 +13,8 @@
 #include "frame_window/status_bar.h"
 #include "os/clipboard/clipboard.h"
 #include "pane/dockable/build/build_data.h"
+#include "pane/toolbar/optionbar.h"
+#include "pane/toolbar/toolbox.h"
 
 #include <QColor>
 #include <QPoint>
@@ -127,7 +129,9 @@ struct MainFramePrivate {
     MainFramePrivate(const MainFramePrivate&) = delete;
     MainFramePrivate& operator=(const MainFramePrivate&) = delete;
 
-    // Adds an entry (before the window is created); fills barsById.
+    // Adds an entry (before the window is created); fills barsById. The
+    // tool box and the option bar keep their own locked images and are
+    // not among allToolBars, whose buttons take the shared default images.
     BarEntry& registerBar(BarEntry entry);
     // The entries of one kind, in table order.
     std::vector<BarEntry*> entriesOf(BarEntry::Kind kind);
@@ -160,6 +164,10 @@ struct MainFramePrivate {
     StatusBar statusBar;
     std::vector<std::unique_ptr<ToolBarBase>> toolBars; // the 16 main toolbars
     std::vector<std::unique_ptr<DummyBar>> panelBars;   // the 15 panel toolbars
+    // The tool palette and the current tool's options; they follow the
+    // active image view (its engine refreshes them).
+    std::unique_ptr<ToolBox> toolBox;
+    std::unique_ptr<OptionBar> optionBar;
 
     // The registration table, in creation order.
     std::vector<BarEntry> bars;

@@ -12,6 +12,7 @@
 #include "common/property/settings_store_ui.h"
 #include "frame_window/frame_settings.h"
 #include "frame_window/mainframe.h"
+#include "pane/toolbar/toolbox.h"
 #include "frame_window/splash_wnd.h"
 #include "common/property/ui_settings_store.h"
 #include "d2d/d2dresource/d2dviewdatacontext.h"
@@ -385,6 +386,10 @@ bool CCelvaneApp::runStartup()
         startupErrorId = idShellCommand;
         return stop();
     }
+    // A first start (no stored layout) shows the tool box.
+    if (Property::SettingsStoreUI::IsEmpty())
+        if (ToolBox* box = frame->GetToolBox())
+            box->ShowPane(true);
     frame->DragAcceptFiles(true);
     // A settings or layout file set aside is told once, after the window.
     const QStringList messages = prop.takeMessages();

@@ -403,6 +403,17 @@ void CMFCToolBar::EnableDocking(unsigned align)
     toolBar()->setFloatable(true);
 }
 
+// A bar takes the size of its buttons; a floating one all of them (a
+// window's adjustSize would stop at two thirds of the screen and hide the
+// rest behind the extension button).
+static void fitSize(QToolBar* bar)
+{
+    if (bar->isWindow())
+        bar->resize(bar->sizeHint());
+    else
+        bar->adjustSize();
+}
+
 // Qt floats a toolbar by making it a frameless tool window of the main
 // window; its place in the toolbar area stays and is skipped while it is a
 // window, so dragging it back docks it again.
@@ -413,7 +424,10 @@ bool CMFCToolBar::FloatPane(const CRect& rect, bool show)
         return false;
     const bool wasVisible = bar->isVisible();
     bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
-    bar->adjustSize();
+    // A window does not follow its owner's updates: floated while the frame
+    // held them back, it would stay unpainted.
+    bar->setUpdatesEnabled(true);
+    fitSize(bar);
     bar->move(rect.left, rect.top);
     if (show || wasVisible)
         bar->show();
@@ -423,6 +437,20 @@ bool CMFCToolBar::FloatPane(const CRect& rect, bool show)
 }
 
 bool CMFCToolBar::IsFloating() const { return toolBar() && toolBar()->isWindow(); }
+
+bool CMFCToolBar::DockBack()
+{
+    QToolBar* bar = toolBar();
+    QMainWindow* window = frame_ ? frame_->mainWindow() : nullptr;
+    if (!bar || !window || !bar->isWindow())
+        return false;
+    const Qt::ToolBarArea area = window->toolBarArea(bar);
+    const bool visible = bar->isVisible();
+    bar->setWindowFlags(Qt::Widget);
+    window->addToolBar(area == Qt::NoToolBarArea ? Qt::TopToolBarArea : area, bar);
+    bar->setVisible(visible);
+    return !bar->isWindow();
+}
 
 bool CMFCToolBar::IsVisible() const { return toolBar() && toolBar()->isVisible(); }
 
@@ -752,7 +780,7 @@ void CMFCToolBar::AdjustSizeImmediate(bool recalcLayout)
     QToolBar* bar = toolBar();
     if (!bar)
         return;
-    bar->adjustSize();
+    fitSize(bar);
     bar->updateGeometry();
     if (recalcLayout && frame_)
         frame_->RecalcLayout();

@@ -82,6 +82,7 @@ public:
     std::unique_ptr<CMFCToolBarButton> clone() const override;
     void SetMenuPaletteMode(bool palette = true, int rows = 1);
     bool IsMenuPaletteMode() const { return palette_; }
+    int GetMenuPaletteRows() const { return rows_; }
     QMenu* dropDown() const { return dropDown_; }
 
 private:
@@ -129,6 +130,9 @@ public:
     // corner (the size is the bar's own); true when it floats.
     bool FloatPane(const CRect& rect, bool show = true);
     bool IsFloating() const;
+    // A floating bar goes back into the toolbar area it came from (the top
+    // when it never sat in one); true when it is docked afterwards.
+    bool DockBack();
     // Visible in its place: on screen while docked, or floating and shown.
     bool IsVisible() const;
     void ShowPane(bool show);

@@ -13,6 +13,7 @@
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
 #include "d2d/d2dresource/d2dviewselect.h"
+#include "d2d/d2dresource/frame_calls.h"
 
 #include <QCursor>
 
@@ -316,8 +317,10 @@ bool colourToAllViews(unsigned id, int line, bool (D2DView::*offer)(const SIMD::
 
 bool D2DView::SetLineColorForAllViews(const SIMD::Bgr24u& colour)
 {
-    return colourToAllViews(idOpLineColorAll, __LINE__, &D2DView::SetLineColor, &Property::ToolOptionsSection::setLine,
-                            &D2DView::InvalidateAll, colour);
+    const bool done = colourToAllViews(idOpLineColorAll, __LINE__, &D2DView::SetLineColor,
+                                       &Property::ToolOptionsSection::setLine, &D2DView::InvalidateAll, colour);
+    FrameCalls::updateColorButtons();
+    return done;
 }
 
 bool D2DView::SetPaintColorForAllViews(const SIMD::Bgr24u& colour)

@@ -64,6 +64,12 @@ void updateVisibleViews()
         frame->UpdateVisibleViews();
 }
 
+void updateColorButtons()
+{
+    if (MainFrame* frame = GetMainFrame())
+        frame->UpdateColorButtons();
+}
+
 void clearVisibleViews()
 {
     if (MainFrame* frame = GetMainFrame())

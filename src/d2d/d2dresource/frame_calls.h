@@ -19,6 +19,8 @@ bool clearClipboard();
 bool toggleUndo();
 void updateVisibleViews();
 void clearVisibleViews();
+// The colour-select buttons of the tool box and the option bar.
+void updateColorButtons();
 void contextHelp();
 
 // A clipboard image source in place of the main frame's (tests); none:

@@ -14,6 +14,7 @@
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
+#include "d2d/d2dresource/frame_calls.h"
 #include "frame_window/mainframe.h"
 
 #include <QWidget>
@@ -717,9 +718,12 @@ void ToolObject::OnUpdateSelectModeOutside(CCmdUI* cmdUI) { setUI(cmdUI, false, 
 void ToolObject::OnUpdateSelectModeIntersect(CCmdUI* cmdUI) { setUI(cmdUI, false, false); }
 void ToolObject::OnUpdateSelectModeXor(CCmdUI* cmdUI) { setUI(cmdUI, false, false); }
 
-// The colour-select bars that refresh after the change join with the tool
-// bars; until then only the tool options change.
-void ToolObject::SetPaintColor(const SIMD::Bgr24u& colour) { prop.toolOptions.setPaint(colour); }
+// The colour-select bars show the new colour.
+void ToolObject::SetPaintColor(const SIMD::Bgr24u& colour)
+{
+    prop.toolOptions.setPaint(colour);
+    FrameCalls::updateColorButtons();
+}
 
 // ---- Shared routines ----
 

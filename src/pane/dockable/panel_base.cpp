@@ -16,6 +16,7 @@
 
 #include <QDockWidget>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolBar>
 #include <QWidget>
@@ -55,6 +56,29 @@ protected:
 private:
     PanelBase& pane_;
 };
+
+// The pane's own window (its caption and frame): double clicks of the
+// other buttons are swallowed, and the left button does nothing while a
+// popup menu is tracked.
+class PaneMouseWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+                return true;
+            [[fallthrough]];
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove: return AppBase::IsTrackPopupMenu();
+        default: return false;
+        }
+    }
+};
 } // namespace
 
 IMPLEMENT_DYNAMIC(PanelBase, CDockablePane)
@@ -88,6 +112,7 @@ int PanelBase::OnCreate(CREATESTRUCT* cs)
     auto* client = new PanelClient(*this, dockWidget());
     client->setFont(OS::Font::g_panel);
     setContent(client);
+    dockWidget()->installEventFilter(new PaneMouseWatch(dockWidget()));
     m_pTabbedControlBarRTC = RUNTIME_CLASS(TabbedPane);
     m_pMiniFrameRTC = RUNTIME_CLASS(PanelFrame);
     UpdateMinSize();

@@ -73,6 +73,7 @@ BarButtons ColorSelectBar::snapshot() const
             r.menu = true;
             r.menuOnly = true;
             r.palette = m->IsMenuPaletteMode();
+            r.paletteRows = m->GetMenuPaletteRows();
             r.command = menuCommands_.contains(i) ? menuCommands_.at(i) : r.command;
         }
         out.push_back(r);
@@ -95,7 +96,7 @@ void ColorSelectBar::apply(const BarButtons& buttons)
         b->m_nStyle = (b->m_nStyle & TBBS_CHECKBOX ? r.style & ~unsigned(TBBS_CHECKED) : r.style) | kept;
         if (auto* m = dynamic_cast<CMFCToolBarMenuButton*>(b)) {
             menuCommands_[i] = r.command;
-            if (m->IsMenuPaletteMode() != r.palette)
+            if (m->IsMenuPaletteMode() != r.palette || m->GetMenuPaletteRows() != r.paletteRows)
                 m->SetMenuPaletteMode(r.palette, r.paletteRows);
         }
         if (b->m_iImage != r.image) {
@@ -186,6 +187,9 @@ bool ColorSelectBar::drawPictures(bool hasView)
 
 void ColorSelectBar::UpdateColorButtons()
 {
+    // The pending rebuild draws them.
+    if (d_->rebuildPending)
+        return;
     drawPictures(false);
     repaint_.start();
 }

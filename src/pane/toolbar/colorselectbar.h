@@ -26,6 +26,10 @@ public:
     // Creates the bar, its buttons from the resource, locked to its own
     // image list.
     bool Create(CFrameWnd* parent) override;
+    // The bar is built from its resource at every start: its buttons are
+    // never stored with the layout.
+    bool SaveState(const QString&, int = -1, UINT = UINT(-1)) override { return false; }
+    bool LoadState(const QString&, int = -1, UINT = UINT(-1)) override { return false; }
     // The bar's strips at the bundle's sizes; the pictures are taken again.
     bool ApplyIconSizes(const IconDLL& icons);
 

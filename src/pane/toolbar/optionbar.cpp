@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QToolBar>
 
@@ -74,7 +75,46 @@ bool OptionBar::Create(CFrameWnd* parent)
         return false;
     // One row, however narrow the dock.
     toolBar()->setOrientation(Qt::Horizontal);
+    const HWND handle = GetSafeHwnd();
+    QObject::connect(toolBar(), &QToolBar::topLevelChanged, toolBar(), [handle](bool floating) {
+        if (auto* bar = dynamic_cast<OptionBar*>(CWnd::FromHandle(handle)); bar && floating)
+            bar->OnAfterFloat();
+    });
     return true;
+}
+
+void OptionBar::OnAfterFloat()
+{
+    KillTimer(redockTimer);
+    SetTimer(redockTimer, 200);
+}
+
+void OptionBar::OnTimer(UINT_PTR id)
+{
+    if (id != redockTimer) {
+        ColorSelectBar::OnTimer(id);
+        return;
+    }
+    // Still dragged: the next tick looks again. A bar docked meanwhile
+    // needs no more ticks.
+    if (IsFloating() && ((QGuiApplication::mouseButtons() & Qt::LeftButton) || !frame()))
+        return;
+    KillTimer(redockTimer);
+    DockBack();
+    AdjustSizeImmediate(true);
+}
+
+bool OptionBar::UpdateState(bool hasView)
+{
+    bool changed = ColorSelectBar::UpdateState(hasView);
+    BarButtons buttons = snapshot();
+    if (d_.UpdateToolButton(buttons, 0, palette_ && palette_->get())) {
+        apply(buttons);
+        changed = true;
+    }
+    if (changed)
+        relayout();
+    return changed;
 }
 
 bool OptionBar::HasErrorText() const { return ColorSelectBar::HasErrorText() || d_.errors.HasErrorText(); }

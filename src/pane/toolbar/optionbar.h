@@ -16,8 +16,16 @@ public:
     explicit OptionBar(const Property::_DataBool* palette);
 
     bool Create(CFrameWnd* parent) override;
+    // The base's update, then the tool button's picture and palette
+    // display (the palette switch may have changed).
+    bool UpdateState(bool hasView) override;
     bool HasErrorText() const override;
     QString TakeErrorText() override;
+    // Once a drag has floated the bar, it docks itself back 200 ms after
+    // the left button is up (timer 100).
+    void OnAfterFloat();
+    void OnTimer(UINT_PTR id) override;
+    static constexpr UINT_PTR redockTimer = 100;
 
     // Puts the option controls in place of the resource's buttons.
     void InstallControls();

@@ -43,14 +43,20 @@ bool ToolBox::UpdateState(bool hasView)
 bool ToolBox::UpdateFromTool(const ToolBoxView* view, const ToolBoxGroups& groups)
 {
     const bool a = ColorSelectBar::UpdateState(view != nullptr);
-    const bool b = repairMenuButtons();
-    BarButtons buttons = snapshot();
-    const bool c = d_.ApplyTool(buttons, view, groups);
-    if (c)
+    // The repair sets the menu buttons' styles back and the view's rules
+    // may disable them again: only what differs at the end counts, so an
+    // unchanged refresh touches no button.
+    const BarButtons before = snapshot();
+    BarButtons buttons = before;
+    d_.RepairMenuButtons(buttons, palette_ && palette_->get());
+    d_.ApplyTool(buttons, view, groups);
+    const bool b = !(buttons == before);
+    if (b)
         apply(buttons);
-    if (a || b || c)
+    const bool changed = a || b || d_.stateChanged();
+    if (changed)
         relayout();
-    return a || b || c;
+    return changed;
 }
 
 bool ToolBox::HasErrorText() const { return ColorSelectBar::HasErrorText() || d_.errors.HasErrorText(); }

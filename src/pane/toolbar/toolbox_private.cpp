@@ -163,6 +163,7 @@ bool ToolBoxPrivate::ApplyTool(BarButtons& b, const ToolBoxView* view, const Too
     }
 
     bool changed = !(r == refresh_);
+    stateChanged_ = changed;
     refresh_ = r;
 
     switch (r.imageKind) {

@@ -63,6 +63,8 @@ public:
     // Shows and hides the groups for view (null: no view); true when a
     // flag or a style changed.
     bool ApplyTool(BarButtons& buttons, const ToolBoxView* view, const ToolBoxGroups& groups);
+    // The last ApplyTool found inputs other than the ones before.
+    bool stateChanged() const { return stateChanged_; }
 
     BarErrorText errors{QStringLiteral("ToolBox")};
 
@@ -82,6 +84,7 @@ private:
     Property::ToolOptionsSection& section_;
     std::array<int, 6> menuImages_{-1, -1, -1, -1, -1, -1};
     Refresh refresh_;
+    bool stateChanged_ = false;
 };
 
 } // namespace Kestrova

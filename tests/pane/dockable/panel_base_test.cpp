@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -360,6 +361,31 @@ TEST_F(PaneFixture, TestPaneGrab)
     // The flat combo box: its field in the base colour beside the text.
     const QPoint field = pane.combo.widget()->mapTo(pane.dockWidget(), QPoint(pane.combo.widget()->width() / 2, 12));
     EXPECT_EQ(image.pixel(field), pane.combo.widget()->palette().color(QPalette::Base).rgb());
+}
+
+} // namespace
+} // namespace Kestrova
+
+namespace Kestrova {
+namespace {
+
+TEST_F(PaneFixture, OtherButtonsDoubleClicksOnThePaneAreSwallowed)
+{
+    TestPane& pane = make();
+    QDockWidget* dock = pane.dockWidget();
+    const QPointF at(5, dock->height() - 3);
+    struct Case {
+        Qt::MouseButton button;
+        bool swallowed;
+    };
+    for (const Case c : {Case{Qt::RightButton, true}, Case{Qt::MiddleButton, true}, Case{Qt::XButton1, true},
+                         Case{Qt::LeftButton, false}}) {
+        QMouseEvent click(QEvent::MouseButtonDblClick, at, dock->mapToGlobal(at), c.button, c.button, Qt::NoModifier);
+        QApplication::sendEvent(dock, &click);
+        // Passed on, the dock's own handling ignores a double click off its
+        // caption.
+        EXPECT_EQ(click.isAccepted(), c.swallowed) << int(c.button);
+    }
 }
 
 } // namespace

@@ -78,6 +78,10 @@ bool SliderCtrl::Create(CWnd* parent, UINT id, bool ticksAbove)
 {
     auto* slider = new PaneSlider(Qt::Horizontal);
     slider->setTickPosition(ticksAbove ? QSlider::TicksAbove : QSlider::TicksBelow);
+    // The pane leaves its rows' windows out of its own fill: the slider
+    // fills its place in the pane's colour itself.
+    slider->setAutoFillBackground(true);
+    slider->setBackgroundRole(QPalette::Window);
     return CSliderCtrl::Create(slider, parent, id);
 }
 

@@ -1,0 +1,407 @@
+// The tool box and the option bar in the main frame, following real paint
+// and line views: their entries and first places, the groups as a view's
+// tool and image change, the refresh for no view when the last view goes,
+// the button-group switches and the palette switch, the re-dock, the colour
+// modes, the option controls through the views, and grabs of both bars.
+#include "frame_fixture.h"
+
+#include "d2d/d2dresource/d2dviewbitmap.h"
+#include "document_view/tolmiview.h"
+#include "document_view/tolmiviewprivate.h"
+#include "document_view/tool/toolobject.h"
+#include "frame_window/bar_groups.h"
+#include "pane/toolbar/optionbar.h"
+#include "pane/toolbar/toolbox.h"
+#include "support/image_set_fixture.h"
+#include "support/image_view_templates.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCursor>
+#include <QDir>
+#include <QMainWindow>
+#include <QToolBar>
+
+namespace Kestrova::FrameTest {
+namespace {
+
+using Kestrova::Test::CutFixture;
+using Kestrova::Test::ErrorWatch;
+using Kestrova::Test::ImageViewTemplates;
+using Kestrova::Test::pumpEvents;
+
+class ToolBarsInFrame : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        ASSERT_TRUE(start());
+        frame->widget()->resize(1400, 700);
+        templates = std::make_unique<ImageViewTemplates>();
+    }
+    void TearDown() override
+    {
+        templates.reset();
+        TolmiView::lastActiveView = nullptr;
+        TolmiView::lastActiveTabGroup = nullptr;
+        FrameFixture::TearDown();
+    }
+    // viewMode 1: a paint image, 0: a line image.
+    TolmiView* open(const fos::wpath_class& path, int viewMode = 1)
+    {
+        Kestrova::Test::writeImage(path, viewMode, 300, 200, 0xFFFFFFFFu);
+        TolmiView* view = ImageViewTemplates::viewOf(templates->open(path));
+        if (view) {
+            SIMD::PointF centre(-1.0f, -1.0f);
+            float scale = 0.0f;
+            view->FirstShow(centre, scale);
+            frame->m_wndClientArea.SetActiveTab(view->GetParentFrame()->GetSafeHwnd());
+        }
+        pumpEvents();
+        return view;
+    }
+    ToolBox& box() { return *frame->GetToolBox(); }
+    OptionBar& options() { return *frame->GetOptionBar(); }
+    static bool shown(ColorSelectBar& bar, int index) { return bar.GetButton(index)->action()->isVisible(); }
+    static void tool(TolmiView* view, UINT command) { view->OnCmdMsg(command, CN_COMMAND, nullptr, nullptr); }
+    QImage grab(QToolBar* bar, const char* name)
+    {
+        pumpEvents();
+        const QImage image = bar->grab().toImage();
+        image.save(QDir(QStringLiteral(CELVANE_BIN_DIR)).filePath(QString::fromLatin1(name)));
+        return image;
+    }
+    // More than a tenth of the picture differs from its corner.
+    static bool notBlank(const QImage& image)
+    {
+        if (image.isNull())
+            return false;
+        const QRgb corner = image.pixel(0, 0);
+        int other = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                other += image.pixel(x, y) != corner;
+        return other > image.width() * image.height() / 10;
+    }
+
+    CutFixture cut;
+    ErrorWatch errors;
+    std::unique_ptr<ImageViewTemplates> templates;
+};
+
+} // namespace
+
+TEST_F(ToolBarsInFrame, BothBarsAreEntriesOfTheFrameInTheirFirstPlaces)
+{
+    MainFramePrivate& d = frame->d();
+    ASSERT_NE(frame->GetToolBox(), nullptr);
+    ASSERT_NE(frame->GetOptionBar(), nullptr);
+    ASSERT_EQ(d.entriesOf(BarEntry::Kind::ToolBox).size(), 1u);
+    ASSERT_EQ(d.entriesOf(BarEntry::Kind::OptionBar).size(), 1u);
+    EXPECT_EQ(d.entryOf(frame->GetToolBox())->kind, BarEntry::Kind::ToolBox);
+    // Their own locked pictures: not among the bars with shared images.
+    for (CMFCToolBar* bar : d.allToolBars) {
+        EXPECT_NE(bar, frame->GetToolBox());
+        EXPECT_NE(bar, frame->GetOptionBar());
+    }
+    EXPECT_EQ(frame->FindPaneByCommand(3074), frame->GetToolBox());
+    EXPECT_EQ(frame->FindPaneByCommand(3119), frame->GetOptionBar());
+    // The option bar sits on the top row between View and Panels; the tool
+    // box floats.
+    QMainWindow* window = frame->mainWindow();
+    EXPECT_EQ(window->toolBarArea(options().toolBar()), Qt::TopToolBarArea);
+    EXPECT_FALSE(options().IsFloating());
+    EXPECT_TRUE(options().IsVisible());
+    EXPECT_TRUE(box().IsFloating());
+    // Both have their pictures and no error from the creation's refresh.
+    EXPECT_FALSE(box().GetLockedImages()->strip().isNull());
+    EXPECT_FALSE(options().GetLockedImages()->strip().isNull());
+    EXPECT_FALSE(box().HasErrorText()) << box().TakeErrorText().toStdString();
+    EXPECT_FALSE(options().HasErrorText()) << options().TakeErrorText().toStdString();
+    EXPECT_GT(d.toolBoxWidth, 3 * d.toolBoxButtonSize.cx - 1);
+    // No view: the option bar shows no option, the tool box the paint tools.
+    EXPECT_FALSE(shown(options(), 9));
+    EXPECT_TRUE(shown(options(), 8)) << "the tool button";
+    EXPECT_TRUE(shown(box(), 19)) << "bucket";
+    EXPECT_FALSE(shown(box(), 0)) << "undo group without a view";
+    EXPECT_FALSE(shown(box(), 43)) << "copy and paste group without a view";
+}
+
+TEST_F(ToolBarsInFrame, TheBarsFollowTheActiveViewsToolAndImage)
+{
+    TolmiView* paint = open(cut.paint(QStringLiteral("a0001.png")));
+    ASSERT_NE(paint, nullptr);
+    TolmiViewPrivate& engine = *paint->GetPrivate();
+    EXPECT_EQ(engine.toolBox, frame->GetToolBox());
+    EXPECT_EQ(engine.optionBar, frame->GetOptionBar());
+
+    // A paint view with the solid brush: the brush width, the paint tools,
+    // the undo and copy-and-paste groups.
+    tool(paint, 32855);
+    ASSERT_NE(engine.tool(), nullptr);
+    EXPECT_TRUE(shown(options(), 9)) << "brush width";
+    EXPECT_FALSE(shown(options(), 11)) << "pencil diameter";
+    EXPECT_TRUE(shown(box(), 19)) << "bucket";
+    EXPECT_FALSE(shown(box(), 16)) << "pencil";
+    EXPECT_TRUE(shown(box(), 0)) << "undo group";
+    EXPECT_TRUE(shown(box(), 43)) << "copy and paste group";
+    // An unchanged refresh changes nothing.
+    // An unchanged refresh changes nothing, though the menu buttons of the
+    // selection are disabled again on every refresh (no selection).
+    const ToolBoxView again = engine.toolBoxView();
+    EXPECT_FALSE(box().UpdateFromTool(&again, ToolBoxGroupsOf(Property::frameSettings())));
+    EXPECT_FALSE(box().GetButton(35)->action()->isEnabled());
+    box().ShowPane(true);
+    const QImage paintBox = grab(box().toolBar(), "toolbox_paint_view.png");
+    const QImage paintOptions = grab(options().toolBar(), "optionbar_paint_view.png");
+    EXPECT_TRUE(notBlank(paintBox));
+    EXPECT_TRUE(notBlank(paintOptions));
+
+    // The colour replacement tool: its mode list.
+    tool(paint, 32857);
+    EXPECT_FALSE(shown(options(), 9));
+    EXPECT_TRUE(shown(options(), 15)) << "colour-change mode";
+
+    // A line view: the pencil with its diameter, no paint tools.
+    TolmiView* line = open(cut.line(QStringLiteral("a0001.png")), 0);
+    ASSERT_NE(line, nullptr);
+    tool(line, 32853);
+    ASSERT_NE(line->GetPrivate()->tool(), nullptr);
+    EXPECT_EQ(line->GetPrivate()->tool()->GetToolKind(), ToolKinds::PaintPencil);
+    EXPECT_TRUE(shown(options(), 11)) << "pencil diameter";
+    EXPECT_TRUE(shown(box(), 16)) << "pencil";
+    EXPECT_FALSE(shown(box(), 19)) << "bucket";
+    EXPECT_FALSE(shown(box(), 56)) << "protection group";
+    EXPECT_TRUE(notBlank(grab(box().toolBar(), "toolbox_line_view.png")));
+    EXPECT_TRUE(notBlank(grab(options().toolBar(), "optionbar_line_view.png")));
+    EXPECT_TRUE(errors.takeIds().empty());
+}
+
+TEST_F(ToolBarsInFrame, TheLastViewGoingRefreshesBothBarsForNoView)
+{
+    TolmiView* paint = open(cut.paint(QStringLiteral("a0001.png")));
+    ASSERT_NE(paint, nullptr);
+    tool(paint, 32855);
+    ASSERT_TRUE(shown(options(), 9));
+    ASSERT_TRUE(shown(box(), 0));
+    paint->GetParentFrame()->SendMessage(WM_CLOSE, 0, 0);
+    pumpEvents();
+    EXPECT_FALSE(shown(options(), 9));
+    EXPECT_FALSE(shown(box(), 0)) << "undo group";
+}
+
+TEST_F(ToolBarsInFrame, ButtonGroupSwitchesReachTheBars)
+{
+    // Without a view the switch refreshes the bar with no tool.
+    auto& settings = Property::frameSettings();
+    ASSERT_TRUE(shown(box(), 4)) << "file group";
+    frame->OnBarButtonSetting(33154);
+    EXPECT_FALSE(settings.toolBoxFileButtons.get());
+    EXPECT_FALSE(shown(box(), 4));
+    frame->OnBarButtonSetting(33154);
+    EXPECT_TRUE(shown(box(), 4));
+
+    // With an image view the view binds the bars again.
+    TolmiView* paint = open(cut.paint(QStringLiteral("a0001.png")));
+    ASSERT_NE(paint, nullptr);
+    tool(paint, 32855);
+    ASSERT_TRUE(shown(options(), 5)) << "undo buttons";
+    frame->OnBarButtonSetting(33137);
+    EXPECT_FALSE(shown(options(), 5));
+    frame->OnBarButtonSetting(33137);
+    EXPECT_TRUE(shown(options(), 5));
+
+    // The palette switch sets the tool button's display at once.
+    auto* toolButton = dynamic_cast<CMFCToolBarMenuButton*>(options().GetButton(8));
+    ASSERT_NE(toolButton, nullptr);
+    const bool palette = toolButton->IsMenuPaletteMode();
+    frame->OnCmdMsg(36896, CN_COMMAND, nullptr, nullptr);
+    toolButton = dynamic_cast<CMFCToolBarMenuButton*>(options().GetButton(8));
+    ASSERT_NE(toolButton, nullptr);
+    EXPECT_NE(toolButton->IsMenuPaletteMode(), palette);
+    EXPECT_TRUE(errors.takeIds().empty());
+}
+
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+
+TEST_F(ToolBarsInFrame, AFloatedOptionBarDocksBackWithinOneTick)
+{
+    OptionBar& bar = options();
+    ASSERT_TRUE(bar.FloatPane(CRect(300, 300, 300, 300)));
+    bar.OnAfterFloat();
+    clock.advance(199);
+    EXPECT_TRUE(bar.IsFloating()) << "before the tick";
+    clock.advance(1);
+    EXPECT_FALSE(bar.IsFloating());
+    EXPECT_EQ(frame->mainWindow()->toolBarArea(bar.toolBar()), Qt::TopToolBarArea);
+    EXPECT_TRUE(bar.IsVisible());
+    // Docked, the timer has stopped: a later tick changes nothing.
+    ASSERT_TRUE(bar.FloatPane(CRect(300, 300, 300, 300)));
+    clock.advance(1000);
+    EXPECT_TRUE(bar.IsFloating());
+}
+
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+
+TEST_F(ToolBarsInFrame, ColourModeCommandsInAPaintViewSwitchThePaintMode)
+{
+    using S = Property::ToolOptionsSection;
+    auto& o = Property::theProp.toolOptions;
+    const std::int32_t modeWas = o.mode.get();
+    TolmiView* paint = open(cut.paint(QStringLiteral("a0001.png")));
+    ASSERT_NE(paint, nullptr);
+    tool(paint, 32856);
+    o.setMode(S::ModeFinishing);
+    box().ShowPane(true);
+    pumpEvents();
+    QToolBar* bar = box().toolBar();
+    const QPoint over = bar->mapToGlobal(bar->rect().center());
+    QCursor::setPos(over);
+    if (QCursor::pos() != over)
+        GTEST_SKIP() << "the platform does not move the cursor";
+    struct Case {
+        UINT command;
+        std::int32_t mode;
+    };
+    for (const Case c :
+         {Case{32801, S::ModeTraceLine}, Case{32802, S::ModeTransparent}, Case{32800, S::ModeFinishing}}) {
+        paint->OnCmdMsg(c.command, CN_COMMAND, nullptr, nullptr);
+        EXPECT_EQ(o.mode.get(), c.mode) << c.command;
+        pumpEvents();
+        EXPECT_NE(paint->GetPrivate()->tool(), nullptr) << "the tool is made again";
+    }
+    // In trace-line mode the tool box swaps the colour pencil in.
+    paint->OnCmdMsg(32801, CN_COMMAND, nullptr, nullptr);
+    pumpEvents();
+    EXPECT_TRUE(shown(box(), 17));
+    EXPECT_FALSE(shown(box(), 18));
+    // With the cursor elsewhere the command is no bar's: nothing changes.
+    QCursor::setPos(bar->mapToGlobal(QPoint(-50, -50)));
+    paint->OnCmdMsg(32800, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(o.mode.get(), S::ModeTraceLine);
+    // The eraser keeps its colours.
+    tool(paint, 32864);
+    ASSERT_EQ(paint->GetPrivate()->tool()->GetToolKind(), ToolKinds::PaintEraser);
+    o.setMode(S::ModeTraceLine);
+    QCursor::setPos(over);
+    paint->OnCmdMsg(32800, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(o.mode.get(), S::ModeTraceLine);
+    o.setMode(modeWas);
+    EXPECT_TRUE(errors.takeIds().empty());
+}
+
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+
+TEST_F(ToolBarsInFrame, AViewHandsItsOptionControlsToTheOptionBar)
+{
+    auto& o = Property::theProp.toolOptions;
+    const std::int32_t widthWas = o.penWidth.get(), modeWas = o.changeColorMode.get();
+    o.updateChangeColorMode(0);
+    TolmiView* paint = open(cut.paint(QStringLiteral("a0001.png")));
+    ASSERT_NE(paint, nullptr);
+    tool(paint, 32855);
+    options().combo(ID_BRUSH_WIDTH)->comboBox()->setEditText(QStringLiteral("37 px"));
+    paint->OnCmdMsg(ID_BRUSH_WIDTH, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(o.penWidth.get(), 37);
+    // The colour-change mode decides whether the pixel count shows: the
+    // view refreshes the bars after the mode's handler.
+    tool(paint, 32857);
+    EXPECT_FALSE(shown(options(), 14));
+    options().combo(ID_CHANGE_COLOR_MODE)->SelectItem(1, false);
+    paint->OnCmdMsg(ID_CHANGE_COLOR_MODE, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(o.changeColorMode.get(), 1);
+    EXPECT_TRUE(shown(options(), 14));
+    o.updatePenWidth(widthWas);
+    o.updateChangeColorMode(modeWas);
+    EXPECT_TRUE(errors.takeIds().empty());
+}
+
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+
+TEST_F(ToolBarsInFrame, AShownFloatingToolBoxIsRecordedAndShownAgain)
+{
+    auto& settings = Property::frameSettings();
+    box().ShowPane(true);
+    frame->SaveBarStates();
+    EXPECT_TRUE(settings.toolBoxShown.get());
+    EXPECT_FALSE(settings.optionBarShown.get()) << "docked bars come back with the layout";
+    frame->HideFloatingBars();
+    EXPECT_FALSE(box().IsVisible());
+    frame->ShowMainWindow();
+    EXPECT_TRUE(box().IsVisible());
+}
+
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+
+TEST_F(ToolBarsInFrame, ClosingRecordsTheFloatingToolBoxOnce)
+{
+    // The layout's save runs the application's pre-save step itself: a
+    // second run would find the floating bars already hidden.
+    box().ShowPane(true);
+    frame->OnClose();
+    frame = nullptr;
+    EXPECT_TRUE(Property::frameSettings().toolBoxShown.get());
+    // The next start shows it again, floating.
+    frame = new MainFrame;
+    theApp.m_pMainWnd = frame;
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(box().IsFloating());
+    EXPECT_TRUE(box().IsVisible());
+}
+
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+
+TEST_F(ToolBarsInFrame, AnImageRebuildRebuildsBothBarsAndBindsTheViewAgain)
+{
+    TolmiView* paint = open(cut.paint(QStringLiteral("a0001.png")));
+    ASSERT_NE(paint, nullptr);
+    tool(paint, 32855);
+    // A look whose dark flag differs from the images' rebuilds them all.
+    frame->d().darkThemeApplied = !Property::SetUpData::IsWindowDarkFase();
+    frame->OnStyleCommand(37088 + UINT(Property::frameSettings().windowStyle.get()));
+    ASSERT_NE(options().combo(ID_BRUSH_WIDTH), nullptr) << "the controls are back";
+    EXPECT_TRUE(shown(options(), 9)) << "the view's tool again";
+    EXPECT_NE(dynamic_cast<CMFCToolBarMenuButton*>(options().GetButton(8)), nullptr) << "the tool button";
+    for (int index : {35, 36, 53, 54, 55, 57})
+        EXPECT_NE(dynamic_cast<CMFCToolBarMenuButton*>(box().GetButton(index)), nullptr) << index;
+    EXPECT_TRUE(shown(box(), 0)) << "undo group of the paint view";
+    EXPECT_FALSE(box().HasErrorText()) << box().TakeErrorText().toStdString();
+    EXPECT_FALSE(options().HasErrorText()) << options().TakeErrorText().toStdString();
+    EXPECT_TRUE(notBlank(grab(options().toolBar(), "optionbar_rebuilt.png")));
+    EXPECT_TRUE(errors.takeIds().empty());
+}
+
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+
+TEST_F(ToolBarsInFrame, TheOptionControlsAreEnabledByTheActiveViewsRules)
+{
+    TolmiView* paint = open(cut.paint(QStringLiteral("a0001.png")));
+    ASSERT_NE(paint, nullptr);
+    const auto enabled = [&](int command) {
+        options().OnUpdateCmdUI(frame, true);
+        return options().GetButton(options().CommandToIndex(UINT(command)))->action()->isEnabled();
+    };
+    tool(paint, 32855);
+    EXPECT_TRUE(enabled(ID_BRUSH_WIDTH)) << "the solid brush";
+    EXPECT_FALSE(enabled(ID_TRACE_PEN_WIDTH));
+    EXPECT_FALSE(enabled(ID_PASTE_END)) << "no paste mode";
+    tool(paint, 32857);
+    EXPECT_FALSE(enabled(ID_BRUSH_WIDTH)) << "the colour replacement";
+    EXPECT_TRUE(enabled(ID_CHANGE_COLOR_MODE));
+}
+
+} // namespace Kestrova::FrameTest
