@@ -251,13 +251,3 @@ void WidenAndFill_QPainterPathStroker(benchmark::State& state)
 BENCHMARK(WidenAndFill_QPainterPathStroker)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

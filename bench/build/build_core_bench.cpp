@@ -198,13 +198,3 @@ BENCHMARK(BM_MaskBlurOpenCV)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -129,13 +129,3 @@ void BM_PlanOfTheSamePaths(benchmark::State& state)
 BENCHMARK(BM_PlanOfTheSamePaths)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

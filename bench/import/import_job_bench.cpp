@@ -219,12 +219,3 @@ void rows(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_ImportJob)->Apply(rows);
 BENCHMARK(BM_ImportFloor)->Apply(rows);
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -176,12 +176,3 @@ BENCHMARK(BM_SaveCsvBare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditRoundTrip)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditRoundTripBare)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildNameIndex)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

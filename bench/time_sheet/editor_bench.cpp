@@ -129,13 +129,3 @@ BENCHMARK(BM_FillRectPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneRowMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypedCommitFullSheet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SnapshotCopyAlone)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -143,13 +143,3 @@ BENCHMARK(BM_MovieMpeg4)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FfmpegMpeg4)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RenderOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ConvertOnly)->Arg(32)->Arg(24)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

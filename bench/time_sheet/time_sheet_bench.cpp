@@ -254,12 +254,3 @@ BENCHMARK(BM_MemcpyCells)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoListAfter1000Edits)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

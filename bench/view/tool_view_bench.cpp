@@ -339,13 +339,3 @@ BENCHMARK(BM_HandPan4K)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BucketClickToRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareBucketFillAndClientPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawImageOfClient)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
