@@ -5,6 +5,8 @@
 #include "afx/cmd/message_map.h"
 #include "afx/d2d/window_render.h"
 
+#include <QWidget>
+
 namespace Kestrova {
 
 IMPLEMENT_DYNAMIC(D2DWnd, CWnd)
@@ -17,6 +19,17 @@ const MessageMap* D2DWnd::GetThisMessageMap()
     static constexpr MessageMapEntry entries[] = {onMessage<&D2DWnd::OnDraw2DMessage>(AFX_WM_DRAW2D)};
     static constexpr MessageMap map{&CWnd::GetThisMessageMap, entries};
     return &map;
+}
+
+bool D2DWnd::CreateChild(CWnd* parent, UINT id, const QString& name)
+{
+    auto* child = new QWidget(parent && parent->widget() ? parent->widget() : nullptr);
+    child->setObjectName(name);
+    child->setAttribute(Qt::WA_OpaquePaintEvent);
+    if (!CreateEx(child, parent, id))
+        return false;
+    child->show();
+    return true;
 }
 
 int D2DWnd::OnCreate(CREATESTRUCT* cs)

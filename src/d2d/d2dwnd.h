@@ -7,6 +7,8 @@
 
 #include "afx/wnd/wnd.h"
 
+#include <QString>
+
 class CRenderTarget;
 
 namespace Kestrova {
@@ -19,6 +21,10 @@ public:
 
     static const MessageMap* GetThisMessageMap();
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+
+    // A visible child of parent (its object name: name) with an empty
+    // rectangle, painted opaque; the owner places it. False on failure.
+    bool CreateChild(CWnd* parent, UINT id, const QString& name);
 
     // One frame into the window's target; every subclass supplies it.
     virtual void Draw(CRenderTarget* target) = 0;

@@ -170,7 +170,7 @@ Main::Main()
                        QStringLiteral("png;tif;tiff;jpg;jpeg;bmp")),
       processorCount_(detectProcessorCount())
 {
-    sections_ = {&mainSection, &setUpData, &toolOptions, &importOption, &importFileDialog, &playback};
+    sections_ = {&mainSection, &setUpData, &toolOptions, &importOption, &importFileDialog, &playback, &colorDialog};
     addSection(initialBuildLine);
     addSection(initialBuildPaint);
 }

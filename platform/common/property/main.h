@@ -14,6 +14,7 @@
 #include "common/fos/wpath.h"
 #include "common/product/product.h"
 #include "common/property/build_section.h"
+#include "common/property/color_dialog.h"
 #include "common/property/file_dialog.h"
 #include "common/property/import_section.h"
 #include "common/property/playback.h"
@@ -202,6 +203,8 @@ public:
     FileDialogSection importFileDialog;
     // The players of movies.
     PlaybackSection playback;
+    // The colour settings dialog's picker and mode.
+    ColorDialogSection colorDialog;
 
     // Set when start-up failed or the run must leave the settings file
     // alone: nothing is saved at exit.

@@ -4,12 +4,20 @@
 #include "afx/wnd/menu.h"
 #include "common/property/main.h"
 #include "frame_window/icon_dll.h"
+#include "frame_window/mainframe.h"
 #include "frame_window/toolbar_images.h"
+#include "main/celvane_app.h"
+#include "pane/dockable/color/colorpalettedlg.h"
 
 #include <QAction>
 #include <QToolBar>
 
 namespace Kestrova {
+
+namespace {
+// The label the colour dialog shows in place of the name field.
+constexpr unsigned idChooseColorLabel = 5646;
+} // namespace
 
 ColorSelectBar::ColorSelectBar(UINT idr, UINT idw, UINT idv, UINT idb, const Property::_DataBool* palette)
     : ToolBarBase(idr, idb, idw, idv, 1), palette_(palette),
@@ -222,10 +230,56 @@ bool ColorSelectBar::OnButtonPress(int index)
     return true;
 }
 
-bool ColorSelectBar::pick(ColorPick /*which*/)
+bool ColorSelectBar::chooseInDialog(ColorPick which, SIMD::Bgr24u& chosen)
 {
-    // Nothing is chosen until the colour dialog is there.
-    return false;
+    const UINT command = which == ColorPick::Finishing ? 32800u : which == ColorPick::TraceLine ? 32801u : 32802u;
+    const int index = CommandToIndex(command);
+    QToolBar* bar = toolBar();
+    if (index < 0 || !bar)
+        return false;
+    const bool rightHand = theApp.IsRightHand();
+    const QRect box = bar->actionGeometry(GetButton(index)->action());
+    const QPoint anchor = bar->mapToGlobal(QPoint(rightHand ? box.right() : box.left(), box.bottom()));
+    Property::ToolOptionsSection& options = Property::theProp.toolOptions;
+    const SIMD::Bgr24u present = which == ColorPick::Finishing ? options.select.get()
+                                 : which == ColorPick::TraceLine ? options.line.get()
+                                                                 : options.bg.get();
+    CColorPaletteDlg dialog(nullptr);
+    dialog.SetColor(present);
+    dialog.SetColorName(AfxLoadString(idChooseColorLabel));
+    dialog.HideNameField();
+    if (which == ColorPick::TraceLine)
+        dialog.SetGrayOnly();
+    dialog.SetRefuseReservedColors(which == ColorPick::Finishing);
+    dialog.SetPlacement(anchor, rightHand ? 1 : 0);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    chosen = dialog.GetColor();
+    return true;
+}
+
+bool ColorSelectBar::pick(ColorPick which)
+{
+    if (which == ColorPick::None)
+        return false;
+    SIMD::Bgr24u chosen;
+    if (!chooseInDialog(which, chosen))
+        return false;
+    switch (which) {
+    case ColorPick::Finishing:
+    case ColorPick::Transparent:
+        if (MainFrame* frame = GetMainFrame())
+            frame->PostMessage(which == ColorPick::Finishing ? WM_PICKED_COLOR : WM_BACKGROUND_COLOR,
+                               WPARAM(chosen.value), 0);
+        break;
+    case ColorPick::TraceLine:
+        if (Property::theProp.toolOptions.setLine(chosen))
+            drawPictures(false);
+        break;
+    case ColorPick::None:
+        break;
+    }
+    return true;
 }
 
 void ColorSelectBar::relayout()

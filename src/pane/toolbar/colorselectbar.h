@@ -66,9 +66,11 @@ protected:
 private:
     bool onColorCommand(int command, QPoint cursor);
     void onUpdate(int command, CCmdUI* cmdUI);
-    // The dialog that chooses a colour is not there yet: every pick
-    // answers false, as a cancelled dialog does.
+    // Opens the colour dialog for the colour and takes its choice: true on
+    // OK (the finishing and transparent colours are posted to the main
+    // frame, the trace-line colour is stored here).
     bool pick(ColorPick which);
+    bool chooseInDialog(ColorPick which, SIMD::Bgr24u& chosen);
 
     std::unique_ptr<ColorSelectBarPrivate> d_;
     // The command the rules gave each menu button (-1: it sends nothing).

@@ -83,7 +83,7 @@ TEST_F(ToolBoxWidget, UpdateHandlersAndColourCommandsWithoutTheCursor)
     CMFCToolBar::SetCustomizeMode(true);
     EXPECT_TRUE(bar.OnButtonPress(59));
     CMFCToolBar::SetCustomizeMode(false);
-    // The colour dialog is not there yet: a pick answers as cancelled.
+    // A press that picks nothing opens no dialog.
     EXPECT_FALSE(bar.OnButtonPress(59)) << "line image: 32800 is no pick in trace-line mode";
 }
 
