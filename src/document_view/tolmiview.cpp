@@ -652,7 +652,11 @@ void TolmiView::OnPaintTraceColor() {}
 void TolmiView::OnUpdateCmd32801(CCmdUI* cmdUI) { cmdUI->Enable(false); }
 void TolmiView::OnPaintTransparent() {}
 void TolmiView::OnUpdateCmd32802(CCmdUI* cmdUI) { cmdUI->Enable(false); }
-void TolmiView::OnOptions() {}
+void TolmiView::OnOptions()
+{
+    if (MainFrame* frame = GetMainFrame())
+        frame->ShowPropertySheet();
+}
 
 // ---- Tool and edit commands of the paint and line views ----
 
