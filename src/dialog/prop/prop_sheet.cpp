@@ -26,16 +26,11 @@ QAbstractButton* buttonOf(const CDialog& page, UINT id)
     return b ? b->button() : nullptr;
 }
 
+// A setting's default value or its current one.
 template <class Item>
-void takeInt(int& field, const Item& item, bool factory)
+auto pick(const Item& item, bool factory)
 {
-    field = factory ? item.defaultValue() : item.get();
-}
-
-template <class Item>
-void takeBool(bool& field, const Item& item, bool factory)
-{
-    field = factory ? item.defaultValue() : item.get();
+    return factory ? item.defaultValue() : item.get();
 }
 
 } // namespace
@@ -59,7 +54,7 @@ bool PropPageBase::OnInitDialog()
                 group->addButton(b);
         groups_.push_back(group);
     }
-    TakeCurrent();
+    Take(false);
     writeControls();
     markOpened();
     return true;
@@ -70,10 +65,7 @@ bool PropPageBase::OnCommand(WPARAM wParam, LPARAM lParam)
     const UINT id = UINT(wParam & 0xFFFF);
     const UINT code = UINT(wParam >> 16) & 0xFFFF;
     if (code == BN_CLICKED && (id == factoryId_ || id == currentId_)) {
-        if (id == factoryId_)
-            TakeFactory();
-        else
-            TakeCurrent();
+        Take(id == factoryId_);
         writeControls();
         return true;
     }
@@ -145,34 +137,20 @@ void PropPageBase::enable(std::initializer_list<UINT> ids, bool enabled)
 
 // ------------------------------------------------------------------ view
 
-PropPageView::PropPageView() : PropPageBase(4352, 1280, 1281, {{1792, 1793}}) { TakeCurrent(); }
+PropPageView::PropPageView() : PropPageBase(4352, 1280, 1281, {{1792, 1793}}) { Take(false); }
 
-void PropPageView::TakeFactory()
+void PropPageView::Take(bool factory)
 {
     const MainSection& m = theProp.mainSection;
-    takeInt(memoryReserveMB, m.memoryReserveMB, true);
-    takeInt(maxOpenFiles, m.maxOpenFiles, true);
-    takeInt(zoomMinPercent, m.zoomMinPercent, true);
-    takeInt(zoomMaxPercent, m.zoomMaxPercent, true);
-    takeBool(updateViewsAfterMultiOpen, frameSettings().updateViewsAfterMultiOpen, true);
-    takeBool(animateView, m.animateView, true);
-    cursorShape = m.crossCursor.defaultValue() ? 1 : 0;
-    takeBool(hideProtectMark, m.hideProtectMark, true);
-    takeBool(autoActivateView, m.autoActivateView, true);
-}
-
-void PropPageView::TakeCurrent()
-{
-    const MainSection& m = theProp.mainSection;
-    takeInt(memoryReserveMB, m.memoryReserveMB, false);
-    takeInt(maxOpenFiles, m.maxOpenFiles, false);
-    takeInt(zoomMinPercent, m.zoomMinPercent, false);
-    takeInt(zoomMaxPercent, m.zoomMaxPercent, false);
-    takeBool(updateViewsAfterMultiOpen, frameSettings().updateViewsAfterMultiOpen, false);
-    takeBool(animateView, m.animateView, false);
-    cursorShape = m.crossCursor.get() ? 1 : 0;
-    takeBool(hideProtectMark, m.hideProtectMark, false);
-    takeBool(autoActivateView, m.autoActivateView, false);
+    memoryReserveMB = pick(m.memoryReserveMB, factory);
+    maxOpenFiles = pick(m.maxOpenFiles, factory);
+    zoomMinPercent = pick(m.zoomMinPercent, factory);
+    zoomMaxPercent = pick(m.zoomMaxPercent, factory);
+    updateViewsAfterMultiOpen = pick(frameSettings().updateViewsAfterMultiOpen, factory);
+    animateView = pick(m.animateView, factory);
+    cursorShape = pick(m.crossCursor, factory) ? 1 : 0;
+    hideProtectMark = pick(m.hideProtectMark, factory);
+    autoActivateView = pick(m.autoActivateView, factory);
 }
 
 void PropPageView::DoDataExchange(CDataExchange* dx)
@@ -213,7 +191,7 @@ PropPageEdit::PropPageEdit()
     : PropPageBase(4368, 1281, 1282, {{1792, 1793}, {1794, 1797}}),
       folderDialog_(QStringLiteral("Celvane/UndoFolderDialog"), QString(), QString())
 {
-    TakeCurrent();
+    Take(false);
 }
 
 UndoChoice PropPageEdit::current()
@@ -234,23 +212,14 @@ bool PropPageEdit::OnInitDialog()
     return PropPageBase::OnInitDialog();
 }
 
-// The layout buttons keep what they show: both loads cover the undo
-// settings only.
-void PropPageEdit::TakeFactory()
-{
-    const MainSection& m = theProp.mainSection;
-    if (opened())
-        choice.layout = std::max(0, radioIndex(1794, 1797));
-    choice.count = m.undoCount.defaultValue();
-    choice.inMemory = m.undoInMemory.defaultValue();
-    choice.folder = m.undoFolder.defaultValue();
-    storage = choice.inMemory ? 0 : 1;
-}
-
-void PropPageEdit::TakeCurrent()
+// Both loads cover the undo settings only: the layout buttons keep what
+// they show (the page's opening loads them too).
+void PropPageEdit::Take(bool factory)
 {
     const int shownLayout = opened() ? radioIndex(1794, 1797) : -1;
-    choice = current();
+    const MainSection& m = theProp.mainSection;
+    choice = {pick(m.undoCount, factory), pick(m.undoInMemory, factory), pick(m.undoFolder, factory),
+              m.timeSheetLayout.get()};
     if (shownLayout >= 0)
         choice.layout = shownLayout;
     storage = choice.inMemory ? 0 : 1;
@@ -321,26 +290,16 @@ bool PropPageEdit::OnApply()
 
 // ----------------------------------------------------- colour selection
 
-PropPageTool::PropPageTool() : PropPageBase(4384, 1280, 1281) { TakeCurrent(); }
+PropPageTool::PropPageTool() : PropPageBase(4384, 1280, 1281) { Take(false); }
 
-void PropPageTool::TakeFactory()
+void PropPageTool::Take(bool factory)
 {
     const MainSection& m = theProp.mainSection;
-    takeBool(skipTraceColors, m.skipTraceColors, true);
-    takeBool(skipWhite, m.skipWhite, true);
-    takeBool(beepOnSkip, m.beepOnSkip, true);
-    takeBool(syncColorPicker, m.syncColorPicker, true);
-    takeBool(convertPureColor, m.convertPureColor, true);
-}
-
-void PropPageTool::TakeCurrent()
-{
-    const MainSection& m = theProp.mainSection;
-    takeBool(skipTraceColors, m.skipTraceColors, false);
-    takeBool(skipWhite, m.skipWhite, false);
-    takeBool(beepOnSkip, m.beepOnSkip, false);
-    takeBool(syncColorPicker, m.syncColorPicker, false);
-    takeBool(convertPureColor, m.convertPureColor, false);
+    skipTraceColors = pick(m.skipTraceColors, factory);
+    skipWhite = pick(m.skipWhite, factory);
+    beepOnSkip = pick(m.beepOnSkip, factory);
+    syncColorPicker = pick(m.syncColorPicker, factory);
+    convertPureColor = pick(m.convertPureColor, factory);
 }
 
 void PropPageTool::DoDataExchange(CDataExchange* dx)
@@ -365,7 +324,7 @@ bool PropPageTool::OnApply()
 
 // ------------------------------------------------------------------- cut
 
-PropPageCut::PropPageCut() : PropPageBase(4400, 1280, 1281, {{1792, 1793}}) { TakeCurrent(); }
+PropPageCut::PropPageCut() : PropPageBase(4400, 1280, 1281, {{1792, 1793}}) { Take(false); }
 
 bool PropPageCut::OnInitDialog()
 {
@@ -375,22 +334,13 @@ bool PropPageCut::OnInitDialog()
     return PropPageBase::OnInitDialog();
 }
 
-void PropPageCut::TakeFactory()
+void PropPageCut::Take(bool factory)
 {
     const MainSection& m = theProp.mainSection;
-    openOn = m.thumbnailDoubleClickOnly.defaultValue() ? 0 : 1;
-    takeBool(importLog, m.importLog, true);
-    threadPriority = m.thumbnailThreadPriority.defaultValue();
-    threadCountIndex = m.thumbnailThreadCount.defaultValue() - 1;
-}
-
-void PropPageCut::TakeCurrent()
-{
-    const MainSection& m = theProp.mainSection;
-    openOn = m.thumbnailDoubleClickOnly.get() ? 0 : 1;
-    takeBool(importLog, m.importLog, false);
-    threadPriority = m.thumbnailThreadPriority.get();
-    threadCountIndex = m.thumbnailThreadCount.get() - 1;
+    openOn = pick(m.thumbnailDoubleClickOnly, factory) ? 0 : 1;
+    importLog = pick(m.importLog, factory);
+    threadPriority = pick(m.thumbnailThreadPriority, factory);
+    threadCountIndex = pick(m.thumbnailThreadCount, factory) - 1;
 }
 
 void PropPageCut::DoDataExchange(CDataExchange* dx)
@@ -415,13 +365,9 @@ bool PropPageCut::OnApply()
 // ----------------------------------------------------------------- build
 
 PropPageBuild::PropPageBuild()
-    : PropPageBase(4416, 1283, 1284),
-      linePaint(theProp.initialBuildLine),
-      paintOnly(theProp.initialBuildPaint),
-      startSkipTargetDialog(theProp.mainSection.skipBuildTargetDialog.get()),
-      skipTargetDialog(startSkipTargetDialog),
-      color(theProp.mainSection.firstLineLayerColor.get()),
-      inProcessMax(theProp.mainSection.buildInProcessMax.get())
+    : PropPageBase(4416, 1283, 1284), linePaint(theProp.initialBuildLine), paintOnly(theProp.initialBuildPaint),
+      startSkipTargetDialog(theProp.mainSection.skipBuildTargetDialog.get()), skipTargetDialog(startSkipTargetDialog),
+      color(theProp.mainSection.firstLineLayerColor.get()), inProcessMax(theProp.mainSection.buildInProcessMax.get())
 {
 }
 
@@ -437,24 +383,19 @@ bool PropPageBuild::OnInitDialog()
     return true;
 }
 
-void PropPageBuild::TakeFactory()
+void PropPageBuild::Take(bool factory)
 {
     const MainSection& m = theProp.mainSection;
-    skipTargetDialog = m.skipBuildTargetDialog.defaultValue();
-    linePaint.reset();
-    paintOnly.reset();
-    color = m.firstLineLayerColor.defaultValue();
-    inProcessMax = m.buildInProcessMax.defaultValue();
-}
-
-void PropPageBuild::TakeCurrent()
-{
-    const MainSection& m = theProp.mainSection;
-    skipTargetDialog = startSkipTargetDialog;
-    linePaint.copy(theProp.initialBuildLine);
-    paintOnly.copy(theProp.initialBuildPaint);
-    color = m.firstLineLayerColor.get();
-    inProcessMax = m.buildInProcessMax.get();
+    skipTargetDialog = factory ? m.skipBuildTargetDialog.defaultValue() : startSkipTargetDialog;
+    if (factory) {
+        linePaint.reset();
+        paintOnly.reset();
+    } else {
+        linePaint.copy(theProp.initialBuildLine);
+        paintOnly.copy(theProp.initialBuildPaint);
+    }
+    color = pick(m.firstLineLayerColor, factory);
+    inProcessMax = pick(m.buildInProcessMax, factory);
 }
 
 void PropPageBuild::DoDataExchange(CDataExchange* dx)
@@ -520,7 +461,7 @@ bool PropPageBuild::OnApply()
 
 // ------------------------------------------------------ batch processing
 
-PropPageThread::PropPageThread() : PropPageBase(4480, 1280, 1281) { TakeCurrent(); }
+PropPageThread::PropPageThread() : PropPageBase(4480, 1280, 1281) { Take(false); }
 
 bool PropPageThread::OnInitDialog()
 {
@@ -531,22 +472,13 @@ bool PropPageThread::OnInitDialog()
     return PropPageBase::OnInitDialog();
 }
 
-void PropPageThread::TakeFactory()
+void PropPageThread::Take(bool factory)
 {
     const MainSection& m = theProp.mainSection;
-    jobDoneSound = m.jobDoneSound.defaultValue();
-    processPriority = m.batchProcessPriority.defaultValue();
-    threadPriority = m.batchThreadPriority.defaultValue();
-    threadCountIndex = m.batchThreadCount.defaultValue() - 1;
-}
-
-void PropPageThread::TakeCurrent()
-{
-    const MainSection& m = theProp.mainSection;
-    jobDoneSound = m.jobDoneSound.get();
-    processPriority = m.batchProcessPriority.get();
-    threadPriority = m.batchThreadPriority.get();
-    threadCountIndex = m.batchThreadCount.get() - 1;
+    jobDoneSound = pick(m.jobDoneSound, factory);
+    processPriority = pick(m.batchProcessPriority, factory);
+    threadPriority = pick(m.batchThreadPriority, factory);
+    threadCountIndex = pick(m.batchThreadCount, factory) - 1;
 }
 
 void PropPageThread::DoDataExchange(CDataExchange* dx)
@@ -595,19 +527,13 @@ bool PropPageThread::OnApply()
 
 // -------------------------------------------------------------- playback
 
-PropPagePlayer::PropPagePlayer() : PropPageBase(4496, 1280, 1281) { TakeCurrent(); }
+PropPagePlayer::PropPagePlayer() : PropPageBase(4496, 1280, 1281) { Take(false); }
 
-void PropPagePlayer::TakeFactory()
+// The factory state is no player at all.
+void PropPagePlayer::Take(bool factory)
 {
-    soundPlayerApp = fos::wpath_class();
-    aviPlayerApp = fos::wpath_class();
-    soundSet = aviSet = false;
-}
-
-void PropPagePlayer::TakeCurrent()
-{
-    soundPlayerApp = theProp.playback.soundPlayerApp.get();
-    aviPlayerApp = theProp.playback.aviPlayerApp.get();
+    soundPlayerApp = pick(theProp.playback.soundPlayerApp, factory);
+    aviPlayerApp = pick(theProp.playback.aviPlayerApp, factory);
     soundSet = !soundPlayerApp.empty();
     aviSet = !aviPlayerApp.empty();
 }
@@ -678,9 +604,9 @@ struct PropSheet::Pages {
 PropSheet::PropSheet(CWnd* parent) : UiPropertySheet(LoadStringToWstr(4195), parent, 0), pages_(new Pages)
 {
     m_psh.dwFlags |= PSH_NOAPPLYNOW;
-    for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&pages_->view, &pages_->edit, &pages_->tool,
-                                                                     &pages_->cut, &pages_->build, &pages_->thread,
-                                                                     &pages_->player})
+    for (CPropertyPage* page :
+         std::initializer_list<CPropertyPage*>{&pages_->view, &pages_->edit, &pages_->tool, &pages_->cut,
+                                               &pages_->build, &pages_->thread, &pages_->player})
         AddPage(page);
 }
 

@@ -38,8 +38,8 @@ public:
 
 protected:
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
-    virtual void TakeFactory() = 0;
-    virtual void TakeCurrent() = 0;
+    // The working copy from the settings' defaults or current values.
+    virtual void Take(bool factory) = 0;
     // After the controls were written: visibility, enabling, pictures.
     virtual void Refresh() {}
     virtual bool Clicked(UINT /*id*/) { return false; }
@@ -74,8 +74,7 @@ public:
     int cursorShape = 0; // 1: cross cursor
 
 protected:
-    void TakeFactory() override;
-    void TakeCurrent() override;
+    void Take(bool factory) override;
 };
 
 class PropPageEdit : public PropPageBase {
@@ -89,8 +88,7 @@ public:
     int storage = 0; // 0 memory, 1 hard disk
 
 protected:
-    void TakeFactory() override;
-    void TakeCurrent() override;
+    void Take(bool factory) override;
     void Refresh() override;
     bool Clicked(UINT id) override;
 
@@ -110,8 +108,7 @@ public:
          convertPureColor = false;
 
 protected:
-    void TakeFactory() override;
-    void TakeCurrent() override;
+    void Take(bool factory) override;
 };
 
 class PropPageCut : public PropPageBase {
@@ -126,8 +123,7 @@ public:
     bool importLog = false;
 
 protected:
-    void TakeFactory() override;
-    void TakeCurrent() override;
+    void Take(bool factory) override;
 };
 
 class PropPageBuild : public PropPageBase {
@@ -150,8 +146,7 @@ public:
     void takeColor(const SIMD::Bgr24u& chosen);
 
 protected:
-    void TakeFactory() override;
-    void TakeCurrent() override;
+    void Take(bool factory) override;
     void Refresh() override;
     bool Clicked(UINT id) override;
 };
@@ -167,8 +162,7 @@ public:
     int processPriority = 0, threadPriority = 0, threadCountIndex = 0;
 
 protected:
-    void TakeFactory() override;
-    void TakeCurrent() override;
+    void Take(bool factory) override;
     bool Clicked(UINT id) override;
 };
 
@@ -182,8 +176,7 @@ public:
     bool soundSet = false, aviSet = false;
 
 protected:
-    void TakeFactory() override;
-    void TakeCurrent() override;
+    void Take(bool factory) override;
     void Refresh() override;
     bool Clicked(UINT id) override;
 

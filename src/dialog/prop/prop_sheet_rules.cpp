@@ -21,7 +21,8 @@ QString levelItem(const QString& name, int nice, bool isDefault)
 
 QStringList ThreadPriorityItems(int defaultIndex)
 {
-    static const std::array<const char16_t*, 6> names = {u"アイドル", u"最低", u"通常以下", u"通常", u"通常以上", u"最高"};
+    static const std::array<const char16_t*, 6> names = {u"アイドル", u"最低",     u"通常以下",
+                                                         u"通常",     u"通常以上", u"最高"};
     QStringList items;
     for (int i = 0; i < int(names.size()); ++i)
         items << levelItem(QString::fromUtf16(names[std::size_t(i)]), MainSection::niceForThreadPriority(i),
@@ -47,7 +48,10 @@ QStringList ThreadCountItems(int processorCount)
     return items;
 }
 
-int ShownIndex(int stored, int count, int defaultIndex) { return stored >= 0 && stored < count ? stored : defaultIndex; }
+int ShownIndex(int stored, int count, int defaultIndex)
+{
+    return stored >= 0 && stored < count ? stored : defaultIndex;
+}
 
 bool UndoChoice::sameAs(const UndoChoice& other) const
 {

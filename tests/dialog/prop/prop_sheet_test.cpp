@@ -99,7 +99,8 @@ TEST(PropSheetRules, ListsAndShownIndex)
     EXPECT_FALSE(a.sameAs(b));
     EXPECT_EQ(PlayerBrowseFolder(fos::wpath_class()).toQString(), QStringLiteral("/usr/bin"));
     EXPECT_EQ(PlayerBrowseFolder(fos::wpath_class(QStringLiteral("vlc"))).toQString(), QStringLiteral("/usr/bin"));
-    EXPECT_EQ(PlayerBrowseFolder(fos::wpath_class(QStringLiteral("/opt/x/play"))).toQString(), QStringLiteral("/opt/x"));
+    EXPECT_EQ(PlayerBrowseFolder(fos::wpath_class(QStringLiteral("/opt/x/play"))).toQString(),
+              QStringLiteral("/opt/x"));
 }
 
 // A value outside a page limit keeps the sheet open and stores nothing on
@@ -112,8 +113,8 @@ TEST_F(PropSheetTest, ViewPageLimitsRefuseWithoutStoringAnyPage)
         const char* text;
         bool taken;
     } cases[] = {
-        {592, "49", false}, {592, "501", false}, {592, "50", true},   {592, "500", true},
-        {593, "0", false},  {593, "51", false},  {593, "1", true},    {594, "199", false},
+        {592, "49", false},    {592, "501", false},  {592, "50", true},  {592, "500", true},
+        {593, "0", false},     {593, "51", false},   {593, "1", true},   {594, "199", false},
         {594, "10001", false}, {594, "10000", true}, {595, "49", false}, {595, "200", true},
     };
     for (const Case& c : cases) {
@@ -122,25 +123,25 @@ TEST_F(PropSheetTest, ViewPageLimitsRefuseWithoutStoringAnyPage)
         PropSheet sheet(nullptr);
         bool pressed = false;
         runModal(sheet, {
-            [&] { ASSERT_TRUE(sheet.SetActivePage(2)); },
-            [&] {
-                click(sheet.tool(), 1537); // skipWhite off
-                ASSERT_TRUE(sheet.SetActivePage(0));
-            },
-            [&] {
-                setText(sheet.view(), c.id, QString::fromLatin1(c.text));
-                pressed = sheet.PressButton(PSBTN_OK);
-                if (!pressed)
-                    sheet.PressButton(PSBTN_CANCEL);
-            },
-        });
+                            [&] { ASSERT_TRUE(sheet.SetActivePage(2)); },
+                            [&] {
+                                click(sheet.tool(), 1537); // skipWhite off
+                                ASSERT_TRUE(sheet.SetActivePage(0));
+                            },
+                            [&] {
+                                setText(sheet.view(), c.id, QString::fromLatin1(c.text));
+                                pressed = sheet.PressButton(PSBTN_OK);
+                                if (!pressed)
+                                    sheet.PressButton(PSBTN_CANCEL);
+                            },
+                        });
         EXPECT_EQ(pressed, c.taken) << c.id << " " << c.text;
         EXPECT_EQ(theProp.mainSection.skipWhite.get(), !c.taken) << c.text;
         EXPECT_EQ(boxes.size(), c.taken ? 0 : 1) << c.text;
         if (c.taken) {
             const int v = QString::fromLatin1(c.text).toInt();
             const MainSection& m = theProp.mainSection;
-            EXPECT_EQ(c.id == 592 ? m.memoryReserveMB.get()
+            EXPECT_EQ(c.id == 592   ? m.memoryReserveMB.get()
                       : c.id == 593 ? m.zoomMinPercent.get()
                       : c.id == 594 ? m.zoomMaxPercent.get()
                                     : m.maxOpenFiles.get(),
@@ -157,28 +158,28 @@ TEST_F(PropSheetTest, ViewPageStoresEveryControlAndCancelAfterDefaultsNothing)
     {
         PropSheet sheet(nullptr);
         runModal(sheet, {[&] {
-            PropPageView& p = sheet.view();
-            EXPECT_EQ(p.IsDlgButtonChecked(1793), BST_CHECKED);
-            EXPECT_EQ(p.IsDlgButtonChecked(1792), BST_UNCHECKED);
-            click(p, 1280); // factory defaults
-            EXPECT_EQ(p.IsDlgButtonChecked(1792), BST_CHECKED);
-            EXPECT_EQ(p.IsDlgButtonChecked(1537), BST_UNCHECKED);
-            EXPECT_EQ(p.GetDlgItemText(592), QStringLiteral("200"));
-            sheet.PressButton(PSBTN_CANCEL);
-        }});
+                     PropPageView& p = sheet.view();
+                     EXPECT_EQ(p.IsDlgButtonChecked(1793), BST_CHECKED);
+                     EXPECT_EQ(p.IsDlgButtonChecked(1792), BST_UNCHECKED);
+                     click(p, 1280); // factory defaults
+                     EXPECT_EQ(p.IsDlgButtonChecked(1792), BST_CHECKED);
+                     EXPECT_EQ(p.IsDlgButtonChecked(1537), BST_UNCHECKED);
+                     EXPECT_EQ(p.GetDlgItemText(592), QStringLiteral("200"));
+                     sheet.PressButton(PSBTN_CANCEL);
+                 }});
     }
     EXPECT_TRUE(m.crossCursor.get());
     EXPECT_TRUE(m.animateView.get());
     PropSheet sheet(nullptr);
     runModal(sheet, {[&] {
-        PropPageView& p = sheet.view();
-        click(p, 1792);
-        click(p, 1536);
-        click(p, 1538);
-        click(p, 1539);
-        setText(p, 595, QStringLiteral("150"));
-        EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
-    }});
+                 PropPageView& p = sheet.view();
+                 click(p, 1792);
+                 click(p, 1536);
+                 click(p, 1538);
+                 click(p, 1539);
+                 setText(p, 595, QStringLiteral("150"));
+                 EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
+             }});
     EXPECT_FALSE(m.crossCursor.get());
     EXPECT_TRUE(frameSettings().updateViewsAfterMultiOpen.get());
     EXPECT_TRUE(m.hideProtectMark.get());
