@@ -3,6 +3,8 @@
 // QDialog holding a QTabWidget of seven empty pages.
 #include "dialog/prop/prop_sheet.h"
 
+#include "afx/app/winapp.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QTabWidget>
