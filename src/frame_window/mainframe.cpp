@@ -8,8 +8,11 @@
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/property/main.h"
+#include "d2d/d2dresource/d2dscaledbitmapdata.h"
+#include "dialog/prop/prop_sheet.h"
 #include "frame_window/bar_groups.h"
 #include "frame_window/mainframe_private.h"
+#include "main/celvane_app.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
 #include "undo/undomanager.h"
 
@@ -80,6 +83,7 @@ const MessageMap* MainFrame::GetThisMessageMap()
     static constexpr MessageMapEntry entries[] = {
         onCommand<&MainFrame::OnToggleUndo>(32818),
         onUpdate<&MainFrame::OnUpdateToggleUndo>(32818),
+        onCommand<&MainFrame::OnOptions>(36864),
         onUpdate<&MainFrame::OnUpdateOptions>(36864),
         onMessage<&MainFrame::OnImportJobDone>(WM_IMPORT_JOB_DONE),
         onMessage<&MainFrame::OnBuildJobDone>(WM_BUILD_JOB_DONE),
@@ -363,7 +367,21 @@ BuildPanelData& MainFrame::GetCutState() const { return d_->cutState; }
 
 void MainFrame::OnToggleUndo() { ToggleUndo(); }
 
-void MainFrame::OnUpdateOptions(CCmdUI* cmdUI) { cmdUI->Enable(false); }
+void MainFrame::OnOptions() { ShowPropertySheet(); }
+
+void MainFrame::OnUpdateOptions(CCmdUI* cmdUI) { cmdUI->Enable(true); }
+
+void MainFrame::ShowPropertySheet()
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        Property::PropSheet sheet(nullptr);
+        if (sheet.DoModal() != IDOK)
+            return;
+        D2DScaledBitmapData::UpdateZoomLimits();
+        memoryReserveBytes = std::int64_t(Property::theProp.mainSection.memoryReserveMB.get()) * 1048576;
+    });
+    EnableWindow(true);
+}
 
 void MainFrame::OnUpdateToggleUndo(CCmdUI* cmdUI)
 {

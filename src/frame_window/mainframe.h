@@ -131,6 +131,9 @@ public:
     // empty text when it has none.
     const QString& GetColorName(const SIMD::Bgr24u& color) const;
     void ToggleUndo();
+    // Runs the options sheet; after OK the zoom limits and the memory
+    // reserve follow the new settings.
+    void ShowPropertySheet();
     void RefreshColorPanels();
     StatusBar& GetStatusBar() const;
     CDockingManager& GetDockingManager() const;
@@ -180,6 +183,7 @@ public:
     void OnUpdateToggleUndo(CCmdUI* cmdUI);
     // The options sheet is not built yet: its command stays disabled, also
     // while an image view (which offers the command) is active.
+    void OnOptions();
     void OnUpdateOptions(CCmdUI* cmdUI);
     void OnClearRemovedTabs();
     void OnHelpFinder();

@@ -1,9 +1,12 @@
 // What the program shows on the user's road: a tool letter refused for the
-// image changes nothing and its command reads disabled; a command whose
-// dialog is not there yet reads disabled; the status bar's colour follows
+// image changes nothing and its command reads disabled; the options command
+// of an image view opens the options sheet; the status bar's colour follows
 // the pixel under the pointer after the image changed; a toolbar's
 // customise pane offers the toolbar's default buttons.
 #include "frame_window/frame_fixture.h"
+
+#include "dialog/build/modal_steps.h"
+#include "dialog/prop/prop_sheet.h"
 
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
@@ -118,7 +121,19 @@ TEST_F(RoadSigns, ARefusedToolLetterChangesNothingAndReadsDisabled)
     EXPECT_EQ(toolKind(), ToolKinds::PaintBucket) << "the refused letter keeps the tool";
 }
 
-TEST_F(RoadSigns, TheOptionsCommandReadsDisabledUntilItsSheetExists) { EXPECT_FALSE(enabled(36864)); }
+TEST_F(RoadSigns, TheOptionsCommandOfTheImageViewOpensTheSheet)
+{
+    EXPECT_TRUE(enabled(36864));
+    int opened = 0;
+    BuildTest::whenShown<Property::PropSheet>([&](Property::PropSheet& sheet) {
+        ++opened;
+        sheet.PressButton(PSBTN_CANCEL);
+    });
+    // The active image view takes the command before the frame's own map.
+    EXPECT_TRUE(paint->OnCmdMsg(36864, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(frame->IsWindowEnabled());
+}
 
 TEST_F(RoadSigns, TheColourReadoutFollowsThePixelUnderThePointerAfterAChange)
 {

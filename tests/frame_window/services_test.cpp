@@ -3,6 +3,12 @@
 #include "frame_fixture.h"
 
 #include "afx/cmd/cmd_ui.h"
+#include "d2d/d2dresource/d2dscaledbitmapdata.h"
+#include "dialog/build/modal_steps.h"
+#include "dialog/prop/prop_sheet.h"
+#include "main/celvane_app.h"
+
+#include <QLineEdit>
 
 namespace Kestrova::FrameTest {
 namespace {
@@ -114,4 +120,38 @@ TEST_F(Services, TheCutPanelsToggleNeedsAnOpenCut)
 }
 
 } // namespace
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+
+// 36864 of the frame runs the options sheet; after OK the zoom limits and
+// the memory reserve follow the new settings, after Cancel nothing does.
+TEST_F(Services, TheOptionsSheetAppliesZoomAndMemoryOnOkOnly)
+{
+    ASSERT_TRUE(start());
+    Property::MainSection& m = Property::theProp.mainSection;
+    const auto limitsWere = std::make_pair(m.zoomMinPercent.get(), m.zoomMaxPercent.get());
+    const std::int64_t reserveWas = memoryReserveBytes;
+    D2DScaledBitmapData::UpdateZoomLimits();
+    for (const bool ok : {false, true}) {
+        BuildTest::whenShown<Property::PropSheet>([ok](Property::PropSheet& sheet) {
+            Property::PropPageView& view = sheet.view();
+            view.item<CEdit>(592)->edit()->setText(QStringLiteral("300"));
+            view.item<CEdit>(593)->edit()->setText(QStringLiteral("5"));
+            view.item<CEdit>(594)->edit()->setText(QStringLiteral("400"));
+            sheet.PressButton(ok ? PSBTN_OK : PSBTN_CANCEL);
+        });
+        EXPECT_TRUE(frame->OnCmdMsg(36864, CN_COMMAND, nullptr, nullptr));
+        EXPECT_EQ(memoryReserveBytes, ok ? std::int64_t(300) * 1048576 : reserveWas);
+        EXPECT_FLOAT_EQ(D2DScaledBitmapData::globalMinZoom(), ok ? 0.05f : float(limitsWere.first) / 100.0f);
+        EXPECT_FLOAT_EQ(D2DScaledBitmapData::globalMaxZoom(), ok ? 4.0f : float(limitsWere.second) / 100.0f);
+        EXPECT_TRUE(frame->IsWindowEnabled());
+    }
+    m.memoryReserveMB.reset();
+    m.zoomMinPercent.reset();
+    m.zoomMaxPercent.reset();
+    D2DScaledBitmapData::UpdateZoomLimits();
+    memoryReserveBytes = reserveWas;
+}
+
 } // namespace Kestrova::FrameTest

@@ -119,6 +119,30 @@ public:
     DataMinMaxT<std::int32_t> batchThreadCount;
     // Import jobs write a trace log per worker under the cut's "_Log".
     _DataBool importLog{this, QStringLiteral("importLog"), false};
+    // A thumbnail of the cut panel opens its image on a double click only
+    // (else on a single click too).
+    _DataBool thumbnailDoubleClickOnly{this, QStringLiteral("thumbnailDoubleClickOnly"), true};
+    // Building every cel of a cut starts without the target question.
+    _DataBool skipBuildTargetDialog{this, QStringLiteral("skipBuildTargetDialog"), false};
+    // Kept for the settings file; nothing reads it.
+    DataMinMaxT<std::int32_t> buildInProcessMax{this, QStringLiteral("buildInProcessMax"), 1, 1, 16};
+    // The colour of the first line layer that the options sheet shows; the
+    // initial build sets carry the colour itself.
+    DataT<SIMD::Bgr24u> firstLineLayerColor{this, QStringLiteral("firstLineLayerColor"),
+                                            SIMD::Bgr24u::fromRgb(0, 0, 0)};
+    // The sound a finished batch job plays; empty: a short beep.
+    DataT<fos::wpath_class> jobDoneSound{this, QStringLiteral("jobDoneSound"), fos::wpath_class()};
+    // The splitter layout of time sheets opened from now on: 0 sheet left,
+    // 1 sheet right, 2 sheet above, 3 sheet below.
+    DataMinMaxT<std::int32_t> timeSheetLayout{this, QStringLiteral("timeSheetLayout"), 0, 0, 3};
+    // Colour picking: the picker panel follows the active view, a picked
+    // pure colour becomes a near one, the pure trace colours and pure white
+    // are passed over (with a beep when beepOnSkip).
+    _DataBool syncColorPicker{this, QStringLiteral("syncColorPicker"), true};
+    _DataBool convertPureColor{this, QStringLiteral("convertPureColor"), false};
+    _DataBool skipTraceColors{this, QStringLiteral("skipTraceColors"), true};
+    _DataBool skipWhite{this, QStringLiteral("skipWhite"), true};
+    _DataBool beepOnSkip{this, QStringLiteral("beepOnSkip"), true};
 
     // Runs the calling thread of a job with the batch priorities, or a
     // thumbnail thread with the thumbnail thread priority. A job thread's
@@ -203,12 +227,15 @@ public:
     // drawings it adds (its folder is where a moved drawing is looked for).
     ImportOptionSection importOption;
     FileDialogSection importFileDialog;
-    // The players of movies.
+    // The players of movies and sounds, and the file dialogs that choose a
+    // job's end sound and a player program.
     PlaybackSection playback;
     // The time sheet editor's colours and its empty-cell switch.
     TsColorSection tsColor;
     // Takes a colour scheme (colour 1 first) into the twenty colours.
     void loadTsColor(const std::array<std::uint32_t, TsColorSection::count>& scheme);
+    FileDialogSection soundFileDialog;
+    FileDialogSection appFileDialog;
     // The colour settings dialog's picker and mode.
     ColorDialogSection colorDialog;
 

@@ -16,8 +16,9 @@ namespace Kestrova::Property {
 class PlaybackSection : public Section {
 public:
     PlaybackSection();
-    // The movie player; empty for none.
+    // The movie player and the player of a job's end sound; empty for none.
     DataT<fos::wpath_class> aviPlayerApp{this, QStringLiteral("aviPlayerApp"), fos::wpath_class()};
+    DataT<fos::wpath_class> soundPlayerApp{this, QStringLiteral("soundPlayerApp"), fos::wpath_class()};
 };
 
 // Starts program detached with the arguments; true when it started.
