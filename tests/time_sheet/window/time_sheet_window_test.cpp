@@ -9,10 +9,13 @@
 #include "time_sheet/time_sheet_view.h"
 
 #include "afx/doc/doc_manager.h"
+#include "common/ui/file_dialogs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <optional>
 #include <QTemporaryDir>
 
 using namespace Kestrova;
@@ -111,6 +114,36 @@ TEST_F(TimeSheetWindows, AFileOfAnotherExtensionOrBrokenContentOpensNothing)
     EXPECT_FALSE(document.OnOpenDocument(wrong));
     EXPECT_FALSE(document.OnOpenDocument(folder.filePath(QStringLiteral("missing.tolmi_ts"))));
     EXPECT_TRUE(document.GetFilePath().empty());
+}
+
+TEST_F(TimeSheetWindows, ACopyOpensAsItsOwnDocumentAndACancelWritesNothing)
+{
+    auto* document = dynamic_cast<TimeSheetDocument*>(theApp.OpenDocumentFile(sheetPath.toQString()));
+    ASSERT_NE(document, nullptr);
+    document->sheet().SetTitle(QStringLiteral("changed"));
+    document->RecordChange(-2, 0, 1);
+    std::optional<Dialog::FileAnswer> answer;
+    Dialog::FileRequest asked;
+    auto previous = Dialog::setFileDialogHook([&](const Dialog::FileRequest& request) {
+        asked = request;
+        return answer;
+    });
+
+    EXPECT_FALSE(document->DoSave(QString(), false));
+    EXPECT_EQ(asked.kind, Dialog::FileRequest::Kind::Save);
+
+    // Another letter case is another file on Linux: a copy, not a save.
+    const QString copy = folder.filePath(QStringLiteral("CUT.tolmi_ts"));
+    answer = Dialog::FileAnswer{{copy}, 0};
+    EXPECT_TRUE(document->DoSave(QString(), false));
+    Dialog::setFileDialogHook(previous);
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(document->GetFilePath(), sheetPath);
+    auto* opened = dynamic_cast<TimeSheetDocument*>(theApp.OpenDocumentFile(copy));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NE(opened, document);
+    EXPECT_EQ(opened->sheet().title(), QStringLiteral("changed"));
+    EXPECT_EQ(theApp.GetOpenDocumentCount(), 2);
 }
 
 } // namespace
