@@ -77,6 +77,10 @@ TEST_F(TimeSheetWindows, ASheetFileOpensInItsFrameWithTheGridEditor)
     EXPECT_EQ(view->editor()->layout().layerCount, 2);
     grab(QStringLiteral("time_sheet_frame"));
 
+    // The frame's commands reach the grid through the view (cursor down).
+    view->GetParentFrame()->SendMessage(WM_COMMAND, 37462);
+    EXPECT_EQ(view->editor()->GetCursorFrame(), 1);
+
     // Opening the same file again gives the same document.
     EXPECT_EQ(theApp.OpenDocumentFile(sheetPath.toQString()), document);
 }
