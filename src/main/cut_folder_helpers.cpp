@@ -13,11 +13,13 @@
 #include "document_view/tolmidocument.h"
 #include "frame_window/mainframe.h"
 #include "lib/image/view_bitmap.h"
+#include "time_sheet/time_sheet_document.h"
 
 #include "afx/doc/doc_manager.h"
 #include "afx/doc/doc_template.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace Kestrova {
 
@@ -95,6 +97,13 @@ void CCelvaneApp::NotifyCutFilesChanged()
 {
     if (MainFrame* frame = frameWithWindow())
         frame->RefreshCutPanels();
+    // Open sheets show the cut's cels again, as they are now on disk.
+    if (!m_pDocManager)
+        return;
+    for (CDocTemplate* docTemplate : std::vector<CDocTemplate*>(m_pDocManager->templates()))
+        for (CDocument* document : docTemplate->documents())
+            if (auto* sheet = dynamic_cast<TimeSheetDocument*>(document))
+                sheet->RefreshImages();
 }
 
 bool CCelvaneApp::UpgradeOldCut(const fos::wpath_class& folder, std::vector<fos::wpath_class>& files)

@@ -15,6 +15,8 @@
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "document_view/tolmidocument.h"
 #include "frame_window/childframe.h"
+#include "time_sheet/time_sheet_document.h"
+#include "time_sheet/time_sheet_view.h"
 #include "frame_window/frame_settings.h"
 #include "frame_window/mainframe.h"
 #include "main/open_view_kinds.h"
@@ -106,6 +108,8 @@ void CCelvaneApp::AddImageTemplates()
     for (std::size_t i = 0; i < std::size(kinds); ++i)
         if (views[i])
             AddDocTemplate(new MultiDocTemplate(kinds[i].first, kinds[i].second, RUNTIME_CLASS(CChildFrame), views[i]));
+    AddDocTemplate(new MultiDocTemplate(276, RUNTIME_CLASS(TimeSheetDocument), RUNTIME_CLASS(TimeSheetFrame),
+                                        ViewKinds::timeSheetView()));
 }
 
 bool CCelvaneApp::IsTimeSheetFile(const fos::wpath_class& path)

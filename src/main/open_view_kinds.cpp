@@ -5,6 +5,7 @@
 #include "document_view/paintview.h"
 #include "document_view/spoitview.h"
 #include "document_view/tolmiview.h"
+#include "time_sheet/time_sheet_view.h"
 
 namespace Kestrova::ViewKinds {
 
@@ -12,7 +13,7 @@ const CRuntimeClass* lineView() { return RUNTIME_CLASS(LineView); }
 const CRuntimeClass* paintView() { return RUNTIME_CLASS(PaintView); }
 const CRuntimeClass* cellView() { return RUNTIME_CLASS(CellView); }
 const CRuntimeClass* spoitView() { return RUNTIME_CLASS(SpoitView); }
-const CRuntimeClass* timeSheetView() { return nullptr; }
+const CRuntimeClass* timeSheetView() { return RUNTIME_CLASS(TimeSheetView); }
 
 bool isKindView(const CRuntimeClass* viewClass)
 {

@@ -2,7 +2,14 @@
 
 #include "afx/doc/doc_rules.h"
 #include "common/error/ladder.h"
+#include "common/error/error_msg_dlg.h"
 #include "common/file/file.h"
+#include "common/property/file_dialog.h"
+#include "common/property/main.h"
+#include "common/strings/string_table.h"
+#include "common/ui/file_dialogs.h"
+#include "afx/doc/view.h"
+#include "afx/frame/mdi.h"
 #include "main/celvane_app.h"
 
 #include <ctime>
@@ -12,6 +19,28 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* sourceName = "src\\time_sheet\\TimeSheetDocument";
+constexpr unsigned idTooManyFiles = 6752;
+constexpr unsigned idSaveCaption = 61441;
+constexpr unsigned idSaveCopyCaption = 61444;
+// 100 ns steps from 1601 to 1970.
+constexpr std::int64_t fileTimeTo1970 = 116444736000000000;
+
+// The save dialog of sheets and the one of their copies.
+Property::FileDialogSection& saveSection()
+{
+    static Property::FileDialogSection section(QStringLiteral("TimeSheetSave"),
+                                               QStringLiteral("TimeSheet (*.tolmi_ts)"), QStringLiteral(".tolmi_ts"));
+    return section;
+}
+
+Property::FileDialogSection& saveCopySection()
+{
+    static Property::FileDialogSection section(
+        QStringLiteral("TimeSheetSaveCopy"),
+        QStringLiteral("TimeSheet (*.tolmi_ts);;XPS (*.xps);;ARD (*.ard);;ARDJ (*.ardj);;TSH (*.tsh);;CSV (*.csv)"),
+        QStringLiteral(".tolmi_ts;.xps;.ard;.ardj;.tsh;.csv"));
+    return section;
+}
 
 // The selection on screen, kept over an undo or redo.
 struct KeptSelection {
@@ -382,6 +411,78 @@ void TimeSheetDocument::Redo()
     kept.restore(*sheet_);
     UpdateModifiedFlag();
     UpdateAllViews(nullptr, 5);
+}
+
+// ---- open and save ---------------------------------------------------------------
+
+bool TimeSheetDocument::OnOpenDocument(const QString& path)
+{
+    if (theApp.GetOpenDocumentCount() > Property::theProp.mainSection.maxOpenFiles.get()) {
+        theErrDlg.Append(idTooManyFiles, path);
+        return false;
+    }
+    const fos::wpath_class file(path);
+    if (!File::hasExt(file, u".tolmi_ts") || !sheet_->LoadFile(file))
+        return false;
+    filePath_ = file;
+    const std::int64_t written = fos::last_write_time(file);
+    savedTime_ = changeTime_ = written > fileTimeTo1970 ? (written - fileTimeTo1970) / 10000000 : 0;
+    SetModifiedFlag(false);
+    PushUndoSnapshot();
+    savedRevision_ = revision_;
+    theApp.AddToRecentFileList(path);
+    return true;
+}
+
+bool TimeSheetDocument::DoFileSave()
+{
+    const fos::wpath_class own(GetPathName());
+    if (!own.empty() && fos::exists(own) && !File::isReadOnly(own))
+        return DoSave(GetPathName(), true);
+    return DoSave(QString(), true);
+}
+
+bool TimeSheetDocument::DoSave(const QString& path, bool replace)
+{
+    bool saved = false;
+    RunInErrorLadderBox({sourceName, 560, {}, path}, [&] {
+        fos::wpath_class chosen(path);
+        if (replace && chosen.empty()) {
+            ActivateFirstView();
+            saveSection().folder.set(cutPath_.dir());
+            if (!Dialog::saveFile(chosen, saveSection(), LoadStringToWstr(idSaveCaption), theApp.GetMainWnd()))
+                return;
+        } else if (!replace) {
+            ActivateFirstView();
+            if (!Dialog::saveFile(chosen, saveCopySection(), LoadStringToWstr(idSaveCopyCaption), theApp.GetMainWnd()))
+                return;
+        }
+        if (chosen.empty())
+            return;
+        // A copy under the sheet's own name (compared exactly) is a save.
+        if (!replace && !AfxComparePath(chosen.toQString(), filePath_.toQString())) {
+            if (!CDocument::DoSave(chosen.toQString(), false))
+                return;
+            theApp.OpenImageDocument(chosen);
+            saved = true;
+            return;
+        }
+        const fos::wpath_class previous = filePath_;
+        filePath_ = chosen;
+        saved = CDocument::DoSave(chosen.toQString(), true);
+        if (!saved)
+            filePath_ = previous;
+    });
+    return saved;
+}
+
+void TimeSheetDocument::ActivateFirstView()
+{
+    POSITION position = GetFirstViewPosition();
+    CView* view = position ? GetNextView(position) : nullptr;
+    auto* frame = view ? dynamic_cast<CMDIChildWndEx*>(view->GetParentFrame()) : nullptr;
+    if (frame)
+        frame->MDIActivate();
 }
 
 } // namespace Kestrova

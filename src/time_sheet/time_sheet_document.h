@@ -57,7 +57,12 @@ public:
     ~TimeSheetDocument() override;
 
     void SetTitle(const QString& title) override;
+    bool OnOpenDocument(const QString& path) override;
     bool OnSaveDocument(const QString& path) override;
+    bool DoSave(const QString& path, bool replace = true) override;
+    bool DoFileSave() override;
+    // Brings the document's first frame to the front of the main frame.
+    void ActivateFirstView();
 
     const std::int32_t& GetImageState() const override { return imageState_; }
     const bool& IsReadOnlyImage() const override { return readOnly_; }
