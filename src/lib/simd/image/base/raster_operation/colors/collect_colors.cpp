@@ -8,6 +8,7 @@
 #include "lib/simd/coordinate/open_mp.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace SIMD::Raster {
@@ -74,6 +75,36 @@ void uniteInPieces(Colors& colors, const Colors& values)
     colors.swap(merged);
 }
 
+// Below this many values a comparison sort is the faster.
+constexpr std::size_t radixSortSize = 1024;
+
+// Sorts values ascending by their four bytes, least significant first; a
+// byte that every value shares is skipped. scratch is resized to match.
+void radixSort(Colors& values, Colors& scratch)
+{
+    std::array<std::array<std::size_t, 256>, 4> counts{};
+    for (const std::uint32_t v : values)
+        for (std::size_t b = 0; b < 4; ++b)
+            ++counts[b][(v >> (8 * b)) & 0xFFu];
+    scratch.resize(values.size());
+    const std::uint32_t first = values.front();
+    for (std::size_t b = 0; b < 4; ++b) {
+        std::array<std::size_t, 256>& count = counts[b];
+        const unsigned shift = unsigned(8 * b);
+        if (count[(first >> shift) & 0xFFu] == values.size())
+            continue;
+        std::size_t at = 0;
+        for (std::size_t& c : count) {
+            const std::size_t n = c;
+            c = at;
+            at += n;
+        }
+        for (const std::uint32_t v : values)
+            scratch[count[(v >> shift) & 0xFFu]++] = v;
+        values.swap(scratch);
+    }
+}
+
 // out becomes the collected colours when the run reported true, else empty.
 bool deliver(std::set<std::uint32_t>& out, const ColorCollection& record, bool result)
 {
@@ -90,7 +121,10 @@ void ColorCollection::flush()
 {
     if (pending.empty())
         return;
-    std::sort(pending.begin(), pending.end());
+    if (pending.size() < radixSortSize)
+        std::sort(pending.begin(), pending.end());
+    else
+        radixSort(pending, scratch);
     pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
     unite(colors, pending);
     pending.clear();

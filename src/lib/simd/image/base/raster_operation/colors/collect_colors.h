@@ -33,6 +33,8 @@ struct ColorCollection {
     // The run cache of the row kernels: ignored or a value already entered.
     std::uint32_t last = 0;
     std::vector<std::uint32_t> pending;
+    // The second buffer of the sort of pending.
+    std::vector<std::uint32_t> scratch;
 
     // Enters value (which differs from ignored).
     void enter(std::uint32_t value)

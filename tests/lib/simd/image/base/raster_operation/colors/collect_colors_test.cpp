@@ -194,3 +194,31 @@ TEST(CollectColors, ManyColoursMergedInParallelGiveTheSerialSet)
         EXPECT_TRUE(colors == expected) << "workers " << workers << ": " << colors.size() << " of " << expected.size();
     }
 }
+
+// Many colours that share some of their bytes (opaque colours, one varying
+// channel, a varying alpha over one colour): the batch sort that passes
+// over a byte every value holds still gives the sorted-unique set.
+TEST(CollectColors, ManyColoursSharingBytesGiveTheReferenceSet)
+{
+    struct Case {
+        std::uint32_t keep, set;
+    };
+    for (const Case c : {Case{0x00FFFFFFu, 0xFF000000u}, Case{0x0000FF00u, 0x80200007u}, Case{0xFF000000u, 0x00123456u},
+                         Case{0x00FF00FFu, 0u}}) {
+        RasterTest::Random random(7);
+        Grid<std::uint32_t> grid = RasterTest::randomGrid32(random, 333, 211);
+        for (std::uint32_t& v : grid.pixels)
+            v = (v & c.keep) | c.set;
+        auto image = RasterTest::makeImage(grid);
+        const RectList list(SIMD::Rect(1, 2, 330, 209));
+        ColorSet expected;
+        ASSERT_TRUE(referenceColors(expected, grid, nullptr, list));
+        for (int workers : RasterTest::workerCounts()) {
+            RasterTest::WorkerCount count(workers);
+            ColorSet colors;
+            EXPECT_TRUE(collectColors(colors, *image, list));
+            EXPECT_TRUE(colors == expected) << std::hex << c.keep << " workers " << std::dec << workers << ": "
+                                            << colors.size() << " of " << expected.size();
+        }
+    }
+}
