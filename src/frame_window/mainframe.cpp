@@ -313,6 +313,17 @@ const QString& MainFrame::GetColorName(const SIMD::Bgr24u& color) const
     return *found;
 }
 
+ColorDataWnd* MainFrame::FindColorEntry(QPoint screenPoint, std::int32_t groupIndex, const ColorData* list) const
+{
+    ColorDataWnd* found = nullptr;
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        for (const auto& source : d_->colorDropSources)
+            if ((found = source(screenPoint, groupIndex, list)))
+                return;
+    });
+    return found;
+}
+
 void MainFrame::ToggleUndo()
 {
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {

@@ -36,6 +36,8 @@ class StatusBar;
 class ToolBox;
 class OptionBar;
 class BuildPanelData;
+class ColorData;
+class ColorDataWnd;
 struct MainFramePrivate;
 
 // The frame's window timers.
@@ -130,6 +132,9 @@ public:
     // The colour's name from the colour lists shown in the frame; the shared
     // empty text when it has none.
     const QString& GetColorName(const SIMD::Bgr24u& color) const;
+    // The colour list window under a screen point that takes entries
+    // dragged out of group groupIndex of list; null for none.
+    ColorDataWnd* FindColorEntry(QPoint screenPoint, std::int32_t groupIndex, const ColorData* list) const;
     void ToggleUndo();
     // Runs the options sheet; after OK the zoom limits and the memory
     // reserve follow the new settings.

@@ -36,6 +36,8 @@ class CView;
 namespace Kestrova {
 
 class MainFrame;
+class ColorData;
+class ColorDataWnd;
 
 // A toolbar inside a panel's own button set: it carries images and
 // commands only, so its buttons are never read from or written to the
@@ -184,6 +186,12 @@ struct MainFramePrivate {
     // (currentGroup) or in the other groups; null or empty for none.
     using ColorNameSource = std::function<const QString*(const SIMD::Bgr24u& color, bool currentGroup)>;
     std::vector<ColorNameSource> colorNameSources;
+    // The drop targets of dragged palette entries, in the same order: the
+    // colour list window under a screen point that takes entries of
+    // (groupIndex, list), or null.
+    using ColorDropSource =
+        std::function<ColorDataWnd*(QPoint screenPoint, std::int32_t groupIndex, const ColorData* list)>;
+    std::vector<ColorDropSource> colorDropSources;
 
     // Opens image files as the pictures of the motion checker (the checker
     // panel sets it); command 36624 hands it the files of a tab group.

@@ -47,6 +47,32 @@ TEST_F(Services, ColourNamesSearchEveryCurrentGroupFirst)
         EXPECT_EQ(frame->GetColorName(c.color), QString::fromUtf8(c.name)) << std::hex << c.color.value;
 }
 
+TEST_F(Services, ColourDropTargetsAskEachSourceInOrder)
+{
+    // Stand-ins for two colour list windows; only their addresses count.
+    auto* cutTarget = reinterpret_cast<ColorDataWnd*>(std::uintptr_t(0x10));
+    auto* paletteTarget = reinterpret_cast<ColorDataWnd*>(std::uintptr_t(0x20));
+    const auto* list = reinterpret_cast<const ColorData*>(std::uintptr_t(0x30));
+    std::vector<int> asked;
+    // The cut pane's palette page takes points left of x 100, a palette
+    // pane points left of x 200 (both there, the first wins).
+    frame->d().colorDropSources.push_back([&](QPoint p, std::int32_t group, const ColorData* source) {
+        asked.push_back(1);
+        EXPECT_EQ(group, 3);
+        EXPECT_EQ(source, list);
+        return p.x() < 100 ? cutTarget : nullptr;
+    });
+    frame->d().colorDropSources.push_back([&](QPoint p, std::int32_t, const ColorData*) {
+        asked.push_back(2);
+        return p.x() < 200 ? paletteTarget : nullptr;
+    });
+    EXPECT_EQ(frame->FindColorEntry(QPoint(50, 0), 3, list), cutTarget);
+    EXPECT_EQ(asked, (std::vector<int>{1})) << "the first answer ends the search";
+    EXPECT_EQ(frame->FindColorEntry(QPoint(150, 0), 3, list), paletteTarget);
+    EXPECT_EQ(frame->FindColorEntry(QPoint(250, 0), 3, list), nullptr);
+    EXPECT_EQ(asked, (std::vector<int>{1, 1, 2, 1, 2}));
+}
+
 TEST_F(Services, TabGroupsByChildAndByPoint)
 {
     ASSERT_TRUE(start());

@@ -1,0 +1,161 @@
+// ColorDataWnd: the window of one palette tab. A group selector, a swatch of
+// the drawing colour labelled with the file name, a size slider and the
+// entries of the chosen group as colour tiles in three view modes. A click
+// picks an entry's colour (message 1594), or in bucket mode gives the entry
+// the drawing colour. Windows that show one file share its ColorData and
+// refill each other after a change. The sizing and drawing rules are plain
+// functions below.
+#pragma once
+
+#include "pane/dockable/wnd/basedatawnd.h"
+#include "pane/dockable/wnd/row_layout.h"
+
+#include <QCursor>
+#include <QFont>
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace Kestrova {
+
+class ColorData;
+class ColorDataAccess;
+class D2DSpoitColorWnd;
+namespace fos {
+class wpath_class;
+}
+
+// The view state of one palette tab, in its stored order.
+struct PaletteTabState {
+    std::int32_t sortOrder = 0;
+    std::int32_t viewMode = 1;
+    std::array<std::int32_t, 3> scalePercent{100, 100, 100};
+    std::int32_t groupIndex = 0;
+    std::int32_t topIndex = 0;
+};
+
+// The window's sizes from the panel font's point size and the screen scale.
+struct ColorDataMetrics {
+    static ColorDataMetrics make(int pt, float sx, float sy);
+    int wideThreshold = 0;
+    QSize baseItemSize;
+    int narrowItemWidth = 0;
+    int rowHeight = 0;
+    int sliderHalfWidth = 0;
+    int gap = 0;
+    int pt = 0;
+};
+
+// One row (swatch, slider, selector) only when wider than twice the threshold.
+bool IsWideColorLayout(int clientWidth, int wideThreshold);
+// The item size of a view mode (0, 1, 2).
+QSize ColorDataItemSize(const ColorDataMetrics& m, int viewMode);
+// The tile size of view modes 0 and 1 for the widest and tallest name.
+QSize ColorDataTileSize(int viewMode, QSize itemSize, QSize extent, int percent, int gap);
+// The column width of view mode 2 (a 16-bit value).
+int ColorDataColumnWidth(int itemWidth, int gap, int extentWidth, int percent);
+// The slider position a WM_HSCROLL code gives (4 for the top key, 20 for
+// the bottom key; else the given or current position).
+int ColorDataSliderPosition(int code, int given, int current);
+// Sort order of two entry names: 0 ascending, 1 descending, case-insensitive;
+// any other order compares equal.
+int CompareColorNames(const QString& a, const QString& b, int order);
+
+// The half gaps above and below an item of view mode 2: neighbours with the
+// same name key join into one framed run.
+struct ColorRunGaps {
+    int top = 0;
+    int bottom = 0;
+};
+ColorRunGaps ColorDataRunGaps(const std::uint16_t* previousKey, std::uint16_t key, const std::uint16_t* nextKey,
+                              int gap);
+
+class ColorDataWnd : public BaseDataWnd {
+public:
+    enum : UINT {
+        idSwatch = 3273,
+        idSlider = 3274,
+        idGroupCombo = 3275,
+        idList = 3276,
+        pickedColorMessage = 1594,
+    };
+
+    explicit ColorDataWnd(ColorDataAccess& access);
+    ~ColorDataWnd() override;
+
+    bool Create(CWnd* parent, UINT id);
+    int OnCreate(CREATESTRUCT* cs) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+    bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam, const MessagePayload* payload) override;
+
+    bool GetState(fos::wpath_class& path, PaletteTabState& state) const;
+    void SetState(const PaletteTabState& state);
+    void SetLabel(const QString& text);
+    bool Refresh();
+    ColorDataWnd* FindDropTarget(QPoint screenPoint, std::int32_t groupIndex, const ColorData* list);
+    int HelpHitTest(QPoint screenPoint) const;
+
+    void FillGroupCombo();
+    void Rebuild(const std::map<std::int32_t, UINT>& selection);
+    void FillItems(const std::map<std::int32_t, UINT>& selection, UINT stateMask);
+    void RefillKeepingSelection();
+    void UpdateItem(std::int32_t entry);
+    void NotifyChanged();
+    void NotifyGroupsChanged();
+    void RecordState(bool advance);
+    void SetViewMode(int mode);
+    void SetSortOrder(int order);
+    void Relayout();
+
+    // What a click on the list does (also for tests): picks or paints the
+    // one selected and focused entry.
+    void OnClick();
+    void OnGroupSelChange();
+    void OnHScroll(int code, int position);
+
+    bool isListOpen() const;
+    ColorData& list() const;
+    ListCtrl& items() { return BaseDataWnd::list(); }
+
+    const ColorDataMetrics metrics;
+    std::int32_t wideLayout = -1;
+    std::int32_t sortOrder = 0;
+    std::int32_t viewMode = 1;
+    std::int32_t appliedViewMode = -1;
+    std::array<std::int32_t, 3> scalePercent{100, 100, 100};
+    std::int32_t groupIndex = 0;
+    bool bucketMode = false;
+    QSize itemSize;
+    QSize textExtent;
+    CRect layoutRect;
+
+private:
+    void Resync();
+    void SortItems();
+    void ApplyViewMode();
+    void SetTileSize(QSize extent);
+    void SetColumnWidth(QSize extent);
+    void SelectGroupInCombo();
+    // Draws one item; false leaves it to the default drawing.
+    bool Draw(QPainter& painter, const QRect& rect, int item);
+    bool validGroup() const;
+
+    ColorDataAccess& access_;
+    RowLayout layout_;
+    QCursor bucketCursor_;
+    QCursor listCursor_;
+    QFont font_;
+    std::unique_ptr<D2DSpoitColorWnd> swatch_;
+    SliderCtrl slider_;
+
+    static std::set<ColorDataWnd*>& instances();
+};
+
+} // namespace Kestrova

@@ -1,0 +1,251 @@
+#include "pane/dockable/palette/colordatawnd.h"
+
+#include "palette_fixture.h"
+
+#include "pane/dockable/palette/colordatas.h"
+
+#include "afx/app/winapp.h"
+#include "common/property/main.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QWidget>
+
+using namespace Kestrova;
+
+namespace {
+
+constexpr std::uint32_t rgb(int r, int g, int b) { return std::uint32_t(r) | std::uint32_t(g) << 8 | std::uint32_t(b) << 16; }
+
+TEST(ColorDataRules, SizesAndOrders)
+{
+    const ColorDataMetrics m = ColorDataMetrics::make(9, 1.0f, 1.0f);
+    EXPECT_EQ(m.wideThreshold, 238);
+    EXPECT_EQ(m.baseItemSize, QSize(48, 24));
+    EXPECT_EQ(m.narrowItemWidth, 24);
+    EXPECT_EQ(m.rowHeight, 24);
+    EXPECT_EQ(m.sliderHalfWidth, 60);
+    EXPECT_EQ(m.gap, 4);
+    EXPECT_EQ(ColorDataMetrics::make(9, 1.5f, 1.25f).wideThreshold, 357);
+    EXPECT_EQ(ColorDataMetrics::make(9, 1.5f, 1.25f).rowHeight, 30);
+    EXPECT_FALSE(IsWideColorLayout(476, 238)) << "exactly twice the threshold is narrow";
+    EXPECT_TRUE(IsWideColorLayout(477, 238));
+    EXPECT_EQ(ColorDataItemSize(m, 1), QSize(24, 24));
+    EXPECT_EQ(ColorDataItemSize(m, 2), QSize(24, 32));
+    EXPECT_EQ(ColorDataTileSize(0, QSize(48, 24), QSize(50, 14), 50, 4), QSize(48 + 25 + 4, 24));
+    EXPECT_EQ(ColorDataTileSize(1, QSize(24, 24), QSize(50, 14), 100, 4), QSize(58, 38));
+    EXPECT_EQ(ColorDataTileSize(1, QSize(24, 24), QSize(10, 14), 20, 4), QSize(24, 38)) << "never below the item";
+    EXPECT_EQ(ColorDataColumnWidth(24, 4, 100, 50), 82);
+    EXPECT_EQ(ColorDataColumnWidth(24, 4, 0x20000, 100), 32) << "a 16-bit value";
+    // Top and bottom keys, a drag and the line keys.
+    EXPECT_EQ(ColorDataSliderPosition(6, 0, 10), 4);
+    EXPECT_EQ(ColorDataSliderPosition(7, 0, 10), 20);
+    EXPECT_EQ(ColorDataSliderPosition(5, 13, 10), 13);
+    EXPECT_EQ(ColorDataSliderPosition(0, 13, 10), 10);
+    EXPECT_EQ(CompareColorNames("abc", "ABC", 0), 0) << "letter case is ignored";
+    EXPECT_LT(CompareColorNames("a", "B", 0), 0);
+    EXPECT_GT(CompareColorNames("a", "B", 1), 0);
+    EXPECT_EQ(CompareColorNames("a", "B", 2), 0);
+}
+
+TEST(ColorDataRules, NameKeyRunsJoinNeighbours)
+{
+    const std::uint16_t a = 1, b = 2;
+    struct Case {
+        const std::uint16_t* previous;
+        const std::uint16_t* next;
+        int top, bottom;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, 2, 2}, // alone: a closed frame
+        {nullptr, &a, 2, 0},      // first of a run
+        {&a, &a, 0, 0},           // inside a run
+        {&a, &b, 0, 2},           // last of a run
+        {&b, &b, 2, 2},           // between other keys
+    };
+    for (const Case& c : cases) {
+        const ColorRunGaps g = ColorDataRunGaps(c.previous, a, c.next, 4);
+        EXPECT_EQ(g.top, c.top);
+        EXPECT_EQ(g.bottom, c.bottom);
+    }
+}
+
+// A window that keeps the colours posted to it (the main window here).
+struct MainRecorder : CWnd {
+    MainRecorder() { CreateEx(new QWidget, nullptr, 0); }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam, const MessagePayload* payload) override
+    {
+        if (message == ColorDataWnd::pickedColorMessage)
+            picked.push_back(std::uint32_t(wParam));
+        return CWnd::WindowProc(message, wParam, lParam, payload);
+    }
+    std::vector<std::uint32_t> picked;
+};
+
+struct Host : CWnd {
+    Host()
+    {
+        CreateEx(new QWidget, nullptr, 0);
+        widget()->resize(300, 240);
+    }
+};
+
+class ColorDataWndTest : public PaletteTest::Fixture {
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        path = file(QStringLiteral("Shadow.kpl"));
+        ColorData data;
+        ColorGroup& skin = data.GetGroup(data.FindOrAddGroup(QStringLiteral("Skin")));
+        skin.AddEntry(rgb(200, 100, 50), QStringLiteral("skin"));
+        skin.AddEntry(rgb(10, 120, 200), QStringLiteral("Blue-1"));
+        skin.AddEntry(rgb(20, 130, 210), QStringLiteral("blue-2"));
+        ColorGroup& hair = data.GetGroup(data.FindOrAddGroup(QStringLiteral("Hair")));
+        hair.AddEntry(rgb(60, 40, 20), QStringLiteral("hair"));
+        ASSERT_TRUE(data.SaveTo(path));
+        mainBefore = AfxGetApp()->m_pMainWnd;
+        AfxGetApp()->m_pMainWnd = &mainWnd;
+        Property::theProp.toolOptions.select.set(SIMD::Bgr24u::fromRgb(1, 2, 3));
+    }
+    void TearDown() override
+    {
+        AfxGetApp()->m_pMainWnd = mainBefore;
+        Fixture::TearDown();
+    }
+
+    std::unique_ptr<ColorDataWnd> make(ColorDataAccess& access, Host& host, bool open = true)
+    {
+        if (open) {
+            EXPECT_TRUE(access.Open(path));
+        }
+        auto wnd = std::make_unique<ColorDataWnd>(access);
+        EXPECT_TRUE(wnd->Create(&host, 3272));
+        wnd->widget()->resize(host.widget()->size());
+        wnd->SetState(PaletteTabState{});
+        return wnd;
+    }
+    static std::vector<QString> texts(ColorDataWnd& w)
+    {
+        std::vector<QString> out;
+        for (int i = 0; i < w.items().GetItemCount(); ++i)
+            out.push_back(w.items().GetItemText(i, 0));
+        return out;
+    }
+    static void select(ColorDataWnd& w, const QString& text)
+    {
+        for (int i = 0; i < w.items().GetItemCount(); ++i)
+            w.items().SetItemState(i, w.items().GetItemText(i, 0) == text ? LVIS_SELECTED | LVIS_FOCUSED : 0,
+                                   LVIS_SELECTED | LVIS_FOCUSED);
+    }
+
+    QString path;
+    ColorDatas registry;
+    MainRecorder mainWnd;
+    CWnd* mainBefore = nullptr;
+};
+
+TEST_F(ColorDataWndTest, FillsGroupsAndSortsNames)
+{
+    Host host;
+    ColorDataAccess access(registry);
+    auto w = make(access, host);
+    access.current().FindOrAddGroup(QStringLiteral("Empty")); // files keep no empty groups
+    w->FillGroupCombo();
+    QComboBox* combo = w->combo().combo();
+    ASSERT_EQ(combo->count(), 2) << "a group without entries is not listed";
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("Hair"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Skin"));
+    EXPECT_EQ(texts(*w), (std::vector<QString>{"Blue-1", "blue-2", "skin"}));
+    w->SetSortOrder(1);
+    EXPECT_EQ(texts(*w), (std::vector<QString>{"skin", "blue-2", "Blue-1"}));
+
+    // A stored group past the last one is brought into range.
+    PaletteTabState state;
+    state.groupIndex = 7;
+    w->SetState(state);
+    EXPECT_EQ(w->groupIndex, 2) << "the last group, even without entries";
+    EXPECT_TRUE(texts(*w).empty());
+    fos::wpath_class stored;
+    PaletteTabState got;
+    ASSERT_TRUE(w->GetState(stored, got));
+    EXPECT_EQ(stored, fos::wpath_class(path));
+    EXPECT_EQ(got.groupIndex, 0) << "a group without items is stored as 0";
+
+    // No list open: empty controls, no state, clicks do nothing.
+    ColorDataAccess none(registry);
+    auto empty = make(none, host, false);
+    EXPECT_EQ(empty->combo().GetCount(), 0);
+    EXPECT_EQ(empty->items().GetItemCount(), 0);
+    EXPECT_FALSE(empty->items().itemCursor.has_value());
+    EXPECT_FALSE(empty->GetState(stored, got));
+    empty->OnClick();
+}
+
+TEST_F(ColorDataWndTest, ClickPicksOrPaintsAndOtherWindowsFollow)
+{
+    Host host;
+    ColorDataAccess firstAccess(registry), secondAccess(registry);
+    auto first = make(firstAccess, host);
+    auto second = make(secondAccess, host);
+    ASSERT_EQ(&firstAccess.current(), &secondAccess.current()) << "one list per file";
+
+    select(*first, QStringLiteral("skin"));
+    first->OnClick();
+    firstAccess.current().GetGroup(0).entries[1].color = rgb(0, 0, 255); // reserved, Blue-1
+    select(*first, QStringLiteral("Blue-1"));
+    first->OnClick(); // reserved: no pick
+    first->items().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    first->OnClick(); // two selected: nothing
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(mainWnd.picked, (std::vector<std::uint32_t>{rgb(200, 100, 50)}));
+
+    // Bucket mode writes the drawing colour into the file; the second
+    // window refills and keeps its selection by text.
+    select(*second, QStringLiteral("skin"));
+    first->bucketMode = true;
+    select(*first, QStringLiteral("skin"));
+    first->OnClick();
+    EXPECT_EQ(firstAccess.current().GetGroup(0).entries[0].color & 0xFFFFFFu, rgb(1, 2, 3));
+    EXPECT_EQ(second->items().GetSelectedTexts(), (std::vector<QString>{"skin"}));
+    ColorData reread;
+    ASSERT_TRUE(reread.LoadFrom(path));
+    EXPECT_EQ(reread.GetGroup(0).entries[0].color & 0xFFFFFFu, rgb(1, 2, 3));
+    EXPECT_TRUE(first->items().itemCursor.has_value());
+}
+
+TEST_F(ColorDataWndTest, LayoutsAndGrab)
+{
+    Host host;
+    ColorDataAccess access(registry);
+    host.widget()->show();
+    auto w = make(access, host);
+    EXPECT_EQ(w->wideLayout, 0) << "300 px is narrow";
+    EXPECT_GT(w->items().widget()->y(), w->combo().widget()->y()) << "selector on its own row";
+    host.widget()->resize(520, 240);
+    w->widget()->resize(520, 240);
+    EXPECT_EQ(w->wideLayout, 1);
+    EXPECT_EQ(w->combo().widget()->y(), 0) << "one row";
+    const QString out = QDir::temp().filePath(QStringLiteral("celvane-palette-grabs"));
+    QDir().mkpath(out);
+    QImage image;
+    for (const int mode : {0, 2, 1}) {
+        w->SetViewMode(mode);
+        EXPECT_EQ(w->appliedViewMode, mode);
+        ASSERT_EQ(w->items().GetItemCount(), 3);
+        const QAbstractItemView* v = w->items().view();
+        EXPECT_EQ(v->visualRect(v->model()->index(0, 0)).size(), w->items().GetTileSize()) << "item size = tile size";
+        image = w->widget()->grab().toImage();
+        image.save(QDir(out).filePath(QStringLiteral("color_data_wnd_%1.png").arg(mode)));
+    }
+    bool skin = false;
+    for (int y = 0; y < image.height() && !skin; ++y)
+        for (int x = 0; x < image.width() && !skin; ++x)
+            skin = image.pixel(x, y) == qRgb(200, 100, 50);
+    EXPECT_TRUE(skin) << "the entries are drawn as swatches";
+}
+
+} // namespace

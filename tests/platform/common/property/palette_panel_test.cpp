@@ -1,0 +1,88 @@
+#include "common/property/palette_panel.h"
+
+#include "common/property/settings_store_ini.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Kestrova;
+using namespace Kestrova::Property;
+
+namespace {
+
+const QString s_name = QStringLiteral("Celvane/PalettePanel1");
+
+TEST(PalettePanelSection, TabsAndActiveIndexRoundTrip)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fos::wpath_class file = fos::wpath_class(dir.path()) / fos::wpath_class("Palette.ini");
+    PalettePanelSection out(s_name);
+    EXPECT_EQ(out.activeTab(), -1) << "no tab active at first";
+    EXPECT_EQ(out.defaultValues(), (PaletteTabValues{0, 1, 100, 100, 100, 0, 0}));
+    out.add(fos::wpath_class(QStringLiteral("/p/Shadow.kpl")), {1, 2, 20, 55, 100, 3, 17});
+    out.add(fos::wpath_class(QStringLiteral("/p/A, B.csv")), {0, 0, 100, 100, 100, 0, 0});
+    out.setActiveTab(1);
+    out.tabLabelMode.set(-3);
+    {
+        SettingsStoreINI store(file, SettingsStoreINI::Write, s_name);
+        ASSERT_TRUE(out.save(store));
+        store.flush();
+    }
+    PalettePanelSection in(s_name);
+    {
+        const SettingsStoreINI store(file, SettingsStoreINI::Read, s_name);
+        ASSERT_TRUE(in.load(store));
+    }
+    ASSERT_EQ(in.size(), 2);
+    EXPECT_EQ(in.activeTab(), 1);
+    EXPECT_EQ(in.tabLabelMode.get(), -3);
+    fos::wpath_class path;
+    PaletteTabValues values{};
+    ASSERT_TRUE(in.get(0, path, values));
+    EXPECT_EQ(path, fos::wpath_class(QStringLiteral("/p/Shadow.kpl")));
+    EXPECT_EQ(values, (PaletteTabValues{1, 2, 20, 55, 100, 3, 17}));
+    ASSERT_TRUE(in.get(1, path, values));
+    EXPECT_EQ(path, fos::wpath_class(QStringLiteral("/p/A, B.csv")));
+    EXPECT_FALSE(in.get(2, path, values));
+    EXPECT_FALSE(in.get(-1, path, values));
+    in.clear();
+    EXPECT_EQ(in.size(), 0);
+}
+
+TEST(PalettePanelSection, DamagedStatesAndLimits)
+{
+    PalettePanelSection s(s_name);
+    s.defaultViewMode.set(7);
+    EXPECT_EQ(s.defaultViewMode.get(), 2) << "brought into its limits";
+    s.tabLabelMode.set(-1000);
+    EXPECT_EQ(s.tabLabelMode.get(), s.tabLabelMode.minimum());
+    s.setActiveTab(-5);
+    EXPECT_EQ(s.activeTab(), -1);
+    // States that are not seven integers fall back to the defaults' state.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fos::wpath_class file = fos::wpath_class(dir.path()) / fos::wpath_class("Palette.ini");
+    {
+        SettingsStoreINI store(file, SettingsStoreINI::Write, s_name);
+        store.setValue(s_name, QStringLiteral("tabPath.size"), QStringLiteral("3"));
+        store.setValue(s_name, QStringLiteral("tabPath.0"), QStringLiteral("/a.kpl"));
+        store.setValue(s_name, QStringLiteral("tabPath.1"), QStringLiteral("/b.kpl"));
+        store.setValue(s_name, QStringLiteral("tabPath.2"), QStringLiteral("/c.kpl"));
+        store.setValue(s_name, QStringLiteral("tabState.size"), QStringLiteral("2"));
+        store.setValue(s_name, QStringLiteral("tabState.0"), QStringLiteral("1,2,3"));
+        store.setValue(s_name, QStringLiteral("tabState.1"), QStringLiteral("1,2,x,4,5,6,7"));
+        store.flush();
+    }
+    const SettingsStoreINI store(file, SettingsStoreINI::Read, s_name);
+    ASSERT_TRUE(s.load(store));
+    fos::wpath_class path;
+    PaletteTabValues values{};
+    for (std::int32_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(s.get(i, path, values));
+        EXPECT_EQ(values, s.defaultValues()) << i;
+    }
+}
+
+} // namespace
