@@ -51,17 +51,15 @@ bool ExportDlgModel::selectRadio(std::size_t index)
 QStringList ExportDlgModel::formatTexts(bool alpha) const
 {
     const auto& formats = alpha ? Export::Settings::alphaFormats() : Export::Settings::formats();
-    const QString prefix = showsAlphaFormats() ? (alpha ? QStringLiteral(" 8bit ") : QStringLiteral("24bit ")) : QString();
+    const QString prefix =
+        showsAlphaFormats() ? (alpha ? QStringLiteral(" 8bit ") : QStringLiteral("24bit ")) : QString();
     QStringList texts;
     for (const auto& format : formats)
         texts << prefix + format.txt;
     return texts;
 }
 
-bool ExportDlgModel::showsAlphaFormats() const
-{
-    return settings_.mode() == Mode::ColorAndMask;
-}
+bool ExportDlgModel::showsAlphaFormats() const { return settings_.mode() == Mode::ColorAndMask; }
 
 bool ExportDlgModel::showsColorKeys() const
 {
