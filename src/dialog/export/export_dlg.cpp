@@ -380,9 +380,9 @@ void CExportDlg::showPathBalloon()
     if (!pathList)
         return;
     QWidget* field = pathList->combo();
-    const QString html = QStringLiteral("<b>\u26D4 %1</b><br>%2")
-                             .arg(balloonTitle.toHtmlEscaped(),
-                                  balloonText.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
+    const QString html =
+        QStringLiteral("<b>\u26D4 %1</b><br>%2")
+            .arg(balloonTitle.toHtmlEscaped(), balloonText.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
     QToolTip::showText(field->mapToGlobal(QPoint(field->width() / 2, field->height())), html, field);
 }
 

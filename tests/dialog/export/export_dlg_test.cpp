@@ -6,8 +6,8 @@
 
 #include "afx/app/winapp.h"
 #include "afx/dlg/controls.h"
-#include "afx/wnd/menu.h"
 #include "afx/res/resources.h"
+#include "afx/wnd/menu.h"
 #include "common/file/file.h"
 #include "common/strings/string_table.h"
 #include "dialog/build/modal_steps.h"
@@ -115,17 +115,17 @@ TEST_F(DlgFixture, MultiInMaskModesDisablesTheirButtons)
         settings.setMode(mode);
         CExportDlg d(&settings, nullptr, fromBatch, common);
         runModal(d, {[&] {
-            ASSERT_TRUE(enabled(d, 1536));
-            click(d, 1536);
-            EXPECT_TRUE(settings.isMulti());
-            for (UINT id : {1793u, 1800u}) {
-                EXPECT_FALSE(enabled(d, id)) << id;
-                EXPECT_EQ(d.IsDlgButtonChecked(id), BST_UNCHECKED) << id;
-            }
-            EXPECT_EQ(d.IsDlgButtonChecked(1792), BST_CHECKED);
-            EXPECT_EQ(settings.mode(), Mode::MultiAlpha32);
-            d.EndModalLoop(IDCANCEL);
-        }});
+                     ASSERT_TRUE(enabled(d, 1536));
+                     click(d, 1536);
+                     EXPECT_TRUE(settings.isMulti());
+                     for (UINT id : {1793u, 1800u}) {
+                         EXPECT_FALSE(enabled(d, id)) << id;
+                         EXPECT_EQ(d.IsDlgButtonChecked(id), BST_UNCHECKED) << id;
+                     }
+                     EXPECT_EQ(d.IsDlgButtonChecked(1792), BST_CHECKED);
+                     EXPECT_EQ(settings.mode(), Mode::MultiAlpha32);
+                     d.EndModalLoop(IDCANCEL);
+                 }});
     }
 }
 
@@ -138,39 +138,39 @@ TEST_F(DlgFixture, ColourKeysMenuAndCurrentKey)
     settings.setBgKey(SIMD::Bgr24u(0x00FF00u)); // not in the list
     CExportDlg d(&settings, nullptr, fromBatch, common);
     runModal(d, {[&] {
-        EXPECT_EQ(settings.bgKey().value, settings.bgKeys().front().value);
-        EXPECT_EQ(list(d, 774).GetCurSel(), 0);
-        EXPECT_EQ(list(d, 774).combo()->iconSize().width(), 30);
-        auto menu = AfxLoadMenu(367);
-        ASSERT_TRUE(menu);
-        CMenu& popup = *menu->GetSubMenu(0);
-        const auto greyed = [&](UINT command) {
-            for (UINT i = 0; i < popup.GetMenuItemCount(); ++i)
-                if (popup.GetMenuItemID(i) == command)
-                    return !popup.actionAt(i)->isEnabled();
-            return false;
-        };
-        struct Case {
-            std::uint32_t key;
-            bool changeGreyed, resetGreyed;
-        } const cases[] = {{0xFFFFFFu, true, false}, {0x0000FFu, false, false}};
-        ASSERT_GE(settings.bgKeys().size(), 2u);
-        for (const Case& c : cases) {
-            settings.setBgKey(SIMD::Bgr24u(c.key));
-            d.UpdateKeyMenu(popup);
-            EXPECT_EQ(greyed(33777), c.changeGreyed);
-            EXPECT_EQ(greyed(33778), c.changeGreyed);
-            EXPECT_EQ(greyed(33781), c.resetGreyed);
-        }
-        {
-            Boxes yes(IDYES);
-            d.OnKeyCommand(33781);
-        }
-        d.UpdateKeyMenu(popup);
-        EXPECT_EQ(greyed(33781), settings.bgKeys().size() < 2);
-        EXPECT_EQ(list(d, 774).GetCount(), int(settings.bgKeys().size()));
-        d.EndModalLoop(IDCANCEL);
-    }});
+                 EXPECT_EQ(settings.bgKey().value, settings.bgKeys().front().value);
+                 EXPECT_EQ(list(d, 774).GetCurSel(), 0);
+                 EXPECT_EQ(list(d, 774).combo()->iconSize().width(), 30);
+                 auto menu = AfxLoadMenu(367);
+                 ASSERT_TRUE(menu);
+                 CMenu& popup = *menu->GetSubMenu(0);
+                 const auto greyed = [&](UINT command) {
+                     for (UINT i = 0; i < popup.GetMenuItemCount(); ++i)
+                         if (popup.GetMenuItemID(i) == command)
+                             return !popup.actionAt(i)->isEnabled();
+                     return false;
+                 };
+                 struct Case {
+                     std::uint32_t key;
+                     bool changeGreyed, resetGreyed;
+                 } const cases[] = {{0xFFFFFFu, true, false}, {0x0000FFu, false, false}};
+                 ASSERT_GE(settings.bgKeys().size(), 2u);
+                 for (const Case& c : cases) {
+                     settings.setBgKey(SIMD::Bgr24u(c.key));
+                     d.UpdateKeyMenu(popup);
+                     EXPECT_EQ(greyed(33777), c.changeGreyed);
+                     EXPECT_EQ(greyed(33778), c.changeGreyed);
+                     EXPECT_EQ(greyed(33781), c.resetGreyed);
+                 }
+                 {
+                     Boxes yes(IDYES);
+                     d.OnKeyCommand(33781);
+                 }
+                 d.UpdateKeyMenu(popup);
+                 EXPECT_EQ(greyed(33781), settings.bgKeys().size() < 2);
+                 EXPECT_EQ(list(d, 774).GetCount(), int(settings.bgKeys().size()));
+                 d.EndModalLoop(IDCANCEL);
+             }});
 }
 
 TEST_F(DlgFixture, PathFieldRefusesCharactersTypedOrPasted)
@@ -178,23 +178,23 @@ TEST_F(DlgFixture, PathFieldRefusesCharactersTypedOrPasted)
     settings.setExportPath(QStringLiteral("out"));
     CExportDlg d(&settings, nullptr, fromBatch, common);
     runModal(d, {[&] {
-        QLineEdit* edit = list(d, 775).combo()->lineEdit();
-        ASSERT_TRUE(edit);
-        edit->setFocus();
-        edit->end(false);
-        type(edit, QStringLiteral("/a*"));
-        EXPECT_EQ(edit->text(), QStringLiteral("out/a"));
-        EXPECT_EQ(settings.exportPath(), QStringLiteral("out/a"));
-        EXPECT_EQ(d.balloons, 1);
-        EXPECT_EQ(d.balloonTitle, LoadStringToWstr(4291));
-        EXPECT_TRUE(d.balloonText.contains(u'*'));
-        QApplication::clipboard()->setText(QStringLiteral("x:y"));
-        edit->paste();
-        EXPECT_EQ(edit->text(), QStringLiteral("out/a"));
-        EXPECT_EQ(settings.exportPath(), QStringLiteral("out/a"));
-        EXPECT_EQ(d.balloons, 2);
-        d.EndModalLoop(IDCANCEL);
-    }});
+                 QLineEdit* edit = list(d, 775).combo()->lineEdit();
+                 ASSERT_TRUE(edit);
+                 edit->setFocus();
+                 edit->end(false);
+                 type(edit, QStringLiteral("/a*"));
+                 EXPECT_EQ(edit->text(), QStringLiteral("out/a"));
+                 EXPECT_EQ(settings.exportPath(), QStringLiteral("out/a"));
+                 EXPECT_EQ(d.balloons, 1);
+                 EXPECT_EQ(d.balloonTitle, LoadStringToWstr(4291));
+                 EXPECT_TRUE(d.balloonText.contains(u'*'));
+                 QApplication::clipboard()->setText(QStringLiteral("x:y"));
+                 edit->paste();
+                 EXPECT_EQ(edit->text(), QStringLiteral("out/a"));
+                 EXPECT_EQ(settings.exportPath(), QStringLiteral("out/a"));
+                 EXPECT_EQ(d.balloons, 2);
+                 d.EndModalLoop(IDCANCEL);
+             }});
 }
 
 TEST_F(DlgFixture, HistoryStartAndCancel)
@@ -203,29 +203,29 @@ TEST_F(DlgFixture, HistoryStartAndCancel)
     CExportDlg d(&settings, nullptr, fromBatch, common);
     Boxes boxes(IDNO);
     const auto result = runModal(d, {[&] {
-                                         EXPECT_EQ(list(d, 775).GetCount(), 0); // no history, no clearing entry
-                                         d.OnCancel();                           // No: stays open
-                                         EXPECT_EQ(boxes.texts.size(), 1u);
-                                         d.OnOK(); // "out" does not exist: refused, stays open
-                                         EXPECT_TRUE(d.widget()->isVisible());
-                                         EXPECT_TRUE(settings.exportPathHistory().empty());
-                                         File::makeFolder(settings.exportFullPath());
-                                         d.OnOK();
-                                     }});
+                                     EXPECT_EQ(list(d, 775).GetCount(), 0); // no history, no clearing entry
+                                     d.OnCancel();                          // No: stays open
+                                     EXPECT_EQ(boxes.texts.size(), 1u);
+                                     d.OnOK(); // "out" does not exist: refused, stays open
+                                     EXPECT_TRUE(d.widget()->isVisible());
+                                     EXPECT_TRUE(settings.exportPathHistory().empty());
+                                     File::makeFolder(settings.exportFullPath());
+                                     d.OnOK();
+                                 }});
     EXPECT_EQ(result, IDOK);
     ASSERT_EQ(settings.exportPathHistory().size(), 1u);
 
     CExportDlg again(&settings, nullptr, fromBatch, common);
     runModal(again, {[&] {
-        CComboBox& paths = list(again, 775);
-        ASSERT_EQ(paths.GetCount(), 2);
-        EXPECT_EQ(paths.combo()->itemText(1), LoadStringToWstr(16416));
-        paths.combo()->setCurrentIndex(1);
-        again.SendMessage(WM_COMMAND, WPARAM(CBN_SELCHANGE << 16 | 775), 0);
-        EXPECT_TRUE(settings.exportPathHistory().empty());
-        EXPECT_EQ(paths.GetCount(), 0);
-        again.EndModalLoop(IDCANCEL);
-    }});
+                 CComboBox& paths = list(again, 775);
+                 ASSERT_EQ(paths.GetCount(), 2);
+                 EXPECT_EQ(paths.combo()->itemText(1), LoadStringToWstr(16416));
+                 paths.combo()->setCurrentIndex(1);
+                 again.SendMessage(WM_COMMAND, WPARAM(CBN_SELCHANGE << 16 | 775), 0);
+                 EXPECT_TRUE(settings.exportPathHistory().empty());
+                 EXPECT_EQ(paths.GetCount(), 0);
+                 again.EndModalLoop(IDCANCEL);
+             }});
 }
 
 TEST_F(DlgFixture, CommonFolderDisablesThePathControls)
@@ -234,12 +234,12 @@ TEST_F(DlgFixture, CommonFolderDisablesThePathControls)
     common = 1;
     CExportDlg d(&settings, nullptr, fromBatch, common);
     const auto result = runModal(d, {[&] {
-                                         for (UINT id : {515u, 775u, 1281u, 513u, 592u})
-                                             EXPECT_FALSE(enabled(d, id)) << id;
-                                         EXPECT_EQ(list(d, 775).combo()->currentText(), LoadStringToWstr(16448));
-                                         EXPECT_EQ(d.GetDlgItemText(IDOK), LoadStringToWstr(16432));
-                                         d.OnOK(); // no folder check
-                                     }});
+                                     for (UINT id : {515u, 775u, 1281u, 513u, 592u})
+                                         EXPECT_FALSE(enabled(d, id)) << id;
+                                     EXPECT_EQ(list(d, 775).combo()->currentText(), LoadStringToWstr(16448));
+                                     EXPECT_EQ(d.GetDlgItemText(IDOK), LoadStringToWstr(16432));
+                                     d.OnOK(); // no folder check
+                                 }});
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(settings.exportPath(), QStringLiteral("_Export"));
 }
