@@ -47,6 +47,18 @@ bool guarded(int line, Body&& body)
     return RunInErrorLadderBox(ErrorSite{s_source, line, QString(), QString()}, std::forward<Body>(body));
 }
 
+// The colour keys as the two parallel arrays the CSV helpers take.
+std::pair<std::vector<std::uint32_t>, QStringList> keyArrays(const Export::Settings& settings)
+{
+    std::vector<std::uint32_t> colors;
+    for (const auto& key : settings.bgKeys())
+        colors.push_back(key.value);
+    QStringList names;
+    for (const auto& name : settings.bgNames())
+        names << name;
+    return {colors, names};
+}
+
 // Characters typed into the path field reach the dialog's filter first.
 class PathKeyFilter : public QObject {
 public:
@@ -308,24 +320,14 @@ void CExportDlg::OnKeyCommand(UINT id)
         s.eraseBgKey(s.bgKey());
         break;
     case loadKeysId: {
-        std::vector<std::uint32_t> colors;
-        for (const auto& key : s.bgKeys())
-            colors.push_back(key.value);
-        QStringList names;
-        for (const auto& name : s.bgNames())
-            names << name;
+        auto [colors, names] = keyArrays(s);
         if (!LoadColorKeyList(colors, names, int(ExportDlgModel::white), LoadStringToWstr(4192), this))
             return;
         s.setBgKeysMap(ExportDlgModel::keysFromArrays(colors, names));
         break;
     }
     case saveKeysId: {
-        std::vector<std::uint32_t> colors;
-        for (const auto& key : s.bgKeys())
-            colors.push_back(key.value);
-        QStringList names;
-        for (const auto& name : s.bgNames())
-            names << name;
+        const auto [colors, names] = keyArrays(s);
         SaveColorKeyList(colors, names, this);
         return;
     }

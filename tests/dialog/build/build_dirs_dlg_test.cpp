@@ -18,23 +18,11 @@
 
 using namespace Kestrova;
 using BuildTest::CutFixture;
+using BuildTest::Answer;
 using BuildTest::grab;
 using BuildTest::runModal;
 
 namespace {
-
-struct Answer {
-    explicit Answer(int answer)
-    {
-        previous = AfxSetMessageBoxHook([this, answer](const QString& text, const QString&, unsigned) {
-            texts << text;
-            return answer;
-        });
-    }
-    ~Answer() { AfxSetMessageBoxHook(previous); }
-    AfxMessageBoxHook previous;
-    QStringList texts;
-};
 
 // Settings, remove, clear, start.
 std::vector<bool> buttons(BuildDirsDlg& d)

@@ -17,25 +17,9 @@
 
 using namespace Kestrova;
 using BuildTest::CutFixture;
+using BuildTest::Answer;
 using BuildTest::grab;
 using BuildTest::runModal;
-
-namespace {
-
-struct Answer {
-    explicit Answer(int answer)
-    {
-        previous = AfxSetMessageBoxHook([this, answer](const QString&, const QString&, unsigned) {
-            ++asked;
-            return answer;
-        });
-    }
-    ~Answer() { AfxSetMessageBoxHook(previous); }
-    AfxMessageBoxHook previous;
-    int asked = 0;
-};
-
-} // namespace
 
 TEST(BuildDlg, CaptionAndTextFollowTheUpdateFlag)
 {
@@ -74,7 +58,7 @@ TEST(BuildDlg, StartWritesTheSkipSettingAndCancelNever)
             d.OnCancel();
         }});
         EXPECT_EQ(result, IDCANCEL);
-        EXPECT_EQ(yes.asked, 1);
+        EXPECT_EQ(int(yes.texts.size()), 1);
         EXPECT_TRUE(skip.get());
     }
     {

@@ -24,24 +24,12 @@
 #include <gtest/gtest.h>
 
 using namespace Kestrova;
+using BuildTest::Answer;
 using BuildTest::grab;
 using BuildTest::runModal;
 using Mode = Export::Settings::Mode;
 
 namespace {
-
-struct Boxes {
-    explicit Boxes(int answer)
-    {
-        previous = AfxSetMessageBoxHook([this, answer](const QString& text, const QString&, unsigned) {
-            texts.push_back(text);
-            return answer;
-        });
-    }
-    ~Boxes() { AfxSetMessageBoxHook(previous); }
-    AfxMessageBoxHook previous;
-    QStringList texts;
-};
 
 struct DlgFixture : ::testing::Test {
     QTemporaryDir dir;
@@ -76,7 +64,7 @@ void type(QLineEdit* edit, const QString& text)
 TEST_F(DlgFixture, ModesShowTheirGroupsAndFormatTexts)
 {
     settings.setMode(Mode::ColorAndMask);
-    Boxes boxes(IDYES);
+    Answer boxes(IDYES);
     CExportDlg d(&settings, nullptr, fromBatch, common);
     runModal(d, {[&] {
                      EXPECT_TRUE(list(d, 768).combo()->itemText(0).startsWith(QStringLiteral("24bit ")));
@@ -163,7 +151,7 @@ TEST_F(DlgFixture, ColourKeysMenuAndCurrentKey)
                      EXPECT_EQ(greyed(33781), c.resetGreyed);
                  }
                  {
-                     Boxes yes(IDYES);
+                     Answer yes(IDYES);
                      d.OnKeyCommand(33781);
                  }
                  d.UpdateKeyMenu(popup);
@@ -201,7 +189,7 @@ TEST_F(DlgFixture, HistoryStartAndCancel)
 {
     settings.setExportPath(QStringLiteral("out"));
     CExportDlg d(&settings, nullptr, fromBatch, common);
-    Boxes boxes(IDNO);
+    Answer boxes(IDNO);
     const auto result = runModal(d, {[&] {
                                      EXPECT_EQ(list(d, 775).GetCount(), 0); // no history, no clearing entry
                                      d.OnCancel();                          // No: stays open
