@@ -181,12 +181,16 @@ void CComboBox::SetItemData(int index, std::uintptr_t data) { combo()->setItemDa
 std::uintptr_t CComboBox::GetItemData(int index) const { return std::uintptr_t(combo()->itemData(index).toULongLong()); }
 void CComboBox::ResetContent() { combo()->clear(); }
 
-std::unique_ptr<CListBox> CListBox::make(CWnd* parent, UINT id)
+std::unique_ptr<CListBox> CListBox::make(CWnd* parent, UINT id, UINT style)
 {
     auto* list = new QListWidget;
+    list->setSortingEnabled((style & LBS_SORT) != 0);
+    if (style & LBS_EXTENDEDSEL)
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     auto control = created<CListBox>(list, parent, id);
     CListBox* self = control.get();
     QObject::connect(list, &QListWidget::itemSelectionChanged, list, [self] { notifyParent(self, LBN_SELCHANGE); });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, list, [self] { notifyParent(self, LBN_DBLCLK); });
     return control;
 }
 
@@ -203,6 +207,47 @@ int CListBox::SetCurSel(int index)
     list()->setCurrentRow(index >= 0 && index < list()->count() ? index : -1);
     return index >= 0 && index < list()->count() ? index : LB_ERR;
 }
+int CListBox::GetSelCount() const { return int(list()->selectedItems().size()); }
+int CListBox::GetSelItems(int maxItems, int* items) const
+{
+    int found = 0;
+    for (int i = 0; i < list()->count() && found < maxItems; ++i)
+        if (list()->item(i)->isSelected())
+            items[found++] = i;
+    return found;
+}
+int CListBox::SetSel(int index, bool select)
+{
+    if (index == -1) {
+        for (int i = 0; i < list()->count(); ++i)
+            list()->item(i)->setSelected(select);
+        return 0;
+    }
+    QListWidgetItem* row = list()->item(index);
+    if (!row)
+        return LB_ERR;
+    row->setSelected(select);
+    return 0;
+}
+int CListBox::GetCaretIndex() const { return list()->currentRow() < 0 ? LB_ERR : list()->currentRow(); }
+void CListBox::SetItemData(int index, std::uintptr_t data)
+{
+    if (QListWidgetItem* row = list()->item(index))
+        row->setData(Qt::UserRole, QVariant::fromValue(quintptr(data)));
+}
+std::uintptr_t CListBox::GetItemData(int index) const
+{
+    const QListWidgetItem* row = list()->item(index);
+    return row ? std::uintptr_t(row->data(Qt::UserRole).value<quintptr>()) : 0;
+}
+int CListBox::DeleteString(int index)
+{
+    if (index < 0 || index >= list()->count())
+        return LB_ERR;
+    delete list()->takeItem(index);
+    return list()->count();
+}
+void CListBox::ResetContent() { list()->clear(); }
 
 std::unique_ptr<CSliderCtrl> CSliderCtrl::make(CWnd* parent, UINT id, bool vertical)
 {
@@ -448,7 +493,7 @@ std::unique_ptr<CWnd> makeControl(const QString& kind, const QString& text, unsi
         return list;
     }
     if (k == u"LISTBOX")
-        return CListBox::make(parent, id);
+        return CListBox::make(parent, id, style);
     if (k == u"SLIDER")
         return CSliderCtrl::make(parent, id, (style & 0x2) != 0);
     if (k == u"SCROLLBAR")

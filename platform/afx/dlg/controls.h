@@ -34,6 +34,9 @@ enum : UINT {
     EN_CHANGE = 0x0300,
     CBN_SELCHANGE = 1,
     LBN_SELCHANGE = 1,
+    LBN_DBLCLK = 2,
+    LBS_SORT = 0x0002,
+    LBS_EXTENDEDSEL = 0x0800,
     SB_LINELEFT = 0,
     SB_LINERIGHT = 1,
     SB_PAGELEFT = 2,
@@ -119,12 +122,24 @@ private:
 
 class CListBox : public CWnd {
 public:
-    static std::unique_ptr<CListBox> make(CWnd* parent, UINT id);
+    // style: LBS_SORT keeps the rows in text order, LBS_EXTENDEDSEL allows
+    // several selected rows (shift and control clicks).
+    static std::unique_ptr<CListBox> make(CWnd* parent, UINT id, UINT style = 0);
     QListWidget* list() const;
     int AddString(const QString& text);
     int GetCount() const;
     int GetCurSel() const;
     int SetCurSel(int index);
+    // Extended selection: the selected rows, ascending, at most maxItems.
+    int GetSelCount() const;
+    int GetSelItems(int maxItems, int* items) const;
+    // Selects (or clears) row index; -1 for every row.
+    int SetSel(int index, bool select = true);
+    int GetCaretIndex() const;
+    void SetItemData(int index, std::uintptr_t data);
+    std::uintptr_t GetItemData(int index) const;
+    int DeleteString(int index);
+    void ResetContent();
 };
 
 // A slider with a selection range (drawn as a band beside the groove).

@@ -2,11 +2,13 @@
 // event loop, and a grab to PNG that fails when it is blank.
 #pragma once
 
+#include "afx/app/winapp.h"
 #include "afx/wnd/wnd.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QStringList>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -51,6 +53,22 @@ void whenShown(std::function<void(Window&)> act)
     });
     poll->start(10);
 }
+
+// Answers every message box with answer while alive, keeping the texts.
+struct Answer {
+    explicit Answer(int answer)
+    {
+        previous = AfxSetMessageBoxHook([this, answer](const QString& text, const QString&, unsigned) {
+            texts << text;
+            return answer;
+        });
+    }
+    ~Answer() { AfxSetMessageBoxHook(previous); }
+    Answer(const Answer&) = delete;
+    Answer& operator=(const Answer&) = delete;
+    AfxMessageBoxHook previous;
+    QStringList texts;
+};
 
 inline void grab(CWnd& window, const QString& name)
 {

@@ -1,0 +1,217 @@
+#include "dialog/build/build_dirs_dlg.h"
+
+#include "afx/app/winapp.h"
+#include "afx/dlg/controls.h"
+#include "common/cut/cut_path.h"
+#include "common/error/ladder.h"
+#include "common/error/message_box.h"
+#include "common/property/file_dialog.h"
+#include "common/strings/string_table.h"
+#include "common/ui/file_dialogs.h"
+#include "dialog/build/build_option_dlg.h"
+#include "dialog/export/cancel_question.h"
+#include "main/celvane_app.h"
+
+#include <QListWidget>
+
+#include <set>
+
+namespace Kestrova {
+
+namespace {
+
+constexpr UINT templateId = 6671;
+constexpr UINT textId = 512, listId = 1024, addId = 1280, settingsId = 1281, removeId = 1282, clearId = 1283;
+constexpr const char* s_source = "src\\dialog\\build\\BuildDirsDlg";
+
+template <class Body>
+bool guarded(int line, Body&& body)
+{
+    return RunInErrorLadderBox(ErrorSite{s_source, line, QString(), QString()}, std::forward<Body>(body));
+}
+
+QString folderKey(const fos::wpath_class& folder) { return folder.toQString().toCaseFolded(); }
+
+} // namespace
+
+BuildDirsDlg::BuildDirsDlg(bool updateOnly, const fos::wpath_class& folder, CWnd* parent)
+    : UiDialog(templateId, parent), updateOnly(updateOnly)
+{
+    AddFolder(folder);
+}
+
+BuildDirsDlg::~BuildDirsDlg() = default;
+
+void BuildDirsDlg::DoDataExchange(CDataExchange* dx)
+{
+    UiDialog::DoDataExchange(dx);
+    if (!firstExchange_)
+        return;
+    firstExchange_ = false;
+    list = item<CListBox>(listId);
+    startButton = item<CButton>(IDOK);
+    settingsButton = item<CButton>(settingsId);
+    removeButton = item<CButton>(removeId);
+    clearButton = item<CButton>(clearId);
+}
+
+bool BuildDirsDlg::OnInitDialog()
+{
+    UiDialog::OnInitDialog();
+    if (!updateOnly)
+        SetDlgItemText(textId, LoadStringToWstr(12592));
+    FillList({});
+    SetButtons();
+    return true;
+}
+
+bool BuildDirsDlg::AddFolder(const fos::wpath_class& folder)
+{
+    bool added = false;
+    guarded(__LINE__, [&] {
+        if (folder.empty())
+            return;
+        const fos::wpath_class cutDir = CutPath::toCutDir(folder);
+        if (cutDir.empty())
+            return;
+        if (!CutPath::isCutRoot(cutDir)) {
+            std::vector<fos::wpath_class> files;
+            if (!theApp.UpgradeOldCut(cutDir, files))
+                return;
+            CutPath cut;
+            if (cut.setDir(cutDir) && cut.countLineFile() + cut.countPaintFile() == 0) {
+                ShowMessageBox(to_CString1(12784, cutDir.toQString()), MB_OK | MB_ICONWARNING);
+                return;
+            }
+        }
+        cuts.push_back(std::make_unique<BuildOptions>(folder));
+        added = true;
+    });
+    return added;
+}
+
+void BuildDirsDlg::FillList(const fos::wpath_class& select)
+{
+    if (!list)
+        return;
+    guarded(__LINE__, [&] {
+        std::set<QString> selected;
+        if (!select.empty())
+            selected.insert(folderKey(select));
+        for (int i = 0; i < list->GetCount() && i < int(cuts.size()); ++i)
+            if (list->list()->item(i)->isSelected())
+                selected.insert(folderKey(cuts[std::size_t(i)]->cut().dir()));
+        list->ResetContent();
+        for (std::size_t i = 0; i < cuts.size(); ++i) {
+            const int row = list->AddString(cuts[i]->cut().dir().toQString());
+            if (selected.count(folderKey(cuts[i]->cut().dir())))
+                list->SetSel(row, true);
+        }
+    });
+}
+
+void BuildDirsDlg::SetButtons()
+{
+    if (!list)
+        return;
+    const int selected = list->GetSelCount();
+    const bool any = list->GetCount() > 0;
+    for (auto [button, enabled] : {std::pair{settingsButton, selected == 1}, std::pair{removeButton, selected > 0},
+                                   std::pair{clearButton, any}, std::pair{startButton, any}})
+        if (button)
+            button->EnableWindow(enabled);
+}
+
+void BuildDirsDlg::AddChosen(const fos::wpath_class& folder)
+{
+    for (std::size_t i = 0; i < cuts.size(); ++i)
+        if (folderKey(cuts[i]->cut().dir()) == folderKey(folder)) {
+            list->SetSel(-1, false);
+            list->SetSel(int(i), true);
+            SetButtons();
+            return;
+        }
+    if (AddFolder(folder)) {
+        FillList(folder);
+        SetButtons();
+    }
+}
+
+void BuildDirsDlg::OnAdd()
+{
+    if (!list)
+        return;
+    const int caret = list->GetCaretIndex();
+    fos::wpath_class folder =
+        caret >= 0 && caret < int(cuts.size()) ? cuts[std::size_t(caret)]->cut().dir() : fos::wpath_class();
+    static Property::FileDialogSection section(QStringLiteral("BuildDirsDialog"), QString(), QString());
+    if (!Dialog::openFolder(folder, section, LoadStringToWstr(5901), this))
+        return;
+    AddChosen(folder);
+}
+
+void BuildDirsDlg::OnSettings()
+{
+    if (!list || list->GetSelCount() != 1)
+        return;
+    int row = -1;
+    list->GetSelItems(1, &row);
+    if (row < 0 || row >= int(cuts.size()) || !cuts[std::size_t(row)]->HasSelectedSettings())
+        return;
+    BuildOptionDlg dlg(*cuts[std::size_t(row)], this);
+    dlg.DoModal();
+}
+
+void BuildDirsDlg::OnRemoveSelected()
+{
+    if (!list || ShowMessageBox(4183, MB_YESNO, boxIconForType) != IDYES)
+        return;
+    std::vector<int> rows(static_cast<std::size_t>(maxRemoved));
+    rows.resize(std::size_t(list->GetSelItems(maxRemoved, rows.data())));
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        if (*it < int(cuts.size()))
+            cuts.erase(cuts.begin() + *it);
+    list->SetSel(-1, false);
+    FillList({});
+    SetButtons();
+}
+
+void BuildDirsDlg::OnRemoveAll()
+{
+    if (ShowMessageBox(4184, MB_YESNO, boxIconForType) != IDYES)
+        return;
+    cuts.clear();
+    FillList({});
+    SetButtons();
+}
+
+bool BuildDirsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = UINT(wParam & 0xFFFF);
+    const UINT code = UINT(wParam >> 16) & 0xFFFF;
+    if (id == listId) {
+        if (code == LBN_SELCHANGE)
+            SetButtons();
+        else if (code == LBN_DBLCLK)
+            OnSettings();
+        return true;
+    }
+    if (code == BN_CLICKED) {
+        switch (id) {
+        case addId: OnAdd(); return true;
+        case settingsId: OnSettings(); return true;
+        case removeId: OnRemoveSelected(); return true;
+        case clearId: OnRemoveAll(); return true;
+        default: break;
+        }
+    }
+    return UiDialog::OnCommand(wParam, lParam);
+}
+
+void BuildDirsDlg::OnCancel()
+{
+    if (ConfirmJobCancel())
+        UiDialog::OnCancel();
+}
+
+} // namespace Kestrova

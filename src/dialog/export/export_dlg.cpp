@@ -1,0 +1,539 @@
+#include "dialog/export/export_dlg.h"
+
+#include "afx/app/winapp.h"
+#include "afx/dlg/controls.h"
+#include "afx/res/resources.h"
+#include "afx/wnd/menu.h"
+#include "common/error/ladder.h"
+#include "common/error/message_box.h"
+#include "common/file/file.h"
+#include "common/property/file_dialog.h"
+#include "common/strings/string_table.h"
+#include "common/ui/file_dialogs.h"
+#include "dialog/export/cancel_question.h"
+#include "main/color_key_list.h"
+#include "pane/dockable/color/colorpalettedlg.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolTip>
+
+namespace Kestrova {
+
+namespace {
+
+constexpr UINT templateId = 6912;
+constexpr UINT multiId = 1536, materialId = 1537;
+constexpr UINT normalMaskId = 1796, invertMaskId = 1797, updatedId = 1798, allId = 1799;
+constexpr UINT formatId = 768, encodeId = 769, compressionId = 770;
+constexpr UINT alphaFormatId = 771, alphaEncodeId = 772, alphaCompressionId = 773;
+constexpr UINT keyListId = 774, pathId = 775, keyMenuButtonId = 1280, browseId = 1281;
+constexpr UINT maskLabelId = 512, folderNoteId = 513, keyLabelId = 514, folderLabelId = 515, hiddenId = 516;
+constexpr UINT cutFolderId = 592;
+constexpr UINT keyMenuId = 367;
+constexpr UINT addKeyId = 33776, changeKeyId = 33777, deleteKeyId = 33778, loadKeysId = 33779, saveKeysId = 33780,
+               resetKeysId = 33781;
+constexpr int swatchWidth = 30;
+constexpr const char* s_source = "src\\dialog\\export\\ExportDlg";
+
+template <class Body>
+bool guarded(int line, Body&& body)
+{
+    return RunInErrorLadderBox(ErrorSite{s_source, line, QString(), QString()}, std::forward<Body>(body));
+}
+
+// The colour keys as the two parallel arrays the CSV helpers take.
+std::pair<std::vector<std::uint32_t>, QStringList> keyArrays(const Export::Settings& settings)
+{
+    std::vector<std::uint32_t> colors;
+    for (const auto& key : settings.bgKeys())
+        colors.push_back(key.value);
+    QStringList names;
+    for (const auto& name : settings.bgNames())
+        names << name;
+    return {colors, names};
+}
+
+// Characters typed into the path field reach the dialog's filter first.
+class PathKeyFilter : public QObject {
+public:
+    PathKeyFilter(CExportDlg& dlg, QObject* parent) : QObject(parent), dlg_(dlg) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && dlg_.pathList) {
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            if (text.size() == 1) {
+                MSG msg;
+                msg.hwnd = dlg_.pathList->m_hWnd;
+                msg.message = WM_CHAR;
+                msg.wParam = WPARAM(text.at(0).unicode());
+                if (dlg_.PreTranslateMessage(&msg))
+                    return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    CExportDlg& dlg_;
+};
+
+} // namespace
+
+CExportDlg::CExportDlg(Export::Settings* settings, CWnd* parent, const int& fromBatch, const int& commonFolder)
+    : UiDialog(templateId, parent), model(*settings), fromBatch(fromBatch), commonFolder(commonFolder)
+{
+}
+
+CExportDlg::~CExportDlg() { swatches.clear(); }
+
+bool CExportDlg::DestroyWindow()
+{
+    swatches.clear();
+    return UiDialog::DestroyWindow();
+}
+
+void CExportDlg::DoDataExchange(CDataExchange* dx)
+{
+    UiDialog::DoDataExchange(dx);
+    if (!firstExchange_)
+        return;
+    firstExchange_ = false;
+    pathList = item<CComboBox>(pathId);
+    keyList = item<CComboBox>(keyListId);
+    // The dialog sets every radio button's check itself: the three groups
+    // share one parent, where Qt would make them one exclusive group.
+    for (UINT id : {1792u, 1793u, 1794u, 1795u, 1800u, normalMaskId, invertMaskId, updatedId, allId})
+        if (auto* radio = item<CButton>(id))
+            radio->button()->setAutoExclusive(false);
+    if (pathList && pathList->combo()->lineEdit()) {
+        QLineEdit* edit = pathList->combo()->lineEdit();
+        edit->installEventFilter(new PathKeyFilter(*this, edit));
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString& text) { AcceptPathText(text); });
+    }
+}
+
+bool CExportDlg::PreTranslateMessage(MSG* msg)
+{
+    bool swallowed = false;
+    guarded(__LINE__, [&] {
+        if (msg->message == WM_CHAR && pathList && msg->hwnd == pathList->m_hWnd &&
+            !ExportDlgModel::refusedPathChar(QString(QChar(char16_t(msg->wParam)))).isNull()) {
+            showPathBalloon();
+            swallowed = true;
+        }
+    });
+    return swallowed || UiDialog::PreTranslateMessage(msg);
+}
+
+bool CExportDlg::OnInitDialog()
+{
+    UiDialog::OnInitDialog();
+    if (pathList && pathList->combo()->lineEdit())
+        pathList->combo()->lineEdit()->setMaxLength(256);
+    SetDlgItemText(cutFolderId, model.settings().dir().toQString());
+    FillPathList();
+    if (CWnd* hidden = GetDlgItem(hiddenId))
+        hidden->ShowWindow(false);
+    CheckDlgButton(multiId, model.settings().isMulti() ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(materialId, model.settings().isMaterial() ? BST_CHECKED : BST_UNCHECKED);
+    SetRadios();
+    for (UINT id : {formatId, encodeId, compressionId, alphaFormatId, alphaEncodeId, alphaCompressionId})
+        FillFormatList(id);
+    FillColorKeyList();
+    SetMaskGroup();
+    CheckDlgButton(updatedId, model.settings().isUpdateAll() ? BST_UNCHECKED : BST_CHECKED);
+    CheckDlgButton(allId, model.settings().isUpdateAll() ? BST_CHECKED : BST_UNCHECKED);
+    ShowGroups();
+    if (fromBatch)
+        SetDlgItemText(IDOK, LoadStringToWstr(16432));
+    if (commonFolder)
+        for (UINT id : {folderLabelId, pathId, browseId, folderNoteId, cutFolderId})
+            if (CWnd* control = GetDlgItem(id))
+                control->EnableWindow(false);
+    return true;
+}
+
+void CExportDlg::SetRadios()
+{
+    const Export::Settings& s = model.settings();
+    if (CWnd* multi = GetDlgItem(multiId))
+        multi->EnableWindow(s.canMulti());
+    if (CWnd* material = GetDlgItem(materialId))
+        material->EnableWindow(s.canMaterial());
+    const auto radios = model.radios();
+    for (std::size_t i = 0; i < radios.size(); ++i)
+        if (auto* radio = item<CButton>(ExportDlgModel::radioIds[i])) {
+            radio->EnableWindow(radios[i].enabled);
+            radio->SetCheck(radios[i].checked ? BST_CHECKED : BST_UNCHECKED);
+        }
+}
+
+void CExportDlg::FillFormatList(UINT id)
+{
+    auto* list = item<CComboBox>(id);
+    if (!list)
+        return;
+    const Export::Settings& s = model.settings();
+    QStringList names;
+    int index = 0;
+    switch (id) {
+    case formatId: names = model.formatTexts(false), index = s.index(); break;
+    case encodeId: names = s.format().encodeTypeNames, index = s.encodeTypeIndex(); break;
+    case compressionId: names = s.format().compressionTypeNames, index = s.compressionIndex(); break;
+    case alphaFormatId: names = model.formatTexts(true), index = s.alphaIndex(); break;
+    case alphaEncodeId: names = s.alphaFormat().encodeTypeNames, index = s.alphaEncodeTypeIndex(); break;
+    case alphaCompressionId: names = s.alphaFormat().compressionTypeNames, index = s.alphaCompressionIndex(); break;
+    default: return;
+    }
+    filling_ = true;
+    list->ResetContent();
+    for (const QString& name : names)
+        list->AddString(name);
+    list->SetCurSel(index);
+    list->EnableWindow(list->GetCount() > 1);
+    filling_ = false;
+}
+
+void CExportDlg::FillColorKeyList()
+{
+    if (!keyList)
+        return;
+    filling_ = true;
+    keyList->ResetContent();
+    swatches.clear();
+    QComboBox* combo = keyList->combo();
+    const int height = combo->height() > 0 ? combo->height() : combo->sizeHint().height();
+    combo->setIconSize(QSize(swatchWidth, height));
+    const auto& keys = model.settings().bgKeys();
+    const auto& names = model.settings().bgNames();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        QPixmap swatch(swatchWidth, height);
+        swatch.fill(Qt::transparent);
+        QPainter painter(&swatch);
+        const std::uint32_t v = keys[i].value;
+        painter.fillRect(QRect(QPoint(3, 3), QPoint(swatchWidth - 1, height - 4)),
+                         QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)));
+        painter.end();
+        swatches.emplace_back(swatch);
+        keyList->AddString(i < names.size() ? names[i] : QString());
+        combo->setItemIcon(int(i), swatches.back());
+    }
+    const int current = model.currentKeyIndex();
+    if (current >= 0)
+        keyList->SetCurSel(current);
+    filling_ = false;
+}
+
+void CExportDlg::FillPathList()
+{
+    if (!pathList)
+        return;
+    filling_ = true;
+    QComboBox* combo = pathList->combo();
+    if (commonFolder) {
+        combo->clear();
+        combo->setEditText(LoadStringToWstr(16448));
+    } else {
+        combo->clear();
+        for (const QString& entry : model.pathEntries())
+            pathList->AddString(entry);
+        combo->setCurrentIndex(-1);
+        combo->setEditText(model.settings().exportPath());
+    }
+    filling_ = false;
+}
+
+void CExportDlg::SetMaskGroup()
+{
+    const bool shown = model.settings().canInvertAlpha();
+    const bool inverted = model.settings().isInvertAlpha();
+    for (UINT id : {maskLabelId, normalMaskId, invertMaskId})
+        if (CWnd* control = GetDlgItem(id))
+            control->ShowWindow(shown);
+    CheckDlgButton(normalMaskId, shown && !inverted ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(invertMaskId, shown && inverted ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CExportDlg::ShowGroups()
+{
+    for (UINT id : {alphaFormatId, alphaEncodeId, alphaCompressionId})
+        if (CWnd* control = GetDlgItem(id))
+            control->ShowWindow(model.showsAlphaFormats());
+    for (UINT id : {keyLabelId, keyListId, keyMenuButtonId})
+        if (CWnd* control = GetDlgItem(id))
+            control->ShowWindow(model.showsColorKeys());
+}
+
+void CExportDlg::FullRefresh()
+{
+    FillPathList();
+    for (UINT id : {formatId, encodeId, compressionId})
+        FillFormatList(id);
+    if (model.showsAlphaFormats())
+        for (UINT id : {alphaFormatId, alphaEncodeId, alphaCompressionId})
+            FillFormatList(id);
+    if (model.showsColorKeys())
+        FillColorKeyList();
+    ShowGroups();
+    SetMaskGroup();
+}
+
+void CExportDlg::UpdateKeyMenu(CMenu& menu) const
+{
+    const UINT edit = model.canEditKey() ? MF_ENABLED : MF_GRAYED;
+    menu.EnableMenuItem(changeKeyId, MF_BYCOMMAND | edit);
+    menu.EnableMenuItem(deleteKeyId, MF_BYCOMMAND | edit);
+    menu.EnableMenuItem(resetKeysId, MF_BYCOMMAND | (model.canResetKeys() ? MF_ENABLED : MF_GRAYED));
+}
+
+void CExportDlg::OnKeyCommand(UINT id)
+{
+    Export::Settings& s = model.settings();
+    switch (id) {
+    case addKeyId:
+    case changeKeyId: {
+        if (id == changeKeyId && !model.canEditKey())
+            return;
+        CColorPaletteDlg palette(this);
+        palette.SetColor(s.bgKey());
+        palette.SetColorName(id == changeKeyId ? s.curBgName() : QString());
+        if (palette.DoModal() != IDOK)
+            return;
+        const SIMD::Bgr24u chosen(palette.GetColor().value & ExportDlgModel::white);
+        if (id == changeKeyId)
+            s.eraseBgKey(s.bgKey());
+        s.insertBgKey(chosen, palette.GetColorName());
+        s.setBgKey(chosen);
+        break;
+    }
+    case deleteKeyId:
+        if (!model.canEditKey() ||
+            ShowMessageBox(QStringLiteral("[%1] : %2").arg(s.curBgName(), LoadStringToWstr(4176)), MB_YESNO,
+                           boxIconForType) != IDYES)
+            return;
+        s.eraseBgKey(s.bgKey());
+        break;
+    case loadKeysId: {
+        auto [colors, names] = keyArrays(s);
+        if (!LoadColorKeyList(colors, names, int(ExportDlgModel::white), LoadStringToWstr(4192), this))
+            return;
+        s.setBgKeysMap(ExportDlgModel::keysFromArrays(colors, names));
+        break;
+    }
+    case saveKeysId: {
+        const auto [colors, names] = keyArrays(s);
+        SaveColorKeyList(colors, names, this);
+        return;
+    }
+    case resetKeysId:
+        if (ShowMessageBox(4179, MB_YESNO, boxIconForType) != IDYES)
+            return;
+        s.clearBgKeys();
+        break;
+    default: return;
+    }
+    FillColorKeyList();
+}
+
+void CExportDlg::OnBrowse()
+{
+    if (commonFolder)
+        return;
+    const fos::wpath_class full = model.settings().exportFullPath();
+    fos::wpath_class folder = File::chkFolder(full, 0) ? full : model.settings().dir();
+    static Property::FileDialogSection section(QStringLiteral("ExportFolderDialog"), QString(), QString());
+    if (!Dialog::openFolder(folder, section, LoadStringToWstr(16400), this))
+        return;
+    model.settings().setExportPath(folder.toQString());
+    if (pathList) {
+        filling_ = true;
+        pathList->combo()->setEditText(folder.toQString());
+        filling_ = false;
+    }
+}
+
+bool CExportDlg::AcceptPathText(const QString& text)
+{
+    if (commonFolder || filling_)
+        return false;
+    if (!ExportDlgModel::refusedPathChar(text).isNull()) {
+        // A paste with a refused character is refused whole.
+        filling_ = true;
+        pathList->combo()->setEditText(model.settings().exportPath());
+        filling_ = false;
+        showPathBalloon();
+        return false;
+    }
+    model.settings().setExportPath(text);
+    return true;
+}
+
+void CExportDlg::showPathBalloon()
+{
+    balloonTitle = LoadStringToWstr(4291);
+    balloonText = LoadStringToWstr(4292) + ExportDlgModel::refusedPathChars();
+    ++balloons;
+    if (!pathList)
+        return;
+    QWidget* field = pathList->combo();
+    const QString html =
+        QStringLiteral("<b>\u26D4 %1</b><br>%2")
+            .arg(balloonTitle.toHtmlEscaped(), balloonText.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
+    QToolTip::showText(field->mapToGlobal(QPoint(field->width() / 2, field->height())), html, field);
+}
+
+void CExportDlg::onSelChange(UINT id)
+{
+    if (filling_)
+        return;
+    auto* list = item<CComboBox>(id);
+    if (!list)
+        return;
+    const int sel = list->GetCurSel();
+    if (sel < 0)
+        return;
+    Export::Settings& s = model.settings();
+    switch (id) {
+    case formatId:
+        if (sel == s.index())
+            return;
+        s.setIndex(sel);
+        SetRadios();
+        CheckDlgButton(multiId, s.isMulti() ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(materialId, s.isMaterial() ? BST_CHECKED : BST_UNCHECKED);
+        FillFormatList(encodeId);
+        FillFormatList(compressionId);
+        ShowGroups();
+        SetMaskGroup();
+        return;
+    case encodeId:
+        if (sel != s.encodeTypeIndex()) {
+            s.setEncodeTypeIndex(sel);
+            FillFormatList(compressionId);
+        }
+        return;
+    case compressionId:
+        if (sel != s.compressionIndex())
+            s.setCompressionIndex(sel);
+        return;
+    case alphaFormatId:
+        if (sel != s.alphaIndex()) {
+            s.setAlphaIndex(sel);
+            FillFormatList(alphaEncodeId);
+            FillFormatList(alphaCompressionId);
+        }
+        return;
+    case alphaEncodeId:
+        if (sel != s.alphaEncodeTypeIndex()) {
+            s.setAlphaEncodeTypeIndex(sel);
+            FillFormatList(alphaCompressionId);
+        }
+        return;
+    case alphaCompressionId:
+        if (sel != s.alphaCompressionIndex())
+            s.setAlphaCompressionIndex(sel);
+        return;
+    case keyListId:
+        if (std::size_t(sel) < s.bgKeys().size() && s.bgKeys()[std::size_t(sel)].value != s.bgKey().value)
+            s.setBgKey(s.bgKeys()[std::size_t(sel)]);
+        return;
+    case pathId:
+        if (commonFolder)
+            return;
+        if (model.isClearEntry(sel, list->GetCount())) {
+            s.clearExportPathHistory();
+            FillPathList();
+        } else {
+            // A remembered path chosen from the history becomes the export path.
+            s.setExportPath(list->combo()->itemText(sel));
+        }
+        return;
+    default: return;
+    }
+}
+
+bool CExportDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = UINT(wParam & 0xFFFF);
+    const UINT code = UINT(wParam >> 16) & 0xFFFF;
+    if (code == CBN_SELCHANGE && id >= formatId && id <= pathId) {
+        onSelChange(id);
+        return true;
+    }
+    if (code != BN_CLICKED)
+        return UiDialog::OnCommand(wParam, lParam);
+    Export::Settings& s = model.settings();
+    switch (id) {
+    case multiId:
+    case materialId:
+        if (id == multiId)
+            s.setMulti(IsDlgButtonChecked(multiId) == BST_CHECKED);
+        else
+            s.setMaterial(IsDlgButtonChecked(materialId) == BST_CHECKED);
+        CheckDlgButton(multiId, s.isMulti() ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(materialId, s.isMaterial() ? BST_CHECKED : BST_UNCHECKED);
+        SetRadios();
+        FullRefresh();
+        return true;
+    case normalMaskId:
+    case invertMaskId:
+        s.setInvertAlpha(id == invertMaskId);
+        SetMaskGroup();
+        return true;
+    case updatedId:
+    case allId:
+        s.setUpdateAll(id == allId);
+        CheckDlgButton(updatedId, id == updatedId ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(allId, id == allId ? BST_CHECKED : BST_UNCHECKED);
+        return true;
+    case keyMenuButtonId: {
+        auto menu = AfxLoadMenu(keyMenuId);
+        CMenu* popup = menu ? menu->GetSubMenu(0) : nullptr;
+        if (!popup)
+            return true;
+        UpdateKeyMenu(*popup);
+        ShowMenuBelow(GetDlgItem(keyMenuButtonId), popup, this);
+        return true;
+    }
+    case browseId: OnBrowse(); return true;
+    case addKeyId:
+    case changeKeyId:
+    case deleteKeyId:
+    case loadKeysId:
+    case saveKeysId:
+    case resetKeysId: OnKeyCommand(id); return true;
+    default: break;
+    }
+    for (std::size_t i = 0; i < ExportDlgModel::radioIds.size(); ++i)
+        if (id == ExportDlgModel::radioIds[i]) {
+            model.selectRadio(i);
+            SetRadios();
+            FullRefresh();
+            return true;
+        }
+    return UiDialog::OnCommand(wParam, lParam);
+}
+
+void CExportDlg::OnOK()
+{
+    if (!commonFolder) {
+        if (!File::chkFolder(model.settings().exportFullPath(), -1))
+            return;
+        model.settings().appendExportPathHistory();
+    }
+    UiDialog::OnOK();
+}
+
+void CExportDlg::OnCancel()
+{
+    if (ConfirmJobCancel())
+        UiDialog::OnCancel();
+}
+
+} // namespace Kestrova

@@ -1,0 +1,117 @@
+// The batch build dialog offscreen over fixture cuts: the buttons per list
+// and selection, a listed folder selected rather than added twice, folders
+// that are no cut, removal of selected rows (at most 1000) and of all rows;
+// grabbed to PNG.
+#include "dialog/build/build_dirs_dlg.h"
+
+#include "afx/app/winapp.h"
+#include "afx/dlg/controls.h"
+#include "common/file/file.h"
+#include "common/strings/string_table.h"
+#include "dialog/build/cut_fixture.h"
+#include "dialog/build/modal_steps.h"
+
+#include <QDialog>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Kestrova;
+using BuildTest::CutFixture;
+using BuildTest::Answer;
+using BuildTest::grab;
+using BuildTest::runModal;
+
+namespace {
+
+// Settings, remove, clear, start.
+std::vector<bool> buttons(BuildDirsDlg& d)
+{
+    return {d.settingsButton->IsWindowEnabled(), d.removeButton->IsWindowEnabled(), d.clearButton->IsWindowEnabled(),
+            d.startButton->IsWindowEnabled()};
+}
+
+int selectedRows(BuildDirsDlg& d) { return d.list->GetSelCount(); }
+
+} // namespace
+
+TEST(BuildDirsDlg, NoCutGivesAnEmptyListWithTheButtonsOff)
+{
+    BuildDirsDlg d(true, {}, nullptr);
+    runModal(d, {[&] {
+        EXPECT_EQ(d.list->GetCount(), 0);
+        EXPECT_EQ(buttons(d), (std::vector<bool>{false, false, false, false}));
+        EXPECT_NE(d.GetDlgItemText(512), LoadStringToWstr(12592));
+        d.EndModalLoop(IDCANCEL);
+    }});
+}
+
+TEST(BuildDirsDlg, AddSelectRemoveAndClear)
+{
+    CutFixture one, two;
+    one.folders({"A"});
+    two.folders({"B"});
+    const fos::wpath_class plain = one.root() / "plain";
+    File::makeFolder(plain);
+    BuildDirsDlg d(false, one.cut(), nullptr);
+    ASSERT_EQ(d.cuts.size(), 1u);
+    Answer yes(IDYES);
+    runModal(d, {[&] {
+        EXPECT_EQ(d.GetDlgItemText(512), LoadStringToWstr(12592));
+        ASSERT_EQ(d.list->GetCount(), 1);
+        EXPECT_EQ(d.list->list()->item(0)->text(), one.cut().toQString());
+        EXPECT_EQ(buttons(d), (std::vector<bool>{false, false, true, true}));
+
+        d.AddChosen(two.cut());
+        ASSERT_EQ(d.cuts.size(), 2u);
+        EXPECT_TRUE(d.list->list()->item(1)->isSelected());
+        EXPECT_EQ(buttons(d), (std::vector<bool>{true, true, true, true}));
+
+        // A listed folder, in other case, selects its row and adds nothing.
+        d.AddChosen(fos::wpath_class(one.cut().toQString().toUpper()));
+        EXPECT_EQ(d.cuts.size(), 2u);
+        EXPECT_TRUE(d.list->list()->item(0)->isSelected());
+        EXPECT_FALSE(d.list->list()->item(1)->isSelected());
+
+        // A folder that is no cut is refused (no conversion without a frame).
+        EXPECT_FALSE(d.AddFolder(plain));
+        EXPECT_FALSE(d.AddFolder({}));
+        EXPECT_EQ(d.cuts.size(), 2u);
+
+        d.OnRemoveSelected();
+        ASSERT_EQ(d.cuts.size(), 1u);
+        EXPECT_EQ(d.cuts.front()->cut().dir(), two.cut());
+        EXPECT_EQ(selectedRows(d), 0);
+        EXPECT_EQ(buttons(d), (std::vector<bool>{false, false, true, true}));
+
+        d.OnRemoveAll();
+        EXPECT_TRUE(d.cuts.empty());
+        EXPECT_EQ(d.list->GetCount(), 0);
+        EXPECT_EQ(buttons(d), (std::vector<bool>{false, false, false, false}));
+        EXPECT_EQ(yes.texts, (QStringList{LoadStringToWstr(4183), LoadStringToWstr(4184)}));
+
+        d.AddChosen(one.cut());
+        grab(d, QStringLiteral("build-dirs-dialog.png"));
+        d.EndModalLoop(IDOK);
+    }});
+}
+
+TEST(BuildDirsDlg, OneRemovalTakesAtMostTheFirstThousandSelectedRows)
+{
+    CutFixture f;
+    f.folders({"A"});
+    BuildDirsDlg d(true, {}, nullptr);
+    for (int i = 0; i < BuildDirsDlg::maxRemoved + 1; ++i)
+        d.cuts.push_back(std::make_unique<BuildOptions>(f.cut()));
+    BuildOptions* last = d.cuts.back().get();
+    Answer yes(IDYES);
+    runModal(d, {[&] {
+        d.list->SetSel(-1, true);
+        EXPECT_EQ(selectedRows(d), BuildDirsDlg::maxRemoved + 1);
+        d.OnRemoveSelected();
+        ASSERT_EQ(d.cuts.size(), 1u);
+        EXPECT_EQ(d.cuts.front().get(), last);
+        EXPECT_EQ(selectedRows(d), 0);
+        d.EndModalLoop(IDCANCEL);
+    }});
+}
