@@ -1,6 +1,7 @@
 #include "dialog/build/build_option_dlg.h"
 
 #include "afx/dlg/data_exchange.h"
+#include "afx/dlg/typed_char_filter.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/strings/string_table.h"
@@ -28,30 +29,6 @@ bool guarded(int line, Body&& body)
 {
     return RunInErrorLadderBox(ErrorSite{s_source, line, QString(), QString()}, std::forward<Body>(body));
 }
-
-// The name edit's typed characters reach the dialog's filter first.
-class NameKeyFilter : public QObject {
-public:
-    NameKeyFilter(BuildOptionDlg& dlg, QObject* parent) : QObject(parent), dlg_(dlg) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent*>(event)->text();
-            if (text.size() == 1 && dlg_.nameEdit) {
-                MSG msg;
-                msg.hwnd = dlg_.nameEdit->m_hWnd;
-                msg.message = WM_CHAR;
-                msg.wParam = WPARAM(text.at(0).unicode());
-                if (dlg_.PreTranslateMessage(&msg))
-                    return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    BuildOptionDlg& dlg_;
-};
 
 } // namespace
 
@@ -84,7 +61,7 @@ void BuildOptionDlg::DoDataExchange(CDataExchange* dx)
     for (UINT i = 0; i < 5; ++i)
         buttons[i] = item<CButton>(addId + i);
     if (nameEdit)
-        nameEdit->edit()->installEventFilter(new NameKeyFilter(*this, nameEdit->edit()));
+        nameEdit->edit()->installEventFilter(new TypedCharFilter(*this, [this]() -> CWnd* { return nameEdit; }, nameEdit->edit()));
 }
 
 bool BuildOptionDlg::OnInitDialog()

@@ -2,6 +2,7 @@
 
 #include "afx/app/winapp.h"
 #include "afx/dlg/controls.h"
+#include "afx/dlg/typed_char_filter.h"
 #include "afx/res/resources.h"
 #include "afx/wnd/menu.h"
 #include "common/error/ladder.h"
@@ -59,30 +60,6 @@ std::pair<std::vector<std::uint32_t>, QStringList> keyArrays(const Export::Setti
     return {colors, names};
 }
 
-// Characters typed into the path field reach the dialog's filter first.
-class PathKeyFilter : public QObject {
-public:
-    PathKeyFilter(CExportDlg& dlg, QObject* parent) : QObject(parent), dlg_(dlg) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress && dlg_.pathList) {
-            const QString text = static_cast<QKeyEvent*>(event)->text();
-            if (text.size() == 1) {
-                MSG msg;
-                msg.hwnd = dlg_.pathList->m_hWnd;
-                msg.message = WM_CHAR;
-                msg.wParam = WPARAM(text.at(0).unicode());
-                if (dlg_.PreTranslateMessage(&msg))
-                    return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    CExportDlg& dlg_;
-};
-
 } // namespace
 
 CExportDlg::CExportDlg(Export::Settings* settings, CWnd* parent, const int& fromBatch, const int& commonFolder)
@@ -113,7 +90,7 @@ void CExportDlg::DoDataExchange(CDataExchange* dx)
             radio->button()->setAutoExclusive(false);
     if (pathList && pathList->combo()->lineEdit()) {
         QLineEdit* edit = pathList->combo()->lineEdit();
-        edit->installEventFilter(new PathKeyFilter(*this, edit));
+        edit->installEventFilter(new TypedCharFilter(*this, [this]() -> CWnd* { return pathList; }, edit));
         QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString& text) { AcceptPathText(text); });
     }
 }
