@@ -90,7 +90,8 @@ void CExportDlg::DoDataExchange(CDataExchange* dx)
             radio->button()->setAutoExclusive(false);
     if (pathList && pathList->combo()->lineEdit()) {
         QLineEdit* edit = pathList->combo()->lineEdit();
-        edit->installEventFilter(new TypedCharFilter(*this, [this]() -> CWnd* { return pathList; }, edit));
+        edit->installEventFilter(new TypedCharFilter(
+            *this, [this]() -> CWnd* { return pathList; }, edit));
         QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString& text) { AcceptPathText(text); });
     }
 }
