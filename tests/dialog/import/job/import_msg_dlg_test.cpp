@@ -39,8 +39,10 @@ protected:
     }
     fos::wpath_class cut() const { return fos::wpath_class(dir_.path()) / "cut"; }
 
-    // Cell A of count drawings, each from its own small scan.
-    std::unique_ptr<ImportData> makeJob(int count)
+    // Cell A of count drawings, each from its own small scan; from drawing
+    // largeFrom on the scans are large, so that a stop finds work left even
+    // on a loaded machine.
+    std::unique_ptr<ImportData> makeJob(int count, int largeFrom = 1 << 30)
     {
         File::makeFolder(cut());
         auto job = std::make_unique<ImportData>(cut());
@@ -50,9 +52,11 @@ protected:
         QDir().mkpath(dir_.path() + QStringLiteral("/scans"));
         for (int i = 0; i < count; ++i) {
             const QString file = dir_.path() + QStringLiteral("/scans/a%1.png").arg(i);
-            QImage img(64, 48, QImage::Format_RGB32);
+            const int scale = i >= largeFrom ? 16 : 1;
+            QImage img(64 * scale, 48 * scale, QImage::Format_RGB32);
             img.fill(Qt::white);
             QPainter p(&img);
+            p.scale(scale, scale);
             p.setPen(QPen(QColor(20, 20, 20), 2));
             p.drawRect(4 + i % 5, 4, 50, 36);
             p.setPen(QPen(QColor(250, 30, 30), 2));
@@ -132,7 +136,7 @@ TEST_F(ImportMsgDlgTest, AStopReachesTheConversionAndReportsNothing)
 {
     allowWorkers(1, 2);
     answer = [](const QString&) { return IDYES; };
-    auto data = makeJob(24);
+    auto data = makeJob(24, 1);
     ImportMsgDlg job(*data, true, nullHwnd);
     bool asked = false;
     EXPECT_EQ(runOnClock(job,
