@@ -1,7 +1,10 @@
-// Thumbnail reductions: the per-pixel rules as row loops the compiler
+// Thumbnail reductions. The maps (ink coverage, white to transparent,
+// non-zero to full) are instances of one rule run by the rectangle-list
+// framework; the block reductions and copies are row loops the compiler
 // vectorises at each level.
 #include "lib/simd/image/class/thumbnail_reduce.h"
 
+#include "lib/simd/image/base/raster_operation/rect_kernel.h"
 #include "lib/simd/image/class/image8.h"
 #include "lib/simd/image/class/image_argb32.h"
 #include "lib/simd/image/class/resize.h"
@@ -12,6 +15,81 @@
 namespace SIMD::Raster {
 
 namespace {
+
+using namespace SIMD::Block;
+using P8 = std::uint8_t;
+using P32 = std::uint32_t;
+
+template <class Pixel>
+struct KeyClearOperation {
+    using Image = ImageSource<Pixel, 1>;
+    using Binding = RasterOperation<KeyClearOperation, Image>;
+
+    explicit KeyClearOperation(Image& dst) { operation.setTarget(*this, dst); }
+
+    Binding operation;
+};
+
+// Per pixel: p becomes 0 where (p AND testBits) equals key, else p OR
+// setBits. Map names the three constants and the pixel type.
+template <class Map>
+struct KeyClearRule {
+    using Pixel = typename Map::Pixel;
+    using Operation = KeyClearOperation<Pixel>;
+    static constexpr bool readsMaskImage = false;
+    static constexpr bool readsSourceImage = false;
+
+    KeyClearRule(const Operation&, const SIMD::Rect&, std::int32_t*)
+        : testBlock(broadcast<Pixel>(Map::testBits)), keyBlock(broadcast<Pixel>(Map::key)),
+          setBlock(broadcast<Pixel>(Map::setBits))
+    {
+    }
+
+    template <class Rows>
+    void pixel(const Rows& rows, std::int32_t x) const
+    {
+        const Pixel p = rows.target[x];
+        rows.target[x] = Pixel((p & Map::testBits) == Map::key ? 0 : p | Map::setBits);
+    }
+
+    template <class Rows>
+    void block(const Rows& rows, std::int32_t x) const
+    {
+        Pixel* const dst = rows.target + x;
+        const Block32 p = loadAligned(dst);
+        const Block32 keyed = equalLanes<Pixel>(bitAnd(p, testBlock), keyBlock);
+        storeAligned(dst, bitAndNot(bitOr(p, setBlock), keyed));
+    }
+
+    Block32 testBlock, keyBlock, setBlock;
+};
+
+// 255 (no ink) becomes 0, anything else full coverage.
+struct InkCoverage {
+    using Pixel = P8;
+    static constexpr P8 testBits = 0xFF, key = 0xFF, setBits = 0xFF;
+};
+// 0 stays, anything else becomes 255.
+struct NonZeroToFull {
+    using Pixel = P8;
+    static constexpr P8 testBits = 0xFF, key = 0, setBits = 0xFF;
+};
+// Red, green and blue 255 at any alpha becomes 0, anything else opaque.
+struct WhiteToClear {
+    using Pixel = P32;
+    static constexpr P32 testBits = 0x00FFFFFFu, key = 0x00FFFFFFu, setBits = 0xFF000000u;
+};
+
+constexpr auto maskNonWhite8Kernel = &rectKernel<KeyClearRule<InkCoverage>>;
+constexpr auto binarizeNonZero8Kernel = &rectKernel<KeyClearRule<NonZeroToFull>>;
+constexpr auto whiteToTransparentKernel = &rectKernel<KeyClearRule<WhiteToClear>>;
+
+template <auto Kernel, class Pixel>
+void runKeyClear(ImageSource<Pixel, 1>& image, const SIMD::Rect& rect)
+{
+    KeyClearOperation<Pixel> op(image);
+    op.operation.template run<Kernel>(RectList(rect), nullptr);
+}
 
 std::uint8_t roundedByte(float value) { return std::uint8_t(std::min(255.0f, std::nearbyint(value))); }
 
@@ -118,24 +196,21 @@ std::uint32_t* bitmapRow(const BitmapRows& bitmap, std::int32_t y)
 
 void maskNonWhite8(ImageSource8& image)
 {
-    if (!image.isValid())
-        return;
-    for (std::int32_t y = 0; y < image.height(); ++y) {
-        std::uint8_t* const row = image.row(y);
-        for (std::int32_t x = 0; x < image.width(); ++x)
-            row[x] = row[x] == 255 ? 0 : 255;
-    }
+    if (image.isValid())
+        runKeyClear<maskNonWhite8Kernel>(image, image.rect());
+}
+
+void binarizeNonZero8(ImageSource8& image, const SIMD::Size& size)
+{
+    const std::int32_t w = std::min(size.width(), image.width()), h = std::min(size.height(), image.height());
+    if (image.isValid() && w > 0 && h > 0)
+        runKeyClear<binarizeNonZero8Kernel>(image, SIMD::Rect(0, 0, w - 1, h - 1));
 }
 
 void whiteToTransparent(ImageSource32& image)
 {
-    if (!image.isValid())
-        return;
-    for (std::int32_t y = 0; y < image.height(); ++y) {
-        std::uint32_t* const row = image.row(y);
-        for (std::int32_t x = 0; x < image.width(); ++x)
-            row[x] = (row[x] & 0x00FFFFFFu) == 0x00FFFFFFu ? 0 : row[x] | 0xFF000000u;
-    }
+    if (image.isValid())
+        runKeyClear<whiteToTransparentKernel>(image, image.rect());
 }
 
 bool isPureColourImage(const ImageSource32& image)

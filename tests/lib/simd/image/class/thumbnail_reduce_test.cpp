@@ -125,6 +125,26 @@ TEST(ThumbnailReduce, MapsAndPureColourTestMatchTheRuleAtEveryWidthAndStart)
         for (auto& p : g8.pixels)
             p = p == 255 ? 0 : 255;
         ASSERT_EQ(RasterTest::load(*image8), g8);
+
+        // Clipped to the top-left min of picture and size: a size narrower
+        // than the picture, and one taller. (8-bit rows start aligned.)
+        Grid<std::uint8_t> b8 = RasterTest::randomGrid8(random, width, 3);
+        b8.at(start % width, 1) = 0;
+        auto b8View = RasterTest::makeImage(b8);
+        const std::int32_t w = std::max(1, width - start % 3);
+        binarizeNonZero8(*b8View, SIMD::Size(w, 5));
+        Grid<std::uint8_t> expected8 = b8;
+        for (std::int32_t y = 0; y < 3; ++y)
+            for (std::int32_t x = 0; x < w; ++x)
+                expected8.at(x, y) = b8.at(x, y) == 0 ? 0 : 255;
+        ASSERT_EQ(RasterTest::load(*b8View), expected8) << width << " at " << start;
+        // Rows below the size stay.
+        Grid<std::uint8_t> once = b8;
+        auto lower = RasterTest::makeImage(b8);
+        binarizeNonZero8(*lower, SIMD::Size(width, 1));
+        for (std::int32_t x = 0; x < width; ++x)
+            once.at(x, 0) = b8.at(x, 0) == 0 ? 0 : 255;
+        ASSERT_EQ(RasterTest::load(*lower), once) << width << " at " << start;
     });
 }
 
