@@ -1,9 +1,11 @@
 // Thumbnail reductions. The maps (ink coverage, white to transparent,
 // non-zero to full) are instances of one rule run by the rectangle-list
-// framework; the block reductions and copies are row loops the compiler
-// vectorises at each level.
+// framework, the frames plain fills of its rows and columns; the block
+// reductions and copies are row loops the compiler vectorises at each
+// level.
 #include "lib/simd/image/class/thumbnail_reduce.h"
 
+#include "lib/simd/image/base/raster_operation/fill/fill.h"
 #include "lib/simd/image/base/raster_operation/rect_kernel.h"
 #include "lib/simd/image/class/image8.h"
 #include "lib/simd/image/class/image_argb32.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace SIMD::Raster {
 
@@ -151,21 +154,28 @@ void blockReduce(ImageT& image, const SIMD::Size& size, float divisor, Reduce&& 
     }
 }
 
-template <class Pixel>
-void drawFrame(ImageSource<Pixel, 1>& image, const SIMD::Size& size, Pixel value)
+// The frame's rows and columns as rectangles: the first and last rows, and
+// the first and last columns between them.
+std::vector<SIMD::Rect> frameRects(std::int32_t w, std::int32_t h)
+{
+    std::vector<SIMD::Rect> rects{SIMD::Rect(0, 0, w - 1, 0)};
+    if (h > 1)
+        rects.push_back(SIMD::Rect(0, h - 1, w - 1, h - 1));
+    if (h > 2) {
+        rects.push_back(SIMD::Rect(0, 1, 0, h - 2));
+        if (w > 1)
+            rects.push_back(SIMD::Rect(w - 1, 1, w - 1, h - 2));
+    }
+    return rects;
+}
+
+template <class Pixel, class Fill>
+void drawFrame(ImageSource<Pixel, 1>& image, const SIMD::Size& size, Fill&& fill)
 {
     if (!image.isValid() || size.width() < 1 || size.height() < 1)
         return;
     const std::int32_t w = std::min(size.width(), image.width()), h = std::min(size.height(), image.height());
-    for (std::int32_t y = 0; y < h; ++y) {
-        Pixel* const row = image.row(y);
-        if (y == 0 || y == h - 1) {
-            std::fill(row, row + w, value);
-        } else {
-            row[0] = value;
-            row[w - 1] = value;
-        }
-    }
+    fill(RectList(frameRects(w, h)));
 }
 
 // Clears the bitmap and answers the offset of the copy, or false when the
@@ -280,9 +290,15 @@ void blockAverage32(ImageARGB32& image, const SIMD::Size& size, float divisor)
                 });
 }
 
-void drawFrame8(ImageSource8& image, const SIMD::Size& size) { drawFrame<std::uint8_t>(image, size, 36); }
+void drawFrame8(ImageSource8& image, const SIMD::Size& size)
+{
+    drawFrame(image, size, [&](const RectList& frame) { fillPlain8(image, 36, frame); });
+}
 
-void drawFrame32(ImageSource32& image, const SIMD::Size& size) { drawFrame<std::uint32_t>(image, size, 0xFFC8C8C8u); }
+void drawFrame32(ImageSource32& image, const SIMD::Size& size)
+{
+    drawFrame(image, size, [&](const RectList& frame) { fillPlain(image, 0xFFC8C8C8u, frame); });
+}
 
 void copyMaskToBitmap(const ImageSource8& image, const SIMD::Size& size, const BitmapRows& bitmap)
 {

@@ -213,6 +213,19 @@ TEST(ThumbnailReduce, WorkedExamples)
     EXPECT_EQ(f.at(2, 2), 0);
     EXPECT_EQ(f.at(5, 0), 0);
     EXPECT_EQ(f.at(2, 3), 36);
+    // Frames of one row or one column, and a size past the picture.
+    for (const auto& [w, h] : {std::pair{7, 1}, std::pair{1, 5}, std::pair{2, 2}, std::pair{9, 9}}) {
+        ImageARGB32 thin(false);
+        put(thin, Grid<std::uint32_t>(7, 5, 1));
+        drawFrame32(thin.source(), SIMD::Size(w, h));
+        const Grid<std::uint32_t> t = RasterTest::load(thin.source());
+        const std::int32_t fw = std::min(w, 7), fh = std::min(h, 5);
+        for (std::int32_t y = 0; y < 5; ++y)
+            for (std::int32_t x = 0; x < 7; ++x) {
+                const bool edge = x < fw && y < fh && (y == 0 || y == fh - 1 || x == 0 || x == fw - 1);
+                ASSERT_EQ(t.at(x, y), edge ? 0xFFC8C8C8u : 1u) << w << 'x' << h << " at " << x << ',' << y;
+            }
+    }
 
     // A 32 x 16 picture in a 32 x 18 bitmap: row offset 1, cleared around;
     // premultiplied by alpha.
