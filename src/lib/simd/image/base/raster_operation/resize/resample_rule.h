@@ -264,7 +264,7 @@ inline void filteredBytePair(std::uint8_t* out, const std::uint8_t* const* rows,
 // row and column tap; then the taps summed as a tree, channel by channel.
 template <class Filter>
 inline std::uint32_t filteredPixel(const std::uint32_t* const* rows, const float* rowWeight,
-                                   const AxisTaps<Filter::lanes>& column)
+                                   const AxisTaps<Filter::lanes>& column, [[maybe_unused]] bool contiguous)
 {
     constexpr int lanes = Filter::lanes;
 #if CELVANE_SIMD_LEVEL >= 2
@@ -285,8 +285,12 @@ inline std::uint32_t filteredPixel(const std::uint32_t* const* rows, const float
         const std::uint32_t* row = rows[k];
         const __m256 wyLanes = _mm256_set1_ps(wy);
         for (int q = 0; q < (Filter::taps + 1) / 2; ++q) {
-            const std::uint64_t two =
-                std::uint64_t(row[column.index[2 * q]]) | std::uint64_t(row[column.index[2 * q + 1]]) << 32;
+            // Side by side in an interior column: the two pixels in one load.
+            std::uint64_t two;
+            if (contiguous)
+                std::memcpy(&two, row + column.index[2 * q], 8);
+            else
+                two = std::uint64_t(row[column.index[2 * q]]) | std::uint64_t(row[column.index[2 * q + 1]]) << 32;
             acc[q] = madd8(eightBytesToF32(two), _mm256_mul_ps(wyLanes, wx[q]), acc[q]);
         }
     }
@@ -349,7 +353,8 @@ void filteredRows(const Filter& filter, ImageSource<Pixel, 1>& dst, const ImageS
                 out[x] =
                     filteredByte<Filter>(rows, row.weight, columns[std::size_t(x)], contiguous[std::size_t(x)] != 0);
             else
-                out[x] = filteredPixel<Filter>(rows, row.weight, columns[std::size_t(x)]);
+                out[x] =
+                    filteredPixel<Filter>(rows, row.weight, columns[std::size_t(x)], contiguous[std::size_t(x)] != 0);
         }
     }
 }
