@@ -365,3 +365,32 @@ TEST(CutDataOldArchive, ANamedPaletteFileIsListedAndAMissingPaletteIsNoFailure)
         EXPECT_EQ(boxes.count, 0) << c.name;
     }
 }
+
+TEST(CutDataOldArchive, EveryPaletteNameTakenSavesNothing)
+{
+    OldCut cut;
+    cut.add(QStringLiteral("palette.tolmi_palette"));
+    for (int j = 0; j < 1000; ++j)
+        cut.add(QStringLiteral("palette%1.tolmi_palette").arg(j));
+    QuietBoxes boxes;
+    ColorDatas registry;
+    ColorDataAccess access(registry);
+    CutPath cutPath;
+    CutData data(&access, &cutPath, nullptr);
+    ASSERT_TRUE(data.OpenCut(cut.path("")));
+    access.current().groups.push_back(ColorGroup{QString(), {ColorEntry(0x00123456u, QStringLiteral("x"))}});
+    data.section->colourTabShown.set(true);
+    data.AdoptOldPalette();
+    EXPECT_EQ(data.section->palettePanel.size(), 0);
+    EXPECT_TRUE(data.section->colourTabShown.get());
+    EXPECT_TRUE(access.current().path.empty());
+    EXPECT_EQ(QDir(cut.root()).entryList({QStringLiteral("*.tolmi_palette")}).size(), 1001);
+    for (const QString& name : {QStringLiteral("palette.tolmi_palette"), QStringLiteral("palette999.tolmi_palette")}) {
+        QFile f(cut.root() + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("x")) << name.toStdString();
+    }
+    data.Close();
+    EXPECT_TRUE(access.current().groups.empty());
+    EXPECT_EQ(boxes.count, 0);
+}
