@@ -28,6 +28,7 @@ struct CRuntimeClass;
 
 namespace Kestrova {
 
+class BatchJob;
 class CommandLineInfo;
 class MainFrame;
 class PaintView;
@@ -232,6 +233,12 @@ public:
     HRGN clipboardRegion = nullptr;
     // Image files to read again from disk at the next idle pass.
     std::set<fos::wpath_class> reloadQueue;
+    // The job state: the batch job that runs (import, build, export or
+    // conversion; null for none) and the process id of a running external
+    // job process (0 for none). The cut pane is not usable while either is
+    // set, and opens no cut while a batch job runs.
+    const BatchJob* runningBatchJob = nullptr;
+    qint64 externalJobProcess = 0;
     bool recoveryRunning = false;
     bool waitCursorEnabled = true;
     bool messageBoxesEnabled = true;

@@ -6,6 +6,24 @@ namespace Kestrova::Property {
 
 CutPanelSection::CutPanelSection() : Section(QStringLiteral("Celvane/CutPanel")) {}
 
+bool CutPanelSection::load(const SettingsStoreINI& store)
+{
+    palettePanel.load(store);
+    return Section::load(store);
+}
+
+bool CutPanelSection::save(SettingsStoreINI& store) const
+{
+    const bool saved = Section::save(store);
+    return palettePanel.save(store) && saved;
+}
+
+void CutPanelSection::reset()
+{
+    Section::reset();
+    palettePanel.reset();
+}
+
 CutPanelSection& cutPanelSection()
 {
     static CutPanelSection section;

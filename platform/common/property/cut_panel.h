@@ -1,11 +1,13 @@
 // The cut pane's settings: how the open cut is looked at (image kind,
-// sub-folder, take group, the shown tab) and the cut list's sort, layout
-// and thumbnail size. The whole section is also the cut's project file
+// sub-folder, take group, the shown tab), the cut list's sort, layout and
+// thumbnail size, and the palette pane's tabs of this cut as a sub-section
+// of its own name. The whole section is also the cut's project file
 // ("Cut.ini" in the cut folder): loaded when a cut opens, saved when it
 // closes, reset in between.
 #pragma once
 
 #include "common/fos/wpath.h"
+#include "common/property/palette_panel.h"
 #include "common/property/section.h"
 
 #include <cstdint>
@@ -28,6 +30,12 @@ public:
     DataMinMaxT<std::int32_t> listLayout{this, QStringLiteral("listLayout"), 0, 0, 3};
     DataMinMaxT<std::int32_t> thumbnailSize{this, QStringLiteral("thumbnailSize"), 2, 0, 4};
 
+    // The palette files the palette pane has open for this cut.
+    PalettePanelSection palettePanel{QStringLiteral("Celvane/CutPanel/PalettePanel")};
+
+    bool load(const SettingsStoreINI& store) override;
+    bool save(SettingsStoreINI& store) const override;
+    void reset() override;
     // Every value back to its default.
     void clear() { reset(); }
 };

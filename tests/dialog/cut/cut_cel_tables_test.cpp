@@ -271,7 +271,7 @@ TEST(CutCelTables, RenamePlanThroughTheCutModel)
 
     Boxes boxes;
     CutPath cutPath;
-    CutData data(&cutPath);
+    CutData data(nullptr, &cutPath, nullptr);
     CutData::shiftHeld = [] { return false; };
     ASSERT_TRUE(data.OpenCut(f.path()));
     EXPECT_TRUE(data.MoveFiles(plan));
@@ -296,7 +296,7 @@ TEST(CutCelTables, ACopyOntoAFileMadeMeanwhileIsRefusedByTheCutModel)
     ASSERT_TRUE(c.GetCopyPlan(plan));
     Boxes boxes;
     CutPath cutPath;
-    CutData data(&cutPath);
+    CutData data(nullptr, &cutPath, nullptr);
     ASSERT_TRUE(data.OpenCut(f.path()));
     EXPECT_FALSE(data.CopyFiles(plan));
     EXPECT_TRUE(boxes.saw(6011));

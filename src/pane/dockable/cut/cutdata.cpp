@@ -10,7 +10,10 @@
 #include "common/file/file.h"
 #include "common/property/settings_store_ini.h"
 #include "common/strings/string_table.h"
+#include "dialog/build/build_options.h"
 #include "main/celvane_app.h"
+#include "pane/dockable/build/build_data.h"
+#include "pane/dockable/palette/colordatas.h"
 
 #include <QGuiApplication>
 
@@ -184,7 +187,8 @@ std::function<bool()> CutData::shiftHeld = [] {
     return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0;
 };
 
-CutData::CutData(CutPath* path) : section(&Property::cutPanelSection()), cutPath(path), thumbnail(path)
+CutData::CutData(ColorDataAccess* paletteAccess, CutPath* path, BuildPanelData* build)
+    : palette(paletteAccess), section(&Property::cutPanelSection()), cutPath(path), buildData(build), thumbnail(path)
 {
     const int s = iconSizes[0];
     const int m = int(4.0f * float(s) / 16.0f + 0.5f) / 2;
@@ -193,6 +197,31 @@ CutData::CutData(CutPath* path) : section(&Property::cutPanelSection()), cutPath
 }
 
 CutData::~CutData() { ClearImages(); }
+
+bool CutData::IsUsable() const
+{
+    return cutPath != nullptr && cutPath->isValid() && theApp.runningBatchJob == nullptr &&
+           theApp.externalJobProcess == 0;
+}
+
+void CutData::closePalette()
+{
+    if (palette == nullptr)
+        return;
+    palette->Close();
+    // An embedded palette of an old archive is read into the access's own
+    // list; it leaves with the cut, so the next one starts empty.
+    ColorData& own = palette->current();
+    own.DeleteGroups();
+    own.path.clear();
+    own.modified = false;
+}
+
+void CutData::saveBuildOptions()
+{
+    if (buildData != nullptr && buildData->options() != nullptr)
+        buildData->options()->Save(false);
+}
 
 fos::wpath_class CutData::kindFolder(int kind, const fos::wpath_class& sub) const
 {
@@ -243,7 +272,7 @@ void CutData::ResetThumbnails()
 
 bool CutData::OpenCut(const fos::wpath_class& path)
 {
-    if (path.empty())
+    if (path.empty() || theApp.runningBatchJob != nullptr)
         return false;
     bool result = false;
     RunInErrorLadderBox({source, 520, {}, path.toQString()}, [&] {
@@ -265,6 +294,8 @@ bool CutData::OpenCut(const fos::wpath_class& path)
             ShowMessageBox(LoadStringToWstr(idsNotCutFolder).arg(folder.toQString()), MB_OK, 0);
             return;
         }
+        if (buildData != nullptr)
+            buildData->Reload(fos::wpath_class());
         if (!LoadProject())
             section->imageTabShown.set(true);
         Refresh(false);
@@ -304,9 +335,13 @@ bool CutData::OpenCut(const fos::wpath_class& path)
 
 void CutData::Close()
 {
+    saveBuildOptions();
     SaveProject();
     Clear();
+    closePalette();
     cutPath->clear();
+    if (buildData != nullptr)
+        buildData->Reset();
     ResetThumbnails();
 }
 
@@ -534,6 +569,8 @@ bool CutData::RefreshKeepingMarks(Marks& marks)
             ToPositionMarks(marks, names);
         else
             marks.clear();
+        if (changed)
+            saveBuildOptions();
     });
     return changed;
 }
@@ -972,6 +1009,7 @@ bool CutData::DeleteKind(int kind)
     bool ready = false;
     RunInErrorLadderBox({source, 613, {}, {}}, [&] {
         WaitCursor wait(true);
+        saveBuildOptions();
         CutPath::NameSet subs;
         if (!enumKindSubDirs(kind, subs))
             return;

@@ -28,10 +28,10 @@
 #include <set>
 #include <vector>
 
-class CArchive;
-class CFile;
-
 namespace Kestrova {
+
+class BuildPanelData;
+class ColorDataAccess;
 
 class CutData {
 public:
@@ -50,7 +50,9 @@ public:
     using Marks = std::map<std::int32_t, std::int32_t>;
     using NameMarks = std::map<fos::wpath_class, std::int32_t>;
 
-    explicit CutData(CutPath* cutPath);
+    // palette and buildData may be null (models without a palette or build
+    // pane): their steps are skipped.
+    CutData(ColorDataAccess* palette, CutPath* cutPath, BuildPanelData* buildData);
     ~CutData();
     CutData(const CutData&) = delete;
     CutData& operator=(const CutData&) = delete;
@@ -78,10 +80,15 @@ public:
 
     bool LoadProject();
     bool SaveProject();
-    // Takes over an old project archive (versions 1 to 3): the checked cels
-    // and, from version 3, the view settings; then writes the project file
-    // and removes the archive.
+    // Takes over an old project archive (versions 1 to 3): the checked cels,
+    // from version 3 the view settings, and the palette; then writes the
+    // project file and removes the archive.
     bool readOldProjectFile(const fos::wpath_class& path);
+    // The palette of an old archive becomes the cut's: a palette file is
+    // listed in the palette pane's section; an embedded palette is saved in
+    // the cut folder under its titles ("palette" without), a number added
+    // while the name is taken. Then the palette tab is the one shown.
+    void AdoptOldPalette();
 
     bool CopyFiles(const FileMap& files);
     bool MoveFiles(const FileMap& files);
@@ -92,7 +99,8 @@ public:
     bool IsEmpty() const { return images.empty() && imageIndex.empty(); }
     void ClearImages();
     bool HasSubFolder(const fos::wpath_class& name) const { return subFolders.count(name) > 0; }
-    bool IsUsable() const { return cutPath != nullptr && cutPath->isValid(); }
+    // A cut is open and neither a batch job nor an external job runs.
+    bool IsUsable() const;
     bool SetImageTabShown(bool shown);
     bool SetColourTabShown(bool shown);
     bool SetKindAndSubFolder(int kind, const fos::wpath_class& subFolder);
@@ -107,8 +115,10 @@ public:
     // replace it.
     static std::function<bool()> shiftHeld;
 
+    ColorDataAccess* palette;
     Property::CutPanelSection* section;
     CutPath* cutPath;
+    BuildPanelData* buildData;
     Thumbnail thumbnail;
     SIMD::Size thumbMargin;
     SIMD::Size cellPadding;
@@ -126,13 +136,6 @@ public:
 private:
     // Folder key ("A" ...) to the file names of its checked cels.
     using CheckedFiles = std::map<fos::wpath_class, std::vector<fos::wpath_class>>;
-    bool ReadOldArchive(CheckedFiles& checked, CFile& file);
-    bool ReadOldProjectV12(CheckedFiles& checked, CArchive& archive, int version);
-    bool ReadOldProjectV3(CheckedFiles& checked, CArchive& archive);
-    bool ReadCelMarkList(std::vector<std::int32_t>& numbers, CArchive& archive);
-    bool ReadCelMarkRecord(std::vector<std::int32_t>& numbers, CArchive& archive);
-    static void ReadOldTimeStamp(CArchive& archive, std::int64_t& time);
-    [[noreturn]] static void ThrowUnknownProjectVersion();
     void addCheckedFiles(CheckedFiles& checked, int letter, const std::vector<std::int32_t>& numbers) const;
 
     fos::wpath_class kindFolder(int kind, const fos::wpath_class& sub) const;
@@ -140,6 +143,10 @@ private:
     bool enumKindPaths(int kind, PathSet& files, const fos::wpath_class& sub) const;
     bool hasKindFile(int kind, const fos::wpath_class& sub) const;
     void ResetThumbnails();
+    // The cut's changed build settings are written.
+    void saveBuildOptions();
+    // The access lets its palette go and its own list is emptied.
+    void closePalette();
 
     bool ConfirmOpenViews(PathSet& files);
     bool ConfirmCheckedCels(PathSet& files);

@@ -1,18 +1,16 @@
-// The old project archives (versions 1 to 3) of CutData: read once, their
-// checked cels and view settings taken over, then replaced by the project
-// file. Every count is checked against the bytes left before it is used,
-// and the image lists of the common controls are skipped by their headers.
+// The old project archives of CutData: read once through
+// OldProjectReader, their checked cels, view settings and palette taken
+// over, then replaced by the project file.
 #include "pane/dockable/cut/cutdata.h"
 
-#include "afx/file/archive.h"
+#include "pane/dockable/cut/old_project_archive.h"
+#include "pane/dockable/palette/colordatas.h"
+
 #include "afx/file/file.h"
 #include "common/error/ladder.h"
-#include "common/strings/string_table.h"
-
-#include <QDateTime>
+#include "common/file/file.h"
 
 #include <chrono>
-#include <ctime>
 #include <thread>
 
 namespace Kestrova {
@@ -20,96 +18,43 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* source = "src\\pane\\dockable\\cut\\cutdata_read123";
-constexpr int letterCount = 26;
 constexpr int openAttempts = 10;
-constexpr int lineLimit = 199;
-constexpr unsigned cutCaptionId = 3120;
+constexpr int paletteNumbers = 1000;
 
-template <class T>
-T read(CArchive& archive)
-{
-    T value{};
-    archive >> value;
-    return value;
-}
+const QString paletteExtension = QStringLiteral(".tolmi_palette");
 
-void skip(CArchive& archive, std::uint64_t count)
+// The cut's palette access as the reader sees it.
+class CutPalette : public OldProjectPalette {
+public:
+    explicit CutPalette(CutData& cut) : cut_(cut) {}
+    ColorData& current() override { return cut_.palette->current(); }
+    bool open(const fos::wpath_class& path) override { return cut_.palette->Open(path); }
+    void adopt() override { cut_.AdoptOldPalette(); }
+
+private:
+    CutData& cut_;
+};
+
+// The titles joined by "_" ("palette" when that is empty), made a valid
+// file name short enough for three digits and the extension in 255 bytes.
+QString paletteStem(const QStringList& titles)
 {
-    archive.RequireBytes(count);
-    std::uint8_t buffer[4096];
-    while (count > 0) {
-        const unsigned n = unsigned(std::min<std::uint64_t>(count, sizeof buffer));
-        archive.Read(buffer, n);
-        count -= n;
+    QString name;
+    for (const QString& title : titles) {
+        if (!name.isEmpty())
+            name += u'_';
+        name += title;
     }
-}
-
-// A bitmap as the common controls stream it: a file header ("BM", the
-// size of the whole bitmap) and the rest.
-void skipBitmap(CArchive& archive)
-{
-    archive.RequireBytes(14);
-    const auto magic = read<std::uint16_t>(archive);
-    const auto size = read<std::uint32_t>(archive);
-    if (magic != 0x4D42 || size < 14)
-        AfxThrowArchiveException(CArchiveException::badSchema);
-    skip(archive, 8 + std::uint64_t(size) - 14);
-}
-
-// An image list: a 28-byte "IL" header, its bitmap, and its mask bitmap
-// when the header's flags ask for a mask.
-void skipImageList(CArchive& archive)
-{
-    archive.RequireBytes(28);
-    const auto magic = read<std::uint16_t>(archive);
-    if (magic != 0x4C49)
-        AfxThrowArchiveException(CArchiveException::badSchema);
-    skip(archive, 16); // version, counts, grow, cx, cy, background colour
-    const auto flags = read<std::uint16_t>(archive);
-    skip(archive, 8); // overlays
-    skipBitmap(archive);
-    if (flags & 0x0001)
-        skipBitmap(archive);
-}
-
-// Leading blanks and a sign, then digits up to the first other character.
-std::int32_t leadingNumber(const QString& text)
-{
-    int i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        negative = text[i++] == u'-';
-    std::int64_t value = 0;
-    for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 0x80; ++i)
-        value = std::min<std::int64_t>(value * 10 + (text[i].unicode() - u'0'), 0x7FFFFFFF);
-    return std::int32_t(negative ? -value : value);
+    if (name.isEmpty())
+        name = QStringLiteral("palette");
+    name = File::toValidFileName(name);
+    const int room = 255 - int(paletteExtension.size()) - 3;
+    while (name.toUtf8().size() > room)
+        name.chop(name.size() >= 2 && name[name.size() - 1].isLowSurrogate() ? 2 : 1);
+    return name;
 }
 
 } // namespace
-
-void CutData::ThrowUnknownProjectVersion()
-{
-    AfxThrowArchiveException(CArchiveException::badIndex, LoadStringToWstr(cutCaptionId));
-}
-
-void CutData::ReadOldTimeStamp(CArchive& archive, std::int64_t& time)
-{
-    std::uint16_t f[6];
-    for (auto& field : f)
-        archive >> field;
-    if (f[0] == 0) {
-        time = std::int64_t(std::time(nullptr));
-        return;
-    }
-    if (f[0] < 1970 || f[1] < 1 || f[1] > 12 || f[2] < 1 || f[2] > 31 || f[3] > 23 || f[4] > 59 || f[5] > 59)
-        AfxThrowArchiveException(CArchiveException::badSchema);
-    const QDateTime local(QDate(f[0], f[1], f[2]), QTime(f[3], f[4], f[5]), Qt::LocalTime);
-    if (!local.isValid())
-        AfxThrowArchiveException(CArchiveException::badSchema);
-    time = local.toSecsSinceEpoch();
-}
 
 void CutData::addCheckedFiles(CheckedFiles& checked, int letter, const std::vector<std::int32_t>& numbers) const
 {
@@ -122,145 +67,41 @@ void CutData::addCheckedFiles(CheckedFiles& checked, int letter, const std::vect
             fos::wpath_class(QString(lower) + QStringLiteral("%1.png").arg(n, 3, 10, QChar(u'0'))));
 }
 
-bool CutData::ReadCelMarkRecord(std::vector<std::int32_t>& numbers, CArchive& archive)
+void CutData::AdoptOldPalette()
 {
-    bool ok = false;
-    RunInErrorLadderBox({source, 78, {}, {}}, [&] {
-        const auto version = read<std::int32_t>(archive);
-        if (version != 1 && version != 2)
+    if (palette == nullptr)
+        return;
+    bool adopted = true;
+    RunInErrorLadderBox({source, 465, {}, {}}, [&] {
+        ColorData& list = palette->current();
+        QStringList titles;
+        list.GetGroupNames(titles);
+        if (titles.isEmpty())
             return;
-        const auto number = read<std::int32_t>(archive);
-        read<QString>(archive);
-        if (version == 1)
-            read<QString>(archive);
-        std::int64_t time = 0;
-        ReadOldTimeStamp(archive, time);
-        if (read<std::uint8_t>(archive) != 0)
-            numbers.push_back(number);
-        ok = true;
-    });
-    return ok;
-}
-
-bool CutData::ReadCelMarkList(std::vector<std::int32_t>& numbers, CArchive& archive)
-{
-    bool ok = false;
-    RunInErrorLadderBox({source, 100, {}, {}}, [&] {
-        if (read<std::int32_t>(archive) != 1)
+        const Property::PaletteTabValues values{-1, -1, -1, -1, -1, 0, 0};
+        if (!list.path.empty()) {
+            section->palettePanel.add(list.path, values);
             return;
-        skipImageList(archive);
-        const auto count = read<std::int32_t>(archive);
-        // A record is at least 4 + 4 + 1 + 12 + 1 bytes.
-        if (count < 0)
-            return;
-        archive.RequireBytes(std::uint64_t(count), 22);
-        for (std::int32_t i = 0; i < count; ++i)
-            if (!ReadCelMarkRecord(numbers, archive))
+        }
+        const QString stem = paletteStem(titles);
+        const fos::wpath_class folder = cutPath->dir();
+        fos::wpath_class file = folder / fos::wpath_class(stem + paletteExtension);
+        for (int j = 0; fos::exists(file); ++j) {
+            if (j == paletteNumbers) {
+                // Every name is taken: nothing is saved, the list stays.
+                adopted = false;
                 return;
-        ok = true;
-    });
-    return ok;
-}
-
-bool CutData::ReadOldProjectV3(CheckedFiles& checked, CArchive& archive)
-{
-    bool ok = false;
-    RunInErrorLadderBox({source, 230, {}, {}}, [&] {
-        const auto first = read<std::int32_t>(archive);
-        if (first < 0 || first > 2)
-            return;
-        const auto end = read<std::int32_t>(archive);
-        if (end <= first || end > 3)
-            return;
-        if (read<std::int32_t>(archive) < 0)
-            return;
-        for (int kind = first; kind < end; ++kind) {
-            const auto letters = read<std::int32_t>(archive);
-            if (letters < 0 || letters > letterCount)
-                return;
-            for (int letter = 0; letter < letters; ++letter) {
-                std::vector<std::int32_t> numbers;
-                if (!ReadCelMarkList(numbers, archive))
-                    return;
-                if (kind == 2)
-                    addCheckedFiles(checked, letter, numbers);
             }
+            file = folder / fos::wpath_class(stem + QString::number(j) + paletteExtension);
         }
-        section->sortOrder.set(read<std::int32_t>(archive));
-        section->listLayout.set(read<std::int32_t>(archive));
-        read<std::int32_t>(archive);
-        section->imageTabShown.set(read<std::uint8_t>(archive) != 0);
-        section->imageKind.set(read<std::int32_t>(archive));
-        const auto letter = read<std::int32_t>(archive);
-        if (letter >= 0 && letter < letterCount)
-            section->currentSubFolder.set(fos::wpath_class(QString(QChar(u'A' + letter))));
-        // The palette elements follow; the cut's palette is the palette
-        // pane's to take over.
-        ok = true;
+        list.SetPath(file);
+        if (list.SaveIfModified())
+            section->palettePanel.add(file, values);
     });
-    return ok;
-}
-
-bool CutData::ReadOldProjectV12(CheckedFiles& checked, CArchive& archive, int version)
-{
-    bool ok = false;
-    RunInErrorLadderBox({source, 327, {}, {}}, [&] {
-        read<QString>(archive); // the palette path
-        std::int64_t projectTime = 0;
-        if (version == 1)
-            archive >> projectTime;
-        else
-            ReadOldTimeStamp(archive, projectTime);
-        const std::uint64_t entryBytes = version == 1 ? 1 + 8 : 1 + 12;
-        for (int kind = 0; kind < 3; ++kind) {
-            for (int letter = 0; letter < letterCount; ++letter) {
-                const auto count = read<std::int32_t>(archive);
-                if (count <= 0)
-                    continue;
-                skipImageList(archive);
-                archive.RequireBytes(std::uint64_t(count), entryBytes);
-                std::vector<std::int32_t> numbers;
-                for (std::int32_t i = 0; i < count; ++i) {
-                    const QString text = read<QString>(archive);
-                    std::int64_t time = 0;
-                    if (version == 1)
-                        archive >> time;
-                    else
-                        ReadOldTimeStamp(archive, time);
-                    const QStringList lines = text.split(u'\n');
-                    const QString mark = lines.size() > 1 ? lines[1].left(lineLimit) : QString();
-                    if (!mark.isEmpty())
-                        numbers.push_back(leadingNumber(lines[0].left(lineLimit)));
-                }
-                if (kind == 2)
-                    addCheckedFiles(checked, letter, numbers);
-            }
-        }
-        ok = true;
-    });
-    return ok;
-}
-
-bool CutData::ReadOldArchive(CheckedFiles& checked, CFile& file)
-{
-    bool ok = false;
-    RunInErrorLadderBox({source, 358, {}, file.GetFilePath()}, [&] {
-        CArchive archive(&file, CArchive::load, 4096);
-        try {
-            const auto version = read<std::uint16_t>(archive);
-            if (version == 1 || version == 2)
-                ok = ReadOldProjectV12(checked, archive, version);
-            else if (version == 3)
-                ok = ReadOldProjectV3(checked, archive);
-            else
-                ThrowUnknownProjectVersion();
-        } catch (...) {
-            archive.Abort();
-            throw;
-        }
-        archive.Abort();
-    });
-    return ok;
+    if (!adopted)
+        return;
+    closePalette();
+    section->colourTabShown.set(false);
 }
 
 bool CutData::readOldProjectFile(const fos::wpath_class& path)
@@ -280,11 +121,16 @@ bool CutData::readOldProjectFile(const fos::wpath_class& path)
     if (!opened)
         return false;
     Clear();
-    CheckedFiles checked;
-    const bool read = ReadOldArchive(checked, file);
+    CutPalette cutPalette(*this);
+    OldProjectReader reader(*section, palette != nullptr ? &cutPalette : nullptr);
+    OldProjectReader::CheckedCels cels;
+    const bool read = reader.ReadOldArchive(cels, file);
     file.Abort();
     if (!read)
         return false;
+    CheckedFiles checked;
+    for (const auto& [letter, numbers] : cels)
+        addCheckedFiles(checked, letter, numbers);
     bool applied = false;
     RunInErrorLadderBox({source, 418, {}, path.toQString()}, [&] {
         Refresh(false);

@@ -329,7 +329,11 @@ void Thumbnail::ProcessBucket(ThumbnailStore& store, FolderFiles& bucket, std::s
                 }
                 if (!fileText.isEmpty())
                     return;
+                if (ThumbnailTestHooks::afterRender)
+                    ThumbnailTestHooks::afterRender(file);
                 std::lock_guard lock(mutex_);
+                // A stop between render and store drops the file unstored
+                // (and unmarked: the next update queues it again).
                 if (cancel_)
                     return;
                 // One hold of the writer lock for the file's six streams.

@@ -33,10 +33,17 @@
 #include <array>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 namespace Kestrova {
+
+namespace ThumbnailTestHooks {
+// Called on a worker thread after a file's five thumbnails are rendered and
+// before they are stored. Not for program use.
+inline std::function<void(const fos::wpath_class& file)> afterRender;
+} // namespace ThumbnailTestHooks
 
 struct ThumbnailSlot {
     std::int32_t key = -1;
@@ -88,6 +95,8 @@ public:
     const fos::wpath_class& cacheFile() const { return cacheFile_; }
     // A worker exists (running, or finished and not yet joined).
     bool hasWorker() const { return worker_ != nullptr; }
+    // StopWorker has asked the worker to end.
+    bool stopping() const { return cancel_; }
     int bucketCount() const { return bucketCount_; }
 
     LRESULT OnThumbnailsDone(WPARAM wParam, LPARAM lParam);

@@ -110,7 +110,7 @@ TEST(MoveFolders, PlacementOrderRenumbersAllThreeKinds)
     ASSERT_TRUE(m.data.data.BuildRenameMap(plan));
     EXPECT_EQ(plan.size(), 9u);
     CutPath cutPath;
-    CutData model(&cutPath);
+    CutData model(nullptr, &cutPath, nullptr);
     CutData::shiftHeld = [] { return false; };
     ASSERT_TRUE(model.OpenCut(fos::wpath_class(cut.root())));
     ASSERT_TRUE(model.MoveFiles(plan));
@@ -172,7 +172,7 @@ TEST(MoveFolders, APlanOntoAFileOfAnotherDrawingMovesNothing)
     ImportAllCellData::FolderMap plan;
     ASSERT_TRUE(m.data.data.BuildRenameMap(plan));
     CutPath cutPath;
-    CutData model(&cutPath);
+    CutData model(nullptr, &cutPath, nullptr);
     ASSERT_TRUE(model.OpenCut(fos::wpath_class(cut.root())));
     EXPECT_FALSE(model.MoveFiles(plan));
     EXPECT_EQ(cut.read(QStringLiteral("_Paint/A.R1/A001.png")), "_Paint/A.R1/A001.png");

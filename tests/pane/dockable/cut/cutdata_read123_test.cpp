@@ -1,8 +1,11 @@
 // Hand-made old project archives: checked cels of versions 2 and 3, the
 // view settings of version 3, the limits that refuse a layout, lying
 // counts, an unknown version and an impossible time; each read once and
-// replaced by the project file.
+// replaced by the project file. Their palettes: a named palette file is
+// listed for the cut, an embedded one saved in the cut folder under its
+// titles.
 #include "pane/dockable/cut/cutdata.h"
+#include "pane/dockable/palette/colordatas.h"
 
 #include "afx/app/winapp.h"
 #include "common/file/file.h"
@@ -58,12 +61,26 @@ struct Archive {
     }
 };
 
+// The archive form of a palette with one entry in each group.
+QByteArray paletteBytes(const QStringList& groups)
+{
+    QTemporaryDir dir;
+    const fos::wpath_class file(dir.filePath(QStringLiteral("p.tolmi_palette")));
+    ColorData list;
+    for (const QString& name : groups)
+        list.GetGroup(list.FindOrAddGroup(name)).AddEntry(0x00123456u, QStringLiteral("x"));
+    EXPECT_TRUE(list.SaveTo(file));
+    QFile f(file.toQString());
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
 // Version 2: cel group of kind 2, letter B, with entries 3 and 12 marked
 // and one unmarked; kinds 0 and 1 mark A 1.
-Archive version2(std::int32_t lyingCount = 0, std::uint16_t year = 2020)
+Archive version2(std::int32_t lyingCount = 0, std::uint16_t year = 2020, const QByteArray& palettePath = {})
 {
     Archive a;
-    a.word(2).string("").time6(year);
+    a.word(2).string(palettePath).time6(year);
     for (int kind = 0; kind < 3; ++kind) {
         for (int letter = 0; letter < 26; ++letter) {
             if (lyingCount != 0 && kind == 0 && letter == 0) {
@@ -82,6 +99,7 @@ Archive version2(std::int32_t lyingCount = 0, std::uint16_t year = 2020)
     return a;
 }
 
+// Without palette bytes the archive ends where the palette would start.
 Archive version3(std::int32_t first, std::int32_t end, std::int32_t letter = 2)
 {
     Archive a;
@@ -163,7 +181,7 @@ TEST(CutDataOldArchive, Version2MarksCelsAndIsReplacedByTheProjectFile)
     cut.archive(version2());
     QuietBoxes boxes;
     CutPath cutPath;
-    CutData data(&cutPath);
+    CutData data(nullptr, &cutPath, nullptr);
     ASSERT_TRUE(data.OpenCut(cut.path("")));
     EXPECT_TRUE(File::isReadOnly(cut.path("_Line/B/b003.png")));
     EXPECT_TRUE(File::isReadOnly(cut.path("_Paint/B/b012.png")));
@@ -204,7 +222,7 @@ TEST(CutDataOldArchive, Version3SettingsAndLayoutLimits)
         cut.add(QStringLiteral("Cut.ini"), "");
         QuietBoxes boxes;
         CutPath cutPath;
-        CutData data(&cutPath);
+        CutData data(nullptr, &cutPath, nullptr);
         ASSERT_TRUE(data.OpenCut(cut.path(""))) << c.name;
         data.section->currentSubFolder.set(u"B");
         EXPECT_EQ(data.readOldProjectFile(cut.archive(c.archive)), c.read) << c.name;
@@ -221,4 +239,158 @@ TEST(CutDataOldArchive, Version3SettingsAndLayoutLimits)
         }
         data.Close();
     }
+}
+
+TEST(CutDataOldArchive, EmbeddedPalettesAreSavedInTheCutFolderUnderTheirTitles)
+{
+    // Version 0: no archive, the list is put into the access and adopted
+    // (a stored group needs a name, so only such a list has empty titles).
+    struct Case {
+        const char* name;
+        int version;
+        QStringList titles;
+        QStringList taken;
+        QString expected;
+    };
+    const QString longTitle(300, u'長');
+    const Case cases[] = {
+        {"empty titles", 0, {QString(), QString()}, {}, QStringLiteral("palette.tolmi_palette")},
+        {"taken twice",
+         0,
+         {QString()},
+         {"palette.tolmi_palette", "palette0.tolmi_palette"},
+         QStringLiteral("palette1.tolmi_palette")},
+        {"titles joined", 3, {"主線", "影"}, {}, QStringLiteral("主線_影.tolmi_palette")},
+        {"a path stays inside", 2, {"../x"}, {}, QStringLiteral(".._x.tolmi_palette")},
+        {"long titles", 2, {longTitle}, {}, QString()},
+    };
+    for (const Case& c : cases) {
+        OldCut cut;
+        for (const QString& name : c.taken)
+            cut.add(name);
+        if (c.version != 0) {
+            Archive a = c.version == 2 ? version2() : version3(2, 3);
+            if (c.version == 3)
+                a.string("").time6();
+            a.bytes += paletteBytes(c.titles);
+            cut.archive(a);
+        }
+        QuietBoxes boxes;
+        ColorDatas registry;
+        ColorDataAccess access(registry);
+        CutPath cutPath;
+        CutData data(&access, &cutPath, nullptr);
+        ASSERT_TRUE(data.OpenCut(cut.path(""))) << c.name;
+        if (c.version == 0) {
+            for (const QString& title : c.titles)
+                access.current().groups.push_back(ColorGroup{title, {ColorEntry(0x00123456u, QStringLiteral("x"))}});
+            data.section->colourTabShown.set(true);
+            data.AdoptOldPalette();
+        }
+        ASSERT_EQ(data.section->palettePanel.size(), 1) << c.name;
+        fos::wpath_class listed;
+        Property::PaletteTabValues values{};
+        data.section->palettePanel.get(0, listed, values);
+        EXPECT_EQ(values, (Property::PaletteTabValues{-1, -1, -1, -1, -1, 0, 0}));
+        const QFileInfo saved(listed.toQString());
+        EXPECT_EQ(saved.absolutePath(), cut.root()) << c.name;
+        EXPECT_TRUE(saved.isFile()) << c.name;
+        if (!c.expected.isEmpty())
+            EXPECT_EQ(saved.fileName(), c.expected) << c.name;
+        EXPECT_LE(saved.fileName().toUtf8().size(), 255) << c.name;
+        EXPECT_FALSE(data.section->colourTabShown.get()) << c.name;
+        EXPECT_FALSE(access.isOpen());
+        EXPECT_TRUE(access.current().groups.empty() && access.current().path.empty()) << c.name;
+        if (c.version == 2)
+            EXPECT_TRUE(File::isReadOnly(cut.path("_Line/B/b003.png")));
+        if (c.version == 3)
+            EXPECT_TRUE(File::isReadOnly(cut.path("_Line/A/a007.png")));
+        // The saved file holds the palette; the tab list survives the
+        // project file.
+        QFile savedFile(listed.toQString());
+        ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
+        const QByteArray bytes = savedFile.readAll();
+        if (c.version != 0)
+            EXPECT_EQ(bytes, paletteBytes(c.titles)) << c.name;
+        data.Close();
+        EXPECT_EQ(data.section->palettePanel.size(), 0);
+        ASSERT_TRUE(data.OpenCut(cut.path("")));
+        EXPECT_EQ(data.section->palettePanel.size(), 1) << c.name;
+        data.Close();
+        EXPECT_EQ(boxes.count, 0) << c.name;
+    }
+}
+
+TEST(CutDataOldArchive, ANamedPaletteFileIsListedAndAMissingPaletteIsNoFailure)
+{
+    QTemporaryDir elsewhere;
+    const QString named = elsewhere.filePath(QStringLiteral("named.tolmi_palette"));
+    {
+        ColorData list;
+        list.GetGroup(list.FindOrAddGroup(QStringLiteral("g"))).AddEntry(0x00123456u, QStringLiteral("x"));
+        ASSERT_TRUE(list.SaveTo(fos::wpath_class(named)));
+    }
+    struct Case {
+        const char* name;
+        Archive archive;
+        int listed;
+    };
+    const Case cases[] = {
+        {"version 2 names a file", version2(0, 2020, named.toUtf8()), 1},
+        {"version 3 names a file", version3(2, 3).string(named.toUtf8()), 1},
+        {"version 2 ends at the palette", version2(), 0},
+        {"version 3 ends at the palette time", version3(2, 3).string(""), 0},
+        {"version 3 ends at the palette path", version3(2, 3), 0},
+    };
+    for (const Case& c : cases) {
+        OldCut cut;
+        cut.archive(c.archive);
+        QuietBoxes boxes;
+        ColorDatas registry;
+        ColorDataAccess access(registry);
+        CutPath cutPath;
+        CutData data(&access, &cutPath, nullptr);
+        ASSERT_TRUE(data.OpenCut(cut.path(""))) << c.name;
+        EXPECT_FALSE(fos::exists(cut.path("TolmiProject.dat"))) << c.name;
+        ASSERT_EQ(data.section->palettePanel.size(), c.listed) << c.name;
+        if (c.listed) {
+            fos::wpath_class listed;
+            Property::PaletteTabValues values{};
+            data.section->palettePanel.get(0, listed, values);
+            EXPECT_EQ(listed.toQString(), named) << c.name;
+        }
+        EXPECT_EQ(QDir(cut.root()).entryList({QStringLiteral("*.tolmi_palette")}).size(), 0) << c.name;
+        EXPECT_FALSE(access.isOpen()) << c.name;
+        data.Close();
+        EXPECT_EQ(boxes.count, 0) << c.name;
+    }
+}
+
+TEST(CutDataOldArchive, EveryPaletteNameTakenSavesNothing)
+{
+    OldCut cut;
+    cut.add(QStringLiteral("palette.tolmi_palette"));
+    for (int j = 0; j < 1000; ++j)
+        cut.add(QStringLiteral("palette%1.tolmi_palette").arg(j));
+    QuietBoxes boxes;
+    ColorDatas registry;
+    ColorDataAccess access(registry);
+    CutPath cutPath;
+    CutData data(&access, &cutPath, nullptr);
+    ASSERT_TRUE(data.OpenCut(cut.path("")));
+    access.current().groups.push_back(ColorGroup{QString(), {ColorEntry(0x00123456u, QStringLiteral("x"))}});
+    data.section->colourTabShown.set(true);
+    data.AdoptOldPalette();
+    EXPECT_EQ(data.section->palettePanel.size(), 0);
+    EXPECT_TRUE(data.section->colourTabShown.get());
+    EXPECT_TRUE(access.current().path.empty());
+    EXPECT_EQ(QDir(cut.root()).entryList({QStringLiteral("*.tolmi_palette")}).size(), 1001);
+    for (const QString& name : {QStringLiteral("palette.tolmi_palette"), QStringLiteral("palette999.tolmi_palette")}) {
+        QFile f(cut.root() + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("x")) << name.toStdString();
+    }
+    data.Close();
+    EXPECT_TRUE(access.current().groups.empty());
+    EXPECT_EQ(boxes.count, 0);
 }

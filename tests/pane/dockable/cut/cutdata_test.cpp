@@ -4,6 +4,11 @@
 // rollbacks and refusals (boxes answered through the message box hook).
 #include "pane/dockable/cut/cutdata.h"
 
+#include "dialog/build/build_options.h"
+#include "main/batch_job.h"
+#include "main/celvane_app.h"
+#include "pane/dockable/build/build_data.h"
+
 #include "afx/app/winapp.h"
 #include "common/file/file.h"
 #include "common/strings/string_table.h"
@@ -62,7 +67,7 @@ struct HooksReset {
 };
 
 struct Model {
-    Model() : data(&cutPath)
+    Model() : data(nullptr, &cutPath, nullptr)
     {
         CutData::shiftHeld = [] { return false; };
     }
@@ -202,6 +207,63 @@ TEST(CutData, TheProjectFileIsWrittenOnCloseAndReadOnOpen)
     ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
     EXPECT_EQ(model.data.section->imageKind.get(), 1);
     EXPECT_EQ(model.data.section->thumbnailSize.get(), 4);
+}
+
+TEST(CutData, JobsAndTheBuildSettingsFollowTheCut)
+{
+    CutFolder cut;
+    for (const char* file : {"_Line/A/a0001.png", "_Paint/A/a0001.png", "_Cell/A/a0001.tif"})
+        cut.add(QString::fromLatin1(file));
+    Boxes boxes;
+    CutPath cutPath;
+    BuildOptions options(cutPath);
+    BuildPanelData build(&options);
+    CutData data(nullptr, &cutPath, &build);
+    struct JobReset {
+        ~JobReset()
+        {
+            theApp.runningBatchJob = nullptr;
+            theApp.externalJobProcess = 0;
+        }
+    } jobReset;
+    // While a batch job runs no cut opens, and nothing is said.
+    const BatchJob job;
+    theApp.runningBatchJob = &job;
+    EXPECT_FALSE(data.OpenCut(cut.path(QString())));
+    EXPECT_FALSE(cutPath.isValid());
+    EXPECT_FALSE(data.IsUsable());
+    // An external job process does not keep a cut from opening.
+    theApp.runningBatchJob = nullptr;
+    theApp.externalJobProcess = 4242;
+    ASSERT_TRUE(data.OpenCut(cut.path(QString())));
+    theApp.externalJobProcess = 0;
+    // The new cut's build settings are loaded: its default file is listed.
+    ASSERT_EQ(build.settingsPaths().size(), 1u);
+    EXPECT_EQ(build.settingsPaths()[0].filename().toQString(), QStringLiteral("Build.ini"));
+    struct Case {
+        bool batchJob;
+        qint64 process;
+        bool usable;
+    };
+    for (const Case& c : {Case{false, 0, true}, Case{true, 0, false}, Case{false, 4242, false}, Case{true, 1, false}}) {
+        theApp.runningBatchJob = c.batchJob ? &job : nullptr;
+        theApp.externalJobProcess = c.process;
+        EXPECT_EQ(data.IsUsable(), c.usable) << c.batchJob << ' ' << c.process;
+    }
+    theApp.runningBatchJob = nullptr;
+    theApp.externalJobProcess = 0;
+
+    // Closing writes the changed settings and empties the pane's list.
+    const QByteArray before = cut.read(QStringLiteral("Build.ini"));
+    Property::BuildSection* section = options.FindSectionByName(build.settingsPaths()[0]);
+    ASSERT_NE(section, nullptr);
+    section->setIsPaintSlimLine(!section->isPaintSlimLine().get());
+    data.Close();
+    EXPECT_NE(cut.read(QStringLiteral("Build.ini")), before);
+    EXPECT_TRUE(build.settingsPaths().empty());
+    EXPECT_EQ(build.selectedIndex(), -1);
+    EXPECT_FALSE(data.IsUsable());
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST(CutData, MovesExchangeNamesThroughDollarNames)

@@ -2,7 +2,8 @@
 // names, the store's round trip and pruning (read back by python3-olefile
 // where installed), another program's lock, the worker over the three
 // kinds, a corrupt image tried once per write time, colliding names, the
-// bucket count, and the lookup's slots.
+// bucket count, the shown folder first, one completion message a job, a
+// stop between render and store, and the lookup's slots.
 #include "pane/dockable/cut/thumbnail.h"
 
 #include "common/property/main.h"
@@ -17,6 +18,9 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
 
 using namespace Kestrova;
 
@@ -311,4 +315,114 @@ TEST(Thumbnail, BucketCountIsOneToTwentyFour)
         EXPECT_TRUE(thumbnail.DestroyWindow());
         EXPECT_EQ(thumbnail.Create(nullptr), 0);
     }
+}
+
+namespace {
+
+// Counts the completion messages it receives.
+class CountingThumbnail : public Thumbnail {
+public:
+    using Thumbnail::Thumbnail;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam, const MessagePayload* payload) override
+    {
+        if (message == WM_THUMBNAILS_DONE)
+            ++done;
+        return Thumbnail::WindowProc(message, wParam, lParam, payload);
+    }
+    int done = 0;
+};
+
+struct AfterRenderHook {
+    explicit AfterRenderHook(std::function<void(const fos::wpath_class&)> hook)
+    {
+        ThumbnailTestHooks::afterRender = std::move(hook);
+    }
+    ~AfterRenderHook() { ThumbnailTestHooks::afterRender = nullptr; }
+};
+
+void settle()
+{
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+TEST(Thumbnail, TheShownFolderComesFirstAndAJobEndsWithOneMessage)
+{
+    ThumbnailCut cut;
+    for (const char* name : {"a0002.png", "a0003.png"})
+        Kestrova::Test::writeImage(cut.fixture.paint(QString::fromLatin1(name)), 3, 64, 36, 0xFF0000FF);
+    for (const char* name : {"a0002.tif", "a0003.tif"})
+        Kestrova::Test::writeImage(cut.fixture.cel(QString::fromLatin1(name)), 3, 64, 36, 0xFF0000FF);
+    struct Case {
+        int threads;
+        int kind;
+        const fos::wpath_class shown;
+    };
+    const Case cases[] = {
+        {1, 1, cut.fixture.paint("a0001.png").parent_path()},
+        {1, 0, cut.fixture.line("a0001.png").parent_path()},
+        {8, 1, cut.fixture.paint("a0001.png").parent_path()},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(cut.cut.thumbnailDir().toQString() + QStringLiteral("/96dpi.dat"));
+        ThreadCountSetting count(c.threads);
+        std::mutex mutex;
+        std::vector<fos::wpath_class> order;
+        AfterRenderHook hook([&](const fos::wpath_class& file) {
+            std::lock_guard lock(mutex);
+            order.push_back(file);
+        });
+        CountingThumbnail thumbnail(&cut.cut);
+        ASSERT_EQ(thumbnail.Create(nullptr), 1);
+        thumbnail.UpdateCache(c.kind, u"A");
+        waitForWorker(thumbnail);
+        settle();
+        EXPECT_EQ(thumbnail.done, 1) << c.threads;
+        ASSERT_EQ(order.size(), 7u) << c.threads;
+        if (c.threads == 1) {
+            // One bucket: every file of the shown folder before any other.
+            const std::size_t shownCount = c.kind == 1 ? 3 : 1;
+            for (std::size_t i = 0; i < order.size(); ++i)
+                EXPECT_EQ(order[i].parent_path() == c.shown, i < shownCount)
+                    << i << ' ' << order[i].toQString().toStdString();
+        }
+        EXPECT_EQ(streamsOf(thumbnail.cacheFile()).size(), 42u);
+    }
+}
+
+TEST(Thumbnail, AStopBetweenRenderAndStoreStoresNothingAndRetriesTheFile)
+{
+    ThumbnailCut cut;
+    ThreadCountSetting count(1);
+    CountingThumbnail thumbnail(&cut.cut);
+    ASSERT_EQ(thumbnail.Create(nullptr), 1);
+    std::promise<fos::wpath_class> rendered;
+    bool first = true;
+    AfterRenderHook hook([&](const fos::wpath_class& file) {
+        if (!first)
+            return;
+        first = false;
+        rendered.set_value(file);
+        // Holds the worker between render and store until the stop asks.
+        while (!thumbnail.stopping())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    thumbnail.UpdateCache(1, u"A");
+    auto future = rendered.get_future();
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    const fos::wpath_class file = future.get();
+    thumbnail.StopWorker();
+    EXPECT_FALSE(thumbnail.hasWorker());
+    EXPECT_TRUE(streamsOf(thumbnail.cacheFile()).empty());
+    EXPECT_FALSE(thumbnail.HasFailed(file));
+    // The message the stopped job posted joins nothing more.
+    settle();
+    EXPECT_EQ(thumbnail.done, 1);
+    // The next update queues the file again and stores all three.
+    thumbnail.UpdateCache(1, u"A");
+    EXPECT_TRUE(thumbnail.hasWorker());
+    waitForWorker(thumbnail);
+    EXPECT_EQ(streamsOf(thumbnail.cacheFile()).size(), 18u);
 }

@@ -1,17 +1,98 @@
-// Thumbnail reductions: the per-pixel rules as row loops the compiler
-// vectorises at each level.
+// Thumbnail reductions. The maps (ink coverage, white to transparent,
+// non-zero to full) are instances of one rule run by the rectangle-list
+// framework, the frames plain fills of its rows and columns; the block
+// reductions and copies are row loops the compiler vectorises at each
+// level.
 #include "lib/simd/image/class/thumbnail_reduce.h"
 
+#include "lib/simd/image/base/raster_operation/fill/fill.h"
+#include "lib/simd/image/base/raster_operation/rect_kernel.h"
 #include "lib/simd/image/class/image8.h"
 #include "lib/simd/image/class/image_argb32.h"
 #include "lib/simd/image/class/resize.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace SIMD::Raster {
 
 namespace {
+
+using namespace SIMD::Block;
+using P8 = std::uint8_t;
+using P32 = std::uint32_t;
+
+template <class Pixel>
+struct KeyClearOperation {
+    using Image = ImageSource<Pixel, 1>;
+    using Binding = RasterOperation<KeyClearOperation, Image>;
+
+    explicit KeyClearOperation(Image& dst) { operation.setTarget(*this, dst); }
+
+    Binding operation;
+};
+
+// Per pixel: p becomes 0 where (p AND testBits) equals key, else p OR
+// setBits. Map names the three constants and the pixel type.
+template <class Map>
+struct KeyClearRule {
+    using Pixel = typename Map::Pixel;
+    using Operation = KeyClearOperation<Pixel>;
+    static constexpr bool readsMaskImage = false;
+    static constexpr bool readsSourceImage = false;
+
+    KeyClearRule(const Operation&, const SIMD::Rect&, std::int32_t*)
+        : testBlock(broadcast<Pixel>(Map::testBits)), keyBlock(broadcast<Pixel>(Map::key)),
+          setBlock(broadcast<Pixel>(Map::setBits))
+    {
+    }
+
+    template <class Rows>
+    void pixel(const Rows& rows, std::int32_t x) const
+    {
+        const Pixel p = rows.target[x];
+        rows.target[x] = Pixel((p & Map::testBits) == Map::key ? 0 : p | Map::setBits);
+    }
+
+    template <class Rows>
+    void block(const Rows& rows, std::int32_t x) const
+    {
+        Pixel* const dst = rows.target + x;
+        const Block32 p = loadAligned(dst);
+        const Block32 keyed = equalLanes<Pixel>(bitAnd(p, testBlock), keyBlock);
+        storeAligned(dst, bitAndNot(bitOr(p, setBlock), keyed));
+    }
+
+    Block32 testBlock, keyBlock, setBlock;
+};
+
+// 255 (no ink) becomes 0, anything else full coverage.
+struct InkCoverage {
+    using Pixel = P8;
+    static constexpr P8 testBits = 0xFF, key = 0xFF, setBits = 0xFF;
+};
+// 0 stays, anything else becomes 255.
+struct NonZeroToFull {
+    using Pixel = P8;
+    static constexpr P8 testBits = 0xFF, key = 0, setBits = 0xFF;
+};
+// Red, green and blue 255 at any alpha becomes 0, anything else opaque.
+struct WhiteToClear {
+    using Pixel = P32;
+    static constexpr P32 testBits = 0x00FFFFFFu, key = 0x00FFFFFFu, setBits = 0xFF000000u;
+};
+
+constexpr auto maskNonWhite8Kernel = &rectKernel<KeyClearRule<InkCoverage>>;
+constexpr auto binarizeNonZero8Kernel = &rectKernel<KeyClearRule<NonZeroToFull>>;
+constexpr auto whiteToTransparentKernel = &rectKernel<KeyClearRule<WhiteToClear>>;
+
+template <auto Kernel, class Pixel>
+void runKeyClear(ImageSource<Pixel, 1>& image, const SIMD::Rect& rect)
+{
+    KeyClearOperation<Pixel> op(image);
+    op.operation.template run<Kernel>(RectList(rect), nullptr);
+}
 
 std::uint8_t roundedByte(float value) { return std::uint8_t(std::min(255.0f, std::nearbyint(value))); }
 
@@ -73,21 +154,28 @@ void blockReduce(ImageT& image, const SIMD::Size& size, float divisor, Reduce&& 
     }
 }
 
-template <class Pixel>
-void drawFrame(ImageSource<Pixel, 1>& image, const SIMD::Size& size, Pixel value)
+// The frame's rows and columns as rectangles: the first and last rows, and
+// the first and last columns between them.
+std::vector<SIMD::Rect> frameRects(std::int32_t w, std::int32_t h)
+{
+    std::vector<SIMD::Rect> rects{SIMD::Rect(0, 0, w - 1, 0)};
+    if (h > 1)
+        rects.push_back(SIMD::Rect(0, h - 1, w - 1, h - 1));
+    if (h > 2) {
+        rects.push_back(SIMD::Rect(0, 1, 0, h - 2));
+        if (w > 1)
+            rects.push_back(SIMD::Rect(w - 1, 1, w - 1, h - 2));
+    }
+    return rects;
+}
+
+template <class Pixel, class Fill>
+void drawFrame(ImageSource<Pixel, 1>& image, const SIMD::Size& size, Fill&& fill)
 {
     if (!image.isValid() || size.width() < 1 || size.height() < 1)
         return;
     const std::int32_t w = std::min(size.width(), image.width()), h = std::min(size.height(), image.height());
-    for (std::int32_t y = 0; y < h; ++y) {
-        Pixel* const row = image.row(y);
-        if (y == 0 || y == h - 1) {
-            std::fill(row, row + w, value);
-        } else {
-            row[0] = value;
-            row[w - 1] = value;
-        }
-    }
+    fill(RectList(frameRects(w, h)));
 }
 
 // Clears the bitmap and answers the offset of the copy, or false when the
@@ -118,24 +206,21 @@ std::uint32_t* bitmapRow(const BitmapRows& bitmap, std::int32_t y)
 
 void maskNonWhite8(ImageSource8& image)
 {
-    if (!image.isValid())
-        return;
-    for (std::int32_t y = 0; y < image.height(); ++y) {
-        std::uint8_t* const row = image.row(y);
-        for (std::int32_t x = 0; x < image.width(); ++x)
-            row[x] = row[x] == 255 ? 0 : 255;
-    }
+    if (image.isValid())
+        runKeyClear<maskNonWhite8Kernel>(image, image.rect());
+}
+
+void binarizeNonZero8(ImageSource8& image, const SIMD::Size& size)
+{
+    const std::int32_t w = std::min(size.width(), image.width()), h = std::min(size.height(), image.height());
+    if (image.isValid() && w > 0 && h > 0)
+        runKeyClear<binarizeNonZero8Kernel>(image, SIMD::Rect(0, 0, w - 1, h - 1));
 }
 
 void whiteToTransparent(ImageSource32& image)
 {
-    if (!image.isValid())
-        return;
-    for (std::int32_t y = 0; y < image.height(); ++y) {
-        std::uint32_t* const row = image.row(y);
-        for (std::int32_t x = 0; x < image.width(); ++x)
-            row[x] = (row[x] & 0x00FFFFFFu) == 0x00FFFFFFu ? 0 : row[x] | 0xFF000000u;
-    }
+    if (image.isValid())
+        runKeyClear<whiteToTransparentKernel>(image, image.rect());
 }
 
 bool isPureColourImage(const ImageSource32& image)
@@ -205,9 +290,15 @@ void blockAverage32(ImageARGB32& image, const SIMD::Size& size, float divisor)
                 });
 }
 
-void drawFrame8(ImageSource8& image, const SIMD::Size& size) { drawFrame<std::uint8_t>(image, size, 36); }
+void drawFrame8(ImageSource8& image, const SIMD::Size& size)
+{
+    drawFrame(image, size, [&](const RectList& frame) { fillPlain8(image, 36, frame); });
+}
 
-void drawFrame32(ImageSource32& image, const SIMD::Size& size) { drawFrame<std::uint32_t>(image, size, 0xFFC8C8C8u); }
+void drawFrame32(ImageSource32& image, const SIMD::Size& size)
+{
+    drawFrame(image, size, [&](const RectList& frame) { fillPlain(image, 0xFFC8C8C8u, frame); });
+}
 
 void copyMaskToBitmap(const ImageSource8& image, const SIMD::Size& size, const BitmapRows& bitmap)
 {

@@ -21,6 +21,8 @@ class ImageARGB32;
 
 // 255 becomes 0, every other value 255.
 void maskNonWhite8(ImageSource8& image);
+// Over the top-left min(w, W) x min(h, H): every non-zero value becomes 255.
+void binarizeNonZero8(ImageSource8& image, const SIMD::Size& size);
 // Red, green and blue all 255 gives 0 (transparent), whatever the alpha;
 // any other pixel keeps its colour at alpha 255.
 void whiteToTransparent(ImageSource32& image);

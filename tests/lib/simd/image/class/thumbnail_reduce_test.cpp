@@ -125,6 +125,26 @@ TEST(ThumbnailReduce, MapsAndPureColourTestMatchTheRuleAtEveryWidthAndStart)
         for (auto& p : g8.pixels)
             p = p == 255 ? 0 : 255;
         ASSERT_EQ(RasterTest::load(*image8), g8);
+
+        // Clipped to the top-left min of picture and size: a size narrower
+        // than the picture, and one taller. (8-bit rows start aligned.)
+        Grid<std::uint8_t> b8 = RasterTest::randomGrid8(random, width, 3);
+        b8.at(start % width, 1) = 0;
+        auto b8View = RasterTest::makeImage(b8);
+        const std::int32_t w = std::max(1, width - start % 3);
+        binarizeNonZero8(*b8View, SIMD::Size(w, 5));
+        Grid<std::uint8_t> expected8 = b8;
+        for (std::int32_t y = 0; y < 3; ++y)
+            for (std::int32_t x = 0; x < w; ++x)
+                expected8.at(x, y) = b8.at(x, y) == 0 ? 0 : 255;
+        ASSERT_EQ(RasterTest::load(*b8View), expected8) << width << " at " << start;
+        // Rows below the size stay.
+        Grid<std::uint8_t> once = b8;
+        auto lower = RasterTest::makeImage(b8);
+        binarizeNonZero8(*lower, SIMD::Size(width, 1));
+        for (std::int32_t x = 0; x < width; ++x)
+            once.at(x, 0) = b8.at(x, 0) == 0 ? 0 : 255;
+        ASSERT_EQ(RasterTest::load(*lower), once) << width << " at " << start;
     });
 }
 
@@ -193,6 +213,19 @@ TEST(ThumbnailReduce, WorkedExamples)
     EXPECT_EQ(f.at(2, 2), 0);
     EXPECT_EQ(f.at(5, 0), 0);
     EXPECT_EQ(f.at(2, 3), 36);
+    // Frames of one row or one column, and a size past the picture.
+    for (const auto& [w, h] : {std::pair{7, 1}, std::pair{1, 5}, std::pair{2, 2}, std::pair{9, 9}}) {
+        ImageARGB32 thin(false);
+        put(thin, Grid<std::uint32_t>(7, 5, 1));
+        drawFrame32(thin.source(), SIMD::Size(w, h));
+        const Grid<std::uint32_t> t = RasterTest::load(thin.source());
+        const std::int32_t fw = std::min(w, 7), fh = std::min(h, 5);
+        for (std::int32_t y = 0; y < 5; ++y)
+            for (std::int32_t x = 0; x < 7; ++x) {
+                const bool edge = x < fw && y < fh && (y == 0 || y == fh - 1 || x == 0 || x == fw - 1);
+                ASSERT_EQ(t.at(x, y), edge ? 0xFFC8C8C8u : 1u) << w << 'x' << h << " at " << x << ',' << y;
+            }
+    }
 
     // A 32 x 16 picture in a 32 x 18 bitmap: row offset 1, cleared around;
     // premultiplied by alpha.

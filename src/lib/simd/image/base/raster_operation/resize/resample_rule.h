@@ -149,6 +149,41 @@ inline std::uint32_t tapBytes(const std::uint8_t* row, const std::int32_t* index
            std::uint32_t(row[index[3]]) << 24;
 }
 
+#if CELVANE_SIMD_LEVEL >= 2
+// The eight tap bytes of an 8-lane column as tapBytes reads them, low
+// lanes first.
+inline std::uint64_t tapBytes8(const std::uint8_t* row, const std::int32_t* index, bool contiguous)
+{
+    if (contiguous) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, row + index[0], 8);
+        return bytes;
+    }
+    return std::uint64_t(tapBytes(row, index, false)) | std::uint64_t(tapBytes(row, index + 4, false)) << 32;
+}
+
+// Eight bytes as eight float lanes.
+inline __m256 eightBytesToF32(std::uint64_t bytes)
+{
+#if CELVANE_SIMD_LEVEL == 3
+    return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(std::int64_t(bytes))));
+#else
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(bytesToF32(std::uint32_t(bytes))),
+                                bytesToF32(std::uint32_t(bytes >> 32)), 1);
+#endif
+}
+
+// madd4 in eight lanes: fused in the AVX2 build, as madd4 is.
+inline __m256 madd8(__m256 a, __m256 b, __m256 c)
+{
+#if CELVANE_SIMD_LEVEL == 3
+    return _mm256_fmadd_ps(a, b, c);
+#else
+    return _mm256_add_ps(_mm256_mul_ps(a, b), c);
+#endif
+}
+#endif
+
 // One 8-bit pixel from the row taps' row addresses: the column taps in the
 // lanes, one multiply-add a lane and row tap.
 template <class Filter>
@@ -166,6 +201,20 @@ inline std::uint8_t filteredByte(const std::uint8_t* const* rows, const float* r
         }
         return std::uint8_t(saturatedByte(laneTree4(accLow)));
     } else {
+#if CELVANE_SIMD_LEVEL >= 2
+        // The eight lanes in one register: the same products and
+        // multiply-adds lane by lane.
+        const __m256 wx = _mm256_loadu_ps(column.weight);
+        __m256 acc = _mm256_setzero_ps();
+        for (int k = 0; k < Filter::taps; ++k) {
+            if (rowWeight[k] == 0.0f)
+                continue;
+            const __m256 p = eightBytesToF32(tapBytes8(rows[k], column.index, contiguous));
+            acc = madd8(p, _mm256_mul_ps(_mm256_set1_ps(rowWeight[k]), wx), acc);
+        }
+        return std::uint8_t(
+            saturatedByte(laneTree4(_mm256_castps256_ps128(acc)) + laneTree4(_mm256_extractf128_ps(acc, 1))));
+#else
         const __m128 wxHigh = _mm_loadu_ps(column.weight + 4);
         __m128 accHigh = _mm_setzero_ps();
         for (int k = 0; k < Filter::taps; ++k) {
@@ -177,6 +226,7 @@ inline std::uint8_t filteredByte(const std::uint8_t* const* rows, const float* r
                 madd4(bytesToF32(tapBytes(rows[k], column.index + 4, contiguous)), _mm_mul_ps(wy, wxHigh), accHigh);
         }
         return std::uint8_t(saturatedByte(laneTree4(accLow) + laneTree4(accHigh)));
+#endif
     }
 }
 
@@ -214,9 +264,44 @@ inline void filteredBytePair(std::uint8_t* out, const std::uint8_t* const* rows,
 // row and column tap; then the taps summed as a tree, channel by channel.
 template <class Filter>
 inline std::uint32_t filteredPixel(const std::uint32_t* const* rows, const float* rowWeight,
-                                   const AxisTaps<Filter::lanes>& column)
+                                   const AxisTaps<Filter::lanes>& column, [[maybe_unused]] bool contiguous)
 {
     constexpr int lanes = Filter::lanes;
+#if CELVANE_SIMD_LEVEL >= 2
+    // Two column taps a register (lanes 0 .. 3 tap 2q, 4 .. 7 tap 2q + 1):
+    // the same products and multiply-adds lane by lane, and the same sums.
+    constexpr int pairs = lanes / 2;
+    __m256 wx[pairs];
+    __m256 acc[pairs];
+    for (int q = 0; q < pairs; ++q) {
+        wx[q] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(column.weight[2 * q])),
+                                     _mm_set1_ps(column.weight[2 * q + 1]), 1);
+        acc[q] = _mm256_setzero_ps();
+    }
+    for (int k = 0; k < Filter::taps; ++k) {
+        const float wy = rowWeight[k];
+        if (wy == 0.0f)
+            continue;
+        const std::uint32_t* row = rows[k];
+        const __m256 wyLanes = _mm256_set1_ps(wy);
+        for (int q = 0; q < (Filter::taps + 1) / 2; ++q) {
+            // Side by side in an interior column: the two pixels in one load.
+            std::uint64_t two;
+            if (contiguous)
+                std::memcpy(&two, row + column.index[2 * q], 8);
+            else
+                two = std::uint64_t(row[column.index[2 * q]]) | std::uint64_t(row[column.index[2 * q + 1]]) << 32;
+            acc[q] = madd8(eightBytesToF32(two), _mm256_mul_ps(wyLanes, wx[q]), acc[q]);
+        }
+    }
+    __m128 sums[pairs];
+    for (int q = 0; q < pairs; ++q)
+        sums[q] = _mm_add_ps(_mm256_castps256_ps128(acc[q]), _mm256_extractf128_ps(acc[q], 1));
+    __m128 v = _mm_add_ps(sums[0], sums[1]);
+    if constexpr (lanes == 8)
+        v = _mm_add_ps(v, _mm_add_ps(sums[2], sums[3]));
+    return packedPixel(v);
+#else
     __m128 acc[lanes];
     for (__m128& a : acc)
         a = _mm_setzero_ps();
@@ -232,6 +317,7 @@ inline std::uint32_t filteredPixel(const std::uint32_t* const* rows, const float
     if constexpr (lanes == 8)
         v = _mm_add_ps(v, _mm_add_ps(_mm_add_ps(acc[4], acc[5]), _mm_add_ps(acc[6], acc[7])));
     return packedPixel(v);
+#endif
 }
 
 // Rows first .. end - 1 of dst by the filter, every column.
@@ -267,7 +353,8 @@ void filteredRows(const Filter& filter, ImageSource<Pixel, 1>& dst, const ImageS
                 out[x] =
                     filteredByte<Filter>(rows, row.weight, columns[std::size_t(x)], contiguous[std::size_t(x)] != 0);
             else
-                out[x] = filteredPixel<Filter>(rows, row.weight, columns[std::size_t(x)]);
+                out[x] =
+                    filteredPixel<Filter>(rows, row.weight, columns[std::size_t(x)], contiguous[std::size_t(x)] != 0);
         }
     }
 }
