@@ -1,5 +1,7 @@
 #include "afx/bar/toolbar.h"
 
+#include "afx/bar/pane_frame.h"
+
 #include "afx/app/settings_store.h"
 #include "afx/dock/layout_record.h"
 #include "afx/frame/mdi.h"
@@ -353,12 +355,13 @@ void CMFCToolBarComboBoxButton::RemoveAllItems()
 
 // --- toolbar -------------------------------------------------------------
 
-CMFCToolBar::CMFCToolBar() { shared().bars.push_back(this); }
+CMFCToolBar::CMFCToolBar() : miniFrameRTC_(RUNTIME_CLASS(CPaneFrameWnd)) { shared().bars.push_back(this); }
 
 CMFCToolBar::~CMFCToolBar()
 {
     auto& bars = shared().bars;
     bars.erase(std::remove(bars.begin(), bars.end(), this), bars.end());
+    miniFrame_.reset();
 }
 
 bool CMFCToolBar::CreateEx(CFrameWnd* parent, unsigned, UINT id)
@@ -383,7 +386,29 @@ bool CMFCToolBar::CreateEx(CFrameWnd* parent, unsigned, UINT id)
         self->frame_->SendMessage(AFX_WM_TOOLBARMENU, WPARAM(handle),
                                   LPARAM((quint32(quint16(global.y())) << 16) | quint16(global.x())));
     });
+    // A drag that floats or docks the bar gives or takes its frame.
+    QObject::connect(bar, &QToolBar::topLevelChanged, bar, [handle] {
+        if (auto* self = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle)))
+            self->followFloating();
+    });
     return true;
+}
+
+void CMFCToolBar::followFloating()
+{
+    QToolBar* bar = toolBar();
+    if (!bar || !bar->isWindow()) {
+        miniFrame_.reset();
+        return;
+    }
+    if (miniFrame_ || !miniFrameRTC_)
+        return;
+    std::unique_ptr<CObject> made(miniFrameRTC_->CreateObject());
+    auto* frame = dynamic_cast<CPaneFrameWnd*>(made.get());
+    if (frame && frame->Create(this)) {
+        made.release();
+        miniFrame_.reset(frame);
+    }
 }
 
 QToolBar* CMFCToolBar::toolBar() const { return static_cast<QToolBar*>(widget()); }
@@ -423,10 +448,14 @@ bool CMFCToolBar::FloatPane(const CRect& rect, bool show)
     if (!bar)
         return false;
     const bool wasVisible = bar->isVisible();
-    bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    // A tool window of the frame, which the window manager stacks with the
+    // frame and its dialogs (a window past the window manager would stay
+    // over every other window, dialogs included).
+    bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     // A window does not follow its owner's updates: floated while the frame
     // held them back, it would stay unpainted.
     bar->setUpdatesEnabled(true);
+    followFloating();
     fitSize(bar);
     bar->move(rect.left, rect.top);
     if (show || wasVisible)
@@ -447,6 +476,7 @@ bool CMFCToolBar::DockBack()
     const Qt::ToolBarArea area = window->toolBarArea(bar);
     const bool visible = bar->isVisible();
     bar->setWindowFlags(Qt::Widget);
+    miniFrame_.reset();
     window->addToolBar(area == Qt::NoToolBarArea ? Qt::TopToolBarArea : area, bar);
     bar->setVisible(visible);
     return !bar->isWindow();

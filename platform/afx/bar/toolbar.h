@@ -36,6 +36,7 @@ class QComboBox;
 class QMenuBar;
 class QToolBar;
 class CMFCToolBar;
+class CPaneFrameWnd;
 
 enum : unsigned { TBBS_BUTTON = 0x0000, TBBS_SEPARATOR = 0x0001, TBBS_CHECKBOX = 0x0002, TBBS_DISABLED = 0x0400, TBBS_CHECKED = 0x0800 };
 enum : UINT {
@@ -130,6 +131,12 @@ public:
     // corner (the size is the bar's own); true when it floats.
     bool FloatPane(const CRect& rect, bool show = true);
     bool IsFloating() const;
+    // The class of the frame a floating bar gets (a CPaneFrameWnd: the
+    // caption over its buttons), made when the bar floats, by FloatPane or
+    // a drag, and deleted when it docks.
+    void SetMiniFrameRTC(const CRuntimeClass* rtc) { miniFrameRTC_ = rtc; }
+    const CRuntimeClass* GetMiniFrameRTC() const { return miniFrameRTC_; }
+    CPaneFrameWnd* GetParentMiniFrame() const { return miniFrame_.get(); }
     // A floating bar goes back into the toolbar area it came from (the top
     // when it never sat in one); true when it is docked afterwards.
     bool DockBack();
@@ -274,6 +281,10 @@ protected:
 private:
     QObject* dragFilter_ = nullptr; // owned by the bar's widget
     bool stateDamaged_ = false;
+    const CRuntimeClass* miniFrameRTC_;
+    std::unique_ptr<CPaneFrameWnd> miniFrame_;
+    // The frame while floating, none while docked.
+    void followFloating();
     friend class ButtonDragFilter;
     void watchButton(QAction* action);
 };

@@ -2,13 +2,15 @@
 // (each on the Qt class of its base): UiMDIFrameWndEx (CMDIFrameWndEx, a
 // QMainWindow), UiDockablePane (CDockablePane, a QDockWidget), UiToolBar
 // (CMFCToolBar, a QToolBar), UiMenuBar (CMFCMenuBar, a QMenuBar),
-// UiMFCStatusBar (CMFCStatusBar, a QStatusBar) and ToolBarBase, the program's toolbar: the
+// UiMFCStatusBar (CMFCStatusBar, a QStatusBar), UiPaneFrameWnd (the
+// floating frame of a toolbar) and ToolBarBase, the program's toolbar: the
 // toolbar resource and image numbers it was made with (IDR the normal
 // images and button layout, IDB the disabled images, IDW the window id, IDV
 // the name's string id, a flag), Create on a frame, and the whitening of
 // button image backgrounds for dark window themes.
 #pragma once
 
+#include "afx/bar/pane_frame.h"
 #include "afx/bar/status_bar.h"
 #include "afx/bar/toolbar.h"
 #include "afx/dock/docking.h"
@@ -31,6 +33,11 @@ public:
 class UiToolBar : public CMFCToolBar {
 public:
     using CMFCToolBar::CMFCToolBar;
+};
+
+class UiPaneFrameWnd : public CPaneFrameWnd {
+public:
+    using CPaneFrameWnd::CPaneFrameWnd;
 };
 
 class UiMenuBar : public CMFCMenuBar {

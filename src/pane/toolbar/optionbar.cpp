@@ -1,5 +1,7 @@
 #include "pane/toolbar/optionbar.h"
 
+#include "pane/toolbar/toolbox.h"
+
 #include "afx/res/resources.h"
 #include "common/property/main.h"
 
@@ -67,6 +69,7 @@ std::vector<ComboSpec> comboSpecs(const Property::ToolOptionsSection& section)
 OptionBar::OptionBar(const Property::_DataBool* palette)
     : ColorSelectBar(395, 4497, 3119, 395 + 4096, palette), d_(Property::theProp.toolOptions)
 {
+    SetMiniFrameRTC(RUNTIME_CLASS(ToolBoxFrame));
 }
 
 bool OptionBar::Create(CFrameWnd* parent)

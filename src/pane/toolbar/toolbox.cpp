@@ -4,9 +4,18 @@
 
 namespace Kestrova {
 
+IMPLEMENT_DYNCREATE(ToolBoxFrame, CPaneFrameWnd)
+
+int ToolBoxFrame::HitTest(CPoint point, bool detectCaption) const
+{
+    const int code = UiPaneFrameWnd::HitTest(point, detectCaption);
+    return code == HTCLIENT || code == HTCAPTION ? code : HTNOWHERE;
+}
+
 ToolBox::ToolBox(const Property::_DataBool* palette)
     : ColorSelectBar(394, 4496, 3074, 394 + 4096, palette), d_(Property::theProp.toolOptions)
 {
+    SetMiniFrameRTC(RUNTIME_CLASS(ToolBoxFrame));
 }
 
 bool ToolBox::RebuildButtons()

@@ -4,10 +4,20 @@
 // in order, and the bar laid out again only when something changed.
 #pragma once
 
+#include "common/ui/ui_bases.h"
 #include "pane/toolbar/colorselectbar.h"
 #include "pane/toolbar/toolbox_private.h"
 
 namespace Kestrova {
+
+// The floating frame of the tool box and the option bar: moved by its
+// caption and used, but never resized by its borders, and its caption
+// buttons do not react.
+class ToolBoxFrame : public UiPaneFrameWnd {
+    DECLARE_DYNCREATE(ToolBoxFrame)
+public:
+    int HitTest(CPoint point, bool detectCaption) const override;
+};
 
 class ToolBox : public ColorSelectBar {
 public:

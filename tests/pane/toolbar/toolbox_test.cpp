@@ -67,6 +67,18 @@ TEST_F(ToolBoxWidget, FollowsTheViewAndGrabs)
     AfxTest::runFor(30);
     const QImage floating = grab("toolbox_floating.png");
     EXPECT_TRUE(notBlank(floating));
+
+    // Its frame is moved by the caption and used, but not resized by its
+    // border.
+    auto* frame = dynamic_cast<ToolBoxFrame*>(bar.GetParentMiniFrame());
+    ASSERT_NE(frame, nullptr);
+    const QRect window(bar.toolBar()->mapToGlobal(QPoint(0, 0)), bar.toolBar()->size());
+    const auto at = [](QPoint p) { return CPoint{p.x(), p.y()}; };
+    EXPECT_EQ(frame->HitTest(at(frame->captionRect().center()), true), HTCAPTION);
+    EXPECT_EQ(frame->HitTest(at(QPoint(window.center().x(), window.bottom())), true), HTNOWHERE);
+    QWidget* button = bar.toolBar()->widgetForAction(bar.GetButton(4)->action());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(frame->HitTest(at(button->mapToGlobal(button->rect().center())), true), HTCLIENT);
     EXPECT_FALSE(bar.HasErrorText()) << bar.TakeErrorText().toStdString();
 }
 

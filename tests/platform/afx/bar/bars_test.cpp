@@ -3,6 +3,7 @@
 // palette and combo buttons sending their commands, status panes by
 // indicator, and the image-list operations' edge cases; the frame with its
 // bars grabbed to PNG.
+#include "afx/bar/pane_frame.h"
 #include "afx/bar/status_bar.h"
 #include "afx/bar/toolbar.h"
 
@@ -193,6 +194,66 @@ TEST_F(Bars, StatusPanesByIndicator)
         for (int x = 0; x < grab.width(); x += 3)
             colours.insert(grab.pixel(x, y));
     EXPECT_GT(colours.size(), 4u) << "not a blank grab";
+}
+
+TEST_F(Bars, AFloatingBarHasAFrameUntilItDocks)
+{
+    CMFCToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(frame, 0, 59401));
+    bar.SetWindowText(QStringLiteral("Tools"));
+    for (UINT id = 40001; id < 40005; ++id)
+        bar.InsertButton(std::make_unique<CMFCToolBarButton>(id, -1, QStringLiteral("B%1").arg(id)));
+    frame->widget()->show();
+    EXPECT_EQ(bar.GetParentMiniFrame(), nullptr);
+    ASSERT_TRUE(bar.FloatPane(CRect(200, 150, 200, 150)));
+    AfxTest::runFor(20);
+    CPaneFrameWnd* pane = bar.GetParentMiniFrame();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetPane(), &bar);
+    EXPECT_FALSE(bar.toolBar()->windowFlags() & Qt::X11BypassWindowManagerHint)
+        << "stacked by the window manager with the frame's dialogs";
+
+    const QRect handle = pane->captionRect();
+    const QRect window(bar.toolBar()->mapToGlobal(QPoint(0, 0)), bar.toolBar()->size());
+    ASSERT_TRUE(handle.isValid());
+    QWidget* first = bar.toolBar()->widgetForAction(bar.GetButton(0)->action());
+    ASSERT_NE(first, nullptr);
+    const auto at = [](QPoint p) { return CPoint{p.x(), p.y()}; };
+    struct Case {
+        QPoint point;
+        bool detectCaption;
+        int code;
+    } cases[] = {
+        {handle.center(), true, HTCAPTION},
+        {handle.center(), false, HTCLIENT},
+        {first->mapToGlobal(first->rect().center()), true, HTCLIENT},
+        {QPoint(window.center().x(), window.bottom()), true, HTBORDER},
+        {window.bottomRight() + QPoint(5, 5), true, HTNOWHERE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pane->HitTest(at(c.point), c.detectCaption), c.code) << c.point.x() << "," << c.point.y();
+    EXPECT_EQ(pane->GetPaneCount(), 1);
+    EXPECT_EQ(pane->GetVisiblePaneCount(), 1);
+    CRect expected(1, 1, 2, 2);
+    bool tab = true;
+    EXPECT_FALSE(pane->CalcExpectedDockedRect(at(handle.center()), expected, tab));
+    EXPECT_TRUE(expected.IsRectEmpty());
+    EXPECT_FALSE(tab);
+
+    bar.ShowPane(false);
+    EXPECT_EQ(pane->GetVisiblePaneCount(), 0);
+    EXPECT_EQ(pane->HitTest(at(handle.center()), true), HTNOWHERE);
+    EXPECT_EQ(bar.GetParentMiniFrame(), pane) << "a hidden bar keeps floating in its frame";
+
+    bar.ShowPane(true);
+    ASSERT_TRUE(bar.DockBack());
+    EXPECT_EQ(bar.GetParentMiniFrame(), nullptr);
+
+    // A bar without a frame class floats as it is.
+    bar.SetMiniFrameRTC(nullptr);
+    ASSERT_TRUE(bar.FloatPane(CRect(200, 150, 200, 150)));
+    EXPECT_EQ(bar.GetParentMiniFrame(), nullptr);
+    EXPECT_TRUE(bar.DockBack());
 }
 
 TEST(ToolBarImages, StripsMirrorPerImageAndColoursMap)
