@@ -349,3 +349,38 @@ TEST_F(FileMessages, DiscardClosesWithoutAskingAndRenameFollowsTheFile)
     EXPECT_EQ(theApp.FindOpenDocument(moved), nullptr);
     EXPECT_TRUE(boxes.empty());
 }
+
+TEST_F(BatchRuns, TheJobDoneSoundGoesToThePlayerOrTheDesktop)
+{
+    struct Case {
+        const char* name;
+        QString sound, player;
+        QStringList opened, started;
+    };
+    const QString wav = QStringLiteral("/tmp/done sound.wav");
+    const Case cases[] = {
+        {"no sound: a beep", QString(), QStringLiteral("/bin/sh"), {}, {}},
+        {"no player: the desktop's handler", wav, QString(), {wav}, {}},
+        {"a player: the sound as its one argument", wav, QStringLiteral("/bin/sh"), {}, {wav}},
+    };
+    QStringList started;
+    const Property::DetachedLauncher saved =
+        Property::SetDetachedLauncher([&](const QString&, const QStringList& arguments) {
+            started = arguments;
+            return true;
+        });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        started.clear();
+        Property::theProp.mainSection.jobDoneSound.set(fos::wpath_class(c.sound));
+        Property::theProp.playback.soundPlayerApp.set(fos::wpath_class(c.player));
+        PlayJobDoneSound();
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(started, c.started);
+    }
+    Property::SetDetachedLauncher(saved);
+    Property::theProp.mainSection.jobDoneSound.set(fos::wpath_class());
+    Property::theProp.playback.soundPlayerApp.set(fos::wpath_class());
+    EXPECT_TRUE(boxes.empty());
+}
