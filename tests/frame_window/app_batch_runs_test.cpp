@@ -6,6 +6,9 @@
 #include "frame_window/frame_fixture.h"
 
 #include "d2d/d2dresource/d2dviewbitmap.h"
+#include "dialog/build/build_dirs_dlg.h"
+#include "dialog/build/build_dlg.h"
+#include "dialog/build/build_options.h"
 #include "dialog/build/modal_steps.h"
 #include "dialog/export/export_dirs_dlg.h"
 #include "dialog/export/export_dlg.h"
@@ -383,4 +386,57 @@ TEST_F(BatchRuns, TheJobDoneSoundGoesToThePlayerOrTheDesktop)
     Property::theProp.mainSection.jobDoneSound.set(fos::wpath_class());
     Property::theProp.playback.soundPlayerApp.set(fos::wpath_class());
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FileMessages, BuildingOneCelToOpenRunsWithoutTheTargetDialogAndOpensTheCel)
+{
+    Kestrova::Test::writeImage(cut.line(QStringLiteral("a0001.png")), 0, 8, 8, 0xFF000000u);
+    Property::theProp.mainSection.skipBuildTargetDialog.set(false);
+    bool targetDialogShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<BuildDlg*>(CWnd::FromWidget(w)); d && w->isVisible()) {
+                targetDialogShown = true;
+                d->EndModalLoop(IDCANCEL);
+            }
+    });
+    watch.start(10);
+    CellData cels(cut.paint(QStringLiteral("a0001.png")).parent_path().parent_path().parent_path());
+    ASSERT_TRUE(cels.add(cut.paint(QStringLiteral("a0001.png"))));
+    const bool updateOnly = false, autoClose = true, openAfter = true;
+    theApp.StartBuildCut(updateOnly, cels, autoClose, openAfter);
+    QElapsedTimer t;
+    t.start();
+    const fos::wpath_class cel = cut.cel(QStringLiteral("a0001.tif"));
+    while (!theApp.FindOpenDocument(cel) && t.elapsed() < 20000)
+        pumpEvents(5);
+    waitForIdle();
+    EXPECT_FALSE(targetDialogShown);
+    EXPECT_NE(theApp.FindOpenDocument(cel), nullptr);
+    EXPECT_FALSE(theApp.openWrittenFiles);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(BatchRuns, SeveralCutsWithNothingToUpdateStartNoJob)
+{
+    ExportCut cut;
+    File::makeFolder(cut.cut() / "_Paint" / "A");
+    Kestrova::Test::writeImage(cut.cut() / "_Paint" / "A" / "a001.png", 1, 8, 8, 0xFF0000FFu);
+    // The default settings file is written once; the cel image is newer
+    // than it and than the paint image.
+    {
+        BuildOptions written(cut.cut());
+    }
+    pumpEvents(20);
+    touch(cut.cut() / "_Cell" / "A" / "a001.tif");
+    BuildTest::whenShown<BuildDirsDlg>([&](BuildDirsDlg& d) {
+        d.AddChosen(cut.cut());
+        d.EndModalLoop(IDOK);
+    });
+    const bool updateOnly = true;
+    theApp.StartBuildCuts(updateOnly);
+    waitForIdle();
+    // A job would have ended with the finished box.
+    EXPECT_EQ(boxTexts(), QStringList{LoadStringToWstr(13041)});
 }
