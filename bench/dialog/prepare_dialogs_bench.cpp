@@ -101,21 +101,24 @@ Cuts& cuts()
 void BM_BuildDirsAdd(benchmark::State& state)
 {
     const bool updateOnly = true;
+    cuts();
+    BuildDirsDlg dlg(updateOnly, {}, nullptr);
+    dlg.Create(6671, nullptr);
     for (auto _ : state) {
-        BuildDirsDlg dlg(updateOnly, {}, nullptr);
-        dlg.Create(6671, nullptr);
+        dlg.cuts.clear();
         for (const fos::wpath_class& cut : cuts().folders)
             dlg.AddFolder(cut);
         dlg.FillList({});
         dlg.SetButtons();
         benchmark::DoNotOptimize(dlg.cuts.size());
-        dlg.DestroyWindow();
     }
+    dlg.DestroyWindow();
 }
 BENCHMARK(BM_BuildDirsAdd)->Unit(benchmark::kMillisecond);
 
 void BM_BuildOptionsDirect(benchmark::State& state)
 {
+    cuts();
     for (auto _ : state) {
         std::vector<std::unique_ptr<BuildOptions>> loaded;
         for (const fos::wpath_class& cut : cuts().folders)
