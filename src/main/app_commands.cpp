@@ -1,6 +1,7 @@
 // The application's command map: the commands that make sense without an
 // active image (opening files and the recent list, closing and saving
-// everything, help and web links, the about box, start-up completion), and
+// everything, the batch runs over cuts, building and opening the active
+// image's cel, help and web links, the about box, start-up completion), and
 // one update rule that disables the image-view commands nothing earlier in
 // the routing answered.
 #include "main/celvane_app.h"
@@ -10,19 +11,24 @@
 #include "common/os/desktop.h"
 #include "common/product/product.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
+#include "dialog/build/build_options.h"
 #include "dialog/other/about_dlg.h"
 #include "dialog/other/system_info_dlg.h"
 #include "document_view/tolmidocument.h"
+#include "frame_window/frame_settings.h"
 #include "frame_window/mainframe.h"
 #include "frame_window/splash_wnd.h"
 #include "main/recent_file_lists.h"
+#include "pane/dockable/build/build_data.h"
 
 #include "afx/cmd/cmd_ui.h"
 #include "afx/cmd/message_map.h"
 #include "afx/doc/recent_file_list.h"
 #include "afx/obj/exception.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrlQuery>
 
 namespace Kestrova {
@@ -31,6 +37,7 @@ namespace {
 
 constexpr const char* sourceName = "src\\main\\celvane_cmd";
 constexpr unsigned idClearHistory = 4180;
+constexpr unsigned idSaveBeforeSdiBuild = 5377;
 constexpr UINT firstRecentFile = 57616;
 constexpr UINT lastRecentFile = 57631;
 constexpr UINT tutorialContext = 0x10000 + 33264;
@@ -52,6 +59,10 @@ TolmiDocument* activeImageDocument()
     CView* view = child ? child->GetActiveView() : nullptr;
     return view ? dynamic_cast<TolmiDocument*>(view->GetDocument()) : nullptr;
 }
+
+// The batch runs start once the command's routing has returned: the job
+// dialogs' timers skip their ticks while a command routes.
+void afterRouting(std::function<void()> run) { QTimer::singleShot(0, qApp, std::move(run)); }
 
 void openWebLink(const char* keyword) { OS::openURL(BuildWebLink(QString::fromLatin1(keyword))); }
 
@@ -76,6 +87,12 @@ QUrl BuildWebLink(const QString& keyword, const QString& edition)
 const MessageMap* CCelvaneApp::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
+        onCommand<&CCelvaneApp::OnBatchBuild>(33121),
+        onUpdate<&CCelvaneApp::OnUpdateBatchCommands>(33121),
+        onCommand<&CCelvaneApp::OnBatchUpdate>(33122),
+        onUpdate<&CCelvaneApp::OnUpdateBatchCommands>(33122),
+        onCommand<&CCelvaneApp::OnBatchExport>(33123),
+        onUpdate<&CCelvaneApp::OnUpdateBatchCommands>(33123),
         onCommand<&CCelvaneApp::OnFileOpen>(57601),
         onCommandRangeEx<&CCelvaneApp::OnOpenRecentFile>(firstRecentFile, lastRecentFile),
         onUpdate<&CCelvaneApp::OnUpdateRecentFileMenu>(firstRecentFile),
@@ -83,6 +100,8 @@ const MessageMap* CCelvaneApp::GetThisMessageMap()
         onUpdate<&CCelvaneApp::OnUpdateClearRecentFiles>(32786),
         onCommand<&CCelvaneApp::OnTransferLineAndOpen>(32963),
         onUpdate<&CCelvaneApp::OnUpdateTransferLineAndOpen>(32963),
+        onCommand<&CCelvaneApp::OnBuildAndOpenCel>(32965),
+        onUpdate<&CCelvaneApp::OnUpdateBuildAndOpenCel>(32965),
         onCommand<&CCelvaneApp::OnCloseOthers>(32792),
         onUpdate<&CCelvaneApp::OnUpdateCloseOthers>(32792),
         onCommand<&CCelvaneApp::OnCloseAll>(32791),
@@ -231,6 +250,63 @@ void CCelvaneApp::OnUpdateTransferLineAndOpen(CCmdUI* cmdUI)
 {
     cmdUI->SetCheck(0);
     cmdUI->Enable(FindActiveLineDocument() != nullptr);
+}
+
+void CCelvaneApp::OnBatchBuild()
+{
+    afterRouting([] {
+        const bool updateOnly = false;
+        theApp.StartBuildCuts(updateOnly);
+    });
+}
+
+void CCelvaneApp::OnBatchUpdate()
+{
+    afterRouting([] {
+        const bool updateOnly = true;
+        theApp.StartBuildCuts(updateOnly);
+    });
+}
+
+void CCelvaneApp::OnBatchExport()
+{
+    afterRouting([] { theApp.ExportCuts(); });
+}
+
+void CCelvaneApp::OnUpdateBatchCommands(CCmdUI* cmdUI) { cmdUI->Enable(busy == 0); }
+
+void CCelvaneApp::OnBuildAndOpenCel()
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        MainFrame* frame = frameWithWindow();
+        TolmiDocument* document = frame ? FindActiveBuildDocument() : nullptr;
+        if (!document)
+            return;
+        if (BuildOptions* options = frame->GetCutState().options(); options && options->HasSelectedSettings())
+            options->Save(false);
+        // Opening the cel image replaces this document in single-view mode.
+        if (Property::frameSettings().sdiMode.get() && document->IsModified()) {
+            if (!Property::frameSettings().sdiAutoSave.get() &&
+                ShowMessageBox(idSaveBeforeSdiBuild, MB_YESNO) != IDYES)
+                return;
+            if (!document->DoFileSave())
+                return;
+        }
+        CellData cels(document->GetCutPath().dir());
+        cels.add(document->GetFilePath());
+        if (cels.empty())
+            return;
+        afterRouting([cels] {
+            const bool updateOnly = false, autoClose = true, openAfter = true;
+            theApp.StartBuildCut(updateOnly, cels, autoClose, openAfter);
+        });
+    });
+}
+
+void CCelvaneApp::OnUpdateBuildAndOpenCel(CCmdUI* cmdUI)
+{
+    cmdUI->SetCheck(0);
+    cmdUI->Enable(FindActiveBuildDocument() != nullptr);
 }
 
 void CCelvaneApp::OnCloseOthers() { CloseOthersOfActive(); }

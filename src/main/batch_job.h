@@ -8,12 +8,16 @@
 #include "afx/cmd/message_types.h"
 #include "common/fos/wpath.h"
 
+#include <cstdint>
+
 namespace Kestrova {
 
 class BatchJob {
 public:
     BatchJob() = default;
 
+    // 0 import, 1 build, 2 export.
+    std::uint32_t kind = 0;
     HWND notifyWindow = nullHwnd;
     bool unattended = false;
     fos::wpath_class cutFolder;
@@ -29,5 +33,10 @@ inline constexpr UINT messageExportJobDone = 1616;
 
 // Posts a job's end message; nothing when the record names no window.
 void PostBatchJobDone(const BatchJob& job, UINT message, int result);
+
+// The sound of a finished job or run: a beep without a sound file, the
+// desktop's handler without a player program, else the player started
+// detached with the sound file as its one argument.
+void PlayJobDoneSound();
 
 } // namespace Kestrova

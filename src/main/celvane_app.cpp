@@ -526,14 +526,6 @@ void CCelvaneApp::RefreshColorDisplays()
         frame->RefreshColorPanels();
 }
 
-// The batch runner, the image sets and the document opening join these
-// with their parts of the program; until then there is nothing to do.
-void CCelvaneApp::OnBatchJobDone(int, int) {}
-void CCelvaneApp::ReleaseImageFileHandle(const fos::wpath_class&) {}
-void CCelvaneApp::ReloadAndShowFile(const fos::wpath_class&) {}
-void CCelvaneApp::DiscardOpenFile(const fos::wpath_class&) {}
-void CCelvaneApp::RenameOpenFile(const fos::wpath_class&, const fos::wpath_class&) {}
-
 void ShowSplashProgress(const QString& text, int& counter, int total)
 {
     ++counter;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/app/app_base.h"
+#include "common/cut/cell_data.h"
 #include "common/fos/wpath.h"
 #include "os/region/region.h"
 #include "os/types/bgr24u.h"
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <deque>
 #include <functional>
 #include <set>
 #include <vector>
@@ -93,9 +95,43 @@ public:
     // The colour lists changed: the frame's swatches and panels redraw.
     void RefreshColorDisplays();
 
+    // ---- batch runs over cuts ----
+    // A run fills the queues and runs the front cut's job in a modal job
+    // dialog; the job's end message, posted to the main frame, brings the
+    // next cut (OnBatchJobDone), so the call depth stays the same over any
+    // number of cuts. Kinds: 0 import, 1 build, 2 export.
+    // Builds the cels (none: every cel of the current cut) of the current
+    // cut, or only those whose cel image is older than its sources.
+    void StartBuildCut(const bool& updateOnly, CellData cels, const bool& autoClose, const bool& openAfter);
+    // Builds the cuts the batch build dialog lists, one after the other.
+    void StartBuildCuts(const bool& updateOnly);
+    // Exports the current cut after its export dialog.
+    void ExportCurrentCut();
+    // Exports the cuts the batch export dialog lists.
+    void ExportCuts();
+    void RunNextBatchJob(const std::uint32_t& kind);
+    void RunImportJob(const BatchJob& job);
+    void RunBuildJob(const BatchJob& job, const CellData& cels);
+    void RunExportJob(const BatchJob& job);
     // A batch job of kind 0 (import), 1 (build) or 2 (export) ended with
     // result 0 (no errors), 1 (errors, or it did not run) or 2 (cancelled).
     void OnBatchJobDone(int kind, int result);
+    // Back to idle: flags off, queues empty; a summary of failed cuts is
+    // shown once.
+    void EndBatch();
+
+    bool batchMultiCut = false;
+    // A written file that is not open opens as a document.
+    bool openWrittenFiles = false;
+    bool autoCloseJobDialog = false;
+    fos::wpath_class batchCutDir;
+    // Parallel queues: the cut folders, and per cut its import data file
+    // (imports) or its cels (builds).
+    std::deque<fos::wpath_class> cutQueue;
+    std::deque<fos::wpath_class> importQueue;
+    std::deque<CellData> celQueue;
+    QString batchErrors;
+
     // The file messages of workers: release a file before it is rewritten,
     // show it again after, drop the document of a deleted file, follow a
     // file to its new path.
@@ -190,6 +226,12 @@ public:
     // The view of the open file with its child frame activated; none when
     // the file is not open (nothing is opened).
     TolmiView* ActivateOpenImageView(const fos::wpath_class& path);
+    void OnBatchBuild();
+    void OnBatchUpdate();
+    void OnBatchExport();
+    void OnUpdateBatchCommands(CCmdUI* cmdUI);
+    void OnBuildAndOpenCel();
+    void OnUpdateBuildAndOpenCel(CCmdUI* cmdUI);
     void OnCloseOthers();
     void OnUpdateCloseOthers(CCmdUI* cmdUI);
     void OnCloseAll();

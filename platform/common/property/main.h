@@ -124,6 +124,12 @@ public:
     _DataBool thumbnailDoubleClickOnly{this, QStringLiteral("thumbnailDoubleClickOnly"), true};
     // Building every cel of a cut starts without the target question.
     _DataBool skipBuildTargetDialog{this, QStringLiteral("skipBuildTargetDialog"), false};
+    // The batch export: every cut under one common output folder (each in
+    // a sub-folder named like the cut's folder), that folder, and the cut
+    // folder last added to its list.
+    _DataBool exportOneFolder{this, QStringLiteral("exportOneFolder"), false};
+    DataT<fos::wpath_class> exportBatchFolder{this, QStringLiteral("exportBatchFolder"), fos::wpath_class()};
+    DataT<fos::wpath_class> lastAddedCutFolder{this, QStringLiteral("lastAddedCutFolder"), fos::wpath_class()};
     // Kept for the settings file; nothing reads it.
     DataMinMaxT<std::int32_t> buildInProcessMax{this, QStringLiteral("buildInProcessMax"), 1, 1, 16};
     // The colour of the first line layer that the options sheet shows; the

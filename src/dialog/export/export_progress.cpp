@@ -1,5 +1,7 @@
 #include "dialog/export/export_progress.h"
 
+#include "main/batch_job.h"
+
 #include "afx/app/winapp.h"
 #include "afx/bar/status_bar.h"
 #include "afx/dlg/controls.h"
@@ -141,6 +143,9 @@ void ExportMsgDlg::OnRefresh()
     ProgressStep();
     LogStep();
     ErrorStep();
+    // An unattended export is one cut of a run, whose end sounds once.
+    if (!autoClose_ && !cancelled_)
+        PlayJobDoneSound();
     if (autoClose_)
         PostMessage(WM_COMMAND, cancelled_ ? IDCANCEL : IDOK);
 }

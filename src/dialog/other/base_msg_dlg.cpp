@@ -1,5 +1,7 @@
 #include "dialog/other/base_msg_dlg.h"
 
+#include "main/batch_job.h"
+
 #include "common/cut/cut_path.h"
 #include "common/error/error.h"
 #include "common/error/message_box.h"
@@ -436,6 +438,9 @@ void BaseMsgDlg::finishTick()
         ErrMessageBox(failure);
     if (errorLogWritten_.load())
         OS::play(logPath_.toQString());
+    // An unattended job is one cut of a run, whose end sounds once.
+    if (!autoClose_ && !cancelled_)
+        PlayJobDoneSound();
     if (autoClose_)
         PostMessage(WM_COMMAND, cancelled_ ? IDCANCEL : IDOK, 0);
 }

@@ -1,0 +1,416 @@
+#include "dialog/export/export_dirs_dlg.h"
+
+#include "afx/app/winapp.h"
+#include "afx/dlg/controls.h"
+#include "afx/dlg/typed_char_filter.h"
+#include "common/cut/cut_path.h"
+#include "common/error/ladder.h"
+#include "common/error/message_box.h"
+#include "common/file/file.h"
+#include "common/property/file_dialog.h"
+#include "common/property/main.h"
+#include "common/strings/string_table.h"
+#include "common/ui/file_dialogs.h"
+#include "dialog/export/cancel_question.h"
+#include "dialog/export/export_dlg.h"
+
+#include <QAbstractButton>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <set>
+
+namespace Kestrova {
+
+namespace {
+
+constexpr UINT templateId = 6927;
+constexpr UINT oneFolderId = 1536, folderId = 592, browseId = 1284, listId = 1024;
+constexpr UINT addId = 1280, removeId = 1281, clearId = 1282, changeId = 1283;
+constexpr const char* s_source = "src\\dialog\\export\\exportdirsdlg";
+constexpr const char16_t* iniName = u"Export.ini";
+
+template <class Body>
+bool guarded(int line, Body&& body)
+{
+    return RunInErrorLadderBox(ErrorSite{s_source, line, QString(), QString()}, std::forward<Body>(body));
+}
+
+Property::MainSection& mainSection() { return Property::theProp.mainSection; }
+
+bool hasCelImages(const fos::wpath_class& folder)
+{
+    CutPath cut;
+    return cut.setDir(folder) && cut.countCellFile() > 0;
+}
+
+std::unique_ptr<Export::Settings> readCut(const fos::wpath_class& folder)
+{
+    auto settings = std::make_unique<Export::Settings>(folder / iniName);
+    settings->readSettings();
+    return settings;
+}
+
+} // namespace
+
+ExportDirsDlg::ExportDirsDlg(const fos::wpath_class& folder, CWnd* parent) : UiDialog(templateId, parent)
+{
+    // The members own what was made so far when a read throws.
+    if (!folder.empty() && hasCelImages(folder)) {
+        cuts.push_back(readCut(folder));
+        rowFlags.push_back(mainSection().exportOneFolder.get() ? 1 : 0);
+    }
+}
+
+ExportDirsDlg::~ExportDirsDlg() = default;
+
+void ExportDirsDlg::DoDataExchange(CDataExchange* dx)
+{
+    UiDialog::DoDataExchange(dx);
+    if (!firstExchange_)
+        return;
+    firstExchange_ = false;
+    oneFolder = item<CButton>(oneFolderId);
+    folderEdit = item<CEdit>(folderId);
+    browseButton = item<CButton>(browseId);
+    list = item<CListBox>(listId);
+    startButton = item<CButton>(IDOK);
+    changeButton = item<CButton>(changeId);
+    removeButton = item<CButton>(removeId);
+    clearButton = item<CButton>(clearId);
+    if (folderEdit) {
+        QLineEdit* edit = folderEdit->edit();
+        edit->installEventFilter(new TypedCharFilter(
+            *this, [this]() -> CWnd* { return folderEdit; }, edit));
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString& text) { AcceptFolderText(text); });
+    }
+}
+
+bool ExportDirsDlg::PreTranslateMessage(MSG* msg)
+{
+    bool swallowed = false;
+    guarded(__LINE__, [&] {
+        if (msg->message == WM_CHAR && folderEdit && msg->hwnd == folderEdit->m_hWnd &&
+            !ExportDlgModel::refusedPathChar(QString(QChar(char16_t(msg->wParam)))).isNull()) {
+            showFolderBalloon();
+            swallowed = true;
+        }
+    });
+    return swallowed || UiDialog::PreTranslateMessage(msg);
+}
+
+bool ExportDirsDlg::OnInitDialog()
+{
+    UiDialog::OnInitDialog();
+    // The box's text is two sentences and the box two lines high: a check
+    // box does not wrap by itself.
+    if (oneFolder) {
+        QString text = oneFolder->button()->text();
+        if (const int end = text.indexOf(u'。'); end >= 0 && end + 1 < text.size() && text.at(end + 1) != u'\n')
+            text.insert(end + 1, u'\n');
+        oneFolder->button()->setText(text);
+    }
+    CheckDlgButton(oneFolderId, mainSection().exportOneFolder.get() ? BST_CHECKED : BST_UNCHECKED);
+    acceptedText_ = mainSection().exportBatchFolder.get().toQString();
+    filling_ = true;
+    SetDlgItemText(folderId, acceptedText_);
+    filling_ = false;
+    for (CWnd* control : {static_cast<CWnd*>(folderEdit), static_cast<CWnd*>(browseButton)})
+        if (control)
+            control->EnableWindow(isOneFolder());
+    FillList();
+    SetButtons();
+    return true;
+}
+
+bool ExportDirsDlg::isOneFolder() const { return IsDlgButtonChecked(oneFolderId) == BST_CHECKED; }
+
+void ExportDirsDlg::FillList()
+{
+    if (!list)
+        return;
+    std::set<std::uintptr_t> selected;
+    for (int i = 0; i < list->GetCount(); ++i)
+        if (list->list()->item(i)->isSelected())
+            selected.insert(list->GetItemData(i));
+    list->ResetContent();
+    const int one = isOneFolder() ? 1 : 0;
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        if (!cuts[i])
+            continue;
+        QString text = cuts[i]->dir().toQString();
+        if (!one && rowFlags[i] != one)
+            text = QStringLiteral("%1 (%2)").arg(text, LoadStringToWstr(16544));
+        const int row = list->AddString(text);
+        list->SetItemData(row, i);
+        if (selected.count(i))
+            list->SetSel(row, true);
+    }
+}
+
+void ExportDirsDlg::SetButtons()
+{
+    if (!list)
+        return;
+    const int selected = list->GetSelCount();
+    for (auto [button, enabled] : {std::pair{startButton, list->GetCount() > 0}, std::pair{removeButton, selected > 0},
+                                   std::pair{clearButton, selected > 0}, std::pair{changeButton, selected == 1}})
+        if (button)
+            button->EnableWindow(enabled);
+}
+
+void ExportDirsDlg::selectOnly(std::size_t row)
+{
+    list->SetSel(-1, false);
+    for (int i = 0; i < list->GetCount(); ++i)
+        if (list->GetItemData(i) == row)
+            list->SetSel(i, true);
+}
+
+bool ExportDirsDlg::confirm(Export::Settings& settings)
+{
+    const int fromBatch = 1;
+    const int common = isOneFolder() ? 1 : 0;
+    CExportDlg dlg(&settings, this, fromBatch, common);
+    return dlg.DoModal() != IDCANCEL;
+}
+
+void ExportDirsDlg::AddChosen(const fos::wpath_class& folder)
+{
+    guarded(__LINE__, [&] {
+        if (folder.empty())
+            return;
+        const fos::wpath_class cutDir = CutPath::toCutDir(folder);
+        if (cutDir.empty())
+            return;
+        mainSection().lastAddedCutFolder.set(cutDir);
+        const QString key = cutDir.toQString().toCaseFolded();
+        for (std::size_t i = 0; i < cuts.size(); ++i)
+            if (cuts[i] && cuts[i]->dir().toQString().toCaseFolded() == key) {
+                ChangeSettings(i);
+                return;
+            }
+        if (CutPath::isCutRoot(cutDir)) {
+            if (hasCelImages(cutDir))
+                AddFolder(cutDir);
+            else
+                ShowMessageBox(16625, MB_OK | MB_ICONWARNING);
+            return;
+        }
+        const QString head = cutDir.toQString() + QStringLiteral("\n\n");
+        for (const char16_t* old : {u"Celvane.cut", u"TolmiProjectU.dat", u"TolmiProject.dat"})
+            if (QFileInfo((cutDir / old).toQString()).isFile()) {
+                ShowMessageBox(head + to_CString1(16629, QString::fromUtf16(old)), MB_OK | MB_ICONWARNING);
+                return;
+            }
+        ShowMessageBox(head + to_CString1(16628, QStringLiteral("Cut.ini")), MB_OK | MB_ICONWARNING);
+    });
+}
+
+void ExportDirsDlg::AddFolder(const fos::wpath_class& folder)
+{
+    guarded(__LINE__, [&] {
+        std::unique_ptr<Export::Settings> settings = readCut(folder);
+        if (!confirm(*settings))
+            return;
+        cuts.push_back(std::move(settings));
+        rowFlags.push_back(isOneFolder() ? 1 : 0);
+        FillList();
+        selectOnly(cuts.size() - 1);
+        SetButtons();
+    });
+}
+
+void ExportDirsDlg::ChangeSettings(std::size_t row)
+{
+    guarded(__LINE__, [&] {
+        if (row >= cuts.size() || !cuts[row])
+            return;
+        auto copy = std::make_unique<Export::Settings>(*cuts[row]);
+        if (!confirm(*copy))
+            return;
+        cuts[row] = std::move(copy);
+        rowFlags[row] = isOneFolder() ? 1 : 0;
+        FillList();
+        selectOnly(row);
+        SetButtons();
+    });
+}
+
+void ExportDirsDlg::OnAdd()
+{
+    fos::wpath_class folder = mainSection().lastAddedCutFolder.get();
+    static Property::FileDialogSection section(QStringLiteral("ExportDirsDialog"), QString(), QString());
+    if (!Dialog::openFolder(folder, section, LoadStringToWstr(5901), this))
+        return;
+    AddChosen(folder);
+}
+
+void ExportDirsDlg::OnChange()
+{
+    if (!list || list->GetSelCount() != 1)
+        return;
+    int row = -1;
+    list->GetSelItems(1, &row);
+    if (row >= 0)
+        ChangeSettings(std::size_t(list->GetItemData(row)));
+}
+
+void ExportDirsDlg::OnBrowse()
+{
+    guarded(__LINE__, [&] {
+        fos::wpath_class folder = mainSection().exportBatchFolder.get();
+        static Property::FileDialogSection section(QStringLiteral("ExportBatchFolderDialog"), QString(), QString());
+        if (!Dialog::openFolder(folder, section, LoadStringToWstr(16400), this) || folder.empty())
+            return;
+        mainSection().exportBatchFolder.set(folder);
+        acceptedText_ = folder.toQString();
+        filling_ = true;
+        SetDlgItemText(folderId, acceptedText_);
+        filling_ = false;
+    });
+}
+
+void ExportDirsDlg::OnRemoveSelected()
+{
+    guarded(__LINE__, [&] {
+        if (!list || ShowMessageBox(4183, MB_YESNO, boxIconForType) != IDYES)
+            return;
+        std::set<std::uintptr_t> selected;
+        for (int i = 0; i < list->GetCount(); ++i)
+            if (list->list()->item(i)->isSelected())
+                selected.insert(list->GetItemData(i));
+        std::vector<std::unique_ptr<Export::Settings>> kept;
+        std::vector<int> keptFlags;
+        for (std::size_t i = 0; i < cuts.size(); ++i)
+            if (!selected.count(i)) {
+                kept.push_back(std::move(cuts[i]));
+                keptFlags.push_back(rowFlags[i]);
+            }
+        cuts = std::move(kept);
+        rowFlags = std::move(keptFlags);
+        list->SetSel(-1, false);
+        FillList();
+        SetButtons();
+    });
+}
+
+void ExportDirsDlg::OnRemoveAll()
+{
+    guarded(__LINE__, [&] {
+        if (ShowMessageBox(4184, MB_YESNO, boxIconForType) != IDYES)
+            return;
+        cuts.clear();
+        rowFlags.clear();
+        if (list)
+            list->ResetContent();
+        SetButtons();
+    });
+}
+
+void ExportDirsDlg::OnOneFolder()
+{
+    for (CWnd* control : {static_cast<CWnd*>(folderEdit), static_cast<CWnd*>(browseButton)})
+        if (control)
+            control->EnableWindow(isOneFolder());
+    FillList();
+    SetButtons();
+}
+
+bool ExportDirsDlg::AcceptFolderText(const QString& text)
+{
+    if (filling_ || !folderEdit)
+        return false;
+    if (!ExportDlgModel::refusedPathChar(text).isNull()) {
+        // A paste with a refused character is refused whole.
+        filling_ = true;
+        SetDlgItemText(folderId, acceptedText_);
+        filling_ = false;
+        showFolderBalloon();
+        return false;
+    }
+    acceptedText_ = text;
+    return true;
+}
+
+void ExportDirsDlg::showFolderBalloon()
+{
+    if (folderEdit)
+        folderEdit->ShowBalloonTip(LoadStringToWstr(4291), LoadStringToWstr(4292) + ExportDlgModel::refusedPathChars(),
+                                   TTI_ERROR);
+}
+
+void ExportDirsDlg::OnOK()
+{
+    guarded(__LINE__, [&] {
+        const bool one = isOneFolder();
+        if (!one) {
+            for (int flag : rowFlags)
+                if (flag != 0) {
+                    ShowMessageBox(16544, MB_OK | MB_ICONWARNING);
+                    return;
+                }
+            for (const auto& cut : cuts)
+                if (cut)
+                    cut->writeSettings();
+            mainSection().exportOneFolder.set(false);
+            mainSection().exportBatchFolder.set(fos::wpath_class());
+            UiDialog::OnOK();
+            return;
+        }
+        const QString text = GetDlgItemText(folderId);
+        if (text.isEmpty()) {
+            ShowMessageBox(16626, MB_OK | MB_ICONWARNING);
+            return;
+        }
+        const fos::wpath_class folder(text);
+        if (!File::chkFolder(folder, -1))
+            return;
+        for (const auto& cut : cuts) {
+            if (!cut)
+                continue;
+            const fos::wpath_class target = folder / cut->dir().leaf();
+            if (!File::chkFolder(target, 0) && !File::makeFolder(target)) {
+                ShowMessageBox(LoadStringToWstr(16627) + target.toQString(), MB_OK | MB_ICONERROR);
+                return;
+            }
+            cut->setExportPath(target.toQString());
+            cut->writeSettings();
+        }
+        mainSection().exportOneFolder.set(true);
+        mainSection().exportBatchFolder.set(folder);
+        UiDialog::OnOK();
+    });
+}
+
+bool ExportDirsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = UINT(wParam & 0xFFFF);
+    const UINT code = UINT(wParam >> 16) & 0xFFFF;
+    if (id == listId) {
+        if (code == LBN_SELCHANGE)
+            SetButtons();
+        return true;
+    }
+    if (code == BN_CLICKED) {
+        switch (id) {
+        case oneFolderId: OnOneFolder(); return true;
+        case browseId: OnBrowse(); return true;
+        case addId: OnAdd(); return true;
+        case changeId: OnChange(); return true;
+        case removeId: OnRemoveSelected(); return true;
+        case clearId: OnRemoveAll(); return true;
+        default: break;
+        }
+    }
+    return UiDialog::OnCommand(wParam, lParam);
+}
+
+void ExportDirsDlg::OnCancel()
+{
+    if (ConfirmJobCancel())
+        UiDialog::OnCancel();
+}
+
+} // namespace Kestrova

@@ -1,0 +1,442 @@
+// The batch runs over cuts on the real main frame: export runs over fixture
+// cuts through the real job dialog, the ends of a run over several cuts as a
+// table, unusable build settings, a thousand queued cuts run one message at
+// a time, the batch export command from the menu, and the file messages on
+// open image views.
+#include "frame_window/frame_fixture.h"
+
+#include "d2d/d2dresource/d2dviewbitmap.h"
+#include "dialog/build/build_dirs_dlg.h"
+#include "dialog/build/build_dlg.h"
+#include "dialog/build/build_options.h"
+#include "dialog/build/modal_steps.h"
+#include "dialog/export/export_dirs_dlg.h"
+#include "dialog/export/export_dlg.h"
+#include "dialog/export/export_fixture.h"
+#include "document_view/tolmidocument.h"
+#include "document_view/tolmiview.h"
+#include "main/batch_job.h"
+#include "main/open_view_kinds.h"
+#include "support/image_set_fixture.h"
+#include "support/image_view_templates.h"
+
+#include "afx/frame/mdi.h"
+#include "common/os/desktop.h"
+#include "common/strings/string_table.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+// Readable failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+using namespace Kestrova;
+using namespace Kestrova::FrameTest;
+
+namespace {
+
+using ExportTest::ExportCut;
+using Kestrova::Test::pumpEvents;
+
+class BatchRuns : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        ASSERT_TRUE(start());
+        // The dialogs' window timers run on the test clock, driven from the
+        // event loop of whichever modal run is open.
+        QObject::connect(&ticker, &QTimer::timeout, [this] { clock.advance(50); });
+        ticker.start(1);
+        savedOpen = OS::setOpenUrlHook([this](const QUrl& url) {
+            opened << url.toLocalFile();
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        ticker.stop();
+        OS::setOpenUrlHook(savedOpen);
+        theApp.EndBatch();
+        FrameFixture::TearDown();
+    }
+    // Pumps until the run is idle (nothing queued, no job record left).
+    void waitForIdle(int ms = 20000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms && (!theApp.cutQueue.empty() || !theApp.batchCutDir.empty()))
+            pumpEvents(2);
+        pumpEvents(10);
+    }
+    QStringList boxTexts() const
+    {
+        QStringList texts;
+        for (const QString& box : boxes)
+            texts << box.section(u'|', 1);
+        return texts;
+    }
+
+    QTimer ticker;
+    OS::OpenUrlHook savedOpen;
+    QStringList opened;
+};
+
+void touch(const fos::wpath_class& path)
+{
+    File::makeFolder(path.parent_path());
+    QFile(path.toQString()).open(QIODevice::WriteOnly);
+}
+
+QString summary(unsigned heading, const QStringList& folders)
+{
+    QString text = LoadStringToWstr(heading) + QStringLiteral("\nCut folder :\n");
+    for (const QString& f : folders)
+        text += f + u'\n';
+    return text;
+}
+
+} // namespace
+
+TEST_F(BatchRuns, ThreeCutsWithErrorsInTheSecondEndWithTheFinishedBoxThenTheSummary)
+{
+    ExportCut cuts[3];
+    cuts[0].cel("A", "a001.tif");
+    cuts[1].brokenCel("A", "a001.tif");
+    cuts[2].cel("A", "a001.tif");
+    theApp.EndBatch();
+    for (const ExportCut& c : cuts)
+        theApp.cutQueue.push_back(c.cut());
+    theApp.batchMultiCut = true;
+    theApp.autoCloseJobDialog = true;
+    theApp.RunNextBatchJob(2);
+    // One job ran; the rest wait for its end message.
+    EXPECT_EQ(theApp.cutQueue.size(), 2u);
+    waitForIdle();
+    EXPECT_EQ(boxTexts(), (QStringList{LoadStringToWstr(16512), summary(16514, {cuts[1].cut().toQString()})}));
+    for (const ExportCut* c : {&cuts[0], &cuts[2]})
+        EXPECT_TRUE(fos::is_regular(c->output() / "A" / "a001.png"));
+    EXPECT_EQ(opened, QStringList{(cuts[1].cut() / "ExportError.txt").toQString()});
+    EXPECT_FALSE(theApp.batchMultiCut);
+    EXPECT_TRUE(theApp.batchErrors.isEmpty());
+}
+
+TEST_F(BatchRuns, TheEndOfEachJobOfARunOverSeveralCuts)
+{
+    // The run's state when a job's end arrives: the errors so far, one more
+    // cut queued or none, and what follows.
+    ExportCut fixture;
+    touch(fixture.cut() / "_Paint" / "A" / "a001.png");
+    CellData cels(fixture.cut());
+    ASSERT_TRUE(cels.addAll());
+    struct Case {
+        const char* name;
+        int kind, result;
+        bool earlierErrors, more;
+        QStringList boxes;
+        bool nextStarted;
+    };
+    const QString cut = QStringLiteral("/no/cut/B");
+    const QString earlier = LoadStringToWstr(12785) + QStringLiteral("\nCut folder :\n/no/cut/A\n");
+    const Case cases[] = {
+        {"last build fine", 1, 0, false, false, {LoadStringToWstr(12624)}, false},
+        {"last build with errors", 1, 1, false, false, {LoadStringToWstr(12624), summary(12785, {cut})}, false},
+        {"an unknown result counts as failed",
+         1,
+         7,
+         false,
+         false,
+         {LoadStringToWstr(12624), summary(12785, {cut})},
+         false},
+        {"cancelled without earlier errors", 1, 2, false, true, {LoadStringToWstr(12608)}, false},
+        {"cancelled after earlier errors", 1, 2, true, true, {LoadStringToWstr(12608), earlier}, false},
+        // The next cut's folder is no cut: its job posts its end with 1,
+        // which ends the run.
+        {"more to run",
+         1,
+         1,
+         false,
+         true,
+         {LoadStringToWstr(12624), summary(12785, {cut, QStringLiteral("/no/cut/C")})},
+         true},
+        {"import finished", 0, 0, false, false, {LoadStringToWstr(8224)}, false},
+        {"export cancelled", 2, 2, false, false, {LoadStringToWstr(16513)}, false},
+        {"unknown kind", 3, 0, true, true, {earlier}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        theApp.EndBatch();
+        theApp.batchMultiCut = true;
+        theApp.batchCutDir = fos::wpath_class(cut);
+        if (c.earlierErrors)
+            theApp.batchErrors = earlier;
+        if (c.more) {
+            theApp.cutQueue.push_back(fos::wpath_class(QStringLiteral("/no/cut/C")));
+            theApp.celQueue.push_back(cels);
+        }
+        theApp.OnBatchJobDone(c.kind, c.result);
+        if (c.nextStarted) {
+            EXPECT_TRUE(theApp.batchMultiCut);
+            EXPECT_TRUE(theApp.cutQueue.empty());
+            EXPECT_EQ(theApp.batchCutDir, fos::wpath_class(QStringLiteral("/no/cut/C")));
+            EXPECT_TRUE(boxes.empty());
+            waitForIdle();
+        }
+        EXPECT_FALSE(theApp.batchMultiCut);
+        EXPECT_TRUE(theApp.cutQueue.empty());
+        EXPECT_TRUE(theApp.batchErrors.isEmpty());
+        EXPECT_EQ(boxTexts(), c.boxes);
+    }
+}
+
+TEST_F(BatchRuns, AnUnknownKindOrAnEmptyQueueOnlyResets)
+{
+    for (std::uint32_t kind : {3u, 1u}) {
+        theApp.EndBatch();
+        theApp.batchMultiCut = true;
+        theApp.autoCloseJobDialog = true;
+        theApp.openWrittenFiles = true;
+        if (kind == 3)
+            theApp.cutQueue.push_back(fos::wpath_class(QStringLiteral("/no/cut")));
+        theApp.RunNextBatchJob(kind);
+        EXPECT_FALSE(theApp.batchMultiCut || theApp.autoCloseJobDialog || theApp.openWrittenFiles) << kind;
+        EXPECT_TRUE(theApp.cutQueue.empty());
+        pumpEvents(20);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(BatchRuns, AThousandCutsWithoutBuildSettingsRunOneMessageAtATime)
+{
+    ExportCut cut;
+    touch(cut.cut() / "_Paint" / "A" / "a001.png");
+    CellData cels(cut.cut());
+    ASSERT_TRUE(cels.addAll());
+    theApp.EndBatch();
+    // Folders that are no cut have no build settings: each job posts its
+    // end with 1 and shows no dialog.
+    QStringList folders;
+    for (int i = 0; i < 1000; ++i) {
+        const QString folder = QStringLiteral("/no/cut/%1").arg(i);
+        theApp.cutQueue.push_back(fos::wpath_class(folder));
+        theApp.celQueue.push_back(cels);
+        folders << folder;
+    }
+    theApp.batchMultiCut = true;
+    theApp.RunNextBatchJob(1);
+    // The first job posted its end and returned: nothing nests.
+    EXPECT_EQ(theApp.cutQueue.size(), 999u);
+    waitForIdle();
+    EXPECT_EQ(boxTexts(), (QStringList{LoadStringToWstr(12624), summary(12785, folders)}));
+}
+
+TEST_F(BatchRuns, TheBatchExportCommandExportsTheListedCuts)
+{
+    ExportCut one, two;
+    one.cel("A", "a001.tif");
+    two.cel("B", "b001.tif");
+    for (const ExportCut* c : {&one, &two})
+        touch(c->cut() / "Cut.ini");
+    Property::theProp.mainSection.exportOneFolder.set(false);
+    // Every export dialog the list opens is confirmed.
+    QTimer confirm;
+    QObject::connect(&confirm, &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = dynamic_cast<CExportDlg*>(CWnd::FromWidget(w)); e && w->isVisible())
+                e->EndModalLoop(IDOK);
+    });
+    confirm.start(10);
+    BuildTest::whenShown<ExportDirsDlg>([&](ExportDirsDlg& d) {
+        d.AddChosen(one.cut());
+        d.AddChosen(two.cut() / "_Cell");
+        EXPECT_EQ(d.cuts.size(), 2u);
+        d.OnOK();
+    });
+    EXPECT_TRUE(frame->OnCmdMsg(33123, CN_COMMAND, nullptr, nullptr));
+    QElapsedTimer t;
+    t.start();
+    while (boxes.empty() && t.elapsed() < 20000)
+        pumpEvents(5);
+    EXPECT_TRUE(fos::is_regular(one.output() / "A" / "a001.png"));
+    EXPECT_TRUE(fos::is_regular(two.output() / "B" / "b001.png"));
+    EXPECT_EQ(boxTexts(), QStringList{LoadStringToWstr(16512)});
+}
+
+namespace {
+
+class FileMessages : public BatchRuns {
+protected:
+    void SetUp() override
+    {
+        BatchRuns::SetUp();
+        frame->widget()->resize(900, 600);
+        templates = std::make_unique<Kestrova::Test::ImageViewTemplates>();
+        Kestrova::Test::writeImage(cut.paint(QStringLiteral("a0001.png")), 1, 8, 8, 0xFF0000FFu);
+        Kestrova::Test::writeImage(cut.paint(QStringLiteral("a0002.png")), 1, 8, 8, 0xFF0000FFu);
+    }
+    void TearDown() override
+    {
+        theApp.ClearModifiedFlags();
+        templates.reset();
+        TolmiView::lastActiveView = nullptr;
+        TolmiView::lastActiveTabGroup = nullptr;
+        BatchRuns::TearDown();
+    }
+    static std::uint32_t pixel(TolmiDocument& d)
+    {
+        std::uint32_t value = 0;
+        d.currentSet().image.GetPixelInMask(value, SIMD::Point(1, 1), -1);
+        return value;
+    }
+    Kestrova::Test::CutFixture cut;
+    std::unique_ptr<Kestrova::Test::ImageViewTemplates> templates;
+};
+
+} // namespace
+
+TEST_F(FileMessages, AWrittenOpenFileReloadsAndComesToTheFront)
+{
+    const fos::wpath_class first = cut.paint(QStringLiteral("a0001.png"));
+    TolmiDocument* shown = templates->open(first);
+    TolmiDocument* other = templates->open(cut.paint(QStringLiteral("a0002.png")));
+    ASSERT_TRUE(shown && other);
+    const std::uint32_t before = pixel(*shown);
+    CFrameWnd* shownChild = ViewKinds::asView(templates->viewOf(shown))->GetParentFrame();
+    ASSERT_NE(frame->MDIGetActive(), shownChild);
+
+    theApp.ReleaseImageFileHandle(first);
+    Kestrova::Test::writeImage(first, 1, 8, 8, 0xFF00FF00u);
+    theApp.ReloadAndShowFile(first);
+    EXPECT_NE(pixel(*shown), before);
+    EXPECT_EQ(frame->MDIGetActive(), shownChild);
+
+    // Paths compare exactly: another spelling is another file.
+    theApp.ReleaseImageFileHandle(first);
+    Kestrova::Test::writeImage(first, 1, 8, 8, 0xFFFF0000u);
+    const std::uint32_t green = pixel(*shown);
+    theApp.ReloadAndShowFile(fos::wpath_class(first.toQString().toUpper()));
+    EXPECT_EQ(pixel(*shown), green);
+}
+
+TEST_F(FileMessages, AWrittenFileThatIsNotOpenOpensOnlyWhenAsked)
+{
+    const fos::wpath_class file = cut.paint(QStringLiteral("a0001.png"));
+    theApp.ReloadAndShowFile(file);
+    EXPECT_EQ(theApp.FindOpenDocument(file), nullptr);
+    theApp.openWrittenFiles = true;
+    theApp.ReloadAndShowFile(file);
+    EXPECT_NE(theApp.FindOpenDocument(file), nullptr);
+    // Empty paths and unknown paths do nothing.
+    theApp.ReloadAndShowFile({});
+    theApp.DiscardOpenFile(cut.paint(QStringLiteral("a0009.png")));
+    theApp.RenameOpenFile(file, {});
+    EXPECT_NE(theApp.FindOpenDocument(file), nullptr);
+}
+
+TEST_F(FileMessages, DiscardClosesWithoutAskingAndRenameFollowsTheFile)
+{
+    const fos::wpath_class first = cut.paint(QStringLiteral("a0001.png"));
+    TolmiDocument* document = templates->open(first);
+    ASSERT_NE(document, nullptr);
+    const fos::wpath_class moved = cut.paint(QStringLiteral("a0003.png"));
+    ASSERT_TRUE(QFile::rename(first.toQString(), moved.toQString()));
+    theApp.RenameOpenFile(first, moved);
+    EXPECT_EQ(theApp.FindOpenDocument(first), nullptr);
+    EXPECT_EQ(theApp.FindOpenDocument(moved), document);
+
+    document->SetModifiedFlag(true);
+    theApp.DiscardOpenFile(moved);
+    pumpEvents(20);
+    EXPECT_EQ(theApp.FindOpenDocument(moved), nullptr);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(BatchRuns, TheJobDoneSoundGoesToThePlayerOrTheDesktop)
+{
+    struct Case {
+        const char* name;
+        QString sound, player;
+        QStringList opened, started;
+    };
+    const QString wav = QStringLiteral("/tmp/done sound.wav");
+    const Case cases[] = {
+        {"no sound: a beep", QString(), QStringLiteral("/bin/sh"), {}, {}},
+        {"no player: the desktop's handler", wav, QString(), {wav}, {}},
+        {"a player: the sound as its one argument", wav, QStringLiteral("/bin/sh"), {}, {wav}},
+    };
+    QStringList started;
+    const Property::DetachedLauncher saved =
+        Property::SetDetachedLauncher([&](const QString&, const QStringList& arguments) {
+            started = arguments;
+            return true;
+        });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        started.clear();
+        Property::theProp.mainSection.jobDoneSound.set(fos::wpath_class(c.sound));
+        Property::theProp.playback.soundPlayerApp.set(fos::wpath_class(c.player));
+        PlayJobDoneSound();
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(started, c.started);
+    }
+    Property::SetDetachedLauncher(saved);
+    Property::theProp.mainSection.jobDoneSound.set(fos::wpath_class());
+    Property::theProp.playback.soundPlayerApp.set(fos::wpath_class());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FileMessages, BuildingOneCelToOpenRunsWithoutTheTargetDialogAndOpensTheCel)
+{
+    Kestrova::Test::writeImage(cut.line(QStringLiteral("a0001.png")), 0, 8, 8, 0xFF000000u);
+    Property::theProp.mainSection.skipBuildTargetDialog.set(false);
+    bool targetDialogShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<BuildDlg*>(CWnd::FromWidget(w)); d && w->isVisible()) {
+                targetDialogShown = true;
+                d->EndModalLoop(IDCANCEL);
+            }
+    });
+    watch.start(10);
+    CellData cels(cut.paint(QStringLiteral("a0001.png")).parent_path().parent_path().parent_path());
+    ASSERT_TRUE(cels.add(cut.paint(QStringLiteral("a0001.png"))));
+    const bool updateOnly = false, autoClose = true, openAfter = true;
+    theApp.StartBuildCut(updateOnly, cels, autoClose, openAfter);
+    QElapsedTimer t;
+    t.start();
+    const fos::wpath_class cel = cut.cel(QStringLiteral("a0001.tif"));
+    while (!theApp.FindOpenDocument(cel) && t.elapsed() < 20000)
+        pumpEvents(5);
+    waitForIdle();
+    EXPECT_FALSE(targetDialogShown);
+    EXPECT_NE(theApp.FindOpenDocument(cel), nullptr);
+    EXPECT_FALSE(theApp.openWrittenFiles);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(BatchRuns, SeveralCutsWithNothingToUpdateStartNoJob)
+{
+    ExportCut cut;
+    File::makeFolder(cut.cut() / "_Paint" / "A");
+    Kestrova::Test::writeImage(cut.cut() / "_Paint" / "A" / "a001.png", 1, 8, 8, 0xFF0000FFu);
+    // The default settings file is written once; the cel image is newer
+    // than it and than the paint image.
+    {
+        BuildOptions written(cut.cut());
+    }
+    pumpEvents(20);
+    touch(cut.cut() / "_Cell" / "A" / "a001.tif");
+    BuildTest::whenShown<BuildDirsDlg>([&](BuildDirsDlg& d) {
+        d.AddChosen(cut.cut());
+        d.EndModalLoop(IDOK);
+    });
+    const bool updateOnly = true;
+    theApp.StartBuildCuts(updateOnly);
+    waitForIdle();
+    // A job would have ended with the finished box.
+    EXPECT_EQ(boxTexts(), QStringList{LoadStringToWstr(13041)});
+}
