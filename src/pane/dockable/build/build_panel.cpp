@@ -327,8 +327,25 @@ void BuildPanelPrivate::InvalidateAll(bool erase)
 void BuildPanelPrivate::RecalcLayout()
 {
     RunInErrorLadderBox(site(__LINE__), [&] {
-        if (!owner->clientWidget() || !layerList.widget() || !colorSwatch)
+        QWidget* client = owner->clientWidget();
+        if (!client || !layerList.widget() || !colorSwatch)
             return;
+        // Every block moves in one batch, so the pane repaints once (the
+        // row layouts leave the updates alone while they are off).
+        struct UpdatesOff {
+            QWidget* w;
+            bool was;
+            explicit UpdatesOff(QWidget* widget) : w(widget), was(widget->updatesEnabled())
+            {
+                if (was)
+                    w->setUpdatesEnabled(false);
+            }
+            ~UpdatesOff()
+            {
+                if (was)
+                    w->setUpdatesEnabled(true);
+            }
+        } batch(client);
         CRect R;
         const int columns = GetColumnCount(R);
         const CSize main = fixedSize(mainToolBar);
@@ -729,6 +746,14 @@ void BuildPanel::OnDestroy()
 {
     if (d_->savePending)
         d_->SaveNow(false);
+    // The children go before the pane's widget takes their widgets along.
+    BuildPanelPrivate& d = *d_;
+    for (CWnd* child : std::initializer_list<CWnd*>{
+             &d.layerList, &d.colorList, &d.effectGrid, &d.colorGrid, &d.settingsCombo, &d.kindCombo, &d.openCutLabel,
+             &d.targetLabel, &d.readOnlyLabel, &d.kindLabel, &d.colorListLabel, d.basicSettingsButton.get(),
+             d.colorSwatch.get(), &d.layerToolBar, &d.colorToolBar, &d.mainToolBar})
+        if (child && child->GetSafeHwnd() != nullHwnd)
+            child->DestroyWindow();
     PanelBase::OnDestroy();
 }
 

@@ -20,6 +20,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QDockWidget>
 #include <QImage>
@@ -467,6 +468,26 @@ TEST_F(BuildPaneTest, CellUpdateButtonHasItsText)
     ASSERT_GT(index, 0);
     EXPECT_EQ(bar.GetButton(index)->action()->text(), QStringLiteral("セル更新"));
     EXPECT_EQ(pane->GetMenuTrackFlags(), 0x1400u);
+}
+
+TEST_F(BuildPaneTest, PopupMenuFollowsThePointer)
+{
+    open(300, 600);
+    auto centreOf = [&](const CWnd& wnd) { return wnd.widget()->mapToGlobal(wnd.widget()->rect().center()); };
+    const struct {
+        QPoint at;
+        UINT menu;
+    } cases[] = {
+        {centreOf(d().layerList), 348},
+        {centreOf(d().colorList), 349},
+        {centreOf(d().settingsCombo), 347},
+    };
+    for (const auto& c : cases) {
+        QCursor::setPos(c.at);
+        if (QCursor::pos() != c.at)
+            GTEST_SKIP() << "the platform does not move the pointer";
+        EXPECT_EQ(pane->GetMenuId(), c.menu);
+    }
 }
 
 TEST_F(BuildPaneTest, DraggingADividerMovesItsRatio)
