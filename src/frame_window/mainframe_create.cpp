@@ -13,9 +13,11 @@
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "document_view/tolmiview.h"
 #include "frame_window/frame_settings.h"
+#include "frame_window/icon_dll.h"
 #include "frame_window/mainframe_private.h"
 #include "frame_window/splash_wnd.h"
 #include "main/celvane_app.h"
+#include "pane/dockable/build/build_panel.h"
 
 #include "afx/app/winapp.h"
 #include "afx/draw/visual_manager.h"
@@ -215,6 +217,36 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
             entry.failureId = 5864;
             entry.shown = &settings.toolBoxShown.value();
             entry.create = [this](MainFrame& f) { return toolBox->Create(&f); };
+            registerBar(std::move(entry));
+        }
+        {
+            // The build pane (panel 2 of the panels' order) shows the cut
+            // state's settings; the wheel over its lists goes to it.
+            buildPanel = std::make_unique<BuildPanel>(&cutState);
+            BarEntry entry;
+            entry.kind = BarEntry::Kind::Panel;
+            entry.object = buildPanel.get();
+            entry.windowId = buildPanel->GetPanelId();
+            entry.nameId = buildPanel->GetPanelId();
+            entry.toggleCommand = buildPanel->GetToggleCommandId();
+            entry.dockSides = CBRS_ALIGN_ANY;
+            entry.firstPlace = BarEntry::Place::Docked;
+            entry.firstSide = CBRS_ALIGN_RIGHT;
+            entry.wheelOrder = 2;
+            entry.failureId = 5863;
+            entry.shown = &settings.panelShown.at(1);
+            entry.shownActive = &settings.panelShownActive.at(1);
+            entry.create = [this](MainFrame& f) {
+                if (!buildPanel->CreatePanel(&f))
+                    return false;
+                buildPanel->LoadToolBar(IconDLL(Property::frameSettings().panelIconSize.get()));
+                buildPanel->RefreshPanel();
+                return true;
+            };
+            entry.restoreState = [this] { buildPanel->RestoreState(); };
+            entry.wheel = [this](UINT flags, short delta, CPoint point) {
+                return buildPanel->OnMouseWheel(flags, delta, point);
+            };
             registerBar(std::move(entry));
         }
         if (customizeMode()) {

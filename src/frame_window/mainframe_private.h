@@ -36,6 +36,7 @@ class CView;
 namespace Kestrova {
 
 class MainFrame;
+class BuildPanel;
 class ColorData;
 class ColorDataWnd;
 
@@ -170,6 +171,8 @@ struct MainFramePrivate {
     // active image view (its engine refreshes them).
     std::unique_ptr<ToolBox> toolBox;
     std::unique_ptr<OptionBar> optionBar;
+    // The build pane, on cutState.
+    std::unique_ptr<BuildPanel> buildPanel;
 
     // The registration table, in creation order.
     std::vector<BarEntry> bars;

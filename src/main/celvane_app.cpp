@@ -12,6 +12,7 @@
 #include "common/property/settings_store_ui.h"
 #include "frame_window/frame_settings.h"
 #include "frame_window/mainframe.h"
+#include "pane/dockable/build/build_panel_settings.h"
 #include "pane/toolbar/toolbox.h"
 #include "frame_window/splash_wnd.h"
 #include "common/property/ui_settings_store.h"
@@ -272,6 +273,7 @@ bool CCelvaneApp::runStartup()
     settingsFolder = settingsFile.parent_path();
     m_pszProfileName = settingsFile.toQString();
     Property::registerFrameSettings();
+    Property::buildPanelSection();
     prop.load(settingsFile);
     SetSplashEnabled(true);
     SetSplashStepCount(20);

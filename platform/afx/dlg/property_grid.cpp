@@ -2,6 +2,7 @@
 
 #include "afx/app/report.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -9,11 +10,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -192,7 +195,14 @@ void CMFCPropertyGridFileProperty::browse()
 
 std::unique_ptr<CMFCPropertyGridCtrl> CMFCPropertyGridCtrl::make(CWnd* parent, UINT id)
 {
-    auto* box = new QWidget(parent && parent->widget() ? parent->widget() : nullptr);
+    auto grid = std::make_unique<CMFCPropertyGridCtrl>();
+    grid->Create(parent, id);
+    return grid;
+}
+
+bool CMFCPropertyGridCtrl::Create(CWnd* parent, UINT id, QWidget* host)
+{
+    auto* box = new QWidget(host ? host : parent && parent->widget() ? parent->widget() : nullptr);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* tree = new QTreeWidget(box);
@@ -208,15 +218,61 @@ std::unique_ptr<CMFCPropertyGridCtrl> CMFCPropertyGridCtrl::make(CWnd* parent, U
     description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(tree, 1);
     layout->addWidget(description);
-    auto grid = std::make_unique<CMFCPropertyGridCtrl>();
-    grid->CreateEx(box, parent, id);
-    CMFCPropertyGridCtrl* self = grid.get();
-    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, [self](QTreeWidgetItem* item) {
-        self->current_ = item ? reinterpret_cast<CMFCPropertyGridProperty*>(item->data(0, Qt::UserRole).value<quintptr>())
-                              : nullptr;
-        self->showDescription();
+    if (!CreateEx(box, parent, id))
+        return false;
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, [this](QTreeWidgetItem* item) {
+        current_ = item ? reinterpret_cast<CMFCPropertyGridProperty*>(item->data(0, Qt::UserRole).value<quintptr>())
+                        : nullptr;
+        showDescription();
     });
-    return grid;
+    // A column the user drags keeps its width from then on.
+    QHeaderView* header = tree->header();
+    QObject::connect(header, &QHeaderView::sectionResized, tree, [this, header](int section, int, int width) {
+        if (section == 0 && !settingWidth_ && header->sectionResizeMode(0) == QHeaderView::Interactive)
+            leftColumnWidth_ = width;
+    });
+    return true;
+}
+
+void CMFCPropertyGridCtrl::EnableHeaderCtrl(bool enable, const QString& name, const QString& value)
+{
+    QTreeWidget* tree = widget()->findChild<QTreeWidget*>();
+    tree->setHeaderLabels({name, value});
+    tree->setHeaderHidden(!enable);
+}
+
+void CMFCPropertyGridCtrl::SetLeftColumnWidth(int width)
+{
+    leftColumnWidth_ = std::max(width, 0);
+    AdjustLayout();
+}
+
+int CMFCPropertyGridCtrl::GetLeftColumnWidth() const { return leftColumnWidth_; }
+
+void CMFCPropertyGridCtrl::EndEditItem(bool apply)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !widget() || !widget()->isAncestorOf(focus))
+        return;
+    if (auto* line = qobject_cast<QLineEdit*>(focus); line && !apply) {
+        line->undo();
+        return;
+    }
+    // Leaving the editor commits what was typed.
+    focus->clearFocus();
+}
+
+void CMFCPropertyGridCtrl::AdjustLayout()
+{
+    QTreeWidget* tree = widget() ? widget()->findChild<QTreeWidget*>() : nullptr;
+    if (!tree || leftColumnWidth_ <= 0)
+        return;
+    const QScopedValueRollback<bool> quiet(settingWidth_, true);
+    QHeaderView* header = tree->header();
+    header->setStretchLastSection(true);
+    header->setSectionResizeMode(0, QHeaderView::Interactive);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    header->resizeSection(0, leftColumnWidth_);
 }
 
 CMFCPropertyGridCtrl::~CMFCPropertyGridCtrl() = default;

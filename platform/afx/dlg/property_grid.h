@@ -7,7 +7,9 @@
 // file property (CMFCPropertyGridFileProperty) adds a button that asks for
 // a file (through a chooser hook in tests). A value the user changes is
 // announced to the grid's owner with AFX_WM_PROPERTY_CHANGED (wParam the
-// grid's id, lParam the property).
+// grid's id, lParam the property). The name column keeps the width the
+// program or the user gives it (SetLeftColumnWidth; 0 until then, when the
+// two columns share the width); the value column takes the rest.
 #pragma once
 
 #include "afx/wnd/wnd.h"
@@ -109,6 +111,10 @@ class CMFCPropertyGridCtrl : public CWnd {
 public:
     static std::unique_ptr<CMFCPropertyGridCtrl> make(CWnd* parent, UINT id);
     ~CMFCPropertyGridCtrl() override;
+    // Makes the window of this object (what make does for a new one), so
+    // classes built on the grid create themselves; host: the widget that
+    // holds it, else the parent's.
+    bool Create(CWnd* parent, UINT id, QWidget* host = nullptr);
 
     int AddProperty(CMFCPropertyGridProperty* property); // owned from now on
     int GetPropertyCount() const { return int(properties_.size()); }
@@ -116,6 +122,15 @@ public:
     CMFCPropertyGridProperty* FindItemByData(std::uintptr_t data) const;
     void RemoveAll();
     void EnableDescriptionArea(bool enable = true);
+    // The column header, with the two columns' captions.
+    void EnableHeaderCtrl(bool enable = true, const QString& name = QString(), const QString& value = QString());
+    void SetLeftColumnWidth(int width);
+    // 0 while no width was given and the user has not moved the column.
+    int GetLeftColumnWidth() const;
+    // Ends an in-place edit; with apply the typed value is committed.
+    void EndEditItem(bool apply = true);
+    // The grid's own layout after a size change.
+    void AdjustLayout();
     bool IsDescriptionArea() const { return description_; }
     void SetCurSel(CMFCPropertyGridProperty* property);
     CMFCPropertyGridProperty* GetCurSel() const { return current_; }
@@ -130,4 +145,6 @@ private:
     std::vector<std::unique_ptr<CMFCPropertyGridProperty>> properties_;
     CMFCPropertyGridProperty* current_ = nullptr;
     bool description_ = true;
+    int leftColumnWidth_ = 0;
+    bool settingWidth_ = false;
 };

@@ -71,7 +71,7 @@ public:
     // The pane's client area, the parent of its child windows.
     QWidget* clientWidget() const;
     // Paints the pane background around the child windows of the rows.
-    void PaintBackground(QPainter& painter);
+    virtual void PaintBackground(QPainter& painter);
 
     int OnCreate(CREATESTRUCT* cs) override;
     void OnSize(UINT type, int cx, int cy) override;

@@ -197,9 +197,9 @@ bool BuildPanelData::MatchesCurrentSnapshot() const
     return EffectListsEqual(*step->effects, section_->effect());
 }
 
-bool BuildPanelData::IsEditable() const
+bool BuildPanelData::IsEditable(const fos::wpath_class& path) const
 {
-    return options_ && !sectionPath_.empty() && options_->TakeOf(sectionPath_) == options_->latestTake();
+    return options_ && !path.empty() && options_->TakeOf(path) == options_->latestTake();
 }
 
 // ------------------------------------------------------------ accessors

@@ -87,7 +87,10 @@ public:
     bool MatchesCurrentSnapshot() const;
 
     // The selected file belongs to the cut's latest take.
-    bool IsEditable() const;
+    bool IsEditable() const { return IsEditable(sectionPath_); }
+    // A settings file of the cut that may be changed: not empty and of the
+    // cut's latest take.
+    bool IsEditable(const fos::wpath_class& path) const;
 
     // Accessors of the list models.
     bool CanSwapEffects(int a, int b) const;

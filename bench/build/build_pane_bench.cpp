@@ -1,0 +1,163 @@
+// The build pane beside its peers: a four-column layout beside placing the
+// same widgets with a QGridLayout; RefreshAll on a section of 200 effects
+// beside reloading the two lists alone; one check toggle of the layer list
+// through the commit and the deferred refresh beside the guarded setter
+// and RefreshAll called directly.
+#include "afx/frame/frame_wnd.h"
+#include "common/file/file.h"
+#include "common/os/system.h"
+#include "dialog/build/build_options.h"
+#include "pane/dockable/build/build_data.h"
+#include "pane/dockable/build/build_panel.h"
+#include "pane/dockable/build/build_panel_private.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QGridLayout>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+using namespace Kestrova;
+
+namespace {
+
+// A cut whose latest default file holds the paint layer with 20 colour
+// conversions and 199 line effects.
+struct PaneHost {
+    QTemporaryDir dir;
+    fos::wpath_class root{dir.path()};
+    std::unique_ptr<BuildOptions> options;
+    std::unique_ptr<BuildPanelData> data;
+    CFrameWnd* frame = new CFrameWnd;
+    std::unique_ptr<BuildPanel> pane;
+
+    explicit PaneHost(int width)
+    {
+        OS::setDpiMul(1, 1);
+        File::makeFolder(root / "_Paint" / "A");
+        QFile(QString((root / "_Paint" / "A" / "a001.png").toQString())).open(QIODevice::WriteOnly);
+        options = std::make_unique<BuildOptions>(root);
+        data = std::make_unique<BuildPanelData>(options.get());
+        data->Reload({});
+        Property::BuildSection& s = *data->section();
+        for (int i = 0; i < 20; ++i)
+            s.addConvertEffect(0, true, SIMD::Bgr24u::fromRgb(std::uint8_t(i), 0, 0), SIMD::Bgr24u(0xFF0000), 255);
+        for (int i = 1; i < 200; ++i)
+            s.addLineEffect(true, SIMD::Bgr24u::fromRgb(0, std::uint8_t(i), 0));
+        options->Save(true);
+        frame->LoadFrame(0);
+        frame->setClientWidget(new QTextEdit);
+        frame->widget()->resize(width + 200, 900);
+        frame->ActivateFrame();
+        pane = std::make_unique<BuildPanel>(data.get());
+        pane->CreatePanel(frame);
+        pane->FloatPane(CRect(0, 0, width, 800));
+        pane->ReloadSettings();
+        QApplication::processEvents();
+    }
+    ~PaneHost()
+    {
+        pane->DestroyWindow();
+        pane.reset();
+        frame->DestroyWindow();
+        OS::setDpiMul(0, 0);
+    }
+    BuildPanelPrivate& d() { return pane->privatePart(); }
+};
+
+void BM_PaneLayoutFourColumns(benchmark::State& state)
+{
+    PaneHost host(1100);
+    for (auto _ : state)
+        host.d().RecalcLayout();
+}
+BENCHMARK(BM_PaneLayoutFourColumns)->Unit(benchmark::kMicrosecond);
+
+// The same seventeen widgets in a grid of four columns, laid out afresh.
+void BM_GridLayoutFourColumns(benchmark::State& state)
+{
+    PaneHost host(1100);
+    BuildPanelPrivate& d = host.d();
+    QWidget box;
+    box.resize(1100, 800);
+    auto* grid = new QGridLayout(&box);
+    grid->setSpacing(2);
+    grid->setContentsMargins(2, 0, 2, 2);
+    grid->addWidget(d.mainToolBar.widget(), 0, 0);
+    grid->addWidget(d.colorSwatch->widget(), 0, 1, 1, 3);
+    grid->addWidget(d.settingsCombo.widget(), 1, 0);
+    grid->addWidget(d.basicSettingsButton->widget(), 1, 1);
+    grid->addWidget(d.targetLabel.widget(), 1, 2, 1, 2);
+    grid->addWidget(d.kindLabel.widget(), 2, 0);
+    grid->addWidget(d.kindCombo.widget(), 3, 0);
+    grid->addWidget(d.layerToolBar.widget(), 4, 0);
+    grid->addWidget(d.layerList.widget(), 5, 0);
+    grid->addWidget(d.effectGrid.widget(), 2, 1, 4, 1);
+    grid->addWidget(d.colorListLabel.widget(), 2, 2);
+    grid->addWidget(d.colorToolBar.widget(), 3, 2);
+    grid->addWidget(d.colorList.widget(), 4, 2, 2, 1);
+    grid->addWidget(d.colorGrid.widget(), 2, 3, 4, 1);
+    grid->addWidget(d.readOnlyLabel.widget(), 6, 0, 1, 4);
+    grid->setRowStretch(5, 1);
+    for (auto _ : state) {
+        grid->invalidate();
+        grid->setGeometry(box.rect());
+    }
+}
+BENCHMARK(BM_GridLayoutFourColumns)->Unit(benchmark::kMicrosecond);
+
+void BM_RefreshAll(benchmark::State& state)
+{
+    PaneHost host(300);
+    BuildPanelPrivate& d = host.d();
+    for (auto _ : state)
+        d.RefreshKeepingSelection();
+}
+BENCHMARK(BM_RefreshAll)->Unit(benchmark::kMicrosecond);
+
+void BM_ReloadBothLists(benchmark::State& state)
+{
+    PaneHost host(300);
+    BuildPanelPrivate& d = host.d();
+    for (auto _ : state) {
+        d.layerList.Reload(d.layerList.GetItemsByState(LVIS_SELECTED));
+        d.colorList.Reload(d.colorList.GetItemsByState(LVIS_SELECTED));
+    }
+}
+BENCHMARK(BM_ReloadBothLists)->Unit(benchmark::kMicrosecond);
+
+// The list's own path: snapshot, the check, snapshot, then the deferred
+// refresh of timer 103 and 101 as their handler runs them.
+void BM_CheckToggleThroughCommit(benchmark::State& state)
+{
+    PaneHost host(300);
+    BuildPanelPrivate& d = host.d();
+    bool on = false;
+    for (auto _ : state) {
+        d.layerModel.NotifyEdit(false);
+        d.layerModel.SetChecked(1, on);
+        d.layerModel.NotifyEdit(true);
+        d.OnTimer(BuildPanelTimer::LayersChanged);
+        d.OnTimer(BuildPanelTimer::RefreshColors);
+        on = !on;
+    }
+    d.SaveNow(false);
+}
+BENCHMARK(BM_CheckToggleThroughCommit)->Unit(benchmark::kMicrosecond);
+
+void BM_CheckToggleDirect(benchmark::State& state)
+{
+    PaneHost host(300);
+    BuildPanelPrivate& d = host.d();
+    bool on = false;
+    for (auto _ : state) {
+        host.data->SetSelectOK(1, on);
+        d.RefreshKeepingSelection();
+        on = !on;
+    }
+}
+BENCHMARK(BM_CheckToggleDirect)->Unit(benchmark::kMicrosecond);
+
+} // namespace

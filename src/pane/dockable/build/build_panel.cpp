@@ -1,0 +1,942 @@
+// The build pane: construction, creation of its child windows, its layout,
+// the overrides of the pane base and its window handling (timers, the
+// background with the divider grips, the divider drag, the wheel, the
+// settings combo and the list notifications).
+#include "pane/dockable/build/build_panel.h"
+
+#include "common/error/ladder.h"
+#include "common/error/result.h"
+#include "common/os/font.h"
+#include "common/os/system.h"
+#include "common/strings/string_table.h"
+#include "dialog/build/build_options.h"
+#include "frame_window/icon_dll.h"
+#include "pane/dockable/build/build_data.h"
+#include "pane/dockable/build/build_panel_private.h"
+#include "pane/dockable/build/build_panel_settings.h"
+#include "pane/dockable/menu_track_flags.h"
+
+#include "afx/dlg/controls.h"
+#include "afx/res/resources.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWheelEvent>
+
+namespace Kestrova {
+
+namespace {
+
+constexpr const char* sourceName = "src\\pane\\dockable\\build\\BuildPanel";
+constexpr UINT cellUpdateCommand = 32965;
+
+ErrorSite site(int line) { return ErrorSite{sourceName, line, QString(), QString()}; }
+
+LayoutRow single(CWnd* wnd, std::uint32_t edge, int height, std::uint32_t maxLength = 0)
+{
+    LayoutRow row;
+    row.windows[0] = wnd;
+    row.edge = edge;
+    row.height = height;
+    row.maxLength = maxLength;
+    return row;
+}
+
+LayoutRow several(std::initializer_list<CWnd*> windows, std::uint32_t stretch, int height,
+                  std::initializer_list<int> widths)
+{
+    LayoutRow row;
+    std::size_t i = 0;
+    for (CWnd* wnd : windows)
+        row.windows[i++] = wnd;
+    row.edge = LayoutRow::Top;
+    row.stretch = stretch;
+    row.height = height;
+    i = 0;
+    for (int w : widths)
+        row.widths[i++] = w;
+    return row;
+}
+
+CSize fixedSize(const PanelToolBar& bar)
+{
+    if (QToolBar* t = bar.toolBar()) {
+        const QSize s = t->sizeHint();
+        return CSize(s.width(), s.height());
+    }
+    return CSize(0, 0);
+}
+
+void showWindow(CWnd& wnd, bool show)
+{
+    if (QWidget* w = wnd.widget())
+        w->setVisible(show);
+}
+
+QRect screenRect(const CWnd& wnd)
+{
+    const QWidget* w = wnd.widget();
+    return w && w->isVisible() ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : QRect();
+}
+
+CRect toCRect(const QRect& r) { return r.isNull() ? CRect() : CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1); }
+
+// The pane's client area reports the divider presses and moves.
+class DividerWatch : public QObject {
+public:
+    DividerWatch(BuildPanelPrivate& d, QObject* parent) : QObject(parent), d_(d) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        bool consumed = false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (e->button() == Qt::LeftButton)
+                RunInErrorLadderBox(site(__LINE__), [&] { consumed = d_.BeginDividerDrag(point(e)); });
+            break;
+        }
+        case QEvent::MouseMove:
+            RunInErrorLadderBox(site(__LINE__),
+                                [&] { consumed = d_.MouseMoved(point(static_cast<QMouseEvent*>(event))); });
+            break;
+        case QEvent::MouseButtonRelease: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (e->button() == Qt::LeftButton)
+                RunInErrorLadderBox(site(__LINE__), [&] { consumed = d_.EndDividerDrag(point(e)); });
+            break;
+        }
+        default: break;
+        }
+        return consumed;
+    }
+
+private:
+    static CPoint point(const QMouseEvent* e)
+    {
+        const QPoint p = e->position().toPoint();
+        return CPoint{p.x(), p.y()};
+    }
+    BuildPanelPrivate& d_;
+};
+
+} // namespace
+
+fos::wpath_class BuildPanelPrivate::lastSettingsPath;
+int BuildPanelPrivate::lastColorListKind = -1;
+double BuildPanelPrivate::nameColumnShare = 2.0 / 3.0;
+
+// ------------------------------------------------------------ the grid
+
+bool PropertyGridCtrl::Create(CWnd* parent, UINT id, QWidget* host)
+{
+    if (!CMFCPropertyGridCtrl::Create(parent, id, host))
+        return false;
+    // A one-pixel frame in the shadow colour around the grid.
+    QWidget* box = widget();
+    if (auto* layout = box->layout())
+        layout->setContentsMargins(1, 1, 1, 1);
+    struct FramePainter : QObject {
+        using QObject::QObject;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                auto* w = static_cast<QWidget*>(watched);
+                QPainter painter(w);
+                painter.setPen(w->palette().color(QPalette::Dark));
+                painter.drawRect(w->rect().adjusted(0, 0, -1, -1));
+                return true;
+            }
+            return false;
+        }
+    };
+    box->installEventFilter(new FramePainter(box));
+    return true;
+}
+
+void PropertyGridCtrl::OnSize(UINT type, int cx, int cy)
+{
+    CMFCPropertyGridCtrl::OnSize(type, cx, cy);
+    if (!widget())
+        return;
+    EndEditItem(true);
+    const int width =
+        GetLeftColumnWidth() > 0 && previousWidth > 0
+            ? ResizedNameColumn(GetLeftColumnWidth(), previousWidth, cx, BuildPanelPrivate::nameColumnShare)
+            : ResizedNameColumn(0, 0, cx, BuildPanelPrivate::nameColumnShare);
+    previousWidth = cx;
+    SetLeftColumnWidth(width);
+    AdjustLayout();
+}
+
+// ------------------------------------------------------ the private part
+
+BuildPanelPrivate::BuildPanelPrivate(BuildPanel* owner_, BuildPanelData* data_)
+    : owner(owner_), data(data_), layerModel(owner_, data_), selectModel(owner_, data_), convertModel(owner_, data_),
+      arrowText(LoadStringToWstr(6278)), convertLabelText(LoadStringToWstr(13573)),
+      selectLabelText(LoadStringToWstr(13574)), targetPrefixText(LoadStringToWstr(13322)),
+      readOnlySuffixText(LoadStringToWstr(13570)),
+      metrics(BuildPanelMetrics::Initial(OS::Font::g_panelPoint, OS::dpiMulX(), OS::dpiMulY())), headerRows(owner_),
+      settingsRows(owner_), layerRows(owner_), effectGridRows(owner_), colorRows(owner_), colorGridRows(owner_)
+{
+    nameColumnShare = NameColumnShare(OS::Font::g_panelPoint);
+}
+
+BuildPanelPrivate::~BuildPanelPrivate() = default;
+
+int BuildPanelPrivate::CreateChildren()
+{
+    QWidget* host = owner ? owner->clientWidget() : nullptr;
+    if (!host)
+        return -1;
+    // Each step that fails is logged with its line and ends the creation.
+    auto failed = [](bool ok, int line) { return !IsTrueFunc(ok, sourceName, line); };
+    splitCursor = AfxLoadCursor(30981);
+    if (failed(splitCursor.shape() == Qt::BitmapCursor, __LINE__))
+        return -1;
+    const QFont& font = OS::Font::g_panel;
+    host->setFont(font);
+    const QFontMetrics measure(font);
+    auto adopt = [&](CWnd& wnd) {
+        if (QWidget* w = wnd.widget()) {
+            w->setParent(host);
+            w->setFont(font);
+            w->show();
+        }
+    };
+
+    if (failed(mainToolBar.Create(owner), __LINE__))
+        return -1;
+    if (CMFCToolBar* bar = &mainToolBar; bar->CommandToIndex(cellUpdateCommand) > 0)
+        if (CMFCToolBarButton* button = bar->GetButton(bar->CommandToIndex(cellUpdateCommand))) {
+            button->m_strText = LoadStringToWstr(13568);
+            button->m_bText = true;
+            if (QAction* action = button->action()) {
+                action->setText(button->m_strText);
+                if (auto* tool = qobject_cast<QToolButton*>(mainToolBar.toolBar()->widgetForAction(action)))
+                    tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            }
+        }
+    for (PanelToolBar* bar : {&layerToolBar, &colorToolBar}) {
+        if (failed(bar->Create(owner), __LINE__))
+            return -1;
+        if (QToolBar* t = bar->toolBar())
+            t->setContentsMargins(0, 0, 0, 0);
+    }
+    colorSwatch = std::make_unique<D2DSpoitColorWnd>();
+    if (failed(colorSwatch->Create(owner, 3141), __LINE__))
+        return -1;
+    adopt(*colorSwatch);
+
+    const struct {
+        BaseStatic& label;
+        UINT id;
+        UINT text;
+    } labels[] = {{openCutLabel, 3155, 13575},
+                  {targetLabel, 3155, 0},
+                  {readOnlyLabel, 3156, 13571},
+                  {kindLabel, 3153, 13572},
+                  {colorListLabel, 3154, 13574}};
+    for (const auto& l : labels) {
+        if (failed(l.label.Create(l.text ? LoadStringToWstr(l.text) : QString(), owner, l.id, host), __LINE__))
+            return -1;
+        l.label.widget()->setFont(font);
+    }
+    const QString kindText = LoadStringToWstr(13572), colorText = LoadStringToWstr(13574);
+    metrics.kindLabelWidth = std::max(metrics.kindLabelWidth, measure.horizontalAdvance(kindText));
+    metrics.colorLabelWidth = std::max(metrics.colorLabelWidth, measure.horizontalAdvance(colorText));
+    metrics.labelHeight = std::max(metrics.labelHeight, measure.height());
+
+    const QString buttonText = LoadStringToWstr(13569);
+    metrics.buttonWidth = std::max(metrics.buttonWidth, measure.horizontalAdvance(buttonText) + 8 * int(OS::dpiMulX()));
+    metrics.buttonHeight = std::max(metrics.buttonHeight, measure.height() + 8 * int(OS::dpiMulY()));
+    basicSettingsButton = CButton::make(CButton::Style::Push, buttonText, owner, 33619);
+    if (failed(basicSettingsButton && basicSettingsButton->GetSafeHwnd() != nullHwnd, __LINE__))
+        return -1;
+    basicSettingsButton->SetOwner(owner);
+    adopt(*basicSettingsButton);
+
+    if (failed(settingsCombo.Create(owner, 3142, false), __LINE__))
+        return -1;
+    adopt(settingsCombo);
+    metrics.comboHeight = settingsCombo.widget()->sizeHint().height();
+    if (failed(kindCombo.Create(owner, 3143, false), __LINE__))
+        return -1;
+    adopt(kindCombo);
+    const std::pair<UINT, int> kinds[] = {{13586, 2}, {13587, 3}, {13588, 4}, {13589, 5}, {13590, 6}, {13585, 1}};
+    const int clientHeight = kindCombo.widget()->sizeHint().height();
+    for (const auto& [text, kind] : kinds) {
+        const QString caption = LoadStringToWstr(text);
+        const int index = kindCombo.AddString(caption);
+        kindCombo.SetItemData(index, std::uintptr_t(kind));
+        metrics.kindComboWidth = std::max(metrics.kindComboWidth, measure.horizontalAdvance(caption) + clientHeight);
+    }
+    kindCombo.SetCurSel(0);
+
+    for (auto [list, id] : {std::pair{&layerList, 3144}, std::pair{&colorList, 3145}}) {
+        if (failed(list->Create(owner, id, 0), __LINE__))
+            return -1;
+        adopt(*list);
+        list->SetOwner(owner);
+    }
+    const bool description = Property::buildPanelSection().descriptionShown.get();
+    for (auto [grid, id] : {std::pair{&effectGrid, 3146u}, std::pair{&colorGrid, 3147u}}) {
+        if (failed(grid->Create(owner, id, host), __LINE__))
+            return -1;
+        grid->widget()->setFont(font);
+        grid->EnableHeaderCtrl(false, QStringLiteral("Property"), QStringLiteral("Value"));
+        grid->EnableDescriptionArea(description);
+        grid->SetOwner(owner);
+        grid->widget()->show();
+    }
+    host->installEventFilter(new DividerWatch(*this, host));
+    host->setMouseTracking(true);
+    return 0;
+}
+
+// ------------------------------------------------------------ layout
+
+int BuildPanelPrivate::GetColumnCount(CRect& rect) const
+{
+    rect = RowLayout::clientRectOf(*owner);
+    rect.left += 2;
+    rect.right -= 2;
+    return BuildColumnCount(rect.Width() + 4, metrics.columnWidth);
+}
+
+void BuildPanelPrivate::InvalidateAll(bool erase)
+{
+    for (RowLayout* rows : {&headerRows, &settingsRows, &layerRows, &effectGridRows, &colorRows, &colorGridRows})
+        rows->Invalidate(erase);
+    if (QWidget* client = owner->clientWidget())
+        for (const CRect& d : dividers)
+            if (!d.IsRectEmpty())
+                client->update(QRect(d.left, d.top, d.Width(), d.Height()));
+}
+
+void BuildPanelPrivate::RecalcLayout()
+{
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        QWidget* client = owner->clientWidget();
+        if (!client || !layerList.widget() || !colorSwatch)
+            return;
+        // Every block moves in one batch, so the pane repaints once (the
+        // row layouts leave the updates alone while they are off).
+        struct UpdatesOff {
+            QWidget* w;
+            bool was;
+            explicit UpdatesOff(QWidget* widget) : w(widget), was(widget->updatesEnabled())
+            {
+                if (was)
+                    w->setUpdatesEnabled(false);
+            }
+            ~UpdatesOff()
+            {
+                if (was)
+                    w->setUpdatesEnabled(true);
+            }
+        } batch(client);
+        CRect R;
+        const int columns = GetColumnCount(R);
+        const CSize main = fixedSize(mainToolBar);
+        const int Tw = main.cx, Th = main.cy;
+        const int S = metrics.labelHeight, C = metrics.comboHeight, B = metrics.buttonWidth;
+        const int K = metrics.kindLabelWidth, Kc = metrics.kindComboWidth, L = metrics.colorLabelWidth;
+        const int H = metrics.titleHeight, d = dividerThickness;
+
+        const bool hasSettings = data && data->options() && data->options()->HasSelectedSettings();
+        if (!hasSettings) {
+            showWindow(openCutLabel, true);
+            showWindow(*colorSwatch, false);
+            headerRows.Clear();
+            headerRows.AddRow(single(&mainToolBar, LayoutRow::Top, Th));
+            headerRows.AddRow(single(&openCutLabel, LayoutRow::Top, 2 * Th));
+            if (QWidget* client = owner->clientWidget())
+                client->update(QRect(R.left, R.top, R.Width(), R.Height()));
+            headerRows.SetRect(CRect(R.left, R.top, R.right, R.top + 3 * Th));
+            mainToolBar.Invalidate(true);
+            dividers = {};
+            contentHeight = 0;
+            for (RowLayout* rows : {&settingsRows, &layerRows, &effectGridRows, &colorRows, &colorGridRows}) {
+                rows->SetRect(CRect());
+                rows->HideVisible();
+            }
+            // Windows not yet in any row (before the first layout with
+            // settings) are hidden as well.
+            for (CWnd* w :
+                 std::initializer_list<CWnd*>{&targetLabel, &readOnlyLabel, &kindLabel, &colorListLabel,
+                                              basicSettingsButton.get(), &settingsCombo, &kindCombo, &layerToolBar,
+                                              &colorToolBar, &layerList, &colorList, &effectGrid, &colorGrid})
+                if (w)
+                    showWindow(*w, false);
+            return;
+        }
+
+        const int W = R.Width();
+        const int n = std::min(columns, 4);
+        const int w = BuildColumnWidth(W, n);
+
+        // Header.
+        showWindow(openCutLabel, false);
+        showWindow(*colorSwatch, true);
+        headerRows.Clear();
+        if (n == 1) {
+            headerRows.AddRow(single(&mainToolBar, LayoutRow::Top, Th));
+            headerRows.AddRow(single(colorSwatch.get(), LayoutRow::Top, H));
+            headerRows.SetRect(CRect(R.left, R.top, R.right, R.top + H + Th));
+            R.top += H + Th;
+        } else {
+            headerRows.AddRow(single(&mainToolBar, LayoutRow::Left, Tw));
+            headerRows.AddRow(single(colorSwatch.get(), LayoutRow::Fill, 0));
+            headerRows.SetRect(CRect(R.left, R.top, R.right, R.top + Th));
+            R.top += Th;
+        }
+
+        // Settings.
+        settingsRows.ShowHidden();
+        settingsRows.Clear();
+        const bool readOnly = !data->IsEditable();
+        showWindow(readOnlyLabel, readOnly);
+        int settingsHeight = 0;
+        if (n == 1) {
+            settingsRows.AddRow(single(&targetLabel, LayoutRow::Bottom, S));
+            if (readOnly)
+                settingsRows.AddRow(single(&readOnlyLabel, LayoutRow::Bottom, S));
+            settingsRows.AddRow(single(basicSettingsButton.get(), LayoutRow::Right, B, std::uint32_t(C)));
+            settingsRows.AddRow(single(&settingsCombo, LayoutRow::Fill, 0));
+            settingsHeight = S + C;
+        } else {
+            if (readOnly)
+                settingsRows.AddRow(single(&readOnlyLabel, LayoutRow::Bottom, S));
+            settingsRows.AddRow(single(&settingsCombo, LayoutRow::Left, Tw - B, std::uint32_t(C)));
+            settingsRows.AddRow(single(basicSettingsButton.get(), LayoutRow::Left, B));
+            settingsRows.AddRow(single(&targetLabel, LayoutRow::Fill, 0));
+            settingsHeight = C;
+        }
+        if (readOnly)
+            settingsHeight += S;
+        settingsRows.SetRect(CRect(R.left, R.top, R.right, R.top + settingsHeight));
+        // Windows hidden while no settings were shown come back.
+        settingsRows.ShowHidden();
+        R.top += settingsHeight;
+
+        // Layer block.
+        layerRows.Clear();
+        const CSize layerBar = fixedSize(layerToolBar);
+        const int X = layerBar.cx + metrics.barGap.cx, Y = layerBar.cy + metrics.barGap.cy;
+        switch (ChooseKindRowForm(K, Kc, X, w)) {
+        case KindRowForm::OneRow:
+            layerRows.AddRow(several({&kindLabel, &kindCombo, &layerToolBar}, 3, Y, {K, Kc}));
+            break;
+        case KindRowForm::LabelAbove:
+            layerRows.AddRow(single(&kindLabel, LayoutRow::Top, S));
+            layerRows.AddRow(several({&kindCombo, &layerToolBar}, 6, Y, {X}));
+            break;
+        case KindRowForm::ToolBarBelow:
+            layerRows.AddRow(several({&kindLabel, &kindCombo}, 5, Y, {K}));
+            layerRows.AddRow(single(&layerToolBar, LayoutRow::Top, Y));
+            break;
+        case KindRowForm::Stacked:
+            layerRows.AddRow(single(&kindLabel, LayoutRow::Top, S));
+            layerRows.AddRow(single(&kindCombo, LayoutRow::Top, C));
+            layerRows.AddRow(single(&layerToolBar, LayoutRow::Top, Y));
+            break;
+        }
+        layerRows.AddRow(single(&layerList, LayoutRow::Fill, 0));
+
+        if (effectGridRows.rowCount() == 0)
+            effectGridRows.AddRow(single(&effectGrid, LayoutRow::Fill, 0));
+
+        colorRows.Clear();
+        const CSize colorBar = fixedSize(colorToolBar);
+        const int Xc = colorBar.cx + metrics.barGap.cx, Yc = colorBar.cy + metrics.barGap.cy;
+        if (L + Xc < w) {
+            colorRows.AddRow(several({&colorListLabel, &colorToolBar}, 6, Yc, {Xc}));
+        } else {
+            colorRows.AddRow(single(&colorListLabel, LayoutRow::Top, S));
+            colorRows.AddRow(single(&colorToolBar, LayoutRow::Top, Yc));
+        }
+        colorRows.AddRow(single(&colorList, LayoutRow::Fill, 0));
+
+        if (colorGridRows.rowCount() == 0)
+            colorGridRows.AddRow(single(&colorGrid, LayoutRow::Fill, 0));
+
+        for (RowLayout* rows : {&layerRows, &effectGridRows, &colorRows, &colorGridRows})
+            rows->ShowHidden();
+        R.bottom -= 2;
+        dividers = {};
+        contentHeight = R.bottom - R.top;
+
+        // The blocks; a ratio applies to the height left at its place.
+        Property::BuildPanelSection& prop = Property::buildPanelSection();
+        const float r1 = prop.layerRatio.get(), r2 = prop.effectGridRatio.get(), r3 = prop.colorRatio.get();
+        auto placeLayer = [&](const CRect& r) {
+            layerRows.SetRect(r);
+            layerList.FitTileSize();
+        };
+        auto placeColor = [&](const CRect& r) {
+            colorRows.SetRect(r);
+            colorList.FitTileSize();
+        };
+        // Stacks from the given block on in the strip [x0, x1) from R.top.
+        const int top = R.top, bottom = R.bottom;
+        auto stackFrom = [&](int first, int x0, int x1) {
+            int y = top;
+            int left = bottom - top;
+            const float ratios[3] = {r1, r2, r3};
+            for (int block = first; block < 4; ++block) {
+                int h = left;
+                if (block < 3) {
+                    h = int(float(left) * ratios[block]);
+                    left -= h + d;
+                }
+                const CRect r(x0, y, x1, block < 3 ? y + h : bottom);
+                switch (block) {
+                case 0: placeLayer(r); break;
+                case 1: effectGridRows.SetRect(r); break;
+                case 2: placeColor(r); break;
+                default: colorGridRows.SetRect(r); break;
+                }
+                if (block < 3) {
+                    dividers[std::size_t(block)] = CRect(x0, y + h, x1, y + h + d);
+                    y += h + d;
+                }
+            }
+        };
+        const int x1 = R.left + w, x2 = x1 + 2 + w, x3 = x2 + 2 + w;
+        switch (n) {
+        case 1: stackFrom(0, R.left, R.right); break;
+        case 2:
+            placeLayer(CRect(R.left, top, x1, bottom));
+            stackFrom(1, x1 + 2, R.right);
+            break;
+        case 3:
+            placeLayer(CRect(R.left, top, x1, bottom));
+            effectGridRows.SetRect(CRect(x1 + 2, top, x2, bottom));
+            stackFrom(2, x2 + 2, R.right);
+            break;
+        default:
+            placeLayer(CRect(R.left, top, x1, bottom));
+            effectGridRows.SetRect(CRect(x1 + 2, top, x2, bottom));
+            placeColor(CRect(x2 + 2, top, x3, bottom));
+            colorGridRows.SetRect(CRect(x3 + 2, top, R.right, bottom));
+            break;
+        }
+        InvalidateAll(true);
+        mainToolBar.Invalidate(true);
+    });
+}
+
+// -------------------------------------------------------- window handling
+
+void BuildPanelPrivate::RestartTimer(UINT_PTR id, UINT period)
+{
+    owner->KillTimer(id);
+    owner->SetTimer(id, period);
+    if (id == BuildPanelTimer::Save)
+        savePending = true;
+}
+
+bool BuildPanelPrivate::OnTimer(UINT_PTR id)
+{
+    using namespace BuildPanelTimer;
+    switch (id) {
+    case RefreshLayers: RefreshLayerList(true); return true;
+    case RefreshColors: RefreshColorList(true); return true;
+    case EffectGridEdited:
+        ReloadLayerListKeepingSelection();
+        RefreshLayerList(false);
+        RestartTimer(RefreshLayers, 20);
+        return true;
+    case LayersChanged:
+        RefreshLayerList(false);
+        RestartTimer(RefreshColors, 20);
+        return true;
+    case ColorGridEdited:
+        ReloadColorListKeepingSelection();
+        RefreshColorList(false);
+        RestartTimer(RefreshColors, 20);
+        return true;
+    case ColorsChanged: RefreshColorList(false); return true;
+    case Save: SaveNow(false); return true;
+    case RewriteVersions:
+        // Waits for a visible pane, and does not come back by itself.
+        owner->KillTimer(RewriteVersions);
+        if (owner->IsWindowVisible() && owner->IsWindowEnabled() && data && data->options()) {
+            data->options()->ReportSettingsVersions();
+            SaveNow(true);
+        }
+        return true;
+    default: return false;
+    }
+}
+
+void BuildPanelPrivate::PaintBackground(QPainter& painter)
+{
+    for (RowLayout* rows : {&headerRows, &settingsRows, &layerRows, &effectGridRows, &colorRows, &colorGridRows})
+        rows->ExcludeFromClip(painter);
+    QWidget* client = owner->clientWidget();
+    if (!client)
+        return;
+    const QPalette& palette = client->palette();
+    const QColor face = palette.color(QPalette::Window);
+    const std::uint32_t word =
+        std::uint32_t(face.red()) | std::uint32_t(face.green()) << 8 | std::uint32_t(face.blue()) << 16;
+    for (PanelToolBar* bar : {&layerToolBar, &colorToolBar})
+        if (bar->backColor != word) {
+            bar->backColor = word;
+            if (QToolBar* t = bar->toolBar())
+                t->update();
+        }
+    for (BaseStatic* label : {&openCutLabel, &targetLabel, &readOnlyLabel, &kindLabel, &colorListLabel})
+        label->SetBackColor(word);
+    painter.fillRect(client->rect(), face);
+    for (const CRect& d : dividers) {
+        if (d.IsRectEmpty())
+            continue;
+        const QRect grip(d.left + 50, d.top + 2, d.Width() - 100, d.Height() - 4);
+        if (grip.width() <= 0 || grip.height() <= 0)
+            continue;
+        painter.setPen(palette.color(QPalette::Light));
+        painter.drawLine(grip.topLeft(), grip.topRight());
+        painter.drawLine(grip.topLeft(), grip.bottomLeft());
+        painter.setPen(palette.color(QPalette::Dark));
+        painter.drawLine(grip.bottomLeft(), grip.bottomRight());
+        painter.drawLine(grip.topRight(), grip.bottomRight());
+    }
+}
+
+int BuildPanelPrivate::DividerAt(CPoint point) const
+{
+    for (int i = 0; i < 3; ++i)
+        if (dividers[std::size_t(i)].PtInRect(point.x, point.y))
+            return i;
+    return -1;
+}
+
+bool BuildPanelPrivate::BeginDividerDrag(CPoint point)
+{
+    if (contentHeight <= 0 || dragDivider >= 0)
+        return false;
+    dragDivider = DividerAt(point);
+    if (dragDivider < 0)
+        return false;
+    owner->SetCapture();
+    if (QWidget* client = owner->clientWidget()) {
+        client->grabMouse();
+        client->setCursor(splitCursor);
+    }
+    return true;
+}
+
+bool BuildPanelPrivate::MouseMoved(CPoint point)
+{
+    QWidget* client = owner->clientWidget();
+    if (dragDivider < 0 || contentHeight <= 0) {
+        const bool over = contentHeight > 0 && DividerAt(point) >= 0;
+        if (client) {
+            if (over)
+                client->setCursor(splitCursor);
+            else
+                client->unsetCursor();
+        }
+        return over;
+    }
+    TrackDivider(point);
+    return true;
+}
+
+bool BuildPanelPrivate::EndDividerDrag(CPoint point)
+{
+    if (dragDivider < 0)
+        return false;
+    TrackDivider(point);
+    dragDivider = -1;
+    CWnd::ReleaseCapture();
+    if (QWidget* client = owner->clientWidget())
+        client->releaseMouse();
+    return true;
+}
+
+void BuildPanelPrivate::TrackDivider(CPoint point)
+{
+    const int k = dragDivider;
+    if (k < 0 || k > 2 || contentHeight <= 0)
+        return;
+    Property::BuildPanelSection& prop = Property::buildPanelSection();
+    Property::DataMinMaxT<float>* items[3] = {&prop.layerRatio, &prop.effectGridRatio, &prop.colorRatio};
+    const std::array<float, 3> ratios = {items[0]->get(), items[1]->get(), items[2]->get()};
+    // The item keeps the ratio within its limits.
+    items[k]->set(DraggedRatio(k, dividers, point.y, contentHeight, ratios, dividerThickness));
+    RecalcLayout();
+    if (QWidget* client = owner->clientWidget())
+        client->repaint();
+}
+
+bool BuildPanelPrivate::IsLostCurrentRow(const NMHDR* header, UINT listId, int currentRow) const
+{
+    if (!header || header->idFrom != listId)
+        return false;
+    const auto* info = reinterpret_cast<const NMLISTVIEW*>(header);
+    return info->uChanged != 0 && info->uNewState != info->uOldState && info->iItem == currentRow &&
+           !(info->uNewState & LVIS_SELECTED);
+}
+
+void BuildPanelPrivate::ListNeedsRefresh(ColorListCtrl& list, UINT_PTR id, UINT period)
+{
+    if (QAbstractItemView* v = list.view(); v && !v->hasFocus())
+        v->setFocus(Qt::OtherFocusReason);
+    RestartTimer(id, period);
+}
+
+// ------------------------------------------------------------ the pane
+
+IMPLEMENT_DYNAMIC(BuildPanel, PanelBase)
+
+BuildPanel::BuildPanel(BuildPanelData* data) : PanelBase(&Property::buildPanelSection().dockable)
+{
+    d_ = new BuildPanelPrivate(this, data);
+}
+
+BuildPanel::~BuildPanel()
+{
+    // A change that waited for its save is written now (the pane can go
+    // without its window being destroyed first).
+    if (d_->savePending)
+        d_->SaveNow(false);
+    delete d_;
+}
+
+const MessageMap* BuildPanel::GetThisMessageMap()
+{
+    static constexpr MessageMapEntry entries[] = {
+        onNotify<&BuildPanel::OnLayerListClick>(NM_CLICK, 3144),
+        onNotify<&BuildPanel::OnColorListClick>(NM_CLICK, 3145),
+        onNotify<&BuildPanel::OnLayerListDblClk>(NM_DBLCLK, 3144),
+        onNotify<&BuildPanel::OnColorListDblClk>(NM_DBLCLK, 3145),
+        onNotify<&BuildPanel::OnLayerListItemChanged>(LVN_ITEMCHANGED, 3144),
+        onNotify<&BuildPanel::OnColorListItemChanged>(LVN_ITEMCHANGED, 3145),
+    };
+    static constexpr MessageMap map{&PanelBase::GetThisMessageMap, entries};
+    return &map;
+}
+
+int BuildPanel::OnCreate(CREATESTRUCT* cs)
+{
+    int result = -1;
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        if (PanelBase::OnCreate(cs) == -1 || !d_)
+            return;
+        result = d_->CreateChildren();
+    });
+    return result;
+}
+
+void BuildPanel::OnDestroy()
+{
+    if (d_->savePending)
+        d_->SaveNow(false);
+    // The children go before the pane's widget takes their widgets along.
+    BuildPanelPrivate& d = *d_;
+    for (CWnd* child : std::initializer_list<CWnd*>{
+             &d.layerList, &d.colorList, &d.effectGrid, &d.colorGrid, &d.settingsCombo, &d.kindCombo, &d.openCutLabel,
+             &d.targetLabel, &d.readOnlyLabel, &d.kindLabel, &d.colorListLabel, d.basicSettingsButton.get(),
+             d.colorSwatch.get(), &d.layerToolBar, &d.colorToolBar, &d.mainToolBar})
+        if (child && child->GetSafeHwnd() != nullHwnd)
+            child->DestroyWindow();
+    PanelBase::OnDestroy();
+}
+
+void BuildPanel::OnLayoutDone()
+{
+    // The class library's layout hook: every size or docking change.
+    d_->RecalcLayout();
+}
+
+void BuildPanel::PaintBackground(QPainter& painter)
+{
+    if (!RunInErrorLadderBox(site(__LINE__), [&] { d_->PaintBackground(painter); }))
+        PanelBase::PaintBackground(painter);
+}
+
+UINT BuildPanel::GetMenuId() const
+{
+    UINT id = 0;
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        const QPoint p = QCursor::pos();
+        id = BuildPaneMenuAt(CPoint{p.x(), p.y()}, toCRect(screenRect(d_->layerList)),
+                             toCRect(screenRect(d_->colorList)));
+    });
+    return id;
+}
+
+void BuildPanel::RefreshPanel()
+{
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        PanelBase::RefreshPanel();
+        ShowWindow(true);
+    });
+}
+
+bool BuildPanel::LoadToolBar(const IconDLL& icons)
+{
+    bool loaded = false;
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        if (!d_->mainToolBar.LoadButtons(icons) || !d_->layerToolBar.LoadButtons(icons) ||
+            !d_->colorToolBar.LoadButtons(icons))
+            return;
+        // The next layout takes the new toolbar sizes.
+        d_->layerRows.Clear();
+        d_->colorRows.Clear();
+        UpdateMinSize();
+        AdjustLayout();
+        loaded = true;
+    });
+    return loaded;
+}
+
+void BuildPanel::ClearToolBarImages()
+{
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        for (PanelToolBar* bar : {&d_->mainToolBar, &d_->layerToolBar, &d_->colorToolBar})
+            bar->ClearImages();
+    });
+}
+
+void BuildPanel::Redraw(bool erase) { d_->InvalidateAll(erase); }
+
+unsigned BuildPanel::GetMenuTrackFlags() const { return Kestrova::GetMenuTrackFlags(); }
+
+void BuildPanel::OnTimer(UINT_PTR id)
+{
+    bool handled = false;
+    RunInErrorLadderBox(site(__LINE__), [&] { handled = d_->OnTimer(id); });
+    if (handled)
+        KillTimer(id);
+    else
+        PanelBase::OnTimer(id);
+}
+
+bool BuildPanel::OnMouseWheel(UINT flags, short delta, CPoint point)
+{
+    bool handled = false;
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        if (delta == 0 || (flags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)))
+            return;
+        if (QApplication::mouseButtons() != Qt::NoButton)
+            return;
+        const QPoint p(point.x, point.y);
+        if (!screenRect(*this).contains(p))
+            return;
+        for (ColorListCtrl* list : {&d_->layerList, &d_->colorList}) {
+            if (!screenRect(*list).contains(p))
+                continue;
+            QAbstractItemView* v = list->view();
+            if (!v)
+                return;
+            QWidget* port = v->viewport();
+            const QPointF local = port->mapFromGlobal(QPointF(p));
+            QWheelEvent wheel(local, QPointF(p), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              QApplication::keyboardModifiers(), Qt::NoScrollPhase, false);
+            QApplication::sendEvent(port, &wheel);
+            handled = wheel.isAccepted();
+            return;
+        }
+    });
+    return handled;
+}
+
+bool BuildPanel::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = UINT(wParam & 0xFFFF), code = UINT(wParam >> 16) & 0xFFFF;
+    if (id == 3142 && code == CBN_SELCHANGE) {
+        OnSettingsComboChange();
+        return true;
+    }
+    return PanelBase::OnCommand(wParam, lParam);
+}
+
+void BuildPanel::OnSettingsComboChange()
+{
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        BuildPanelData* data = d_->data;
+        if (data && data->SelectSettings(d_->settingsCombo.GetCurSel())) {
+            d_->RecalcLayout();
+            d_->RefreshKeepingSelection();
+        }
+    });
+}
+
+void BuildPanel::OnLayerListClick(NMHDR* header, LRESULT* result)
+{
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        if (!header || !result || header->idFrom != 3144 || d_->layerList.filling)
+            return;
+        if (QAbstractItemView* v = d_->layerList.view(); v && !v->hasFocus())
+            v->setFocus(Qt::OtherFocusReason);
+        if (d_->layerList.OnClick(header, result))
+            d_->RestartTimer(BuildPanelTimer::LayersChanged, 10);
+        else
+            d_->RestartTimer(BuildPanelTimer::RefreshLayers, 20);
+    });
+}
+
+void BuildPanel::OnColorListClick(NMHDR* header, LRESULT* result)
+{
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        if (!header || !result || header->idFrom != 3145 || d_->colorList.filling)
+            return;
+        if (QAbstractItemView* v = d_->colorList.view(); v && !v->hasFocus())
+            v->setFocus(Qt::OtherFocusReason);
+        if (d_->colorList.OnClick(header, result))
+            d_->RestartTimer(BuildPanelTimer::ColorsChanged, 10);
+        else
+            d_->RestartTimer(BuildPanelTimer::RefreshColors, 20);
+    });
+}
+
+void BuildPanel::OnLayerListItemChanged(NMHDR* header, LRESULT* result)
+{
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        if (result && !d_->layerList.filling && d_->IsLostCurrentRow(header, 3144, d_->currentLayerRow))
+            d_->ListNeedsRefresh(d_->layerList, BuildPanelTimer::LayersChanged, 10);
+    });
+}
+
+void BuildPanel::OnColorListItemChanged(NMHDR* header, LRESULT* result)
+{
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        if (result && !d_->colorList.filling && d_->IsLostCurrentRow(header, 3145, d_->currentColorRow))
+            d_->ListNeedsRefresh(d_->colorList, BuildPanelTimer::ColorsChanged, 10);
+    });
+}
+
+// A double click reaches the pane as a bare record without a state
+// change: nothing in it can name a row that lost its selection, so it
+// starts no refresh (the click before it has started one already).
+void BuildPanel::OnLayerListDblClk(NMHDR*, LRESULT*) {}
+
+void BuildPanel::OnColorListDblClk(NMHDR*, LRESULT*) {}
+
+int BuildPanel::SelectedEffectKind() const
+{
+    int kind = 2;
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        const int index = d_->kindCombo.GetSafeHwnd() != nullHwnd ? d_->kindCombo.GetCurSel() : -1;
+        if (index >= 0)
+            kind = int(d_->kindCombo.GetItemData(index));
+    });
+    return kind;
+}
+
+} // namespace Kestrova

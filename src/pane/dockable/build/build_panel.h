@@ -1,0 +1,108 @@
+// BuildPanel: the dockable pane "ビルド" in which the user reads and edits
+// the build settings of the open cut: the settings files of the cut, the
+// selected file's effect list (layer list), the colours of the current
+// effect (colour list) and, beside each list, a property grid. It shows the
+// main frame's BuildPanelData and changes a section only through its
+// guarded setters, records a snapshot before and after every accepted
+// change and saves the cut's settings 5 s after the last one.
+//
+// All deferred work runs on window timers of the pane: 100 and 101 refresh
+// what depends on the layer and colour list's current rows (20 ms), 102 to
+// 105 reload a list first (10 ms), 106 saves (5000 ms), 107 writes the
+// settings again after files of another code version were loaded (1000
+// ms). A restart kills a timer and sets it again, so a burst of requests
+// runs the work once.
+//
+// PropertyGridCtrl: the pane's property grid, on CMFCPropertyGridCtrl. It
+// draws a one-pixel frame in the shadow colour and keeps its name column
+// in proportion when resized: the share of the width that the panel font
+// gives (NameColumnShare) on its first sizing, the user's proportion after.
+#pragma once
+
+#include "afx/dlg/property_grid.h"
+#include "pane/dockable/panel_base.h"
+
+#include <functional>
+#include <memory>
+
+namespace Kestrova {
+
+class BuildPanelData;
+class BuildPanelPrivate;
+
+class PropertyGridCtrl : public CMFCPropertyGridCtrl {
+public:
+    bool Create(CWnd* parent, UINT id, QWidget* host = nullptr);
+    void OnSize(UINT type, int cx, int cy) override;
+
+    // The client width at the last proportional resize.
+    int previousWidth = 0;
+};
+
+// A file property of the grids; the file button's question is the base's.
+class PropertyGridFileProperty : public CMFCPropertyGridFileProperty {
+public:
+    using CMFCPropertyGridFileProperty::CMFCPropertyGridFileProperty;
+    QString initialFolder;
+};
+
+class BuildPanel : public PanelBase {
+    DECLARE_DYNAMIC(BuildPanel)
+public:
+    explicit BuildPanel(BuildPanelData* data);
+    ~BuildPanel() override;
+
+    static const MessageMap* GetThisMessageMap();
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+
+    UINT GetPanelId() const override { return 3136; }
+    UINT GetToggleCommandId() const override { return 33169; }
+    // 348 over the layer list, 349 over the colour list, else 347.
+    UINT GetMenuId() const override;
+    void RefreshPanel() override;
+    bool LoadToolBar(const IconDLL& icons) override;
+    void ClearToolBarImages() override;
+    void RestoreState() override { ReloadSettings(); }
+    void SaveState() override {}
+    void Redraw(bool erase) override;
+    unsigned GetMenuTrackFlags() const;
+    void RecalcPanelLayout() override {}
+    // The pane's own layout after each size change (AdjustLayout).
+    void OnLayoutDone() override;
+    void PaintBackground(QPainter& painter) override;
+
+    int OnCreate(CREATESTRUCT* cs) override;
+    void OnDestroy() override;
+    void OnTimer(UINT_PTR id) override;
+    // A wheel turn at a screen point: scrolls the layer or colour list
+    // under it; nothing with a button held. True when a list took it.
+    bool OnMouseWheel(UINT flags, short delta, CPoint point) override;
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    void OnSettingsComboChange();
+    void OnLayerListClick(NMHDR* header, LRESULT* result);
+    void OnColorListClick(NMHDR* header, LRESULT* result);
+    void OnLayerListItemChanged(NMHDR* header, LRESULT* result);
+    void OnColorListItemChanged(NMHDR* header, LRESULT* result);
+    void OnLayerListDblClk(NMHDR* header, LRESULT* result);
+    void OnColorListDblClk(NMHDR* header, LRESULT* result);
+
+    // The kind the add command of the layer list makes: the effect-kind
+    // combo's item, 2 (gaussian blur) without one.
+    int SelectedEffectKind() const;
+    // Records the section with both lists' selections; changed: as a new
+    // step, and the save is moved to 5 s from now.
+    void RecordSnapshot(bool changed);
+    // The three-step commit of one edit: the current step again, the
+    // setter, and a new step only when the setter changed something.
+    bool CommitEdit(const std::function<bool()>& setter);
+    // The section again from its file, the whole pane refreshed.
+    void ReloadSettings();
+
+    BuildPanelPrivate& privatePart() const { return *d_; }
+
+private:
+    BuildPanelPrivate* d_ = nullptr;
+};
+
+} // namespace Kestrova

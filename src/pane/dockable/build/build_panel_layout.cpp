@@ -1,0 +1,107 @@
+#include "pane/dockable/build/build_panel_layout.h"
+
+#include <algorithm>
+
+namespace Kestrova {
+
+namespace {
+int rounded(float v) { return int(v + 0.5f); }
+} // namespace
+
+BuildPanelMetrics BuildPanelMetrics::Initial(int point, float mulX, float mulY)
+{
+    BuildPanelMetrics m;
+    m.columnWidth = rounded(238 * mulX);
+    m.titleHeight = rounded(mulY * float(point * 24 / 9));
+    m.barGap = CSize(rounded(4 * mulX), rounded(4 * mulY));
+    m.labelHeight = point * 20 / 9;
+    m.buttonHeight = point * 25 / 9;
+    m.comboHeight = point * 23 / 9;
+    m.buttonWidth = point * 68 / 9;
+    m.kindLabelWidth = point * 107 / 9;
+    m.colorLabelWidth = point * 76 / 9;
+    m.kindComboWidth = point * 94 / 9;
+    return m;
+}
+
+int BuildColumnCount(int clientWidth, int columnWidth)
+{
+    if (columnWidth <= 0)
+        return 1;
+    return std::max(1, (clientWidth - 4) / columnWidth);
+}
+
+int BuildColumnWidth(int width, int columns)
+{
+    switch (std::clamp(columns, 1, 4)) {
+    case 1: return width;
+    case 2: return (width - 2) / 2;
+    case 3: return (width - 4) / 3;
+    default: return (width - 6) / 4;
+    }
+}
+
+KindRowForm ChooseKindRowForm(int kindLabelWidth, int kindComboWidth, int toolBarWidth, int columnWidth)
+{
+    if (kindLabelWidth + kindComboWidth + toolBarWidth < columnWidth)
+        return KindRowForm::OneRow;
+    if (kindComboWidth + toolBarWidth < columnWidth)
+        return KindRowForm::LabelAbove;
+    if (kindLabelWidth + kindComboWidth < columnWidth)
+        return KindRowForm::ToolBarBelow;
+    return KindRowForm::Stacked;
+}
+
+BlockHeights StackBlocks(int height, float r1, float r2, float r3, int divider)
+{
+    BlockHeights b;
+    int left = height;
+    b.layer = int(float(left) * r1);
+    left -= b.layer + divider;
+    b.effectGrid = int(float(left) * r2);
+    left -= b.effectGrid + divider;
+    b.color = int(float(left) * r3);
+    left -= b.color + divider;
+    b.colorGrid = left;
+    return b;
+}
+
+float DraggedRatio(int k, const std::array<CRect, 3>& dividers, int pointerY, int contentHeight,
+                   const std::array<float, 3>& ratios, int dividerThickness)
+{
+    const CRect& d = dividers[std::size_t(k)];
+    const float delta = float((d.top + d.bottom) / 2 - pointerY);
+    float available = float(contentHeight);
+    for (int above = 0; above < k; ++above)
+        if (!dividers[std::size_t(above)].IsRectEmpty())
+            available -= available * ratios[std::size_t(above)] + float(dividerThickness);
+    if (available <= 0)
+        return ratios[std::size_t(k)];
+    return (available * ratios[std::size_t(k)] - delta) / available;
+}
+
+unsigned BuildPaneMenuAt(CPoint point, const CRect& layerList, const CRect& colorList)
+{
+    if (layerList.PtInRect(point.x, point.y))
+        return 348;
+    if (colorList.PtInRect(point.x, point.y))
+        return 349;
+    return 347;
+}
+
+double NameColumnShare(int point)
+{
+    if (point >= 6 && point <= 12)
+        return double(40 + 4 * (point - 6)) / 100.0;
+    return 2.0 / 3.0;
+}
+
+int ResizedNameColumn(int column, int previousWidth, int newWidth, double share)
+{
+    if (column > 0 && previousWidth > 0)
+        return int(static_cast<long long>(column) * newWidth / previousWidth);
+    // The shares are whole hundredths: the nudge keeps 0.52 x 300 at 156.
+    return int(double(newWidth) * share + 1e-9);
+}
+
+} // namespace Kestrova

@@ -1,0 +1,72 @@
+// The build pane's layout rules, without windows: the sizes it starts from,
+// how many columns its width holds, how the kind label, the effect-kind
+// combo and the layer toolbar share a column, how the stacked blocks share
+// the height, how a divider drag moves a ratio, which popup menu a point
+// gets, and the property grids' name column. Sizes are device pixels.
+#pragma once
+
+#include "afx/cmd/message_types.h"
+#include "afx/wnd/rect.h"
+
+#include <array>
+
+namespace Kestrova {
+
+struct BuildPanelMetrics {
+    int columnWidth = 0;    // the narrowest column
+    int titleHeight = 0;    // the title label beside or under the main toolbar
+    CSize barGap;           // added to the layer and colour toolbars' sizes
+    int labelHeight = 0;    // raised at creation to the measured texts
+    int buttonHeight = 0;   // raised at creation
+    int comboHeight = 0;    // the settings combo's height, set at creation
+    int buttonWidth = 0;    // raised at creation to the text plus 8 scaled pixels
+    int kindLabelWidth = 0; // raised at creation
+    int colorLabelWidth = 0;
+    int kindComboWidth = 0;
+
+    // The first values for a panel font of point points and the screen
+    // scales (integer divisions by 9; rounding adds 0.5 and truncates).
+    static BuildPanelMetrics Initial(int point, float mulX, float mulY);
+};
+
+// (clientWidth - 4) / columnWidth, at least 1.
+int BuildColumnCount(int clientWidth, int columnWidth);
+// The width of one content column in W pixels: at most four columns, 2
+// pixels apart.
+int BuildColumnWidth(int width, int columns);
+
+// How the kind label (K wide), the effect-kind combo (Kc) and the layer
+// toolbar (X) share a column w wide: all in one row; the label above a row
+// of combo and toolbar; label and combo in a row above the toolbar; or
+// three rows.
+enum class KindRowForm { OneRow, LabelAbove, ToolBarBelow, Stacked };
+KindRowForm ChooseKindRowForm(int kindLabelWidth, int kindComboWidth, int toolBarWidth, int columnWidth);
+
+// The heights of the four blocks stacked in one column of height h with
+// dividers d high: each ratio takes its share (truncated) of what is left
+// at its place, the colour grid the rest.
+struct BlockHeights {
+    int layer = 0, effectGrid = 0, color = 0, colorGrid = 0;
+};
+BlockHeights StackBlocks(int height, float r1, float r2, float r3, int divider);
+
+// The ratio of divider k after a drag to pointerY: the divider's centre
+// minus the pointer, as a share of the height its block shares out (the
+// content height less the blocks above whose dividers are present).
+// Unclamped; the caller applies the setting's limits.
+float DraggedRatio(int k, const std::array<CRect, 3>& dividers, int pointerY, int contentHeight,
+                   const std::array<float, 3>& ratios, int dividerThickness);
+
+// The popup menu for a screen point: 348 over the layer list, 349 over the
+// colour list, else 347.
+unsigned BuildPaneMenuAt(CPoint point, const CRect& layerList, const CRect& colorList);
+
+// The name column's share of a property grid for a panel font of point
+// points: 0.40 at 6 up to 0.64 at 12; two thirds for other sizes.
+double NameColumnShare(int point);
+// The name column after a grid's client width became newWidth: scaled by
+// newWidth / previousWidth when both the column and the previous width are
+// known, else the share of newWidth.
+int ResizedNameColumn(int column, int previousWidth, int newWidth, double share);
+
+} // namespace Kestrova

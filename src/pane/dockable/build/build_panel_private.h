@@ -1,0 +1,134 @@
+// The build pane's private part: its child windows, the list models, the
+// sizes measured at creation, the row layouts of its six blocks, the
+// divider state, and the routines of layout, refresh, commit and window
+// handling that the pane's handlers call.
+#pragma once
+
+#include "common/ui/base_static.h"
+#include "lib/list/color_list_ctrl.h"
+#include "pane/dockable/build/build_panel.h"
+#include "pane/dockable/build/build_panel_layout.h"
+#include "pane/dockable/build/effect_list_models.h"
+#include "pane/dockable/wnd/combo_box.h"
+#include "pane/dockable/wnd/row_layout.h"
+#include "pane/toolbar/d2dspoitcolorwnd.h"
+
+#include <QCursor>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class CButton;
+
+namespace Kestrova {
+
+namespace BuildPanelTimer {
+enum : UINT_PTR {
+    RefreshLayers = 100,
+    RefreshColors = 101,
+    EffectGridEdited = 102,
+    LayersChanged = 103,
+    ColorGridEdited = 104,
+    ColorsChanged = 105,
+    Save = 106,
+    RewriteVersions = 107,
+};
+}
+
+class BuildPanelPrivate {
+public:
+    BuildPanelPrivate(BuildPanel* owner, BuildPanelData* data);
+    ~BuildPanelPrivate();
+    BuildPanelPrivate(const BuildPanelPrivate&) = delete;
+    BuildPanelPrivate& operator=(const BuildPanelPrivate&) = delete;
+
+    // Creation of the child windows (WM_CREATE); 0, or -1 at the first
+    // step that fails.
+    int CreateChildren();
+
+    // Layout.
+    void RecalcLayout();
+    int GetColumnCount(CRect& rect) const;
+    void InvalidateAll(bool erase);
+
+    // Refresh.
+    void RefreshAll(const ColorListSelection& layers, const ColorListSelection& colors, int effectGridIndex,
+                    int colorGridIndex);
+    void RefreshKeepingSelection();
+    void FillSettingsCombo();
+    void UpdateTargetLabel();
+    void UpdateKindCombo();
+    void ReloadLayerList(const ColorListSelection& layers);
+    void ReloadLayerListKeepingSelection();
+    void ReloadColorList(const ColorListSelection& colors);
+    void ReloadColorListKeepingSelection();
+
+    // Current rows and what depends on them.
+    void UpdateCurrentLayerRow();
+    void UpdateCurrentColorRow();
+    void RefreshLayerList(bool keepSelection);
+    void RefreshColorList(bool keepSelection);
+    void RebuildEffectGrid(int propertyIndex);
+    void RebuildColorGrid(int propertyIndex);
+    void UpdateTitleLabel();
+    void SaveNow(bool force);
+
+    // Window handling.
+    bool OnTimer(UINT_PTR id);
+    void PaintBackground(QPainter& painter);
+    int DividerAt(CPoint point) const;
+    bool BeginDividerDrag(CPoint point);
+    bool MouseMoved(CPoint point);
+    bool EndDividerDrag(CPoint point);
+    void TrackDivider(CPoint point);
+    void RestartTimer(UINT_PTR id, UINT period);
+    // A list notification that starts the deferred refresh: the list takes
+    // the keyboard, and the timer restarts.
+    void ListNeedsRefresh(ColorListCtrl& list, UINT_PTR id, UINT period);
+    bool IsLostCurrentRow(const NMHDR* header, UINT listId, int currentRow) const;
+
+    // Members in the order the pane sets them up.
+    BuildPanel* owner;
+    BuildPanelData* data;
+    LayerInterface layerModel;
+    SelectInterface selectModel;
+    ConvertInterface convertModel;
+    QString arrowText, convertLabelText, selectLabelText, targetPrefixText, readOnlySuffixText;
+    BuildPanelMetrics metrics;
+    int currentKind = 7;
+    int currentLayerRow = -1;
+    int currentColorRow = -1;
+    int rememberedLayerRow = 0;
+    int rememberedColorRow = 0;
+    PanelToolBar mainToolBar{426, 4522, 3137, 363};
+    PanelToolBar layerToolBar{427, 4523, 3138, 0};
+    PanelToolBar colorToolBar{428, 4524, 3139, 0};
+    std::unique_ptr<CButton> basicSettingsButton;
+    BaseStatic openCutLabel, targetLabel, readOnlyLabel, kindLabel, colorListLabel;
+    // Made with the windows: a swatch asks the main window for colour
+    // names as it is constructed, which the pane must not do while the
+    // main frame is being built.
+    std::unique_ptr<D2DSpoitColorWnd> colorSwatch;
+    ComboBox settingsCombo, kindCombo;
+    ColorListCtrl layerList{&layerModel};
+    ColorListCtrl colorList{nullptr};
+    PropertyGridCtrl effectGrid, colorGrid;
+    RowLayout headerRows, settingsRows, layerRows, effectGridRows, colorRows, colorGridRows;
+    int dragDivider = -1;
+    int contentHeight = 0;
+    int dividerThickness = 10;
+    std::array<CRect, 3> dividers{};
+    QCursor splitCursor;
+    // Timer 106 runs: an accepted change waits to be saved.
+    bool savePending = false;
+
+    // The settings path of the last layer-list reload and the kind of the
+    // last colour-list reload (one build pane per process).
+    static fos::wpath_class lastSettingsPath;
+    static int lastColorListKind;
+    // The grids' name-column share for the panel font.
+    static double nameColumnShare;
+};
+
+} // namespace Kestrova

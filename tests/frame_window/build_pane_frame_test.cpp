@@ -1,0 +1,77 @@
+// The build pane in the real main frame: registered and docked with the
+// other panes, following the frame's cut state, and taking the wheel over
+// its lists from the frame.
+#include "frame_fixture.h"
+
+#include "dialog/build/build_options.h"
+#include "dialog/build/cut_fixture.h"
+#include "pane/dockable/build/build_data.h"
+#include "pane/dockable/build/build_panel.h"
+#include "pane/dockable/build/build_panel_private.h"
+#include "pane/dockable/build/build_panel_settings.h"
+
+#include <QAbstractItemView>
+#include <QScrollBar>
+
+namespace Kestrova::FrameTest {
+namespace {
+
+using Creation = FrameFixture;
+
+TEST_F(Creation, BuildPaneDocksAndFollowsTheCutState)
+{
+    ASSERT_TRUE(start());
+    // The offscreen screen is 800 x 600; most of the pane's height goes to
+    // the colour list.
+    frame->widget()->resize(790, 590);
+    Property::BuildPanelSection& ratios = Property::buildPanelSection();
+    ratios.layerRatio.set(0.1f);
+    ratios.effectGridRatio.set(0.1f);
+    ratios.colorRatio.set(0.9f);
+    MainFramePrivate& d = frame->d();
+    ASSERT_NE(d.buildPanel, nullptr);
+    BuildPanel& pane = *d.buildPanel;
+    EXPECT_EQ(d.panelById(3136), &pane);
+    EXPECT_EQ(d.barsById.at(33169), &pane);
+    EXPECT_FALSE(pane.IsFloating());
+    pane.dockWidget()->show();
+    QApplication::processEvents();
+    BuildPanelPrivate& p = pane.privatePart();
+    EXPECT_TRUE(p.openCutLabel.widget()->isVisible()) << "no cut is open";
+    EXPECT_FALSE(p.layerList.widget()->isVisible());
+
+    // A cut in the frame's state, many colour conversions on its paint layer.
+    BuildTest::CutFixture cut;
+    cut.folders({"A"}, true);
+    ASSERT_TRUE(d.currentCut.setDir(cut.cut()));
+    d.cutState.Reload({});
+    ASSERT_NE(d.cutState.section(), nullptr);
+    for (int i = 0; i < 80; ++i)
+        d.cutState.section()->addConvertEffect(0, true, SIMD::Bgr24u::fromRgb(std::uint8_t(i), 0, 0),
+                                               SIMD::Bgr24u::fromRgb(0, 0, 255), 255);
+    d.buildOptions.Save(true);
+    pane.ReloadSettings();
+    QApplication::processEvents();
+    EXPECT_FALSE(p.openCutLabel.widget()->isVisible());
+    for (const CWnd* w : std::initializer_list<const CWnd*>{&p.settingsCombo, p.basicSettingsButton.get(),
+                                                            &p.targetLabel, &p.kindCombo, &p.layerList})
+        EXPECT_TRUE(w->widget()->isVisible()) << w->GetDlgCtrlID();
+    ASSERT_TRUE(p.colorList.widget()->isVisible());
+    ASSERT_EQ(p.colorList.GetItemCount(), 80);
+    grab(QStringLiteral("build-pane-docked"));
+
+    QScrollBar* bar = p.colorList.view()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    QWidget* list = p.colorList.widget();
+    const QPoint centre = list->mapToGlobal(list->rect().center());
+    QWidget* under = QApplication::widgetAt(centre);
+    ASSERT_TRUE(under && pane.dockWidget()->isAncestorOf(under)) << (under ? under->metaObject()->className() : "none");
+    EXPECT_TRUE(frame->OnMouseWheel(0, -120, {centre.x(), centre.y()}));
+    EXPECT_GT(bar->value(), 0);
+    d.currentCut.clear();
+    d.cutState.Reset();
+    ratios.reset();
+}
+
+} // namespace
+} // namespace Kestrova::FrameTest

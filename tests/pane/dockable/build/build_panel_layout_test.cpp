@@ -1,0 +1,92 @@
+// The build pane's layout rules without windows: columns, the kind row,
+// the stacked blocks, the divider drag, the popup menu and the grids' name
+// column.
+#include "pane/dockable/build/build_panel_layout.h"
+
+#include <gtest/gtest.h>
+
+using namespace Kestrova;
+
+TEST(BuildPanelLayout, ColumnsAndTheirWidths)
+{
+    const int cw = BuildPanelMetrics::Initial(9, 1.0f, 1.0f).columnWidth;
+    ASSERT_EQ(cw, 238);
+    const struct {
+        int clientWidth, columns;
+    } counts[] = {
+        {0, 1}, {2 * cw + 3, 1}, {2 * cw + 4, 2}, {3 * cw + 4, 3}, {9 * cw, 8},
+    };
+    for (const auto& c : counts)
+        EXPECT_EQ(BuildColumnCount(c.clientWidth, cw), c.columns) << c.clientWidth;
+    EXPECT_EQ(BuildPanelMetrics::Initial(9, 1.5f, 1.5f).columnWidth, 357);
+
+    // At most four columns, 2 pixels apart; the last one takes the rest.
+    EXPECT_EQ(BuildColumnWidth(401, 1), 401);
+    EXPECT_EQ(BuildColumnWidth(401, 2), 199);
+    EXPECT_EQ(BuildColumnWidth(401, 3), 132);
+    EXPECT_EQ(BuildColumnWidth(1001, 4), 248);
+    EXPECT_EQ(BuildColumnWidth(1001, 7), 248);
+}
+
+TEST(BuildPanelLayout, KindRowForms)
+{
+    // Label 100, combo 80, toolbar 60 wide.
+    const struct {
+        int columnWidth;
+        KindRowForm form;
+    } cases[] = {
+        {241, KindRowForm::OneRow},  {240, KindRowForm::LabelAbove}, {141, KindRowForm::LabelAbove},
+        {140, KindRowForm::Stacked}, {181, KindRowForm::LabelAbove}, {30, KindRowForm::Stacked},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseKindRowForm(100, 80, 60, c.columnWidth), c.form) << c.columnWidth;
+    // A toolbar wider than the label: label and combo share a row above it.
+    EXPECT_EQ(ChooseKindRowForm(50, 80, 200, 200), KindRowForm::ToolBarBelow);
+}
+
+TEST(BuildPanelLayout, StackedBlocksShareWhatIsLeft)
+{
+    const BlockHeights b = StackBlocks(400, 0.5f, 0.5f, 0.5f, 10);
+    EXPECT_EQ(b.layer, 200);
+    EXPECT_EQ(b.effectGrid, 95);
+    EXPECT_EQ(b.color, 42);
+    EXPECT_EQ(b.colorGrid, 33);
+    const BlockHeights none = StackBlocks(0, 0.5f, 0.5f, 0.5f, 10);
+    EXPECT_EQ(none.layer, 0);
+}
+
+TEST(BuildPanelLayout, DividerDragMovesItsRatio)
+{
+    // One column: dividers 0, 1, 2 at 200, 305, 357.
+    const int h = 400;
+    const std::array<CRect, 3> dividers{CRect(0, 200, 100, 210), CRect(0, 305, 100, 315), CRect(0, 357, 100, 367)};
+    const std::array<float, 3> ratios{0.5f, 0.5f, 0.5f};
+    const float available1 = h - (h * 0.5f + 10);
+    EXPECT_FLOAT_EQ(DraggedRatio(1, dividers, 310 - 20, h, ratios, 10), 0.5f - 20 / available1);
+    EXPECT_FLOAT_EQ(DraggedRatio(0, dividers, 205 + 40, h, ratios, 10), 0.5f + 40.0f / h);
+    const float available2 = available1 - (available1 * 0.5f + 10);
+    EXPECT_FLOAT_EQ(DraggedRatio(2, dividers, 362 - 5, h, ratios, 10), 0.5f - 5 / available2);
+    // Two columns: divider 0 is absent and takes nothing off.
+    const std::array<CRect, 3> twoColumns{CRect(), dividers[1], dividers[2]};
+    EXPECT_FLOAT_EQ(DraggedRatio(1, twoColumns, 310 - 20, h, ratios, 10), 0.5f - 20.0f / h);
+}
+
+TEST(BuildPanelLayout, PopupMenuByThePointersPlace)
+{
+    const CRect layers(10, 10, 110, 200), colours(10, 300, 110, 400);
+    EXPECT_EQ(BuildPaneMenuAt(CPoint{50, 50}, layers, colours), 348u);
+    EXPECT_EQ(BuildPaneMenuAt(CPoint{50, 350}, layers, colours), 349u);
+    EXPECT_EQ(BuildPaneMenuAt(CPoint{50, 250}, layers, colours), 347u);
+    EXPECT_EQ(BuildPaneMenuAt(CPoint{110, 50}, layers, colours), 347u) << "the right edge lies outside";
+}
+
+TEST(BuildPanelLayout, GridNameColumn)
+{
+    EXPECT_DOUBLE_EQ(NameColumnShare(6), 0.40);
+    EXPECT_DOUBLE_EQ(NameColumnShare(12), 0.64);
+    EXPECT_DOUBLE_EQ(NameColumnShare(13), 2.0 / 3.0);
+    EXPECT_DOUBLE_EQ(NameColumnShare(5), 2.0 / 3.0);
+    EXPECT_EQ(ResizedNameColumn(0, 0, 300, NameColumnShare(9)), 156);
+    EXPECT_EQ(ResizedNameColumn(100, 300, 600, NameColumnShare(9)), 200);
+    EXPECT_EQ(ResizedNameColumn(100, 0, 600, NameColumnShare(9)), 312) << "no previous width: the share";
+}

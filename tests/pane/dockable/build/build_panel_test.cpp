@@ -1,0 +1,641 @@
+// The build pane on fixture cuts, offscreen, with its timers on a test
+// clock: the layout, the effect list models, the refresh, the window
+// handling and the edit commit with its delayed save. Grabs go to
+// celvane-build-pane-grabs in the temporary folder.
+#include "pane/dockable/build/build_panel.h"
+
+#include "afx/app/winapp.h"
+#include "afx/frame/frame_wnd.h"
+#include "common/os/font.h"
+#include "common/os/system.h"
+#include "dialog/build/build_options.h"
+#include "dialog/build/cut_fixture.h"
+#include "frame_window/icon_dll.h"
+#include "frame_window/support/icon_bundles.h"
+#include "pane/dockable/build/build_data.h"
+#include "pane/dockable/build/build_panel_private.h"
+#include "pane/dockable/build/build_panel_settings.h"
+#include "platform/afx/support/afx_fixture.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QDir>
+#include <QDockWidget>
+#include <QImage>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace Kestrova {
+namespace {
+
+using BuildTest::CutFixture;
+using SIMD::Bgr24u;
+
+const Bgr24u red = Bgr24u::fromRgb(255, 0, 0), blue = Bgr24u::fromRgb(0, 0, 255);
+
+QRect geometryOf(const CWnd& wnd) { return wnd.widget() ? wnd.widget()->geometry() : QRect(); }
+bool shown(const CWnd& wnd) { return wnd.widget() && wnd.widget()->isVisibleTo(wnd.widget()->window()); }
+
+// A cut with takes 0 and 1 and line images: the default file of each take,
+// a named file of take 1 without cells and one of take 0.
+struct BuildPaneTest : ::testing::Test {
+    AfxTest::ThreadScope scope;
+    CutFixture cut;
+    std::unique_ptr<BuildOptions> options;
+    std::unique_ptr<BuildPanelData> data;
+    CFrameWnd* frame = new CFrameWnd;
+    std::unique_ptr<BuildPanel> pane;
+    std::unique_ptr<AfxTimerClock> clock;
+    std::vector<QString> boxes;
+    AfxMessageBoxHook previousHook;
+
+    void SetUp() override
+    {
+        OS::setDpiMul(1, 1);
+        TestIcons::listBundles({16});
+        Property::buildPanelSection().reset();
+        for (auto* item : {&Property::buildPanelSection().layerRatio, &Property::buildPanelSection().effectGridRatio,
+                           &Property::buildPanelSection().colorRatio})
+            item->set(0.5f);
+        previousHook = AfxSetMessageBoxHook([this](const QString& text, const QString&, unsigned) {
+            boxes.push_back(text);
+            return IDOK;
+        });
+        cut.folders({"A", "B", "A.R1"}, true);
+        cut.settings(QStringLiteral("Build_n.ini"), {"B"});
+        cut.settings(QStringLiteral("Build_m.R1.ini"), {});
+        options = std::make_unique<BuildOptions>(cut.cut());
+        data = std::make_unique<BuildPanelData>(options.get());
+        data->Reload({});
+        frame->LoadFrame(0);
+        frame->setClientWidget(new QTextEdit);
+        frame->widget()->resize(1200, 900);
+        frame->ActivateFrame();
+    }
+    void TearDown() override
+    {
+        if (pane && pane->GetSafeHwnd() != nullHwnd)
+            pane->DestroyWindow();
+        pane.reset();
+        clock.reset();
+        frame->DestroyWindow();
+        OS::setDpiMul(0, 0);
+        AfxSetMessageBoxHook(previousHook);
+        Property::buildPanelSection().reset();
+    }
+
+    // The pane, floating with a client area of that size, refreshed.
+    // keep: the fixture's changes of the sections are written first (the
+    // pane reloads its settings from the files).
+    BuildPanel& open(int width, int height, BuildPanelData* shownData = nullptr, bool keep = true)
+    {
+        if (keep)
+            options->Save(true);
+        pane = std::make_unique<BuildPanel>(shownData ? shownData : data.get());
+        EXPECT_TRUE(pane->CreatePanel(frame));
+        EXPECT_TRUE(pane->LoadToolBar(IconDLL(0)));
+        pane->RefreshPanel();
+        EXPECT_TRUE(pane->FloatPane(CRect(40, 40, 40 + width, 40 + height)));
+        AfxTest::runFor(20);
+        resize(width, height);
+        if (!clock)
+            clock = std::make_unique<AfxTimerClock>();
+        pane->ReloadSettings();
+        return *pane;
+    }
+    void resize(int width, int height)
+    {
+        QWidget* client = pane->clientWidget();
+        QWidget* top = client->window();
+        for (int i = 0; i < 3 && client->size() != QSize(width, height); ++i) {
+            top->resize(top->width() + width - client->width(), top->height() + height - client->height());
+            AfxTest::runFor(20);
+        }
+        ASSERT_EQ(client->size(), QSize(width, height));
+        pane->AdjustLayout();
+    }
+    BuildPanelPrivate& d() { return pane->privatePart(); }
+    Property::BuildSection& section() { return *data->section(); }
+    void selectLayers(std::initializer_list<int> rows)
+    {
+        ColorListCtrl& list = d().layerList;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            list.SetItemState(i, 0, LVIS_SELECTED);
+        for (int row : rows)
+            list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    }
+    QString grab(const QString& name)
+    {
+        const QString folder = QDir::tempPath() + QStringLiteral("/celvane-build-pane-grabs");
+        QDir().mkpath(folder);
+        const QString path = folder + u'/' + name + QStringLiteral(".png");
+        const QImage image = pane->clientWidget()->grab().toImage();
+        image.save(path);
+        // A blank grab has one colour only.
+        std::set<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 3)
+            for (int x = 0; x < image.width(); x += 3)
+                colours.insert(image.pixel(x, y));
+        EXPECT_GT(colours.size(), 3u) << name.toStdString();
+        return path;
+    }
+};
+
+// ------------------------------------------------------------ layout
+
+TEST_F(BuildPaneTest, ColumnsFollowTheWidth)
+{
+    const int cw = BuildPanelMetrics::Initial(OS::Font::g_panelPoint, 1, 1).columnWidth;
+    BuildPanel& p = open(2 * cw + 3, 500);
+    EXPECT_EQ(d().dividers[0].IsRectEmpty(), false) << "one column: three dividers";
+    EXPECT_EQ(geometryOf(d().layerList).width(), 2 * cw + 3 - 4);
+    grab(QStringLiteral("one-column"));
+
+    resize(2 * cw + 4, 500);
+    EXPECT_TRUE(d().dividers[0].IsRectEmpty());
+    EXPECT_FALSE(d().dividers[1].IsRectEmpty());
+    EXPECT_EQ(geometryOf(d().layerList).width(), (2 * cw - 2) / 2);
+    grab(QStringLiteral("two-columns"));
+
+    // Four and more: four columns of (W - 6) / 4, the last takes the rest.
+    resize(5 * cw + 9, 500);
+    const int W = 5 * cw + 9 - 4, w = (W - 6) / 4;
+    EXPECT_EQ(geometryOf(d().layerList).left(), 2);
+    EXPECT_EQ(geometryOf(d().layerList).width(), w);
+    EXPECT_EQ(geometryOf(d().effectGrid).left(), 2 + w + 2);
+    EXPECT_EQ(geometryOf(d().effectGrid).width(), w);
+    EXPECT_EQ(geometryOf(d().colorList).left(), 2 + 2 * (w + 2));
+    EXPECT_EQ(geometryOf(d().colorGrid).left(), 2 + 3 * (w + 2));
+    EXPECT_EQ(geometryOf(d().colorGrid).right() + 1, 2 + W);
+    for (const CRect& divider : d().dividers)
+        EXPECT_TRUE(divider.IsRectEmpty());
+    grab(QStringLiteral("four-columns"));
+    (void)p;
+}
+
+TEST_F(BuildPaneTest, StackedBlocksTakeTheirRatios)
+{
+    open(300, 700);
+    const int h = d().contentHeight;
+    ASSERT_GT(h, 100);
+    const BlockHeights b = StackBlocks(h, 0.5f, 0.5f, 0.5f, 10);
+    EXPECT_EQ(d().layerRows.rect().Height(), b.layer);
+    EXPECT_EQ(d().effectGridRows.rect().Height(), b.effectGrid);
+    EXPECT_EQ(d().colorRows.rect().Height(), b.color);
+    EXPECT_EQ(d().colorGridRows.rect().Height(), b.colorGrid);
+    for (const CRect& divider : d().dividers)
+        EXPECT_EQ(divider.Height(), 10);
+    EXPECT_EQ(d().dividers[0].top, d().layerRows.rect().bottom);
+    EXPECT_EQ(d().colorGridRows.rect().bottom, d().dividers[2].bottom + b.colorGrid);
+}
+
+TEST_F(BuildPaneTest, OlderTakeAddsTheReadOnlyLabel)
+{
+    open(300, 600);
+    const int editable = d().settingsRows.rect().Height();
+    EXPECT_FALSE(shown(d().readOnlyLabel));
+    ASSERT_TRUE(data->SelectSettings(2)); // Build.ini of take 0
+    pane->privatePart().RefreshKeepingSelection();
+    EXPECT_TRUE(shown(d().readOnlyLabel));
+    EXPECT_EQ(d().settingsRows.rect().Height(), editable + d().metrics.labelHeight);
+    ASSERT_TRUE(data->SelectSettings(0));
+    d().RefreshKeepingSelection();
+    EXPECT_FALSE(shown(d().readOnlyLabel));
+    EXPECT_EQ(d().settingsRows.rect().Height(), editable);
+}
+
+TEST_F(BuildPaneTest, WithoutACutOnlyTheToolBarAndTheHint)
+{
+    BuildPanelData none(nullptr);
+    open(300, 500, &none);
+    EXPECT_TRUE(shown(d().mainToolBar));
+    EXPECT_TRUE(shown(d().openCutLabel));
+    EXPECT_EQ(d().openCutLabel.label()->text(), QStringLiteral("カットを開いてください。"));
+    const int Th = d().mainToolBar.toolBar()->sizeHint().height();
+    EXPECT_EQ(geometryOf(d().openCutLabel).height(), 2 * Th);
+    for (const CWnd* w : std::initializer_list<const CWnd*>{
+             d().colorSwatch.get(), &d().targetLabel, &d().readOnlyLabel, &d().kindLabel, &d().colorListLabel,
+             d().basicSettingsButton.get(), &d().settingsCombo, &d().kindCombo, &d().layerToolBar, &d().colorToolBar,
+             &d().layerList, &d().colorList, &d().effectGrid, &d().colorGrid})
+        EXPECT_FALSE(shown(*w)) << w->GetDlgCtrlID();
+    EXPECT_EQ(d().contentHeight, 0);
+    EXPECT_TRUE(d().colorSwatch->label().isEmpty()) << "no title without settings";
+    grab(QStringLiteral("no-cut"));
+
+    // No divider to drag either.
+    EXPECT_FALSE(d().BeginDividerDrag(CPoint{100, 300}));
+    EXPECT_EQ(d().dragDivider, -1);
+}
+
+TEST_F(BuildPaneTest, NarrowColumnsStackTheKindRow)
+{
+    open(470, 600); // one wide column
+    const QRect label = geometryOf(d().kindLabel), combo = geometryOf(d().kindCombo),
+                bar = geometryOf(d().layerToolBar);
+    EXPECT_EQ(label.top(), combo.top());
+    EXPECT_EQ(combo.top(), bar.top());
+    EXPECT_LT(label.left(), combo.left());
+
+    d().metrics.kindLabelWidth = 400;
+    d().metrics.kindComboWidth = 400;
+    d().RecalcLayout();
+    const QRect label2 = geometryOf(d().kindLabel), combo2 = geometryOf(d().kindCombo),
+                bar2 = geometryOf(d().layerToolBar);
+    EXPECT_LT(label2.top(), combo2.top());
+    EXPECT_LT(combo2.top(), bar2.top());
+    EXPECT_EQ(label2.left(), combo2.left());
+    EXPECT_EQ(combo2.left(), bar2.left());
+}
+
+// ------------------------------------------------------------ models
+
+TEST_F(BuildPaneTest, OlderTakeRefusesEveryChangeWhileGettersAnswer)
+{
+    open(300, 600);
+    const int blur = section().addGaussianEffect(true, red);
+    section().addConvertEffect(0, true, red, blue, 255);
+    section().setHasSelectEffect(blur, true);
+    section().addSelectEffect(blur, true, blue, 0);
+    // Take 0's file holds the same effects, seen read-only.
+    options->Save(true);
+    QFile::remove(cut.file(QStringLiteral("Build.ini")).toQString());
+    QFile::copy(cut.file(QStringLiteral("Build.R1.ini")).toQString(),
+                cut.file(QStringLiteral("Build.ini")).toQString());
+    data->Reload({});
+    ASSERT_TRUE(data->SelectSettings(2));
+    ASSERT_FALSE(data->IsEditable());
+    const std::vector<Property::EffectParam> before = section().effect();
+
+    LayerInterface& layers = d().layerModel;
+    SelectInterface& select = d().selectModel;
+    ConvertInterface& convert = d().convertModel;
+    select.effectIndex = blur;
+    convert.effectIndex = 0;
+    EXPECT_FALSE(layers.IsEditable());
+    EXPECT_FALSE(layers.SetRowChecked(blur, false));
+    EXPECT_FALSE(layers.SetSourceColor(blur, blue));
+    EXPECT_FALSE(layers.SwapRows(1, blur));
+    EXPECT_EQ(layers.AddRowWithColor(red, true), -1);
+    layers.AppendRows(1);
+    layers.InsertRow(1);
+    layers.DeleteRow(blur);
+    EXPECT_FALSE(select.SetRowChecked(0, false));
+    EXPECT_FALSE(select.SetSourceColor(0, red));
+    EXPECT_EQ(select.AddRowWithColor(red, true), -1);
+    select.AppendRows(1);
+    select.DeleteRow(0);
+    EXPECT_FALSE(convert.SetRowChecked(0, false));
+    EXPECT_FALSE(convert.SetDestinationColor(0, red));
+    EXPECT_EQ(convert.AddRowWithColor(blue, true), -1);
+    convert.InsertRow(0);
+    convert.DeleteRow(0);
+    EXPECT_TRUE(EffectListsEqual(section().effect(), before)) << "nothing changed";
+
+    EXPECT_EQ(layers.GetRowCount(), int(before.size()));
+    EXPECT_EQ(layers.GetSourceColor(blur), red);
+    EXPECT_TRUE(layers.IsChecked(blur));
+    EXPECT_EQ(select.GetRowCount(), 1);
+    EXPECT_EQ(select.GetSourceColor(0), blue);
+    EXPECT_EQ(convert.GetRowCount(), 1);
+    EXPECT_EQ(convert.GetDestinationColor(0), blue);
+}
+
+TEST_F(BuildPaneTest, LayerRowsByKind)
+{
+    open(300, 600);
+    LayerInterface& layers = d().layerModel;
+    ASSERT_EQ(section().effectParamID(0), Property::EffectConvert);
+    // The paint layer: fixed, no check box, the window colour, its caption.
+    EXPECT_FALSE(layers.HasCheckBox(0));
+    EXPECT_FALSE(layers.IsRowTextDimmed(0));
+    EXPECT_EQ(layers.GetSourceColor(0), WindowColor());
+    EXPECT_EQ(layers.GetSourceColorName(0, WindowColor()), QStringLiteral("彩色レイヤー"));
+    EXPECT_FALSE(layers.SetRowChecked(0, false));
+    EXPECT_FALSE(layers.SetRowChecked(99, false)) << "kind 7";
+
+    // A texture without an alpha mask: its caption and file name on the
+    // window colour; with one, the colour's name and the file in brackets.
+    const int texture = section().addTextureEffect(true);
+    section().setTextureEffectPath(texture, cut.file(QStringLiteral("paper.png")));
+    section().setSelectEffectColor(texture, red);
+    section().setTextureEffectAlpha(texture, false);
+    EXPECT_EQ(layers.GetSourceColor(texture), WindowColor());
+    EXPECT_EQ(layers.GetSourceColorName(texture, WindowColor()), QStringLiteral("テクスチャー : paper.png"));
+    EXPECT_FALSE(layers.SetSourceColor(texture, blue));
+    section().setTextureEffectAlpha(texture, true);
+    EXPECT_EQ(layers.GetSourceColor(texture), red);
+    EXPECT_EQ(layers.GetSourceColorName(texture, red),
+              QStringLiteral("テクスチャー : ") + ColorToText(red.value) + QStringLiteral(" (paper.png)"));
+
+    // A blur that allows a destination colour shows two; a line never.
+    const int blur = section().addGaussianEffect(true, red);
+    ASSERT_TRUE(section().enableSelectEffectDstColor(blur, true));
+    section().setSelectEffectDstColor(blur, blue);
+    EXPECT_TRUE(layers.HasDestinationColor(blur));
+    EXPECT_EQ(layers.GetDestinationColor(blur), blue);
+    const int line = section().addLineEffect(true, red);
+    EXPECT_FALSE(layers.HasDestinationColor(line));
+    EXPECT_FALSE(layers.SetDestinationColor(line, blue));
+    EXPECT_TRUE(layers.SetDestinationColor(blur, red));
+    EXPECT_TRUE(layers.SetRowChecked(line, false));
+    EXPECT_FALSE(section().isSelectEffectOK(line));
+}
+
+TEST_F(BuildPaneTest, AddMakesTheKindOfTheKindCombo)
+{
+    open(300, 600);
+    LayerInterface& layers = d().layerModel;
+    d().kindCombo.SetCurSel(3);
+    EXPECT_EQ(d().kindCombo.combo()->currentText(), QStringLiteral("ノイズを加える"));
+    const int row = layers.AddRowWithColor(red, true);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(section().effectParamID(row), Property::EffectNoise);
+    d().kindCombo.SetCurSel(-1);
+    EXPECT_EQ(pane->SelectedEffectKind(), 2) << "no item: a gaussian blur";
+    layers.AppendRows(1);
+    EXPECT_EQ(section().effectParamID(section().effectCount() - 1), Property::EffectGaussian);
+}
+
+// ------------------------------------------------------------ refresh
+
+TEST_F(BuildPaneTest, SettingsComboMarksOlderFiles)
+{
+    open(300, 600);
+    QComboBox* combo = d().settingsCombo.combo();
+    ASSERT_EQ(combo->count(), 4);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("Build.R1.ini"));
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("Build_m.R1.ini"));
+    EXPECT_EQ(combo->itemText(2), QStringLiteral("Build.ini (閲覧のみ)"));
+    EXPECT_EQ(combo->itemText(3), QStringLiteral("Build_n.ini (閲覧のみ)"));
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(d().targetLabel.GetWindowText(), QStringLiteral("ビルド対象のセル : A.R1"));
+    EXPECT_EQ(d().colorSwatch->label(), QStringLiteral("cut"));
+
+    // The combo selects another file; one without cells shows the prefix.
+    combo->setCurrentIndex(1);
+    pane->OnSettingsComboChange();
+    EXPECT_EQ(data->selectedIndex(), 1);
+    EXPECT_EQ(d().targetLabel.GetWindowText(), QStringLiteral("ビルド対象のセル : "));
+}
+
+TEST_F(BuildPaneTest, ColourListFollowsTheCurrentEffect)
+{
+    const int line = 1;
+    ASSERT_EQ(section().effectParamID(line), Property::EffectLine);
+    section().addConvertEffect(0, true, red, blue, 255);
+    section().setHasSelectEffect(line, true);
+    section().addSelectEffect(line, true, blue, 0);
+    const int second = section().addLineEffect(true, blue);
+    section().setHasSelectEffect(second, true);
+    const int plain = section().addGaussianEffect(true, red);
+    open(300, 600);
+
+    // After a refresh the first row of each list is selected.
+    EXPECT_EQ(d().currentLayerRow, 0);
+    EXPECT_EQ(d().currentKind, 0);
+    EXPECT_EQ(d().colorList.dataInterface, &d().convertModel);
+    EXPECT_EQ(d().colorListLabel.GetWindowText(), QStringLiteral("色の置換"));
+    EXPECT_EQ(d().currentColorRow, 0);
+
+    // To a colour limit: the other list, bucket mode off.
+    d().colorList.bucketMode = true;
+    selectLayers({line});
+    d().RefreshLayerList(false);
+    EXPECT_EQ(d().colorList.dataInterface, &d().selectModel);
+    EXPECT_EQ(d().selectModel.effectIndex, line);
+    EXPECT_EQ(d().colorListLabel.GetWindowText(), QStringLiteral("範囲を定める色"));
+    EXPECT_EQ(d().colorList.GetItemCount(), 1);
+    EXPECT_FALSE(d().colorList.bucketMode);
+    // Another row of the same kind keeps the mode.
+    d().colorList.bucketMode = true;
+    selectLayers({second});
+    d().RefreshLayerList(false);
+    EXPECT_TRUE(d().colorList.bucketMode);
+
+    // Without a colour limit: empty list and label.
+    selectLayers({plain});
+    d().RefreshLayerList(false);
+    EXPECT_EQ(d().colorList.dataInterface, nullptr);
+    EXPECT_EQ(d().colorList.GetItemCount(), 0);
+    EXPECT_TRUE(d().colorListLabel.GetWindowText().isEmpty());
+    EXPECT_EQ(d().selectModel.effectIndex, -1);
+    EXPECT_EQ(d().convertModel.effectIndex, -1);
+}
+
+TEST_F(BuildPaneTest, ABurstOfNotificationsRefreshesOnce)
+{
+    open(300, 600);
+    ASSERT_EQ(d().currentLayerRow, 0);
+    // Deselecting the current row, three times within 10 ms.
+    for (int i = 0; i < 3; ++i) {
+        selectLayers({});
+        EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::LayersChanged), 10u);
+        clock->advance(4);
+        selectLayers({0});
+    }
+    selectLayers({});
+    clock->advance(9);
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::LayersChanged), 10u) << "restarted by the last one";
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::RefreshColors), 0u);
+    clock->advance(1);
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::LayersChanged), 0u) << "one shot";
+    EXPECT_EQ(d().currentLayerRow, -1);
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::RefreshColors), 20u);
+
+    // A click that the list does not take refreshes after 20 ms and gives
+    // the remembered row back.
+    NMHDR click{d().layerList.m_hWnd, 3144, NM_CLICK};
+    LRESULT result = 0;
+    pane->OnLayerListClick(&click, &result);
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::RefreshLayers), 20u);
+    clock->advance(20);
+    EXPECT_EQ(d().currentLayerRow, 0);
+}
+
+// -------------------------------------------------------- window handling
+
+TEST_F(BuildPaneTest, CellUpdateButtonHasItsText)
+{
+    open(300, 600);
+    PanelToolBar& bar = d().mainToolBar;
+    const int index = bar.CommandToIndex(32965);
+    ASSERT_GT(index, 0);
+    EXPECT_EQ(bar.GetButton(index)->action()->text(), QStringLiteral("セル更新"));
+    EXPECT_EQ(pane->GetMenuTrackFlags(), 0x1400u);
+}
+
+TEST_F(BuildPaneTest, PopupMenuFollowsThePointer)
+{
+    open(300, 600);
+    auto centreOf = [&](const CWnd& wnd) { return wnd.widget()->mapToGlobal(wnd.widget()->rect().center()); };
+    const struct {
+        QPoint at;
+        UINT menu;
+    } cases[] = {
+        {centreOf(d().layerList), 348},
+        {centreOf(d().colorList), 349},
+        {centreOf(d().settingsCombo), 347},
+    };
+    for (const auto& c : cases) {
+        QCursor::setPos(c.at);
+        if (QCursor::pos() != c.at)
+            GTEST_SKIP() << "the platform does not move the pointer";
+        EXPECT_EQ(pane->GetMenuId(), c.menu);
+    }
+}
+
+TEST_F(BuildPaneTest, DraggingADividerMovesItsRatio)
+{
+    open(300, 700);
+    Property::BuildPanelSection& prop = Property::buildPanelSection();
+    const int h = d().contentHeight;
+    const CRect divider = d().dividers[1];
+    const int middle = (divider.top + divider.bottom) / 2;
+    ASSERT_TRUE(d().BeginDividerDrag(CPoint{150, middle}));
+    d().TrackDivider(CPoint{150, middle - 20});
+    EXPECT_FLOAT_EQ(prop.effectGridRatio.get(), 0.5f - 20.0f / (h - (h * 0.5f + 10)));
+    EXPECT_NE(d().dividers[1], divider) << "laid out again";
+    EXPECT_TRUE(d().EndDividerDrag(CPoint{150, -5000}));
+    EXPECT_FLOAT_EQ(prop.effectGridRatio.get(), prop.effectGridRatio.minimum()) << "stops at its limit";
+    EXPECT_EQ(d().dragDivider, -1);
+    EXPECT_FALSE(d().EndDividerDrag(CPoint{150, 0})) << "no drag runs";
+    EXPECT_FALSE(d().BeginDividerDrag(CPoint{150, 1})) << "not on a divider";
+}
+
+TEST_F(BuildPaneTest, WheelOverTheColourListScrollsIt)
+{
+    for (int i = 0; i < 80; ++i)
+        section().addConvertEffect(0, true, Bgr24u::fromRgb(std::uint8_t(i), 10, 10), blue, 255);
+    open(300, 500);
+    ASSERT_EQ(d().colorList.GetItemCount(), 80);
+    QScrollBar* bar = d().colorList.view()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const QRect r = geometryOf(d().colorList);
+    const QPoint centre = pane->clientWidget()->mapToGlobal(r.center());
+    d().layerList.view()->setFocus();
+
+    EXPECT_FALSE(pane->OnMouseWheel(MK_LBUTTON, -120, CPoint{centre.x(), centre.y()}));
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_FALSE(pane->OnMouseWheel(0, 0, CPoint{centre.x(), centre.y()}));
+    EXPECT_TRUE(pane->OnMouseWheel(0, -120, CPoint{centre.x(), centre.y()}));
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_FALSE(pane->OnMouseWheel(0, -120, CPoint{-5000, -5000})) << "outside the pane";
+}
+
+TEST_F(BuildPaneTest, VersionRewriteWaitsForAVisiblePane)
+{
+    cut.settings(QStringLiteral("Build_v.R1.ini"), {}, 8, 50);
+    data->Reload({});
+    open(300, 600, nullptr, false);
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::RewriteVersions), 1000u);
+    pane->dockWidget()->window()->hide();
+    clock->advance(1000);
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::RewriteVersions), 0u);
+    EXPECT_EQ(cut.read(QStringLiteral("Build_v.R1.ini")).getAppVersion(), 50);
+    clock->advance(5000);
+    EXPECT_TRUE(boxes.empty()) << "does not come back by itself";
+
+    pane->dockWidget()->window()->show();
+    d().RefreshKeepingSelection();
+    clock->advance(1000);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_NE(cut.read(QStringLiteral("Build_v.R1.ini")).getAppVersion(), 50);
+}
+
+TEST(BuildPaneGrid, NameColumnKeepsItsProportion)
+{
+    AfxTest::ThreadScope scope;
+    const double share = BuildPanelPrivate::nameColumnShare;
+    BuildPanelPrivate::nameColumnShare = NameColumnShare(9);
+    auto* parent = new CFrameWnd;
+    parent->LoadFrame(0);
+    PropertyGridCtrl grid;
+    ASSERT_TRUE(grid.Create(parent, 3146, parent->widget()));
+    parent->widget()->resize(800, 400);
+    parent->widget()->show();
+    grid.widget()->show();
+    grid.widget()->resize(300, 200);
+    AfxTest::runFor(10);
+    EXPECT_EQ(grid.GetLeftColumnWidth(), 156);
+    grid.SetLeftColumnWidth(100);
+    grid.widget()->resize(600, 200);
+    AfxTest::runFor(10);
+    EXPECT_EQ(grid.GetLeftColumnWidth(), 200);
+    grid.DestroyWindow();
+    parent->DestroyWindow();
+    BuildPanelPrivate::nameColumnShare = share;
+}
+
+// ------------------------------------------------------------ commit
+
+TEST_F(BuildPaneTest, TenChangesSaveOnceFiveSecondsAfterTheLast)
+{
+    const int blur = section().addGaussianEffect(true, red);
+    options->Save(true);
+    open(300, 600);
+    const QString file = QStringLiteral("Build.R1.ini");
+    ASSERT_EQ(data->history().Count(), 0);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(pane->CommitEdit([&] { return data->SetGaussianRadius(blur, std::int16_t(3 + i)); }));
+        clock->advance(400);
+    }
+    // The state before the first change, then one step per change.
+    EXPECT_EQ(data->history().Count(), 11);
+    EXPECT_EQ(cut.read(file).gaussianEffectRadius(blur), 2) << "not saved yet";
+    clock->advance(5000 - 400 - 1);
+    EXPECT_EQ(cut.read(file).gaussianEffectRadius(blur), 2);
+    clock->advance(1);
+    EXPECT_EQ(cut.read(file).gaussianEffectRadius(blur), 12);
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::Save), 0u);
+
+    // An equal value: no step, no save armed.
+    EXPECT_FALSE(pane->CommitEdit([&] { return data->SetGaussianRadius(blur, std::int16_t(12)); }));
+    EXPECT_EQ(data->history().Count(), 11);
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::Save), 0u);
+}
+
+TEST_F(BuildPaneTest, DestroyingThePaneWritesAPendingSave)
+{
+    const int blur = section().addGaussianEffect(true, red);
+    options->Save(true);
+    open(300, 600);
+    ASSERT_TRUE(pane->CommitEdit([&] { return data->SetGaussianRadius(blur, std::int16_t(7)); }));
+    ASSERT_EQ(clock->interval(*pane, BuildPanelTimer::Save), 5000u);
+    pane->DestroyWindow();
+    EXPECT_EQ(cut.read(QStringLiteral("Build.R1.ini")).gaussianEffectRadius(blur), 7);
+}
+
+TEST_F(BuildPaneTest, CurrentRowAndTheRememberedRow)
+{
+    section().addGaussianEffect(true, red);
+    section().addGaussianEffect(true, blue);
+    open(300, 600);
+    selectLayers({2});
+    d().UpdateCurrentLayerRow();
+    EXPECT_EQ(d().currentLayerRow, 2);
+    EXPECT_EQ(d().currentKind, int(Property::EffectGaussian));
+    selectLayers({1, 2});
+    d().UpdateCurrentLayerRow();
+    EXPECT_EQ(d().currentLayerRow, -1) << "two rows: none is current";
+    EXPECT_EQ(d().rememberedLayerRow, 2);
+
+    selectLayers({});
+    d().RefreshLayerList(true);
+    EXPECT_EQ(d().currentLayerRow, 2) << "the remembered row comes back";
+    d().rememberedLayerRow = 9;
+    selectLayers({});
+    d().RefreshLayerList(true);
+    EXPECT_EQ(d().currentLayerRow, 0) << "past the end: row 0";
+    selectLayers({});
+    d().RefreshLayerList(false);
+    EXPECT_EQ(d().currentLayerRow, -1) << "without keep the selection stays lost";
+}
+
+} // namespace
+} // namespace Kestrova
