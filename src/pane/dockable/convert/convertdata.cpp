@@ -108,11 +108,10 @@ bool ConvertRow::SetPairChecked(const bool& check)
 
 std::int32_t ConvertTable::AddRow(std::uint32_t from, std::uint32_t to, bool fromCheck, bool pairCheck)
 {
-    if (ContainsFrom(from))
+    // No colour never enters the set, so such rows are never refused.
+    if (IsTableColor(from) && !fromColors.insert(from).second)
         return -1;
     rows.emplace_back(from, to, fromCheck, pairCheck);
-    if (IsTableColor(from))
-        fromColors.insert(from);
     return count() - 1;
 }
 
@@ -336,7 +335,9 @@ bool ConvertData::NewTable()
 
 bool ConvertData::openForReading(CFile& file, const fos::wpath_class& filePath)
 {
-    if (fos::is_regular(filePath) && BinFileOpen(file, filePath))
+    // Read in place: a table in a folder this user cannot write to still
+    // opens (a copy beside it could not be made there).
+    if (file.Open(filePath.toQString(), CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
         return true;
     showPathError(filePath, idOpenFailed);
     return false;
@@ -354,8 +355,7 @@ bool ConvertData::Open(const fos::wpath_class& file)
         if (!openForReading(f, file))
             return;
         const bool read = ReadArchive(f, false);
-        // Nothing was written: closing leaves the file as it is.
-        BinFileClose(f);
+        f.Close();
         if (!read)
             return;
         path = file;
@@ -377,7 +377,7 @@ bool ConvertData::InsertTable(const fos::wpath_class& file)
         if (!openForReading(f, file))
             return;
         const bool read = ReadArchive(f, true);
-        BinFileClose(f);
+        f.Close();
         if (!read)
             return;
         UpdateModified();

@@ -13,8 +13,8 @@
 //   u32 pairChecked (1 on),
 //   u16 targetMode, u16 borderWidth, u16 outputToOtherCel,
 //   u16 outputWhenNoMatch, u16 saveAndCloseViews, u16 trailer 1.
-// Files are read and replaced through BinFileOpen and BinFileClose: a save
-// that fails leaves the old file whole.
+// Files are read in place and replaced through BinFileOpen and
+// BinFileClose: a save that fails leaves the old file whole.
 #pragma once
 
 #include "pane/dockable/wnd/edit_history.h"
@@ -246,6 +246,8 @@ public:
 private:
     bool openForReading(CFile& file, const fos::wpath_class& filePath);
     bool emptyTargets();
+    // SetCelChecked without the file refresh.
+    bool checkCel(const fos::wpath_class& cel, bool check);
 };
 
 } // namespace Kestrova

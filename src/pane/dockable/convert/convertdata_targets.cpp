@@ -12,6 +12,8 @@
 #include "common/property/main.h"
 #include "common/strings/text.h"
 
+#include <sys/stat.h>
+
 namespace Kestrova {
 
 namespace {
@@ -40,7 +42,9 @@ qsizetype firstDigit(const QString& text)
 
 bool ConvertData::IsUsableFile(const fos::wpath_class& file)
 {
-    return fos::is_regular(file) && !File::isReadOnly(file);
+    // One stat answers both (read-only: no owner write bit, as File has it).
+    struct stat st {};
+    return !file.empty() && ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) != 0;
 }
 
 void ConvertData::SetTargetMode(int mode)
@@ -90,12 +94,14 @@ bool ConvertData::RefreshCels()
     });
 
     bool changed = false;
+    bool checksChanged = false;
     std::vector<fos::wpath_class> vanished;
     for (const auto& [cel, checked] : cels)
         if (!subs.count(cel))
             vanished.push_back(cel);
+    // The checks below refresh the files once, at the end.
     for (const fos::wpath_class& cel : vanished) {
-        SetCelChecked(cel, false);
+        checksChanged = checkCel(cel, false) || checksChanged;
         cels.erase(cel);
         outputNames.erase(cel);
         changed = true;
@@ -109,14 +115,25 @@ bool ConvertData::RefreshCels()
             if (!checked)
                 unchecked.push_back(cel);
         for (const fos::wpath_class& cel : unchecked)
-            changed = SetCelChecked(cel, true) || changed;
+            if (checkCel(cel, true))
+                changed = checksChanged = true;
     }
+    if (checksChanged)
+        RefreshFiles();
     if (changed)
         PruneOutputNames();
     return changed;
 }
 
 bool ConvertData::SetCelChecked(const fos::wpath_class& cel, bool check)
+{
+    if (!checkCel(cel, check))
+        return false;
+    RefreshFiles();
+    return true;
+}
+
+bool ConvertData::checkCel(const fos::wpath_class& cel, bool check)
 {
     const auto it = cels.find(cel);
     if (it == cels.end() || it->second == check)
@@ -140,7 +157,6 @@ bool ConvertData::SetCelChecked(const fos::wpath_class& cel, bool check)
     } else {
         std::erase_if(files, [&](const auto& entry) { return entry.first.parent_path().filename() == cel; });
     }
-    RefreshFiles();
     return true;
 }
 
@@ -238,6 +254,11 @@ void ConvertData::RebuildJobs()
     jobs.clear();
     const fos::wpath_class paintTree = cut ? cut->dir() / CutPath::paintDirName() : fos::wpath_class();
     const std::int32_t prefixCase = Property::theProp.mainSection.fileNamePrefixCase.get();
+    // Only into a cel folder of this cut's paint tree: each output name is
+    // checked once.
+    std::map<fos::wpath_class, bool> validOutputs;
+    for (const auto& [cel, output] : outputNames)
+        validOutputs[output] = isValidFolderName(output.toQString());
     for (const auto& [file, checked] : files) {
         if (!checked)
             continue;
@@ -253,8 +274,7 @@ void ConvertData::RebuildJobs()
         const QString stem = file.stem().toQString();
         if (root.empty() || stem.isEmpty())
             continue;
-        // Only into a cel folder of this cut's paint tree.
-        if (paintTree.empty() || root != paintTree || !isValidFolderName(output.toQString()))
+        if (paintTree.empty() || root != paintTree || !validOutputs[output])
             continue;
         const qsizetype k = firstDigit(stem);
         if (k < 0)
@@ -265,8 +285,10 @@ void ConvertData::RebuildJobs()
         else if (prefixCase == 2)
             name = String::upper(name);
         const fos::wpath_class outputPaint = root / output / fos::wpath_class(name);
-        jobs[file] = ConvertJobPaths{CutPath::toLinePath(file), CutPath::toCellPath(file), outputPaint,
-                                     CutPath::toLinePath(outputPaint), CutPath::toCellPath(outputPaint)};
+        // files and jobs share their order: each entry goes at the end.
+        jobs.emplace_hint(jobs.end(), file,
+                          ConvertJobPaths{CutPath::toLinePath(file), CutPath::toCellPath(file), outputPaint,
+                                          CutPath::toLinePath(outputPaint), CutPath::toCellPath(outputPaint)});
     }
 }
 
