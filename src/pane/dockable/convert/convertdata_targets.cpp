@@ -38,6 +38,32 @@ qsizetype firstDigit(const QString& text)
     return -1;
 }
 
+// CutPath's line and cel paths of the images of one folder differ only in
+// their stems: asked of CutPath once per folder, then put together by stem
+// (the plan walks its files folder by folder).
+class KindPaths {
+public:
+    void paths(const fos::wpath_class& image, const QString& stem, fos::wpath_class& line, fos::wpath_class& cel)
+    {
+        const fos::wpath_class folder = image.parent_path();
+        if (folder.empty() || folder != folder_) {
+            folder_ = folder;
+            line_ = CutPath::toLinePath(image);
+            cel_ = CutPath::toCellPath(image);
+            lineDir_ = line_.parent_path();
+            celDir_ = cel_.parent_path();
+            lineExt_ = line_.extension().str();
+            celExt_ = cel_.extension().str();
+        }
+        line = line_.empty() ? fos::wpath_class() : lineDir_ / fos::wpath_class(stem + lineExt_);
+        cel = cel_.empty() ? fos::wpath_class() : celDir_ / fos::wpath_class(stem + celExt_);
+    }
+
+private:
+    fos::wpath_class folder_, line_, cel_, lineDir_, celDir_;
+    QString lineExt_, celExt_;
+};
+
 } // namespace
 
 bool ConvertData::IsUsableFile(const fos::wpath_class& file)
@@ -257,6 +283,7 @@ void ConvertData::RebuildJobs()
     // Only into a cel folder of this cut's paint tree: each output name is
     // checked once.
     std::map<fos::wpath_class, bool> validOutputs;
+    KindPaths inputKinds, outputKinds;
     for (const auto& [cel, output] : outputNames)
         validOutputs[output] = isValidFolderName(output.toQString());
     for (const auto& [file, checked] : files) {
@@ -284,11 +311,13 @@ void ConvertData::RebuildJobs()
             name = String::lower(name);
         else if (prefixCase == 2)
             name = String::upper(name);
-        const fos::wpath_class outputPaint = root / output / fos::wpath_class(name);
+        ConvertJobPaths paths;
+        paths.outputPaint = root / output / fos::wpath_class(name);
+        inputKinds.paths(file, stem, paths.sourceLine, paths.sourceCel);
+        outputKinds.paths(paths.outputPaint, fos::wpath_class(name).stem().toQString(), paths.outputLine,
+                          paths.outputCel);
         // files and jobs share their order: each entry goes at the end.
-        jobs.emplace_hint(jobs.end(), file,
-                          ConvertJobPaths{CutPath::toLinePath(file), CutPath::toCellPath(file), outputPaint,
-                                          CutPath::toLinePath(outputPaint), CutPath::toCellPath(outputPaint)});
+        jobs.emplace_hint(jobs.end(), file, std::move(paths));
     }
 }
 
