@@ -68,9 +68,11 @@ struct DropFileTypes {
     QStringList timeSheet;
     QStringList checkerSet;
     QStringList palette;
-    QStringList replaceTable; // convert panel kind 1
-    QStringList searchTable;  // kind 0
-    QStringList extractTable; // kind 2
+    // The three convert kinds share one table extension: a dropped table
+    // goes to the replace panel, the first of them tested.
+    QStringList replaceTable{QStringLiteral("tolmi_convert")}; // convert panel kind 1
+    QStringList searchTable{QStringLiteral("tolmi_convert")};  // kind 0
+    QStringList extractTable{QStringLiteral("tolmi_convert")}; // kind 2
 };
 
 // The dropped paths sorted into their kinds, in drop order.

@@ -13,11 +13,16 @@ namespace {
 constexpr const char* sourceName = "src\\main\\extern";
 constexpr int displayLength = 40;
 
-Property::FileDialogSection makeSection(const char* name, const char* recentSection, QString filter = QString())
+Property::FileDialogSection makeSection(const char* name, const char* recentSection, QString filter = QString(),
+                                        QString extensions = QString())
 {
-    return Property::FileDialogSection(QString::fromLatin1(name), std::move(filter), QString(),
+    return Property::FileDialogSection(QString::fromLatin1(name), std::move(filter), std::move(extensions),
                                        QString::fromLatin1(recentSection), QStringLiteral("File%d"), displayLength);
 }
+
+// One extension for the tables of the three convert kinds.
+QString convertTableFilter() { return QStringLiteral("変換テーブル (*.tolmi_convert);;すべてのファイル (*)"); }
+QString convertTableExtension() { return QStringLiteral("tolmi_convert"); }
 
 fos::wpath_class baseFolder() { return Property::theProp.settingsFile().parent_path(); }
 
@@ -32,9 +37,9 @@ std::array<Property::FileDialogSection*, recentListCount>& recentListSections()
         makeSection("OpenCheckerSet", "Recent Checker Sets"),
         makeSection("OpenPalette", "Recent Palettes"),
         makeSection("OpenReference", "Recent References"),
-        makeSection("OpenConvertTable0", "Recent Convert Tables 0"),
-        makeSection("OpenConvertTable1", "Recent Convert Tables 1"),
-        makeSection("OpenConvertTable2", "Recent Convert Tables 2"),
+        makeSection("OpenConvertTable0", "Recent Convert Tables 0", convertTableFilter(), convertTableExtension()),
+        makeSection("OpenConvertTable1", "Recent Convert Tables 1", convertTableFilter(), convertTableExtension()),
+        makeSection("OpenConvertTable2", "Recent Convert Tables 2", convertTableFilter(), convertTableExtension()),
         makeSection("OpenCutTimeSheet", "Recent Cut Time Sheets"),
         makeSection("OpenTimeSheetColor", "Recent Time Sheet Colors"),
     };

@@ -83,8 +83,14 @@ void CButton::SetCheck(int check)
         box->setTristate(check == BST_INDETERMINATE || box->isTristate());
         box->setCheckState(check == BST_CHECKED ? Qt::Checked : check == BST_INDETERMINATE ? Qt::PartiallyChecked
                                                                                              : Qt::Unchecked);
-    } else if (button()) {
-        button()->setChecked(check == BST_CHECKED);
+    } else if (QAbstractButton* b = button()) {
+        // A radio can be cleared as well: a group may have none checked.
+        const bool exclusive = b->autoExclusive() && check != BST_CHECKED;
+        if (exclusive)
+            b->setAutoExclusive(false);
+        b->setChecked(check == BST_CHECKED);
+        if (exclusive)
+            b->setAutoExclusive(true);
     }
 }
 
