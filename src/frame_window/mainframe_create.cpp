@@ -70,6 +70,10 @@ int topRowOrderOf(int number)
 // tool box; the toolbars take 2 onward in number order.
 int cascadeOrderOf(int number) { return topRowOrderOf(number) ? 0 : number + 1; }
 constexpr int toolBoxCascadeOrder = 100;
+// The panes' places in the frame's panelShown and panelShownActive rows:
+// their show-or-hide command less 33168.
+constexpr std::size_t navigatorPanelIndex = 2;
+constexpr std::size_t colorPanelIndex = 6;
 
 // Bars are restored and shown in the order 1, 2, 3, 4, 15, 5 ... 14, 16.
 int showOrderOf(int number)
@@ -215,6 +219,46 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
             entry.failureId = 5864;
             entry.shown = &settings.toolBoxShown.value();
             entry.create = [this](MainFrame& f) { return toolBox->Create(&f); };
+            registerBar(std::move(entry));
+        }
+        {
+            navigatorPanel = std::make_unique<NavigatorPanel>();
+            NavigatorPanel* pane = navigatorPanel.get();
+            BarEntry entry;
+            entry.kind = BarEntry::Kind::Panel;
+            entry.object = pane;
+            entry.windowId = pane->GetPanelId();
+            entry.nameId = pane->GetPanelId();
+            entry.toggleCommand = pane->GetToggleCommandId();
+            entry.dockSides = CBRS_ALIGN_ANY;
+            entry.firstPlace = BarEntry::Place::Docked;
+            entry.firstSide = CBRS_ALIGN_RIGHT;
+            entry.wheelOrder = 1;
+            entry.failureId = 5863;
+            entry.shown = &settings.panelShown.at(navigatorPanelIndex);
+            entry.shownActive = &settings.panelShownActive.at(navigatorPanelIndex);
+            entry.create = [pane](MainFrame& f) { return pane->CreatePanel(&f); };
+            entry.wheel = [pane](UINT flags, short delta, CPoint point) {
+                return pane->OnMouseWheel(flags, delta, point);
+            };
+            registerBar(std::move(entry));
+        }
+        {
+            colorPanel = std::make_unique<ColorPanel>();
+            ColorPanel* pane = colorPanel.get();
+            BarEntry entry;
+            entry.kind = BarEntry::Kind::Panel;
+            entry.object = pane;
+            entry.windowId = pane->GetPanelId();
+            entry.nameId = pane->GetPanelId();
+            entry.toggleCommand = pane->GetToggleCommandId();
+            entry.dockSides = CBRS_ALIGN_ANY;
+            entry.firstPlace = BarEntry::Place::Docked;
+            entry.firstSide = CBRS_ALIGN_RIGHT;
+            entry.failureId = 5863;
+            entry.shown = &settings.panelShown.at(colorPanelIndex);
+            entry.shownActive = &settings.panelShownActive.at(colorPanelIndex);
+            entry.create = [pane](MainFrame& f) { return pane->CreatePanel(&f); };
             registerBar(std::move(entry));
         }
         if (customizeMode()) {
@@ -384,6 +428,9 @@ bool MainFrame::CreateBars(QString& cause)
                 fail(entry);
                 return;
             }
+            if (entry.kind == BarEntry::Kind::Panel)
+                if (auto* panel = dynamic_cast<PanelBase*>(entry.object))
+                    panel->RefreshPanel();
             if (entry.kind == BarEntry::Kind::ToolBar || entry.kind == BarEntry::Kind::PanelToolBar) {
                 CMFCToolBar* bar = entry.toolBar();
                 bar->EnableCustomizeButton(true, customizeCommand, d.customizeText);

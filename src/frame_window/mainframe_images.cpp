@@ -108,9 +108,15 @@ bool MainFrame::ApplyPanelIconSize()
 {
     return guarded(toolbarSource, [&] {
         const IconDLL icons(Property::frameSettings().panelIconSize.get());
-        // Each panel reloads its toolbar from the bundle once the panels
-        // join the frame.
-        return icons.IsLoaded();
+        if (!icons.IsLoaded())
+            return false;
+        bool loaded = true;
+        for (CDockablePane* pane : d().allPanels)
+            if (auto* panel = dynamic_cast<PanelBase*>(pane)) {
+                loaded = panel->LoadToolBar(icons) && loaded;
+                panel->Redraw(true);
+            }
+        return loaded;
     });
 }
 
@@ -150,7 +156,9 @@ void MainFrame::ClearToolBoxImages()
 
 void MainFrame::ClearPanelToolBarImages()
 {
-    // Each panel empties its toolbar's lists once the panels join the frame.
+    for (CDockablePane* pane : d().allPanels)
+        if (auto* panel = dynamic_cast<PanelBase*>(pane))
+            panel->ClearToolBarImages();
 }
 
 void MainFrame::ClearMenuImages()

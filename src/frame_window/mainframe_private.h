@@ -13,6 +13,8 @@
 #include "frame_window/status_bar.h"
 #include "os/clipboard/clipboard.h"
 #include "pane/dockable/build/build_data.h"
+#include "pane/dockable/color/colorpanel.h"
+#include "pane/dockable/navigator/NavigatorPanel.h"
 #include "pane/toolbar/optionbar.h"
 #include "pane/toolbar/toolbox.h"
 
@@ -170,6 +172,11 @@ struct MainFramePrivate {
     // active image view (its engine refreshes them).
     std::unique_ptr<ToolBox> toolBox;
     std::unique_ptr<OptionBar> optionBar;
+    // The navigator pane: it follows the edited view.
+    std::unique_ptr<NavigatorPanel> navigatorPanel;
+    // The colour pane: chosen colours become the tools' or the views'
+    // transparent colour.
+    std::unique_ptr<ColorPanel> colorPanel;
 
     // The registration table, in creation order.
     std::vector<BarEntry> bars;
