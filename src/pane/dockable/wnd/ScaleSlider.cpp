@@ -86,6 +86,8 @@ ScaleSliderPrivate::ScaleSliderPrivate(ScaleSlider* owner_, D2DView* const* slot
     SetRange(0, sliderMax);
     SetZoomButtons(true);
     CMFCRibbonSlider::SetEnabled(false);
+    // Disabled, the thumb waits in the middle.
+    SetPos(sliderMax / 2, false);
 }
 
 CWnd* ScaleSliderPrivate::GetParentWnd() const { return owner && owner->GetSafeHwnd() != nullHwnd ? owner : nullptr; }
