@@ -3,6 +3,7 @@
 #include "d2d/d2dnaviwnd_private.h"
 
 #include "afx/d2d/window_render.h"
+#include "afx/dock/docking.h"
 #include "afx/res/resources.h"
 #include "common/error/ladder.h"
 #include "common/error/result.h"
@@ -15,7 +16,6 @@
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewselect.h"
-#include "afx/dock/docking.h"
 #include "document_view/tool/toolobject.h"
 #include "main/celvane_app.h"
 #include "main/center_text_format.h"
@@ -433,9 +433,9 @@ void D2DNaviWndPrivate::drawLoupe(CRenderTarget* target, bool pasteMode)
     auto makeOutline = [&](bool isMask) -> bool {
         const bool loupe = true;
         const std::int32_t phase = isMask ? maskPhase : selectionPhase;
-        auto made = std::make_unique<D2DNaviSelectBmp>(target, viewSlot, &isMask, phaseStyles[std::size_t(phase)].get(),
-                                                       loupeTransform, &clientWidth, &clientHeight, &loupeLineWidth,
-                                                       &loupe);
+        auto made =
+            std::make_unique<D2DNaviSelectBmp>(target, viewSlot, &isMask, phaseStyles[std::size_t(phase)].get(),
+                                               loupeTransform, &clientWidth, &clientHeight, &loupeLineWidth, &loupe);
         if (FAILED(made->Create(target))) {
             RecordError(idNaviLoupeOutlineFailed, made->TakeErrorText().first);
             return false;
@@ -838,8 +838,8 @@ void D2DNaviWndPrivate::ApplyLoupeZoom()
         const std::int32_t index = settings.loupeMagnification.get();
         loupeIndex = index;
         loupeMagnification = LoupeMagnificationOf(index);
-        loupeHalfExtent = SIMD::SizeF(FLOAT(clientWidth) / (2 * loupeMagnification),
-                                      FLOAT(clientHeight) / (2 * loupeMagnification));
+        loupeHalfExtent =
+            SIMD::SizeF(FLOAT(clientWidth) / (2 * loupeMagnification), FLOAT(clientHeight) / (2 * loupeMagnification));
     });
 }
 
@@ -988,8 +988,14 @@ void forward(D2DNaviWnd& wnd, D2DNaviWndPrivate* d, int line, Body&& body)
 }
 } // namespace
 
-void D2DNaviWnd::RebuildPicture() { forward(*this, d_.get(), 1382, [](D2DNaviWndPrivate& d) { d.ReleaseBitmaps(); }); }
-void D2DNaviWnd::RefreshChecker() { forward(*this, d_.get(), 1391, [](D2DNaviWndPrivate& d) { d.SyncChecker(); }); }
+void D2DNaviWnd::RebuildPicture()
+{
+    forward(*this, d_.get(), 1382, [](D2DNaviWndPrivate& d) { d.ReleaseBitmaps(); });
+}
+void D2DNaviWnd::RefreshChecker()
+{
+    forward(*this, d_.get(), 1391, [](D2DNaviWndPrivate& d) { d.SyncChecker(); });
+}
 void D2DNaviWnd::UpdateViewFrame()
 {
     forward(*this, d_.get(), 1400, [](D2DNaviWndPrivate& d) { d.UpdateViewFrame(); });

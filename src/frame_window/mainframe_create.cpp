@@ -314,6 +314,15 @@ std::vector<BarEntry*> MainFramePrivate::ordered(int BarEntry::*order)
     return out;
 }
 
+std::vector<PanelBase*> MainFramePrivate::livePanels() const
+{
+    std::vector<PanelBase*> out;
+    for (HWND handle : panelHandles)
+        if (auto* panel = dynamic_cast<PanelBase*>(CWnd::FromHandle(handle)))
+            out.push_back(panel);
+    return out;
+}
+
 CDockablePane* MainFramePrivate::panelById(UINT windowId) const
 {
     for (CDockablePane* pane : allPanels)
@@ -429,8 +438,10 @@ bool MainFrame::CreateBars(QString& cause)
                 return;
             }
             if (entry.kind == BarEntry::Kind::Panel)
-                if (auto* panel = dynamic_cast<PanelBase*>(entry.object))
+                if (auto* panel = dynamic_cast<PanelBase*>(entry.object)) {
+                    d.panelHandles.push_back(panel->GetSafeHwnd());
                     panel->RefreshPanel();
+                }
             if (entry.kind == BarEntry::Kind::ToolBar || entry.kind == BarEntry::Kind::PanelToolBar) {
                 CMFCToolBar* bar = entry.toolBar();
                 bar->EnableCustomizeButton(true, customizeCommand, d.customizeText);

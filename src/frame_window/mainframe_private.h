@@ -182,6 +182,11 @@ struct MainFramePrivate {
     std::vector<BarEntry> bars;
     std::vector<CMFCToolBar*> allToolBars;
     std::vector<CDockablePane*> allPanels;
+    // The handles of the created panels: a panel is reached through its
+    // handle, so one destroyed before the frame is passed over.
+    std::vector<HWND> panelHandles;
+    // The live panes among them that are PanelBase.
+    std::vector<PanelBase*> livePanels() const;
     std::map<UINT, CWnd*> barsById;
     DropFileTypes dropFileTypes;
     // Windows that may refuse the frame's closing (their unsaved work), in

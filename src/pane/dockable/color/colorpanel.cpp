@@ -513,6 +513,8 @@ bool ColorPanel::DrawCaughtColors(QPainter* painter, const CMFCToolBarButton* bu
     return drawn;
 }
 
+PanelToolBar* ColorPanel::colorToolBar() const { return d_ ? &d_->toolBar : nullptr; }
+
 QString ColorPanel::GetColorText(unsigned index) const { return d_ ? d_->CatchColors::GetColorText(index) : QString(); }
 
 void ColorPanel::SetColor(const SIMD::Bgr24u& color)

@@ -86,6 +86,8 @@ public:
     void OnUpdateTransparentColorMode(CCmdUI* cmdUI);
     void OnUpdateMenuButton(CCmdUI* cmdUI);
 
+    // The toolbar with the recent-colour buttons.
+    PanelToolBar* colorToolBar() const;
     // For the owner's tests.
     ColorPanelPrivate* privatePart() const { return d_.get(); }
 

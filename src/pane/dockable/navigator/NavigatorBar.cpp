@@ -136,6 +136,9 @@ public:
     float listMaximum = 0.0f;
     CFrameWnd* updateTarget = nullptr;
     UINT_PTR redrawTimer = 0;
+    // The combo's width for the maximum it was measured for.
+    float widthMaximum = 0.0f;
+    int comboWidth = 0;
 };
 
 NavigatorBar::NavigatorBar(D2DView* const* viewSlot, UINT idr, UINT idb, UINT idw, UINT menuId, UINT comboCommand)
@@ -248,7 +251,13 @@ void NavigatorBar::UpdateZoomList()
         if (updates)
             bar->setUpdatesEnabled(true);
         if (QComboBox* combo = button->comboBox()) {
-            const int width = comboWidthFor(*combo, FormatZoomPercent(limits.maximum));
+            // Measured once per maximum: the style's sizing is most of a
+            // rebinding.
+            if (d_->widthMaximum != limits.maximum || d_->comboWidth == 0) {
+                d_->widthMaximum = limits.maximum;
+                d_->comboWidth = comboWidthFor(*combo, FormatZoomPercent(limits.maximum));
+            }
+            const int width = d_->comboWidth;
             if (combo->width() != width || combo->minimumWidth() != width) {
                 combo->setFixedWidth(width);
                 AdjustSizeImmediate(false);

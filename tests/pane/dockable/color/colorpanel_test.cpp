@@ -128,6 +128,9 @@ TEST_F(ColorPaneFixture, PureRedIsPostedAndStoredAsItsNearColour)
     // Any other colour goes to the front of the list.
     choose(rgb(10, 20, 30));
     EXPECT_EQ(section.recentColors.get().front().value, rgb(10, 20, 30).value);
+    // The recent buttons' status texts.
+    EXPECT_EQ(pane->GetColorText(0), QStringLiteral("RGB: 10, 20, 30"));
+    EXPECT_EQ(pane->GetColorText(15), QStringLiteral("---"));
 }
 
 TEST_F(ColorPaneFixture, BlackBecomesOneOnlyOutsideModeZero)
