@@ -344,6 +344,7 @@ void D2DNaviWndPrivate::DrawErrors(CRenderTarget* target)
 
 void D2DNaviWndPrivate::DrawMessage(CRenderTarget* target, const QString& text)
 {
+    shownMessage = text;
     const D2D1_SIZE_U pixels = target->GetPixelSize();
     const D2D1_RECT_F rect = D2D1::RectF(0, 0, FLOAT(pixels.width), FLOAT(pixels.height));
     target->SetDpi(D2D1::SizeF(96, 96));

@@ -186,6 +186,8 @@ public:
     // Set by the drawing, read by the loupe and the timer.
     bool maskOutlinePresent = false;
     bool selectionOutlinePresent = false;
+    // The last message drawn (for the owner's tests).
+    QString shownMessage;
     // Reset already ran in the current paint.
     bool resetInPass_ = false;
 

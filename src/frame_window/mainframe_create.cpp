@@ -254,7 +254,9 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
             entry.toggleCommand = pane->GetToggleCommandId();
             entry.dockSides = CBRS_ALIGN_ANY;
             entry.firstPlace = BarEntry::Place::Docked;
-            entry.firstSide = CBRS_ALIGN_RIGHT;
+            // The left side: stacked under the navigator the two panes'
+            // minimum heights would not fit a small main window.
+            entry.firstSide = CBRS_ALIGN_LEFT;
             entry.failureId = 5863;
             entry.shown = &settings.panelShown.at(colorPanelIndex);
             entry.shownActive = &settings.panelShownActive.at(colorPanelIndex);

@@ -4,8 +4,10 @@
 // Grabs go to $TMPDIR/celvane-navigator-grabs/.
 #include "pane/dockable/navigator/NavigatorPanel.h"
 
+#include "afx/d2d/render_target.h"
 #include "afx/wnd/wnd.h"
 #include "common/os/system.h"
+#include "common/strings/string_table.h"
 #include "common/property/navigator_panel.h"
 #include "d2d/d2dnaviwnd.h"
 #include "d2d/d2dnaviwnd_private.h"
@@ -423,6 +425,45 @@ TEST_F(NavigatorFixture, OutlineTimerIsIdleUnderCapture)
     EXPECT_TRUE(d.OnTimer(naviOutlineTimerId));
     EXPECT_EQ(d.maskPhase, v.selectDisplay->animated ? 1 : 0);
     EXPECT_FALSE(d.OnTimer(99));
+}
+
+TEST_F(NavigatorFixture, ADeviceFailureRetriesOnceThenShowsTheGpuHeader)
+{
+    resizeClient(320, 500);
+    D2DView& v = makeView(1600, 900);
+    pane->UpdateFromView(&v);
+    AfxTimerClock clock;
+    CWnd& navigator = *pane->navigatorWindow();
+    D2DNaviWndPrivate& d = navi();
+    d.grace = false;
+    grabOf(navigator, "device_before");
+    // The view holds errors of the graphics memory.
+    v.errors[idOpTransferToGpu].insert(QStringLiteral("out of device memory"));
+    v.gpuMemoryShortage = true;
+    grabOf(navigator, "device_failed", false);
+    EXPECT_TRUE(d.deviceError);
+    EXPECT_EQ(d.waitingErrors.size(), 1u);
+    // The next paint retries once at once (the other views give up their
+    // bitmaps), fails again; the one after shows the text under the
+    // device header, and only once.
+    grabOf(navigator, "device_retry", false);
+    EXPECT_TRUE(d.retried);
+    const QImage shown = grabOf(navigator, "device_errors", false);
+    EXPECT_TRUE(d.shownMessage.startsWith(LoadStringToWstr(idBannerGpuMemory))) << d.shownMessage.toStdString();
+    EXPECT_EQ(d.shownMessage.count(LoadStringToWstr(idNaviViewErrors)), 1);
+    EXPECT_NEAR(qRed(shown.pixel(2, 2)), 128, 2);
+    // Other failures come under the memory header.
+    v.errors.clear();
+    v.gpuMemoryShortage = false;
+    clock.advance(500);
+    grabOf(navigator, "device_back", false);
+    d.RecordError(idNaviPictureFailed);
+    grabOf(navigator, "memory_errors", false);
+    EXPECT_TRUE(d.shownMessage.startsWith(LoadStringToWstr(idBannerMemory))) << d.shownMessage.toStdString();
+    // Without failures the picture comes back after the retry.
+    clock.advance(500);
+    const QImage back = grabOf(navigator, "picture_back", false);
+    EXPECT_EQ(back.pixel(20, 20) & 0xFFFFFF, 0x2060A0u);
 }
 
 } // namespace
