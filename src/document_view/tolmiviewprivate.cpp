@@ -11,6 +11,7 @@
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/property/main.h"
+#include "common/property/navigator_panel.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
 #include "d2d/d2dresource/d2dviewmessage.h"
@@ -21,6 +22,7 @@
 #include "frame_window/bar_groups.h"
 #include "frame_window/mainframe.h"
 #include "main/celvane_app.h"
+#include "pane/dockable/navigator/NavigatorPanel.h"
 #include "pane/toolbar/optionbar.h"
 #include "pane/toolbar/toolbox.h"
 
@@ -101,9 +103,21 @@ bool TolmiViewPrivate::OnCreate()
     return true;
 }
 
+NavigatorPanel* TolmiViewPrivate::boundNavigator() const
+{
+    NavigatorPanel* pane = mainFrame != nullptr ? mainFrame->GetNavigatorPanel() : nullptr;
+    return pane != nullptr && pane->boundView() == this ? pane : nullptr;
+}
+
 void TolmiViewPrivate::OnDestroy()
 {
     const QString text = guardedText(__LINE__, [&] {
+        // The navigator never keeps an engine that is going.
+        if (NavigatorPanel* pane = boundNavigator()) {
+            pane->UpdateFromView(nullptr);
+            pane->UpdateZoom();
+            pane->AdjustLayout();
+        }
         liveEngineCount = std::max(liveEngineCount - 1, 0);
         if (liveEngineCount > 0)
             return;
@@ -138,6 +152,17 @@ void TolmiViewPrivate::OnImageLoading()
 {
     if (IsPreviewOn())
         EndPreview();
+    // The navigator lets go of the image that is being replaced.
+    if (NavigatorPanel* pane = boundNavigator(); pane && isActive)
+        pane->UpdateFromView(nullptr);
+}
+
+void TolmiViewPrivate::OnImageLoaded(const bool& succeeded)
+{
+    if (!succeeded || !isActive || mainFrame == nullptr)
+        return;
+    if (NavigatorPanel* pane = mainFrame->GetNavigatorPanel())
+        pane->UpdateFromView(this);
 }
 
 void TolmiViewPrivate::OnImageSaving()
@@ -173,8 +198,23 @@ void TolmiViewPrivate::OnImageSavedAs(const bool& succeeded) { OnImageSaved(succ
 
 bool TolmiViewPrivate::TransferToGpu(CRenderTarget* target)
 {
+    // What this transfer brings to the device, for the navigator.
+    const bool selectionChanged = selectDisplayDirty;
+    const bool maskChanged = maskDisplayDirty;
     if (!D2DEditView::TransferToGpu(target))
         return false;
+    if (NavigatorPanel* pane = boundNavigator(); pane && isActive) {
+        if (selectionChanged)
+            pane->DropSelectionOutline();
+        if (maskChanged)
+            pane->DropMaskOutline();
+        if (!(hovering && Property::navigatorPanelSection().loupeShown.get()))
+            pane->UpdateViewFrame();
+        // The navigator and the slider repaint with this frame: a window
+        // cannot be repainted at once while another of its top window paints.
+        if (pane->GetSafeHwnd() != nullHwnd)
+            pane->UpdateZoom();
+    }
     const QString text = guardedText(__LINE__, [&] {
         const D2DViewBitmap& set = currentSet();
         if (!viewData->isCompose_ && set.readOnly && !messagePanel) {
@@ -252,11 +292,36 @@ void TolmiViewPrivate::SelectSpoitTool()
     AddError(idOpToolButton, text, true);
 }
 
+void TolmiViewPrivate::OnFullBitmapUpdated()
+{
+    if (NavigatorPanel* pane = boundNavigator(); pane && isActive && pane->GetSafeHwnd() != nullHwnd)
+        pane->RebuildPicture();
+}
+
+void TolmiViewPrivate::OnHover(const SIMD::PointF& point)
+{
+    NavigatorPanel* pane = boundNavigator();
+    if (!pane || !isActive)
+        return;
+    // The loupe while the pointer is over the view, else the frame.
+    if (hovering && Property::navigatorPanelSection().loupeShown.get())
+        pane->ShowLoupe(point);
+    else
+        pane->UpdateViewFrame();
+}
+
 bool TolmiViewPrivate::SetEditState(const bool& state)
 {
     if (!D2DEditView::SetEditState(state))
         return false;
     const QString text = guardedText(__LINE__, [&] {
+        if (mainFrame != nullptr)
+            if (NavigatorPanel* pane = mainFrame->GetNavigatorPanel()) {
+                if (state)
+                    pane->UpdateFromView(this);
+                else if (pane->boundView() == this)
+                    pane->UpdateFromView(nullptr);
+            }
         if (state) {
             if (toolBox != nullptr)
                 toolBox->UpdateColorButtons();

@@ -33,6 +33,7 @@ class TolmiDocument;
 class D2DViewMessage;
 class ToolBox;
 class OptionBar;
+class NavigatorPanel;
 struct ToolBoxView;
 struct OptionBarView;
 
@@ -55,6 +56,7 @@ public:
     bool OnCreate() override;
     void OnDestroy() override;
     void OnImageLoading() override;
+    void OnImageLoaded(const bool& succeeded) override;
     void OnImageSaving() override;
     void OnImageSaved(const bool& succeeded) override;
     void OnImageSavingAs() override;
@@ -63,6 +65,10 @@ public:
     bool OnDraw2D(CRenderTarget* target) override;
     void CreateTool() override;
     bool SetEditState(const bool& state) override;
+    // The navigator rebuilds its picture of a changed image, and shows the
+    // loupe or the view's frame as the pointer moves.
+    void OnFullBitmapUpdated() override;
+    void OnHover(const SIMD::PointF& point) override;
     void ReleaseDeviceBitmaps() override;
     bool OnMouseWheel(const std::uint32_t& flags, const std::int16_t& delta, const CPoint& screenPoint) override;
     bool OnMouseMove(const CPoint& point) override;
@@ -136,6 +142,8 @@ public:
     static std::vector<TolmiViewPrivate*> registeredWindows;
 
 private:
+    // The navigator pane while it is bound to this engine, else null.
+    NavigatorPanel* boundNavigator() const;
     // The registered-window list may be used: not in single-view mode and
     // no tab groups shown.
     bool paintColorMode(int command);

@@ -338,7 +338,14 @@ void MainFrame::ToggleUndo()
 }
 
 // The swatches and colour panels refresh here as they join the frame.
-void MainFrame::RefreshColorPanels() { D2DSpoitColorWnd::UpdateAll(); }
+void MainFrame::RefreshColorPanels()
+{
+    D2DSpoitColorWnd::UpdateAll();
+    if (ColorPanel* pane = d_->colorPanel.get(); pane && pane->GetSafeHwnd() != nullHwnd)
+        pane->Redraw(true);
+}
+
+ColorPanel* MainFrame::GetColorPanel() const { return d_->colorPanel.get(); }
 
 StatusBar& MainFrame::GetStatusBar() const { return d_->statusBar; }
 
@@ -347,6 +354,8 @@ CDockingManager& MainFrame::GetDockingManager() const { return d_->docking; }
 ToolBox* MainFrame::GetToolBox() const { return d_->toolBox.get(); }
 
 OptionBar* MainFrame::GetOptionBar() const { return d_->optionBar.get(); }
+
+NavigatorPanel* MainFrame::GetNavigatorPanel() const { return d_->navigatorPanel.get(); }
 
 void MainFrame::UpdateColorButtons()
 {

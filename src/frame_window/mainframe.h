@@ -35,6 +35,8 @@ class ViewBitmap;
 class StatusBar;
 class ToolBox;
 class OptionBar;
+class NavigatorPanel;
+class ColorPanel;
 class BuildPanelData;
 class ColorData;
 class ColorDataWnd;
@@ -144,6 +146,8 @@ public:
     CDockingManager& GetDockingManager() const;
     ToolBox* GetToolBox() const;
     OptionBar* GetOptionBar() const;
+    NavigatorPanel* GetNavigatorPanel() const;
+    ColorPanel* GetColorPanel() const;
     // The tool box and the option bar as for no image view (the frame's
     // creation, a button-group change without an image view, closing).
     void UpdateBarsForNoTool();

@@ -72,6 +72,10 @@ int topRowOrderOf(int number)
 // tool box; the toolbars take 2 onward in number order.
 int cascadeOrderOf(int number) { return topRowOrderOf(number) ? 0 : number + 1; }
 constexpr int toolBoxCascadeOrder = 100;
+// The panes' places in the frame's panelShown and panelShownActive rows:
+// their show-or-hide command less 33168.
+constexpr std::size_t navigatorPanelIndex = 2;
+constexpr std::size_t colorPanelIndex = 6;
 
 // Bars are restored and shown in the order 1, 2, 3, 4, 15, 5 ... 14, 16.
 int showOrderOf(int number)
@@ -249,6 +253,48 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
             };
             registerBar(std::move(entry));
         }
+        {
+            navigatorPanel = std::make_unique<NavigatorPanel>();
+            NavigatorPanel* pane = navigatorPanel.get();
+            BarEntry entry;
+            entry.kind = BarEntry::Kind::Panel;
+            entry.object = pane;
+            entry.windowId = pane->GetPanelId();
+            entry.nameId = pane->GetPanelId();
+            entry.toggleCommand = pane->GetToggleCommandId();
+            entry.dockSides = CBRS_ALIGN_ANY;
+            entry.firstPlace = BarEntry::Place::Docked;
+            entry.firstSide = CBRS_ALIGN_RIGHT;
+            entry.wheelOrder = 1;
+            entry.failureId = 5863;
+            entry.shown = &settings.panelShown.at(navigatorPanelIndex);
+            entry.shownActive = &settings.panelShownActive.at(navigatorPanelIndex);
+            entry.create = [pane](MainFrame& f) { return pane->CreatePanel(&f); };
+            entry.wheel = [pane](UINT flags, short delta, CPoint point) {
+                return pane->OnMouseWheel(flags, delta, point);
+            };
+            registerBar(std::move(entry));
+        }
+        {
+            colorPanel = std::make_unique<ColorPanel>();
+            ColorPanel* pane = colorPanel.get();
+            BarEntry entry;
+            entry.kind = BarEntry::Kind::Panel;
+            entry.object = pane;
+            entry.windowId = pane->GetPanelId();
+            entry.nameId = pane->GetPanelId();
+            entry.toggleCommand = pane->GetToggleCommandId();
+            entry.dockSides = CBRS_ALIGN_ANY;
+            entry.firstPlace = BarEntry::Place::Docked;
+            // The left side: stacked under the navigator the two panes'
+            // minimum heights would not fit a small main window.
+            entry.firstSide = CBRS_ALIGN_LEFT;
+            entry.failureId = 5863;
+            entry.shown = &settings.panelShown.at(colorPanelIndex);
+            entry.shownActive = &settings.panelShownActive.at(colorPanelIndex);
+            entry.create = [pane](MainFrame& f) { return pane->CreatePanel(&f); };
+            registerBar(std::move(entry));
+        }
         if (customizeMode()) {
             CMFCToolBar::EnableQuickCustomization(true);
             customizeText = AfxLoadString(customizeTextId);
@@ -299,6 +345,15 @@ std::vector<BarEntry*> MainFramePrivate::ordered(int BarEntry::*order)
         if (entry.*order != 0)
             out.push_back(&entry);
     std::stable_sort(out.begin(), out.end(), [order](BarEntry* a, BarEntry* b) { return a->*order < b->*order; });
+    return out;
+}
+
+std::vector<PanelBase*> MainFramePrivate::livePanels() const
+{
+    std::vector<PanelBase*> out;
+    for (HWND handle : panelHandles)
+        if (auto* panel = dynamic_cast<PanelBase*>(CWnd::FromHandle(handle)))
+            out.push_back(panel);
     return out;
 }
 
@@ -416,6 +471,11 @@ bool MainFrame::CreateBars(QString& cause)
                 fail(entry);
                 return;
             }
+            if (entry.kind == BarEntry::Kind::Panel)
+                if (auto* panel = dynamic_cast<PanelBase*>(entry.object)) {
+                    d.panelHandles.push_back(panel->GetSafeHwnd());
+                    panel->RefreshPanel();
+                }
             if (entry.kind == BarEntry::Kind::ToolBar || entry.kind == BarEntry::Kind::PanelToolBar) {
                 CMFCToolBar* bar = entry.toolBar();
                 bar->EnableCustomizeButton(true, customizeCommand, d.customizeText);

@@ -207,6 +207,8 @@ LRESULT MainFrame::OnPickedColor(WPARAM wParam, LPARAM)
             return;
         RefreshColorPanels();
         UpdateColorButtons();
+        if (ColorPanel* pane = GetColorPanel(); pane && pane->GetSafeHwnd() != nullHwnd)
+            pane->FollowToolColor();
     });
     return 1;
 }
@@ -219,6 +221,8 @@ LRESULT MainFrame::OnBackgroundColorChanged(WPARAM wParam, LPARAM)
             return;
         UpdateColorButtons();
         RefreshColorPanels();
+        if (NavigatorPanel* pane = GetNavigatorPanel(); pane && pane->GetSafeHwnd() != nullHwnd)
+            pane->RefreshChecker();
     });
     return 1;
 }

@@ -13,8 +13,11 @@
 #include "frame_window/toolbar_images.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QToolBar>
 
 #include <map>
@@ -108,9 +111,14 @@ bool MainFrame::ApplyPanelIconSize()
 {
     return guarded(toolbarSource, [&] {
         const IconDLL icons(Property::frameSettings().panelIconSize.get());
-        // Each panel reloads its toolbar from the bundle once the panels
-        // join the frame.
-        return icons.IsLoaded();
+        if (!icons.IsLoaded())
+            return false;
+        bool loaded = true;
+        for (PanelBase* panel : d().livePanels()) {
+            loaded = panel->LoadToolBar(icons) && loaded;
+            panel->Redraw(true);
+        }
+        return loaded;
     });
 }
 
@@ -150,7 +158,8 @@ void MainFrame::ClearToolBoxImages()
 
 void MainFrame::ClearPanelToolBarImages()
 {
-    // Each panel empties its toolbar's lists once the panels join the frame.
+    for (PanelBase* panel : d().livePanels())
+        panel->ClearToolBarImages();
 }
 
 void MainFrame::ClearMenuImages()
@@ -274,18 +283,31 @@ void MainFrame::UpdateTabMenus()
 
 bool MainFrame::OnDrawMenuImage(UINT id, QImage& image)
 {
-    // The recent picked colours are drawn by the panel that shows them, once
-    // the panels join the frame.
-    if (id >= firstRecentColorCommand && id <= lastRecentColorCommand)
-        return false;
+    // The recent picked colours are drawn by the colour pane that shows them.
+    if (id >= firstRecentColorCommand && id <= lastRecentColorCommand) {
+        ColorPanel* pane = d().colorPanel.get();
+        PanelToolBar* bar = pane ? pane->colorToolBar() : nullptr;
+        const int index = bar ? bar->CommandToIndex(id) : -1;
+        if (index < 0 || image.isNull())
+            return false;
+        QPainter painter(&image);
+        return pane->DrawCaughtColors(&painter, bar->GetButton(index), CRect(0, 0, image.width(), image.height()));
+    }
     return d().menuBar.OnDrawMenuImage(id, image);
 }
 
 void MainFrame::GetMessageString(UINT id, QString& message) const
 {
-    // The recent picked colours' texts come from the panel under the
-    // pointer once the panels join the frame; every other prompt is the
-    // command's string.
+    // The recent picked colours' texts come from the colour pane when the
+    // pointer is over it; every other prompt is the command's string.
+    if (id >= firstRecentColorCommand && id <= lastRecentColorCommand)
+        if (const ColorPanel* pane = d_->colorPanel.get(); pane && pane->GetSafeHwnd() != nullHwnd) {
+            const QWidget* dock = pane->dockWidget();
+            if (dock && dock->isVisible() && dock->rect().contains(dock->mapFromGlobal(QCursor::pos()))) {
+                message = pane->GetColorText(id - firstRecentColorCommand);
+                return;
+            }
+        }
     UiMDIFrameWndEx::GetMessageString(id, message);
 }
 

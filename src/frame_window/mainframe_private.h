@@ -13,6 +13,8 @@
 #include "frame_window/status_bar.h"
 #include "os/clipboard/clipboard.h"
 #include "pane/dockable/build/build_data.h"
+#include "pane/dockable/color/colorpanel.h"
+#include "pane/dockable/navigator/NavigatorPanel.h"
 #include "pane/toolbar/optionbar.h"
 #include "pane/toolbar/toolbox.h"
 
@@ -175,11 +177,21 @@ struct MainFramePrivate {
     std::unique_ptr<OptionBar> optionBar;
     // The build pane, on cutState.
     std::unique_ptr<BuildPanel> buildPanel;
+    // The navigator pane: it follows the edited view.
+    std::unique_ptr<NavigatorPanel> navigatorPanel;
+    // The colour pane: chosen colours become the tools' or the views'
+    // transparent colour.
+    std::unique_ptr<ColorPanel> colorPanel;
 
     // The registration table, in creation order.
     std::vector<BarEntry> bars;
     std::vector<CMFCToolBar*> allToolBars;
     std::vector<CDockablePane*> allPanels;
+    // The handles of the created panels: a panel is reached through its
+    // handle, so one destroyed before the frame is passed over.
+    std::vector<HWND> panelHandles;
+    // The live panes among them that are PanelBase.
+    std::vector<PanelBase*> livePanels() const;
     std::map<UINT, CWnd*> barsById;
     DropFileTypes dropFileTypes;
     // Windows that may refuse the frame's closing (their unsaved work), in

@@ -21,6 +21,8 @@
 #include "document_view/tolmiviewprivate.h"
 #include "document_view/tool/toolobject.h"
 #include "main/command_line_info.h"
+#include "pane/dockable/navigator/NavigatorBar.h"
+#include "pane/dockable/navigator/NavigatorPanel.h"
 #include "support/image_set_fixture.h"
 #include "undo/undomanager.h"
 
@@ -28,6 +30,7 @@
 #include "afx/doc/doc_manager.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QImage>
@@ -206,6 +209,20 @@ TEST_F(Road, CommandLineAndFileOpenShowImagesInTheirViewsThatZoomScrollAndSave)
     saveByKeys();
     EXPECT_NE(fileBytes(cut.paint("a0001.png")), saved) << "the file holds the edit";
     EXPECT_FALSE(set->IsModified());
+
+    // The navigator follows the edited view: bound to its engine, showing
+    // its zoom, and its wheel zooms that view.
+    NavigatorPanel* navigator = frame->GetNavigatorPanel();
+    ASSERT_NE(navigator, nullptr);
+    EXPECT_EQ(navigator->boundView(), paint->GetPrivate());
+    paint->GetPrivate()->Redraw();
+    pump(20);
+    QComboBox* zoomText = GetToolBarComboBox(navigator->zoomBar(), 33415);
+    ASSERT_NE(zoomText, nullptr);
+    EXPECT_EQ(zoomText->currentText(), FormatZoomPercent(paint->GetPrivate()->scaledData.scale));
+    activate(line);
+    EXPECT_EQ(navigator->boundView(), line->GetPrivate());
+    activate(paint);
 
     const QString grabbed = grab(QStringLiteral("road-three-images"));
     EXPECT_FALSE(QImage(grabbed).isNull());

@@ -440,6 +440,15 @@ void CRenderTarget::FillEllipse(const D2D1_RECT_F& box, CD2DBrush* brush)
     }
 }
 
+void CRenderTarget::DrawEllipse(const D2D1_RECT_F& box, CD2DBrush* brush, FLOAT width, const D2DStrokeStyle* style)
+{
+    if (QPainter* p = painterFor(brush)) {
+        p->setPen(d2dPen(brushOf(*brush->Get()), width, style));
+        p->setBrush(Qt::NoBrush);
+        p->drawEllipse(qtRect(box));
+    }
+}
+
 void CRenderTarget::DrawRectangle(const D2D1_RECT_F& rect, CD2DBrush* brush, FLOAT width, const D2DStrokeStyle* style)
 {
     if (QPainter* p = painterFor(brush)) {

@@ -158,6 +158,8 @@ public:
     void DrawLine(const D2D1_POINT_2F& from, const D2D1_POINT_2F& to, CD2DBrush* brush, FLOAT width = 1,
                   const D2DStrokeStyle* style = nullptr);
     void FillEllipse(const D2D1_RECT_F& box, CD2DBrush* brush);
+    // The outline of the ellipse inscribed in box.
+    void DrawEllipse(const D2D1_RECT_F& box, CD2DBrush* brush, FLOAT width = 1, const D2DStrokeStyle* style = nullptr);
     void FillGeometry(CD2DGeometry* geometry, CD2DBrush* brush);
     void DrawGeometry(CD2DGeometry* geometry, CD2DBrush* brush, FLOAT width = 1,
                       const D2DStrokeStyle* style = nullptr);

@@ -184,6 +184,8 @@ void D2DScaledBitmapData::UpdateZoomLimits(const std::int32_t& minPercent, const
         }
         data->SetScaleValue(data->ClampScale(data->scale));
     }
+    if (zoomLimitsApplied)
+        zoomLimitsApplied();
 }
 
 void D2DScaledBitmapData::UpdateScrollSteps()

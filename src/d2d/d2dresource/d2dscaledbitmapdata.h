@@ -55,6 +55,8 @@ public:
     static void UpdateZoomLimits();
     // The same from two percentages (the settings' values).
     static void UpdateZoomLimits(const std::int32_t& minPercent, const std::int32_t& maxPercent);
+    // Run after the limits were applied (the zoom bars rebuild their lists).
+    static inline void (*zoomLimitsApplied)() = nullptr;
     static float globalMinZoom();
     static float globalMaxZoom();
     // Every live state, in address order.
