@@ -166,6 +166,41 @@ int CComboBox::AddString(const QString& text)
     combo()->insertItem(at, text);
     return at;
 }
+int CComboBox::InsertString(int index, const QString& text)
+{
+    if (index < -1 || index > combo()->count())
+        return CB_ERR;
+    const int at = index < 0 ? combo()->count() : index;
+    combo()->insertItem(at, text);
+    return at;
+}
+int CComboBox::DeleteString(int index)
+{
+    if (index < 0 || index >= combo()->count())
+        return CB_ERR;
+    combo()->removeItem(index);
+    return combo()->count();
+}
+int CComboBox::FindStringExact(int start, const QString& text) const
+{
+    const int count = combo()->count();
+    const int first = start < 0 || start >= count ? 0 : start + 1;
+    for (int k = 0; k < count; ++k) {
+        const int i = (first + k) % count;
+        if (QString::compare(combo()->itemText(i), text, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return CB_ERR;
+}
+int CComboBox::GetLBText(int index, QString& text) const
+{
+    if (index < 0 || index >= combo()->count()) {
+        text.clear();
+        return CB_ERR;
+    }
+    text = combo()->itemText(index);
+    return int(text.size());
+}
 int CComboBox::GetCount() const { return combo()->count(); }
 int CComboBox::GetCurSel() const { return combo()->currentIndex() < 0 ? CB_ERR : combo()->currentIndex(); }
 int CComboBox::SetCurSel(int index)
@@ -184,10 +219,14 @@ void CComboBox::ResetContent() { combo()->clear(); }
 std::unique_ptr<CListBox> CListBox::make(CWnd* parent, UINT id, UINT style)
 {
     auto* list = new QListWidget;
-    list->setSortingEnabled((style & LBS_SORT) != 0);
-    if (style & LBS_EXTENDEDSEL)
+    if (style & LBS_NOSEL)
+        list->setSelectionMode(QAbstractItemView::NoSelection);
+    else if (style & LBS_EXTENDEDSEL)
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    else if (style & LBS_MULTIPLESEL)
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
     auto control = created<CListBox>(list, parent, id);
+    control->sorted_ = (style & LBS_SORT) != 0;
     CListBox* self = control.get();
     QObject::connect(list, &QListWidget::itemSelectionChanged, list, [self] { notifyParent(self, LBN_SELCHANGE); });
     QObject::connect(list, &QListWidget::itemDoubleClicked, list, [self] { notifyParent(self, LBN_DBLCLK); });
@@ -195,10 +234,32 @@ std::unique_ptr<CListBox> CListBox::make(CWnd* parent, UINT id, UINT style)
 }
 
 QListWidget* CListBox::list() const { return qobject_cast<QListWidget*>(widget()); }
+int CListBox::CompareRows(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive); }
 int CListBox::AddString(const QString& text)
 {
-    list()->addItem(text);
-    return list()->count() - 1;
+    int at = list()->count();
+    if (sorted_) {
+        // Binary search for the place after every row that does not sort
+        // after text, so equal texts keep the order they came in.
+        int low = 0;
+        while (low < at) {
+            const int mid = (low + at) / 2;
+            if (CompareRows(text, list()->item(mid)->text()) < 0)
+                at = mid;
+            else
+                low = mid + 1;
+        }
+    }
+    list()->insertItem(at, text);
+    return at;
+}
+int CListBox::InsertString(int index, const QString& text)
+{
+    if (index < -1 || index > list()->count())
+        return LB_ERR;
+    const int at = index < 0 ? list()->count() : index;
+    list()->insertItem(at, text);
+    return at;
 }
 int CListBox::GetCount() const { return list()->count(); }
 int CListBox::GetCurSel() const { return list()->currentRow() < 0 ? LB_ERR : list()->currentRow(); }
@@ -207,7 +268,22 @@ int CListBox::SetCurSel(int index)
     list()->setCurrentRow(index >= 0 && index < list()->count() ? index : -1);
     return index >= 0 && index < list()->count() ? index : LB_ERR;
 }
-int CListBox::GetSelCount() const { return int(list()->selectedItems().size()); }
+namespace {
+bool severalSelections(const QListWidget* list)
+{
+    const auto mode = list->selectionMode();
+    return mode == QAbstractItemView::ExtendedSelection || mode == QAbstractItemView::MultiSelection;
+}
+} // namespace
+int CListBox::GetSelCount() const
+{
+    if (!severalSelections(list()))
+        return LB_ERR;
+    int count = 0;
+    for (int i = 0; i < list()->count(); ++i)
+        count += list()->item(i)->isSelected() ? 1 : 0;
+    return count;
+}
 int CListBox::GetSelItems(int maxItems, int* items) const
 {
     int found = 0;
@@ -215,6 +291,11 @@ int CListBox::GetSelItems(int maxItems, int* items) const
         if (list()->item(i)->isSelected())
             items[found++] = i;
     return found;
+}
+int CListBox::GetSel(int index) const
+{
+    const QListWidgetItem* row = list()->item(index);
+    return row ? (row->isSelected() ? 1 : 0) : LB_ERR;
 }
 int CListBox::SetSel(int index, bool select)
 {
@@ -229,7 +310,40 @@ int CListBox::SetSel(int index, bool select)
     row->setSelected(select);
     return 0;
 }
+int CListBox::SelItemRange(bool select, int first, int last)
+{
+    if (first > last)
+        std::swap(first, last);
+    if (first < 0 || last >= list()->count())
+        return LB_ERR;
+    for (int i = first; i <= last; ++i)
+        list()->item(i)->setSelected(select);
+    return 0;
+}
 int CListBox::GetCaretIndex() const { return list()->currentRow() < 0 ? LB_ERR : list()->currentRow(); }
+int CListBox::SetCaretIndex(int index, bool scroll)
+{
+    QListWidgetItem* row = list()->item(index);
+    if (!row)
+        return LB_ERR;
+    list()->selectionModel()->setCurrentIndex(list()->model()->index(index, 0), QItemSelectionModel::NoUpdate);
+    if (scroll)
+        list()->scrollToItem(row);
+    return 0;
+}
+int CListBox::GetTopIndex() const
+{
+    const QModelIndex top = list()->indexAt(QPoint(1, 1));
+    return top.isValid() ? top.row() : 0;
+}
+int CListBox::SetTopIndex(int index)
+{
+    QListWidgetItem* row = list()->item(index);
+    if (!row)
+        return LB_ERR;
+    list()->scrollToItem(row, QAbstractItemView::PositionAtTop);
+    return 0;
+}
 void CListBox::SetItemData(int index, std::uintptr_t data)
 {
     if (QListWidgetItem* row = list()->item(index))
