@@ -358,7 +358,8 @@ QString ImportAllCellData::EntryTitle(std::int32_t cell, std::int32_t entry, boo
     const ImportCellEntry& e = c.entries.at(std::size_t(entry));
     QString title =
         c.name + Property::theProp.mainSection.cellTitleSepChar.get() + QString::number(c.DrawingNumber(entry));
-    if (const char16_t letter = c.DrawingLetter(entry))
+    // A run longer than the suffix letters keeps the number alone.
+    if (const char16_t letter = c.DrawingLetter(entry); letter && letter <= LastSuffixLetter())
         title += QChar(letter);
     if (withMark && e.hasSource() && (e.flags & ImportFlagComposite))
         title += u'\'';

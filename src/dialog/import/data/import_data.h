@@ -8,6 +8,13 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
+
+class CButton;
+class CComboBox;
+class CEdit;
+class CListBox;
+class CStatic;
 
 namespace Kestrova {
 
@@ -54,6 +61,112 @@ public:
     std::int32_t CountPaintSteps() const;
     // The progress steps of converting one drawing from its loaded scan.
     std::int32_t CountConversionSteps(const ViewBitmap& scan) const;
+
+    // The take and cell combos and the selection readers
+    // (import_data_combos.cpp). Combo and list items carry a take, a cell
+    // index, an unplaced-file index or an entry or parent index as item
+    // data, and selections are read and restored by it.
+    std::int32_t GetSelectedTake(const CComboBox& takeCombo) const;
+    void SelectCurrentTake(CComboBox& takeCombo) const;
+    void FillTakeCombo(CComboBox& takeCombo);
+    // One item per named cell in name order: name, take suffix and the
+    // counts of mode; onlyWithItems leaves out cells counting 0;
+    // preferWithItems selects the first cell with items (the previous one
+    // when it still has some) over the previous choice. A take combo whose
+    // take is not the model's lists nothing.
+    void FillCellCombo(CComboBox& cellCombo, std::uint32_t mode, bool onlyWithItems, bool preferWithItems,
+                       const CComboBox* takeCombo) const;
+    const ImportFileRef& GetSelectedDrawingPath(const CListBox& drawingList) const;
+    std::int32_t GetSelectedCellIndex(const CListBox& cellList) const;
+    // Some usable cell has an entry that makes an image and carries flag 1
+    // or 2.
+    bool HasImageEntries() const;
+    bool HasParents() const;
+    // Compositing on, and parents or composite children to composite.
+    bool IsCompositingUsed() const;
+
+    // The cell-number page and the move-cells dialog
+    // (import_data_cellno.cpp). marks: show the [LP] image marks.
+    void FillDrawingList(CListBox& drawingList) const;
+    void FillNumberList(const CComboBox& cellCombo, CListBox& numberList, bool selectLast, bool marks) const;
+    void FillParentList(const CComboBox& cellCombo, CListBox& parentList, bool selectLast) const;
+    void GetCellCountTexts(const CComboBox& cellCombo, QString& entries, QString& parents) const;
+    void GetEntryCountText(const CComboBox& cellCombo, QString& entries) const;
+    void RefreshNumberAndParentLists(const CComboBox& cellCombo, CListBox& numberList, CListBox& parentList) const;
+    void RefreshCellNoPage(CListBox& drawingList, const CComboBox& takeCombo, CComboBox& cellCombo,
+                           CListBox& numberList, CListBox& parentList, bool preferWithItems) const;
+    void RefreshMoveCellsLists(CListBox& drawingList, const CComboBox& takeCombo, CComboBox& cellCombo,
+                               CListBox& numberList, bool preferWithItems) const;
+    // The move-cells dialog's refresh: every named cell listed.
+    void RefreshNumberPage(CListBox& drawingList, const CComboBox& takeCombo, CComboBox& cellCombo,
+                           CListBox& numberList, bool preferWithItems) const;
+    // The controls 2384, 2386, 2388, 2385, 2389, 1538, 1537, 1540, 1541,
+    // 1282, 1283, 2387, 595 of the page, then its lists 1024 and 1025.
+    struct CellNoControls {
+        CButton* autoNumber = nullptr;
+        CButton* addSelected = nullptr;
+        CButton* removeSelected = nullptr;
+        CButton* addAll = nullptr;
+        CButton* removeAll = nullptr;
+        CButton* lineCheck = nullptr;
+        CButton* paintCheck = nullptr;
+        CButton* childCheck = nullptr;
+        CButton* letterCheck = nullptr;
+        CButton* clearCell = nullptr;
+        CButton* clearAll = nullptr;
+        CButton* addMissing = nullptr;
+        CEdit* missingCount = nullptr;
+    };
+    void UpdateCellNoControls(const CComboBox& cellCombo, const CellNoControls& controls, const CListBox& drawingList,
+                              const CListBox& numberList) const;
+    void UpdateParentButtons(const CComboBox& cellCombo, CButton& addSelected, CButton& removeSelected,
+                             CButton& addMissing, CEdit& missingCount, const CListBox& drawingList,
+                             const CListBox& parentList) const;
+    // The move-cells dialog's controls: add selected, remove selected, add
+    // all, remove all, the letter check, add missing, the missing count.
+    struct MoveCellsControls {
+        CButton* addSelected = nullptr;
+        CButton* removeSelected = nullptr;
+        CButton* addAll = nullptr;
+        CButton* removeAll = nullptr;
+        CButton* letterCheck = nullptr;
+        CButton* addMissing = nullptr;
+        CEdit* missingCount = nullptr;
+    };
+    void UpdateMoveCellsControls(const CComboBox& cellCombo, const MoveCellsControls& controls,
+                                 const CListBox& drawingList, const CListBox& numberList) const;
+    void UpdateNumberButtons(const CComboBox& cellCombo, const MoveCellsControls& controls, const CListBox& drawingList,
+                             const CListBox& numberList) const;
+    // Reduces a several-selection list to one selected row.
+    static void ToggleListSelection(CListBox& list);
+    bool RemoveSelectedParents(const CComboBox& takeCombo, CComboBox& cellCombo, CListBox& drawingList,
+                               CListBox& parentList);
+    static void InitCellNoNotice(CStatic& notice);
+
+    // Adding and removing drawings. A refusal for lack of room is written
+    // into message, which the window shows.
+    bool AddDrawings(const CComboBox& takeCombo, CComboBox& cellCombo, CListBox& drawingList, CListBox& numberList,
+                     QString& message, bool marks);
+    bool AddMissingNumbers(const CComboBox& takeCombo, CComboBox& cellCombo, CListBox& numberList, std::int32_t count,
+                           QString& message, bool marks);
+    bool RemoveDrawings(const CComboBox& takeCombo, CComboBox& cellCombo, CListBox& drawingList, CListBox& numberList,
+                        bool marks);
+    bool AddParents(const CComboBox& takeCombo, CComboBox& cellCombo, CListBox& drawingList, CListBox& parentList,
+                    QString& message);
+    bool AddMissingParents(const CComboBox& takeCombo, CComboBox& cellCombo, CListBox& parentList, std::int32_t count,
+                           QString& message);
+    // The page's form: shows the slips that keep a composite-child flag.
+    bool SetSelectedEntryFlags(const CComboBox& cellCombo, CListBox& numberList, CButton& childCheck, bool on,
+                               std::uint32_t mask);
+    // The move-cells dialog's form: no marks, no report.
+    bool SetSelectedEntryFlags(const CComboBox& cellCombo, CListBox& numberList, bool on, std::uint32_t mask);
+    bool ClearCellFlags(const CComboBox& cellCombo);
+    const fos::wpath_class& GetSelectedNumberPath(const CComboBox& cellCombo, const CListBox& numberList) const;
+    const fos::wpath_class& GetSelectedParentPath(const CComboBox& cellCombo, const CListBox& parentList) const;
+    // The image file name of the one selected entry ("A001a.png" for a
+    // letter entry), in the file-name case; empty otherwise.
+    QString GetEntryFileName(const CComboBox& cellCombo, const CListBox& numberList) const;
+    void MakeExampleName(QString& text, const CComboBox& cellCombo, const CListBox& numberList) const;
 
     ImportAllCellData data;
     // Shown for an entry or parent item without a source file.
