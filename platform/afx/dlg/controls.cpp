@@ -3,6 +3,7 @@
 #include "afx/bar/status_bar.h"
 #include "afx/dlg/list_ctrl.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -25,6 +26,8 @@
 #include <algorithm>
 
 namespace {
+
+constexpr const char* radioGroupProperty = "afxRadioGroup";
 
 void notifyParent(CWnd* self, UINT code)
 {
@@ -59,11 +62,33 @@ std::unique_ptr<CButton> CButton::make(Style style, const QString& text, CWnd* p
         break;
     }
     }
+    if (auto* radio = qobject_cast<QRadioButton*>(button)) {
+        // Radios are exclusive within their group of the parent, not over
+        // the whole parent as Qt would have them.
+        radio->setAutoExclusive(false);
+        if (parent && parent->widget()) {
+            QWidget* host = parent->widget();
+            auto* group = qobject_cast<QButtonGroup*>(host->property(radioGroupProperty).value<QObject*>());
+            if (!group)
+                group = CButton::StartRadioGroup(parent);
+            group->addButton(radio);
+        }
+    }
     auto control = created<CButton>(button, parent, id);
     control->style_ = style;
     CButton* self = control.get();
     QObject::connect(button, &QAbstractButton::clicked, button, [self] { notifyParent(self, BN_CLICKED); });
     return control;
+}
+
+QButtonGroup* CButton::StartRadioGroup(CWnd* parent)
+{
+    if (!parent || !parent->widget())
+        return nullptr;
+    auto* group = new QButtonGroup(parent->widget());
+    group->setExclusive(true);
+    parent->widget()->setProperty(radioGroupProperty, QVariant::fromValue<QObject*>(group));
+    return group;
 }
 
 QAbstractButton* CButton::button() const { return qobject_cast<QAbstractButton*>(widget()); }
@@ -83,8 +108,17 @@ void CButton::SetCheck(int check)
         box->setTristate(check == BST_INDETERMINATE || box->isTristate());
         box->setCheckState(check == BST_CHECKED ? Qt::Checked : check == BST_INDETERMINATE ? Qt::PartiallyChecked
                                                                                              : Qt::Unchecked);
-    } else if (button()) {
-        button()->setChecked(check == BST_CHECKED);
+    } else if (QAbstractButton* b = button()) {
+        // An exclusive group keeps its checked button; unchecking it
+        // leaves the group without one.
+        QButtonGroup* group = b->group();
+        if (group && check != BST_CHECKED && b->isChecked()) {
+            group->setExclusive(false);
+            b->setChecked(false);
+            group->setExclusive(true);
+        } else {
+            b->setChecked(check == BST_CHECKED);
+        }
     }
 }
 
@@ -543,7 +577,10 @@ std::unique_ptr<CWnd> makeControl(const QString& kind, const QString& text, unsi
             return box;
         }
         case 0x4:
-        case 0x9: return CButton::make(CButton::Style::Radio, text, parent, id);
+        case 0x9:
+            if (style & 0x20000) // WS_GROUP: this radio starts a group
+                CButton::StartRadioGroup(parent);
+            return CButton::make(CButton::Style::Radio, text, parent, id);
         case 0x7: return makeControl(QStringLiteral("GROUPBOX"), text, 0, parent, id);
         default: return CButton::make(CButton::Style::Push, text, parent, id);
         }

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -59,6 +60,9 @@ public:
     void SetCheck(int check);
     QAbstractButton* button() const;
     Style style() const { return style_; }
+    // The radios made on parent from now on form a new exclusive group
+    // (a template radio with WS_GROUP starts one); answers the group.
+    static QButtonGroup* StartRadioGroup(CWnd* parent);
 
 private:
     Style style_ = Style::Push;

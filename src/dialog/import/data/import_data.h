@@ -25,6 +25,23 @@ struct ImportRunParams;
 class ViewBitmap;
 class ViewBitmap8;
 
+// One drawing of an automatic numbering run: its file, its stem, its row
+// data in the drawing list, and what the run found for it (cell, number or
+// entry position, suffix letter, parent slot) and whether it has a place.
+struct NumberingCandidate {
+    NumberingCandidate(const ImportFileRef& file, std::int32_t position);
+
+    ImportFileRef drawing;
+    QString stem;
+    std::int32_t position = -1;
+    std::int32_t cell = -1;
+    std::int32_t number = -1;
+    char16_t suffix = 0;
+    std::int32_t parentSlot = -1;
+    bool placed = false;
+    bool noRoom = false;
+};
+
 class ImportData {
 public:
     // The import data of the cut at cutFolder (none for an empty path),
@@ -167,6 +184,13 @@ public:
     // letter entry), in the file-name case; empty otherwise.
     QString GetEntryFileName(const CComboBox& cellCombo, const CListBox& numberList) const;
     void MakeExampleName(QString& text, const CComboBox& cellCombo, const CListBox& numberList) const;
+
+    // Places the selected drawings (all when none is selected) by the cell
+    // and number their file names or folders give, after the method
+    // dialog; reports what was placed and what not. True when one was
+    // placed (import_data_autono.cpp).
+    bool AutoNumber(CListBox& drawingList, CComboBox& takeCombo, CComboBox& cellCombo, CListBox& numberList,
+                    CListBox& parentList);
 
     ImportAllCellData data;
     // Shown for an entry or parent item without a source file.

@@ -215,9 +215,9 @@ void ImportData::UpdateCellNoControls(const CComboBox& cellCombo, const CellNoCo
     ladder(__LINE__, [&] {
         const std::int32_t cell = getComboSelectedData(cellCombo);
         const EntryMarks m = markEntries(data, cell, numberList);
-        const std::int32_t entries =
-            data.usableCell(cell) && numberList.GetCount() > 0 ? std::int32_t(data.cells[std::size_t(cell)].entries.size())
-                                                                : 0;
+        const std::int32_t entries = data.usableCell(cell) && numberList.GetCount() > 0
+                                         ? std::int32_t(data.cells[std::size_t(cell)].entries.size())
+                                         : 0;
         const bool unplaced = !data.unplacedFiles.empty();
         if (data.switches.withLineImages) {
             k.lineCheck->ShowWindow(true);
@@ -257,7 +257,8 @@ void ImportData::UpdateParentButtons(const CComboBox& cellCombo, CButton& addSel
     ladder(__LINE__, [&] {
         const bool on = data.switches.useCompositing;
         const std::int32_t cell = getComboSelectedData(cellCombo);
-        const std::int32_t parents = data.usableCell(cell) ? std::int32_t(data.cells[std::size_t(cell)].parents.size()) : 0;
+        const std::int32_t parents =
+            data.usableCell(cell) ? std::int32_t(data.cells[std::size_t(cell)].parents.size()) : 0;
         enable(&addSelected, on && !data.unplacedFiles.empty() && anySelected(drawingList) && oneSelected(parentList));
         enable(&removeSelected, on && data.usableCell(cell) && !selectedIndices(parentList, parents).empty());
         enable(&addMissing, on);
@@ -271,9 +272,9 @@ void ImportData::UpdateMoveCellsControls(const CComboBox& cellCombo, const MoveC
     ladder(__LINE__, [&] {
         const std::int32_t cell = getComboSelectedData(cellCombo);
         const EntryMarks m = markEntries(data, cell, numberList);
-        const std::int32_t entries =
-            data.usableCell(cell) && numberList.GetCount() > 0 ? std::int32_t(data.cells[std::size_t(cell)].entries.size())
-                                                                : 0;
+        const std::int32_t entries = data.usableCell(cell) && numberList.GetCount() > 0
+                                         ? std::int32_t(data.cells[std::size_t(cell)].entries.size())
+                                         : 0;
         const bool unplaced = !data.unplacedFiles.empty();
         check(k.letterCheck, m.letter);
         enable(k.letterCheck, m.someSelected);
@@ -363,8 +364,7 @@ bool ImportData::AddDrawings(const CComboBox& takeCombo, CComboBox& cellCombo, C
         const std::int32_t cell = getComboSelectedData(cellCombo);
         if (!data.usableCell(cell) || drawingList.GetCount() == 0)
             return;
-        const std::vector<std::int32_t> files =
-            selectedIndices(drawingList, std::int32_t(data.unplacedFiles.size()));
+        const std::vector<std::int32_t> files = selectedIndices(drawingList, std::int32_t(data.unplacedFiles.size()));
         if (files.empty())
             return;
         ImportCell& c = data.cells[std::size_t(cell)];
@@ -394,8 +394,7 @@ bool ImportData::AddParents(const CComboBox& takeCombo, CComboBox& cellCombo, CL
         const std::int32_t cell = getComboSelectedData(cellCombo);
         if (!data.usableCell(cell) || drawingList.GetCount() == 0)
             return;
-        const std::vector<std::int32_t> files =
-            selectedIndices(drawingList, std::int32_t(data.unplacedFiles.size()));
+        const std::vector<std::int32_t> files = selectedIndices(drawingList, std::int32_t(data.unplacedFiles.size()));
         if (files.empty())
             return;
         ImportCell& c = data.cells[std::size_t(cell)];

@@ -122,7 +122,10 @@ const ImportFileRef& ImportData::GetSelectedDrawingPath(const CListBox& drawingL
     return at >= 0 && std::size_t(at) < data.unplacedFiles.size() ? data.unplacedFiles[std::size_t(at)] : noFile();
 }
 
-std::int32_t ImportData::GetSelectedCellIndex(const CListBox& cellList) const { return getListBoxSelectedData(cellList); }
+std::int32_t ImportData::GetSelectedCellIndex(const CListBox& cellList) const
+{
+    return getListBoxSelectedData(cellList);
+}
 
 bool ImportData::HasImageEntries() const
 {

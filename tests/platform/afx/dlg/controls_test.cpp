@@ -5,6 +5,7 @@
 
 #include "../support/afx_fixture.h"
 
+#include <QAbstractButton>
 #include <QListWidget>
 #include <QWidget>
 
@@ -129,4 +130,30 @@ TEST(CComboBox, InsertDeleteFindAndText)
     EXPECT_EQ(combo->DeleteString(0), 3);
     EXPECT_EQ(combo->DeleteString(3), CB_ERR);
     EXPECT_EQ(combo->FindStringExact(-1, QStringLiteral("b")), 1);
+}
+
+TEST(CButton, RadioGroupsAreExclusiveOnlyWithinThemselves)
+{
+    AfxTest::ThreadScope scope;
+    Host host;
+    // 1792/1793 and 1794/1795, each group started by WS_GROUP as a
+    // template has it.
+    std::vector<std::unique_ptr<CWnd>> radios;
+    for (UINT id = 1792; id <= 1795; ++id)
+        radios.push_back(makeControl(QStringLiteral("BUTTON"), QString(), id % 2 == 0 ? 0x20009u : 0x9u,
+                                     &host.parent, id));
+    const auto radio = [&](int i) { return static_cast<CButton*>(radios[std::size_t(i)].get()); };
+    radio(0)->SetCheck(BST_CHECKED);
+    radio(3)->SetCheck(BST_CHECKED);
+    EXPECT_EQ(radio(0)->GetCheck(), BST_CHECKED);
+    radio(1)->SetCheck(BST_CHECKED);
+    EXPECT_EQ(radio(0)->GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(radio(3)->GetCheck(), BST_CHECKED);
+    // A group may be left with nothing checked.
+    radio(3)->SetCheck(BST_UNCHECKED);
+    EXPECT_EQ(radio(3)->GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(radio(2)->GetCheck(), BST_UNCHECKED);
+    radio(2)->button()->click();
+    EXPECT_EQ(radio(2)->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(radio(1)->GetCheck(), BST_CHECKED);
 }
