@@ -19,9 +19,6 @@ namespace {
 
 constexpr const char* kSource = "src\\dialog\\import\\data\\importdata_all_cell";
 
-// The most cells of one import: what a 12-bit cell index names.
-constexpr std::size_t importCellLimit = 4095;
-
 template <class Body>
 bool ladder(int line, Body&& body)
 {
@@ -134,7 +131,7 @@ std::int32_t ImportAllCellData::AddCell(const QString& name)
         const auto unnamed =
             std::find_if(cells.begin(), cells.end(), [](const ImportCell& c) { return c.name.isEmpty(); });
         if (unnamed == cells.end()) {
-            if (cells.size() >= importCellLimit)
+            if (cells.size() >= std::size_t(importCellLimit))
                 return;
             cells.emplace_back(name, switches);
             index = std::int32_t(cells.size() - 1);

@@ -8,10 +8,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 class CButton;
 class CComboBox;
+class CWnd;
 class CEdit;
 class CListBox;
 class CStatic;
@@ -22,8 +24,25 @@ class IWICImagingFactory;
 class ImportProgress;
 struct ImportRunImages;
 struct ImportRunParams;
+class D2DBmpWnd;
 class ViewBitmap;
 class ViewBitmap8;
+
+// The item data of an overwrite-check row: the existing kinds (1 line, 2
+// paint) in bits 0-1, the entry in bits 2-11, the cell in bits 20-31.
+inline constexpr std::uint32_t PackOverwriteItem(std::int32_t cell, std::int32_t entry, std::int32_t kinds)
+{
+    return ((std::uint32_t(entry) << 2) & 0xFFFu) | (std::uint32_t(kinds) & 3u) | (std::uint32_t(cell) << 20);
+}
+inline constexpr void UnpackOverwriteItem(std::uint32_t value, std::int32_t& cell, std::int32_t& entry,
+                                          std::int32_t& kinds)
+{
+    cell = std::int32_t(value >> 20);
+    entry = std::int32_t((value >> 2) & 0x3FFu);
+    kinds = std::int32_t(value & 3u);
+}
+static_assert(key_CellNoMax <= 0x400, "an entry index must fit the overwrite row's 10 bits");
+static_assert(importCellLimit <= 0x1000, "a cell index must fit the overwrite row's 12 bits");
 
 // One drawing of an automatic numbering run: its file, its stem, its row
 // data in the drawing list, and what the run found for it (cell, number or
@@ -184,6 +203,41 @@ public:
     // letter entry), in the file-name case; empty otherwise.
     QString GetEntryFileName(const CComboBox& cellCombo, const CListBox& numberList) const;
     void MakeExampleName(QString& text, const CComboBox& cellCombo, const CListBox& numberList) const;
+
+    // The compositing page (import_data_gousei.cpp): the slip cell combo
+    // with its slips, the source cell combo with the items that can join
+    // them, and the items the selected slips share.
+    void FillCombineCombos(CComboBox& slipCellCombo, CComboBox& sourceCellCombo) const;
+    void SyncCombineCellCombo(const CComboBox& slipCellCombo, CComboBox& sourceCellCombo) const;
+    void RefreshCombineLists(const CComboBox& slipCellCombo, const CComboBox& sourceCellCombo, CListBox& slipList,
+                             CListBox& composableList, CListBox& compositeList) const;
+    void RefillCombineLists(const std::set<std::int32_t>& slips, const std::set<std::int32_t>& items,
+                            const CComboBox& slipCellCombo, const CComboBox& sourceCellCombo, CListBox& slipList,
+                            CListBox& composableList, CListBox& compositeList) const;
+    void FillSlipList(const CComboBox& slipCellCombo, CListBox& slipList) const;
+    void FillCompositeList(const CComboBox& slipCellCombo, const CListBox& slipList, CListBox& compositeList) const;
+    void FillComposableList(const CComboBox& sourceCellCombo, const CListBox& compositeList,
+                            CListBox& composableList) const;
+    void EnableCombineButtons(const CComboBox& slipCellCombo, const CListBox& slipList, const CListBox& composableList,
+                              const CListBox& compositeList, CButton& addButton, CButton& removeButton) const;
+    bool AddToComposite(const CComboBox& slipCellCombo, const CComboBox& sourceCellCombo, CListBox& slipList,
+                        CListBox& composableList, CListBox& compositeList);
+    bool RemoveFromComposite(const CComboBox& slipCellCombo, const CComboBox& sourceCellCombo, CListBox& slipList,
+                             CListBox& composableList, CListBox& compositeList);
+    void AdjustCombineOptions();
+    // The composite of the one selected slip; its row text as name.
+    bool LoadSlipPreview(ViewBitmap& image, QString& name, const CComboBox& slipCellCombo, const CListBox& slipList);
+    // The file of the one selected item of a composable or composite list.
+    bool LoadItemPreview(ViewBitmap& image, QString& name, const CListBox& list) const;
+
+    // The overwrite-check page (import_data_checkwrite.cpp): one row per
+    // entry whose target image exists, with its packed item data.
+    void FillOverwriteList(CListBox& overwriteList, std::vector<std::uint32_t>& packed) const;
+    void UpdateOverwriteKindRadios(CButton& lineRadio, CButton& paintRadio, const CListBox& overwriteList) const;
+    bool ShowOverwritePreview(D2DBmpWnd& preview, CEdit& pathEdit, const CListBox& overwriteList,
+                              const CButton& lineRadio, const CButton& paintRadio) const;
+    // The digitalise page's drawings of the chosen cell.
+    void FillPreviewDrawingCombo(const CComboBox& cellCombo, CListBox& drawingList) const;
 
     // Places the selected drawings (all when none is selected) by the cell
     // and number their file names or folders give, after the method

@@ -158,7 +158,8 @@ bool ImportData::AutoNumber(CListBox& drawingList, CComboBox& takeCombo, CComboB
                 continue;
             ImportCell& c = data.cells[std::size_t(r.cell)];
             if (r.parentSlot >= 0) {
-                if (std::size_t(r.parentSlot) < c.parents.size() && !c.parents[std::size_t(r.parentSlot)].path.empty()) {
+                if (std::size_t(r.parentSlot) < c.parents.size() &&
+                    !c.parents[std::size_t(r.parentSlot)].path.empty()) {
                     r.placed = false;
                     misses[i] = Miss::Taken;
                     takenTitles[i] = data.ParentTitle(r.cell, r.parentSlot);
@@ -218,11 +219,7 @@ bool ImportData::AutoNumber(CListBox& drawingList, CComboBox& takeCombo, CComboB
             case Miss::Taken: note = LoadStringToWstr(idTaken).replace(QStringLiteral("%1"), takenTitles[k]); break;
             case Miss::NoRoom: {
                 const ImportCell& c = data.cells[std::size_t(r.cell)];
-                note = u' ' + LoadStringToWstr(idNoRoom)
-                                  .arg(c.name)
-                                  .arg(c.entries.size())
-                                  .arg(1)
-                                  .arg(key_CellNoMax);
+                note = u' ' + LoadStringToWstr(idNoRoom).arg(c.name).arg(c.entries.size()).arg(1).arg(key_CellNoMax);
                 break;
             }
             default: note = LoadStringToWstr(idNoNumber); break;
@@ -243,27 +240,27 @@ bool ImportData::AutoNumber(CListBox& drawingList, CComboBox& takeCombo, CComboB
 
     if (anyPlaced)
         RunInErrorLadderBox(site, [&] {
-        if (data.cutIsEmpty) {
-            takeCombo.SetCurSel(0);
-            takeCombo.EnableWindow(false);
-        } else {
-            take = std::max(take, data.existingTake);
-            if (take != startTake) {
-                selectComboItemByData(takeCombo, take);
-                takeCombo.EnableWindow(true);
-                data.SetTake(GetSelectedTake(takeCombo));
+            if (data.cutIsEmpty) {
+                takeCombo.SetCurSel(0);
+                takeCombo.EnableWindow(false);
+            } else {
+                take = std::max(take, data.existingTake);
+                if (take != startTake) {
+                    selectComboItemByData(takeCombo, take);
+                    takeCombo.EnableWindow(true);
+                    data.SetTake(GetSelectedTake(takeCombo));
+                }
             }
-        }
-        drawingList.ResetContent();
-        numberList.ResetContent();
-        FillDrawingList(drawingList);
-        FillCellCombo(cellCombo, 0, false, true, &takeCombo);
-        FillNumberList(cellCombo, numberList, true, true);
-        if (parentPlaced && HasParents()) {
-            data.switches.useCompositing = true;
-            FillParentList(cellCombo, parentList, true);
-        }
-    });
+            drawingList.ResetContent();
+            numberList.ResetContent();
+            FillDrawingList(drawingList);
+            FillCellCombo(cellCombo, 0, false, true, &takeCombo);
+            FillNumberList(cellCombo, numberList, true, true);
+            if (parentPlaced && HasParents()) {
+                data.switches.useCompositing = true;
+                FillParentList(cellCombo, parentList, true);
+            }
+        });
 
     QStringList placed;
     for (const auto& [key, line] : placedLines)
