@@ -121,7 +121,8 @@ bool ImportData::ShowOverwritePreview(D2DBmpWnd& preview, CEdit& pathEdit, const
             return;
         std::int32_t cell = 0, entry = 0, kinds = 0;
         UnpackOverwriteItem(std::uint32_t(value), cell, entry, kinds);
-        if (std::size_t(cell) >= data.cells.size() || std::size_t(entry) >= data.cells[std::size_t(cell)].entries.size())
+        if (std::size_t(cell) >= data.cells.size() ||
+            std::size_t(entry) >= data.cells[std::size_t(cell)].entries.size())
             return;
         fos::wpath_class path;
         if (!data.switches.withLineImages)

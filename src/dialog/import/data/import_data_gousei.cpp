@@ -111,8 +111,8 @@ void ImportData::RefillCombineLists(const std::set<std::int32_t>& slips, const s
 }
 
 void ImportData::EnableCombineButtons(const CComboBox& slipCellCombo, const CListBox& slipList,
-                                      const CListBox& composableList, const CListBox& compositeList,
-                                      CButton& addButton, CButton& removeButton) const
+                                      const CListBox& composableList, const CListBox& compositeList, CButton& addButton,
+                                      CButton& removeButton) const
 {
     bool canAdd = false, canRemove = false;
     const std::int32_t cell = getComboSelectedData(slipCellCombo);

@@ -228,7 +228,7 @@ TEST(ImportOverwriteData, MarksPackedRowsAndRadios)
     p.fill();
     EXPECT_EQ(rows(*p.overwriteList), (QStringList{"[xx]  A-1", "[-P]  A-2", "[L-]  A-3"}));
     EXPECT_EQ(p.packed, (std::vector<std::uint32_t>{PackOverwriteItem(0, 0, 3), PackOverwriteItem(0, 1, 2),
-                                                     PackOverwriteItem(0, 2, 1)}));
+                                                    PackOverwriteItem(0, 2, 1)}));
     EXPECT_EQ(p.overwriteList->GetCurSel(), 0);
 
     // The radios of each row: both kinds keep a checked radio; one kind
