@@ -28,6 +28,9 @@ class D2DBmpWnd;
 class ViewBitmap;
 class ViewBitmap8;
 
+// Adds path to files when it is a regular file.
+void AddExistingFile(std::set<fos::wpath_class>& files, const fos::wpath_class& path);
+
 // The item data of an overwrite-check row: the existing kinds (1 line, 2
 // paint) in bits 0-1, the entry in bits 2-11, the cell in bits 20-31.
 inline constexpr std::uint32_t PackOverwriteItem(std::int32_t cell, std::int32_t entry, std::int32_t kinds)
@@ -203,6 +206,28 @@ public:
     // letter entry), in the file-name case; empty otherwise.
     QString GetEntryFileName(const CComboBox& cellCombo, const CListBox& numberList) const;
     void MakeExampleName(QString& text, const CComboBox& cellCombo, const CListBox& numberList) const;
+
+    // The drawings and cell-names pages (import_data_lists.cpp).
+    // Removes the drawings of the selected rows; false without a selection.
+    bool RemoveSelectedDrawings(CListBox& drawingList);
+    // Full paths, item data the unplaced-file index.
+    void RefreshDrawingList(CListBox& drawingList) const;
+    // A cell for each selected non-empty row text; their indices.
+    std::set<std::int32_t> AddCellsFromList(const CListBox& nameList);
+    // Removes the selected cells that have no drawings; their names.
+    std::set<QString> RemoveSelectedCells(const CListBox& cellList);
+    // Add, change, add from folders, delete, restore, save; the folder-name
+    // list, the cell list, and the cleaned name typed.
+    void EnableCellButtons(CButton& add, CButton& change, CButton& addFromFolders, CButton& remove, CButton& restore,
+                           CButton& save, const CListBox& folderList, const CListBox& cellList,
+                           const QString& cleanedName) const;
+    // "A", "A (12)", "A (12+3)"; selects the given cells, or when none are
+    // given the rows whose texts were selected.
+    void FillCellList(CListBox& cellList, const std::set<std::int32_t>& select) const;
+    // The candidate names that are no cell yet.
+    void FillEntryList(CListBox& folderList, const std::set<QString>& candidates,
+                       const std::set<QString>& select) const;
+    void GetSelectedCellName(QString& name, const CListBox& cellList) const;
 
     // The compositing page (import_data_gousei.cpp): the slip cell combo
     // with its slips, the source cell combo with the items that can join

@@ -443,3 +443,69 @@ TEST(ImportListHelpers, RefillKeepsCaretAndSelectionByItemData)
     appendCountText(text, 1, 2);
     EXPECT_EQ(text, QStringLiteral("A (12) (1+2)"));
 }
+
+TEST(ImportPageLists, DrawingsAndCellNames)
+{
+    Page p;
+    p.unplaced({"C.png", "A.png", "B.png"});
+    p.job->RefreshDrawingList(*p.drawingList);
+    EXPECT_EQ(p.drawingList->GetItemData(0), 1u); // sorted by text, tied by data
+    EXPECT_FALSE(p.job->RemoveSelectedDrawings(*p.drawingList));
+    Page::select(*p.drawingList, {0, 2}, 0);
+    ASSERT_TRUE(p.job->RemoveSelectedDrawings(*p.drawingList));
+    ASSERT_EQ(p.data().unplacedFiles.size(), 1u);
+    EXPECT_EQ(p.data().unplacedFiles[0].path, fos::wpath_class("/scan/B.png"));
+    EXPECT_EQ(rows(*p.drawingList), QStringList{"/scan/B.png"});
+
+    // Cells 0..5; 2 has drawings, 5 none: only 5 goes, 2 keeps its index.
+    for (const char* name : {"C", "D", "E", "F"})
+        p.data().AddCell(QString::fromLatin1(name));
+    p.entries(2, std::initializer_list<std::uint32_t>{2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
+    p.cell(2).parents.resize(3);
+    p.entries(3, std::initializer_list<std::uint32_t>{2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
+    p.cell(4).parents.resize(3);
+    auto cellList = CListBox::make(&p.parent, 1025, LBS_EXTENDEDSEL);
+    p.job->FillCellList(*cellList, {2, 5});
+    EXPECT_EQ(rows(*cellList), (QStringList{"A", "B", "C (12+3)", "D (12)", "E", "F"}));
+    EXPECT_EQ(selection(*cellList), (std::vector<int>{2, 5}));
+    std::unique_ptr<CButton> b[6];
+    for (int i = 0; i < 6; ++i)
+        b[i] = CButton::make(CButton::Style::Push, QString(), &p.parent, UINT(2384 + i));
+    auto folders = CListBox::make(&p.parent, 1024, LBS_SORT | LBS_EXTENDEDSEL);
+    p.job->EnableCellButtons(*b[0], *b[1], *b[2], *b[3], *b[4], *b[5], *folders, *cellList, QStringLiteral("a"));
+    EXPECT_FALSE(b[0]->IsWindowEnabled()); // "a" is cell A
+    EXPECT_FALSE(b[1]->IsWindowEnabled());
+    EXPECT_FALSE(b[2]->IsWindowEnabled());
+    EXPECT_TRUE(b[3]->IsWindowEnabled()); // F is empty
+    EXPECT_TRUE(b[5]->IsWindowEnabled());
+    EXPECT_EQ(p.job->RemoveSelectedCells(*cellList), std::set<QString>{"F"});
+    EXPECT_EQ(p.cell(2).name, QStringLiteral("C"));
+    // The remembered texts carry the counts: a changed cell is not
+    // selected again.
+    cellList->SetSel(-1, false);
+    cellList->SetSel(3, true);
+    p.cell(3).entries.pop_back();
+    p.job->FillCellList(*cellList, {});
+    EXPECT_TRUE(selection(*cellList).empty());
+    cellList->SetSel(0, true);
+    QString name;
+    p.job->GetSelectedCellName(name, *cellList);
+    EXPECT_EQ(name, QStringLiteral("A"));
+
+    p.job->FillEntryList(*folders, {"B", "C", "G", "H"}, {"H"});
+    EXPECT_EQ(rows(*folders), (QStringList{"G", "H"}));
+    EXPECT_EQ(selection(*folders), std::vector<int>{1});
+    folders->SetSel(0, true);
+    p.job->EnableCellButtons(*b[0], *b[1], *b[2], *b[3], *b[4], *b[5], *folders, *cellList, QStringLiteral("Q"));
+    EXPECT_TRUE(b[0]->IsWindowEnabled());
+    EXPECT_TRUE(b[1]->IsWindowEnabled());
+    EXPECT_TRUE(b[2]->IsWindowEnabled());
+    EXPECT_EQ(p.job->AddCellsFromList(*folders), (std::set<std::int32_t>{5, 6}));
+
+    const NumberingCandidate candidate({fos::wpath_class("/scan/A0012.png"), 3}, 7);
+    EXPECT_EQ(candidate.stem, QStringLiteral("A0012"));
+    EXPECT_EQ(candidate.position, 7);
+    EXPECT_EQ(candidate.cell, -1);
+    EXPECT_EQ(candidate.parentSlot, -1);
+    EXPECT_FALSE(candidate.placed || candidate.noRoom);
+}
