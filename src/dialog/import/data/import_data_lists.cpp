@@ -96,8 +96,8 @@ void ImportData::EnableCellButtons(CButton& add, CButton& change, CButton& addFr
     bool removable = false;
     for (int row = 0; row < cellList.GetCount() && !removable; ++row) {
         const std::int32_t cell = rowData(cellList, row);
-        removable = cellList.GetSel(row) > 0 && data.usableCell(cell) && data.cells[std::size_t(cell)].entries.empty() &&
-                    data.cells[std::size_t(cell)].parents.empty();
+        removable = cellList.GetSel(row) > 0 && data.usableCell(cell) &&
+                    data.cells[std::size_t(cell)].entries.empty() && data.cells[std::size_t(cell)].parents.empty();
     }
     remove.EnableWindow(removable);
     restore.EnableWindow(true);
