@@ -73,8 +73,8 @@ bool ImportPageIniCreate::OnInitDialog()
         ApplySizeClass();
         UpdateData(false);
         if (CEdit* edit = item<CEdit>(descriptionId))
-            edit->edit()->installEventFilter(
-                new TypedCharFilter(*this, [edit]() -> CWnd* { return edit; }, edit->edit()));
+            edit->edit()->installEventFilter(new TypedCharFilter(
+                *this, [edit]() -> CWnd* { return edit; }, edit->edit()));
     });
     return true;
 }
@@ -301,7 +301,8 @@ void ImportPageIniLoad::Rescan()
 
 void ImportPageIniLoad::UpdateButtons()
 {
-    if (listedFolder.upper_compare(importData.data.dir()) != 0 || listedFolder.empty() != importData.data.dir().empty()) {
+    if (listedFolder.upper_compare(importData.data.dir()) != 0 ||
+        listedFolder.empty() != importData.data.dir().empty()) {
         listedFolder = importData.data.dir();
         Rescan();
     }
@@ -399,8 +400,7 @@ ImportPageIniSaveAsDlg::ImportPageIniSaveAsDlg(const fos::wpath_class& given, CW
 fos::wpath_class ImportPageIniSaveAsDlg::StripPrefix(const fos::wpath_class& path)
 {
     const QString stem = path.stem().toQString();
-    return stem.size() > settingsPrefix.size() ? fos::wpath_class(stem.mid(settingsPrefix.size()))
-                                               : fos::wpath_class();
+    return stem.size() > settingsPrefix.size() ? fos::wpath_class(stem.mid(settingsPrefix.size())) : fos::wpath_class();
 }
 
 void ImportPageIniSaveAsDlg::DoDataExchange(CDataExchange* /*dx*/)
@@ -428,7 +428,8 @@ void ImportPageIniSaveAsDlg::OnOK()
         const QString newName = settingsPrefix + typed + QStringLiteral(".ini");
         // The typed part becomes part of a file name in the settings'
         // folder: no separator, nothing the file name rules would change.
-        if (!typed.isEmpty() && (typed.contains(u'/') || typed.contains(u'\\') || File::toValidFileName(newName) != newName)) {
+        if (!typed.isEmpty() &&
+            (typed.contains(u'/') || typed.contains(u'\\') || File::toValidFileName(newName) != newName)) {
             ShowMessageBox(LoadStringToWstr(idCharsText) + File::fileNameInvalidChars(), MB_OK);
             return;
         }

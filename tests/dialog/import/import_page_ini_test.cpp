@@ -51,7 +51,10 @@ struct Panels {
             qputenv("XDG_DATA_HOME", oldDataHome);
     }
     fos::wpath_class cut() const { return scratch.path(QStringLiteral("cut")); }
-    QString file(const char* name) const { return scratch.file(QStringLiteral("cut/") + QLatin1String(name), "x").toQString(); }
+    QString file(const char* name) const
+    {
+        return scratch.file(QStringLiteral("cut/") + QLatin1String(name), "x").toQString();
+    }
 };
 
 QString leaf(const fos::wpath_class& path) { return path.leaf().str(); }
@@ -176,16 +179,16 @@ TEST(ImportPageIniSaveAs, ThePartBecomesANameInTheSameFolder)
     f.file("Import_std2.ini");
     const struct {
         const char* given;
-        const char* typed; // nullptr: unchanged
+        const char* typed;  // nullptr: unchanged
         const char* result; // nullptr: stays open
     } cases[] = {
         {"Import_w200_B.ini", nullptr, "Import_w200_B.ini"},
         {"Import_std.dat", nullptr, "Import_std.ini"},
         {"Import.ini", nullptr, "Import.ini"},
-        {"Import_std.ini", "_std2", nullptr},   // exists
+        {"Import_std.ini", "_std2", nullptr},            // exists
         {"Import_STD2.ini", "_std2", "Import_std2.ini"}, // unchanged ignoring case
-        {"Import_std.ini", "/../x", nullptr},   // a separator
-        {"Import_std.ini", "_a*b", nullptr},    // a character no file name holds
+        {"Import_std.ini", "/../x", nullptr},            // a separator
+        {"Import_std.ini", "_a*b", nullptr},             // a character no file name holds
         {"Import_std.ini", "_new", "Import_new.ini"},
     };
     for (const auto& c : cases) {
@@ -193,15 +196,16 @@ TEST(ImportPageIniSaveAs, ThePartBecomesANameInTheSameFolder)
         ImportPageIniSaveAsDlg dialog(f.cut() / fos::wpath_class(c.given), nullptr);
         BuildTest::Answer boxes(IDOK);
         QString shown;
-        const std::intptr_t result = BuildTest::runModal(dialog, {
-                                                                     [&] {
-                                                                         shown = dialog.edit->edit()->text();
-                                                                         if (c.typed)
-                                                                             type(dialog.edit, QString::fromLatin1(c.typed));
-                                                                         dialog.OnOK();
-                                                                     },
-                                                                     [&] { dialog.OnCancel(); },
-                                                                 });
+        const std::intptr_t result =
+            BuildTest::runModal(dialog, {
+                                            [&] {
+                                                shown = dialog.edit->edit()->text();
+                                                if (c.typed)
+                                                    type(dialog.edit, QString::fromLatin1(c.typed));
+                                                dialog.OnOK();
+                                            },
+                                            [&] { dialog.OnCancel(); },
+                                        });
         if (c.result) {
             EXPECT_EQ(result, IDOK);
             EXPECT_EQ(dialog.resultPath, f.cut() / fos::wpath_class(c.result));
