@@ -253,6 +253,9 @@ void CComboBox::ResetContent() { combo()->clear(); }
 std::unique_ptr<CListBox> CListBox::make(CWnd* parent, UINT id, UINT style)
 {
     auto* list = new QListWidget;
+    // Rows of one height, as a list box has them: the layout measures one
+    // row, not every text.
+    list->setUniformItemSizes(true);
     if (style & LBS_NOSEL)
         list->setSelectionMode(QAbstractItemView::NoSelection);
     else if (style & LBS_EXTENDEDSEL)

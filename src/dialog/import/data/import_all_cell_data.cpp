@@ -363,6 +363,34 @@ QString ImportAllCellData::EntryTitle(std::int32_t cell, std::int32_t entry, boo
     return title;
 }
 
+QStringList ImportAllCellData::EntryTitles(std::int32_t cell, bool withMark) const
+{
+    const ImportCell& c = cells.at(std::size_t(cell));
+    const QString prefix = c.name + Property::theProp.mainSection.cellTitleSepChar.get();
+    const char16_t first = FirstSuffixLetter(), last = LastSuffixLetter();
+    QStringList titles;
+    titles.reserve(qsizetype(c.entries.size()));
+    std::int32_t number = 0, runStart = 0;
+    for (std::size_t i = 0; i < c.entries.size(); ++i) {
+        const ImportCellEntry& e = c.entries[i];
+        const bool lettered = (e.flags & ImportFlagLetter) != 0;
+        // Entry 0 has number 1 whatever its flag; a plain entry starts the
+        // next number and ends a letter run.
+        if (i == 0 || !lettered)
+            ++number;
+        if (!lettered)
+            runStart = std::int32_t(i) + 1;
+        QString title = prefix + QString::number(number);
+        if (lettered)
+            if (const char16_t letter = char16_t(first + (std::int32_t(i) - runStart)); letter <= last)
+                title += QChar(letter);
+        if (withMark && e.hasSource() && (e.flags & ImportFlagComposite))
+            title += u'\'';
+        titles << title;
+    }
+    return titles;
+}
+
 QString ImportAllCellData::ParentTitle(std::int32_t cell, std::int32_t parent) const
 {
     const ImportCell& c = cells.at(std::size_t(cell));

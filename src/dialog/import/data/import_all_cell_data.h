@@ -93,6 +93,8 @@ public:
 
     // Slip texts and lists.
     QString EntryTitle(std::int32_t cell, std::int32_t entry, bool withMark) const;
+    // EntryTitle of every entry of the cell, in one pass over the entries.
+    QStringList EntryTitles(std::int32_t cell, bool withMark) const;
     QString ParentTitle(std::int32_t cell, std::int32_t parent) const;
     QString DescribeSlip(std::int32_t cell, std::int32_t entry) const;
     void ListSlipItems(QStringList& titles, std::int32_t cell, std::int32_t entry) const;

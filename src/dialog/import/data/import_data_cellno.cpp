@@ -73,10 +73,11 @@ void ImportData::FillNumberList(const CComboBox& cellCombo, CListBox& numberList
     }
     const ImportCell& c = data.cells[std::size_t(cell)];
     const bool withLine = data.switches.withLineImages;
+    const QStringList titles = data.EntryTitles(cell, true);
     QStringList texts;
     for (std::size_t i = 0; i < c.entries.size(); ++i) {
         const ImportCellEntry& e = c.entries[i];
-        QString text = data.EntryTitle(cell, std::int32_t(i), true).leftJustified(20) + u'\t';
+        QString text = titles[qsizetype(i)].leftJustified(20) + u'\t';
         if (marks) {
             text += u'[';
             if (withLine)

@@ -51,6 +51,15 @@ TEST(ImportPageData, NumberAndParentListsShowTitlesMarksAndTheEndRow)
     p.job->FillNumberList(*p.cellCombo, *p.numberList, true, false);
     EXPECT_EQ(rows(*p.numberList)[0], QStringLiteral("A-1                 \tA0.png"));
 
+    // The one-pass titles are the titles one by one.
+    Page mixed;
+    mixed.entries(0, {8, 0, 8, 8, 4, 8 | 4, 0});
+    const QStringList titles = mixed.data().EntryTitles(0, true);
+    ASSERT_EQ(titles.size(), 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(titles[i], mixed.data().EntryTitle(0, i, true)) << i;
+    EXPECT_EQ(titles[0], QStringLiteral("A-1a"));
+
     // A run longer than the suffix letters keeps the number alone.
     Property::theProp.mainSection.fileNameLastSuffix.set(QStringLiteral("a"));
     p.job->FillNumberList(*p.cellCombo, *p.numberList, true, false);
