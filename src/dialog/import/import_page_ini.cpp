@@ -290,9 +290,10 @@ void ImportPageIniLoad::Rescan()
             if (!IsQueued(path))
                 list->AddString(path.toQString());
     }
-    // The list sorts its rows: the file to keep is found by path.
+    // The list sorts its rows: the file to keep is found by its exact path
+    // ("a.ini" after "A.ini" is another file).
     for (int row = 0; !keep.empty() && row < list->GetCount(); ++row)
-        if (fos::wpath_class(list->list()->item(row)->text()).upper_compare(keep) == 0) {
+        if (fos::wpath_class(list->list()->item(row)->text()) == keep) {
             list->SetCurSel(row);
             break;
         }
@@ -301,8 +302,7 @@ void ImportPageIniLoad::Rescan()
 
 void ImportPageIniLoad::UpdateButtons()
 {
-    if (listedFolder.upper_compare(importData.data.dir()) != 0 ||
-        listedFolder.empty() != importData.data.dir().empty()) {
+    if (!(listedFolder == importData.data.dir())) {
         listedFolder = importData.data.dir();
         Rescan();
     }
