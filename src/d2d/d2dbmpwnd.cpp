@@ -201,6 +201,52 @@ void D2DBmpWnd::SetScaleAt(const SIMD::PointF& centre, const float& scale, const
         guarded(__LINE__, [&] { view->SetScale(centre, scale, animate, redrawNow); });
 }
 
+bool D2DBmpWnd::HasSelection() const
+{
+    return HasImage() && viewData.currentSet().image.selection.GetSafeHandle() != nullptr;
+}
+
+void D2DBmpWnd::ClearSelection()
+{
+    guarded(__LINE__, [&] {
+        if (!HasSelection())
+            return;
+        D2DViewBitmap& set = viewData.currentSet();
+        set.image.ClearSelection();
+        set.SetSelectionRegion(set.image.selection);
+        Redraw();
+    });
+}
+
+void D2DBmpWnd::SelectExceptColor(const std::uint32_t& color, const RegionCombineMode& mode)
+{
+    guarded(__LINE__, [&] {
+        if (!HasImage())
+            return;
+        D2DViewBitmap& set = viewData.currentSet();
+        // The pixels that differ from the colour (the wrapper's
+        // SelectRegionExcept takes the equal ones).
+        CRgn differing;
+        if (set.image.GetRegionExcept(differing, color, true) && set.image.CombineSelection(differing, mode)) {
+            set.SetSelectionRegion(set.image.selection);
+            Redraw();
+        }
+    });
+}
+
+void D2DBmpWnd::SelectRect(const SIMD::Rect& rect, const RegionCombineMode& mode)
+{
+    guarded(__LINE__, [&] {
+        if (!HasImage())
+            return;
+        D2DViewBitmap& set = viewData.currentSet();
+        if (set.image.SelectRect(rect, mode)) {
+            set.SetSelectionRegion(set.image.selection);
+            Redraw();
+        }
+    });
+}
+
 void D2DBmpWnd::Redraw()
 {
     if (GetSafeHwnd() != nullHwnd)

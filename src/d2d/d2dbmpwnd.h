@@ -72,6 +72,13 @@ public:
     void SetScale(const float& scale, const bool& animate);
     void SetScaleAt(const SIMD::PointF& centre, const float& scale, const bool& animate, const bool& redrawNow);
     void Redraw();
+    // The shown image's selection: whether it has one, clearing it, and
+    // combining the pixels that differ from a colour, or a rectangle, into
+    // it; each redraws when the selection changed. Nothing without an image.
+    bool HasSelection() const;
+    void ClearSelection();
+    void SelectExceptColor(const std::uint32_t& color, const RegionCombineMode& mode);
+    void SelectRect(const SIMD::Rect& rect, const RegionCombineMode& mode);
     void UpdateView(const SIMD::PointF& centre, const float& scale);
 
     void NotifyClick(SIMD::PointF* point);

@@ -135,3 +135,23 @@ TEST(D2DBmpWnd, ConvertPreviewShowsAConvertedCopyAndHandsItOut)
     // The file is untouched.
     EXPECT_EQ(QImage(source.toQString()).pixel(20, 20), qRgb(200, 100, 50));
 }
+
+TEST(D2DBmpWnd, SelectionOfTheShownImage)
+{
+    PreviewFixture f;
+    f.wnd.SelectRect(SIMD::Rect(0, 0, 4, 4), RegionReplace); // no image: nothing
+    EXPECT_FALSE(f.wnd.HasSelection());
+    ASSERT_TRUE(f.wnd.ShowImage(f.png(QStringLiteral("A0001.png"), qRgb(255, 0, 0)), fitPoint(), fitScale));
+    f.wnd.SelectRect(SIMD::Rect(2, 2, 11, 11), RegionReplace);
+    EXPECT_TRUE(f.wnd.HasSelection());
+    f.wnd.ClearSelection();
+    EXPECT_FALSE(f.wnd.HasSelection());
+    // Every pixel but the red ones: the blue run of the top row.
+    const std::uint32_t red = *f.wnd.viewData.currentSet().image.image.source().pixel(20, 20);
+    f.wnd.SelectExceptColor(red, RegionReplace);
+    ASSERT_TRUE(f.wnd.HasSelection());
+    CRgn& selection = f.wnd.viewData.currentSet().image.selection;
+    const SIMD::Rect bounds = f.wnd.viewData.currentSet().image.RegionBoundingRect(selection.GetSafeHandle());
+    EXPECT_EQ(bounds.width(), 10);
+    EXPECT_EQ(bounds.height(), 1);
+}

@@ -3,6 +3,7 @@
 #include "afx/bar/status_bar.h"
 #include "afx/dlg/list_ctrl.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -25,6 +26,8 @@
 #include <algorithm>
 
 namespace {
+
+constexpr const char* radioGroupProperty = "afxRadioGroup";
 
 void notifyParent(CWnd* self, UINT code)
 {
@@ -59,11 +62,33 @@ std::unique_ptr<CButton> CButton::make(Style style, const QString& text, CWnd* p
         break;
     }
     }
+    if (auto* radio = qobject_cast<QRadioButton*>(button)) {
+        // Radios are exclusive within their group of the parent, not over
+        // the whole parent as Qt would have them.
+        radio->setAutoExclusive(false);
+        if (parent && parent->widget()) {
+            QWidget* host = parent->widget();
+            auto* group = qobject_cast<QButtonGroup*>(host->property(radioGroupProperty).value<QObject*>());
+            if (!group)
+                group = CButton::StartRadioGroup(parent);
+            group->addButton(radio);
+        }
+    }
     auto control = created<CButton>(button, parent, id);
     control->style_ = style;
     CButton* self = control.get();
     QObject::connect(button, &QAbstractButton::clicked, button, [self] { notifyParent(self, BN_CLICKED); });
     return control;
+}
+
+QButtonGroup* CButton::StartRadioGroup(CWnd* parent)
+{
+    if (!parent || !parent->widget())
+        return nullptr;
+    auto* group = new QButtonGroup(parent->widget());
+    group->setExclusive(true);
+    parent->widget()->setProperty(radioGroupProperty, QVariant::fromValue<QObject*>(group));
+    return group;
 }
 
 QAbstractButton* CButton::button() const { return qobject_cast<QAbstractButton*>(widget()); }
@@ -85,12 +110,18 @@ void CButton::SetCheck(int check)
                                                                                              : Qt::Unchecked);
     } else if (QAbstractButton* b = button()) {
         // A radio can be cleared as well: a group may have none checked.
-        const bool exclusive = b->autoExclusive() && check != BST_CHECKED;
-        if (exclusive)
+        QButtonGroup* group = b->group();
+        if (group && check != BST_CHECKED && b->isChecked()) {
+            group->setExclusive(false);
+            b->setChecked(false);
+            group->setExclusive(true);
+        } else if (!group && b->autoExclusive() && check != BST_CHECKED) {
             b->setAutoExclusive(false);
-        b->setChecked(check == BST_CHECKED);
-        if (exclusive)
+            b->setChecked(false);
             b->setAutoExclusive(true);
+        } else {
+            b->setChecked(check == BST_CHECKED);
+        }
     }
 }
 
@@ -172,6 +203,41 @@ int CComboBox::AddString(const QString& text)
     combo()->insertItem(at, text);
     return at;
 }
+int CComboBox::InsertString(int index, const QString& text)
+{
+    if (index < -1 || index > combo()->count())
+        return CB_ERR;
+    const int at = index < 0 ? combo()->count() : index;
+    combo()->insertItem(at, text);
+    return at;
+}
+int CComboBox::DeleteString(int index)
+{
+    if (index < 0 || index >= combo()->count())
+        return CB_ERR;
+    combo()->removeItem(index);
+    return combo()->count();
+}
+int CComboBox::FindStringExact(int start, const QString& text) const
+{
+    const int count = combo()->count();
+    const int first = start < 0 || start >= count ? 0 : start + 1;
+    for (int k = 0; k < count; ++k) {
+        const int i = (first + k) % count;
+        if (QString::compare(combo()->itemText(i), text, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return CB_ERR;
+}
+int CComboBox::GetLBText(int index, QString& text) const
+{
+    if (index < 0 || index >= combo()->count()) {
+        text.clear();
+        return CB_ERR;
+    }
+    text = combo()->itemText(index);
+    return int(text.size());
+}
 int CComboBox::GetCount() const { return combo()->count(); }
 int CComboBox::GetCurSel() const { return combo()->currentIndex() < 0 ? CB_ERR : combo()->currentIndex(); }
 int CComboBox::SetCurSel(int index)
@@ -190,10 +256,17 @@ void CComboBox::ResetContent() { combo()->clear(); }
 std::unique_ptr<CListBox> CListBox::make(CWnd* parent, UINT id, UINT style)
 {
     auto* list = new QListWidget;
-    list->setSortingEnabled((style & LBS_SORT) != 0);
-    if (style & LBS_EXTENDEDSEL)
+    // Rows of one height, as a list box has them: the layout measures one
+    // row, not every text.
+    list->setUniformItemSizes(true);
+    if (style & LBS_NOSEL)
+        list->setSelectionMode(QAbstractItemView::NoSelection);
+    else if (style & LBS_EXTENDEDSEL)
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    else if (style & LBS_MULTIPLESEL)
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
     auto control = created<CListBox>(list, parent, id);
+    control->sorted_ = (style & LBS_SORT) != 0;
     CListBox* self = control.get();
     QObject::connect(list, &QListWidget::itemSelectionChanged, list, [self] { notifyParent(self, LBN_SELCHANGE); });
     QObject::connect(list, &QListWidget::itemDoubleClicked, list, [self] { notifyParent(self, LBN_DBLCLK); });
@@ -201,10 +274,32 @@ std::unique_ptr<CListBox> CListBox::make(CWnd* parent, UINT id, UINT style)
 }
 
 QListWidget* CListBox::list() const { return qobject_cast<QListWidget*>(widget()); }
+int CListBox::CompareRows(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive); }
 int CListBox::AddString(const QString& text)
 {
-    list()->addItem(text);
-    return list()->count() - 1;
+    int at = list()->count();
+    if (sorted_) {
+        // Binary search for the place after every row that does not sort
+        // after text, so equal texts keep the order they came in.
+        int low = 0;
+        while (low < at) {
+            const int mid = (low + at) / 2;
+            if (CompareRows(text, list()->item(mid)->text()) < 0)
+                at = mid;
+            else
+                low = mid + 1;
+        }
+    }
+    list()->insertItem(at, text);
+    return at;
+}
+int CListBox::InsertString(int index, const QString& text)
+{
+    if (index < -1 || index > list()->count())
+        return LB_ERR;
+    const int at = index < 0 ? list()->count() : index;
+    list()->insertItem(at, text);
+    return at;
 }
 int CListBox::GetCount() const { return list()->count(); }
 int CListBox::GetCurSel() const { return list()->currentRow() < 0 ? LB_ERR : list()->currentRow(); }
@@ -213,7 +308,22 @@ int CListBox::SetCurSel(int index)
     list()->setCurrentRow(index >= 0 && index < list()->count() ? index : -1);
     return index >= 0 && index < list()->count() ? index : LB_ERR;
 }
-int CListBox::GetSelCount() const { return int(list()->selectedItems().size()); }
+namespace {
+bool severalSelections(const QListWidget* list)
+{
+    const auto mode = list->selectionMode();
+    return mode == QAbstractItemView::ExtendedSelection || mode == QAbstractItemView::MultiSelection;
+}
+} // namespace
+int CListBox::GetSelCount() const
+{
+    if (!severalSelections(list()))
+        return LB_ERR;
+    int count = 0;
+    for (int i = 0; i < list()->count(); ++i)
+        count += list()->item(i)->isSelected() ? 1 : 0;
+    return count;
+}
 int CListBox::GetSelItems(int maxItems, int* items) const
 {
     int found = 0;
@@ -221,6 +331,11 @@ int CListBox::GetSelItems(int maxItems, int* items) const
         if (list()->item(i)->isSelected())
             items[found++] = i;
     return found;
+}
+int CListBox::GetSel(int index) const
+{
+    const QListWidgetItem* row = list()->item(index);
+    return row ? (row->isSelected() ? 1 : 0) : LB_ERR;
 }
 int CListBox::SetSel(int index, bool select)
 {
@@ -235,7 +350,40 @@ int CListBox::SetSel(int index, bool select)
     row->setSelected(select);
     return 0;
 }
+int CListBox::SelItemRange(bool select, int first, int last)
+{
+    if (first > last)
+        std::swap(first, last);
+    if (first < 0 || last >= list()->count())
+        return LB_ERR;
+    for (int i = first; i <= last; ++i)
+        list()->item(i)->setSelected(select);
+    return 0;
+}
 int CListBox::GetCaretIndex() const { return list()->currentRow() < 0 ? LB_ERR : list()->currentRow(); }
+int CListBox::SetCaretIndex(int index, bool scroll)
+{
+    QListWidgetItem* row = list()->item(index);
+    if (!row)
+        return LB_ERR;
+    list()->selectionModel()->setCurrentIndex(list()->model()->index(index, 0), QItemSelectionModel::NoUpdate);
+    if (scroll)
+        list()->scrollToItem(row);
+    return 0;
+}
+int CListBox::GetTopIndex() const
+{
+    const QModelIndex top = list()->indexAt(QPoint(1, 1));
+    return top.isValid() ? top.row() : 0;
+}
+int CListBox::SetTopIndex(int index)
+{
+    QListWidgetItem* row = list()->item(index);
+    if (!row)
+        return LB_ERR;
+    list()->scrollToItem(row, QAbstractItemView::PositionAtTop);
+    return 0;
+}
 void CListBox::SetItemData(int index, std::uintptr_t data)
 {
     if (QListWidgetItem* row = list()->item(index))
@@ -435,7 +583,10 @@ std::unique_ptr<CWnd> makeControl(const QString& kind, const QString& text, unsi
             return box;
         }
         case 0x4:
-        case 0x9: return CButton::make(CButton::Style::Radio, text, parent, id);
+        case 0x9:
+            if (style & 0x20000) // WS_GROUP: this radio starts a group
+                CButton::StartRadioGroup(parent);
+            return CButton::make(CButton::Style::Radio, text, parent, id);
         case 0x7: return makeControl(QStringLiteral("GROUPBOX"), text, 0, parent, id);
         default: return CButton::make(CButton::Style::Push, text, parent, id);
         }

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -36,7 +37,9 @@ enum : UINT {
     LBN_SELCHANGE = 1,
     LBN_DBLCLK = 2,
     LBS_SORT = 0x0002,
+    LBS_MULTIPLESEL = 0x0008,
     LBS_EXTENDEDSEL = 0x0800,
+    LBS_NOSEL = 0x4000,
     SB_LINELEFT = 0,
     SB_LINERIGHT = 1,
     SB_PAGELEFT = 2,
@@ -57,6 +60,9 @@ public:
     void SetCheck(int check);
     QAbstractButton* button() const;
     Style style() const { return style_; }
+    // The radios made on parent from now on form a new exclusive group
+    // (a template radio with WS_GROUP starts one); answers the group.
+    static QButtonGroup* StartRadioGroup(CWnd* parent);
 
 private:
     Style style_ = Style::Push;
@@ -109,6 +115,15 @@ public:
     void SetSorted(bool sorted) { sorted_ = sorted; }
     QComboBox* combo() const;
     int AddString(const QString& text);
+    // At index (-1: the end), never sorted; answers the index or CB_ERR.
+    int InsertString(int index, const QString& text);
+    // Answers the items left, or CB_ERR for an index outside the list.
+    int DeleteString(int index);
+    // The first item from after start (-1: from the top, wrapping round)
+    // whose text equals text ignoring case; CB_ERR when none.
+    int FindStringExact(int start, const QString& text) const;
+    // The text of an item; CB_ERR (and text emptied) outside the list.
+    int GetLBText(int index, QString& text) const;
     int GetCount() const;
     int GetCurSel() const;
     int SetCurSel(int index);
@@ -122,24 +137,47 @@ private:
 
 class CListBox : public CWnd {
 public:
-    // style: LBS_SORT keeps the rows in text order, LBS_EXTENDEDSEL allows
-    // several selected rows (shift and control clicks).
+    // style: LBS_SORT keeps the rows in text order (AddString places each
+    // text ignoring case, comparing digits as characters: "a10" before
+    // "a2"), LBS_EXTENDEDSEL allows several selected rows (shift and
+    // control clicks). Item data is kept in Qt::UserRole.
     static std::unique_ptr<CListBox> make(CWnd* parent, UINT id, UINT style = 0);
     QListWidget* list() const;
+    bool IsSorted() const { return sorted_; }
+    // The row order of the sorted style: a negative, zero or positive value.
+    static int CompareRows(const QString& a, const QString& b);
     int AddString(const QString& text);
+    // At index (-1: the end), never sorted; answers the index or LB_ERR.
+    int InsertString(int index, const QString& text);
     int GetCount() const;
     int GetCurSel() const;
     int SetCurSel(int index);
-    // Extended selection: the selected rows, ascending, at most maxItems.
+    // Several selections: the number of selected rows; LB_ERR on a
+    // single-selection box.
     int GetSelCount() const;
+    // The selected rows, ascending, at most maxItems.
     int GetSelItems(int maxItems, int* items) const;
-    // Selects (or clears) row index; -1 for every row.
+    // Whether the row is selected (0 or 1); LB_ERR outside the list.
+    int GetSel(int index) const;
+    // Selects (or clears) row index; -1 for every row. The caret stays.
     int SetSel(int index, bool select = true);
+    // Selects (or clears) the rows first..last, in either order.
+    int SelItemRange(bool select, int first, int last);
+    // The caret (focus row), apart from the selection; LB_ERR when none.
     int GetCaretIndex() const;
+    // Moves the caret without touching the selection, scrolling it into
+    // view.
+    int SetCaretIndex(int index, bool scroll = true);
+    // The first visible row (0 for an empty box).
+    int GetTopIndex() const;
+    int SetTopIndex(int index);
     void SetItemData(int index, std::uintptr_t data);
     std::uintptr_t GetItemData(int index) const;
     int DeleteString(int index);
     void ResetContent();
+
+private:
+    bool sorted_ = false;
 };
 
 // A slider with a selection range (drawn as a band beside the groove).

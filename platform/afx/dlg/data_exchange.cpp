@@ -3,6 +3,7 @@
 #include "afx/app/winapp.h"
 #include "afx/obj/exception.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,11 +197,14 @@ void DDX_Check(CDataExchange* dx, UINT id, bool& value)
 void DDX_Radio(CDataExchange* dx, UINT id, int& value)
 {
     dx->PrepareCtrl(id);
-    // The group: consecutive radio buttons from id on.
+    // The group: consecutive radio buttons from id on, up to the next one
+    // that starts a group of its own.
     std::vector<CButton*> group;
     for (UINT i = id;; ++i) {
         auto* b = dynamic_cast<CButton*>(dx->m_pDlgWnd->GetDlgItem(i));
         if (!b || b->style() != CButton::Style::Radio)
+            break;
+        if (!group.empty() && b->button()->group() != group.front()->button()->group())
             break;
         group.push_back(b);
     }

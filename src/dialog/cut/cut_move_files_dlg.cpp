@@ -52,13 +52,6 @@ std::int32_t rowData(const CListBox* list, int row)
     return list->list()->item(row)->data(Qt::UserRole).toInt();
 }
 
-void addRow(QListWidget* w, const QString& text, std::int32_t data)
-{
-    auto* item = new QListWidgetItem(text);
-    item->setData(Qt::UserRole, data);
-    w->addItem(item);
-}
-
 } // namespace
 
 CutMoveFilesDlg::CutMoveFilesDlg(const fos::wpath_class& cutFolder, CWnd* parent)
@@ -108,7 +101,8 @@ bool CutMoveFilesDlg::OnInitDialog()
                 radio->SetCheck(int(i) == prefix ? 1 : 0);
         if (takeCombo) {
             takeCombo->ResetContent();
-            takeCombo->SetItemData(takeCombo->AddString(importData.data.takeSuffix), std::uintptr_t(0));
+            takeCombo->SetItemData(takeCombo->AddString(importData.data.takeSuffix),
+                                   std::uintptr_t(importData.data.switches.retake));
             takeCombo->SetCurSel(0);
             takeCombo->EnableWindow(false);
         }
@@ -152,140 +146,36 @@ std::vector<std::int32_t> CutMoveFilesDlg::SelectedEntries() const
     return entries;
 }
 
-void CutMoveFilesDlg::fillSources()
-{
-    QListWidget* w = sourceFileList->list();
-    const int top = w->indexAt(QPoint(0, 0)).row();
-    w->setUpdatesEnabled(false);
-    w->clear();
-    std::vector<std::pair<QString, std::int32_t>> rows;
-    for (std::size_t i = 0; i < importData.data.unplacedFiles.size(); ++i)
-        rows.emplace_back(importData.data.unplacedFiles[i].path.filename().toQString(), std::int32_t(i));
-    // The sorted list box: by text ignoring case.
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
-    for (const auto& [text, index] : rows)
-        addRow(w, text, index);
-    if (top >= 0 && top < w->count())
-        w->scrollToItem(w->item(top), QAbstractItemView::PositionAtTop);
-    w->setUpdatesEnabled(true);
-}
-
-void CutMoveFilesDlg::fillCels()
-{
-    const std::int32_t chosen = ChosenCel();
-    const ImportAllCellData& d = importData.data;
-    std::vector<std::int32_t> order;
-    for (std::size_t c = 0; c < d.cells.size(); ++c)
-        if (!d.cells[c].name.isEmpty())
-            order.push_back(std::int32_t(c));
-    std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-        return String::upper(d.cells[std::size_t(a)].name) < String::upper(d.cells[std::size_t(b)].name);
-    });
-    celCombo->ResetContent();
-    int select = -1, withEntries = -1, oneLetter = -1;
-    for (const std::int32_t c : order) {
-        const ImportCell& cell = d.cells[std::size_t(c)];
-        QString text = cell.name + d.takeSuffix;
-        if (!cell.entries.empty())
-            text += QStringLiteral(" (%1)").arg(cell.entries.size());
-        const int row = celCombo->AddString(text);
-        celCombo->SetItemData(row, std::uintptr_t(c));
-        if (c == chosen)
-            select = row;
-        if (withEntries < 0 && !cell.entries.empty())
-            withEntries = row;
-        if (oneLetter < 0 && cell.name.size() == 1)
-            oneLetter = row;
-    }
-    if (select < 0)
-        select = withEntries >= 0 ? withEntries : oneLetter >= 0 ? oneLetter : celCombo->GetCount() > 0 ? 0 : -1;
-    celCombo->SetCurSel(select);
-}
-
-void CutMoveFilesDlg::fillNumbers(const std::vector<std::int32_t>& select)
-{
-    QListWidget* w = newNumberList->list();
-    const int top = w->indexAt(QPoint(0, 0)).row();
-    w->setUpdatesEnabled(false);
-    w->clear();
-    const std::int32_t cel = ChosenCel();
-    if (cel >= 0) {
-        const ImportCell& cell = importData.data.cells[std::size_t(cel)];
-        const QString sep = Property::theProp.mainSection.cellTitleSepChar.get();
-        for (std::size_t e = 0; e < cell.entries.size(); ++e) {
-            const ImportCellEntry& entry = cell.entries[e];
-            QString title = cell.name + sep + QString::number(cell.DrawingNumber(std::int32_t(e)));
-            if (const char16_t letter = cell.DrawingLetter(std::int32_t(e)))
-                title += QChar(letter);
-            if (entry.hasSource() && (entry.flags & 4u))
-                title += u'\'';
-            const QString source =
-                entry.hasSource() ? entry.source.path.filename().toQString() : importData.missingNumberText;
-            addRow(w, title.leftJustified(20) + u'\t' + source, std::int32_t(e));
-        }
-        addRow(w, QStringLiteral("end."), std::int32_t(cell.entries.size()));
-        int caret = w->count() - 1;
-        for (const std::int32_t e : select)
-            if (e < w->count() - 1) {
-                w->item(e)->setSelected(true);
-                caret = std::max(caret == w->count() - 1 ? 0 : caret, e + 1);
-            }
-        if (select.empty())
-            caret = w->count() - 1;
-        w->setCurrentRow(caret, QItemSelectionModel::NoUpdate);
-        if (w->selectedItems().isEmpty())
-            w->item(caret)->setSelected(true);
-    }
-    if (top >= 0 && top < w->count())
-        w->scrollToItem(w->item(top), QAbstractItemView::PositionAtTop);
-    w->setUpdatesEnabled(true);
-}
-
 void CutMoveFilesDlg::RefreshLists()
 {
-    guarded(__LINE__, [&] {
-        fillSources();
-        fillCels();
-        fillNumbers({});
-    });
+    if (takeCombo && celCombo && sourceFileList && newNumberList)
+        importData.RefreshNumberPage(*sourceFileList, *takeCombo, *celCombo, *newNumberList, false);
     UpdateControls();
+}
+
+ImportData::MoveCellsControls CutMoveFilesDlg::numberControls() const
+{
+    ImportData::MoveCellsControls k;
+    k.addSelected = addSelectedButton;
+    k.removeSelected = removeSelectedButton;
+    k.addAll = addAllButton;
+    k.removeAll = removeAllButton;
+    k.letterCheck = letterCheck;
+    k.addMissing = addMissingButton;
+    k.missingCount = missingCountEdit;
+    return k;
 }
 
 void CutMoveFilesDlg::UpdateControls()
 {
     guarded(__LINE__, [&] {
-        const std::int32_t cel = ChosenCel();
-        const std::int32_t n = cel < 0 ? 0 : std::int32_t(importData.data.cells[std::size_t(cel)].entries.size());
-        const int s = int(selectedRows(newNumberList).size());
-        const std::vector<std::int32_t> entries = SelectedEntries();
-        const bool drawings = !importData.data.unplacedFiles.empty();
-        const bool sourceSelected = !selectedRows(sourceFileList).empty();
-        if (letterCheck) {
-            letterCheck->EnableWindow(!entries.empty());
-            bool letter = false, plainAfter = false;
-            for (const std::int32_t e : entries) {
-                const bool flagged = (importData.data.cells[std::size_t(cel)].entries[std::size_t(e)].flags & 8u) != 0;
-                if (flagged)
-                    letter = true;
-                else if (letter)
-                    plainAfter = true;
-            }
-            letterCheck->SetCheck(letter && !plainAfter ? 1 : 0);
-        }
-        if (addSelectedButton)
-            addSelectedButton->EnableWindow(cel >= 0 && drawings && sourceSelected && s == 1);
-        if (removeSelectedButton)
-            removeSelectedButton->EnableWindow(!entries.empty());
-        if (addAllButton)
-            addAllButton->EnableWindow(cel >= 0 && drawings && s == 1);
-        if (removeAllButton)
-            removeAllButton->EnableWindow(n >= 1);
-        if (addMissingButton)
-            addMissingButton->EnableWindow(s >= 1);
-        if (missingCountEdit)
-            missingCountEdit->EnableWindow(s >= 1);
-        countText = QString::number(n);
+        if (!celCombo || !sourceFileList || !newNumberList)
+            return;
+        const ImportData::MoveCellsControls k = numberControls();
+        if (k.addSelected && k.removeSelected && k.addAll && k.removeAll && k.letterCheck && k.addMissing &&
+            k.missingCount)
+            importData.UpdateNumberButtons(*celCombo, k, *sourceFileList, *newNumberList);
+        importData.GetEntryCountText(*celCombo, countText);
     });
     showTexts();
 }
@@ -314,11 +204,8 @@ void CutMoveFilesDlg::UpdateExample()
 {
     guarded(__LINE__, [&] {
         exampleText.clear();
-        const std::int32_t cel = ChosenCel();
-        const std::vector<int> rows = selectedRows(newNumberList);
-        const std::vector<std::int32_t> entries = SelectedEntries();
-        if (cel >= 0 && rows.size() == 1 && entries.size() == 1)
-            exampleText = importData.data.DrawingFileName(cel, entries.front());
+        if (celCombo && newNumberList)
+            importData.MakeExampleName(exampleText, *celCombo, *newNumberList);
     });
     showTexts();
 }
@@ -331,38 +218,9 @@ void CutMoveFilesDlg::SetCelNameChecked(const fos::wpath_class& folder, bool che
         RefreshLists();
 }
 
-std::int32_t CutMoveFilesDlg::insertPosition(std::int32_t cel) const
-{
-    const auto count = std::int32_t(importData.data.cells[std::size_t(cel)].entries.size());
-    const int caret = newNumberList->list()->currentRow();
-    if (caret < 0)
-        return count;
-    return std::min(rowData(newNumberList, caret), count);
-}
-
 bool CutMoveFilesDlg::addSelected()
 {
-    const std::int32_t cel = ChosenCel();
-    if (cel < 0 || newNumberList->list()->count() == 0)
-        return false;
-    std::vector<std::int32_t> files;
-    for (int row : selectedRows(sourceFileList))
-        files.push_back(rowData(sourceFileList, row));
-    if (files.empty())
-        return false;
-    if (!importData.data.cells[std::size_t(cel)].CheckEntryRoom(std::int32_t(files.size()), pendingMessage))
-        return false;
-    const std::int32_t at = insertPosition(cel);
-    const std::int32_t placed = importData.data.AddEntriesFromFiles(cel, at, files);
-    if (placed <= 0)
-        return false;
-    std::vector<std::int32_t> inserted(static_cast<std::size_t>(placed));
-    for (std::int32_t k = 0; k < placed; ++k)
-        inserted[std::size_t(k)] = at + k;
-    fillSources();
-    fillCels();
-    fillNumbers(inserted);
-    return true;
+    return importData.AddDrawings(*takeCombo, *celCombo, *sourceFileList, *newNumberList, pendingMessage, false);
 }
 
 void CutMoveFilesDlg::OnAddSelected()
@@ -386,23 +244,7 @@ void CutMoveFilesDlg::OnRemoveSelected()
 {
     bool removed = false;
     guarded(__LINE__, [&] {
-        const std::int32_t cel = ChosenCel();
-        const std::vector<std::int32_t> entries = SelectedEntries();
-        if (cel < 0 || entries.empty())
-            return;
-        removed = importData.data.RemoveEntries(cel, entries) > 0;
-        if (!removed)
-            return;
-        fillSources();
-        fillCels();
-        fillNumbers({});
-        QListWidget* w = newNumberList->list();
-        const int first = std::min(*std::min_element(entries.begin(), entries.end()), w->count() - 1);
-        w->clearSelection();
-        if (first >= 0) {
-            w->item(first)->setSelected(true);
-            w->setCurrentRow(first, QItemSelectionModel::NoUpdate);
-        }
+        removed = importData.RemoveDrawings(*takeCombo, *celCombo, *sourceFileList, *newNumberList, false);
     });
     if (removed)
         UpdateControls();
@@ -419,21 +261,8 @@ void CutMoveFilesDlg::OnAddMissing()
 {
     bool added = false;
     guarded(__LINE__, [&] {
-        const std::int32_t cel = ChosenCel();
         const int k = missingCountEdit ? missingCountEdit->edit()->text().toInt() : 0;
-        if (cel < 0 || k < 1 || k > missingMax || newNumberList->list()->count() == 0)
-            return;
-        ImportCell& cell = importData.data.cells[std::size_t(cel)];
-        if (!cell.CheckEntryRoom(k, pendingMessage))
-            return;
-        const std::int32_t at = insertPosition(cel);
-        const std::int32_t inserted = cell.InsertEntries(at, k);
-        std::vector<std::int32_t> rows(static_cast<std::size_t>(std::max(inserted, 0)));
-        for (std::int32_t i = 0; i < inserted; ++i)
-            rows[std::size_t(i)] = at + i;
-        fillCels();
-        fillNumbers(rows);
-        added = inserted > 0;
+        added = importData.AddMissingNumbers(*takeCombo, *celCombo, *newNumberList, k, pendingMessage, false);
     });
     if (added)
         UpdateControls();
@@ -445,15 +274,7 @@ void CutMoveFilesDlg::SetLetterFlag(bool on)
 {
     bool acted = false;
     guarded(__LINE__, [&] {
-        const std::int32_t cel = ChosenCel();
-        const std::vector<std::int32_t> entries = SelectedEntries();
-        if (cel < 0 || entries.empty())
-            return;
-        QString messages;
-        importData.data.SetEntryFlags(cel, std::set<std::int32_t>(entries.begin(), entries.end()), on ? 8u : 0u, 8u,
-                                      messages);
-        fillNumbers(entries);
-        acted = true;
+        acted = importData.SetSelectedEntryFlags(*celCombo, *newNumberList, on, ImportFlagLetter);
     });
     if (acted)
         UpdateControls();
@@ -537,18 +358,8 @@ bool CutMoveFilesDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     }
     if (code == LBN_SELCHANGE && (id == sourcesId || id == numbersId)) {
         guarded(__LINE__, [&] {
-            if (id == sourcesId) {
-                const std::vector<int> rows = selectedRows(sourceFileList);
-                previewPath = rows.size() == 1
-                                  ? importData.data.unplacedFiles[std::size_t(rowData(sourceFileList, rows[0]))].path
-                                  : fos::wpath_class();
-            } else {
-                const std::vector<std::int32_t> entries = SelectedEntries();
-                const std::int32_t cel = ChosenCel();
-                previewPath = entries.size() == 1 && selectedRows(newNumberList).size() == 1
-                                  ? importData.data.cells[std::size_t(cel)].entries[std::size_t(entries[0])].source.path
-                                  : fos::wpath_class();
-            }
+            previewPath = id == sourcesId ? importData.GetSelectedDrawingPath(*sourceFileList).path
+                                          : importData.GetSelectedNumberPath(*celCombo, *newNumberList);
         });
         UpdatePreview();
         UpdateControls();

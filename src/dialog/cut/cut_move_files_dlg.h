@@ -80,12 +80,8 @@ protected:
     bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    void fillSources();
-    void fillCels();
-    void fillNumbers(const std::vector<std::int32_t>& select);
-    // The entry index new entries go before: the caret row's, else the end.
-    std::int32_t insertPosition(std::int32_t cel) const;
-    // Places the selected sources at the insertion position.
+    ImportData::MoveCellsControls numberControls() const;
+    // Places the selected sources before the caret row's entry.
     bool addSelected();
     void showTexts();
 

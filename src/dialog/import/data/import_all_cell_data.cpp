@@ -19,9 +19,6 @@ namespace {
 
 constexpr const char* kSource = "src\\dialog\\import\\data\\importdata_all_cell";
 
-// The most cells of one import: what a 12-bit cell index names.
-constexpr std::size_t importCellLimit = 4095;
-
 template <class Body>
 bool ladder(int line, Body&& body)
 {
@@ -134,7 +131,7 @@ std::int32_t ImportAllCellData::AddCell(const QString& name)
         const auto unnamed =
             std::find_if(cells.begin(), cells.end(), [](const ImportCell& c) { return c.name.isEmpty(); });
         if (unnamed == cells.end()) {
-            if (cells.size() >= importCellLimit)
+            if (cells.size() >= std::size_t(importCellLimit))
                 return;
             cells.emplace_back(name, switches);
             index = std::int32_t(cells.size() - 1);
@@ -358,11 +355,40 @@ QString ImportAllCellData::EntryTitle(std::int32_t cell, std::int32_t entry, boo
     const ImportCellEntry& e = c.entries.at(std::size_t(entry));
     QString title =
         c.name + Property::theProp.mainSection.cellTitleSepChar.get() + QString::number(c.DrawingNumber(entry));
-    if (const char16_t letter = c.DrawingLetter(entry))
+    // A run longer than the suffix letters keeps the number alone.
+    if (const char16_t letter = c.DrawingLetter(entry); letter && letter <= LastSuffixLetter())
         title += QChar(letter);
     if (withMark && e.hasSource() && (e.flags & ImportFlagComposite))
         title += u'\'';
     return title;
+}
+
+QStringList ImportAllCellData::EntryTitles(std::int32_t cell, bool withMark) const
+{
+    const ImportCell& c = cells.at(std::size_t(cell));
+    const QString prefix = c.name + Property::theProp.mainSection.cellTitleSepChar.get();
+    const char16_t first = FirstSuffixLetter(), last = LastSuffixLetter();
+    QStringList titles;
+    titles.reserve(qsizetype(c.entries.size()));
+    std::int32_t number = 0, runStart = 0;
+    for (std::size_t i = 0; i < c.entries.size(); ++i) {
+        const ImportCellEntry& e = c.entries[i];
+        const bool lettered = (e.flags & ImportFlagLetter) != 0;
+        // Entry 0 has number 1 whatever its flag; a plain entry starts the
+        // next number and ends a letter run.
+        if (i == 0 || !lettered)
+            ++number;
+        if (!lettered)
+            runStart = std::int32_t(i) + 1;
+        QString title = prefix + QString::number(number);
+        if (lettered)
+            if (const char16_t letter = char16_t(first + (std::int32_t(i) - runStart)); letter <= last)
+                title += QChar(letter);
+        if (withMark && e.hasSource() && (e.flags & ImportFlagComposite))
+            title += u'\'';
+        titles << title;
+    }
+    return titles;
 }
 
 QString ImportAllCellData::ParentTitle(std::int32_t cell, std::int32_t parent) const

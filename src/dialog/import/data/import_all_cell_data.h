@@ -31,6 +31,9 @@ class ImportOptionSection;
 
 namespace Kestrova {
 
+// The most cells of one import: what a 12-bit cell index names.
+inline constexpr std::int32_t importCellLimit = 4095;
+
 // The code by which a compositing slip names one item: bit 31 set for a
 // drawing entry, clear for a parent item; the cell in bits 12..27, the
 // entry or parent index in bits 0..11.
@@ -90,6 +93,8 @@ public:
 
     // Slip texts and lists.
     QString EntryTitle(std::int32_t cell, std::int32_t entry, bool withMark) const;
+    // EntryTitle of every entry of the cell, in one pass over the entries.
+    QStringList EntryTitles(std::int32_t cell, bool withMark) const;
     QString ParentTitle(std::int32_t cell, std::int32_t parent) const;
     QString DescribeSlip(std::int32_t cell, std::int32_t entry) const;
     void ListSlipItems(QStringList& titles, std::int32_t cell, std::int32_t entry) const;

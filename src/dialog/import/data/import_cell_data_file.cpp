@@ -23,8 +23,6 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* kSource = "src\\dialog\\import\\data\\importdata_all_cell";
-// What a 12-bit cell index names.
-constexpr std::int32_t importCellLimit = 4095;
 
 template <class Body>
 bool ladder(int line, const fos::wpath_class& path, Body&& body)

@@ -11,6 +11,7 @@
 #include "common/wic/wic.h"
 #include "dialog/import/data/import_progress.h"
 #include "dialog/import/data/import_run.h"
+#include "dialog/import/data/import_vendor.h"
 #include "frame_window/mainframe.h"
 #include "lib/image/view_bitmap.h"
 #include "lib/simd/image/class/combine_min.h"
@@ -36,26 +37,7 @@ void logTo(ImportProgress* progress, std::uint32_t number)
         progress->log(kBmpTag, number);
 }
 
-// The decoder vendor of a file's vendor index: none for a negative index,
-// the table's entry, or the null GUID beyond the table.
-struct Vendor {
-    GUID guid{};
-    bool given = false;
-
-    explicit Vendor(std::int32_t index)
-    {
-        if (index < 0)
-            return;
-        const QUuid id = ImportCodecVendors::At(index);
-        guid.Data1 = id.data1;
-        guid.Data2 = id.data2;
-        guid.Data3 = id.data3;
-        for (int i = 0; i < 8; ++i)
-            guid.Data4[i] = id.data4[i];
-        given = true;
-    }
-    const GUID* get() const { return given ? &guid : nullptr; }
-};
+using Vendor = ImportVendorGuid;
 
 ImgOption loadOption(IWICImagingFactory* factory)
 {

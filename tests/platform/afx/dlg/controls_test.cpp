@@ -1,0 +1,159 @@
+// CListBox and CComboBox: the sorted style's order, inserts and removals,
+// item data, the several-selection calls, the caret apart from the
+// selection, the first visible row, and the combo's exact search.
+#include "afx/dlg/controls.h"
+
+#include "../support/afx_fixture.h"
+
+#include <QAbstractButton>
+#include <QListWidget>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Host {
+    CWnd parent;
+    Host()
+    {
+        parent.CreateEx(new QWidget);
+        parent.widget()->resize(200, 200);
+    }
+};
+
+QStringList rows(const CListBox& list)
+{
+    QStringList texts;
+    for (int i = 0; i < list.GetCount(); ++i)
+        texts << list.list()->item(i)->text();
+    return texts;
+}
+
+} // namespace
+
+TEST(CListBox, SortedStyleIgnoresCaseAndComparesDigitsAsCharacters)
+{
+    AfxTest::ThreadScope scope;
+    Host host;
+    auto list = CListBox::make(&host.parent, 1024, LBS_SORT);
+    for (const char* text : {"b", "a2", "A10", "a10", "B1", "c"})
+        list->SetItemData(list->AddString(QString::fromLatin1(text)), std::uintptr_t(text[0]));
+    // Equal texts ignoring case keep their arrival order.
+    EXPECT_EQ(rows(*list), (QStringList{"A10", "a10", "a2", "b", "B1", "c"}));
+    EXPECT_EQ(list->GetItemData(0), std::uintptr_t('A'));
+    EXPECT_EQ(list->GetItemData(1), std::uintptr_t('a'));
+    // InsertString never sorts.
+    EXPECT_EQ(list->InsertString(0, QStringLiteral("z")), 0);
+    EXPECT_EQ(list->InsertString(-1, QStringLiteral("0")), 7);
+    EXPECT_EQ(list->InsertString(9, QStringLiteral("x")), LB_ERR);
+    EXPECT_EQ(list->DeleteString(0), 7);
+    EXPECT_EQ(list->DeleteString(7), LB_ERR);
+    EXPECT_EQ(rows(*list).front(), QStringLiteral("A10"));
+}
+
+TEST(CListBox, SeveralSelectionsAndACaretOfItsOwn)
+{
+    AfxTest::ThreadScope scope;
+    Host host;
+    auto single = CListBox::make(&host.parent, 1, 0);
+    auto list = CListBox::make(&host.parent, 2, LBS_EXTENDEDSEL);
+    for (int i = 0; i < 6; ++i) {
+        single->AddString(QString::number(i));
+        list->AddString(QString::number(i));
+    }
+    EXPECT_EQ(single->GetSelCount(), LB_ERR);
+    EXPECT_EQ(list->GetSelCount(), 0);
+
+    list->SelItemRange(true, 4, 2);
+    list->SetSel(0);
+    list->SetCaretIndex(5);
+    EXPECT_EQ(list->GetCaretIndex(), 5);
+    EXPECT_EQ(list->GetSel(5), 0);
+    EXPECT_EQ(list->GetSelCount(), 4);
+    int items[8] = {};
+    ASSERT_EQ(list->GetSelItems(8, items), 4);
+    EXPECT_EQ((std::vector<int>(items, items + 4)), (std::vector<int>{0, 2, 3, 4}));
+    EXPECT_EQ(list->GetSelItems(2, items), 2);
+    EXPECT_EQ(list->GetSel(9), LB_ERR);
+
+    list->SetSel(3, false);
+    EXPECT_EQ(list->GetSel(3), 0);
+    EXPECT_EQ(list->GetCaretIndex(), 5); // selecting never moves the caret
+    list->SetSel(-1, false);
+    EXPECT_EQ(list->GetSelCount(), 0);
+    EXPECT_EQ(list->SelItemRange(true, 0, 6), LB_ERR);
+    EXPECT_EQ(list->SetCaretIndex(6), LB_ERR);
+    list->ResetContent();
+    EXPECT_EQ(list->GetCaretIndex(), LB_ERR);
+}
+
+TEST(CListBox, TopIndexFollowsScrolling)
+{
+    AfxTest::ThreadScope scope;
+    Host host;
+    auto list = CListBox::make(&host.parent, 1024, LBS_EXTENDEDSEL);
+    list->list()->setGeometry(0, 0, 120, 80);
+    for (int i = 0; i < 100; ++i)
+        list->AddString(QStringLiteral("row %1").arg(i));
+    host.parent.widget()->show();
+    EXPECT_EQ(list->GetTopIndex(), 0);
+    EXPECT_EQ(list->SetTopIndex(40), 0);
+    EXPECT_EQ(list->GetTopIndex(), 40);
+    EXPECT_EQ(list->SetTopIndex(100), LB_ERR);
+    list->SetCaretIndex(2); // scrolls the caret into view
+    EXPECT_EQ(list->GetTopIndex(), 2);
+}
+
+TEST(CComboBox, InsertDeleteFindAndText)
+{
+    AfxTest::ThreadScope scope;
+    Host host;
+    auto combo = CComboBox::make(&host.parent, 768);
+    combo->AddString(QStringLiteral("A.R2 (12+3)"));
+    combo->AddString(QStringLiteral("B"));
+    EXPECT_EQ(combo->InsertString(0, QStringLiteral("b")), 0);
+    EXPECT_EQ(combo->InsertString(-1, QStringLiteral("C")), 3);
+    EXPECT_EQ(combo->InsertString(5, QStringLiteral("x")), CB_ERR);
+    // Exact ignoring case, searching after start and wrapping round.
+    EXPECT_EQ(combo->FindStringExact(-1, QStringLiteral("B")), 0);
+    EXPECT_EQ(combo->FindStringExact(0, QStringLiteral("B")), 2);
+    EXPECT_EQ(combo->FindStringExact(2, QStringLiteral("B")), 0);
+    EXPECT_EQ(combo->FindStringExact(-1, QStringLiteral("A.R2")), CB_ERR);
+    QString text = QStringLiteral("stale");
+    EXPECT_EQ(combo->GetLBText(1, text), 11);
+    EXPECT_EQ(text, QStringLiteral("A.R2 (12+3)"));
+    EXPECT_EQ(combo->GetLBText(4, text), CB_ERR);
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_EQ(combo->DeleteString(0), 3);
+    EXPECT_EQ(combo->DeleteString(3), CB_ERR);
+    EXPECT_EQ(combo->FindStringExact(-1, QStringLiteral("b")), 1);
+}
+
+TEST(CButton, RadioGroupsAreExclusiveOnlyWithinThemselves)
+{
+    AfxTest::ThreadScope scope;
+    Host host;
+    // 1792/1793 and 1794/1795, each group started by WS_GROUP as a
+    // template has it.
+    std::vector<std::unique_ptr<CWnd>> radios;
+    for (UINT id = 1792; id <= 1795; ++id)
+        radios.push_back(makeControl(QStringLiteral("BUTTON"), QString(), id % 2 == 0 ? 0x20009u : 0x9u,
+                                     &host.parent, id));
+    const auto radio = [&](int i) { return static_cast<CButton*>(radios[std::size_t(i)].get()); };
+    radio(0)->SetCheck(BST_CHECKED);
+    radio(3)->SetCheck(BST_CHECKED);
+    EXPECT_EQ(radio(0)->GetCheck(), BST_CHECKED);
+    radio(1)->SetCheck(BST_CHECKED);
+    EXPECT_EQ(radio(0)->GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(radio(3)->GetCheck(), BST_CHECKED);
+    // A group may be left with nothing checked.
+    radio(3)->SetCheck(BST_UNCHECKED);
+    EXPECT_EQ(radio(3)->GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(radio(2)->GetCheck(), BST_UNCHECKED);
+    radio(2)->button()->click();
+    EXPECT_EQ(radio(2)->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(radio(1)->GetCheck(), BST_CHECKED);
+}
