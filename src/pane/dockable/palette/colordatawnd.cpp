@@ -618,8 +618,11 @@ bool ColorDataWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 bool ColorDataWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header && header->idFrom == idList && header->code == NM_CLICK) {
-        OnClick();
+    if (header && header->idFrom == idList && (header->code == NM_CLICK || header->code == NM_DBLCLK)) {
+        if (header->code == NM_CLICK)
+            OnClick();
+        else
+            OnDblClk();
         *result = 0;
         return true;
     }

@@ -88,6 +88,9 @@ public:
     explicit ColorDataWnd(ColorDataAccess& access);
     ~ColorDataWnd() override;
 
+    static const MessageMap* GetThisMessageMap();
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+
     bool Create(CWnd* parent, UINT id);
     int OnCreate(CREATESTRUCT* cs) override;
     void OnSize(UINT type, int cx, int cy) override;
@@ -119,6 +122,40 @@ public:
     void OnClick();
     void OnGroupSelChange();
     void OnHScroll(int code, int position);
+    // A double click edits the selected entries (command 33379).
+    void OnDblClk();
+
+    // The list commands (colordatawnd_commands.cpp). Each one that changes
+    // the list replaces the current history step with the state before it
+    // and, after a change, records the new state and refills the other
+    // windows of the file.
+    void OnUndo();
+    void OnRedo();
+    void OnViewVertical() { SetViewMode(0); }
+    void OnViewVerticalCompact() { SetViewMode(1); }
+    void OnViewHorizontal() { SetViewMode(2); }
+    void OnSortAscending() { SetSortOrder(sortOrder & ~1); }
+    void OnSortDescending() { SetSortOrder(sortOrder | 1); }
+    void OnRenameGroup();
+    void OnAddColor();
+    void OnBucketMode();
+    void OnEditColor();
+    void OnMoveColors();
+    void OnDeleteColors();
+    void OnDeleteGroup();
+    void OnClearAll();
+    void OnInsertFromFile();
+    void OnSaveCopyAs();
+    void OnUpdateUndo(CCmdUI* cmdUI);
+    void OnUpdateRedo(CCmdUI* cmdUI);
+    void OnUpdateViewMode(CCmdUI* cmdUI);
+    void OnUpdateSortOrder(CCmdUI* cmdUI);
+    void OnUpdateRenameGroup(CCmdUI* cmdUI);
+    void OnUpdateListOpen(CCmdUI* cmdUI);
+    void OnUpdateBucketMode(CCmdUI* cmdUI);
+    void OnUpdateSelection(CCmdUI* cmdUI);
+    void OnUpdateHasGroups(CCmdUI* cmdUI);
+    void OnUpdateSaveCopyAs(CCmdUI* cmdUI);
 
     bool isListOpen() const;
     ColorData& list() const;
@@ -146,6 +183,10 @@ private:
     // Draws one item; false leaves it to the default drawing.
     bool Draw(QPainter& painter, const QRect& rect, int item);
     bool validGroup() const;
+    // Runs one command: its error ladder, the list's busy flag when asked.
+    template <class Body>
+    void runCommand(int line, bool busy, Body&& body);
+    void stepHistory(bool forward);
 
     ColorDataAccess& access_;
     RowLayout layout_;
