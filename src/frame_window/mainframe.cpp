@@ -13,6 +13,7 @@
 #include "frame_window/bar_groups.h"
 #include "frame_window/mainframe_private.h"
 #include "main/celvane_app.h"
+#include "pane/dockable/palette/palettepanel.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
 #include "undo/undomanager.h"
 
@@ -337,8 +338,14 @@ void MainFrame::ToggleUndo()
     });
 }
 
-// The swatches and colour panels refresh here as they join the frame.
-void MainFrame::RefreshColorPanels() { D2DSpoitColorWnd::UpdateAll(); }
+// The swatches and the palette panes show the drawing colour and its name.
+void MainFrame::RefreshColorPanels()
+{
+    D2DSpoitColorWnd::UpdateAll();
+    for (const auto& panel : d_->palettePanels)
+        if (panel->GetSafeHwnd() != nullHwnd)
+            panel->Redraw(true);
+}
 
 StatusBar& MainFrame::GetStatusBar() const { return d_->statusBar; }
 

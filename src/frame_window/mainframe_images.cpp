@@ -11,6 +11,7 @@
 #include "frame_window/icon_dll.h"
 #include "frame_window/mainframe_private.h"
 #include "frame_window/toolbar_images.h"
+#include "pane/dockable/palette/palettepanel.h"
 
 #include <QAction>
 #include <QMenu>
@@ -108,9 +109,13 @@ bool MainFrame::ApplyPanelIconSize()
 {
     return guarded(toolbarSource, [&] {
         const IconDLL icons(Property::frameSettings().panelIconSize.get());
-        // Each panel reloads its toolbar from the bundle once the panels
-        // join the frame.
-        return icons.IsLoaded();
+        if (!icons.IsLoaded())
+            return false;
+        bool loaded = true;
+        for (const auto& panel : d().palettePanels)
+            if (panel->GetSafeHwnd() != nullHwnd)
+                loaded = panel->LoadToolBar(icons) && loaded;
+        return loaded;
     });
 }
 
@@ -150,7 +155,9 @@ void MainFrame::ClearToolBoxImages()
 
 void MainFrame::ClearPanelToolBarImages()
 {
-    // Each panel empties its toolbar's lists once the panels join the frame.
+    for (const auto& panel : d().palettePanels)
+        if (panel->GetSafeHwnd() != nullHwnd)
+            panel->ClearToolBarImages();
 }
 
 void MainFrame::ClearMenuImages()

@@ -12,6 +12,8 @@
 #include "common/property/settings_store_ui.h"
 #include "frame_window/frame_settings.h"
 #include "frame_window/mainframe.h"
+#include "pane/dockable/palette/palette_dialogs.h"
+#include "pane/dockable/palette/palettepanel.h"
 #include "pane/toolbar/toolbox.h"
 #include "frame_window/splash_wnd.h"
 #include "common/property/ui_settings_store.h"
@@ -271,6 +273,11 @@ bool CCelvaneApp::runStartup()
     settingsFile = prop.settingsFile();
     settingsFolder = settingsFile.parent_path();
     m_pszProfileName = settingsFile.toQString();
+    // The palette panes' tabs are read with the rest; the palette editing
+    // asks its questions through the palette dialogs.
+    PalettePanel::registerSections();
+    static PaletteDialogAnswers paletteDialogAnswers;
+    ColorData::setAnswers(&paletteDialogAnswers);
     Property::registerFrameSettings();
     prop.load(settingsFile);
     SetSplashEnabled(true);

@@ -13,9 +13,10 @@ namespace {
 constexpr const char* sourceName = "src\\main\\extern";
 constexpr int displayLength = 40;
 
-Property::FileDialogSection makeSection(const char* name, const char* recentSection, QString filter = QString())
+Property::FileDialogSection makeSection(const char* name, const char* recentSection, QString filter = QString(),
+                                        QString extensions = QString())
 {
-    return Property::FileDialogSection(QString::fromLatin1(name), std::move(filter), QString(),
+    return Property::FileDialogSection(QString::fromLatin1(name), std::move(filter), std::move(extensions),
                                        QString::fromLatin1(recentSection), QStringLiteral("File%d"), displayLength);
 }
 
@@ -30,7 +31,10 @@ std::array<Property::FileDialogSection*, recentListCount>& recentListSections()
                     QStringLiteral("画像ファイル (*.png *.tif *.tiff *.jpg *.jpeg *.bmp);;すべてのファイル (*)")),
         makeSection("OpenCutFolder", "Recent Cut Folders"),
         makeSection("OpenCheckerSet", "Recent Checker Sets"),
-        makeSection("OpenPalette", "Recent Palettes"),
+        // Palettes of every form; the form follows the extension.
+        makeSection("OpenPalette", "Recent Palettes",
+                    QStringLiteral("パレット・ファイル (*.tolmi_palette *.kpl *.csv);;すべてのファイル (*)"),
+                    QStringLiteral("tolmi_palette;kpl;csv")),
         makeSection("OpenReference", "Recent References"),
         makeSection("OpenConvertTable0", "Recent Convert Tables 0"),
         makeSection("OpenConvertTable1", "Recent Convert Tables 1"),

@@ -191,7 +191,12 @@ ColorDataWnd::ColorDataWnd(ColorDataAccess& access)
     instances().insert(this);
 }
 
-ColorDataWnd::~ColorDataWnd() { instances().erase(this); }
+ColorDataWnd::~ColorDataWnd()
+{
+    if (dragging)
+        ReleaseCapture();
+    instances().erase(this);
+}
 
 bool ColorDataWnd::Create(CWnd* parent, UINT id)
 {
@@ -224,6 +229,7 @@ int ColorDataWnd::OnCreate(CREATESTRUCT* cs)
         if (auto* v = qobject_cast<QListView*>(l.view()))
             v->setItemDelegate(new PaletteTileDelegate(
                 [this](QPainter& painter, const QRect& rect, int item) { return Draw(painter, rect, item); }, v));
+        installDragStart();
         result = 0;
     });
     return result;

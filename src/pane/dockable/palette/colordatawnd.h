@@ -17,9 +17,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace Kestrova {
 
@@ -157,6 +159,33 @@ public:
     void OnUpdateHasGroups(CCmdUI* cmdUI);
     void OnUpdateSaveCopyAs(CCmdUI* cmdUI);
 
+    // Dragging entries to another list (colordatawnd_drag.cpp): a left drag
+    // out of the list with the mouse captured and the entries' colours
+    // under the pointer; a plain release over another colour list window
+    // moves them there, one with Ctrl copies them. Right or middle button:
+    // cancelled. Timer 100 follows the Ctrl key while the pointer rests.
+    enum : UINT { dragTimerId = 100, dragTimerPeriod = 100 };
+    void OnBeginDrag();
+    void BeginDrag();
+    void DragMove(UINT flags, QPoint clientPoint);
+    void EndDrag(UINT flags, QPoint clientPoint);
+    void SetDragCursor(bool copy);
+    bool AcceptDrop(ColorData* sourceList, std::int32_t sourceGroup, const std::vector<std::int32_t>& entries);
+    void OnTimer(UINT_PTR id) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnRButtonDown(UINT flags, CPoint point) override;
+    void OnMButtonDown(UINT flags, CPoint point) override;
+    // How a drag finds the window under the pointer; by default the main
+    // frame's FindColorEntry (tests put their own).
+    using DropTargetFinder = std::function<ColorDataWnd*(QPoint, std::int32_t, const ColorData*)>;
+    static DropTargetFinder setDropTargetFinder(DropTargetFinder finder);
+    bool dragging = false;
+    bool overNoTarget = false;
+    // The cursor the drag shows: 4131 move, 4132 copy, 4133 no drop.
+    UINT dragCursor = 0;
+    QWidget* dragImageWindow() const;
+
     bool isListOpen() const;
     ColorData& list() const;
     ListCtrl& items() { return BaseDataWnd::list(); }
@@ -196,7 +225,14 @@ private:
     std::unique_ptr<D2DSpoitColorWnd> swatch_;
     SliderCtrl slider_;
 
+    void installDragStart();
+    void showDragCursor(UINT id);
+    ColorDataWnd* findDropTarget(QPoint screenPoint) const;
+
     static std::set<ColorDataWnd*>& instances();
+    // The image that follows the pointer during a drag; its start point.
+    std::unique_ptr<QWidget> dragImage_;
+    QPoint dragStart_;
 };
 
 } // namespace Kestrova
