@@ -9,6 +9,7 @@
 #include "main/celvane_app.h"
 #include "pane/dockable/palette/colordata.h"
 #include "pane/dockable/palette/colordatas.h"
+#include "pane/dockable/palette/palettepanel.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
 
 #include <QAbstractItemView>
@@ -230,6 +231,12 @@ int ColorDataWnd::OnCreate(CREATESTRUCT* cs)
             v->setItemDelegate(new PaletteTileDelegate(
                 [this](QPainter& painter, const QRect& rect, int item) { return Draw(painter, rect, item); }, v));
         installDragStart();
+        // The first palette pane above takes the list's right clicks.
+        for (const QWidget* w = widget()->parentWidget(); w; w = w->parentWidget())
+            if (auto* pane = dynamic_cast<PalettePanel*>(CWnd::FromWidget(w))) {
+                l.SetOwner(pane);
+                break;
+            }
         result = 0;
     });
     return result;

@@ -32,7 +32,9 @@ struct CountingPanel : PalettePanel {
         ++wheels;
         return PalettePanel::OnMouseWheel(flags, delta, point);
     }
+    void ShowPaneMenu(UINT menuId, CPoint) override { menus.push_back(menuId); }
     int wheels = 0;
+    std::vector<UINT> menus;
 };
 
 class PalettePanelTest : public ColorDataWndTest {
@@ -135,6 +137,11 @@ TEST_F(PalettePanelTest, PaneWithAPaletteGrab)
     EXPECT_EQ(section.size(), 1);
     EXPECT_EQ(pane->GetColorName(rgb(200, 100, 50), true), QStringLiteral("skin"));
     EXPECT_TRUE(pane->GetColorName(rgb(200, 100, 50) | 0x01000000u, true).isEmpty()) << "a flag byte: no colour";
+    // A right click on the list opens the pane's context menu.
+    ListCtrl& list = pane->tabWnd().activeView()->listWnd().items();
+    list.OnContextMenu(&list, CPoint{10, 10});
+    AfxTest::runFor(20);
+    EXPECT_EQ(pane->menus, (std::vector<UINT>{331}));
     // Commands reach the active tab's list through the pane.
     EXPECT_TRUE(pane->OnCmdMsg(33361, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(pane->tabWnd().activeView()->listWnd().viewMode, 2);
