@@ -1,5 +1,6 @@
 #include "pane/dockable/palette/palettepanel.h"
 
+#include "afx/cmd/cmd_ui.h"
 #include "common/error/ladder.h"
 #include "common/property/main.h"
 #include "common/property/palette_panel.h"
@@ -17,6 +18,8 @@ namespace Kestrova {
 namespace {
 const char* const sourceName = "src\\pane\\dockable\\palette\\palettepanel";
 constexpr unsigned buttonsHeld = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
+constexpr UINT menuButtonCommand = 33281;
+constexpr UINT paneMenuId = 358;
 
 QRect screenRectOf(const QWidget* w) { return w ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : QRect(); }
 
@@ -36,7 +39,7 @@ struct PalettePanelPrivate {
     Property::PalettePanelSection& section;
     UINT panelId;
     UINT toggleCommandId;
-    PanelToolBar upperBar{480, 4576, 3269, 358};
+    PanelToolBar upperBar{480, 4576, 3269, paneMenuId};
     PanelToolBar lowerBar{481, 4577, 3270, 0};
     PaletteTabWnd tabWnd;
     int layoutMode = -1;
@@ -183,6 +186,17 @@ void PalettePanel::RecalcPanelLayout()
 
 bool PalettePanel::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)
 {
+    // The upper bar's menu button: the pane menu under the button.
+    if (id == menuButtonCommand) {
+        if (code == CN_UPDATE_COMMAND_UI && extra && !info)
+            static_cast<CCmdUI*>(extra)->Enable(true);
+        if (code == CN_COMMAND && !info)
+            if (QToolBar* bar = d_->upperBar.toolBar()) {
+                const QPoint at = bar->mapToGlobal(QPoint(0, bar->height()));
+                ShowPaneMenu(paneMenuId, CPoint{at.x(), at.y()});
+            }
+        return code == CN_COMMAND || code == CN_UPDATE_COMMAND_UI;
+    }
     if (PanelBase::OnCmdMsg(id, code, extra, info))
         return true;
     return d_->tabWnd.GetSafeHwnd() != nullHwnd && d_->tabWnd.OnCmdMsg(id, code, extra, info);

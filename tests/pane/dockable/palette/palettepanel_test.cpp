@@ -11,6 +11,7 @@
 #include "pane/dockable/palette/palettetabwnd.h"
 #include "platform/afx/support/afx_fixture.h"
 
+#include "afx/cmd/cmd_ui.h"
 #include "common/os/system.h"
 #include "common/property/palette_panel.h"
 
@@ -142,6 +143,16 @@ TEST_F(PalettePanelTest, PaneWithAPaletteGrab)
     list.OnContextMenu(&list, CPoint{10, 10});
     AfxTest::runFor(20);
     EXPECT_EQ(pane->menus, (std::vector<UINT>{331}));
+    // The menu button is enabled and shows the pane menu.
+    struct EnableUI : CCmdUI {
+        void Enable(bool on) override { enabled = on; }
+        bool enabled = false;
+    } ui;
+    ui.m_nID = 33281;
+    EXPECT_TRUE(pane->OnCmdMsg(33281, CN_UPDATE_COMMAND_UI, &ui, nullptr));
+    EXPECT_TRUE(ui.enabled);
+    pane->OnCmdMsg(33281, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(pane->menus, (std::vector<UINT>{331, 358}));
     // Commands reach the active tab's list through the pane.
     EXPECT_TRUE(pane->OnCmdMsg(33361, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(pane->tabWnd().activeView()->listWnd().viewMode, 2);
