@@ -1,6 +1,7 @@
 #include "pane/dockable/palette/palettepanel.h"
 
 #include "afx/cmd/cmd_ui.h"
+#include "common/app/app_base.h"
 #include "common/error/ladder.h"
 #include "common/property/main.h"
 #include "common/property/palette_panel.h"
@@ -201,6 +202,8 @@ bool PalettePanel::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* 
         return true;
     return d_->tabWnd.GetSafeHwnd() != nullHwnd && d_->tabWnd.OnCmdMsg(id, code, extra, info);
 }
+
+void PalettePanel::ShowPaneMenu(UINT menuId, CPoint screen) { AppBase::ShowPopupMenu(menuId, screen, this, 0); }
 
 bool PalettePanel::OnMouseWheel(UINT flags, short delta, CPoint point)
 {

@@ -69,6 +69,11 @@ public:
     // -1 not laid out yet, 0 the bars in two rows, 1 in one.
     int layoutMode() const;
 
+protected:
+    // The pane's menus update their items from the pane and send their
+    // commands to it, so they reach the active tab.
+    void ShowPaneMenu(UINT menuId, CPoint screen) override;
+
 private:
     std::unique_ptr<PalettePanelPrivate> d_;
 };

@@ -12,6 +12,8 @@
 #include "platform/afx/support/afx_fixture.h"
 
 #include "afx/cmd/cmd_ui.h"
+#include "afx/wnd/context_menu.h"
+#include "afx/wnd/menu.h"
 #include "common/os/system.h"
 #include "common/property/palette_panel.h"
 
@@ -33,7 +35,13 @@ struct CountingPanel : PalettePanel {
         ++wheels;
         return PalettePanel::OnMouseWheel(flags, delta, point);
     }
-    void ShowPaneMenu(UINT menuId, CPoint) override { menus.push_back(menuId); }
+    void ShowPaneMenu(UINT menuId, CPoint at) override
+    {
+        menus.push_back(menuId);
+        if (realMenus)
+            PalettePanel::ShowPaneMenu(menuId, at);
+    }
+    bool realMenus = false;
     int wheels = 0;
     std::vector<UINT> menus;
 };
@@ -129,6 +137,27 @@ TEST_F(PalettePanelTest, HelpOverTheLowerBarAndTheWheelRules)
         EXPECT_EQ(pane->OnMouseWheel(c.flags, c.delta, CPoint{c.at.x(), c.at.y()}), c.handled) << c.flags;
         EXPECT_EQ(pane->wheels, 1) << "a forwarded turn never comes back to the pane";
     }
+}
+
+TEST_F(PalettePanelTest, ThePaneMenuWorksOnTheActiveTab)
+{
+    ASSERT_TRUE(pane->OpenPaletteFile(fos::wpath_class(path)));
+    std::map<UINT, bool> enabled;
+    const auto previous = CContextMenuManager::setHook([&](CMenu& menu, CPoint) -> UINT {
+        for (UINT i = 0; i < menu.GetMenuItemCount(); ++i)
+            if (const QAction* action = menu.actionAt(i))
+                enabled[CMenu::commandOf(action)] = action->isEnabled();
+        return 33361; // horizontal scroll view
+    });
+    pane->realMenus = true;
+    pane->OnCmdMsg(33281, CN_COMMAND, nullptr, nullptr);
+    CContextMenuManager::setHook(previous);
+    AfxTest::runFor(20);
+    EXPECT_TRUE(enabled[33345]) << "open";
+    EXPECT_TRUE(enabled[33346]) << "close";
+    EXPECT_TRUE(enabled[33377]) << "add a colour";
+    EXPECT_FALSE(enabled[33379]) << "nothing selected";
+    EXPECT_EQ(pane->tabWnd().activeView()->listWnd().viewMode, 2) << "the chosen command reached the list";
 }
 
 TEST_F(PalettePanelTest, PaneWithAPaletteGrab)
