@@ -13,6 +13,7 @@
 #include "frame_window/bar_groups.h"
 #include "frame_window/mainframe_private.h"
 #include "main/celvane_app.h"
+#include "pane/dockable/palette/palettepanel.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
 #include "undo/undomanager.h"
 
@@ -337,12 +338,16 @@ void MainFrame::ToggleUndo()
     });
 }
 
-// The swatches and colour panels refresh here as they join the frame.
+// The swatches, the colour pane and the palette panes show the drawing
+// colour and its name.
 void MainFrame::RefreshColorPanels()
 {
     D2DSpoitColorWnd::UpdateAll();
     if (ColorPanel* pane = d_->colorPanel.get(); pane && pane->GetSafeHwnd() != nullHwnd)
         pane->Redraw(true);
+    for (const auto& panel : d_->palettePanels)
+        if (panel->GetSafeHwnd() != nullHwnd)
+            panel->Redraw(true);
 }
 
 ColorPanel* MainFrame::GetColorPanel() const { return d_->colorPanel.get(); }

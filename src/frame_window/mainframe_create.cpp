@@ -18,6 +18,7 @@
 #include "frame_window/splash_wnd.h"
 #include "main/celvane_app.h"
 #include "pane/dockable/build/build_panel.h"
+#include "pane/dockable/palette/palettepanel.h"
 
 #include "afx/app/winapp.h"
 #include "afx/draw/visual_manager.h"
@@ -295,6 +296,7 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
             entry.create = [pane](MainFrame& f) { return pane->CreatePanel(&f); };
             registerBar(std::move(entry));
         }
+        registerPalettePanels();
         if (customizeMode()) {
             CMFCToolBar::EnableQuickCustomization(true);
             customizeText = AfxLoadString(customizeTextId);
@@ -305,6 +307,57 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
 }
 
 MainFramePrivate::~MainFramePrivate() = default;
+
+void MainFramePrivate::registerPalettePanels()
+{
+    Property::FrameSection& settings = Property::frameSettings();
+    // The panes' rows in the panel table: 14 to 18.
+    constexpr std::size_t firstRow = 13;
+    constexpr int firstWheelOrder = 20;
+    dropFileTypes.palette = {QStringLiteral("tolmi_palette"), QStringLiteral("kpl")};
+    for (int i = 0; i < int(PalettePanel::panelCount); ++i) {
+        const UINT panelId = PalettePanel::firstPanelId + UINT(i);
+        palettePanels.push_back(std::make_unique<PalettePanel>(PalettePanel::section(i), panelId,
+                                                               PalettePanel::firstToggleCommand + UINT(i)));
+        PalettePanel* panel = palettePanels.back().get();
+        BarEntry entry;
+        entry.kind = BarEntry::Kind::Panel;
+        entry.object = panel;
+        entry.windowId = panelId;
+        entry.nameId = panelId;
+        entry.toggleCommand = panel->GetToggleCommandId();
+        entry.dockSides = CBRS_ALIGN_ANY;
+        // Docked on the right, shown once the user asks for them.
+        entry.firstPlace = BarEntry::Place::Hidden;
+        entry.firstSide = CBRS_ALIGN_RIGHT;
+        entry.wheelOrder = firstWheelOrder + i;
+        entry.failureId = 5863;
+        entry.shown = &settings.panelShown.at(firstRow + std::size_t(i));
+        entry.shownActive = &settings.panelShownActive.at(firstRow + std::size_t(i));
+        entry.create = [panel](MainFrame& f) {
+            if (!panel->CreatePanel(&f))
+                return false;
+            panel->RefreshPanel();
+            return true;
+        };
+        entry.saveState = [panel] { panel->SaveState(); };
+        entry.restoreState = [panel] { panel->RestoreState(); };
+        entry.wheel = [panel](UINT flags, short delta, CPoint point) {
+            return panel->OnMouseWheel(flags, delta, point);
+        };
+        // Dropped palettes: the panes under the point, then the visible
+        // ones, then the first pane whether shown or not.
+        entry.drops.push_back({DropKind::Palette, i == 0 ? DropReach::Always : DropReach::Visible,
+                               [panel](const fos::wpath_class& path) { return panel->OpenPaletteFile(path); }});
+        registerBar(std::move(entry));
+        colorNameSources.push_back([panel](const SIMD::Bgr24u& color, bool currentGroup) -> const QString* {
+            return &panel->GetColorName(color.value, currentGroup);
+        });
+        colorDropSources.push_back([panel](QPoint screenPoint, std::int32_t groupIndex, const ColorData* list) {
+            return panel->FindColorEntry(screenPoint, groupIndex, list);
+        });
+    }
+}
 
 BarEntry& MainFramePrivate::registerBar(BarEntry entry)
 {
@@ -525,8 +578,10 @@ void MainFrame::DockFirstStartLayout()
     for (BarEntry* entry : d.ordered(&BarEntry::topRowOrder))
         if (CMFCToolBar* bar = entry->toolBar())
             d.docking.DockToolBar(bar, CBRS_ALIGN_TOP);
+    // A pane that starts hidden is docked on its side first, so showing it
+    // later puts it there.
     for (BarEntry& entry : d.bars)
-        if (CDockablePane* pane = entry.pane(); pane && entry.firstPlace == BarEntry::Place::Docked)
+        if (CDockablePane* pane = entry.pane(); pane && entry.firstPlace != BarEntry::Place::Floating)
             d.docking.DockPane(pane, entry.firstSide);
     for (BarEntry& entry : d.bars)
         if (entry.pane() && entry.firstPlace == BarEntry::Place::Hidden)

@@ -11,6 +11,7 @@
 #include "frame_window/icon_dll.h"
 #include "frame_window/mainframe_private.h"
 #include "frame_window/toolbar_images.h"
+#include "pane/dockable/palette/palettepanel.h"
 
 #include <QAction>
 #include <QCursor>

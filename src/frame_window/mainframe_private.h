@@ -41,6 +41,7 @@ class MainFrame;
 class BuildPanel;
 class ColorData;
 class ColorDataWnd;
+class PalettePanel;
 
 // A toolbar inside a panel's own button set: it carries images and
 // commands only, so its buttons are never read from or written to the
@@ -140,6 +141,8 @@ struct MainFramePrivate {
     // tool box and the option bar keep their own locked images and are
     // not among allToolBars, whose buttons take the shared default images.
     BarEntry& registerBar(BarEntry entry);
+    // The palette panes' entries, colour-name and drop-target sources.
+    void registerPalettePanels();
     // The entries of one kind, in table order.
     std::vector<BarEntry*> entriesOf(BarEntry::Kind kind);
     // The entry of an object, or null.
@@ -182,6 +185,8 @@ struct MainFramePrivate {
     // The colour pane: chosen colours become the tools' or the views'
     // transparent colour.
     std::unique_ptr<ColorPanel> colorPanel;
+    // The five palette panes, each over its own settings section.
+    std::vector<std::unique_ptr<PalettePanel>> palettePanels;
 
     // The registration table, in creation order.
     std::vector<BarEntry> bars;

@@ -13,6 +13,8 @@
 #include "frame_window/frame_settings.h"
 #include "frame_window/mainframe.h"
 #include "pane/dockable/build/build_panel_settings.h"
+#include "pane/dockable/palette/palette_dialogs.h"
+#include "pane/dockable/palette/palettepanel.h"
 #include "pane/toolbar/toolbox.h"
 #include "frame_window/splash_wnd.h"
 #include "common/property/ui_settings_store.h"
@@ -272,6 +274,11 @@ bool CCelvaneApp::runStartup()
     settingsFile = prop.settingsFile();
     settingsFolder = settingsFile.parent_path();
     m_pszProfileName = settingsFile.toQString();
+    // The palette panes' tabs are read with the rest; the palette editing
+    // asks its questions through the palette dialogs.
+    PalettePanel::registerSections();
+    static PaletteDialogAnswers paletteDialogAnswers;
+    ColorData::setAnswers(&paletteDialogAnswers);
     Property::registerFrameSettings();
     Property::buildPanelSection();
     prop.load(settingsFile);

@@ -35,7 +35,10 @@ std::array<Property::FileDialogSection*, recentListCount>& recentListSections()
                     QStringLiteral("画像ファイル (*.png *.tif *.tiff *.jpg *.jpeg *.bmp);;すべてのファイル (*)")),
         makeSection("OpenCutFolder", "Recent Cut Folders"),
         makeSection("OpenCheckerSet", "Recent Checker Sets"),
-        makeSection("OpenPalette", "Recent Palettes"),
+        // Palettes of every form; the form follows the extension.
+        makeSection("OpenPalette", "Recent Palettes",
+                    QStringLiteral("パレット・ファイル (*.tolmi_palette *.kpl *.csv);;すべてのファイル (*)"),
+                    QStringLiteral("tolmi_palette;kpl;csv")),
         makeSection("OpenReference", "Recent References"),
         makeSection("OpenConvertTable0", "Recent Convert Tables 0", convertTableFilter(), convertTableExtension()),
         makeSection("OpenConvertTable1", "Recent Convert Tables 1", convertTableFilter(), convertTableExtension()),

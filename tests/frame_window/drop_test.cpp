@@ -1,6 +1,11 @@
 // Dropped files: their kinds, and which pane takes them.
 #include "frame_fixture.h"
 
+#include "pane/dockable/palette/colordata.h"
+#include "pane/dockable/palette/palettepanel.h"
+#include "pane/dockable/palette/palettetabview.h"
+#include "pane/dockable/palette/palettetabwnd.h"
+
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -61,13 +66,6 @@ protected:
                                    }});
             frame->d().registerBar(std::move(entry));
         }
-        BarEntry palette = testPaneEntry(palettePane, 3264, 33184, BarEntry::Place::Hidden);
-        palette.drops.push_back({DropKind::Palette, DropReach::Always, [this](const fos::wpath_class& p) {
-                                     palettes.push_back(p.toQString());
-                                     return true;
-                                 }});
-        frame->d().registerBar(std::move(palette));
-        frame->d().dropFileTypes.palette = {QStringLiteral("pal")};
         ASSERT_TRUE(start());
         for (RecordingPane& pane : spoit)
             pane.dockWidget()->show();
@@ -91,9 +89,7 @@ protected:
     }
     QTemporaryDir folder;
     RecordingPane spoit[2];
-    RecordingPane palettePane;
     QStringList taken[2];
-    QStringList palettes;
 };
 
 TEST_F(Drops, ImagesDroppedOnAPaneAllGoThereFromTheLastToTheFirst)
@@ -144,14 +140,21 @@ TEST_F(Drops, NamesThatAreNoUtf8KeepTheirBytesAndOtherHostsAreNoLocalFiles)
     EXPECT_EQ(fos::wpath_class(taken[1][0]).native(), odd);
 }
 
-TEST_F(Drops, APaletteWithNoPanelVisibleGoesToThePaneThatTakesItAlways)
+TEST_F(Drops, APaletteWithNoPanelVisibleGoesToTheFirstPalettePane)
 {
-    ASSERT_FALSE(palettePane.IsVisible());
-    const QString palette = folder.filePath(QStringLiteral("colours.PAL"));
+    PalettePanel& first = *frame->d().palettePanels.at(0);
+    ASSERT_FALSE(first.IsVisible());
+    const QString palette = folder.filePath(QStringLiteral("colours.KPL"));
+    ColorData data;
+    data.GetGroup(data.FindOrAddGroup(QStringLiteral("A"))).AddEntry(0x332211u, QStringLiteral("B"));
+    ASSERT_TRUE(data.SaveTo(fos::wpath_class(palette)));
     frame->OnDropFiles({palette}, QPoint(-1000, -1000));
-    EXPECT_EQ(palettes, QStringList{palette});
-    EXPECT_TRUE(palettePane.IsVisible()) << "a pane that took a file is shown";
+    ASSERT_EQ(first.tabWnd().GetTabsNum(), 1);
+    EXPECT_EQ(first.tabWnd().activeView()->GetListPath(), fos::wpath_class(palette));
+    EXPECT_TRUE(first.IsVisible()) << "a pane that took a file is shown";
+    EXPECT_EQ(frame->d().palettePanels.at(1)->tabWnd().GetTabsNum(), 0);
     EXPECT_TRUE(taken[0].isEmpty() && taken[1].isEmpty());
+    first.CloseAllTabs();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "afx/cmd/cmd_ui.h"
 #include "afx/dlg/data_exchange.h"
+#include "common/app/app_base.h"
 #include "common/error/message_box.h"
 #include "common/property/main.h"
 #include "d2d/d2dcolorwnd.h"
@@ -19,6 +20,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace Kestrova {
 
@@ -34,6 +36,19 @@ constexpr unsigned idNameMissing = 16640;
 constexpr unsigned idReservedColor = 16880;
 constexpr unsigned idWhiteIsTransparent = 16881;
 constexpr int nameLimit = 20;
+constexpr UINT contextMenuId = 356;
+
+// The bar position of commands 33559 (below), 33560 (left) and 33561
+// (right): 0 below, 1 right, 2 left; none for other ids.
+std::optional<std::int32_t> barPositionOf(UINT id)
+{
+    switch (id) {
+    case idBarBelow: return 0;
+    case idBarRight: return 1;
+    case idBarLeft: return 2;
+    default: return std::nullopt;
+    }
+}
 
 // A stored mode that is none of the bar's modes counts as the first.
 std::uint32_t validMode(std::int32_t stored)
@@ -52,8 +67,10 @@ QRect PlaceInWorkArea(QSize size, QPoint point, bool rightHand, const QRect& wor
         placed.moveTopRight(point);
     else
         placed.moveTopLeft(point);
-    placed.moveLeft(std::clamp(placed.left(), workArea.left(), std::max(workArea.left(), workArea.right() - size.width() + 1)));
-    placed.moveTop(std::clamp(placed.top(), workArea.top(), std::max(workArea.top(), workArea.bottom() - size.height() + 1)));
+    placed.moveLeft(
+        std::clamp(placed.left(), workArea.left(), std::max(workArea.left(), workArea.right() - size.width() + 1)));
+    placed.moveTop(
+        std::clamp(placed.top(), workArea.top(), std::max(workArea.top(), workArea.bottom() - size.height() + 1)));
     return placed;
 }
 
@@ -147,11 +164,24 @@ public:
             top.widget()->setGeometry(x, y, width, swatchHeight);
             top.ShowWindow(true);
             y += swatchHeight;
-            const int pickerHeight = height - barHeight - swatchHeight - colorBarHeight;
-            picker.widget()->setGeometry(x, y, width, pickerHeight);
+            // The bar is 20 pixels across wherever it stands; it takes its
+            // orientation from its size.
+            const int rest = height - barHeight - swatchHeight;
+            switch (barPosition()) {
+            case 1:
+                picker.widget()->setGeometry(x, y, width - colorBarHeight, rest);
+                colorBar.widget()->setGeometry(x + width - colorBarHeight, y, colorBarHeight, rest);
+                break;
+            case 2:
+                colorBar.widget()->setGeometry(x, y, colorBarHeight, rest);
+                picker.widget()->setGeometry(x + colorBarHeight, y, width - colorBarHeight, rest);
+                break;
+            default:
+                picker.widget()->setGeometry(x, y, width, rest - colorBarHeight);
+                colorBar.widget()->setGeometry(x, y + rest - colorBarHeight, width, colorBarHeight);
+                break;
+            }
             picker.ShowWindow(true);
-            y += pickerHeight;
-            colorBar.widget()->setGeometry(x, y, width, colorBarHeight);
             colorBar.ShowWindow(true);
         }
         dialog.Invalidate(false);
@@ -169,6 +199,16 @@ public:
         picker.Refresh();
         colorBar.Refresh();
         spaceBar.OnUpdateCmdUI(nullptr, true);
+    }
+
+    std::int32_t barPosition() const { return Property::theProp.colorDialog.barPosition.get(); }
+
+    void SetBarPosition(std::int32_t position)
+    {
+        if (position == barPosition())
+            return;
+        Property::theProp.colorDialog.barPosition.set(position);
+        layOut();
     }
 
     void ToggleGrayscale()
@@ -312,7 +352,20 @@ bool CColorPaletteDlg::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERIN
             d_->ToggleGrayscale();
             return true;
         }
+        if (const auto position = barPositionOf(id)) {
+            d_->SetBarPosition(*position);
+            return true;
+        }
     }
+    if (code == CN_UPDATE_COMMAND_UI && extra)
+        if (const auto position = barPositionOf(id)) {
+            if (!info) {
+                auto* cmdUI = static_cast<CCmdUI*>(extra);
+                cmdUI->Enable(d_->colorAllowed && !d_->grayscale());
+                cmdUI->SetRadio(*position == d_->barPosition());
+            }
+            return true;
+        }
     if (code == CN_UPDATE_COMMAND_UI && extra) {
         if (const auto state = ColorSpaceButtonStateOf(id, d_->mode, d_->grayscale())) {
             if (!info) {
@@ -326,21 +379,18 @@ bool CColorPaletteDlg::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERIN
     return UiDialog::OnCmdMsg(id, code, extra, info);
 }
 
+// The colour pane's menu: the items the dialog has (modes, grey scale, the
+// bar's place) work, the others stay disabled.
+void CColorPaletteDlg::OnContextMenu(CWnd*, CPoint point) { AppBase::ShowPopupMenu(contextMenuId, point, this, 0); }
+
 LRESULT CColorPaletteDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam, const MessagePayload* payload)
 {
     switch (message) {
     case WM_COLORPICKER_PICKED:
-    case WM_COLORBAR_PICKED:
-        d_->swatch.UpdateColor();
-        return 1;
-    case WM_COLORWND_CLICKED:
-        d_->SetEditMode(true);
-        return 1;
-    case WM_COLOREDIT_CLOSED:
-        d_->SetEditMode(false);
-        return 1;
-    default:
-        return UiDialog::WindowProc(message, wParam, lParam, payload);
+    case WM_COLORBAR_PICKED: d_->swatch.UpdateColor(); return 1;
+    case WM_COLORWND_CLICKED: d_->SetEditMode(true); return 1;
+    case WM_COLOREDIT_CLOSED: d_->SetEditMode(false); return 1;
+    default: return UiDialog::WindowProc(message, wParam, lParam, payload);
     }
 }
 

@@ -56,6 +56,7 @@ public:
     void OnOK() override;
     void DoDataExchange(CDataExchange* dx) override;
     bool OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
+    void OnContextMenu(CWnd* wnd, CPoint point) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam, const MessagePayload* payload) override;
 
     // For the tests: the grey value, the edit mode, the children, the

@@ -809,21 +809,76 @@ bool ColorData::RefreshKeepingSelection(std::int32_t groupIndex, std::map<std::i
 {
     if (busy)
         return false;
-    std::vector<std::pair<ColorEntry, std::int32_t>> saved;
+    const SelectedEntries saved = CollectSelection(groupIndex, selection);
+    const bool result = Refresh();
+    selection = RestoreSelection(groupIndex, saved);
+    return result;
+}
+
+ColorData::SelectedEntries ColorData::CollectSelection(std::int32_t groupIndex,
+                                                       const std::map<std::int32_t, std::int32_t>& selection) const
+{
+    SelectedEntries saved;
     for (const auto& [index, state] : selection)
         if (IsValidEntry(groupIndex, index))
             saved.emplace_back(GetGroup(groupIndex).GetEntry(index), state);
-    const bool result = Refresh();
-    selection.clear();
-    if (!saved.empty()) {
-        const ColorGroup& group = GetGroup(groupIndex);
-        for (const auto& [entry, state] : saved) {
-            const std::int32_t found = group.FindEntry(entry.color, entry.name);
-            if (found >= 0)
-                selection.emplace(found, state);
-        }
-    }
-    return result;
+    return saved;
+}
+
+std::map<std::int32_t, std::int32_t> ColorData::RestoreSelection(std::int32_t groupIndex,
+                                                                 const SelectedEntries& entries) const
+{
+    std::map<std::int32_t, std::int32_t> selection;
+    if (!IsValidGroup(groupIndex))
+        return selection;
+    const ColorGroup& group = GetGroup(groupIndex);
+    for (const auto& [entry, state] : entries)
+        if (const std::int32_t found = group.FindEntry(entry.color, entry.name); found >= 0)
+            selection.emplace(found, state);
+    return selection;
+}
+
+// ---- history ----
+
+bool ColorData::CanUndo() { return IsUpToDate(false) && history.CanUndo(); }
+bool ColorData::CanRedo() { return IsUpToDate(false) && history.CanRedo(); }
+
+bool ColorData::Undo(std::int32_t& groupIndex, std::map<std::int32_t, std::int32_t>& selection)
+{
+    return stepTo(false, groupIndex, selection);
+}
+
+bool ColorData::Redo(std::int32_t& groupIndex, std::map<std::int32_t, std::int32_t>& selection)
+{
+    return stepTo(true, groupIndex, selection);
+}
+
+bool ColorData::stepTo(bool forward, std::int32_t& groupIndex, std::map<std::int32_t, std::int32_t>& selection)
+{
+    if (forward ? !history.CanRedo() : !history.CanUndo())
+        return false;
+    // The edit comes first: a file another instance wrote, or one held,
+    // keeps both the list and the history where they are.
+    bool locked = false;
+    if (!BeginEdit(locked))
+        return false;
+    bool done = false;
+    RunInErrorLadderBox({sourceName, __LINE__, {}, path.toQString()}, [&] {
+        const ColorListState& step = forward ? history.Redo() : history.Undo();
+        DeleteGroups();
+        CopyGroups(step.groups);
+        modified = true;
+        groupIndex = step.groupIndex;
+        selection = step.selection;
+        done = true;
+    });
+    EndEdit(locked);
+    return done;
+}
+
+std::int32_t ColorData::GetEntryCount(std::int32_t groupIndex) const
+{
+    return IsValidGroup(groupIndex) ? GetGroup(groupIndex).count() : 0;
 }
 
 // ---- hooks ----

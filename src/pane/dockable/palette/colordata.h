@@ -172,6 +172,27 @@ public:
     bool Refresh();
     bool RefreshKeepingSelection(std::int32_t groupIndex, std::map<std::int32_t, std::int32_t>& selection);
 
+    // ---- history (the window's commands) ----
+    // The file is unchanged on disk and a step lies before (after) the
+    // current one.
+    bool CanUndo();
+    bool CanRedo();
+    // Puts the step before (after) the current one in place of the groups
+    // and writes the file, all inside one edit; groupIndex and the result
+    // are the step's group and selection. A refused edit moves nothing and
+    // gives false.
+    bool Undo(std::int32_t& groupIndex, std::map<std::int32_t, std::int32_t>& selection);
+    bool Redo(std::int32_t& groupIndex, std::map<std::int32_t, std::int32_t>& selection);
+    std::int32_t GetEntryCount(std::int32_t groupIndex) const;
+    // The selected entries of a group by colour and name, with their state
+    // bits, and their indices again after the group changed (entries that
+    // are gone are left out).
+    using SelectedEntries = std::vector<std::pair<ColorEntry, std::int32_t>>;
+    SelectedEntries CollectSelection(std::int32_t groupIndex,
+                                     const std::map<std::int32_t, std::int32_t>& selection) const;
+    std::map<std::int32_t, std::int32_t> RestoreSelection(std::int32_t groupIndex,
+                                                          const SelectedEntries& entries) const;
+
     // ---- editing ----
     bool RenameGroupDialog(std::int32_t groupIndex, CWnd* parent);
     bool AddColorDialog(std::int32_t& groupIndex, std::int32_t& entryIndex, CWnd* parent);
@@ -221,6 +242,7 @@ private:
     void readCsv(const QByteArray& bytes);
     QByteArray csvBytes() const;
     QByteArray archiveBytes() const;
+    bool stepTo(bool forward, std::int32_t& groupIndex, std::map<std::int32_t, std::int32_t>& selection);
     bool sameFile(const fos::wpath_class& filePath) const { return !path.empty() && filePath == path; }
 
     // Edits this instance runs on its held file, the outermost first.

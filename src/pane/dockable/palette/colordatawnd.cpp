@@ -9,6 +9,7 @@
 #include "main/celvane_app.h"
 #include "pane/dockable/palette/colordata.h"
 #include "pane/dockable/palette/colordatas.h"
+#include "pane/dockable/palette/palettepanel.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
 
 #include <QAbstractItemView>
@@ -191,7 +192,12 @@ ColorDataWnd::ColorDataWnd(ColorDataAccess& access)
     instances().insert(this);
 }
 
-ColorDataWnd::~ColorDataWnd() { instances().erase(this); }
+ColorDataWnd::~ColorDataWnd()
+{
+    if (dragging)
+        ReleaseCapture();
+    instances().erase(this);
+}
 
 bool ColorDataWnd::Create(CWnd* parent, UINT id)
 {
@@ -224,6 +230,13 @@ int ColorDataWnd::OnCreate(CREATESTRUCT* cs)
         if (auto* v = qobject_cast<QListView*>(l.view()))
             v->setItemDelegate(new PaletteTileDelegate(
                 [this](QPainter& painter, const QRect& rect, int item) { return Draw(painter, rect, item); }, v));
+        installDragStart();
+        // The first palette pane above takes the list's right clicks.
+        for (const QWidget* w = widget()->parentWidget(); w; w = w->parentWidget())
+            if (auto* pane = dynamic_cast<PalettePanel*>(CWnd::FromWidget(w))) {
+                l.SetOwner(pane);
+                break;
+            }
         result = 0;
     });
     return result;
@@ -618,8 +631,11 @@ bool ColorDataWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 bool ColorDataWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header && header->idFrom == idList && header->code == NM_CLICK) {
-        OnClick();
+    if (header && header->idFrom == idList && (header->code == NM_CLICK || header->code == NM_DBLCLK)) {
+        if (header->code == NM_CLICK)
+            OnClick();
+        else
+            OnDblClk();
         *result = 0;
         return true;
     }

@@ -17,9 +17,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace Kestrova {
 
@@ -88,6 +90,9 @@ public:
     explicit ColorDataWnd(ColorDataAccess& access);
     ~ColorDataWnd() override;
 
+    static const MessageMap* GetThisMessageMap();
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+
     bool Create(CWnd* parent, UINT id);
     int OnCreate(CREATESTRUCT* cs) override;
     void OnSize(UINT type, int cx, int cy) override;
@@ -119,6 +124,67 @@ public:
     void OnClick();
     void OnGroupSelChange();
     void OnHScroll(int code, int position);
+    // A double click edits the selected entries (command 33379).
+    void OnDblClk();
+
+    // The list commands (colordatawnd_commands.cpp). Each one that changes
+    // the list replaces the current history step with the state before it
+    // and, after a change, records the new state and refills the other
+    // windows of the file.
+    void OnUndo();
+    void OnRedo();
+    void OnViewVertical() { SetViewMode(0); }
+    void OnViewVerticalCompact() { SetViewMode(1); }
+    void OnViewHorizontal() { SetViewMode(2); }
+    void OnSortAscending() { SetSortOrder(sortOrder & ~1); }
+    void OnSortDescending() { SetSortOrder(sortOrder | 1); }
+    void OnRenameGroup();
+    void OnAddColor();
+    void OnBucketMode();
+    void OnEditColor();
+    void OnMoveColors();
+    void OnDeleteColors();
+    void OnDeleteGroup();
+    void OnClearAll();
+    void OnInsertFromFile();
+    void OnSaveCopyAs();
+    void OnUpdateUndo(CCmdUI* cmdUI);
+    void OnUpdateRedo(CCmdUI* cmdUI);
+    void OnUpdateViewMode(CCmdUI* cmdUI);
+    void OnUpdateSortOrder(CCmdUI* cmdUI);
+    void OnUpdateRenameGroup(CCmdUI* cmdUI);
+    void OnUpdateListOpen(CCmdUI* cmdUI);
+    void OnUpdateBucketMode(CCmdUI* cmdUI);
+    void OnUpdateSelection(CCmdUI* cmdUI);
+    void OnUpdateHasGroups(CCmdUI* cmdUI);
+    void OnUpdateSaveCopyAs(CCmdUI* cmdUI);
+
+    // Dragging entries to another list (colordatawnd_drag.cpp): a left drag
+    // out of the list with the mouse captured and the entries' colours
+    // under the pointer; a plain release over another colour list window
+    // moves them there, one with Ctrl copies them. Right or middle button:
+    // cancelled. Timer 100 follows the Ctrl key while the pointer rests.
+    enum : UINT { dragTimerId = 100, dragTimerPeriod = 100 };
+    void OnBeginDrag();
+    void BeginDrag();
+    void DragMove(UINT flags, QPoint clientPoint);
+    void EndDrag(UINT flags, QPoint clientPoint);
+    void SetDragCursor(bool copy);
+    bool AcceptDrop(ColorData* sourceList, std::int32_t sourceGroup, const std::vector<std::int32_t>& entries);
+    void OnTimer(UINT_PTR id) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnRButtonDown(UINT flags, CPoint point) override;
+    void OnMButtonDown(UINT flags, CPoint point) override;
+    // How a drag finds the window under the pointer; by default the main
+    // frame's FindColorEntry (tests put their own).
+    using DropTargetFinder = std::function<ColorDataWnd*(QPoint, std::int32_t, const ColorData*)>;
+    static DropTargetFinder setDropTargetFinder(DropTargetFinder finder);
+    bool dragging = false;
+    bool overNoTarget = false;
+    // The cursor the drag shows: 4131 move, 4132 copy, 4133 no drop.
+    UINT dragCursor = 0;
+    QWidget* dragImageWindow() const;
 
     bool isListOpen() const;
     ColorData& list() const;
@@ -146,6 +212,10 @@ private:
     // Draws one item; false leaves it to the default drawing.
     bool Draw(QPainter& painter, const QRect& rect, int item);
     bool validGroup() const;
+    // Runs one command: its error ladder, the list's busy flag when asked.
+    template <class Body>
+    void runCommand(int line, bool busy, Body&& body);
+    void stepHistory(bool forward);
 
     ColorDataAccess& access_;
     RowLayout layout_;
@@ -155,7 +225,14 @@ private:
     std::unique_ptr<D2DSpoitColorWnd> swatch_;
     SliderCtrl slider_;
 
+    void installDragStart();
+    void showDragCursor(UINT id);
+    ColorDataWnd* findDropTarget(QPoint screenPoint) const;
+
     static std::set<ColorDataWnd*>& instances();
+    // The image that follows the pointer during a drag; its start point.
+    std::unique_ptr<QWidget> dragImage_;
+    QPoint dragStart_;
 };
 
 } // namespace Kestrova

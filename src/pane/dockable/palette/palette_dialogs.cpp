@@ -4,8 +4,10 @@
 #include "afx/dlg/data_exchange.h"
 #include "afx/res/resources.h"
 #include "common/error/message_box.h"
+#include "common/ui/file_dialogs.h"
 #include "d2d/d2dcolorwnd.h"
 #include "lib/simd/color/color32fx4.h"
+#include "main/recent_file_lists.h"
 #include "pane/dockable/color/colorpalettedlg.h"
 
 #include <QComboBox>
@@ -289,6 +291,22 @@ bool PaletteDialogAnswers::DeleteColor(std::uint32_t color, const QString& group
     const bool yes = dialog.DoModal() == IDOK;
     forAll = dialog.forAll;
     return yes;
+}
+
+namespace {
+// The dialog section of the palette files, whose chosen paths also feed
+// the recent palette list.
+Property::FileDialogSection& paletteFileSection() { return *recentListSections()[3]; }
+} // namespace
+
+bool PaletteDialogAnswers::OpenPaletteFile(fos::wpath_class& path, const QString& dialogTitle, CWnd* parent)
+{
+    return Dialog::openFile(path, paletteFileSection(), dialogTitle, parent);
+}
+
+bool PaletteDialogAnswers::SavePaletteFile(fos::wpath_class& path, const QString& dialogTitle, CWnd* parent)
+{
+    return Dialog::saveFile(path, paletteFileSection(), dialogTitle, parent);
 }
 
 } // namespace Kestrova

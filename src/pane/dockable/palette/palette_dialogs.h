@@ -124,6 +124,10 @@ public:
                     const QString& title, CWnd* parent) override;
     bool DeleteColor(std::uint32_t color, const QString& groupName, const QString& name, bool& forAll,
                      const QString& title, CWnd* parent) override;
+    // The file dialogs over the palette files' dialog section (the one the
+    // recent palette list is kept with).
+    bool OpenPaletteFile(fos::wpath_class& path, const QString& dialogTitle, CWnd* parent) override;
+    bool SavePaletteFile(fos::wpath_class& path, const QString& dialogTitle, CWnd* parent) override;
 };
 
 } // namespace Kestrova

@@ -4,6 +4,7 @@
 #include "pane/dockable/color/colorpalettedlg.h"
 
 #include "afx/app/winapp.h"
+#include "afx/cmd/cmd_ui.h"
 #include "afx/cmd/message_types.h"
 #include "afx/res/resources.h"
 #include "common/property/main.h"
@@ -12,8 +13,8 @@
 #include "lib/simd/color/color32fx4.h"
 #include "pane/dockable/color/color_space_bar.h"
 #include "pane/dockable/color/coloreditwnd.h"
-#include "pane/dockable/palette/colordata.h"
 #include "pane/dockable/color/modal_run.h"
+#include "pane/dockable/palette/colordata.h"
 #include "platform/afx/support/afx_fixture.h"
 
 #include <QAction>
@@ -88,18 +89,19 @@ TEST_F(ColorDialog, NameIsRequiredUnlessHidden)
     CColorPaletteDlg dialog(nullptr);
     dialog.SetColor(SIMD::Bgr24u::fromRgb(10, 20, 31));
     dialog.SetTitle(QStringLiteral("A.kpl"));
-    const std::intptr_t result = run(dialog, {
-        [&] {
-            EXPECT_EQ(dialog.dialog()->windowTitle(), QStringLiteral("色の設定 (A.kpl)"));
-            grab(dialog, "color_dialog.png");
-            ok(dialog);
-        },
-        [&] {
-            EXPECT_EQ(boxes, std::vector<QString>{AfxLoadString(16640)});
-            dialog.SetDlgItemText(592, QStringLiteral("肌色"));
-            ok(dialog);
-        },
-    });
+    const std::intptr_t result =
+        run(dialog, {
+                        [&] {
+                            EXPECT_EQ(dialog.dialog()->windowTitle(), QStringLiteral("色の設定 (A.kpl)"));
+                            grab(dialog, "color_dialog.png");
+                            ok(dialog);
+                        },
+                        [&] {
+                            EXPECT_EQ(boxes, std::vector<QString>{AfxLoadString(16640)});
+                            dialog.SetDlgItemText(592, QStringLiteral("肌色"));
+                            ok(dialog);
+                        },
+                    });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(dialog.GetColorName(), QStringLiteral("肌色"));
 
@@ -109,10 +111,10 @@ TEST_F(ColorDialog, NameIsRequiredUnlessHidden)
     hidden.HideNameField();
     boxes.clear();
     EXPECT_EQ(run(hidden, {[&] {
-                  EXPECT_EQ(hidden.GetDlgItemText(512), QStringLiteral("色を選択してください"));
-                  EXPECT_FALSE(hidden.GetDlgItem(592)->widget()->isVisible());
-                  ok(hidden);
-              }}),
+                      EXPECT_EQ(hidden.GetDlgItemText(512), QStringLiteral("色を選択してください"));
+                      EXPECT_FALSE(hidden.GetDlgItem(592)->widget()->isVisible());
+                      ok(hidden);
+                  }}),
               IDOK);
     EXPECT_TRUE(boxes.empty());
 }
@@ -130,7 +132,8 @@ TEST_F(ColorDialog, ReservedColoursAreRefusedWhenAsked)
             dialog.HideNameField();
             dialog.SetRefuseReservedColors(refuse);
             boxes.clear();
-            const std::intptr_t result = run(dialog, {[&] { ok(dialog); }, [&] {
+            const std::intptr_t result = run(dialog, {[&] { ok(dialog); },
+                                                      [&] {
                                                           if (refuse)
                                                               dialog.EndDialog(IDCANCEL);
                                                       }});
@@ -145,7 +148,8 @@ TEST_F(ColorDialog, ReservedColoursAreRefusedWhenAsked)
     dialog.SetColor(SIMD::Bgr24u::fromRgb(0, 0, 2));
     dialog.HideNameField();
     boxes.clear();
-    run(dialog, {[&] { command(dialog, idGrayscaleToggle); }, [&] {
+    run(dialog, {[&] { command(dialog, idGrayscaleToggle); },
+                 [&] {
                      EXPECT_TRUE(settings.grayscale.get());
                      EXPECT_TRUE(dialog.grayscalePicker().widget()->isVisible());
                      EXPECT_FALSE(dialog.picker().widget()->isVisible());
@@ -163,20 +167,21 @@ TEST_F(ColorDialog, GreyOnlyRefusesWhite)
     dialog.HideNameField();
     dialog.SetGrayOnly();
     dialog.SetRefuseReservedColors(false);
-    const std::intptr_t result = run(dialog, {
-        [&] {
-            EXPECT_FALSE(dialog.spaceBar().toolBar()->isVisible());
-            const QRect frame = dialog.GetDlgItem(513)->widget()->geometry();
-            EXPECT_EQ(dialog.grayscalePicker().widget()->geometry(), frame.adjusted(2, 2, -3, -3));
-            ok(dialog);
-        },
-        [&] {
-            EXPECT_EQ(boxes, std::vector<QString>{AfxLoadString(16881)});
-            dialog.grayscalePicker().OnLButtonDown(MK_LBUTTON, {10000, 10000});
-            dialog.grayscalePicker().OnLButtonUp(0, {10000, 10000});
-            ok(dialog);
-        },
-    });
+    const std::intptr_t result =
+        run(dialog, {
+                        [&] {
+                            EXPECT_FALSE(dialog.spaceBar().toolBar()->isVisible());
+                            const QRect frame = dialog.GetDlgItem(513)->widget()->geometry();
+                            EXPECT_EQ(dialog.grayscalePicker().widget()->geometry(), frame.adjusted(2, 2, -3, -3));
+                            ok(dialog);
+                        },
+                        [&] {
+                            EXPECT_EQ(boxes, std::vector<QString>{AfxLoadString(16881)});
+                            dialog.grayscalePicker().OnLButtonDown(MK_LBUTTON, {10000, 10000});
+                            dialog.grayscalePicker().OnLButtonUp(0, {10000, 10000});
+                            ok(dialog);
+                        },
+                    });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(dialog.GetColor(), SIMD::Bgr24u::fromRgb(0, 0, 0));
 }
@@ -186,61 +191,119 @@ TEST_F(ColorDialog, ModesEntryStripAndDrags)
     CColorPaletteDlg dialog(nullptr);
     dialog.SetColor(SIMD::Bgr24u::fromRgb(200, 100, 50));
     dialog.HideNameField();
-    const std::intptr_t result = run(dialog, {
-        [&] {
-            EXPECT_EQ(dialog.colorSpaceMode(), 8u);
-            // The mode buttons: the current one checked; the swatch shows
-            // the HSV text.
-            QToolBar* bar = dialog.spaceBar().toolBar();
-            ASSERT_EQ(bar->actions().size(), 17);
-            EXPECT_TRUE(bar->actions().at(4)->isChecked());
-            EXPECT_TRUE(dialog.swatch().modelTextShown());
-            // A click on the swatch opens the strip in place of it.
-            dialog.swatch().OnMouseMove(0, {5, 5});
-            dialog.swatch().OnLButtonDown(MK_LBUTTON, {5, 5});
-            dialog.swatch().OnLButtonUp(0, {5, 5});
-        },
-        [&] {
-            EXPECT_TRUE(dialog.editMode());
-            EXPECT_TRUE(dialog.editor().widget()->isVisible());
-            EXPECT_FALSE(dialog.swatch().widget()->isVisible());
-            EXPECT_EQ(dialog.editor().labelText(), "RGB");
-            grab(dialog, "color_dialog_entry.png");
-            // A mode command closes the strip.
-            command(dialog, 33550);
-        },
-        [&] {
-            EXPECT_FALSE(dialog.editMode());
-            EXPECT_EQ(dialog.colorSpaceMode(), 12u);
-            EXPECT_EQ(settings.colorSpaceMode.get(), 12);
-            EXPECT_TRUE(dialog.spaceBar().toolBar()->actions().at(8)->isChecked());
-            // A drag on the picker compares; its end takes the new colour.
-            dialog.picker().OnLButtonDown(MK_LBUTTON, {20, 20});
-            EXPECT_TRUE(dialog.swatch().comparing());
-            dialog.picker().OnLButtonUp(0, {20, 20});
-        },
-        [&] {
-            EXPECT_FALSE(dialog.swatch().comparing());
-            // A value confirmed in the strip closes it.
-            dialog.swatch().OnMouseMove(0, {5, 25});
-            dialog.swatch().OnLButtonDown(MK_LBUTTON, {5, 25});
-            dialog.swatch().OnLButtonUp(0, {5, 25});
-        },
-        [&] {
-            ASSERT_TRUE(dialog.editMode());
-            EXPECT_EQ(dialog.editor().labelText(), "HSL");
-            dialog.editor().setFieldText(0, QStringLiteral("120"));
-            dialog.editor().setFieldText(1, QStringLiteral("100"));
-            dialog.editor().setFieldText(2, QStringLiteral("40"));
-            dialog.editor().Confirm();
-        },
-        [&] {
-            EXPECT_FALSE(dialog.editMode());
-            ok(dialog);
-        },
-    });
+    const std::intptr_t result =
+        run(dialog, {
+                        [&] {
+                            EXPECT_EQ(dialog.colorSpaceMode(), 8u);
+                            // The mode buttons: the current one checked; the swatch shows
+                            // the HSV text.
+                            QToolBar* bar = dialog.spaceBar().toolBar();
+                            ASSERT_EQ(bar->actions().size(), 17);
+                            EXPECT_TRUE(bar->actions().at(4)->isChecked());
+                            EXPECT_TRUE(dialog.swatch().modelTextShown());
+                            // A click on the swatch opens the strip in place of it.
+                            dialog.swatch().OnMouseMove(0, {5, 5});
+                            dialog.swatch().OnLButtonDown(MK_LBUTTON, {5, 5});
+                            dialog.swatch().OnLButtonUp(0, {5, 5});
+                        },
+                        [&] {
+                            EXPECT_TRUE(dialog.editMode());
+                            EXPECT_TRUE(dialog.editor().widget()->isVisible());
+                            EXPECT_FALSE(dialog.swatch().widget()->isVisible());
+                            EXPECT_EQ(dialog.editor().labelText(), "RGB");
+                            grab(dialog, "color_dialog_entry.png");
+                            // A mode command closes the strip.
+                            command(dialog, 33550);
+                        },
+                        [&] {
+                            EXPECT_FALSE(dialog.editMode());
+                            EXPECT_EQ(dialog.colorSpaceMode(), 12u);
+                            EXPECT_EQ(settings.colorSpaceMode.get(), 12);
+                            EXPECT_TRUE(dialog.spaceBar().toolBar()->actions().at(8)->isChecked());
+                            // A drag on the picker compares; its end takes the new colour.
+                            dialog.picker().OnLButtonDown(MK_LBUTTON, {20, 20});
+                            EXPECT_TRUE(dialog.swatch().comparing());
+                            dialog.picker().OnLButtonUp(0, {20, 20});
+                        },
+                        [&] {
+                            EXPECT_FALSE(dialog.swatch().comparing());
+                            // A value confirmed in the strip closes it.
+                            dialog.swatch().OnMouseMove(0, {5, 25});
+                            dialog.swatch().OnLButtonDown(MK_LBUTTON, {5, 25});
+                            dialog.swatch().OnLButtonUp(0, {5, 25});
+                        },
+                        [&] {
+                            ASSERT_TRUE(dialog.editMode());
+                            EXPECT_EQ(dialog.editor().labelText(), "HSL");
+                            dialog.editor().setFieldText(0, QStringLiteral("120"));
+                            dialog.editor().setFieldText(1, QStringLiteral("100"));
+                            dialog.editor().setFieldText(2, QStringLiteral("40"));
+                            dialog.editor().Confirm();
+                        },
+                        [&] {
+                            EXPECT_FALSE(dialog.editMode());
+                            ok(dialog);
+                        },
+                    });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(dialog.GetColor(), SIMD::Bgr24u::fromRgb(0, 204, 0));
+}
+
+TEST_F(ColorDialog, TheBarStandsBelowRightOrLeftOfThePicker)
+{
+    CColorPaletteDlg dialog(nullptr);
+    dialog.SetColor(SIMD::Bgr24u::fromRgb(30, 160, 90));
+    dialog.HideNameField();
+    struct RadioUI : CCmdUI {
+        void Enable(bool on) override { enabled = on; }
+        void SetRadio(bool on) override { radio = on; }
+        bool enabled = false;
+        bool radio = false;
+    };
+    auto marked = [&](UINT id) {
+        RadioUI ui;
+        ui.m_nID = id;
+        EXPECT_TRUE(dialog.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr));
+        EXPECT_TRUE(ui.enabled);
+        return ui.radio;
+    };
+    QRect picker, bar;
+    auto take = [&] {
+        picker = dialog.picker().widget()->geometry();
+        bar = dialog.colorBar().widget()->geometry();
+    };
+    const std::intptr_t result = run(dialog, {
+                                                 [&] {
+                                                     take();
+                                                     EXPECT_EQ(bar.top(), picker.bottom() + 1) << "below at first";
+                                                     EXPECT_GT(bar.width(), bar.height());
+                                                     EXPECT_TRUE(marked(33559));
+                                                     command(dialog, 33561);
+                                                 },
+                                                 [&] {
+                                                     take();
+                                                     EXPECT_EQ(bar.left(), picker.right() + 1) << "right of the picker";
+                                                     EXPECT_GT(bar.height(), bar.width());
+                                                     EXPECT_EQ(settings.barPosition.get(), 1);
+                                                     EXPECT_TRUE(marked(33561));
+                                                     EXPECT_FALSE(marked(33559));
+                                                     grab(dialog, "color_dialog_bar_right.png");
+                                                     command(dialog, 33560);
+                                                 },
+                                                 [&] {
+                                                     take();
+                                                     EXPECT_EQ(picker.left(), bar.right() + 1) << "left of the picker";
+                                                     EXPECT_EQ(settings.barPosition.get(), 2);
+                                                     command(dialog, 33559);
+                                                 },
+                                                 [&] {
+                                                     take();
+                                                     EXPECT_EQ(bar.top(), picker.bottom() + 1);
+                                                     EXPECT_EQ(settings.barPosition.get(), 0);
+                                                     ok(dialog);
+                                                 },
+                                             });
+    EXPECT_EQ(result, IDOK);
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <utility>
+#include <vector>
 #include <functional>
 
 namespace PaletteTest {
@@ -49,10 +51,17 @@ struct Answers : Kestrova::ColorEditAnswers {
         copyBox = copy;
         return true;
     }
-    bool DeleteColor(std::uint32_t, const QString&, const QString&, bool& forAll, const QString&, CWnd*) override
+    bool DeleteColor(std::uint32_t, const QString&, const QString& name, bool& forAll, const QString&, CWnd*) override
     {
-        forAll = false;
-        return deleteOk;
+        deleteAsked.push_back({name, forAll});
+        if (deleteReplies.empty()) {
+            forAll = false;
+            return deleteOk;
+        }
+        const auto [ok, all] = deleteReplies.front();
+        deleteReplies.pop_front();
+        forAll = all;
+        return ok;
     }
     bool OpenPaletteFile(Kestrova::fos::wpath_class& path, const QString&, CWnd*) override
     {
@@ -73,6 +82,10 @@ struct Answers : Kestrova::ColorEditAnswers {
     QString moveTarget;
     bool copy = false;
     bool deleteOk = false;
+    // Scripted replies (yes, yes-to-all or abort) before deleteOk answers;
+    // each question's name and whether it offered the answer for all.
+    std::deque<std::pair<bool, bool>> deleteReplies;
+    std::vector<std::pair<QString, bool>> deleteAsked;
     Kestrova::fos::wpath_class chosenPath;
 };
 

@@ -1,0 +1,250 @@
+#include "pane/dockable/palette/palettepanel.h"
+
+#include "afx/cmd/cmd_ui.h"
+#include "common/app/app_base.h"
+#include "common/error/ladder.h"
+#include "common/property/main.h"
+#include "common/property/palette_panel.h"
+#include "pane/dockable/palette/palettetabwnd.h"
+
+#include <QDockWidget>
+#include <QToolBar>
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
+
+namespace Kestrova {
+
+namespace {
+const char* const sourceName = "src\\pane\\dockable\\palette\\palettepanel";
+constexpr unsigned buttonsHeld = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
+constexpr UINT menuButtonCommand = 33281;
+constexpr UINT paneMenuId = 358;
+
+QRect screenRectOf(const QWidget* w) { return w ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : QRect(); }
+
+QSize fixedSizeOf(const PanelToolBar& bar)
+{
+    const QToolBar* t = const_cast<PanelToolBar&>(bar).toolBar();
+    return t ? t->sizeHint() : QSize();
+}
+} // namespace
+
+// Destroyed in reverse: the tab window first, then the bars.
+struct PalettePanelPrivate {
+    PalettePanelPrivate(Property::PalettePanelSection& s, UINT panel, UINT toggle, ColorDatas* registry)
+        : section(s), panelId(panel), toggleCommandId(toggle), tabWnd(s, registry)
+    {
+    }
+    Property::PalettePanelSection& section;
+    UINT panelId;
+    UINT toggleCommandId;
+    PanelToolBar upperBar{480, 4576, 3269, paneMenuId};
+    PanelToolBar lowerBar{481, 4577, 3270, 0};
+    PaletteTabWnd tabWnd;
+    int layoutMode = -1;
+};
+
+Property::PalettePanelSection& PalettePanel::section(int index)
+{
+    static std::array<Property::PalettePanelSection, panelCount> sections{
+        Property::PalettePanelSection(QStringLiteral("PalettePanel1")),
+        Property::PalettePanelSection(QStringLiteral("PalettePanel2")),
+        Property::PalettePanelSection(QStringLiteral("PalettePanel3")),
+        Property::PalettePanelSection(QStringLiteral("PalettePanel4")),
+        Property::PalettePanelSection(QStringLiteral("PalettePanel5")),
+    };
+    return sections[std::size_t(std::clamp(index, 0, int(panelCount) - 1))];
+}
+
+void PalettePanel::registerSections()
+{
+    const auto& joined = Property::theProp.sections();
+    for (int i = 0; i < int(panelCount); ++i)
+        if (std::find(joined.begin(), joined.end(), &section(i)) == joined.end())
+            Property::theProp.addSection(section(i));
+}
+
+PalettePanel::PalettePanel(Property::PalettePanelSection& section, UINT panelId, UINT toggleCommandId,
+                           ColorDatas* registry)
+    : PanelBase(nullptr), d_(std::make_unique<PalettePanelPrivate>(section, panelId, toggleCommandId, registry))
+{
+}
+
+PalettePanel::~PalettePanel() = default;
+
+UINT PalettePanel::GetPanelId() const { return d_->panelId; }
+UINT PalettePanel::GetToggleCommandId() const { return d_->toggleCommandId; }
+
+int PalettePanel::OnCreate(CREATESTRUCT* cs)
+{
+    if (PanelBase::OnCreate(cs) == -1 || !d_)
+        return -1;
+    int result = -1;
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (!d_->upperBar.Create(this) || !d_->lowerBar.Create(this) || !d_->tabWnd.Create(this))
+            return;
+        d_->tabWnd.widget()->setParent(clientWidget());
+        result = 0;
+    });
+    return result;
+}
+
+void PalettePanel::OnDestroy()
+{
+    if (d_->tabWnd.GetSafeHwnd() != nullHwnd)
+        d_->tabWnd.DestroyWindow();
+    for (PanelToolBar* bar : {&d_->lowerBar, &d_->upperBar})
+        if (bar->GetSafeHwnd() != nullHwnd)
+            bar->DestroyWindow();
+    PanelBase::OnDestroy();
+}
+
+void PalettePanel::RefreshPanel()
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        PanelBase::RefreshPanel();
+        for (CWnd* wnd : std::initializer_list<CWnd*>{&d_->upperBar, &d_->tabWnd, &d_->lowerBar})
+            if (QWidget* w = wnd->widget())
+                w->show();
+        if (QToolBar* t = d_->upperBar.toolBar())
+            t->show();
+        if (QToolBar* t = d_->lowerBar.toolBar())
+            t->show();
+    });
+}
+
+bool PalettePanel::LoadToolBar(const IconDLL& icons)
+{
+    bool loaded = false;
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (!d_->upperBar.LoadButtons(icons) || !d_->lowerBar.LoadButtons(icons))
+            return;
+        ClearLayout();
+        UpdateMinSize();
+        AdjustLayout();
+        loaded = true;
+    });
+    return loaded;
+}
+
+void PalettePanel::ClearToolBarImages()
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        d_->upperBar.ClearImages();
+        d_->lowerBar.ClearImages();
+    });
+}
+
+void PalettePanel::RestoreState() { d_->tabWnd.RestoreState(); }
+void PalettePanel::SaveState() { d_->tabWnd.SaveState(); }
+
+void PalettePanel::Redraw(bool erase)
+{
+    d_->tabWnd.Invalidate(erase);
+    PanelBase::Redraw(erase);
+}
+
+void PalettePanel::RecalcPanelLayout()
+{
+    const QWidget* client = clientWidget();
+    if (!client)
+        return;
+    const int width = client->width();
+    const QSize upper = fixedSizeOf(d_->upperBar);
+    const QSize lower = fixedSizeOf(d_->lowerBar);
+    const int mode = lower.width() < width - upper.width() ? 1 : 0;
+    if (layout().rowCount() > 0 && mode == d_->layoutMode)
+        return;
+    d_->layoutMode = mode;
+    ClearLayout();
+    if (mode == 1) {
+        LayoutRow bars;
+        bars.windows = {&d_->upperBar, &d_->lowerBar};
+        bars.edge = LayoutRow::Top;
+        bars.stretch = 5;
+        bars.height = upper.height();
+        bars.widths = {upper.width()};
+        AddLayoutRow(bars);
+    } else {
+        LayoutRow top;
+        top.windows = {&d_->upperBar};
+        top.edge = LayoutRow::Top;
+        top.height = upper.height();
+        AddLayoutRow(top);
+        LayoutRow bottom;
+        bottom.windows = {&d_->lowerBar};
+        bottom.edge = LayoutRow::Bottom;
+        bottom.height = lower.height();
+        AddLayoutRow(bottom);
+    }
+    LayoutRow tabs;
+    tabs.windows = {&d_->tabWnd};
+    tabs.edge = LayoutRow::Fill;
+    AddLayoutRow(tabs);
+}
+
+bool PalettePanel::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)
+{
+    // The upper bar's menu button: the pane menu under the button.
+    if (id == menuButtonCommand) {
+        if (code == CN_UPDATE_COMMAND_UI && extra && !info)
+            static_cast<CCmdUI*>(extra)->Enable(true);
+        if (code == CN_COMMAND && !info)
+            if (QToolBar* bar = d_->upperBar.toolBar()) {
+                const QPoint at = bar->mapToGlobal(QPoint(0, bar->height()));
+                ShowPaneMenu(paneMenuId, CPoint{at.x(), at.y()});
+            }
+        return code == CN_COMMAND || code == CN_UPDATE_COMMAND_UI;
+    }
+    if (PanelBase::OnCmdMsg(id, code, extra, info))
+        return true;
+    return d_->tabWnd.GetSafeHwnd() != nullHwnd && d_->tabWnd.OnCmdMsg(id, code, extra, info);
+}
+
+void PalettePanel::ShowPaneMenu(UINT menuId, CPoint screen) { AppBase::ShowPopupMenu(menuId, screen, this, 0); }
+
+bool PalettePanel::OnMouseWheel(UINT flags, short delta, CPoint point)
+{
+    bool handled = false;
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (delta == 0 || (flags & buttonsHeld) != 0)
+            return;
+        const QPoint at(point.x, point.y);
+        if (!screenRectOf(dockWidget()).contains(at))
+            return;
+        handled = d_->tabWnd.ForwardMouseWheel(flags, delta, at) != 0;
+    });
+    return handled;
+}
+
+const QString& PalettePanel::GetColorName(std::uint32_t color, bool currentGroup) const
+{
+    return d_->tabWnd.GetColorName(color, currentGroup);
+}
+
+ColorDataWnd* PalettePanel::FindColorEntry(QPoint screenPoint, std::int32_t groupIndex, const ColorData* list)
+{
+    return d_->tabWnd.FindDropTarget(screenPoint, groupIndex, list);
+}
+
+int PalettePanel::HelpIdFromPoint(QPoint screenPoint) const
+{
+    if (const int id = d_->tabWnd.HelpHitTest(screenPoint); id != 0)
+        return id;
+    for (PanelToolBar* bar : {&d_->upperBar, &d_->lowerBar})
+        if (screenRectOf(bar->toolBar()).contains(screenPoint))
+            return int(0x10000 + bar->GetIDW());
+    return 0;
+}
+
+bool PalettePanel::OpenPaletteFile(const fos::wpath_class& path) { return d_->tabWnd.OpenFile(path); }
+void PalettePanel::CloseAllTabs() { d_->tabWnd.CloseAllTabs(); }
+
+PaletteTabWnd& PalettePanel::tabWnd() const { return d_->tabWnd; }
+PanelToolBar& PalettePanel::upperBar() const { return d_->upperBar; }
+PanelToolBar& PalettePanel::lowerBar() const { return d_->lowerBar; }
+int PalettePanel::layoutMode() const { return d_->layoutMode; }
+
+} // namespace Kestrova

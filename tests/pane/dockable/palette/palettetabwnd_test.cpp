@@ -1,0 +1,255 @@
+// The palette tab window and its tab views: opening, labelling, storing and
+// restoring tabs, the refresh timer, and the open command's questions.
+#include "pane/dockable/palette/palettetabwnd.h"
+
+#include "colordatawnd_fixture.h"
+
+#include "pane/dockable/palette/palettetabview.h"
+
+#include "afx/cmd/cmd_ui.h"
+#include "common/property/palette_panel.h"
+#include "common/ui/file_dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTabBar>
+
+using namespace Kestrova;
+using namespace PaletteTest;
+
+namespace {
+
+struct EnableUI : CCmdUI {
+    explicit EnableUI(UINT id) { m_nID = id; }
+    void Enable(bool on) override
+    {
+        enabled = on;
+        m_bEnableChanged = true;
+    }
+    void SetRadio(bool on) override { radio = on; }
+    bool enabled = false;
+    bool radio = false;
+};
+
+class PaletteTabWndTest : public ColorDataWndTest {
+protected:
+    void SetUp() override
+    {
+        ColorDataWndTest::SetUp();
+        host.widget()->resize(320, 300);
+        tabs = std::make_unique<PaletteTabWnd>(section, &registry);
+        ASSERT_TRUE(tabs->Create(&host));
+        tabs->widget()->resize(320, 300);
+        previousHook = Dialog::setFileDialogHook([this](const Dialog::FileRequest& request) {
+            requests.push_back(request);
+            std::optional<Dialog::FileAnswer> answer;
+            if (!chosen.isEmpty())
+                answer = Dialog::FileAnswer{{chosen}, 0};
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        Dialog::setFileDialogHook(previousHook);
+        tabs.reset();
+        ColorDataWndTest::TearDown();
+    }
+    std::vector<QString> labels() const
+    {
+        std::vector<QString> out;
+        for (int i = 0; i < tabs->GetTabsNum(); ++i) {
+            QString label;
+            tabs->GetTabLabel(i, label);
+            out.push_back(label);
+        }
+        return out;
+    }
+    QString savedCopy(const QString& name) const
+    {
+        const QString copy = file(name);
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(path, copy));
+        return copy;
+    }
+    bool enabled(UINT id)
+    {
+        EnableUI ui(id);
+        ui.DoUpdate(tabs.get(), true);
+        return ui.enabled;
+    }
+
+    Host host;
+    Property::PalettePanelSection section{QStringLiteral("Test/PalettePanel")};
+    std::unique_ptr<PaletteTabWnd> tabs;
+    Dialog::FileDialogHook previousHook;
+    std::vector<Dialog::FileRequest> requests;
+    QString chosen;
+};
+
+TEST_F(PaletteTabWndTest, LabelsFollowTheMode)
+{
+    const QString a = savedCopy(QStringLiteral("A.kpl"));
+    ASSERT_TRUE(tabs->OpenFile(fos::wpath_class(path)));
+    ASSERT_TRUE(tabs->OpenFile(fos::wpath_class(a)));
+    struct Case {
+        UINT command;
+        std::vector<QString> labels;
+    };
+    const Case cases[] = {
+        {33392, {"Shadow", "A"}}, // whole
+        {33394, {"Sh", "A"}},     // the first two
+        {33398, {"dow", "A"}},    // the last three
+        {33395, {"Sha", "A"}},    // a name no longer than the cut stays whole
+    };
+    for (const Case& c : cases) {
+        tabs->OnCmdMsg(c.command, CN_COMMAND, nullptr, nullptr);
+        EXPECT_EQ(labels(), c.labels) << c.command;
+        EnableUI ui(c.command);
+        tabs->OnCmdMsg(c.command, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        EXPECT_TRUE(ui.radio);
+    }
+}
+
+TEST_F(PaletteTabWndTest, TwoTabsOfOneFileShareTheListAndNewTabsTakeTheActiveView)
+{
+    ASSERT_TRUE(tabs->OpenFile(fos::wpath_class(path)));
+    PaletteTabState state;
+    state.sortOrder = 1;
+    state.viewMode = 2;
+    state.scalePercent = {40, 60, 80};
+    state.groupIndex = 1;
+    tabs->activeView()->SetState(state);
+    ASSERT_TRUE(tabs->OpenFile(fos::wpath_class(path)));
+    ASSERT_EQ(tabs->GetTabsNum(), 2);
+    EXPECT_EQ(registry.size(), 1u) << "one list for both tabs";
+    fos::wpath_class stored;
+    PaletteTabState second;
+    ASSERT_TRUE(tabs->activeView()->GetState(stored, second));
+    EXPECT_EQ(second.sortOrder, 1);
+    EXPECT_EQ(second.viewMode, 2);
+    EXPECT_EQ(second.scalePercent, (std::array<std::int32_t, 3>{80, 80, 80})) << "view mode 2's scale for all";
+    EXPECT_EQ(second.groupIndex, 0);
+
+    // The store mirrors the tabs: two entries, the second active.
+    ASSERT_EQ(section.size(), 2);
+    EXPECT_EQ(section.activeTab(), 1);
+    Property::PaletteTabValues values{};
+    ASSERT_TRUE(section.get(0, stored, values));
+    EXPECT_EQ(values, (Property::PaletteTabValues{1, 2, 40, 60, 80, 1, 0}));
+
+    // Closing one leaves the other working on the shared list.
+    tabs->CloseActiveTab();
+    ASSERT_EQ(tabs->GetTabsNum(), 1);
+    ASSERT_NE(tabs->activeView(), nullptr);
+    EXPECT_EQ(registry.size(), 1u);
+    EXPECT_EQ(tabs->activeView()->listWnd().items().GetItemCount(), 1) << "Hair";
+    EXPECT_EQ(section.size(), 1);
+
+    // The last one closed: nothing active, no timer, -1 stored, the tab
+    // commands disabled.
+    tabs->CloseActiveTab();
+    EXPECT_EQ(tabs->activeView(), nullptr);
+    EXPECT_EQ(tabs->refreshTimer(), 0u);
+    EXPECT_EQ(section.size(), 0);
+    EXPECT_EQ(section.activeTab(), -1);
+    EXPECT_EQ(registry.size(), 0u) << "the last user released the list";
+    for (const UINT id : {33346u, 33347u, 33365u, 33360u, 33378u})
+        EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_TRUE(enabled(33345));
+    EXPECT_FALSE(tabs->tabBar()->isVisible());
+
+    // A new tab with no active one takes the section's defaults.
+    section.defaultViewMode.set(0);
+    section.defaultScalePercent.set(50);
+    ASSERT_TRUE(tabs->OpenFile(fos::wpath_class(path)));
+    ASSERT_TRUE(tabs->activeView()->GetState(stored, second));
+    EXPECT_EQ(second.viewMode, 0);
+    EXPECT_EQ(second.scalePercent, (std::array<std::int32_t, 3>{50, 50, 50}));
+}
+
+TEST_F(PaletteTabWndTest, RestoreSkipsMissingFilesAndStoresNothingMeanwhile)
+{
+    const QString second = savedCopy(QStringLiteral("B.kpl"));
+    const QString third = savedCopy(QStringLiteral("C.kpl"));
+    const Property::PaletteTabValues values{0, 1, 100, 100, 100, 1, 0};
+    section.add(fos::wpath_class(path), values);
+    section.add(fos::wpath_class(second), values);
+    section.add(fos::wpath_class(third), values);
+    section.setActiveTab(2);
+    QFile::remove(second);
+    tabs->RestoreState();
+    EXPECT_EQ(labels(), (std::vector<QString>{"Shadow", "C"}));
+    EXPECT_EQ(tabs->GetActiveTab(), 1) << "index 2 is out of range: the last opened stays active";
+    EXPECT_EQ(section.size(), 3) << "no store while restoring";
+    EXPECT_TRUE(boxes.empty()) << "a missing file is skipped silently";
+    EXPECT_EQ(tabs->activeView()->listWnd().groupIndex, 1) << "the stored state is applied";
+    tabs->SaveState();
+    EXPECT_EQ(section.size(), 2);
+}
+
+TEST_F(PaletteTabWndTest, OpenAsksBeforeCreatingAndRefusesFolders)
+{
+    const QString fresh = file(QStringLiteral("New.tolmi_palette"));
+    chosen = fresh;
+    boxAnswers = {IDNO};
+    tabs->OnCmdMsg(33345, CN_COMMAND, nullptr, nullptr);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, Dialog::FileRequest::Kind::Link);
+    EXPECT_TRUE(boxWith(6021));
+    EXPECT_EQ(tabs->GetTabsNum(), 0);
+    EXPECT_FALSE(QFile::exists(fresh)) << "No creates nothing";
+
+    boxAnswers = {IDYES};
+    tabs->OnCmdMsg(33345, CN_COMMAND, nullptr, nullptr);
+    ASSERT_EQ(tabs->GetTabsNum(), 1);
+    EXPECT_TRUE(QFile::exists(fresh)) << "Yes creates the file at once";
+    EXPECT_EQ(labels(), (std::vector<QString>{"New"}));
+
+    // A folder: 6135 after its path, no tab, the store unchanged.
+    boxes.clear();
+    EXPECT_FALSE(tabs->OpenFile(fos::wpath_class(dir.path())));
+    EXPECT_TRUE(boxWith(6135));
+    EXPECT_TRUE(boxes.front().startsWith(dir.path() + QStringLiteral("\n\n")));
+    EXPECT_EQ(tabs->GetTabsNum(), 1);
+    EXPECT_EQ(section.size(), 1);
+}
+
+TEST_F(PaletteTabWndTest, RefreshOnActivationAndOnceMoreLater)
+{
+    AfxTimerClock clock;
+    ASSERT_TRUE(tabs->OpenFile(fos::wpath_class(path)));
+    ASSERT_NE(tabs->refreshTimer(), 0u);
+    EXPECT_EQ(clock.interval(*tabs, tabs->refreshTimer()), 300u);
+    EXPECT_TRUE(enabled(33365));
+    tabs->activeView()->listWnd().list().busy = true;
+    EXPECT_FALSE(enabled(33365)) << "not while the list is busy with an edit";
+    tabs->activeView()->listWnd().list().busy = false;
+
+    // Another instance writes the file; the timer's refresh reads it.
+    ColorData other;
+    ASSERT_TRUE(other.LoadFrom(fos::wpath_class(path)));
+    other.GetGroup(0).AddEntry(rgb(70, 80, 90), QStringLiteral("added"));
+    ASSERT_TRUE(other.SaveTo(fos::wpath_class(path)));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    f.close();
+    clock.advance(300);
+    EXPECT_EQ(tabs->refreshTimer(), 0u) << "fires once per start";
+    EXPECT_EQ(tabs->activeView()->listWnd().items().GetItemCount(), 4);
+
+    // A grab of the tab window with its tab.
+    host.widget()->show();
+    const QImage image = tabs->widget()->grab().toImage();
+    const QString out = QDir::temp().filePath(QStringLiteral("celvane-palette-grabs"));
+    QDir().mkpath(out);
+    image.save(QDir(out).filePath(QStringLiteral("palette_tab_wnd.png")));
+    bool skin = false;
+    for (int y = 0; y < image.height() && !skin; ++y)
+        for (int x = 0; x < image.width() && !skin; ++x)
+            skin = image.pixel(x, y) == qRgb(200, 100, 50);
+    EXPECT_TRUE(skin);
+}
+
+} // namespace
