@@ -161,8 +161,12 @@ public:
     bool SaveAllModified() override;
 
     // ---- the cut panel and old cuts ----
+    // Until the cut panel joins the frame: the cut last shown through
+    // ShowCutInCutPanel, else the cut of the active child's document.
     const fos::wpath_class& GetCurrentCutDir() const;
     void ShowCutInCutPanel(const fos::wpath_class& folder);
+    mutable fos::wpath_class currentCutDir_;
+    fos::wpath_class shownCutDir_;
     void MarkFileInCutPanel(TolmiDocument* document);
     void SaveCutBuildOptions();
     void NotifyCutFilesChanged();
@@ -189,6 +193,9 @@ public:
     // The view of the open file with its child frame activated; none when
     // the file is not open (nothing is opened).
     TolmiView* ActivateOpenImageView(const fos::wpath_class& path);
+    // A new untitled time sheet through the sheet's template.
+    void OnNewTimeSheet();
+    void OnUpdateNewTimeSheet(CCmdUI* cmdUI);
     void OnCloseOthers();
     void OnUpdateCloseOthers(CCmdUI* cmdUI);
     void OnCloseAll();

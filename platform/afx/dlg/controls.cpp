@@ -200,6 +200,12 @@ int CListBox::AddString(const QString& text)
     list()->addItem(text);
     return list()->count() - 1;
 }
+int CListBox::InsertString(int index, const QString& text)
+{
+    const int at = index < 0 || index > list()->count() ? list()->count() : index;
+    list()->insertItem(at, text);
+    return at;
+}
 int CListBox::GetCount() const { return list()->count(); }
 int CListBox::GetCurSel() const { return list()->currentRow() < 0 ? LB_ERR : list()->currentRow(); }
 int CListBox::SetCurSel(int index)

@@ -127,6 +127,8 @@ public:
     static std::unique_ptr<CListBox> make(CWnd* parent, UINT id, UINT style = 0);
     QListWidget* list() const;
     int AddString(const QString& text);
+    // Inserts a row before index (-1: at the end); answers its index.
+    int InsertString(int index, const QString& text);
     int GetCount() const;
     int GetCurSel() const;
     int SetCurSel(int index);

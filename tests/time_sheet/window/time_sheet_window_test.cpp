@@ -6,7 +6,14 @@
 #include "time_sheet/time_sheet_document.h"
 #include "time_sheet/time_sheet_editor.h"
 #include "time_sheet/time_sheet_test_support.h"
+#include "time_sheet/time_sheet_settings_dlg.h"
 #include "time_sheet/time_sheet_view.h"
+#include "time_sheet/window/sheet_cut.h"
+
+#include "dialog/build/modal_steps.h"
+#include "frame_window/frame_settings.h"
+#include "support/answered_boxes.h"
+#include "support/recording_cmd_ui.h"
 
 #include "afx/doc/doc_manager.h"
 #include "common/ui/file_dialogs.h"
@@ -21,8 +28,33 @@
 using namespace Kestrova;
 using namespace Kestrova::FrameTest;
 using namespace Kestrova::Test;
+using BuildTest::whenShown;
 
 namespace {
+
+// Ends the next settings dialog with OK or Cancel once it shows.
+void answerSettings(int answer)
+{
+    whenShown<TimeSheetSettingsDlg>([answer](TimeSheetSettingsDlg& d) {
+        if (answer == IDOK)
+            d.OnOK();
+        else
+            d.EndModalLoop(IDCANCEL);
+    });
+}
+
+// The number at the end of a new sheet's title ("新規-3*" gives 3).
+int untitledNumber(const QString& title)
+{
+    return title.section(u'-', -1).remove(u'*').toInt();
+}
+
+bool enabledBy(CCmdTarget* target, UINT id)
+{
+    RecordingUI ui(id);
+    ui.DoUpdate(target, false);
+    return ui.enabled;
+}
 
 class TimeSheetWindows : public FrameFixture {
 protected:
@@ -33,7 +65,8 @@ protected:
         theApp.AddImageTemplates();
         ASSERT_TRUE(folder.isValid());
         TimeSheetData sheet(nullptr);
-        fillLayers(sheet, {"1,h,h,2,h,3", "5,6"});
+        cut.cels({"A", "B"});
+        cut.fill(sheet, {{"A", "1,h,h,2,h,3"}, {"B", "5,6"}});
         sheet.SetTitle(QStringLiteral("scene 12"));
         sheetPath = fos::wpath_class(folder.filePath(QStringLiteral("cut.tolmi_ts")));
         ASSERT_TRUE(sheet.SaveFile(sheetPath));
@@ -52,6 +85,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    SheetCut cut;
     fos::wpath_class sheetPath;
 };
 
@@ -151,3 +185,109 @@ TEST_F(TimeSheetWindows, ACopyOpensAsItsOwnDocumentAndACancelWritesNothing)
 }
 
 } // namespace
+
+TEST_F(TimeSheetWindows, ANewSheetInACutTakesItsPaintFoldersAndANumberOnlyWhenMade)
+{
+    cut.cels({"C"}); // beside A and B
+    Property::frameSettings().titleText.set(QStringLiteral("episode 4"));
+    theApp.ShowCutInCutPanel(cut.cut());
+    EXPECT_TRUE(enabledBy(&theApp, 32784));
+
+    answerSettings(IDCANCEL);
+    theApp.OnNewTimeSheet();
+    EXPECT_EQ(theApp.GetOpenDocumentCount(), 0) << "a cancelled dialog makes no document";
+
+    answerSettings(IDOK);
+    theApp.OnNewTimeSheet();
+    ASSERT_EQ(theApp.GetOpenDocumentCount(), 1);
+    POSITION position = theApp.m_pDocManager->GetFirstDocTemplatePosition();
+    TimeSheetDocument* first = nullptr;
+    while (position && !first) {
+        CDocTemplate* t = theApp.m_pDocManager->GetNextDocTemplate(position);
+        POSITION d = t->GetFirstDocPosition();
+        first = d ? dynamic_cast<TimeSheetDocument*>(t->GetNextDoc(d)) : nullptr;
+    }
+    ASSERT_NE(first, nullptr);
+    const TimeSheetData& sheet = first->sheet();
+    ASSERT_EQ(sheet.layerCount(), 3);
+    EXPECT_EQ(sheet.GetLayer(0).celName(), fos::wpath_class("A"));
+    EXPECT_EQ(sheet.GetLayer(2).celName(), fos::wpath_class("C"));
+    EXPECT_EQ(sheet.GetLayer(1).cutPath().dir(), cut.cut());
+    EXPECT_EQ(sheet.title(), QStringLiteral("episode 4"));
+    EXPECT_EQ(sheet.cutName(), QStringLiteral("cut"));
+    EXPECT_EQ(first->undoList().size(), 1u) << "the new sheet's first snapshot";
+    // Never saved: modified, so closing asks.
+    EXPECT_TRUE(first->IsModified());
+    EXPECT_TRUE(first->GetTitle().startsWith(LoadStringToWstr(18432) + u'-'));
+    EXPECT_TRUE(first->GetTitle().endsWith(u'*'));
+    EXPECT_TRUE(first->GetFilePath().empty());
+    const int number = untitledNumber(first->GetTitle());
+    grab(QStringLiteral("time_sheet_new"));
+
+    answerSettings(IDOK);
+    theApp.OnNewTimeSheet();
+    ASSERT_EQ(theApp.GetOpenDocumentCount(), 2);
+    auto* second = dynamic_cast<TimeSheetDocument*>(frame->MDIGetActive()->GetActiveDocument());
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    EXPECT_EQ(untitledNumber(second->GetTitle()), number + 1);
+
+    // Without a cut the command is off.
+    theApp.ShowCutInCutPanel({});
+    theApp.CloseAllDocuments(false);
+    EXPECT_FALSE(enabledBy(&theApp, 32784));
+}
+
+TEST_F(TimeSheetWindows, BrokenLinksShowOneNoticeThenTheSettings)
+{
+    SheetCut lost;
+    lost.cels({"A"});
+    TimeSheetData sheet(nullptr);
+    lost.fill(sheet, {{"A", "1"}, {"A", "2"}});
+    const fos::wpath_class broken(folder.filePath(QStringLiteral("broken.tolmi_ts")));
+    ASSERT_TRUE(sheet.SaveFile(broken));
+    ASSERT_TRUE(QDir(lost.cut().toQString()).removeRecursively());
+
+    for (const int answer : {IDCANCEL, IDOK}) {
+        AnsweredBoxes boxes;
+        answerSettings(answer);
+        auto* document = dynamic_cast<TimeSheetDocument*>(theApp.OpenDocumentFile(broken.toQString()));
+        ASSERT_NE(document, nullptr) << answer;
+        EXPECT_EQ(std::count_if(boxes.texts.begin(), boxes.texts.end(),
+                                [](const QString& t) { return t.startsWith(LoadStringToWstr(18488).left(10)); }),
+                  1)
+            << "one notice for two broken layers";
+        // Cancelled, or confirmed without a change: the opened sheet is the
+        // first undo entry and nothing is modified.
+        EXPECT_EQ(document->undoList().size(), 1u) << answer;
+        EXPECT_FALSE(document->IsModified()) << answer;
+        theApp.CloseAllDocuments(false);
+    }
+}
+
+TEST_F(TimeSheetWindows, TheMenuCommandsEnableByFramesAndFileAndExportByFrameRate)
+{
+    TimeSheetDocument document;
+    document.m_bAutoDelete = false;
+    const UINT saveCopy = 57611, exportSheet = 32787, materials = 32794, movies = 32795, save = 57603;
+    auto states = [&] {
+        return std::vector<bool>{enabledBy(&document, saveCopy), enabledBy(&document, exportSheet),
+                                 enabledBy(&document, materials), enabledBy(&document, movies),
+                                 enabledBy(&document, save)};
+    };
+    document.sheet().InsertLayerAt(0, cut.cut(), fos::wpath_class("A"));
+    EXPECT_EQ(states(), (std::vector<bool>{false, false, false, false, false})) << "layers of length 0";
+    cut.fill(document.sheet(), {{"A", "1,2"}});
+    document.RecordChange(TimeSheetDocument::kSnapshotCode, 0, 21);
+    EXPECT_EQ(states(), (std::vector<bool>{true, false, false, true, true})) << "frames, no file";
+    ASSERT_TRUE(document.OnOpenDocument(sheetPath.toQString()));
+    EXPECT_EQ(states(), (std::vector<bool>{true, true, true, true, false})) << "frames and a file";
+
+    using Section = Property::FileDialogSection;
+    const Section* sixFps = &TimeSheetDocument::ExportDialogSection(6);
+    EXPECT_EQ(&TimeSheetDocument::ExportDialogSection(8), sixFps);
+    EXPECT_EQ(&TimeSheetDocument::ExportDialogSection(12), &TimeSheetDocument::ExportDialogSection(15));
+    EXPECT_EQ(&TimeSheetDocument::ExportDialogSection(24), &TimeSheetDocument::ExportDialogSection(30));
+    EXPECT_NE(&TimeSheetDocument::ExportDialogSection(15), &TimeSheetDocument::ExportDialogSection(24));
+    EXPECT_NE(&TimeSheetDocument::ExportDialogSection(15), sixFps);
+}
