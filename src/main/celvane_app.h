@@ -196,6 +196,17 @@ public:
     // A new untitled time sheet through the sheet's template.
     void OnNewTimeSheet();
     void OnUpdateNewTimeSheet(CCmdUI* cmdUI);
+    // Every ".tolmi_ts" file in the folder and its sub-folders.
+    static std::set<fos::wpath_class> FindTimeSheetFiles(const fos::wpath_class& folder);
+    bool OnOpenCutTimeSheet(UINT id);
+    void OnUpdateCutTimeSheetMenu(CCmdUI* cmdUI);
+    bool OnSelectTimeSheetColors(UINT id);
+    void OnUpdateTimeSheetColorMenu(CCmdUI* cmdUI);
+    void OnUpdateTimeSheetColorItem(CCmdUI* cmdUI);
+    void OnTimeSheetColorsDefault();
+    void OnUpdateTimeSheetColorsDefault(CCmdUI* cmdUI);
+    void OnToggleEmptyCellBackground();
+    void OnUpdateEmptyCellBackground(CCmdUI* cmdUI);
     void OnCloseOthers();
     void OnUpdateCloseOthers(CCmdUI* cmdUI);
     void OnCloseAll();

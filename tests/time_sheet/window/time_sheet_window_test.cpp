@@ -6,6 +6,7 @@
 #include "time_sheet/time_sheet_document.h"
 #include "time_sheet/time_sheet_editor.h"
 #include "time_sheet/time_sheet_test_support.h"
+#include "document_view/tsview.h"
 #include "time_sheet/time_sheet_settings_dlg.h"
 #include "time_sheet/time_sheet_view.h"
 #include "time_sheet/window/sheet_cut.h"
@@ -16,10 +17,15 @@
 #include "support/recording_cmd_ui.h"
 
 #include "afx/doc/doc_manager.h"
+#include "afx/doc/recent_file_list.h"
+#include "common/property/main.h"
+#include "main/recent_file_lists.h"
 #include "common/ui/file_dialogs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTest>
 
 #include <optional>
@@ -290,4 +296,131 @@ TEST_F(TimeSheetWindows, TheMenuCommandsEnableByFramesAndFileAndExportByFrameRat
     EXPECT_EQ(&TimeSheetDocument::ExportDialogSection(24), &TimeSheetDocument::ExportDialogSection(30));
     EXPECT_NE(&TimeSheetDocument::ExportDialogSection(15), &TimeSheetDocument::ExportDialogSection(24));
     EXPECT_NE(&TimeSheetDocument::ExportDialogSection(15), sixFps);
+}
+
+TEST_F(TimeSheetWindows, TheCutsSheetsAndTheColourSetsOfTheFileMenu)
+{
+    // Sheets in nested folders of the cut are all found, in path order.
+    for (const char* name : {"b.tolmi_ts", "x/a.tolmi_ts", "x/y/c.tolmi_ts"}) {
+        const QString path = cut.cut().toQString() + u'/' + QString::fromLatin1(name);
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(QFile::copy(sheetPath.toQString(), path));
+    }
+    const auto found = CCelvaneApp::FindTimeSheetFiles(cut.cut());
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found.begin()->filename(), fos::wpath_class("b.tolmi_ts"));
+
+    // A colour set: its colours into the settings; white again by 37424.
+    CRecentFileList colourSets(37408u - ID_FILE_MRU_FILE1, QStringLiteral("TsColorTest"), QStringLiteral("File%d"), 16);
+    CRecentFileList* kept = std::exchange(theApp.recentTimeSheetColors, &colourSets);
+    QTemporaryDir colours;
+    auto& section = *recentListSections()[9];
+    const fos::wpath_class keptFolder = section.folder.get();
+    section.folder.set(fos::wpath_class(colours.path()));
+    for (const char* name : {"c", "a", "b"}) {
+        QSettings ini(colours.filePath(QString::fromLatin1(name) + QStringLiteral(".ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("TimeSheetColor/color1"), name == std::string("b") ? QStringLiteral("0x0000FF")
+                                                                                          : QStringLiteral("0"));
+        ini.setValue(QStringLiteral("TimeSheetColor/color18"), QStringLiteral("0"));
+    }
+    RecordingUI menu(37408);
+    theApp.OnUpdateTimeSheetColorMenu(&menu);
+    EXPECT_TRUE(colourSets[0].endsWith(QStringLiteral("c.ini"))) << "the last added first";
+    EXPECT_TRUE(colourSets[2].endsWith(QStringLiteral("a.ini")));
+    EXPECT_TRUE(colourSets[3].isEmpty());
+    theApp.OnSelectTimeSheetColors(37409);
+    auto& tsColor = Property::theProp.tsColor;
+    EXPECT_EQ(tsColor.colorSet.get(), QStringLiteral("b"));
+    EXPECT_EQ(tsColor.color(1), 0x0000FFu);
+    EXPECT_FALSE(enabledBy(&theApp, 37425)) << "a set without an empty-cell colour";
+    RecordingUI item(37409), unused(37411);
+    theApp.OnUpdateTimeSheetColorItem(&item);
+    theApp.OnUpdateTimeSheetColorItem(&unused);
+    EXPECT_TRUE(item.enabled);
+    EXPECT_FALSE(unused.enabled) << "a slot without a set";
+
+    theApp.OnTimeSheetColorsDefault();
+    EXPECT_TRUE(tsColor.colorSet.get().isEmpty());
+    EXPECT_EQ(tsColor.color(1), Property::TsColorSection::whiteScheme()[0]);
+    EXPECT_TRUE(enabledBy(&theApp, 37425));
+    const bool empty = tsColor.emptyCellColor.get();
+    theApp.OnToggleEmptyCellBackground();
+    EXPECT_NE(tsColor.emptyCellColor.get(), empty);
+    tsColor.emptyCellColor.set(empty);
+
+    section.folder.set(keptFolder);
+    theApp.recentTimeSheetColors = kept;
+}
+
+TEST(TimeSheetPanes, TheFourLayouts)
+{
+    // Columns of 45, a frame column of 45, a scroll bar of 16 (+1).
+    struct Case {
+        int layout, width, height;
+        int rows, sheetRow, sheetColumn;
+        CSize sheet, preview;
+    };
+    for (const Case& c : std::vector<Case>{
+             {0, 1000, 600, 1, 0, 0, {287, 600}, {713, 600}}, // five columns
+             {1, 1000, 600, 1, 0, 1, {287, 600}, {713, 600}},
+             {0, 250, 600, 1, 0, 0, {242, 600}, {8, 600}},   // four fit
+             {1, 50, 600, 1, 0, 1, {107, 600}, {0, 600}},    // narrower than one column
+             {2, 800, 501, 2, 0, 0, {800, 250}, {800, 250}}, // halves, truncated
+             {3, 800, 501, 2, 1, 0, {800, 250}, {800, 250}},
+             {7, 1000, 600, 1, 0, 0, {287, 600}, {713, 600}}, // stored outside 0 to 3
+         }) {
+        const TimeSheetPanes p = PlanTimeSheetPanes(c.layout, c.width, c.height, 45, 45, 16);
+        EXPECT_EQ(p.rows, c.rows) << c.layout;
+        EXPECT_EQ(p.columns, 3 - c.rows) << c.layout;
+        EXPECT_EQ(std::pair(p.sheetRow, p.sheetColumn), std::pair(c.sheetRow, c.sheetColumn)) << c.layout;
+        EXPECT_NE(std::pair(p.previewRow, p.previewColumn), std::pair(p.sheetRow, p.sheetColumn)) << c.layout;
+        EXPECT_EQ(std::pair(p.sheetSize.cx, p.sheetSize.cy), std::pair(c.sheet.cx, c.sheet.cy)) << c.layout;
+        EXPECT_EQ(std::pair(p.previewSize.cx, p.previewSize.cy), std::pair(c.preview.cx, c.preview.cy))
+            << c.layout << " " << c.width;
+    }
+}
+
+TEST_F(TimeSheetWindows, EachLayoutSplitsTheFrameAndAChangedOptionReachesOnlyTheNextSheet)
+{
+    auto& setting = Property::theProp.mainSection.timeSheetLayout;
+    frame->widget()->resize(1000, 700);
+    for (int layout = 0; layout < 4; ++layout) {
+        setting.set(layout);
+        auto* document = dynamic_cast<TimeSheetDocument*>(theApp.OpenDocumentFile(sheetPath.toQString()));
+        ASSERT_NE(document, nullptr);
+        TimeSheetView* view = viewOf(document);
+        ASSERT_NE(view, nullptr);
+        auto* sheetFrame = dynamic_cast<TimeSheetFrame*>(view->GetParentFrame());
+        ASSERT_NE(sheetFrame, nullptr);
+        EXPECT_EQ(sheetFrame->layout(), layout);
+        EXPECT_EQ(sheetFrame->sheetView(), view);
+        ASSERT_NE(sheetFrame->preview(), nullptr);
+        EXPECT_EQ(sheetFrame->splitter().GetRowCount(), layout < 2 ? 1 : 2);
+        QTest::qWait(30);
+        const QRect sheetArea(view->widget()->mapTo(sheetFrame->widget(), QPoint()), view->widget()->size());
+        const QRect previewArea(sheetFrame->preview()->widget()->mapTo(sheetFrame->widget(), QPoint()),
+                                sheetFrame->preview()->widget()->size());
+        const bool sheetFirst = layout == 0 || layout == 2;
+        EXPECT_TRUE(sheetFrame->preview()->widget()->isVisible()) << layout;
+        if (layout < 2) {
+            EXPECT_EQ(sheetArea.left() < previewArea.left(), sheetFirst) << layout;
+            EXPECT_GT(previewArea.width(), sheetArea.width()) << layout;
+            if (layout == 0)
+                EXPECT_EQ(sheetArea.width(), sheetFrame->panes().sheetSize.cx);
+        } else {
+            EXPECT_EQ(sheetArea.top() < previewArea.top(), sheetFirst) << layout;
+            // The first row asks for half the available height; the last
+            // takes what is left.
+            EXPECT_EQ(std::min(previewArea.height(), sheetArea.height()), sheetFrame->panes().sheetSize.cy) << layout;
+        }
+        // The sheet's commands reach the grid from the frame.
+        sheetFrame->SendMessage(WM_COMMAND, 37462);
+        EXPECT_EQ(view->editor()->GetCursorFrame(), 1) << layout;
+        grab(QStringLiteral("time_sheet_layout_%1").arg(layout));
+
+        setting.set((layout + 1) % 4);
+        EXPECT_EQ(sheetFrame->layout(), layout) << "an open sheet keeps its layout";
+        theApp.CloseAllDocuments(false);
+    }
+    setting.set(0);
 }
