@@ -186,8 +186,11 @@ bool TimeSheetFrame::OnCreateClient(CCreateContext* context)
     sheetView_ = dynamic_cast<TimeSheetView*>(splitter_.GetPane(panes_.sheetRow, panes_.sheetColumn));
     preview_ = dynamic_cast<TsView*>(splitter_.GetPane(panes_.previewRow, panes_.previewColumn));
     splitter_.RecalcLayout();
-    // The sheet view is the active view, so the sheet's keys reach the
-    // grid when the frame first shows.
+    // The editor repaints the preview after each cursor move. The sheet
+    // view is the active view, so the sheet's keys reach the grid when the
+    // frame first shows.
+    if (sheetView_ && sheetView_->editor())
+        sheetView_->editor()->SetPreviewWindow(preview_);
     if (sheetView_)
         SetActiveView(sheetView_, false);
     return sheetView_ && preview_;

@@ -121,6 +121,18 @@ TEST_F(TimeSheetWindows, ASheetFileOpensInItsFrameWithTheGridEditor)
     view->GetParentFrame()->SendMessage(WM_COMMAND, 37462);
     EXPECT_EQ(view->editor()->GetCursorFrame(), 1);
 
+    // The preview stays plain until the sheet shows a frame picture.
+    TsView* preview = dynamic_cast<TimeSheetFrame*>(view->GetParentFrame())->preview();
+    ASSERT_NE(preview, nullptr);
+    document->ClearFrame();
+    EXPECT_FALSE(preview->ShowsPicture());
+    document->SetCurrentCell(0, 0);
+    std::vector<fos::wpath_class> shown;
+    document->viewData.GetImagePaths(shown);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].filename(), fos::wpath_class("a001.png"));
+    EXPECT_TRUE(preview->ShowsPicture()) << "cel 1 of A has a paint image";
+
     // Opening the same file again gives the same document.
     EXPECT_EQ(theApp.OpenDocumentFile(sheetPath.toQString()), document);
 }
