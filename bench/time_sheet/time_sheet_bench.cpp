@@ -2,12 +2,14 @@
 // clip text reader beside strtol over the same bytes, the sheet file beside
 // the settings store alone, each export beside writing its bytes, a
 // snapshot beside memcpy of the cells, and the undo list's memory after
-// 1000 cel entries.
+// 1000 cel entries; the settings dialog's size refresh with a warm size
+// cache (aim: under 50 ms).
 #include "common/file/atomic_file.h"
 #include "common/property/ini_document.h"
 #include "common/property/settings_store_ini.h"
 #include "time_sheet/time_sheet_document.h"
 #include "time_sheet/time_sheet_export.h"
+#include "time_sheet/time_sheet_settings_dlg.h"
 
 #include <benchmark/benchmark.h>
 
@@ -252,5 +254,20 @@ BENCHMARK(BM_WriteExportBytes)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyCells)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoListAfter1000Edits)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The settings dialog's RefreshSizes on a full sheet whose image sizes are
+// cached: every layer's cels looked up again, no file read.
+void BM_SettingsRefreshSizes(benchmark::State& state)
+{
+    TimeSheetData& sheet = fullSheet();
+    CutPath cut;
+    TimeSheetSettingsDlg dialog(&sheet, &cut, nullptr);
+    dialog.RefreshSizes();
+    for (auto _ : state) {
+        dialog.RefreshSizes();
+        benchmark::DoNotOptimize(sheet.sheetSize());
+    }
+}
+BENCHMARK(BM_SettingsRefreshSizes)->Unit(benchmark::kMillisecond);
 
 } // namespace

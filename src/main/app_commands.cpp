@@ -23,6 +23,7 @@
 
 #include "afx/cmd/cmd_ui.h"
 #include "afx/cmd/message_map.h"
+#include "afx/doc/doc_manager.h"
 #include "afx/doc/recent_file_list.h"
 #include "afx/obj/exception.h"
 
@@ -98,6 +99,17 @@ const MessageMap* CCelvaneApp::GetThisMessageMap()
         onUpdate<&CCelvaneApp::OnUpdateRecentFileMenu>(firstRecentFile),
         onCommand<&CCelvaneApp::OnClearRecentFiles>(32786),
         onUpdate<&CCelvaneApp::OnUpdateClearRecentFiles>(32786),
+        onCommand<&CCelvaneApp::OnNewTimeSheet>(32784),
+        onUpdate<&CCelvaneApp::OnUpdateNewTimeSheet>(32784),
+        onCommandRangeEx<&CCelvaneApp::OnOpenCutTimeSheet>(37376, 37407),
+        onUpdate<&CCelvaneApp::OnUpdateCutTimeSheetMenu>(37376),
+        onCommandRangeEx<&CCelvaneApp::OnSelectTimeSheetColors>(37408, 37423),
+        onUpdate<&CCelvaneApp::OnUpdateTimeSheetColorMenu>(37408),
+        onUpdateRange<&CCelvaneApp::OnUpdateTimeSheetColorItem>(37409, 37423),
+        onCommand<&CCelvaneApp::OnTimeSheetColorsDefault>(37424),
+        onUpdate<&CCelvaneApp::OnUpdateTimeSheetColorsDefault>(37424),
+        onCommand<&CCelvaneApp::OnToggleEmptyCellBackground>(37425),
+        onUpdate<&CCelvaneApp::OnUpdateEmptyCellBackground>(37425),
         onCommand<&CCelvaneApp::OnTransferLineAndOpen>(32963),
         onUpdate<&CCelvaneApp::OnUpdateTransferLineAndOpen>(32963),
         onCommand<&CCelvaneApp::OnBuildAndOpenCel>(32965),
@@ -307,6 +319,32 @@ void CCelvaneApp::OnUpdateBuildAndOpenCel(CCmdUI* cmdUI)
 {
     cmdUI->SetCheck(0);
     cmdUI->Enable(FindActiveBuildDocument() != nullptr);
+void CCelvaneApp::OnNewTimeSheet()
+{
+    if (!m_pDocManager)
+        return;
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        CDocTemplate* best = nullptr;
+        auto bestConfidence = CDocTemplate::noAttempt;
+        POSITION position = m_pDocManager->GetFirstDocTemplatePosition();
+        while (position) {
+            CDocTemplate* candidate = m_pDocManager->GetNextDocTemplate(position);
+            CDocument* open = nullptr;
+            const auto confidence = candidate->MatchDocType(QStringLiteral("a.tolmi_ts"), open);
+            if (confidence > bestConfidence) {
+                best = candidate;
+                bestConfidence = confidence;
+            }
+        }
+        if (best && bestConfidence >= CDocTemplate::yesAttemptNative)
+            best->OpenDocumentFile(QString());
+    });
+}
+
+void CCelvaneApp::OnUpdateNewTimeSheet(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(m_pDocManager && !GetCurrentCutDir().empty());
+    cmdUI->SetCheck(0);
 }
 
 void CCelvaneApp::OnCloseOthers() { CloseOthersOfActive(); }

@@ -353,6 +353,11 @@ bool CCelvaneApp::runStartup()
         delete std::exchange(*recentListSlot(i), nullptr);
         *recentListSlot(i) = CreateRecentFileList(*recentListSections()[i], recentListSize(i));
     }
+    // The time sheet lists fill the menus with commands of their own ranges
+    // (the start is an offset from the first recent-file command, modulo 2^32).
+    for (auto [list, first] : {std::pair{recentCutTimeSheets, 37376u}, std::pair{recentTimeSheetColors, 37408u}})
+        if (list)
+            list->m_nStart = first - ID_FILE_MRU_FILE1;
 
     memoryReserveBytes = std::int64_t(prop.mainSection.memoryReserveMB.get()) * 1048576;
     AddImageTemplates();

@@ -198,8 +198,12 @@ public:
     bool SaveAllModified() override;
 
     // ---- the cut panel and old cuts ----
+    // Until the cut panel joins the frame: the cut last shown through
+    // ShowCutInCutPanel, else the cut of the active child's document.
     const fos::wpath_class& GetCurrentCutDir() const;
     void ShowCutInCutPanel(const fos::wpath_class& folder);
+    mutable fos::wpath_class currentCutDir_;
+    fos::wpath_class shownCutDir_;
     void MarkFileInCutPanel(TolmiDocument* document);
     void SaveCutBuildOptions();
     void NotifyCutFilesChanged();
@@ -232,6 +236,20 @@ public:
     void OnUpdateBatchCommands(CCmdUI* cmdUI);
     void OnBuildAndOpenCel();
     void OnUpdateBuildAndOpenCel(CCmdUI* cmdUI);
+    // A new untitled time sheet through the sheet's template.
+    void OnNewTimeSheet();
+    void OnUpdateNewTimeSheet(CCmdUI* cmdUI);
+    // Every ".tolmi_ts" file in the folder and its sub-folders.
+    static std::set<fos::wpath_class> FindTimeSheetFiles(const fos::wpath_class& folder);
+    bool OnOpenCutTimeSheet(UINT id);
+    void OnUpdateCutTimeSheetMenu(CCmdUI* cmdUI);
+    bool OnSelectTimeSheetColors(UINT id);
+    void OnUpdateTimeSheetColorMenu(CCmdUI* cmdUI);
+    void OnUpdateTimeSheetColorItem(CCmdUI* cmdUI);
+    void OnTimeSheetColorsDefault();
+    void OnUpdateTimeSheetColorsDefault(CCmdUI* cmdUI);
+    void OnToggleEmptyCellBackground();
+    void OnUpdateEmptyCellBackground(CCmdUI* cmdUI);
     void OnCloseOthers();
     void OnUpdateCloseOthers(CCmdUI* cmdUI);
     void OnCloseAll();

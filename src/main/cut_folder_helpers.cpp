@@ -71,13 +71,16 @@ void removeOld3Folders(const fos::wpath_class& cut, CWnd* owner)
 
 const fos::wpath_class& CCelvaneApp::GetCurrentCutDir() const
 {
-    // The cut panel answers here once it joins the frame; until then there
-    // is no current cut.
-    static const fos::wpath_class none;
-    return none;
+    currentCutDir_ = shownCutDir_;
+    if (currentCutDir_.empty())
+        if (MainFrame* frame = GetMainFrame(); frame && frame->GetSafeHwnd() != nullHwnd)
+            if (CMDIChildWndEx* child = frame->MDIGetActive())
+                if (auto* document = dynamic_cast<TolmiDocument*>(child->GetActiveDocument()))
+                    currentCutDir_ = document->GetCutPath().dir();
+    return currentCutDir_;
 }
 
-void CCelvaneApp::ShowCutInCutPanel(const fos::wpath_class&) {}
+void CCelvaneApp::ShowCutInCutPanel(const fos::wpath_class& folder) { shownCutDir_ = folder; }
 
 void CCelvaneApp::MarkFileInCutPanel(TolmiDocument* document)
 {

@@ -10,9 +10,13 @@
 #include "common/ui/file_dialogs.h"
 #include "afx/doc/view.h"
 #include "afx/frame/mdi.h"
+#include "frame_window/frame_settings.h"
 #include "main/celvane_app.h"
+#include "time_sheet/time_sheet_settings_dlg.h"
+#include "common/error/message_box.h"
 
 #include <ctime>
+#include <set>
 
 namespace Kestrova {
 
@@ -20,6 +24,8 @@ namespace {
 
 constexpr const char* sourceName = "src\\time_sheet\\TimeSheetDocument";
 constexpr unsigned idTooManyFiles = 6752;
+constexpr unsigned idUntitled = 18432;
+constexpr unsigned idBrokenLinks = 18488;
 constexpr unsigned idSaveCaption = 61441;
 constexpr unsigned idSaveCopyCaption = 61444;
 // 100 ns steps from 1601 to 1970.
@@ -427,11 +433,79 @@ bool TimeSheetDocument::OnOpenDocument(const QString& path)
     filePath_ = file;
     const std::int64_t written = fos::last_write_time(file);
     savedTime_ = changeTime_ = written > fileTimeTo1970 ? (written - fileTimeTo1970) / 10000000 : 0;
-    SetModifiedFlag(false);
-    PushUndoSnapshot();
     savedRevision_ = revision_;
+    // A layer that lost its cut folder is mended in the settings dialog
+    // (one notice, however many layers are broken).
+    bool broken = false;
+    for (std::int32_t i = 0; i < sheet_->layerCount() && !broken; ++i)
+        broken = sheet_->GetLayer(i).cutPath().dir().empty();
+    bool mended = false;
+    if (broken) {
+        ShowMessageBox(idBrokenLinks, MB_OK, boxIconForType);
+        mended = EditSettings(false);
+    }
+    if (!mended)
+        SetModifiedFlag(false);
+    // Confirmed without a change recorded nothing: the list still needs its
+    // first snapshot.
+    if (undoList_.empty())
+        PushUndoSnapshot();
     theApp.AddToRecentFileList(path);
     return true;
+}
+
+bool TimeSheetDocument::OnNewDocument()
+{
+    bool made = false;
+    RunInErrorLadderBox({sourceName, 598, {}, {}}, [&] {
+        if (!EditSettings(true) || sheet_->layerCount() == 0)
+            return;
+        // One number per process, taken only by a sheet that is made.
+        static int counter = 0;
+        untitledName_ = LoadStringToWstr(idUntitled) + QStringLiteral("-%1").arg(++counter);
+        SetTitle(QString());
+        made = CDocument::OnNewDocument();
+        // The sheet was never saved: it stays modified, so closing it asks.
+        UpdateModifiedFlag();
+    });
+    return made;
+}
+
+bool TimeSheetDocument::EditSettings(bool newSheet)
+{
+    bool confirmed = false;
+    RunInErrorLadderBox({sourceName, 325, {}, {}}, [&] {
+        if (newSheet && sheet_->layerCount() == 0 && cutPath_.isValid()) {
+            CutPath::NameSet folders;
+            if (cutPath_.enumPaintSubDir(folders)) {
+                std::set<fos::wpath_class> stems;
+                for (const fos::wpath_class& folder : folders)
+                    stems.insert(folder.stem());
+                for (const fos::wpath_class& stem : stems)
+                    sheet_->InsertLayerAt(sheet_->layerCount(), cutPath_.dir(), stem);
+            }
+            sheet_->SetTitle(Property::frameSettings().titleText.get());
+            sheet_->SetCutName(cutPath_.dir().stem().toQString());
+        }
+        if (sheet_->sheetSize().width() <= 0 || sheet_->sheetSize().height() <= 0)
+            sheet_->UpdateSheetSize();
+        auto copy = std::make_unique<TimeSheetData>(*sheet_);
+        TimeSheetSettingsDlg dialog(copy.get(), &cutPath_, nullptr);
+        if (dialog.DoModal() != IDOK)
+            return;
+        confirmed = true;
+        if (*copy == *sheet_) {
+            if (newSheet)
+                RecordChange(kSnapshotCode, 0, 21);
+            else
+                UpdateAllViews(nullptr, 21);
+        } else {
+            sheet_ = std::move(copy);
+            RecordChange(kSnapshotCode, 0, 21);
+        }
+    });
+    sheet_->UpdateSheetSize();
+    return confirmed;
 }
 
 bool TimeSheetDocument::DoFileSave()

@@ -23,6 +23,9 @@
 
 namespace Kestrova {
 
+namespace Property {
+class FileDialogSection;
+}
 class TimeSheetDocument;
 
 // One entry of the undo list: a snapshot of the whole sheet, or a step
@@ -56,13 +59,40 @@ public:
     TimeSheetDocument();
     ~TimeSheetDocument() override;
 
+    static const MessageMap* GetThisMessageMap();
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+
     void SetTitle(const QString& title) override;
+    // A new sheet: the settings dialog first (a new sheet in a cut gets one
+    // layer per paint folder); false, and no document, when it is cancelled
+    // or leaves the sheet without a layer.
+    bool OnNewDocument() override;
     bool OnOpenDocument(const QString& path) override;
     bool OnSaveDocument(const QString& path) override;
     bool DoSave(const QString& path, bool replace = true) override;
     bool DoFileSave() override;
     // Brings the document's first frame to the front of the main frame.
     void ActivateFirstView();
+    // Runs the settings dialog on a copy of the sheet, which replaces the
+    // sheet after OK; true after OK. newSheet: a sheet without layers in a
+    // cut first gets one layer per paint folder, the title text and the
+    // cut's name, and OK records the sheet even when the dialog changed
+    // nothing.
+    bool EditSettings(bool newSheet);
+
+    // ---- menu commands
+    void OnUpdateSave(CCmdUI* cmdUI);
+    void OnSaveCopyAs();
+    void OnUpdateHasFrames(CCmdUI* cmdUI);
+    void OnExport();
+    void OnUpdateSavedHasFrames(CCmdUI* cmdUI);
+    void OnSaveLayerMaterials();
+    void OnSaveLayerMovies();
+    void OnSheetSettings();
+    // The sheet has a layer with cells.
+    bool HasFrames() const;
+    // The file dialog settings the export command uses at a frame rate.
+    static Property::FileDialogSection& ExportDialogSection(std::int32_t framesPerSecond);
 
     const std::int32_t& GetImageState() const override { return imageState_; }
     const bool& IsReadOnlyImage() const override { return readOnly_; }
@@ -126,6 +156,8 @@ public:
 
 private:
     bool HasFramePicture() const;
+    // Layer images of the layers' folders, for both per-layer commands.
+    void SaveLayerMoviesTo(bool materials, int line);
     // Stamps a change: the time now and the next revision.
     void StampChange();
     void UpdateModifiedFlag();

@@ -1,9 +1,14 @@
 #include "time_sheet/time_sheet_view.h"
 
 #include "common/error/ladder.h"
+#include "common/property/main.h"
+#include "document_view/tsview.h"
+#include "frame_window/mainframe.h"
+#include "main/celvane_app.h"
 #include "time_sheet/time_sheet_document.h"
 
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -105,6 +110,90 @@ bool TimeSheetView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO*
     if (editor_ && editor_->OnCmdMsg(id, code, extra, info))
         return true;
     return CView::OnCmdMsg(id, code, extra, info);
+}
+
+// ---- the frame -----------------------------------------------------------------
+
+TimeSheetPanes PlanTimeSheetPanes(int layout, int width, int height, int columnWidth, int frameColumnWidth,
+                                  int scrollExtent)
+{
+    TimeSheetPanes p;
+    p.layout = layout >= 0 && layout <= 3 ? layout : 0;
+    if (p.layout <= 1) {
+        int sheet = 0;
+        for (int n = 5; n >= 1; --n) {
+            sheet = n * columnWidth + frameColumnWidth + scrollExtent + 1;
+            if (sheet <= width)
+                break;
+        }
+        p.rows = 1, p.columns = 2;
+        p.sheetColumn = p.layout == 0 ? 0 : 1;
+        p.previewColumn = 1 - p.sheetColumn;
+        p.sheetSize = CSize(sheet, height);
+        p.previewSize = CSize(std::max(0, width - sheet), height);
+    } else {
+        p.rows = 2, p.columns = 1;
+        p.sheetRow = p.layout == 2 ? 0 : 1;
+        p.previewRow = 1 - p.sheetRow;
+        p.sheetColumn = p.previewColumn = 0;
+        p.sheetSize = p.previewSize = CSize(width, height / 2);
+    }
+    return p;
+}
+
+TimeSheetFrame::TimeSheetFrame() : layout_(Property::theProp.mainSection.timeSheetLayout.get()) {}
+
+TimeSheetFrame::~TimeSheetFrame() = default;
+
+void TimeSheetFrame::OnSize(UINT type, int cx, int cy)
+{
+    CChildFrame::OnSize(type, cx, cy);
+    if (panesSized_ || !splitter_.widget())
+        return;
+    // Queued: the splitter takes its new size after the frame's.
+    QTimer::singleShot(0, sizing_.get(), [this] {
+        const QWidget* area = splitter_.widget();
+        if (panesSized_ || !area || area->width() <= 0 || area->height() <= 0)
+            return;
+        splitter_.RecalcLayout();
+        panesSized_ = true;
+    });
+}
+
+bool TimeSheetFrame::OnCreateClient(CCreateContext* context)
+{
+    TimeSheetEditor::ComputeGridMetrics();
+    int width = widget() ? widget()->width() : 0;
+    int height = widget() ? widget()->height() : 0;
+    if (MainFrame* main = GetMainFrame(); main && main->AreMDITabs()) {
+        std::int32_t w = 0, h = 0;
+        main->GetMDIClientSize(w, h);
+        const float s = float(iconSizes[0]) / 16.0f;
+        width = w - int(22.0f * s + 0.5f);
+        height = h - int(60.0f * s + 0.5f);
+    }
+    const int scroll = widget() ? widget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+    panes_ = PlanTimeSheetPanes(layout_, width, height, TimeSheetEditor::ColumnWidth,
+                                TimeSheetEditor::FrameColumnWidth, scroll);
+    if (!splitter_.CreateStatic(this, panes_.rows, panes_.columns))
+        return false;
+    if (!splitter_.CreateView(panes_.sheetRow, panes_.sheetColumn, RUNTIME_CLASS(TimeSheetView), panes_.sheetSize,
+                              context) ||
+        !splitter_.CreateView(panes_.previewRow, panes_.previewColumn, RUNTIME_CLASS(TsView), panes_.previewSize,
+                              context))
+        return false;
+    setClientWidget(splitter_.widget());
+    sheetView_ = dynamic_cast<TimeSheetView*>(splitter_.GetPane(panes_.sheetRow, panes_.sheetColumn));
+    preview_ = dynamic_cast<TsView*>(splitter_.GetPane(panes_.previewRow, panes_.previewColumn));
+    splitter_.RecalcLayout();
+    // The editor repaints the preview after each cursor move. The sheet
+    // view is the active view, so the sheet's keys reach the grid when the
+    // frame first shows.
+    if (sheetView_ && sheetView_->editor())
+        sheetView_->editor()->SetPreviewWindow(preview_);
+    if (sheetView_)
+        SetActiveView(sheetView_, false);
+    return sheetView_ && preview_;
 }
 
 } // namespace Kestrova

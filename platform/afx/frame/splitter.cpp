@@ -47,7 +47,12 @@ bool CSplitterWnd::CreateView(int row, int column, const CRuntimeClass* viewClas
         context = &local;
     if (!view->Create(line, this, UINT(0xE900 + row * 16 + column), context))
         return false;
-    line->replaceWidget(column, view->widget());
+    // A new child of a splitter joins it at the end: move the view into its
+    // place holder's slot, then take the holder out at once, so the next
+    // pane's column still names its own holder.
+    line->insertWidget(line->indexOf(holder), view->widget());
+    holder->hide();
+    holder->setParent(nullptr);
     holder->deleteLater();
     panes_[std::size_t(row * columns_ + column)] = view->GetSafeHwnd();
     if (initialSize.cx > 0)

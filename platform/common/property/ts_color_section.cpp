@@ -1,5 +1,8 @@
 #include "common/property/ts_color_section.h"
 
+#include <QFileInfo>
+#include <QSettings>
+
 namespace Kestrova::Property {
 
 namespace {
@@ -58,6 +61,27 @@ void TsColorSection::setColor(int setting, std::uint32_t value)
 {
     if (setting >= 1 && setting <= count)
         colors_[std::size_t(setting - 1)].set(value);
+}
+
+bool TsColorSection::ReadSchemeFile(const fos::wpath_class& path, std::array<std::uint32_t, count>& scheme)
+{
+    scheme = whiteScheme();
+    const QString file = path.toQString();
+    if (!QFileInfo(file).isFile() || !QFileInfo(file).isReadable())
+        return false;
+    QSettings ini(file, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError)
+        return false;
+    ini.beginGroup(QStringLiteral("TimeSheetColor"));
+    for (int i = 0; i < count; ++i) {
+        const QString text = ini.value(QStringLiteral("color%1").arg(i + 1)).toString().trimmed();
+        bool ok = false;
+        const qulonglong value = text.startsWith(u"0x", Qt::CaseInsensitive) ? text.mid(2).toULongLong(&ok, 16)
+                                                                               : text.toULongLong(&ok, 10);
+        if (ok && value <= 0xFFFFFFFFull)
+            scheme[std::size_t(i)] = std::uint32_t(value);
+    }
+    return true;
 }
 
 } // namespace Kestrova::Property

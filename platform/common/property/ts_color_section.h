@@ -26,6 +26,15 @@ public:
     void setColor(int setting, std::uint32_t value);
 
     _DataBool emptyCellColor{this, QStringLiteral("emptyCellColor"), false};
+    // The chosen colour set: a file name without extension in the colour
+    // folder; empty for the white scheme.
+    DataT<QString> colorSet{this, QStringLiteral("colorSet"), QString()};
+
+    // A colour set file: an ini file whose group "TimeSheetColor" holds
+    // color1 to color20 in the stored forms (decimal or 0x hexadecimal);
+    // missing keys keep the white scheme's colour. False when the file
+    // cannot be read.
+    static bool ReadSchemeFile(const fos::wpath_class& path, std::array<std::uint32_t, count>& scheme);
 
 private:
     std::array<DataT<std::uint32_t>, count> colors_;

@@ -6,13 +6,26 @@
 #include "time_sheet/time_sheet_document.h"
 #include "time_sheet/time_sheet_editor.h"
 #include "time_sheet/time_sheet_test_support.h"
+#include "document_view/tsview.h"
+#include "time_sheet/time_sheet_settings_dlg.h"
 #include "time_sheet/time_sheet_view.h"
+#include "time_sheet/window/sheet_cut.h"
+
+#include "dialog/build/modal_steps.h"
+#include "frame_window/frame_settings.h"
+#include "support/answered_boxes.h"
+#include "support/recording_cmd_ui.h"
 
 #include "afx/doc/doc_manager.h"
+#include "afx/doc/recent_file_list.h"
+#include "common/property/main.h"
+#include "main/recent_file_lists.h"
 #include "common/ui/file_dialogs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTest>
 
 #include <optional>
@@ -21,8 +34,33 @@
 using namespace Kestrova;
 using namespace Kestrova::FrameTest;
 using namespace Kestrova::Test;
+using BuildTest::whenShown;
 
 namespace {
+
+// Ends the next settings dialog with OK or Cancel once it shows.
+void answerSettings(int answer)
+{
+    whenShown<TimeSheetSettingsDlg>([answer](TimeSheetSettingsDlg& d) {
+        if (answer == IDOK)
+            d.OnOK();
+        else
+            d.EndModalLoop(IDCANCEL);
+    });
+}
+
+// The number at the end of a new sheet's title ("新規-3*" gives 3).
+int untitledNumber(const QString& title)
+{
+    return title.section(u'-', -1).remove(u'*').toInt();
+}
+
+bool enabledBy(CCmdTarget* target, UINT id)
+{
+    RecordingUI ui(id);
+    ui.DoUpdate(target, false);
+    return ui.enabled;
+}
 
 class TimeSheetWindows : public FrameFixture {
 protected:
@@ -33,7 +71,8 @@ protected:
         theApp.AddImageTemplates();
         ASSERT_TRUE(folder.isValid());
         TimeSheetData sheet(nullptr);
-        fillLayers(sheet, {"1,h,h,2,h,3", "5,6"});
+        cut.cels({"A", "B"});
+        cut.fill(sheet, {{"A", "1,h,h,2,h,3"}, {"B", "5,6"}});
         sheet.SetTitle(QStringLiteral("scene 12"));
         sheetPath = fos::wpath_class(folder.filePath(QStringLiteral("cut.tolmi_ts")));
         ASSERT_TRUE(sheet.SaveFile(sheetPath));
@@ -52,6 +91,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    SheetCut cut;
     fos::wpath_class sheetPath;
 };
 
@@ -80,6 +120,18 @@ TEST_F(TimeSheetWindows, ASheetFileOpensInItsFrameWithTheGridEditor)
     // The frame's commands reach the grid through the view (cursor down).
     view->GetParentFrame()->SendMessage(WM_COMMAND, 37462);
     EXPECT_EQ(view->editor()->GetCursorFrame(), 1);
+
+    // The preview stays plain until the sheet shows a frame picture.
+    TsView* preview = dynamic_cast<TimeSheetFrame*>(view->GetParentFrame())->preview();
+    ASSERT_NE(preview, nullptr);
+    document->ClearFrame();
+    EXPECT_FALSE(preview->ShowsPicture());
+    document->SetCurrentCell(0, 0);
+    std::vector<fos::wpath_class> shown;
+    document->viewData.GetImagePaths(shown);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].filename(), fos::wpath_class("a001.png"));
+    EXPECT_TRUE(preview->ShowsPicture()) << "cel 1 of A has a paint image";
 
     // Opening the same file again gives the same document.
     EXPECT_EQ(theApp.OpenDocumentFile(sheetPath.toQString()), document);
@@ -151,3 +203,236 @@ TEST_F(TimeSheetWindows, ACopyOpensAsItsOwnDocumentAndACancelWritesNothing)
 }
 
 } // namespace
+
+TEST_F(TimeSheetWindows, ANewSheetInACutTakesItsPaintFoldersAndANumberOnlyWhenMade)
+{
+    cut.cels({"C"}); // beside A and B
+    Property::frameSettings().titleText.set(QStringLiteral("episode 4"));
+    theApp.ShowCutInCutPanel(cut.cut());
+    EXPECT_TRUE(enabledBy(&theApp, 32784));
+
+    answerSettings(IDCANCEL);
+    theApp.OnNewTimeSheet();
+    EXPECT_EQ(theApp.GetOpenDocumentCount(), 0) << "a cancelled dialog makes no document";
+
+    answerSettings(IDOK);
+    theApp.OnNewTimeSheet();
+    ASSERT_EQ(theApp.GetOpenDocumentCount(), 1);
+    POSITION position = theApp.m_pDocManager->GetFirstDocTemplatePosition();
+    TimeSheetDocument* first = nullptr;
+    while (position && !first) {
+        CDocTemplate* t = theApp.m_pDocManager->GetNextDocTemplate(position);
+        POSITION d = t->GetFirstDocPosition();
+        first = d ? dynamic_cast<TimeSheetDocument*>(t->GetNextDoc(d)) : nullptr;
+    }
+    ASSERT_NE(first, nullptr);
+    const TimeSheetData& sheet = first->sheet();
+    ASSERT_EQ(sheet.layerCount(), 3);
+    EXPECT_EQ(sheet.GetLayer(0).celName(), fos::wpath_class("A"));
+    EXPECT_EQ(sheet.GetLayer(2).celName(), fos::wpath_class("C"));
+    EXPECT_EQ(sheet.GetLayer(1).cutPath().dir(), cut.cut());
+    EXPECT_EQ(sheet.title(), QStringLiteral("episode 4"));
+    EXPECT_EQ(sheet.cutName(), QStringLiteral("cut"));
+    EXPECT_EQ(first->undoList().size(), 1u) << "the new sheet's first snapshot";
+    // Never saved: modified, so closing asks.
+    EXPECT_TRUE(first->IsModified());
+    EXPECT_TRUE(first->GetTitle().startsWith(LoadStringToWstr(18432) + u'-'));
+    EXPECT_TRUE(first->GetTitle().endsWith(u'*'));
+    EXPECT_TRUE(first->GetFilePath().empty());
+    const int number = untitledNumber(first->GetTitle());
+    grab(QStringLiteral("time_sheet_new"));
+
+    answerSettings(IDOK);
+    theApp.OnNewTimeSheet();
+    ASSERT_EQ(theApp.GetOpenDocumentCount(), 2);
+    auto* second = dynamic_cast<TimeSheetDocument*>(frame->MDIGetActive()->GetActiveDocument());
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    EXPECT_EQ(untitledNumber(second->GetTitle()), number + 1);
+
+    // Without a cut the command is off.
+    theApp.ShowCutInCutPanel({});
+    theApp.CloseAllDocuments(false);
+    EXPECT_FALSE(enabledBy(&theApp, 32784));
+}
+
+TEST_F(TimeSheetWindows, BrokenLinksShowOneNoticeThenTheSettings)
+{
+    SheetCut lost;
+    lost.cels({"A"});
+    TimeSheetData sheet(nullptr);
+    lost.fill(sheet, {{"A", "1"}, {"A", "2"}});
+    const fos::wpath_class broken(folder.filePath(QStringLiteral("broken.tolmi_ts")));
+    ASSERT_TRUE(sheet.SaveFile(broken));
+    ASSERT_TRUE(QDir(lost.cut().toQString()).removeRecursively());
+
+    for (const int answer : {IDCANCEL, IDOK}) {
+        AnsweredBoxes boxes;
+        answerSettings(answer);
+        auto* document = dynamic_cast<TimeSheetDocument*>(theApp.OpenDocumentFile(broken.toQString()));
+        ASSERT_NE(document, nullptr) << answer;
+        EXPECT_EQ(std::count_if(boxes.texts.begin(), boxes.texts.end(),
+                                [](const QString& t) { return t.startsWith(LoadStringToWstr(18488).left(10)); }),
+                  1)
+            << "one notice for two broken layers";
+        // Cancelled, or confirmed without a change: the opened sheet is the
+        // first undo entry and nothing is modified.
+        EXPECT_EQ(document->undoList().size(), 1u) << answer;
+        EXPECT_FALSE(document->IsModified()) << answer;
+        theApp.CloseAllDocuments(false);
+    }
+}
+
+TEST_F(TimeSheetWindows, TheMenuCommandsEnableByFramesAndFileAndExportByFrameRate)
+{
+    TimeSheetDocument document;
+    document.m_bAutoDelete = false;
+    const UINT saveCopy = 57611, exportSheet = 32787, materials = 32794, movies = 32795, save = 57603;
+    auto states = [&] {
+        return std::vector<bool>{enabledBy(&document, saveCopy), enabledBy(&document, exportSheet),
+                                 enabledBy(&document, materials), enabledBy(&document, movies),
+                                 enabledBy(&document, save)};
+    };
+    document.sheet().InsertLayerAt(0, cut.cut(), fos::wpath_class("A"));
+    EXPECT_EQ(states(), (std::vector<bool>{false, false, false, false, false})) << "layers of length 0";
+    cut.fill(document.sheet(), {{"A", "1,2"}});
+    document.RecordChange(TimeSheetDocument::kSnapshotCode, 0, 21);
+    EXPECT_EQ(states(), (std::vector<bool>{true, false, false, true, true})) << "frames, no file";
+    ASSERT_TRUE(document.OnOpenDocument(sheetPath.toQString()));
+    EXPECT_EQ(states(), (std::vector<bool>{true, true, true, true, false})) << "frames and a file";
+
+    using Section = Property::FileDialogSection;
+    const Section* sixFps = &TimeSheetDocument::ExportDialogSection(6);
+    EXPECT_EQ(&TimeSheetDocument::ExportDialogSection(8), sixFps);
+    EXPECT_EQ(&TimeSheetDocument::ExportDialogSection(12), &TimeSheetDocument::ExportDialogSection(15));
+    EXPECT_EQ(&TimeSheetDocument::ExportDialogSection(24), &TimeSheetDocument::ExportDialogSection(30));
+    EXPECT_NE(&TimeSheetDocument::ExportDialogSection(15), &TimeSheetDocument::ExportDialogSection(24));
+    EXPECT_NE(&TimeSheetDocument::ExportDialogSection(15), sixFps);
+}
+
+TEST_F(TimeSheetWindows, TheCutsSheetsAndTheColourSetsOfTheFileMenu)
+{
+    // Sheets in nested folders of the cut are all found, in path order.
+    for (const char* name : {"b.tolmi_ts", "x/a.tolmi_ts", "x/y/c.tolmi_ts"}) {
+        const QString path = cut.cut().toQString() + u'/' + QString::fromLatin1(name);
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(QFile::copy(sheetPath.toQString(), path));
+    }
+    const auto found = CCelvaneApp::FindTimeSheetFiles(cut.cut());
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found.begin()->filename(), fos::wpath_class("b.tolmi_ts"));
+
+    // A colour set: its colours into the settings; white again by 37424.
+    CRecentFileList colourSets(37408u - ID_FILE_MRU_FILE1, QStringLiteral("TsColorTest"), QStringLiteral("File%d"), 16);
+    CRecentFileList* kept = std::exchange(theApp.recentTimeSheetColors, &colourSets);
+    QTemporaryDir colours;
+    auto& section = *recentListSections()[9];
+    const fos::wpath_class keptFolder = section.folder.get();
+    section.folder.set(fos::wpath_class(colours.path()));
+    for (const char* name : {"c", "a", "b"}) {
+        QSettings ini(colours.filePath(QString::fromLatin1(name) + QStringLiteral(".ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("TimeSheetColor/color1"), name == std::string("b") ? QStringLiteral("0x0000FF")
+                                                                                          : QStringLiteral("0"));
+        ini.setValue(QStringLiteral("TimeSheetColor/color18"), QStringLiteral("0"));
+    }
+    RecordingUI menu(37408);
+    theApp.OnUpdateTimeSheetColorMenu(&menu);
+    EXPECT_TRUE(colourSets[0].endsWith(QStringLiteral("c.ini"))) << "the last added first";
+    EXPECT_TRUE(colourSets[2].endsWith(QStringLiteral("a.ini")));
+    EXPECT_TRUE(colourSets[3].isEmpty());
+    theApp.OnSelectTimeSheetColors(37409);
+    auto& tsColor = Property::theProp.tsColor;
+    EXPECT_EQ(tsColor.colorSet.get(), QStringLiteral("b"));
+    EXPECT_EQ(tsColor.color(1), 0x0000FFu);
+    EXPECT_FALSE(enabledBy(&theApp, 37425)) << "a set without an empty-cell colour";
+    RecordingUI item(37409), unused(37411);
+    theApp.OnUpdateTimeSheetColorItem(&item);
+    theApp.OnUpdateTimeSheetColorItem(&unused);
+    EXPECT_TRUE(item.enabled);
+    EXPECT_FALSE(unused.enabled) << "a slot without a set";
+
+    theApp.OnTimeSheetColorsDefault();
+    EXPECT_TRUE(tsColor.colorSet.get().isEmpty());
+    EXPECT_EQ(tsColor.color(1), Property::TsColorSection::whiteScheme()[0]);
+    EXPECT_TRUE(enabledBy(&theApp, 37425));
+    const bool empty = tsColor.emptyCellColor.get();
+    theApp.OnToggleEmptyCellBackground();
+    EXPECT_NE(tsColor.emptyCellColor.get(), empty);
+    tsColor.emptyCellColor.set(empty);
+
+    section.folder.set(keptFolder);
+    theApp.recentTimeSheetColors = kept;
+}
+
+TEST(TimeSheetPanes, TheFourLayouts)
+{
+    // Columns of 45, a frame column of 45, a scroll bar of 16 (+1).
+    struct Case {
+        int layout, width, height;
+        int rows, sheetRow, sheetColumn;
+        CSize sheet, preview;
+    };
+    for (const Case& c : std::vector<Case>{
+             {0, 1000, 600, 1, 0, 0, {287, 600}, {713, 600}}, // five columns
+             {1, 1000, 600, 1, 0, 1, {287, 600}, {713, 600}},
+             {0, 250, 600, 1, 0, 0, {242, 600}, {8, 600}},   // four fit
+             {1, 50, 600, 1, 0, 1, {107, 600}, {0, 600}},    // narrower than one column
+             {2, 800, 501, 2, 0, 0, {800, 250}, {800, 250}}, // halves, truncated
+             {3, 800, 501, 2, 1, 0, {800, 250}, {800, 250}},
+             {7, 1000, 600, 1, 0, 0, {287, 600}, {713, 600}}, // stored outside 0 to 3
+         }) {
+        const TimeSheetPanes p = PlanTimeSheetPanes(c.layout, c.width, c.height, 45, 45, 16);
+        EXPECT_EQ(p.rows, c.rows) << c.layout;
+        EXPECT_EQ(p.columns, 3 - c.rows) << c.layout;
+        EXPECT_EQ(std::pair(p.sheetRow, p.sheetColumn), std::pair(c.sheetRow, c.sheetColumn)) << c.layout;
+        EXPECT_NE(std::pair(p.previewRow, p.previewColumn), std::pair(p.sheetRow, p.sheetColumn)) << c.layout;
+        EXPECT_EQ(std::pair(p.sheetSize.cx, p.sheetSize.cy), std::pair(c.sheet.cx, c.sheet.cy)) << c.layout;
+        EXPECT_EQ(std::pair(p.previewSize.cx, p.previewSize.cy), std::pair(c.preview.cx, c.preview.cy))
+            << c.layout << " " << c.width;
+    }
+}
+
+TEST_F(TimeSheetWindows, EachLayoutSplitsTheFrameAndAChangedOptionReachesOnlyTheNextSheet)
+{
+    auto& setting = Property::theProp.mainSection.timeSheetLayout;
+    frame->widget()->resize(1000, 700);
+    for (int layout = 0; layout < 4; ++layout) {
+        setting.set(layout);
+        auto* document = dynamic_cast<TimeSheetDocument*>(theApp.OpenDocumentFile(sheetPath.toQString()));
+        ASSERT_NE(document, nullptr);
+        TimeSheetView* view = viewOf(document);
+        ASSERT_NE(view, nullptr);
+        auto* sheetFrame = dynamic_cast<TimeSheetFrame*>(view->GetParentFrame());
+        ASSERT_NE(sheetFrame, nullptr);
+        EXPECT_EQ(sheetFrame->layout(), layout);
+        EXPECT_EQ(sheetFrame->sheetView(), view);
+        ASSERT_NE(sheetFrame->preview(), nullptr);
+        EXPECT_EQ(sheetFrame->splitter().GetRowCount(), layout < 2 ? 1 : 2);
+        QTest::qWait(30);
+        const QRect sheetArea(view->widget()->mapTo(sheetFrame->widget(), QPoint()), view->widget()->size());
+        const QRect previewArea(sheetFrame->preview()->widget()->mapTo(sheetFrame->widget(), QPoint()),
+                                sheetFrame->preview()->widget()->size());
+        const bool sheetFirst = layout == 0 || layout == 2;
+        EXPECT_TRUE(sheetFrame->preview()->widget()->isVisible()) << layout;
+        if (layout < 2) {
+            EXPECT_EQ(sheetArea.left() < previewArea.left(), sheetFirst) << layout;
+            EXPECT_GT(previewArea.width(), sheetArea.width()) << layout;
+            if (layout == 0)
+                EXPECT_EQ(sheetArea.width(), sheetFrame->panes().sheetSize.cx);
+        } else {
+            EXPECT_EQ(sheetArea.top() < previewArea.top(), sheetFirst) << layout;
+            // The first row asks for half the available height; the last
+            // takes what is left.
+            EXPECT_EQ(std::min(previewArea.height(), sheetArea.height()), sheetFrame->panes().sheetSize.cy) << layout;
+        }
+        // The sheet's commands reach the grid from the frame.
+        sheetFrame->SendMessage(WM_COMMAND, 37462);
+        EXPECT_EQ(view->editor()->GetCursorFrame(), 1) << layout;
+        grab(QStringLiteral("time_sheet_layout_%1").arg(layout));
+
+        setting.set((layout + 1) % 4);
+        EXPECT_EQ(sheetFrame->layout(), layout) << "an open sheet keeps its layout";
+        theApp.CloseAllDocuments(false);
+    }
+    setting.set(0);
+}

@@ -49,6 +49,22 @@ TEST(Splitter, StaticPanesHoldTheirViewsAndIdealSizes)
     host.DestroyWindow();
 }
 
+TEST(Splitter, AViewMadeOutOfOrderTakesItsOwnSlot)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(new QWidget));
+    CSplitterWnd splitter;
+    ASSERT_TRUE(splitter.CreateStatic(&host, 1, 3));
+    for (int c : {2, 0, 1})
+        ASSERT_TRUE(splitter.CreateView(0, c, RUNTIME_CLASS(PlainView), CSize{}, nullptr));
+    auto* line = static_cast<QSplitter*>(static_cast<QSplitter*>(splitter.widget())->widget(0));
+    ASSERT_EQ(line->count(), 3) << "no place holder is left";
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(line->widget(c), splitter.GetPane(0, c)->widget()) << c;
+    splitter.DestroyWindow();
+    host.DestroyWindow();
+}
+
 TEST(HtmlView, PagesComeFromTheResourcesOnly)
 {
     CWnd host;
