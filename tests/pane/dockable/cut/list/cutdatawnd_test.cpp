@@ -11,6 +11,7 @@
 #include "common/fos/wpath.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
+#include "frame_window/frame_settings.h"
 #include "support/answered_boxes.h"
 
 #include <QAbstractItemView>
@@ -255,6 +256,13 @@ TEST(CutDataWnd, RowsStatesOrderAndSelection)
     EXPECT_EQ(states, (std::map<std::int32_t, UINT>{{0, LVIS_SELECTED | LVIS_FOCUSED}, {2, LVIS_SELECTED}}));
     f.wnd->RebuildList({}, LVIS_SELECTED | LVIS_FOCUSED);
     EXPECT_TRUE(l.GetItemsByState(LVIS_SELECTED | LVIS_FOCUSED).empty()) << "an empty map clears every state";
+    // A file chosen by name is the only selected row; an unknown name
+    // changes nothing.
+    f.select({0, 2});
+    f.wnd->SelectFile(fos::wpath_class("a0001.png"));
+    EXPECT_EQ(l.GetSelectedItemData(), (std::vector<std::int32_t>{f.data.PositionOf(fos::wpath_class("a0001.png"))}));
+    f.wnd->SelectFile(fos::wpath_class("b0001.png"));
+    EXPECT_EQ(l.GetSelectedCount(), 1);
 
     // The checked state follows the disk in place; a vanished entry's row
     // is removed and the others stay.
@@ -353,6 +361,15 @@ TEST(CutDataWnd, CommandsEnableAndHandOn)
         EXPECT_EQ(ui.enabled, c.enabled) << c.id;
         EXPECT_EQ(ui.radio, c.radio) << c.id;
     }
+
+    // Single-view mode opens one file at a time.
+    Property::frameSettings().sdiMode.set(true);
+    EXPECT_TRUE(f.update(33057).enabled) << "one row, no active document";
+    f.select({0, 1});
+    EXPECT_FALSE(f.update(33057).enabled);
+    Property::frameSettings().sdiMode.set(false);
+    EXPECT_TRUE(f.update(33057).enabled);
+    f.select({1});
 
     // Sending one selected row selects every row first.
     f.wnd->OnCommandId(33062);
