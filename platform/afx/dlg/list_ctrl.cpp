@@ -230,6 +230,26 @@ void CListCtrl::SetTileSize(QSize size) { tilesOf(*this)->setGridSize(size); }
 
 QSize CListCtrl::GetTileSize() const { return tilesOf(*this)->gridSize(); }
 
+QSize CListCtrl::TileCorrection() const
+{
+    QListWidget* tiles = tilesOf(*this);
+    if (view_ == LV_VIEW_DETAILS || tiles->count() == 0 || !tiles->gridSize().isValid())
+        return QSize(0, 0);
+    const QRect bounds = tiles->visualItemRect(tiles->item(0));
+    if (bounds.isEmpty())
+        return QSize(0, 0);
+    return tiles->gridSize() - bounds.size();
+}
+
+void CListCtrl::RedrawItems(int first, int last)
+{
+    QAbstractItemView* v = view();
+    if (!v || !v->model())
+        return;
+    for (int i = std::max(first, 0); i <= last && i < items_.count(); ++i)
+        v->viewport()->update(v->visualRect(v->model()->index(i, 0)));
+}
+
 void CListCtrl::ReplaceItems(ListItems items)
 {
     items_ = std::move(items);

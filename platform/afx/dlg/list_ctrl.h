@@ -146,6 +146,12 @@ public:
     // The fixed size of a tile in the tile, icon and list views.
     void SetTileSize(QSize size);
     QSize GetTileSize() const;
+    // What the view adds to a tile beyond the size given: the tile size
+    // less the bounds of item 0 in the tile, icon or list view; 0 without
+    // items or in the report view.
+    QSize TileCorrection() const;
+    // Repaints the items first to last (nothing else changes).
+    void RedrawItems(int first, int last);
     // All items at once, the views rebuilt once (a refill of many rows).
     void ReplaceItems(ListItems items);
 

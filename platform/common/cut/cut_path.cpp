@@ -426,23 +426,20 @@ bool CutPath::setReadOnlyAll(bool readOnly) const
     return ok;
 }
 
-bool CutPath::chkReadOnlyAll() const
+bool CutPath::chkReadOnlyAll(bool readOnly) const
 {
     NameSet subs;
     enumLineSubDir(subs);
     enumPaintSubDir(subs);
-    bool any = false;
     for (const wpath_class& s : subs) {
         PathSet files;
         enumLinePath(files, s);
         enumPaintPath(files, s);
-        for (const wpath_class& f : files) {
-            if (!File::isReadOnly(f))
-                return false;
-            any = true;
-        }
+        for (const wpath_class& f : files)
+            if (File::isReadOnly(f) != readOnly)
+                return true;
     }
-    return any;
+    return false;
 }
 
 } // namespace Kestrova

@@ -129,9 +129,10 @@ public:
     // images (every one that exists, at least one).
     bool isReadOnly(const fos::wpath_class& sub, const fos::wpath_class& name) const;
     bool setReadOnly(const fos::wpath_class& sub, const fos::wpath_class& name, bool readOnly) const;
-    // Every drawing of the cut; chkReadOnlyAll: every one is checked.
+    // Every drawing of the cut; chkReadOnlyAll: some line or paint image's
+    // flag differs from readOnly (setReadOnlyAll would change it).
     bool setReadOnlyAll(bool readOnly) const;
-    bool chkReadOnlyAll() const;
+    bool chkReadOnlyAll(bool readOnly) const;
 
 private:
     enum class Tree { Line, Paint, Cell };

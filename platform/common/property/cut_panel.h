@@ -29,6 +29,9 @@ public:
     DataMinMaxT<std::int32_t> sortOrder{this, QStringLiteral("sortOrder"), 0, 0, 0xFF};
     DataMinMaxT<std::int32_t> listLayout{this, QStringLiteral("listLayout"), 0, 0, 3};
     DataMinMaxT<std::int32_t> thumbnailSize{this, QStringLiteral("thumbnailSize"), 2, 0, 4};
+    // The cut list's vertical scroll position, kept while the pane shows
+    // another page.
+    DataMinMaxT<std::int32_t> scrollPos{this, QStringLiteral("scrollPos"), 0, 0, 0x7FFFFFFF};
 
     // The palette files the palette pane has open for this cut.
     PalettePanelSection palettePanel{QStringLiteral("Celvane/CutPanel/PalettePanel")};

@@ -1030,3 +1030,114 @@ bool CutData::DeleteKind(int kind)
 }
 
 } // namespace Kestrova
+
+// ---- what the cut list asks ----
+
+namespace Kestrova {
+
+bool CutData::IsChecked(std::int32_t position) const
+{
+    if (position < 0 || position >= ImageCount() || !cutPath)
+        return false;
+    return cutPath->isReadOnly(section->currentSubFolder.get(), images[std::size_t(position)]->fileName);
+}
+
+SIMD::Size CutData::GetCellSize() const
+{
+    const SIMD::Size& size = thumbnail.sizes()[std::size_t(std::clamp(section->thumbnailSize.get(), 0, 4))];
+    return SIMD::Size(size.width() + cellPadding.width(), size.height() + cellPadding.height());
+}
+
+const CImage* CutData::GetThumbnailImage(std::int32_t position, std::int64_t& time)
+{
+    time = 0;
+    if (position < 0 || position >= ImageCount() || thumbnail.GetSafeHwnd() == nullHwnd)
+        return nullptr;
+    const ImageEntry& entry = *images[std::size_t(position)];
+    return thumbnail.GetThumbnail(currentFolder, section->imageKind.get(), position, entry.fileName, entry.path,
+                                  section->thumbnailSize.get(), time);
+}
+
+std::int32_t CutData::GetFolderFileCount(const fos::wpath_class& subFolder) const
+{
+    const auto found = fileCounts.find(subFolder);
+    return found == fileCounts.end() ? 0 : found->second;
+}
+
+void CutData::SetImageKind(int kind)
+{
+    section->imageKind.set(kind);
+    Refresh(false);
+}
+
+bool CutData::SetThumbnailSize(int index)
+{
+    const int before = section->thumbnailSize.get();
+    section->thumbnailSize.set(index);
+    return section->thumbnailSize.get() != before;
+}
+
+bool CutData::StoreScrollPos(int position)
+{
+    const int before = section->scrollPos.get();
+    section->scrollPos.set(position);
+    return section->scrollPos.get() != before;
+}
+
+bool CutData::GetImagePaths(const std::vector<std::int32_t>& positions, std::vector<fos::wpath_class>& paths) const
+{
+    paths.clear();
+    for (const std::int32_t p : positions)
+        if (p >= 0 && p < ImageCount())
+            paths.push_back(images[std::size_t(p)]->path);
+    return !paths.empty();
+}
+
+bool CutData::AnyChecked(const std::vector<std::int32_t>& positions) const
+{
+    return std::any_of(positions.begin(), positions.end(),
+                       [&](std::int32_t p) { return p >= 0 && p < ImageCount() && IsChecked(p); });
+}
+
+bool CutData::AnyUnchecked(const std::vector<std::int32_t>& positions) const
+{
+    return std::any_of(positions.begin(), positions.end(),
+                       [&](std::int32_t p) { return p >= 0 && p < ImageCount() && !IsChecked(p); });
+}
+
+bool CutData::HasClosedImageNotInState(bool readOnly) const
+{
+    if (IsEmpty() || !IsUsable())
+        return false;
+    return std::any_of(images.begin(), images.end(), [&](const std::unique_ptr<ImageEntry>& e) {
+        return !theApp.FindOpenDocument(e->path) && File::isReadOnly(e->path) != readOnly;
+    });
+}
+
+bool CutData::IsLatestTakeFolder() const
+{
+    if (takeGroups.empty())
+        return false;
+    const auto found = takeGroups.find(GroupKeyOf(section->currentSubFolder.get()));
+    return found != takeGroups.end() && found->first == takeGroups.rbegin()->first;
+}
+
+bool CutData::SetCheckedForSelection(const Marks& marks, bool readOnly)
+{
+    bool any = false;
+    for (const auto& [position, state] : marks)
+        if (position >= 0 && position < ImageCount() &&
+            cutPath->setReadOnly(section->currentSubFolder.get(), images[std::size_t(position)]->fileName, readOnly))
+            any = true;
+    return any;
+}
+
+bool CutData::DeleteAllCelImages()
+{
+    if (!IsUsable() || !hasCelFiles)
+        return false;
+    DeleteKind(2);
+    return section->imageTabShown.get() && section->imageKind.get() == 2;
+}
+
+} // namespace Kestrova

@@ -105,6 +105,35 @@ public:
     bool SetColourTabShown(bool shown);
     bool SetKindAndSubFolder(int kind, const fos::wpath_class& subFolder);
 
+    // ---- what the cut list asks ----
+    // A cel of the shown folder is checked: its drawing is read-only.
+    bool IsChecked(std::int32_t position) const;
+    // The chosen thumbnail size plus cellPadding.
+    SIMD::Size GetCellSize() const;
+    // The cached thumbnail of a row and the file time it was made from;
+    // nullptr past the end, without a thumbnail window or not cached.
+    const CImage* GetThumbnailImage(std::int32_t position, std::int64_t& time);
+    std::int32_t GetFolderFileCount(const fos::wpath_class& subFolder) const;
+    void SetImageKind(int kind);
+    // True when the value differed.
+    bool SetThumbnailSize(int index);
+    bool StoreScrollPos(int position);
+    // The paths of the positions below ImageCount, in order; whether any.
+    bool GetImagePaths(const std::vector<std::int32_t>& positions, std::vector<fos::wpath_class>& paths) const;
+    bool AnyChecked(const std::vector<std::int32_t>& positions) const;
+    bool AnyUnchecked(const std::vector<std::int32_t>& positions) const;
+    // Some image of the folder is not open and its read-only flag is not
+    // readOnly; false when empty or not usable.
+    bool HasClosedImageNotInState(bool readOnly) const;
+    // The shown sub-folder belongs to the newest take group.
+    bool IsLatestTakeFolder() const;
+    // Sets the checked state of the drawings of the marked positions; true
+    // when any changed.
+    bool SetCheckedForSelection(const Marks& marks, bool readOnly);
+    // The cel images of the whole cut, after the model's questions; true
+    // when the list should be rebuilt (the cel tab is shown).
+    bool DeleteAllCelImages();
+
     // "title (path)" lines, at most 10, then "他 N ファイル".
     static QString FileListText(const PathSet& files);
     // The files of files, not excluded, whose cel number is one of the

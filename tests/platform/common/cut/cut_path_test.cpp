@@ -187,9 +187,11 @@ TEST_F(CutFixture, CheckedStateIsTheReadOnlyFlagOfLineAndPaint)
     EXPECT_FALSE(File::isReadOnly(at("_Cell/A/a001.tif"))) << "cel images are not touched";
     EXPECT_FALSE(cp.isReadOnly(a, wpath_class("a002.png")));
     EXPECT_FALSE(cp.isReadOnly(a, wpath_class("a999.png"))) << "no such drawing";
-    EXPECT_FALSE(cp.chkReadOnlyAll());
+    EXPECT_TRUE(cp.chkReadOnlyAll(true));
+    EXPECT_TRUE(cp.chkReadOnlyAll(false)) << "a001 is read-only";
     EXPECT_TRUE(cp.setReadOnlyAll(true));
-    EXPECT_TRUE(cp.chkReadOnlyAll());
+    EXPECT_FALSE(cp.chkReadOnlyAll(true));
+    EXPECT_TRUE(cp.chkReadOnlyAll(false));
     EXPECT_TRUE(cp.setReadOnlyAll(false));
     EXPECT_FALSE(cp.isReadOnly(a, wpath_class("a001.png")));
 }

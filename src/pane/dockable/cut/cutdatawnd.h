@@ -1,0 +1,199 @@
+// CutDataWnd: the cut list window, on BaseDataWnd. It lists the image files
+// of the open cut's shown kind and sub-folder, one row per file with its
+// thumbnail and a text of its title and state (open for editing or viewing,
+// checked, modified), above two toolbars, the sub-folder combo and, when
+// the cut has several takes, the take combo. Rows are drawn entirely by the
+// window; a row whose thumbnail is not current yet is redrawn every 500 ms
+// (timer 123) until it is. The commands work on the selected rows through
+// the cut model, which the window does not own.
+//
+// The rules a test can check without a window are plain functions below:
+// the row text, the arrangement of the children by width, the row order.
+#pragma once
+
+#include "pane/dockable/cut/cutdata.h"
+#include "pane/dockable/panel_base.h"
+#include "pane/dockable/wnd/basedatawnd.h"
+#include "pane/dockable/wnd/row_layout.h"
+
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <vector>
+
+class CCmdUI;
+class QFontMetrics;
+class QPainter;
+
+namespace Kestrova {
+
+class CellData;
+class IconDLL;
+
+struct CutListRow {
+    QString text;
+    fos::wpath_class name;
+    bool open = false;
+    bool modified = false;
+    bool checked = false;
+    std::int64_t fileTime = 0;
+    QRect textExtent;
+};
+
+// The text of a row in list layout 0 (state word on a second line), 1 (a
+// mark after the title) or 2 (the mark on a second line); lines break with
+// "\r\n". An open file shows the viewing state when it is a cel image or
+// checked, else the editing state.
+QString ComposeCutRowText(int layout, bool celKind, const QString& title, const QString& altTitle, bool open,
+                          bool modified, bool checked);
+
+// The children's arrangement (0 to 6) for a client width: showTake says
+// the take combo is shown; roomForBoth and takeWidth are the combos'
+// widths, upper and lower the toolbars' widths.
+int CutListArrangement(bool showTake, int roomForBoth, int takeWidth, int clientWidth, int upperWidth, int lowerWidth);
+
+// The order of two rows by sortOrder: 0 and 1 by name (ignoring case),
+// ascending or descending; 2 and 3 by file time. Equal keys, missing rows
+// and other orders compare equal.
+int CompareCutRows(const CutListRow* a, const CutListRow* b, int sortOrder);
+
+class CutDataWnd : public BaseDataWnd {
+public:
+    enum : UINT {
+        idWindow = 3127,
+        idUpperBar = 3121,
+        idLowerBar = 3122,
+        idFolderCombo = 3128,
+        idTakeCombo = 3129,
+        idList = 3131,
+        redrawTimer = 123,
+        redrawMs = 500,
+    };
+    using Selection = std::map<std::int32_t, UINT>;
+
+    explicit CutDataWnd(CutData* model);
+    ~CutDataWnd() override;
+
+    static const MessageMap* GetThisMessageMap();
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+
+    bool Create(CWnd* parent);
+    int OnCreate(CREATESTRUCT* cs) override;
+    void OnDestroy() override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnTimer(UINT_PTR id) override;
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+    bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    // ---- model and drawing ----
+    void Refresh(const Selection& selection);
+    void RebuildList(const Selection& selection, UINT stateMask);
+    void UpdateRowStates(const Selection& states, UINT stateMask);
+    void RefreshRowStates();
+    void SelectFile(const fos::wpath_class& fileName);
+    void SetImageKind(int kind);
+    bool Reload();
+    void SaveScrollPos();
+    void RestoreScrollPos();
+    void SortList();
+    void StartRedrawTimer();
+    void StopRedrawTimer();
+    // Draws one row (hot: under the pointer); false leaves it to the
+    // list's own drawing.
+    bool DrawRow(QPainter& painter, const QRect& rect, int item, bool hot);
+
+    // ---- frame ----
+    void UpdateLayout();
+    void FillFolderCombo();
+    void FillTakeCombo();
+    void SelectCurrentFolder();
+    void SelectCurrentTake();
+    void OnFolderSelChange();
+    void OnTakeSelChange();
+    bool ReloadToolbars(const IconDLL& icons);
+    void ClearToolbarImages();
+    int HelpHitTest(QPoint screenPoint) const;
+
+    // ---- commands ----
+    void OnCommandId(UINT id);
+    void OnUpdateCommandId(CCmdUI* ui);
+    bool CanOpenSelection() const;
+    void OpenSelection();
+    bool CanCloseSelection() const;
+    void CloseSelection();
+    bool AnyOpenOrMissing(const std::vector<std::int32_t>& cels) const;
+    void BuildSelection(bool update);
+    void SendToChecker();
+    void SetChecked(bool readOnly);
+    void DeleteSelection();
+    void RunCelDialog(UINT id);
+    void OnListClick();
+
+    ListCtrl& list() { return BaseDataWnd::list(); }
+    const ListCtrl& list() const { return const_cast<CutDataWnd*>(this)->BaseDataWnd::list(); }
+    ComboBox& takeCombo() { return takeCombo_; }
+    PanelToolBar& upperBar() { return upperBar_; }
+    PanelToolBar& lowerBar() { return lowerBar_; }
+    const std::map<std::int32_t, CutListRow>& rows() const { return rows_; }
+    const std::deque<std::int32_t>& pendingRedraws() const { return pending_; }
+    bool redrawTimerRunning() const { return timerId_ != 0; }
+    int lastArrangement() const { return lastArrangement_; }
+    const QRect& largestExtent() const { return largestExtent_; }
+    // The tile correction measured once per process (0 until measured).
+    static QSize tileCorrection();
+    // The two pattern brushes drawn under thumbnails, made for the view
+    // background colour and the box size; rebuilt when either changes.
+    static const QImage& checkerPattern();
+    static const QImage& solidPattern();
+    // The screen position of the last mouse message, for the close
+    // command's row under the pointer (tests set it).
+    static QPoint (*cursorPos)();
+    // Where the built cels and the paths for the motion checker leave this
+    // window. Both are empty steps until the batch runner's start call and
+    // the checker pane's open call exist; tests read what arrives.
+    static std::function<void(bool update, const CellData& cels)> handOverBuild;
+    static std::function<void(const std::vector<fos::wpath_class>& paths)> handOverToChecker;
+
+    const int takeComboWidth;
+    const int roomForBothCombos;
+    const int columnSpacing;
+
+private:
+    bool BuildRowText(CutListRow& row, QString& text, const CutData::ImageEntry& entry, bool checked,
+                      const QFontMetrics* metrics);
+    void FitColumnWidth(const QRect& extent);
+    void FitTileSize(const QRect& extent);
+    void MakePatterns(const QSize& box);
+    Selection selectionMap() const;
+    std::vector<std::int32_t> selectedCels() const;
+    bool hasImages() const;
+    bool valid() const;
+
+    CutData* model_;
+    int lastLayout_ = -1;
+    int lastArrangement_ = -1;
+    bool lastShowTake_ = false;
+    UINT_PTR timerId_ = 0;
+    std::map<std::int32_t, CutListRow> rows_;
+    std::map<int, fos::wpath_class> folderItems_;
+    std::map<int, fos::wpath_class> takeItems_;
+    std::deque<std::int32_t> pending_;
+    RowLayout layout_;
+    QFont smallFont_;
+    QFont mediumFont_;
+    PanelToolBar upperBar_;
+    PanelToolBar lowerBar_;
+    ComboBox takeCombo_;
+    CRect lastClient_;
+    QRect largestExtent_;
+    QString updatingText_;
+};
+
+} // namespace Kestrova
