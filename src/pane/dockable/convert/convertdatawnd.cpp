@@ -7,6 +7,7 @@
 #include "frame_window/icon_dll.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
 
+#include "afx/cmd/cmd_ui.h"
 #include "afx/dlg/controls.h"
 #include "common/cut/cut_path.h"
 #include "common/error/ladder.h"
@@ -97,6 +98,7 @@ SIMD::Bgr24u toBgr(std::uint32_t color) { return SIMD::Bgr24u(color); }
 
 ConvertDataWnd::ConvertDataWnd(ConvertData* data, QString name)
     : m_data(data), m_name(std::move(name)), m_mode(&data->kind), m_modeName(modeNameOf(data->kind)),
+      m_lastCutFolder(std::make_unique<fos::wpath_class>()), m_ctrl(std::make_unique<ConvertDataCtrl>(data, this)),
       m_tableList(this), m_layouts{RowLayout(this), RowLayout(this), RowLayout(this), RowLayout(this), RowLayout(this)}
 {
     for (int i = 0; i < 5; ++i)
@@ -246,9 +248,6 @@ int ConvertDataWnd::OnCreate(CREATESTRUCT* cs)
             b.button->widget()->setFont(font);
             b.button->widget()->setParent(host);
             b.button->widget()->show();
-            if (b.style == CButton::Style::Check)
-                // The window sets the states itself.
-                b.button->button()->setCheckable(false);
         }
         m_buttonWidth = std::max(m_buttonWidth, widestButton + int(8 * OS::dpiMulX()));
         m_buttonHeight = std::max(m_buttonHeight, tallestButton + int(8 * OS::dpiMulY()));
@@ -435,6 +434,7 @@ void ConvertDataWnd::Reload(const std::set<int>& selection)
         m_tableList.Reload(rows);
         FillCelNameList(true);
         FillCelNumberList(true);
+        UpdateControls();
     });
 }
 
@@ -448,7 +448,7 @@ void ConvertDataWnd::fillCelList(ListCtrl& list, bool numbers, const bool& keep)
             list.EnableWindow(true);
             list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_CHECKBOXES);
         }
-        ConvertDataCtrl ctrl(m_data, this);
+        ConvertDataCtrl& ctrl = *m_ctrl;
         if (numbers) {
             if (m_data->files.empty())
                 m_data->RefreshFiles();
@@ -589,6 +589,396 @@ bool ConvertDataWnd::LoadToolBar(const IconDLL& icons)
 void ConvertDataWnd::ClearToolBarImages()
 {
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] { m_toolBar.ClearImages(); });
+}
+
+// ---- commands ----
+
+namespace {
+enum : UINT {
+    cmdUndoTable = 33464,
+    cmdRedoTable = 33465,
+    cmdColorsFromView = 33466,
+    cmdCheckTables = 33472,
+    cmdUncheckTables = 33473,
+    cmdCheckCelNames = 33474,
+    cmdUncheckCelNames = 33475,
+    cmdCheckCelNumbers = 33476,
+    cmdUncheckCelNumbers = 33477,
+};
+
+void enable(CWnd* wnd, bool on)
+{
+    if (wnd && wnd->widget())
+        wnd->EnableWindow(on);
+}
+
+void showCheck(CButton* box, bool enabled, bool checked)
+{
+    if (!box)
+        return;
+    box->EnableWindow(enabled);
+    box->SetCheck(checked ? 1 : 0);
+}
+} // namespace
+
+void ConvertDataWnd::UpdateControls()
+{
+    if (!widget())
+        return;
+    const int kind = *m_mode;
+    const bool ready = m_data->cut && m_data->cut->isValid() &&
+                       (kind == 1 ? m_data->table.AnyPairChecked() : m_data->table.AnyFromChecked());
+    const bool output = m_data->OutputToOtherCelOption();
+    const bool saveClose = m_data->SaveAndCloseOption();
+    enable(m_findPrevButton.get(), ready);
+    enable(m_findNextButton.get(), ready);
+    enable(m_applyAllButton.get(), ready);
+    enable(m_applyButton.get(), ready && (m_data->targetMode <= 1 || !output));
+    showCheck(m_outputCheck.get(), !saveClose, !saveClose && output);
+    showCheck(m_saveCloseCheck.get(), !output, !output && saveClose);
+    if (m_previewCheck)
+        m_previewCheck->SetCheck(0);
+    Invalidate(true);
+}
+
+void ConvertDataWnd::OnSelChangeTarget()
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        const int index = m_targetCombo.GetCurSel();
+        if (index < 0 || index == m_data->targetMode)
+            return;
+        m_data->SetTargetMode(index);
+        m_clientRect = CRect();
+        RecalcLayout();
+        Reload(selectedRows());
+    });
+}
+
+void ConvertDataWnd::OnSelChangeBorderWidth()
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (*m_mode != 2)
+            return;
+        const int index = m_borderCombo.GetCurSel();
+        if (index < 0)
+            return;
+        const std::uint32_t width = Property::convertPanelSection(2).borderWidth.minimum() + std::uint32_t(index);
+        if (m_data->SetBorderWidth(width)) {
+            UpdateControls();
+            UpdatePreview();
+        }
+    });
+}
+
+void ConvertDataWnd::OnOutputToOtherCel()
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        m_data->SetOutputToOtherCel(!m_data->outputToOtherCel);
+        UpdateControls();
+    });
+}
+
+void ConvertDataWnd::OnSaveAndCloseViews()
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        m_data->SetSaveAndCloseViews(!m_data->saveAndCloseViews);
+        UpdateControls();
+    });
+}
+
+void ConvertDataWnd::OnUndoTable()
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (!m_data->history.CanUndo())
+            return;
+        const std::set<int> selection = m_data->UndoTable();
+        Reload(selection);
+        UpdatePreview();
+    });
+}
+
+void ConvertDataWnd::OnRedoTable()
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (!m_data->history.CanRedo())
+            return;
+        const std::set<int> selection = m_data->RedoTable();
+        Reload(selection);
+        UpdatePreview();
+    });
+}
+
+void ConvertDataWnd::CheckSelectedTables(bool check)
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (m_tableList.SetCheckOfSelection(check)) {
+            UpdateControls();
+            UpdatePreview();
+        }
+    });
+}
+
+void ConvertDataWnd::CheckSelectedCels(bool numbers, bool check)
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (numbers) {
+            if (m_ctrl->SetSelectedFilesCheck(m_celNumberList, check)) {
+                FillCelNumberList(true);
+                UpdateControls();
+            }
+        } else if (m_ctrl->SetSelectedCelsCheck(m_celNameList, check)) {
+            FillCelNameList(true);
+            FillCelNumberList(true);
+            UpdateControls();
+        }
+    });
+}
+
+void ConvertDataWnd::OnCelItemChanged(bool numbers, const NMLISTVIEW& change)
+{
+    const UINT checkedBit = 0x2000;
+    const bool was = (change.uOldState & checkedBit) != 0;
+    const bool now = (change.uNewState & checkedBit) != 0;
+    if (was == now || change.iItem < 0)
+        return;
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (numbers) {
+            if (m_ctrl->SetFileCheck(m_celNumberList, change.iItem, now))
+                UpdateControls();
+        } else if (m_ctrl->SetCelCheck(m_celNameList, change.iItem, now)) {
+            FillCelNumberList(true);
+            UpdateControls();
+        }
+    });
+}
+
+void ConvertDataWnd::OnCutChanged()
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        const int t = m_data->targetMode;
+        if (t >= 2) {
+            const fos::wpath_class folder = m_data->cut ? m_data->cut->dir() : fos::wpath_class();
+            // A folder that differs only in letter case is another cut.
+            if (*m_lastCutFolder == folder)
+                m_data->RefreshCels();
+            else
+                m_data->ResetTargets();
+            *m_lastCutFolder = folder;
+            if (t >= 3)
+                FillCelNameList(true);
+            if (t == 4)
+                FillCelNumberList(true);
+            ShowCutFolder();
+        }
+        UpdateControls();
+    });
+}
+
+void ConvertDataWnd::OnTimer(UINT_PTR id)
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (m_ctrl->OnFileTimer(m_celNumberList, unsigned(id))) {
+            FillCelNumberList(true);
+            UpdateControls();
+        }
+    });
+}
+
+bool ConvertDataWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = UINT(wParam & 0xFFFF);
+    const UINT code = UINT(wParam >> 16);
+    if (code == CBN_SELCHANGE && id == idTargetCombo) {
+        OnSelChangeTarget();
+        return true;
+    }
+    if (code == CBN_SELCHANGE && id == idBorderCombo) {
+        OnSelChangeBorderWidth();
+        return true;
+    }
+    if (code == BN_CLICKED) {
+        switch (id) {
+        case idOutputCheck: OnOutputToOtherCel(); return true;
+        case idSaveCloseCheck: OnSaveAndCloseViews(); return true;
+        case idPreviewCheck:
+        case idFindPrev:
+        case idFindNext:
+        case idApply:
+        case idApplyAll: return true;
+        default: break;
+        }
+    }
+    return CWnd::OnCommand(wParam, lParam);
+}
+
+bool ConvertDataWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header && result) {
+        if (header->idFrom == idTableList && header->code == NM_CLICK) {
+            RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+                if (m_tableList.OnClick(header, result)) {
+                    UpdateControls();
+                    UpdatePreview();
+                }
+            });
+            return true;
+        }
+        if (header->code == LVN_ITEMCHANGED && (header->idFrom == idCelNameList || header->idFrom == idCelNumberList)) {
+            OnCelItemChanged(header->idFrom == idCelNumberList, *reinterpret_cast<const NMLISTVIEW*>(lParam));
+            *result = 0;
+            return true;
+        }
+    }
+    return CWnd::OnNotify(wParam, lParam, result);
+}
+
+bool ConvertDataWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)
+{
+    if (code == CN_COMMAND && !info) {
+        switch (id) {
+        case cmdUndoTable: OnUndoTable(); return true;
+        case cmdRedoTable: OnRedoTable(); return true;
+        case cmdCheckTables:
+        case cmdUncheckTables: CheckSelectedTables(id == cmdCheckTables); return true;
+        case cmdCheckCelNames:
+        case cmdUncheckCelNames: CheckSelectedCels(false, id == cmdCheckCelNames); return true;
+        case cmdCheckCelNumbers:
+        case cmdUncheckCelNumbers: CheckSelectedCels(true, id == cmdCheckCelNumbers); return true;
+        default:
+            if (id != cmdColorsFromView && m_tableList.OnCommand(id)) {
+                UpdateControls();
+                UpdatePreview();
+                return true;
+            }
+            break;
+        }
+    }
+    if (code == CN_UPDATE_COMMAND_UI && extra) {
+        auto* cmdUI = static_cast<CCmdUI*>(extra);
+        switch (id) {
+        case cmdUndoTable:
+            if (!info)
+                cmdUI->Enable(m_data->history.CanUndo());
+            return true;
+        case cmdRedoTable:
+            if (!info)
+                cmdUI->Enable(m_data->history.CanRedo());
+            return true;
+        case cmdCheckTables:
+        case cmdUncheckTables:
+            if (!info)
+                m_tableList.OnUpdateCheckSelection(cmdUI, id == cmdCheckTables);
+            return true;
+        case cmdCheckCelNames:
+        case cmdUncheckCelNames:
+            if (!info)
+                m_ctrl->OnUpdateCheckSelectedCels(cmdUI, m_celNameList, id == cmdCheckCelNames);
+            return true;
+        case cmdCheckCelNumbers:
+        case cmdUncheckCelNumbers:
+            if (!info)
+                m_ctrl->OnUpdateCheckSelectedFiles(cmdUI, m_celNumberList, id == cmdCheckCelNumbers);
+            return true;
+        default:
+            if (id != cmdColorsFromView && id >= 33467 && id <= 33471) {
+                if (!info)
+                    m_tableList.OnUpdateCommand(id, cmdUI);
+                return true;
+            }
+            break;
+        }
+    }
+    return CWnd::OnCmdMsg(id, code, extra, info);
+}
+
+// ---- splitters and wheel ----
+
+void ConvertDataWnd::OnLButtonDown(UINT flags, CPoint point)
+{
+    if (widget() && m_splitHeight > 0 && m_dragSplitter < 0) {
+        m_dragSplitter = HitTestSplitter(point);
+        if (m_dragSplitter >= 0) {
+            SetCapture();
+            widget()->setCursor(m_splitCursor);
+            if (QWidget* combo = m_targetCombo.widget()) {
+                combo->setUpdatesEnabled(false);
+                dragLocked_ = true;
+            }
+            return;
+        }
+    }
+    CWnd::OnLButtonDown(flags, point);
+}
+
+void ConvertDataWnd::dragTo(CPoint point)
+{
+    const CRect& r = m_splitterRects[std::size_t(m_dragSplitter)];
+    const int middle = (r.top + r.bottom) / 2;
+    const float d = float(middle - point.y);
+    const float H = float(m_splitHeight);
+    Property::ConvertPanelSection& section = *m_data->section;
+    const float s0 = section.firstSplit.get(), s1 = section.secondSplit.get();
+    if (m_dragSplitter == 0) {
+        section.firstSplit.set(
+            std::clamp((H * s0 - d) / H, section.firstSplit.minimum(), section.firstSplit.maximum()));
+    } else {
+        const float H1 = m_splitterRects[0].IsRectEmpty() ? H : H - (H * s0 + float(m_splitterHeight));
+        // In a window too low for both areas the bar stays.
+        if (H1 <= 0.0f)
+            return;
+        m_data->SetSecondSplit((H1 * s1 - d) / H1);
+    }
+    RecalcLayout();
+    UpdateWindow();
+}
+
+void ConvertDataWnd::OnMouseMove(UINT flags, CPoint point)
+{
+    if (m_splitHeight > 0 && m_dragSplitter >= 0) {
+        dragTo(point);
+        return;
+    }
+    if (HitTestSplitter(point) >= 0) {
+        widget()->setCursor(m_splitCursor);
+        return;
+    }
+    if (widget())
+        widget()->unsetCursor();
+    CWnd::OnMouseMove(flags, point);
+}
+
+void ConvertDataWnd::OnLButtonUp(UINT flags, CPoint point)
+{
+    if (m_dragSplitter < 0) {
+        CWnd::OnLButtonUp(flags, point);
+        return;
+    }
+    if (m_splitHeight > 0)
+        dragTo(point);
+    if (dragLocked_ && m_targetCombo.widget())
+        m_targetCombo.widget()->setUpdatesEnabled(true);
+    dragLocked_ = false;
+    m_dragSplitter = -1;
+    ReleaseCapture();
+}
+
+bool ConvertDataWnd::OnMouseWheel(UINT flags, short delta, CPoint point)
+{
+    if (delta == 0 || (flags & 0x13) != 0)
+        return false;
+    for (ListCtrl* list : {static_cast<ListCtrl*>(&m_tableList), &m_celNameList, &m_celNumberList}) {
+        if (!list->widget() || !screenRectOf(list).contains(QPoint(point.x, point.y)))
+            continue;
+        QAbstractItemView* v = list->view();
+        if (!v)
+            return false;
+        // As the list would scroll for the wheel itself: three lines a notch.
+        QScrollBar* bar = v->verticalScrollBar();
+        bar->setValue(bar->value() - delta / 120 * 3 * std::max(1, bar->singleStep()));
+        return true;
+    }
+    return false;
 }
 
 // ---- layout ----
@@ -901,6 +1291,10 @@ void ConvertDataWnd::RecalcLayout()
             lower = CRect(upper.left, bar.bottom, upper.right, bottom);
         };
         const bool column = m_minTableWidth + m_celColumnWidth < W;
+        // The bars share out the height that they divide, so a drag moves a
+        // bar as far as the pointer.
+        if (t >= 3)
+            m_splitHeight = table.Height();
         if (t == 3) {
             if (column) {
                 names = CRect(table.right - m_celColumnWidth, table.top, table.right, table.bottom);

@@ -25,6 +25,7 @@ class CButton;
 namespace Kestrova {
 
 class ConvertData;
+class ConvertDataCtrl;
 class D2DSpoitColorWnd;
 class IconDLL;
 namespace fos {
@@ -57,6 +58,16 @@ public:
     int OnCreate(CREATESTRUCT* cs) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnDestroy() override;
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+    bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    bool OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
+    void OnTimer(UINT_PTR id) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    // Hands a wheel over one of the three lists (screen point) to that
+    // list; nothing while a mouse button is held.
+    bool OnMouseWheel(UINT flags, short delta, CPoint point) override;
 
     // ---- ColorListCtrl::Interface ----
     QString GetTableTitle() const override { return m_modeName; }
@@ -103,6 +114,22 @@ public:
     bool LoadToolBar(const IconDLL& icons);
     void ClearToolBarImages();
 
+    // ---- commands ----
+    void UpdateControls();
+    void OnSelChangeTarget();
+    void OnSelChangeBorderWidth();
+    void OnOutputToOtherCel();
+    void OnSaveAndCloseViews();
+    void OnUndoTable();
+    void OnRedoTable();
+    void CheckSelectedTables(bool check);
+    void CheckSelectedCels(bool numbers, bool check);
+    void OnCelItemChanged(bool numbers, const NMLISTVIEW& change);
+    void OnCutChanged();
+    // The runs and the colour search are not there yet: the buttons that
+    // start them report the command as handled and do nothing.
+    void UpdatePreview() {}
+
     // ---- layout ----
     void RecalcLayout();
     int HitTestSplitter(CPoint point) const;
@@ -137,11 +164,15 @@ public:
     float m_layoutSplit2 = 0.0f;
     CRect m_clientRect;
 
+    fos::wpath_class* lastCutFolder() { return m_lastCutFolder.get(); }
+
     int m_dragSplitter = -1;
     int m_splitHeight = 0;
     int m_splitterHeight;
     std::array<CRect, 2> m_splitterRects{};
     QCursor m_splitCursor;
+    std::unique_ptr<fos::wpath_class> m_lastCutFolder;
+    std::unique_ptr<ConvertDataCtrl> m_ctrl;
 
     std::unique_ptr<D2DSpoitColorWnd> m_colorInfo;
     PanelToolBar m_toolBar{487, 4588, 3195, 0};
@@ -164,6 +195,8 @@ private:
     void buildButtons(int width, float columnWidth, float& columns);
     void fillCelList(ListCtrl& list, bool numbers, const bool& keep);
     std::set<int> selectedRows() const;
+    void dragTo(CPoint point);
+    bool dragLocked_ = false;
 };
 
 } // namespace Kestrova

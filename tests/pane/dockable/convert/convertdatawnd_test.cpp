@@ -9,8 +9,10 @@
 #include "afx/dlg/controls.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QImage>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <memory>
@@ -52,6 +54,10 @@ protected:
     }
     static bool visible(const CWnd* w) { return w && w->widget() && !w->widget()->isHidden(); }
     static QRect geometry(const CWnd* w) { return w->widget()->geometry(); }
+    static QRect screenRect(const CWnd* w)
+    {
+        return QRect(w->widget()->mapToGlobal(QPoint(0, 0)), w->widget()->size());
+    }
     void grab(const QString& name)
     {
         const QString out = QDir::temp().filePath(QStringLiteral("celvane-convert-grabs"));
@@ -275,6 +281,173 @@ TEST_F(ConvertDataWndTest, GrabEachKind)
             wnd->Reload({});
             grab(QStringLiteral("convert_data_wnd_%1_%2").arg(kind).arg(target));
         }
+}
+
+TEST_F(ConvertDataWndTest, EnableRules)
+{
+    const struct {
+        int kind, target;
+        bool cut, checkedRow, output;
+        bool find, apply, applyAll;
+    } cases[] = {
+        {1, 0, false, true, false, false, false, false}, // no cut: nothing runs
+        {1, 0, true, false, false, false, false, false}, // no checked row
+        {1, 0, true, true, false, true, true, true},
+        {1, 2, true, true, true, true, false, true}, // output on: apply off, apply-all on
+        {1, 1, true, true, true, true, true, true},  // the option does not apply to open views
+        {0, 2, true, true, true, true, true, true},  // kind 0 has no output option
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << "/" << c.target << " cut " << c.cut);
+        make(c.kind, c.target, c.cut);
+        data->table = ConvertTable();
+        if (c.checkedRow)
+            data->table.AddRow(0x102030, 0x405060, true, true);
+        data->outputToOtherCel = c.output;
+        resize(700, 500);
+        wnd->Reload({});
+        EXPECT_EQ(wnd->m_findNextButton->IsWindowEnabled(), c.find);
+        EXPECT_EQ(wnd->m_findPrevButton->IsWindowEnabled(), c.find);
+        EXPECT_EQ(wnd->m_applyButton->IsWindowEnabled(), c.apply);
+        EXPECT_EQ(wnd->m_applyAllButton->IsWindowEnabled(), c.applyAll);
+    }
+}
+
+TEST_F(ConvertDataWndTest, OptionsExcludeEachOther)
+{
+    make(2, 3);
+    resize(700, 500);
+    wnd->Reload({});
+    wnd->SendMessage(WM_COMMAND, ConvertDataWnd::idOutputCheck, 0);
+    EXPECT_TRUE(data->outputToOtherCel);
+    EXPECT_EQ(wnd->m_outputCheck->GetCheck(), 1);
+    EXPECT_FALSE(wnd->m_saveCloseCheck->IsWindowEnabled());
+    EXPECT_EQ(wnd->m_saveCloseCheck->GetCheck(), 0);
+    data->outputToOtherCel = false;
+    wnd->SendMessage(WM_COMMAND, ConvertDataWnd::idSaveCloseCheck, 0);
+    EXPECT_TRUE(data->saveAndCloseViews);
+    EXPECT_FALSE(data->outputToOtherCel);
+    EXPECT_FALSE(wnd->m_outputCheck->IsWindowEnabled());
+    EXPECT_EQ(wnd->m_outputCheck->GetCheck(), 0);
+}
+
+TEST_F(ConvertDataWndTest, TargetCombo)
+{
+    make(1, 0);
+    resize(700, 500);
+    wnd->Reload({});
+    const int passes = wnd->layoutPasses;
+    wnd->m_targetCombo.SetCurSel(0);
+    wnd->OnSelChangeTarget();
+    EXPECT_EQ(wnd->layoutPasses, passes) << "the same target again";
+    wnd->m_targetCombo.SetCurSel(3);
+    wnd->OnSelChangeTarget();
+    EXPECT_EQ(data->targetMode, 3);
+    EXPECT_EQ(wnd->layoutPasses, passes + 1);
+    EXPECT_TRUE(visible(&wnd->m_celNameList));
+    EXPECT_EQ(wnd->m_celNameList.GetItemCount(), 2);
+}
+
+TEST_F(ConvertDataWndTest, UndoAtBothEnds)
+{
+    make(0);
+    resize(600, 400);
+    // Nothing recorded: both ends, both commands do nothing.
+    const ConvertTable before = data->table;
+    wnd->OnCmdMsg(33464, CN_COMMAND, nullptr, nullptr);
+    wnd->OnCmdMsg(33465, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(data->table, before);
+    wnd->NotifyEdit(false);
+    wnd->AddRowWithColor(SIMD::Bgr24u(0x123456), true);
+    wnd->NotifyEdit(true);
+    wnd->OnCmdMsg(33464, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(data->table, before);
+    EXPECT_EQ(wnd->m_tableList.GetItemCount(), before.count());
+    wnd->OnCmdMsg(33465, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(data->table.count(), before.count() + 1);
+}
+
+TEST_F(ConvertDataWndTest, CutChangeResetsOrRefreshesTargets)
+{
+    make(1, 3);
+    resize(700, 500);
+    wnd->OnCutChanged();
+    ASSERT_EQ(data->cels.size(), 2u);
+    ASSERT_TRUE(data->SetCelChecked(data->cels.begin()->first, true));
+    paintCels({"C"});
+    wnd->OnCutChanged(); // same folder: refreshed, the checked cel stays so
+    ASSERT_EQ(data->cels.size(), 3u);
+    EXPECT_TRUE(data->cels.begin()->second);
+    // The same folder in other letter case is another cut.
+    QString upper = cutDir().toQString();
+    upper.replace(QStringLiteral("/cut"), QStringLiteral("/CUT"));
+    *wnd->lastCutFolder() = fos::wpath_class(upper);
+    wnd->OnCutChanged();
+    EXPECT_FALSE(data->cels.begin()->second) << "reset: the checks start afresh";
+}
+
+TEST_F(ConvertDataWndTest, SplitterDrag)
+{
+    make(1, 4);
+    resize(300, 700);
+    ASSERT_FALSE(wnd->m_splitterRects[0].IsRectEmpty());
+    const CRect bar = wnd->m_splitterRects[0];
+    const CPoint grip((bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2);
+    wnd->OnLButtonDown(MK_LBUTTON, grip);
+    ASSERT_EQ(wnd->m_dragSplitter, 0);
+    wnd->OnMouseMove(MK_LBUTTON, CPoint(grip.x, grip.y + 30));
+    EXPECT_NEAR(wnd->m_splitterRects[0].top, bar.top + 30, 1);
+    wnd->OnLButtonUp(0, CPoint(grip.x, grip.y + 30));
+    EXPECT_EQ(wnd->m_dragSplitter, -1);
+    // Far past the limit: the setting stays within it.
+    wnd->OnLButtonDown(MK_LBUTTON, CPoint(grip.x, wnd->m_splitterRects[0].top + 1));
+    wnd->OnMouseMove(MK_LBUTTON, CPoint(grip.x, 5000));
+    wnd->OnLButtonUp(0, CPoint(grip.x, 5000));
+    EXPECT_FLOAT_EQ(data->section->firstSplit.get(), data->section->firstSplit.maximum());
+
+    // Off the bars, or with nothing to share out, no drag starts.
+    wnd->OnLButtonDown(MK_LBUTTON, CPoint(1, 1));
+    EXPECT_EQ(wnd->m_dragSplitter, -1);
+    wnd->m_splitHeight = 0;
+    wnd->OnLButtonDown(MK_LBUTTON, grip);
+    EXPECT_EQ(wnd->m_dragSplitter, -1);
+}
+
+TEST_F(ConvertDataWndTest, SecondBarAloneUsesTheWholeHeight)
+{
+    make(1, 4);
+    resize(wnd->m_minTableWidth + wnd->m_celColumnWidth + 40, 700);
+    ASSERT_TRUE(wnd->m_splitterRects[0].IsRectEmpty());
+    const CRect bar = wnd->m_splitterRects[1];
+    const CPoint grip(bar.left + 5, (bar.top + bar.bottom) / 2);
+    const float before = data->section->secondSplit.get();
+    const int column = wnd->m_splitHeight;
+    wnd->OnLButtonDown(MK_LBUTTON, grip);
+    wnd->OnMouseMove(MK_LBUTTON, CPoint(grip.x, grip.y + 35));
+    wnd->OnLButtonUp(0, CPoint(grip.x, grip.y + 35));
+    EXPECT_FLOAT_EQ(data->section->secondSplit.get(), (column * before + 35) / column) << "the column's whole height";
+    EXPECT_NEAR(wnd->m_splitterRects[1].top, bar.top + 35, 1);
+}
+
+TEST_F(ConvertDataWndTest, WheelWithButtonHeldScrollsNothing)
+{
+    make(0);
+    data->table = ConvertTable();
+    for (int i = 0; i < 200; ++i)
+        data->table.AddEmptyRow();
+    host.widget()->resize(400, 300);
+    host.widget()->show();
+    wnd->widget()->resize(400, 300);
+    wnd->RecalcLayout();
+    wnd->Reload({});
+    const QRect r = screenRect(&wnd->m_tableList);
+    const CPoint inside(r.center().x(), r.center().y());
+    QScrollBar* bar = wnd->m_tableList.view()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_FALSE(wnd->OnMouseWheel(MK_LBUTTON, -120, inside));
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_TRUE(wnd->OnMouseWheel(0, -120, inside));
+    EXPECT_GT(bar->value(), 0);
 }
 
 } // namespace
