@@ -801,6 +801,9 @@ bool ConvertDataWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         case idOutputCheck: OnOutputToOtherCel(); return true;
         case idSaveCloseCheck: OnSaveAndCloseViews(); return true;
         case idPreviewCheck:
+            // No preview yet: the box keeps showing that none is on.
+            UpdateControls();
+            return true;
         case idFindPrev:
         case idFindNext:
         case idApply:
