@@ -1,0 +1,202 @@
+// ConvertDataWnd: the editor of one convert tab. It shows the tab's table in
+// a colour table list (and is that list's data side, through
+// ColorListCtrl::Interface), the choice of target images, the run options
+// and the search and run buttons, and lays them out in up to five areas:
+// the table area, the options strip, the cel name area, the cel number
+// area and the buttons strip, with two splitter bars between the table and
+// the cel lists when the window is too narrow for a cel column.
+#pragma once
+
+#include "common/ui/base_static.h"
+#include "lib/list/color_list_ctrl.h"
+#include "pane/dockable/panel_base.h"
+#include "pane/dockable/wnd/combo_box.h"
+#include "pane/dockable/wnd/row_layout.h"
+
+#include <QCursor>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <set>
+
+class CButton;
+
+namespace Kestrova {
+
+class ConvertData;
+class ConvertDataCtrl;
+class D2DSpoitColorWnd;
+class IconDLL;
+namespace fos {
+class wpath_class;
+}
+
+class ConvertDataWnd : public CWnd, public ColorListCtrl::Interface {
+public:
+    enum : UINT {
+        idView = 3197,
+        idColorInfo = 3198,
+        idTableList = 3199,
+        idTargetCombo = 3200,
+        idBorderCombo = 3201,
+        idCelNameList = 3202,
+        idCelNumberList = 3203,
+        idPreviewCheck = 3204,
+        idSaveCloseCheck = 3205,
+        idOutputCheck = 3206,
+        idFindNext = 3207,
+        idApply = 3208,
+        idFindPrev = 3209,
+        idApplyAll = 3210,
+    };
+
+    ConvertDataWnd(ConvertData* data, QString name);
+    ~ConvertDataWnd() override;
+
+    bool Create(CWnd* parent);
+    int OnCreate(CREATESTRUCT* cs) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnDestroy() override;
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+    bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    bool OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
+    void OnTimer(UINT_PTR id) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    // Hands a wheel over one of the three lists (screen point) to that
+    // list; nothing while a mouse button is held.
+    bool OnMouseWheel(UINT flags, short delta, CPoint point) override;
+
+    // ---- ColorListCtrl::Interface ----
+    QString GetTableTitle() const override { return m_modeName; }
+    int GetTileDivisor() const override;
+    bool CanSwapRows(const int& a, const int& b) const override;
+    bool CanReorder() const override { return true; }
+    bool HasDestinationColor(const int& row) const override;
+    int GetRowCount() const override;
+    bool IsEmpty() const override { return GetRowCount() == 0; }
+    bool IsRowValid(const int& row) const override { return row >= 0 && row < GetRowCount(); }
+    bool HasCheckBox(const int& row) const override;
+    bool IsChecked(const int& row) const override;
+    bool HasSourceColor(const SIMD::Bgr24u& colour) const override;
+    int FindSourceColor(const SIMD::Bgr24u& colour) const override;
+    SIMD::Bgr24u GetSourceColor(const int& row) const override;
+    SIMD::Bgr24u GetDestinationColor(const int& row) const override;
+    void SetChecked(const int& row, const bool& state) override;
+    bool SetSourceColor(const int& row, const SIMD::Bgr24u& colour) override;
+    bool SetDestinationColor(const int& row, const SIMD::Bgr24u& colour) override;
+    bool SwapRows(const int& a, const int& b) override;
+    int AddRowWithColor(const SIMD::Bgr24u& colour, const bool& checked) override;
+    void AppendRows(const int& count) override;
+    void InsertRow(const int& row) override;
+    void DeleteRow(const int& row) override;
+    void NotifyEdit(const bool& after) override;
+
+    // ---- lists and state ----
+    void Reload(const std::set<int>& selection);
+    void FillCelNameList(const bool& keep);
+    void FillCelNumberList(const bool& keep);
+    void FillBorderCombo();
+    void SelectComboItems();
+    void ShowCutFolder();
+    void UpdateTitle();
+    QString GetName() const;
+    // The menu for a context menu at a screen point: 341 table, 342 cel
+    // names, 343 cel numbers, else 340.
+    int GetPopupMenuId(QPoint screenPoint) const;
+    // The control id | 0x10000 of the first visible child under a screen
+    // point; 0 when none.
+    unsigned HitTestChild(QPoint screenPoint) const;
+    bool GetViewState(fos::wpath_class& path, int& scroll) const;
+    void RestoreView(const int& scroll);
+    bool LoadToolBar(const IconDLL& icons);
+    void ClearToolBarImages();
+
+    // ---- commands ----
+    void UpdateControls();
+    void OnSelChangeTarget();
+    void OnSelChangeBorderWidth();
+    void OnOutputToOtherCel();
+    void OnSaveAndCloseViews();
+    void OnUndoTable();
+    void OnRedoTable();
+    void CheckSelectedTables(bool check);
+    void CheckSelectedCels(bool numbers, bool check);
+    void OnCelItemChanged(bool numbers, const NMLISTVIEW& change);
+    void OnCutChanged();
+    // The runs and the colour search are not there yet: the buttons that
+    // start them report the command as handled and do nothing.
+    void UpdatePreview() {}
+
+    // ---- layout ----
+    void RecalcLayout();
+    int HitTestSplitter(CPoint point) const;
+    // Counts of full layout passes and of cel list refills (tests).
+    int layoutPasses = 0;
+    int celNameFills = 0;
+    int celNumberFills = 0;
+
+    ConvertData* m_data;
+    QString m_name;
+    int* m_mode;
+    QString m_modeName;
+    std::array<QString, 5> m_targetNames;
+    QString m_msgProcessing, m_msgCancelled, m_msgCompleted, m_msgNoCut, m_msgOpenCutFirst, m_msgNoCheckedRows,
+        m_msgActivateView, m_msgNoOpenView, m_msgNoColor, m_msgNoCheckedCel, m_msgFileOpenFailed, m_msgViewReadOnly,
+        m_msgSdiMode;
+
+    // Layout metrics, device pixels.
+    int m_minTableWidth, m_buttonGap, m_celColumnWidth, m_tallAreaHeight, m_colorInfoWidth, m_colorInfoHeight,
+        m_colorInfoMinWidth, m_labelHeight, m_checkHeight, m_buttonHeight, m_comboHeight, m_buttonWidth,
+        m_targetLabelWidth, m_cutLabelWidth, m_outputCheckWidth, m_saveCloseCheckWidth, m_previewCheckWidth,
+        m_targetComboWidth, m_borderComboWidth;
+    int m_optionsHeight = -1;
+    int m_buttonsHeight = -1;
+    int m_tableLabelWidth, m_borderLabelWidth;
+    int m_celNameListWidth = -1;
+    int m_celNumberListWidth = -1;
+
+    // What the last layout was made for.
+    int m_layoutTarget = -1;
+    float m_layoutSplit1 = 0.0f;
+    float m_layoutSplit2 = 0.0f;
+    CRect m_clientRect;
+
+    fos::wpath_class* lastCutFolder() { return m_lastCutFolder.get(); }
+
+    int m_dragSplitter = -1;
+    int m_splitHeight = 0;
+    int m_splitterHeight;
+    std::array<CRect, 2> m_splitterRects{};
+    QCursor m_splitCursor;
+    std::unique_ptr<fos::wpath_class> m_lastCutFolder;
+    std::unique_ptr<ConvertDataCtrl> m_ctrl;
+
+    std::unique_ptr<D2DSpoitColorWnd> m_colorInfo;
+    PanelToolBar m_toolBar{487, 4588, 3195, 0};
+    BaseStatic m_labelTable, m_labelTarget, m_labelCut, m_cutFolder, m_labelCelNames, m_labelCelNumbers, m_labelBorder;
+    ComboBox m_targetCombo;
+    ComboBox m_borderCombo;
+    ColorListCtrl m_tableList;
+    ListCtrl m_celNameList;
+    ListCtrl m_celNumberList;
+    std::unique_ptr<CButton> m_outputCheck, m_saveCloseCheck, m_previewCheck, m_findPrevButton, m_findNextButton,
+        m_applyButton, m_applyAllButton;
+    // Blank fillers that take the free width of rows whose windows sit at
+    // the right.
+    std::array<std::unique_ptr<BaseStatic>, 3> m_fillers;
+    std::array<RowLayout, 5> m_layouts;
+
+private:
+    void buildTableArea(int width, int height);
+    int buildOptions(int width, float columnWidth, float& columns);
+    void buildButtons(int width, float columnWidth, float& columns);
+    void fillCelList(ListCtrl& list, bool numbers, const bool& keep);
+    std::set<int> selectedRows() const;
+    void dragTo(CPoint point);
+    bool dragLocked_ = false;
+};
+
+} // namespace Kestrova

@@ -1,0 +1,430 @@
+#include "pane/dockable/convert/converttabwnd.h"
+
+#include "pane/dockable/convert/convertdata.h"
+#include "pane/dockable/convert/convertdatawnd.h"
+#include "pane/dockable/convert/converttabview.h"
+#include "pane/dockable/wnd/tab_label.h"
+
+#include "afx/app/winapp.h"
+#include "afx/cmd/cmd_ui.h"
+#include "common/error/ladder.h"
+#include "common/error/message_box.h"
+#include "common/fos/wpath.h"
+#include "common/property/convert_panel.h"
+#include "common/strings/string_table.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace Kestrova {
+
+namespace {
+const char* const sourceName = "src\\pane\\dockable\\convert\\converttabwnd";
+
+enum : UINT {
+    cmdNewTable = 33457,
+    cmdCloseTab = 33460,
+    cmdCloseAll = 33461,
+    cmdSaveTable = 33462,
+    cmdLabelAll = 33488,
+    cmdLabelLast3 = 33494,
+};
+
+QString paneName(int kind) { return kind >= 0 && kind <= 2 ? LoadStringToWstr(3184 + unsigned(kind)) : QString(); }
+
+// The label mode of a label command: 0, then 1 to 3, then -1 to -3.
+int labelModeOf(UINT id)
+{
+    const int n = int(id - cmdLabelAll);
+    return n <= 3 ? n : 3 - n;
+}
+} // namespace
+
+struct ConvertTabWnd::Private {
+    CutPath* m_cut;
+    int* m_kind;
+    Property::ConvertPanelSection* m_section;
+    bool m_restoring = false;
+    bool m_lastModified = false;
+    QString m_modifiedPrompt;
+    QString m_newName;
+    ConvertTabView* m_activeView = nullptr;
+    std::vector<ConvertTabView*> m_views;
+
+    ~Private()
+    {
+        for (ConvertTabView* view : m_views)
+            delete view;
+    }
+};
+
+ConvertTabWnd::ConvertTabWnd(CutPath* cut, int* kind) : d_(std::make_unique<Private>())
+{
+    d_->m_cut = cut;
+    d_->m_kind = kind;
+    d_->m_section = &Property::convertPanelSection(*kind);
+    d_->m_modifiedPrompt = paneName(*kind) + LoadStringToWstr(6276);
+    d_->m_newName = LoadStringToWstr(6277);
+}
+
+ConvertTabWnd::~ConvertTabWnd() = default;
+
+bool ConvertTabWnd::Create(CWnd* parent)
+{
+    if (!CMFCTabCtrl::Create(STYLE_3D, parent, 3196, LOCATION_TOP))
+        return false;
+    EnableActiveTabCloseButton(true);
+    onActivated = [this](int index) { FireChangeActiveTab(index); };
+    return true;
+}
+
+ConvertTabView* ConvertTabWnd::viewAt(int index) const
+{
+    CWnd* wnd = GetTabWnd(index);
+    const auto found = std::find(d_->m_views.begin(), d_->m_views.end(), wnd);
+    return found == d_->m_views.end() ? nullptr : *found;
+}
+
+ConvertTabView* ConvertTabWnd::activeView() const { return d_->m_activeView; }
+const std::vector<ConvertTabView*>& ConvertTabWnd::views() const { return d_->m_views; }
+
+QString ConvertTabWnd::MakeTabLabel(const fos::wpath_class& path) const
+{
+    return Kestrova::MakeTabLabel(path, d_->m_section->tabLabelMode.get());
+}
+
+int ConvertTabWnd::FindTab(const fos::wpath_class& path) const
+{
+    // Exact: a path that differs in case names another file.
+    for (int i = 0; i < GetTabsNum(); ++i)
+        if (ConvertTabView* view = viewAt(i); view && view->GetPath() == path)
+            return i;
+    return -1;
+}
+
+bool ConvertTabWnd::addView(std::unique_ptr<ConvertTabView> view, const QString& label, int scroll)
+{
+    ConvertTabView* v = view.get();
+    d_->m_views.push_back(view.release());
+    AddTab(v, label, UINT(-1), true);
+    SetActiveTab(GetTabsNum() - 1);
+    FireChangeActiveTab(GetTabsNum() - 1);
+    v->RestoreView(scroll);
+    SaveState();
+    return true;
+}
+
+bool ConvertTabWnd::OpenTable(const fos::wpath_class& path, int scroll)
+{
+    bool done = false;
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (path.empty() || !fos::is_regular(path))
+            return;
+        if (const int tab = FindTab(path); tab >= 0) {
+            SetActiveTab(tab);
+            FireChangeActiveTab(tab);
+            done = true;
+            return;
+        }
+        const QString label = MakeTabLabel(path);
+        if (label.isEmpty())
+            return;
+        auto view = std::make_unique<ConvertTabView>(d_->m_cut, d_->m_kind, QString());
+        if (!view->Create(this))
+            return;
+        if (!view->Open(path)) {
+            view->DestroyWindow();
+            return;
+        }
+        done = addView(std::move(view), label, scroll);
+    });
+    return done;
+}
+
+bool ConvertTabWnd::NewTable()
+{
+    bool done = false;
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        auto& counter = d_->m_section->newTableCounter;
+        const int n = counter.get();
+        counter.set(n + 1);
+        const QString name = d_->m_newName + QString::number(n);
+        const QString label = MakeTabLabel(fos::wpath_class(name));
+        if (label.isEmpty())
+            return;
+        auto view = std::make_unique<ConvertTabView>(d_->m_cut, d_->m_kind, name);
+        if (!view->Create(this))
+            return;
+        if (!view->NewTable()) {
+            view->DestroyWindow();
+            return;
+        }
+        done = addView(std::move(view), label, 0);
+    });
+    return done;
+}
+
+bool ConvertTabWnd::SaveTable()
+{
+    ConvertTabView* view = d_->m_activeView;
+    if (!view || !view->HasPath())
+        return false;
+    if (!view->Save())
+        return false;
+    RefreshTabLabels();
+    return true;
+}
+
+bool ConvertTabWnd::SaveTableAs(const fos::wpath_class& path)
+{
+    ConvertTabView* view = d_->m_activeView;
+    if (!view || path.empty())
+        return false;
+    if (FindTab(path) >= 0) {
+        ShowPathAndMessageBox(path.toQString(), LoadStringToWstr(6388), MB_OK);
+        return false;
+    }
+    if (!view->SaveAs(path))
+        return false;
+    RefreshTabLabels();
+    return true;
+}
+
+void ConvertTabWnd::RefreshTabLabels()
+{
+    if (!d_->m_activeView)
+        return;
+    for (int i = 0; i < GetTabsNum(); ++i) {
+        ConvertTabView* view = viewAt(i);
+        if (!view)
+            continue;
+        QString label = MakeTabLabel(fos::wpath_class(view->GetName()));
+        if (label.isEmpty())
+            continue;
+        if (view->IsModified())
+            label += u'*';
+        SetTabLabel(i, label);
+    }
+}
+
+void ConvertTabWnd::SetTabLabelMode(int mode)
+{
+    auto& setting = d_->m_section->tabLabelMode;
+    setting.set(std::clamp(mode, setting.minimum(), setting.maximum()));
+    RefreshTabLabels();
+}
+
+bool ConvertTabWnd::QuerySaveActiveTab()
+{
+    ConvertTabView* view = viewAt(GetActiveTab());
+    if (!view || !view->IsModified())
+        return true;
+    const QString text =
+        (view->HasPath() ? view->GetPath().toQString() : view->GetName()) + u'\n' + d_->m_modifiedPrompt;
+    switch (ShowMessageBox(text, MB_YESNOCANCEL, 0, 0, QPoint())) {
+    case IDCANCEL: return false;
+    case IDYES:
+        // An untitled table has nowhere to go without a name: keep it.
+        return SaveTable();
+    default: return true;
+    }
+}
+
+void ConvertTabWnd::closeView(int index)
+{
+    ConvertTabView* view = viewAt(index);
+    RemoveTab(index, true);
+    if (!view)
+        return;
+    if (d_->m_activeView == view)
+        d_->m_activeView = nullptr;
+    view->ClearPath();
+    view->DestroyWindow();
+    d_->m_views.erase(std::find(d_->m_views.begin(), d_->m_views.end(), view));
+    delete view;
+}
+
+void ConvertTabWnd::CloseActiveTab()
+{
+    const int index = GetActiveTab();
+    if (index < 0 || index >= GetTabsNum() || !viewAt(index))
+        return;
+    if (!QuerySaveActiveTab())
+        return;
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] { closeView(index); });
+    FireChangeActiveTab(GetActiveTab());
+}
+
+void ConvertTabWnd::CloseAllTabs()
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        for (int i = GetTabsNum() - 1; i >= 0; --i) {
+            ConvertTabView* view = viewAt(i);
+            if (!view)
+                RemoveTab(i, true);
+            else if (!view->IsModified())
+                closeView(i);
+        }
+        for (int i = GetTabsNum() - 1; i >= 0; --i) {
+            if (!viewAt(i)) {
+                RemoveTab(i, true);
+                continue;
+            }
+            SetActiveTab(i);
+            if (!QuerySaveActiveTab())
+                break;
+            closeView(i);
+        }
+    });
+    d_->m_activeView = viewAt(GetActiveTab());
+    SaveState();
+}
+
+bool ConvertTabWnd::QuerySaveAllTabs()
+{
+    bool result = false;
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        const int count = GetTabsNum();
+        for (int i = 0; i < count; ++i) {
+            ConvertTabView* view = viewAt(i);
+            if (!view || !view->IsModified())
+                continue;
+            SetActiveTab(i);
+            if (!QuerySaveActiveTab())
+                return;
+        }
+        result = true;
+    });
+    return result;
+}
+
+void ConvertTabWnd::SaveAllTables()
+{
+    for (ConvertTabView* view : d_->m_views)
+        try {
+            if (view->widget() && view->HasPath())
+                view->Save();
+        } catch (...) {
+        }
+}
+
+void ConvertTabWnd::FireChangeActiveTab(int index)
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        d_->m_activeView = index >= 0 ? viewAt(index) : nullptr;
+        if (ConvertTabView* view = d_->m_activeView) {
+            view->RecalcLayout();
+            view->UpdateControls();
+            view->UpdatePreview();
+        }
+    });
+    SaveState();
+}
+
+void ConvertTabWnd::SaveState()
+{
+    if (d_->m_restoring)
+        return;
+    Property::ConvertPanelSection& section = *d_->m_section;
+    section.clear();
+    for (int i = 0; i < GetTabsNum(); ++i) {
+        ConvertTabView* view = viewAt(i);
+        if (!view)
+            continue;
+        fos::wpath_class path;
+        int scroll = 0;
+        if (view->GetViewState(path, scroll) && !path.empty())
+            section.add(path, scroll);
+    }
+    section.setActiveTab(GetActiveTab());
+}
+
+void ConvertTabWnd::RestoreState()
+{
+    if (d_->m_restoring)
+        return;
+    d_->m_restoring = true;
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        Property::ConvertPanelSection& section = *d_->m_section;
+        // The stored list is read whole before anything is written again.
+        std::vector<std::pair<fos::wpath_class, int>> stored;
+        for (int i = 0; i < section.size(); ++i) {
+            fos::wpath_class path;
+            std::int32_t scroll = 0;
+            if (section.get(i, path, scroll))
+                stored.emplace_back(path, scroll);
+        }
+        const int active = section.activeTab();
+        CloseAllTabs();
+        for (const auto& [path, scroll] : stored)
+            if (!path.empty() && fos::is_regular(path))
+                OpenTable(path, scroll);
+        if (GetTabsNum() == 0)
+            NewTable();
+        if (active >= 0 && active < GetTabsNum()) {
+            SetActiveTab(active);
+            FireChangeActiveTab(active);
+        }
+    });
+    d_->m_restoring = false;
+}
+
+void ConvertTabWnd::UpdateControls()
+{
+    for (ConvertTabView* view : d_->m_views)
+        view->UpdateControls();
+}
+
+void ConvertTabWnd::OnCutChanged()
+{
+    for (ConvertTabView* view : d_->m_views)
+        view->OnCutChanged();
+}
+
+bool ConvertTabWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)
+{
+    if (d_->m_activeView && d_->m_activeView->OnCmdMsg(id, code, extra, info))
+        return true;
+    const bool labelCommand = id >= cmdLabelAll && id <= cmdLabelLast3;
+    if (code == CN_COMMAND && !info) {
+        if (id == cmdNewTable)
+            return NewTable(), true;
+        if (id == cmdCloseTab)
+            return CloseActiveTab(), true;
+        if (id == cmdCloseAll)
+            return CloseAllTabs(), true;
+        if (id == cmdSaveTable)
+            return SaveTable(), true;
+        if (labelCommand)
+            return SetTabLabelMode(labelModeOf(id)), true;
+    }
+    if (code == CN_UPDATE_COMMAND_UI && extra) {
+        auto* cmdUI = static_cast<CCmdUI*>(extra);
+        const bool modified = d_->m_activeView && d_->m_activeView->IsModified();
+        if (id == cmdSaveTable) {
+            if (!info) {
+                // The "*" of the labels follows the modified state.
+                if (modified != d_->m_lastModified) {
+                    d_->m_lastModified = modified;
+                    RefreshTabLabels();
+                }
+                cmdUI->Enable(modified);
+            }
+            return true;
+        }
+        if (id == cmdCloseTab || id == cmdCloseAll) {
+            if (!info)
+                cmdUI->Enable(d_->m_activeView != nullptr);
+            return true;
+        }
+        if (labelCommand) {
+            if (!info)
+                cmdUI->SetRadio(d_->m_section->tabLabelMode.get() == labelModeOf(id));
+            return true;
+        }
+    }
+    return TabCtrl::OnCmdMsg(id, code, extra, info);
+}
+
+} // namespace Kestrova

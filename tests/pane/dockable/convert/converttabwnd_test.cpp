@@ -1,0 +1,132 @@
+// The tab strip of a convert pane: opening, labels, closing with the
+// question about modified tables, and the stored tabs.
+#include "pane/dockable/convert/converttabwnd.h"
+
+#include "convert_fixture.h"
+#include "frame_window/frame_settings.h"
+#include "frame_window/support/icon_bundles.h"
+#include "pane/dockable/convert/convertdatawnd.h"
+#include "pane/dockable/convert/converttabview.h"
+
+#include <QWidget>
+
+namespace ConvertTest {
+namespace {
+
+struct Host : CWnd {
+    Host() { CreateEx(new QWidget, nullptr, 0); }
+};
+
+class ConvertTabWndTest : public ConvertFixture {
+protected:
+    void SetUp() override
+    {
+        ConvertFixture::SetUp();
+        TestIcons::listBundles({IconDLL(0).iconSize});
+        Property::frameSettings().panelIconSize.set(0);
+        tabs = std::make_unique<ConvertTabWnd>(&cut, &kind);
+        ASSERT_TRUE(tabs->Create(&host));
+        tabs->widget()->resize(500, 500);
+    }
+    // A saved table file of the kind.
+    fos::wpath_class table(const char* name)
+    {
+        ConvertData data(nullptr, kind);
+        data.NewTable();
+        const fos::wpath_class path = root() / name;
+        EXPECT_TRUE(data.SaveAs(path));
+        return path;
+    }
+    QString label(int i) const
+    {
+        QString text;
+        tabs->GetTabLabel(i, text);
+        return text;
+    }
+    Property::ConvertPanelSection& section() { return Property::convertPanelSection(kind); }
+
+    Host host;
+    CutPath cut;
+    int kind = 1;
+    std::unique_ptr<ConvertTabWnd> tabs;
+};
+
+TEST_F(ConvertTabWndTest, SameFileTwiceActivatesItsTab)
+{
+    const auto a = table("alpha.tolmi_convert"), b = table("beta.tolmi_convert");
+    ASSERT_TRUE(tabs->OpenTable(a, 0));
+    ASSERT_TRUE(tabs->OpenTable(b, 0));
+    EXPECT_EQ(tabs->GetActiveTab(), 1);
+    EXPECT_TRUE(tabs->OpenTable(a, 0));
+    EXPECT_EQ(tabs->GetTabsNum(), 2);
+    EXPECT_EQ(tabs->GetActiveTab(), 0);
+    EXPECT_EQ(tabs->activeView()->GetPath(), a);
+    EXPECT_FALSE(tabs->OpenTable(root() / "missing.tolmi_convert", 0));
+    // Saving onto a file open in a tab is refused.
+    EXPECT_FALSE(tabs->SaveTableAs(b));
+    EXPECT_TRUE(saw(6388));
+}
+
+TEST_F(ConvertTabWndTest, LabelModes)
+{
+    ASSERT_TRUE(tabs->OpenTable(table("abcde.tolmi_convert"), 0));
+    const struct {
+        int mode;
+        const char* label;
+    } cases[] = {{2, "ab"}, {-3, "cde"}, {0, "abcde"}};
+    for (const auto& c : cases) {
+        tabs->SetTabLabelMode(c.mode);
+        EXPECT_EQ(label(0), QString::fromUtf8(c.label));
+    }
+    tabs->activeView()->data().modified = true;
+    tabs->SetTabLabelMode(3);
+    EXPECT_EQ(label(0), QStringLiteral("abc*"));
+}
+
+TEST_F(ConvertTabWndTest, CloseAllAsksForModifiedTables)
+{
+    ASSERT_TRUE(tabs->OpenTable(table("a.tolmi_convert"), 0));
+    ASSERT_TRUE(tabs->OpenTable(table("b.tolmi_convert"), 0));
+    ASSERT_TRUE(tabs->OpenTable(table("c.tolmi_convert"), 0));
+    tabs->views()[0]->data().modified = true;
+    tabs->views()[2]->data().modified = true;
+    answers = {IDCANCEL};
+    tabs->CloseAllTabs();
+    // b closed unasked; c asked first and cancelled: a and c stay.
+    ASSERT_EQ(tabs->GetTabsNum(), 2);
+    EXPECT_EQ(boxes.size(), 1u);
+    answers = {IDNO, IDNO};
+    tabs->CloseAllTabs();
+    EXPECT_EQ(tabs->GetTabsNum(), 0);
+    EXPECT_EQ(tabs->activeView(), nullptr);
+}
+
+TEST_F(ConvertTabWndTest, RestoreState)
+{
+    // Every stored file missing: one new table.
+    section().add(root() / "gone1.tolmi_convert", 0);
+    section().add(root() / "gone2.tolmi_convert", 0);
+    section().newTableCounter.set(4);
+    tabs->RestoreState();
+    ASSERT_EQ(tabs->GetTabsNum(), 1);
+    EXPECT_EQ(label(0), QStringLiteral("新規4"));
+    EXPECT_EQ(section().size(), 2) << "the stored list stays until the next change";
+    tabs->SaveState();
+    EXPECT_EQ(section().size(), 0) << "an untitled table is not stored";
+
+    // A stored index past the tabs leaves the last opened one active.
+    const auto a = table("a.tolmi_convert"), b = table("b.tolmi_convert");
+    section().clear();
+    section().add(a, 0);
+    section().add(b, 0);
+    section().setActiveTab(5);
+    tabs->RestoreState();
+    ASSERT_EQ(tabs->GetTabsNum(), 2);
+    EXPECT_EQ(tabs->GetActiveTab(), 1);
+    tabs->SaveState();
+    EXPECT_EQ(section().size(), 2);
+    EXPECT_EQ(section().activeTab(), 1);
+}
+
+} // namespace
+} // namespace ConvertTest
