@@ -319,6 +319,8 @@ void CCelvaneApp::OnUpdateBuildAndOpenCel(CCmdUI* cmdUI)
 {
     cmdUI->SetCheck(0);
     cmdUI->Enable(FindActiveBuildDocument() != nullptr);
+}
+
 void CCelvaneApp::OnNewTimeSheet()
 {
     if (!m_pDocManager)

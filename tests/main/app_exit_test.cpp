@@ -121,8 +121,9 @@ CELVANE_CHILD_JOB(ExitThroughAKey)
 }
 
 // The window moved and resized, then closed through File > Exit; the next
-// run shows it there.
-const QRect movedPlace(60, 50, 700, 480);
+// run shows it there. The place is above the frame's minimum size with its
+// docked panes.
+const QRect movedPlace(40, 30, 740, 560);
 
 CELVANE_CHILD_JOB(MoveAndExit)
 {
@@ -137,6 +138,7 @@ CELVANE_CHILD_JOB(StartWhereTheLastRunEnded)
     return runAndExit(args, [](MainFrame& frame) {
         if (frame.widget()->normalGeometry() == movedPlace)
             frame.PostMessage(WM_COMMAND, exitCommand);
+
     });
 }
 

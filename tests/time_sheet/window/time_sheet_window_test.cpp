@@ -395,7 +395,7 @@ TEST(TimeSheetPanes, TheFourLayouts)
 TEST_F(TimeSheetWindows, EachLayoutSplitsTheFrameAndAChangedOptionReachesOnlyTheNextSheet)
 {
     auto& setting = Property::theProp.mainSection.timeSheetLayout;
-    frame->widget()->resize(1000, 700);
+    frame->widget()->resize(1600, 900);
     for (int layout = 0; layout < 4; ++layout) {
         setting.set(layout);
         auto* document = dynamic_cast<TimeSheetDocument*>(theApp.OpenDocumentFile(sheetPath.toQString()));
