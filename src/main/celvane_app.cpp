@@ -23,6 +23,7 @@
 #include "lib/simd/build_level.h"
 #include "main/command_line_info.h"
 #include "main/cpu_level_check.h"
+#include "main/data_recovery_handler.h"
 #include "main/recent_file_lists.h"
 #include "time_sheet/time_sheet_clipboard.h"
 
@@ -167,6 +168,7 @@ CCelvaneApp::CCelvaneApp()
 CCelvaneApp::~CCelvaneApp()
 {
     ClearClipboardRegion();
+    delete std::exchange(m_pDataRecoveryHandler, nullptr);
     for (int i = 0; i < recentListCount; ++i)
         if (CRecentFileList** slot = recentListSlot(i))
             delete std::exchange(*slot, nullptr);
@@ -377,6 +379,8 @@ bool CCelvaneApp::runStartup()
         return stop();
     }
     m_pMainWnd = frame;
+    // The profile is locked: a marker found now is not another run's.
+    const bool restartRoad = SetUpRestartSupport(restarted, command.m_strRestartIdentifier);
     ConnectTimeSheetClipboard(*frame);
     PreLoadState();
     // The error window belongs to the main window and keeps its place
@@ -392,6 +396,8 @@ bool CCelvaneApp::runStartup()
     // The window shows first: a large file named on the command line loads
     // in front of the user instead of before anything appears.
     frame->ShowMainWindow();
+    if (restartRoad && !RestartInstance())
+        startupMessageId = 5410;
     if (!restarted && !ProcessShellCommand(command)) {
         // The error window ends with the start-up: why the file did not
         // open reaches the user before the stop.
@@ -416,6 +422,9 @@ bool CCelvaneApp::runStartup()
 bool CCelvaneApp::OnIdle(long count)
 {
     UiAppEx::OnIdle(count);
+    // The autosave asked for by its timer; none once recovery began.
+    if (count == 0 && m_pDataRecoveryHandler && !recoveryRunning)
+        m_pDataRecoveryHandler->ProcessIdleSave();
     if (count == 3)
         if (MainFrame* frame = GetMainFrame(); frame && frame->GetSafeHwnd() != nullHwnd) {
             frame->ClearVisibleViews();
@@ -441,6 +450,7 @@ int CCelvaneApp::ExitInstance()
     const bool relaunch = !prop.skipSettingsSave && prop.profileNumber >= 0 &&
                           (prop.mainSection.customizeMode.get() || prop.setUpData.IsReBoot());
     step(__LINE__, [&] { ClearClipboardRegion(); });
+    step(__LINE__, [&] { EndRestartSupport(); });
     step(__LINE__, [&] {
         m_pszRegistryKey.clear();
         m_pszHelpFilePath.clear();

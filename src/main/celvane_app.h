@@ -7,6 +7,7 @@
 #include "common/cut/cell_data.h"
 #include "common/fos/wpath.h"
 #include "os/region/region.h"
+#include "os/types/hresult.h"
 #include "os/types/bgr24u.h"
 #include "pane/dockable/palette/colordatas.h"
 
@@ -22,6 +23,7 @@
 #include <vector>
 
 class CCmdUI;
+class CDataRecoveryHandler;
 class CDocument;
 class CMDIChildWndEx;
 class CRecentFileList;
@@ -94,6 +96,61 @@ public:
     void UpdateStatusBar(const bool& deferred);
     // The colour lists changed: the frame's swatches and panels redraw.
     void RefreshColorDisplays();
+
+    // ---- restart and recovery ----
+    // Registers the restart command (the program's arguments with
+    // "/RestartByRestartManager:" and the identifier, a new one when empty,
+    // and the running profile) with the desktop session where there is one,
+    // and writes the running marker; E_FAIL only when the marker cannot be
+    // written.
+    virtual HRESULT RegisterWithRestartManager(bool registerRecoveryCallback, const QString& restartIdentifier);
+    // Saves the documents' copies and their list, the colour lists, the
+    // conversion tables, the layout and the settings, each step guarded on
+    // its own; true when every step succeeded (each failure is logged).
+    virtual bool ApplicationRecoveryCallback();
+    // The handler, made on the first request when restart or recovery is
+    // supported; none when that failed.
+    virtual CDataRecoveryHandler* GetDataRecoveryHandler();
+    // The restart road: the previous run's documents reopen and their
+    // copies are offered. False when none reopened.
+    virtual bool RestartInstance();
+    // The start timer's end: the first autosave is asked for, the title
+    // notice goes.
+    void EnableDataRecovery();
+    // The session ends (a signal or the session manager): the recovery
+    // steps run, then the program ends without questions, keeping the
+    // marker so that the next start offers the work back.
+    void OnSessionEnd();
+    // A new restart identifier in the form
+    // "XXXXXXXX-XXXX-xxxx-XXXX-XXXXXXXXXXXX".
+    static QString NewRestartIdentifier();
+    // The marker of an unclean exit in the profile folder.
+    fos::wpath_class RunningMarkerPath() const;
+    bool WriteRunningMarker(const QString& identifier);
+    void RemoveRunningMarker();
+    // The identifier of the marker a process that is gone left, when an
+    // open-document list exists under it; empty otherwise (a damaged
+    // marker is logged and ignored).
+    QString FindUnfinishedRunIdentifier() const;
+
+    // Start-up's part: the support flags and interval, the registration
+    // (under the command line's identifier, else under that of a run that
+    // ended uncleanly), the start timer; true when the previous run's
+    // documents are to come back.
+    bool SetUpRestartSupport(bool restarted, const QString& commandIdentifier);
+    // A clean end: the copies, the list and the marker go; after recovery
+    // they stay for the next start.
+    void EndRestartSupport();
+
+    // The support flags; 0 when the registration failed.
+    bool SupportsRestartManager() const { return (m_dwRestartManagerSupportFlags & 0x01) != 0; }
+    bool SupportsApplicationRecovery() const { return (m_dwRestartManagerSupportFlags & 0x02) != 0; }
+    int m_nAutosaveInterval = 0;
+    CDataRecoveryHandler* m_pDataRecoveryHandler = nullptr;
+    bool recoveryHandlerTried = false;
+    // The identifier and the restart command of this run.
+    QString restartIdentifier;
+    QStringList restartArguments;
 
     // ---- batch runs over cuts ----
     // A run fills the queues and runs the front cut's job in a modal job

@@ -1,6 +1,7 @@
 #include "afx/app/winapp.h"
 
 #include "afx/app/command_line.h"
+#include "afx/app/session_end.h"
 #include "afx/app/interface_language.h"
 #include "afx/app/report.h"
 #include "afx/app/settings_store.h"
@@ -41,8 +42,10 @@ CWinApp* currentApp = nullptr;
 int programArgc = 0;
 char** programArgv = nullptr;
 
-// SIGTERM and SIGINT end the event loop like closing the main window, so a
-// session logout or a supervising script ends the program cleanly.
+// SIGTERM, SIGINT and SIGHUP end the event loop like closing the main
+// window, after the program's session-end hook saved its work, so a session
+// logout, a closed terminal or a supervising script ends the program
+// cleanly.
 int signalPipe[2] = {-1, -1};
 
 void onQuitSignal(int)
@@ -63,6 +66,13 @@ void catchQuitSignals()
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+AfxSessionEndHook& sessionEndHook()
+{
+    static AfxSessionEndHook hook;
+    return hook;
 }
 
 void quitOnSignals(QApplication& app)
@@ -74,7 +84,12 @@ void quitOnSignals(QApplication& app)
         char buffer[16];
         while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
         }
-        AfxEndSession();
+        if (AfxSessionEnding())
+            return;
+        if (const AfxSessionEndHook hook = sessionEndHook())
+            hook();
+        else
+            AfxEndSession();
     });
 }
 
@@ -438,6 +453,17 @@ int AfxUnattendedAnswer(unsigned type)
 }
 
 bool AfxSessionEnding() { return sessionEnding; }
+
+void AfxWatchSessionEndSignals()
+{
+    if (signalPipe[0] >= 0)
+        return;
+    catchQuitSignals();
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        quitOnSignals(*app);
+}
+
+AfxSessionEndHook AfxSetSessionEndHook(AfxSessionEndHook hook) { return std::exchange(sessionEndHook(), std::move(hook)); }
 
 int AfxSessionEndAnswer(unsigned type)
 {

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <set>
 
 namespace Kestrova {
 
@@ -180,6 +181,10 @@ bool D2DViewBitmap::RestoreFromFile(const fos::wpath_class& file)
         ImgOption option = loadOptionOf(kind, isPaint);
         image.LoadBitmapSource(data.source.get(), &option, nullptr);
         whiteIsTransparent = option.whiteToTransparent;
+        // The views' device bitmaps may share the pixels just replaced:
+        // they are made again before anything is drawn.
+        for (D2DView* view : std::set<D2DView*>(views))
+            view->ReloadBitmaps();
         const SIMD::Rect whole = image.image.source().rect();
         AddUndo(whole);
         if (isPaint)

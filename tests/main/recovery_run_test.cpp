@@ -1,0 +1,200 @@
+// A run that ends without the user closing it gets its work back on the
+// next start: a changed document is copied by the autosave, the run is
+// killed (a crash) or terminated (the session's end), and the next start
+// on the same profile reopens the document and offers its copy. A clean
+// exit leaves no marker, list or copy behind.
+#include "main/celvane_app.h"
+
+#include "afx/app/data_recovery.h"
+#include "afx/app/session_end.h"
+#include "afx/res/resources.h"
+#include "common/property/main.h"
+#include "document_view/tolmidocument.h"
+#include "frame_window/mainframe.h"
+#include "support/child_job.h"
+#include "support/image_set_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
+
+using namespace Kestrova;
+
+namespace {
+
+constexpr UINT exitCommand = 57665;
+
+// Starts the program on profile 3 under the configuration and program
+// folders of args, with the rest of args on its command line.
+bool start(const ChildJob::Args& args, int first)
+{
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(args.at(0)));
+    AfxSetCheckedFiles(QString::fromStdString(args.at(1)), {}, 1600000000);
+    QStringList arguments{QStringLiteral("/Profile:3")};
+    for (std::size_t i = std::size_t(first); i < args.size(); ++i)
+        arguments << QString::fromStdString(args[i]);
+    theApp.SetCommandLine(arguments);
+    return theApp.InitInstance() && theApp.m_pMainWnd;
+}
+
+// The image of args[2] open, marked changed and autosaved; 0 when its copy
+// is on disk with the list and the marker.
+int openChangeAndAutosave(const ChildJob::Args& args)
+{
+    if (!start(args, 2))
+        return 10;
+    TolmiDocument* document = theApp.FindOpenDocument(fos::wpath_class(QString::fromStdString(args.at(2))));
+    if (!document)
+        return 11;
+    document->SetModifiedFlag(true);
+    theApp.EnableDataRecovery();
+    theApp.OnIdle(0);
+    CDataRecoveryHandler* handler = theApp.GetDataRecoveryHandler();
+    if (!handler || !QFile::exists(handler->GetOpenDocumentListPath()))
+        return 12;
+    if (QDir(handler->GetAutosavePath()).entryList(QDir::Files).size() != 2)
+        return 13; // the copy beside the list
+    if (!QFile::exists(theApp.RunningMarkerPath().toQString()))
+        return 14;
+    // No session manager here: that is no failure to tell.
+    if (theApp.startupMessageId != 0 || theApp.m_dwRestartManagerSupportFlags == 0)
+        return 15;
+    return 0;
+}
+
+} // namespace
+
+CELVANE_CHILD_JOB(ChangeAndCrash)
+{
+    if (const int failed = openChangeAndAutosave(args))
+        return failed;
+    ::raise(SIGKILL);
+    return 1;
+}
+
+CELVANE_CHILD_JOB(ChangeAndTerminate)
+{
+    if (const int failed = openChangeAndAutosave(args))
+        return failed;
+    AfxWatchSessionEndSignals();
+    ::kill(::getpid(), SIGTERM);
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(99); });
+    const QString marker = theApp.RunningMarkerPath().toQString();
+    if (const int result = theApp.Run(); result != 0)
+        return 20 + result;
+    if (theApp.m_pMainWnd)
+        return 15; // the session's end did not close the window
+    return QFile::exists(marker) ? 0 : 16;
+}
+
+// The next start: answers 0 when the document came back changed after the
+// question named it, and the clean exit then removed marker, list and copy.
+CELVANE_CHILD_JOB(StartAgainAndRestore)
+{
+    const QString image = QString::fromStdString(args.at(2));
+    QStringList asked;
+    CDataRecoveryHandler::setRestoreQuestion([&](const QStringList& names) {
+        asked = names;
+        QMap<QString, bool> answers;
+        for (const QString& name : names)
+            answers.insert(name, args.at(3) == "restore");
+        return answers;
+    });
+    if (!start(args, 4))
+        return 10;
+    if (asked != QStringList{image})
+        return 11;
+    TolmiDocument* document = theApp.FindOpenDocument(fos::wpath_class(image));
+    if (!document)
+        return 12;
+    if (document->IsModified() != (args.at(3) == "restore"))
+        return 13;
+    CDataRecoveryHandler* handler = theApp.GetDataRecoveryHandler();
+    if (!handler)
+        return 14;
+    const QString folder = handler->GetAutosavePath();
+    if (args.at(3) != "restore" && QDir(folder).entryList(QDir::Files).size() != 1)
+        return 15; // a declined copy is deleted, the list stays
+    document->SetModifiedFlag(false);
+    theApp.m_pMainWnd->PostMessage(WM_COMMAND, exitCommand);
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(99); });
+    const QString marker = theApp.RunningMarkerPath().toQString();
+    if (const int result = theApp.Run(); result != 0)
+        return 20 + result;
+    if (QFile::exists(marker))
+        return 16;
+    return QDir(folder).entryList(QDir::Files).isEmpty() ? 0 : 17;
+}
+
+// A start with no unfinished run asks nothing.
+CELVANE_CHILD_JOB(StartWithoutQuestion)
+{
+    bool asked = false;
+    CDataRecoveryHandler::setRestoreQuestion([&](const QStringList&) {
+        asked = true;
+        return QMap<QString, bool>();
+    });
+    if (!start(args, 2))
+        return 10;
+    return asked ? 11 : 0;
+}
+
+TEST(RecoveryRun, AKilledOrTerminatedRunGetsItsWorkBack)
+{
+    const struct {
+        const char* run;
+        int ended;
+        const char* answer;
+    } cases[] = {
+        {"ChangeAndCrash", 128 + SIGKILL, "restore"},
+        {"ChangeAndTerminate", 0, "restore"},
+        {"ChangeAndCrash", 128 + SIGKILL, "decline"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.run) + " " + c.answer);
+        QTemporaryDir config;
+        QTemporaryDir program;
+        ASSERT_TRUE(config.isValid() && program.isValid());
+        // A paint image of a cut: only line and paint images have copies.
+        const QString folder = config.path() + QStringLiteral("/cut/_Paint/A");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString image = folder + QStringLiteral("/A_0001.png");
+        Kestrova::Test::writeImage(fos::wpath_class(image), 1, 64, 48, 0xFFFFFFu);
+        const std::string configPath = config.path().toStdString();
+        const std::string programPath = program.path().toStdString();
+        ASSERT_EQ(ChildJob::run(c.run, {configPath, programPath, image.toStdString()}), c.ended);
+        EXPECT_EQ(ChildJob::run("StartAgainAndRestore", {configPath, programPath, image.toStdString(), c.answer}), 0);
+        // After the clean exit nothing is offered any more.
+        EXPECT_EQ(ChildJob::run("StartWithoutQuestion", {configPath, programPath}), 0);
+    }
+}
+
+// A folder in the marker's place: the marker cannot be written, so the
+// support is off and start-up completion tells 5411.
+CELVANE_CHILD_JOB(StartWithoutMarker)
+{
+    if (!start(args, 2))
+        return 10;
+    if (theApp.m_dwRestartManagerSupportFlags != 0)
+        return 11;
+    if (theApp.startupMessageId != 5411)
+        return 12;
+    return theApp.GetDataRecoveryHandler() ? 13 : 0;
+}
+
+TEST(RecoveryRun, AMarkerThatCannotBeWrittenTurnsTheSupportOff)
+{
+    QTemporaryDir config;
+    QTemporaryDir program;
+    ASSERT_TRUE(config.isValid() && program.isValid());
+    ASSERT_TRUE(QDir().mkpath(config.path() + QStringLiteral("/Kestrova/Celvane/Profile3/Celvane.running")));
+    EXPECT_EQ(ChildJob::run("StartWithoutMarker", {config.path().toStdString(), program.path().toStdString()}), 0);
+}
