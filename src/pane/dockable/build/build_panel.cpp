@@ -190,6 +190,8 @@ BuildPanelPrivate::BuildPanelPrivate(BuildPanel* owner_, BuildPanelData* data_)
       settingsRows(owner_), layerRows(owner_), effectGridRows(owner_), colorRows(owner_), colorGridRows(owner_)
 {
     nameColumnShare = NameColumnShare(OS::Font::g_panelPoint);
+    for (unsigned k = 0; k < alignmentNames.size(); ++k)
+        alignmentNames[k] = LoadStringToWstr(13426 + k);
 }
 
 BuildPanelPrivate::~BuildPanelPrivate() = default;
@@ -726,6 +728,7 @@ const MessageMap* BuildPanel::GetThisMessageMap()
         onNotify<&BuildPanel::OnColorListDblClk>(NM_DBLCLK, 3145),
         onNotify<&BuildPanel::OnLayerListItemChanged>(LVN_ITEMCHANGED, 3144),
         onNotify<&BuildPanel::OnColorListItemChanged>(LVN_ITEMCHANGED, 3145),
+        onMessage<&BuildPanel::OnPropertyChanged>(AFX_WM_PROPERTY_CHANGED),
     };
     static constexpr MessageMap map{&PanelBase::GetThisMessageMap, entries};
     return &map;

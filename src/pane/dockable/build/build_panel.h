@@ -39,11 +39,15 @@ public:
     int previousWidth = 0;
 };
 
-// A file property of the grids; the file button's question is the base's.
+// A file property of the grids: its button asks with the image files'
+// open dialog (titled with the caption) unless a chooser hook is set.
 class PropertyGridFileProperty : public CMFCPropertyGridFileProperty {
 public:
     using CMFCPropertyGridFileProperty::CMFCPropertyGridFileProperty;
     QString initialFolder;
+
+protected:
+    std::optional<QString> choose() override;
 };
 
 class BuildPanel : public PanelBase {
@@ -85,6 +89,9 @@ public:
     void OnLayerListItemChanged(NMHDR* header, LRESULT* result);
     void OnColorListItemChanged(NMHDR* header, LRESULT* result);
     void OnLayerListDblClk(NMHDR* header, LRESULT* result);
+    // A committed grid edit (wParam the grid's id, lParam the property);
+    // answers 1 always.
+    LRESULT OnPropertyChanged(WPARAM gridId, LPARAM property);
     void OnColorListDblClk(NMHDR* header, LRESULT* result);
 
     // The kind the add command of the layer list makes: the effect-kind
