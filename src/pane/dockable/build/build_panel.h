@@ -89,6 +89,40 @@ public:
     void OnLayerListItemChanged(NMHDR* header, LRESULT* result);
     void OnColorListItemChanged(NMHDR* header, LRESULT* result);
     void OnLayerListDblClk(NMHDR* header, LRESULT* result);
+    // Commands.
+    void OnOptionDialog();
+    void OnUpdateOptionDialog(CCmdUI* cmdUI);
+    void OnBasicSettings();
+    void OnUpdateBasicSettings(CCmdUI* cmdUI);
+    void OnUndo();
+    void OnUpdateUndo(CCmdUI* cmdUI);
+    void OnRedo();
+    void OnUpdateRedo(CCmdUI* cmdUI);
+    void OnLayerAdd();
+    void OnUpdateLayerAdd(CCmdUI* cmdUI);
+    void OnLayerDelete();
+    void OnUpdateLayerDelete(CCmdUI* cmdUI);
+    void OnLayerUp();
+    void OnUpdateLayerUp(CCmdUI* cmdUI);
+    void OnLayerDown();
+    void OnUpdateLayerDown(CCmdUI* cmdUI);
+    void OnLayerBucket();
+    void OnUpdateLayerBucket(CCmdUI* cmdUI);
+    void OnColorAdd();
+    void OnUpdateColorAdd(CCmdUI* cmdUI);
+    void OnColorDelete();
+    void OnUpdateColorDelete(CCmdUI* cmdUI);
+    void OnColorUp();
+    void OnUpdateColorUp(CCmdUI* cmdUI);
+    void OnColorDown();
+    void OnUpdateColorDown(CCmdUI* cmdUI);
+    void OnColorBucket();
+    void OnUpdateColorBucket(CCmdUI* cmdUI);
+    void OnBuildAndOpenCel();
+    void OnUpdateBuildAndOpenCel(CCmdUI* cmdUI);
+    void OnToggleDescription();
+    void OnUpdateToggleDescription(CCmdUI* cmdUI);
+
     // A committed grid edit (wParam the grid's id, lParam the property);
     // answers 1 always.
     LRESULT OnPropertyChanged(WPARAM gridId, LPARAM property);

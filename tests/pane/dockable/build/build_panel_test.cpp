@@ -16,6 +16,7 @@
 #include "pane/dockable/build/build_panel_private.h"
 #include "pane/dockable/build/build_panel_settings.h"
 #include "platform/afx/support/afx_fixture.h"
+#include "support/recording_cmd_ui.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -1056,6 +1057,106 @@ TEST_F(BuildGridTest, ColourGridEditsCallTheSection)
     clock->advance(10);
     editColour(4, 0);
     EXPECT_EQ(section().selectEffectColor(1, 0), Bgr24u::fromRgb(0, 0, 0));
+}
+
+// ------------------------------------------------------------ commands
+
+// The update of command id through the pane's message map.
+Test::RecordingUI updateOf(BuildPanel& pane, UINT id, bool enabledBefore = false)
+{
+    Test::RecordingUI ui(id);
+    ui.enabled = enabledBefore;
+    EXPECT_TRUE(ui.DoUpdate(&pane, false)) << id;
+    return ui;
+}
+
+TEST_F(BuildGridTest, CommandsNeedACut)
+{
+    BuildPanelData none(nullptr);
+    open(300, 500, &none);
+    for (UINT id : {33078u, 33619u, 33626u, 33630u, 33616u, 33617u})
+        EXPECT_FALSE(updateOf(*pane, id, true).enabled) << id;
+}
+
+TEST_F(BuildGridTest, PaintLayerIsNotDeleted)
+{
+    open(300, 600);
+    showRow(0);
+    ASSERT_EQ(d().currentKind, 0);
+    EXPECT_FALSE(updateOf(*pane, 33627, true).enabled);
+    const int count = section().effectCount();
+    pane->OnLayerDelete();
+    EXPECT_EQ(section().effectCount(), count);
+    showRow(1);
+    EXPECT_TRUE(updateOf(*pane, 33627).enabled);
+    EXPECT_TRUE(updateOf(*pane, 33078).enabled);
+}
+
+TEST_F(BuildGridTest, UndoAndRedoGiveBackWholeSteps)
+{
+    const int blur = section().addGaussianEffect(true, red);
+    open(300, 800);
+    EXPECT_FALSE(updateOf(*pane, 33616, true).enabled);
+    showRow(blur);
+    editEffect(35, 7);
+    clock->advance(10);
+    showRow(1);
+    EXPECT_TRUE(updateOf(*pane, 33616).enabled);
+    EXPECT_FALSE(updateOf(*pane, 33617, true).enabled);
+
+    pane->OnUndo();
+    EXPECT_EQ(section().gaussianEffectRadius(blur), 2);
+    EXPECT_EQ(d().currentLayerRow, blur) << "the rows selected at the step";
+    EXPECT_EQ(findProperty(d().effectGrid, 35)->GetValue(), QVariant(2));
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::Save), 5000u);
+    EXPECT_FALSE(updateOf(*pane, 33616, true).enabled) << "at the first step";
+    EXPECT_TRUE(updateOf(*pane, 33617).enabled);
+    pane->OnUndo();
+    EXPECT_EQ(section().gaussianEffectRadius(blur), 2);
+
+    pane->OnRedo();
+    EXPECT_EQ(section().gaussianEffectRadius(blur), 7);
+    EXPECT_FALSE(updateOf(*pane, 33617, true).enabled) << "at the last step";
+    // Undo records no step of its own.
+    EXPECT_EQ(data->history().Count(), 2);
+}
+
+TEST_F(BuildGridTest, ListCommandsRestartTheirRefreshAndTheSave)
+{
+    open(300, 600);
+    showRow(0);
+    const int count = section().effectCount();
+    pane->OnLayerUp(); // the paint layer does not move
+    EXPECT_EQ(section().effectCount(), count);
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::LayersChanged), 10u);
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::Save), 5000u);
+    pane->OnColorDown();
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::ColorsChanged), 10u);
+    pane->OnLayerAdd();
+    EXPECT_EQ(section().effectCount(), count + 1);
+}
+
+TEST_F(BuildGridTest, DescriptionToggleAndHandOvers)
+{
+    open(300, 600);
+    ASSERT_TRUE(d().effectGrid.IsDescriptionArea());
+    EXPECT_EQ(updateOf(*pane, 33618).checked, 1);
+    pane->OnToggleDescription();
+    EXPECT_FALSE(d().effectGrid.IsDescriptionArea());
+    EXPECT_FALSE(d().colorGrid.IsDescriptionArea());
+    EXPECT_EQ(updateOf(*pane, 33618).checked, 0);
+    pane->OnToggleDescription();
+    EXPECT_TRUE(d().effectGrid.IsDescriptionArea());
+    EXPECT_TRUE(d().colorGrid.IsDescriptionArea());
+    EXPECT_EQ(updateOf(*pane, 33618).checked, 1);
+
+    // Without a main window build-and-open keeps its state.
+    ASSERT_EQ(AfxGetApp() ? AfxGetApp()->GetMainWnd() : nullptr, nullptr);
+    for (bool before : {true, false}) {
+        const Kestrova::Test::RecordingUI ui = updateOf(*pane, 32965, before);
+        EXPECT_EQ(ui.enabled, before);
+        EXPECT_EQ(ui.checked, -1);
+    }
 }
 
 } // namespace
