@@ -2,7 +2,9 @@
 // same widgets with a QGridLayout; RefreshAll on a section of 200 effects
 // beside reloading the two lists alone; one check toggle of the layer list
 // through the commit and the deferred refresh beside the guarded setter
-// and RefreshAll called directly.
+// and RefreshAll called directly; the effect grid of a texture effect with
+// every section beside filling a bare QTreeWidget with the same rows; undo
+// of a 200-effect snapshot beside copying the effect vector.
 #include "afx/frame/frame_wnd.h"
 #include "common/file/file.h"
 #include "common/os/system.h"
@@ -16,6 +18,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QGridLayout>
+#include <QImage>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
@@ -161,3 +165,86 @@ void BM_CheckToggleDirect(benchmark::State& state)
 BENCHMARK(BM_CheckToggleDirect)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+// The texture effect with gradient and noise on, its grid current.
+int showTexture(PaneHost& host)
+{
+    const fos::wpath_class image = host.root / "paper.png";
+    QImage(8, 8, QImage::Format_ARGB32).save(image.toQString(), "PNG");
+    Property::BuildSection& s = *host.data->section();
+    const int row = s.addTextureEffect(true);
+    s.setTextureEffectPath(row, image);
+    s.setTextureEffectAlpha(row, true);
+    s.setHasGradientEffect(row, true);
+    s.setHasNoiseEffect(row, true);
+    s.setHasSelectEffect(row, true);
+    BuildPanelPrivate& d = host.d();
+    d.ReloadLayerList({{row, LVIS_SELECTED}});
+    d.UpdateCurrentLayerRow();
+    return row;
+}
+
+} // namespace
+
+void BM_TextureGridRebuild(benchmark::State& state)
+{
+    PaneHost host(300);
+    showTexture(host);
+    for (auto _ : state)
+        host.d().RebuildEffectGrid(-1);
+}
+BENCHMARK(BM_TextureGridRebuild)->Unit(benchmark::kMicrosecond);
+
+// The same rows (top level, groups with their sub-items) in a bare tree.
+void BM_BareTreeFill(benchmark::State& state)
+{
+    PaneHost host(300);
+    showTexture(host);
+    const CMFCPropertyGridCtrl& grid = host.d().effectGrid;
+    QTreeWidget tree;
+    tree.setColumnCount(2);
+    tree.resize(280, 300);
+    tree.show();
+    for (auto _ : state) {
+        tree.setUpdatesEnabled(false);
+        tree.clear();
+        for (int i = 0; i < grid.GetPropertyCount(); ++i) {
+            const CMFCPropertyGridProperty* p = grid.GetProperty(i);
+            auto* item = new QTreeWidgetItem(&tree, {p->GetName(), p->GetValue().toString()});
+            for (int k = 0; k < p->GetSubItemsCount(); ++k)
+                new QTreeWidgetItem(item, {p->GetSubItem(k)->GetName(), p->GetSubItem(k)->GetValue().toString()});
+        }
+        tree.setUpdatesEnabled(true);
+    }
+}
+BENCHMARK(BM_BareTreeFill)->Unit(benchmark::kMicrosecond);
+
+void BM_UndoOf200Effects(benchmark::State& state)
+{
+    PaneHost host(300);
+    BuildPanelData& data = *host.data;
+    data.PushSnapshot({1}, {}, -1, -1, false);
+    data.SetSelectOpacity(1, 7);
+    data.PushSnapshot({1}, {}, -1, -1, true);
+    BuildPanelData::Selection layers, colors;
+    std::int32_t e = -1, c = -1;
+    bool back = true;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(back ? data.Undo(layers, colors, e, c) : data.Redo(layers, colors, e, c));
+        back = !back;
+    }
+}
+BENCHMARK(BM_UndoOf200Effects)->Unit(benchmark::kMicrosecond);
+
+void BM_CopyOf200Effects(benchmark::State& state)
+{
+    PaneHost host(300);
+    const std::vector<Property::EffectParam>& effects = host.data->section()->effect();
+    for (auto _ : state) {
+        std::vector<Property::EffectParam> copy = effects;
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(BM_CopyOf200Effects)->Unit(benchmark::kMicrosecond);

@@ -14,6 +14,7 @@
 #include "frame_window/mainframe_private.h"
 #include "main/celvane_app.h"
 #include "pane/dockable/palette/palettepanel.h"
+#include "pane/dockable/build/build_panel.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
 #include "undo/undomanager.h"
 
@@ -86,6 +87,8 @@ const MessageMap* MainFrame::GetThisMessageMap()
         onUpdate<&MainFrame::OnUpdateToggleUndo>(32818),
         onCommand<&MainFrame::OnOptions>(36864),
         onUpdate<&MainFrame::OnUpdateOptions>(36864),
+        onCommand<&MainFrame::OnBuildOptionDialog>(33078),
+        onUpdate<&MainFrame::OnUpdateBuildOptionDialog>(33078),
         onMessage<&MainFrame::OnImportJobDone>(WM_IMPORT_JOB_DONE),
         onMessage<&MainFrame::OnBuildJobDone>(WM_BUILD_JOB_DONE),
         onMessage<&MainFrame::OnExportJobDone>(WM_EXPORT_JOB_DONE),
@@ -395,6 +398,20 @@ void MainFrame::OnToggleUndo() { ToggleUndo(); }
 void MainFrame::OnOptions() { ShowPropertySheet(); }
 
 void MainFrame::OnUpdateOptions(CCmdUI* cmdUI) { cmdUI->Enable(true); }
+
+void MainFrame::OnBuildOptionDialog()
+{
+    if (d_->buildPanel)
+        d_->buildPanel->OnOptionDialog();
+}
+
+void MainFrame::OnUpdateBuildOptionDialog(CCmdUI* cmdUI)
+{
+    if (d_->buildPanel)
+        d_->buildPanel->OnUpdateOptionDialog(cmdUI);
+    else
+        cmdUI->Enable(false);
+}
 
 void MainFrame::ShowPropertySheet()
 {

@@ -194,6 +194,9 @@ public:
     // while an image view (which offers the command) is active.
     void OnOptions();
     void OnUpdateOptions(CCmdUI* cmdUI);
+    // The build option dialog: the build pane's command and its update.
+    void OnBuildOptionDialog();
+    void OnUpdateBuildOptionDialog(CCmdUI* cmdUI);
     void OnClearRemovedTabs();
     void OnHelpFinder();
     void StartTitleTimer();

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -22,8 +23,8 @@
 
 // ---- property ----
 
-CMFCPropertyGridProperty::CMFCPropertyGridProperty(const QString& groupName, std::uintptr_t data)
-    : name_(groupName), data_(data), group_(true)
+CMFCPropertyGridProperty::CMFCPropertyGridProperty(const QString& groupName, std::uintptr_t data, bool isValueList)
+    : name_(groupName), data_(data), group_(true), valueList_(isValueList), expanded_(!isValueList)
 {
 }
 
@@ -57,6 +58,17 @@ bool CMFCPropertyGridProperty::AddOption(const QString& option, bool insertUniqu
     return true;
 }
 
+void CMFCPropertyGridProperty::Expand(bool expand)
+{
+    if (!group_)
+        return;
+    expanded_ = expand;
+    if (item_)
+        item_->setExpanded(expand);
+}
+
+bool CMFCPropertyGridProperty::IsSelected() const { return grid_ && grid_->GetCurSel() == this; }
+
 void CMFCPropertyGridProperty::Enable(bool enable)
 {
     enabled_ = enable;
@@ -67,6 +79,10 @@ void CMFCPropertyGridProperty::Enable(bool enable)
 void CMFCPropertyGridProperty::SetValue(const QVariant& value)
 {
     value_ = value;
+    if (item_ && !editor_)
+        item_->setText(1, value.toString());
+    if (grid_ && parent_)
+        grid_->showGroupValue(parent_);
     if (!editor_)
         return;
     const QSignalBlocker quiet(editor_);
@@ -89,13 +105,15 @@ void CMFCPropertyGridProperty::userChanged(const QVariant& value)
     if (value == value_)
         return;
     value_ = value;
+    if (grid_ && parent_)
+        grid_->showGroupValue(parent_);
     if (grid_)
         grid_->OnPropertyChanged(this);
 }
 
 QWidget* CMFCPropertyGridProperty::makeEditor(QWidget* parent)
 {
-    if (group_)
+    if (group_ || (options_.empty() && !allowEdit_))
         return nullptr;
     QWidget* editor = nullptr;
     if (!options_.empty()) {
@@ -177,11 +195,20 @@ QWidget* CMFCPropertyGridFileProperty::makeEditor(QWidget* parent)
     return box;
 }
 
+bool CMFCPropertyGridFileProperty::hasChooser() { return bool(fileChooser()); }
+
+std::optional<QString> CMFCPropertyGridFileProperty::choose()
+{
+    if (!fileChooser())
+        return std::nullopt;
+    return fileChooser()(*this);
+}
+
 void CMFCPropertyGridFileProperty::browse()
 {
-    if (!enabled_ || !fileChooser())
+    if (!enabled_)
         return;
-    const auto chosen = fileChooser()(*this);
+    const auto chosen = choose();
     if (!chosen)
         return;
     if (auto* line = editor_ ? editor_->findChild<QLineEdit*>() : nullptr) {
@@ -220,6 +247,13 @@ bool CMFCPropertyGridCtrl::Create(CWnd* parent, UINT id, QWidget* host)
     layout->addWidget(description);
     if (!CreateEx(box, parent, id))
         return false;
+    // The user's expanding and collapsing is the groups' state.
+    auto follow = [](QTreeWidgetItem* item, bool expanded) {
+        if (auto* p = reinterpret_cast<CMFCPropertyGridProperty*>(item->data(0, Qt::UserRole).value<quintptr>()))
+            p->expanded_ = expanded;
+    };
+    QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [follow](QTreeWidgetItem* item) { follow(item, true); });
+    QObject::connect(tree, &QTreeWidget::itemCollapsed, tree, [follow](QTreeWidgetItem* item) { follow(item, false); });
     QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, [this](QTreeWidgetItem* item) {
         current_ = item ? reinterpret_cast<CMFCPropertyGridProperty*>(item->data(0, Qt::UserRole).value<quintptr>())
                         : nullptr;
@@ -289,14 +323,28 @@ void CMFCPropertyGridCtrl::place(CMFCPropertyGridProperty* property, QTreeWidget
         QFont bold = item->font(0);
         bold.setBold(true);
         item->setFont(0, bold);
-        item->setFirstColumnSpanned(true);
-        item->setExpanded(true);
+        item->setFirstColumnSpanned(!property->valueList_);
         for (auto& sub : property->subItems_)
             place(sub.get(), item);
-        item->setExpanded(true);
+        item->setExpanded(property->expanded_);
+        showGroupValue(property);
     } else if (QWidget* editor = property->makeEditor(tree)) {
         tree->setItemWidget(item, 1, editor);
+    } else {
+        item->setText(1, property->value_.toString());
     }
+}
+
+void CMFCPropertyGridCtrl::showGroupValue(CMFCPropertyGridProperty* group)
+{
+    if (!group->valueList_ || !group->item_)
+        return;
+    QStringList values;
+    for (auto& sub : group->subItems_)
+        values << (sub->value_.typeId() == QMetaType::Bool
+                       ? (sub->value_.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
+                       : sub->value_.toString());
+    group->item_->setText(1, values.join(QStringLiteral(", ")));
 }
 
 int CMFCPropertyGridCtrl::AddProperty(CMFCPropertyGridProperty* property)
@@ -347,10 +395,36 @@ void CMFCPropertyGridCtrl::EnableDescriptionArea(bool enable)
     widget()->findChild<QLabel*>(QStringLiteral("description"))->setVisible(enable);
 }
 
-void CMFCPropertyGridCtrl::SetCurSel(CMFCPropertyGridProperty* property)
+void CMFCPropertyGridCtrl::SetCurSel(CMFCPropertyGridProperty* property, bool redraw)
 {
-    if (property && property->item_)
-        widget()->findChild<QTreeWidget*>()->setCurrentItem(property->item_);
+    if (!property || !property->item_)
+        return;
+    QTreeWidget* tree = widget()->findChild<QTreeWidget*>();
+    tree->setCurrentItem(property->item_);
+    if (redraw)
+        tree->viewport()->update();
+}
+
+void CMFCPropertyGridCtrl::EnsureVisible(CMFCPropertyGridProperty* property, bool expandParents)
+{
+    if (!property || !property->item_)
+        return;
+    if (expandParents)
+        for (CMFCPropertyGridProperty* p = property->parent_; p; p = p->parent_)
+            p->Expand(true);
+    widget()->findChild<QTreeWidget*>()->scrollToItem(property->item_);
+}
+
+QScrollBar* CMFCPropertyGridCtrl::verticalScrollBar() const
+{
+    QTreeWidget* tree = widget() ? widget()->findChild<QTreeWidget*>() : nullptr;
+    return tree ? tree->verticalScrollBar() : nullptr;
+}
+
+int CMFCPropertyGridCtrl::GetScrollPos() const
+{
+    QScrollBar* bar = verticalScrollBar();
+    return bar ? bar->value() : 0;
 }
 
 QString CMFCPropertyGridCtrl::descriptionText() const

@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+class QScrollBar;
 class QTreeWidgetItem;
 class QWidget;
 class CMFCPropertyGridCtrl;
@@ -30,8 +31,9 @@ enum : UINT { AFX_WM_PROPERTY_CHANGED = 0xC182 };
 
 class CMFCPropertyGridProperty {
 public:
-    // A group.
-    explicit CMFCPropertyGridProperty(const QString& groupName, std::uintptr_t data = 0);
+    // A group. A value list shows its sub-items' values joined in its value
+    // cell and starts collapsed; other groups start expanded.
+    explicit CMFCPropertyGridProperty(const QString& groupName, std::uintptr_t data = 0, bool isValueList = false);
     // A value.
     CMFCPropertyGridProperty(const QString& name, const QVariant& value, const QString& description = QString(),
                              std::uintptr_t data = 0);
@@ -41,12 +43,17 @@ public:
     int GetSubItemsCount() const { return int(subItems_.size()); }
     CMFCPropertyGridProperty* GetSubItem(int index) const;
     bool IsGroup() const { return group_; }
+    bool IsValueList() const { return valueList_; }
+    void Expand(bool expand = true);
+    bool IsExpanded() const { return expanded_; }
+    bool IsSelected() const;
 
     bool AddOption(const QString& option, bool insertUnique = true);
     void RemoveAllOptions() { options_.clear(); }
     int GetOptionCount() const { return int(options_.size()); }
     const std::vector<QString>& options() const { return options_; }
-    // false: only the options may be chosen.
+    // false: only the options may be chosen; without options the value is
+    // shown and not edited.
     void AllowEdit(bool allow = true) { allowEdit_ = allow; }
     bool IsAllowEdit() const { return allowEdit_; }
 
@@ -77,6 +84,8 @@ protected:
     QString description_;
     std::uintptr_t data_;
     bool group_;
+    bool valueList_ = false;
+    bool expanded_ = true;
     bool allowEdit_ = true;
     bool enabled_ = true;
     std::vector<QString> options_;
@@ -99,8 +108,14 @@ public:
     // The button's question: a path, or nothing for a cancel.
     using Chooser = std::function<std::optional<QString>(const CMFCPropertyGridFileProperty&)>;
     static Chooser setChooser(Chooser chooser);
-    // What the button does.
+    // What the button does: asks choose, then shows and reports the path.
     void browse();
+
+protected:
+    // The button's question: the chooser hook when one is set, else none.
+    // A derived property may show its own dialog.
+    virtual std::optional<QString> choose();
+    static bool hasChooser();
 
 private:
     bool open_;
@@ -132,7 +147,14 @@ public:
     // The grid's own layout after a size change.
     void AdjustLayout();
     bool IsDescriptionArea() const { return description_; }
-    void SetCurSel(CMFCPropertyGridProperty* property);
+    void SetCurSel(CMFCPropertyGridProperty* property, bool redraw = true);
+    // Scrolls the grid so that the property's row is visible; expandParents
+    // opens its group first.
+    void EnsureVisible(CMFCPropertyGridProperty* property, bool expandParents = false);
+    // The vertical scroll position, in rows of the tree.
+    int GetScrollPos() const;
+    // The vertical scroll bar of the grid's tree; null before creation.
+    QScrollBar* verticalScrollBar() const;
     CMFCPropertyGridProperty* GetCurSel() const { return current_; }
     QString descriptionText() const;
     // Tells the owner (AFX_WM_PROPERTY_CHANGED).
@@ -141,6 +163,8 @@ public:
 private:
     void place(CMFCPropertyGridProperty* property, QTreeWidgetItem* parentItem);
     void showDescription();
+    friend class CMFCPropertyGridProperty;
+    void showGroupValue(CMFCPropertyGridProperty* group);
 
     std::vector<std::unique_ptr<CMFCPropertyGridProperty>> properties_;
     CMFCPropertyGridProperty* current_ = nullptr;

@@ -190,6 +190,8 @@ BuildPanelPrivate::BuildPanelPrivate(BuildPanel* owner_, BuildPanelData* data_)
       settingsRows(owner_), layerRows(owner_), effectGridRows(owner_), colorRows(owner_), colorGridRows(owner_)
 {
     nameColumnShare = NameColumnShare(OS::Font::g_panelPoint);
+    for (unsigned k = 0; k < alignmentNames.size(); ++k)
+        alignmentNames[k] = LoadStringToWstr(13426 + k);
 }
 
 BuildPanelPrivate::~BuildPanelPrivate() = default;
@@ -726,6 +728,39 @@ const MessageMap* BuildPanel::GetThisMessageMap()
         onNotify<&BuildPanel::OnColorListDblClk>(NM_DBLCLK, 3145),
         onNotify<&BuildPanel::OnLayerListItemChanged>(LVN_ITEMCHANGED, 3144),
         onNotify<&BuildPanel::OnColorListItemChanged>(LVN_ITEMCHANGED, 3145),
+        onMessage<&BuildPanel::OnPropertyChanged>(AFX_WM_PROPERTY_CHANGED),
+        onCommand<&BuildPanel::OnOptionDialog>(33078),
+        onUpdate<&BuildPanel::OnUpdateOptionDialog>(33078),
+        onCommand<&BuildPanel::OnBasicSettings>(33619),
+        onUpdate<&BuildPanel::OnUpdateBasicSettings>(33619),
+        onCommand<&BuildPanel::OnUndo>(33616),
+        onUpdate<&BuildPanel::OnUpdateUndo>(33616),
+        onCommand<&BuildPanel::OnRedo>(33617),
+        onUpdate<&BuildPanel::OnUpdateRedo>(33617),
+        onCommand<&BuildPanel::OnLayerAdd>(33626),
+        onUpdate<&BuildPanel::OnUpdateLayerAdd>(33626),
+        onCommand<&BuildPanel::OnLayerDelete>(33627),
+        onUpdate<&BuildPanel::OnUpdateLayerDelete>(33627),
+        onCommand<&BuildPanel::OnLayerUp>(33628),
+        onUpdate<&BuildPanel::OnUpdateLayerUp>(33628),
+        onCommand<&BuildPanel::OnLayerDown>(33629),
+        onUpdate<&BuildPanel::OnUpdateLayerDown>(33629),
+        onCommand<&BuildPanel::OnLayerBucket>(33630),
+        onUpdate<&BuildPanel::OnUpdateLayerBucket>(33630),
+        onCommand<&BuildPanel::OnColorAdd>(33632),
+        onUpdate<&BuildPanel::OnUpdateColorAdd>(33632),
+        onCommand<&BuildPanel::OnColorDelete>(33633),
+        onUpdate<&BuildPanel::OnUpdateColorDelete>(33633),
+        onCommand<&BuildPanel::OnColorUp>(33634),
+        onUpdate<&BuildPanel::OnUpdateColorUp>(33634),
+        onCommand<&BuildPanel::OnColorDown>(33635),
+        onUpdate<&BuildPanel::OnUpdateColorDown>(33635),
+        onCommand<&BuildPanel::OnColorBucket>(33636),
+        onUpdate<&BuildPanel::OnUpdateColorBucket>(33636),
+        onCommand<&BuildPanel::OnBuildAndOpenCel>(32965),
+        onUpdate<&BuildPanel::OnUpdateBuildAndOpenCel>(32965),
+        onCommand<&BuildPanel::OnToggleDescription>(33618),
+        onUpdate<&BuildPanel::OnUpdateToggleDescription>(33618),
     };
     static constexpr MessageMap map{&PanelBase::GetThisMessageMap, entries};
     return &map;

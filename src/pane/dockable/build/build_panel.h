@@ -39,11 +39,15 @@ public:
     int previousWidth = 0;
 };
 
-// A file property of the grids; the file button's question is the base's.
+// A file property of the grids: its button asks with the image files'
+// open dialog (titled with the caption) unless a chooser hook is set.
 class PropertyGridFileProperty : public CMFCPropertyGridFileProperty {
 public:
     using CMFCPropertyGridFileProperty::CMFCPropertyGridFileProperty;
     QString initialFolder;
+
+protected:
+    std::optional<QString> choose() override;
 };
 
 class BuildPanel : public PanelBase {
@@ -85,6 +89,43 @@ public:
     void OnLayerListItemChanged(NMHDR* header, LRESULT* result);
     void OnColorListItemChanged(NMHDR* header, LRESULT* result);
     void OnLayerListDblClk(NMHDR* header, LRESULT* result);
+    // Commands.
+    void OnOptionDialog();
+    void OnUpdateOptionDialog(CCmdUI* cmdUI);
+    void OnBasicSettings();
+    void OnUpdateBasicSettings(CCmdUI* cmdUI);
+    void OnUndo();
+    void OnUpdateUndo(CCmdUI* cmdUI);
+    void OnRedo();
+    void OnUpdateRedo(CCmdUI* cmdUI);
+    void OnLayerAdd();
+    void OnUpdateLayerAdd(CCmdUI* cmdUI);
+    void OnLayerDelete();
+    void OnUpdateLayerDelete(CCmdUI* cmdUI);
+    void OnLayerUp();
+    void OnUpdateLayerUp(CCmdUI* cmdUI);
+    void OnLayerDown();
+    void OnUpdateLayerDown(CCmdUI* cmdUI);
+    void OnLayerBucket();
+    void OnUpdateLayerBucket(CCmdUI* cmdUI);
+    void OnColorAdd();
+    void OnUpdateColorAdd(CCmdUI* cmdUI);
+    void OnColorDelete();
+    void OnUpdateColorDelete(CCmdUI* cmdUI);
+    void OnColorUp();
+    void OnUpdateColorUp(CCmdUI* cmdUI);
+    void OnColorDown();
+    void OnUpdateColorDown(CCmdUI* cmdUI);
+    void OnColorBucket();
+    void OnUpdateColorBucket(CCmdUI* cmdUI);
+    void OnBuildAndOpenCel();
+    void OnUpdateBuildAndOpenCel(CCmdUI* cmdUI);
+    void OnToggleDescription();
+    void OnUpdateToggleDescription(CCmdUI* cmdUI);
+
+    // A committed grid edit (wParam the grid's id, lParam the property);
+    // answers 1 always.
+    LRESULT OnPropertyChanged(WPARAM gridId, LPARAM property);
     void OnColorListDblClk(NMHDR* header, LRESULT* result);
 
     // The kind the add command of the layer list makes: the effect-kind

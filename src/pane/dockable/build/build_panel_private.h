@@ -18,6 +18,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class CButton;
 
@@ -35,6 +36,18 @@ enum : UINT_PTR {
     RewriteVersions = 107,
 };
 }
+
+// What a grid rebuild keeps: the vertical scroll position, the current
+// top-level property and sub-item, and the expanded top-level groups.
+struct GridViewState {
+    int scrollPosition = 0;
+    int currentProperty = -1;
+    int currentSubItem = -1;
+    std::vector<int> expandedGroups;
+};
+
+// The texture file is a regular file whose image information reads.
+bool IsTextureReadable(const fos::wpath_class& path);
 
 class BuildPanelPrivate {
 public:
@@ -73,6 +86,36 @@ public:
     void RebuildColorGrid(int propertyIndex);
     void UpdateTitleLabel();
     void SaveNow(bool force);
+
+    // The grids' contents, by effect kind.
+    void ShowConvertEffect();
+    void ShowLineEffect();
+    void ShowGaussianEffect();
+    void ShowMotionBlurEffect();
+    void ShowGradientEffect();
+    void ShowNoiseEffect();
+    void ShowTextureEffect();
+    void AddSourceSection(bool editable);
+    void AddGaussianSection(bool editable);
+    void AddMotionBlurSection(bool editable);
+    void AddGradientSection(bool editable);
+    void AddNoiseSection(bool editable);
+    void AddOutputRangeSection(bool editable);
+    void AddTextureSection(bool editable, bool readable);
+    void AddColorGroup(CMFCPropertyGridCtrl& grid, SIMD::Bgr24u color, const QString& caption,
+                       const QString& description, const QString& suffix, std::uintptr_t base, bool editable);
+    void ShowConvertEntry();
+    void ShowLimitEntry();
+
+    // The grids' view state.
+    GridViewState CaptureGridState(const CMFCPropertyGridCtrl& grid) const;
+    void RestoreGridState(const GridViewState& state, CMFCPropertyGridCtrl& grid);
+    static int CurrentPropertyIndex(const CMFCPropertyGridCtrl& grid);
+    static void SetGridRedraw(CMFCPropertyGridCtrl& grid, bool on);
+    static void ScrollGridTo(CMFCPropertyGridCtrl& grid, int position);
+
+    // Grid edits.
+    void RouteGridEdit(UINT gridId, CMFCPropertyGridProperty* property);
 
     // Window handling.
     bool OnTimer(UINT_PTR id);
@@ -120,6 +163,8 @@ public:
     int dividerThickness = 10;
     std::array<CRect, 3> dividers{};
     QCursor splitCursor;
+    std::array<QString, 9> alignmentNames;
+    QString trueText = QStringLiteral("True"), falseText = QStringLiteral("False");
     // Timer 106 runs: an accepted change waits to be saved.
     bool savePending = false;
 
@@ -127,6 +172,9 @@ public:
     // last colour-list reload (one build pane per process).
     static fos::wpath_class lastSettingsPath;
     static int lastColorListKind;
+    // The effect kind of each grid's last rebuild that kept its view.
+    static int lastEffectGridKind;
+    static int lastColorGridKind;
     // The grids' name-column share for the panel font.
     static double nameColumnShare;
 };

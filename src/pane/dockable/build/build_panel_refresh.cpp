@@ -235,20 +235,6 @@ void BuildPanelPrivate::RefreshColorList(bool keepSelection)
     RecalcLayout();
 }
 
-// The grids' properties come with their builders; until then a rebuild
-// empties them.
-void BuildPanelPrivate::RebuildEffectGrid(int)
-{
-    if (effectGrid.widget())
-        effectGrid.RemoveAll();
-}
-
-void BuildPanelPrivate::RebuildColorGrid(int)
-{
-    if (colorGrid.widget())
-        colorGrid.RemoveAll();
-}
-
 void BuildPanelPrivate::UpdateTitleLabel()
 {
     RunInErrorLadderBox(site(__LINE__), [&] {
@@ -277,9 +263,10 @@ void BuildPanel::RecordSnapshot(bool changed)
         BuildPanelData* data = d_->data;
         if (!data)
             return;
-        // The grids report no current property until they are filled.
         data->PushSnapshot(keysOf(d_->layerList.GetItemsByState(LVIS_SELECTED)),
-                           keysOf(d_->colorList.GetItemsByState(LVIS_SELECTED)), -1, -1, changed);
+                           keysOf(d_->colorList.GetItemsByState(LVIS_SELECTED)),
+                           BuildPanelPrivate::CurrentPropertyIndex(d_->effectGrid),
+                           BuildPanelPrivate::CurrentPropertyIndex(d_->colorGrid), changed);
         if (changed)
             d_->RestartTimer(BuildPanelTimer::Save, 5000);
     });

@@ -16,6 +16,7 @@
 #include "pane/dockable/build/build_panel_private.h"
 #include "pane/dockable/build/build_panel_settings.h"
 #include "platform/afx/support/afx_fixture.h"
+#include "support/recording_cmd_ui.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -28,6 +29,11 @@
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QTreeWidget>
+#include <QFile>
+
+#include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -635,6 +641,522 @@ TEST_F(BuildPaneTest, CurrentRowAndTheRememberedRow)
     selectLayers({});
     d().RefreshLayerList(false);
     EXPECT_EQ(d().currentLayerRow, -1) << "without keep the selection stays lost";
+}
+
+// ------------------------------------------------------------ grids
+
+// The item data numbers of a grid in row order, sub-items after their group.
+std::vector<int> layoutOf(const CMFCPropertyGridCtrl& grid)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < grid.GetPropertyCount(); ++i) {
+        const CMFCPropertyGridProperty* p = grid.GetProperty(i);
+        ids.push_back(int(p->GetData()));
+        for (int k = 0; k < p->GetSubItemsCount(); ++k)
+            ids.push_back(int(p->GetSubItem(k)->GetData()));
+    }
+    return ids;
+}
+
+// The one property with that number; groups count too.
+CMFCPropertyGridProperty* findProperty(const CMFCPropertyGridCtrl& grid, int data)
+{
+    for (int i = 0; i < grid.GetPropertyCount(); ++i) {
+        CMFCPropertyGridProperty* p = grid.GetProperty(i);
+        if (int(p->GetData()) == data)
+            return p;
+        for (int k = 0; k < p->GetSubItemsCount(); ++k)
+            if (int(p->GetSubItem(k)->GetData()) == data)
+                return p->GetSubItem(k);
+    }
+    return nullptr;
+}
+
+void writeImage(const fos::wpath_class& path)
+{
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(path.toQString(), "PNG"));
+}
+
+struct BuildGridTest : BuildPaneTest {
+    void showRow(int row)
+    {
+        selectLayers({row});
+        d().RefreshLayerList(false);
+    }
+    CMFCPropertyGridProperty* effectProperty(int id)
+    {
+        CMFCPropertyGridProperty* p = findProperty(d().effectGrid, id);
+        EXPECT_NE(p, nullptr) << "no property " << id;
+        return p;
+    }
+    // The user commits value in the effect grid's property id; the refresh
+    // 10 ms later rebuilds the grid.
+    void editEffect(int id, const QVariant& value)
+    {
+        if (CMFCPropertyGridProperty* p = effectProperty(id))
+            p->userChanged(value);
+    }
+};
+
+TEST_F(BuildGridTest, EffectGridSectionsByKind)
+{
+    writeImage(cut.file(QStringLiteral("paper.png")));
+    Property::BuildSection& s = section();
+    const int gaussian = s.addGaussianEffect(true, red);
+    const int withDst = s.addGaussianEffect(true, red);
+    s.enableSelectEffectDstColor(withDst, true);
+    s.setSelectEffectDstColor(withDst, blue);
+    const int motion = s.addMotionBlurEffect(true, red);
+    const int gradient = s.addGradientEffect(true, red);
+    const int gradientOn = s.addGradientEffect(true, red);
+    s.setHasGradientEffect(gradientOn, true);
+    const int gradientStart = s.addGradientEffect(true, red);
+    s.setHasGradientEffect(gradientStart, true);
+    s.setGradientEffectAreaStart(gradientStart, true);
+    const int noise = s.addNoiseEffect(true, red);
+    const int noiseOn = s.addNoiseEffect(true, red);
+    s.setHasNoiseEffect(noiseOn, true);
+    const int texture = s.addTextureEffect(true);
+    s.setTextureEffectPath(texture, cut.file(QStringLiteral("paper.png")));
+    const int textureAlpha = s.addTextureEffect(true);
+    s.setTextureEffectPath(textureAlpha, cut.file(QStringLiteral("paper.png")));
+    s.setTextureEffectAlpha(textureAlpha, true);
+    s.setTextureEffectPos(textureAlpha, Property::TextureParam::PosID(4));
+    const int textureGone = s.addTextureEffect(true);
+    s.setTextureEffectPath(textureGone, cut.file(QStringLiteral("gone.png")));
+    const int unchecked = s.addGaussianEffect(false, red);
+    open(300, 800);
+
+    const struct {
+        const char* name;
+        int row;
+        std::vector<int> ids;
+    } cases[] = {
+        {"convert", 0, {24}},
+        {"line", 1, {1, 2, 3, 4, 10, 24}},
+        {"gaussian", gaussian, {1, 2, 3, 4, 5, 10, 11, 35, 28, 24, 12, 13}},
+        {"gaussian with a destination", withDst, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 35, 28, 24, 12, 13}},
+        {"motion blur", motion, {1, 2, 3, 4, 5, 10, 11, 36, 37, 38, 28, 24, 12, 13}},
+        {"gradient, no switch of its own", gradient, {1, 2, 3, 4, 10, 24, 12, 13}},
+        {"gradient on", gradientOn, {1, 2, 3, 4, 10, 29, 30, 31, 33, 34, 24, 12, 13}},
+        {"gradient following the limit", gradientStart, {1, 2, 3, 4, 10, 29, 30, 31, 32, 33, 34, 24, 12, 13}},
+        {"noise, no switch of its own", noise, {1, 2, 3, 4, 10, 12, 13}},
+        {"noise on", noiseOn, {1, 2, 3, 4, 10, 25, 26, 27, 12, 13}},
+        {"texture without alpha", texture, {39, 40, 10, 41, 42, 28, 24, 12, 13}},
+        {"texture with alpha", textureAlpha, {39, 40, 1, 2, 3, 4, 10, 41, 42, 28, 24, 12, 13}},
+        {"texture file deleted", textureGone, {39, 0}},
+        {"unchecked", unchecked, {}},
+    };
+    for (const auto& c : cases) {
+        showRow(c.row);
+        EXPECT_EQ(layoutOf(d().effectGrid), c.ids) << c.name;
+    }
+
+    // Values: bytes of the colour, switches as booleans, the alignment with
+    // its nine options only.
+    showRow(withDst);
+    EXPECT_EQ(effectProperty(1)->GetName(), QStringLiteral("彩色画像の色"));
+    EXPECT_EQ(effectProperty(2)->GetValue(), QVariant(255));
+    EXPECT_EQ(effectProperty(3)->GetValue(), QVariant(0));
+    EXPECT_EQ(effectProperty(9)->GetValue(), QVariant(255));
+    EXPECT_EQ(effectProperty(9)->GetDescription(), QStringLiteral("Blue の値 ( 0 ～ 255 )"));
+    EXPECT_EQ(effectProperty(5)->GetValue(), QVariant(true));
+    QTreeWidget* tree = d().effectGrid.widget()->findChild<QTreeWidget*>();
+    EXPECT_EQ(tree->topLevelItem(0)->text(1), QStringLiteral("255, 0, 0")) << "a colour group shows its values";
+    showRow(textureAlpha);
+    EXPECT_EQ(effectProperty(1)->GetName(), QStringLiteral("レイヤーの色"));
+    EXPECT_EQ(effectProperty(42)->GetValue(), QVariant(QStringLiteral("中央")));
+    EXPECT_EQ(effectProperty(42)->GetOptionCount(), 9);
+    EXPECT_FALSE(effectProperty(42)->IsAllowEdit());
+    showRow(textureGone);
+    EXPECT_EQ(d().effectGrid.GetProperty(1)->GetName(), QStringLiteral("画像が読めません"));
+    grab(QStringLiteral("grid-texture-gone"));
+
+    // The paint layer shows its noise section unchecked and with several
+    // rows selected; other kinds need exactly one row.
+    section().setHasNoiseEffect(0, true);
+    selectLayers({0, 1});
+    d().UpdateCurrentLayerRow();
+    d().currentLayerRow = 0;
+    d().currentKind = 0;
+    d().RebuildEffectGrid(-1);
+    EXPECT_EQ(layoutOf(d().effectGrid), (std::vector<int>{24, 25, 26, 27}));
+    d().currentLayerRow = gaussian;
+    d().currentKind = 2;
+    d().RebuildEffectGrid(-1);
+    EXPECT_TRUE(layoutOf(d().effectGrid).empty());
+}
+
+TEST_F(BuildGridTest, GrabsOfEveryKind)
+{
+    writeImage(cut.file(QStringLiteral("paper.png")));
+    Property::BuildSection& s = section();
+    const int rows[] = {0, 1, s.addGaussianEffect(true, red), s.addMotionBlurEffect(true, red),
+                        s.addGradientEffect(true, red), s.addNoiseEffect(true, red), s.addTextureEffect(true)};
+    s.setTextureEffectPath(rows[6], cut.file(QStringLiteral("paper.png")));
+    for (int row : rows)
+        if (row > 0) {
+            s.setHasNoiseEffect(row, true);
+            s.setHasGradientEffect(row, true);
+        }
+    open(500, 800);
+    for (int kind = 0; kind < 7; ++kind) {
+        showRow(rows[kind]);
+        EXPECT_EQ(d().currentKind, kind);
+        EXPECT_GT(d().effectGrid.GetPropertyCount(), 0);
+        grab(QStringLiteral("grid-kind-%1").arg(kind));
+    }
+}
+
+TEST_F(BuildGridTest, ColourGridShowsTheEntry)
+{
+    section().addConvertEffect(0, true, red, blue, 200);
+    section().setHasSelectEffect(1, true);
+    section().addSelectEffect(1, true, blue, -7);
+    open(300, 800);
+    showRow(0);
+    EXPECT_EQ(layoutOf(d().colorGrid), (std::vector<int>{15, 16, 17, 18, 19, 20, 21, 22, 23}));
+    EXPECT_EQ(findProperty(d().colorGrid, 16)->GetValue(), QVariant(255));
+    EXPECT_EQ(findProperty(d().colorGrid, 22)->GetValue(), QVariant(255));
+    EXPECT_EQ(findProperty(d().colorGrid, 23)->GetValue(), QVariant(200));
+    showRow(1);
+    EXPECT_EQ(layoutOf(d().colorGrid), (std::vector<int>{1, 2, 3, 4, 11}));
+    EXPECT_EQ(findProperty(d().colorGrid, 1)->GetName(), QStringLiteral("範囲を定める色"));
+    EXPECT_EQ(findProperty(d().colorGrid, 11)->GetValue(), QVariant(-7));
+    // An entry with its check box cleared shows nothing.
+    section().setSelectEffectOK(1, 0, false);
+    d().RebuildColorGrid(-1);
+    EXPECT_EQ(d().colorGrid.GetPropertyCount(), 0);
+}
+
+TEST_F(BuildGridTest, OlderTakeShowsSwitchesAsTextAndTakesNoEdit)
+{
+    open(300, 800);
+    d().settingsCombo.combo()->setCurrentIndex(2);
+    pane->OnSettingsComboChange();
+    ASSERT_FALSE(data->IsEditable());
+    // The list takes the focus first: focusing it later selects its current row again.
+    d().layerList.view()->setFocus(Qt::OtherFocusReason);
+    showRow(1);
+    ASSERT_EQ(layoutOf(d().effectGrid), (std::vector<int>{1, 2, 3, 4, 10, 24}));
+    EXPECT_EQ(effectProperty(24)->GetValue(), QVariant(QStringLiteral("False")));
+    QTreeWidget* tree = d().effectGrid.widget()->findChild<QTreeWidget*>();
+    EXPECT_FALSE(tree->topLevelItem(0)->text(1).isEmpty()) << "the colour group still shows its values";
+    for (int id : {2, 10, 24}) {
+        EXPECT_FALSE(effectProperty(id)->IsAllowEdit()) << id;
+        EXPECT_EQ(effectProperty(id)->editor(), nullptr) << id;
+    }
+    const std::uint8_t opacity = section().selectEffectOpacity(1);
+    editEffect(10, 7);
+    EXPECT_EQ(section().selectEffectOpacity(1), opacity);
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::EffectGridEdited), 0u);
+}
+
+TEST_F(BuildGridTest, ViewStateFollowsTheKind)
+{
+    writeImage(cut.file(QStringLiteral("paper.png")));
+    Property::BuildSection& s = section();
+    const int texture = s.addTextureEffect(true);
+    s.setTextureEffectPath(texture, cut.file(QStringLiteral("paper.png")));
+    s.setTextureEffectAlpha(texture, true);
+    s.setHasGradientEffect(texture, true);
+    s.setHasNoiseEffect(texture, true);
+    open(300, 500);
+    showRow(texture);
+    CMFCPropertyGridCtrl& grid = d().effectGrid;
+    EXPECT_FALSE(effectProperty(29)->IsExpanded()) << "value lists start closed";
+    effectProperty(29)->Expand(true);
+    effectProperty(25)->Expand(true);
+    grid.SetCurSel(effectProperty(31));
+    QScrollBar* bar = grid.verticalScrollBar();
+    AfxTest::runFor(10);
+    ASSERT_GT(bar->maximum(), 3) << "the grid must scroll";
+    bar->setValue(3);
+
+    // The same row again: expansions, current sub-item and scroll position.
+    d().RefreshLayerList(false);
+    EXPECT_TRUE(effectProperty(29)->IsExpanded());
+    EXPECT_TRUE(effectProperty(25)->IsExpanded());
+    EXPECT_FALSE(effectProperty(1)->IsExpanded());
+    ASSERT_NE(grid.GetCurSel(), nullptr);
+    EXPECT_EQ(grid.GetCurSel()->GetData(), 31u);
+    EXPECT_EQ(grid.GetScrollPos(), 3);
+    EXPECT_EQ(BuildPanelPrivate::CurrentPropertyIndex(grid), -1) << "a sub-item is current";
+
+    // A top-level property is current and recorded with the snapshot.
+    grid.SetCurSel(effectProperty(41));
+    const int index = BuildPanelPrivate::CurrentPropertyIndex(grid);
+    EXPECT_EQ(grid.GetProperty(index)->GetData(), 41u);
+    pane->RecordSnapshot(false);
+    EXPECT_EQ(data->history().At(data->history().CurrentIndex()).effectGridIndex, index);
+
+    // Another kind: the first property, at the top.
+    showRow(1);
+    EXPECT_EQ(grid.GetCurSel(), grid.GetProperty(0));
+    EXPECT_EQ(grid.GetScrollPos(), 0);
+    showRow(texture);
+    EXPECT_FALSE(effectProperty(29)->IsExpanded());
+    EXPECT_EQ(grid.GetCurSel(), grid.GetProperty(0));
+    EXPECT_EQ(grid.GetScrollPos(), 0);
+    // An index asked for is made current.
+    d().RebuildEffectGrid(2);
+    EXPECT_EQ(grid.GetCurSel(), grid.GetProperty(2));
+}
+
+// ------------------------------------------------------------ edits
+
+TEST_F(BuildGridTest, EditsCheckTheirRanges)
+{
+    const int blur = section().addGaussianEffect(true, red);
+    section().setHasGradientEffect(blur, true);
+    section().setHasNoiseEffect(blur, true);
+    options->Save(true);
+    open(300, 800);
+    showRow(blur);
+    const Property::BuildSection& s = section();
+    const struct {
+        int id;
+        int value;
+        bool accepted;
+        std::function<int()> stored;
+    } cases[] = {
+        {35, 40000, false, [&] { return int(s.gaussianEffectRadius(blur)); }},
+        {35, 7, true, [&] { return int(s.gaussianEffectRadius(blur)); }},
+        {11, 500, true, [&] { return s.selectEffectExpand(blur); }},
+        {11, -500, true, [&] { return s.selectEffectExpand(blur); }},
+        {11, -501, false, [&] { return s.selectEffectExpand(blur); }},
+        {30, 360, true, [&] { return s.gradientEffectAngle(blur); }},
+        {30, -360, true, [&] { return s.gradientEffectAngle(blur); }},
+        {30, 361, false, [&] { return s.gradientEffectAngle(blur); }},
+        {27, 4, true, [&] { return int(s.noiseEffectChannel(blur)); }},
+        {27, 5, false, [&] { return int(s.noiseEffectChannel(blur)); }},
+        {33, 100000, true, [&] { return s.gradientEffectAreaMin(blur); }},
+        {34, 101, false, [&] { return s.gradientEffectAreaLast(blur); }},
+        {26, 1000, true, [&] { return int(s.noiseEffectRange(blur)); }},
+        {10, 256, false, [&] { return int(s.selectEffectOpacity(blur)); }},
+        {3, 9, true, [&] { return int((s.selectEffectColor(blur).value >> 8) & 0xFF); }},
+    };
+    for (const auto& c : cases) {
+        const int before = c.stored();
+        const int steps = data->history().Count();
+        editEffect(c.id, c.value);
+        EXPECT_EQ(c.stored(), c.accepted ? c.value : before) << c.id << " " << c.value;
+        EXPECT_EQ(data->history().Count() > steps, c.accepted) << c.id << " " << c.value;
+        // Either way the grid shows the stored value 10 ms later.
+        EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::EffectGridEdited), 10u);
+        clock->advance(10);
+        EXPECT_EQ(effectProperty(c.id)->GetValue(), QVariant(c.stored())) << c.id;
+    }
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::Save), 5000u);
+
+    // The stored value again: no step, no refresh, no save armed.
+    clock->advance(5000);
+    const int steps = data->history().Count();
+    CMFCPropertyGridProperty* radius = effectProperty(35);
+    d().effectGrid.OnPropertyChanged(radius);
+    EXPECT_EQ(data->history().Count(), steps);
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::EffectGridEdited), 0u);
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::Save), 0u);
+
+    // Switches go by their boolean.
+    editEffect(28, false);
+    EXPECT_FALSE(s.hasGradientEffect(blur));
+    clock->advance(10);
+    EXPECT_EQ(layoutOf(d().effectGrid), (std::vector<int>{1, 2, 3, 4, 5, 10, 11, 35, 28, 24, 25, 26, 27, 12, 13}));
+    editEffect(5, true);
+    EXPECT_TRUE(s.canSelectEffectDstColor(blur));
+}
+
+TEST_F(BuildGridTest, LinksReachTheirSetters)
+{
+    writeImage(cut.file(QStringLiteral("paper.png")));
+    writeImage(cut.file(QStringLiteral("stone.png")));
+    QFile(cut.file(QStringLiteral("text.png")).toQString()).open(QIODevice::WriteOnly);
+    const int texture = section().addTextureEffect(true);
+    section().setTextureEffectPath(texture, cut.file(QStringLiteral("paper.png")));
+    const int off = section().addGaussianEffect(false, red);
+    open(300, 800);
+
+    // The paint layer's noise switch through the convert link.
+    showRow(0);
+    editEffect(24, true);
+    EXPECT_TRUE(section().hasNoiseEffect(0));
+    clock->advance(10);
+
+    showRow(texture);
+    editEffect(42, QStringLiteral("中央"));
+    EXPECT_EQ(int(section().textureEffectPos(texture)), 4);
+    clock->advance(10);
+    editEffect(42, QStringLiteral("真ん中"));
+    EXPECT_EQ(int(section().textureEffectPos(texture)), 4);
+    clock->advance(10);
+
+    // An unreadable file: one message, the old path stays.
+    const QString bad = cut.file(QStringLiteral("text.png")).toQString();
+    editEffect(39, bad);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], QStringLiteral("画像が読めません : \n") + bad +
+                            QStringLiteral("\n色指定パネルでも開ける何れかの形式の画像ファイルを指定してください。"));
+    EXPECT_EQ(section().textureEffectPath(texture), cut.file(QStringLiteral("paper.png")));
+    clock->advance(10);
+    // The file button's choice.
+    auto previous = CMFCPropertyGridFileProperty::setChooser(
+        [&](const CMFCPropertyGridFileProperty&) { return std::optional<QString>(cut.file(QStringLiteral("stone.png")).toQString()); });
+    static_cast<CMFCPropertyGridFileProperty*>(effectProperty(39))->browse();
+    CMFCPropertyGridFileProperty::setChooser(previous);
+    EXPECT_EQ(section().textureEffectPath(texture), cut.file(QStringLiteral("stone.png")));
+    EXPECT_EQ(boxes.size(), 1u);
+    clock->advance(10);
+    editEffect(40, true);
+    EXPECT_TRUE(section().isTextureEffectAlpha(texture));
+    clock->advance(10);
+
+    // A switched-off effect takes no edit; its grid is empty, so the
+    // message comes from a property of its own.
+    showRow(off);
+    CMFCPropertyGridProperty radius(QStringLiteral("r"), QVariant(9), QString(), 35);
+    EXPECT_EQ(pane->OnPropertyChanged(3146, LPARAM(&radius)), 1);
+    EXPECT_EQ(section().gaussianEffectRadius(off), 2);
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::EffectGridEdited), 0u);
+    EXPECT_EQ(pane->OnPropertyChanged(9999, LPARAM(&radius)), 1) << "another control";
+}
+
+TEST_F(BuildGridTest, ColourGridEditsCallTheSection)
+{
+    section().addConvertEffect(0, true, red, blue, 200);
+    section().setHasSelectEffect(1, true);
+    section().addSelectEffect(1, true, blue, 0);
+    open(300, 800);
+    showRow(0);
+    auto editColour = [&](int id, const QVariant& value) {
+        CMFCPropertyGridProperty* p = findProperty(d().colorGrid, id);
+        ASSERT_NE(p, nullptr) << id;
+        p->userChanged(value);
+    };
+    editColour(17, 10);
+    EXPECT_EQ(section().convertEffectSrcColor(0, 0), Bgr24u::fromRgb(255, 10, 0));
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::ColorGridEdited), 10u);
+    clock->advance(10);
+    editColour(23, 256);
+    EXPECT_EQ(section().convertEffectDstOpacity(0, 0), 200);
+    clock->advance(10);
+    editColour(23, 0);
+    EXPECT_EQ(section().convertEffectDstOpacity(0, 0), 0);
+    clock->advance(10);
+
+    showRow(1);
+    const int steps = data->history().Count();
+    editColour(11, 500);
+    EXPECT_EQ(section().selectEffectExpand(1, 0), 500);
+    EXPECT_EQ(data->history().Count(), steps + 1) << "the current step again, then one new";
+    clock->advance(10);
+    editColour(11, 501);
+    EXPECT_EQ(section().selectEffectExpand(1, 0), 500);
+    clock->advance(10);
+    editColour(4, 0);
+    EXPECT_EQ(section().selectEffectColor(1, 0), Bgr24u::fromRgb(0, 0, 0));
+}
+
+// ------------------------------------------------------------ commands
+
+// The update of command id through the pane's message map.
+Test::RecordingUI updateOf(BuildPanel& pane, UINT id, bool enabledBefore = false)
+{
+    Test::RecordingUI ui(id);
+    ui.enabled = enabledBefore;
+    EXPECT_TRUE(ui.DoUpdate(&pane, false)) << id;
+    return ui;
+}
+
+TEST_F(BuildGridTest, CommandsNeedACut)
+{
+    BuildPanelData none(nullptr);
+    open(300, 500, &none);
+    for (UINT id : {33078u, 33619u, 33626u, 33630u, 33616u, 33617u})
+        EXPECT_FALSE(updateOf(*pane, id, true).enabled) << id;
+}
+
+TEST_F(BuildGridTest, PaintLayerIsNotDeleted)
+{
+    open(300, 600);
+    showRow(0);
+    ASSERT_EQ(d().currentKind, 0);
+    EXPECT_FALSE(updateOf(*pane, 33627, true).enabled);
+    const int count = section().effectCount();
+    pane->OnLayerDelete();
+    EXPECT_EQ(section().effectCount(), count);
+    showRow(1);
+    EXPECT_TRUE(updateOf(*pane, 33627).enabled);
+    EXPECT_TRUE(updateOf(*pane, 33078).enabled);
+}
+
+TEST_F(BuildGridTest, UndoAndRedoGiveBackWholeSteps)
+{
+    const int blur = section().addGaussianEffect(true, red);
+    open(300, 800);
+    EXPECT_FALSE(updateOf(*pane, 33616, true).enabled);
+    showRow(blur);
+    editEffect(35, 7);
+    clock->advance(10);
+    showRow(1);
+    EXPECT_TRUE(updateOf(*pane, 33616).enabled);
+    EXPECT_FALSE(updateOf(*pane, 33617, true).enabled);
+
+    pane->OnUndo();
+    EXPECT_EQ(section().gaussianEffectRadius(blur), 2);
+    EXPECT_EQ(d().currentLayerRow, blur) << "the rows selected at the step";
+    EXPECT_EQ(findProperty(d().effectGrid, 35)->GetValue(), QVariant(2));
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::Save), 5000u);
+    EXPECT_FALSE(updateOf(*pane, 33616, true).enabled) << "at the first step";
+    EXPECT_TRUE(updateOf(*pane, 33617).enabled);
+    pane->OnUndo();
+    EXPECT_EQ(section().gaussianEffectRadius(blur), 2);
+
+    pane->OnRedo();
+    EXPECT_EQ(section().gaussianEffectRadius(blur), 7);
+    EXPECT_FALSE(updateOf(*pane, 33617, true).enabled) << "at the last step";
+    // Undo records no step of its own.
+    EXPECT_EQ(data->history().Count(), 2);
+}
+
+TEST_F(BuildGridTest, ListCommandsRestartTheirRefreshAndTheSave)
+{
+    open(300, 600);
+    showRow(0);
+    const int count = section().effectCount();
+    pane->OnLayerUp(); // the paint layer does not move
+    EXPECT_EQ(section().effectCount(), count);
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::LayersChanged), 10u);
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::Save), 5000u);
+    pane->OnColorDown();
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::ColorsChanged), 10u);
+    pane->OnLayerAdd();
+    EXPECT_EQ(section().effectCount(), count + 1);
+}
+
+TEST_F(BuildGridTest, DescriptionToggleAndHandOvers)
+{
+    open(300, 600);
+    ASSERT_TRUE(d().effectGrid.IsDescriptionArea());
+    EXPECT_EQ(updateOf(*pane, 33618).checked, 1);
+    pane->OnToggleDescription();
+    EXPECT_FALSE(d().effectGrid.IsDescriptionArea());
+    EXPECT_FALSE(d().colorGrid.IsDescriptionArea());
+    EXPECT_EQ(updateOf(*pane, 33618).checked, 0);
+    pane->OnToggleDescription();
+    EXPECT_TRUE(d().effectGrid.IsDescriptionArea());
+    EXPECT_TRUE(d().colorGrid.IsDescriptionArea());
+    EXPECT_EQ(updateOf(*pane, 33618).checked, 1);
+
+    // Without a main window build-and-open keeps its state.
+    ASSERT_EQ(AfxGetApp() ? AfxGetApp()->GetMainWnd() : nullptr, nullptr);
+    for (bool before : {true, false}) {
+        const Kestrova::Test::RecordingUI ui = updateOf(*pane, 32965, before);
+        EXPECT_EQ(ui.enabled, before);
+        EXPECT_EQ(ui.checked, -1);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,52 @@ TEST(PropertyGrid, GroupsOptionsReadOnlyFilesDescriptionAndChanges)
     const QString out = QDir::temp().filePath(QStringLiteral("celvane-afx-grabs"));
     QDir().mkpath(out);
     EXPECT_TRUE(grab.save(out + QStringLiteral("/property-grid.png")));
+    grid.reset();
+    owner.DestroyWindow();
+}
+
+TEST(PropertyGrid, ValueListsExpansionTextValuesAndScrolling)
+{
+    AfxTest::ThreadScope scope;
+    Owner owner;
+    ASSERT_TRUE(owner.CreateEx(new QWidget));
+    auto grid = CMFCPropertyGridCtrl::make(&owner, 4002);
+    grid->widget()->setGeometry(0, 0, 300, 120);
+    grid->widget()->show();
+    auto* colour = new CMFCPropertyGridProperty(QStringLiteral("色"), 10, true);
+    auto* red = new CMFCPropertyGridProperty(QStringLiteral("Red"), QVariant(255), QString(), 11);
+    colour->AddSubItem(red);
+    colour->AddSubItem(new CMFCPropertyGridProperty(QStringLiteral("On"), QVariant(true), QString(), 12));
+    auto* shown = new CMFCPropertyGridProperty(QStringLiteral("表示"), QVariant(QStringLiteral("False")));
+    shown->AllowEdit(false);
+    grid->AddProperty(colour);
+    grid->AddProperty(shown);
+    for (int i = 0; i < 30; ++i)
+        grid->AddProperty(new CMFCPropertyGridProperty(QString::number(i), QVariant(i)));
+
+    // A value list starts closed and shows its values joined; a change of a
+    // sub-item shows at once.
+    QTreeWidget* tree = grid->widget()->findChild<QTreeWidget*>();
+    EXPECT_FALSE(colour->IsExpanded());
+    EXPECT_EQ(tree->topLevelItem(0)->text(1), QStringLiteral("255, True"));
+    red->SetValue(7);
+    EXPECT_EQ(tree->topLevelItem(0)->text(1), QStringLiteral("7, True"));
+    colour->Expand(true);
+    EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
+    tree->collapseItem(tree->topLevelItem(0));
+    EXPECT_FALSE(colour->IsExpanded()) << "the user's collapse is the group's state";
+
+    // Read-only without options: text, no editor.
+    EXPECT_EQ(shown->editor(), nullptr);
+    EXPECT_EQ(tree->topLevelItem(1)->text(1), QStringLiteral("False"));
+
+    // EnsureVisible scrolls; the selected property reports itself.
+    EXPECT_EQ(grid->GetScrollPos(), 0);
+    grid->EnsureVisible(grid->GetProperty(31));
+    EXPECT_GT(grid->GetScrollPos(), 0);
+    grid->SetCurSel(red);
+    EXPECT_TRUE(red->IsSelected());
+    EXPECT_FALSE(shown->IsSelected());
     grid.reset();
     owner.DestroyWindow();
 }
