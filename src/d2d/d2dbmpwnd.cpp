@@ -366,10 +366,12 @@ void D2DBmpWnd::TakePreviewImages(std::map<fos::wpath_class, PreviewImage>& imag
                 if (found < 0 || images.count(source))
                     continue;
                 D2DViewBitmap& set = viewData.contexts[std::size_t(found)]->current();
-                if (!(set.replacePreview || set.extractPreview) || !set.workImage.HasBitmap())
+                if (!(set.replacePreview || set.extractPreview) || !set.image.HasBitmap())
                     continue;
+                // The displayed image holds the converted pixels; workImage
+                // is the unconverted source copy the preview started from.
                 auto taken = std::make_unique<ViewBitmap>();
-                taken->Swap(set.workImage);
+                taken->Swap(set.image);
                 const auto rect = changedRects.find(source);
                 const SIMD::Rect changed = rect != changedRects.end() ? rect->second : SIMD::Rect(0, 0, -1, -1);
                 images.emplace(source, PreviewImage{taken.release(), changed});

@@ -6,8 +6,8 @@
 // The colour-conversion preview shows a converted copy of a paint image,
 // held in memory under a temporary path beside the source (its stem +
 // "$$$" + its extension), so the file and every other view of it stay
-// untouched; TakePreviewImages hands the converted images out by swapping
-// buffers. Paths compare exactly, so "a.png" after "A.png" is another file.
+// untouched; TakePreviewImages hands the converted (displayed) images out
+// by swapping buffers. Paths compare exactly, so "a.png" after "A.png" is another file.
 //
 // Until the preview's own view engine with its tools, navigator bar and
 // zoom slider is in place, the window hosts the plain view engine: fitted

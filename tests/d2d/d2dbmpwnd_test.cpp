@@ -130,7 +130,10 @@ TEST(D2DBmpWnd, ConvertPreviewShowsAConvertedCopyAndHandsItOut)
     f.wnd.TakePreviewImages(images);
     ASSERT_EQ(images.size(), 1u);
     std::unique_ptr<ViewBitmap> taken(images.at(source).bitmap);
-    EXPECT_TRUE(taken->HasBitmap());
+    // The converted pixels are handed out, not the source copy.
+    ASSERT_TRUE(taken->HasBitmap());
+    EXPECT_EQ(*taken->image.source().pixel(20, 20), qRgb(10, 20, 30));
+    EXPECT_EQ(images.at(source).changed.bottom(), 29);
     EXPECT_FALSE(f.wnd.HasImage());
     // The file is untouched.
     EXPECT_EQ(QImage(source.toQString()).pixel(20, 20), qRgb(200, 100, 50));
