@@ -153,6 +153,13 @@ TEST(D2DBmpWnd, NavigatorBarAndSliderFollowTheView)
     EXPECT_FLOAT_EQ(f.wnd.GetScale(), 2.0f);
     f.wnd.OnCmdMsg(D2DBmpWnd::fitWindowCommand, 0, nullptr, nullptr);
     EXPECT_GT(f.wnd.GetScale(), 4.0f);
+    host.widget()->setGeometry(0, 120, 240, 60);
+    f.wnd.navigatorBar->widget()->setGeometry(0, 0, 120, 26);
+    f.wnd.scaleSlider->widget()->setGeometry(120, 0, 120, 26);
+    host.widget()->show();
+    QCoreApplication::processEvents();
+    const QString dir = QDir::tempPath() + QStringLiteral("/celvane-view-grabs");
+    EXPECT_TRUE(f.parent.grab().toImage().save(dir + QStringLiteral("/preview_navigator.png")));
 
     f.wnd.DestroyNavigatorBar();
     f.wnd.DestroyScaleSlider();
