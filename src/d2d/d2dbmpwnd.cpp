@@ -5,8 +5,12 @@
 #include "common/error/ladder.h"
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
+#include "frame_window/frame_settings.h"
+#include "frame_window/icon_dll.h"
 #include "frame_window/mainframe.h"
 #include "lib/image/view_bitmap.h"
+#include "pane/dockable/navigator/NavigatorBar.h"
+#include "pane/dockable/wnd/ScaleSlider.h"
 
 #include <QWidget>
 
@@ -35,7 +39,13 @@ IMPLEMENT_DYNAMIC(D2DBmpWnd, D2DWnd)
 
 const MessageMap* D2DBmpWnd::GetThisMessageMap()
 {
-    static constexpr MessageMap map{&D2DWnd::GetThisMessageMap, {}};
+    static constexpr MessageMapEntry entries[] = {
+        onCommand<&D2DBmpWnd::OnZoomCombo>(zoomComboCommand),
+        onUpdate<&D2DBmpWnd::OnUpdateZoomCombo>(zoomComboCommand),
+        onCommandRange<&D2DBmpWnd::OnNavigatorCommand>(zoom100Command, scrollBarsCommand),
+        onUpdateRange<&D2DBmpWnd::OnUpdateNavigatorCommand>(zoom100Command, scrollBarsCommand),
+    };
+    static constexpr MessageMap map{&D2DWnd::GetThisMessageMap, entries};
     return &map;
 }
 
@@ -67,7 +77,126 @@ int D2DBmpWnd::OnCreate(CREATESTRUCT* cs)
     if (D2DWnd::OnCreate(cs) == -1)
         return -1;
     shutDown_ = false;
-    return view->OnCreate() ? 0 : -1;
+    if (!view->OnCreate())
+        return -1;
+    boundView = view.get();
+    return 0;
+}
+
+bool D2DBmpWnd::CreateNavigatorBar(CWnd* parent, UINT id)
+{
+    bool made = false;
+    guarded(__LINE__, [&] {
+        DestroyNavigatorBar();
+        navigatorBar = std::make_unique<NavigatorBar>(&boundView, 399, 4511, id, 0, zoomComboCommand);
+        if (!navigatorBar->Create(parent))
+            return;
+        const IconDLL icons(Property::frameSettings().panelIconSize.get());
+        if (icons.IsLoaded())
+            navigatorBar->LoadButtons(icons);
+        navigatorBar->SetOwner(this);
+        navigatorBar->ShowZoom();
+        made = true;
+    });
+    if (!made)
+        DestroyNavigatorBar();
+    return made;
+}
+
+bool D2DBmpWnd::CreateScaleSlider(CWnd* parent, UINT id)
+{
+    bool made = false;
+    guarded(__LINE__, [&] {
+        DestroyScaleSlider();
+        scaleSlider = std::make_unique<ScaleSlider>(&boundView, id, true);
+        if (!scaleSlider->Create(parent))
+            return;
+        scaleSlider->SetOwner(this);
+        scaleSlider->UpdateFromView();
+        made = true;
+    });
+    if (!made)
+        DestroyScaleSlider();
+    return made;
+}
+
+void D2DBmpWnd::DestroyNavigatorBar()
+{
+    if (!navigatorBar)
+        return;
+    guarded(__LINE__, [&] {
+        if (navigatorBar->GetSafeHwnd() != nullHwnd) {
+            navigatorBar->ClearImages();
+            navigatorBar->DestroyWindow();
+        }
+    });
+    navigatorBar.reset();
+}
+
+void D2DBmpWnd::DestroyScaleSlider()
+{
+    if (!scaleSlider)
+        return;
+    guarded(__LINE__, [&] {
+        if (scaleSlider->GetSafeHwnd() != nullHwnd)
+            scaleSlider->DestroyWindow();
+    });
+    scaleSlider.reset();
+}
+
+void D2DBmpWnd::refreshControls()
+{
+    if (navigatorBar)
+        navigatorBar->ShowZoom();
+    if (scaleSlider)
+        scaleSlider->UpdateFromView();
+}
+
+void D2DBmpWnd::OnZoomCombo()
+{
+    if (navigatorBar)
+        guarded(__LINE__, [&] { navigatorBar->ApplyZoomText(); });
+}
+
+void D2DBmpWnd::OnUpdateZoomCombo(CCmdUI* cmdUI)
+{
+    if (navigatorBar)
+        navigatorBar->OnUpdateZoomCombo(cmdUI);
+    else
+        cmdUI->Enable(false);
+}
+
+void D2DBmpWnd::OnNavigatorCommand(UINT id)
+{
+    guarded(__LINE__, [&] {
+        if (!boundView || !ready)
+            return;
+        switch (id) {
+        case zoom100Command: boundView->Zoom100(); break;
+        case fitWindowCommand: boundView->FitWindow(); break;
+        case fitWidthCommand: boundView->FitWidth(); break;
+        case fitHeightCommand: boundView->FitHeight(); break;
+        case scrollBarsCommand: boundView->ToggleScrollBars(); break;
+        default: return;
+        }
+        refreshControls();
+    });
+}
+
+void D2DBmpWnd::OnUpdateNavigatorCommand(CCmdUI* cmdUI)
+{
+    if (!boundView || !ready) {
+        cmdUI->Enable(false);
+        return;
+    }
+    switch (cmdUI->m_nID) {
+    case zoom100Command: boundView->OnUpdateZoom100(cmdUI); break;
+    case fitWindowCommand: boundView->OnUpdateFitWindow(cmdUI); break;
+    case fitWidthCommand: boundView->OnUpdateFitWidth(cmdUI); break;
+    case fitHeightCommand: boundView->OnUpdateFitHeight(cmdUI); break;
+    case scrollBarsCommand: boundView->OnUpdateToggleScrollBars(cmdUI); break;
+    default: cmdUI->Enable(false); break;
+    }
 }
 
 void D2DBmpWnd::OnDestroy()
@@ -82,6 +211,9 @@ void D2DBmpWnd::Shutdown()
         return;
     shutDown_ = true;
     listener = nullptr;
+    DestroyNavigatorBar();
+    DestroyScaleSlider();
+    boundView = nullptr;
     guarded(__LINE__, [&] {
         viewData.Reset();
         view->OnDestroy();
@@ -264,6 +396,7 @@ void D2DBmpWnd::UpdateView(const SIMD::PointF& centre, const float& scale)
             if (ready)
                 view->SetBackgroundColor();
         }
+        refreshControls();
     });
     Redraw();
 }
@@ -366,10 +499,12 @@ void D2DBmpWnd::TakePreviewImages(std::map<fos::wpath_class, PreviewImage>& imag
                 if (found < 0 || images.count(source))
                     continue;
                 D2DViewBitmap& set = viewData.contexts[std::size_t(found)]->current();
-                if (!(set.replacePreview || set.extractPreview) || !set.workImage.HasBitmap())
+                if (!(set.replacePreview || set.extractPreview) || !set.image.HasBitmap())
                     continue;
+                // The displayed image holds the converted pixels; workImage
+                // is the unconverted source copy the preview started from.
                 auto taken = std::make_unique<ViewBitmap>();
-                taken->Swap(set.workImage);
+                taken->Swap(set.image);
                 const auto rect = changedRects.find(source);
                 const SIMD::Rect changed = rect != changedRects.end() ? rect->second : SIMD::Rect(0, 0, -1, -1);
                 images.emplace(source, PreviewImage{taken.release(), changed});

@@ -6,12 +6,14 @@
 // The colour-conversion preview shows a converted copy of a paint image,
 // held in memory under a temporary path beside the source (its stem +
 // "$$$" + its extension), so the file and every other view of it stay
-// untouched; TakePreviewImages hands the converted images out by swapping
-// buffers. Paths compare exactly, so "a.png" after "A.png" is another file.
+// untouched; TakePreviewImages hands the converted (displayed) images out
+// by swapping buffers. Paths compare exactly, so "a.png" after "A.png" is another file.
 //
-// Until the preview's own view engine with its tools, navigator bar and
-// zoom slider is in place, the window hosts the plain view engine: fitted
-// or zoomed display, wheel and scroll bars.
+// An owner may give the window a navigator bar (zoom box, 100 %, fit and
+// scroll-bar buttons, commands 37632 to 37637 handled here) and a zoom
+// slider, each a child of the owner's choice, both driving the view
+// through boundView. Until the preview's own view engine with its tools is
+// in place, the window hosts the plain view engine.
 #pragma once
 
 #include "d2d/d2dresource/d2dviewdata.h"
@@ -24,10 +26,14 @@
 #include <memory>
 #include <set>
 
+class CCmdUI;
+
 namespace Kestrova {
 
 class D2DBmpWnd;
 class D2DView;
+class NavigatorBar;
+class ScaleSlider;
 class ViewBitmap;
 
 class D2DBmpWndMessage {
@@ -61,6 +67,12 @@ public:
 
     // A child window of parent, placed later by its owner.
     bool Create(CWnd* parent, UINT id);
+    // The navigator bar and the zoom slider, children of parent; false
+    // (and no control) when the window cannot be made.
+    bool CreateNavigatorBar(CWnd* parent, UINT id);
+    bool CreateScaleSlider(CWnd* parent, UINT id);
+    void DestroyNavigatorBar();
+    void DestroyScaleSlider();
 
     bool ShowImage(const fos::wpath_class& path, const SIMD::PointF& centre, const float& scale);
     void ShowBitmap(const ImgBase32& image, const SIMD::PointF& centre, const float& scale);
@@ -101,6 +113,10 @@ public:
     bool PreTranslateMessage(MSG* msg) override;
 
     std::unique_ptr<D2DView> view;
+    // The view once the window is created; null after its destruction.
+    D2DView* boundView = nullptr;
+    std::unique_ptr<ScaleSlider> scaleSlider;
+    std::unique_ptr<NavigatorBar> navigatorBar;
     D2DViewData viewData{false};
     D2DBmpWndMessage* listener = nullptr;
     bool ready = false;
@@ -110,8 +126,17 @@ public:
     std::map<fos::wpath_class, fos::wpath_class> previewPaths;
     std::map<fos::wpath_class, SIMD::Rect> changedRects;
 
+    static constexpr UINT zoomComboCommand = 37632, zoom100Command = 37633, fitWindowCommand = 37634,
+                          fitWidthCommand = 37635, fitHeightCommand = 37636, scrollBarsCommand = 37637;
+    void OnZoomCombo();
+    void OnUpdateZoomCombo(CCmdUI* cmdUI);
+    void OnNavigatorCommand(UINT id);
+    void OnUpdateNavigatorCommand(CCmdUI* cmdUI);
+
 private:
     void Shutdown();
+    // The bar's zoom box and the slider follow the view.
+    void refreshControls();
     // The index of the slot whose set has this path; -1 when none.
     int slotOf(const fos::wpath_class& path) const;
     void selectSlot(int index);

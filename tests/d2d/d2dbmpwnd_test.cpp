@@ -5,9 +5,14 @@
 #include "d2d/d2dbmpwnd.h"
 
 #include "afx/app/winapp.h"
+#include "common/error/error_msg_dlg.h"
+#include "common/strings/string_table.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "lib/image/view_bitmap.h"
+#include "pane/dockable/navigator/NavigatorBar.h"
+#include "pane/dockable/wnd/ScaleSlider.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -106,6 +111,64 @@ TEST(D2DBmpWnd, SlotsPerFileMissingFilesAndClear)
     EXPECT_EQ(f.grab("preview_cleared").pixel(120, 90), qRgb(200, 200, 200));
 }
 
+TEST(D2DBmpWnd, AMissingFileInAnEmptyWindowIsReportedUnderTheLoad)
+{
+    PreviewFixture f;
+    theErrDlg.entries().clear();
+    const fos::wpath_class missing(f.tmp.path() + QStringLiteral("/none.png"));
+    EXPECT_FALSE(f.wnd.ShowImage(missing, fitPoint(), fitScale));
+    EXPECT_FALSE(f.wnd.HasImage());
+    std::uint64_t generation = 0;
+    const auto entries = theErrDlg.entries().from(0, generation);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].id, 6832u);
+    EXPECT_TRUE(entries[0].text.startsWith(LoadStringToWstr(6899) + u'\n')) << entries[0].text.toStdString();
+    EXPECT_TRUE(entries[0].text.contains(missing.toQString()));
+    EXPECT_EQ(f.grab("preview_missing").pixel(120, 90), qRgb(200, 200, 200));
+}
+
+TEST(D2DBmpWnd, NavigatorBarAndSliderFollowTheView)
+{
+    PreviewFixture f;
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(new QWidget(&f.parent), nullptr, 7));
+    ASSERT_TRUE(f.wnd.CreateNavigatorBar(&host, 3312));
+    ASSERT_TRUE(f.wnd.CreateScaleSlider(&host, 3313));
+    EXPECT_EQ(f.wnd.boundView, f.wnd.view.get());
+    QComboBox* combo = GetToolBarComboBox(f.wnd.navigatorBar.get(), D2DBmpWnd::zoomComboCommand);
+    ASSERT_NE(combo, nullptr);
+
+    // A 40 x 30 image fitted into 240 x 180: six times.
+    ASSERT_TRUE(f.wnd.ShowImage(f.png(QStringLiteral("A0001.png"), qRgb(255, 0, 0)), fitPoint(), fitScale));
+    EXPECT_EQ(combo->currentText(), FormatZoomPercent(f.wnd.GetScale()));
+    EXPECT_FLOAT_EQ(f.wnd.scaleSlider->privatePart()->currentZoom, f.wnd.GetScale());
+
+    // The bar's buttons reach the view through the window's commands.
+    f.wnd.OnCmdMsg(D2DBmpWnd::zoom100Command, 0, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(f.wnd.GetScale(), 1.0f);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("100.0 %"));
+    EXPECT_FLOAT_EQ(f.wnd.scaleSlider->privatePart()->currentZoom, 1.0f);
+    combo->setEditText(QStringLiteral("200"));
+    f.wnd.OnCmdMsg(D2DBmpWnd::zoomComboCommand, 0, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(f.wnd.GetScale(), 2.0f);
+    f.wnd.OnCmdMsg(D2DBmpWnd::fitWindowCommand, 0, nullptr, nullptr);
+    EXPECT_GT(f.wnd.GetScale(), 4.0f);
+    host.widget()->setGeometry(0, 120, 240, 60);
+    f.wnd.navigatorBar->widget()->setGeometry(0, 0, 120, 26);
+    f.wnd.scaleSlider->widget()->setGeometry(120, 0, 120, 26);
+    host.widget()->show();
+    QCoreApplication::processEvents();
+    const QString dir = QDir::tempPath() + QStringLiteral("/celvane-view-grabs");
+    EXPECT_TRUE(f.parent.grab().toImage().save(dir + QStringLiteral("/preview_navigator.png")));
+
+    f.wnd.DestroyNavigatorBar();
+    f.wnd.DestroyScaleSlider();
+    EXPECT_EQ(f.wnd.navigatorBar, nullptr);
+    f.wnd.DestroyWindow();
+    EXPECT_EQ(f.wnd.boundView, nullptr);
+    host.DestroyWindow();
+}
+
 TEST(D2DBmpWnd, ConvertPreviewShowsAConvertedCopyAndHandsItOut)
 {
     PreviewFixture f;
@@ -130,7 +193,10 @@ TEST(D2DBmpWnd, ConvertPreviewShowsAConvertedCopyAndHandsItOut)
     f.wnd.TakePreviewImages(images);
     ASSERT_EQ(images.size(), 1u);
     std::unique_ptr<ViewBitmap> taken(images.at(source).bitmap);
-    EXPECT_TRUE(taken->HasBitmap());
+    // The converted pixels are handed out, not the source copy.
+    ASSERT_TRUE(taken->HasBitmap());
+    EXPECT_EQ(*taken->image.source().pixel(20, 20), qRgb(10, 20, 30));
+    EXPECT_EQ(images.at(source).changed.bottom(), 29);
     EXPECT_FALSE(f.wnd.HasImage());
     // The file is untouched.
     EXPECT_EQ(QImage(source.toQString()).pixel(20, 20), qRgb(200, 100, 50));

@@ -190,14 +190,9 @@ bool ConvertPageNew::OnWizardFinish()
 void ConvertPageNew::HandOverConvertedImages()
 {
     RunInErrorLadderBox(site(__LINE__), [&] {
-        // D2DBmpWnd::TakePreviewImages hands out the source copy it converts
-        // from, not the converted pixels: until it hands out the converted
-        // image, the job converts every file itself and the cache stays
-        // empty. Taking them still releases the preview's images.
-        ConvertedImages taken;
-        outputPreview->TakePreviewImages(taken);
-        for (auto& [input, image] : taken)
-            delete image.bitmap;
+        // Files already in the cache keep their image; the window closes
+        // the rest with its images.
+        outputPreview->TakePreviewImages(cache);
     });
 }
 

@@ -103,6 +103,13 @@ TEST_F(ConvertWizardTest, NamesFirstThenTheOverwritePageIsSkippedBothWays)
                                  EXPECT_EQ(first.example->edit()->text(), QStringLiteral("b001.png"));
                                  first.OnCommand(WPARAM(1792), 0);
                                  grab(wizard, "convert-page-new.png");
+                                 // The hand-over moves the converted preview, not its source.
+                                 first.HandOverConvertedImages();
+                                 const auto cached = first.cache.find(paint("A", "a001.png"));
+                                 ASSERT_NE(cached, first.cache.end());
+                                 ASSERT_NE(cached->second.bitmap, nullptr);
+                                 EXPECT_EQ(*cached->second.bitmap->image.source().pixel(0, 0), 0xFF405060u);
+                                 EXPECT_FALSE(first.outputPreview->HasImage());
                                  EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
                              },
                              [&] {
