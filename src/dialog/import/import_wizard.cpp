@@ -237,10 +237,13 @@ bool CImportPageIni::OnInitDialog()
         UpdateData(true);
         if (!createPanel.Create(this) || !loadPanel.Create(this))
             return;
-        if (CWnd* note = GetDlgItem(noteId); note && note->widget()) {
-            const QRect r = note->widget()->geometry();
-            for (CDialog* panel : {static_cast<CDialog*>(&createPanel), static_cast<CDialog*>(&loadPanel)})
-                panel->widget()->move(r.left(), r.bottom() + 1 + 2 * r.height());
+        // The panels are parts of the page, not windows of their own,
+        // below the note by twice its height.
+        const CWnd* note = GetDlgItem(noteId);
+        const QRect r = note && note->widget() ? note->widget()->geometry() : QRect();
+        for (CDialog* panel : {static_cast<CDialog*>(&createPanel), static_cast<CDialog*>(&loadPanel)}) {
+            panel->widget()->setParent(widget(), Qt::Widget);
+            panel->widget()->move(r.left(), r.bottom() + 1 + 2 * r.height());
         }
         createPanel.widget()->hide();
         loadPanel.widget()->hide();
