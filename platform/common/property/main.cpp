@@ -164,13 +164,14 @@ Main::Main()
       initialBuildPaint(s_paintOnly, QStringLiteral("Celvane/1.6/InitialBuild/Paint"), {}, {}),
       importFileDialog(QStringLiteral("Celvane/ImportFileDialog"), QStringLiteral("Images (*.png *.tif *.tiff *.jpg *.jpeg *.bmp);;All files (*)"),
                        QStringLiteral("png;tif;tiff;jpg;jpeg;bmp")),
+      cutFolderDialog(QStringLiteral("Celvane/CutFolderDialog"), QStringLiteral("All files (*)"), QString()),
       soundFileDialog(QStringLiteral("Celvane/SoundFileDialog"),
                       QStringLiteral("Sounds (*.wav *.mp3 *.ogg *.flac);;All files (*)"),
                       QStringLiteral("wav;mp3;ogg;flac")),
       appFileDialog(QStringLiteral("Celvane/AppFileDialog"), QStringLiteral("All files (*)"), QString()),
       processorCount_(detectProcessorCount())
 {
-    sections_ = {&mainSection, &setUpData, &toolOptions, &importOption, &importFileDialog, &playback, &colorDialog};
+    sections_ = {&mainSection, &setUpData, &toolOptions, &importOption, &importFileDialog, &cutFolderDialog, &playback, &colorDialog};
     addSection(initialBuildLine);
     addSection(initialBuildPaint);
     addSection(tsColor);

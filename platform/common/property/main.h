@@ -233,6 +233,9 @@ public:
     // drawings it adds (its folder is where a moved drawing is looked for).
     ImportOptionSection importOption;
     FileDialogSection importFileDialog;
+    // The folder dialog of the import wizard's cut folder; its folder is
+    // the last cut folder chosen.
+    FileDialogSection cutFolderDialog;
     // The players of movies and sounds, and the file dialogs that choose a
     // job's end sound and a player program.
     PlaybackSection playback;

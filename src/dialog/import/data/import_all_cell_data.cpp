@@ -1024,6 +1024,16 @@ void ImportAllCellData::Reset()
     });
 }
 
+void ImportAllCellData::StoreOptionDefaults()
+{
+    Property::ImportOptionSection& section = Property::theProp.importOption;
+    section.withLineImages.set(switches.withLineImages);
+    section.useCompositing.set(switches.useCompositing);
+    section.compositeMissing.set(switches.compositeMissing);
+    section.parentsOnly.set(switches.parentsOnly);
+    switches.options.ToSettings(section);
+}
+
 void ImportAllCellData::FillDefaultCells()
 {
     ladder(__LINE__, [&] {

@@ -147,6 +147,9 @@ public:
     void LoadCellSection(const Property::ImportOptionSection& section);
     void StoreCellSection(Property::ImportOptionSection& section);
     bool Save();
+    // The option record and the four leading switches become the program's
+    // defaults for the next import.
+    void StoreOptionDefaults();
 
     // Cut folder and takes.
     bool SetCutDir(const fos::wpath_class& folder);

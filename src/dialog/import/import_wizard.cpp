@@ -1,0 +1,488 @@
+#include "dialog/import/import_wizard.h"
+
+#include "dialog/import/data/import_data.h"
+#include "dialog/import/data/import_list_helpers.h"
+#include "main/celvane_app.h"
+
+#include "afx/app/winapp.h"
+#include "afx/dlg/controls.h"
+#include "afx/dlg/data_exchange.h"
+#include "common/cut/cut_path.h"
+#include "common/error/ladder.h"
+#include "common/error/message_box.h"
+#include "common/file/file.h"
+#include "common/property/main.h"
+#include "common/strings/string_table.h"
+#include "common/ui/file_dialogs.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QWidget>
+
+#include <set>
+
+namespace Kestrova {
+
+namespace {
+
+constexpr UINT newTemplate = 6400, iniTemplate = 6416, lastTemplate = 6528;
+constexpr UINT pathId = 592, browseId = 1280, newRadioId = 1792, rereadRadioId = 1793, noteId = 512, saveNowId = 2384;
+constexpr unsigned idCaption = 8448, idCloseWizard = 5186, idCharsTitle = 4291, idCharsText = 4292;
+constexpr unsigned idChooseCut = 8704, idConfigFolder = 8739;
+constexpr unsigned idReadEmpty = 9296, idReadLosing = 9297, idClearEdited = 9298, idQueued = 9328;
+
+constexpr const char* kNewSource = "src\\dialog\\import\\importpagenew";
+constexpr const char* kIniSource = "src\\dialog\\import\\importpageini";
+constexpr const char* kLastSource = "src\\dialog\\import\\importpagelast";
+
+ErrorSite site(const char* source, int line) { return ErrorSite{source, line, QString(), QString()}; }
+
+// The configuration files in folder ("*.tolmi_conf"); true when there are some.
+bool findConfigFiles(std::set<fos::wpath_string>& names, const fos::wpath_class& folder)
+{
+    names.clear();
+    return File::findFileNames(names, folder / fos::wpath_class(QStringLiteral("*.tolmi_conf"))) && !names.empty();
+}
+
+QString joinNames(const std::set<fos::wpath_string>& names)
+{
+    QStringList list;
+    for (const fos::wpath_string& n : names)
+        list.push_back(n.str());
+    return list.join(QStringLiteral(", "));
+}
+
+// Empty for the settings page's questions: nothing gathered, no cell with
+// an entry or a drawing of its own.
+bool isEmptyForIni(const ImportAllCellData& data)
+{
+    if (!data.unplacedFiles.empty())
+        return false;
+    for (const ImportCell& cell : data.cells)
+        if (!cell.entries.empty() || !cell.parents.empty())
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool AskCloseImportWizard() { return ShowMessageBox(idCloseWizard, MB_YESNO | MB_ICONQUESTION) == IDYES; }
+
+// ------------------------------------------------------------ new cut
+
+CImportPageNew::CImportPageNew(ImportData& data) : CPropertyPage(newTemplate), importData(data) {}
+
+void CImportPageNew::DoDataExchange(CDataExchange* dx)
+{
+    pathEdit = item<CEdit>(pathId);
+    fos::wpath_class typed = importData.data.dir();
+    DDX_Text(dx, pathId, typed);
+    if (dx->m_bSaveAndValidate && typed != importData.data.dir())
+        importData.data.SetCutDir(typed);
+}
+
+bool CImportPageNew::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    initialised_ = true;
+    return true;
+}
+
+bool CImportPageNew::OnSetActive()
+{
+    bool ok = false;
+    RunInErrorLadderBox(site(kNewSource, __LINE__), [&] {
+        UpdateData(true);
+        UpdateButtons();
+        ok = true;
+    });
+    return ok && CPropertyPage::OnSetActive();
+}
+
+bool CImportPageNew::OnQueryCancel() { return AskCloseImportWizard(); }
+
+void CImportPageNew::UpdateButtons()
+{
+    setWizardButtons(sheet(), importData.data.isValid() ? std::uint32_t(SheetRules::PSWIZB_NEXT) : 0u);
+}
+
+void CImportPageNew::OnEditChange()
+{
+    RunInErrorLadderBox(site(kNewSource, __LINE__), [&] {
+        UpdateData(true);
+        UpdateButtons();
+    });
+}
+
+bool CImportPageNew::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_CHAR && pathEdit && msg->hwnd == pathEdit->m_hWnd &&
+        File::isInvalidFileNameChar(QChar(char16_t(msg->wParam)))) {
+        pathEdit->ShowBalloonTip(LoadStringToWstr(idCharsTitle),
+                                 LoadStringToWstr(idCharsText) + File::fileNameInvalidChars(), TTI_ERROR);
+        return true;
+    }
+    return CPropertyPage::PreTranslateMessage(msg);
+}
+
+namespace {
+
+// Refuses a folder that holds configuration files (message 8739).
+bool refuseConfigFolder(const fos::wpath_class& folder)
+{
+    std::set<fos::wpath_string> names;
+    if (!findConfigFiles(names, folder))
+        return false;
+    ShowMessageBox(LoadStringToWstr(idConfigFolder)
+                       .replace(QStringLiteral("%1"), folder.toQString())
+                       .replace(QStringLiteral("%2"), joinNames(names)),
+                   MB_OK | MB_ICONWARNING);
+    return true;
+}
+
+// An old-layout cut is converted after asking; a new, empty folder or a
+// cut of the present layout has nothing to convert.
+bool upgradeOldCut(const fos::wpath_class& folder)
+{
+    if (CutPath::isCutRoot(folder) || QDir(folder.toQString()).isEmpty())
+        return true;
+    std::vector<fos::wpath_class> files;
+    return theApp.UpgradeOldCut(folder, files);
+}
+
+} // namespace
+
+LRESULT CImportPageNew::OnWizardNext()
+{
+    LRESULT result = -1;
+    RunInErrorLadderBox(site(kNewSource, __LINE__), [&] {
+        UpdateData(true);
+        const fos::wpath_class folder = importData.data.dir();
+        if (folder.empty() || refuseConfigFolder(folder))
+            return;
+        if (!upgradeOldCut(folder))
+            return;
+        result = CPropertyPage::OnWizardNext();
+    });
+    return result;
+}
+
+bool CImportPageNew::ChooseFolder(const fos::wpath_class& chosen)
+{
+    const fos::wpath_class cutDir = CutPath::toCutDir(chosen);
+    if (cutDir.empty())
+        return false;
+    // A folder of configuration files is never a cut; a sub-folder of a
+    // refused cut folder may be one, when it holds none itself.
+    std::set<fos::wpath_string> names;
+    fos::wpath_class folder = cutDir;
+    if (findConfigFiles(names, folder)) {
+        if (folder == chosen || refuseConfigFolder(chosen)) {
+            if (folder == chosen)
+                refuseConfigFolder(folder);
+            return false;
+        }
+        folder = chosen;
+    }
+    if (!upgradeOldCut(folder))
+        return false;
+    importData.data.SetCutDir(folder);
+    Property::theProp.cutFolderDialog.folder.set(folder);
+    UpdateData(false);
+    UpdateButtons();
+    return true;
+}
+
+void CImportPageNew::OnBrowse()
+{
+    RunInErrorLadderBox(site(kNewSource, __LINE__), [&] {
+        UpdateData(true);
+        fos::wpath_class folder = importData.data.dir();
+        if (folder.empty())
+            folder = Property::theProp.cutFolderDialog.folder.get();
+        if (!Dialog::openFolder(folder, Property::theProp.cutFolderDialog, LoadStringToWstr(idChooseCut), this))
+            return;
+        ChooseFolder(folder);
+    });
+}
+
+bool CImportPageNew::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = UINT(wParam & 0xFFFF);
+    const UINT code = UINT(wParam >> 16) & 0xFFFF;
+    if (initialised_ && id == browseId && code == BN_CLICKED) {
+        OnBrowse();
+        return true;
+    }
+    if (initialised_ && id == pathId && code == EN_CHANGE) {
+        OnEditChange();
+        return true;
+    }
+    return CPropertyPage::OnCommand(wParam, lParam);
+}
+
+// ------------------------------------------------------- settings file
+
+CImportPageIni::CImportPageIni(ImportData& data)
+    : CPropertyPage(iniTemplate), importData(data), cutFolderGiven(!data.data.dir().empty()), createPanel(data),
+      loadPanel(data)
+{
+}
+
+bool CImportPageIni::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    RunInErrorLadderBox(site(kIniSource, __LINE__), [&] {
+        UpdateData(true);
+        if (!createPanel.Create(this) || !loadPanel.Create(this))
+            return;
+        // The panels are parts of the page, not windows of their own,
+        // below the note by twice its height.
+        const CWnd* note = GetDlgItem(noteId);
+        const QRect r = note && note->widget() ? note->widget()->geometry() : QRect();
+        for (CDialog* panel : {static_cast<CDialog*>(&createPanel), static_cast<CDialog*>(&loadPanel)}) {
+            panel->widget()->setParent(widget(), Qt::Widget);
+            panel->widget()->move(r.left(), r.bottom() + 1 + 2 * r.height());
+        }
+        createPanel.widget()->hide();
+        loadPanel.widget()->hide();
+        if (!importData.data.loadedPath.empty()) {
+            loadPanel.widget()->show();
+            if (newCutNote)
+                newCutNote->widget()->hide();
+            if (rereadRadio)
+                rereadRadio->EnableWindow(true);
+            mode = 1;
+            createPanel.UpdateFileName();
+        }
+        UpdateData(false);
+    });
+    return true;
+}
+
+void CImportPageIni::refreshPanels()
+{
+    createPanel.UpdateFileName();
+    loadPanel.Refresh();
+}
+
+bool CImportPageIni::OnSetActive()
+{
+    bool ok = false;
+    RunInErrorLadderBox(site(kIniSource, __LINE__), [&] {
+        refreshPanels();
+        UpdateData(true);
+        UpdateData(false);
+        ok = true;
+    });
+    return ok && CPropertyPage::OnSetActive();
+}
+
+bool CImportPageIni::OnQueryCancel() { return AskCloseImportWizard(); }
+
+void CImportPageIni::OnModeRadio()
+{
+    RunInErrorLadderBox(site(kIniSource, __LINE__), [&] {
+        refreshPanels();
+        UpdateData(true);
+        UpdateData(false);
+    });
+}
+
+void CImportPageIni::DoDataExchange(CDataExchange* dx)
+{
+    if (firstExchange) {
+        rereadRadio = item<CButton>(rereadRadioId);
+        newCutNote = item<CStatic>(noteId);
+        firstExchange = false;
+        return;
+    }
+    ImportAllCellData& data = importData.data;
+    if (dx->m_bSaveAndValidate) {
+        if (mode == 0) {
+            data.showFilesPage = data.showCellsPage = true;
+        } else if (mode == 1) {
+            loadPanel.UpdateData(true);
+            data.showFilesPage = loadPanel.showDrawingsPage;
+            data.showCellsPage = loadPanel.showCellNamesPage;
+        }
+        DDX_Radio(dx, newRadioId, mode);
+        return;
+    }
+    const bool noFiles = !loadPanel.list || loadPanel.list->GetCount() == 0;
+    if (noFiles) {
+        mode = 0;
+        createPanel.UpdateFileName();
+    }
+    if (rereadRadio)
+        rereadRadio->EnableWindow(!noFiles);
+    if (newCutNote)
+        newCutNote->widget()->setVisible(noFiles);
+    const std::uint32_t base = cutFolderGiven ? 0u : std::uint32_t(SheetRules::PSWIZB_BACK);
+    std::uint32_t buttons = base;
+    const auto clearUnlessImporting = [&] {
+        if (data.CountImportItems() < 1) {
+            data.loadedPath.clear();
+            data.settingsPath.clear();
+        }
+    };
+    const bool panelsMade = createPanel.widget() && loadPanel.widget();
+    if (mode == 0) {
+        if (panelsMade) {
+            createPanel.widget()->show();
+            loadPanel.widget()->hide();
+        }
+        fos::wpath_class path;
+        if (createPanel.GetNewPath(path) && !fos::exists(fos::status(path))) {
+            buttons |= SheetRules::PSWIZB_NEXT;
+            data.settingsPath = path;
+        } else {
+            clearUnlessImporting();
+        }
+    } else if (mode == 1) {
+        if (panelsMade) {
+            loadPanel.widget()->show();
+            createPanel.widget()->hide();
+        }
+        fos::wpath_class path;
+        if (loadPanel.list && loadPanel.GetItemPath(loadPanel.list->GetCurSel(), path) && !path.empty()) {
+            buttons |= SheetRules::PSWIZB_NEXT;
+            data.settingsPath = path;
+        } else {
+            clearUnlessImporting();
+        }
+    } else if (panelsMade) {
+        createPanel.widget()->hide();
+        loadPanel.widget()->hide();
+    }
+    DDX_Radio(dx, newRadioId, mode);
+    setWizardButtons(sheet(), buttons);
+}
+
+LRESULT CImportPageIni::OnWizardNext()
+{
+    LRESULT result = -1;
+    RunInErrorLadderBox(site(kIniSource, __LINE__), [&] {
+        ImportAllCellData& data = importData.data;
+        if (data.dir().empty())
+            return;
+        refreshPanels();
+        UpdateData(true);
+        if (loadPanel.IsQueued(data.settingsPath)) {
+            ShowMessageBox(to_CString1(idQueued, data.settingsPath.toQString()), MB_OK | MB_ICONWARNING);
+            return;
+        }
+        if (data.loadedPath.empty() || data.loadedPath != data.settingsPath) {
+            if (mode == 0) {
+                // Yes starts over from the defaults; the new file stays the
+                // one Finish writes.
+                if (!isEmptyForIni(data) && ShowMessageBox(idClearEdited, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+                    const fos::wpath_class chosen = data.settingsPath;
+                    data.Reset();
+                    data.loadedPath.clear();
+                    data.settingsPath = chosen;
+                }
+            } else if (mode == 1) {
+                const unsigned question = isEmptyForIni(data) ? idReadEmpty : idReadLosing;
+                if (ShowMessageBox(to_CString1(question, data.settingsPath.toQString()), MB_YESNO | MB_ICONQUESTION) !=
+                    IDYES)
+                    return;
+                const fos::wpath_class chosen = data.settingsPath;
+                if (!data.LoadAndRelink(this))
+                    return;
+                ImportPageIniSaveAsDlg saveAs(chosen, this);
+                saveAs.DoModal();
+                data.settingsPath = saveAs.resultPath.empty() ? chosen : saveAs.resultPath;
+            }
+        }
+        result = CPropertyPage::OnWizardNext();
+    });
+    return result;
+}
+
+bool CImportPageIni::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = UINT(wParam & 0xFFFF);
+    const UINT code = UINT(wParam >> 16) & 0xFFFF;
+    if (!firstExchange && code == BN_CLICKED && (id == newRadioId || id == rereadRadioId)) {
+        OnModeRadio();
+        return true;
+    }
+    return CPropertyPage::OnCommand(wParam, lParam);
+}
+
+// ------------------------------------------------------------ last page
+
+CImportPageLast::CImportPageLast(ImportData& data) : CPropertyPage(lastTemplate), importData(data) {}
+
+void CImportPageLast::DoDataExchange(CDataExchange* dx)
+{
+    if (dx->m_bSaveAndValidate)
+        return;
+    fos::wpath_class path = importData.data.settingsPath;
+    DDX_Text(dx, pathId, path);
+}
+
+bool CImportPageLast::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    UpdateData(false);
+    return true;
+}
+
+bool CImportPageLast::OnSetActive()
+{
+    bool ok = false;
+    RunInErrorLadderBox(site(kLastSource, __LINE__), [&] {
+        UpdateData(false);
+        setWizardButtons(sheet(), SheetRules::PSWIZB_BACK | SheetRules::PSWIZB_FINISH);
+        ok = true;
+    });
+    return ok && CPropertyPage::OnSetActive();
+}
+
+bool CImportPageLast::OnQueryCancel() { return AskCloseImportWizard(); }
+
+void CImportPageLast::OnSaveNow()
+{
+    RunInErrorLadderBox(site(kLastSource, __LINE__), [&] { importData.data.Save(); });
+}
+
+bool CImportPageLast::OnWizardFinish()
+{
+    if (!CPropertyPage::OnWizardFinish())
+        return false;
+    return RunInErrorLadderBox(site(kLastSource, __LINE__), [&] {
+        importData.data.StoreOptionDefaults();
+        importData.data.Save();
+    });
+}
+
+bool CImportPageLast::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = UINT(wParam & 0xFFFF);
+    const UINT code = UINT(wParam >> 16) & 0xFFFF;
+    if (id == saveNowId && code == BN_CLICKED) {
+        OnSaveNow();
+        return true;
+    }
+    return CPropertyPage::OnCommand(wParam, lParam);
+}
+
+// --------------------------------------------------------------- sheet
+
+ImportWizard::ImportWizard(ImportData& importData, CWnd* parent)
+    : UiPropertySheet(LoadStringToWstr(idCaption), parent), pageNew(importData), pageIni(importData),
+      pageLast(importData)
+{
+    if (importData.data.dir().empty())
+        AddPage(&pageNew);
+    AddPage(&pageIni);
+    AddPage(&pageLast);
+    SetWizardMode();
+}
+
+ImportWizard::~ImportWizard() = default;
+
+} // namespace Kestrova

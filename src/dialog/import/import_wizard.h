@@ -1,0 +1,115 @@
+// The import wizard: a sheet in wizard mode over one ImportData that the
+// caller keeps. Its pages read and write only that data; a page that does
+// not apply answers false from OnSetActive and the sheet passes it over in
+// the direction of travel. Finish writes the chosen settings file, which
+// the caller then queues as an import job.
+//
+// Pages built so far, in order: the new-cut page (only while the data name
+// no cut folder), the settings-file page and the last page.
+#pragma once
+
+#include "dialog/import/import_page_ini.h"
+
+#include "common/fos/wpath.h"
+#include "common/ui/ui_dialog.h"
+
+class CButton;
+class CEdit;
+class CStatic;
+
+namespace Kestrova {
+
+class ImportData;
+
+// The cut folder into which the drawings go: typed, or chosen with Browse,
+// which refuses a folder of configuration files and upgrades an old cut.
+class CImportPageNew : public CPropertyPage {
+public:
+    explicit CImportPageNew(ImportData& importData);
+
+    void DoDataExchange(CDataExchange* dx) override;
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnQueryCancel() override;
+    // A typed folder meets the guards of Browse here; a refused one keeps
+    // the page.
+    LRESULT OnWizardNext() override;
+    bool PreTranslateMessage(MSG* msg) override;
+    // Binds the data to a chosen folder after the guards; false (nothing
+    // changed) when it is refused.
+    bool ChooseFolder(const fos::wpath_class& chosen);
+    void OnBrowse();
+    void OnEditChange();
+    void UpdateButtons();
+
+    ImportData& importData;
+    CEdit* pathEdit = nullptr;
+
+protected:
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    bool initialised_ = false;
+};
+
+// New settings, or an existing settings file read again, in two panels.
+class CImportPageIni : public CPropertyPage {
+public:
+    explicit CImportPageIni(ImportData& importData);
+
+    void DoDataExchange(CDataExchange* dx) override;
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnQueryCancel() override;
+    LRESULT OnWizardNext() override;
+    void OnModeRadio();
+
+    ImportData& importData;
+    const bool cutFolderGiven;
+    bool firstExchange = true;
+    int mode = 0; // 0 new settings, 1 read an existing file again, -1 none
+    CButton* rereadRadio = nullptr;
+    CStatic* newCutNote = nullptr;
+    ImportPageIniCreate createPanel;
+    ImportPageIniLoad loadPanel;
+
+protected:
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void refreshPanels();
+};
+
+// Shows the settings file and carries Finish: the options become the next
+// import's defaults and the import data is written to that file.
+class CImportPageLast : public CPropertyPage {
+public:
+    explicit CImportPageLast(ImportData& importData);
+
+    void DoDataExchange(CDataExchange* dx) override;
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnQueryCancel() override;
+    bool OnWizardFinish() override;
+    void OnSaveNow();
+
+    ImportData& importData;
+
+protected:
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+};
+
+class ImportWizard : public UiPropertySheet {
+public:
+    ImportWizard(ImportData& importData, CWnd* parent = nullptr);
+    ~ImportWizard() override;
+
+    CImportPageNew pageNew;
+    CImportPageIni pageIni;
+    CImportPageLast pageLast;
+};
+
+// The wizard's cancel question; true closes it.
+bool AskCloseImportWizard();
+
+} // namespace Kestrova

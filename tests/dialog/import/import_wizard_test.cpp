@@ -1,0 +1,272 @@
+// The import wizard offscreen on a scratch cut: its pages by the data's
+// cut folder, the new-cut page's Next and its folder guard (typed or
+// chosen), the settings
+// page's modes with their questions, the batch guard, the kept new file
+// after clearing, the cancel question, and Finish writing the settings.
+#include "dialog/import/import_wizard.h"
+
+#include "../build/modal_steps.h"
+#include "dialog/import/data/import_data.h"
+#include "import_test_support.h"
+#include "platform/afx/support/afx_fixture.h"
+
+#include "afx/dlg/controls.h"
+#include "common/property/import_section.h"
+#include "common/property/main.h"
+#include "common/strings/string_table.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Kestrova;
+using BuildTest::runModal;
+
+namespace {
+
+struct Wizard {
+    AfxTest::ThreadScope scope;
+    ImportTest::Scratch scratch;
+    QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+
+    Wizard()
+    {
+        qputenv("XDG_DATA_HOME", scratch.path(QStringLiteral("data")).toQString().toUtf8());
+        Property::theProp.importOption.reset();
+        QDir().mkpath(cut().toQString());
+    }
+    ~Wizard()
+    {
+        if (oldDataHome.isEmpty())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", oldDataHome);
+    }
+    fos::wpath_class cut() const { return scratch.path(QStringLiteral("cut")); }
+    fos::wpath_class file(const QString& name) const { return cut() / fos::wpath_class(name); }
+};
+
+// Answers boxes in order (the last answer repeats), keeping their texts.
+struct Boxes {
+    std::vector<int> answers{IDYES};
+    QStringList texts;
+    AfxMessageBoxHook previous = AfxSetMessageBoxHook([this](const QString& text, const QString&, unsigned) {
+        texts.push_back(text);
+        const int a = answers.front();
+        if (answers.size() > 1)
+            answers.erase(answers.begin());
+        return a;
+    });
+    ~Boxes() { AfxSetMessageBoxHook(previous); }
+    bool saw(const QString& text) const { return texts.contains(text); }
+};
+
+void grab(CWnd& window, const QString& name)
+{
+    const QString out = QDir::temp().filePath(QStringLiteral("celvane-import-wizard-grabs"));
+    QDir().mkpath(out);
+    const QImage image = window.widget()->grab().toImage();
+    EXPECT_TRUE(image.save(out + u'/' + name));
+    // A blank grab has one colour only.
+    const QRgb first = image.pixel(0, 0);
+    bool varied = false;
+    for (int y = 0; y < image.height() && !varied; y += 3)
+        for (int x = 0; x < image.width() && !varied; x += 3)
+            varied = image.pixel(x, y) != first;
+    EXPECT_TRUE(varied) << name.toStdString();
+}
+
+QString text(CEdit* edit) { return edit->edit()->text(); }
+
+// As the user types: the edit tells its page.
+void type(CEdit* edit, const QString& value)
+{
+    edit->edit()->setText(value);
+    Q_EMIT edit->edit()->textEdited(value);
+}
+
+} // namespace
+
+TEST(ImportWizard, ANamedCutStartsOnTheSettingsPageWithoutBackAndFinishWritesTheFile)
+{
+    Wizard f;
+    ImportData data(f.cut());
+    ImportWizard wizard(data);
+    EXPECT_EQ(wizard.GetPageCount(), 2);
+    Boxes boxes;
+    const auto result = runModal(wizard, {
+                                             [&] {
+                                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageIni);
+                                                 // No settings file yet: only new settings.
+                                                 EXPECT_FALSE(wizard.pageIni.rereadRadio->IsWindowEnabled());
+                                                 EXPECT_TRUE(wizard.pageIni.newCutNote->widget()->isVisible());
+                                                 EXPECT_TRUE(wizard.pageIni.createPanel.widget()->isVisible());
+                                                 EXPECT_FALSE(wizard.pageIni.loadPanel.widget()->isVisible());
+                                             },
+                                             [&] {
+                                                 const auto b = wizard.wizardButtons();
+                                                 EXPECT_FALSE(b.backEnabled);
+                                                 EXPECT_TRUE(b.nextEnabled);
+                                                 EXPECT_EQ(data.data.settingsPath, f.file("Import_std.ini"));
+                                                 EXPECT_TRUE(data.data.showFilesPage && data.data.showCellsPage);
+                                                 grab(wizard, QStringLiteral("import-page-ini.png"));
+                                                 EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                                             },
+                                             [&] {
+                                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageLast);
+                                                 EXPECT_EQ(text(wizard.pageLast.item<CEdit>(592)),
+                                                           f.file("Import_std.ini").toQString());
+                                                 const auto b = wizard.wizardButtons();
+                                                 EXPECT_TRUE(b.backEnabled && b.finishEnabled);
+                                                 grab(wizard, QStringLiteral("import-page-last.png"));
+                                                 wizard.PressButton(PSBTN_FINISH);
+                                             },
+                                         });
+    EXPECT_EQ(result, ID_WIZFINISH);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    EXPECT_TRUE(fos::is_regular(f.file("Import_std.ini")));
+}
+
+TEST(ImportWizard, TheNewCutPageOffersNextOnlyForAValidFolderAndRefusesConfigurationFolders)
+{
+    Wizard f;
+    ImportData data{fos::wpath_class()};
+    ImportWizard wizard(data);
+    ASSERT_EQ(wizard.GetPageCount(), 3);
+    CImportPageNew& page = wizard.pageNew;
+    Boxes boxes;
+    const fos::wpath_class settingsDir = f.scratch.path(QStringLiteral("settings"));
+    f.scratch.file(QStringLiteral("settings/a.tolmi_conf"), "x");
+    f.scratch.file(QStringLiteral("settings/b.tolmi_conf"), "x");
+    const auto result =
+        runModal(wizard, {
+                             [&] { EXPECT_EQ(wizard.GetActivePage(), &page); },
+                             [&] {
+                                 const auto b = wizard.wizardButtons();
+                                 EXPECT_FALSE(b.nextEnabled || b.backEnabled);
+                                 grab(wizard, QStringLiteral("import-page-new-empty.png"));
+                                 EXPECT_FALSE(page.ChooseFolder(settingsDir));
+                                 EXPECT_TRUE(data.data.dir().empty());
+                                 ASSERT_EQ(boxes.texts.size(), 1);
+                                 EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("a.tolmi_conf, b.tolmi_conf")));
+                                 // Typed, the same folder is refused on Next.
+                                 type(page.pathEdit, settingsDir.toQString());
+                             },
+                             [&] {
+                                 EXPECT_TRUE(wizard.wizardButtons().nextEnabled);
+                                 EXPECT_FALSE(wizard.PressButton(PSBTN_NEXT));
+                                 EXPECT_EQ(boxes.texts.size(), 2);
+                                 EXPECT_EQ(wizard.GetActivePage(), &page);
+                                 type(page.pathEdit, f.cut().toQString());
+                             },
+                             [&] {
+                                 EXPECT_EQ(data.data.dir(), f.cut());
+                                 EXPECT_TRUE(wizard.wizardButtons().nextEnabled);
+                                 grab(wizard, QStringLiteral("import-page-new.png"));
+                                 EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                             },
+                             [&] {
+                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageIni);
+                                 EXPECT_TRUE(wizard.wizardButtons().backEnabled);
+                                 // No keeps the wizard and its page.
+                                 boxes.answers = {IDNO};
+                                 wizard.PressButton(PSBTN_CANCEL);
+                             },
+                             [&] {
+                                 EXPECT_TRUE(boxes.saw(LoadStringToWstr(5186)));
+                                 EXPECT_TRUE(wizard.widget()->isVisible());
+                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageIni);
+                                 boxes.answers = {IDYES};
+                                 wizard.PressButton(PSBTN_CANCEL);
+                             },
+                         });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_FALSE(fos::is_regular(f.file("Import_std.ini")));
+}
+
+TEST(ImportWizard, TheSettingsPageGuardsQueuedFilesAndKeepsTheNewFileAfterClearing)
+{
+    Wizard f;
+    ImportData data(f.cut());
+    // Something gathered already: leaving for new settings asks 9298.
+    data.data.unplacedFiles.push_back(ImportFileRef{f.scratch.image(QStringLiteral("scan/a001.png"))});
+    ImportWizard wizard(data);
+    CImportPageIni& page = wizard.pageIni;
+    Boxes boxes;
+    const auto result =
+        runModal(wizard, {
+                             [&] {},
+                             [&] {
+                                 page.loadPanel.queued.insert(f.file("Import_std.ini"));
+                                 EXPECT_FALSE(wizard.PressButton(PSBTN_NEXT));
+                                 EXPECT_TRUE(boxes.saw(to_CString1(9328, f.file("Import_std.ini").toQString())));
+                                 page.loadPanel.queued.clear();
+                                 boxes.answers = {IDYES};
+                                 EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                             },
+                             [&] {
+                                 EXPECT_TRUE(boxes.saw(LoadStringToWstr(9298)));
+                                 EXPECT_TRUE(data.data.unplacedFiles.empty()); // cleared
+                                 EXPECT_EQ(data.data.settingsPath, f.file("Import_std.ini"));
+                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageLast);
+                                 wizard.PressButton(PSBTN_FINISH);
+                             },
+                         });
+    EXPECT_EQ(result, ID_WIZFINISH);
+    EXPECT_TRUE(fos::is_regular(f.file("Import_std.ini")));
+}
+
+TEST(ImportWizard, ReadingAnExistingFileAgainAsksThenOffersANewName)
+{
+    Wizard f;
+    {
+        ImportData first(f.cut());
+        first.data.settingsPath = f.file("Import_std.ini");
+        ASSERT_TRUE(first.data.Save());
+    }
+    ImportData data(f.cut());
+    ImportWizard wizard(data);
+    CImportPageIni& page = wizard.pageIni;
+    Boxes boxes;
+    bool saveAsShown = false;
+    const auto result =
+        runModal(wizard, {
+                             [&] {},
+                             [&] {
+                                 // The default new name exists: no Next in mode 0.
+                                 EXPECT_FALSE(wizard.wizardButtons().nextEnabled);
+                                 EXPECT_TRUE(page.rereadRadio->IsWindowEnabled());
+                                 page.rereadRadio->button()->click();
+                                 page.loadPanel.list->SetCurSel(0);
+                                 page.OnModeRadio();
+                             },
+                             [&] {
+                                 EXPECT_EQ(page.mode, 1);
+                                 EXPECT_TRUE(page.loadPanel.widget()->isVisible());
+                                 EXPECT_TRUE(wizard.wizardButtons().nextEnabled);
+                                 grab(wizard, QStringLiteral("import-page-ini-reread.png"));
+                                 boxes.answers = {IDNO};
+                                 EXPECT_FALSE(wizard.PressButton(PSBTN_NEXT));
+                                 EXPECT_TRUE(boxes.saw(to_CString1(9296, f.file("Import_std.ini").toQString())));
+                                 boxes.answers = {IDYES};
+                                 BuildTest::whenShown<ImportPageIniSaveAsDlg>([&](ImportPageIniSaveAsDlg& dlg) {
+                                     saveAsShown = true;
+                                     dlg.edit->edit()->setText(QStringLiteral("_again"));
+                                     dlg.OnOK();
+                                 });
+                                 EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                             },
+                             [&] {
+                                 EXPECT_TRUE(saveAsShown);
+                                 EXPECT_EQ(data.data.loadedPath, f.file("Import_std.ini"));
+                                 EXPECT_EQ(data.data.settingsPath, f.file("Import_again.ini"));
+                                 wizard.PressButton(PSBTN_FINISH);
+                             },
+                         });
+    EXPECT_EQ(result, ID_WIZFINISH);
+    EXPECT_TRUE(fos::is_regular(f.file("Import_again.ini")));
+}
