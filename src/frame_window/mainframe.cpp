@@ -13,8 +13,8 @@
 #include "frame_window/bar_groups.h"
 #include "frame_window/mainframe_private.h"
 #include "main/celvane_app.h"
-#include "pane/dockable/palette/palettepanel.h"
 #include "pane/dockable/build/build_panel.h"
+#include "pane/dockable/palette/palettepanel.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
 #include "undo/undomanager.h"
 
