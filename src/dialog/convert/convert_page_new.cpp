@@ -48,26 +48,6 @@ bool bindPreview(CDialog& page, UINT id, D2DBmpWnd& preview)
 
 // Up and Down in the label editor accept the name and move the edit to the
 // row above or below.
-class LabelKeys : public QObject {
-public:
-    LabelKeys(ConvertPageNew& page, QObject* parent) : QObject(parent), page_(page) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Up && key != Qt::Key_Down)
-            return QObject::eventFilter(watched, event);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(watched, &enter);
-        page_.StopEditTimers();
-        page_.SetTimer(key == Qt::Key_Up ? ConvertPageNew::editPreviousTimer : ConvertPageNew::editNextTimer, 5);
-        return true;
-    }
-
-private:
-    ConvertPageNew& page_;
-};
 
 D2DBmpWnd::ColorTable toPreviewTable(const ConvertTable::ReplaceMap& colors)
 {
@@ -247,45 +227,20 @@ void ConvertPageNew::StopEditTimers()
     KillTimer(editNextTimer);
 }
 
-QLineEdit* ConvertPageNew::LabelEditor() const
-{
-    if (!celList)
-        return nullptr;
-    for (QLineEdit* edit : celList->view()->findChildren<QLineEdit*>())
-        if (edit->isVisible())
-            return edit;
-    return nullptr;
-}
+QLineEdit* ConvertPageNew::LabelEditor() const { return celList ? OpenLabelEditor(*celList) : nullptr; }
 
 void ConvertPageNew::watchLabelEditor()
 {
-    QLineEdit* edit = LabelEditor();
-    if (!edit || edit->property("celNameWatched").toBool())
-        return;
-    edit->setProperty("celNameWatched", true);
-    // Typed characters are filtered before the editor; pasted text too.
-    GuardCelNameEdit(edit);
-    edit->installEventFilter(new LabelKeys(*this, edit));
+    WatchCelNameLabelEditor(LabelEditor(), [this](int step) {
+        StopEditTimers();
+        SetTimer(step < 0 ? editPreviousTimer : editNextTimer, 5);
+    });
 }
 
 void ConvertPageNew::EditLabelAt(int delta)
 {
-    if (!celList)
-        return;
-    const int selected = celList->GetNextItem(-1, LVNI_SELECTED);
-    const int count = celList->GetItemCount();
-    if (selected < 0 || count == 0)
-        return;
-    int row = selected + delta;
-    if (row < 0)
-        row = count - 1;
-    else if (row >= count)
-        row = 0;
-    for (int i = 0; i < count; ++i)
-        celList->SetItemState(i, i == row ? LVIS_SELECTED | LVIS_FOCUSED : 0u, LVIS_SELECTED | LVIS_FOCUSED);
-    celList->view()->setFocus();
-    celList->EditLabel(row);
-    watchLabelEditor();
+    if (celList && EditLabelBeside(*celList, delta))
+        watchLabelEditor();
 }
 
 bool ConvertPageNew::EndLabelEdit(int row, const QString& text)

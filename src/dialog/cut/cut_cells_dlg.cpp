@@ -23,28 +23,6 @@ constexpr UINT prefixId = 1792;
 
 // Up and Down in the new-name editor commit the name and move the edit to
 // the row above or below.
-class LabelKeys : public QObject {
-public:
-    LabelKeys(CutCellsDlg& dlg, QObject* parent) : QObject(parent), dlg_(dlg) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Up && key != Qt::Key_Down)
-            return QObject::eventFilter(watched, event);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(watched, &enter);
-        if (key == Qt::Key_Up)
-            dlg_.StartEditPreviousNewName();
-        else
-            dlg_.StartEditNextNewName();
-        return true;
-    }
-
-private:
-    CutCellsDlg& dlg_;
-};
 
 } // namespace
 
@@ -161,44 +139,22 @@ bool CutCellsDlg::SetNewName(const fos::wpath_class& folder, const QString& name
     return stored;
 }
 
-QLineEdit* CutCellsDlg::LabelEditor() const
-{
-    if (!celNameList)
-        return nullptr;
-    for (QLineEdit* edit : celNameList->view()->findChildren<QLineEdit*>())
-        if (edit->isVisible())
-            return edit;
-    return nullptr;
-}
+QLineEdit* CutCellsDlg::LabelEditor() const { return celNameList ? OpenLabelEditor(*celNameList) : nullptr; }
 
 void CutCellsDlg::watchLabelEditor()
 {
-    QLineEdit* edit = LabelEditor();
-    if (!edit || edit->property("celNameWatched").toBool())
-        return;
-    edit->setProperty("celNameWatched", true);
-    GuardCelNameEdit(edit);
-    edit->installEventFilter(new LabelKeys(*this, edit));
+    WatchCelNameLabelEditor(LabelEditor(), [this](int step) {
+        if (step < 0)
+            StartEditPreviousNewName();
+        else
+            StartEditNextNewName();
+    });
 }
 
 void CutCellsDlg::EditNewNameAt(int offset)
 {
-    if (!celNameList)
-        return;
-    const int selected = celNameList->GetNextItem(-1, LVNI_SELECTED);
-    const int count = celNameList->GetItemCount();
-    if (selected < 0 || count == 0)
-        return;
-    int row = selected + offset;
-    if (row < 0)
-        row = count - 1;
-    else if (row >= count)
-        row = 0;
-    for (int i = 0; i < count; ++i)
-        celNameList->SetItemState(i, i == row ? LVIS_SELECTED | LVIS_FOCUSED : 0, LVIS_SELECTED | LVIS_FOCUSED);
-    celNameList->view()->setFocus();
-    celNameList->EditLabel(row);
-    watchLabelEditor();
+    if (celNameList && EditLabelBeside(*celNameList, offset))
+        watchLabelEditor();
 }
 
 void CutCellsDlg::KillEditTimers()

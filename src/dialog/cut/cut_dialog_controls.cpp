@@ -9,6 +9,8 @@
 #include "frame_window/mainframe.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTreeView>
 #include <QLineEdit>
 #include <QToolTip>
@@ -150,6 +152,68 @@ void ShowCutDialogHelp()
     CWinApp* app = AfxGetApp();
     if (auto* frame = dynamic_cast<MainFrame*>(app ? app->GetMainWnd() : nullptr))
         frame->HtmlHelp(0, 0);
+}
+
+QLineEdit* OpenLabelEditor(const ListCtrl& list)
+{
+    for (QLineEdit* edit : list.view()->findChildren<QLineEdit*>())
+        if (edit->isVisible())
+            return edit;
+    return nullptr;
+}
+
+bool EditLabelBeside(ListCtrl& list, int delta)
+{
+    const int selected = list.GetNextItem(-1, LVNI_SELECTED);
+    const int count = list.GetItemCount();
+    if (selected < 0 || count == 0)
+        return false;
+    int row = selected + delta;
+    if (row < 0)
+        row = count - 1;
+    else if (row >= count)
+        row = 0;
+    for (int i = 0; i < count; ++i)
+        list.SetItemState(i, i == row ? LVIS_SELECTED | LVIS_FOCUSED : 0u, LVIS_SELECTED | LVIS_FOCUSED);
+    list.view()->setFocus();
+    list.EditLabel(row);
+    return true;
+}
+
+namespace {
+
+// Up and Down in a label editor: the edit ends as with Enter, then the
+// owner moves on to the row above or below.
+class LabelStepKeys : public QObject {
+public:
+    LabelStepKeys(std::function<void(int)> step, QObject* parent) : QObject(parent), step_(std::move(step)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Up && key != Qt::Key_Down)
+            return QObject::eventFilter(watched, event);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(watched, &enter);
+        step_(key == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
+
+private:
+    std::function<void(int)> step_;
+};
+
+} // namespace
+
+void WatchCelNameLabelEditor(QLineEdit* edit, std::function<void(int)> step)
+{
+    if (!edit || edit->property("celNameWatched").toBool())
+        return;
+    edit->setProperty("celNameWatched", true);
+    // Typed characters are filtered before the editor; pasted text too.
+    GuardCelNameEdit(edit);
+    edit->installEventFilter(new LabelStepKeys(std::move(step), edit));
 }
 
 } // namespace Kestrova

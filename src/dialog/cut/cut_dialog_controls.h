@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLineEdit;
 struct MSG;
 
@@ -39,6 +41,14 @@ bool FilterCelNameChar(const MSG* msg, QLineEdit* edit);
 void ShowCelNameBalloon(QLineEdit* edit, QChar refused);
 // Makes edit refuse typed and pasted text that holds such a character.
 void GuardCelNameEdit(QLineEdit* edit);
+// The list's open label editor, or nullptr.
+QLineEdit* OpenLabelEditor(const ListCtrl& list);
+// Opens the label editor delta rows from the selected row (wrapping round),
+// that row alone selected and focused; false when no row is selected.
+bool EditLabelBeside(ListCtrl& list, int delta);
+// Watches a cel-name label editor once: GuardCelNameEdit's refusals, and
+// Up or Down end the edit and call step with -1 or +1.
+void WatchCelNameLabelEditor(QLineEdit* edit, std::function<void(int)> step);
 
 // "中止してよろしいですか？": true when the user answered Yes.
 bool ConfirmCutDialogCancel();
