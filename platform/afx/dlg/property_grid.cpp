@@ -254,14 +254,15 @@ bool CMFCPropertyGridCtrl::Create(CWnd* parent, UINT id, QWidget* host)
     };
     QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [follow](QTreeWidgetItem* item) { follow(item, true); });
     QObject::connect(tree, &QTreeWidget::itemCollapsed, tree, [follow](QTreeWidgetItem* item) { follow(item, false); });
-    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, [this](QTreeWidgetItem* item) {
+    signals_ = std::make_unique<QObject>();
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, signals_.get(), [this](QTreeWidgetItem* item) {
         current_ = item ? reinterpret_cast<CMFCPropertyGridProperty*>(item->data(0, Qt::UserRole).value<quintptr>())
                         : nullptr;
         showDescription();
     });
     // A column the user drags keeps its width from then on.
     QHeaderView* header = tree->header();
-    QObject::connect(header, &QHeaderView::sectionResized, tree, [this, header](int section, int, int width) {
+    QObject::connect(header, &QHeaderView::sectionResized, signals_.get(), [this, header](int section, int, int width) {
         if (section == 0 && !settingWidth_ && header->sectionResizeMode(0) == QHeaderView::Interactive)
             leftColumnWidth_ = width;
     });

@@ -171,4 +171,7 @@ private:
     bool description_ = true;
     int leftColumnWidth_ = 0;
     bool settingWidth_ = false;
+    // The receiver of the tree's signals that reach this object: it goes
+    // with the object, so a tree that outlives it calls nothing.
+    std::unique_ptr<QObject> signals_;
 };
