@@ -1,6 +1,7 @@
 // The convert wizard offscreen: output names on the first page, the
 // overwrite page skipped or confirmed, the start page's option, the cancel
 // question, the label editor's filter, and a whole run into other cels.
+#include "dialog/build/modal_steps.h"
 #include "dialog/convert/convert_wizard.h"
 
 #include "../../pane/dockable/convert/convert_fixture.h"
@@ -39,19 +40,9 @@ protected:
         data.SetCelChecked(u"C", true);
         colours = {{colourX, colourZ}};
     }
-    // Runs steps on the event loop while the sheet is modal.
     std::intptr_t runModal(CPropertySheet& sheet, std::vector<std::function<void()>> steps)
     {
-        std::size_t next = 0;
-        QTimer driver;
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            if (next < steps.size())
-                steps[next++]();
-            else
-                sheet.EndModalLoop(-2);
-        });
-        driver.start(20);
-        return sheet.DoModal();
+        return BuildTest::runModal(sheet, std::move(steps));
     }
     void grab(CWnd& window, const QString& name)
     {
