@@ -10,6 +10,7 @@
 #include "afx/res/keyboard_manager.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -67,6 +69,121 @@ Qt::DockWidgetAreas areasOf(unsigned align)
 CDockablePane* paneOf(QDockWidget* dock) { return DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock)); }
 
 QMainWindow* mainOf(const CDockablePane* pane) { return pane->frame() ? pane->frame()->mainWindow() : nullptr; }
+
+// The main window the pane docks in: its frame's, or the inner one of the
+// floating frame that holds it; null while auto-hidden.
+QMainWindow* hostOf(const CDockablePane* pane)
+{
+    return pane->GetSafeHwnd() != nullHwnd ? qobject_cast<QMainWindow*>(pane->dockWidget()->parentWidget()) : nullptr;
+}
+
+const QString groupCaptionName = QStringLiteral("GroupCaption");
+
+// The height of the dock's own caption: measured while it shows, else
+// from its font.
+int standardCaptionHeight(QDockWidget* dock)
+{
+    const QWidget* content = dock->widget();
+    if (!dock->titleBarWidget() && content && content->isVisible() && content->geometry().top() > 0)
+        dock->setProperty("celvaneCaptionHeight", content->geometry().top());
+    const int measured = dock->property("celvaneCaptionHeight").toInt();
+    if (measured > 0)
+        return measured;
+    const int margin = dock->style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, dock);
+    return dock->fontMetrics().height() + 2 * margin;
+}
+
+// A right click on a pane's caption goes to the pane first: a pane that
+// shows its own menu takes the event, else it goes on to the frame, which
+// shows its toolbar menu.
+class CaptionMenuWatch : public QObject {
+public:
+    CaptionMenuWatch(QDockWidget* dock, CDockablePane& pane) : QObject(dock), handle_(pane.GetSafeHwnd()) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::ContextMenu)
+            return false;
+        auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromHandle(handle_));
+        const auto* menu = static_cast<QContextMenuEvent*>(event);
+        if (!pane || pane->HitTest(CPoint{menu->pos().x(), menu->pos().y()}) != HTCAPTION)
+            return false;
+        return pane->OnShowControlBarMenu(CPoint{menu->globalPos().x(), menu->globalPos().y()});
+    }
+
+private:
+    HWND handle_;
+};
+
+// The bare caption of a tab in a group whose caption does not take the
+// tab's name: no text, the group's height, a close button. Mouse presses
+// it does not take go to the dock, which drags by it.
+class GroupCaption : public QWidget {
+public:
+    GroupCaption(QDockWidget* dock, int height) : QWidget(dock)
+    {
+        setObjectName(groupCaptionName);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(2, 0, 2, 0);
+        row->addStretch(1);
+        auto* close = new QToolButton(this);
+        close->setObjectName(QStringLiteral("close"));
+        close->setAutoRaise(true);
+        close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, dock));
+        close->setVisible(dock->features() & QDockWidget::DockWidgetClosable);
+        row->addWidget(close);
+        setHeight(height);
+        QObject::connect(close, &QToolButton::clicked, dock, [dock] { dock->close(); });
+    }
+    void setHeight(int height)
+    {
+        setFixedHeight(height);
+        if (auto* close = findChild<QToolButton*>(QStringLiteral("close")))
+            close->setFixedSize(std::max(1, height - 2), std::max(1, height - 2));
+    }
+};
+
+// The captions of every pane that docks in host, after a group formed,
+// broke, changed its front tab or showed or hid a tab.
+void refreshCaptions(QMainWindow* host)
+{
+    std::vector<CTabbedPane*> done;
+    for (QDockWidget* dock : host->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        CDockablePane* pane = paneOf(dock);
+        if (!pane || pane->IsAutoHideMode())
+            continue;
+        if (CTabbedPane* group = pane->GetParentTabbedPane()) {
+            if (std::find(done.begin(), done.end(), group) == done.end()) {
+                done.push_back(group);
+                group->RecalcLayout();
+            }
+            continue;
+        }
+        if (QWidget* bare = dock->titleBarWidget(); bare && bare->objectName() == groupCaptionName) {
+            dock->setTitleBarWidget(nullptr);
+            bare->deleteLater();
+        }
+    }
+}
+
+// One refresh of the frame's captions and its floating frames', after the
+// events that moved the panes.
+void scheduleCaptions(CFrameWnd* frame)
+{
+    if (!frame || !frame->widget() || frame->widget()->property("celvaneCaptionsDue").toBool())
+        return;
+    frame->widget()->setProperty("celvaneCaptionsDue", true);
+    const HWND handle = frame->GetSafeHwnd();
+    QTimer::singleShot(0, frame->widget(), [handle] {
+        auto* owner = DynamicDowncast<CFrameWnd>(CWnd::FromHandle(handle));
+        if (!owner)
+            return;
+        owner->widget()->setProperty("celvaneCaptionsDue", false);
+        refreshCaptions(owner->mainWindow());
+        for (CMultiPaneFrameWnd* held : CMultiPaneFrameWnd::framesOf(owner))
+            if (held->inner())
+                refreshCaptions(held->inner());
+    });
+}
 
 // The floating frame of a pane that may not dock: a double click maximises
 // or restores it, and a maximised one is not dragged by its caption.
@@ -161,6 +278,11 @@ bool CDockablePane::Create(const QString& caption, CFrameWnd* parent, const CRec
     if (!CreateEx(dock, parent, id))
         return false;
     dock->installEventFilter(new FloatingFrameWatch(dock, *this));
+    dock->installEventFilter(new CaptionMenuWatch(dock, *this));
+    const auto captions = [this] { scheduleCaptions(frame_); };
+    QObject::connect(dock, &QDockWidget::dockLocationChanged, dock, captions);
+    QObject::connect(dock, &QDockWidget::visibilityChanged, dock, captions);
+    QObject::connect(dock, &QDockWidget::topLevelChanged, dock, captions);
     const unsigned side = style & CBRS_ALIGN_ANY;
     if (parent && side && !(style & CBRS_FLOATING))
         parent->mainWindow()->addDockWidget(areaOf(side), dock);
@@ -196,11 +318,19 @@ void CDockablePane::SetMinSize(CSize size)
 
 bool CDockablePane::DockToWindow(CDockablePane* target, unsigned align)
 {
-    QMainWindow* main = mainOf(this);
-    if (!main || !target || !(align_ & align & CBRS_ALIGN_ANY))
+    if (!target || !(align_ & align & CBRS_ALIGN_ANY) || !target->CanAcceptPane(this))
+        return false;
+    CMultiPaneFrameWnd* held = target->GetParentMiniFrame();
+    if (held && !held->CanBeDockedToPane(this))
+        return false;
+    if (GetParentMiniFrame() != held)
+        leaveMiniFrame();
+    if (held && !GetParentMiniFrame() && !held->AddPane(this))
+        return false;
+    QMainWindow* main = held ? held->inner() : mainOf(this);
+    if (!main)
         return false;
     const Qt::Orientation orientation = align & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT) ? Qt::Horizontal : Qt::Vertical;
-    leaveMiniFrame();
     if (dockWidget()->isFloating())
         dockWidget()->setFloating(false);
     if (main->dockWidgetArea(dockWidget()) == Qt::NoDockWidgetArea)
@@ -217,19 +347,66 @@ bool CDockablePane::DockToWindow(CDockablePane* target, unsigned align)
 
 CTabbedPane* CDockablePane::AttachToTabWnd(CDockablePane* target, unsigned, bool setActive)
 {
-    QMainWindow* main = mainOf(this);
-    if (!main || !target || target == this)
+    if (!target || target == this || !mainOf(this) || !target->CanAcceptPane(this))
         return nullptr;
-    if (target->GetParentMiniFrame() || main->dockWidgetArea(target->dockWidget()) == Qt::NoDockWidgetArea)
+    // Qt tabs docks only inside one main window: a target floating on its
+    // own first moves into a floating frame.
+    if (target->IsFloating() && !target->GetParentMiniFrame()) {
+        const QDockWidget* dock = target->dockWidget();
+        if (!target->FloatPane(CRect(QRect(dock->mapToGlobal(QPoint(0, 0)), dock->size()))) || !target->GetParentMiniFrame())
+            return nullptr;
+    }
+    CMultiPaneFrameWnd* held = target->GetParentMiniFrame();
+    if (held && !held->CanBeDockedToPane(this))
         return nullptr;
-    leaveMiniFrame();
+    QMainWindow* host = held ? held->inner() : mainOf(this);
+    if (!held && host->dockWidgetArea(target->dockWidget()) == Qt::NoDockWidgetArea)
+        return nullptr;
+    if (GetParentMiniFrame() != held)
+        leaveMiniFrame();
+    if (held && !GetParentMiniFrame() && !held->AddPane(this))
+        return nullptr;
     dockWidget()->setFloating(false);
-    main->tabifyDockWidget(target->dockWidget(), dockWidget());
+    host->tabifyDockWidget(target->dockWidget(), dockWidget());
     dockWidget()->show();
     if (setActive)
         dockWidget()->raise();
-    target->tabbedPane_ = std::make_unique<CTabbedPane>(target);
-    return target->tabbedPane_.get();
+    scheduleCaptions(frame_);
+    return GetParentTabbedPane();
+}
+
+CTabbedPane* CDockablePane::GetParentTabbedPane() const
+{
+    const std::vector<CDockablePane*> tabs = CTabbedPane::tabsOf(this);
+    if (tabs.size() < 2)
+        return nullptr;
+    CDockablePane* keeper = tabs.front();
+    const CRuntimeClass* kind = GetTabbedPaneRTC() ? GetTabbedPaneRTC() : RUNTIME_CLASS(CTabbedPane);
+    if (!keeper->tabbedPane_ || !keeper->tabbedPane_->IsKindOf(kind)) {
+        CObject* made = kind->CreateObject();
+        auto* group = DynamicDowncast<CTabbedPane>(made);
+        if (!group) {
+            delete made;
+            group = new CTabbedPane;
+        }
+        keeper->tabbedPane_.reset(group);
+    }
+    keeper->tabbedPane_->member_ = keeper;
+    return keeper->tabbedPane_.get();
+}
+
+bool CDockablePane::CanAcceptPane(const CDockablePane* other) const
+{
+    return other && other != this && GetSafeHwnd() != nullHwnd && !IsAutoHideMode()
+           && (IsInFloatingMultiPaneFrameWnd() || !IsFloating());
+}
+
+void CDockablePane::OnClose()
+{
+    if (CTabbedPane* group = GetParentTabbedPane())
+        group->OnPressCloseButton();
+    else
+        OnPressCloseButton();
 }
 
 bool CDockablePane::FloatPane(const CRect& rect)
@@ -327,7 +504,7 @@ std::vector<CDockablePane*> CTabbedPane::tabsOf(const CDockablePane* pane)
     std::vector<CDockablePane*> tabs;
     if (!pane)
         return tabs;
-    QMainWindow* main = mainOf(pane);
+    QMainWindow* main = hostOf(pane);
     QList<QDockWidget*> group = main ? main->tabifiedDockWidgets(pane->dockWidget()) : QList<QDockWidget*>();
     if (group.isEmpty())
         return {const_cast<CDockablePane*>(pane)};
@@ -355,17 +532,69 @@ CDockablePane* CTabbedPane::GetTab(int index) const
     return index >= 0 && index < int(tabs.size()) ? tabs[std::size_t(index)] : nullptr;
 }
 
+int CTabbedPane::GetVisibleTabsNum() const
+{
+    int visible = 0;
+    for (CDockablePane* tab : tabsOf(member_))
+        if (tab && tab->IsVisible())
+            ++visible;
+    return visible;
+}
+
+CDockablePane* CTabbedPane::GetActiveTab() const
+{
+    CDockablePane* shown = nullptr;
+    for (CDockablePane* tab : tabsOf(member_)) {
+        if (!tab || !tab->dockWidget()->isVisible())
+            continue;
+        if (!tab->dockWidget()->visibleRegion().isEmpty())
+            return tab;
+        if (!shown)
+            shown = tab;
+    }
+    return shown;
+}
+
 QString CTabbedPane::GetCaption() const
 {
-    for (CDockablePane* tab : tabsOf(member_))
-        if (tab && !tab->dockWidget()->visibleRegion().isEmpty())
-            return tab->GetWindowText();
+    if (CDockablePane* tab = GetActiveTab())
+        return tab->GetWindowText();
     return member_ ? member_->GetWindowText() : QString();
+}
+
+void CTabbedPane::RecalcLayout()
+{
+    const bool ownCaptions = CanSetCaptionTextToTabName();
+    for (CDockablePane* tab : tabsOf(member_)) {
+        if (!tab || tab->IsAutoHideMode())
+            continue;
+        QDockWidget* dock = tab->dockWidget();
+        QWidget* bar = dock->titleBarWidget();
+        auto* bare = bar && bar->objectName() == groupCaptionName ? static_cast<GroupCaption*>(bar) : nullptr;
+        if (ownCaptions) {
+            if (bare) {
+                dock->setTitleBarWidget(nullptr);
+                bare->deleteLater();
+            }
+            continue;
+        }
+        const int height = std::max(1, GetCaptionHeight(standardCaptionHeight(dock)));
+        if (bare)
+            bare->setHeight(height);
+        else if (!bar)
+            dock->setTitleBarWidget(new GroupCaption(dock, height));
+    }
+}
+
+void CTabbedPane::OnPressCloseButton()
+{
+    if (CDockablePane* tab = GetActiveTab())
+        tab->OnPressCloseButton();
 }
 
 bool CTabbedPane::DetachPane(CDockablePane* pane)
 {
-    QMainWindow* main = pane ? mainOf(pane) : nullptr;
+    QMainWindow* main = pane ? hostOf(pane) : nullptr;
     if (!main || tabsOf(pane).size() < 2)
         return false;
     const Qt::DockWidgetArea area = main->dockWidgetArea(pane->dockWidget());
@@ -374,6 +603,7 @@ bool CTabbedPane::DetachPane(CDockablePane* pane)
     pane->dockWidget()->show();
     if (member_ == pane)
         member_ = nullptr;
+    scheduleCaptions(pane->frame());
     return true;
 }
 

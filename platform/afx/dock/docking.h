@@ -8,8 +8,12 @@
 // the caption's height and hit test, and closing that hides.
 //
 // CTabbedPane: the panes tabbed together in one place (Qt tabifies the
-// docks); its caption is its active tab's name; DetachPane docks a tab on
-// its own.
+// docks). The layer makes one group object per group, of the panes'
+// m_pTabbedControlBarRTC, and asks it for the captions (the tab's own with
+// its name, or a bare bar of the group's caption height) whenever a group
+// forms, breaks, changes its active tab or shows or hides a tab; the close
+// button of a tab in a group is the group's. DetachPane docks a tab on its
+// own.
 //
 // CDockingManager: the frame's docking; stands on the frame's QMainWindow.
 // It adds the allowed sides, docking a pane or bar to a side, auto-hide
@@ -75,10 +79,27 @@ public:
     // The width (for a side pane; height for top or bottom) it had when
     // last shown docked.
     int GetLastWidth() const { return lastWidth_; }
+    // The width the pane takes when it docks again from auto-hide (0: its
+    // own).
+    void SetLastWidth(int width) { lastWidth_ = width; }
 
+    // Docked beside target, in target's frame (the main frame or a floating
+    // frame of several panes); false when target refuses it.
     bool DockToWindow(CDockablePane* target, unsigned align);
-    // Tabbed with target; answers the tabbed pane they now share.
+    // Tabbed with target, where target is (a target floating on its own
+    // first moves into a floating frame of the pane's class); answers the
+    // group they now share, or null when target refuses it.
     CTabbedPane* AttachToTabWnd(CDockablePane* target, unsigned mode = DM_SHOW, bool setActive = true);
+    // The group the pane is a tab of, or null while it is alone.
+    CTabbedPane* GetParentTabbedPane() const;
+    // Whether other may dock onto this pane, beside it or as a tab: any
+    // other pane, while this one is docked or in a floating frame of
+    // several panes.
+    virtual bool CanAcceptPane(const CDockablePane* other) const;
+    virtual bool IsInFloatingMultiPaneFrameWnd() const { return GetParentMiniFrame() != nullptr; }
+    // A right click on the caption (screen point): true when the pane
+    // showed its own menu; otherwise the frame shows its toolbar menu.
+    virtual bool OnShowControlBarMenu(CPoint /*screen*/) { return false; }
     // Floats the pane alone in a new floating frame of the pane's class
     // (m_pMiniFrameRTC, a CMultiPaneFrameWnd) at rect (screen coordinates).
     bool FloatPane(const CRect& rect);
@@ -102,9 +123,10 @@ public:
     // Where a point of the pane (its own coordinates) lies.
     int HitTest(CPoint point) const;
 
-    // The close button and WM_CLOSE hide the pane.
+    // The close button and WM_CLOSE hide the pane; in a group they are the
+    // group's (CTabbedPane::OnPressCloseButton).
     virtual void OnPressCloseButton();
-    void OnClose() override { OnPressCloseButton(); }
+    void OnClose() override;
 
     static const CRuntimeClass* m_pTabbedControlBarRTC;
     const CRuntimeClass* GetTabbedPaneRTC() const { return m_pTabbedControlBarRTC; }
@@ -124,6 +146,7 @@ private:
     CSize minSize_;
     int lastWidth_ = 0;
     unsigned autoHideSide_ = 0;
+    // The group object, kept by the group's first tab.
     std::unique_ptr<CTabbedPane> tabbedPane_;
 };
 
@@ -133,15 +156,36 @@ public:
     // The panes tabbed with this one, in tab order (itself included).
     static std::vector<CDockablePane*> tabsOf(const CDockablePane* pane);
     explicit CTabbedPane(CDockablePane* member = nullptr) : member_(member) {}
+    ~CTabbedPane() override = default;
     int GetTabsNum() const { return int(tabsOf(member_).size()); }
+    int GetVisibleTabsNum() const;
     CDockablePane* GetTab(int index) const;
-    // The caption: the name of the visible tab.
+    // The tab in front, or null.
+    CDockablePane* GetActiveTab() const;
+    // The name of the tab in front.
     QString GetCaption() const;
+    // What the group's caption shows: the tab's name while it takes it,
+    // else nothing.
+    QString GetCaptionText() const { return CanSetCaptionTextToTabName() ? GetCaption() : QString(); }
     // The pane leaves the tabs and docks on its own at the group's side.
     bool DetachPane(CDockablePane* pane);
 
+    void EnableSetCaptionTextToTabName(bool enable) { captionToTabName_ = enable; }
+    // Whether the caption takes the tab's name.
+    virtual bool CanSetCaptionTextToTabName() const { return captionToTabName_; }
+    // The caption's height, given a single pane's.
+    virtual int GetCaptionHeight(int fullHeight) const { return fullHeight; }
+    // Puts the captions on the tabs: a tab's own caption while the group's
+    // takes the tab's name, else a bare bar of GetCaptionHeight with the
+    // close button.
+    virtual void RecalcLayout();
+    // The group's close button: the tab in front hides.
+    virtual void OnPressCloseButton();
+
 private:
+    friend class CDockablePane;
     CDockablePane* member_;
+    bool captionToTabName_ = true;
 };
 
 class CDockingManager {

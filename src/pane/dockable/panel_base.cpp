@@ -125,7 +125,18 @@ CSize PanelBase::GetDefaultSize() const
     return CSize{scaled(defaultWidth, OS::dpiMulX()), scaled(defaultHeight, OS::dpiMulY())};
 }
 
-void PanelBase::UpdateMinSize() { SetMinSize(CSize{scaled(defaultWidth, OS::dpiMulX()), scaled(minimumHeight, OS::dpiMulY())}); }
+void PanelBase::UpdateMinSize()
+{
+    const int width = scaled(defaultWidth, OS::dpiMulX());
+    SetMinSize(CSize{width, scaled(minimumHeight, OS::dpiMulY())});
+    SetLastWidth(width);
+}
+
+bool PanelBase::OnShowControlBarMenu(CPoint screen)
+{
+    ShowPanelMenu(screen);
+    return true;
+}
 
 void PanelBase::RefreshPanel() { EnableDocking(dockable() ? unsigned(CBRS_ALIGN_ANY) : 0u); }
 
@@ -179,11 +190,6 @@ void PanelBase::OnContextMenu(CWnd* wnd, CPoint point)
             client->setFocus(Qt::OtherFocusReason);
         if (wnd != this) {
             ShowPaneMenu(GetMenuId(), point);
-            return;
-        }
-        const QPoint local = dockWidget()->mapFromGlobal(QPoint(point.x, point.y));
-        if (HitTest(CPoint{local.x(), local.y()}) == HTCAPTION) {
-            ShowPanelMenu(point);
             return;
         }
         // A click that Qt gave the pane though it lies on a child window of

@@ -73,6 +73,11 @@ public:
     // Paints the pane background around the child windows of the rows.
     virtual void PaintBackground(QPainter& painter);
 
+    // Any pane may dock onto a pane, floating or not.
+    bool IsInFloatingMultiPaneFrameWnd() const override { return true; }
+    // The caption's right click shows the application's pane menu.
+    bool OnShowControlBarMenu(CPoint screen) override;
+
     int OnCreate(CREATESTRUCT* cs) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnContextMenu(CWnd* wnd, CPoint point) override;

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDockWidget>
 #include <QMainWindow>
@@ -149,6 +150,7 @@ TEST_F(PaneFixture, DefaultAndMinimumSizesFollowTheScreenScale)
     EXPECT_EQ(pane.GetDefaultSize().cy, 450);
     EXPECT_EQ(pane.GetMinSize().cx, 357);
     EXPECT_EQ(pane.GetMinSize().cy, 300);
+    EXPECT_EQ(pane.GetLastWidth(), 357) << "the width it takes when it docks again";
     EXPECT_EQ(pane.GetWindowText(), AfxLoadString(3232));
 }
 
@@ -216,8 +218,9 @@ TEST_F(PaneFixture, RightClicksOnTheCaptionAChildOrNothing)
     frame->widget()->show();
     AfxTest::runFor(20);
     QDockWidget* dock = pane.dockWidget();
-    const QPoint caption = dock->mapToGlobal(QPoint(20, pane.GetCaptionHeight() / 2));
-    pane.OnContextMenu(&pane, CPoint{caption.x(), caption.y()});
+    const QPoint onCaption(20, pane.GetCaptionHeight() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, onCaption, dock->mapToGlobal(onCaption));
+    QApplication::sendEvent(dock, &event);
     const QPoint onList = pane.list.widget()->mapToGlobal(QPoint(10, 10));
     pane.OnContextMenu(&pane.list, CPoint{onList.x(), onList.y()});
     // The gap under the toolbar belongs to no child.
@@ -279,20 +282,47 @@ TEST(TabbedPaneRules, CaptionFollowsTheVisibleTabs)
                              WS_CHILD | WS_VISIBLE | CBRS_RIGHT);
     }
     frame->ActivateFrame();
-    panes[1]->AttachToTabWnd(panes[0].get());
-    panes[2]->AttachToTabWnd(panes[0].get());
-    TabbedPane group(panes[0].get());
-    ASSERT_EQ(group.GetTabsNum(), 3);
+    CDockablePane::m_pTabbedControlBarRTC = RUNTIME_CLASS(TabbedPane);
+    ASSERT_NE(panes[1]->AttachToTabWnd(panes[0].get()), nullptr);
+    CTabbedPane* made = panes[2]->AttachToTabWnd(panes[0].get());
+    auto* group = dynamic_cast<TabbedPane*>(made);
+    ASSERT_NE(group, nullptr) << "the layer makes the groups of the panes' class";
+    EXPECT_EQ(panes[1]->GetParentTabbedPane(), made) << "one object per group";
+    ASSERT_EQ(group->GetTabsNum(), 3);
+    AfxTest::runFor(20);
+    const int full = panes[0]->dockWidget()->property("celvaneCaptionHeight").toInt();
+    ASSERT_GT(full, 0);
+    const auto bareHeights = [&] {
+        std::vector<int> heights;
+        for (auto& pane : panes) {
+            const QWidget* bar = pane->dockWidget()->titleBarWidget();
+            heights.push_back(bar && bar->objectName() == QStringLiteral("GroupCaption") ? bar->height() : 0);
+        }
+        return heights;
+    };
+    EXPECT_EQ(bareHeights(), std::vector<int>(3, full * 4 / 5)) << "three visible tabs: bare captions";
+    const QString out = QDir::temp().filePath(QStringLiteral("celvane-pane-grabs"));
+    QDir().mkpath(out);
+    const QImage grab = frame->widget()->grab().toImage();
+    ASSERT_FALSE(grab.isNull());
+    grab.save(QDir(out).filePath(QStringLiteral("tab-group.png")));
+
     panes[1]->ShowPane(false, false, false);
-    EXPECT_EQ(group.visibleTabs(), 2);
-    EXPECT_EQ(group.GetCaptionHeight(21), 16);
-    EXPECT_TRUE(group.caption().isEmpty());
+    AfxTest::runFor(20);
+    EXPECT_EQ(group->GetVisibleTabsNum(), 2);
+    EXPECT_EQ(group->GetCaptionHeight(21), 16);
+    EXPECT_TRUE(group->GetCaptionText().isEmpty());
     panes[2]->ShowPane(false, false, false);
-    EXPECT_EQ(group.GetCaptionHeight(21), 21);
-    EXPECT_EQ(group.caption(), QStringLiteral("Tab4001"));
+    AfxTest::runFor(20);
+    EXPECT_EQ(group->GetCaptionHeight(21), 21);
+    EXPECT_EQ(group->GetCaptionText(), QStringLiteral("Tab4001"));
+    EXPECT_EQ(bareHeights(), std::vector<int>(3, 0)) << "one visible tab: its own caption with its name";
+
+    // The close button of a tab closes the whole group.
     panes[1]->ShowPane(true, false, false);
-    group.OnPressCloseButton();
-    EXPECT_EQ(group.visibleTabs(), 0);
+    panes[0]->dockWidget()->close();
+    EXPECT_EQ(group->GetVisibleTabsNum(), 0);
+    CDockablePane::m_pTabbedControlBarRTC = RUNTIME_CLASS(CTabbedPane);
     for (auto& pane : panes)
         pane->DestroyWindow();
     frame->DestroyWindow();

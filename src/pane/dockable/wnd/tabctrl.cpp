@@ -16,21 +16,18 @@ bool TabCtrl::OnCommand(WPARAM wParam, LPARAM lParam)
     return CMFCTabCtrl::OnCommand(wParam, lParam);
 }
 
-int TabbedPane::visibleTabs() const
-{
-    int visible = 0;
-    for (int i = 0; i < GetTabsNum(); ++i)
-        if (CDockablePane* tab = GetTab(i); tab && tab->IsVisible())
-            ++visible;
-    return visible;
-}
+TabbedPane::TabbedPane(CDockablePane* member) : CTabbedPane(member) { EnableSetCaptionTextToTabName(false); }
 
 int TabbedPane::GetCaptionHeight(int fullHeight) const
 {
     return CanSetCaptionTextToTabName() ? fullHeight : fullHeight * 4 / 5;
 }
 
-QString TabbedPane::caption() const { return CanSetCaptionTextToTabName() ? GetCaption() : QString(); }
+void TabbedPane::RecalcLayout()
+{
+    EnableSetCaptionTextToTabName(CanSetCaptionTextToTabName());
+    CTabbedPane::RecalcLayout();
+}
 
 void TabbedPane::OnPressCloseButton()
 {

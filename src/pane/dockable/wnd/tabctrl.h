@@ -33,16 +33,14 @@ public:
 class TabbedPane : public CTabbedPane {
     DECLARE_DYNCREATE(TabbedPane)
 public:
-    explicit TabbedPane(CDockablePane* member = nullptr) : CTabbedPane(member) {}
+    explicit TabbedPane(CDockablePane* member = nullptr);
 
-    int visibleTabs() const;
-    bool CanSetCaptionTextToTabName() const { return visibleTabs() == 1; }
+    bool CanSetCaptionTextToTabName() const override { return GetVisibleTabsNum() == 1; }
     // fullHeight: the pane caption's height.
-    int GetCaptionHeight(int fullHeight) const;
-    // The group's caption: the visible tab's name, or "" with several.
-    QString caption() const;
+    int GetCaptionHeight(int fullHeight) const override;
+    void RecalcLayout() override;
     // Hides every pane of the group.
-    void OnPressCloseButton();
+    void OnPressCloseButton() override;
 };
 
 class PanelFrame : public CMultiPaneFrameWnd {

@@ -256,6 +256,38 @@ TEST_F(Docking, PanesFloatOnlyCloseHidesAndTheCaptionIsHit)
     EXPECT_EQ(menu.GetMenuItemCount(), 6u);
 }
 
+TEST_F(Docking, GroupsFormWhereTheTargetIsAndTheirCloseButtonHidesTheFrontTab)
+{
+    Workspace space(true);
+    CDockablePane* palette = space.panes[1002].get();
+    CDockablePane* colour = space.panes[1003].get();
+    CTabbedPane* group = colour->GetParentTabbedPane();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(palette->GetParentTabbedPane(), group);
+    EXPECT_EQ(group->GetCaptionText(), group->GetCaption()) << "a plain group's caption takes the tab's name";
+    EXPECT_EQ(colour->dockWidget()->titleBarWidget(), nullptr);
+    colour->dockWidget()->raise();
+    AfxTest::runFor(20);
+    ASSERT_EQ(group->GetActiveTab(), colour);
+    colour->dockWidget()->close();
+    EXPECT_FALSE(colour->IsVisible());
+    EXPECT_TRUE(palette->IsVisible()) << "the plain group hides only its front tab";
+
+    // The checker floats in a frame of its own: a tab lands in that frame.
+    CDockablePane* checker = space.panes[1005].get();
+    CDockablePane* cut = space.panes[1001].get();
+    ASSERT_NE(checker->GetParentMiniFrame(), nullptr);
+    ASSERT_NE(cut->AttachToTabWnd(checker), nullptr);
+    EXPECT_EQ(cut->GetParentMiniFrame(), checker->GetParentMiniFrame());
+    EXPECT_EQ(CTabbedPane::tabsOf(checker).size(), 2u);
+
+    // An auto-hidden pane takes no pane.
+    CDockablePane* eyedropper = space.panes[1006].get();
+    EXPECT_FALSE(eyedropper->CanAcceptPane(palette));
+    EXPECT_EQ(palette->AttachToTabWnd(eyedropper), nullptr);
+    EXPECT_FALSE(palette->CanAcceptPane(palette));
+}
+
 TEST_F(Docking, AnAutoHiddenPaneSlidesOutOverTheClientAndThePinDocksIt)
 {
     Workspace space(true);
