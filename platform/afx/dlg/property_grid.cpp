@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -129,6 +131,21 @@ QWidget* CMFCPropertyGridProperty::makeEditor(QWidget* parent)
         check->setChecked(value_.toBool());
         QObject::connect(check, &QCheckBox::toggled, check, [this](bool on) { userChanged(on); });
         editor = check;
+    } else if (value_.typeId() == QMetaType::Int && !validChars_.isEmpty()) {
+        // Only the valid characters can be typed; a text that is no number
+        // (a lone "-", too many digits) changes nothing.
+        auto* line = new QLineEdit(QString::number(value_.toInt()), parent);
+        const QRegularExpression allowed(QStringLiteral("[%1]*").arg(QRegularExpression::escape(validChars_)));
+        line->setValidator(new QRegularExpressionValidator(allowed, line));
+        QObject::connect(line, &QLineEdit::editingFinished, line, [this, line] {
+            bool ok = false;
+            const int typed = line->text().toInt(&ok);
+            if (ok)
+                userChanged(typed);
+            else
+                line->setText(QString::number(value_.toInt()));
+        });
+        editor = line;
     } else if (value_.typeId() == QMetaType::Int) {
         auto* spin = new QSpinBox(parent);
         spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());

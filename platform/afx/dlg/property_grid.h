@@ -57,6 +57,11 @@ public:
     void AllowEdit(bool allow = true) { allowEdit_ = allow; }
     bool IsAllowEdit() const { return allowEdit_; }
 
+    // The characters a number's editor takes (as "0123456789"); empty: any
+    // number.
+    void SetValidChars(const QString& chars) { validChars_ = chars; }
+    const QString& GetValidChars() const { return validChars_; }
+
     void Enable(bool enable = true);
     bool IsEnabled() const { return enabled_; }
     const QVariant& GetValue() const { return value_; }
@@ -89,6 +94,7 @@ protected:
     bool allowEdit_ = true;
     bool enabled_ = true;
     std::vector<QString> options_;
+    QString validChars_;
     std::vector<std::unique_ptr<CMFCPropertyGridProperty>> subItems_;
     CMFCPropertyGridProperty* parent_ = nullptr;
     CMFCPropertyGridCtrl* grid_ = nullptr;

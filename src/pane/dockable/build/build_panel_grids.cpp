@@ -33,12 +33,14 @@ bool hasSelectedSettings(const BuildPanelData* data)
 
 int selectedCount(const ColorListCtrl& list) { return list.GetItemCount() == 0 ? 0 : int(list.GetSelectedCount()); }
 
-// A number; read-only ones show their value as text.
+// A number that takes the characters of filter; read-only ones show their
+// value as text.
 CMFCPropertyGridProperty* number(unsigned caption, unsigned description, int value, std::uintptr_t data,
-                                 bool editable)
+                                 bool editable, const QString& filter)
 {
     auto* p = new CMFCPropertyGridProperty(text(caption), QVariant(value), text(description), data);
     p->AllowEdit(editable);
+    p->SetValidChars(filter);
     return p;
 }
 
@@ -248,22 +250,22 @@ void BuildPanelPrivate::AddSourceSection(bool editable)
     } else if (s.effectParamID(i) != Property::EffectTexture || s.isTextureEffectAlpha(i)) {
         AddColorGroup(effectGrid, s.selectEffectColor(i), text(13328), text(13329), suffix, 1, editable);
     }
-    effectGrid.AddProperty(number(13336, 13337, s.selectEffectOpacity(i), 10, editable));
+    effectGrid.AddProperty(number(13336, 13337, s.selectEffectOpacity(i), 10, editable, digitFilter));
     if (fromPaint)
-        effectGrid.AddProperty(number(13338, 13339, s.selectEffectExpand(i), 11, editable));
+        effectGrid.AddProperty(number(13338, 13339, s.selectEffectExpand(i), 11, editable, signedDigitFilter));
 }
 
 void BuildPanelPrivate::AddGaussianSection(bool editable)
 {
-    effectGrid.AddProperty(number(13392, 13393, data->section()->gaussianEffectRadius(currentLayerRow), 35, editable));
+    effectGrid.AddProperty(number(13392, 13393, data->section()->gaussianEffectRadius(currentLayerRow), 35, editable, digitFilter));
 }
 
 void BuildPanelPrivate::AddMotionBlurSection(bool editable)
 {
     const Property::BuildSection& s = *data->section();
     const int i = currentLayerRow;
-    effectGrid.AddProperty(number(13398, 13399, s.motionBlurEffectDim(i), 36, editable));
-    effectGrid.AddProperty(number(13400, 13401, s.motionBlurEffectAngle(i), 37, editable));
+    effectGrid.AddProperty(number(13398, 13399, s.motionBlurEffectDim(i), 36, editable, digitFilter));
+    effectGrid.AddProperty(number(13400, 13401, s.motionBlurEffectAngle(i), 37, editable, signedDigitFilter));
     effectGrid.AddProperty(makeSwitch(*this, 13402, 13403, s.isMotionBlurEffectUnidirectional(i), 38, editable));
 }
 
@@ -278,13 +280,13 @@ void BuildPanelPrivate::AddGradientSection(bool editable)
     auto* group = new CMFCPropertyGridProperty(text(13376), 29, true);
     group->SetDescription(text(13377));
     group->AllowEdit(false);
-    group->AddSubItem(number(13378, 13379, s.gradientEffectAngle(i), 30, editable));
+    group->AddSubItem(number(13378, 13379, s.gradientEffectAngle(i), 30, editable, signedDigitFilter));
     const bool areaStart = s.isGradientEffectAreaStart(i);
     group->AddSubItem(makeSwitch(*this, 13382, 13383, areaStart, 31, editable));
     if (areaStart)
         group->AddSubItem(makeSwitch(*this, 13384, 13385, s.isGradientEffectAreaSeparate(i), 32, editable));
-    group->AddSubItem(number(13380, 13381, s.gradientEffectAreaMin(i), 33, editable));
-    group->AddSubItem(number(13386, 13387, s.gradientEffectAreaLast(i), 34, editable));
+    group->AddSubItem(number(13380, 13381, s.gradientEffectAreaMin(i), 33, editable, digitFilter));
+    group->AddSubItem(number(13386, 13387, s.gradientEffectAreaLast(i), 34, editable, digitFilter));
     effectGrid.AddProperty(group);
 }
 
@@ -299,14 +301,14 @@ void BuildPanelPrivate::AddNoiseSection(bool editable)
     auto* group = new CMFCPropertyGridProperty(text(13368), 25, true);
     group->SetDescription(text(13369));
     group->AllowEdit(false);
-    group->AddSubItem(number(13370, 13371, s.noiseEffectRange(i), 26, editable));
+    group->AddSubItem(number(13370, 13371, s.noiseEffectRange(i), 26, editable, digitFilter));
     int channel = s.noiseEffectChannel(i);
     if (channel < 0 || channel > 4) {
         // A channel the build does not know is taken as 0, in the file too.
         channel = 0;
         data->SetNoiseChannel(i, channel);
     }
-    group->AddSubItem(number(13372, 13373, channel, 27, editable));
+    group->AddSubItem(number(13372, 13373, channel, 27, editable, digitFilter));
     effectGrid.AddProperty(group);
 }
 
@@ -365,6 +367,7 @@ void BuildPanelPrivate::AddColorGroup(CMFCPropertyGridCtrl& grid, SIMD::Bgr24u c
         auto* p = new CMFCPropertyGridProperty(name, QVariant(int((color.value >> (8 * k)) & 0xFF)), name + suffix,
                                                base + 1 + std::uintptr_t(k));
         p->AllowEdit(editable);
+        p->SetValidChars(digitFilter);
         group->AddSubItem(p);
     }
     grid.AddProperty(group);
@@ -384,7 +387,7 @@ void BuildPanelPrivate::ShowConvertEntry()
     const QString suffix = text(13323);
     AddColorGroup(colorGrid, s->convertEffectSrcColor(i, j), text(13360), text(13361), suffix, 15, editable);
     AddColorGroup(colorGrid, s->convertEffectDstColor(i, j), text(13362), text(13363), suffix, 19, editable);
-    colorGrid.AddProperty(number(13364, 13365, s->convertEffectDstOpacity(i, j), 23, editable));
+    colorGrid.AddProperty(number(13364, 13365, s->convertEffectDstOpacity(i, j), 23, editable, digitFilter));
 }
 
 void BuildPanelPrivate::ShowLimitEntry()
@@ -397,7 +400,7 @@ void BuildPanelPrivate::ShowLimitEntry()
         return;
     const bool editable = data->IsEditable();
     AddColorGroup(colorGrid, s->selectEffectColor(i, j), text(13348), text(13349), text(13323), 1, editable);
-    colorGrid.AddProperty(number(13350, 13351, s->selectEffectExpand(i, j), 11, editable));
+    colorGrid.AddProperty(number(13350, 13351, s->selectEffectExpand(i, j), 11, editable, signedDigitFilter));
 }
 
 // ------------------------------------------------------- view state

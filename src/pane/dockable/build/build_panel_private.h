@@ -164,6 +164,8 @@ public:
     std::array<CRect, 3> dividers{};
     QCursor splitCursor;
     std::array<QString, 9> alignmentNames;
+    // The characters of non-negative and of signed number properties.
+    QString digitFilter = QStringLiteral("0123456789"), signedDigitFilter = QStringLiteral("-0123456789");
     QString trueText = QStringLiteral("True"), falseText = QStringLiteral("False");
     // Timer 106 runs: an accepted change waits to be saved.
     bool savePending = false;

@@ -763,6 +763,17 @@ TEST_F(BuildGridTest, EffectGridSectionsByKind)
     EXPECT_EQ(effectProperty(9)->GetValue(), QVariant(255));
     EXPECT_EQ(effectProperty(9)->GetDescription(), QStringLiteral("Blue の値 ( 0 ～ 255 )"));
     EXPECT_EQ(effectProperty(5)->GetValue(), QVariant(true));
+    // Numbers take digits, signed ones also the minus sign.
+    EXPECT_EQ(effectProperty(9)->GetValidChars(), QStringLiteral("0123456789"));
+    EXPECT_EQ(effectProperty(35)->GetValidChars(), QStringLiteral("0123456789"));
+    EXPECT_EQ(effectProperty(11)->GetValidChars(), QStringLiteral("-0123456789"));
+    showRow(motion);
+    EXPECT_EQ(effectProperty(36)->GetValidChars(), QStringLiteral("0123456789"));
+    EXPECT_EQ(effectProperty(37)->GetValidChars(), QStringLiteral("-0123456789"));
+    showRow(gradientOn);
+    EXPECT_EQ(effectProperty(30)->GetValidChars(), QStringLiteral("-0123456789"));
+    EXPECT_EQ(effectProperty(33)->GetValidChars(), QStringLiteral("0123456789"));
+    showRow(withDst);
     QTreeWidget* tree = d().effectGrid.widget()->findChild<QTreeWidget*>();
     EXPECT_EQ(tree->topLevelItem(0)->text(1), QStringLiteral("255, 0, 0")) << "a colour group shows its values";
     showRow(textureAlpha);

@@ -152,3 +152,48 @@ TEST(PropertyGrid, ValueListsExpansionTextValuesAndScrolling)
     grid.reset();
     owner.DestroyWindow();
 }
+
+TEST(PropertyGrid, NumbersTakeOnlyTheirValidCharacters)
+{
+    AfxTest::ThreadScope scope;
+    Owner owner;
+    ASSERT_TRUE(owner.CreateEx(new QWidget));
+    auto grid = CMFCPropertyGridCtrl::make(&owner, 4002);
+    auto* count = new CMFCPropertyGridProperty(QStringLiteral("数"), QVariant(12), QString(), 1);
+    count->SetValidChars(QStringLiteral("0123456789"));
+    auto* angle = new CMFCPropertyGridProperty(QStringLiteral("角度"), QVariant(-30), QString(), 2);
+    angle->SetValidChars(QStringLiteral("-0123456789"));
+    grid->AddProperty(count);
+    grid->AddProperty(angle);
+    auto* countEdit = qobject_cast<QLineEdit*>(count->editor());
+    auto* angleEdit = qobject_cast<QLineEdit*>(angle->editor());
+    ASSERT_NE(countEdit, nullptr);
+    ASSERT_NE(angleEdit, nullptr);
+
+    struct Typed {
+        QLineEdit* edit;
+        const char* text;
+        bool taken;
+    };
+    const Typed cases[] = {
+        {countEdit, "250", true},  {countEdit, "-5", false}, {countEdit, "12ab", false},
+        {angleEdit, "-360", true}, {angleEdit, "1.5", false}, {angleEdit, "x", false},
+    };
+    for (const Typed& c : cases) {
+        QString text = QString::fromLatin1(c.text);
+        int at = 0;
+        EXPECT_EQ(c.edit->validator()->validate(text, at) == QValidator::Acceptable, c.taken) << c.text;
+    }
+
+    // A text that is no number changes nothing and shows the value again.
+    angleEdit->setText(QStringLiteral("-"));
+    emit angleEdit->editingFinished();
+    EXPECT_TRUE(owner.changed.empty());
+    EXPECT_EQ(angleEdit->text(), QStringLiteral("-30"));
+    angleEdit->setText(QStringLiteral("-45"));
+    emit angleEdit->editingFinished();
+    ASSERT_EQ(owner.changed.size(), 1u);
+    EXPECT_EQ(angle->GetValue().toInt(), -45);
+    grid.reset();
+    owner.DestroyWindow();
+}
