@@ -106,8 +106,15 @@ void pageArgs(benchmark::internal::Benchmark* b)
             for (int threads : {0, 1})
                 b->Args({type, angle, threads});
 }
+// Lanczos-2 (type 6) of the 8-bit kernel, whose interior runs in eight-lane
+// passes at AVX2.
+void lanczosArgs(benchmark::internal::Benchmark* b)
+{
+    for (int threads : {0, 1})
+        b->Args({6, 30, threads});
+}
 BENCHMARK(BM_rotateArgbInPlace)->Apply(pageArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_rotate8InPlace)->Apply(pageArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_rotate8InPlace)->Apply(pageArgs)->Apply(lanczosArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #if CELVANE_BENCH_OPENCV
 // warpAffine into the expanded size; its matrix maps source to destination

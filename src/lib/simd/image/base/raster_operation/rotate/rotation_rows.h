@@ -72,9 +72,11 @@ inline std::int32_t clampTap(std::int64_t i, std::int32_t last)
 }
 
 // One destination row by the schedule above; edge(position) and
-// interior(position, inBlock) give the pixel.
-template <std::int32_t BlockWidth, class Pixel, class Edge, class Interior>
-void rotateRow(Pixel* row, std::int32_t y, std::int32_t last, const RotationSetup& s, Edge&& edge, Interior&& interior)
+// interior(position, inBlock) give the pixel, block(row, x, y) the block
+// at column x.
+template <std::int32_t BlockWidth, class Pixel, class Edge, class Interior, class Block>
+void rotateRow(Pixel* row, std::int32_t y, std::int32_t last, const RotationSetup& s, Edge&& edge, Interior&& interior,
+               Block&& block)
 {
     const RotatedEdges::Limits limits = s.edges.rowLimits(y, last);
     for (std::int32_t x = 0; x <= limits.leftLast; ++x)
@@ -89,20 +91,29 @@ void rotateRow(Pixel* row, std::int32_t y, std::int32_t last, const RotationSetu
     for (; x <= end && (x & 31) != 0; ++x)
         row[x] = interior(mapToSource(s, x, y), false);
     for (; x <= end - (BlockWidth - 1); x += BlockWidth)
-        for (std::int32_t k = 0; k < BlockWidth; ++k)
-            row[x + k] = interior(mapToSourceFused(s, x + k, y), true);
+        block(row, x, y);
     for (; x <= end; ++x)
         row[x] = interior(mapToSource(s, x, y), false);
 }
 
-// The rows of one stripe.
+// The rows of one stripe; block(row, x, y) fills BlockWidth pixels from
+// column x, by default each the interior sample at its fused position.
+template <std::int32_t BlockWidth, class Pixel, class Edge, class Interior, class Block>
+void rotateStripe(ImageSource<Pixel, 1>& dst, const RotationSetup& s, const SIMD::ScanY& stripe, Edge&& edge,
+                  Interior&& interior, Block&& block)
+{
+    const std::int32_t last = dst.right();
+    for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y)
+        rotateRow<BlockWidth>(dst.row(y), y, last, s, edge, interior, block);
+}
 template <std::int32_t BlockWidth, class Pixel, class Edge, class Interior>
 void rotateStripe(ImageSource<Pixel, 1>& dst, const RotationSetup& s, const SIMD::ScanY& stripe, Edge&& edge,
                   Interior&& interior)
 {
-    const std::int32_t last = dst.right();
-    for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y)
-        rotateRow<BlockWidth>(dst.row(y), y, last, s, edge, interior);
+    rotateStripe<BlockWidth>(dst, s, stripe, edge, interior, [&](Pixel* row, std::int32_t x, std::int32_t y) {
+        for (std::int32_t k = 0; k < BlockWidth; ++k)
+            row[x + k] = interior(mapToSourceFused(s, x + k, y), true);
+    });
 }
 
 // The source as the samplers read it: rows addressed from the first row by
