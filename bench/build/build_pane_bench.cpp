@@ -3,8 +3,10 @@
 // beside reloading the two lists alone; one check toggle of the layer list
 // through the commit and the deferred refresh beside the guarded setter
 // and RefreshAll called directly; the effect grid of a texture effect with
-// every section beside filling a bare QTreeWidget with the same rows; undo
-// of a 200-effect snapshot beside copying the effect vector.
+// every section beside filling a bare QTreeWidget with the same rows; an
+// accepted radius edit from the grid's change message to the redrawn grid
+// beside the guarded setter and that rebuild; undo of a 200-effect
+// snapshot beside copying the effect vector.
 #include "afx/frame/frame_wnd.h"
 #include "common/file/file.h"
 #include "common/os/system.h"
@@ -202,7 +204,12 @@ void BM_BareTreeFill(benchmark::State& state)
 {
     PaneHost host(300);
     showTexture(host);
+    host.d().RebuildEffectGrid(-1);
     const CMFCPropertyGridCtrl& grid = host.d().effectGrid;
+    if (grid.GetPropertyCount() == 0) {
+        state.SkipWithError("the texture grid is empty");
+        return;
+    }
     QTreeWidget tree;
     tree.setColumnCount(2);
     tree.resize(280, 300);
@@ -220,6 +227,57 @@ void BM_BareTreeFill(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BareTreeFill)->Unit(benchmark::kMicrosecond);
+
+// A Gaussian effect whose grid is current; its radius is property 35.
+int showGaussian(PaneHost& host)
+{
+    Property::BuildSection& s = *host.data->section();
+    const int row = s.addGaussianEffect(true, SIMD::Bgr24u(0xFF0000));
+    BuildPanelPrivate& d = host.d();
+    d.ReloadLayerList({{row, LVIS_SELECTED}});
+    d.UpdateCurrentLayerRow();
+    d.RebuildEffectGrid(-1);
+    return row;
+}
+
+// An accepted edit of the radius from the grid's change message to the
+// redrawn grid: the routed setter, then timers 102 and 100 as their handler
+// runs them.
+void BM_RadiusEditThroughTheGrid(benchmark::State& state)
+{
+    PaneHost host(300);
+    showGaussian(host);
+    BuildPanelPrivate& d = host.d();
+    int radius = 3;
+    for (auto _ : state) {
+        CMFCPropertyGridProperty* p = d.effectGrid.FindItemByData(35);
+        if (!p) {
+            state.SkipWithError("no radius property");
+            return;
+        }
+        p->userChanged(QVariant(radius));
+        d.OnTimer(BuildPanelTimer::EffectGridEdited);
+        d.OnTimer(BuildPanelTimer::RefreshLayers);
+        radius = radius == 3 ? 4 : 3;
+    }
+    d.SaveNow(false);
+}
+BENCHMARK(BM_RadiusEditThroughTheGrid)->Unit(benchmark::kMicrosecond);
+
+// The guarded setter and the same rebuild, called directly.
+void BM_RadiusEditDirect(benchmark::State& state)
+{
+    PaneHost host(300);
+    const int row = showGaussian(host);
+    BuildPanelPrivate& d = host.d();
+    std::int16_t radius = 3;
+    for (auto _ : state) {
+        host.data->SetGaussianRadius(row, radius);
+        d.RefreshLayerList(true);
+        radius = radius == 3 ? 4 : 3;
+    }
+}
+BENCHMARK(BM_RadiusEditDirect)->Unit(benchmark::kMicrosecond);
 
 void BM_UndoOf200Effects(benchmark::State& state)
 {
