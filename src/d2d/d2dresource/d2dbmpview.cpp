@@ -47,7 +47,7 @@ enum : std::size_t { whiteBrush = 0, redBrush = 1, blueBrush = 3, halfWhiteBrush
 // The trace colours a test fill never floods: black, red, green, blue,
 // cyan, magenta, yellow.
 constexpr std::uint32_t traceColours[] = {0xFF000000u, 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
-                                         0xFF00FFFFu, 0xFFFF00FFu, 0xFFFFFF00u};
+                                          0xFF00FFFFu, 0xFFFF00FFu, 0xFFFFFF00u};
 
 float nan() { return std::numeric_limits<float>::quiet_NaN(); }
 
@@ -65,8 +65,8 @@ bool sameRect(const SIMD::Rect& a, const SIMD::Rect& b)
 // Inside the image rectangle, edges included.
 bool insideImage(const D2DScaledBitmapData& d, const SIMD::PointF& p)
 {
-    return !std::isnan(p.x()) && !std::isnan(p.y()) && p.x() >= 0.0f && p.y() >= 0.0f &&
-           p.x() <= d.imageSize.width() && p.y() <= d.imageSize.height();
+    return !std::isnan(p.x()) && !std::isnan(p.y()) && p.x() >= 0.0f && p.y() >= 0.0f && p.x() <= d.imageSize.width() &&
+           p.y() <= d.imageSize.height();
 }
 
 float effectiveMaxZoom(const D2DScaledBitmapData& d)
@@ -79,8 +79,8 @@ float effectiveMaxZoom(const D2DScaledBitmapData& d)
 D2DBmpView::D2DBmpView(D2DBmpWnd* ownerWindow, D2DViewData* data, std::unique_ptr<ScaleSlider>* slider,
                        std::unique_ptr<NavigatorBar>* navigator)
     : D2DToolView(ownerWindow, data, false), owner(ownerWindow), sliderSlot(slider), navigatorSlot(navigator),
-      laidOutSize(-1.0f, -1.0f), reportedCentre(nan(), nan()), selection(0, 0, -1, -1),
-      releasePoint(nan(), nan()), requestedCentre(nan(), nan())
+      laidOutSize(-1.0f, -1.0f), reportedCentre(nan(), nan()), selection(0, 0, -1, -1), releasePoint(nan(), nan()),
+      requestedCentre(nan(), nan())
 {
     // The layout keeps a scale below the zoom minimum (the fit of a large
     // image), and previews keep no remembered tools.
@@ -316,8 +316,7 @@ void D2DBmpView::OnSize()
 void D2DBmpView::updateFit()
 {
     const D2DScaledBitmapData& d = scaledData;
-    fit = d.scale == d.fitWindowScale && d.scrollPos.x() == d.imageCentre.x() &&
-          d.scrollPos.y() == d.imageCentre.y();
+    fit = d.scale == d.fitWindowScale && d.scrollPos.x() == d.imageCentre.x() && d.scrollPos.y() == d.imageCentre.y();
 }
 
 // ---- Painting ----
