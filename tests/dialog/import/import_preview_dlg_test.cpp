@@ -98,8 +98,7 @@ TEST(ImportPreviewDlg, StartsHiddenWithItsBarsAlongTheBottom)
     // Narrow: the slider lowest, the bar above it.
     f.show(300, 300);
     EXPECT_EQ(preview.scaleSlider->widget()->geometry().bottom() + 1, f.dlg.widget()->height());
-    EXPECT_EQ(preview.navigatorBar->widget()->geometry().bottom() + 1,
-              preview.scaleSlider->widget()->geometry().top());
+    EXPECT_EQ(preview.navigatorBar->widget()->geometry().bottom() + 1, preview.scaleSlider->widget()->geometry().top());
     EXPECT_EQ(preview.navigatorBar->widget()->width(), 300);
     // Never smaller than 210 x 210 at 100 %.
     EXPECT_EQ(f.dlg.widget()->minimumSize(), QSize(210, 210));
@@ -186,8 +185,8 @@ TEST(ImportPreviewDlg, RotateAndTrimCaptionsAndCrop)
         int width, height;
     };
     const Case cases[] = {
-        {false, 0, false, SIMD::Rect(0, 0, 9, 9), angle + QStringLiteral(" = (N/A), ") + trim + QStringLiteral(" = (N/A)"),
-         40, 30},
+        {false, 0, false, SIMD::Rect(0, 0, 9, 9),
+         angle + QStringLiteral(" = (N/A), ") + trim + QStringLiteral(" = (N/A)"), 40, 30},
         {false, 0, true, SIMD::Rect(5, 6, 14, 25),
          angle + QStringLiteral(" = (N/A), ") + trim + QStringLiteral(" = [X:5, Y:6, W:10, H:20]"), 10, 20},
         // Outside the image, or one pixel wide: uncropped, no trim part.
