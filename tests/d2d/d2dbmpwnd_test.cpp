@@ -213,6 +213,17 @@ TEST(D2DBmpWnd, ConvertPreviewShowsAConvertedCopyAndHandsItOut)
     EXPECT_FALSE(f.wnd.HasImage());
     // The file is untouched.
     EXPECT_EQ(QImage(source.toQString()).pixel(20, 20), qRgb(200, 100, 50));
+
+    // Shown again after the hand-out: converted anew, without a box.
+    const int boxesBefore = f.boxes.size();
+    f.wnd.Clear();
+    ASSERT_TRUE(f.wnd.ShowConvertPreview(source));
+    EXPECT_EQ(f.boxes.size(), boxesBefore) << f.boxes.join(u'|').toStdString();
+    EXPECT_EQ(f.grab("preview_converted_again").pixel(120, 90), qRgb(10, 20, 30));
+    // Cleared without a hand-out, then shown again.
+    f.wnd.Clear();
+    ASSERT_TRUE(f.wnd.ShowConvertPreview(source));
+    EXPECT_EQ(f.boxes.size(), boxesBefore) << f.boxes.join(u'|').toStdString();
 }
 
 TEST(D2DBmpWnd, SelectionOfTheShownImage)
