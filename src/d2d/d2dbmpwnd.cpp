@@ -3,7 +3,7 @@
 #include "afx/cmd/message_map.h"
 #include "afx/d2d/render_target.h"
 #include "common/error/ladder.h"
-#include "d2d/d2dresource/d2dview.h"
+#include "d2d/d2dresource/d2dbmpview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "frame_window/frame_settings.h"
 #include "frame_window/icon_dll.h"
@@ -33,6 +33,10 @@ bool guarded(int line, Body&& body)
 SIMD::PointF fitCentre() { return SIMD::PointF(-1.0f, -1.0f); }
 constexpr float fitScale = 0.0f;
 
+// Whether the last paint of any preview window drew a laid-out image: a
+// window whose ready state differs restarts its navigator timer.
+bool lastPaintReady = false;
+
 } // namespace
 
 IMPLEMENT_DYNAMIC(D2DBmpWnd, D2DWnd)
@@ -49,7 +53,7 @@ const MessageMap* D2DBmpWnd::GetThisMessageMap()
     return &map;
 }
 
-D2DBmpWnd::D2DBmpWnd() { view = std::make_unique<D2DView>(this, &viewData, true); }
+D2DBmpWnd::D2DBmpWnd() { view = std::make_unique<D2DBmpView>(this, &viewData, &scaleSlider, &navigatorBar); }
 
 D2DBmpWnd::~D2DBmpWnd()
 {
@@ -214,6 +218,7 @@ void D2DBmpWnd::Shutdown()
     DestroyNavigatorBar();
     DestroyScaleSlider();
     boundView = nullptr;
+    RemoveTool();
     guarded(__LINE__, [&] {
         viewData.Reset();
         view->OnDestroy();
@@ -235,6 +240,43 @@ void D2DBmpWnd::OnTimer(UINT_PTR id)
         if (!view->OnTimer(id))
             D2DWnd::OnTimer(id);
     });
+}
+
+void D2DBmpWnd::RemoveTool()
+{
+    if (view->HasTool())
+        view->DeleteTool();
+}
+
+void D2DBmpWnd::SetViewCursor()
+{
+    guarded(__LINE__, [&] { view->OnSetCursor(); });
+}
+
+void D2DBmpWnd::OnLButtonDown(UINT, CPoint point)
+{
+    SetViewCursor();
+    guarded(__LINE__, [&] { view->OnLButtonDown(point); });
+}
+
+void D2DBmpWnd::OnMouseMove(UINT, CPoint point)
+{
+    SetViewCursor();
+    guarded(__LINE__, [&] { view->OnMouseMove(point); });
+}
+
+void D2DBmpWnd::OnLButtonUp(UINT flags, CPoint point)
+{
+    D2DWnd::OnLButtonUp(flags, point);
+    SetViewCursor();
+    guarded(__LINE__, [&] { view->OnLButtonUp(point); });
+}
+
+bool D2DBmpWnd::OnMouseWheel(UINT flags, short delta, CPoint point)
+{
+    bool handled = false;
+    guarded(__LINE__, [&] { handled = view->OnMouseWheel(flags, std::int16_t(delta), point); });
+    return handled;
 }
 
 bool D2DBmpWnd::PreTranslateMessage(MSG* msg)
@@ -276,6 +318,7 @@ bool D2DBmpWnd::ShowImage(const fos::wpath_class& path, const SIMD::PointF& cent
 {
     bool shown = false;
     guarded(__LINE__, [&] {
+        RemoveTool();
         if (HasImage()) {
             const int found = slotOf(path);
             if (found >= 0) {
@@ -301,6 +344,7 @@ bool D2DBmpWnd::ShowImage(const fos::wpath_class& path, const SIMD::PointF& cent
 void D2DBmpWnd::ShowBitmap(const ImgBase32& image, const SIMD::PointF& centre, const float& scale)
 {
     guarded(__LINE__, [&] {
+        RemoveTool();
         if (HasImage())
             viewData.currentSet().image.Destroy(true);
         viewData.LoadImageFromBitmap(image);
@@ -310,7 +354,11 @@ void D2DBmpWnd::ShowBitmap(const ImgBase32& image, const SIMD::PointF& centre, c
 
 void D2DBmpWnd::Clear()
 {
-    guarded(__LINE__, [&] { viewData.Reset(); });
+    guarded(__LINE__, [&] {
+        RemoveTool();
+        viewData.Reset();
+        view->SetToolMode(PreviewHand);
+    });
     UpdateView(fitCentre(), fitScale);
 }
 
@@ -395,20 +443,28 @@ void D2DBmpWnd::UpdateView(const SIMD::PointF& centre, const float& scale)
             ready = view->RestartView(centre, scale);
             if (ready)
                 view->SetBackgroundColor();
+            // The image is prepared for the tool mode and gets its tool.
+            view->SetToolMode(view->toolMode);
+            view->CreateTool();
         }
         refreshControls();
     });
     Redraw();
+    view->StartNavigatorTimer();
 }
 
 void D2DBmpWnd::Draw(CRenderTarget* target)
 {
     guarded(__LINE__, [&] {
-        if (ready)
+        if (ready) {
             view->OnDraw2D(target);
-        else
+            if (!lastPaintReady)
+                view->StartNavigatorTimer();
+        } else {
             target->Clear(D2D1_COLOR_F{200.0f / 255.0f, 200.0f / 255.0f, 200.0f / 255.0f, 1.0f});
+        }
     });
+    lastPaintReady = ready;
 }
 
 void D2DBmpWnd::NotifyClick(SIMD::PointF* point)

@@ -12,8 +12,9 @@
 // An owner may give the window a navigator bar (zoom box, 100 %, fit and
 // scroll-bar buttons, commands 37632 to 37637 handled here) and a zoom
 // slider, each a child of the owner's choice, both driving the view
-// through boundView. Until the preview's own view engine with its tools is
-// in place, the window hosts the plain view engine.
+// through boundView. The window hands its pointer messages to its view
+// engine, D2DBmpView, whose tool mode an owner sets before it shows an
+// image: each shown image gets the mode's tool anew.
 #pragma once
 
 #include "d2d/d2dresource/d2dviewdata.h"
@@ -31,6 +32,7 @@ class CCmdUI;
 namespace Kestrova {
 
 class D2DBmpWnd;
+class D2DBmpView;
 class D2DView;
 class NavigatorBar;
 class ScaleSlider;
@@ -111,8 +113,12 @@ public:
     void OnSize(UINT type, int cx, int cy) override;
     void OnTimer(UINT_PTR id) override;
     bool PreTranslateMessage(MSG* msg) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    bool OnMouseWheel(UINT flags, short delta, CPoint point) override;
 
-    std::unique_ptr<D2DView> view;
+    std::unique_ptr<D2DBmpView> view;
     // The view once the window is created; null after its destruction.
     D2DView* boundView = nullptr;
     std::unique_ptr<ScaleSlider> scaleSlider;
@@ -135,6 +141,10 @@ public:
 
 private:
     void Shutdown();
+    // The view's current tool goes; the next UpdateView makes it again.
+    void RemoveTool();
+    // The tool's cursor, asked before every mouse message.
+    void SetViewCursor();
     // The bar's zoom box and the slider follow the view.
     void refreshControls();
     // The index of the slot whose set has this path; -1 when none.

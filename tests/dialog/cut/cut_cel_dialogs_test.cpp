@@ -7,7 +7,9 @@
 #include "dialog/cut/cut_remove_files_dlg.h"
 #include "dialog/cut/cut_rename_cells_dlg.h"
 
+#include "afx/cmd/cmd_ui.h"
 #include "d2d/d2dbmpwnd.h"
+#include "d2d/d2dresource/d2dbmpview.h"
 #include "dialog/build/modal_steps.h"
 #include "dialog/cut/cut_dialog_fixture.h"
 
@@ -16,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -232,6 +235,29 @@ TEST(CutRemoveFilesDlg, FollowsTheNewestTakeAndHandsOnTheCheckedFiles)
         EXPECT_EQ(d.targetList->GetItemCount(), 2);
         EXPECT_TRUE(d.preview->HasImage());
         grab(d, QStringLiteral("cut-delete-cels.png"));
+
+        // The preview is a fitted look: no tool, no zoom, the wheel left to
+        // the dialog.
+        D2DBmpView& view = *d.preview->view;
+        EXPECT_EQ(view.toolMode, PreviewHand);
+        EXPECT_FALSE(view.navigable);
+        EXPECT_FALSE(view.HasTool());
+        const float fitted = d.preview->GetScale();
+        QWidget* area = d.preview->widget();
+        QWheelEvent wheel(QPointF(10, 10), QPointF(area->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        wheel.ignore();
+        QCoreApplication::sendEvent(area, &wheel);
+        EXPECT_FALSE(wheel.isAccepted());
+        d.preview->OnCmdMsg(D2DBmpWnd::zoom100Command, 0, nullptr, nullptr);
+        EXPECT_EQ(d.preview->GetScale(), fitted);
+        struct Probe : CCmdUI {
+            void Enable(bool on) override { enabled = on; }
+            void SetCheck(int) override {}
+            bool enabled = true;
+        } probe;
+        view.OnUpdateFitWindow(&probe);
+        EXPECT_FALSE(probe.enabled);
 
         // B.R2 appears: within 100 ms only B.R2 is listed, unchecked.
         png(f, "_Paint/B.R2/B0001.png", qRgb(60, 60, 200));
