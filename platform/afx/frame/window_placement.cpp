@@ -37,20 +37,14 @@ QRect WindowPlacement::onScreen(const QRect& normal, const std::vector<QRect>& s
     return QRect(QPoint(x, y), size);
 }
 
-bool WindowPlacement::write(CSettingsStore& store, const QString& key) const
+QString WindowPlacement::rectText(const QRect& rect)
 {
-    const QString rect = QStringLiteral("%1,%2,%3,%4").arg(normal.x()).arg(normal.y()).arg(normal.width()).arg(
-        normal.height());
-    return store.CreateKey(key) && store.Write(rectName, rect) && store.Write(showName, showCommand);
+    return QStringLiteral("%1,%2,%3,%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
 
-std::optional<WindowPlacement> WindowPlacement::read(CSettingsStore& store, const QString& key)
+std::optional<QRect> WindowPlacement::parseRect(const QString& text)
 {
-    QString rect;
-    int show = 0;
-    if (!store.Open(key) || !store.Read(rectName, rect) || !store.Read(showName, show))
-        return std::nullopt;
-    const QStringList parts = rect.split(u',');
+    const QStringList parts = text.split(u',');
     if (parts.size() != 4)
         return std::nullopt;
     int values[4] = {};
@@ -60,7 +54,24 @@ std::optional<WindowPlacement> WindowPlacement::read(CSettingsStore& store, cons
         if (!ok)
             return std::nullopt;
     }
-    if (values[2] <= 0 || values[3] <= 0 || (show != SW_SHOWNORMAL && show != SW_SHOWMAXIMIZED))
+    if (values[2] <= 0 || values[3] <= 0)
         return std::nullopt;
-    return WindowPlacement{QRect(values[0], values[1], values[2], values[3]), show};
+    return QRect(values[0], values[1], values[2], values[3]);
+}
+
+bool WindowPlacement::write(CSettingsStore& store, const QString& key) const
+{
+    return store.CreateKey(key) && store.Write(rectName, rectText(normal)) && store.Write(showName, showCommand);
+}
+
+std::optional<WindowPlacement> WindowPlacement::read(CSettingsStore& store, const QString& key)
+{
+    QString rect;
+    int show = 0;
+    if (!store.Open(key) || !store.Read(rectName, rect) || !store.Read(showName, show))
+        return std::nullopt;
+    const std::optional<QRect> normal = parseRect(rect);
+    if (!normal || (show != SW_SHOWNORMAL && show != SW_SHOWMAXIMIZED))
+        return std::nullopt;
+    return WindowPlacement{*normal, show};
 }

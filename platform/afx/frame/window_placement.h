@@ -26,6 +26,11 @@ struct WindowPlacement {
     // nearest, made no larger than it.
     static QRect onScreen(const QRect& normal, const std::vector<QRect>& screens);
 
+    // A rectangle as the text "left,top,width,height", and back: none for
+    // a text that is not four numbers with a positive size.
+    static QString rectText(const QRect& rect);
+    static std::optional<QRect> parseRect(const QString& text);
+
     bool write(CSettingsStore& store, const QString& key) const;
     // Nothing when the key holds no usable placement.
     static std::optional<WindowPlacement> read(CSettingsStore& store, const QString& key);

@@ -16,10 +16,6 @@ class CWnd;
 
 namespace Kestrova::Property {
 
-// The rectangle a location text holds; none for an unusable text.
-std::optional<QRect> parseWindowLocation(const QString& text);
-QString formatWindowLocation(const QRect& rect);
-
 // Applies the stored place to the window; showCommand other than 0 also
 // shows it. False when the text holds no place.
 bool loadWindowLocation(CWnd& wnd, const QString& location, int showCommand);

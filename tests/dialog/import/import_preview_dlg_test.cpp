@@ -6,6 +6,7 @@
 #include "dialog/import/importpreviewdlg.h"
 
 #include "common/property/main.h"
+#include "afx/frame/window_placement.h"
 #include "common/property/window_location.h"
 #include "common/strings/string_table.h"
 #include "d2d/d2dbmpwnd.h"
@@ -241,12 +242,12 @@ TEST(ImportPreviewDlg, ItsPlaceIsStoredAndRestored)
         f.dlg.widget()->move(37, 41);
         QCoreApplication::processEvents();
         stored = Property::theProp.mainSection.previewWindowPos.get();
-        const auto rect = Property::parseWindowLocation(stored);
+        const auto rect = WindowPlacement::parseRect(stored);
         ASSERT_TRUE(rect.has_value());
         EXPECT_EQ(rect->size(), QSize(420, 320));
     }
-    EXPECT_FALSE(Property::parseWindowLocation(QStringLiteral("1,2,0,4")).has_value());
-    EXPECT_FALSE(Property::parseWindowLocation(QStringLiteral("1,2,x,4")).has_value());
+    EXPECT_FALSE(WindowPlacement::parseRect(QStringLiteral("1,2,0,4")).has_value());
+    EXPECT_FALSE(WindowPlacement::parseRect(QStringLiteral("1,2,x,4")).has_value());
     Property::theProp.mainSection.previewWindowPos.set(stored);
     ImportPreviewDlg again;
     ASSERT_TRUE(again.Create(nullptr));
