@@ -82,10 +82,7 @@ protected:
         return dynamic_cast<PaintView*>(ImageViewTemplates::viewOf(templates->open(path)));
     }
     void activate(PaintView* view) { frame->MDIActivate(view->GetParentFrame()); }
-    static bool holds(PaintView* view, std::uint32_t colour)
-    {
-        return view->ContainsAnyColor({PaletteColor(colour)});
-    }
+    static bool holds(PaintView* view, std::uint32_t colour) { return view->ContainsAnyColor({PaletteColor(colour)}); }
     bool saw(unsigned id) const
     {
         const QString text = LoadStringToWstr(id).left(10);
