@@ -11,6 +11,7 @@
 
 #include "afx/app/winapp.h"
 #include "afx/cmd/cmd_ui.h"
+#include "afx/dock/docking.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/fos/wpath.h"
@@ -359,6 +360,13 @@ bool ConvertTabWnd::QuerySaveActiveTab()
     ConvertTabView* view = viewAt(GetActiveTab());
     if (!view || !view->IsModified())
         return true;
+    // The user sees the pane that asks.
+    for (CWnd* w = GetParent(); w; w = w->GetParent())
+        if (auto* pane = dynamic_cast<CDockablePane*>(w)) {
+            if (!pane->IsVisible())
+                pane->ShowPane(true, false, true);
+            break;
+        }
     const QString text =
         (view->HasPath() ? view->GetPath().toQString() : view->GetName()) + u'\n' + d_->m_modifiedPrompt;
     switch (ShowMessageBox(text, MB_YESNOCANCEL, 0, 0, QPoint())) {
@@ -440,10 +448,18 @@ bool ConvertTabWnd::QuerySaveAllTabs()
 
 void ConvertTabWnd::SaveAllTables()
 {
+    // Untitled tables have no file to go to; each tab is tried whatever
+    // the one before did.
+    bool saved = false;
     for (ConvertTabView* view : d_->m_views)
         try {
-            if (view->widget() && view->HasPath())
-                view->Save();
+            if (view->widget() && view->HasPath() && view->Save())
+                saved = true;
+        } catch (...) {
+        }
+    if (saved)
+        try {
+            RefreshTabLabels();
         } catch (...) {
         }
 }

@@ -118,10 +118,12 @@ TEST_F(ConvertPanes, CloseAsksAboutModifiedTablesAndRecoverySavesThem)
     data.table.AddRow(0x302010, 0x605040, true, true);
     data.modified = true;
 
+    EXPECT_FALSE(replace->IsVisible()) << "hidden at a first start";
     answers = {IDCANCEL};
     frame->OnClose();
     EXPECT_TRUE(frame->GetSafeHwnd() != nullHwnd) << "cancel keeps the frame open";
     EXPECT_TRUE(data.modified);
+    EXPECT_TRUE(replace->IsVisible()) << "the pane that asks is shown";
 
     frame->SaveConvertTables();
     EXPECT_FALSE(data.modified);
