@@ -84,7 +84,7 @@ TEST_F(ConvertPanes, ThreePanesWithTheirIdsTabsAndBarText)
         ASSERT_NE(bar, nullptr);
         const int index = p[std::size_t(kind)]->toolBar().CommandToIndex(33466);
         ASSERT_GT(index, 0);
-        EXPECT_EQ(p[std::size_t(kind)]->toolBar().GetButton(index)->m_strText, LoadStringToWstr(6304));
+        EXPECT_EQ(p[std::size_t(kind)]->toolBar().GetButton(index)->m_strText, QStringLiteral("彩色から"));
     }
     EXPECT_EQ(frame->GetConvertPanel1(), p[1]);
     EXPECT_EQ(frame->GetConvertPanel2(), p[2]);
