@@ -10,13 +10,16 @@
 #include "pane/dockable/convert/converttabwnd.h"
 
 #include "frame_window/frame_fixture.h"
+#include "support/image_view_templates.h"
 
 #include "afx/cmd/cmd_ui.h"
+#include "common/file/file.h"
 #include "common/property/convert_panel.h"
 #include "common/strings/string_table.h"
 
 #include <QAction>
 #include <QDockWidget>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QToolBar>
 
@@ -160,6 +163,37 @@ TEST_F(ConvertPanes, DroppedTablesAndGrabs)
                 out + QStringLiteral("/convert-pane-%1-target-%2.png").arg(kind).arg(target)));
         }
     }
+}
+
+// A preview of the replace pane in a paint view: a picked colour joins the
+// table, and the end of the preview shows in the pane.
+TEST_F(ConvertPanes, PreviewPickAndEnd)
+{
+    Kestrova::Test::ImageViewTemplates templates;
+    const fos::wpath_class file = fos::wpath_class(dir.path()) / "cut" / "_Paint" / "A" / "a001.png";
+    File::makeFolder(file.parent_path());
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(0xFF0A0B0C);
+    ASSERT_TRUE(image.save(file.toQString(), "PNG"));
+    auto* view = dynamic_cast<PaintView*>(Kestrova::Test::ImageViewTemplates::viewOf(templates.open(file)));
+    ASSERT_NE(view, nullptr);
+
+    ConvertPanel* replace = frame->GetConvertPanel1();
+    ConvertDataWnd& editor = replace->tabWnd().activeView()->editor();
+    replace->TakePickedColor(0x0C0B0A);
+    EXPECT_FALSE(editor.m_data->table.ContainsFrom(0x0C0B0A)) << "no preview: not taken";
+    editor.OnPreview();
+    ASSERT_TRUE(view->IsReplacePreviewOn());
+    EXPECT_EQ(editor.m_previewCheck->GetCheck(), 1);
+    replace->TakePickedColor(0x0C0B0A);
+    EXPECT_TRUE(editor.m_data->table.ContainsFrom(0x0C0B0A));
+    frame->GetConvertPanel2()->TakePickedColor(0x0C0B0A);
+    EXPECT_FALSE(frame->GetConvertPanel2()->tabWnd().activeView()->data().table.ContainsFrom(0x0C0B0A))
+        << "the extract pane has no preview running";
+
+    view->EndPreview();
+    EXPECT_EQ(editor.m_previewCheck->GetCheck(), 0) << "the pane follows the preview's end";
+    editor.m_data->modified = false;
 }
 
 } // namespace
