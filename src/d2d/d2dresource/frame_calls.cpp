@@ -85,7 +85,7 @@ void contextHelp()
 
 void refreshConvertTables(int kind)
 {
-    if (MainFrame* frame = GetMainFrame())
+    if (MainFrame* frame = GetMainFrame(); frame && frame->GetSafeHwnd() != nullHwnd)
         if (ConvertPanel* panel = kind == 1 ? frame->GetConvertPanel1() : frame->GetConvertPanel2())
             panel->RefreshTables();
 }

@@ -203,8 +203,17 @@ void ConvertPanel::SaveAllTables()
 }
 
 bool ConvertPanel::CanClose() { return d_->tabWnd.GetSafeHwnd() == nullHwnd || d_->tabWnd.QuerySaveAllTabs(); }
-void ConvertPanel::RefreshTables() { d_->tabWnd.RefreshTables(); }
-void ConvertPanel::ReloadTables() { d_->tabWnd.OnCutChanged(); }
+void ConvertPanel::RefreshTables()
+{
+    if (d_->tabWnd.GetSafeHwnd() != nullHwnd)
+        d_->tabWnd.RefreshTables();
+}
+
+void ConvertPanel::ReloadTables()
+{
+    if (d_->tabWnd.GetSafeHwnd() != nullHwnd)
+        d_->tabWnd.OnCutChanged();
+}
 void ConvertPanel::TakePickedColor(std::uint32_t color) { d_->tabWnd.AddPickedColor(&color); }
 
 int ConvertPanel::kind() const { return d_->kind; }
