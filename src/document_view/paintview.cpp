@@ -237,6 +237,13 @@ bool PaintView::SelectColors(const std::set<PaletteColor>& colours)
     return true;
 }
 
+bool PaintView::ContainsAnyColor(const std::set<PaletteColor>& colours)
+{
+    ViewBitmap& paint = GetPrivate()->currentSet().image;
+    std::set<PaletteColor> scratch;
+    return !colours.empty() && paint.HasBitmap() && paint.ContainsAnyPaletteColor(colours, scratch);
+}
+
 bool PaintView::IsColorSearchCurrent(const std::set<PaletteColor>& colours)
 {
     ViewBitmap& paint = GetPrivate()->currentSet().image;

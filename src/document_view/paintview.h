@@ -43,6 +43,8 @@ public:
     // Selects every pixel of the given colours; false (selection kept) when
     // none occurs. Records the set and the image's colour count either way.
     bool SelectColors(const std::set<PaletteColor>& colours);
+    // Whether the shown paint image holds any of the colours.
+    bool ContainsAnyColor(const std::set<PaletteColor>& colours);
     // Whether the last search was for these colours on an image with the
     // same number of distinct colours.
     bool IsColorSearchCurrent(const std::set<PaletteColor>& colours);

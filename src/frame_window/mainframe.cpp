@@ -14,6 +14,7 @@
 #include "frame_window/mainframe_private.h"
 #include "main/celvane_app.h"
 #include "pane/dockable/build/build_panel.h"
+#include "pane/dockable/convert/convertpanel.h"
 #include "pane/dockable/palette/palettepanel.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
 #include "undo/undomanager.h"
@@ -349,6 +350,9 @@ void MainFrame::RefreshColorPanels()
     if (ColorPanel* pane = d_->colorPanel.get(); pane && pane->GetSafeHwnd() != nullHwnd)
         pane->Redraw(true);
     for (const auto& panel : d_->palettePanels)
+        if (panel->GetSafeHwnd() != nullHwnd)
+            panel->Redraw(true);
+    for (const auto& panel : d_->convertPanels)
         if (panel->GetSafeHwnd() != nullHwnd)
             panel->Redraw(true);
 }

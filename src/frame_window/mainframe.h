@@ -37,6 +37,7 @@ class ToolBox;
 class OptionBar;
 class NavigatorPanel;
 class ColorPanel;
+class ConvertPanel;
 class BuildPanelData;
 class ColorData;
 class ColorDataWnd;
@@ -148,6 +149,13 @@ public:
     OptionBar* GetOptionBar() const;
     NavigatorPanel* GetNavigatorPanel() const;
     ColorPanel* GetColorPanel() const;
+    // The convert panes of colour replace and colour extract (null before
+    // the frame registers them).
+    ConvertPanel* GetConvertPanel1() const;
+    ConvertPanel* GetConvertPanel2() const;
+    // Data recovery: every open table of the three convert panes is saved
+    // to its own file.
+    void SaveConvertTables();
     // The tool box and the option bar as for no image view (the frame's
     // creation, a button-group change without an image view, closing).
     void UpdateBarsForNoTool();

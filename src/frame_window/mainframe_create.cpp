@@ -18,6 +18,7 @@
 #include "frame_window/splash_wnd.h"
 #include "main/celvane_app.h"
 #include "pane/dockable/build/build_panel.h"
+#include "pane/dockable/convert/convertpanel.h"
 #include "pane/dockable/palette/palettepanel.h"
 
 #include "afx/app/winapp.h"
@@ -296,6 +297,7 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
             entry.create = [pane](MainFrame& f) { return pane->CreatePanel(&f); };
             registerBar(std::move(entry));
         }
+        registerConvertPanels();
         registerPalettePanels();
         if (customizeMode()) {
             CMFCToolBar::EnableQuickCustomization(true);

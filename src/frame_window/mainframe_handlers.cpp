@@ -15,6 +15,7 @@
 #include "lib/simd/image/base/raster_operation/fill/fill.h"
 #include "main/celvane_app.h"
 #include "os/clipboard/clipboard.h"
+#include "pane/dockable/convert/convertpanel.h"
 #include "undo/undomanager.h"
 
 #include "afx/app/winapp.h"
@@ -299,7 +300,12 @@ LRESULT MainFrame::OnPopupMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 // The cut panel, the build panel and the convert panels refresh here as
 // they join the frame.
-void MainFrame::RefreshCutPanels() {}
+void MainFrame::RefreshCutPanels()
+{
+    for (const auto& panel : d_->convertPanels)
+        if (panel->GetSafeHwnd() != nullHwnd)
+            panel->ReloadTables();
+}
 
 // ---- panels and windows -----------------------------------------------------
 

@@ -42,6 +42,7 @@ class BuildPanel;
 class ColorData;
 class ColorDataWnd;
 class PalettePanel;
+class ConvertPanel;
 
 // A toolbar inside a panel's own button set: it carries images and
 // commands only, so its buttons are never read from or written to the
@@ -143,6 +144,8 @@ struct MainFramePrivate {
     BarEntry& registerBar(BarEntry entry);
     // The palette panes' entries, colour-name and drop-target sources.
     void registerPalettePanels();
+    // The three convert panes' entries, drops and close questions.
+    void registerConvertPanels();
     // The entries of one kind, in table order.
     std::vector<BarEntry*> entriesOf(BarEntry::Kind kind);
     // The entry of an object, or null.
@@ -187,6 +190,8 @@ struct MainFramePrivate {
     std::unique_ptr<ColorPanel> colorPanel;
     // The five palette panes, each over its own settings section.
     std::vector<std::unique_ptr<PalettePanel>> palettePanels;
+    // The convert panes of kinds 0 to 2, on currentCut.
+    std::vector<std::unique_ptr<ConvertPanel>> convertPanels;
 
     // The registration table, in creation order.
     std::vector<BarEntry> bars;

@@ -206,6 +206,11 @@ bool CCelvaneApp::ApplicationRecoveryCallback()
         return true;
     });
     step(__LINE__, [&] {
+        if (MainFrame* frame = GetMainFrame(); frame && frame->GetSafeHwnd() != nullHwnd)
+            frame->SaveConvertTables();
+        return true;
+    });
+    step(__LINE__, [&] {
         PreSaveState();
         return true;
     });

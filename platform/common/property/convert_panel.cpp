@@ -27,6 +27,16 @@ void ConvertPanelSection::add(const fos::wpath_class& path, std::int32_t scroll)
     tabScrolls.push_back(scroll);
 }
 
+ConvertPanelsSection::ConvertPanelsSection() : Section(QStringLiteral("Celvane/ConvertPanels")) {}
+
+ConvertPanelsSection& convertPanelsSection()
+{
+    static ConvertPanelsSection section;
+    static const bool registered = (theProp.addSection(section), true);
+    Q_UNUSED(registered);
+    return section;
+}
+
 ConvertPanelSection& convertPanelSection(int kind)
 {
     static ConvertPanelSection sections[3] = {ConvertPanelSection(QStringLiteral("Celvane/ConvertPanel0")),

@@ -46,6 +46,17 @@ private:
     DataMinMaxT<std::int32_t> activeTabIndex{this, QStringLiteral("activeTab"), -1, -1, 0x7FFFFFFF};
 };
 
+// What the three convert panes share: whether they may dock.
+class ConvertPanelsSection : public Section {
+public:
+    ConvertPanelsSection();
+
+    _DataBool dockable{this, QStringLiteral("dockable"), true};
+};
+
+// The convert panes' shared section in theProp ("Celvane/ConvertPanels").
+ConvertPanelsSection& convertPanelsSection();
+
 // The section of a convert kind in theProp ("Celvane/ConvertPanel0" to
 // "...2"); any kind but 0 and 2 gives kind 1's.
 ConvertPanelSection& convertPanelSection(int kind);

@@ -203,6 +203,7 @@ void D2DViewBitmap::EndPreview()
 {
     if (!replacePreview && !extractPreview)
         return;
+    const int kind = replacePreview ? 1 : 2;
     QString errorText;
     ladder(errorText, __LINE__, [&] {
         replacePreview = extractPreview = false;
@@ -213,6 +214,8 @@ void D2DViewBitmap::EndPreview()
         undo.setSuspended(false);
     });
     theErrDlg.Append(idEndPreview, errorText);
+    // The pane of that preview shows it has ended.
+    FrameCalls::refreshConvertTables(kind);
 }
 
 void D2DViewBitmap::AppendMemoryNote(QString& text)

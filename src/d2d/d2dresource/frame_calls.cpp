@@ -1,6 +1,7 @@
 #include "d2d/d2dresource/frame_calls.h"
 
 #include "frame_window/mainframe.h"
+#include "pane/dockable/convert/convertpanel.h"
 
 #include <utility>
 
@@ -80,6 +81,24 @@ void contextHelp()
 {
     if (MainFrame* frame = GetMainFrame())
         frame->OnContextHelp();
+}
+
+void refreshConvertTables(int kind)
+{
+    if (MainFrame* frame = GetMainFrame(); frame && frame->GetSafeHwnd() != nullHwnd)
+        if (ConvertPanel* panel = kind == 1 ? frame->GetConvertPanel1() : frame->GetConvertPanel2())
+            panel->RefreshTables();
+}
+
+void takeConvertColor(bool replace, bool extract, std::uint32_t colour)
+{
+    MainFrame* frame = GetMainFrame();
+    if (!frame)
+        return;
+    if (ConvertPanel* panel = frame->GetConvertPanel1(); panel && replace)
+        panel->TakePickedColor(colour);
+    if (ConvertPanel* panel = frame->GetConvertPanel2(); panel && extract)
+        panel->TakePickedColor(colour);
 }
 
 } // namespace Kestrova::FrameCalls

@@ -22,6 +22,11 @@ void clearVisibleViews();
 // The colour-select buttons of the tool box and the option bar.
 void updateColorButtons();
 void contextHelp();
+// The convert pane of a kind (1 replace, 2 extract) refreshes its tabs.
+void refreshConvertTables(int kind);
+// A colour the eyedropper picked in a preview goes to the replace pane,
+// the extract pane, or both.
+void takeConvertColor(bool replace, bool extract, std::uint32_t colour);
 
 // A clipboard image source in place of the main frame's (tests); none:
 // the frame's again. Answers the one before.

@@ -26,6 +26,8 @@ constexpr std::int32_t lineWhite = 255;
 
 bool isChanged(const SIMD::Rect& rect) { return rect.isValid(); }
 
+} // namespace
+
 ConvertColorMap toPaletteMap(const ConvertTable::ReplaceMap& colors)
 {
     ConvertColorMap map;
@@ -41,8 +43,6 @@ ConvertColorSet toPaletteSet(const ConvertTable::ColorSet& colors)
         set.insert(PaletteColor(c));
     return set;
 }
-
-} // namespace
 
 ConvertRunOptions MakeConvertRunOptions(IWICImagingFactory* factory)
 {

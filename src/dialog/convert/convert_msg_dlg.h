@@ -32,6 +32,9 @@ namespace Kestrova {
 using ConvertedImages = std::map<fos::wpath_class, PreviewImage>;
 using ConvertColorMap = std::map<PaletteColor, PaletteColor>;
 using ConvertColorSet = std::set<PaletteColor>;
+// Table colours (ConvertTable's words) as the colours of the image calls.
+ConvertColorMap toPaletteMap(const ConvertTable::ReplaceMap& colors);
+ConvertColorSet toPaletteSet(const ConvertTable::ColorSet& colors);
 
 struct ConvertItem {
     fos::wpath_class inputPaint;

@@ -1,5 +1,7 @@
 #include "dialog/convert/convert_wizard.h"
 
+#include "main/celvane_app.h"
+
 #include "common/strings/string_table.h"
 
 namespace Kestrova {
@@ -41,6 +43,7 @@ bool RunConvertToOtherCels(ConvertData& data, CWnd* parent)
         ConvertWizard wizard(&data, colors, parent);
         if (wizard.DoModal() != ID_WIZFINISH)
             return false;
+        theApp.SaveCutBuildOptions();
         ConvertMsgDlg job(prefix, wizard.pageNew.cache, colors, data);
         job.DoModal();
         return true;
@@ -50,6 +53,7 @@ bool RunConvertToOtherCels(ConvertData& data, CWnd* parent)
     ConvertWizard wizard(&data, colors, parent);
     if (wizard.DoModal() != ID_WIZFINISH)
         return false;
+    theApp.SaveCutBuildOptions();
     ConvertMsgDlg job(prefix, wizard.pageNew.cache, colors, data);
     job.DoModal();
     return true;

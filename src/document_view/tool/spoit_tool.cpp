@@ -2,6 +2,7 @@
 
 #include "afx/res/resources.h"
 #include "d2d/d2dresource/d2dview.h"
+#include "d2d/d2dresource/frame_calls.h"
 #include "document_view/tool/shape_region.h"
 #include "document_view/tool/signal_color.h"
 
@@ -63,6 +64,7 @@ void SpoitTool::OnLButtonUp()
             return;
         }
         PostPickedColor(colour);
+        FrameCalls::takeConvertColor(replacePreview, extractPreview, colour & 0x00FFFFFFu);
         return;
     }
     PickColorAtCurrentPoint();

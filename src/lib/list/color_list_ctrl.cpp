@@ -1,5 +1,7 @@
 #include "lib/list/color_list_ctrl.h"
 
+#include "document_view/paintview.h"
+
 #include "afx/app/winapp.h"
 #include "afx/cmd/cmd_ui.h"
 #include "afx/res/resources.h"
@@ -670,12 +672,13 @@ bool ColorListCtrl::OnTakeColorsFromPaintView()
 {
     if (!usable())
         return false;
-    if (!theApp.GetActivePaintView(true)) {
+    PaintView* view = theApp.GetActivePaintView(true);
+    if (!view) {
         ShowMessageBox(dataInterface->GetTableTitle() + AfxLoadString(idNoPaintView), 0);
         return false;
     }
-    // The paint view's colour set is not available to the list yet.
-    return false;
+    std::set<SIMD::Bgr24u> colours;
+    return view->GetUsedColors(colours) && TakeColors(colours);
 }
 
 bool ColorListCtrl::TakeColors(const std::set<SIMD::Bgr24u>& colours)

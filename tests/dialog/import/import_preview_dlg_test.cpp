@@ -5,8 +5,8 @@
 // place. Grabbed to PNG.
 #include "dialog/import/importpreviewdlg.h"
 
-#include "common/property/main.h"
 #include "afx/frame/window_placement.h"
+#include "common/property/main.h"
 #include "common/property/window_location.h"
 #include "common/strings/string_table.h"
 #include "d2d/d2dbmpwnd.h"

@@ -3,8 +3,10 @@
 #include "pane/dockable/convert/convertdata.h"
 
 #include "dialog/convert/convert_data_ctrl.h"
+#include "document_view/paintview.h"
 #include "frame_window/frame_settings.h"
 #include "frame_window/icon_dll.h"
+#include "main/celvane_app.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
 
 #include "afx/cmd/cmd_ui.h"
@@ -316,6 +318,11 @@ void ConvertDataWnd::OnSize(UINT type, int cx, int cy)
 
 void ConvertDataWnd::OnDestroy()
 {
+    // The view's image is restored when its preview outlives the window.
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (PaintView* view = GetTargetView())
+            view->EndPreview();
+    });
     for (auto& layout : m_layouts)
         layout.Clear();
     CWnd::OnDestroy();
@@ -637,7 +644,7 @@ void ConvertDataWnd::UpdateControls()
     showCheck(m_outputCheck.get(), !saveClose, !saveClose && output);
     showCheck(m_saveCloseCheck.get(), !output, !output && saveClose);
     if (m_previewCheck)
-        m_previewCheck->SetCheck(0);
+        m_previewCheck->SetCheck(GetTargetView() ? 1 : 0);
     Invalidate(true);
 }
 
@@ -800,14 +807,15 @@ bool ConvertDataWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         switch (id) {
         case idOutputCheck: OnOutputToOtherCel(); return true;
         case idSaveCloseCheck: OnSaveAndCloseViews(); return true;
-        case idPreviewCheck:
-            // No preview yet: the box keeps showing that none is on.
-            UpdateControls();
-            return true;
+        case idPreviewCheck: OnPreview(); return true;
         case idFindPrev:
-        case idFindNext:
-        case idApply:
-        case idApplyAll: return true;
+        case idFindNext: {
+            const bool forward = id == idFindNext;
+            FindColor(&forward);
+            return true;
+        }
+        case idApply: OnApply(); return true;
+        case idApplyAll: OnApplyAll(); return true;
         default: break;
         }
     }
@@ -842,6 +850,7 @@ bool ConvertDataWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO
         switch (id) {
         case cmdUndoTable: OnUndoTable(); return true;
         case cmdRedoTable: OnRedoTable(); return true;
+        case cmdColorsFromView: OnGetColorsFromView(); return true;
         case cmdCheckTables:
         case cmdUncheckTables: CheckSelectedTables(id == cmdCheckTables); return true;
         case cmdCheckCelNames:
@@ -863,6 +872,10 @@ bool ConvertDataWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO
         case cmdUndoTable:
             if (!info)
                 cmdUI->Enable(m_data->history.CanUndo());
+            return true;
+        case cmdColorsFromView:
+            if (!info)
+                cmdUI->Enable(theApp.GetActivePaintView(true) != nullptr);
             return true;
         case cmdRedoTable:
             if (!info)

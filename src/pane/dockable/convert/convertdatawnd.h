@@ -17,6 +17,9 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -28,6 +31,8 @@ class ConvertData;
 class ConvertDataCtrl;
 class D2DSpoitColorWnd;
 class IconDLL;
+class PaintView;
+class ProgressDlg;
 namespace fos {
 class wpath_class;
 }
@@ -126,9 +131,32 @@ public:
     void CheckSelectedCels(bool numbers, bool check);
     void OnCelItemChanged(bool numbers, const NMLISTVIEW& change);
     void OnCutChanged();
-    // The runs and the colour search are not there yet: the buttons that
-    // start them report the command as handled and do nothing.
-    void UpdatePreview() {}
+    void UpdatePreview();
+    void OnPreview();
+    // A colour the eyedropper picked, taken only while this kind's preview
+    // runs in the active view.
+    void AddPickedColor(const std::uint32_t* color);
+    void OnGetColorsFromView();
+
+    // ---- runs and colour search ----
+    // The run buttons: apply converts (kind 0: searches) the active view,
+    // apply-all every image of the target (kind 0: nothing). Replace or
+    // extract follows the kind.
+    void OnApply();
+    void OnApplyAll();
+    void ApplyInActiveView();
+    void ApplyAll();
+    void ApplyInOpenViews();
+    void ApplyInFiles();
+    void ApplyThroughWizard();
+    // Converts one view as one undoable edit, activating its frame first.
+    bool ApplyInView(PaintView* view);
+    void FindColor(const bool* forward);
+    // The active writable view while it shows this kind's preview.
+    PaintView* GetTargetView() const;
+    void EndPreview();
+    // Called after each image of a run with a progress window (tests).
+    std::function<void(ProgressDlg&)> progressStepHook;
 
     // ---- layout ----
     void RecalcLayout();
@@ -196,6 +224,15 @@ private:
     void fillCelList(ListCtrl& list, bool numbers, const bool& keep);
     std::set<int> selectedRows() const;
     void dragTo(CPoint point);
+    // The table's colours for this kind's run: the replace map (kind 1) or
+    // the colour set (otherwise); false when empty.
+    bool buildConversion();
+    // Whether the image at path holds a colour of the run; unreadable
+    // files hold none.
+    bool fileHoldsColors(const fos::wpath_class& path) const;
+    bool findIn(PaintView* view);
+    std::map<SIMD::Bgr24u, SIMD::Bgr24u> m_runMap;
+    std::set<SIMD::Bgr24u> m_runColors;
     bool dragLocked_ = false;
 };
 

@@ -3,16 +3,23 @@
 #include "pane/dockable/convert/convertdata.h"
 #include "pane/dockable/convert/convertdatawnd.h"
 #include "pane/dockable/convert/converttabview.h"
+#include "pane/dockable/wnd/file_history.h"
 #include "pane/dockable/wnd/tab_label.h"
+
+#include "main/celvane_app.h"
+#include "main/recent_file_lists.h"
 
 #include "afx/app/winapp.h"
 #include "afx/cmd/cmd_ui.h"
+#include "afx/dock/docking.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/fos/wpath.h"
 #include "common/property/convert_panel.h"
 #include "common/strings/string_table.h"
+#include "common/ui/file_dialogs.h"
 
+#include <QCursor>
 #include <QWidget>
 
 #include <algorithm>
@@ -23,7 +30,13 @@ namespace {
 const char* const sourceName = "src\\pane\\dockable\\convert\\converttabwnd";
 
 enum : UINT {
+    cmdRecentFirst = 33440,
+    cmdRecentLast = 33455,
+    cmdClearRecent = 33456,
     cmdNewTable = 33457,
+    cmdOpenTable = 33458,
+    cmdInsertTables = 33459,
+    cmdSaveTableAs = 33463,
     cmdCloseTab = 33460,
     cmdCloseAll = 33461,
     cmdSaveTable = 33462,
@@ -32,6 +45,21 @@ enum : UINT {
 };
 
 QString paneName(int kind) { return kind >= 0 && kind <= 2 ? LoadStringToWstr(3184 + unsigned(kind)) : QString(); }
+
+// The kind's table files: 0, 1 and 2, any other kind as 1.
+int kindIndex(int kind) { return kind == 0 || kind == 2 ? kind : 1; }
+
+// The file-dialog section of the kind's tables (lists 6 to 8).
+Property::FileDialogSection& dialogSection(int kind) { return *recentListSections()[std::size_t(5 + kindIndex(kind))]; }
+
+CRecentFileList* recentList(int kind)
+{
+    switch (kindIndex(kind)) {
+    case 0: return theApp.recentConvertTables0;
+    case 2: return theApp.recentConvertTables2;
+    default: return theApp.recentConvertTables1;
+    }
+}
 
 // The label mode of a label command: 0, then 1 to 3, then -1 to -3.
 int labelModeOf(UINT id)
@@ -47,6 +75,8 @@ struct ConvertTabWnd::Private {
     Property::ConvertPanelSection* m_section;
     bool m_restoring = false;
     bool m_lastModified = false;
+    FileHistory m_history{0};
+    QString m_openTitle, m_insertTitle, m_saveAsTitle;
     QString m_modifiedPrompt;
     QString m_newName;
     ConvertTabView* m_activeView = nullptr;
@@ -64,6 +94,9 @@ ConvertTabWnd::ConvertTabWnd(CutPath* cut, int* kind) : d_(std::make_unique<Priv
     d_->m_cut = cut;
     d_->m_kind = kind;
     d_->m_section = &Property::convertPanelSection(*kind);
+    d_->m_openTitle = paneName(*kind) + LoadStringToWstr(6272);
+    d_->m_insertTitle = paneName(*kind) + LoadStringToWstr(6273);
+    d_->m_saveAsTitle = paneName(*kind) + LoadStringToWstr(6274);
     d_->m_modifiedPrompt = paneName(*kind) + LoadStringToWstr(6276);
     d_->m_newName = LoadStringToWstr(6277);
 }
@@ -138,6 +171,8 @@ bool ConvertTabWnd::OpenTable(const fos::wpath_class& path, int scroll)
             return;
         }
         done = addView(std::move(view), label, scroll);
+        if (done)
+            history().Add(path.toQString());
     });
     return done;
 }
@@ -165,11 +200,20 @@ bool ConvertTabWnd::NewTable()
     return done;
 }
 
+FileHistory& ConvertTabWnd::history()
+{
+    // Bound on use: the application makes its lists after the panes.
+    d_->m_history.setList(recentList(*d_->m_kind));
+    return d_->m_history;
+}
+
 bool ConvertTabWnd::SaveTable()
 {
     ConvertTabView* view = d_->m_activeView;
-    if (!view || !view->HasPath())
+    if (!view)
         return false;
+    if (!view->HasPath())
+        return OnSaveTableAs();
     if (!view->Save())
         return false;
     RefreshTabLabels();
@@ -188,7 +232,103 @@ bool ConvertTabWnd::SaveTableAs(const fos::wpath_class& path)
     if (!view->SaveAs(path))
         return false;
     RefreshTabLabels();
+    history().Add(path.toQString());
+    SaveState();
     return true;
+}
+
+bool ConvertTabWnd::OnSaveTableAs()
+{
+    bool saved = false;
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        fos::wpath_class path;
+        if (d_->m_activeView && Dialog::saveFile(path, dialogSection(*d_->m_kind), d_->m_saveAsTitle, this))
+            saved = SaveTableAs(path);
+    });
+    return saved;
+}
+
+void ConvertTabWnd::OnOpenTable()
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        fos::wpath_class path;
+        if (Dialog::openFile(path, dialogSection(*d_->m_kind), d_->m_openTitle, this))
+            OpenTable(path, 0);
+    });
+}
+
+void ConvertTabWnd::OnInsertTables()
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        fos::wpath_class path;
+        if (d_->m_activeView && Dialog::openFile(path, dialogSection(*d_->m_kind), d_->m_insertTitle, this))
+            d_->m_activeView->InsertTables(path);
+    });
+}
+
+void ConvertTabWnd::OnOpenRecentTable(int index)
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        fos::wpath_class path;
+        if (index >= 0 && history().GetExistingPath(std::uint32_t(index), path))
+            OpenTable(path, 0);
+    });
+}
+
+void ConvertTabWnd::OnClearRecentTables()
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] { history().ClearWithPrompt(); });
+}
+
+// ---- the pane's requests ----
+
+UINT ConvertTabWnd::GetMenuId() const
+{
+    return d_->m_activeView ? UINT(d_->m_activeView->GetPopupMenuId(QCursor::pos())) : 340u;
+}
+
+int ConvertTabWnd::HelpIdFromPoint(QPoint screenPoint) const
+{
+    return d_->m_activeView ? int(d_->m_activeView->HitTestChild(screenPoint)) : 0;
+}
+
+void ConvertTabWnd::Redraw(bool erase)
+{
+    if (d_->m_activeView)
+        d_->m_activeView->Invalidate(erase);
+}
+
+bool ConvertTabWnd::OnPanelMouseWheel(UINT flags, short delta, CPoint point)
+{
+    return d_->m_activeView && d_->m_activeView->OnPanelMouseWheel(flags, delta, point);
+}
+
+void ConvertTabWnd::ClearToolBarImages()
+{
+    for (auto it = d_->m_views.rbegin(); it != d_->m_views.rend(); ++it)
+        (*it)->ClearToolBarImages();
+}
+
+bool ConvertTabWnd::LoadToolBar(const IconDLL& icons)
+{
+    for (auto it = d_->m_views.rbegin(); it != d_->m_views.rend(); ++it)
+        if (!(*it)->LoadToolBar(icons))
+            return false;
+    return true;
+}
+
+void ConvertTabWnd::AddPickedColor(const std::uint32_t* color)
+{
+    if (d_->m_activeView)
+        d_->m_activeView->editor().AddPickedColor(color);
+}
+
+void ConvertTabWnd::RefreshTables()
+{
+    for (ConvertTabView* view : d_->m_views) {
+        view->UpdateControls();
+        view->UpdatePreview();
+    }
 }
 
 void ConvertTabWnd::RefreshTabLabels()
@@ -220,12 +360,19 @@ bool ConvertTabWnd::QuerySaveActiveTab()
     ConvertTabView* view = viewAt(GetActiveTab());
     if (!view || !view->IsModified())
         return true;
+    // The user sees the pane that asks.
+    for (CWnd* w = GetParent(); w; w = w->GetParent())
+        if (auto* pane = dynamic_cast<CDockablePane*>(w)) {
+            if (!pane->IsVisible())
+                pane->ShowPane(true, false, true);
+            break;
+        }
     const QString text =
         (view->HasPath() ? view->GetPath().toQString() : view->GetName()) + u'\n' + d_->m_modifiedPrompt;
     switch (ShowMessageBox(text, MB_YESNOCANCEL, 0, 0, QPoint())) {
     case IDCANCEL: return false;
     case IDYES:
-        // An untitled table has nowhere to go without a name: keep it.
+        // An untitled table asks for its name first.
         return SaveTable();
     default: return true;
     }
@@ -301,10 +448,18 @@ bool ConvertTabWnd::QuerySaveAllTabs()
 
 void ConvertTabWnd::SaveAllTables()
 {
+    // Untitled tables have no file to go to; each tab is tried whatever
+    // the one before did.
+    bool saved = false;
     for (ConvertTabView* view : d_->m_views)
         try {
-            if (view->widget() && view->HasPath())
-                view->Save();
+            if (view->widget() && view->HasPath() && view->Save())
+                saved = true;
+        } catch (...) {
+        }
+    if (saved)
+        try {
+            RefreshTabLabels();
         } catch (...) {
         }
 }
@@ -396,13 +551,38 @@ bool ConvertTabWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO*
             return CloseAllTabs(), true;
         if (id == cmdSaveTable)
             return SaveTable(), true;
+        if (id == cmdSaveTableAs)
+            return OnSaveTableAs(), true;
+        if (id == cmdOpenTable)
+            return OnOpenTable(), true;
+        if (id == cmdInsertTables)
+            return OnInsertTables(), true;
+        if (id >= cmdRecentFirst && id <= cmdRecentLast)
+            return OnOpenRecentTable(int(id - cmdRecentFirst)), true;
+        if (id == cmdClearRecent)
+            return OnClearRecentTables(), true;
         if (labelCommand)
             return SetTabLabelMode(labelModeOf(id)), true;
     }
     if (code == CN_UPDATE_COMMAND_UI && extra) {
         auto* cmdUI = static_cast<CCmdUI*>(extra);
         const bool modified = d_->m_activeView && d_->m_activeView->IsModified();
-        if (id == cmdSaveTable) {
+        if (id == cmdRecentFirst) {
+            if (!info)
+                history().UpdateMenu(cmdUI);
+            return true;
+        }
+        if (id == cmdClearRecent) {
+            if (!info)
+                history().UpdateClearCommand(cmdUI);
+            return true;
+        }
+        if (id == cmdOpenTable) {
+            if (!info)
+                cmdUI->Enable(true);
+            return true;
+        }
+        if (id == cmdSaveTable || id == cmdSaveTableAs) {
             if (!info) {
                 // The "*" of the labels follows the modified state.
                 if (modified != d_->m_lastModified) {
@@ -413,7 +593,7 @@ bool ConvertTabWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO*
             }
             return true;
         }
-        if (id == cmdCloseTab || id == cmdCloseAll) {
+        if (id == cmdCloseTab || id == cmdCloseAll || id == cmdInsertTables) {
             if (!info)
                 cmdUI->Enable(d_->m_activeView != nullptr);
             return true;

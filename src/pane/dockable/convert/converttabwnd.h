@@ -8,7 +8,10 @@
 
 #include "pane/dockable/wnd/tabctrl.h"
 
+#include <QPoint>
 #include <QString>
+
+#include <cstdint>
 
 #include <memory>
 #include <vector>
@@ -17,6 +20,8 @@ namespace Kestrova {
 
 class ConvertTabView;
 class CutPath;
+class FileHistory;
+class IconDLL;
 namespace fos {
 class wpath_class;
 }
@@ -35,9 +40,17 @@ public:
     bool OpenTable(const fos::wpath_class& path, int scroll);
     bool OpenTableFile(const fos::wpath_class& path) { return OpenTable(path, 0); }
     bool NewTable();
-    // Saves to the table's own path; an untitled table needs a name first.
+    // Saves to the table's own path; an untitled table asks for a name.
     bool SaveTable();
+    // Asks for a name, then SaveTableAs.
+    bool OnSaveTableAs();
+    // Refused (6388) when the path shows in a tab; joins the recent list.
     bool SaveTableAs(const fos::wpath_class& path);
+    void OnOpenTable();
+    // The active table takes the rows of another file.
+    void OnInsertTables();
+    void OnOpenRecentTable(int index);
+    void OnClearRecentTables();
     // True when the active table may be dropped (saved or not modified,
     // or the user said No).
     bool QuerySaveActiveTab();
@@ -54,6 +67,20 @@ public:
 
     void UpdateControls();
     void OnCutChanged();
+
+    // ---- the pane's requests ----
+    // The menu for a right click at the cursor: the active editor's, 340
+    // without one.
+    UINT GetMenuId() const;
+    int HelpIdFromPoint(QPoint screenPoint) const;
+    void Redraw(bool erase);
+    bool OnPanelMouseWheel(UINT flags, short delta, CPoint point);
+    void ClearToolBarImages();
+    bool LoadToolBar(const IconDLL& icons);
+    void AddPickedColor(const std::uint32_t* color);
+    // Every tab's controls and preview again (the views of a cel changed).
+    void RefreshTables();
+    FileHistory& history();
 
     ConvertTabView* activeView() const;
     const std::vector<ConvertTabView*>& views() const;

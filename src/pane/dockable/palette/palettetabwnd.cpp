@@ -12,9 +12,9 @@
 #include "main/recent_file_lists.h"
 #include "pane/dockable/palette/colordata.h"
 #include "pane/dockable/palette/colordatas.h"
-#include "pane/dockable/palette/palette_tab_label.h"
 #include "pane/dockable/palette/palettetabview.h"
 #include "pane/dockable/wnd/file_history.h"
+#include "pane/dockable/wnd/tab_label.h"
 
 #include <QTabBar>
 #include <QWidget>
@@ -105,7 +105,7 @@ QString PaletteTabWndPrivate::MakeTabLabel(const fos::wpath_class& path) const
 {
     QString label = path.toQString();
     RunInErrorLadderBox({sourceName, __LINE__, {}, label},
-                        [&] { label = PaletteTabLabel(path.toQString(), section.tabLabelMode.get()); });
+                        [&] { label = Kestrova::MakeTabLabel(path, section.tabLabelMode.get()); });
     return label;
 }
 

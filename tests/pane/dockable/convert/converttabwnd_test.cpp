@@ -8,7 +8,15 @@
 #include "pane/dockable/convert/convertdatawnd.h"
 #include "pane/dockable/convert/converttabview.h"
 
+#include "main/celvane_app.h"
+#include "main/recent_file_lists.h"
+
+#include "afx/cmd/cmd_ui.h"
+#include "common/ui/file_dialogs.h"
+
 #include <QWidget>
+
+#include <optional>
 
 namespace ConvertTest {
 namespace {
@@ -126,6 +134,61 @@ TEST_F(ConvertTabWndTest, RestoreState)
     tabs->SaveState();
     EXPECT_EQ(section().size(), 2);
     EXPECT_EQ(section().activeTab(), 1);
+}
+
+// A save as and an open through the dialogs, the recent list they fill,
+// and an entry whose file went away.
+TEST_F(ConvertTabWndTest, DialogsAndRecentList)
+{
+    CRecentFileList* list = CreateRecentFileList(*recentListSections()[6], 16);
+    ASSERT_NE(list, nullptr);
+    CRecentFileList* before = std::exchange(theApp.recentConvertTables1, list);
+    std::vector<QString> chosen;
+    std::vector<QString> titles;
+    auto previous =
+        Dialog::setFileDialogHook([&](const Dialog::FileRequest& request) -> std::optional<Dialog::FileAnswer> {
+            titles.push_back(request.title);
+            if (chosen.empty())
+                return std::nullopt;
+            Dialog::FileAnswer answer;
+            answer.paths = {chosen.front()};
+            chosen.erase(chosen.begin());
+            return answer;
+        });
+
+    ASSERT_TRUE(tabs->NewTable());
+    EXPECT_FALSE(tabs->SaveTable()) << "untitled: the save asks for a name, cancelled";
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0], LoadStringToWstr(3185) + LoadStringToWstr(6274));
+    const fos::wpath_class saved = root() / "s.tolmi_convert";
+    chosen = {saved.toQString()};
+    tabs->activeView()->data().modified = true;
+    EXPECT_TRUE(tabs->SaveTable());
+    EXPECT_TRUE(fos::is_regular(saved));
+    ASSERT_GE(list->GetSize(), 1);
+    EXPECT_EQ(fos::wpath_class((*list)[0]), saved);
+
+    const auto other = table("o.tolmi_convert");
+    chosen = {other.toQString()};
+    tabs->OnCmdMsg(33458, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(tabs->GetTabsNum(), 2);
+    EXPECT_EQ(fos::wpath_class((*list)[0]), other) << "opened files join the list first";
+
+    // The recent entry of the saved table opens it again after a close;
+    // one whose file was deleted does nothing and says nothing.
+    tabs->CloseAllTabs();
+    boxes.clear();
+    tabs->OnCmdMsg(33441, CN_COMMAND, nullptr, nullptr);
+    ASSERT_EQ(tabs->GetTabsNum(), 1);
+    EXPECT_EQ(tabs->activeView()->GetPath(), saved);
+    QFile::remove(other.toQString());
+    tabs->OnCmdMsg(33440, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(tabs->GetTabsNum(), 1);
+    EXPECT_TRUE(boxes.empty());
+
+    Dialog::setFileDialogHook(previous);
+    theApp.recentConvertTables1 = before;
+    delete list;
 }
 
 } // namespace

@@ -1,10 +1,13 @@
-#include "pane/dockable/palette/palette_tab_label.h"
+// The palette tabs' labels, through the tab windows' shared rule.
+#include "pane/dockable/wnd/tab_label.h"
+
+#include "common/fos/wpath.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(PaletteTabLabel, StemCutByMode)
+TEST(PaletteTabLabels, StemCutByMode)
 {
     struct Case {
         const char* path;
@@ -23,7 +26,7 @@ TEST(PaletteTabLabel, StemCutByMode)
         {"", 0, ""},                       // cannot be opened
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Kestrova::PaletteTabLabel(QString::fromUtf8(c.path), c.mode), QString::fromUtf8(c.label))
+        EXPECT_EQ(Kestrova::MakeTabLabel(Kestrova::fos::wpath_class(QString::fromUtf8(c.path)), c.mode), QString::fromUtf8(c.label))
             << c.path << " " << c.mode;
 }
 

@@ -1,0 +1,223 @@
+#include "pane/dockable/convert/convertpanel.h"
+
+#include "pane/dockable/convert/converttabwnd.h"
+
+#include "afx/cmd/cmd_ui.h"
+#include "common/app/app_base.h"
+#include "common/error/ladder.h"
+#include "common/os/font.h"
+#include "common/property/convert_panel.h"
+#include "common/strings/string_table.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidget>
+
+namespace Kestrova {
+
+namespace {
+const char* const sourceName = "src\\pane\\dockable\\convert\\convertpanel";
+constexpr unsigned buttonsHeld = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
+constexpr UINT menuButtonCommand = 33285;
+constexpr UINT paneMenuId = 362;
+constexpr UINT colorsFromViewCommand = 33466;
+
+int kindIndex(int kind) { return kind == 0 || kind == 2 ? kind : 1; }
+
+QRect screenRectOf(const QWidget* w) { return w ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : QRect(); }
+} // namespace
+
+// Destroyed in reverse: the tab window first, then the bar.
+struct ConvertPanelPrivate {
+    ConvertPanelPrivate(CutPath* cut, int k)
+        : kind(k), toolBar(kindIndex(k) == 0   ? 485u
+                           : kindIndex(k) == 2 ? 488u
+                                               : 486u,
+                           kindIndex(k) == 0   ? 4586u
+                           : kindIndex(k) == 2 ? 4589u
+                                               : 4587u,
+                           3194, paneMenuId),
+          tabWnd(cut, &kind)
+    {
+    }
+    int kind;
+    PanelToolBar toolBar;
+    ConvertTabWnd tabWnd;
+};
+
+ConvertPanel::ConvertPanel(CutPath* cut, int kind)
+    : PanelBase(&Property::convertPanelsSection().dockable), d_(std::make_unique<ConvertPanelPrivate>(cut, kind))
+{
+}
+
+ConvertPanel::~ConvertPanel() = default;
+
+UINT ConvertPanel::GetPanelId() const { return 3184 + UINT(kindIndex(d_->kind)); }
+UINT ConvertPanel::GetToggleCommandId() const { return 33171 + UINT(kindIndex(d_->kind)); }
+UINT ConvertPanel::GetMenuId() const { return d_->tabWnd.GetSafeHwnd() != nullHwnd ? d_->tabWnd.GetMenuId() : 340; }
+
+int ConvertPanel::OnCreate(CREATESTRUCT* cs)
+{
+    if (PanelBase::OnCreate(cs) == -1 || !d_)
+        return -1;
+    int result = -1;
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (QWidget* w = widget())
+            w->setFont(OS::Font::g_panel);
+        if (!d_->toolBar.Create(this))
+            return;
+        // The button that takes the view's colours shows its text.
+        CMFCToolBar& bar = d_->toolBar;
+        if (const int index = bar.CommandToIndex(colorsFromViewCommand); index > 0)
+            if (CMFCToolBarButton* button = bar.GetButton(index)) {
+                button->m_strText = LoadStringToWstr(6304);
+                button->m_bText = true;
+                if (QAction* action = button->action()) {
+                    action->setText(button->m_strText);
+                    if (auto* tool = qobject_cast<QToolButton*>(d_->toolBar.toolBar()->widgetForAction(action)))
+                        tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+                }
+            }
+        if (!d_->tabWnd.Create(this))
+            return;
+        d_->tabWnd.widget()->setParent(clientWidget());
+        result = 0;
+    });
+    return result;
+}
+
+void ConvertPanel::OnDestroy()
+{
+    if (d_->tabWnd.GetSafeHwnd() != nullHwnd)
+        d_->tabWnd.DestroyWindow();
+    if (d_->toolBar.GetSafeHwnd() != nullHwnd)
+        d_->toolBar.DestroyWindow();
+    PanelBase::OnDestroy();
+}
+
+void ConvertPanel::RefreshPanel()
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        PanelBase::RefreshPanel();
+        for (CWnd* wnd : std::initializer_list<CWnd*>{&d_->toolBar, &d_->tabWnd})
+            if (QWidget* w = wnd->widget())
+                w->show();
+        if (QToolBar* t = d_->toolBar.toolBar())
+            t->show();
+    });
+}
+
+bool ConvertPanel::LoadToolBar(const IconDLL& icons)
+{
+    bool loaded = false;
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (!d_->toolBar.LoadButtons(icons) || !d_->tabWnd.LoadToolBar(icons))
+            return;
+        ClearLayout();
+        UpdateMinSize();
+        AdjustLayout();
+        loaded = true;
+    });
+    return loaded;
+}
+
+void ConvertPanel::ClearToolBarImages()
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        d_->toolBar.ClearImages();
+        d_->tabWnd.ClearToolBarImages();
+    });
+}
+
+void ConvertPanel::RestoreState() { d_->tabWnd.RestoreState(); }
+void ConvertPanel::SaveState() { d_->tabWnd.SaveState(); }
+
+void ConvertPanel::Redraw(bool erase)
+{
+    d_->tabWnd.Redraw(erase);
+    PanelBase::Redraw(erase);
+}
+
+void ConvertPanel::RecalcPanelLayout()
+{
+    if (layout().rowCount() > 0)
+        return;
+    const QToolBar* t = d_->toolBar.toolBar();
+    LayoutRow bar;
+    bar.windows = {&d_->toolBar};
+    bar.edge = LayoutRow::Top;
+    bar.height = (t ? t->sizeHint().height() : 0) + 1;
+    AddLayoutRow(bar);
+    LayoutRow tabs;
+    tabs.windows = {&d_->tabWnd};
+    tabs.edge = LayoutRow::Fill;
+    AddLayoutRow(tabs);
+}
+
+bool ConvertPanel::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)
+{
+    // The bar's menu button: the pane menu under the button.
+    if (id == menuButtonCommand) {
+        if (code == CN_UPDATE_COMMAND_UI && extra && !info)
+            static_cast<CCmdUI*>(extra)->Enable(true);
+        if (code == CN_COMMAND && !info)
+            if (QToolBar* bar = d_->toolBar.toolBar()) {
+                const QPoint at = bar->mapToGlobal(QPoint(0, bar->height()));
+                ShowPaneMenu(paneMenuId, CPoint{at.x(), at.y()});
+            }
+        return code == CN_COMMAND || code == CN_UPDATE_COMMAND_UI;
+    }
+    if (PanelBase::OnCmdMsg(id, code, extra, info))
+        return true;
+    return d_->tabWnd.GetSafeHwnd() != nullHwnd && d_->tabWnd.OnCmdMsg(id, code, extra, info);
+}
+
+void ConvertPanel::ShowPaneMenu(UINT menuId, CPoint screen) { AppBase::ShowPopupMenu(menuId, screen, this, 0); }
+
+bool ConvertPanel::OnMouseWheel(UINT flags, short delta, CPoint point)
+{
+    bool handled = false;
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (delta == 0 || (flags & buttonsHeld) != 0)
+            return;
+        if (!screenRectOf(dockWidget()).contains(QPoint(point.x, point.y)))
+            return;
+        handled = d_->tabWnd.OnPanelMouseWheel(flags, delta, point);
+    });
+    return handled;
+}
+
+int ConvertPanel::HelpIdFromPoint(QPoint screenPoint) const
+{
+    return d_->tabWnd.GetSafeHwnd() != nullHwnd ? d_->tabWnd.HelpIdFromPoint(screenPoint) : 0;
+}
+
+bool ConvertPanel::OpenTableFile(const fos::wpath_class& path) { return d_->tabWnd.OpenTableFile(path); }
+
+void ConvertPanel::SaveAllTables()
+{
+    if (d_->tabWnd.GetSafeHwnd() != nullHwnd)
+        d_->tabWnd.SaveAllTables();
+}
+
+bool ConvertPanel::CanClose() { return d_->tabWnd.GetSafeHwnd() == nullHwnd || d_->tabWnd.QuerySaveAllTabs(); }
+void ConvertPanel::RefreshTables()
+{
+    if (d_->tabWnd.GetSafeHwnd() != nullHwnd)
+        d_->tabWnd.RefreshTables();
+}
+
+void ConvertPanel::ReloadTables()
+{
+    if (d_->tabWnd.GetSafeHwnd() != nullHwnd)
+        d_->tabWnd.OnCutChanged();
+}
+void ConvertPanel::TakePickedColor(std::uint32_t color) { d_->tabWnd.AddPickedColor(&color); }
+
+int ConvertPanel::kind() const { return d_->kind; }
+ConvertTabWnd& ConvertPanel::tabWnd() const { return d_->tabWnd; }
+PanelToolBar& ConvertPanel::toolBar() const { return d_->toolBar; }
+
+} // namespace Kestrova

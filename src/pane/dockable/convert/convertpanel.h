@@ -1,0 +1,67 @@
+// ConvertPanel: a convert pane (kind 0 colour search, 1 colour replace, 2
+// colour extract), on PanelBase. Its panel toolbar (485, 486 or 488) sits
+// over the pane's ConvertTabWnd, to which it hands its commands, its
+// stored tabs, wheel turns over it and the main frame's requests. The
+// three panes share one dockable item.
+#pragma once
+
+#include "pane/dockable/panel_base.h"
+
+#include "common/fos/wpath.h"
+
+#include <QPoint>
+
+#include <cstdint>
+#include <memory>
+
+namespace Kestrova {
+
+class ConvertTabWnd;
+class CutPath;
+struct ConvertPanelPrivate;
+
+class ConvertPanel : public PanelBase {
+public:
+    // cut: the main frame's current cut, not owned.
+    ConvertPanel(CutPath* cut, int kind);
+    ~ConvertPanel() override;
+
+    UINT GetPanelId() const override;
+    UINT GetToggleCommandId() const override;
+    UINT GetMenuId() const override;
+    void RefreshPanel() override;
+    bool LoadToolBar(const IconDLL& icons) override;
+    void ClearToolBarImages() override;
+    void RestoreState() override;
+    void SaveState() override;
+    void Redraw(bool erase) override;
+    void RecalcPanelLayout() override;
+
+    int OnCreate(CREATESTRUCT* cs) override;
+    void OnDestroy() override;
+    bool OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
+    bool OnMouseWheel(UINT flags, short delta, CPoint point) override;
+
+    int HelpIdFromPoint(QPoint screenPoint) const;
+    bool OpenTableFile(const fos::wpath_class& path);
+    void SaveAllTables();
+    // False when a question about a modified table was cancelled.
+    bool CanClose();
+    void RefreshTables();
+    void ReloadTables();
+    void TakePickedColor(std::uint32_t color);
+
+    int kind() const;
+    ConvertTabWnd& tabWnd() const;
+    PanelToolBar& toolBar() const;
+
+protected:
+    // The pane's menus update their items from the pane and send their
+    // commands to it, so they reach the active tab.
+    void ShowPaneMenu(UINT menuId, CPoint screen) override;
+
+private:
+    std::unique_ptr<ConvertPanelPrivate> d_;
+};
+
+} // namespace Kestrova

@@ -1,0 +1,199 @@
+// The three convert panes in the real main frame: their ids and commands,
+// the shared dockable item, the bar's text button, the tabs they hold,
+// the question before the frame closes and the recovery save; a grab of
+// each kind at targets 0 and 4.
+#include "pane/dockable/convert/convertpanel.h"
+
+#include "pane/dockable/convert/convertdata.h"
+#include "pane/dockable/convert/convertdatawnd.h"
+#include "pane/dockable/convert/converttabview.h"
+#include "pane/dockable/convert/converttabwnd.h"
+
+#include "frame_window/frame_fixture.h"
+#include "support/image_view_templates.h"
+
+#include "afx/cmd/cmd_ui.h"
+#include "common/file/file.h"
+#include "common/property/convert_panel.h"
+#include "common/strings/string_table.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+using namespace Kestrova;
+using namespace Kestrova::FrameTest;
+
+namespace {
+
+class ConvertPanes : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        for (int k = 0; k < 3; ++k)
+            Property::convertPanelSection(k).reset();
+        Property::convertPanelsSection().reset();
+        boxAnswer = [this](const QString&, unsigned type) {
+            if (answers.empty())
+                return int((type & 0xF) == MB_OK ? IDOK : IDNO);
+            const int a = answers.front();
+            answers.erase(answers.begin());
+            return a;
+        };
+        ASSERT_TRUE(start());
+    }
+    void TearDown() override
+    {
+        for (ConvertPanel* p : panes())
+            for (ConvertTabView* v : p->tabWnd().views())
+                v->data().modified = false;
+        FrameFixture::TearDown();
+        for (int k = 0; k < 3; ++k)
+            Property::convertPanelSection(k).reset();
+        Property::convertPanelsSection().reset();
+    }
+    std::vector<ConvertPanel*> panes() const
+    {
+        std::vector<ConvertPanel*> out;
+        for (UINT command : {33171u, 33172u, 33173u})
+            out.push_back(dynamic_cast<ConvertPanel*>(frame->FindPaneByCommand(command)));
+        return out;
+    }
+    void show(ConvertPanel* pane)
+    {
+        frame->GetDockingManager().ShowPane(pane, true, false, true);
+        QApplication::processEvents();
+    }
+
+    std::vector<int> answers;
+    QTemporaryDir dir;
+};
+
+TEST_F(ConvertPanes, ThreePanesWithTheirIdsTabsAndBarText)
+{
+    const std::vector<ConvertPanel*> p = panes();
+    ASSERT_EQ(p.size(), 3u);
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        ASSERT_NE(p[std::size_t(kind)], nullptr);
+        EXPECT_EQ(p[std::size_t(kind)]->GetPanelId(), 3184u + UINT(kind));
+        EXPECT_EQ(p[std::size_t(kind)]->kind(), kind);
+        // The restore opened one new table in every pane.
+        EXPECT_EQ(p[std::size_t(kind)]->tabWnd().views().size(), 1u);
+        QToolBar* bar = p[std::size_t(kind)]->toolBar().toolBar();
+        ASSERT_NE(bar, nullptr);
+        const int index = p[std::size_t(kind)]->toolBar().CommandToIndex(33466);
+        ASSERT_GT(index, 0);
+        EXPECT_EQ(p[std::size_t(kind)]->toolBar().GetButton(index)->m_strText, QStringLiteral("彩色から"));
+    }
+    EXPECT_EQ(frame->GetConvertPanel1(), p[1]);
+    EXPECT_EQ(frame->GetConvertPanel2(), p[2]);
+
+    // Any other kind answers as colour replace.
+    CutPath cut;
+    ConvertPanel other(&cut, 5);
+    EXPECT_EQ(other.GetPanelId(), 3185u);
+    EXPECT_EQ(other.GetToggleCommandId(), 33172u);
+}
+
+TEST_F(ConvertPanes, OneDockableItemForAllThree)
+{
+    const std::vector<ConvertPanel*> p = panes();
+    show(p[0]);
+    EXPECT_TRUE(Property::convertPanelsSection().dockable.get());
+    p[0]->OnCmdMsg(dockableSwitchCommand, CN_COMMAND, nullptr, nullptr);
+    EXPECT_FALSE(Property::convertPanelsSection().dockable.get());
+    p[2]->RefreshPanel();
+    EXPECT_EQ(p[2]->GetEnabledAlignment(), 0u) << "the other panes apply it at their refresh";
+}
+
+TEST_F(ConvertPanes, CloseAsksAboutModifiedTablesAndRecoverySavesThem)
+{
+    ConvertPanel* replace = panes()[1];
+    ConvertTabWnd& tabs = replace->tabWnd();
+    ASSERT_NE(tabs.activeView(), nullptr);
+    const fos::wpath_class path = fos::wpath_class(dir.path()) / "r.tolmi_convert";
+    ASSERT_TRUE(tabs.SaveTableAs(path));
+    ConvertData& data = tabs.activeView()->data();
+    data.table.AddRow(0x302010, 0x605040, true, true);
+    data.modified = true;
+
+    EXPECT_FALSE(replace->IsVisible()) << "hidden at a first start";
+    answers = {IDCANCEL};
+    frame->OnClose();
+    EXPECT_TRUE(frame->GetSafeHwnd() != nullHwnd) << "cancel keeps the frame open";
+    EXPECT_TRUE(data.modified);
+    EXPECT_TRUE(replace->IsVisible()) << "the pane that asks is shown";
+
+    frame->SaveConvertTables();
+    EXPECT_FALSE(data.modified);
+    CutPath none;
+    ConvertData reread(&none, 1);
+    ASSERT_TRUE(reread.Open(path));
+    EXPECT_TRUE(reread.table.ContainsFrom(0x302010));
+}
+
+TEST_F(ConvertPanes, DroppedTablesAndGrabs)
+{
+    const std::vector<ConvertPanel*> p = panes();
+    const fos::wpath_class path = fos::wpath_class(dir.path()) / "e.tolmi_convert";
+    ASSERT_TRUE(p[2]->tabWnd().SaveTableAs(path));
+    EXPECT_TRUE(p[0]->OpenTableFile(path));
+    EXPECT_EQ(p[0]->tabWnd().views().size(), 2u);
+    EXPECT_TRUE(p[0]->OpenTableFile(path)) << "the same file again only activates";
+    EXPECT_EQ(p[0]->tabWnd().views().size(), 2u);
+
+    for (int kind = 0; kind < 3; ++kind) {
+        ConvertPanel* pane = p[std::size_t(kind)];
+        show(pane);
+        pane->dockWidget()->setFloating(true);
+        pane->dockWidget()->resize(420, 560);
+        for (int target : {0, 4}) {
+            ConvertDataWnd& editor = pane->tabWnd().activeView()->editor();
+            editor.m_targetCombo.SetCurSel(target);
+            editor.OnSelChangeTarget();
+            pane->AdjustLayout();
+            QApplication::processEvents();
+            const QString out = QDir::tempPath() + QStringLiteral("/celvane-convert-grabs");
+            QDir().mkpath(out);
+            EXPECT_TRUE(pane->dockWidget()->grab().save(
+                out + QStringLiteral("/convert-pane-%1-target-%2.png").arg(kind).arg(target)));
+        }
+    }
+}
+
+// A preview of the replace pane in a paint view: a picked colour joins the
+// table, and the end of the preview shows in the pane.
+TEST_F(ConvertPanes, PreviewPickAndEnd)
+{
+    Kestrova::Test::ImageViewTemplates templates;
+    const fos::wpath_class file = fos::wpath_class(dir.path()) / "cut" / "_Paint" / "A" / "a001.png";
+    File::makeFolder(file.parent_path());
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(0xFF0A0B0C);
+    ASSERT_TRUE(image.save(file.toQString(), "PNG"));
+    auto* view = dynamic_cast<PaintView*>(Kestrova::Test::ImageViewTemplates::viewOf(templates.open(file)));
+    ASSERT_NE(view, nullptr);
+
+    ConvertPanel* replace = frame->GetConvertPanel1();
+    ConvertDataWnd& editor = replace->tabWnd().activeView()->editor();
+    replace->TakePickedColor(0x0C0B0A);
+    EXPECT_FALSE(editor.m_data->table.ContainsFrom(0x0C0B0A)) << "no preview: not taken";
+    editor.OnPreview();
+    ASSERT_TRUE(view->IsReplacePreviewOn());
+    EXPECT_EQ(editor.m_previewCheck->GetCheck(), 1);
+    replace->TakePickedColor(0x0C0B0A);
+    EXPECT_TRUE(editor.m_data->table.ContainsFrom(0x0C0B0A));
+    frame->GetConvertPanel2()->TakePickedColor(0x0C0B0A);
+    EXPECT_FALSE(frame->GetConvertPanel2()->tabWnd().activeView()->data().table.ContainsFrom(0x0C0B0A))
+        << "the extract pane has no preview running";
+
+    view->EndPreview();
+    EXPECT_EQ(editor.m_previewCheck->GetCheck(), 0) << "the pane follows the preview's end";
+    editor.m_data->modified = false;
+}
+
+} // namespace
