@@ -30,6 +30,7 @@ public:
     std::int32_t activeTab() const { return activeTabIndex.get(); }
     void setActiveTab(std::int32_t index) { activeTabIndex.set(index); }
 
+    _DataBool dockable{this, QStringLiteral("dockable"), true};
     // 0 the whole file name, m > 0 its first m characters, m < 0 its last -m.
     DataMinMaxT<std::int32_t> tabLabelMode{this, QStringLiteral("tabLabelMode"), 0, -3, 3};
     _DataBool transparentColorMode{this, QStringLiteral("transparentColorMode"), false};

@@ -26,10 +26,7 @@ bool holds(const CWnd& wnd, const QPoint& screenPoint)
 }
 } // namespace
 
-int ScaledPanelSize(int n, int panelPoint, float scale)
-{
-    return int(float(panelPoint * n / 9) * scale + 0.5f);
-}
+int ScaledPanelSize(int n, int panelPoint, float scale) { return int(float(panelPoint * n / 9) * scale + 0.5f); }
 
 struct SpoitTabView::Private {
     Private(SpoitTabView* owner, SignalColor* receiver, ScaleSlider* slider, NavigatorBar* zoomBar)

@@ -7,11 +7,11 @@
 // image by the tab's height.
 #include "pane/dockable/spoit/spoittabwnd.h"
 
+#include "afx/doc/recent_file_list.h"
 #include "common/property/spoit_panel.h"
 #include "d2d/d2dresource/d2dspoitview.h"
 #include "d2d/d2dspoitwnd.h"
 #include "document_view/tool/signal_color.h"
-#include "afx/doc/recent_file_list.h"
 #include "main/celvane_app.h"
 #include "pane/dockable/spoit/spoittabview.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
