@@ -147,11 +147,10 @@ TEST_F(SpoitPanes, PickedColoursAreListedAndPostedOncePureOnesNever)
         std::optional<UINT> message;
     };
     const Case normal[] = {
-        {0x7060E0u, true, WM_PICKED_COLOR},
-        {0x7060E0u, false, std::nullopt}, // the same colour again: nothing
-        {0xFFFFFFu, false, std::nullopt}, // pure white
-        {0x0000FFu, false, std::nullopt}, // pure red
-        {0x000000u, false, std::nullopt}, // black
+        {0x7060E0u, true, WM_PICKED_COLOR}, {0x7060E0u, false, std::nullopt}, // the same colour again: nothing
+        {0xFFFFFFu, false, std::nullopt},                                     // pure white
+        {0x0000FFu, false, std::nullopt},                                     // pure red
+        {0x000000u, false, std::nullopt},                                     // black
         {0x102030u, true, WM_PICKED_COLOR},
     };
     for (const Case& c : normal) {
@@ -194,11 +193,8 @@ TEST_F(SpoitPanes, WheelDropsAndHelp)
         bool handled;
     };
     const Case cases[] = {
-        {MK_LBUTTON, -120, inside, false},
-        {MK_RBUTTON, -120, inside, false},
-        {0, 0, inside, false},
-        {0, -120, QPoint(-5000, -5000), false},
-        {0, -120, inside, true},
+        {MK_LBUTTON, -120, inside, false},      {MK_RBUTTON, -120, inside, false}, {0, 0, inside, false},
+        {0, -120, QPoint(-5000, -5000), false}, {0, -120, inside, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
@@ -226,16 +222,25 @@ TEST_F(SpoitPanes, GrabOfAPaneWithTwoTabsAndAPickedSwatch)
     settle();
     D2DSpoitWnd& image = pane->tabWnd().activeView()->imageWnd();
     const QPoint at = image.widget()->rect().center();
+    // Through the real main window: without an image view taking it, the
+    // frame keeps the pick as the finishing colour, which every swatch shows.
+    SpoitPanel::postColor = nullptr;
     image.OnLButtonDown(MK_LBUTTON, CPoint(at.x(), at.y()));
     image.OnLButtonUp(0, CPoint(at.x(), at.y()));
-    ASSERT_EQ(posted().size(), 1u);
-    EXPECT_EQ(posted()[0].second, 0xC06030u);
-    // The frame makes it the paint colour, which every swatch shows.
     settle();
+    EXPECT_EQ(Property::theProp.toolOptions.select.get().value, 0xC06030u);
+    EXPECT_EQ(Property::spoitPanelSection(0).recentColors.size(), 1u);
     const QString folder = QDir::tempPath() + QStringLiteral("/celvane-frame-grabs");
     QDir().mkpath(folder);
     pane->dockWidget()->grab().save(folder + QStringLiteral("/spoit_pane_two_tabs.png"));
-    pane->CloseAllTabs();
+
+    // The zoom bar and the slider follow the active tab.
+    pane->tabWnd().activeView()->GetSpoitView()->Zoom100();
+    pane->tabWnd().SetActiveTab(0);
+    pane->tabWnd().FireChangeActiveTab(0);
+    D2DView* first = pane->tabWnd().activeView()->GetSpoitView();
+    EXPECT_FLOAT_EQ(pane->zoomSlider().privatePart()->currentZoom, first->scaledData.scale);
+    // The tabs stay open: the frame's closing takes them down.
 }
 
 } // namespace
