@@ -121,13 +121,12 @@ SpoitPanel::SpoitPanel(Property::SpoitPanelSection& section, UINT panelId, UINT 
 {
 }
 
+// The tabs go with the tab window, without storing: the section keeps what
+// the frame's last store wrote.
 SpoitPanel::~SpoitPanel()
 {
-    if (d_) {
-        d_->tabWnd.CloseAllTabs();
-        if (d_->tabWnd.GetSafeHwnd() != nullHwnd)
-            d_->tabWnd.DestroyWindow();
-    }
+    if (d_ && d_->tabWnd.GetSafeHwnd() != nullHwnd)
+        d_->tabWnd.DestroyWindow();
     d_.reset();
 }
 

@@ -108,6 +108,7 @@ SpoitTabWnd::SpoitTabWnd(Property::SpoitPanelSection* section, D2DView** viewSlo
 // control.
 SpoitTabWnd::~SpoitTabWnd()
 {
+    d_->m_restoring = true;
     if (d_->m_viewSlot)
         *d_->m_viewSlot = nullptr;
     d_->m_activeView = nullptr;
@@ -362,6 +363,14 @@ void SpoitTabWnd::PlaceActiveView()
 {
     if (d_->m_activeView && d_->m_activeView->widget() && stack())
         d_->m_activeView->widget()->setGeometry(stack()->contentsRect());
+}
+
+void SpoitTabWnd::OnDestroy()
+{
+    // From now on nothing is stored: a window going down with its frame
+    // must not empty the pane's section after the frame's last store.
+    d_->m_restoring = true;
+    TabCtrl::OnDestroy();
 }
 
 void SpoitTabWnd::OnSize(UINT type, int cx, int cy)

@@ -67,6 +67,7 @@ public:
     void RefreshTabLabels();
     void PlaceActiveView();
     void OnSize(UINT type, int cx, int cy) override;
+    void OnDestroy() override;
 
     void OnOpenImage();
     void OnOpenRecentImage(UINT id);

@@ -255,3 +255,27 @@ TEST(SpoitTabWnd, SwatchBesideOrAboveAndTheHelpHitTest)
     EXPECT_EQ(f.tabs.HelpIdFromPoint(f.tabs.tabBar()->mapToGlobal(QPoint(1, 1))), 0x10C97u);
     EXPECT_EQ(f.tabs.HelpIdFromPoint(f.tabs.widget()->mapToGlobal(QPoint(-5, -5))), 0u);
 }
+
+TEST(SpoitTabWndLife, GoingDownWithItsFrameKeepsTheStoredTabs)
+{
+    QTemporaryDir tmp;
+    QImage image(40, 30, QImage::Format_ARGB32);
+    image.fill(qRgb(10, 20, 30));
+    const QString path = tmp.path() + QStringLiteral("/kept.png");
+    image.save(path);
+    Property::SpoitPanelSection section{QStringLiteral("Test/SpoitPanelLife")};
+    D2DView* current = nullptr;
+    CWnd host;
+    host.CreateEx(new QWidget, nullptr, 1);
+    {
+        SpoitTabWnd tabs{&section, &current, nullptr, nullptr, nullptr};
+        ASSERT_TRUE(tabs.Create(&host));
+        ASSERT_TRUE(tabs.OpenTab(fos::wpath_class(path), QPointF(-1, -1), 0));
+        ASSERT_TRUE(tabs.OpenTab(fos::wpath_class(path), QPointF(-1, -1), 0));
+        ASSERT_EQ(section.size(), 2);
+        tabs.DestroyWindow();
+    }
+    EXPECT_EQ(section.size(), 2);
+    EXPECT_EQ(current, nullptr) << "the pane's slot holds no engine of a gone tab";
+    host.DestroyWindow();
+}
