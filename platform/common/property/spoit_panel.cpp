@@ -59,4 +59,6 @@ SpoitPanelSection& spoitPanelSection(int index)
     return sections[index >= 0 && index < 5 ? index : 0];
 }
 
+void registerSpoitPanelSections() { spoitPanelSection(0); }
+
 } // namespace Kestrova::Property

@@ -48,5 +48,7 @@ private:
 // The section of the main frame's eyedropper pane index (0 to 4,
 // "Celvane/SpoitPanel1" to "...5") in theProp; an index outside gives 0's.
 SpoitPanelSection& spoitPanelSection(int index);
+// Joins the five sections to theProp; run before the settings are read.
+void registerSpoitPanelSections();
 
 } // namespace Kestrova::Property
