@@ -29,6 +29,7 @@ const char* const sourceName = "src\\pane\\dockable\\spoit\\spoitpanel";
 constexpr UINT zoomComboCommand = 33589;
 constexpr UINT transparentModeCommand = 33312;
 constexpr UINT zoomSliderId = 3227;
+constexpr UINT menuButtonCommand = 33284;
 constexpr UINT lastColorCommand = CatchColors::firstColorCommand + CatchColors::buttonCount - 1;
 constexpr unsigned idOpMouseWheelText = 6811;
 
@@ -139,6 +140,7 @@ const MessageMap* SpoitPanel::GetThisMessageMap()
         onUpdate<&SpoitPanel::OnUpdateTransparentColorMode>(transparentModeCommand),
         onCommandRange<&SpoitPanel::OnRecentColor>(CatchColors::firstColorCommand, lastColorCommand),
         onUpdateRange<&SpoitPanel::OnUpdateRecentColor>(CatchColors::firstColorCommand, lastColorCommand),
+        onUpdate<&SpoitPanel::OnUpdateMenuButton>(menuButtonCommand),
     };
     static constexpr MessageMap map{&PanelBase::GetThisMessageMap, entries};
     return &map;
@@ -385,6 +387,7 @@ void SpoitPanel::OnRecentColor(UINT id)
 }
 
 void SpoitPanel::OnUpdateRecentColor(CCmdUI* cmdUI) { d_->OnUpdateColorCommand(cmdUI); }
+void SpoitPanel::OnUpdateMenuButton(CCmdUI* cmdUI) { cmdUI->Enable(true); }
 
 SpoitTabWnd& SpoitPanel::tabWnd() const { return d_->tabWnd; }
 PanelToolBar& SpoitPanel::toolBar() const { return d_->toolBar; }

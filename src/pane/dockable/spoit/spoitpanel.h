@@ -73,6 +73,8 @@ public:
     void OnUpdateTransparentColorMode(CCmdUI* cmdUI);
     void OnRecentColor(UINT id);
     void OnUpdateRecentColor(CCmdUI* cmdUI);
+    // The menu button opens menu 360 whatever the pane shows.
+    void OnUpdateMenuButton(CCmdUI* cmdUI);
 
     // For the owner's tests.
     SpoitTabWnd& tabWnd() const;

@@ -16,6 +16,7 @@
 #include "pane/dockable/spoit/spoittabwnd.h"
 #include "pane/dockable/wnd/ScaleSlider.h"
 
+#include <QAction>
 #include <QTemporaryDir>
 #include <QToolBar>
 
@@ -230,6 +231,14 @@ TEST_F(SpoitPanes, GrabOfAPaneWithTwoTabsAndAPickedSwatch)
     settle();
     EXPECT_EQ(Property::theProp.toolOptions.select.get().value, 0xC06030u);
     EXPECT_EQ(Property::spoitPanelSection(0).recentColors.size(), 1u);
+    // The idle update enables the recent-colour button that has a colour.
+    pane->toolBar().OnUpdateCmdUI(frame, true);
+    pane->zoomBar().OnUpdateCmdUI(frame, true);
+    settle();
+    CMFCToolBar& bar = pane->toolBar();
+    EXPECT_TRUE(bar.GetButton(bar.CommandToIndex(33284))->action()->isEnabled()) << "the menu button";
+    EXPECT_TRUE(bar.GetButton(bar.CommandToIndex(33296))->action()->isEnabled()) << "the picked colour";
+    EXPECT_FALSE(bar.GetButton(bar.CommandToIndex(33297))->action()->isEnabled());
     const QString folder = QDir::tempPath() + QStringLiteral("/celvane-frame-grabs");
     QDir().mkpath(folder);
     pane->dockWidget()->grab().save(folder + QStringLiteral("/spoit_pane_two_tabs.png"));
