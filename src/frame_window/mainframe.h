@@ -38,6 +38,7 @@ class OptionBar;
 class NavigatorPanel;
 class ColorPanel;
 class ConvertPanel;
+class SpoitPanel;
 class BuildPanelData;
 class ColorData;
 class ColorDataWnd;
@@ -156,6 +157,11 @@ public:
     // Data recovery: every open table of the three convert panes is saved
     // to its own file.
     void SaveConvertTables();
+    // The eyedropper pane index (0 to 4), or null.
+    SpoitPanel* GetSpoitPanel(int index) const;
+    // F1 over an eyedropper pane: the help id of the visible pane under
+    // the screen point (its tabs, bars or slider), or 0.
+    std::uint32_t SpoitPanelHelpId(QPoint screenPoint) const;
     // The tool box and the option bar as for no image view (the frame's
     // creation, a button-group change without an image view, closing).
     void UpdateBarsForNoTool();

@@ -43,6 +43,7 @@ class ColorData;
 class ColorDataWnd;
 class PalettePanel;
 class ConvertPanel;
+class SpoitPanel;
 
 // A toolbar inside a panel's own button set: it carries images and
 // commands only, so its buttons are never read from or written to the
@@ -146,6 +147,7 @@ struct MainFramePrivate {
     void registerPalettePanels();
     // The three convert panes' entries, drops and close questions.
     void registerConvertPanels();
+    void registerSpoitPanels();
     // The entries of one kind, in table order.
     std::vector<BarEntry*> entriesOf(BarEntry::Kind kind);
     // The entry of an object, or null.
@@ -192,6 +194,10 @@ struct MainFramePrivate {
     std::vector<std::unique_ptr<PalettePanel>> palettePanels;
     // The convert panes of kinds 0 to 2, on currentCut.
     std::vector<std::unique_ptr<ConvertPanel>> convertPanels;
+    // The five eyedropper panes, each over its own settings section.
+    std::vector<std::unique_ptr<SpoitPanel>> spoitPanels;
+    // The eyedropper pane whose dock widget holds the screen point, or null.
+    SpoitPanel* spoitPanelAt(QPoint screenPoint) const;
 
     // The registration table, in creation order.
     std::vector<BarEntry> bars;
