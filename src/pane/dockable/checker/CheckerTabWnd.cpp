@@ -267,6 +267,9 @@ bool CheckerTabWnd::OpenImages(const fos::wpath_class& setPath, const std::vecto
             made->imageWnd().RefreshControls();
         }
         made->SyncStoredState();
+        // A set that was never saved shows its "*" at once.
+        if (IsViewModified(made))
+            RefreshTabLabels();
         d_->addToHistory(made);
         made = nullptr;
         done = true;
@@ -623,9 +626,15 @@ void CheckerTabWnd::FireChangeActiveTab(int index)
 
 void CheckerTabWnd::PlaceActiveView()
 {
-    // The tab control's stack places the active tab's window over its area.
-    if (d_->m_activeView && stack())
-        stack()->setCurrentWidget(d_->m_activeView->widget());
+    // Over the tab control's window area now, not at the stack's next
+    // layout: the first fit of a new tab must see its final size.
+    QWidget* view = d_->m_activeView ? d_->m_activeView->widget() : nullptr;
+    if (!view || !stack())
+        return;
+    stack()->setCurrentWidget(view);
+    const QRect area = stack()->contentsRect();
+    if (view->geometry() != area)
+        view->setGeometry(area);
 }
 
 void CheckerTabWnd::OnSize(UINT type, int cx, int cy)
