@@ -52,8 +52,7 @@ const MessageMap* D2DSpoitWnd::GetThisMessageMap()
     return &map;
 }
 
-D2DSpoitWnd::D2DSpoitWnd(D2DViewData* viewData, SignalColor* colorReceiver, ScaleSlider* slider,
-                         NavigatorBar* zoomBar)
+D2DSpoitWnd::D2DSpoitWnd(D2DViewData* viewData, SignalColor* colorReceiver, ScaleSlider* slider, NavigatorBar* zoomBar)
     : view_(std::make_unique<D2DSpoitView>(this, viewData, colorReceiver, slider, zoomBar))
 {
 }

@@ -45,7 +45,8 @@ D2DSpoitView::D2DSpoitView(CWnd* owner, D2DViewData* data, SignalColor* colorRec
                            NavigatorBar* zoomBar)
     : D2DToolView(owner, data, false), m_colorReceiver(colorReceiver), m_slider(slider), m_zoomBar(zoomBar),
       m_shadeBrush(nullptr, D2D1_COLOR_F{128.0f / 255.0f, 128.0f / 255.0f, 128.0f / 255.0f, 1.0f}),
-      m_lightBrush(nullptr, D2D1_COLOR_F{1.0f, 1.0f, 1.0f, 1.0f}), m_lineBrush(nullptr, D2D1_COLOR_F{0.0f, 0.0f, 1.0f, 1.0f})
+      m_lightBrush(nullptr, D2D1_COLOR_F{1.0f, 1.0f, 1.0f, 1.0f}),
+      m_lineBrush(nullptr, D2D1_COLOR_F{0.0f, 0.0f, 1.0f, 1.0f})
 {
     m_shadeBrush.SetOpacity(0.5f);
     m_lightBrush.SetOpacity(0.5f);

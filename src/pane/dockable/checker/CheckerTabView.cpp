@@ -1,7 +1,8 @@
 #include "pane/dockable/checker/CheckerTabView.h"
 
 #include "pane/dockable/checker/CheckerTabWnd.h"
-#include "pane/dockable/checker/checker_image_wnd.h"
+#include "d2d/d2dspoitwnd.h"
+#include "d2d/d2dresource/d2dspoitview.h"
 #include "pane/dockable/wnd/basedatawnd.h"
 #include "pane/dockable/wnd/row_layout.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
@@ -84,7 +85,7 @@ struct CheckerTabView::Private {
     Property::CheckerImagesSection m_section;
     RowLayout m_layout;
     D2DSpoitColorWnd m_swatch;
-    CheckerImageWnd m_imageWnd;
+    D2DSpoitWnd m_imageWnd;
     SelSliderCtrl m_slider;
     int m_layoutHeight = -1;
     bool m_swatchOnTop = false;
@@ -464,10 +465,20 @@ const QStringList& CheckerTabView::titles() const { return d_->m_titles; }
 const QString& CheckerTabView::name() const { return d_->m_name; }
 bool CheckerTabView::modified() const { return d_->m_modified; }
 D2DViewData& CheckerTabView::viewData() { return d_->m_viewData; }
-CheckerImageWnd& CheckerTabView::imageWnd() { return d_->m_imageWnd; }
-D2DView* CheckerTabView::view() const { return d_->m_imageWnd.GetView(); }
-SIMD::PointF CheckerTabView::center() const { return d_->m_imageWnd.GetCenter(); }
-float CheckerTabView::scale() const { return d_->m_imageWnd.GetScale(); }
+D2DSpoitWnd& CheckerTabView::imageWnd() { return d_->m_imageWnd; }
+D2DView* CheckerTabView::view() const { return d_->m_imageWnd.GetSpoitView(); }
+
+SIMD::PointF CheckerTabView::center() const
+{
+    const D2DView* engine = view();
+    return engine ? engine->scaledData.scrollPos : SIMD::PointF(-1.0f, -1.0f);
+}
+
+float CheckerTabView::scale() const
+{
+    const D2DView* engine = view();
+    return engine ? engine->scaledData.scale : 0.0f;
+}
 const CheckerLoop& CheckerTabView::loop() const { return d_->m_loop; }
 SelSliderCtrl& CheckerTabView::slider() { return d_->m_slider; }
 bool CheckerTabView::swatchOnTop() const { return d_->m_swatchOnTop; }

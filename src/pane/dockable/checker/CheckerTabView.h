@@ -22,7 +22,7 @@ class CCmdUI;
 
 namespace Kestrova {
 
-class CheckerImageWnd;
+class D2DSpoitWnd;
 class CheckerTabWnd;
 class D2DView;
 class D2DViewData;
@@ -87,7 +87,7 @@ public:
     const QString& name() const;
     bool modified() const;
     D2DViewData& viewData();
-    CheckerImageWnd& imageWnd();
+    D2DSpoitWnd& imageWnd();
     D2DView* view() const;
     SIMD::PointF center() const;
     float scale() const;

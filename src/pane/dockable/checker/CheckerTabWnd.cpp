@@ -1,7 +1,8 @@
 #include "pane/dockable/checker/CheckerTabWnd.h"
 
 #include "pane/dockable/checker/CheckerTabView.h"
-#include "pane/dockable/checker/checker_image_wnd.h"
+#include "d2d/d2dspoitwnd.h"
+#include "d2d/d2dresource/d2dspoitview.h"
 #include "pane/dockable/navigator/NavigatorBar.h"
 #include "pane/dockable/panel_base.h"
 #include "pane/dockable/wnd/ScaleSlider.h"
@@ -264,7 +265,6 @@ bool CheckerTabWnd::OpenImages(const fos::wpath_class& setPath, const std::vecto
         if (D2DView* engine = d_->currentView()) {
             engine->OnSize();
             engine->OnFirstActivate(centre, scale);
-            made->imageWnd().RefreshControls();
         }
         made->SyncStoredState();
         // A set that was never saved shows its "*" at once.

@@ -2,7 +2,6 @@
 // image sets' save and close flows, labels, playback and its late ticks.
 #include "checker_fixture.h"
 
-#include "pane/dockable/checker/checker_image_wnd.h"
 #include "pane/dockable/wnd/basedatawnd.h"
 
 #include "common/cut/cut_path.h"
