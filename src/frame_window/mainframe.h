@@ -35,6 +35,7 @@ class ViewBitmap;
 class StatusBar;
 class ToolBox;
 class OptionBar;
+class CheckerPanel;
 class NavigatorPanel;
 class ColorPanel;
 class BuildPanelData;
@@ -147,6 +148,7 @@ public:
     ToolBox* GetToolBox() const;
     OptionBar* GetOptionBar() const;
     NavigatorPanel* GetNavigatorPanel() const;
+    CheckerPanel* GetCheckerPanel() const;
     ColorPanel* GetColorPanel() const;
     // The tool box and the option bar as for no image view (the frame's
     // creation, a button-group change without an image view, closing).

@@ -34,6 +34,13 @@ class SelSliderCtrl;
 namespace fos {
 class wpath_class;
 }
+namespace Property {
+class FileDialogSection;
+}
+
+// The file dialogs of image sets (".tolmi_checker"), which also keep the
+// application's recent list of sets.
+Property::FileDialogSection& checkerSetDialogSection();
 
 class CheckerTabView : public CWnd {
 public:

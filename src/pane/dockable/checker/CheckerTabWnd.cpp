@@ -36,8 +36,6 @@
 
 namespace Kestrova {
 
-Property::FileDialogSection& checkerSetDialogSection();
-
 namespace {
 
 const char* const sourceName = "src\\pane\\dockable\\checker\\CheckerTabWnd";
@@ -632,7 +630,9 @@ void CheckerTabWnd::PlaceActiveView()
     if (!view || !stack())
         return;
     stack()->setCurrentWidget(view);
-    const QRect area = stack()->contentsRect();
+    QRect area = stack()->contentsRect();
+    if (QWidget* parent = view->parentWidget(); parent && parent != stack())
+        area.moveTopLeft(stack()->mapTo(parent, area.topLeft()));
     if (view->geometry() != area)
         view->setGeometry(area);
 }
