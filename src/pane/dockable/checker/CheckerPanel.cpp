@@ -191,9 +191,8 @@ const MessageMap* CheckerPanel::GetThisMessageMap()
         onUpdate<&CheckerPanel::OnUpdateTransparentColorMode>(idTransparentColorMode),
         onCommandRange<&CheckerPanel::OnRecentColor>(CatchColors::firstColorCommand,
                                                      CatchColors::firstColorCommand + CatchColors::buttonCount - 1),
-        onUpdateRange<&CheckerPanel::OnUpdateRecentColor>(CatchColors::firstColorCommand,
-                                                          CatchColors::firstColorCommand + CatchColors::buttonCount -
-                                                              1),
+        onUpdateRange<&CheckerPanel::OnUpdateRecentColor>(
+            CatchColors::firstColorCommand, CatchColors::firstColorCommand + CatchColors::buttonCount - 1),
     };
     static constexpr MessageMap map{&PanelBase::GetThisMessageMap, entries};
     return &map;

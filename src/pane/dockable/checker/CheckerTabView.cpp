@@ -1,8 +1,8 @@
 #include "pane/dockable/checker/CheckerTabView.h"
 
-#include "pane/dockable/checker/CheckerTabWnd.h"
-#include "d2d/d2dspoitwnd.h"
 #include "d2d/d2dresource/d2dspoitview.h"
+#include "d2d/d2dspoitwnd.h"
+#include "pane/dockable/checker/CheckerTabWnd.h"
 #include "pane/dockable/wnd/basedatawnd.h"
 #include "pane/dockable/wnd/row_layout.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
@@ -41,10 +41,7 @@ const char* const sourceName = "src\\pane\\dockable\\checker\\CheckerTabView";
 enum : UINT { viewId = 3302, swatchId = 3303, imageId = 3304, sliderId = 3306 };
 enum : int { vkPrior = 0x21, vkNext = 0x22 };
 
-int scaled(int units)
-{
-    return int(std::trunc(float(units * OS::Font::g_panelPoint / 9) * OS::dpiMulY() + 0.5f));
-}
+int scaled(int units) { return int(std::trunc(float(units * OS::Font::g_panelPoint / 9) * OS::dpiMulY() + 0.5f)); }
 
 int iconScaled(int units) { return int(std::trunc(float(units * iconSizes[0]) / 16.0f + 0.5f)); }
 
@@ -61,9 +58,9 @@ Property::FileDialogSection& checkerSetDialogSection() { return *recentListSecti
 struct CheckerTabView::Private {
     Private(CheckerTabWnd* owner, CheckerTabView* window, SignalColor* colorTarget, ScaleSlider* slider,
             NavigatorBar* zoomBar)
-        : m_owner(owner), m_window(window), m_tallHeight(scaled(200)), m_sideWidth(scaled(36)),
-          m_topHeight(scaled(24)), m_viewData(false), m_section(Property::CheckerImagesSection::setSectionName(), {}),
-          m_layout(window), m_imageWnd(&m_viewData, colorTarget, slider, zoomBar), m_slider(sliderId)
+        : m_owner(owner), m_window(window), m_tallHeight(scaled(200)), m_sideWidth(scaled(36)), m_topHeight(scaled(24)),
+          m_viewData(false), m_section(Property::CheckerImagesSection::setSectionName(), {}), m_layout(window),
+          m_imageWnd(&m_viewData, colorTarget, slider, zoomBar), m_slider(sliderId)
     {
     }
     CheckerTabWnd* m_owner;
@@ -179,8 +176,7 @@ int CheckerTabView::OnCreate(CREATESTRUCT* cs)
         return -1;
     int result = -1;
     guarded(__LINE__, [&] {
-        if (!d_->m_swatch.Create(this, swatchId) || !d_->m_imageWnd.Create(this, imageId) ||
-            !d_->m_slider.Create(this))
+        if (!d_->m_swatch.Create(this, swatchId) || !d_->m_imageWnd.Create(this, imageId) || !d_->m_slider.Create(this))
             return;
         // Page Up and Page Down move five pictures, the arrows one.
         if (QSlider* s = d_->m_slider.slider()) {
@@ -333,12 +329,13 @@ void CheckerTabView::OnHScroll(int code, int thumb)
     if (!d_->m_created)
         return;
     guarded(__LINE__, [&] {
-        const bool pageKey = (code == 2 && GetAsyncKeyState(vkPrior) != 0) || (code == 3 && GetAsyncKeyState(vkNext) != 0);
+        const bool pageKey =
+            (code == 2 && GetAsyncKeyState(vkPrior) != 0) || (code == 3 && GetAsyncKeyState(vkNext) != 0);
         const Private& d = *d_;
-        const int cursor = (code == 2 || code == 3) && !pageKey
-                               ? CursorPicture(QCursor::pos().x(), d.m_channelLeft, d.m_channelRight, d.m_stepWidth,
-                                               d.m_loop.last)
-                               : 0;
+        const int cursor =
+            (code == 2 || code == 3) && !pageKey
+                ? CursorPicture(QCursor::pos().x(), d.m_channelLeft, d.m_channelRight, d.m_stepWidth, d.m_loop.last)
+                : 0;
         if (const std::optional<int> target = ScrollTarget(d.m_loop, {code, thumb, pageKey}, cursor))
             GoToPicture(*target);
     });

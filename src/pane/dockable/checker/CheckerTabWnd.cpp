@@ -1,8 +1,8 @@
 #include "pane/dockable/checker/CheckerTabWnd.h"
 
-#include "pane/dockable/checker/CheckerTabView.h"
-#include "d2d/d2dspoitwnd.h"
 #include "d2d/d2dresource/d2dspoitview.h"
+#include "d2d/d2dspoitwnd.h"
+#include "pane/dockable/checker/CheckerTabView.h"
 #include "pane/dockable/navigator/NavigatorBar.h"
 #include "pane/dockable/panel_base.h"
 #include "pane/dockable/wnd/ScaleSlider.h"
@@ -158,10 +158,7 @@ CheckerTabWnd::CheckerTabWnd(Property::CheckerPanelSection* section, D2DView** c
     d_->m_history.setList(theApp.recentCheckerSets);
 }
 
-CheckerTabWnd::~CheckerTabWnd()
-{
-    d_->setCurrentView(nullptr);
-}
+CheckerTabWnd::~CheckerTabWnd() { d_->setCurrentView(nullptr); }
 
 bool CheckerTabWnd::Create(CWnd* parent)
 {
@@ -204,8 +201,8 @@ void CheckerTabWnd::dropView(CheckerTabView* view)
     delete view;
 }
 
-bool CheckerTabWnd::OpenImages(const fos::wpath_class& setPath, const std::vector<fos::wpath_class>& images,
-                               int index, const SIMD::PointF& centre, float scale)
+bool CheckerTabWnd::OpenImages(const fos::wpath_class& setPath, const std::vector<fos::wpath_class>& images, int index,
+                               const SIMD::PointF& centre, float scale)
 {
     if (images.empty())
         return false;

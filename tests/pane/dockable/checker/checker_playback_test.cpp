@@ -23,10 +23,9 @@ TEST(CheckerLoop, StepsWrapInsideTheLoop)
         int next;
         int previous;
     } cases[] = {
-        {3, 1, 2}, // past the turn-back mark: back to the rewind mark
-        {1, 2, 3}, // before the rewind mark: to the turn-back mark
-        {2, 3, 1},
-        {0, 1, -1}, // outside the loop one on; the caller wraps -1 to 4
+        {3, 1, 2},             // past the turn-back mark: back to the rewind mark
+        {1, 2, 3},             // before the rewind mark: to the turn-back mark
+        {2, 3, 1}, {0, 1, -1}, // outside the loop one on; the caller wraps -1 to 4
         {4, 5, 3},
     };
     for (const auto& c : cases) {
@@ -80,10 +79,9 @@ TEST(CheckerSlider, ScrollCodes)
         SliderScroll scroll;
         std::optional<int> target;
     } cases[] = {
-        {{0, 0, false}, 3},     {{1, 0, false}, 5},      {{2, 0, true}, -1}, // Page Up: five back
-        {{2, 0, false}, 7},     {{3, 0, true}, 9},       {{3, 0, false}, 7}, // a channel click
-        {{4, 6, false}, 6},     {{5, 8, false}, 8},      {{6, 0, false}, 0},
-        {{7, 0, false}, 9},     {{8, 0, false}, std::nullopt},
+        {{0, 0, false}, 3}, {{1, 0, false}, 5}, {{2, 0, true}, -1}, // Page Up: five back
+        {{2, 0, false}, 7}, {{3, 0, true}, 9},  {{3, 0, false}, 7}, // a channel click
+        {{4, 6, false}, 6}, {{5, 8, false}, 8}, {{6, 0, false}, 0}, {{7, 0, false}, 9}, {{8, 0, false}, std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScrollTarget(loop, c.scroll, cursor), c.target) << c.scroll.code << c.scroll.pageKeyDown;
@@ -114,7 +112,8 @@ TEST(CheckerPlayback, FrameRatesAndLateTicks)
         int rate;
     } rates[] = {{u"12", 12}, {u"24 fps", 24}, {u"abc", 1}, {u"0", 1}, {u"-5", 1}, {u"999", 60}, {u" 8", 8}};
     for (const auto& c : rates)
-        EXPECT_EQ(ParseFrameRate(QString::fromUtf16(c.text), 1, 60), c.rate) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(ParseFrameRate(QString::fromUtf16(c.text), 1, 60), c.rate)
+            << QString::fromUtf16(c.text).toStdString();
     EXPECT_EQ(FrameRateText(12), QStringLiteral("12 fps"));
     EXPECT_EQ(PlayPeriod(30), 33u);
     EXPECT_EQ(PlayPeriod(24), 41u);

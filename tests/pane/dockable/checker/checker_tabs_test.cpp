@@ -6,6 +6,7 @@
 
 #include "common/cut/cut_path.h"
 #include "common/error/progress_dlg.h"
+#include "common/file/atomic_file.h"
 #include "common/property/settings_store_ini.h"
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewdata.h"
@@ -69,7 +70,8 @@ TEST_F(CheckerTabsTest, MissingFilesAreSkippedAndTheIndexIsNormalised)
     }
     // None exists: no tab and no message.
     boxes.clear();
-    EXPECT_FALSE(tabs->OpenImages({}, std::vector<fos::wpath_class>{cut.paint(QStringLiteral("gone1.png"))}, 0, {-1.0f, -1.0f}, 0.0f));
+    EXPECT_FALSE(tabs->OpenImages({}, std::vector<fos::wpath_class>{cut.paint(QStringLiteral("gone1.png"))}, 0,
+                                  {-1.0f, -1.0f}, 0.0f));
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -165,6 +167,34 @@ TEST_F(CheckerTabsTest, SaveAsRoundTripsTheSet)
     ASSERT_TRUE(tabs->OpenImageSet(setPath("walk.tolmi_checker")));
     EXPECT_EQ(tabs->GetTabsNum(), 1);
     EXPECT_FALSE(tabs->OpenImageSet(setPath("nothing.tolmi_checker")));
+}
+
+void failBeforeRename(const std::filesystem::path& temp)
+{
+    throw File::WriteError(temp.string() + ": simulated failure before the rename");
+}
+
+TEST_F(CheckerTabsTest, AFailedSaveKeepsTheOldFileAndTheStar)
+{
+    ASSERT_TRUE(tabs->OpenImages({}, paints(3), 0, {-1.0f, -1.0f}, 0.0f));
+    fileAnswers = {setPath("keep").toQString()};
+    tabs->SaveActiveAs();
+    const fos::wpath_class file = setPath("keep.tolmi_checker");
+    const QByteArray before = Kestrova::Test::fileBytes(file);
+    ASSERT_FALSE(before.isEmpty());
+    tabs->activeView()->GoToPicture(2);
+    Property::detail::setBeforeCommitHook(&failBeforeRename);
+    boxes.clear();
+    tabs->SaveActive();
+    Property::detail::setBeforeCommitHook(nullptr);
+    EXPECT_EQ(boxes.size(), 1u) << "the failure is reported";
+    EXPECT_EQ(Kestrova::Test::fileBytes(file), before);
+    EXPECT_TRUE(tabs->activeView()->modified());
+    tabs->RefreshTabLabels();
+    EXPECT_EQ(label(0), QStringLiteral("keep*"));
+    tabs->SaveActive();
+    EXPECT_FALSE(tabs->activeView()->modified());
+    EXPECT_NE(Kestrova::Test::fileBytes(file), before);
 }
 
 TEST_F(CheckerTabsTest, ASetWhoseIndexIsBeyondItsPicturesOpensAtTheFirst)
