@@ -330,9 +330,10 @@ void MainFramePrivate::registerCheckerPanel()
     entry.nameId = pane->GetPanelId();
     entry.toggleCommand = pane->GetToggleCommandId();
     entry.dockSides = CBRS_ALIGN_ANY;
-    // It floats first, at the head of the cascade.
-    entry.firstPlace = BarEntry::Place::Floating;
-    entry.cascadeOrder = 1;
+    // Docked on the right, shown once the user asks for it: a floating
+    // pane at the first start would cover the others.
+    entry.firstPlace = BarEntry::Place::Hidden;
+    entry.firstSide = CBRS_ALIGN_RIGHT;
     entry.wheelOrder = 3;
     entry.failureId = 5863;
     entry.shown = &settings.panelShown.at(checkerPanelIndex);

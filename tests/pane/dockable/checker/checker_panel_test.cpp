@@ -160,11 +160,15 @@ TEST_F(CheckerPanelTest, QueryCloseAsksForModifiedSets)
 TEST_F(CheckerPanelTest, TheWheelZoomsTheBoundViewOverThePane)
 {
     const QWidget* dock = pane->dockWidget();
-    const QPoint inside = dock->mapToGlobal(dock->rect().center());
-    const CPoint point{inside.x(), inside.y()};
-    EXPECT_FALSE(pane->OnMouseWheel(0, 120, point)) << "no view bound";
+    pane->ShowPane(true, false, true);
+    QApplication::processEvents();
+    QPoint inside = dock->mapToGlobal(dock->rect().center());
+    EXPECT_FALSE(pane->OnMouseWheel(0, 120, CPoint{inside.x(), inside.y()})) << "no view bound";
     pane->OpenFiles(paints(2));
     ASSERT_NE(pane->boundView(), nullptr);
+    QApplication::processEvents();
+    inside = dock->mapToGlobal(dock->rect().center());
+    const CPoint point{inside.x(), inside.y()};
     EXPECT_FALSE(pane->OnMouseWheel(MK_LBUTTON, 120, point));
     EXPECT_FALSE(pane->OnMouseWheel(0, 0, point));
     const QPoint outside = dock->mapToGlobal(QPoint(-50, -50));
