@@ -628,8 +628,6 @@ void CheckerTabWnd::PlaceActiveView()
     if (!view || !stack())
         return;
     stack()->setCurrentWidget(view);
-    if (widget() && widget()->layout())
-        widget()->layout()->activate();
     QRect area = stack()->contentsRect();
     if (QWidget* parent = view->parentWidget(); parent && parent != stack())
         area.moveTopLeft(stack()->mapTo(parent, area.topLeft()));
@@ -642,10 +640,6 @@ void CheckerTabWnd::OnSize(UINT type, int cx, int cy)
     TabCtrl::OnSize(type, cx, cy);
     if (GetSafeHwnd() == nullHwnd)
         return;
-    // The strip and the stack take their places now, so the active tab is
-    // placed in the stack's new area.
-    if (widget() && widget()->layout())
-        widget()->layout()->activate();
     PlaceActiveView();
 }
 

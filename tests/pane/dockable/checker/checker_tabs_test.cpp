@@ -13,6 +13,7 @@
 #include "support/recording_cmd_ui.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
@@ -104,6 +105,12 @@ TEST_F(CheckerTabsTest, SliderStepsAndMarksMoveTheShownPicture)
     EXPECT_EQ(view->current(), 4);
     view->OnHScroll(6, 0);
     EXPECT_EQ(view->current(), 0);
+    // A picture of the tab with its loop range on the slider.
+    view->GoToPicture(2);
+    QApplication::processEvents();
+    const QString folder = QDir::tempPath() + QStringLiteral("/celvane-checker-grabs");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(tabs->widget()->grab().save(folder + QStringLiteral("/checker-tab-loop.png")));
 }
 
 TEST_F(CheckerTabsTest, UnsavedTabsAreNamedByOneCounter)
