@@ -104,6 +104,8 @@ public:
           zoomSlider(&boundView, idZoomSlider, true), zoomBar(&boundView, 497, 4593, 3298, 0, idZoomCombo),
           tabWnd(section, &boundView, &toolBar, &playBar, &zoomSlider, &zoomBar, this)
     {
+        // The set files' section joins the settings with the pane's.
+        Property::checkerImagesSection();
         SetColor(Property::theProp.toolOptions.paint.get().value);
         SetToolBar(&toolBar, false);
         BindRecentColors(false);
