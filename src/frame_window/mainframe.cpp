@@ -381,6 +381,7 @@ ToolBox* MainFrame::GetToolBox() const { return d_->toolBox.get(); }
 OptionBar* MainFrame::GetOptionBar() const { return d_->optionBar.get(); }
 
 NavigatorPanel* MainFrame::GetNavigatorPanel() const { return d_->navigatorPanel.get(); }
+CheckerPanel* MainFrame::GetCheckerPanel() const { return d_->checkerPanel.get(); }
 
 void MainFrame::UpdateColorButtons()
 {

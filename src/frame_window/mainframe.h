@@ -35,6 +35,7 @@ class ViewBitmap;
 class StatusBar;
 class ToolBox;
 class OptionBar;
+class CheckerPanel;
 class NavigatorPanel;
 class ColorPanel;
 class ConvertPanel;
@@ -149,6 +150,7 @@ public:
     ToolBox* GetToolBox() const;
     OptionBar* GetOptionBar() const;
     NavigatorPanel* GetNavigatorPanel() const;
+    CheckerPanel* GetCheckerPanel() const;
     ColorPanel* GetColorPanel() const;
     // The convert panes of colour replace and colour extract (null before
     // the frame registers them).

@@ -8,6 +8,7 @@
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/product/product.h"
+#include "common/property/file_dialog.h"
 #include "common/property/main.h"
 #include "common/property/settings_store_ui.h"
 #include "common/property/spoit_panel.h"
@@ -20,6 +21,8 @@
 #include "main/celvane_app.h"
 #include "pane/dockable/build/build_panel.h"
 #include "pane/dockable/convert/convertpanel.h"
+#include "pane/dockable/checker/CheckerTabView.h"
+#include "pane/dockable/cut/cutdatawnd.h"
 #include "pane/dockable/palette/palettepanel.h"
 #include "pane/dockable/spoit/spoitpanel.h"
 
@@ -80,6 +83,7 @@ constexpr int toolBoxCascadeOrder = 100;
 // their show-or-hide command less 33168.
 constexpr std::size_t navigatorPanelIndex = 2;
 constexpr std::size_t colorPanelIndex = 6;
+constexpr std::size_t checkerPanelIndex = 7;
 
 // Bars are restored and shown in the order 1, 2, 3, 4, 15, 5 ... 14, 16.
 int showOrderOf(int number)
@@ -300,6 +304,7 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
             registerBar(std::move(entry));
         }
         registerConvertPanels();
+        registerCheckerPanel();
         registerPalettePanels();
         registerSpoitPanels();
         if (customizeMode()) {
@@ -311,7 +316,52 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
         ErrMessageBox(errorText);
 }
 
-MainFramePrivate::~MainFramePrivate() = default;
+MainFramePrivate::~MainFramePrivate()
+{
+    if (handsOverToChecker)
+        CutDataWnd::handOverToChecker = nullptr;
+}
+
+void MainFramePrivate::registerCheckerPanel()
+{
+    Property::FrameSection& settings = Property::frameSettings();
+    checkerPanel = std::make_unique<CheckerPanel>();
+    CheckerPanel* pane = checkerPanel.get();
+    dropFileTypes.checkerSet = {checkerSetDialogSection().defaultExtension()};
+    BarEntry entry;
+    entry.kind = BarEntry::Kind::Panel;
+    entry.object = pane;
+    entry.windowId = pane->GetPanelId();
+    entry.nameId = pane->GetPanelId();
+    entry.toggleCommand = pane->GetToggleCommandId();
+    entry.dockSides = CBRS_ALIGN_ANY;
+    // Docked on the right, shown once the user asks for it: a floating
+    // pane at the first start would cover the others.
+    entry.firstPlace = BarEntry::Place::Hidden;
+    entry.firstSide = CBRS_ALIGN_RIGHT;
+    entry.wheelOrder = 3;
+    entry.failureId = 5863;
+    entry.shown = &settings.panelShown.at(checkerPanelIndex);
+    entry.shownActive = &settings.panelShownActive.at(checkerPanelIndex);
+    entry.create = [pane](MainFrame& f) {
+        if (!pane->CreatePanel(&f))
+            return false;
+        pane->LoadToolBar(IconDLL(Property::frameSettings().panelIconSize.get()));
+        pane->RefreshPanel();
+        return true;
+    };
+    entry.saveState = [pane] { pane->SaveState(); };
+    entry.restoreState = [pane] { pane->RestoreState(); };
+    entry.wheel = [pane](UINT flags, short delta, CPoint point) { return pane->OnMouseWheel(flags, delta, point); };
+    entry.drops.push_back({DropKind::CheckerSet, DropReach::Visible,
+                           [pane](const fos::wpath_class& path) { return pane->OpenDroppedFile(path); }});
+    registerBar(std::move(entry));
+    // Its unsaved sets are asked about before the convert panes'.
+    closeVetoes.push_back([pane] { return pane->GetSafeHwnd() == nullHwnd || pane->QueryClose(); });
+    openCheckerFiles = [pane](const std::vector<fos::wpath_class>& paths) { pane->OpenFiles(paths); };
+    CutDataWnd::handOverToChecker = [pane](const std::vector<fos::wpath_class>& paths) { pane->OpenFiles(paths); };
+    handsOverToChecker = true;
+}
 
 void MainFramePrivate::registerPalettePanels()
 {

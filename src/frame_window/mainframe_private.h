@@ -13,6 +13,7 @@
 #include "frame_window/status_bar.h"
 #include "os/clipboard/clipboard.h"
 #include "pane/dockable/build/build_data.h"
+#include "pane/dockable/checker/CheckerPanel.h"
 #include "pane/dockable/color/colorpanel.h"
 #include "pane/dockable/navigator/NavigatorPanel.h"
 #include "pane/toolbar/optionbar.h"
@@ -143,6 +144,7 @@ struct MainFramePrivate {
     // tool box and the option bar keep their own locked images and are
     // not among allToolBars, whose buttons take the shared default images.
     BarEntry& registerBar(BarEntry entry);
+    void registerCheckerPanel();
     // The palette panes' entries, colour-name and drop-target sources.
     void registerPalettePanels();
     // The three convert panes' entries, drops and close questions.
@@ -190,6 +192,7 @@ struct MainFramePrivate {
     // The colour pane: chosen colours become the tools' or the views'
     // transparent colour.
     std::unique_ptr<ColorPanel> colorPanel;
+    std::unique_ptr<CheckerPanel> checkerPanel;
     // The five palette panes, each over its own settings section.
     std::vector<std::unique_ptr<PalettePanel>> palettePanels;
     // The convert panes of kinds 0 to 2, on currentCut.
@@ -229,6 +232,8 @@ struct MainFramePrivate {
     // Opens image files as the pictures of the motion checker (the checker
     // panel sets it); command 36624 hands it the files of a tab group.
     std::function<void(const std::vector<fos::wpath_class>&)> openCheckerFiles;
+    // The cut list's command 33062 opens its images in this frame's checker.
+    bool handsOverToChecker = false;
 
     // The image view shown in each tab group (null key: window mode).
     std::map<CMFCTabCtrl*, CView*> visibleViews;

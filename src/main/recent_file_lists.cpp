@@ -34,7 +34,8 @@ std::array<Property::FileDialogSection*, recentListCount>& recentListSections()
         makeSection("OpenImageFile", "Recent File List",
                     QStringLiteral("画像ファイル (*.png *.tif *.tiff *.jpg *.jpeg *.bmp);;すべてのファイル (*)")),
         makeSection("OpenCutFolder", "Recent Cut Folders"),
-        makeSection("OpenCheckerSet", "Recent Checker Sets"),
+        makeSection("OpenCheckerSet", "Recent Checker Sets",
+                    QStringLiteral("チェッカー設定 (*.tolmi_checker);;すべてのファイル (*)"), QStringLiteral("tolmi_checker")),
         // Palettes of every form; the form follows the extension.
         makeSection("OpenPalette", "Recent Palettes",
                     QStringLiteral("パレット・ファイル (*.tolmi_palette *.kpl *.csv);;すべてのファイル (*)"),

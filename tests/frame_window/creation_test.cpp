@@ -123,16 +123,17 @@ TEST_F(Creation, VisibilitySettingsSurviveARestartForEveryMainToolbar)
 
 TEST_F(Creation, ARegisteredPaneIsCreatedDockedToggledAndSaved)
 {
+    // Ids that no pane of the frame uses.
     RecordingPane pane;
     bool shown = false;
     bool shownActive = true;
-    frame->d().registerBar(testPaneEntry(pane, 3296, 33175, BarEntry::Place::Docked, &shown, &shownActive));
+    frame->d().registerBar(testPaneEntry(pane, 3990, 33177, BarEntry::Place::Docked, &shown, &shownActive));
     ASSERT_TRUE(start());
     ASSERT_NE(pane.GetSafeHwnd(), nullHwnd);
     EXPECT_FALSE(pane.IsFloating());
     EXPECT_EQ(frame->mainWindow()->dockWidgetArea(pane.dockWidget()), Qt::LeftDockWidgetArea);
     EXPECT_TRUE(pane.IsVisible()) << "shown active by its setting";
-    EXPECT_EQ(frame->FindPaneByCommand(33175), &pane);
+    EXPECT_EQ(frame->FindPaneByCommand(33177), &pane);
 
     struct Ui : CCmdUI {
         void Enable(bool on) override { enabled = on; }
@@ -142,19 +143,19 @@ TEST_F(Creation, ARegisteredPaneIsCreatedDockedToggledAndSaved)
     };
     auto checked = [&] {
         Ui ui;
-        ui.m_nID = 33175;
-        frame->OnCmdMsg(33175, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        ui.m_nID = 33177;
+        frame->OnCmdMsg(33177, CN_UPDATE_COMMAND_UI, &ui, nullptr);
         EXPECT_TRUE(ui.enabled);
         return ui.checked;
     };
     EXPECT_EQ(checked(), 1);
-    EXPECT_TRUE(frame->OnCmdMsg(33175, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(frame->OnCmdMsg(33177, CN_COMMAND, nullptr, nullptr));
     EXPECT_FALSE(pane.IsVisible());
     EXPECT_EQ(checked(), 0);
     frame->SaveBarStates();
     EXPECT_FALSE(shownActive);
     EXPECT_FALSE(shown);
-    frame->OnCmdMsg(33175, CN_COMMAND, nullptr, nullptr);
+    frame->OnCmdMsg(33177, CN_COMMAND, nullptr, nullptr);
     frame->SaveBarStates();
     EXPECT_TRUE(shownActive);
     EXPECT_FALSE(shown);
@@ -191,7 +192,7 @@ TEST_F(Creation, CustomisationModeShowsOnlyBarsWithTheirCustomiseEntry)
     theApp.m_pMainWnd = frame;
     RecordingPane pane;
     bool shownActive = true;
-    frame->d().registerBar(testPaneEntry(pane, 3296, 33175, BarEntry::Place::Docked, nullptr, &shownActive));
+    frame->d().registerBar(testPaneEntry(pane, 3990, 33177, BarEntry::Place::Docked, nullptr, &shownActive));
     SIMD::setPencilBitmapLoader({});
     ASSERT_TRUE(start());
     EXPECT_EQ(frame->d().customizeText, AfxLoadString(18688));
@@ -222,7 +223,7 @@ namespace {
 TEST_F(Creation, ASavedLayoutReplacesTheFirstStartsAtTheNextStart)
 {
     RecordingPane pane;
-    frame->d().registerBar(testPaneEntry(pane, 3296, 33175));
+    frame->d().registerBar(testPaneEntry(pane, 3990, 33177));
     ASSERT_TRUE(start());
     frame->mainWindow()->addDockWidget(Qt::RightDockWidgetArea, pane.dockWidget());
     ASSERT_EQ(frame->mainWindow()->dockWidgetArea(pane.dockWidget()), Qt::RightDockWidgetArea);
@@ -234,7 +235,7 @@ TEST_F(Creation, ASavedLayoutReplacesTheFirstStartsAtTheNextStart)
     frame = new MainFrame;
     theApp.m_pMainWnd = frame;
     RecordingPane again;
-    frame->d().registerBar(testPaneEntry(again, 3296, 33175));
+    frame->d().registerBar(testPaneEntry(again, 3990, 33177));
     ASSERT_TRUE(start());
     EXPECT_EQ(frame->mainWindow()->dockWidgetArea(again.dockWidget()), Qt::RightDockWidgetArea);
 }

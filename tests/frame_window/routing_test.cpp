@@ -16,7 +16,7 @@ namespace {
 
 constexpr UINT ID_APP_EXIT = 57665;
 
-// The frame with a recording focus pane (3296), a recording cut panel
+// The frame with a recording focus pane (3990), a recording cut panel
 // (3120) and, on request, a recording active child.
 class Routing : public FrameFixture {
 protected:
@@ -24,7 +24,7 @@ protected:
     {
         FrameFixture::SetUp();
         frame->d().registerBar(testPaneEntry(cut, MainFramePrivate::cutPanelId, 33168));
-        frame->d().registerBar(testPaneEntry(other, 3296, 33175));
+        frame->d().registerBar(testPaneEntry(other, 3990, 33176));
         ASSERT_TRUE(start());
     }
     void openChild()
@@ -147,9 +147,9 @@ TEST_F(Routing, ANestedRoutingOfTheSameCommandAnswersFalse)
 TEST_F(Routing, PaneMenuCommandsShowAndHideTheirPane)
 {
     other.dockWidget()->show();
-    EXPECT_TRUE(frame->OnCmdMsg(3296, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(frame->OnCmdMsg(3990, CN_COMMAND, nullptr, nullptr));
     EXPECT_FALSE(other.IsVisible());
-    EXPECT_TRUE(frame->OnCmdMsg(3296, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(frame->OnCmdMsg(3990, CN_COMMAND, nullptr, nullptr));
     EXPECT_TRUE(other.IsVisible());
 }
 

@@ -1,0 +1,199 @@
+// The checker pane on the real main frame: its registration and bars, the
+// files the frame and the cut list send it, picked colours, the question
+// before closing, the wheel and the layout by width.
+#include "frame_window/frame_fixture.h"
+
+#include "pane/dockable/checker/CheckerPanel.h"
+#include "pane/dockable/checker/CheckerTabView.h"
+#include "pane/dockable/checker/CheckerTabWnd.h"
+#include "pane/dockable/cut/cutdatawnd.h"
+#include "pane/dockable/navigator/NavigatorBar.h"
+#include "pane/dockable/panel_base.h"
+#include "pane/dockable/wnd/ScaleSlider.h"
+
+#include "support/image_set_fixture.h"
+
+#include "afx/bar/toolbar.h"
+#include "common/property/checker_panel.h"
+#include "d2d/d2dresource/d2dview.h"
+#include "document_view/tool/signal_color.h"
+#include "lib/image/img_base.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+
+namespace Kestrova::FrameTest {
+namespace {
+
+// Records the colours posted to the main window.
+struct PostRecorder : CWnd {
+    PostRecorder() { CreateEx(new QWidget, nullptr, 0); }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam, const MessagePayload* payload) override
+    {
+        if (message == 1594 || message == 1595)
+            posted.emplace_back(message, std::uint32_t(wParam));
+        return CWnd::WindowProc(message, wParam, lParam, payload);
+    }
+    std::vector<std::pair<UINT, std::uint32_t>> posted;
+};
+
+class CheckerPanelTest : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        Property::checkerPanelSection().reset();
+        ASSERT_TRUE(start());
+        pane = frame->GetCheckerPanel();
+        ASSERT_NE(pane, nullptr);
+        ASSERT_NE(pane->GetSafeHwnd(), nullHwnd);
+    }
+    void TearDown() override
+    {
+        FrameFixture::TearDown();
+        Property::checkerPanelSection().reset();
+    }
+    std::vector<fos::wpath_class> paints(int count)
+    {
+        std::vector<fos::wpath_class> out;
+        for (int i = 1; i <= count; ++i) {
+            out.push_back(cut.paint(QStringLiteral("A%1.png").arg(i, 4, 10, QLatin1Char('0'))));
+            Kestrova::Test::writeImage(out.back(), 1, 64, 48, 0xFF000000u | std::uint32_t(i * 60) << 8);
+        }
+        return out;
+    }
+
+    Kestrova::Test::CutFixture cut;
+    CheckerPanel* pane = nullptr;
+};
+
+TEST_F(CheckerPanelTest, RegisteredWithItsBarsAndCombos)
+{
+    EXPECT_EQ(frame->FindPaneByCommand(33175), pane);
+    QComboBox* rate = GetToolBarComboBox(&pane->toolBar(), 33690);
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(rate->currentText(), QStringLiteral("30 fps"));
+    ASSERT_EQ(rate->count(), 9);
+    EXPECT_EQ(rate->itemText(1), QStringLiteral("24 fps"));
+    EXPECT_EQ(rate->itemData(8).toInt(), 1);
+    EXPECT_NE(GetToolBarComboBox(&pane->playBar(), 33691), nullptr);
+    // A typed rate is clamped and shown back.
+    const struct {
+        const char* typed;
+        int rate;
+    } cases[] = {{"12", 12}, {"abc", 1}, {"0", 1}, {"500", 60}};
+    for (const auto& c : cases) {
+        rate->setEditText(QString::fromLatin1(c.typed));
+        pane->OnCmdMsg(33690, CN_COMMAND, nullptr, nullptr);
+        EXPECT_EQ(Property::checkerPanelSection().frameRate.get(), c.rate) << c.typed;
+        EXPECT_EQ(rate->currentText(), FrameRateText(c.rate));
+    }
+}
+
+TEST_F(CheckerPanelTest, FilesFromTheFrameAndTheCutListOpenOneTab)
+{
+    const auto images = paints(3);
+    pane->ShowPane(false, false, false);
+    ASSERT_TRUE(frame->d().openCheckerFiles);
+    frame->d().openCheckerFiles(images);
+    EXPECT_TRUE(pane->IsVisible());
+    ASSERT_EQ(pane->tabWnd().GetTabsNum(), 1);
+    ASSERT_TRUE(CutDataWnd::handOverToChecker);
+    CutDataWnd::handOverToChecker(images);
+    EXPECT_EQ(pane->tabWnd().GetTabsNum(), 1);
+    EXPECT_EQ(pane->boundView(), pane->tabWnd().activeView()->view());
+    // The picture list shows the tab's pictures.
+    QComboBox* pictures = GetToolBarComboBox(&pane->playBar(), 33691);
+    ASSERT_NE(pictures, nullptr);
+    EXPECT_EQ(pictures->count(), 3);
+    pane->tabWnd().activeView()->GoToPicture(2);
+    EXPECT_EQ(pictures->currentIndex(), 2);
+    pictures->setCurrentIndex(1);
+    pane->OnCmdMsg(33691, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(pane->tabWnd().activeView()->current(), 1);
+    // Nothing that exists: the pane stays as it was.
+    pane->ShowPane(false, false, false);
+    pane->OpenFiles(std::vector<fos::wpath_class>{cut.paint(QStringLiteral("none.png"))});
+    EXPECT_FALSE(pane->IsVisible());
+    const QString path = grab(QStringLiteral("checker-pane"));
+    pane->ShowPane(true, false, true);
+    QApplication::processEvents();
+    pane->dockWidget()->grab().save(QDir::tempPath() + QStringLiteral("/celvane-frame-grabs/checker-pane-only.png"));
+    EXPECT_FALSE(path.isEmpty());
+}
+
+TEST_F(CheckerPanelTest, PickedColoursArePostedPureOnesNotKept)
+{
+    PostRecorder recorder;
+    theApp.m_pMainWnd = &recorder;
+    transparentColor = PaletteColor::none();
+    SignalColor& signal = pane->colorReceiver();
+    const std::uint32_t brown = 0x00204080u, red = 0x000000FFu;
+    signal.SetColor(brown);
+    signal.SetColor(brown); // the held colour: nothing
+    signal.SetColor(red);   // pure: posted, not kept
+    pane->OnTransparentColorMode();
+    signal.SetColor(0x00102030u);
+    QApplication::processEvents();
+    theApp.m_pMainWnd = frame;
+    pane->OnTransparentColorMode();
+    const std::vector<std::pair<UINT, std::uint32_t>> expected = {{1594, brown}, {1594, red}, {1595, 0x00102030u}};
+    EXPECT_EQ(recorder.posted, expected);
+    ASSERT_FALSE(pane->recentColors().empty());
+    EXPECT_EQ(pane->recentColors().front().value, brown);
+    EXPECT_EQ(pane->recentColors().size(), 1u);
+}
+
+TEST_F(CheckerPanelTest, QueryCloseAsksForModifiedSets)
+{
+    EXPECT_TRUE(pane->QueryClose());
+    pane->OpenFiles(paints(2));
+    pane->ShowPane(false, false, false);
+    boxAnswer = [](const QString&, unsigned) { return int(IDCANCEL); };
+    EXPECT_FALSE(pane->QueryClose());
+    EXPECT_TRUE(pane->IsVisible()) << "shown before it asks";
+    boxAnswer = [](const QString&, unsigned) { return int(IDNO); };
+    EXPECT_TRUE(pane->QueryClose());
+}
+
+TEST_F(CheckerPanelTest, TheWheelZoomsTheBoundViewOverThePane)
+{
+    const QWidget* dock = pane->dockWidget();
+    pane->ShowPane(true, false, true);
+    QApplication::processEvents();
+    QPoint inside = dock->mapToGlobal(dock->rect().center());
+    EXPECT_FALSE(pane->OnMouseWheel(0, 120, CPoint{inside.x(), inside.y()})) << "no view bound";
+    pane->OpenFiles(paints(2));
+    ASSERT_NE(pane->boundView(), nullptr);
+    QApplication::processEvents();
+    inside = dock->mapToGlobal(dock->rect().center());
+    const CPoint point{inside.x(), inside.y()};
+    EXPECT_FALSE(pane->OnMouseWheel(MK_LBUTTON, 120, point));
+    EXPECT_FALSE(pane->OnMouseWheel(0, 0, point));
+    const QPoint outside = dock->mapToGlobal(QPoint(-50, -50));
+    EXPECT_FALSE(pane->OnMouseWheel(0, 120, CPoint{outside.x(), outside.y()}));
+    EXPECT_TRUE(pane->OnMouseWheel(0, 120, point));
+}
+
+TEST_F(CheckerPanelTest, LayoutKindFollowsTheWidth)
+{
+    pane->AdjustLayout();
+    const int kind = pane->layoutKind();
+    EXPECT_GE(kind, 0);
+    EXPECT_EQ(pane->zoomSlider().privatePart()->backgroundTab.IsLocationTop(), kind == 0);
+}
+
+TEST(CheckerLayout, KindByWidth)
+{
+    // Slider 119, zoom bar 200, play bar 150.
+    const struct {
+        int width;
+        int kind;
+    } cases[] = {{470, 1}, {469, 2}, {320, 2}, {319, 0}, {100, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckerLayoutKind(c.width, 119, 200, 150), c.kind) << c.width;
+}
+
+} // namespace
+} // namespace Kestrova::FrameTest
