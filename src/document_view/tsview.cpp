@@ -14,6 +14,7 @@
 #include "d2d/d2dresource/d2dview.h"
 #include "document_view/tolmidocument.h"
 #include "document_view/tolmiviewprivate.h"
+#include "document_view/tsview_usage.h"
 #include "frame_window/mainframe.h"
 #include "main/celvane_app.h"
 #include "pane/dockable/navigator/NavigatorPanel.h"
@@ -245,6 +246,8 @@ void TsView::Refresh(LPARAM hint)
     // Every hint: the bars are bound 10 ms after the last update.
     SetTimer(bindTimerId, 10);
     bindTimer_ = true;
+    if (hint == 0)
+        UpdateUsage();
     // 6: layers shown or hidden; 20: the images of the current frame.
     if (hint != 6 && hint != 20)
         return;
@@ -253,6 +256,7 @@ void TsView::Refresh(LPARAM hint)
         RebuildLabels();
         FitFirstPicture();
     }
+    UpdateUsage();
     Invalidate(false);
 }
 
@@ -446,9 +450,32 @@ bool TsView::OnViewPenUp(SIMD::PointF& point)
     return taken;
 }
 
+int TsView::OnCreate(CREATESTRUCT* cs)
+{
+    if (TolmiView::OnCreate(cs) == -1)
+        return -1;
+    int result = -1;
+    RunInErrorLadderBox({sourceName, 840, {}, {}}, [&] {
+        usage_ = new TsViewUsage;
+        if (!usage_->CreateChild(this)) {
+            delete usage_;
+            usage_ = nullptr;
+            return;
+        }
+        usage_->OnInitialUpdate();
+        UpdateUsage();
+        result = 0;
+    });
+    return result;
+}
+
 void TsView::OnDestroy()
 {
     ReleaseResources();
+    if (usage_) {
+        usage_->DestroyWindow();
+        usage_ = nullptr;
+    }
     TolmiView::OnDestroy();
 }
 
@@ -456,6 +483,24 @@ void TsView::OnSize(UINT type, int cx, int cy)
 {
     InvalidateLayout();
     TolmiView::OnSize(type, cx, cy);
+    UpdateUsage();
+}
+
+void TsView::UpdateUsage()
+{
+    QWidget* page = usage_ ? usage_->widget() : nullptr;
+    if (!page || !widget())
+        return;
+    const bool show = !ShowsPicture();
+    if (show != usageShown_) {
+        usageShown_ = show;
+        hoverIndex_ = noLabel;
+        labelPressed_ = false;
+    }
+    page->setGeometry(widget()->rect());
+    page->setVisible(show);
+    if (show)
+        page->raise();
 }
 
 void TsView::OnTimer(UINT_PTR id)

@@ -6,7 +6,7 @@
 // Clicking the kind label cycles the sheet's image kind (line, paint, cel),
 // an image label opens that file, "Usage" drops the frame picture; pressing
 // or dragging on the seek bar moves the editor's cursor. Until there is a
-// picture the preview shows a plain background.
+// picture the help page (TsViewUsage) covers the preview.
 //
 // Commands go to the view's own maps and the document first; Ctrl+A and
 // Ctrl+D (select all, deselect) and whatever the view leaves reach the
@@ -36,6 +36,7 @@ namespace Kestrova {
 class TimeSheetDocument;
 class TimeSheetEditor;
 class TimeSheetView;
+class TsViewUsage;
 
 struct PreviewLabel {
     fos::wpath_class path; // empty for the kind label and "Usage"
@@ -92,6 +93,9 @@ public:
     bool ShowsPicture() const;
     const std::vector<PreviewLabel>& labels() const { return labels_; }
     const PreviewSeekBar& seekBar() const { return seekBar_; }
+    // The help page, over the whole preview while there is no picture.
+    TsViewUsage* usagePage() const { return usage_; }
+    bool usageShown() const { return usageShown_; }
     std::size_t hoverIndex() const { return hoverIndex_; }
     bool labelPressed() const { return labelPressed_; }
     bool seekDragging() const { return seekDragging_; }
@@ -114,6 +118,7 @@ public:
     bool OnViewPenMove(SIMD::PointF& point) override;
     bool OnViewPenUp(SIMD::PointF& point) override;
 
+    int OnCreate(CREATESTRUCT* cs) override;
     void OnDestroy() override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnTimer(UINT_PTR id) override;
@@ -139,8 +144,12 @@ private:
     void ReleaseResources();
     // Fits the engine to the view data once it holds an image.
     void FitFirstPicture();
+    // Shows the help page without a picture, hides it with one.
+    void UpdateUsage();
 
     TimeSheetEditor* editor_ = nullptr;
+    TsViewUsage* usage_ = nullptr;
+    bool usageShown_ = true;
     std::vector<PreviewLabel> labels_;
     PreviewSeekBar seekBar_;
     std::unique_ptr<CD2DPathGeometry> geometry_;

@@ -6,6 +6,7 @@
 #include "frame_window/frame_fixture.h"
 
 #include "document_view/tsview.h"
+#include "document_view/tsview_usage.h"
 #include "time_sheet/time_sheet_dlg.h"
 #include "time_sheet/time_sheet_document.h"
 #include "time_sheet/time_sheet_editor.h"
@@ -25,6 +26,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -348,6 +350,83 @@ TEST(PreviewSeekBarRules, GeometryAndFrames)
     for (const Case& c : std::vector<Case>{{12, 11, 0}, {488, 11, 10}, {250, 11, 5}, {-100, 11, 0}, {900, 11, 10},
                                            {488, 7, 6}}) // a sheet shortened since the bar was taken
         EXPECT_EQ(SeekBarFrameAt(bar, c.x, c.longest), c.frame) << c.x;
+}
+
+} // namespace
+
+namespace {
+
+TEST(TimeSheetUsagePage, ColoursAndFontPercentages)
+{
+    // Red in the lowest byte: F0, E0, D0.
+    EXPECT_EQ(TsViewUsage::ColorToHtml(0xD0E0F0, 0), QStringLiteral("#F0E0D0"));
+    EXPECT_EQ(TsViewUsage::ColorToHtml(0xD0E0F0, 0x080808), QStringLiteral("#F8E8D8"));
+    EXPECT_EQ(TsViewUsage::ColorToHtml(0xD0E0F0, 0x202020), QStringLiteral("#FFFFF0")) << "saturated";
+    EXPECT_EQ(TsViewUsage::FontPercent(16, 9, 0), 100);
+    EXPECT_EQ(TsViewUsage::FontPercent(16, 10, -3), 111);
+    EXPECT_EQ(TsViewUsage::FontPercent(16, 9, 12), 133);
+}
+
+TEST_F(SheetViewTest, TheHelpPageCoversThePreviewUntilThereIsAPicture)
+{
+    TsViewUsage* page = preview->usagePage();
+    ASSERT_NE(page, nullptr);
+    document->ClearFrame();
+    document->UpdateAllViews(nullptr, 0);
+    EXPECT_TRUE(preview->usageShown());
+    EXPECT_TRUE(page->widget()->isVisible());
+    EXPECT_EQ(page->widget()->size(), preview->widget()->size());
+    grab(QStringLiteral("time_sheet_help_page"));
+    document->SetCurrentCell(0, 0);
+    EXPECT_FALSE(preview->usageShown());
+    EXPECT_FALSE(page->widget()->isVisible());
+
+    // "Usage" drops the picture and brings the page back.
+    paintPreview();
+    const D2D1_RECT_F r = preview->labels().back().rect;
+    const float x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    preview->OnMove(x, y);
+    preview->OnPress(x, y);
+    EXPECT_TRUE(preview->OnRelease(x, y));
+    EXPECT_TRUE(preview->usageShown());
+}
+
+TEST_F(SheetViewTest, TheHelpPageStylesItsRowsAndListsOnlyCommandsWithKeys)
+{
+    auto& colours = Property::theProp.tsColor;
+    const std::uint32_t kept = colours.color(3);
+    colours.setColor(3, 0xD0E0F0);
+    const QString page = TsViewUsage::BuildPage();
+    colours.setColor(3, kept);
+    ASSERT_FALSE(page.isEmpty());
+    const auto rule = [&](const QString& selector) {
+        const qsizetype at = page.indexOf(u' ' + selector + QStringLiteral(" {"));
+        return at < 0 ? QString() : page.mid(at, page.indexOf(u'}', at) - at);
+    };
+    EXPECT_TRUE(rule(QStringLiteral(".l2")).contains(QStringLiteral("background-color: #F0E0D0;")));
+    EXPECT_TRUE(rule(QStringLiteral(".l1")).contains(QStringLiteral("background-color: #F8E8D8;")));
+    EXPECT_TRUE(rule(QStringLiteral(".h")).contains(QStringLiteral("background-color: #FFFFF0;")));
+    EXPECT_FALSE(page.contains(QStringLiteral("<!--"))) << "every marker replaced";
+
+    // The copy list: classes alternate over the written rows only; the
+    // clipboard clearing has no key.
+    static constexpr unsigned copy[] = {57635, 57634, 57637, 32821, 32824, 32827, 0};
+    const QString rows = TsViewUsage::ShortcutRows(copy);
+    QStringList classes;
+    for (qsizetype at = 0; (at = rows.indexOf(QStringLiteral("<td class=\"l"), at)) >= 0; at += 14)
+        classes << rows.mid(at + 12, 1);
+    EXPECT_EQ(classes.join(QString()), QStringLiteral("1122112211")) << "two cells a row: l1, l2, l1, l2, l1";
+    EXPECT_FALSE(rows.contains(LoadStringToWstr(32827).section(u'\n', 0, 0).toHtmlEscaped()));
+
+    // Well-formed XHTML, as xmllint reads it.
+    if (QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--version")}) != 0)
+        GTEST_SKIP() << "xmllint is not installed";
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("page.html")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(page.toUtf8());
+    file.close();
+    EXPECT_EQ(QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file.fileName()}), 0);
 }
 
 } // namespace
