@@ -254,7 +254,17 @@ void TsView::Refresh(LPARAM hint)
     TakeSeekBarData();
     if (hint == 20) {
         RebuildLabels();
-        FitFirstPicture();
+        if (TolmiViewPrivate* engine = GetPrivate(); engine && !engine->notInitialized) {
+            // A new frame at the same zoom and position: the device bitmaps
+            // of the old images go, and the engine takes the view data's
+            // new images.
+            const SIMD::PointF centre = engine->scaledData.scrollPos;
+            const float scale = engine->scaledData.scale;
+            engine->ReloadBitmaps();
+            engine->RestartView(centre, scale);
+        } else {
+            FitFirstPicture();
+        }
     }
     UpdateUsage();
     Invalidate(false);

@@ -6,6 +6,7 @@
 #include "frame_window/frame_fixture.h"
 
 #include "document_view/tsview.h"
+#include "document_view/tolmiviewprivate.h"
 #include "document_view/tsview_usage.h"
 #include "time_sheet/time_sheet_dlg.h"
 #include "time_sheet/time_sheet_document.h"
@@ -198,6 +199,32 @@ TEST_F(SheetViewTest, ThePreviewFollowsCursorMovesAtOnce)
     document->viewData.GetImagePaths(shown);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].filename(), fos::wpath_class("a002.png")) << "frame 3 of A is cel 2";
+}
+
+TEST_F(SheetViewTest, ThePreviewDrawsTheNewFramesPictureAtOnce)
+{
+    // Cel 1 of A blue, cel 2 red, both 8 x 6.
+    const auto fill = [&](const char* stem, QColor colour) {
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save((cut.cut() / fos::wpath_class("_Paint/A") / fos::wpath_class(stem)).toQString() +
+                               QStringLiteral(".png")));
+    };
+    fill("a001", Qt::blue);
+    fill("a002", Qt::red);
+    document->RefreshImages();
+    view->editor()->MoveCursorTo(0, 0, false, true);
+    document->SetCurrentCell(0, 0);
+    const auto centrePixel = [&] {
+        const QImage shot = preview->widget()->grab().toImage();
+        return shot.pixelColor(shot.width() / 2, shot.height() / 2);
+    };
+    EXPECT_EQ(centrePixel(), QColor(Qt::blue));
+    const float scale = preview->GetPrivate()->scaledData.scale;
+    for (int i = 0; i < 3; ++i)
+        sheetFrame->SendMessage(WM_COMMAND, 37462);
+    EXPECT_EQ(centrePixel(), QColor(Qt::red)) << "frame 3 shows cel 2 without another activation";
+    EXPECT_FLOAT_EQ(preview->GetPrivate()->scaledData.scale, scale) << "at the same zoom";
 }
 
 TEST_F(SheetViewTest, LabelsNameTheKindTheImagesAndUsage)
