@@ -264,6 +264,9 @@ void TsView::Refresh(LPARAM hint)
             engine->RestartView(centre, scale);
         } else {
             FitFirstPicture();
+            // The engine can be switched on once it has a picture.
+            if (auto* frame = dynamic_cast<TimeSheetFrame*>(GetParentFrame()); frame && frame->isActive())
+                SetActive(true);
         }
     }
     UpdateUsage();
@@ -506,6 +509,10 @@ void TsView::UpdateUsage()
         usageShown_ = show;
         hoverIndex_ = noLabel;
         labelPressed_ = false;
+        // The navigator follows the picture; the page has none.
+        if (MainFrame* frame = GetMainFrame(); frame && editor_)
+            if (NavigatorPanel* navigator = frame->GetNavigatorPanel())
+                navigator->UpdateFromView(show ? nullptr : GetPrivate());
     }
     page->setGeometry(widget()->rect());
     page->setVisible(show);

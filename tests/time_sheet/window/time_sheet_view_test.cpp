@@ -113,9 +113,16 @@ TEST_F(SheetViewTest, TheBarShowsTheSheetsTextsAboveTheGrid)
     EXPECT_EQ(bar.width(), view->widget()->width());
     EXPECT_EQ(grid.top(), view->bar()->GetBarHeight());
     EXPECT_EQ(grid.bottom(), view->widget()->height() - 1);
-    // The preview and the editor are linked.
+    // Activation linked the preview and the editor and switched the
+    // preview's engine on; clicking into the grid keeps it on.
     EXPECT_EQ(preview->editor(), view->editor());
     EXPECT_EQ(view->preview(), preview);
+    EXPECT_TRUE(sheetFrame->isActive());
+    EXPECT_FALSE(preview->GetPrivate()->isActive) << "no picture yet";
+    document->SetCurrentCell(0, 0);
+    EXPECT_TRUE(preview->GetPrivate()->isActive) << "the first picture in the active frame";
+    view->OnActivateView(true, view, view);
+    EXPECT_TRUE(preview->GetPrivate()->isActive);
     grab(QStringLiteral("time_sheet_bar"));
 }
 
