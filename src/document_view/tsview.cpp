@@ -39,6 +39,7 @@ namespace {
 constexpr const char* sourceName = "src\\document_view\\tsview";
 constexpr UINT selectAllId = 32930, deselectId = 32932;
 constexpr UINT lineKindId = 32962, paintKindId = 32964, celKindId = 32966;
+constexpr UINT previousNumberId = 32960, nextNumberId = 32961;
 
 D2D1_COLOR_F rgb(std::uint32_t value, float alpha)
 {
@@ -141,6 +142,8 @@ const MessageMap* TsView::GetThisMessageMap()
         onUpdate<&TsView::OnUpdateImageKind>(lineKindId),
         onUpdate<&TsView::OnUpdateImageKind>(paintKindId),
         onUpdate<&TsView::OnUpdateImageKind>(celKindId),
+        onCommandRange<&TsView::OnNumberStep>(previousNumberId, nextNumberId),
+        onUpdateRange<&TsView::OnUpdateNumberStep>(previousNumberId, nextNumberId),
     };
     static constexpr MessageMap map{&TolmiView::GetThisMessageMap, entries};
     return &map;
@@ -214,6 +217,30 @@ void TsView::OnUpdateImageKind(CCmdUI* cmdUI)
     const std::int32_t kind = id == lineKindId ? 0 : id == paintKindId ? 1 : 2;
     cmdUI->Enable(document != nullptr);
     cmdUI->SetCheck(document && document->sheet().imageKind() == kind ? 1 : 0);
+}
+
+void TsView::OnNumberStep(UINT id)
+{
+    // The editor's cursor steps to the previous or next cel-number change;
+    // nothing while the help page is up.
+    if (usageShown_ || !editor_)
+        return;
+    if (id == previousNumberId)
+        editor_->OnPreviousNumber();
+    else
+        editor_->OnNextNumber();
+}
+
+void TsView::OnUpdateNumberStep(CCmdUI* cmdUI)
+{
+    if (usageShown_ || !editor_ || !sheetDocument()) {
+        cmdUI->Enable(false);
+        cmdUI->SetCheck(0);
+    } else if (cmdUI->m_nID == previousNumberId) {
+        editor_->OnUpdatePreviousNumber(cmdUI);
+    } else {
+        editor_->OnUpdateNextNumber(cmdUI);
+    }
 }
 
 void TsView::FitFirstPicture()

@@ -130,6 +130,8 @@ public:
 
     void OnImageKind(UINT id);
     void OnUpdateImageKind(CCmdUI* cmdUI);
+    void OnNumberStep(UINT id);
+    void OnUpdateNumberStep(CCmdUI* cmdUI);
 
 private:
     LRESULT OnDrawPreview(WPARAM wParam, LPARAM lParam);

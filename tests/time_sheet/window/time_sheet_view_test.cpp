@@ -330,6 +330,14 @@ TEST_F(SheetViewTest, TheSeekBarMovesTheCursorAndAShortSheetHasNone)
 
 TEST_F(SheetViewTest, SelectAllInThePreviewSelectsInTheSheet)
 {
+    // The number steps of the preview move the editor's cursor, not the
+    // picture's engine; nothing while the help page is up.
+    document->SetCurrentCell(0, 0);
+    ASSERT_FALSE(preview->usageShown());
+    view->editor()->MoveCursorTo(0, 0, false, true);
+    EXPECT_TRUE(preview->OnOwnCmdMsg(32961, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(view->editor()->GetCursorFrame(), 1) << "B changes at frame 1";
+
     EXPECT_TRUE(preview->OnCmdMsg(32930, CN_COMMAND, nullptr, nullptr));
     EXPECT_TRUE(document->sheet().isSelected());
     preview->OnCmdMsg(32932, CN_COMMAND, nullptr, nullptr);
