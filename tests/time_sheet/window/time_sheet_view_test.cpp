@@ -8,6 +8,7 @@
 #include "document_view/tsview.h"
 #include "document_view/tolmiviewprivate.h"
 #include "document_view/tsview_usage.h"
+#include "pane/dockable/navigator/NavigatorPanel.h"
 #include "time_sheet/time_sheet_dlg.h"
 #include "time_sheet/time_sheet_document.h"
 #include "time_sheet/time_sheet_editor.h"
@@ -422,6 +423,11 @@ TEST_F(SheetViewTest, TheHelpPageCoversThePreviewUntilThereIsAPicture)
     document->SetCurrentCell(0, 0);
     EXPECT_FALSE(preview->usageShown());
     EXPECT_FALSE(page->widget()->isVisible());
+    // The navigator follows the preview's picture, and leaves it with the
+    // page.
+    NavigatorPanel* navigator = frame->GetNavigatorPanel();
+    if (navigator)
+        EXPECT_EQ(navigator->boundView(), static_cast<D2DView*>(preview->GetPrivate()));
 
     // "Usage" drops the picture and brings the page back.
     paintPreview();
@@ -431,6 +437,8 @@ TEST_F(SheetViewTest, TheHelpPageCoversThePreviewUntilThereIsAPicture)
     preview->OnPress(x, y);
     EXPECT_TRUE(preview->OnRelease(x, y));
     EXPECT_TRUE(preview->usageShown());
+    if (navigator)
+        EXPECT_EQ(navigator->boundView(), nullptr);
 }
 
 TEST_F(SheetViewTest, TheHelpPageStylesItsRowsAndListsOnlyCommandsWithKeys)
