@@ -4,6 +4,7 @@
 // box's and the option bar's button groups.
 #include "frame_window/mainframe.h"
 
+#include "afx/doc/document.h"
 #include "afx/res/resources.h"
 #include "common/app/app_base.h"
 #include "common/error/error_ids.h"
@@ -123,11 +124,21 @@ void ToggleBarButtonSetting(CMDIChildWndEx* activeChild, Property::_DataBool& se
     setting.set(!setting.get());
     // An image view binds the bars again, else the bar refreshes with no
     // tool.
-    if (activeChild)
+    if (activeChild) {
         if (auto* view = DynamicDowncast<TolmiView>(activeChild->GetActiveView())) {
             view->BindBars();
             return;
         }
+        // A frame whose active view is not an image view (a time sheet's
+        // sheet) binds the bars through its image view (the preview).
+        if (CDocument* document = activeChild->GetActiveDocument())
+            for (POSITION at = document->GetFirstViewPosition(); at;)
+                if (auto* view = DynamicDowncast<TolmiView>(document->GetNextView(at));
+                    view && view->GetParentFrame() == activeChild) {
+                    view->BindBars();
+                    return;
+                }
+    }
     MainFrame* frame = GetMainFrame();
     if (!frame)
         return;

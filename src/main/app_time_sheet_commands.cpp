@@ -7,6 +7,7 @@
 #include "common/property/main.h"
 #include "main/recent_file_lists.h"
 #include "time_sheet/time_sheet_editor.h"
+#include "document_view/tsview_usage.h"
 
 #include "afx/cmd/cmd_ui.h"
 #include "afx/doc/recent_file_list.h"
@@ -47,6 +48,7 @@ void applyColorSet(const QString& name)
             scheme);
     Property::theProp.loadTsColor(scheme);
     TimeSheetEditor::RefreshAll();
+    TsViewUsage::RefreshAll();
 }
 
 // The list's entry at index when it names a file (the list keeps empty
@@ -183,6 +185,7 @@ void CCelvaneApp::OnToggleEmptyCellBackground()
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         colours().emptyCellColor.set(!colours().emptyCellColor.get());
         TimeSheetEditor::RefreshAll();
+        TsViewUsage::RefreshAll();
     });
 }
 

@@ -767,7 +767,12 @@ bool TimeSheetEditor::commandById(UINT id)
                 if (id == 37461)
                     d.repaintAll();
             }
+            const std::int32_t layer = d.layout.cursorLayer, frame = d.layout.cursorFrame;
             navigate(d, id);
+            // The preview follows the cursor at once, not only at the next
+            // click into the grid.
+            if (d.layout.cursorLayer != layer || d.layout.cursorFrame != frame)
+                d.ShowCursorPicture(true);
         } else if (isClipboard(id)) {
             runClipboard(d, id);
         } else if (isCells(id)) {

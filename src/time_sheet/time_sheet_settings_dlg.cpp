@@ -1,6 +1,7 @@
 #include "time_sheet/time_sheet_settings_dlg.h"
 
 #include "afx/dlg/controls.h"
+#include "afx/res/resources.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/strings/string_table.h"
@@ -8,9 +9,12 @@
 #include "time_sheet/movie_settings.h"
 #include "time_sheet/time_sheet_data.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QIcon>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 
 #include <algorithm>
 #include <limits>
@@ -132,6 +136,12 @@ bool TimeSheetSettingsDlg::OnInitDialog()
         if (auto* pages = item<CComboBox>(pageSecondsListId); pages && pages->GetCount() == 0)
             for (const char* seconds : {"6", "12"})
                 pages->AddString(QString::fromLatin1(seconds));
+        // The layer buttons' pictures, left of their texts.
+        const std::pair<UINT, unsigned> pictures[] = {{folderButtonId, 4117}, {addButtonId, 4120}, {upButtonId, 4118},
+                                                      {downButtonId, 4119}, {deleteButtonId, 4121}};
+        for (const auto& [button, bitmap] : pictures)
+            if (auto* b = item<CButton>(button); b && b->button())
+                b->button()->setIcon(QIcon(QPixmap::fromImage(AfxLoadBitmap(bitmap))));
         FillLayerList(-1);
         FillCelNameList();
         ShowFrameRate();

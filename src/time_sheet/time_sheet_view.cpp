@@ -2,11 +2,13 @@
 
 #include "common/error/ladder.h"
 #include "common/property/main.h"
+#include "document_view/tolmiviewprivate.h"
 #include "document_view/tsview.h"
 #include "frame_window/mainframe.h"
 #include "main/celvane_app.h"
 #include "time_sheet/time_sheet_document.h"
 
+#include <QApplication>
 #include <QStyle>
 #include <QTimer>
 #include <QWidget>
@@ -31,10 +33,52 @@ TimeSheetDocument* TimeSheetView::GetTimeSheetDocument() const
     return dynamic_cast<TimeSheetDocument*>(GetDocument());
 }
 
+void TimeSheetView::FocusTitle()
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (bar_)
+            bar_->FocusTitle();
+    });
+}
+
 void TimeSheetView::FocusEditor()
 {
-    if (editor_ && editor_->widget())
-        editor_->widget()->setFocus(Qt::OtherFocusReason);
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (editor_ && editor_->widget())
+            editor_->widget()->setFocus(Qt::TabFocusReason);
+    });
+}
+
+void TimeSheetView::SetCursorLock(bool locked)
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (editor_) {
+            editor_->SetCursorFixed(locked);
+            FocusEditor();
+        }
+    });
+}
+
+void TimeSheetView::Play()
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (editor_)
+            editor_->Play();
+    });
+}
+
+void TimeSheetView::AttachPreview(TsView* preview)
+{
+    if (preview == preview_)
+        return;
+    preview_ = preview;
+    previewHandle_ = preview ? preview->GetSafeHwnd() : nullHwnd;
+    if (!preview_)
+        return;
+    preview_->ShowWindow(true);
+    preview_->SetEditor(editor_.get());
+    if (editor_)
+        editor_->SetPreviewWindow(preview_);
 }
 
 int TimeSheetView::OnCreate(CREATESTRUCT* cs)
@@ -45,6 +89,11 @@ int TimeSheetView::OnCreate(CREATESTRUCT* cs)
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         if (!GetTimeSheetDocument())
             return;
+        bar_ = std::make_unique<TimeSheetDlg>(this);
+        if (!bar_->Create()) {
+            bar_.reset();
+            return;
+        }
         editor_ = std::make_unique<TimeSheetEditor>(this);
         if (!editor_->Create(this)) {
             editor_.reset();
@@ -58,9 +107,18 @@ int TimeSheetView::OnCreate(CREATESTRUCT* cs)
 
 void TimeSheetView::OnDestroy()
 {
+    // The preview may be gone already; found by its handle, it forgets
+    // the editor that goes now.
+    if (auto* preview = preview_ ? DynamicDowncast<TsView>(CWnd::FromHandle(previewHandle_)) : nullptr)
+        preview->SetEditor(nullptr);
+    preview_ = nullptr;
     if (editor_) {
         editor_->DestroyWindow();
         editor_.reset();
+    }
+    if (bar_) {
+        bar_->DestroyWindow();
+        bar_.reset();
     }
     CView::OnDestroy();
 }
@@ -68,21 +126,44 @@ void TimeSheetView::OnDestroy()
 void TimeSheetView::OnSize(UINT type, int cx, int cy)
 {
     CView::OnSize(type, cx, cy);
-    LayoutEditor();
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] { Layout(); });
 }
 
-void TimeSheetView::LayoutEditor()
+void TimeSheetView::Layout()
 {
     QWidget* area = widget();
-    if (!editor_ || !editor_->widget() || !area)
+    if (!area)
         return;
-    // The editor is as wide as its grid and a vertical scroll bar, at most
+    const int barHeight = bar_ ? bar_->GetBarHeight() : 0;
+    if (bar_ && bar_->widget())
+        bar_->widget()->setGeometry(0, 0, area->width(), barHeight);
+    // The grid is as wide as its columns and a vertical scroll bar, at most
     // the whole view; the view's own background shows beside it.
     const TimeSheetDocument* document = GetTimeSheetDocument();
     const int layers = document ? document->sheet().layerCount() : 0;
     const int grid = TimeSheetEditor::FrameColumnWidth + layers * TimeSheetEditor::ColumnWidth +
                      area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    editor_->widget()->setGeometry(0, 0, std::min(grid, area->width()), area->height());
+    if (editor_ && editor_->widget())
+        editor_->widget()->setGeometry(0, barHeight, std::min(grid, area->width()),
+                                       std::max(0, area->height() - barHeight));
+}
+
+void TimeSheetView::RefreshTitle()
+{
+    if (const TimeSheetDocument* document = GetTimeSheetDocument(); document && bar_)
+        bar_->SetTitle(document->sheet().title());
+}
+
+void TimeSheetView::RefreshCut()
+{
+    if (const TimeSheetDocument* document = GetTimeSheetDocument(); document && bar_)
+        bar_->SetCut(document->sheet().cutName());
+}
+
+void TimeSheetView::RefreshMemo()
+{
+    if (const TimeSheetDocument* document = GetTimeSheetDocument(); document && bar_)
+        bar_->SetMemo(document->sheet().memo());
 }
 
 void TimeSheetView::OnSetFocus(CWnd* oldFocus)
@@ -93,21 +174,57 @@ void TimeSheetView::OnSetFocus(CWnd* oldFocus)
 
 void TimeSheetView::OnInitialUpdate()
 {
-    CView::OnInitialUpdate();
-    if (editor_)
-        editor_->OnSheetUpdate(21);
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        CView::OnInitialUpdate();
+        if (editor_)
+            editor_->OnSheetUpdate(21);
+        RefreshTitle();
+        RefreshCut();
+        RefreshMemo();
+        Layout();
+    });
 }
 
 void TimeSheetView::OnUpdate(CView* /*sender*/, LPARAM hint, CObject* /*hintObject*/)
 {
-    LayoutEditor();
-    if (editor_)
-        editor_->OnSheetUpdate(hint);
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        Layout();
+        // 0 everything, 1 title, 2 cut, 3 memo; undo (4), redo (5) and the
+        // settings (21) may bring back any of the three texts.
+        const bool all = hint == 0 || hint == 4 || hint == 5 || hint == 21;
+        if (all || hint == 1)
+            RefreshTitle();
+        if (all || hint == 2)
+            RefreshCut();
+        if (all || hint == 3)
+            RefreshMemo();
+        if (editor_)
+            editor_->OnSheetUpdate(hint);
+    });
+}
+
+void TimeSheetView::OnActivateView(bool activate, CView* activated, CView* deactivated)
+{
+    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        CView::OnActivateView(activate, activated, deactivated);
+        // Clicking into the grid keeps the preview's engine on.
+        if (activate && preview_)
+            preview_->SetActive(true);
+    });
 }
 
 bool TimeSheetView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)
 {
-    if (editor_ && editor_->OnCmdMsg(id, code, extra, info))
+    // The editor answers while it or nothing of the bar has the focus; the
+    // bar's own window only while it holds the focus itself (a box of the
+    // bar leaves the command to the preview and the document).
+    const QWidget* focus = QApplication::focusWidget();
+    const bool inBar = bar_ && bar_->widget() && focus && bar_->widget()->isAncestorOf(focus);
+    if (bar_ && bar_->widget() && focus == bar_->widget() && bar_->OnCmdMsg(id, code, extra, info))
+        return true;
+    if (!inBar && editor_ && editor_->OnCmdMsg(id, code, extra, info))
+        return true;
+    if (preview_ && preview_->OnOwnCmdMsg(id, code, extra, info))
         return true;
     return CView::OnCmdMsg(id, code, extra, info);
 }
@@ -145,6 +262,35 @@ TimeSheetFrame::TimeSheetFrame() : layout_(Property::theProp.mainSection.timeShe
 
 TimeSheetFrame::~TimeSheetFrame() = default;
 
+void TimeSheetFrame::OnMDIActivate(bool activate, CWnd* activated, CWnd* deactivated)
+{
+    CChildFrame::OnMDIActivate(activate, activated, deactivated);
+    active_ = activate;
+    if (activate)
+        UpdateToolBars();
+    if (preview_ && sheetView_) {
+        sheetView_->AttachPreview(preview_);
+        preview_->SetActive(activate);
+    }
+}
+
+void TimeSheetFrame::OnDestroy()
+{
+    active_ = false;
+    preview_ = nullptr;
+    sheetView_ = nullptr;
+    CChildFrame::OnDestroy();
+}
+
+void TimeSheetFrame::UpdateToolBars()
+{
+    if (!active_ || !preview_)
+        return;
+    Property::theProp.toolOptions.setMode(2);
+    if (TolmiViewPrivate* engine = preview_->GetPrivate())
+        engine->UpdateToolBars();
+}
+
 void TimeSheetFrame::OnSize(UINT type, int cx, int cy)
 {
     CChildFrame::OnSize(type, cx, cy);
@@ -175,6 +321,9 @@ bool TimeSheetFrame::OnCreateClient(CCreateContext* context)
     const int scroll = widget() ? widget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
     panes_ = PlanTimeSheetPanes(layout_, width, height, TimeSheetEditor::ColumnWidth,
                                 TimeSheetEditor::FrameColumnWidth, scroll);
+    // Side by side, the bar's font follows the sheet pane's width.
+    if (panes_.layout <= 1)
+        TimeSheetDlg::pendingBarWidth = panes_.sheetSize.cx;
     if (!splitter_.CreateStatic(this, panes_.rows, panes_.columns))
         return false;
     if (!splitter_.CreateView(panes_.sheetRow, panes_.sheetColumn, RUNTIME_CLASS(TimeSheetView), panes_.sheetSize,
@@ -186,11 +335,11 @@ bool TimeSheetFrame::OnCreateClient(CCreateContext* context)
     sheetView_ = dynamic_cast<TimeSheetView*>(splitter_.GetPane(panes_.sheetRow, panes_.sheetColumn));
     preview_ = dynamic_cast<TsView*>(splitter_.GetPane(panes_.previewRow, panes_.previewColumn));
     splitter_.RecalcLayout();
-    // The editor repaints the preview after each cursor move. The sheet
-    // view is the active view, so the sheet's keys reach the grid when the
-    // frame first shows.
-    if (sheetView_ && sheetView_->editor())
-        sheetView_->editor()->SetPreviewWindow(preview_);
+    // The editor repaints the preview after each cursor move (linked again
+    // at each activation). The sheet view is the active view, so the
+    // sheet's keys reach the grid when the frame first shows.
+    if (sheetView_ && preview_)
+        sheetView_->AttachPreview(preview_);
     if (sheetView_)
         SetActiveView(sheetView_, false);
     return sheetView_ && preview_;

@@ -27,6 +27,10 @@ struct D2D1_SIZE_U {
 struct D2D1_RECT_F {
     FLOAT left = 0, top = 0, right = 0, bottom = 0;
 };
+struct D2D1_ROUNDED_RECT {
+    D2D1_RECT_F rect;
+    FLOAT radiusX = 0, radiusY = 0;
+};
 struct D2D1_RECT_U {
     UINT32 left = 0, top = 0, right = 0, bottom = 0;
 };

@@ -449,6 +449,25 @@ void CRenderTarget::DrawEllipse(const D2D1_RECT_F& box, CD2DBrush* brush, FLOAT 
     }
 }
 
+void CRenderTarget::FillRoundedRectangle(const D2D1_ROUNDED_RECT& rect, CD2DBrush* brush)
+{
+    if (QPainter* p = painterFor(brush)) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(brushOf(*brush->Get()));
+        p->drawRoundedRect(qtRect(rect.rect), rect.radiusX, rect.radiusY);
+    }
+}
+
+void CRenderTarget::DrawRoundedRectangle(const D2D1_ROUNDED_RECT& rect, CD2DBrush* brush, FLOAT width,
+                                         const D2DStrokeStyle* style)
+{
+    if (QPainter* p = painterFor(brush)) {
+        p->setPen(d2dPen(brushOf(*brush->Get()), width, style));
+        p->setBrush(Qt::NoBrush);
+        p->drawRoundedRect(qtRect(rect.rect), rect.radiusX, rect.radiusY);
+    }
+}
+
 void CRenderTarget::DrawRectangle(const D2D1_RECT_F& rect, CD2DBrush* brush, FLOAT width, const D2DStrokeStyle* style)
 {
     if (QPainter* p = painterFor(brush)) {

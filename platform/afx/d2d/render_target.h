@@ -160,6 +160,9 @@ public:
     void FillEllipse(const D2D1_RECT_F& box, CD2DBrush* brush);
     // The outline of the ellipse inscribed in box.
     void DrawEllipse(const D2D1_RECT_F& box, CD2DBrush* brush, FLOAT width = 1, const D2DStrokeStyle* style = nullptr);
+    void FillRoundedRectangle(const D2D1_ROUNDED_RECT& rect, CD2DBrush* brush);
+    void DrawRoundedRectangle(const D2D1_ROUNDED_RECT& rect, CD2DBrush* brush, FLOAT width = 1,
+                              const D2DStrokeStyle* style = nullptr);
     void FillGeometry(CD2DGeometry* geometry, CD2DBrush* brush);
     void DrawGeometry(CD2DGeometry* geometry, CD2DBrush* brush, FLOAT width = 1,
                       const D2DStrokeStyle* style = nullptr);

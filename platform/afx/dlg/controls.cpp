@@ -125,12 +125,38 @@ void CButton::SetCheck(int check)
     }
 }
 
+namespace {
+
+// Tells an edit's parent when the edit gains or loses the keyboard focus.
+// The edit is found by its handle, so a focus change while the window is
+// torn down reaches nobody.
+class EditFocusFilter : public QObject {
+public:
+    EditFocusFilter(QObject* parent, HWND edit) : QObject(parent), edit_(edit) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::FocusIn || type == QEvent::FocusOut)
+            if (CWnd* edit = CWnd::FromHandle(edit_); edit && edit->widget() == watched)
+                notifyParent(edit, type == QEvent::FocusIn ? EN_SETFOCUS : EN_KILLFOCUS);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    HWND edit_;
+};
+
+} // namespace
+
 std::unique_ptr<CEdit> CEdit::make(const QString& text, CWnd* parent, UINT id)
 {
     auto* edit = new QLineEdit(text);
     auto control = created<CEdit>(edit, parent, id);
     CEdit* self = control.get();
     QObject::connect(edit, &QLineEdit::textEdited, edit, [self] { notifyParent(self, EN_CHANGE); });
+    edit->installEventFilter(new EditFocusFilter(edit, self->GetSafeHwnd()));
     return control;
 }
 

@@ -4,7 +4,8 @@
 // CListBox (QListWidget), CSliderCtrl (QSlider with a selection range of
 // its own), CScrollBar (QScrollBar), CSpinButtonCtrl (two arrow buttons
 // that step the number of their buddy edit). Each sends its notifications to its parent as WM_COMMAND
-// (code << 16 | id): BN_CLICKED, EN_CHANGE, CBN_SELCHANGE, LBN_SELCHANGE;
+// (code << 16 | id): BN_CLICKED, EN_CHANGE, EN_SETFOCUS, EN_KILLFOCUS,
+// CBN_SELCHANGE, LBN_SELCHANGE;
 // a slider sends WM_HSCROLL or WM_VSCROLL (SB_THUMBPOSITION | position << 16,
 // lParam its handle); a scroll bar sends WM_HSCROLL or WM_VSCROLL with the
 // SB_ code of each move (the position in the high word for the thumb), an
@@ -33,6 +34,8 @@ enum : UINT { WM_HSCROLL = 0x0114, WM_VSCROLL = 0x0115 };
 enum : UINT {
     BN_CLICKED = 0,
     EN_CHANGE = 0x0300,
+    EN_SETFOCUS = 0x0100,
+    EN_KILLFOCUS = 0x0200,
     CBN_SELCHANGE = 1,
     LBN_SELCHANGE = 1,
     LBN_DBLCLK = 2,

@@ -30,6 +30,12 @@ bool CHtmlView::LoadFromResource(const QString& name)
     return true;
 }
 
+void CHtmlView::SetHtml(const QString& html)
+{
+    browser()->setHtml(html);
+    location_ = QStringLiteral("about:page");
+}
+
 bool CHtmlView::Navigate(const QString& url)
 {
     if (url == QStringLiteral("about:blank")) {

@@ -22,6 +22,8 @@ public:
     // Only resource pages ("qrc:", ":/") and "about:blank"; a file or
     // network address is refused.
     bool Navigate(const QString& url);
+    // A page built in memory (location "about:page").
+    void SetHtml(const QString& html);
     // The page's HTML as shown.
     QString GetHtmlDocument() const;
     QString GetLocationURL() const { return location_; }

@@ -92,9 +92,13 @@ void CMDIClientAreaWnd::setActive(HWND child)
     active_ = child;
     // As MDI activation does, the child that lost it tells its active view
     // first, then the new one tells its own.
+    CMDIChildWndEx* now = childOf(child);
+    if (previous)
+        previous->OnMDIActivate(false, now, previous);
     if (CView* view = previous ? previous->GetActiveView() : nullptr)
         view->OnActivateView(false, view, view);
-    if (CMDIChildWndEx* now = childOf(child)) {
+    if (now) {
+        now->OnMDIActivate(true, now, previous);
         if (CView* view = now->GetActiveView())
             view->OnActivateView(true, view, view);
         focusActiveView(now);

@@ -206,6 +206,9 @@ public:
     CMDIFrameWndEx* GetMDIFrame() const { return mdiFrame_; }
     void ActivateFrame(int showCommand = -1) override;
     void MDIActivate();
+    // The client area's activation moved: to this child (activate) or away
+    // from it; told before the child's active view.
+    virtual void OnMDIActivate(bool /*activate*/, CWnd* /*activated*/, CWnd* /*deactivated*/) {}
     void MDIDestroy() { DestroyWindow(); }
     QString GetFrameText() const override;
     void OnUpdateFrameTitle(bool addToTitle) override;

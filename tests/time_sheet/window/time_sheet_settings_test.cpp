@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAbstractButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -199,6 +200,11 @@ TEST(TimeSheetSettingsDlg, MovieSizeFromTheWidthAndTheFractionButtons)
                 typeWidth(d, QStringLiteral("800"));
                 EXPECT_EQ(sheet.movie().frameSize, SIMD::Size(800, 450));
                 EXPECT_EQ(d.GetDlgItemText(TimeSheetSettingsDlg::heightBoxId), QStringLiteral("450"));
+                // The five layer buttons show their pictures.
+                for (UINT id : {TimeSheetSettingsDlg::folderButtonId, TimeSheetSettingsDlg::addButtonId,
+                                TimeSheetSettingsDlg::upButtonId, TimeSheetSettingsDlg::downButtonId,
+                                TimeSheetSettingsDlg::deleteButtonId})
+                    EXPECT_FALSE(d.item<CButton>(id)->button()->icon().isNull()) << id;
                 grabDialog(d, QStringLiteral("time_sheet_settings"));
 
                 for (const char* refused : {"49", "1921"}) {

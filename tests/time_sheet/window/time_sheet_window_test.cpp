@@ -112,8 +112,11 @@ TEST_F(TimeSheetWindows, ASheetFileOpensInItsFrameWithTheGridEditor)
     ASSERT_NE(view->editor(), nullptr);
     frame->widget()->resize(900, 600);
     QTest::qWait(30);
-    EXPECT_EQ(view->editor()->widget()->height(), view->widget()->height());
-    EXPECT_LT(view->editor()->widget()->width(), view->widget()->width());
+    // The bar across the top, the grid below it.
+    ASSERT_NE(view->bar(), nullptr);
+    EXPECT_EQ(view->editor()->widget()->y(), view->bar()->widget()->height());
+    EXPECT_EQ(view->bar()->widget()->width(), view->widget()->width());
+    EXPECT_LE(view->editor()->widget()->width(), view->widget()->width());
     EXPECT_EQ(view->editor()->layout().layerCount, 2);
     grab(QStringLiteral("time_sheet_frame"));
 

@@ -1,0 +1,482 @@
+// The time sheet view's bar and the frame preview on the real main frame:
+// the bar's texts follow the document's hints and commit one undo step per
+// changed box; the focus ring runs grid -> title -> ... -> play -> grid; the
+// preview follows the cursor at once, labels the frame's images, cycles the
+// image kind from its first label and seeks from its bar.
+#include "frame_window/frame_fixture.h"
+
+#include "document_view/tsview.h"
+#include "document_view/tolmiviewprivate.h"
+#include "document_view/tsview_usage.h"
+#include "pane/dockable/navigator/NavigatorPanel.h"
+#include "time_sheet/time_sheet_dlg.h"
+#include "time_sheet/time_sheet_document.h"
+#include "time_sheet/time_sheet_editor.h"
+#include "time_sheet/time_sheet_test_support.h"
+#include "time_sheet/time_sheet_view.h"
+#include "time_sheet/window/sheet_cut.h"
+
+#include "afx/d2d/render_target.h"
+#include "afx/dlg/controls.h"
+#include "afx/doc/doc_manager.h"
+#include "afx/wnd/input_keys.h"
+#include "common/cut/cut_path.h"
+#include "common/os/font.h"
+#include "common/strings/string_table.h"
+#include "common/property/main.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Kestrova;
+using namespace Kestrova::FrameTest;
+using namespace Kestrova::Test;
+
+namespace {
+
+class SheetViewTest : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        ASSERT_TRUE(start());
+        theApp.AddImageTemplates();
+        ASSERT_TRUE(folder.isValid());
+        cut.cels({"A", "B"});
+        cut.paint("A", "a002", 8, 6);
+        TimeSheetData sheet(nullptr);
+        cut.fill(sheet, {{"A", "1,h,h,2,h,3"}, {"B", "5,6"}});
+        sheet.SetTitle(QStringLiteral("scene 12"));
+        sheet.SetMemo(QStringLiteral("check the tap"));
+        sheetPath = fos::wpath_class(folder.filePath(QStringLiteral("cut.tolmi_ts")));
+        ASSERT_TRUE(sheet.SaveFile(sheetPath));
+        frame->widget()->resize(1200, 800);
+        document = dynamic_cast<TimeSheetDocument*>(theApp.OpenDocumentFile(sheetPath.toQString()));
+        ASSERT_NE(document, nullptr);
+        POSITION position = document->GetFirstViewPosition();
+        while (position && !view)
+            view = dynamic_cast<TimeSheetView*>(document->GetNextView(position));
+        ASSERT_NE(view, nullptr);
+        sheetFrame = dynamic_cast<TimeSheetFrame*>(view->GetParentFrame());
+        ASSERT_NE(sheetFrame, nullptr);
+        preview = sheetFrame->preview();
+        ASSERT_NE(preview, nullptr);
+        ASSERT_NE(view->bar(), nullptr);
+        frame->widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
+        QTest::qWait(30);
+    }
+    void TearDown() override
+    {
+        theApp.CloseAllDocuments(false);
+        delete theApp.m_pDocManager;
+        theApp.m_pDocManager = nullptr;
+        FrameFixture::TearDown();
+    }
+    QLineEdit* box(UINT id) const { return view->bar()->item<CEdit>(id)->edit(); }
+    // Types into a box and leaves it, as the user does.
+    void typeAndLeave(UINT id, const QString& text)
+    {
+        box(id)->setFocus();
+        box(id)->setText(text);
+        view->FocusEditor();
+    }
+    // Paints the preview so that its labels and bar are laid out.
+    void paintPreview() { preview->widget()->grab(); }
+    QPointF centre(const D2D1_RECT_F& r) const
+    {
+        const qreal scale = preview->mousePointScale();
+        return {(r.left + r.right) / 2 / scale, (r.top + r.bottom) / 2 / scale};
+    }
+
+    QTemporaryDir folder;
+    SheetCut cut;
+    fos::wpath_class sheetPath;
+    TimeSheetDocument* document = nullptr;
+    TimeSheetView* view = nullptr;
+    TimeSheetFrame* sheetFrame = nullptr;
+    TsView* preview = nullptr;
+};
+
+TEST_F(SheetViewTest, TheBarShowsTheSheetsTextsAboveTheGrid)
+{
+    EXPECT_EQ(box(TimeSheetDlg::titleId)->text(), QStringLiteral("scene 12"));
+    EXPECT_EQ(box(TimeSheetDlg::cutId)->text(), document->sheet().cutName());
+    EXPECT_EQ(box(TimeSheetDlg::memoId)->text(), QStringLiteral("check the tap"));
+    EXPECT_TRUE(view->bar()->GetDlgItemText(TimeSheetDlg::playId).startsWith(QStringLiteral("▶ ")));
+    const QRect bar = view->bar()->widget()->geometry(), grid = view->editor()->widget()->geometry();
+    EXPECT_EQ(bar.top(), 0);
+    EXPECT_EQ(bar.width(), view->widget()->width());
+    EXPECT_EQ(grid.top(), view->bar()->GetBarHeight());
+    EXPECT_EQ(grid.bottom(), view->widget()->height() - 1);
+    // Activation linked the preview and the editor and switched the
+    // preview's engine on; clicking into the grid keeps it on.
+    EXPECT_EQ(preview->editor(), view->editor());
+    EXPECT_EQ(view->preview(), preview);
+    EXPECT_TRUE(sheetFrame->isActive());
+    EXPECT_FALSE(preview->GetPrivate()->isActive) << "no picture yet";
+    document->SetCurrentCell(0, 0);
+    EXPECT_TRUE(preview->GetPrivate()->isActive) << "the first picture in the active frame";
+    view->OnActivateView(true, view, view);
+    EXPECT_TRUE(preview->GetPrivate()->isActive);
+    grab(QStringLiteral("time_sheet_bar"));
+}
+
+TEST_F(SheetViewTest, ALeftBoxCommitsOneStepOnlyWhenItsTextChanged)
+{
+    const std::size_t steps = document->undoList().size();
+    typeAndLeave(TimeSheetDlg::titleId, QStringLiteral("scene 12"));
+    EXPECT_EQ(document->undoList().size(), steps) << "unchanged: nothing recorded";
+    EXPECT_FALSE(document->IsModified());
+
+    typeAndLeave(TimeSheetDlg::cutId, QStringLiteral("c042"));
+    ASSERT_EQ(document->undoList().size(), steps + 1);
+    EXPECT_EQ(document->undoList().back()->code_, -3);
+    EXPECT_EQ(document->sheet().cutName(), QStringLiteral("c042"));
+    EXPECT_TRUE(document->IsModified());
+
+    // Undo brings the old cut back into the bar, so the next commit of
+    // another box does not write the undone text again.
+    document->Undo();
+    EXPECT_NE(box(TimeSheetDlg::cutId)->text(), QStringLiteral("c042"));
+    typeAndLeave(TimeSheetDlg::memoId, QStringLiteral("new memo"));
+    EXPECT_NE(document->sheet().cutName(), QStringLiteral("c042"));
+    EXPECT_EQ(document->undoList().back()->code_, -4);
+}
+
+TEST_F(SheetViewTest, ATextFromTheDocumentRewritesTheBoxesOnlyWhenItDiffers)
+{
+    box(TimeSheetDlg::memoId)->setText(QStringLiteral("typing"));
+    view->bar()->SetTitle(QStringLiteral("scene 12"));
+    EXPECT_EQ(box(TimeSheetDlg::memoId)->text(), QStringLiteral("typing")) << "an equal text touches nothing";
+    view->bar()->SetTitle(QStringLiteral("scene 13"));
+    EXPECT_EQ(box(TimeSheetDlg::titleId)->text(), QStringLiteral("scene 13"));
+    EXPECT_EQ(box(TimeSheetDlg::memoId)->text(), QStringLiteral("check the tap")) << "all boxes from the copies";
+
+    // Enter and Esc leave the bar open.
+    box(TimeSheetDlg::titleId)->setFocus();
+    QTest::keyClick(box(TimeSheetDlg::titleId), Qt::Key_Return);
+    QTest::keyClick(box(TimeSheetDlg::titleId), Qt::Key_Escape);
+    EXPECT_TRUE(view->bar()->widget()->isVisible());
+}
+
+TEST_F(SheetViewTest, TabRunsFromTheGridThroughTheBarBackToTheGrid)
+{
+    view->FocusTitle();
+    EXPECT_EQ(QApplication::focusWidget(), box(TimeSheetDlg::titleId));
+    CWnd* play = view->bar()->GetDlgItem(TimeSheetDlg::playId);
+    MSG tab;
+    tab.hwnd = play->GetSafeHwnd();
+    tab.message = WM_KEYDOWN;
+    tab.wParam = VK_TAB;
+    EXPECT_TRUE(view->bar()->PreTranslateMessage(&tab));
+    EXPECT_EQ(QApplication::focusWidget(), view->editor()->widget());
+    // Tab elsewhere is the dialog's own.
+    tab.hwnd = view->bar()->GetDlgItem(TimeSheetDlg::titleId)->GetSafeHwnd();
+    EXPECT_FALSE(view->bar()->PreTranslateMessage(&tab));
+
+    // The cursor lock reaches the grid and gives it the focus.
+    view->bar()->item<CButton>(TimeSheetDlg::cursorLockId)->button()->click();
+    EXPECT_TRUE(view->editor()->layout().cursorFixed);
+}
+
+TEST(TimeSheetBarFont, FollowsThePendingPaneWidth)
+{
+    const int panel = OS::Font::g_panelPoint;
+    TimeSheetDlg::pendingBarWidth = 288;
+    TimeSheetDlg sideBySide(nullptr);
+    EXPECT_EQ(sideBySide.fontPoint(), 9) << "288 / 32 at a scale of 1";
+    EXPECT_EQ(TimeSheetDlg::pendingBarWidth, 0);
+    TimeSheetDlg stacked(nullptr);
+    EXPECT_EQ(stacked.fontPoint(), panel);
+}
+
+TEST_F(SheetViewTest, ThePreviewFollowsCursorMovesAtOnce)
+{
+    view->editor()->MoveCursorTo(0, 0, false, true);
+    document->SetCurrentCell(0, 0);
+    for (int i = 0; i < 3; ++i)
+        sheetFrame->SendMessage(WM_COMMAND, 37462);
+    EXPECT_EQ(view->editor()->GetCursorFrame(), 3);
+    std::vector<fos::wpath_class> shown;
+    document->viewData.GetImagePaths(shown);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].filename(), fos::wpath_class("a002.png")) << "frame 3 of A is cel 2";
+}
+
+TEST_F(SheetViewTest, ThePreviewDrawsTheNewFramesPictureAtOnce)
+{
+    // Cel 1 of A blue, cel 2 red, both 8 x 6.
+    const auto fill = [&](const char* stem, QColor colour) {
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save((cut.cut() / fos::wpath_class("_Paint/A") / fos::wpath_class(stem)).toQString() +
+                               QStringLiteral(".png")));
+    };
+    fill("a001", Qt::blue);
+    fill("a002", Qt::red);
+    document->RefreshImages();
+    view->editor()->MoveCursorTo(0, 0, false, true);
+    document->SetCurrentCell(0, 0);
+    const auto centrePixel = [&] {
+        const QImage shot = preview->widget()->grab().toImage();
+        return shot.pixelColor(shot.width() / 2, shot.height() / 2);
+    };
+    EXPECT_EQ(centrePixel(), QColor(Qt::blue));
+    const float scale = preview->GetPrivate()->scaledData.scale;
+    for (int i = 0; i < 3; ++i)
+        sheetFrame->SendMessage(WM_COMMAND, 37462);
+    EXPECT_EQ(centrePixel(), QColor(Qt::red)) << "frame 3 shows cel 2 without another activation";
+    EXPECT_FLOAT_EQ(preview->GetPrivate()->scaledData.scale, scale) << "at the same zoom";
+}
+
+TEST_F(SheetViewTest, LabelsNameTheKindTheImagesAndUsage)
+{
+    document->SetCurrentFrame(0);
+    const auto& labels = preview->labels();
+    // B's cel 5 has no image: the kind, A's cel 1 and Usage.
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels[0].title, LoadStringToWstr(5984 + document->sheet().imageKind()));
+    EXPECT_EQ(labels[1].path.filename(), fos::wpath_class("a001.png"));
+    EXPECT_EQ(labels[1].title, QString(CutPath::toTitle(labels[1].path)));
+    EXPECT_EQ(labels[2].title, QStringLiteral("Usage"));
+    EXPECT_TRUE(preview->ShowsPicture());
+    paintPreview();
+    EXPECT_FLOAT_EQ(labels[0].rect.left, 12.5f);
+    EXPECT_GT(labels[1].rect.left, labels[0].rect.right);
+    // Usage at the right edge, clear of the vertical scroll bar.
+    float width = float(preview->GetRenderTarget()->GetPixelSize().width);
+    for (const QScrollBar* bar : preview->widget()->findChildren<QScrollBar*>())
+        if (bar->isVisible() && bar->orientation() == Qt::Vertical)
+            width -= float(bar->width() * preview->widget()->devicePixelRatioF());
+    EXPECT_NEAR(labels[2].rect.right, width - 12.5f + 6.0f, 0.01f);
+    grab(QStringLiteral("time_sheet_preview_labels"));
+}
+
+TEST_F(SheetViewTest, TheKindLabelCyclesTheImageKind)
+{
+    // Line and cel images of A's cel 1 beside its paint image, so that
+    // every kind has a picture.
+    for (const char* kind : {"_Line", "_Cell"}) {
+        const fos::wpath_class at = cut.cut() / fos::wpath_class(kind) / fos::wpath_class("A");
+        File::makeFolder(at);
+        const char* name = kind == std::string("_Cell") ? "a001.tif" : "a001.png";
+        ASSERT_TRUE(QImage(4, 3, QImage::Format_RGB32).save((at / fos::wpath_class(name)).toQString(), "PNG"));
+    }
+    document->RefreshImages();
+    document->SetImageKind(0);
+    document->SetCurrentFrame(0);
+    ASSERT_TRUE(preview->ShowsPicture());
+    paintPreview();
+    std::vector<std::int32_t> kinds;
+    for (int i = 0; i < 3; ++i) {
+        const D2D1_RECT_F r = preview->labels()[0].rect;
+        const float x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        ASSERT_TRUE(preview->OnMove(x, y)) << "kind " << document->sheet().imageKind();
+        EXPECT_EQ(preview->hoverIndex(), 0u);
+        ASSERT_TRUE(preview->OnPress(x, y));
+        EXPECT_TRUE(preview->labelPressed());
+        EXPECT_TRUE(preview->OnRelease(x, y));
+        kinds.push_back(document->sheet().imageKind());
+        paintPreview();
+    }
+    EXPECT_EQ(kinds, (std::vector<std::int32_t>{1, 2, 0}));
+    EXPECT_TRUE(document->IsModified());
+
+    // A press on a label released outside it does nothing.
+    const D2D1_RECT_F r = preview->labels()[0].rect;
+    preview->OnMove(r.left + 2, r.top + 2);
+    EXPECT_TRUE(preview->OnPress(r.left + 2, r.top + 2));
+    EXPECT_TRUE(preview->OnRelease(r.right + 40, r.bottom + 40));
+    EXPECT_EQ(document->sheet().imageKind(), 0);
+}
+
+TEST_F(SheetViewTest, TheSeekBarMovesTheCursorAndAShortSheetHasNone)
+{
+    document->SetCurrentFrame(0);
+    paintPreview();
+    const PreviewSeekBar& bar = preview->seekBar();
+    EXPECT_EQ(bar.frameCount, 6);
+    EXPECT_EQ(bar.changeFrames, (std::vector<std::int32_t>{0, 1, 3, 5})) << "A changes at 3 and 5, B at 1";
+    ASSERT_TRUE(bar.built);
+    const float y = (bar.outerRect.top + bar.outerRect.bottom) / 2;
+    ASSERT_TRUE(preview->OnPress(bar.trackRect.right, y));
+    EXPECT_TRUE(preview->seekDragging());
+    EXPECT_EQ(view->editor()->GetCursorFrame(), 5);
+    EXPECT_TRUE(preview->OnMove(bar.trackRect.left - 50, y)) << "dragging left of the track";
+    EXPECT_EQ(view->editor()->GetCursorFrame(), 0);
+    EXPECT_TRUE(preview->OnMove(bar.trackRect.right + 50, y));
+    EXPECT_TRUE(preview->OnRelease(bar.trackRect.right + 50, y));
+    EXPECT_EQ(view->editor()->GetCursorFrame(), 5);
+    EXPECT_FALSE(preview->seekDragging());
+    grab(QStringLiteral("time_sheet_preview_seek_bar"));
+
+    // Two cel-number changes or fewer after frame 0: no bar, and presses at
+    // the bottom go to the tool.
+    TimeSheetData& sheet = document->sheet();
+    cut.fill(sheet, {});
+    sheet.SetSelection(0, 0, 1, sheet.frameCount() - 1);
+    sheet.SetSelectedCells(1, 0);
+    sheet.ClearSelection();
+    document->RecordChange(TimeSheetDocument::kSnapshotCode, 0, 6);
+    paintPreview();
+    EXPECT_EQ(preview->seekBar().frameCount, 0);
+    EXPECT_FALSE(preview->OnPress(bar.trackRect.right, y));
+}
+
+TEST_F(SheetViewTest, SelectAllInThePreviewSelectsInTheSheet)
+{
+    // The number steps of the preview move the editor's cursor, not the
+    // picture's engine; nothing while the help page is up.
+    document->SetCurrentCell(0, 0);
+    ASSERT_FALSE(preview->usageShown());
+    view->editor()->MoveCursorTo(0, 0, false, true);
+    EXPECT_TRUE(preview->OnOwnCmdMsg(32961, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(view->editor()->GetCursorFrame(), 1) << "B changes at frame 1";
+
+    EXPECT_TRUE(preview->OnCmdMsg(32930, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(document->sheet().isSelected());
+    preview->OnCmdMsg(32932, CN_COMMAND, nullptr, nullptr);
+    EXPECT_FALSE(document->sheet().isSelected());
+}
+
+TEST(PreviewLabelLayout, RowsFromTheLeftAndUsageAtTheRightEdge)
+{
+    const auto measure = [](const QString& t) { return float(t.size() * 10); };
+    auto make = [](std::initializer_list<const char*> titles) {
+        std::vector<PreviewLabel> labels;
+        for (const char* t : titles)
+            labels.push_back({{}, QString::fromLatin1(t), {}, {}});
+        return labels;
+    };
+    // One row: w = 10 per letter + 20.
+    auto labels = make({"ab", "cde", "Usage"});
+    LayoutPreviewLabels(labels, 400, 14, 16, measure);
+    EXPECT_FLOAT_EQ(labels[0].rect.left, 12.5f);
+    EXPECT_FLOAT_EQ(labels[0].rect.right, 12.5f + 40 + 6);
+    EXPECT_FLOAT_EQ(labels[0].rect.bottom, 12.5f + 14 + 6);
+    EXPECT_FLOAT_EQ(labels[1].rect.left, 59.0f + 6.5f) << "6.5 after the previous rounded right edge";
+    EXPECT_FLOAT_EQ(labels[2].rect.left, 400 - 70 - 12.5f);
+    EXPECT_FLOAT_EQ(labels[0].roundedRect.radiusX, 6.0f);
+
+    // Too narrow: rows h + 12 apart, Usage at the right of the last row.
+    labels = make({"abcdefgh", "abcdefgh", "Usage"});
+    LayoutPreviewLabels(labels, 150, 14, 16, measure);
+    EXPECT_FLOAT_EQ(labels[1].rect.top, labels[0].rect.top + 26);
+    EXPECT_FLOAT_EQ(labels[1].rect.left, 12.5f);
+    EXPECT_FLOAT_EQ(labels[2].rect.top, labels[1].rect.top + 26);
+    EXPECT_FLOAT_EQ(labels[2].rect.left, 150 - 70 - 12.5f);
+
+    EXPECT_FLOAT_EQ(PreviewLabelFontSize(9, 16), 14.0f);
+    EXPECT_FLOAT_EQ(PreviewLabelFontSize(9, 32), 28.0f);
+}
+
+TEST(PreviewSeekBarRules, GeometryAndFrames)
+{
+    PreviewSeekBar bar;
+    bar.frameCount = 11;
+    LayoutSeekBar(bar, 500, 300, 16);
+    EXPECT_FLOAT_EQ(bar.outerRect.top, 300 - 4 - 32);
+    EXPECT_FLOAT_EQ(bar.outerRect.right, 496);
+    EXPECT_FLOAT_EQ(bar.trackRect.left, 12);
+    EXPECT_FLOAT_EQ(bar.trackRect.bottom - bar.trackRect.top, 12);
+    EXPECT_FLOAT_EQ(bar.tickRect.top, bar.trackRect.top + 4);
+    struct Case {
+        float x;
+        std::int32_t longest, frame;
+    };
+    for (const Case& c : std::vector<Case>{{12, 11, 0}, {488, 11, 10}, {250, 11, 5}, {-100, 11, 0}, {900, 11, 10},
+                                           {488, 7, 6}}) // a sheet shortened since the bar was taken
+        EXPECT_EQ(SeekBarFrameAt(bar, c.x, c.longest), c.frame) << c.x;
+}
+
+} // namespace
+
+namespace {
+
+TEST(TimeSheetUsagePage, ColoursAndFontPercentages)
+{
+    // Red in the lowest byte: F0, E0, D0.
+    EXPECT_EQ(TsViewUsage::ColorToHtml(0xD0E0F0, 0), QStringLiteral("#F0E0D0"));
+    EXPECT_EQ(TsViewUsage::ColorToHtml(0xD0E0F0, 0x080808), QStringLiteral("#F8E8D8"));
+    EXPECT_EQ(TsViewUsage::ColorToHtml(0xD0E0F0, 0x202020), QStringLiteral("#FFFFF0")) << "saturated";
+    EXPECT_EQ(TsViewUsage::FontPercent(16, 9, 0), 100);
+    EXPECT_EQ(TsViewUsage::FontPercent(16, 10, -3), 111);
+    EXPECT_EQ(TsViewUsage::FontPercent(16, 9, 12), 133);
+}
+
+TEST_F(SheetViewTest, TheHelpPageCoversThePreviewUntilThereIsAPicture)
+{
+    TsViewUsage* page = preview->usagePage();
+    ASSERT_NE(page, nullptr);
+    document->ClearFrame();
+    document->UpdateAllViews(nullptr, 0);
+    EXPECT_TRUE(preview->usageShown());
+    EXPECT_TRUE(page->widget()->isVisible());
+    EXPECT_EQ(page->widget()->size(), preview->widget()->size());
+    grab(QStringLiteral("time_sheet_help_page"));
+    document->SetCurrentCell(0, 0);
+    EXPECT_FALSE(preview->usageShown());
+    EXPECT_FALSE(page->widget()->isVisible());
+    // The navigator follows the preview's picture, and leaves it with the
+    // page.
+    NavigatorPanel* navigator = frame->GetNavigatorPanel();
+    if (navigator)
+        EXPECT_EQ(navigator->boundView(), static_cast<D2DView*>(preview->GetPrivate()));
+
+    // "Usage" drops the picture and brings the page back.
+    paintPreview();
+    const D2D1_RECT_F r = preview->labels().back().rect;
+    const float x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    preview->OnMove(x, y);
+    preview->OnPress(x, y);
+    EXPECT_TRUE(preview->OnRelease(x, y));
+    EXPECT_TRUE(preview->usageShown());
+    if (navigator)
+        EXPECT_EQ(navigator->boundView(), nullptr);
+}
+
+TEST_F(SheetViewTest, TheHelpPageStylesItsRowsAndListsOnlyCommandsWithKeys)
+{
+    auto& colours = Property::theProp.tsColor;
+    const std::uint32_t kept = colours.color(3);
+    colours.setColor(3, 0xD0E0F0);
+    const QString page = TsViewUsage::BuildPage();
+    colours.setColor(3, kept);
+    ASSERT_FALSE(page.isEmpty());
+    const auto rule = [&](const QString& selector) {
+        const qsizetype at = page.indexOf(u' ' + selector + QStringLiteral(" {"));
+        return at < 0 ? QString() : page.mid(at, page.indexOf(u'}', at) - at);
+    };
+    EXPECT_TRUE(rule(QStringLiteral(".l2")).contains(QStringLiteral("background-color: #F0E0D0;")));
+    EXPECT_TRUE(rule(QStringLiteral(".l1")).contains(QStringLiteral("background-color: #F8E8D8;")));
+    EXPECT_TRUE(rule(QStringLiteral(".h")).contains(QStringLiteral("background-color: #FFFFF0;")));
+    EXPECT_FALSE(page.contains(QStringLiteral("<!--"))) << "every marker replaced";
+
+    // The copy list: classes alternate over the written rows only; the
+    // clipboard clearing has no key.
+    static constexpr unsigned copy[] = {57635, 57634, 57637, 32821, 32824, 32827, 0};
+    const QString rows = TsViewUsage::ShortcutRows(copy);
+    QStringList classes;
+    for (qsizetype at = 0; (at = rows.indexOf(QStringLiteral("<td class=\"l"), at)) >= 0; at += 14)
+        classes << rows.mid(at + 12, 1);
+    EXPECT_EQ(classes.join(QString()), QStringLiteral("1122112211")) << "two cells a row: l1, l2, l1, l2, l1";
+    EXPECT_FALSE(rows.contains(LoadStringToWstr(32827).section(u'\n', 0, 0).toHtmlEscaped()));
+
+    // Well-formed XHTML, as xmllint reads it.
+    if (QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--version")}) != 0)
+        GTEST_SKIP() << "xmllint is not installed";
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("page.html")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(page.toUtf8());
+    file.close();
+    EXPECT_EQ(QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file.fileName()}), 0);
+}
+
+} // namespace
