@@ -14,6 +14,7 @@
 #include "frame_window/mainframe_private.h"
 #include "main/celvane_app.h"
 #include "pane/dockable/build/build_panel.h"
+#include "pane/dockable/cut/cutpanel.h"
 #include "pane/dockable/palette/palettepanel.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
 #include "undo/undomanager.h"
@@ -364,6 +365,25 @@ ToolBox* MainFrame::GetToolBox() const { return d_->toolBox.get(); }
 OptionBar* MainFrame::GetOptionBar() const { return d_->optionBar.get(); }
 
 NavigatorPanel* MainFrame::GetNavigatorPanel() const { return d_->navigatorPanel.get(); }
+
+CutPanel* MainFrame::GetCutPanel() const { return d_ ? d_->cutPane.get() : nullptr; }
+
+int MainFrame::CutPanelHelpId(QPoint screenPoint) const
+{
+    const CutPanel* pane = GetCutPanel();
+    if (!pane || pane->GetSafeHwnd() == nullHwnd || !pane->IsVisible())
+        return 0;
+    const QWidget* dock = pane->dockWidget();
+    if (!QRect(dock->mapToGlobal(QPoint(0, 0)), dock->size()).contains(screenPoint))
+        return 0;
+    return pane->HelpIdAt(screenPoint);
+}
+
+void MainFrame::SaveCutBuildOptions()
+{
+    if (CutPanel* pane = GetCutPanel(); pane && pane->GetSafeHwnd() != nullHwnd)
+        pane->SaveBuildOptions();
+}
 
 void MainFrame::UpdateColorButtons()
 {

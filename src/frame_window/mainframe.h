@@ -36,6 +36,7 @@ class StatusBar;
 class ToolBox;
 class OptionBar;
 class NavigatorPanel;
+class CutPanel;
 class ColorPanel;
 class BuildPanelData;
 class ColorData;
@@ -147,6 +148,14 @@ public:
     ToolBox* GetToolBox() const;
     OptionBar* GetOptionBar() const;
     NavigatorPanel* GetNavigatorPanel() const;
+    // The cut pane, or null before the frame's panes exist.
+    CutPanel* GetCutPanel() const;
+    // The cut pane's help id at a screen point over it; 0 when the point is
+    // not over the visible pane.
+    int CutPanelHelpId(QPoint screenPoint) const;
+    // Before batch jobs and conversions: the open cut's build settings are
+    // written.
+    void SaveCutBuildOptions();
     ColorPanel* GetColorPanel() const;
     // The tool box and the option bar as for no image view (the frame's
     // creation, a button-group change without an image view, closing).

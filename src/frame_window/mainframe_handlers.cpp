@@ -15,6 +15,7 @@
 #include "lib/simd/image/base/raster_operation/fill/fill.h"
 #include "main/celvane_app.h"
 #include "os/clipboard/clipboard.h"
+#include "pane/dockable/cut/cutpanel.h"
 #include "undo/undomanager.h"
 
 #include "afx/app/winapp.h"
@@ -297,9 +298,13 @@ LRESULT MainFrame::OnPopupMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-// The cut panel, the build panel and the convert panels refresh here as
-// they join the frame.
-void MainFrame::RefreshCutPanels() {}
+// The cut pane reads its cut again; the build pane and the convert panes
+// refresh here as they join the frame.
+void MainFrame::RefreshCutPanels()
+{
+    if (CutPanel* pane = GetCutPanel(); pane && pane->GetSafeHwnd() != nullHwnd)
+        pane->Refresh();
+}
 
 // ---- panels and windows -----------------------------------------------------
 
