@@ -349,8 +349,9 @@ TEST_F(CutPanelTest, TheStripTurnsCompactBelowItsWidth)
     for (int i = 0; i < 5; ++i) {
         const int width = i == next ? p.labelWidths[std::size_t(i)] + p.iconTabWidth : p.iconTabWidth;
         EXPECT_EQ(rects[std::size_t(i)].Width(), width) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(rects[std::size_t(i)].left, rects[std::size_t(i - 1)].right - p.tabWidth) << i;
+        }
     }
     // Wide again: every label back.
     p.UpdateTabMode(p.totalWidth + 50, false);
