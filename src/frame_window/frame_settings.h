@@ -88,8 +88,8 @@ public:
         QStringLiteral("toolBarShown"),
         {true, false, false, false, false, true, false, false, false, false, false, false, true, true, false, false}};
     _DataBool optionBarShown{this, QStringLiteral("optionBarShown"), true};
-    BoolRow<18> panelShown{this, QStringLiteral("panelShown"), {}};
-    BoolRow<18> panelShownActive{this, QStringLiteral("panelShownActive"), {}};
+    BoolRow<23> panelShown{this, QStringLiteral("panelShown"), {}};
+    BoolRow<23> panelShownActive{this, QStringLiteral("panelShownActive"), {}};
 };
 
 // The one section, registered with theProp (registerFrameSettings).

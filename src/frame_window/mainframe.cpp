@@ -16,6 +16,7 @@
 #include "pane/dockable/build/build_panel.h"
 #include "pane/dockable/cut/cutpanel.h"
 #include "pane/dockable/palette/palettepanel.h"
+#include "pane/dockable/spoit/spoitpanel.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
 #include "undo/undomanager.h"
 
@@ -355,6 +356,18 @@ void MainFrame::RefreshColorPanels()
 }
 
 ColorPanel* MainFrame::GetColorPanel() const { return d_->colorPanel.get(); }
+
+SpoitPanel* MainFrame::GetSpoitPanel(int index) const
+{
+    return index >= 0 && std::size_t(index) < d_->spoitPanels.size() ? d_->spoitPanels[std::size_t(index)].get()
+                                                                     : nullptr;
+}
+
+std::uint32_t MainFrame::SpoitPanelHelpId(QPoint screenPoint) const
+{
+    const SpoitPanel* pane = d_->spoitPanelAt(screenPoint);
+    return pane ? pane->HelpHitTest(screenPoint) : 0;
+}
 
 StatusBar& MainFrame::GetStatusBar() const { return d_->statusBar; }
 

@@ -38,6 +38,7 @@ class OptionBar;
 class NavigatorPanel;
 class CutPanel;
 class ColorPanel;
+class SpoitPanel;
 class BuildPanelData;
 class ColorData;
 class ColorDataWnd;
@@ -157,6 +158,11 @@ public:
     // written.
     void SaveCutBuildOptions();
     ColorPanel* GetColorPanel() const;
+    // The eyedropper pane index (0 to 4), or null.
+    SpoitPanel* GetSpoitPanel(int index) const;
+    // F1 over an eyedropper pane: the help id of the visible pane under
+    // the screen point (its tabs, bars or slider), or 0.
+    std::uint32_t SpoitPanelHelpId(QPoint screenPoint) const;
     // The tool box and the option bar as for no image view (the frame's
     // creation, a button-group change without an image view, closing).
     void UpdateBarsForNoTool();

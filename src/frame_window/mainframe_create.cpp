@@ -10,6 +10,7 @@
 #include "common/product/product.h"
 #include "common/property/main.h"
 #include "common/property/settings_store_ui.h"
+#include "common/property/spoit_panel.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "document_view/tolmiview.h"
 #include "frame_window/frame_settings.h"
@@ -20,6 +21,7 @@
 #include "pane/dockable/build/build_panel.h"
 #include "pane/dockable/cut/cutpanel.h"
 #include "pane/dockable/palette/palettepanel.h"
+#include "pane/dockable/spoit/spoitpanel.h"
 
 #include "afx/app/winapp.h"
 #include "afx/draw/visual_manager.h"
@@ -341,6 +343,7 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
             registerBar(std::move(entry));
         }
         registerPalettePanels();
+        registerSpoitPanels();
         if (customizeMode()) {
             CMFCToolBar::EnableQuickCustomization(true);
             customizeText = AfxLoadString(customizeTextId);
@@ -401,6 +404,61 @@ void MainFramePrivate::registerPalettePanels()
             return panel->FindColorEntry(screenPoint, groupIndex, list);
         });
     }
+}
+
+void MainFramePrivate::registerSpoitPanels()
+{
+    Property::FrameSection& settings = Property::frameSettings();
+    // The panes' rows in the panel table: 19 to 23.
+    constexpr std::size_t firstRow = 18;
+    constexpr int firstWheelOrder = 30;
+    for (int i = 0; i < int(SpoitPanel::panelCount); ++i) {
+        const UINT panelId = SpoitPanel::firstPanelId + UINT(i);
+        spoitPanels.push_back(std::make_unique<SpoitPanel>(Property::spoitPanelSection(i), panelId,
+                                                           SpoitPanel::firstToggleCommand + UINT(i)));
+        SpoitPanel* panel = spoitPanels.back().get();
+        BarEntry entry;
+        entry.kind = BarEntry::Kind::Panel;
+        entry.object = panel;
+        entry.windowId = panelId;
+        entry.nameId = panelId;
+        entry.toggleCommand = panel->GetToggleCommandId();
+        entry.dockSides = CBRS_ALIGN_ANY;
+        // Docked on the right, shown once the user asks for them.
+        entry.firstPlace = BarEntry::Place::Hidden;
+        entry.firstSide = CBRS_ALIGN_RIGHT;
+        entry.wheelOrder = firstWheelOrder + i;
+        entry.failureId = 5863;
+        entry.shown = &settings.panelShown.at(firstRow + std::size_t(i));
+        entry.shownActive = &settings.panelShownActive.at(firstRow + std::size_t(i));
+        entry.create = [panel](MainFrame& f) {
+            if (!panel->CreatePanel(&f))
+                return false;
+            panel->RefreshPanel();
+            return true;
+        };
+        entry.saveState = [panel] { panel->SaveState(); };
+        entry.restoreState = [panel] { panel->RestoreState(); };
+        entry.wheel = [panel](UINT flags, short delta, CPoint point) {
+            return panel->OnMouseWheel(flags, delta, point);
+        };
+        // Images dropped on a visible pane become its reference images.
+        entry.drops.push_back({DropKind::Image, DropReach::UnderPoint,
+                               [panel](const fos::wpath_class& path) { return panel->OpenImageFile(path); }});
+        registerBar(std::move(entry));
+    }
+}
+
+SpoitPanel* MainFramePrivate::spoitPanelAt(QPoint screenPoint) const
+{
+    for (const auto& panel : spoitPanels) {
+        if (panel->GetSafeHwnd() == nullHwnd)
+            continue;
+        const QWidget* dock = panel->dockWidget();
+        if (dock && dock->isVisible() && dock->rect().contains(dock->mapFromGlobal(screenPoint)))
+            return panel.get();
+    }
+    return nullptr;
 }
 
 BarEntry& MainFramePrivate::registerBar(BarEntry entry)

@@ -12,6 +12,7 @@
 #include "frame_window/mainframe_private.h"
 #include "frame_window/toolbar_images.h"
 #include "pane/dockable/palette/palettepanel.h"
+#include "pane/dockable/spoit/spoitpanel.h"
 
 #include <QAction>
 #include <QCursor>
@@ -284,8 +285,17 @@ void MainFrame::UpdateTabMenus()
 
 bool MainFrame::OnDrawMenuImage(UINT id, QImage& image)
 {
-    // The recent picked colours are drawn by the colour pane that shows them.
+    // The recent picked colours are drawn by the pane that shows them: an
+    // eyedropper pane under the pointer, else the colour pane.
     if (id >= firstRecentColorCommand && id <= lastRecentColorCommand) {
+        if (SpoitPanel* spoit = d().spoitPanelAt(QCursor::pos())) {
+            PanelToolBar& bar = spoit->toolBar();
+            const int index = bar.CommandToIndex(id);
+            if (index < 0 || image.isNull())
+                return false;
+            QPainter painter(&image);
+            return spoit->DrawCaughtColors(&painter, bar.GetButton(index), CRect(0, 0, image.width(), image.height()));
+        }
         ColorPanel* pane = d().colorPanel.get();
         PanelToolBar* bar = pane ? pane->colorToolBar() : nullptr;
         const int index = bar ? bar->CommandToIndex(id) : -1;
@@ -301,6 +311,12 @@ void MainFrame::GetMessageString(UINT id, QString& message) const
 {
     // The recent picked colours' texts come from the colour pane when the
     // pointer is over it; every other prompt is the command's string.
+    if (id >= firstRecentColorCommand && id <= lastRecentColorCommand) {
+        if (const SpoitPanel* spoit = d_->spoitPanelAt(QCursor::pos())) {
+            message = spoit->GetColorText(id - firstRecentColorCommand);
+            return;
+        }
+    }
     if (id >= firstRecentColorCommand && id <= lastRecentColorCommand)
         if (const ColorPanel* pane = d_->colorPanel.get(); pane && pane->GetSafeHwnd() != nullHwnd) {
             const QWidget* dock = pane->dockWidget();

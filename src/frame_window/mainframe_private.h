@@ -43,6 +43,7 @@ class CutPanel;
 class ColorData;
 class ColorDataWnd;
 class PalettePanel;
+class SpoitPanel;
 
 // A toolbar inside a panel's own button set: it carries images and
 // commands only, so its buttons are never read from or written to the
@@ -144,6 +145,7 @@ struct MainFramePrivate {
     BarEntry& registerBar(BarEntry entry);
     // The palette panes' entries, colour-name and drop-target sources.
     void registerPalettePanels();
+    void registerSpoitPanels();
     // The entries of one kind, in table order.
     std::vector<BarEntry*> entriesOf(BarEntry::Kind kind);
     // The entry of an object, or null.
@@ -190,6 +192,10 @@ struct MainFramePrivate {
     std::unique_ptr<ColorPanel> colorPanel;
     // The five palette panes, each over its own settings section.
     std::vector<std::unique_ptr<PalettePanel>> palettePanels;
+    // The five eyedropper panes, each over its own settings section.
+    std::vector<std::unique_ptr<SpoitPanel>> spoitPanels;
+    // The eyedropper pane whose dock widget holds the screen point, or null.
+    SpoitPanel* spoitPanelAt(QPoint screenPoint) const;
 
     // The registration table, in creation order.
     std::vector<BarEntry> bars;

@@ -10,6 +10,7 @@
 #include "common/product/product.h"
 #include "common/property/main.h"
 #include "common/property/settings_store_ui.h"
+#include "common/property/spoit_panel.h"
 #include "frame_window/frame_settings.h"
 #include "frame_window/mainframe.h"
 #include "pane/dockable/build/build_panel_settings.h"
@@ -279,6 +280,8 @@ bool CCelvaneApp::runStartup()
     // The palette panes' tabs are read with the rest; the palette editing
     // asks its questions through the palette dialogs.
     PalettePanel::registerSections();
+    // The eyedropper panes' tabs likewise.
+    Property::registerSpoitPanelSections();
     static PaletteDialogAnswers paletteDialogAnswers;
     ColorData::setAnswers(&paletteDialogAnswers);
     Property::registerFrameSettings();

@@ -59,7 +59,7 @@ protected:
     {
         FrameFixture::SetUp();
         for (int i = 0; i < 2; ++i) {
-            BarEntry entry = testPaneEntry(spoit[i], 3216 + UINT(i), 33178 + UINT(i));
+            BarEntry entry = testPaneEntry(spoit[i], 3910 + UINT(i), 40110 + UINT(i));
             entry.drops.push_back({DropKind::Image, DropReach::UnderPoint, [this, i](const fos::wpath_class& p) {
                                        taken[i].push_back(p.toQString());
                                        return true;

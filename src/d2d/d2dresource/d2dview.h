@@ -182,6 +182,9 @@ public:
     virtual void ReleaseDeviceBitmaps();
     virtual void KillTimers();
     virtual void OnSize();
+    // Run after the engine took over a new client size and its fit scales;
+    // nothing here.
+    virtual void OnViewResized() {}
     virtual bool OnMouseWheel(const std::uint32_t& flags, const std::int16_t& delta, const CPoint& screenPoint);
     // Refreshes the tool box and the option bar; nothing here.
     virtual void UpdateToolBars() {}

@@ -184,6 +184,7 @@ void D2DView::TakePendingFit()
     sizeChanged = false;
     applyScaleAndCentre(scaledData.imageCentre, scaledData.fitWindowScale);
     engineFit = true;
+    OnViewResized();
 }
 
 void D2DView::TakeSizeChange()
@@ -196,6 +197,7 @@ void D2DView::TakeSizeChange()
     sizeChanged = false;
     if (engineFit)
         applyScaleAndCentre(scaledData.imageCentre, scaledData.fitWindowScale);
+    OnViewResized();
 }
 
 // ---- The zoom core ----

@@ -1,0 +1,230 @@
+// The reference-image window: messages and view commands to its engine.
+#include "d2d/d2dspoitwnd.h"
+
+#include "afx/cmd/cmd_ui.h"
+#include "afx/cmd/message_map.h"
+#include "afx/d2d/render_target.h"
+#include "common/error/ladder.h"
+#include "d2d/d2dresource/d2dspoitview.h"
+#include "frame_window/mainframe.h"
+
+#include <QWidget>
+
+namespace Kestrova {
+
+namespace {
+
+constexpr const char* sourceName = "src\\d2d\\d2dspoitwnd";
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(D2DSpoitWnd, D2DWnd)
+
+const MessageMap* D2DSpoitWnd::GetThisMessageMap()
+{
+    static constexpr MessageMapEntry entries[] = {
+        onCommand<&D2DSpoitWnd::OnFitWindow>(idFitWindow),
+        onCommand<&D2DSpoitWnd::OnFitWindow>(idCheckerFitWindow),
+        onUpdate<&D2DSpoitWnd::OnUpdateFitWindow>(idFitWindow),
+        onUpdate<&D2DSpoitWnd::OnUpdateFitWindow>(idCheckerFitWindow),
+        onCommand<&D2DSpoitWnd::OnFitWidth>(idFitWidth),
+        onCommand<&D2DSpoitWnd::OnFitWidth>(idCheckerFitWidth),
+        onUpdate<&D2DSpoitWnd::OnUpdateFitWidth>(idFitWidth),
+        onUpdate<&D2DSpoitWnd::OnUpdateFitWidth>(idCheckerFitWidth),
+        onCommand<&D2DSpoitWnd::OnFitHeight>(idFitHeight),
+        onCommand<&D2DSpoitWnd::OnFitHeight>(idCheckerFitHeight),
+        onUpdate<&D2DSpoitWnd::OnUpdateFitHeight>(idFitHeight),
+        onUpdate<&D2DSpoitWnd::OnUpdateFitHeight>(idCheckerFitHeight),
+        onCommand<&D2DSpoitWnd::OnZoom100>(idZoom100),
+        onCommand<&D2DSpoitWnd::OnZoom100>(idCheckerZoom100),
+        onUpdate<&D2DSpoitWnd::OnUpdateZoom100>(idZoom100),
+        onUpdate<&D2DSpoitWnd::OnUpdateZoom100>(idCheckerZoom100),
+        onCommand<&D2DSpoitWnd::OnToggleHandScroll>(idHandScroll),
+        onCommand<&D2DSpoitWnd::OnToggleHandScroll>(idCheckerHandScroll),
+        onUpdate<&D2DSpoitWnd::OnUpdateHandScroll>(idHandScroll),
+        onUpdate<&D2DSpoitWnd::OnUpdateHandScroll>(idCheckerHandScroll),
+        onCommand<&D2DSpoitWnd::OnToggleScrollBars>(idScrollBars),
+        onCommand<&D2DSpoitWnd::OnToggleScrollBars>(idCheckerScrollBars),
+        onUpdate<&D2DSpoitWnd::OnUpdateScrollBars>(idScrollBars),
+        onUpdate<&D2DSpoitWnd::OnUpdateScrollBars>(idCheckerScrollBars),
+    };
+    static constexpr MessageMap map{&D2DWnd::GetThisMessageMap, entries};
+    return &map;
+}
+
+D2DSpoitWnd::D2DSpoitWnd(D2DViewData* viewData, SignalColor* colorReceiver, ScaleSlider* slider, NavigatorBar* zoomBar)
+    : view_(std::make_unique<D2DSpoitView>(this, viewData, colorReceiver, slider, zoomBar))
+{
+}
+
+D2DSpoitWnd::~D2DSpoitWnd()
+{
+    if (GetSafeHwnd() != nullHwnd)
+        DestroyWindow();
+    // A window that was never created still frees its engine.
+    view_.reset();
+}
+
+template <class Body>
+void D2DSpoitWnd::withView(int line, Body&& body)
+{
+    if (view_)
+        RunInErrorLadderBox(ErrorSite{sourceName, line, QString(), QString()}, [&] { body(*view_); });
+}
+
+bool D2DSpoitWnd::Create(CWnd* parent, UINT id)
+{
+    bool made = false;
+    RunInErrorLadderBox(ErrorSite{sourceName, __LINE__, QString(), QString()},
+                        [&] { made = CreateChild(parent, id, QStringLiteral("D2DSpoitWnd")); });
+    return made;
+}
+
+int D2DSpoitWnd::OnCreate(CREATESTRUCT* cs)
+{
+    if (D2DWnd::OnCreate(cs) == -1)
+        return -1;
+    return view_ && view_->CreateView() ? 0 : -1;
+}
+
+void D2DSpoitWnd::OnDestroy()
+{
+    if (view_) {
+        withView(__LINE__, [](D2DSpoitView& v) { v.OnDestroy(); });
+        view_.reset();
+    }
+    D2DWnd::OnDestroy();
+}
+
+void D2DSpoitWnd::Draw(CRenderTarget* target)
+{
+    withView(__LINE__, [&](D2DSpoitView& v) {
+        // Before its image is shown (a tab being opened) the window is a
+        // plain grey, not the engine's "not initialised" report.
+        if (v.notInitialized)
+            target->Clear(D2D1_COLOR_F{200.0f / 255.0f, 200.0f / 255.0f, 200.0f / 255.0f, 1.0f});
+        else
+            v.OnDraw2D(target);
+    });
+}
+
+void D2DSpoitWnd::OnSize(UINT type, int cx, int cy)
+{
+    D2DWnd::OnSize(type, cx, cy);
+    withView(__LINE__, [](D2DSpoitView& v) { v.OnSize(); });
+}
+
+void D2DSpoitWnd::OnTimer(UINT_PTR id)
+{
+    if (MainFrame::routingCommand)
+        return;
+    bool handled = false;
+    withView(__LINE__, [&](D2DSpoitView& v) { handled = v.OnTimer(id); });
+    if (!handled)
+        D2DWnd::OnTimer(id);
+}
+
+bool D2DSpoitWnd::PreTranslateMessage(MSG* msg)
+{
+    bool handled = false;
+    withView(__LINE__, [&](D2DSpoitView& v) { handled = v.PreTranslateMessage(msg); });
+    return handled || D2DWnd::PreTranslateMessage(msg);
+}
+
+void D2DSpoitWnd::SetEngineCursor()
+{
+    withView(__LINE__, [](D2DSpoitView& v) { v.OnSetCursor(); });
+}
+
+void D2DSpoitWnd::OnLButtonDown(UINT, CPoint point)
+{
+    SetEngineCursor();
+    withView(__LINE__, [&](D2DSpoitView& v) { v.OnLButtonDown(point); });
+}
+
+void D2DSpoitWnd::OnMouseMove(UINT, CPoint point)
+{
+    SetEngineCursor();
+    withView(__LINE__, [&](D2DSpoitView& v) { v.OnMouseMove(point); });
+}
+
+void D2DSpoitWnd::OnLButtonUp(UINT flags, CPoint point)
+{
+    SetEngineCursor();
+    withView(__LINE__, [&](D2DSpoitView& v) { v.OnLButtonUp(point); });
+    // The base takes the keyboard focus.
+    D2DWnd::OnLButtonUp(flags, point);
+}
+
+void D2DSpoitWnd::OnLButtonDblClk(UINT, CPoint)
+{
+    withView(__LINE__, [](D2DSpoitView& v) { v.OnLButtonDblClk(); });
+}
+
+void D2DSpoitWnd::OnFitWindow()
+{
+    withView(__LINE__, [](D2DSpoitView& v) { v.FitWindow(); });
+}
+void D2DSpoitWnd::OnFitWidth()
+{
+    withView(__LINE__, [](D2DSpoitView& v) { v.FitWidth(); });
+}
+void D2DSpoitWnd::OnFitHeight()
+{
+    withView(__LINE__, [](D2DSpoitView& v) { v.FitHeight(); });
+}
+void D2DSpoitWnd::OnZoom100()
+{
+    withView(__LINE__, [](D2DSpoitView& v) { v.Zoom100(); });
+}
+void D2DSpoitWnd::OnToggleHandScroll()
+{
+    withView(__LINE__, [](D2DSpoitView& v) { v.m_handScroll = v.m_handScroll != 0 ? 0 : 1; });
+}
+void D2DSpoitWnd::OnToggleScrollBars()
+{
+    withView(__LINE__, [](D2DSpoitView& v) { v.ToggleScrollBars(); });
+}
+
+void D2DSpoitWnd::OnUpdateFitWindow(CCmdUI* cmdUI)
+{
+    if (view_)
+        view_->OnUpdateFitWindow(cmdUI);
+    else
+        cmdUI->Enable(false);
+}
+void D2DSpoitWnd::OnUpdateFitWidth(CCmdUI* cmdUI)
+{
+    if (view_)
+        view_->OnUpdateFitWidth(cmdUI);
+    else
+        cmdUI->Enable(false);
+}
+void D2DSpoitWnd::OnUpdateFitHeight(CCmdUI* cmdUI)
+{
+    if (view_)
+        view_->OnUpdateFitHeight(cmdUI);
+    else
+        cmdUI->Enable(false);
+}
+void D2DSpoitWnd::OnUpdateZoom100(CCmdUI* cmdUI)
+{
+    if (view_)
+        view_->OnUpdateZoom100(cmdUI);
+    else
+        cmdUI->Enable(false);
+}
+void D2DSpoitWnd::OnUpdateHandScroll(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(view_ != nullptr);
+    cmdUI->SetCheck(view_ && view_->m_handScroll != 0 ? 1 : 0);
+}
+void D2DSpoitWnd::OnUpdateScrollBars(CCmdUI* cmdUI)
+{
+    if (view_)
+        view_->OnUpdateToggleScrollBars(cmdUI);
+    else
+        cmdUI->Enable(false);
+}
+
+} // namespace Kestrova

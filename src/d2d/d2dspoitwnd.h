@@ -1,0 +1,89 @@
+// D2DSpoitWnd: the window of one reference image (an eyedropper pane's tab,
+// a motion checker's tab), on D2DWnd. It owns its engine D2DSpoitView over
+// the owner's view data and hands it the window's messages: paint, size,
+// timers (none while the main frame routes a command), the left button and
+// the view commands of the pane menus (33590 to 33595 of the eyedropper
+// pane, 33696 to 33702 of the checker). The right button does nothing.
+#pragma once
+
+#include "d2d/d2dwnd.h"
+
+#include <memory>
+
+class CCmdUI;
+
+namespace Kestrova {
+
+class D2DSpoitView;
+class D2DViewData;
+class NavigatorBar;
+class ScaleSlider;
+class SignalColor;
+
+class D2DSpoitWnd : public D2DWnd {
+    DECLARE_DYNAMIC(D2DSpoitWnd)
+public:
+    D2DSpoitWnd(D2DViewData* viewData, SignalColor* colorReceiver, ScaleSlider* slider, NavigatorBar* zoomBar);
+    ~D2DSpoitWnd() override;
+
+    static const MessageMap* GetThisMessageMap();
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+
+    // A visible child "D2DSpoitWnd" of parent with an empty rectangle;
+    // false (reported) on failure.
+    bool Create(CWnd* parent, UINT id);
+    // The engine; null once the window is destroyed.
+    D2DSpoitView* GetSpoitView() const { return view_.get(); }
+
+    // The view commands of the two pane menus.
+    enum : UINT {
+        idFitWindow = 33590,
+        idFitWidth = 33591,
+        idFitHeight = 33592,
+        idZoom100 = 33593,
+        idHandScroll = 33594,
+        idScrollBars = 33595,
+        idCheckerZoom100 = 33696,
+        idCheckerFitWindow = 33697,
+        idCheckerFitWidth = 33698,
+        idCheckerFitHeight = 33699,
+        idCheckerHandScroll = 33701,
+        idCheckerScrollBars = 33702,
+    };
+
+    void Draw(CRenderTarget* target) override;
+    int OnCreate(CREATESTRUCT* cs) override;
+    void OnDestroy() override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnTimer(UINT_PTR id) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
+    bool PreTranslateMessage(MSG* msg) override;
+
+    void OnFitWindow();
+    void OnFitWidth();
+    void OnFitHeight();
+    void OnZoom100();
+    void OnToggleHandScroll();
+    void OnToggleScrollBars();
+    void OnUpdateFitWindow(CCmdUI* cmdUI);
+    void OnUpdateFitWidth(CCmdUI* cmdUI);
+    void OnUpdateFitHeight(CCmdUI* cmdUI);
+    void OnUpdateZoom100(CCmdUI* cmdUI);
+    void OnUpdateHandScroll(CCmdUI* cmdUI);
+    void OnUpdateScrollBars(CCmdUI* cmdUI);
+
+private:
+    // The engine's cursor, asked before each mouse message as the window
+    // system would.
+    void SetEngineCursor();
+    // Runs body on the engine (when there is one) in the error ladder.
+    template <class Body>
+    void withView(int line, Body&& body);
+
+    std::unique_ptr<D2DSpoitView> view_;
+};
+
+} // namespace Kestrova
