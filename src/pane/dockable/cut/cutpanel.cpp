@@ -13,7 +13,6 @@
 #include "main/celvane_app.h"
 
 #include <QDockWidget>
-#include <QImage>
 #include <QWidget>
 
 namespace Kestrova {
@@ -154,7 +153,10 @@ void CutPanel::Refresh() { tabWnd_->Refresh(); }
 int CutPanel::HelpIdAt(QPoint screenPoint) const { return tabWnd_->HelpIdAt(screenPoint); }
 bool CutPanel::IsPaletteTabActive() const { return tabWnd_->IsPaletteTabActive(); }
 bool CutPanel::IsColourTabActive() const { return tabWnd_->IsColourTabActive(); }
-bool CutPanel::DrawCaughtColors(UINT id, QImage& image) { return tabWnd_->DrawCaughtColors(id, image); }
+bool CutPanel::DrawCaughtColors(QPainter* painter, const CMFCToolBarButton* button, const CRect& rect)
+{
+    return tabWnd_->DrawCaughtColors(painter, button, rect);
+}
 QString CutPanel::GetColorText(unsigned index) const { return tabWnd_->GetColorText(index); }
 
 const QString& CutPanel::GetColorName(std::uint32_t color, bool currentGroup) const

@@ -18,7 +18,8 @@
 #include <memory>
 
 class CCmdUI;
-class QImage;
+class CMFCToolBarButton;
+class QPainter;
 
 namespace Kestrova {
 
@@ -69,7 +70,7 @@ public:
     int HelpIdAt(QPoint screenPoint) const;
     bool IsPaletteTabActive() const;
     bool IsColourTabActive() const;
-    bool DrawCaughtColors(UINT id, QImage& image);
+    bool DrawCaughtColors(QPainter* painter, const CMFCToolBarButton* button, const CRect& rect);
     QString GetColorText(unsigned index) const;
     const QString& GetColorName(std::uint32_t color, bool currentGroup) const;
     ColorDataWnd* FindColorEntry(QPoint screenPoint, std::int32_t groupIndex, const ColorData* list);

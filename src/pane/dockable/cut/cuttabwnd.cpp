@@ -95,6 +95,7 @@ int imageMargin() { return CMFCTabCtrl::AFX_TAB_IMAGE_MARGIN >= 0 ? CMFCTabCtrl:
 
 CutTabWndPrivate::CutTabWndPrivate(CutTabWnd* tabWnd, CutPath* cutPath, BuildPanelData* build)
     : owner(tabWnd), buildData(build), cut(&colorAccess, cutPath, build), pageLayout(tabWnd), view(&cut),
+      referencePanel(cut.section->spoitPanel, colourPageId, firstPageCommand + colourKind),
       palettePanel(cut.section->palettePanel, palettePageId, firstPageCommand + paletteKind),
       tabWidth(int(12 * OS::dpiMulX())), tabMargin(imageMargin() + 2 * textMargin(nullptr))
 {
@@ -144,6 +145,7 @@ void CutTabWndPrivate::OpenCut(const fos::wpath_class& folder)
         frame->SetRedraw(false);
     RunInErrorLadderBox(site(__LINE__), [&] {
         HidePaneIfVisible();
+        referencePanel.RestoreState();
         palettePanel.RestoreState();
         if (frame)
             frame->OnUpdateFrameTitle(true);
@@ -173,6 +175,7 @@ void CutTabWndPrivate::CloseCut()
     HidePaneIfVisible();
     cut.Close();
     palettePanel.CloseAllTabs();
+    referencePanel.CloseAllTabs();
     if (MainFrame* frame = frameWithWindow())
         frame->OnUpdateFrameTitle(true);
     theApp.NotifyCutFilesChanged();
@@ -181,8 +184,10 @@ void CutTabWndPrivate::CloseCut()
 void CutTabWndPrivate::SavePageStates()
 {
     RunInErrorLadderBox(site(__LINE__), [&] {
-        if (cutOpen())
+        if (cutOpen()) {
             palettePanel.SaveState();
+            referencePanel.SaveState();
+        }
         view.SaveScrollPos();
     });
 }
@@ -483,7 +488,8 @@ CutTabWnd::CutTabWnd(CutPath* cutPath, BuildPanelData* buildData)
 CutTabWnd::~CutTabWnd()
 {
     // The pages go before the control's widget would take them along.
-    for (CWnd* page : {static_cast<CWnd*>(&d_->palettePanel), &d_->referencePanel, static_cast<CWnd*>(&d_->view)})
+    for (CWnd* page : {static_cast<CWnd*>(&d_->palettePanel), static_cast<CWnd*>(&d_->referencePanel),
+                       static_cast<CWnd*>(&d_->view)})
         if (page->GetSafeHwnd() != nullHwnd)
             page->DestroyWindow();
 }
@@ -514,14 +520,14 @@ int CutTabWnd::OnCreate(CREATESTRUCT* cs)
         onActivated = [this](int tab) { FireChangeActiveTab(tab); };
         if (!d_->view.Create(this))
             return;
-        if (!d_->referencePanel.CreateEx(new QWidget(widget()), this, CutTabWndPrivate::colourPageId))
-            return;
-        if (!d_->palettePanel.CreatePanel(this))
-            return;
-        d_->palettePanel.EnableGripper(false);
-        d_->palettePanel.widget()->show();
+        for (PanelBase* page : {static_cast<PanelBase*>(&d_->referencePanel), static_cast<PanelBase*>(&d_->palettePanel)}) {
+            if (!page->CreatePanel(this))
+                return;
+            page->EnableGripper(false);
+            page->widget()->show();
+        }
         d_->pageLayout.Clear();
-        for (CWnd* page : {static_cast<CWnd*>(&d_->view), &d_->referencePanel,
+        for (CWnd* page : {static_cast<CWnd*>(&d_->view), static_cast<CWnd*>(&d_->referencePanel),
                            static_cast<CWnd*>(&d_->palettePanel)}) {
             LayoutRow row;
             row.windows = {page};
@@ -662,10 +668,17 @@ void CutTabWnd::SelectFileAndRepaint(const fos::wpath_class& file)
 
 bool CutTabWnd::OpenDroppedImage(const fos::wpath_class& path)
 {
-    // The colour-designation page opens reference images once it is the
-    // eyedropper pane; until then no dropped image is taken.
-    (void)path;
-    return false;
+    if (!d_->cutOpen() || path.empty())
+        return false;
+    bool taken = false;
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        if (!d_->referencePanel.OpenImageFile(path))
+            return;
+        d_->SelectPage(CutTabWndPrivate::colourKind, true);
+        Invalidate(true);
+        taken = true;
+    });
+    return taken;
 }
 
 bool CutTabWnd::OpenDroppedPalette(const fos::wpath_class& path)
@@ -708,6 +721,8 @@ void CutTabWnd::RefreshPages()
 {
     RunInErrorLadderBox(site(__LINE__), [&] {
         d_->view.ResetLayout();
+        if (d_->referencePanel.GetSafeHwnd() != nullHwnd)
+            d_->referencePanel.RefreshPanel();
         if (d_->palettePanel.GetSafeHwnd() != nullHwnd)
             d_->palettePanel.RefreshPanel();
     });
@@ -717,7 +732,8 @@ bool CutTabWnd::LoadToolBars(const IconDLL& icons)
 {
     bool loaded = false;
     RunInErrorLadderBox(site(__LINE__), [&] {
-        loaded = d_->view.ReloadToolbars(icons) && d_->palettePanel.LoadToolBar(icons);
+        loaded = d_->view.ReloadToolbars(icons) && d_->referencePanel.LoadToolBar(icons) &&
+                 d_->palettePanel.LoadToolBar(icons);
     });
     return loaded;
 }
@@ -726,6 +742,7 @@ void CutTabWnd::ClearToolBarImages()
 {
     RunInErrorLadderBox(site(__LINE__), [&] {
         d_->view.ClearToolbarImages();
+        d_->referencePanel.ClearToolBarImages();
         d_->palettePanel.ClearToolBarImages();
     });
 }
@@ -739,7 +756,7 @@ void CutTabWnd::RedrawActivePage(bool erase)
         if (kind <= CutTabWndPrivate::celKind)
             d_->view.Redraw(erase);
         else if (kind == CutTabWndPrivate::colourKind)
-            d_->referencePanel.Invalidate(erase);
+            d_->referencePanel.Redraw(erase);
         else
             d_->palettePanel.Redraw(erase);
     });
@@ -798,18 +815,18 @@ LRESULT CutTabWnd::ForwardMouseWheel(UINT flags, short delta, QPoint screenPoint
         return 0;
     if (kind <= CutTabWndPrivate::celKind)
         return d_->view.PassWheelToList(flags, delta, screenPoint) ? 1 : 0;
-    if (kind == CutTabWndPrivate::paletteKind)
-        return d_->palettePanel.OnMouseWheel(flags, delta, CPoint(screenPoint.x(), screenPoint.y())) ? 1 : 0;
-    return 0;
+    const CPoint at(screenPoint.x(), screenPoint.y());
+    if (kind == CutTabWndPrivate::colourKind)
+        return d_->referencePanel.OnMouseWheel(flags, delta, at) ? 1 : 0;
+    return d_->palettePanel.OnMouseWheel(flags, delta, at) ? 1 : 0;
 }
 
-bool CutTabWnd::DrawCaughtColors(UINT, QImage&)
+bool CutTabWnd::DrawCaughtColors(QPainter* painter, const CMFCToolBarButton* button, const CRect& rect)
 {
-    // The caught colours are the colour-designation page's.
-    return false;
+    return d_->referencePanel.GetSafeHwnd() != nullHwnd && d_->referencePanel.DrawCaughtColors(painter, button, rect);
 }
 
-QString CutTabWnd::GetColorText(unsigned) const { return QString(); }
+QString CutTabWnd::GetColorText(unsigned index) const { return d_->referencePanel.GetColorText(index); }
 
 const QString& CutTabWnd::GetColorName(std::uint32_t color, bool currentGroup) const
 {

@@ -3,7 +3,7 @@
 // start-up, a document of another cut, a batch job's cut), closes it, and
 // shows it in five tabs: the line, paint and cel images (one CutTabView for
 // the three), the cut's own colour-designation page and its own palette
-// page. The line tab is there only while the cut has line images. When the
+// page (an eyedropper pane of reference images). The line tab is there only while the cut has line images. When the
 // pane is too narrow for every label the strip turns compact: the active
 // tab keeps its label, the others show their icons only, and neighbouring
 // tabs overlap.
@@ -20,7 +20,8 @@
 #include <memory>
 
 class CCmdUI;
-class QImage;
+class CMFCToolBarButton;
+class QPainter;
 
 namespace Kestrova {
 
@@ -80,7 +81,7 @@ public:
     bool IsPaletteTabActive() const;
     bool IsColourTabActive() const;
     LRESULT ForwardMouseWheel(UINT flags, short delta, QPoint screenPoint);
-    bool DrawCaughtColors(UINT id, QImage& image);
+    bool DrawCaughtColors(QPainter* painter, const CMFCToolBarButton* button, const CRect& rect);
     QString GetColorText(unsigned index) const;
     const QString& GetColorName(std::uint32_t color, bool currentGroup) const;
     ColorDataWnd* FindColorEntry(QPoint screenPoint, std::int32_t groupIndex, const ColorData* list);

@@ -8,6 +8,7 @@
 #include "pane/dockable/cut/cuttabview.h"
 #include "pane/dockable/palette/colordatas.h"
 #include "pane/dockable/palette/palettepanel.h"
+#include "pane/dockable/spoit/spoitpanel.h"
 #include "pane/dockable/wnd/file_history.h"
 #include "pane/dockable/wnd/row_layout.h"
 
@@ -62,9 +63,8 @@ struct CutTabWndPrivate {
     FileHistory recentCuts{5889};
     RowLayout pageLayout;
     CutTabView view;
-    // The colour-designation page: an empty page until the eyedropper
-    // pane takes its place.
-    CWnd referencePanel;
+    // The colour-designation page: the cut's own eyedropper pane.
+    SpoitPanel referencePanel;
     PalettePanel palettePanel;
     std::map<int, int> tabOfKind;
     std::map<int, int> kindOfTab;

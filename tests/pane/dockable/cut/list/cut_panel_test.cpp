@@ -280,10 +280,15 @@ TEST_F(CutPanelTest, DropsAndHelpIds)
 {
     Cut& cut = makeCut();
     const QString palette = QDir(cut.root()).filePath(QStringLiteral("colours.tolmi_palette"));
+    const fos::wpath_class picture = cut.dir() / fos::wpath_class("_Paint/A/a0001.png");
     EXPECT_FALSE(pane->OpenDroppedPalette(fos::wpath_class(palette))) << "no cut, no drop";
+    EXPECT_FALSE(pane->OpenDroppedImage(picture)) << "no cut, no drop";
     pane->OpenCut(cut.dir());
-    EXPECT_FALSE(pane->OpenDroppedImage(cut.dir() / fos::wpath_class("_Paint/A/a0001.png")))
-        << "the colour page takes no images yet";
+    ASSERT_FALSE(pane->IsColourTabActive());
+    EXPECT_TRUE(pane->OpenDroppedImage(picture));
+    EXPECT_TRUE(pane->IsColourTabActive()) << "the picture opens on the colour-designation page";
+    EXPECT_TRUE(d().referencePanel.IsWindowVisible());
+    EXPECT_FALSE(d().view.IsWindowVisible());
     struct Case {
         UINT page;
         int helpId;
