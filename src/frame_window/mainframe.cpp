@@ -15,6 +15,7 @@
 #include "main/celvane_app.h"
 #include "pane/dockable/build/build_panel.h"
 #include "pane/dockable/convert/convertpanel.h"
+#include "pane/dockable/cut/cutpanel.h"
 #include "pane/dockable/palette/palettepanel.h"
 #include "pane/dockable/spoit/spoitpanel.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
@@ -382,6 +383,25 @@ OptionBar* MainFrame::GetOptionBar() const { return d_->optionBar.get(); }
 
 NavigatorPanel* MainFrame::GetNavigatorPanel() const { return d_->navigatorPanel.get(); }
 CheckerPanel* MainFrame::GetCheckerPanel() const { return d_->checkerPanel.get(); }
+
+CutPanel* MainFrame::GetCutPanel() const { return d_ ? d_->cutPane.get() : nullptr; }
+
+int MainFrame::CutPanelHelpId(QPoint screenPoint) const
+{
+    const CutPanel* pane = GetCutPanel();
+    if (!pane || pane->GetSafeHwnd() == nullHwnd || !pane->IsVisible())
+        return 0;
+    const QWidget* dock = pane->dockWidget();
+    if (!QRect(dock->mapToGlobal(QPoint(0, 0)), dock->size()).contains(screenPoint))
+        return 0;
+    return pane->HelpIdAt(screenPoint);
+}
+
+void MainFrame::SaveCutBuildOptions()
+{
+    if (CutPanel* pane = GetCutPanel(); pane && pane->GetSafeHwnd() != nullHwnd)
+        pane->SaveBuildOptions();
+}
 
 void MainFrame::UpdateColorButtons()
 {

@@ -37,6 +37,7 @@ class ToolBox;
 class OptionBar;
 class CheckerPanel;
 class NavigatorPanel;
+class CutPanel;
 class ColorPanel;
 class ConvertPanel;
 class SpoitPanel;
@@ -151,6 +152,14 @@ public:
     OptionBar* GetOptionBar() const;
     NavigatorPanel* GetNavigatorPanel() const;
     CheckerPanel* GetCheckerPanel() const;
+    // The cut pane, or null before the frame's panes exist.
+    CutPanel* GetCutPanel() const;
+    // The cut pane's help id at a screen point over it; 0 when the point is
+    // not over the visible pane.
+    int CutPanelHelpId(QPoint screenPoint) const;
+    // Before batch jobs and conversions: the open cut's build settings are
+    // written.
+    void SaveCutBuildOptions();
     ColorPanel* GetColorPanel() const;
     // The convert panes of colour replace and colour extract (null before
     // the frame registers them).

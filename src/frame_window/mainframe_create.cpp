@@ -23,6 +23,7 @@
 #include "pane/dockable/convert/convertpanel.h"
 #include "pane/dockable/checker/CheckerTabView.h"
 #include "pane/dockable/cut/cutdatawnd.h"
+#include "pane/dockable/cut/cutpanel.h"
 #include "pane/dockable/palette/palettepanel.h"
 #include "pane/dockable/spoit/spoitpanel.h"
 
@@ -230,6 +231,49 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
             entry.shown = &settings.toolBoxShown.value();
             entry.create = [this](MainFrame& f) { return toolBox->Create(&f); };
             registerBar(std::move(entry));
+        }
+        {
+            // The cut pane (panel 1) shows the one open cut; images and
+            // palettes dropped over it open in its own pages.
+            cutPane = std::make_unique<CutPanel>(&currentCut, &cutState);
+            CutPanel* pane = cutPane.get();
+            BarEntry entry;
+            entry.kind = BarEntry::Kind::Panel;
+            entry.object = pane;
+            entry.windowId = pane->GetPanelId();
+            entry.nameId = pane->GetPanelId();
+            entry.toggleCommand = pane->GetToggleCommandId();
+            entry.dockSides = CBRS_ALIGN_ANY;
+            entry.firstPlace = BarEntry::Place::Docked;
+            entry.firstSide = CBRS_ALIGN_LEFT;
+            entry.wheelOrder = 3;
+            entry.failureId = 5863;
+            entry.shown = &settings.panelShown.at(0);
+            entry.shownActive = &settings.panelShownActive.at(0);
+            entry.create = [pane](MainFrame& f) {
+                if (!pane->CreatePanel(&f))
+                    return false;
+                pane->LoadToolBar(IconDLL(Property::frameSettings().panelIconSize.get()));
+                pane->RefreshPanel();
+                return true;
+            };
+            entry.saveState = [pane] { pane->SaveState(); };
+            entry.restoreState = [pane] { pane->RestoreState(); };
+            entry.wheel = [pane](UINT flags, short delta, CPoint point) {
+                return pane->OnMouseWheel(flags, delta, point);
+            };
+            entry.drops.push_back({DropKind::Image, DropReach::UnderPoint,
+                                   [pane](const fos::wpath_class& path) { return pane->OpenDroppedImage(path); }});
+            entry.drops.push_back({DropKind::Palette, DropReach::UnderPoint,
+                                   [pane](const fos::wpath_class& path) { return pane->OpenDroppedPalette(path); }});
+            registerBar(std::move(entry));
+            // Its palette page answers colour names and drops first.
+            colorNameSources.push_back([pane](const SIMD::Bgr24u& color, bool currentGroup) -> const QString* {
+                return &pane->GetColorName(color.value, currentGroup);
+            });
+            colorDropSources.push_back([pane](QPoint screenPoint, std::int32_t groupIndex, const ColorData* list) {
+                return pane->FindColorEntry(screenPoint, groupIndex, list);
+            });
         }
         {
             // The build pane (panel 2 of the panels' order) shows the cut
@@ -905,6 +949,9 @@ void MainFrame::OnClose()
                 const bool deactivate = false;
                 view->SetActive(deactivate);
             }
+        // The cut's thumbnail worker stops before the documents let go.
+        if (d.cutPane)
+            d.cutPane->DestroyThumbnailWindow();
         theApp.ClearModifiedFlags();
         close = true;
     });
@@ -960,6 +1007,10 @@ void MainFrame::HideFloatingBars()
     UpdateBarsForNoTool();
     if (widget())
         widget()->hide();
+    // With the panes and the window hidden, the cut closes (its settings
+    // and project file are written).
+    if (d.cutPane && d.cutPane->GetSafeHwnd() != nullHwnd)
+        d.cutPane->CloseCut();
 }
 
 void MainFrame::PostNcDestroy()

@@ -16,6 +16,7 @@
 #include "main/celvane_app.h"
 #include "os/clipboard/clipboard.h"
 #include "pane/dockable/convert/convertpanel.h"
+#include "pane/dockable/cut/cutpanel.h"
 #include "undo/undomanager.h"
 
 #include "afx/app/winapp.h"
@@ -298,10 +299,12 @@ LRESULT MainFrame::OnPopupMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-// The cut panel, the build panel and the convert panels refresh here as
-// they join the frame.
+// The cut pane reads its cut again and the convert panes their tables;
+// the build pane refreshes here as it joins the frame.
 void MainFrame::RefreshCutPanels()
 {
+    if (CutPanel* pane = GetCutPanel(); pane && pane->GetSafeHwnd() != nullHwnd)
+        pane->Refresh();
     for (const auto& panel : d_->convertPanels)
         if (panel->GetSafeHwnd() != nullHwnd)
             panel->ReloadTables();

@@ -400,7 +400,8 @@ void MainFrame::RefreshTitle()
             parts.windowNumber = child->m_nWindow;
         }
     }
-    // The cut panel's folder joins here with the cut panel.
+    if (d_->currentCut.isValid())
+        parts.cutFolder = d_->currentCut.dir().toQString();
     parts.titleText = Property::frameSettings().titleText.get();
     parts.frameTitle = GetTitle();
     parts.recoveryPending = theApp.recoveryTimerId != ~0ull;

@@ -40,6 +40,7 @@ namespace Kestrova {
 
 class MainFrame;
 class BuildPanel;
+class CutPanel;
 class ColorData;
 class ColorDataWnd;
 class PalettePanel;
@@ -185,6 +186,8 @@ struct MainFramePrivate {
     // active image view (its engine refreshes them).
     std::unique_ptr<ToolBox> toolBox;
     std::unique_ptr<OptionBar> optionBar;
+    // The cut pane: it opens its cuts into currentCut and cutState.
+    std::unique_ptr<CutPanel> cutPane;
     // The build pane, on cutState.
     std::unique_ptr<BuildPanel> buildPanel;
     // The navigator pane: it follows the edited view.

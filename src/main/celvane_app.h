@@ -33,6 +33,7 @@ struct CRuntimeClass;
 namespace Kestrova {
 
 class BatchJob;
+class CutPanel;
 class CommandLineInfo;
 class MainFrame;
 class PaintView;
@@ -255,10 +256,14 @@ public:
     bool SaveAllModified() override;
 
     // ---- the cut panel and old cuts ----
-    // Until the cut panel joins the frame: the cut last shown through
-    // ShowCutInCutPanel, else the cut of the active child's document.
+    // The cut open in the cut pane (a frame without the pane: the cut last
+    // shown through ShowCutInCutPanel, else the active document's); empty
+    // without a main frame.
     const fos::wpath_class& GetCurrentCutDir() const;
+    // Opens the folder in the cut pane; an empty one closes its cut.
     void ShowCutInCutPanel(const fos::wpath_class& folder);
+    // The main frame's cut pane once it has its window, else null.
+    CutPanel* cutPanel() const;
     mutable fos::wpath_class currentCutDir_;
     fos::wpath_class shownCutDir_;
     void MarkFileInCutPanel(TolmiDocument* document);

@@ -12,6 +12,7 @@
 #include "common/wic/wic.h"
 #include "document_view/tolmidocument.h"
 #include "frame_window/mainframe.h"
+#include "pane/dockable/cut/cutpanel.h"
 #include "lib/image/view_bitmap.h"
 #include "time_sheet/time_sheet_document.h"
 
@@ -69,18 +70,37 @@ void removeOld3Folders(const fos::wpath_class& cut, CWnd* owner)
 
 } // namespace
 
+CutPanel* CCelvaneApp::cutPanel() const
+{
+    MainFrame* frame = frameWithWindow();
+    CutPanel* pane = frame ? frame->GetCutPanel() : nullptr;
+    return pane && pane->GetSafeHwnd() != nullHwnd ? pane : nullptr;
+}
+
 const fos::wpath_class& CCelvaneApp::GetCurrentCutDir() const
 {
+    currentCutDir_.clear();
+    if (CutPanel* pane = cutPanel()) {
+        currentCutDir_ = pane->GetCutPath();
+        return currentCutDir_;
+    }
+    // A frame without its cut pane: the cut last shown, else the active
+    // document's.
     currentCutDir_ = shownCutDir_;
     if (currentCutDir_.empty())
-        if (MainFrame* frame = GetMainFrame(); frame && frame->GetSafeHwnd() != nullHwnd)
+        if (MainFrame* frame = frameWithWindow())
             if (CMDIChildWndEx* child = frame->MDIGetActive())
                 if (auto* document = dynamic_cast<TolmiDocument*>(child->GetActiveDocument()))
                     currentCutDir_ = document->GetCutPath().dir();
     return currentCutDir_;
 }
 
-void CCelvaneApp::ShowCutInCutPanel(const fos::wpath_class& folder) { shownCutDir_ = folder; }
+void CCelvaneApp::ShowCutInCutPanel(const fos::wpath_class& folder)
+{
+    shownCutDir_ = folder;
+    if (CutPanel* pane = cutPanel())
+        folder.empty() ? pane->CloseCut() : pane->OpenCut(folder);
+}
 
 void CCelvaneApp::MarkFileInCutPanel(TolmiDocument* document)
 {
@@ -89,12 +109,16 @@ void CCelvaneApp::MarkFileInCutPanel(TolmiDocument* document)
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         if (document->GetImageState() > 2)
             return;
-        // The cut panel shows the file's cut and selects its cel once it
-        // joins the frame.
+        if (CutPanel* pane = cutPanel())
+            pane->SelectFile(document->GetFilePath());
     });
 }
 
-void CCelvaneApp::SaveCutBuildOptions() {}
+void CCelvaneApp::SaveCutBuildOptions()
+{
+    if (MainFrame* frame = frameWithWindow())
+        frame->SaveCutBuildOptions();
+}
 
 void CCelvaneApp::NotifyCutFilesChanged()
 {

@@ -10,6 +10,7 @@
 #include "frame_window/mainframe_private.h"
 #include "frame_window/support/icon_bundles.h"
 #include "main/celvane_app.h"
+#include "pane/dockable/cut/cutpanel.h"
 
 #include "afx/app/winapp.h"
 #include "afx/res/resources.h"
@@ -84,6 +85,19 @@ inline BarEntry testPaneEntry(RecordingPane& pane, UINT windowId, UINT command,
                            WS_CHILD | WS_VISIBLE | CBRS_LEFT);
     };
     return entry;
+}
+
+// Takes the frame's own cut pane out of the registration table before the
+// frame is created, so that a recording pane may stand in its place (id
+// 3120, command 33168). The frame then has no cut pane window.
+inline void dropCutPanel(MainFramePrivate& d)
+{
+    CWnd* real = d.cutPane.get();
+    std::erase_if(d.bars, [real](const BarEntry& entry) { return entry.object == real; });
+    std::erase_if(d.allPanels, [real](CDockablePane* pane) { return pane == real; });
+    std::erase_if(d.barsById, [real](const auto& item) { return item.second == real; });
+    d.colorNameSources.erase(d.colorNameSources.begin());
+    d.colorDropSources.erase(d.colorDropSources.begin());
 }
 
 class FrameFixture : public testing::Test {

@@ -42,10 +42,19 @@ protected:
         clock.advance(3);
         return frame->widget()->windowTitle();
     }
+    // The document part, then the cut pane's cut (opening a document of a
+    // cut opens that cut) and the title text.
     QString expected(const QString& lead) const
     {
-        return (lead.isEmpty() ? QString() : lead + frameTitleSeparator) + QStringLiteral("Studio A - ") +
-               frame->GetTitle();
+        QStringList parts;
+        if (!lead.isEmpty())
+            parts << lead;
+        if (const CutPath& open = frame->d().currentCut; open.isValid())
+            parts << open.dir().filename().toQString();
+        if (const QString text = Property::frameSettings().titleText.get(); !text.isEmpty())
+            parts << text;
+        return parts.isEmpty() ? frame->GetTitle()
+                               : parts.join(frameTitleSeparator) + QStringLiteral(" - ") + frame->GetTitle();
     }
 
     Kestrova::Test::CutFixture cut;
@@ -104,14 +113,15 @@ TEST_F(FrameTitleDocuments, TheOnlyDocumentClosedLeavesTheFrameTitle)
     for (const bool tabs : {true, false}) {
         SCOPED_TRACE(tabs ? "tabs" : "windows");
         frame->SetViewMode(tabs, true);
-        EXPECT_EQ(title(), frame->GetTitle()) << "no document";
+        EXPECT_EQ(title(), expected({})) << "no document";
         TolmiDocument* paint = open(cut.paint("a0001.png"));
         ASSERT_NE(paint, nullptr);
-        EXPECT_EQ(title(), paint->GetTitle() + QStringLiteral(" - ") + frame->GetTitle());
+        EXPECT_TRUE(frame->d().currentCut.isValid()) << "the document's cut opened";
+        EXPECT_EQ(title(), expected(paint->GetTitle()));
         frame->OnCmdMsg(57602, CN_COMMAND, nullptr, nullptr);
         QCoreApplication::sendPostedEvents();
         ASSERT_EQ(frame->MDIGetActive(), nullptr);
-        EXPECT_EQ(title(), frame->GetTitle()) << "closed";
+        EXPECT_EQ(title(), expected({})) << "closed";
     }
 }
 

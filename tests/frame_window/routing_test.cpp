@@ -23,6 +23,7 @@ protected:
     void SetUp() override
     {
         FrameFixture::SetUp();
+        dropCutPanel(frame->d());
         frame->d().registerBar(testPaneEntry(cut, MainFramePrivate::cutPanelId, 33168));
         frame->d().registerBar(testPaneEntry(other, 3990, 33176));
         ASSERT_TRUE(start());

@@ -7,6 +7,7 @@
 #include "dialog/build/modal_steps.h"
 #include "dialog/prop/prop_sheet.h"
 #include "main/celvane_app.h"
+#include "support/image_set_fixture.h"
 
 #include <QLineEdit>
 
@@ -131,9 +132,9 @@ TEST_F(Services, TheWheelGoesToThePaneUnderThePointer)
 
 TEST_F(Services, TheCutPanelsToggleNeedsAnOpenCut)
 {
-    RecordingPane cut;
-    frame->d().registerBar(testPaneEntry(cut, MainFramePrivate::cutPanelId, 33168));
     ASSERT_TRUE(start());
+    CutPanel* cut = frame->GetCutPanel();
+    ASSERT_NE(cut, nullptr);
     struct Ui : CCmdUI {
         void Enable(bool on) override { enabled = on; }
         void SetCheck(int) override {}
@@ -142,7 +143,15 @@ TEST_F(Services, TheCutPanelsToggleNeedsAnOpenCut)
     ui.m_nID = 33168;
     frame->OnCmdMsg(33168, CN_UPDATE_COMMAND_UI, &ui, nullptr);
     EXPECT_FALSE(ui.enabled);
-    EXPECT_FALSE(cut.IsVisible()) << "with no cut open the cut panel starts hidden";
+    EXPECT_FALSE(cut->IsVisible()) << "with no cut open the cut panel starts hidden";
+    // An open cut enables the toggle and shows the pane.
+    Kestrova::Test::CutFixture folder;
+    Kestrova::Test::writeImage(folder.paint(QStringLiteral("a0001.png")), 1, 8, 8, 0xFFFFFFFFu);
+    cut->OpenCut(frame->d().currentCut.toCutDir(folder.paint(QStringLiteral("a0001.png"))));
+    frame->OnCmdMsg(33168, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+    EXPECT_TRUE(ui.enabled);
+    EXPECT_TRUE(cut->IsVisible());
+    cut->CloseCut();
 }
 
 } // namespace

@@ -259,17 +259,19 @@ void CDockablePane::leaveMiniFrame()
         held->RemovePane(this);
 }
 
-bool CDockablePane::Create(const QString& caption, CFrameWnd* parent, const CRect& rect, bool, UINT id, unsigned style,
+bool CDockablePane::Create(const QString& caption, CWnd* parent, const CRect& rect, bool, UINT id, unsigned style,
                            unsigned paneStyle)
 {
-    frame_ = parent;
-    paneStyle_ = paneStyle;
+    frame_ = dynamic_cast<CFrameWnd*>(parent);
+    const bool page = parent && !frame_;
+    paneStyle_ = page ? 0 : paneStyle;
     auto* dock = new QDockWidget(caption, parent ? parent->widget() : nullptr);
     dock->setObjectName(QStringLiteral("Pane%1").arg(id));
-    QDockWidget::DockWidgetFeatures features = QDockWidget::DockWidgetMovable;
-    if (paneStyle & AFX_CBRS_CLOSE)
+    QDockWidget::DockWidgetFeatures features =
+        page ? QDockWidget::NoDockWidgetFeatures : QDockWidget::DockWidgetMovable;
+    if (paneStyle_ & AFX_CBRS_CLOSE)
         features |= QDockWidget::DockWidgetClosable;
-    if (paneStyle & AFX_CBRS_FLOAT)
+    if (paneStyle_ & AFX_CBRS_FLOAT)
         features |= QDockWidget::DockWidgetFloatable;
     dock->setFeatures(features);
     dock->setWidget(new QWidget(dock));
@@ -279,18 +281,35 @@ bool CDockablePane::Create(const QString& caption, CFrameWnd* parent, const CRec
         return false;
     dock->installEventFilter(new FloatingFrameWatch(dock, *this));
     dock->installEventFilter(new CaptionMenuWatch(dock, *this));
-    const auto captions = [this] { scheduleCaptions(frame_); };
+    const HWND frameHandle = frame_ ? frame_->GetSafeHwnd() : nullHwnd;
+    const auto captions = [frameHandle] { scheduleCaptions(DynamicDowncast<CFrameWnd>(CWnd::FromHandle(frameHandle))); };
     QObject::connect(dock, &QDockWidget::dockLocationChanged, dock, captions);
     QObject::connect(dock, &QDockWidget::visibilityChanged, dock, captions);
     QObject::connect(dock, &QDockWidget::topLevelChanged, dock, captions);
+    const HWND self = GetSafeHwnd();
+    QObject::connect(dock, &QDockWidget::topLevelChanged, dock, [self] {
+        if (auto* pane = dynamic_cast<CDockablePane*>(CWnd::FromHandle(self)))
+            pane->applyMinSize();
+    });
     const unsigned side = style & CBRS_ALIGN_ANY;
-    if (parent && side && !(style & CBRS_FLOATING))
-        parent->mainWindow()->addDockWidget(areaOf(side), dock);
+    if (frame_ && side && !(style & CBRS_FLOATING))
+        frame_->mainWindow()->addDockWidget(areaOf(side), dock);
     dock->setVisible(style & WS_VISIBLE);
     return true;
 }
 
 QDockWidget* CDockablePane::dockWidget() const { return static_cast<QDockWidget*>(widget()); }
+
+void CDockablePane::EnableGripper(bool enable)
+{
+    QDockWidget* dock = dockWidget();
+    if (!dock)
+        return;
+    QWidget* old = dock->titleBarWidget();
+    dock->setTitleBarWidget(enable ? nullptr : new QWidget(dock));
+    if (old)
+        old->deleteLater();
+}
 
 void CDockablePane::setContent(QWidget* content)
 {
@@ -312,6 +331,14 @@ void CDockablePane::EnableDocking(unsigned align)
 void CDockablePane::SetMinSize(CSize size)
 {
     minSize_ = size;
+    applyMinSize();
+}
+
+void CDockablePane::applyMinSize()
+{
+    if (!dockWidget())
+        return;
+    const CSize size = GetMinSize();
     if (QWidget* content = dockWidget()->widget())
         content->setMinimumSize(size.cx, size.cy);
 }

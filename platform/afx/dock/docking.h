@@ -64,18 +64,25 @@ public:
     CDockablePane();
     ~CDockablePane() override;
 
-    virtual bool Create(const QString& caption, CFrameWnd* parent, const CRect& rect, bool hasGripper, UINT id,
+    // A parent that is not a frame window holds the pane as a plain child
+    // (a page of a tab window): it neither docks nor floats.
+    virtual bool Create(const QString& caption, CWnd* parent, const CRect& rect, bool hasGripper, UINT id,
                         unsigned style = WS_CHILD | WS_VISIBLE | CBRS_LEFT,
                         unsigned paneStyle = AFX_DEFAULT_DOCKING_PANE_STYLE);
     QDockWidget* dockWidget() const;
     void setContent(QWidget* content);
     CFrameWnd* frame() const { return frame_; }
+    // Off: no caption bar (the pane is a page inside another window).
+    void EnableGripper(bool enable);
 
     // The sides the pane may dock at (CBRS_ALIGN_ bits); 0 floats.
     void EnableDocking(unsigned align);
     unsigned GetEnabledAlignment() const { return align_; }
     void SetMinSize(CSize size);
-    CSize GetMinSize() const { return minSize_; }
+    // The minimum size the pane's content gets: the one set, unless a pane
+    // answers another for its present place (applied again whenever the
+    // pane floats or docks).
+    virtual CSize GetMinSize() const { return minSize_; }
     // The width (for a side pane; height for top or bottom) it had when
     // last shown docked.
     int GetLastWidth() const { return lastWidth_; }
@@ -139,6 +146,7 @@ private:
     friend class CMultiPaneFrameWnd;
     // Out of its floating frame of several panes, if it is in one.
     void leaveMiniFrame();
+    void applyMinSize();
     HWND miniFrame_ = nullHwnd;
     CFrameWnd* frame_ = nullptr;
     unsigned align_ = CBRS_ALIGN_ANY;

@@ -66,15 +66,54 @@ private:
     CWnd* pressed_ = nullptr;
 };
 
+// The per-tab values the control keeps in the tab's data, so that they
+// move with the tab: the label of an icon-only tab and the owner's placed
+// left and right edges.
+struct TabExtra {
+    QString label;
+    bool iconOnly = false;
+    bool alwaysTip = false;
+    bool placed = false;
+    int left = 0;
+    int right = 0;
+};
+
+TabExtra extraOf(const QTabBar* bar, int index)
+{
+    TabExtra extra;
+    const QVariantMap map = bar->tabData(index).toMap();
+    if (map.isEmpty())
+        return extra;
+    extra.label = map.value(QStringLiteral("label")).toString();
+    extra.iconOnly = map.value(QStringLiteral("iconOnly")).toBool();
+    extra.alwaysTip = map.value(QStringLiteral("alwaysTip")).toBool();
+    extra.placed = map.value(QStringLiteral("placed")).toBool();
+    extra.left = map.value(QStringLiteral("left")).toInt();
+    extra.right = map.value(QStringLiteral("right")).toInt();
+    return extra;
+}
+
+void setExtra(QTabBar* bar, int index, const TabExtra& extra)
+{
+    QVariantMap map;
+    map.insert(QStringLiteral("label"), extra.label);
+    map.insert(QStringLiteral("iconOnly"), extra.iconOnly);
+    map.insert(QStringLiteral("alwaysTip"), extra.alwaysTip);
+    map.insert(QStringLiteral("placed"), extra.placed);
+    map.insert(QStringLiteral("left"), extra.left);
+    map.insert(QStringLiteral("right"), extra.right);
+    bar->setTabData(index, map);
+}
+
 // A tab bar that tells the width each tab asks for, shown or not, and
-// pads its tabs by the tab margins.
+// pads its tabs by the tab margins. A tab the owner placed is as wide as
+// the distance to the next placed tab's left edge (the last one: its own
+// width), so the strip draws the placed edges.
 class MeasuredTabBar : public QTabBar {
 public:
     using QTabBar::QTabBar;
     int wantedWidth(int index) const { return tabSizeHint(index).width(); }
-
-protected:
-    QSize tabSizeHint(int index) const override
+    int naturalWidth(int index) const
     {
         QSize size = QTabBar::tabSizeHint(index);
         if (CMFCTabCtrl::AFX_TAB_TEXT_MARGIN >= 0) {
@@ -86,8 +125,30 @@ protected:
         }
         if (CMFCTabCtrl::AFX_TAB_IMAGE_MARGIN > 0 && !tabIcon(index).isNull())
             size.rwidth() += CMFCTabCtrl::AFX_TAB_IMAGE_MARGIN;
+        if (maxWidth > 0)
+            size.setWidth(std::min(size.width(), maxWidth));
+        return size.width();
+    }
+    // Lays the tabs out again after a change of the hints.
+    void relayout() { setElideMode(elideMode()); }
+    int maxWidth = 0;
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        QSize size = QTabBar::tabSizeHint(index);
+        size.setWidth(naturalWidth(index));
+        const TabExtra extra = extraOf(this, index);
+        if (extra.placed) {
+            int width = extra.right - extra.left;
+            if (index + 1 < count())
+                if (const TabExtra next = extraOf(this, index + 1); next.placed)
+                    width = next.left - extra.left;
+            size.setWidth(std::max(1, width));
+        }
         return size;
     }
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
 };
 
 } // namespace
@@ -105,6 +166,7 @@ bool CMFCTabCtrl::Create(Style, CWnd* parent, UINT id, Location location)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* strip = new QWidget(box);
+    strip_ = strip;
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -171,18 +233,28 @@ void CMFCTabCtrl::AddTab(CWnd* wnd, const QString& label, UINT imageId, bool det
     InsertTab(wnd, label, GetTabsNum(), imageId, detachable);
 }
 
-void CMFCTabCtrl::InsertTab(CWnd* wnd, const QString& label, int index, UINT, bool)
+void CMFCTabCtrl::InsertTab(CWnd* wnd, const QString& label, int index, UINT imageId, bool)
 {
     if (!wnd || !wnd->widget())
         return;
     index = std::clamp(index, 0, GetTabsNum());
     updating_ = true;
     tabs_.insert(tabs_.begin() + index, wnd->GetSafeHwnd());
-    stack_->insertWidget(index, wnd->widget());
-    bar_->insertTab(index, label);
-    stack_->setCurrentIndex(bar_->currentIndex());
-    wnd->widget()->show();
+    if (!ownerPlacesPages_)
+        stack_->insertWidget(index, wnd->widget());
+    if (imageId < icons_.size())
+        bar_->insertTab(index, icons_[imageId], label);
+    else
+        bar_->insertTab(index, label);
+    TabExtra extra;
+    extra.label = label;
+    setExtra(bar_, index, extra);
+    if (!ownerPlacesPages_) {
+        stack_->setCurrentIndex(bar_->currentIndex());
+        wnd->widget()->show();
+    }
     updating_ = false;
+    showStrip();
     placeCloseButton();
     RecalcLayout();
     if (onTabsChanged)
@@ -194,12 +266,16 @@ bool CMFCTabCtrl::RemoveTab(int index, bool recalcLayout)
     if (index < 0 || index >= GetTabsNum())
         return false;
     updating_ = true;
-    QWidget* page = stack_->widget(index);
-    stack_->removeWidget(page);
+    if (!ownerPlacesPages_) {
+        QWidget* page = stack_->widget(index);
+        stack_->removeWidget(page);
+    }
     bar_->removeTab(index);
     tabs_.erase(tabs_.begin() + index);
-    stack_->setCurrentIndex(bar_->currentIndex());
+    if (!ownerPlacesPages_)
+        stack_->setCurrentIndex(bar_->currentIndex());
     updating_ = false;
+    showStrip();
     placeCloseButton();
     if (recalcLayout)
         RecalcLayout();
@@ -249,7 +325,8 @@ bool CMFCTabCtrl::GetTabLabel(int index, QString& label) const
 {
     if (index < 0 || index >= GetTabsNum())
         return false;
-    label = bar_->tabText(index);
+    const TabExtra extra = extraOf(bar_, index);
+    label = extra.iconOnly ? extra.label : bar_->tabText(index);
     return true;
 }
 
@@ -257,12 +334,96 @@ bool CMFCTabCtrl::SetTabLabel(int index, const QString& label)
 {
     if (index < 0 || index >= GetTabsNum())
         return false;
-    if (bar_->tabText(index) != label) {
+    TabExtra extra = extraOf(bar_, index);
+    if (extra.label != label) {
+        extra.label = label;
+        setExtra(bar_, index, extra);
+    }
+    if (extra.iconOnly) {
+        bar_->setTabToolTip(index, label);
+    } else if (bar_->tabText(index) != label) {
         bar_->setTabText(index, label);
         RecalcLayout();
     }
     return true;
 }
+
+bool CMFCTabCtrl::SetTabIconOnly(int index, bool iconOnly, bool alwaysShowToolTip)
+{
+    if (index < 0 || index >= GetTabsNum())
+        return false;
+    TabExtra extra = extraOf(bar_, index);
+    if (!extra.iconOnly)
+        extra.label = bar_->tabText(index);
+    extra.iconOnly = iconOnly;
+    extra.alwaysTip = alwaysShowToolTip;
+    setExtra(bar_, index, extra);
+    bar_->setTabText(index, iconOnly ? QString() : extra.label);
+    bar_->setTabToolTip(index, iconOnly || alwaysShowToolTip ? extra.label : QString());
+    return true;
+}
+
+bool CMFCTabCtrl::IsTabIconOnly(int index) const
+{
+    return index >= 0 && index < GetTabsNum() && extraOf(bar_, index).iconOnly;
+}
+
+void CMFCTabCtrl::SetTabRect(int index, const CRect& rect)
+{
+    if (index < 0 || index >= GetTabsNum())
+        return;
+    TabExtra extra = extraOf(bar_, index);
+    const QPoint origin = bar_->mapTo(widget(), QPoint(0, 0));
+    extra.placed = !rect.IsRectEmpty();
+    extra.left = rect.left - origin.x();
+    extra.right = rect.right - origin.x();
+    setExtra(bar_, index, extra);
+    static_cast<MeasuredTabBar*>(bar_)->relayout();
+}
+
+int CMFCTabCtrl::GetTabNaturalWidth(int index) const
+{
+    return index >= 0 && index < GetTabsNum() ? static_cast<MeasuredTabBar*>(bar_)->naturalWidth(index) : 0;
+}
+
+void CMFCTabCtrl::GetWndArea(CRect& rect) const
+{
+    rect.SetRectEmpty();
+    if (!stack_ || !widget())
+        return;
+    const QRect area = stack_->geometry();
+    rect = CRect(QRect(stack_->parentWidget()->mapTo(widget(), area.topLeft()), area.size()));
+}
+
+void CMFCTabCtrl::HideNoTabs(bool hide)
+{
+    hideNoTabs_ = hide;
+    showStrip();
+}
+
+void CMFCTabCtrl::showStrip()
+{
+    if (strip_)
+        strip_->setVisible(!hideNoTabs_ || GetTabsNum() > 0);
+}
+
+void CMFCTabCtrl::SetTabMaxWidth(int width)
+{
+    maxTabWidth_ = std::max(0, width);
+    if (bar_) {
+        static_cast<MeasuredTabBar*>(bar_)->maxWidth = maxTabWidth_;
+        static_cast<MeasuredTabBar*>(bar_)->relayout();
+    }
+}
+
+void CMFCTabCtrl::SetTabBorderSize(int size, bool redraw)
+{
+    borderSize_ = size;
+    if (redraw && widget())
+        widget()->update();
+}
+
+void CMFCTabCtrl::SetImageList(std::vector<QIcon> icons) { icons_ = std::move(icons); }
 
 bool CMFCTabCtrl::IsTabVisible(int index) const
 {
@@ -302,6 +463,11 @@ void CMFCTabCtrl::GetTabRect(int index, CRect& rect) const
     if (r.isEmpty())
         return;
     rect = CRect(QRect(bar_->mapTo(widget(), r.topLeft()), r.size()));
+    if (const TabExtra extra = extraOf(bar_, index); extra.placed) {
+        const int origin = bar_->mapTo(widget(), QPoint(0, 0)).x();
+        rect.left = extra.left + origin;
+        rect.right = extra.right + origin;
+    }
 }
 
 int CMFCTabCtrl::GetTabFromPoint(CPoint point) const
@@ -356,6 +522,19 @@ void CMFCTabCtrl::placeCloseButton()
     }
 }
 
+void CMFCTabCtrl::AdjustTabs()
+{
+    bool dropped = false;
+    for (int i = 0; i < GetTabsNum(); ++i)
+        if (TabExtra extra = extraOf(bar_, i); extra.placed) {
+            extra.placed = false;
+            setExtra(bar_, i, extra);
+            dropped = true;
+        }
+    if (dropped)
+        static_cast<MeasuredTabBar*>(bar_)->relayout();
+}
+
 void CMFCTabCtrl::RecalcLayout()
 {
     if (!bar_)
@@ -365,6 +544,7 @@ void CMFCTabCtrl::RecalcLayout()
         for (int i = 0; i < count; ++i)
             bar_->setTabVisible(i, true);
         menuButton_->hide();
+        AdjustTabs();
         return;
     }
     menuButton_->setVisible(count > 0);
@@ -378,6 +558,7 @@ void CMFCTabCtrl::RecalcLayout()
         if (bar_->isTabVisible(i) != visible[std::size_t(i)])
             bar_->setTabVisible(i, visible[std::size_t(i)]);
     updating_ = false;
+    AdjustTabs();
 }
 
 void CMFCTabCtrl::fillDocumentsMenu()

@@ -10,11 +10,19 @@
 // the documents menu at the strip's end. SetTabsOrder puts every tab at a
 // new place at once; the tab margins (logical pixels, shared by every tab
 // control) replace the style's padding around a tab's text and icon.
+//
+// An owner may also keep its page windows itself (SetOwnerPlacesPages: the
+// tabs name the windows, which stay where the owner put them and live on
+// when their tabs go), give tabs icons from an image list, make a tab
+// icon-only (its label becomes its tool tip), and place the tab rectangles
+// after the layout (AdjustTabs, SetTabRect: the tabs then take the placed
+// widths, a rectangle reaching into its neighbour overlapping it).
 #pragma once
 
 #include "afx/wnd/rect.h"
 #include "afx/wnd/wnd.h"
 
+#include <QIcon>
 #include <QPoint>
 #include <QString>
 
@@ -63,6 +71,33 @@ public:
     // The tab under a point of the control, or -1.
     int GetTabFromPoint(CPoint point) const;
 
+    // The tabs' windows stay outside the control's page stack: the owner
+    // places, shows and hides them; removing a tab leaves its window as it
+    // is. Set before the first tab is added.
+    void SetOwnerPlacesPages(bool own) { ownerPlacesPages_ = own; }
+    bool ownerPlacesPages() const { return ownerPlacesPages_; }
+    // The area below (or above) the strip, in the control's coordinates.
+    void GetWndArea(CRect& rect) const;
+    // The strip is hidden while there is no tab.
+    void HideNoTabs(bool hide = true);
+    // 0: no limit.
+    void SetTabMaxWidth(int width);
+    int GetTabMaxWidth() const { return maxTabWidth_; }
+    void SetTabBorderSize(int size, bool redraw = true);
+    int GetTabBorderSize() const { return borderSize_; }
+    // The icons of AddTab's image numbers.
+    void SetImageList(std::vector<QIcon> icons);
+    const std::vector<QIcon>& imageList() const { return icons_; }
+    // An icon-only tab shows no text; its label stays its label and is its
+    // tool tip (always, or only while the label is hidden).
+    bool SetTabIconOnly(int index, bool iconOnly, bool alwaysShowToolTip);
+    bool IsTabIconOnly(int index) const;
+    // The owner's rectangle of a tab (left and right count; top and bottom
+    // are the strip's); an empty rectangle drops the placement.
+    void SetTabRect(int index, const CRect& rect);
+    // The width the strip's own layout gives a tab.
+    int GetTabNaturalWidth(int index) const;
+
     void EnableActiveTabCloseButton(bool enable = true);
     void EnableTabDocumentsMenu(bool enable = true);
     void EnableTabSwap(bool enable = true);
@@ -72,6 +107,10 @@ public:
     // Fills the documents menu (done as it opens).
     void fillDocumentsMenu();
     virtual void RecalcLayout();
+    // Run at the end of RecalcLayout, once the strip has its own tab
+    // rectangles; the owner's placement goes here. Here: the owner's
+    // rectangles are dropped.
+    virtual void AdjustTabs();
 
     // Told when the user activates a tab or drags one to a new place (and
     // for each step of SetTabsOrder).
@@ -92,6 +131,7 @@ public:
 
 private:
     void placeCloseButton();
+    void showStrip();
 
     QTabBar* bar_ = nullptr;
     QStackedWidget* stack_ = nullptr;
@@ -101,4 +141,10 @@ private:
     bool closeButton_ = false;
     bool documentsMenuOn_ = false;
     bool updating_ = false;
+    bool ownerPlacesPages_ = false;
+    bool hideNoTabs_ = false;
+    int maxTabWidth_ = 0;
+    int borderSize_ = -1;
+    std::vector<QIcon> icons_;
+    QWidget* strip_ = nullptr;
 };

@@ -9,19 +9,22 @@ CutPanelSection::CutPanelSection() : Section(QStringLiteral("Celvane/CutPanel"))
 bool CutPanelSection::load(const SettingsStoreINI& store)
 {
     palettePanel.load(store);
+    spoitPanel.load(store);
     return Section::load(store);
 }
 
 bool CutPanelSection::save(SettingsStoreINI& store) const
 {
     const bool saved = Section::save(store);
-    return palettePanel.save(store) && saved;
+    const bool palettes = palettePanel.save(store);
+    return spoitPanel.save(store) && palettes && saved;
 }
 
 void CutPanelSection::reset()
 {
     Section::reset();
     palettePanel.reset();
+    spoitPanel.reset();
 }
 
 CutPanelSection& cutPanelSection()

@@ -1,7 +1,7 @@
 // The cut pane's settings: how the open cut is looked at (image kind,
 // sub-folder, take group, the shown tab), the cut list's sort, layout and
-// thumbnail size, and the palette pane's tabs of this cut as a sub-section
-// of its own name. The whole section is also the cut's project file
+// thumbnail size, and the palette and colour-designation pages' tabs of
+// this cut as sub-sections of their own names. The whole section is also the cut's project file
 // ("Cut.ini" in the cut folder): loaded when a cut opens, saved when it
 // closes, reset in between.
 #pragma once
@@ -9,6 +9,7 @@
 #include "common/fos/wpath.h"
 #include "common/property/palette_panel.h"
 #include "common/property/section.h"
+#include "common/property/spoit_panel.h"
 
 #include <cstdint>
 
@@ -33,8 +34,10 @@ public:
     // another page.
     DataMinMaxT<std::int32_t> scrollPos{this, QStringLiteral("scrollPos"), 0, 0, 0x7FFFFFFF};
 
-    // The palette files the palette pane has open for this cut.
+    // The palette files the palette pane has open for this cut, and the
+    // reference images of its colour-designation page.
     PalettePanelSection palettePanel{QStringLiteral("Celvane/CutPanel/PalettePanel")};
+    SpoitPanelSection spoitPanel{QStringLiteral("Celvane/CutPanel/SpoitPanel")};
 
     bool load(const SettingsStoreINI& store) override;
     bool save(SettingsStoreINI& store) const override;

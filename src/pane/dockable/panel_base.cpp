@@ -97,7 +97,7 @@ const MessageMap* PanelBase::GetThisMessageMap()
     return &map;
 }
 
-bool PanelBase::CreatePanel(CFrameWnd* parent)
+bool PanelBase::CreatePanel(CWnd* parent)
 {
     const UINT id = GetPanelId();
     const CSize size = GetDefaultSize();

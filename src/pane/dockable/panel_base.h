@@ -40,7 +40,8 @@ public:
     static const MessageMap* GetThisMessageMap();
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
 
-    virtual bool CreatePanel(CFrameWnd* parent);
+    // parent: the main frame, or a window that holds the pane as a page.
+    virtual bool CreatePanel(CWnd* parent);
     // The window id, also the string id of the caption.
     virtual UINT GetPanelId() const = 0;
     virtual UINT GetToggleCommandId() const = 0;

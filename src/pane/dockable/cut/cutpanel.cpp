@@ -1,0 +1,191 @@
+#include "pane/dockable/cut/cutpanel.h"
+
+#include "pane/dockable/cut/cutdatawnd.h"
+#include "pane/dockable/cut/cuttabview.h"
+#include "pane/dockable/cut/cuttabwnd.h"
+#include "pane/dockable/cut/cuttabwnd_private.h"
+#include "pane/dockable/menu_track_flags.h"
+
+#include "afx/cmd/cmd_ui.h"
+#include "afx/cmd/message_map.h"
+#include "common/cut/cell_data.h"
+#include "common/error/ladder.h"
+#include "main/celvane_app.h"
+
+#include <QDockWidget>
+#include <QWidget>
+
+namespace Kestrova {
+
+namespace {
+const char* const sourceName = "src\\pane\\dockable\\cut\\cutpanel";
+ErrorSite site(int line) { return {sourceName, line, {}, {}}; }
+constexpr unsigned buttonsHeld = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
+} // namespace
+
+CutPanel::CutPanel(CutPath* cutPath, BuildPanelData* buildData)
+    : PanelBase(nullptr), tabWnd_(std::make_unique<CutTabWnd>(cutPath, buildData))
+{
+    // The list's builds of selected cels start the application's build.
+    CutDataWnd::handOverBuild = [](bool update, const CellData& cels) {
+        theApp.StartBuildCut(update, cels, false, false);
+    };
+}
+
+CutPanel::~CutPanel()
+{
+    CutDataWnd::handOverBuild = nullptr;
+    if (tabWnd_ && tabWnd_->GetSafeHwnd() != nullHwnd)
+        tabWnd_->DestroyWindow();
+    tabWnd_.reset();
+}
+
+unsigned CutPanel::GetDockSideStyle() const { return GetMenuTrackFlags(); }
+
+int CutPanel::OnCreate(CREATESTRUCT* cs)
+{
+    int result = -1;
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        if (PanelBase::OnCreate(cs) == -1 || !tabWnd_)
+            return;
+        if (!tabWnd_->CreateInPane(this))
+            return;
+        tabWnd_->widget()->setParent(clientWidget());
+        tabWnd_->widget()->show();
+        result = 0;
+    });
+    return result;
+}
+
+void CutPanel::RefreshPanel()
+{
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        PanelBase::RefreshPanel();
+        tabWnd_->RefreshPages();
+    });
+}
+
+bool CutPanel::LoadToolBar(const IconDLL& icons)
+{
+    bool loaded = false;
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        if (!tabWnd_->LoadToolBars(icons))
+            return;
+        ClearLayout();
+        UpdateMinSize();
+        AdjustLayout();
+        loaded = true;
+    });
+    return loaded;
+}
+
+void CutPanel::ClearToolBarImages()
+{
+    RunInErrorLadderBox(site(__LINE__), [&] { tabWnd_->ClearToolBarImages(); });
+}
+
+void CutPanel::RestoreState() { tabWnd_->RestoreLastCut(); }
+void CutPanel::SaveState() { tabWnd_->SaveState(); }
+
+void CutPanel::Redraw(bool erase)
+{
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        tabWnd_->RedrawActivePage(erase);
+        PanelBase::Redraw(erase);
+    });
+}
+
+void CutPanel::RecalcPanelLayout()
+{
+    if (layout().rowCount() > 0)
+        return;
+    LayoutRow row;
+    row.windows = {tabWnd_.get()};
+    row.edge = LayoutRow::Fill;
+    AddLayoutRow(row);
+}
+
+CSize CutPanel::GetMinSize() const
+{
+    CSize size = PanelBase::GetMinSize();
+    if (GetSafeHwnd() != nullHwnd && !IsFloating())
+        size.cy = 0;
+    return size;
+}
+
+bool CutPanel::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)
+{
+    if (PanelBase::OnCmdMsg(id, code, extra, info))
+        return true;
+    return tabWnd_ && tabWnd_->GetSafeHwnd() != nullHwnd && tabWnd_->OnCmdMsg(id, code, extra, info);
+}
+
+bool CutPanel::OnMouseWheel(UINT flags, short delta, CPoint point)
+{
+    bool handled = false;
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        if (delta == 0 || (flags & buttonsHeld) != 0)
+            return;
+        const QWidget* dock = dockWidget();
+        const QPoint at(point.x, point.y);
+        if (!dock || !QRect(dock->mapToGlobal(QPoint(0, 0)), dock->size()).contains(at))
+            return;
+        handled = tabWnd_->ForwardMouseWheel(flags, delta, at) != 0;
+    });
+    return handled;
+}
+
+fos::wpath_class CutPanel::GetCutPath() const { return tabWnd_->GetCutDir(); }
+
+void CutPanel::OpenCut(const fos::wpath_class& folder)
+{
+    if (!folder.empty())
+        tabWnd_->OpenCutAndRepaint(folder);
+}
+
+void CutPanel::SelectFile(const fos::wpath_class& file) { tabWnd_->SelectFileAndRepaint(file); }
+bool CutPanel::OpenDroppedPalette(const fos::wpath_class& path) { return tabWnd_->OpenDroppedPalette(path); }
+bool CutPanel::OpenDroppedImage(const fos::wpath_class& path) { return tabWnd_->OpenDroppedImage(path); }
+void CutPanel::CloseCut() { tabWnd_->CloseCut(); }
+void CutPanel::DestroyThumbnailWindow() { tabWnd_->DestroyThumbnailWindow(); }
+void CutPanel::SaveBuildOptions() { tabWnd_->SaveBuildOptions(); }
+void CutPanel::Refresh() { tabWnd_->Refresh(); }
+int CutPanel::HelpIdAt(QPoint screenPoint) const { return tabWnd_->HelpIdAt(screenPoint); }
+bool CutPanel::IsPaletteTabActive() const { return tabWnd_->IsPaletteTabActive(); }
+bool CutPanel::IsColourTabActive() const { return tabWnd_->IsColourTabActive(); }
+bool CutPanel::DrawCaughtColors(QPainter* painter, const CMFCToolBarButton* button, const CRect& rect)
+{
+    return tabWnd_->DrawCaughtColors(painter, button, rect);
+}
+QString CutPanel::GetColorText(unsigned index) const { return tabWnd_->GetColorText(index); }
+
+const QString& CutPanel::GetColorName(std::uint32_t color, bool currentGroup) const
+{
+    return tabWnd_->GetColorName(color, currentGroup);
+}
+
+ColorDataWnd* CutPanel::FindColorEntry(QPoint screenPoint, std::int32_t groupIndex, const ColorData* list)
+{
+    return tabWnd_->FindColorEntry(screenPoint, groupIndex, list);
+}
+
+void CutPanel::OnBuildCels() { tabWnd_->d().view.OnBuildAllCels(); }
+void CutPanel::OnUpdateCels() { tabWnd_->d().view.OnUpdateAllCels(); }
+void CutPanel::OnDeleteCels() { tabWnd_->d().view.OnDeleteAllCels(); }
+void CutPanel::OnUpdateBuildCels(CCmdUI* ui) { tabWnd_->d().view.OnUpdateBuildAllCels(ui); }
+void CutPanel::OnUpdateDeleteCels(CCmdUI* ui) { tabWnd_->d().view.OnUpdateDeleteAllCels(ui); }
+
+const MessageMap* CutPanel::GetThisMessageMap()
+{
+    static constexpr MessageMapEntry entries[] = {
+        onCommand<&CutPanel::OnBuildCels>(33074),
+        onCommand<&CutPanel::OnUpdateCels>(33075),
+        onCommand<&CutPanel::OnDeleteCels>(33076),
+        onUpdateRange<&CutPanel::OnUpdateBuildCels>(33074, 33075),
+        onUpdate<&CutPanel::OnUpdateDeleteCels>(33076),
+    };
+    static constexpr MessageMap map{&PanelBase::GetThisMessageMap, entries};
+    return &map;
+}
+
+} // namespace Kestrova

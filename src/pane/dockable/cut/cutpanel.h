@@ -1,0 +1,91 @@
+// CutPanel: the docking pane of the one open cut, on PanelBase. Its whole
+// content is the cut tab window; the pane gives the framework its ids,
+// menu and docking side, hands the framework's requests (toolbars,
+// refresh, redraw, state) and the mouse wheel to the tab window, and
+// offers the main frame, the application and the build pane the entry
+// points that reach the open cut. Docked, it may be made as short as the
+// user likes.
+#pragma once
+
+#include "pane/dockable/panel_base.h"
+
+#include "common/fos/wpath.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class CCmdUI;
+class CMFCToolBarButton;
+class QPainter;
+
+namespace Kestrova {
+
+class BuildPanelData;
+class ColorData;
+class ColorDataWnd;
+class CutPath;
+class CutTabWnd;
+
+class CutPanel : public PanelBase {
+public:
+    enum : UINT { panelId = 3120, toggleCommand = 33168, menuId = 319 };
+
+    // cutPath and buildData: the main frame's, of the current cut.
+    CutPanel(CutPath* cutPath, BuildPanelData* buildData);
+    ~CutPanel() override;
+
+    static const MessageMap* GetThisMessageMap();
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+
+    UINT GetPanelId() const override { return panelId; }
+    UINT GetToggleCommandId() const override { return toggleCommand; }
+    UINT GetMenuId() const override { return menuId; }
+    unsigned GetDockSideStyle() const override;
+    void RefreshPanel() override;
+    bool LoadToolBar(const IconDLL& icons) override;
+    void ClearToolBarImages() override;
+    void RestoreState() override;
+    void SaveState() override;
+    void Redraw(bool erase) override;
+    void RecalcPanelLayout() override;
+    CSize GetMinSize() const override;
+
+    int OnCreate(CREATESTRUCT* cs) override;
+    bool OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
+    bool OnMouseWheel(UINT flags, short delta, CPoint point) override;
+
+    // ---- entry points to the open cut ----
+    fos::wpath_class GetCutPath() const;
+    void OpenCut(const fos::wpath_class& folder);
+    void SelectFile(const fos::wpath_class& file);
+    bool OpenDroppedPalette(const fos::wpath_class& path);
+    bool OpenDroppedImage(const fos::wpath_class& path);
+    void CloseCut();
+    void DestroyThumbnailWindow();
+    void SaveBuildOptions();
+    void Refresh();
+    int HelpIdAt(QPoint screenPoint) const;
+    bool IsPaletteTabActive() const;
+    bool IsColourTabActive() const;
+    bool DrawCaughtColors(QPainter* painter, const CMFCToolBarButton* button, const CRect& rect);
+    QString GetColorText(unsigned index) const;
+    const QString& GetColorName(std::uint32_t color, bool currentGroup) const;
+    ColorDataWnd* FindColorEntry(QPoint screenPoint, std::int32_t groupIndex, const ColorData* list);
+
+    // 33074 to 33076, also asked by the build pane.
+    void OnBuildCels();
+    void OnUpdateCels();
+    void OnDeleteCels();
+    void OnUpdateBuildCels(CCmdUI* ui);
+    void OnUpdateDeleteCels(CCmdUI* ui);
+
+    CutTabWnd& tabWnd() const { return *tabWnd_; }
+
+private:
+    std::unique_ptr<CutTabWnd> tabWnd_;
+};
+
+} // namespace Kestrova
