@@ -757,6 +757,8 @@ const MessageMap* BuildPanel::GetThisMessageMap()
         onUpdate<&BuildPanel::OnUpdateColorDown>(33635),
         onCommand<&BuildPanel::OnColorBucket>(33636),
         onUpdate<&BuildPanel::OnUpdateColorBucket>(33636),
+        onCommandRange<&BuildPanel::OnCutPaneCelCommand>(33074, 33076),
+        onUpdateRange<&BuildPanel::OnUpdateCutPaneCelCommand>(33074, 33076),
         onCommand<&BuildPanel::OnBuildAndOpenCel>(32965),
         onUpdate<&BuildPanel::OnUpdateBuildAndOpenCel>(32965),
         onCommand<&BuildPanel::OnToggleDescription>(33618),

@@ -118,6 +118,10 @@ public:
     void OnUpdateColorDown(CCmdUI* cmdUI);
     void OnColorBucket();
     void OnUpdateColorBucket(CCmdUI* cmdUI);
+    // 33074 to 33076 go to the cut pane: build, update or delete every
+    // cel image of the cut.
+    void OnCutPaneCelCommand(UINT id);
+    void OnUpdateCutPaneCelCommand(CCmdUI* cmdUI);
     void OnBuildAndOpenCel();
     void OnUpdateBuildAndOpenCel(CCmdUI* cmdUI);
     void OnToggleDescription();

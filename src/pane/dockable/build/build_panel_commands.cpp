@@ -8,7 +8,9 @@
 #include "afx/cmd/cmd_ui.h"
 #include "common/error/ladder.h"
 #include "dialog/build/build_options.h"
+#include "frame_window/mainframe.h"
 #include "main/celvane_app.h"
+#include "pane/dockable/cut/cutpanel.h"
 #include "pane/dockable/build/build_data.h"
 #include "pane/dockable/build/build_panel_private.h"
 #include "pane/dockable/build/build_panel_settings.h"
@@ -223,6 +225,35 @@ void BuildPanel::OnColorBucket()
 void BuildPanel::OnUpdateColorBucket(CCmdUI* cmdUI) { d_->colorList.OnUpdateChangeColorBucket(cmdUI); }
 
 // ------------------------------------------------------- hand-overs
+
+// ------------------------------------------------------- the cut's cels
+
+void BuildPanel::OnCutPaneCelCommand(UINT id)
+{
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        CutPanel* cut = GetMainFrame() ? GetMainFrame()->GetCutPanel() : nullptr;
+        if (!cut)
+            return;
+        if (id == 33074)
+            cut->OnBuildCels();
+        else if (id == 33075)
+            cut->OnUpdateCels();
+        else
+            cut->OnDeleteCels();
+    });
+}
+
+void BuildPanel::OnUpdateCutPaneCelCommand(CCmdUI* cmdUI)
+{
+    // Before the main window exists the item keeps its state.
+    CutPanel* cut = theApp.GetMainWnd() && GetMainFrame() ? GetMainFrame()->GetCutPanel() : nullptr;
+    if (!cut)
+        return;
+    if (cmdUI->m_nID == 33076)
+        cut->OnUpdateDeleteCels(cmdUI);
+    else
+        cut->OnUpdateBuildCels(cmdUI);
+}
 
 void BuildPanel::OnBuildAndOpenCel()
 {

@@ -2,6 +2,7 @@
 // platform, over fixture cuts: opening, switching and closing cuts through
 // its tab window, the current cut it makes, the tab strip's compact mode,
 // the image view's commands, the shell's answers to the frame, and a grab.
+#include "pane/dockable/build/build_panel.h"
 #include "pane/dockable/cut/cutpanel.h"
 
 #include "pane/dockable/cut/cutdatawnd.h"
@@ -392,11 +393,21 @@ TEST_F(CutPanelTest, AllCelCommandsOfTheView)
     cut.image(QStringLiteral("_Cell/A/a0001.tif"), Qt::black);
     pane->Refresh();
     EXPECT_TRUE(enabled(33076));
+    // The build pane hands the three commands to the cut pane.
+    auto buildPaneEnabled = [&](UINT id) {
+        Ui ui(id);
+        ui.DoUpdate(frame->d().buildPanel.get(), false);
+        return ui.enabled;
+    };
+    for (UINT id : {33074u, 33075u, 33076u})
+        EXPECT_TRUE(buildPaneEnabled(id)) << id;
     EXPECT_TRUE(update(33077).enabled);
     EXPECT_TRUE(update(33043).enabled);
     theApp.externalJobProcess = 1234;
-    for (UINT id : {33074u, 33075u, 33076u})
+    for (UINT id : {33074u, 33075u, 33076u}) {
         EXPECT_FALSE(enabled(id)) << id;
+        EXPECT_FALSE(buildPaneEnabled(id)) << id;
+    }
     EXPECT_FALSE(update(33043).enabled);
     theApp.externalJobProcess = 0;
 
