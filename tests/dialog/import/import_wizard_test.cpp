@@ -82,6 +82,10 @@ void grab(CWnd& window, const QString& name)
 
 QString text(CEdit* edit) { return edit->edit()->text(); }
 
+// Leaves the page in view for the last page, as Next through pages with
+// nothing to do would.
+void toLast(ImportWizard& wizard) { EXPECT_TRUE(wizard.SetActivePage(wizard.GetPageCount() - 1)); }
+
 // As the user types: the edit tells its page.
 void type(CEdit* edit, const QString& value)
 {
@@ -96,7 +100,7 @@ TEST(ImportWizard, ANamedCutStartsOnTheSettingsPageWithoutBackAndFinishWritesThe
     Wizard f;
     ImportData data(f.cut());
     ImportWizard wizard(data);
-    EXPECT_EQ(wizard.GetPageCount(), 2);
+    EXPECT_EQ(wizard.GetPageCount(), 7);
     Boxes boxes;
     const auto result = runModal(wizard, {
                                              [&] {
@@ -115,6 +119,10 @@ TEST(ImportWizard, ANamedCutStartsOnTheSettingsPageWithoutBackAndFinishWritesThe
                                                  EXPECT_TRUE(data.data.showFilesPage && data.data.showCellsPage);
                                                  grab(wizard, QStringLiteral("import-page-ini.png"));
                                                  EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                                             },
+                                             [&] {
+                                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageFiles);
+                                                 toLast(wizard);
                                              },
                                              [&] {
                                                  EXPECT_EQ(wizard.GetActivePage(), &wizard.pageLast);
@@ -136,7 +144,7 @@ TEST(ImportWizard, TheNewCutPageOffersNextOnlyForAValidFolderAndRefusesConfigura
     Wizard f;
     ImportData data{fos::wpath_class()};
     ImportWizard wizard(data);
-    ASSERT_EQ(wizard.GetPageCount(), 3);
+    ASSERT_EQ(wizard.GetPageCount(), 8);
     CImportPageNew& page = wizard.pageNew;
     Boxes boxes;
     const fos::wpath_class settingsDir = f.scratch.path(QStringLiteral("settings"));
@@ -212,6 +220,10 @@ TEST(ImportWizard, TheSettingsPageGuardsQueuedFilesAndKeepsTheNewFileAfterCleari
                                  EXPECT_TRUE(boxes.saw(LoadStringToWstr(9298)));
                                  EXPECT_TRUE(data.data.unplacedFiles.empty()); // cleared
                                  EXPECT_EQ(data.data.settingsPath, f.file("Import_std.ini"));
+                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageFiles);
+                                 toLast(wizard);
+                             },
+                             [&] {
                                  EXPECT_EQ(wizard.GetActivePage(), &wizard.pageLast);
                                  wizard.PressButton(PSBTN_FINISH);
                              },
@@ -264,8 +276,9 @@ TEST(ImportWizard, ReadingAnExistingFileAgainAsksThenOffersANewName)
                                  EXPECT_TRUE(saveAsShown);
                                  EXPECT_EQ(data.data.loadedPath, f.file("Import_std.ini"));
                                  EXPECT_EQ(data.data.settingsPath, f.file("Import_again.ini"));
-                                 wizard.PressButton(PSBTN_FINISH);
+                                 toLast(wizard);
                              },
+                             [&] { wizard.PressButton(PSBTN_FINISH); },
                          });
     EXPECT_EQ(result, ID_WIZFINISH);
     EXPECT_TRUE(fos::is_regular(f.file("Import_again.ini")));
