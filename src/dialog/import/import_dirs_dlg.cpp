@@ -28,8 +28,7 @@ ErrorSite site(int line) { return ErrorSite{kSource, line, QString(), QString()}
 
 QString rowText(const ImportData& data)
 {
-    return data.data.dir().toQString() + QStringLiteral(" (") + data.data.settingsPath.filename().toQString() +
-           u')';
+    return data.data.dir().toQString() + QStringLiteral(" (") + data.data.settingsPath.filename().toQString() + u')';
 }
 
 } // namespace
@@ -97,8 +96,7 @@ void ImportDirsDlg::selectOnly(int row)
     UpdateButtons();
 }
 
-std::set<fos::wpath_class> ImportDirsDlg::QueuedFiles(const fos::wpath_class& cutFolder,
-                                                      const ImportData* except) const
+std::set<fos::wpath_class> ImportDirsDlg::QueuedFiles(const fos::wpath_class& cutFolder, const ImportData* except) const
 {
     std::set<fos::wpath_class> files;
     for (const auto& e : entries)

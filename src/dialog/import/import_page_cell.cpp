@@ -21,10 +21,8 @@ namespace {
 constexpr UINT cellTemplate = 6440;
 constexpr UINT nameEditId = 592, exampleId = 593, folderListId = 1024, cellListId = 1025;
 constexpr UINT asIsId = 1792, lowerId = 1793, upperId = 1794;
-constexpr UINT addId = 2384, renameId = 2385, addFoldersId = 2386, deleteId = 2387, restoreId = 2388,
-               saveId = 2389;
-constexpr unsigned idCharsTitle = 9586, idCharsText = 9585, idRestore = 9472, idSaveDefaults = 9473,
-                   idNoCell = 9584;
+constexpr UINT addId = 2384, renameId = 2385, addFoldersId = 2386, deleteId = 2387, restoreId = 2388, saveId = 2389;
+constexpr unsigned idCharsTitle = 9586, idCharsText = 9585, idRestore = 9472, idSaveDefaults = 9473, idNoCell = 9584;
 constexpr const char* kSource = "src\\dialog\\import\\importpagecell";
 
 ErrorSite site(int line) { return ErrorSite{kSource, line, QString(), QString()}; }

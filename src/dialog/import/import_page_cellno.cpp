@@ -28,12 +28,11 @@ constexpr UINT autoId = 2384, addAllId = 2385, addSelectedId = 2386, addMissingI
 constexpr UINT takeComboId = 768, cellComboId = 769, modeComboId = 770;
 constexpr UINT entryCountId = 592, parentCountId = 593, previewPathId = 594, missingCountId = 595,
                missingParentCountId = 596;
-constexpr UINT previewId = 1536, paintId = 1537, lineId = 1538, compositingId = 1539, childId = 1540,
-               letterId = 1541;
+constexpr UINT previewId = 1536, paintId = 1537, lineId = 1538, compositingId = 1539, childId = 1540, letterId = 1541;
 constexpr UINT_PTR messageTimer = 111;
 constexpr std::int32_t missingNumberMax = 100, missingParentMax = 40;
-constexpr unsigned idNoCells = 9713, idNoChild = 9714, idClearCompositing = 9600, idHasLines = 9721,
-                   idPaintOnly = 9604, idClearLineFlags = 9603;
+constexpr unsigned idNoCells = 9713, idNoChild = 9714, idClearCompositing = 9600, idHasLines = 9721, idPaintOnly = 9604,
+                   idClearLineFlags = 9603;
 constexpr const char* kSource = "src\\dialog\\import\\importpagecellno";
 
 ErrorSite site(int line) { return ErrorSite{kSource, line, QString(), QString()}; }
@@ -357,6 +356,9 @@ void CImportPageCellNo::OnCompositingClicked()
         }
         data.switches.useCompositing = false;
     }
+    // The box shows the switch before the lists refill: their selection
+    // notices read the page back.
+    UpdateData(false);
     RefreshLists(false);
     UpdateData(false);
 }

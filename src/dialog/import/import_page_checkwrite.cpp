@@ -17,8 +17,7 @@ namespace Kestrova {
 namespace {
 
 constexpr UINT checkWriteTemplate = 6480;
-constexpr UINT listId = 1024, lineRadioId = 1792, paintRadioId = 1793, pathId = 592, previewId = 512,
-               confirmId = 1536;
+constexpr UINT listId = 1024, lineRadioId = 1792, paintRadioId = 1793, pathId = 592, previewId = 512, confirmId = 1536;
 constexpr unsigned idConfirmMissing = 10240;
 constexpr const char* kSource = "src\\dialog\\import\\importpagecheckwrite";
 

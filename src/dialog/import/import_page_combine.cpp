@@ -19,8 +19,7 @@ namespace Kestrova {
 namespace {
 
 constexpr UINT combineTemplate = 6464;
-constexpr UINT slipCellId = 768, imageCellId = 769, slipListId = 1024, composableListId = 1025,
-               compositeListId = 1026;
+constexpr UINT slipCellId = 768, imageCellId = 769, slipListId = 1024, composableListId = 1025, compositeListId = 1026;
 constexpr UINT addId = 2384, removeId = 2385, previewId = 1536, missingId = 1537, parentsOnlyId = 1538,
                equalizeId = 1539, contrastId = 2128;
 constexpr UINT noteId = 512, altNoteId = 513, correctionId = 514, contrastLabelId = 515;
