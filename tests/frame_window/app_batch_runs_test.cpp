@@ -1,8 +1,8 @@
 // The batch runs over cuts on the real main frame: export runs over fixture
 // cuts through the real job dialog, the ends of a run over several cuts as a
 // table, unusable build settings, a thousand queued cuts run one message at
-// a time, the batch export command from the menu, and the file messages on
-// open image views.
+// a time, the batch export command from the menu, the import commands
+// through the wizard, and the file messages on open image views.
 #include "frame_window/frame_fixture.h"
 
 #include "d2d/d2dresource/d2dviewbitmap.h"
@@ -13,6 +13,9 @@
 #include "dialog/export/export_dirs_dlg.h"
 #include "dialog/export/export_dlg.h"
 #include "dialog/export/export_fixture.h"
+#include "dialog/import/data/import_data.h"
+#include "dialog/import/import_msg_dlg.h"
+#include "dialog/import/import_wizard.h"
 #include "document_view/tolmidocument.h"
 #include "document_view/tolmiview.h"
 #include "main/batch_job.h"
@@ -26,6 +29,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 // Readable failures.
@@ -262,6 +266,52 @@ TEST_F(BatchRuns, TheBatchExportCommandExportsTheListedCuts)
     EXPECT_TRUE(fos::is_regular(one.output() / "A" / "a001.png"));
     EXPECT_TRUE(fos::is_regular(two.output() / "B" / "b001.png"));
     EXPECT_EQ(boxTexts(), QStringList{LoadStringToWstr(16512)});
+}
+
+TEST_F(BatchRuns, TheNewCutCommandQueuesTheImportTheWizardSetUpAndNothingWhenCancelled)
+{
+    QTemporaryDir scratch;
+    const fos::wpath_class cutDir = fos::wpath_class(scratch.path()) / "NewCut";
+    File::makeFolder(cutDir);
+    const fos::wpath_class settings = cutDir / "Import_std.ini";
+    // Cancelled on its first page: nothing is queued.
+    int wizards = 0;
+    BuildTest::whenShown<ImportWizard>([&](ImportWizard& w) {
+        ++wizards;
+        EXPECT_EQ(w.GetActivePage(), &w.pageNew);
+        w.EndModalLoop(IDCANCEL);
+    });
+    EXPECT_TRUE(frame->OnCmdMsg(33024, CN_COMMAND, nullptr, nullptr));
+    QElapsedTimer t;
+    t.start();
+    while (wizards == 0 && t.elapsed() < 10000)
+        pumpEvents(5);
+    pumpEvents(20);
+    EXPECT_EQ(wizards, 1);
+    EXPECT_TRUE(theApp.cutQueue.empty() && theApp.importQueue.empty());
+    // A new cut set up to the end: its settings file is written and run.
+    bool jobShown = false;
+    BuildTest::whenShown<ImportMsgDlg>([&](ImportMsgDlg& d) {
+        jobShown = true;
+        EXPECT_EQ(theApp.batchCutDir, cutDir);
+        d.EndModalLoop(IDOK);
+    });
+    BuildTest::whenShown<ImportWizard>([&](ImportWizard& w) {
+        ++wizards;
+        ASSERT_TRUE(w.pageNew.ChooseFolder(cutDir));
+        w.pageNew.importData.data.settingsPath = settings;
+        EXPECT_TRUE(w.SetActivePage(w.GetPageCount() - 1));
+        QTimer::singleShot(20, [&w] { w.PressButton(PSBTN_FINISH); });
+    });
+    EXPECT_TRUE(frame->OnCmdMsg(33024, CN_COMMAND, nullptr, nullptr));
+    t.restart();
+    while (!jobShown && t.elapsed() < 20000)
+        pumpEvents(5);
+    waitForIdle();
+    EXPECT_EQ(wizards, 2);
+    EXPECT_TRUE(jobShown);
+    EXPECT_TRUE(fos::is_regular(settings));
+    EXPECT_TRUE(theApp.importQueue.empty());
 }
 
 namespace {

@@ -72,73 +72,73 @@ TEST(ImportPages, AWholeImportFromAnEmptyCutWritesTheSettingsTheJobReads)
     ASSERT_EQ(wizard.GetPageCount(), 7);
     Boxes boxes;
     const auto result = runModal(
-        wizard,
-        {
-            [&] {},
-            [&] { EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT)); },
-            [&] {
-                ASSERT_EQ(wizard.GetActivePage(), &wizard.pageFiles);
-                CImportPageFiles& page = wizard.pageFiles;
-                EXPECT_FALSE(page.clearButton->IsWindowEnabled());
-                page.AddDrawingFiles({a1, a2, f.scratch.path(QStringLiteral("scan/K/k001.png"))}, QString());
-                ASSERT_EQ(page.list->GetCount(), 3);
-                EXPECT_TRUE(page.clearButton->IsWindowEnabled());
-                EXPECT_FALSE(page.deleteButton->IsWindowEnabled());
-                grab(wizard, QStringLiteral("import-page-files.png"));
-                EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
-            },
-            [&] {
-                ASSERT_EQ(wizard.GetActivePage(), &wizard.pageCell);
-                CImportPageCell& page = wizard.pageCell;
-                // A is a cel already; K is offered from the drawings' folders.
-                ASSERT_EQ(page.folderList->GetCount(), 1);
-                EXPECT_EQ(page.folderList->list()->item(0)->text(), QStringLiteral("K"));
-                page.folderList->SetSel(0, true);
-                page.UpdateCelButtons();
-                click(page.buttons[2]);
-                EXPECT_GE(cellIndex(data, QStringLiteral("K")), 0);
-                EXPECT_EQ(page.folderList->GetCount(), 0);
-                grab(wizard, QStringLiteral("import-page-cell.png"));
-                EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
-            },
-            [&] {
-                ASSERT_EQ(wizard.GetActivePage(), &wizard.pageCellNo);
-                CImportPageCellNo& page = wizard.pageCellNo;
-                // Nothing numbered yet: Next is refused with 9713.
-                EXPECT_FALSE(wizard.PressButton(PSBTN_NEXT));
-                EXPECT_TRUE(boxes.saw(LoadStringToWstr(9713)));
-                selectComboItemByData(*page.cellCombo, cellIndex(data, QStringLiteral("A")));
-                page.OnCellChanged();
-                page.drawingList->SetSel(-1, false);
-                for (int row = 0; row < page.drawingList->GetCount(); ++row) {
-                    const auto& file = data.data.unplacedFiles.at(page.drawingList->GetItemData(row));
-                    if (file.path.parent_path().filename().toQString() == QStringLiteral("A"))
-                        page.drawingList->SetSel(row, true);
-                }
-                page.OnDrawingSelChanged();
-                page.OnAddSelected(false);
-                EXPECT_EQ(data.data.cells[std::size_t(cellIndex(data, QStringLiteral("A")))].entries.size(), 2u);
-                EXPECT_EQ(page.entryCountText, QStringLiteral("2"));
-                EXPECT_EQ(data.data.unplacedFiles.size(), 1u);
-                grab(wizard, QStringLiteral("import-page-cellno.png"));
-                EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
-            },
-            [&] {
-                // No compositing, nothing to overwrite: both pages passed over.
-                EXPECT_EQ(wizard.GetActivePage(), &wizard.pageLast);
-                EXPECT_FALSE(wizard.shownPages()[std::size_t(wizard.GetPageCount() - 3)]);
-                EXPECT_TRUE(wizard.PressButton(PSBTN_BACK));
-            },
-            [&] {
-                EXPECT_EQ(wizard.GetActivePage(), &wizard.pageCellNo);
-                EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
-            },
-            [&] {
-                EXPECT_EQ(wizard.GetActivePage(), &wizard.pageLast);
-                wizard.widget()->move(40, 30);
-                EXPECT_TRUE(wizard.PressButton(PSBTN_FINISH));
-            },
-        });
+        wizard, {
+                    [&] {},
+                    [&] { EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT)); },
+                    [&] {
+                        ASSERT_EQ(wizard.GetActivePage(), &wizard.pageFiles);
+                        CImportPageFiles& page = wizard.pageFiles;
+                        EXPECT_FALSE(page.clearButton->IsWindowEnabled());
+                        page.AddDrawingFiles({a1, a2, f.scratch.path(QStringLiteral("scan/K/k001.png"))}, QString());
+                        ASSERT_EQ(page.list->GetCount(), 3);
+                        EXPECT_TRUE(page.clearButton->IsWindowEnabled());
+                        EXPECT_FALSE(page.deleteButton->IsWindowEnabled());
+                        grab(wizard, QStringLiteral("import-page-files.png"));
+                        EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                    },
+                    [&] {
+                        ASSERT_EQ(wizard.GetActivePage(), &wizard.pageCell);
+                        CImportPageCell& page = wizard.pageCell;
+                        // A is a cel already; K is offered from the drawings' folders.
+                        ASSERT_EQ(page.folderList->GetCount(), 1);
+                        EXPECT_EQ(page.folderList->list()->item(0)->text(), QStringLiteral("K"));
+                        page.folderList->SetSel(0, true);
+                        page.UpdateCelButtons();
+                        click(page.buttons[2]);
+                        EXPECT_GE(cellIndex(data, QStringLiteral("K")), 0);
+                        EXPECT_EQ(page.folderList->GetCount(), 0);
+                        grab(wizard, QStringLiteral("import-page-cell.png"));
+                        EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                    },
+                    [&] {
+                        ASSERT_EQ(wizard.GetActivePage(), &wizard.pageCellNo);
+                        CImportPageCellNo& page = wizard.pageCellNo;
+                        // Nothing numbered yet: Next is refused with 9713.
+                        EXPECT_FALSE(wizard.PressButton(PSBTN_NEXT));
+                        EXPECT_TRUE(boxes.saw(LoadStringToWstr(9713)));
+                        selectComboItemByData(*page.cellCombo, cellIndex(data, QStringLiteral("A")));
+                        page.OnCellChanged();
+                        page.drawingList->SetSel(-1, false);
+                        for (int row = 0; row < page.drawingList->GetCount(); ++row) {
+                            const auto& file = data.data.unplacedFiles.at(page.drawingList->GetItemData(row));
+                            if (file.path.parent_path().filename().toQString() == QStringLiteral("A"))
+                                page.drawingList->SetSel(row, true);
+                        }
+                        page.OnDrawingSelChanged();
+                        page.OnAddSelected(false);
+                        EXPECT_EQ(data.data.cells[std::size_t(cellIndex(data, QStringLiteral("A")))].entries.size(),
+                                  2u);
+                        EXPECT_EQ(page.entryCountText, QStringLiteral("2"));
+                        EXPECT_EQ(data.data.unplacedFiles.size(), 1u);
+                        grab(wizard, QStringLiteral("import-page-cellno.png"));
+                        EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                    },
+                    [&] {
+                        // No compositing, nothing to overwrite: both pages passed over.
+                        EXPECT_EQ(wizard.GetActivePage(), &wizard.pageLast);
+                        EXPECT_FALSE(wizard.shownPages()[std::size_t(wizard.GetPageCount() - 3)]);
+                        EXPECT_TRUE(wizard.PressButton(PSBTN_BACK));
+                    },
+                    [&] {
+                        EXPECT_EQ(wizard.GetActivePage(), &wizard.pageCellNo);
+                        EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                    },
+                    [&] {
+                        EXPECT_EQ(wizard.GetActivePage(), &wizard.pageLast);
+                        wizard.widget()->move(40, 30);
+                        EXPECT_TRUE(wizard.PressButton(PSBTN_FINISH));
+                    },
+                });
     EXPECT_EQ(result, ID_WIZFINISH);
     EXPECT_EQ(Property::theProp.mainSection.importWizardPos.get(), QStringLiteral("40,30"));
     // The job's own reading of the file.
@@ -223,39 +223,38 @@ TEST(ImportPages, AFolderIsSearchedWithItsSubFoldersOneLevelDownAndEmptyFoldersA
         return std::optional<Dialog::FileAnswer>(Dialog::FileAnswer{{folder}, 0});
     });
     Boxes boxes;
-    const auto result =
-        runModal(wizard, {
-                             [&] { wizard.SetActivePage(1); },
-                             [&] {
-                                 ASSERT_EQ(wizard.GetActivePage(), &page);
-                                 page.includeSubFolders = true;
-                                 page.UpdateData(false);
-                                 page.OnAddFolder();
-                                 EXPECT_EQ(data.data.unplacedFiles.size(), 2u); // top.png and A/a1.png
-                                 // The same file again is listed twice.
-                                 page.AddDrawingFiles({data.data.unplacedFiles[0].path}, QString());
-                                 EXPECT_EQ(page.list->GetCount(), 3);
-                                 page.list->SetSel(0, true);
-                                 page.list->SetSel(2, true);
-                                 page.OnListSelChanged();
-                                 EXPECT_TRUE(page.deleteButton->IsWindowEnabled());
-                                 page.OnDeleteSelected();
-                                 EXPECT_EQ(data.data.unplacedFiles.size(), 1u);
-                                 EXPECT_TRUE(boxes.saw(LoadStringToWstr(9232)));
-                                 folder = f.scratch.path(QStringLiteral("empty")).toQString();
-                                 page.includeSubFolders = false;
-                                 page.UpdateData(false);
-                                 const std::size_t before = theErrDlg.entries().size();
-                                 page.OnAddFolder();
-                                 EXPECT_EQ(theErrDlg.entries().size(), before + 1);
-                                 EXPECT_EQ(data.data.unplacedFiles.size(), 1u);
-                                 page.OnClearList();
-                                 EXPECT_TRUE(data.data.unplacedFiles.empty());
-                                 EXPECT_FALSE(page.clearButton->IsWindowEnabled());
-                                 boxes.answers = {IDYES};
-                                 wizard.PressButton(PSBTN_CANCEL);
-                             },
-                         });
+    const auto result = runModal(wizard, {
+                                             [&] { wizard.SetActivePage(1); },
+                                             [&] {
+                                                 ASSERT_EQ(wizard.GetActivePage(), &page);
+                                                 page.includeSubFolders = true;
+                                                 page.UpdateData(false);
+                                                 page.OnAddFolder();
+                                                 EXPECT_EQ(data.data.unplacedFiles.size(), 2u); // top.png and A/a1.png
+                                                 // The same file again is listed twice.
+                                                 page.AddDrawingFiles({data.data.unplacedFiles[0].path}, QString());
+                                                 EXPECT_EQ(page.list->GetCount(), 3);
+                                                 page.list->SetSel(0, true);
+                                                 page.list->SetSel(2, true);
+                                                 page.OnListSelChanged();
+                                                 EXPECT_TRUE(page.deleteButton->IsWindowEnabled());
+                                                 page.OnDeleteSelected();
+                                                 EXPECT_EQ(data.data.unplacedFiles.size(), 1u);
+                                                 EXPECT_TRUE(boxes.saw(LoadStringToWstr(9232)));
+                                                 folder = f.scratch.path(QStringLiteral("empty")).toQString();
+                                                 page.includeSubFolders = false;
+                                                 page.UpdateData(false);
+                                                 const std::size_t before = theErrDlg.entries().size();
+                                                 page.OnAddFolder();
+                                                 EXPECT_EQ(theErrDlg.entries().size(), before + 1);
+                                                 EXPECT_EQ(data.data.unplacedFiles.size(), 1u);
+                                                 page.OnClearList();
+                                                 EXPECT_TRUE(data.data.unplacedFiles.empty());
+                                                 EXPECT_FALSE(page.clearButton->IsWindowEnabled());
+                                                 boxes.answers = {IDYES};
+                                                 wizard.PressButton(PSBTN_CANCEL);
+                                             },
+                                         });
     Dialog::setFileDialogHook(previous);
     EXPECT_EQ(result, IDCANCEL);
 }
@@ -276,39 +275,39 @@ TEST(ImportPages, CelNamesLoseForbiddenCharactersAndCaseDuplicatesCannotBeAdded)
     CImportPageCell& page = wizard.pageCell;
     Property::theProp.mainSection.fileNamePrefixCase.set(2);
     Boxes boxes;
-    const auto result = runModal(
-        wizard, {
-                    [&] { wizard.SetActivePage(2); },
-                    [&] {
-                        ASSERT_EQ(wizard.GetActivePage(), &page);
-                        type(page.nameEdit, QStringLiteral("a"));
-                        EXPECT_FALSE(page.buttons[0]->IsWindowEnabled()); // A exists
-                        type(page.nameEdit, QStringLiteral("b"));
-                        EXPECT_EQ(page.exampleEdit->edit()->text(), QStringLiteral("B001.PNG"));
-                        type(page.nameEdit, QStringLiteral("x*y"));
-                        EXPECT_TRUE(page.buttons[0]->IsWindowEnabled());
-                        click(page.buttons[0]);
-                        EXPECT_GE(cellIndex(data, QStringLiteral("xy")), 0);
-                        // A typed forbidden character never reaches the edit.
-                        MSG msg{};
-                        msg.hwnd = page.nameEdit->m_hWnd;
-                        msg.message = WM_CHAR;
-                        msg.wParam = WPARAM(u'?');
-                        EXPECT_TRUE(page.PreTranslateMessage(&msg));
-                        EXPECT_TRUE(page.nameEdit->lastBalloon().text.endsWith(
-                            Property::theProp.mainSection.cellNameInvalidChars.get()));
-                        type(page.nameEdit, QString());
-                        EXPECT_TRUE(page.exampleEdit->edit()->text().isEmpty());
-                        // Every cel deleted: Next asks for one.
-                        page.cellList->SetSel(-1, true);
-                        click(page.buttons[3]);
-                        EXPECT_TRUE(data.data.cells.empty());
-                        EXPECT_FALSE(wizard.PressButton(PSBTN_NEXT));
-                        EXPECT_TRUE(boxes.saw(LoadStringToWstr(9584)));
-                        grab(wizard, QStringLiteral("import-page-cell-empty.png"));
-                        wizard.PressButton(PSBTN_CANCEL);
-                    },
-                });
+    const auto result =
+        runModal(wizard, {
+                             [&] { wizard.SetActivePage(2); },
+                             [&] {
+                                 ASSERT_EQ(wizard.GetActivePage(), &page);
+                                 type(page.nameEdit, QStringLiteral("a"));
+                                 EXPECT_FALSE(page.buttons[0]->IsWindowEnabled()); // A exists
+                                 type(page.nameEdit, QStringLiteral("b"));
+                                 EXPECT_EQ(page.exampleEdit->edit()->text(), QStringLiteral("B001.PNG"));
+                                 type(page.nameEdit, QStringLiteral("x*y"));
+                                 EXPECT_TRUE(page.buttons[0]->IsWindowEnabled());
+                                 click(page.buttons[0]);
+                                 EXPECT_GE(cellIndex(data, QStringLiteral("xy")), 0);
+                                 // A typed forbidden character never reaches the edit.
+                                 MSG msg{};
+                                 msg.hwnd = page.nameEdit->m_hWnd;
+                                 msg.message = WM_CHAR;
+                                 msg.wParam = WPARAM(u'?');
+                                 EXPECT_TRUE(page.PreTranslateMessage(&msg));
+                                 EXPECT_TRUE(page.nameEdit->lastBalloon().text.endsWith(
+                                     Property::theProp.mainSection.cellNameInvalidChars.get()));
+                                 type(page.nameEdit, QString());
+                                 EXPECT_TRUE(page.exampleEdit->edit()->text().isEmpty());
+                                 // Every cel deleted: Next asks for one.
+                                 page.cellList->SetSel(-1, true);
+                                 click(page.buttons[3]);
+                                 EXPECT_TRUE(data.data.cells.empty());
+                                 EXPECT_FALSE(wizard.PressButton(PSBTN_NEXT));
+                                 EXPECT_TRUE(boxes.saw(LoadStringToWstr(9584)));
+                                 grab(wizard, QStringLiteral("import-page-cell-empty.png"));
+                                 wizard.PressButton(PSBTN_CANCEL);
+                             },
+                         });
     Property::theProp.mainSection.fileNamePrefixCase.set(0);
     EXPECT_EQ(result, IDCANCEL);
 }
@@ -324,50 +323,50 @@ TEST(ImportPages, CellNumberCountsStayInRangeAndCompositingNeedsAChildOrAGap)
     CImportPageCellNo& page = wizard.pageCellNo;
     Boxes boxes;
     const auto result = runModal(
-        wizard, {
-                    [&] { wizard.SetActivePage(3); },
-                    [&] {
-                        ASSERT_EQ(wizard.GetActivePage(), &page);
-                        struct Case {
-                            CEdit* edit;
-                            const char* typed;
-                            const char* shown;
-                        };
-                        for (const Case& c : {Case{page.missingCount, "0", "1"}, Case{page.missingCount, "250", "100"},
-                                              Case{page.missingCount, "42", "42"},
-                                              Case{page.missingParentCount, "41", "40"}}) {
-                            type(c.edit, QString::fromUtf8(c.typed));
-                            EXPECT_EQ(c.edit->edit()->text(), QString::fromUtf8(c.shown)) << c.typed;
-                        }
-                        // Compositing on with nothing to composite: off again without a question.
-                        click(page.compositingCheck);
-                        EXPECT_TRUE(data.data.switches.useCompositing);
-                        EXPECT_TRUE(page.parentList->IsWindowEnabled());
-                        // One drawing numbered, the other a composite parent.
-                        selectComboItemByData(*page.cellCombo, cellIndex(data, QStringLiteral("A")));
-                        page.OnCellChanged();
-                        selectDrawing(page, data, a1);
-                        page.OnAddSelected(false);
-                        selectDrawing(page, data, p1);
-                        page.OnAddParents();
-                        EXPECT_TRUE(data.HasParents());
-                        const int before = int(boxes.texts.size());
-                        EXPECT_FALSE(wizard.PressButton(PSBTN_NEXT));
-                        EXPECT_EQ(boxes.texts.mid(before), QStringList{LoadStringToWstr(9714)});
-                        // Unticking now asks 9600; No keeps everything.
-                        boxes.answers = {IDNO};
-                        click(page.compositingCheck);
-                        EXPECT_TRUE(boxes.saw(LoadStringToWstr(9600)));
-                        EXPECT_TRUE(data.data.switches.useCompositing);
-                        EXPECT_TRUE(data.HasParents());
-                        boxes.answers = {IDYES};
-                        click(page.compositingCheck);
-                        EXPECT_FALSE(data.data.switches.useCompositing);
-                        EXPECT_FALSE(data.HasParents());
-                        grab(wizard, QStringLiteral("import-page-cellno-checks.png"));
-                        wizard.PressButton(PSBTN_CANCEL);
-                    },
-                });
+        wizard,
+        {
+            [&] { wizard.SetActivePage(3); },
+            [&] {
+                ASSERT_EQ(wizard.GetActivePage(), &page);
+                struct Case {
+                    CEdit* edit;
+                    const char* typed;
+                    const char* shown;
+                };
+                for (const Case& c : {Case{page.missingCount, "0", "1"}, Case{page.missingCount, "250", "100"},
+                                      Case{page.missingCount, "42", "42"}, Case{page.missingParentCount, "41", "40"}}) {
+                    type(c.edit, QString::fromUtf8(c.typed));
+                    EXPECT_EQ(c.edit->edit()->text(), QString::fromUtf8(c.shown)) << c.typed;
+                }
+                // Compositing on with nothing to composite: off again without a question.
+                click(page.compositingCheck);
+                EXPECT_TRUE(data.data.switches.useCompositing);
+                EXPECT_TRUE(page.parentList->IsWindowEnabled());
+                // One drawing numbered, the other a composite parent.
+                selectComboItemByData(*page.cellCombo, cellIndex(data, QStringLiteral("A")));
+                page.OnCellChanged();
+                selectDrawing(page, data, a1);
+                page.OnAddSelected(false);
+                selectDrawing(page, data, p1);
+                page.OnAddParents();
+                EXPECT_TRUE(data.HasParents());
+                const int before = int(boxes.texts.size());
+                EXPECT_FALSE(wizard.PressButton(PSBTN_NEXT));
+                EXPECT_EQ(boxes.texts.mid(before), QStringList{LoadStringToWstr(9714)});
+                // Unticking now asks 9600; No keeps everything.
+                boxes.answers = {IDNO};
+                click(page.compositingCheck);
+                EXPECT_TRUE(boxes.saw(LoadStringToWstr(9600)));
+                EXPECT_TRUE(data.data.switches.useCompositing);
+                EXPECT_TRUE(data.HasParents());
+                boxes.answers = {IDYES};
+                click(page.compositingCheck);
+                EXPECT_FALSE(data.data.switches.useCompositing);
+                EXPECT_FALSE(data.HasParents());
+                grab(wizard, QStringLiteral("import-page-cellno-checks.png"));
+                wizard.PressButton(PSBTN_CANCEL);
+            },
+        });
     EXPECT_EQ(result, IDCANCEL);
 }
 
@@ -389,42 +388,41 @@ TEST(ImportPages, TheOverwriteTickHoldsOnlyForTheListItWasGivenTo)
     ImportWizard wizard(data);
     CImportPageCheckWrite& page = wizard.pageCheckWrite;
     Boxes boxes;
-    const auto result = runModal(
-        wizard, {
-                    [&] { wizard.SetActivePage(3); },
-                    [&] { EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT)); },
-                    [&] {
-                        ASSERT_EQ(wizard.GetActivePage(), &page);
-                        EXPECT_EQ(page.list->GetCount(), 2);
-                        EXPECT_FALSE(data.data.overwriteAll);
-                        EXPECT_FALSE(wizard.PressButton(PSBTN_NEXT));
-                        EXPECT_TRUE(boxes.saw(LoadStringToWstr(10240)));
-                        page.CheckDlgButton(1536, BST_CHECKED);
-                        grab(wizard, QStringLiteral("import-page-checkwrite.png"));
-                        EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
-                    },
-                    [&] {
-                        EXPECT_EQ(wizard.GetActivePage(), &wizard.pageLast);
-                        EXPECT_TRUE(wizard.PressButton(PSBTN_BACK));
-                    },
-                    [&] {
-                        // The same list: still ticked.
-                        EXPECT_EQ(wizard.GetActivePage(), &page);
-                        EXPECT_TRUE(data.data.overwriteAll);
-                        EXPECT_TRUE(wizard.PressButton(PSBTN_BACK));
-                    },
-                    [&] {
-                        ASSERT_EQ(wizard.GetActivePage(), &wizard.pageCellNo);
-                        data.data.cells[std::size_t(a)].entries[1].flags = 0;
-                        EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
-                    },
-                    [&] {
-                        EXPECT_EQ(wizard.GetActivePage(), &page);
-                        EXPECT_EQ(page.list->GetCount(), 1);
-                        EXPECT_FALSE(data.data.overwriteAll);
-                        wizard.PressButton(PSBTN_CANCEL);
-                    },
-                });
+    const auto result = runModal(wizard, {
+                                             [&] { wizard.SetActivePage(3); },
+                                             [&] { EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT)); },
+                                             [&] {
+                                                 ASSERT_EQ(wizard.GetActivePage(), &page);
+                                                 EXPECT_EQ(page.list->GetCount(), 2);
+                                                 EXPECT_FALSE(data.data.overwriteAll);
+                                                 EXPECT_FALSE(wizard.PressButton(PSBTN_NEXT));
+                                                 EXPECT_TRUE(boxes.saw(LoadStringToWstr(10240)));
+                                                 page.CheckDlgButton(1536, BST_CHECKED);
+                                                 grab(wizard, QStringLiteral("import-page-checkwrite.png"));
+                                                 EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                                             },
+                                             [&] {
+                                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageLast);
+                                                 EXPECT_TRUE(wizard.PressButton(PSBTN_BACK));
+                                             },
+                                             [&] {
+                                                 // The same list: still ticked.
+                                                 EXPECT_EQ(wizard.GetActivePage(), &page);
+                                                 EXPECT_TRUE(data.data.overwriteAll);
+                                                 EXPECT_TRUE(wizard.PressButton(PSBTN_BACK));
+                                             },
+                                             [&] {
+                                                 ASSERT_EQ(wizard.GetActivePage(), &wizard.pageCellNo);
+                                                 data.data.cells[std::size_t(a)].entries[1].flags = 0;
+                                                 EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                                             },
+                                             [&] {
+                                                 EXPECT_EQ(wizard.GetActivePage(), &page);
+                                                 EXPECT_EQ(page.list->GetCount(), 1);
+                                                 EXPECT_FALSE(data.data.overwriteAll);
+                                                 wizard.PressButton(PSBTN_CANCEL);
+                                             },
+                                         });
     EXPECT_EQ(result, IDCANCEL);
 }
 
@@ -435,15 +433,19 @@ TEST(ImportPages, TheLineColourSeedsAReusableLineEffectOrANewOne)
     struct Case {
         const char* name;
         std::function<void(BuildSection&)> setUp;
-        int lineEffects;   // afterwards
-        int coloured;      // row that carries the colour, -1 none
+        int lineEffects; // afterwards
+        int coloured;    // row that carries the colour, -1 none
     };
     const std::vector<Case> cases = {
         {"an unset enabled line effect is reused",
-         [](BuildSection& s) { s.setEffect({Property::EffectParam(Property::EffectConvert)}), s.addLineEffect(true, SIMD::Bgr24u(0)); },
+         [](BuildSection& s) {
+             s.setEffect({Property::EffectParam(Property::EffectConvert)}), s.addLineEffect(true, SIMD::Bgr24u(0));
+         },
          1, 1},
         {"the same colour is written again",
-         [&](BuildSection& s) { s.setEffect({Property::EffectParam(Property::EffectConvert)}), s.addLineEffect(true, SIMD::Bgr24u(red)); },
+         [&](BuildSection& s) {
+             s.setEffect({Property::EffectParam(Property::EffectConvert)}), s.addLineEffect(true, SIMD::Bgr24u(red));
+         },
          1, 1},
         {"another colour: a new line effect over the paint layer",
          [](BuildSection& s) {
@@ -483,55 +485,56 @@ TEST(ImportDirs, EntriesAreAddedOnceDeletedByRowAndKeptWhenTheWizardIsCancelled)
         d->data.settingsPath = cut / fos::wpath_class(file);
         return d;
     };
-    const auto result = runModal(
-        dlg, {
-                 [&] {
-                     EXPECT_FALSE(dlg.startButton->IsWindowEnabled());
-                     EXPECT_TRUE(dlg.AddFinished(entry(f.cut(), QStringLiteral("Import_std.ini"))));
-                     EXPECT_TRUE(dlg.AddFinished(entry(f.cut(), QStringLiteral("Import_wide.ini"))));
-                     EXPECT_TRUE(dlg.AddFinished(entry(cut2, QStringLiteral("Import_std.ini"))));
-                     EXPECT_TRUE(dlg.AddFinished(entry(cut2, QStringLiteral("Import_tall.ini"))));
-                     ASSERT_EQ(dlg.list->GetCount(), 4);
-                     EXPECT_EQ(dlg.list->list()->item(0)->text(), f.cut().toQString() + " (Import_std.ini)");
-                     // The same pair again selects its row.
-                     EXPECT_TRUE(dlg.AddFinished(entry(f.cut(), QStringLiteral("Import_wide.ini"))));
-                     EXPECT_EQ(dlg.entries.size(), 4u);
-                     EXPECT_EQ(dlg.list->GetSelCount(), 1);
-                     EXPECT_EQ(dlg.list->GetSel(1), 1);
-                     EXPECT_TRUE(dlg.changeButton->IsWindowEnabled());
-                     EXPECT_EQ(dlg.QueuedFiles(f.cut(), nullptr).size(), 2u);
-                     grab(dlg, QStringLiteral("import-dirs.png"));
-                     // Change settings, then Cancel in the wizard: nothing changes.
-                     BuildTest::whenShown<ImportWizard>([](ImportWizard& w) { w.PressButton(PSBTN_CANCEL); });
-                     ImportData* before = dlg.entries[1].get();
-                     dlg.OnChange();
-                     EXPECT_EQ(dlg.entries[1].get(), before);
-                     EXPECT_EQ(dlg.list->GetSel(1), 1);
-                     // Rows 1 and 3 of four deleted: 2 and 4 stay, none selected.
-                     dlg.list->SetSel(-1, false);
-                     dlg.list->SetSel(0, true);
-                     dlg.list->SetSel(2, true);
-                     dlg.UpdateButtons();
-                     EXPECT_FALSE(dlg.changeButton->IsWindowEnabled());
-                     dlg.OnDeleteSelected();
-                     ASSERT_EQ(dlg.entries.size(), 2u);
-                     EXPECT_EQ(dlg.entries[0]->data.settingsPath.filename().toQString(), QStringLiteral("Import_wide.ini"));
-                     EXPECT_EQ(dlg.entries[1]->data.dir(), cut2);
-                     EXPECT_EQ(dlg.list->GetSelCount(), 0);
-                     EXPECT_EQ(dlg.list->GetItemData(1), 1u);
-                     // Cancel answered No keeps the dialog.
-                     boxes.answers = {IDNO};
-                     dlg.OnCancel();
-                 },
-                 [&] {
-                     EXPECT_TRUE(dlg.widget()->isVisible());
-                     EXPECT_TRUE(boxes.saw(LoadStringToWstr(4177)));
-                     boxes.answers = {IDYES};
-                     dlg.OnClearAll();
-                     EXPECT_TRUE(dlg.entries.empty());
-                     EXPECT_FALSE(dlg.startButton->IsWindowEnabled());
-                     dlg.OnCancel();
-                 },
-             });
+    const auto result =
+        runModal(dlg, {
+                          [&] {
+                              EXPECT_FALSE(dlg.startButton->IsWindowEnabled());
+                              EXPECT_TRUE(dlg.AddFinished(entry(f.cut(), QStringLiteral("Import_std.ini"))));
+                              EXPECT_TRUE(dlg.AddFinished(entry(f.cut(), QStringLiteral("Import_wide.ini"))));
+                              EXPECT_TRUE(dlg.AddFinished(entry(cut2, QStringLiteral("Import_std.ini"))));
+                              EXPECT_TRUE(dlg.AddFinished(entry(cut2, QStringLiteral("Import_tall.ini"))));
+                              ASSERT_EQ(dlg.list->GetCount(), 4);
+                              EXPECT_EQ(dlg.list->list()->item(0)->text(), f.cut().toQString() + " (Import_std.ini)");
+                              // The same pair again selects its row.
+                              EXPECT_TRUE(dlg.AddFinished(entry(f.cut(), QStringLiteral("Import_wide.ini"))));
+                              EXPECT_EQ(dlg.entries.size(), 4u);
+                              EXPECT_EQ(dlg.list->GetSelCount(), 1);
+                              EXPECT_EQ(dlg.list->GetSel(1), 1);
+                              EXPECT_TRUE(dlg.changeButton->IsWindowEnabled());
+                              EXPECT_EQ(dlg.QueuedFiles(f.cut(), nullptr).size(), 2u);
+                              grab(dlg, QStringLiteral("import-dirs.png"));
+                              // Change settings, then Cancel in the wizard: nothing changes.
+                              BuildTest::whenShown<ImportWizard>([](ImportWizard& w) { w.PressButton(PSBTN_CANCEL); });
+                              ImportData* before = dlg.entries[1].get();
+                              dlg.OnChange();
+                              EXPECT_EQ(dlg.entries[1].get(), before);
+                              EXPECT_EQ(dlg.list->GetSel(1), 1);
+                              // Rows 1 and 3 of four deleted: 2 and 4 stay, none selected.
+                              dlg.list->SetSel(-1, false);
+                              dlg.list->SetSel(0, true);
+                              dlg.list->SetSel(2, true);
+                              dlg.UpdateButtons();
+                              EXPECT_FALSE(dlg.changeButton->IsWindowEnabled());
+                              dlg.OnDeleteSelected();
+                              ASSERT_EQ(dlg.entries.size(), 2u);
+                              EXPECT_EQ(dlg.entries[0]->data.settingsPath.filename().toQString(),
+                                        QStringLiteral("Import_wide.ini"));
+                              EXPECT_EQ(dlg.entries[1]->data.dir(), cut2);
+                              EXPECT_EQ(dlg.list->GetSelCount(), 0);
+                              EXPECT_EQ(dlg.list->GetItemData(1), 1u);
+                              // Cancel answered No keeps the dialog.
+                              boxes.answers = {IDNO};
+                              dlg.OnCancel();
+                          },
+                          [&] {
+                              EXPECT_TRUE(dlg.widget()->isVisible());
+                              EXPECT_TRUE(boxes.saw(LoadStringToWstr(4177)));
+                              boxes.answers = {IDYES};
+                              dlg.OnClearAll();
+                              EXPECT_TRUE(dlg.entries.empty());
+                              EXPECT_FALSE(dlg.startButton->IsWindowEnabled());
+                              dlg.OnCancel();
+                          },
+                      });
     EXPECT_EQ(result, IDCANCEL);
 }
