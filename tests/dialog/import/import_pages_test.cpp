@@ -20,10 +20,14 @@
 #include "common/ui/file_dialogs.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Kestrova;
 using BuildTest::runModal;
@@ -471,6 +475,59 @@ TEST(ImportPages, TheLineColourSeedsAReusableLineEffectOrANewOne)
         }
     }
     SeedLineSelectColor(nullptr, red); // no section: nothing
+}
+
+TEST(ImportPages, FinishGivesAnotherCutsBuildSettingsTheLineColourOfBinaryDrawingsOnly)
+{
+    Wizard f;
+    const fos::wpath_class a1 = f.scratch.image(QStringLiteral("scan/a001.png"));
+    {
+        // A cel folder A in the cut, so that it has build settings.
+        ImportData probe(f.cut());
+        probe.data.unplacedFiles = {ImportFileRef{a1}};
+        probe.data.AddEntriesFromFiles(cellIndex(probe, QStringLiteral("A")), 0, {0});
+        const QFileInfo paint(probe.data.GetPaintPath(cellIndex(probe, QStringLiteral("A")), 0).toQString());
+        QDir().mkpath(paint.path());
+        QImage(2, 2, QImage::Format_ARGB32).save(paint.path() + QStringLiteral("/A009.png"), "PNG");
+    }
+    const auto lineColours = [&] {
+        BuildOptions build(f.cut());
+        std::vector<std::uint32_t> colours;
+        const Property::BuildSection* s = build.SectionFor(fos::wpath_class(QStringLiteral("A")));
+        for (int row = 0; s && row < s->effectCount(); ++row)
+            if (s->isLineEffect(row) && s->isSelectEffectOK(row))
+                colours.push_back(s->selectEffectColor(row).value);
+        return colours;
+    };
+    const std::vector<std::uint32_t> before = lineColours();
+    ASSERT_TRUE(BuildOptions(f.cut()).HasSelectedSettings());
+    struct Case {
+        const char* name;
+        bool binarize, toBlack;
+        std::uint32_t colour;
+        bool seeded;
+    };
+    for (const Case& c :
+         {Case{"binarised drawings", true, true, 0x0000FFu, false}, Case{"black source colour", false, true, 0u, false},
+          Case{"lines kept in colour", false, false, 0x0000FFu, false},
+          Case{"coloured lines to black", false, true, 0x0000FFu, true}}) {
+        ImportData data(f.cut());
+        const std::int32_t a = cellIndex(data, QStringLiteral("A"));
+        data.data.unplacedFiles = {ImportFileRef{a1}};
+        ASSERT_EQ(data.data.AddEntriesFromFiles(a, 0, {0}), 1);
+        ImportOption& options = data.data.switches.options;
+        options.binarize = c.binarize;
+        options.convertLineToBlack = c.toBlack;
+        options.sourceLineColor = c.colour;
+        ImportWizard wizard(data);
+        wizard.pageLast.WriteLineColorToBuildSettings();
+        std::vector<std::uint32_t> after = lineColours();
+        if (c.seeded) {
+            EXPECT_NE(std::find(after.begin(), after.end(), 0x0000FFu), after.end()) << c.name;
+        } else {
+            EXPECT_EQ(after, before) << c.name;
+        }
+    }
 }
 
 TEST(ImportDirs, EntriesAreAddedOnceDeletedByRowAndKeptWhenTheWizardIsCancelled)
