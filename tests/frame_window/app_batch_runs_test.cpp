@@ -14,6 +14,7 @@
 #include "dialog/export/export_dlg.h"
 #include "dialog/export/export_fixture.h"
 #include "dialog/import/data/import_data.h"
+#include "dialog/import/import_dirs_dlg.h"
 #include "dialog/import/import_msg_dlg.h"
 #include "dialog/import/import_wizard.h"
 #include "document_view/tolmidocument.h"
@@ -311,6 +312,46 @@ TEST_F(BatchRuns, TheNewCutCommandQueuesTheImportTheWizardSetUpAndNothingWhenCan
     EXPECT_EQ(wizards, 2);
     EXPECT_TRUE(jobShown);
     EXPECT_TRUE(fos::is_regular(settings));
+    EXPECT_TRUE(theApp.importQueue.empty());
+}
+
+TEST_F(BatchRuns, TheBatchImportCommandRunsTheListedImportsInOrder)
+{
+    QTemporaryDir scratch;
+    std::vector<fos::wpath_class> cuts;
+    for (const char* name : {"CutA", "CutB"}) {
+        cuts.push_back(fos::wpath_class(scratch.path()) / name);
+        File::makeFolder(cuts.back());
+    }
+    BuildTest::whenShown<ImportDirsDlg>([&](ImportDirsDlg& d) {
+        for (const fos::wpath_class& cut : cuts) {
+            auto entry = std::make_unique<ImportData>(cut);
+            entry->data.settingsPath = cut / "Import_std.ini";
+            ASSERT_TRUE(entry->data.Save());
+            EXPECT_TRUE(d.AddFinished(std::move(entry)));
+        }
+        d.OnOK();
+    });
+    // Each job dialog is closed as it comes, noting its cut.
+    std::vector<fos::wpath_class> ran;
+    QTimer close;
+    QObject::connect(&close, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* job = dynamic_cast<ImportMsgDlg*>(CWnd::FromWidget(w)); job && w->isVisible()) {
+                // A dialog still closing is seen once.
+                if (ran.empty() || ran.back() != theApp.batchCutDir)
+                    ran.push_back(theApp.batchCutDir);
+                job->EndModalLoop(IDOK);
+            }
+    });
+    close.start(10);
+    EXPECT_TRUE(frame->OnCmdMsg(33120, CN_COMMAND, nullptr, nullptr));
+    QElapsedTimer t;
+    t.start();
+    while (ran.size() < 2 && t.elapsed() < 20000)
+        pumpEvents(5);
+    waitForIdle();
+    EXPECT_EQ(ran, cuts);
     EXPECT_TRUE(theApp.importQueue.empty());
 }
 
