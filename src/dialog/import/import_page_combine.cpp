@@ -12,6 +12,7 @@
 #include "common/error/message_box.h"
 #include "common/property/main.h"
 
+#include <QScopedValueRollback>
 #include <QSlider>
 
 namespace Kestrova {
@@ -202,6 +203,7 @@ bool CImportPageCombine::OnSetActive()
 {
     if (!importData.IsCompositingUsed())
         return false;
+    const QScopedValueRollback<bool> handling(handling_, true);
     RunInErrorLadderBox(site(__LINE__), [&] {
         active = true;
         UpdateData(true);
@@ -256,6 +258,13 @@ bool CImportPageCombine::OnCommand(WPARAM wParam, LPARAM lParam)
     const UINT code = UINT(wParam >> 16) & 0xFFFF;
     if (!bound_)
         return CPropertyPage::OnCommand(wParam, lParam);
+    // The lists' and combos' own refills announce their selections: those
+    // notices are the page's doing, not the user's.
+    const bool notice = code == LBN_SELCHANGE || code == CBN_SELCHANGE;
+    if (handling_ && notice &&
+        (id == slipCellId || id == imageCellId || id == slipListId || id == composableListId || id == compositeListId))
+        return true;
+    const QScopedValueRollback<bool> handling(handling_, true);
     bool handled = true;
     RunInErrorLadderBox(site(__LINE__), [&] {
         if (code == CBN_SELCHANGE && id == slipCellId)

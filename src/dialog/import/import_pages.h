@@ -240,6 +240,7 @@ protected:
 
 private:
     bool bound_ = false;
+    bool handling_ = false;
 };
 
 // The existing images the import would overwrite; Next waits for the

@@ -477,6 +477,68 @@ TEST(ImportPages, TheLineColourSeedsAReusableLineEffectOrANewOne)
     SeedLineSelectColor(nullptr, red); // no section: nothing
 }
 
+TEST(ImportPages, TheCompositingPageShowsOnlyWhenUsedAndPutsItemsIntoTheSelectedSlip)
+{
+    Wizard f;
+    const fos::wpath_class a1 = f.scratch.image(QStringLiteral("scan/a001.png"));
+    const fos::wpath_class a2 = f.scratch.image(QStringLiteral("scan/a002.png"));
+    const fos::wpath_class bg = f.scratch.image(QStringLiteral("scan/bg.png"));
+    ImportData data(f.cut());
+    const std::int32_t a = cellIndex(data, QStringLiteral("A"));
+    data.data.unplacedFiles = {ImportFileRef{a1}, ImportFileRef{a2}, ImportFileRef{bg}};
+    ASSERT_EQ(data.data.AddEntriesFromFiles(a, 0, {0, 1}), 2);
+    ASSERT_EQ(data.data.AddParentsFromFiles(a, 0, {0}), 1);
+    data.data.cells[std::size_t(a)].entries[1].flags |= ImportFlagComposite;
+    data.data.switches.useCompositing = true;
+    ImportWizard wizard(data);
+    CImportPageCombine& page = wizard.pageCombine;
+    Boxes boxes;
+    const auto result = runModal(wizard, {
+                                             [&] { wizard.SetActivePage(3); },
+                                             [&] { EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT)); },
+                                             [&] {
+                                                 ASSERT_EQ(wizard.GetActivePage(), &page);
+                                                 // A child exists and a parent: neither option is changed.
+                                                 EXPECT_FALSE(data.data.switches.compositeMissing);
+                                                 ASSERT_GE(page.slipList->GetCount(), 1);
+                                                 page.slipList->SetSel(-1, false);
+                                                 page.slipList->SetSel(0, true);
+                                                 page.OnSlipSelChanged();
+                                                 ASSERT_GE(page.composableList->GetCount(), 1);
+                                                 page.composableList->SetSel(0, true);
+                                                 page.OnItemSelChanged(1);
+                                                 EXPECT_TRUE(page.addButton->IsWindowEnabled());
+                                                 page.OnAdd();
+                                                 const ImportCellEntry& slip =
+                                                     data.data.cells[std::size_t(a)].entries[1];
+                                                 EXPECT_FALSE(slip.cellLinks.empty() && slip.parentLinks.empty());
+                                                 EXPECT_GE(page.compositeList->GetCount(), 1);
+                                                 grab(wizard, QStringLiteral("import-page-combine.png"));
+                                                 EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                                             },
+                                             [&] {
+                                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageLast);
+                                                 EXPECT_TRUE(wizard.PressButton(PSBTN_BACK));
+                                             },
+                                             [&] {
+                                                 EXPECT_EQ(wizard.GetActivePage(), &page);
+                                                 // Compositing off: passed over both ways.
+                                                 EXPECT_TRUE(wizard.PressButton(PSBTN_BACK));
+                                             },
+                                             [&] {
+                                                 ASSERT_EQ(wizard.GetActivePage(), &wizard.pageCellNo);
+                                                 data.data.ClearAllLinks();
+                                                 data.data.switches.useCompositing = false;
+                                                 EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                                             },
+                                             [&] {
+                                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageLast);
+                                                 wizard.PressButton(PSBTN_CANCEL);
+                                             },
+                                         });
+    EXPECT_EQ(result, IDCANCEL);
+}
+
 TEST(ImportPages, FinishGivesAnotherCutsBuildSettingsTheLineColourOfBinaryDrawingsOnly)
 {
     Wizard f;
