@@ -15,6 +15,7 @@
 #include "common/ui/ui_dialog.h"
 
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 namespace Kestrova {
 
@@ -427,6 +428,7 @@ void CImportPageCellNo::OnAutoNumber()
 
 bool CImportPageCellNo::OnSetActive()
 {
+    const QScopedValueRollback<bool> handling(handling_, true);
     RunInErrorLadderBox(site(__LINE__), [&] {
         active = true;
         UpdateData(true);
@@ -497,6 +499,11 @@ bool CImportPageCellNo::OnCommand(WPARAM wParam, LPARAM lParam)
     const UINT code = UINT(wParam >> 16) & 0xFFFF;
     if (!bound_)
         return CPropertyPage::OnCommand(wParam, lParam);
+    // The lists' and combos' own refills announce their selections: those
+    // notices are the page's doing, not the user's.
+    if (handling_ && (code == LBN_SELCHANGE || code == CBN_SELCHANGE))
+        return true;
+    const QScopedValueRollback<bool> handling(handling_, true);
     bool handled = true;
     RunInErrorLadderBox(site(__LINE__), [&] {
         if (code == EN_CHANGE && id == missingCountId)

@@ -196,6 +196,7 @@ protected:
 private:
     void setPreview(const fos::wpath_class& path, std::int32_t vendor);
     bool bound_ = false;
+    bool handling_ = false;
 };
 
 // The compositing slips: which drawings are composited into each target.
