@@ -88,6 +88,12 @@ QUrl BuildWebLink(const QString& keyword, const QString& edition)
 const MessageMap* CCelvaneApp::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
+        onCommand<&CCelvaneApp::OnCutNew>(33024),
+        onUpdate<&CCelvaneApp::OnUpdateBatchCommands>(33024),
+        onCommand<&CCelvaneApp::OnImportIntoCut>(33056),
+        onUpdate<&CCelvaneApp::OnUpdateBatchCommands>(33056),
+        onCommand<&CCelvaneApp::OnBatchImport>(33120),
+        onUpdate<&CCelvaneApp::OnUpdateBatchCommands>(33120),
         onCommand<&CCelvaneApp::OnBatchBuild>(33121),
         onUpdate<&CCelvaneApp::OnUpdateBatchCommands>(33121),
         onCommand<&CCelvaneApp::OnBatchUpdate>(33122),
@@ -262,6 +268,27 @@ void CCelvaneApp::OnUpdateTransferLineAndOpen(CCmdUI* cmdUI)
 {
     cmdUI->SetCheck(0);
     cmdUI->Enable(FindActiveLineDocument() != nullptr);
+}
+
+void CCelvaneApp::OnCutNew()
+{
+    afterRouting([] {
+        const int newCut = 1;
+        theApp.ImportIntoCurrentCut(newCut);
+    });
+}
+
+void CCelvaneApp::OnImportIntoCut()
+{
+    afterRouting([] {
+        const int newCut = 0;
+        theApp.ImportIntoCurrentCut(newCut);
+    });
+}
+
+void CCelvaneApp::OnBatchImport()
+{
+    afterRouting([] { theApp.ImportCuts(); });
 }
 
 void CCelvaneApp::OnBatchBuild()

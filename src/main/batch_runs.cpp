@@ -21,7 +21,9 @@
 #include "dialog/export/export_dlg.h"
 #include "dialog/export/export_progress.h"
 #include "dialog/import/data/import_data.h"
+#include "dialog/import/import_dirs_dlg.h"
 #include "dialog/import/import_msg_dlg.h"
+#include "dialog/import/import_wizard.h"
 #include "frame_window/mainframe.h"
 #include "pane/dockable/build/build_data.h"
 
@@ -187,6 +189,50 @@ void CCelvaneApp::StartBuildCuts(const bool& updateOnly)
             autoCloseJobDialog = true;
             batchMultiCut = true;
             RunNextBatchJob(1);
+        }))
+        EndBatch();
+}
+
+void CCelvaneApp::ImportIntoCurrentCut(const int& newCut)
+{
+    if (!guarded(startSource, __LINE__, [&] {
+            if (!documentsReady())
+                return;
+            ImportData data(newCut ? fos::wpath_class() : GetCurrentCutDir());
+            {
+                ImportWizard wizard(data);
+                if (wizard.DoModal() == IDCANCEL || data.data.settingsPath.empty())
+                    return;
+            }
+            EndBatch();
+            cutQueue.push_back(data.data.dir());
+            importQueue.push_back(data.data.settingsPath);
+            RunNextBatchJob(0);
+        }))
+        EndBatch();
+}
+
+void CCelvaneApp::ImportCuts()
+{
+    if (!guarded(startSource, __LINE__, [&] {
+            if (!documentsReady())
+                return;
+            ImportDirsDlg dlg(nullptr);
+            if (dlg.DoModal() != IDOK)
+                return;
+            EndBatch();
+            for (const auto& entry : dlg.entries)
+                if (entry) {
+                    cutQueue.push_back(entry->data.dir());
+                    importQueue.push_back(entry->data.settingsPath);
+                }
+            if (cutQueue.empty() || cutQueue.size() != importQueue.size()) {
+                EndBatch();
+                return;
+            }
+            autoCloseJobDialog = true;
+            batchMultiCut = true;
+            RunNextBatchJob(0);
         }))
         EndBatch();
 }

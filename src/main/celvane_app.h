@@ -163,6 +163,11 @@ public:
     void StartBuildCut(const bool& updateOnly, CellData cels, const bool& autoClose, const bool& openAfter);
     // Builds the cuts the batch build dialog lists, one after the other.
     void StartBuildCuts(const bool& updateOnly);
+    // Runs the import wizard on the current cut (none with newCut set) and
+    // queues the import it set up.
+    void ImportIntoCurrentCut(const int& newCut);
+    // Queues the imports the batch import dialog lists, one after the other.
+    void ImportCuts();
     // Exports the current cut after its export dialog.
     void ExportCurrentCut();
     // Exports the cuts the batch export dialog lists.
@@ -292,6 +297,9 @@ public:
     // The view of the open file with its child frame activated; none when
     // the file is not open (nothing is opened).
     TolmiView* ActivateOpenImageView(const fos::wpath_class& path);
+    void OnCutNew();
+    void OnImportIntoCut();
+    void OnBatchImport();
     void OnBatchBuild();
     void OnBatchUpdate();
     void OnBatchExport();

@@ -1,8 +1,8 @@
 // The batch runs over cuts on the real main frame: export runs over fixture
 // cuts through the real job dialog, the ends of a run over several cuts as a
 // table, unusable build settings, a thousand queued cuts run one message at
-// a time, the batch export command from the menu, and the file messages on
-// open image views.
+// a time, the batch export command from the menu, the import commands
+// through the wizard, and the file messages on open image views.
 #include "frame_window/frame_fixture.h"
 
 #include "d2d/d2dresource/d2dviewbitmap.h"
@@ -13,6 +13,10 @@
 #include "dialog/export/export_dirs_dlg.h"
 #include "dialog/export/export_dlg.h"
 #include "dialog/export/export_fixture.h"
+#include "dialog/import/data/import_data.h"
+#include "dialog/import/import_dirs_dlg.h"
+#include "dialog/import/import_msg_dlg.h"
+#include "dialog/import/import_wizard.h"
 #include "document_view/tolmidocument.h"
 #include "document_view/tolmiview.h"
 #include "main/batch_job.h"
@@ -26,6 +30,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 // Readable failures.
@@ -262,6 +267,92 @@ TEST_F(BatchRuns, TheBatchExportCommandExportsTheListedCuts)
     EXPECT_TRUE(fos::is_regular(one.output() / "A" / "a001.png"));
     EXPECT_TRUE(fos::is_regular(two.output() / "B" / "b001.png"));
     EXPECT_EQ(boxTexts(), QStringList{LoadStringToWstr(16512)});
+}
+
+TEST_F(BatchRuns, TheNewCutCommandQueuesTheImportTheWizardSetUpAndNothingWhenCancelled)
+{
+    QTemporaryDir scratch;
+    const fos::wpath_class cutDir = fos::wpath_class(scratch.path()) / "NewCut";
+    File::makeFolder(cutDir);
+    const fos::wpath_class settings = cutDir / "Import_std.ini";
+    // Cancelled on its first page: nothing is queued.
+    int wizards = 0;
+    BuildTest::whenShown<ImportWizard>([&](ImportWizard& w) {
+        ++wizards;
+        EXPECT_EQ(w.GetActivePage(), &w.pageNew);
+        w.EndModalLoop(IDCANCEL);
+    });
+    EXPECT_TRUE(frame->OnCmdMsg(33024, CN_COMMAND, nullptr, nullptr));
+    QElapsedTimer t;
+    t.start();
+    while (wizards == 0 && t.elapsed() < 10000)
+        pumpEvents(5);
+    pumpEvents(20);
+    EXPECT_EQ(wizards, 1);
+    EXPECT_TRUE(theApp.cutQueue.empty() && theApp.importQueue.empty());
+    // A new cut set up to the end: its settings file is written and run.
+    bool jobShown = false;
+    BuildTest::whenShown<ImportMsgDlg>([&](ImportMsgDlg& d) {
+        jobShown = true;
+        EXPECT_EQ(theApp.batchCutDir, cutDir);
+        d.EndModalLoop(IDOK);
+    });
+    BuildTest::whenShown<ImportWizard>([&](ImportWizard& w) {
+        ++wizards;
+        ASSERT_TRUE(w.pageNew.ChooseFolder(cutDir));
+        w.pageNew.importData.data.settingsPath = settings;
+        EXPECT_TRUE(w.SetActivePage(w.GetPageCount() - 1));
+        QTimer::singleShot(20, [&w] { w.PressButton(PSBTN_FINISH); });
+    });
+    EXPECT_TRUE(frame->OnCmdMsg(33024, CN_COMMAND, nullptr, nullptr));
+    t.restart();
+    while (!jobShown && t.elapsed() < 20000)
+        pumpEvents(5);
+    waitForIdle();
+    EXPECT_EQ(wizards, 2);
+    EXPECT_TRUE(jobShown);
+    EXPECT_TRUE(fos::is_regular(settings));
+    EXPECT_TRUE(theApp.importQueue.empty());
+}
+
+TEST_F(BatchRuns, TheBatchImportCommandRunsTheListedImportsInOrder)
+{
+    QTemporaryDir scratch;
+    std::vector<fos::wpath_class> cuts;
+    for (const char* name : {"CutA", "CutB"}) {
+        cuts.push_back(fos::wpath_class(scratch.path()) / name);
+        File::makeFolder(cuts.back());
+    }
+    BuildTest::whenShown<ImportDirsDlg>([&](ImportDirsDlg& d) {
+        for (const fos::wpath_class& cut : cuts) {
+            auto entry = std::make_unique<ImportData>(cut);
+            entry->data.settingsPath = cut / "Import_std.ini";
+            ASSERT_TRUE(entry->data.Save());
+            EXPECT_TRUE(d.AddFinished(std::move(entry)));
+        }
+        d.OnOK();
+    });
+    // Each job dialog is closed as it comes, noting its cut.
+    std::vector<fos::wpath_class> ran;
+    QTimer close;
+    QObject::connect(&close, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* job = dynamic_cast<ImportMsgDlg*>(CWnd::FromWidget(w)); job && w->isVisible()) {
+                // A dialog still closing is seen once.
+                if (ran.empty() || ran.back() != theApp.batchCutDir)
+                    ran.push_back(theApp.batchCutDir);
+                job->EndModalLoop(IDOK);
+            }
+    });
+    close.start(10);
+    EXPECT_TRUE(frame->OnCmdMsg(33120, CN_COMMAND, nullptr, nullptr));
+    QElapsedTimer t;
+    t.start();
+    while (ran.size() < 2 && t.elapsed() < 20000)
+        pumpEvents(5);
+    waitForIdle();
+    EXPECT_EQ(ran, cuts);
+    EXPECT_TRUE(theApp.importQueue.empty());
 }
 
 namespace {

@@ -103,6 +103,15 @@ public:
                                       {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
                                        QStringLiteral("D"), QStringLiteral("E")}};
     DataMinMaxT<std::int32_t> fileNamePrefixCase{this, QStringLiteral("fileNamePrefixCase"), 0, 0, 2};
+    // The import wizard's pages: the drawings page's sub-folder search and
+    // the preview shown on the drawings, cell-number and compositing pages,
+    // with the compositing page's two corrections of its preview.
+    _DataBool importSubFolders{this, QStringLiteral("importSubFolders"), false};
+    _DataBool importShowPreview{this, QStringLiteral("importShowPreview"), false};
+    _DataBool cellNoShowPreview{this, QStringLiteral("cellNoShowPreview"), false};
+    _DataBool combineShowPreview{this, QStringLiteral("combineShowPreview"), false};
+    _DataBool combineEqualize{this, QStringLiteral("combineEqualize"), false};
+    DataMinMaxT<std::int32_t> combineContrast{this, QStringLiteral("combineContrast"), 0, -100, 100};
     // The automatic numbering: where a drawing's cell comes from (0 the
     // file name, 1 its folder) and how its number is found (0 from the
     // start of the name, 1 from its end, 2 after the numbers registered).

@@ -1,8 +1,11 @@
 #include "dialog/import/import_wizard.h"
 
+#include "dialog/build/build_options.h"
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/data/import_list_helpers.h"
+#include "frame_window/mainframe.h"
 #include "main/celvane_app.h"
+#include "pane/dockable/build/build_data.h"
 
 #include "afx/app/winapp.h"
 #include "afx/dlg/controls.h"
@@ -16,10 +19,14 @@
 #include "common/ui/file_dialogs.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <memory>
 #include <set>
 
 namespace Kestrova {
@@ -35,6 +42,7 @@ constexpr unsigned idReadEmpty = 9296, idReadLosing = 9297, idClearEdited = 9298
 constexpr const char* kNewSource = "src\\dialog\\import\\importpagenew";
 constexpr const char* kIniSource = "src\\dialog\\import\\importpageini";
 constexpr const char* kLastSource = "src\\dialog\\import\\importpagelast";
+constexpr const char* kWizardSource = "src\\dialog\\import\\importwizard";
 
 ErrorSite site(const char* source, int line) { return ErrorSite{source, line, QString(), QString()}; }
 
@@ -414,7 +422,10 @@ bool CImportPageIni::OnCommand(WPARAM wParam, LPARAM lParam)
 
 // ------------------------------------------------------------ last page
 
-CImportPageLast::CImportPageLast(ImportData& data) : CPropertyPage(lastTemplate), importData(data) {}
+CImportPageLast::CImportPageLast(ImportData& data, ImportPreview& previewWindow)
+    : CPropertyPage(lastTemplate), importData(data), preview(previewWindow)
+{
+}
 
 void CImportPageLast::DoDataExchange(CDataExchange* dx)
 {
@@ -435,6 +446,7 @@ bool CImportPageLast::OnSetActive()
 {
     bool ok = false;
     RunInErrorLadderBox(site(kLastSource, __LINE__), [&] {
+        preview.SetVisible(false);
         UpdateData(false);
         setWizardButtons(sheet(), SheetRules::PSWIZB_BACK | SheetRules::PSWIZB_FINISH);
         ok = true;
@@ -449,14 +461,81 @@ void CImportPageLast::OnSaveNow()
     RunInErrorLadderBox(site(kLastSource, __LINE__), [&] { importData.data.Save(); });
 }
 
+void SeedLineSelectColor(Property::BuildSection* section, std::uint32_t color)
+{
+    if (!section)
+        return;
+    const SIMD::Bgr24u wanted(color & 0xFFFFFFu);
+    const SIMD::Bgr24u unset(0);
+    for (int row = 0; row < section->effectCount(); ++row) {
+        if (!section->isLineEffect(row) || !section->isEffectValid(row) || !section->isSelectEffectOK(row))
+            continue;
+        const SIMD::Bgr24u current = section->selectEffectColor(row);
+        if (current == unset || current == wanted) {
+            section->setSelectEffectColor(row, wanted);
+            return;
+        }
+    }
+    // A new line effect goes over the first paint layer.
+    for (int row = 0; row < section->effectCount(); ++row) {
+        if (section->effectParamID(row) != Property::EffectConvert)
+            continue;
+        if (section->insertLineEffectNull(row) && section->isLineEffect(row)) {
+            section->setSelectEffectColor(row, wanted);
+            section->setSelectEffectOK(row, true);
+        }
+        return;
+    }
+}
+
+void CImportPageLast::WriteLineColorToBuildSettings()
+{
+    const ImportAllCellData& data = importData.data;
+    const ImportOption& options = data.switches.options;
+    if (options.binarize || !options.convertLineToBlack || (options.sourceLineColor & 0xFFFFFFu) == 0)
+        return;
+    const fos::wpath_class& shown = theApp.GetCurrentCutDir();
+    MainFrame* frame = GetMainFrame();
+    std::unique_ptr<BuildOptions> own;
+    BuildOptions* build = nullptr;
+    if (frame && !shown.empty() && shown.toQString().compare(data.dir().toQString(), Qt::CaseInsensitive) == 0)
+        build = frame->GetCutState().options();
+    if (!build) {
+        own = std::make_unique<BuildOptions>(data.dir());
+        build = own.get();
+    }
+    if (!build || !build->HasSelectedSettings())
+        return;
+    const std::int32_t take = data.switches.retake;
+    if (std::size_t(std::max(take, 0)) > build->latestTake()) {
+        // A new retake: its settings start from the latest take's default.
+        SeedLineSelectColor(build->FindSectionByName(build->defaultPath(build->latestTake())), options.sourceLineColor);
+    } else {
+        std::set<fos::wpath_class> names;
+        for (std::size_t c = 0; c < data.cells.size(); ++c)
+            if (data.CountCellItems(std::int32_t(c)) != 0)
+                names.insert(fos::wpath_class(data.cells[c].name + data.takeSuffix));
+        std::set<Property::BuildSection*> sections;
+        std::vector<Property::BuildSection*> ordered;
+        for (const fos::wpath_class& name : names)
+            if (Property::BuildSection* s = build->SectionFor(name); s && sections.insert(s).second)
+                ordered.push_back(s);
+        for (Property::BuildSection* s : ordered)
+            SeedLineSelectColor(s, options.sourceLineColor);
+    }
+    build->Save(false);
+}
+
 bool CImportPageLast::OnWizardFinish()
 {
     if (!CPropertyPage::OnWizardFinish())
         return false;
-    return RunInErrorLadderBox(site(kLastSource, __LINE__), [&] {
-        importData.data.StoreOptionDefaults();
-        importData.data.Save();
-    });
+    if (!RunInErrorLadderBox(site(kLastSource, __LINE__), [&] { importData.data.StoreOptionDefaults(); }))
+        return false;
+    // A failure with the build settings is reported and the settings file
+    // is still written.
+    RunInErrorLadderBox(site(kLastSource, __LINE__), [&] { WriteLineColorToBuildSettings(); });
+    return RunInErrorLadderBox(site(kLastSource, __LINE__), [&] { importData.data.Save(); });
 }
 
 bool CImportPageLast::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -472,17 +551,89 @@ bool CImportPageLast::OnCommand(WPARAM wParam, LPARAM lParam)
 
 // --------------------------------------------------------------- sheet
 
+namespace {
+
+// The sheet's position as "x,y" in the setting.
+bool loadWindowTopLeft(const QString& text, QWidget& window)
+{
+    const QStringList parts = text.split(u',');
+    bool okX = false, okY = false;
+    if (parts.size() != 2)
+        return false;
+    const int x = parts[0].trimmed().toInt(&okX), y = parts[1].trimmed().toInt(&okY);
+    if (!okX || !okY)
+        return false;
+    window.move(x, y);
+    return true;
+}
+
+QString windowTopLeftText(const QWidget& window)
+{
+    return QString::number(window.pos().x()) + u',' + QString::number(window.pos().y());
+}
+
+class MoveWatcher : public QObject {
+public:
+    MoveWatcher(ImportWizard& wizard, QObject* parent) : QObject(parent), wizard_(wizard) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move)
+            wizard_.SavePosition();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ImportWizard& wizard_;
+};
+
+} // namespace
+
 ImportWizard::ImportWizard(ImportData& importData, CWnd* parent)
     : UiPropertySheet(LoadStringToWstr(idCaption), parent), pageNew(importData), pageIni(importData),
-      pageLast(importData)
+      pageFiles(importData, previewDialog), pageCell(importData, previewDialog), pageCellNo(importData, previewDialog),
+      pageCombine(importData, previewDialog), pageCheckWrite(importData, previewDialog),
+      pageLast(importData, previewDialog)
 {
     if (importData.data.dir().empty())
         AddPage(&pageNew);
-    AddPage(&pageIni);
+    for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&pageIni, &pageFiles, &pageCell, &pageCellNo,
+                                                                     &pageCombine, &pageCheckWrite})
+        AddPage(page);
+    // The binarisation page is added here.
     AddPage(&pageLast);
     SetWizardMode();
 }
 
 ImportWizard::~ImportWizard() = default;
+
+void ImportWizard::RestorePosition()
+{
+    RunInErrorLadderBox(site(kWizardSource, __LINE__), [&] {
+        if (QWidget* w = widget())
+            loadWindowTopLeft(Property::theProp.mainSection.importWizardPos.get(), *w);
+        positionReady = true;
+        if (!moveWatcher_ && widget()) {
+            moveWatcher_ = new MoveWatcher(*this, widget());
+            widget()->installEventFilter(moveWatcher_);
+        }
+    });
+}
+
+void ImportWizard::SavePosition()
+{
+    if (!positionReady || !widget())
+        return;
+    RunInErrorLadderBox(site(kWizardSource, __LINE__),
+                        [&] { Property::theProp.mainSection.importWizardPos.set(windowTopLeftText(*widget())); });
+}
+
+std::intptr_t ImportWizard::DoModal()
+{
+    // Once the modal loop runs the window stands; then it goes to its place.
+    QTimer::singleShot(0, [this] { RestorePosition(); });
+    const std::intptr_t result = UiPropertySheet::DoModal();
+    positionReady = false;
+    return result;
+}
 
 } // namespace Kestrova

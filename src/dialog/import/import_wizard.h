@@ -4,18 +4,28 @@
 // the direction of travel. Finish writes the chosen settings file, which
 // the caller then queues as an import job.
 //
-// Pages built so far, in order: the new-cut page (only while the data name
-// no cut folder), the settings-file page and the last page.
+// The pages, in order: the new cut (only while the data name no cut
+// folder), the settings file, the drawings, the cel names, the cell
+// numbers, the compositing slips, the overwrite check, the binarisation
+// settings and the last page.
 #pragma once
 
 #include "dialog/import/import_page_ini.h"
+#include "dialog/import/import_pages.h"
+#include "dialog/import/import_preview_hook.h"
 
 #include "common/fos/wpath.h"
 #include "common/ui/ui_dialog.h"
 
+#include <QPointer>
+
 class CButton;
 class CEdit;
 class CStatic;
+
+namespace Kestrova::Property {
+class BuildSection;
+}
 
 namespace Kestrova {
 
@@ -84,7 +94,7 @@ private:
 // import's defaults and the import data is written to that file.
 class CImportPageLast : public CPropertyPage {
 public:
-    explicit CImportPageLast(ImportData& importData);
+    CImportPageLast(ImportData& importData, ImportPreview& preview);
 
     void DoDataExchange(CDataExchange* dx) override;
     bool OnInitDialog() override;
@@ -92,21 +102,49 @@ public:
     bool OnQueryCancel() override;
     bool OnWizardFinish() override;
     void OnSaveNow();
+    // Drawings already binary whose coloured lines become black: the
+    // cut's build settings learn that line colour.
+    void WriteLineColorToBuildSettings();
 
     ImportData& importData;
+    ImportPreview& preview;
 
 protected:
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
 };
+
+// Gives the section's line effect the colour: the first enabled line
+// effect whose colour is unset or the same, else a new line effect put
+// before the first paint layer. Nothing for no section or no place.
+void SeedLineSelectColor(Property::BuildSection* section, std::uint32_t color);
 
 class ImportWizard : public UiPropertySheet {
 public:
     ImportWizard(ImportData& importData, CWnd* parent = nullptr);
     ~ImportWizard() override;
 
+    // Places the sheet where it stood last; its moves are kept from then on.
+    std::intptr_t DoModal() override;
+    void RestorePosition();
+    void SavePosition();
+
+    // The window's moves are stored only once the position is restored.
+    bool positionReady = false;
+    // Stands in for the preview dialog until that dialog is built.
+    ImportPreviewHook previewDialog;
     CImportPageNew pageNew;
     CImportPageIni pageIni;
+    CImportPageFiles pageFiles;
+    CImportPageCell pageCell;
+    CImportPageCellNo pageCellNo;
+    CImportPageCombine pageCombine;
+    CImportPageCheckWrite pageCheckWrite;
+    // The binarisation page joins here, between the overwrite check and
+    // the last page.
     CImportPageLast pageLast;
+
+private:
+    QPointer<QObject> moveWatcher_;
 };
 
 // The wizard's cancel question; true closes it.

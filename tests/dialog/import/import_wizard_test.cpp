@@ -8,6 +8,7 @@
 #include "../build/modal_steps.h"
 #include "dialog/import/data/import_data.h"
 #include "import_test_support.h"
+#include "import_wizard_fixture.h"
 #include "platform/afx/support/afx_fixture.h"
 
 #include "afx/dlg/controls.h"
@@ -28,59 +29,15 @@ using BuildTest::runModal;
 
 namespace {
 
-struct Wizard {
-    AfxTest::ThreadScope scope;
-    ImportTest::Scratch scratch;
-    QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
-
-    Wizard()
-    {
-        qputenv("XDG_DATA_HOME", scratch.path(QStringLiteral("data")).toQString().toUtf8());
-        Property::theProp.importOption.reset();
-        QDir().mkpath(cut().toQString());
-    }
-    ~Wizard()
-    {
-        if (oldDataHome.isEmpty())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", oldDataHome);
-    }
-    fos::wpath_class cut() const { return scratch.path(QStringLiteral("cut")); }
-    fos::wpath_class file(const QString& name) const { return cut() / fos::wpath_class(name); }
-};
-
-// Answers boxes in order (the last answer repeats), keeping their texts.
-struct Boxes {
-    std::vector<int> answers{IDYES};
-    QStringList texts;
-    AfxMessageBoxHook previous = AfxSetMessageBoxHook([this](const QString& text, const QString&, unsigned) {
-        texts.push_back(text);
-        const int a = answers.front();
-        if (answers.size() > 1)
-            answers.erase(answers.begin());
-        return a;
-    });
-    ~Boxes() { AfxSetMessageBoxHook(previous); }
-    bool saw(const QString& text) const { return texts.contains(text); }
-};
-
-void grab(CWnd& window, const QString& name)
-{
-    const QString out = QDir::temp().filePath(QStringLiteral("celvane-import-wizard-grabs"));
-    QDir().mkpath(out);
-    const QImage image = window.widget()->grab().toImage();
-    EXPECT_TRUE(image.save(out + u'/' + name));
-    // A blank grab has one colour only.
-    const QRgb first = image.pixel(0, 0);
-    bool varied = false;
-    for (int y = 0; y < image.height() && !varied; y += 3)
-        for (int x = 0; x < image.width() && !varied; x += 3)
-            varied = image.pixel(x, y) != first;
-    EXPECT_TRUE(varied) << name.toStdString();
-}
+using ImportTest::Boxes;
+using ImportTest::grab;
+using ImportTest::Wizard;
 
 QString text(CEdit* edit) { return edit->edit()->text(); }
+
+// Leaves the page in view for the last page, as Next through pages with
+// nothing to do would.
+void toLast(ImportWizard& wizard) { EXPECT_TRUE(wizard.SetActivePage(wizard.GetPageCount() - 1)); }
 
 // As the user types: the edit tells its page.
 void type(CEdit* edit, const QString& value)
@@ -96,7 +53,7 @@ TEST(ImportWizard, ANamedCutStartsOnTheSettingsPageWithoutBackAndFinishWritesThe
     Wizard f;
     ImportData data(f.cut());
     ImportWizard wizard(data);
-    EXPECT_EQ(wizard.GetPageCount(), 2);
+    EXPECT_EQ(wizard.GetPageCount(), 7);
     Boxes boxes;
     const auto result = runModal(wizard, {
                                              [&] {
@@ -115,6 +72,10 @@ TEST(ImportWizard, ANamedCutStartsOnTheSettingsPageWithoutBackAndFinishWritesThe
                                                  EXPECT_TRUE(data.data.showFilesPage && data.data.showCellsPage);
                                                  grab(wizard, QStringLiteral("import-page-ini.png"));
                                                  EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                                             },
+                                             [&] {
+                                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageFiles);
+                                                 toLast(wizard);
                                              },
                                              [&] {
                                                  EXPECT_EQ(wizard.GetActivePage(), &wizard.pageLast);
@@ -136,7 +97,7 @@ TEST(ImportWizard, TheNewCutPageOffersNextOnlyForAValidFolderAndRefusesConfigura
     Wizard f;
     ImportData data{fos::wpath_class()};
     ImportWizard wizard(data);
-    ASSERT_EQ(wizard.GetPageCount(), 3);
+    ASSERT_EQ(wizard.GetPageCount(), 8);
     CImportPageNew& page = wizard.pageNew;
     Boxes boxes;
     const fos::wpath_class settingsDir = f.scratch.path(QStringLiteral("settings"));
@@ -212,6 +173,10 @@ TEST(ImportWizard, TheSettingsPageGuardsQueuedFilesAndKeepsTheNewFileAfterCleari
                                  EXPECT_TRUE(boxes.saw(LoadStringToWstr(9298)));
                                  EXPECT_TRUE(data.data.unplacedFiles.empty()); // cleared
                                  EXPECT_EQ(data.data.settingsPath, f.file("Import_std.ini"));
+                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageFiles);
+                                 toLast(wizard);
+                             },
+                             [&] {
                                  EXPECT_EQ(wizard.GetActivePage(), &wizard.pageLast);
                                  wizard.PressButton(PSBTN_FINISH);
                              },
@@ -264,8 +229,9 @@ TEST(ImportWizard, ReadingAnExistingFileAgainAsksThenOffersANewName)
                                  EXPECT_TRUE(saveAsShown);
                                  EXPECT_EQ(data.data.loadedPath, f.file("Import_std.ini"));
                                  EXPECT_EQ(data.data.settingsPath, f.file("Import_again.ini"));
-                                 wizard.PressButton(PSBTN_FINISH);
+                                 toLast(wizard);
                              },
+                             [&] { wizard.PressButton(PSBTN_FINISH); },
                          });
     EXPECT_EQ(result, ID_WIZFINISH);
     EXPECT_TRUE(fos::is_regular(f.file("Import_again.ini")));

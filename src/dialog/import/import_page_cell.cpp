@@ -1,0 +1,279 @@
+#include "dialog/import/data/import_data.h"
+#include "dialog/import/data/import_list_helpers.h"
+#include "dialog/import/import_pages.h"
+#include "dialog/import/import_preview_hook.h"
+#include "dialog/import/import_wizard.h"
+
+#include "afx/dlg/controls.h"
+#include "common/error/ladder.h"
+#include "common/error/message_box.h"
+#include "common/file/file.h"
+#include "common/property/main.h"
+#include "common/strings/string_table.h"
+#include "common/strings/text.h"
+
+#include <QLineEdit>
+
+namespace Kestrova {
+
+namespace {
+
+constexpr UINT cellTemplate = 6440;
+constexpr UINT nameEditId = 592, exampleId = 593, folderListId = 1024, cellListId = 1025;
+constexpr UINT asIsId = 1792, lowerId = 1793, upperId = 1794;
+constexpr UINT addId = 2384, renameId = 2385, addFoldersId = 2386, deleteId = 2387, restoreId = 2388, saveId = 2389;
+constexpr unsigned idCharsTitle = 9586, idCharsText = 9585, idRestore = 9472, idSaveDefaults = 9473, idNoCell = 9584;
+constexpr const char* kSource = "src\\dialog\\import\\importpagecell";
+
+ErrorSite site(int line) { return ErrorSite{kSource, line, QString(), QString()}; }
+
+const QString& invalidChars() { return Property::theProp.mainSection.cellNameInvalidChars.get(); }
+
+bool holdsInvalid(const QString& name)
+{
+    for (QChar c : name)
+        if (invalidChars().contains(c))
+            return true;
+    return false;
+}
+
+} // namespace
+
+CImportPageCell::CImportPageCell(ImportData& data, ImportPreview& previewWindow)
+    : CPropertyPage(cellTemplate), importData(data), preview(previewWindow)
+{
+}
+
+QString CImportPageCell::CleanCellName(const QString& typed)
+{
+    if (File::chkDeviceName(typed))
+        return QString();
+    QString name;
+    for (QChar c : typed)
+        if (!invalidChars().contains(c))
+            name += c;
+    return name;
+}
+
+bool CImportPageCell::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    if (bound_)
+        return true;
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        nameEdit = item<CEdit>(nameEditId);
+        exampleEdit = item<CEdit>(exampleId);
+        folderList = item<CListBox>(folderListId);
+        cellList = item<CListBox>(cellListId);
+        const UINT ids[6] = {addId, renameId, addFoldersId, deleteId, restoreId, saveId};
+        for (int i = 0; i < 6; ++i)
+            buttons[i] = item<CButton>(ids[i]);
+        const std::int32_t prefixCase = Property::theProp.mainSection.fileNamePrefixCase.get();
+        if (prefixCase >= 0 && prefixCase <= 2)
+            CheckDlgButton(asIsId + UINT(prefixCase), BST_CHECKED);
+        bound_ = true;
+    });
+    return true;
+}
+
+void CImportPageCell::CollectFolderNames()
+{
+    folderNames.clear();
+    for (const ImportFileRef& f : importData.data.unplacedFiles) {
+        const QString name = f.path.parent_path().stem().toQString();
+        if (!name.isEmpty() && !holdsInvalid(name) && !File::chkDeviceName(name))
+            folderNames.insert(name);
+    }
+}
+
+void CImportPageCell::fillCelList(const std::set<std::int32_t>& select) { importData.FillCellList(*cellList, select); }
+
+void CImportPageCell::fillFolderNameList(const std::set<QString>& select)
+{
+    importData.FillEntryList(*folderList, folderNames, select);
+}
+
+void CImportPageCell::UpdateCelButtons()
+{
+    importData.EnableCellButtons(*buttons[0], *buttons[1], *buttons[2], *buttons[3], *buttons[4], *buttons[5],
+                                 *folderList, *cellList, celName);
+}
+
+void CImportPageCell::UpdateExample()
+{
+    QString text;
+    if (!celName.isEmpty()) {
+        text = celName + QStringLiteral("001.png");
+        const std::int32_t prefixCase = Property::theProp.mainSection.fileNamePrefixCase.get();
+        if (prefixCase == 1)
+            text = String::lower(text);
+        else if (prefixCase == 2)
+            text = String::upper(text);
+    }
+    exampleEdit->edit()->setText(text);
+}
+
+void CImportPageCell::OnCelNameChanged()
+{
+    celName = CleanCellName(nameEdit->edit()->text());
+    UpdateExample();
+    UpdateCelButtons();
+}
+
+void CImportPageCell::LoadSelectedCelName()
+{
+    QString name;
+    importData.GetSelectedCellName(name, *cellList);
+    // The edit tells the page through its change notice only when typed.
+    nameEdit->edit()->setText(name);
+    celName = CleanCellName(name);
+    UpdateExample();
+}
+
+void CImportPageCell::AfterCelChange(std::int32_t cell)
+{
+    if (cell < 0)
+        return;
+    fillCelList({cell});
+    LoadSelectedCelName();
+    fillFolderNameList({});
+    UpdateCelButtons();
+}
+
+void CImportPageCell::AfterCelsAdded(const std::set<std::int32_t>& cells)
+{
+    if (cells.empty())
+        return;
+    fillCelList(cells);
+    LoadSelectedCelName();
+    fillFolderNameList({});
+    UpdateCelButtons();
+}
+
+void CImportPageCell::AfterCelsRemoved(const std::set<QString>& names)
+{
+    if (names.empty())
+        return;
+    fillCelList({});
+    LoadSelectedCelName();
+    fillFolderNameList(names);
+    UpdateCelButtons();
+}
+
+void CImportPageCell::RefreshAll()
+{
+    fillCelList({});
+    fillFolderNameList({});
+    LoadSelectedCelName();
+    UpdateCelButtons();
+}
+
+void CImportPageCell::OnPrefixCase(std::int32_t prefixCase)
+{
+    Property::theProp.mainSection.fileNamePrefixCase.set(prefixCase);
+    UpdateExample();
+}
+
+void CImportPageCell::OnAddCel() { AfterCelChange(importData.data.AddCell(celName)); }
+
+void CImportPageCell::OnRenameCel()
+{
+    const std::int32_t cell = importData.GetSelectedCellIndex(*cellList);
+    AfterCelChange(cell < 0 ? -1 : importData.data.RenameCell(cell, celName));
+}
+
+void CImportPageCell::OnAddFromFolders() { AfterCelsAdded(importData.AddCellsFromList(*folderList)); }
+
+void CImportPageCell::OnDeleteCels() { AfterCelsRemoved(importData.RemoveSelectedCells(*cellList)); }
+
+void CImportPageCell::OnRestoreDefaults()
+{
+    if (ShowMessageBox(idRestore, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    importData.data.FillDefaultCells();
+    RefreshAll();
+}
+
+void CImportPageCell::OnSaveDefaults()
+{
+    if (ShowMessageBox(idSaveDefaults, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        importData.data.SaveCellsAsDefault();
+}
+
+bool CImportPageCell::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_CHAR && nameEdit && msg->hwnd == nameEdit->m_hWnd &&
+        invalidChars().contains(QChar(char16_t(msg->wParam)))) {
+        nameEdit->ShowBalloonTip(LoadStringToWstr(idCharsTitle), LoadStringToWstr(idCharsText) + invalidChars(),
+                                 TTI_ERROR);
+        return true;
+    }
+    return CPropertyPage::PreTranslateMessage(msg);
+}
+
+bool CImportPageCell::OnSetActive()
+{
+    if (!importData.data.showCellsPage)
+        return false;
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        CollectFolderNames();
+        RefreshAll();
+        if (preview.IsVisible())
+            preview.SetVisible(false);
+        setWizardButtons(sheet(), SheetRules::PSWIZB_BACK | SheetRules::PSWIZB_NEXT);
+    });
+    return CPropertyPage::OnSetActive();
+}
+
+LRESULT CImportPageCell::OnWizardNext()
+{
+    LRESULT result = 0;
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        if (importData.data.cells.empty()) {
+            ShowMessageBox(idNoCell, MB_OK | MB_ICONWARNING);
+            result = -1;
+        }
+    });
+    return result < 0 ? result : CPropertyPage::OnWizardNext();
+}
+
+bool CImportPageCell::OnQueryCancel() { return AskCloseImportWizard(); }
+
+bool CImportPageCell::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = UINT(wParam & 0xFFFF);
+    const UINT code = UINT(wParam >> 16) & 0xFFFF;
+    if (!bound_)
+        return CPropertyPage::OnCommand(wParam, lParam);
+    bool handled = true;
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        if (id == nameEditId && code == EN_CHANGE)
+            OnCelNameChanged();
+        else if (id == folderListId && code == LBN_SELCHANGE)
+            UpdateCelButtons();
+        else if (id == cellListId && code == LBN_SELCHANGE) {
+            LoadSelectedCelName();
+            UpdateCelButtons();
+        } else if (code != BN_CLICKED)
+            handled = false;
+        else if (id >= asIsId && id <= upperId)
+            OnPrefixCase(std::int32_t(id - asIsId));
+        else if (id == addId)
+            OnAddCel();
+        else if (id == renameId)
+            OnRenameCel();
+        else if (id == addFoldersId)
+            OnAddFromFolders();
+        else if (id == deleteId)
+            OnDeleteCels();
+        else if (id == restoreId)
+            OnRestoreDefaults();
+        else if (id == saveId)
+            OnSaveDefaults();
+        else
+            handled = false;
+    });
+    return handled || CPropertyPage::OnCommand(wParam, lParam);
+}
+
+} // namespace Kestrova

@@ -1,0 +1,137 @@
+#include "d2d/d2dbmpwnd.h"
+#include "dialog/import/data/import_data.h"
+#include "dialog/import/data/import_list_helpers.h"
+#include "dialog/import/import_pages.h"
+#include "dialog/import/import_preview_hook.h"
+#include "dialog/import/import_wizard.h"
+
+#include "afx/dlg/controls.h"
+#include "afx/dlg/data_exchange.h"
+#include "common/error/ladder.h"
+#include "common/error/message_box.h"
+
+#include <QWidget>
+
+namespace Kestrova {
+
+namespace {
+
+constexpr UINT checkWriteTemplate = 6480;
+constexpr UINT listId = 1024, lineRadioId = 1792, paintRadioId = 1793, pathId = 592, previewId = 512, confirmId = 1536;
+constexpr unsigned idConfirmMissing = 10240;
+constexpr const char* kSource = "src\\dialog\\import\\importpagecheckwrite";
+
+ErrorSite site(int line) { return ErrorSite{kSource, line, QString(), QString()}; }
+
+} // namespace
+
+CImportPageCheckWrite::CImportPageCheckWrite(ImportData& data, ImportPreview& previewWindow)
+    : CPropertyPage(checkWriteTemplate), importData(data), preview(previewWindow),
+      previewWnd(std::make_unique<D2DBmpWnd>())
+{
+}
+
+CImportPageCheckWrite::~CImportPageCheckWrite() = default;
+
+void CImportPageCheckWrite::DoDataExchange(CDataExchange* dx)
+{
+    if (bound_)
+        DDX_Check(dx, confirmId, importData.data.overwriteAll);
+}
+
+bool CImportPageCheckWrite::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    if (bound_)
+        return true;
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        list = item<CListBox>(listId);
+        lineRadio = item<CButton>(lineRadioId);
+        paintRadio = item<CButton>(paintRadioId);
+        pathEdit = item<CEdit>(pathId);
+        CWnd* frame = GetDlgItem(previewId);
+        if (previewWnd->Create(this, previewId) && frame && frame->widget()) {
+            previewWnd->widget()->setGeometry(frame->widget()->geometry());
+            frame->widget()->hide();
+            previewWnd->widget()->show();
+        }
+        bound_ = true;
+    });
+    return true;
+}
+
+void CImportPageCheckWrite::RefreshOverwriteList()
+{
+    std::vector<std::uint32_t> keys;
+    importData.FillOverwriteList(*list, keys);
+    // The tick holds for the list it was given to only.
+    if (keys != lastKeys) {
+        importData.data.overwriteAll = false;
+        lastKeys = std::move(keys);
+    }
+}
+
+void CImportPageCheckWrite::ShowImage()
+{
+    importData.ShowOverwritePreview(*previewWnd, *pathEdit, *list, *lineRadio, *paintRadio);
+}
+
+bool CImportPageCheckWrite::OnSetActive()
+{
+    if (!importData.data.AnyTargetExists())
+        return false;
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        lineRadio->SetCheck(BST_UNCHECKED);
+        paintRadio->SetCheck(BST_CHECKED);
+        const bool lines = importData.data.switches.withLineImages;
+        lineRadio->ShowWindow(lines);
+        paintRadio->ShowWindow(lines);
+        preview.SetVisible(false);
+        UpdateData(true);
+        RefreshOverwriteList();
+        importData.UpdateOverwriteKindRadios(*lineRadio, *paintRadio, *list);
+        ShowImage();
+        UpdateData(false);
+        setWizardButtons(sheet(), SheetRules::PSWIZB_BACK | SheetRules::PSWIZB_NEXT);
+    });
+    return CPropertyPage::OnSetActive();
+}
+
+bool CImportPageCheckWrite::OnQueryCancel() { return AskCloseImportWizard(); }
+
+LRESULT CImportPageCheckWrite::OnWizardNext()
+{
+    LRESULT result = 0;
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        UpdateData(true);
+        if (!importData.data.overwriteAll) {
+            ShowMessageBox(idConfirmMissing, MB_OK | MB_ICONWARNING);
+            result = -1;
+        }
+    });
+    return result < 0 ? result : CPropertyPage::OnWizardNext();
+}
+
+bool CImportPageCheckWrite::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = UINT(wParam & 0xFFFF);
+    const UINT code = UINT(wParam >> 16) & 0xFFFF;
+    if (!bound_)
+        return CPropertyPage::OnCommand(wParam, lParam);
+    bool handled = true;
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        if (code == BN_CLICKED && (id == lineRadioId || id == paintRadioId)) {
+            UpdateData(true);
+            ShowImage();
+        } else if (code == LBN_SELCHANGE && id == listId) {
+            UpdateData(true);
+            importData.UpdateOverwriteKindRadios(*lineRadio, *paintRadio, *list);
+            ShowImage();
+        } else {
+            handled = false;
+        }
+    });
+    return handled || CPropertyPage::OnCommand(wParam, lParam);
+}
+
+} // namespace Kestrova

@@ -1,0 +1,299 @@
+#include "dialog/import/data/import_data.h"
+#include "dialog/import/data/import_list_helpers.h"
+#include "dialog/import/import_pages.h"
+#include "dialog/import/import_preview_hook.h"
+#include "dialog/import/import_wizard.h"
+#include "lib/image/view_bitmap.h"
+#include "lib/simd/image/class/histo_equalize.h"
+
+#include "afx/dlg/controls.h"
+#include "afx/dlg/data_exchange.h"
+#include "common/error/ladder.h"
+#include "common/error/message_box.h"
+#include "common/property/main.h"
+
+#include <QScopedValueRollback>
+#include <QSlider>
+
+namespace Kestrova {
+
+namespace {
+
+constexpr UINT combineTemplate = 6464;
+constexpr UINT slipCellId = 768, imageCellId = 769, slipListId = 1024, composableListId = 1025, compositeListId = 1026;
+constexpr UINT addId = 2384, removeId = 2385, previewId = 1536, missingId = 1537, parentsOnlyId = 1538,
+               equalizeId = 1539, contrastId = 2128;
+constexpr UINT noteId = 512, altNoteId = 513, correctionId = 514, contrastLabelId = 515;
+constexpr unsigned idNoImageCell = 9715;
+constexpr const char* kSource = "src\\dialog\\import\\importpagegousei";
+
+ErrorSite site(int line) { return ErrorSite{kSource, line, QString(), QString()}; }
+
+} // namespace
+
+CImportPageCombine::CImportPageCombine(ImportData& data, ImportPreview& previewWindow)
+    : CPropertyPage(combineTemplate), importData(data), preview(previewWindow),
+      showPreview(Property::theProp.mainSection.combineShowPreview.get()),
+      equalize(Property::theProp.mainSection.combineEqualize.get()),
+      contrast(Property::theProp.mainSection.combineContrast.get())
+{
+}
+
+void CImportPageCombine::DoDataExchange(CDataExchange* dx)
+{
+    if (!bound_)
+        return;
+    DDX_Check(dx, previewId, showPreview);
+    DDX_Check(dx, missingId, importData.data.switches.compositeMissing);
+    DDX_Check(dx, parentsOnlyId, importData.data.switches.parentsOnly);
+    DDX_Check(dx, equalizeId, equalize);
+}
+
+bool CImportPageCombine::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    if (bound_)
+        return true;
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        slipCellCombo = item<CComboBox>(slipCellId);
+        imageCellCombo = item<CComboBox>(imageCellId);
+        slipList = item<CListBox>(slipListId);
+        composableList = item<CListBox>(composableListId);
+        compositeList = item<CListBox>(compositeListId);
+        addButton = item<CButton>(addId);
+        removeButton = item<CButton>(removeId);
+        contrastSlider = item<CSliderCtrl>(contrastId);
+        const auto& setting = Property::theProp.mainSection.combineContrast;
+        contrastSlider->SetRange(setting.minimum(), setting.maximum(), true);
+        contrastSlider->SetPos(contrast);
+        // The end of a drag takes the value (keys and clicks do not).
+        QObject::connect(contrastSlider->slider(), &QSlider::sliderReleased, contrastSlider->slider(),
+                         [this] { RunInErrorLadderBox(site(__LINE__), [&] { OnContrastReleased(); }); });
+        importData.AdjustCombineOptions();
+        bound_ = true;
+        UpdateData(false);
+    });
+    return true;
+}
+
+void CImportPageCombine::Refresh()
+{
+    importData.RefreshCombineLists(*slipCellCombo, *imageCellCombo, *slipList, *composableList, *compositeList);
+    importData.EnableCombineButtons(*slipCellCombo, *slipList, *composableList, *compositeList, *addButton,
+                                    *removeButton);
+}
+
+void CImportPageCombine::RenderPreview()
+{
+    if (!preview.IsVisible())
+        return;
+    WaitCursor wait;
+    const bool shown = RunInErrorLadderBox(site(__LINE__), [&] {
+        ViewBitmap bitmap;
+        QString title;
+        if (previewSource == 0)
+            importData.LoadSlipPreview(bitmap, title, *slipCellCombo, *slipList);
+        else
+            importData.LoadItemPreview(bitmap, title, previewSource == 1 ? *composableList : *compositeList);
+        if (!bitmap.HasBitmap()) {
+            preview.Clear();
+            return;
+        }
+        if (equalize)
+            SIMD::Raster::histoEqualize(bitmap.image, true);
+        preview.ShowBitmap(bitmap, title);
+    });
+    if (!shown)
+        preview.Clear();
+}
+
+void CImportPageCombine::OnSlipCellChanged()
+{
+    UpdateData(true);
+    importData.SyncCombineCellCombo(*slipCellCombo, *imageCellCombo);
+    slipList->ResetContent();
+    composableList->ResetContent();
+    compositeList->ResetContent();
+    Refresh();
+    UpdateData(false);
+}
+
+void CImportPageCombine::OnImageCellChanged()
+{
+    UpdateData(true);
+    composableList->ResetContent();
+    Refresh();
+    UpdateData(false);
+}
+
+void CImportPageCombine::OnOptionClicked()
+{
+    UpdateData(true);
+    importData.FillCombineCombos(*slipCellCombo, *imageCellCombo);
+    Refresh();
+    UpdateData(false);
+}
+
+void CImportPageCombine::OnSlipSelChanged()
+{
+    UpdateData(true);
+    Refresh();
+    UpdateData(false);
+    previewSource = 0;
+    RenderPreview();
+}
+
+void CImportPageCombine::OnItemSelChanged(std::int32_t source)
+{
+    importData.EnableCombineButtons(*slipCellCombo, *slipList, *composableList, *compositeList, *addButton,
+                                    *removeButton);
+    UpdateData(true);
+    previewSource = source;
+    RenderPreview();
+}
+
+void CImportPageCombine::OnAdd()
+{
+    UpdateData(true);
+    if (!importData.AddToComposite(*slipCellCombo, *imageCellCombo, *slipList, *composableList, *compositeList))
+        return;
+    importData.EnableCombineButtons(*slipCellCombo, *slipList, *composableList, *compositeList, *addButton,
+                                    *removeButton);
+    UpdateData(false);
+    previewSource = 0;
+    RenderPreview();
+}
+
+void CImportPageCombine::OnRemove()
+{
+    UpdateData(true);
+    if (!importData.RemoveFromComposite(*slipCellCombo, *imageCellCombo, *slipList, *composableList, *compositeList))
+        return;
+    importData.EnableCombineButtons(*slipCellCombo, *slipList, *composableList, *compositeList, *addButton,
+                                    *removeButton);
+    UpdateData(false);
+    previewSource = 0;
+    RenderPreview();
+}
+
+void CImportPageCombine::OnPreviewClicked()
+{
+    UpdateData(true);
+    if (preview.IsVisible() == showPreview)
+        return;
+    preview.SetVisible(showPreview);
+    widget()->setFocus();
+    if (showPreview)
+        RenderPreview();
+    else
+        preview.Clear();
+    UpdateData(false);
+}
+
+void CImportPageCombine::OnContrastReleased()
+{
+    UpdateData(true);
+    if (!showPreview)
+        return;
+    contrast = contrastSlider->GetPos();
+    RenderPreview();
+}
+
+bool CImportPageCombine::OnSetActive()
+{
+    if (!importData.IsCompositingUsed())
+        return false;
+    const QScopedValueRollback<bool> handling(handling_, true);
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        active = true;
+        UpdateData(true);
+        for (UINT id : {noteId, correctionId, contrastLabelId, equalizeId, contrastId})
+            if (CWnd* w = GetDlgItem(id))
+                w->ShowWindow(true);
+        if (CWnd* w = GetDlgItem(altNoteId))
+            w->ShowWindow(false);
+        importData.AdjustCombineOptions();
+        importData.FillCombineCombos(*slipCellCombo, *imageCellCombo);
+        Refresh();
+        preview.SetVisible(showPreview);
+        if (showPreview)
+            RenderPreview();
+        UpdateData(false);
+        setWizardButtons(sheet(), SheetRules::PSWIZB_BACK | SheetRules::PSWIZB_NEXT);
+    });
+    return CPropertyPage::OnSetActive();
+}
+
+bool CImportPageCombine::OnKillActive()
+{
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        UpdateData(true);
+        preview.Clear();
+        auto& settings = Property::theProp.mainSection;
+        settings.combineShowPreview.set(showPreview);
+        settings.combineEqualize.set(equalize);
+        settings.combineContrast.set(contrast);
+        active = false;
+    });
+    return CPropertyPage::OnKillActive();
+}
+
+bool CImportPageCombine::OnQueryCancel() { return AskCloseImportWizard(); }
+
+LRESULT CImportPageCombine::OnWizardNext()
+{
+    LRESULT result = 0;
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        if (!importData.HasImageEntries()) {
+            ShowMessageBox(idNoImageCell, MB_OK | MB_ICONWARNING);
+            result = -1;
+        }
+    });
+    return result < 0 ? result : CPropertyPage::OnWizardNext();
+}
+
+bool CImportPageCombine::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = UINT(wParam & 0xFFFF);
+    const UINT code = UINT(wParam >> 16) & 0xFFFF;
+    if (!bound_)
+        return CPropertyPage::OnCommand(wParam, lParam);
+    // The lists' and combos' own refills announce their selections: those
+    // notices are the page's doing, not the user's.
+    const bool notice = code == LBN_SELCHANGE || code == CBN_SELCHANGE;
+    if (handling_ && notice &&
+        (id == slipCellId || id == imageCellId || id == slipListId || id == composableListId || id == compositeListId))
+        return true;
+    const QScopedValueRollback<bool> handling(handling_, true);
+    bool handled = true;
+    RunInErrorLadderBox(site(__LINE__), [&] {
+        if (code == CBN_SELCHANGE && id == slipCellId)
+            OnSlipCellChanged();
+        else if (code == CBN_SELCHANGE && id == imageCellId)
+            OnImageCellChanged();
+        else if (code == LBN_SELCHANGE && id == slipListId)
+            OnSlipSelChanged();
+        else if (code == LBN_SELCHANGE && id == composableListId)
+            OnItemSelChanged(1);
+        else if (code == LBN_SELCHANGE && id == compositeListId)
+            OnItemSelChanged(2);
+        else if (code != BN_CLICKED)
+            handled = false;
+        else if (id == addId)
+            OnAdd();
+        else if (id == removeId)
+            OnRemove();
+        else if (id == missingId || id == parentsOnlyId)
+            OnOptionClicked();
+        else if (id == equalizeId) {
+            UpdateData(true);
+            RenderPreview();
+        } else if (id == previewId)
+            OnPreviewClicked();
+        else
+            handled = false;
+    });
+    return handled || CPropertyPage::OnCommand(wParam, lParam);
+}
+
+} // namespace Kestrova
