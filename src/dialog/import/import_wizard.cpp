@@ -474,11 +474,12 @@ bool CImportPageLast::OnCommand(WPARAM wParam, LPARAM lParam)
 
 ImportWizard::ImportWizard(ImportData& importData, CWnd* parent)
     : UiPropertySheet(LoadStringToWstr(idCaption), parent), pageNew(importData), pageIni(importData),
-      pageLast(importData)
+      pageDigitalize(importData, previewDlg), pageLast(importData)
 {
     if (importData.data.dir().empty())
         AddPage(&pageNew);
     AddPage(&pageIni);
+    AddPage(&pageDigitalize);
     AddPage(&pageLast);
     SetWizardMode();
 }

@@ -5,10 +5,13 @@
 // the caller then queues as an import job.
 //
 // Pages built so far, in order: the new-cut page (only while the data name
-// no cut folder), the settings-file page and the last page.
+// no cut folder), the settings-file page, the digitalise page and the last
+// page.
 #pragma once
 
+#include "dialog/import/import_page_digitalize.h"
 #include "dialog/import/import_page_ini.h"
+#include "dialog/import/import_preview_dlg.h"
 
 #include "common/fos/wpath.h"
 #include "common/ui/ui_dialog.h"
@@ -104,8 +107,11 @@ public:
     ImportWizard(ImportData& importData, CWnd* parent = nullptr);
     ~ImportWizard() override;
 
+    // The floating preview that the pages after the settings page share.
+    ImportPreviewDlg previewDlg;
     CImportPageNew pageNew;
     CImportPageIni pageIni;
+    CImportPageDigitalize pageDigitalize;
     CImportPageLast pageLast;
 };
 

@@ -96,7 +96,7 @@ TEST(ImportWizard, ANamedCutStartsOnTheSettingsPageWithoutBackAndFinishWritesThe
     Wizard f;
     ImportData data(f.cut());
     ImportWizard wizard(data);
-    EXPECT_EQ(wizard.GetPageCount(), 2);
+    EXPECT_EQ(wizard.GetPageCount(), 3);
     Boxes boxes;
     const auto result = runModal(wizard, {
                                              [&] {
@@ -114,6 +114,12 @@ TEST(ImportWizard, ANamedCutStartsOnTheSettingsPageWithoutBackAndFinishWritesThe
                                                  EXPECT_EQ(data.data.settingsPath, f.file("Import_std.ini"));
                                                  EXPECT_TRUE(data.data.showFilesPage && data.data.showCellsPage);
                                                  grab(wizard, QStringLiteral("import-page-ini.png"));
+                                                 EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                                             },
+                                             [&] {
+                                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageDigitalize);
+                                                 const auto b = wizard.wizardButtons();
+                                                 EXPECT_TRUE(b.backEnabled && b.nextEnabled);
                                                  EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
                                              },
                                              [&] {
@@ -136,7 +142,7 @@ TEST(ImportWizard, TheNewCutPageOffersNextOnlyForAValidFolderAndRefusesConfigura
     Wizard f;
     ImportData data{fos::wpath_class()};
     ImportWizard wizard(data);
-    ASSERT_EQ(wizard.GetPageCount(), 3);
+    ASSERT_EQ(wizard.GetPageCount(), 4);
     CImportPageNew& page = wizard.pageNew;
     Boxes boxes;
     const fos::wpath_class settingsDir = f.scratch.path(QStringLiteral("settings"));
@@ -212,6 +218,10 @@ TEST(ImportWizard, TheSettingsPageGuardsQueuedFilesAndKeepsTheNewFileAfterCleari
                                  EXPECT_TRUE(boxes.saw(LoadStringToWstr(9298)));
                                  EXPECT_TRUE(data.data.unplacedFiles.empty()); // cleared
                                  EXPECT_EQ(data.data.settingsPath, f.file("Import_std.ini"));
+                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageDigitalize);
+                                 EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                             },
+                             [&] {
                                  EXPECT_EQ(wizard.GetActivePage(), &wizard.pageLast);
                                  wizard.PressButton(PSBTN_FINISH);
                              },
@@ -264,6 +274,10 @@ TEST(ImportWizard, ReadingAnExistingFileAgainAsksThenOffersANewName)
                                  EXPECT_TRUE(saveAsShown);
                                  EXPECT_EQ(data.data.loadedPath, f.file("Import_std.ini"));
                                  EXPECT_EQ(data.data.settingsPath, f.file("Import_again.ini"));
+                                 EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                             },
+                             [&] {
+                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageLast);
                                  wizard.PressButton(PSBTN_FINISH);
                              },
                          });
