@@ -28,8 +28,7 @@ constexpr UINT pageTemplate = 6496;
 constexpr UINT tabId = 1360, cellComboId = 768, drawingListId = 1024;
 constexpr UINT sourceId = 515, middleId = 516, rightId = 517;
 constexpr UINT idReset = 10000, idLoadPreferences = 10016, idSavePreferences = 10032, idFirstTabCaption = 10048;
-constexpr UINT idTwoPanes = 10112, idThreePanes = 10128, idOpenTitle = 10144, idSaveTitle = 10176,
-               idCannotOpen = 10227;
+constexpr UINT idTwoPanes = 10112, idThreePanes = 10128, idOpenTitle = 10144, idSaveTitle = 10176, idCannotOpen = 10227;
 constexpr UINT clickDelay = 50;
 
 ErrorSite site(int line) { return ErrorSite{"src\\dialog\\import\\importpagedigitalize", line, QString(), QString()}; }

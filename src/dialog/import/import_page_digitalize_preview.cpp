@@ -71,9 +71,9 @@ void CImportPageDigitalize::RunPanePreview(std::int32_t stage)
         params.startStep = stage;
         params.previewWindows = &windows;
         DigitalizeCache& c = cache;
-        ImportRunImages images{c.scan,  c.balanced,  c.toned,       c.unsharp, c.corrected, c.framed, c.paint,
-                               c.repaired, c.repairView, c.line, c.lineWork, c.lineScratch, c.workA,  c.workB,
-                               c.size,  c.rect};
+        ImportRunImages images{c.scan,  c.balanced, c.toned,      c.unsharp, c.corrected, c.framed,
+                               c.paint, c.repaired, c.repairView, c.line,    c.lineWork,  c.lineScratch,
+                               c.workA, c.workB,    c.size,       c.rect};
         const bool converted = importData.runImportImage(images, params, nullptr);
         c.rect = images.frameRect;
         if (converted)
@@ -119,8 +119,9 @@ void CImportPageDigitalize::RunWholePreview()
         ViewBitmap paint, line, workA, workB;
         ViewBitmap8 lineWork, lineScratch;
         DigitalizeCache& c = cache;
-        ImportRunImages images{c.scan, c.balanced, c.toned, c.unsharp, c.corrected, c.corrected, paint, paint,
-                               paint,  line,       lineWork, lineScratch, workA,   workB,       SIMD::Size(), SIMD::Rect()};
+        ImportRunImages images{c.scan, c.balanced, c.toned,      c.unsharp,   c.corrected, c.corrected,
+                               paint,  paint,      paint,        line,        lineWork,    lineScratch,
+                               workA,  workB,      SIMD::Size(), SIMD::Rect()};
         if (!importData.runImportImage(images, params, nullptr)) {
             theErrDlg.Append(idPreviewOperation, errorText);
             previewDlg.Clear();

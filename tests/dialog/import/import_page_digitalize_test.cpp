@@ -157,8 +157,8 @@ TEST(DigitalizeRules, TypedNumbersAnglesAndSelections)
     const struct {
         const char* text;
         std::optional<std::int32_t> value;
-    } integers[] = {{"12ab", 12}, {"", std::nullopt}, {"-", 0}, {"abc", 0}, {"  -3", -3}, {"+7", 7},
-                    {"99999999999", 2147483647}};
+    } integers[] = {{"12ab", 12}, {"", std::nullopt},         {"-", 0}, {"abc", 0}, {"  -3", -3},
+                    {"+7", 7},    {"99999999999", 2147483647}};
     for (const auto& c : integers)
         EXPECT_EQ(Rules::typedInteger(QString::fromLatin1(c.text)), c.value) << c.text;
 
@@ -166,7 +166,7 @@ TEST(DigitalizeRules, TypedNumbersAnglesAndSelections)
         const char* text;
         std::int32_t hundredths;
         const char* shown;
-    } angles[] = {{"12.345", 1234, "12.34"}, {"-0.015", -1, "-0.01"}, {"0.29", 28, "0.28"},
+    } angles[] = {{"12.345", 1234, "12.34"}, {"-0.015", -1, "-0.01"},  {"0.29", 28, "0.28"},
                   {"abc", 0, "0.00"},        {" +1e1", 1000, "10.00"}, {"90", 9000, "90.00"}};
     for (const auto& c : angles) {
         EXPECT_EQ(Rules::angleFromText(QString::fromLatin1(c.text)), c.hundredths) << c.text;
@@ -209,7 +209,10 @@ TEST(DigitalizePage, KeepsOnePendingTimerTheLowestIdWithTheNewestDelay)
             UINT firstDelay, secondDelay;
             UINT_PTR pending;
             UINT interval;
-        } cases[] = {{8, 3, 800, 50, 3, 50}, {1, 11, 50, 50, 1, 50}, {3, 8, 50, 800, 3, 800}, {0, 15, 50, 50, 0, 0},
+        } cases[] = {{8, 3, 800, 50, 3, 50},
+                     {1, 11, 50, 50, 1, 50},
+                     {3, 8, 50, 800, 3, 800},
+                     {0, 15, 50, 50, 0, 0},
                      {14, 0, 50, 50, 14, 50}};
         for (const auto& c : cases) {
             page.RequestPreview(c.first, c.firstDelay);
@@ -480,5 +483,38 @@ TEST(DigitalizeRotateTrim, ParsesTheAngleCopiesTheSelectionAndOkAloneWrites)
             EXPECT_EQ(o.angle, 28);
             EXPECT_EQ(o.trimW, 100);
         }
+    });
+}
+
+TEST(DigitalizePage, ThreePanesWidenTheSheetAboutItsCentreAndCancelAsksFirst)
+{
+    Digitalise f;
+    f.run([&](ImportWizard& wizard, CImportPageDigitalize& page) {
+        QWidget* sheet = wizard.widget();
+        const QRect two = sheet->geometry();
+        page.OnTogglePanes();
+        EXPECT_TRUE(page.threePanes);
+        const QRect three = sheet->geometry();
+        EXPECT_GT(three.width(), two.width());
+        EXPECT_LE(std::abs((three.left() + three.width() / 2) - (two.left() + two.width() / 2)), 1);
+        EXPECT_EQ(page.GetDlgItemText(1281), LoadStringToWstr(10112));
+        grab(wizard, QStringLiteral("digitalise-three-panes.png"));
+
+        int answer = IDNO;
+        QStringList asked;
+        const AfxMessageBoxHook previous = AfxSetMessageBoxHook([&](const QString& text, const QString&, unsigned) {
+            asked << text;
+            return answer;
+        });
+        EXPECT_FALSE(page.OnQueryCancel());
+        EXPECT_TRUE(page.threePanes);
+        answer = IDYES;
+        EXPECT_TRUE(page.OnQueryCancel());
+        AfxSetMessageBoxHook(previous);
+        EXPECT_EQ(asked, (QStringList{LoadStringToWstr(5186), LoadStringToWstr(5186)}));
+        // The layout is kept for the next time, the sheet is back at two.
+        EXPECT_FALSE(page.threePanes);
+        EXPECT_TRUE(Property::theProp.mainSection.digitalizeThreePanes.get());
+        EXPECT_EQ(sheet->geometry().width(), two.width());
     });
 }

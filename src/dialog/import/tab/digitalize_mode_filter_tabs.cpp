@@ -155,9 +155,12 @@ void DigitalizeFilterTab::DoDataExchange(CDataExchange* dx)
     SetDlgItemText(512, order(o.brightnessOrder));
     SetDlgItemText(513, order(o.contrastOrder));
     SetDlgItemText(514, order(o.sharpnessOrder));
-    const std::int32_t values[] = {o.brightnessValue, o.red,           o.green,          o.blue,
-                                   o.contrastValue,   o.sharpnessValue, o.whiteThreshold, o.blackThreshold,
-                                   o.unsharpAmount,   o.unsharpRadius,  o.unsharpThreshold};
+    const std::int32_t values[] = {o.brightnessValue, o.red,
+                                   o.green,           o.blue,
+                                   o.contrastValue,   o.sharpnessValue,
+                                   o.whiteThreshold,  o.blackThreshold,
+                                   o.unsharpAmount,   o.unsharpRadius,
+                                   o.unsharpThreshold};
     for (UINT i = 0; i < 11; ++i)
         SetDlgItemText(592 + i, QString::number(values[i]));
     setSliderPos(brightnessSlider, o.brightnessValue);

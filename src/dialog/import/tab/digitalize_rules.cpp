@@ -53,10 +53,7 @@ std::int32_t angleFromText(const QString& text)
                                    double(std::numeric_limits<std::int32_t>::max())));
 }
 
-QString angleText(std::int32_t hundredths)
-{
-    return QString::number(double(float(hundredths) / 100.0f), 'f', 2);
-}
+QString angleText(std::int32_t hundredths) { return QString::number(double(float(hundredths) / 100.0f), 'f', 2); }
 
 std::array<std::int32_t, 4> trimOfSelection(const SIMD::Rect& s)
 {
