@@ -24,6 +24,7 @@
 #include "common/strings/string_table.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPainter>
@@ -517,4 +518,40 @@ TEST(DigitalizePage, ThreePanesWidenTheSheetAboutItsCentreAndCancelAsksFirst)
         EXPECT_TRUE(Property::theProp.mainSection.digitalizeThreePanes.get());
         EXPECT_EQ(sheet->geometry().width(), two.width());
     });
+}
+
+TEST(DigitalizePage, ATabsChangeReachesTheSettingsFileThatFinishWrites)
+{
+    Digitalise f;
+    ImportWizard wizard(*f.data);
+    CImportPageDigitalize& page = wizard.pageDigitalize;
+    const fos::wpath_class file = f.scratch.path(QStringLiteral("cut/Import_std.ini"));
+    const auto result = runModal(wizard, {
+                                             [&] {},
+                                             [&] {
+                                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageIni);
+                                                 EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                                             },
+                                             [&] {
+                                                 ASSERT_EQ(wizard.GetActivePage(), &page);
+                                                 f.clock.advance(50);
+                                                 // The white balance as the user picks it.
+                                                 QComboBox* balance = page.filterTab.item<CComboBox>(768)->combo();
+                                                 balance->setCurrentIndex(1);
+                                                 Q_EMIT balance->activated(1);
+                                                 EXPECT_EQ(page.pendingTimer, 3u);
+                                                 EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                                             },
+                                             [&] {
+                                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageLast);
+                                                 wizard.PressButton(PSBTN_FINISH);
+                                             },
+                                         });
+    EXPECT_EQ(result, ID_WIZFINISH);
+    ASSERT_TRUE(fos::is_regular(file));
+    ImportData read(f.scratch.path(QStringLiteral("cut")));
+    read.data.settingsPath = file;
+    ASSERT_TRUE(read.data.Load(false));
+    EXPECT_EQ(read.data.switches.options.whiteBalance, 1);
+    ASSERT_EQ(read.data.cells.size(), f.data->data.cells.size());
 }
