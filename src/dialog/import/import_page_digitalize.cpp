@@ -18,6 +18,7 @@
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
 
+#include <QEvent>
 #include <QWidget>
 
 namespace Kestrova {
@@ -43,6 +44,26 @@ PaneLayout& paneLayout()
     static PaneLayout layout;
     return layout;
 }
+
+// The sheet's activation, as the window's WM_ACTIVATE, for the page.
+class ActivationWatch : public QObject {
+public:
+    ActivationWatch(QWidget* window, CImportPageDigitalize& page) : QObject(window), page_(page)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            page_.OnActivate();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    CImportPageDigitalize& page_;
+};
 
 bool effectBeyondLimit(const ImportOption& o)
 {
@@ -95,6 +116,7 @@ CImportPageDigitalize::CImportPageDigitalize(ImportData& data, ImportPreviewDlg&
 
 CImportPageDigitalize::~CImportPageDigitalize()
 {
+    delete activationWatch_.data();
     for (D2DBmpWnd* pane : {&sourcePane, &middlePane, &rightPane}) {
         pane->listener = nullptr;
         if (pane->GetSafeHwnd() != nullHwnd)
@@ -114,6 +136,8 @@ bool CImportPageDigitalize::OnInitDialog()
         // The wizard's preview is made with the first page that shows it.
         if ((previewDlg.GetSafeHwnd() == nullHwnd) && sheet())
             previewDlg.Create(sheet());
+        if (sheet() && sheet()->widget())
+            activationWatch_ = new ActivationWatch(sheet()->widget(), *this);
         for (DigitalizeTabDlg* tab : tabs())
             if (!tab->Create(this))
                 return;

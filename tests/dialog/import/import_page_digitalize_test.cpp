@@ -25,7 +25,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSlider>
@@ -554,4 +556,19 @@ TEST(DigitalizePage, ATabsChangeReachesTheSettingsFileThatFinishWrites)
     ASSERT_TRUE(read.data.Load(false));
     EXPECT_EQ(read.data.switches.options.whiteBalance, 1);
     ASSERT_EQ(read.data.cells.size(), f.data->data.cells.size());
+}
+
+TEST(DigitalizePage, TheWholePreviewBoxFollowsAPreviewClosedByHand)
+{
+    Digitalise f;
+    f.run([&](ImportWizard& wizard, CImportPageDigitalize& page) {
+        page.showWholePreview = true;
+        page.UpdateAll(false);
+        page.previewDlg.ShowWindow(true);
+        page.previewDlg.ShowWindow(false); // the user closes it
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(wizard.widget(), &activate);
+        EXPECT_FALSE(page.showWholePreview);
+        EXPECT_EQ(page.item<CButton>(1536)->GetCheck(), BST_UNCHECKED);
+    });
 }
