@@ -572,3 +572,29 @@ TEST(DigitalizePage, TheWholePreviewBoxFollowsAPreviewClosedByHand)
         EXPECT_EQ(page.item<CButton>(1536)->GetCheck(), BST_UNCHECKED);
     });
 }
+
+TEST(DigitalizePage, TheWholePreviewShowsTheDrawingAndMarksWhatIsNotBlack)
+{
+    Digitalise f;
+    f.data->data.switches.withLineImages = false;
+    f.data->data.switches.options.ApplyLeadFlag(false);
+    f.run([&](ImportWizard&, CImportPageDigitalize& page) {
+        f.clock.advance(50);
+        ASSERT_TRUE(page.sourcePane.HasImage());
+        ImportPreviewDlg& preview = page.previewDlg;
+        page.showWholePreview = true;
+        page.emphasis = 2;
+        page.viewChoice = 1;
+        page.RunWholePreview();
+        EXPECT_TRUE(preview.IsWindowVisible());
+        EXPECT_TRUE(preview.view.HasImage());
+        EXPECT_TRUE(preview.view.HasSelection());
+        EXPECT_EQ(preview.title, LoadStringToWstr(10160));
+        grab(preview, QStringLiteral("digitalise-whole-preview.png"));
+        // Without the box the preview only empties.
+        page.showWholePreview = false;
+        page.RunWholePreview();
+        EXPECT_FALSE(preview.view.HasImage());
+        EXPECT_FALSE(preview.IsWindowVisible());
+    });
+}
