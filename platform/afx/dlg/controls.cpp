@@ -2,6 +2,7 @@
 
 #include "afx/bar/status_bar.h"
 #include "afx/dlg/list_ctrl.h"
+#include "afx/dlg/tab_ctrl.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -450,6 +451,11 @@ bool CSliderCtrl::Create(QSlider* slider, CWnd* parent, UINT id)
             p->deliver(vertical ? WM_VSCROLL : WM_HSCROLL, WPARAM(SB_THUMBPOSITION | (UINT(pos & 0xFFFF) << 16)),
                        LPARAM(m_hWnd), nullptr);
     });
+    // The end of a drag, as the system slider sends it on release.
+    QObject::connect(slider, &QSlider::sliderReleased, slider, [this, vertical] {
+        if (CWnd* p = GetParent())
+            p->deliver(vertical ? WM_VSCROLL : WM_HSCROLL, WPARAM(SB_ENDSCROLL), LPARAM(m_hWnd), nullptr);
+    });
     return true;
 }
 
@@ -677,6 +683,8 @@ std::unique_ptr<CWnd> makeControl(const QString& kind, const QString& text, unsi
     }
     if (k == u"LISTBOX")
         return CListBox::make(parent, id, style);
+    if (k == u"TABCONTROL")
+        return CTabCtrl::make(parent, id);
     if (k == u"SLIDER")
         return CSliderCtrl::make(parent, id, (style & 0x2) != 0);
     if (k == u"SCROLLBAR")

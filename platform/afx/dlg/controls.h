@@ -7,7 +7,7 @@
 // (code << 16 | id): BN_CLICKED, EN_CHANGE, EN_SETFOCUS, EN_KILLFOCUS,
 // CBN_SELCHANGE, LBN_SELCHANGE;
 // a slider sends WM_HSCROLL or WM_VSCROLL (SB_THUMBPOSITION | position << 16,
-// lParam its handle); a scroll bar sends WM_HSCROLL or WM_VSCROLL with the
+// lParam its handle) at every move, and SB_ENDSCROLL when a drag ends; a scroll bar sends WM_HSCROLL or WM_VSCROLL with the
 // SB_ code of each move (the position in the high word for the thumb), an
 // up-down control EN_CHANGE of its buddy after writing the buddy's text.
 // makeControl builds a control of a dialog template's kind.
@@ -249,7 +249,7 @@ private:
 };
 
 // A control of a template kind ("BUTTON", "DEFPUSHBUTTON", "CHECKBOX",
-// "RADIOBUTTON", "GROUPBOX", "EDIT", "STATIC", "COMBOBOX", "LISTBOX",
+// "RADIOBUTTON", "GROUPBOX", "EDIT", "STATIC", "COMBOBOX", "LISTBOX", "TABCONTROL",
 // "SLIDER", "SCROLLBAR" (0x1 vertical), "UPDOWN", "PROGRESS"); nullptr for a
 // kind the layer does not know.
 std::unique_ptr<CWnd> makeControl(const QString& kind, const QString& text, unsigned style, CWnd* parent, UINT id);

@@ -165,13 +165,16 @@ Main::Main()
       importFileDialog(QStringLiteral("Celvane/ImportFileDialog"), QStringLiteral("Images (*.png *.tif *.tiff *.jpg *.jpeg *.bmp);;All files (*)"),
                        QStringLiteral("png;tif;tiff;jpg;jpeg;bmp")),
       cutFolderDialog(QStringLiteral("Celvane/CutFolderDialog"), QStringLiteral("All files (*)"), QString()),
+      importOptionFileDialog(QStringLiteral("Celvane/ImportOptionFileDialog"),
+                             QStringLiteral("Binarisation settings (*.ini *.txt);;Binary settings (*.dat);;All files (*)"),
+                             QStringLiteral("ini;txt;dat")),
       soundFileDialog(QStringLiteral("Celvane/SoundFileDialog"),
                       QStringLiteral("Sounds (*.wav *.mp3 *.ogg *.flac);;All files (*)"),
                       QStringLiteral("wav;mp3;ogg;flac")),
       appFileDialog(QStringLiteral("Celvane/AppFileDialog"), QStringLiteral("All files (*)"), QString()),
       processorCount_(detectProcessorCount())
 {
-    sections_ = {&mainSection, &setUpData, &toolOptions, &importOption, &importFileDialog, &cutFolderDialog, &playback, &colorDialog};
+    sections_ = {&mainSection, &setUpData, &toolOptions, &importOption, &importFileDialog, &cutFolderDialog, &importOptionFileDialog, &playback, &colorDialog};
     addSection(initialBuildLine);
     addSection(initialBuildPaint);
     addSection(tsColor);

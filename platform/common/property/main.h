@@ -64,6 +64,10 @@ public:
     DataT<std::int32_t> windowActiveCommand{this, QStringLiteral("windowActiveCommand"), 1};
     DataT<QString> importWizardPos{this, QStringLiteral("importWizardPos"), QString()};
     DataT<QString> previewWindowPos{this, QStringLiteral("previewWindowPos"), QString()};
+    // The import wizard's digitalise page: the whole-drawing preview shown,
+    // and three preview panes instead of two.
+    _DataBool digitalizeWholePreview{this, QStringLiteral("digitalizeWholePreview"), false};
+    _DataBool digitalizeThreePanes{this, QStringLiteral("digitalizeThreePanes"), false};
     DataT<QString> emptyCellMark{this, QStringLiteral("emptyCellMark"), QString()};
     // Undo: the most steps each image keeps (0 switches undo off), where
     // the steps lie (memory sections, or files in undoFolder when it is
@@ -245,6 +249,8 @@ public:
     // The folder dialog of the import wizard's cut folder; its folder is
     // the last cut folder chosen.
     FileDialogSection cutFolderDialog;
+    // The file dialog of the digitalise page's binarisation settings files.
+    FileDialogSection importOptionFileDialog;
     // The players of movies and sounds, and the file dialogs that choose a
     // job's end sound and a player program.
     PlaybackSection playback;

@@ -590,16 +590,15 @@ private:
 
 ImportWizard::ImportWizard(ImportData& importData, CWnd* parent)
     : UiPropertySheet(LoadStringToWstr(idCaption), parent), pageNew(importData), pageIni(importData),
-      pageFiles(importData, previewDialog), pageCell(importData, previewDialog), pageCellNo(importData, previewDialog),
-      pageCombine(importData, previewDialog), pageCheckWrite(importData, previewDialog),
-      pageLast(importData, previewDialog)
+      pageFiles(importData, previewDlg), pageCell(importData, previewDlg), pageCellNo(importData, previewDlg),
+      pageCombine(importData, previewDlg), pageCheckWrite(importData, previewDlg),
+      pageDigitalize(importData, previewDlg), pageLast(importData, previewDlg)
 {
     if (importData.data.dir().empty())
         AddPage(&pageNew);
     for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&pageIni, &pageFiles, &pageCell, &pageCellNo,
-                                                                     &pageCombine, &pageCheckWrite})
+                                                                     &pageCombine, &pageCheckWrite, &pageDigitalize})
         AddPage(page);
-    // The binarisation page is added here.
     AddPage(&pageLast);
     SetWizardMode();
 }
@@ -629,8 +628,13 @@ void ImportWizard::SavePosition()
 
 std::intptr_t ImportWizard::DoModal()
 {
-    // Once the modal loop runs the window stands; then it goes to its place.
-    QTimer::singleShot(0, [this] { RestorePosition(); });
+    // Once the modal loop runs the window stands; then it goes to its place
+    // and its pages' preview is made, hidden, over it.
+    QTimer::singleShot(0, [this] {
+        if (previewDlg.GetSafeHwnd() == nullHwnd && GetSafeHwnd() != nullHwnd)
+            previewDlg.Create(this);
+        RestorePosition();
+    });
     const std::intptr_t result = UiPropertySheet::DoModal();
     positionReady = false;
     return result;

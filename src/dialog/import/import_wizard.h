@@ -10,9 +10,10 @@
 // settings and the last page.
 #pragma once
 
+#include "dialog/import/import_page_digitalize.h"
 #include "dialog/import/import_page_ini.h"
 #include "dialog/import/import_pages.h"
-#include "dialog/import/import_preview_hook.h"
+#include "dialog/import/importpreviewdlg.h"
 
 #include "common/fos/wpath.h"
 #include "common/ui/ui_dialog.h"
@@ -130,8 +131,8 @@ public:
 
     // The window's moves are stored only once the position is restored.
     bool positionReady = false;
-    // Stands in for the preview dialog until that dialog is built.
-    ImportPreviewHook previewDialog;
+    // The floating preview that the pages after the settings page share.
+    ImportPreviewDlg previewDlg;
     CImportPageNew pageNew;
     CImportPageIni pageIni;
     CImportPageFiles pageFiles;
@@ -139,8 +140,7 @@ public:
     CImportPageCellNo pageCellNo;
     CImportPageCombine pageCombine;
     CImportPageCheckWrite pageCheckWrite;
-    // The binarisation page joins here, between the overwrite check and
-    // the last page.
+    CImportPageDigitalize pageDigitalize;
     CImportPageLast pageLast;
 
 private:

@@ -365,6 +365,14 @@ void ImportPreviewDlg::ShowRotateTrim(const ImgBase32& source, const bool& rotat
     });
 }
 
+bool ImportPreviewDlg::IsVisible() const { return GetSafeHwnd() != nullHwnd && IsWindowVisible(); }
+
+void ImportPreviewDlg::SetVisible(bool visible)
+{
+    if (GetSafeHwnd() != nullHwnd && IsWindowVisible() != visible)
+        ShowWindow(visible);
+}
+
 void ImportPreviewDlg::Clear()
 {
     guarded(__LINE__, [&] {

@@ -13,6 +13,7 @@
 
 #include "common/fos/wpath.h"
 #include "common/ui/ui_dialog.h"
+#include "dialog/import/import_preview_hook.h"
 #include "lib/image/img_base.h"
 #include "lib/simd/coordinate/coordinate_f32x4.h"
 #include "lib/simd/coordinate/coordinate_i32x4.h"
@@ -29,7 +30,7 @@ class D2DBmpWnd;
 class ImportPreviewDlgPrivate;
 class ViewBitmap;
 
-class ImportPreviewDlg : public UiDialog {
+class ImportPreviewDlg : public UiDialog, public ImportPreview {
 public:
     static constexpr UINT templateId = 6544;
     static constexpr UINT navigatorBarId = 3312;
@@ -43,10 +44,10 @@ public:
 
     // The file at its previous drawing's zoom and centre (fitted when that
     // one was fitted); vendor: the decoder vendor to prefer, or none.
-    void ShowFile(const fos::wpath_class& path, const GUID* vendor);
+    void ShowFile(const fos::wpath_class& path, const GUID* vendor) override;
     // An image in memory (copied) with the hand tool, or with the test
     // bucket; the title goes into the caption.
-    void ShowBitmap(const ViewBitmap& bitmap, const QString& title);
+    void ShowBitmap(const ViewBitmap& bitmap, const QString& title) override;
     void ShowPaintTest(const ImgBase32& image, const QString& title);
     // Selects the pixels of the shown image that differ from colour
     // (0x00BBGGRR; a colour with a high byte, or the transparent colour,
@@ -56,7 +57,10 @@ public:
     // rect, fitted, with the rectangle selection; the caption tells both.
     void ShowRotateTrim(const ImgBase32& source, const bool& rotate, const std::int32_t& angle, const bool& trim,
                         const SIMD::Rect& rect);
-    void Clear();
+    void Clear() override;
+    // Shown or hidden; nothing before the window is made.
+    bool IsVisible() const override;
+    void SetVisible(bool visible) override;
     // A held selection is at least two pixels wide and high.
     bool HasSelection() const;
     // The held selection, which is reset.

@@ -53,7 +53,7 @@ TEST(ImportWizard, ANamedCutStartsOnTheSettingsPageWithoutBackAndFinishWritesThe
     Wizard f;
     ImportData data(f.cut());
     ImportWizard wizard(data);
-    EXPECT_EQ(wizard.GetPageCount(), 7);
+    EXPECT_EQ(wizard.GetPageCount(), 8);
     Boxes boxes;
     const auto result = runModal(wizard, {
                                              [&] {
@@ -97,7 +97,7 @@ TEST(ImportWizard, TheNewCutPageOffersNextOnlyForAValidFolderAndRefusesConfigura
     Wizard f;
     ImportData data{fos::wpath_class()};
     ImportWizard wizard(data);
-    ASSERT_EQ(wizard.GetPageCount(), 8);
+    ASSERT_EQ(wizard.GetPageCount(), 9);
     CImportPageNew& page = wizard.pageNew;
     Boxes boxes;
     const fos::wpath_class settingsDir = f.scratch.path(QStringLiteral("settings"));

@@ -2,11 +2,14 @@
 // item data, the several-selection calls, the caret apart from the
 // selection, the first visible row, and the combo's exact search.
 #include "afx/dlg/controls.h"
+#include "afx/dlg/tab_ctrl.h"
 
 #include "../support/afx_fixture.h"
 
 #include <QAbstractButton>
 #include <QListWidget>
+#include <QSlider>
+#include <QTabBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -156,4 +159,70 @@ TEST(CButton, RadioGroupsAreExclusiveOnlyWithinThemselves)
     radio(2)->button()->click();
     EXPECT_EQ(radio(2)->GetCheck(), BST_CHECKED);
     EXPECT_EQ(radio(1)->GetCheck(), BST_CHECKED);
+}
+
+namespace {
+
+// A parent that keeps the notifications its controls send.
+struct RecordingParent : CWnd {
+    std::vector<std::pair<UINT, UINT>> seen; // message, notification or scroll code
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam, const MessagePayload* payload) override
+    {
+        if (message == WM_NOTIFY)
+            seen.emplace_back(message, reinterpret_cast<const NMHDR*>(lParam)->code);
+        else if (message == WM_HSCROLL)
+            seen.emplace_back(message, UINT(wParam & 0xFFFF));
+        else
+            return CWnd::WindowProc(message, wParam, lParam, payload);
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST(CTabCtrl, ItemsDataAndSelectionChangesOnlyByTheUser)
+{
+    AfxTest::ThreadScope scope;
+    RecordingParent parent;
+    parent.CreateEx(new QWidget);
+    auto control = makeControl(QStringLiteral("TABCONTROL"), QString(), 0, &parent, 1360);
+    auto* tabs = dynamic_cast<CTabCtrl*>(control.get());
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->InsertItem(0, QStringLiteral("b"), 20), 0);
+    EXPECT_EQ(tabs->InsertItem(0, QStringLiteral("a"), 10), 0);
+    EXPECT_EQ(tabs->InsertItem(9, QStringLiteral("c"), 30), 2);
+    EXPECT_EQ(tabs->GetItemCount(), 3);
+    EXPECT_EQ(tabs->GetItemText(1), QStringLiteral("b"));
+    EXPECT_EQ(tabs->GetItemData(0), 10);
+    EXPECT_EQ(tabs->GetItemData(2), 30);
+    EXPECT_EQ(tabs->GetItemData(3), 0);
+    const int before = tabs->GetCurSel();
+    EXPECT_EQ(tabs->SetCurSel(2), before);
+    EXPECT_EQ(tabs->SetCurSel(5), -1);
+    EXPECT_EQ(tabs->GetCurSel(), 2);
+    EXPECT_TRUE(parent.seen.empty());
+    EXPECT_FALSE(tabs->GetItemRect(1).isEmpty());
+    EXPECT_TRUE(tabs->GetItemRect(3).isEmpty());
+    // A user's change tells the parent.
+    tabs->tabBar()->setCurrentIndex(1);
+    ASSERT_EQ(parent.seen.size(), 1u);
+    EXPECT_EQ(parent.seen[0].second, TCN_SELCHANGE);
+    EXPECT_TRUE(tabs->DeleteAllItems());
+    EXPECT_EQ(tabs->GetItemCount(), 0);
+    EXPECT_EQ(parent.seen.size(), 1u);
+}
+
+TEST(CSliderCtrl, EveryMoveThenTheEndOfADrag)
+{
+    AfxTest::ThreadScope scope;
+    RecordingParent parent;
+    parent.CreateEx(new QWidget);
+    auto slider = CSliderCtrl::make(&parent, 2128);
+    slider->SetRange(0, 10);
+    slider->slider()->setSliderDown(true);
+    slider->slider()->setSliderPosition(4);
+    slider->slider()->setSliderDown(false);
+    ASSERT_EQ(parent.seen.size(), 2u);
+    EXPECT_EQ(parent.seen[0], std::make_pair(UINT(WM_HSCROLL), UINT(SB_THUMBPOSITION)));
+    EXPECT_EQ(parent.seen[1], std::make_pair(UINT(WM_HSCROLL), UINT(SB_ENDSCROLL)));
 }
