@@ -4,8 +4,8 @@
 
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/data/import_list_helpers.h"
-#include "dialog/import/importpreviewdlg.h"
 #include "dialog/import/import_wizard.h"
+#include "dialog/import/importpreviewdlg.h"
 #include "dialog/import/tab/digitalize_rules.h"
 #include "frame_window/mainframe.h"
 

@@ -7,9 +7,9 @@
 
 #include <QString>
 
-struct GUID;
-
 namespace Kestrova {
+
+struct GUID;
 
 class ViewBitmap;
 

@@ -22,9 +22,9 @@
 
 #include <cstdint>
 
-struct GUID;
-
 namespace Kestrova {
+
+struct GUID;
 
 class D2DBmpWnd;
 class ImportPreviewDlgPrivate;

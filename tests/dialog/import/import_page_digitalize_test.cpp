@@ -9,8 +9,8 @@
 
 #include "../build/modal_steps.h"
 #include "dialog/import/data/import_data.h"
-#include "dialog/import/importpreviewdlg.h"
 #include "dialog/import/import_wizard.h"
+#include "dialog/import/importpreviewdlg.h"
 #include "dialog/import/tab/desitalize_rotate_and_trimming_dlg.h"
 #include "dialog/import/tab/digitalize_rules.h"
 #include "frame_window/mainframe.h"
@@ -135,7 +135,7 @@ struct Digitalise {
         ImportWizard wizard(*data);
         CImportPageDigitalize& page = wizard.pageDigitalize;
         runModal(wizard, {
-                             [&] { EXPECT_TRUE(wizard.SetActivePage(1)); },
+                             [&] { EXPECT_TRUE(wizard.SetActivePage(wizard.GetPageCount() - 2)); },
                              [&] {
                                  EXPECT_EQ(wizard.GetActivePage(), &page);
                                  body(wizard, page);
@@ -533,6 +533,11 @@ TEST(DigitalizePage, ATabsChangeReachesTheSettingsFileThatFinishWrites)
                                              [&] {
                                                  EXPECT_EQ(wizard.GetActivePage(), &wizard.pageIni);
                                                  EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                                             },
+                                             [&] {
+                                                 // The drawing pages go by as they stand.
+                                                 for (int i = 0; i < 8 && wizard.GetActivePage() != &page; ++i)
+                                                     EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
                                              },
                                              [&] {
                                                  ASSERT_EQ(wizard.GetActivePage(), &page);

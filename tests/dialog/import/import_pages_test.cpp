@@ -73,7 +73,7 @@ TEST(ImportPages, AWholeImportFromAnEmptyCutWritesTheSettingsTheJobReads)
     f.scratch.image(QStringLiteral("scan/K/k001.png"));
     ImportData data(f.cut());
     ImportWizard wizard(data);
-    ASSERT_EQ(wizard.GetPageCount(), 7);
+    ASSERT_EQ(wizard.GetPageCount(), 8);
     Boxes boxes;
     const auto result = runModal(
         wizard, {
@@ -129,12 +129,16 @@ TEST(ImportPages, AWholeImportFromAnEmptyCutWritesTheSettingsTheJobReads)
                     },
                     [&] {
                         // No compositing, nothing to overwrite: both pages passed over.
-                        EXPECT_EQ(wizard.GetActivePage(), &wizard.pageLast);
-                        EXPECT_FALSE(wizard.shownPages()[std::size_t(wizard.GetPageCount() - 3)]);
+                        EXPECT_EQ(wizard.GetActivePage(), &wizard.pageDigitalize);
+                        EXPECT_FALSE(wizard.shownPages()[std::size_t(wizard.GetPageCount() - 4)]);
                         EXPECT_TRUE(wizard.PressButton(PSBTN_BACK));
                     },
                     [&] {
                         EXPECT_EQ(wizard.GetActivePage(), &wizard.pageCellNo);
+                        EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                    },
+                    [&] {
+                        EXPECT_EQ(wizard.GetActivePage(), &wizard.pageDigitalize);
                         EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
                     },
                     [&] {
@@ -406,7 +410,7 @@ TEST(ImportPages, TheOverwriteTickHoldsOnlyForTheListItWasGivenTo)
                                                  EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
                                              },
                                              [&] {
-                                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageLast);
+                                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageDigitalize);
                                                  EXPECT_TRUE(wizard.PressButton(PSBTN_BACK));
                                              },
                                              [&] {
@@ -517,7 +521,7 @@ TEST(ImportPages, TheCompositingPageShowsOnlyWhenUsedAndPutsItemsIntoTheSelected
                                                  EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
                                              },
                                              [&] {
-                                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageLast);
+                                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageDigitalize);
                                                  EXPECT_TRUE(wizard.PressButton(PSBTN_BACK));
                                              },
                                              [&] {
@@ -532,7 +536,7 @@ TEST(ImportPages, TheCompositingPageShowsOnlyWhenUsedAndPutsItemsIntoTheSelected
                                                  EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
                                              },
                                              [&] {
-                                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageLast);
+                                                 EXPECT_EQ(wizard.GetActivePage(), &wizard.pageDigitalize);
                                                  wizard.PressButton(PSBTN_CANCEL);
                                              },
                                          });
