@@ -11,7 +11,6 @@ namespace Kestrova {
 
 void MainFramePrivate::registerConvertPanels()
 {
-    Property::FrameSection& settings = Property::frameSettings();
     // The panes' rows in the panel table: 4 to 6.
     constexpr std::size_t firstRow = 3;
     constexpr int firstWheelOrder = 10;
@@ -19,31 +18,9 @@ void MainFramePrivate::registerConvertPanels()
     for (int kind = 0; kind < 3; ++kind) {
         convertPanels.push_back(std::make_unique<ConvertPanel>(&currentCut, kind));
         ConvertPanel* panel = convertPanels.back().get();
-        BarEntry entry;
-        entry.kind = BarEntry::Kind::Panel;
-        entry.object = panel;
-        entry.windowId = panel->GetPanelId();
-        entry.nameId = panel->GetPanelId();
-        entry.toggleCommand = panel->GetToggleCommandId();
-        entry.dockSides = CBRS_ALIGN_ANY;
         // Docked on the right, shown once the user asks for them.
-        entry.firstPlace = BarEntry::Place::Hidden;
-        entry.firstSide = CBRS_ALIGN_RIGHT;
-        entry.wheelOrder = firstWheelOrder + kind;
-        entry.failureId = 5863;
-        entry.shown = &settings.panelShown.at(firstRow + std::size_t(kind));
-        entry.shownActive = &settings.panelShownActive.at(firstRow + std::size_t(kind));
-        entry.create = [panel](MainFrame& f) {
-            if (!panel->CreatePanel(&f))
-                return false;
-            panel->RefreshPanel();
-            return true;
-        };
-        entry.saveState = [panel] { panel->SaveState(); };
-        entry.restoreState = [panel] { panel->RestoreState(); };
-        entry.wheel = [panel](UINT flags, short delta, CPoint point) {
-            return panel->OnMouseWheel(flags, delta, point);
-        };
+        BarEntry entry = panelEntry(panel, firstRow + std::size_t(kind), firstWheelOrder + kind,
+                                    BarEntry::Place::Hidden, CBRS_ALIGN_RIGHT);
         entry.drops.push_back({drops[kind], DropReach::Always,
                                [panel](const fos::wpath_class& path) { return panel->OpenTableFile(path); }});
         registerBar(std::move(entry));

@@ -237,31 +237,7 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
             // palettes dropped over it open in its own pages.
             cutPane = std::make_unique<CutPanel>(&currentCut, &cutState);
             CutPanel* pane = cutPane.get();
-            BarEntry entry;
-            entry.kind = BarEntry::Kind::Panel;
-            entry.object = pane;
-            entry.windowId = pane->GetPanelId();
-            entry.nameId = pane->GetPanelId();
-            entry.toggleCommand = pane->GetToggleCommandId();
-            entry.dockSides = CBRS_ALIGN_ANY;
-            entry.firstPlace = BarEntry::Place::Docked;
-            entry.firstSide = CBRS_ALIGN_LEFT;
-            entry.wheelOrder = 3;
-            entry.failureId = 5863;
-            entry.shown = &settings.panelShown.at(0);
-            entry.shownActive = &settings.panelShownActive.at(0);
-            entry.create = [pane](MainFrame& f) {
-                if (!pane->CreatePanel(&f))
-                    return false;
-                pane->LoadToolBar(IconDLL(Property::frameSettings().panelIconSize.get()));
-                pane->RefreshPanel();
-                return true;
-            };
-            entry.saveState = [pane] { pane->SaveState(); };
-            entry.restoreState = [pane] { pane->RestoreState(); };
-            entry.wheel = [pane](UINT flags, short delta, CPoint point) {
-                return pane->OnMouseWheel(flags, delta, point);
-            };
+            BarEntry entry = panelEntry(pane, 0, 3, BarEntry::Place::Docked, CBRS_ALIGN_LEFT, true);
             entry.drops.push_back({DropKind::Image, DropReach::UnderPoint,
                                    [pane](const fos::wpath_class& path) { return pane->OpenDroppedImage(path); }});
             entry.drops.push_back({DropKind::Palette, DropReach::UnderPoint,
@@ -368,35 +344,12 @@ MainFramePrivate::~MainFramePrivate()
 
 void MainFramePrivate::registerCheckerPanel()
 {
-    Property::FrameSection& settings = Property::frameSettings();
     checkerPanel = std::make_unique<CheckerPanel>();
     CheckerPanel* pane = checkerPanel.get();
     dropFileTypes.checkerSet = {checkerSetDialogSection().defaultExtension()};
-    BarEntry entry;
-    entry.kind = BarEntry::Kind::Panel;
-    entry.object = pane;
-    entry.windowId = pane->GetPanelId();
-    entry.nameId = pane->GetPanelId();
-    entry.toggleCommand = pane->GetToggleCommandId();
-    entry.dockSides = CBRS_ALIGN_ANY;
     // Docked on the right, shown once the user asks for it: a floating
     // pane at the first start would cover the others.
-    entry.firstPlace = BarEntry::Place::Hidden;
-    entry.firstSide = CBRS_ALIGN_RIGHT;
-    entry.wheelOrder = 3;
-    entry.failureId = 5863;
-    entry.shown = &settings.panelShown.at(checkerPanelIndex);
-    entry.shownActive = &settings.panelShownActive.at(checkerPanelIndex);
-    entry.create = [pane](MainFrame& f) {
-        if (!pane->CreatePanel(&f))
-            return false;
-        pane->LoadToolBar(IconDLL(Property::frameSettings().panelIconSize.get()));
-        pane->RefreshPanel();
-        return true;
-    };
-    entry.saveState = [pane] { pane->SaveState(); };
-    entry.restoreState = [pane] { pane->RestoreState(); };
-    entry.wheel = [pane](UINT flags, short delta, CPoint point) { return pane->OnMouseWheel(flags, delta, point); };
+    BarEntry entry = panelEntry(pane, checkerPanelIndex, 3, BarEntry::Place::Hidden, CBRS_ALIGN_RIGHT, true);
     entry.drops.push_back({DropKind::CheckerSet, DropReach::Visible,
                            [pane](const fos::wpath_class& path) { return pane->OpenDroppedFile(path); }});
     registerBar(std::move(entry));
@@ -409,7 +362,6 @@ void MainFramePrivate::registerCheckerPanel()
 
 void MainFramePrivate::registerPalettePanels()
 {
-    Property::FrameSection& settings = Property::frameSettings();
     // The panes' rows in the panel table: 14 to 18.
     constexpr std::size_t firstRow = 13;
     constexpr int firstWheelOrder = 20;
@@ -419,31 +371,9 @@ void MainFramePrivate::registerPalettePanels()
         palettePanels.push_back(std::make_unique<PalettePanel>(PalettePanel::section(i), panelId,
                                                                PalettePanel::firstToggleCommand + UINT(i)));
         PalettePanel* panel = palettePanels.back().get();
-        BarEntry entry;
-        entry.kind = BarEntry::Kind::Panel;
-        entry.object = panel;
-        entry.windowId = panelId;
-        entry.nameId = panelId;
-        entry.toggleCommand = panel->GetToggleCommandId();
-        entry.dockSides = CBRS_ALIGN_ANY;
         // Docked on the right, shown once the user asks for them.
-        entry.firstPlace = BarEntry::Place::Hidden;
-        entry.firstSide = CBRS_ALIGN_RIGHT;
-        entry.wheelOrder = firstWheelOrder + i;
-        entry.failureId = 5863;
-        entry.shown = &settings.panelShown.at(firstRow + std::size_t(i));
-        entry.shownActive = &settings.panelShownActive.at(firstRow + std::size_t(i));
-        entry.create = [panel](MainFrame& f) {
-            if (!panel->CreatePanel(&f))
-                return false;
-            panel->RefreshPanel();
-            return true;
-        };
-        entry.saveState = [panel] { panel->SaveState(); };
-        entry.restoreState = [panel] { panel->RestoreState(); };
-        entry.wheel = [panel](UINT flags, short delta, CPoint point) {
-            return panel->OnMouseWheel(flags, delta, point);
-        };
+        BarEntry entry = panelEntry(panel, firstRow + std::size_t(i), firstWheelOrder + i, BarEntry::Place::Hidden,
+                                    CBRS_ALIGN_RIGHT);
         // Dropped palettes: the panes under the point, then the visible
         // ones, then the first pane whether shown or not.
         entry.drops.push_back({DropKind::Palette, i == 0 ? DropReach::Always : DropReach::Visible,
@@ -460,7 +390,6 @@ void MainFramePrivate::registerPalettePanels()
 
 void MainFramePrivate::registerSpoitPanels()
 {
-    Property::FrameSection& settings = Property::frameSettings();
     // The panes' rows in the panel table: 19 to 23.
     constexpr std::size_t firstRow = 18;
     constexpr int firstWheelOrder = 30;
@@ -469,31 +398,9 @@ void MainFramePrivate::registerSpoitPanels()
         spoitPanels.push_back(std::make_unique<SpoitPanel>(Property::spoitPanelSection(i), panelId,
                                                            SpoitPanel::firstToggleCommand + UINT(i)));
         SpoitPanel* panel = spoitPanels.back().get();
-        BarEntry entry;
-        entry.kind = BarEntry::Kind::Panel;
-        entry.object = panel;
-        entry.windowId = panelId;
-        entry.nameId = panelId;
-        entry.toggleCommand = panel->GetToggleCommandId();
-        entry.dockSides = CBRS_ALIGN_ANY;
         // Docked on the right, shown once the user asks for them.
-        entry.firstPlace = BarEntry::Place::Hidden;
-        entry.firstSide = CBRS_ALIGN_RIGHT;
-        entry.wheelOrder = firstWheelOrder + i;
-        entry.failureId = 5863;
-        entry.shown = &settings.panelShown.at(firstRow + std::size_t(i));
-        entry.shownActive = &settings.panelShownActive.at(firstRow + std::size_t(i));
-        entry.create = [panel](MainFrame& f) {
-            if (!panel->CreatePanel(&f))
-                return false;
-            panel->RefreshPanel();
-            return true;
-        };
-        entry.saveState = [panel] { panel->SaveState(); };
-        entry.restoreState = [panel] { panel->RestoreState(); };
-        entry.wheel = [panel](UINT flags, short delta, CPoint point) {
-            return panel->OnMouseWheel(flags, delta, point);
-        };
+        BarEntry entry = panelEntry(panel, firstRow + std::size_t(i), firstWheelOrder + i, BarEntry::Place::Hidden,
+                                    CBRS_ALIGN_RIGHT);
         // Images dropped on a visible pane become its reference images.
         entry.drops.push_back({DropKind::Image, DropReach::UnderPoint,
                                [panel](const fos::wpath_class& path) { return panel->OpenImageFile(path); }});

@@ -10,6 +10,8 @@
 #include "common/fos/wpath.h"
 #include "common/ui/ui_bases.h"
 #include "dialog/build/build_options.h"
+#include "frame_window/frame_settings.h"
+#include "frame_window/icon_dll.h"
 #include "frame_window/status_bar.h"
 #include "os/clipboard/clipboard.h"
 #include "pane/dockable/build/build_data.h"
@@ -127,6 +129,43 @@ struct BarEntry {
     CDockablePane* pane() const { return dynamic_cast<CDockablePane*>(object); }
     CMFCToolBar* toolBar() const { return dynamic_cast<CMFCToolBar*>(object); }
 };
+
+// A docking pane's entry: named by its window id, docking on every side,
+// first docked or hidden at side, visible as row of the panel table; it is
+// made and refreshed, its state saved and restored and the wheel handed
+// over through its own calls. loadImages: the toolbar images of the panel
+// icon size load as it is made. Drops, vetoes and sources are the caller's.
+template <class Pane>
+BarEntry panelEntry(Pane* pane, std::size_t row, int wheelOrder, BarEntry::Place place, unsigned side,
+                    bool loadImages = false)
+{
+    Property::FrameSection& settings = Property::frameSettings();
+    BarEntry entry;
+    entry.kind = BarEntry::Kind::Panel;
+    entry.object = pane;
+    entry.windowId = pane->GetPanelId();
+    entry.nameId = pane->GetPanelId();
+    entry.toggleCommand = pane->GetToggleCommandId();
+    entry.dockSides = CBRS_ALIGN_ANY;
+    entry.firstPlace = place;
+    entry.firstSide = side;
+    entry.wheelOrder = wheelOrder;
+    entry.failureId = 5863;
+    entry.shown = &settings.panelShown.at(row);
+    entry.shownActive = &settings.panelShownActive.at(row);
+    entry.create = [pane, loadImages](MainFrame& f) {
+        if (!pane->CreatePanel(&f))
+            return false;
+        if (loadImages)
+            pane->LoadToolBar(IconDLL(Property::frameSettings().panelIconSize.get()));
+        pane->RefreshPanel();
+        return true;
+    };
+    entry.saveState = [pane] { pane->SaveState(); };
+    entry.restoreState = [pane] { pane->RestoreState(); };
+    entry.wheel = [pane](UINT flags, short delta, CPoint point) { return pane->OnMouseWheel(flags, delta, point); };
+    return entry;
+}
 
 // The main toolbars: resource, disabled images, window id = listed id.
 struct ToolBarSpec {

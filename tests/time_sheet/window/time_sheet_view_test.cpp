@@ -426,8 +426,9 @@ TEST_F(SheetViewTest, TheHelpPageCoversThePreviewUntilThereIsAPicture)
     // The navigator follows the preview's picture, and leaves it with the
     // page.
     NavigatorPanel* navigator = frame->GetNavigatorPanel();
-    if (navigator)
+    if (navigator) {
         EXPECT_EQ(navigator->boundView(), static_cast<D2DView*>(preview->GetPrivate()));
+    }
 
     // "Usage" drops the picture and brings the page back.
     paintPreview();
@@ -437,8 +438,9 @@ TEST_F(SheetViewTest, TheHelpPageCoversThePreviewUntilThereIsAPicture)
     preview->OnPress(x, y);
     EXPECT_TRUE(preview->OnRelease(x, y));
     EXPECT_TRUE(preview->usageShown());
-    if (navigator)
+    if (navigator) {
         EXPECT_EQ(navigator->boundView(), nullptr);
+    }
 }
 
 TEST_F(SheetViewTest, TheHelpPageStylesItsRowsAndListsOnlyCommandsWithKeys)

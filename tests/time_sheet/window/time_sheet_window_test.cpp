@@ -420,8 +420,9 @@ TEST_F(TimeSheetWindows, EachLayoutSplitsTheFrameAndAChangedOptionReachesOnlyThe
         if (layout < 2) {
             EXPECT_EQ(sheetArea.left() < previewArea.left(), sheetFirst) << layout;
             EXPECT_GT(previewArea.width(), sheetArea.width()) << layout;
-            if (layout == 0)
+            if (layout == 0) {
                 EXPECT_EQ(sheetArea.width(), sheetFrame->panes().sheetSize.cx);
+            }
         } else {
             EXPECT_EQ(sheetArea.top() < previewArea.top(), sheetFirst) << layout;
             // The first row asks for half the available height; the last
