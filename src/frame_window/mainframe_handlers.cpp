@@ -15,6 +15,7 @@
 #include "lib/simd/image/base/raster_operation/fill/fill.h"
 #include "main/celvane_app.h"
 #include "os/clipboard/clipboard.h"
+#include "pane/dockable/build/build_panel.h"
 #include "pane/dockable/convert/convertpanel.h"
 #include "pane/dockable/cut/cutpanel.h"
 #include "undo/undomanager.h"
@@ -299,12 +300,14 @@ LRESULT MainFrame::OnPopupMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-// The cut pane reads its cut again and the convert panes their tables;
-// the build pane refreshes here as it joins the frame.
+// After a cut's files changed: the cut pane reads its cut again, the
+// build pane the cut's build settings, the convert panes their tables.
 void MainFrame::RefreshCutPanels()
 {
     if (CutPanel* pane = GetCutPanel(); pane && pane->GetSafeHwnd() != nullHwnd)
         pane->Refresh();
+    if (d_->buildPanel && d_->buildPanel->GetSafeHwnd() != nullHwnd)
+        d_->buildPanel->ReloadSettings();
     for (const auto& panel : d_->convertPanels)
         if (panel->GetSafeHwnd() != nullHwnd)
             panel->ReloadTables();
