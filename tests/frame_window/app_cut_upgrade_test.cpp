@@ -33,6 +33,7 @@ protected:
     {
         FrameFixture::SetUp();
         delete frame;
+        theApp.m_pMainWnd = nullptr; // the panes' constructors may look for the main window
         recording = new ProgressFrame;
         frame = recording;
         theApp.m_pMainWnd = frame;

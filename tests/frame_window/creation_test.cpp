@@ -188,6 +188,7 @@ TEST_F(Creation, CustomisationModeShowsOnlyBarsWithTheirCustomiseEntry)
 {
     Property::theProp.mainSection.customizeMode.set(true);
     delete frame;
+    theApp.m_pMainWnd = nullptr; // the panes' constructors may look for the main window
     frame = new MainFrame;
     theApp.m_pMainWnd = frame;
     RecordingPane pane;
