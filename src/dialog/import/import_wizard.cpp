@@ -630,7 +630,7 @@ std::intptr_t ImportWizard::DoModal()
 {
     // Once the modal loop runs the window stands; then it goes to its place
     // and its pages' preview is made, hidden, over it.
-    QTimer::singleShot(0, [this] {
+    QTimer::singleShot(0, &loopContext_, [this] {
         if (previewDlg.GetSafeHwnd() == nullHwnd && GetSafeHwnd() != nullHwnd)
             previewDlg.Create(this);
         RestorePosition();

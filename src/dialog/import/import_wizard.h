@@ -18,6 +18,7 @@
 #include "common/fos/wpath.h"
 #include "common/ui/ui_dialog.h"
 
+#include <QObject>
 #include <QPointer>
 
 class CButton;
@@ -145,6 +146,9 @@ public:
 
 private:
     QPointer<QObject> moveWatcher_;
+    // The context of the modal loop's first call, which goes with the
+    // wizard.
+    QObject loopContext_;
 };
 
 // The wizard's cancel question; true closes it.

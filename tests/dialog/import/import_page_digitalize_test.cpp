@@ -221,11 +221,14 @@ TEST(DigitalizePage, KeepsOnePendingTimerTheLowestIdWithTheNewestDelay)
             page.RequestPreview(c.first, c.firstDelay);
             page.RequestPreview(c.second, c.secondDelay);
             EXPECT_EQ(page.pendingTimer, c.pending) << c.first << " " << c.second;
-            if (c.pending)
+            if (c.pending) {
                 EXPECT_EQ(f.clock.interval(page, c.pending), c.interval) << c.first << " " << c.second;
-            for (UINT_PTR other : {c.first, c.second})
-                if (other != c.pending && other >= 1 && other <= 14)
+            }
+            for (UINT_PTR other : {c.first, c.second}) {
+                if (other != c.pending && other >= 1 && other <= 14) {
                     EXPECT_EQ(f.clock.interval(page, other), 0u) << other;
+                }
+            }
             page.KillPreviewTimer();
         }
         // While a command is routed the timer waits, then fires.
