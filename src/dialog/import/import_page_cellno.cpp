@@ -221,16 +221,7 @@ void CImportPageCellNo::OnParentSelChanged()
 
 void CImportPageCellNo::OnPreviewClicked()
 {
-    UpdateData(true);
-    if (preview.IsVisible() == showPreview)
-        return;
-    preview.SetVisible(showPreview);
-    widget()->setFocus();
-    if (showPreview)
-        ShowPreview();
-    else
-        preview.Clear();
-    UpdateData(false);
+    ApplyPreviewCheck(*this, preview, showPreview, [this] { ShowPreview(); });
 }
 
 void CImportPageCellNo::OnAddSelected(bool all)

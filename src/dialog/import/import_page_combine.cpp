@@ -178,16 +178,7 @@ void CImportPageCombine::OnRemove()
 
 void CImportPageCombine::OnPreviewClicked()
 {
-    UpdateData(true);
-    if (preview.IsVisible() == showPreview)
-        return;
-    preview.SetVisible(showPreview);
-    widget()->setFocus();
-    if (showPreview)
-        RenderPreview();
-    else
-        preview.Clear();
-    UpdateData(false);
+    ApplyPreviewCheck(*this, preview, showPreview, [this] { RenderPreview(); });
 }
 
 void CImportPageCombine::OnContrastReleased()

@@ -231,18 +231,24 @@ void CImportPageFiles::OnListSelChanged()
     ShowSelectedPreview();
 }
 
-void CImportPageFiles::OnPreviewClicked()
+void ApplyPreviewCheck(CPropertyPage& page, ImportPreview& preview, const bool& shown,
+                       const std::function<void()>& fill)
 {
-    UpdateData(true);
-    if (preview.IsVisible() == showPreview)
+    page.UpdateData(true);
+    if (preview.IsVisible() == shown)
         return;
-    preview.SetVisible(showPreview);
-    widget()->setFocus();
-    if (showPreview)
-        ShowSelectedPreview();
+    preview.SetVisible(shown);
+    page.widget()->setFocus();
+    if (shown)
+        fill();
     else
         preview.Clear();
-    UpdateData(false);
+    page.UpdateData(false);
+}
+
+void CImportPageFiles::OnPreviewClicked()
+{
+    ApplyPreviewCheck(*this, preview, showPreview, [this] { ShowSelectedPreview(); });
 }
 
 bool CImportPageFiles::OnSetActive()

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -39,6 +40,12 @@ struct ImportFormatEntry {
 // The formats of file-dialog filters in the "name (*.png *.PNG)" form; a
 // filter without a name ends the list, "*" and "*.*" are no extension.
 std::vector<ImportFormatEntry> ParseImportFormats(const QStringList& filters);
+
+// The preview check box of a page: the data are read (shown is the box's
+// member), the preview shows or hides with it, is filled by fill once shown
+// or emptied once hidden, and the page keeps the focus.
+void ApplyPreviewCheck(CPropertyPage& page, ImportPreview& preview, const bool& shown,
+                       const std::function<void()>& fill);
 
 // The scanned drawings the import adds, picked as files or gathered from a
 // folder (and its sub-folders one level down) by format.
