@@ -355,6 +355,49 @@ void selectRowOf(CListBox& list, std::int32_t position)
         }
 }
 
+// Where the selected drawings of the cell-number page go: the chosen
+// cell's numbered entries or its composite parents.
+enum class DrawingTarget { Entries, Parents };
+
+// Moves the selected drawings into the chosen cell's entries or parents,
+// before the selected row of targetList (after the last when none), then
+// refills the lists with the new rows selected. False when nothing moved;
+// a refusal for lack of room is written into message. marks goes to the
+// number list's refill.
+bool addSelectedDrawings(ImportData& importData, DrawingTarget target, const CComboBox& takeCombo, CComboBox& cellCombo,
+                         CListBox& drawingList, CListBox& targetList, QString& message, bool marks)
+{
+    ImportAllCellData& data = importData.data;
+    const std::int32_t cell = getComboSelectedData(cellCombo);
+    if (!data.usableCell(cell) || drawingList.GetCount() == 0)
+        return false;
+    const std::vector<std::int32_t> files = selectedIndices(drawingList, std::int32_t(data.unplacedFiles.size()));
+    if (files.empty())
+        return false;
+    const bool entries = target == DrawingTarget::Entries;
+    ImportCell& c = data.cells[std::size_t(cell)];
+    const std::int32_t count = std::int32_t(files.size());
+    if (!(entries ? c.CheckEntryRoom(count, message) : c.CheckParentRoom(count, message)))
+        return false;
+    int line = 0;
+    const std::int32_t position =
+        insertPosition(targetList, std::int32_t(entries ? c.entries.size() : c.parents.size()), line);
+    const std::int32_t k =
+        entries ? data.AddEntriesFromFiles(cell, position, files) : data.AddParentsFromFiles(cell, position, files);
+    ListPaintPause drawings(drawingList);
+    ListPaintPause placed(targetList);
+    drawingList.ResetContent();
+    targetList.ResetContent();
+    importData.FillDrawingList(drawingList);
+    importData.FillCellCombo(cellCombo, 0, false, true, &takeCombo);
+    if (entries)
+        importData.FillNumberList(cellCombo, targetList, false, marks);
+    else
+        importData.FillParentList(cellCombo, targetList, false);
+    selectNewRows(targetList, line, k);
+    return true;
+}
+
 } // namespace
 
 bool ImportData::AddDrawings(const CComboBox& takeCombo, CComboBox& cellCombo, CListBox& drawingList,
@@ -362,27 +405,8 @@ bool ImportData::AddDrawings(const CComboBox& takeCombo, CComboBox& cellCombo, C
 {
     bool added = false;
     ladder(__LINE__, [&] {
-        const std::int32_t cell = getComboSelectedData(cellCombo);
-        if (!data.usableCell(cell) || drawingList.GetCount() == 0)
-            return;
-        const std::vector<std::int32_t> files = selectedIndices(drawingList, std::int32_t(data.unplacedFiles.size()));
-        if (files.empty())
-            return;
-        ImportCell& c = data.cells[std::size_t(cell)];
-        if (!c.CheckEntryRoom(std::int32_t(files.size()), message))
-            return;
-        int line = 0;
-        const std::int32_t position = insertPosition(numberList, std::int32_t(c.entries.size()), line);
-        const std::int32_t k = data.AddEntriesFromFiles(cell, position, files);
-        ListPaintPause drawings(drawingList);
-        ListPaintPause numbers(numberList);
-        drawingList.ResetContent();
-        numberList.ResetContent();
-        FillDrawingList(drawingList);
-        FillCellCombo(cellCombo, 0, false, true, &takeCombo);
-        FillNumberList(cellCombo, numberList, false, marks);
-        selectNewRows(numberList, line, k);
-        added = true;
+        added = addSelectedDrawings(*this, DrawingTarget::Entries, takeCombo, cellCombo, drawingList, numberList,
+                                    message, marks);
     });
     return added;
 }
@@ -392,27 +416,8 @@ bool ImportData::AddParents(const CComboBox& takeCombo, CComboBox& cellCombo, CL
 {
     bool added = false;
     ladder(__LINE__, [&] {
-        const std::int32_t cell = getComboSelectedData(cellCombo);
-        if (!data.usableCell(cell) || drawingList.GetCount() == 0)
-            return;
-        const std::vector<std::int32_t> files = selectedIndices(drawingList, std::int32_t(data.unplacedFiles.size()));
-        if (files.empty())
-            return;
-        ImportCell& c = data.cells[std::size_t(cell)];
-        if (!c.CheckParentRoom(std::int32_t(files.size()), message))
-            return;
-        int line = 0;
-        const std::int32_t position = insertPosition(parentList, std::int32_t(c.parents.size()), line);
-        const std::int32_t k = data.AddParentsFromFiles(cell, position, files);
-        ListPaintPause drawings(drawingList);
-        ListPaintPause parents(parentList);
-        drawingList.ResetContent();
-        parentList.ResetContent();
-        FillDrawingList(drawingList);
-        FillCellCombo(cellCombo, 0, false, true, &takeCombo);
-        FillParentList(cellCombo, parentList, false);
-        selectNewRows(parentList, line, k);
-        added = true;
+        added = addSelectedDrawings(*this, DrawingTarget::Parents, takeCombo, cellCombo, drawingList, parentList,
+                                    message, false);
     });
     return added;
 }
