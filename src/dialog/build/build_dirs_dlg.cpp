@@ -9,6 +9,8 @@
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
 #include "dialog/build/build_option_dlg.h"
+#include "dialog/common/control_commands.h"
+#include "dialog/common/folder_list.h"
 #include "dialog/export/cancel_question.h"
 #include "main/celvane_app.h"
 
@@ -116,10 +118,8 @@ void BuildDirsDlg::SetButtons()
         return;
     const int selected = list->GetSelCount();
     const bool any = list->GetCount() > 0;
-    for (auto [button, enabled] : {std::pair{settingsButton, selected == 1}, std::pair{removeButton, selected > 0},
-                                   std::pair{clearButton, any}, std::pair{startButton, any}})
-        if (button)
-            button->EnableWindow(enabled);
+    FolderList::enableButtons(
+        {{settingsButton, selected == 1}, {removeButton, selected > 0}, {clearButton, any}, {startButton, any}});
 }
 
 void BuildDirsDlg::AddChosen(const fos::wpath_class& folder)
@@ -152,10 +152,9 @@ void BuildDirsDlg::OnAdd()
 
 void BuildDirsDlg::OnSettings()
 {
-    if (!list || list->GetSelCount() != 1)
+    if (!list)
         return;
-    int row = -1;
-    list->GetSelItems(1, &row);
+    const int row = FolderList::singleSelectedRow(*list);
     if (row < 0 || row >= int(cuts.size()) || !cuts[std::size_t(row)]->HasSelectedSettings())
         return;
     BuildOptionDlg dlg(*cuts[std::size_t(row)], this);
@@ -164,13 +163,9 @@ void BuildDirsDlg::OnSettings()
 
 void BuildDirsDlg::OnRemoveSelected()
 {
-    if (!list || ShowMessageBox(4183, MB_YESNO, boxIconForType) != IDYES)
+    if (!list || !FolderList::confirmRemoveSelected())
         return;
-    std::vector<int> rows(static_cast<std::size_t>(maxRemoved));
-    rows.resize(std::size_t(list->GetSelItems(maxRemoved, rows.data())));
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        if (*it < int(cuts.size()))
-            cuts.erase(cuts.begin() + *it);
+    FolderList::eraseIndices(cuts, FolderList::selectedRows(*list, maxRemoved));
     list->SetSel(-1, false);
     FillList({});
     SetButtons();
@@ -178,7 +173,7 @@ void BuildDirsDlg::OnRemoveSelected()
 
 void BuildDirsDlg::OnRemoveAll()
 {
-    if (ShowMessageBox(4184, MB_YESNO, boxIconForType) != IDYES)
+    if (!FolderList::confirmRemoveAll())
         return;
     cuts.clear();
     FillList({});
@@ -187,25 +182,19 @@ void BuildDirsDlg::OnRemoveAll()
 
 bool BuildDirsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
-    if (id == listId) {
-        if (code == LBN_SELCHANGE)
-            SetButtons();
-        else if (code == LBN_DBLCLK)
-            OnSettings();
-        return true;
-    }
-    if (code == BN_CLICKED) {
-        switch (id) {
-        case addId: OnAdd(); return true;
-        case settingsId: OnSettings(); return true;
-        case removeId: OnRemoveSelected(); return true;
-        case clearId: OnRemoveAll(); return true;
-        default: break;
-        }
-    }
-    return UiDialog::OnCommand(wParam, lParam);
+    using Row = ControlCommand<BuildDirsDlg>;
+    static constexpr Row rows[] = {
+        {LBN_SELCHANGE, listId, [](auto& dlg, UINT) { dlg.SetButtons(); }},
+        {LBN_DBLCLK, listId, [](auto& dlg, UINT) { dlg.OnSettings(); }},
+        {BN_CLICKED, addId, [](auto& dlg, UINT) { dlg.OnAdd(); }},
+        {BN_CLICKED, settingsId, [](auto& dlg, UINT) { dlg.OnSettings(); }},
+        {BN_CLICKED, removeId, [](auto& dlg, UINT) { dlg.OnRemoveSelected(); }},
+        {BN_CLICKED, clearId, [](auto& dlg, UINT) { dlg.OnRemoveAll(); }},
+    };
+    const UINT id = commandId(wParam);
+    // The list's other notices end here too.
+    return runControlCommand(*this, rows, id, commandCode(wParam)) || id == listId ||
+           UiDialog::OnCommand(wParam, lParam);
 }
 
 void BuildDirsDlg::OnCancel()
