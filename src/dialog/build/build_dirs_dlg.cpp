@@ -9,7 +9,6 @@
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
 #include "dialog/build/build_option_dlg.h"
-#include "dialog/common/control_commands.h"
 #include "dialog/common/folder_list.h"
 #include "dialog/export/cancel_question.h"
 #include "main/celvane_app.h"
@@ -184,16 +183,11 @@ bool BuildDirsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     using Row = ControlCommand<BuildDirsDlg>;
     static constexpr Row rows[] = {
-        {LBN_SELCHANGE, listId, [](auto& dlg, UINT) { dlg.SetButtons(); }},
         {LBN_DBLCLK, listId, [](auto& dlg, UINT) { dlg.OnSettings(); }},
-        {BN_CLICKED, addId, [](auto& dlg, UINT) { dlg.OnAdd(); }},
         {BN_CLICKED, settingsId, [](auto& dlg, UINT) { dlg.OnSettings(); }},
-        {BN_CLICKED, removeId, [](auto& dlg, UINT) { dlg.OnRemoveSelected(); }},
-        {BN_CLICKED, clearId, [](auto& dlg, UINT) { dlg.OnRemoveAll(); }},
     };
-    const UINT id = commandId(wParam);
-    // The list's other notices end here too.
-    return runControlCommand(*this, rows, id, commandCode(wParam)) || id == listId ||
+    return FolderList::runCommand(*this, rows, {listId, addId, removeId, clearId}, commandId(wParam),
+                                  commandCode(wParam)) ||
            UiDialog::OnCommand(wParam, lParam);
 }
 

@@ -4,6 +4,8 @@
 // what a row holds and how it is shown stay with each dialog.
 #pragma once
 
+#include "dialog/common/control_commands.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -15,6 +17,32 @@ class CButton;
 class CListBox;
 
 namespace Kestrova::FolderList {
+
+// The control ids of a dialog's folder list and of its three buttons.
+struct CommandIds {
+    UINT list;
+    UINT add;
+    UINT remove;
+    UINT clear;
+};
+
+// A batch dialog's commands: its own rows first, then the folder list's
+// (a selection change to SetButtons, add to OnAdd, remove to
+// OnRemoveSelected, clear to OnRemoveAll); every other notice of the list
+// ends here too. False for the commands of other controls.
+template <class Dialog, std::size_t N>
+bool runCommand(Dialog& dialog, const ControlCommand<Dialog> (&own)[N], const CommandIds& ids, UINT id, UINT code)
+{
+    if (runControlCommand(dialog, own, id, code))
+        return true;
+    const ControlCommand<Dialog> shared[] = {
+        {LBN_SELCHANGE, ids.list, [](Dialog& d, UINT) { d.SetButtons(); }},
+        {BN_CLICKED, ids.add, [](Dialog& d, UINT) { d.OnAdd(); }},
+        {BN_CLICKED, ids.remove, [](Dialog& d, UINT) { d.OnRemoveSelected(); }},
+        {BN_CLICKED, ids.clear, [](Dialog& d, UINT) { d.OnRemoveAll(); }},
+    };
+    return runControlCommand(dialog, shared, id, code) || id == ids.list;
+}
 
 // Enables each button that exists by its rule.
 void enableButtons(std::initializer_list<std::pair<CButton*, bool>> buttons);

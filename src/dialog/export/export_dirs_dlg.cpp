@@ -11,7 +11,6 @@
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
-#include "dialog/common/control_commands.h"
 #include "dialog/common/folder_list.h"
 #include "dialog/export/cancel_question.h"
 #include "dialog/export/export_dlg.h"
@@ -376,17 +375,12 @@ bool ExportDirsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     using Row = ControlCommand<ExportDirsDlg>;
     static constexpr Row rows[] = {
-        {LBN_SELCHANGE, listId, [](auto& dlg, UINT) { dlg.SetButtons(); }},
         {BN_CLICKED, oneFolderId, [](auto& dlg, UINT) { dlg.OnOneFolder(); }},
         {BN_CLICKED, browseId, [](auto& dlg, UINT) { dlg.OnBrowse(); }},
-        {BN_CLICKED, addId, [](auto& dlg, UINT) { dlg.OnAdd(); }},
         {BN_CLICKED, changeId, [](auto& dlg, UINT) { dlg.OnChange(); }},
-        {BN_CLICKED, removeId, [](auto& dlg, UINT) { dlg.OnRemoveSelected(); }},
-        {BN_CLICKED, clearId, [](auto& dlg, UINT) { dlg.OnRemoveAll(); }},
     };
-    const UINT id = commandId(wParam);
-    // The list's other notices end here too.
-    return runControlCommand(*this, rows, id, commandCode(wParam)) || id == listId ||
+    return FolderList::runCommand(*this, rows, {listId, addId, removeId, clearId}, commandId(wParam),
+                                  commandCode(wParam)) ||
            UiDialog::OnCommand(wParam, lParam);
 }
 
