@@ -9,6 +9,7 @@
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
 #include "dialog/build/build_option_dlg.h"
+#include "dialog/common/folder_list.h"
 #include "dialog/export/cancel_question.h"
 #include "main/celvane_app.h"
 
@@ -116,10 +117,8 @@ void BuildDirsDlg::SetButtons()
         return;
     const int selected = list->GetSelCount();
     const bool any = list->GetCount() > 0;
-    for (auto [button, enabled] : {std::pair{settingsButton, selected == 1}, std::pair{removeButton, selected > 0},
-                                   std::pair{clearButton, any}, std::pair{startButton, any}})
-        if (button)
-            button->EnableWindow(enabled);
+    FolderList::enableButtons(
+        {{settingsButton, selected == 1}, {removeButton, selected > 0}, {clearButton, any}, {startButton, any}});
 }
 
 void BuildDirsDlg::AddChosen(const fos::wpath_class& folder)
@@ -152,10 +151,9 @@ void BuildDirsDlg::OnAdd()
 
 void BuildDirsDlg::OnSettings()
 {
-    if (!list || list->GetSelCount() != 1)
+    if (!list)
         return;
-    int row = -1;
-    list->GetSelItems(1, &row);
+    const int row = FolderList::singleSelectedRow(*list);
     if (row < 0 || row >= int(cuts.size()) || !cuts[std::size_t(row)]->HasSelectedSettings())
         return;
     BuildOptionDlg dlg(*cuts[std::size_t(row)], this);
@@ -164,13 +162,9 @@ void BuildDirsDlg::OnSettings()
 
 void BuildDirsDlg::OnRemoveSelected()
 {
-    if (!list || ShowMessageBox(4183, MB_YESNO, boxIconForType) != IDYES)
+    if (!list || !FolderList::confirmRemoveSelected())
         return;
-    std::vector<int> rows(static_cast<std::size_t>(maxRemoved));
-    rows.resize(std::size_t(list->GetSelItems(maxRemoved, rows.data())));
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        if (*it < int(cuts.size()))
-            cuts.erase(cuts.begin() + *it);
+    FolderList::eraseIndices(cuts, FolderList::selectedRows(*list, maxRemoved));
     list->SetSel(-1, false);
     FillList({});
     SetButtons();
@@ -178,7 +172,7 @@ void BuildDirsDlg::OnRemoveSelected()
 
 void BuildDirsDlg::OnRemoveAll()
 {
-    if (ShowMessageBox(4184, MB_YESNO, boxIconForType) != IDYES)
+    if (!FolderList::confirmRemoveAll())
         return;
     cuts.clear();
     FillList({});
@@ -187,25 +181,14 @@ void BuildDirsDlg::OnRemoveAll()
 
 bool BuildDirsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
-    if (id == listId) {
-        if (code == LBN_SELCHANGE)
-            SetButtons();
-        else if (code == LBN_DBLCLK)
-            OnSettings();
-        return true;
-    }
-    if (code == BN_CLICKED) {
-        switch (id) {
-        case addId: OnAdd(); return true;
-        case settingsId: OnSettings(); return true;
-        case removeId: OnRemoveSelected(); return true;
-        case clearId: OnRemoveAll(); return true;
-        default: break;
-        }
-    }
-    return UiDialog::OnCommand(wParam, lParam);
+    using Row = ControlCommand<BuildDirsDlg>;
+    static constexpr Row rows[] = {
+        {LBN_DBLCLK, listId, [](auto& dlg, UINT) { dlg.OnSettings(); }},
+        {BN_CLICKED, settingsId, [](auto& dlg, UINT) { dlg.OnSettings(); }},
+    };
+    return FolderList::runCommand(*this, rows, {listId, addId, removeId, clearId}, commandId(wParam),
+                                  commandCode(wParam)) ||
+           UiDialog::OnCommand(wParam, lParam);
 }
 
 void BuildDirsDlg::OnCancel()

@@ -11,6 +11,7 @@
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
+#include "dialog/common/folder_list.h"
 #include "dialog/export/cancel_question.h"
 #include "dialog/export/export_dlg.h"
 
@@ -130,10 +131,7 @@ void ExportDirsDlg::FillList()
 {
     if (!list)
         return;
-    std::set<std::uintptr_t> selected;
-    for (int i = 0; i < list->GetCount(); ++i)
-        if (list->list()->item(i)->isSelected())
-            selected.insert(list->GetItemData(i));
+    const std::set<std::uintptr_t> selected = FolderList::selectedItemData(*list);
     list->ResetContent();
     const int one = isOneFolder() ? 1 : 0;
     for (std::size_t i = 0; i < cuts.size(); ++i) {
@@ -154,10 +152,10 @@ void ExportDirsDlg::SetButtons()
     if (!list)
         return;
     const int selected = list->GetSelCount();
-    for (auto [button, enabled] : {std::pair{startButton, list->GetCount() > 0}, std::pair{removeButton, selected > 0},
-                                   std::pair{clearButton, selected > 0}, std::pair{changeButton, selected == 1}})
-        if (button)
-            button->EnableWindow(enabled);
+    FolderList::enableButtons({{startButton, list->GetCount() > 0},
+                               {removeButton, selected > 0},
+                               {clearButton, selected > 0},
+                               {changeButton, selected == 1}});
 }
 
 void ExportDirsDlg::selectOnly(std::size_t row)
@@ -249,10 +247,9 @@ void ExportDirsDlg::OnAdd()
 
 void ExportDirsDlg::OnChange()
 {
-    if (!list || list->GetSelCount() != 1)
+    if (!list)
         return;
-    int row = -1;
-    list->GetSelItems(1, &row);
+    const int row = FolderList::singleSelectedRow(*list);
     if (row >= 0)
         ChangeSettings(std::size_t(list->GetItemData(row)));
 }
@@ -275,21 +272,11 @@ void ExportDirsDlg::OnBrowse()
 void ExportDirsDlg::OnRemoveSelected()
 {
     guarded(__LINE__, [&] {
-        if (!list || ShowMessageBox(4183, MB_YESNO, boxIconForType) != IDYES)
+        if (!list || !FolderList::confirmRemoveSelected())
             return;
-        std::set<std::uintptr_t> selected;
-        for (int i = 0; i < list->GetCount(); ++i)
-            if (list->list()->item(i)->isSelected())
-                selected.insert(list->GetItemData(i));
-        std::vector<std::unique_ptr<Export::Settings>> kept;
-        std::vector<int> keptFlags;
-        for (std::size_t i = 0; i < cuts.size(); ++i)
-            if (!selected.count(i)) {
-                kept.push_back(std::move(cuts[i]));
-                keptFlags.push_back(rowFlags[i]);
-            }
-        cuts = std::move(kept);
-        rowFlags = std::move(keptFlags);
+        const std::set<std::uintptr_t> selected = FolderList::selectedItemData(*list);
+        FolderList::eraseIndices(cuts, selected);
+        FolderList::eraseIndices(rowFlags, selected);
         list->SetSel(-1, false);
         FillList();
         SetButtons();
@@ -299,7 +286,7 @@ void ExportDirsDlg::OnRemoveSelected()
 void ExportDirsDlg::OnRemoveAll()
 {
     guarded(__LINE__, [&] {
-        if (ShowMessageBox(4184, MB_YESNO, boxIconForType) != IDYES)
+        if (!FolderList::confirmRemoveAll())
             return;
         cuts.clear();
         rowFlags.clear();
@@ -386,25 +373,15 @@ void ExportDirsDlg::OnOK()
 
 bool ExportDirsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
-    if (id == listId) {
-        if (code == LBN_SELCHANGE)
-            SetButtons();
-        return true;
-    }
-    if (code == BN_CLICKED) {
-        switch (id) {
-        case oneFolderId: OnOneFolder(); return true;
-        case browseId: OnBrowse(); return true;
-        case addId: OnAdd(); return true;
-        case changeId: OnChange(); return true;
-        case removeId: OnRemoveSelected(); return true;
-        case clearId: OnRemoveAll(); return true;
-        default: break;
-        }
-    }
-    return UiDialog::OnCommand(wParam, lParam);
+    using Row = ControlCommand<ExportDirsDlg>;
+    static constexpr Row rows[] = {
+        {BN_CLICKED, oneFolderId, [](auto& dlg, UINT) { dlg.OnOneFolder(); }},
+        {BN_CLICKED, browseId, [](auto& dlg, UINT) { dlg.OnBrowse(); }},
+        {BN_CLICKED, changeId, [](auto& dlg, UINT) { dlg.OnChange(); }},
+    };
+    return FolderList::runCommand(*this, rows, {listId, addId, removeId, clearId}, commandId(wParam),
+                                  commandCode(wParam)) ||
+           UiDialog::OnCommand(wParam, lParam);
 }
 
 void ExportDirsDlg::OnCancel()

@@ -1,5 +1,6 @@
 #include "dialog/import/import_dirs_dlg.h"
 
+#include "dialog/common/control_commands.h"
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/import_wizard.h"
 #include "main/celvane_app.h"
@@ -203,28 +204,17 @@ void ImportDirsDlg::OnCancel()
 
 bool ImportDirsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
-    if (firstExchange_)
-        return UiDialog::OnCommand(wParam, lParam);
-    bool handled = true;
-    RunInErrorLadderBox(site(__LINE__), [&] {
-        if (id == listId && code == LBN_SELCHANGE)
-            UpdateButtons();
-        else if (code != BN_CLICKED)
-            handled = false;
-        else if (id == addId)
-            OnAdd();
-        else if (id == deleteId)
-            OnDeleteSelected();
-        else if (id == clearId)
-            OnClearAll();
-        else if (id == changeId)
-            OnChange();
-        else
-            handled = false;
-    });
-    return handled || UiDialog::OnCommand(wParam, lParam);
+    using Row = ControlCommand<ImportDirsDlg>;
+    static constexpr Row rows[] = {
+        {LBN_SELCHANGE, listId, [](auto& dlg, UINT) { dlg.UpdateButtons(); }},
+        {BN_CLICKED, addId, [](auto& dlg, UINT) { dlg.OnAdd(); }},
+        {BN_CLICKED, deleteId, [](auto& dlg, UINT) { dlg.OnDeleteSelected(); }},
+        {BN_CLICKED, clearId, [](auto& dlg, UINT) { dlg.OnClearAll(); }},
+        {BN_CLICKED, changeId, [](auto& dlg, UINT) { dlg.OnChange(); }},
+    };
+    return (!firstExchange_ &&
+            runControlCommand(site(__LINE__), *this, rows, commandId(wParam), commandCode(wParam))) ||
+           UiDialog::OnCommand(wParam, lParam);
 }
 
 } // namespace Kestrova

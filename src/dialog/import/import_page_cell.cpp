@@ -1,3 +1,4 @@
+#include "dialog/common/control_commands.h"
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/data/import_list_helpers.h"
 #include "dialog/import/import_pages.h"
@@ -241,39 +242,25 @@ bool CImportPageCell::OnQueryCancel() { return AskCloseImportWizard(); }
 
 bool CImportPageCell::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
-    if (!bound_)
-        return CPropertyPage::OnCommand(wParam, lParam);
-    bool handled = true;
-    RunInErrorLadderBox(site(__LINE__), [&] {
-        if (id == nameEditId && code == EN_CHANGE)
-            OnCelNameChanged();
-        else if (id == folderListId && code == LBN_SELCHANGE)
-            UpdateCelButtons();
-        else if (id == cellListId && code == LBN_SELCHANGE) {
-            LoadSelectedCelName();
-            UpdateCelButtons();
-        } else if (code != BN_CLICKED)
-            handled = false;
-        else if (id >= asIsId && id <= upperId)
-            OnPrefixCase(std::int32_t(id - asIsId));
-        else if (id == addId)
-            OnAddCel();
-        else if (id == renameId)
-            OnRenameCel();
-        else if (id == addFoldersId)
-            OnAddFromFolders();
-        else if (id == deleteId)
-            OnDeleteCels();
-        else if (id == restoreId)
-            OnRestoreDefaults();
-        else if (id == saveId)
-            OnSaveDefaults();
-        else
-            handled = false;
-    });
-    return handled || CPropertyPage::OnCommand(wParam, lParam);
+    using Row = ControlCommand<CImportPageCell>;
+    static constexpr Row rows[] = {
+        {EN_CHANGE, nameEditId, [](auto& page, UINT) { page.OnCelNameChanged(); }},
+        {LBN_SELCHANGE, folderListId, [](auto& page, UINT) { page.UpdateCelButtons(); }},
+        {LBN_SELCHANGE, cellListId,
+         [](auto& page, UINT) {
+             page.LoadSelectedCelName();
+             page.UpdateCelButtons();
+         }},
+        {BN_CLICKED, asIsId, upperId, [](auto& page, UINT id) { page.OnPrefixCase(std::int32_t(id - asIsId)); }},
+        {BN_CLICKED, addId, [](auto& page, UINT) { page.OnAddCel(); }},
+        {BN_CLICKED, renameId, [](auto& page, UINT) { page.OnRenameCel(); }},
+        {BN_CLICKED, addFoldersId, [](auto& page, UINT) { page.OnAddFromFolders(); }},
+        {BN_CLICKED, deleteId, [](auto& page, UINT) { page.OnDeleteCels(); }},
+        {BN_CLICKED, restoreId, [](auto& page, UINT) { page.OnRestoreDefaults(); }},
+        {BN_CLICKED, saveId, [](auto& page, UINT) { page.OnSaveDefaults(); }},
+    };
+    return (bound_ && runControlCommand(site(__LINE__), *this, rows, commandId(wParam), commandCode(wParam))) ||
+           CPropertyPage::OnCommand(wParam, lParam);
 }
 
 } // namespace Kestrova

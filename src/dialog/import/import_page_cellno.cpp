@@ -1,3 +1,4 @@
+#include "dialog/common/control_commands.h"
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/data/import_list_helpers.h"
 #include "dialog/import/data/import_vendor.h"
@@ -486,8 +487,8 @@ LRESULT CImportPageCellNo::OnWizardNext()
 
 bool CImportPageCellNo::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
+    const UINT id = commandId(wParam);
+    const UINT code = commandCode(wParam);
     if (!bound_)
         return CPropertyPage::OnCommand(wParam, lParam);
     // The lists' and combos' own refills announce their selections: those
@@ -495,68 +496,46 @@ bool CImportPageCellNo::OnCommand(WPARAM wParam, LPARAM lParam)
     if (handling_ && (code == LBN_SELCHANGE || code == CBN_SELCHANGE))
         return true;
     const QScopedValueRollback<bool> handling(handling_, true);
-    bool handled = true;
-    RunInErrorLadderBox(site(__LINE__), [&] {
-        if (code == EN_CHANGE && id == missingCountId)
-            OnCountChanged(missingCount, missingNumberMax);
-        else if (code == EN_CHANGE && id == missingParentCountId)
-            OnCountChanged(missingParentCount, missingParentMax);
-        else if (code == LBN_SELCHANGE && id == drawingListId)
-            OnDrawingSelChanged();
-        else if (code == LBN_SELCHANGE && id == numberListId)
-            OnNumberSelChanged();
-        else if (code == LBN_SELCHANGE && id == parentListId)
-            OnParentSelChanged();
-        else if (code == CBN_SELCHANGE && id == takeComboId)
-            OnTakeChanged();
-        else if (code == CBN_SELCHANGE && id == cellComboId)
-            OnCellChanged();
-        else if (code == CBN_SELCHANGE && id == modeComboId)
-            OnImageModeChanged();
-        else if (code != BN_CLICKED)
-            handled = false;
-        else if (id == selectAllId && drawingList->GetCount() > 0)
-            drawingList->SetSel(-1, true);
-        else if (id == selectNoneId && drawingList->GetCount() > 0)
-            drawingList->SetSel(-1, false);
-        else if (id == autoId)
-            OnAutoNumber();
-        else if (id == addSelectedId)
-            OnAddSelected(false);
-        else if (id == addAllId)
-            OnAddSelected(true);
-        else if (id == removeSelectedId)
-            OnRemoveSelected(false);
-        else if (id == removeAllId)
-            OnRemoveSelected(true);
-        else if (id == addMissingId)
-            OnAddMissing();
-        else if (id == addParentsId)
-            OnAddParents();
-        else if (id == removeParentsId)
-            OnRemoveParents();
-        else if (id == addMissingParentsId)
-            OnAddMissingParents();
-        else if (id == lineId)
-            OnFlag(lineCheck, ImportFlagLine);
-        else if (id == paintId)
-            OnFlag(paintCheck, ImportFlagPaint);
-        else if (id == childId)
-            OnFlag(childCheck, ImportFlagComposite);
-        else if (id == letterId)
-            OnFlag(letterCheck, ImportFlagLetter);
-        else if (id == clearCellId)
-            OnClearCellFlags();
-        else if (id == clearAllId)
-            OnClearAllFlags();
-        else if (id == compositingId)
-            OnCompositingClicked();
-        else if (id == previewId)
-            OnPreviewClicked();
-        else if (id != selectAllId && id != selectNoneId)
-            handled = false;
-    });
-    return handled || CPropertyPage::OnCommand(wParam, lParam);
+    using Row = ControlCommand<CImportPageCellNo>;
+    static constexpr Row rows[] = {
+        {EN_CHANGE, missingCountId, [](auto& page, UINT) { page.OnCountChanged(page.missingCount, missingNumberMax); }},
+        {EN_CHANGE, missingParentCountId,
+         [](auto& page, UINT) { page.OnCountChanged(page.missingParentCount, missingParentMax); }},
+        {LBN_SELCHANGE, drawingListId, [](auto& page, UINT) { page.OnDrawingSelChanged(); }},
+        {LBN_SELCHANGE, numberListId, [](auto& page, UINT) { page.OnNumberSelChanged(); }},
+        {LBN_SELCHANGE, parentListId, [](auto& page, UINT) { page.OnParentSelChanged(); }},
+        {CBN_SELCHANGE, takeComboId, [](auto& page, UINT) { page.OnTakeChanged(); }},
+        {CBN_SELCHANGE, cellComboId, [](auto& page, UINT) { page.OnCellChanged(); }},
+        {CBN_SELCHANGE, modeComboId, [](auto& page, UINT) { page.OnImageModeChanged(); }},
+        {BN_CLICKED, selectAllId,
+         [](auto& page, UINT) {
+             if (page.drawingList->GetCount() > 0)
+                 page.drawingList->SetSel(-1, true);
+         }},
+        {BN_CLICKED, selectNoneId,
+         [](auto& page, UINT) {
+             if (page.drawingList->GetCount() > 0)
+                 page.drawingList->SetSel(-1, false);
+         }},
+        {BN_CLICKED, autoId, [](auto& page, UINT) { page.OnAutoNumber(); }},
+        {BN_CLICKED, addSelectedId, [](auto& page, UINT) { page.OnAddSelected(false); }},
+        {BN_CLICKED, addAllId, [](auto& page, UINT) { page.OnAddSelected(true); }},
+        {BN_CLICKED, removeSelectedId, [](auto& page, UINT) { page.OnRemoveSelected(false); }},
+        {BN_CLICKED, removeAllId, [](auto& page, UINT) { page.OnRemoveSelected(true); }},
+        {BN_CLICKED, addMissingId, [](auto& page, UINT) { page.OnAddMissing(); }},
+        {BN_CLICKED, addParentsId, [](auto& page, UINT) { page.OnAddParents(); }},
+        {BN_CLICKED, removeParentsId, [](auto& page, UINT) { page.OnRemoveParents(); }},
+        {BN_CLICKED, addMissingParentsId, [](auto& page, UINT) { page.OnAddMissingParents(); }},
+        {BN_CLICKED, lineId, [](auto& page, UINT) { page.OnFlag(page.lineCheck, ImportFlagLine); }},
+        {BN_CLICKED, paintId, [](auto& page, UINT) { page.OnFlag(page.paintCheck, ImportFlagPaint); }},
+        {BN_CLICKED, childId, [](auto& page, UINT) { page.OnFlag(page.childCheck, ImportFlagComposite); }},
+        {BN_CLICKED, letterId, [](auto& page, UINT) { page.OnFlag(page.letterCheck, ImportFlagLetter); }},
+        {BN_CLICKED, clearCellId, [](auto& page, UINT) { page.OnClearCellFlags(); }},
+        {BN_CLICKED, clearAllId, [](auto& page, UINT) { page.OnClearAllFlags(); }},
+        {BN_CLICKED, compositingId, [](auto& page, UINT) { page.OnCompositingClicked(); }},
+        {BN_CLICKED, previewId, [](auto& page, UINT) { page.OnPreviewClicked(); }},
+    };
+    return runControlCommand(site(__LINE__), *this, rows, id, code) || CPropertyPage::OnCommand(wParam, lParam);
 }
 
 } // namespace Kestrova

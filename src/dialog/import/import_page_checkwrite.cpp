@@ -1,4 +1,5 @@
 #include "d2d/d2dbmpwnd.h"
+#include "dialog/common/control_commands.h"
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/data/import_list_helpers.h"
 #include "dialog/import/import_pages.h"
@@ -114,24 +115,22 @@ LRESULT CImportPageCheckWrite::OnWizardNext()
 
 bool CImportPageCheckWrite::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
-    if (!bound_)
-        return CPropertyPage::OnCommand(wParam, lParam);
-    bool handled = true;
-    RunInErrorLadderBox(site(__LINE__), [&] {
-        if (code == BN_CLICKED && (id == lineRadioId || id == paintRadioId)) {
-            UpdateData(true);
-            ShowImage();
-        } else if (code == LBN_SELCHANGE && id == listId) {
-            UpdateData(true);
-            importData.UpdateOverwriteKindRadios(*lineRadio, *paintRadio, *list);
-            ShowImage();
-        } else {
-            handled = false;
-        }
-    });
-    return handled || CPropertyPage::OnCommand(wParam, lParam);
+    using Row = ControlCommand<CImportPageCheckWrite>;
+    static constexpr Row rows[] = {
+        {BN_CLICKED, lineRadioId, paintRadioId,
+         [](auto& page, UINT) {
+             page.UpdateData(true);
+             page.ShowImage();
+         }},
+        {LBN_SELCHANGE, listId,
+         [](auto& page, UINT) {
+             page.UpdateData(true);
+             page.importData.UpdateOverwriteKindRadios(*page.lineRadio, *page.paintRadio, *page.list);
+             page.ShowImage();
+         }},
+    };
+    return (bound_ && runControlCommand(site(__LINE__), *this, rows, commandId(wParam), commandCode(wParam))) ||
+           CPropertyPage::OnCommand(wParam, lParam);
 }
 
 } // namespace Kestrova

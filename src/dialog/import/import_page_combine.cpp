@@ -1,3 +1,4 @@
+#include "dialog/common/control_commands.h"
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/data/import_list_helpers.h"
 #include "dialog/import/import_pages.h"
@@ -245,8 +246,8 @@ LRESULT CImportPageCombine::OnWizardNext()
 
 bool CImportPageCombine::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
+    const UINT id = commandId(wParam);
+    const UINT code = commandCode(wParam);
     if (!bound_)
         return CPropertyPage::OnCommand(wParam, lParam);
     // The lists' and combos' own refills announce their selections: those
@@ -256,35 +257,24 @@ bool CImportPageCombine::OnCommand(WPARAM wParam, LPARAM lParam)
         (id == slipCellId || id == imageCellId || id == slipListId || id == composableListId || id == compositeListId))
         return true;
     const QScopedValueRollback<bool> handling(handling_, true);
-    bool handled = true;
-    RunInErrorLadderBox(site(__LINE__), [&] {
-        if (code == CBN_SELCHANGE && id == slipCellId)
-            OnSlipCellChanged();
-        else if (code == CBN_SELCHANGE && id == imageCellId)
-            OnImageCellChanged();
-        else if (code == LBN_SELCHANGE && id == slipListId)
-            OnSlipSelChanged();
-        else if (code == LBN_SELCHANGE && id == composableListId)
-            OnItemSelChanged(1);
-        else if (code == LBN_SELCHANGE && id == compositeListId)
-            OnItemSelChanged(2);
-        else if (code != BN_CLICKED)
-            handled = false;
-        else if (id == addId)
-            OnAdd();
-        else if (id == removeId)
-            OnRemove();
-        else if (id == missingId || id == parentsOnlyId)
-            OnOptionClicked();
-        else if (id == equalizeId) {
-            UpdateData(true);
-            RenderPreview();
-        } else if (id == previewId)
-            OnPreviewClicked();
-        else
-            handled = false;
-    });
-    return handled || CPropertyPage::OnCommand(wParam, lParam);
+    using Row = ControlCommand<CImportPageCombine>;
+    static constexpr Row rows[] = {
+        {CBN_SELCHANGE, slipCellId, [](auto& page, UINT) { page.OnSlipCellChanged(); }},
+        {CBN_SELCHANGE, imageCellId, [](auto& page, UINT) { page.OnImageCellChanged(); }},
+        {LBN_SELCHANGE, slipListId, [](auto& page, UINT) { page.OnSlipSelChanged(); }},
+        {LBN_SELCHANGE, composableListId, [](auto& page, UINT) { page.OnItemSelChanged(1); }},
+        {LBN_SELCHANGE, compositeListId, [](auto& page, UINT) { page.OnItemSelChanged(2); }},
+        {BN_CLICKED, addId, [](auto& page, UINT) { page.OnAdd(); }},
+        {BN_CLICKED, removeId, [](auto& page, UINT) { page.OnRemove(); }},
+        {BN_CLICKED, missingId, parentsOnlyId, [](auto& page, UINT) { page.OnOptionClicked(); }},
+        {BN_CLICKED, equalizeId,
+         [](auto& page, UINT) {
+             page.UpdateData(true);
+             page.RenderPreview();
+         }},
+        {BN_CLICKED, previewId, [](auto& page, UINT) { page.OnPreviewClicked(); }},
+    };
+    return runControlCommand(site(__LINE__), *this, rows, id, code) || CPropertyPage::OnCommand(wParam, lParam);
 }
 
 } // namespace Kestrova

@@ -2,6 +2,7 @@
 // exchange and the one pending preview timer.
 #include "dialog/import/import_page_digitalize.h"
 
+#include "dialog/common/control_commands.h"
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/data/import_list_helpers.h"
 #include "dialog/import/import_wizard.h"
@@ -491,48 +492,35 @@ void CImportPageDigitalize::OnSavePreferences()
 
 bool CImportPageDigitalize::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
-    if (firstExchange)
-        return CPropertyPage::OnCommand(wParam, lParam);
-    bool handled = true;
-    RunInErrorLadderBox(site(__LINE__), [&] {
-        if (code == CBN_SELCHANGE && id == cellComboId) {
-            if (auto* cells = item<CComboBox>(cellComboId))
-                if (auto* drawings = item<CListBox>(drawingListId))
-                    importData.FillPreviewDrawingCombo(*cells, *drawings);
-            RequestPreview(1, clickDelay);
-            return;
-        }
-        if (code == LBN_SELCHANGE && id == drawingListId) {
-            RequestPreview(1, clickDelay);
-            return;
-        }
-        if (code != BN_CLICKED) {
-            handled = false;
-            return;
-        }
-        switch (id) {
-        case 2384: OnReset(); break;
-        case 2385: OnLoadFile(); break;
-        case 2386: OnSaveFile(); break;
-        case 2387: OnLoadPreferences(); break;
-        case 2388: OnSavePreferences(); break;
-        case 1280:
-        case 1536: RequestPreview(12, clickDelay); break;
-        case 1281: OnTogglePanes(); break;
-        case 1537:
-        case 1792:
-        case 1793: RequestPreview(11, clickDelay); break;
-        case 1538:
-            UpdateAll(true);
-            UpdateAll(false);
-            RequestPreview(7, clickDelay);
-            break;
-        default: handled = false; break;
-        }
-    });
-    return handled || CPropertyPage::OnCommand(wParam, lParam);
+    using Row = ControlCommand<CImportPageDigitalize>;
+    static constexpr Row rows[] = {
+        {CBN_SELCHANGE, cellComboId,
+         [](auto& page, UINT) {
+             if (auto* cells = page.template item<CComboBox>(cellComboId))
+                 if (auto* drawings = page.template item<CListBox>(drawingListId))
+                     page.importData.FillPreviewDrawingCombo(*cells, *drawings);
+             page.RequestPreview(1, clickDelay);
+         }},
+        {LBN_SELCHANGE, drawingListId, [](auto& page, UINT) { page.RequestPreview(1, clickDelay); }},
+        {BN_CLICKED, 2384, [](auto& page, UINT) { page.OnReset(); }},
+        {BN_CLICKED, 2385, [](auto& page, UINT) { page.OnLoadFile(); }},
+        {BN_CLICKED, 2386, [](auto& page, UINT) { page.OnSaveFile(); }},
+        {BN_CLICKED, 2387, [](auto& page, UINT) { page.OnLoadPreferences(); }},
+        {BN_CLICKED, 2388, [](auto& page, UINT) { page.OnSavePreferences(); }},
+        {BN_CLICKED, 1280, [](auto& page, UINT) { page.RequestPreview(12, clickDelay); }},
+        {BN_CLICKED, 1536, [](auto& page, UINT) { page.RequestPreview(12, clickDelay); }},
+        {BN_CLICKED, 1281, [](auto& page, UINT) { page.OnTogglePanes(); }},
+        {BN_CLICKED, 1537, [](auto& page, UINT) { page.RequestPreview(11, clickDelay); }},
+        {BN_CLICKED, 1792, 1793, [](auto& page, UINT) { page.RequestPreview(11, clickDelay); }},
+        {BN_CLICKED, 1538,
+         [](auto& page, UINT) {
+             page.UpdateAll(true);
+             page.UpdateAll(false);
+             page.RequestPreview(7, clickDelay);
+         }},
+    };
+    return (!firstExchange && runControlCommand(site(__LINE__), *this, rows, commandId(wParam), commandCode(wParam))) ||
+           CPropertyPage::OnCommand(wParam, lParam);
 }
 
 } // namespace Kestrova

@@ -1,3 +1,4 @@
+#include "dialog/common/control_commands.h"
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/data/import_list_helpers.h"
 #include "dialog/import/data/import_vendor.h"
@@ -280,32 +281,18 @@ bool CImportPageFiles::OnQueryCancel() { return AskCloseImportWizard(); }
 
 bool CImportPageFiles::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
-    if (!bound_)
-        return CPropertyPage::OnCommand(wParam, lParam);
-    bool handled = true;
-    RunInErrorLadderBox(site(__LINE__), [&] {
-        if (id == formatComboId && code == CBN_SELCHANGE)
-            OnFormatChanged();
-        else if (id == listId && code == LBN_SELCHANGE)
-            OnListSelChanged();
-        else if (code != BN_CLICKED)
-            handled = false;
-        else if (id == previewId)
-            OnPreviewClicked();
-        else if (id == addFilesId)
-            OnAddFiles();
-        else if (id == addFolderId)
-            OnAddFolder();
-        else if (id == deleteId)
-            OnDeleteSelected();
-        else if (id == clearId)
-            OnClearList();
-        else
-            handled = false;
-    });
-    return handled || CPropertyPage::OnCommand(wParam, lParam);
+    using Row = ControlCommand<CImportPageFiles>;
+    static constexpr Row rows[] = {
+        {CBN_SELCHANGE, formatComboId, [](auto& page, UINT) { page.OnFormatChanged(); }},
+        {LBN_SELCHANGE, listId, [](auto& page, UINT) { page.OnListSelChanged(); }},
+        {BN_CLICKED, previewId, [](auto& page, UINT) { page.OnPreviewClicked(); }},
+        {BN_CLICKED, addFilesId, [](auto& page, UINT) { page.OnAddFiles(); }},
+        {BN_CLICKED, addFolderId, [](auto& page, UINT) { page.OnAddFolder(); }},
+        {BN_CLICKED, deleteId, [](auto& page, UINT) { page.OnDeleteSelected(); }},
+        {BN_CLICKED, clearId, [](auto& page, UINT) { page.OnClearList(); }},
+    };
+    return (bound_ && runControlCommand(site(__LINE__), *this, rows, commandId(wParam), commandCode(wParam))) ||
+           CPropertyPage::OnCommand(wParam, lParam);
 }
 
 } // namespace Kestrova

@@ -1,5 +1,6 @@
 #include "dialog/import/import_page_ini.h"
 
+#include "dialog/common/control_commands.h"
 #include "dialog/import/data/import_data.h"
 
 #include "afx/app/winapp.h"
@@ -178,19 +179,15 @@ bool ImportPageIniCreate::PreTranslateMessage(MSG* msg)
 
 bool ImportPageIniCreate::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
-    if (firstExchange)
-        return UiDialog::OnCommand(wParam, lParam);
-    if (code == BN_CLICKED && id >= sizeRadio && id <= sizeRadio + 3) {
-        OnSizeClass();
-        return true;
-    }
-    if (code == EN_CHANGE && (id == widthId || id == heightId || id == descriptionId)) {
-        OnTextChanged();
-        return true;
-    }
-    return UiDialog::OnCommand(wParam, lParam);
+    using Row = ControlCommand<ImportPageIniCreate>;
+    static constexpr Row rows[] = {
+        {BN_CLICKED, sizeRadio, sizeRadio + 3, [](auto& page, UINT) { page.OnSizeClass(); }},
+        {EN_CHANGE, widthId, [](auto& page, UINT) { page.OnTextChanged(); }},
+        {EN_CHANGE, heightId, [](auto& page, UINT) { page.OnTextChanged(); }},
+        {EN_CHANGE, descriptionId, [](auto& page, UINT) { page.OnTextChanged(); }},
+    };
+    return (!firstExchange && runControlCommand(*this, rows, commandId(wParam), commandCode(wParam))) ||
+           UiDialog::OnCommand(wParam, lParam);
 }
 
 // ------------------------------------------------------- existing files
@@ -371,23 +368,20 @@ void ImportPageIniLoad::OnDeleteAll()
 
 bool ImportPageIniLoad::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
-    if (code == LBN_SELCHANGE && id == listId) {
-        if (!rescanning_)
-            OnSelChange();
-        return true;
-    }
-    if (code == BN_CLICKED) {
-        switch (id) {
-        case deleteSelectedId: OnDeleteSelected(); return true;
-        case deleteAllId: OnDeleteAll(); return true;
-        case drawingsCheck:
-        case namesCheck: OnCheck(); return true;
-        default: break;
-        }
-    }
-    return UiDialog::OnCommand(wParam, lParam);
+    using Row = ControlCommand<ImportPageIniLoad>;
+    static constexpr Row rows[] = {
+        {LBN_SELCHANGE, listId,
+         [](auto& page, UINT) {
+             if (!page.rescanning_)
+                 page.OnSelChange();
+         }},
+        {BN_CLICKED, deleteSelectedId, [](auto& page, UINT) { page.OnDeleteSelected(); }},
+        {BN_CLICKED, deleteAllId, [](auto& page, UINT) { page.OnDeleteAll(); }},
+        {BN_CLICKED, drawingsCheck, [](auto& page, UINT) { page.OnCheck(); }},
+        {BN_CLICKED, namesCheck, [](auto& page, UINT) { page.OnCheck(); }},
+    };
+    return runControlCommand(*this, rows, commandId(wParam), commandCode(wParam)) ||
+           UiDialog::OnCommand(wParam, lParam);
 }
 
 // ------------------------------------------------------------- save as

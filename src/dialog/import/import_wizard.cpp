@@ -1,6 +1,7 @@
 #include "dialog/import/import_wizard.h"
 
 #include "dialog/build/build_options.h"
+#include "dialog/common/control_commands.h"
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/data/import_list_helpers.h"
 #include "frame_window/mainframe.h"
@@ -217,17 +218,13 @@ void CImportPageNew::OnBrowse()
 
 bool CImportPageNew::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
-    if (initialised_ && id == browseId && code == BN_CLICKED) {
-        OnBrowse();
-        return true;
-    }
-    if (initialised_ && id == pathId && code == EN_CHANGE) {
-        OnEditChange();
-        return true;
-    }
-    return CPropertyPage::OnCommand(wParam, lParam);
+    using Row = ControlCommand<CImportPageNew>;
+    static constexpr Row rows[] = {
+        {BN_CLICKED, browseId, [](auto& page, UINT) { page.OnBrowse(); }},
+        {EN_CHANGE, pathId, [](auto& page, UINT) { page.OnEditChange(); }},
+    };
+    return (initialised_ && runControlCommand(*this, rows, commandId(wParam), commandCode(wParam))) ||
+           CPropertyPage::OnCommand(wParam, lParam);
 }
 
 // ------------------------------------------------------- settings file
@@ -411,13 +408,13 @@ LRESULT CImportPageIni::OnWizardNext()
 
 bool CImportPageIni::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
-    if (!firstExchange && code == BN_CLICKED && (id == newRadioId || id == rereadRadioId)) {
-        OnModeRadio();
-        return true;
-    }
-    return CPropertyPage::OnCommand(wParam, lParam);
+    using Row = ControlCommand<CImportPageIni>;
+    static constexpr Row rows[] = {
+        {BN_CLICKED, newRadioId, [](auto& page, UINT) { page.OnModeRadio(); }},
+        {BN_CLICKED, rereadRadioId, [](auto& page, UINT) { page.OnModeRadio(); }},
+    };
+    return (!firstExchange && runControlCommand(*this, rows, commandId(wParam), commandCode(wParam))) ||
+           CPropertyPage::OnCommand(wParam, lParam);
 }
 
 // ------------------------------------------------------------ last page
@@ -540,13 +537,12 @@ bool CImportPageLast::OnWizardFinish()
 
 bool CImportPageLast::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
-    if (id == saveNowId && code == BN_CLICKED) {
-        OnSaveNow();
-        return true;
-    }
-    return CPropertyPage::OnCommand(wParam, lParam);
+    using Row = ControlCommand<CImportPageLast>;
+    static constexpr Row rows[] = {
+        {BN_CLICKED, saveNowId, [](auto& page, UINT) { page.OnSaveNow(); }},
+    };
+    return runControlCommand(*this, rows, commandId(wParam), commandCode(wParam)) ||
+           CPropertyPage::OnCommand(wParam, lParam);
 }
 
 // --------------------------------------------------------------- sheet

@@ -209,6 +209,49 @@ void PanelBase::ShowPanelMenu(CPoint screen)
 
 void PanelBase::ShowPaneMenu(UINT menuId, CPoint screen) { AppBase::ShowPopupMenu(menuId, screen, nullptr, 0); }
 
+bool PanelBase::OnMenuButtonCmdMsg(PanelToolBar& bar, UINT menuId, int code, void* extra, AFX_CMDHANDLERINFO* info)
+{
+    if (code == CN_UPDATE_COMMAND_UI && extra && !info)
+        static_cast<CCmdUI*>(extra)->Enable(true);
+    if (code == CN_COMMAND && !info)
+        if (QToolBar* t = bar.toolBar()) {
+            const QPoint at = t->mapToGlobal(QPoint(0, t->height()));
+            ShowPaneMenu(menuId, CPoint{at.x(), at.y()});
+        }
+    return code == CN_COMMAND || code == CN_UPDATE_COMMAND_UI;
+}
+
+bool PanelBase::IsPaneWheelTurn(UINT flags, short delta, CPoint point) const
+{
+    constexpr unsigned buttonsHeld = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
+    return delta != 0 && (flags & buttonsHeld) == 0 &&
+           widgetScreenRect(dockWidget()).contains(QPoint(point.x, point.y));
+}
+
+void PanelBase::ShowChildWindows(std::initializer_list<CWnd*> windows, std::initializer_list<PanelToolBar*> bars)
+{
+    for (CWnd* wnd : windows)
+        if (QWidget* w = wnd->widget())
+            w->show();
+    for (PanelToolBar* bar : bars)
+        if (QToolBar* t = bar->toolBar())
+            t->show();
+}
+
+void PanelBase::DestroyChildWindows(std::initializer_list<CWnd*> windows)
+{
+    for (CWnd* wnd : windows)
+        if (wnd->GetSafeHwnd() != nullHwnd)
+            wnd->DestroyWindow();
+}
+
+void PanelBase::RelayoutForToolBars()
+{
+    ClearLayout();
+    UpdateMinSize();
+    AdjustLayout();
+}
+
 bool PanelBase::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     // The close button of a tab window's active tab tells the tab window's
@@ -358,6 +401,8 @@ void PanelToolBar::OnUpdateCmdUI(CFrameWnd* target, bool disableIfNoHandler)
         }
     CMFCToolBar::OnUpdateCmdUI(target, disableIfNoHandler);
 }
+
+QRect widgetScreenRect(const QWidget* w) { return w ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : QRect(); }
 
 CMFCToolBarComboBoxButton* GetToolBarComboButton(CMFCToolBar* bar, UINT id)
 {

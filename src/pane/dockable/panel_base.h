@@ -16,7 +16,10 @@
 #include "common/ui/ui_bases.h"
 #include "pane/dockable/wnd/row_layout.h"
 
+#include <QRect>
+
 #include <cstdint>
+#include <initializer_list>
 
 class CCmdUI;
 class CFrameWnd;
@@ -26,6 +29,7 @@ class QPainter;
 namespace Kestrova {
 
 class IconDLL;
+class PanelToolBar;
 
 inline constexpr UINT dockableSwitchCommand = 33327;
 
@@ -93,6 +97,21 @@ protected:
     // Shows menu id at a screen point.
     virtual void ShowPaneMenu(UINT menuId, CPoint screen);
 
+    // The steps the panes with toolbars over a tab window share.
+    // The command of a bar's menu button: enabled, and a click (not a
+    // handler query) shows menuId under the bar. True for those two codes.
+    bool OnMenuButtonCmdMsg(PanelToolBar& bar, UINT menuId, int code, void* extra, AFX_CMDHANDLERINFO* info);
+    // Whether a wheel turn belongs to the pane: a turn, no mouse button
+    // held, and the point (screen) over the pane.
+    bool IsPaneWheelTurn(UINT flags, short delta, CPoint point) const;
+    // Shows each child window, then each bar's toolbar.
+    static void ShowChildWindows(std::initializer_list<CWnd*> windows, std::initializer_list<PanelToolBar*> bars);
+    // Destroys each child window that exists, in the order given.
+    static void DestroyChildWindows(std::initializer_list<CWnd*> windows);
+    // After the bars changed their images: the rows placed again at the
+    // bars' new sizes.
+    void RelayoutForToolBars();
+
 private:
     bool dockable() const { return dockable_ ? dockable_->get() : dockableHere_; }
     void setDockable(bool value);
@@ -127,6 +146,9 @@ private:
     CSize buttonSize_;
     CSize imageSize_;
 };
+
+// Where w is on the screen; empty for none.
+QRect widgetScreenRect(const QWidget* w);
 
 // The combo box button of a command on bar, or null (no button of that
 // command, or one of another kind); and its combo box.

@@ -1,6 +1,7 @@
 // The batch build dialog offscreen over fixture cuts: the buttons per list
 // and selection, a listed folder selected rather than added twice, folders
-// that are no cut, removal of selected rows (at most 1000) and of all rows;
+// that are no cut, removal of selected rows (at most 1000) and of all rows,
+// the list and buttons through the commands;
 // grabbed to PNG.
 #include "dialog/build/build_dirs_dlg.h"
 
@@ -11,6 +12,7 @@
 #include "dialog/build/cut_fixture.h"
 #include "dialog/build/modal_steps.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QListWidget>
 
@@ -112,6 +114,39 @@ TEST(BuildDirsDlg, OneRemovalTakesAtMostTheFirstThousandSelectedRows)
         ASSERT_EQ(d.cuts.size(), 1u);
         EXPECT_EQ(d.cuts.front().get(), last);
         EXPECT_EQ(selectedRows(d), 0);
+        d.EndModalLoop(IDCANCEL);
+    }});
+}
+
+// The list's selection notices and the buttons' clicks reach the dialog
+// through its command table: a click on a row updates the buttons, remove
+// and clear ask and act, and a refused question changes nothing.
+TEST(BuildDirsDlg, TheListAndTheButtonsReachTheirCommands)
+{
+    CutFixture one, two;
+    one.folders({"A"});
+    two.folders({"B"});
+    BuildDirsDlg d(false, one.cut(), nullptr);
+    d.AddFolder(two.cut());
+    runModal(d, {[&] {
+        ASSERT_EQ(d.list->GetCount(), 2);
+        EXPECT_EQ(buttons(d), (std::vector<bool>{false, false, true, true}));
+        d.list->list()->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
+        EXPECT_EQ(buttons(d), (std::vector<bool>{true, true, true, true}));
+        {
+            Answer no(IDNO);
+            d.removeButton->button()->click();
+            d.clearButton->button()->click();
+            EXPECT_EQ(no.texts, (QStringList{LoadStringToWstr(4183), LoadStringToWstr(4184)}));
+            EXPECT_EQ(d.cuts.size(), 2u);
+        }
+        Answer yes(IDYES);
+        d.removeButton->button()->click();
+        ASSERT_EQ(d.cuts.size(), 1u);
+        EXPECT_EQ(d.cuts.front()->cut().dir(), one.cut());
+        d.clearButton->button()->click();
+        EXPECT_TRUE(d.cuts.empty());
+        EXPECT_EQ(buttons(d), (std::vector<bool>{false, false, false, false}));
         d.EndModalLoop(IDCANCEL);
     }});
 }

@@ -355,6 +355,127 @@ void selectRowOf(CListBox& list, std::int32_t position)
         }
 }
 
+// The two lists of a cell that the cell-number page adds to and removes
+// from: its numbered entries or its composite parents.
+enum class DrawingTarget { Entries, Parents };
+
+std::int32_t targetRowCount(const ImportCell& c, DrawingTarget target)
+{
+    return std::int32_t(target == DrawingTarget::Entries ? c.entries.size() : c.parents.size());
+}
+
+// Whether count more rows fit; a refusal is written into message.
+bool checkTargetRoom(ImportCell& c, DrawingTarget target, std::int32_t count, QString& message)
+{
+    return target == DrawingTarget::Entries ? c.CheckEntryRoom(count, message) : c.CheckParentRoom(count, message);
+}
+
+// Refills the number list (with marks) or the parent list.
+void fillTargetList(ImportData& importData, DrawingTarget target, CComboBox& cellCombo, CListBox& targetList,
+                    bool marks)
+{
+    if (target == DrawingTarget::Entries)
+        importData.FillNumberList(cellCombo, targetList, false, marks);
+    else
+        importData.FillParentList(cellCombo, targetList, false);
+}
+
+// Moves the selected drawings into the chosen cell's entries or parents,
+// before the selected row of targetList (after the last when none), then
+// refills the lists with the new rows selected. False when nothing moved.
+bool addSelectedDrawings(ImportData& importData, DrawingTarget target, const CComboBox& takeCombo, CComboBox& cellCombo,
+                         CListBox& drawingList, CListBox& targetList, QString& message, bool marks)
+{
+    ImportAllCellData& data = importData.data;
+    const std::int32_t cell = getComboSelectedData(cellCombo);
+    if (!data.usableCell(cell) || drawingList.GetCount() == 0)
+        return false;
+    const std::vector<std::int32_t> files = selectedIndices(drawingList, std::int32_t(data.unplacedFiles.size()));
+    if (files.empty())
+        return false;
+    ImportCell& c = data.cells[std::size_t(cell)];
+    if (!checkTargetRoom(c, target, std::int32_t(files.size()), message))
+        return false;
+    int line = 0;
+    const std::int32_t position = insertPosition(targetList, targetRowCount(c, target), line);
+    const std::int32_t k = target == DrawingTarget::Entries ? data.AddEntriesFromFiles(cell, position, files)
+                                                            : data.AddParentsFromFiles(cell, position, files);
+    ListPaintPause drawings(drawingList);
+    ListPaintPause placed(targetList);
+    drawingList.ResetContent();
+    targetList.ResetContent();
+    importData.FillDrawingList(drawingList);
+    importData.FillCellCombo(cellCombo, 0, false, true, &takeCombo);
+    fillTargetList(importData, target, cellCombo, targetList, marks);
+    selectNewRows(targetList, line, k);
+    return true;
+}
+
+// Inserts count rows without a drawing into the chosen cell's entries or
+// parents before the selected row of targetList, moves the links of the
+// other cells past them, and refills the list with the new rows selected.
+bool addMissingRows(ImportData& importData, DrawingTarget target, const CComboBox& takeCombo, CComboBox& cellCombo,
+                    CListBox& targetList, std::int32_t count, QString& message, bool marks)
+{
+    ImportAllCellData& data = importData.data;
+    const std::int32_t cell = getComboSelectedData(cellCombo);
+    if (!data.usableCell(cell) || targetList.GetCount() == 0)
+        return false;
+    ImportCell& c = data.cells[std::size_t(cell)];
+    if (!checkTargetRoom(c, target, count, message))
+        return false;
+    int line = 0;
+    const std::int32_t position = insertPosition(targetList, targetRowCount(c, target), line);
+    const bool entries = target == DrawingTarget::Entries;
+    const std::int32_t k = entries ? c.InsertEntries(position, count) : c.InsertParents(position, count);
+    if (k > 0)
+        for (ImportCell& other : data.cells) {
+            if (entries)
+                other.ShiftCellLinks(cell, position, k);
+            else
+                for (ImportCellEntry& e : other.entries)
+                    e.ShiftParentLinks(cell, position, k);
+        }
+    ListPaintPause rows(targetList);
+    targetList.ResetContent();
+    importData.FillCellCombo(cellCombo, 0, false, true, &takeCombo);
+    fillTargetList(importData, target, cellCombo, targetList, marks);
+    rows.restoreTop();
+    selectNewRows(targetList, line, k);
+    return true;
+}
+
+// Returns the selected rows of the chosen cell's entries or parents to the
+// drawings, which come back selected; the row that followed them is
+// selected in targetList.
+bool removeSelectedRows(ImportData& importData, DrawingTarget target, const CComboBox& takeCombo, CComboBox& cellCombo,
+                        CListBox& drawingList, CListBox& targetList, bool marks)
+{
+    ImportAllCellData& data = importData.data;
+    const std::int32_t cell = getComboSelectedData(cellCombo);
+    if (!data.usableCell(cell) || targetList.GetCount() == 0)
+        return false;
+    const std::vector<std::int32_t> chosen =
+        selectedIndices(targetList, targetRowCount(data.cells[std::size_t(cell)], target));
+    if (chosen.empty())
+        return false;
+    const std::int32_t first = *std::min_element(chosen.begin(), chosen.end());
+    const std::int32_t r =
+        target == DrawingTarget::Entries ? data.RemoveEntries(cell, chosen) : data.RemoveParents(cell, chosen);
+    ListPaintPause drawings(drawingList);
+    ListPaintPause rows(targetList);
+    targetList.ResetContent();
+    drawingList.ResetContent();
+    importData.FillDrawingList(drawingList);
+    importData.FillCellCombo(cellCombo, 0, false, true, &takeCombo);
+    fillTargetList(importData, target, cellCombo, targetList, marks);
+    drawings.restoreTop();
+    selectReturnedDrawings(drawingList, r);
+    rows.restoreTop();
+    selectRowOf(targetList, first);
+    return true;
+}
+
 } // namespace
 
 bool ImportData::AddDrawings(const CComboBox& takeCombo, CComboBox& cellCombo, CListBox& drawingList,
@@ -362,27 +483,8 @@ bool ImportData::AddDrawings(const CComboBox& takeCombo, CComboBox& cellCombo, C
 {
     bool added = false;
     ladder(__LINE__, [&] {
-        const std::int32_t cell = getComboSelectedData(cellCombo);
-        if (!data.usableCell(cell) || drawingList.GetCount() == 0)
-            return;
-        const std::vector<std::int32_t> files = selectedIndices(drawingList, std::int32_t(data.unplacedFiles.size()));
-        if (files.empty())
-            return;
-        ImportCell& c = data.cells[std::size_t(cell)];
-        if (!c.CheckEntryRoom(std::int32_t(files.size()), message))
-            return;
-        int line = 0;
-        const std::int32_t position = insertPosition(numberList, std::int32_t(c.entries.size()), line);
-        const std::int32_t k = data.AddEntriesFromFiles(cell, position, files);
-        ListPaintPause drawings(drawingList);
-        ListPaintPause numbers(numberList);
-        drawingList.ResetContent();
-        numberList.ResetContent();
-        FillDrawingList(drawingList);
-        FillCellCombo(cellCombo, 0, false, true, &takeCombo);
-        FillNumberList(cellCombo, numberList, false, marks);
-        selectNewRows(numberList, line, k);
-        added = true;
+        added = addSelectedDrawings(*this, DrawingTarget::Entries, takeCombo, cellCombo, drawingList, numberList,
+                                    message, marks);
     });
     return added;
 }
@@ -392,27 +494,8 @@ bool ImportData::AddParents(const CComboBox& takeCombo, CComboBox& cellCombo, CL
 {
     bool added = false;
     ladder(__LINE__, [&] {
-        const std::int32_t cell = getComboSelectedData(cellCombo);
-        if (!data.usableCell(cell) || drawingList.GetCount() == 0)
-            return;
-        const std::vector<std::int32_t> files = selectedIndices(drawingList, std::int32_t(data.unplacedFiles.size()));
-        if (files.empty())
-            return;
-        ImportCell& c = data.cells[std::size_t(cell)];
-        if (!c.CheckParentRoom(std::int32_t(files.size()), message))
-            return;
-        int line = 0;
-        const std::int32_t position = insertPosition(parentList, std::int32_t(c.parents.size()), line);
-        const std::int32_t k = data.AddParentsFromFiles(cell, position, files);
-        ListPaintPause drawings(drawingList);
-        ListPaintPause parents(parentList);
-        drawingList.ResetContent();
-        parentList.ResetContent();
-        FillDrawingList(drawingList);
-        FillCellCombo(cellCombo, 0, false, true, &takeCombo);
-        FillParentList(cellCombo, parentList, false);
-        selectNewRows(parentList, line, k);
-        added = true;
+        added = addSelectedDrawings(*this, DrawingTarget::Parents, takeCombo, cellCombo, drawingList, parentList,
+                                    message, false);
     });
     return added;
 }
@@ -424,25 +507,7 @@ bool ImportData::AddMissingNumbers(const CComboBox& takeCombo, CComboBox& cellCo
         return false;
     bool added = false;
     ladder(__LINE__, [&] {
-        const std::int32_t cell = getComboSelectedData(cellCombo);
-        if (!data.usableCell(cell) || numberList.GetCount() == 0)
-            return;
-        ImportCell& c = data.cells[std::size_t(cell)];
-        if (!c.CheckEntryRoom(count, message))
-            return;
-        int line = 0;
-        const std::int32_t position = insertPosition(numberList, std::int32_t(c.entries.size()), line);
-        const std::int32_t k = c.InsertEntries(position, count);
-        if (k > 0)
-            for (ImportCell& other : data.cells)
-                other.ShiftCellLinks(cell, position, k);
-        ListPaintPause numbers(numberList);
-        numberList.ResetContent();
-        FillCellCombo(cellCombo, 0, false, true, &takeCombo);
-        FillNumberList(cellCombo, numberList, false, marks);
-        numbers.restoreTop();
-        selectNewRows(numberList, line, k);
-        added = true;
+        added = addMissingRows(*this, DrawingTarget::Entries, takeCombo, cellCombo, numberList, count, message, marks);
     });
     return added;
 }
@@ -454,26 +519,7 @@ bool ImportData::AddMissingParents(const CComboBox& takeCombo, CComboBox& cellCo
         return false;
     bool added = false;
     ladder(__LINE__, [&] {
-        const std::int32_t cell = getComboSelectedData(cellCombo);
-        if (!data.usableCell(cell) || parentList.GetCount() == 0)
-            return;
-        ImportCell& c = data.cells[std::size_t(cell)];
-        if (!c.CheckParentRoom(count, message))
-            return;
-        int line = 0;
-        const std::int32_t position = insertPosition(parentList, std::int32_t(c.parents.size()), line);
-        const std::int32_t k = c.InsertParents(position, count);
-        if (k > 0)
-            for (ImportCell& other : data.cells)
-                for (ImportCellEntry& e : other.entries)
-                    e.ShiftParentLinks(cell, position, k);
-        ListPaintPause parents(parentList);
-        parentList.ResetContent();
-        FillCellCombo(cellCombo, 0, false, true, &takeCombo);
-        FillParentList(cellCombo, parentList, false);
-        parents.restoreTop();
-        selectNewRows(parentList, line, k);
-        added = true;
+        added = addMissingRows(*this, DrawingTarget::Parents, takeCombo, cellCombo, parentList, count, message, false);
     });
     return added;
 }
@@ -483,27 +529,8 @@ bool ImportData::RemoveDrawings(const CComboBox& takeCombo, CComboBox& cellCombo
 {
     bool removed = false;
     ladder(__LINE__, [&] {
-        const std::int32_t cell = getComboSelectedData(cellCombo);
-        if (!data.usableCell(cell) || numberList.GetCount() == 0)
-            return;
-        const std::vector<std::int32_t> entries =
-            selectedIndices(numberList, std::int32_t(data.cells[std::size_t(cell)].entries.size()));
-        if (entries.empty())
-            return;
-        const std::int32_t first = *std::min_element(entries.begin(), entries.end());
-        const std::int32_t r = data.RemoveEntries(cell, entries);
-        ListPaintPause drawings(drawingList);
-        ListPaintPause numbers(numberList);
-        numberList.ResetContent();
-        drawingList.ResetContent();
-        FillDrawingList(drawingList);
-        FillCellCombo(cellCombo, 0, false, true, &takeCombo);
-        FillNumberList(cellCombo, numberList, false, marks);
-        drawings.restoreTop();
-        selectReturnedDrawings(drawingList, r);
-        numbers.restoreTop();
-        selectRowOf(numberList, first);
-        removed = true;
+        removed =
+            removeSelectedRows(*this, DrawingTarget::Entries, takeCombo, cellCombo, drawingList, numberList, marks);
     });
     return removed;
 }
@@ -513,27 +540,8 @@ bool ImportData::RemoveSelectedParents(const CComboBox& takeCombo, CComboBox& ce
 {
     bool removed = false;
     ladder(__LINE__, [&] {
-        const std::int32_t cell = getComboSelectedData(cellCombo);
-        if (!data.usableCell(cell) || parentList.GetCount() == 0)
-            return;
-        const std::vector<std::int32_t> parents =
-            selectedIndices(parentList, std::int32_t(data.cells[std::size_t(cell)].parents.size()));
-        if (parents.empty())
-            return;
-        const std::int32_t first = *std::min_element(parents.begin(), parents.end());
-        const std::int32_t r = data.RemoveParents(cell, parents);
-        ListPaintPause drawings(drawingList);
-        ListPaintPause parentRows(parentList);
-        parentList.ResetContent();
-        drawingList.ResetContent();
-        FillDrawingList(drawingList);
-        FillCellCombo(cellCombo, 0, false, true, &takeCombo);
-        FillParentList(cellCombo, parentList, false);
-        drawings.restoreTop();
-        selectReturnedDrawings(drawingList, r);
-        parentRows.restoreTop();
-        selectRowOf(parentList, first);
-        removed = true;
+        removed =
+            removeSelectedRows(*this, DrawingTarget::Parents, takeCombo, cellCombo, drawingList, parentList, false);
     });
     return removed;
 }

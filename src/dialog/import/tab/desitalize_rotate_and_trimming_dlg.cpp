@@ -1,4 +1,5 @@
 #include "dialog/import/tab/desitalize_rotate_and_trimming_dlg.h"
+#include "dialog/common/control_commands.h"
 
 #include "dialog/import/importpreviewdlg.h"
 #include "dialog/import/tab/digitalize_rules.h"
@@ -147,17 +148,14 @@ void DesitalizeRotateAndTrimmingDlg::OnOK()
 
 bool DesitalizeRotateAndTrimmingDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
-    if (!lock && code == BN_CLICKED && (id == rotateId || id == trimId || id == updateId)) {
-        UpdatePreview();
-        return true;
-    }
-    if (!lock && code == BN_CLICKED && id == copyId) {
-        CopySelection();
-        return true;
-    }
-    return UiDialog::OnCommand(wParam, lParam);
+    using Row = ControlCommand<DesitalizeRotateAndTrimmingDlg>;
+    static constexpr Row rows[] = {
+        {BN_CLICKED, rotateId, trimId, [](auto& dlg, UINT) { dlg.UpdatePreview(); }},
+        {BN_CLICKED, updateId, [](auto& dlg, UINT) { dlg.UpdatePreview(); }},
+        {BN_CLICKED, copyId, [](auto& dlg, UINT) { dlg.CopySelection(); }},
+    };
+    return (!lock && runControlCommand(*this, rows, commandId(wParam), commandCode(wParam))) ||
+           UiDialog::OnCommand(wParam, lParam);
 }
 
 } // namespace Kestrova

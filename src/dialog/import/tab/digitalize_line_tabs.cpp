@@ -1,6 +1,7 @@
 // The tabs that act on the trace lines and the solid lines: colour change
 // and width per trace colour, dust removal, solid-line density and the
 // closing of line gaps.
+#include "dialog/common/control_commands.h"
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/import_page_digitalize.h"
 #include "dialog/import/tab/digitalize_tab_dlg.h"
@@ -46,11 +47,12 @@ void DigitalizeChangeTab::DoDataExchange(CDataExchange* dx)
 
 bool DigitalizeChangeTab::OnControl(UINT id, UINT code)
 {
-    if ((code == BN_CLICKED && id >= 1536 && id <= 1542) || (code == CBN_SELCHANGE && id >= 768 && id <= 774)) {
-        RequestPreview(8);
-        return true;
-    }
-    return false;
+    using Row = ControlCommand<DigitalizeChangeTab>;
+    static constexpr Row rows[] = {
+        {BN_CLICKED, 1536, 1542, [](auto& tab, UINT) { tab.RequestPreview(8); }},
+        {CBN_SELCHANGE, 768, 774, [](auto& tab, UINT) { tab.RequestPreview(8); }},
+    };
+    return runControlCommand(*this, rows, id, code);
 }
 
 // ---------------------------------------------------------- line width
@@ -98,15 +100,15 @@ std::int32_t DigitalizeWidthTab::EnterTimerId(UINT editId) const { return editId
 
 bool DigitalizeWidthTab::OnControl(UINT id, UINT code)
 {
-    if (code == BN_CLICKED && id >= 1536 && id <= 1542) {
-        RequestPreview(8);
-        return true;
-    }
-    if (code == EN_CHANGE && id >= 592 && id <= 598) {
-        OnSliderEditChanged(id, 2128 + (id - 592), option.lineWidth[id - 592].width, 0);
-        return true;
-    }
-    return false;
+    using Row = ControlCommand<DigitalizeWidthTab>;
+    static constexpr Row rows[] = {
+        {BN_CLICKED, 1536, 1542, [](auto& tab, UINT) { tab.RequestPreview(8); }},
+        {EN_CHANGE, 592, 598,
+         [](auto& tab, UINT id) {
+             tab.OnSliderEditChanged(id, 2128 + (id - 592), tab.option.lineWidth[id - 592].width, 0);
+         }},
+    };
+    return runControlCommand(*this, rows, id, code);
 }
 
 // ------------------------------------------------------------------ dust
@@ -145,25 +147,15 @@ std::int32_t DigitalizeEraseDustTab::EnterTimerId(UINT editId) const
 
 bool DigitalizeEraseDustTab::OnControl(UINT id, UINT code)
 {
-    if (code == EN_CHANGE && id == 592) {
-        OnEditChanged(592, option.paintDustSize, 0);
-        return true;
-    }
-    if (code == EN_CHANGE && id == 593) {
-        OnEditChanged(593, option.lineDustSize, 10);
-        return true;
-    }
-    if (code != BN_CLICKED)
-        return false;
-    if (id == 1536 || id == 1792 || id == 1793) {
-        RequestPreview(8);
-        return true;
-    }
-    if (id == 1537) {
-        RequestPreview(10);
-        return true;
-    }
-    return false;
+    using Row = ControlCommand<DigitalizeEraseDustTab>;
+    static constexpr Row rows[] = {
+        {EN_CHANGE, 592, [](auto& tab, UINT) { tab.OnEditChanged(592, tab.option.paintDustSize, 0); }},
+        {EN_CHANGE, 593, [](auto& tab, UINT) { tab.OnEditChanged(593, tab.option.lineDustSize, 10); }},
+        {BN_CLICKED, 1536, [](auto& tab, UINT) { tab.RequestPreview(8); }},
+        {BN_CLICKED, 1792, 1793, [](auto& tab, UINT) { tab.RequestPreview(8); }},
+        {BN_CLICKED, 1537, [](auto& tab, UINT) { tab.RequestPreview(10); }},
+    };
+    return runControlCommand(*this, rows, id, code);
 }
 
 // ------------------------------------------------------------ dark line
@@ -207,15 +199,13 @@ std::int32_t DigitalizeDarkLineTab::EnterTimerId(UINT editId) const { return edi
 
 bool DigitalizeDarkLineTab::OnControl(UINT id, UINT code)
 {
-    if (code == EN_CHANGE && id == 592) {
-        OnSliderEditChanged(592, 2128, option.lineDensity, 0);
-        return true;
-    }
-    if ((code == BN_CLICKED && (id == 1536 || id == 1537)) || (code == CBN_SELCHANGE && (id == 768 || id == 769))) {
-        RequestPreview(10);
-        return true;
-    }
-    return false;
+    using Row = ControlCommand<DigitalizeDarkLineTab>;
+    static constexpr Row rows[] = {
+        {EN_CHANGE, 592, [](auto& tab, UINT) { tab.OnSliderEditChanged(592, 2128, tab.option.lineDensity, 0); }},
+        {BN_CLICKED, 1536, 1537, [](auto& tab, UINT) { tab.RequestPreview(10); }},
+        {CBN_SELCHANGE, 768, 769, [](auto& tab, UINT) { tab.RequestPreview(10); }},
+    };
+    return runControlCommand(*this, rows, id, code);
 }
 
 // --------------------------------------------------------------- repair
@@ -251,24 +241,16 @@ std::int32_t DigitalizeRepairLineTab::EnterTimerId(UINT editId) const { return e
 
 bool DigitalizeRepairLineTab::OnControl(UINT id, UINT code)
 {
-    if (code == EN_CHANGE && id == 592) {
-        OnEditChanged(592, option.exclusionWidth, 0);
-        return true;
-    }
-    if (code == CBN_SELCHANGE && (id == 768 || id == 769)) {
-        RequestPreview(9);
-        return true;
-    }
-    if (code != BN_CLICKED)
-        return false;
-    switch (id) {
-    case 1536:
-    case 1537:
-    case 1539: RequestPreview(9); return true;
-    case 1538: OnWholePreviewOptionChanged(); return true;
-    case 1280: OnConnectNow(); return true;
-    default: return false;
-    }
+    using Row = ControlCommand<DigitalizeRepairLineTab>;
+    static constexpr Row rows[] = {
+        {EN_CHANGE, 592, [](auto& tab, UINT) { tab.OnEditChanged(592, tab.option.exclusionWidth, 0); }},
+        {CBN_SELCHANGE, 768, 769, [](auto& tab, UINT) { tab.RequestPreview(9); }},
+        {BN_CLICKED, 1536, 1537, [](auto& tab, UINT) { tab.RequestPreview(9); }},
+        {BN_CLICKED, 1539, [](auto& tab, UINT) { tab.RequestPreview(9); }},
+        {BN_CLICKED, 1538, [](auto& tab, UINT) { tab.OnWholePreviewOptionChanged(); }},
+        {BN_CLICKED, 1280, [](auto& tab, UINT) { tab.OnConnectNow(); }},
+    };
+    return runControlCommand(*this, rows, id, code);
 }
 
 void DigitalizeRepairLineTab::OnWholePreviewOptionChanged()

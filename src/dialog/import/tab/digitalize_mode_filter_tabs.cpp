@@ -1,6 +1,7 @@
 // The mode tab (whether the scans need binarisation, grey or two-value
 // solid lines, the colour of already binarised lines) and the filter tab
 // (the corrections before binarisation, numbered 1 to 7 on the tab).
+#include "dialog/common/control_commands.h"
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/import_page_digitalize.h"
 #include "dialog/import/importpreviewdlg.h"
@@ -76,17 +77,14 @@ std::int32_t DigitalizeModeTab::EnterTimerId(UINT editId) const { return editId 
 
 bool DigitalizeModeTab::OnControl(UINT id, UINT code)
 {
-    if (code != BN_CLICKED)
-        return false;
-    switch (id) {
-    case 1792:
-    case 1793:
-    case 1536: RequestPreview(2); return true;
-    case 1537:
-    case 1280:
-    case 1538: RequestPreview(3); return true;
-    default: return false;
-    }
+    using Row = ControlCommand<DigitalizeModeTab>;
+    static constexpr Row rows[] = {
+        {BN_CLICKED, 1792, 1793, [](auto& tab, UINT) { tab.RequestPreview(2); }},
+        {BN_CLICKED, 1536, [](auto& tab, UINT) { tab.RequestPreview(2); }},
+        {BN_CLICKED, 1537, 1538, [](auto& tab, UINT) { tab.RequestPreview(3); }},
+        {BN_CLICKED, 1280, [](auto& tab, UINT) { tab.RequestPreview(3); }},
+    };
+    return runControlCommand(*this, rows, id, code);
 }
 
 void DigitalizeModeTab::SetAlreadyBinarizedAllowed(bool allowed)
@@ -198,48 +196,35 @@ std::int32_t DigitalizeFilterTab::EnterTimerId(UINT editId) const
 
 bool DigitalizeFilterTab::OnControl(UINT id, UINT code)
 {
-    ImportOption& o = option;
-    if (code == EN_CHANGE) {
-        switch (id) {
-        case 592: OnSliderEditChanged(592, brightnessSlider, o.brightnessValue, 4); return true;
-        case 593: OnEditChanged(593, o.red, 4); return true;
-        case 594: OnEditChanged(594, o.green, 4); return true;
-        case 595: OnEditChanged(595, o.blue, 4); return true;
-        case 596: OnSliderEditChanged(596, contrastSlider, o.contrastValue, 4); return true;
-        case 597: OnSliderEditChanged(597, sharpnessSlider, o.sharpnessValue, 4); return true;
-        case 598: OnEditChanged(598, o.whiteThreshold, 6); return true;
-        case 599: OnEditChanged(599, o.blackThreshold, 6); return true;
+    using Row = ControlCommand<DigitalizeFilterTab>;
+    static constexpr Row rows[] = {
+        {EN_CHANGE, 592,
+         [](auto& tab, UINT) { tab.OnSliderEditChanged(592, brightnessSlider, tab.option.brightnessValue, 4); }},
+        {EN_CHANGE, 593, [](auto& tab, UINT) { tab.OnEditChanged(593, tab.option.red, 4); }},
+        {EN_CHANGE, 594, [](auto& tab, UINT) { tab.OnEditChanged(594, tab.option.green, 4); }},
+        {EN_CHANGE, 595, [](auto& tab, UINT) { tab.OnEditChanged(595, tab.option.blue, 4); }},
+        {EN_CHANGE, 596,
+         [](auto& tab, UINT) { tab.OnSliderEditChanged(596, contrastSlider, tab.option.contrastValue, 4); }},
+        {EN_CHANGE, 597,
+         [](auto& tab, UINT) { tab.OnSliderEditChanged(597, sharpnessSlider, tab.option.sharpnessValue, 4); }},
+        {EN_CHANGE, 598, [](auto& tab, UINT) { tab.OnEditChanged(598, tab.option.whiteThreshold, 6); }},
+        {EN_CHANGE, 599, [](auto& tab, UINT) { tab.OnEditChanged(599, tab.option.blackThreshold, 6); }},
         // The mask's numbers take effect only while it is on.
-        case 600: OnEditChanged(600, o.unsharpAmount, o.unsharpOn ? 5 : 13); return true;
-        case 601: OnEditChanged(601, o.unsharpRadius, o.unsharpOn ? 5 : 13); return true;
-        case 602: OnEditChanged(602, o.unsharpThreshold, o.unsharpOn ? 5 : 13); return true;
-        default: return false;
-        }
-    }
-    if (code == CBN_SELCHANGE && id == 768) {
-        RequestPreview(3);
-        return true;
-    }
-    if (code == CBN_SELCHANGE && id == 769) {
-        RequestPreview(6);
-        return true;
-    }
-    if (code != BN_CLICKED)
-        return false;
-    switch (id) {
-    case 1280: OnRotateTrim(); return true;
-    case 1539: OnLimitChanged(); return true;
-    case 1536:
-    case 1537:
-    case 1538: RequestPreview(4); return true;
-    case 1545: RequestPreview(5); return true;
-    case 1540:
-    case 1541:
-    case 1542:
-    case 1543:
-    case 1544: RequestPreview(6); return true;
-    default: return false;
-    }
+        {EN_CHANGE, 600,
+         [](auto& tab, UINT) { tab.OnEditChanged(600, tab.option.unsharpAmount, tab.option.unsharpOn ? 5 : 13); }},
+        {EN_CHANGE, 601,
+         [](auto& tab, UINT) { tab.OnEditChanged(601, tab.option.unsharpRadius, tab.option.unsharpOn ? 5 : 13); }},
+        {EN_CHANGE, 602,
+         [](auto& tab, UINT) { tab.OnEditChanged(602, tab.option.unsharpThreshold, tab.option.unsharpOn ? 5 : 13); }},
+        {CBN_SELCHANGE, 768, [](auto& tab, UINT) { tab.RequestPreview(3); }},
+        {CBN_SELCHANGE, 769, [](auto& tab, UINT) { tab.RequestPreview(6); }},
+        {BN_CLICKED, 1280, [](auto& tab, UINT) { tab.OnRotateTrim(); }},
+        {BN_CLICKED, 1539, [](auto& tab, UINT) { tab.OnLimitChanged(); }},
+        {BN_CLICKED, 1536, 1538, [](auto& tab, UINT) { tab.RequestPreview(4); }},
+        {BN_CLICKED, 1545, [](auto& tab, UINT) { tab.RequestPreview(5); }},
+        {BN_CLICKED, 1540, 1544, [](auto& tab, UINT) { tab.RequestPreview(6); }},
+    };
+    return runControlCommand(*this, rows, id, code);
 }
 
 void DigitalizeFilterTab::ApplyEffectLimits()

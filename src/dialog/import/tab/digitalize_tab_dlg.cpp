@@ -1,6 +1,7 @@
 // The digitalise tab base: binding to the option record, preview requests,
 // slider and edit handling, ranges, the white background.
 #include "dialog/import/tab/digitalize_tab_dlg.h"
+#include "dialog/common/control_commands.h"
 
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/import_page_digitalize.h"
@@ -226,8 +227,8 @@ LRESULT DigitalizeTabDlg::OnHScroll(WPARAM wParam, LPARAM lParam)
 
 bool DigitalizeTabDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
+    const UINT id = commandId(wParam);
+    const UINT code = commandCode(wParam);
     if (id == IDOK || id == IDCANCEL)
         return true; // a tab never ends as a dialog
     if (!lock) {

@@ -216,202 +216,217 @@ void LayerInterface::DeleteRow(const int& row)
 
 void LayerInterface::NotifyEdit(const bool& after) { record(owner_, after); }
 
-// ------------------------------------------------------ the colour limit
+// ------------------------------------------- the colour limit, conversions
 
-QString SelectInterface::GetTableTitle() const { return LoadStringToWstr(selectTitleId); }
-bool SelectInterface::IsEditable() const { return data_ && data_->IsEditable(); }
+struct SelectRows {
+    static constexpr UINT titleId = selectTitleId;
+    static constexpr bool hasDestination = false;
+    static bool canSwap(const BuildSection& s, int e, int a, int b) { return s.canSwapSelectEffect(e, a, b); }
+    static int count(const BuildSection& s, int e) { return s.selectEffectCount(e); }
+    static bool valid(const BuildSection& s, int e, int row) { return s.isSelectEffectValid(e, row); }
+    static bool canCheck(const BuildSection& s, int e, int row) { return s.canSelectEffectOK(e, row); }
+    static bool checked(const BuildSection& s, int e, int row) { return s.isSelectEffectOK(e, row); }
+    static int find(const BuildSection& s, int e, const Bgr24u& c) { return s.findSelectEffectColor(e, c); }
+    static Bgr24u source(const BuildSection& s, int e, int row) { return s.selectEffectColor(e, row); }
+    static bool setChecked(BuildSection& s, int e, int row, bool on) { return s.setSelectEffectOK(e, row, on); }
+    static bool setSource(BuildSection& s, int e, int row, const Bgr24u& c)
+    {
+        return s.setSelectEffectColor(e, row, c);
+    }
+    static bool swap(BuildSection& s, int e, int a, int b) { return s.swapSelectEffect(e, a, b); }
+    static int add(BuildSection& s, int e, bool on, const Bgr24u& c) { return s.addSelectEffect(e, on, c, 0); }
+    static void append(BuildSection& s, int e, int count) { s.addSelectEffectNull(e, count); }
+    static void insert(BuildSection& s, int e, int row) { s.insertSelectEffect(e, row, false, Bgr24u::none(), 0); }
+    static void remove(BuildSection& s, int e, int row) { s.removeSelectEffect(e, row); }
+};
 
-bool SelectInterface::CanSwapRows(const int& a, const int& b) const
+struct ConvertRows {
+    static constexpr UINT titleId = convertTitleId;
+    static constexpr bool hasDestination = true;
+    static bool canSwap(const BuildSection& s, int e, int a, int b) { return s.canSwapConvertEffect(e, a, b); }
+    static int count(const BuildSection& s, int e) { return s.convertEffectCount(e); }
+    static bool valid(const BuildSection& s, int e, int row) { return s.isConvertEffectValid(e, row); }
+    static bool canCheck(const BuildSection& s, int e, int row) { return s.canConvertEffectOK(e, row); }
+    static bool checked(const BuildSection& s, int e, int row) { return s.isConvertEffectOK(e, row); }
+    static int find(const BuildSection& s, int e, const Bgr24u& c) { return s.findConvertEffectSrcColor(e, c); }
+    static Bgr24u source(const BuildSection& s, int e, int row) { return s.convertEffectSrcColor(e, row); }
+    static Bgr24u destination(const BuildSection& s, int e, int row) { return s.convertEffectDstColor(e, row); }
+    static bool setChecked(BuildSection& s, int e, int row, bool on) { return s.setConvertEffectOK(e, row, on); }
+    static bool setSource(BuildSection& s, int e, int row, const Bgr24u& c)
+    {
+        return s.setConvertEffectSrcColor(e, row, c);
+    }
+    static bool setDestination(BuildSection& s, int e, int row, const Bgr24u& c)
+    {
+        return s.setConvertEffectDstColor(e, row, c);
+    }
+    static bool swap(BuildSection& s, int e, int a, int b) { return s.swapConvertEffect(e, a, b); }
+    static int add(BuildSection& s, int e, bool on, const Bgr24u& c)
+    {
+        return s.addConvertEffect(e, on, c, Bgr24u::none(), 255);
+    }
+    static void append(BuildSection& s, int e, int count) { s.addConvertEffectNull(e, count); }
+    static void insert(BuildSection& s, int e, int row)
+    {
+        s.insertConvertEffect(e, row, false, Bgr24u::none(), Bgr24u::none(), 255);
+    }
+    static void remove(BuildSection& s, int e, int row) { s.removeConvertEffect(e, row); }
+};
+
+template <class Rows>
+QString EffectRowInterface<Rows>::GetTableTitle() const
+{
+    return LoadStringToWstr(Rows::titleId);
+}
+
+template <class Rows>
+bool EffectRowInterface<Rows>::IsEditable() const
+{
+    return data_ && data_->IsEditable();
+}
+
+template <class Rows>
+bool EffectRowInterface<Rows>::CanSwapRows(const int& a, const int& b) const
 {
     const BuildSection* s = editable(data_);
-    return s && s->canSwapSelectEffect(effectIndex, a, b);
+    return s && Rows::canSwap(*s, effectIndex, a, b);
 }
 
-int SelectInterface::GetRowCount() const
+template <class Rows>
+bool EffectRowInterface<Rows>::HasDestinationColor(const int& row) const
+{
+    if constexpr (Rows::hasDestination)
+        return true;
+    else
+        return Interface::HasDestinationColor(row);
+}
+
+template <class Rows>
+int EffectRowInterface<Rows>::GetRowCount() const
 {
     const BuildSection* s = readable(data_);
-    return s ? s->selectEffectCount(effectIndex) : 0;
+    return s ? Rows::count(*s, effectIndex) : 0;
 }
 
-bool SelectInterface::IsRowValid(const int& row) const
+template <class Rows>
+bool EffectRowInterface<Rows>::IsRowValid(const int& row) const
 {
     const BuildSection* s = readable(data_);
-    return s && s->isSelectEffectValid(effectIndex, row);
+    return s && Rows::valid(*s, effectIndex, row);
 }
 
-bool SelectInterface::HasCheckBox(const int& row) const
+template <class Rows>
+bool EffectRowInterface<Rows>::HasCheckBox(const int& row) const
 {
     const BuildSection* s = readable(data_);
-    return s && s->canSelectEffectOK(effectIndex, row);
+    return s && Rows::canCheck(*s, effectIndex, row);
 }
 
-bool SelectInterface::IsChecked(const int& row) const
+template <class Rows>
+bool EffectRowInterface<Rows>::IsChecked(const int& row) const
 {
     const BuildSection* s = readable(data_);
-    return s && s->isSelectEffectOK(effectIndex, row);
+    return s && Rows::checked(*s, effectIndex, row);
 }
 
-int SelectInterface::FindSourceColor(const Bgr24u& colour) const
+template <class Rows>
+int EffectRowInterface<Rows>::FindSourceColor(const Bgr24u& colour) const
 {
     const BuildSection* s = readable(data_);
-    return s ? s->findSelectEffectColor(effectIndex, colour) : -1;
+    return s ? Rows::find(*s, effectIndex, colour) : -1;
 }
 
-Bgr24u SelectInterface::GetSourceColor(const int& row) const
+template <class Rows>
+Bgr24u EffectRowInterface<Rows>::GetSourceColor(const int& row) const
 {
     const BuildSection* s = readable(data_);
-    return s ? s->selectEffectColor(effectIndex, row) : Bgr24u::none();
+    return s ? Rows::source(*s, effectIndex, row) : Bgr24u::none();
 }
 
-bool SelectInterface::SetRowChecked(int row, bool state)
+template <class Rows>
+Bgr24u EffectRowInterface<Rows>::GetDestinationColor(const int& row) const
+{
+    if constexpr (Rows::hasDestination) {
+        const BuildSection* s = readable(data_);
+        return s ? Rows::destination(*s, effectIndex, row) : Bgr24u::none();
+    } else {
+        return Interface::GetDestinationColor(row);
+    }
+}
+
+template <class Rows>
+bool EffectRowInterface<Rows>::SetRowChecked(int row, bool state)
 {
     BuildSection* s = editable(data_);
-    return s && s->setSelectEffectOK(effectIndex, row, state);
+    return s && Rows::setChecked(*s, effectIndex, row, state);
 }
 
-void SelectInterface::SetChecked(const int& row, const bool& state) { SetRowChecked(row, state); }
+template <class Rows>
+void EffectRowInterface<Rows>::SetChecked(const int& row, const bool& state)
+{
+    SetRowChecked(row, state);
+}
 
-bool SelectInterface::SetSourceColor(const int& row, const Bgr24u& colour)
+template <class Rows>
+bool EffectRowInterface<Rows>::SetSourceColor(const int& row, const Bgr24u& colour)
 {
     BuildSection* s = editable(data_);
-    return s && s->setSelectEffectColor(effectIndex, row, colour);
+    return s && Rows::setSource(*s, effectIndex, row, colour);
 }
 
-bool SelectInterface::SwapRows(const int& a, const int& b)
+template <class Rows>
+bool EffectRowInterface<Rows>::SetDestinationColor(const int& row, const Bgr24u& colour)
+{
+    if constexpr (Rows::hasDestination) {
+        BuildSection* s = editable(data_);
+        return s && Rows::setDestination(*s, effectIndex, row, colour);
+    } else {
+        return Interface::SetDestinationColor(row, colour);
+    }
+}
+
+template <class Rows>
+bool EffectRowInterface<Rows>::SwapRows(const int& a, const int& b)
 {
     BuildSection* s = editable(data_);
-    return s && s->swapSelectEffect(effectIndex, a, b);
+    return s && Rows::swap(*s, effectIndex, a, b);
 }
 
-int SelectInterface::AddRowWithColor(const Bgr24u& colour, const bool& checked)
+template <class Rows>
+int EffectRowInterface<Rows>::AddRowWithColor(const Bgr24u& colour, const bool& checked)
 {
     BuildSection* s = editable(data_);
-    return s ? s->addSelectEffect(effectIndex, checked, colour, 0) : -1;
+    return s ? Rows::add(*s, effectIndex, checked, colour) : -1;
 }
 
-void SelectInterface::AppendRows(const int& count)
+template <class Rows>
+void EffectRowInterface<Rows>::AppendRows(const int& count)
 {
     if (BuildSection* s = editable(data_))
-        s->addSelectEffectNull(effectIndex, count);
+        Rows::append(*s, effectIndex, count);
 }
 
-void SelectInterface::InsertRow(const int& row)
+template <class Rows>
+void EffectRowInterface<Rows>::InsertRow(const int& row)
 {
     if (BuildSection* s = editable(data_))
-        s->insertSelectEffect(effectIndex, row, false, Bgr24u::none(), 0);
+        Rows::insert(*s, effectIndex, row);
 }
 
-void SelectInterface::DeleteRow(const int& row)
+template <class Rows>
+void EffectRowInterface<Rows>::DeleteRow(const int& row)
 {
     if (BuildSection* s = editable(data_))
-        s->removeSelectEffect(effectIndex, row);
+        Rows::remove(*s, effectIndex, row);
 }
 
-void SelectInterface::NotifyEdit(const bool& after) { record(owner_, after); }
-
-// ------------------------------------------------ the colour conversions
-
-QString ConvertInterface::GetTableTitle() const { return LoadStringToWstr(convertTitleId); }
-bool ConvertInterface::IsEditable() const { return data_ && data_->IsEditable(); }
-
-bool ConvertInterface::CanSwapRows(const int& a, const int& b) const
+template <class Rows>
+void EffectRowInterface<Rows>::NotifyEdit(const bool& after)
 {
-    const BuildSection* s = editable(data_);
-    return s && s->canSwapConvertEffect(effectIndex, a, b);
+    record(owner_, after);
 }
 
-int ConvertInterface::GetRowCount() const
-{
-    const BuildSection* s = readable(data_);
-    return s ? s->convertEffectCount(effectIndex) : 0;
-}
-
-bool ConvertInterface::IsRowValid(const int& row) const
-{
-    const BuildSection* s = readable(data_);
-    return s && s->isConvertEffectValid(effectIndex, row);
-}
-
-bool ConvertInterface::HasCheckBox(const int& row) const
-{
-    const BuildSection* s = readable(data_);
-    return s && s->canConvertEffectOK(effectIndex, row);
-}
-
-bool ConvertInterface::IsChecked(const int& row) const
-{
-    const BuildSection* s = readable(data_);
-    return s && s->isConvertEffectOK(effectIndex, row);
-}
-
-int ConvertInterface::FindSourceColor(const Bgr24u& colour) const
-{
-    const BuildSection* s = readable(data_);
-    return s ? s->findConvertEffectSrcColor(effectIndex, colour) : -1;
-}
-
-Bgr24u ConvertInterface::GetSourceColor(const int& row) const
-{
-    const BuildSection* s = readable(data_);
-    return s ? s->convertEffectSrcColor(effectIndex, row) : Bgr24u::none();
-}
-
-Bgr24u ConvertInterface::GetDestinationColor(const int& row) const
-{
-    const BuildSection* s = readable(data_);
-    return s ? s->convertEffectDstColor(effectIndex, row) : Bgr24u::none();
-}
-
-bool ConvertInterface::SetRowChecked(int row, bool state)
-{
-    BuildSection* s = editable(data_);
-    return s && s->setConvertEffectOK(effectIndex, row, state);
-}
-
-void ConvertInterface::SetChecked(const int& row, const bool& state) { SetRowChecked(row, state); }
-
-bool ConvertInterface::SetSourceColor(const int& row, const Bgr24u& colour)
-{
-    BuildSection* s = editable(data_);
-    return s && s->setConvertEffectSrcColor(effectIndex, row, colour);
-}
-
-bool ConvertInterface::SetDestinationColor(const int& row, const Bgr24u& colour)
-{
-    BuildSection* s = editable(data_);
-    return s && s->setConvertEffectDstColor(effectIndex, row, colour);
-}
-
-bool ConvertInterface::SwapRows(const int& a, const int& b)
-{
-    BuildSection* s = editable(data_);
-    return s && s->swapConvertEffect(effectIndex, a, b);
-}
-
-int ConvertInterface::AddRowWithColor(const Bgr24u& colour, const bool& checked)
-{
-    BuildSection* s = editable(data_);
-    return s ? s->addConvertEffect(effectIndex, checked, colour, Bgr24u::none(), 255) : -1;
-}
-
-void ConvertInterface::AppendRows(const int& count)
-{
-    if (BuildSection* s = editable(data_))
-        s->addConvertEffectNull(effectIndex, count);
-}
-
-void ConvertInterface::InsertRow(const int& row)
-{
-    if (BuildSection* s = editable(data_))
-        s->insertConvertEffect(effectIndex, row, false, Bgr24u::none(), Bgr24u::none(), 255);
-}
-
-void ConvertInterface::DeleteRow(const int& row)
-{
-    if (BuildSection* s = editable(data_))
-        s->removeConvertEffect(effectIndex, row);
-}
-
-void ConvertInterface::NotifyEdit(const bool& after) { record(owner_, after); }
+template class EffectRowInterface<SelectRows>;
+template class EffectRowInterface<ConvertRows>;
 
 } // namespace Kestrova

@@ -68,49 +68,21 @@ private:
     std::array<QString, 6> prefixes_; // kinds 1 to 6: caption + " : "
 };
 
-class SelectInterface : public ColorListCtrl::Interface {
+// The colour list of one effect's rows, the effect given by effectIndex
+// (-1 none). Rows names the section's calls for its kind of row, the title
+// and whether a row has a destination colour; the two kinds are defined
+// and instantiated with the members.
+template <class Rows>
+class EffectRowInterface : public ColorListCtrl::Interface {
 public:
-    SelectInterface(BuildPanel* owner, BuildPanelData* data) : owner_(owner), data_(data) {}
+    EffectRowInterface(BuildPanel* owner, BuildPanelData* data) : owner_(owner), data_(data) {}
 
     QString GetTableTitle() const override;
     int GetTileDivisor() const override { return 1; }
     bool IsEditable() const override;
     bool CanSwapRows(const int& a, const int& b) const override;
     bool CanReorder() const override { return true; }
-    int GetRowCount() const override;
-    bool IsRowValid(const int& row) const override;
-    bool HasCheckBox(const int& row) const override;
-    bool IsChecked(const int& row) const override;
-    int FindSourceColor(const SIMD::Bgr24u& colour) const override;
-    SIMD::Bgr24u GetSourceColor(const int& row) const override;
-    void SetChecked(const int& row, const bool& state) override;
-    bool SetSourceColor(const int& row, const SIMD::Bgr24u& colour) override;
-    bool SwapRows(const int& a, const int& b) override;
-    int AddRowWithColor(const SIMD::Bgr24u& colour, const bool& checked) override;
-    void AppendRows(const int& count) override;
-    void InsertRow(const int& row) override;
-    void DeleteRow(const int& row) override;
-    void NotifyEdit(const bool& after) override;
-
-    bool SetRowChecked(int row, bool state);
-
-    int effectIndex = -1;
-
-private:
-    BuildPanel* owner_;
-    BuildPanelData* data_;
-};
-
-class ConvertInterface : public ColorListCtrl::Interface {
-public:
-    ConvertInterface(BuildPanel* owner, BuildPanelData* data) : owner_(owner), data_(data) {}
-
-    QString GetTableTitle() const override;
-    int GetTileDivisor() const override { return 1; }
-    bool IsEditable() const override;
-    bool CanSwapRows(const int& a, const int& b) const override;
-    bool CanReorder() const override { return true; }
-    bool HasDestinationColor(const int&) const override { return true; }
+    bool HasDestinationColor(const int& row) const override;
     int GetRowCount() const override;
     bool IsRowValid(const int& row) const override;
     bool HasCheckBox(const int& row) const override;
@@ -136,5 +108,15 @@ private:
     BuildPanel* owner_;
     BuildPanelData* data_;
 };
+
+struct SelectRows;
+struct ConvertRows;
+extern template class EffectRowInterface<SelectRows>;
+extern template class EffectRowInterface<ConvertRows>;
+
+// The colours that limit one effect to a range: a source colour a row.
+using SelectInterface = EffectRowInterface<SelectRows>;
+// The colour conversions of the paint layer: a source and a destination.
+using ConvertInterface = EffectRowInterface<ConvertRows>;
 
 } // namespace Kestrova

@@ -2,7 +2,6 @@
 
 #include "pane/dockable/convert/converttabwnd.h"
 
-#include "afx/cmd/cmd_ui.h"
 #include "common/app/app_base.h"
 #include "common/error/ladder.h"
 #include "common/os/font.h"
@@ -19,14 +18,11 @@ namespace Kestrova {
 
 namespace {
 const char* const sourceName = "src\\pane\\dockable\\convert\\convertpanel";
-constexpr unsigned buttonsHeld = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
 constexpr UINT menuButtonCommand = 33285;
 constexpr UINT paneMenuId = 362;
 constexpr UINT colorsFromViewCommand = 33466;
 
 int kindIndex(int kind) { return kind == 0 || kind == 2 ? kind : 1; }
-
-QRect screenRectOf(const QWidget* w) { return w ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : QRect(); }
 } // namespace
 
 // Destroyed in reverse: the tab window first, then the bar.
@@ -90,10 +86,7 @@ int ConvertPanel::OnCreate(CREATESTRUCT* cs)
 
 void ConvertPanel::OnDestroy()
 {
-    if (d_->tabWnd.GetSafeHwnd() != nullHwnd)
-        d_->tabWnd.DestroyWindow();
-    if (d_->toolBar.GetSafeHwnd() != nullHwnd)
-        d_->toolBar.DestroyWindow();
+    DestroyChildWindows({&d_->tabWnd, &d_->toolBar});
     PanelBase::OnDestroy();
 }
 
@@ -101,11 +94,7 @@ void ConvertPanel::RefreshPanel()
 {
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         PanelBase::RefreshPanel();
-        for (CWnd* wnd : std::initializer_list<CWnd*>{&d_->toolBar, &d_->tabWnd})
-            if (QWidget* w = wnd->widget())
-                w->show();
-        if (QToolBar* t = d_->toolBar.toolBar())
-            t->show();
+        ShowChildWindows({&d_->toolBar, &d_->tabWnd}, {&d_->toolBar});
     });
 }
 
@@ -115,9 +104,7 @@ bool ConvertPanel::LoadToolBar(const IconDLL& icons)
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         if (!d_->toolBar.LoadButtons(icons) || !d_->tabWnd.LoadToolBar(icons))
             return;
-        ClearLayout();
-        UpdateMinSize();
-        AdjustLayout();
+        RelayoutForToolBars();
         loaded = true;
     });
     return loaded;
@@ -159,16 +146,8 @@ void ConvertPanel::RecalcPanelLayout()
 bool ConvertPanel::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)
 {
     // The bar's menu button: the pane menu under the button.
-    if (id == menuButtonCommand) {
-        if (code == CN_UPDATE_COMMAND_UI && extra && !info)
-            static_cast<CCmdUI*>(extra)->Enable(true);
-        if (code == CN_COMMAND && !info)
-            if (QToolBar* bar = d_->toolBar.toolBar()) {
-                const QPoint at = bar->mapToGlobal(QPoint(0, bar->height()));
-                ShowPaneMenu(paneMenuId, CPoint{at.x(), at.y()});
-            }
-        return code == CN_COMMAND || code == CN_UPDATE_COMMAND_UI;
-    }
+    if (id == menuButtonCommand)
+        return OnMenuButtonCmdMsg(d_->toolBar, paneMenuId, code, extra, info);
     if (PanelBase::OnCmdMsg(id, code, extra, info))
         return true;
     return d_->tabWnd.GetSafeHwnd() != nullHwnd && d_->tabWnd.OnCmdMsg(id, code, extra, info);
@@ -180,11 +159,8 @@ bool ConvertPanel::OnMouseWheel(UINT flags, short delta, CPoint point)
 {
     bool handled = false;
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
-        if (delta == 0 || (flags & buttonsHeld) != 0)
-            return;
-        if (!screenRectOf(dockWidget()).contains(QPoint(point.x, point.y)))
-            return;
-        handled = d_->tabWnd.OnPanelMouseWheel(flags, delta, point);
+        if (IsPaneWheelTurn(flags, delta, point))
+            handled = d_->tabWnd.OnPanelMouseWheel(flags, delta, point);
     });
     return handled;
 }

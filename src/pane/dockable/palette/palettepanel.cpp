@@ -1,6 +1,5 @@
 #include "pane/dockable/palette/palettepanel.h"
 
-#include "afx/cmd/cmd_ui.h"
 #include "common/app/app_base.h"
 #include "common/error/ladder.h"
 #include "common/property/main.h"
@@ -18,11 +17,8 @@ namespace Kestrova {
 
 namespace {
 const char* const sourceName = "src\\pane\\dockable\\palette\\palettepanel";
-constexpr unsigned buttonsHeld = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
 constexpr UINT menuButtonCommand = 33281;
 constexpr UINT paneMenuId = 358;
-
-QRect screenRectOf(const QWidget* w) { return w ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : QRect(); }
 
 QSize fixedSizeOf(const PanelToolBar& bar)
 {
@@ -93,11 +89,7 @@ int PalettePanel::OnCreate(CREATESTRUCT* cs)
 
 void PalettePanel::OnDestroy()
 {
-    if (d_->tabWnd.GetSafeHwnd() != nullHwnd)
-        d_->tabWnd.DestroyWindow();
-    for (PanelToolBar* bar : {&d_->lowerBar, &d_->upperBar})
-        if (bar->GetSafeHwnd() != nullHwnd)
-            bar->DestroyWindow();
+    DestroyChildWindows({&d_->tabWnd, &d_->lowerBar, &d_->upperBar});
     PanelBase::OnDestroy();
 }
 
@@ -105,13 +97,7 @@ void PalettePanel::RefreshPanel()
 {
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         PanelBase::RefreshPanel();
-        for (CWnd* wnd : std::initializer_list<CWnd*>{&d_->upperBar, &d_->tabWnd, &d_->lowerBar})
-            if (QWidget* w = wnd->widget())
-                w->show();
-        if (QToolBar* t = d_->upperBar.toolBar())
-            t->show();
-        if (QToolBar* t = d_->lowerBar.toolBar())
-            t->show();
+        ShowChildWindows({&d_->upperBar, &d_->tabWnd, &d_->lowerBar}, {&d_->upperBar, &d_->lowerBar});
     });
 }
 
@@ -121,9 +107,7 @@ bool PalettePanel::LoadToolBar(const IconDLL& icons)
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         if (!d_->upperBar.LoadButtons(icons) || !d_->lowerBar.LoadButtons(icons))
             return;
-        ClearLayout();
-        UpdateMinSize();
-        AdjustLayout();
+        RelayoutForToolBars();
         loaded = true;
     });
     return loaded;
@@ -188,16 +172,8 @@ void PalettePanel::RecalcPanelLayout()
 bool PalettePanel::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)
 {
     // The upper bar's menu button: the pane menu under the button.
-    if (id == menuButtonCommand) {
-        if (code == CN_UPDATE_COMMAND_UI && extra && !info)
-            static_cast<CCmdUI*>(extra)->Enable(true);
-        if (code == CN_COMMAND && !info)
-            if (QToolBar* bar = d_->upperBar.toolBar()) {
-                const QPoint at = bar->mapToGlobal(QPoint(0, bar->height()));
-                ShowPaneMenu(paneMenuId, CPoint{at.x(), at.y()});
-            }
-        return code == CN_COMMAND || code == CN_UPDATE_COMMAND_UI;
-    }
+    if (id == menuButtonCommand)
+        return OnMenuButtonCmdMsg(d_->upperBar, paneMenuId, code, extra, info);
     if (PanelBase::OnCmdMsg(id, code, extra, info))
         return true;
     return d_->tabWnd.GetSafeHwnd() != nullHwnd && d_->tabWnd.OnCmdMsg(id, code, extra, info);
@@ -209,12 +185,8 @@ bool PalettePanel::OnMouseWheel(UINT flags, short delta, CPoint point)
 {
     bool handled = false;
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
-        if (delta == 0 || (flags & buttonsHeld) != 0)
-            return;
-        const QPoint at(point.x, point.y);
-        if (!screenRectOf(dockWidget()).contains(at))
-            return;
-        handled = d_->tabWnd.ForwardMouseWheel(flags, delta, at) != 0;
+        if (IsPaneWheelTurn(flags, delta, point))
+            handled = d_->tabWnd.ForwardMouseWheel(flags, delta, QPoint(point.x, point.y)) != 0;
     });
     return handled;
 }
@@ -234,7 +206,7 @@ int PalettePanel::HelpIdFromPoint(QPoint screenPoint) const
     if (const int id = d_->tabWnd.HelpHitTest(screenPoint); id != 0)
         return id;
     for (PanelToolBar* bar : {&d_->upperBar, &d_->lowerBar})
-        if (screenRectOf(bar->toolBar()).contains(screenPoint))
+        if (widgetScreenRect(bar->toolBar()).contains(screenPoint))
             return int(0x10000 + bar->GetIDW());
     return 0;
 }

@@ -312,6 +312,52 @@ TEST_F(BuildPaneTest, OlderTakeRefusesEveryChangeWhileGettersAnswer)
     EXPECT_EQ(convert.GetDestinationColor(0), blue);
 }
 
+// The colour limit and the conversions are one model over two sets of
+// section calls: each edit reaches its own list of the chosen effect, and
+// only the conversions have a destination colour.
+TEST_F(BuildPaneTest, ColourLimitAndConversionRowsEditTheirOwnLists)
+{
+    open(300, 600);
+    ASSERT_TRUE(data->IsEditable());
+    const int blur = section().addGaussianEffect(true, red);
+    section().setHasSelectEffect(blur, true);
+    SelectInterface& select = d().selectModel;
+    ConvertInterface& convert = d().convertModel;
+    select.effectIndex = blur;
+    convert.effectIndex = 0;
+    const int conversions = convert.GetRowCount();
+
+    EXPECT_EQ(select.AddRowWithColor(red, true), 0);
+    EXPECT_EQ(select.AddRowWithColor(blue, false), 1);
+    EXPECT_EQ(section().selectEffectCount(blur), 2);
+    EXPECT_EQ(select.FindSourceColor(blue), 1);
+    EXPECT_TRUE(select.IsChecked(0));
+    EXPECT_FALSE(select.IsChecked(1));
+    EXPECT_TRUE(select.SwapRows(0, 1));
+    EXPECT_EQ(section().selectEffectColor(blur, 0), blue);
+    EXPECT_FALSE(select.HasDestinationColor(0));
+    EXPECT_FALSE(select.SetDestinationColor(0, red));
+    select.InsertRow(0);
+    EXPECT_EQ(select.GetRowCount(), 3);
+    select.DeleteRow(0);
+    EXPECT_EQ(select.GetSourceColor(0), blue);
+    EXPECT_EQ(convert.GetRowCount(), conversions) << "the conversions untouched";
+
+    const int row = convert.AddRowWithColor(red, true);
+    ASSERT_EQ(row, conversions);
+    EXPECT_TRUE(convert.HasDestinationColor(row));
+    EXPECT_TRUE(convert.SetDestinationColor(row, blue));
+    EXPECT_EQ(section().convertEffectDstColor(0, row), blue);
+    EXPECT_EQ(convert.FindSourceColor(red), section().findConvertEffectSrcColor(0, red));
+    EXPECT_TRUE(convert.SetRowChecked(row, false));
+    EXPECT_FALSE(section().isConvertEffectOK(0, row));
+    convert.AppendRows(2);
+    EXPECT_EQ(convert.GetRowCount(), conversions + 3);
+    convert.DeleteRow(row);
+    EXPECT_EQ(convert.GetRowCount(), conversions + 2);
+    EXPECT_EQ(select.GetRowCount(), 2) << "the colour limit untouched";
+}
+
 TEST_F(BuildPaneTest, LayerRowsByKind)
 {
     open(300, 600);
