@@ -1,4 +1,5 @@
-// The picked-colour rules the eyedropper and motion checker panes share.
+// The picked-colour rules the eyedropper and motion checker panes share
+// (the colour pane takes the message and the mode update from here too).
 // A colour picked in one of the pane's views is listed among the recent
 // colours of the pane's mode (the drawing colours, or in the
 // transparent-colour change mode the transparent colours) and the main
