@@ -26,13 +26,13 @@ void ViewScrollBars::Attach(QWidget* host, ScrollHandler onScroll)
                 return;
             std::uint32_t code = 0;
             switch (action) {
-            case QAbstractSlider::SliderSingleStepAdd: code = lineDown; break;
-            case QAbstractSlider::SliderSingleStepSub: code = lineUp; break;
-            case QAbstractSlider::SliderPageStepAdd: code = pageDown; break;
-            case QAbstractSlider::SliderPageStepSub: code = pageUp; break;
-            case QAbstractSlider::SliderToMinimum: code = top; break;
-            case QAbstractSlider::SliderToMaximum: code = bottom; break;
-            case QAbstractSlider::SliderMove: code = thumbTrack; break;
+            case QAbstractSlider::SliderSingleStepAdd: code = ScrollCode::lineDown; break;
+            case QAbstractSlider::SliderSingleStepSub: code = ScrollCode::lineUp; break;
+            case QAbstractSlider::SliderPageStepAdd: code = ScrollCode::pageDown; break;
+            case QAbstractSlider::SliderPageStepSub: code = ScrollCode::pageUp; break;
+            case QAbstractSlider::SliderToMinimum: code = ScrollCode::top; break;
+            case QAbstractSlider::SliderToMaximum: code = ScrollCode::bottom; break;
+            case QAbstractSlider::SliderMove: code = ScrollCode::thumbTrack; break;
             default: return;
             }
             onScroll_(i == 1, code, std::uint32_t(std::max(0, bar->sliderPosition())));

@@ -2,8 +2,8 @@
 // shows a view engine, standing over the window's bottom and right edges.
 // They show the engine's scroll-bar values (ViewScrollBar: range, page and
 // position, visibility) and turn the user's actions into the scroll codes of
-// the engine's OnHScroll and OnVScroll. The engine takes the bars' thickness
-// from the client size while a bar is visible.
+// the engine's OnHScroll and OnVScroll (ScrollCode). The engine takes the
+// bars' thickness from the client size while a bar is visible.
 #pragma once
 
 #include "d2d/d2dresource/d2dview.h"
@@ -20,16 +20,6 @@ namespace Kestrova {
 
 class ViewScrollBars {
 public:
-    // The scroll codes of WM_HSCROLL and WM_VSCROLL that the bars send.
-    enum : std::uint32_t {
-        lineUp = 0,
-        lineDown = 1,
-        pageUp = 2,
-        pageDown = 3,
-        thumbTrack = 5,
-        top = 6,
-        bottom = 7,
-    };
     // A user's action on the horizontal (false) or vertical (true) bar.
     using ScrollHandler = std::function<void(bool vertical, std::uint32_t code, std::uint32_t position)>;
 

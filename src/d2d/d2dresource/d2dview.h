@@ -89,6 +89,22 @@ enum : unsigned {
 // Timers of the owner window.
 enum : UINT_PTR { selectTimerId = 10, maskTimerId = 11, hoverTimerId = 12, errorTimerId = 13 };
 
+// The scroll codes of WM_HSCROLL and WM_VSCROLL that OnHScroll and
+// OnVScroll take.
+struct ScrollCode {
+    enum : std::uint32_t {
+        lineUp = 0,
+        lineDown = 1,
+        pageUp = 2,
+        pageDown = 3,
+        thumbPosition = 4,
+        thumbTrack = 5,
+        top = 6,
+        bottom = 7,
+        endScroll = 8,
+    };
+};
+
 // One scroll bar's values as the view sets them on its owner window.
 struct ViewScrollBar {
     bool visible = false;
