@@ -349,6 +349,8 @@ protected:
     // The shown image size (the composition's or the current set's).
     SIMD::Size ShownImageSize() const;
     void ApplyLargeImageRule(const SIMD::Size& size);
+    // The owner's size in device pixels less the room of the shown bars.
+    D2D1_SIZE_U ClientDeviceSize() const;
     void UpdateClientGeometry();
     // While the first fit is pending: the fit to the client as it is now.
     void TakePendingFit();

@@ -68,7 +68,7 @@ void D2DView::ApplyLargeImageRule(const SIMD::Size& size)
     }
 }
 
-void D2DView::UpdateClientGeometry()
+D2D1_SIZE_U D2DView::ClientDeviceSize() const
 {
     D2D1_SIZE_U client{};
     if (ownerWnd != nullptr && ownerWnd->widget() != nullptr) {
@@ -81,6 +81,12 @@ void D2DView::UpdateClientGeometry()
         client.width = client.width > bar ? client.width - bar : 0;
     if (scrollBars[0].visible)
         client.height = client.height > bar ? client.height - bar : 0;
+    return client;
+}
+
+void D2DView::UpdateClientGeometry()
+{
+    const D2D1_SIZE_U client = ClientDeviceSize();
     const float cw = float(client.width);
     const float ch = float(client.height);
     scaledData.clientSize = SIMD::SizeF(cw, ch);
