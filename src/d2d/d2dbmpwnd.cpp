@@ -81,10 +81,43 @@ int D2DBmpWnd::OnCreate(CREATESTRUCT* cs)
     if (D2DWnd::OnCreate(cs) == -1)
         return -1;
     shutDown_ = false;
+    if (widget() != nullptr) {
+        bars_.Attach(widget(), [this](bool vertical, std::uint32_t code, std::uint32_t position) {
+            if (vertical)
+                OnVScroll(code, position);
+            else
+                OnHScroll(code, position);
+        });
+        view->scrollBarThickness = bars_.Thickness();
+    }
     if (!view->OnCreate())
         return -1;
     boundView = view.get();
     return 0;
+}
+
+void D2DBmpWnd::SyncScrollBars()
+{
+    if (shutDown_) {
+        bars_.Sync(nullptr);
+        return;
+    }
+    view->scrollBarThickness = bars_.Thickness();
+    bars_.Sync(&view->scrollBars);
+}
+
+void D2DBmpWnd::OnHScroll(UINT code, UINT position)
+{
+    guarded(__LINE__, [&] { view->OnHScroll(code, position); });
+    refreshControls();
+    SyncScrollBars();
+}
+
+void D2DBmpWnd::OnVScroll(UINT code, UINT position)
+{
+    guarded(__LINE__, [&] { view->OnVScroll(code, position); });
+    refreshControls();
+    SyncScrollBars();
 }
 
 bool D2DBmpWnd::CreateNavigatorBar(CWnd* parent, UINT id)
@@ -180,11 +213,16 @@ void D2DBmpWnd::OnNavigatorCommand(UINT id)
         case fitWindowCommand: boundView->FitWindow(); break;
         case fitWidthCommand: boundView->FitWidth(); break;
         case fitHeightCommand: boundView->FitHeight(); break;
-        case scrollBarsCommand: boundView->ToggleScrollBars(); break;
+        case scrollBarsCommand:
+            boundView->ToggleScrollBars();
+            // The bars take their room from the client: laid out again.
+            boundView->OnSize();
+            break;
         default: return;
         }
         refreshControls();
     });
+    SyncScrollBars();
 }
 
 void D2DBmpWnd::OnUpdateNavigatorCommand(CCmdUI* cmdUI)
@@ -228,7 +266,10 @@ void D2DBmpWnd::Shutdown()
 void D2DBmpWnd::OnSize(UINT type, int cx, int cy)
 {
     D2DWnd::OnSize(type, cx, cy);
+    if (!shutDown_)
+        view->scrollBarThickness = bars_.Thickness();
     guarded(__LINE__, [&] { view->OnSize(); });
+    SyncScrollBars();
 }
 
 void D2DBmpWnd::OnTimer(UINT_PTR id)
@@ -465,6 +506,8 @@ void D2DBmpWnd::Draw(CRenderTarget* target)
         }
     });
     lastPaintReady = ready;
+    // The drawing's transfer moved the view's bar values.
+    SyncScrollBars();
 }
 
 void D2DBmpWnd::NotifyClick(SIMD::PointF* point)

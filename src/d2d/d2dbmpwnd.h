@@ -19,6 +19,7 @@
 
 #include "d2d/d2dresource/d2dviewdata.h"
 #include "d2d/d2dwnd.h"
+#include "d2d/view_scroll_bars.h"
 #include "lib/image/img_base.h"
 #include "lib/simd/coordinate/coordinate_f32x4.h"
 #include "lib/simd/coordinate/coordinate_i32x4.h"
@@ -117,6 +118,12 @@ public:
     void OnMouseMove(UINT flags, CPoint point) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
     bool OnMouseWheel(UINT flags, short delta, CPoint point) override;
+    // A scroll bar's action (only a navigable view scrolls); the bars then
+    // show where the view went.
+    void OnHScroll(UINT code, UINT position);
+    void OnVScroll(UINT code, UINT position);
+    // The horizontal (0) or vertical (1) bar; null before creation.
+    QScrollBar* ScrollBar(int index) const { return bars_.Bar(index); }
 
     std::unique_ptr<D2DBmpView> view;
     // The view once the window is created; null after its destruction.
@@ -151,7 +158,12 @@ private:
     int slotOf(const fos::wpath_class& path) const;
     void selectSlot(int index);
 
+    // The bars show the view's values; the view learns their thickness.
+    void SyncScrollBars();
+
     bool shutDown_ = false;
+    // Hidden until the scroll-bar command (37637) shows them.
+    ViewScrollBars bars_;
 };
 
 } // namespace Kestrova

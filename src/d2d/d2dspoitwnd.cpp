@@ -8,6 +8,7 @@
 #include "d2d/d2dresource/d2dspoitview.h"
 #include "frame_window/mainframe.h"
 
+#include <QScrollBar>
 #include <QWidget>
 
 namespace Kestrova {
@@ -84,7 +85,25 @@ int D2DSpoitWnd::OnCreate(CREATESTRUCT* cs)
 {
     if (D2DWnd::OnCreate(cs) == -1)
         return -1;
-    return view_ && view_->CreateView() ? 0 : -1;
+    if (!view_)
+        return -1;
+    if (widget() != nullptr) {
+        bars_.Attach(widget(), [this](bool vertical, std::uint32_t code, std::uint32_t position) {
+            if (vertical)
+                OnVScroll(code, position);
+            else
+                OnHScroll(code, position);
+        });
+        view_->scrollBarThickness = bars_.Thickness();
+    }
+    return view_->CreateView() ? 0 : -1;
+}
+
+void D2DSpoitWnd::SyncScrollBars()
+{
+    if (view_)
+        view_->scrollBarThickness = bars_.Thickness();
+    bars_.Sync(view_ ? &view_->scrollBars : nullptr);
 }
 
 void D2DSpoitWnd::OnDestroy()
@@ -106,12 +125,29 @@ void D2DSpoitWnd::Draw(CRenderTarget* target)
         else
             v.OnDraw2D(target);
     });
+    // The drawing's transfer moved the engine's bar values.
+    SyncScrollBars();
 }
 
 void D2DSpoitWnd::OnSize(UINT type, int cx, int cy)
 {
     D2DWnd::OnSize(type, cx, cy);
+    if (view_)
+        view_->scrollBarThickness = bars_.Thickness();
     withView(__LINE__, [](D2DSpoitView& v) { v.OnSize(); });
+    SyncScrollBars();
+}
+
+void D2DSpoitWnd::OnHScroll(UINT code, UINT position)
+{
+    withView(__LINE__, [&](D2DSpoitView& v) { v.OnHScroll(code, position); });
+    SyncScrollBars();
+}
+
+void D2DSpoitWnd::OnVScroll(UINT code, UINT position)
+{
+    withView(__LINE__, [&](D2DSpoitView& v) { v.OnVScroll(code, position); });
+    SyncScrollBars();
 }
 
 void D2DSpoitWnd::OnTimer(UINT_PTR id)
@@ -183,7 +219,14 @@ void D2DSpoitWnd::OnToggleHandScroll()
 }
 void D2DSpoitWnd::OnToggleScrollBars()
 {
-    withView(__LINE__, [](D2DSpoitView& v) { v.ToggleScrollBars(); });
+    withView(__LINE__, [](D2DSpoitView& v) {
+        v.ToggleScrollBars();
+        // Shown or hidden bars change the client, as a resize does: the
+        // fit and the bars' pages follow at the next drawing.
+        v.OnSize();
+        v.Invalidate();
+    });
+    SyncScrollBars();
 }
 
 void D2DSpoitWnd::OnUpdateFitWindow(CCmdUI* cmdUI)

@@ -4,9 +4,12 @@
 // timers (none while the main frame routes a command), the left button and
 // the view commands of the pane menus (33590 to 33595 of the eyedropper
 // pane, 33696 to 33702 of the checker). The right button does nothing.
+// Its scroll bars, hidden until 33595 (33702) shows them, follow the
+// engine's zoom and centre, and dragging them scrolls the image.
 #pragma once
 
 #include "d2d/d2dwnd.h"
+#include "d2d/view_scroll_bars.h"
 
 #include <memory>
 
@@ -61,6 +64,12 @@ public:
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnLButtonDblClk(UINT flags, CPoint point) override;
     bool PreTranslateMessage(MSG* msg) override;
+    // The engine's scrolling by a bar, with the scroll code and the thumb
+    // position; the bars then show where it went.
+    void OnHScroll(UINT code, UINT position);
+    void OnVScroll(UINT code, UINT position);
+    // The horizontal (0) or vertical (1) bar widget; null before creation.
+    QScrollBar* ScrollBar(int index) const { return bars_.Bar(index); }
 
     void OnFitWindow();
     void OnFitWidth();
@@ -83,7 +92,11 @@ private:
     template <class Body>
     void withView(int line, Body&& body);
 
+    // The bars show the engine's values; the engine learns their thickness.
+    void SyncScrollBars();
+
     std::unique_ptr<D2DSpoitView> view_;
+    ViewScrollBars bars_;
 };
 
 } // namespace Kestrova

@@ -32,8 +32,6 @@
 #include "afx/frame/mdi.h"
 #include "afx/wnd/input_keys.h"
 
-#include <QScrollBar>
-#include <QStyle>
 #include <QWidget>
 
 #include <cmath>
@@ -56,18 +54,6 @@ enum : unsigned {
     opPreTranslate = 6801,
     opSetCursor = 6817,
     opFollowView = 6880,
-};
-
-// The scroll codes of WM_HSCROLL and WM_VSCROLL.
-enum : UINT {
-    SB_LINEUP = 0,
-    SB_LINEDOWN = 1,
-    SB_PAGEUP = 2,
-    SB_PAGEDOWN = 3,
-    SB_THUMBTRACK = 5,
-    SB_TOP = 6,
-    SB_BOTTOM = 7,
-    SB_ENDSCROLL = 8,
 };
 
 // The mouse buttons whose being held stops the wheel.
@@ -216,74 +202,20 @@ QWidget* TolmiView::CreateViewWidget(QWidget* parent)
     auto* w = new QWidget(parent);
     w->setFocusPolicy(Qt::StrongFocus);
     w->setMouseTracking(true);
-    for (int i = 0; i < 2; ++i) {
-        auto* bar = new QScrollBar(i == 0 ? Qt::Horizontal : Qt::Vertical, w);
-        bar->setFocusPolicy(Qt::NoFocus);
-        bar->hide();
-        bars_[i] = bar;
-        QObject::connect(bar, &QAbstractSlider::actionTriggered, w, [this, i](int action) {
-            if (syncingBars_ || !engine_)
-                return;
-            UINT code = SB_ENDSCROLL;
-            switch (action) {
-            case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-            case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-            case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-            case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-            case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-            case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-            case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
-            default: return;
-            }
-            const UINT position = UINT(std::max(0, bars_[i]->sliderPosition()));
-            if (i == 0)
-                OnHScroll(code, position);
-            else
-                OnVScroll(code, position);
-        });
-    }
+    bars_.Attach(w, [this](bool vertical, std::uint32_t code, std::uint32_t position) {
+        if (!engine_)
+            return;
+        if (vertical)
+            OnVScroll(code, position);
+        else
+            OnHScroll(code, position);
+    });
     return w;
 }
 
-std::int32_t TolmiView::barThickness() const
-{
-    const QWidget* w = widget();
-    if (!w)
-        return 0;
-    const int extent = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w);
-    return std::int32_t(std::lround(extent * w->devicePixelRatioF()));
-}
+std::int32_t TolmiView::barThickness() const { return bars_.Thickness(); }
 
-void TolmiView::SyncScrollBars()
-{
-    QWidget* w = widget();
-    if (!w || !bars_[0] || !bars_[1])
-        return;
-    syncingBars_ = true;
-    const int extent = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w);
-    for (int i = 0; i < 2; ++i) {
-        QScrollBar* bar = bars_[i];
-        const ViewScrollBar none;
-        const ViewScrollBar& values = engine_ ? engine_->scrollBars[std::size_t(i)] : none;
-        if (!values.visible) {
-            bar->hide();
-            continue;
-        }
-        // The engine's maximum counts the page (the system's convention);
-        // the widget's maximum is the last position.
-        const int page = std::max(1, values.page);
-        bar->setPageStep(page);
-        bar->setRange(values.minimum, std::max(values.minimum, values.maximum - page + 1));
-        bar->setSliderPosition(values.position);
-        bar->setValue(values.position);
-        if (i == 0)
-            bar->setGeometry(0, w->height() - extent, std::max(0, w->width() - extent), extent);
-        else
-            bar->setGeometry(w->width() - extent, 0, extent, std::max(0, w->height() - extent));
-        bar->show();
-    }
-    syncingBars_ = false;
-}
+void TolmiView::SyncScrollBars() { bars_.Sync(engine_ ? &engine_->scrollBars : nullptr); }
 
 // ---- Own virtual operations ----
 

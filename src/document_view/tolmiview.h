@@ -12,6 +12,7 @@
 #pragma once
 
 #include "afx/doc/view.h"
+#include "d2d/view_scroll_bars.h"
 #include "frame_window/tab_sort.h"
 #include "lib/simd/coordinate/coordinate_f32x4.h"
 
@@ -21,7 +22,6 @@
 
 class CCmdUI;
 class CMFCTabCtrl;
-class QScrollBar;
 
 namespace Kestrova {
 
@@ -213,8 +213,7 @@ protected:
 
 private:
     std::unique_ptr<TolmiViewPrivate> engine_;
-    QScrollBar* bars_[2] = {nullptr, nullptr};
-    bool syncingBars_ = false;
+    ViewScrollBars bars_;
 };
 
 } // namespace Kestrova

@@ -23,9 +23,12 @@
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -415,6 +418,49 @@ TEST(D2DBmpView, FitFollowsTheWindowUntilTheUserZooms)
     EXPECT_TRUE(f.wnd.view->fit);
     EXPECT_FLOAT_EQ(f.wnd.GetScale(), 9.0f);
     f.grab("preview_fitted");
+}
+
+TEST(D2DBmpWnd, ScrollBarsShownByTheCommandRefitAndScrollANavigableView)
+{
+    PreviewFixture f;
+    f.wnd.view->SetNavigable(true);
+    ASSERT_TRUE(f.wnd.ShowImage(f.png(QStringLiteral("A0001.png"), qRgb(255, 0, 0)), fitPoint(), fitScale));
+    QScrollBar* horizontal = f.wnd.ScrollBar(0);
+    QScrollBar* vertical = f.wnd.ScrollBar(1);
+    ASSERT_NE(horizontal, nullptr);
+    EXPECT_FALSE(horizontal->isVisible());
+    EXPECT_FLOAT_EQ(f.wnd.GetScale(), 6.0f);
+
+    f.wnd.OnCmdMsg(D2DBmpWnd::scrollBarsCommand, 0, nullptr, nullptr);
+    f.wnd.widget()->repaint();
+    QCoreApplication::processEvents();
+    f.grab("preview_scroll_bars");
+    ASSERT_TRUE(horizontal->isVisible());
+    ASSERT_TRUE(vertical->isVisible());
+    const int extent = vertical->width();
+    // The fitted picture is fitted again beside the bars.
+    EXPECT_FLOAT_EQ(f.wnd.GetScale(), std::min(float(240 - extent) / 40.0f, float(180 - extent) / 30.0f));
+    EXPECT_TRUE(f.wnd.view->fit);
+
+    f.wnd.OnCmdMsg(D2DBmpWnd::zoom100Command, 0, nullptr, nullptr);
+    f.wnd.widget()->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(horizontal->value(), int(f.wnd.GetCenter().x()));
+    horizontal->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_FLOAT_EQ(f.wnd.GetCenter().x(), 21.0f) << "a line is one image pixel";
+    EXPECT_EQ(horizontal->value(), 21);
+
+    // Without navigation the bars scroll nothing.
+    f.wnd.view->SetNavigable(false);
+    horizontal->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_FLOAT_EQ(f.wnd.GetCenter().x(), 21.0f);
+    f.wnd.view->SetNavigable(true);
+
+    f.wnd.OnCmdMsg(D2DBmpWnd::scrollBarsCommand, 0, nullptr, nullptr);
+    f.wnd.widget()->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(horizontal->isVisible());
+    EXPECT_FLOAT_EQ(f.wnd.view->scaledData.clientSize.width(), 240.0f);
 }
 
 TEST(D2DBmpView, ClicksInsideTheImageAndViewChangesAreReported)

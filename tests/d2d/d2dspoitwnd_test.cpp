@@ -2,8 +2,9 @@
 // with the hand-scroll mode off, a click picks into the pane's receiver
 // once per colour, a drag shows the zoom rectangles and its release zooms
 // (hand-scroll on), fitting again turns the mode off, the range's lower end
-// follows the fit scale through resizes, and the view commands reach the
-// engine.
+// follows the fit scale through resizes, the view commands reach the
+// engine, and the scroll bars, hidden until switched on, take their room
+// from the client, follow zoom and centre and scroll the image when dragged.
 #include "d2d/d2dspoitwnd.h"
 
 #include "d2d/d2dresource/d2dspoitview.h"
@@ -14,10 +15,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Kestrova;
@@ -91,6 +97,30 @@ bool enabled(CWnd& wnd, UINT id, int* check = nullptr)
     if (check)
         *check = ui.checked;
     return ui.enabled;
+}
+
+// The centre of a bar's thumb, in the bar's coordinates.
+QPoint thumbCentre(QScrollBar* bar)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.subControls = QStyle::SC_All;
+    opt.orientation = bar->orientation();
+    if (bar->orientation() == Qt::Horizontal)
+        opt.state |= QStyle::State_Horizontal;
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar).center();
+}
+
+void repaint(D2DSpoitWnd& wnd)
+{
+    wnd.widget()->repaint();
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -189,4 +219,93 @@ TEST(D2DSpoitWnd, AStoredCentreAndZoomAreAppliedAndTheRightButtonDoesNothing)
     f.wnd.OnLButtonDblClk(MK_LBUTTON, CPoint(10, 10));
     EXPECT_FLOAT_EQ(v.scaledData.scale, 4.0f);
     EXPECT_TRUE(f.signal.signalled.empty());
+}
+
+TEST(D2DSpoitWnd, ScrollBarsShownOnRequestFollowTheViewAndScrollItWhenDragged)
+{
+    SpoitWndFixture f;
+    ASSERT_TRUE(f.open(SIMD::PointF(150.0f, 40.0f), 4.0f));
+    repaint(f.wnd);
+    D2DSpoitView& v = f.view();
+    QScrollBar* horizontal = f.wnd.ScrollBar(0);
+    QScrollBar* vertical = f.wnd.ScrollBar(1);
+    ASSERT_NE(horizontal, nullptr);
+    ASSERT_NE(vertical, nullptr);
+    int check = 1;
+    EXPECT_TRUE(enabled(f.wnd, D2DSpoitWnd::idScrollBars, &check));
+    EXPECT_EQ(check, 0);
+    EXPECT_FALSE(horizontal->isVisible());
+    EXPECT_FALSE(vertical->isVisible());
+
+    f.wnd.OnCmdMsg(D2DSpoitWnd::idScrollBars, CN_COMMAND, nullptr, nullptr);
+    repaint(f.wnd);
+    f.grab("spoit_scroll_bars");
+    EXPECT_TRUE(enabled(f.wnd, D2DSpoitWnd::idCheckerScrollBars, &check));
+    EXPECT_EQ(check, 1);
+    ASSERT_TRUE(horizontal->isVisible());
+    ASSERT_TRUE(vertical->isVisible());
+    EXPECT_TRUE(horizontal->isEnabled());
+    // The bars stand beside the client, not over the image.
+    const int extent = vertical->width();
+    EXPECT_EQ(horizontal->geometry(), QRect(0, 300 - extent, 400 - extent, extent));
+    EXPECT_FLOAT_EQ(v.scaledData.clientSize.width(), float(400 - extent));
+    EXPECT_FLOAT_EQ(v.scaledData.clientSize.height(), float(300 - extent));
+    EXPECT_FLOAT_EQ(v.scaledData.scale, 4.0f);
+    // A page is the client in image pixels less one; the thumb sits at the centre.
+    EXPECT_EQ(horizontal->pageStep(), int(float(400 - extent) / 4.0f) - 1);
+    EXPECT_EQ(vertical->pageStep(), int(float(300 - extent) / 4.0f) - 1);
+    EXPECT_EQ(horizontal->value(), 150);
+    EXPECT_EQ(vertical->value(), 40);
+    EXPECT_EQ(horizontal->maximum() - horizontal->minimum(), v.scrollBars[0].maximum - v.scrollBars[0].page + 1);
+
+    // Dragging the thumb to the left scrolls the image; the bar shows where.
+    const QPoint from = thumbCentre(horizontal);
+    QTest::mousePress(horizontal, Qt::LeftButton, {}, from);
+    QTest::mouseMove(horizontal, from - QPoint(60, 0));
+    QTest::mouseRelease(horizontal, Qt::LeftButton, {}, from - QPoint(60, 0));
+    repaint(f.wnd);
+    f.grab("spoit_scroll_bars_dragged");
+    EXPECT_LT(v.scaledData.scrollPos.x(), 140.0f);
+    EXPECT_FLOAT_EQ(v.scaledData.scrollPos.y(), 40.0f);
+    EXPECT_EQ(horizontal->value(), int(v.scaledData.scrollPos.x()));
+    // A line step of the vertical bar is one image pixel.
+    vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_FLOAT_EQ(v.scaledData.scrollPos.y(), 41.0f);
+    EXPECT_EQ(vertical->value(), 41);
+
+    // Off again: the client is the whole window.
+    f.wnd.OnCmdMsg(D2DSpoitWnd::idCheckerScrollBars, CN_COMMAND, nullptr, nullptr);
+    repaint(f.wnd);
+    EXPECT_FALSE(horizontal->isVisible());
+    EXPECT_FALSE(vertical->isVisible());
+    EXPECT_FLOAT_EQ(v.scaledData.clientSize.width(), 400.0f);
+    EXPECT_FLOAT_EQ(v.scaledData.clientSize.height(), 300.0f);
+}
+
+TEST(D2DSpoitWnd, ShownScrollBarsKeepAFittedPictureFittedInTheSmallerClient)
+{
+    SpoitWndFixture f;
+    ASSERT_TRUE(f.open(SIMD::PointF(-1.0f, -1.0f), 0.0f));
+    repaint(f.wnd);
+    D2DSpoitView& v = f.view();
+    f.wnd.OnCmdMsg(D2DSpoitWnd::idScrollBars, CN_COMMAND, nullptr, nullptr);
+    repaint(f.wnd);
+    f.grab("spoit_scroll_bars_fitted");
+    const int extent = f.wnd.ScrollBar(1)->width();
+    EXPECT_FLOAT_EQ(v.scaledData.scale, std::min(float(400 - extent) / 200.0f, float(300 - extent) / 100.0f));
+    EXPECT_FLOAT_EQ(v.scaledData.minZoom, v.scaledData.scale) << "the range starts at the new fit";
+    EXPECT_TRUE(v.m_fitted);
+    EXPECT_EQ(v.m_handScroll, 0);
+    EXPECT_TRUE(f.wnd.ScrollBar(0)->isVisible());
+
+    // Resized, the bars move with the window's edges.
+    f.wnd.widget()->resize(300, 200);
+    QCoreApplication::processEvents();
+    repaint(f.wnd);
+    EXPECT_EQ(f.wnd.ScrollBar(1)->geometry(), QRect(300 - extent, 0, extent, 200 - extent));
+    EXPECT_FLOAT_EQ(v.scaledData.scale, std::min(float(300 - extent) / 200.0f, float(200 - extent) / 100.0f));
+
+    f.wnd.OnCmdMsg(D2DSpoitWnd::idScrollBars, CN_COMMAND, nullptr, nullptr);
+    repaint(f.wnd);
+    EXPECT_FLOAT_EQ(v.scaledData.scale, 1.5f) << "fitted to the whole 300 x 200 window again";
 }

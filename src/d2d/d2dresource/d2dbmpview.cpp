@@ -272,8 +272,8 @@ void D2DBmpView::AdjustLayout()
 {
     if (notInitialized || ownerWnd == nullptr || ownerWnd->widget() == nullptr)
         return;
-    const QWidget* widget = ownerWnd->widget();
-    const D2D1_SIZE_U client = D2DWindowSupport::deviceSize(widget->size(), widget->devicePixelRatioF());
+    // Shown or hidden scroll bars change the client as a resize does.
+    const D2D1_SIZE_U client = ClientDeviceSize();
     if (float(client.width) == laidOutSize.width() && float(client.height) == laidOutSize.height())
         return;
     laidOutSize = SIMD::SizeF(float(client.width), float(client.height));

@@ -89,6 +89,22 @@ enum : unsigned {
 // Timers of the owner window.
 enum : UINT_PTR { selectTimerId = 10, maskTimerId = 11, hoverTimerId = 12, errorTimerId = 13 };
 
+// The scroll codes of WM_HSCROLL and WM_VSCROLL that OnHScroll and
+// OnVScroll take.
+struct ScrollCode {
+    enum : std::uint32_t {
+        lineUp = 0,
+        lineDown = 1,
+        pageUp = 2,
+        pageDown = 3,
+        thumbPosition = 4,
+        thumbTrack = 5,
+        top = 6,
+        bottom = 7,
+        endScroll = 8,
+    };
+};
+
 // One scroll bar's values as the view sets them on its owner window.
 struct ViewScrollBar {
     bool visible = false;
@@ -333,6 +349,8 @@ protected:
     // The shown image size (the composition's or the current set's).
     SIMD::Size ShownImageSize() const;
     void ApplyLargeImageRule(const SIMD::Size& size);
+    // The owner's size in device pixels less the room of the shown bars.
+    D2D1_SIZE_U ClientDeviceSize() const;
     void UpdateClientGeometry();
     // While the first fit is pending: the fit to the client as it is now.
     void TakePendingFit();

@@ -35,18 +35,6 @@ QString ladder(int line, const QString& context, Body&& body)
     return text;
 }
 
-enum : std::uint32_t {
-    SB_LINEUP = 0,
-    SB_LINEDOWN = 1,
-    SB_PAGEUP = 2,
-    SB_PAGEDOWN = 3,
-    SB_THUMBPOSITION = 4,
-    SB_THUMBTRACK = 5,
-    SB_TOP = 6,
-    SB_BOTTOM = 7,
-    SB_ENDSCROLL = 8,
-};
-
 } // namespace
 
 SIMD::Size D2DView::ShownImageSize() const
@@ -80,7 +68,7 @@ void D2DView::ApplyLargeImageRule(const SIMD::Size& size)
     }
 }
 
-void D2DView::UpdateClientGeometry()
+D2D1_SIZE_U D2DView::ClientDeviceSize() const
 {
     D2D1_SIZE_U client{};
     if (ownerWnd != nullptr && ownerWnd->widget() != nullptr) {
@@ -93,6 +81,12 @@ void D2DView::UpdateClientGeometry()
         client.width = client.width > bar ? client.width - bar : 0;
     if (scrollBars[0].visible)
         client.height = client.height > bar ? client.height - bar : 0;
+    return client;
+}
+
+void D2DView::UpdateClientGeometry()
+{
+    const D2D1_SIZE_U client = ClientDeviceSize();
     const float cw = float(client.width);
     const float ch = float(client.height);
     scaledData.clientSize = SIMD::SizeF(cw, ch);
@@ -484,24 +478,24 @@ void D2DView::OnHScroll(const std::uint32_t& code, const std::uint32_t& position
         SIMD::PointF p = scaledData.scrollPos;
         bool animate = false;
         switch (code) {
-        case SB_LINEUP: p.setX(p.x() - 1); break;
-        case SB_LINEDOWN: p.setX(p.x() + 1); break;
-        case SB_PAGEUP:
+        case ScrollCode::lineUp: p.setX(p.x() - 1); break;
+        case ScrollCode::lineDown: p.setX(p.x() + 1); break;
+        case ScrollCode::pageUp:
             p.setX(p.x() - float(scaledData.pageWidth));
             animate = true;
             break;
-        case SB_PAGEDOWN:
+        case ScrollCode::pageDown:
             p.setX(p.x() + float(scaledData.pageWidth));
             animate = true;
             break;
-        case SB_THUMBPOSITION:
-        case SB_ENDSCROLL: return;
-        case SB_THUMBTRACK: p.setX(float(position)); break;
-        case SB_TOP:
+        case ScrollCode::thumbPosition:
+        case ScrollCode::endScroll: return;
+        case ScrollCode::thumbTrack: p.setX(float(position)); break;
+        case ScrollCode::top:
             p.setX(0);
             animate = true;
             break;
-        case SB_BOTTOM:
+        case ScrollCode::bottom:
             p.setX(scaledData.imageSize.width() - 1);
             animate = true;
             break;
@@ -519,22 +513,22 @@ void D2DView::OnVScroll(const std::uint32_t& code, const std::uint32_t& position
         SIMD::PointF p = scaledData.scrollPos;
         bool animate = false;
         switch (code) {
-        case SB_LINEUP: p.setY(p.y() - 1); break;
-        case SB_LINEDOWN: p.setY(p.y() + 1); break;
-        case SB_PAGEUP:
+        case ScrollCode::lineUp: p.setY(p.y() - 1); break;
+        case ScrollCode::lineDown: p.setY(p.y() + 1); break;
+        case ScrollCode::pageUp:
             p.setY(p.y() - float(scaledData.pageHeight));
             animate = true;
             break;
-        case SB_PAGEDOWN:
+        case ScrollCode::pageDown:
             p.setY(p.y() + float(scaledData.pageHeight));
             animate = true;
             break;
-        case SB_THUMBTRACK: p.setY(float(position)); break;
-        case SB_TOP:
+        case ScrollCode::thumbTrack: p.setY(float(position)); break;
+        case ScrollCode::top:
             p.setY(0);
             animate = true;
             break;
-        case SB_BOTTOM:
+        case ScrollCode::bottom:
             p.setY(scaledData.imageSize.height() - 1);
             animate = true;
             break;

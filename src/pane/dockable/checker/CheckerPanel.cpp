@@ -6,6 +6,7 @@
 #include "pane/dockable/color/colorpanel.h"
 #include "pane/dockable/navigator/NavigatorBar.h"
 #include "pane/dockable/palette/catch_colors.h"
+#include "pane/dockable/picked_colors.h"
 #include "pane/dockable/wnd/ScaleSlider.h"
 
 #include "afx/app/winapp.h"
@@ -113,30 +114,14 @@ public:
 
     bool transparentMode() const { return section->transparentColorMode.get(); }
 
-    void BindRecentColors(bool redraw)
-    {
-        SetColorList(transparentMode() ? &section->recentTransparentColors : &section->recentColors, redraw);
-    }
+    void BindRecentColors(bool redraw) { BindModeRecentColors(*this, *section, redraw); }
 
-    void OnColorCaught(const SIMD::Bgr24u& colour) override
-    {
-        CWinApp* app = AfxGetApp();
-        if (!app || !app->m_pMainWnd || app->m_pMainWnd->GetSafeHwnd() == nullHwnd)
-            return;
-        app->m_pMainWnd->PostMessage(transparentMode() ? WM_BACKGROUND_COLOR : WM_PICKED_COLOR,
-                                     WPARAM(colour.value & 0xFFFFFFu), 0);
-    }
+    void OnColorCaught(const SIMD::Bgr24u& colour) override { PostPickedColor(transparentMode(), colour); }
 
+    // Pure colours go to the views without entering the list.
     bool OnSignalColor(const std::uint32_t& colour) override
     {
-        guarded(__LINE__, [&] {
-            const SIMD::Bgr24u c(colour);
-            // Pure colours go to the views without entering the list.
-            if (!transparentMode() && IsPureColor(c, transparentColor))
-                OnColorCaught(c);
-            else
-                CatchColor(c, true);
-        });
+        guarded(__LINE__, [&] { ReceivePickedColor(*this, transparentMode(), SIMD::Bgr24u(colour)); });
         return true;
     }
 
@@ -415,17 +400,13 @@ QString CheckerPanel::GetColorText(unsigned index) const { return d_->CatchColor
 
 void CheckerPanel::OnTransparentColorMode()
 {
-    guarded(__LINE__, [&] {
-        d_->section->transparentColorMode.set(!d_->transparentMode());
-        d_->BindRecentColors(true);
-    });
+    guarded(__LINE__, [&] { ToggleTransparentColorMode(*d_, *d_->section); });
     Redraw(true);
 }
 
 void CheckerPanel::OnUpdateTransparentColorMode(CCmdUI* cmdUI)
 {
-    cmdUI->Enable(true);
-    cmdUI->SetCheck(d_->transparentMode() ? 1 : 0);
+    UpdateTransparentColorMode(cmdUI, d_->transparentMode());
 }
 
 void CheckerPanel::OnRecentColor(UINT id)

@@ -1,6 +1,7 @@
 #include "pane/dockable/color/colorpanel.h"
 
 #include "pane/dockable/color/colorpanel_private.h"
+#include "pane/dockable/picked_colors.h"
 
 #include "afx/app/winapp.h"
 #include "afx/cmd/cmd_ui.h"
@@ -258,7 +259,7 @@ void ColorPanelPrivate::OnColorCaught(const SIMD::Bgr24u& c)
 {
     SetColor(c);
     if (notifyFrame && post)
-        post(transparentMode() ? WM_BACKGROUND_COLOR : WM_PICKED_COLOR, c.value & 0xFFFFFFu);
+        post(PickedColorMessage(transparentMode()), c.value & 0xFFFFFFu);
 }
 
 void ColorPanelPrivate::SetEditMode(bool on)
@@ -679,8 +680,7 @@ void ColorPanel::OnTransparentColorMode()
 
 void ColorPanel::OnUpdateTransparentColorMode(CCmdUI* cmdUI)
 {
-    cmdUI->Enable(true);
-    cmdUI->SetCheck(d_->transparentMode() ? 1 : 0);
+    UpdateTransparentColorMode(cmdUI, d_->transparentMode());
 }
 
 void ColorPanel::OnUpdateMenuButton(CCmdUI* cmdUI) { cmdUI->Enable(true); }

@@ -15,6 +15,7 @@
 #include "pane/dockable/color/colorpanel.h"
 #include "pane/dockable/navigator/NavigatorBar.h"
 #include "pane/dockable/palette/catch_colors.h"
+#include "pane/dockable/picked_colors.h"
 #include "pane/dockable/spoit/spoittabwnd.h"
 #include "pane/dockable/wnd/ScaleSlider.h"
 
@@ -43,13 +44,6 @@ QSize fixedSizeOf(PanelToolBar& bar)
     return t ? t->sizeHint() : QSize();
 }
 
-void postToMainWindow(UINT message, std::uint32_t colour)
-{
-    CWinApp* app = AfxGetApp();
-    if (app && app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd() != nullHwnd)
-        app->m_pMainWnd->PostMessage(message, WPARAM(colour), 0);
-}
-
 // A child made inside the pane's client area.
 void intoClient(SpoitPanel& pane, CWnd& child)
 {
@@ -73,22 +67,14 @@ public:
     ~SpoitPanelPrivate() = default;
 
     bool transparentMode() const { return section->transparentColorMode.get(); }
-    void BindRecentColors(bool redraw)
-    {
-        SetColorList(transparentMode() ? &section->recentTransparentColors : &section->recentColors, redraw);
-    }
+    void BindRecentColors(bool redraw) { BindModeRecentColors(*this, *section, redraw); }
 
     // A picked colour: listed (and posted) unless pure; in the
     // transparent-colour mode the list itself refuses the pure ones.
     bool OnSignalColor(const std::uint32_t& colour) override
     {
-        RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
-            const SIMD::Bgr24u c(colour);
-            if (!transparentMode() && IsPureColor(c, transparentColor))
-                OnColorCaught(c);
-            else
-                CatchColor(c, true);
-        });
+        RunInErrorLadderBox({sourceName, __LINE__, {}, {}},
+                            [&] { ReceivePickedColor(*this, transparentMode(), SIMD::Bgr24u(colour)); });
         return true;
     }
 
@@ -97,8 +83,7 @@ public:
     {
         if (!c.isColor() || c.value == 0 || IsPureColor(c, transparentColor))
             return;
-        const UINT message = transparentMode() ? WM_BACKGROUND_COLOR : WM_PICKED_COLOR;
-        (SpoitPanel::postColor ? SpoitPanel::postColor : &postToMainWindow)(message, c.value & 0xFFFFFFu);
+        PostPickedColor(transparentMode(), c, SpoitPanel::postColor);
     }
 
     int sliderMinWidth;
@@ -366,16 +351,14 @@ void SpoitPanel::OnUpdateZoomCombo(CCmdUI* cmdUI) { d_->zoomBar.OnUpdateZoomComb
 void SpoitPanel::OnTransparentColorMode()
 {
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
-        d_->section->transparentColorMode.set(!d_->transparentMode());
-        d_->BindRecentColors(true);
+        ToggleTransparentColorMode(*d_, *d_->section);
         Redraw(true);
     });
 }
 
 void SpoitPanel::OnUpdateTransparentColorMode(CCmdUI* cmdUI)
 {
-    cmdUI->Enable(true);
-    cmdUI->SetCheck(d_->transparentMode() ? 1 : 0);
+    UpdateTransparentColorMode(cmdUI, d_->transparentMode());
 }
 
 void SpoitPanel::OnRecentColor(UINT id)

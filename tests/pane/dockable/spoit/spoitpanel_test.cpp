@@ -2,7 +2,8 @@
 // are registered, the four layouts follow the pane's width, picked colours
 // are listed and posted once (pure colours never), the wheel's rules, a
 // dropped image opens in the pane under the point, the F1 hit test, the
-// state round trip and a grab of a pane with two tabs.
+// state round trip, a grab of a pane with two tabs, and the scroll-bar
+// command routed from the pane to the active tab's image window.
 #include "pane/dockable/spoit/spoitpanel.h"
 
 #include "frame_window/frame_fixture.h"
@@ -250,6 +251,32 @@ TEST_F(SpoitPanes, GrabOfAPaneWithTwoTabsAndAPickedSwatch)
     D2DView* first = pane->tabWnd().activeView()->GetSpoitView();
     EXPECT_FLOAT_EQ(pane->zoomSlider().privatePart()->currentZoom, first->scaledData.scale);
     // The tabs stay open: the frame's closing takes them down.
+}
+
+TEST_F(SpoitPanes, TheScrollBarCommandReachesTheActiveTabsWindowThroughThePane)
+{
+    ASSERT_TRUE(pane->OpenImageFile(png(QStringLiteral("first.png"), qRgb(0xE0, 0x60, 0x70))));
+    ASSERT_TRUE(pane->OpenImageFile(png(QStringLiteral("second.png"), qRgb(0x30, 0x60, 0xC0))));
+    settle();
+    D2DSpoitWnd& second = pane->tabWnd().activeView()->imageWnd();
+    EXPECT_FALSE(second.ScrollBar(0)->isVisible());
+    EXPECT_TRUE(pane->OnCmdMsg(D2DSpoitWnd::idScrollBars, CN_COMMAND, nullptr, nullptr));
+    second.widget()->repaint();
+    settle();
+    EXPECT_TRUE(second.ScrollBar(0)->isVisible());
+    EXPECT_TRUE(second.ScrollBar(1)->isVisible());
+    const QString folder = QDir::tempPath() + QStringLiteral("/celvane-frame-grabs");
+    QDir().mkpath(folder);
+    pane->dockWidget()->grab().save(folder + QStringLiteral("/spoit_pane_scroll_bars.png"));
+
+    // Each tab keeps its own choice.
+    pane->tabWnd().SetActiveTab(0);
+    pane->tabWnd().FireChangeActiveTab(0);
+    settle();
+    D2DSpoitWnd& first = pane->tabWnd().activeView()->imageWnd();
+    ASSERT_NE(&first, &second);
+    EXPECT_FALSE(first.ScrollBar(0)->isVisible());
+    pane->CloseAllTabs();
 }
 
 } // namespace
