@@ -267,5 +267,69 @@ void runGaussianPasses(Image& image, Temp& temp, const GaussianBlurKernel& kerne
     });
 }
 
+// The two passes of a blur with the temporary kept in cache. First each
+// stripe row-blurs into the temporary its first and last count - 1 rows,
+// the only rows of it that other stripes' column taps reach. Once every
+// stripe has done that, each stripe row-blurs its other rows a chunk at a
+// time into a ring of its own and column-blurs the image rows whose taps
+// are then all there, before it reads the next chunk. A stripe reads and
+// writes only its own image rows, and writes a row only after it has
+// row-blurred every row within count - 1 of it, so the image is blurred in
+// place; every row is row-blurred once by the same chain, so the bytes are
+// those of the whole row pass followed by the whole column pass.
+//
+// rows(first, last, rowAt) row-blurs image rows first .. last into rowAt(y);
+// columns(first, last, rowAt) column-blurs image rows first .. last from
+// rowAt(r), 0 <= r < height. tempRow(r) is row r of the temporary; a row of
+// it holds rowLength elements.
+template <class Element, class TempRow, class Rows, class Columns>
+void runStripedGaussianPasses(bool parallel, std::int32_t height, std::int32_t count, std::int32_t rowLength,
+                              TempRow tempRow, Rows rows, Columns columns)
+{
+    const std::int32_t margin = count - 1;
+    const StripePlan plan(parallel, 0, height);
+    plan.run([&](const SIMD::ScanY& stripe, std::int32_t) {
+        const std::int32_t top = stripe.top(), end = stripe.bottom() + 1;
+        const std::int32_t headEnd = std::min(top + margin, end), tailStart = std::max(end - margin, headEnd);
+        if (top < headEnd)
+            rows(top, headEnd - 1, tempRow);
+        if (tailStart < end)
+            rows(tailStart, end - 1, tempRow);
+    });
+    // About 1 MiB of ring a stripe: its rows stay in the caches between the
+    // row pass that writes them and the column pass that reads them. Each
+    // chunk's column pass widens count - 1 rows of the chunk before again,
+    // so a chunk is at least 32 rows.
+    const std::int32_t rowBytes = rowLength * std::int32_t(sizeof(Element));
+    const std::int32_t chunk = std::clamp((1 << 20) / rowBytes - 2 * margin, 32, 512);
+    const std::int32_t slots = chunk + 2 * margin;
+    plan.run([&](const SIMD::ScanY& stripe, std::int32_t) {
+        const std::int32_t top = stripe.top(), bottom = stripe.bottom();
+        // The rows this stripe row-blurs now: first .. end - 1.
+        const std::int32_t first = top + margin, end = bottom + 1 - margin;
+        if (first >= end) {
+            columns(top, bottom, tempRow);
+            return;
+        }
+        std::vector<Element> ring(std::size_t(std::min(slots, end - first)) * std::size_t(rowLength));
+        const std::int32_t ringRows = std::min(slots, end - first);
+        const auto rowAt = [&](std::int32_t r) -> Element* {
+            return r >= first && r < end ? ring.data() + std::size_t((r - first) % ringRows) * std::size_t(rowLength)
+                                         : tempRow(r);
+        };
+        // Row out is the next to column-blur; once rows up to done - 1 are
+        // there, every row up to done - 1 - margin has its taps.
+        std::int32_t out = top;
+        for (std::int32_t done = first; done < end;) {
+            const std::int32_t next = std::min(done + chunk, end);
+            rows(done, next - 1, rowAt);
+            done = next;
+            const std::int32_t last = done == end ? bottom : done - 1 - margin;
+            columns(out, last, rowAt);
+            out = last + 1;
+        }
+    });
+}
+
 } // namespace CELVANE_BLOCK_LEVEL
 } // namespace SIMD::Raster
