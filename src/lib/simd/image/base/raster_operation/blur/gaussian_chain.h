@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace SIMD::Raster {
@@ -137,9 +138,10 @@ class RowLine {
 public:
     RowLine(std::int32_t stride, std::int32_t channels, std::int32_t count)
         : stride_(stride), channels_(channels), margin_(count - 1),
-          values_(std::size_t(stride + 2 * margin_) * std::size_t(channels)), taps_(std::size_t(2 * count - 1))
+          values_(std::make_unique_for_overwrite<float[]>(std::size_t(stride + 2 * margin_) * std::size_t(channels))),
+          taps_(std::size_t(2 * count - 1))
     {
-        const float* const centre = values_.data() + std::size_t(margin_) * std::size_t(channels_);
+        const float* const centre = values_.get() + std::size_t(margin_) * std::size_t(channels_);
         taps_[0] = centre;
         for (std::int32_t i = 1; i < count; ++i) {
             taps_[std::size_t(2 * i - 1)] = centre - std::ptrdiff_t(i) * channels_;
@@ -150,7 +152,7 @@ public:
     // row holds stride x channels bytes (a multiple of 8).
     void fill(const std::uint8_t* row, std::int32_t width)
     {
-        float* const centre = values_.data() + std::size_t(margin_) * std::size_t(channels_);
+        float* const centre = values_.get() + std::size_t(margin_) * std::size_t(channels_);
         widenLine(row, centre, stride_ * channels_);
         repeat(centre, -margin_, 0);
         repeat(centre + std::ptrdiff_t(width - 1) * channels_, 1, stride_ + margin_ - width + 1);
@@ -169,7 +171,8 @@ private:
     }
 
     std::int32_t stride_, channels_, margin_;
-    std::vector<float> values_;
+    // Every value is written by fill before a chain reads it.
+    std::unique_ptr<float[]> values_;
     std::vector<const float*> taps_;
 };
 
@@ -220,7 +223,8 @@ void byteColumnChains(RowAt rowAt, std::int32_t length, std::int32_t height, con
     const std::int32_t span = 2 * count - 1;
     const std::int32_t fit = (256 * 1024 / 4 / span) / 64 * 64;
     const std::int32_t band = std::min(length, std::max(fit, 256));
-    std::vector<float> ring(std::size_t(span) * std::size_t(band));
+    // Every slot is widened into before a chain reads it.
+    const auto ring = std::make_unique_for_overwrite<float[]>(std::size_t(span) * std::size_t(band));
     std::vector<const float*> taps(static_cast<std::size_t>(span));
     // Row r lives in slot r mod span; at is the slot of row y + d for
     // |d| < span, from the slot of row y.
@@ -229,7 +233,7 @@ void byteColumnChains(RowAt rowAt, std::int32_t length, std::int32_t height, con
         std::int32_t s = slot + d;
         s += s < 0 ? span : 0;
         s -= s >= span ? span : 0;
-        return ring.data() + std::size_t(s) * std::size_t(band);
+        return ring.get() + std::size_t(s) * std::size_t(band);
     };
     for (std::int32_t x0 = 0; x0 < length; x0 += band) {
         const std::int32_t n = std::min(band, length - x0);
@@ -311,10 +315,11 @@ void runStripedGaussianPasses(bool parallel, std::int32_t height, std::int32_t c
             columns(top, bottom, tempRow);
             return;
         }
-        std::vector<Element> ring(std::size_t(std::min(slots, end - first)) * std::size_t(rowLength));
+        // Every ring row is written before it is read: no need to clear it.
         const std::int32_t ringRows = std::min(slots, end - first);
+        const auto ring = std::make_unique_for_overwrite<Element[]>(std::size_t(ringRows) * std::size_t(rowLength));
         const auto rowAt = [&](std::int32_t r) -> Element* {
-            return r >= first && r < end ? ring.data() + std::size_t((r - first) % ringRows) * std::size_t(rowLength)
+            return r >= first && r < end ? ring.get() + std::size_t((r - first) % ringRows) * std::size_t(rowLength)
                                          : tempRow(r);
         };
         // Row out is the next to column-blur; once rows up to done - 1 are
