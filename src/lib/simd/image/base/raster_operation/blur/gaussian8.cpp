@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <new>
+#include <type_traits>
 
 namespace SIMD::Raster {
 
@@ -24,35 +25,31 @@ void storeSums(float* p, const Chain<Blocks>& sums)
 }
 
 // Rows: every tap of every column is a plain load from the row's line, and
-// the padded columns take the last pixel too.
-template <class Out>
-void rowsPass(const ImageSource8& image, ImageSource<Out, 1>& out, std::int32_t width, const float* weights,
-              std::int32_t count, const SIMD::ScanY& stripe)
+// the padded columns take the last pixel too; row y goes to rowOut(y).
+template <class RowOut>
+void rowsPass(const ImageSource8& image, RowOut rowOut, std::int32_t width, const float* weights, std::int32_t count,
+              const SIMD::ScanY& stripe)
 {
     rowChains([&](std::int32_t y) { return image.row(y); }, image.stridePixels(), 1, width, weights, count, stripe,
-              [&](std::int32_t y, std::int32_t x, const auto& sums) { storeSums(out.row(y) + x, sums); });
+              [&](std::int32_t y, std::int32_t x, const auto& sums) { storeSums(rowOut(y) + x, sums); });
 }
 
-// Columns: each tap is the same columns of another row, clamped to the
-// first and last rows.
-void columnsPass(ImageSource8& image, const ImageSource<unsigned char, 1>& temp, std::int32_t height,
-                 const float* weights, std::int32_t count, const SIMD::ScanY& stripe)
+// Columns: each tap is the same columns of another row (rowAt(r)), clamped
+// to the first and last rows.
+template <class RowAt>
+void columnsPass(ImageSource8& image, RowAt rowAt, std::int32_t height, const float* weights, std::int32_t count,
+                 const SIMD::ScanY& stripe)
 {
-    byteColumnChains(
-        [&](std::int32_t r) { return temp.row(r); }, image.stridePixels(), height, weights, count, stripe,
-        [&](std::int32_t y, std::int32_t x, const auto& sums) { storeGroupBytes(image.row(y) + x, sums); });
+    const auto put = [&](std::int32_t y, std::int32_t x, const auto& sums) { storeGroupBytes(image.row(y) + x, sums); };
+    using Element = std::remove_cvref_t<decltype(*rowAt(0))>;
+    if constexpr (std::is_same_v<Element, float>)
+        floatColumnChains(rowAt, image.stridePixels(), height, weights, count, stripe, put);
+    else
+        byteColumnChains(rowAt, image.stridePixels(), height, weights, count, stripe, put);
 }
 
-void columnsPass(ImageSource8& image, const ImageSource<float, 1>& temp, std::int32_t height, const float* weights,
-                 std::int32_t count, const SIMD::ScanY& stripe)
-{
-    floatColumnChains(
-        [&](std::int32_t r) { return temp.row(r); }, image.stridePixels(), height, weights, count, stripe,
-        [&](std::int32_t y, std::int32_t x, const auto& sums) { storeGroupBytes(image.row(y) + x, sums); });
-}
-
-template <class Pixel, class Rows, class Columns>
-void passes(ImageSource8& image, const GaussianBlurKernel& kernel, Rows rows, Columns columns)
+template <class Pixel>
+void passes(ImageSource8& image, const GaussianBlurKernel& kernel)
 {
     const std::int32_t width = image.width(), height = image.height();
     TempImage<Pixel> temp(image.parallelFlag());
@@ -61,7 +58,15 @@ void passes(ImageSource8& image, const GaussianBlurKernel& kernel, Rows rows, Co
     if (width < 1 || height < 1)
         throw std::bad_alloc();
     temp.image.create(SIMD::Size(image.stridePixels(), height));
-    runGaussianPasses(image, temp, kernel, rows, columns);
+    runStripedGaussianPasses<Pixel>(
+        image.parallelFlag(), height, kernel.count, image.stridePixels(),
+        [&](std::int32_t r) { return temp.image.row(r); },
+        [&](std::int32_t first, std::int32_t last, const auto& rowOut) {
+            rowsPass(image, rowOut, width, kernel.weights, kernel.count, SIMD::ScanY(first, last));
+        },
+        [&](std::int32_t first, std::int32_t last, const auto& rowAt) {
+            columnsPass(image, rowAt, height, kernel.weights, kernel.count, SIMD::ScanY(first, last));
+        });
 }
 
 } // namespace
@@ -70,38 +75,36 @@ void gaussianRows8(const ImageSource8& image, TempImage<unsigned char>& temp, co
                    const float* weights, const std::int32_t& count, const SIMD::ScanY* stripes,
                    const std::int32_t& index)
 {
-    rowsPass(image, temp.image, width, weights, count, stripes[index]);
+    rowsPass(
+        image, [&](std::int32_t y) { return temp.image.row(y); }, width, weights, count, stripes[index]);
 }
 
 void gaussianColumns8(ImageSource8& image, const TempImage<unsigned char>& temp, const std::int32_t& height,
                       const float* weights, const std::int32_t& count, const SIMD::ScanY* stripes,
                       const std::int32_t& index)
 {
-    columnsPass(image, temp.image, height, weights, count, stripes[index]);
+    columnsPass(
+        image, [&](std::int32_t r) { return temp.image.row(r); }, height, weights, count, stripes[index]);
 }
 
 void gaussianRows8Float(const ImageSource8& image, TempImage<float>& temp, const std::int32_t& width,
                         const float* weights, const std::int32_t& count, const SIMD::ScanY* stripes,
                         const std::int32_t& index)
 {
-    rowsPass(image, temp.image, width, weights, count, stripes[index]);
+    rowsPass(
+        image, [&](std::int32_t y) { return temp.image.row(y); }, width, weights, count, stripes[index]);
 }
 
 void gaussianColumns8Float(ImageSource8& image, const TempImage<float>& temp, const std::int32_t& height,
                            const float* weights, const std::int32_t& count, const SIMD::ScanY* stripes,
                            const std::int32_t& index)
 {
-    columnsPass(image, temp.image, height, weights, count, stripes[index]);
+    columnsPass(
+        image, [&](std::int32_t r) { return temp.image.row(r); }, height, weights, count, stripes[index]);
 }
 
-void gaussianPasses8(ImageSource8& image, const GaussianBlurKernel& kernel)
-{
-    passes<unsigned char>(image, kernel, gaussianRows8, gaussianColumns8);
-}
+void gaussianPasses8(ImageSource8& image, const GaussianBlurKernel& kernel) { passes<unsigned char>(image, kernel); }
 
-void gaussianPasses8Float(ImageSource8& image, const GaussianBlurKernel& kernel)
-{
-    passes<float>(image, kernel, gaussianRows8Float, gaussianColumns8Float);
-}
+void gaussianPasses8Float(ImageSource8& image, const GaussianBlurKernel& kernel) { passes<float>(image, kernel); }
 
 } // namespace SIMD::Raster

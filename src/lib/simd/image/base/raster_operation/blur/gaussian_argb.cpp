@@ -53,14 +53,13 @@ void writeKeepingAlpha(std::uint8_t* target, const Chain<Blocks>& sums)
     }
 }
 
-// Columns from the 32-bit temporary, its channel values widened once into
-// the ring.
-template <bool keepAlpha>
-void columnsFromPixels(ImageSource32& image, const TempImage<unsigned int>& temp, std::int32_t height,
-                       const float* weights, std::int32_t count, const SIMD::ScanY& stripe)
+// Columns from the 32-bit temporary (row r at rowAt(r)), its channel
+// values widened once into the ring.
+template <bool keepAlpha, class RowAt>
+void columnsFromPixels(ImageSource32& image, RowAt rowAt, std::int32_t height, const float* weights, std::int32_t count,
+                       const SIMD::ScanY& stripe)
 {
-    byteColumnChains([&](std::int32_t r) { return bytesOf(temp.image, r); }, 4 * image.stridePixels(), height, weights,
-                     count, stripe,
+    byteColumnChains(rowAt, 4 * image.stridePixels(), height, weights, count, stripe,
                      [&](std::int32_t y, std::int32_t x, const auto& sums) {
                          if constexpr (keepAlpha)
                              writeKeepingAlpha(bytesOf(image, y) + x, sums);
@@ -112,8 +111,9 @@ void columnsFromPlanes(ImageSource32& image, const TempPlanes& temp, std::int32_
     }
 }
 
-template <class Columns>
-void pixelPasses(ImageSource32& image, const GaussianBlurKernel& kernel, Columns columns)
+// Both passes through the 32-bit temporary, striped (runStripedGaussianPasses).
+template <bool keepAlpha>
+void pixelPasses(ImageSource32& image, const GaussianBlurKernel& kernel)
 {
     TempImage<unsigned int> temp(image.parallelFlag());
     temp.width = image.width();
@@ -121,7 +121,17 @@ void pixelPasses(ImageSource32& image, const GaussianBlurKernel& kernel, Columns
     if (temp.width < 1 || temp.height < 1)
         throw std::bad_alloc();
     temp.image.create(image.size());
-    runGaussianPasses(image, temp, kernel, gaussianRows, columns);
+    const std::int32_t height = temp.height, width = temp.width;
+    runStripedGaussianPasses<std::uint8_t>(
+        image.parallelFlag(), height, kernel.count, 4 * image.stridePixels(),
+        [&](std::int32_t r) { return bytesOf(temp.image, r); },
+        [&](std::int32_t first, std::int32_t last, const auto& rowOut) {
+            rowsPass(image, width, kernel.weights, kernel.count, SIMD::ScanY(first, last),
+                     [&](std::int32_t y, std::int32_t x, const auto& sums) { storeGroupBytes(rowOut(y) + x, sums); });
+        },
+        [&](std::int32_t first, std::int32_t last, const auto& rowAt) {
+            columnsFromPixels<keepAlpha>(image, rowAt, height, kernel.weights, kernel.count, SIMD::ScanY(first, last));
+        });
 }
 
 template <class Columns>
@@ -172,7 +182,8 @@ void gaussianColumns(ImageSource32& image, const TempImage<unsigned int>& temp, 
                      const float* weights, const std::int32_t& count, const SIMD::ScanY* stripes,
                      const std::int32_t& index)
 {
-    columnsFromPixels<false>(image, temp, height, weights, count, stripes[index]);
+    columnsFromPixels<false>(
+        image, [&](std::int32_t r) { return bytesOf(temp.image, r); }, height, weights, count, stripes[index]);
 }
 
 void gaussianColumnsFloat(ImageSource32& image, const TempPlanes& temp, const std::int32_t& height,
@@ -186,7 +197,8 @@ void gaussianColumnsKeepAlpha(ImageSource32& image, const TempImage<unsigned int
                               const float* weights, const std::int32_t& count, const SIMD::ScanY* stripes,
                               const std::int32_t& index)
 {
-    columnsFromPixels<true>(image, temp, height, weights, count, stripes[index]);
+    columnsFromPixels<true>(
+        image, [&](std::int32_t r) { return bytesOf(temp.image, r); }, height, weights, count, stripes[index]);
 }
 
 void gaussianColumnsFloatKeepAlpha(ImageSource32& image, const TempPlanes& temp, const std::int32_t& height,
@@ -196,10 +208,7 @@ void gaussianColumnsFloatKeepAlpha(ImageSource32& image, const TempPlanes& temp,
     columnsFromPlanes<true>(image, temp, height, weights, count, stripes[index]);
 }
 
-void gaussianPasses(ImageSource32& image, const GaussianBlurKernel& kernel)
-{
-    pixelPasses(image, kernel, gaussianColumns);
-}
+void gaussianPasses(ImageSource32& image, const GaussianBlurKernel& kernel) { pixelPasses<false>(image, kernel); }
 
 void gaussianPassesFloat(ImageSource32& image, const GaussianBlurKernel& kernel)
 {
@@ -208,7 +217,7 @@ void gaussianPassesFloat(ImageSource32& image, const GaussianBlurKernel& kernel)
 
 void gaussianPassesKeepAlpha(ImageSource32& image, const GaussianBlurKernel& kernel)
 {
-    pixelPasses(image, kernel, gaussianColumnsKeepAlpha);
+    pixelPasses<true>(image, kernel);
 }
 
 void gaussianPassesFloatKeepAlpha(ImageSource32& image, const GaussianBlurKernel& kernel)

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace SIMD::Raster {
@@ -137,9 +138,10 @@ class RowLine {
 public:
     RowLine(std::int32_t stride, std::int32_t channels, std::int32_t count)
         : stride_(stride), channels_(channels), margin_(count - 1),
-          values_(std::size_t(stride + 2 * margin_) * std::size_t(channels)), taps_(std::size_t(2 * count - 1))
+          values_(std::make_unique_for_overwrite<float[]>(std::size_t(stride + 2 * margin_) * std::size_t(channels))),
+          taps_(std::size_t(2 * count - 1))
     {
-        const float* const centre = values_.data() + std::size_t(margin_) * std::size_t(channels_);
+        const float* const centre = values_.get() + std::size_t(margin_) * std::size_t(channels_);
         taps_[0] = centre;
         for (std::int32_t i = 1; i < count; ++i) {
             taps_[std::size_t(2 * i - 1)] = centre - std::ptrdiff_t(i) * channels_;
@@ -150,7 +152,7 @@ public:
     // row holds stride x channels bytes (a multiple of 8).
     void fill(const std::uint8_t* row, std::int32_t width)
     {
-        float* const centre = values_.data() + std::size_t(margin_) * std::size_t(channels_);
+        float* const centre = values_.get() + std::size_t(margin_) * std::size_t(channels_);
         widenLine(row, centre, stride_ * channels_);
         repeat(centre, -margin_, 0);
         repeat(centre + std::ptrdiff_t(width - 1) * channels_, 1, stride_ + margin_ - width + 1);
@@ -169,7 +171,8 @@ private:
     }
 
     std::int32_t stride_, channels_, margin_;
-    std::vector<float> values_;
+    // Every value is written by fill before a chain reads it.
+    std::unique_ptr<float[]> values_;
     std::vector<const float*> taps_;
 };
 
@@ -220,7 +223,8 @@ void byteColumnChains(RowAt rowAt, std::int32_t length, std::int32_t height, con
     const std::int32_t span = 2 * count - 1;
     const std::int32_t fit = (256 * 1024 / 4 / span) / 64 * 64;
     const std::int32_t band = std::min(length, std::max(fit, 256));
-    std::vector<float> ring(std::size_t(span) * std::size_t(band));
+    // Every slot is widened into before a chain reads it.
+    const auto ring = std::make_unique_for_overwrite<float[]>(std::size_t(span) * std::size_t(band));
     std::vector<const float*> taps(static_cast<std::size_t>(span));
     // Row r lives in slot r mod span; at is the slot of row y + d for
     // |d| < span, from the slot of row y.
@@ -229,7 +233,7 @@ void byteColumnChains(RowAt rowAt, std::int32_t length, std::int32_t height, con
         std::int32_t s = slot + d;
         s += s < 0 ? span : 0;
         s -= s >= span ? span : 0;
-        return ring.data() + std::size_t(s) * std::size_t(band);
+        return ring.get() + std::size_t(s) * std::size_t(band);
     };
     for (std::int32_t x0 = 0; x0 < length; x0 += band) {
         const std::int32_t n = std::min(band, length - x0);
@@ -264,6 +268,71 @@ void runGaussianPasses(Image& image, Temp& temp, const GaussianBlurKernel& kerne
     });
     plan.run([&](const SIMD::ScanY&, std::int32_t i) {
         columns(image, temp, height, kernel.weights, kernel.count, stripes, i);
+    });
+}
+
+// The two passes of a blur with the temporary kept in cache. First each
+// stripe row-blurs into the temporary its first and last count - 1 rows,
+// the only rows of it that other stripes' column taps reach. Once every
+// stripe has done that, each stripe row-blurs its other rows a chunk at a
+// time into a ring of its own and column-blurs the image rows whose taps
+// are then all there, before it reads the next chunk. A stripe reads and
+// writes only its own image rows, and writes a row only after it has
+// row-blurred every row within count - 1 of it, so the image is blurred in
+// place; every row is row-blurred once by the same chain, so the bytes are
+// those of the whole row pass followed by the whole column pass.
+//
+// rows(first, last, rowAt) row-blurs image rows first .. last into rowAt(y);
+// columns(first, last, rowAt) column-blurs image rows first .. last from
+// rowAt(r), 0 <= r < height. tempRow(r) is row r of the temporary; a row of
+// it holds rowLength elements.
+template <class Element, class TempRow, class Rows, class Columns>
+void runStripedGaussianPasses(bool parallel, std::int32_t height, std::int32_t count, std::int32_t rowLength,
+                              TempRow tempRow, Rows rows, Columns columns)
+{
+    const std::int32_t margin = count - 1;
+    const StripePlan plan(parallel, 0, height);
+    plan.run([&](const SIMD::ScanY& stripe, std::int32_t) {
+        const std::int32_t top = stripe.top(), end = stripe.bottom() + 1;
+        const std::int32_t headEnd = std::min(top + margin, end), tailStart = std::max(end - margin, headEnd);
+        if (top < headEnd)
+            rows(top, headEnd - 1, tempRow);
+        if (tailStart < end)
+            rows(tailStart, end - 1, tempRow);
+    });
+    // About 1 MiB of ring a stripe: its rows stay in the caches between the
+    // row pass that writes them and the column pass that reads them. Each
+    // chunk's column pass widens count - 1 rows of the chunk before again,
+    // so a chunk is at least 32 rows.
+    const std::int32_t rowBytes = rowLength * std::int32_t(sizeof(Element));
+    const std::int32_t chunk = std::clamp((1 << 20) / rowBytes - 2 * margin, 32, 512);
+    const std::int32_t slots = chunk + 2 * margin;
+    plan.run([&](const SIMD::ScanY& stripe, std::int32_t) {
+        const std::int32_t top = stripe.top(), bottom = stripe.bottom();
+        // The rows this stripe row-blurs now: first .. end - 1.
+        const std::int32_t first = top + margin, end = bottom + 1 - margin;
+        if (first >= end) {
+            columns(top, bottom, tempRow);
+            return;
+        }
+        // Every ring row is written before it is read: no need to clear it.
+        const std::int32_t ringRows = std::min(slots, end - first);
+        const auto ring = std::make_unique_for_overwrite<Element[]>(std::size_t(ringRows) * std::size_t(rowLength));
+        const auto rowAt = [&](std::int32_t r) -> Element* {
+            return r >= first && r < end ? ring.get() + std::size_t((r - first) % ringRows) * std::size_t(rowLength)
+                                         : tempRow(r);
+        };
+        // Row out is the next to column-blur; once rows up to done - 1 are
+        // there, every row up to done - 1 - margin has its taps.
+        std::int32_t out = top;
+        for (std::int32_t done = first; done < end;) {
+            const std::int32_t next = std::min(done + chunk, end);
+            rows(done, next - 1, rowAt);
+            done = next;
+            const std::int32_t last = done == end ? bottom : done - 1 - margin;
+            columns(out, last, rowAt);
+            out = last + 1;
+        }
     });
 }
 

@@ -148,6 +148,35 @@ TEST(GaussianFilter8, EveryLevelFollowsTheRuleOverSizesRadiiAndStripes)
                 }
 }
 
+// Tall images: each stripe row-blurs its inner rows a chunk at a time into
+// a ring that wraps (a chunk is at least 32 rows), with the rows near the
+// stripe's ends taken from the temporary; at radius 9 the taps reach 26
+// rows, beyond a neighbouring stripe of 8 workers.
+TEST(GaussianFilter8, TallImagesThroughSeveralChunksOfEachStripe)
+{
+    RasterTest::Random random(57107);
+    const struct {
+        int width, height;
+        float radius;
+    } cases[] = {{9, 700, 1.0f}, {40, 500, 2.5f}, {33, 700, 9.0f}, {5, 150, 9.0f}};
+    for (const auto& c : cases)
+        for (const bool useFloat : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.width << " x " << c.height << " radius " << c.radius << (useFloat ? " float" : " 8-bit"));
+            const Grid<std::uint8_t> in = RasterTest::randomGrid8(random, c.width, c.height);
+            const std::vector<float> w = kernelWeights(c.radius);
+            const Grid<std::uint8_t> expected = referenceBlur(useFloat ? referenceBlur(in, w, true) : in, w, false);
+            for (const int workers : RasterTest::workerCounts()) {
+                RasterTest::WorkerCount count(workers);
+                Image8 image(workers > 1);
+                image.create(SIMD::Size(c.width, c.height));
+                RasterTest::store(in, image.source());
+                image.gaussianFilter8(c.radius, useFloat);
+                ASSERT_EQ(RasterTest::load(image.source()), expected) << workers << " workers";
+            }
+        }
+}
+
 TEST(GaussianFilter8, ShortcutChecksAndWorkedCases)
 {
     Image8 null(false);

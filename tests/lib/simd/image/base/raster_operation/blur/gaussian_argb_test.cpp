@@ -94,6 +94,34 @@ TEST(GaussianFilterARGB, EveryDriverFollowsTheRuleOverSizesAndStripes)
                 }
 }
 
+// Through the striped passes: rows long enough that one stripe takes two
+// chunks of its ring, and taps (radius 9: 26 rows) that reach past a
+// neighbouring stripe.
+TEST(GaussianFilterARGB, LargeImagesThroughSeveralChunksOfEachStripe)
+{
+    RasterTest::Random random(58105);
+    const struct {
+        int width, height;
+        float radius;
+    } cases[] = {{2100, 150, 1.0f}, {12, 450, 9.0f}};
+    for (const auto& c : cases)
+        for (const bool keepAlpha : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.width << " x " << c.height << " radius " << c.radius << " keepAlpha " << keepAlpha);
+            const Grid<std::uint32_t> in = RasterTest::randomGrid32(random, c.width, c.height);
+            const Grid<std::uint32_t> expected = referenceBlur(in, kernelWeights(c.radius), false, keepAlpha);
+            for (const int workers : RasterTest::workerCounts()) {
+                RasterTest::WorkerCount scope(workers);
+                ImageARGB32 image(workers > 1);
+                image.create(SIMD::Size(c.width, c.height));
+                RasterTest::store(in, image.source());
+                image.premultiplied() = true;
+                image.gaussianFilter(c.radius, false, keepAlpha);
+                ASSERT_EQ(RasterTest::load(image.source()), expected) << workers << " workers";
+            }
+        }
+}
+
 TEST(GaussianFilterARGB, GuardFlagsAlphaAndChecks)
 {
     // A straight image with transparent pixels: keepAlpha keeps every
