@@ -111,6 +111,12 @@ public:
 
     // ---- frame ----
     void UpdateLayout();
+    // Fills the toolbar row's background behind the combos that share the
+    // row (arrangements 2, 5 and 6) unless a high-contrast scheme is on; the
+    // rest of the window is the list's base colour.
+    bool OnEraseBkgnd(QPainter& painter);
+    // The combos in the toolbar row of the current arrangement.
+    std::vector<ComboBox*> toolbarRowCombos();
     void FillFolderCombo();
     void FillTakeCombo();
     void SelectCurrentFolder();
