@@ -340,11 +340,9 @@ bool CutDataWnd::BuildRowText(CutListRow& row, QString& text, const CutData::Ima
         row.text = ComposeCutRowText(s.textLayout, s.celKind, entry.title, entry.altTitle, open, modified, checked);
         if (metrics) {
             if (s.textLayout == 0) {
-                // The title line, widened to hold the longest state word.
-                QRect words;
-                const StateTexts& t = StateTexts::get();
-                for (const QString* w : {&t.viewing, &t.editing, &t.checked})
-                    words = widen(words, measure(*metrics, *w));
+                // The title line, widened to hold the longest state word
+                // (measured once per rebuild).
+                const QRect& words = stateWordsExtent_;
                 const int end = row.text.indexOf(lineBreak);
                 row.textExtent = measure(*metrics, end < 0 ? row.text : row.text.left(end));
                 row.textExtent.setWidth(std::max(row.textExtent.width(), words.width()));
@@ -385,6 +383,10 @@ void CutDataWnd::RebuildList(const Selection& selection, UINT stateMask)
         QRect largest;
         // Measured in the font as the list resolves it, the one rows are drawn in.
         const QFontMetrics metrics(v ? v->font() : l.widget()->font());
+        stateWordsExtent_ = QRect();
+        const StateTexts& t = StateTexts::get();
+        for (const QString* w : {&t.viewing, &t.editing, &t.checked})
+            stateWordsExtent_ = widen(stateWordsExtent_, measure(metrics, *w));
         RunInErrorLadderBox(site(__LINE__), [&] {
             for (std::int32_t i = 0; i < model_->ImageCount(); ++i) {
                 CutListRow row;

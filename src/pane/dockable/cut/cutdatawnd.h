@@ -199,6 +199,8 @@ private:
     ComboBox takeCombo_;
     CRect lastClient_;
     QRect largestExtent_;
+    // The largest extent of the three state words in the rows' font.
+    QRect stateWordsExtent_;
     QString updatingText_;
 };
 
