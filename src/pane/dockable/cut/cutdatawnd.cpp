@@ -344,17 +344,35 @@ bool CutDataWnd::BuildRowText(CutListRow& row, QString& text, const CutData::Ima
                 // (measured once per rebuild).
                 const QRect& words = stateWordsExtent_;
                 const int end = row.text.indexOf(lineBreak);
-                row.textExtent = measure(*metrics, end < 0 ? row.text : row.text.left(end));
+                row.textExtent = measureRemembered(*metrics, end < 0 ? row.text : row.text.left(end));
                 row.textExtent.setWidth(std::max(row.textExtent.width(), words.width()));
                 row.textExtent.setHeight(row.textExtent.height() + words.height());
             } else {
-                row.textExtent = measure(*metrics, row.text);
+                row.textExtent = measureRemembered(*metrics, row.text);
             }
         }
         text = row.text;
         changed = true;
     });
     return changed;
+}
+
+QRect CutDataWnd::measureRemembered(const QFontMetrics& metrics, const QString& text)
+{
+    // Bounded, so cuts of ever new names do not grow it without end.
+    constexpr qsizetype widthLimit = 1 << 16;
+    const QStringList lines = text.split(lineBreak);
+    int width = 0;
+    for (const QString& line : lines) {
+        auto found = lineWidths_.constFind(line);
+        if (found == lineWidths_.constEnd()) {
+            if (lineWidths_.size() >= widthLimit)
+                lineWidths_.clear();
+            found = lineWidths_.insert(line, metrics.horizontalAdvance(line));
+        }
+        width = std::max(width, found.value());
+    }
+    return QRect(0, 0, width, int(lines.size()) * metrics.height());
 }
 
 void CutDataWnd::RebuildList(const Selection& selection, UINT stateMask)
@@ -383,6 +401,10 @@ void CutDataWnd::RebuildList(const Selection& selection, UINT stateMask)
         QRect largest;
         // Measured in the font as the list resolves it, the one rows are drawn in.
         const QFontMetrics metrics(v ? v->font() : l.widget()->font());
+        if (const QFont& resolved = v ? v->font() : l.widget()->font(); resolved != lineWidthFont_) {
+            lineWidthFont_ = resolved;
+            lineWidths_.clear();
+        }
         stateWordsExtent_ = QRect();
         const StateTexts& t = StateTexts::get();
         for (const QString* w : {&t.viewing, &t.editing, &t.checked})

@@ -17,6 +17,7 @@
 #include "pane/dockable/wnd/row_layout.h"
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -174,6 +175,10 @@ public:
 private:
     bool BuildRowText(CutListRow& row, QString& text, const CutData::ImageEntry& entry, bool checked,
                       const QFontMetrics* metrics);
+    // measure's extent with each line's width remembered for the rows'
+    // font: a rebuild mostly measures the same titles again, and measuring
+    // is most of its own work.
+    QRect measureRemembered(const QFontMetrics& metrics, const QString& text);
     void FitColumnWidth(const QRect& extent);
     void FitTileSize(const QRect& extent);
     void MakePatterns(const QSize& box);
@@ -201,6 +206,8 @@ private:
     QRect largestExtent_;
     // The largest extent of the three state words in the rows' font.
     QRect stateWordsExtent_;
+    QFont lineWidthFont_;
+    QHash<QString, int> lineWidths_;
     QString updatingText_;
 };
 
