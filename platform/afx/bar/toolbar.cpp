@@ -3,6 +3,7 @@
 #include "afx/bar/pane_frame.h"
 
 #include "afx/app/settings_store.h"
+#include "afx/draw/visual_manager.h"
 #include "afx/dock/layout_record.h"
 #include "afx/frame/mdi.h"
 #include "afx/wnd/menu.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QMainWindow>
 #include <QMenu>
@@ -51,6 +53,27 @@ SharedBarState& shared()
     static SharedBarState state;
     return state;
 }
+
+// Qt's styles draw a toolbar's panel only in a main window's toolbar area;
+// a bar placed inside another window would show that window's background
+// through its buttons. The bar paints the visual manager's bar background
+// there before its buttons.
+class BarBackground : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* bar = qobject_cast<QToolBar*>(watched);
+        if (bar && event->type() == QEvent::Paint && !bar->isWindow() &&
+            !qobject_cast<QMainWindow*>(bar->parentWidget())) {
+            QPainter painter(bar);
+            CMFCVisualManager::GetInstance()->OnFillBarBackground(painter, bar, bar->rect());
+        }
+        return false;
+    }
+};
 
 // A button's update request: the states act on its action, touching it only
 // when they change.
@@ -371,6 +394,7 @@ bool CMFCToolBar::CreateEx(CFrameWnd* parent, unsigned, UINT id)
     bar->setObjectName(QStringLiteral("ToolBar%1").arg(id));
     const CSize image = GetMenuImageSize().cx > 0 ? shared().imageSize : CSize{16, 16};
     bar->setIconSize(QSize(image.cx, image.cy));
+    bar->installEventFilter(new BarBackground(bar));
     if (!CWnd::CreateEx(bar, parent, id))
         return false;
     if (parent)

@@ -1,8 +1,10 @@
 #include "afx/draw/visual_manager.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
 
 #include <memory>
 
@@ -124,6 +126,11 @@ QColor CMFCVisualManagerOffice2007::highContrastAccent(bool blackScheme) const
 }
 
 void CMFCVisualManager::OnUpdateSystemColors() { apply(*this); }
+
+void CMFCVisualManager::OnFillBarBackground(QPainter& painter, const QWidget* bar, const QRect& rect) const
+{
+    painter.fillRect(rect, bar ? bar->palette().window() : palette().window());
+}
 
 QPalette CMFCVisualManagerOfficeXP::basePalette() const
 {

@@ -14,6 +14,10 @@
 
 #include <QPalette>
 
+class QPainter;
+class QRect;
+class QWidget;
+
 class CMFCVisualManager : public CObject {
     DECLARE_DYNCREATE(CMFCVisualManager)
 public:
@@ -32,6 +36,11 @@ public:
     // high-contrast scheme.
     virtual QColor highContrastAccent(bool blackScheme) const;
     virtual void OnUpdateSystemColors();
+    // Fills rect of painter's device with the background of a toolbar (bar:
+    // its widget, whose palette gives the colour; null: the manager's).
+    // Toolbars outside a frame's toolbar area paint it under their buttons,
+    // and windows that sit controls in a toolbar's row paint it behind them.
+    virtual void OnFillBarBackground(QPainter& painter, const QWidget* bar, const QRect& rect) const;
 };
 
 class CMFCVisualManagerOfficeXP : public CMFCVisualManager {

@@ -3,6 +3,8 @@
 #include "common/file/file.h"
 #include "common/strings/text.h"
 
+#include <sys/stat.h>
+
 namespace Kestrova {
 
 namespace {
@@ -385,11 +387,14 @@ wpath_string CutPath::toNormalDot(const wpath_string& text)
 
 bool CutPath::isReadOnly(const wpath_class& sub, const wpath_class& name) const
 {
+    // One stat a file tells both whether it is a file and its write bit:
+    // the cut list asks this of every row at each state update.
     bool any = false;
     for (const wpath_class& f : {linePath(sub, name), paintPath(sub, name)}) {
-        if (!fos::is_regular(f))
+        struct stat st {};
+        if (::stat(f.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
-        if (!File::isReadOnly(f))
+        if (st.st_mode & S_IWUSR)
             return false;
         any = true;
     }

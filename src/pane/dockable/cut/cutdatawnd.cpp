@@ -2,6 +2,7 @@
 
 #include "afx/app/winapp.h"
 #include "afx/cmd/cmd_ui.h"
+#include "afx/draw/visual_manager.h"
 #include "afx/res/resources.h"
 #include "common/cut/cell_data.h"
 #include "common/error/ladder.h"
@@ -122,6 +123,26 @@ public:
 private:
     CutDataWnd& wnd_;
     QListView* view_;
+};
+
+// Paints the window's background before its children: the toolbar row's
+// strips behind the combos that share it.
+class BackgroundPainter : public QObject {
+public:
+    BackgroundPainter(CutDataWnd& wnd, QObject* parent) : QObject(parent), wnd_(wnd) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            QPainter painter(static_cast<QWidget*>(watched));
+            RunInErrorLadderBox(site(__LINE__), [&] { wnd_.OnEraseBkgnd(painter); });
+        }
+        return false;
+    }
+
+private:
+    CutDataWnd& wnd_;
 };
 
 // The list looks like the style's item views unless the user chose a
@@ -264,6 +285,7 @@ int CutDataWnd::OnCreate(CREATESTRUCT* cs)
                 l.SetOwner(pane);
                 break;
             }
+        widget()->installEventFilter(new BackgroundPainter(*this, widget()));
         updatingText_ = AfxLoadString(5917);
         result = 0;
     });
@@ -318,23 +340,39 @@ bool CutDataWnd::BuildRowText(CutListRow& row, QString& text, const CutData::Ima
         row.text = ComposeCutRowText(s.textLayout, s.celKind, entry.title, entry.altTitle, open, modified, checked);
         if (metrics) {
             if (s.textLayout == 0) {
-                // The title line, widened to hold the longest state word.
-                QRect words;
-                const StateTexts& t = StateTexts::get();
-                for (const QString* w : {&t.viewing, &t.editing, &t.checked})
-                    words = widen(words, measure(*metrics, *w));
+                // The title line, widened to hold the longest state word
+                // (measured once per rebuild).
+                const QRect& words = stateWordsExtent_;
                 const int end = row.text.indexOf(lineBreak);
-                row.textExtent = measure(*metrics, end < 0 ? row.text : row.text.left(end));
+                row.textExtent = measureRemembered(*metrics, end < 0 ? row.text : row.text.left(end));
                 row.textExtent.setWidth(std::max(row.textExtent.width(), words.width()));
                 row.textExtent.setHeight(row.textExtent.height() + words.height());
             } else {
-                row.textExtent = measure(*metrics, row.text);
+                row.textExtent = measureRemembered(*metrics, row.text);
             }
         }
         text = row.text;
         changed = true;
     });
     return changed;
+}
+
+QRect CutDataWnd::measureRemembered(const QFontMetrics& metrics, const QString& text)
+{
+    // Bounded, so cuts of ever new names do not grow it without end.
+    constexpr qsizetype widthLimit = 1 << 16;
+    const QStringList lines = text.split(lineBreak);
+    int width = 0;
+    for (const QString& line : lines) {
+        auto found = lineWidths_.constFind(line);
+        if (found == lineWidths_.constEnd()) {
+            if (lineWidths_.size() >= widthLimit)
+                lineWidths_.clear();
+            found = lineWidths_.insert(line, metrics.horizontalAdvance(line));
+        }
+        width = std::max(width, found.value());
+    }
+    return QRect(0, 0, width, int(lines.size()) * metrics.height());
 }
 
 void CutDataWnd::RebuildList(const Selection& selection, UINT stateMask)
@@ -363,6 +401,14 @@ void CutDataWnd::RebuildList(const Selection& selection, UINT stateMask)
         QRect largest;
         // Measured in the font as the list resolves it, the one rows are drawn in.
         const QFontMetrics metrics(v ? v->font() : l.widget()->font());
+        if (const QFont& resolved = v ? v->font() : l.widget()->font(); resolved != lineWidthFont_) {
+            lineWidthFont_ = resolved;
+            lineWidths_.clear();
+        }
+        stateWordsExtent_ = QRect();
+        const StateTexts& t = StateTexts::get();
+        for (const QString* w : {&t.viewing, &t.editing, &t.checked})
+            stateWordsExtent_ = widen(stateWordsExtent_, measure(metrics, *w));
         RunInErrorLadderBox(site(__LINE__), [&] {
             for (std::int32_t i = 0; i < model_->ImageCount(); ++i) {
                 CutListRow row;
@@ -809,9 +855,44 @@ void CutDataWnd::UpdateLayout()
             }
         }
         layout_.SetRect(client);
+        // A combo in the toolbar row keeps its own height at the row's top;
+        // the row's background shows below it.
+        for (ComboBox* c : toolbarRowCombos())
+            if (QWidget* w = c->widget(); w && w->height() > w->sizeHint().height())
+                w->resize(w->width(), w->sizeHint().height());
         if (relayout || widthChanged)
             RebuildList(selectionMap(), selectedAndFocused);
     });
+}
+
+std::vector<ComboBox*> CutDataWnd::toolbarRowCombos()
+{
+    switch (lastArrangement_) {
+    case 2: return {&combo()};
+    case 5: return {&takeCombo_};
+    case 6: return {&takeCombo_, &combo()};
+    default: return {};
+    }
+}
+
+bool CutDataWnd::OnEraseBkgnd(QPainter& painter)
+{
+    // The toolbars fill the bar background in every look, so the classic
+    // looks get the strips too; a high-contrast scheme keeps the window's.
+    QToolBar* bar = upperBar_.toolBar();
+    if (!bar || Property::frameSettings().highContrastScheme.get() != 0)
+        return true;
+    // The combos' strips as high as the toolbar, so the row looks
+    // continuous behind them.
+    const int height = bar->sizeHint().height();
+    for (ComboBox* c : toolbarRowCombos()) {
+        const QWidget* w = c->widget();
+        if (!w || !w->isVisibleTo(widget()))
+            continue;
+        const QRect strip(w->geometry().topLeft(), QSize(w->width(), height));
+        CMFCVisualManager::GetInstance()->OnFillBarBackground(painter, bar, strip);
+    }
+    return true;
 }
 
 void CutDataWnd::FillFolderCombo()

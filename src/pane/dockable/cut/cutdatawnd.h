@@ -17,6 +17,7 @@
 #include "pane/dockable/wnd/row_layout.h"
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -111,6 +112,12 @@ public:
 
     // ---- frame ----
     void UpdateLayout();
+    // Fills the toolbar row's background behind the combos that share the
+    // row (arrangements 2, 5 and 6) unless a high-contrast scheme is on; the
+    // rest of the window is the list's base colour.
+    bool OnEraseBkgnd(QPainter& painter);
+    // The combos in the toolbar row of the current arrangement.
+    std::vector<ComboBox*> toolbarRowCombos();
     void FillFolderCombo();
     void FillTakeCombo();
     void SelectCurrentFolder();
@@ -168,6 +175,10 @@ public:
 private:
     bool BuildRowText(CutListRow& row, QString& text, const CutData::ImageEntry& entry, bool checked,
                       const QFontMetrics* metrics);
+    // measure's extent with each line's width remembered for the rows'
+    // font: a rebuild mostly measures the same titles again, and measuring
+    // is most of its own work.
+    QRect measureRemembered(const QFontMetrics& metrics, const QString& text);
     void FitColumnWidth(const QRect& extent);
     void FitTileSize(const QRect& extent);
     void MakePatterns(const QSize& box);
@@ -193,6 +204,10 @@ private:
     ComboBox takeCombo_;
     CRect lastClient_;
     QRect largestExtent_;
+    // The largest extent of the three state words in the rows' font.
+    QRect stateWordsExtent_;
+    QFont lineWidthFont_;
+    QHash<QString, int> lineWidths_;
     QString updatingText_;
 };
 

@@ -6,6 +6,7 @@
 #include "afx/bar/pane_frame.h"
 #include "afx/bar/status_bar.h"
 #include "afx/bar/toolbar.h"
+#include "afx/draw/visual_manager.h"
 
 #include "platform/afx/support/afx_fixture.h"
 
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -254,6 +256,40 @@ TEST_F(Bars, AFloatingBarHasAFrameUntilItDocks)
     ASSERT_TRUE(bar.FloatPane(CRect(200, 150, 200, 150)));
     EXPECT_EQ(bar.GetParentMiniFrame(), nullptr);
     EXPECT_TRUE(bar.DockBack());
+}
+
+// A bar inside a window of another colour shows the bar background behind
+// its buttons, not the window's; the manager's fill paints the same colour.
+TEST(ToolBarBackground, ABarInsideAWindowPaintsTheBarBackground)
+{
+    QWidget host;
+    host.resize(300, 60);
+    QPalette white = host.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    host.setPalette(white);
+    host.setAutoFillBackground(true);
+    CMFCToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(nullptr, 0, 59402));
+    QToolBar* widget = bar.toolBar();
+    widget->setParent(&host);
+    QPalette grey = widget->palette();
+    grey.setColor(QPalette::Window, QColor(0xD4, 0xD0, 0xC8));
+    widget->setPalette(grey);
+    bar.InsertButton(std::make_unique<CMFCToolBarButton>(40001, -1, QStringLiteral("B")));
+    widget->setGeometry(0, 0, 200, 40);
+    widget->show();
+    const QImage grab = host.grab().toImage();
+    EXPECT_EQ(QColor(grab.pixel(190, 20)), QColor(0xD4, 0xD0, 0xC8)) << "past the buttons";
+    EXPECT_EQ(QColor(grab.pixel(250, 20)), QColor(Qt::white)) << "the window beside the bar";
+
+    QImage filled(8, 8, QImage::Format_RGB32);
+    filled.fill(Qt::black);
+    QPainter painter(&filled);
+    CMFCVisualManager::GetInstance()->OnFillBarBackground(painter, widget, QRect(0, 0, 4, 8));
+    painter.end();
+    EXPECT_EQ(QColor(filled.pixel(1, 1)), QColor(0xD4, 0xD0, 0xC8));
+    EXPECT_EQ(QColor(filled.pixel(6, 1)), QColor(Qt::black));
+    bar.DestroyWindow();
 }
 
 TEST(ToolBarImages, StripsMirrorPerImageAndColoursMap)

@@ -472,6 +472,26 @@ TEST(CutDataWnd, ArrangementsTakeComboAndFolderCombo)
         EXPECT_EQ(combo->count(), 2);
         const QImage grab = wide.wnd->widget()->grab().toImage();
         grab.save(QDir::temp().filePath(QStringLiteral("cutdatawnd_arrangement2.png")));
+        // The combo keeps its own height in the toolbar row; the row's bar
+        // background runs behind the toolbars and under the combo.
+        const QToolBar* upper = wide.wnd->upperBar().toolBar();
+        const QRect box = combo->geometry();
+        EXPECT_EQ(box.top(), upper->geometry().top());
+        EXPECT_EQ(box.height(), combo->sizeHint().height());
+        ASSERT_GT(upper->height(), box.height() + 1);
+        const QColor bar = upper->palette().color(QPalette::Window);
+        const QColor base = wide.wnd->widget()->palette().color(QPalette::Base);
+        ASSERT_NE(bar, base);
+        const int under = upper->geometry().bottom();
+        EXPECT_EQ(QColor(grab.pixel(box.center().x(), under)), bar) << "under the combo";
+        const QToolBar* lower = wide.wnd->lowerBar().toolBar();
+        EXPECT_EQ(QColor(grab.pixel(lower->geometry().right() - 1, under)), bar) << "past the lower bar's buttons";
+        EXPECT_EQ(QColor(grab.pixel(box.center().x(), box.bottom() + 2)), bar);
+        // A high-contrast scheme leaves the window's own colour there.
+        Property::frameSettings().highContrastScheme.set(1);
+        const QImage contrast = wide.wnd->widget()->grab().toImage();
+        Property::frameSettings().highContrastScheme.set(0);
+        EXPECT_EQ(QColor(contrast.pixel(box.center().x(), under)), base);
     }
     ListFixture narrow(cut.path(QStringLiteral("_Line/A")), QSize(60, 300));
     EXPECT_EQ(narrow.wnd->lastArrangement(), 0);
