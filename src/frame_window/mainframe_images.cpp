@@ -11,6 +11,7 @@
 #include "frame_window/icon_dll.h"
 #include "frame_window/mainframe_private.h"
 #include "frame_window/toolbar_images.h"
+#include "pane/dockable/cut/cutpanel.h"
 #include "pane/dockable/palette/palettepanel.h"
 #include "pane/dockable/spoit/spoitpanel.h"
 
@@ -22,7 +23,9 @@
 #include <QPainter>
 #include <QToolBar>
 
+#include <functional>
 #include <map>
+#include <optional>
 
 namespace Kestrova {
 
@@ -283,45 +286,78 @@ void MainFrame::UpdateTabMenus()
     }
 }
 
+namespace {
+
+// A pane that shows the recent picked colours: its window, the bar of its
+// colour buttons, and its swatch and text of one colour.
+struct RecentColorPane {
+    const CDockablePane* pane = nullptr;
+    PanelToolBar* bar = nullptr;
+    std::function<bool(QPainter*, const CMFCToolBarButton*, const CRect&)> draw;
+    std::function<QString(unsigned)> text;
+};
+
+template <class Pane>
+RecentColorPane recentColorPane(Pane* pane, PanelToolBar* bar)
+{
+    return {pane, bar,
+            [pane](QPainter* painter, const CMFCToolBarButton* button, const CRect& rect) {
+                return pane->DrawCaughtColors(painter, button, rect);
+            },
+            [pane](unsigned index) { return pane->GetColorText(index); }};
+}
+
+// The first of the cut pane (its own colour-designation page), the colour
+// pane, the checker pane and the eyedropper panes, in this order, that is
+// shown and holds the screen point; none when no such pane.
+std::optional<RecentColorPane> recentColorPaneAt(const MainFramePrivate& d, QPoint screenPoint)
+{
+    std::vector<RecentColorPane> panes;
+    if (CutPanel* pane = d.cutPane.get())
+        panes.push_back(recentColorPane(pane, pane->colorToolBar()));
+    if (ColorPanel* pane = d.colorPanel.get())
+        panes.push_back(recentColorPane(pane, pane->colorToolBar()));
+    if (CheckerPanel* pane = d.checkerPanel.get())
+        panes.push_back(recentColorPane(pane, &pane->toolBar()));
+    for (const auto& pane : d.spoitPanels)
+        panes.push_back(recentColorPane(pane.get(), &pane->toolBar()));
+    for (RecentColorPane& entry : panes) {
+        if (entry.pane->GetSafeHwnd() == nullHwnd)
+            continue;
+        const QWidget* dock = entry.pane->dockWidget();
+        if (dock && dock->isVisible() && dock->rect().contains(dock->mapFromGlobal(screenPoint)))
+            return std::move(entry);
+    }
+    return std::nullopt;
+}
+
+bool isRecentColorCommand(UINT id) { return id >= firstRecentColorCommand && id <= lastRecentColorCommand; }
+
+} // namespace
+
 bool MainFrame::OnDrawMenuImage(UINT id, QImage& image)
 {
-    // The recent picked colours are drawn by the pane that shows them: an
-    // eyedropper pane under the pointer, else the colour pane.
-    if (id >= firstRecentColorCommand && id <= lastRecentColorCommand) {
-        if (SpoitPanel* spoit = d().spoitPanelAt(QCursor::pos())) {
-            PanelToolBar& bar = spoit->toolBar();
-            const int index = bar.CommandToIndex(id);
-            if (index < 0 || image.isNull())
-                return false;
-            QPainter painter(&image);
-            return spoit->DrawCaughtColors(&painter, bar.GetButton(index), CRect(0, 0, image.width(), image.height()));
-        }
-        ColorPanel* pane = d().colorPanel.get();
-        PanelToolBar* bar = pane ? pane->colorToolBar() : nullptr;
-        const int index = bar ? bar->CommandToIndex(id) : -1;
-        if (index < 0 || image.isNull())
-            return false;
-        QPainter painter(&image);
-        return pane->DrawCaughtColors(&painter, bar->GetButton(index), CRect(0, 0, image.width(), image.height()));
-    }
-    return d().menuBar.OnDrawMenuImage(id, image);
+    // A recent picked colour is drawn by the pane that shows it, the one
+    // under the pointer; without one it has no image.
+    if (!isRecentColorCommand(id))
+        return d().menuBar.OnDrawMenuImage(id, image);
+    const std::optional<RecentColorPane> source = recentColorPaneAt(d(), QCursor::pos());
+    const int index = source && source->bar ? source->bar->CommandToIndex(id) : -1;
+    if (index < 0 || image.isNull())
+        return false;
+    QPainter painter(&image);
+    return source->draw(&painter, source->bar->GetButton(index), CRect(0, 0, image.width(), image.height()));
 }
 
 void MainFrame::GetMessageString(UINT id, QString& message) const
 {
-    // The recent picked colours' texts come from the colour pane when the
-    // pointer is over it; every other prompt is the command's string.
-    if (id >= firstRecentColorCommand && id <= lastRecentColorCommand) {
-        if (const SpoitPanel* spoit = d_->spoitPanelAt(QCursor::pos())) {
-            message = spoit->GetColorText(id - firstRecentColorCommand);
-            return;
-        }
-    }
-    if (id >= firstRecentColorCommand && id <= lastRecentColorCommand)
-        if (const ColorPanel* pane = d_->colorPanel.get(); pane && pane->GetSafeHwnd() != nullHwnd) {
-            const QWidget* dock = pane->dockWidget();
-            if (dock && dock->isVisible() && dock->rect().contains(dock->mapFromGlobal(QCursor::pos()))) {
-                message = pane->GetColorText(id - firstRecentColorCommand);
+    // A recent picked colour's text comes from the pane under the pointer;
+    // every other prompt, and an empty text, is the command's string.
+    if (isRecentColorCommand(id))
+        if (const std::optional<RecentColorPane> source = recentColorPaneAt(*d_, QCursor::pos())) {
+            const QString text = source->text(id - firstRecentColorCommand);
+            if (!text.isEmpty()) {
+                message = text;
                 return;
             }
         }

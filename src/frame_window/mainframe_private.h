@@ -57,6 +57,8 @@ public:
     using ToolBarBase::ToolBarBase;
     bool LoadState(const QString&, int = -1, UINT = UINT(-1)) override { return false; }
     bool SaveState(const QString&, int = -1, UINT = UINT(-1)) override { return false; }
+    // Never shown: the toolbar lists leave it out.
+    bool AllowShowOnList() const override { return false; }
 };
 
 // The kinds of dropped files, in the order a path is tested.

@@ -292,6 +292,8 @@ void CMFCToolBarsCustomizeDialog::fillToolbars()
     const QSignalBlocker quiet(toolbarList_);
     toolbarList_->clear();
     for (CMFCToolBar* bar : frameBars()) {
+        if (!bar->AllowShowOnList())
+            continue;
         auto* item = new QListWidgetItem(bar->GetWindowText(), toolbarList_);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(bar->toolBar()->isVisibleTo(frame_->widget()) ? Qt::Checked : Qt::Unchecked);

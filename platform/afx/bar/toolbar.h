@@ -250,6 +250,10 @@ public:
     // with the resource id. False for a bar without a resource.
     virtual bool RestoreOriginalState();
     bool IsUserDefined() const;
+    // Whether the frame's toolbar lists (the pane menu's list, the
+    // customise dialog) offer the bar; a bar that only carries images and
+    // commands for others answers false.
+    virtual bool AllowShowOnList() const { return true; }
     QString GetWindowText() const;
     void SetWindowText(const QString& text);
 

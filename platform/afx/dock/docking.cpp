@@ -822,8 +822,10 @@ std::vector<CDockablePane*> CDockingManager::panes() const
     std::vector<CDockablePane*> all;
     if (!frame_)
         return all;
+    // A page inside another window (made without a frame) is not the
+    // frame's: it neither docks nor shows on its own.
     for (QDockWidget* dock : frame_->widget()->findChildren<QDockWidget*>())
-        if (CDockablePane* pane = paneOf(dock))
+        if (CDockablePane* pane = paneOf(dock); pane && pane->frame())
             all.push_back(pane);
     std::sort(all.begin(), all.end(), [](CDockablePane* a, CDockablePane* b) { return a->GetDlgCtrlID() < b->GetDlgCtrlID(); });
     return all;

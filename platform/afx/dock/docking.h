@@ -222,6 +222,8 @@ public:
     void slideIn(CDockablePane* pane);
     bool isSlidOut(const CDockablePane* pane) const { return slid_ == pane; }
 
+    // The frame's panes by window id; the pages that a pane holds inside
+    // itself are not among them.
     std::vector<CDockablePane*> panes() const;
 
     // Through stores of CSettingsStoreSP under key.

@@ -518,7 +518,7 @@ void CMDIFrameWndEx::OnUpdateToolbarList(CCmdUI* cmdUI)
         qmenu->insertAction(before, action);
     };
     for (CMFCToolBar* bar : CMFCToolBar::GetAllToolbars())
-        if (bar->frame() == this && bar->toolBar())
+        if (bar->frame() == this && bar->toolBar() && bar->AllowShowOnList())
             add(bar->GetWindowText(), bar->toolBar()->isVisibleTo(widget()), bar->toolBar());
     if (!paneMenuToolbarsOnly_)
         for (QDockWidget* dock : widget()->findChildren<QDockWidget*>())

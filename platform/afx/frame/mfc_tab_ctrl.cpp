@@ -374,9 +374,16 @@ void CMFCTabCtrl::SetTabRect(int index, const CRect& rect)
         return;
     TabExtra extra = extraOf(bar_, index);
     const QPoint origin = bar_->mapTo(widget(), QPoint(0, 0));
-    extra.placed = !rect.IsRectEmpty();
-    extra.left = rect.left - origin.x();
-    extra.right = rect.right - origin.x();
+    const bool placed = !rect.IsRectEmpty();
+    const int left = rect.left - origin.x();
+    const int right = rect.right - origin.x();
+    // The same placement again leaves the strip alone: its relayout
+    // measures every tab, and owners place all tabs on each layout.
+    if (extra.placed == placed && (!placed || (extra.left == left && extra.right == right)))
+        return;
+    extra.placed = placed;
+    extra.left = left;
+    extra.right = right;
     setExtra(bar_, index, extra);
     static_cast<MeasuredTabBar*>(bar_)->relayout();
 }

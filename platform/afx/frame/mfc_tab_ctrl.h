@@ -93,7 +93,8 @@ public:
     bool SetTabIconOnly(int index, bool iconOnly, bool alwaysShowToolTip);
     bool IsTabIconOnly(int index) const;
     // The owner's rectangle of a tab (left and right count; top and bottom
-    // are the strip's); an empty rectangle drops the placement.
+    // are the strip's); an empty rectangle drops the placement. The same
+    // placement again changes nothing.
     void SetTabRect(int index, const CRect& rect);
     // The width the strip's own layout gives a tab.
     int GetTabNaturalWidth(int index) const;

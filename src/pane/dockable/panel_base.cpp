@@ -40,6 +40,14 @@ int scaled(int pixels, float factor) { return int(pixels * factor + 0.5f); }
 class PanelClient : public QWidget {
 public:
     PanelClient(PanelBase& pane, QWidget* parent) : QWidget(parent), pane_(pane) { setAutoFillBackground(false); }
+    // The dock area sizes a pane by its hint where it has room: a pane that
+    // docks without a stored layout takes its default size, not merely its
+    // minimum (the cut pane's docked minimum height is 0).
+    QSize sizeHint() const override
+    {
+        const CSize size = pane_.GetDefaultSize();
+        return {size.cx, size.cy};
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override

@@ -153,6 +153,7 @@ void CutPanel::Refresh() { tabWnd_->Refresh(); }
 int CutPanel::HelpIdAt(QPoint screenPoint) const { return tabWnd_->HelpIdAt(screenPoint); }
 bool CutPanel::IsPaletteTabActive() const { return tabWnd_->IsPaletteTabActive(); }
 bool CutPanel::IsColourTabActive() const { return tabWnd_->IsColourTabActive(); }
+PanelToolBar* CutPanel::colorToolBar() const { return &tabWnd_->d().referencePanel.toolBar(); }
 bool CutPanel::DrawCaughtColors(QPainter* painter, const CMFCToolBarButton* button, const CRect& rect)
 {
     return tabWnd_->DrawCaughtColors(painter, button, rect);

@@ -70,6 +70,9 @@ public:
     int HelpIdAt(QPoint screenPoint) const;
     bool IsPaletteTabActive() const;
     bool IsColourTabActive() const;
+    // The recent picked colours of the cut's own colour-designation page:
+    // the bar of their buttons, a button's swatch and its text.
+    PanelToolBar* colorToolBar() const;
     bool DrawCaughtColors(QPainter* painter, const CMFCToolBarButton* button, const CRect& rect);
     QString GetColorText(unsigned index) const;
     const QString& GetColorName(std::uint32_t color, bool currentGroup) const;

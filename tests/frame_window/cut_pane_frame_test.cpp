@@ -1,0 +1,247 @@
+// The cut pane in the real main frame: its height at a first start, cuts
+// opened through documents reaching the build pane, the panel menu's rows,
+// and the recent colours it draws and names for the frame.
+#include "frame_window/frame_fixture.h"
+
+#include "common/property/color_panel.h"
+#include "common/property/spoit_panel.h"
+#include "pane/dockable/build/build_data.h"
+#include "pane/dockable/build/build_panel.h"
+#include "pane/dockable/build/build_panel_private.h"
+#include "pane/dockable/cut/cuttabwnd.h"
+#include "pane/dockable/cut/cuttabwnd_private.h"
+#include "support/image_set_fixture.h"
+
+#include "afx/doc/doc_manager.h"
+#include "afx/wnd/menu.h"
+
+#include <QCursor>
+#include <QDockWidget>
+#include <QEventLoop>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <array>
+
+using namespace Kestrova;
+using namespace Kestrova::FrameTest;
+using namespace Kestrova::Test;
+
+namespace {
+
+void pump(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QPoint centreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+
+// The submenu of the menu bar whose title is text, searched depth first.
+QMenu* findMenu(const QList<QAction*>& actions, const QString& text)
+{
+    for (QAction* action : actions) {
+        QMenu* menu = action->menu();
+        if (!menu)
+            continue;
+        if (action->text() == text)
+            return menu;
+        if (QMenu* inner = findMenu(menu->actions(), text))
+            return inner;
+    }
+    return nullptr;
+}
+
+class CutPaneInFrame : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        ASSERT_TRUE(start());
+        frame->widget()->resize(1000, 700);
+        pump(20);
+        pane = frame->GetCutPanel();
+        ASSERT_NE(pane, nullptr);
+        theApp.AddImageTemplates();
+        writeImage(cut.paint("a0001.png"), 1, 64, 48, 0xFFFFFFFFu);
+    }
+    void TearDown() override
+    {
+        if (pane && pane->GetSafeHwnd() != nullHwnd)
+            pane->CloseCut();
+        theApp.ClearModifiedFlags();
+        theApp.CloseAllDocuments(false);
+        delete theApp.m_pDocManager;
+        theApp.m_pDocManager = nullptr;
+        FrameFixture::TearDown();
+    }
+    CDocument* open(const fos::wpath_class& path)
+    {
+        if (!fos::is_regular(path))
+            writeImage(path, 1, 64, 48, 0xFFFFFFFFu);
+        CDocument* document = theApp.OpenDocumentFile(path.toQString());
+        pump(30);
+        return document;
+    }
+    BuildPanelPrivate& build() const { return frame->d().buildPanel->privatePart(); }
+
+    CutFixture cut;
+    CutPanel* pane = nullptr;
+};
+
+TEST_F(CutPaneInFrame, AtAFirstStartTheOpenedPaneTakesMoreThanItsCaption)
+{
+    QDockWidget* dock = pane->dockWidget();
+    EXPECT_FALSE(dock->isVisible()) << "hidden without a cut";
+    pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+    pump(30);
+    ASSERT_TRUE(dock->isVisible());
+    ASSERT_FALSE(pane->IsFloating());
+    EXPECT_EQ(pane->GetMinSize().cy, 0) << "docked, it may still be made as short as the user likes";
+    // Docked beside the colour picker the pane has a usable height: its tabs
+    // and list show, not merely its caption.
+    EXPECT_GT(dock->height(), pane->GetCaptionHeight() + 100);
+    EXPECT_GT(pane->tabWnd().widget()->height(), 100);
+    grab(QStringLiteral("cut-pane-first-start"));
+}
+
+TEST_F(CutPaneInFrame, ADocumentOfACutOpensItForTheBuildPaneToo)
+{
+    EXPECT_TRUE(build().openCutLabel.widget()->isVisible()) << "no cut yet";
+    ASSERT_NE(open(cut.paint("a0001.png")), nullptr);
+    const fos::wpath_class folder = cut.paint("a0001.png").parent_path().parent_path().parent_path();
+    EXPECT_EQ(theApp.GetCurrentCutDir(), folder);
+    EXPECT_TRUE(pane->IsVisible());
+    EXPECT_FALSE(build().openCutLabel.widget()->isVisible()) << "the build pane shows the opened cut";
+    BuildPanelData& state = frame->GetCutState();
+    ASSERT_NE(state.section(), nullptr);
+    EXPECT_EQ(state.sectionPath().parent_path(), folder);
+
+    // A document of another cut switches both panes to that cut.
+    CutFixture other;
+    ASSERT_NE(open(other.paint("a0001.png")), nullptr);
+    const fos::wpath_class otherFolder = other.paint("a0001.png").parent_path().parent_path().parent_path();
+    EXPECT_EQ(theApp.GetCurrentCutDir(), otherFolder);
+    ASSERT_NE(state.section(), nullptr);
+    EXPECT_EQ(state.sectionPath().parent_path(), otherFolder) << "not the first cut's settings";
+    EXPECT_FALSE(build().openCutLabel.widget()->isVisible());
+    pane->CloseCut();
+    theApp.ClearModifiedFlags();
+    theApp.CloseAllDocuments(false);
+}
+
+TEST_F(CutPaneInFrame, ThePanelMenuListsOnlyNamedBarsAndTheFramesPanes)
+{
+    QMenuBar* bar = frame->d().menuBar.menuBar();
+    ASSERT_NE(bar, nullptr);
+    QMenu* panels = findMenu(bar->actions(), QStringLiteral("パネル(&L)"));
+    ASSERT_NE(panels, nullptr);
+    const auto rows = [&] {
+        Q_EMIT panels->aboutToShow();
+        std::vector<QAction*> shown;
+        for (QAction* action : panels->actions())
+            if (action->isVisible() && !action->isSeparator())
+                shown.push_back(action);
+        return shown;
+    };
+    const auto rowOf = [](const std::vector<QAction*>& shown, UINT id) -> QAction* {
+        for (QAction* action : shown)
+            if (CMenu::commandOf(action) == id)
+                return action;
+        return nullptr;
+    };
+    std::vector<QAction*> shown = rows();
+    int toolbarRows = 0;
+    for (QAction* action : shown) {
+        EXPECT_FALSE(action->text().isEmpty()) << "a row without a name";
+        toolbarRows += action->isCheckable() && CMenu::commandOf(action) == 0 ? 1 : 0;
+    }
+    // The 16 main toolbars, the option bar and the tool box; not the bars
+    // that only carry the panes' images.
+    EXPECT_EQ(toolbarRows, 18);
+    // The cut pane's row waits for a cut.
+    ASSERT_NE(rowOf(shown, 33168), nullptr);
+    EXPECT_FALSE(rowOf(shown, 33168)->isEnabled());
+    pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+    shown = rows();
+    ASSERT_NE(rowOf(shown, 33168), nullptr);
+    EXPECT_TRUE(rowOf(shown, 33168)->isEnabled());
+    EXPECT_TRUE(rowOf(shown, 33168)->isChecked());
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](QAction* a) { return a->text().isEmpty(); }), 0)
+        << "a second pass leaves no stale rows";
+
+    // The pane context menu: the frame's eighteen panes, not the pages that
+    // the cut pane holds inside itself.
+    CMenu menu;
+    frame->GetDockingManager().fillPaneMenu(menu);
+    std::vector<UINT> ids;
+    for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
+        ids.push_back(menu.GetMenuItemID(int(i)));
+        EXPECT_FALSE(menu.actionAt(int(i))->text().isEmpty());
+    }
+    EXPECT_EQ(ids.size(), 18u);
+    for (UINT page : {3125u, 3126u})
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), page), 0) << page;
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 3120u), 1);
+}
+
+TEST_F(CutPaneInFrame, RecentColoursComeFromThePaneUnderThePointer)
+{
+    pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+    pane->tabWnd().OnSelectPage(33100);
+    pump(30);
+    CutTabWndPrivate& p = pane->tabWnd().d();
+    p.cut.section->spoitPanel.recentColors.set({SIMD::Bgr24u::fromRgb(10, 20, 30)});
+    // The colour pane shows one of its lists by its modes: each holds the
+    // same colour here.
+    Property::ColorPanelSection& colourSection = Property::colorPanelSection();
+    using List = Property::DataVec<SIMD::Bgr24u>;
+    const std::array<List*, 4> lists{&colourSection.recentColors, &colourSection.recentGrays,
+                                     &colourSection.recentTransparentColors, &colourSection.recentTransparentGrays};
+    std::vector<std::vector<SIMD::Bgr24u>> keptColours;
+    for (List* list : lists) {
+        keptColours.push_back(list->get());
+        list->set({SIMD::Bgr24u::fromRgb(200, 100, 50)});
+    }
+    ColorPanel* colour = frame->GetColorPanel();
+    ASSERT_NE(colour, nullptr);
+    ASSERT_TRUE(colour->dockWidget()->isVisible());
+
+    struct Case {
+        const char* where;
+        QPoint point;
+        QString text; // of 33296; empty: the command's own prompt
+        QRgb swatch;  // 0: no image
+    };
+    QString prompt;
+    frame->UiMDIFrameWndEx::GetMessageString(33296, prompt);
+    const Case cases[] = {
+        {"cut pane", centreOf(pane->dockWidget()), QStringLiteral("RGB: 10, 20, 30"), qRgb(10, 20, 30)},
+        {"colour pane", centreOf(colour->dockWidget()), QStringLiteral("RGB: 200, 100, 50"), qRgb(200, 100, 50)},
+        {"no pane", centreOf(frame->m_wndClientArea.widget()), prompt, 0},
+    };
+    for (const Case& c : cases) {
+        QCursor::setPos(c.point);
+        QString text;
+        frame->GetMessageString(33296, text);
+        EXPECT_EQ(text, c.text) << c.where;
+        QImage image(24, 22, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        const bool drawn = frame->OnDrawMenuImage(33296, image);
+        EXPECT_EQ(drawn, c.swatch != 0) << c.where;
+        if (c.swatch != 0)
+            EXPECT_EQ(image.pixel(12, 11), c.swatch) << c.where;
+    }
+    // A command outside the recent colours keeps its prompt over the pane.
+    QCursor::setPos(centreOf(pane->dockWidget()));
+    QString own, text;
+    frame->UiMDIFrameWndEx::GetMessageString(33025, own);
+    frame->GetMessageString(33025, text);
+    EXPECT_EQ(text, own);
+    for (std::size_t i = 0; i < lists.size(); ++i)
+        lists[i]->set(keptColours[i]);
+}
+
+} // namespace
