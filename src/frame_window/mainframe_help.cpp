@@ -37,8 +37,7 @@ std::uint32_t MainFrame::PaneHelpIdAt(QPoint screenPoint) const
 bool MainFrame::OnPaneHelpKey(const MSG& msg)
 {
     // Shift+F1 is the accelerator of the context-help mode.
-    if (msg.message != WM_KEYDOWN || msg.wParam != VK_F1 ||
-        QGuiApplication::keyboardModifiers() != Qt::NoModifier)
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_F1 || QGuiApplication::keyboardModifiers() != Qt::NoModifier)
         return false;
     const std::uint32_t id = PaneHelpIdAt(QCursor::pos());
     if (id == 0)
