@@ -34,9 +34,6 @@ namespace {
 
 constexpr int imageWidth = 3840, imageHeight = 2160;
 constexpr int viewWidth = 800, viewHeight = 600;
-// Distinct files: the image documents share a file opened twice, so every
-// picture of a list is a file of its own.
-constexpr int distinctFiles = 100;
 
 QImage pattern(int seed)
 {
@@ -49,28 +46,19 @@ QImage pattern(int seed)
     return image;
 }
 
-const std::vector<fos::wpath_class>& pictureFiles()
-{
-    static QTemporaryDir dir;
-    static const std::vector<fos::wpath_class> files = [] {
-        std::vector<fos::wpath_class> out;
-        for (int i = 0; i < distinctFiles; ++i) {
-            const QString path = dir.path() + QStringLiteral("/A%1.png").arg(i + 1, 4, 10, QLatin1Char('0'));
-            // Fast zlib level: the files stay small and quick to make.
-            pattern(i * 37).save(path, "PNG", 90);
-            out.emplace_back(path);
-        }
-        return out;
-    }();
-    return files;
-}
-
+// The first count picture files, each written once when first asked for.
 std::vector<fos::wpath_class> listOf(int count)
 {
-    std::vector<fos::wpath_class> out;
-    for (int i = 0; i < count; ++i)
-        out.push_back(pictureFiles()[std::size_t(i % distinctFiles)]);
-    return out;
+    static QTemporaryDir dir;
+    static std::vector<fos::wpath_class> files;
+    while (int(files.size()) < count) {
+        const int i = int(files.size());
+        const QString path = dir.path() + QStringLiteral("/A%1.png").arg(i + 1, 4, 10, QLatin1Char('0'));
+        // Fast zlib level: the files stay small and quick to make.
+        pattern(i * 37).save(path, "PNG", 90);
+        files.emplace_back(path);
+    }
+    return {files.begin(), files.begin() + count};
 }
 
 // A tab window on a bare host, message boxes answered No (a new set is
@@ -169,9 +157,11 @@ void BM_QPainterDrawImage4K(benchmark::State& state)
 }
 BENCHMARK(BM_QPainterDrawImage4K)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Every picture is a file of its own: the image documents share a file
+// opened twice.
 void BM_CheckerOpenHundred4K(benchmark::State& state)
 {
-    pictureFiles();
+    listOf(100);
     Checker checker;
     for (auto _ : state) {
         if (!checker.open(100)) {
