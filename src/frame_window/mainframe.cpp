@@ -237,6 +237,8 @@ bool MainFrame::PreTranslateMessage(MSG* msg)
 {
     if (IsInHelpMode())
         return false;
+    if (OnPaneHelpKey(*msg))
+        return true;
     MainFramePrivate& d = *d_;
     const QPoint point(msg->pt.x, msg->pt.y);
     if (msg->message == WM_LBUTTONDOWN && AreMDITabs() && !d.tabPressTracked) {

@@ -152,6 +152,15 @@ public:
     OptionBar* GetOptionBar() const;
     NavigatorPanel* GetNavigatorPanel() const;
     CheckerPanel* GetCheckerPanel() const;
+    // The checker pane's help id at a screen point over it (its bars, its
+    // slider and its tabs); 0 when the point is not over the visible pane.
+    unsigned CheckerPanelHelpId(QPoint screenPoint) const;
+    // F1's hit test: the help id of the pane under a screen point (the cut
+    // pane, the checker pane, then the eyedropper panes); 0 over none.
+    std::uint32_t PaneHelpIdAt(QPoint screenPoint) const;
+    // F1 without a modifier over a pane that answers a help id opens the
+    // help for that id; true when the key was taken.
+    bool OnPaneHelpKey(const MSG& msg);
     // The cut pane, or null before the frame's panes exist.
     CutPanel* GetCutPanel() const;
     // The cut pane's help id at a screen point over it; 0 when the point is
@@ -232,6 +241,8 @@ public:
     static QString BuildEmptyBackgroundHint(bool firstStart, const std::vector<Resources::Accelerator>* accelerators);
     // Help: the help file's contents, search and index pages.
     void HtmlHelp(UINT_PTR data, UINT command);
+    // command: 1 a context (data its help id), 3, 4 or 11 the contents.
+    enum : UINT { helpContext = 1 };
     void WinHelpInternal(UINT_PTR data, UINT command);
     // Follows the clipboard's changes (and reads it on activation) from the
     // first showing until the frame closes.

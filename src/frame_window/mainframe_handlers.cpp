@@ -355,7 +355,8 @@ void MainFrame::HtmlHelp(UINT_PTR, UINT)
 void MainFrame::WinHelpInternal(UINT_PTR data, UINT command)
 {
     enum : UINT { helpContents = 3, helpOnHelp = 4, helpFinder = 11 };
-    if (data == 0 && (command == helpContents || command == helpOnHelp || command == helpFinder))
+    if ((data == 0 && (command == helpContents || command == helpOnHelp || command == helpFinder)) ||
+        (data != 0 && command == helpContext))
         HtmlHelp(data, command);
 }
 

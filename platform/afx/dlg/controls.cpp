@@ -11,12 +11,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -430,6 +434,120 @@ int CListBox::DeleteString(int index)
 }
 void CListBox::ResetContent() { list()->clear(); }
 
+namespace {
+
+// Paints a slider with its selection range in the channel: the groove and
+// tick marks first, then the range as a highlighted segment of the groove
+// with a small triangle at each end on the tick side, then the thumb over
+// it. Without a range the slider paints itself.
+class SliderSelectionPainter : public QObject {
+public:
+    explicit SliderSelectionPainter(QSlider* slider) : QObject(slider), slider_(slider) {}
+    void set(bool shown, int start, int end)
+    {
+        shown_ = shown;
+        start_ = start;
+        end_ = end;
+        slider_->update();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != slider_ || event->type() != QEvent::Paint || !shown_)
+            return false;
+        paint();
+        return true;
+    }
+
+private:
+    void paint() const
+    {
+        QPainter painter(slider_);
+        QStyleOptionSlider option;
+        option.initFrom(slider_);
+        option.subControls = QStyle::SC_None;
+        option.activeSubControls = QStyle::SC_None;
+        option.orientation = slider_->orientation();
+        option.maximum = slider_->maximum();
+        option.minimum = slider_->minimum();
+        option.tickPosition = slider_->tickPosition();
+        option.tickInterval = slider_->tickInterval();
+        option.upsideDown = slider_->orientation() == Qt::Horizontal
+                                ? slider_->invertedAppearance() != (option.direction == Qt::RightToLeft)
+                                : !slider_->invertedAppearance();
+        option.direction = Qt::LeftToRight;
+        option.sliderPosition = slider_->sliderPosition();
+        option.sliderValue = slider_->value();
+        option.singleStep = slider_->singleStep();
+        option.pageStep = slider_->pageStep();
+        if (slider_->orientation() == Qt::Horizontal)
+            option.state |= QStyle::State_Horizontal;
+        if (slider_->isSliderDown()) {
+            option.activeSubControls = QStyle::SC_SliderHandle;
+            option.state |= QStyle::State_Sunken;
+        }
+        QStyle* style = slider_->style();
+
+        QStyleOptionSlider under = option;
+        under.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderTickmarks;
+        style->drawComplexControl(QStyle::CC_Slider, &under, &painter, slider_);
+
+        const bool horizontal = option.orientation == Qt::Horizontal;
+        const QRect groove = style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, slider_);
+        const QRect handle = style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider_);
+        // The value's place is where the thumb's centre stands at it.
+        const int handleLength = horizontal ? handle.width() : handle.height();
+        const int first = horizontal ? groove.left() : groove.top();
+        const int span = std::max(0, (horizontal ? groove.width() : groove.height()) - handleLength);
+        const auto at = [&](int value) {
+            return first + handleLength / 2 +
+                   QStyle::sliderPositionFromValue(option.minimum, option.maximum, value, span, option.upsideDown);
+        };
+        const int a = std::min(at(start_), at(end_));
+        const int b = std::max(at(start_), at(end_));
+        // The channel's middle third, at least 3 pixels across.
+        const QRect across = horizontal ? QRect(groove.left(), groove.top(), 1, groove.height())
+                                        : QRect(groove.left(), groove.top(), groove.width(), 1);
+        const int thickness = std::max(3, (horizontal ? across.height() : across.width()) / 3);
+        const int middle = horizontal ? groove.center().y() : groove.center().x();
+        const int near = middle - thickness / 2;
+        const QColor band = slider_->palette().color(QPalette::Active, QPalette::Highlight);
+        if (horizontal)
+            painter.fillRect(QRect(a, near, b - a + 1, thickness), band);
+        else
+            painter.fillRect(QRect(near, a, thickness, b - a + 1), band);
+
+        // The marks stand on the tick side (below when there is none or
+        // both), pointing at the channel.
+        const bool before = option.tickPosition == QSlider::TicksAbove; // above, or left
+        const int mark = 4;
+        const int edge = horizontal ? (before ? groove.top() - 1 : groove.bottom() + 1)
+                                    : (before ? groove.left() - 1 : groove.right() + 1);
+        const int back = before ? edge - mark : edge + mark;
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(slider_->palette().color(QPalette::Active, QPalette::WindowText));
+        for (const int p : {a, b}) {
+            const QPoint tip = horizontal ? QPoint(p, edge) : QPoint(edge, p);
+            const QPoint one = horizontal ? QPoint(p - mark, back) : QPoint(back, p - mark);
+            const QPoint two = horizontal ? QPoint(p + mark, back) : QPoint(back, p + mark);
+            painter.drawPolygon(QPolygon({tip, one, two}));
+        }
+
+        QStyleOptionSlider over = option;
+        over.subControls = QStyle::SC_SliderHandle;
+        style->drawComplexControl(QStyle::CC_Slider, &over, &painter, slider_);
+    }
+
+    QSlider* slider_;
+    bool shown_ = false;
+    int start_ = 0;
+    int end_ = 0;
+};
+
+} // namespace
+
 std::unique_ptr<CSliderCtrl> CSliderCtrl::make(CWnd* parent, UINT id, bool vertical)
 {
     auto* slider = new QSlider(vertical ? Qt::Vertical : Qt::Horizontal);
@@ -445,6 +563,8 @@ bool CSliderCtrl::Create(QSlider* slider, CWnd* parent, UINT id)
         slider->setParent(parent->widget());
     if (!CreateEx(slider, parent, id))
         return false;
+    selectionPainter_ = new SliderSelectionPainter(slider);
+    slider->installEventFilter(selectionPainter_);
     const bool vertical = slider->orientation() == Qt::Vertical;
     QObject::connect(slider, &QSlider::valueChanged, slider, [this, vertical](int pos) {
         if (CWnd* p = GetParent())
@@ -460,7 +580,16 @@ bool CSliderCtrl::Create(QSlider* slider, CWnd* parent, UINT id)
 }
 
 QSlider* CSliderCtrl::slider() const { return qobject_cast<QSlider*>(widget()); }
-void CSliderCtrl::SetRange(int low, int high, bool) { slider()->setRange(low, std::max(low, high)); SetSelection(selStart_, selEnd_); }
+void CSliderCtrl::SetRange(int low, int high, bool)
+{
+    slider()->setRange(low, std::max(low, high));
+    // The range keeps its selection (or the lack of one) within the new
+    // bounds.
+    const bool shown = selShown_;
+    SetSelection(selStart_, selEnd_);
+    if (!shown)
+        ClearSel();
+}
 int CSliderCtrl::GetRangeMin() const { return slider()->minimum(); }
 int CSliderCtrl::GetRangeMax() const { return slider()->maximum(); }
 void CSliderCtrl::SetPos(int pos) { slider()->setValue(pos); }
@@ -471,8 +600,9 @@ void CSliderCtrl::SetSelection(int start, int end)
         std::swap(start, end);
     selStart_ = std::clamp(start, GetRangeMin(), GetRangeMax());
     selEnd_ = std::clamp(end, GetRangeMin(), GetRangeMax());
-    // The band is shown through the tooltip; Qt's slider draws no selection.
-    slider()->setToolTip(QStringLiteral("%1 - %2").arg(selStart_).arg(selEnd_));
+    selShown_ = true;
+    if (selectionPainter_)
+        static_cast<SliderSelectionPainter*>(selectionPainter_)->set(true, selStart_, selEnd_);
 }
 void CSliderCtrl::GetSelection(int& start, int& end) const
 {
@@ -482,7 +612,9 @@ void CSliderCtrl::GetSelection(int& start, int& end) const
 void CSliderCtrl::ClearSel(bool)
 {
     selStart_ = selEnd_ = GetRangeMin();
-    slider()->setToolTip(QString());
+    selShown_ = false;
+    if (selectionPainter_)
+        static_cast<SliderSelectionPainter*>(selectionPainter_)->set(false, selStart_, selEnd_);
 }
 
 std::unique_ptr<CScrollBar> CScrollBar::make(CWnd* parent, UINT id, bool vertical)

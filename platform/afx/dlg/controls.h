@@ -183,7 +183,9 @@ private:
     bool sorted_ = false;
 };
 
-// A slider with a selection range (drawn as a band beside the groove).
+// A slider on QSlider with a selection range: once set, the range is drawn
+// as a highlighted segment of the channel with a small mark at each end
+// (on the tick side); ClearSel removes it.
 class CSliderCtrl : public CWnd {
 public:
     static std::unique_ptr<CSliderCtrl> make(CWnd* parent, UINT id, bool vertical = false);
@@ -199,9 +201,12 @@ public:
     void SetSelection(int start, int end);
     void GetSelection(int& start, int& end) const;
     void ClearSel(bool redraw = false);
+    bool hasSelection() const { return selShown_; }
 
 private:
     int selStart_ = 0, selEnd_ = 0;
+    bool selShown_ = false;
+    QObject* selectionPainter_ = nullptr; // owned by the slider
 };
 
 // A scroll bar whose moves its parent decides: each move is sent as

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStackedWidget>
@@ -221,7 +222,10 @@ bool CMFCTabCtrl::Create(Style, CWnd* parent, UINT id, Location location)
         if (onContextMenu)
             onContextMenu(bar_->tabAt(at), bar_->mapToGlobal(at));
     });
-    box->installEventFilter(new ResizeWatch(box, [this] { RecalcLayout(); }));
+    box->installEventFilter(new ResizeWatch(box, [this] {
+        RecalcLayout();
+        settleLayout();
+    }));
     if (!CreateEx(box, parent, id))
         return false;
     bar_->installEventFilter(new TabDropWatch(bar_, *this));
@@ -257,6 +261,7 @@ void CMFCTabCtrl::InsertTab(CWnd* wnd, const QString& label, int index, UINT ima
     showStrip();
     placeCloseButton();
     RecalcLayout();
+    settleLayout();
     if (onTabsChanged)
         onTabsChanged();
 }
@@ -279,6 +284,7 @@ bool CMFCTabCtrl::RemoveTab(int index, bool recalcLayout)
     placeCloseButton();
     if (recalcLayout)
         RecalcLayout();
+    settleLayout();
     if (onTabsChanged)
         onTabsChanged();
     return true;
@@ -307,6 +313,7 @@ bool CMFCTabCtrl::SetActiveTab(int index)
     updating_ = false;
     placeCloseButton();
     RecalcLayout();
+    settleLayout();
     return true;
 }
 
@@ -412,6 +419,20 @@ void CMFCTabCtrl::showStrip()
 {
     if (strip_)
         strip_->setVisible(!hideNoTabs_ || GetTabsNum() > 0);
+}
+
+void CMFCTabCtrl::settleLayout()
+{
+    // The strip is as tall as its tabs (no height without one), and a new
+    // tab or close button changes that only at the layout pass the event
+    // loop runs later, one level of the strip at a time. A shown control
+    // takes its final layout now, so that it is drawn with its strip.
+    QWidget* box = widget();
+    if (!box || !box->isVisible() || !box->layout())
+        return;
+    if (QLayout* row = strip_ ? strip_->layout() : nullptr)
+        row->activate();
+    box->layout()->activate();
 }
 
 void CMFCTabCtrl::SetTabMaxWidth(int width)

@@ -133,6 +133,7 @@ public:
 private:
     void placeCloseButton();
     void showStrip();
+    void settleLayout();
 
     QTabBar* bar_ = nullptr;
     QStackedWidget* stack_ = nullptr;

@@ -110,6 +110,8 @@ struct CheckerTabWnd::Private {
     UINT_PTR m_playTimer = 0;
     UINT_PTR m_relabelTimer = 0;
     unsigned m_period = 0;
+    // The interval the play timer runs at now.
+    unsigned m_armed = 0;
     std::uint32_t m_lastTick = 0;
     CheckerTabView* m_activeView = nullptr;
     FileHistory m_history{0};
@@ -522,6 +524,7 @@ void CheckerTabWnd::OnPlay()
         return;
     d_->m_period = PlayPeriod(d_->m_paneSection ? d_->m_paneSection->frameRate.get() : 30);
     d_->m_lastTick = 0;
+    d_->m_armed = d_->m_period;
     d_->m_playTimer = SetTimer(playTimerId, d_->m_period);
 }
 
@@ -546,9 +549,13 @@ void CheckerTabWnd::OnPlayTick()
     const std::uint32_t now = timeGetTime();
     const std::uint32_t elapsed = now - d.m_lastTick;
     d.m_lastTick = now;
-    if (const std::optional<unsigned> interval = CompensatedInterval(elapsed, d.m_period)) {
+    // A shortened interval makes up for one late tick only: the tick after
+    // it re-arms at the period, else playback would run fast from then on.
+    const unsigned next = CompensatedInterval(elapsed, d.m_period).value_or(d.m_period);
+    if (next != d.m_armed) {
         KillTimer(d.m_playTimer);
-        d.m_playTimer = SetTimer(playTimerId, *interval);
+        d.m_playTimer = SetTimer(playTimerId, next);
+        d.m_armed = next;
     }
 }
 

@@ -10,18 +10,25 @@
 #include "pane/dockable/navigator/NavigatorBar.h"
 #include "pane/dockable/panel_base.h"
 #include "pane/dockable/wnd/ScaleSlider.h"
+#include "pane/dockable/wnd/basedatawnd.h"
 
 #include "support/image_set_fixture.h"
 
 #include "afx/bar/toolbar.h"
+#include "afx/wnd/input_keys.h"
 #include "common/property/checker_panel.h"
 #include "d2d/d2dresource/d2dview.h"
+#include "d2d/d2dspoitwnd.h"
 #include "document_view/tool/signal_color.h"
 #include "lib/image/img_base.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QDir>
 #include <QDockWidget>
+#include <QStackedWidget>
+#include <QTabBar>
 
 namespace Kestrova::FrameTest {
 namespace {
@@ -123,6 +130,45 @@ TEST_F(CheckerPanelTest, FilesFromTheFrameAndTheCutListOpenOneTab)
     EXPECT_FALSE(path.isEmpty());
 }
 
+TEST_F(CheckerPanelTest, TwoTabsShowTheirStripAtOnce)
+{
+    // Opened while the pane is hidden: the strip must be laid out when the
+    // pane shows, not at some later pass of the event loop.
+    pane->ShowPane(false, false, false);
+    const auto images = paints(3);
+    pane->OpenFiles({images[2], images[0]});
+    pane->OpenFiles(images);
+    pane->ShowPane(true, false, true);
+    QApplication::processEvents();
+    CheckerTabWnd& tabs = pane->tabWnd();
+    ASSERT_EQ(tabs.GetTabsNum(), 2);
+    const QTabBar* bar = tabs.tabBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_GE(bar->height(), bar->sizeHint().height());
+    const QPoint barBottom = bar->mapTo(tabs.widget(), QPoint(0, bar->height()));
+    EXPECT_GE(tabs.stack()->geometry().top(), barBottom.y()) << "the pages cover the strip";
+    for (int i = 0; i < 2; ++i) {
+        CRect rect;
+        tabs.GetTabRect(i, rect);
+        EXPECT_FALSE(rect.IsRectEmpty()) << i;
+    }
+    // The loop of the active tab shows on its slider.
+    CheckerTabView* view = tabs.activeView();
+    ASSERT_NE(view, nullptr);
+    view->GoToPicture(0);
+    view->ToggleRewindMark();
+    view->GoToPicture(1);
+    view->ToggleTurnBackMark();
+    QApplication::processEvents();
+    int start = -1, end = -1;
+    view->slider().GetSelection(start, end);
+    EXPECT_TRUE(view->slider().hasSelection());
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, 1));
+    const QString folder = QDir::tempPath() + QStringLiteral("/celvane-frame-grabs");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(pane->dockWidget()->grab().save(folder + QStringLiteral("/checker-pane-two-tabs.png")));
+}
+
 TEST_F(CheckerPanelTest, PickedColoursArePostedPureOnesNotKept)
 {
     PostRecorder recorder;
@@ -174,6 +220,52 @@ TEST_F(CheckerPanelTest, TheWheelZoomsTheBoundViewOverThePane)
     const QPoint outside = dock->mapToGlobal(QPoint(-50, -50));
     EXPECT_FALSE(pane->OnMouseWheel(0, 120, CPoint{outside.x(), outside.y()}));
     EXPECT_TRUE(pane->OnMouseWheel(0, 120, point));
+}
+
+TEST_F(CheckerPanelTest, F1OverThePaneOpensItsHelpId)
+{
+    pane->OpenFiles(paints(2));
+    pane->ShowPane(true, false, true);
+    QApplication::processEvents();
+    CheckerTabView* view = pane->tabWnd().activeView();
+    ASSERT_NE(view, nullptr);
+    const auto centreOf = [](const CWnd& w) { return w.widget()->mapToGlobal(w.widget()->rect().center()); };
+    const struct {
+        const char* what;
+        QPoint at;
+        std::uint32_t id;
+    } cases[] = {
+        {"tool bar", centreOf(pane->toolBar()), 0x10000u | pane->toolBar().GetDlgCtrlID()},
+        {"play bar", centreOf(pane->playBar()), 0x10000u | pane->playBar().GetDlgCtrlID()},
+        {"image", centreOf(view->imageWnd()), 0x10000u | view->imageWnd().GetDlgCtrlID()},
+        {"slider", centreOf(view->slider()), 0x10000u | view->slider().GetDlgCtrlID()},
+        {"nowhere", QPoint(-5000, -5000), 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(frame->CheckerPanelHelpId(c.at), c.id) << c.what;
+        EXPECT_EQ(frame->PaneHelpIdAt(c.at), c.id) << c.what;
+    }
+    EXPECT_NE(cases[2].id, 0x10000u) << "the image window has an id";
+
+    // F1 over the pane is taken (the help opens for the id; no help file
+    // ships, which the application passes over silently); over no pane,
+    // and another key, it is not.
+    MSG key{};
+    key.message = WM_KEYDOWN;
+    key.wParam = VK_F1;
+    QCursor::setPos(cases[0].at);
+    ASSERT_EQ(QCursor::pos(), cases[0].at);
+    EXPECT_TRUE(frame->PreTranslateMessage(&key));
+    QCursor::setPos(QPoint(-5000, -5000));
+    EXPECT_FALSE(frame->OnPaneHelpKey(key));
+    key.wParam = VK_F1 + 1;
+    QCursor::setPos(cases[0].at);
+    EXPECT_FALSE(frame->OnPaneHelpKey(key));
+
+    // A hidden pane answers nothing where it was.
+    pane->ShowPane(false, false, false);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->CheckerPanelHelpId(cases[0].at), 0u);
 }
 
 TEST_F(CheckerPanelTest, LayoutKindFollowsTheWidth)

@@ -314,17 +314,20 @@ TEST_F(CheckerTabsTest, PlaybackStepsAndMakesUpForLateTicks)
     clock.advance(41);
     EXPECT_EQ(tabs->activeView()->current(), 2);
     EXPECT_EQ(clock.interval(*tabs, CheckerTabWnd::playTimerId), 41u);
-    // A tick 50 ms after the previous one re-arms at 41 - 9; one 90 ms
-    // after is not made up for.
+    // Ticks in a row, each that many ms after the previous one: 50 re-arms
+    // at 41 - 9; the tick after it, on time, re-arms at the period again
+    // (the short interval makes up for one tick, not for every one after);
+    // 90 is late by a whole period and is not made up for (the timer is not
+    // re-armed: 0 here, as the test stops it before each tick).
     const struct {
-        unsigned late;
+        unsigned after;
         unsigned interval;
-    } cases[] = {{50, 32}, {90, 0}};
+    } cases[] = {{50, 32}, {32, 41}, {41, 0}, {90, 0}};
     for (const auto& c : cases) {
         tabs->KillTimer(CheckerTabWnd::playTimerId);
-        clock.advance(c.late);
+        clock.advance(c.after);
         tabs->OnTimer(CheckerTabWnd::playTimerId);
-        EXPECT_EQ(clock.interval(*tabs, CheckerTabWnd::playTimerId), c.interval) << c.late;
+        EXPECT_EQ(clock.interval(*tabs, CheckerTabWnd::playTimerId), c.interval) << c.after;
     }
     tabs->OnStop();
     EXPECT_FALSE(tabs->playing());

@@ -7,14 +7,20 @@
 #include "../support/afx_fixture.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QImage>
 #include <QListWidget>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -225,4 +231,77 @@ TEST(CSliderCtrl, EveryMoveThenTheEndOfADrag)
     ASSERT_EQ(parent.seen.size(), 2u);
     EXPECT_EQ(parent.seen[0], std::make_pair(UINT(WM_HSCROLL), UINT(SB_THUMBPOSITION)));
     EXPECT_EQ(parent.seen[1], std::make_pair(UINT(WM_HSCROLL), UINT(SB_ENDSCROLL)));
+}
+
+namespace {
+
+// The columns of an image row whose pixel is the colour.
+std::vector<int> columnsOf(const QImage& image, int y, QColor colour)
+{
+    std::vector<int> out;
+    for (int x = 0; x < image.width(); ++x)
+        if (image.pixelColor(x, y) == colour)
+            out.push_back(x);
+    return out;
+}
+
+} // namespace
+
+TEST(CSliderCtrl, TheSelectionIsDrawnInTheChannel)
+{
+    AfxTest::ThreadScope scope;
+    Host host;
+    auto slider = CSliderCtrl::make(&host.parent, 2129);
+    QSlider* s = slider->slider();
+    s->setTickPosition(QSlider::TicksAbove);
+    s->setGeometry(0, 0, 211, 32);
+    slider->SetRange(0, 10);
+    slider->SetPos(0); // the thumb and the style's own fill at the left
+    host.parent.widget()->show();
+    const QColor band = s->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor mark = s->palette().color(QPalette::Active, QPalette::WindowText);
+    QStyleOptionSlider option;
+    option.initFrom(s);
+    option.orientation = Qt::Horizontal;
+    option.tickPosition = QSlider::TicksAbove;
+    const QRect groove = s->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, s);
+    const int middle = groove.center().y();
+
+    const QImage plain = s->grab().toImage();
+    EXPECT_TRUE(columnsOf(plain, middle, band).empty()) << "no range: the style's own slider";
+
+    slider->SetSelection(7, 3); // either order
+    int start = 0, end = 0;
+    slider->GetSelection(start, end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(3, 7));
+    const QImage marked = s->grab().toImage();
+    marked.save(QDir::tempPath() + QStringLiteral("/celvane-slider-selection.png"));
+    const std::vector<int> lit = columnsOf(marked, middle, band);
+    ASSERT_FALSE(lit.empty());
+    // Values 3 and 7 of 0..10 stand at 30 % and 70 % of the thumb's travel.
+    const int travel = groove.width();
+    EXPECT_NEAR(lit.front(), groove.left() + travel * 3 / 10, travel / 10);
+    EXPECT_NEAR(lit.back(), groove.left() + travel * 7 / 10, travel / 10);
+    EXPECT_EQ(int(lit.size()), lit.back() - lit.front() + 1) << "one segment";
+    // A mark above the channel at each end.
+    bool markLeft = false, markRight = false;
+    for (int y = 0; y < groove.top(); ++y) {
+        for (int x : columnsOf(marked, y, mark)) {
+            markLeft = markLeft || std::abs(x - lit.front()) <= 1;
+            markRight = markRight || std::abs(x - lit.back()) <= 1;
+        }
+    }
+    EXPECT_TRUE(markLeft);
+    EXPECT_TRUE(markRight);
+
+    // A narrower range keeps the selection within it; clearing removes it.
+    slider->SetRange(0, 5);
+    slider->GetSelection(start, end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(3, 5));
+    EXPECT_TRUE(slider->hasSelection());
+    slider->ClearSel();
+    EXPECT_FALSE(slider->hasSelection());
+    EXPECT_TRUE(columnsOf(s->grab().toImage(), middle, band).empty());
+    slider->SetRange(0, 20);
+    EXPECT_FALSE(slider->hasSelection()) << "a new range sets no selection";
 }
