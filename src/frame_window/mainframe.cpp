@@ -391,12 +391,7 @@ CutPanel* MainFrame::GetCutPanel() const { return d_ ? d_->cutPane.get() : nullp
 int MainFrame::CutPanelHelpId(QPoint screenPoint) const
 {
     const CutPanel* pane = GetCutPanel();
-    if (!pane || pane->GetSafeHwnd() == nullHwnd || !pane->IsVisible())
-        return 0;
-    const QWidget* dock = pane->dockWidget();
-    if (!QRect(dock->mapToGlobal(QPoint(0, 0)), dock->size()).contains(screenPoint))
-        return 0;
-    return pane->HelpIdAt(screenPoint);
+    return MainFramePrivate::paneHolds(pane, screenPoint) ? pane->HelpIdAt(screenPoint) : 0;
 }
 
 void MainFrame::SaveCutBuildOptions()

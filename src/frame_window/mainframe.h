@@ -155,8 +155,16 @@ public:
     // The checker pane's help id at a screen point over it (its bars, its
     // slider and its tabs); 0 when the point is not over the visible pane.
     unsigned CheckerPanelHelpId(QPoint screenPoint) const;
+    // The help id of a convert pane (kind 0, 1 or 2) or of the palette pane
+    // at a screen point over it; 0 when the point is not over the visible
+    // pane.
+    int ConvertPanel0HelpId(QPoint screenPoint) const;
+    int ConvertPanel1HelpId(QPoint screenPoint) const;
+    int ConvertPanel2HelpId(QPoint screenPoint) const;
+    int PalettePanelHelpId(QPoint screenPoint) const;
     // F1's hit test: the help id of the pane under a screen point (the cut
-    // pane, the checker pane, then the eyedropper panes); 0 over none.
+    // pane, the convert panes, the palette panes, the checker pane, then
+    // the eyedropper panes); 0 over none.
     std::uint32_t PaneHelpIdAt(QPoint screenPoint) const;
     // F1 without a modifier over a pane that answers a help id opens the
     // help for that id; true when the key was taken.

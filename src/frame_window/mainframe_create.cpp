@@ -410,14 +410,18 @@ void MainFramePrivate::registerSpoitPanels()
 
 SpoitPanel* MainFramePrivate::spoitPanelAt(QPoint screenPoint) const
 {
-    for (const auto& panel : spoitPanels) {
-        if (panel->GetSafeHwnd() == nullHwnd)
-            continue;
-        const QWidget* dock = panel->dockWidget();
-        if (dock && dock->isVisible() && dock->rect().contains(dock->mapFromGlobal(screenPoint)))
+    for (const auto& panel : spoitPanels)
+        if (paneHolds(panel.get(), screenPoint))
             return panel.get();
-    }
     return nullptr;
+}
+
+bool MainFramePrivate::paneHolds(const CDockablePane* pane, QPoint screenPoint)
+{
+    if (!pane || pane->GetSafeHwnd() == nullHwnd)
+        return false;
+    const QWidget* dock = pane->dockWidget();
+    return dock && dock->isVisible() && dock->rect().contains(dock->mapFromGlobal(screenPoint));
 }
 
 BarEntry& MainFramePrivate::registerBar(BarEntry entry)

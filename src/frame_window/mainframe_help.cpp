@@ -4,6 +4,8 @@
 
 #include "frame_window/mainframe_private.h"
 #include "pane/dockable/checker/CheckerPanel.h"
+#include "pane/dockable/convert/convertpanel.h"
+#include "pane/dockable/palette/palettepanel.h"
 
 #include "afx/wnd/input_keys.h"
 
@@ -13,22 +15,43 @@
 
 namespace Kestrova {
 
+namespace {
+
+int convertPanelHelpId(const MainFramePrivate& d, std::size_t kind, QPoint screenPoint)
+{
+    const ConvertPanel* pane = kind < d.convertPanels.size() ? d.convertPanels[kind].get() : nullptr;
+    return MainFramePrivate::paneHolds(pane, screenPoint) ? pane->HelpIdFromPoint(screenPoint) : 0;
+}
+
+} // namespace
+
+int MainFrame::ConvertPanel0HelpId(QPoint screenPoint) const { return convertPanelHelpId(*d_, 0, screenPoint); }
+int MainFrame::ConvertPanel1HelpId(QPoint screenPoint) const { return convertPanelHelpId(*d_, 1, screenPoint); }
+int MainFrame::ConvertPanel2HelpId(QPoint screenPoint) const { return convertPanelHelpId(*d_, 2, screenPoint); }
+
+int MainFrame::PalettePanelHelpId(QPoint screenPoint) const
+{
+    for (const auto& pane : d_->palettePanels)
+        if (MainFramePrivate::paneHolds(pane.get(), screenPoint))
+            return pane->HelpIdFromPoint(screenPoint);
+    return 0;
+}
+
 unsigned MainFrame::CheckerPanelHelpId(QPoint screenPoint) const
 {
     const CheckerPanel* pane = GetCheckerPanel();
-    if (!pane || pane->GetSafeHwnd() == nullHwnd || !pane->IsVisible())
-        return 0;
-    const QWidget* dock = pane->dockWidget();
-    if (!dock || !dock->isVisible() || !dock->rect().contains(dock->mapFromGlobal(screenPoint)))
-        return 0;
-    return pane->HelpHitTest(screenPoint);
+    return MainFramePrivate::paneHolds(pane, screenPoint) ? pane->HelpHitTest(screenPoint) : 0;
 }
 
 std::uint32_t MainFrame::PaneHelpIdAt(QPoint screenPoint) const
 {
-    // The cut pane holds an eyedropper pane of its own: it answers first.
-    if (const int id = CutPanelHelpId(screenPoint); id != 0)
-        return std::uint32_t(id);
+    // The cut pane holds an eyedropper and a palette pane of its own: it
+    // answers first.
+    for (const int id :
+         {CutPanelHelpId(screenPoint), ConvertPanel0HelpId(screenPoint), ConvertPanel1HelpId(screenPoint),
+          ConvertPanel2HelpId(screenPoint), PalettePanelHelpId(screenPoint)})
+        if (id != 0)
+            return std::uint32_t(id);
     if (const unsigned id = CheckerPanelHelpId(screenPoint); id != 0)
         return id;
     return SpoitPanelHelpId(screenPoint);

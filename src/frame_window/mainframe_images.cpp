@@ -321,13 +321,9 @@ std::optional<RecentColorPane> recentColorPaneAt(const MainFramePrivate& d, QPoi
         panes.push_back(recentColorPane(pane, &pane->toolBar()));
     for (const auto& pane : d.spoitPanels)
         panes.push_back(recentColorPane(pane.get(), &pane->toolBar()));
-    for (RecentColorPane& entry : panes) {
-        if (entry.pane->GetSafeHwnd() == nullHwnd)
-            continue;
-        const QWidget* dock = entry.pane->dockWidget();
-        if (dock && dock->isVisible() && dock->rect().contains(dock->mapFromGlobal(screenPoint)))
+    for (RecentColorPane& entry : panes)
+        if (MainFramePrivate::paneHolds(entry.pane, screenPoint))
             return std::move(entry);
-    }
     return std::nullopt;
 }
 

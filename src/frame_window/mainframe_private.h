@@ -245,6 +245,9 @@ struct MainFramePrivate {
     std::vector<std::unique_ptr<SpoitPanel>> spoitPanels;
     // The eyedropper pane whose dock widget holds the screen point, or null.
     SpoitPanel* spoitPanelAt(QPoint screenPoint) const;
+    // Whether pane has its window and its dock widget is shown and holds
+    // the screen point (the hit test of F1 and of the recent colours).
+    static bool paneHolds(const CDockablePane* pane, QPoint screenPoint);
 
     // The registration table, in creation order.
     std::vector<BarEntry> bars;
