@@ -53,7 +53,7 @@ bool TimeSheetDlg::OnInitDialog()
 {
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         CDialog::OnInitDialog();
-        if (CWnd* play = GetDlgItem(playId))
+        if (GetDlgItem(playId))
             SetDlgItemText(playId, QStringLiteral("▶ ") + GetDlgItemText(playId));
         // The buttons are pressed by a click or Space, never by Enter.
         for (UINT id : {settingsId, playId})

@@ -231,8 +231,9 @@ TEST_F(CutPaneInFrame, RecentColoursComeFromThePaneUnderThePointer)
         image.fill(Qt::white);
         const bool drawn = frame->OnDrawMenuImage(33296, image);
         EXPECT_EQ(drawn, c.swatch != 0) << c.where;
-        if (c.swatch != 0)
+        if (c.swatch != 0) {
             EXPECT_EQ(image.pixel(12, 11), c.swatch) << c.where;
+        }
     }
     // A command outside the recent colours keeps its prompt over the pane.
     QCursor::setPos(centreOf(pane->dockWidget()));

@@ -66,7 +66,7 @@ private:
 
 } // namespace
 
-class ImportPreviewDlgPrivate : public D2DBmpWndMessage {
+class ImportPreviewDlgPrivate final : public D2DBmpWndMessage {
 public:
     explicit ImportPreviewDlgPrivate(ImportPreviewDlg* owner)
         : dialog(owner), location(Property::theProp.mainSection.previewWindowPos),

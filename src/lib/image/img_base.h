@@ -92,7 +92,8 @@ public:
     using Regions = RgnBase<Pixel, 0>;
 
     ImgBase() = default;
-    ~ImgBase() = default;
+    // Virtual: the image classes are held and deleted through their bases.
+    virtual ~ImgBase() = default;
     ImgBase(const ImgBase&) = delete;
     ImgBase& operator=(const ImgBase&) = delete;
 

@@ -137,8 +137,9 @@ TEST_F(ConvertJob, ItemCases)
         EXPECT_EQ(fos::exists(it.outputPaint), c.paintWritten);
         EXPECT_EQ(fos::exists(it.outputLine), c.lineWritten);
         EXPECT_EQ(fos::exists(it.outputCel), c.celWritten);
-        if (c.paintWritten && c.map == absent)
+        if (c.paintWritten && c.map == absent) {
             EXPECT_EQ(pixels(it.outputPaint), pixels(it.inputPaint));
+        }
     }
 
     QString error;

@@ -202,8 +202,9 @@ TEST_F(ConvertWizardTest, TheLabelEditorRefusesCelNameCharacters)
                              MSG typed{};
                              typed.message = WM_CHAR;
                              typed.wParam = WPARAM(u'?');
-                             if (editor->hasFocus())
+                             if (editor->hasFocus()) {
                                  EXPECT_TRUE(first.PreTranslateMessage(&typed));
+                             }
                              // Down on the last row goes to the first.
                              first.celList->SetItemState(0, 0, LVIS_SELECTED);
                              first.celList->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);

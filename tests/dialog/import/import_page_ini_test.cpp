@@ -215,8 +215,9 @@ TEST(ImportPageIniSaveAs, ThePartBecomesANameInTheSameFolder)
             EXPECT_EQ(boxes.texts.size(), 1);
             EXPECT_EQ(dialog.resultPath, dialog.givenPath);
         }
-        if (!c.typed)
+        if (!c.typed) {
             EXPECT_EQ(shown, ImportPageIniSaveAsDlg::StripPrefix(dialog.givenPath).toQString());
+        }
     }
     ImportPageIniSaveAsDlg dialog(f.cut() / fos::wpath_class("Import_std2.ini"), nullptr);
     BuildTest::Answer boxes(IDOK);

@@ -87,8 +87,9 @@ TEST(TimeSheetSettingsRules, MovesSizesAndNumbers)
          }) {
         const auto plan = Rules::PlanLayerMove(m.selected, 5, m.up);
         ASSERT_EQ(plan.has_value(), m.planned.has_value());
-        if (plan)
+        if (plan) {
             EXPECT_EQ(std::pair(plan->position, plan->blockStart), *m.planned);
+        }
     }
 
     // Exact division, halves to even (a reciprocal estimate is off by one

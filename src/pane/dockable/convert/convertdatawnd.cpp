@@ -55,8 +55,6 @@ void setShown(CWnd* wnd, bool show)
         wnd->widget()->setVisible(show);
 }
 
-bool shown(const CWnd* wnd) { return wnd && wnd->widget() && !wnd->widget()->isHidden(); }
-
 QRect screenRectOf(const CWnd* wnd)
 {
     const QWidget* w = wnd ? wnd->widget() : nullptr;

@@ -368,8 +368,9 @@ TEST_F(CheckerTabsTest, ACancelledLoadAsksWhetherToStop)
         EXPECT_EQ(view.Load({}, images, 0, &progress), c.loaded);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_TRUE(boxes[0].contains(QStringLiteral("中止しますか")));
-        if (c.loaded)
+        if (c.loaded) {
             EXPECT_EQ(view.imagePaths().size(), 3u);
+        }
     }
 }
 

@@ -295,23 +295,27 @@ TEST(CutDataOldArchive, EmbeddedPalettesAreSavedInTheCutFolderUnderTheirTitles)
         const QFileInfo saved(listed.toQString());
         EXPECT_EQ(saved.absolutePath(), cut.root()) << c.name;
         EXPECT_TRUE(saved.isFile()) << c.name;
-        if (!c.expected.isEmpty())
+        if (!c.expected.isEmpty()) {
             EXPECT_EQ(saved.fileName(), c.expected) << c.name;
+        }
         EXPECT_LE(saved.fileName().toUtf8().size(), 255) << c.name;
         EXPECT_FALSE(data.section->colourTabShown.get()) << c.name;
         EXPECT_FALSE(access.isOpen());
         EXPECT_TRUE(access.current().groups.empty() && access.current().path.empty()) << c.name;
-        if (c.version == 2)
+        if (c.version == 2) {
             EXPECT_TRUE(File::isReadOnly(cut.path("_Line/B/b003.png")));
-        if (c.version == 3)
+        }
+        if (c.version == 3) {
             EXPECT_TRUE(File::isReadOnly(cut.path("_Line/A/a007.png")));
+        }
         // The saved file holds the palette; the tab list survives the
         // project file.
         QFile savedFile(listed.toQString());
         ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
         const QByteArray bytes = savedFile.readAll();
-        if (c.version != 0)
+        if (c.version != 0) {
             EXPECT_EQ(bytes, paletteBytes(c.titles)) << c.name;
+        }
         data.Close();
         EXPECT_EQ(data.section->palettePanel.size(), 0);
         ASSERT_TRUE(data.OpenCut(cut.path("")));

@@ -65,8 +65,9 @@ TEST(ZoomBar, TypedTexts)
         SCOPED_TRACE(c.text);
         const std::optional<float> got = ParseZoomPercent(QString::fromLatin1(c.text));
         ASSERT_EQ(got.has_value(), c.scale.has_value());
-        if (got)
+        if (got) {
             EXPECT_FLOAT_EQ(*got, *c.scale);
+        }
     }
 }
 

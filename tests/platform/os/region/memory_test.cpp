@@ -52,7 +52,7 @@ void limitAddressSpace(std::size_t headroom)
             std::_Exit(code);                                                                                          \
     } while (0)
 
-void runOutOfMemory()
+[[maybe_unused]] void runOutOfMemory()
 {
     // Large blocks come from and go back to the system at once, so memory
     // freed before the limit cannot serve the requests after it.
