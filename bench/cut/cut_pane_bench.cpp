@@ -4,6 +4,7 @@
 // painted list beside rebuilding the list alone. The machine is shared, so
 // each benchmark alternates its two variants in one run and reports both
 // times and their ratio as counters.
+#include "support/bench_frame.h"
 #include "frame_window/mainframe.h"
 #include "main/celvane_app.h"
 #include "pane/dockable/cut/cutdatawnd.h"
@@ -33,17 +34,9 @@ using Clock = std::chrono::steady_clock;
 
 MainFrame& theFrame()
 {
-    static MainFrame* frame = [] {
-        auto* f = new MainFrame;
-        theApp.m_pMainWnd = f;
-        if (!f->LoadFrame(128, 0xCFC000))
-            std::abort();
-        f->RestoreBars();
-        f->ShowMainWindow();
-        f->widget()->resize(1200, 800);
-        return f;
-    }();
-    return *frame;
+    MainFrame& frame = BenchSupport::benchFrame();
+    frame.widget()->resize(1200, 800);
+    return frame;
 }
 
 // A cut of count paint images (small PNGs) under _Paint/A.

@@ -8,6 +8,7 @@
 #include "lib/image/view_bitmap.h"
 #include "main/celvane_app.h"
 #include "os/clipboard/clipboard.h"
+#include "support/bench_frame.h"
 
 #include "afx/app/winapp.h"
 #include "afx/cmd/cmd_ui.h"
@@ -30,19 +31,7 @@ struct CountingUi : CCmdUI {
     int checked = 0;
 };
 
-MainFrame& theFrame()
-{
-    static MainFrame* frame = [] {
-        auto* f = new MainFrame;
-        theApp.m_pMainWnd = f;
-        if (!f->LoadFrame(128, 0xCFC000))
-            std::abort();
-        f->RestoreBars();
-        f->ShowMainWindow();
-        return f;
-    }();
-    return *frame;
-}
+MainFrame& theFrame() { return BenchSupport::benchFrame(); }
 
 // 300 menu items: ids the frame's own map updates and ids nobody does, as
 // a menu's update pass meets them.

@@ -3,6 +3,7 @@
 // old cut of 300 files beside decoding and encoding the same files; and
 // opening 50 images at once beside opening them one by one with no loop
 // around them (progress, cancel, upgrade check, status refresh).
+#include "support/bench_frame.h"
 #include "common/property/main.h"
 #include "common/ui/file_dialogs.h"
 #include "common/wic/wic.h"
@@ -29,19 +30,7 @@ namespace {
 
 using namespace Kestrova;
 
-MainFrame& theFrame()
-{
-    static MainFrame* frame = [] {
-        auto* f = new MainFrame;
-        theApp.m_pMainWnd = f;
-        if (!f->LoadFrame(128, 0xCFC000))
-            std::abort();
-        f->RestoreBars();
-        f->ShowMainWindow();
-        return f;
-    }();
-    return *frame;
-}
+MainFrame& theFrame() { return BenchSupport::benchFrame(); }
 
 QTemporaryDir& scratch()
 {

@@ -3,6 +3,7 @@
 // the next) beside 1000 posted round trips to the frame; eight threads
 // posting 1000 file-written messages each to the frame beside bare posted
 // events to a QObject.
+#include "support/bench_frame.h"
 #include "frame_window/frame_settings.h"
 #include "frame_window/mainframe.h"
 #include "main/celvane_app.h"
@@ -27,18 +28,7 @@ using namespace Kestrova;
 
 constexpr int jobCount = 1000, threadCount = 8, postsPerThread = 1000;
 
-MainFrame& theFrame()
-{
-    static MainFrame* frame = [] {
-        auto* f = new MainFrame;
-        theApp.m_pMainWnd = f;
-        if (!f->LoadFrame(128, 0xCFC000))
-            std::abort();
-        f->ShowMainWindow();
-        return f;
-    }();
-    return *frame;
-}
+MainFrame& theFrame() { return BenchSupport::benchFrame(false); }
 
 // One cel, so that every queued cut carries a cel list.
 const CellData& oneCel()

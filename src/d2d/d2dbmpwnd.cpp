@@ -82,12 +82,7 @@ int D2DBmpWnd::OnCreate(CREATESTRUCT* cs)
         return -1;
     shutDown_ = false;
     if (widget() != nullptr) {
-        bars_.Attach(widget(), [this](bool vertical, std::uint32_t code, std::uint32_t position) {
-            if (vertical)
-                OnVScroll(code, position);
-            else
-                OnHScroll(code, position);
-        });
+        bars_.AttachTo(widget(), *this);
         view->scrollBarThickness = bars_.Thickness();
     }
     if (!view->OnCreate())

@@ -88,12 +88,7 @@ int D2DSpoitWnd::OnCreate(CREATESTRUCT* cs)
     if (!view_)
         return -1;
     if (widget() != nullptr) {
-        bars_.Attach(widget(), [this](bool vertical, std::uint32_t code, std::uint32_t position) {
-            if (vertical)
-                OnVScroll(code, position);
-            else
-                OnHScroll(code, position);
-        });
+        bars_.AttachTo(widget(), *this);
         view_->scrollBarThickness = bars_.Thickness();
     }
     return view_->CreateView() ? 0 : -1;

@@ -26,6 +26,18 @@ public:
     // Makes both bars, hidden, as children of host; onScroll hears every
     // action of the user (none while Sync sets the values).
     void Attach(QWidget* host, ScrollHandler onScroll);
+    // The same with owner's OnHScroll and OnVScroll (code, position)
+    // hearing the actions.
+    template <class Owner>
+    void AttachTo(QWidget* host, Owner& owner)
+    {
+        Attach(host, [&owner](bool vertical, std::uint32_t code, std::uint32_t position) {
+            if (vertical)
+                owner.OnVScroll(code, position);
+            else
+                owner.OnHScroll(code, position);
+        });
+    }
     // Device pixels a shown bar takes from the host's client; 0 unattached.
     std::int32_t Thickness() const;
     // Places and fills the shown bars from the engine's values, hides the
