@@ -237,7 +237,7 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
             // palettes dropped over it open in its own pages.
             cutPane = std::make_unique<CutPanel>(&currentCut, &cutState);
             CutPanel* pane = cutPane.get();
-            BarEntry entry = panelEntry(pane, 0, 3, BarEntry::Place::Docked, CBRS_ALIGN_LEFT, true);
+            BarEntry entry = panelEntry(pane, 0, 3, BarEntry::Place::Docked, CBRS_ALIGN_LEFT, PanelStart::LoadImages);
             entry.drops.push_back({DropKind::Image, DropReach::UnderPoint,
                                    [pane](const fos::wpath_class& path) { return pane->OpenDroppedImage(path); }});
             entry.drops.push_back({DropKind::Palette, DropReach::UnderPoint,
@@ -255,73 +255,21 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
             // The build pane (panel 2 of the panels' order) shows the cut
             // state's settings; the wheel over its lists goes to it.
             buildPanel = std::make_unique<BuildPanel>(&cutState);
-            BarEntry entry;
-            entry.kind = BarEntry::Kind::Panel;
-            entry.object = buildPanel.get();
-            entry.windowId = buildPanel->GetPanelId();
-            entry.nameId = buildPanel->GetPanelId();
-            entry.toggleCommand = buildPanel->GetToggleCommandId();
-            entry.dockSides = CBRS_ALIGN_ANY;
-            entry.firstPlace = BarEntry::Place::Docked;
-            entry.firstSide = CBRS_ALIGN_RIGHT;
-            entry.wheelOrder = 2;
-            entry.failureId = 5863;
-            entry.shown = &settings.panelShown.at(1);
-            entry.shownActive = &settings.panelShownActive.at(1);
-            entry.create = [this](MainFrame& f) {
-                if (!buildPanel->CreatePanel(&f))
-                    return false;
-                buildPanel->LoadToolBar(IconDLL(Property::frameSettings().panelIconSize.get()));
-                buildPanel->RefreshPanel();
-                return true;
-            };
-            entry.restoreState = [this] { buildPanel->RestoreState(); };
-            entry.wheel = [this](UINT flags, short delta, CPoint point) {
-                return buildPanel->OnMouseWheel(flags, delta, point);
-            };
-            registerBar(std::move(entry));
+            registerBar(
+                panelEntry(buildPanel.get(), 1, 2, BarEntry::Place::Docked, CBRS_ALIGN_RIGHT, PanelStart::LoadImages));
         }
         {
             navigatorPanel = std::make_unique<NavigatorPanel>();
-            NavigatorPanel* pane = navigatorPanel.get();
-            BarEntry entry;
-            entry.kind = BarEntry::Kind::Panel;
-            entry.object = pane;
-            entry.windowId = pane->GetPanelId();
-            entry.nameId = pane->GetPanelId();
-            entry.toggleCommand = pane->GetToggleCommandId();
-            entry.dockSides = CBRS_ALIGN_ANY;
-            entry.firstPlace = BarEntry::Place::Docked;
-            entry.firstSide = CBRS_ALIGN_RIGHT;
-            entry.wheelOrder = 1;
-            entry.failureId = 5863;
-            entry.shown = &settings.panelShown.at(navigatorPanelIndex);
-            entry.shownActive = &settings.panelShownActive.at(navigatorPanelIndex);
-            entry.create = [pane](MainFrame& f) { return pane->CreatePanel(&f); };
-            entry.wheel = [pane](UINT flags, short delta, CPoint point) {
-                return pane->OnMouseWheel(flags, delta, point);
-            };
-            registerBar(std::move(entry));
+            registerBar(panelEntry(navigatorPanel.get(), navigatorPanelIndex, 1, BarEntry::Place::Docked,
+                                   CBRS_ALIGN_RIGHT, PanelStart::Create));
         }
         {
-            colorPanel = std::make_unique<ColorPanel>();
-            ColorPanel* pane = colorPanel.get();
-            BarEntry entry;
-            entry.kind = BarEntry::Kind::Panel;
-            entry.object = pane;
-            entry.windowId = pane->GetPanelId();
-            entry.nameId = pane->GetPanelId();
-            entry.toggleCommand = pane->GetToggleCommandId();
-            entry.dockSides = CBRS_ALIGN_ANY;
-            entry.firstPlace = BarEntry::Place::Docked;
             // The left side: stacked under the navigator the two panes'
-            // minimum heights would not fit a small main window.
-            entry.firstSide = CBRS_ALIGN_LEFT;
-            entry.failureId = 5863;
-            entry.shown = &settings.panelShown.at(colorPanelIndex);
-            entry.shownActive = &settings.panelShownActive.at(colorPanelIndex);
-            entry.create = [pane](MainFrame& f) { return pane->CreatePanel(&f); };
-            registerBar(std::move(entry));
+            // minimum heights would not fit a small main window. The wheel
+            // is never offered to it.
+            colorPanel = std::make_unique<ColorPanel>();
+            registerBar(panelEntry(colorPanel.get(), colorPanelIndex, 0, BarEntry::Place::Docked, CBRS_ALIGN_LEFT,
+                                   PanelStart::Create));
         }
         registerConvertPanels();
         registerCheckerPanel();
@@ -349,7 +297,8 @@ void MainFramePrivate::registerCheckerPanel()
     dropFileTypes.checkerSet = {checkerSetDialogSection().defaultExtension()};
     // Docked on the right, shown once the user asks for it: a floating
     // pane at the first start would cover the others.
-    BarEntry entry = panelEntry(pane, checkerPanelIndex, 3, BarEntry::Place::Hidden, CBRS_ALIGN_RIGHT, true);
+    BarEntry entry =
+        panelEntry(pane, checkerPanelIndex, 3, BarEntry::Place::Hidden, CBRS_ALIGN_RIGHT, PanelStart::LoadImages);
     entry.drops.push_back({DropKind::CheckerSet, DropReach::Visible,
                            [pane](const fos::wpath_class& path) { return pane->OpenDroppedFile(path); }});
     registerBar(std::move(entry));

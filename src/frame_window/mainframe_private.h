@@ -132,14 +132,19 @@ struct BarEntry {
     CMFCToolBar* toolBar() const { return dynamic_cast<CMFCToolBar*>(object); }
 };
 
+// What a pane's entry does once the pane's window is made: nothing more,
+// refresh it, or load its toolbar images of the panel icon size and then
+// refresh it.
+enum class PanelStart { Create, Refresh, LoadImages };
+
 // A docking pane's entry: named by its window id, docking on every side,
 // first docked or hidden at side, visible as row of the panel table; it is
-// made and refreshed, its state saved and restored and the wheel handed
-// over through its own calls. loadImages: the toolbar images of the panel
-// icon size load as it is made. Drops, vetoes and sources are the caller's.
+// made (and started as start says), its state saved and restored and the
+// wheel handed over through its own calls (wheelOrder 0: never offered).
+// Drops, vetoes and sources are the caller's.
 template <class Pane>
 BarEntry panelEntry(Pane* pane, std::size_t row, int wheelOrder, BarEntry::Place place, unsigned side,
-                    bool loadImages = false)
+                    PanelStart start = PanelStart::Refresh)
 {
     Property::FrameSection& settings = Property::frameSettings();
     BarEntry entry;
@@ -155,12 +160,13 @@ BarEntry panelEntry(Pane* pane, std::size_t row, int wheelOrder, BarEntry::Place
     entry.failureId = 5863;
     entry.shown = &settings.panelShown.at(row);
     entry.shownActive = &settings.panelShownActive.at(row);
-    entry.create = [pane, loadImages](MainFrame& f) {
+    entry.create = [pane, start](MainFrame& f) {
         if (!pane->CreatePanel(&f))
             return false;
-        if (loadImages)
+        if (start == PanelStart::LoadImages)
             pane->LoadToolBar(IconDLL(Property::frameSettings().panelIconSize.get()));
-        pane->RefreshPanel();
+        if (start != PanelStart::Create)
+            pane->RefreshPanel();
         return true;
     };
     entry.saveState = [pane] { pane->SaveState(); };

@@ -47,6 +47,25 @@ std::optional<double> parseDouble(const QString& text)
     return v;
 }
 
+double leadingDouble(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    const char* p = bytes.constData();
+    const char* end = p + bytes.size();
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
+        ++p;
+    // from_chars takes no plus sign.
+    if (p < end && *p == '+' && p + 1 < end && *(p + 1) != '-')
+        ++p;
+    double value = 0.0;
+    const std::from_chars_result read = std::from_chars(p, end, value, std::chars_format::general);
+    if (read.ec == std::errc::result_out_of_range)
+        value = *p == '-' ? -HUGE_VAL : HUGE_VAL;
+    else if (read.ec != std::errc() || std::isnan(value))
+        value = 0.0;
+    return value;
+}
+
 QString ofDouble(double value)
 {
     char buffer[64];

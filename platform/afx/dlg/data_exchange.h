@@ -32,6 +32,10 @@ namespace NumberText {
 std::optional<long long> parseInteger(const QString& text);
 std::optional<double> parseDouble(const QString& text);
 QString ofDouble(double value); // the shortest text that reads back exactly
+// A typed number read as far as it goes: white space and one sign first,
+// then the longest prefix that is a number ("12.5 %" is 12.5). Too large
+// a number is an infinity of its sign; none at all, or "nan", is 0.
+double leadingDouble(const QString& text);
 } // namespace NumberText
 
 void DDX_Text(CDataExchange* dx, UINT id, QString& value);

@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace Kestrova;
 using BuildTest::runModal;
@@ -175,6 +176,10 @@ TEST(DigitalizeRules, TypedNumbersAnglesAndSelections)
         EXPECT_EQ(Rules::angleFromText(QString::fromLatin1(c.text)), c.hundredths) << c.text;
         EXPECT_EQ(Rules::angleText(c.hundredths), QString::fromLatin1(c.shown)) << c.text;
     }
+    // Too large an angle is the largest, not 0; "nan" is no number.
+    EXPECT_EQ(Rules::angleFromText(QStringLiteral("1e999")), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(Rules::angleFromText(QStringLiteral("-1e999")), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(Rules::angleFromText(QStringLiteral("nan")), 0);
 
     const auto trim = Rules::trimOfSelection(SIMD::Rect(10, 20, 109, 219));
     EXPECT_EQ(trim, (std::array<std::int32_t, 4>{10, 20, 100, 200}));

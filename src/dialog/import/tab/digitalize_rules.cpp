@@ -2,7 +2,8 @@
 
 #include "lib/simd/image/import/import_option.h"
 
-#include <charconv>
+#include "afx/dlg/data_exchange.h"
+
 #include <cmath>
 #include <limits>
 
@@ -34,19 +35,7 @@ std::optional<std::int32_t> typedInteger(const QString& text)
 
 std::int32_t angleFromText(const QString& text)
 {
-    // The longest prefix that reads as a number, after white space and an
-    // optional '+' (from_chars takes only '-').
-    const QByteArray bytes = text.toLatin1();
-    const char* p = bytes.constData();
-    const char* end = p + bytes.size();
-    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
-        ++p;
-    if (p < end && *p == '+' && p + 1 < end && *(p + 1) != '-')
-        ++p;
-    double value = 0.0;
-    if (std::from_chars(p, end, value, std::chars_format::general).ec != std::errc())
-        value = 0.0;
-    const double scaled = value * 100.0;
+    const double scaled = NumberText::leadingDouble(text) * 100.0;
     if (!std::isfinite(scaled))
         return scaled > 0 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
     return std::int32_t(std::clamp(std::trunc(scaled), double(std::numeric_limits<std::int32_t>::min()),

@@ -2,6 +2,7 @@
 
 #include "afx/cmd/cmd_ui.h"
 #include "afx/cmd/message_map.h"
+#include "afx/dlg/data_exchange.h"
 #include "common/error/ladder.h"
 #include "d2d/d2dresource/d2dscaledbitmapdata.h"
 #include "d2d/d2dresource/d2dview.h"
@@ -13,7 +14,6 @@
 #include <QStyleOptionComboBox>
 #include <QToolBar>
 
-#include <charconv>
 #include <cmath>
 #include <set>
 
@@ -45,25 +45,8 @@ std::optional<float> ParseZoomPercent(const QString& text)
 {
     if (text.isEmpty())
         return std::nullopt;
-    const QByteArray bytes = text.toUtf8();
-    const char* p = bytes.constData();
-    const char* end = p + bytes.size();
-    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
-        ++p;
-    // from_chars reads the C locale's form; it takes no plus sign.
-    if (p < end && *p == '+' && p + 1 < end && *(p + 1) != '-')
-        ++p;
-    double value = 0.0;
-    const std::from_chars_result read = std::from_chars(p, end, value);
-    if (read.ec == std::errc::result_out_of_range)
-        value = *p == '-' ? -HUGE_VAL : HUGE_VAL;
-    else if (read.ec != std::errc())
-        value = 0.0;
-    // A number that is none at all counts as no number; an infinite one is
-    // clamped by the caller.
-    if (std::isnan(value))
-        value = 0.0;
-    return float(value / 100.0);
+    // An infinite number is clamped by the caller.
+    return float(NumberText::leadingDouble(text) / 100.0);
 }
 
 std::vector<QString> ZoomListItems(float lo, float hi)
