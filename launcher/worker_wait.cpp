@@ -8,7 +8,7 @@ void SetWorkerWaitPolicy()
 {
     if (std::getenv("OMP_WAIT_POLICY") || std::getenv("GOMP_SPINCOUNT"))
         return;
-    ::setenv("OMP_WAIT_POLICY", "passive", 0);
+    ::setenv("GOMP_SPINCOUNT", "10000", 0);
 }
 
 } // namespace Kestrova::Launcher

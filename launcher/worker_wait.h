@@ -3,14 +3,15 @@
 
 namespace Kestrova::Launcher {
 
-// Sets OMP_WAIT_POLICY=passive (idle workers sleep at once), unless the
-// user has set it or the GNU run time's GOMP_SPINCOUNT: then the
-// environment stays as it is. Spinning workers take processor time from
-// everything else while the program waits for the user, and on a busy
-// machine they slow the team's own calls many times over; a bounded spin
-// measured no better than sleeping there. The run time reads the policy
-// once, when it is loaded with the main module, so this must run before the
-// module is opened, and no platform library may link the OpenMP run time.
+// Sets GOMP_SPINCOUNT=10000 (idle workers spin about a third of a
+// millisecond, then sleep), unless the user has set it or OMP_WAIT_POLICY:
+// then the environment stays as it is. The run time's default spin of
+// 300,000 takes processor time from everything else and, on a busy machine,
+// slows the team's own calls many times over; sleeping at once makes every
+// short call on a quiet machine pay the team's wake-up, several times the
+// call's own work. The run time reads the setting once, when it is loaded
+// with the main module, so this must run before the module is opened, and no
+// platform library may link the OpenMP run time.
 void SetWorkerWaitPolicy();
 
 } // namespace Kestrova::Launcher

@@ -48,7 +48,7 @@ TEST_F(WorkerWaitTest, SetsThePolicyOnlyWhereTheUserSetNone)
         Value expectPolicy, expectSpin;
     };
     const Case cases[] = {
-        {std::nullopt, std::nullopt, "passive", std::nullopt},
+        {std::nullopt, std::nullopt, std::nullopt, "10000"},
         {"active", std::nullopt, "active", std::nullopt},
         {"PASSIVE", std::nullopt, "PASSIVE", std::nullopt},
         {std::nullopt, "0", std::nullopt, "0"},
