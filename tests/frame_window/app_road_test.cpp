@@ -526,9 +526,11 @@ TEST_F(Road, TheNavigatorsZoomBoxTakesTypedKeysAndTheViewKeepsItsOwn)
     EXPECT_EQ(edit->cursorPosition(), int(edit->text().size())) << "End moves the cursor";
     type(Qt::Key_Backspace, int(edit->text().size()));
     EXPECT_EQ(edit->text(), QString()) << "Backspace deletes";
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("250"));
+    // H is the hand in the image's keys; here it is text (after the number,
+    // which is all the zoom reads).
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("250h"));
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(edit->text(), QStringLiteral("250"));
+    EXPECT_EQ(edit->text(), QStringLiteral("250h"));
     EXPECT_EQ(paint->GetPrivate()->scaledData.scale, fitScale) << "no key zoomed the view";
     EXPECT_EQ(toolKind(), firstTool) << "no letter or digit chose a tool";
     type(Qt::Key_Return);
@@ -544,4 +546,21 @@ TEST_F(Road, TheNavigatorsZoomBoxTakesTypedKeysAndTheViewKeepsItsOwn)
     type(Qt::Key_End);
     EXPECT_FLOAT_EQ(paint->GetPrivate()->scaledData.scale, 1.0f) << "End in the view is 100 %";
     grab(QStringLiteral("road-navigator-zoom-typed"));
+
+    // At 100 % both scroll bars show; a view left alone paints no more (its
+    // paint places the bars, and placing them must not ask for a paint).
+    ASSERT_TRUE(paint->GetPrivate()->scrollBars[0].visible && paint->GetPrivate()->scrollBars[1].visible);
+    pump(50);
+    struct PaintCount : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+        int count = 0;
+    } paints;
+    paint->widget()->installEventFilter(&paints);
+    pump(200);
+    paint->widget()->removeEventFilter(&paints);
+    EXPECT_LE(paints.count, 1);
 }
