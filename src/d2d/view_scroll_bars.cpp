@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace Kestrova {
 
@@ -48,6 +49,24 @@ std::int32_t ViewScrollBars::Thickness() const
     return std::int32_t(std::lround(extent * host_->devicePixelRatioF()));
 }
 
+namespace {
+
+// Raises w over the host's other children unless none of them but the
+// given ones lies above it. Raising repaints what lies under w, here the
+// view, whose paint syncs the bars: an unneeded raise would paint the view
+// again and again.
+void raiseOverOthers(QWidget* w, std::initializer_list<const QObject*> ours)
+{
+    const QObjectList& children = w->parentWidget()->children();
+    for (qsizetype i = children.indexOf(w) + 1; i < children.size(); ++i)
+        if (children[i]->isWidgetType() && std::find(ours.begin(), ours.end(), children[i]) == ours.end()) {
+            w->raise();
+            return;
+        }
+}
+
+} // namespace
+
 void ViewScrollBars::Sync(const std::array<ViewScrollBar, 2>* values)
 {
     if (!host_ || !bars_[0] || !bars_[1] || !corner_)
@@ -77,12 +96,12 @@ void ViewScrollBars::Sync(const std::array<ViewScrollBar, 2>* values)
         else
             bar->setGeometry(host_->width() - extent, 0, extent, std::max(0, host_->height() - corner));
         bar->show();
-        bar->raise();
+        raiseOverOthers(bar, {bars_[0], bars_[1], corner_});
     }
     if (bars_[0]->isVisibleTo(host_) && bars_[1]->isVisibleTo(host_)) {
         corner_->setGeometry(host_->width() - extent, host_->height() - extent, extent, extent);
         corner_->show();
-        corner_->raise();
+        raiseOverOthers(corner_, {bars_[0], bars_[1], corner_});
     } else {
         corner_->hide();
     }

@@ -198,12 +198,16 @@ void TolmiViewPrivate::OnImageSavedAs(const bool& succeeded) { OnImageSaved(succ
 
 bool TolmiViewPrivate::TransferToGpu(CRenderTarget* target)
 {
-    // What this transfer brings to the device, for the navigator.
+    // What this transfer brings to the device, for the navigator. A paint
+    // that changes nothing the navigator shows leaves it alone: rewriting
+    // its zoom text would undo what the user is typing there.
     const bool selectionChanged = selectDisplayDirty;
     const bool maskChanged = maskDisplayDirty;
+    const bool navigatorNews = selectionChanged || maskChanged || scaledData.layoutDirty || scaledBitmapDirty ||
+                               fullBitmapDirty || !fullBitmap || !fullBitmap->IsValid();
     if (!D2DEditView::TransferToGpu(target))
         return false;
-    if (NavigatorPanel* pane = boundNavigator(); pane && isActive) {
+    if (NavigatorPanel* pane = boundNavigator(); pane && isActive && navigatorNews) {
         if (selectionChanged)
             pane->DropSelectionOutline();
         if (maskChanged)

@@ -162,9 +162,12 @@ public:
     int ConvertPanel1HelpId(QPoint screenPoint) const;
     int ConvertPanel2HelpId(QPoint screenPoint) const;
     int PalettePanelHelpId(QPoint screenPoint) const;
+    // F1 over the colour pane: the help id of its shown child window under
+    // the screen point, or 0.
+    int ColorPanelHelpId(QPoint screenPoint) const;
     // F1's hit test: the help id of the pane under a screen point (the cut
-    // pane, the convert panes, the palette panes, the checker pane, then
-    // the eyedropper panes); 0 over none.
+    // pane, the convert panes, the palette panes, the checker pane, the
+    // colour pane, then the eyedropper panes); 0 over none.
     std::uint32_t PaneHelpIdAt(QPoint screenPoint) const;
     // F1 without a modifier over a pane that answers a help id opens the
     // help for that id; true when the key was taken.

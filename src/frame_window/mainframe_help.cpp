@@ -4,6 +4,7 @@
 
 #include "frame_window/mainframe_private.h"
 #include "pane/dockable/checker/CheckerPanel.h"
+#include "pane/dockable/color/colorpanel.h"
 #include "pane/dockable/convert/convertpanel.h"
 #include "pane/dockable/palette/palettepanel.h"
 
@@ -43,6 +44,12 @@ unsigned MainFrame::CheckerPanelHelpId(QPoint screenPoint) const
     return MainFramePrivate::paneHolds(pane, screenPoint) ? pane->HelpHitTest(screenPoint) : 0;
 }
 
+int MainFrame::ColorPanelHelpId(QPoint screenPoint) const
+{
+    const ColorPanel* pane = GetColorPanel();
+    return MainFramePrivate::paneHolds(pane, screenPoint) ? pane->HelpIdFromPoint(screenPoint) : 0;
+}
+
 std::uint32_t MainFrame::PaneHelpIdAt(QPoint screenPoint) const
 {
     // The cut pane holds an eyedropper and a palette pane of its own: it
@@ -54,6 +61,8 @@ std::uint32_t MainFrame::PaneHelpIdAt(QPoint screenPoint) const
             return std::uint32_t(id);
     if (const unsigned id = CheckerPanelHelpId(screenPoint); id != 0)
         return id;
+    if (const int id = ColorPanelHelpId(screenPoint); id != 0)
+        return std::uint32_t(id);
     return SpoitPanelHelpId(screenPoint);
 }
 

@@ -34,6 +34,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -145,6 +146,13 @@ protected:
     TolmiView* paint = nullptr;
     TolmiView* reference = nullptr;
     Dialog::FileDialogHook previousDialog;
+};
+
+// Keys reach the windows through the message loop's pre-translation while
+// one lives.
+struct LoopHooks {
+    LoopHooks() { RunLoop::install(theApp); }
+    ~LoopHooks() { RunLoop::uninstall(); }
 };
 
 class RoadAtStart : public Road {
@@ -399,10 +407,7 @@ TEST_F(Road, TheImagesOwnMenusShowAndAreDrivenByTheirKeys)
 
     // The view has the keyboard: its letter chooses the hand. Keys reach
     // the windows through the message loop's pre-translation.
-    struct LoopHooks {
-        LoopHooks() { RunLoop::install(theApp); }
-        ~LoopHooks() { RunLoop::uninstall(); }
-    } hooks;
+    LoopHooks hooks;
     ASSERT_EQ(QApplication::focusWidget(), paint->widget());
     QTest::keyClick(paint->widget(), Qt::Key_H);
     QCoreApplication::sendPostedEvents();
@@ -474,4 +479,88 @@ TEST_F(Road, TheFirstImageHasItsTabAndKeepsItsFit)
     frame->widget()->resize(900, 640);
     pump(50);
     EXPECT_EQ(engine->scaledData.scale, zoomed);
+}
+
+// Keys typed into the navigator's zoom box edit its text, though the paint
+// image's keys (End, the tool letters) are bound to commands; Return
+// applies the text. With the view focused again its keys are commands.
+TEST_F(Road, TheNavigatorsZoomBoxTakesTypedKeysAndTheViewKeepsItsOwn)
+{
+    openThreeImages();
+    if (HasFatalFailure())
+        return;
+    activate(paint);
+    LoopHooks hooks;
+    ASSERT_EQ(QApplication::focusWidget(), paint->widget());
+    NavigatorPanel* navigator = frame->GetNavigatorPanel();
+    ASSERT_NE(navigator, nullptr);
+    ASSERT_EQ(navigator->boundView(), paint->GetPrivate());
+    QComboBox* zoomBox = GetToolBarComboBox(navigator->zoomBar(), 33415);
+    ASSERT_NE(zoomBox, nullptr);
+    ASSERT_TRUE(zoomBox->isVisible());
+    QLineEdit* edit = zoomBox->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    const float fitScale = paint->GetPrivate()->scaledData.scale;
+    const auto toolKind = [&] {
+        const ToolObject* tool = paint->GetPrivate()->tool();
+        return tool ? std::int64_t(tool->GetToolKind()) : -1;
+    };
+    const auto firstTool = toolKind();
+    ASSERT_NE(fitScale, 1.0f) << "End's 100 % would show";
+
+    pump(20);
+    ASSERT_TRUE(zoomBox->isEnabled()) << "the idle update enables it for the bound view";
+    // Focused as a click gives it the keyboard.
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    QCoreApplication::sendPostedEvents();
+    // The editable combo box holds the keyboard for its line edit.
+    ASSERT_EQ(QApplication::focusWidget(), zoomBox);
+    const auto type = [](Qt::Key key, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(QApplication::focusWidget(), key);
+        QCoreApplication::sendPostedEvents();
+    };
+    type(Qt::Key_Home);
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    type(Qt::Key_End);
+    EXPECT_EQ(edit->cursorPosition(), int(edit->text().size())) << "End moves the cursor";
+    type(Qt::Key_Backspace, int(edit->text().size()));
+    EXPECT_EQ(edit->text(), QString()) << "Backspace deletes";
+    // H is the hand in the image's keys; here it is text (after the number,
+    // which is all the zoom reads).
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("250h"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(edit->text(), QStringLiteral("250h"));
+    EXPECT_EQ(paint->GetPrivate()->scaledData.scale, fitScale) << "no key zoomed the view";
+    EXPECT_EQ(toolKind(), firstTool) << "no letter or digit chose a tool";
+    type(Qt::Key_Return);
+    EXPECT_FLOAT_EQ(paint->GetPrivate()->scaledData.scale, 2.5f) << "Return applies the typed zoom";
+    EXPECT_EQ(zoomBox->currentText(), FormatZoomPercent(2.5f));
+
+    // Back in the view, its keys are its commands again.
+    paint->widget()->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), paint->widget());
+    type(Qt::Key_H);
+    ASSERT_NE(paint->GetPrivate()->tool(), nullptr);
+    EXPECT_EQ(paint->GetPrivate()->tool()->GetToolKind(), ToolKinds::HandTool);
+    type(Qt::Key_End);
+    EXPECT_FLOAT_EQ(paint->GetPrivate()->scaledData.scale, 1.0f) << "End in the view is 100 %";
+    grab(QStringLiteral("road-navigator-zoom-typed"));
+
+    // At 100 % both scroll bars show; a view left alone paints no more (its
+    // paint places the bars, and placing them must not ask for a paint).
+    ASSERT_TRUE(paint->GetPrivate()->scrollBars[0].visible && paint->GetPrivate()->scrollBars[1].visible);
+    pump(50);
+    struct PaintCount : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+        int count = 0;
+    } paints;
+    paint->widget()->installEventFilter(&paints);
+    pump(200);
+    paint->widget()->removeEventFilter(&paints);
+    EXPECT_LE(paints.count, 1);
 }

@@ -1,7 +1,9 @@
-// F1 over the convert and palette panes of the real main frame: the pane
-// under the point answers its help id, a hidden pane answers nothing.
+// F1 over the convert, palette and colour panes of the real main frame: the
+// pane under the point answers its help id, a hidden pane answers nothing.
 #include "frame_fixture.h"
 
+#include "pane/dockable/color/colorpanel.h"
+#include "pane/dockable/color/colorpanel_private.h"
 #include "pane/dockable/convert/convertpanel.h"
 #include "pane/dockable/convert/converttabview.h"
 #include "pane/dockable/convert/converttabwnd.h"
@@ -72,6 +74,42 @@ TEST_F(PaneHelp, ThePaletteAndConvertPanesAnswerUnderThePoint)
         show(pane, false);
         EXPECT_EQ((frame->*k.helpId)(over), 0) << k.kind;
     }
+}
+
+// The colour pane has no help of its own: each shown child window answers
+// its control id; of the overlapping pickers only the shown one answers.
+TEST_F(PaneHelp, TheColourPaneAnswersItsChildUnderThePoint)
+{
+    ColorPanel& pane = *frame->GetColorPanel();
+    show(pane, true);
+    ColorPanelPrivate& d = *pane.privatePart();
+    const auto centre = [](const QWidget* w) { return w->mapToGlobal(w->rect().center()); };
+    const struct {
+        const char* name;
+        const QWidget* window;
+        int helpId;
+    } cases[] = {
+        {"toolbar", d.toolBar.toolBar(), int(0x10000 + d.toolBar.GetIDW())},
+        {"swatch", d.swatch.widget(), 0x10000 + 3235},
+        {"colour bar", d.colorBar.widget(), 0x10000 + 3237},
+        {"picker", d.picker.widget(), 0x10000 + 3238},
+        {"grey-scale picker", d.grayPicker.widget(), 0x10000 + 3239},
+    };
+    ASSERT_NE(d.picker.widget()->isVisible(), d.grayPicker.widget()->isVisible()) << "one picker shows";
+    for (const auto& c : cases) {
+        const QPoint over = centre(c.window);
+        if (!c.window->isVisible()) {
+            EXPECT_NE(frame->ColorPanelHelpId(over), c.helpId) << "hidden " << c.name;
+            continue;
+        }
+        EXPECT_EQ(pane.HelpIdFromPoint(over), c.helpId) << c.name;
+        EXPECT_EQ(frame->ColorPanelHelpId(over), c.helpId) << c.name;
+        EXPECT_EQ(frame->PaneHelpIdAt(over), std::uint32_t(c.helpId)) << c.name;
+    }
+    EXPECT_EQ(frame->ColorPanelHelpId(QPoint(-5000, -5000)), 0);
+    const QPoint overSwatch = centre(d.swatch.widget());
+    show(pane, false);
+    EXPECT_EQ(frame->ColorPanelHelpId(overSwatch), 0) << "a hidden pane answers nothing where it was";
 }
 
 } // namespace

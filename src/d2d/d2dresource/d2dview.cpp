@@ -132,6 +132,9 @@ void D2DView::ReloadOtherViews(const D2DView* skip)
 
 bool D2DView::BuildFullBitmap(CRenderTarget* target, const bool& quiet)
 {
+    // Only a bitmap that was made or brought up to date is news to the
+    // navigator; a paint that finds it current rebuilds nothing there.
+    bool updated = false;
     QString text = guarded(__LINE__, [&](QString& error) {
         auto takeFailure = [&] {
             auto [bitmapText, device] = fullBitmap->TakeErrorText();
@@ -154,6 +157,7 @@ bool D2DView::BuildFullBitmap(CRenderTarget* target, const bool& quiet)
             // A new bitmap holds the whole image: what was pending is in it.
             pendingRect = SIMD::Rect(0, 0, 0, 0);
             scaledBitmapDirty = true;
+            updated = true;
         } else if (fullBitmapDirty) {
             if (FAILED(fullBitmap->UpdateRect(pendingRect))) {
                 takeFailure();
@@ -162,10 +166,12 @@ bool D2DView::BuildFullBitmap(CRenderTarget* target, const bool& quiet)
             fullBitmapDirty = false;
             pendingRect = SIMD::Rect(0, 0, 0, 0);
             scaledBitmapDirty = true;
+            updated = true;
         }
     });
     if (text.isEmpty()) {
-        OnFullBitmapUpdated();
+        if (updated)
+            OnFullBitmapUpdated();
         return true;
     }
     if (!fullBitmap && !quiet)

@@ -16,6 +16,8 @@
 #include <QToolBar>
 #include <QWidget>
 
+#include <utility>
+
 namespace Kestrova {
 
 namespace {
@@ -375,6 +377,27 @@ const MessageMap* ColorPanel::GetThisMessageMap()
     };
     static constexpr MessageMap map{&PanelBase::GetThisMessageMap, entries};
     return &map;
+}
+
+int ColorPanel::HelpIdFromPoint(QPoint screenPoint) const
+{
+    if (!d_)
+        return 0;
+    const ColorPanelPrivate& d = *d_;
+    // The pickers overlap one another: only a shown window answers.
+    const std::pair<const QWidget*, UINT> children[] = {
+        {d.toolBar.toolBar(), d.toolBar.GetIDW()},
+        {d.colorSpaceBar.toolBar(), d.colorSpaceBar.GetDlgCtrlID()},
+        {d.editWnd.widget(), d.editWnd.GetDlgCtrlID()},
+        {d.swatch.widget(), d.swatch.GetDlgCtrlID()},
+        {d.picker.widget(), d.picker.GetDlgCtrlID()},
+        {d.colorBar.widget(), d.colorBar.GetDlgCtrlID()},
+        {d.grayPicker.widget(), d.grayPicker.GetDlgCtrlID()},
+    };
+    for (const auto& [window, id] : children)
+        if (window && window->isVisible() && widgetScreenRect(window).contains(screenPoint))
+            return int(0x10000 + id);
+    return 0;
 }
 
 int ColorPanel::OnCreate(CREATESTRUCT* cs)

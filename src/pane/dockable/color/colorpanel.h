@@ -63,6 +63,11 @@ public:
     QString GetColorText(unsigned index) const;
     // Shows a colour without choosing it.
     void SetColor(const SIMD::Bgr24u& color);
+    // F1's hit test: 0x10000 + the control id of the shown child window
+    // under a screen point (the toolbar, the colour-space bar, the numeric
+    // entry, the swatch, the picker, the colour bar, the grey-scale
+    // picker, tested in this order); 0 over none.
+    int HelpIdFromPoint(QPoint screenPoint) const;
 
     LRESULT OnBeginColorEdit(WPARAM, LPARAM);
     LRESULT OnEndColorEdit(WPARAM, LPARAM);

@@ -80,12 +80,15 @@ double devicePixelRatio(const CWnd* wnd)
     return w ? std::max(1.0, w->devicePixelRatioF()) : 1.0;
 }
 
-// The style's padding of a tab's text when the layer's margins are unset.
+// The room beside a tab's text: the tab margin, but never less than the
+// style's own padding, inside which the strip draws the text (a placed tab
+// narrower than that would clip its label).
 int textMargin(const QTabBar* bar)
 {
+    const int style = bar ? bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar) / 2 : 6;
     if (CMFCTabCtrl::AFX_TAB_TEXT_MARGIN >= 0)
-        return CMFCTabCtrl::AFX_TAB_TEXT_MARGIN;
-    return bar ? bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar) / 2 : 6;
+        return bar ? std::max(CMFCTabCtrl::AFX_TAB_TEXT_MARGIN, style) : CMFCTabCtrl::AFX_TAB_TEXT_MARGIN;
+    return style;
 }
 
 int imageMargin() { return CMFCTabCtrl::AFX_TAB_IMAGE_MARGIN >= 0 ? CMFCTabCtrl::AFX_TAB_IMAGE_MARGIN : 4; }

@@ -92,6 +92,9 @@ public:
         if (QComboBox* combo = comboWindow()) {
             combo->setEditable(true);
             combo->setInsertPolicy(QComboBox::NoInsert);
+            // The field keeps what is typed: no completion from the list
+            // ("250" would become its item "2500.0 %").
+            combo->setCompleter(nullptr);
             // Enter in the field applies the text, as a choice from the list
             // does.
             const HWND handle = owner->GetSafeHwnd();

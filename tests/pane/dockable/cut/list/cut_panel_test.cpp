@@ -19,6 +19,7 @@
 #include "dialog/build/build_dlg.h"
 #include "frame_window/frame_fixture.h"
 #include "frame_window/icon_dll.h"
+#include "main/celvane_app.h"
 #include "main/recent_file_lists.h"
 
 #include <QDir>
@@ -26,11 +27,15 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <set>
+#include <tuple>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -369,6 +374,77 @@ TEST_F(CutPanelTest, TheStripTurnsCompactBelowItsWidth)
     pane->OpenCut(paintOnly.dir());
     EXPECT_EQ(p.labelWidths.size(), 4u);
     EXPECT_EQ(p.fullWidths.size(), 4u);
+}
+
+// The room the style leaves for a tab's label in the strip as drawn.
+int labelRoomOf(const QTabBar& bar, int index)
+{
+    QStyleOptionTab option;
+    option.initFrom(&bar);
+    option.rect = bar.tabRect(index);
+    option.text = bar.tabText(index);
+    option.icon = bar.tabIcon(index);
+    option.iconSize = bar.iconSize();
+    option.shape = bar.shape();
+    option.documentMode = bar.documentMode();
+    return bar.style()->subElementRect(QStyle::SE_TabBarTabText, &option, &bar).width();
+}
+
+// The tab margins the application sets at start-up (a 9-point font at
+// 100 %), in place before the pane's strip is made.
+class CutPanelWithAppMargins : public CutPanelTest {
+protected:
+    void SetUp() override
+    {
+        saved_ = {CMFCTabCtrl::AFX_TAB_TEXT_MARGIN, CMFCTabCtrl::AFX_TAB_IMAGE_MARGIN};
+        CMFCTabCtrl::AFX_TAB_TEXT_MARGIN = CMFCTabCtrl::AFX_TAB_IMAGE_MARGIN = tabMarginFor(9, 1.0f);
+        CutPanelTest::SetUp();
+    }
+    void TearDown() override
+    {
+        CutPanelTest::TearDown();
+        std::tie(CMFCTabCtrl::AFX_TAB_TEXT_MARGIN, CMFCTabCtrl::AFX_TAB_IMAGE_MARGIN) = saved_;
+    }
+
+private:
+    std::pair<int, int> saved_;
+};
+
+// Every label shown in the strip is whole: in the wide strip each tab's,
+// in the compact one the active tab's, whichever tab that is.
+TEST_F(CutPanelWithAppMargins, TheShownLabelsFitTheirTabs)
+{
+    ASSERT_GT(CMFCTabCtrl::AFX_TAB_TEXT_MARGIN, 0);
+    Cut& cut = makeCut();
+    pane->OpenCut(cut.dir());
+    QWidget* dock = pane->dockWidget();
+    dock->resize(std::max(640, d().totalWidth + 40), 420);
+    QCoreApplication::processEvents();
+    QTabBar* bar = tabs().tabBar();
+    ASSERT_NE(bar, nullptr);
+    const QFontMetrics metrics(bar->font());
+    const auto expectWhole = [&](int i, const char* mode) {
+        QString label;
+        tabs().GetTabLabel(i, label);
+        EXPECT_GE(labelRoomOf(*bar, i), metrics.horizontalAdvance(label))
+            << mode << " tab " << i << " " << label.toStdString();
+    };
+    ASSERT_FALSE(d().compactTabs);
+    for (int i = 0; i < tabs().GetTabsNum(); ++i)
+        expectWhole(i, "wide");
+
+    d().UpdateTabMode(d().totalWidth - 1, true);
+    tabs().RecalcLayout();
+    ASSERT_TRUE(d().compactTabs);
+    const QString folder = QDir::tempPath() + QStringLiteral("/celvane-cut-panel");
+    QDir().mkpath(folder);
+    for (int i = 0; i < tabs().GetTabsNum(); ++i) {
+        tabs().OnSelectPage(33097 + UINT(d().kindOfTab.at(i)));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(tabs().GetActiveTab(), i);
+        expectWhole(i, "compact");
+        bar->grab().save(folder + QStringLiteral("/compact-strip-%1.png").arg(i));
+    }
 }
 
 TEST_F(CutPanelTest, AllCelCommandsOfTheView)
