@@ -31,6 +31,33 @@ void rowsPass(const ImageSource32& image, std::int32_t width, const float* weigh
               put);
 }
 
+// A row of the float temporary: its B, G, R and A planes.
+struct PlaneRow {
+    float* plane[4];
+};
+
+PlaneRow planeRow(const TempPlanes& temp, std::int32_t y)
+{
+    return PlaneRow{{temp.planes[0].row(y), temp.planes[1].row(y), temp.planes[2].row(y), temp.planes[3].row(y)}};
+}
+
+// Rows into the planes: row y's sums go to rowOut(y), pixel by pixel into
+// the four planes.
+template <class RowOut>
+void rowsIntoPlanes(const ImageSource32& image, RowOut rowOut, std::int32_t width, const float* weights,
+                    std::int32_t count, const SIMD::ScanY& stripe)
+{
+    rowsPass(image, width, weights, count, stripe, [&](std::int32_t y, std::int32_t x, const auto& sums) {
+        constexpr int values = std::remove_cvref_t<decltype(sums)>::values;
+        alignas(32) float s[values];
+        storeGroupFloats(s, sums);
+        const PlaneRow row = rowOut(y);
+        for (int p = 0; p < values / 4; ++p)
+            for (int c = 0; c < 4; ++c)
+                row.plane[c][x / 4 + p] = s[4 * p + c];
+    });
+}
+
 // Colours s(c) x (255 / s(A)) over the pixel's own alpha, for the pixels
 // of a group of channel sums (two a block).
 template <int Blocks>
@@ -68,25 +95,28 @@ void columnsFromPixels(ImageSource32& image, RowAt rowAt, std::int32_t height, c
                      });
 }
 
-// Columns from the planes: one chain a plane over 8 pixels (a plane row
-// is a whole number of 8-float blocks), then the four planes' bytes woven
-// into pixels.
-template <bool keepAlpha>
-void columnsFromPlanes(ImageSource32& image, const TempPlanes& temp, std::int32_t height, const float* weights,
-                       std::int32_t count, const SIMD::ScanY& stripe)
+// Columns from the planes (row r's planes at rowAt(r), rows beyond the top
+// and bottom repeating the edge row): one chain a plane over 8 pixels (a
+// plane row is a whole number of 8-float blocks), then the four planes'
+// bytes woven into pixels.
+template <bool keepAlpha, class RowAt>
+void columnsFromPlanes(ImageSource32& image, RowAt rowAt, std::int32_t height, const float* weights, std::int32_t count,
+                       const SIMD::ScanY& stripe)
 {
     const std::int32_t stride = image.stridePixels();
     std::vector<const float*> taps[4];
     for (auto& t : taps)
         t.resize(std::size_t(2 * count - 1));
-    const auto clampRow = [&](std::int32_t r) { return std::clamp(r, 0, height - 1); };
+    const auto setTaps = [&](std::size_t tap, std::int32_t r) {
+        const PlaneRow row = rowAt(std::clamp(r, 0, height - 1));
+        for (int c = 0; c < 4; ++c)
+            taps[c][tap] = row.plane[c];
+    };
     for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y) {
-        for (int c = 0; c < 4; ++c) {
-            taps[c][0] = temp.planes[c].row(y);
-            for (std::int32_t i = 1; i < count; ++i) {
-                taps[c][std::size_t(2 * i - 1)] = temp.planes[c].row(clampRow(y - i));
-                taps[c][std::size_t(2 * i)] = temp.planes[c].row(clampRow(y + i));
-            }
+        setTaps(0, y);
+        for (std::int32_t i = 1; i < count; ++i) {
+            setTaps(std::size_t(2 * i - 1), y - i);
+            setTaps(std::size_t(2 * i), y + i);
         }
         std::uint32_t* const target = image.row(y);
         for (std::int32_t x = 0; x < stride; x += floatLanes) {
@@ -134,13 +164,26 @@ void pixelPasses(ImageSource32& image, const GaussianBlurKernel& kernel)
         });
 }
 
-template <class Columns>
-void planePasses(ImageSource32& image, const GaussianBlurKernel& kernel, Columns columns)
+// Both passes through the float planes, striped the same way: a ring slot
+// holds a row's four planes one after the other, each a stride long.
+template <bool keepAlpha>
+void planePasses(ImageSource32& image, const GaussianBlurKernel& kernel)
 {
     TempPlanes temp(image.parallelFlag());
     if (!temp.create(image.size()))
         throw std::bad_alloc();
-    runGaussianPasses(image, temp, kernel, gaussianRowsFloat, columns);
+    const std::int32_t height = temp.height, width = temp.width, stride = image.stridePixels();
+    runStripedGaussianPasses<float>(
+        image.parallelFlag(), height, kernel.count, 4 * stride, [&](std::int32_t r) { return planeRow(temp, r); },
+        [stride](float* slot) {
+            return PlaneRow{{slot, slot + stride, slot + 2 * stride, slot + 3 * stride}};
+        },
+        [&](std::int32_t first, std::int32_t last, const auto& rowOut) {
+            rowsIntoPlanes(image, rowOut, width, kernel.weights, kernel.count, SIMD::ScanY(first, last));
+        },
+        [&](std::int32_t first, std::int32_t last, const auto& rowAt) {
+            columnsFromPlanes<keepAlpha>(image, rowAt, height, kernel.weights, kernel.count, SIMD::ScanY(first, last));
+        });
 }
 
 } // namespace
@@ -168,14 +211,8 @@ void gaussianRows(const ImageSource32& image, TempImage<unsigned int>& temp, con
 void gaussianRowsFloat(const ImageSource32& image, TempPlanes& temp, const std::int32_t& width, const float* weights,
                        const std::int32_t& count, const SIMD::ScanY* stripes, const std::int32_t& index)
 {
-    rowsPass(image, width, weights, count, stripes[index], [&](std::int32_t y, std::int32_t x, const auto& sums) {
-        constexpr int values = std::remove_cvref_t<decltype(sums)>::values;
-        alignas(32) float s[values];
-        storeGroupFloats(s, sums);
-        for (int p = 0; p < values / 4; ++p)
-            for (int c = 0; c < 4; ++c)
-                temp.planes[c].row(y)[x / 4 + p] = s[4 * p + c];
-    });
+    rowsIntoPlanes(
+        image, [&](std::int32_t y) { return planeRow(temp, y); }, width, weights, count, stripes[index]);
 }
 
 void gaussianColumns(ImageSource32& image, const TempImage<unsigned int>& temp, const std::int32_t& height,
@@ -190,7 +227,8 @@ void gaussianColumnsFloat(ImageSource32& image, const TempPlanes& temp, const st
                           const float* weights, const std::int32_t& count, const SIMD::ScanY* stripes,
                           const std::int32_t& index)
 {
-    columnsFromPlanes<false>(image, temp, height, weights, count, stripes[index]);
+    columnsFromPlanes<false>(
+        image, [&](std::int32_t r) { return planeRow(temp, r); }, height, weights, count, stripes[index]);
 }
 
 void gaussianColumnsKeepAlpha(ImageSource32& image, const TempImage<unsigned int>& temp, const std::int32_t& height,
@@ -205,15 +243,13 @@ void gaussianColumnsFloatKeepAlpha(ImageSource32& image, const TempPlanes& temp,
                                    const float* weights, const std::int32_t& count, const SIMD::ScanY* stripes,
                                    const std::int32_t& index)
 {
-    columnsFromPlanes<true>(image, temp, height, weights, count, stripes[index]);
+    columnsFromPlanes<true>(
+        image, [&](std::int32_t r) { return planeRow(temp, r); }, height, weights, count, stripes[index]);
 }
 
 void gaussianPasses(ImageSource32& image, const GaussianBlurKernel& kernel) { pixelPasses<false>(image, kernel); }
 
-void gaussianPassesFloat(ImageSource32& image, const GaussianBlurKernel& kernel)
-{
-    planePasses(image, kernel, gaussianColumnsFloat);
-}
+void gaussianPassesFloat(ImageSource32& image, const GaussianBlurKernel& kernel) { planePasses<false>(image, kernel); }
 
 void gaussianPassesKeepAlpha(ImageSource32& image, const GaussianBlurKernel& kernel)
 {
@@ -222,7 +258,7 @@ void gaussianPassesKeepAlpha(ImageSource32& image, const GaussianBlurKernel& ker
 
 void gaussianPassesFloatKeepAlpha(ImageSource32& image, const GaussianBlurKernel& kernel)
 {
-    planePasses(image, kernel, gaussianColumnsFloatKeepAlpha);
+    planePasses<true>(image, kernel);
 }
 
 } // namespace SIMD::Raster
