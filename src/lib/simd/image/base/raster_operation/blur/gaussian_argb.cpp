@@ -95,10 +95,56 @@ void columnsFromPixels(ImageSource32& image, RowAt rowAt, std::int32_t height, c
                      });
 }
 
+// Eight pixels from the bytes of planes B, G, R and A (eight each); with
+// keepAlpha the pixels' own alpha stays.
+template <bool keepAlpha>
+void weavePixels(std::uint32_t* target, const std::uint8_t (&bytes)[4][floatLanes])
+{
+    const auto load = [&](int c) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes[c])); };
+    const __m128i bg = _mm_unpacklo_epi8(load(0), load(1)), ra = _mm_unpacklo_epi8(load(2), load(3));
+    __m128i pixels[2] = {_mm_unpacklo_epi16(bg, ra), _mm_unpackhi_epi16(bg, ra)};
+    auto* const out = reinterpret_cast<__m128i*>(target);
+    for (int h = 0; h < 2; ++h) {
+        if constexpr (keepAlpha) {
+            const __m128i alpha = _mm_set1_epi32(std::int32_t(0xFF000000u));
+            pixels[h] =
+                _mm_or_si128(_mm_and_si128(_mm_loadu_si128(out + h), alpha), _mm_andnot_si128(alpha, pixels[h]));
+        }
+        _mm_storeu_si128(out + h, pixels[h]);
+    }
+}
+
+// The pixels x .. x + 8 x Blocks - 1 of a row from the four planes' chains.
+// Each plane's chain runs over the whole group, so Blocks independent
+// chains are in flight; the sums then become bytes eight pixels at a time,
+// with keepAlpha each colour sum times 255 / s(A) first.
+template <bool keepAlpha, int Blocks>
+void planeGroup(std::uint32_t* target, const std::vector<const float*> (&taps)[4], const float* weights,
+                std::int32_t count, std::int32_t x)
+{
+    alignas(32) float sums[4][8 * Blocks];
+    for (int c = 0; c < 4; ++c)
+        storeGroupFloats(sums[c], chainGroup<Blocks>(taps[c].data(), weights, count, x));
+    for (int k = 0; k < Blocks; ++k) {
+        BlockF32 s[4];
+        for (int c = 0; c < 4; ++c)
+            s[c] = loadAlignedF32(sums[c] + 8 * k);
+        if constexpr (keepAlpha) {
+            const BlockF32 q = divF32(broadcastF32(255.0f), s[3]);
+            for (int c = 0; c < 3; ++c)
+                s[c] = mulF32(s[c], q);
+        }
+        std::uint8_t bytes[4][floatLanes];
+        for (int c = 0; c < 4; ++c)
+            storeBytes(bytes[c], s[c]);
+        weavePixels<keepAlpha>(target + x + 8 * k, bytes);
+    }
+}
+
 // Columns from the planes (row r's planes at rowAt(r), rows beyond the top
-// and bottom repeating the edge row): one chain a plane over 8 pixels (a
-// plane row is a whole number of 8-float blocks), then the four planes'
-// bytes woven into pixels.
+// and bottom repeating the edge row), a group of pixels at a time: as
+// many as a wide chain takes while they fit, then eight (a plane row is a
+// whole number of 8-float blocks).
 template <bool keepAlpha, class RowAt>
 void columnsFromPlanes(ImageSource32& image, RowAt rowAt, std::int32_t height, const float* weights, std::int32_t count,
                        const SIMD::ScanY& stripe)
@@ -119,25 +165,11 @@ void columnsFromPlanes(ImageSource32& image, RowAt rowAt, std::int32_t height, c
             setTaps(std::size_t(2 * i), y + i);
         }
         std::uint32_t* const target = image.row(y);
-        for (std::int32_t x = 0; x < stride; x += floatLanes) {
-            Chain<1> sums[4];
-            for (int c = 0; c < 4; ++c)
-                sums[c] = chainGroup<1>(taps[c].data(), weights, count, x);
-            if constexpr (keepAlpha) {
-                const BlockF32 q = divF32(broadcastF32(255.0f), sums[3].block[0]);
-                for (int c = 0; c < 3; ++c)
-                    sums[c].block[0] = mulF32(sums[c].block[0], q);
-            }
-            std::uint8_t bytes[4][floatLanes];
-            for (int c = 0; c < 4; ++c)
-                storeGroupBytes(bytes[c], sums[c]);
-            for (int l = 0; l < floatLanes; ++l) {
-                const std::uint32_t colours =
-                    bytes[0][l] | std::uint32_t(bytes[1][l]) << 8 | std::uint32_t(bytes[2][l]) << 16;
-                target[x + l] =
-                    keepAlpha ? (target[x + l] & 0xFF000000u) | colours : colours | std::uint32_t(bytes[3][l]) << 24;
-            }
-        }
+        std::int32_t x = 0;
+        for (; x + 8 * passBlocks <= stride; x += 8 * passBlocks)
+            planeGroup<keepAlpha, passBlocks>(target, taps, weights, count, x);
+        for (; x < stride; x += floatLanes)
+            planeGroup<keepAlpha, 1>(target, taps, weights, count, x);
     }
 }
 
