@@ -41,8 +41,8 @@ PlaneRow planeRow(const TempPlanes& temp, std::int32_t y)
     return PlaneRow{{temp.planes[0].row(y), temp.planes[1].row(y), temp.planes[2].row(y), temp.planes[3].row(y)}};
 }
 
-// Rows into the planes: row y's sums go to rowOut(y), pixel by pixel into
-// the four planes.
+// Rows into the planes: row y's sums go to rowOut(y), four pixels at a
+// time turned from four channels a pixel into four pixels a plane.
 template <class RowOut>
 void rowsIntoPlanes(const ImageSource32& image, RowOut rowOut, std::int32_t width, const float* weights,
                     std::int32_t count, const SIMD::ScanY& stripe)
@@ -52,9 +52,16 @@ void rowsIntoPlanes(const ImageSource32& image, RowOut rowOut, std::int32_t widt
         alignas(32) float s[values];
         storeGroupFloats(s, sums);
         const PlaneRow row = rowOut(y);
-        for (int p = 0; p < values / 4; ++p)
-            for (int c = 0; c < 4; ++c)
-                row.plane[c][x / 4 + p] = s[4 * p + c];
+        for (int q = 0; q < values; q += 16) {
+            __m128 b = _mm_load_ps(s + q), g = _mm_load_ps(s + q + 4), r = _mm_load_ps(s + q + 8),
+                   a = _mm_load_ps(s + q + 12);
+            _MM_TRANSPOSE4_PS(b, g, r, a);
+            const std::ptrdiff_t p = (x + q) / 4;
+            _mm_storeu_ps(row.plane[0] + p, b);
+            _mm_storeu_ps(row.plane[1] + p, g);
+            _mm_storeu_ps(row.plane[2] + p, r);
+            _mm_storeu_ps(row.plane[3] + p, a);
+        }
     });
 }
 
