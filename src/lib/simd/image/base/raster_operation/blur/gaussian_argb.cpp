@@ -22,7 +22,7 @@ std::uint8_t* bytesOf(const ImageSource32& image, std::int32_t y)
 
 // Rows: the line holds each pixel's four channels, so a tap at distance d
 // is the same channel d pixels (4 d floats) away; put(y, x, sums) takes the
-// channel values x .. x + 31 (pixels x / 4 .. x / 4 + 7).
+// channel values x .. x + 31 or x + 63 (pixels x / 4 .. x / 4 + 7 or 15).
 template <class Put>
 void rowsPass(const ImageSource32& image, std::int32_t width, const float* weights, std::int32_t count,
               const SIMD::ScanY& stripe, Put put)
@@ -53,6 +53,7 @@ void rowsIntoPlanes(const ImageSource32& image, RowOut rowOut, std::int32_t widt
         storeGroupFloats(s, sums);
         const PlaneRow row = rowOut(y);
         for (int q = 0; q < values; q += 16) {
+            // Four pixels in; planes B, G, R and A of the four out.
             __m128 b = _mm_load_ps(s + q), g = _mm_load_ps(s + q + 4), r = _mm_load_ps(s + q + 8),
                    a = _mm_load_ps(s + q + 12);
             _MM_TRANSPOSE4_PS(b, g, r, a);
