@@ -1,8 +1,9 @@
 // The image filters on a 4K image and an A4 page at 600 dpi, 8-bit and
 // ARGB, on one thread and on all workers: the Gaussian blurs (radius 3 and
-// 9), the box blurs (radius 20, five boxes), the unsharp mask as the scan
-// import runs it, the motion blur (length 20 at 30 degrees, through the
-// reduced copy, and directly at full size) and the histogram equalisation.
+// 9; ARGB at radius 3 also through the float planes), the box blurs
+// (radius 20, five boxes), the unsharp mask as the scan import runs it,
+// the motion blur (length 20 at 30 degrees, through the reduced copy, and
+// directly at full size) and the histogram equalisation.
 // Beside OpenCV at equal work and threads: GaussianBlur with ksize
 // 2 x count - 1 and the same spread, blur once per box radius, filter2D
 // with the motion kernel's grid (for the reduced path between two bicubic
@@ -121,6 +122,22 @@ void BM_Gaussian(benchmark::State& state)
         [&](ImageARGB32& i) { i.gaussianFilter(radius, false, true); });
 }
 BENCHMARK(BM_Gaussian)->Apply(gaussianArguments);
+
+// The ARGB blur through the float planes (useFloat); the fifth argument is
+// keepAlpha.
+void BM_GaussianFloat(benchmark::State& state)
+{
+    const float radius = float(state.range(3));
+    const bool keepAlpha = state.range(4) != 0;
+    timed<ImageARGB32>(state, [&](ImageARGB32& i) { i.gaussianFilter(radius, true, keepAlpha); });
+}
+BENCHMARK(BM_GaussianFloat)->Apply([](benchmark::internal::Benchmark* b) {
+    for (int threads : {0, 1})
+        for (int size : {0, 1})
+            for (int keepAlpha : {0, 1})
+                b->Args({4, threads, size, 3, keepAlpha});
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+});
 
 void BM_Box(benchmark::State& state)
 {

@@ -22,13 +22,48 @@ std::uint8_t* bytesOf(const ImageSource32& image, std::int32_t y)
 
 // Rows: the line holds each pixel's four channels, so a tap at distance d
 // is the same channel d pixels (4 d floats) away; put(y, x, sums) takes the
-// channel values x .. x + 31 (pixels x / 4 .. x / 4 + 7).
+// channel values x .. x + 31 or x + 63 (pixels x / 4 .. x / 4 + 7 or 15).
 template <class Put>
 void rowsPass(const ImageSource32& image, std::int32_t width, const float* weights, std::int32_t count,
               const SIMD::ScanY& stripe, Put put)
 {
     rowChains([&](std::int32_t y) { return bytesOf(image, y); }, image.stridePixels(), 4, width, weights, count, stripe,
               put);
+}
+
+// A row of the float temporary: its B, G, R and A planes.
+struct PlaneRow {
+    float* plane[4];
+};
+
+PlaneRow planeRow(const TempPlanes& temp, std::int32_t y)
+{
+    return PlaneRow{{temp.planes[0].row(y), temp.planes[1].row(y), temp.planes[2].row(y), temp.planes[3].row(y)}};
+}
+
+// Rows into the planes: row y's sums go to rowOut(y), four pixels at a
+// time turned from four channels a pixel into four pixels a plane.
+template <class RowOut>
+void rowsIntoPlanes(const ImageSource32& image, RowOut rowOut, std::int32_t width, const float* weights,
+                    std::int32_t count, const SIMD::ScanY& stripe)
+{
+    rowsPass(image, width, weights, count, stripe, [&](std::int32_t y, std::int32_t x, const auto& sums) {
+        constexpr int values = std::remove_cvref_t<decltype(sums)>::values;
+        alignas(32) float s[values];
+        storeGroupFloats(s, sums);
+        const PlaneRow row = rowOut(y);
+        for (int q = 0; q < values; q += 16) {
+            // Four pixels in; planes B, G, R and A of the four out.
+            __m128 b = _mm_load_ps(s + q), g = _mm_load_ps(s + q + 4), r = _mm_load_ps(s + q + 8),
+                   a = _mm_load_ps(s + q + 12);
+            _MM_TRANSPOSE4_PS(b, g, r, a);
+            const std::ptrdiff_t p = (x + q) / 4;
+            _mm_storeu_ps(row.plane[0] + p, b);
+            _mm_storeu_ps(row.plane[1] + p, g);
+            _mm_storeu_ps(row.plane[2] + p, r);
+            _mm_storeu_ps(row.plane[3] + p, a);
+        }
+    });
 }
 
 // Colours s(c) x (255 / s(A)) over the pixel's own alpha, for the pixels
@@ -68,46 +103,81 @@ void columnsFromPixels(ImageSource32& image, RowAt rowAt, std::int32_t height, c
                      });
 }
 
-// Columns from the planes: one chain a plane over 8 pixels (a plane row
-// is a whole number of 8-float blocks), then the four planes' bytes woven
-// into pixels.
+// Eight pixels from the bytes of planes B, G, R and A (eight each); with
+// keepAlpha the pixels' own alpha stays.
 template <bool keepAlpha>
-void columnsFromPlanes(ImageSource32& image, const TempPlanes& temp, std::int32_t height, const float* weights,
-                       std::int32_t count, const SIMD::ScanY& stripe)
+void weavePixels(std::uint32_t* target, const std::uint8_t (&bytes)[4][floatLanes])
+{
+    const auto load = [&](int c) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes[c])); };
+    const __m128i bg = _mm_unpacklo_epi8(load(0), load(1)), ra = _mm_unpacklo_epi8(load(2), load(3));
+    __m128i pixels[2] = {_mm_unpacklo_epi16(bg, ra), _mm_unpackhi_epi16(bg, ra)};
+    auto* const out = reinterpret_cast<__m128i*>(target);
+    for (int h = 0; h < 2; ++h) {
+        if constexpr (keepAlpha) {
+            const __m128i alpha = _mm_set1_epi32(std::int32_t(0xFF000000u));
+            pixels[h] =
+                _mm_or_si128(_mm_and_si128(_mm_loadu_si128(out + h), alpha), _mm_andnot_si128(alpha, pixels[h]));
+        }
+        _mm_storeu_si128(out + h, pixels[h]);
+    }
+}
+
+// The pixels x .. x + 8 x Blocks - 1 of a row from the four planes' chains.
+// Each plane's chain runs over the whole group, so Blocks independent
+// chains are in flight; the sums then become bytes eight pixels at a time,
+// with keepAlpha each colour sum times 255 / s(A) first.
+template <bool keepAlpha, int Blocks>
+void planeGroup(std::uint32_t* target, const std::vector<const float*> (&taps)[4], const float* weights,
+                std::int32_t count, std::int32_t x)
+{
+    alignas(32) float sums[4][8 * Blocks];
+    for (int c = 0; c < 4; ++c)
+        storeGroupFloats(sums[c], chainGroup<Blocks>(taps[c].data(), weights, count, x));
+    for (int k = 0; k < Blocks; ++k) {
+        BlockF32 s[4];
+        for (int c = 0; c < 4; ++c)
+            s[c] = loadAlignedF32(sums[c] + 8 * k);
+        if constexpr (keepAlpha) {
+            const BlockF32 q = divF32(broadcastF32(255.0f), s[3]);
+            for (int c = 0; c < 3; ++c)
+                s[c] = mulF32(s[c], q);
+        }
+        std::uint8_t bytes[4][floatLanes];
+        for (int c = 0; c < 4; ++c)
+            storeBytes(bytes[c], s[c]);
+        weavePixels<keepAlpha>(target + x + 8 * k, bytes);
+    }
+}
+
+// Columns from the planes (row r's planes at rowAt(r), rows beyond the top
+// and bottom repeating the edge row), a group of pixels at a time: as
+// many as a wide chain takes while they fit, then eight (a plane row is a
+// whole number of 8-float blocks).
+template <bool keepAlpha, class RowAt>
+void columnsFromPlanes(ImageSource32& image, RowAt rowAt, std::int32_t height, const float* weights, std::int32_t count,
+                       const SIMD::ScanY& stripe)
 {
     const std::int32_t stride = image.stridePixels();
     std::vector<const float*> taps[4];
     for (auto& t : taps)
         t.resize(std::size_t(2 * count - 1));
-    const auto clampRow = [&](std::int32_t r) { return std::clamp(r, 0, height - 1); };
+    const auto setTaps = [&](std::size_t tap, std::int32_t r) {
+        const PlaneRow row = rowAt(std::clamp(r, 0, height - 1));
+        for (int c = 0; c < 4; ++c)
+            taps[c][tap] = row.plane[c];
+    };
     for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y) {
-        for (int c = 0; c < 4; ++c) {
-            taps[c][0] = temp.planes[c].row(y);
-            for (std::int32_t i = 1; i < count; ++i) {
-                taps[c][std::size_t(2 * i - 1)] = temp.planes[c].row(clampRow(y - i));
-                taps[c][std::size_t(2 * i)] = temp.planes[c].row(clampRow(y + i));
-            }
+        setTaps(0, y);
+        for (std::int32_t i = 1; i < count; ++i) {
+            setTaps(std::size_t(2 * i - 1), y - i);
+            setTaps(std::size_t(2 * i), y + i);
         }
         std::uint32_t* const target = image.row(y);
-        for (std::int32_t x = 0; x < stride; x += floatLanes) {
-            Chain<1> sums[4];
-            for (int c = 0; c < 4; ++c)
-                sums[c] = chainGroup<1>(taps[c].data(), weights, count, x);
-            if constexpr (keepAlpha) {
-                const BlockF32 q = divF32(broadcastF32(255.0f), sums[3].block[0]);
-                for (int c = 0; c < 3; ++c)
-                    sums[c].block[0] = mulF32(sums[c].block[0], q);
-            }
-            std::uint8_t bytes[4][floatLanes];
-            for (int c = 0; c < 4; ++c)
-                storeGroupBytes(bytes[c], sums[c]);
-            for (int l = 0; l < floatLanes; ++l) {
-                const std::uint32_t colours =
-                    bytes[0][l] | std::uint32_t(bytes[1][l]) << 8 | std::uint32_t(bytes[2][l]) << 16;
-                target[x + l] =
-                    keepAlpha ? (target[x + l] & 0xFF000000u) | colours : colours | std::uint32_t(bytes[3][l]) << 24;
-            }
-        }
+        std::int32_t x = 0;
+        for (; x + 8 * passBlocks <= stride; x += 8 * passBlocks)
+            planeGroup<keepAlpha, passBlocks>(target, taps, weights, count, x);
+        for (; x < stride; x += floatLanes)
+            planeGroup<keepAlpha, 1>(target, taps, weights, count, x);
     }
 }
 
@@ -134,13 +204,26 @@ void pixelPasses(ImageSource32& image, const GaussianBlurKernel& kernel)
         });
 }
 
-template <class Columns>
-void planePasses(ImageSource32& image, const GaussianBlurKernel& kernel, Columns columns)
+// Both passes through the float planes, striped the same way: a ring slot
+// holds a row's four planes one after the other, each a stride long.
+template <bool keepAlpha>
+void planePasses(ImageSource32& image, const GaussianBlurKernel& kernel)
 {
     TempPlanes temp(image.parallelFlag());
     if (!temp.create(image.size()))
         throw std::bad_alloc();
-    runGaussianPasses(image, temp, kernel, gaussianRowsFloat, columns);
+    const std::int32_t height = temp.height, width = temp.width, stride = image.stridePixels();
+    runStripedGaussianPasses<float>(
+        image.parallelFlag(), height, kernel.count, 4 * stride, [&](std::int32_t r) { return planeRow(temp, r); },
+        [stride](float* slot) {
+            return PlaneRow{{slot, slot + stride, slot + 2 * stride, slot + 3 * stride}};
+        },
+        [&](std::int32_t first, std::int32_t last, const auto& rowOut) {
+            rowsIntoPlanes(image, rowOut, width, kernel.weights, kernel.count, SIMD::ScanY(first, last));
+        },
+        [&](std::int32_t first, std::int32_t last, const auto& rowAt) {
+            columnsFromPlanes<keepAlpha>(image, rowAt, height, kernel.weights, kernel.count, SIMD::ScanY(first, last));
+        });
 }
 
 } // namespace
@@ -168,14 +251,8 @@ void gaussianRows(const ImageSource32& image, TempImage<unsigned int>& temp, con
 void gaussianRowsFloat(const ImageSource32& image, TempPlanes& temp, const std::int32_t& width, const float* weights,
                        const std::int32_t& count, const SIMD::ScanY* stripes, const std::int32_t& index)
 {
-    rowsPass(image, width, weights, count, stripes[index], [&](std::int32_t y, std::int32_t x, const auto& sums) {
-        constexpr int values = std::remove_cvref_t<decltype(sums)>::values;
-        alignas(32) float s[values];
-        storeGroupFloats(s, sums);
-        for (int p = 0; p < values / 4; ++p)
-            for (int c = 0; c < 4; ++c)
-                temp.planes[c].row(y)[x / 4 + p] = s[4 * p + c];
-    });
+    rowsIntoPlanes(
+        image, [&](std::int32_t y) { return planeRow(temp, y); }, width, weights, count, stripes[index]);
 }
 
 void gaussianColumns(ImageSource32& image, const TempImage<unsigned int>& temp, const std::int32_t& height,
@@ -190,7 +267,8 @@ void gaussianColumnsFloat(ImageSource32& image, const TempPlanes& temp, const st
                           const float* weights, const std::int32_t& count, const SIMD::ScanY* stripes,
                           const std::int32_t& index)
 {
-    columnsFromPlanes<false>(image, temp, height, weights, count, stripes[index]);
+    columnsFromPlanes<false>(
+        image, [&](std::int32_t r) { return planeRow(temp, r); }, height, weights, count, stripes[index]);
 }
 
 void gaussianColumnsKeepAlpha(ImageSource32& image, const TempImage<unsigned int>& temp, const std::int32_t& height,
@@ -205,15 +283,13 @@ void gaussianColumnsFloatKeepAlpha(ImageSource32& image, const TempPlanes& temp,
                                    const float* weights, const std::int32_t& count, const SIMD::ScanY* stripes,
                                    const std::int32_t& index)
 {
-    columnsFromPlanes<true>(image, temp, height, weights, count, stripes[index]);
+    columnsFromPlanes<true>(
+        image, [&](std::int32_t r) { return planeRow(temp, r); }, height, weights, count, stripes[index]);
 }
 
 void gaussianPasses(ImageSource32& image, const GaussianBlurKernel& kernel) { pixelPasses<false>(image, kernel); }
 
-void gaussianPassesFloat(ImageSource32& image, const GaussianBlurKernel& kernel)
-{
-    planePasses(image, kernel, gaussianColumnsFloat);
-}
+void gaussianPassesFloat(ImageSource32& image, const GaussianBlurKernel& kernel) { planePasses<false>(image, kernel); }
 
 void gaussianPassesKeepAlpha(ImageSource32& image, const GaussianBlurKernel& kernel)
 {
@@ -222,7 +298,7 @@ void gaussianPassesKeepAlpha(ImageSource32& image, const GaussianBlurKernel& ker
 
 void gaussianPassesFloatKeepAlpha(ImageSource32& image, const GaussianBlurKernel& kernel)
 {
-    planePasses(image, kernel, gaussianColumnsFloatKeepAlpha);
+    planePasses<true>(image, kernel);
 }
 
 } // namespace SIMD::Raster

@@ -255,22 +255,6 @@ void byteColumnChains(RowAt rowAt, std::int32_t length, std::int32_t height, con
     }
 }
 
-// The two passes of a blur over one stripe plan of the image's rows: the
-// row pass for every stripe, then, once all have finished, the column pass.
-template <class Image, class Temp, class Rows, class Columns>
-void runGaussianPasses(Image& image, Temp& temp, const GaussianBlurKernel& kernel, Rows rows, Columns columns)
-{
-    const std::int32_t width = image.width(), height = image.height();
-    const StripePlan plan(image.parallelFlag(), 0, height);
-    const SIMD::ScanY* const stripes = &plan.stripe(0);
-    plan.run([&](const SIMD::ScanY&, std::int32_t i) {
-        rows(image, temp, width, kernel.weights, kernel.count, stripes, i);
-    });
-    plan.run([&](const SIMD::ScanY&, std::int32_t i) {
-        columns(image, temp, height, kernel.weights, kernel.count, stripes, i);
-    });
-}
-
 // The two passes of a blur with the temporary kept in cache. First each
 // stripe row-blurs into the temporary its first and last count - 1 rows,
 // the only rows of it that other stripes' column taps reach. Once every
@@ -282,24 +266,19 @@ void runGaussianPasses(Image& image, Temp& temp, const GaussianBlurKernel& kerne
 // place; every row is row-blurred once by the same chain, so the bytes are
 // those of the whole row pass followed by the whole column pass.
 //
-// rows(first, last, rowAt) row-blurs image rows first .. last into rowAt(y);
-// columns(first, last, rowAt) column-blurs image rows first .. last from
-// rowAt(r), 0 <= r < height. tempRow(r) is row r of the temporary; a row of
-// it holds rowLength elements.
-template <class Element, class TempRow, class Rows, class Columns>
+// A row is what tempRow(r) gives for row r of the temporary: a pointer to
+// its rowLength elements, or for a temporary of several planes the planes'
+// pointers of the row. ringRow(slot) makes the same kind of row of a ring
+// slot of rowLength elements. rows(first, last, rowAt) row-blurs image rows
+// first .. last into rowAt(y); columns(first, last, rowAt) column-blurs
+// image rows first .. last from rowAt(r), 0 <= r < height.
+template <class Element, class TempRow, class RingRow, class Rows, class Columns>
 void runStripedGaussianPasses(bool parallel, std::int32_t height, std::int32_t count, std::int32_t rowLength,
-                              TempRow tempRow, Rows rows, Columns columns)
+                              TempRow tempRow, RingRow ringRow, Rows rows, Columns columns)
 {
+    using Row = decltype(tempRow(0));
     const std::int32_t margin = count - 1;
     const StripePlan plan(parallel, 0, height);
-    plan.run([&](const SIMD::ScanY& stripe, std::int32_t) {
-        const std::int32_t top = stripe.top(), end = stripe.bottom() + 1;
-        const std::int32_t headEnd = std::min(top + margin, end), tailStart = std::max(end - margin, headEnd);
-        if (top < headEnd)
-            rows(top, headEnd - 1, tempRow);
-        if (tailStart < end)
-            rows(tailStart, end - 1, tempRow);
-    });
     // About 1 MiB of ring a stripe: its rows stay in the caches between the
     // row pass that writes them and the column pass that reads them. Each
     // chunk's column pass widens count - 1 rows of the chunk before again,
@@ -307,7 +286,27 @@ void runStripedGaussianPasses(bool parallel, std::int32_t height, std::int32_t c
     const std::int32_t rowBytes = rowLength * std::int32_t(sizeof(Element));
     const std::int32_t chunk = std::clamp((1 << 20) / rowBytes - 2 * margin, 32, 512);
     const std::int32_t slots = chunk + 2 * margin;
-    plan.run([&](const SIMD::ScanY& stripe, std::int32_t) {
+    // The rows a stripe row-blurs into its ring: top + margin .. bottom -
+    // margin, at most slots of them at a time.
+    const auto ringRowsOf = [&](const SIMD::ScanY& stripe) {
+        return std::min(slots, std::max(0, stripe.bottom() + 1 - 2 * margin - stripe.top()));
+    };
+    // Every ring is made before the first join, so a failed allocation
+    // leaves the image unchanged (this pass writes only the temporary).
+    // Every ring row is written before it is read: no need to clear it.
+    std::vector<std::unique_ptr<Element[]>> rings(std::size_t(plan.count()));
+    plan.run([&](const SIMD::ScanY& stripe, std::int32_t index) {
+        if (const std::int32_t ringRows = ringRowsOf(stripe); ringRows > 0)
+            rings[std::size_t(index)] =
+                std::make_unique_for_overwrite<Element[]>(std::size_t(ringRows) * std::size_t(rowLength));
+        const std::int32_t top = stripe.top(), end = stripe.bottom() + 1;
+        const std::int32_t headEnd = std::min(top + margin, end), tailStart = std::max(end - margin, headEnd);
+        if (top < headEnd)
+            rows(top, headEnd - 1, tempRow);
+        if (tailStart < end)
+            rows(tailStart, end - 1, tempRow);
+    });
+    plan.run([&](const SIMD::ScanY& stripe, std::int32_t index) {
         const std::int32_t top = stripe.top(), bottom = stripe.bottom();
         // The rows this stripe row-blurs now: first .. end - 1.
         const std::int32_t first = top + margin, end = bottom + 1 - margin;
@@ -315,11 +314,10 @@ void runStripedGaussianPasses(bool parallel, std::int32_t height, std::int32_t c
             columns(top, bottom, tempRow);
             return;
         }
-        // Every ring row is written before it is read: no need to clear it.
-        const std::int32_t ringRows = std::min(slots, end - first);
-        const auto ring = std::make_unique_for_overwrite<Element[]>(std::size_t(ringRows) * std::size_t(rowLength));
-        const auto rowAt = [&](std::int32_t r) -> Element* {
-            return r >= first && r < end ? ring.get() + std::size_t((r - first) % ringRows) * std::size_t(rowLength)
+        const std::int32_t ringRows = ringRowsOf(stripe);
+        Element* const ring = rings[std::size_t(index)].get();
+        const auto rowAt = [&](std::int32_t r) -> Row {
+            return r >= first && r < end ? ringRow(ring + std::size_t((r - first) % ringRows) * std::size_t(rowLength))
                                          : tempRow(r);
         };
         // Row out is the next to column-blur; once rows up to done - 1 are
@@ -334,6 +332,15 @@ void runStripedGaussianPasses(bool parallel, std::int32_t height, std::int32_t c
             out = last + 1;
         }
     });
+}
+
+// The same over a temporary whose row is one pointer to its elements.
+template <class Element, class TempRow, class Rows, class Columns>
+void runStripedGaussianPasses(bool parallel, std::int32_t height, std::int32_t count, std::int32_t rowLength,
+                              TempRow tempRow, Rows rows, Columns columns)
+{
+    runStripedGaussianPasses<Element>(
+        parallel, height, count, rowLength, tempRow, [](Element* slot) { return slot; }, rows, columns);
 }
 
 } // namespace CELVANE_BLOCK_LEVEL

@@ -96,27 +96,36 @@ TEST(GaussianFilterARGB, EveryDriverFollowsTheRuleOverSizesAndStripes)
 
 // Through the striped passes: rows long enough that one stripe takes two
 // chunks of its ring, and taps (radius 9: 26 rows) that reach past a
-// neighbouring stripe.
+// neighbouring stripe. A float-plane row is four times a pixel row, so its
+// chunks are shorter: 2100 x 400 wraps the ring of one stripe and takes
+// two chunks a stripe of 8 workers; 12 x 1300 at radius 9 takes three
+// chunks of 512 rows on one worker; 5 x 150 at radius 9 has taps beyond
+// the next stripe of 8 workers.
 TEST(GaussianFilterARGB, LargeImagesThroughSeveralChunksOfEachStripe)
 {
     RasterTest::Random random(58105);
     const struct {
         int width, height;
         float radius;
-    } cases[] = {{2100, 150, 1.0f}, {12, 450, 9.0f}};
+        bool useFloat;
+    } cases[] = {{2100, 150, 1.0f, false},
+                 {12, 450, 9.0f, false},
+                 {2100, 400, 1.0f, true},
+                 {12, 1300, 9.0f, true},
+                 {5, 150, 9.0f, true}};
     for (const auto& c : cases)
         for (const bool keepAlpha : {false, true}) {
-            SCOPED_TRACE(testing::Message()
-                         << c.width << " x " << c.height << " radius " << c.radius << " keepAlpha " << keepAlpha);
+            SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " radius " << c.radius << " float "
+                                            << c.useFloat << " keepAlpha " << keepAlpha);
             const Grid<std::uint32_t> in = RasterTest::randomGrid32(random, c.width, c.height);
-            const Grid<std::uint32_t> expected = referenceBlur(in, kernelWeights(c.radius), false, keepAlpha);
+            const Grid<std::uint32_t> expected = referenceBlur(in, kernelWeights(c.radius), c.useFloat, keepAlpha);
             for (const int workers : RasterTest::workerCounts()) {
                 RasterTest::WorkerCount scope(workers);
                 ImageARGB32 image(workers > 1);
                 image.create(SIMD::Size(c.width, c.height));
                 RasterTest::store(in, image.source());
                 image.premultiplied() = true;
-                image.gaussianFilter(c.radius, false, keepAlpha);
+                image.gaussianFilter(c.radius, c.useFloat, keepAlpha);
                 ASSERT_EQ(RasterTest::load(image.source()), expected) << workers << " workers";
             }
         }
