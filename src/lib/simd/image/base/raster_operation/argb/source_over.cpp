@@ -45,10 +45,9 @@ namespace {
 
 using namespace SIMD::Block;
 
-// blend for eight pixels at once, lane by lane the same integers: d's lanes
-// with dA >= 1, s's with sA >= 1 (other lanes give results that are not
-// used). Both roundings are one float multiply-add truncated, move =
-// floor(delta x rate + offset):
+// blend for eight pixels at once, lane by lane the same integers. Both
+// roundings are one float multiply-add truncated, move = floor(delta x rate
+// + offset):
 // - opaque lanes: rate = sA / 256 and offset = 255 / 256, both exact, and so
 //   is the sum (a multiple of 2^-8 below 2^8): ceil(delta x sA / 256);
 // - the others: rate = sA / outA rounded (at most 1), offset = 1/2 + 2^-11.
@@ -59,6 +58,10 @@ using namespace SIMD::Block;
 //   it plus 2^-11 + 2^-14 < 1 / 510, and the truncation is its floor.
 // outA is 255 in the opaque lanes by its own formula; one division gives
 // the rate of all eight lanes, and no lane takes another path.
+// The same arithmetic gives the layer rule's edge lanes: over dA = 0, outA
+// = sA and rate = 1 exactly, so each channel moves all the way and the lane
+// becomes s's word; under sA = 0, outA = dA and rate = 0, so the lane stays
+// d. Only a lane where both are 0 (a division by 0) is not the rule's.
 // Inlined: a call per block would spill the blocks to the stack.
 [[gnu::always_inline]] inline Block32 blendBlock(const Block32& d, const Block32& s)
 {
@@ -72,51 +75,49 @@ using namespace SIMD::Block;
     const BlockF32 rate = divF32(lanes32ToF32(sA), lanes32ToF32(subLanes32(outA, opaque)));
     const BlockF32 offset =
         blendF32(broadcastF32(0.5f + 0x1p-11f), broadcastF32(255.0f / 256.0f), lanes32ToMask(opaque));
-    Block32 out = shiftLeftLanes32<24>(outA);
-    const auto channel = [&](auto shift) {
+    // The channels' distances byte by byte: up where s exceeds d, down where
+    // d exceeds s.
+    const Block32 up = subBytesAtZero(s, d);
+    const Block32 down = subBytesAtZero(d, s);
+    const Block32 distance = bitOr(up, down);
+    const auto move = [&](auto shift) {
         constexpr int bits = decltype(shift)::value;
-        const Block32 dc = bitAnd(shiftRightLanes32<bits>(d), byte);
-        const Block32 sc = bitAnd(shiftRightLanes32<bits>(s), byte);
-        // An equal channel moves by floor(offset) = 0.
-        const Block32 difference = subLanes32(sc, dc);
-        const Block32 move = truncateToLanes32(maddF32(lanes32ToF32(absoluteLanes32(difference)), rate, offset));
-        out = bitOr(out, shiftLeftLanes32<bits>(addLanes32(dc, withSignOfLanes32(move, difference))));
+        const Block32 delta = bitAnd(shiftRightLanes32<bits>(distance), byte);
+        return shiftLeftLanes32<bits>(truncateToLanes32(maddF32(lanes32ToF32(delta), rate, offset)));
     };
-    channel(std::integral_constant<int, 0>{});
-    channel(std::integral_constant<int, 8>{});
-    channel(std::integral_constant<int, 16>{});
-    return out;
+    // An equal channel moves by floor(offset) = 0, and no move exceeds its
+    // distance (rate <= 1), so each channel ends between d's and s's.
+    const Block32 moves = bitOr(bitOr(move(std::integral_constant<int, 0>{}), move(std::integral_constant<int, 8>{})),
+                                move(std::integral_constant<int, 16>{}));
+    // A move down is added as its negation modulo 256: (m XOR 255) + 1.
+    const Block32 lowered = equalLanes<std::uint8_t>(up, broadcast<std::uint32_t>(0u));
+    const Block32 moved = subBytes(addBytes(d, bitXor(moves, lowered)), lowered);
+    return bitOr(bitAnd(moved, broadcast<std::uint32_t>(0x00FFFFFFu)), shiftLeftLanes32<24>(outA));
 }
 
 // The layer rule for eight pixels: a transparent pixel takes the source
-// word, a transparent source leaves the pixel (blendBlock's other lanes are
-// not used).
+// word (blendBlock's lanes where both are transparent are not), and a block
+// where every pixel or every source word is transparent is settled at once.
 Block32 layeredBlock(const Block32& d, const Block32& s)
 {
     const Block32 alpha = broadcast<std::uint32_t>(0xFF000000u);
     const Block32 zero = broadcast<std::uint32_t>(0u);
     const Block32 clearD = equalLanes<std::uint32_t>(bitAnd(d, alpha), zero);
     const Block32 clearS = equalLanes<std::uint32_t>(bitAnd(s, alpha), zero);
-    const Block32 unblended = bitOr(clearD, clearS);
-    const Block32 kept = blend(d, s, clearD);
-    if (isAllZero(bitAndNot(broadcast<std::uint32_t>(~0u), unblended)))
-        return kept;
-    return blend(blendBlock(d, s), kept, unblended);
+    if (isAllZero(bitAndNot(broadcast<std::uint32_t>(~0u), bitOr(clearD, clearS))))
+        return blend(d, s, clearD);
+    return blend(blendBlock(d, s), s, clearD);
 }
 
 } // namespace
 
 void sourceOverSpan(std::uint32_t* first, std::uint32_t* end, std::uint32_t colour)
 {
+    // A transparent pixel becomes the colour in blendBlock itself.
     const Block32 source = broadcast<std::uint32_t>(colour);
-    const Block32 alpha = broadcast<std::uint32_t>(0xFF000000u);
-    const Block32 zero = broadcast<std::uint32_t>(0u);
     std::uint32_t* p = first;
-    for (; end - p >= 8; p += 8) {
-        const Block32 d = loadUnaligned(p);
-        const Block32 clear = equalLanes<std::uint32_t>(bitAnd(d, alpha), zero);
-        storeUnaligned(p, blend(blendBlock(d, source), source, clear));
-    }
+    for (; end - p >= 8; p += 8)
+        storeUnaligned(p, blendBlock(loadUnaligned(p), source));
     for (; p < end; ++p)
         *p = (*p >> 24) == 0 ? colour : blend(*p, colour);
 }
