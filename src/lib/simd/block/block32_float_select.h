@@ -112,5 +112,17 @@ inline Block32 maskToLanes32(const BlockF32& mask)
 #endif
 }
 
+// Integer mask lanes (all ones or zeros) as a float mask for blendF32.
+inline BlockF32 lanes32ToMask(const Block32& mask)
+{
+#if CELVANE_SIMD_LEVEL == 3
+    return {_mm256_castsi256_ps(mask.whole)};
+#elif CELVANE_SIMD_LEVEL == 2
+    return {_mm256_castsi256_ps(_mm256_insertf128_si256(_mm256_castsi128_si256(mask.low), mask.high, 1))};
+#else
+    return {_mm_castsi128_ps(mask.low), _mm_castsi128_ps(mask.high)};
+#endif
+}
+
 } // namespace CELVANE_BLOCK_LEVEL
 } // namespace SIMD::Block

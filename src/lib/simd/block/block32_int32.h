@@ -1,7 +1,8 @@
-// 32-bit lane arithmetic of the integer block for the blend rules: sums,
-// differences, absolute values, signs and signed comparisons of whole lanes, products of lanes
-// whose factors and product stay below 2^16, and the exact floor of a
-// quotient of small lanes (through floats, exact for the bounds stated).
+// 32-bit lane arithmetic of the integer block for the blend rules: byte-wise
+// sums and differences of channels; sums, differences, absolute values,
+// signs and signed comparisons of whole lanes, products of lanes whose
+// factors and product stay below 2^16, and the exact floor of a quotient of
+// small lanes (through floats, exact for the bounds stated).
 //
 // Holds intrinsics: include it only from .cpp files of src/lib/simd.
 #pragma once
@@ -37,6 +38,35 @@ inline Block32 greaterLanes32(const Block32& a, const Block32& b)
     return {_mm256_cmpgt_epi32(a.whole, b.whole)};
 #else
     return {_mm_cmpgt_epi32(a.low, b.low), _mm_cmpgt_epi32(a.high, b.high)};
+#endif
+}
+
+// Byte by byte a + b and a - b modulo 256, and a - b held at 0 (the
+// channels of pixel words).
+inline Block32 addBytes(const Block32& a, const Block32& b)
+{
+#if CELVANE_SIMD_LEVEL == 3
+    return {_mm256_add_epi8(a.whole, b.whole)};
+#else
+    return {_mm_add_epi8(a.low, b.low), _mm_add_epi8(a.high, b.high)};
+#endif
+}
+
+inline Block32 subBytes(const Block32& a, const Block32& b)
+{
+#if CELVANE_SIMD_LEVEL == 3
+    return {_mm256_sub_epi8(a.whole, b.whole)};
+#else
+    return {_mm_sub_epi8(a.low, b.low), _mm_sub_epi8(a.high, b.high)};
+#endif
+}
+
+inline Block32 subBytesAtZero(const Block32& a, const Block32& b)
+{
+#if CELVANE_SIMD_LEVEL == 3
+    return {_mm256_subs_epu8(a.whole, b.whole)};
+#else
+    return {_mm_subs_epu8(a.low, b.low), _mm_subs_epu8(a.high, b.high)};
 #endif
 }
 

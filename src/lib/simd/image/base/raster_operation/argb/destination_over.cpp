@@ -1,8 +1,7 @@
 #include "lib/simd/image/base/raster_operation/argb/destination_over.h"
 
+#include "lib/simd/block/block32_int16.h"
 #include "lib/simd/block/block32_int32.h"
-
-#include <type_traits>
 
 namespace SIMD::Raster {
 
@@ -31,35 +30,28 @@ std::uint32_t under(std::uint32_t d, std::uint32_t colour)
 using namespace SIMD::Block;
 
 // under for eight pixels at once, lane by lane the same integers; k is the
-// exact floor of (256 x wS + outA - 1) / outA (numerator below 2^16), and
-// delta x k stays below 2^16. A block of opaque pixels is left at once.
+// exact floor of (256 x wS + outA - 1) / outA (numerator below 2^16), at
+// most 256 as wS <= outA, so delta x k stays below 2^16. An opaque pixel has
+// wS = 0, so k = 0 and it stays as it is; a block of them is left at once.
 [[gnu::always_inline]] inline Block32 underBlock(const Block32& d, const Block32& colour)
 {
     const Block32 byte = broadcast<std::uint32_t>(0xFFu);
     const Block32 dA = shiftRightLanes32<24>(d);
-    const Block32 opaque = equalLanes<std::uint32_t>(dA, byte);
-    if (isAllZero(bitAndNot(broadcast<std::uint32_t>(~0u), opaque)))
+    if (isAllZero(bitAndNot(broadcast<std::uint32_t>(~0u), equalLanes<std::uint32_t>(dA, byte))))
         return d;
     const Block32 a = shiftRightLanes32<24>(colour);
     const Block32 wS = shiftRightLanes32<8>(addLanes32(multiplySmallLanes32(subLanes32(byte, dA), a), byte));
     const Block32 outA = addLanes32(dA, wS);
     const Block32 k =
         quotientLanes32(subLanes32(addLanes32(shiftLeftLanes32<8>(wS), outA), broadcast<std::uint32_t>(1u)), outA);
-    Block32 out = shiftLeftLanes32<24>(outA);
-    const auto channel = [&](auto shift) {
-        constexpr int bits = decltype(shift)::value;
-        const Block32 dc = bitAnd(shiftRightLanes32<bits>(d), byte);
-        const Block32 cc = bitAnd(shiftRightLanes32<bits>(colour), byte);
-        // An equal channel moves by 0.
-        const Block32 difference = subLanes32(cc, dc);
-        const Block32 move = shiftRightLanes32<8>(multiplySmallLanes32(absoluteLanes32(difference), k));
-        out = bitOr(out, shiftLeftLanes32<bits>(addLanes32(dc, withSignOfLanes32(move, difference))));
-    };
-    channel(std::integral_constant<int, 0>{});
-    channel(std::integral_constant<int, 8>{});
-    channel(std::integral_constant<int, 16>{});
-    // Opaque pixels stay as they are.
-    return blend(out, d, opaque);
+    // The channels' distances byte by byte (up where the colour exceeds the
+    // pixel), scaled by k at once; an equal channel moves by 0.
+    const Block32 up = subBytesAtZero(colour, d);
+    const Block32 moves = scaleBytesByLanes32(bitOr(up, subBytesAtZero(d, colour)), k);
+    // A move down is added as its negation modulo 256: (m XOR 255) + 1.
+    const Block32 lowered = equalLanes<std::uint8_t>(up, broadcast<std::uint32_t>(0u));
+    const Block32 moved = subBytes(addBytes(d, bitXor(moves, lowered)), lowered);
+    return bitOr(bitAnd(moved, broadcast<std::uint32_t>(0x00FFFFFFu)), shiftLeftLanes32<24>(outA));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "lib/simd/image/base/raster_operation/argb/source_over.h"
 
+#include "lib/simd/block/block32_float_select.h"
 #include "lib/simd/block/block32_int32.h"
 
 #include <type_traits>
@@ -44,79 +45,79 @@ namespace {
 
 using namespace SIMD::Block;
 
-// blend for eight pixels at once, lane by lane the same integers: d's lanes
-// with dA >= 1, s's with sA >= 1; the lanes selected in unused may hold
-// anything, their results are not used. The non-opaque quotient is the exact
-// floor of (2 x delta x sA + outA) / (2 x outA) (numerator below 2^18,
-// divisor at most 510); a block whose used lanes are all opaque skips it.
+// blend for eight pixels at once, lane by lane the same integers. Both
+// roundings are one float multiply-add truncated, move = floor(delta x rate
+// + offset):
+// - opaque lanes: rate = sA / 256 and offset = 255 / 256, both exact, and so
+//   is the sum (a multiple of 2^-8 below 2^8): ceil(delta x sA / 256);
+// - the others: rate = sA / outA rounded (at most 1), offset = 1/2 + 2^-11.
+//   The exact value delta x sA / outA + 1/2 is a multiple of 1 / (2 outA):
+//   a fraction lies at least 1 / 510 below the next integer. The roundings
+//   of the rate, the product and the sum (fused or not) stay below
+//   3 x 2^-16 in all, so the computed sum lies between the exact one and
+//   it plus 2^-11 + 2^-14 < 1 / 510, and the truncation is its floor.
+// outA is 255 in the opaque lanes by its own formula; one division gives
+// the rate of all eight lanes, and no lane takes another path.
+// The same arithmetic gives the layer rule's edge lanes: over dA = 0, outA
+// = sA and rate = 1 exactly, so each channel moves all the way and the lane
+// becomes s's word; under sA = 0, outA = dA and rate = 0, so the lane stays
+// d. Only a lane where both are 0 (a division by 0) is not the rule's.
 // Inlined: a call per block would spill the blocks to the stack.
-[[gnu::always_inline]] inline Block32 blendBlock(const Block32& d, const Block32& s, const Block32& unused)
+[[gnu::always_inline]] inline Block32 blendBlock(const Block32& d, const Block32& s)
 {
     const Block32 byte = broadcast<std::uint32_t>(0xFFu);
     const Block32 dA = shiftRightLanes32<24>(d);
     const Block32 sA = shiftRightLanes32<24>(s);
     const Block32 opaque = equalLanes<std::uint32_t>(dA, byte);
-    const bool allOpaque = isAllZero(bitAndNot(broadcast<std::uint32_t>(~0u), bitOr(opaque, unused)));
-    // The channel with its rounding for the opaque lanes (ceil(delta x sA /
-    // 256)) and, unless every used lane is opaque, for the others.
-    const auto channels = [&](Block32 out, auto nearMove) {
-        const auto channel = [&](auto shift) {
-            constexpr int bits = decltype(shift)::value;
-            const Block32 dc = bitAnd(shiftRightLanes32<bits>(d), byte);
-            const Block32 sc = bitAnd(shiftRightLanes32<bits>(s), byte);
-            // An equal channel moves by 0 under either rounding.
-            const Block32 difference = subLanes32(sc, dc);
-            const Block32 product = multiplySmallLanes32(absoluteLanes32(difference), sA);
-            const Block32 move = nearMove(product, shiftRightLanes32<8>(addLanes32(product, byte)));
-            out = bitOr(out, shiftLeftLanes32<bits>(addLanes32(dc, withSignOfLanes32(move, difference))));
-        };
-        channel(std::integral_constant<int, 0>{});
-        channel(std::integral_constant<int, 8>{});
-        channel(std::integral_constant<int, 16>{});
-        return out;
-    };
-    if (allOpaque)
-        return channels(broadcast<std::uint32_t>(0xFF000000u),
-                        [](const Block32&, const Block32& opaqueMove) { return opaqueMove; });
-    const Block32 grown =
+    const Block32 outA =
         addLanes32(dA, shiftRightLanes32<8>(addLanes32(multiplySmallLanes32(subLanes32(byte, dA), sA), byte)));
-    const Block32 outA = blend(grown, byte, opaque);
-    const BlockF32 scale = quotientScale32(addLanes32(outA, outA));
-    return channels(shiftLeftLanes32<24>(outA), [&](const Block32& product, const Block32& opaqueMove) {
-        const Block32 nearMove = scaledQuotientLanes32(addLanes32(addLanes32(product, product), outA), scale);
-        return blend(nearMove, opaqueMove, opaque);
-    });
+    // The divisor is 256 where the mask (-1) is set.
+    const BlockF32 rate = divF32(lanes32ToF32(sA), lanes32ToF32(subLanes32(outA, opaque)));
+    const BlockF32 offset =
+        blendF32(broadcastF32(0.5f + 0x1p-11f), broadcastF32(255.0f / 256.0f), lanes32ToMask(opaque));
+    // The channels' distances byte by byte: up where s exceeds d, down where
+    // d exceeds s.
+    const Block32 up = subBytesAtZero(s, d);
+    const Block32 down = subBytesAtZero(d, s);
+    const Block32 distance = bitOr(up, down);
+    const auto move = [&](auto shift) {
+        constexpr int bits = decltype(shift)::value;
+        const Block32 delta = bitAnd(shiftRightLanes32<bits>(distance), byte);
+        return shiftLeftLanes32<bits>(truncateToLanes32(maddF32(lanes32ToF32(delta), rate, offset)));
+    };
+    // An equal channel moves by floor(offset) = 0, and no move exceeds its
+    // distance (rate <= 1), so each channel ends between d's and s's.
+    const Block32 moves = bitOr(bitOr(move(std::integral_constant<int, 0>{}), move(std::integral_constant<int, 8>{})),
+                                move(std::integral_constant<int, 16>{}));
+    // A move down is added as its negation modulo 256: (m XOR 255) + 1.
+    const Block32 lowered = equalLanes<std::uint8_t>(up, broadcast<std::uint32_t>(0u));
+    const Block32 moved = subBytes(addBytes(d, bitXor(moves, lowered)), lowered);
+    return bitOr(bitAnd(moved, broadcast<std::uint32_t>(0x00FFFFFFu)), shiftLeftLanes32<24>(outA));
 }
 
 // The layer rule for eight pixels: a transparent pixel takes the source
-// word, a transparent source leaves the pixel (blendBlock's other lanes are
-// not used).
+// word (blendBlock's lanes where both are transparent are not), and a block
+// where every pixel or every source word is transparent is settled at once.
 Block32 layeredBlock(const Block32& d, const Block32& s)
 {
     const Block32 alpha = broadcast<std::uint32_t>(0xFF000000u);
     const Block32 zero = broadcast<std::uint32_t>(0u);
     const Block32 clearD = equalLanes<std::uint32_t>(bitAnd(d, alpha), zero);
     const Block32 clearS = equalLanes<std::uint32_t>(bitAnd(s, alpha), zero);
-    const Block32 unblended = bitOr(clearD, clearS);
-    const Block32 kept = blend(d, s, clearD);
-    if (isAllZero(bitAndNot(broadcast<std::uint32_t>(~0u), unblended)))
-        return kept;
-    return blend(blendBlock(d, s, unblended), kept, unblended);
+    if (isAllZero(bitAndNot(broadcast<std::uint32_t>(~0u), bitOr(clearD, clearS))))
+        return blend(d, s, clearD);
+    return blend(blendBlock(d, s), s, clearD);
 }
 
 } // namespace
 
 void sourceOverSpan(std::uint32_t* first, std::uint32_t* end, std::uint32_t colour)
 {
+    // A transparent pixel becomes the colour in blendBlock itself.
     const Block32 source = broadcast<std::uint32_t>(colour);
-    const Block32 alpha = broadcast<std::uint32_t>(0xFF000000u);
-    const Block32 zero = broadcast<std::uint32_t>(0u);
     std::uint32_t* p = first;
-    for (; end - p >= 8; p += 8) {
-        const Block32 d = loadUnaligned(p);
-        const Block32 clear = equalLanes<std::uint32_t>(bitAnd(d, alpha), zero);
-        storeUnaligned(p, blend(blendBlock(d, source, clear), source, clear));
-    }
+    for (; end - p >= 8; p += 8)
+        storeUnaligned(p, blendBlock(loadUnaligned(p), source));
     for (; p < end; ++p)
         *p = (*p >> 24) == 0 ? colour : blend(*p, colour);
 }

@@ -378,6 +378,45 @@ TEST(LayerOver, RowsOfAnyWordsAtEveryOffsetMatchTheRule)
         }
 }
 
+TEST(LayerOver, EveryAlphaPairAndDifferenceOverAndUnder)
+{
+    // Each source alpha over rows holding every destination alpha with every
+    // difference, downwards in red, upwards in green, both ways in blue; the
+    // layer rows, the over-fill spans (alpha 1 .. 254) and the under-fill
+    // spans (1 .. 255) start off the block grid and end in a tail.
+    std::vector<std::uint32_t> before(256 * 256 + 2);
+    for (std::uint32_t i = 0; i < 256 * 256; ++i) {
+        const std::uint32_t v = i & 255;
+        before[i + 1] = argb(i >> 8, v, 255 - v, v);
+    }
+    for (std::uint32_t a = 0; a <= 255; ++a) {
+        const std::uint32_t colour = argb(a, 0, 255, 128);
+        const bool fills = a != 0 && a != 255;
+        std::vector<std::uint32_t> layer = before, fill = before, under = before;
+        const std::vector<std::uint32_t> source(before.size(), colour);
+        LayerMemory memory;
+        layerOverRow(layer.data() + 1, source.data() + 1, 256 * 256, memory);
+        if (fills)
+            sourceOverSpan(fill.data() + 1, fill.data() + 1 + 256 * 256, colour);
+        if (a != 0)
+            destinationOverSpan(under.data() + 1, under.data() + 1 + 256 * 256, colour);
+        for (std::size_t i = 1; i <= 256 * 256; ++i) {
+            const std::uint32_t expected = layerRule(before[i], colour);
+            ASSERT_EQ(layer[i], expected) << "alpha " << a << " over " << std::hex << before[i];
+            if (fills) {
+                ASSERT_EQ(fill[i], expected) << "fill alpha " << a << " over " << std::hex << before[i];
+            }
+            if (a != 0) {
+                ASSERT_EQ(under[i], underRule(before[i], colour))
+                    << "alpha " << a << " under " << std::hex << before[i];
+            }
+        }
+        ASSERT_EQ(layer[0], 0u);
+        ASSERT_EQ(fill.back(), 0u);
+        ASSERT_EQ(under.back(), 0u);
+    }
+}
+
 TEST(LayerOver, OpaqueDestinationBlocksMatchTheRule)
 {
     // Destinations whose blended pixels are all opaque, with transparent
