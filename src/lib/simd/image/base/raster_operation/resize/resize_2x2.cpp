@@ -243,45 +243,60 @@ inline void storeBytes8(std::uint8_t* out, __m256 v)
     std::memcpy(out + 4, &high, 4);
 }
 
+// The rounded and saturated bytes of 32 columns, eight a vector, in column
+// order (the same saturation through 16 bits as storeBytes8).
+inline void storeBytes32(std::uint8_t* out, __m256 v0, __m256 v1, __m256 v2, __m256 v3)
+{
+    const __m256i low = _mm256_packs_epi32(_mm256_cvtps_epi32(v0), _mm256_cvtps_epi32(v1));
+    const __m256i high = _mm256_packs_epi32(_mm256_cvtps_epi32(v2), _mm256_cvtps_epi32(v3));
+    const __m256i bytes =
+        _mm256_permutevar8x32_epi32(_mm256_packus_epi16(low, high), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+}
+
 // Eight 8-bit pixels a vector, one column a lane: the products and sums of
-// the scalar rule lane by lane. Eight-column steps from column 0 never
-// cross a group's end (a multiple of 32).
+// the scalar rule lane by lane. The groups' 32 columns are stored at once;
+// after them, eight-column steps and single columns in the tail's order.
 void bilinearRow8Wide(std::uint8_t* out, const std::uint8_t* top, const std::uint8_t* bottom, float wTop, float wBottom,
                       const BilinearColumns& columns, std::int32_t width)
 {
-    const std::int32_t groupEnd = width / 32 * 32;
     const __m256 vTop = _mm256_set1_ps(wTop), vBottom = _mm256_set1_ps(wBottom);
-    std::int32_t x = 0;
-    for (; x + 8 <= width; x += 8) {
+    const auto sum = [&](std::int32_t x, bool inGroup) {
         __m256 a, b, c, d;
         stepTaps(top, columns, x, a, b);
         stepTaps(bottom, columns, x, c, d);
         const __m256 left = _mm256_loadu_ps(columns.left.data() + x), right = _mm256_loadu_ps(columns.right.data() + x);
         const __m256 wA = _mm256_mul_ps(left, vTop), wB = _mm256_mul_ps(right, vTop);
         const __m256 wC = _mm256_mul_ps(left, vBottom), wD = _mm256_mul_ps(right, vBottom);
-        storeBytes8(out + x,
-                    x < groupEnd
-                        ? _mm256_fmadd_ps(c, wC, _mm256_fmadd_ps(a, wA, _mm256_fmadd_ps(d, wD, _mm256_mul_ps(b, wB))))
-                        : _mm256_fmadd_ps(d, wD, _mm256_fmadd_ps(c, wC, _mm256_fmadd_ps(b, wB, _mm256_mul_ps(a, wA)))));
-    }
+        return inGroup ? _mm256_fmadd_ps(c, wC, _mm256_fmadd_ps(a, wA, _mm256_fmadd_ps(d, wD, _mm256_mul_ps(b, wB))))
+                       : _mm256_fmadd_ps(d, wD, _mm256_fmadd_ps(c, wC, _mm256_fmadd_ps(b, wB, _mm256_mul_ps(a, wA))));
+    };
+    std::int32_t x = 0;
+    for (; x + 32 <= width; x += 32)
+        storeBytes32(out + x, sum(x, true), sum(x + 8, true), sum(x + 16, true), sum(x + 24, true));
+    for (; x + 8 <= width; x += 8)
+        storeBytes8(out + x, sum(x, false));
     for (; x < width; ++x)
-        out[x] = bilinearByte(top, bottom, wTop, wBottom, columns, x, x < groupEnd);
+        out[x] = bilinearByte(top, bottom, wTop, wBottom, columns, x, false);
 }
 
 // A row with fy = 0: the top row's two taps only.
 void bilinearTopRow8(std::uint8_t* out, const std::uint8_t* top, const BilinearColumns& columns, std::int32_t width)
 {
-    const std::int32_t groupEnd = width / 32 * 32;
-    std::int32_t x = 0;
-    for (; x + 8 <= width; x += 8) {
+    const auto sum = [&](std::int32_t x, bool inGroup) {
         __m256 a, b;
         stepTaps(top, columns, x, a, b);
         const __m256 left = _mm256_loadu_ps(columns.left.data() + x), right = _mm256_loadu_ps(columns.right.data() + x);
-        storeBytes8(out + x, x < groupEnd ? _mm256_fmadd_ps(a, left, _mm256_mul_ps(b, right))
-                                          : _mm256_fmadd_ps(b, right, _mm256_mul_ps(a, left)));
-    }
+        return inGroup ? _mm256_fmadd_ps(a, left, _mm256_mul_ps(b, right))
+                       : _mm256_fmadd_ps(b, right, _mm256_mul_ps(a, left));
+    };
+    std::int32_t x = 0;
+    for (; x + 32 <= width; x += 32)
+        storeBytes32(out + x, sum(x, true), sum(x + 8, true), sum(x + 16, true), sum(x + 24, true));
+    for (; x + 8 <= width; x += 8)
+        storeBytes8(out + x, sum(x, false));
     for (; x < width; ++x)
-        out[x] = bilinearByte(top, top, 1.0f, 0.0f, columns, x, x < groupEnd);
+        out[x] = bilinearByte(top, top, 1.0f, 0.0f, columns, x, false);
 }
 
 // The first taps of the steps whose window holds them, shuffled out of it.
