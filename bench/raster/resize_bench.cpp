@@ -9,8 +9,11 @@
 // compares. libvips' resize widens its filter when reducing, so it is the
 // peer of the enlargements only: NEAREST for type 0, LINEAR for 1, CUBIC
 // (Catmull-Rom) for 5, LANCZOS2 for 6, LANCZOS3 for 7.
+// Bilinear also reduces by factors that are not whole: 0.6 (taps of eight
+// columns within 16 bytes) and 0.45 (within 32 bytes).
 // Arguments: bytes per pixel (1 or 4), type, target (0 half, 1 double,
-// 2 thumbnail, 3 in place), threads (0: one, 1: all workers).
+// 2 thumbnail, 3 in place, 4 to 0.6, 5 to 0.45), threads (0: one, 1: all
+// workers).
 #include "lib/simd/coordinate/open_mp.h"
 #include "lib/simd/image/class/image8.h"
 #include "lib/simd/image/class/image_argb32.h"
@@ -44,6 +47,8 @@ SIMD::Size targetSizeOf(std::int64_t target)
     switch (target) {
     case 0: return SIMD::Size(sourceWidth / 2, sourceHeight / 2);
     case 1: return SIMD::Size(sourceWidth * 2, sourceHeight * 2);
+    case 4: return SIMD::Size(sourceWidth * 3 / 5, sourceHeight * 3 / 5);
+    case 5: return SIMD::Size(sourceWidth * 9 / 20, sourceHeight * 9 / 20);
     default: return SIMD::Size(160, 90);
     }
 }
@@ -100,6 +105,8 @@ void sizes(benchmark::internal::Benchmark* b, std::int64_t kind, const std::vect
     for (std::int64_t threads : {0, 1}) {
         b->Args({kind, 3, 2, threads});
         b->Args({kind, 3, 3, threads});
+        b->Args({kind, 1, 4, threads});
+        b->Args({kind, 1, 5, threads});
     }
     b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
@@ -146,6 +153,8 @@ BENCHMARK(resizeOpenCv)->Apply([](benchmark::internal::Benchmark* b) {
             b->Args({kind, 3, 2, threads});
             b->Args({kind, 12, 2, threads});
             b->Args({kind, 3, 3, threads});
+            b->Args({kind, 1, 4, threads});
+            b->Args({kind, 1, 5, threads});
         }
     b->Unit(benchmark::kMillisecond)->UseRealTime();
 });

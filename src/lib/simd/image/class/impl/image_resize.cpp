@@ -63,7 +63,6 @@ void resizeStripe(Image& dst, const Buffer& src, const SIMD::ScanY& stripe)
 }
 
 constexpr auto resize8StripeType0 = &resizeStripe<resize8KernelType0, Image8, ImageSource8>;
-constexpr auto resize8StripeType1 = &resizeStripe<resize8KernelType1, Image8, ImageSource8>;
 constexpr auto resize8StripeType3 = &resizeStripe<resize8KernelType3, Image8, ImageSource8>;
 constexpr auto resize8StripeType4 = &resizeStripe<resize8KernelType4, Image8, ImageSource8>;
 constexpr auto resize8StripeType5 = &resizeStripe<resize8KernelType5, Image8, ImageSource8>;
@@ -75,7 +74,6 @@ constexpr auto resize8StripeType10 = &resizeStripe<resize8KernelType10, Image8, 
 constexpr auto resize8StripeType11 = &resizeStripe<resize8KernelType11, Image8, ImageSource8>;
 
 constexpr auto resizeStripeType0 = &resizeStripe<resizeKernelType0, ImageARGB32, ImageSource32>;
-constexpr auto resizeStripeType1 = &resizeStripe<resizeKernelType1, ImageARGB32, ImageSource32>;
 constexpr auto resizeStripeType3 = &resizeStripe<resizeKernelType3, ImageARGB32, ImageSource32>;
 constexpr auto resizeStripeType4 = &resizeStripe<resizeKernelType4, ImageARGB32, ImageSource32>;
 constexpr auto resizeStripeType5 = &resizeStripe<resizeKernelType5, ImageARGB32, ImageSource32>;
@@ -91,9 +89,13 @@ void resize8StripesType0(Image8& dst, const Image8& src, const SIMD::Size& size)
     resizeStripes(dst, src, size, resize8StripeType0);
 }
 
+// Type 1 builds its column taps once for all stripes.
 void resize8StripesType1(Image8& dst, const Image8& src, const SIMD::Size& size)
 {
-    resizeStripes(dst, src, size, resize8StripeType1);
+    const BilinearColumns columns(size.width(), src.source().width(), true);
+    resizeStripes(dst, src, size, [&](Image8& target, const ImageSource8& read, const SIMD::ScanY& stripe) {
+        resize8KernelType1(target.source(), read, stripe.top(), stripe.bottom() + 1, columns);
+    });
 }
 
 void resize8StripesType3(Image8& dst, const Image8& src, const SIMD::Size& size)
@@ -148,7 +150,10 @@ void resizeStripesType0(ImageARGB32& dst, const ImageARGB32& src, const SIMD::Si
 
 void resizeStripesType1(ImageARGB32& dst, const ImageARGB32& src, const SIMD::Size& size)
 {
-    resizeStripes(dst, src, size, resizeStripeType1);
+    const BilinearColumns columns(size.width(), src.source().width(), false);
+    resizeStripes(dst, src, size, [&](ImageARGB32& target, const ImageSource32& read, const SIMD::ScanY& stripe) {
+        resizeKernelType1(target.source(), read, stripe.top(), stripe.bottom() + 1, columns);
+    });
 }
 
 void resizeStripesType3(ImageARGB32& dst, const ImageARGB32& src, const SIMD::Size& size)

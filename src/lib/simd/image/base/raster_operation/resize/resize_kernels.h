@@ -12,19 +12,44 @@
 // differ from the other levels' by 1 in a channel.
 #pragma once
 
+#include "lib/simd/block/block_level.h"
 #include "lib/simd/image/base/image_source.h"
 #include "lib/simd/image/base/raster_operation/resample/weights.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace SIMD::Raster {
+
+// Type 1's column taps from one source width to one destination width,
+// built once a call and read by every stripe: per destination column its
+// two taps and the weights 1 - fx and fx; whether every column lies on a
+// source column (fx = 0 throughout); and, in the AVX2 build of an 8-bit
+// call, where each step of eight columns from column 0 takes its bytes.
+// Its code differs by level, so it lives in the level's namespace.
+inline namespace CELVANE_BLOCK_LEVEL {
+struct BilinearColumns {
+    BilinearColumns(std::int32_t width, std::int32_t sourceWidth, bool bytes);
+
+    std::vector<std::int32_t> first, second;
+    std::vector<float> left, right;
+    bool whole = true;
+    // Per step: 0 its bytes one by one, 1 from the 16 bytes at its first
+    // tap, 2 from the 32 bytes there (the window inside the row).
+    std::vector<std::uint8_t> span;
+    // Per column: its taps' offsets from the step's first tap as shuffle
+    // controls of the window's first and second 16 bytes (0x80: not there).
+    std::vector<std::uint8_t> firstLow, firstHigh, secondLow, secondHigh;
+};
+} // namespace CELVANE_BLOCK_LEVEL
 
 void resize8KernelType0(ImageSource8& dst, const ImageSource8& src, const std::int32_t& first, const std::int32_t& end);
 void resizeKernelType0(ImageSource32& dst, const ImageSource32& src, const std::int32_t& first,
                        const std::int32_t& end);
-void resize8KernelType1(ImageSource8& dst, const ImageSource8& src, const std::int32_t& first, const std::int32_t& end);
-void resizeKernelType1(ImageSource32& dst, const ImageSource32& src, const std::int32_t& first,
-                       const std::int32_t& end);
+void resize8KernelType1(ImageSource8& dst, const ImageSource8& src, const std::int32_t& first, const std::int32_t& end,
+                        const BilinearColumns& columns);
+void resizeKernelType1(ImageSource32& dst, const ImageSource32& src, const std::int32_t& first, const std::int32_t& end,
+                       const BilinearColumns& columns);
 void resize8KernelType2(ImageSource8& dst, const ImageSource8& src, const std::int32_t& first, const std::int32_t& end,
                         const Resample::MitchellNetravali& k);
 void resizeKernelType2(ImageSource32& dst, const ImageSource32& src, const std::int32_t& first, const std::int32_t& end,

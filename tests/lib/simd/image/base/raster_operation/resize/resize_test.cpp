@@ -299,6 +299,36 @@ TEST(Resize, BilinearOrderShowsInTies8Bit)
     }
 }
 
+// Rows with fy = 0 read their top row only, and copy their taps where every
+// column has fx = 0 as well; 8-bit steps take their bytes from 16 or 32
+// source bytes or one by one. Exact halves, thirds, quarters and fifths
+// (taps 15, 22, 29 and 36 bytes apart in a step of eight), 0.6 and 0.45 of
+// the width, double size (fy = 0 on every other row), the same size and a
+// width-only half; widths 32k + r; noise, and 0 / 254 / 255 for the
+// saturating edge.
+TEST(Resize, BilinearRowsOnSourceRows)
+{
+    const std::vector<SizeCase> cases{{130, 6, 65, 3}, {64, 4, 32, 2},   {198, 9, 66, 3},  {260, 8, 65, 2},
+                                      {325, 5, 65, 1}, {110, 10, 66, 6}, {160, 20, 72, 9}, {69, 5, 138, 10},
+                                      {75, 4, 75, 4},  {66, 3, 33, 3},   {47, 7, 23, 3},   {17, 3, 8, 1}};
+    RasterTest::Random random(41);
+    auto edgy = [&](auto grid) {
+        for (auto& p : grid.pixels)
+            p = decltype(+p)(random() % 3 == 0 ? 0 : (random() % 2 == 0 ? 254u : 255u) * 0x01010101u);
+        return grid;
+    };
+    for (const SizeCase& s : cases) {
+        const std::string what = std::to_string(s.sw) + "x" + std::to_string(s.sh) + " to " + std::to_string(s.dw) +
+                                 "x" + std::to_string(s.dh);
+        for (const Grid<std::uint8_t>& src :
+             {randomGrid<std::uint8_t>(random, s.sw, s.sh), edgy(Grid<std::uint8_t>(s.sw, s.sh))})
+            EXPECT_EQ(resizedBy(src, s.dw, s.dh, 1), Ref::resized(src, s.dw, s.dh, 1, levelArithmetic())) << what;
+        for (const Grid<std::uint32_t>& src :
+             {randomGrid<std::uint32_t>(random, s.sw, s.sh), edgy(Grid<std::uint32_t>(s.sw, s.sh))})
+            EXPECT_EQ(resizedBy(src, s.dw, s.dh, 1), Ref::resized(src, s.dw, s.dh, 1, levelArithmetic())) << what;
+    }
+}
+
 Grid<std::uint32_t> row32(std::vector<std::uint32_t> values)
 {
     Grid<std::uint32_t> g(std::int32_t(values.size()), 1);
