@@ -660,20 +660,8 @@ private:
         for (int r = 0; r < 4; ++r)
             zeroRows[r] = _mm256_movemask_ps(_mm256_cmp_ps(rows.w[r], _mm256_setzero_ps(), _CMP_EQ_OQ));
         __m256 sums[4][channels];
-        for (int k = 0; k < 4; ++k) {
-            for (auto& a : sums[k])
-                a = _mm256_setzero_ps();
-            const int pair = 0x11 << k;
-            for (int r = 0; r < 4; ++r) {
-                if ((zeroRows[r] & pair) == pair)
-                    continue;
-                __m256 taps[channels];
-                pairTaps(src_.row(rows.tap[r][k]), src_.row(rows.tap[r][k + 4]), columns, k, k + 4, taps);
-                const __m256 w = _mm256_mul_ps(_mm256_permutevar_ps(rows.w[r], _mm256_set1_epi32(k)), columnWeights[k]);
-                for (int c = 0; c < channels; ++c)
-                    sums[k][c] = madd8(taps[c], w, sums[k][c]);
-            }
-        }
+        for (int k = 0; k < 4; ++k)
+            pairSums(rows, columns, columnWeights[k], zeroRows, k, sums[k]);
         if constexpr (channels == 4) {
             for (int k = 0; k < 4; ++k)
                 words[k] = _mm256_cvtps_epi32(
@@ -681,6 +669,25 @@ private:
         } else {
             words[0] = _mm256_cvtps_epi32(
                 _mm256_hadd_ps(_mm256_hadd_ps(sums[0][0], sums[1][0]), _mm256_hadd_ps(sums[2][0], sums[3][0])));
+        }
+    }
+
+    // The column partial sums of the pair (k, k + 4).
+    void pairSums(const AxisLanes& rows, const AxisLanes& columns, __m256 columnWeights, const int (&zeroRows)[4],
+                  int k, __m256 (&sums)[channels]) const
+    {
+        for (auto& a : sums)
+            a = _mm256_setzero_ps();
+        const int pair = 0x11 << k;
+        const __m256i lane = _mm256_set1_epi32(k);
+        for (int r = 0; r < 4; ++r) {
+            if ((zeroRows[r] & pair) == pair)
+                continue;
+            __m256 taps[channels];
+            pairTaps(src_.row(rows.tap[r][k]), src_.row(rows.tap[r][k + 4]), columns, k, k + 4, taps);
+            const __m256 w = _mm256_mul_ps(_mm256_permutevar_ps(rows.w[r], lane), columnWeights);
+            for (int c = 0; c < channels; ++c)
+                sums[c] = madd8(taps[c], w, sums[c]);
         }
     }
 
