@@ -611,15 +611,14 @@ inline void pairTaps(const std::uint32_t* rowA, const std::uint32_t* rowB, const
 // eight columns at a time: positions and both axes' weights eight pixels a
 // register, then the pixels in pairs (k, k + 4), each pair's tap columns in
 // the lanes of one register per channel. A row is skipped where both pixels
-// of the pair weigh it exactly 0; where only one does, its lanes add exact
-// zeros (its partial sums are never -0), so each pixel's partial sums are
-// the one-pixel sample's. Horizontal adds give each channel's
+// of the pair weigh it exactly 0; where only one does, its lanes add
+// products of 0 (partial sums start at +0 and never become -0, so adding a
+// zero keeps them), so each pixel's partial sums are the one-pixel
+// sample's. Horizontal adds give each channel's
 // (a0 + a1) + (a2 + a3), and saturating packs round it as pixelOf does.
 template <const Cubic& P, class Pixel>
 class CubicBlock {
 public:
-    static constexpr std::int32_t width = sizeof(Pixel) == 4 ? 8 : 32;
-
     CubicBlock(const SourceRows<Pixel>& src, const RotationSetup& s) : src_(src), s_(s) {}
 
     void operator()(Pixel* row, std::int32_t x, std::int32_t y) const
