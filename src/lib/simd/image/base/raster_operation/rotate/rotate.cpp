@@ -41,16 +41,28 @@ void rotateKernel32(ImageSource32& dst, const ImageSource32& src, const Rotation
         [&](Position p, bool inBlock) { return Interior(rows, p, inBlock); });
 }
 
+// The truncating 8-bit edge rule, eight columns a register in the AVX and
+// AVX2 builds.
+#if CELVANE_SIMD_LEVEL >= 2
+EdgeRun8 edge8(const SourceRows<std::uint8_t>& rows, const RotationSetup& setup, std::uint8_t background)
+{
+    return EdgeRun8(rows, setup, float(background));
+}
+#else
+auto edge8(const SourceRows<std::uint8_t>& rows, const RotationSetup&, std::uint8_t background)
+{
+    return [&rows, value = float(background)](Position p) { return bilinearEdgeSample8(rows, p, value); };
+}
+#endif
+
 // 8-bit: 32-pixel blocks, the truncating edge rule.
 template <auto Interior>
 void rotate8Kernel(ImageSource8& dst, const ImageSource8& src, const RotationSetup& setup,
                    const std::uint8_t& background, const SIMD::ScanY& stripe)
 {
-    const float value = float(background);
     const SourceRows<std::uint8_t> rows(src);
-    rotateStripe<32>(
-        dst, setup, stripe, [&](Position p) { return bilinearEdgeSample8(rows, p, value); },
-        [&](Position p, bool inBlock) { return Interior(rows, p, inBlock); });
+    rotateStripe<32>(dst, setup, stripe, edge8(rows, setup, background),
+                     [&](Position p, bool inBlock) { return Interior(rows, p, inBlock); });
 }
 
 #if CELVANE_SIMD_LEVEL >= 2
@@ -70,10 +82,9 @@ template <const Cubic& P>
 void rotate8KernelCubic(ImageSource8& dst, const ImageSource8& src, const RotationSetup& setup,
                         const std::uint8_t& background, const SIMD::ScanY& stripe)
 {
-    const float value = float(background);
     const SourceRows<std::uint8_t> rows(src);
     rotateStripe<32>(
-        dst, setup, stripe, [&](Position p) { return bilinearEdgeSample8(rows, p, value); },
+        dst, setup, stripe, edge8(rows, setup, background),
         [&](Position p, bool) { return cubicSample<CubicWeights<P>>(rows, p); },
         CubicBlock<P, std::uint8_t>(rows, setup));
 }
@@ -194,10 +205,9 @@ private:
 void rotate8KernelLanczos2(ImageSource8& dst, const ImageSource8& src, const RotationSetup& setup,
                            const std::uint8_t& background, const SIMD::ScanY& stripe)
 {
-    const float value = float(background);
     const SourceRows<std::uint8_t> rows(src);
     rotateStripe<32>(
-        dst, setup, stripe, [&](Position p) { return bilinearEdgeSample8(rows, p, value); },
+        dst, setup, stripe, edge8(rows, setup, background),
         [&](Position p, bool) { return cubicSample<Type6Weights>(rows, p); }, Lanczos2Block8(rows, setup));
 }
 #endif

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace SIMD::Raster {
 inline namespace CELVANE_BLOCK_LEVEL {
@@ -76,18 +77,29 @@ inline std::int32_t clampTap(std::int64_t i, std::int32_t last)
 
 // One destination row by the schedule above; edge(position) and
 // interior(position, inBlock) give the pixel, block(row, x, y) the block
-// at column x.
+// at column x. An edge that takes (row, first, last, y) fills the columns
+// first .. last of a zone itself (each pixel is its own, so the order
+// within a zone does not matter).
 template <std::int32_t BlockWidth, class Pixel, class Edge, class Interior, class Block>
 void rotateRow(Pixel* row, std::int32_t y, std::int32_t last, const RotationSetup& s, Edge&& edge, Interior&& interior,
                Block&& block)
 {
     const RotatedEdges::Limits limits = s.edges.rowLimits(y, last);
-    for (std::int32_t x = 0; x <= limits.leftLast; ++x)
-        row[x] = edge(mapToSource(s, x, y));
+    constexpr bool edgeRuns = std::is_invocable_v<Edge&, Pixel*, std::int32_t, std::int32_t, std::int32_t>;
+    if constexpr (edgeRuns) {
+        edge(row, 0, limits.leftLast, y);
+    } else {
+        for (std::int32_t x = 0; x <= limits.leftLast; ++x)
+            row[x] = edge(mapToSource(s, x, y));
+    }
     std::int32_t end = last;
     if (limits.rightFirst >= 0) {
-        for (std::int32_t x = last; x >= limits.rightFirst; --x)
-            row[x] = edge(mapToSource(s, x, y));
+        if constexpr (edgeRuns) {
+            edge(row, limits.rightFirst, last, y);
+        } else {
+            for (std::int32_t x = last; x >= limits.rightFirst; --x)
+                row[x] = edge(mapToSource(s, x, y));
+        }
         end = limits.rightFirst - 1;
     }
     std::int32_t x = limits.leftLast + 1;
@@ -606,6 +618,100 @@ inline void pairTaps(const std::uint32_t* rowA, const std::uint32_t* rowB, const
     }
 #endif
 }
+
+// bilinearEdgeSample8 of eight columns a register: the one-pixel
+// positions, fractions, weights, terms, sums and truncation lane by lane.
+// Eight pixels whose taps all lie outside take the background without a
+// load; otherwise each tap is read or the background, pixel by pixel.
+class EdgeRun8 {
+public:
+    EdgeRun8(const SourceRows<std::uint8_t>& src, const RotationSetup& s, float background)
+        : src_(src), s_(s), background_(background)
+    {
+    }
+
+    void operator()(std::uint8_t* row, std::int32_t first, std::int32_t last, std::int32_t y) const
+    {
+        std::int32_t x = first;
+        for (; x <= last - 7; x += 8)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(row + x), eight(x, y));
+        for (; x <= last; ++x)
+            row[x] = bilinearEdgeSample8(src_, mapToSource(s_, x, y), background_);
+    }
+
+private:
+    // Lanes where lo <= v <= hi.
+    static int maskIn(__m256i v, std::int32_t lo, std::int32_t hi)
+    {
+        int mask = 0;
+        for (int h = 0; h < 2; ++h) {
+            const __m128i half = h == 0 ? _mm256_castsi256_si128(v) : _mm256_extractf128_si256(v, 1);
+            const __m128i out =
+                _mm_or_si128(_mm_cmplt_epi32(half, _mm_set1_epi32(lo)), _mm_cmpgt_epi32(half, _mm_set1_epi32(hi)));
+            mask |= (~_mm_movemask_ps(_mm_castsi128_ps(out)) & 0xF) << (4 * h);
+        }
+        return mask;
+    }
+
+    // The eight bytes of columns x .. x + 7.
+    __m128i eight(std::int32_t x, std::int32_t y) const
+    {
+        const __m128i first = _mm_add_epi32(_mm_set1_epi32(x), _mm_setr_epi32(0, 1, 2, 3));
+        const __m256 fx = _mm256_cvtepi32_ps(_mm256_set_m128i(_mm_add_epi32(first, _mm_set1_epi32(4)), first));
+        const __m256 fy = _mm256_set1_ps(float(y));
+        const auto position = [&](float a, float t, float b) {
+            return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(fx, _mm256_set1_ps(a)), _mm256_set1_ps(t)),
+                                 _mm256_mul_ps(fy, _mm256_set1_ps(b)));
+        };
+        const __m256 px = position(s_.invXX, s_.invTX, s_.invXY), py = position(s_.invYX, s_.invTY, s_.invYY);
+        const __m256 floorX = _mm256_floor_ps(px), floorY = _mm256_floor_ps(py);
+        const __m256 one = _mm256_set1_ps(1);
+        const __m256 dx = _mm256_sub_ps(px, floorX), dy = _mm256_sub_ps(py, floorY);
+        const __m256 ex = _mm256_sub_ps(one, dx), ey = _mm256_sub_ps(one, dy);
+        const __m256i x0 = _mm256_cvttps_epi32(floorX), y0 = _mm256_cvttps_epi32(floorY);
+        // Bases are INT_MIN far outside, so base + 1 does not wrap.
+        const int column0 = maskIn(x0, 0, src_.right), column1 = maskIn(x0, -1, src_.right - 1);
+        const int row0 = maskIn(y0, 0, src_.bottom), row1 = maskIn(y0, -1, src_.bottom - 1);
+        __m256 v00, v01, v10, v11;
+        if (((column0 | column1) & (row0 | row1)) == 0) {
+            v00 = v01 = v10 = v11 = _mm256_set1_ps(background_);
+        } else {
+            alignas(32) std::int32_t xs[8], ys[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(xs), x0);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(ys), y0);
+            alignas(32) float taps[4][8];
+            for (int i = 0; i < 8; ++i) {
+                const auto tap = [&](int columnMask, int rowMask, int dxTap, int dyTap) {
+                    if (!(columnMask >> i & 1 && rowMask >> i & 1))
+                        return background_;
+                    return float(src_.row(ys[i] + dyTap)[xs[i] + dxTap]);
+                };
+                taps[0][i] = tap(column0, row0, 0, 0);
+                taps[1][i] = tap(column0, row1, 0, 1);
+                taps[2][i] = tap(column1, row0, 1, 0);
+                taps[3][i] = tap(column1, row1, 1, 1);
+            }
+            v00 = _mm256_load_ps(taps[0]), v01 = _mm256_load_ps(taps[1]);
+            v10 = _mm256_load_ps(taps[2]), v11 = _mm256_load_ps(taps[3]);
+        }
+        const __m256 t1 = _mm256_mul_ps(_mm256_mul_ps(v00, ex), ey);
+        const __m256 t2 = _mm256_mul_ps(_mm256_mul_ps(v01, ex), dy);
+        const __m256 t3 = _mm256_mul_ps(_mm256_mul_ps(v10, dx), ey);
+        const __m256 t4 = _mm256_mul_ps(_mm256_mul_ps(v11, dx), dy);
+        __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(t1, t2), t3), t4);
+        const __m256 held = _mm256_set1_ps(255);
+        sum = _mm256_blendv_ps(sum, held, _mm256_cmp_ps(sum, held, _CMP_GT_OQ));
+        // The sums are 0 .. 255 or NaN (INT_MIN, whose low byte is 0), so
+        // the saturating packs keep the truncation's bytes.
+        const __m256i words = _mm256_cvttps_epi32(sum);
+        const __m128i halves = _mm_packs_epi32(_mm256_castsi256_si128(words), _mm256_extractf128_si256(words, 1));
+        return _mm_packus_epi16(halves, halves);
+    }
+
+    const SourceRows<std::uint8_t>& src_;
+    const RotationSetup& s_;
+    float background_;
+};
 
 // The 4 x 4 interior of a whole block (8 ARGB pixels, 32 bytes), a group of
 // eight columns at a time: positions and both axes' weights eight pixels a
