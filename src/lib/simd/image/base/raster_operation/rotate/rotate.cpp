@@ -29,31 +29,37 @@ Pixel cubicInterior(const SourceRows<Pixel>& src, Position p, bool)
 // scalar function (its cosine).
 using Type6Weights = ScalarWeights<lanczos2Weight>;
 
-// ARGB: 8-pixel blocks, the edge rule against the background made opaque.
-template <auto Interior>
-void rotateKernel32(ImageSource32& dst, const ImageSource32& src, const RotationSetup& setup,
-                    const std::uint32_t& background, const SIMD::ScanY& stripe)
-{
-    const __m128 opaque = channelsOf(background | 0xFF000000u);
-    const SourceRows<std::uint32_t> rows(src);
-    rotateStripe<8>(
-        dst, setup, stripe, [&](Position p) { return edgeSample32(rows, p, opaque); },
-        [&](Position p, bool inBlock) { return Interior(rows, p, inBlock); });
-}
-
-// The truncating 8-bit edge rule, eight columns a register in the AVX and
-// AVX2 builds.
+// The edge rules (ARGB against the background made opaque, 8-bit
+// truncating), eight columns a register in the AVX and AVX2 builds.
 #if CELVANE_SIMD_LEVEL >= 2
+EdgeRun32 edge32(const SourceRows<std::uint32_t>& rows, const RotationSetup& setup, std::uint32_t background)
+{
+    return EdgeRun32(rows, setup, background);
+}
 EdgeRun8 edge8(const SourceRows<std::uint8_t>& rows, const RotationSetup& setup, std::uint8_t background)
 {
     return EdgeRun8(rows, setup, float(background));
 }
 #else
+auto edge32(const SourceRows<std::uint32_t>& rows, const RotationSetup&, std::uint32_t background)
+{
+    return [&rows, opaque = channelsOf(background | 0xFF000000u)](Position p) { return edgeSample32(rows, p, opaque); };
+}
 auto edge8(const SourceRows<std::uint8_t>& rows, const RotationSetup&, std::uint8_t background)
 {
     return [&rows, value = float(background)](Position p) { return bilinearEdgeSample8(rows, p, value); };
 }
 #endif
+
+// ARGB: 8-pixel blocks.
+template <auto Interior>
+void rotateKernel32(ImageSource32& dst, const ImageSource32& src, const RotationSetup& setup,
+                    const std::uint32_t& background, const SIMD::ScanY& stripe)
+{
+    const SourceRows<std::uint32_t> rows(src);
+    rotateStripe<8>(dst, setup, stripe, edge32(rows, setup, background),
+                    [&](Position p, bool inBlock) { return Interior(rows, p, inBlock); });
+}
 
 // 8-bit: 32-pixel blocks, the truncating edge rule.
 template <auto Interior>
@@ -71,10 +77,9 @@ template <const Cubic& P>
 void rotateKernel32Cubic(ImageSource32& dst, const ImageSource32& src, const RotationSetup& setup,
                          const std::uint32_t& background, const SIMD::ScanY& stripe)
 {
-    const __m128 opaque = channelsOf(background | 0xFF000000u);
     const SourceRows<std::uint32_t> rows(src);
     rotateStripe<8>(
-        dst, setup, stripe, [&](Position p) { return edgeSample32(rows, p, opaque); },
+        dst, setup, stripe, edge32(rows, setup, background),
         [&](Position p, bool) { return cubicSample<CubicWeights<P>>(rows, p); },
         CubicBlock<P, std::uint32_t>(rows, setup));
 }

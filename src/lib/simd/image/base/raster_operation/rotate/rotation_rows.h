@@ -619,10 +619,74 @@ inline void pairTaps(const std::uint32_t* rowA, const std::uint32_t* rowB, const
 #endif
 }
 
-// bilinearEdgeSample8 of eight columns a register: the one-pixel
-// positions, fractions, weights, terms, sums and truncation lane by lane.
-// Eight pixels whose taps all lie outside take the background without a
-// load; otherwise each tap is read or the background, pixel by pixel.
+// The edge rules eight columns a register: the one-pixel positions,
+// fractions, weights, products and sums lane by lane. Eight pixels whose
+// taps all lie outside take the background without a load; otherwise each
+// tap is read or the background, pixel by pixel. The tail of a zone takes
+// the one-pixel rule.
+
+// The geometry of eight edge pixels: fractions, bases and the lanes whose
+// tap columns x0, x0 + 1 and rows y0, y0 + 1 lie inside.
+struct EdgeLanes {
+    __m256 dx, dy;
+    alignas(32) std::int32_t x0[8];
+    alignas(32) std::int32_t y0[8];
+    int column0, column1, row0, row1;
+    bool anyInside() const { return ((column0 | column1) & (row0 | row1)) != 0; }
+    bool inside(int tap, int i) const
+    {
+        const int columns = tap < 2 ? column0 : column1, rows = (tap & 1) == 0 ? row0 : row1;
+        return (columns & rows) >> i & 1;
+    }
+};
+
+// Lanes where lo <= v <= hi.
+inline int lanesIn(__m256i v, std::int32_t lo, std::int32_t hi)
+{
+    int mask = 0;
+    for (int h = 0; h < 2; ++h) {
+        const __m128i half = h == 0 ? _mm256_castsi256_si128(v) : _mm256_extractf128_si256(v, 1);
+        const __m128i out =
+            _mm_or_si128(_mm_cmplt_epi32(half, _mm_set1_epi32(lo)), _mm_cmpgt_epi32(half, _mm_set1_epi32(hi)));
+        mask |= (~_mm_movemask_ps(_mm_castsi128_ps(out)) & 0xF) << (4 * h);
+    }
+    return mask;
+}
+
+template <class Pixel>
+EdgeLanes edgeLanesOf(const RotationSetup& s, const SourceRows<Pixel>& src, std::int32_t x, std::int32_t y)
+{
+    const __m128i first = _mm_add_epi32(_mm_set1_epi32(x), _mm_setr_epi32(0, 1, 2, 3));
+    const __m256 fx = _mm256_cvtepi32_ps(_mm256_set_m128i(_mm_add_epi32(first, _mm_set1_epi32(4)), first));
+    const __m256 fy = _mm256_set1_ps(float(y));
+    const auto position = [&](float a, float t, float b) {
+        return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(fx, _mm256_set1_ps(a)), _mm256_set1_ps(t)),
+                             _mm256_mul_ps(fy, _mm256_set1_ps(b)));
+    };
+    const __m256 px = position(s.invXX, s.invTX, s.invXY), py = position(s.invYX, s.invTY, s.invYY);
+    const __m256 floorX = _mm256_floor_ps(px), floorY = _mm256_floor_ps(py);
+    EdgeLanes e;
+    e.dx = _mm256_sub_ps(px, floorX), e.dy = _mm256_sub_ps(py, floorY);
+    const __m256i x0 = _mm256_cvttps_epi32(floorX), y0 = _mm256_cvttps_epi32(floorY);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(e.x0), x0);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(e.y0), y0);
+    // Bases are INT_MIN far outside, so base + 1 does not wrap.
+    e.column0 = lanesIn(x0, 0, src.right), e.column1 = lanesIn(x0, -1, src.right - 1);
+    e.row0 = lanesIn(y0, 0, src.bottom), e.row1 = lanesIn(y0, -1, src.bottom - 1);
+    return e;
+}
+
+// Tap k (x0, y0), (x0, y0 + 1), (x0 + 1, y0), (x0 + 1, y0 + 1) of lane i,
+// or outside the background.
+template <class Pixel, class Value>
+Value edgeTap(const SourceRows<Pixel>& src, const EdgeLanes& e, int tap, int i, Value background)
+{
+    if (!e.inside(tap, i))
+        return background;
+    return Value(src.row(e.y0[i] + (tap & 1))[e.x0[i] + (tap >> 1)]);
+}
+
+// bilinearEdgeSample8 of eight columns.
 class EdgeRun8 {
 public:
     EdgeRun8(const SourceRows<std::uint8_t>& src, const RotationSetup& s, float background)
@@ -640,64 +704,26 @@ public:
     }
 
 private:
-    // Lanes where lo <= v <= hi.
-    static int maskIn(__m256i v, std::int32_t lo, std::int32_t hi)
-    {
-        int mask = 0;
-        for (int h = 0; h < 2; ++h) {
-            const __m128i half = h == 0 ? _mm256_castsi256_si128(v) : _mm256_extractf128_si256(v, 1);
-            const __m128i out =
-                _mm_or_si128(_mm_cmplt_epi32(half, _mm_set1_epi32(lo)), _mm_cmpgt_epi32(half, _mm_set1_epi32(hi)));
-            mask |= (~_mm_movemask_ps(_mm_castsi128_ps(out)) & 0xF) << (4 * h);
-        }
-        return mask;
-    }
-
-    // The eight bytes of columns x .. x + 7.
     __m128i eight(std::int32_t x, std::int32_t y) const
     {
-        const __m128i first = _mm_add_epi32(_mm_set1_epi32(x), _mm_setr_epi32(0, 1, 2, 3));
-        const __m256 fx = _mm256_cvtepi32_ps(_mm256_set_m128i(_mm_add_epi32(first, _mm_set1_epi32(4)), first));
-        const __m256 fy = _mm256_set1_ps(float(y));
-        const auto position = [&](float a, float t, float b) {
-            return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(fx, _mm256_set1_ps(a)), _mm256_set1_ps(t)),
-                                 _mm256_mul_ps(fy, _mm256_set1_ps(b)));
-        };
-        const __m256 px = position(s_.invXX, s_.invTX, s_.invXY), py = position(s_.invYX, s_.invTY, s_.invYY);
-        const __m256 floorX = _mm256_floor_ps(px), floorY = _mm256_floor_ps(py);
+        const EdgeLanes e = edgeLanesOf(s_, src_, x, y);
         const __m256 one = _mm256_set1_ps(1);
-        const __m256 dx = _mm256_sub_ps(px, floorX), dy = _mm256_sub_ps(py, floorY);
-        const __m256 ex = _mm256_sub_ps(one, dx), ey = _mm256_sub_ps(one, dy);
-        const __m256i x0 = _mm256_cvttps_epi32(floorX), y0 = _mm256_cvttps_epi32(floorY);
-        // Bases are INT_MIN far outside, so base + 1 does not wrap.
-        const int column0 = maskIn(x0, 0, src_.right), column1 = maskIn(x0, -1, src_.right - 1);
-        const int row0 = maskIn(y0, 0, src_.bottom), row1 = maskIn(y0, -1, src_.bottom - 1);
-        __m256 v00, v01, v10, v11;
-        if (((column0 | column1) & (row0 | row1)) == 0) {
-            v00 = v01 = v10 = v11 = _mm256_set1_ps(background_);
+        const __m256 ex = _mm256_sub_ps(one, e.dx), ey = _mm256_sub_ps(one, e.dy);
+        __m256 v[4];
+        if (!e.anyInside()) {
+            v[0] = v[1] = v[2] = v[3] = _mm256_set1_ps(background_);
         } else {
-            alignas(32) std::int32_t xs[8], ys[8];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(xs), x0);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(ys), y0);
             alignas(32) float taps[4][8];
-            for (int i = 0; i < 8; ++i) {
-                const auto tap = [&](int columnMask, int rowMask, int dxTap, int dyTap) {
-                    if (!(columnMask >> i & 1 && rowMask >> i & 1))
-                        return background_;
-                    return float(src_.row(ys[i] + dyTap)[xs[i] + dxTap]);
-                };
-                taps[0][i] = tap(column0, row0, 0, 0);
-                taps[1][i] = tap(column0, row1, 0, 1);
-                taps[2][i] = tap(column1, row0, 1, 0);
-                taps[3][i] = tap(column1, row1, 1, 1);
-            }
-            v00 = _mm256_load_ps(taps[0]), v01 = _mm256_load_ps(taps[1]);
-            v10 = _mm256_load_ps(taps[2]), v11 = _mm256_load_ps(taps[3]);
+            for (int k = 0; k < 4; ++k)
+                for (int i = 0; i < 8; ++i)
+                    taps[k][i] = edgeTap(src_, e, k, i, background_);
+            for (int k = 0; k < 4; ++k)
+                v[k] = _mm256_load_ps(taps[k]);
         }
-        const __m256 t1 = _mm256_mul_ps(_mm256_mul_ps(v00, ex), ey);
-        const __m256 t2 = _mm256_mul_ps(_mm256_mul_ps(v01, ex), dy);
-        const __m256 t3 = _mm256_mul_ps(_mm256_mul_ps(v10, dx), ey);
-        const __m256 t4 = _mm256_mul_ps(_mm256_mul_ps(v11, dx), dy);
+        const __m256 t1 = _mm256_mul_ps(_mm256_mul_ps(v[0], ex), ey);
+        const __m256 t2 = _mm256_mul_ps(_mm256_mul_ps(v[1], ex), e.dy);
+        const __m256 t3 = _mm256_mul_ps(_mm256_mul_ps(v[2], e.dx), ey);
+        const __m256 t4 = _mm256_mul_ps(_mm256_mul_ps(v[3], e.dx), e.dy);
         __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(t1, t2), t3), t4);
         const __m256 held = _mm256_set1_ps(255);
         sum = _mm256_blendv_ps(sum, held, _mm256_cmp_ps(sum, held, _CMP_GT_OQ));
@@ -711,6 +737,85 @@ private:
     const SourceRows<std::uint8_t>& src_;
     const RotationSetup& s_;
     float background_;
+};
+
+// edgeSample32 of eight columns, channel by channel (B, G, R, A a register
+// each), rounded and packed as pixelOf does.
+class EdgeRun32 {
+public:
+    EdgeRun32(const SourceRows<std::uint32_t>& src, const RotationSetup& s, std::uint32_t background)
+        : src_(src), s_(s), background_(background | 0xFF000000u), opaque_(channelsOf(background_))
+    {
+    }
+
+    void operator()(std::uint32_t* row, std::int32_t first, std::int32_t last, std::int32_t y) const
+    {
+        std::int32_t x = first;
+        for (; x <= last - 7; x += 8)
+            eight(row + x, x, y);
+        for (; x <= last; ++x)
+            row[x] = edgeSample32(src_, mapToSource(s_, x, y), opaque_);
+    }
+
+private:
+    // The channels of eight pixels, pixel i in lane i.
+    static void channelLanes(const std::uint32_t* pixels, __m256 (&channel)[4])
+    {
+        const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(pixels));
+        const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(pixels + 4));
+        const __m128i mask = _mm_set1_epi32(0xFF);
+        for (int c = 0; c < 4; ++c) {
+            const __m128i shift = _mm_cvtsi32_si128(8 * c);
+            channel[c] = _mm256_cvtepi32_ps(_mm256_set_m128i(_mm_and_si128(_mm_srl_epi32(high, shift), mask),
+                                                             _mm_and_si128(_mm_srl_epi32(low, shift), mask)));
+        }
+    }
+
+    void eight(std::uint32_t* out, std::int32_t x, std::int32_t y) const
+    {
+        const EdgeLanes e = edgeLanesOf(s_, src_, x, y);
+        const __m256 one = _mm256_set1_ps(1);
+        const __m256 wx0 = _mm256_sub_ps(one, e.dx), wy0 = _mm256_sub_ps(one, e.dy);
+        const __m256 w[4] = {_mm256_mul_ps(wx0, wy0), _mm256_mul_ps(wx0, e.dy), _mm256_mul_ps(e.dx, wy0),
+                             _mm256_mul_ps(e.dx, e.dy)};
+        __m256 acc[4];
+        if (!e.anyInside()) {
+            for (int c = 0; c < 4; ++c) {
+                const __m256 channel = _mm256_set1_ps(float(background_ >> (8 * c) & 0xFF));
+                acc[c] = _mm256_mul_ps(channel, w[0]);
+                for (int k = 1; k < 4; ++k)
+                    acc[c] = madd8(channel, w[k], acc[c]);
+            }
+        } else {
+            alignas(32) std::uint32_t taps[4][8];
+            for (int k = 0; k < 4; ++k)
+                for (int i = 0; i < 8; ++i)
+                    taps[k][i] = edgeTap(src_, e, k, i, background_);
+            for (int k = 0; k < 4; ++k) {
+                __m256 channel[4];
+                channelLanes(taps[k], channel);
+                for (int c = 0; c < 4; ++c)
+                    acc[c] = k == 0 ? _mm256_mul_ps(channel[c], w[0]) : madd8(channel[c], w[k], acc[c]);
+            }
+        }
+        const __m256i b = _mm256_cvtps_epi32(acc[0]), g = _mm256_cvtps_epi32(acc[1]);
+        const __m256i r = _mm256_cvtps_epi32(acc[2]), a = _mm256_cvtps_epi32(acc[3]);
+        // Channel-major bytes of four pixels to pixel-major.
+        const __m128i order = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+        for (int h = 0; h < 2; ++h) {
+            const auto half = [&](__m256i v) {
+                return h == 0 ? _mm256_castsi256_si128(v) : _mm256_extractf128_si256(v, 1);
+            };
+            const __m128i bytes =
+                _mm_packus_epi16(_mm_packs_epi32(half(b), half(g)), _mm_packs_epi32(half(r), half(a)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * h), _mm_shuffle_epi8(bytes, order));
+        }
+    }
+
+    const SourceRows<std::uint32_t>& src_;
+    const RotationSetup& s_;
+    std::uint32_t background_;
+    __m128 opaque_;
 };
 
 // The 4 x 4 interior of a whole block (8 ARGB pixels, 32 bytes), a group of
