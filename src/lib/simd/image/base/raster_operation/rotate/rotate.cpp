@@ -3,7 +3,8 @@
 // interior sampler. ARGB blocks are 8 pixels, 8-bit blocks 32; in the AVX
 // and AVX2 builds the piecewise cubics fill their blocks eight columns at a
 // time (CubicBlock), the 8-bit Lanczos-2 in the AVX2 build two pixels a
-// pass (Lanczos2Block8).
+// pass (Lanczos2Block8), and every kernel's edge zones eight columns at a
+// time (EdgeRun8, EdgeRun32).
 #include "lib/simd/image/base/raster_operation/rotate/rotate.h"
 
 #include "lib/simd/image/base/raster_operation/rotate/rotation_rows.h"

@@ -14,7 +14,9 @@
 // read leaves it; edge samplers test each of their four taps. In the AVX and
 // AVX2 builds the piecewise cubics' blocks (CubicBlock) take eight columns a
 // register for their positions and weights and two pixels a register for
-// their taps, with every lane's operations the one-pixel rule's.
+// their taps, and the edge zones of every kernel run eight columns a
+// register (EdgeRun8, EdgeRun32), with every lane's operations the
+// one-pixel rule's.
 //
 // Holds intrinsics: include it only from .cpp files of src/lib/simd.
 #pragma once
