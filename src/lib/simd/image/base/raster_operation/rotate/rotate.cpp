@@ -1,6 +1,10 @@
 // The rotation kernels of both image classes and their stripe drivers: one
 // row schedule (rotation_rows.h) with the class's edge rule and the type's
-// interior sampler. ARGB blocks are 8 pixels, 8-bit blocks 32.
+// interior sampler. ARGB blocks are 8 pixels, 8-bit blocks 32; in the AVX
+// and AVX2 builds the piecewise cubics fill their blocks eight columns at a
+// time (CubicBlock), the 8-bit Lanczos-2 in the AVX2 build two pixels a
+// pass (Lanczos2Block8), and every kernel's edge zones eight columns at a
+// time (EdgeRun8, EdgeRun32).
 #include "lib/simd/image/base/raster_operation/rotate/rotate.h"
 
 #include "lib/simd/image/base/raster_operation/rotate/rotation_rows.h"
@@ -21,25 +25,41 @@ Pixel cubicInterior(const SourceRows<Pixel>& src, Position p, bool)
     return cubicSample<Weights>(src, p);
 }
 
-// The weights of the types: the piecewise cubics in double lanes, Lanczos
-// through the scalar function (its cosine).
-using Type3Weights = CubicWeights<cubicPieces>;
-using Type4Weights = CubicWeights<bSplinePieces>;
-using Type4Weights8 = CubicWeights<cubicBSplinePieces>;
-using Type5Weights = CubicWeights<catmullRomPieces>;
+// The weights of the types: the piecewise cubics in double lanes (types 3,
+// 4, 5 and 9; type 4 of the 8-bit class is 1 at 0), Lanczos through the
+// scalar function (its cosine).
 using Type6Weights = ScalarWeights<lanczos2Weight>;
-using Type9Weights = CubicWeights<spline16Pieces>;
 
-// ARGB: 8-pixel blocks, the edge rule against the background made opaque.
+// The edge rules (ARGB against the background made opaque, 8-bit
+// truncating), eight columns a register in the AVX and AVX2 builds.
+#if CELVANE_SIMD_LEVEL >= 2
+EdgeRun32 edge32(const SourceRows<std::uint32_t>& rows, const RotationSetup& setup, std::uint32_t background)
+{
+    return EdgeRun32(rows, setup, background);
+}
+EdgeRun8 edge8(const SourceRows<std::uint8_t>& rows, const RotationSetup& setup, std::uint8_t background)
+{
+    return EdgeRun8(rows, setup, float(background));
+}
+#else
+auto edge32(const SourceRows<std::uint32_t>& rows, const RotationSetup&, std::uint32_t background)
+{
+    return [&rows, opaque = channelsOf(background | 0xFF000000u)](Position p) { return edgeSample32(rows, p, opaque); };
+}
+auto edge8(const SourceRows<std::uint8_t>& rows, const RotationSetup&, std::uint8_t background)
+{
+    return [&rows, value = float(background)](Position p) { return bilinearEdgeSample8(rows, p, value); };
+}
+#endif
+
+// ARGB: 8-pixel blocks.
 template <auto Interior>
 void rotateKernel32(ImageSource32& dst, const ImageSource32& src, const RotationSetup& setup,
                     const std::uint32_t& background, const SIMD::ScanY& stripe)
 {
-    const __m128 opaque = channelsOf(background | 0xFF000000u);
     const SourceRows<std::uint32_t> rows(src);
-    rotateStripe<8>(
-        dst, setup, stripe, [&](Position p) { return edgeSample32(rows, p, opaque); },
-        [&](Position p, bool inBlock) { return Interior(rows, p, inBlock); });
+    rotateStripe<8>(dst, setup, stripe, edge32(rows, setup, background),
+                    [&](Position p, bool inBlock) { return Interior(rows, p, inBlock); });
 }
 
 // 8-bit: 32-pixel blocks, the truncating edge rule.
@@ -47,12 +67,43 @@ template <auto Interior>
 void rotate8Kernel(ImageSource8& dst, const ImageSource8& src, const RotationSetup& setup,
                    const std::uint8_t& background, const SIMD::ScanY& stripe)
 {
-    const float value = float(background);
+    const SourceRows<std::uint8_t> rows(src);
+    rotateStripe<32>(dst, setup, stripe, edge8(rows, setup, background),
+                     [&](Position p, bool inBlock) { return Interior(rows, p, inBlock); });
+}
+
+#if CELVANE_SIMD_LEVEL >= 2
+// The piecewise cubics with their blocks eight pixels a register.
+template <const Cubic& P>
+void rotateKernel32Cubic(ImageSource32& dst, const ImageSource32& src, const RotationSetup& setup,
+                         const std::uint32_t& background, const SIMD::ScanY& stripe)
+{
+    const SourceRows<std::uint32_t> rows(src);
+    rotateStripe<8>(
+        dst, setup, stripe, edge32(rows, setup, background),
+        [&](Position p, bool) { return cubicSample<CubicWeights<P>>(rows, p); },
+        CubicBlock<P, std::uint32_t>(rows, setup));
+}
+template <const Cubic& P>
+void rotate8KernelCubic(ImageSource8& dst, const ImageSource8& src, const RotationSetup& setup,
+                        const std::uint8_t& background, const SIMD::ScanY& stripe)
+{
     const SourceRows<std::uint8_t> rows(src);
     rotateStripe<32>(
-        dst, setup, stripe, [&](Position p) { return bilinearEdgeSample8(rows, p, value); },
-        [&](Position p, bool inBlock) { return Interior(rows, p, inBlock); });
+        dst, setup, stripe, edge8(rows, setup, background),
+        [&](Position p, bool) { return cubicSample<CubicWeights<P>>(rows, p); },
+        CubicBlock<P, std::uint8_t>(rows, setup));
 }
+template <const Cubic& P>
+constexpr auto cubicKernel32 = &rotateKernel32Cubic<P>;
+template <const Cubic& P>
+constexpr auto cubicKernel8 = &rotate8KernelCubic<P>;
+#else
+template <const Cubic& P>
+constexpr auto cubicKernel32 = &rotateKernel32<&cubicInterior<CubicWeights<P>, std::uint32_t>>;
+template <const Cubic& P>
+constexpr auto cubicKernel8 = &rotate8Kernel<&cubicInterior<CubicWeights<P>, std::uint8_t>>;
+#endif
 
 #if CELVANE_SIMD_LEVEL == 3
 // The 8-bit Lanczos-2 block of 32 pixels in eight-lane passes: four groups
@@ -160,31 +211,30 @@ private:
 void rotate8KernelLanczos2(ImageSource8& dst, const ImageSource8& src, const RotationSetup& setup,
                            const std::uint8_t& background, const SIMD::ScanY& stripe)
 {
-    const float value = float(background);
     const SourceRows<std::uint8_t> rows(src);
     rotateStripe<32>(
-        dst, setup, stripe, [&](Position p) { return bilinearEdgeSample8(rows, p, value); },
+        dst, setup, stripe, edge8(rows, setup, background),
         [&](Position p, bool) { return cubicSample<Type6Weights>(rows, p); }, Lanczos2Block8(rows, setup));
 }
 #endif
 
 constexpr auto rotateKernelType1 = &rotateKernel32<&bilinearSample<std::uint32_t>>;
-constexpr auto rotateKernelType3 = &rotateKernel32<&cubicInterior<Type3Weights, std::uint32_t>>;
-constexpr auto rotateKernelType4 = &rotateKernel32<&cubicInterior<Type4Weights, std::uint32_t>>;
-constexpr auto rotateKernelType5 = &rotateKernel32<&cubicInterior<Type5Weights, std::uint32_t>>;
+constexpr auto rotateKernelType3 = cubicKernel32<cubicPieces>;
+constexpr auto rotateKernelType4 = cubicKernel32<bSplinePieces>;
+constexpr auto rotateKernelType5 = cubicKernel32<catmullRomPieces>;
 constexpr auto rotateKernelType6 = &rotateKernel32<&cubicInterior<Type6Weights, std::uint32_t>>;
-constexpr auto rotateKernelType9 = &rotateKernel32<&cubicInterior<Type9Weights, std::uint32_t>>;
+constexpr auto rotateKernelType9 = cubicKernel32<spline16Pieces>;
 
 constexpr auto rotate8KernelType1 = &rotate8Kernel<&bilinearSample<std::uint8_t>>;
-constexpr auto rotate8KernelType3 = &rotate8Kernel<&cubicInterior<Type3Weights, std::uint8_t>>;
-constexpr auto rotate8KernelType4 = &rotate8Kernel<&cubicInterior<Type4Weights8, std::uint8_t>>;
-constexpr auto rotate8KernelType5 = &rotate8Kernel<&cubicInterior<Type5Weights, std::uint8_t>>;
+constexpr auto rotate8KernelType3 = cubicKernel8<cubicPieces>;
+constexpr auto rotate8KernelType4 = cubicKernel8<cubicBSplinePieces>;
+constexpr auto rotate8KernelType5 = cubicKernel8<catmullRomPieces>;
 #if CELVANE_SIMD_LEVEL == 3
 constexpr auto rotate8KernelType6 = &rotate8KernelLanczos2;
 #else
 constexpr auto rotate8KernelType6 = &rotate8Kernel<&cubicInterior<Type6Weights, std::uint8_t>>;
 #endif
-constexpr auto rotate8KernelType9 = &rotate8Kernel<&cubicInterior<Type9Weights, std::uint8_t>>;
+constexpr auto rotate8KernelType9 = cubicKernel8<spline16Pieces>;
 
 } // namespace
 

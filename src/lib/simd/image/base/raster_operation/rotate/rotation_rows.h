@@ -11,7 +11,12 @@
 // is the single rule at its block position, apart from the bilinear order.
 //
 // Interior samplers clamp every tap into the source on both sides, so no
-// read leaves it; edge samplers test each of their four taps.
+// read leaves it; edge samplers test each of their four taps. In the AVX and
+// AVX2 builds the piecewise cubics' blocks (CubicBlock) take eight columns a
+// register for their positions and weights and two pixels a register for
+// their taps, and the edge zones of every kernel run eight columns a
+// register (EdgeRun8, EdgeRun32), with every lane's operations the
+// one-pixel rule's.
 //
 // Holds intrinsics: include it only from .cpp files of src/lib/simd.
 #pragma once
@@ -25,6 +30,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace SIMD::Raster {
 inline namespace CELVANE_BLOCK_LEVEL {
@@ -73,18 +79,29 @@ inline std::int32_t clampTap(std::int64_t i, std::int32_t last)
 
 // One destination row by the schedule above; edge(position) and
 // interior(position, inBlock) give the pixel, block(row, x, y) the block
-// at column x.
+// at column x. An edge that takes (row, first, last, y) fills the columns
+// first .. last of a zone itself (each pixel is its own, so the order
+// within a zone does not matter).
 template <std::int32_t BlockWidth, class Pixel, class Edge, class Interior, class Block>
 void rotateRow(Pixel* row, std::int32_t y, std::int32_t last, const RotationSetup& s, Edge&& edge, Interior&& interior,
                Block&& block)
 {
     const RotatedEdges::Limits limits = s.edges.rowLimits(y, last);
-    for (std::int32_t x = 0; x <= limits.leftLast; ++x)
-        row[x] = edge(mapToSource(s, x, y));
+    constexpr bool edgeRuns = std::is_invocable_v<Edge&, Pixel*, std::int32_t, std::int32_t, std::int32_t>;
+    if constexpr (edgeRuns) {
+        edge(row, 0, limits.leftLast, y);
+    } else {
+        for (std::int32_t x = 0; x <= limits.leftLast; ++x)
+            row[x] = edge(mapToSource(s, x, y));
+    }
     std::int32_t end = last;
     if (limits.rightFirst >= 0) {
-        for (std::int32_t x = last; x >= limits.rightFirst; --x)
-            row[x] = edge(mapToSource(s, x, y));
+        if constexpr (edgeRuns) {
+            edge(row, limits.rightFirst, last, y);
+        } else {
+            for (std::int32_t x = last; x >= limits.rightFirst; --x)
+                row[x] = edge(mapToSource(s, x, y));
+        }
         end = limits.rightFirst - 1;
     }
     std::int32_t x = limits.leftLast + 1;
@@ -326,6 +343,38 @@ struct CubicWeights {
             v = select4(_mm256_cmp_pd(x, _mm256_setzero_pd(), _CMP_EQ_OQ), one, v);
         _mm_storeu_ps(w, _mm256_cvtpd_ps(v));
     }
+
+    // One piece at one distance of eight pixels (lane i pixel i): each half
+    // in four double lanes by piece4, rounded to float.
+    static __m256 piece8(__m256 t, const double (&c)[4])
+    {
+        const __m256d low = _mm256_cvtps_pd(_mm256_castps256_ps128(t));
+        const __m256d high = _mm256_cvtps_pd(_mm256_extractf128_ps(t, 1));
+        return _mm256_set_m128(_mm256_cvtpd_ps(piece4(high, c)), _mm256_cvtpd_ps(piece4(low, c)));
+    }
+    // The raw weights of the four distances of eight fractions f. As f lies
+    // in 0 .. 1, so do f and 1 - f, which take the near piece only, while
+    // 1 + f and 2 - f lie in 1 .. 2 and take the far piece, or the near one
+    // where they are exactly 1 (the pieces meet at 1, but their doubles need
+    // not round alike); so each lane evaluates the one piece of's selection
+    // keeps. The tests at 0, 1 and from 2 on are made on the floats, which
+    // convert to those doubles exactly. A NaN fraction gives NaN weights, as
+    // of does.
+    static void of8(__m256 f, __m256 (&w)[4])
+    {
+        const __m256 one = _mm256_set1_ps(1), two = _mm256_set1_ps(2), zero = _mm256_setzero_ps();
+        const __m256 nearAtOne = _mm256_set1_ps(_mm_cvtss_f32(_mm256_cvtpd_ps(piece4(_mm256_set1_pd(1), P.near))));
+        const __m256 t[4] = {_mm256_add_ps(one, f), f, _mm256_sub_ps(one, f), _mm256_sub_ps(two, f)};
+        for (int k : {0, 3}) {
+            const __m256 v = _mm256_blendv_ps(piece8(t[k], P.far), nearAtOne, _mm256_cmp_ps(t[k], one, _CMP_EQ_OQ));
+            w[k] = _mm256_andnot_ps(_mm256_cmp_ps(t[k], two, _CMP_GE_OQ), v);
+        }
+        for (int k : {1, 2}) {
+            w[k] = piece8(t[k], P.near);
+            if (P.oneAtZero)
+                w[k] = _mm256_blendv_ps(w[k], one, _mm256_cmp_ps(t[k], zero, _CMP_EQ_OQ));
+        }
+    }
 #else
     static void of(const float (&t)[4], float (&w)[4])
     {
@@ -438,6 +487,444 @@ Pixel cubicSample(const SourceRows<Pixel>& src, Position p)
     }
     return Pixel(totalOf(acc));
 }
+
+#if CELVANE_SIMD_LEVEL >= 2
+// ---- Eight pixels a register (AVX and AVX2 builds): lane i is pixel i of
+// a group of eight block columns. Every lane goes through the operations of
+// the one-pixel rule above in its order, so every byte is that rule's at the
+// fused positions.
+
+// madd of eight lanes.
+inline __m256 madd8(__m256 a, __m256 b, __m256 c)
+{
+#if CELVANE_SIMD_LEVEL == 3
+    return _mm256_fmadd_ps(a, b, c);
+#else
+    return _mm256_add_ps(_mm256_mul_ps(a, b), c);
+#endif
+}
+
+// mapToSourceFused of columns x .. x + 7.
+inline void mapToSource8(const RotationSetup& s, std::int32_t x, std::int32_t y, __m256& px, __m256& py)
+{
+    using C = RotationSetup;
+    const __m128i first = _mm_add_epi32(_mm_set1_epi32(x), _mm_setr_epi32(0, 1, 2, 3));
+    const __m128i second = _mm_add_epi32(first, _mm_set1_epi32(4));
+    const __m256 fx = _mm256_cvtepi32_ps(_mm256_set_m128i(second, first));
+    const __m256 fy = _mm256_set1_ps(float(y));
+    const auto coef = [&](int c) { return _mm256_load_ps(&s.coef8[c][0]); };
+    px = madd8(fy, coef(C::InvXY), madd8(fx, coef(C::InvXX), coef(C::InvTX)));
+    py = madd8(fy, coef(C::InvYY), madd8(fx, coef(C::InvYX), coef(C::InvTY)));
+}
+
+// axisWeights and tapsOf of eight pixels: w[k] the normalised weight of tap
+// k, tap[k] the clamped tap, bit i of inside set where pixel i's taps are
+// the four consecutive ones.
+struct AxisLanes {
+    __m256 w[4];
+    alignas(32) std::int32_t tap[4][8];
+    int inside;
+};
+template <const Cubic& P>
+void axisLanesOf(__m256 p, std::int32_t last, AxisLanes& out)
+{
+    const __m256 floor = _mm256_floor_ps(p);
+    CubicWeights<P>::of8(_mm256_sub_ps(p, floor), out.w);
+    const __m256 sum = _mm256_add_ps(_mm256_add_ps(out.w[0], out.w[1]), _mm256_add_ps(out.w[2], out.w[3]));
+    for (__m256& w : out.w)
+        w = _mm256_div_ps(w, sum);
+    // Bases below -3 (INT_MIN far outside) are held there, so base - 1
+    // does not wrap; their taps clamp to 0 all the same.
+    const __m256i bases = _mm256_cvttps_epi32(floor);
+    const __m128i zero = _mm_setzero_si128(), lastTap = _mm_set1_epi32(last);
+    out.inside = 0;
+    for (int h = 0; h < 2; ++h) {
+        const __m128i base = _mm_max_epi32(h == 0 ? _mm256_castsi256_si128(bases) : _mm256_extractf128_si256(bases, 1),
+                                           _mm_set1_epi32(-3));
+        for (int k = 0; k < 4; ++k) {
+            const __m128i tap = _mm_add_epi32(base, _mm_set1_epi32(k - 1));
+            _mm_store_si128(reinterpret_cast<__m128i*>(&out.tap[k][4 * h]),
+                            _mm_min_epi32(_mm_max_epi32(tap, zero), lastTap));
+        }
+        const __m128i inside =
+            _mm_and_si128(_mm_cmpgt_epi32(base, zero), _mm_cmpgt_epi32(_mm_set1_epi32(last - 1), base));
+        out.inside |= _mm_movemask_ps(_mm_castsi128_ps(inside)) << (4 * h);
+    }
+}
+
+// The column weights of the pixel pairs (k, k + 4): lanes 0 .. 3 pixel k's
+// four, 4 .. 7 pixel k + 4's.
+inline void pairWeights(const __m256 (&w)[4], __m256 (&pairs)[4])
+{
+    const __m256 t0 = _mm256_unpacklo_ps(w[0], w[1]), t1 = _mm256_unpackhi_ps(w[0], w[1]);
+    const __m256 t2 = _mm256_unpacklo_ps(w[2], w[3]), t3 = _mm256_unpackhi_ps(w[2], w[3]);
+    pairs[0] = _mm256_shuffle_ps(t0, t2, 0x44);
+    pairs[1] = _mm256_shuffle_ps(t0, t2, 0xEE);
+    pairs[2] = _mm256_shuffle_ps(t1, t3, 0x44);
+    pairs[3] = _mm256_shuffle_ps(t1, t3, 0xEE);
+}
+
+// The four tap bytes of pixel i in one source row, byte k tap k.
+inline std::uint32_t tapBytes(const std::uint8_t* row, const AxisLanes& columns, int i)
+{
+    std::uint32_t packed;
+    if (columns.inside >> i & 1) {
+        std::memcpy(&packed, row + columns.tap[0][i], 4);
+        return packed;
+    }
+    return std::uint32_t(row[columns.tap[0][i]]) | std::uint32_t(row[columns.tap[1][i]]) << 8 |
+           std::uint32_t(row[columns.tap[2][i]]) << 16 | std::uint32_t(row[columns.tap[3][i]]) << 24;
+}
+
+// The four tap pixels of pixel i in one source row.
+inline __m128i tapPixels(const std::uint32_t* row, const AxisLanes& columns, int i)
+{
+    if (columns.inside >> i & 1)
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + columns.tap[0][i]));
+    return _mm_set_epi32(std::int32_t(row[columns.tap[3][i]]), std::int32_t(row[columns.tap[2][i]]),
+                         std::int32_t(row[columns.tap[1][i]]), std::int32_t(row[columns.tap[0][i]]));
+}
+
+// The taps of a pair in one source row as lanes (lanes 0 .. 3 pixel a's tap
+// columns, 4 .. 7 pixel b's): one vector per channel.
+inline void pairTaps(const std::uint8_t* rowA, const std::uint8_t* rowB, const AxisLanes& columns, int a, int b,
+                     __m256 (&channel)[1])
+{
+    const __m128i words =
+        _mm_cvtsi64_si128(std::int64_t(std::uint64_t(tapBytes(rowB, columns, b)) << 32 | tapBytes(rowA, columns, a)));
+#if CELVANE_SIMD_LEVEL == 3
+    channel[0] = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(words));
+#else
+    const __m128i low = _mm_cvtepu8_epi32(words), high = _mm_cvtepu8_epi32(_mm_srli_si128(words, 4));
+    channel[0] = _mm256_cvtepi32_ps(_mm256_set_m128i(high, low));
+#endif
+}
+inline void pairTaps(const std::uint32_t* rowA, const std::uint32_t* rowB, const AxisLanes& columns, int a, int b,
+                     __m256 (&channel)[4])
+{
+    const __m128i pa = tapPixels(rowA, columns, a), pb = tapPixels(rowB, columns, b);
+#if CELVANE_SIMD_LEVEL == 3
+    const __m256i px = _mm256_set_m128i(pb, pa);
+    const __m256i low = _mm256_set1_epi32(0xFF);
+    channel[0] = _mm256_cvtepi32_ps(_mm256_and_si256(px, low));
+    channel[1] = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(px, 8), low));
+    channel[2] = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(px, 16), low));
+    channel[3] = _mm256_cvtepi32_ps(_mm256_srli_epi32(px, 24));
+#else
+    const __m128i low = _mm_set1_epi32(0xFF);
+    for (int c = 0; c < 4; ++c) {
+        const __m128i shift = _mm_cvtsi32_si128(8 * c);
+        const __m128i ca = _mm_and_si128(_mm_srl_epi32(pa, shift), low),
+                      cb = _mm_and_si128(_mm_srl_epi32(pb, shift), low);
+        channel[c] = _mm256_cvtepi32_ps(_mm256_set_m128i(cb, ca));
+    }
+#endif
+}
+
+// The edge rules eight columns a register: the one-pixel positions,
+// fractions, weights, products and sums lane by lane. Eight pixels whose
+// taps all lie outside take the background without a load; otherwise each
+// tap is read or the background, pixel by pixel. The tail of a zone takes
+// the one-pixel rule.
+
+// The geometry of eight edge pixels: fractions, bases and the lanes whose
+// tap columns x0, x0 + 1 and rows y0, y0 + 1 lie inside.
+struct EdgeLanes {
+    __m256 dx, dy;
+    alignas(32) std::int32_t x0[8];
+    alignas(32) std::int32_t y0[8];
+    int column0, column1, row0, row1;
+    bool anyInside() const { return ((column0 | column1) & (row0 | row1)) != 0; }
+    bool inside(int tap, int i) const
+    {
+        const int columns = tap < 2 ? column0 : column1, rows = (tap & 1) == 0 ? row0 : row1;
+        return (columns & rows) >> i & 1;
+    }
+};
+
+// Lanes where lo <= v <= hi.
+inline int lanesIn(__m256i v, std::int32_t lo, std::int32_t hi)
+{
+    int mask = 0;
+    for (int h = 0; h < 2; ++h) {
+        const __m128i half = h == 0 ? _mm256_castsi256_si128(v) : _mm256_extractf128_si256(v, 1);
+        const __m128i out =
+            _mm_or_si128(_mm_cmplt_epi32(half, _mm_set1_epi32(lo)), _mm_cmpgt_epi32(half, _mm_set1_epi32(hi)));
+        mask |= (~_mm_movemask_ps(_mm_castsi128_ps(out)) & 0xF) << (4 * h);
+    }
+    return mask;
+}
+
+template <class Pixel>
+EdgeLanes edgeLanesOf(const RotationSetup& s, const SourceRows<Pixel>& src, std::int32_t x, std::int32_t y)
+{
+    const __m128i first = _mm_add_epi32(_mm_set1_epi32(x), _mm_setr_epi32(0, 1, 2, 3));
+    const __m256 fx = _mm256_cvtepi32_ps(_mm256_set_m128i(_mm_add_epi32(first, _mm_set1_epi32(4)), first));
+    const __m256 fy = _mm256_set1_ps(float(y));
+    const auto position = [&](float a, float t, float b) {
+        return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(fx, _mm256_set1_ps(a)), _mm256_set1_ps(t)),
+                             _mm256_mul_ps(fy, _mm256_set1_ps(b)));
+    };
+    const __m256 px = position(s.invXX, s.invTX, s.invXY), py = position(s.invYX, s.invTY, s.invYY);
+    const __m256 floorX = _mm256_floor_ps(px), floorY = _mm256_floor_ps(py);
+    EdgeLanes e;
+    e.dx = _mm256_sub_ps(px, floorX), e.dy = _mm256_sub_ps(py, floorY);
+    const __m256i x0 = _mm256_cvttps_epi32(floorX), y0 = _mm256_cvttps_epi32(floorY);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(e.x0), x0);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(e.y0), y0);
+    // Bases are INT_MIN far outside, so base + 1 does not wrap.
+    e.column0 = lanesIn(x0, 0, src.right), e.column1 = lanesIn(x0, -1, src.right - 1);
+    e.row0 = lanesIn(y0, 0, src.bottom), e.row1 = lanesIn(y0, -1, src.bottom - 1);
+    return e;
+}
+
+// Tap k (x0, y0), (x0, y0 + 1), (x0 + 1, y0), (x0 + 1, y0 + 1) of lane i,
+// or outside the background.
+template <class Pixel, class Value>
+Value edgeTap(const SourceRows<Pixel>& src, const EdgeLanes& e, int tap, int i, Value background)
+{
+    if (!e.inside(tap, i))
+        return background;
+    return Value(src.row(e.y0[i] + (tap & 1))[e.x0[i] + (tap >> 1)]);
+}
+
+// bilinearEdgeSample8 of eight columns.
+class EdgeRun8 {
+public:
+    EdgeRun8(const SourceRows<std::uint8_t>& src, const RotationSetup& s, float background)
+        : src_(src), s_(s), background_(background)
+    {
+    }
+
+    void operator()(std::uint8_t* row, std::int32_t first, std::int32_t last, std::int32_t y) const
+    {
+        std::int32_t x = first;
+        for (; x <= last - 7; x += 8)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(row + x), eight(x, y));
+        for (; x <= last; ++x)
+            row[x] = bilinearEdgeSample8(src_, mapToSource(s_, x, y), background_);
+    }
+
+private:
+    __m128i eight(std::int32_t x, std::int32_t y) const
+    {
+        const EdgeLanes e = edgeLanesOf(s_, src_, x, y);
+        const __m256 one = _mm256_set1_ps(1);
+        const __m256 ex = _mm256_sub_ps(one, e.dx), ey = _mm256_sub_ps(one, e.dy);
+        __m256 v[4];
+        if (!e.anyInside()) {
+            v[0] = v[1] = v[2] = v[3] = _mm256_set1_ps(background_);
+        } else {
+            alignas(32) float taps[4][8];
+            for (int k = 0; k < 4; ++k)
+                for (int i = 0; i < 8; ++i)
+                    taps[k][i] = edgeTap(src_, e, k, i, background_);
+            for (int k = 0; k < 4; ++k)
+                v[k] = _mm256_load_ps(taps[k]);
+        }
+        const __m256 t1 = _mm256_mul_ps(_mm256_mul_ps(v[0], ex), ey);
+        const __m256 t2 = _mm256_mul_ps(_mm256_mul_ps(v[1], ex), e.dy);
+        const __m256 t3 = _mm256_mul_ps(_mm256_mul_ps(v[2], e.dx), ey);
+        const __m256 t4 = _mm256_mul_ps(_mm256_mul_ps(v[3], e.dx), e.dy);
+        __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(t1, t2), t3), t4);
+        const __m256 held = _mm256_set1_ps(255);
+        sum = _mm256_blendv_ps(sum, held, _mm256_cmp_ps(sum, held, _CMP_GT_OQ));
+        // The sums are 0 .. 255 or NaN (INT_MIN, whose low byte is 0), so
+        // the saturating packs keep the truncation's bytes.
+        const __m256i words = _mm256_cvttps_epi32(sum);
+        const __m128i halves = _mm_packs_epi32(_mm256_castsi256_si128(words), _mm256_extractf128_si256(words, 1));
+        return _mm_packus_epi16(halves, halves);
+    }
+
+    const SourceRows<std::uint8_t>& src_;
+    const RotationSetup& s_;
+    float background_;
+};
+
+// edgeSample32 of eight columns, channel by channel (B, G, R, A a register
+// each), rounded and packed as pixelOf does.
+class EdgeRun32 {
+public:
+    EdgeRun32(const SourceRows<std::uint32_t>& src, const RotationSetup& s, std::uint32_t background)
+        : src_(src), s_(s), background_(background | 0xFF000000u), opaque_(channelsOf(background_))
+    {
+    }
+
+    void operator()(std::uint32_t* row, std::int32_t first, std::int32_t last, std::int32_t y) const
+    {
+        std::int32_t x = first;
+        for (; x <= last - 7; x += 8)
+            eight(row + x, x, y);
+        for (; x <= last; ++x)
+            row[x] = edgeSample32(src_, mapToSource(s_, x, y), opaque_);
+    }
+
+private:
+    // The channels of eight pixels, pixel i in lane i.
+    static void channelLanes(const std::uint32_t* pixels, __m256 (&channel)[4])
+    {
+        const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(pixels));
+        const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(pixels + 4));
+        const __m128i mask = _mm_set1_epi32(0xFF);
+        for (int c = 0; c < 4; ++c) {
+            const __m128i shift = _mm_cvtsi32_si128(8 * c);
+            channel[c] = _mm256_cvtepi32_ps(_mm256_set_m128i(_mm_and_si128(_mm_srl_epi32(high, shift), mask),
+                                                             _mm_and_si128(_mm_srl_epi32(low, shift), mask)));
+        }
+    }
+
+    void eight(std::uint32_t* out, std::int32_t x, std::int32_t y) const
+    {
+        const EdgeLanes e = edgeLanesOf(s_, src_, x, y);
+        const __m256 one = _mm256_set1_ps(1);
+        const __m256 wx0 = _mm256_sub_ps(one, e.dx), wy0 = _mm256_sub_ps(one, e.dy);
+        const __m256 w[4] = {_mm256_mul_ps(wx0, wy0), _mm256_mul_ps(wx0, e.dy), _mm256_mul_ps(e.dx, wy0),
+                             _mm256_mul_ps(e.dx, e.dy)};
+        __m256 acc[4];
+        if (!e.anyInside()) {
+            for (int c = 0; c < 4; ++c) {
+                const __m256 channel = _mm256_set1_ps(float(background_ >> (8 * c) & 0xFF));
+                acc[c] = _mm256_mul_ps(channel, w[0]);
+                for (int k = 1; k < 4; ++k)
+                    acc[c] = madd8(channel, w[k], acc[c]);
+            }
+        } else {
+            alignas(32) std::uint32_t taps[4][8];
+            for (int k = 0; k < 4; ++k)
+                for (int i = 0; i < 8; ++i)
+                    taps[k][i] = edgeTap(src_, e, k, i, background_);
+            for (int k = 0; k < 4; ++k) {
+                __m256 channel[4];
+                channelLanes(taps[k], channel);
+                for (int c = 0; c < 4; ++c)
+                    acc[c] = k == 0 ? _mm256_mul_ps(channel[c], w[0]) : madd8(channel[c], w[k], acc[c]);
+            }
+        }
+        const __m256i b = _mm256_cvtps_epi32(acc[0]), g = _mm256_cvtps_epi32(acc[1]);
+        const __m256i r = _mm256_cvtps_epi32(acc[2]), a = _mm256_cvtps_epi32(acc[3]);
+        // Channel-major bytes of four pixels to pixel-major.
+        const __m128i order = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+        for (int h = 0; h < 2; ++h) {
+            const auto half = [&](__m256i v) {
+                return h == 0 ? _mm256_castsi256_si128(v) : _mm256_extractf128_si256(v, 1);
+            };
+            const __m128i bytes =
+                _mm_packus_epi16(_mm_packs_epi32(half(b), half(g)), _mm_packs_epi32(half(r), half(a)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * h), _mm_shuffle_epi8(bytes, order));
+        }
+    }
+
+    const SourceRows<std::uint32_t>& src_;
+    const RotationSetup& s_;
+    std::uint32_t background_;
+    __m128 opaque_;
+};
+
+// The 4 x 4 interior of a whole block (8 ARGB pixels, 32 bytes), a group of
+// eight columns at a time: positions and both axes' weights eight pixels a
+// register, then the pixels in pairs (k, k + 4), each pair's tap columns in
+// the lanes of one register per channel. A row is skipped where both pixels
+// of the pair weigh it exactly 0; where only one does, its lanes add
+// products of 0 (partial sums start at +0 and never become -0, so adding a
+// zero keeps them), so each pixel's partial sums are the one-pixel
+// sample's. Horizontal adds give each channel's
+// (a0 + a1) + (a2 + a3), and saturating packs round it as pixelOf does.
+template <const Cubic& P, class Pixel>
+class CubicBlock {
+public:
+    CubicBlock(const SourceRows<Pixel>& src, const RotationSetup& s) : src_(src), s_(s) {}
+
+    void operator()(Pixel* row, std::int32_t x, std::int32_t y) const
+    {
+        if constexpr (sizeof(Pixel) == 4) {
+            __m256i words[4];
+            group(x, y, words);
+            storePixels32(row + x, words);
+        } else {
+            __m128i halves[4];
+            for (int g = 0; g < 4; ++g) {
+                __m256i words[1];
+                group(x + 8 * g, y, words);
+                halves[g] = _mm_packs_epi32(_mm256_castsi256_si128(words[0]), _mm256_extractf128_si256(words[0], 1));
+            }
+            const __m128i low = _mm_packus_epi16(halves[0], halves[1]);
+            const __m128i high = _mm_packus_epi16(halves[2], halves[3]);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), _mm256_set_m128i(high, low));
+        }
+    }
+
+private:
+    static constexpr int channels = sizeof(Pixel) == 4 ? 4 : 1;
+
+    // The rounded totals of columns x .. x + 7. ARGB: words[k] the channels
+    // of pixel k (low half) and k + 4 (high half); 8-bit: words[0] pixel i
+    // in lane i.
+    void group(std::int32_t x, std::int32_t y, __m256i (&words)[channels]) const
+    {
+        __m256 px, py;
+        mapToSource8(s_, x, y, px, py);
+        AxisLanes rows, columns;
+        axisLanesOf<P>(py, src_.bottom, rows);
+        axisLanesOf<P>(px, src_.right, columns);
+        __m256 columnWeights[4];
+        pairWeights(columns.w, columnWeights);
+        int zeroRows[4];
+        for (int r = 0; r < 4; ++r)
+            zeroRows[r] = _mm256_movemask_ps(_mm256_cmp_ps(rows.w[r], _mm256_setzero_ps(), _CMP_EQ_OQ));
+        __m256 sums[4][channels];
+        for (int k = 0; k < 4; ++k)
+            pairSums(rows, columns, columnWeights[k], zeroRows, k, sums[k]);
+        if constexpr (channels == 4) {
+            for (int k = 0; k < 4; ++k)
+                words[k] = _mm256_cvtps_epi32(
+                    _mm256_hadd_ps(_mm256_hadd_ps(sums[k][0], sums[k][1]), _mm256_hadd_ps(sums[k][2], sums[k][3])));
+        } else {
+            words[0] = _mm256_cvtps_epi32(
+                _mm256_hadd_ps(_mm256_hadd_ps(sums[0][0], sums[1][0]), _mm256_hadd_ps(sums[2][0], sums[3][0])));
+        }
+    }
+
+    // The column partial sums of the pair (k, k + 4).
+    void pairSums(const AxisLanes& rows, const AxisLanes& columns, __m256 columnWeights, const int (&zeroRows)[4],
+                  int k, __m256 (&sums)[channels]) const
+    {
+        for (auto& a : sums)
+            a = _mm256_setzero_ps();
+        const int pair = 0x11 << k;
+        const __m256i lane = _mm256_set1_epi32(k);
+        for (int r = 0; r < 4; ++r) {
+            if ((zeroRows[r] & pair) == pair)
+                continue;
+            __m256 taps[channels];
+            pairTaps(src_.row(rows.tap[r][k]), src_.row(rows.tap[r][k + 4]), columns, k, k + 4, taps);
+            const __m256 w = _mm256_mul_ps(_mm256_permutevar_ps(rows.w[r], lane), columnWeights);
+            for (int c = 0; c < channels; ++c)
+                sums[c] = madd8(taps[c], w, sums[c]);
+        }
+    }
+
+    // Pixels 0 .. 7 from the words of the pairs, by pixelOf's packs.
+    static void storePixels32(std::uint32_t* out, const __m256i (&words)[4])
+    {
+#if CELVANE_SIMD_LEVEL == 3
+        const __m256i first = _mm256_packs_epi32(words[0], words[1]), second = _mm256_packs_epi32(words[2], words[3]);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(first, second));
+#else
+        for (int h = 0; h < 2; ++h) {
+            const auto half = [&](int k) {
+                return h == 0 ? _mm256_castsi256_si128(words[k]) : _mm256_extractf128_si256(words[k], 1);
+            };
+            const __m128i pixels =
+                _mm_packus_epi16(_mm_packs_epi32(half(0), half(1)), _mm_packs_epi32(half(2), half(3)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * h), pixels);
+        }
+#endif
+    }
+
+    const SourceRows<Pixel>& src_;
+    const RotationSetup& s_;
+};
+#endif
 
 // The stripe driver of every rotation: kernel(dst, src, setup, background,
 // stripe) fills the rows of one stripe of a destination in dstSize. Run in

@@ -96,6 +96,88 @@ TEST(Rotate, ArgbEveryTypeMatchesTheReference) { sweepAgainstReference<ImageARGB
 
 TEST(Rotate, EightBitEveryTypeMatchesTheReference) { sweepAgainstReference<Image8, std::uint8_t>(std::uint8_t(200)); }
 
+// A set-up of the given inverse map {xx, xy, tx, yx, yy, ty} and sizes with
+// no edge lines: every column of every row is interior, so blocks start at
+// column 0 and the row ends in a tail of single pixels.
+void mapSetup(RotationSetup& s, SIMD::Size src, SIMD::Size dst, std::int32_t stride, const float (&map)[6])
+{
+    using C = RotationSetup;
+    buildRotationSetup(s, 30, src, false, stride);
+    s.invXX = map[0], s.invXY = map[1], s.invTX = map[2], s.invYX = map[3], s.invYY = map[4], s.invTY = map[5];
+    const int lanes[6] = {C::InvXX, C::InvXY, C::InvTX, C::InvYX, C::InvYY, C::InvTY};
+    for (int i = 0; i < 6; ++i)
+        for (int lane = 0; lane < 8; ++lane) {
+            s.coef8[lanes[i]][lane] = map[i];
+            if (lane < 4)
+                s.coef4[lanes[i]][lane] = map[i];
+        }
+    s.dstSize = dst;
+    s.edges = RotatedEdges();
+}
+
+using Stripes32 = void (*)(ImageARGB32&, const ImageARGB32&, const RotationSetup&, const std::uint32_t&);
+using Stripes8 = void (*)(Image8&, const Image8&, const RotationSetup&, const std::uint8_t&);
+struct TypeStripes {
+    int type;
+    Stripes32 argb;
+    Stripes8 eightBit;
+};
+constexpr TypeStripes typeStripes[] = {
+    {1, rotateStripesType1, rotate8StripesType1}, {3, rotateStripesType3, rotate8StripesType3},
+    {4, rotateStripesType4, rotate8StripesType4}, {5, rotateStripesType5, rotate8StripesType5},
+    {6, rotateStripesType6, rotate8StripesType6}, {9, rotateStripesType9, rotate8StripesType9},
+};
+void runStripes(const TypeStripes& t, ImageARGB32& dst, const ImageARGB32& src, const RotationSetup& s)
+{
+    t.argb(dst, src, s, 0);
+}
+void runStripes(const TypeStripes& t, Image8& dst, const Image8& src, const RotationSetup& s)
+{
+    t.eightBit(dst, src, s, 0);
+}
+
+template <class Image, class Pixel>
+void mapsMatchTheReference()
+{
+    // Maps whose positions make the block path's exact cases: whole columns
+    // (distances exactly 0, 1 and 2), row fractions in eighths (the pixels
+    // of a pair k, k + 4 weigh a row 0 and not), fractions that round to 1
+    // or whose distances round to 1 and 2, and taps clamped on every side.
+    struct Map {
+        const char* name;
+        float map[6];
+        int srcWidth, srcHeight, dstHeight;
+    };
+    const Map maps[] = {
+        {"whole columns, rows in eighths", {1, 0, 0, 0.125f, 1, 0}, 40, 30, 9},
+        {"magnified past every side", {0.125f, 0, -3, 0, -0.5f, 9}, 9, 7, 22},
+        {"just off whole positions", {0.99999994f, 0, 1e-9f, 0, 0, -1e-9f}, 40, 5, 3},
+        {"slanted, half steps", {0.5f, 0.25f, -0.5f, -0.25f, 0.5f, 3}, 40, 30, 9},
+    };
+    RasterTest::Random random(31);
+    for (const Map& m : maps) {
+        const Grid<Pixel> grid = randomGrid<Pixel>(random, m.srcWidth, m.srcHeight);
+        Image src(false);
+        fill(src, grid);
+        for (int width : {5, 8, 15, 32, 37, 95})
+            for (const TypeStripes& t : typeStripes) {
+                SCOPED_TRACE(::testing::Message() << m.name << " width " << width << " type " << t.type);
+                RotationSetup s;
+                mapSetup(s, SIMD::Size(m.srcWidth, m.srcHeight), SIMD::Size(width, m.dstHeight),
+                         src.source().stridePixels(), m.map);
+                Image dst(false);
+                runStripes(t, dst, src, s);
+                ASSERT_EQ(RasterTest::load(dst.source()), rotated(grid, s, t.type, Pixel(0)));
+            }
+    }
+}
+
+TEST(Rotate, BlocksAndTailsOfExactPositionsMatchTheReference)
+{
+    mapsMatchTheReference<ImageARGB32, std::uint32_t>();
+    mapsMatchTheReference<Image8, std::uint8_t>();
+}
+
 template <class Image, class Pixel>
 void inPlaceMatchesIntoAnother()
 {

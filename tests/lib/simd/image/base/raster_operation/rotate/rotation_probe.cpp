@@ -17,7 +17,37 @@ void store(float p, float* out)
         out[k] = w.w[k];
 }
 
+template <const Cubic& P>
+int storeBlock(const float (&p)[8], int last, float (&w)[4][8], int (&taps)[4][8])
+{
+#if CELVANE_SIMD_LEVEL >= 2
+    AxisLanes lanes;
+    axisLanesOf<P>(_mm256_loadu_ps(p), last, lanes);
+    for (int k = 0; k < 4; ++k) {
+        _mm256_storeu_ps(w[k], lanes.w[k]);
+        for (int i = 0; i < 8; ++i)
+            taps[k][i] = lanes.tap[k][i];
+    }
+    return lanes.inside;
+#else
+    (void)p, (void)last, (void)w, (void)taps;
+    return -1;
+#endif
+}
+
 } // namespace
+
+int blockAxisWeights(int type, bool eightBit, const float (&p)[8], int last, float (&w)[4][8], int (&taps)[4][8])
+{
+    switch (type) {
+    case 3: return storeBlock<cubicPieces>(p, last, w, taps);
+    case 4:
+        return eightBit ? storeBlock<cubicBSplinePieces>(p, last, w, taps)
+                        : storeBlock<bSplinePieces>(p, last, w, taps);
+    case 5: return storeBlock<catmullRomPieces>(p, last, w, taps);
+    default: return storeBlock<spline16Pieces>(p, last, w, taps);
+    }
+}
 
 void axisWeights(int type, bool eightBit, float p, float* out)
 {

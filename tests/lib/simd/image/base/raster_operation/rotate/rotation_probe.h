@@ -10,4 +10,10 @@ namespace RotationProbe {
 // 8-bit class's weight of type 4.
 void axisWeights(int type, bool eightBit, float p, float* out);
 
+// The same for eight coordinates at once through the block path of a cubic
+// type (3, 4, 5, 9): w[k][i] the weight of tap k around p[i], taps[k][i]
+// that tap clamped into 0 .. last; returns the mask whose bit i is set where
+// p[i]'s four taps lie inside, or -1 at a level without the block path.
+int blockAxisWeights(int type, bool eightBit, const float (&p)[8], int last, float (&w)[4][8], int (&taps)[4][8]);
+
 } // namespace RotationProbe

@@ -206,6 +206,65 @@ TEST(RotationWeights, TheKernelsWeightsAreTheSharedFunctionsBits)
         }
 }
 
+TEST(RotationWeights, TheBlockWeightsAndTapsAreTheSharedFunctionsBits)
+{
+    // The block path evaluates only the piece each distance can take: the
+    // fractions that round to 0 or 1 and the distances that round to 1 or 2
+    // are the cases to get right, and every lane must see them.
+    std::vector<float> positions = {0.0f,          -0.0f,          1.0f,        0.5f,      0.25f, 0.75f,
+                                    -1e-9f,        -2.9802322e-8f, 0.99999994f, 3.0f,      1e-9f, 5.9604645e-8f,
+                                    2.9802322e-8f, 1.0000001f,     7.9999995f,  12.000001f};
+    for (int k = -40000; k < 40000; k += 11)
+        positions.push_back(float(k) * 0.000050000002f);
+    for (float base : {-1.0f, 4.0f, 100.0f, 2049.0f})
+        for (int ulps = -3; ulps <= 3; ++ulps) {
+            float p = base;
+            for (int u = 0; u < std::abs(ulps); ++u)
+                p = std::nextafter(p, ulps < 0 ? -1e30f : 1e30f);
+            positions.push_back(p);
+        }
+    // Taps clamped on both sides, bases far outside included.
+    const std::vector<float> far = {-3e9f,  -2.1e9f, -1e6f,  -2.5f,   -1.5f, -1,      -0.5f, 1.5f,
+                                    996.5f, 997.5f,  998.5f, 999.25f, 1000,  1003.5f, 2e9f};
+    positions.insert(positions.end(), far.begin(), far.end());
+    for (int type : {3, 4, 5, 9})
+        for (bool eightBit : {false, true})
+            for (int last : {1000, 0, 2, 3}) {
+                const auto weight = eightBit ? RotationTest::weightOfType<std::uint8_t>(type)
+                                             : RotationTest::weightOfType<std::uint32_t>(type);
+                int mismatches = 0;
+                // Eight rounds, each one lane on, so that every position
+                // passes through every lane.
+                const std::size_t n = positions.size();
+                for (std::size_t group = 0; group < 8 * ((n + 7) / 8); ++group) {
+                    const std::size_t round = group % 8, first = group / 8 * 8;
+                    float p[8], got[4][8];
+                    int taps[4][8];
+                    for (std::size_t i = 0; i < 8; ++i)
+                        p[i] = positions[(first + round + i) % n];
+                    const int inside = RotationProbe::blockAxisWeights(type, eightBit, p, last, got, taps);
+                    if (inside < 0)
+                        GTEST_SKIP() << "no block path at this level";
+                    for (int i = 0; i < 8; ++i) {
+                        float want[4];
+                        int wantTaps[4];
+                        RotationTest::axis(p[i], weight, last, want, wantTaps);
+                        const long long base = (long long)std::floor(p[i]);
+                        bool same = ((inside >> i & 1) != 0) == (base >= 1 && base + 2 <= last);
+                        for (int k = 0; k < 4; ++k)
+                            same = same && std::memcmp(&got[k][i], &want[k], sizeof(float)) == 0 &&
+                                   taps[k][i] == wantTaps[k];
+                        if (!same && ++mismatches < 4)
+                            ADD_FAILURE()
+                                << "type " << type << " 8-bit " << eightBit << " last " << last << " at " << p[i]
+                                << " lane " << i << ": " << got[0][i] << " " << got[1][i] << " " << got[2][i] << " "
+                                << got[3][i] << " taps " << taps[0][i] << " .. " << taps[3][i];
+                    }
+                }
+                EXPECT_EQ(mismatches, 0) << "type " << type << " last " << last;
+            }
+}
+
 TEST(RotationRules, EightBitEdgesTruncateWhereTheInteriorRounds)
 {
     RasterTest::Grid<std::uint8_t> grid(2, 1);
