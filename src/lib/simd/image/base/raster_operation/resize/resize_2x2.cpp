@@ -254,6 +254,21 @@ inline void storeBytes32(std::uint8_t* out, __m256 v0, __m256 v1, __m256 v2, __m
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
 }
 
+// A row of sums(x, inGroup), eight columns a vector: the groups' 32 columns
+// stored at once, then eight-column steps and single columns (tail(x)) in
+// the tail's order.
+template <class Sum, class Tail>
+inline void storeRow8(std::uint8_t* out, std::int32_t width, Sum sum, Tail tail)
+{
+    std::int32_t x = 0;
+    for (; x + 32 <= width; x += 32)
+        storeBytes32(out + x, sum(x, true), sum(x + 8, true), sum(x + 16, true), sum(x + 24, true));
+    for (; x + 8 <= width; x += 8)
+        storeBytes8(out + x, sum(x, false));
+    for (; x < width; ++x)
+        out[x] = tail(x);
+}
+
 // Eight 8-bit pixels a vector, one column a lane: the products and sums of
 // the scalar rule lane by lane. The groups' 32 columns are stored at once;
 // after them, eight-column steps and single columns in the tail's order.
@@ -271,13 +286,8 @@ void bilinearRow8Wide(std::uint8_t* out, const std::uint8_t* top, const std::uin
         return inGroup ? _mm256_fmadd_ps(c, wC, _mm256_fmadd_ps(a, wA, _mm256_fmadd_ps(d, wD, _mm256_mul_ps(b, wB))))
                        : _mm256_fmadd_ps(d, wD, _mm256_fmadd_ps(c, wC, _mm256_fmadd_ps(b, wB, _mm256_mul_ps(a, wA))));
     };
-    std::int32_t x = 0;
-    for (; x + 32 <= width; x += 32)
-        storeBytes32(out + x, sum(x, true), sum(x + 8, true), sum(x + 16, true), sum(x + 24, true));
-    for (; x + 8 <= width; x += 8)
-        storeBytes8(out + x, sum(x, false));
-    for (; x < width; ++x)
-        out[x] = bilinearByte(top, bottom, wTop, wBottom, columns, x, false);
+    storeRow8(out, width, sum,
+              [&](std::int32_t x) { return bilinearByte(top, bottom, wTop, wBottom, columns, x, false); });
 }
 
 // A row with fy = 0: the top row's two taps only.
@@ -290,13 +300,7 @@ void bilinearTopRow8(std::uint8_t* out, const std::uint8_t* top, const BilinearC
         return inGroup ? _mm256_fmadd_ps(a, left, _mm256_mul_ps(b, right))
                        : _mm256_fmadd_ps(b, right, _mm256_mul_ps(a, left));
     };
-    std::int32_t x = 0;
-    for (; x + 32 <= width; x += 32)
-        storeBytes32(out + x, sum(x, true), sum(x + 8, true), sum(x + 16, true), sum(x + 24, true));
-    for (; x + 8 <= width; x += 8)
-        storeBytes8(out + x, sum(x, false));
-    for (; x < width; ++x)
-        out[x] = bilinearByte(top, top, 1.0f, 0.0f, columns, x, false);
+    storeRow8(out, width, sum, [&](std::int32_t x) { return bilinearByte(top, top, 1.0f, 0.0f, columns, x, false); });
 }
 
 // The first taps of the steps whose window holds them, shuffled out of it.
