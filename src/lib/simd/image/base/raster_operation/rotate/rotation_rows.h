@@ -15,9 +15,9 @@
 // AVX2 builds the bilinear blocks (BilinearBlock) take eight pixels a
 // register, their taps read pixel by pixel; the piecewise cubics' blocks
 // (CubicBlock) take eight columns a register for their positions and
-// weights and two pixels a register for their taps; and the edge zones of every kernel run eight columns a
-// register (EdgeRun8, EdgeRun32), with every lane's operations the
-// one-pixel rule's.
+// weights and two pixels a register for their taps; and the edge zones of
+// every kernel run eight columns a register (EdgeRun8, EdgeRun32), with
+// every lane's operations the one-pixel rule's.
 //
 // Holds intrinsics: include it only from .cpp files of src/lib/simd.
 #pragma once
