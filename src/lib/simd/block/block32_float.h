@@ -166,6 +166,18 @@ inline __m128 madd4(__m128 a, __m128 b, __m128 c)
 #endif
 }
 
+#if CELVANE_SIMD_LEVEL >= 2
+// madd4 in eight lanes of one 32-byte register (the AVX builds).
+inline __m256 madd8(__m256 a, __m256 b, __m256 c)
+{
+#if CELVANE_SIMD_LEVEL == 3
+    return _mm256_fmadd_ps(a, b, c);
+#else
+    return _mm256_add_ps(_mm256_mul_ps(a, b), c);
+#endif
+}
+#endif
+
 // The four bytes of a word as float lanes, byte 0 in lane 0.
 inline __m128 bytesToF32(std::uint32_t word)
 {

@@ -173,15 +173,7 @@ inline __m256 eightBytesToF32(std::uint64_t bytes)
 #endif
 }
 
-// madd4 in eight lanes: fused in the AVX2 build, as madd4 is.
-inline __m256 madd8(__m256 a, __m256 b, __m256 c)
-{
-#if CELVANE_SIMD_LEVEL == 3
-    return _mm256_fmadd_ps(a, b, c);
-#else
-    return _mm256_add_ps(_mm256_mul_ps(a, b), c);
-#endif
-}
+using Block::madd8;
 #endif
 
 // One 8-bit pixel from the row taps' row addresses: the column taps in the

@@ -1,10 +1,10 @@
 // The rotation kernels of both image classes and their stripe drivers: one
 // row schedule (rotation_rows.h) with the class's edge rule and the type's
 // interior sampler. ARGB blocks are 8 pixels, 8-bit blocks 32; in the AVX
-// and AVX2 builds the piecewise cubics fill their blocks eight columns at a
-// time (CubicBlock), the 8-bit Lanczos-2 in the AVX2 build two pixels a
-// pass (Lanczos2Block8), and every kernel's edge zones eight columns at a
-// time (EdgeRun8, EdgeRun32).
+// and AVX2 builds the bilinear and the piecewise cubics fill their blocks
+// eight columns at a time (BilinearBlock, CubicBlock), the 8-bit Lanczos-2
+// in the AVX2 build two pixels a pass (Lanczos2Block8), and every kernel's
+// edge zones eight columns at a time (EdgeRun8, EdgeRun32).
 #include "lib/simd/image/base/raster_operation/rotate/rotate.h"
 
 #include "lib/simd/image/base/raster_operation/rotate/rotation_rows.h"
@@ -218,14 +218,38 @@ void rotate8KernelLanczos2(ImageSource8& dst, const ImageSource8& src, const Rot
 }
 #endif
 
+#if CELVANE_SIMD_LEVEL >= 2
+// Type 1 with its blocks eight pixels a register.
+void rotateKernel32Bilinear(ImageSource32& dst, const ImageSource32& src, const RotationSetup& setup,
+                            const std::uint32_t& background, const SIMD::ScanY& stripe)
+{
+    const SourceRows<std::uint32_t> rows(src);
+    rotateStripe<8>(
+        dst, setup, stripe, edge32(rows, setup, background),
+        [&](Position p, bool inBlock) { return bilinearSample(rows, p, inBlock); },
+        BilinearBlock<std::uint32_t>(rows, setup));
+}
+void rotate8KernelBilinear(ImageSource8& dst, const ImageSource8& src, const RotationSetup& setup,
+                           const std::uint8_t& background, const SIMD::ScanY& stripe)
+{
+    const SourceRows<std::uint8_t> rows(src);
+    rotateStripe<32>(
+        dst, setup, stripe, edge8(rows, setup, background),
+        [&](Position p, bool inBlock) { return bilinearSample(rows, p, inBlock); },
+        BilinearBlock<std::uint8_t>(rows, setup));
+}
+constexpr auto rotateKernelType1 = &rotateKernel32Bilinear;
+constexpr auto rotate8KernelType1 = &rotate8KernelBilinear;
+#else
 constexpr auto rotateKernelType1 = &rotateKernel32<&bilinearSample<std::uint32_t>>;
+constexpr auto rotate8KernelType1 = &rotate8Kernel<&bilinearSample<std::uint8_t>>;
+#endif
 constexpr auto rotateKernelType3 = cubicKernel32<cubicPieces>;
 constexpr auto rotateKernelType4 = cubicKernel32<bSplinePieces>;
 constexpr auto rotateKernelType5 = cubicKernel32<catmullRomPieces>;
 constexpr auto rotateKernelType6 = &rotateKernel32<&cubicInterior<Type6Weights, std::uint32_t>>;
 constexpr auto rotateKernelType9 = cubicKernel32<spline16Pieces>;
 
-constexpr auto rotate8KernelType1 = &rotate8Kernel<&bilinearSample<std::uint8_t>>;
 constexpr auto rotate8KernelType3 = cubicKernel8<cubicPieces>;
 constexpr auto rotate8KernelType4 = cubicKernel8<cubicBSplinePieces>;
 constexpr auto rotate8KernelType5 = cubicKernel8<catmullRomPieces>;

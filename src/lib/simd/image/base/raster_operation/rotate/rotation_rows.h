@@ -12,11 +12,12 @@
 //
 // Interior samplers clamp every tap into the source on both sides, so no
 // read leaves it; edge samplers test each of their four taps. In the AVX and
-// AVX2 builds the piecewise cubics' blocks (CubicBlock) take eight columns a
-// register for their positions and weights and two pixels a register for
-// their taps, and the edge zones of every kernel run eight columns a
-// register (EdgeRun8, EdgeRun32), with every lane's operations the
-// one-pixel rule's.
+// AVX2 builds the bilinear blocks (BilinearBlock) take eight pixels a
+// register, their taps read pixel by pixel; the piecewise cubics' blocks
+// (CubicBlock) take eight columns a register for their positions and
+// weights and two pixels a register for their taps; and the edge zones of
+// every kernel run eight columns a register (EdgeRun8, EdgeRun32), with
+// every lane's operations the one-pixel rule's.
 //
 // Holds intrinsics: include it only from .cpp files of src/lib/simd.
 #pragma once
@@ -494,15 +495,7 @@ Pixel cubicSample(const SourceRows<Pixel>& src, Position p)
 // the one-pixel rule above in its order, so every byte is that rule's at the
 // fused positions.
 
-// madd of eight lanes.
-inline __m256 madd8(__m256 a, __m256 b, __m256 c)
-{
-#if CELVANE_SIMD_LEVEL == 3
-    return _mm256_fmadd_ps(a, b, c);
-#else
-    return _mm256_add_ps(_mm256_mul_ps(a, b), c);
-#endif
-}
+using Block::madd8;
 
 // mapToSourceFused of columns x .. x + 7.
 inline void mapToSource8(const RotationSetup& s, std::int32_t x, std::int32_t y, __m256& px, __m256& py)
@@ -619,6 +612,49 @@ inline void pairTaps(const std::uint32_t* rowA, const std::uint32_t* rowB, const
         channel[c] = _mm256_cvtepi32_ps(_mm256_set_m128i(cb, ca));
     }
 #endif
+}
+
+// The channels of eight pixels (16-byte aligned), pixel i in lane i.
+inline void channelLanes(const std::uint32_t* pixels, __m256 (&channel)[4])
+{
+    const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(pixels));
+    const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(pixels + 4));
+    const __m128i mask = _mm_set1_epi32(0xFF);
+    for (int c = 0; c < 4; ++c) {
+        const __m128i shift = _mm_cvtsi32_si128(8 * c);
+        channel[c] = _mm256_cvtepi32_ps(_mm256_set_m128i(_mm_and_si128(_mm_srl_epi32(high, shift), mask),
+                                                         _mm_and_si128(_mm_srl_epi32(low, shift), mask)));
+    }
+}
+
+// Eight pixels from their channel totals (B, G, R, A a register each, pixel
+// i in lane i), rounded and packed as pixelOf does.
+inline void storeChannels32(std::uint32_t* out, const __m256 (&acc)[4])
+{
+    const __m256i b = _mm256_cvtps_epi32(acc[0]), g = _mm256_cvtps_epi32(acc[1]);
+    const __m256i r = _mm256_cvtps_epi32(acc[2]), a = _mm256_cvtps_epi32(acc[3]);
+    // Channel-major bytes of four pixels to pixel-major.
+    const __m128i order = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    for (int h = 0; h < 2; ++h) {
+        const auto half = [&](__m256i v) {
+            return h == 0 ? _mm256_castsi256_si128(v) : _mm256_extractf128_si256(v, 1);
+        };
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(half(b), half(g)), _mm_packs_epi32(half(r), half(a)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * h), _mm_shuffle_epi8(bytes, order));
+    }
+}
+
+// A 32-pixel 8-bit block from the rounded totals of its four groups of
+// eight (pixel i of group g in lane i of words[g]), packed as pixelOf holds
+// them: one store.
+inline void storeGroups8(std::uint8_t* out, const __m256i (&words)[4])
+{
+    __m128i halves[4];
+    for (int g = 0; g < 4; ++g)
+        halves[g] = _mm_packs_epi32(_mm256_castsi256_si128(words[g]), _mm256_extractf128_si256(words[g], 1));
+    const __m128i low = _mm_packus_epi16(halves[0], halves[1]);
+    const __m128i high = _mm_packus_epi16(halves[2], halves[3]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_set_m128i(high, low));
 }
 
 // The edge rules eight columns a register: the one-pixel positions,
@@ -760,19 +796,6 @@ public:
     }
 
 private:
-    // The channels of eight pixels, pixel i in lane i.
-    static void channelLanes(const std::uint32_t* pixels, __m256 (&channel)[4])
-    {
-        const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(pixels));
-        const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(pixels + 4));
-        const __m128i mask = _mm_set1_epi32(0xFF);
-        for (int c = 0; c < 4; ++c) {
-            const __m128i shift = _mm_cvtsi32_si128(8 * c);
-            channel[c] = _mm256_cvtepi32_ps(_mm256_set_m128i(_mm_and_si128(_mm_srl_epi32(high, shift), mask),
-                                                             _mm_and_si128(_mm_srl_epi32(low, shift), mask)));
-        }
-    }
-
     void eight(std::uint32_t* out, std::int32_t x, std::int32_t y) const
     {
         const EdgeLanes e = edgeLanesOf(s_, src_, x, y);
@@ -800,18 +823,7 @@ private:
                     acc[c] = k == 0 ? _mm256_mul_ps(channel[c], w[0]) : madd8(channel[c], w[k], acc[c]);
             }
         }
-        const __m256i b = _mm256_cvtps_epi32(acc[0]), g = _mm256_cvtps_epi32(acc[1]);
-        const __m256i r = _mm256_cvtps_epi32(acc[2]), a = _mm256_cvtps_epi32(acc[3]);
-        // Channel-major bytes of four pixels to pixel-major.
-        const __m128i order = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
-        for (int h = 0; h < 2; ++h) {
-            const auto half = [&](__m256i v) {
-                return h == 0 ? _mm256_castsi256_si128(v) : _mm256_extractf128_si256(v, 1);
-            };
-            const __m128i bytes =
-                _mm_packus_epi16(_mm_packs_epi32(half(b), half(g)), _mm_packs_epi32(half(r), half(a)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * h), _mm_shuffle_epi8(bytes, order));
-        }
+        storeChannels32(out, acc);
     }
 
     const SourceRows<std::uint32_t>& src_;
@@ -841,15 +853,13 @@ public:
             group(x, y, words);
             storePixels32(row + x, words);
         } else {
-            __m128i halves[4];
+            __m256i words[4];
             for (int g = 0; g < 4; ++g) {
-                __m256i words[1];
-                group(x + 8 * g, y, words);
-                halves[g] = _mm_packs_epi32(_mm256_castsi256_si128(words[0]), _mm256_extractf128_si256(words[0], 1));
+                __m256i group8[1];
+                group(x + 8 * g, y, group8);
+                words[g] = group8[0];
             }
-            const __m128i low = _mm_packus_epi16(halves[0], halves[1]);
-            const __m128i high = _mm_packus_epi16(halves[2], halves[3]);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), _mm256_set_m128i(high, low));
+            storeGroups8(row + x, words);
         }
     }
 
@@ -918,6 +928,117 @@ private:
                 _mm_packus_epi16(_mm_packs_epi32(half(0), half(1)), _mm_packs_epi32(half(2), half(3)));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * h), pixels);
         }
+#endif
+    }
+
+    const SourceRows<Pixel>& src_;
+    const RotationSetup& s_;
+};
+
+// The bilinear interior of a whole block (8 ARGB pixels or 32 8-bit ones)
+// eight columns a register: fused positions, floors, fractions and the four
+// weights in lanes, the clamped taps read pixel by pixel, then per channel
+// p10 x w10 and the multiply-adds of p11, p00 and p01 lane by lane, as the
+// one-pixel block rule orders them; rounded and packed as pixelOf does.
+template <class Pixel>
+class BilinearBlock {
+public:
+    BilinearBlock(const SourceRows<Pixel>& src, const RotationSetup& s) : src_(src), s_(s) {}
+
+    void operator()(Pixel* row, std::int32_t x, std::int32_t y) const
+    {
+        if constexpr (sizeof(Pixel) == 4) {
+            Lanes l;
+            lanesOf(x, y, l);
+            alignas(16) std::uint32_t taps[4][8];
+            gather(l, taps);
+            __m256 acc[4];
+            for (int k = 0; k < 4; ++k) {
+                __m256 channel[4];
+                channelLanes(taps[k], channel);
+                for (int c = 0; c < 4; ++c)
+                    acc[c] = k == 0 ? _mm256_mul_ps(channel[c], l.w[0]) : madd8(channel[c], l.w[k], acc[c]);
+            }
+            storeChannels32(row + x, acc);
+        } else {
+            __m256i words[4];
+            for (int g = 0; g < 4; ++g) {
+                Lanes l;
+                lanesOf(x + 8 * g, y, l);
+                alignas(16) std::uint8_t taps[4][8];
+                gather(l, taps);
+                __m256 acc = _mm256_setzero_ps();
+                for (int k = 0; k < 4; ++k) {
+                    const __m256 v = byteLanes(taps[k]);
+                    acc = k == 0 ? _mm256_mul_ps(v, l.w[0]) : madd8(v, l.w[k], acc);
+                }
+                words[g] = _mm256_cvtps_epi32(acc);
+            }
+            storeGroups8(row + x, words);
+        }
+    }
+
+private:
+    // Eight pixels' weights w10, w11, w00, w01 (the order of the sum) and
+    // clamped tap columns and rows.
+    struct Lanes {
+        __m256 w[4];
+        alignas(32) std::int32_t x0[8], x1[8], y0[8], y1[8];
+    };
+
+    // Clamped taps of one axis: t0 = base held in 0 .. last, t1 = t0 + 1
+    // held at last (bases are INT_MIN far outside, held at 0 all the same).
+    static void axisTaps(__m256 floor, std::int32_t last, std::int32_t (&t0)[8], std::int32_t (&t1)[8])
+    {
+        const __m256i bases = _mm256_cvttps_epi32(floor);
+        const __m128i zero = _mm_setzero_si128(), lastTap = _mm_set1_epi32(last), one = _mm_set1_epi32(1);
+        for (int h = 0; h < 2; ++h) {
+            const __m128i base = h == 0 ? _mm256_castsi256_si128(bases) : _mm256_extractf128_si256(bases, 1);
+            const __m128i first = _mm_min_epi32(_mm_max_epi32(base, zero), lastTap);
+            _mm_store_si128(reinterpret_cast<__m128i*>(&t0[4 * h]), first);
+            _mm_store_si128(reinterpret_cast<__m128i*>(&t1[4 * h]), _mm_min_epi32(_mm_add_epi32(first, one), lastTap));
+        }
+    }
+
+    void lanesOf(std::int32_t x, std::int32_t y, Lanes& l) const
+    {
+        __m256 px, py;
+        mapToSource8(s_, x, y, px, py);
+        const __m256 floorX = _mm256_floor_ps(px), floorY = _mm256_floor_ps(py);
+        const __m256 fx = _mm256_sub_ps(px, floorX), fy = _mm256_sub_ps(py, floorY);
+        const __m256 one = _mm256_set1_ps(1);
+        const __m256 wx0 = _mm256_sub_ps(one, fx), wy0 = _mm256_sub_ps(one, fy);
+        l.w[0] = _mm256_mul_ps(fx, wy0);
+        l.w[1] = _mm256_mul_ps(fx, fy);
+        l.w[2] = _mm256_mul_ps(wx0, wy0);
+        l.w[3] = _mm256_mul_ps(wx0, fy);
+        axisTaps(floorX, src_.right, l.x0, l.x1);
+        axisTaps(floorY, src_.bottom, l.y0, l.y1);
+    }
+
+    // taps[k][i]: tap k (p10, p11, p00, p01) of pixel i.
+    template <class Tap>
+    void gather(const Lanes& l, Tap (&taps)[4][8]) const
+    {
+        for (int i = 0; i < 8; ++i) {
+            const Pixel* row0 = src_.row(l.y0[i]);
+            const Pixel* row1 = src_.row(l.y1[i]);
+            taps[0][i] = row0[l.x1[i]];
+            taps[1][i] = row1[l.x1[i]];
+            taps[2][i] = row0[l.x0[i]];
+            taps[3][i] = row1[l.x0[i]];
+        }
+    }
+
+    // Eight bytes as float lanes.
+    static __m256 byteLanes(const std::uint8_t* bytes)
+    {
+        const __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
+#if CELVANE_SIMD_LEVEL == 3
+        return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(words));
+#else
+        const __m128i low = _mm_cvtepu8_epi32(words), high = _mm_cvtepu8_epi32(_mm_srli_si128(words, 4));
+        return _mm256_cvtepi32_ps(_mm256_set_m128i(high, low));
 #endif
     }
 

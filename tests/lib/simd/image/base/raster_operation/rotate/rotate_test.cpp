@@ -178,6 +178,38 @@ TEST(Rotate, BlocksAndTailsOfExactPositionsMatchTheReference)
     mapsMatchTheReference<Image8, std::uint8_t>();
 }
 
+// One position for every pixel whose bilinear total is 110.5 when added
+// p00, p10, p01, p11 (single pixels) and 110.500008 when added p10, p11,
+// p00, p01 (blocks): a block that keeps the single order, or any other,
+// rounds differently even without fused multiply-adds.
+template <class Image, class Pixel>
+void bilinearBlockOrderMatchesTheReference(Pixel (*of)(int))
+{
+    Grid<Pixel> grid(5, 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 5; ++x)
+            grid.at(x, y) = of(0);
+    grid.at(2, 3) = of(255), grid.at(3, 3) = of(98), grid.at(2, 4) = of(68), grid.at(3, 4) = of(134);
+    Image src(false);
+    fill(src, grid);
+    for (int width : {8, 37, 95}) {
+        SCOPED_TRACE(::testing::Message() << "width " << width);
+        RotationSetup s;
+        mapSetup(s, SIMD::Size(5, 6), SIMD::Size(width, 2), src.source().stridePixels(),
+                 {0, 0, 2.36401987f, 0, 0, 3.8254199f});
+        Image dst(false);
+        runStripes(typeStripes[0], dst, src, s);
+        ASSERT_EQ(RasterTest::load(dst.source()), rotated(grid, s, 1, Pixel(0)));
+    }
+}
+
+TEST(Rotate, BilinearBlocksAddInTheirOwnOrder)
+{
+    bilinearBlockOrderMatchesTheReference<ImageARGB32, std::uint32_t>(
+        [](int v) { return std::uint32_t(v) * 0x01010101u; });
+    bilinearBlockOrderMatchesTheReference<Image8, std::uint8_t>([](int v) { return std::uint8_t(v); });
+}
+
 template <class Image, class Pixel>
 void inPlaceMatchesIntoAnother()
 {
