@@ -8,6 +8,7 @@
 // (the benchmark's own time is the window's).
 #include "common/property/main.h"
 #include "pane/dockable/cut/cutdatawnd.h"
+#include "support/plain_list_model.h"
 
 #include <QApplication>
 #include <QDir>
@@ -171,16 +172,7 @@ void BM_RebuildList(benchmark::State& state)
         ours += t;
         state.SetIterationTime(t);
         const auto other = Clock::now();
-        auto* model = new QStandardItemModel(&view);
-        for (int i = 0; i < int(texts.size()); ++i) {
-            auto* item = new QStandardItem(texts[std::size_t(i)]);
-            item->setData(i, Qt::UserRole);
-            model->appendRow(item);
-        }
-        QAbstractItemModel* old = view.model();
-        view.setModel(model);
-        if (old && old->parent() == &view)
-            delete old;
+        BenchSupport::setPlainListModel(view, texts);
         qt += seconds(other);
     }
     report(state, ours, qt, rows);

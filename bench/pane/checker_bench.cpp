@@ -84,6 +84,17 @@ struct Checker {
     {
         return tabs.OpenImages(fos::wpath_class(), listOf(count), 0, SIMD::PointF(-1.0f, -1.0f), 0.0f);
     }
+    // The active view once four pictures are open and shown, or null (the
+    // benchmark skipped) when they did not open.
+    CheckerTabView* openFour(benchmark::State& state)
+    {
+        if (!open(4)) {
+            state.SkipWithError("the pictures did not open");
+            return nullptr;
+        }
+        QCoreApplication::processEvents();
+        return tabs.activeView();
+    }
     AfxMessageBoxHook previousHook;
     D2DView* bound = nullptr;
     CWnd host;
@@ -93,12 +104,9 @@ struct Checker {
 void BM_CheckerGoToPicture4K(benchmark::State& state)
 {
     Checker checker;
-    if (!checker.open(4)) {
-        state.SkipWithError("the pictures did not open");
+    CheckerTabView* view = checker.openFour(state);
+    if (!view)
         return;
-    }
-    QCoreApplication::processEvents();
-    CheckerTabView* view = checker.tabs.activeView();
     QWidget* image = view->imageWnd().widget();
     int n = 0;
     for (auto _ : state) {
@@ -193,12 +201,9 @@ void BM_CheckerPlay300TicksAt30Fps(benchmark::State& state)
 {
     Property::checkerPanelSection().frameRate.set(30);
     Checker checker;
-    if (!checker.open(4)) {
-        state.SkipWithError("the pictures did not open");
+    CheckerTabView* view = checker.openFour(state);
+    if (!view)
         return;
-    }
-    QCoreApplication::processEvents();
-    CheckerTabView* view = checker.tabs.activeView();
     double total = 0;
     for (auto _ : state) {
         int ticks = 0;

@@ -5,6 +5,7 @@
 #include "pane/dockable/palette/colordata.h"
 #include "pane/dockable/palette/colordatas.h"
 #include "pane/dockable/palette/colordatawnd.h"
+#include "support/plain_list_model.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -87,16 +88,7 @@ void BM_StandardModelNamedItems(benchmark::State& state)
     for (int i = 0; i < entryCount; ++i)
         names.push_back(entryName(i));
     for (auto _ : state) {
-        auto* model = new QStandardItemModel(0, 1, &view);
-        for (int i = 0; i < entryCount; ++i) {
-            auto* item = new QStandardItem(names[std::size_t(i)]);
-            item->setData(i, Qt::UserRole);
-            model->appendRow(item);
-        }
-        QAbstractItemModel* old = view.model();
-        view.setModel(model);
-        if (old && old->parent() == &view)
-            delete old;
+        BenchSupport::setPlainListModel(view, names);
     }
     state.SetItemsProcessed(state.iterations() * entryCount);
 }

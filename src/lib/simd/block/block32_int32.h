@@ -1,8 +1,8 @@
 // 32-bit lane arithmetic of the integer block for the blend rules: byte-wise
-// sums and differences of channels; sums, differences, absolute values,
-// signs and signed comparisons of whole lanes, products of lanes whose
-// factors and product stay below 2^16, and the exact floor of a quotient of
-// small lanes (through floats, exact for the bounds stated).
+// sums and differences of channels; sums and differences of whole lanes,
+// products of lanes whose factors and product stay below 2^16, and the
+// exact floor of a quotient of small lanes (through floats, exact for the
+// bounds stated).
 //
 // Holds intrinsics: include it only from .cpp files of src/lib/simd.
 #pragma once
@@ -28,16 +28,6 @@ inline Block32 subLanes32(const Block32& a, const Block32& b)
     return {_mm256_sub_epi32(a.whole, b.whole)};
 #else
     return {_mm_sub_epi32(a.low, b.low), _mm_sub_epi32(a.high, b.high)};
-#endif
-}
-
-// All ones where the signed lane of a is greater than b's, zero elsewhere.
-inline Block32 greaterLanes32(const Block32& a, const Block32& b)
-{
-#if CELVANE_SIMD_LEVEL == 3
-    return {_mm256_cmpgt_epi32(a.whole, b.whole)};
-#else
-    return {_mm_cmpgt_epi32(a.low, b.low), _mm_cmpgt_epi32(a.high, b.high)};
 #endif
 }
 
@@ -67,34 +57,6 @@ inline Block32 subBytesAtZero(const Block32& a, const Block32& b)
     return {_mm256_subs_epu8(a.whole, b.whole)};
 #else
     return {_mm_subs_epu8(a.low, b.low), _mm_subs_epu8(a.high, b.high)};
-#endif
-}
-
-// |a| for lanes above -2^31.
-inline Block32 absoluteLanes32(const Block32& a)
-{
-#if CELVANE_SIMD_LEVEL == 3
-    return {_mm256_abs_epi32(a.whole)};
-#elif CELVANE_SIMD_LEVEL >= 1
-    return {_mm_abs_epi32(a.low), _mm_abs_epi32(a.high)};
-#else
-    const __m128i low = _mm_srai_epi32(a.low, 31), high = _mm_srai_epi32(a.high, 31);
-    return {_mm_sub_epi32(_mm_xor_si128(a.low, low), low), _mm_sub_epi32(_mm_xor_si128(a.high, high), high)};
-#endif
-}
-
-// -m where the lane of reference is negative, m where it is positive. Where
-// the reference lane is 0, m's lane must be 0 too (the levels differ there
-// otherwise).
-inline Block32 withSignOfLanes32(const Block32& m, const Block32& reference)
-{
-#if CELVANE_SIMD_LEVEL == 3
-    return {_mm256_sign_epi32(m.whole, reference.whole)};
-#elif CELVANE_SIMD_LEVEL >= 1
-    return {_mm_sign_epi32(m.low, reference.low), _mm_sign_epi32(m.high, reference.high)};
-#else
-    const __m128i low = _mm_srai_epi32(reference.low, 31), high = _mm_srai_epi32(reference.high, 31);
-    return {_mm_sub_epi32(_mm_xor_si128(m.low, low), low), _mm_sub_epi32(_mm_xor_si128(m.high, high), high)};
 #endif
 }
 
@@ -131,21 +93,6 @@ inline Block32 truncateToLanes32(const BlockF32& f)
 inline Block32 quotientLanes32(const Block32& n, const Block32& d)
 {
     return truncateToLanes32(divF32(lanes32ToF32(n), lanes32ToF32(d)));
-}
-
-// The multiplier of scaledQuotientLanes32 for the divisor lanes d
-// (1 <= d <= 512): (1 + 2^-19) / d, one division for several quotients.
-inline BlockF32 quotientScale32(const Block32& d) { return divF32(broadcastF32(1.0f + 0x1p-19f), lanes32ToF32(d)); }
-
-// floor(n / d) for lanes with 0 <= n < 2^18, from scale = quotientScale32(d).
-// The two roundings (of the scale and of the product) are each below
-// 2^-24 relative, so the product lies between n / d and
-// n / d x (1 + 2^-19 + 2^-23): a whole quotient is never truncated below
-// itself, and one that is not whole lies at least 1 / d below the next
-// integer while the excess stays below 2^18 / d x (2^-19 + 2^-23) < 0.54 / d.
-inline Block32 scaledQuotientLanes32(const Block32& n, const BlockF32& scale)
-{
-    return truncateToLanes32(mulF32(lanes32ToF32(n), scale));
 }
 
 } // namespace CELVANE_BLOCK_LEVEL

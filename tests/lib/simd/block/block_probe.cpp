@@ -52,22 +52,6 @@ std::int32_t countLanesEqual32(const std::uint32_t* lanes, std::uint32_t key)
     return countEqualLanes32(loadUnaligned(lanes), broadcast(key));
 }
 
-void scaledQuotientLanes32(const std::int32_t* n, const std::int32_t* d, std::int32_t* out)
-{
-    const Block32 divisor = loadUnaligned(d);
-    storeUnaligned(out, SIMD::Block::scaledQuotientLanes32(loadUnaligned(n), quotientScale32(divisor)));
-}
-
-void absoluteLanes32(const std::int32_t* a, std::int32_t* out)
-{
-    storeUnaligned(out, SIMD::Block::absoluteLanes32(loadUnaligned(a)));
-}
-
-void withSignOfLanes32(const std::int32_t* m, const std::int32_t* reference, std::int32_t* out)
-{
-    storeUnaligned(out, SIMD::Block::withSignOfLanes32(loadUnaligned(m), loadUnaligned(reference)));
-}
-
 void premultiplyByAlphaPlusOne(const std::uint32_t* pixels, std::uint32_t* out)
 {
     storeUnaligned(out, SIMD::Block::premultiplyByAlphaPlusOne(loadUnaligned(pixels)));

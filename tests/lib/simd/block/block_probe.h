@@ -25,13 +25,6 @@ std::int32_t firstLaneEqual32(const std::uint32_t* lanes, std::uint32_t key);
 std::int32_t lastLaneEqual32(const std::uint32_t* lanes, std::uint32_t key);
 std::int32_t countLanesEqual32(const std::uint32_t* lanes, std::uint32_t key);
 
-// Eight 32-bit lanes: floor(n / d) through quotientScale32 and
-// scaledQuotientLanes32 (0 <= n < 2^18, 1 <= d <= 512), |a|, and m with the
-// sign of reference.
-void scaledQuotientLanes32(const std::int32_t* n, const std::int32_t* d, std::int32_t* out);
-void absoluteLanes32(const std::int32_t* a, std::int32_t* out);
-void withSignOfLanes32(const std::int32_t* m, const std::int32_t* reference, std::int32_t* out);
-
 // Eight B, G, R, A pixels premultiplied in 16-bit lanes.
 void premultiplyByAlphaPlusOne(const std::uint32_t* pixels, std::uint32_t* out);
 
