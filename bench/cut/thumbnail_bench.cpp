@@ -285,7 +285,7 @@ BENCHMARK(BM_WorkerFromEmpty)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Us
 void BM_RefreshFastPath(benchmark::State& state)
 {
     BigCut& cut = bigCut();
-    static CutData data(&cut.cutPath);
+    static CutData data(nullptr, &cut.cutPath, nullptr);
     data.SetKindAndSubFolder(1, u"A");
     for (auto _ : state)
         benchmark::DoNotOptimize(data.Refresh(false));
@@ -295,7 +295,7 @@ BENCHMARK(BM_RefreshFastPath);
 void BM_RefreshFull(benchmark::State& state)
 {
     BigCut& cut = bigCut();
-    static CutData data(&cut.cutPath);
+    static CutData data(nullptr, &cut.cutPath, nullptr);
     data.SetKindAndSubFolder(1, u"A");
     for (auto _ : state)
         benchmark::DoNotOptimize(data.Refresh(true));
