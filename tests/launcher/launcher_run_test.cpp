@@ -78,8 +78,11 @@ protected:
     QString binFile(const char* name) const { return QDir(bin_).filePath(QString::fromLatin1(name)); }
 
     // Starts the launcher (through emulator when given), waits until a
-    // module build is mapped or the process ends, then asks it to quit.
-    RunResult run(const QStringList& emulator = {}, int timeoutMs = 30000, const QStringList& extraEnv = {})
+    // module build is mapped or the process ends, then asks it to quit. A run
+    // that must end by itself after loading its build (a refused display) is
+    // only watched: a quit request sent on a busy machine could come first.
+    RunResult run(const QStringList& emulator = {}, int timeoutMs = 30000, const QStringList& extraEnv = {},
+                  bool endsByItself = false)
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -121,11 +124,11 @@ protected:
                     if (text.contains(binFile(m) + u'\n'))
                         result.loadedModule = QString::fromLatin1(m);
             }
-            if (!result.loadedModule.isEmpty())
+            if (!result.loadedModule.isEmpty() && !endsByItself)
                 break;
             process.waitForFinished(50);
         }
-        if (process.state() == QProcess::Running) {
+        if (process.state() == QProcess::Running && !endsByItself) {
             // Let start-up finish, then end it as a session logout would.
             QThread::msleep(emulator.isEmpty() ? 300 : 3000);
             ::kill(pid_t(process.processId()), SIGTERM);
@@ -296,7 +299,7 @@ TEST_F(LauncherRun, UnreachableDisplayRefusesBeforeQtStarts)
     // loop-back address, whose X port refuses) that Qt would abort on.
     for (const QString& display : {QStringLiteral(":77"), QStringLiteral("127.0.0.1:77")}) {
         SCOPED_TRACE(display.toStdString());
-        const RunResult r = run({}, 30000, {QStringLiteral("DISPLAY=") + display, QStringLiteral("QT_QPA_PLATFORM=")});
+        const RunResult r = run({}, 30000, {QStringLiteral("DISPLAY=") + display, QStringLiteral("QT_QPA_PLATFORM=")}, true);
         EXPECT_FALSE(r.crashed) << "no abort inside Qt";
         EXPECT_EQ(r.exitCode, 255);
         const QString expected = to_CString1(4314, QStringLiteral("DISPLAY=") + display + QStringLiteral(" WAYLAND_DISPLAY="));
@@ -308,7 +311,7 @@ TEST_F(LauncherRun, APlatformThatFailsInsideQtIsToldAsAnUnreachableDisplay)
 {
     // The probe lets a named platform through; Qt then cannot start it, as
     // when a display refuses Qt's own connection after the probe.
-    const RunResult r = run({}, 30000, {QStringLiteral("QT_QPA_PLATFORM=nosuchplatform")});
+    const RunResult r = run({}, 30000, {QStringLiteral("QT_QPA_PLATFORM=nosuchplatform")}, true);
     EXPECT_FALSE(r.crashed) << "no abort inside Qt";
     EXPECT_EQ(r.exitCode, 255);
     const QString expected = to_CString1(4314, QString()).section(u'(', 0, 0);
