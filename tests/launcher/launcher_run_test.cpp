@@ -42,6 +42,18 @@ constexpr bool sanitized = true;
 constexpr bool sanitized = false;
 #endif
 
+// Whether the process has a handler for SIGTERM, from its status file.
+bool catchesQuitSignal(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
 struct RunResult {
     QString loadedModule; // empty when none was seen loaded
     int exitCode = -1;
@@ -129,7 +141,13 @@ protected:
             process.waitForFinished(50);
         }
         if (process.state() == QProcess::Running && !endsByItself) {
-            // Let start-up finish, then end it as a session logout would.
+            // Wait until the program catches the quit signal (the emulator
+            // catches every signal itself), let start-up finish, then end it
+            // as a session logout would.
+            for (int waited = 0; emulator.isEmpty() && waited < timeoutMs && !catchesQuitSignal(process.processId()) &&
+                                 process.state() == QProcess::Running;
+                 waited += 20)
+                process.waitForFinished(20);
             QThread::msleep(emulator.isEmpty() ? 300 : 3000);
             ::kill(pid_t(process.processId()), SIGTERM);
         }
