@@ -323,6 +323,13 @@ bool TolmiView::PreTranslateMessage(MSG* msg)
     return taken || CView::PreTranslateMessage(msg);
 }
 
+void TolmiView::OnDraw(CDC* dc)
+{
+    if (!engine_ || dc == nullptr || widget() == nullptr)
+        return;
+    engine_->DrawToDC(dc, CRect(widget()->rect()));
+}
+
 void TolmiView::OnInitialUpdate()
 {
     if (guarded(__LINE__, [&] {

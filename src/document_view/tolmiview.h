@@ -62,6 +62,8 @@ public:
 
     // ---- Class-library overrides ----
     bool PreTranslateMessage(MSG* msg) override;
+    // Draws the engine's picture into dc over the client rectangle.
+    void OnDraw(CDC* dc) override;
     void OnInitialUpdate() override;
     void OnActivateView(bool activate, CView* activated, CView* deactivated) override;
 

@@ -1,7 +1,8 @@
 // The view engine in a test owner window over real image sets, offscreen:
 // painting (grabbed to PNG), layout and fit, zoom commands and wheel, the
 // scroll codes and keys, redraw requests, the colour at a point, resource
-// counts, the error overlay, activation and destruction, display bitmaps.
+// counts, the error overlay, activation and destruction, display bitmaps,
+// drawing into a device context.
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dwnd.h"
 #include "support/recording_cmd_ui.h"
@@ -10,7 +11,10 @@
 #include "afx/d2d/bitmap.h"
 #include "afx/d2d/render_target.h"
 #include "afx/doc/document.h"
+#include "afx/draw/dc.h"
 #include "afx/wnd/wnd.h"
+#include "common/error/error_msg_dlg.h"
+#include "common/error/result.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
@@ -25,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <random>
 #include <utility>
 
@@ -156,6 +161,60 @@ TEST(ViewPaint, ZoomedOutImageIsSurroundedByBlack)
     // Inside: a mix of the pattern, opaque and not black.
     EXPECT_EQ(qAlpha(frame.pixel(100, 100)), 255);
     EXPECT_NE(frame.pixel(100, 100), 0xFF000000u);
+}
+
+TEST(ViewDeviceContext, TheWholeImageFittedAndCentredInTheRectangle)
+{
+    ViewFixture f(200, 200, 100, 50);
+    ASSERT_TRUE(f.start());
+    // Zoom and scroll do not matter: the whole image is drawn.
+    f.view->SetScale(SIMD::PointF(10, 10), 4.0f, false, false);
+    QImage page(260, 160, QImage::Format_ARGB32);
+    page.fill(0xFF336699u);
+    {
+        QPainter painter(&page);
+        CDC dc(painter);
+        // 1:1 in a 100 x 50 rectangle at (30, 20).
+        EXPECT_TRUE(f.view->DrawToDC(&dc, CRect(30, 20, 130, 70)));
+        // 100 x 50 into 100 x 80: the full width, 50 high, 15 above and below.
+        EXPECT_TRUE(f.view->DrawToDC(&dc, CRect(150, 0, 250, 80)));
+    }
+    page.save(QDir::tempPath() + QStringLiteral("/celvane-view-grabs/device_context.png"));
+    for (const auto& [x, y] : {std::pair{0, 0}, {99, 49}, {37, 11}, {50, 25}})
+        EXPECT_EQ(page.pixel(30 + x, 20 + y), pattern(x, y)) << x << "," << y;
+    for (const auto& [x, y] : {std::pair{29, 20}, {130, 20}, {30, 19}, {30, 70}, {140, 100}, {259, 159}})
+        EXPECT_EQ(page.pixel(x, y), 0xFF336699u) << x << "," << y;
+    // Above and below the fitted picture the cleared target shows black.
+    for (const auto& [x, y] : {std::pair{150, 0}, {249, 14}, {150, 65}, {249, 79}})
+        EXPECT_EQ(page.pixel(x, y), 0xFF000000u) << x << "," << y;
+    for (const auto& [x, y] : {std::pair{0, 16}, {50, 40}, {99, 63}})
+        EXPECT_EQ(page.pixel(150 + x, y), pattern(x, y - 15)) << x << "," << y;
+}
+
+TEST(ViewDeviceContext, FailuresGoToTheErrorWindowUnder6813)
+{
+    ViewFixture f(200, 200, 40, 30);
+    ASSERT_TRUE(f.start());
+    QImage page(50, 50, QImage::Format_ARGB32);
+    page.fill(0xFF336699u);
+    QPainter painter(&page);
+    CDC dc(painter);
+    theErrDlg.entries().clear();
+    // The full bitmap was made; an empty rectangle cannot be bound.
+    EXPECT_TRUE(f.view->DrawToDC(&dc, CRect(10, 10, 10, 40)));
+    std::uint64_t generation = 0;
+    const auto entries = theErrDlg.entries().from(0, generation);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].id, 6813u);
+    errno = EINVAL;
+    EXPECT_EQ(entries[0].text, GetLastErrorMessage());
+    EXPECT_EQ(page.pixel(10, 10), 0xFF336699u);
+    // Without an image there is no full bitmap: nothing is drawn or told.
+    ViewFixture empty(200, 200, 0, 0);
+    theErrDlg.entries().clear();
+    EXPECT_FALSE(empty.view->DrawToDC(&dc, CRect(0, 0, 20, 20)));
+    EXPECT_TRUE(theErrDlg.entries().from(0, generation).empty());
+    EXPECT_EQ(page.pixel(0, 0), 0xFF336699u);
 }
 
 TEST(ViewLayout, FirstActivationAndFitScales)

@@ -8,6 +8,7 @@
 #include "support/recording_cmd_ui.h"
 
 #include "afx/cmd/cmd_ui.h"
+#include "afx/draw/dc.h"
 #include "afx/draw/rgn.h"
 #include "afx/frame/mdi.h"
 #include "afx/wnd/input_keys.h"
@@ -22,6 +23,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -189,6 +191,24 @@ TEST_F(ImageViews, TheOpenersScaleAndCentreWinAtTheFirstShowing)
     EXPECT_FLOAT_EQ(view->GetPrivate()->scaledData.scrollPos.x(), 100.0f);
     EXPECT_FLOAT_EQ(view->GetPrivate()->scaledData.scrollPos.y(), 80.0f);
     EXPECT_TRUE(view->IsWindowVisible());
+}
+
+TEST_F(ImageViews, DeviceContextDrawingFitsTheImageInTheClient)
+{
+    TolmiView* view = show(cut.paint("a0001.png"), 400, 300);
+    ASSERT_NE(view, nullptr);
+    const QSize client = view->widget()->size();
+    QImage page(client + QSize(20, 20), QImage::Format_ARGB32);
+    page.fill(0xFF336699u);
+    {
+        QPainter painter(&page);
+        CDC dc(painter);
+        view->OnDraw(&dc);
+        view->OnDraw(nullptr);
+    }
+    EXPECT_EQ(page.pixel(client.width() / 2, client.height() / 2), ground) << "the drawing";
+    EXPECT_EQ(page.pixel(client.width() + 5, client.height() + 5), 0xFF336699u) << "nothing past the client";
+    EXPECT_TRUE(errors.takeIds().empty());
 }
 
 TEST_F(ImageViews, KeysAndCtrlZeroZoomThroughTheEngine)

@@ -4,10 +4,12 @@
 #include "afx/d2d/brush.h"
 #include "afx/d2d/geometry.h"
 #include "afx/d2d/text_format.h"
+#include "afx/draw/dc.h"
 
 #include <QPainter>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -679,19 +681,74 @@ HRESULT CRenderTarget::CreateBitmapBrush(const D2DSurfacePtr& bitmap, const D2D1
     return S_OK;
 }
 
-// ---- offscreen and window targets ----
+// ---- offscreen, device-context and window targets ----
+
+namespace {
+
+// Fresh premultiplied pixels of a target; null when the size is empty or
+// they cannot be allocated.
+D2DSurfacePtr targetPixels(D2D1_SIZE_U size)
+{
+    if (size.width == 0 || size.height == 0 || std::uint64_t(size.width) * size.height * 4 > maxBitmapBytes)
+        return nullptr;
+    auto surface = std::make_shared<D2DSurface>();
+    surface->image = QImage(int(size.width), int(size.height), QImage::Format_ARGB32_Premultiplied);
+    return surface->image.isNull() ? nullptr : surface;
+}
+
+} // namespace
 
 bool CBitmapRenderTarget::createPixels(D2D1_SIZE_U size)
 {
-    if (IsDrawing() || size.width == 0 || size.height == 0 || size.width > 65536 || size.height > 65536 ||
-        std::uint64_t(size.width) * size.height * 4 > maxBitmapBytes)
+    if (IsDrawing() || size.width > 65536 || size.height > 65536)
         return false;
-    auto surface = std::make_shared<D2DSurface>();
-    surface->image = QImage(int(size.width), int(size.height), QImage::Format_ARGB32_Premultiplied);
-    if (surface->image.isNull())
+    D2DSurfacePtr surface = targetPixels(size);
+    if (!surface)
         return false;
     setSurface(std::move(surface));
     return true;
+}
+
+bool CDCRenderTarget::BindDC(CDC& dc, const CRect& rect)
+{
+    if (IsDrawing() || rect.IsRectEmpty() || !dc.painter().isActive()) {
+        errno = EINVAL;
+        return false;
+    }
+    D2DSurfacePtr surface = targetPixels(D2D1::SizeU(UINT32(rect.Width()), UINT32(rect.Height())));
+    if (!surface) {
+        errno = ENOMEM;
+        return false;
+    }
+    setSurface(std::move(surface));
+    dc_ = &dc;
+    rect_ = rect;
+    return true;
+}
+
+HRESULT CDCRenderTarget::EndDraw()
+{
+    if (!dc_) {
+        CRenderTarget::EndDraw();
+        return D2DERR_WRONG_STATE;
+    }
+    const HRESULT hr = CRenderTarget::EndDraw();
+    if (SUCCEEDED(hr)) {
+        // Alpha ignored: the stored colour channels as they stand, opaque.
+        QImage frame = surface()->image.copy();
+        for (int y = 0; y < frame.height(); ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(frame.scanLine(y));
+            for (int x = 0; x < frame.width(); ++x)
+                row[x] |= 0xFF000000u;
+        }
+        frame.reinterpretAsFormat(QImage::Format_RGB32);
+        QPainter& painter = dc_->painter();
+        painter.save();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(rect_.left, rect_.top), frame);
+        painter.restore();
+    }
+    return hr;
 }
 
 bool CBitmapRenderTarget::GetBitmap(CD2DBitmap& bitmap) const
@@ -706,11 +763,10 @@ bool CHwndRenderTarget::resize(D2D1_SIZE_U size)
 {
     if (surface() && GetPixelSize().width == size.width && GetPixelSize().height == size.height)
         return true;
-    if (IsDrawing() || size.width == 0 || size.height == 0 || std::uint64_t(size.width) * size.height * 4 > maxBitmapBytes)
+    if (IsDrawing())
         return false;
-    auto surface = std::make_shared<D2DSurface>();
-    surface->image = QImage(int(size.width), int(size.height), QImage::Format_ARGB32_Premultiplied);
-    if (surface->image.isNull())
+    D2DSurfacePtr surface = targetPixels(size);
+    if (!surface)
         return false;
     setSurface(std::move(surface));
     return true;

@@ -8,7 +8,9 @@
 // - CHwndRenderTarget: the target of a window with Direct2D support, sized
 //   to the window's logical size times its device pixel ratio;
 // - CBitmapRenderTarget: an offscreen target whose pixels GetBitmap hands
-//   out as a bitmap.
+//   out as a bitmap;
+// - CDCRenderTarget: a target bound to a rectangle of a device context
+//   (CDC), whose frame EndDraw copies into the context.
 // A clear (and a fresh target's transparency) is owed rather than written at
 // once: the next drawing writes it first, except a nearest 1:1 bitmap draw
 // that covers the whole target over a transparent or opaque black clear,
@@ -29,6 +31,7 @@
 #pragma once
 
 #include "afx/d2d/d2d_types.h"
+#include "afx/wnd/rect.h"
 
 #include <QBrush>
 #include <QColor>
@@ -42,6 +45,7 @@
 #include <vector>
 
 class QPainter;
+class CDC;
 class CRenderTarget;
 class CD2DBrush;
 class CD2DBitmap;
@@ -242,6 +246,23 @@ public:
     bool createPixels(D2D1_SIZE_U size);
     // The target's pixels as a bitmap (shared: later drawing shows in it).
     bool GetBitmap(CD2DBitmap& bitmap) const;
+};
+
+// Pixels of the bound rectangle's size, B8G8R8A8 with alpha ignored: EndDraw
+// ends the frame and draws it opaque into the context at the rectangle.
+class CDCRenderTarget : public CRenderTarget {
+public:
+    // Binds to dc over rect (its own pixels, transparent black); false with
+    // errno set (EINVAL for an empty rectangle or a context whose painter is
+    // not drawing, ENOMEM when the pixels cannot be allocated).
+    bool BindDC(CDC& dc, const CRect& rect);
+    // CRenderTarget::EndDraw; a frame that ended well then goes into the
+    // context (D2DERR_WRONG_STATE when the target is not bound).
+    HRESULT EndDraw();
+
+private:
+    CDC* dc_ = nullptr;
+    CRect rect_;
 };
 
 class CHwndRenderTarget : public CRenderTarget {

@@ -7,6 +7,7 @@
 
 #include "afx/wnd/wnd.h"
 
+class CDC;
 class CDocument;
 class CDocTemplate;
 class CFrameWnd;
@@ -33,6 +34,9 @@ public:
     bool Create(QWidget* parent, CWnd* parentWnd, UINT id, CCreateContext* context);
     virtual QWidget* CreateViewWidget(QWidget* parent);
 
+    // The class library's device-context drawing of the view (a printout,
+    // a copy of its picture): nothing here.
+    virtual void OnDraw(CDC* /*dc*/) {}
     virtual void OnInitialUpdate();
     virtual void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
     virtual void OnActivateView(bool /*activate*/, CView* /*activated*/, CView* /*deactivated*/) {}

@@ -8,6 +8,7 @@
 #include "afx/d2d/brush.h"
 #include "afx/d2d/render_target.h"
 #include "afx/d2d/window_render.h"
+#include "afx/draw/dc.h"
 #include "afx/wnd/wnd.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
@@ -27,6 +28,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace Kestrova {
@@ -608,6 +610,53 @@ bool D2DView::OnDraw2D(CRenderTarget* target)
         return false;
     }
     return drawn;
+}
+
+// ---- Device-context drawing ----
+
+bool D2DView::DrawToDC(CDC* dc, const CRect& rect)
+{
+    if (!EnsureFullBitmap())
+        return false;
+    const QString text = RenderToDC(dc, rect);
+    if (!text.isEmpty())
+        theErrDlg.Append(idOpDrawToDC, text);
+    return true;
+}
+
+QString D2DView::RenderToDC(CDC* dc, const CRect& rect)
+{
+    CDCRenderTarget target;
+    if (dc == nullptr)
+        errno = EINVAL;
+    if (dc == nullptr || !target.BindDC(*dc, rect))
+        return GetLastErrorMessage();
+    D2DSharedBmp32 shared(&target);
+    if (FAILED(shared.CreateShared(&target, &fullBitmap))) {
+        auto [text, device] = shared.TakeErrorText();
+        gpuMemoryShortage = device;
+        return text;
+    }
+    target.BeginDraw();
+    const QString text = guarded(__LINE__, [&](QString& error) {
+        const float W = float(rect.Width()), H = float(rect.Height());
+        const D2D1_SIZE_U size = shared.GetPixelSize();
+        const float w = float(size.width), h = float(size.height);
+        const float sx = W / w, sy = H / h;
+        const float drawnWidth = sx >= sy ? w * sy : W, drawnHeight = sx >= sy ? H : h * sx;
+        const float offsetX = (W - drawnWidth) / 2, offsetY = (H - drawnHeight) / 2;
+        const D2D1_RECT_F dest = D2D1::RectF(offsetX, offsetY, W - offsetX, H - offsetY);
+        target.Clear(D2D1::ColorF(0, 0, 0, 0));
+        D2DCheckerBrush checker(&target, &backgroundColor1, &backgroundColor2, &checkerSize, checkerTileProperties,
+                                checkerBrushProperties);
+        if (IsSucceededFuncAddMsg(checker.Create(&target), error, viewSource, __LINE__))
+            target.FillRectangle(dest, &checker);
+        target.DrawBitmap(&shared, dest, 1, D2D1_BITMAP_INTERPOLATION_MODE_LINEAR);
+    });
+    const HRESULT hr = target.EndDraw();
+    if (FAILED(hr))
+        return text + u'\n' + GetErrorMessage(hr);
+    return {};
 }
 
 // ---- Life cycle ----

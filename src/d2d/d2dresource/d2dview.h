@@ -32,6 +32,8 @@
 
 class CWnd;
 class CCmdUI;
+class CDC;
+struct CRect;
 class CDocument;
 class CRenderTarget;
 struct MSG;
@@ -212,6 +214,13 @@ public:
     static void ReloadOtherViews(const D2DView* skip);
     bool EnsureFullBitmap();
     bool BuildFullBitmap(CRenderTarget* target, const bool& quiet);
+    // The whole image fitted and centred in rect of dc over the checker (a
+    // printout or copy of the view); false when the full bitmap cannot be
+    // made. A failure of the drawing goes to the shared error window under
+    // 6813.
+    bool DrawToDC(CDC* dc, const CRect& rect);
+    // The drawing of DrawToDC: its error text, empty on success.
+    QString RenderToDC(CDC* dc, const CRect& rect);
     void RedrawImageRect(const SIMD::Rect& rect, const bool& deferred);
     // The colour at an image point (clamped in place); nothing where no
     // pixel can be read (the far edge), apart from every colour.

@@ -1,21 +1,24 @@
 // The render facade against plain QPainter and per-pixel references: bitmaps
 // drawn 1:1 exactly, opacity and transforms, the bitmap brush anchored at the
 // target's origin, dash offsets, bitmaps from memory copied or wrapped, the
-// resource protocol, text, and a grabbed scene.
+// resource protocol, text, a grabbed scene, and the device-context target.
 #include "afx/d2d/bitmap.h"
 #include "afx/d2d/brush.h"
 #include "afx/d2d/geometry.h"
 #include "afx/d2d/text_format.h"
 #include "afx/d2d/window_render.h"
+#include "afx/draw/dc.h"
 
 #include <QDir>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -587,4 +590,51 @@ TEST(WindowTarget, DevicePixelsAtARatioOfTwo)
     ASSERT_EQ(target.EndDraw(), S_OK);
     EXPECT_EQ(target.surface()->image.pixel(21, 40), 0xFF0000FFu);
     EXPECT_EQ(target.surface()->image.pixel(41, 40), 0xFFFFFFFFu);
+}
+
+TEST(DCTarget, TheFrameGoesOpaqueIntoTheBoundRectangleOnly)
+{
+    QImage page(40, 30, QImage::Format_ARGB32);
+    page.fill(0xFF112233u);
+    QPainter painter(&page);
+    CDC dc(painter);
+    CDCRenderTarget rt;
+    ASSERT_TRUE(rt.BindDC(dc, CRect(5, 4, 25, 14)));
+    EXPECT_EQ(rt.GetPixelSize().width, 20u);
+    EXPECT_EQ(rt.GetPixelSize().height, 10u);
+    rt.BeginDraw();
+    rt.Clear(D2D1::ColorF(0, 0, 0, 0));
+    // Half-transparent red over the left half: premultiplied 0x80 red, kept
+    // as it stands with the alpha ignored.
+    CD2DSolidColorBrush red(&rt, D2D1::ColorF(1, 0, 0, 0.5f));
+    rt.FillRectangle(D2D1::RectF(0, 0, 10, 10), &red);
+    EXPECT_EQ(rt.EndDraw(), S_OK);
+    painter.end();
+    EXPECT_EQ(page.pixel(5, 4), 0xFF800000u);
+    EXPECT_EQ(page.pixel(14, 13), 0xFF800000u);
+    EXPECT_EQ(page.pixel(15, 4), 0xFF000000u) << "the transparent clear shows black";
+    EXPECT_EQ(page.pixel(24, 13), 0xFF000000u);
+    for (const auto& [x, y] : {std::pair{4, 4}, {25, 4}, {5, 3}, {5, 14}, {0, 0}, {39, 29}})
+        EXPECT_EQ(page.pixel(x, y), 0xFF112233u) << x << "," << y;
+}
+
+TEST(DCTarget, RefusalsSetTheLastError)
+{
+    QImage page(8, 8, QImage::Format_ARGB32);
+    QPainter idle;
+    CDC notDrawing(idle);
+    CDCRenderTarget rt;
+    errno = 0;
+    EXPECT_FALSE(rt.BindDC(notDrawing, CRect(0, 0, 4, 4)));
+    EXPECT_EQ(errno, EINVAL);
+    QPainter painter(&page);
+    CDC dc(painter);
+    errno = 0;
+    EXPECT_FALSE(rt.BindDC(dc, CRect(3, 3, 3, 6)));
+    EXPECT_EQ(errno, EINVAL);
+    errno = 0;
+    EXPECT_FALSE(rt.BindDC(dc, CRect(0, 0, 70000, 70000)));
+    EXPECT_EQ(errno, ENOMEM);
+    EXPECT_FALSE(rt.IsValid());
+    EXPECT_EQ(rt.EndDraw(), D2DERR_WRONG_STATE);
 }
