@@ -683,30 +683,21 @@ HRESULT CRenderTarget::CreateBitmapBrush(const D2DSurfacePtr& bitmap, const D2D1
 
 // ---- offscreen, device-context and window targets ----
 
-namespace {
-
-// Fresh premultiplied pixels of a target; null when the size is empty or
-// they cannot be allocated.
-D2DSurfacePtr targetPixels(D2D1_SIZE_U size)
+bool CRenderTarget::takeNewPixels(D2D1_SIZE_U size)
 {
     if (size.width == 0 || size.height == 0 || std::uint64_t(size.width) * size.height * 4 > maxBitmapBytes)
-        return nullptr;
+        return false;
     auto surface = std::make_shared<D2DSurface>();
     surface->image = QImage(int(size.width), int(size.height), QImage::Format_ARGB32_Premultiplied);
-    return surface->image.isNull() ? nullptr : surface;
-}
-
-} // namespace
-
-bool CBitmapRenderTarget::createPixels(D2D1_SIZE_U size)
-{
-    if (IsDrawing() || size.width > 65536 || size.height > 65536)
-        return false;
-    D2DSurfacePtr surface = targetPixels(size);
-    if (!surface)
+    if (surface->image.isNull())
         return false;
     setSurface(std::move(surface));
     return true;
+}
+
+bool CBitmapRenderTarget::createPixels(D2D1_SIZE_U size)
+{
+    return !IsDrawing() && size.width <= 65536 && size.height <= 65536 && takeNewPixels(size);
 }
 
 bool CDCRenderTarget::BindDC(CDC& dc, const CRect& rect)
@@ -715,12 +706,10 @@ bool CDCRenderTarget::BindDC(CDC& dc, const CRect& rect)
         errno = EINVAL;
         return false;
     }
-    D2DSurfacePtr surface = targetPixels(D2D1::SizeU(UINT32(rect.Width()), UINT32(rect.Height())));
-    if (!surface) {
+    if (!takeNewPixels(D2D1::SizeU(UINT32(rect.Width()), UINT32(rect.Height())))) {
         errno = ENOMEM;
         return false;
     }
-    setSurface(std::move(surface));
     dc_ = &dc;
     rect_ = rect;
     return true;
@@ -763,11 +752,5 @@ bool CHwndRenderTarget::resize(D2D1_SIZE_U size)
 {
     if (surface() && GetPixelSize().width == size.width && GetPixelSize().height == size.height)
         return true;
-    if (IsDrawing())
-        return false;
-    D2DSurfacePtr surface = targetPixels(size);
-    if (!surface)
-        return false;
-    setSurface(std::move(surface));
-    return true;
+    return !IsDrawing() && takeNewPixels(size);
 }

@@ -213,6 +213,9 @@ protected:
     // Takes new pixels (ends nothing: callers do it outside drawing); made
     // without a value, they owe a clear to transparent.
     void setSurface(D2DSurfacePtr surface);
+    // Takes fresh pixels of size (transparent); false, keeping the old ones,
+    // when the size is empty or they cannot be allocated.
+    bool takeNewPixels(D2D1_SIZE_U size);
     // The first failure of the frame, answered by EndDraw.
     void fail(HRESULT hr);
 
