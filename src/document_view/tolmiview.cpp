@@ -190,6 +190,8 @@ std::int32_t TolmiView::CurrentImageKind() const
     return data.isCompose_ ? data.composeKind : engine_->currentSet().kind;
 }
 
+std::uint8_t TolmiView::GetShownImageKind() const { return std::uint8_t(CurrentImageKind()); }
+
 CMFCTabCtrl* TolmiView::GetTabGroup() const
 {
     MainFrame* frame = GetMainFrame();

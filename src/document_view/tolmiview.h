@@ -18,6 +18,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 class CCmdUI;
@@ -59,6 +60,8 @@ public:
     void FirstShow(SIMD::PointF& centre, float& scale);
     // Takes the other view's centre and scale.
     void SyncWithView(TolmiView* other);
+    // The kind of image the view shows: 0 line, 1 paint, 2 cel, 3 other.
+    virtual std::uint8_t GetShownImageKind() const;
 
     // ---- Class-library overrides ----
     bool PreTranslateMessage(MSG* msg) override;

@@ -144,6 +144,10 @@ const MessageMap* TsView::GetThisMessageMap()
         onUpdate<&TsView::OnUpdateImageKind>(celKindId),
         onCommandRange<&TsView::OnNumberStep>(previousNumberId, nextNumberId),
         onUpdateRange<&TsView::OnUpdateNumberStep>(previousNumberId, nextNumberId),
+        onUpdateRange<&TsView::OnUpdateImageViewCommand>(32865, 32867),
+        onUpdateRange<&TsView::OnUpdateImageViewCommand>(32967, 32974),
+        onUpdateRange<&TsView::OnUpdateImageViewCommand>(32800, 32802),
+        onUpdate<&TsView::OnUpdateImageViewCommand>(32810),
     };
     static constexpr MessageMap map{&TolmiView::GetThisMessageMap, entries};
     return &map;
@@ -241,6 +245,32 @@ void TsView::OnUpdateNumberStep(CCmdUI* cmdUI)
     } else {
         editor_->OnUpdateNextNumber(cmdUI);
     }
+}
+
+void TsView::OnUpdateImageViewCommand(CCmdUI* cmdUI)
+{
+    // The tools, zooms, mask and paint colours have nothing to act on while
+    // the help page covers the picture; otherwise the image view decides.
+    if (usageShown_) {
+        cmdUI->Enable(false);
+        cmdUI->SetCheck(0);
+        return;
+    }
+    if (const MessageMapEntry* entry =
+            TolmiView::GetThisMessageMap()->findCommand(cmdUI->m_nID, CN_UPDATE_COMMAND_UI)) {
+        MessageCall call;
+        call.id = cmdUI->m_nID;
+        call.code = CN_UPDATE_COMMAND_UI;
+        call.extra = cmdUI;
+        entry->call(*this, call);
+    }
+}
+
+std::uint8_t TsView::GetShownImageKind() const
+{
+    // The composition holds the sheet's images of its own kind.
+    const TimeSheetDocument* document = sheetDocument();
+    return document ? std::uint8_t(document->sheet().imageKind()) : TolmiView::GetShownImageKind();
 }
 
 void TsView::FitFirstPicture()

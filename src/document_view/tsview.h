@@ -132,6 +132,10 @@ public:
     void OnUpdateImageKind(CCmdUI* cmdUI);
     void OnNumberStep(UINT id);
     void OnUpdateNumberStep(CCmdUI* cmdUI);
+    // The update of an image-view command (tools, zooms, black mask, paint
+    // colours): disabled while the help page is shown.
+    void OnUpdateImageViewCommand(CCmdUI* cmdUI);
+    std::uint8_t GetShownImageKind() const override;
 
 private:
     LRESULT OnDrawPreview(WPARAM wParam, LPARAM lParam);

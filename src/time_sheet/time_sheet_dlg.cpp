@@ -5,6 +5,7 @@
 #include "common/error/ladder.h"
 #include "common/os/font.h"
 #include "common/os/system.h"
+#include "frame_window/mainframe.h"
 #include "main/celvane_app.h"
 #include "time_sheet/time_sheet_document.h"
 #include "time_sheet/time_sheet_view.h"
@@ -153,6 +154,9 @@ void TimeSheetDlg::ResetButtonLook(UINT id)
 
 bool TimeSheetDlg::PreTranslateMessage(MSG* msg)
 {
+    // In the frame's context-help mode the bar translates no key.
+    if (const MainFrame* frame = GetMainFrame(); frame && frame->IsInHelpMode())
+        return false;
     bool handled = false;
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         CWnd* play = GetDlgItem(playId);

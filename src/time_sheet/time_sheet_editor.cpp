@@ -8,6 +8,7 @@
 #include "common/error/ladder.h"
 #include "common/os/font.h"
 #include "common/os/system.h"
+#include "frame_window/mainframe.h"
 #include "main/celvane_app.h"
 #include "time_sheet/time_sheet_editor_private.h"
 
@@ -969,6 +970,9 @@ void TimeSheetEditor::OnContextMenu(CWnd* wnd, CPoint point)
 
 bool TimeSheetEditor::PreTranslateMessage(MSG* msg)
 {
+    // In the frame's context-help mode a key is not a command.
+    if (const MainFrame* frame = GetMainFrame(); frame && frame->IsInHelpMode())
+        return false;
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && d_->owner) {
         d_->owner->FocusTitle();
         return true;

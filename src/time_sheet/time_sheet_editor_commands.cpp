@@ -8,6 +8,7 @@
 #include "afx/cmd/message_map.h"
 #include "afx/wnd/wnd.h"
 #include "common/error/ladder.h"
+#include "document_view/tolmiview.h"
 #include "frame_window/mainframe.h"
 #include "time_sheet/time_sheet_editor_private.h"
 #include "time_sheet/time_sheet_input_dialogs.h"
@@ -488,8 +489,9 @@ void runLayers(P& d, UINT id)
         return;
     }
     case 37427: {
-        // The image kind the preview shows is the sheet's own here.
-        doc.EncodeAndPlay(std::uint8_t(s.imageKind()));
+        // The movie takes the kind of image the preview shows.
+        if (const auto* preview = dynamic_cast<const TolmiView*>(d.preview))
+            doc.EncodeAndPlay(preview->GetShownImageKind());
         return;
     }
     default: return;

@@ -3,10 +3,10 @@
 // a view never shown is never followed, nothing happens while activation is
 // switched off, an inactive view in a hidden tab is not drawn, the wheel
 // reaches the view under the pointer through the frame, a new window on a
-// document (33012), and the view activated again after the switch to
-// window view; the no-undo switch of a view with a tool, and the one-shot
-// line transfer (one undo step, the remembered tool given back, a failure
-// closing the document).
+// document (33012), closing a group's tabs (36631, 36632), and the view
+// activated again after the switch to window view; the no-undo switch of a
+// view with a tool, and the one-shot line transfer (one undo step, the
+// remembered tool given back, a failure closing the document).
 #include "frame_fixture.h"
 
 #include "afx/cmd/cmd_ui.h"
@@ -250,6 +250,39 @@ TEST_F(ImageViewsInFrame, ANewWindowOnADocumentWhileFewerThanTwoViewsShowIt)
     EXPECT_EQ(views, 2);
     EXPECT_EQ(engine(a).currentSet().views.size(), 2u);
     EXPECT_FALSE(enabled(33012)) << "two views show the image";
+}
+
+TEST_F(ImageViewsInFrame, ClosingAGroupsTabsClosesTheirDocuments)
+{
+    std::vector<fos::wpath_class> paths;
+    TolmiView* kept = nullptr;
+    for (const char* name : {"a0001.png", "a0002.png", "a0003.png"}) {
+        TolmiView* view = open(QString::fromLatin1(name));
+        ASSERT_NE(view, nullptr);
+        paths.push_back(view->GetTolmiDocument()->GetFilePath());
+        if (paths.size() == 2)
+            kept = view;
+    }
+    activate(kept);
+    EXPECT_TRUE(enabled(36631));
+    EXPECT_TRUE(enabled(36632));
+    command(36632);
+    pumpEvents();
+    EXPECT_EQ(theApp.FindOpenDocument(paths[0]), nullptr);
+    EXPECT_NE(theApp.FindOpenDocument(paths[1]), nullptr) << "the active tab stays";
+    EXPECT_EQ(theApp.FindOpenDocument(paths[2]), nullptr);
+    EXPECT_FALSE(enabled(36631)) << "one tab left";
+    EXPECT_FALSE(enabled(36632));
+
+    ASSERT_NE(open(QStringLiteral("a0004.png")), nullptr);
+    command(33009);
+    EXPECT_FALSE(enabled(36631)) << "window view has no groups";
+    command(33008);
+    command(36631);
+    pumpEvents();
+    EXPECT_EQ(theApp.FindOpenDocument(paths[1]), nullptr);
+    EXPECT_EQ(frame->MDIGetActive(), nullptr);
+    EXPECT_TRUE(errors.takeIds().empty());
 }
 
 TEST_F(ImageViewsInFrame, TheSwitchToWindowViewActivatesTheActiveImageView)

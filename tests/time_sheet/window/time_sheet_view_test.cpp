@@ -15,6 +15,7 @@
 #include "time_sheet/time_sheet_test_support.h"
 #include "time_sheet/time_sheet_view.h"
 #include "time_sheet/window/sheet_cut.h"
+#include "support/recording_cmd_ui.h"
 
 #include "afx/d2d/render_target.h"
 #include "afx/dlg/controls.h"
@@ -32,6 +33,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWhatsThis>
 
 using namespace Kestrova;
 using namespace Kestrova::FrameTest;
@@ -183,6 +185,32 @@ TEST_F(SheetViewTest, TabRunsFromTheGridThroughTheBarBackToTheGrid)
     // The cursor lock reaches the grid and gives it the focus.
     view->bar()->item<CButton>(TimeSheetDlg::cursorLockId)->button()->click();
     EXPECT_TRUE(view->editor()->layout().cursorFixed);
+}
+
+TEST_F(SheetViewTest, InContextHelpModeNeitherTheGridNorTheBarTranslatesAKey)
+{
+    MSG tab;
+    tab.message = WM_KEYDOWN;
+    tab.wParam = VK_TAB;
+    CWnd* play = view->bar()->GetDlgItem(TimeSheetDlg::playId);
+    frame->OnContextHelp();
+    ASSERT_TRUE(frame->IsInHelpMode());
+    view->FocusEditor();
+    tab.hwnd = view->editor()->GetSafeHwnd();
+    EXPECT_FALSE(view->editor()->PreTranslateMessage(&tab));
+    EXPECT_EQ(QApplication::focusWidget(), view->editor()->widget());
+    view->FocusTitle();
+    tab.hwnd = play->GetSafeHwnd();
+    EXPECT_FALSE(view->bar()->PreTranslateMessage(&tab));
+    EXPECT_EQ(QApplication::focusWidget(), box(TimeSheetDlg::titleId));
+
+    QWhatsThis::leaveWhatsThisMode();
+    ASSERT_FALSE(frame->IsInHelpMode());
+    EXPECT_TRUE(view->bar()->PreTranslateMessage(&tab));
+    EXPECT_EQ(QApplication::focusWidget(), view->editor()->widget());
+    tab.hwnd = view->editor()->GetSafeHwnd();
+    EXPECT_TRUE(view->editor()->PreTranslateMessage(&tab));
+    EXPECT_EQ(QApplication::focusWidget(), box(TimeSheetDlg::titleId));
 }
 
 TEST(TimeSheetBarFont, FollowsThePendingPaneWidth)
@@ -343,6 +371,59 @@ TEST_F(SheetViewTest, SelectAllInThePreviewSelectsInTheSheet)
     EXPECT_TRUE(document->sheet().isSelected());
     preview->OnCmdMsg(32932, CN_COMMAND, nullptr, nullptr);
     EXPECT_FALSE(document->sheet().isSelected());
+}
+
+TEST_F(SheetViewTest, ThePreviewsImageViewCommandsWaitForAPicture)
+{
+    using Update = void (TolmiView::*)(CCmdUI*);
+    struct Case {
+        UINT id;
+        Update own; // the image view's own update handler
+    };
+    const Case cases[] = {
+        {32865, &TolmiView::OnUpdateZoomTool},   {32866, &TolmiView::OnUpdateSpoitTool},
+        {32867, &TolmiView::OnUpdateHandTool},   {32967, &TolmiView::OnUpdateZoomIn},
+        {32968, &TolmiView::OnUpdateZoomOut},    {32969, &TolmiView::OnUpdateZoom100},
+        {32970, &TolmiView::OnUpdateFitWindow},  {32971, &TolmiView::OnUpdateFitWidth},
+        {32972, &TolmiView::OnUpdateFitHeight},  {32973, &TolmiView::OnUpdateBlackMask},
+        {32974, &TolmiView::OnUpdateBlackMaskSync}, {32800, &TolmiView::OnUpdateCmd32800},
+        {32801, &TolmiView::OnUpdateCmd32801},   {32810, &TolmiView::OnUpdateCmd32801},
+        {32802, &TolmiView::OnUpdateCmd32802},
+    };
+    document->ClearFrame();
+    document->UpdateAllViews(nullptr, 0);
+    ASSERT_TRUE(preview->usageShown());
+    for (const Case& c : cases) {
+        RecordingUI ui(c.id);
+        ui.enabled = true;
+        ui.checked = 1;
+        EXPECT_TRUE(preview->OnOwnCmdMsg(c.id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << c.id;
+        EXPECT_FALSE(ui.enabled) << c.id;
+        EXPECT_EQ(ui.checked, 0) << c.id;
+    }
+
+    // With a picture the image view's handler decides.
+    document->SetCurrentCell(0, 0);
+    ASSERT_FALSE(preview->usageShown());
+    int enabled = 0;
+    for (const Case& c : cases) {
+        RecordingUI wrapped(c.id), own(c.id);
+        EXPECT_TRUE(preview->OnOwnCmdMsg(c.id, CN_UPDATE_COMMAND_UI, &wrapped, nullptr)) << c.id;
+        (preview->*c.own)(&own);
+        EXPECT_EQ(wrapped.enabled, own.enabled) << c.id;
+        EXPECT_EQ(wrapped.checked, own.checked) << c.id;
+        enabled += wrapped.enabled ? 1 : 0;
+    }
+    EXPECT_GT(enabled, 0) << "the zoom commands at least";
+}
+
+TEST_F(SheetViewTest, ThePreviewShowsTheSheetsImageKind)
+{
+    document->SetCurrentCell(0, 0);
+    for (std::int32_t kind : {2, 0, 1}) {
+        document->SetImageKind(kind);
+        EXPECT_EQ(preview->GetShownImageKind(), kind);
+    }
 }
 
 TEST(PreviewLabelLayout, RowsFromTheLeftAndUsageAtTheRightEdge)
