@@ -1155,7 +1155,7 @@ void CutDataWnd::BuildSelection(bool update)
     if (cels.empty())
         return;
     // Hand-over to the batch runner's build start (update flag, the cels,
-    // no further flags): an empty step until that call exists.
+    // no further flags), set by the cut pane.
     if (handOverBuild)
         handOverBuild(update, cels);
 }
