@@ -1172,8 +1172,8 @@ void CutDataWnd::SendToChecker()
     std::vector<fos::wpath_class> paths;
     if (!model_->GetImagePaths(selectedCels(), paths))
         return;
-    // Hand-over to the motion checker pane's open call: an empty step until
-    // that pane exists.
+    // Hand-over to the motion checker pane's open call, set by the main
+    // frame.
     if (handOverToChecker)
         handOverToChecker(paths);
 }
