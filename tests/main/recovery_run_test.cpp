@@ -2,7 +2,8 @@
 // next start: a changed document is copied by the autosave, the run is
 // killed (a crash) or terminated (the session's end), and the next start
 // on the same profile reopens the document and offers its copy. A clean
-// exit leaves no marker, list or copy behind.
+// exit leaves no marker, list or copy behind. The session's end also writes
+// a changed conversion table to its file.
 #include "main/celvane_app.h"
 
 #include "afx/app/data_recovery.h"
@@ -11,11 +12,18 @@
 #include "common/property/main.h"
 #include "document_view/tolmidocument.h"
 #include "frame_window/mainframe.h"
+#include "pane/dockable/convert/convertdata.h"
+#include "pane/dockable/convert/convertpanel.h"
+#include "pane/dockable/convert/converttabview.h"
+#include "pane/dockable/convert/converttabwnd.h"
+#include "frame_window/icon_dll.h"
 #include "support/child_job.h"
 #include "support/image_set_fixture.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -175,6 +183,68 @@ TEST(RecoveryRun, AKilledOrTerminatedRunGetsItsWorkBack)
         // After the clean exit nothing is offered any more.
         EXPECT_EQ(ChildJob::run("StartWithoutQuestion", {configPath, programPath}), 0);
     }
+}
+
+// A changed conversion table with a file of its own, then the session's end:
+// the recovery writes the table before the window closes, so nothing asks.
+CELVANE_CHILD_JOB(ChangeTableAndTerminate)
+{
+    // The convert panes' table windows need the built icon bundles: every
+    // one of them is listed, as the start-up checks them all.
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(args.at(0)));
+    std::vector<CheckedFile> bundles;
+    const QDir bin(QStringLiteral(CELVANE_BIN_DIR));
+    for (QDirIterator it(bin.filePath(QStringLiteral("icons")), QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            return 9;
+        const QByteArray bytes = file.readAll();
+        bundles.push_back({bin.relativeFilePath(file.fileName()), bytes.size(),
+                           QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)});
+    }
+    AfxSetCheckedFiles(bin.path(), std::move(bundles), 1600000000);
+    IconDLL::resetForTests();
+    theApp.SetCommandLine({QStringLiteral("/Profile:3")});
+    if (!theApp.InitInstance() || !theApp.m_pMainWnd)
+        return 10;
+    MainFrame* frame = GetMainFrame();
+    ConvertPanel* replace = frame ? frame->GetConvertPanel1() : nullptr;
+    if (!replace)
+        return 11;
+    ConvertTabWnd& tabs = replace->tabWnd();
+    if (!tabs.activeView())
+        return 12;
+    if (!tabs.SaveTableAs(fos::wpath_class(QString::fromStdString(args.at(1)))))
+        return 13;
+    ConvertData& data = tabs.activeView()->data();
+    data.table.AddRow(0x302010, 0x605040, true, true);
+    data.modified = true;
+    bool asked = false;
+    AfxSetMessageBoxHook([&](const QString&, const QString&, unsigned) {
+        asked = true;
+        return int(IDNO);
+    });
+    AfxWatchSessionEndSignals();
+    ::kill(::getpid(), SIGTERM);
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(99); });
+    if (const int result = theApp.Run(); result != 0)
+        return 20 + result;
+    if (asked)
+        return 14;
+    return data.modified ? 15 : 0;
+}
+
+TEST(RecoveryRun, TheSessionsEndWritesChangedConversionTables)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const QString table = config.path() + QStringLiteral("/r.tolmi_convert");
+    ASSERT_EQ(ChildJob::run("ChangeTableAndTerminate", {config.path().toStdString(), table.toStdString()}), 0);
+    CutPath none;
+    ConvertData reread(&none, 1);
+    ASSERT_TRUE(reread.Open(fos::wpath_class(table)));
+    EXPECT_TRUE(reread.table.ContainsFrom(0x302010));
 }
 
 // A folder in the marker's place: the marker cannot be written, so the

@@ -69,6 +69,7 @@ bool CImportPageCell::OnInitDialog()
         const UINT ids[6] = {addId, renameId, addFoldersId, deleteId, restoreId, saveId};
         for (int i = 0; i < 6; ++i)
             buttons[i] = item<CButton>(ids[i]);
+        setButtonsDialogFont(*this, {addId, renameId, addFoldersId, deleteId, restoreId, saveId});
         const std::int32_t prefixCase = Property::theProp.mainSection.fileNamePrefixCase.get();
         if (prefixCase >= 0 && prefixCase <= 2)
             CheckDlgButton(asIsId + UINT(prefixCase), BST_CHECKED);

@@ -95,6 +95,7 @@ bool CImportPageFiles::OnInitDialog()
         list = item<CListBox>(listId);
         deleteButton = item<CButton>(deleteId);
         clearButton = item<CButton>(clearId);
+        setButtonsDialogFont(*this, {addFilesId, addFolderId, deleteId, clearId});
         for (const ImportFormatEntry& f : formats)
             formatCombo->AddString(f.text);
         SelectCurrentFormat();

@@ -435,6 +435,7 @@ void CImportPageLast::DoDataExchange(CDataExchange* dx)
 bool CImportPageLast::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
+    setButtonsDialogFont(*this, {saveNowId});
     UpdateData(false);
     return true;
 }

@@ -15,11 +15,13 @@
 
 #include "afx/dlg/controls.h"
 #include "common/error/error_msg_dlg.h"
+#include "common/os/font.h"
 #include "common/property/build_section.h"
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -317,6 +319,53 @@ TEST(ImportPages, CelNamesLoseForbiddenCharactersAndCaseDuplicatesCannotBeAdded)
                              },
                          });
     Property::theProp.mainSection.fileNamePrefixCase.set(0);
+    EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST(ImportPages, ButtonsTakeTheDialogFontOnAPageWithAFontOfItsOwn)
+{
+    Wizard f;
+    ImportData data(f.cut());
+    data.data.showFilesPage = true;
+    data.data.showCellsPage = true;
+    ImportWizard wizard(data);
+    // A dialog font of its own for this test, a larger one for the pages.
+    const QFont previous = OS::Font::g_dialog;
+    const QString face = QApplication::font().family();
+    OS::Font::g_dialog = QFont(face, QApplication::font().pointSize() + 2);
+    const int large = OS::Font::g_dialog.pointSize() + 6;
+    struct Case {
+        CPropertyPage* page;
+        std::vector<UINT> buttons;
+    };
+    const Case cases[] = {
+        {&wizard.pageFiles, {2384, 2385, 2386, 2387}},
+        {&wizard.pageCell, {2384, 2385, 2386, 2387, 2388, 2389}},
+        {&wizard.pageLast, {2384}},
+    };
+    for (const Case& c : cases)
+        OS::Font::SetDialogFont(c.page, face.toStdWString(), large);
+    Boxes boxes;
+    std::vector<std::function<void()>> steps;
+    for (const Case& c : cases)
+        steps.push_back([&] {
+            for (int i = 0; i < wizard.GetPageCount(); ++i)
+                if (wizard.GetPage(i) == c.page)
+                    wizard.SetActivePage(i);
+            ASSERT_EQ(wizard.GetActivePage(), c.page);
+            EXPECT_EQ(c.page->widget()->font().pointSize(), large) << "the page keeps its own font";
+            for (const UINT id : c.buttons) {
+                const CWnd* button = c.page->GetDlgItem(id);
+                ASSERT_TRUE(button) << id;
+                EXPECT_EQ(button->widget()->font().pointSize(), OS::Font::g_dialog.pointSize()) << id;
+                EXPECT_EQ(button->widget()->font().family(), OS::Font::g_dialog.family()) << id;
+            }
+        });
+    steps.push_back([&] { wizard.PressButton(PSBTN_CANCEL); });
+    const auto result = runModal(wizard, steps);
+    for (const Case& c : cases)
+        OS::Font::ForgetDialogFont(c.page);
+    OS::Font::g_dialog = previous;
     EXPECT_EQ(result, IDCANCEL);
 }
 

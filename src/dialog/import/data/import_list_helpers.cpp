@@ -4,6 +4,7 @@
 
 #include "afx/dlg/controls.h"
 #include "afx/dlg/property_sheet.h"
+#include "common/os/font.h"
 
 #include <QListWidget>
 
@@ -130,6 +131,13 @@ void setWizardButtons(CWnd* window, std::uint32_t flags)
 {
     if (auto* sheet = dynamic_cast<CPropertySheet*>(window))
         sheet->SetWizardButtons(flags);
+}
+
+void setButtonsDialogFont(const CDialog& page, std::initializer_list<unsigned> ids)
+{
+    for (const unsigned id : ids)
+        if (CWnd* button = page.GetDlgItem(id); button && button->widget())
+            button->widget()->setFont(OS::Font::g_dialog);
 }
 
 QString MakeEndText() { return QStringLiteral("end."); }

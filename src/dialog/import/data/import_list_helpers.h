@@ -1,7 +1,8 @@
 // The control helpers of the import pages: reading and restoring list and
 // combo selections by item data (never by position), the list refill that
 // keeps caret and selection across it, the three-state check marker, the
-// count text of a cell item, and the wizard buttons of the page's sheet.
+// count text of a cell item, the wizard buttons of the page's sheet and the
+// dialog font of a page's buttons.
 // None of them reads the import model.
 #pragma once
 
@@ -9,10 +10,12 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <initializer_list>
 #include <set>
 #include <vector>
 
 class CComboBox;
+class CDialog;
 class CListBox;
 class CWnd;
 
@@ -45,6 +48,10 @@ void refillListBoxWithFiles(CListBox& list, const std::vector<ImportFileRef>& fi
 
 // Sets the wizard buttons when window is a property sheet.
 void setWizardButtons(CWnd* window, std::uint32_t flags);
+
+// Gives the page's buttons the program's dialog font, whatever font the
+// page itself was made with; ids the page lacks are passed over.
+void setButtonsDialogFont(const CDialog& page, std::initializer_list<unsigned> ids);
 
 // The closing row of the number and parent lists.
 QString MakeEndText();

@@ -1155,7 +1155,7 @@ void CutDataWnd::BuildSelection(bool update)
     if (cels.empty())
         return;
     // Hand-over to the batch runner's build start (update flag, the cels,
-    // no further flags): an empty step until that call exists.
+    // no further flags), set by the cut pane.
     if (handOverBuild)
         handOverBuild(update, cels);
 }
@@ -1172,8 +1172,8 @@ void CutDataWnd::SendToChecker()
     std::vector<fos::wpath_class> paths;
     if (!model_->GetImagePaths(selectedCels(), paths))
         return;
-    // Hand-over to the motion checker pane's open call: an empty step until
-    // that pane exists.
+    // Hand-over to the motion checker pane's open call, set by the main
+    // frame.
     if (handOverToChecker)
         handOverToChecker(paths);
 }

@@ -163,8 +163,9 @@ public:
     // command's row under the pointer (tests set it).
     static QPoint (*cursorPos)();
     // Where the built cels and the paths for the motion checker leave this
-    // window. Both are empty steps until the batch runner's start call and
-    // the checker pane's open call exist; tests read what arrives.
+    // window: the cut pane sets the first to the application's build start,
+    // the main frame the second to the checker pane's open; tests read what
+    // arrives.
     static std::function<void(bool update, const CellData& cels)> handOverBuild;
     static std::function<void(const std::vector<fos::wpath_class>& paths)> handOverToChecker;
 

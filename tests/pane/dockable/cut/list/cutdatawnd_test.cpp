@@ -11,6 +11,11 @@
 #include "common/fos/wpath.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
+#include "dialog/build/modal_steps.h"
+#include "dialog/cut/cut_copy_cells_dlg.h"
+#include "dialog/cut/cut_move_files_dlg.h"
+#include "dialog/cut/cut_remove_files_dlg.h"
+#include "dialog/cut/cut_rename_cells_dlg.h"
 #include "frame_window/frame_settings.h"
 #include "support/answered_boxes.h"
 
@@ -419,6 +424,71 @@ TEST(CutDataWnd, CommandsEnableAndHandOn)
 
     CutDataWnd::handOverToChecker = nullptr;
     CutDataWnd::handOverBuild = nullptr;
+}
+
+TEST(CutDataWnd, CelDialogCommandsRunTheirDialogsOverTheCut)
+{
+    AnsweredBoxes boxes;
+    CutFolder cut;
+    cut.image(QStringLiteral("_Paint/A/A0001.png"), Qt::red);
+    cut.image(QStringLiteral("_Paint/A/A0002.png"), Qt::blue);
+    ListFixture f(cut.path(QStringLiteral("_Paint/A")));
+    const auto unchanged = [&] {
+        return QFileInfo::exists(cut.path(QStringLiteral("_Paint/A/A0001.png")).toQString()) &&
+               QFileInfo::exists(cut.path(QStringLiteral("_Paint/A/A0002.png")).toQString());
+    };
+
+    // Each command opens its own dialog; cancelled, the cut stays as it was.
+    const auto cancel = [](CDialog& d) { d.EndDialog(IDCANCEL); };
+    struct Case {
+        UINT id;
+        std::function<void(bool&)> arm;
+    };
+    const Case cases[] = {
+        {33063, [&](bool& seen) { BuildTest::whenShown<CutRenameCellsDlg>([&](auto& d) {
+                     seen = true;
+                     cancel(d);
+                 }); }},
+        {33064, [&](bool& seen) { BuildTest::whenShown<CutMoveFilesDlg>([&](auto& d) {
+                     seen = true;
+                     cancel(d);
+                 }); }},
+        {33065, [&](bool& seen) { BuildTest::whenShown<CutCopyCellsDlg>([&](auto& d) {
+                     seen = true;
+                     cancel(d);
+                 }); }},
+        {33066, [&](bool& seen) { BuildTest::whenShown<CutRemoveFilesDlg>([&](auto& d) {
+                     seen = true;
+                     cancel(d);
+                 }); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(f.update(c.id).enabled) << c.id;
+        bool seen = false;
+        c.arm(seen);
+        f.wnd->OnCommandId(c.id);
+        EXPECT_TRUE(seen) << c.id;
+        EXPECT_TRUE(unchanged()) << c.id;
+    }
+
+    // OK hands the dialog's checked files to the model, which deletes them.
+    CutData::shiftHeld = [] { return true; };
+    BuildTest::whenShown<CutRemoveFilesDlg>([](CutRemoveFilesDlg& d) {
+        d.celNameList->SetCheck(0, true);
+        ASSERT_EQ(d.celNumberList->GetItemCount(), 2);
+        d.celNumberList->SetCheck(1, false);
+        d.OnOK();
+    });
+    f.wnd->OnCommandId(33066);
+    CutData::shiftHeld = [] { return false; };
+    EXPECT_FALSE(QFileInfo::exists(cut.path(QStringLiteral("_Paint/A/A0001.png")).toQString()));
+    EXPECT_TRUE(QFileInfo::exists(cut.path(QStringLiteral("_Paint/A/A0002.png")).toQString()));
+    EXPECT_FALSE(boxes.texts.empty()) << "the model asked first";
+
+    // Without a cut the commands are off and do nothing.
+    f.data.Close();
+    for (const Case& c : cases)
+        EXPECT_FALSE(f.update(c.id).enabled) << c.id;
 }
 
 TEST(CutDataWnd, OlderTakesRefuseAndSingleImageSendsNothing)
