@@ -74,7 +74,8 @@ std::map<std::int32_t, UINT> toStates(const std::map<std::int32_t, std::int32_t>
 // draw get the default drawing.
 class PaletteTileDelegate : public QStyledItemDelegate {
 public:
-    PaletteTileDelegate(std::function<bool(QPainter&, const QRect&, int)> draw, QListView* view)
+    using DrawItem = std::function<bool(QPainter&, const QRect&, int, bool, bool)>;
+    PaletteTileDelegate(DrawItem draw, QListView* view)
         : QStyledItemDelegate(view), draw_(std::move(draw)), view_(view)
     {
     }
@@ -86,16 +87,72 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         painter->save();
-        const bool drawn = draw_(*painter, option.rect, index.data(Qt::UserRole).toInt());
+        const bool drawn = draw_(*painter, option.rect, index.data(Qt::UserRole).toInt(),
+                                 option.state.testFlag(QStyle::State_MouseOver),
+                                 !option.state.testFlag(QStyle::State_Enabled));
         painter->restore();
         if (!drawn)
             QStyledItemDelegate::paint(painter, option, index);
     }
 
 private:
-    std::function<bool(QPainter&, const QRect&, int)> draw_;
+    DrawItem draw_;
     QListView* view_;
 };
+
+// The looks of an item's state under its swatch and text, and the text's
+// colour. In the theme: the style's item panel in that state (none for no
+// state), the text as without a state while only hot. Otherwise a selected
+// item is filled with the highlight and any item in a state is framed in
+// the text colour.
+void drawItemState(QPainter& painter, const QRect& rect, ColorItemState state, bool selected, const QWidget* w)
+{
+    const QPalette& pal = w->palette();
+    if (!BaseDataWnd::ThemedListItems()) {
+        if (state != ColorItemState::None) {
+            if (selected)
+                painter.fillRect(rect, pal.highlight());
+            painter.setPen(pal.color(QPalette::Text));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        }
+        painter.setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        return;
+    }
+    QStyle::State flags = QStyle::State_Enabled | QStyle::State_Active;
+    QPalette::ColorGroup group = QPalette::Active;
+    QPalette::ColorRole role = QPalette::Text;
+    switch (state) {
+    case ColorItemState::None: break;
+    case ColorItemState::Hot: flags |= QStyle::State_MouseOver; break;
+    case ColorItemState::HotSelected:
+        flags |= QStyle::State_MouseOver | QStyle::State_Selected;
+        role = QPalette::HighlightedText;
+        break;
+    case ColorItemState::Selected:
+        flags |= QStyle::State_Selected | QStyle::State_HasFocus;
+        role = QPalette::HighlightedText;
+        break;
+    case ColorItemState::SelectedUnfocused:
+        flags = QStyle::State_Enabled | QStyle::State_Selected;
+        group = QPalette::Inactive;
+        role = QPalette::HighlightedText;
+        break;
+    case ColorItemState::Disabled:
+        flags = QStyle::State_None;
+        group = QPalette::Disabled;
+        break;
+    }
+    if (state != ColorItemState::None) {
+        QStyleOptionViewItem option;
+        option.initFrom(w);
+        option.rect = rect;
+        option.state = flags;
+        option.showDecorationSelected = true;
+        w->style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, &painter, w);
+    }
+    painter.setPen(pal.color(group, role));
+}
 
 void refreshColorDisplays()
 {
@@ -176,6 +233,17 @@ ColorRunGaps ColorDataRunGaps(const std::uint16_t* previousKey, std::uint16_t ke
     return {(!previousKey || *previousKey != key) ? half : 0, (!nextKey || *nextKey != key) ? half : 0};
 }
 
+ColorItemState ColorDataItemState(bool disabled, bool hot, bool selected, bool listFocused)
+{
+    if (disabled)
+        return ColorItemState::Disabled;
+    if (hot)
+        return selected ? ColorItemState::HotSelected : ColorItemState::Hot;
+    if (selected)
+        return listFocused ? ColorItemState::Selected : ColorItemState::SelectedUnfocused;
+    return ColorItemState::None;
+}
+
 std::set<ColorDataWnd*>& ColorDataWnd::instances()
 {
     static std::set<ColorDataWnd*> live;
@@ -229,7 +297,10 @@ int ColorDataWnd::OnCreate(CREATESTRUCT* cs)
         l.SetView(LV_VIEW_TILE);
         if (auto* v = qobject_cast<QListView*>(l.view()))
             v->setItemDelegate(new PaletteTileDelegate(
-                [this](QPainter& painter, const QRect& rect, int item) { return Draw(painter, rect, item); }, v));
+                [this](QPainter& painter, const QRect& rect, int item, bool hot, bool disabled) {
+                    return Draw(painter, rect, item, hot, disabled);
+                },
+                v));
         installDragStart();
         // The first palette pane above takes the list's right clicks.
         for (const QWidget* w = widget()->parentWidget(); w; w = w->parentWidget())
@@ -651,7 +722,7 @@ LRESULT ColorDataWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam, con
     return BaseDataWnd::WindowProc(message, wParam, lParam, payload);
 }
 
-bool ColorDataWnd::Draw(QPainter& painter, const QRect& rect, int item)
+bool ColorDataWnd::Draw(QPainter& painter, const QRect& rect, int item, bool hot, bool disabled)
 {
     if (!isListOpen() || !validGroup() || rect.isEmpty())
         return false;
@@ -663,27 +734,34 @@ bool ColorDataWnd::Draw(QPainter& painter, const QRect& rect, int item)
     const ColorEntry& e = group.entries[std::size_t(entry)];
     const QColor colour(int(e.color & 0xFF), int((e.color >> 8) & 0xFF), int((e.color >> 16) & 0xFF));
     const bool selected = l.GetItemState(item, LVIS_SELECTED) != 0;
+    const QWidget* focusTaker = l.view() ? static_cast<const QWidget*>(l.view()) : l.widget();
+    const ColorItemState state = ColorDataItemState(disabled, hot, selected, focusTaker->hasFocus());
     const QWidget* w = l.view() ? l.view()->viewport() : l.widget();
     const QPalette& pal = w->palette();
     painter.save();
-    painter.fillRect(rect, selected ? pal.highlight() : pal.base());
-    painter.setPen(selected ? pal.highlightedText().color() : pal.text().color());
+    drawItemState(painter, rect, state, selected, w);
     painter.setFont(l.view() ? l.view()->font() : l.widget()->font());
     const int gap = metrics.gap;
     const QString text = l.GetItemText(item, 0);
+    // In a state the swatch leaves the item's edge to the state's looks.
+    const bool inState = state != ColorItemState::None;
     if (viewMode == 0) {
-        painter.setClipRect(rect.adjusted(2, 2, -2, -2));
+        if (inState)
+            painter.setClipRect(rect.adjusted(2, 2, -2, -2));
         painter.fillRect(QRect(rect.left(), rect.top(), itemSize.width() - gap, rect.height()), colour);
         const QRect t = rect.adjusted(itemSize.width(), 0, 0, 0);
         painter.drawText(t, Qt::AlignLeft | Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(text, Qt::ElideRight, t.width()));
     } else if (viewMode == 1) {
-        painter.setClipRect(rect.adjusted(2, 2, -2, -2));
+        if (inState)
+            painter.setClipRect(rect.adjusted(2, 2, -2, -2));
         painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), itemSize.height() - gap), colour);
         const QRect t = rect.adjusted(0, itemSize.height() - gap, 0, 0);
         painter.drawText(t, Qt::AlignHCenter | Qt::AlignTop,
                          painter.fontMetrics().elidedText(text, Qt::ElideRight, t.width()));
     } else {
+        if (hot)
+            painter.setClipRect(rect.adjusted(1, 1, -1, -1));
         auto keyAt = [&](int at, std::uint16_t& key) {
             if (at < 0 || at >= l.GetItemCount())
                 return false;
@@ -711,13 +789,14 @@ bool ColorDataWnd::Draw(QPainter& painter, const QRect& rect, int item)
         painter.drawText(t, Qt::AlignHCenter | Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(text, Qt::ElideRight, t.width()));
     }
+    painter.restore();
+    // The focus frame goes round the whole item, outside the state's clip.
     if (l.GetItemState(item, LVIS_FOCUSED)) {
         QStyleOptionFocusRect focus;
         focus.rect = rect;
         focus.palette = pal;
         w->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, w);
     }
-    painter.restore();
     return true;
 }
 

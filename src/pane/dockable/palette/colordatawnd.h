@@ -77,6 +77,12 @@ struct ColorRunGaps {
 ColorRunGaps ColorDataRunGaps(const std::uint16_t* previousKey, std::uint16_t key, const std::uint16_t* nextKey,
                               int gap);
 
+// The drawing state of a list item, the first that holds: disabled,
+// hot and selected, hot, selected (with or without the list's keyboard
+// focus), none.
+enum class ColorItemState { None, Hot, Selected, Disabled, SelectedUnfocused, HotSelected };
+ColorItemState ColorDataItemState(bool disabled, bool hot, bool selected, bool listFocused);
+
 class ColorDataWnd : public BaseDataWnd {
 public:
     enum : UINT {
@@ -209,8 +215,9 @@ private:
     void SetTileSize(QSize extent);
     void SetColumnWidth(QSize extent);
     void SelectGroupInCombo();
-    // Draws one item; false leaves it to the default drawing.
-    bool Draw(QPainter& painter, const QRect& rect, int item);
+    // Draws one item in its state (hot: under the pointer; disabled: the
+    // list is); false leaves it to the default drawing.
+    bool Draw(QPainter& painter, const QRect& rect, int item, bool hot, bool disabled);
     bool validGroup() const;
     // Runs one command: its error ladder, the list's busy flag when asked.
     template <class Body>
