@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHoverEvent>
 #include <QImage>
 #include <QPainter>
 #include <QStyleOptionViewItem>
@@ -172,6 +173,20 @@ TEST_F(ColorDataWndTest, ItemsDrawTheirStates)
     looks.highContrastScheme.set(1);
     EXPECT_EQ(at(paint(0, true, enabled), 0, 0), frame) << "a high-contrast scheme draws the plain looks";
     looks.highContrastScheme.set(0);
+
+    // The pointer over the item makes it hot in the list's own painting.
+    looks.windowStyle.set(0);
+    w->SetViewMode(0);
+    l.SetItemState(skinRow, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    QWidget* viewport = v->viewport();
+    EXPECT_TRUE(viewport->testAttribute(Qt::WA_Hover)) << "the list hears hover moves";
+    const QRect tile = v->visualRect(index);
+    auto grabbedCorner = [&] { return viewport->grab().toImage().pixel(tile.topLeft()); };
+    EXPECT_EQ(grabbedCorner(), swatch);
+    QHoverEvent move(QEvent::HoverMove, QPointF(tile.center()), QPointF(viewport->mapToGlobal(tile.center())),
+                     QPointF(-1, -1));
+    QApplication::sendEvent(viewport, &move);
+    EXPECT_EQ(grabbedCorner(), frame) << "hot: framed";
 
     const QString out = QDir::temp().filePath(QStringLiteral("celvane-palette-grabs"));
     QDir().mkpath(out);
