@@ -100,58 +100,23 @@ private:
     QListView* view_;
 };
 
-// The looks of an item's state under its swatch and text, and the text's
-// colour. In the theme: the style's item panel in that state (none for no
-// state), the text as without a state while only hot. Otherwise a selected
-// item is filled with the highlight and any item in a state is framed in
-// the text colour.
-void drawItemState(QPainter& painter, const QRect& rect, ColorItemState state, bool selected, const QWidget* w)
+// The text colour of an item in its state: in the theme the highlighted
+// text of a selected item (inactive without the list's focus), the
+// disabled text of a disabled list and the plain text otherwise (a hot
+// item's too); without it the highlighted text of a selected item.
+QColor itemTextColor(ListItemState state, bool selected, const QPalette& pal)
 {
-    const QPalette& pal = w->palette();
-    if (!BaseDataWnd::ThemedListItems()) {
-        if (state != ColorItemState::None) {
-            if (selected)
-                painter.fillRect(rect, pal.highlight());
-            painter.setPen(pal.color(QPalette::Text));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(rect.adjusted(0, 0, -1, -1));
-        }
-        painter.setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        return;
-    }
-    QStyle::State flags = QStyle::State_Enabled | QStyle::State_Active;
-    QPalette::ColorGroup group = QPalette::Active;
-    QPalette::ColorRole role = QPalette::Text;
+    if (!ThemedListItems())
+        return pal.color(selected ? QPalette::HighlightedText : QPalette::Text);
     switch (state) {
-    case ColorItemState::None: break;
-    case ColorItemState::Hot: flags |= QStyle::State_MouseOver; break;
-    case ColorItemState::HotSelected:
-        flags |= QStyle::State_MouseOver | QStyle::State_Selected;
-        role = QPalette::HighlightedText;
-        break;
-    case ColorItemState::Selected:
-        flags |= QStyle::State_Selected | QStyle::State_HasFocus;
-        role = QPalette::HighlightedText;
-        break;
-    case ColorItemState::SelectedUnfocused:
-        flags = QStyle::State_Enabled | QStyle::State_Selected;
-        group = QPalette::Inactive;
-        role = QPalette::HighlightedText;
-        break;
-    case ColorItemState::Disabled:
-        flags = QStyle::State_None;
-        group = QPalette::Disabled;
-        break;
+    case ListItemState::Selected:
+    case ListItemState::HotSelected: return pal.color(QPalette::Active, QPalette::HighlightedText);
+    case ListItemState::SelectedUnfocused: return pal.color(QPalette::Inactive, QPalette::HighlightedText);
+    case ListItemState::Disabled: return pal.color(QPalette::Disabled, QPalette::Text);
+    case ListItemState::None:
+    case ListItemState::Hot: break;
     }
-    if (state != ColorItemState::None) {
-        QStyleOptionViewItem option;
-        option.initFrom(w);
-        option.rect = rect;
-        option.state = flags;
-        option.showDecorationSelected = true;
-        w->style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, &painter, w);
-    }
-    painter.setPen(pal.color(group, role));
+    return pal.color(QPalette::Active, QPalette::Text);
 }
 
 void refreshColorDisplays()
@@ -231,17 +196,6 @@ ColorRunGaps ColorDataRunGaps(const std::uint16_t* previousKey, std::uint16_t ke
 {
     const int half = gap / 2;
     return {(!previousKey || *previousKey != key) ? half : 0, (!nextKey || *nextKey != key) ? half : 0};
-}
-
-ColorItemState ColorDataItemState(bool disabled, bool hot, bool selected, bool listFocused)
-{
-    if (disabled)
-        return ColorItemState::Disabled;
-    if (hot)
-        return selected ? ColorItemState::HotSelected : ColorItemState::Hot;
-    if (selected)
-        return listFocused ? ColorItemState::Selected : ColorItemState::SelectedUnfocused;
-    return ColorItemState::None;
 }
 
 std::set<ColorDataWnd*>& ColorDataWnd::instances()
@@ -735,16 +689,17 @@ bool ColorDataWnd::Draw(QPainter& painter, const QRect& rect, int item, bool hot
     const QColor colour(int(e.color & 0xFF), int((e.color >> 8) & 0xFF), int((e.color >> 16) & 0xFF));
     const bool selected = l.GetItemState(item, LVIS_SELECTED) != 0;
     const QWidget* focusTaker = l.view() ? static_cast<const QWidget*>(l.view()) : l.widget();
-    const ColorItemState state = ColorDataItemState(disabled, hot, selected, focusTaker->hasFocus());
+    const ListItemState state = ListItemStateOf(disabled, hot, selected, focusTaker->hasFocus());
     const QWidget* w = l.view() ? l.view()->viewport() : l.widget();
     const QPalette& pal = w->palette();
     painter.save();
-    drawItemState(painter, rect, state, selected, w);
+    DrawListItemState(painter, rect, state, selected, w);
+    painter.setPen(itemTextColor(state, selected, pal));
     painter.setFont(l.view() ? l.view()->font() : l.widget()->font());
     const int gap = metrics.gap;
     const QString text = l.GetItemText(item, 0);
     // In a state the swatch leaves the item's edge to the state's looks.
-    const bool inState = state != ColorItemState::None;
+    const bool inState = state != ListItemState::None;
     if (viewMode == 0) {
         if (inState)
             painter.setClipRect(rect.adjusted(2, 2, -2, -2));

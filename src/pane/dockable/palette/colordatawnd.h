@@ -77,12 +77,6 @@ struct ColorRunGaps {
 ColorRunGaps ColorDataRunGaps(const std::uint16_t* previousKey, std::uint16_t key, const std::uint16_t* nextKey,
                               int gap);
 
-// The drawing state of a list item, the first that holds: disabled,
-// hot and selected, hot, selected (with or without the list's keyboard
-// focus), none.
-enum class ColorItemState { None, Hot, Selected, Disabled, SelectedUnfocused, HotSelected };
-ColorItemState ColorDataItemState(bool disabled, bool hot, bool selected, bool listFocused);
-
 class ColorDataWnd : public BaseDataWnd {
 public:
     enum : UINT {

@@ -2,7 +2,6 @@
 
 #include "common/error/ladder.h"
 #include "common/os/font.h"
-#include "frame_window/frame_settings.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -31,13 +30,6 @@ protected:
     }
 };
 } // namespace
-
-bool BaseDataWnd::ThemedListItems()
-{
-    const auto& settings = Property::frameSettings();
-    const int style = settings.windowStyle.get();
-    return settings.highContrastScheme.get() == 0 && style != 0 && style != 1;
-}
 
 bool BaseDataWnd::Create(CWnd* parent, const QString& text, UINT comboId, UINT listId, UINT id)
 {

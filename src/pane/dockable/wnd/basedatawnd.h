@@ -28,11 +28,6 @@ public:
     ComboBox& combo() { return combo_; }
     ListCtrl& list() { return list_; }
 
-    // Whether the windows draw their list items in the window theme's
-    // looks: a style other than the two classic ones and no high-contrast
-    // scheme. Otherwise items are filled and framed in the plain colours.
-    static bool ThemedListItems();
-
 private:
     bool sortedCombo_;
     UINT comboId_ = 0;

@@ -77,27 +77,6 @@ TEST(ColorDataRules, NameKeyRunsJoinNeighbours)
     }
 }
 
-TEST(ColorDataRules, ItemStateFirstThatHolds)
-{
-    using S = ColorItemState;
-    struct Case {
-        bool disabled, hot, selected, focused;
-        S state;
-    };
-    const Case cases[] = {
-        {true, true, true, true, S::Disabled},          // disabled before all
-        {false, true, true, false, S::HotSelected},     // with or without focus
-        {false, true, true, true, S::HotSelected},      //
-        {false, true, false, false, S::Hot},            //
-        {false, false, true, true, S::Selected},        //
-        {false, false, true, false, S::SelectedUnfocused}, //
-        {false, false, false, true, S::None},           //
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ColorDataItemState(c.disabled, c.hot, c.selected, c.focused), c.state)
-            << c.disabled << c.hot << c.selected << c.focused;
-}
-
 // One item painted through the list's delegate in a given state over a
 // marker colour: in a state the swatch keeps off the item's edge, which
 // shows the state's looks (the plain ones: a frame in the text colour, the
@@ -122,8 +101,8 @@ TEST_F(ColorDataWndTest, ItemsDrawTheirStates)
     const QPalette& pal = v->viewport()->palette();
     const QRgb marker = qRgb(255, 0, 255);
     const QRgb swatch = qRgb(200, 100, 50);
-    const QRgb frame = pal.color(QPalette::Text).rgb();
-    const QRgb highlight = pal.highlight().color().rgb();
+    const QRgb frame = pal.color(QPalette::Active, QPalette::Text).rgb();
+    const QRgb highlight = pal.color(QPalette::Active, QPalette::Highlight).rgb();
     struct Paint {
         QImage image;
         QRect rect;
