@@ -386,12 +386,15 @@ void ColorDataWnd::FillItems(const std::map<std::int32_t, UINT>& selection, UINT
         QSize extent;
         if (validGroup()) {
             l.itemCursor = bucketMode ? bucketCursor_ : listCursor_;
+            // One line of text: the extent is the widest advance by the
+            // font's line height (laying every name out as a line of text
+            // took most of a refill).
             const QFontMetrics fm(l.widget()->font());
             const ColorGroup& group = list().GetGroup(groupIndex);
             for (std::int32_t i = 0; i < group.count(); ++i) {
                 const QString& name = group.entries[std::size_t(i)].name;
-                const QSize size = fm.size(Qt::TextSingleLine, name);
-                extent = extent.expandedTo(size);
+                if (!name.isEmpty())
+                    extent = extent.expandedTo(QSize(fm.horizontalAdvance(name), fm.height()));
                 const int at = rows.insert(i, name, i);
                 rows.at(at).data = i;
                 if (const auto found = selection.find(i); found != selection.end())
