@@ -389,26 +389,41 @@ void ColorDataWnd::FillItems(const std::map<std::int32_t, UINT>& selection, UINT
             // One line of text: the extent is the widest advance by the
             // font's line height (laying every name out as a line of text
             // took most of a refill).
-            const QFontMetrics fm(l.widget()->font());
+            const QFont font = l.widget()->font();
+            const QFontMetrics fm(font);
             const ColorGroup& group = list().GetGroup(groupIndex);
+            if (font != advanceFont_ || nameAdvances_.size() > 4 * std::max<qsizetype>(group.count(), 1024)) {
+                nameAdvances_.clear();
+                advanceFont_ = font;
+            }
             for (std::int32_t i = 0; i < group.count(); ++i) {
                 const QString& name = group.entries[std::size_t(i)].name;
-                if (!name.isEmpty())
-                    extent = extent.expandedTo(QSize(fm.horizontalAdvance(name), fm.height()));
+                if (name.isEmpty())
+                    continue;
+                auto known = nameAdvances_.constFind(name);
+                if (known == nameAdvances_.constEnd())
+                    known = nameAdvances_.insert(name, fm.horizontalAdvance(name));
+                extent = extent.expandedTo(QSize(*known, fm.height()));
                 const int at = rows.insert(i, name, i);
                 rows.at(at).data = i;
                 if (const auto found = selection.find(i); found != selection.end())
                     rows.setState(at, found->second, stateMask);
             }
         }
+        // Sorted before they go in, so the view is built once.
+        const bool named = rows.count() > 0 && extent.width() > 0;
+        if (named) {
+            sortGroup = &list().GetGroup(groupIndex);
+            rows.sort(&CompareItems, LPARAM(sortOrder));
+            sortGroup = nullptr;
+        }
         l.ReplaceItems(std::move(rows));
-        if (l.GetItemCount() > 0 && extent.width() > 0) {
+        if (named) {
             if (viewMode == 2)
                 SetColumnWidth(extent);
             else
                 SetTileSize(extent);
             textExtent = extent;
-            SortItems();
         }
     });
     l.widget()->setUpdatesEnabled(true);

@@ -12,6 +12,7 @@
 
 #include <QCursor>
 #include <QFont>
+#include <QHash>
 #include <QSize>
 #include <QString>
 
@@ -223,6 +224,11 @@ private:
     QCursor bucketCursor_;
     QCursor listCursor_;
     QFont font_;
+    // The names' advances in the list's font, kept across refills (a
+    // refill would otherwise shape every name again); emptied when the
+    // font changes or it holds many more names than a group shows.
+    QHash<QString, int> nameAdvances_;
+    QFont advanceFont_;
     std::unique_ptr<D2DSpoitColorWnd> swatch_;
     SliderCtrl slider_;
 

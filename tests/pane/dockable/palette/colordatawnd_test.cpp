@@ -77,6 +77,26 @@ TEST(ColorDataRules, NameKeyRunsJoinNeighbours)
     }
 }
 
+// The tiles fit the widest name after a rename and after a font change,
+// though the names' measures are kept between refills.
+TEST_F(ColorDataWndTest, TilesFollowRenamesAndTheFont)
+{
+    Host host;
+    ColorDataAccess access(registry);
+    auto w = make(access, host);
+    const int before = w->items().GetTileSize().width();
+    access.current().GetGroup(0).entries[0].name = QStringLiteral("a much longer name for the skin");
+    w->RefillKeepingSelection();
+    const int renamed = w->items().GetTileSize().width();
+    EXPECT_GT(renamed, before);
+    QWidget* list = w->items().widget();
+    QFont larger = list->font();
+    larger.setPointSize(larger.pointSize() * 2);
+    list->setFont(larger);
+    w->RefillKeepingSelection();
+    EXPECT_GT(w->items().GetTileSize().width(), renamed) << "measured again in the new font";
+}
+
 // One item painted through the list's delegate in a given state over a
 // marker colour: in a state the swatch keeps off the item's edge, which
 // shows the state's looks (the plain ones: a frame in the text colour, the
