@@ -1,7 +1,8 @@
-// The palette colour list window: its list filled with 5,000 entries beside
-// a QStandardItemModel of as many named items set into a QListView; a page
-// of its drawn tiles painted beside the same page with the default
-// delegate; and NotifyChanged over twelve windows of one file.
+// The palette colour list window: its list filled with 5,000 entries (again,
+// and in a font not measured before) beside a QStandardItemModel of as many
+// named items set into a QListView; a page of its drawn tiles painted
+// beside the same page with the default delegate; and NotifyChanged over
+// twelve windows of one file.
 #include "pane/dockable/palette/colordata.h"
 #include "pane/dockable/palette/colordatas.h"
 #include "pane/dockable/palette/colordatawnd.h"
@@ -77,6 +78,28 @@ void BM_ColorDataFillItems(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * entryCount);
 }
 BENCHMARK(BM_ColorDataFillItems)->Unit(benchmark::kMillisecond);
+
+// A fill in a font the window has not measured its names in: every name is
+// shaped again (the list's font changes between two sizes untimed).
+void BM_ColorDataFirstFill(benchmark::State& state)
+{
+    PaletteFile file(entryCount);
+    ColorDatas registry;
+    Window w(registry, file.path);
+    QWidget* list = w.wnd->items().widget();
+    QFont font = list->font();
+    const int points = font.pointSize();
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        font.setPointSize(points + (++step % 2));
+        list->setFont(font);
+        state.ResumeTiming();
+        w.wnd->FillItems({}, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+    state.SetItemsProcessed(state.iterations() * entryCount);
+}
+BENCHMARK(BM_ColorDataFirstFill)->Unit(benchmark::kMillisecond);
 
 void BM_StandardModelNamedItems(benchmark::State& state)
 {

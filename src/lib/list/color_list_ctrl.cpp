@@ -23,9 +23,11 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QToolTip>
 
 #include <algorithm>
+#include <functional>
 
 namespace Kestrova {
 
@@ -56,14 +58,18 @@ bool inside(const CRect& r, CPoint p) { return r.PtInRect(p.x, p.y); }
 // Each item is its whole tile, so the drawing and the hit tests get the
 // tile's rectangle: the list layer's drawing with the tile size as every
 // item's size.
+// Before each item's drawing it tells whether the view draws the item hot
+// or disabled.
 class TileDelegate : public QAbstractItemDelegate {
 public:
-    TileDelegate(const CListCtrl& list, QAbstractItemDelegate* drawing, QObject* parent)
-        : QAbstractItemDelegate(parent), list_(list), drawing_(drawing)
+    using NoteState = std::function<void(bool hot, bool disabled)>;
+    TileDelegate(const CListCtrl& list, QAbstractItemDelegate* drawing, NoteState note, QObject* parent)
+        : QAbstractItemDelegate(parent), list_(list), drawing_(drawing), note_(std::move(note))
     {
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        note_(option.state.testFlag(QStyle::State_MouseOver), !option.state.testFlag(QStyle::State_Enabled));
         drawing_->paint(painter, option, index);
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return list_.GetTileSize(); }
@@ -71,6 +77,7 @@ public:
 private:
     const CListCtrl& list_;
     QAbstractItemDelegate* drawing_;
+    NoteState note_;
 };
 
 // The tooltips of the colour cells over the list's viewport.
@@ -221,7 +228,15 @@ bool ColorListCtrl::Create(CWnd* parent, int id, unsigned /*style*/)
             tiles->setMovement(QListView::Static);
             tiles->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             tiles->setUniformItemSizes(true);
-            tiles->setItemDelegate(new TileDelegate(*this, tiles->itemDelegate(), tiles));
+            tiles->setItemDelegate(new TileDelegate(
+                *this, tiles->itemDelegate(),
+                [this](bool hot, bool disabled) {
+                    drawingHot = hot;
+                    drawingDisabled = disabled;
+                },
+                tiles));
+            // The tile under the pointer is hot.
+            tiles->viewport()->setAttribute(Qt::WA_Hover);
         }
         setCustomDraw([this](QPainter& painter, const QRect& rect, int item, int) { draw(painter, rect, item); });
         for (QAbstractItemView* v : widget()->findChildren<QAbstractItemView*>())
@@ -344,13 +359,10 @@ void ColorListCtrl::draw(QPainter& painter, const QRect& rect, int item)
         }
         const QPalette palette = view() ? view()->palette() : QApplication::palette();
         const bool selected = GetItemState(item, LVIS_SELECTED) != 0;
-        // A selected tile is highlighted as a whole, dimmer without the focus.
-        if (selected) {
-            QColor highlight = palette.color(QPalette::Highlight);
-            if (!(view() && view()->hasFocus()))
-                highlight.setAlpha(160);
-            painter.fillRect(rect, highlight);
-        }
+        const QWidget* surface = view() ? view()->viewport() : widget();
+        const ListItemState state =
+            ListItemStateOf(drawingDisabled, drawingHot, selected, view() && view()->hasFocus());
+        DrawListItemState(painter, rect, state, selected, surface);
         const QColor text = selected ? palette.color(QPalette::HighlightedText)
                             : d.IsEditable() && d.IsRowTextDimmed(row)
                                 ? palette.color(QPalette::Disabled, QPalette::Text)
@@ -386,6 +398,12 @@ void ColorListCtrl::draw(QPainter& painter, const QRect& rect, int item)
             painter.drawRect(check.adjusted(0, third, -1, -third - 1));
         }
         painter.restore();
+        if (GetItemState(item, LVIS_FOCUSED)) {
+            QStyleOptionFocusRect focus;
+            focus.rect = rect;
+            focus.palette = palette;
+            surface->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, surface);
+        }
     });
 }
 

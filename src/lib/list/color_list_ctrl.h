@@ -142,6 +142,11 @@ public:
     QCursor bucketCursor;
 
 private:
+    // The view's word on the item being drawn: under the pointer, or in a
+    // disabled list.
+    bool drawingHot = false;
+    bool drawingDisabled = false;
+
     bool usable() const { return dataInterface && dataInterface->IsEditable(); }
     void draw(QPainter& painter, const QRect& rect, int item);
     void drawCell(QPainter& painter, const QRect& cell, const SIMD::Bgr24u& colour, const QString& name,

@@ -3,6 +3,7 @@
 #include "afx/wnd/pointer.h"
 #include "common/app/app_base.h"
 #include "common/error/ladder.h"
+#include "frame_window/frame_settings.h"
 #include "main/celvane_app.h"
 #include "os/types/bgr24u.h"
 
@@ -119,6 +120,59 @@ QSize ListTileSize(QSize kept, int checkZoneWidth, bool checkBoxes, int clientWi
             width = available / perRow;
     }
     return QSize(width, kept.height());
+}
+
+ListItemState ListItemStateOf(bool disabled, bool hot, bool selected, bool listFocused)
+{
+    if (disabled)
+        return ListItemState::Disabled;
+    if (hot)
+        return selected ? ListItemState::HotSelected : ListItemState::Hot;
+    if (selected)
+        return listFocused ? ListItemState::Selected : ListItemState::SelectedUnfocused;
+    return ListItemState::None;
+}
+
+bool ThemedListItems()
+{
+    const auto& settings = Property::frameSettings();
+    const int style = settings.windowStyle.get();
+    return settings.highContrastScheme.get() == 0 && style != 0 && style != 1;
+}
+
+void DrawListItemState(QPainter& painter, const QRect& rect, ListItemState state, bool selected, const QWidget* w)
+{
+    if (state == ListItemState::None)
+        return;
+    const QPalette& pal = w->palette();
+    if (!ThemedListItems()) {
+        // The plain looks keep their colours in every state of the window.
+        if (selected)
+            painter.fillRect(rect, pal.color(QPalette::Active, QPalette::Highlight));
+        painter.save();
+        painter.setPen(pal.color(QPalette::Active, QPalette::Text));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        painter.restore();
+        return;
+    }
+    QStyleOptionViewItem option;
+    option.initFrom(w);
+    option.rect = rect;
+    option.showDecorationSelected = true;
+    switch (state) {
+    case ListItemState::None: break;
+    case ListItemState::Hot: option.state = QStyle::State_Enabled | QStyle::State_Active | QStyle::State_MouseOver; break;
+    case ListItemState::HotSelected:
+        option.state = QStyle::State_Enabled | QStyle::State_Active | QStyle::State_MouseOver | QStyle::State_Selected;
+        break;
+    case ListItemState::Selected:
+        option.state = QStyle::State_Enabled | QStyle::State_Active | QStyle::State_Selected | QStyle::State_HasFocus;
+        break;
+    case ListItemState::SelectedUnfocused: option.state = QStyle::State_Enabled | QStyle::State_Selected; break;
+    case ListItemState::Disabled: option.state = QStyle::State_None; break;
+    }
+    w->style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, &painter, w);
 }
 
 ListCtrl::ListCtrl() : spacing(int(10 * iconSizes[0] / 16.0 + 0.5)) {}

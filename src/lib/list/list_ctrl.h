@@ -22,6 +22,9 @@
 #include <vector>
 
 class QFontMetrics;
+class QPainter;
+class QRect;
+class QWidget;
 
 namespace Kestrova {
 
@@ -42,6 +45,21 @@ std::vector<int> ListColumnWidths(int keptWidth, int checkZoneWidth, bool checkB
 // The fixed tile size: the kept size (plus the check zone), widened so the
 // tiles of one row fill the client width besides a vertical scroll bar.
 QSize ListTileSize(QSize kept, int checkZoneWidth, bool checkBoxes, int clientWidth, int vScrollWidth);
+
+// The drawing state of a list item, the first that holds: disabled, hot
+// (under the pointer) and selected, hot, selected with or without the
+// list's keyboard focus, none.
+enum class ListItemState { None, Hot, Selected, Disabled, SelectedUnfocused, HotSelected };
+ListItemState ListItemStateOf(bool disabled, bool hot, bool selected, bool listFocused);
+// Whether the lists that draw their own items do so in the window theme's
+// looks: a style other than the two classic ones and no high-contrast
+// scheme.
+bool ThemedListItems();
+// The looks of an item's state under its contents. In the theme: the
+// style's item panel in that state. Otherwise a selected item is filled
+// with the highlight and every item in a state framed in the text colour.
+// No state: nothing.
+void DrawListItemState(QPainter& painter, const QRect& rect, ListItemState state, bool selected, const QWidget* w);
 
 class ListCtrl : public CListCtrl {
 public:

@@ -5,12 +5,15 @@
 #include "afx/app/winapp.h"
 #include "afx/res/resources.h"
 #include "common/property/main.h"
+#include "frame_window/frame_settings.h"
 #include "main/celvane_app.h"
 #include "platform/afx/support/afx_fixture.h"
 #include "support/recording_cmd_ui.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
+#include <QHoverEvent>
 #include <QImage>
 #include <QWidget>
 
@@ -231,6 +234,48 @@ TEST_F(ColorList, FillsAndGrabs)
     EXPECT_FALSE(list.ClickAt({5, 5}));
     list.Reload({});
     EXPECT_EQ(list.GetItemCount(), 0);
+}
+
+// The tiles' states round their cells: under the plain looks a hot tile is
+// framed in the text colour, a selected one filled with the highlight; in
+// the theme the style's panel shows instead of the frame.
+TEST_F(ColorList, TilesDrawTheirStates)
+{
+    Property::FrameSection& looks = Property::frameSettings();
+    const std::int32_t styleBefore = looks.windowStyle.get();
+    QWidget* viewport = list.view()->viewport();
+    const QPalette& pal = viewport->palette();
+    const QRgb frame = pal.color(QPalette::Active, QPalette::Text).rgb();
+    const QRgb highlight = pal.color(QPalette::Active, QPalette::Highlight).rgb();
+    auto tile = [&](int item) { return list.view()->visualRect(list.view()->model()->index(item, 0)); };
+    auto corner = [&](int item, int inset) {
+        return viewport->grab().toImage().pixel(tile(item).topLeft() + QPoint(inset, inset));
+    };
+    looks.windowStyle.set(0);
+    select({});
+    list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED); // no focus frame over the edge
+    EXPECT_NE(corner(1, 0), frame) << "no state: no frame";
+    EXPECT_EQ(corner(2, 0), frame);
+    EXPECT_EQ(corner(2, 1), highlight) << "selected: the highlight round the cells";
+    QHoverEvent move(QEvent::HoverMove, QPointF(tile(1).center()), QPointF(viewport->mapToGlobal(tile(1).center())),
+                     QPointF(-1, -1));
+    QApplication::sendEvent(viewport, &move);
+    EXPECT_EQ(corner(1, 0), frame) << "hot: framed";
+    EXPECT_NE(corner(1, 1), highlight) << "hot: not filled";
+    EXPECT_TRUE(viewport->testAttribute(Qt::WA_Hover)) << "the list hears hover moves";
+    list.widget()->setEnabled(false);
+    EXPECT_EQ(corner(3, 0), frame) << "a disabled list's tiles are in a state";
+    list.widget()->setEnabled(true);
+
+    looks.windowStyle.set(2);
+    EXPECT_NE(corner(2, 0), frame) << "the theme's panel, no plain frame";
+    const QString out = QDir::temp().filePath(QStringLiteral("celvane-color-grabs"));
+    QDir().mkpath(out);
+    for (const int style : {0, 2}) {
+        looks.windowStyle.set(style);
+        list.widget()->grab().save(QDir(out).filePath(QStringLiteral("color_list_states_style%1.png").arg(style)));
+    }
+    looks.windowStyle.set(styleBefore);
 }
 
 TEST_F(ColorList, ClicksInNormalMode)

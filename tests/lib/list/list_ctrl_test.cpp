@@ -184,6 +184,27 @@ TEST(ListFitting, ColumnsAndTiles)
     EXPECT_EQ(ListTileSize(QSize(0, 30), 0, false, 457, 17), QSize(0, 30));
 }
 
+TEST(ListItemStates, TheFirstThatHolds)
+{
+    using S = ListItemState;
+    struct Case {
+        bool disabled, hot, selected, focused;
+        S state;
+    };
+    const Case cases[] = {
+        {true, true, true, true, S::Disabled},          // disabled before all
+        {false, true, true, false, S::HotSelected},     // with or without focus
+        {false, true, true, true, S::HotSelected},
+        {false, true, false, false, S::Hot},
+        {false, false, true, true, S::Selected},
+        {false, false, true, false, S::SelectedUnfocused},
+        {false, false, false, true, S::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ListItemStateOf(c.disabled, c.hot, c.selected, c.focused), c.state)
+            << c.disabled << c.hot << c.selected << c.focused;
+}
+
 TEST_F(ListFixture, ReportColumnsFollowTheTexts)
 {
     list.InsertColumn(1, QString(), 0, 40);

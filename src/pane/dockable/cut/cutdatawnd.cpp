@@ -145,15 +145,6 @@ private:
     CutDataWnd& wnd_;
 };
 
-// The list looks like the style's item views unless the user chose a
-// classic look or a high-contrast scheme.
-bool themedRows()
-{
-    const auto& settings = Property::frameSettings();
-    const int style = settings.windowStyle.get();
-    return settings.highContrastScheme.get() == 0 && style != 0 && style != 1;
-}
-
 // The extent of a text drawn line by line ("\r\n" breaks).
 QRect measure(const QFontMetrics& metrics, const QString& text)
 {
@@ -666,7 +657,7 @@ bool CutDataWnd::DrawRow(QPainter& painter, const QRect& rect, int item, bool ho
         const QPalette& pal = w->palette();
         const bool selected = l.GetItemState(item, LVIS_SELECTED) != 0;
         const bool focus = l.GetItemState(item, LVIS_FOCUSED) != 0;
-        const bool themed = themedRows();
+        const bool themed = ThemedListItems();
         const int layout = model_->section->listLayout.get();
         const SIMD::Size& size = model_->thumbnail.sizes()[std::size_t(model_->section->thumbnailSize.get())];
         const QRect box(rect.left() + model_->thumbMargin.width(), rect.top() + model_->thumbMargin.height(),

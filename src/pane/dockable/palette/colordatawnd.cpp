@@ -74,7 +74,8 @@ std::map<std::int32_t, UINT> toStates(const std::map<std::int32_t, std::int32_t>
 // draw get the default drawing.
 class PaletteTileDelegate : public QStyledItemDelegate {
 public:
-    PaletteTileDelegate(std::function<bool(QPainter&, const QRect&, int)> draw, QListView* view)
+    using DrawItem = std::function<bool(QPainter&, const QRect&, int, bool, bool)>;
+    PaletteTileDelegate(DrawItem draw, QListView* view)
         : QStyledItemDelegate(view), draw_(std::move(draw)), view_(view)
     {
     }
@@ -86,16 +87,37 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         painter->save();
-        const bool drawn = draw_(*painter, option.rect, index.data(Qt::UserRole).toInt());
+        const bool drawn = draw_(*painter, option.rect, index.data(Qt::UserRole).toInt(),
+                                 option.state.testFlag(QStyle::State_MouseOver),
+                                 !option.state.testFlag(QStyle::State_Enabled));
         painter->restore();
         if (!drawn)
             QStyledItemDelegate::paint(painter, option, index);
     }
 
 private:
-    std::function<bool(QPainter&, const QRect&, int)> draw_;
+    DrawItem draw_;
     QListView* view_;
 };
+
+// The text colour of an item in its state: in the theme the highlighted
+// text of a selected item (inactive without the list's focus), the
+// disabled text of a disabled list and the plain text otherwise (a hot
+// item's too); without it the highlighted text of a selected item.
+QColor itemTextColor(ListItemState state, bool selected, const QPalette& pal)
+{
+    if (!ThemedListItems())
+        return pal.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    switch (state) {
+    case ListItemState::Selected:
+    case ListItemState::HotSelected: return pal.color(QPalette::Active, QPalette::HighlightedText);
+    case ListItemState::SelectedUnfocused: return pal.color(QPalette::Inactive, QPalette::HighlightedText);
+    case ListItemState::Disabled: return pal.color(QPalette::Disabled, QPalette::Text);
+    case ListItemState::None:
+    case ListItemState::Hot: break;
+    }
+    return pal.color(QPalette::Active, QPalette::Text);
+}
 
 void refreshColorDisplays()
 {
@@ -229,7 +251,10 @@ int ColorDataWnd::OnCreate(CREATESTRUCT* cs)
         l.SetView(LV_VIEW_TILE);
         if (auto* v = qobject_cast<QListView*>(l.view()))
             v->setItemDelegate(new PaletteTileDelegate(
-                [this](QPainter& painter, const QRect& rect, int item) { return Draw(painter, rect, item); }, v));
+                [this](QPainter& painter, const QRect& rect, int item, bool hot, bool disabled) {
+                    return Draw(painter, rect, item, hot, disabled);
+                },
+                v));
         installDragStart();
         // The first palette pane above takes the list's right clicks.
         for (const QWidget* w = widget()->parentWidget(); w; w = w->parentWidget())
@@ -361,26 +386,44 @@ void ColorDataWnd::FillItems(const std::map<std::int32_t, UINT>& selection, UINT
         QSize extent;
         if (validGroup()) {
             l.itemCursor = bucketMode ? bucketCursor_ : listCursor_;
-            const QFontMetrics fm(l.widget()->font());
+            // One line of text: the extent is the widest advance by the
+            // font's line height (laying every name out as a line of text
+            // took most of a refill).
+            const QFont font = l.widget()->font();
+            const QFontMetrics fm(font);
             const ColorGroup& group = list().GetGroup(groupIndex);
+            if (font != advanceFont_ || nameAdvances_.size() > 4 * std::max<qsizetype>(group.count(), 1024)) {
+                nameAdvances_.clear();
+                advanceFont_ = font;
+            }
             for (std::int32_t i = 0; i < group.count(); ++i) {
                 const QString& name = group.entries[std::size_t(i)].name;
-                const QSize size = fm.size(Qt::TextSingleLine, name);
-                extent = extent.expandedTo(size);
+                if (name.isEmpty())
+                    continue;
+                auto known = nameAdvances_.constFind(name);
+                if (known == nameAdvances_.constEnd())
+                    known = nameAdvances_.insert(name, fm.horizontalAdvance(name));
+                extent = extent.expandedTo(QSize(*known, fm.height()));
                 const int at = rows.insert(i, name, i);
                 rows.at(at).data = i;
                 if (const auto found = selection.find(i); found != selection.end())
                     rows.setState(at, found->second, stateMask);
             }
         }
+        // Sorted before they go in, so the view is built once.
+        const bool named = rows.count() > 0 && extent.width() > 0;
+        if (named) {
+            sortGroup = &list().GetGroup(groupIndex);
+            rows.sort(&CompareItems, LPARAM(sortOrder));
+            sortGroup = nullptr;
+        }
         l.ReplaceItems(std::move(rows));
-        if (l.GetItemCount() > 0 && extent.width() > 0) {
+        if (named) {
             if (viewMode == 2)
                 SetColumnWidth(extent);
             else
                 SetTileSize(extent);
             textExtent = extent;
-            SortItems();
         }
     });
     l.widget()->setUpdatesEnabled(true);
@@ -651,7 +694,7 @@ LRESULT ColorDataWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam, con
     return BaseDataWnd::WindowProc(message, wParam, lParam, payload);
 }
 
-bool ColorDataWnd::Draw(QPainter& painter, const QRect& rect, int item)
+bool ColorDataWnd::Draw(QPainter& painter, const QRect& rect, int item, bool hot, bool disabled)
 {
     if (!isListOpen() || !validGroup() || rect.isEmpty())
         return false;
@@ -663,27 +706,35 @@ bool ColorDataWnd::Draw(QPainter& painter, const QRect& rect, int item)
     const ColorEntry& e = group.entries[std::size_t(entry)];
     const QColor colour(int(e.color & 0xFF), int((e.color >> 8) & 0xFF), int((e.color >> 16) & 0xFF));
     const bool selected = l.GetItemState(item, LVIS_SELECTED) != 0;
+    const QWidget* focusTaker = l.view() ? static_cast<const QWidget*>(l.view()) : l.widget();
+    const ListItemState state = ListItemStateOf(disabled, hot, selected, focusTaker->hasFocus());
     const QWidget* w = l.view() ? l.view()->viewport() : l.widget();
     const QPalette& pal = w->palette();
     painter.save();
-    painter.fillRect(rect, selected ? pal.highlight() : pal.base());
-    painter.setPen(selected ? pal.highlightedText().color() : pal.text().color());
+    DrawListItemState(painter, rect, state, selected, w);
+    painter.setPen(itemTextColor(state, selected, pal));
     painter.setFont(l.view() ? l.view()->font() : l.widget()->font());
     const int gap = metrics.gap;
     const QString text = l.GetItemText(item, 0);
+    // In a state the swatch leaves the item's edge to the state's looks.
+    const bool inState = state != ListItemState::None;
     if (viewMode == 0) {
-        painter.setClipRect(rect.adjusted(2, 2, -2, -2));
+        if (inState)
+            painter.setClipRect(rect.adjusted(2, 2, -2, -2));
         painter.fillRect(QRect(rect.left(), rect.top(), itemSize.width() - gap, rect.height()), colour);
         const QRect t = rect.adjusted(itemSize.width(), 0, 0, 0);
         painter.drawText(t, Qt::AlignLeft | Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(text, Qt::ElideRight, t.width()));
     } else if (viewMode == 1) {
-        painter.setClipRect(rect.adjusted(2, 2, -2, -2));
+        if (inState)
+            painter.setClipRect(rect.adjusted(2, 2, -2, -2));
         painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), itemSize.height() - gap), colour);
         const QRect t = rect.adjusted(0, itemSize.height() - gap, 0, 0);
         painter.drawText(t, Qt::AlignHCenter | Qt::AlignTop,
                          painter.fontMetrics().elidedText(text, Qt::ElideRight, t.width()));
     } else {
+        if (hot)
+            painter.setClipRect(rect.adjusted(1, 1, -1, -1));
         auto keyAt = [&](int at, std::uint16_t& key) {
             if (at < 0 || at >= l.GetItemCount())
                 return false;
@@ -711,13 +762,14 @@ bool ColorDataWnd::Draw(QPainter& painter, const QRect& rect, int item)
         painter.drawText(t, Qt::AlignHCenter | Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(text, Qt::ElideRight, t.width()));
     }
+    painter.restore();
+    // The focus frame goes round the whole item, outside the state's clip.
     if (l.GetItemState(item, LVIS_FOCUSED)) {
         QStyleOptionFocusRect focus;
         focus.rect = rect;
         focus.palette = pal;
         w->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, w);
     }
-    painter.restore();
     return true;
 }
 

@@ -12,6 +12,7 @@
 
 #include <QCursor>
 #include <QFont>
+#include <QHash>
 #include <QSize>
 #include <QString>
 
@@ -209,8 +210,9 @@ private:
     void SetTileSize(QSize extent);
     void SetColumnWidth(QSize extent);
     void SelectGroupInCombo();
-    // Draws one item; false leaves it to the default drawing.
-    bool Draw(QPainter& painter, const QRect& rect, int item);
+    // Draws one item in its state (hot: under the pointer; disabled: the
+    // list is); false leaves it to the default drawing.
+    bool Draw(QPainter& painter, const QRect& rect, int item, bool hot, bool disabled);
     bool validGroup() const;
     // Runs one command: its error ladder, the list's busy flag when asked.
     template <class Body>
@@ -222,6 +224,11 @@ private:
     QCursor bucketCursor_;
     QCursor listCursor_;
     QFont font_;
+    // The names' advances in the list's font, kept across refills (a
+    // refill would otherwise shape every name again); emptied when the
+    // font changes or it holds many more names than a group shows.
+    QHash<QString, int> nameAdvances_;
+    QFont advanceFont_;
     std::unique_ptr<D2DSpoitColorWnd> swatch_;
     SliderCtrl slider_;
 

@@ -3,6 +3,7 @@
 #include "common/error/ladder.h"
 #include "common/os/font.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -60,6 +61,10 @@ int BaseDataWnd::OnCreate(CREATESTRUCT* cs)
         list_.InsertColumn(0, QString(), 0, -1);
         if (auto* rows = list_.widget()->findChild<QTreeWidget*>())
             rows->setHeaderHidden(true);
+        // The item under the pointer is hot: the views hear the pointer's
+        // hover moves and hand the state to their drawing.
+        for (QAbstractItemView* v : list_.widget()->findChildren<QAbstractItemView*>())
+            v->viewport()->setAttribute(Qt::WA_Hover);
         combo_.widget()->show();
         list_.widget()->show();
         result = 0;

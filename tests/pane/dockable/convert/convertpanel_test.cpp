@@ -9,6 +9,7 @@
 #include "pane/dockable/convert/converttabview.h"
 #include "pane/dockable/convert/converttabwnd.h"
 
+#include "d2d/d2dresource/frame_calls.h"
 #include "frame_window/frame_fixture.h"
 #include "support/image_view_templates.h"
 
@@ -190,6 +191,11 @@ TEST_F(ConvertPanes, PreviewPickAndEnd)
     frame->GetConvertPanel2()->TakePickedColor(0x0C0B0A);
     EXPECT_FALSE(frame->GetConvertPanel2()->tabWnd().activeView()->data().table.ContainsFrom(0x0C0B0A))
         << "the extract pane has no preview running";
+    // The eyedropper's hand-over goes to the pane of the preview's kind.
+    FrameCalls::takeConvertColor(false, true, 0x030201);
+    EXPECT_FALSE(editor.m_data->table.ContainsFrom(0x030201)) << "an extract preview's pick is not the replace pane's";
+    FrameCalls::takeConvertColor(true, false, 0x030201);
+    EXPECT_TRUE(editor.m_data->table.ContainsFrom(0x030201));
 
     view->EndPreview();
     EXPECT_EQ(editor.m_previewCheck->GetCheck(), 0) << "the pane follows the preview's end";

@@ -6,12 +6,16 @@
 
 #include "afx/app/winapp.h"
 #include "common/property/main.h"
+#include "frame_window/frame_settings.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHoverEvent>
 #include <QImage>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QWidget>
 
 using namespace Kestrova;
@@ -71,6 +75,129 @@ TEST(ColorDataRules, NameKeyRunsJoinNeighbours)
         EXPECT_EQ(g.top, c.top);
         EXPECT_EQ(g.bottom, c.bottom);
     }
+}
+
+// The tiles fit the widest name after a rename and after a font change,
+// though the names' measures are kept between refills.
+TEST_F(ColorDataWndTest, TilesFollowRenamesAndTheFont)
+{
+    Host host;
+    ColorDataAccess access(registry);
+    auto w = make(access, host);
+    const int before = w->items().GetTileSize().width();
+    access.current().GetGroup(0).entries[0].name = QStringLiteral("a much longer name for the skin");
+    w->RefillKeepingSelection();
+    const int renamed = w->items().GetTileSize().width();
+    EXPECT_GT(renamed, before);
+    QWidget* list = w->items().widget();
+    QFont larger = list->font();
+    larger.setPointSize(larger.pointSize() * 2);
+    list->setFont(larger);
+    w->RefillKeepingSelection();
+    EXPECT_GT(w->items().GetTileSize().width(), renamed) << "measured again in the new font";
+}
+
+// One item painted through the list's delegate in a given state over a
+// marker colour: in a state the swatch keeps off the item's edge, which
+// shows the state's looks (the plain ones: a frame in the text colour, the
+// highlight under a selected item; the theme's: the style's item panel).
+TEST_F(ColorDataWndTest, ItemsDrawTheirStates)
+{
+    Property::FrameSection& looks = Property::frameSettings();
+    const std::int32_t styleBefore = looks.windowStyle.get();
+    Host host;
+    ColorDataAccess access(registry);
+    host.widget()->show();
+    auto w = make(access, host);
+    ListCtrl& l = w->items();
+    QAbstractItemView* v = l.view();
+    ASSERT_NE(v, nullptr);
+    int skinRow = -1;
+    for (int i = 0; i < l.GetItemCount(); ++i)
+        if (l.GetItemText(i, 0) == QStringLiteral("skin"))
+            skinRow = i;
+    ASSERT_GE(skinRow, 0);
+    const QModelIndex index = v->model()->index(skinRow, 0);
+    const QPalette& pal = v->viewport()->palette();
+    const QRgb marker = qRgb(255, 0, 255);
+    const QRgb swatch = qRgb(200, 100, 50);
+    const QRgb frame = pal.color(QPalette::Active, QPalette::Text).rgb();
+    const QRgb highlight = pal.color(QPalette::Active, QPalette::Highlight).rgb();
+    struct Paint {
+        QImage image;
+        QRect rect;
+    };
+    auto paint = [&](int mode, bool selected, QStyle::State flags) {
+        w->SetViewMode(mode);
+        l.SetItemState(skinRow, selected ? UINT(LVIS_SELECTED) : 0u, LVIS_SELECTED | LVIS_FOCUSED);
+        QStyleOptionViewItem option;
+        option.initFrom(v->viewport());
+        option.rect = v->visualRect(index);
+        option.state = flags;
+        Paint p{QImage(option.rect.right() + 4, option.rect.bottom() + 4, QImage::Format_RGB32), option.rect};
+        p.image.fill(marker);
+        QPainter painter(&p.image);
+        v->itemDelegate()->paint(&painter, option, index);
+        return p;
+    };
+    const QStyle::State enabled = QStyle::State_Enabled;
+    const QStyle::State hot = enabled | QStyle::State_MouseOver;
+    auto at = [](const Paint& p, int dx, int dy) { return p.image.pixel(p.rect.left() + dx, p.rect.top() + dy); };
+
+    looks.windowStyle.set(0); // a classic look
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        const Paint plain = paint(mode, false, enabled);
+        EXPECT_EQ(at(plain, 0, 0), swatch) << "no state: the swatch reaches the edge";
+        const Paint over = paint(mode, false, hot);
+        EXPECT_EQ(at(over, 0, 0), frame) << "hot: framed";
+        EXPECT_EQ(at(over, 1, 1), marker) << "hot: not filled";
+        EXPECT_EQ(at(over, 2, 2), swatch) << "the swatch inside the clip";
+        const Paint chosen = paint(mode, true, enabled);
+        EXPECT_EQ(at(chosen, 0, 0), frame);
+        EXPECT_EQ(at(chosen, 1, 1), highlight) << "selected: the highlight shows round the swatch";
+        const Paint off = paint(mode, false, QStyle::State_None);
+        EXPECT_EQ(at(off, 0, 0), frame) << "a disabled list's items are in a state";
+    }
+    // View mode 2 clips only a hot item, by one pixel.
+    EXPECT_EQ(at(paint(2, true, enabled), 0, 3), swatch);
+    EXPECT_NE(at(paint(2, false, hot), 0, 3), swatch);
+
+    looks.windowStyle.set(2); // a themed look
+    EXPECT_EQ(at(paint(0, false, enabled), 0, 0), swatch) << "no state: nothing of the theme";
+    const Paint themed = paint(0, true, enabled);
+    EXPECT_NE(at(themed, 1, 1), marker) << "the style's panel of a selected item";
+    EXPECT_NE(at(themed, 1, 1), swatch);
+    EXPECT_NE(at(themed, 0, 0), frame) << "no plain frame in the theme";
+    looks.highContrastScheme.set(1);
+    EXPECT_EQ(at(paint(0, true, enabled), 0, 0), frame) << "a high-contrast scheme draws the plain looks";
+    looks.highContrastScheme.set(0);
+
+    // The pointer over the item makes it hot in the list's own painting.
+    looks.windowStyle.set(0);
+    w->SetViewMode(0);
+    l.SetItemState(skinRow, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    QWidget* viewport = v->viewport();
+    EXPECT_TRUE(viewport->testAttribute(Qt::WA_Hover)) << "the list hears hover moves";
+    const QRect tile = v->visualRect(index);
+    auto grabbedCorner = [&] { return viewport->grab().toImage().pixel(tile.topLeft()); };
+    EXPECT_EQ(grabbedCorner(), swatch);
+    QHoverEvent move(QEvent::HoverMove, QPointF(tile.center()), QPointF(viewport->mapToGlobal(tile.center())),
+                     QPointF(-1, -1));
+    QApplication::sendEvent(viewport, &move);
+    EXPECT_EQ(grabbedCorner(), frame) << "hot: framed";
+
+    const QString out = QDir::temp().filePath(QStringLiteral("celvane-palette-grabs"));
+    QDir().mkpath(out);
+    for (const int style : {0, 2}) {
+        looks.windowStyle.set(style);
+        w->SetViewMode(0);
+        select(*w, QStringLiteral("skin"));
+        v->setFocus();
+        w->widget()->grab().toImage().save(
+            QDir(out).filePath(QStringLiteral("color_data_wnd_selected_style%1.png").arg(style)));
+    }
+    looks.windowStyle.set(styleBefore);
 }
 
 // A window that keeps the colours posted to it (the main window here).
