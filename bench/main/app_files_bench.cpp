@@ -16,7 +16,6 @@
 #include "afx/app/winapp.h"
 #include "afx/file/stdio_file.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -25,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+
 
 namespace {
 
@@ -217,16 +217,3 @@ void BM_MultiOpen_50x4K_OneByOne(benchmark::State& state)
 BENCHMARK(BM_MultiOpen_50x4K_OneByOne)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    Property::registerFrameSettings();
-    theApp.AddImageTemplates();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theApp.m_pMainWnd = nullptr;
-    return 0;
-}

@@ -16,7 +16,6 @@
 #include "lib/image/img_base.h"
 #include "lib/image/view_bitmap.h"
 
-#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -25,7 +24,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -158,18 +156,3 @@ void BM_BareReplaceFiles50x4K(benchmark::State& state)
 BENCHMARK(BM_BareReplaceFiles50x4K)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    Property::registerFrameSettings();
-    theApp.AddImageTemplates();
-    // The run's closing report is answered at once.
-    AfxSetMessageBoxHook([](const QString&, const QString&, unsigned) { return int(IDOK); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theApp.m_pMainWnd = nullptr;
-    return 0;
-}

@@ -15,7 +15,6 @@
 #include "afx/doc/doc_manager.h"
 #include "afx/frame/mdi.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QImage>
@@ -26,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+
 
 namespace {
 
@@ -184,16 +184,3 @@ void BM_ImageViewPaint4K(benchmark::State& state)
 BENCHMARK(BM_ImageViewPaint4K)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    Property::registerFrameSettings();
-    theApp.AddImageTemplates();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theApp.m_pMainWnd = nullptr;
-    return 0;
-}
