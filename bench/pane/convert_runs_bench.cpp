@@ -3,9 +3,8 @@
 // pairs replaced), each opened in a paint view, converted, saved and
 // closed, beside the same loads, ReplaceColorMap and 24-bit saves done
 // bare. One run of each; the files are put back between runs.
+#include "support/panel_bundle.h"
 #include "support/bench_frame.h"
-#include "frame_window/frame_settings.h"
-#include "frame_window/icon_dll.h"
 #include "main/celvane_app.h"
 #include "pane/dockable/convert/convertdata.h"
 #include "pane/dockable/convert/convertdatawnd.h"
@@ -16,7 +15,6 @@
 #include "lib/image/img_base.h"
 #include "lib/image/view_bitmap.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -75,22 +73,6 @@ RunCut& runCut()
     return c;
 }
 
-// The window's sub-toolbar takes its images from the built bundle of the
-// panel icon size.
-bool listPanelBundle()
-{
-    Property::frameSettings().panelIconSize.set(0);
-    const QString name = IconDLL::bundleName(IconDLL(0).iconSize);
-    QFile file(QStringLiteral(CELVANE_BIN_DIR "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    AfxSetCheckedFiles(QStringLiteral(CELVANE_BIN_DIR),
-                       {{name, bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)}});
-    IconDLL::resetForTests();
-    return true;
-}
-
 struct Host : CWnd {
     Host() { CreateEx(new QWidget, nullptr, 0); }
 };
@@ -98,7 +80,7 @@ struct Host : CWnd {
 void BM_ReplaceFilesInPlace50x4K(benchmark::State& state)
 {
     BenchSupport::benchFrame();
-    if (!listPanelBundle()) {
+    if (!BenchSupport::listPanelBundle()) {
         state.SkipWithError("no icon bundle");
         return;
     }

@@ -3,11 +3,10 @@
 // beside an empty call; a reload of 1,000 table rows beside filling a
 // CListCtrl with the same rows; a colour search over 200 paint files that
 // hold none of the colours beside their bare decode and colour test.
+#include "support/panel_bundle.h"
 #include "pane/dockable/convert/convertdata.h"
 #include "pane/dockable/convert/convertdatawnd.h"
 
-#include "frame_window/frame_settings.h"
-#include "frame_window/icon_dll.h"
 #include "lib/image/view_bitmap.h"
 
 #include "afx/app/winapp.h"
@@ -16,8 +15,6 @@
 #include "common/cut/cut_path.h"
 #include "common/file/file.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -62,26 +59,10 @@ fos::wpath_class cutFolder()
     return cut;
 }
 
-// The window's sub-toolbar takes its images from the built bundle of the
-// panel icon size.
-bool listPanelBundle()
-{
-    Property::frameSettings().panelIconSize.set(0);
-    const QString name = IconDLL::bundleName(IconDLL(0).iconSize);
-    QFile file(QStringLiteral(CELVANE_BIN_DIR "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    AfxSetCheckedFiles(QStringLiteral(CELVANE_BIN_DIR),
-                       {{name, bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)}});
-    IconDLL::resetForTests();
-    return true;
-}
-
 // A table window at target 4 over the cut, 1,000 rows.
 struct Window {
     Window()
-        : listed(listPanelBundle()), cut(cutFolder()), data(&cut, 1)
+        : listed(BenchSupport::listPanelBundle()), cut(cutFolder()), data(&cut, 1)
     {
         data.NewTable();
         for (int i = 0; i < tableRows; ++i)
