@@ -4,6 +4,7 @@
 #include "afx/res/resources.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
+#include "common/os/font.h"
 #include "common/strings/string_table.h"
 #include "time_sheet/movie_encoder.h"
 #include "time_sheet/movie_settings.h"
@@ -136,12 +137,15 @@ bool TimeSheetSettingsDlg::OnInitDialog()
         if (auto* pages = item<CComboBox>(pageSecondsListId); pages && pages->GetCount() == 0)
             for (const char* seconds : {"6", "12"})
                 pages->AddString(QString::fromLatin1(seconds));
-        // The layer buttons' pictures, left of their texts.
+        // The layer buttons' pictures, left of their texts, in the program's
+        // dialog font whatever font the dialog was made with.
         const std::pair<UINT, unsigned> pictures[] = {{folderButtonId, 4117}, {addButtonId, 4120}, {upButtonId, 4118},
                                                       {downButtonId, 4119}, {deleteButtonId, 4121}};
         for (const auto& [button, bitmap] : pictures)
-            if (auto* b = item<CButton>(button); b && b->button())
+            if (auto* b = item<CButton>(button); b && b->button()) {
                 b->button()->setIcon(QIcon(QPixmap::fromImage(AfxLoadBitmap(bitmap))));
+                b->button()->setFont(OS::Font::g_dialog);
+            }
         FillLayerList(-1);
         FillCelNameList();
         ShowFrameRate();

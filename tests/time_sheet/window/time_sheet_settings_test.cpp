@@ -12,6 +12,7 @@
 #include "time_sheet/time_sheet_test_support.h"
 
 #include "afx/dlg/controls.h"
+#include "common/os/font.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -169,6 +171,29 @@ TEST(TimeSheetSettingsDlg, TheLayerListMovesBlocksAndKeepsThemSelected)
                      EXPECT_EQ(celNames(sheet), (std::vector<QString>{"L0", "L4", "L2", "L1", "L3"}));
                  },
                  [&] { d.EndModalLoop(IDCANCEL); }});
+}
+
+TEST(TimeSheetSettingsDlg, TheLayerButtonsTakeTheDialogFontInADialogWithAFontOfItsOwn)
+{
+    TimeSheetData sheet(nullptr);
+    CutPath cut;
+    TimeSheetSettingsDlg d(&sheet, &cut, nullptr);
+    const QFont previous = OS::Font::g_dialog;
+    const QString face = QApplication::font().family();
+    OS::Font::g_dialog = QFont(face, QApplication::font().pointSize() + 2);
+    OS::Font::SetDialogFont(&d, face.toStdWString(), OS::Font::g_dialog.pointSize() + 6);
+    runModal(d, {[&] {
+                     for (const UINT id : {TimeSheetSettingsDlg::folderButtonId, TimeSheetSettingsDlg::addButtonId,
+                                           TimeSheetSettingsDlg::upButtonId, TimeSheetSettingsDlg::downButtonId,
+                                           TimeSheetSettingsDlg::deleteButtonId})
+                         EXPECT_EQ(d.GetDlgItem(id)->widget()->font().pointSize(), OS::Font::g_dialog.pointSize())
+                             << id;
+                     EXPECT_EQ(d.GetDlgItem(TimeSheetSettingsDlg::encoderButtonId)->widget()->font().pointSize(),
+                               OS::Font::g_dialog.pointSize() + 6)
+                         << "the other buttons keep the dialog's own font";
+                 },
+                 [&] { d.EndModalLoop(IDCANCEL); }});
+    OS::Font::g_dialog = previous;
 }
 
 TEST(TimeSheetSettingsDlg, MovieSizeFromTheWidthAndTheFractionButtons)
