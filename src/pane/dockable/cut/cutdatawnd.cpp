@@ -665,6 +665,8 @@ bool CutDataWnd::DrawRow(QPainter& painter, const QRect& rect, int item, bool ho
         QStyleOptionViewItem option;
         option.initFrom(w);
         option.rect = rect;
+        // The style fills a selected item's panel only with this set.
+        option.showDecorationSelected = true;
         option.state = QStyle::State_Enabled;
         if (selected)
             option.state |= QStyle::State_Selected;

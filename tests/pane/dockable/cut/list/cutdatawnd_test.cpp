@@ -584,3 +584,27 @@ TEST(CutDataWnd, TakeGroupsShowTheTakeCombo)
     f.wnd->UpdateLayout(); // a hidden window gets its size event when shown
     EXPECT_EQ(f.wnd->lastArrangement(), 3);
 }
+
+TEST(CutDataWnd, ASelectedRowShowsInEveryLook)
+{
+    CutFolder cut;
+    cut.image(QStringLiteral("_Line/A/a0001.png"), Qt::red);
+    cut.image(QStringLiteral("_Line/A/a0002.png"), Qt::green);
+    ListFixture f(cut.path(QStringLiteral("_Line/A")));
+    auto& looks = Property::frameSettings();
+    const int styleBefore = looks.windowStyle.get();
+    for (const int style : {0, 2}) {
+        SCOPED_TRACE(style);
+        looks.windowStyle.set(style);
+        f.select({1});
+        const QImage grab = f.paintUntilIdle();
+        QAbstractItemView* v = f.wnd->list().view();
+        const QRect plain = v->visualRect(v->model()->index(0, 0)).translated(v->viewport()->mapTo(f.wnd->widget(), QPoint()));
+        const QRect selected = v->visualRect(v->model()->index(1, 0)).translated(v->viewport()->mapTo(f.wnd->widget(), QPoint()));
+        // The far right of each row, past its thumbnail and texts.
+        const QPoint inPlain(plain.right() - 3, plain.center().y()), inSelected(selected.right() - 3, selected.center().y());
+        grab.save(QDir::temp().filePath(QStringLiteral("cutdatawnd_selection_%1.png").arg(style)));
+        EXPECT_NE(grab.pixel(inSelected), grab.pixel(inPlain)) << "the selected row differs from the plain one";
+    }
+    looks.windowStyle.set(styleBefore);
+}
