@@ -114,7 +114,8 @@ public:
     {
         painter->save();
         const bool drawn = wnd_.DrawRow(*painter, option.rect, index.data(Qt::UserRole).toInt(),
-                                        option.state.testFlag(QStyle::State_MouseOver));
+                                        option.state.testFlag(QStyle::State_MouseOver),
+                                        !option.state.testFlag(QStyle::State_Enabled));
         painter->restore();
         if (!drawn)
             QStyledItemDelegate::paint(painter, option, index);
@@ -641,7 +642,7 @@ void CutDataWnd::MakePatterns(const QSize& box)
     }
 }
 
-bool CutDataWnd::DrawRow(QPainter& painter, const QRect& rect, int item, bool hot)
+bool CutDataWnd::DrawRow(QPainter& painter, const QRect& rect, int item, bool hot, bool disabled)
 {
     if (!valid() || rect.isEmpty())
         return false;
@@ -662,22 +663,10 @@ bool CutDataWnd::DrawRow(QPainter& painter, const QRect& rect, int item, bool ho
         const SIMD::Size& size = model_->thumbnail.sizes()[std::size_t(model_->section->thumbnailSize.get())];
         const QRect box(rect.left() + model_->thumbMargin.width(), rect.top() + model_->thumbMargin.height(),
                         size.width(), size.height());
-        QStyleOptionViewItem option;
-        option.initFrom(w);
-        option.rect = rect;
-        // The style fills a selected item's panel only with this set.
-        option.showDecorationSelected = true;
-        option.state = QStyle::State_Enabled;
-        if (selected)
-            option.state |= QStyle::State_Selected;
-        if (hot)
-            option.state |= QStyle::State_MouseOver;
-        if (w->hasFocus())
-            option.state |= QStyle::State_Active | QStyle::State_HasFocus;
-        // Background.
+        // Background: in the theme the item panel of the row's state.
         if (themed) {
-            if (selected || hot)
-                w->style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, &painter, w);
+            DrawListItemState(painter, rect, ListItemStateOf(disabled, hot, selected, v && v->hasFocus()), selected,
+                              w);
         } else {
             if (selected)
                 painter.fillRect(rect, pal.highlight());
@@ -748,7 +737,7 @@ bool CutDataWnd::DrawRow(QPainter& painter, const QRect& rect, int item, bool ho
             QPalette::ColorRole role = selected && !themed ? QPalette::HighlightedText : QPalette::Text;
             if (themed && selected)
                 role = QPalette::HighlightedText;
-            w->style()->drawItemText(&painter, centred, Qt::AlignHCenter | Qt::AlignTop, pal, true, text, role);
+            w->style()->drawItemText(&painter, centred, Qt::AlignHCenter | Qt::AlignTop, pal, !disabled, text, role);
         }
         if (focus) {
             QStyleOptionFocusRect frame;

@@ -106,9 +106,9 @@ public:
     void SortList();
     void StartRedrawTimer();
     void StopRedrawTimer();
-    // Draws one row (hot: under the pointer); false leaves it to the
-    // list's own drawing.
-    bool DrawRow(QPainter& painter, const QRect& rect, int item, bool hot);
+    // Draws one row (hot: under the pointer; disabled: in a disabled list);
+    // false leaves it to the list's own drawing.
+    bool DrawRow(QPainter& painter, const QRect& rect, int item, bool hot, bool disabled);
 
     // ---- frame ----
     void UpdateLayout();
