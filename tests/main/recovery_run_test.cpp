@@ -230,9 +230,9 @@ CELVANE_CHILD_JOB(ChangeTableAndTerminate)
     QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(99); });
     if (const int result = theApp.Run(); result != 0)
         return 20 + result;
-    if (asked)
-        return 14;
-    return data.modified ? 15 : 0;
+    // The frame and its tables are gone with the run: the parent reads the
+    // written table back.
+    return asked ? 14 : 0;
 }
 
 TEST(RecoveryRun, TheSessionsEndWritesChangedConversionTables)

@@ -375,20 +375,29 @@ TEST_F(SheetViewTest, SelectAllInThePreviewSelectsInTheSheet)
 
 TEST_F(SheetViewTest, ThePreviewsImageViewCommandsWaitForAPicture)
 {
-    using Update = void (TolmiView::*)(CCmdUI*);
+    // Plain functions, not pointers to members: through a member pointer
+    // the sanitized build reported a misaligned fixture at the call.
+    using Update = void (*)(TolmiView&, CCmdUI*);
     struct Case {
         UINT id;
         Update own; // the image view's own update handler
     };
     const Case cases[] = {
-        {32865, &TolmiView::OnUpdateZoomTool},   {32866, &TolmiView::OnUpdateSpoitTool},
-        {32867, &TolmiView::OnUpdateHandTool},   {32967, &TolmiView::OnUpdateZoomIn},
-        {32968, &TolmiView::OnUpdateZoomOut},    {32969, &TolmiView::OnUpdateZoom100},
-        {32970, &TolmiView::OnUpdateFitWindow},  {32971, &TolmiView::OnUpdateFitWidth},
-        {32972, &TolmiView::OnUpdateFitHeight},  {32973, &TolmiView::OnUpdateBlackMask},
-        {32974, &TolmiView::OnUpdateBlackMaskSync}, {32800, &TolmiView::OnUpdateCmd32800},
-        {32801, &TolmiView::OnUpdateCmd32801},   {32810, &TolmiView::OnUpdateCmd32801},
-        {32802, &TolmiView::OnUpdateCmd32802},
+        {32865, [](TolmiView& v, CCmdUI* ui) { v.OnUpdateZoomTool(ui); }},
+        {32866, [](TolmiView& v, CCmdUI* ui) { v.OnUpdateSpoitTool(ui); }},
+        {32867, [](TolmiView& v, CCmdUI* ui) { v.OnUpdateHandTool(ui); }},
+        {32967, [](TolmiView& v, CCmdUI* ui) { v.OnUpdateZoomIn(ui); }},
+        {32968, [](TolmiView& v, CCmdUI* ui) { v.OnUpdateZoomOut(ui); }},
+        {32969, [](TolmiView& v, CCmdUI* ui) { v.OnUpdateZoom100(ui); }},
+        {32970, [](TolmiView& v, CCmdUI* ui) { v.OnUpdateFitWindow(ui); }},
+        {32971, [](TolmiView& v, CCmdUI* ui) { v.OnUpdateFitWidth(ui); }},
+        {32972, [](TolmiView& v, CCmdUI* ui) { v.OnUpdateFitHeight(ui); }},
+        {32973, [](TolmiView& v, CCmdUI* ui) { v.OnUpdateBlackMask(ui); }},
+        {32974, [](TolmiView& v, CCmdUI* ui) { v.OnUpdateBlackMaskSync(ui); }},
+        {32800, [](TolmiView& v, CCmdUI* ui) { v.OnUpdateCmd32800(ui); }},
+        {32801, [](TolmiView& v, CCmdUI* ui) { v.OnUpdateCmd32801(ui); }},
+        {32810, [](TolmiView& v, CCmdUI* ui) { v.OnUpdateCmd32801(ui); }},
+        {32802, [](TolmiView& v, CCmdUI* ui) { v.OnUpdateCmd32802(ui); }},
     };
     document->ClearFrame();
     document->UpdateAllViews(nullptr, 0);
@@ -409,7 +418,7 @@ TEST_F(SheetViewTest, ThePreviewsImageViewCommandsWaitForAPicture)
     for (const Case& c : cases) {
         RecordingUI wrapped(c.id), own(c.id);
         EXPECT_TRUE(preview->OnOwnCmdMsg(c.id, CN_UPDATE_COMMAND_UI, &wrapped, nullptr)) << c.id;
-        (preview->*c.own)(&own);
+        c.own(*preview, &own);
         EXPECT_EQ(wrapped.enabled, own.enabled) << c.id;
         EXPECT_EQ(wrapped.checked, own.checked) << c.id;
         enabled += wrapped.enabled ? 1 : 0;
