@@ -626,10 +626,12 @@ bool D2DView::DrawToDC(CDC* dc, const CRect& rect)
 
 QString D2DView::RenderToDC(CDC* dc, const CRect& rect)
 {
-    CDCRenderTarget target;
-    if (dc == nullptr)
+    if (dc == nullptr) {
         errno = EINVAL;
-    if (dc == nullptr || !target.BindDC(*dc, rect))
+        return GetLastErrorMessage();
+    }
+    CDCRenderTarget target;
+    if (!target.BindDC(*dc, rect))
         return GetLastErrorMessage();
     D2DSharedBmp32 shared(&target);
     if (FAILED(shared.CreateShared(&target, &fullBitmap))) {

@@ -175,6 +175,21 @@ void DrawListItemState(QPainter& painter, const QRect& rect, ListItemState state
     w->style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, &painter, w);
 }
 
+QColor ListItemTextColor(ListItemState state, bool selected, const QPalette& pal)
+{
+    if (!ThemedListItems())
+        return pal.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    switch (state) {
+    case ListItemState::Selected:
+    case ListItemState::HotSelected: return pal.color(QPalette::Active, QPalette::HighlightedText);
+    case ListItemState::SelectedUnfocused: return pal.color(QPalette::Inactive, QPalette::HighlightedText);
+    case ListItemState::Disabled: return pal.color(QPalette::Disabled, QPalette::Text);
+    case ListItemState::None:
+    case ListItemState::Hot: break;
+    }
+    return pal.color(QPalette::Active, QPalette::Text);
+}
+
 ListCtrl::ListCtrl() : spacing(int(10 * iconSizes[0] / 16.0 + 0.5)) {}
 
 ListCtrl::~ListCtrl() = default;

@@ -21,7 +21,9 @@
 #include <set>
 #include <vector>
 
+class QColor;
 class QFontMetrics;
+class QPalette;
 class QPainter;
 class QRect;
 class QWidget;
@@ -60,6 +62,11 @@ bool ThemedListItems();
 // with the highlight and every item in a state framed in the text colour.
 // No state: nothing.
 void DrawListItemState(QPainter& painter, const QRect& rect, ListItemState state, bool selected, const QWidget* w);
+// The text colour of an item in its state. In the theme: the highlighted
+// text of a selected item (inactive without the list's focus), the disabled
+// text of a disabled list, the plain text otherwise (a hot item's too).
+// Otherwise the highlighted text of a selected item, else the plain text.
+QColor ListItemTextColor(ListItemState state, bool selected, const QPalette& pal);
 
 class ListCtrl : public CListCtrl {
 public:

@@ -1,11 +1,13 @@
 #include "lib/list/list_ctrl.h"
 
 #include "platform/afx/support/afx_fixture.h"
+#include "frame_window/frame_settings.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPalette>
 #include <QPointingDevice>
 #include <QScrollBar>
 #include <QTabletEvent>
@@ -203,6 +205,36 @@ TEST(ListItemStates, TheFirstThatHolds)
     for (const Case& c : cases)
         EXPECT_EQ(ListItemStateOf(c.disabled, c.hot, c.selected, c.focused), c.state)
             << c.disabled << c.hot << c.selected << c.focused;
+}
+
+TEST(ListItemStates, TextColoursOfTheThemeAndOfTheClassicLooks)
+{
+    using S = ListItemState;
+    QPalette pal;
+    pal.setColor(QPalette::Active, QPalette::HighlightedText, Qt::red);
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::green);
+    pal.setColor(QPalette::Disabled, QPalette::Text, Qt::gray);
+    pal.setColor(QPalette::Active, QPalette::Text, Qt::blue);
+    pal.setCurrentColorGroup(QPalette::Active);
+    auto& style = Property::frameSettings().windowStyle;
+    const int before = style.get();
+    struct Case {
+        S state;
+        bool selected;
+        QColor themed, classic;
+    };
+    const Case cases[] = {
+        {S::Selected, true, Qt::red, Qt::red},         {S::HotSelected, true, Qt::red, Qt::red},
+        {S::SelectedUnfocused, true, Qt::green, Qt::red}, {S::Disabled, true, Qt::gray, Qt::red},
+        {S::Hot, false, Qt::blue, Qt::blue},           {S::None, false, Qt::blue, Qt::blue},
+    };
+    for (const Case& c : cases) {
+        style.set(2);
+        EXPECT_EQ(ListItemTextColor(c.state, c.selected, pal), c.themed) << int(c.state);
+        style.set(0);
+        EXPECT_EQ(ListItemTextColor(c.state, c.selected, pal), c.classic) << int(c.state);
+    }
+    style.set(before);
 }
 
 TEST_F(ListFixture, ReportColumnsFollowTheTexts)

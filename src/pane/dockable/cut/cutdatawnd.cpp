@@ -663,10 +663,10 @@ bool CutDataWnd::DrawRow(QPainter& painter, const QRect& rect, int item, bool ho
         const SIMD::Size& size = model_->thumbnail.sizes()[std::size_t(model_->section->thumbnailSize.get())];
         const QRect box(rect.left() + model_->thumbMargin.width(), rect.top() + model_->thumbMargin.height(),
                         size.width(), size.height());
+        const ListItemState state = ListItemStateOf(disabled, hot, selected, v && v->hasFocus());
         // Background: in the theme the item panel of the row's state.
         if (themed) {
-            DrawListItemState(painter, rect, ListItemStateOf(disabled, hot, selected, v && v->hasFocus()), selected,
-                              w);
+            DrawListItemState(painter, rect, state, selected, w);
         } else {
             if (selected)
                 painter.fillRect(rect, pal.highlight());
@@ -734,10 +734,8 @@ bool CutDataWnd::DrawRow(QPainter& painter, const QRect& rect, int item, bool ho
         if (!need.isEmpty()) {
             const QRect centred(label.left(), label.top() + (label.height() - need.height()) / 2, label.width(),
                                 need.height());
-            QPalette::ColorRole role = selected && !themed ? QPalette::HighlightedText : QPalette::Text;
-            if (themed && selected)
-                role = QPalette::HighlightedText;
-            w->style()->drawItemText(&painter, centred, Qt::AlignHCenter | Qt::AlignTop, pal, !disabled, text, role);
+            painter.setPen(ListItemTextColor(state, selected, pal));
+            painter.drawText(centred, Qt::AlignHCenter | Qt::AlignTop, text);
         }
         if (focus) {
             QStyleOptionFocusRect frame;

@@ -100,25 +100,6 @@ private:
     QListView* view_;
 };
 
-// The text colour of an item in its state: in the theme the highlighted
-// text of a selected item (inactive without the list's focus), the
-// disabled text of a disabled list and the plain text otherwise (a hot
-// item's too); without it the highlighted text of a selected item.
-QColor itemTextColor(ListItemState state, bool selected, const QPalette& pal)
-{
-    if (!ThemedListItems())
-        return pal.color(selected ? QPalette::HighlightedText : QPalette::Text);
-    switch (state) {
-    case ListItemState::Selected:
-    case ListItemState::HotSelected: return pal.color(QPalette::Active, QPalette::HighlightedText);
-    case ListItemState::SelectedUnfocused: return pal.color(QPalette::Inactive, QPalette::HighlightedText);
-    case ListItemState::Disabled: return pal.color(QPalette::Disabled, QPalette::Text);
-    case ListItemState::None:
-    case ListItemState::Hot: break;
-    }
-    return pal.color(QPalette::Active, QPalette::Text);
-}
-
 void refreshColorDisplays()
 {
     if (AfxGetApp() == &theApp)
@@ -712,7 +693,7 @@ bool ColorDataWnd::Draw(QPainter& painter, const QRect& rect, int item, bool hot
     const QPalette& pal = w->palette();
     painter.save();
     DrawListItemState(painter, rect, state, selected, w);
-    painter.setPen(itemTextColor(state, selected, pal));
+    painter.setPen(ListItemTextColor(state, selected, pal));
     painter.setFont(l.view() ? l.view()->font() : l.widget()->font());
     const int gap = metrics.gap;
     const QString text = l.GetItemText(item, 0);

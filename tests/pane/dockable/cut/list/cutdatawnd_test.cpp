@@ -597,7 +597,9 @@ TEST(CutDataWnd, ASelectedRowShowsInEveryLook)
         SCOPED_TRACE(style);
         looks.windowStyle.set(style);
         f.select({1});
-        const QImage grab = f.paintUntilIdle();
+        // The rows' far right lies past their thumbnails: no need to wait
+        // for them.
+        const QImage grab = f.wnd->widget()->grab().toImage();
         QAbstractItemView* v = f.wnd->list().view();
         const QRect plain = v->visualRect(v->model()->index(0, 0)).translated(v->viewport()->mapTo(f.wnd->widget(), QPoint()));
         const QRect selected = v->visualRect(v->model()->index(1, 0)).translated(v->viewport()->mapTo(f.wnd->widget(), QPoint()));
