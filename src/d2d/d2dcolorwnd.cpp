@@ -23,7 +23,7 @@ constexpr UINT_PTR hoverTimer = 10;
 constexpr UINT hoverInterval = 100;
 constexpr int clickSlop = 5;
 
-// The design's face is not on this system: the interface's own family.
+// The Windows interface face is not on Linux: the interface's own family.
 QString swatchFamily() { return QGuiApplication::font().family(); }
 } // namespace
 

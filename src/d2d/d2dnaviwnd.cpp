@@ -350,7 +350,7 @@ void D2DNaviWndPrivate::DrawMessage(CRenderTarget* target, const QString& text)
     target->SetDpi(D2D1::SizeF(96, 96));
     target->FillRectangle(rect, &(*brushes)[brushBlack]);
     target->FillRectangle(rect, &(*brushes)[brushHalfWhite]);
-    // The design's face is not on Linux: the interface's font, bold.
+    // The Windows interface face is not on Linux: the interface's font, bold.
     const FLOAT size = FLOAT(int(10.0f * float(iconSizes[0]) / 16.0f + 0.5f));
     EnsureCenterTextFormat(messageFormat, *target, QApplication::font().family(), size > 0 ? size : 10.0f,
                            DWRITE_FONT_WEIGHT_BOLD, DWRITE_FONT_STYLE_NORMAL, DWRITE_FONT_STRETCH_NORMAL,

@@ -25,8 +25,8 @@ constexpr float valuePoints = 12.0f;
 // Names this long or longer are drawn in the caption's smaller size.
 constexpr qsizetype largeNameLimit = 21;
 
-// The faces of the original design are not on this system: the user
-// interface's own family at the design's sizes and weight.
+// The Windows interface faces are not on Linux: the interface's own
+// family at the same sizes and weight.
 QString swatchFontFamily() { return QGuiApplication::font().family(); }
 } // namespace
 

@@ -1,7 +1,7 @@
 // The error form of the raster library's argument checks: a
 // std::invalid_argument whose text is "name (line) : condition". The number
-// in it is the fixed code the design gives the check where it gives one,
-// else the source line of the check.
+// in it is the check's fixed code where the check has one, else the source
+// line of the check.
 #pragma once
 
 #include <cstdint>

@@ -42,7 +42,7 @@ unsigned thirdMessage(std::uint32_t mode)
     return 6261;
 }
 
-// The design's face is not on this system: the interface's own family.
+// The Windows interface face is not on Linux: the interface's own family.
 QFont stripFont(int pixels)
 {
     QFont font;
