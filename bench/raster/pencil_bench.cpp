@@ -5,7 +5,7 @@
 // 10, form (bit 0 erase, bit 1 masked), threads (0 one, 1 all).
 #include "lib/simd/coordinate/open_mp.h"
 #include "lib/simd/image/class/pen/pencil_image.h"
-#include "tools/pencil_bitmaps/pencil_bitmap_drawing.h"
+#include "tools/src/pencil_bitmaps/pencil_bitmap_drawing.h"
 
 #include <benchmark/benchmark.h>
 

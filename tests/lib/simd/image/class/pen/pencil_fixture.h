@@ -5,7 +5,7 @@
 
 #include "lib/simd/image/class/image_argb32.h"
 #include "lib/simd/image/class/pen/pencil_image.h"
-#include "tools/pencil_bitmaps/pencil_bitmap_drawing.h"
+#include "tools/src/pencil_bitmaps/pencil_bitmap_drawing.h"
 
 #include <algorithm>
 #include <array>
