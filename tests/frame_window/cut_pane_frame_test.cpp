@@ -261,16 +261,22 @@ TEST_F(CutPaneInFrame, ANewBackgroundColourRepaintsTheCutList)
     CutDataWnd& list = p.view.listWindow();
     ASSERT_TRUE(list.widget()->isVisible());
     ASSERT_GT(list.list().GetItemCount(), 0);
-    // Paint until the thumbnail is made and drawn over its backdrop.
+    // Paint until the row's thumbnail is made and drawn over its backdrop.
+    const auto cel = std::int32_t(list.list().GetItemData(0));
+    const auto thumbnailShown = [&] {
+        std::int64_t time = 0;
+        const CImage* image = p.cut.GetThumbnailImage(cel, time);
+        return image && !image->IsNull() && !p.cut.thumbnail.hasWorker() && list.pendingRedraws().empty();
+    };
     QElapsedTimer clock;
     clock.start();
-    while ((p.cut.thumbnail.hasWorker() || !list.pendingRedraws().empty() || CutDataWnd::solidPattern().isNull()) &&
-           clock.elapsed() < 20000) {
-        list.widget()->grab();
-        QCoreApplication::processEvents();
+    do {
         QThread::msleep(20);
         list.OnTimer(CutDataWnd::redrawTimer);
-    }
+        list.widget()->grab();
+        QCoreApplication::processEvents();
+    } while (!thumbnailShown() && clock.elapsed() < 20000);
+    ASSERT_TRUE(thumbnailShown());
     ASSERT_FALSE(CutDataWnd::solidPattern().isNull());
     const QImage before = CutDataWnd::solidPattern();
 
