@@ -718,9 +718,10 @@ bool refusesEveryEntry(const std::vector<EntryCase<typename ImageOf<T>::type>>& 
 }
 
 // A width whose padded row no 32-bit stride states (2^30 ARGB pixels or
-// 2^31 - 1 bytes, each 2^31 bytes or more once padded) is refused by the destination's create before any table of that
-// width is made: under a limit of the address space the end is the
-// create's refusal, not a failed allocation of a table.
+// 2^31 - 1 bytes, each 2^31 bytes or more once padded) is refused by the
+// destination's create before any table of that width is made: under a
+// limit of the address space the end is the create's refusal, not a
+// failed allocation of a table.
 TEST(Resize, AWidthNoStrideStatesIsRefusedBeforeAnythingOfItsSize)
 {
 #if defined(__SANITIZE_ADDRESS__)
