@@ -14,6 +14,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+#include <set>
 #include <stdexcept>
 
 namespace Kestrova {
@@ -345,6 +347,12 @@ void D2DBmpWnd::selectSlot(int index)
     D2DViewBitmap& set = viewData.currentSet();
     for (D2DView* v : std::set<D2DView*>(set.views))
         v->ReloadBitmaps();
+    // The first active view that shares the bitmap (an image view of the
+    // same file) makes its tool anew over the reloaded bitmaps.
+    const std::set<D2DView*> sharing(set.views);
+    if (const auto active = std::find_if(sharing.begin(), sharing.end(), [](D2DView* v) { return v->isActive; });
+        active != sharing.end())
+        (*active)->RecreateTool();
     const SIMD::Rect whole(0, 0, std::int32_t(set.width) - 1, std::int32_t(set.height) - 1);
     for (D2DView* v : std::set<D2DView*>(set.views))
         v->RedrawImageRect(whole, v != view.get());

@@ -226,6 +226,9 @@ LRESULT MainFrame::OnBackgroundColorChanged(WPARAM wParam, LPARAM)
         RefreshColorPanels();
         if (NavigatorPanel* pane = GetNavigatorPanel(); pane && pane->GetSafeHwnd() != nullHwnd)
             pane->RefreshChecker();
+        // The cut list paints its thumbnails' backdrop in this colour.
+        if (CutPanel* pane = GetCutPanel(); pane && pane->GetSafeHwnd() != nullHwnd)
+            pane->Redraw(true);
     });
     return 1;
 }

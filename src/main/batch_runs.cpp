@@ -9,7 +9,6 @@
 #include "common/cut/cut_path.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
-#include "common/os/desktop.h"
 #include "common/property/export_settings.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
@@ -30,7 +29,6 @@
 #include "afx/app/winapp.h"
 
 #include <QApplication>
-#include <QUrl>
 
 namespace Kestrova {
 
@@ -94,10 +92,6 @@ void PlayJobDoneSound()
     const fos::wpath_class& sound = Property::theProp.mainSection.jobDoneSound.get();
     if (sound.empty()) {
         QApplication::beep();
-        return;
-    }
-    if (Property::theProp.playback.soundPlayerApp.get().empty()) {
-        OS::openURL(QUrl::fromLocalFile(sound.toQString()));
         return;
     }
     Property::play(Property::theProp.playback.soundPlayerApp, sound);

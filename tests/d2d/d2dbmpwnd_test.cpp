@@ -13,6 +13,8 @@
 #include "common/strings/string_table.h"
 #include "d2d/d2dresource/d2dbmpview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
+#include "d2d/d2dresource/d2dviewdata.h"
+#include "d2d/d2dwnd.h"
 #include "document_view/tool/toolobject.h"
 #include "lib/image/view_bitmap.h"
 #include "pane/dockable/navigator/NavigatorBar.h"
@@ -29,6 +31,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +125,75 @@ TEST(D2DBmpWnd, SlotsPerFileMissingFilesAndClear)
     EXPECT_FALSE(f.wnd.HasImage());
     EXPECT_EQ(f.wnd.viewData.contexts.size(), 1u);
     EXPECT_EQ(f.grab("preview_cleared").pixel(120, 90), qRgb(200, 200, 200));
+}
+
+namespace {
+
+// A view in a window of its own that shares a preview slot's bitmap, as the
+// image view of an open document of that file does; it counts the resets
+// of its tool.
+class SharingView : public D2DView {
+public:
+    using D2DView::D2DView;
+    bool HasTool() override { return true; }
+    void DeleteTool() override { ++deleted; }
+    void CreateTool() override { ++made; }
+    int deleted = 0, made = 0;
+};
+
+class SharingOwner : public D2DWnd {
+public:
+    void Draw(CRenderTarget*) override {}
+};
+
+} // namespace
+
+// Choosing a slot again resets the tool of the first active view that
+// shares its bitmap, and of no other.
+TEST(D2DBmpWnd, ASlotChosenAgainResetsTheToolOfItsFirstActiveView)
+{
+    PreviewFixture f;
+    const auto a = f.png(QStringLiteral("A0001.png"), qRgb(255, 0, 0));
+    const auto b = f.png(QStringLiteral("A0002.png"), qRgb(0, 255, 0));
+    ASSERT_TRUE(f.wnd.ShowImage(a, fitPoint(), fitScale));
+    ASSERT_TRUE(f.wnd.ShowImage(b, fitPoint(), fitScale));
+    D2DViewBitmap& shared = f.wnd.viewData.contexts[0]->current();
+    ASSERT_EQ(shared.path, a);
+
+    std::array<SharingOwner, 3> owners;
+    D2DViewData otherData(false);
+    std::vector<std::unique_ptr<SharingView>> views;
+    for (SharingOwner& owner : owners) {
+        ASSERT_TRUE(owner.CreateEx(new QWidget));
+        views.push_back(std::make_unique<SharingView>(&owner, &otherData, false));
+    }
+    // Two active views and an inactive one, in the order of the slot's set;
+    // the preview's own view (whose tool goes first anyway) is not active.
+    views[0]->isActive = true;
+    views[2]->isActive = true;
+    f.wnd.view->isActive = false;
+    for (const auto& v : views)
+        shared.views.insert(v.get());
+    SharingView* firstActive = nullptr;
+    for (D2DView* v : shared.views)
+        if (v->isActive && !firstActive)
+            firstActive = static_cast<SharingView*>(v);
+
+    ASSERT_TRUE(f.wnd.ShowImage(a, fitPoint(), fitScale));
+    for (const auto& v : views) {
+        const int expected = v.get() == firstActive ? 1 : 0;
+        EXPECT_EQ(v->deleted, expected) << "active " << v->isActive;
+        EXPECT_EQ(v->made, expected) << "active " << v->isActive;
+    }
+    // The preview's own view has its mode's tool again.
+    EXPECT_EQ(f.wnd.view->HasTool(), f.wnd.view->currentTool != nullptr);
+
+    for (const auto& v : views) {
+        shared.views.erase(v.get());
+        v->OnDestroy();
+    }
+    for (SharingOwner& owner : owners)
+        owner.DestroyWindow();
 }
 
 TEST(D2DBmpWnd, AMissingFileInAnEmptyWindowIsReportedUnderTheLoad)

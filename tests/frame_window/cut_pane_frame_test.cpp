@@ -8,6 +8,8 @@
 #include "pane/dockable/build/build_data.h"
 #include "pane/dockable/build/build_panel.h"
 #include "pane/dockable/build/build_panel_private.h"
+#include "pane/dockable/cut/cutdatawnd.h"
+#include "pane/dockable/cut/cuttabview.h"
 #include "pane/dockable/cut/cuttabwnd.h"
 #include "pane/dockable/cut/cuttabwnd_private.h"
 #include "support/image_set_fixture.h"
@@ -17,9 +19,11 @@
 
 #include <QCursor>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
+#include <QThread>
 #include <QTimer>
 
 #include <array>
@@ -243,6 +247,49 @@ TEST_F(CutPaneInFrame, RecentColoursComeFromThePaneUnderThePointer)
     EXPECT_EQ(text, own);
     for (std::size_t i = 0; i < lists.size(); ++i)
         lists[i]->set(keptColours[i]);
+}
+
+// A new background (transparent) colour reaches the cut list at once: its
+// thumbnails' backdrop is painted again in that colour without any other
+// call to draw the list.
+TEST_F(CutPaneInFrame, ANewBackgroundColourRepaintsTheCutList)
+{
+    pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+    pane->tabWnd().OnSelectPage(33098);
+    pump(30);
+    CutTabWndPrivate& p = pane->tabWnd().d();
+    CutDataWnd& list = p.view.listWindow();
+    ASSERT_TRUE(list.widget()->isVisible());
+    ASSERT_GT(list.list().GetItemCount(), 0);
+    // Paint until the row's thumbnail is made and drawn over its backdrop.
+    const auto cel = std::int32_t(list.list().GetItemData(0));
+    const auto thumbnailShown = [&] {
+        std::int64_t time = 0;
+        const CImage* image = p.cut.GetThumbnailImage(cel, time);
+        return image && !image->IsNull() && !p.cut.thumbnail.hasWorker() && list.pendingRedraws().empty();
+    };
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QThread::msleep(20);
+        list.OnTimer(CutDataWnd::redrawTimer);
+        list.widget()->grab();
+        QCoreApplication::processEvents();
+    } while (!thumbnailShown() && clock.elapsed() < 20000);
+    ASSERT_TRUE(thumbnailShown());
+    ASSERT_FALSE(CutDataWnd::solidPattern().isNull());
+    const QImage before = CutDataWnd::solidPattern();
+
+    const SIMD::Bgr24u colour = SIMD::Bgr24u::fromRgb(40, 160, 80);
+    const std::uint32_t colorRef = 40u | 160u << 8 | 80u << 16;
+    EXPECT_EQ(frame->SendMessage(WM_BACKGROUND_COLOR, colorRef, 0), 1);
+    EXPECT_EQ(Property::theProp.toolOptions.bg.get(), colour);
+    // The repaint comes from the event loop alone.
+    clock.restart();
+    while (CutDataWnd::solidPattern() == before && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_NE(CutDataWnd::solidPattern(), before) << "the list was not painted again";
+    Property::theProp.toolOptions.bg.set(SIMD::Bgr24u::none());
 }
 
 } // namespace

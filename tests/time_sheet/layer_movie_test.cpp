@@ -5,6 +5,7 @@
 // argument list).
 #include "common/error/error_msg_dlg.h"
 #include "common/error/progress_dlg.h"
+#include "common/os/desktop.h"
 #include "common/property/playback.h"
 #include "common/strings/string_table.h"
 #include "movie_support.h"
@@ -279,23 +280,32 @@ TEST(EncodeAndPlay, MovieNameRefusalsAndThePlayersArguments)
         EXPECT_EQ(boxes.texts, QStringList{LoadStringToWstr(18483)}) << "a sheet never saved";
     }
 
-    // The player: one argument, the movie; a non-executable setting starts
-    // nothing and says so.
+    // The player: one argument, the movie; no setting opens the movie with
+    // the desktop's program; a non-executable setting starts nothing and
+    // says so.
     std::vector<std::pair<QString, QStringList>> started;
     const auto previous = Property::SetDetachedLauncher([&](const QString& program, const QStringList& arguments) {
         started.emplace_back(program, arguments);
+        return true;
+    });
+    QStringList opened;
+    const OS::OpenUrlHook previousHook = OS::setOpenUrlHook([&](const QUrl& url) {
+        opened << url.toLocalFile();
         return true;
     });
     const fos::wpath_class movie("/f/it's a \"movie\"; rm -rf.avi");
     Property::DataT<fos::wpath_class> player(nullptr, QStringLiteral("player"), fos::wpath_class());
     {
         BoxWatch boxes;
-        EXPECT_FALSE(Property::play(player, movie));
+        EXPECT_TRUE(Property::play(player, movie));
+        EXPECT_EQ(opened, QStringList{movie.toQString()});
         player.set(cut.cut() / fos::wpath_class("none"));
         EXPECT_FALSE(Property::play(player, movie));
-        EXPECT_EQ(boxes.texts.size(), 2);
+        EXPECT_EQ(boxes.texts.size(), 1);
         EXPECT_TRUE(started.empty());
     }
+    OS::setOpenUrlHook(previousHook);
+    EXPECT_EQ(opened.size(), 1);
     player.set(fos::wpath_class(QCoreApplication::applicationFilePath()));
     EXPECT_TRUE(Property::play(player, movie));
     ASSERT_EQ(started.size(), 1u);

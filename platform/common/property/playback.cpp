@@ -1,6 +1,7 @@
 #include "common/property/playback.h"
 
 #include "common/error/message_box.h"
+#include "common/os/desktop.h"
 #include "common/strings/string_table.h"
 
 #include <QFileInfo>
@@ -30,8 +31,10 @@ DetachedLauncher SetDetachedLauncher(DetachedLauncher next)
 bool play(const DataT<fos::wpath_class>& player, const fos::wpath_class& file)
 {
     const QString program = player.get().toQString();
+    if (program.isEmpty())
+        return OS::play(file.toQString());
     const QFileInfo info(program);
-    if (program.isEmpty() || !info.isFile() || !info.isExecutable()) {
+    if (!info.isFile() || !info.isExecutable()) {
         ShowMessageBox(LoadStringToWstr(4301).arg(program), MB_OK, boxIconForType, MessageBoxPos_CenterActive,
                        QPoint(0, 0));
         return false;

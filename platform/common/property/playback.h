@@ -1,6 +1,7 @@
 // The playback settings of theProp (the program that plays a time sheet's
 // movie) and play, which starts a player on a file: detached, the file as
-// its one argument, never through a shell.
+// its one argument, never through a shell; without a player, the desktop's
+// program for the file's type.
 #pragma once
 
 #include "common/fos/wpath.h"
@@ -27,9 +28,11 @@ using DetachedLauncher = std::function<bool(const QString& program, const QStrin
 // start); answers the one before.
 DetachedLauncher SetDetachedLauncher(DetachedLauncher launcher);
 
-// Plays file with the player the setting names. A setting that names no
-// executable file shows a message (4301, with the setting's path) and
-// starts nothing. True when the player started.
+// Plays file with the player the setting names; an empty setting opens
+// the file with the desktop's program for its type (OS::play). A setting
+// that names no executable file shows a message (4301, with the setting's
+// path) and starts nothing. True when the player started or the desktop
+// took the file.
 bool play(const DataT<fos::wpath_class>& player, const fos::wpath_class& file);
 
 } // namespace Kestrova::Property

@@ -6,6 +6,7 @@
 #include "dialog/prop/prop_sheet.h"
 
 #include "afx/app/winapp.h"
+#include "common/os/desktop.h"
 #include "common/ui/file_dialogs.h"
 #include "dialog/build/modal_steps.h"
 #include "frame_window/frame_settings.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -366,6 +368,35 @@ TEST_F(PropSheetTest, BatchPageBrowseKeepsTheDialogFolderAndPlays)
     EXPECT_EQ(theProp.mainSection.jobDoneSound.get().toQString(), chosen);
     EXPECT_EQ(theProp.mainSection.batchProcessPriority.get(), 0);
     EXPECT_EQ(theProp.mainSection.batchThreadCount.get(), 1);
+}
+
+// Without a sound player the preview opens the sound with the desktop's
+// program for its type; nothing is started and no message is shown.
+TEST_F(PropSheetTest, BatchPagePlayWithoutAPlayerOpensTheSoundWithTheDesktop)
+{
+    const QString sound = QStringLiteral("/srv/sounds/done sound.wav");
+    theProp.mainSection.jobDoneSound.set(fos::wpath_class(sound));
+    theProp.playback.soundPlayerApp.set(fos::wpath_class());
+    QStringList opened, started;
+    const OS::OpenUrlHook previousHook = OS::setOpenUrlHook([&](const QUrl& url) {
+        opened << url.toLocalFile();
+        return true;
+    });
+    const auto previous = SetDetachedLauncher([&](const QString& program, const QStringList&) {
+        started << program;
+        return true;
+    });
+    PropSheet sheet(nullptr);
+    runModal(sheet, {[&] { ASSERT_TRUE(sheet.SetActivePage(5)); },
+                     [&] {
+                         click(sheet.thread(), 1283);
+                         sheet.PressButton(PSBTN_CANCEL);
+                     }});
+    SetDetachedLauncher(previous);
+    OS::setOpenUrlHook(previousHook);
+    EXPECT_EQ(opened, QStringList{sound});
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
 }
 
 TEST_F(PropSheetTest, PlaybackBoxesClearOnlyTheirOwnPath)

@@ -113,6 +113,10 @@ void CutTabView::Redraw(bool erase)
 {
     if (widget())
         widget()->update();
+    // The rows paint in the list's own viewport, which an update of this
+    // page leaves as it was.
+    if (QAbstractItemView* rows = d_->listWindow.list().view())
+        rows->viewport()->update();
     d_->layout.Invalidate(erase);
 }
 

@@ -78,10 +78,12 @@ void ImageSource<T, N>::create(const SIMD::Size& size)
     const std::int64_t strideBytes = blocks * rowAlignment;
     const std::int64_t byteCount = strideBytes * height;
     // The stride is held in 32 bits and the byte count in RawBuffer::allByte
-    // in unsigned 32 bits: a buffer they cannot state is never made.
+    // in unsigned 32 bits: a buffer they cannot state is never made. The
+    // refusal is an allocation failure to callers, told apart from memory
+    // running out by its own type.
     if (strideBytes > std::numeric_limits<std::int32_t>::max() ||
         byteCount > std::int64_t(std::numeric_limits<std::uint32_t>::max()))
-        throw std::bad_alloc();
+        throw std::bad_array_new_length();
     void* block = std::aligned_alloc(std::size_t(rowAlignment), std::size_t(byteCount));
     if (!block)
         throw std::bad_alloc();

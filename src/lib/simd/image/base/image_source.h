@@ -83,7 +83,8 @@ public:
     ImageSource& operator=(const ImageSource&) = delete;
 
     // Allocates rows for size; throws "create: ..." errors, std::bad_alloc
-    // when the memory cannot be had or described.
+    // when the memory cannot be had, std::bad_array_new_length (a bad_alloc)
+    // when its stride or byte count cannot be described.
     void create(const SIMD::Size& size);
     void release();
     // Exchanges the descriptions (and so the memory) of two buffers of the

@@ -21,12 +21,17 @@ namespace {
 
 // The steps after the checks. The parallel request is read before anything
 // is re-created; a destination of the requested size that is not the source
-// keeps its buffer; step(target, read buffer, stripe) fills one stripe.
-template <class Image, class Step>
-void resizeStripes(Image& dst, const Image& src, const SIMD::Size& size, const Step& step)
+// keeps its buffer. makeStep() is called once the destination exists and
+// gives step(target, read buffer, stripe), which fills one stripe: tables
+// of the destination's size are made only after its create accepted that
+// size, so a size no stride can state is refused before anything of it is
+// allocated.
+template <class Image, class MakeStep>
+void resizeStripesWith(Image& dst, const Image& src, const SIMD::Size& size, const MakeStep& makeStep)
 {
     const bool parallel = dst.source().parallelFlag() && src.source().parallelFlag();
     auto fill = [&](Image& target) {
+        const auto step = makeStep();
         const SIMD::StripePlan plan(parallel, 0, target.source().height());
         plan.run([&](const SIMD::ScanY& stripe, std::int32_t) { step(target, src.source(), stripe); });
     };
@@ -42,6 +47,12 @@ void resizeStripes(Image& dst, const Image& src, const SIMD::Size& size, const S
     }
     dst.createInSize(size);
     fill(dst);
+}
+
+template <class Image, class Step>
+void resizeStripes(Image& dst, const Image& src, const SIMD::Size& size, const Step& step)
+{
+    resizeStripesWith(dst, src, size, [&] { return step; });
 }
 
 template <class Image, class Driver>
@@ -89,12 +100,14 @@ void resize8StripesType0(Image8& dst, const Image8& src, const SIMD::Size& size)
     resizeStripes(dst, src, size, resize8StripeType0);
 }
 
-// Type 1 builds its column taps once for all stripes.
+// Type 1 builds its column taps once for all stripes, after the create.
 void resize8StripesType1(Image8& dst, const Image8& src, const SIMD::Size& size)
 {
-    const BilinearColumns columns(size.width(), src.source().width(), true);
-    resizeStripes(dst, src, size, [&](Image8& target, const ImageSource8& read, const SIMD::ScanY& stripe) {
-        resize8KernelType1(target.source(), read, stripe.top(), stripe.bottom() + 1, columns);
+    resizeStripesWith(dst, src, size, [&] {
+        return [columns = BilinearColumns(size.width(), src.source().width(), true)](
+                   Image8& target, const ImageSource8& read, const SIMD::ScanY& stripe) {
+            resize8KernelType1(target.source(), read, stripe.top(), stripe.bottom() + 1, columns);
+        };
     });
 }
 
@@ -150,9 +163,11 @@ void resizeStripesType0(ImageARGB32& dst, const ImageARGB32& src, const SIMD::Si
 
 void resizeStripesType1(ImageARGB32& dst, const ImageARGB32& src, const SIMD::Size& size)
 {
-    const BilinearColumns columns(size.width(), src.source().width(), false);
-    resizeStripes(dst, src, size, [&](ImageARGB32& target, const ImageSource32& read, const SIMD::ScanY& stripe) {
-        resizeKernelType1(target.source(), read, stripe.top(), stripe.bottom() + 1, columns);
+    resizeStripesWith(dst, src, size, [&] {
+        return [columns = BilinearColumns(size.width(), src.source().width(), false)](
+                   ImageARGB32& target, const ImageSource32& read, const SIMD::ScanY& stripe) {
+            resizeKernelType1(target.source(), read, stripe.top(), stripe.bottom() + 1, columns);
+        };
     });
 }
 

@@ -13,9 +13,14 @@
 #include "lib/simd/support/raster_test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -649,6 +654,83 @@ void expectEntryContract(const std::vector<EntryCase<typename ImageOf<T>::type>>
 TEST(Resize, EntryContract8Bit) { expectEntryContract<std::uint8_t>(entries8()); }
 
 TEST(Resize, EntryContractArgb) { expectEntryContract<std::uint32_t>(entries32()); }
+
+// ---- A size no stride states ----------------------------------------------
+
+// The address space of this process and headroom more; exits 2 when the
+// limit cannot be set.
+void limitAddressSpace(std::size_t headroom)
+{
+    long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(f);
+    }
+    const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + headroom;
+    const rlimit rl{limit, limit};
+    if (pages == 0 || setrlimit(RLIMIT_AS, &rl) != 0)
+        std::_Exit(2);
+}
+
+// Resizes a 9 x 4 image into itself to width x 1 with every entry; each
+// must end in the create's refusal (a length no stride states), keep the
+// pixels and mark the image changed. Any other end is written to stderr
+// and the process exits 1.
+template <class T>
+bool refusesEveryEntry(const std::vector<EntryCase<typename ImageOf<T>::type>>& entries, std::int32_t width)
+{
+    using Image = typename ImageOf<T>::type;
+    RasterTest::Random random(8);
+    const Grid<T> pixels = randomGrid<T>(random, 9, 4);
+    bool all = true;
+    for (const auto& e : entries) {
+        Image kept(false);
+        fill<T>(kept, pixels);
+        kept.changed() = false;
+        std::string end = "no exception";
+        try {
+            e.run(kept, kept, Size(width, 1));
+        } catch (const std::bad_array_new_length&) {
+            end.clear();
+        } catch (const std::bad_alloc&) {
+            end = "std::bad_alloc";
+        } catch (const std::exception& error) {
+            end = error.what();
+        }
+        if (end.empty() && !(RasterTest::load(kept.source()) == pixels && kept.changed()))
+            end = "pixels or changed flag lost";
+        if (!end.empty()) {
+            std::fprintf(stderr, "%s (%d) at width %d: %s\n", e.name.c_str(), e.line, width, end.c_str());
+            all = false;
+        }
+    }
+    return all;
+}
+
+[[maybe_unused]] void resizeIntoUnstatableWidths()
+{
+    // Far less than one row of either width, far more than the 9 x 4 work.
+    limitAddressSpace(std::size_t(1) << 30);
+    const bool argb = refusesEveryEntry<std::uint32_t>(entries32(), 1 << 30);
+    const bool gray = refusesEveryEntry<std::uint8_t>(entries8(), std::numeric_limits<std::int32_t>::max());
+    std::_Exit(argb && gray ? 0 : 1);
+}
+
+// A width whose padded row no 32-bit stride states (2^30 ARGB pixels or
+// 2^31 - 1 bytes, each 2^31 bytes or more once padded) is refused by the
+// destination's create before any table of that width is made: under a
+// limit of the address space the end is the create's refusal, not a
+// failed allocation of a table.
+TEST(Resize, AWidthNoStrideStatesIsRefusedBeforeAnythingOfItsSize)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(resizeIntoUnstatableWidths(), ::testing::ExitedWithCode(0), "");
+#endif
+}
 
 // The parallel request is the two flags as they stand on entry; the new
 // buffer keeps it only when both its sides are 129 or more.
