@@ -854,7 +854,13 @@ void MainFrame::SaveBarStates()
         if (theErrDlg.HasWindow())
             Property::theProp.mainSection.errorMessageDialogPos.set(theErrDlg.SavePlacement());
     });
-    for (BarEntry* entry : d.entriesOf(BarEntry::Kind::Panel))
+    SavePanelStates();
+}
+
+void MainFrame::SavePanelStates()
+{
+    QString ignored;
+    for (BarEntry* entry : d_->entriesOf(BarEntry::Kind::Panel))
         if (entry->saveState)
             RunInErrorLadder(ignored, {createSource, __LINE__, {}, {}}, [&] { entry->saveState(); });
 }
