@@ -3,13 +3,15 @@
 // them; an update of 2,000 current images beside a stat and an 8-byte read
 // of each; a lookup served from memory; one read from the cache file
 // beside decoding the same PNG; and the model's refresh fast path beside a
-// full rebuild.
+// full rebuild. The first open of a cut of 500 or 2,000 drawings with no
+// cache runs in a child process, whose peak resident memory it answers.
 #include "afx/draw/image.h"
 #include "common/property/main.h"
 #include "lib/image/view_bitmap.h"
 #include "lib/thumb_bmp.h"
 #include "pane/dockable/cut/cutdata.h"
 #include "pane/dockable/cut/thumbnail.h"
+#include "support/child_peak.h"
 
 #include <QApplication>
 #include <QDir>
@@ -281,6 +283,63 @@ void BM_WorkerFromEmpty(benchmark::State& state)
     count.set(saved);
 }
 BENCHMARK(BM_WorkerFromEmpty)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A first open of paint drawings of 640 x 480 (1.2 MB each at 32 bits)
+// with no cache file: the worker's peak beside the child's peak with the
+// same files and no worker. peak_per_drawing is what the job adds over
+// that, divided among the drawings; a bounded job holds about a drawing
+// per thread, so its peak stays the same whatever the count.
+void BM_FirstOpenPeak(benchmark::State& state)
+{
+    const int drawings = int(state.range(0));
+    static const QByteArray png = [] {
+        CImage image;
+        image.Create(640, 480, 32, CImage::createAlphaChannel);
+        for (int y = 0; y < 480; ++y) {
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(image.GetBits()) + y * image.GetPitch());
+            for (int x = 0; x < 640; ++x)
+                row[x] = (x / 32 + y / 32) % 2 ? 0xFF00FF00u : 0xFFFFFFFFu;
+        }
+        std::vector<std::uint8_t> bytes;
+        image.Save(bytes);
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    }();
+    QTemporaryDir dir;
+    for (int i = 0; i < drawings; ++i)
+        writeFile(dir.filePath(QStringLiteral("cut/_Paint/%1/a%2.png").arg(QChar(u'A' + i / 200)).arg(i, 4, 10, QChar(u'0'))),
+                  png);
+    const fos::wpath_class cut(dir.filePath(QStringLiteral("cut")));
+    const auto open = [&](bool work) {
+        return peakInChild([&] {
+            CutPath cutPath(cut);
+            Thumbnail thumbnail(&cutPath);
+            thumbnail.Create(nullptr);
+            if (work) {
+                thumbnail.UpdateCache(1, u"A");
+                while (thumbnail.hasWorker())
+                    QApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
+            return !work || QFileInfo(thumbnail.cacheFile().toQString()).size() > 0;
+        });
+    };
+    double peak = 0;
+    bool made = true;
+    for (auto _ : state) {
+        const auto [mib, ok] = open(true);
+        peak = mib;
+        made = made && ok;
+    }
+    const double base = open(false).first;
+    if (!made)
+        state.SkipWithError("no cache file was made");
+    state.counters["drawings"] = drawings;
+    state.counters["threads"] = Thumbnail(nullptr).bucketCount();
+    state.counters["peak_MiB"] = peak;
+    state.counters["base_MiB"] = base;
+    state.counters["peak_per_drawing_KiB"] = (peak - base) * 1024.0 / drawings;
+}
+BENCHMARK(BM_FirstOpenPeak)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_RefreshFastPath(benchmark::State& state)
 {

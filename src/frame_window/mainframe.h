@@ -124,6 +124,10 @@ public:
     void RecalcLayout(bool notify = true) override;
     void OnClose() override;
     void SaveBarStates();
+    // The panes' own states, as SaveBarStates saves them (the cut pane's
+    // includes the cut's project file); also run by the session's end,
+    // where SaveBarStates saves nothing.
+    void SavePanelStates();
     void HideFloatingBars();
     bool DestroyWindow() override;
     // A frame whose loading succeeded ends with its window; after a failed

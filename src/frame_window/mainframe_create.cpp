@@ -271,6 +271,8 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
             registerBar(panelEntry(colorPanel.get(), colorPanelIndex, 0, BarEntry::Place::Docked, CBRS_ALIGN_LEFT,
                                    PanelStart::Create));
         }
+        // Dropped sheets open as documents, as the open command opens them.
+        dropFileTypes.timeSheet = {QStringLiteral("tolmi_ts")};
         registerConvertPanels();
         registerCheckerPanel();
         registerPalettePanels();
@@ -296,10 +298,11 @@ void MainFramePrivate::registerCheckerPanel()
     CheckerPanel* pane = checkerPanel.get();
     dropFileTypes.checkerSet = {checkerSetDialogSection().defaultExtension()};
     // Docked on the right, shown once the user asks for it: a floating
-    // pane at the first start would cover the others.
+    // pane at the first start would cover the others. A dropped set opens
+    // in it wherever it was dropped, and shows it.
     BarEntry entry =
         panelEntry(pane, checkerPanelIndex, 3, BarEntry::Place::Hidden, CBRS_ALIGN_RIGHT, PanelStart::LoadImages);
-    entry.drops.push_back({DropKind::CheckerSet, DropReach::Visible,
+    entry.drops.push_back({DropKind::CheckerSet, DropReach::Always,
                            [pane](const fos::wpath_class& path) { return pane->OpenDroppedFile(path); }});
     registerBar(std::move(entry));
     // Its unsaved sets are asked about before the convert panes'.
@@ -851,7 +854,13 @@ void MainFrame::SaveBarStates()
         if (theErrDlg.HasWindow())
             Property::theProp.mainSection.errorMessageDialogPos.set(theErrDlg.SavePlacement());
     });
-    for (BarEntry* entry : d.entriesOf(BarEntry::Kind::Panel))
+    SavePanelStates();
+}
+
+void MainFrame::SavePanelStates()
+{
+    QString ignored;
+    for (BarEntry* entry : d_->entriesOf(BarEntry::Kind::Panel))
         if (entry->saveState)
             RunInErrorLadder(ignored, {createSource, __LINE__, {}, {}}, [&] { entry->saveState(); });
 }

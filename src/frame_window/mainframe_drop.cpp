@@ -15,6 +15,8 @@
 #include <QSysInfo>
 #include <QUrl>
 
+#include <set>
+
 namespace Kestrova {
 
 namespace {
@@ -171,8 +173,12 @@ void MainFrame::OnDropFiles(const QStringList& paths, QPoint screenPoint)
         widget()->activateWindow();
         DroppedFiles files = SortDroppedFiles(paths, d.dropFileTypes, &IsImageFile);
         // A list goes to a pane from its last path to its first; a taken
-        // path leaves the list and shows the pane.
+        // path leaves the list and shows the pane. Each rule is asked once:
+        // a pane that refused a file (and said why) is not asked again.
+        std::set<const DropRule*> offered;
         auto offer = [&](BarEntry& entry, const DropRule& rule) {
+            if (!offered.insert(&rule).second)
+                return;
             std::vector<fos::wpath_class>& list = files[std::size_t(rule.kind)];
             for (std::size_t i = list.size(); i-- > 0;)
                 if (rule.take(list[i])) {

@@ -106,8 +106,10 @@ public:
     // written.
     virtual HRESULT RegisterWithRestartManager(bool registerRecoveryCallback, const QString& restartIdentifier);
     // Saves the documents' copies and their list, the colour lists, the
-    // conversion tables, the layout and the settings, each step guarded on
-    // its own; true when every step succeeded (each failure is logged).
+    // conversion tables, the panes' own states (the open cut's project file
+    // among them) with the cut's changed build settings, the layout and the
+    // settings, each step guarded on its own; true when every step
+    // succeeded (each failure is logged).
     virtual bool ApplicationRecoveryCallback();
     // The handler, made on the first request when restart or recovery is
     // supported; none when that failed.

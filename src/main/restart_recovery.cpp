@@ -210,6 +210,16 @@ bool CCelvaneApp::ApplicationRecoveryCallback()
             frame->SaveConvertTables();
         return true;
     });
+    // What an exit writes of the panes and the open cut: the panes' own
+    // states (the cut's project file with its view and palette tabs) and
+    // the cut's changed build settings. The bars' layout is not recorded.
+    step(__LINE__, [&] {
+        if (MainFrame* frame = GetMainFrame(); frame && frame->GetSafeHwnd() != nullHwnd) {
+            frame->SaveCutBuildOptions();
+            frame->SavePanelStates();
+        }
+        return true;
+    });
     step(__LINE__, [&] {
         PreSaveState();
         return true;

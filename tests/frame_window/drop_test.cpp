@@ -1,12 +1,22 @@
 // Dropped files: their kinds, and which pane takes them.
 #include "frame_fixture.h"
 
+#include "common/property/checker_panel.h"
+#include "common/property/settings_store_ini.h"
+#include "pane/dockable/checker/CheckerPanel.h"
+#include "pane/dockable/checker/CheckerTabWnd.h"
 #include "pane/dockable/palette/colordata.h"
 #include "pane/dockable/palette/palettepanel.h"
 #include "pane/dockable/palette/palettetabview.h"
 #include "pane/dockable/palette/palettetabwnd.h"
 
+#include "afx/doc/doc_manager.h"
+#include "afx/doc/doc_template.h"
+#include "afx/doc/view.h"
+#include "frame_window/childframe.h"
+
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -15,6 +25,30 @@
 
 namespace Kestrova::FrameTest {
 namespace {
+
+// A sheet document that records the files it is asked to open.
+struct DroppedSheet : CDocument {
+    DECLARE_DYNCREATE(DroppedSheet)
+public:
+    bool OnOpenDocument(const QString& path) override
+    {
+        opened().push_back(path);
+        return true;
+    }
+    static QStringList& opened()
+    {
+        static QStringList paths;
+        return paths;
+    }
+};
+IMPLEMENT_DYNCREATE(DroppedSheet, CDocument)
+
+struct DroppedSheetView : CView {
+    DECLARE_DYNCREATE(DroppedSheetView)
+public:
+    QWidget* CreateViewWidget(QWidget* parent) override { return new QLabel(parent); }
+};
+IMPLEMENT_DYNCREATE(DroppedSheetView, CView)
 
 TEST(DroppedFiles, KindsByContentThenExtension)
 {
@@ -155,6 +189,59 @@ TEST_F(Drops, APaletteWithNoPanelVisibleGoesToTheFirstPalettePane)
     EXPECT_EQ(frame->d().palettePanels.at(1)->tabWnd().GetTabsNum(), 0);
     EXPECT_TRUE(taken[0].isEmpty() && taken[1].isEmpty());
     first.CloseAllTabs();
+}
+
+// A dropped time sheet sorts as one and opens as a document.
+TEST_F(Drops, ATimeSheetOpensAsADocument)
+{
+    const DroppedFiles sorted = SortDroppedFiles({QStringLiteral("/d/cut.TOLMI_TS")}, frame->d().dropFileTypes,
+                                                 [](const auto&) { return false; });
+    ASSERT_EQ(sorted[std::size_t(DropKind::TimeSheet)].size(), 1u) << "the frame knows the sheet's extension";
+
+    auto* sheets = new MultiDocTemplate(276, RUNTIME_CLASS(DroppedSheet), RUNTIME_CLASS(CChildFrame),
+                                        RUNTIME_CLASS(DroppedSheetView));
+    sheets->m_strDocStrings = QStringLiteral("\nSheet\nSheet\nTimeSheet (*.tolmi_ts)\n.tolmi_ts\n");
+    theApp.AddDocTemplate(sheets);
+    DroppedSheet::opened().clear();
+    const QString sheet = folder.filePath(QStringLiteral("cut.tolmi_ts"));
+    QFile(sheet).open(QIODevice::WriteOnly);
+    frame->OnDropFiles({sheet}, QPoint(-1000, -1000));
+    EXPECT_EQ(DroppedSheet::opened(), QStringList{sheet});
+    theApp.CloseAllDocuments(false);
+    delete theApp.m_pDocManager;
+    theApp.m_pDocManager = nullptr;
+}
+
+// A checker set opens in the checker pane wherever it is dropped (the pane
+// starts hidden) and shows the pane; a set that names no image says so.
+TEST_F(Drops, ACheckerSetOpensInTheCheckerPaneOrTellsWhyNot)
+{
+    CheckerPanel& checker = *frame->d().checkerPanel;
+    ASSERT_FALSE(checker.IsVisible());
+    const QString set = folder.filePath(QStringLiteral("walk.tolmi_checker"));
+    const QString empty = folder.filePath(QStringLiteral("empty.tolmi_checker"));
+    {
+        Property::CheckerImagesSection section(Property::CheckerImagesSection::setSectionName(), {});
+        for (const QString& image : images(2))
+            section.imagePaths.push_back(fos::wpath_class(image));
+        Property::SettingsStoreINI store(fos::wpath_class(set), Property::SettingsStoreINI::Write, QString());
+        ASSERT_TRUE(section.save(store));
+        store.close();
+        QFile f(empty);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Celvane/1.5/Checker]\n");
+    }
+    boxes.clear();
+    frame->OnDropFiles({set}, QPoint(-1000, -1000));
+    EXPECT_EQ(checker.tabWnd().GetTabsNum(), 1);
+    EXPECT_TRUE(checker.IsVisible()) << "the pane that took the set is shown";
+    EXPECT_TRUE(boxes.empty());
+
+    frame->OnDropFiles({empty}, QPoint(-1000, -1000));
+    EXPECT_EQ(checker.tabWnd().GetTabsNum(), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].contains(empty)) << boxes[0].toStdString();
+    checker.tabWnd().CloseAllTabs();
 }
 
 } // namespace

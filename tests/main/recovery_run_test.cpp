@@ -3,20 +3,24 @@
 // killed (a crash) or terminated (the session's end), and the next start
 // on the same profile reopens the document and offers its copy. A clean
 // exit leaves no marker, list or copy behind. The session's end also writes
-// a changed conversion table to its file.
+// a changed conversion table to its file, and the open cut's project file
+// as an exit writes it.
 #include "main/celvane_app.h"
 
 #include "afx/app/data_recovery.h"
 #include "afx/app/session_end.h"
 #include "afx/res/resources.h"
+#include "common/property/cut_panel.h"
 #include "common/property/main.h"
 #include "document_view/tolmidocument.h"
+#include "frame_window/icon_dll.h"
 #include "frame_window/mainframe.h"
 #include "pane/dockable/convert/convertdata.h"
 #include "pane/dockable/convert/convertpanel.h"
 #include "pane/dockable/convert/converttabview.h"
 #include "pane/dockable/convert/converttabwnd.h"
-#include "frame_window/icon_dll.h"
+#include "pane/dockable/cut/cutpanel.h"
+#include "pane/dockable/palette/colordata.h"
 #include "support/child_job.h"
 #include "support/image_set_fixture.h"
 
@@ -245,6 +249,62 @@ TEST(RecoveryRun, TheSessionsEndWritesChangedConversionTables)
     ConvertData reread(&none, 1);
     ASSERT_TRUE(reread.Open(fos::wpath_class(table)));
     EXPECT_TRUE(reread.table.ContainsFrom(0x302010));
+}
+
+// The cut of args[2] open in the cut pane, its view changed and a palette
+// of its own added as a tab; then the session's end (args[3] "terminate")
+// or File > Exit ("exit"). Answers 0 when the run ended.
+CELVANE_CHILD_JOB(OpenCutAndEnd)
+{
+    if (!start(args, 4))
+        return 10;
+    MainFrame* frame = GetMainFrame();
+    CutPanel* pane = frame ? frame->GetCutPanel() : nullptr;
+    if (!pane)
+        return 11;
+    const QString cut = QString::fromStdString(args.at(2));
+    pane->OpenCut(fos::wpath_class(cut));
+    if (pane->GetCutPath() != fos::wpath_class(cut))
+        return 12;
+    Property::cutPanelSection().thumbnailSize.set(4);
+    if (!pane->OpenDroppedPalette(fos::wpath_class(cut + QStringLiteral("/Own.kpl"))))
+        return 13;
+    AfxSetMessageBoxHook([](const QString&, const QString&, unsigned) { return int(IDNO); });
+    if (args.at(3) == "terminate") {
+        AfxWatchSessionEndSignals();
+        ::kill(::getpid(), SIGTERM);
+    } else {
+        theApp.m_pMainWnd->PostMessage(WM_COMMAND, exitCommand);
+    }
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(99); });
+    if (const int result = theApp.Run(); result != 0)
+        return 20 + result;
+    return 0;
+}
+
+TEST(RecoveryRun, TheSessionsEndWritesTheCutsProjectFileAsAnExitDoes)
+{
+    for (const char* end : {"exit", "terminate"}) {
+        SCOPED_TRACE(end);
+        QTemporaryDir config;
+        QTemporaryDir program;
+        ASSERT_TRUE(config.isValid() && program.isValid());
+        const QString cut = config.path() + QStringLiteral("/cut");
+        ASSERT_TRUE(QDir().mkpath(cut + QStringLiteral("/_Paint/A")));
+        Kestrova::Test::writeImage(fos::wpath_class(cut + QStringLiteral("/_Paint/A/A_0001.png")), 1, 16, 12,
+                                   0xFFFFFFu);
+        ColorData palette;
+        palette.GetGroup(palette.FindOrAddGroup(QStringLiteral("A"))).AddEntry(0x332211u, QStringLiteral("B"));
+        ASSERT_TRUE(palette.SaveTo(fos::wpath_class(cut + QStringLiteral("/Own.kpl"))));
+        ASSERT_EQ(ChildJob::run("OpenCutAndEnd",
+                                {config.path().toStdString(), program.path().toStdString(), cut.toStdString(), end}),
+                  0);
+        QFile ini(cut + QStringLiteral("/Cut.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly)) << "the project file is written";
+        const QByteArray text = ini.readAll();
+        EXPECT_TRUE(text.contains("thumbnailSize=4")) << text.constData();
+        EXPECT_TRUE(text.contains("tabPath.0=Own.kpl")) << text.constData();
+    }
 }
 
 // A folder in the marker's place: the marker cannot be written, so the

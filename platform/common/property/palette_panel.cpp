@@ -2,7 +2,25 @@
 
 #include <QStringList>
 
+#include <filesystem>
+
 namespace Kestrova::Property {
+
+namespace {
+
+// path relative to folder when it lies inside it ("a/b.kpl"), else empty.
+QString insideFolder(const fos::wpath_class& path, const fos::wpath_class& folder)
+{
+    if (folder.empty() || !path.path().is_absolute() || !folder.path().is_absolute())
+        return {};
+    const std::filesystem::path relative =
+        path.path().lexically_normal().lexically_relative(folder.path().lexically_normal());
+    if (relative.empty() || relative == "." || *relative.begin() == "..")
+        return {};
+    return fos::wpath_class(relative).toQString();
+}
+
+} // namespace
 
 PalettePanelSection::PalettePanelSection(QString name) : Section(std::move(name)) {}
 
@@ -17,6 +35,8 @@ bool PalettePanelSection::get(std::int32_t index, fos::wpath_class& path, Palett
     if (index < 0 || index >= size())
         return false;
     path = fos::wpath_class(tabPaths.at(index));
+    if (!path.empty() && !folder_.empty() && path.path().is_relative())
+        path = folder_ / path;
     values = defaultValues();
     if (index >= std::int32_t(tabStates.size()))
         return true;
@@ -45,7 +65,8 @@ void PalettePanelSection::add(const fos::wpath_class& path, const PaletteTabValu
     QStringList parts;
     for (const std::int32_t v : values)
         parts.push_back(QString::number(v));
-    tabPaths.push_back(path.toQString());
+    const QString relative = insideFolder(path, folder_);
+    tabPaths.push_back(relative.isEmpty() ? path.toQString() : relative);
     tabStates.push_back(parts.join(QLatin1Char(',')));
 }
 

@@ -3,6 +3,11 @@
 // three view modes, group index, top item index), the active tab (-1 for
 // none), how tab labels are cut, and the view of a tab opened while no tab
 // is active.
+//
+// A section with a folder (the cut's own pane, whose section is the cut's
+// project file) stores the paths inside that folder relative to it, so the
+// tabs move with the folder; get resolves a relative path against it and
+// answers an absolute one (as older files hold) as it is.
 #pragma once
 
 #include "common/fos/wpath.h"
@@ -26,6 +31,9 @@ public:
     bool get(std::int32_t index, fos::wpath_class& path, PaletteTabValues& values) const;
     void clear();
     void add(const fos::wpath_class& path, const PaletteTabValues& values);
+    // The folder paths are stored relative to; empty: every path as given.
+    void setFolder(const fos::wpath_class& folder) { folder_ = folder; }
+    const fos::wpath_class& folder() const { return folder_; }
     std::int32_t activeTab() const { return activeTabIndex.get(); }
     void setActiveTab(std::int32_t index) { activeTabIndex.set(index); }
     // The state of a new tab: the defaults, group and top item 0.
@@ -41,6 +49,7 @@ private:
     DataVec<QString> tabPaths{this, QStringLiteral("tabPath")};
     DataVec<QString> tabStates{this, QStringLiteral("tabState")};
     DataMinMaxT<std::int32_t> activeTabIndex{this, QStringLiteral("activeTab"), -1, -1, 0x7FFFFFFF};
+    fos::wpath_class folder_;
 };
 
 } // namespace Kestrova::Property

@@ -40,6 +40,8 @@ namespace Kestrova {
 namespace {
 
 const char* const sourceName = "src\\pane\\dockable\\checker\\CheckerTabWnd";
+// Reading the file failed.
+constexpr unsigned unreadableSetId = 6135;
 
 enum : UINT {
     cmdFirstRecent = 33664,
@@ -285,15 +287,23 @@ bool CheckerTabWnd::OpenImageSet(const fos::wpath_class& path)
 {
     bool done = false;
     guarded(__LINE__, [&] {
-        if (path.empty() || !fos::is_regular(fos::status(path)))
+        if (path.empty())
             return;
+        // A set that is no file, or names no image, is refused with 6135
+        // after its path (a drop or a recent entry would else do nothing).
+        if (!fos::is_regular(fos::status(path))) {
+            ShowPathAndMessageBox(path.toQString(), unreadableSetId, MB_OK | MB_ICONWARNING);
+            return;
+        }
         Property::CheckerImagesSection section(Property::CheckerImagesSection::setSectionName(), {});
         {
             Property::SettingsStoreINI store(path, Property::SettingsStoreINI::Read, QString());
             section.load(store);
         }
-        if (section.imagePaths.empty())
+        if (section.imagePaths.empty()) {
+            ShowPathAndMessageBox(path.toQString(), unreadableSetId, MB_OK | MB_ICONWARNING);
             return;
+        }
         const std::vector<fos::wpath_class> images = section.imagePaths;
         done = OpenImages(path, images, int(section.pictureIndex.get()),
                           SIMD::PointF(section.centerX.get(), section.centerY.get()), section.zoomScale.get());

@@ -655,6 +655,8 @@ bool CutData::LoadProject()
     bool result = false;
     RunInErrorLadderBox({source, 428, {}, {}}, [&] {
         const fos::wpath_class path = cutPath->projectFile(false);
+        // The cut's palette tabs are kept relative to its folder.
+        section->palettePanel.setFolder(cutPath->dir());
         if (path.empty() || !fos::exists(fos::status(path))) {
             const fos::wpath_class old = cutPath->projectFile(true);
             result = !old.empty() && readOldProjectFile(old);

@@ -85,7 +85,7 @@ bool PaletteTabView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO
     return d_->created && d_->listWnd.OnCmdMsg(id, code, extra, info);
 }
 
-bool PaletteTabView::LoadFile(const fos::wpath_class& path)
+bool PaletteTabView::LoadFile(const fos::wpath_class& path, bool tell)
 {
     bool loaded = false;
     RunInErrorLadderBox({sourceName, __LINE__, {}, path.toQString()}, [&] {
@@ -95,7 +95,8 @@ bool PaletteTabView::LoadFile(const fos::wpath_class& path)
         else
             opened = d_->access.OpenNew(path);
         if (!opened) {
-            ShowPathAndMessageBox(path.toQString(), idLoadFailed, MB_OK);
+            if (tell)
+                ShowPathAndMessageBox(path.toQString(), idLoadFailed, MB_OK);
             return;
         }
         d_->listWnd.SetLabel(path.filename().toQString());

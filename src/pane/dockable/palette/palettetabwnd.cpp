@@ -44,6 +44,17 @@ enum : UINT {
 constexpr unsigned idCreateNew = 6021;
 constexpr unsigned idOpenTitle = 6022;
 constexpr int recentPalettesIndex = 3;
+constexpr unsigned idLoadFailed = 6135;
+
+// What a stored tab may name: a regular file with a palette's extension
+// (a pseudo-file such as /proc/self/mem is regular too, but is no palette
+// and must never be written to).
+bool isPaletteTabFile(const fos::wpath_class& path)
+{
+    return fos::is_regular(fos::status(path)) &&
+           (ColorData::IsArchivePath(path) ||
+            path.extension().str().compare(QStringLiteral(".csv"), Qt::CaseInsensitive) == 0);
+}
 
 // The label mode of commands 33392 to 33398: whole, the first one to
 // three characters, the last one to three.
@@ -247,7 +258,7 @@ bool PaletteTabWnd::OpenTab(const fos::wpath_class& path, const PaletteTabState&
     const bool clean = RunInErrorLadderBox({sourceName, __LINE__, {}, path.toQString()}, [&] {
         if (!view->Create(this))
             return;
-        if (!view->LoadFile(path)) {
+        if (!view->LoadFile(path, !d_->restoring)) {
             view->DestroyWindow();
             return;
         }
@@ -365,13 +376,17 @@ void PaletteTabWnd::RestoreState()
                 stored.emplace_back(path, stateOf(values));
         }
         const std::int32_t active = s.activeTab();
+        QStringList failed;
         for (const auto& [path, state] : stored)
-            if (!path.empty() && fos::is_regular(fos::status(path)))
-                OpenTab(path, state);
+            if (!path.empty() && !(isPaletteTabFile(path) && OpenTab(path, state)))
+                failed << path.toQString();
         if (active >= 0 && active < GetTabsNum()) {
             SetActiveTab(active);
             FireChangeActiveTab(active);
         }
+        // One message for all the tabs that stay closed.
+        if (!failed.isEmpty())
+            ShowPathAndMessageBox(failed.join(u'\n'), idLoadFailed, MB_OK);
     });
     d_->restoring = false;
 }

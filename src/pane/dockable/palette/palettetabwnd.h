@@ -2,7 +2,9 @@
 // open palette file, each a PaletteTabView; tabs are labelled with the
 // file's stem cut by the label mode, stored with their view states in the
 // pane's settings section after every open, close and activation, and
-// reopened from it. Commands go to the active tab first. The active tab's
+// reopened from it: a stored tab that is missing, no regular file with a
+// palette's extension, or unreadable stays closed, and all such tabs are
+// named in one message 6135. Commands go to the active tab first. The active tab's
 // list is brought up to date with its file when the tab becomes active and
 // once more 300 ms later.
 #pragma once

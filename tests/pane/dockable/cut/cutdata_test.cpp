@@ -17,6 +17,7 @@
 #include "support/image_set_fixture.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -207,6 +208,47 @@ TEST(CutData, TheProjectFileIsWrittenOnCloseAndReadOnOpen)
     ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
     EXPECT_EQ(model.data.section->imageKind.get(), 1);
     EXPECT_EQ(model.data.section->thumbnailSize.get(), 4);
+}
+
+// The palette tabs of a cut name its own palette wherever the cut goes: a
+// path inside the cut is stored relative to it, one outside it as it is.
+TEST(CutData, PaletteTabsInsideTheCutMoveWithIt)
+{
+    CutFolder cut;
+    cut.add(QStringLiteral("_Paint/A/a0001.png"));
+    const fos::wpath_class own = cut.add(QStringLiteral("pal/Own.kpl"));
+    const fos::wpath_class outside(cut.dir().filePath(QStringLiteral("Shared.kpl")));
+    Boxes boxes;
+    const Property::PaletteTabValues values{0, 1, 100, 100, 100, 0, 0};
+    {
+        Model model;
+        ASSERT_TRUE(model.data.OpenCut(cut.path(QString())));
+        model.data.section->palettePanel.add(own, values);
+        model.data.section->palettePanel.add(outside, values);
+        model.data.Close();
+    }
+    const QByteArray ini = cut.read(QStringLiteral("Cut.ini"));
+    EXPECT_TRUE(ini.contains("tabPath.0=pal/Own.kpl")) << ini.constData();
+    EXPECT_TRUE(ini.contains("tabPath.1=" + outside.toQString().toUtf8())) << ini.constData();
+
+    QTemporaryDir elsewhere;
+    const QString copy = elsewhere.filePath(QStringLiteral("copy"));
+    for (QDirIterator it(cut.root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString from = it.next();
+        const QString to = copy + from.mid(cut.root().size());
+        QDir().mkpath(QFileInfo(to).path());
+        ASSERT_TRUE(QFile::copy(from, to)) << from.toStdString();
+    }
+    Model model;
+    ASSERT_TRUE(model.data.OpenCut(fos::wpath_class(copy)));
+    const Property::PalettePanelSection& tabs = model.data.section->palettePanel;
+    ASSERT_EQ(tabs.size(), 2);
+    fos::wpath_class path;
+    Property::PaletteTabValues read{};
+    ASSERT_TRUE(tabs.get(0, path, read));
+    EXPECT_EQ(path, fos::wpath_class(copy + QStringLiteral("/pal/Own.kpl"))) << "the copy's own palette";
+    ASSERT_TRUE(tabs.get(1, path, read));
+    EXPECT_EQ(path, outside);
 }
 
 TEST(CutData, JobsAndTheBuildSettingsFollowTheCut)

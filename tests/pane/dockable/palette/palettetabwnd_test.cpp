@@ -182,10 +182,50 @@ TEST_F(PaletteTabWndTest, RestoreSkipsMissingFilesAndStoresNothingMeanwhile)
     EXPECT_EQ(labels(), (std::vector<QString>{"Shadow", "C"}));
     EXPECT_EQ(tabs->GetActiveTab(), 1) << "index 2 is out of range: the last opened stays active";
     EXPECT_EQ(section.size(), 3) << "no store while restoring";
-    EXPECT_TRUE(boxes.empty()) << "a missing file is skipped silently";
+    ASSERT_EQ(boxes.size(), 1u) << "the missing file is named";
+    EXPECT_TRUE(boxes[0].contains(second) && boxWith(6135)) << boxes[0].toStdString();
     EXPECT_EQ(tabs->activeView()->listWnd().groupIndex, 1) << "the stored state is applied";
     tabs->SaveState();
     EXPECT_EQ(section.size(), 2);
+}
+
+// Stored tabs that are no regular palette files (a pseudo-file, a folder,
+// an unreadable palette) or are missing stay closed, all named in one box;
+// a relative path reads against the section's folder.
+TEST_F(PaletteTabWndTest, RestoreOpensOnlyRegularPaletteFilesAndNamesTheRestOnce)
+{
+    const QString good = savedCopy(QStringLiteral("Good.kpl"));
+    const QString folderPalette = file(QStringLiteral("Folder.kpl"));
+    QDir().mkpath(folderPalette);
+    const QString broken = file(QStringLiteral("Broken.kpl"));
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a palette at all");
+    }
+    const QStringList refused{QStringLiteral("/proc/self/mem"), folderPalette, file(QStringLiteral("Gone.csv")),
+                              broken};
+    const Property::PaletteTabValues values = section.defaultValues();
+    section.setFolder(fos::wpath_class(dir.path()));
+    section.add(fos::wpath_class(QStringLiteral("Good.kpl")), values); // as a cut's file holds it
+    for (const QString& path : refused)
+        section.add(fos::wpath_class(path), values);
+    boxes.clear();
+    tabs->RestoreState();
+    ASSERT_EQ(tabs->GetTabsNum(), 1);
+    EXPECT_EQ(tabs->activeView()->GetListPath(), fos::wpath_class(good));
+    ASSERT_EQ(boxesWith(6135), 1) << "one message for all";
+    const QString& text = boxes.back();
+    for (const QString& path : refused)
+        EXPECT_TRUE(text.contains(path)) << path.toStdString() << " in " << text.toStdString();
+    EXPECT_FALSE(text.contains(good));
+    tabs->SaveState();
+    ASSERT_EQ(section.size(), 1);
+    fos::wpath_class stored;
+    Property::PaletteTabValues read{};
+    ASSERT_TRUE(section.get(0, stored, read));
+    EXPECT_EQ(stored, fos::wpath_class(good));
+    tabs->CloseAllTabs();
 }
 
 TEST_F(PaletteTabWndTest, OpenAsksBeforeCreatingAndRefusesFolders)

@@ -85,4 +85,51 @@ TEST(PalettePanelSection, DamagedStatesAndLimits)
     }
 }
 
+// With a folder, a path inside it is stored relative to it and read back
+// against the folder of the day; others stay as given, and an absolute
+// path (older files) reads as it is.
+TEST(PalettePanelSection, PathsInsideTheFolderAreStoredRelativeToIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fos::wpath_class file = fos::wpath_class(dir.path()) / fos::wpath_class("Cut.ini");
+    struct Case {
+        const char* added;
+        const char* stored;
+        const char* readInMoved; // read with the folder at /moved/cut
+    };
+    const Case cases[] = {
+        {"/c/cut/Own.kpl", "Own.kpl", "/moved/cut/Own.kpl"},
+        {"/c/cut/pal/../sub/B.csv", "sub/B.csv", "/moved/cut/sub/B.csv"},
+        {"/c/cut2/Near.kpl", "/c/cut2/Near.kpl", "/c/cut2/Near.kpl"}, // a sibling that shares the prefix
+        {"/c/Shared.kpl", "/c/Shared.kpl", "/c/Shared.kpl"},
+        {"/c/cut", "/c/cut", "/c/cut"}, // the folder itself is no file inside it
+    };
+    PalettePanelSection out(s_name);
+    out.setFolder(fos::wpath_class(QStringLiteral("/c/cut")));
+    for (const Case& c : cases)
+        out.add(fos::wpath_class(QString::fromUtf8(c.added)), out.defaultValues());
+    {
+        SettingsStoreINI store(file, SettingsStoreINI::Write, s_name);
+        ASSERT_TRUE(out.save(store));
+        store.flush();
+    }
+    const SettingsStoreINI store(file, SettingsStoreINI::Read, s_name);
+    PalettePanelSection in(s_name);
+    ASSERT_TRUE(in.load(store));
+    ASSERT_EQ(in.size(), std::int32_t(std::size(cases)));
+    PalettePanelSection moved(s_name);
+    moved.setFolder(fos::wpath_class(QStringLiteral("/moved/cut")));
+    ASSERT_TRUE(moved.load(store));
+    for (std::int32_t i = 0; i < in.size(); ++i) {
+        const Case& c = cases[i];
+        fos::wpath_class path;
+        PaletteTabValues values{};
+        ASSERT_TRUE(in.get(i, path, values));
+        EXPECT_EQ(path.toQString(), QString::fromUtf8(c.stored)) << c.added << ": stored";
+        ASSERT_TRUE(moved.get(i, path, values));
+        EXPECT_EQ(path.toQString(), QString::fromUtf8(c.readInMoved)) << c.added << ": read";
+    }
+}
+
 } // namespace

@@ -27,7 +27,8 @@ void ImageSourcePrivate<T, N>::release()
 {
     if (!can_create_)
         return;
-    std::free(start_);
+    std::free(block_);
+    block_ = nullptr;
     start_ = nullptr;
     end_ = nullptr;
     stride_bytes_ = stride_pixels_ = stride_xmm_ = stride_ymm_ = 0;
@@ -84,11 +85,19 @@ void ImageSource<T, N>::create(const SIMD::Size& size)
     if (strideBytes > std::numeric_limits<std::int32_t>::max() ||
         byteCount > std::int64_t(std::numeric_limits<std::uint32_t>::max()))
         throw std::bad_array_new_length();
-    void* block = std::aligned_alloc(std::size_t(rowAlignment), std::size_t(byteCount));
+    // Plain malloc, aligned here: glibc (before 2.38) seldom reuses a freed
+    // aligned_alloc block for the next aligned request of the same size, so
+    // a run of same-sized images (a cut's thumbnails) kept every freed
+    // buffer as heap until the run ended. A malloc block of one size is
+    // reused.
+    void* block = std::malloc(std::size_t(byteCount + rowAlignment));
     if (!block)
         throw std::bad_alloc();
+    const auto address = reinterpret_cast<std::uintptr_t>(block);
+    const auto aligned = (address + std::uintptr_t(rowAlignment) - 1) & ~std::uintptr_t(rowAlignment - 1);
 
-    d_->start_ = static_cast<std::uint8_t*>(block);
+    d_->block_ = block;
+    d_->start_ = static_cast<std::uint8_t*>(block) + (aligned - address);
     d_->end_ = d_->start_ + byteCount;
     d_->rect_ = SIMD::Rect(0, 0, std::int32_t(width - 1), std::int32_t(height - 1));
     d_->stride_bytes_ = std::int32_t(strideBytes);
@@ -114,6 +123,7 @@ void ImageSource<T, N>::swap(ImageSource& other)
         throwRasterError("ImageSource", 256, "swap: pObj == nullptr");
     if (d_->can_create_ != pObj->can_create_)
         throwRasterError("ImageSource", 259, "swap: can_create_ != pObj->can_create_");
+    std::swap(d_->block_, pObj->block_);
     std::swap(d_->start_, pObj->start_);
     std::swap(d_->end_, pObj->end_);
     std::swap(d_->rect_, pObj->rect_);

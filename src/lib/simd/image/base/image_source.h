@@ -52,6 +52,8 @@ struct ImageSourcePrivate {
     void release();
 
     bool can_create_;
+    // What create allocated; start_ is its first 32-byte boundary.
+    void* block_ = nullptr;
     std::uint8_t* start_ = nullptr;
     std::uint8_t* end_ = nullptr;
     SIMD::Rect rect_;
