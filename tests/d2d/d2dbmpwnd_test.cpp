@@ -326,7 +326,7 @@ TEST(D2DBmpWnd, SelectionOfTheShownImage)
 namespace {
 
 // What the window told its listener.
-struct RecordingListener : D2DBmpWndMessage {
+struct RecordingListener final : D2DBmpWndMessage {
     void OnClick(D2DBmpWnd* sender, SIMD::PointF* point) override
     {
         EXPECT_NE(sender, nullptr);

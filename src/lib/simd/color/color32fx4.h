@@ -20,8 +20,7 @@ public:
     Color32fx4(bool useAlphaOption, bool useBackOption);
     Color32fx4(const Color32fx4& other);
     Color32fx4& operator=(const Color32fx4&) = delete;
-    // Not virtual: owners destroy the object through their own type.
-    ~Color32fx4() = default;
+    virtual ~Color32fx4() = default;
 
     // Notification slots, called only while notify is on.
     virtual void changed();

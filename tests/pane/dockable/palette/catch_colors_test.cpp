@@ -12,7 +12,7 @@ using namespace Kestrova;
 
 namespace {
 
-struct Recorder : CatchColors {
+struct Recorder final : CatchColors {
     void OnColorCaught(const SIMD::Bgr24u& color) override { caught.push_back(color.value); }
     std::vector<std::uint32_t> caught;
 };
