@@ -6,10 +6,13 @@
 #include <sodium.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <utility>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <dlfcn.h>
@@ -45,17 +48,13 @@ std::string environment(const char* name)
     return value ? value : "";
 }
 
-// Connects the way Qt's X11 platform will, so a display Qt cannot open
-// (no server, refused authorisation, an unreachable host) is reported
-// before Qt aborts on it.
-bool canReachX11(const std::string& display)
+// Whether an X server listens on the local socket of display number: a bare
+// connection, without the connection setup, which the server does not count
+// as a client (its leaving starts no reset).
+bool x11ServerListens(int number)
 {
-    if (display.empty())
-        return false;
-    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    const bool ok = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return ok;
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    return canConnect("@" + path) || canConnect(path);
 }
 
 bool canReachWayland(const std::string& display)
@@ -69,7 +68,51 @@ bool canReachWayland(const std::string& display)
 
 } // namespace
 
-bool CanReachDisplay(QString& reason)
+DisplayProbe::DisplayProbe(DisplayWait wait) : wait_(std::move(wait)) {}
+
+DisplayProbe::~DisplayProbe() { Release(); }
+
+void DisplayProbe::Release()
+{
+    if (held_)
+        xcb_disconnect(std::exchange(held_, nullptr));
+}
+
+// Connects the way Qt's X11 platform will, so a display Qt cannot open
+// (no server, refused authorisation, an unreachable host) is reported
+// before Qt aborts on it.
+bool DisplayProbe::reachX11(const std::string& display)
+{
+    using std::chrono::milliseconds;
+    if (display.empty())
+        return false;
+    char* host = nullptr;
+    int number = 0, screen = 0;
+    const bool parsed = xcb_parse_display(display.c_str(), &host, &number, &screen) != 0;
+    const bool local = parsed && (!host || !*host || std::strcmp(host, "unix") == 0);
+    std::free(host);
+    milliseconds waited {0}, step {10};
+    for (;;) {
+        xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+        if (xcb_connection_has_error(connection) == 0) {
+            Release();
+            held_ = connection;
+            return true;
+        }
+        xcb_disconnect(connection);
+        if (!local || waited >= wait_.limit || !x11ServerListens(number))
+            return false;
+        const milliseconds pause = std::min(step, wait_.limit - waited);
+        if (wait_.pause)
+            wait_.pause(pause);
+        else
+            std::this_thread::sleep_for(pause);
+        waited += pause;
+        step = std::min(step * 2, milliseconds {250});
+    }
+}
+
+bool DisplayProbe::CanReachDisplay(QString& reason)
 {
     const std::string platforms = environment("QT_QPA_PLATFORM");
     const std::string platform = platforms.substr(0, platforms.find(';'));
@@ -79,12 +122,12 @@ bool CanReachDisplay(QString& reason)
         return false;
     };
     if (platform == "xcb")
-        return canReachX11(x11) || why("DISPLAY=" + x11);
+        return reachX11(x11) || why("DISPLAY=" + x11);
     if (platform == "wayland" || platform == "wayland-egl")
         return canReachWayland(wayland) || why("WAYLAND_DISPLAY=" + wayland);
     if (!platform.empty())
         return true;
-    if ((!wayland.empty() && canReachWayland(wayland)) || canReachX11(x11))
+    if ((!wayland.empty() && canReachWayland(wayland)) || reachX11(x11))
         return true;
     return why("DISPLAY=" + x11 + " WAYLAND_DISPLAY=" + wayland);
 }

@@ -13,10 +13,20 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
+struct xcb_connection_t;
+
 namespace Kestrova::Launcher {
+
+// How long a start waits for a local X display that drops its connection,
+// and how it waits between tries (empty: it sleeps; tests count instead).
+struct DisplayWait {
+    std::chrono::milliseconds limit {5000};
+    std::function<void(std::chrono::milliseconds)> pause;
+};
 
 // Whether the window system the application will use can be reached:
 // the platform named by QT_QPA_PLATFORM (a list: its first entry), else
@@ -24,7 +34,35 @@ namespace Kestrova::Launcher {
 // the local socket without starting Qt (which would abort). Platforms that
 // need no server (offscreen, minimal) and remote X displays are taken as
 // they are. reason names what was tried.
-bool CanReachDisplay(QString& reason);
+//
+// An X server resets itself when its last client leaves, and drops the
+// connections that arrive during the reset, which a busy machine draws out.
+// A probe that closed its connection at once would start such a reset on a
+// display with no other client, just before Qt opens its own. So the probe
+// keeps its X connection until Release(), called once Qt's connection is
+// made; and a local display whose socket takes connections but whose server
+// drops the probe's (a reset under way, started by another client leaving)
+// is tried again, with pauses from 10 ms growing to 250 ms, until it answers
+// or wait.limit has passed. A display without a listening server, or on
+// another host, is tried once.
+class DisplayProbe {
+public:
+    explicit DisplayProbe(DisplayWait wait = {});
+    ~DisplayProbe();
+    DisplayProbe(const DisplayProbe&) = delete;
+    DisplayProbe& operator=(const DisplayProbe&) = delete;
+
+    bool CanReachDisplay(QString& reason);
+    // Closes the held X connection, if any.
+    void Release();
+    bool holdsConnection() const { return held_ != nullptr; }
+
+private:
+    bool reachX11(const std::string& display);
+
+    DisplayWait wait_;
+    xcb_connection_t* held_ = nullptr;
+};
 
 class Launcher {
 public:

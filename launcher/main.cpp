@@ -8,6 +8,7 @@
 #include "common/strings/string_table.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QString>
 #include <QtGlobal>
@@ -19,6 +20,7 @@
 namespace {
 
 Kestrova::Launcher::Launcher* theLauncher = nullptr;
+Kestrova::Launcher::DisplayProbe* theDisplayProbe = nullptr;
 
 void FreeMainModule()
 {
@@ -28,10 +30,9 @@ void FreeMainModule()
 
 QtMessageHandler qtDefaultHandler = nullptr;
 
-// The display can go away between the probe and Qt's own connection (a
-// loaded virtual display refuses a second client): Qt then ends the process
-// with a fatal message and an abort. That failure is told as an unreachable
-// display is, with string 4314 and status 255.
+// The display can still go away between the probe and Qt's own connection:
+// Qt then ends the process with a fatal message and an abort. That failure
+// is told as an unreachable display is, with string 4314 and status 255.
 void platformFailureHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     const bool platform = message.contains(QLatin1String("platform plugin")) ||
@@ -58,10 +59,15 @@ void StartLauncher()
     // Qt aborts when its window system cannot start: say why and fail
     // before the application is built.
     QString reason;
-    if (!Kestrova::Launcher::CanReachDisplay(reason)) {
+    theDisplayProbe = new Kestrova::Launcher::DisplayProbe;
+    if (!theDisplayProbe->CanReachDisplay(reason)) {
         std::fprintf(stderr, "%s\n", Kestrova::to_CString1(4314, reason).toLocal8Bit().constData());
         std::exit(-1);
     }
+    // The probe's connection keeps the display from resetting until Qt has
+    // made its own, which it has when the application object runs its
+    // start-up routines.
+    qAddPreRoutine([] { theDisplayProbe->Release(); });
     qtDefaultHandler = qInstallMessageHandler(platformFailureHandler);
     // The layer registers data bundles only when this checked manifest
     // lists them.

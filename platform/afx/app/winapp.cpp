@@ -11,6 +11,7 @@
 #include "afx/doc/recent_file_list.h"
 #include "afx/frame/window_placement.h"
 #include "afx/wnd/context_menu.h"
+#include "afx/wnd/default_colormap.h"
 #include "afx/wnd/message_queue.h"
 #include "afx/wnd/wnd.h"
 #include "os/text/file_name.h"
@@ -555,6 +556,7 @@ int AfxWinMain(int argc, char** argv)
     InterfaceLanguage::TimeLocaleForQt times;
     QApplication qtApp(argc, argv);
     times.restore();
+    DefaultColormap::install();
     programArgc = argc;
     programArgv = argv;
     quitOnSignals(qtApp);
