@@ -1,5 +1,6 @@
 #include "launcher.h"
 #include "launcher_text.h"
+#include "sha256.h"
 
 #include "os/file/file_access.h"
 
@@ -9,6 +10,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -109,23 +111,22 @@ int OpenVerified(const std::string& path, const ManifestEntry* entry)
         errno = 0;
         return -1;
     }
-    crypto_hash_sha256_state state;
-    crypto_hash_sha256_init(&state);
-    std::vector<unsigned char> buffer(1 << 16);
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0) {
+    // The file is hashed where the page cache holds it, once, with no copy
+    // through a buffer.
+    unsigned char digest[sha256Bytes];
+    if (entry->size == 0) {
+        Sha256(nullptr, 0, digest);
+    } else {
+        void* mapped = ::mmap(nullptr, std::size_t(entry->size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        if (mapped == MAP_FAILED) {
             const int error = errno;
             ::close(fd);
             errno = error;
             return -1;
         }
-        if (n == 0)
-            break;
-        crypto_hash_sha256_update(&state, buffer.data(), std::size_t(n));
+        Sha256(static_cast<const unsigned char*>(mapped), std::size_t(entry->size), digest);
+        ::munmap(mapped, std::size_t(entry->size));
     }
-    unsigned char digest[crypto_hash_sha256_BYTES];
-    crypto_hash_sha256_final(&state, digest);
     if (toHex(digest, sizeof digest) != entry->sha256Hex) {
         ::close(fd);
         errno = 0;
