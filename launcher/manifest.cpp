@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -111,21 +110,18 @@ int OpenVerified(const std::string& path, const ManifestEntry* entry)
         errno = 0;
         return -1;
     }
-    // The file is hashed where the page cache holds it, once, with no copy
-    // through a buffer.
     unsigned char digest[sha256Bytes];
-    if (entry->size == 0) {
-        Sha256(nullptr, 0, digest);
-    } else {
-        void* mapped = ::mmap(nullptr, std::size_t(entry->size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-        if (mapped == MAP_FAILED) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return -1;
-        }
-        Sha256(static_cast<const unsigned char*>(mapped), std::size_t(entry->size), digest);
-        ::munmap(mapped, std::size_t(entry->size));
+    std::uint64_t bytesRead = 0;
+    if (!Sha256File(fd, digest, bytesRead)) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    if (bytesRead != entry->size) {
+        ::close(fd);
+        errno = 0;
+        return -1;
     }
     if (toHex(digest, sizeof digest) != entry->sha256Hex) {
         ::close(fd);

@@ -2,10 +2,13 @@
 
 #include <sodium.h>
 
+#include <cerrno>
 #include <cpuid.h>
 #include <cstdint>
 #include <cstring>
 #include <immintrin.h>
+#include <unistd.h>
+#include <vector>
 
 namespace Kestrova::Launcher {
 
@@ -81,26 +84,79 @@ void Sha256Portable(const unsigned char* data, std::size_t size, unsigned char* 
     crypto_hash_sha256(digest, data, size);
 }
 
-void Sha256Extensions(const unsigned char* data, std::size_t size, unsigned char* digest)
+namespace {
+
+// The tail (rest < 64 bytes), the 0x80 byte and the bit length of total
+// bytes fill one or two blocks; then the digest.
+void finishExtensions(std::uint32_t* state, const unsigned char* tail, std::size_t rest, std::uint64_t total,
+                      unsigned char* digest)
 {
-    std::uint32_t state[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                              0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-    const std::size_t whole = size / 64;
-    compressExtensions(state, data, whole);
-    // The tail, the 0x80 byte and the bit length fill one or two blocks.
     unsigned char last[128] = {};
-    const std::size_t rest = size - whole * 64;
     if (rest > 0)
-        std::memcpy(last, data + whole * 64, rest);
+        std::memcpy(last, tail, rest);
     last[rest] = 0x80;
     const std::size_t lastBlocks = rest < 56 ? 1 : 2;
-    const std::uint64_t bits = std::uint64_t(size) * 8;
+    const std::uint64_t bits = total * 8;
     for (int i = 0; i < 8; ++i)
         last[lastBlocks * 64 - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
     compressExtensions(state, last, lastBlocks);
     for (int i = 0; i < 8; ++i)
         for (int j = 0; j < 4; ++j)
             digest[4 * i + j] = static_cast<unsigned char>(state[i] >> (24 - 8 * j));
+}
+
+constexpr std::uint32_t initialState[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                           0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+
+} // namespace
+
+void Sha256Extensions(const unsigned char* data, std::size_t size, unsigned char* digest)
+{
+    std::uint32_t state[8];
+    std::memcpy(state, initialState, sizeof state);
+    const std::size_t whole = size / 64;
+    compressExtensions(state, data, whole);
+    finishExtensions(state, data + whole * 64, size - whole * 64, size, digest);
+}
+
+bool Sha256File(int fd, unsigned char* digest, std::uint64_t& size)
+{
+    // Whole blocks go to the hash as they arrive; fewer than 64 bytes wait
+    // at the front of the buffer for the next read.
+    const bool extensions = HasShaExtensions();
+    std::uint32_t state[8];
+    std::memcpy(state, initialState, sizeof state);
+    crypto_hash_sha256_state portable;
+    crypto_hash_sha256_init(&portable);
+    std::vector<unsigned char> buffer(std::size_t(1) << 20);
+    std::size_t held = 0;
+    size = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data() + held, buffer.size() - held);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        size += std::uint64_t(n);
+        held += std::size_t(n);
+        const std::size_t whole = n == 0 ? held : held / 64 * 64;
+        if (extensions) {
+            compressExtensions(state, buffer.data(), whole / 64);
+            if (n == 0) {
+                finishExtensions(state, buffer.data() + whole / 64 * 64, held - whole / 64 * 64, size, digest);
+                return true;
+            }
+        } else {
+            crypto_hash_sha256_update(&portable, buffer.data(), whole);
+            if (n == 0) {
+                crypto_hash_sha256_final(&portable, digest);
+                return true;
+            }
+        }
+        std::memmove(buffer.data(), buffer.data() + whole, held - whole);
+        held -= whole;
+    }
 }
 
 void Sha256(const unsigned char* data, std::size_t size, unsigned char* digest)

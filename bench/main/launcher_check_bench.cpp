@@ -1,7 +1,8 @@
 // The launcher's check of the module build it loads: OpenVerified (the
-// file mapped, SHA-256 by the processor's SHA extensions where it has them)
-// beside libsodium's SHA-256 over read() in 64 KiB pieces (the check
-// before), and the two hashes alone over the same bytes in memory.
+// file read in 1 MiB pieces, SHA-256 by the processor's SHA extensions
+// where it has them) beside libsodium's SHA-256 over read() in 64 KiB
+// pieces (the check before), and the two hashes alone over the same bytes
+// in memory.
 // Argument: the module build's level (0 sse2 .. 3 avx2).
 #include "manifest.h"
 #include "sha256.h"

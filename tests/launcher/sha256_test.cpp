@@ -7,8 +7,12 @@
 #include <sodium.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <unistd.h>
+#include <fcntl.h>
 #include <vector>
 
 using namespace Kestrova::Launcher;
@@ -87,4 +91,54 @@ TEST(LauncherSha256, EveryTailAndOffsetMatchesLibsodium)
                 path(bytes.data() + offset, size, digest);
                 ASSERT_EQ(std::memcmp(expected, digest, sha256Bytes), 0) << "size " << size << " offset " << offset;
             }
+}
+
+TEST(LauncherSha256, FilesAndPipesReadInPieces)
+{
+    // Regular files around the read buffer (1 MiB), and a pipe whose reads
+    // end off the 64-byte blocks, against libsodium over the same bytes.
+    ASSERT_GE(sodium_init(), 0);
+    const std::vector<unsigned char> bytes = pattern((std::size_t(3) << 20) + 100);
+    char folder[] = "/tmp/sha256_test_XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/file";
+    for (const std::size_t size : {std::size_t(0), std::size_t(55), std::size_t(64), std::size_t(1) << 20,
+                                   (std::size_t(1) << 20) + 65, (std::size_t(3) << 20) + 7}) {
+        const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(out, 0);
+        ASSERT_EQ(::write(out, bytes.data(), size), ssize_t(size));
+        ::close(out);
+        unsigned char expected[crypto_hash_sha256_BYTES], digest[sha256Bytes];
+        crypto_hash_sha256(expected, bytes.data(), size);
+        const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        std::uint64_t read = 0;
+        ASSERT_TRUE(Sha256File(in, digest, read));
+        ::close(in);
+        EXPECT_EQ(read, size);
+        EXPECT_EQ(std::memcmp(expected, digest, sha256Bytes), 0) << "file of " << size;
+    }
+    ::unlink(path.c_str());
+    ::rmdir(folder);
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::size_t size = 300001;
+    std::thread writer([&] {
+        for (std::size_t done = 0; done < size;) {
+            const std::size_t piece = std::min<std::size_t>(1000 + done % 77, size - done);
+            const ssize_t n = ::write(ends[1], bytes.data() + done, piece);
+            if (n <= 0)
+                break;
+            done += std::size_t(n);
+        }
+        ::close(ends[1]);
+    });
+    unsigned char expected[crypto_hash_sha256_BYTES], digest[sha256Bytes];
+    crypto_hash_sha256(expected, bytes.data(), size);
+    std::uint64_t read = 0;
+    EXPECT_TRUE(Sha256File(ends[0], digest, read));
+    writer.join();
+    ::close(ends[0]);
+    EXPECT_EQ(read, size);
+    EXPECT_EQ(std::memcmp(expected, digest, sha256Bytes), 0) << "pipe";
 }
