@@ -237,7 +237,8 @@ void alternated(benchmark::State& state, PairScene& s, Ours ours, Peer peer)
             const auto start = std::chrono::steady_clock::now();
             runOurs ? ours() : peer();
             benchmark::ClobberMemory();
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             (runOurs ? oursMs : peerMs).push_back(ms);
         }
         state.SetIterationTime(oursMs.back() * 1e-3);

@@ -42,8 +42,7 @@ public:
             const pid_t pid = ::fork();
             if (pid == 0) {
                 ::alarm(120);
-                for (volatile std::uint64_t n = 0;; n = n + 1) {
-                }
+                for (volatile std::uint64_t n = 0;; n = n + 1) {}
             }
             if (pid > 0)
                 children_.push_back(pid);
@@ -85,7 +84,10 @@ struct Call {
         switch (kind) {
         case 0: SIMD::parallelFor(allWorkers ? SIMD::coreCount().load() : 1, [](std::int32_t) {}); break;
         case 1: resize(allWorkers ? allOut : oneOut, image, SIMD::Size(1920, 1080), ResizeType(0), 0.0, 0.5); break;
-        case 2: benchmark::DoNotOptimize(replaceColor(image.source(), 0xFF000000u, 0xFF000000u, RectList(image.source().rect()))); break;
+        case 2:
+            benchmark::DoNotOptimize(
+                replaceColor(image.source(), 0xFF000000u, 0xFF000000u, RectList(image.source().rect())));
+            break;
         default: image.fillSrcOver(0x80336699u); break;
         }
         benchmark::ClobberMemory();
