@@ -52,13 +52,14 @@ bool Launcher::CheckFolder(const std::string& folder, QString& messageText, Star
             ok = false;
             break;
         }
+        // A module build is checked when it is loaded, and only the one
+        // loaded is read (a changed one falls back to a lower level); every
+        // other library must match here.
+        if (std::find_if(std::begin(moduleFileNames), std::end(moduleFileNames),
+                         [&](const char* m) { return name == m; }) != std::end(moduleFileNames))
+            continue;
         const int fd = OpenVerified(folder + name, &it->second);
         if (fd < 0) {
-            // Module builds are checked again when loaded and may fall back
-            // to a lower level; every other library must match here.
-            if (std::find_if(std::begin(moduleFileNames), std::end(moduleFileNames),
-                             [&](const char* m) { return name == m; }) != std::end(moduleFileNames))
-                continue;
             messageText = QString::fromStdString(folder + name);
             report.codes.push_back(failure(FolderLibraryMismatch, errno));
             ok = false;

@@ -1,6 +1,5 @@
 #include "launcher.h"
 #include "launcher_text.h"
-#include "worker_wait.h"
 
 #include "common/product/product.h"
 
@@ -166,9 +165,6 @@ bool Launcher::CreateFolderTree(const std::string& folder, StartupReport& report
 bool Launcher::LoadMainModule(const std::string& folder, const std::string& bootListPath, QString& messageText,
                               unsigned& messageId, StartupReport& report)
 {
-    // The module brings the OpenMP run time, which reads its wait policy as
-    // it loads.
-    SetWorkerWaitPolicy();
     for (int level = GetCpuLevel(bootListPath, true); level >= 0; --level) {
         messageText.clear();
         messageId = 0;

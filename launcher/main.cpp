@@ -2,6 +2,7 @@
 // this processor, then runs the application object the module registered.
 #include "launcher.h"
 #include "signing_key.h"
+#include "worker_wait.h"
 
 #include "afx/app/winapp.h"
 #include "afx/res/resources.h"
@@ -21,6 +22,16 @@ namespace {
 
 Kestrova::Launcher::Launcher* theLauncher = nullptr;
 Kestrova::Launcher::DisplayProbe* theDisplayProbe = nullptr;
+
+void restartWithWorkerWaitPolicy(int, char** argv, char** envp)
+{
+    Kestrova::Launcher::RestartWithWorkerWaitPolicy(argv, envp);
+}
+
+// Runs before the initialiser of every library, the OpenMP run time's
+// among them.
+[[gnu::used, gnu::section(".preinit_array")]] void (*restartWithWorkerWaitPolicyFirst)(int, char**, char**) =
+    restartWithWorkerWaitPolicy;
 
 void FreeMainModule()
 {

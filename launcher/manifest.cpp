@@ -1,5 +1,6 @@
 #include "launcher.h"
 #include "launcher_text.h"
+#include "sha256.h"
 
 #include "os/file/file_access.h"
 
@@ -109,23 +110,19 @@ int OpenVerified(const std::string& path, const ManifestEntry* entry)
         errno = 0;
         return -1;
     }
-    crypto_hash_sha256_state state;
-    crypto_hash_sha256_init(&state);
-    std::vector<unsigned char> buffer(1 << 16);
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return -1;
-        }
-        if (n == 0)
-            break;
-        crypto_hash_sha256_update(&state, buffer.data(), std::size_t(n));
+    unsigned char digest[sha256Bytes];
+    std::uint64_t bytesRead = 0;
+    if (!Sha256File(fd, digest, bytesRead)) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
     }
-    unsigned char digest[crypto_hash_sha256_BYTES];
-    crypto_hash_sha256_final(&state, digest);
+    if (bytesRead != entry->size) {
+        ::close(fd);
+        errno = 0;
+        return -1;
+    }
     if (toHex(digest, sizeof digest) != entry->sha256Hex) {
         ::close(fd);
         errno = 0;

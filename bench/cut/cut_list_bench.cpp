@@ -222,7 +222,7 @@ void BM_PaintVisibleRows(benchmark::State& state)
         {
             QPainter painter(&target);
             for (int i = 0; i < rows; ++i)
-                f.wnd->DrawRow(painter, rects[std::size_t(i)], i, false);
+                f.wnd->DrawRow(painter, rects[std::size_t(i)], i, false, false);
         }
         const double t = seconds(start);
         ours += t;

@@ -4,7 +4,8 @@
 // event loop first waits, beside a child that shows an empty QMainWindow
 // and ends the same way. Two more rows time start-up and exit of the
 // application object in one process, without the process start, Qt's
-// start or the first paint.
+// start or the first paint. The shipped launcher's start to its first idle
+// pass stands beside the empty main window, alternated.
 #include "main/celvane_app.h"
 
 #include "common/property/main.h"
@@ -22,9 +23,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -81,6 +85,77 @@ void runChild(benchmark::State& state, const char* mode)
         }
     }
 }
+
+// Starts path with args and envp and waits for it: its time in ms, or -1
+// when it could not start or did not end with status 0.
+double spawnAndWait(const std::string& path, char** args, char** envp)
+{
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    if (posix_spawn(&child, path.c_str(), nullptr, nullptr, args, envp) != 0)
+        return -1;
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The shipped launcher started from its folder as a user starts it: it
+// checks its manifest, its folder and the module build it loads, then runs
+// the application with new settings and data folders; a preloaded library
+// ends it at its first idle pass. Alternated with the empty main window
+// child; counters: the medians launcher_ms and empty_ms, and their ratio.
+void BM_ProcessStartToFirstIdle_LauncherBesideEmptyWindow(benchmark::State& state)
+{
+    QTemporaryDir home;
+    const std::string root = home.path().toStdString();
+    std::vector<std::string> settings;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("LD_PRELOAD=", 0) != 0 && entry.rfind("XDG_CONFIG_HOME=", 0) != 0 &&
+            entry.rfind("XDG_DATA_HOME=", 0) != 0)
+            settings.push_back(entry);
+    }
+    settings.push_back(std::string("LD_PRELOAD=") + CELVANE_FIRST_IDLE_EXIT);
+    settings.push_back("XDG_CONFIG_HOME=" + root + "/config");
+    settings.push_back("XDG_DATA_HOME=" + root + "/data");
+    std::vector<char*> envp;
+    for (std::string& entry : settings)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string launcher = std::string(CELVANE_BIN_DIR) + "/celvane";
+    char* launcherArgs[] = {launcher.data(), nullptr};
+    std::string empty = "--child-empty";
+    char* emptyArgs[] = {selfPath.data(), empty.data(), nullptr};
+    // The first start makes the per-user folder and settings.
+    if (spawnAndWait(launcher, launcherArgs, envp.data()) < 0) {
+        state.SkipWithError("the launcher failed");
+        return;
+    }
+    std::vector<double> ours, peer;
+    for (auto _ : state) {
+        const double a = spawnAndWait(launcher, launcherArgs, envp.data());
+        const double b = spawnAndWait(selfPath, emptyArgs, environ);
+        if (a < 0 || b < 0) {
+            state.SkipWithError("a child failed");
+            return;
+        }
+        ours.push_back(a);
+        peer.push_back(b);
+        state.SetIterationTime((a + b) * 1e-3);
+    }
+    state.counters["launcher_ms"] = median(ours);
+    state.counters["empty_ms"] = median(peer);
+    state.counters["ratio"] = median(peer) > 0 ? median(ours) / median(peer) : 0;
+}
+BENCHMARK(BM_ProcessStartToFirstIdle_LauncherBesideEmptyWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_ProcessStartToFirstIdle_EmptyMainWindow(benchmark::State& state) { runChild(state, "--child-empty"); }
 BENCHMARK(BM_ProcessStartToFirstIdle_EmptyMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -15,6 +15,8 @@
 #include <QImage>
 #include <pixman.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -198,6 +200,90 @@ void BM_fillSrcOverRect(benchmark::State& state)
     timed(state, s, [&] { s.image.fillSrcOver(SIMD::Rect(3, 0, s.width - 4, s.height - 1), 0x80336699u); });
 }
 BENCHMARK(BM_fillSrcOverRect)->Apply(threads);
+
+// fillSrcOver and layerOver beside pixman's OVER of the same colour or
+// layer, alternated in every iteration (one thread, every run from the
+// same pixels): over translucent paint (scene 0) and over opaque paint
+// (scene 1: the same runs with every alpha 255). Counters: the medians
+// ours_ms and pixman_ms, and their ratio. Arguments: width, height, scene.
+struct PairScene : Scene {
+    explicit PairScene(benchmark::State& state) : Scene(state)
+    {
+        if (state.range(2) == 1) {
+            for (std::int32_t y = 0; y < height; ++y)
+                for (std::int32_t x = 0; x < image.source().stridePixels(); ++x)
+                    image.source().row(y)[x] |= 0xFF000000u;
+            std::memcpy(pristine(), image.source().start(), bytes());
+        }
+        image.source().setParallel(false);
+        state.counters["threads"] = 1;
+    }
+};
+
+double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+template <class Ours, class Peer>
+void alternated(benchmark::State& state, PairScene& s, Ours ours, Peer peer)
+{
+    std::vector<double> oursMs, peerMs;
+    for (auto _ : state) {
+        const bool oursFirst = (oursMs.size() & 1) == 0;
+        for (const bool runOurs : {oursFirst, !oursFirst}) {
+            s.restore();
+            const auto start = std::chrono::steady_clock::now();
+            runOurs ? ours() : peer();
+            benchmark::ClobberMemory();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            (runOurs ? oursMs : peerMs).push_back(ms);
+        }
+        state.SetIterationTime(oursMs.back() * 1e-3);
+    }
+    state.counters["ours_ms"] = medianOf(oursMs);
+    state.counters["pixman_ms"] = medianOf(peerMs);
+    state.counters["ratio"] = medianOf(peerMs) > 0 ? medianOf(oursMs) / medianOf(peerMs) : 0;
+}
+
+void pairSizes(benchmark::internal::Benchmark* b)
+{
+    for (std::int64_t scene : {0, 1}) {
+        b->Args({3840, 2160, scene});
+        b->Args({7680, 4320, scene});
+    }
+    b->ArgNames({"w", "h", "scene"})->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
+void BM_fillSrcOverBesidePixman(benchmark::State& state)
+{
+    PairScene s(state);
+    pixman_image_t* dst = s.pixmanOf(s.image);
+    const pixman_color_t solid = {0x3333, 0x6666, 0x9999, 0x8080};
+    pixman_image_t* src = pixman_image_create_solid_fill(&solid);
+    alternated(
+        state, s, [&] { s.image.fillSrcOver(0x80336699u); },
+        [&] { pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, s.width, s.height); });
+    pixman_image_unref(src);
+    pixman_image_unref(dst);
+}
+BENCHMARK(BM_fillSrcOverBesidePixman)->Apply(pairSizes);
+
+void BM_layerOverBesidePixman(benchmark::State& state)
+{
+    PairScene s(state);
+    s.other.source().setParallel(false);
+    pixman_image_t* dst = s.pixmanOf(s.image);
+    pixman_image_t* src = s.pixmanOf(s.other);
+    alternated(
+        state, s, [&] { s.image.layerOver(s.other); },
+        [&] { pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, s.width, s.height); });
+    pixman_image_unref(src);
+    pixman_image_unref(dst);
+}
+BENCHMARK(BM_layerOverBesidePixman)->Apply(pairSizes);
 
 void BM_fillChecker(benchmark::State& state)
 {

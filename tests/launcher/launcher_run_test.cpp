@@ -215,6 +215,30 @@ TEST_F(LauncherRun, FallsBackWhenTheBuildIsMissingOrChanged)
     EXPECT_EQ(r.exitCode, 0);
 }
 
+TEST_F(LauncherRun, TheOpenMpRunTimeTakesTheWaitPolicyUnlessTheUserSetOne)
+{
+    // The run time starts before main (it comes in with Qt's core library)
+    // and shows the spin count it took, once.
+    struct Case {
+        QStringList environment;
+        QString shown;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("OMP_WAIT_POLICY="), QStringLiteral("GOMP_SPINCOUNT=")}, QStringLiteral("GOMP_SPINCOUNT = '0'")},
+        {{QStringLiteral("OMP_WAIT_POLICY="), QStringLiteral("GOMP_SPINCOUNT=1234")},
+         QStringLiteral("GOMP_SPINCOUNT = '1234'")},
+        {{QStringLiteral("OMP_WAIT_POLICY=active"), QStringLiteral("GOMP_SPINCOUNT=")},
+         QStringLiteral("OMP_WAIT_POLICY = 'ACTIVE'")},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = run({}, 30000, c.environment + QStringList{QStringLiteral("OMP_DISPLAY_ENV=verbose")});
+        EXPECT_FALSE(r.loadedModule.isEmpty()) << r.standardError.toStdString();
+        EXPECT_TRUE(r.standardError.contains(c.shown)) << r.standardError.toStdString();
+        EXPECT_EQ(r.standardError.count(QStringLiteral("OPENMP DISPLAY ENVIRONMENT BEGIN")), 1)
+            << r.standardError.toStdString();
+    }
+}
+
 TEST_F(LauncherRun, NoModuleGivesTheReportAndExitStatus255)
 {
     for (const char* m : modules)

@@ -1,66 +1,39 @@
-// The worker team's wait policy: set before the module loads, unless the
-// user set the OpenMP environment.
+// The worker team's wait policy: the program's entry unless the user set
+// the OpenMP environment.
 #include "worker_wait.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
+#include <vector>
 
 using namespace Kestrova::Launcher;
 
-namespace {
-
-std::optional<std::string> readVariable(const char* name)
+TEST(WorkerWait, ThePolicyOnlyWhereTheUserSetNone)
 {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-void writeVariable(const char* name, const std::optional<std::string>& value)
-{
-    if (value)
-        ::setenv(name, value->c_str(), 1);
-    else
-        ::unsetenv(name);
-}
-
-// Keeps the test runner's own settings for the tests after this one.
-class WorkerWaitTest : public testing::Test {
-protected:
-    void TearDown() override
-    {
-        writeVariable("OMP_WAIT_POLICY", policy_);
-        writeVariable("GOMP_SPINCOUNT", spin_);
-    }
-
-private:
-    std::optional<std::string> policy_ = readVariable("OMP_WAIT_POLICY");
-    std::optional<std::string> spin_ = readVariable("GOMP_SPINCOUNT");
-};
-
-TEST_F(WorkerWaitTest, SetsThePolicyOnlyWhereTheUserSetNone)
-{
-    using Value = std::optional<std::string>;
     struct Case {
-        Value policy, spin;
-        Value expectPolicy, expectSpin;
+        std::vector<std::string> environment;
+        const char* expected;
     };
     const Case cases[] = {
-        {std::nullopt, std::nullopt, std::nullopt, "10000"},
-        {"active", std::nullopt, "active", std::nullopt},
-        {"PASSIVE", std::nullopt, "PASSIVE", std::nullopt},
-        {std::nullopt, "0", std::nullopt, "0"},
-        {"active", "300000", "active", "300000"},
+        {{}, "OMP_WAIT_POLICY=passive"},
+        {{"HOME=/home/a", "OMP_NUM_THREADS=4"}, "OMP_WAIT_POLICY=passive"},
+        {{"OMP_WAIT_POLICY=active"}, nullptr},
+        {{"HOME=/home/a", "OMP_WAIT_POLICY=PASSIVE"}, nullptr},
+        {{"GOMP_SPINCOUNT=0", "HOME=/home/a"}, nullptr},
+        {{"OMP_WAIT_POLICY=active", "GOMP_SPINCOUNT=300000"}, nullptr},
+        // Only whole names count.
+        {{"XOMP_WAIT_POLICY=active", "GOMP_SPINCOUNTS=1", "OMP_WAIT_POLICY"}, "OMP_WAIT_POLICY=passive"},
     };
     for (const Case& c : cases) {
-        writeVariable("OMP_WAIT_POLICY", c.policy);
-        writeVariable("GOMP_SPINCOUNT", c.spin);
-        SetWorkerWaitPolicy();
-        EXPECT_EQ(readVariable("OMP_WAIT_POLICY"), c.expectPolicy) << c.policy.value_or("-");
-        EXPECT_EQ(readVariable("GOMP_SPINCOUNT"), c.expectSpin) << c.spin.value_or("-");
+        std::vector<std::string> entries = c.environment;
+        std::vector<char*> envp;
+        for (std::string& e : entries)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const char* entry = WorkerWaitEntry(envp.data());
+        EXPECT_EQ(entry ? std::string(entry) : std::string("-"), c.expected ? std::string(c.expected) : "-")
+            << (c.environment.empty() ? std::string("(empty)") : c.environment.front());
     }
+    EXPECT_STREQ(WorkerWaitEntry(nullptr), "OMP_WAIT_POLICY=passive");
 }
-
-} // namespace

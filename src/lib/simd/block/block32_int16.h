@@ -69,5 +69,34 @@ inline Block32 scaleBytesByLanes32(const Block32& bytes, const Block32& factor)
 #endif
 }
 
+// Byte by byte ceil(b x f / 256), f the factor of the byte's 32-bit lane:
+// for factors of at most 255, so that b x f + 255 stays below 2^16.
+inline Block32 scaleBytesByLanes32Up(const Block32& bytes, const Block32& factor)
+{
+#if CELVANE_SIMD_LEVEL == 3
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i round = _mm256_set1_epi16(255);
+    const __m256i pair = _mm256_or_si256(factor.whole, _mm256_slli_epi32(factor.whole, 16));
+    auto scale = [&](__m256i words, __m256i f) {
+        return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(words, f), round), 8);
+    };
+    const __m256i low = scale(_mm256_unpacklo_epi8(bytes.whole, zero), _mm256_unpacklo_epi32(pair, pair));
+    const __m256i high = scale(_mm256_unpackhi_epi8(bytes.whole, zero), _mm256_unpackhi_epi32(pair, pair));
+    return {_mm256_packus_epi16(low, high)};
+#else
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i round = _mm_set1_epi16(255);
+    auto scale = [&](__m128i words, __m128i f) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(words, f), round), 8);
+    };
+    auto half = [&](__m128i b, __m128i f) {
+        const __m128i pair = _mm_or_si128(f, _mm_slli_epi32(f, 16));
+        return _mm_packus_epi16(scale(_mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi32(pair, pair)),
+                                scale(_mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi32(pair, pair)));
+    };
+    return {half(bytes.low, factor.low), half(bytes.high, factor.high)};
+#endif
+}
+
 } // namespace CELVANE_BLOCK_LEVEL
 } // namespace SIMD::Block

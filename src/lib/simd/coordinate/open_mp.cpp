@@ -41,6 +41,12 @@ void setCoreCount(const std::int32_t& request)
     coreCount().store(request < offered ? request : offered);
 }
 
+std::int32_t teamSizeFor(std::int32_t count)
+{
+    const int offered = omp_get_max_threads();
+    return offered < count ? std::int32_t(offered < 1 ? 1 : offered) : count;
+}
+
 void partitionRows(std::int32_t& parts, std::int32_t& rowsPerPart, const std::int32_t& h, const std::int32_t& core_max)
 {
     SIMD_ASSERT(h > 0 && core_max > 0);

@@ -37,8 +37,14 @@ std::int32_t planStripes(ScanY* stripes, const std::int32_t& maxCount, const std
 // The most parts one parallel loop runs: coreCount never exceeds it.
 constexpr std::int32_t maxParts = 128;
 
+// The team of a loop of count parts: the smaller of count and the calling
+// thread's OpenMP thread count.
+std::int32_t teamSizeFor(std::int32_t count);
+
 // Runs body(i) for i in 0 .. count - 1 in one OpenMP region (static
-// schedule), or on the calling thread when count is 1 or less. An exception
+// schedule) of teamSizeFor(count) threads, or on the calling thread when
+// count is 1 or less. A team no larger than the parts wakes no thread that
+// would only wait at the region's end. An exception
 // must not leave a thread of the region: each part catches its own, the
 // region finishes, and the first one caught is rethrown here.
 template <class Body>
@@ -50,7 +56,8 @@ void parallelFor(std::int32_t count, Body&& body)
         return;
     }
     std::exception_ptr failure;
-#pragma omp parallel for schedule(static)
+    const std::int32_t team = teamSizeFor(count);
+#pragma omp parallel for schedule(static) num_threads(team)
     for (std::int32_t i = 0; i < count; ++i) {
         try {
             body(i);

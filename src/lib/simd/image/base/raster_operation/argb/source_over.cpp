@@ -1,6 +1,7 @@
 #include "lib/simd/image/base/raster_operation/argb/source_over.h"
 
 #include "lib/simd/block/block32_float_select.h"
+#include "lib/simd/block/block32_int16.h"
 #include "lib/simd/block/block32_int32.h"
 
 #include <type_traits>
@@ -95,10 +96,38 @@ using namespace SIMD::Block;
     return bitOr(bitAnd(moved, broadcast<std::uint32_t>(0x00FFFFFFu)), shiftLeftLanes32<24>(outA));
 }
 
+// Pixels a chunk: the opaque path is chosen for eight blocks at a time, so
+// that paint of short runs (mixed alphas in most chunks) takes one path
+// throughout and the choice is not mispredicted block by block.
+constexpr std::ptrdiff_t chunkPixels = 64;
+
+// True when all 64 pixels from p are opaque.
+[[gnu::always_inline]] inline bool chunkOpaque(const std::uint32_t* p)
+{
+    Block32 all = loadUnaligned(p);
+    for (int k = 1; k < 8; ++k)
+        all = bitAnd(all, loadUnaligned(p + 8 * k));
+    return isAllZero(bitAndNot(broadcast<std::uint32_t>(0xFF000000u), all));
+}
+
+// blendBlock over eight opaque pixels (sA the source alphas, 0 .. 255):
+// outA = 255 and move = ceil(delta x sA / 256), in 16-bit lanes without
+// the division or the float lanes; the same integers as blendBlock's
+// opaque lanes. Under sA = 0 every move is 0 and the pixel stays.
+[[gnu::always_inline]] inline Block32 blendOpaqueBlock(const Block32& d, const Block32& s, const Block32& sA)
+{
+    const Block32 up = subBytesAtZero(s, d);
+    // The alpha byte moves too; it is set to 255 at the end.
+    const Block32 moves = scaleBytesByLanes32Up(bitOr(up, subBytesAtZero(d, s)), sA);
+    const Block32 lowered = equalLanes<std::uint8_t>(up, broadcast<std::uint32_t>(0u));
+    const Block32 moved = subBytes(addBytes(d, bitXor(moves, lowered)), lowered);
+    return bitOr(moved, broadcast<std::uint32_t>(0xFF000000u));
+}
+
 // The layer rule for eight pixels: a transparent pixel takes the source
 // word (blendBlock's lanes where both are transparent are not), and a block
 // where every pixel or every source word is transparent is settled at once.
-Block32 layeredBlock(const Block32& d, const Block32& s)
+[[gnu::always_inline]] inline Block32 layeredBlock(const Block32& d, const Block32& s)
 {
     const Block32 alpha = broadcast<std::uint32_t>(0xFF000000u);
     const Block32 zero = broadcast<std::uint32_t>(0u);
@@ -114,8 +143,20 @@ Block32 layeredBlock(const Block32& d, const Block32& s)
 void sourceOverSpan(std::uint32_t* first, std::uint32_t* end, std::uint32_t colour)
 {
     // A transparent pixel becomes the colour in blendBlock itself.
+    // Opaque blocks (paint under the fill) take the rate of the colour's
+    // alpha without a division.
     const Block32 source = broadcast<std::uint32_t>(colour);
+    const Block32 sourceAlpha = broadcast<std::uint32_t>(colour >> 24);
     std::uint32_t* p = first;
+    for (; end - p >= chunkPixels; p += chunkPixels) {
+        if (chunkOpaque(p)) {
+            for (std::uint32_t* q = p; q < p + chunkPixels; q += 8)
+                storeUnaligned(q, blendOpaqueBlock(loadUnaligned(q), source, sourceAlpha));
+        } else {
+            for (std::uint32_t* q = p; q < p + chunkPixels; q += 8)
+                storeUnaligned(q, blendBlock(loadUnaligned(q), source));
+        }
+    }
     for (; end - p >= 8; p += 8)
         storeUnaligned(p, blendBlock(loadUnaligned(p), source));
     for (; p < end; ++p)
@@ -125,6 +166,19 @@ void sourceOverSpan(std::uint32_t* first, std::uint32_t* end, std::uint32_t colo
 void layerOverRow(std::uint32_t* destination, const std::uint32_t* source, std::int32_t width, LayerMemory& memory)
 {
     std::int32_t x = 0;
+    for (; width - x >= chunkPixels; x += chunkPixels) {
+        std::uint32_t* d = destination + x;
+        const std::uint32_t* s = source + x;
+        if (chunkOpaque(d)) {
+            for (int k = 0; k < chunkPixels; k += 8) {
+                const Block32 words = loadUnaligned(s + k);
+                storeUnaligned(d + k, blendOpaqueBlock(loadUnaligned(d + k), words, shiftRightLanes32<24>(words)));
+            }
+        } else {
+            for (int k = 0; k < chunkPixels; k += 8)
+                storeUnaligned(d + k, layeredBlock(loadUnaligned(d + k), loadUnaligned(s + k)));
+        }
+    }
     for (; width - x >= 8; x += 8)
         storeUnaligned(destination + x, layeredBlock(loadUnaligned(destination + x), loadUnaligned(source + x)));
     for (; x < width; ++x) {

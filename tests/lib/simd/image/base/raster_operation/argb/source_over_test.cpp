@@ -440,6 +440,44 @@ TEST(LayerOver, OpaqueDestinationBlocksMatchTheRule)
     }
 }
 
+TEST(LayerOver, SourcesOverOneOddPixelAmongOpaqueOnes)
+{
+    // Runs of opaque pixels with at most one pixel of another alpha in each
+    // stretch of 64 (the spans choose their opaque path for 64 pixels at a
+    // time), at a different place in each, one stretch all opaque, then a
+    // block and a tail. Opaque and translucent source words, and the fills'
+    // colours, at an unaligned start.
+    RasterTest::Random random(8807);
+    const std::uint32_t oddAlphas[] = {0, 1, 128, 254, 255};
+    for (const std::uint32_t odd : oddAlphas)
+        for (const std::uint32_t sourceAlpha : {255u, 254u, 128u, 1u, 0u})
+            for (const std::int32_t start : {0, 3}) {
+                const std::int32_t width = 64 * 10 + 8 + 5;
+                std::vector<std::uint32_t> dst(std::size_t(start + width + 1)), src(dst.size());
+                for (std::size_t i = 0; i < dst.size(); ++i) {
+                    const std::uint32_t w = std::uint32_t(random()) & 0x00FFFFFFu;
+                    const std::size_t at = i - std::size_t(start), stretch = at / 64;
+                    const bool isOdd = i >= std::size_t(start) && stretch < 9 && at % 64 == stretch * 7;
+                    dst[i] = w | (isOdd ? odd : 255u) << 24;
+                    src[i] = (std::uint32_t(random()) & 0x00FFFFFFu) | sourceAlpha << 24;
+                }
+                const std::vector<std::uint32_t> before = dst;
+                LayerMemory memory;
+                layerOverRow(dst.data() + start, src.data() + start, width, memory);
+                for (std::int32_t i = start; i < start + width; ++i)
+                    ASSERT_EQ(dst[std::size_t(i)], layerRule(before[std::size_t(i)], src[std::size_t(i)]))
+                        << "odd alpha " << odd << " source alpha " << sourceAlpha << " pixel " << i;
+                if (sourceAlpha == 0 || sourceAlpha == 255)
+                    continue;
+                const std::uint32_t colour = src[0];
+                std::vector<std::uint32_t> over = before;
+                sourceOverSpan(over.data() + start, over.data() + start + width, colour);
+                for (std::int32_t i = start; i < start + width; ++i)
+                    ASSERT_EQ(over[std::size_t(i)], overRule(before[std::size_t(i)], colour))
+                        << "fill: odd alpha " << odd << " colour alpha " << sourceAlpha << " pixel " << i;
+            }
+}
+
 TEST(CheckerFill, CellsStripesAndPremultipliedColours)
 {
     const std::uint32_t first = 0xFF111111u, second = 0x80FF8040u;
