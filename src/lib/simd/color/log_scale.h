@@ -14,7 +14,6 @@ namespace SIMD {
 class LogScale {
 public:
     LogScale();
-    virtual ~LogScale() = default;
 
     // The log position of value, kept to `digits` decimals.
     double toPosition(const float& value) const;

@@ -12,7 +12,7 @@ using ColorTest::Texts;
 namespace {
 
 // A slider that is just a number, like the zoom tool's drag distance.
-class TestScale : public SIMD::LogScale {
+class TestScale final : public SIMD::LogScale {
 public:
     explicit TestScale(std::int32_t travel)
     {

@@ -72,7 +72,7 @@ TEST(ZoomBar, TypedTexts)
 }
 
 // The slider's scale over a plain integer position.
-struct Scale : SIMD::LogScale {
+struct Scale final : SIMD::LogScale {
     void setSliderPosition(const std::int32_t& p) override { position = p; }
     std::int32_t sliderPosition() override { return position; }
     std::int32_t position = 0;
