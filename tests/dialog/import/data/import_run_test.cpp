@@ -231,6 +231,54 @@ TEST_F(ImportRunTest, StartStepsTraceLinesAndCancel)
     params.ownRunFlag = 0;
     EXPECT_FALSE(job->runImportImage(images.images, params, nullptr));
     EXPECT_TRUE(errors.isEmpty());
+
+    // Each route of the binarisation option runs its own last scan step
+    // and its own line conversion, never the other's: a binarised line
+    // image keeps the scan's grey strokes, the black-line conversion only
+    // black and white.
+    struct Route {
+        bool binarize;
+        const char* runs[2];
+        const char* skipped[2];
+        bool greyLines;
+    };
+    const Route routes[] = {
+        {true, {"importdata_scan(110)", "importdata_tln(149)"}, {"importdata_scan(130)", "importdata_nodig(48)"}, true},
+        {false, {"importdata_scan(130)", "importdata_nodig(48)"}, {"importdata_scan(110)", "importdata_tln(149)"}, false},
+    };
+    for (const Route& r : routes) {
+        job->data.switches.options.binarize = r.binarize;
+        QFile::remove(job->data.GetPaintPath(0, 0).toQString());
+        QFile::remove(job->data.GetLinePath(0, 0).toQString());
+        std::FILE* routeLog = std::tmpfile();
+        ASSERT_NE(routeLog, nullptr);
+        ImportRunParams route(errors, routeLog);
+        number = 0;
+        route.cell = &cell;
+        route.number = &number;
+        route.startStep = 1;
+        WorkerImages fresh;
+        EXPECT_TRUE(job->runImportImage(fresh.images, route, nullptr)) << r.binarize << errors.toStdString();
+        std::fflush(routeLog);
+        std::rewind(routeLog);
+        std::string trace;
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, routeLog)) > 0;)
+            trace.append(buffer, n);
+        std::fclose(routeLog);
+        for (const char* checkpoint : r.runs)
+            EXPECT_NE(trace.find(std::string(checkpoint) + "\r\n"), std::string::npos) << r.binarize << ' ' << checkpoint;
+        for (const char* checkpoint : r.skipped)
+            EXPECT_EQ(trace.find(checkpoint), std::string::npos) << r.binarize << ' ' << checkpoint;
+        const QImage line(job->data.GetLinePath(0, 0).toQString());
+        ASSERT_FALSE(line.isNull()) << r.binarize;
+        bool grey = false;
+        for (int y = 0; y < line.height(); ++y)
+            for (int x = 0; x < line.width(); ++x) {
+                const int v = qGray(line.pixel(x, y));
+                grey = grey || (v > 0 && v < 255);
+            }
+        EXPECT_EQ(grey, r.greyLines) << r.binarize;
+    }
 }
 
 TEST_F(ImportRunTest, LoadCompositesALargerSlipAndFailsOnAnUnreadableSource)
@@ -464,6 +512,22 @@ TEST_F(ImportRunTest, ConversionFailuresNameTheirStepAndBlackLinesKeepOnlyOpaque
     EXPECT_EQ(*b.image.source().pixel(1, 1), 0xFF000000u);
     EXPECT_EQ(*b.image.source().pixel(2, 1), 0xFFFFFFFFu);
     EXPECT_EQ(*b.image.source().pixel(3, 1), 0xFFFFFFFFu);
+
+    // Paint sync with growth 0: the grey scan's line stays dark only under
+    // the paint image's opaque black, and turns white under its red.
+    ImportOption& options = job->data.switches.options;
+    options.syncBlack = true;
+    options.syncRegion = 0;
+    options.lineDustOn = false;
+    options.constantDensity = false;
+    options.lineDensity = 0;
+    a.image.source().fill(0xFF404040u);
+    c.image.source().fill(0xFFFF0000u);
+    *c.image.source().pixel(5, 2) = 0xFF000000u;
+    ASSERT_TRUE(job->ConvToTLN(b, a, c, w8, s8, params.progress)) << errors.toStdString();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(*b.image.source().pixel(x, y), x == 5 && y == 2 ? 0xFF404040u : 0xFFFFFFFFu) << x << "," << y;
     std::fclose(log);
 }
 
