@@ -54,8 +54,7 @@ protected:
     {
         FrameFixture::SetUp();
         ASSERT_TRUE(start());
-        if (!ViewKinds::lineView())
-            GTEST_SKIP() << "the image views are not there yet";
+        ASSERT_NE(ViewKinds::lineView(), nullptr) << "the image views register their kinds";
         theApp.AddImageTemplates();
         boxAnswer = [this](const QString& text, unsigned type) {
             asked.push_back(text);

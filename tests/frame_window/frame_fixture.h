@@ -3,6 +3,7 @@
 // asked of them.
 #pragma once
 
+#include "common/error/error_msg_dlg.h"
 #include "common/property/main.h"
 #include "common/property/settings_store_ui.h"
 #include "frame_window/frame_settings.h"
@@ -12,11 +13,13 @@
 #include "main/celvane_app.h"
 #include "pane/dockable/cut/cutpanel.h"
 
+#include "afx/app/settings_store.h"
 #include "afx/app/winapp.h"
 #include "afx/res/resources.h"
 #include "afx/wnd/wnd.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QImage>
@@ -111,9 +114,15 @@ protected:
         // The icon bundles as the launcher's checked manifest lists them.
         TestIcons::listBundles({16, 20, 24, 32, 40});
         Property::frameSettings().reset();
+        // The tool colours and the background as a first start has them: a
+        // colour message of an earlier test changes them for the process.
+        Property::theProp.toolOptions.reset();
         Property::theProp.mainSection.customizeMode.set(false);
-        // Each test starts as a first start: no stored layout.
+        // Each test starts as a first start: no stored layout, and no window
+        // placement an earlier test's close left in the framework's store.
         Property::SettingsStoreUI::Release();
+        CSettingsStore::resetMemoryStore();
+        hideErrorWindow();
         frame = new MainFrame;
         theApp.m_pMainWnd = frame;
     }
@@ -128,6 +137,16 @@ protected:
         AfxSetMessageBoxHook(previousHook_);
         Property::theProp.mainSection.customizeMode.set(false);
         Property::SettingsStoreUI::Release();
+        CSettingsStore::resetMemoryStore();
+        hideErrorWindow();
+    }
+    // An error window an earlier test showed would stand over the next
+    // test's frame and take its pointer.
+    static void hideErrorWindow()
+    {
+        theErrDlg.TakeAllMessages();
+        if (QWidget* window = theErrDlg.window())
+            window->hide();
     }
     bool create() { return frame->LoadFrame(frameResource, frameStyle); }
     // Created, restored and shown as the start-up does it.

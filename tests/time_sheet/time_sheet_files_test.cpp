@@ -311,6 +311,15 @@ TEST(TimeSheetFile, HostileCountsAndCellsAreBounded)
     f.close();
     EXPECT_FALSE(sheet.LoadFile(file));
     EXPECT_EQ(sheet.layerCount(), 2);
+
+    // A cell at or past the header's frame count is dropped: the header's
+    // length holds.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[TimeSheet]\nlayerCount=1\nframeCount=3\n[Layer0]\ncells=0=5 4=8\n");
+    f.close();
+    ASSERT_TRUE(sheet.LoadFile(file));
+    EXPECT_EQ(sheet.frameCount(), 3);
+    EXPECT_EQ(layerText(sheet, 0), "5,h,h");
 }
 
 TEST(TimeSheetFile, MovieSettingsLoadAndSave)

@@ -679,6 +679,11 @@ std::optional<std::vector<std::uint8_t>> CompoundFile::readStream(const std::u16
         std::uint8_t again[entrySize];
         if (!readFully(fd_, where, again, entrySize) || std::memcmp(again, e.raw, entrySize) != 0)
             return std::nullopt;
+        // A commit since the snapshot may have freed the stream's sectors and
+        // a later one reused them, with an entry that reads the same again
+        // (same start and size): any commit meanwhile makes the read absent.
+        if (!unchangedOnDisk())
+            return std::nullopt;
     }
     return data;
 }

@@ -20,8 +20,9 @@
 // - A reader takes a snapshot of the FAT, mini FAT and directory when it
 //   opens (and again when the file changed or was made anew), checks every sector number,
 //   chain (no loops, no special values inside), size and name, and after
-//   reading a stream reads its directory entry again: a stream replaced
-//   meanwhile reads as absent. Anything inconsistent reads as absent, never
+//   reading a stream reads its directory entry, the header and the root
+//   entry again: a stream replaced meanwhile, or read across a commit,
+//   reads as absent. Anything inconsistent reads as absent, never
 //   as a crash or an allocation beyond the file's size.
 // - A file that does not parse is set aside ("<name>.bad") and made anew
 //   by a writer, under the lock.

@@ -3,6 +3,9 @@
 // the lists handed over once, and a worker whose set-up failed.
 #include "export_fixture.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <atomic>
 
@@ -90,6 +93,28 @@ TEST(ExportThread, EveryModeWritesReadableFilesAndLogsThem)
         EXPECT_EQ(r.log.back(), to_wstring(4640));
         EXPECT_EQ(r.log[r.log.size() - 2], underline);
     }
+}
+
+// A multi-page file whose path a folder takes cannot be written (the
+// tests run as root, so a read-only folder would not stop the write): an
+// error line, no file and no "written" line; the next job goes on.
+TEST(ExportThread, AMultiPageFileThatCannotBeWrittenGivesAnErrorAndNoWrittenLine)
+{
+    ExportCut cut;
+    cut.cel("A", "a001.tif");
+    cut.cel("A", "a002.tif");
+    cut.cel("B.R1", "b001.tif");
+    const fos::wpath_class blocked = cut.output() / "A.psd";
+    ASSERT_TRUE(QDir().mkpath(blocked.toQString()));
+    const RunResult r = runExport(cut.settings(Settings::MultiAlpha32, psd));
+    EXPECT_TRUE(std::any_of(r.errors.begin(), r.errors.end(),
+                            [&](const QString& e) { return e.contains(blocked.toQString()); }))
+        << "an error line names the file";
+    EXPECT_EQ(r.written, std::deque<fos::wpath_class>{cut.output() / "B.R1.psd"});
+    EXPECT_TRUE(QFileInfo(blocked.toQString()).isDir()) << "the folder stays";
+    EXPECT_EQ(countOf(r.log, to_wstring1(4672, QStringLiteral("A.psd"))), 0u);
+    EXPECT_EQ(countOf(r.log, to_wstring1(4672, QStringLiteral("B.R1.psd"))), 1u);
+    EXPECT_EQ(r.log.back(), to_wstring(4640));
 }
 
 TEST(ExportThread, ColorAndMaskHeaderNamesTheMaskFolder)

@@ -251,6 +251,36 @@ TEST(TimeSheetEditorCommands, EnableRules)
     }
 }
 
+TEST(TimeSheetEditorCommands, DeleteAndInsertCellsAreOneUndoStepThatUndoBringsBack)
+{
+    struct Case {
+        const char* what;
+        UINT id;
+        bool selectTwo; // frames 1 and 2, else the cursor at frame 1
+        const char* after;
+    };
+    const Case cases[] = {
+        {"delete two selected cells", 37453, true, "1,4,5"},
+        {"delete the cursor cell", 37453, false, "1,3,4,5"},
+        {"insert two holds at the selection", 37452, true, "1,h,h,2,3,4,5"},
+        {"insert one hold at the cursor", 37452, false, "1,h,2,3,4,5"},
+    };
+    for (const Case& c : cases) {
+        EditorHost host({"1,2,3,4,5"});
+        host.editor.MoveCursorTo(0, 1, false, true);
+        if (c.selectTwo)
+            host.select(0, 1, 0, 2);
+        host.doc.SetModifiedFlag(false);
+        const auto entries = host.doc.undoList().size();
+        host.command(c.id);
+        EXPECT_EQ(host.layerText(0), c.after) << c.what;
+        EXPECT_EQ(host.doc.undoList().size(), entries + 1) << c.what;
+        EXPECT_TRUE(host.doc.IsModified()) << c.what;
+        host.command(57643);
+        EXPECT_EQ(host.layerText(0), "1,2,3,4,5") << c.what << ": undo brings the cells back";
+    }
+}
+
 TEST(TimeSheetEditorCommands, InsertRowsNearTheEndOfTheSheet)
 {
     EditorHost host({repeat("1", "h", 32689)}, 400, 20);

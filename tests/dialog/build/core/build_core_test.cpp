@@ -1,6 +1,7 @@
 // The per-cel build: whole attempts on a fixture cut read back page by
 // page, and the steps called one by one on the attempt's images.
 #include "dialog/build/core/build_core_fixture.h"
+#include "lib/simd/image/class/build/build_test_cels.h"
 
 #include "common/strings/text.h"
 #include "frame_window/mainframe.h"
@@ -131,6 +132,36 @@ TEST(BuildCoreRun, EveryEffectKindComposesLastToFirst)
     // The line layer takes the line's darkness as its alpha.
     EXPECT_EQ(pages[6].at(12, 8) >> 24, 255u - 40u);
     EXPECT_EQ(pages[6].at(3, 8) >> 24, 0u);
+}
+
+// The paint modes reach the engine: on a cel of many regions, trace lines
+// and ink lines, the split fill, the mid-paint fill and no paint mode each
+// give their own paint layer.
+TEST(BuildCoreRun, PaintModesReachTheEngine)
+{
+    struct Case {
+        const char* what;
+        bool paint, mid;
+    };
+    const Case cases[] = {{"split", true, false}, {"mid-paint", true, true}, {"no paint mode", false, false}};
+    const BuildTest::Cel cel = BuildTest::generatedCel(5, 64, 48);
+    std::vector<std::vector<std::uint32_t>> layers;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CelFixture f;
+        f.writePaint(64, 48, [&](int x, int y) { return cel.paint.at(x, y) | 0xFF000000u; });
+        f.writeLine(64, 48, [&](int x, int y) { return std::uint8_t(cel.line.at(x, y) & 0xFF); });
+        auto section = f.section();
+        section.setIsPaint(c.paint);
+        section.setIsPaintMid(c.mid);
+        Worker w;
+        ASSERT_TRUE(f.run(w, section)) << w.error.toStdString();
+        const auto pages = readPages(f.cellPath());
+        ASSERT_EQ(names(pages), (std::vector<QString>{"Comp.", "Paint"}));
+        for (const auto& earlier : layers)
+            EXPECT_NE(pages[1].pixels, earlier) << "a mode of its own";
+        layers.push_back(pages[1].pixels);
+    }
 }
 
 TEST(BuildCoreRun, ConversionsChainAndSetOpacity)

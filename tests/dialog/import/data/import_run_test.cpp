@@ -231,6 +231,54 @@ TEST_F(ImportRunTest, StartStepsTraceLinesAndCancel)
     params.ownRunFlag = 0;
     EXPECT_FALSE(job->runImportImage(images.images, params, nullptr));
     EXPECT_TRUE(errors.isEmpty());
+
+    // Each route of the binarisation option runs its own last scan step
+    // and its own line conversion, never the other's: a binarised line
+    // image keeps the scan's grey strokes, the black-line conversion only
+    // black and white.
+    struct Route {
+        bool binarize;
+        const char* runs[2];
+        const char* skipped[2];
+        bool greyLines;
+    };
+    const Route routes[] = {
+        {true, {"importdata_scan(110)", "importdata_tln(149)"}, {"importdata_scan(130)", "importdata_nodig(48)"}, true},
+        {false, {"importdata_scan(130)", "importdata_nodig(48)"}, {"importdata_scan(110)", "importdata_tln(149)"}, false},
+    };
+    for (const Route& r : routes) {
+        job->data.switches.options.binarize = r.binarize;
+        QFile::remove(job->data.GetPaintPath(0, 0).toQString());
+        QFile::remove(job->data.GetLinePath(0, 0).toQString());
+        std::FILE* routeLog = std::tmpfile();
+        ASSERT_NE(routeLog, nullptr);
+        ImportRunParams route(errors, routeLog);
+        number = 0;
+        route.cell = &cell;
+        route.number = &number;
+        route.startStep = 1;
+        WorkerImages fresh;
+        EXPECT_TRUE(job->runImportImage(fresh.images, route, nullptr)) << r.binarize << errors.toStdString();
+        std::fflush(routeLog);
+        std::rewind(routeLog);
+        std::string trace;
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, routeLog)) > 0;)
+            trace.append(buffer, n);
+        std::fclose(routeLog);
+        for (const char* checkpoint : r.runs)
+            EXPECT_NE(trace.find(std::string(checkpoint) + "\r\n"), std::string::npos) << r.binarize << ' ' << checkpoint;
+        for (const char* checkpoint : r.skipped)
+            EXPECT_EQ(trace.find(checkpoint), std::string::npos) << r.binarize << ' ' << checkpoint;
+        const QImage line(job->data.GetLinePath(0, 0).toQString());
+        ASSERT_FALSE(line.isNull()) << r.binarize;
+        bool grey = false;
+        for (int y = 0; y < line.height(); ++y)
+            for (int x = 0; x < line.width(); ++x) {
+                const int v = qGray(line.pixel(x, y));
+                grey = grey || (v > 0 && v < 255);
+            }
+        EXPECT_EQ(grey, r.greyLines) << r.binarize;
+    }
 }
 
 TEST_F(ImportRunTest, LoadCompositesALargerSlipAndFailsOnAnUnreadableSource)
@@ -415,6 +463,161 @@ TEST_F(ImportRunTest, PreviewStepsDriveTheWindowsAndSaveNothing)
 
 namespace {
 
+// The scan corrections on a 4 x 2 scan, step by step, with the pixels
+// worked by hand: a 180-degree turn, trims (inside, partly outside, of
+// width 0), brightness 100 (d = (100 x 255 + 500) / 1000 = 26 on each
+// channel) and red 5 % (a change of 50 on red: d = 13), the steps that
+// have nothing to do, and the line-colour step of an already binarised
+// drawing, which changes no pixel.
+TEST_F(ImportRunTest, ScanCorrectionsChangeThePixelsAsEachStepSays)
+{
+    auto job = makeCut(QStringLiteral("cut"), 1);
+    using Pixels = std::vector<std::uint32_t>;
+    const Pixels scan = {0xFF102030u, 0xFF405060u, 0xFF708090u, 0xFFA0B0C0u,
+                         0xFFC0C0C0u, 0xFF808080u, 0xFF404040u, 0xFFF0F8FFu};
+    const auto plus = [](const Pixels& in, int r, int g, int b) {
+        Pixels out;
+        for (std::uint32_t p : in)
+            out.push_back(0xFF000000u | std::uint32_t(std::min(255, int((p >> 16) & 0xFF) + r)) << 16 |
+                          std::uint32_t(std::min(255, int((p >> 8) & 0xFF) + g)) << 8 |
+                          std::uint32_t(std::min(255, int(p & 0xFF) + b)));
+        return out;
+    };
+    using Step = bool (ImportData::*)(ViewBitmap&, ImportProgress&);
+    struct Case {
+        const char* what;
+        Step step;
+        std::function<void(ImportOption&)> set;
+        int width, height;
+        Pixels expected;
+    };
+    const Case cases[] = {
+        {"rotation of 0", &ImportData::ScanRotateTrim, [](ImportOption& o) { o.rotate = true; o.angle = 0; }, 4, 2,
+         scan},
+        {"a full turn", &ImportData::ScanRotateTrim, [](ImportOption& o) { o.rotate = true; o.angle = 36000; }, 4, 2,
+         scan},
+        {"half a turn", &ImportData::ScanRotateTrim, [](ImportOption& o) { o.rotate = true; o.angle = 18000; }, 4, 2,
+         {scan[7], scan[6], scan[5], scan[4], scan[3], scan[2], scan[1], scan[0]}},
+        {"a trim inside", &ImportData::ScanRotateTrim,
+         [](ImportOption& o) {
+             o.trim = true;
+             o.trimX = 1, o.trimY = 0, o.trimW = 2, o.trimH = 2;
+         },
+         2, 2, {scan[1], scan[2], scan[5], scan[6]}},
+        {"a trim partly outside", &ImportData::ScanRotateTrim,
+         [](ImportOption& o) {
+             o.trim = true;
+             o.trimX = 2, o.trimY = 1, o.trimW = 10, o.trimH = 10;
+         },
+         2, 1, {scan[6], scan[7]}},
+        {"a trim of width 0", &ImportData::ScanRotateTrim,
+         [](ImportOption& o) {
+             o.trim = true;
+             o.trimX = 1, o.trimY = 0, o.trimW = 0, o.trimH = 2;
+         },
+         4, 2, scan},
+        {"white balance 0", &ImportData::ScanWhiteBalance, [](ImportOption& o) { o.whiteBalance = 0; }, 4, 2, scan},
+        {"brightness 100", &ImportData::ScanAdjustTone,
+         [](ImportOption& o) {
+             o.brightnessOn = true, o.brightnessOrder = 1, o.brightnessValue = 100;
+         },
+         4, 2, plus(scan, 26, 26, 26)},
+        {"red 5 %", &ImportData::ScanAdjustTone,
+         [](ImportOption& o) {
+             o.brightnessOn = true, o.brightnessOrder = 1, o.brightnessValue = 0, o.red = 5;
+         },
+         4, 2, plus(scan, 13, 0, 0)},
+        {"brightness numbered 0", &ImportData::ScanAdjustTone,
+         [](ImportOption& o) {
+             o.brightnessOn = false, o.brightnessOrder = 0, o.brightnessValue = 100;
+         },
+         4, 2, scan},
+        {"unsharp amount 0", &ImportData::ScanUnsharpMask,
+         [](ImportOption& o) {
+             o.unsharpOn = true, o.unsharpAmount = 0;
+         },
+         4, 2, scan},
+        {"thresholds 0 and 255", &ImportData::ScanStretchThreshold,
+         [](ImportOption& o) {
+             o.stretchS = o.stretchV = false;
+             o.blackThresholdOn = o.whiteThresholdOn = true;
+             o.blackThreshold = 0, o.whiteThreshold = 255;
+             o.colorSharpening = false;
+         },
+         4, 2, scan},
+        {"already binarised: brightness skipped", &ImportData::ScanAdjustTone,
+         [](ImportOption& o) {
+             o.binarize = false;
+             o.brightnessOn = true, o.brightnessOrder = 1, o.brightnessValue = 100;
+         },
+         4, 2, scan},
+        {"already binarised: line colour", &ImportData::ScanLineColor,
+         [](ImportOption& o) {
+             o.binarize = false;
+             o.convertLineToBlack = true;
+             o.sourceLineColor = 0x102030;
+         },
+         4, 2, scan},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportOption& o = job->data.switches.options;
+        o = ImportOption();
+        o.binarize = true;
+        o.brightnessOrder = o.contrastOrder = o.sharpnessOrder = 0;
+        c.set(o);
+        ViewBitmap image;
+        image.Create(SIMD::Size(4, 2), nullptr);
+        for (int i = 0; i < 8; ++i)
+            *image.image.source().pixel(i % 4, i / 4) = scan[std::size_t(i)];
+        QString errors;
+        ImportRunParams params(errors, nullptr);
+        ASSERT_TRUE(((*job).*c.step)(image, params.progress)) << errors.toStdString();
+        ASSERT_EQ(image.image.source().width(), c.width);
+        ASSERT_EQ(image.image.source().height(), c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                EXPECT_EQ(*image.image.source().pixel(x, y), c.expected[std::size_t(y * c.width + x)])
+                    << x << "," << y;
+    }
+
+    // Brightness and contrast: their order numbers decide which runs first,
+    // and the two orders give different pixels.
+    std::vector<Pixels> results;
+    for (const auto& [brightness, contrast] : {std::pair{1, 2}, std::pair{2, 1}}) {
+        ImportOption& o = job->data.switches.options;
+        o = ImportOption();
+        o.binarize = true;
+        o.sharpnessOrder = 0;
+        o.brightnessOn = o.contrastOn = true;
+        o.brightnessOrder = brightness, o.brightnessValue = 300;
+        o.contrastOrder = contrast, o.contrastValue = 60;
+        ViewBitmap image, reference;
+        for (ViewBitmap* b : {&image, &reference}) {
+            b->Create(SIMD::Size(4, 2), nullptr);
+            for (int i = 0; i < 8; ++i)
+                *b->image.source().pixel(i % 4, i / 4) = scan[std::size_t(i)];
+        }
+        QString errors;
+        ImportRunParams params(errors, nullptr);
+        ASSERT_TRUE(job->ScanAdjustTone(image, params.progress)) << errors.toStdString();
+        if (brightness == 1) {
+            reference.image.intensityRGB(300);
+            reference.image.contrast(60);
+        } else {
+            reference.image.contrast(60);
+            reference.image.intensityRGB(300);
+        }
+        Pixels got;
+        for (int i = 0; i < 8; ++i) {
+            got.push_back(*image.image.source().pixel(i % 4, i / 4));
+            EXPECT_EQ(got.back(), *reference.image.source().pixel(i % 4, i / 4)) << brightness << " " << i;
+        }
+        results.push_back(got);
+    }
+    EXPECT_NE(results[0], results[1]) << "the order numbers change the result";
+}
+
 TEST_F(ImportRunTest, ConversionFailuresNameTheirStepAndBlackLinesKeepOnlyOpaqueBlack)
 {
     auto job = makeCut(QStringLiteral("cut"), 1);
@@ -464,6 +667,22 @@ TEST_F(ImportRunTest, ConversionFailuresNameTheirStepAndBlackLinesKeepOnlyOpaque
     EXPECT_EQ(*b.image.source().pixel(1, 1), 0xFF000000u);
     EXPECT_EQ(*b.image.source().pixel(2, 1), 0xFFFFFFFFu);
     EXPECT_EQ(*b.image.source().pixel(3, 1), 0xFFFFFFFFu);
+
+    // Paint sync with growth 0: the grey scan's line stays dark only under
+    // the paint image's opaque black, and turns white under its red.
+    ImportOption& options = job->data.switches.options;
+    options.syncBlack = true;
+    options.syncRegion = 0;
+    options.lineDustOn = false;
+    options.constantDensity = false;
+    options.lineDensity = 0;
+    a.image.source().fill(0xFF404040u);
+    c.image.source().fill(0xFFFF0000u);
+    *c.image.source().pixel(5, 2) = 0xFF000000u;
+    ASSERT_TRUE(job->ConvToTLN(b, a, c, w8, s8, params.progress)) << errors.toStdString();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(*b.image.source().pixel(x, y), x == 5 && y == 2 ? 0xFF404040u : 0xFFFFFFFFu) << x << "," << y;
     std::fclose(log);
 }
 

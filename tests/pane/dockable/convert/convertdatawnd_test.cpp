@@ -58,11 +58,13 @@ protected:
     {
         return QRect(w->widget()->mapToGlobal(QPoint(0, 0)), w->widget()->size());
     }
-    void grab(const QString& name)
+    QImage grab(const QString& name)
     {
         const QString out = QDir::temp().filePath(QStringLiteral("celvane-convert-grabs"));
         QDir().mkpath(out);
-        wnd->widget()->grab().toImage().save(QDir(out).filePath(name + QStringLiteral(".png")));
+        const QImage image = wnd->widget()->grab().toImage();
+        image.save(QDir(out).filePath(name + QStringLiteral(".png")));
+        return image;
     }
 
     Host host;
@@ -269,18 +271,46 @@ TEST_F(ConvertDataWndTest, ReloadFillsListsAndBorderCombo)
     EXPECT_EQ(wnd->m_targetCombo.GetCurSel(), 4);
 }
 
+// Each kind's grab shows its table row (the from colour's swatch, and the
+// to colour's where the kind has one) and its target choice.
 TEST_F(ConvertDataWndTest, GrabEachKind)
 {
-    for (int kind : {0, 1, 2})
+    for (int kind : {0, 1, 2}) {
+        QImage firstChoice;
         for (int target : {0, 4}) {
+            SCOPED_TRACE(testing::Message() << kind << "/" << target);
             make(kind, target);
             resize(560, 520);
             wnd->Reload({});
             data->table.SetFromColor(0, 0x3366CC);
             data->table.SetToColorAt(0, 0xCC6633);
             wnd->Reload({});
-            grab(QStringLiteral("convert_data_wnd_%1_%2").arg(kind).arg(target));
+            const QImage shot = grab(QStringLiteral("convert_data_wnd_%1_%2").arg(kind).arg(target));
+            // The values are blue, green, red: the swatches show them as RGB.
+            const auto pixelsOf = [&](QRgb rgb) {
+                int n = 0;
+                for (int y = 0; y < shot.height(); ++y)
+                    for (int x = 0; x < shot.width(); ++x)
+                        n += (shot.pixel(x, y) & 0xFFFFFFu) == rgb;
+                return n;
+            };
+            EXPECT_GT(pixelsOf(0xCC6633u), 100) << "the from colour's swatch";
+            if (wnd->HasDestinationColor(0))
+                EXPECT_GT(pixelsOf(0x3366CCu), 100) << "the to colour's swatch";
+            else
+                EXPECT_EQ(pixelsOf(0x3366CCu), 0) << "a kind without a to colour shows none";
+            EXPECT_EQ(kind == 1, wnd->HasDestinationColor(0));
+
+            ASSERT_EQ(wnd->m_targetCombo.GetCurSel(), target);
+            const QRect combo = wnd->m_targetCombo.widget()->geometry();
+            ASSERT_TRUE(shot.rect().contains(combo)) << "the target choice is on screen";
+            const QImage choice = shot.copy(combo);
+            if (firstChoice.isNull())
+                firstChoice = choice;
+            else
+                EXPECT_NE(choice, firstChoice) << "the combo shows the target it holds";
         }
+    }
 }
 
 TEST_F(ConvertDataWndTest, EnableRules)

@@ -3,11 +3,19 @@
 // and writes that fail half way.
 #include "palette_fixture.h"
 
+#include "support/child_job.h"
 #include "support/held_lock.h"
 
 #include "afx/obj/exception.h"
+#include "common/strings/string_table.h"
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+
+#include <sched.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <memory>
 
@@ -174,18 +182,46 @@ TEST_F(SharedEditTest, AFolderEndsWithoutAskingToRetry)
     EXPECT_EQ(sleeps, 0);
 }
 
+// Another process that sees args[0] (a folder) mounted read-only, in a
+// mount namespace of its own, so that not even the superuser writes there:
+// 0 when the edit of args[1] ends at once with one box holding the
+// system's text and no offer to wait; 77 when no such mount can be made.
+CELVANE_CHILD_JOB(PaletteEditOnAReadOnlyMount)
+{
+    const std::string folder = args.at(0);
+    if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return 77;
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        return 77;
+    std::vector<QString> shown;
+    AfxSetMessageBoxHook([&](const QString& text, const QString&, unsigned) -> int {
+        shown.push_back(text);
+        return IDOK;
+    });
+    int sleeps = 0;
+    ColorData::setSleepHook([&](unsigned) { ++sleeps; });
+    ColorData list;
+    list.path = QString::fromStdString(args.at(1));
+    if (!list.Reload())
+        return 2;
+    bool locked = false;
+    if (list.BeginEdit(locked))
+        return 3;
+    if (shown.size() != 1 || sleeps != 0 || shown[0].contains(LoadStringToWstr(idHeld)))
+        return 4;
+    return shown[0].contains(QString::fromLocal8Bit(std::strerror(EROFS))) ? 0 : 5;
+}
+
 TEST_F(SharedEditTest, AnUnwritableFileEndsWithTheSystemsText)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes read-only files";
     ColorData seed;
     ASSERT_TRUE(seed.SaveTo(file("ro.kpl")));
-    ASSERT_EQ(::chmod(file("ro.kpl").toLocal8Bit().constData(), 0444), 0);
-    auto list = instance(file("ro.kpl"));
-    bool locked = false;
-    EXPECT_FALSE(list->BeginEdit(locked));
-    EXPECT_EQ(boxesWith(idHeld), 0);
-    EXPECT_EQ(boxes.size(), 1u);
+    const int result = ChildJob::run("PaletteEditOnAReadOnlyMount", {dir.path().toStdString(), file("ro.kpl").toStdString()});
+    if (result == 77)
+        GTEST_SKIP() << "no read-only mount can be made here";
+    EXPECT_EQ(result, 0) << "2: not read, 3: the edit began, 4: not one box of its own, 5: no system text";
 }
 
 TEST_F(SharedEditTest, EditsNestAndTheOutermostWrites)

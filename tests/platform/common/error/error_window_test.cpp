@@ -37,6 +37,22 @@ void settle(int ms = 60)
     }
 }
 
+// Runs the event loop until done() holds; false when it never does. The
+// bound only ends a run whose state never comes.
+template <class Done>
+bool waitFor(Done done, int ms = 30000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
 QString grabTo(QWidget* window, const char* name)
 {
     const QString dir = QDir::tempPath() + QStringLiteral("/celvane-grabs");
@@ -100,12 +116,11 @@ TEST_F(ErrorWindow, EightThreadsAppendingAThousandEachGiveAllOnce)
         });
     for (auto& thread : threads)
         thread.join();
-    settle(100);
     ASSERT_EQ(theErrDlg.entries().size(), 8000u);
-    ASSERT_TRUE(theErrDlg.HasWindow());
+    ASSERT_TRUE(waitFor([] { return theErrDlg.HasWindow(); }));
     auto* list = theErrDlg.window()->findChild<QTreeWidget*>();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->topLevelItemCount(), 8000);
+    EXPECT_TRUE(waitFor([&] { return list->topLevelItemCount() == 8000; })) << list->topLevelItemCount();
 
     const QString all = theErrDlg.TakeAllMessages();
     std::set<QString> seen;
@@ -120,8 +135,7 @@ TEST_F(ErrorWindow, EightThreadsAppendingAThousandEachGiveAllOnce)
     EXPECT_EQ(seen.size(), 8000u) << "every entry once";
     EXPECT_EQ(theErrDlg.entries().size(), 0u);
     EXPECT_TRUE(theErrDlg.TakeAllMessages().isEmpty()) << "taking empties";
-    settle();
-    EXPECT_EQ(list->topLevelItemCount(), 0) << "the window follows";
+    EXPECT_TRUE(waitFor([&] { return list->topLevelItemCount() == 0; })) << "the window follows";
 }
 
 TEST_F(ErrorWindow, ShowsWithoutTakingTheFocusAndCopiesAndClears)
@@ -130,14 +144,20 @@ TEST_F(ErrorWindow, ShowsWithoutTakingTheFocusAndCopiesAndClears)
     main.setWindowTitle(QStringLiteral("main"));
     main.show();
     main.activateWindow();
-    settle();
+    // The first window of a process may take long to become active.
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &main; })) << "the main window is active";
     theErrDlg.Append(6895, QStringLiteral("ペイントツールの処理\n例外が発生しました: A-0001\nwidth == 0\nsrc\\d2d\\d2dresource\\d2deditview(130)"));
     theErrDlg.Append(24639, std::string("!CreateRectRgn - 1"));
-    settle();
-    ASSERT_TRUE(theErrDlg.HasWindow());
+    ASSERT_TRUE(waitFor([] {
+        const auto* list = theErrDlg.HasWindow() ? theErrDlg.window()->findChild<QTreeWidget*>() : nullptr;
+        return list && list->topLevelItemCount() == 2 && theErrDlg.window()->isVisible();
+    })) << "the window shows both entries";
     QDialog* window = theErrDlg.window();
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_NE(QApplication::activeWindow(), window) << "the error window does not take the focus";
+    // A platform that activates every window shown hands the focus back on
+    // a later turn of the loop: the main window ends active.
+    EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &main; }, 3000))
+        << "the error window does not take the focus";
+    EXPECT_NE(QApplication::activeWindow(), window);
     EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
 
     auto* list = window->findChild<QTreeWidget*>();
@@ -185,11 +205,10 @@ TEST(ProgressWindow, SteppedFrom24ThreadsEndsExactly)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     for (auto& thread : threads)
         thread.join();
-    settle();
     EXPECT_EQ(progress.GetPos(), 24 * 5000);
     auto* bar = progress.window()->findChild<QProgressBar*>();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->value(), 24 * 5000) << "the window shows the last position";
+    EXPECT_TRUE(waitFor([&] { return bar->value() == 24 * 5000; })) << "the window shows the last position";
     EXPECT_EQ(progress.window()->findChild<QLabel*>()->text(), QStringLiteral("Copying files."));
     EXPECT_EQ(progress.OffsetPos(-5000), 24 * 5000);
     EXPECT_EQ(progress.SetPos(7), 23 * 5000);
@@ -223,8 +242,7 @@ TEST(ProgressWindow, CancelIsSeenOnAWorkerAndReset)
     EXPECT_TRUE(progress.HasWindow()) << "and leaves the window to its owner";
     progress.ResetCancel();
     progress.SetCancelButton(false);
-    settle();
-    EXPECT_FALSE(progress.window()->findChild<QPushButton*>(QStringLiteral("cancel"))->isVisible());
+    EXPECT_TRUE(waitFor([&] { return progress.window()->findChild<QPushButton*>(QStringLiteral("cancel"))->isHidden(); }));
     progress.window()->close();
     EXPECT_FALSE(progress.IsCancel()) << "without a Cancel button nothing cancels";
 }
@@ -277,10 +295,11 @@ TEST(ProgressWindow, ARedrawInALongLoopLetsInputReachTheProgressWindowOnly)
     };
     click(button);
     click(cancel);
-    // A long loop on the user-interface thread that only steps the progress.
+    // A long loop on the user-interface thread that only steps the progress;
+    // the bound only ends a run where Cancel never arrives.
     QElapsedTimer timer;
     timer.start();
-    while (!progress.IsCancel() && timer.elapsed() < 2000) {
+    while (!progress.IsCancel() && timer.elapsed() < 30000) {
         progress.StepIt(true);
         QThread::usleep(200);
     }
@@ -309,7 +328,9 @@ TEST(ProgressWindow, WorkersStepIntoAtMostSixtyRefreshesASecond)
         });
     QElapsedTimer timer;
     timer.start();
-    settle(400);
+    // At least 400 ms, and until the window has followed a few times however
+    // slowly this thread is scheduled.
+    waitFor([&] { return refreshes >= 3 && timer.elapsed() >= 400; });
     stop = true;
     for (auto& thread : threads)
         thread.join();

@@ -3,6 +3,7 @@
 // thumbnails of a real cut (timers on the test clock, boxes answered), the
 // commands' enable rules and what they hand on, and a grab of the list.
 #include "pane/dockable/cut/cutdatawnd.h"
+#include "pane/dockable/cut/thumbnail.h"
 
 #include "afx/app/winapp.h"
 #include "afx/cmd/cmd_ui.h"
@@ -32,6 +33,10 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace Kestrova;
 using Kestrova::Test::AnsweredBoxes;
@@ -153,6 +158,37 @@ struct ListFixture {
 };
 
 const QString checkedWord = QStringLiteral("セル検済み");
+
+// Holds the thumbnail worker after each render until opened (or until the
+// worker is asked to stop), so a test sees the rows before any thumbnail
+// is stored, however the threads are scheduled.
+class HeldThumbnails {
+public:
+    HeldThumbnails()
+    {
+        ThumbnailTestHooks::afterRender = [this](const fos::wpath_class&) {
+            while (!open_.load()) {
+                if (const Thumbnail* t = owner_.load(); t && t->stopping())
+                    return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        };
+    }
+    ~HeldThumbnails()
+    {
+        open();
+        ThumbnailTestHooks::afterRender = nullptr;
+    }
+    HeldThumbnails(const HeldThumbnails&) = delete;
+    HeldThumbnails& operator=(const HeldThumbnails&) = delete;
+    // A stop of this cache's worker lets the held file go.
+    void watch(const Thumbnail& thumbnail) { owner_.store(&thumbnail); }
+    void open() { open_.store(true); }
+
+private:
+    std::atomic<bool> open_{false};
+    std::atomic<const Thumbnail*> owner_{nullptr};
+};
 
 } // namespace
 
@@ -297,11 +333,14 @@ TEST(CutDataWnd, ThumbnailsPollUntilCurrentAndFailuresNever)
     cut.image(QStringLiteral("_Paint/A/a0001.png"), Qt::red);
     cut.image(QStringLiteral("_Paint/A/a0002.png"), Qt::blue);
     cut.garbage(QStringLiteral("_Paint/A/a0003.png"));
+    HeldThumbnails held;
     ListFixture f(cut.path(QStringLiteral("_Paint/A")));
+    held.watch(f.data.thumbnail);
     ASSERT_EQ(f.data.section->imageKind.get(), 1);
     f.wnd->widget()->grab();
     EXPECT_FALSE(f.wnd->pendingRedraws().empty()) << "rows without thumbnails queue themselves";
     EXPECT_EQ(clock.interval(*f.wnd, CutDataWnd::redrawTimer), 500u);
+    held.open();
     const QImage done = f.paintUntilIdle();
     EXPECT_TRUE(f.wnd->pendingRedraws().empty()) << "every thumbnail current or failed";
     EXPECT_TRUE(f.data.thumbnail.HasFailed(cut.path(QStringLiteral("_Paint/A/a0003.png"))));
