@@ -382,6 +382,9 @@ public:
     // when a bar would leave the area.
     void DockFirstStartLayout();
     void FloatFirstStartCascade();
+    // Panes that show take their room from the client area, not the
+    // window's size.
+    void KeepSizeAsPanesShow();
     QRect FloatingArea() const;
     static std::vector<QPoint> CascadePositions(const QRect& area, int count);
     // The pencil and pen stamps from the module's bitmaps.

@@ -7,6 +7,7 @@
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
+#include "common/os/system.h"
 #include "common/product/product.h"
 #include "common/property/file_dialog.h"
 #include "common/property/main.h"
@@ -35,6 +36,7 @@
 #include <QClipboard>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QToolBar>
 
@@ -49,6 +51,9 @@ constexpr const char* destroySource = "src\\frame_window\\mainframe_destroy";
 constexpr const char* privateSource = "src\\frame_window\\mainframe_private";
 
 constexpr UINT customizeCommand = 36865;
+// The frame's smallest size at the screen scale 1.
+constexpr int minimumFrameWidth = 400;
+constexpr int minimumFrameHeight = 300;
 constexpr UINT customizeTextId = 18688;
 
 // The main toolbars in table order: resource and image number, disabled
@@ -488,6 +493,8 @@ int MainFrame::OnCreate(CREATESTRUCT* cs)
     RunInErrorLadderBox({createSource, __LINE__, {}, {}}, [&] {
         QString cause;
         const bool created = UiMDIFrameWndEx::OnCreate(cs) != -1 && UiMDIFrameWndEx::OnCreateClient(nullptr);
+        if (created)
+            KeepSizeAsPanesShow();
         if (created && CreateBars(cause)) {
             result = 0;
             return;
@@ -496,6 +503,18 @@ int MainFrame::OnCreate(CREATESTRUCT* cs)
         AfxShowMessageBox(text, AfxLoadString(5856), MB_YESNO | MB_ICONERROR);
     });
     return result;
+}
+
+// A pane that shows takes its room from the client area: the window keeps
+// its size, and its smallest size is its own rather than the sum of the
+// docked panes' (the layout's default constraint would grow the window to
+// fit every pane that shows, past the screen).
+void MainFrame::KeepSizeAsPanesShow()
+{
+    if (QLayout* layout = mainWindow()->layout())
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
+    widget()->setMinimumSize(QSize(int(minimumFrameWidth * OS::dpiMulX() + 0.5f),
+                                   int(minimumFrameHeight * OS::dpiMulY() + 0.5f)));
 }
 
 bool MainFrame::CreateBars(QString& cause)

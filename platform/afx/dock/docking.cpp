@@ -339,8 +339,12 @@ void CDockablePane::applyMinSize()
     if (!dockWidget())
         return;
     const CSize size = GetMinSize();
+    // Docked panes share their side's height: they give way down to their
+    // caption as others show there, so a pane that shows takes its room
+    // from them and the client area instead of growing the window or
+    // covering its neighbours. A floating pane keeps its whole minimum.
     if (QWidget* content = dockWidget()->widget())
-        content->setMinimumSize(size.cx, size.cy);
+        content->setMinimumSize(size.cx, IsFloating() ? size.cy : 0);
 }
 
 bool CDockablePane::DockToWindow(CDockablePane* target, unsigned align)
