@@ -24,10 +24,11 @@ class ColorPaneInFrame : public FrameFixture, public testing::WithParamInterface
 protected:
     void SetUp() override
     {
-        FrameFixture::SetUp();
+        // Reset before the frame makes its pane, which binds its lists then.
         Property::colorPanelSection().reset();
         Property::theProp.toolOptions.reset();
         Property::theProp.mainSection.syncColorPicker.set(true);
+        FrameFixture::SetUp();
         ASSERT_TRUE(start());
         frame->widget()->resize(1200, 800);
         pane().ShowPane(true, false, true);
