@@ -38,6 +38,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
+#include <QScreen>
 #include <QToolBar>
 
 #include <algorithm>
@@ -662,6 +663,41 @@ void MainFrame::FloatFirstStartCascade()
             pane->FloatPane(at);
         hideEntry(d, entry);
     }
+}
+
+QPoint MainFrame::FirstToolBoxPlace(const QRect& box, const QRect& frame, const QPoint& viewMiddle,
+                                    const QRect& workArea)
+{
+    if (!box.contains(viewMiddle) || workArea.isEmpty())
+        return box.topLeft();
+    // x (or y) kept from the cascade where the work area allows it.
+    auto along = [](int value, int size, int low, int high) { return std::max(low, std::min(value, high + 1 - size)); };
+    const int x = along(box.left(), box.width(), workArea.left(), workArea.right());
+    const int y = along(box.top(), box.height(), workArea.top(), workArea.bottom());
+    const QPoint sides[] = {
+        {x, frame.bottom() + 1},
+        {x, frame.top() - box.height()},
+        {frame.right() + 1, y},
+        {frame.left() - box.width(), y},
+    };
+    for (const QPoint& at : sides)
+        if (workArea.contains(QRect(at, box.size())))
+            return at;
+    return box.topLeft();
+}
+
+void MainFrame::PlaceToolBoxForFirstStart()
+{
+    ToolBox* box = d_->toolBox.get();
+    QToolBar* bar = box ? box->toolBar() : nullptr;
+    QWidget* view = m_wndClientArea.widget();
+    if (!bar || !bar->isWindow() || !view)
+        return;
+    const QRect frameRect = widget()->frameGeometry();
+    QScreen* screen = widget()->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QPoint middle = view->mapToGlobal(view->rect().center());
+    bar->move(FirstToolBoxPlace(QRect(bar->pos(), bar->size()), frameRect, middle, area));
 }
 
 // ---- restoring and showing --------------------------------------------------
