@@ -445,6 +445,20 @@ TEST_F(CutPanelWithAppMargins, TheShownLabelsFitTheirTabs)
         expectWhole(i, "compact");
         bar->grab().save(folder + QStringLiteral("/compact-strip-%1.png").arg(i));
     }
+    // At the pane's first width even the compact strip is wider than the
+    // pane: the tabs overlap more, and the active one stays whole inside.
+    dock->resize(pane->GetDefaultSize().cx, 420);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < tabs().GetTabsNum(); ++i) {
+        tabs().OnSelectPage(33097 + UINT(d().kindOfTab.at(i)));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(tabs().GetActiveTab(), i);
+        expectWhole(i, "narrow compact");
+        const QRect shown = bar->tabRect(i);
+        EXPECT_GE(shown.left(), 0) << i;
+        EXPECT_LE(shown.right(), bar->width() - 1) << "tab " << i << " leaves the strip";
+        bar->grab().save(folder + QStringLiteral("/narrow-strip-%1.png").arg(i));
+    }
 }
 
 TEST_F(CutPanelTest, AllCelCommandsOfTheView)
