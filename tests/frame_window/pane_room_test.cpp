@@ -24,11 +24,18 @@ TEST_F(PaneRoom, ShowingTheCheckerKeepsTheWindowSize)
     ASSERT_EQ(before, QSize(960, 600));
     EXPECT_LE(frame->widget()->minimumSize().height(), 300) << "the docked panes' heights add up to more";
     CheckerPanel& checker = *frame->d().checkerPanel;
+    QMainWindow* window = frame->mainWindow();
+    int rightWidth = 0;
+    for (QDockWidget* dock : window->findChildren<QDockWidget*>())
+        if (dock->isVisible() && !dock->isFloating() && window->dockWidgetArea(dock) == Qt::RightDockWidgetArea)
+            rightWidth = dock->width();
+    ASSERT_GT(rightWidth, 0) << "panes stand on the right at a first start";
+    ASSERT_NE(window->centralWidget(), nullptr);
+    const int centralWidth = window->centralWidget()->width();
     checker.ShowPane(true, false, true);
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(frame->widget()->size(), before);
-    QMainWindow* window = frame->mainWindow();
     std::vector<QDockWidget*> shown;
     for (QDockWidget* dock : window->findChildren<QDockWidget*>())
         if (dock->isVisible() && !dock->isFloating())
@@ -42,7 +49,9 @@ TEST_F(PaneRoom, ShowingTheCheckerKeepsTheWindowSize)
                     << a->objectName().toStdString() << " covers " << b->objectName().toStdString();
     }
     ASSERT_NE(window->centralWidget(), nullptr);
-    EXPECT_GT(window->centralWidget()->width(), 0);
+    // The checker joins the right-hand panes at their width.
+    EXPECT_EQ(checker.dockWidget()->width(), rightWidth);
+    EXPECT_EQ(window->centralWidget()->width(), centralWidth);
     grab(QStringLiteral("checker-shown"));
 }
 
