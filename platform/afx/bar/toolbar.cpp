@@ -420,10 +420,15 @@ bool CMFCToolBar::CreateEx(CFrameWnd* parent, unsigned, UINT id)
     return true;
 }
 
+static void layOutInRows(QToolBar* bar, bool rows);
+
 void CMFCToolBar::followFloating()
 {
     QToolBar* bar = toolBar();
     if (!bar || !bar->isWindow()) {
+        // Docked again: one row, its extension button back.
+        if (bar)
+            layOutInRows(bar, false);
         miniFrame_.reset();
         return;
     }
@@ -466,6 +471,18 @@ static QRect workAreaOf(const QToolBar* bar, const QPoint* place = nullptr)
     return screen ? screen->availableGeometry() : QRect();
 }
 
+// Qt's toolbar layout in rows (its expanded state) or in one row. In rows
+// the layout leaves the extension button a place on the first row; with
+// every button shown it has nothing to offer, so it is kept out of sight
+// until the bar is one row again.
+static void layOutInRows(QToolBar* bar, bool rows)
+{
+    if (auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        extension->setMaximumSize(rows ? QSize(0, 0) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    if (QLayout* layout = bar->layout())
+        QMetaObject::invokeMethod(layout, "setExpanded", Q_ARG(bool, rows));
+}
+
 // A bar takes the size of its buttons; a floating one all of them (a
 // window's adjustSize would stop at two thirds of the screen and hide the
 // rest behind the extension button), in one row while that fits the work
@@ -473,25 +490,20 @@ static QRect workAreaOf(const QToolBar* bar, const QPoint* place = nullptr)
 // need, as a floating bar of the class library wraps.
 static void fitSize(QToolBar* bar, const QPoint* place = nullptr)
 {
+    QLayout* layout = bar->layout();
+    // One row first: the rows' layout answers no size of its own.
+    layOutInRows(bar, false);
     if (!bar->isWindow()) {
         bar->adjustSize();
         return;
     }
-    auto* layout = bar->layout();
     const QRect area = workAreaOf(bar, place);
-    // One row first: the rows' layout answers no size of its own.
-    if (layout)
-        QMetaObject::invokeMethod(layout, "setExpanded", Q_ARG(bool, false));
     const QSize row = bar->sizeHint();
     if (!layout || area.isEmpty() || row.width() <= area.width()) {
         bar->resize(row);
         return;
     }
-    // In rows the layout leaves the extension button a place on the first
-    // row; with every button shown it has nothing to offer and stays empty.
-    if (auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
-        extension->setMaximumSize(0, 0);
-    QMetaObject::invokeMethod(layout, "setExpanded", Q_ARG(bool, true));
+    layOutInRows(bar, true);
     bar->resize(area.width(), area.height());
     layout->activate();
     layout->setGeometry(bar->rect());
