@@ -7,6 +7,7 @@
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
+#include "common/os/system.h"
 #include "common/product/product.h"
 #include "common/property/file_dialog.h"
 #include "common/property/main.h"
@@ -35,7 +36,9 @@
 #include <QClipboard>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMainWindow>
+#include <QScreen>
 #include <QToolBar>
 
 #include <algorithm>
@@ -49,6 +52,9 @@ constexpr const char* destroySource = "src\\frame_window\\mainframe_destroy";
 constexpr const char* privateSource = "src\\frame_window\\mainframe_private";
 
 constexpr UINT customizeCommand = 36865;
+// The frame's smallest size at the screen scale 1.
+constexpr int minimumFrameWidth = 400;
+constexpr int minimumFrameHeight = 300;
 constexpr UINT customizeTextId = 18688;
 
 // The main toolbars in table order: resource and image number, disabled
@@ -491,6 +497,8 @@ int MainFrame::OnCreate(CREATESTRUCT* cs)
     RunInErrorLadderBox({createSource, __LINE__, {}, {}}, [&] {
         QString cause;
         const bool created = UiMDIFrameWndEx::OnCreate(cs) != -1 && UiMDIFrameWndEx::OnCreateClient(nullptr);
+        if (created)
+            KeepSizeAsPanesShow();
         if (created && CreateBars(cause)) {
             result = 0;
             return;
@@ -499,6 +507,18 @@ int MainFrame::OnCreate(CREATESTRUCT* cs)
         AfxShowMessageBox(text, AfxLoadString(5856), MB_YESNO | MB_ICONERROR);
     });
     return result;
+}
+
+// A pane that shows takes its room from the client area: the window keeps
+// its size, and its smallest size is its own rather than the sum of the
+// docked panes' (the layout's default constraint would grow the window to
+// fit every pane that shows, past the screen).
+void MainFrame::KeepSizeAsPanesShow()
+{
+    if (QLayout* layout = mainWindow()->layout())
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
+    widget()->setMinimumSize(QSize(int(minimumFrameWidth * OS::dpiMulX() + 0.5f),
+                                   int(minimumFrameHeight * OS::dpiMulY() + 0.5f)));
 }
 
 bool MainFrame::CreateBars(QString& cause)
@@ -646,6 +666,41 @@ void MainFrame::FloatFirstStartCascade()
             pane->FloatPane(at);
         hideEntry(d, entry);
     }
+}
+
+QPoint MainFrame::FirstToolBoxPlace(const QRect& box, const QRect& frame, const QPoint& viewMiddle,
+                                    const QRect& workArea)
+{
+    if (!box.contains(viewMiddle) || workArea.isEmpty())
+        return box.topLeft();
+    // x (or y) kept from the cascade where the work area allows it.
+    auto along = [](int value, int size, int low, int high) { return std::max(low, std::min(value, high + 1 - size)); };
+    const int x = along(box.left(), box.width(), workArea.left(), workArea.right());
+    const int y = along(box.top(), box.height(), workArea.top(), workArea.bottom());
+    const QPoint sides[] = {
+        {x, frame.bottom() + 1},
+        {x, frame.top() - box.height()},
+        {frame.right() + 1, y},
+        {frame.left() - box.width(), y},
+    };
+    for (const QPoint& at : sides)
+        if (workArea.contains(QRect(at, box.size())))
+            return at;
+    return box.topLeft();
+}
+
+void MainFrame::PlaceToolBoxForFirstStart()
+{
+    ToolBox* box = d_->toolBox.get();
+    QToolBar* bar = box ? box->toolBar() : nullptr;
+    QWidget* view = m_wndClientArea.widget();
+    if (!bar || !bar->isWindow() || !view)
+        return;
+    const QRect frameRect = widget()->frameGeometry();
+    QScreen* screen = widget()->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QPoint middle = view->mapToGlobal(view->rect().center());
+    bar->move(FirstToolBoxPlace(QRect(bar->pos(), bar->size()), frameRect, middle, area));
 }
 
 // ---- restoring and showing --------------------------------------------------

@@ -458,6 +458,11 @@ bool TimeSheetDocument::OnNewDocument()
 {
     bool made = false;
     RunInErrorLadderBox({sourceName, 598, {}, {}}, [&] {
+        // Behind the settings dialog the tab reads the untitled text (the
+        // template's default title is its document name with a number);
+        // the number comes once the sheet is made.
+        untitledName_ = LoadStringToWstr(idUntitled);
+        SetTitle(QString());
         if (!EditSettings(true) || sheet_->layerCount() == 0)
             return;
         // One number per process, taken only by a sheet that is made.

@@ -4,7 +4,9 @@
 
 #include "lib/simd/image/class/pen/pencil_image.h"
 
+#include <QApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QToolBar>
 
 #include <algorithm>
@@ -59,6 +61,52 @@ TEST_F(Creation, CascadeStepsTenRightTwentyDownAndWrapsFortyBelowTheRowStart)
         SCOPED_TRACE(testing::Message() << c.area.width() << "x" << c.area.height());
         EXPECT_EQ(MainFrame::CascadePositions(c.area, c.count), c.expected);
     }
+}
+
+TEST_F(Creation, TheFirstToolBoxPlaceLeavesTheViewsMiddleWhenTheWorkAreaHasRoom)
+{
+    struct Case {
+        const char* name;
+        QRect box, frame;
+        QPoint middle;
+        QRect workArea;
+        QPoint expected;
+    };
+    const QRect screen(0, 0, 1440, 900);
+    const Case cases[] = {
+        // The reported start: 900 x 35 across a 960 x 600 frame's middle.
+        {"below the frame", {226, 320, 900, 35}, {-54, -20, 960, 600}, {426, 330}, screen, {226, 580}},
+        {"not over the middle", {226, 320, 900, 35}, {-54, -20, 960, 600}, {426, 200}, screen, {226, 320}},
+        // No room below: above the frame.
+        {"above the frame", {300, 500, 900, 35}, {0, 300, 960, 600}, {480, 510}, screen, {300, 265}},
+        // Neither below nor above: right of it, its y kept.
+        {"right of the frame", {100, 400, 300, 200}, {0, 0, 960, 900}, {200, 450}, screen, {960, 400}},
+        // A frame that fills the work area: the cascade place stays.
+        {"no room", {226, 320, 900, 35}, screen, {720, 330}, screen, {226, 320}},
+        // The kept x moves in so that the box stays inside the work area.
+        {"x kept inside", {800, 320, 900, 35}, {0, 0, 960, 600}, {900, 330}, screen, {540, 600}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MainFrame::FirstToolBoxPlace(c.box, c.frame, c.middle, c.workArea), c.expected) << c.name;
+}
+
+TEST_F(Creation, AFirstStartMovesTheToolBoxOffTheViewsMiddle)
+{
+    ASSERT_TRUE(start());
+    frame->widget()->resize(560, 360);
+    frame->widget()->move(0, 0);
+    QApplication::processEvents();
+    QToolBar* bar = frame->GetToolBox()->toolBar();
+    ASSERT_TRUE(bar->isWindow());
+    QWidget* view = frame->m_wndClientArea.widget();
+    const QPoint middle = view->mapToGlobal(view->rect().center());
+    // The cascade may put it over the middle, as it did on a larger screen.
+    bar->move(middle - QPoint(bar->width() / 2, bar->height() / 2));
+    frame->PlaceToolBoxForFirstStart();
+    const QRect placed(bar->pos(), bar->size());
+    EXPECT_FALSE(placed.contains(middle));
+    EXPECT_TRUE(bar->screen()->availableGeometry().contains(placed));
+    EXPECT_GE(placed.top(), frame->widget()->frameGeometry().bottom() + 1) << "below the frame, where there is room";
 }
 
 TEST_F(Creation, FloatingBarsStartHiddenInTheCascadeFromTheAreaCorner)

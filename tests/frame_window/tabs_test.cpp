@@ -176,7 +176,9 @@ TEST_F(Tabs, NextViewStepsOverTheShownTabsOnly)
     std::vector<CDocument*> docs;
     for (int i = 0; i < 10; ++i)
         docs.push_back(children.image(QStringLiteral("cut_%1_paint.png").arg(i, 2, 10, QLatin1Char('0'))));
-    frame->widget()->resize(560, 400);
+    // Room for a few of the ten tabs beside the first start's docked panes
+    // (the frame does not grow to fit them).
+    frame->widget()->resize(800, 524);
     runFor(20);
     activate(docs[0]);
     CMFCTabCtrl* group = groups().at(0);

@@ -20,6 +20,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QMainWindow>
+#include <QScreen>
 #include <QToolBar>
 
 namespace Kestrova::FrameTest {
@@ -404,4 +405,46 @@ TEST_F(ToolBarsInFrame, TheOptionControlsAreEnabledByTheActiveViewsRules)
     EXPECT_TRUE(enabled(ID_CHANGE_COLOR_MODE));
 }
 
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+namespace {
+
+// With a paint view the tool box holds more buttons than one row of the
+// screen's work area: it wraps to more rows, stays inside the work area and
+// shows every button it holds.
+TEST_F(ToolBarsInFrame, TheFloatingToolBoxWrapsWithinTheWorkArea)
+{
+    TolmiView* paint = open(cut.paint(QStringLiteral("a0001.png")));
+    ASSERT_NE(paint, nullptr);
+    QToolBar* bar = box().toolBar();
+    ASSERT_TRUE(box().IsFloating());
+    bar->show();
+    box().AdjustSizeImmediate(false);
+    pumpEvents();
+    const QRect area = bar->screen()->availableGeometry();
+    int shownButtons = 0;
+    int rows = 0, lastTop = -1;
+    for (QAction* action : bar->actions()) {
+        QWidget* button = bar->widgetForAction(action);
+        if (!action->isVisible() || !button || action->isSeparator())
+            continue;
+        ++shownButtons;
+        EXPECT_FALSE(button->isHidden()) << action->text().toStdString();
+        EXPECT_TRUE(bar->rect().contains(button->geometry())) << action->text().toStdString();
+        if (button->y() > lastTop) {
+            lastTop = button->y();
+            ++rows;
+        }
+    }
+    ASSERT_GT(shownButtons, 0);
+    EXPECT_LE(bar->width(), area.width());
+    EXPECT_GE(bar->x(), area.left());
+    EXPECT_LE(bar->x() + bar->width(), area.right() + 1);
+    if (bar->sizeHint().width() > area.width())
+        EXPECT_GE(rows, 2) << "one row would leave the work area";
+    grab(bar, "toolbox-wrapped.png");
+}
+
+} // namespace
 } // namespace Kestrova::FrameTest

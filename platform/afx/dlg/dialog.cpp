@@ -10,13 +10,58 @@
 #include <QPlainTextEdit>
 #include <QApplication>
 #include <QComboBox>
+#include <QStyle>
+#include <QRadioButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
 
+#include <vector>
+
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+namespace {
+
+// A check box or radio button of several lines (BS_MULTILINE): Qt's draw no
+// text of their own over lines, so the text is broken where the line next
+// to the indicator is full, after a space where the line has one.
+void wrapButtonText(QAbstractButton* button, int width)
+{
+    if (!button || (!qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button)))
+        return;
+    QStyle* style = button->style();
+    const bool check = qobject_cast<QCheckBox*>(button) != nullptr;
+    const int room = width - style->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth,
+                                                nullptr, button) -
+                     style->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing,
+                                        nullptr, button) - 2;
+    const QFontMetrics metrics(button->font());
+    const QString text = button->text();
+    if (room <= 0 || text.contains(u'\n') || metrics.horizontalAdvance(QString(text).remove(u'&')) <= room)
+        return;
+    QString out, line;
+    for (const QChar ch : text) {
+        const QString next = line + ch;
+        if (!line.isEmpty() && metrics.horizontalAdvance(QString(next).remove(u'&')) > room) {
+            const qsizetype space = line.lastIndexOf(u' ');
+            if (space > 0 && ch != u' ') {
+                out += line.left(space) + u'\n';
+                line = line.mid(space + 1) + ch;
+            } else {
+                out += line + u'\n';
+                line = ch == u' ' ? QString() : QString(ch);
+            }
+            continue;
+        }
+        line = next;
+    }
+    button->setText(out + line);
+}
+
+} // namespace
 
 namespace {
 
@@ -160,17 +205,20 @@ bool CDialog::buildWindow(CWnd* parent)
     if (!CreateEx(w, parent, templateId_))
         return false;
     // A label's mnemonic moves the focus to the next control that takes it,
-    // so each label waits for its buddy among the controls that follow it.
-    QLabel* waitingLabel = nullptr;
+    // passing over the labels between them, so the labels wait for their
+    // buddy among the controls that follow them (a label without a buddy
+    // would show its '&').
+    std::vector<QLabel*> waitingLabels;
     for (const auto& c : template_.controls) {
         auto control = makeControl(c.kind, c.text, c.style, this, c.id);
         if (!control)
             continue;
         if (auto* s = dynamic_cast<CStatic*>(control.get()); s && s->label())
-            waitingLabel = s->label();
-        else if (waitingLabel && control->widget()->focusPolicy() != Qt::NoFocus) {
-            waitingLabel->setBuddy(control->widget());
-            waitingLabel = nullptr;
+            waitingLabels.push_back(s->label());
+        else if (!waitingLabels.empty() && control->widget()->focusPolicy() != Qt::NoFocus) {
+            for (QLabel* label : waitingLabels)
+                label->setBuddy(control->widget());
+            waitingLabels.clear();
         }
         for (const QString& item : c.items) {
             if (auto* combo = dynamic_cast<CComboBox*>(control.get()))
@@ -182,6 +230,9 @@ bool CDialog::buildWindow(CWnd* parent)
         // A combo box's template height includes its drop-down list.
         if (dynamic_cast<CComboBox*>(control.get()))
             at.setHeight(control->widget()->sizeHint().height());
+        if (c.style & 0x2000) // BS_MULTILINE
+            if (auto* b = dynamic_cast<CButton*>(control.get()))
+                wrapButtonText(b->button(), at.width());
         control->widget()->setGeometry(at);
         control->widget()->show();
         if (c.id != 0 && c.id != 0xFFFF)

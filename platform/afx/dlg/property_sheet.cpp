@@ -233,6 +233,19 @@ void CPropertySheet::showPage(int index)
     else if (wizard())
         navigateWizard(index);
     switching_ = false;
+    showWizardTitle();
+}
+
+// A wizard's title bar names the page in front, as the system's wizards do;
+// the sheet's own caption stands only for a page without one.
+void CPropertySheet::showWizardTitle()
+{
+    QWizard* w = wizard();
+    if (!w)
+        return;
+    const CPropertyPage* page = GetPage(active_);
+    const QString title = page ? page->caption() : QString();
+    w->setWindowTitle(title.isEmpty() ? caption_ : title);
 }
 
 void CPropertySheet::navigateWizard(int index)

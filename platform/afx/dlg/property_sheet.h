@@ -108,6 +108,7 @@ private:
     void cancel();
     void showPage(int index);
     void navigateWizard(int index);
+    void showWizardTitle();
     void applyButtons();
 
     QString caption_;

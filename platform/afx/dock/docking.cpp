@@ -339,8 +339,12 @@ void CDockablePane::applyMinSize()
     if (!dockWidget())
         return;
     const CSize size = GetMinSize();
+    // Docked panes share their side's height: they give way down to their
+    // caption as others show there, so a pane that shows takes its room
+    // from them and the client area instead of growing the window or
+    // covering its neighbours. A floating pane keeps its whole minimum.
     if (QWidget* content = dockWidget()->widget())
-        content->setMinimumSize(size.cx, size.cy);
+        content->setMinimumSize(size.cx, IsFloating() ? size.cy : 0);
 }
 
 bool CDockablePane::DockToWindow(CDockablePane* target, unsigned align)
@@ -491,7 +495,20 @@ void CDockablePane::ShowPane(bool show, bool, bool activate)
         lastWidth_ = align_ & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM) && !(align_ & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT))
                          ? dock->height()
                          : dock->width();
+    // A pane that shows beside panes already docked on its side joins them
+    // at the side's width: the room comes from the client area as little
+    // as the panes there need, not as much as the newcomer would like.
+    int sideWidth = 0;
+    QMainWindow* main = frame_ ? frame_->mainWindow() : nullptr;
+    const Qt::DockWidgetArea area = main ? main->dockWidgetArea(dock) : Qt::NoDockWidgetArea;
+    const bool sideArea = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+    if (show && main && !dock->isVisible() && !dock->isFloating() && sideArea)
+        for (QDockWidget* other : main->findChildren<QDockWidget*>())
+            if (other != dock && other->isVisible() && !other->isFloating() && main->dockWidgetArea(other) == area)
+                sideWidth = std::max(sideWidth, other->width());
     dock->setVisible(show);
+    if (sideWidth > 0)
+        main->resizeDocks({dock}, {sideWidth}, Qt::Horizontal);
     if (show && activate) {
         dock->raise();
         if (QWidget* content = dock->widget())

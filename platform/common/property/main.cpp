@@ -162,16 +162,16 @@ Main::Main()
     : mainSection(detectProcessorCount()),
       initialBuildLine(s_usesLine, QStringLiteral("Celvane/1.6/InitialBuild/Line"), {}, {}, lineCutEffects()),
       initialBuildPaint(s_paintOnly, QStringLiteral("Celvane/1.6/InitialBuild/Paint"), {}, {}),
-      importFileDialog(QStringLiteral("Celvane/ImportFileDialog"), QStringLiteral("Images (*.png *.tif *.tiff *.jpg *.jpeg *.bmp);;All files (*)"),
+      importFileDialog(QStringLiteral("Celvane/ImportFileDialog"), QStringLiteral("画像 (*.png *.tif *.tiff *.jpg *.jpeg *.bmp);;すべてのファイル (*)"),
                        QStringLiteral("png;tif;tiff;jpg;jpeg;bmp")),
-      cutFolderDialog(QStringLiteral("Celvane/CutFolderDialog"), QStringLiteral("All files (*)"), QString()),
+      cutFolderDialog(QStringLiteral("Celvane/CutFolderDialog"), QStringLiteral("すべてのファイル (*)"), QString()),
       importOptionFileDialog(QStringLiteral("Celvane/ImportOptionFileDialog"),
-                             QStringLiteral("Binarisation settings (*.ini *.txt);;Binary settings (*.dat);;All files (*)"),
+                             QStringLiteral("２値化の設定 (*.ini *.txt);;２値化の設定 (バイナリー) (*.dat);;すべてのファイル (*)"),
                              QStringLiteral("ini;txt;dat")),
       soundFileDialog(QStringLiteral("Celvane/SoundFileDialog"),
-                      QStringLiteral("Sounds (*.wav *.mp3 *.ogg *.flac);;All files (*)"),
+                      QStringLiteral("サウンド (*.wav *.mp3 *.ogg *.flac);;すべてのファイル (*)"),
                       QStringLiteral("wav;mp3;ogg;flac")),
-      appFileDialog(QStringLiteral("Celvane/AppFileDialog"), QStringLiteral("All files (*)"), QString()),
+      appFileDialog(QStringLiteral("Celvane/AppFileDialog"), QStringLiteral("すべてのファイル (*)"), QString()),
       processorCount_(detectProcessorCount())
 {
     sections_ = {&mainSection, &setUpData, &toolOptions, &importOption, &importFileDialog, &cutFolderDialog, &importOptionFileDialog, &playback, &colorDialog};

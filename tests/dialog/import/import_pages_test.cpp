@@ -24,6 +24,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -709,4 +712,84 @@ TEST(ImportDirs, EntriesAreAddedOnceDeletedByRowAndKeptWhenTheWizardIsCancelled)
                           },
                       });
     EXPECT_EQ(result, IDCANCEL);
+}
+
+// What the user reads on the pages: the title bar names the page in front,
+// the take combo its preset take names, the formats their Japanese names,
+// the letter check box breaks its text over the two lines it has, and the
+// new-cut page's label takes its mnemonic (no '&' shown).
+TEST(ImportPages, TheTextsThePagesShow)
+{
+    Wizard f;
+    const fos::wpath_class a1 = f.scratch.image(QStringLiteral("scan/A/a001.png"));
+    ImportData data(f.cut());
+    ImportWizard wizard(data);
+    Boxes boxes;
+    std::vector<std::pair<CPropertyPage*, QString>> titles;
+    auto note = [&] { titles.emplace_back(wizard.GetActivePage(), wizard.widget()->windowTitle()); };
+    const auto result = runModal(
+        wizard, {
+                    [&] {},
+                    [&] {
+                        note();
+                        EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                    },
+                    [&] {
+                        note();
+                        ASSERT_EQ(wizard.GetActivePage(), &wizard.pageFiles);
+                        ASSERT_GT(wizard.pageFiles.formatCombo->GetCount(), 0);
+                        EXPECT_TRUE(wizard.pageFiles.formatCombo->combo()->itemText(0).startsWith(
+                            QStringLiteral("画像 (*.png, *.tif")))
+                            << wizard.pageFiles.formatCombo->combo()->itemText(0).toStdString();
+                        wizard.pageFiles.AddDrawingFiles({a1}, QString());
+                        EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                    },
+                    [&] {
+                        note();
+                        EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                    },
+                    [&] {
+                        note();
+                        ASSERT_EQ(wizard.GetActivePage(), &wizard.pageCellNo);
+                        CImportPageCellNo& page = wizard.pageCellNo;
+                        ASSERT_GT(page.takeCombo->GetCount(), 0);
+                        EXPECT_EQ(page.takeCombo->combo()->itemText(0), QStringLiteral("撮入れ前"));
+                        EXPECT_TRUE(page.letterCheck->button()->text().contains(u'\n'));
+                        grab(wizard, QStringLiteral("import-page-cellno-texts.png"));
+                        boxes.answers = {IDYES};
+                        wizard.PressButton(PSBTN_CANCEL);
+                    },
+                });
+    EXPECT_EQ(result, IDCANCEL);
+    const std::vector<std::pair<CPropertyPage*, QString>> expected = {
+        {&wizard.pageIni, QStringLiteral("インポート - 設定ファイルの指定")},
+        {&wizard.pageFiles, QStringLiteral("インポート - 動画の追加")},
+        {&wizard.pageCell, QStringLiteral("インポート - セル名を付ける")},
+        {&wizard.pageCellNo, QStringLiteral("インポート - セル番号を付ける")},
+    };
+    ASSERT_EQ(titles.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(titles[i].first, expected[i].first) << i;
+        EXPECT_EQ(titles[i].second, expected[i].second) << i;
+    }
+
+    // Without a cut folder the wizard starts on the new-cut page.
+    ImportData fresh{fos::wpath_class()};
+    ImportWizard first(fresh);
+    QString title;
+    QWidget* buddy = nullptr;
+    const auto closed = runModal(first, {
+                                            [&] {},
+                                            [&] {
+                                                title = first.widget()->windowTitle();
+                                                for (QLabel* label : first.pageNew.dialog()->findChildren<QLabel*>())
+                                                    if (label->text().endsWith(QStringLiteral("(&C)")))
+                                                        buddy = label->buddy();
+                                                boxes.answers = {IDYES};
+                                                first.PressButton(PSBTN_CANCEL);
+                                            },
+                                        });
+    EXPECT_EQ(closed, IDCANCEL);
+    EXPECT_EQ(title, QStringLiteral("インポート - カットの新規作成"));
+    EXPECT_NE(buddy, nullptr) << "the label's '&' would be shown";
 }

@@ -17,6 +17,8 @@
 #include "support/recording_cmd_ui.h"
 
 #include "afx/doc/doc_manager.h"
+#include "afx/frame/mfc_tab_ctrl.h"
+#include "common/strings/string_table.h"
 #include "afx/doc/recent_file_list.h"
 #include "common/property/main.h"
 #include "main/recent_file_lists.h"
@@ -218,8 +220,24 @@ TEST_F(TimeSheetWindows, ANewSheetInACutTakesItsPaintFoldersAndANumberOnlyWhenMa
     theApp.OnNewTimeSheet();
     EXPECT_EQ(theApp.GetOpenDocumentCount(), 0) << "a cancelled dialog makes no document";
 
-    answerSettings(IDOK);
+    // Behind its settings dialog the new sheet's tab reads the untitled
+    // text, not the template's document name.
+    QStringList labelsBehind;
+    whenShown<TimeSheetSettingsDlg>([&](TimeSheetSettingsDlg& d) {
+        for (CMFCTabCtrl* group : frame->m_wndClientArea.GetMDITabGroups())
+            for (int i = 0; i < group->GetTabsNum(); ++i) {
+                QString label;
+                if (group->GetTabLabel(i, label))
+                    labelsBehind << label;
+            }
+        d.OnOK();
+    });
     theApp.OnNewTimeSheet();
+    EXPECT_FALSE(labelsBehind.isEmpty()) << "the new sheet's tab shows behind the dialog";
+    for (const QString& label : labelsBehind) {
+        EXPECT_FALSE(label.startsWith(QStringLiteral("TimeSheet"))) << label.toStdString();
+        EXPECT_TRUE(label.startsWith(LoadStringToWstr(18432))) << label.toStdString();
+    }
     ASSERT_EQ(theApp.GetOpenDocumentCount(), 1);
     POSITION position = theApp.m_pDocManager->GetFirstDocTemplatePosition();
     TimeSheetDocument* first = nullptr;

@@ -402,7 +402,8 @@ bool CheckerTabWnd::QuerySaveView(CheckerTabView* view)
 {
     const QString name = view->path().empty() ? view->name() : view->path().toQString();
     const QString text = LoadStringToWstr(6451).arg(name);
-    switch (AfxMessageBox(text, MB_YESNOCANCEL, 6451)) {
+    // The icon of a document's own save question.
+    switch (AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONWARNING, 6451)) {
     case IDCANCEL: return false;
     case IDNO: return true;
     default: break;

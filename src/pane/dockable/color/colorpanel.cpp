@@ -323,10 +323,17 @@ void ColorPanelPrivate::FollowToolColor()
         }
         break;
     }
-    case 2:
-        lastFollowedMode = 2;
-        follow(options.select.get());
+    case 2: {
+        // Only a select colour that changed is followed: the tools need not
+        // keep a colour picked here as their select colour, and taking the
+        // old one again at every tick would undo the pick at once.
+        const SIMD::Bgr24u c = options.select.get();
+        if (lastFollowedMode != 2 || c.value != lastFollowedColor) {
+            lastFollowedMode = 2;
+            follow(c);
+        }
         break;
+    }
     default:
         if (lastFollowedMode != -1) {
             lastFollowedMode = -1;

@@ -620,17 +620,39 @@ void CutTabWnd::PlaceTabs()
         return;
     CRect first;
     GetTabRect(0, first);
-    int x = first.left;
+    const int start = first.left;
+    const auto widthOf = [&](int i) {
+        return p.compactTabs ? (i == active ? p.activeTabWidth : p.iconTabWidth) : p.fullWidths[std::size_t(i)];
+    };
+    // An icon-only tab's step to the next tab. A compact strip narrower
+    // than its tabs lets them overlap more, down to half an icon each, so
+    // that the active tab keeps its whole label inside the strip (it is
+    // drawn over its neighbours).
+    int iconStep = p.iconTabWidth - p.tabWidth;
+    if (p.compactTabs && n > 1 && p.lastWidth > 0) {
+        const auto rightEdge = [&](int step) {
+            int x = start, right = start;
+            for (int i = 0; i < n; ++i) {
+                right = std::max(right, x + widthOf(i));
+                x += i == active ? widthOf(i) - p.tabWidth : step;
+            }
+            return right;
+        };
+        const int leastStep = std::max(1, p.iconWidth / 2);
+        while (iconStep > leastStep && rightEdge(iconStep) > p.lastWidth)
+            --iconStep;
+    }
+    int x = start;
     for (int i = 0; i < n; ++i) {
         CRect rect;
         GetTabRect(i, rect);
         if (rect.IsRectEmpty())
             continue;
-        const int width = p.compactTabs ? (i == active ? p.activeTabWidth : p.iconTabWidth) : p.fullWidths[std::size_t(i)];
+        const int width = widthOf(i);
         rect.left = x;
         rect.right = x + width;
         SetTabRect(i, rect);
-        x += width - p.tabWidth;
+        x += p.compactTabs && i != active ? iconStep : width - p.tabWidth;
     }
 }
 

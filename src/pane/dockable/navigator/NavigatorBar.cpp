@@ -174,6 +174,9 @@ void NavigatorBar::ApplyZoomText()
         if (!view || !combo)
             return;
         const std::optional<float> typed = ParseZoomPercent(combo->currentText());
+        // The text is taken: the zoom the view now shows may replace it.
+        if (QLineEdit* field = combo->lineEdit())
+            field->setModified(false);
         if (!typed)
             return;
         const ZoomLimits limits = ZoomLimitsOf(view);
@@ -198,7 +201,13 @@ void NavigatorBar::ShowZoom()
         if (!combo)
             return;
         const D2DView* view = d_->view();
-        combo->setEditText(view ? FormatZoomPercent(view->scaledData.scale) : QString());
+        // A zoom being typed stays until Enter applies it: the view shows
+        // its zoom here whenever it repaints, which it does while the user
+        // types in the box.
+        const QLineEdit* field = combo->lineEdit();
+        const bool typing = field && field->isModified() && (combo->hasFocus() || field->hasFocus());
+        if (!typing)
+            combo->setEditText(view ? FormatZoomPercent(view->scaledData.scale) : QString());
         d_->StartRedrawTimer();
     });
 }

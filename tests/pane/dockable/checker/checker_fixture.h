@@ -40,8 +40,9 @@ protected:
     {
         Property::checkerPanelSection().reset();
         previousList_ = std::exchange(theApp.recentCheckerSets, &recent);
-        previousBoxHook_ = AfxSetMessageBoxHook([this](const QString& text, const QString&, unsigned) {
+        previousBoxHook_ = AfxSetMessageBoxHook([this](const QString& text, const QString&, unsigned type) {
             boxes.push_back(text);
+            boxTypes.push_back(type);
             if (answers.empty())
                 return int(IDOK);
             const int a = answers.front();
@@ -99,6 +100,7 @@ protected:
     CRecentFileList recent{0, QStringLiteral("Recent Checker Sets"), QStringLiteral("File%d"), 16};
     std::unique_ptr<CheckerTabWnd> tabs;
     std::vector<QString> boxes;
+    std::vector<unsigned> boxTypes; // each box's buttons and icon
     std::deque<int> answers;
     std::vector<Dialog::FileRequest> requests;
     // One per dialog; an empty text cancels it.

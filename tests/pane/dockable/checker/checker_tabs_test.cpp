@@ -228,6 +228,8 @@ TEST_F(CheckerTabsTest, ClosingAModifiedTabAsks)
     EXPECT_EQ(tabs->GetTabsNum(), 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].contains(tabs->activeView()->name()));
+    // The question of a document's save, with its icon.
+    EXPECT_EQ(boxTypes.at(0), unsigned(MB_YESNOCANCEL | MB_ICONWARNING));
     // Yes on an unsaved set opens the save dialog; cancelling it keeps the tab.
     answers = {IDYES};
     fileAnswers = {QString()};

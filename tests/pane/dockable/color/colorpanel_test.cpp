@@ -196,6 +196,30 @@ TEST_F(ColorPaneFixture, FollowingModeZeroGoesGreyAndBack)
     EXPECT_EQ(d().colorOfObject().value, rgb(1, 2, 3).value);
 }
 
+TEST_F(ColorPaneFixture, APickedColourStaysShownWhileFollowingModeTwo)
+{
+    Property::theProp.mainSection.syncColorPicker.set(true);
+    options.setMode(2);
+    options.setSelect(rgb(12, 34, 56));
+    pane->FollowToolColor();
+    ASSERT_EQ(d().colorOfObject().value, rgb(12, 34, 56).value);
+    // A colour picked in the pane goes to the tools, which need not keep it
+    // as their select colour; the follow ticks that come after must leave
+    // it shown.
+    choose(rgb(30, 140, 200));
+    ASSERT_FALSE(posted.empty());
+    EXPECT_EQ(posted.back().second, rgb(30, 140, 200).value);
+    for (int tick = 0; tick < 3; ++tick)
+        pane->FollowToolColor();
+    EXPECT_EQ(d().colorOfObject().value, rgb(30, 140, 200).value);
+    EXPECT_EQ(d().swatch.rgbText(), QStringLiteral("RGB:  30, 140, 200"));
+    // A select colour changed elsewhere is still followed.
+    options.setSelect(rgb(90, 80, 70));
+    pane->FollowToolColor();
+    EXPECT_EQ(d().colorOfObject().value, rgb(90, 80, 70).value);
+    EXPECT_EQ(d().swatch.rgbText(), QStringLiteral("RGB:  90,  80,  70"));
+}
+
 TEST_F(ColorPaneFixture, AHiddenPaneCatchesUpWhenShown)
 {
     Property::theProp.mainSection.syncColorPicker.set(true);

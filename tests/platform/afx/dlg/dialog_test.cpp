@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <QAbstractButton>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 
 namespace {
@@ -260,4 +262,57 @@ TEST(Controls, SliderSelectionComboDataAndNotifications)
     combo.reset();
     button.reset();
     parent.DestroyWindow();
+}
+
+// A label's mnemonic reaches the next control that takes the focus, past
+// the plain labels between them; so its '&' is a mnemonic, never shown.
+TEST(Dialog, ALabelFindsItsBuddyPastTheLabelsAfterIt)
+{
+    AfxTest::ThreadScope scope;
+    Resources::DialogTemplate t;
+    t.caption = QStringLiteral("新規");
+    t.rect = QRect(0, 0, 200, 80);
+    t.controls.push_back({0xFFFF, QStringLiteral("STATIC"), QStringLiteral("フォルダーを指定してください (&C)"), 0,
+                          {7, 7, 180, 8}, {}});
+    t.controls.push_back({0xFFFF, QStringLiteral("STATIC"), QStringLiteral("説明の文"), 0, {7, 20, 180, 8}, {}});
+    t.controls.push_back({1001, QStringLiteral("EDIT"), QString(), 0, {7, 32, 120, 14}, {}});
+    t.controls.push_back({0xFFFF, QStringLiteral("STATIC"), QStringLiteral("名前 (&N)"), 0, {7, 50, 40, 8}, {}});
+    t.controls.push_back({1002, QStringLiteral("EDIT"), QString(), 0, {50, 50, 60, 14}, {}});
+    CDialog d(t, nullptr);
+    ASSERT_TRUE(d.Create());
+    std::map<QString, QWidget*> buddies;
+    for (QLabel* label : d.dialog()->findChildren<QLabel*>())
+        buddies[label->text()] = label->buddy();
+    EXPECT_EQ(buddies[QStringLiteral("フォルダーを指定してください (&C)")], editOf(d, 1001));
+    EXPECT_EQ(buddies[QStringLiteral("名前 (&N)")], editOf(d, 1002));
+    d.DestroyWindow();
+}
+
+// A check box of several lines (BS_MULTILINE) breaks its text to its width,
+// as the template's rectangle of two lines leaves room for; a plain one
+// keeps its one line.
+TEST(Dialog, AMultilineCheckBoxBreaksItsText)
+{
+    AfxTest::ThreadScope scope;
+    Resources::DialogTemplate t;
+    t.caption = QStringLiteral("番号");
+    t.rect = QRect(0, 0, 200, 80);
+    const QString text = QStringLiteral("番号の後ろにアルファベット(a, b, c...)付加");
+    t.controls.push_back({1541, QStringLiteral("BUTTON"), text, 0x2003, {7, 7, 108, 20}, {}});
+    t.controls.push_back({1542, QStringLiteral("BUTTON"), text, 0x3, {7, 40, 108, 10}, {}});
+    CDialog d(t, nullptr);
+    ASSERT_TRUE(d.Create());
+    QAbstractButton* multi = d.item<CButton>(1541)->button();
+    const QStringList lines = multi->text().split(u'\n');
+    EXPECT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.join(QString()).remove(u' '), QString(text).remove(u' '));
+    const QFontMetrics metrics(multi->font());
+    for (const QString& line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), multi->width()) << line.toStdString();
+    EXPECT_LE(multi->sizeHint().height(), multi->height() + 2) << "the lines fit the rectangle";
+    EXPECT_EQ(d.item<CButton>(1542)->button()->text(), text);
+    const QString out = QDir::temp().filePath(QStringLiteral("celvane-afx-grabs"));
+    QDir().mkpath(out);
+    d.dialog()->grab().save(out + QStringLiteral("/multiline-check.png"));
+    d.DestroyWindow();
 }

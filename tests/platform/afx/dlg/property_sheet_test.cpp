@@ -164,6 +164,8 @@ TEST(PropertySheet, WizardSkipsRefusingPagesBothWaysAndFollowsPostedButtons)
     const auto result = runModal(sheet, {
         [&] {
             EXPECT_EQ(sheet.GetActiveIndex(), 0);
+            // The title bar names the page in front, not the sheet.
+            EXPECT_EQ(sheet.widget()->windowTitle(), QStringLiteral("頁0"));
             EXPECT_EQ(sheet.wizardButtons(), SheetRules::WizardButtons::of(SheetRules::PSWIZB_NEXT));
             EXPECT_FALSE(sheet.PressButton(PSBTN_BACK)); // no back on the first page
             EXPECT_TRUE(sheet.PressButton(PSBTN_NEXT));
@@ -176,6 +178,7 @@ TEST(PropertySheet, WizardSkipsRefusingPagesBothWaysAndFollowsPostedButtons)
         [&] {
             EXPECT_EQ(sheet.GetActiveIndex(), 3);
             EXPECT_EQ(sheet.wizard()->currentId(), 3);
+            EXPECT_EQ(sheet.widget()->windowTitle(), QStringLiteral("頁3"));
             EXPECT_EQ(log.count("enter2"), 1);
             // The posted flags reached the buttons: Finish in place of Next.
             EXPECT_TRUE(sheet.wizardButtons().finishEnabled);
@@ -192,6 +195,7 @@ TEST(PropertySheet, WizardSkipsRefusingPagesBothWaysAndFollowsPostedButtons)
         [&] {
             EXPECT_EQ(sheet.GetActiveIndex(), 1);
             EXPECT_EQ(sheet.wizard()->currentId(), 1);
+            EXPECT_EQ(sheet.widget()->windowTitle(), QStringLiteral("頁1"));
             EXPECT_EQ(log.count("enter2"), 2);
             p1.nextAnswer = -1; // the page keeps the wizard where it is
             EXPECT_FALSE(sheet.PressButton(PSBTN_NEXT));

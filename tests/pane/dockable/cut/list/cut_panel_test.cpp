@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QDockWidget>
+#include <QMainWindow>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -109,6 +110,16 @@ protected:
     }
     CutTabWnd& tabs() const { return pane->tabWnd(); }
     CutTabWndPrivate& d() const { return tabs().d(); }
+    // The pane's side (or its own window, floating) made width wide.
+    void widen(int width) const
+    {
+        QDockWidget* dock = pane->dockWidget();
+        if (dock->isFloating())
+            dock->resize(width, 420);
+        else
+            frame->mainWindow()->resizeDocks({dock}, {width}, Qt::Horizontal);
+        QCoreApplication::processEvents();
+    }
     std::vector<int> kinds() const
     {
         std::vector<int> out;
@@ -418,7 +429,7 @@ TEST_F(CutPanelWithAppMargins, TheShownLabelsFitTheirTabs)
     Cut& cut = makeCut();
     pane->OpenCut(cut.dir());
     QWidget* dock = pane->dockWidget();
-    dock->resize(std::max(640, d().totalWidth + 40), 420);
+    widen(std::max(640, d().totalWidth + 40));
     QCoreApplication::processEvents();
     QTabBar* bar = tabs().tabBar();
     ASSERT_NE(bar, nullptr);
@@ -444,6 +455,20 @@ TEST_F(CutPanelWithAppMargins, TheShownLabelsFitTheirTabs)
         ASSERT_EQ(tabs().GetActiveTab(), i);
         expectWhole(i, "compact");
         bar->grab().save(folder + QStringLiteral("/compact-strip-%1.png").arg(i));
+    }
+    // At the pane's first width even the compact strip is wider than the
+    // pane: the tabs overlap more, and the active one stays whole inside.
+    widen(pane->GetDefaultSize().cx);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < tabs().GetTabsNum(); ++i) {
+        tabs().OnSelectPage(33097 + UINT(d().kindOfTab.at(i)));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(tabs().GetActiveTab(), i);
+        expectWhole(i, "narrow compact");
+        const QRect shown = bar->tabRect(i);
+        EXPECT_GE(shown.left(), 0) << i;
+        EXPECT_LE(shown.right(), bar->width() - 1) << "tab " << i << " leaves the strip";
+        bar->grab().save(folder + QStringLiteral("/narrow-strip-%1.png").arg(i));
     }
 }
 
@@ -544,7 +569,7 @@ TEST_F(CutPanelTest, GrabOfThePane)
     Cut& cut = makeCut();
     pane->OpenCut(cut.dir());
     QWidget* dock = pane->dockWidget();
-    dock->resize(std::max(640, d().totalWidth + 40), 420);
+    widen(std::max(640, d().totalWidth + 40));
     QCoreApplication::processEvents();
     EXPECT_FALSE(d().compactTabs);
     const QImage wide = dock->grab().toImage();
