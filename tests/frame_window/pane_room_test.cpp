@@ -43,10 +43,12 @@ TEST_F(PaneRoom, ShowingTheCheckerKeepsTheWindowSize)
     ASSERT_GE(shown.size(), 3u);
     for (QDockWidget* a : shown) {
         EXPECT_LE(a->geometry().bottom(), window->height()) << a->objectName().toStdString();
-        for (QDockWidget* b : shown)
-            if (a != b)
+        for (QDockWidget* b : shown) {
+            if (a != b) {
                 EXPECT_FALSE(a->geometry().intersects(b->geometry()))
                     << a->objectName().toStdString() << " covers " << b->objectName().toStdString();
+            }
+        }
     }
     ASSERT_NE(window->centralWidget(), nullptr);
     // The checker joins the right-hand panes at their width.

@@ -441,8 +441,9 @@ TEST_F(ToolBarsInFrame, TheFloatingToolBoxWrapsWithinTheWorkArea)
     EXPECT_LE(bar->width(), area.width());
     EXPECT_GE(bar->x(), area.left());
     EXPECT_LE(bar->x() + bar->width(), area.right() + 1);
-    if (bar->sizeHint().width() > area.width())
+    if (bar->sizeHint().width() > area.width()) {
         EXPECT_GE(rows, 2) << "one row would leave the work area";
+    }
     grab(bar, "toolbox-wrapped.png");
 }
 

@@ -428,7 +428,6 @@ TEST_F(CutPanelWithAppMargins, TheShownLabelsFitTheirTabs)
     ASSERT_GT(CMFCTabCtrl::AFX_TAB_TEXT_MARGIN, 0);
     Cut& cut = makeCut();
     pane->OpenCut(cut.dir());
-    QWidget* dock = pane->dockWidget();
     widen(std::max(640, d().totalWidth + 40));
     QCoreApplication::processEvents();
     QTabBar* bar = tabs().tabBar();
