@@ -119,8 +119,18 @@ private:
     bool committed_ = false;
 };
 
+// The part of a file's name that a file kept beside it copies, when
+// extraBytes more make the side file's name: the name itself when the
+// whole fits in the file system's 255 bytes, else its start (cut between
+// UTF-8 characters) and "~" with eight hex digits of a hash of the whole
+// name, so that the side file's name fits and stays the name's own.
+std::string sideName(const std::string& name, std::size_t extraBytes);
+// The stem of the temporary files that replace a file of this name:
+// ".<stem>.XXXXXX" is at most 255 bytes.
+std::string temporaryStem(const std::string& name);
+
 // Temporary files older than an hour that an interrupted AtomicReplace of
-// target left beside it (".<name>.XXXXXX", owned by this user); removed by
+// target left beside it (".<stem>.XXXXXX", owned by this user); removed by
 // every replace. Answers how many went.
 int removeStaleTemporaries(const std::string& target);
 
