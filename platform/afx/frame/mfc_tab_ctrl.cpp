@@ -174,7 +174,7 @@ bool CMFCTabCtrl::Create(Style, CWnd* parent, UINT id, Location location)
     bar_ = new MeasuredTabBar(strip);
     bar_->setDocumentMode(true);
     bar_->setExpanding(false);
-    bar_->setElideMode(Qt::ElideNone);
+    bar_->setElideMode(Qt::ElideMiddle);
     bar_->setUsesScrollButtons(false);
     menuButton_ = new QToolButton(strip);
     menuButton_->setArrowType(Qt::DownArrow);
@@ -438,10 +438,8 @@ void CMFCTabCtrl::settleLayout()
 void CMFCTabCtrl::SetTabMaxWidth(int width)
 {
     maxTabWidth_ = std::max(0, width);
-    if (bar_) {
-        static_cast<MeasuredTabBar*>(bar_)->maxWidth = maxTabWidth_;
-        static_cast<MeasuredTabBar*>(bar_)->relayout();
-    }
+    if (bar_)
+        capTabWidths();
 }
 
 void CMFCTabCtrl::SetTabBorderSize(int size, bool redraw)
@@ -563,11 +561,27 @@ void CMFCTabCtrl::AdjustTabs()
         static_cast<MeasuredTabBar*>(bar_)->relayout();
 }
 
+void CMFCTabCtrl::capTabWidths()
+{
+    // No tab is wider than the strip: a long name is elided (in the middle,
+    // so its extension shows) instead of widening the window, whose
+    // minimum width the strip's widest tab would be.
+    auto* measured = static_cast<MeasuredTabBar*>(bar_);
+    const int menu = documentsMenuOn_ ? menuButton_->sizeHint().width() : 0;
+    const int strip = std::max(1, widget()->width() - menu);
+    const int cap = maxTabWidth_ > 0 ? std::min(maxTabWidth_, strip) : strip;
+    if (measured->maxWidth != cap) {
+        measured->maxWidth = cap;
+        measured->relayout();
+    }
+}
+
 void CMFCTabCtrl::RecalcLayout()
 {
     if (!bar_)
         return;
     const int count = bar_->count();
+    capTabWidths();
     if (!documentsMenuOn_) {
         for (int i = 0; i < count; ++i)
             bar_->setTabVisible(i, true);
