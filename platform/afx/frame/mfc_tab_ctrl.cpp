@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QScreen>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -563,13 +564,14 @@ void CMFCTabCtrl::AdjustTabs()
 
 void CMFCTabCtrl::capTabWidths()
 {
-    // No tab is wider than the strip: a long name is elided (in the middle,
-    // so its extension shows) instead of widening the window, whose
-    // minimum width the strip's widest tab would be.
+    // No tab is wider than a third of the screen (nor than SetTabMaxWidth's
+    // width): a long name is elided, in the middle so that its extension
+    // shows, instead of widening the window to the strip's widest tab,
+    // which the strip always shows when it is the active one.
+    const QScreen* screen = widget()->screen();
+    const int third = std::max(1, (screen ? screen->availableGeometry().width() : 1536) / 3);
+    const int cap = maxTabWidth_ > 0 ? std::min(maxTabWidth_, third) : third;
     auto* measured = static_cast<MeasuredTabBar*>(bar_);
-    const int menu = documentsMenuOn_ ? menuButton_->sizeHint().width() : 0;
-    const int strip = std::max(1, widget()->width() - menu);
-    const int cap = maxTabWidth_ > 0 ? std::min(maxTabWidth_, strip) : strip;
     if (measured->maxWidth != cap) {
         measured->maxWidth = cap;
         measured->relayout();

@@ -572,6 +572,9 @@ TEST_F(Mdi, ALongNameIsElidedAndTheWindowKeepsItsWidth)
             QString label;
             ASSERT_TRUE(group->GetTabLabel(group->GetActiveTab(), label));
             EXPECT_TRUE(label.contains(name)) << "the label keeps the whole name for the documents menu";
+            const QString out = QDir::temp().filePath(QStringLiteral("celvane-afx-grabs"));
+            QDir().mkpath(out);
+            EXPECT_TRUE(frame->widget()->grab().save(out + QStringLiteral("/mdi-long-name.png")));
         }
         app.CloseAllDocuments(false);
         AfxTest::runFor(20);
