@@ -24,6 +24,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -267,4 +268,104 @@ TEST(RecoveryRun, AMarkerThatCannotBeWrittenTurnsTheSupportOff)
     ASSERT_TRUE(config.isValid() && program.isValid());
     ASSERT_TRUE(QDir().mkpath(config.path() + QStringLiteral("/Kestrova/Celvane/Profile3/Celvane.running")));
     EXPECT_EQ(ChildJob::run("StartWithoutMarker", {config.path().toStdString(), program.path().toStdString()}), 0);
+}
+
+namespace {
+
+// The one-minute autosave, set as a user sets it: the option saved with the
+// settings at a clean exit.
+CELVANE_CHILD_JOB(SetOneMinuteAutosave)
+{
+    if (!start(args, 2))
+        return 10;
+    Property::theProp.setUpData.autoSaveInterval.set(1);
+    theApp.m_pMainWnd->PostMessage(WM_COMMAND, exitCommand);
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(99); });
+    const int result = theApp.Run();
+    return result == 0 ? 0 : 20 + result;
+}
+
+// The program runs on its own timers. Five seconds after the start-up's
+// minute without autosave the image of args[2] is changed; as soon as the
+// autosave has its copy (the list and a copy in the folder) the run is
+// killed. Writes the seconds from the start to the end of that minute, to
+// the change and to the copy into args[3]; ends with 99 when no copy came
+// within 200 s.
+CELVANE_CHILD_JOB(ChangeAfterTheFirstMinuteAndCrash)
+{
+    QElapsedTimer clock;
+    clock.start();
+    if (!start(args, 4))
+        return 10;
+    if (theApp.m_nAutosaveInterval != 60000)
+        return 11;
+    TolmiDocument* document = theApp.FindOpenDocument(fos::wpath_class(QString::fromStdString(args.at(2))));
+    if (!document)
+        return 12;
+    qint64 enabledAt = -1, changedAt = -1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, qApp, [&] {
+        if (enabledAt < 0) {
+            if (theApp.recoveryTimerId == ~0ull)
+                enabledAt = clock.elapsed();
+            return;
+        }
+        if (changedAt < 0) {
+            if (clock.elapsed() >= enabledAt + 5000) {
+                document->SetModifiedFlag(true);
+                changedAt = clock.elapsed();
+            }
+            return;
+        }
+        CDataRecoveryHandler* handler = theApp.m_pDataRecoveryHandler;
+        if (!handler || !QFile::exists(handler->GetOpenDocumentListPath())
+            || QDir(handler->GetAutosavePath()).entryList(QDir::Files).size() != 2)
+            return;
+        QFile times(QString::fromStdString(args.at(3)));
+        if (times.open(QIODevice::WriteOnly))
+            times.write(QByteArray::number(enabledAt / 1000.0) + ' ' + QByteArray::number(changedAt / 1000.0) + ' ' +
+                        QByteArray::number(clock.elapsed() / 1000.0));
+        times.close();
+        ::raise(SIGKILL);
+    });
+    poll.start(250);
+    QTimer::singleShot(200000, qApp, [] { QCoreApplication::exit(99); });
+    return theApp.Run();
+}
+
+} // namespace
+
+// Through the program's own timers: with the one-minute autosave, a change
+// made after the start-up's first minute is copied at the next autosave,
+// and after a kill the next start offers it back. Runs one to two minutes
+// of real time: autosave starts a minute after the start, and the copy
+// comes with the next tick of the one-minute interval.
+TEST(RecoveryRun, AChangeAfterTheFirstMinuteIsOfferedBackAfterAKill)
+{
+    QTemporaryDir config;
+    QTemporaryDir program;
+    ASSERT_TRUE(config.isValid() && program.isValid());
+    const QString folder = config.path() + QStringLiteral("/cut/_Paint/A");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString image = folder + QStringLiteral("/A_0001.png");
+    Kestrova::Test::writeImage(fos::wpath_class(image), 1, 64, 48, 0xFFFFFFu);
+    const std::string configPath = config.path().toStdString();
+    const std::string programPath = program.path().toStdString();
+    const QString times = config.path() + QStringLiteral("/times");
+    ASSERT_EQ(ChildJob::run("SetOneMinuteAutosave", {configPath, programPath}), 0);
+    ASSERT_EQ(ChildJob::run("ChangeAfterTheFirstMinuteAndCrash",
+                            {configPath, programPath, image.toStdString(), times.toStdString(), image.toStdString()}),
+              128 + SIGKILL);
+    QFile read(times);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QList<QByteArray> seconds = read.readAll().split(' ');
+    ASSERT_EQ(seconds.size(), 3);
+    const double enabled = seconds[0].toDouble(), changed = seconds[1].toDouble(), copied = seconds[2].toDouble();
+    RecordProperty("autosave_enabled_s", QString::number(enabled, 'f', 1).toStdString());
+    RecordProperty("changed_s", QString::number(changed, 'f', 1).toStdString());
+    RecordProperty("copied_s", QString::number(copied, 'f', 1).toStdString());
+    EXPECT_GE(enabled, 60.0) << "no autosave in the start-up's first minute";
+    EXPECT_GT(changed, enabled);
+    EXPECT_GT(copied, changed);
+    EXPECT_EQ(ChildJob::run("StartAgainAndRestore", {configPath, programPath, image.toStdString(), "restore"}), 0);
 }
