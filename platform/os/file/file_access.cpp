@@ -72,6 +72,15 @@ std::string reasonOf(const char* what, int error)
     return error == ENAMETOOLONG ? std::string("the name is too long") : withErrno(what, error);
 }
 
+void syncFolder(const std::string& folder)
+{
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
 // "." + the stem + "." + six random letters or digits.
 std::string temporaryName(const std::string& folder, const std::string& name)
 {
@@ -353,6 +362,16 @@ void AtomicReplace::commit()
         fail(withErrno("cannot flush", errno), errno);
     if (named_.empty()) {
         const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        // A new file is linked straight under its name, whole: a kill can
+        // then leave nothing of it under any other name.
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, replaced_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            ::close(std::exchange(fd_, -1));
+            committed_ = true;
+            syncFolder(folder_);
+            return;
+        }
+        if (errno != EEXIST)
+            fail(reasonOf("cannot name the temporary file", errno), errno);
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string name = temporaryName(folder_, nameOf(replaced_));
             if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
@@ -373,11 +392,7 @@ void AtomicReplace::commit()
         fail(withErrno("cannot replace", errno), errno);
     committed_ = true;
     // The rename itself reaches the disk with the folder.
-    const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    syncFolder(folder_);
 }
 
 void AtomicReplace::fail(const std::string& reason, int error) const { throw FileError(target_, reason, error); }

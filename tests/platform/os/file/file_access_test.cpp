@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -283,4 +284,39 @@ TEST(AtomicReplace, NamesUpToTheFileSystemsLimitAreReplaced)
             EXPECT_EQ(e.reason(), "the name is too long");
         }
     }
+}
+
+// A new file appears under its own name and no other: a kill at any moment
+// of its save leaves no temporary behind. An existing one is still renamed
+// over, so that it is never missing.
+TEST(AtomicReplace, ANewFileAppearsOnlyUnderItsOwnName)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    const auto namesSeen = [&] {
+        std::vector<std::string> names;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0)
+                    names.emplace_back(event->name);
+                at += sizeof(inotify_event) + event->len;
+            }
+        return names;
+    };
+    for (int round = 0; round < 2; ++round) {
+        OS::AtomicReplace out(folder + "/new.ini");
+        out.write("new", 3);
+        out.commit();
+    }
+    const std::vector<std::string> names = namesSeen();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "new.ini") << "the first save makes the file under its name at once";
+    EXPECT_EQ(readText(folder + "/new.ini"), "new");
+    EXPECT_EQ(entriesIn(folder), 1u);
+    ::close(watch);
 }
