@@ -5,7 +5,8 @@
 // states. Locks: never through a link, never truncating a file this call
 // did not create. Replacing: the new content goes to a temporary file in
 // the target's folder (unnamed where the file system allows it) and is
-// renamed over the target only when complete.
+// renamed over the target only when complete; a target that does not
+// exist yet gets the unnamed file linked straight under its name.
 #pragma once
 
 #include <sys/stat.h>
