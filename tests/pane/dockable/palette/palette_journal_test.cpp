@@ -169,3 +169,24 @@ TEST_F(PaletteJournalTest, AJournalOfAnotherKindIsDropped)
 }
 
 } // namespace
+
+namespace {
+
+// A palette whose name is near the file system's limit still saves: its
+// journal's name is shortened to fit.
+TEST_F(PaletteJournalTest, APaletteOfALongNameSaves)
+{
+    for (const int length : {240, 250, 255}) {
+        const QString name = QString(length - 4, u'p') + QStringLiteral(".kpl");
+        ColorData list;
+        list.GetGroup(list.FindOrAddGroup("g")).AddEntry(0x123456, "x");
+        ASSERT_TRUE(list.SaveTo(file(name))) << length << ": " << (boxes.empty() ? "" : boxes[0].toStdString());
+        ColorData back;
+        ASSERT_TRUE(back.LoadFrom(file(name))) << length;
+        EXPECT_EQ(back.groups.size(), 1u);
+        EXPECT_EQ(entries(), QStringList{name}) << length;
+        QFile::remove(file(name));
+    }
+}
+
+} // namespace
