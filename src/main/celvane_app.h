@@ -120,6 +120,9 @@ public:
     // The start timer's end: the first autosave is asked for, the title
     // notice goes.
     void EnableDataRecovery();
+    // Asks the autosave handler for a pass at the next idle moment and
+    // makes one come (the autosave timer and the start timer call it).
+    void RequestIdleAutosave();
     // The session ends (a signal or the session manager): the recovery
     // steps run, then the program ends without questions, keeping the
     // marker so that the next start offers the work back.

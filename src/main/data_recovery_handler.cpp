@@ -215,10 +215,6 @@ bool DataRecoveryHandler::RestoreAutosavedDocuments()
     return true;
 }
 
-void AutosaveTimerProc(HWND, UINT, UINT_PTR, unsigned)
-{
-    if (CDataRecoveryHandler* handler = theApp.GetDataRecoveryHandler())
-        handler->SetSaveDocumentInfoOnIdle(true);
-}
+void AutosaveTimerProc(HWND, UINT, UINT_PTR, unsigned) { theApp.RequestIdleAutosave(); }
 
 } // namespace Kestrova

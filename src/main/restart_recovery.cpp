@@ -160,13 +160,25 @@ CDataRecoveryHandler* CCelvaneApp::GetDataRecoveryHandler()
     return m_pDataRecoveryHandler;
 }
 
+void CCelvaneApp::RequestIdleAutosave()
+{
+    CDataRecoveryHandler* handler = GetDataRecoveryHandler();
+    if (!handler)
+        return;
+    handler->SetSaveDocumentInfoOnIdle(true);
+    // A timer starts no idle pass, only input or a posted message does:
+    // without this post the copy would wait for the user's next input,
+    // however long the program sat idle with unsaved work.
+    if (m_pMainWnd && m_pMainWnd->GetSafeHwnd() != nullHwnd)
+        m_pMainWnd->PostMessage(WM_NULL);
+}
+
 void CCelvaneApp::EnableDataRecovery()
 {
     MainFrame* frame = GetMainFrame();
     if (!frame || frame->GetSafeHwnd() == nullHwnd)
         return;
-    if (CDataRecoveryHandler* handler = GetDataRecoveryHandler())
-        handler->SetSaveDocumentInfoOnIdle(true);
+    RequestIdleAutosave();
     if (recoveryTimerId != ~0ull) {
         KillTimer(nullHwnd, UINT_PTR(recoveryTimerId));
         recoveryTimerId = ~0ull;

@@ -328,10 +328,15 @@ public:
 
     // ---- file and exports
     bool SaveFile(const fos::wpath_class& path) const;
+    // False, with loadRefusal() saying why, for no name, a missing file or
+    // one without a time sheet's header (empty, or another kind of text);
+    // throws the store's errors for a file that cannot be read as text.
     bool LoadFile(const fos::wpath_class& path);
+    const std::string& loadRefusal() const { return loadRefusal_; }
     bool Export(const fos::wpath_class& path, const std::int64_t& changeTime, std::int32_t format);
 
 private:
+    std::string loadRefusal_;
     // The layers the hidden-flag operations act on.
     bool LayersInQuestion(std::int32_t& first, std::int32_t& last) const;
     void UpdateHintFlags();

@@ -5,6 +5,7 @@
 #include "common/error/error_msg_dlg.h"
 #include "common/file/file.h"
 #include "common/property/file_dialog.h"
+#include "common/property/ini_document.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr const char* sourceName = "src\\time_sheet\\TimeSheetDocument";
 constexpr unsigned idTooManyFiles = 6752;
+constexpr unsigned idSheetFile = 18469;
 constexpr unsigned idUntitled = 18432;
 constexpr unsigned idBrokenLinks = 18488;
 constexpr unsigned idSaveCaption = 61441;
@@ -428,8 +430,22 @@ bool TimeSheetDocument::OnOpenDocument(const QString& path)
         return false;
     }
     const fos::wpath_class file(path);
-    if (!File::hasExt(file, u".tolmi_ts") || !sheet_->LoadFile(file))
+    if (!File::hasExt(file, u".tolmi_ts"))
         return false;
+    // Why the file is no sheet reaches the error window, naming the file,
+    // and so do the reader's own refusals (a folder, a FIFO, a size past
+    // the limit, text in no known encoding).
+    QString why;
+    bool loaded = false;
+    RunInErrorLadder(why, {sourceName, __LINE__, {}, path}, [&] {
+        loaded = sheet_->LoadFile(file);
+        if (!loaded)
+            throw Property::FormatError(path.toStdString() + ": " + sheet_->loadRefusal());
+    });
+    if (!loaded) {
+        theErrDlg.Append(idSheetFile, why);
+        return false;
+    }
     filePath_ = file;
     const std::int64_t written = fos::last_write_time(file);
     savedTime_ = changeTime_ = written > fileTimeTo1970 ? (written - fileTimeTo1970) / 10000000 : 0;

@@ -7,6 +7,8 @@
 #include "time_sheet/time_sheet_sections.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace Kestrova {
 
@@ -65,12 +67,23 @@ bool TimeSheetData::SaveFile(const fos::wpath_class& path) const
 
 bool TimeSheetData::LoadFile(const fos::wpath_class& path)
 {
-    if (path.empty())
+    loadRefusal_.clear();
+    if (path.empty()) {
+        loadRefusal_ = "no file is named";
         return false;
+    }
     Property::TsDataSection header;
     Property::SettingsStoreINI store(path, Property::SettingsStoreINI::Read, QString());
-    if (!header.load(store))
+    if (!header.load(store)) {
+        std::error_code ec;
+        if (!store.existed())
+            loadRefusal_ = "the file does not exist";
+        else if (std::filesystem::file_size(path.path(), ec) == 0 && !ec)
+            loadRefusal_ = "the file is empty";
+        else
+            loadRefusal_ = "this is not a time sheet: it has no [" + header.key_section().toStdString() + "] section";
         return false;
+    }
     Reset();
     imageKind_ = header.imageKind.get();
     SetTextFields(header.title.get(), header.cutName.get(), header.memo.get());

@@ -20,6 +20,7 @@
 #include "afx/frame/mfc_tab_ctrl.h"
 #include "afx/res/resources.h"
 #include "afx/wnd/context_menu.h"
+#include "os/text/file_name.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,6 +34,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Kestrova;
 
@@ -733,4 +736,77 @@ TEST_F(AppRun, ACommandLineFileThatCannotOpenIsReportedBeforeTheStop)
     EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("broken.png"))) << boxes[0].text.toStdString();
     EXPECT_TRUE(boxes[0].frameShown) << "the frame shows before the file opens";
     EXPECT_TRUE(boxes[1].text.contains(LoadStringToWstr(5422))) << boxes[1].text.toStdString();
+}
+
+// A time sheet on the command line that is no sheet is refused with the
+// reader's reason, naming the file, before the start-up stops with 5422.
+struct NoSheet {
+    const char* name;
+    QByteArray bytes;
+    const char* reason;
+};
+
+QByteArray randomBytes()
+{
+    QByteArray random(4096, '\0');
+    std::uint32_t state = 12345;
+    for (char& c : random)
+        c = char((state = state * 1103515245u + 12345u) >> 24);
+    return random;
+}
+
+class SheetOnTheCommandLine : public AppRun, public ::testing::WithParamInterface<NoSheet> {};
+
+TEST_P(SheetOnTheCommandLine, IsReportedWithTheReadersReason)
+{
+    const NoSheet& c = GetParam();
+    const QString path = config.path() + u'/' + QString::fromLatin1(c.name);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.bytes);
+    file.close();
+    std::vector<QString> boxes;
+    const AfxMessageBoxHook previous = AfxSetMessageBoxHook([&](const QString& text, const QString&, unsigned) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    EXPECT_FALSE(start({QStringLiteral("/Profile:13"), path}));
+    EXPECT_EQ(theApp.startupErrorId, 5422u);
+    finish();
+    AfxSetMessageBoxHook(previous);
+    ASSERT_EQ(boxes.size(), 2u) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(path + QStringLiteral(": "))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(QString::fromLatin1(c.reason))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[1].contains(LoadStringToWstr(5422))) << boxes[1].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SheetOnTheCommandLine,
+    ::testing::Values(NoSheet{"empty.tolmi_ts", QByteArray(), "the file is empty"},
+                      NoSheet{"random.tolmi_ts", randomBytes(), "it has no [TimeSheet] section"},
+                      NoSheet{"header.tolmi_ts", "[TimeSheet\nlayerCount=1\n[Layer0]\ncells=0=1\n",
+                              "it has no [TimeSheet] section"},
+                      NoSheet{"other.tolmi_ts", "[Sheet]\nlayerCount=1\n", "it has no [TimeSheet] section"}));
+
+// A file named on the command line whose name is no UTF-8 is opened by
+// its own bytes, also through a path that is made full and clean first.
+TEST_F(AppRun, ACommandLineFileWhoseNameIsNoUtf8Opens)
+{
+    const QByteArray name = OS::Text::encodeFileName(config.path()) + "/\xff\x83" "sheet.tolmi_ts";
+    const QByteArray sheet = "[TimeSheet]\r\nlayerCount=0\r\nframeCount=24\r\n";
+    const int fd = ::open(name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, sheet.constData(), std::size_t(sheet.size())), sheet.size());
+    ::close(fd);
+    std::vector<QString> boxes;
+    const AfxMessageBoxHook previous = AfxSetMessageBoxHook([&](const QString& text, const QString&, unsigned) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    const QByteArray given = OS::Text::encodeFileName(config.path()) + "/./\xff\x83" "sheet.tolmi_ts";
+    EXPECT_TRUE(start({QStringLiteral("/Profile:14"), OS::Text::decodeFileName(given)}))
+        << (boxes.empty() ? std::string() : boxes[0].toStdString());
+    EXPECT_EQ(theApp.GetOpenDocumentCount(), 1);
+    finish();
+    AfxSetMessageBoxHook(previous);
 }

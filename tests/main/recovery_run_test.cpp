@@ -28,6 +28,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <unistd.h>
 
@@ -327,4 +329,149 @@ TEST(RecoveryRun, AMarkerThatCannotBeWrittenTurnsTheSupportOff)
     ASSERT_TRUE(config.isValid() && program.isValid());
     ASSERT_TRUE(QDir().mkpath(config.path() + QStringLiteral("/Kestrova/Celvane/Profile3/Celvane.running")));
     EXPECT_EQ(ChildJob::run("StartWithoutMarker", {config.path().toStdString(), program.path().toStdString()}), 0);
+}
+
+namespace {
+
+// The one-minute autosave, set as a user sets it: the option saved with the
+// settings at a clean exit.
+CELVANE_CHILD_JOB(SetOneMinuteAutosave)
+{
+    if (!start(args, 2))
+        return 10;
+    Property::theProp.setUpData.autoSaveInterval.set(1);
+    theApp.m_pMainWnd->PostMessage(WM_COMMAND, exitCommand);
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(99); });
+    const int result = theApp.Run();
+    return result == 0 ? 0 : 20 + result;
+}
+
+// The program runs on its own timers, and nothing else happens in it: no
+// input, no posted message. Image args[2] is changed at once, image args[3]
+// five seconds after the start-up's minute without autosave and the first
+// copy; as soon as the autosave has copies of both the run is killed.
+// Writes into args[4] the seconds from the start to the end of that
+// minute, to the first copy, to the second change and to its copy; ends
+// with 99 when the copies did not come within 200 s.
+CELVANE_CHILD_JOB(ChangeBeforeAndAfterTheFirstMinuteAndCrash)
+{
+    QElapsedTimer clock;
+    clock.start();
+    if (!start(args, 5))
+        return 10;
+    if (theApp.m_nAutosaveInterval != 60000)
+        return 11;
+    // The command line names one file; the other is opened as File > Open does.
+    theApp.OpenDocumentFile(QString::fromStdString(args.at(3)));
+    TolmiDocument* first = theApp.FindOpenDocument(fos::wpath_class(QString::fromStdString(args.at(2))));
+    TolmiDocument* second = theApp.FindOpenDocument(fos::wpath_class(QString::fromStdString(args.at(3))));
+    if (!first || !second)
+        return 12;
+    first->SetModifiedFlag(true);
+    qint64 enabledAt = -1, firstCopyAt = -1, changedAt = -1;
+    const auto copies = [] {
+        CDataRecoveryHandler* handler = theApp.m_pDataRecoveryHandler;
+        if (!handler || !QFile::exists(handler->GetOpenDocumentListPath()))
+            return qsizetype(0);
+        return QDir(handler->GetAutosavePath()).entryList(QDir::Files).size() - 1;
+    };
+    // A Qt timer, not one of the program's: it starts no idle pass.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, qApp, [&] {
+        if (enabledAt < 0 && theApp.recoveryTimerId == ~0ull)
+            enabledAt = clock.elapsed();
+        if (firstCopyAt < 0 && copies() >= 1)
+            firstCopyAt = clock.elapsed();
+        if (changedAt < 0 && enabledAt >= 0 && firstCopyAt >= 0 &&
+            clock.elapsed() >= std::max(enabledAt, firstCopyAt) + 5000) {
+            second->SetModifiedFlag(true);
+            changedAt = clock.elapsed();
+        }
+        if (changedAt < 0 || copies() != 2)
+            return;
+        QFile times(QString::fromStdString(args.at(4)));
+        if (times.open(QIODevice::WriteOnly))
+            for (const qint64 at : {enabledAt, firstCopyAt, changedAt, clock.elapsed()})
+                times.write(QByteArray::number(at / 1000.0) + ' ');
+        times.close();
+        ::raise(SIGKILL);
+    });
+    poll.start(250);
+    QTimer::singleShot(200000, qApp, [] { QCoreApplication::exit(99); });
+    return theApp.Run();
+}
+
+// The next start after that: both images are offered back and come back
+// changed.
+CELVANE_CHILD_JOB(StartAgainAndRestoreBoth)
+{
+    QStringList asked;
+    CDataRecoveryHandler::setRestoreQuestion([&](const QStringList& names) {
+        asked = names;
+        QMap<QString, bool> answers;
+        for (const QString& name : names)
+            answers.insert(name, true);
+        return answers;
+    });
+    if (!start(args, 4))
+        return 10;
+    asked.sort();
+    QStringList images{QString::fromStdString(args.at(2)), QString::fromStdString(args.at(3))};
+    images.sort();
+    if (asked != images)
+        return 11;
+    for (const QString& image : images) {
+        TolmiDocument* document = theApp.FindOpenDocument(fos::wpath_class(image));
+        if (!document)
+            return 12;
+        if (!document->IsModified())
+            return 13;
+        document->SetModifiedFlag(false);
+    }
+    theApp.m_pMainWnd->PostMessage(WM_COMMAND, exitCommand);
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(99); });
+    const int result = theApp.Run();
+    return result == 0 ? 0 : 20 + result;
+}
+
+} // namespace
+
+// Through the program's own timers, with the autosave interval set to one
+// minute as a user sets it: a change made in the start-up's first minute
+// is copied when the minute ends, one made after it at the next tick of the
+// interval, though the program sits idle; after a kill the next start
+// offers both back. Runs about two minutes of real time (bounded at 200 s).
+TEST(RecoveryRun, ChangesBeforeAndAfterTheFirstMinuteAreOfferedBackAfterAKill)
+{
+    QTemporaryDir config;
+    QTemporaryDir program;
+    ASSERT_TRUE(config.isValid() && program.isValid());
+    const QString folder = config.path() + QStringLiteral("/cut/_Paint/A");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString first = folder + QStringLiteral("/A_0001.png"), second = folder + QStringLiteral("/A_0002.png");
+    for (const QString& image : {first, second})
+        Kestrova::Test::writeImage(fos::wpath_class(image), 1, 64, 48, 0xFFFFFFu);
+    const std::string configPath = config.path().toStdString();
+    const std::string programPath = program.path().toStdString();
+    const QString times = config.path() + QStringLiteral("/times");
+    ASSERT_EQ(ChildJob::run("SetOneMinuteAutosave", {configPath, programPath}), 0);
+    ASSERT_EQ(ChildJob::run("ChangeBeforeAndAfterTheFirstMinuteAndCrash",
+                            {configPath, programPath, first.toStdString(), second.toStdString(), times.toStdString(),
+                             first.toStdString()}),
+              128 + SIGKILL);
+    QFile read(times);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QList<QByteArray> seconds = read.readAll().trimmed().split(' ');
+    ASSERT_EQ(seconds.size(), 4);
+    const double enabled = seconds[0].toDouble(), firstCopy = seconds[1].toDouble(), changed = seconds[2].toDouble(),
+                 copied = seconds[3].toDouble();
+    for (const auto& [name, value] : {std::pair{"autosave_on_s", enabled}, std::pair{"first_copy_s", firstCopy},
+                                      std::pair{"second_change_s", changed}, std::pair{"second_copy_s", copied}})
+        RecordProperty(name, QString::number(value, 'f', 1).toStdString());
+    EXPECT_GE(firstCopy, 60.0) << "no autosave in the start-up's first minute";
+    EXPECT_GT(changed, enabled);
+    EXPECT_GT(copied, changed);
+    EXPECT_EQ(ChildJob::run("StartAgainAndRestoreBoth",
+                            {configPath, programPath, first.toStdString(), second.toStdString()}),
+              0);
 }

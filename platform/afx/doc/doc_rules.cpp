@@ -1,15 +1,36 @@
 #include "afx/doc/doc_rules.h"
 
-#include <QDir>
+#include "os/text/file_name.h"
+
 #include <QFileInfo>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 QString AfxFullPath(const QString& path)
 {
     if (path.isEmpty())
         return QString();
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    // On the name's bytes: Qt's own file names turn a byte that is no part
+    // of a UTF-8 character into another character, and the file is lost.
+    using Kestrova::OS::Text::decodeFileName;
+    const QByteArray native = Kestrova::OS::Text::encodeFileName(path);
+    if (char* resolved = ::realpath(native.constData(), nullptr)) {
+        const QString canonical = decodeFileName(resolved);
+        std::free(resolved);
+        return canonical;
+    }
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(native.toStdString()), ec);
+    if (ec)
+        full = std::filesystem::path(native.toStdString());
+    std::string clean = full.lexically_normal().native();
+    // As QDir::cleanPath: no trailing separator but on the root.
+    while (clean.size() > 1 && clean.back() == '/')
+        clean.pop_back();
+    return decodeFileName(QByteArrayView(clean.data(), qsizetype(clean.size())));
 }
 
 bool AfxComparePath(const QString& a, const QString& b)

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QScreen>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -174,7 +175,7 @@ bool CMFCTabCtrl::Create(Style, CWnd* parent, UINT id, Location location)
     bar_ = new MeasuredTabBar(strip);
     bar_->setDocumentMode(true);
     bar_->setExpanding(false);
-    bar_->setElideMode(Qt::ElideNone);
+    bar_->setElideMode(Qt::ElideMiddle);
     bar_->setUsesScrollButtons(false);
     menuButton_ = new QToolButton(strip);
     menuButton_->setArrowType(Qt::DownArrow);
@@ -438,10 +439,8 @@ void CMFCTabCtrl::settleLayout()
 void CMFCTabCtrl::SetTabMaxWidth(int width)
 {
     maxTabWidth_ = std::max(0, width);
-    if (bar_) {
-        static_cast<MeasuredTabBar*>(bar_)->maxWidth = maxTabWidth_;
-        static_cast<MeasuredTabBar*>(bar_)->relayout();
-    }
+    if (bar_)
+        capTabWidths();
 }
 
 void CMFCTabCtrl::SetTabBorderSize(int size, bool redraw)
@@ -563,11 +562,28 @@ void CMFCTabCtrl::AdjustTabs()
         static_cast<MeasuredTabBar*>(bar_)->relayout();
 }
 
+void CMFCTabCtrl::capTabWidths()
+{
+    // No tab is wider than a third of the screen (nor than SetTabMaxWidth's
+    // width): a long name is elided, in the middle so that its extension
+    // shows, instead of widening the window to the strip's widest tab,
+    // which the strip always shows when it is the active one.
+    const QScreen* screen = widget()->screen();
+    const int third = std::max(1, (screen ? screen->availableGeometry().width() : 1536) / 3);
+    const int cap = maxTabWidth_ > 0 ? std::min(maxTabWidth_, third) : third;
+    auto* measured = static_cast<MeasuredTabBar*>(bar_);
+    if (measured->maxWidth != cap) {
+        measured->maxWidth = cap;
+        measured->relayout();
+    }
+}
+
 void CMFCTabCtrl::RecalcLayout()
 {
     if (!bar_)
         return;
     const int count = bar_->count();
+    capTabWidths();
     if (!documentsMenuOn_) {
         for (int i = 0; i < count; ++i)
             bar_->setTabVisible(i, true);

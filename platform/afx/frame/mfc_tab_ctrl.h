@@ -142,6 +142,8 @@ private:
     std::vector<HWND> tabs_;
     bool closeButton_ = false;
     bool documentsMenuOn_ = false;
+    // Caps every tab at a third of the screen (and at SetTabMaxWidth's).
+    void capTabWidths();
     bool updating_ = false;
     bool ownerPlacesPages_ = false;
     bool hideNoTabs_ = false;

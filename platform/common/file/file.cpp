@@ -6,6 +6,8 @@
 #include "common/strings/string_table.h"
 #include "common/strings/text.h"
 
+#include "os/file/file_access.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -409,7 +411,7 @@ bool copyFile(const wpath_class& from, const wpath_class& to)
     std::string named;
     int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd < 0) {
-        named = folder + "/." + to.filename().native() + ".XXXXXX";
+        named = folder + "/." + OS::temporaryStem(to.filename().native()) + ".XXXXXX";
         fd = ::mkostemp(named.data(), O_CLOEXEC);
         if (fd < 0)
             return false;

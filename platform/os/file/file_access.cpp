@@ -65,7 +65,23 @@ std::string nameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// ".<name>.XXXXXX" with six random letters or digits.
+// The reason for an errno, in the program's words where the system's are
+// unclear: a name past the file system's limit is the name's own fault.
+std::string reasonOf(const char* what, int error)
+{
+    return error == ENAMETOOLONG ? std::string("the name is too long") : withErrno(what, error);
+}
+
+void syncFolder(const std::string& folder)
+{
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+// "." + the stem + "." + six random letters or digits.
 std::string temporaryName(const std::string& folder, const std::string& name)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -73,16 +89,38 @@ std::string temporaryName(const std::string& folder, const std::string& name)
     std::string suffix(6, 'x');
     for (char& c : suffix)
         c = letters[random() % (sizeof letters - 1)];
-    return folder + "/." + name + "." + suffix;
+    return folder + "/." + temporaryStem(name) + "." + suffix;
 }
 
 bool isTemporaryNameOf(const std::string& entry, const std::string& name)
 {
-    return entry.size() == name.size() + 8 && entry[0] == '.' && entry.compare(1, name.size(), name) == 0
-           && entry[name.size() + 1] == '.';
+    const std::string stem = temporaryStem(name);
+    return entry.size() == stem.size() + 8 && entry[0] == '.' && entry.compare(1, stem.size(), stem) == 0
+           && entry[stem.size() + 1] == '.';
 }
 
 } // namespace
+
+std::string sideName(const std::string& name, std::size_t extraBytes)
+{
+    constexpr std::size_t nameMax = 255;
+    if (name.size() + extraBytes <= nameMax)
+        return name;
+    // A name this long keeps its start and gains a hash of the whole, so
+    // that two long names with the same start still differ.
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (unsigned char c : name)
+        hash = (hash ^ c) * 0x100000001b3ULL;
+    char tail[10];
+    std::snprintf(tail, sizeof tail, "~%08x", unsigned(hash ^ (hash >> 32)));
+    std::size_t keep = nameMax - extraBytes - (sizeof tail - 1);
+    // Cut between characters, never inside a UTF-8 sequence.
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    return name.substr(0, keep) + tail;
+}
+
+std::string temporaryStem(const std::string& name) { return sideName(name, 8); }
 
 FileError::FileError(const std::string& path, const std::string& reason, int error)
     : std::runtime_error(path.empty() ? reason : path + ": " + reason), path_(path), reason_(reason), error_(error)
@@ -96,7 +134,7 @@ ReadFile::ReadFile(const std::string& path) : path_(path)
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd_ < 0) {
         const int e = errno;
-        throw FileError(path, withErrno("cannot open", e), e);
+        throw FileError(path, reasonOf("cannot open", e), e);
     }
     if (::fstat(fd_, &status_) != 0) {
         const int e = errno;
@@ -189,7 +227,7 @@ int openLockFile(const std::string& path, bool& created)
     if (fd < 0) {
         const int e = errno;
         throw FileError(path, e == ELOOP ? std::string("is a symbolic link, not a lock file")
-                                         : withErrno("cannot open the lock file", e),
+                                         : reasonOf("cannot open the lock file", e),
                         e);
     }
     struct stat st {};
@@ -256,7 +294,8 @@ AtomicReplace::AtomicReplace(const std::string& target, Links links) : target_(t
             fail(reason, e);
         }
     } else if (errno != ENOENT) {
-        fail(withErrno("cannot read its status", errno), errno);
+        const int e = errno;
+        fail(reasonOf("cannot read its status", e), e);
     }
     folder_ = folderOf(replaced_);
     removeStaleTemporaries(replaced_);
@@ -265,8 +304,10 @@ AtomicReplace::AtomicReplace(const std::string& target, Links links) : target_(t
     fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd_ >= 0)
         return;
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-        fail(withErrno("cannot create a temporary file", errno), errno);
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        const int e = errno;
+        fail(reasonOf("cannot create a temporary file", e), e);
+    }
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         named_ = temporaryName(folder_, nameOf(replaced_));
         fd_ = ::open(named_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -321,6 +362,16 @@ void AtomicReplace::commit()
         fail(withErrno("cannot flush", errno), errno);
     if (named_.empty()) {
         const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        // A new file is linked straight under its name, whole: a kill can
+        // then leave nothing of it under any other name.
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, replaced_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            ::close(std::exchange(fd_, -1));
+            committed_ = true;
+            syncFolder(folder_);
+            return;
+        }
+        if (errno != EEXIST)
+            fail(reasonOf("cannot name the temporary file", errno), errno);
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string name = temporaryName(folder_, nameOf(replaced_));
             if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
@@ -341,11 +392,7 @@ void AtomicReplace::commit()
         fail(withErrno("cannot replace", errno), errno);
     committed_ = true;
     // The rename itself reaches the disk with the folder.
-    const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    syncFolder(folder_);
 }
 
 void AtomicReplace::fail(const std::string& reason, int error) const { throw FileError(target_, reason, error); }

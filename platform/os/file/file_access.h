@@ -5,7 +5,8 @@
 // states. Locks: never through a link, never truncating a file this call
 // did not create. Replacing: the new content goes to a temporary file in
 // the target's folder (unnamed where the file system allows it) and is
-// renamed over the target only when complete.
+// renamed over the target only when complete; a target that does not
+// exist yet gets the unnamed file linked straight under its name.
 #pragma once
 
 #include <sys/stat.h>
@@ -119,8 +120,18 @@ private:
     bool committed_ = false;
 };
 
+// The part of a file's name that a file kept beside it copies, when
+// extraBytes more make the side file's name: the name itself when the
+// whole fits in the file system's 255 bytes, else its start (cut between
+// UTF-8 characters) and "~" with eight hex digits of a hash of the whole
+// name, so that the side file's name fits and stays the name's own.
+std::string sideName(const std::string& name, std::size_t extraBytes);
+// The stem of the temporary files that replace a file of this name:
+// ".<stem>.XXXXXX" is at most 255 bytes.
+std::string temporaryStem(const std::string& name);
+
 // Temporary files older than an hour that an interrupted AtomicReplace of
-// target left beside it (".<name>.XXXXXX", owned by this user); removed by
+// target left beside it (".<stem>.XXXXXX", owned by this user); removed by
 // every replace. Answers how many went.
 int removeStaleTemporaries(const std::string& target);
 

@@ -11,6 +11,16 @@ namespace Kestrova::OS::Image {
 
 void BitmapSource::fail(const std::string& reason) const { throw CodecError(stream_->name(), reason); }
 
+void BitmapSource::failForMemory(std::uint64_t width, std::uint64_t height, std::uint64_t needBytes) const
+{
+    // Whole MiB, rounded up for the need and down for what is there, so
+    // that a refusal never reads as if it fitted.
+    const std::uint64_t needMiB = (needBytes + (1u << 20) - 1) >> 20;
+    const std::uint64_t availableMiB = limits_.maxBytes >> 20;
+    fail("image too large for the memory available (" + std::to_string(width) + " x " + std::to_string(height) +
+         "): it needs " + std::to_string(needMiB) + " MiB, " + std::to_string(availableMiB) + " MiB are available");
+}
+
 void BitmapSource::setGeometry(std::uint64_t width, std::uint64_t height, PixelFormat format, std::uint32_t bits)
 {
     if (width == 0 || height == 0)
@@ -18,7 +28,7 @@ void BitmapSource::setGeometry(std::uint64_t width, std::uint64_t height, PixelF
     if (width > limits_.maxSide || height > limits_.maxSide)
         fail("image too large (" + std::to_string(width) + " x " + std::to_string(height) + ")");
     if (width * height * bytesPerPixel(format) > limits_.maxBytes)
-        fail("image too large for the memory available");
+        failForMemory(width, height, width * height * bytesPerPixel(format));
     width_ = std::uint32_t(width);
     height_ = std::uint32_t(height);
     format_ = format;

@@ -87,6 +87,10 @@ protected:
     // Hands every row of the frame to sink, top to bottom.
     virtual void decode(RowSink& sink) = 0;
     [[noreturn]] void fail(const std::string& reason) const;
+    // Refuses a frame whose pixels and work buffers (needBytes) exceed
+    // limits().maxBytes, with the figures: "image too large for the memory
+    // available (W x H): it needs N MiB, M MiB are available".
+    [[noreturn]] void failForMemory(std::uint64_t width, std::uint64_t height, std::uint64_t needBytes) const;
 
     Container container_;
     std::shared_ptr<ByteStream> stream_;

@@ -271,7 +271,7 @@ public:
         gray_ = space == JCS_GRAYSCALE;
         setGeometry(w, h, gray_ ? PixelFormat::Gray8 : PixelFormat::BGR24, 8);
         if (std::uint64_t(rowBytes()) * height_ + decoderBytes_ > limits_.maxBytes)
-            fail("image too large for the memory available");
+            failForMemory(width_, height_, std::uint64_t(rowBytes()) * height_ + decoderBytes_);
     }
 
 protected:

@@ -259,7 +259,7 @@ public:
         // An interlaced frame is decoded whole first.
         decoderBytes_ = interlace_ != PNG_INTERLACE_NONE ? std::uint64_t(rowBytes()) * height_ : 0;
         if (std::uint64_t(rowBytes()) * height_ + decoderBytes_ > limits_.maxBytes)
-            fail("image too large for the memory available");
+            failForMemory(width_, height_, std::uint64_t(rowBytes()) * height_ + decoderBytes_);
     }
 
 protected:

@@ -144,7 +144,7 @@ private:
         if (layout_ == Layout::Generic) {
             decoderBytes_ = std::uint64_t(width_) * height_ * 4;
             if (std::uint64_t(rowBytes()) * height_ + decoderBytes_ > limits_.maxBytes)
-                fail("image too large for the memory available");
+                failForMemory(width_, height_, std::uint64_t(rowBytes()) * height_ + decoderBytes_);
         }
         if (layout_ == Layout::Palette)
             readPalette(tif);

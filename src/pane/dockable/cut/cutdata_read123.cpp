@@ -48,6 +48,11 @@ QString paletteStem(const QStringList& titles)
     if (name.isEmpty())
         name = QStringLiteral("palette");
     name = File::toValidFileName(name);
+    // A leading dot would hide the file in the cut folder.
+    while (name.startsWith(u'.'))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        name = QStringLiteral("palette");
     const int room = 255 - int(paletteExtension.size()) - 3;
     while (name.toUtf8().size() > room)
         name.chop(name.size() >= 2 && name[name.size() - 1].isLowSurrogate() ? 2 : 1);

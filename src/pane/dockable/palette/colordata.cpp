@@ -14,10 +14,14 @@
 #include "afx/file/file.h"
 #include "afx/obj/exception.h"
 
+#include "os/file/file_access.h"
 #include "os/text/cp932.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QStringDecoder>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +29,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -108,6 +114,115 @@ void replaceContent(CFile& f, const QByteArray& bytes)
     }
     f.SetLength(std::uint64_t(bytes.size()));
     f.Flush();
+}
+
+// ---- the write journal ----
+// A palette is written in place (other instances hold it open under the
+// shared-edit lock), so a write cut short would leave old and new bytes
+// mixed. The new content therefore first goes whole into a journal beside
+// the file, written aside and renamed into place, and the journal goes
+// once the file holds it. Whoever locks the file next and finds a journal
+// writes its content over the file: a kill at any moment leaves the old
+// palette (no journal yet) or the new one (the journal completes it).
+// The journal: "CVJRNL01", the content's length (8 bytes, little endian),
+// its SHA-256 (32 bytes), the content.
+
+constexpr char journalMagic[] = "CVJRNL01";
+constexpr std::size_t journalHeaderBytes = 8 + 8 + 32;
+// Larger than any palette the program writes.
+constexpr std::size_t maxJournalBytes = std::size_t(1) << 31;
+
+std::string nativePath(const QString& filePath) { return QFile::encodeName(filePath).toStdString(); }
+
+std::string journalPathOf(const QString& filePath)
+{
+    const std::string native = nativePath(filePath);
+    const auto slash = native.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash);
+    const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
+    return folder + "/." + OS::sideName(name, 9) + ".journal";
+}
+
+[[noreturn]] void throwFileError(const OS::FileError& e, const QString& filePath)
+{
+    AfxThrowFileException(CFileException::OsErrorToException(e.error()), e.error(), filePath);
+}
+
+void syncFolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+// False when the folder takes no new files though the file may be written
+// (a shared folder of fixed content): then the write goes in place alone,
+// as it may.
+bool writeJournal(const QString& filePath, const QByteArray& content)
+{
+    const std::string journal = journalPathOf(filePath);
+    try {
+        OS::AtomicReplace out(journal, OS::AtomicReplace::Links::ReplaceLink);
+        char length[8];
+        for (int i = 0; i < 8; ++i)
+            length[i] = char(std::uint64_t(content.size()) >> (8 * i));
+        const QByteArray digest = QCryptographicHash::hash(content, QCryptographicHash::Sha256);
+        out.write(journalMagic, 8);
+        out.write(length, 8);
+        out.write(digest.constData(), std::size_t(digest.size()));
+        out.write(content.constData(), std::size_t(content.size()));
+        out.commit();
+    } catch (const OS::FileError& e) {
+        if (e.error() == EACCES || e.error() == EPERM)
+            return false;
+        throwFileError(e, filePath);
+    }
+    return true;
+}
+
+void removeJournal(const QString& filePath)
+{
+    const std::string journal = journalPathOf(filePath);
+    if (::unlink(journal.c_str()) != 0 && errno != ENOENT)
+        AfxThrowFileException(CFileException::OsErrorToException(errno), errno, QString::fromStdString(journal));
+    syncFolderOf(journal);
+}
+
+bool journalPending(const QString& filePath)
+{
+    struct stat st {};
+    return ::lstat(journalPathOf(filePath).c_str(), &st) == 0;
+}
+
+// The content a whole journal holds; nothing for one that is not a
+// journal or not whole (the rename makes a torn one impossible, but a
+// file of another kind may have the name).
+std::optional<QByteArray> journalContent(const QString& filePath)
+{
+    std::string bytes;
+    try {
+        bytes = OS::readFileBounded(journalPathOf(filePath), maxJournalBytes);
+    } catch (const OS::FileError& e) {
+        if (e.error() == ENOENT || e.error() == EFBIG || e.error() == EISDIR || e.error() == EINVAL
+            || e.error() == ENODEV)
+            return std::nullopt;
+        throwFileError(e, filePath);
+    }
+    if (bytes.size() < journalHeaderBytes || bytes.compare(0, 8, journalMagic) != 0)
+        return std::nullopt;
+    std::uint64_t length = 0;
+    for (int i = 0; i < 8; ++i)
+        length |= std::uint64_t(static_cast<unsigned char>(bytes[8 + std::size_t(i)])) << (8 * i);
+    if (length != bytes.size() - journalHeaderBytes)
+        return std::nullopt;
+    QByteArray content(bytes.data() + journalHeaderBytes, qsizetype(length));
+    if (QCryptographicHash::hash(content, QCryptographicHash::Sha256) != QByteArray(bytes.data() + 16, 32))
+        return std::nullopt;
+    return content;
 }
 
 int detectCsvEncoding(const QByteArray& bytes)
@@ -432,7 +547,7 @@ bool ColorData::IsArchivePath(const fos::wpath_class& filePath)
            extension.compare(QStringLiteral(".kpl"), Qt::CaseInsensitive) == 0;
 }
 
-void ColorData::openLocked(const fos::wpath_class& filePath, bool create)
+void ColorData::openLockedOnce(const fos::wpath_class& filePath, bool create)
 {
     file.reset();
     const unsigned flags = create ? CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate : CFile::modeRead;
@@ -450,6 +565,30 @@ void ColorData::openLocked(const fos::wpath_class& filePath, bool create)
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(openRetryMilliseconds));
     }
+}
+
+void ColorData::openLocked(const fos::wpath_class& filePath, bool create)
+{
+    openLockedOnce(filePath, create);
+    // A journal under the lock is one a writer left when it was stopped:
+    // its content is the palette. Completing it needs the write lock.
+    if (!journalPending(file->GetFilePath()))
+        return;
+    if (!create) {
+        file.reset();
+        openLockedOnce(filePath, true);
+    }
+    completeJournal();
+    if (!create)
+        openLockedOnce(filePath, false);
+}
+
+void ColorData::completeJournal()
+{
+    CFile& f = *file;
+    if (const std::optional<QByteArray> content = journalContent(f.GetFilePath()))
+        replaceContent(f, *content);
+    removeJournal(f.GetFilePath());
 }
 
 bool ColorData::OpenFile(const fos::wpath_class& filePath)
@@ -562,19 +701,27 @@ bool ColorData::WriteFile()
         CFile& f = *file;
         const QByteArray content = IsArchivePath(f.GetFilePath()) ? archiveBytes() : csvBytes();
         const QByteArray previous = readAll(f, std::size_t(-1));
+        // A journal that cannot be written leaves the file untouched.
+        const bool journalled = writeJournal(f.GetFilePath(), content);
         try {
             replaceContent(f, content);
         } catch (...) {
             // The failure is reported with the system's text; the file gets
-            // its old bytes back the same way.
+            // its old bytes back the same way, and then the journal goes.
+            // Should that fail too, the journal stays to complete the new
+            // content at the next open.
             try {
                 replaceContent(f, previous);
+                if (journalled)
+                    removeJournal(f.GetFilePath());
             } catch (CException* e) {
                 e->Delete();
             } catch (...) {
             }
             throw;
         }
+        if (journalled)
+            removeJournal(f.GetFilePath());
     });
 }
 

@@ -216,7 +216,8 @@ public:
     using SleepHook = std::function<void(unsigned milliseconds)>;
     static SleepHook setSleepHook(SleepHook hook);
     // Called before each write of bytes into a palette file (offset, byte
-    // count); a throw stands for a failing write (tests).
+    // count), after its journal is written; a throw stands for a failing
+    // write (tests).
     using WriteHook = std::function<void(std::uint64_t offset, std::size_t count)>;
     static WriteHook setWriteHook(WriteHook hook);
 
@@ -236,8 +237,13 @@ public:
 
 private:
     // Opens path under the exclusive share: up to ten attempts 100 ms apart
-    // while another holder has the lock. Throws CFileException.
+    // while another holder has the lock; then completes the write journal a
+    // stopped writer left beside the file. Throws CFileException.
     void openLocked(const fos::wpath_class& filePath, bool create);
+    void openLockedOnce(const fos::wpath_class& filePath, bool create);
+    // Writes the journal's content over the held file (opened for writing)
+    // and removes the journal.
+    void completeJournal();
     bool readLocked();
     void readCsv(const QByteArray& bytes);
     QByteArray csvBytes() const;

@@ -261,7 +261,9 @@ TEST(CutDataOldArchive, EmbeddedPalettesAreSavedInTheCutFolderUnderTheirTitles)
          {"palette.tolmi_palette", "palette0.tolmi_palette"},
          QStringLiteral("palette1.tolmi_palette")},
         {"titles joined", 3, {"主線", "影"}, {}, QStringLiteral("主線_影.tolmi_palette")},
-        {"a path stays inside", 2, {"../x"}, {}, QStringLiteral(".._x.tolmi_palette")},
+        {"a path stays inside", 2, {"../x"}, {}, QStringLiteral("_x.tolmi_palette")},
+        {"no hidden name", 2, {".hidden"}, {}, QStringLiteral("hidden.tolmi_palette")},
+        {"dots alone", 2, {"..."}, {}, QStringLiteral("_.tolmi_palette")},
         {"long titles", 2, {longTitle}, {}, QString()},
     };
     for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include "afx/frame/frame_wnd.h"
 #include "afx/obj/exception.h"
 #include "afx/wnd/menu.h"
+#include "os/text/file_name.h"
 
 #include <QAction>
 #include <QFile>
@@ -17,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -366,3 +369,31 @@ TEST_F(Documents, TheRecentListFillsTheMenuInPlaceOfItsItem)
 }
 
 } // namespace
+
+// A name that is no UTF-8 (a byte kept as its escape) names the same file
+// after the full path is made, whether the file exists or not.
+TEST_F(Documents, AFullPathKeepsTheBytesOfANameThatIsNoUtf8)
+{
+    using Kestrova::OS::Text::decodeFileName;
+    using Kestrova::OS::Text::encodeFileName;
+    const QByteArray folder = encodeFileName(dir.path());
+    const QByteArray existing = folder + "/\xff\xfe" "a.png";
+    const int fd = ::open(existing.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    struct Case {
+        QByteArray given, expected;
+    };
+    const Case cases[] = {
+        {existing, existing},
+        {folder + "/./\xff\xfe" "a.png", existing},
+        {folder + "/x/../\x83\x7e.png", folder + "/\x83\x7e.png"}, // missing: made clean
+        {folder + "/\xe7\x94\xbb\xff/", folder + "/\xe7\x94\xbb\xff"},
+    };
+    for (const Case& c : cases) {
+        const QString full = AfxFullPath(decodeFileName(c.given));
+        EXPECT_EQ(encodeFileName(full), c.expected) << c.given.toHex().toStdString();
+    }
+    EXPECT_TRUE(AfxComparePath(decodeFileName(existing), decodeFileName(folder + "/./\xff\xfe" "a.png")));
+    EXPECT_FALSE(AfxComparePath(decodeFileName(existing), decodeFileName(folder + "/\xff\xfd" "a.png")));
+}

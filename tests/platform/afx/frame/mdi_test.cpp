@@ -544,3 +544,39 @@ TEST_F(Mdi, TheActiveChildsViewTakesTheKeyboardFocus)
         EXPECT_EQ(QApplication::focusWidget(), frame->widget()->window()) << "no child left";
     }
 }
+
+// A document of a 250-byte name: its tab is elided to the strip, and
+// neither the tab nor the titles make the main window wider.
+TEST_F(Mdi, ALongNameIsElidedAndTheWindowKeepsItsWidth)
+{
+    const QString name = QString(246, u'x') + QStringLiteral(".png");
+    for (const bool tabbed : {true, false}) {
+        SCOPED_TRACE(tabbed ? "tabs" : "windows");
+        frame->EnableMDITabbedGroups(tabbed, tabInfo());
+        frame->widget()->resize(800, 500);
+        AfxTest::runFor(20);
+        CDocument* doc = open(name);
+        ASSERT_NE(doc, nullptr);
+        // The test's view shows the title in a label: that one may shrink.
+        POSITION pos = doc->GetFirstViewPosition();
+        doc->GetNextView(pos)->widget()->setMinimumWidth(1);
+        AfxTest::runFor(20);
+        EXPECT_EQ(frame->widget()->width(), 800);
+        EXPECT_LE(frame->widget()->minimumSizeHint().width(), 800);
+        if (tabbed) {
+            CMFCTabCtrl* group = frame->m_wndClientArea.GetMDITabGroups().at(0);
+            CRect rect;
+            group->GetTabRect(group->GetActiveTab(), rect);
+            EXPECT_FALSE(rect.IsRectEmpty());
+            EXPECT_LE(rect.Width(), group->widget()->width());
+            QString label;
+            ASSERT_TRUE(group->GetTabLabel(group->GetActiveTab(), label));
+            EXPECT_TRUE(label.contains(name)) << "the label keeps the whole name for the documents menu";
+            const QString out = QDir::temp().filePath(QStringLiteral("celvane-afx-grabs"));
+            QDir().mkpath(out);
+            EXPECT_TRUE(frame->widget()->grab().save(out + QStringLiteral("/mdi-long-name.png")));
+        }
+        app.CloseAllDocuments(false);
+        AfxTest::runFor(20);
+    }
+}

@@ -494,3 +494,32 @@ TEST_F(SettingsFile, PathsAreRelativeToTheFolderWhenInsideIt)
     io.read(store, QStringLiteral("empty"), p, fos::wpath_class(u"/d"));
     EXPECT_TRUE(p.empty());
 }
+
+// A file that its rewrite would take past the reader's limit (CP932 text
+// grows by half as UTF-8) is refused before anything is written, and the
+// old file reads as before.
+TEST_F(SettingsFile, ARewriteThatWouldPassTheLimitLeavesAReadableFile)
+{
+    // 48 lines of 1,000,000 bytes: 500,000 characters of two bytes in
+    // CP932, three in UTF-8.
+    QByteArray cp932 = "[Big]\r\n";
+    for (int i = 0; i < 48; ++i) {
+        QByteArray l = QByteArray("k") + QByteArray::number(i) + "=";
+        for (int j = 0; j < 500000; ++j)
+            l += "\x93\xfa"; // 日
+        cp932 += l + "\r\n";
+    }
+    ASSERT_LT(std::size_t(cp932.size()), maxSettingsFileBytes);
+    writeBytes(path(), cp932);
+    try {
+        SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
+        store.setValue(QStringLiteral("Small"), QStringLiteral("k"), QStringLiteral("v"));
+        store.close();
+        ADD_FAILURE() << "written past the limit";
+    } catch (const File::WriteError& e) {
+        EXPECT_NE(std::string(e.what()).find("larger than"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(readBytes(path()).size(), cp932.size());
+    SettingsStoreINI store(path(), SettingsStoreINI::Read, QString());
+    EXPECT_EQ(store.value(QStringLiteral("Big"), QStringLiteral("k47"))->size(), 500000);
+}

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -223,4 +224,99 @@ TEST(AtomicReplace, AKilledWriterLeavesNoTemporaryAndStaleOnesGo)
     EXPECT_FALSE(std::filesystem::exists(stale));
     EXPECT_TRUE(std::filesystem::exists(fresh)) << "another save may be writing it";
     EXPECT_TRUE(std::filesystem::exists(other)) << "another file's temporary";
+}
+
+TEST(AtomicReplace, NamesUpToTheFileSystemsLimitAreReplaced)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    // Up to 255 bytes, of one-byte and of three-byte characters (a cut
+    // inside a character would make the temporary's name no UTF-8).
+    for (const std::string& unit : {std::string("a"), std::string("\xE7\x94\xBB")})
+        for (std::size_t size : {240u, 247u, 248u, 250u, 254u, 255u}) {
+            std::string name;
+            while (name.size() + unit.size() <= size)
+                name += unit;
+            const std::string target = folder + "/" + name;
+            writeText(target, "old");
+            {
+                OS::AtomicReplace out(target);
+                out.write("new", 3);
+                out.commit();
+            }
+            EXPECT_EQ(readText(target), "new") << name.size();
+            const std::string stem = OS::temporaryStem(name);
+            EXPECT_LE(stem.size() + 8, 255u) << name.size();
+            EXPECT_TRUE(QString::fromStdString(stem).toStdString() == stem) << "not UTF-8 at " << name.size();
+            std::filesystem::remove(target);
+        }
+
+    // Two long names with the same start get temporaries of their own, so
+    // that the stale ones of one are never taken for the other's.
+    const std::string first(250, 'x'), second = std::string(249, 'x') + "y";
+    EXPECT_NE(OS::temporaryStem(first), OS::temporaryStem(second));
+    EXPECT_EQ(OS::temporaryStem("a.ini"), "a.ini");
+    const std::string stale = folder + "/." + OS::temporaryStem(first) + ".Ab12Cd",
+                      other = folder + "/." + OS::temporaryStem(second) + ".Ab12Cd";
+    const std::time_t twoHoursAgo = std::time(nullptr) - 7200;
+    const utimbuf old{twoHoursAgo, twoHoursAgo};
+    for (const std::string& p : {stale, other}) {
+        writeText(p, "left over");
+        ::utime(p.c_str(), &old);
+    }
+    EXPECT_EQ(OS::removeStaleTemporaries(folder + "/" + first), 1);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(other));
+
+    // A name past the limit is refused for what it is.
+    for (const std::string& name : {std::string(256, 'n'), std::string(300, 'n')}) {
+        try {
+            OS::AtomicReplace out(folder + "/" + name);
+            ADD_FAILURE() << name.size() << " bytes were opened";
+        } catch (const OS::FileError& e) {
+            EXPECT_EQ(e.reason(), "the name is too long");
+            EXPECT_EQ(e.error(), ENAMETOOLONG);
+        }
+        try {
+            OS::ReadFile in(folder + "/" + name);
+            ADD_FAILURE() << name.size() << " bytes were opened";
+        } catch (const OS::FileError& e) {
+            EXPECT_EQ(e.reason(), "the name is too long");
+        }
+    }
+}
+
+// A new file appears under its own name and no other: a kill at any moment
+// of its save leaves no temporary behind. An existing one is still renamed
+// over, so that it is never missing.
+TEST(AtomicReplace, ANewFileAppearsOnlyUnderItsOwnName)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    const auto namesSeen = [&] {
+        std::vector<std::string> names;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0)
+                    names.emplace_back(event->name);
+                at += sizeof(inotify_event) + event->len;
+            }
+        return names;
+    };
+    for (int round = 0; round < 2; ++round) {
+        OS::AtomicReplace out(folder + "/new.ini");
+        out.write("new", 3);
+        out.commit();
+    }
+    const std::vector<std::string> names = namesSeen();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "new.ini") << "the first save makes the file under its name at once";
+    EXPECT_EQ(readText(folder + "/new.ini"), "new");
+    EXPECT_EQ(entriesIn(folder), 1u);
+    ::close(watch);
 }

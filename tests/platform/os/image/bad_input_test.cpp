@@ -160,10 +160,19 @@ TEST(BadInput, OversizedAndZeroDimensions)
     for (const auto& f : big)
         EXPECT_EQ(readAll(f.file, limits).rfind("image too large", 0), 0u) << f.what;
 
+    // A refusal for memory gives the size and the figures, in whole MiB.
     DecodeLimits memory;
     memory.maxBytes = 1000; // 20 x 20 x 3 = 1200 bytes do not fit
-    EXPECT_EQ(readAll(pngFile(20, 20), memory), "image too large for the memory available");
-    EXPECT_EQ(readAll(bmpFile(20, 20), memory), "image too large for the memory available");
+    EXPECT_EQ(readAll(pngFile(20, 20), memory),
+              "image too large for the memory available (20 x 20): it needs 1 MiB, 0 MiB are available");
+    EXPECT_EQ(readAll(bmpFile(20, 20), memory),
+              "image too large for the memory available (20 x 20): it needs 1 MiB, 0 MiB are available");
+    memory.maxBytes = 3u << 20; // 1200 x 1000 x 3 bytes are 3.4 MiB
+    for (const auto& [what, file] : {std::pair{"PNG", pngFile(1200, 1000)}, std::pair{"BMP", bmpFile(1200, 1000)},
+                                     std::pair{"TIFF", tiffFile(1200, 1000)}})
+        EXPECT_EQ(readAll(file, memory),
+                  "image too large for the memory available (1200 x 1000): it needs 4 MiB, 3 MiB are available")
+            << what;
 
     EXPECT_EQ(readAll(bmpFile(0, 3)), "zero width or height");
     Bytes zeroHigh = bmpFile(3, 1);
