@@ -83,11 +83,6 @@ void CExportDlg::DoDataExchange(CDataExchange* dx)
     firstExchange_ = false;
     pathList = item<CComboBox>(pathId);
     keyList = item<CComboBox>(keyListId);
-    // The dialog sets every radio button's check itself: the three groups
-    // share one parent, where Qt would make them one exclusive group.
-    for (UINT id : {1792u, 1793u, 1794u, 1795u, 1800u, normalMaskId, invertMaskId, updatedId, allId})
-        if (auto* radio = item<CButton>(id))
-            radio->button()->setAutoExclusive(false);
     if (pathList && pathList->combo()->lineEdit()) {
         QLineEdit* edit = pathList->combo()->lineEdit();
         edit->installEventFilter(new TypedCharFilter(

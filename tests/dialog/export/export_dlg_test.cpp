@@ -231,3 +231,23 @@ TEST_F(DlgFixture, CommonFolderDisablesThePathControls)
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(settings.exportPath(), QStringLiteral("_Export"));
 }
+
+TEST_F(DlgFixture, AFolderWithoutSettingsStartsWithOneFileOfAlphaPerCel)
+{
+    // What the export command reads for a cut that has never exported.
+    Export::Settings fresh(fos::wpath_class(dir.path()) / "Export.ini");
+    EXPECT_FALSE(fresh.readSettings());
+    EXPECT_EQ(fresh.mode(), Mode::Alpha32);
+    CExportDlg d(&fresh, nullptr, fromBatch, common);
+    runModal(d, {[&] {
+                 for (UINT id : {1792u, 1793u, 1794u, 1795u, 1800u}) {
+                     EXPECT_TRUE(enabled(d, id)) << id;
+                     EXPECT_EQ(d.IsDlgButtonChecked(id), id == 1792u ? BST_CHECKED : BST_UNCHECKED) << id;
+                     EXPECT_EQ(d.item<CButton>(id)->button()->isChecked(), id == 1792u) << id;
+                 }
+                 EXPECT_EQ(d.IsDlgButtonChecked(1798), BST_CHECKED);
+                 EXPECT_EQ(d.IsDlgButtonChecked(1799), BST_UNCHECKED);
+                 grab(d, QStringLiteral("export-dialog-fresh.png"));
+                 d.EndModalLoop(IDCANCEL);
+             }});
+}
