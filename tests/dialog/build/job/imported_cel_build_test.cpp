@@ -13,7 +13,6 @@
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/import_msg_dlg.h"
 
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
