@@ -496,7 +496,13 @@ bool CExportDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 void CExportDlg::OnOK()
 {
     if (!commonFolder) {
-        if (!File::chkFolder(model.settings().exportFullPath(), -1))
+        // The export makes a missing output folder itself, so one that is
+        // missing (the first export of a cut) is made here, and only a
+        // folder that cannot be made or written is refused.
+        const fos::wpath_class folder = model.settings().exportFullPath();
+        if (!fos::exists(folder))
+            File::makeFolder(folder);
+        if (!File::chkFolder(folder, -1))
             return;
         model.settings().appendExportPathHistory();
     }
