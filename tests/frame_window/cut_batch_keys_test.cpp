@@ -9,6 +9,7 @@
 #include "dialog/build/build_dlg.h"
 #include "dialog/build/modal_steps.h"
 #include "dialog/export/export_dlg.h"
+#include "dialog/export/export_progress.h"
 #include "document_view/tolmiview.h"
 #include "support/image_set_fixture.h"
 
@@ -132,6 +133,41 @@ TEST_F(CutBatchKeys, CtrlF5BuildsTheCutAndF8ExportsIt)
     ASSERT_EQ(QApplication::focusWidget(), paint->widget());
     EXPECT_TRUE(keyOpens<CExportDlg>(Qt::Key_F8, Qt::NoModifier)) << "the export dialog";
     EXPECT_TRUE(theApp.cutQueue.empty());
+}
+
+TEST_F(CutBatchKeys, TheExportOfF8WritesTheCutsCels)
+{
+    LoopHooks hooks;
+    // The job dialogs' window timers run on the test clock.
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [this] { clock.advance(50); });
+    ticker.start(1);
+    const fos::wpath_class written = cut.paint("a0001.png").parent_path().parent_path().parent_path() /
+                                     "_Export" / "A" / "a0001.png";
+    BuildTest::whenShown<CExportDlg>([](CExportDlg& dialog) { dialog.OnOK(); });
+    // The progress dialog stays until it is closed: closed once the job
+    // wrote the cel's file, or after 20 s.
+    bool jobShown = false;
+    QElapsedTimer t;
+    t.start();
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* job = dynamic_cast<ExportMsgDlg*>(CWnd::FromWidget(w)); job && w->isVisible()) {
+                jobShown = true;
+                if (fos::is_regular(written) || t.elapsed() > 20000)
+                    job->EndModalLoop(IDOK);
+            }
+    });
+    closer.start(10);
+    QTest::keyClick(paint->widget(), Qt::Key_F8);
+    while (!fos::is_regular(written) && t.elapsed() < 25000)
+        pump(5);
+    pump(50);
+    closer.stop();
+    EXPECT_TRUE(jobShown);
+    EXPECT_TRUE(fos::is_regular(written)) << "the job ran";
+    ticker.stop();
 }
 
 TEST_F(CutBatchKeys, TheMenusHoldTheCommandsWithTheirKeys)
