@@ -142,8 +142,8 @@ TEST_F(CutBatchKeys, TheExportOfF8WritesTheCutsCels)
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [this] { clock.advance(50); });
     ticker.start(1);
-    const fos::wpath_class written = cut.paint("a0001.png").parent_path().parent_path().parent_path() /
-                                     "_Export" / "A" / "a0001.png";
+    const fos::wpath_class written =
+        cut.paint("a0001.png").parent_path().parent_path().parent_path() / "_Export" / "A" / "a0001.png";
     BuildTest::whenShown<CExportDlg>([](CExportDlg& dialog) { dialog.OnOK(); });
     // The progress dialog stays until it is closed: closed once the job
     // wrote the cel's file, or after 20 s.
@@ -177,11 +177,8 @@ TEST_F(CutBatchKeys, TheMenusHoldTheCommandsWithTheirKeys)
         UINT command;
         const char* key;
     } items[] = {
-        {"ビルド(&B)", 33074, "Ctrl+F5"},
-        {"ビルド(&B)", 33075, "F5"},
-        {"カット(&C)", 33077, "F8"},
-        {"カット(&C)", 33024, "Ctrl+N"},
-        {"ファイル(&F)", 32965, "F7"},
+        {"ビルド(&B)", 33074, "Ctrl+F5"}, {"ビルド(&B)", 33075, "F5"},   {"カット(&C)", 33077, "F8"},
+        {"カット(&C)", 33024, "Ctrl+N"},  {"ファイル(&F)", 32965, "F7"},
     };
     const std::vector<Resources::Accelerator>* keys = AfxLoadAccelerators(frameResource);
     ASSERT_NE(keys, nullptr);
@@ -189,8 +186,7 @@ TEST_F(CutBatchKeys, TheMenusHoldTheCommandsWithTheirKeys)
         SCOPED_TRACE(item.command);
         const QAction* action = menuItem(QString::fromUtf8(item.popup), item.command);
         ASSERT_NE(action, nullptr);
-        EXPECT_TRUE(action->text().endsWith(u'\t' + QString::fromLatin1(item.key)))
-            << action->text().toStdString();
+        EXPECT_TRUE(action->text().endsWith(u'\t' + QString::fromLatin1(item.key))) << action->text().toStdString();
         const QKeySequence sequence(QString::fromLatin1(item.key), QKeySequence::PortableText);
         EXPECT_TRUE(std::any_of(keys->begin(), keys->end(), [&](const Resources::Accelerator& a) {
             return a.command == item.command && a.keys == sequence;
