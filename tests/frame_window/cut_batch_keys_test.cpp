@@ -1,6 +1,7 @@
 // The one-cut batch commands on the real main frame, with a cut current and
 // its paint image active: Ctrl+F5 opens the build target dialog and F8 the
-// export dialog of the cut, through the message loop's key translation;
+// export dialog of the cut, through the message loop's key translation, and
+// the export accepted there writes the cut's cel;
 // the menus "ビルド(&B)" and "カット(&C)" hold the commands with their keys,
 // and the other keys of the cut's batch commands name them.
 #include "frame_window/frame_fixture.h"
