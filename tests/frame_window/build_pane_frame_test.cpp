@@ -46,6 +46,8 @@ TEST_F(Creation, BuildPaneDocksAndFollowsTheCutState)
     ASSERT_TRUE(d.currentCut.setDir(cut.cut()));
     d.cutState.Reload({});
     ASSERT_NE(d.cutState.section(), nullptr);
+    // The paint layer alone, the first row the pane shows.
+    d.cutState.section()->setEffect({Property::EffectParam(Property::EffectConvert)});
     for (int i = 0; i < 80; ++i)
         d.cutState.section()->addConvertEffect(0, true, SIMD::Bgr24u::fromRgb(std::uint8_t(i), 0, 0),
                                                SIMD::Bgr24u::fromRgb(0, 0, 255), 255);

@@ -761,8 +761,11 @@ std::unique_ptr<CWnd> makeControl(const QString& kind, const QString& text, unsi
         return CButton::make(CButton::Style::DefaultPush, text, parent, id);
     if (k == u"CHECKBOX" || k == u"AUTOCHECKBOX")
         return CButton::make(CButton::Style::Check, text, parent, id);
-    if (k == u"RADIOBUTTON" || k == u"AUTORADIOBUTTON")
+    if (k == u"RADIOBUTTON" || k == u"AUTORADIOBUTTON") {
+        if (style & 0x20000)
+            CButton::StartRadioGroup(parent);
         return CButton::make(CButton::Style::Radio, text, parent, id);
+    }
     if (k == u"GROUPBOX") {
         auto box = std::make_unique<CStatic>();
         auto* group = new QGroupBox(text);

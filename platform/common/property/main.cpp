@@ -149,12 +149,16 @@ namespace {
 const bool s_usesLine = true;
 const bool s_paintOnly = false;
 
-// A cut with line images stacks its line layer, black, over the paint.
+// A cut with line images stacks its line layer, black, over the paint: the
+// first effect of the list ends on top. The line layer reaches the
+// transparent parts too, or the outlines that border the unpainted area
+// would be cut away with it.
 std::vector<EffectParam> lineCutEffects()
 {
     EffectParam line(EffectLine);
     line.selectParam()->color = SIMD::Bgr24u::fromRgb(0, 0, 0);
-    return {EffectParam(EffectConvert), line};
+    line.selectParam()->background = true;
+    return {line, EffectParam(EffectConvert)};
 }
 } // namespace
 

@@ -83,11 +83,6 @@ void CExportDlg::DoDataExchange(CDataExchange* dx)
     firstExchange_ = false;
     pathList = item<CComboBox>(pathId);
     keyList = item<CComboBox>(keyListId);
-    // The dialog sets every radio button's check itself: the three groups
-    // share one parent, where Qt would make them one exclusive group.
-    for (UINT id : {1792u, 1793u, 1794u, 1795u, 1800u, normalMaskId, invertMaskId, updatedId, allId})
-        if (auto* radio = item<CButton>(id))
-            radio->button()->setAutoExclusive(false);
     if (pathList && pathList->combo()->lineEdit()) {
         QLineEdit* edit = pathList->combo()->lineEdit();
         edit->installEventFilter(new TypedCharFilter(
@@ -501,7 +496,13 @@ bool CExportDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 void CExportDlg::OnOK()
 {
     if (!commonFolder) {
-        if (!File::chkFolder(model.settings().exportFullPath(), -1))
+        // The export makes a missing output folder itself, so one that is
+        // missing (the first export of a cut) is made here, and only a
+        // folder that cannot be made or written is refused.
+        const fos::wpath_class folder = model.settings().exportFullPath();
+        if (!fos::exists(folder))
+            File::makeFolder(folder);
+        if (!File::chkFolder(folder, -1))
             return;
         model.settings().appendExportPathHistory();
     }

@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -187,20 +188,28 @@ TEST_F(DlgFixture, PathFieldRefusesCharactersTypedOrPasted)
 
 TEST_F(DlgFixture, HistoryStartAndCancel)
 {
-    settings.setExportPath(QStringLiteral("out"));
+    // "out" lies under a file: it cannot be made.
+    {
+        QFile blocker(dir.filePath(QStringLiteral("file")));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    settings.setExportPath(QStringLiteral("file/out"));
     CExportDlg d(&settings, nullptr, fromBatch, common);
     Answer boxes(IDNO);
     const auto result = runModal(d, {[&] {
                                      EXPECT_EQ(list(d, 775).GetCount(), 0); // no history, no clearing entry
                                      d.OnCancel();                          // No: stays open
                                      EXPECT_EQ(boxes.texts.size(), 1u);
-                                     d.OnOK(); // "out" does not exist: refused, stays open
+                                     d.OnOK(); // refused, stays open
                                      EXPECT_TRUE(d.widget()->isVisible());
+                                     EXPECT_EQ(boxes.texts.size(), 2u) << "the folder's message";
                                      EXPECT_TRUE(settings.exportPathHistory().empty());
-                                     File::makeFolder(settings.exportFullPath());
+                                     // A missing folder that can be made is made.
+                                     settings.setExportPath(QStringLiteral("out"));
                                      d.OnOK();
                                  }});
     EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(fos::is_directory(settings.exportFullPath()));
     ASSERT_EQ(settings.exportPathHistory().size(), 1u);
 
     CExportDlg again(&settings, nullptr, fromBatch, common);
@@ -230,4 +239,24 @@ TEST_F(DlgFixture, CommonFolderDisablesThePathControls)
                                  }});
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(settings.exportPath(), QStringLiteral("_Export"));
+}
+
+TEST_F(DlgFixture, AFolderWithoutSettingsStartsWithOneFileOfAlphaPerCel)
+{
+    // What the export command reads for a cut that has never exported.
+    Export::Settings fresh(fos::wpath_class(dir.path()) / "Export.ini");
+    EXPECT_FALSE(fresh.readSettings());
+    EXPECT_EQ(fresh.mode(), Mode::Alpha32);
+    CExportDlg d(&fresh, nullptr, fromBatch, common);
+    runModal(d, {[&] {
+                 for (UINT id : {1792u, 1793u, 1794u, 1795u, 1800u}) {
+                     EXPECT_TRUE(enabled(d, id)) << id;
+                     EXPECT_EQ(d.IsDlgButtonChecked(id), id == 1792u ? BST_CHECKED : BST_UNCHECKED) << id;
+                     EXPECT_EQ(d.item<CButton>(id)->button()->isChecked(), id == 1792u) << id;
+                 }
+                 EXPECT_EQ(d.IsDlgButtonChecked(1798), BST_CHECKED);
+                 EXPECT_EQ(d.IsDlgButtonChecked(1799), BST_UNCHECKED);
+                 grab(d, QStringLiteral("export-dialog-fresh.png"));
+                 d.EndModalLoop(IDCANCEL);
+             }});
 }

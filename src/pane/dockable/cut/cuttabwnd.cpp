@@ -26,9 +26,11 @@
 
 #include "afx/doc/recent_file_list.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QStyle>
 #include <QTabBar>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -909,7 +911,13 @@ void CutTabWnd::OnCloseCut() { CloseCut(); }
 
 void CutTabWnd::OnUpdateUsable(CCmdUI* ui) { ui->Enable(d_->cut.IsUsable()); }
 
-void CutTabWnd::OnExportCels() { theApp.ExportCurrentCut(); }
+void CutTabWnd::OnExportCels()
+{
+    // Started once the command's routing has returned, as the application's
+    // batch commands are: the export progress dialog skips its timer ticks
+    // while a command routes, so run inside the routing it never began.
+    QTimer::singleShot(0, qApp, [] { theApp.ExportCurrentCut(); });
+}
 
 void CutTabWnd::OnUpdateExportCels(CCmdUI* ui) { ui->Enable(d_->cut.IsUsable() && d_->cut.hasCelFiles); }
 

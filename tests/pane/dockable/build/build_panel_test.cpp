@@ -8,6 +8,7 @@
 #include "afx/frame/frame_wnd.h"
 #include "common/os/font.h"
 #include "common/os/system.h"
+#include "common/property/main.h"
 #include "dialog/build/build_options.h"
 #include "dialog/build/cut_fixture.h"
 #include "frame_window/icon_dll.h"
@@ -73,6 +74,10 @@ struct BuildPaneTest : ::testing::Test {
             boxes.push_back(text);
             return IDOK;
         });
+        // The layer rows the tests name: the paint layer, then a black line.
+        Property::EffectParam line(Property::EffectLine);
+        line.selectParam()->color = Bgr24u::fromRgb(0, 0, 0);
+        Property::theProp.initialBuildLine.setEffect({Property::EffectParam(Property::EffectConvert), line});
         cut.folders({"A", "B", "A.R1"}, true);
         cut.settings(QStringLiteral("Build_n.ini"), {"B"});
         cut.settings(QStringLiteral("Build_m.R1.ini"), {});
@@ -94,6 +99,7 @@ struct BuildPaneTest : ::testing::Test {
         OS::setDpiMul(0, 0);
         AfxSetMessageBoxHook(previousHook);
         Property::buildPanelSection().reset();
+        Property::theProp.initialBuildLine.reset();
     }
 
     // The pane, floating with a client area of that size, refreshed.

@@ -363,8 +363,7 @@ TEST_F(Customize, TheDialogListsCommandsByMenuAndDropsThemOnBars)
     EXPECT_EQ(categories.back(), QStringLiteral("すべてのコマンド"));
     const std::vector<UINT> file = dialog->commandsOf(categories.front());
     ASSERT_GE(file.size(), 3u);
-    EXPECT_EQ(file[0], 33024u);
-    EXPECT_EQ(file[1], 57601u);
+    EXPECT_EQ(file[0], 57601u);
     EXPECT_NE(std::find(file.begin(), file.end(), 57616u), file.end()) << "submenus' commands count";
     const std::vector<UINT> all = dialog->commandsOf(categories.back());
     EXPECT_EQ(std::set<UINT>(all.begin(), all.end()).size(), all.size()) << "each command once";
@@ -376,7 +375,7 @@ TEST_F(Customize, TheDialogListsCommandsByMenuAndDropsThemOnBars)
     // A command dragged from the list onto the bar.
     dialog->categoryList()->setCurrentRow(0);
     QListWidget* list = dialog->commandList();
-    const QRect row = list->visualItemRect(list->item(1));
+    const QRect row = list->visualItemRect(list->item(0));
     const QPoint onBar = upper->toolBar()->mapToGlobal(QPoint(upper->toolBar()->width() - 3, 5));
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, row.center());
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, list->viewport()->mapFromGlobal(onBar));

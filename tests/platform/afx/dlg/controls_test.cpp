@@ -144,27 +144,34 @@ TEST(CComboBox, InsertDeleteFindAndText)
 TEST(CButton, RadioGroupsAreExclusiveOnlyWithinThemselves)
 {
     AfxTest::ThreadScope scope;
-    Host host;
     // 1792/1793 and 1794/1795, each group started by WS_GROUP as a
-    // template has it.
-    std::vector<std::unique_ptr<CWnd>> radios;
-    for (UINT id = 1792; id <= 1795; ++id)
-        radios.push_back(makeControl(QStringLiteral("BUTTON"), QString(), id % 2 == 0 ? 0x20009u : 0x9u,
-                                     &host.parent, id));
-    const auto radio = [&](int i) { return static_cast<CButton*>(radios[std::size_t(i)].get()); };
-    radio(0)->SetCheck(BST_CHECKED);
-    radio(3)->SetCheck(BST_CHECKED);
-    EXPECT_EQ(radio(0)->GetCheck(), BST_CHECKED);
-    radio(1)->SetCheck(BST_CHECKED);
-    EXPECT_EQ(radio(0)->GetCheck(), BST_UNCHECKED);
-    EXPECT_EQ(radio(3)->GetCheck(), BST_CHECKED);
-    // A group may be left with nothing checked.
-    radio(3)->SetCheck(BST_UNCHECKED);
-    EXPECT_EQ(radio(3)->GetCheck(), BST_UNCHECKED);
-    EXPECT_EQ(radio(2)->GetCheck(), BST_UNCHECKED);
-    radio(2)->button()->click();
-    EXPECT_EQ(radio(2)->GetCheck(), BST_CHECKED);
-    EXPECT_EQ(radio(1)->GetCheck(), BST_CHECKED);
+    // template has it, in every form a template names a radio.
+    const struct {
+        const char* kind;
+        std::uint32_t style;
+    } forms[] = {{"BUTTON", 0x9u}, {"RADIOBUTTON", 0u}, {"AUTORADIOBUTTON", 0u}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.kind);
+        Host host;
+        std::vector<std::unique_ptr<CWnd>> radios;
+        for (UINT id = 1792; id <= 1795; ++id)
+            radios.push_back(makeControl(QString::fromLatin1(form.kind), QString(),
+                                         id % 2 == 0 ? form.style | 0x20000u : form.style, &host.parent, id));
+        const auto radio = [&](int i) { return static_cast<CButton*>(radios[std::size_t(i)].get()); };
+        radio(0)->SetCheck(BST_CHECKED);
+        radio(3)->SetCheck(BST_CHECKED);
+        EXPECT_EQ(radio(0)->GetCheck(), BST_CHECKED);
+        radio(1)->SetCheck(BST_CHECKED);
+        EXPECT_EQ(radio(0)->GetCheck(), BST_UNCHECKED);
+        EXPECT_EQ(radio(3)->GetCheck(), BST_CHECKED);
+        // A group may be left with nothing checked.
+        radio(3)->SetCheck(BST_UNCHECKED);
+        EXPECT_EQ(radio(3)->GetCheck(), BST_UNCHECKED);
+        EXPECT_EQ(radio(2)->GetCheck(), BST_UNCHECKED);
+        radio(2)->button()->click();
+        EXPECT_EQ(radio(2)->GetCheck(), BST_CHECKED);
+        EXPECT_EQ(radio(1)->GetCheck(), BST_CHECKED);
+    }
 }
 
 namespace {

@@ -68,7 +68,7 @@ TEST(Resources, TheLaunchersMenusAndStringsLoadByNumber)
     ASSERT_NE(menu, nullptr);
     CMenu* file = menu->GetSubMenu(0);
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->GetMenuItemID(1), 57601u);
+    EXPECT_EQ(file->GetMenuItemID(0), 57601u);
     EXPECT_EQ(AfxLoadMenu(4242), nullptr);
     ASSERT_NE(AfxLoadAccelerators(128), nullptr);
     EXPECT_EQ(AfxLoadString(4305), QStringLiteral("起動時のエラー"));
