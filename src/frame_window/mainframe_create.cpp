@@ -517,8 +517,8 @@ void MainFrame::KeepSizeAsPanesShow()
 {
     if (QLayout* layout = mainWindow()->layout())
         layout->setSizeConstraint(QLayout::SetNoConstraint);
-    widget()->setMinimumSize(QSize(int(minimumFrameWidth * OS::dpiMulX() + 0.5f),
-                                   int(minimumFrameHeight * OS::dpiMulY() + 0.5f)));
+    widget()->setMinimumSize(
+        QSize(int(minimumFrameWidth * OS::dpiMulX() + 0.5f), int(minimumFrameHeight * OS::dpiMulY() + 0.5f)));
 }
 
 bool MainFrame::CreateBars(QString& cause)

@@ -105,7 +105,8 @@ TEST_P(ColorPaneInFrame, AColourClickedInThePickerStaysShown)
     const auto& tools = Property::theProp.toolOptions;
     EXPECT_TRUE(tools.paint.get().value == picked.value || tools.select.get().value == picked.value);
     EXPECT_EQ(d().colorOfObject().value, picked.value);
-    EXPECT_EQ(d().swatch.rgbText(), QString::asprintf("RGB: %3d, %3d, %3d", picked.red(), picked.green(), picked.blue()));
+    EXPECT_EQ(d().swatch.rgbText(),
+              QString::asprintf("RGB: %3d, %3d, %3d", picked.red(), picked.green(), picked.blue()));
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourModes, ColorPaneInFrame, testing::Values(0, 1, 2));

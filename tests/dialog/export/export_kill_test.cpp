@@ -32,7 +32,8 @@ TEST(ExportKill, AKilledRunLeavesWholeFilesOrNone)
     };
     std::mt19937 random(std::random_device{}());
     int kills = 0;
-    for (const Case c : {Case{Settings::Alpha32, 0}, Case{Settings::MultiAlpha32, psd}, Case{Settings::Material, psd}}) {
+    for (const Case c :
+         {Case{Settings::Alpha32, 0}, Case{Settings::MultiAlpha32, psd}, Case{Settings::Material, psd}}) {
         SCOPED_TRACE(int(c.mode));
         ExportCut cut;
         for (int i = 1; i <= 12; ++i) {
@@ -49,15 +50,14 @@ TEST(ExportKill, AKilledRunLeavesWholeFilesOrNone)
         int caseKills = 0;
         for (int round = 0; caseKills < 7 && round < 60; ++round) {
             KilledRun::removeAllBut(folder, before);
-            const auto delay = std::chrono::microseconds(
-                std::uniform_int_distribution<std::int64_t>(0, span.count())(random));
+            const auto delay =
+                std::chrono::microseconds(std::uniform_int_distribution<std::int64_t>(0, span.count())(random));
             const int status = KilledRun::run("ExportUntilKilled", args, delay);
             if (status == 128 + SIGKILL)
                 ++caseKills;
             else
                 ASSERT_EQ(status, 0);
-            KilledRun::expectWholeOrAbsent(KilledRun::written(folder, before), whole,
-                                           "round " + std::to_string(round));
+            KilledRun::expectWholeOrAbsent(KilledRun::written(folder, before), whole, "round " + std::to_string(round));
         }
         kills += caseKills;
     }

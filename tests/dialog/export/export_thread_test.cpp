@@ -107,9 +107,9 @@ TEST(ExportThread, AMultiPageFileThatCannotBeWrittenGivesAnErrorAndNoWrittenLine
     const fos::wpath_class blocked = cut.output() / "A.psd";
     ASSERT_TRUE(QDir().mkpath(blocked.toQString()));
     const RunResult r = runExport(cut.settings(Settings::MultiAlpha32, psd));
-    EXPECT_TRUE(std::any_of(r.errors.begin(), r.errors.end(),
-                            [&](const QString& e) { return e.contains(blocked.toQString()); }))
-        << "an error line names the file";
+    EXPECT_TRUE(std::any_of(r.errors.begin(), r.errors.end(), [&](const QString& e) {
+        return e.contains(blocked.toQString());
+    })) << "an error line names the file";
     EXPECT_EQ(r.written, std::deque<fos::wpath_class>{cut.output() / "B.R1.psd"});
     EXPECT_TRUE(QFileInfo(blocked.toQString()).isDir()) << "the folder stays";
     EXPECT_EQ(countOf(r.log, to_wstring1(4672, QStringLiteral("A.psd"))), 0u);

@@ -22,10 +22,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -727,39 +727,39 @@ TEST(ImportPages, TheTextsThePagesShow)
     Boxes boxes;
     std::vector<std::pair<CPropertyPage*, QString>> titles;
     auto note = [&] { titles.emplace_back(wizard.GetActivePage(), wizard.widget()->windowTitle()); };
-    const auto result = runModal(
-        wizard, {
-                    [&] {},
-                    [&] {
-                        note();
-                        EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
-                    },
-                    [&] {
-                        note();
-                        ASSERT_EQ(wizard.GetActivePage(), &wizard.pageFiles);
-                        ASSERT_GT(wizard.pageFiles.formatCombo->GetCount(), 0);
-                        EXPECT_TRUE(wizard.pageFiles.formatCombo->combo()->itemText(0).startsWith(
-                            QStringLiteral("画像 (*.png, *.tif")))
-                            << wizard.pageFiles.formatCombo->combo()->itemText(0).toStdString();
-                        wizard.pageFiles.AddDrawingFiles({a1}, QString());
-                        EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
-                    },
-                    [&] {
-                        note();
-                        EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
-                    },
-                    [&] {
-                        note();
-                        ASSERT_EQ(wizard.GetActivePage(), &wizard.pageCellNo);
-                        CImportPageCellNo& page = wizard.pageCellNo;
-                        ASSERT_GT(page.takeCombo->GetCount(), 0);
-                        EXPECT_EQ(page.takeCombo->combo()->itemText(0), QStringLiteral("撮入れ前"));
-                        EXPECT_TRUE(page.letterCheck->button()->text().contains(u'\n'));
-                        grab(wizard, QStringLiteral("import-page-cellno-texts.png"));
-                        boxes.answers = {IDYES};
-                        wizard.PressButton(PSBTN_CANCEL);
-                    },
-                });
+    const auto result =
+        runModal(wizard, {
+                             [&] {},
+                             [&] {
+                                 note();
+                                 EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                             },
+                             [&] {
+                                 note();
+                                 ASSERT_EQ(wizard.GetActivePage(), &wizard.pageFiles);
+                                 ASSERT_GT(wizard.pageFiles.formatCombo->GetCount(), 0);
+                                 EXPECT_TRUE(wizard.pageFiles.formatCombo->combo()->itemText(0).startsWith(
+                                     QStringLiteral("画像 (*.png, *.tif")))
+                                     << wizard.pageFiles.formatCombo->combo()->itemText(0).toStdString();
+                                 wizard.pageFiles.AddDrawingFiles({a1}, QString());
+                                 EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                             },
+                             [&] {
+                                 note();
+                                 EXPECT_TRUE(wizard.PressButton(PSBTN_NEXT));
+                             },
+                             [&] {
+                                 note();
+                                 ASSERT_EQ(wizard.GetActivePage(), &wizard.pageCellNo);
+                                 CImportPageCellNo& page = wizard.pageCellNo;
+                                 ASSERT_GT(page.takeCombo->GetCount(), 0);
+                                 EXPECT_EQ(page.takeCombo->combo()->itemText(0), QStringLiteral("撮入れ前"));
+                                 EXPECT_TRUE(page.letterCheck->button()->text().contains(u'\n'));
+                                 grab(wizard, QStringLiteral("import-page-cellno-texts.png"));
+                                 boxes.answers = {IDYES};
+                                 wizard.PressButton(PSBTN_CANCEL);
+                             },
+                         });
     EXPECT_EQ(result, IDCANCEL);
     const std::vector<std::pair<CPropertyPage*, QString>> expected = {
         {&wizard.pageIni, QStringLiteral("インポート - 設定ファイルの指定")},

@@ -244,7 +244,10 @@ TEST_F(ImportRunTest, StartStepsTraceLinesAndCancel)
     };
     const Route routes[] = {
         {true, {"importdata_scan(110)", "importdata_tln(149)"}, {"importdata_scan(130)", "importdata_nodig(48)"}, true},
-        {false, {"importdata_scan(130)", "importdata_nodig(48)"}, {"importdata_scan(110)", "importdata_tln(149)"}, false},
+        {false,
+         {"importdata_scan(130)", "importdata_nodig(48)"},
+         {"importdata_scan(110)", "importdata_tln(149)"},
+         false},
     };
     for (const Route& r : routes) {
         job->data.switches.options.binarize = r.binarize;
@@ -266,7 +269,8 @@ TEST_F(ImportRunTest, StartStepsTraceLinesAndCancel)
             trace.append(buffer, n);
         std::fclose(routeLog);
         for (const char* checkpoint : r.runs)
-            EXPECT_NE(trace.find(std::string(checkpoint) + "\r\n"), std::string::npos) << r.binarize << ' ' << checkpoint;
+            EXPECT_NE(trace.find(std::string(checkpoint) + "\r\n"), std::string::npos)
+                << r.binarize << ' ' << checkpoint;
         for (const char* checkpoint : r.skipped)
             EXPECT_EQ(trace.find(checkpoint), std::string::npos) << r.binarize << ' ' << checkpoint;
         const QImage line(job->data.GetLinePath(0, 0).toQString());
@@ -492,24 +496,45 @@ TEST_F(ImportRunTest, ScanCorrectionsChangeThePixelsAsEachStepSays)
         Pixels expected;
     };
     const Case cases[] = {
-        {"rotation of 0", &ImportData::ScanRotateTrim, [](ImportOption& o) { o.rotate = true; o.angle = 0; }, 4, 2,
-         scan},
-        {"a full turn", &ImportData::ScanRotateTrim, [](ImportOption& o) { o.rotate = true; o.angle = 36000; }, 4, 2,
-         scan},
-        {"half a turn", &ImportData::ScanRotateTrim, [](ImportOption& o) { o.rotate = true; o.angle = 18000; }, 4, 2,
+        {"rotation of 0", &ImportData::ScanRotateTrim,
+         [](ImportOption& o) {
+             o.rotate = true;
+             o.angle = 0;
+         },
+         4, 2, scan},
+        {"a full turn", &ImportData::ScanRotateTrim,
+         [](ImportOption& o) {
+             o.rotate = true;
+             o.angle = 36000;
+         },
+         4, 2, scan},
+        {"half a turn",
+         &ImportData::ScanRotateTrim,
+         [](ImportOption& o) {
+             o.rotate = true;
+             o.angle = 18000;
+         },
+         4,
+         2,
          {scan[7], scan[6], scan[5], scan[4], scan[3], scan[2], scan[1], scan[0]}},
-        {"a trim inside", &ImportData::ScanRotateTrim,
+        {"a trim inside",
+         &ImportData::ScanRotateTrim,
          [](ImportOption& o) {
              o.trim = true;
              o.trimX = 1, o.trimY = 0, o.trimW = 2, o.trimH = 2;
          },
-         2, 2, {scan[1], scan[2], scan[5], scan[6]}},
-        {"a trim partly outside", &ImportData::ScanRotateTrim,
+         2,
+         2,
+         {scan[1], scan[2], scan[5], scan[6]}},
+        {"a trim partly outside",
+         &ImportData::ScanRotateTrim,
          [](ImportOption& o) {
              o.trim = true;
              o.trimX = 2, o.trimY = 1, o.trimW = 10, o.trimH = 10;
          },
-         2, 1, {scan[6], scan[7]}},
+         2,
+         1,
+         {scan[6], scan[7]}},
         {"a trim of width 0", &ImportData::ScanRotateTrim,
          [](ImportOption& o) {
              o.trim = true;
@@ -518,25 +543,15 @@ TEST_F(ImportRunTest, ScanCorrectionsChangeThePixelsAsEachStepSays)
          4, 2, scan},
         {"white balance 0", &ImportData::ScanWhiteBalance, [](ImportOption& o) { o.whiteBalance = 0; }, 4, 2, scan},
         {"brightness 100", &ImportData::ScanAdjustTone,
-         [](ImportOption& o) {
-             o.brightnessOn = true, o.brightnessOrder = 1, o.brightnessValue = 100;
-         },
-         4, 2, plus(scan, 26, 26, 26)},
+         [](ImportOption& o) { o.brightnessOn = true, o.brightnessOrder = 1, o.brightnessValue = 100; }, 4, 2,
+         plus(scan, 26, 26, 26)},
         {"red 5 %", &ImportData::ScanAdjustTone,
-         [](ImportOption& o) {
-             o.brightnessOn = true, o.brightnessOrder = 1, o.brightnessValue = 0, o.red = 5;
-         },
-         4, 2, plus(scan, 13, 0, 0)},
+         [](ImportOption& o) { o.brightnessOn = true, o.brightnessOrder = 1, o.brightnessValue = 0, o.red = 5; }, 4, 2,
+         plus(scan, 13, 0, 0)},
         {"brightness numbered 0", &ImportData::ScanAdjustTone,
-         [](ImportOption& o) {
-             o.brightnessOn = false, o.brightnessOrder = 0, o.brightnessValue = 100;
-         },
-         4, 2, scan},
+         [](ImportOption& o) { o.brightnessOn = false, o.brightnessOrder = 0, o.brightnessValue = 100; }, 4, 2, scan},
         {"unsharp amount 0", &ImportData::ScanUnsharpMask,
-         [](ImportOption& o) {
-             o.unsharpOn = true, o.unsharpAmount = 0;
-         },
-         4, 2, scan},
+         [](ImportOption& o) { o.unsharpOn = true, o.unsharpAmount = 0; }, 4, 2, scan},
         {"thresholds 0 and 255", &ImportData::ScanStretchThreshold,
          [](ImportOption& o) {
              o.stretchS = o.stretchV = false;
@@ -577,8 +592,7 @@ TEST_F(ImportRunTest, ScanCorrectionsChangeThePixelsAsEachStepSays)
         ASSERT_EQ(image.image.source().height(), c.height);
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x)
-                EXPECT_EQ(*image.image.source().pixel(x, y), c.expected[std::size_t(y * c.width + x)])
-                    << x << "," << y;
+                EXPECT_EQ(*image.image.source().pixel(x, y), c.expected[std::size_t(y * c.width + x)]) << x << "," << y;
     }
 
     // Brightness and contrast: their order numbers decide which runs first,
