@@ -13,10 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString path = Fuzzing::bytesAsFile(data, size);
     Fuzzing::runReader([&] {
         static const bool useLine = true;
-        Kestrova::Property::BuildSection section(useLine, QStringLiteral("Celvane/1.6/Build"),
-                                                 {QStringLiteral("Celvane\\1.4\\Build"),
-                                                  QStringLiteral("Celvane/1.5/Build")},
-                                                 Kestrova::fos::wpath_class(path));
+        Kestrova::Property::BuildSection section(
+            useLine, QStringLiteral("Celvane/1.6/Build"),
+            {QStringLiteral("Celvane\\1.4\\Build"), QStringLiteral("Celvane/1.5/Build")},
+            Kestrova::fos::wpath_class(path));
         if (!section.load())
             return;
         for (int row = 0; row < section.effectCount(); ++row)

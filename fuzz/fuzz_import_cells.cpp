@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const Kestrova::ImportCellEntry& e : c.entries)
                 for (const auto& [cell, values] : e.cellLinks)
                     for (const std::int32_t v : values)
-                        if (cell < 0 || std::size_t(cell) >= d.cells.size()
-                            || std::size_t(v) >= d.cells[std::size_t(cell)].entries.size())
+                        if (cell < 0 || std::size_t(cell) >= d.cells.size() ||
+                            std::size_t(v) >= d.cells[std::size_t(cell)].entries.size())
                             std::abort();
     });
     // The link lines alone, one per input line.

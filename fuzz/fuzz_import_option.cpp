@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Kestrova::ImportOption o;
         o.Serialize(ar, (data[0] & 0x80) != 0);
         const auto& s = Kestrova::Property::theProp.importOption;
-        if (o.blackThreshold >= o.whiteThreshold || o.sourceLineColor > 0xFFFFFFu
-            || o.gapLength > s.gapLength.maximum() || o.lineWidth[0].width < s.lineWidth0.minimum())
+        if (o.blackThreshold >= o.whiteThreshold || o.sourceLineColor > 0xFFFFFFu ||
+            o.gapLength > s.gapLength.maximum() || o.lineWidth[0].width < s.lineWidth0.minimum())
             std::abort();
     });
     return 0;

@@ -38,13 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     for (std::size_t i = 0; i < doc.sectionCount(); ++i) {
         const QString name = doc.sectionName(i);
-        if (name != back.sectionName(i) || doc.isBrokenHeader(i) != back.isBrokenHeader(i)
-            || doc.entryCount(i) != back.entryCount(i))
+        if (name != back.sectionName(i) || doc.isBrokenHeader(i) != back.isBrokenHeader(i) ||
+            doc.entryCount(i) != back.entryCount(i))
             std::abort();
         for (std::size_t k = 0; k < doc.entryCount(i); ++k) {
             const QString key = doc.entryKey(i, k);
-            if (key != back.entryKey(i, k) || doc.entryValue(i, k) != back.entryValue(i, k)
-                || doc.isMalformed(i, k) != back.isMalformed(i, k))
+            if (key != back.entryKey(i, k) || doc.entryValue(i, k) != back.entryValue(i, k) ||
+                doc.isMalformed(i, k) != back.isMalformed(i, k))
                 std::abort();
             if (!doc.isMalformed(i, k) && doc.value(name, key) != back.value(name, key))
                 std::abort();

@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::uint32_t i = 0; i < header.nCount; ++i) {
         RECT r;
         std::memcpy(&r, out.data() + 32 + 16 * i, sizeof r);
-        if (r.left >= r.right || r.top >= r.bottom || r.left < -regionLimit || r.right > regionLimit
-            || r.top < -regionLimit || r.bottom > regionLimit)
+        if (r.left >= r.right || r.top >= r.bottom || r.left < -regionLimit || r.right > regionLimit ||
+            r.top < -regionLimit || r.bottom > regionLimit)
             std::abort();
     }
     HRGN back = ExtCreateRegion(nullptr, length, reinterpret_cast<const RGNDATA*>(out.data()));

@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (c.number < -1 || c.number > 999 || (c.letter != 0 && (c.letter < 'a' || c.letter > 'z')))
                 std::abort();
     }
-    if (parsed && (!TimeSheetData::ParseClipText(TimeSheetData::ClipText(clip)) ||
-                   TimeSheetData::clip().columns != clip.columns))
+    if (parsed &&
+        (!TimeSheetData::ParseClipText(TimeSheetData::ClipText(clip)) || TimeSheetData::clip().columns != clip.columns))
         std::abort();
     return 0;
 }

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static QTemporaryDir dir;
     const fos::wpath_class path(dir.path() + QStringLiteral("/in.tolmi_ts"));
-    std::ofstream(path.native(), std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                           std::streamsize(size));
+    std::ofstream(path.native(), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     TimeSheetData sheet(nullptr);
     try {
         if (!sheet.LoadFile(path))

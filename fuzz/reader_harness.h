@@ -13,8 +13,9 @@
 
 namespace Fuzzing {
 
-using Opener = std::unique_ptr<Kestrova::OS::Image::BitmapSource> (*)(
-    std::shared_ptr<Kestrova::OS::Image::ByteStream>, std::uint32_t, const Kestrova::OS::Image::DecodeLimits&);
+using Opener = std::unique_ptr<Kestrova::OS::Image::BitmapSource> (*)(std::shared_ptr<Kestrova::OS::Image::ByteStream>,
+                                                                      std::uint32_t,
+                                                                      const Kestrova::OS::Image::DecodeLimits&);
 
 inline int runReader(Opener open, const std::uint8_t* data, std::size_t size)
 {

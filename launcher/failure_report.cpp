@@ -82,9 +82,10 @@ void Launcher::ShowStartupError(const StartupReport& report)
     static char* argv[] = {name, nullptr};
     std::unique_ptr<QApplication> app;
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const bool offscreen = platform && (std::strcmp(platform, "offscreen") == 0 || std::strcmp(platform, "minimal") == 0);
-    const bool display = !offscreen && ((std::getenv("DISPLAY") && *std::getenv("DISPLAY"))
-                                        || (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY")));
+    const bool offscreen =
+        platform && (std::strcmp(platform, "offscreen") == 0 || std::strcmp(platform, "minimal") == 0);
+    const bool display = !offscreen && ((std::getenv("DISPLAY") && *std::getenv("DISPLAY")) ||
+                                        (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY")));
     if (display && !QCoreApplication::instance()) {
         // A display that cannot be reached must not end the process before
         // the report is out: fall back to the offscreen platform, which then

@@ -11,12 +11,12 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
-#include <utility>
+#include <dlfcn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <dlfcn.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace Kestrova::Launcher {
@@ -26,7 +26,7 @@ namespace {
 // Connects to a Unix socket, abstract when the name starts with '@'.
 bool canConnect(const std::string& name)
 {
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (name.size() >= sizeof address.sun_path)
         return false;
@@ -91,7 +91,7 @@ bool DisplayProbe::reachX11(const std::string& display)
     const bool parsed = xcb_parse_display(display.c_str(), &host, &number, &screen) != 0;
     const bool local = parsed && (!host || !*host || std::strcmp(host, "unix") == 0);
     std::free(host);
-    milliseconds waited {0}, step {10};
+    milliseconds waited{0}, step{10};
     for (;;) {
         xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
         if (xcb_connection_has_error(connection) == 0) {
@@ -108,7 +108,7 @@ bool DisplayProbe::reachX11(const std::string& display)
         else
             std::this_thread::sleep_for(pause);
         waited += pause;
-        step = std::min(step * 2, milliseconds {250});
+        step = std::min(step * 2, milliseconds{250});
     }
 }
 

@@ -24,7 +24,7 @@ namespace Kestrova::Launcher {
 // How long a start waits for a local X display that drops its connection,
 // and how it waits between tries (empty: it sleeps; tests count instead).
 struct DisplayWait {
-    std::chrono::milliseconds limit {5000};
+    std::chrono::milliseconds limit{5000};
     std::function<void(std::chrono::milliseconds)> pause;
 };
 
@@ -69,9 +69,9 @@ public:
     // The environment the start-up reads, replaceable by tests.
     struct Environment {
         std::function<OS::CpuFeatures()> cpuFeatures = OS::detectCpuFeatures;
-        std::string ownPath;             // empty: /proc/self/exe
-        std::string dataHome;            // empty: $XDG_DATA_HOME or ~/.local/share
-        const unsigned char* publicKey;  // the manifest key compiled into the launcher
+        std::string ownPath;            // empty: /proc/self/exe
+        std::string dataHome;           // empty: $XDG_DATA_HOME or ~/.local/share
+        const unsigned char* publicKey; // the manifest key compiled into the launcher
         std::function<bool(QString&, unsigned&)> isValidOS;
     };
 

@@ -25,10 +25,9 @@ namespace {
 
 bool equalsIgnoreCase(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                  return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-              });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 } // namespace
@@ -48,8 +47,8 @@ bool ReadProfileString(const std::string& path, const std::string& section, cons
     std::string line;
     bool inSection = false;
     while (std::getline(in, line)) {
-        if (line.size() >= 3 && static_cast<unsigned char>(line[0]) == 0xEF
-            && static_cast<unsigned char>(line[1]) == 0xBB && static_cast<unsigned char>(line[2]) == 0xBF)
+        if (line.size() >= 3 && static_cast<unsigned char>(line[0]) == 0xEF &&
+            static_cast<unsigned char>(line[1]) == 0xBB && static_cast<unsigned char>(line[2]) == 0xBF)
             line.erase(0, 3);
         const std::string t = trimBlanks(line);
         if (t.empty() || t[0] == ';')
@@ -196,7 +195,8 @@ bool Launcher::LoadMainModule(const std::string& folder, const std::string& boot
         ::close(fd);
         if (!handle) {
             const char* why = ::dlerror();
-            messageText = QString::fromStdString(path) + (why ? QStringLiteral(": ") + QString::fromLocal8Bit(why) : QString());
+            messageText =
+                QString::fromStdString(path) + (why ? QStringLiteral(": ") + QString::fromLocal8Bit(why) : QString());
             report.codes.push_back(failure(ModuleLoadFailed, error));
             continue;
         }

@@ -30,8 +30,9 @@ void restartWithWorkerWaitPolicy(int, char** argv, char** envp)
 
 // Runs before the initialiser of every library, the OpenMP run time's
 // among them.
-[[gnu::used, gnu::section(".preinit_array")]] void (*restartWithWorkerWaitPolicyFirst)(int, char**, char**) =
-    restartWithWorkerWaitPolicy;
+[[gnu::used,
+  gnu::section(".preinit_array")]] void (*restartWithWorkerWaitPolicyFirst)(int, char**,
+                                                                            char**) = restartWithWorkerWaitPolicy;
 
 void FreeMainModule()
 {

@@ -61,9 +61,9 @@ bool ReadManifest(const std::string& path, const unsigned char* publicKey, Manif
     }
     unsigned char signature[crypto_sign_BYTES];
     const std::string sigHex = trimBlanks(text.substr(sigPos + 10, text.find('\n', sigPos) - sigPos - 10));
-    if (!fromHex(sigHex, signature, sizeof signature)
-        || crypto_sign_verify_detached(signature, reinterpret_cast<const unsigned char*>(text.data()), sigPos,
-                                       publicKey) != 0) {
+    if (!fromHex(sigHex, signature, sizeof signature) ||
+        crypto_sign_verify_detached(signature, reinterpret_cast<const unsigned char*>(text.data()), sigPos,
+                                    publicKey) != 0) {
         code = failure(ManifestBadSignature);
         return false;
     }
@@ -103,8 +103,8 @@ int OpenVerified(const std::string& path, const ManifestEntry* entry)
         return -1;
     }
     struct stat st {};
-    const bool trusted = ::fstat(fd, &st) == 0 && (st.st_uid == ::geteuid() || st.st_uid == 0)
-                         && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    const bool trusted = ::fstat(fd, &st) == 0 && (st.st_uid == ::geteuid() || st.st_uid == 0) &&
+                         (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
     if (!trusted || !entry || std::uint64_t(st.st_size) != entry->size) {
         ::close(fd);
         errno = 0;

@@ -30,7 +30,7 @@ constexpr std::uint32_t roundConstants[64] = {
 // words, and from group 4 on a group's words come from the four before it
 // (sha256msg1, the shifted sum, sha256msg2).
 __attribute__((target("sha,sse4.1"))) void compressExtensions(std::uint32_t* state, const unsigned char* data,
-                                                               std::size_t blocks)
+                                                              std::size_t blocks)
 {
     const __m128i byteOrder = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
     __m128i cdab = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0xB1);

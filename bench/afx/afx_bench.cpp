@@ -31,7 +31,7 @@ namespace {
 
 // Nine command targets, each with a 200-row map; the command lives in the
 // last one's last row.
-template<int Level>
+template <int Level>
 struct Level200 : CCmdTarget {
     CCmdTarget* next = nullptr;
     static const MessageMap* GetThisMessageMap()
@@ -236,7 +236,8 @@ void BM_PeerBlockingQueuedInvoke(benchmark::State& state)
         std::thread worker([&] {
             for (int i = 0; i < sendsPerRun; ++i) {
                 long answer = 0;
-                QMetaObject::invokeMethod(&object, [&] { answer = object.ask(1); }, Qt::BlockingQueuedConnection);
+                QMetaObject::invokeMethod(
+                    &object, [&] { answer = object.ask(1); }, Qt::BlockingQueuedConnection);
                 benchmark::DoNotOptimize(answer);
             }
             done = true;
@@ -294,7 +295,8 @@ void BM_PeerFreadSameBytes(benchmark::State& state)
             std::int32_t v;
             unsigned char prefix[4];
             char16_t units[2];
-            if (std::fread(&v, 4, 1, f) != 1 || std::fread(prefix, 4, 1, f) != 1 || std::fread(units, 2, prefix[3], f) != prefix[3])
+            if (std::fread(&v, 4, 1, f) != 1 || std::fread(prefix, 4, 1, f) != 1 ||
+                std::fread(units, 2, prefix[3], f) != prefix[3])
                 break;
             sum += v + prefix[3];
         }

@@ -15,8 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -105,7 +105,8 @@ void ViewFrame4K(benchmark::State& state)
         scene.rt.BeginDraw();
         scene.rt.SetAntialiasMode(D2D1_ANTIALIAS_MODE_ALIASED);
         scene.rt.FillRectangle(D2D1::RectF(0, 0, W, H), scene.checkerBrush.get());
-        scene.rt.DrawBitmap(&scene.display, D2D1::RectF(0, 0, W, H), 1, D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR);
+        scene.rt.DrawBitmap(&scene.display, D2D1::RectF(0, 0, W, H), 1,
+                            D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR);
         scene.rt.DrawGeometry(&scene.outline, scene.black.get(), 1);
         scene.rt.DrawGeometry(&scene.outline, scene.white.get(), 1, scene.dashes.get());
         scene.rt.EndDraw();
@@ -119,7 +120,8 @@ void WrappedBitmap4K_DrawBitmap(benchmark::State& state)
     Scene scene;
     for (auto _ : state) {
         scene.rt.BeginDraw();
-        scene.rt.DrawBitmap(&scene.display, D2D1::RectF(0, 0, W, H), 1, D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR);
+        scene.rt.DrawBitmap(&scene.display, D2D1::RectF(0, 0, W, H), 1,
+                            D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR);
         scene.rt.EndDraw();
     }
 }

@@ -3,8 +3,8 @@
 // beside the same template as a bare UiDialog; filling its settings list
 // beside filling a QTreeWidget with the same rows; a full refresh of the
 // sheet's page 2 beside setting the same controls directly.
-#include "bench_cut.h"
 #include "afx/app/winapp.h"
+#include "bench_cut.h"
 #include "dialog/build/build_option_dlg.h"
 #include "dialog/prop/prop_sheet_build.h"
 
@@ -132,11 +132,11 @@ void BM_Page2Direct(benchmark::State& state)
             p.SetDlgItemText(id, QString::number(v.slimWidth));
         p.item<CComboBox>(768)->SetCurSel(v.slimLocation);
         p.item<CComboBox>(769)->SetCurSel(v.slimScale);
-        for (UINT id : {512u, 2048u, 513u, 593u, 514u, 1536u, 768u, 592u, 1872u, 769u, 1796u, 1797u, 1537u, 594u,
-                        1873u, 515u, 516u, 595u, 1874u, 517u, 518u})
+        for (UINT id : {512u,  2048u, 513u, 593u,  514u, 1536u, 768u, 592u,  1872u, 769u, 1796u,
+                        1797u, 1537u, 594u, 1873u, 515u, 516u,  595u, 1874u, 517u,  518u})
             p.GetDlgItem(id)->ShowWindow(id < 1536);
-        for (UINT id : {1792u, 1793u, 1794u, 1795u, 1796u, 1797u, 592u, 593u, 594u, 595u, 1872u, 1873u, 1874u, 1536u,
-                        1537u, 768u, 769u, 2048u, 1280u, 1281u})
+        for (UINT id : {1792u, 1793u, 1794u, 1795u, 1796u, 1797u, 592u, 593u,  594u,  595u,
+                        1872u, 1873u, 1874u, 1536u, 1537u, 768u,  769u, 2048u, 1280u, 1281u})
             p.GetDlgItem(id)->EnableWindow(true);
     }
 }

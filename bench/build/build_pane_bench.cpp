@@ -21,9 +21,9 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QImage>
-#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 using namespace Kestrova;
 

@@ -3,12 +3,12 @@
 // settings store reading the same files; SectionFor over 2,000 cel folders beside a std::map lookup of
 // the same names; a snapshot push of a 200-effect list beside copying the
 // vector.
+#include "bench_cut.h"
 #include "common/file/file.h"
 #include "common/property/build_section.h"
 #include "common/property/settings_store_ini.h"
 #include "dialog/build/build_options.h"
 #include "pane/dockable/build/build_data.h"
-#include "bench_cut.h"
 
 #include <benchmark/benchmark.h>
 

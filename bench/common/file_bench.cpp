@@ -136,8 +136,7 @@ void CopyFileRange200MB(benchmark::State& state)
         const int in = ::open(bigFile().c_str(), O_RDONLY);
         const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         ssize_t n;
-        while ((n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0)) > 0) {
-        }
+        while ((n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0)) > 0) {}
         ::fsync(out);
         ::close(in);
         ::close(out);
@@ -173,7 +172,7 @@ void Glob10k(benchmark::State& state)
 {
     const std::string pattern = (manyNames() / "n*.png").string();
     for (auto _ : state) {
-        glob_t g {};
+        glob_t g{};
         ::glob(pattern.c_str(), 0, nullptr, &g);
         benchmark::DoNotOptimize(g.gl_pathc);
         ::globfree(&g);

@@ -4,7 +4,6 @@
 // painted list beside rebuilding the list alone. The machine is shared, so
 // each benchmark alternates its two variants in one run and reports both
 // times and their ratio as counters.
-#include "support/bench_frame.h"
 #include "frame_window/mainframe.h"
 #include "main/celvane_app.h"
 #include "pane/dockable/cut/cutdatawnd.h"
@@ -12,6 +11,7 @@
 #include "pane/dockable/cut/cuttabview.h"
 #include "pane/dockable/cut/cuttabwnd.h"
 #include "pane/dockable/cut/cuttabwnd_private.h"
+#include "support/bench_frame.h"
 
 #include "afx/app/winapp.h"
 #include "afx/dlg/list_ctrl.h"

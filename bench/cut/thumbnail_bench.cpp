@@ -307,8 +307,9 @@ void BM_FirstOpenPeak(benchmark::State& state)
     }();
     QTemporaryDir dir;
     for (int i = 0; i < drawings; ++i)
-        writeFile(dir.filePath(QStringLiteral("cut/_Paint/%1/a%2.png").arg(QChar(u'A' + i / 200)).arg(i, 4, 10, QChar(u'0'))),
-                  png);
+        writeFile(
+            dir.filePath(QStringLiteral("cut/_Paint/%1/a%2.png").arg(QChar(u'A' + i / 200)).arg(i, 4, 10, QChar(u'0'))),
+            png);
     const fos::wpath_class cut(dir.filePath(QStringLiteral("cut")));
     const auto open = [&](bool work) {
         return peakInChild([&] {

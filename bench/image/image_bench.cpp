@@ -15,12 +15,12 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <random>
-#include <vector>
-#include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Kestrova;
 
@@ -41,7 +41,8 @@ struct Images {
             for (std::uint32_t x = 0; x < W; ++x) {
                 const std::size_t i = std::size_t(y) * W + x;
                 const std::uint8_t region = std::uint8_t(((x / 97) * 31 + (y / 61) * 17) & 0xFF);
-                paint[3 * i] = region, paint[3 * i + 1] = std::uint8_t(region * 3), paint[3 * i + 2] = std::uint8_t(255 - region);
+                paint[3 * i] = region, paint[3 * i + 1] = std::uint8_t(region * 3),
+                          paint[3 * i + 2] = std::uint8_t(255 - region);
                 line[i] = ((x + y / 3) % 211 < 3 || (x * 7 + y) % 389 < 2) ? std::uint8_t(rng() % 40) : 255;
                 const std::uint8_t a = (x / 128 + y / 128) % 5 == 0 ? 0 : 255;
                 for (int k = 0; k < 3; ++k)
@@ -79,11 +80,14 @@ const std::string& file(const char* name)
         WIC::EncodeBitmapOption opt;
         opt.compressionType = 4;
         if (n == "paint.png")
-            WIC::EncodeBitmapToFile(wp(path), W, H, {page(im.paint, 3)}, GUID_WICPixelFormat24bppBGR, GUID_WICPixelFormat24bppBGR, nullptr, false);
+            WIC::EncodeBitmapToFile(wp(path), W, H, {page(im.paint, 3)}, GUID_WICPixelFormat24bppBGR,
+                                    GUID_WICPixelFormat24bppBGR, nullptr, false);
         else if (n == "line.png")
-            WIC::EncodeBitmapToFile(wp(path), W, H, {page(im.line, 1)}, GUID_WICPixelFormat8bppGray, GUID_WICPixelFormat8bppGray, nullptr, false);
+            WIC::EncodeBitmapToFile(wp(path), W, H, {page(im.line, 1)}, GUID_WICPixelFormat8bppGray,
+                                    GUID_WICPixelFormat8bppGray, nullptr, false);
         else
-            WIC::EncodeBitmapToFile(wp(path), W, H, {page(im.cel, 4)}, GUID_WICPixelFormat32bppPBGRA, GUID_WICPixelFormat32bppBGRA, &opt, false);
+            WIC::EncodeBitmapToFile(wp(path), W, H, {page(im.cel, 4)}, GUID_WICPixelFormat32bppPBGRA,
+                                    GUID_WICPixelFormat32bppBGRA, &opt, false);
     }
     return path;
 }
@@ -166,7 +170,10 @@ void decodeOurs(benchmark::State& state, const char* name, const GUID& format, s
 }
 
 void BM_DecodePaintPng_Ours(benchmark::State& s) { decodeOurs(s, "paint.png", GUID_WICPixelFormat24bppBGR, 3); }
-void BM_DecodePaintPng_OursToPBGRA(benchmark::State& s) { decodeOurs(s, "paint.png", GUID_WICPixelFormat32bppPBGRA, 4); }
+void BM_DecodePaintPng_OursToPBGRA(benchmark::State& s)
+{
+    decodeOurs(s, "paint.png", GUID_WICPixelFormat32bppPBGRA, 4);
+}
 void BM_DecodeLinePng_Ours(benchmark::State& s) { decodeOurs(s, "line.png", GUID_WICPixelFormat8bppGray, 1); }
 void BM_DecodeCelTiff_Ours(benchmark::State& s) { decodeOurs(s, "cel.tif", GUID_WICPixelFormat32bppBGRA, 4); }
 
@@ -203,7 +210,9 @@ void encodeOurs(benchmark::State& state, const char* ext, const std::vector<std:
     WIC::EncodeBitmapOption opt;
     opt.compressionType = 4;
     OS::Image::EncodeSettings settings;
-    settings.output = bpp == 1 ? OS::Image::PixelFormat::Gray8 : bpp == 3 ? OS::Image::PixelFormat::BGR24 : OS::Image::PixelFormat::BGRA32;
+    settings.output = bpp == 1   ? OS::Image::PixelFormat::Gray8
+                      : bpp == 3 ? OS::Image::PixelFormat::BGR24
+                                 : OS::Image::PixelFormat::BGRA32;
     for (auto _ : state) {
         if (atomic) {
             WIC::EncodeBitmapToFile(wp(path), W, H, {page(px, bpp)}, from, to, &opt, false);
@@ -213,20 +222,42 @@ void encodeOurs(benchmark::State& state, const char* ext, const std::vector<std:
             OS::Image::ByteSink sink(fd, path);
             OS::Image::EncodePage p;
             p.rows = px.data(), p.stride = W * bpp, p.byteSize = px.size();
-            p.format = bpp == 1 ? OS::Image::PixelFormat::Gray8 : bpp == 3 ? OS::Image::PixelFormat::BGR24 : OS::Image::PixelFormat::PBGRA32;
-            OS::Image::encodeImage(std::string(ext) == ".png" ? OS::Image::FileFormat::Png : OS::Image::FileFormat::Tiff, sink, W, H, {p}, settings);
+            p.format = bpp == 1   ? OS::Image::PixelFormat::Gray8
+                       : bpp == 3 ? OS::Image::PixelFormat::BGR24
+                                  : OS::Image::PixelFormat::PBGRA32;
+            OS::Image::encodeImage(std::string(ext) == ".png" ? OS::Image::FileFormat::Png
+                                                              : OS::Image::FileFormat::Tiff,
+                                   sink, W, H, {p}, settings);
             ::close(fd);
         }
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(px.size()));
 }
 
-void BM_EncodePaintPng_Ours(benchmark::State& s) { encodeOurs(s, ".png", images().paint, 3, GUID_WICPixelFormat24bppBGR, GUID_WICPixelFormat24bppBGR, true); }
-void BM_EncodePaintPng_OursNoFlush(benchmark::State& s) { encodeOurs(s, ".png", images().paint, 3, GUID_WICPixelFormat24bppBGR, GUID_WICPixelFormat24bppBGR, false); }
-void BM_EncodeLinePng_Ours(benchmark::State& s) { encodeOurs(s, ".png", images().line, 1, GUID_WICPixelFormat8bppGray, GUID_WICPixelFormat8bppGray, true); }
-void BM_EncodeLinePng_OursNoFlush(benchmark::State& s) { encodeOurs(s, ".png", images().line, 1, GUID_WICPixelFormat8bppGray, GUID_WICPixelFormat8bppGray, false); }
-void BM_EncodeCelTiff_Ours(benchmark::State& s) { encodeOurs(s, ".tif", images().cel, 4, GUID_WICPixelFormat32bppPBGRA, GUID_WICPixelFormat32bppBGRA, true); }
-void BM_EncodeCelTiff_OursNoFlush(benchmark::State& s) { encodeOurs(s, ".tif", images().cel, 4, GUID_WICPixelFormat32bppPBGRA, GUID_WICPixelFormat32bppBGRA, false); }
+void BM_EncodePaintPng_Ours(benchmark::State& s)
+{
+    encodeOurs(s, ".png", images().paint, 3, GUID_WICPixelFormat24bppBGR, GUID_WICPixelFormat24bppBGR, true);
+}
+void BM_EncodePaintPng_OursNoFlush(benchmark::State& s)
+{
+    encodeOurs(s, ".png", images().paint, 3, GUID_WICPixelFormat24bppBGR, GUID_WICPixelFormat24bppBGR, false);
+}
+void BM_EncodeLinePng_Ours(benchmark::State& s)
+{
+    encodeOurs(s, ".png", images().line, 1, GUID_WICPixelFormat8bppGray, GUID_WICPixelFormat8bppGray, true);
+}
+void BM_EncodeLinePng_OursNoFlush(benchmark::State& s)
+{
+    encodeOurs(s, ".png", images().line, 1, GUID_WICPixelFormat8bppGray, GUID_WICPixelFormat8bppGray, false);
+}
+void BM_EncodeCelTiff_Ours(benchmark::State& s)
+{
+    encodeOurs(s, ".tif", images().cel, 4, GUID_WICPixelFormat32bppPBGRA, GUID_WICPixelFormat32bppBGRA, true);
+}
+void BM_EncodeCelTiff_OursNoFlush(benchmark::State& s)
+{
+    encodeOurs(s, ".tif", images().cel, 4, GUID_WICPixelFormat32bppPBGRA, GUID_WICPixelFormat32bppBGRA, false);
+}
 
 void BM_EncodePaintPng_Libpng(benchmark::State& state)
 {
@@ -265,7 +296,8 @@ void copyPixels(benchmark::State& state, const GUID& to, std::uint32_t bpp)
     // Decode once into the source; the loop measures the conversion into the buffer.
     data.source->frame().row(0);
     for (auto _ : state) {
-        WIC::CopyPixels(data.source.get(), to, all, std::int32_t(W * bpp), std::uint32_t(out.size()), out.data(), nullptr);
+        WIC::CopyPixels(data.source.get(), to, all, std::int32_t(W * bpp), std::uint32_t(out.size()), out.data(),
+                        nullptr);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(std::size_t(W) * H * 4));

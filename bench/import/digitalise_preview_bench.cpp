@@ -97,9 +97,9 @@ struct Fixture {
         params.startStep = stage;
         params.previewWindows = panes ? &windows : nullptr;
         DigitalizeCache& c = cache;
-        ImportRunImages images{c.scan,     c.balanced,   c.toned, c.unsharp,  c.corrected,   c.framed, c.paint,
-                               c.repaired, c.repairView, c.line,  c.lineWork, c.lineScratch, c.workA,  c.workB,
-                               c.size,     c.rect};
+        ImportRunImages images{c.scan,  c.balanced, c.toned,      c.unsharp, c.corrected, c.framed,
+                               c.paint, c.repaired, c.repairView, c.line,    c.lineWork,  c.lineScratch,
+                               c.workA, c.workB,    c.size,       c.rect};
         const bool ok = data->runImportImage(images, params, nullptr);
         c.rect = images.frameRect;
         return ok;
@@ -139,7 +139,15 @@ void BM_JobSteps(benchmark::State& state)
             state.SkipWithError("conversion failed");
 }
 
-BENCHMARK(BM_PanePreview)->Arg(1)->Arg(3)->Arg(7)->Arg(8)->Arg(10)->Arg(11)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PanePreview)
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(7)
+    ->Arg(8)
+    ->Arg(10)
+    ->Arg(11)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_JobSteps)->Arg(1)->Arg(3)->Arg(7)->Arg(8)->Arg(10)->Arg(11)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor of showing again: the three panes' images drawn once.

@@ -138,8 +138,8 @@ void BM_ImportJob(benchmark::State& state)
             }
     }
     state.counters["workers"] = workers;
-    state.counters["drawings_per_s"] = benchmark::Counter(double(drawings) * double(state.iterations()),
-                                                          benchmark::Counter::kIsRate);
+    state.counters["drawings_per_s"] =
+        benchmark::Counter(double(drawings) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // Decodes the JPEG to RGB rows with libjpeg-turbo.
@@ -202,8 +202,8 @@ void BM_ImportFloor(benchmark::State& state)
             encodePng(out + QStringLiteral("/l%1.png").arg(i), grey.data(), w, h, 1);
         });
     state.counters["workers"] = workers;
-    state.counters["drawings_per_s"] = benchmark::Counter(double(drawings) * double(state.iterations()),
-                                                          benchmark::Counter::kIsRate);
+    state.counters["drawings_per_s"] =
+        benchmark::Counter(double(drawings) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void rows(benchmark::internal::Benchmark* b)

@@ -3,7 +3,6 @@
 // old cut of 300 files beside decoding and encoding the same files; and
 // opening 50 images at once beside opening them one by one with no loop
 // around them (progress, cancel, upgrade check, status refresh).
-#include "support/bench_frame.h"
 #include "common/property/main.h"
 #include "common/ui/file_dialogs.h"
 #include "common/wic/wic.h"
@@ -12,6 +11,7 @@
 #include "lib/image/view_bitmap.h"
 #include "main/celvane_app.h"
 #include "main/color_key_list.h"
+#include "support/bench_frame.h"
 
 #include "afx/app/winapp.h"
 #include "afx/file/stdio_file.h"
@@ -24,7 +24,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-
 
 namespace {
 

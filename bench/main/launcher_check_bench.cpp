@@ -56,10 +56,7 @@ std::string readAndHash(const std::string& path)
     return hex(digest);
 }
 
-void sizes(benchmark::internal::Benchmark* b)
-{
-    b->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
-}
+void sizes(benchmark::internal::Benchmark* b) { b->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime(); }
 
 void BM_LauncherModuleCheck(benchmark::State& state)
 {

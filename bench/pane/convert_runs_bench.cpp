@@ -3,11 +3,11 @@
 // pairs replaced), each opened in a paint view, converted, saved and
 // closed, beside the same loads, ReplaceColorMap and 24-bit saves done
 // bare. One run of each; the files are put back between runs.
-#include "support/panel_bundle.h"
-#include "support/bench_frame.h"
 #include "main/celvane_app.h"
 #include "pane/dockable/convert/convertdata.h"
 #include "pane/dockable/convert/convertdatawnd.h"
+#include "support/bench_frame.h"
+#include "support/panel_bundle.h"
 
 #include "afx/app/winapp.h"
 #include "afx/res/resources.h"
@@ -34,7 +34,10 @@ constexpr int width = 3840, height = 2160, keyCount = 16, fileCount = 50;
 QRgb bandColour(int i) { return qRgb(20 + i * 13, 200 - i * 11, 90 + i * 7); }
 
 // Table words hold red lowest.
-std::uint32_t tableWord(QRgb c) { return std::uint32_t(qRed(c)) | std::uint32_t(qGreen(c)) << 8 | std::uint32_t(qBlue(c)) << 16; }
+std::uint32_t tableWord(QRgb c)
+{
+    return std::uint32_t(qRed(c)) | std::uint32_t(qGreen(c)) << 8 | std::uint32_t(qBlue(c)) << 16;
+}
 
 // A cut of one cel of 50 paint images and a pristine copy of the picture.
 struct RunCut {

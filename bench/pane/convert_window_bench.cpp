@@ -3,9 +3,9 @@
 // beside an empty call; a reload of 1,000 table rows beside filling a
 // CListCtrl with the same rows; a colour search over 200 paint files that
 // hold none of the colours beside their bare decode and colour test.
-#include "support/panel_bundle.h"
 #include "pane/dockable/convert/convertdata.h"
 #include "pane/dockable/convert/convertdatawnd.h"
+#include "support/panel_bundle.h"
 
 #include "lib/image/view_bitmap.h"
 
@@ -61,8 +61,7 @@ fos::wpath_class cutFolder()
 
 // A table window at target 4 over the cut, 1,000 rows.
 struct Window {
-    Window()
-        : listed(BenchSupport::listPanelBundle()), cut(cutFolder()), data(&cut, 1)
+    Window() : listed(BenchSupport::listPanelBundle()), cut(cutFolder()), data(&cut, 1)
     {
         data.NewTable();
         for (int i = 0; i < tableRows; ++i)
@@ -160,7 +159,8 @@ BENCHMARK(ListCtrlFill1000)->Unit(benchmark::kMillisecond);
 void Search200Files(benchmark::State& state)
 {
     Window& w = window();
-    const AfxMessageBoxHook before = AfxSetMessageBoxHook([](const QString&, const QString&, unsigned) { return IDOK; });
+    const AfxMessageBoxHook before =
+        AfxSetMessageBoxHook([](const QString&, const QString&, unsigned) { return IDOK; });
     const bool forward = true;
     for (auto _ : state)
         w.wnd->FindColor(&forward);

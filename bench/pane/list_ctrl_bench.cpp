@@ -25,11 +25,10 @@ std::vector<ListRow> makeRows(int generation = 0)
     rows.reserve(rowCount);
     for (int i = 0; i < rowCount; ++i)
         rows.push_back(ListRow{{QStringLiteral("c%1-%2").arg(i, 4, 10, QLatin1Char('0')).arg(generation),
-                                QStringLiteral("%1, %2, %3")
-                                                                                           .arg(i & 255)
-                                                                                           .arg((i >> 8) & 255)
-                                                                                           .arg(i % 7)},
-                               true, std::uint64_t(i), true});
+                                QStringLiteral("%1, %2, %3").arg(i & 255).arg((i >> 8) & 255).arg(i % 7)},
+                               true,
+                               std::uint64_t(i),
+                               true});
     return rows;
 }
 

@@ -78,9 +78,9 @@ void bareRead(benchmark::State& state, const char* extension)
         QByteArray bytes(qsizetype(::lseek(fd, 0, SEEK_END)), Qt::Uninitialized);
         benchmark::DoNotOptimize(::pread(fd, bytes.data(), std::size_t(bytes.size()), 0));
         ::close(fd);
-        const QString text = archive ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
-                                                          bytes.size() / 2)
-                                     : QString::fromUtf8(bytes);
+        const QString text =
+            archive ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2)
+                    : QString::fromUtf8(bytes);
         benchmark::DoNotOptimize(text.size());
     }
 }

@@ -45,7 +45,10 @@ std::vector<RECT> noiseRects(std::size_t count, unsigned seed, int top = 0)
 std::vector<unsigned char> regionData(const std::vector<RECT>& rects)
 {
     std::vector<unsigned char> bytes(32 + 16 * rects.size());
-    const RGNDATAHEADER h{32, RDH_RECTANGLES, std::uint32_t(rects.size()), std::uint32_t(16 * rects.size()),
+    const RGNDATAHEADER h{32,
+                          RDH_RECTANGLES,
+                          std::uint32_t(rects.size()),
+                          std::uint32_t(16 * rects.size()),
                           {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}};
     std::memcpy(bytes.data(), &h, 32);
     std::memcpy(bytes.data() + 32, rects.data(), 16 * rects.size());
@@ -157,10 +160,7 @@ void BM_Combine_CombineRgn(benchmark::State& state)
     DeleteObject(b);
     DeleteObject(out);
 }
-BENCHMARK(BM_Combine_CombineRgn)
-    ->ArgName("mode")
-    ->DenseRange(RGN_AND, RGN_COPY)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Combine_CombineRgn)->ArgName("mode")->DenseRange(RGN_AND, RGN_COPY)->Unit(benchmark::kMillisecond);
 
 void BM_Combine_Pixman(benchmark::State& state)
 {
@@ -173,22 +173,15 @@ void BM_Combine_Pixman(benchmark::State& state)
     pixman_region32_init(&t2);
     for (auto _ : state) {
         switch (mode) {
-        case RGN_AND:
-            pixman_region32_intersect(&out, &a, &b);
-            break;
-        case RGN_OR:
-            pixman_region32_union(&out, &a, &b);
-            break;
+        case RGN_AND: pixman_region32_intersect(&out, &a, &b); break;
+        case RGN_OR: pixman_region32_union(&out, &a, &b); break;
         case RGN_XOR:
             pixman_region32_subtract(&t1, &a, &b);
             pixman_region32_subtract(&t2, &b, &a);
             pixman_region32_union(&out, &t1, &t2);
             break;
-        case RGN_DIFF:
-            pixman_region32_subtract(&out, &a, &b);
-            break;
-        default:
-            pixman_region32_copy(&out, &a);
+        case RGN_DIFF: pixman_region32_subtract(&out, &a, &b); break;
+        default: pixman_region32_copy(&out, &a);
         }
         benchmark::DoNotOptimize(out);
     }
@@ -203,8 +196,10 @@ void BM_Combine_QRegion(benchmark::State& state)
     const QRegion a = qregionOf(twoRegions().a);
     const QRegion b = qregionOf(twoRegions().b);
     for (auto _ : state) {
-        QRegion out = mode == RGN_AND ? a.intersected(b) : mode == RGN_OR ? a.united(b)
-                      : mode == RGN_XOR ? a.xored(b) : a.subtracted(b);
+        QRegion out = mode == RGN_AND   ? a.intersected(b)
+                      : mode == RGN_OR  ? a.united(b)
+                      : mode == RGN_XOR ? a.xored(b)
+                                        : a.subtracted(b);
         benchmark::DoNotOptimize(out);
     }
 }
@@ -217,7 +212,8 @@ void BM_Data_GetRegionData(benchmark::State& state)
     HRGN r = regionOf(noiseRects(100000, 4));
     std::vector<unsigned char> buffer(GetRegionData(r, 0, nullptr));
     for (auto _ : state)
-        benchmark::DoNotOptimize(GetRegionData(r, std::uint32_t(buffer.size()), reinterpret_cast<RGNDATA*>(buffer.data())));
+        benchmark::DoNotOptimize(
+            GetRegionData(r, std::uint32_t(buffer.size()), reinterpret_cast<RGNDATA*>(buffer.data())));
     state.SetBytesProcessed(std::int64_t(state.iterations() * buffer.size()));
     DeleteObject(r);
 }

@@ -39,7 +39,8 @@ struct Fixture {
             ic.parents[0].path = fos::wpath_class(QStringLiteral("/scan/%1/bg.png").arg(QChar(u'A' + c)));
             for (int e = 0; e < key_CellNoMax; ++e) {
                 ImportCellEntry& entry = ic.entries[std::size_t(e)];
-                entry.source.path = fos::wpath_class(QStringLiteral("/scan/%1/%1%2.png").arg(QChar(u'A' + c)).arg(e, 4, 10, QChar(u'0')));
+                entry.source.path = fos::wpath_class(
+                    QStringLiteral("/scan/%1/%1%2.png").arg(QChar(u'A' + c)).arg(e, 4, 10, QChar(u'0')));
                 entry.AddCellLink((c + 1) % 26, e);
                 entry.AddParentLink(c, 0);
             }

@@ -38,10 +38,10 @@ void read(benchmark::State& state, QByteArray (*make)(qsizetype))
     double peak = 0, base = 0;
     for (auto _ : state) {
         peak = peakInChild([&] {
-            const IniDocument doc = IniDocument::fromBytes(file);
-            benchmark::DoNotOptimize(doc.sectionCount());
-            return true;
-        }).first;
+                   const IniDocument doc = IniDocument::fromBytes(file);
+                   benchmark::DoNotOptimize(doc.sectionCount());
+                   return true;
+               }).first;
     }
     base = peakInChild([] { return true; }).first;
     state.counters["file_MiB"] = double(file.size()) / (1 << 20);

@@ -16,7 +16,7 @@ std::pair<double, bool> peakInChild(Work work)
     if (child == 0)
         ::_exit(work() ? 3 : 0);
     int status = 0;
-    rusage usage {};
+    rusage usage{};
     ::wait4(child, &status, 0, &usage);
     return {double(usage.ru_maxrss) / 1024.0, WIFEXITED(status) && WEXITSTATUS(status) == 3};
 }

@@ -26,7 +26,6 @@
 
 #include <cstdlib>
 
-
 namespace {
 
 using namespace Kestrova;
@@ -73,7 +72,10 @@ struct PreviewCut {
             std::abort();
     }
     fos::wpath_class cut() const { return fos::wpath_class(dir.filePath(QStringLiteral("cut"))); }
-    fos::wpath_class picture() const { return fos::wpath_class(dir.filePath(QStringLiteral("cut/_Paint/A/a0001.png"))); }
+    fos::wpath_class picture() const
+    {
+        return fos::wpath_class(dir.filePath(QStringLiteral("cut/_Paint/A/a0001.png")));
+    }
 
     QTemporaryDir dir;
     fos::wpath_class sheetPath;

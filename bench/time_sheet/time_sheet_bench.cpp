@@ -43,7 +43,8 @@ void fillFullSheet(TimeSheetData& sheet)
     for (int l = 0; l < kLayers; ++l) {
         const QString name = QStringLiteral("L%1").arg(l);
         QDir().mkpath(cut.toQString() + QStringLiteral("/_Paint/") + name);
-        QImage(4, 3, QImage::Format_RGB32).save(cut.toQString() + QStringLiteral("/_Paint/") + name + QStringLiteral("/l999.png"));
+        QImage(4, 3, QImage::Format_RGB32)
+            .save(cut.toQString() + QStringLiteral("/_Paint/") + name + QStringLiteral("/l999.png"));
         sheet.InsertLayerAt(l, cut, fos::wpath_class(name));
         TimeSheetLayer::Column column(kTimeSheetFrameCount, TimeSheetCell{-1, 0});
         for (int f = 0; f < kTimeSheetFrameCount; f += 3)
@@ -151,16 +152,11 @@ const char* kExports[] = {"ard", "ardj", "xps", "tsh", "csv"};
 QByteArray exportBytes(const TimeSheetExport& table, int format)
 {
     switch (format) {
-    case 0:
-        return table.ArdBytes();
-    case 1:
-        return table.ArdjBytes();
-    case 2:
-        return table.XpsBytes();
-    case 3:
-        return table.TshBytes();
-    default:
-        return table.CsvBytes();
+    case 0: return table.ArdBytes();
+    case 1: return table.ArdjBytes();
+    case 2: return table.XpsBytes();
+    case 3: return table.TshBytes();
+    default: return table.CsvBytes();
     }
 }
 

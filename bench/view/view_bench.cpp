@@ -129,8 +129,8 @@ void BM_QImageScaledOfPart(benchmark::State& state)
     const int w = std::min(source.width(), int(3840 / scale)), h = std::min(source.height(), int(2160 / scale));
     for (auto _ : state) {
         const QImage part = whole.copy((source.width() - w) / 2, (source.height() - h) / 2, w, h);
-        benchmark::DoNotOptimize(part.scaled(int(w * scale), int(h * scale), Qt::IgnoreAspectRatio,
-                                             Qt::SmoothTransformation));
+        benchmark::DoNotOptimize(
+            part.scaled(int(w * scale), int(h * scale), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
 }
 

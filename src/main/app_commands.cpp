@@ -325,8 +325,7 @@ void CCelvaneApp::OnBuildAndOpenCel()
             options->Save(false);
         // Opening the cel image replaces this document in single-view mode.
         if (Property::frameSettings().sdiMode.get() && document->IsModified()) {
-            if (!Property::frameSettings().sdiAutoSave.get() &&
-                ShowMessageBox(idSaveBeforeSdiBuild, MB_YESNO) != IDYES)
+            if (!Property::frameSettings().sdiAutoSave.get() && ShowMessageBox(idSaveBeforeSdiBuild, MB_YESNO) != IDYES)
                 return;
             if (!document->DoFileSave())
                 return;

@@ -5,9 +5,9 @@
 
 #include "common/error/ladder.h"
 #include "common/property/main.h"
+#include "document_view/tsview_usage.h"
 #include "main/recent_file_lists.h"
 #include "time_sheet/time_sheet_editor.h"
-#include "document_view/tsview_usage.h"
 
 #include "afx/cmd/cmd_ui.h"
 #include "afx/doc/recent_file_list.h"
@@ -44,8 +44,7 @@ void applyColorSet(const QString& name)
     std::array<std::uint32_t, Property::TsColorSection::count> scheme = Property::TsColorSection::whiteScheme();
     if (!name.isEmpty())
         Property::TsColorSection::ReadSchemeFile(
-            recentListSections()[colorSetList]->folder.get() / fos::wpath_class(name + QStringLiteral(".ini")),
-            scheme);
+            recentListSections()[colorSetList]->folder.get() / fos::wpath_class(name + QStringLiteral(".ini")), scheme);
     Property::theProp.loadTsColor(scheme);
     TimeSheetEditor::RefreshAll();
     TsViewUsage::RefreshAll();
@@ -59,18 +58,14 @@ bool hasEntry(CRecentFileList* list, int index)
 }
 
 // A colour set's name: the file name less its last two extensions.
-QString colorSetName(const fos::wpath_class& file)
-{
-    return file.stem().stem().toQString();
-}
+QString colorSetName(const fos::wpath_class& file) { return file.stem().stem().toQString(); }
 
 } // namespace
 
 std::set<fos::wpath_class> CCelvaneApp::FindTimeSheetFiles(const fos::wpath_class& folder)
 {
     std::set<fos::wpath_class> found;
-    QDirIterator files(folder.toQString(), {QStringLiteral("*.tolmi_ts")}, QDir::Files,
-                       QDirIterator::Subdirectories);
+    QDirIterator files(folder.toQString(), {QStringLiteral("*.tolmi_ts")}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext())
         found.insert(fos::wpath_class(files.next()));
     return found;
@@ -164,8 +159,7 @@ void CCelvaneApp::OnUpdateTimeSheetColorItem(CCmdUI* cmdUI)
     const int index = int(cmdUI->m_nID) - int(firstColorSet);
     const bool inside = hasEntry(list, index);
     cmdUI->Enable(inside);
-    cmdUI->SetRadio(inside &&
-                    fos::wpath_class((*list)[index]).stem().toQString() == colours().colorSet.get());
+    cmdUI->SetRadio(inside && fos::wpath_class((*list)[index]).stem().toQString() == colours().colorSet.get());
 }
 
 void CCelvaneApp::OnTimeSheetColorsDefault()

@@ -1,7 +1,6 @@
 #include "main/celvane_app.h"
 
 #include "common/error/error_msg_dlg.h"
-#include "d2d/d2dresource/d2dscaledbitmapdata.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/file/file.h"
@@ -11,29 +10,30 @@
 #include "common/property/main.h"
 #include "common/property/settings_store_ui.h"
 #include "common/property/spoit_panel.h"
-#include "frame_window/frame_settings.h"
-#include "frame_window/mainframe.h"
-#include "pane/dockable/build/build_panel_settings.h"
-#include "pane/dockable/palette/palette_dialogs.h"
-#include "pane/dockable/palette/palettepanel.h"
-#include "pane/toolbar/toolbox.h"
-#include "frame_window/splash_wnd.h"
 #include "common/property/ui_settings_store.h"
+#include "d2d/d2dresource/d2dscaledbitmapdata.h"
 #include "d2d/d2dresource/d2dviewdatacontext.h"
 #include "frame_window/childframe.h"
+#include "frame_window/frame_settings.h"
+#include "frame_window/mainframe.h"
+#include "frame_window/splash_wnd.h"
 #include "lib/simd/build_level.h"
 #include "main/command_line_info.h"
 #include "main/cpu_level_check.h"
 #include "main/data_recovery_handler.h"
 #include "main/recent_file_lists.h"
+#include "pane/dockable/build/build_panel_settings.h"
+#include "pane/dockable/palette/palette_dialogs.h"
+#include "pane/dockable/palette/palettepanel.h"
+#include "pane/toolbar/toolbox.h"
 #include "time_sheet/time_sheet_clipboard.h"
 
 #include "afx/app/settings_store.h"
 #include "afx/doc/doc_manager.h"
 #include "afx/doc/doc_template.h"
 #include "afx/doc/document.h"
-#include "afx/res/keyboard_manager.h"
 #include "afx/frame/mfc_tab_ctrl.h"
+#include "afx/res/keyboard_manager.h"
 #include "afx/res/resources.h"
 #include "afx/wnd/context_menu.h"
 #include "afx/wnd/wnd.h"
@@ -217,7 +217,7 @@ bool CCelvaneApp::InitInstance()
     const QString collected = theErrDlg.TakeAllMessages();
     // What the steps reported before the failure, then the failure itself.
     startupErrorText = collected.isEmpty() || collected.contains(errors) ? (collected.isEmpty() ? errors : collected)
-                                                                          : collected + u'\n' + errors;
+                                                                         : collected + u'\n' + errors;
     return false;
 }
 

@@ -7,8 +7,8 @@
 #include "common/cut/cell_data.h"
 #include "common/fos/wpath.h"
 #include "os/region/region.h"
-#include "os/types/hresult.h"
 #include "os/types/bgr24u.h"
+#include "os/types/hresult.h"
 #include "pane/dockable/palette/colordatas.h"
 
 #include <QString>

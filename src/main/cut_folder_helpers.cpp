@@ -12,8 +12,8 @@
 #include "common/wic/wic.h"
 #include "document_view/tolmidocument.h"
 #include "frame_window/mainframe.h"
-#include "pane/dockable/cut/cutpanel.h"
 #include "lib/image/view_bitmap.h"
+#include "pane/dockable/cut/cutpanel.h"
 #include "time_sheet/time_sheet_document.h"
 
 #include "afx/doc/doc_manager.h"

@@ -35,7 +35,8 @@ std::array<Property::FileDialogSection*, recentListCount>& recentListSections()
                     QStringLiteral("画像ファイル (*.png *.tif *.tiff *.jpg *.jpeg *.bmp);;すべてのファイル (*)")),
         makeSection("OpenCutFolder", "Recent Cut Folders"),
         makeSection("OpenCheckerSet", "Recent Checker Sets",
-                    QStringLiteral("チェッカー設定 (*.tolmi_checker);;すべてのファイル (*)"), QStringLiteral("tolmi_checker")),
+                    QStringLiteral("チェッカー設定 (*.tolmi_checker);;すべてのファイル (*)"),
+                    QStringLiteral("tolmi_checker")),
         // Palettes of every form; the form follows the extension.
         makeSection("OpenPalette", "Recent Palettes",
                     QStringLiteral("パレット・ファイル (*.tolmi_palette *.kpl *.csv);;すべてのファイル (*)"),

@@ -51,8 +51,7 @@ CompressorChoices::CompressorChoices()
 {
     entries_.push_back({LoadStringToWstr(18433), kMovieCodecDib, false, false, false});
     for (const OS::Video::AviEncoderInfo& e : OS::Video::aviVideoEncoders())
-        entries_.push_back({QString::fromStdString(e.longName) + QStringLiteral(" (") + CodecText(e.codec) +
-                                u')',
+        entries_.push_back({QString::fromStdString(e.longName) + QStringLiteral(" (") + CodecText(e.codec) + u')',
                             e.codec, e.usesQuality, e.usesKeyFrames, e.usesDataRate});
 }
 

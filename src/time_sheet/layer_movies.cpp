@@ -146,8 +146,7 @@ bool TimeSheetData::ChooseCompressorAndEncode(std::vector<fos::wpath_class>& pat
     return renderSheetMovie(paths, settings, materials);
 }
 
-bool TimeSheetData::renderSheetMovie(std::vector<fos::wpath_class>& paths, MovieSettings& settings,
-                                     bool materials)
+bool TimeSheetData::renderSheetMovie(std::vector<fos::wpath_class>& paths, MovieSettings& settings, bool materials)
 {
     QString text;
     QString folderErrors;
@@ -177,8 +176,7 @@ bool TimeSheetData::renderSheetMovie(std::vector<fos::wpath_class>& paths, Movie
                 paths[i].clear();
                 continue;
             }
-            const std::int32_t k =
-                materials ? std::int32_t(layer.materialNumbers().size()) : layer.length();
+            const std::int32_t k = materials ? std::int32_t(layer.materialNumbers().size()) : layer.length();
             if (k == 0 || i >= layerSizes_.size() || isEmptySize(layerSizes_[i]))
                 continue;
             settings.frameSize = layerSizes_[i];

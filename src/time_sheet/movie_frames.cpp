@@ -27,10 +27,7 @@ constexpr std::int32_t checkerCell = 8;
 
 } // namespace
 
-QString MakeHResultText(HRESULT hr, unsigned id)
-{
-    return MakeReasonText(id, GetErrorMessage(hr));
-}
+QString MakeHResultText(HRESULT hr, unsigned id) { return MakeReasonText(id, GetErrorMessage(hr)); }
 
 QString MakeReasonText(unsigned id, const QString& reason)
 {
@@ -49,8 +46,8 @@ MovieBackground MakeMovieBackground(std::int32_t mode)
     DeriveShadeColorsRGB(pair, colour.red(), colour.green(), colour.blue(), 0);
     background.checkerColor1 = pair[0];
     background.checkerColor2 = pair[1];
-    background.fillColor = {float(colour.red()) / 255.0f, float(colour.green()) / 255.0f,
-                            float(colour.blue()) / 255.0f, 1.0f};
+    background.fillColor = {float(colour.red()) / 255.0f, float(colour.green()) / 255.0f, float(colour.blue()) / 255.0f,
+                            1.0f};
     return background;
 }
 
@@ -83,8 +80,7 @@ bool PaintMovieBackground(const MovieBackground& background, QString& errorText,
             target.Clear(D2D1::ColorF(0, 0, 0, 0));
             painted = true;
             break;
-        default:
-            break;
+        default: break;
         }
     });
     return painted;
@@ -212,8 +208,8 @@ void ConvertMovieFrame(const QImage& premultiplied, std::int32_t bitCount, Movie
     }
     if (bitCount == 32 && w > 0 && h > 0) {
         std::uint8_t* start = frame.rows.data();
-        SIMD::Raster::ImageSource32 rows(start, start + frame.rows.size(), std::int32_t(frame.stride),
-                                         SIMD::Size(w, h), false);
+        SIMD::Raster::ImageSource32 rows(start, start + frame.rows.size(), std::int32_t(frame.stride), SIMD::Size(w, h),
+                                         false);
         SIMD::Raster::unpremultiplyPixels(rows);
     }
 }

@@ -111,8 +111,7 @@ bool StepCel(std::int32_t& number, char& letter, bool up)
     return number >= 0 && number <= 999 && (letter == 0 || (letter >= 'a' && letter <= 'z'));
 }
 
-bool TimeSheetLayer::RepeatInput(std::int32_t first, std::int32_t last, std::int32_t s, std::int32_t e,
-                                 std::int32_t k)
+bool TimeSheetLayer::RepeatInput(std::int32_t first, std::int32_t last, std::int32_t s, std::int32_t e, std::int32_t k)
 {
     if (s < 0 || s > 999 || e < 0 || e > 999 || k <= 0 || first < 0)
         return false;

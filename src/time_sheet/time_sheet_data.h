@@ -317,7 +317,8 @@ public:
     // One movie per layer into folder (materials: the layer's materials in
     // order; otherwise the layer over the sheet's frames).
     void SaveLayerMovies(const fos::wpath_class& folder, bool materials);
-    void MakeLayerMoviePaths(std::vector<fos::wpath_class>& paths, bool materials, const fos::wpath_class& folder) const;
+    void MakeLayerMoviePaths(std::vector<fos::wpath_class>& paths, bool materials,
+                             const fos::wpath_class& folder) const;
     // Asks for the compressor, then renders; entries whose folder cannot be
     // made are cleared.
     bool ChooseCompressorAndEncode(std::vector<fos::wpath_class>& paths, bool materials);

@@ -1,20 +1,20 @@
 #include "time_sheet/time_sheet_document.h"
 
 #include "afx/doc/doc_rules.h"
-#include "common/error/ladder.h"
+#include "afx/doc/view.h"
+#include "afx/frame/mdi.h"
 #include "common/error/error_msg_dlg.h"
+#include "common/error/ladder.h"
+#include "common/error/message_box.h"
 #include "common/file/file.h"
 #include "common/property/file_dialog.h"
 #include "common/property/ini_document.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
-#include "afx/doc/view.h"
-#include "afx/frame/mdi.h"
 #include "frame_window/frame_settings.h"
 #include "main/celvane_app.h"
 #include "time_sheet/time_sheet_settings_dlg.h"
-#include "common/error/message_box.h"
 
 #include <ctime>
 #include <set>
@@ -76,8 +76,8 @@ TimeSheetDocument::Clock TimeSheetDocument::SetClock(Clock c) { return std::exch
 
 // ---- undo entries -----------------------------------------------------------
 
-TimeSheetDocument_UndoData::TimeSheetDocument_UndoData(std::unique_ptr<TimeSheetData> snapshot,
-                                                       std::int64_t changeTime, std::uint64_t revision)
+TimeSheetDocument_UndoData::TimeSheetDocument_UndoData(std::unique_ptr<TimeSheetData> snapshot, std::int64_t changeTime,
+                                                       std::uint64_t revision)
     : snapshot_(std::move(snapshot)), changeTime_(changeTime), revision_(revision)
 {
 }
@@ -87,15 +87,9 @@ TimeSheetDocument_UndoData::TimeSheetDocument_UndoData(const TimeSheetData& shee
     : code_(code), changeTime_(changeTime), revision_(revision)
 {
     switch (code) {
-    case -2:
-        text_ = sheet.title();
-        break;
-    case -3:
-        text_ = sheet.cutName();
-        break;
-    case -4:
-        text_ = sheet.memo();
-        break;
+    case -2: text_ = sheet.title(); break;
+    case -3: text_ = sheet.cutName(); break;
+    case -4: text_ = sheet.memo(); break;
     default:
         selection_[0] = sheet.anchorLayer();
         selection_[1] = sheet.anchorFrame();
@@ -156,8 +150,8 @@ bool TimeSheetDocument::OnSaveDocument(const QString& path)
             known = true;
             saved = sheet_->SaveFile(target);
         } else {
-            for (const Kind k : {Kind{u".xps", 2}, Kind{u".ard", 0}, Kind{u".ardj", 1}, Kind{u".tsh", 3},
-                                 Kind{u".csv", 4}}) {
+            for (const Kind k :
+                 {Kind{u".xps", 2}, Kind{u".ard", 0}, Kind{u".ardj", 1}, Kind{u".tsh", 3}, Kind{u".csv", 4}}) {
                 if (File::hasExt(target, k.ext)) {
                     known = true;
                     saved = sheet_->Export(target, changeTime_, k.format);
@@ -328,36 +322,20 @@ void TimeSheetDocument::ApplyUndoStep(TimeSheetData& sheet, const TimeSheetDocum
 {
     sheet.SetSelection(entry.selection_[0], entry.selection_[1], entry.selection_[2], entry.selection_[3]);
     switch (entry.code_) {
-    case -2:
-        sheet.SetTitle(entry.text_);
-        break;
-    case -3:
-        sheet.SetCutName(entry.text_);
-        break;
-    case -4:
-        sheet.SetMemo(entry.text_);
-        break;
-    case -5:
-        sheet.InsertCells();
-        break;
-    case -6:
-        sheet.DeleteCells();
-        break;
+    case -2: sheet.SetTitle(entry.text_); break;
+    case -3: sheet.SetCutName(entry.text_); break;
+    case -4: sheet.SetMemo(entry.text_); break;
+    case -5: sheet.InsertCells(); break;
+    case -6: sheet.DeleteCells(); break;
     case -7:
         if (sheet.IsCopyableSelection()) {
             sheet.CopySelection();
             sheet.SetSelectedCells(0, 0);
         }
         break;
-    case -8:
-        sheet.Paste();
-        break;
-    case -9:
-        sheet.SetHiddenForSelection(entry.flag_ == 1);
-        break;
-    case -10:
-        sheet.StepNumberFromAbove(entry.flag_ == 1);
-        break;
+    case -8: sheet.Paste(); break;
+    case -9: sheet.SetHiddenForSelection(entry.flag_ == 1); break;
+    case -10: sheet.StepNumberFromAbove(entry.flag_ == 1); break;
     default:
         if (entry.code_ >= -1)
             sheet.SetSelectedCells(entry.code_, entry.flag_);

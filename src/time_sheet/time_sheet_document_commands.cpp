@@ -23,8 +23,7 @@ constexpr unsigned idMoviesTitle = 18471;
 
 Property::FileDialogSection& exportSection(int which)
 {
-    static const QString filter =
-        QStringLiteral("XPS (*.xps);;ARD (*.ard);;ARDJ (*.ardj);;TSH (*.tsh);;CSV (*.csv)");
+    static const QString filter = QStringLiteral("XPS (*.xps);;ARD (*.ard);;ARDJ (*.ardj);;TSH (*.tsh);;CSV (*.csv)");
     static const QString extensions = QStringLiteral(".xps;.ard;.ardj;.tsh;.csv");
     static Property::FileDialogSection sections[] = {
         {QStringLiteral("TimeSheetExport"), filter, extensions},

@@ -10,8 +10,8 @@
 
 #include <charconv>
 #include <ctime>
-#include <unordered_map>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace Kestrova {
 
@@ -362,21 +362,11 @@ bool TimeSheetData::Export(const fos::wpath_class& path, const std::int64_t& cha
             return;
         }
         switch (format) {
-        case 0:
-            table.WriteArd();
-            break;
-        case 1:
-            table.WriteArdj();
-            break;
-        case 2:
-            table.WriteXps();
-            break;
-        case 3:
-            table.WriteTsh();
-            break;
-        default:
-            table.WriteCsv();
-            break;
+        case 0: table.WriteArd(); break;
+        case 1: table.WriteArdj(); break;
+        case 2: table.WriteXps(); break;
+        case 3: table.WriteTsh(); break;
+        default: table.WriteCsv(); break;
         }
         exported = true;
     });

@@ -114,8 +114,8 @@ std::int32_t TimeSheetLayer::GetMaterialNumber(const TimeSheetCell& cell) const
     return it == numbers.end() ? 0 : it->second;
 }
 
-bool TimeSheetData::CollectFrameImagePaths(std::vector<fos::wpath_class>& paths, std::int32_t first,
-                                           std::int32_t end, std::int32_t frame) const
+bool TimeSheetData::CollectFrameImagePaths(std::vector<fos::wpath_class>& paths, std::int32_t first, std::int32_t end,
+                                           std::int32_t frame) const
 {
     paths.clear();
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {

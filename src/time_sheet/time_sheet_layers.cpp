@@ -155,8 +155,8 @@ bool TimeSheetData::RemoveLayers(const std::set<std::int32_t>& indices, bool ask
         }
         if (names.isEmpty())
             return false;
-        if (ShowMessageBox(names + u' ' + LoadStringToWstr(18465), MB_YESNO, boxIconForType, boxPosition,
-                           boxPoint) != IDYES)
+        if (ShowMessageBox(names + u' ' + LoadStringToWstr(18465), MB_YESNO, boxIconForType, boxPosition, boxPoint) !=
+            IDYES)
             return false;
     }
     for (auto it = indices.rbegin(); it != indices.rend(); ++it) {

@@ -10,10 +10,8 @@ bool IsValidFrameRate(const std::int32_t& framesPerSecond)
     case 12:
     case 15:
     case 24:
-    case 30:
-        return true;
-    default:
-        return false;
+    case 30: return true;
+    default: return false;
     }
 }
 

@@ -92,8 +92,8 @@ std::optional<fos::wpath_class> VoteCutFolder(const TimeSheetData& sheet)
         if (!folder.isEmpty())
             ++votes[folder];
     }
-    const auto winner = std::max_element(votes.begin(), votes.end(),
-                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    const auto winner =
+        std::max_element(votes.begin(), votes.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     if (winner == votes.end())
         return std::nullopt;
     return fos::wpath_class(winner->first);
@@ -139,8 +139,11 @@ bool TimeSheetSettingsDlg::OnInitDialog()
                 pages->AddString(QString::fromLatin1(seconds));
         // The layer buttons' pictures, left of their texts, in the program's
         // dialog font whatever font the dialog was made with.
-        const std::pair<UINT, unsigned> pictures[] = {{folderButtonId, 4117}, {addButtonId, 4120}, {upButtonId, 4118},
-                                                      {downButtonId, 4119}, {deleteButtonId, 4121}};
+        const std::pair<UINT, unsigned> pictures[] = {{folderButtonId, 4117},
+                                                      {addButtonId, 4120},
+                                                      {upButtonId, 4118},
+                                                      {downButtonId, 4119},
+                                                      {deleteButtonId, 4121}};
         for (const auto& [button, bitmap] : pictures)
             if (auto* b = item<CButton>(button); b && b->button()) {
                 b->button()->setIcon(QIcon(QPixmap::fromImage(AfxLoadBitmap(bitmap))));
@@ -324,9 +327,11 @@ void TimeSheetSettingsDlg::UpdateButtons()
             topFree = topFree || !selected(i);
             bottomFree = bottomFree || !selected(rows - 1 - i);
         }
-        const std::pair<UINT, bool> states[] = {
-            {folderButtonId, k == 1}, {deleteButtonId, k >= 1}, {upButtonId, k >= 1 && topFree},
-            {downButtonId, k >= 1 && bottomFree}, {addButtonId, true}};
+        const std::pair<UINT, bool> states[] = {{folderButtonId, k == 1},
+                                                {deleteButtonId, k >= 1},
+                                                {upButtonId, k >= 1 && topFree},
+                                                {downButtonId, k >= 1 && bottomFree},
+                                                {addButtonId, true}};
         for (const auto& [id, enabled] : states)
             if (CWnd* button = GetDlgItem(id))
                 button->EnableWindow(enabled);

@@ -319,8 +319,8 @@ bool TimeSheetFrame::OnCreateClient(CCreateContext* context)
         height = h - int(60.0f * s + 0.5f);
     }
     const int scroll = widget() ? widget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
-    panes_ = PlanTimeSheetPanes(layout_, width, height, TimeSheetEditor::ColumnWidth,
-                                TimeSheetEditor::FrameColumnWidth, scroll);
+    panes_ = PlanTimeSheetPanes(layout_, width, height, TimeSheetEditor::ColumnWidth, TimeSheetEditor::FrameColumnWidth,
+                                scroll);
     // Side by side, the bar's font follows the sheet pane's width.
     if (panes_.layout <= 1)
         TimeSheetDlg::pendingBarWidth = panes_.sheetSize.cx;

@@ -34,7 +34,7 @@ int listenOnFreeDisplay(int& number)
 {
     for (number = 4000 + int(::getpid() % 1000);; ++number) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address {};
+        sockaddr_un address{};
         address.sun_family = AF_UNIX;
         const std::string name = socketName(number);
         std::memcpy(address.sun_path + 1, name.data(), name.size());
@@ -117,8 +117,8 @@ private:
             const auto little = [&](int at) { return std::size_t(request[at] | (request[at + 1] << 8)); };
             const auto pad4 = [](std::size_t n) { return (n + 3) & ~std::size_t(3); };
             std::vector<unsigned char> authorisation(pad4(little(6)) + pad4(little(8)));
-            if (request[0] != 'l' || !readAll(client, authorisation.data(), authorisation.size()) ||
-                drops_ < 0 || clients_ <= drops_) {
+            if (request[0] != 'l' || !readAll(client, authorisation.data(), authorisation.size()) || drops_ < 0 ||
+                clients_ <= drops_) {
                 ::close(client);
                 continue;
             }
@@ -138,8 +138,8 @@ private:
     int number_ = 0;
     int listener_ = -1;
     int stop_[2] = {-1, -1};
-    std::atomic<int> clients_ {0};
-    std::atomic<int> answered_ {-1};
+    std::atomic<int> clients_{0};
+    std::atomic<int> answered_{-1};
     std::thread thread_;
 };
 
@@ -179,7 +179,7 @@ struct CountedWait {
     }
     milliseconds total() const
     {
-        milliseconds sum {0};
+        milliseconds sum{0};
         for (milliseconds pause : pauses)
             sum += pause;
         return sum;
@@ -196,11 +196,11 @@ TEST(DisplayProbe, ADisplayThatDropsTheFirstConnectionsIsTriedAgainAndHeldUntilR
         const ScopedVariable qpa("QT_QPA_PLATFORM", platform), x11("DISPLAY", display.name()),
             wayland("WAYLAND_DISPLAY", "");
         CountedWait counted;
-        DisplayProbe probe(counted.wait(milliseconds {5000}));
+        DisplayProbe probe(counted.wait(milliseconds{5000}));
         QString reason;
         ASSERT_TRUE(probe.CanReachDisplay(reason)) << reason.toStdString();
         EXPECT_EQ(display.clients(), 3);
-        EXPECT_EQ(counted.pauses, (std::vector<milliseconds> {milliseconds {10}, milliseconds {20}}));
+        EXPECT_EQ(counted.pauses, (std::vector<milliseconds>{milliseconds{10}, milliseconds{20}}));
         // Held: the display has a client until Qt has connected, so it
         // cannot reset in between.
         EXPECT_TRUE(probe.holdsConnection());
@@ -216,13 +216,13 @@ TEST(DisplayProbe, ADisplayThatKeepsDroppingIsGivenUpAfterTheBoundedWait)
     FakeDisplay display(-1);
     const ScopedVariable qpa("QT_QPA_PLATFORM", "xcb"), x11("DISPLAY", display.name());
     CountedWait counted;
-    DisplayProbe probe(counted.wait(milliseconds {1000}));
+    DisplayProbe probe(counted.wait(milliseconds{1000}));
     QString reason;
     EXPECT_FALSE(probe.CanReachDisplay(reason));
     EXPECT_EQ(reason, QString::fromStdString("DISPLAY=" + display.name()));
     EXPECT_FALSE(probe.holdsConnection());
     // 10, 20, 40, 80, 160, 250, 250, then the 190 ms left.
-    EXPECT_EQ(counted.total(), milliseconds {1000});
+    EXPECT_EQ(counted.total(), milliseconds{1000});
     EXPECT_EQ(counted.pauses.size(), 8u);
     EXPECT_EQ(display.clients(), 9);
 }
@@ -235,7 +235,7 @@ TEST(DisplayProbe, ADisplayWithoutAServerOrOnAnotherHostIsTriedOnce)
         SCOPED_TRACE(display);
         const ScopedVariable qpa("QT_QPA_PLATFORM", "xcb"), x11("DISPLAY", display);
         CountedWait counted;
-        DisplayProbe probe(counted.wait(milliseconds {5000}));
+        DisplayProbe probe(counted.wait(milliseconds{5000}));
         QString reason;
         EXPECT_FALSE(probe.CanReachDisplay(reason));
         EXPECT_EQ(reason, QString::fromStdString("DISPLAY=" + display));

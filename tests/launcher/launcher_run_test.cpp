@@ -76,7 +76,8 @@ protected:
         dataHome_ = root_.filePath(QStringLiteral("data"));
         userFolder_ = dataHome_ + QStringLiteral("/Kestrova/Celvane");
         QDir().mkpath(root_.filePath(QStringLiteral("run")));
-        QFile::setPermissions(root_.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(root_.filePath(QStringLiteral("run")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void writeBootList(const QString& level)
@@ -113,7 +114,8 @@ protected:
         }
         if (sanitized)
             env.insert(QStringLiteral("ASAN_OPTIONS"),
-                       env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":hard_rss_limit_mb=%1").arg(childMemoryLimit >> 20));
+                       env.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":hard_rss_limit_mb=%1").arg(childMemoryLimit >> 20));
         process.setProcessEnvironment(env);
         if (!sanitized)
             process.setChildProcessModifier([] {
@@ -165,10 +167,7 @@ protected:
     QString userFolder_;
 };
 
-QString qemu()
-{
-    return QStandardPaths::findExecutable(QStringLiteral("qemu-x86_64"));
-}
+QString qemu() { return QStandardPaths::findExecutable(QStringLiteral("qemu-x86_64")); }
 
 } // namespace
 
@@ -224,7 +223,8 @@ TEST_F(LauncherRun, TheOpenMpRunTimeTakesTheWaitPolicyUnlessTheUserSetOne)
         QString shown;
     };
     const Case cases[] = {
-        {{QStringLiteral("OMP_WAIT_POLICY="), QStringLiteral("GOMP_SPINCOUNT=")}, QStringLiteral("GOMP_SPINCOUNT = '0'")},
+        {{QStringLiteral("OMP_WAIT_POLICY="), QStringLiteral("GOMP_SPINCOUNT=")},
+         QStringLiteral("GOMP_SPINCOUNT = '0'")},
         {{QStringLiteral("OMP_WAIT_POLICY="), QStringLiteral("GOMP_SPINCOUNT=1234")},
          QStringLiteral("GOMP_SPINCOUNT = '1234'")},
         {{QStringLiteral("OMP_WAIT_POLICY=active"), QStringLiteral("GOMP_SPINCOUNT=")},
@@ -329,7 +329,8 @@ TEST_F(LauncherRun, BuildAboveTheEmulatedProcessorRefusesWithItsMessage)
     const RunResult r = run({qemu(), QStringLiteral("-cpu"), QStringLiteral("Nehalem")}, 120000);
     // Only the AVX2 build refuses with its own level name, so the message
     // shows which build ran (the process may end before its mapping is seen).
-    EXPECT_TRUE(r.loadedModule.isEmpty() || r.loadedModule == QStringLiteral("avx2.so")) << r.loadedModule.toStdString();
+    EXPECT_TRUE(r.loadedModule.isEmpty() || r.loadedModule == QStringLiteral("avx2.so"))
+        << r.loadedModule.toStdString();
     EXPECT_FALSE(r.crashed) << "the AVX2 build must refuse, not crash";
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.standardError.contains(to_CString1(4097, QStringLiteral("AVX2")))) << r.standardError.toStdString();
@@ -341,10 +342,12 @@ TEST_F(LauncherRun, UnreachableDisplayRefusesBeforeQtStarts)
     // loop-back address, whose X port refuses) that Qt would abort on.
     for (const QString& display : {QStringLiteral(":77"), QStringLiteral("127.0.0.1:77")}) {
         SCOPED_TRACE(display.toStdString());
-        const RunResult r = run({}, 30000, {QStringLiteral("DISPLAY=") + display, QStringLiteral("QT_QPA_PLATFORM=")}, true);
+        const RunResult r =
+            run({}, 30000, {QStringLiteral("DISPLAY=") + display, QStringLiteral("QT_QPA_PLATFORM=")}, true);
         EXPECT_FALSE(r.crashed) << "no abort inside Qt";
         EXPECT_EQ(r.exitCode, 255);
-        const QString expected = to_CString1(4314, QStringLiteral("DISPLAY=") + display + QStringLiteral(" WAYLAND_DISPLAY="));
+        const QString expected =
+            to_CString1(4314, QStringLiteral("DISPLAY=") + display + QStringLiteral(" WAYLAND_DISPLAY="));
         EXPECT_TRUE(r.standardError.contains(expected)) << r.standardError.toStdString();
     }
 }
@@ -380,7 +383,8 @@ TEST_F(LauncherRun, FolderOrFileWritableByOthersThanTheOwnerIsRefused)
         ::chmod(c.path.toLocal8Bit().constData(), st.st_mode & 07777);
         EXPECT_TRUE(r.loadedModule.isEmpty()) << c.what;
         EXPECT_EQ(r.exitCode, 255) << c.what;
-        EXPECT_TRUE(r.standardError.contains(QString::fromLatin1(c.code))) << c.what << ": " << r.standardError.toStdString();
+        EXPECT_TRUE(r.standardError.contains(QString::fromLatin1(c.code)))
+            << c.what << ": " << r.standardError.toStdString();
         EXPECT_TRUE(r.standardError.contains(c.path)) << c.what << ": the file at fault is named on standard error";
     }
 }

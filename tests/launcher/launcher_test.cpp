@@ -96,8 +96,9 @@ TEST(LauncherReport, CodesReadAsRemainderAndQuotientWithErrnoLines)
 {
     const QString text = Launcher::Launcher::FormatCodes(
         {failure(ModuleMissing, ENOENT), failure(NoLevelLoaded), failure(ModuleStepEnd)});
-    const QString expected = LoadStringToWstr(4306) + QStringLiteral(" = (2)\n") + QString::fromLocal8Bit(std::strerror(ENOENT))
-                             + QStringLiteral("\n(1-427) (1-465) (1-520) ");
+    const QString expected = LoadStringToWstr(4306) + QStringLiteral(" = (2)\n") +
+                             QString::fromLocal8Bit(std::strerror(ENOENT)) +
+                             QStringLiteral("\n(1-427) (1-465) (1-520) ");
     EXPECT_EQ(text, expected);
     EXPECT_EQ(Launcher::Launcher::FormatCodes({failure(OwnPathUnreadable)}), QStringLiteral("(1-270) "));
 }
@@ -113,7 +114,8 @@ TEST(LauncherReport, DumpAndSystemInformationGoOnlyToTheClipboardText)
     QString display, clipboard;
     EXPECT_FALSE(launcher.BuildStartupReport(report, display, clipboard)) << "no clipboard offscreen";
     EXPECT_EQ(display, LoadStringToWstr(4305) + QStringLiteral("\n(1-465) \n"));
-    EXPECT_TRUE(clipboard.startsWith(display + QStringLiteral("\n--- ") + LoadStringToWstr(4307) + QStringLiteral(" ---\n")));
+    EXPECT_TRUE(
+        clipboard.startsWith(display + QStringLiteral("\n--- ") + LoadStringToWstr(4307) + QStringLiteral(" ---\n")));
     EXPECT_TRUE(clipboard.contains(QStringLiteral("/opt/celvane/avx2.so")));
     EXPECT_TRUE(clipboard.contains(QStringLiteral("Processor: ")));
     EXPECT_TRUE(clipboard.endsWith(LoadStringToWstr(4308) + LoadStringToWstr(4309)));
@@ -157,7 +159,8 @@ TEST(LauncherUserFolder, FailuresPushTheirPlaceCodes)
 TEST(LauncherManifest, SignatureCoversEveryByte)
 {
     QTemporaryDir dir;
-    const std::string path = QDir(QStringLiteral(CELVANE_BIN_DIR)).filePath(QStringLiteral("celvane.manifest")).toStdString();
+    const std::string path =
+        QDir(QStringLiteral(CELVANE_BIN_DIR)).filePath(QStringLiteral("celvane.manifest")).toStdString();
     Manifest manifest;
     FailureCode code = 0;
     ASSERT_TRUE(ReadManifest(path, signingPublicKey, manifest, code));

@@ -6,13 +6,13 @@
 
 #include <sodium.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
-#include <fcntl.h>
 #include <vector>
 
 using namespace Kestrova::Launcher;

@@ -138,7 +138,6 @@ CELVANE_CHILD_JOB(StartWhereTheLastRunEnded)
     return runAndExit(args, [](MainFrame& frame) {
         if (frame.widget()->normalGeometry() == movedPlace)
             frame.PostMessage(WM_COMMAND, exitCommand);
-
     });
 }
 

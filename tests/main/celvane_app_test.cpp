@@ -2,22 +2,22 @@
 
 #include "common/error/message_box.h"
 #include "common/os/font.h"
-#include "common/strings/string_table.h"
 #include "common/os/system.h"
+#include "common/product/product.h"
 #include "common/property/main.h"
 #include "common/property/settings_store_ini.h"
 #include "common/property/settings_store_ui.h"
+#include "common/strings/string_table.h"
 #include "frame_window/frame_settings.h"
 #include "frame_window/mainframe.h"
 #include "frame_window/mainframe_private.h"
 #include "main/command_line_info.h"
 #include "main/recent_file_lists.h"
-#include "common/product/product.h"
 
 #include "afx/app/settings_store.h"
 #include "afx/doc/recent_file_list.h"
-#include "afx/res/keyboard_manager.h"
 #include "afx/frame/mfc_tab_ctrl.h"
+#include "afx/res/keyboard_manager.h"
 #include "afx/res/resources.h"
 #include "afx/wnd/context_menu.h"
 #include "os/text/file_name.h"
@@ -32,9 +32,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
-#include <fcntl.h>
 #include <unistd.h>
 
 using namespace Kestrova;
@@ -502,9 +502,8 @@ TEST_F(AppRun, TheSystemCheckRunsUnlessTheLowRunDataBitsAreSet)
 
 TEST_F(AppRun, AThrowingStartupStepAnswersFalseWithItsReport)
 {
-    const CCelvaneApp::SystemCheck previous = CCelvaneApp::setSystemCheck([](QString&, unsigned&) -> bool {
-        throw std::runtime_error("the probe failed");
-    });
+    const CCelvaneApp::SystemCheck previous =
+        CCelvaneApp::setSystemCheck([](QString&, unsigned&) -> bool { throw std::runtime_error("the probe failed"); });
     EXPECT_FALSE(start({"/Profile:10"}));
     CCelvaneApp::setSystemCheck(previous);
     EXPECT_TRUE(Property::theProp.skipSettingsSave);
@@ -621,7 +620,8 @@ TEST(RecentFileLists, TheirSectionsAreSavedWithTheSettings)
     Property::FileDialogSection& palettes = *recentListSections()[3];
     const auto& sections = Property::theProp.sections();
     for (Property::FileDialogSection* section : recentListSections())
-        EXPECT_NE(std::find(sections.begin(), sections.end(), section), sections.end()) << section->key_section().toStdString();
+        EXPECT_NE(std::find(sections.begin(), sections.end(), section), sections.end())
+            << section->key_section().toStdString();
     palettes.folder.set(fos::wpath_class(root.path() + QStringLiteral("/palettes")));
     Property::theProp.save(ini);
     palettes.folder.set(fos::wpath_class());
@@ -780,19 +780,20 @@ TEST_P(SheetOnTheCommandLine, IsReportedWithTheReadersReason)
     EXPECT_TRUE(boxes[1].contains(LoadStringToWstr(5422))) << boxes[1].toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SheetOnTheCommandLine,
-    ::testing::Values(NoSheet{"empty.tolmi_ts", QByteArray(), "the file is empty"},
-                      NoSheet{"random.tolmi_ts", randomBytes(), "it has no [TimeSheet] section"},
-                      NoSheet{"header.tolmi_ts", "[TimeSheet\nlayerCount=1\n[Layer0]\ncells=0=1\n",
-                              "it has no [TimeSheet] section"},
-                      NoSheet{"other.tolmi_ts", "[Sheet]\nlayerCount=1\n", "it has no [TimeSheet] section"}));
+INSTANTIATE_TEST_SUITE_P(Cases, SheetOnTheCommandLine,
+                         ::testing::Values(NoSheet{"empty.tolmi_ts", QByteArray(), "the file is empty"},
+                                           NoSheet{"random.tolmi_ts", randomBytes(), "it has no [TimeSheet] section"},
+                                           NoSheet{"header.tolmi_ts", "[TimeSheet\nlayerCount=1\n[Layer0]\ncells=0=1\n",
+                                                   "it has no [TimeSheet] section"},
+                                           NoSheet{"other.tolmi_ts", "[Sheet]\nlayerCount=1\n",
+                                                   "it has no [TimeSheet] section"}));
 
 // A file named on the command line whose name is no UTF-8 is opened by
 // its own bytes, also through a path that is made full and clean first.
 TEST_F(AppRun, ACommandLineFileWhoseNameIsNoUtf8Opens)
 {
-    const QByteArray name = OS::Text::encodeFileName(config.path()) + "/\xff\x83" "sheet.tolmi_ts";
+    const QByteArray name = OS::Text::encodeFileName(config.path()) + "/\xff\x83"
+                                                                      "sheet.tolmi_ts";
     const QByteArray sheet = "[TimeSheet]\r\nlayerCount=0\r\nframeCount=24\r\n";
     const int fd = ::open(name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0);
@@ -803,7 +804,8 @@ TEST_F(AppRun, ACommandLineFileWhoseNameIsNoUtf8Opens)
         boxes.push_back(text);
         return IDOK;
     });
-    const QByteArray given = OS::Text::encodeFileName(config.path()) + "/./\xff\x83" "sheet.tolmi_ts";
+    const QByteArray given = OS::Text::encodeFileName(config.path()) + "/./\xff\x83"
+                                                                       "sheet.tolmi_ts";
     EXPECT_TRUE(start({QStringLiteral("/Profile:14"), OS::Text::decodeFileName(given)}))
         << (boxes.empty() ? std::string() : boxes[0].toStdString());
     EXPECT_EQ(theApp.GetOpenDocumentCount(), 1);

@@ -471,7 +471,7 @@ TEST(RecoveryRun, ChangesBeforeAndAfterTheFirstMinuteAreOfferedBackAfterAKill)
     EXPECT_GE(firstCopy, 60.0) << "no autosave in the start-up's first minute";
     EXPECT_GT(changed, enabled);
     EXPECT_GT(copied, changed);
-    EXPECT_EQ(ChildJob::run("StartAgainAndRestoreBoth",
-                            {configPath, programPath, first.toStdString(), second.toStdString()}),
-              0);
+    EXPECT_EQ(
+        ChildJob::run("StartAgainAndRestoreBoth", {configPath, programPath, first.toStdString(), second.toStdString()}),
+        0);
 }

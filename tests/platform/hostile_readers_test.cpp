@@ -24,10 +24,10 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,7 +55,8 @@ void writeText(const std::string& path, const std::string& text) { writeBytes(pa
 // given bytes followed by extraZeros zero bytes, deflated as a stream.
 Bytes pngWithData(std::uint32_t width, std::uint32_t height, const Bytes& rows, std::uint64_t extraZeros)
 {
-    return CraftedPng::png({width, height}, 9, [&](const auto& feed) { feed(rows); }, extraZeros);
+    return CraftedPng::png(
+        {width, height}, 9, [&](const auto& feed) { feed(rows); }, extraZeros);
 }
 
 // ---------------------------------------------------------------- JPEG bytes
@@ -127,10 +128,13 @@ TEST(HostileReaders, EveryReaderRefusesSpecialFilesAtOnceAndChangesNothing)
         const char* imageReason;
     };
     const Kind kinds[] = {
-        {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is a FIFO, not a regular file"},
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "is a FIFO, not a regular file"},
         {"folder", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0700), 0); }, "is a folder, not a file"},
-        {"device", [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); }, "is a device, not a regular file"},
-        {"dangling link", [&](const std::string& p) { ASSERT_EQ(::symlink((folder + "/none").c_str(), p.c_str()), 0); }, nullptr},
+        {"device", [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); },
+         "is a device, not a regular file"},
+        {"dangling link", [&](const std::string& p) { ASSERT_EQ(::symlink((folder + "/none").c_str(), p.c_str()), 0); },
+         nullptr},
     };
     int n = 0;
     for (const Kind& k : kinds) {
@@ -153,7 +157,8 @@ TEST(HostileReaders, EveryReaderRefusesSpecialFilesAtOnceAndChangesNothing)
                 << k.name;
         }
         // Settings, saved: always the contract's WriteError.
-        EXPECT_THROW(Property::theProp.save(fos::wpath_class(std::filesystem::path(base + ".ini"))), File::WriteError) << k.name;
+        EXPECT_THROW(Property::theProp.save(fos::wpath_class(std::filesystem::path(base + ".ini"))), File::WriteError)
+            << k.name;
         // The profile lock.
         k.make(base + ".lock");
         Property::ProfileLock lock;
@@ -229,7 +234,8 @@ TEST(HostileReaders, ImagesThatAskForMoreWorkThanTheyCanNeedAreRefusedEarly)
     for (const auto& [scans, refused] : {std::pair{20, false}, std::pair{120, true}}) {
         const QByteArray file = withScans(progressive, scans);
         try {
-            auto s = OS::Image::openBitmapSource(OS::Image::memoryStream(file.constData(), std::size_t(file.size()), "f"), 0, {});
+            auto s = OS::Image::openBitmapSource(
+                OS::Image::memoryStream(file.constData(), std::size_t(file.size()), "f"), 0, {});
             EXPECT_FALSE(refused) << scans << " scans were accepted";
             EXPECT_EQ(s->decoderBytes(), std::uint64_t(513) * 513 * 128) << "the coefficient buffer is counted";
         } catch (const OS::Image::CodecError& e) {
@@ -256,8 +262,8 @@ TEST(HostileReaders, ImagesThatAskForMoreWorkThanTheyCanNeedAreRefusedEarly)
         commented += text;
     }
     commented += baseline.mid(2);
-    auto withComments =
-        OS::Image::openBitmapSource(OS::Image::memoryStream(commented.constData(), std::size_t(commented.size()), "f"), 0, {});
+    auto withComments = OS::Image::openBitmapSource(
+        OS::Image::memoryStream(commented.constData(), std::size_t(commented.size()), "f"), 0, {});
     EXPECT_EQ(withComments->comment(), u"first");
     EXPECT_EQ(withComments->decoderBytes(), 0u);
 }
@@ -276,8 +282,7 @@ TEST(HostileReaders, SettingsOfBrokenHeadersCostNoMoreThanTheirText)
     EXPECT_EQ(back.toBytes(), doc.toBytes());
     // A broken header after a section that is opened again is written
     // beside the broken header before it (found by fuzzing).
-    const Property::IniDocument reopened =
-        Property::IniDocument::fromBytes("[S]\n[S]x=1\n[S]\nk=1\n[b\nj=2\n");
+    const Property::IniDocument reopened = Property::IniDocument::fromBytes("[S]\n[S]x=1\n[S]\nk=1\n[b\nj=2\n");
     const Property::IniDocument reread = Property::IniDocument::fromBytes(reopened.toBytes());
     ASSERT_EQ(reread.sectionCount(), reopened.sectionCount());
     for (std::size_t i = 0; i < reread.sectionCount(); ++i)
@@ -306,8 +311,8 @@ TEST(HostileReaders, SettingsDocumentKeepsKeysInTheirSectionsThroughEdits)
     EXPECT_EQ(doc.keyCount(QStringLiteral("b")), 1u);
     doc.setValue(QStringLiteral("c"), QStringLiteral("k"), QStringLiteral("v"));
     EXPECT_TRUE(doc.removeValue(QString(), QStringLiteral("K0")));
-    EXPECT_EQ(doc.toBytes(), QByteArray("\r\n[b]\r\ny=") + QByteArray(19999 % 50 + 1, char('a' + 19999 % 26))
-                                 + "\r\n\r\n[broken\r\nw=1\r\n\r\n[c]\r\nk=v\r\n");
+    EXPECT_EQ(doc.toBytes(), QByteArray("\r\n[b]\r\ny=") + QByteArray(19999 % 50 + 1, char('a' + 19999 % 26)) +
+                                 "\r\n\r\n[broken\r\nw=1\r\n\r\n[c]\r\nk=v\r\n");
 }
 
 // A write that fails names the file once: "x.png: cannot write (...)".

@@ -59,7 +59,6 @@ public:
     ImageViewTemplates(const ImageViewTemplates&) = delete;
     ImageViewTemplates& operator=(const ImageViewTemplates&) = delete;
 
-
     // Opens the file through the template of its kind, which the cut
     // folder it lies in gives (the application's choice by path).
     TolmiDocument* open(const fos::wpath_class& path) const

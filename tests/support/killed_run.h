@@ -81,14 +81,11 @@ inline int run(const std::string& job, ChildJob::Args args, std::optional<std::c
 }
 
 // In the child: says the run begins.
-inline void begin(const ChildJob::Args& args)
-{
-    [[maybe_unused]] auto w = ::write(std::stoi(args.back()), "y", 1);
-}
+inline void begin(const ChildJob::Args& args) { [[maybe_unused]] auto w = ::write(std::stoi(args.back()), "y", 1); }
 
 // What a killed run left, against a whole run's files: each one whole.
-inline void expectWholeOrAbsent(const std::map<QString, QByteArray>& left,
-                                const std::map<QString, QByteArray>& whole, const std::string& trace)
+inline void expectWholeOrAbsent(const std::map<QString, QByteArray>& left, const std::map<QString, QByteArray>& whole,
+                                const std::string& trace)
 {
     for (const auto& [name, bytes] : left) {
         const auto expected = whole.find(name);

@@ -184,7 +184,8 @@ TEST(LayerMovies, ChooserCancelOrRunCancelAndFailureLeaveTheOldFiles)
         EXPECT_EQ(theErrDlg.TakeAllMessages(), QString());
         EXPECT_NE(fileBytes(first), QByteArray("old movie"));
         EXPECT_TRUE(fos::exists(fos::status(second)));
-        QStringList trashed = QDir((s.cut.root() / fos::wpath_class("data/Trash/files")).toQString()).entryList(QDir::Files);
+        QStringList trashed =
+            QDir((s.cut.root() / fos::wpath_class("data/Trash/files")).toQString()).entryList(QDir::Files);
         EXPECT_EQ(trashed, QStringList{"00_A.avi"});
     }
     s.sheet.SetMovieHooks(nullptr, nullptr);
@@ -196,7 +197,8 @@ TEST(LayerMovies, AnUnmakeableFolderIsReportedAndLeftOutOfTheList)
     s.sheet.SetImageKind(2);
     const fos::wpath_class blocker = s.cut.root() / fos::wpath_class("blocker");
     writeBytes(blocker, "a file where a folder should be");
-    std::vector<fos::wpath_class> paths{blocker / fos::wpath_class("sub/00_A.avi"), s.folder / fos::wpath_class("01_B.avi")};
+    std::vector<fos::wpath_class> paths{blocker / fos::wpath_class("sub/00_A.avi"),
+                                        s.folder / fos::wpath_class("01_B.avi")};
     MovieSettings settings;
     EXPECT_TRUE(s.sheet.renderSheetMovie(paths, settings, false));
     const QString errors = theErrDlg.TakeAllMessages();
@@ -227,7 +229,8 @@ TEST(CompressorChooser, EntriesCancelConfirmAndTheGrab)
     settings.quality = 5000;
     const MovieSettings before = settings;
     {
-        const auto previous = CompressorChooserDlg::SetHook([](CompressorChooserDlg&) { return int(QDialog::Rejected); });
+        const auto previous =
+            CompressorChooserDlg::SetHook([](CompressorChooserDlg&) { return int(QDialog::Rejected); });
         EXPECT_FALSE(settings.ChooseCompressor());
         EXPECT_TRUE(settings == before) << "Cancel leaves the record";
         CompressorChooserDlg::SetHook(previous);
@@ -256,7 +259,8 @@ TEST(EncodeAndPlay, MovieNameRefusalsAndThePlayersArguments)
     struct Case {
         const char* code;
         const char* name;
-    } cases[] = {{"mp4v", "s_a bc_12fps_640×360_mp4v.avi"}, {"x.2 ", "s_a bc_12fps_640×360_x2.avi"},
+    } cases[] = {{"mp4v", "s_a bc_12fps_640×360_mp4v.avi"},
+                 {"x.2 ", "s_a bc_12fps_640×360_x2.avi"},
                  {"DIB ", "s_a bc_12fps_640×360_DIB.avi"}};
     for (const Case& c : cases) {
         sheet.movie().codec = code(c.code);

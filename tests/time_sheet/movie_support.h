@@ -5,10 +5,10 @@
 
 #include "afx/app/winapp.h"
 #include "common/file/file.h"
-#include "time_sheet/movie_frames.h"
-#include "time_sheet/time_sheet_data.h"
 #include "os/image/image_writer.h"
 #include "support/image_set_fixture.h"
+#include "time_sheet/movie_frames.h"
+#include "time_sheet/time_sheet_data.h"
 #include "time_sheet_test_support.h"
 
 #include <QByteArray>
@@ -61,7 +61,8 @@ public:
         File::makeFolder(folder);
         const bool tif = QLatin1String(tree) == QLatin1String("_Cell");
         const fos::wpath_class path =
-            folder / fos::wpath_class(QString::fromLatin1(stem) + (tif ? QStringLiteral(".tif") : QStringLiteral(".png")));
+            folder /
+            fos::wpath_class(QString::fromLatin1(stem) + (tif ? QStringLiteral(".tif") : QStringLiteral(".png")));
         QImage image(w, h, QImage::Format_ARGB32);
         image.fill(colour);
         for (int y = std::max(splitRow, 0); splitRow >= 0 && y < h; ++y)
@@ -116,8 +117,8 @@ inline bool haveFfmpeg()
            !QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty();
 }
 
-#define SKIP_WITHOUT_FFMPEG()                                                                                   \
-    if (!::Kestrova::Test::haveFfmpeg())                                                                        \
+#define SKIP_WITHOUT_FFMPEG()                                                                                          \
+    if (!::Kestrova::Test::haveFfmpeg())                                                                               \
     GTEST_SKIP() << "ffprobe and ffmpeg are not installed (Debian's ffmpeg): the movie is not read back"
 
 inline QByteArray runTool(const QString& tool, const QStringList& arguments)
@@ -152,11 +153,11 @@ inline std::map<std::string, std::string> probe(const fos::wpath_class& movie)
 // player shows the empty chunks between them).
 inline std::vector<QImage> decodeFrames(const fos::wpath_class& movie, int width, int height)
 {
-    const QByteArray list = runTool(QStringLiteral("ffprobe"),
-                                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-                                     QStringLiteral("v:0"), QStringLiteral("-show_entries"),
-                                     QStringLiteral("frame=pkt_pts,pkt_dts"), QStringLiteral("-of"),
-                                     QStringLiteral("csv=p=0"), movie.toQString()});
+    const QByteArray list =
+        runTool(QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                 QStringLiteral("v:0"), QStringLiteral("-show_entries"), QStringLiteral("frame=pkt_pts,pkt_dts"),
+                 QStringLiteral("-of"), QStringLiteral("csv=p=0"), movie.toQString()});
     std::vector<int> positions;
     for (const QByteArray& line : list.split('\n')) {
         bool ok = false;
@@ -164,11 +165,11 @@ inline std::vector<QImage> decodeFrames(const fos::wpath_class& movie, int width
         if (ok)
             positions.push_back(at);
     }
-    const QByteArray bytes = runTool(QStringLiteral("ffmpeg"),
-                                     {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"),
-                                      movie.toQString(), QStringLiteral("-vsync"), QStringLiteral("passthrough"),
-                                      QStringLiteral("-f"), QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"),
-                                      QStringLiteral("bgra"), QStringLiteral("pipe:1")});
+    const QByteArray bytes =
+        runTool(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"),
+                                           movie.toQString(), QStringLiteral("-vsync"), QStringLiteral("passthrough"),
+                                           QStringLiteral("-f"), QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"),
+                                           QStringLiteral("bgra"), QStringLiteral("pipe:1")});
     std::vector<QImage> samples;
     const qsizetype size = qsizetype(width) * height * 4;
     for (qsizetype at = 0; size > 0 && at + size <= bytes.size(); at += size)

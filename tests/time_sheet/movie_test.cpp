@@ -18,10 +18,7 @@ namespace {
 
 const QColor red(255, 0, 0), green(0, 200, 0), blue(0, 0, 255), grey(128, 128, 128);
 
-QRgb pixelOf(const CBitmapRenderTarget& target, int x, int y)
-{
-    return target.surface()->image.pixel(x, y);
-}
+QRgb pixelOf(const CBitmapRenderTarget& target, int x, int y) { return target.surface()->image.pixel(x, y); }
 
 std::vector<QString> leaves(const std::vector<fos::wpath_class>& paths)
 {
@@ -50,18 +47,18 @@ TEST(MovieFrames, CollectFrameImagesTable)
         std::int32_t layer;
         std::vector<QString> images;
     } cases[] = {
-        {0, false, false, 0, {"b003.png"}},            // holds at the top show nothing
+        {0, false, false, 0, {"b003.png"}},             // holds at the top show nothing
         {1, false, false, 0, {"a001.png", "b003.png"}}, // bottom layer first
         {3, false, false, 0, {"a002.png", "b001.png"}}, // a hold repeats the cel above
         {4, false, false, 0, {"b001.png"}},             // an empty cell
-        {9, true, false, 1, {"b001.png"}},             // one layer past its end: its last cell
+        {9, true, false, 1, {"b001.png"}},              // one layer past its end: its last cell
         {2, true, false, 0, {"a001.png"}},
         {4, true, false, 0, {}},
-        {0, true, true, 0, {"a001.png"}},  // material 1
+        {0, true, true, 0, {"a001.png"}}, // material 1
         {1, true, true, 0, {"a002.png"}},
-        {2, true, true, 1, {"b003.png"}},  // material 3 of B
-        {5, true, true, 0, {}},            // past the last number
-        {0, true, false, 7, {}},           // no such layer
+        {2, true, true, 1, {"b003.png"}}, // material 3 of B
+        {5, true, true, 0, {}},           // past the last number
+        {0, true, false, 7, {}},          // no such layer
     };
     for (const Case& c : cases) {
         std::vector<fos::wpath_class> paths;
@@ -155,7 +152,10 @@ TEST(MovieEncoderFormat, FillBitmapInfoHeaderAndTheEncodersLifetime)
         std::uint16_t bits;
         std::uint32_t row;
     } cases[] = {
-        {0, "DIB ", 32, 404}, {2, "FMP4", 32, 404}, {0, "FMP4", 24, 304}, {1, "MJPG", 24, 304},
+        {0, "DIB ", 32, 404},
+        {2, "FMP4", 32, 404},
+        {0, "FMP4", 24, 304},
+        {1, "MJPG", 24, 304},
     };
     for (const Case& c : cases) {
         MovieSettings s;
@@ -228,7 +228,7 @@ struct WholeSheet {
         movie = WholeSheetMoviePath(cut.cut() / fos::wpath_class("C001.tolmi_ts"), sheet, refusal);
     }
     // The picture in effect at each frame: (top, bottom) colours.
-    std::vector<std::pair<QColor, QColor>> expected{{blue, red},  {blue, red},   {blue, red},   {blue, green},
+    std::vector<std::pair<QColor, QColor>> expected{{blue, red},   {blue, red},   {blue, red},   {blue, green},
                                                     {blue, green}, {blue, green}, {grey, green}, {grey, green}};
     MovieCut cut;
     TimeSheetData sheet{nullptr};

@@ -137,9 +137,9 @@ TEST(TimeSheetCellOps, SheetLevelOperationsOverTheSelection)
     EXPECT_FALSE(sheet.RepeatInput(1, 2, 1)) << "two layers";
     sheet.SetSelection(0, 0, 0, 3);
     EXPECT_TRUE(sheet.RepeatInput(1, 2, 1));
-    EXPECT_EQ(columnText(TimeSheetLayer::Column(sheet.GetLayer(0).cells().begin(),
-                                                sheet.GetLayer(0).cells().begin() + 5)),
-              "1,2,1,2,8");
+    EXPECT_EQ(
+        columnText(TimeSheetLayer::Column(sheet.GetLayer(0).cells().begin(), sheet.GetLayer(0).cells().begin() + 5)),
+        "1,2,1,2,8");
     EXPECT_TRUE(sheet.SetSelectedCells(-1, 0));
     EXPECT_EQ(sheet.GetLayer(0).cells()[0], (TimeSheetCell{-1, 0}));
 }

@@ -115,7 +115,8 @@ TEST(TimeSheetUndo, ModifiedFollowsRevisionsNotSeconds)
     // leaves the document modified.
     fx.type(0, 3, 4);
     const QString csv = dir.path() + QStringLiteral("/s.csv");
-    const AfxMessageBoxHook previous = AfxSetMessageBoxHook([](const QString&, const QString&, unsigned) { return IDNO; });
+    const AfxMessageBoxHook previous =
+        AfxSetMessageBoxHook([](const QString&, const QString&, unsigned) { return IDNO; });
     fx.doc.OnSaveDocument(csv);
     EXPECT_TRUE(fx.doc.IsModified());
     ASSERT_TRUE(fx.doc.OnSaveDocument(dir.path() + QStringLiteral("/S.tolmi_ts")));

@@ -47,7 +47,8 @@ public:
         const fos::wpath_class folder = cut() / fos::wpath_class(tree) / fos::wpath_class(cel);
         File::makeFolder(folder);
         const bool tif = QLatin1String(tree) == QLatin1String("_Cell");
-        const fos::wpath_class path = folder / fos::wpath_class(stem + (tif ? QStringLiteral(".tif") : QStringLiteral(".png")));
+        const fos::wpath_class path =
+            folder / fos::wpath_class(stem + (tif ? QStringLiteral(".tif") : QStringLiteral(".png")));
         QImage(w, h, QImage::Format_RGB32).save(path.toQString());
         return path;
     }
@@ -298,9 +299,9 @@ TEST(TimeSheetFile, HostileCountsAndCellsAreBounded)
     EXPECT_EQ(sheet.frameCount(), kTimeSheetFrameCount);
     EXPECT_EQ(sheet.imageKind(), 0);
     EXPECT_EQ(sheet.pageSeconds(), 1) << "never 0";
-    EXPECT_EQ(columnText(TimeSheetLayer::Column(sheet.GetLayer(0).cells().begin(),
-                                                sheet.GetLayer(0).cells().begin() + 6)),
-              "5,h,h,h,9,7q");
+    EXPECT_EQ(
+        columnText(TimeSheetLayer::Column(sheet.GetLayer(0).cells().begin(), sheet.GetLayer(0).cells().begin() + 6)),
+        "5,h,h,h,9,7q");
     EXPECT_EQ(sheet.movie().codec, kMovieCodecDib) << "an empty code is uncompressed";
     EXPECT_EQ(sheet.movie().quality, -1);
     EXPECT_EQ(sheet.movie().frameRate, 24);
@@ -400,11 +401,14 @@ TEST(TimeSheetExports, GoldenFilesOfTheFiveFormats)
     ExportFixture fx;
     fx.sheet.SetMemo(QStringLiteral("memo"));
     if (std::getenv("CELVANE_WRITE_GOLDEN")) {
-        const QString dir = QString::fromLocal8Bit(std::getenv("CELVANE_SOURCE_DIR")) + QStringLiteral("/tests/time_sheet/golden/");
-        for (auto [name, bytes] : std::vector<std::pair<const char*, QByteArray>>{
-                 {"ab.ard", fx.table("s.ard").ArdBytes()}, {"ab.ardj", fx.table("s.ardj").ArdjBytes()},
-                 {"ab.xps", fx.table("s.xps", "X").XpsBytes()}, {"ab.tsh", fx.table("s.tsh").TshBytes()},
-                 {"ab.csv", fx.table("s.csv").CsvBytes()}}) {
+        const QString dir =
+            QString::fromLocal8Bit(std::getenv("CELVANE_SOURCE_DIR")) + QStringLiteral("/tests/time_sheet/golden/");
+        for (auto [name, bytes] :
+             std::vector<std::pair<const char*, QByteArray>>{{"ab.ard", fx.table("s.ard").ArdBytes()},
+                                                             {"ab.ardj", fx.table("s.ardj").ArdjBytes()},
+                                                             {"ab.xps", fx.table("s.xps", "X").XpsBytes()},
+                                                             {"ab.tsh", fx.table("s.tsh").TshBytes()},
+                                                             {"ab.csv", fx.table("s.csv").CsvBytes()}}) {
             QFile f(dir + QString::fromLatin1(name));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(bytes);
@@ -420,9 +424,10 @@ TEST(TimeSheetExports, GoldenFilesOfTheFiveFormats)
 TEST(TimeSheetExports, FormatDetails)
 {
     ExportFixture fx({"1,h,2", "1,h,h"});
-    EXPECT_EQ(fx.table("s.ardj").ArdjBytes(),
-              QByteArray("{\"caption\": [\"A\",\"B\"],\"cellCount\": 2,\"cells\": [[[0,1],[2,2]],[[0,1]]],\"frameCount\": 3,"
-                         "\"frameRate\": 24,\"sheetName\": \"T, 12\"}"))
+    EXPECT_EQ(
+        fx.table("s.ardj").ArdjBytes(),
+        QByteArray("{\"caption\": [\"A\",\"B\"],\"cellCount\": 2,\"cells\": [[[0,1],[2,2]],[[0,1]]],\"frameCount\": 3,"
+                   "\"frameRate\": 24,\"sheetName\": \"T, 12\"}"))
         << "no line end";
     fx.sheet.SetTitle(QString());
     fx.sheet.SetCutName(QString());

@@ -9,14 +9,14 @@
 #include <sodium.h>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {

@@ -22,9 +22,9 @@ bool startsWithAscii(const QString& text, const QString& prefix)
 bool equalsAscii(const QString& a, const QString& b) { return a.size() == b.size() && startsWithAscii(a, b); }
 
 const QString ownSwitches[] = {
-    QStringLiteral("p"),        QStringLiteral("pt"),       QStringLiteral("dde"),
-    QStringLiteral("Automation"), QStringLiteral("Embedding"), QStringLiteral("Register"),
-    QStringLiteral("Regserver"), QStringLiteral("Unregister"), QStringLiteral("Unregserver"),
+    QStringLiteral("p"),          QStringLiteral("pt"),         QStringLiteral("dde"),
+    QStringLiteral("Automation"), QStringLiteral("Embedding"),  QStringLiteral("Register"),
+    QStringLiteral("Regserver"),  QStringLiteral("Unregister"), QStringLiteral("Unregserver"),
 };
 
 } // namespace

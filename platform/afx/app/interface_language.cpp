@@ -30,8 +30,8 @@ constexpr Text missingTexts[] = {
 };
 
 // The categories LC_ALL stands for when it is set.
-constexpr const char* otherCategories[] = {"LC_CTYPE",    "LC_NUMERIC", "LC_COLLATE",     "LC_MONETARY",
-                                           "LC_MESSAGES", "LC_PAPER",   "LC_NAME",        "LC_ADDRESS",
+constexpr const char* otherCategories[] = {"LC_CTYPE",     "LC_NUMERIC",     "LC_COLLATE",       "LC_MONETARY",
+                                           "LC_MESSAGES",  "LC_PAPER",       "LC_NAME",          "LC_ADDRESS",
                                            "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"};
 
 } // namespace
@@ -68,7 +68,9 @@ InterfaceTexts::~InterfaceTexts()
 
 TimeLocaleForQt::TimeLocaleForQt()
 {
-    const auto save = [this](const char* name) { saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)}); };
+    const auto save = [this](const char* name) {
+        saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+    };
     save("LC_ALL");
     save("LC_TIME");
     const QByteArray all = qgetenv("LC_ALL");

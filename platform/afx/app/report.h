@@ -26,7 +26,7 @@ QString AfxReportLogPath();
 void AfxReportCurrentException(const QString& where);
 
 // Runs f; an exception is reported and answers fallback.
-template<class F, class R = std::invoke_result_t<F>>
+template <class F, class R = std::invoke_result_t<F>>
 R AfxCallGuarded(const QString& where, F&& f, R fallback = R())
 {
     try {
@@ -41,7 +41,7 @@ R AfxCallGuarded(const QString& where, F&& f, R fallback = R())
         return fallback;
 }
 
-template<class F>
+template <class F>
 void AfxCallGuardedVoid(const QString& where, F&& f)
 {
     try {

@@ -14,10 +14,10 @@
 #include <QPointer>
 #include <QTabletEvent>
 
-#include <algorithm>
-#include <cmath>
 #include <QWheelEvent>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -85,15 +85,16 @@ protected:
         if (!RunLoop::messageOf(receiver, event, msg))
             return false;
         const auto preTranslate = [this](MSG& offered) {
-            return AfxCallGuarded(QStringLiteral("PreTranslateMessage"),
-                                  [&] { return thread_.PreTranslateMessage(&offered); }, false);
+            return AfxCallGuarded(
+                QStringLiteral("PreTranslateMessage"), [&] { return thread_.PreTranslateMessage(&offered); }, false);
         };
         if (type == QEvent::TabletPress || type == QEvent::TabletMove || type == QEvent::TabletRelease) {
             // The pen reaches the window as pointer messages only, each
             // offered to pre-translation with the pen's state recorded.
-            return AfxCallGuarded(QStringLiteral("pointer message"), [&] {
-                return PointerInput::deliver(receiver, static_cast<QTabletEvent*>(event), msg, preTranslate);
-            }, true);
+            return AfxCallGuarded(
+                QStringLiteral("pointer message"),
+                [&] { return PointerInput::deliver(receiver, static_cast<QTabletEvent*>(event), msg, preTranslate); },
+                true);
         }
         const bool handled = preTranslate(msg);
         if (handled)
@@ -128,8 +129,7 @@ private:
         count = 0;
         running_ = true;
         AfxCallGuardedVoid(QStringLiteral("OnIdle"), [&] {
-            while (thread_.OnIdle(count++)) {
-            }
+            while (thread_.OnIdle(count++)) {}
         });
         running_ = false;
         idleWanted_ = false;
@@ -231,15 +231,13 @@ bool messageOf(QObject* receiver, QEvent* event, MSG& msg)
     case QEvent::TabletMove:
     case QEvent::TabletRelease: {
         auto* tablet = static_cast<QTabletEvent*>(event);
-        msg.message = event->type() == QEvent::TabletPress    ? WM_POINTERDOWN
+        msg.message = event->type() == QEvent::TabletPress  ? WM_POINTERDOWN
                       : event->type() == QEvent::TabletMove ? WM_POINTERUPDATE
                                                             : WM_POINTERUP;
         msg.wParam = WPARAM(PointerInput::pointerIdOf(*tablet)) | (WPARAM(PointerInput::pointerFlagsOf(*tablet)) << 16);
         // A position that is no finite number (a broken driver) gives (0, 0);
         // the tablet road drops such samples.
-        const auto coordinate = [](qreal v) {
-            return std::isfinite(v) ? int(std::clamp(v, -1e7, 1e7)) : 0;
-        };
+        const auto coordinate = [](qreal v) { return std::isfinite(v) ? int(std::clamp(v, -1e7, 1e7)) : 0; };
         msg.pt = {coordinate(tablet->globalPosition().x()), coordinate(tablet->globalPosition().y())};
         msg.lParam = pointParam(msg.pt.x, msg.pt.y);
         return true;

@@ -1,11 +1,11 @@
 #include "afx/app/winapp.h"
 
 #include "afx/app/command_line.h"
-#include "afx/app/session_end.h"
 #include "afx/app/interface_language.h"
 #include "afx/app/report.h"
-#include "afx/app/settings_store.h"
 #include "afx/app/run_loop.h"
+#include "afx/app/session_end.h"
+#include "afx/app/settings_store.h"
 #include "afx/cmd/cmd_ui.h"
 #include "afx/doc/doc_manager.h"
 #include "afx/doc/recent_file_list.h"
@@ -19,21 +19,21 @@
 #include <QFile>
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <QDialog>
 
 #include <algorithm>
 #include <csignal>
-#include <memory>
-#include <utility>
-#include <vector>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -83,8 +83,7 @@ void quitOnSignals(QApplication& app)
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
         char buffer[16];
-        while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
-        }
+        while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {}
         if (AfxSessionEnding())
             return;
         if (const AfxSessionEndHook hook = sessionEndHook())
@@ -224,8 +223,8 @@ void CWinApp::LoadStdProfileSettings(unsigned count)
     m_pRecentFileList = nullptr;
     if (count == 0)
         return;
-    m_pRecentFileList = new CRecentFileList(0, QStringLiteral("Recent File List"), QStringLiteral("File%d"),
-                                            int(std::min(count, 16u)));
+    m_pRecentFileList =
+        new CRecentFileList(0, QStringLiteral("Recent File List"), QStringLiteral("File%d"), int(std::min(count, 16u)));
     m_pRecentFileList->ReadList();
 }
 
@@ -439,7 +438,10 @@ AfxMessageBoxHook& messageBoxHook()
 
 } // namespace
 
-AfxMessageBoxHook AfxSetMessageBoxHook(AfxMessageBoxHook hook) { return std::exchange(messageBoxHook(), std::move(hook)); }
+AfxMessageBoxHook AfxSetMessageBoxHook(AfxMessageBoxHook hook)
+{
+    return std::exchange(messageBoxHook(), std::move(hook));
+}
 
 int AfxUnattendedAnswer(unsigned type)
 {
@@ -464,7 +466,10 @@ void AfxWatchSessionEndSignals()
         quitOnSignals(*app);
 }
 
-AfxSessionEndHook AfxSetSessionEndHook(AfxSessionEndHook hook) { return std::exchange(sessionEndHook(), std::move(hook)); }
+AfxSessionEndHook AfxSetSessionEndHook(AfxSessionEndHook hook)
+{
+    return std::exchange(sessionEndHook(), std::move(hook));
+}
 
 int AfxSessionEndAnswer(unsigned type)
 {
@@ -599,9 +604,9 @@ bool CWinAppEx::StoreWindowPlacement(CFrameWnd* frame)
         return false;
     // A minimised window keeps its maximised mark: it comes back in the
     // state it would return to, never minimised.
-    const WindowPlacement placement{window->normalGeometry(),
-                                    window->windowState() & Qt::WindowMaximized ? int(SW_SHOWMAXIMIZED)
-                                                                                : int(SW_SHOWNORMAL)};
+    const WindowPlacement placement{window->normalGeometry(), window->windowState() & Qt::WindowMaximized
+                                                                  ? int(SW_SHOWMAXIMIZED)
+                                                                  : int(SW_SHOWNORMAL)};
     if (!placement.normal.isValid())
         return false;
     CSettingsStoreSP maker;

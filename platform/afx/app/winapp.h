@@ -89,7 +89,11 @@ public:
     // The process's arguments (without the program) through the info's rule,
     // or the ones SetCommandLine gave.
     void ParseCommandLine(CCommandLineInfo& info);
-    void SetCommandLine(QStringList arguments) { commandLine_ = std::move(arguments); hasCommandLine_ = true; }
+    void SetCommandLine(QStringList arguments)
+    {
+        commandLine_ = std::move(arguments);
+        hasCommandLine_ = true;
+    }
     // Does what the command line asks: a new document, opening its file
     // (false when that fails), the restart identifier kept for the
     // restart-manager support; printing and DDE are not supported (false).

@@ -85,8 +85,9 @@ CMFCToolBarsCustomizeDialog::CMFCToolBarsCustomizeDialog(CFrameWnd* frame, bool 
     };
     button(QStringLiteral("新規作成(&N)..."), [this] {
         bool ok = false;
-        const QString name = QInputDialog::getText(this, QStringLiteral("ツールバーの新規作成"),
-                                                   QStringLiteral("ツールバー名(&T):"), QLineEdit::Normal, QString(), &ok);
+        const QString name =
+            QInputDialog::getText(this, QStringLiteral("ツールバーの新規作成"), QStringLiteral("ツールバー名(&T):"),
+                                  QLineEdit::Normal, QString(), &ok);
         if (ok && !name.trimmed().isEmpty())
             newToolbar(name.trimmed());
     });
@@ -95,9 +96,9 @@ CMFCToolBarsCustomizeDialog::CMFCToolBarsCustomizeDialog(CFrameWnd* frame, bool 
         if (!bar || !bar->IsUserDefined())
             return;
         bool ok = false;
-        const QString name = QInputDialog::getText(this, QStringLiteral("ツールバー名の変更"),
-                                                   QStringLiteral("ツールバー名(&T):"), QLineEdit::Normal,
-                                                   bar->GetWindowText(), &ok);
+        const QString name =
+            QInputDialog::getText(this, QStringLiteral("ツールバー名の変更"), QStringLiteral("ツールバー名(&T):"),
+                                  QLineEdit::Normal, bar->GetWindowText(), &ok);
         if (ok && !name.trimmed().isEmpty())
             renameToolbar(bar, name.trimmed());
     });

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "afx/cmd/cmd_ui.h"
-#include "afx/wnd/rect.h"
 #include "afx/frame/frame_wnd.h"
+#include "afx/wnd/rect.h"
 
 #include <QString>
 

@@ -3,26 +3,26 @@
 #include "afx/bar/pane_frame.h"
 
 #include "afx/app/settings_store.h"
-#include "afx/draw/visual_manager.h"
 #include "afx/dock/layout_record.h"
+#include "afx/draw/visual_manager.h"
 #include "afx/frame/mdi.h"
-#include "afx/wnd/menu.h"
 #include "afx/res/keyboard_manager.h"
 #include "afx/res/resources.h"
+#include "afx/wnd/menu.h"
 
 #include <QAction>
-#include <QGuiApplication>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QGridLayout>
-#include <QMouseEvent>
+#include <QGuiApplication>
 #include <QLayout>
-#include <QPainter>
-#include <QScreen>
-#include <QTimer>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -149,9 +149,9 @@ public:
         if (!bar)
             return false;
         if (type == QEvent::MouseButtonPress) {
-            const bool start = mouse->button() == Qt::LeftButton
-                               && (CMFCToolBar::IsCustomizeMode()
-                                   || (CMFCToolBar::IsQuickCustomization() && (mouse->modifiers() & Qt::AltModifier)));
+            const bool start = mouse->button() == Qt::LeftButton &&
+                               (CMFCToolBar::IsCustomizeMode() ||
+                                (CMFCToolBar::IsQuickCustomization() && (mouse->modifiers() & Qt::AltModifier)));
             from_ = start ? indexOfWidget(*bar, watched) : -1;
             return from_ >= 0;
         }
@@ -181,8 +181,8 @@ private:
     {
         for (int i = 0; i < bar.GetCount(); ++i) {
             const CMFCToolBarButton* button = bar.GetButton(i);
-            if (!button->IsSeparator() && button->action()
-                && bar.toolBar()->widgetForAction(button->action()) == widget)
+            if (!button->IsSeparator() && button->action() &&
+                bar.toolBar()->widgetForAction(button->action()) == widget)
                 return i;
         }
         return -1;
@@ -744,8 +744,8 @@ bool CMFCToolBar::SaveState(const QString& key, int, UINT id)
     CSettingsStore& store = maker.Create(false, false);
     if (!store.CreateKey(key + QStringLiteral("-ToolBar%1").arg(id == UINT(-1) ? GetDlgCtrlID() : id)))
         return false;
-    const bool ok = store.Write(QStringLiteral("Buttons"), DockLayoutRecord::encodeButtons(buttonCommands()))
-                    && store.Write(QStringLiteral("Name"), GetWindowText());
+    const bool ok = store.Write(QStringLiteral("Buttons"), DockLayoutRecord::encodeButtons(buttonCommands())) &&
+                    store.Write(QStringLiteral("Name"), GetWindowText());
     store.Close();
     return ok;
 }
@@ -922,7 +922,10 @@ void CMFCToolBar::AdjustLayout()
         bar->update();
 }
 
-void CMFCToolBar::OnUpdateCmdUI(CFrameWnd* target, bool disableIfNoHandler) { updateButtons(target, disableIfNoHandler); }
+void CMFCToolBar::OnUpdateCmdUI(CFrameWnd* target, bool disableIfNoHandler)
+{
+    updateButtons(target, disableIfNoHandler);
+}
 
 void CMFCToolBar::updateButtons(CCmdTarget* target, bool disableIfNoHandler)
 {

@@ -38,7 +38,13 @@ class QToolBar;
 class CMFCToolBar;
 class CPaneFrameWnd;
 
-enum : unsigned { TBBS_BUTTON = 0x0000, TBBS_SEPARATOR = 0x0001, TBBS_CHECKBOX = 0x0002, TBBS_DISABLED = 0x0400, TBBS_CHECKED = 0x0800 };
+enum : unsigned {
+    TBBS_BUTTON = 0x0000,
+    TBBS_SEPARATOR = 0x0001,
+    TBBS_CHECKBOX = 0x0002,
+    TBBS_DISABLED = 0x0400,
+    TBBS_CHECKED = 0x0800
+};
 enum : UINT {
     AFX_IDW_TOOLBAR = 59392,
     AFX_IDW_MENUBAR = 59398,

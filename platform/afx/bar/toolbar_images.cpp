@@ -142,8 +142,8 @@ bool CMFCToolBarImages::MapBmpTo3dColors(QImage& bitmap, bool useRgbQuad, COLORR
             const COLORREF asked = useRgbQuad ? (c & 0xFF00) | (c & 0xFF) << 16 | (c >> 16 & 0xFF) : c;
             const COLORREF mapped = MapToSysColor(asked, useRgbQuad);
             if (mapped != asked)
-                row[x] = withColor(row[x], useRgbQuad ? (mapped & 0xFF00) | (mapped & 0xFF) << 16 | (mapped >> 16 & 0xFF)
-                                                      : mapped);
+                row[x] = withColor(
+                    row[x], useRgbQuad ? (mapped & 0xFF00) | (mapped & 0xFF) << 16 | (mapped >> 16 & 0xFF) : mapped);
         }
     }
     return true;
@@ -272,7 +272,9 @@ COLORREF hslToRgb(double h, double s, double l)
     }
     const double m2 = l <= 0.5 ? l * (1 + s) : l + s - l * s;
     const double m1 = 2 * l - m2;
-    const auto channel = [&](double hue) { return int(std::lround(std::clamp(hueToRgb(m1, m2, hue), 0.0, 1.0) * 255)); };
+    const auto channel = [&](double hue) {
+        return int(std::lround(std::clamp(hueToRgb(m1, m2, hue), 0.0, 1.0) * 255));
+    };
     return RGB(channel(h + 1.0 / 3), channel(h), channel(h - 1.0 / 3));
 }
 
@@ -293,7 +295,8 @@ HRGN CMFCToolBarImages::CreateRegionFromImage(const QImage& bitmap, COLORREF tra
 {
     if (bitmap.isNull())
         return nullptr;
-    const QImage image = bitmap.convertToFormat(bitmap.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const QImage image =
+        bitmap.convertToFormat(bitmap.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     const bool alpha = image.hasAlphaChannel();
     const QRgb key = withColor(0, transparent) & 0xFFFFFF;
     HRGN region = CreateRectRgn(0, 0, image.width(), image.height());

@@ -34,8 +34,7 @@ public:
 
     // Runs the map's handler of an application or registered message;
     // false when the map has none.
-    bool dispatchMapMessage(UINT message, WPARAM wParam, LPARAM lParam, const MessagePayload* payload,
-                            LRESULT& result);
+    bool dispatchMapMessage(UINT message, WPARAM wParam, LPARAM lParam, const MessagePayload* payload, LRESULT& result);
 
     void BeginWaitCursor();
     void EndWaitCursor();

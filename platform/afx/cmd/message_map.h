@@ -103,17 +103,17 @@ struct MessageMap {
 
 namespace MessageMapDetail {
 
-template<class M>
+template <class M>
 struct MemberOf;
-template<class R, class C, class... A>
+template <class R, class C, class... A>
 struct MemberOf<R (C::*)(A...)> {
     using Class = C;
 };
 
-template<auto Method>
+template <auto Method>
 using ClassOf = typename MemberOf<decltype(Method)>::Class;
 
-template<auto Method>
+template <auto Method>
 ClassOf<Method>& self(CCmdTarget& target)
 {
     return static_cast<ClassOf<Method>&>(target);
@@ -123,7 +123,7 @@ bool runUpdate(CCmdUI* ui, void (*call)(CCmdTarget&, CCmdUI*), CCmdTarget& targe
 
 } // namespace MessageMapDetail
 
-template<auto Method>
+template <auto Method>
 constexpr MessageMapEntry onCommand(UINT id)
 {
     return {MessageMapEntry::Kind::Command, 0, id, id, [](CCmdTarget& t, const MessageCall&) {
@@ -132,7 +132,7 @@ constexpr MessageMapEntry onCommand(UINT id)
             }};
 }
 
-template<auto Method>
+template <auto Method>
 constexpr MessageMapEntry onCommandEx(UINT id)
 {
     return {MessageMapEntry::Kind::CommandEx, 0, id, id, [](CCmdTarget& t, const MessageCall& c) {
@@ -140,7 +140,7 @@ constexpr MessageMapEntry onCommandEx(UINT id)
             }};
 }
 
-template<auto Method>
+template <auto Method>
 constexpr MessageMapEntry onCommandRange(UINT first, UINT last)
 {
     return {MessageMapEntry::Kind::CommandRange, 0, first, last, [](CCmdTarget& t, const MessageCall& c) {
@@ -149,7 +149,7 @@ constexpr MessageMapEntry onCommandRange(UINT first, UINT last)
             }};
 }
 
-template<auto Method>
+template <auto Method>
 constexpr MessageMapEntry onCommandRangeEx(UINT first, UINT last)
 {
     return {MessageMapEntry::Kind::CommandRangeEx, 0, first, last, [](CCmdTarget& t, const MessageCall& c) {
@@ -157,19 +157,17 @@ constexpr MessageMapEntry onCommandRangeEx(UINT first, UINT last)
             }};
 }
 
-template<auto Method>
+template <auto Method>
 constexpr MessageMapEntry onUpdateRange(UINT first, UINT last)
 {
     return {MessageMapEntry::Kind::UpdateRange, 0, first, last, [](CCmdTarget& t, const MessageCall& c) {
-                return MessageMapDetail::runUpdate(static_cast<CCmdUI*>(c.extra),
-                                                   [](CCmdTarget& target, CCmdUI* ui) {
-                                                       (MessageMapDetail::self<Method>(target).*Method)(ui);
-                                                   },
-                                                   t);
+                return MessageMapDetail::runUpdate(
+                    static_cast<CCmdUI*>(c.extra),
+                    [](CCmdTarget& target, CCmdUI* ui) { (MessageMapDetail::self<Method>(target).*Method)(ui); }, t);
             }};
 }
 
-template<auto Method>
+template <auto Method>
 constexpr MessageMapEntry onUpdate(UINT id)
 {
     MessageMapEntry entry = onUpdateRange<Method>(id, id);
@@ -177,7 +175,7 @@ constexpr MessageMapEntry onUpdate(UINT id)
     return entry;
 }
 
-template<auto Method>
+template <auto Method>
 constexpr MessageMapEntry onNotify(UINT code, UINT id)
 {
     return {MessageMapEntry::Kind::Notify, code, id, id, [](CCmdTarget& t, const MessageCall& c) {
@@ -186,7 +184,7 @@ constexpr MessageMapEntry onNotify(UINT code, UINT id)
             }};
 }
 
-template<auto Method>
+template <auto Method>
 constexpr MessageMapEntry onNotifyRange(UINT code, UINT first, UINT last)
 {
     return {MessageMapEntry::Kind::NotifyRange, code, first, last, [](CCmdTarget& t, const MessageCall& c) {
@@ -195,7 +193,7 @@ constexpr MessageMapEntry onNotifyRange(UINT code, UINT first, UINT last)
             }};
 }
 
-template<auto Method>
+template <auto Method>
 constexpr MessageMapEntry onMessage(UINT message)
 {
     return {MessageMapEntry::Kind::Message, message, 0, 0, [](CCmdTarget& t, const MessageCall& c) {

@@ -35,9 +35,8 @@ D2D1_PIXEL_FORMAT CD2DBitmap::GetPixelFormat() const
 {
     if (!surface_)
         return {DXGI_FORMAT_UNKNOWN, D2D1_ALPHA_MODE_UNKNOWN};
-    return {DXGI_FORMAT_B8G8R8A8_UNORM, surface_->image.format() == QImage::Format_RGB32
-                                            ? D2D1_ALPHA_MODE_IGNORE
-                                            : D2D1_ALPHA_MODE_PREMULTIPLIED};
+    return {DXGI_FORMAT_B8G8R8A8_UNORM,
+            surface_->image.format() == QImage::Format_RGB32 ? D2D1_ALPHA_MODE_IGNORE : D2D1_ALPHA_MODE_PREMULTIPLIED};
 }
 
 namespace {

@@ -64,8 +64,8 @@ constexpr D2D1_MATRIX_3X2_F Scale(FLOAT sx, FLOAT sy, D2D1_POINT_2F centre = {})
 // a then b.
 constexpr D2D1_MATRIX_3X2_F Multiply(const D2D1_MATRIX_3X2_F& a, const D2D1_MATRIX_3X2_F& b)
 {
-    return {a._11 * b._11 + a._12 * b._21, a._11 * b._12 + a._12 * b._22,
-            a._21 * b._11 + a._22 * b._21, a._21 * b._12 + a._22 * b._22,
+    return {a._11 * b._11 + a._12 * b._21,         a._11 * b._12 + a._12 * b._22,
+            a._21 * b._11 + a._22 * b._21,         a._21 * b._12 + a._22 * b._22,
             a._31 * b._11 + a._32 * b._21 + b._31, a._31 * b._12 + a._32 * b._22 + b._32};
 }
 constexpr D2D1_POINT_2F TransformPoint(const D2D1_MATRIX_3X2_F& m, D2D1_POINT_2F p)
@@ -176,8 +176,16 @@ struct D2D1_BEZIER_SEGMENT {
 };
 
 enum DWRITE_FONT_WEIGHT : UINT32 { DWRITE_FONT_WEIGHT_NORMAL = 400, DWRITE_FONT_WEIGHT_BOLD = 700 };
-enum DWRITE_FONT_STYLE : UINT32 { DWRITE_FONT_STYLE_NORMAL = 0, DWRITE_FONT_STYLE_OBLIQUE = 1, DWRITE_FONT_STYLE_ITALIC = 2 };
-enum DWRITE_FONT_STRETCH : UINT32 { DWRITE_FONT_STRETCH_CONDENSED = 3, DWRITE_FONT_STRETCH_NORMAL = 5, DWRITE_FONT_STRETCH_EXPANDED = 7 };
+enum DWRITE_FONT_STYLE : UINT32 {
+    DWRITE_FONT_STYLE_NORMAL = 0,
+    DWRITE_FONT_STYLE_OBLIQUE = 1,
+    DWRITE_FONT_STYLE_ITALIC = 2
+};
+enum DWRITE_FONT_STRETCH : UINT32 {
+    DWRITE_FONT_STRETCH_CONDENSED = 3,
+    DWRITE_FONT_STRETCH_NORMAL = 5,
+    DWRITE_FONT_STRETCH_EXPANDED = 7
+};
 enum DWRITE_WORD_WRAPPING : UINT32 { DWRITE_WORD_WRAPPING_WRAP = 0, DWRITE_WORD_WRAPPING_NO_WRAP = 1 };
 enum DWRITE_TEXT_ALIGNMENT : UINT32 {
     DWRITE_TEXT_ALIGNMENT_LEADING = 0,

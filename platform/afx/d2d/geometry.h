@@ -42,8 +42,8 @@ public:
     HRESULT Outline(const D2D1_MATRIX_3X2_F& transform, CD2DGeometrySink& sink, FLOAT tolerance = 0.25f) const;
     // The area a stroke of width and style along the (transformed) geometry
     // covers.
-    HRESULT Widen(FLOAT width, const D2DStrokeStyle* style, const D2D1_MATRIX_3X2_F& transform,
-                  CD2DGeometrySink& sink, FLOAT tolerance = 0.25f) const;
+    HRESULT Widen(FLOAT width, const D2DStrokeStyle* style, const D2D1_MATRIX_3X2_F& transform, CD2DGeometrySink& sink,
+                  FLOAT tolerance = 0.25f) const;
     // The geometry in lines (curves flattened), transformed.
     HRESULT Simplify(D2D1_GEOMETRY_SIMPLIFICATION_OPTION option, const D2D1_MATRIX_3X2_F& transform,
                      CD2DGeometrySink& sink, FLOAT tolerance = 0.25f) const;

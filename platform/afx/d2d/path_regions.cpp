@@ -160,8 +160,9 @@ std::optional<CRgn> regionOf(const QPainterPath& path, const QTransform& transfo
         }
         CRgn part;
         QRectF r;
-        if (rectFigure(f, r, nullptr) ? !part.CreateRectRgn(int(r.left()), int(r.top()), int(r.right()), int(r.bottom()))
-                                      : !part.CreatePolygonRgn(points.data(), int(points.size()), ALTERNATE))
+        if (rectFigure(f, r, nullptr)
+                ? !part.CreateRectRgn(int(r.left()), int(r.top()), int(r.right()), int(r.bottom()))
+                : !part.CreatePolygonRgn(points.data(), int(points.size()), ALTERNATE))
             return std::nullopt;
         parts.push_back(std::move(part));
     }
@@ -196,7 +197,7 @@ std::optional<QRectF> singleRect(const QPainterPath& path, const QTransform& tra
 
 namespace {
 
-template<typename Inside, typename Cross>
+template <typename Inside, typename Cross>
 QPolygonF clipEdge(const QPolygonF& in, Inside inside, Cross cross)
 {
     QPolygonF out;
@@ -224,16 +225,22 @@ QPainterPath clippedToRect(const QPainterPath& path, const QTransform& transform
     out.setFillRule(path.fillRule());
     const qreal l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
     auto atX = [](qreal x) {
-        return [x](QPointF p, QPointF q) { return QPointF(x, p.y() + (q.y() - p.y()) * (x - p.x()) / (q.x() - p.x())); };
+        return
+            [x](QPointF p, QPointF q) { return QPointF(x, p.y() + (q.y() - p.y()) * (x - p.x()) / (q.x() - p.x())); };
     };
     auto atY = [](qreal y) {
-        return [y](QPointF p, QPointF q) { return QPointF(p.x() + (q.x() - p.x()) * (y - p.y()) / (q.y() - p.y()), y); };
+        return
+            [y](QPointF p, QPointF q) { return QPointF(p.x() + (q.x() - p.x()) * (y - p.y()) / (q.y() - p.y()), y); };
     };
     for (const QPolygonF& f : figuresOf(path, transform)) {
-        QPolygonF c = clipEdge(f, [l](QPointF p) { return p.x() >= l; }, atX(l));
-        c = clipEdge(c, [r](QPointF p) { return p.x() <= r; }, atX(r));
-        c = clipEdge(c, [t](QPointF p) { return p.y() >= t; }, atY(t));
-        c = clipEdge(c, [b](QPointF p) { return p.y() <= b; }, atY(b));
+        QPolygonF c = clipEdge(
+            f, [l](QPointF p) { return p.x() >= l; }, atX(l));
+        c = clipEdge(
+            c, [r](QPointF p) { return p.x() <= r; }, atX(r));
+        c = clipEdge(
+            c, [t](QPointF p) { return p.y() >= t; }, atY(t));
+        c = clipEdge(
+            c, [b](QPointF p) { return p.y() <= b; }, atY(b));
         if (c.size() < 3)
             continue;
         out.moveTo(c.front());

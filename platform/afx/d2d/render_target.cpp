@@ -107,8 +107,9 @@ QPen d2dPen(const QBrush& brush, FLOAT width, const D2DStrokeStyle* style)
     const auto& p = style->properties;
     const bool dashed = !style->dashes.empty();
     const D2D1_CAP_STYLE cap = dashed ? p.dashCap : p.startCap;
-    pen.setCapStyle(cap == D2D1_CAP_STYLE_SQUARE ? Qt::SquareCap : cap == D2D1_CAP_STYLE_ROUND ? Qt::RoundCap
-                                                                                              : Qt::FlatCap);
+    pen.setCapStyle(cap == D2D1_CAP_STYLE_SQUARE  ? Qt::SquareCap
+                    : cap == D2D1_CAP_STYLE_ROUND ? Qt::RoundCap
+                                                  : Qt::FlatCap);
     pen.setJoinStyle(p.lineJoin == D2D1_LINE_JOIN_ROUND   ? Qt::RoundJoin
                      : p.lineJoin == D2D1_LINE_JOIN_BEVEL ? Qt::BevelJoin
                                                           : Qt::MiterJoin);
@@ -256,7 +257,8 @@ D2D1_SIZE_U CRenderTarget::GetPixelSize() const
 D2D1_SIZE_F CRenderTarget::GetSize() const
 {
     const D2D1_SIZE_U px = GetPixelSize();
-    return {dpi_.width > 0 ? px.width * 96.f / dpi_.width : 0.f, dpi_.height > 0 ? px.height * 96.f / dpi_.height : 0.f};
+    return {dpi_.width > 0 ? px.width * 96.f / dpi_.width : 0.f,
+            dpi_.height > 0 ? px.height * 96.f / dpi_.height : 0.f};
 }
 
 const D2DSurfacePtr& CRenderTarget::surface() const
@@ -423,9 +425,10 @@ void CRenderTarget::FillRectangle(const D2D1_RECT_F& rect, CD2DBrush* brush)
     if (owedClear_ && brush && (brush->IsValid() || SUCCEEDED(brush->Create(this)))) {
         const D2DBrushState& state = *brush->Get();
         const QRectF area = qtRect(rect);
-        const bool opaque = state.opacity >= 1 &&
-                            ((state.brush.style() == Qt::SolidPattern && state.brush.color().alpha() == 255) ||
-                             (state.brush.style() == Qt::TexturePattern && !state.brush.textureImage().hasAlphaChannel()));
+        const bool opaque =
+            state.opacity >= 1 &&
+            ((state.brush.style() == Qt::SolidPattern && state.brush.color().alpha() == 255) ||
+             (state.brush.style() == Qt::TexturePattern && !state.brush.textureImage().hasAlphaChannel()));
         if (opaque && QRectF(area.toRect()) == area && qtTransform(transform_).isIdentity())
             settleClearOutside(area.toRect());
     }

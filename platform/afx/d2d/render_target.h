@@ -168,8 +168,7 @@ public:
     void DrawRoundedRectangle(const D2D1_ROUNDED_RECT& rect, CD2DBrush* brush, FLOAT width = 1,
                               const D2DStrokeStyle* style = nullptr);
     void FillGeometry(CD2DGeometry* geometry, CD2DBrush* brush);
-    void DrawGeometry(CD2DGeometry* geometry, CD2DBrush* brush, FLOAT width = 1,
-                      const D2DStrokeStyle* style = nullptr);
+    void DrawGeometry(CD2DGeometry* geometry, CD2DBrush* brush, FLOAT width = 1, const D2DStrokeStyle* style = nullptr);
     void FillMesh(CD2DMesh* mesh, CD2DBrush* brush);
     // The bitmap's source rectangle (all of it when null) into dest, with
     // opacity and sampling; 1:1 nearest draws copy the pixels exactly.
@@ -192,8 +191,8 @@ public:
     // cannot be allocated.
     HRESULT CreateBitmap(D2D1_SIZE_U size, const void* source, UINT32 pitch, const D2D1_BITMAP_PROPERTIES& properties,
                          D2DSurfacePtr* bitmap) const;
-    HRESULT CreateBitmapOverRows(D2D1_SIZE_U size, void* rows, UINT32 pitch,
-                                 const D2D1_BITMAP_PROPERTIES& properties, D2DSurfacePtr* bitmap) const;
+    HRESULT CreateBitmapOverRows(D2D1_SIZE_U size, void* rows, UINT32 pitch, const D2D1_BITMAP_PROPERTIES& properties,
+                                 D2DSurfacePtr* bitmap) const;
     // The same pixels as source (drawing on either target shows the same).
     HRESULT CreateSharedBitmap(const D2DSurfacePtr& source, D2DSurfacePtr* bitmap) const;
     HRESULT CreateBitmapBrush(const D2DSurfacePtr& bitmap, const D2D1_BITMAP_BRUSH_PROPERTIES& properties,

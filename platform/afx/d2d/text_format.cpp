@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-CD2DTextFormat::CD2DTextFormat(CRenderTarget* target, const QString& family, FLOAT pixelSize,
-                               DWRITE_FONT_WEIGHT weight, DWRITE_FONT_STYLE style, DWRITE_FONT_STRETCH stretch,
-                               bool autoDestroy)
+CD2DTextFormat::CD2DTextFormat(CRenderTarget* target, const QString& family, FLOAT pixelSize, DWRITE_FONT_WEIGHT weight,
+                               DWRITE_FONT_STYLE style, DWRITE_FONT_STRETCH stretch, bool autoDestroy)
     : CD2DResource(target, autoDestroy), pixelSize_(pixelSize)
 {
     font_.setFamily(familyFor(family));
@@ -45,8 +44,8 @@ QString CD2DTextFormat::cjkFamily()
 {
     static const QString family = [] {
         const QStringList installed = QFontDatabase::families();
-        for (const QString& f : {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"),
-                                 QStringLiteral("Noto Sans CJK SC")})
+        for (const QString& f :
+             {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"), QStringLiteral("Noto Sans CJK SC")})
             if (installed.contains(f))
                 return f;
         return QStringLiteral("Noto Sans CJK JP");

@@ -7,12 +7,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,12 +23,10 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QElapsedTimer>
-#include <QHBoxLayout>
 #include <QToolButton>
 #include <QToolTip>
-#include <QVBoxLayout>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -41,7 +41,7 @@ void notifyParent(CWnd* self, UINT code)
                         nullptr);
 }
 
-template<typename Control, typename Widget>
+template <typename Control, typename Widget>
 std::unique_ptr<Control> created(Widget* widget, CWnd* parent, UINT id)
 {
     auto control = std::make_unique<Control>();
@@ -101,7 +101,7 @@ QAbstractButton* CButton::button() const { return qobject_cast<QAbstractButton*>
 int CButton::GetCheck() const
 {
     if (auto* check = qobject_cast<QCheckBox*>(widget()))
-        return check->checkState() == Qt::Checked ? BST_CHECKED
+        return check->checkState() == Qt::Checked            ? BST_CHECKED
                : check->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE
                                                              : BST_UNCHECKED;
     return button() && button()->isChecked() ? BST_CHECKED : BST_UNCHECKED;
@@ -111,8 +111,9 @@ void CButton::SetCheck(int check)
 {
     if (auto* box = qobject_cast<QCheckBox*>(widget())) {
         box->setTristate(check == BST_INDETERMINATE || box->isTristate());
-        box->setCheckState(check == BST_CHECKED ? Qt::Checked : check == BST_INDETERMINATE ? Qt::PartiallyChecked
-                                                                                             : Qt::Unchecked);
+        box->setCheckState(check == BST_CHECKED         ? Qt::Checked
+                           : check == BST_INDETERMINATE ? Qt::PartiallyChecked
+                                                        : Qt::Unchecked);
     } else if (QAbstractButton* b = button()) {
         // A radio can be cleared as well: a group may have none checked.
         QButtonGroup* group = b->group();
@@ -193,8 +194,9 @@ void CEdit::ShowBalloonTip(const QString& title, const QString& text, int icon)
     ++balloons_;
     static const char* const marks[] = {"", "\u2139 ", "\u26A0 ", "\u26D4 "};
     const QString mark = QString::fromUtf8(marks[std::clamp(icon, 0, 3)]);
-    const QString html = QStringLiteral("<b>%1%2</b><br>%3")
-                             .arg(mark, title.toHtmlEscaped(), text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
+    const QString html =
+        QStringLiteral("<b>%1%2</b><br>%3")
+            .arg(mark, title.toHtmlEscaped(), text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
     QToolTip::showText(edit()->mapToGlobal(QPoint(edit()->width() / 2, edit()->height())), html, edit());
 }
 
@@ -280,8 +282,14 @@ int CComboBox::SetCurSel(int index)
     combo()->setCurrentIndex(index);
     return index;
 }
-void CComboBox::SetItemData(int index, std::uintptr_t data) { combo()->setItemData(index, QVariant::fromValue(quint64(data))); }
-std::uintptr_t CComboBox::GetItemData(int index) const { return std::uintptr_t(combo()->itemData(index).toULongLong()); }
+void CComboBox::SetItemData(int index, std::uintptr_t data)
+{
+    combo()->setItemData(index, QVariant::fromValue(quint64(data)));
+}
+std::uintptr_t CComboBox::GetItemData(int index) const
+{
+    return std::uintptr_t(combo()->itemData(index).toULongLong());
+}
 void CComboBox::ResetContent() { combo()->clear(); }
 
 std::unique_ptr<CListBox> CListBox::make(CWnd* parent, UINT id, UINT style)
@@ -783,7 +791,8 @@ std::unique_ptr<CWnd> makeControl(const QString& kind, const QString& text, unsi
         auto edit = CEdit::make(text, parent, id);
         edit->SetReadOnly((style & 0x800) != 0);
         if (style & 0x2000) // digits only
-            edit->edit()->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit->edit()));
+            edit->edit()->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit->edit()));
         return edit;
     }
     if (k == u"STATIC" || k == u"LTEXT") {
@@ -800,7 +809,7 @@ std::unique_ptr<CWnd> makeControl(const QString& kind, const QString& text, unsi
                                                                   : Qt::AlignLeft) |
                                          Qt::AlignTop);
             break;
-        case 0x7: label->label()->setFrameShape(QFrame::Box); break; // a black frame
+        case 0x7: label->label()->setFrameShape(QFrame::Box); break;                   // a black frame
         case 0x12: label->label()->setFrameStyle(QFrame::Box | QFrame::Sunken); break; // an etched frame
         default: break;
         }

@@ -7,10 +7,9 @@
 // (code << 16 | id): BN_CLICKED, EN_CHANGE, EN_SETFOCUS, EN_KILLFOCUS,
 // CBN_SELCHANGE, LBN_SELCHANGE;
 // a slider sends WM_HSCROLL or WM_VSCROLL (SB_THUMBPOSITION | position << 16,
-// lParam its handle) at every move, and SB_ENDSCROLL when a drag ends; a scroll bar sends WM_HSCROLL or WM_VSCROLL with the
-// SB_ code of each move (the position in the high word for the thumb), an
-// up-down control EN_CHANGE of its buddy after writing the buddy's text.
-// makeControl builds a control of a dialog template's kind.
+// lParam its handle) at every move, and SB_ENDSCROLL when a drag ends; a scroll bar sends WM_HSCROLL or WM_VSCROLL with
+// the SB_ code of each move (the position in the high word for the thumb), an up-down control EN_CHANGE of its buddy
+// after writing the buddy's text. makeControl builds a control of a dialog template's kind.
 #pragma once
 
 #include "afx/wnd/wnd.h"

@@ -7,8 +7,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QSlider>
 
 #include <charconv>
@@ -112,7 +112,7 @@ void setText(CWnd* w, const QString& text)
         s->label()->setText(text);
 }
 
-template<typename Int>
+template <typename Int>
 void exchangeInteger(CDataExchange* dx, UINT id, Int& value)
 {
     CWnd* w = dx->PrepareEditCtrl(id);
@@ -126,7 +126,7 @@ void exchangeInteger(CDataExchange* dx, UINT id, Int& value)
     value = Int(*v);
 }
 
-template<typename Float>
+template <typename Float>
 void exchangeFloat(CDataExchange* dx, UINT id, Float& value)
 {
     CWnd* w = dx->PrepareEditCtrl(id);
@@ -275,10 +275,7 @@ void DDX_Slider(CDataExchange* dx, UINT id, int& value)
         dx, id, value, [](CSliderCtrl& c) { return c.GetPos(); }, [](CSliderCtrl& c, int v) { c.SetPos(v); });
 }
 
-void DDV_MinMaxInt(CDataExchange* dx, int value, int minimum, int maximum)
-{
-    checkRange(dx, value, minimum, maximum);
-}
+void DDV_MinMaxInt(CDataExchange* dx, int value, int minimum, int maximum) { checkRange(dx, value, minimum, maximum); }
 
 void DDV_MinMaxUInt(CDataExchange* dx, unsigned value, unsigned minimum, unsigned maximum)
 {

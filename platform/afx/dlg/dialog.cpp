@@ -7,17 +7,17 @@
 #include "afx/res/resources.h"
 
 #include <QAbstractButton>
-#include <QPlainTextEdit>
 #include <QApplication>
-#include <QComboBox>
-#include <QStyle>
-#include <QRadioButton>
 #include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
+#include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStyle>
 
 #include <vector>
 
@@ -34,10 +34,12 @@ void wrapButtonText(QAbstractButton* button, int width)
         return;
     QStyle* style = button->style();
     const bool check = qobject_cast<QCheckBox*>(button) != nullptr;
-    const int room = width - style->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth,
-                                                nullptr, button) -
-                     style->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing,
-                                        nullptr, button) - 2;
+    const int room =
+        width -
+        style->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, nullptr, button) -
+        style->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, nullptr,
+                           button) -
+        2;
     const QFontMetrics metrics(button->font());
     const QString text = button->text();
     if (room <= 0 || text.contains(u'\n') || metrics.horizontalAdvance(QString(text).remove(u'&')) <= room)

@@ -51,7 +51,7 @@ public:
     bool UpdateData(bool saveAndValidate = true);
 
     CWnd* GetDlgItem(UINT id) const;
-    template<typename Control>
+    template <typename Control>
     Control* item(UINT id) const
     {
         return dynamic_cast<Control*>(GetDlgItem(id));

@@ -3,11 +3,11 @@
 #include "afx/app/report.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
-#include <QKeyEvent>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -87,7 +87,8 @@ int ListItems::next(int start, UINT flags) const
 {
     for (int i = std::max(start + 1, 0); i < count(); ++i) {
         const UINT s = at(i).state;
-        if (((flags & LVNI_SELECTED) == 0 || (s & LVIS_SELECTED)) && ((flags & LVNI_FOCUSED) == 0 || (s & LVIS_FOCUSED)))
+        if (((flags & LVNI_SELECTED) == 0 || (s & LVIS_SELECTED)) &&
+            ((flags & LVNI_FOCUSED) == 0 || (s & LVIS_FOCUSED)))
             return i;
     }
     return -1;
@@ -185,10 +186,12 @@ bool CListCtrl::Create(CWnd* parent, UINT id, UINT view)
     tree->setItemDelegate(new ListCtrlDelegate(*self, tree));
     tiles->setItemDelegate(new ListCtrlDelegate(*self, tiles));
     for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(tree), static_cast<QAbstractItemView*>(tiles)}) {
-        QObject::connect(v->selectionModel(), &QItemSelectionModel::selectionChanged, v,
-                         [self] { AfxCallGuardedVoid(QStringLiteral("list selection"), [&] { self->onViewSelection(); }); });
-        QObject::connect(v->selectionModel(), &QItemSelectionModel::currentChanged, v,
-                         [self] { AfxCallGuardedVoid(QStringLiteral("list caret"), [&] { self->onViewSelection(); }); });
+        QObject::connect(v->selectionModel(), &QItemSelectionModel::selectionChanged, v, [self] {
+            AfxCallGuardedVoid(QStringLiteral("list selection"), [&] { self->onViewSelection(); });
+        });
+        QObject::connect(v->selectionModel(), &QItemSelectionModel::currentChanged, v, [self] {
+            AfxCallGuardedVoid(QStringLiteral("list caret"), [&] { self->onViewSelection(); });
+        });
         QObject::connect(v, &QAbstractItemView::clicked, v, [self] { self->notifyPlain(NM_CLICK); });
         QObject::connect(v, &QAbstractItemView::doubleClicked, v, [self] { self->notifyPlain(NM_DBLCLK); });
         v->installEventFilter(new ListKeyNotifier(*self, v));

@@ -82,7 +82,11 @@ public:
     };
     int insert(int index, const QString& text, int image = -1);
     bool remove(int index);
-    void clear() { items_.clear(); caret_ = -1; }
+    void clear()
+    {
+        items_.clear();
+        caret_ = -1;
+    }
     int count() const { return int(items_.size()); }
     bool valid(int index) const { return index >= 0 && index < count(); }
     Item& at(int index) { return items_[std::size_t(index)]; }

@@ -206,7 +206,8 @@ QWidget* CMFCPropertyGridFileProperty::makeEditor(QWidget* parent)
     layout->addWidget(line, 1);
     layout->addWidget(button);
     QObject::connect(line, &QLineEdit::editingFinished, line, [this, line] { userChanged(line->text()); });
-    QObject::connect(button, &QToolButton::clicked, button, [this] { AfxCallGuardedVoid(QStringLiteral("browse"), [&] { browse(); }); });
+    QObject::connect(button, &QToolButton::clicked, button,
+                     [this] { AfxCallGuardedVoid(QStringLiteral("browse"), [&] { browse(); }); });
     box->setEnabled(enabled_);
     editor_ = box;
     return box;
@@ -273,8 +274,8 @@ bool CMFCPropertyGridCtrl::Create(CWnd* parent, UINT id, QWidget* host)
     QObject::connect(tree, &QTreeWidget::itemCollapsed, tree, [follow](QTreeWidgetItem* item) { follow(item, false); });
     signals_ = std::make_unique<QObject>();
     QObject::connect(tree, &QTreeWidget::currentItemChanged, signals_.get(), [this](QTreeWidgetItem* item) {
-        current_ = item ? reinterpret_cast<CMFCPropertyGridProperty*>(item->data(0, Qt::UserRole).value<quintptr>())
-                        : nullptr;
+        current_ =
+            item ? reinterpret_cast<CMFCPropertyGridProperty*>(item->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
         showDescription();
     });
     // A column the user drags keeps its width from then on.
@@ -453,8 +454,8 @@ QString CMFCPropertyGridCtrl::descriptionText() const
 void CMFCPropertyGridCtrl::showDescription()
 {
     auto* label = widget()->findChild<QLabel*>(QStringLiteral("description"));
-    label->setText(current_ ? QStringLiteral("<b>%1</b><br>%2").arg(current_->GetName().toHtmlEscaped(),
-                                                                   current_->GetDescription().toHtmlEscaped())
+    label->setText(current_ ? QStringLiteral("<b>%1</b><br>%2")
+                                  .arg(current_->GetName().toHtmlEscaped(), current_->GetDescription().toHtmlEscaped())
                             : QString());
 }
 

@@ -286,10 +286,7 @@ bool CPropertySheet::SetActivePage(int index)
     return true;
 }
 
-void CPropertySheet::SetWizardButtons(UINT flags)
-{
-    PostMessage(PSM_SETWIZBUTTONS, 0, LPARAM(flags));
-}
+void CPropertySheet::SetWizardButtons(UINT flags) { PostMessage(PSM_SETWIZBUTTONS, 0, LPARAM(flags)); }
 
 LRESULT CPropertySheet::OnSetWizButtons(WPARAM, LPARAM lParam)
 {
@@ -353,7 +350,8 @@ bool CPropertySheet::wizardMove(int direction)
     std::vector<UINT> ids;
     for (CPropertyPage* p : pages_)
         ids.push_back(p->templateId());
-    const int target = SheetRules::wizardTarget(active_, direction, answer, ids, [this](int i) { return enterPage(i); });
+    const int target =
+        SheetRules::wizardTarget(active_, direction, answer, ids, [this](int i) { return enterPage(i); });
     if (target < 0) {
         enterPage(active_); // nobody took the move: the page is active again
         return false;

@@ -117,7 +117,8 @@ private:
     bool wizard_ = false;
     std::vector<CPropertyPage*> pages_;
     std::vector<bool> shown_;
-    SheetRules::WizardButtons buttons_ = SheetRules::WizardButtons::of(SheetRules::PSWIZB_BACK | SheetRules::PSWIZB_NEXT);
+    SheetRules::WizardButtons buttons_ =
+        SheetRules::WizardButtons::of(SheetRules::PSWIZB_BACK | SheetRules::PSWIZB_NEXT);
     QPointer<QTabWidget> tabs_;
     bool switching_ = false;
 };

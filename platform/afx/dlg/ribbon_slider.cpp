@@ -36,7 +36,8 @@ CRect SliderLayout::thumb(int pos, int minimum, int maximum) const
     const CRect c = channel();
     const int half = std::max(2, side(bounds) / 4);
     const long long span = std::max(1LL, (long long)maximum - minimum);
-    const int x = c.left + int((long long)(std::clamp(pos, minimum, maximum) - minimum) * std::max(0, c.Width()) / span);
+    const int x =
+        c.left + int((long long)(std::clamp(pos, minimum, maximum) - minimum) * std::max(0, c.Width()) / span);
     return {x - half, bounds.top + 1, x + half, bounds.bottom - 1};
 }
 
@@ -49,10 +50,7 @@ int SliderLayout::positionAt(int x, int minimum, int maximum) const
     return int(minimum + offset * ((long long)maximum - minimum) / c.Width());
 }
 
-CMFCRibbonSlider::CMFCRibbonSlider(UINT id, int width) : id_(id)
-{
-    layout_.bounds = {0, 0, width, 22};
-}
+CMFCRibbonSlider::CMFCRibbonSlider(UINT id, int width) : id_(id) { layout_.bounds = {0, 0, width, 22}; }
 
 void CMFCRibbonSlider::SetRange(int minimum, int maximum)
 {
@@ -71,7 +69,9 @@ void CMFCRibbonSlider::SetPos(int pos, bool redraw)
 
 int CMFCRibbonSlider::HitTest(CPoint p) const
 {
-    const auto inside = [&](const CRect& r) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; };
+    const auto inside = [&](const CRect& r) {
+        return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+    };
     if (!inside(layout_.bounds))
         return -1;
     if (inside(layout_.thumb(pos_, min_, max_)))
@@ -134,7 +134,8 @@ void CMFCRibbonSlider::OnDraw(QPainter& p) const
 {
     const QPalette palette = QApplication::palette();
     const auto rect = [](const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); };
-    const QColor ink = enabled_ ? palette.color(QPalette::WindowText) : palette.color(QPalette::Disabled, QPalette::WindowText);
+    const QColor ink =
+        enabled_ ? palette.color(QPalette::WindowText) : palette.color(QPalette::Disabled, QPalette::WindowText);
     const QColor hotFill = palette.color(QPalette::Highlight).lighter(160);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);

@@ -8,8 +8,8 @@
 // is the one an MDI frame shows while a child of the template is active.
 #pragma once
 
-#include "afx/doc/document.h"
 #include "afx/doc/doc_rules.h"
+#include "afx/doc/document.h"
 #include "afx/wnd/menu.h"
 
 #include <QString>

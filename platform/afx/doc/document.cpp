@@ -280,8 +280,8 @@ bool CDocument::DoSave(const QString& path, bool replace)
         if (suggested.isEmpty()) {
             suggested = m_strTitle;
             QString ext;
-            if (m_pDocTemplate && m_pDocTemplate->GetDocString(ext, CDocTemplate::filterExt) && !ext.isEmpty()
-                && !DocRules::matchesFilterExtension(suggested, ext))
+            if (m_pDocTemplate && m_pDocTemplate->GetDocString(ext, CDocTemplate::filterExt) && !ext.isEmpty() &&
+                !DocRules::matchesFilterExtension(suggested, ext))
                 suggested += ext.section(u';', 0, 0).remove(u'*');
         }
         target = AfxPromptFileName(suggested, m_pDocTemplate);

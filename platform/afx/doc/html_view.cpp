@@ -12,7 +12,8 @@ QWidget* CHtmlView::CreateViewWidget(QWidget* parent)
     browser->setOpenExternalLinks(false);
     // Images and style sheets come from the resources only.
     browser->setSearchPaths({QStringLiteral(":/celvane")});
-    QObject::connect(browser, &QTextBrowser::anchorClicked, browser, [this](const QUrl& url) { Navigate(url.toString()); });
+    QObject::connect(browser, &QTextBrowser::anchorClicked, browser,
+                     [this](const QUrl& url) { Navigate(url.toString()); });
     return browser;
 }
 

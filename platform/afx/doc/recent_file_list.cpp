@@ -13,8 +13,8 @@
 
 CRecentFileList::CRecentFileList(UINT start, const QString& section, const QString& entryFormat, int size,
                                  int maxDisplayLength)
-    : m_nStart(start), m_strSectionName(section), m_strEntryFormat(entryFormat),
-      m_nMaxDisplayLength(maxDisplayLength), entries_(static_cast<std::size_t>(std::max(size, 0)))
+    : m_nStart(start), m_strSectionName(section), m_strEntryFormat(entryFormat), m_nMaxDisplayLength(maxDisplayLength),
+      entries_(static_cast<std::size_t>(std::max(size, 0)))
 {
 }
 

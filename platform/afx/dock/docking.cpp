@@ -19,8 +19,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTabBar>
-#include <QToolBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -60,7 +60,8 @@ unsigned alignOf(Qt::DockWidgetArea area)
 Qt::DockWidgetAreas areasOf(unsigned align)
 {
     Qt::DockWidgetAreas areas;
-    for (unsigned side : {unsigned(CBRS_ALIGN_LEFT), unsigned(CBRS_ALIGN_RIGHT), unsigned(CBRS_ALIGN_TOP), unsigned(CBRS_ALIGN_BOTTOM)})
+    for (unsigned side :
+         {unsigned(CBRS_ALIGN_LEFT), unsigned(CBRS_ALIGN_RIGHT), unsigned(CBRS_ALIGN_TOP), unsigned(CBRS_ALIGN_BOTTOM)})
         if (align & side)
             areas |= areaOf(side);
     return areas;
@@ -189,16 +190,15 @@ void scheduleCaptions(CFrameWnd* frame)
 // or restores it, and a maximised one is not dragged by its caption.
 class FloatingFrameWatch : public QObject {
 public:
-    FloatingFrameWatch(QDockWidget* dock, CDockablePane& pane)
-        : QObject(dock), dock_(dock), handle_(pane.GetSafeHwnd())
+    FloatingFrameWatch(QDockWidget* dock, CDockablePane& pane) : QObject(dock), dock_(dock), handle_(pane.GetSafeHwnd())
     {
     }
     bool eventFilter(QObject*, QEvent* event) override
     {
         // The type first: other events also come while the dock is destroyed.
         const QEvent::Type type = event->type();
-        if (type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonPress && type != QEvent::MouseMove
-            && type != QEvent::Move)
+        if (type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+            type != QEvent::Move)
             return false;
         auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromHandle(handle_));
         if (!pane)
@@ -206,8 +206,8 @@ public:
         // Inside a floating frame of several panes, a double click on the
         // caption is the frame's.
         if (CMultiPaneFrameWnd* held = pane->GetParentMiniFrame()) {
-            if (type != QEvent::MouseButtonDblClick
-                || static_cast<QMouseEvent*>(event)->position().y() >= pane->GetCaptionHeight())
+            if (type != QEvent::MouseButtonDblClick ||
+                static_cast<QMouseEvent*>(event)->position().y() >= pane->GetCaptionHeight())
                 return false;
             held->OnLButtonDblClk(0, CPoint());
             return true;
@@ -282,7 +282,9 @@ bool CDockablePane::Create(const QString& caption, CWnd* parent, const CRect& re
     dock->installEventFilter(new FloatingFrameWatch(dock, *this));
     dock->installEventFilter(new CaptionMenuWatch(dock, *this));
     const HWND frameHandle = frame_ ? frame_->GetSafeHwnd() : nullHwnd;
-    const auto captions = [frameHandle] { scheduleCaptions(DynamicDowncast<CFrameWnd>(CWnd::FromHandle(frameHandle))); };
+    const auto captions = [frameHandle] {
+        scheduleCaptions(DynamicDowncast<CFrameWnd>(CWnd::FromHandle(frameHandle)));
+    };
     QObject::connect(dock, &QDockWidget::dockLocationChanged, dock, captions);
     QObject::connect(dock, &QDockWidget::visibilityChanged, dock, captions);
     QObject::connect(dock, &QDockWidget::topLevelChanged, dock, captions);
@@ -384,7 +386,8 @@ CTabbedPane* CDockablePane::AttachToTabWnd(CDockablePane* target, unsigned, bool
     // own first moves into a floating frame.
     if (target->IsFloating() && !target->GetParentMiniFrame()) {
         const QDockWidget* dock = target->dockWidget();
-        if (!target->FloatPane(CRect(QRect(dock->mapToGlobal(QPoint(0, 0)), dock->size()))) || !target->GetParentMiniFrame())
+        if (!target->FloatPane(CRect(QRect(dock->mapToGlobal(QPoint(0, 0)), dock->size()))) ||
+            !target->GetParentMiniFrame())
             return nullptr;
     }
     CMultiPaneFrameWnd* held = target->GetParentMiniFrame();
@@ -428,8 +431,8 @@ CTabbedPane* CDockablePane::GetParentTabbedPane() const
 
 bool CDockablePane::CanAcceptPane(const CDockablePane* other) const
 {
-    return other && other != this && GetSafeHwnd() != nullHwnd && !IsAutoHideMode()
-           && (IsInFloatingMultiPaneFrameWnd() || !IsFloating());
+    return other && other != this && GetSafeHwnd() != nullHwnd && !IsAutoHideMode() &&
+           (IsInFloatingMultiPaneFrameWnd() || !IsFloating());
 }
 
 void CDockablePane::OnClose()
@@ -677,8 +680,7 @@ void CDockingManager::EnableDocking(unsigned align)
         if (!frame || !docking)
             return;
         const QPoint global = main->mapToGlobal(at);
-        frame->SendMessage(AFX_WM_TOOLBARMENU, 0,
-                           LPARAM((quint32(quint16(global.y())) << 16) | quint16(global.x())));
+        frame->SendMessage(AFX_WM_TOOLBARMENU, 0, LPARAM((quint32(quint16(global.y())) << 16) | quint16(global.x())));
     });
 }
 
@@ -687,7 +689,8 @@ void CDockingManager::EnableAutoHidePanes(unsigned align)
     autoHide_ = align & CBRS_ALIGN_ANY;
     if (!frame_)
         return;
-    for (unsigned side : {unsigned(CBRS_ALIGN_LEFT), unsigned(CBRS_ALIGN_RIGHT), unsigned(CBRS_ALIGN_TOP), unsigned(CBRS_ALIGN_BOTTOM)}) {
+    for (unsigned side : {unsigned(CBRS_ALIGN_LEFT), unsigned(CBRS_ALIGN_RIGHT), unsigned(CBRS_ALIGN_TOP),
+                          unsigned(CBRS_ALIGN_BOTTOM)}) {
         if (!(autoHide_ & side) || strips_[side])
             continue;
         // The side's strip of auto-hidden pane buttons (UiAutoHideDockSite).
@@ -718,7 +721,8 @@ void CDockingManager::DockPane(CDockablePane* pane, unsigned align)
         return;
     unsigned side = align ? align : pane->align_;
     side &= docking_ ? docking_ : CBRS_ALIGN_ANY;
-    for (unsigned one : {unsigned(CBRS_ALIGN_LEFT), unsigned(CBRS_ALIGN_RIGHT), unsigned(CBRS_ALIGN_TOP), unsigned(CBRS_ALIGN_BOTTOM)})
+    for (unsigned one :
+         {unsigned(CBRS_ALIGN_LEFT), unsigned(CBRS_ALIGN_RIGHT), unsigned(CBRS_ALIGN_TOP), unsigned(CBRS_ALIGN_BOTTOM)})
         if (side & one) {
             pane->leaveMiniFrame();
             pane->dockWidget()->setFloating(false);
@@ -731,8 +735,8 @@ void CDockingManager::DockToolBar(CMFCToolBar* bar, unsigned align, bool newRow)
 {
     if (!frame_ || !bar)
         return;
-    const Qt::ToolBarArea area = align & CBRS_ALIGN_LEFT    ? Qt::LeftToolBarArea
-                                 : align & CBRS_ALIGN_RIGHT ? Qt::RightToolBarArea
+    const Qt::ToolBarArea area = align & CBRS_ALIGN_LEFT     ? Qt::LeftToolBarArea
+                                 : align & CBRS_ALIGN_RIGHT  ? Qt::RightToolBarArea
                                  : align & CBRS_ALIGN_BOTTOM ? Qt::BottomToolBarArea
                                                              : Qt::TopToolBarArea;
     if (newRow)
@@ -774,9 +778,8 @@ void CDockingManager::ShowPane(CDockablePane* pane, bool show, bool delay, bool 
         if (sameLine)
             row.push_back(d);
     }
-    std::sort(row.begin(), row.end(), [vertical](QDockWidget* a, QDockWidget* b) {
-        return vertical ? a->y() < b->y() : a->x() < b->x();
-    });
+    std::sort(row.begin(), row.end(),
+              [vertical](QDockWidget* a, QDockWidget* b) { return vertical ? a->y() < b->y() : a->x() < b->x(); });
     if (row.empty())
         return;
     CDockingPanesRow rowRule;
@@ -801,7 +804,8 @@ void CDockingManager::ShowPane(CDockablePane* pane, bool show, bool delay, bool 
 void CDockingManager::fillPaneMenu(CMenu& menu) const
 {
     for (CDockablePane* pane : panes()) {
-        menu.AppendMenu(MF_STRING | (pane->IsVisible() ? unsigned(MF_CHECKED) : 0u), pane->GetDlgCtrlID(), pane->GetWindowText());
+        menu.AppendMenu(MF_STRING | (pane->IsVisible() ? unsigned(MF_CHECKED) : 0u), pane->GetDlgCtrlID(),
+                        pane->GetWindowText());
         if (QAction* action = menu.actionAt(menu.GetMenuItemCount() - 1)) {
             action->setCheckable(true);
             action->setChecked(pane->IsVisible());
@@ -844,7 +848,8 @@ std::vector<CDockablePane*> CDockingManager::panes() const
     for (QDockWidget* dock : frame_->widget()->findChildren<QDockWidget*>())
         if (CDockablePane* pane = paneOf(dock); pane && pane->frame())
             all.push_back(pane);
-    std::sort(all.begin(), all.end(), [](CDockablePane* a, CDockablePane* b) { return a->GetDlgCtrlID() < b->GetDlgCtrlID(); });
+    std::sort(all.begin(), all.end(),
+              [](CDockablePane* a, CDockablePane* b) { return a->GetDlgCtrlID() < b->GetDlgCtrlID(); });
     return all;
 }
 
@@ -941,9 +946,14 @@ void CDockingManager::slideOut(CDockablePane* pane)
     QRect place;
     switch (pane->autoHideSide_) {
     case CBRS_ALIGN_LEFT: place = QRect(0, 0, std::min(extent, area.width()), area.height()); break;
-    case CBRS_ALIGN_RIGHT: place = QRect(area.width() - std::min(extent, area.width()), 0, std::min(extent, area.width()), area.height()); break;
+    case CBRS_ALIGN_RIGHT:
+        place = QRect(area.width() - std::min(extent, area.width()), 0, std::min(extent, area.width()), area.height());
+        break;
     case CBRS_ALIGN_TOP: place = QRect(0, 0, area.width(), std::min(extent, area.height())); break;
-    default: place = QRect(0, area.height() - std::min(extent, area.height()), area.width(), std::min(extent, area.height())); break;
+    default:
+        place =
+            QRect(0, area.height() - std::min(extent, area.height()), area.width(), std::min(extent, area.height()));
+        break;
     }
     dock->setGeometry(place);
     dock->show();
@@ -1037,8 +1047,9 @@ bool CDockingManager::LoadState(const QString& key)
     std::optional<DockLayoutRecord> record = DockLayoutRecord::read(store, key, &damaged);
     const auto tellDamaged = [&] {
         DockLayoutRecord::setAside(store, key);
-        AfxMessageBox(QStringLiteral("保存されたウィンドウ配置を読み込めなかったため、別名で残して既定の配置を使います。"),
-                      MB_ICONWARNING | MB_OK);
+        AfxMessageBox(
+            QStringLiteral("保存されたウィンドウ配置を読み込めなかったため、別名で残して既定の配置を使います。"),
+            MB_ICONWARNING | MB_OK);
     };
     if (!record) {
         if (damaged)
@@ -1058,8 +1069,9 @@ bool CDockingManager::LoadState(const QString& key)
             barDamaged = barDamaged || bar->stateDamaged();
         }
     if (barDamaged)
-        AfxMessageBox(QStringLiteral("保存されたツールバーのボタンを読み込めなかったため、別名で残して既定のボタンを使います。"),
-                      MB_ICONWARNING | MB_OK);
+        AfxMessageBox(
+            QStringLiteral("保存されたツールバーのボタンを読み込めなかったため、別名で残して既定のボタンを使います。"),
+            MB_ICONWARNING | MB_OK);
     std::vector<CDockablePane*> all = panes();
     std::vector<std::pair<CDockablePane*, unsigned>> hidden;
     for (CDockablePane* pane : all)
@@ -1104,8 +1116,8 @@ std::vector<DockLayoutRecord::FloatingFrame> CDockingManager::floatingFrames() c
         if (held->GetPaneCount() == 0)
             continue;
         const QRect place = held->normalPlace();
-        DockLayoutRecord::FloatingFrame entry{place.x(), place.y(), place.width(), place.height(), held->IsMaximized(),
-                                              {}};
+        DockLayoutRecord::FloatingFrame entry{place.x(),      place.y(),           place.width(),
+                                              place.height(), held->IsMaximized(), {}};
         for (int i = 0; i < held->GetPaneCount(); ++i)
             entry.panes.push_back(held->GetPane(i)->GetDlgCtrlID());
         frames.push_back(std::move(entry));
@@ -1119,8 +1131,8 @@ void CDockingManager::placeFloatingFrames(const std::vector<DockLayoutRecord::Fl
     for (const DockLayoutRecord::FloatingFrame& entry : frames) {
         CMultiPaneFrameWnd* held = nullptr;
         for (unsigned id : entry.panes) {
-            const auto pane = std::find_if(all.begin(), all.end(),
-                                           [id](CDockablePane* p) { return UINT(p->GetDlgCtrlID()) == id; });
+            const auto pane =
+                std::find_if(all.begin(), all.end(), [id](CDockablePane* p) { return UINT(p->GetDlgCtrlID()) == id; });
             if (pane == all.end() || (*pane)->IsAutoHideMode() || (*pane)->GetParentMiniFrame())
                 continue; // a pane the frame no longer has, or placed already
             if (!held) {

@@ -8,8 +8,8 @@ QByteArray DockLayoutRecord::encodePanes() const
 {
     QByteArray text;
     for (const auto& [id, state] : panes)
-        text += QByteArray::number(id) + ':' + QByteArray::number(state.autoHideSide) + ':' + (state.visible ? '1' : '0')
-                + ';';
+        text += QByteArray::number(id) + ':' + QByteArray::number(state.autoHideSide) + ':' +
+                (state.visible ? '1' : '0') + ';';
     return text;
 }
 
@@ -34,8 +34,9 @@ QByteArray DockLayoutRecord::encodeFrames() const
 {
     QByteArray text;
     for (const FloatingFrame& frame : frames) {
-        text += QByteArray::number(frame.x) + ',' + QByteArray::number(frame.y) + ',' + QByteArray::number(frame.width)
-                + ',' + QByteArray::number(frame.height) + ',' + (frame.maximized ? '1' : '0') + ':';
+        text += QByteArray::number(frame.x) + ',' + QByteArray::number(frame.y) + ',' +
+                QByteArray::number(frame.width) + ',' + QByteArray::number(frame.height) + ',' +
+                (frame.maximized ? '1' : '0') + ':';
         for (std::size_t i = 0; i < frame.panes.size(); ++i)
             text += (i ? "," : "") + QByteArray::number(frame.panes[i]);
         text += ';';
@@ -75,10 +76,10 @@ bool DockLayoutRecord::write(CSettingsStore& store, const QString& key) const
 {
     if (!store.CreateKey(key))
         return false;
-    const bool ok = store.Write(QStringLiteral("Version"), currentVersion)
-                    && store.Write(QStringLiteral("WindowState"), windowState)
-                    && store.Write(QStringLiteral("Panes"), encodePanes())
-                    && store.Write(QStringLiteral("Frames"), encodeFrames());
+    const bool ok = store.Write(QStringLiteral("Version"), currentVersion) &&
+                    store.Write(QStringLiteral("WindowState"), windowState) &&
+                    store.Write(QStringLiteral("Panes"), encodePanes()) &&
+                    store.Write(QStringLiteral("Frames"), encodeFrames());
     store.Close();
     return ok;
 }
@@ -92,8 +93,8 @@ std::optional<DockLayoutRecord> DockLayoutRecord::read(CSettingsStore& store, co
     int version = 0;
     DockLayoutRecord record;
     QByteArray panes, frames;
-    const bool complete = store.Read(QStringLiteral("Version"), version)
-                          && store.Read(QStringLiteral("WindowState"), record.windowState);
+    const bool complete =
+        store.Read(QStringLiteral("Version"), version) && store.Read(QStringLiteral("WindowState"), record.windowState);
     store.Read(QStringLiteral("Panes"), panes);
     store.Read(QStringLiteral("Frames"), frames);
     store.Close();

@@ -214,10 +214,7 @@ QRect CMultiPaneFrameWnd::normalPlace() const
 
 bool CMultiPaneFrameWnd::CanBeDockedToPane(const CDockablePane* pane) const { return pane && !IsMaximized(); }
 
-CRect CMultiPaneFrameWnd::CalcBorderSize() const
-{
-    return IsMaximized() ? CRect() : CRect(3, 3, 3, 3);
-}
+CRect CMultiPaneFrameWnd::CalcBorderSize() const { return IsMaximized() ? CRect() : CRect(3, 3, 3, 3); }
 
 bool CMultiPaneFrameWnd::EnterDragMode(HWND handle) { return handle != nullHwnd || !IsMaximized(); }
 

@@ -88,9 +88,11 @@ HRESULT CImage::Save(std::vector<std::uint8_t>& bytes) const
         return E_OUTOFMEMORY;
     try {
         Image::ByteSink sink(fd, "stream");
-        const Image::EncodePage page{image_.constBits(), std::size_t(image_.bytesPerLine()),
+        const Image::EncodePage page{image_.constBits(),
+                                     std::size_t(image_.bytesPerLine()),
                                      std::size_t(image_.sizeInBytes()),
-                                     alpha_ ? Image::PixelFormat::PBGRA32 : Image::PixelFormat::BGR32, {}};
+                                     alpha_ ? Image::PixelFormat::PBGRA32 : Image::PixelFormat::BGR32,
+                                     {}};
         Image::EncodeSettings settings;
         settings.output = alpha_ ? Image::PixelFormat::BGRA32 : Image::PixelFormat::BGR24;
         Image::encodeImage(Image::FileFormat::Png, sink, std::uint32_t(image_.width()), std::uint32_t(image_.height()),

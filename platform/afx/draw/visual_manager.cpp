@@ -46,7 +46,8 @@ QPalette paletteOf(QColor window, QColor text, QColor highlight, QColor base = Q
     p.setColor(QPalette::HighlightedText, luma > 140 ? Qt::black : Qt::white);
     p.setColor(QPalette::ToolTipBase, base);
     p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::Disabled, QPalette::WindowText, window.lightness() > 128 ? window.darker(170) : window.lighter(170));
+    p.setColor(QPalette::Disabled, QPalette::WindowText,
+               window.lightness() > 128 ? window.darker(170) : window.lighter(170));
     p.setColor(QPalette::Disabled, QPalette::ButtonText, p.color(QPalette::Disabled, QPalette::WindowText));
     p.setColor(QPalette::Disabled, QPalette::Text, p.color(QPalette::Disabled, QPalette::WindowText));
     return p;
@@ -162,13 +163,10 @@ QPalette CMFCVisualManagerOffice2007::basePalette() const
     case Office2007_ObsidianBlack:
         return paletteOf(QColor(0x53, 0x53, 0x53), QColor(0xF0, 0xF0, 0xF0), QColor(0xFF, 0xBD, 0x69),
                          QColor(0x3B, 0x3B, 0x3B));
-    case Office2007_Aqua:
-        return paletteOf(QColor(0xC9, 0xD3, 0xE2), Qt::black, QColor(0x7B, 0xA7, 0xD8));
-    case Office2007_Silver:
-        return paletteOf(QColor(0xDD, 0xE1, 0xE6), Qt::black, QColor(0x9B, 0xA9, 0xBC));
+    case Office2007_Aqua: return paletteOf(QColor(0xC9, 0xD3, 0xE2), Qt::black, QColor(0x7B, 0xA7, 0xD8));
+    case Office2007_Silver: return paletteOf(QColor(0xDD, 0xE1, 0xE6), Qt::black, QColor(0x9B, 0xA9, 0xBC));
     case Office2007_LunaBlue:
-    default:
-        return paletteOf(QColor(0xC4, 0xD6, 0xEC), QColor(0x15, 0x42, 0x8B), QColor(0xFF, 0xD5, 0x8D));
+    default: return paletteOf(QColor(0xC4, 0xD6, 0xEC), QColor(0x15, 0x42, 0x8B), QColor(0xFF, 0xD5, 0x8D));
     }
 }
 

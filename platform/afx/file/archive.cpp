@@ -190,8 +190,8 @@ CArchive& CArchive::operator>>(QString& text)
     const std::uint64_t bytes = wide ? length * 2 : length;
     // Checked before allocating: a damaged length never reserves memory the
     // file cannot fill, and never exceeds what a string can hold.
-    if ((wide && length > (std::uint64_t(1) << 62)) || bytes > 0x7FFFFFF0u
-        || (bytes > end_ - begin_ && bytes > bytesLeft()))
+    if ((wide && length > (std::uint64_t(1) << 62)) || bytes > 0x7FFFFFF0u ||
+        (bytes > end_ - begin_ && bytes > bytesLeft()))
         throwArchive(CArchiveException::endOfFile);
     if (wide) {
         QString read(qsizetype(length), Qt::Uninitialized);

@@ -79,14 +79,14 @@ public:
     QString fileName() const;
 
 private:
-    template<class T>
+    template <class T>
     CArchive& put(T v)
     {
         // x86-64 is little-endian, the order of the files.
         Write(&v, sizeof v);
         return *this;
     }
-    template<class T>
+    template <class T>
     CArchive& get(T& v)
     {
         readExactly(&v, sizeof v);

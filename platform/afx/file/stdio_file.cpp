@@ -51,8 +51,7 @@ void CStdioFile::detectMark()
     markChecked_ = true;
     if (CFile::GetPosition() != 0)
         return;
-    while (buffer_.size() < 3 && fillBuffer()) {
-    }
+    while (buffer_.size() < 3 && fillBuffer()) {}
     if (buffer_.startsWith("\xEF\xBB\xBF")) {
         encoding_ = Encoding::Utf8;
         used_ = 3;
@@ -108,7 +107,8 @@ bool CStdioFile::ReadString(QString& line)
         }
         if (at >= 0) {
             qsizetype endOfText = at;
-            if (endOfText - unit >= used_ && buffer_[endOfText - unit] == '\r' && (!wide || buffer_[endOfText - 1] == 0))
+            if (endOfText - unit >= used_ && buffer_[endOfText - unit] == '\r' &&
+                (!wide || buffer_[endOfText - 1] == 0))
                 endOfText -= unit;
             line = decode(QByteArrayView(buffer_).sliced(used_, endOfText - used_));
             used_ = at + unit;

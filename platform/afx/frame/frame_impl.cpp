@@ -44,8 +44,8 @@ CMFCToolBar* CFrameImpl::CreateNewToolBar(const QString& name, UINT id)
 
 bool CFrameImpl::DeleteToolBar(CMFCToolBar* bar)
 {
-    const auto found =
-        std::find_if(bars_.begin(), bars_.end(), [bar](const std::unique_ptr<CMFCToolBar>& own) { return own.get() == bar; });
+    const auto found = std::find_if(bars_.begin(), bars_.end(),
+                                    [bar](const std::unique_ptr<CMFCToolBar>& own) { return own.get() == bar; });
     if (found == bars_.end())
         return false;
     bars_.erase(found);

@@ -9,9 +9,9 @@
 
 #include <QEvent>
 #include <QLayout>
-#include <QStatusTipEvent>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 
 #include <algorithm>
 
@@ -40,8 +40,8 @@ public:
         auto* frame = DynamicDowncast<CFrameWnd>(CWnd::FromHandle(frame_));
         // A frame without a status bar of its own (a child frame) lets the
         // tip go on to the frame above it.
-        QStatusBar* bar = frame ? frame->mainWindow()->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)
-                                : nullptr;
+        QStatusBar* bar =
+            frame ? frame->mainWindow()->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
         if (!bar || !DynamicDowncast<CMFCStatusBar>(CWnd::FromWidget(bar)))
             return false;
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
@@ -227,10 +227,7 @@ const std::vector<Resources::Accelerator>* CFrameWnd::GetDefaultAccelerator()
     return CKeyboardManager::TableInForce(m_nIDHelp, accelerators_);
 }
 
-void CFrameWnd::GetMessageString(UINT id, QString& message) const
-{
-    message = AfxLoadString(id).section(u'\n', 0, 0);
-}
+void CFrameWnd::GetMessageString(UINT id, QString& message) const { message = AfxLoadString(id).section(u'\n', 0, 0); }
 
 void CFrameWnd::RecalcLayout(bool)
 {

@@ -11,10 +11,10 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QMdiSubWindow>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>

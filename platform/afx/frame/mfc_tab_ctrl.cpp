@@ -7,9 +7,9 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
-#include <QScreen>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>

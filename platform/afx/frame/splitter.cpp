@@ -117,13 +117,13 @@ void CSplitterWnd::RecalcLayout()
         int used = 0;
         total -= splitter->handleWidth() * (int(info.size()) - 1); // the bars between panes
         for (std::size_t i = 0; i < info.size(); ++i) {
-            const int size = i + 1 == info.size() ? std::max(total - used, info[i].second)
-                                                  : std::max(info[i].first, info[i].second);
+            const int size =
+                i + 1 == info.size() ? std::max(total - used, info[i].second) : std::max(info[i].first, info[i].second);
             sizes << size;
             used += size;
             if (QWidget* w = splitter->widget(int(i)))
                 w->setMinimumSize(splitter->orientation() == Qt::Horizontal ? QSize(info[i].second, 0)
-                                                                           : QSize(0, info[i].second));
+                                                                            : QSize(0, info[i].second));
         }
         splitter->setSizes(sizes);
     };

@@ -21,8 +21,8 @@ long long centreDistance(const QRect& a, const QRect& b)
 
 QRect WindowPlacement::onScreen(const QRect& normal, const std::vector<QRect>& screens)
 {
-    if (screens.empty() || std::any_of(screens.begin(), screens.end(),
-                                       [&](const QRect& screen) { return screen.intersects(normal); }))
+    if (screens.empty() ||
+        std::any_of(screens.begin(), screens.end(), [&](const QRect& screen) { return screen.intersects(normal); }))
         return normal;
     const QRect* nearest = &screens.front();
     long long best = std::numeric_limits<long long>::max();

@@ -66,7 +66,7 @@ public:                                                                         
     CELVANE_IMPLEMENT_RUNTIME(cls, base, &cls::CreateObject)
 
 // The object as the class of record, or nullptr when it is of another kind.
-template<class T>
+template <class T>
 T* DynamicDowncast(CObject* object)
 {
     return object && object->IsKindOf(RUNTIME_CLASS(T)) ? static_cast<T*>(object) : nullptr;

@@ -142,7 +142,7 @@ private:
         return true;
     }
 
-    template<class Map>
+    template <class Map>
     void unique(const Map& map, unsigned key, const char* kind)
     {
         if (map.count(key))
@@ -200,7 +200,8 @@ private:
             a.command = id("command id");
             const QString keys = quoted();
             a.keys = QKeySequence::fromString(keys, QKeySequence::PortableText);
-            if (a.keys.count() != 1 || a.keys[0].key() == Qt::Key_unknown || a.keys.toString(QKeySequence::PortableText) != keys)
+            if (a.keys.count() != 1 || a.keys[0].key() == Qt::Key_unknown ||
+                a.keys.toString(QKeySequence::PortableText) != keys)
                 fail("bad keys \"" + keys + "\"");
             end();
             table.push_back(a);

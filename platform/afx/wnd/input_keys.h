@@ -7,8 +7,8 @@
 
 #include "afx/cmd/message_types.h"
 
-#include <Qt>
 #include <QString>
+#include <Qt>
 
 enum : UINT {
     VK_LBUTTON = 0x01,

@@ -109,9 +109,10 @@ bool deliver(QObject* receiver, QTabletEvent* event, const MSG& msg, const std::
     info.rotation = UINT((int(std::lround(std::fmod(finiteOr0(event->rotation()), 360.0))) % 360 + 360) % 360);
     const bool eraser = event->pointerType() == QPointingDevice::PointerType::Eraser;
     const bool barrel = (event->buttons() & Qt::MiddleButton) || (event->buttons() & Qt::RightButton);
-    info.penFlags = (eraser ? unsigned(PEN_FLAG_ERASER | PEN_FLAG_INVERTED) : 0u) | (barrel ? unsigned(PEN_FLAG_BARREL) : 0u);
-    info.inContact = event->type() != QEvent::TabletRelease && (event->buttons() & Qt::LeftButton ||
-                                                               event->type() == QEvent::TabletPress);
+    info.penFlags =
+        (eraser ? unsigned(PEN_FLAG_ERASER | PEN_FLAG_INVERTED) : 0u) | (barrel ? unsigned(PEN_FLAG_BARREL) : 0u);
+    info.inContact = event->type() != QEvent::TabletRelease &&
+                     (event->buttons() & Qt::LeftButton || event->type() == QEvent::TabletPress);
     bool seen;
     {
         // Recorded before pre-translation: whoever takes the message reads
@@ -138,7 +139,7 @@ bool deliver(QObject* receiver, QTabletEvent* event, const MSG& msg, const std::
     };
     if (!seen)
         offer(WM_POINTERENTER, pointer.wParam | (WPARAM(POINTER_MESSAGE_FLAG_NEW) << 16));
-    const UINT message = event->type() == QEvent::TabletPress    ? WM_POINTERDOWN
+    const UINT message = event->type() == QEvent::TabletPress     ? WM_POINTERDOWN
                          : event->type() == QEvent::TabletRelease ? WM_POINTERUP
                                                                   : WM_POINTERUPDATE;
     offer(message, pointer.wParam);

@@ -31,11 +31,11 @@ inline bool IS_POINTER_FLAG_SET_WPARAM(WPARAM wParam, UINT flag) { return (UINT(
 
 struct POINTER_PEN_INFO {
     UINT pointerId = 0;
-    CPoint ptPixelLocation;  // in the window's client coordinates
-    CPoint ptScreenLocation; // on the screen
+    CPoint ptPixelLocation;    // in the window's client coordinates
+    CPoint ptScreenLocation;   // on the screen
     CPoint ptHimetricLocation; // on the screen in 0.01 mm (filled by common's UiAppEx)
-    UINT pressure = 0;       // 0..1024
-    int tiltX = 0;           // degrees, -90..90
+    UINT pressure = 0;         // 0..1024
+    int tiltX = 0;             // degrees, -90..90
     int tiltY = 0;
     UINT rotation = 0; // degrees, 0..359
     UINT penFlags = 0; // PEN_FLAG_ (the eraser end sets PEN_FLAG_ERASER and PEN_FLAG_INVERTED)

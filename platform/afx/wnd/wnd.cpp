@@ -6,7 +6,6 @@
 #include "afx/wnd/input_keys.h"
 #include "afx/wnd/message_queue.h"
 
-#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -18,6 +17,7 @@
 #include <QTimerEvent>
 #include <QWheelEvent>
 #include <QWidget>
+#include <algorithm>
 
 #include <atomic>
 #include <unordered_map>
@@ -62,7 +62,8 @@ protected:
     {
         if (watched != wnd_.widget())
             return false;
-        return AfxCallGuarded(QStringLiteral("window message"), [&] { return translate(event); }, false);
+        return AfxCallGuarded(
+            QStringLiteral("window message"), [&] { return translate(event); }, false);
     }
 
     void timerEvent(QTimerEvent* event) override
@@ -81,7 +82,9 @@ private:
         case QEvent::Resize: {
             const QSize size = static_cast<QResizeEvent*>(event)->size();
             const QWidget* w = wnd_.widget();
-            wnd_.OnSize(w->isMaximized() ? SIZE_MAXIMIZED : w->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED,
+            wnd_.OnSize(w->isMaximized()   ? SIZE_MAXIMIZED
+                        : w->isMinimized() ? SIZE_MINIMIZED
+                                           : SIZE_RESTORED,
                         size.width(), size.height());
             return false;
         }
@@ -209,13 +212,13 @@ bool CWnd::CreateEx(QWidget* widget, CWnd* parent, UINT id)
     registry()[std::uint64_t(m_hWnd)] = this;
     MessageQueue::handleOpened(m_hWnd);
     if (widgetHandles().insert_or_assign(widget, std::uint64_t(m_hWnd)).second)
-        QObject::connect(widget, &QObject::destroyed, [key = static_cast<const QObject*>(widget)] {
-            widgetHandles().erase(key);
-        });
+        QObject::connect(widget, &QObject::destroyed,
+                         [key = static_cast<const QObject*>(widget)] { widgetHandles().erase(key); });
     bridge_ = new WindowEventBridge(*this);
     widget->installEventFilter(bridge_);
     CREATESTRUCT cs{parent, id};
-    const int created = AfxCallGuarded(QStringLiteral("OnCreate"), [&] { return OnCreate(&cs); }, -1);
+    const int created = AfxCallGuarded(
+        QStringLiteral("OnCreate"), [&] { return OnCreate(&cs); }, -1);
     if (created == -1) {
         DestroyWindow();
         return false;
@@ -306,8 +309,9 @@ bool CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam, std::unique_p
 
 LRESULT CWnd::deliver(UINT message, WPARAM wParam, LPARAM lParam, const MessagePayload* payload)
 {
-    return AfxCallGuarded(QStringLiteral("message %1").arg(message),
-                          [&] { return WindowProc(message, wParam, lParam, payload); }, LRESULT(0));
+    return AfxCallGuarded(
+        QStringLiteral("message %1").arg(message), [&] { return WindowProc(message, wParam, lParam, payload); },
+        LRESULT(0));
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam, const MessagePayload* payload)

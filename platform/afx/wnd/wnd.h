@@ -20,8 +20,8 @@
 #include "afx/cmd/message_types.h"
 
 #include <QPointer>
-#include <QWidget>
 #include <QString>
+#include <QWidget>
 
 #include <memory>
 #include <unordered_map>
@@ -76,8 +76,7 @@ public:
     // handlers are reported and answer 0.
     LRESULT deliver(UINT message, WPARAM wParam, LPARAM lParam, const MessagePayload* payload);
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam, const MessagePayload* payload);
-    virtual bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, const MessagePayload* payload,
-                          LRESULT* result);
+    virtual bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, const MessagePayload* payload, LRESULT* result);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // WM_COMMAND: the id in the low 16 bits of wParam, the control's code in
     // the high 16 bits; routed through OnCmdMsg.

@@ -5,8 +5,8 @@
 #include "common/strings/string_table.h"
 
 #include "afx/app/report.h"
-#include "afx/res/resources.h"
 #include "afx/dock/docking.h"
+#include "afx/res/resources.h"
 #include "afx/wnd/context_menu.h"
 #include "afx/wnd/menu.h"
 
@@ -191,8 +191,8 @@ void AppBase::applyTabMenuFlags(CMenu& menu, const MDITabMenuFlags& flags)
             menu.EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
 }
 
-bool AppBase::OnShowMDITabContextMenu(CPoint screen, UINT allowedItems, bool droppedTab,
-                                      const MDITabMenuFlags& flags, CWnd* window)
+bool AppBase::OnShowMDITabContextMenu(CPoint screen, UINT allowedItems, bool droppedTab, const MDITabMenuFlags& flags,
+                                      CWnd* window)
 {
     std::unique_ptr<CMenu> menu = AfxLoadMenu(droppedTab ? 299 : 298);
     if (!menu)

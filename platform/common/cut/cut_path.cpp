@@ -38,8 +38,8 @@ bool CutPath::insideTree(const wpath_class& folder)
 {
     for (wpath_class up = folder; !up.empty() && up != up.parent_path(); up = up.parent_path()) {
         const wpath_class leaf = up.filename();
-        if ((leaf == lineDirName() || leaf == paintDirName() || leaf == cellDirName())
-            && (isCutRoot(up.parent_path()) || isOld3CutRoot(up.parent_path())))
+        if ((leaf == lineDirName() || leaf == paintDirName() || leaf == cellDirName()) &&
+            (isCutRoot(up.parent_path()) || isOld3CutRoot(up.parent_path())))
             return true;
     }
     return false;
@@ -83,22 +83,22 @@ wpath_class CutPath::thumbnailDir() const { return isValid() ? dir_ / kThumbnail
 bool CutPath::isOld3CutRoot(const wpath_class& folder)
 {
     const wpath_class cell = folder / cellDirName();
-    return fos::is_directory(cell / wpath_class("_Composite")) || fos::is_directory(cell / lineDirName())
-        || fos::is_directory(cell / paintDirName());
+    return fos::is_directory(cell / wpath_class("_Composite")) || fos::is_directory(cell / lineDirName()) ||
+           fos::is_directory(cell / paintDirName());
 }
 
 bool CutPath::isCutRoot(const wpath_class& folder)
 {
     if (folder.empty() || isOld3CutRoot(folder))
         return false;
-    return fos::is_regular(folder / kProjectFile) || fos::is_directory(folder / lineDirName())
-        || fos::is_directory(folder / paintDirName());
+    return fos::is_regular(folder / kProjectFile) || fos::is_directory(folder / lineDirName()) ||
+           fos::is_directory(folder / paintDirName());
 }
 
 bool CutPath::isOldCutRoot(const wpath_class& folder)
 {
-    return fos::exists(folder / kOldMarker) || fos::is_regular(folder / kOldArchiveU)
-        || fos::is_regular(folder / kOldArchive);
+    return fos::exists(folder / kOldMarker) || fos::is_regular(folder / kOldArchiveU) ||
+           fos::is_regular(folder / kOldArchive);
 }
 
 wpath_class CutPath::toCutDir(const wpath_class& path)
@@ -148,12 +148,9 @@ wpath_class CutPath::treeDir(Tree t) const
     if (!isValid())
         return {};
     switch (t) {
-    case Tree::Line:
-        return dir_ / lineDirName();
-    case Tree::Paint:
-        return dir_ / paintDirName();
-    case Tree::Cell:
-        return dir_ / cellDirName();
+    case Tree::Line: return dir_ / lineDirName();
+    case Tree::Paint: return dir_ / paintDirName();
+    case Tree::Cell: return dir_ / cellDirName();
     }
     return {};
 }
@@ -223,8 +220,8 @@ wpath_class CutPath::toKindPath(const wpath_class& image, Tree t)
     const wpath_class sub = image.parent_path();
     const wpath_class tree = sub.parent_path();
     const wpath_class treeName = tree.filename();
-    if (image.filename().empty() || !isCelFolderName(sub.filename())
-        || !(treeName == lineDirName() || treeName == paintDirName() || treeName == cellDirName()))
+    if (image.filename().empty() || !isCelFolderName(sub.filename()) ||
+        !(treeName == lineDirName() || treeName == paintDirName() || treeName == cellDirName()))
         return {};
     const wpath_class cut = tree.parent_path();
     const wpath_class& name = t == Tree::Line ? lineDirName() : t == Tree::Paint ? paintDirName() : cellDirName();
@@ -250,12 +247,30 @@ bool CutPath::enumFiles(Tree t, const wpath_class& sub, PathSet* paths, NameSet*
     return !files.empty();
 }
 
-bool CutPath::enumLinePath(PathSet& files, const wpath_class& sub) const { return enumFiles(Tree::Line, sub, &files, nullptr); }
-bool CutPath::enumPaintPath(PathSet& files, const wpath_class& sub) const { return enumFiles(Tree::Paint, sub, &files, nullptr); }
-bool CutPath::enumCellPath(PathSet& files, const wpath_class& sub) const { return enumFiles(Tree::Cell, sub, &files, nullptr); }
-bool CutPath::enumLineName(NameSet& names, const wpath_class& sub) const { return enumFiles(Tree::Line, sub, nullptr, &names); }
-bool CutPath::enumPaintName(NameSet& names, const wpath_class& sub) const { return enumFiles(Tree::Paint, sub, nullptr, &names); }
-bool CutPath::enumCellName(NameSet& names, const wpath_class& sub) const { return enumFiles(Tree::Cell, sub, nullptr, &names); }
+bool CutPath::enumLinePath(PathSet& files, const wpath_class& sub) const
+{
+    return enumFiles(Tree::Line, sub, &files, nullptr);
+}
+bool CutPath::enumPaintPath(PathSet& files, const wpath_class& sub) const
+{
+    return enumFiles(Tree::Paint, sub, &files, nullptr);
+}
+bool CutPath::enumCellPath(PathSet& files, const wpath_class& sub) const
+{
+    return enumFiles(Tree::Cell, sub, &files, nullptr);
+}
+bool CutPath::enumLineName(NameSet& names, const wpath_class& sub) const
+{
+    return enumFiles(Tree::Line, sub, nullptr, &names);
+}
+bool CutPath::enumPaintName(NameSet& names, const wpath_class& sub) const
+{
+    return enumFiles(Tree::Paint, sub, nullptr, &names);
+}
+bool CutPath::enumCellName(NameSet& names, const wpath_class& sub) const
+{
+    return enumFiles(Tree::Cell, sub, nullptr, &names);
+}
 
 bool CutPath::hasLineFile(const wpath_class& sub) const { return countFiles(Tree::Line, sub) > 0; }
 bool CutPath::hasPaintFile(const wpath_class& sub) const { return countFiles(Tree::Paint, sub) > 0; }
@@ -284,20 +299,20 @@ int CutPath::countCellFile(const wpath_class& sub) const { return countFiles(Tre
 
 bool CutPath::isLine(const wpath_class& image) const
 {
-    return isValid() && !toLinePath(image).empty() && image.parent_path().parent_path() == treeDir(Tree::Line)
-        && File::hasExt(image, u".png");
+    return isValid() && !toLinePath(image).empty() && image.parent_path().parent_path() == treeDir(Tree::Line) &&
+           File::hasExt(image, u".png");
 }
 
 bool CutPath::isPaint(const wpath_class& image) const
 {
-    return isValid() && !toPaintPath(image).empty() && image.parent_path().parent_path() == treeDir(Tree::Paint)
-        && File::hasExt(image, u".png");
+    return isValid() && !toPaintPath(image).empty() && image.parent_path().parent_path() == treeDir(Tree::Paint) &&
+           File::hasExt(image, u".png");
 }
 
 bool CutPath::isCell(const wpath_class& image) const
 {
-    return isValid() && !toCellPath(image).empty() && image.parent_path().parent_path() == treeDir(Tree::Cell)
-        && File::hasExt(image, u".tif");
+    return isValid() && !toCellPath(image).empty() && image.parent_path().parent_path() == treeDir(Tree::Cell) &&
+           File::hasExt(image, u".tif");
 }
 
 wpath_string CutPath::takeExtension(const wpath_class& sub)

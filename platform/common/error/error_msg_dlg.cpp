@@ -69,8 +69,8 @@ std::vector<ErrorEntries::Entry> ErrorEntries::from(std::size_t first, std::uint
 
 QString ErrorEntries::format(const Entry& entry)
 {
-    return entry.operation + QStringLiteral("  ") + entry.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
-           + u'\n' + entry.text;
+    return entry.operation + QStringLiteral("  ") + entry.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u'\n' +
+           entry.text;
 }
 
 QString ErrorEntries::text() const
@@ -134,7 +134,8 @@ void ErrorMsgDlg::scheduleRefresh()
     QApplication* app = widgetApp();
     if (!app || refreshPending_.exchange(true))
         return;
-    QMetaObject::invokeMethod(app, [this] { refreshOnUiThread(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [this] { refreshOnUiThread(); }, Qt::QueuedConnection);
 }
 
 void ErrorMsgDlg::refreshOnUiThread()
@@ -158,8 +159,8 @@ bool ErrorMsgDlg::Create(QWidget* parent)
         return false;
     MessageBox::prepareWorkerBoxes();
     auto* dialog = new QDialog(parent, Qt::Window);
-    dialog->setWindowTitle(LoadStringToWstr(ErrorText::errorWindowTitle) + QStringLiteral(" - ")
-                           + QString::fromStdU16String(key_Celvane_Title));
+    dialog->setWindowTitle(LoadStringToWstr(ErrorText::errorWindowTitle) + QStringLiteral(" - ") +
+                           QString::fromStdU16String(key_Celvane_Title));
     dialog->setModal(false);
     dialog->setAttribute(Qt::WA_ShowWithoutActivating);
     dialog->setObjectName(QStringLiteral("ErrorMsgDlg"));

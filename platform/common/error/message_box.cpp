@@ -178,8 +178,8 @@ int showBox(const QString& text, unsigned type, int icon, int pos, QPoint point)
 
 void Kestrova::MessageBox::prepareWorkerBoxes()
 {
-    if (boxHost.load() != nullHwnd || !qobject_cast<QApplication*>(QCoreApplication::instance())
-        || !onUserInterfaceThread())
+    if (boxHost.load() != nullHwnd || !qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+        !onUserInterfaceThread())
         return;
     auto* host = new BoxHost;
     if (!host->CreateEx(new QWidget)) {

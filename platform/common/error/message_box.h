@@ -32,8 +32,7 @@ inline constexpr int boxIconForType = -1;
 int ShowMessageBox(const QString& text, unsigned type, int icon = 0, int pos = MessageBoxPos_CenterActive,
                    QPoint point = {});
 // The same with the text of a string id.
-int ShowMessageBox(unsigned id, unsigned type, int icon = 0, int pos = MessageBoxPos_CenterActive,
-                   QPoint point = {});
+int ShowMessageBox(unsigned id, unsigned type, int icon = 0, int pos = MessageBoxPos_CenterActive, QPoint point = {});
 
 // The path, an empty line, then the text (or the text of the string id).
 int ShowPathAndMessageBox(const QString& path, const QString& text, unsigned type, int icon = 0,

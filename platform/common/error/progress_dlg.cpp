@@ -98,7 +98,8 @@ struct ProgressDlg::Shared {
             return;
         }
         std::weak_ptr<Shared> weak = self;
-        QMetaObject::invokeMethod(target, [weak] { refreshLater(weak); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            target, [weak] { refreshLater(weak); }, Qt::QueuedConnection);
     }
 
     static void refreshLater(const std::weak_ptr<Shared>& weak)
@@ -133,7 +134,10 @@ struct ProgressDlg::Shared {
     // Drops user input aimed at any window but the progress window.
     class InputOnlyTo : public QObject {
     public:
-        explicit InputOnlyTo(QWidget* window) : window_(window) { QCoreApplication::instance()->installEventFilter(this); }
+        explicit InputOnlyTo(QWidget* window) : window_(window)
+        {
+            QCoreApplication::instance()->installEventFilter(this);
+        }
         ~InputOnlyTo() override { QCoreApplication::instance()->removeEventFilter(this); }
 
         bool eventFilter(QObject* watched, QEvent* event) override
@@ -210,7 +214,8 @@ ProgressDlg::~ProgressDlg()
     if (onAppThread())
         delete window.data();
     else
-        QMetaObject::invokeMethod(window.data(), [window] { delete window.data(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            window.data(), [window] { delete window.data(); }, Qt::QueuedConnection);
 }
 
 bool ProgressDlg::Create(QWidget* parent)

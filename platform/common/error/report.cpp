@@ -126,8 +126,7 @@ namespace {
 
 using Kestrova::ErrorReport::Parts;
 
-Parts parts(QString message, const QString& context, const char* source, int line, unsigned id,
-            const QString& detail)
+Parts parts(QString message, const QString& context, const char* source, int line, unsigned id, const QString& detail)
 {
     Parts p;
     p.id = id;
@@ -146,10 +145,7 @@ QString wideText(const wchar_t* thrown)
 }
 HRESULT lowBits(const long& value) { return HRESULT(std::uint32_t(value)); }
 
-QString classLibraryText(const CException* e)
-{
-    return e ? GetExceptionMessage(e) : GetErrorMessage(E_OUTOFMEMORY);
-}
+QString classLibraryText(const CException* e) { return e ? GetExceptionMessage(e) : GetErrorMessage(E_OUTOFMEMORY); }
 
 int showReport(Parts p, bool log)
 {
@@ -201,8 +197,8 @@ void AddErrorMessage(QString& text, const wchar_t* thrown, const QString& contex
     Kestrova::ErrorReport::append(text, parts(wideText(thrown), context, source, line, id, detail), log);
 }
 
-void AddErrorMessage(QString& text, const long& hr, const QString& context, const char* source, int line,
-                     unsigned id, const QString& detail, bool log)
+void AddErrorMessage(QString& text, const long& hr, const QString& context, const char* source, int line, unsigned id,
+                     const QString& detail, bool log)
 {
     Kestrova::ErrorReport::append(
         text, parts(Kestrova::ErrorReport::hresultText(lowBits(hr)), context, source, line, id, detail), log);
@@ -235,6 +231,5 @@ int ErrMessageBox(const wchar_t* thrown, const QString& context, const char* sou
 int ErrMessageBox(const long& hr, const QString& context, const char* source, int line, unsigned id,
                   const QString& detail, bool log)
 {
-    return showReport(parts(Kestrova::ErrorReport::hresultText(lowBits(hr)), context, source, line, id, detail),
-                      log);
+    return showReport(parts(Kestrova::ErrorReport::hresultText(lowBits(hr)), context, source, line, id, detail), log);
 }

@@ -59,8 +59,8 @@ void AddErrorMessage(QString& text, const wchar_t* thrown, const QString& contex
                      unsigned id, const QString& detail, bool log);
 // A thrown HRESULT: its low 32 bits (a long is 64 bits here), shown as
 // "0x%08X <message>".
-void AddErrorMessage(QString& text, const long& hr, const QString& context, const char* source, int line,
-                     unsigned id, const QString& detail, bool log);
+void AddErrorMessage(QString& text, const long& hr, const QString& context, const char* source, int line, unsigned id,
+                     const QString& detail, bool log);
 
 // The same reports in an error box (MB_OK | MB_ICONERROR); answer the button.
 int ErrMessageBox(const CException* e, const QString& context, const char* source, int line, unsigned id,

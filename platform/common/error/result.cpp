@@ -52,8 +52,8 @@ QString hexText(HRESULT hr) { return QString::asprintf("0x%08X", unsigned(hr)); 
 
 void logCheckFailure(const char* source, int line, const QString& what)
 {
-    Kestrova::LogFailure(QString::fromUtf8(source ? source : "") + u'(' + QString::number(line) + QStringLiteral(") : ")
-                         + what);
+    Kestrova::LogFailure(QString::fromUtf8(source ? source : "") + u'(' + QString::number(line) +
+                         QStringLiteral(") : ") + what);
 }
 
 QString resultLine(HRESULT hr) { return hexText(hr) + u' ' + GetErrorMessage(hr); }
@@ -151,15 +151,15 @@ QString FailureLogPath()
         base = QString::fromLocal8Bit(home) + QStringLiteral("/.local/share");
     else
         return QString();
-    return base + QStringLiteral("/Kestrova/") + QString::fromStdU16String(key_Celvane_AppData)
-           + QStringLiteral("/ErrorLog.txt");
+    return base + QStringLiteral("/Kestrova/") + QString::fromStdU16String(key_Celvane_AppData) +
+           QStringLiteral("/ErrorLog.txt");
 }
 
 void LogFailure(const QString& line)
 {
     const int savedErrno = errno;
-    const QByteArray entry = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss ")).toUtf8()
-                             + line.toUtf8() + '\n';
+    const QByteArray entry =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss ")).toUtf8() + line.toUtf8() + '\n';
     std::fwrite(entry.constData(), 1, std::size_t(entry.size()), stderr);
     const QByteArray path = FailureLogPath().toLocal8Bit();
     if (!path.isEmpty()) {

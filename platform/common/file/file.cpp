@@ -191,8 +191,8 @@ bool splitNumbered(const std::string& name, Numbered& out)
 
 bool sameIgnoringAsciiCase(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiUpper(x) == asciiUpper(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiUpper(x) == asciiUpper(y); });
 }
 
 wpath_class numberedNeighbour(const wpath_class& file, const wpath_class& pattern, bool next)
@@ -205,8 +205,8 @@ wpath_class numberedNeighbour(const wpath_class& file, const wpath_class& patter
     std::vector<wpath_class> row;
     for (const wpath_class& p : files) {
         Numbered other;
-        if (splitNumbered(p.filename().native(), other) && sameIgnoringAsciiCase(other.prefix, self.prefix)
-            && sameIgnoringAsciiCase(other.suffix, self.suffix))
+        if (splitNumbered(p.filename().native(), other) && sameIgnoringAsciiCase(other.prefix, self.prefix) &&
+            sameIgnoringAsciiCase(other.suffix, self.suffix))
             row.push_back(p);
     }
     row.push_back(file);
@@ -349,8 +349,8 @@ bool chkFolder(const wpath_class& folder, int mode)
     } else if (!fos::exists(folder)) {
         error = ENOENT;
     }
-    const QString text = LoadStringToWstr(ErrorText::folderNotWritable) + QStringLiteral("\n")
-        + QString::fromLocal8Bit(std::strerror(error));
+    const QString text = LoadStringToWstr(ErrorText::folderNotWritable) + QStringLiteral("\n") +
+                         QString::fromLocal8Bit(std::strerror(error));
     ShowPathAndMessageBox(folder.toQString(), text, 0x10 /* MB_OK | MB_ICONERROR */, boxIconForType);
     errno = error;
     return false;
@@ -608,7 +608,10 @@ const QString& fileNameInvalidChars()
     return chars;
 }
 
-bool isInvalidFileNameChar(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F || fileNameInvalidChars().contains(c); }
+bool isInvalidFileNameChar(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F || fileNameInvalidChars().contains(c);
+}
 
 bool chkDeviceName(const QString& name)
 {
@@ -618,8 +621,8 @@ bool chkDeviceName(const QString& name)
     stem = stem.toUpper();
     if (stem == u"CON" || stem == u"PRN" || stem == u"AUX" || stem == u"NUL")
         return true;
-    return stem.size() == 4 && (stem.startsWith(u"COM") || stem.startsWith(u"LPT")) && stem[3] >= u'1'
-        && stem[3] <= u'9';
+    return stem.size() == 4 && (stem.startsWith(u"COM") || stem.startsWith(u"LPT")) && stem[3] >= u'1' &&
+           stem[3] <= u'9';
 }
 
 QString toValidFileName(const QString& name)

@@ -14,9 +14,9 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <vector>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace Kestrova {
 
@@ -58,9 +58,10 @@ struct PendingBinary {
 // The CFile still holds the copy: its descriptor is open on the same file.
 bool stillOpen(const PendingBinary& p)
 {
-    struct stat mine {}, theirs {};
-    return ::fstat(p.replace->descriptor(), &mine) == 0 && ::fstat(p.fileDescriptor, &theirs) == 0
-        && mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+    struct stat mine {
+    }, theirs{};
+    return ::fstat(p.replace->descriptor(), &mine) == 0 && ::fstat(p.fileDescriptor, &theirs) == 0 &&
+           mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
 }
 
 std::mutex pendingLock;
@@ -82,8 +83,8 @@ bool sameContent(int a, const std::string& target)
         std::vector<char> x(1 << 16), y(1 << 16);
         for (std::uint64_t at = 0; at < old.size();) {
             const std::size_t n = std::size_t(std::min<std::uint64_t>(x.size(), old.size() - at));
-            if (::pread(a, x.data(), n, off_t(at)) != ssize_t(n) || old.readAt(at, y.data(), n) != n
-                || std::memcmp(x.data(), y.data(), n) != 0)
+            if (::pread(a, x.data(), n, off_t(at)) != ssize_t(n) || old.readAt(at, y.data(), n) != n ||
+                std::memcmp(x.data(), y.data(), n) != 0)
                 return false;
             at += n;
         }
@@ -101,8 +102,8 @@ bool TxtFileOpen(CStdioFile& file, const fos::wpath_class& path, CStdioFile::Enc
         return false;
     const CStdioFile::Encoding found = detectEncoding(path, encoding);
     return file.Open(path.toQString(),
-                     CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate | CFile::shareExclusive
-                         | CFile::typeText,
+                     CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate | CFile::shareExclusive |
+                         CFile::typeText,
                      found);
 }
 

@@ -7,8 +7,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <type_traits>
@@ -42,8 +42,7 @@ std::size_t firstMismatch(const Unit* a, const Unit* b, std::size_t i, std::size
         if (x != y)
             return i + std::size_t(__builtin_ctzll(x ^ y)) / (8 * sizeof(Unit));
     }
-    for (; i < n && a[i] == b[i]; ++i) {
-    }
+    for (; i < n && a[i] == b[i]; ++i) {}
     return i;
 }
 
@@ -96,10 +95,7 @@ std::filesystem::path wpath_class::fromText(const QString& text)
 
 QString wpath_class::toQString() const { return OS::Text::decodeFileName(path_.native()); }
 
-wpath_string wpath_class::extension() const
-{
-    return wpath_class(path_.extension()).toQString();
-}
+wpath_string wpath_class::extension() const { return wpath_class(path_.extension()).toQString(); }
 
 wpath_class& wpath_class::replace_extension(const wpath_string& ext)
 {

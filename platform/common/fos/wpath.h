@@ -37,10 +37,7 @@ public:
     wpath_string upper_string() const;
 
     friend bool operator==(const wpath_string&, const wpath_string&) = default;
-    friend std::strong_ordering operator<=>(const wpath_string& a, const wpath_string& b)
-    {
-        return a.compare(b) <=> 0;
-    }
+    friend std::strong_ordering operator<=>(const wpath_string& a, const wpath_string& b) { return a.compare(b) <=> 0; }
 
 private:
     QString text_;

@@ -40,8 +40,8 @@ bool chkUsedMemoryFrom(const QByteArray& meminfo, int& percentUsed, QString& res
 {
     std::uint64_t total = 0;
     std::uint64_t available = 0;
-    if (!meminfoValue(meminfo, "MemTotal", total) || !meminfoValue(meminfo, "MemAvailable", available) ||
-        total == 0 || available > total)
+    if (!meminfoValue(meminfo, "MemTotal", total) || !meminfoValue(meminfo, "MemAvailable", available) || total == 0 ||
+        available > total)
         return false;
     percentUsed = int((total - available) * 100 / total);
     reservedText = memorySizeText(reservedBytes);

@@ -23,10 +23,7 @@ namespace {
 constexpr int minKernelMajor = 4, minKernelMinor = 19;
 constexpr int minGlibcMajor = 2, minGlibcMinor = 28;
 
-bool parseVersion(const char* text, int& major, int& minor)
-{
-    return std::sscanf(text, "%d.%d", &major, &minor) == 2;
-}
+bool parseVersion(const char* text, int& major, int& minor) { return std::sscanf(text, "%d.%d", &major, &minor) == 2; }
 
 QString processorName()
 {
@@ -46,7 +43,8 @@ QString processorName()
 
 bool IsSupportedVersion(int kernelMajor, int kernelMinor, int glibcMajor, int glibcMinor)
 {
-    const bool kernelOk = kernelMajor > minKernelMajor || (kernelMajor == minKernelMajor && kernelMinor >= minKernelMinor);
+    const bool kernelOk =
+        kernelMajor > minKernelMajor || (kernelMajor == minKernelMajor && kernelMinor >= minKernelMinor);
     const bool glibcOk = glibcMajor > minGlibcMajor || (glibcMajor == minGlibcMajor && glibcMinor >= minGlibcMinor);
     return kernelOk && glibcOk;
 }
@@ -55,13 +53,17 @@ bool IsValidOS(QString& messageText, unsigned& messageId)
 {
     utsname name{};
     int kMajor = 0, kMinor = 0, gMajor = 0, gMinor = 0;
-    const bool known = ::uname(&name) == 0 && parseVersion(name.release, kMajor, kMinor)
-                       && parseVersion(gnu_get_libc_version(), gMajor, gMinor);
+    const bool known = ::uname(&name) == 0 && parseVersion(name.release, kMajor, kMinor) &&
+                       parseVersion(gnu_get_libc_version(), gMajor, gMinor);
     if (known && IsSupportedVersion(kMajor, kMinor, gMajor, gMinor))
         return true;
     messageId = 0;
-    messageText = QStringLiteral("このシステムでは起動できません。Linux %1.%2 以降と glibc %3.%4 以降が必要です（このシステム: Linux %5、glibc %6）。")
-                      .arg(minKernelMajor).arg(minKernelMinor).arg(minGlibcMajor).arg(minGlibcMinor)
+    messageText = QStringLiteral("このシステムでは起動できません。Linux %1.%2 以降と glibc %3.%4 "
+                                 "以降が必要です（このシステム: Linux %5、glibc %6）。")
+                      .arg(minKernelMajor)
+                      .arg(minKernelMinor)
+                      .arg(minGlibcMajor)
+                      .arg(minGlibcMinor)
                       .arg(QString::fromLocal8Bit(name.release), QString::fromLocal8Bit(gnu_get_libc_version()));
     return false;
 }
@@ -72,14 +74,14 @@ void GetMySysInfo(QString& text, bool withScreens)
     out << "Program: " << QString::fromStdU16String(key_Celvane_Title) << ' '
         << QString::fromStdU16String(key_Celvane_Version) << " (build "
         << (simdLevelName()[0] ? QString::fromStdU16String(simdLevelName()) : QStringLiteral("none")) << ")\n";
-    out << "Processor: " << processorName() << ", " << std::thread::hardware_concurrency()
-        << " threads, level " << cpuLevelName(currentCpuLevel()) << '\n';
+    out << "Processor: " << processorName() << ", " << std::thread::hardware_concurrency() << " threads, level "
+        << cpuLevelName(currentCpuLevel()) << '\n';
     struct sysinfo info {};
     if (::sysinfo(&info) == 0)
         out << "Memory: " << (quint64(info.totalram) * info.mem_unit >> 20) << " MiB total, "
             << (quint64(info.freeram) * info.mem_unit >> 20) << " MiB free\n";
-    out << "System: " << QSysInfo::prettyProductName() << ", kernel " << QSysInfo::kernelVersion()
-        << ", glibc " << gnu_get_libc_version() << ", " << QSysInfo::currentCpuArchitecture() << '\n';
+    out << "System: " << QSysInfo::prettyProductName() << ", kernel " << QSysInfo::kernelVersion() << ", glibc "
+        << gnu_get_libc_version() << ", " << QSysInfo::currentCpuArchitecture() << '\n';
     out << "Qt: " << qVersion() << '\n';
     if (withScreens && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         out << "Display: " << QGuiApplication::platformName() << '\n';

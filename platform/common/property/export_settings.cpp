@@ -63,8 +63,7 @@ bool isMultiMode(Settings::Mode mode)
 } // namespace
 
 Settings::Section::Section()
-    : Property::Section(sectionName),
-      bgKeys(this, QStringLiteral("bgKeys"), {SIMD::Bgr24u(0xFFFFFFu)}),
+    : Property::Section(sectionName), bgKeys(this, QStringLiteral("bgKeys"), {SIMD::Bgr24u(0xFFFFFFu)}),
       bgNames(this, QStringLiteral("bgNames"), {LoadStringToCstr(4192)})
 {
 }
@@ -154,7 +153,10 @@ void Settings::setIndex(std::int32_t index)
     keepModeValid();
 }
 
-std::int32_t Settings::encodeTypeIndex() const { return withinList(section_.encodeTypeIndex, format().encodeTypes.size()); }
+std::int32_t Settings::encodeTypeIndex() const
+{
+    return withinList(section_.encodeTypeIndex, format().encodeTypes.size());
+}
 
 std::int32_t Settings::compressionIndex() const
 {

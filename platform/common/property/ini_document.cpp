@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cctype>
 
-
 namespace Kestrova::Property {
 
 namespace {
@@ -208,8 +207,7 @@ QString decodeCp932(const QByteArray& bytes)
 QString decodeSettingsText(const QByteArray& bytes)
 {
     if (std::size_t(bytes.size()) > maxSettingsFileBytes)
-        throw FormatError("the file is larger than " + std::to_string(maxSettingsFileBytes / (1024 * 1024)) +
-                          " MiB");
+        throw FormatError("the file is larger than " + std::to_string(maxSettingsFileBytes / (1024 * 1024)) + " MiB");
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         // With a mark the encoding is certain: bad bytes read as U+FFFD.
         const QByteArrayView body = QByteArrayView(bytes).sliced(3);
@@ -315,11 +313,26 @@ std::optional<QString> IniDocument::unquoteValue(const QString& text)
             return std::nullopt;
         const char16_t next = text[i + 1].unicode();
         switch (next) {
-        case u'\\': out += u'\\'; ++i; continue;
-        case u'"': out += u'"'; ++i; continue;
-        case u'r': out += u'\r'; ++i; continue;
-        case u'n': out += u'\n'; ++i; continue;
-        case u't': out += u'\t'; ++i; continue;
+        case u'\\':
+            out += u'\\';
+            ++i;
+            continue;
+        case u'"':
+            out += u'"';
+            ++i;
+            continue;
+        case u'r':
+            out += u'\r';
+            ++i;
+            continue;
+        case u'n':
+            out += u'\n';
+            ++i;
+            continue;
+        case u't':
+            out += u'\t';
+            ++i;
+            continue;
         case u'u':
             if (i + 5 < text.size()) {
                 const QStringView hex = QStringView(text).mid(i + 2, 4);
@@ -404,9 +417,8 @@ std::size_t IniDocument::entryHash(std::size_t section, QStringView key) const
 
 std::ptrdiff_t IniDocument::findSection(QStringView name) const
 {
-    return probe(sectionIndex_.table, sectionHash(name), [&](std::uint32_t s) {
-        return equalsFolded(text(sections_[s].name), name);
-    });
+    return probe(sectionIndex_.table, sectionHash(name),
+                 [&](std::uint32_t s) { return equalsFolded(text(sections_[s].name), name); });
 }
 
 std::ptrdiff_t IniDocument::findEntry(std::size_t section, QStringView key) const
@@ -591,8 +603,8 @@ IniDocument IniDocument::parse(const QString& text)
                     current = std::ptrdiff_t(doc.sections_.size() - 1);
                     continue;
                 }
-                current = std::ptrdiff_t(
-                    doc.appendSection(Section{Span{std::uint32_t(doc.brokenLines_.size() - 1), 1}, 1}));
+                current =
+                    std::ptrdiff_t(doc.appendSection(Section{Span{std::uint32_t(doc.brokenLines_.size() - 1), 1}, 1}));
                 continue;
             }
             current = doc.findSection(name);
@@ -692,8 +704,7 @@ QByteArray IniDocument::toBytes() const
             out += u"\r\n";
         if (section.broken)
             out += sectionName(s) + QStringLiteral("\r\n");
-        else if (section.name.length > 0)
-        {
+        else if (section.name.length > 0) {
             out += u'[';
             out += text(section.name);
             out += QStringLiteral("]\r\n");

@@ -42,8 +42,8 @@ inline constexpr std::size_t maxSettingsLineChars = 1024 * 1024;
 // Marked UTF-8 is always UTF-8, bad bytes reading as U+FFFD.
 // Bytes without a mark are UTF-8 when they are valid UTF-8 or hold
 // well-formed multi-byte UTF-8 characters, at least as many as the bytes
-// that are no UTF-8 (those then read as U+FFFD), and CP932 otherwise. A character cut short at the end of UTF-8 text, or
-// an odd last byte of UTF-16 text, is dropped.
+// that are no UTF-8 (those then read as U+FFFD), and CP932 otherwise. A character cut short at the end of UTF-8 text,
+// or an odd last byte of UTF-16 text, is dropped.
 QString decodeSettingsText(const QByteArray& bytes);
 
 // ASCII-only lower case, the form in which names are compared.

@@ -166,19 +166,29 @@ Main::Main()
     : mainSection(detectProcessorCount()),
       initialBuildLine(s_usesLine, QStringLiteral("Celvane/1.6/InitialBuild/Line"), {}, {}, lineCutEffects()),
       initialBuildPaint(s_paintOnly, QStringLiteral("Celvane/1.6/InitialBuild/Paint"), {}, {}),
-      importFileDialog(QStringLiteral("Celvane/ImportFileDialog"), QStringLiteral("画像 (*.png *.tif *.tiff *.jpg *.jpeg *.bmp);;すべてのファイル (*)"),
+      importFileDialog(QStringLiteral("Celvane/ImportFileDialog"),
+                       QStringLiteral("画像 (*.png *.tif *.tiff *.jpg *.jpeg *.bmp);;すべてのファイル (*)"),
                        QStringLiteral("png;tif;tiff;jpg;jpeg;bmp")),
       cutFolderDialog(QStringLiteral("Celvane/CutFolderDialog"), QStringLiteral("すべてのファイル (*)"), QString()),
-      importOptionFileDialog(QStringLiteral("Celvane/ImportOptionFileDialog"),
-                             QStringLiteral("２値化の設定 (*.ini *.txt);;２値化の設定 (バイナリー) (*.dat);;すべてのファイル (*)"),
-                             QStringLiteral("ini;txt;dat")),
+      importOptionFileDialog(
+          QStringLiteral("Celvane/ImportOptionFileDialog"),
+          QStringLiteral("２値化の設定 (*.ini *.txt);;２値化の設定 (バイナリー) (*.dat);;すべてのファイル (*)"),
+          QStringLiteral("ini;txt;dat")),
       soundFileDialog(QStringLiteral("Celvane/SoundFileDialog"),
                       QStringLiteral("サウンド (*.wav *.mp3 *.ogg *.flac);;すべてのファイル (*)"),
                       QStringLiteral("wav;mp3;ogg;flac")),
       appFileDialog(QStringLiteral("Celvane/AppFileDialog"), QStringLiteral("すべてのファイル (*)"), QString()),
       processorCount_(detectProcessorCount())
 {
-    sections_ = {&mainSection, &setUpData, &toolOptions, &importOption, &importFileDialog, &cutFolderDialog, &importOptionFileDialog, &playback, &colorDialog};
+    sections_ = {&mainSection,
+                 &setUpData,
+                 &toolOptions,
+                 &importOption,
+                 &importFileDialog,
+                 &cutFolderDialog,
+                 &importOptionFileDialog,
+                 &playback,
+                 &colorDialog};
     addSection(initialBuildLine);
     addSection(initialBuildPaint);
     addSection(tsColor);
@@ -315,12 +325,13 @@ bool initLocation(unsigned& errorId, const QString& profilePath, bool restarted)
         file /= "Celvane.ini";
     const auto st = std::filesystem::status(file, ec);
     if (std::filesystem::exists(st) && !std::filesystem::is_regular_file(st))
-        return failLocation(errorId, QStringLiteral("設定ファイル %1 は通常のファイルではありません。").arg(fromPath(file)));
+        return failLocation(errorId,
+                            QStringLiteral("設定ファイル %1 は通常のファイルではありません。").arg(fromPath(file)));
     file = std::filesystem::absolute(file, ec).lexically_normal();
     QString cause;
     if (!makeFolder(file.parent_path(), cause))
-        return failLocation(errorId, QStringLiteral("設定フォルダー %1 を作れません (%2)。")
-                                         .arg(fromPath(file.parent_path()), cause));
+        return failLocation(
+            errorId, QStringLiteral("設定フォルダー %1 を作れません (%2)。").arg(fromPath(file.parent_path()), cause));
     theProp.profileNumber = 0;
     theProp.setSettingsFile(fos::wpath_class(file));
     return true;
@@ -329,8 +340,8 @@ bool initLocation(unsigned& errorId, const QString& profilePath, bool restarted)
 bool initLocation(unsigned& errorId, SimdLevelID level, int profileNumber)
 {
     if (profileNumber < -1 || profileNumber > 19)
-        return failLocation(errorId, QStringLiteral("プロファイル番号 %1 は 0 から 19 の範囲にありません。")
-                                         .arg(profileNumber));
+        return failLocation(errorId,
+                            QStringLiteral("プロファイル番号 %1 は 0 から 19 の範囲にありません。").arg(profileNumber));
     const int number = profileNumber < 0 ? 0 : profileNumber;
     QString levelName;
     switch (level) {
@@ -344,7 +355,8 @@ bool initLocation(unsigned& errorId, SimdLevelID level, int profileNumber)
         (configRoot() / fos::wpath_class(QStringLiteral("Profile%1").arg(number))).path();
     QString cause;
     if (!makeFolder(folder, cause))
-        return failLocation(errorId, QStringLiteral("設定フォルダー %1 を作れません (%2)。").arg(fromPath(folder), cause));
+        return failLocation(errorId,
+                            QStringLiteral("設定フォルダー %1 を作れません (%2)。").arg(fromPath(folder), cause));
     theProp.profileNumber = number;
     // One lock for the profile folder, whatever the level: builds of every
     // level share the profile's folder and its layout files.

@@ -98,14 +98,14 @@ public:
     // the letters a run of suffixed drawings carries (first to last), the
     // cells a new import starts with, and the case of the name in the image
     // file names (0 as typed, 1 lower, 2 upper).
-    DataT<QString> cellNameInvalidChars{this, QStringLiteral("cellNameInvalidChars"),
-                                        QStringLiteral("\\/:*?\"<>|.")};
+    DataT<QString> cellNameInvalidChars{this, QStringLiteral("cellNameInvalidChars"), QStringLiteral("\\/:*?\"<>|.")};
     DataT<QString> cellTitleSepChar{this, QStringLiteral("cellTitleSepChar"), QStringLiteral("-")};
     DataT<QString> fileNameFirstSuffix{this, QStringLiteral("fileNameFirstSuffix"), QStringLiteral("a")};
     DataT<QString> fileNameLastSuffix{this, QStringLiteral("fileNameLastSuffix"), QStringLiteral("z")};
-    DataVec<QString> defaultCellNames{this, QStringLiteral("defaultCellNames"),
-                                      {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                                       QStringLiteral("D"), QStringLiteral("E")}};
+    DataVec<QString> defaultCellNames{
+        this,
+        QStringLiteral("defaultCellNames"),
+        {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")}};
     DataMinMaxT<std::int32_t> fileNamePrefixCase{this, QStringLiteral("fileNamePrefixCase"), 0, 0, 2};
     // The import wizard's pages: the drawings page's sub-folder search and
     // the preview shown on the drawings, cell-number and compositing pages,

@@ -6,9 +6,7 @@
 
 namespace Kestrova::Property {
 
-IO::IO(QString section, QStringList oldSections) : section_(std::move(section)), oldSections_(std::move(oldSections))
-{
-}
+IO::IO(QString section, QStringList oldSections) : section_(std::move(section)), oldSections_(std::move(oldSections)) {}
 
 bool IO::open(const SettingsStoreINI& store)
 {

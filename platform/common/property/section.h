@@ -112,17 +112,12 @@ public:
         if constexpr (std::is_floating_point_v<T>) {
             double v = 0;
             io.read(store, key(), v, double(def_));
-            value_ = std::isnan(v)                ? def_
-                     : v < double(min_)           ? min_
-                     : v > double(max_)           ? max_
-                                                  : clamped(T(v));
+            value_ = std::isnan(v) ? def_ : v < double(min_) ? min_ : v > double(max_) ? max_ : clamped(T(v));
         } else {
             static_assert(sizeof(T) < sizeof(long long) || std::is_signed_v<T>);
             long long v = 0;
             io.read(store, key(), v, static_cast<long long>(def_));
-            value_ = v < static_cast<long long>(min_)   ? min_
-                     : v > static_cast<long long>(max_) ? max_
-                                                        : T(v);
+            value_ = v < static_cast<long long>(min_) ? min_ : v > static_cast<long long>(max_) ? max_ : T(v);
         }
     }
     void save(const IO& io, SettingsStoreINI& store) const override { io.write(store, key(), value_); }
@@ -150,8 +145,8 @@ public:
     const T& at(std::int32_t index) const
     {
         if (index < 0 || std::size_t(index) >= values_.size())
-            throw std::out_of_range("settings list \"" + key().toStdString() + "\": index " +
-                                    std::to_string(index) + " of " + std::to_string(values_.size()));
+            throw std::out_of_range("settings list \"" + key().toStdString() + "\": index " + std::to_string(index) +
+                                    " of " + std::to_string(values_.size()));
         return values_[std::size_t(index)];
     }
     T& at(std::int32_t index) { return const_cast<T&>(static_cast<const DataVec*>(this)->at(index)); }
@@ -189,8 +184,7 @@ public:
             io.write(store, key() + IO::s_dot + QString::number(i), values_[i]);
         io.write(store, key() + IO::s_size, n);
         // Elements of a longer list written before would outlive it.
-        for (std::uint32_t i = n; io.remove(store, key() + IO::s_dot + QString::number(i)); ++i) {
-        }
+        for (std::uint32_t i = n; io.remove(store, key() + IO::s_dot + QString::number(i)); ++i) {}
     }
     void reset() override { values_ = def_; }
 

@@ -65,8 +65,8 @@ fos::wpath_class setAsideSettingsFile(const fos::wpath_class& file)
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     for (int n = 0; n < 100; ++n) {
         std::filesystem::path target = file.path();
-        target += (QStringLiteral(".damaged-") + stamp + (n ? QStringLiteral("-%1").arg(n) : QString()))
-                      .toStdU16String();
+        target +=
+            (QStringLiteral(".damaged-") + stamp + (n ? QStringLiteral("-%1").arg(n) : QString())).toStdU16String();
         std::error_code ec;
         if (std::filesystem::exists(target, ec) || ec)
             continue;

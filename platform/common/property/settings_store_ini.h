@@ -68,10 +68,7 @@ public:
     bool DeleteValue(const QString& section, const QString& key);
 
     // The value's text, or nothing when the key is missing or malformed.
-    std::optional<QString> value(const QString& section, const QString& key) const
-    {
-        return doc_.value(section, key);
-    }
+    std::optional<QString> value(const QString& section, const QString& key) const { return doc_.value(section, key); }
     // Sets a key. Throws std::invalid_argument for a section or key name
     // that cannot be written (names come from the program, never from
     // values), std::logic_error in Read mode.

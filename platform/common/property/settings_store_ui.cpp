@@ -49,12 +49,12 @@ bool loadInto(IniDocument& doc, const fos::wpath_class& file)
     } catch (const FormatError& e) {
         doc.clear();
         const fos::wpath_class aside = setAsideSettingsFile(file);
-        theProp.addMessage(QStringLiteral("画面配置のファイル %1 が壊れていたため、既定の配置を使います。%2\n(%3)")
-                               .arg(file.toQString(),
-                                    aside.empty() ? QString()
-                                                  : QStringLiteral("壊れたファイルは %1 として残しました。")
-                                                        .arg(aside.toQString()),
-                                    QString::fromStdString(e.what())));
+        theProp.addMessage(
+            QStringLiteral("画面配置のファイル %1 が壊れていたため、既定の配置を使います。%2\n(%3)")
+                .arg(file.toQString(),
+                     aside.empty() ? QString()
+                                   : QStringLiteral("壊れたファイルは %1 として残しました。").arg(aside.toQString()),
+                     QString::fromStdString(e.what())));
     } catch (const ReadError& e) {
         doc.clear();
         theProp.addMessage(QStringLiteral("画面配置のファイル %1 を読めなかったため、既定の配置を使います。\n(%2)")

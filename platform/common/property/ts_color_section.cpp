@@ -76,8 +76,8 @@ bool TsColorSection::ReadSchemeFile(const fos::wpath_class& path, std::array<std
     for (int i = 0; i < count; ++i) {
         const QString text = ini.value(QStringLiteral("color%1").arg(i + 1)).toString().trimmed();
         bool ok = false;
-        const qulonglong value = text.startsWith(u"0x", Qt::CaseInsensitive) ? text.mid(2).toULongLong(&ok, 16)
-                                                                               : text.toULongLong(&ok, 10);
+        const qulonglong value =
+            text.startsWith(u"0x", Qt::CaseInsensitive) ? text.mid(2).toULongLong(&ok, 16) : text.toULongLong(&ok, 10);
         if (ok && value <= 0xFFFFFFFFull)
             scheme[std::size_t(i)] = std::uint32_t(value);
     }

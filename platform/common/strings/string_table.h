@@ -3,8 +3,8 @@
 // ":/celvane/strings/ja.txt", read once, on first use, from any thread).
 #pragma once
 
-#include <QString>
 #include <QHash>
+#include <QString>
 #include <QStringList>
 
 #include <string>

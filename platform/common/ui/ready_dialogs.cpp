@@ -52,7 +52,8 @@ void LineAddDlg::showSwatch(UINT id, SIMD::Bgr24u colour)
     }
     button->button()->setIcon(QIcon(swatch));
     button->button()->setIconSize(swatch.size());
-    button->button()->setToolTip(QStringLiteral("R %1 G %2 B %3").arg(colour.red()).arg(colour.green()).arg(colour.blue()));
+    button->button()->setToolTip(
+        QStringLiteral("R %1 G %2 B %3").arg(colour.red()).arg(colour.green()).arg(colour.blue()));
 }
 
 void LineAddDlg::choose(SIMD::Bgr24u& colour, UINT id)

@@ -20,7 +20,10 @@ namespace Kestrova {
 namespace {
 // Our own identifiers: values matter only inside the process (and in
 // stored settings, where the vendor is kept as it came).
-constexpr GUID formatGuid(std::uint8_t n) { return {0x6c3e2a10, 0x51b4, 0x4d7e, {0x9a, 0x13, 0x2f, 0x80, 0x55, 0x1c, 0x7b, n}}; }
+constexpr GUID formatGuid(std::uint8_t n)
+{
+    return {0x6c3e2a10, 0x51b4, 0x4d7e, {0x9a, 0x13, 0x2f, 0x80, 0x55, 0x1c, 0x7b, n}};
+}
 } // namespace
 
 const GUID GUID_WICPixelFormatDontCare = formatGuid(0);
@@ -119,7 +122,8 @@ public:
     CopySink(const OS::Image::BitmapSource& frame, PixelFormat to, const WICRect& rect, std::uint8_t* buffer,
              std::int32_t stride)
         : from_(frame.format()), to_(to), rect_(rect), buffer_(buffer), stride_(stride),
-          direct_(from_ == to_ && to_ != PixelFormat::BGR32 && rect.X == 0 && std::uint32_t(rect.Width) == frame.width()),
+          direct_(from_ == to_ && to_ != PixelFormat::BGR32 && rect.X == 0 &&
+                  std::uint32_t(rect.Width) == frame.width()),
           scratch_(frame.rowBytes())
     {
     }
@@ -135,8 +139,14 @@ public:
     }
 
 private:
-    bool inside(std::uint32_t y) const { return y >= std::uint32_t(rect_.Y) && y < std::uint32_t(rect_.Y + rect_.Height); }
-    std::uint8_t* target(std::uint32_t y) const { return buffer_ + std::ptrdiff_t(y - std::uint32_t(rect_.Y)) * stride_; }
+    bool inside(std::uint32_t y) const
+    {
+        return y >= std::uint32_t(rect_.Y) && y < std::uint32_t(rect_.Y + rect_.Height);
+    }
+    std::uint8_t* target(std::uint32_t y) const
+    {
+        return buffer_ + std::ptrdiff_t(y - std::uint32_t(rect_.Y)) * stride_;
+    }
 
     PixelFormat from_, to_;
     WICRect rect_;
@@ -213,8 +223,8 @@ bool GetFileInfo(Data& data, const fos::wpath_class& path, QString& errorText, c
 }
 
 bool GetFileInfoAndMsgBox(Data& data, const fos::wpath_class& path, std::uint32_t missingBytesPerPixel,
-                          std::uint32_t /*estimateBytesPerPixel*/, std::uint64_t memoryReserve, std::uint32_t frameIndex,
-                          const GUID* vendor, IWICImagingFactory* factory)
+                          std::uint32_t /*estimateBytesPerPixel*/, std::uint64_t memoryReserve,
+                          std::uint32_t frameIndex, const GUID* vendor, IWICImagingFactory* factory)
 {
     QString message;
     try {

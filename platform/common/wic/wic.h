@@ -83,7 +83,7 @@ struct Data {
     std::uint32_t height = 0;
     std::uint32_t frameIndex = 0;
     std::uint32_t frameCount = 0;
-    bool hasAlpha = false;  // the frame carries an alpha channel (or a transparent colour)
+    bool hasAlpha = false; // the frame carries an alpha channel (or a transparent colour)
     // The file is a PNG, the container of line and paint images: such a
     // file can be moved under a ".png" name unchanged, any other file is
     // decoded and encoded again.
@@ -114,7 +114,14 @@ enum class EncodeType : std::int32_t { Default = 0, DeflateFastest = 1, DeflateS
 // 0 LZW with horizontal differencing, 1 none, 4 LZW, 5 PackBits, 6 deflate
 // with horizontal differencing, 7 LZW with horizontal differencing; other
 // values are refused ("unsupported compression type").
-enum class CompressionType : std::int32_t { Default = 0, None = 1, LZW = 4, PackBits = 5, Deflate = 6, LZWPredictor = 7 };
+enum class CompressionType : std::int32_t {
+    Default = 0,
+    None = 1,
+    LZW = 4,
+    PackBits = 5,
+    Deflate = 6,
+    LZWPredictor = 7
+};
 
 struct EncodeBitmapOption {
     bool flag = false; // kept for stored settings; selects nothing

@@ -16,8 +16,8 @@ std::unique_ptr<ClipboardImage> GetClipboard()
         return nullptr;
     try {
         auto stream = OS::Image::memoryStream(image->bytes.constData(), std::size_t(image->bytes.size()), "clipboard");
-        image->source =
-            std::make_unique<IWICBitmapSource>(OS::Image::openBitmapSource(std::move(stream), 0, OS::Image::DecodeLimits{}));
+        image->source = std::make_unique<IWICBitmapSource>(
+            OS::Image::openBitmapSource(std::move(stream), 0, OS::Image::DecodeLimits{}));
     } catch (const std::exception&) {
         return nullptr;
     }

@@ -12,7 +12,10 @@ namespace {
 
 Failure refused = Failure::None;
 
-QClipboard* board() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr; }
+QClipboard* board()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+}
 
 const QString pngType = QStringLiteral("image/png");
 
@@ -142,9 +145,9 @@ Failure setImage(const QImage& image, int bitCount)
         return Failure::SetData;
     auto* data = new QMimeData;
     data->setData(pngType, png);
-    data->setData(QString::fromLatin1(privateImageType),
-                  QByteArray::number(image.width()) + ' ' + QByteArray::number(image.height()) + ' ' +
-                      QByteArray::number(bitCount));
+    data->setData(QString::fromLatin1(privateImageType), QByteArray::number(image.width()) + ' ' +
+                                                             QByteArray::number(image.height()) + ' ' +
+                                                             QByteArray::number(bitCount));
     clipboard->setMimeData(data);
     const QMimeData* now = clipboard->mimeData();
     return now && now->hasFormat(pngType) ? Failure::None : Failure::SetData;

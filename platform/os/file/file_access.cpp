@@ -10,8 +10,8 @@
 #include <fcntl.h>
 #include <random>
 #include <tuple>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace Kestrova::OS {
 
@@ -95,8 +95,8 @@ std::string temporaryName(const std::string& folder, const std::string& name)
 bool isTemporaryNameOf(const std::string& entry, const std::string& name)
 {
     const std::string stem = temporaryStem(name);
-    return entry.size() == stem.size() + 8 && entry[0] == '.' && entry.compare(1, stem.size(), stem) == 0
-           && entry[stem.size() + 1] == '.';
+    return entry.size() == stem.size() + 8 && entry[0] == '.' && entry.compare(1, stem.size(), stem) == 0 &&
+           entry[stem.size() + 1] == '.';
 }
 
 } // namespace
@@ -150,8 +150,7 @@ ReadFile::ReadFile(const std::string& path) : path_(path)
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
 
-ReadFile::ReadFile(ReadFile&& other) noexcept
-    : path_(std::move(other.path_)), fd_(other.fd_), status_(other.status_)
+ReadFile::ReadFile(ReadFile&& other) noexcept : path_(std::move(other.path_)), fd_(other.fd_), status_(other.status_)
 {
     other.fd_ = -1;
 }
@@ -226,8 +225,9 @@ int openLockFile(const std::string& path, bool& created)
     }
     if (fd < 0) {
         const int e = errno;
-        throw FileError(path, e == ELOOP ? std::string("is a symbolic link, not a lock file")
-                                         : reasonOf("cannot open the lock file", e),
+        throw FileError(path,
+                        e == ELOOP ? std::string("is a symbolic link, not a lock file")
+                                   : reasonOf("cannot open the lock file", e),
                         e);
     }
     struct stat st {};
@@ -264,8 +264,8 @@ int removeStaleTemporaries(const std::string& target)
         if (!isTemporaryNameOf(entry->d_name, name))
             continue;
         struct stat st {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
-            && st.st_uid == ::geteuid() && st.st_mtime < hourAgo && ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0)
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid() && st.st_mtime < hourAgo && ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0)
             ++removed;
     }
     ::closedir(dir);

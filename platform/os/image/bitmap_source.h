@@ -19,7 +19,7 @@ enum class Container : std::uint8_t { Png, Tiff, Jpeg, Bmp };
 // What a reader may allocate for a file. Sizes are checked from the file's
 // header before anything is allocated for its pixels.
 struct DecodeLimits {
-    std::uint32_t maxSide = 32768;             // width or height above: "image too large"
+    std::uint32_t maxSide = 32768;                   // width or height above: "image too large"
     std::uint64_t maxBytes = std::uint64_t(1) << 32; // decoded frame (and work buffers) above: "image too large"
 };
 
@@ -110,12 +110,17 @@ private:
 
 // Each reader checks its signature ("not a PNG file" ...) and header and
 // throws CodecError; frameIndex beyond the file's frames: "no such frame".
-std::unique_ptr<BitmapSource> openPng(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex, const DecodeLimits& limits);
-std::unique_ptr<BitmapSource> openTiff(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex, const DecodeLimits& limits);
-std::unique_ptr<BitmapSource> openJpeg(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex, const DecodeLimits& limits);
-std::unique_ptr<BitmapSource> openBmp(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex, const DecodeLimits& limits);
+std::unique_ptr<BitmapSource> openPng(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex,
+                                      const DecodeLimits& limits);
+std::unique_ptr<BitmapSource> openTiff(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex,
+                                       const DecodeLimits& limits);
+std::unique_ptr<BitmapSource> openJpeg(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex,
+                                       const DecodeLimits& limits);
+std::unique_ptr<BitmapSource> openBmp(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex,
+                                      const DecodeLimits& limits);
 // Picks the reader by the file's first bytes (not by its name).
-std::unique_ptr<BitmapSource> openBitmapSource(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex, const DecodeLimits& limits);
+std::unique_ptr<BitmapSource> openBitmapSource(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex,
+                                               const DecodeLimits& limits);
 
 // Latin-1 or UTF-8 bytes of a file to UTF-16 (UTF-8 when valid), cut at
 // maxCommentBytes before a character the cap splits. Readers hand over up

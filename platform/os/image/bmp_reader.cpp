@@ -15,7 +15,10 @@ namespace Kestrova::OS::Image {
 namespace {
 
 std::uint16_t le16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
-std::uint32_t le32(const std::uint8_t* p) { return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24); }
+std::uint32_t le32(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+}
 
 struct Field {
     std::uint32_t mask = 0;
@@ -55,8 +58,8 @@ public:
             height = le16(ih + 6);
             bits_ = le16(ih + 10);
             paletteEntry = 3;
-        } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64 ||
-                   headerSize == 108 || headerSize == 124) {
+        } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64 || headerSize == 108 ||
+                   headerSize == 124) {
             if (got < 14 + headerSize)
                 fail("truncated");
             width = std::int32_t(le32(ih + 4));
@@ -74,7 +77,8 @@ public:
                 std::uint8_t m[16] = {};
                 if (headerSize >= 52)
                     std::memcpy(m, ih + 40, headerSize >= 56 ? 16 : 12);
-                else if (stream_->readAt(14 + headerSize, m, compression == 6 ? 16 : 12) < (compression == 6 ? 16u : 12u))
+                else if (stream_->readAt(14 + headerSize, m, compression == 6 ? 16 : 12) <
+                         (compression == 6 ? 16u : 12u))
                     fail("truncated");
                 rMask = le32(m), gMask = le32(m + 4), bMask = le32(m + 8);
                 if (headerSize >= 56 || compression == 6)
@@ -197,7 +201,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<BitmapSource> openBmp(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex, const DecodeLimits& limits)
+std::unique_ptr<BitmapSource> openBmp(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex,
+                                      const DecodeLimits& limits)
 {
     std::uint8_t head[2] = {};
     const std::size_t n = stream->readAt(0, head, 2);

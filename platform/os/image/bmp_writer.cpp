@@ -18,7 +18,8 @@ void put32(std::uint8_t* p, std::uint32_t v)
 
 } // namespace
 
-void writeBmp(ByteSink& sink, std::uint32_t width, std::uint32_t height, const EncodePage& page, const EncodeSettings& s)
+void writeBmp(ByteSink& sink, std::uint32_t width, std::uint32_t height, const EncodePage& page,
+              const EncodeSettings& s)
 {
     PixelFormat to = PixelFormat::BGR24;
     if (s.output == PixelFormat::Gray8)

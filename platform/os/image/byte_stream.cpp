@@ -1,7 +1,7 @@
 #include "os/image/byte_stream.h"
 
-#include "os/image/codec_error.h"
 #include "os/file/file_access.h"
+#include "os/image/codec_error.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,10 +16,7 @@ namespace {
 
 class FileStream final : public ByteStream {
 public:
-    explicit FileStream(OS::ReadFile file)
-        : ByteStream(file.path()), size_(file.size()), file_(std::move(file))
-    {
-    }
+    explicit FileStream(OS::ReadFile file) : ByteStream(file.path()), size_(file.size()), file_(std::move(file)) {}
 
     std::size_t readAt(std::uint64_t offset, void* data, std::size_t size) override
     {

@@ -28,7 +28,7 @@ enum class TiffCompression : std::int32_t {
     None = 1,
     LZW = 4,
     PackBits = 5,
-    Deflate = 6, // with horizontal differencing
+    Deflate = 6,      // with horizontal differencing
     LZWPredictor = 7, // LZW with horizontal differencing
 };
 

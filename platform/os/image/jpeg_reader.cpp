@@ -252,10 +252,12 @@ public:
         std::uint64_t blocks = 0;
         for (int c = 0; c < ctx->cinfo.num_components; ++c) {
             const jpeg_component_info& comp = ctx->cinfo.comp_info[c];
-            const std::uint64_t cw = (w * std::uint64_t(comp.h_samp_factor) + 8 * std::uint64_t(ctx->cinfo.max_h_samp_factor) - 1) /
-                                     (8 * std::uint64_t(ctx->cinfo.max_h_samp_factor));
-            const std::uint64_t ch = (h * std::uint64_t(comp.v_samp_factor) + 8 * std::uint64_t(ctx->cinfo.max_v_samp_factor) - 1) /
-                                     (8 * std::uint64_t(ctx->cinfo.max_v_samp_factor));
+            const std::uint64_t cw =
+                (w * std::uint64_t(comp.h_samp_factor) + 8 * std::uint64_t(ctx->cinfo.max_h_samp_factor) - 1) /
+                (8 * std::uint64_t(ctx->cinfo.max_h_samp_factor));
+            const std::uint64_t ch =
+                (h * std::uint64_t(comp.v_samp_factor) + 8 * std::uint64_t(ctx->cinfo.max_v_samp_factor) - 1) /
+                (8 * std::uint64_t(ctx->cinfo.max_v_samp_factor));
             blocks += (cw + std::uint64_t(comp.h_samp_factor)) * (ch + std::uint64_t(comp.v_samp_factor));
         }
         jpegEnd(ctx.get());
@@ -294,7 +296,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<BitmapSource> openJpeg(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex, const DecodeLimits& limits)
+std::unique_ptr<BitmapSource> openJpeg(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex,
+                                       const DecodeLimits& limits)
 {
     std::uint8_t head[3] = {};
     const std::size_t n = stream->readAt(0, head, 3);

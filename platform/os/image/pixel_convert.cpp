@@ -19,7 +19,10 @@ constexpr std::array<std::uint8_t, 65536> makeUnpremultiplyTable()
 }
 constexpr std::array<std::uint8_t, 65536> unpremultiplyTable = makeUnpremultiplyTable();
 
-inline std::uint8_t unpremultiplyFast(std::uint8_t p, std::uint8_t a) { return unpremultiplyTable[unsigned(a) * 256 + p]; }
+inline std::uint8_t unpremultiplyFast(std::uint8_t p, std::uint8_t a)
+{
+    return unpremultiplyTable[unsigned(a) * 256 + p];
+}
 
 // premultiply() on a whole B, G, R, A word: blue and red in one product,
 // green in another; each 8-bit field times at most 256 fits its 16 bits.

@@ -62,10 +62,7 @@ constexpr std::uint8_t grayOf(std::uint8_t b, std::uint8_t g, std::uint8_t r)
 // A premultiplied channel composited on white: min(p, a) + (255 - a).
 // Transparent paper becomes white, not black, when an image with alpha is
 // read as gray; a colour above its alpha counts as alpha, so nothing wraps.
-constexpr std::uint8_t onWhite(std::uint8_t p, std::uint8_t a)
-{
-    return std::uint8_t((p < a ? p : a) + (255u - a));
-}
+constexpr std::uint8_t onWhite(std::uint8_t p, std::uint8_t a) { return std::uint8_t((p < a ? p : a) + (255u - a)); }
 
 // A palette entry: blue, green, red, alpha.
 using PaletteEntry = std::array<std::uint8_t, 4>;

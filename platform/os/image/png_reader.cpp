@@ -103,7 +103,8 @@ int pngReadHeader(PngContext& ctx, PngHeader& h)
     for (int i = 0; i < count; ++i) {
         if (text[i].key && std::strcmp(text[i].key, "Comment") == 0 && text[i].text) {
             h.comment = text[i].text;
-            h.commentSize = text[i].compression >= PNG_ITXT_COMPRESSION_NONE ? text[i].itxt_length : text[i].text_length;
+            h.commentSize =
+                text[i].compression >= PNG_ITXT_COMPRESSION_NONE ? text[i].itxt_length : text[i].text_length;
             break;
         }
     }
@@ -300,7 +301,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<BitmapSource> openPng(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex, const DecodeLimits& limits)
+std::unique_ptr<BitmapSource> openPng(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex,
+                                      const DecodeLimits& limits)
 {
     std::uint8_t sig[8] = {};
     const std::size_t n = stream->readAt(0, sig, 8);

@@ -76,7 +76,8 @@ int pngWriteAll(PngWriteContext& ctx, png_uint_32 width, png_uint_32 height, int
 
 } // namespace
 
-void writePng(ByteSink& sink, std::uint32_t width, std::uint32_t height, const EncodePage& page, const EncodeSettings& s)
+void writePng(ByteSink& sink, std::uint32_t width, std::uint32_t height, const EncodePage& page,
+              const EncodeSettings& s)
 {
     PixelFormat to = PixelFormat::BGRA32;
     int colorType = PNG_COLOR_TYPE_RGB_ALPHA;
@@ -92,7 +93,8 @@ void writePng(ByteSink& sink, std::uint32_t width, std::uint32_t height, const E
     if (ctx.png)
         ctx.info = png_create_info_struct(ctx.png);
     const bool ok = ctx.png && ctx.info &&
-                    pngWriteAll(ctx, width, height, colorType, s.deflateLevel >= 1 && s.deflateLevel <= 9 ? s.deflateLevel : -1) == 0;
+                    pngWriteAll(ctx, width, height, colorType,
+                                s.deflateLevel >= 1 && s.deflateLevel <= 9 ? s.deflateLevel : -1) == 0;
     const std::string error = ctx.error[0] ? ctx.error : "out of memory";
     if (ctx.png)
         png_destroy_write_struct(&ctx.png, ctx.info ? &ctx.info : nullptr);

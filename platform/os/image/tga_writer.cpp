@@ -5,7 +5,8 @@
 
 namespace Kestrova::OS::Image {
 
-void writeTga(ByteSink& sink, std::uint32_t width, std::uint32_t height, const EncodePage& page, const EncodeSettings& s)
+void writeTga(ByteSink& sink, std::uint32_t width, std::uint32_t height, const EncodePage& page,
+              const EncodeSettings& s)
 {
     if (width > 0xFFFF || height > 0xFFFF)
         throw CodecError(sink.name(), "image too large for TGA");

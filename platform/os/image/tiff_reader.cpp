@@ -319,7 +319,8 @@ private:
             const std::uint32_t* s = frame.data() + std::size_t(y) * width_;
             for (std::uint32_t x = 0; x < width_; ++x, d += 4) {
                 const std::uint32_t v = s[x];
-                d[0] = std::uint8_t(v >> 16), d[1] = std::uint8_t(v >> 8), d[2] = std::uint8_t(v), d[3] = std::uint8_t(v >> 24);
+                d[0] = std::uint8_t(v >> 16), d[1] = std::uint8_t(v >> 8), d[2] = std::uint8_t(v),
+                d[3] = std::uint8_t(v >> 24);
             }
             sink.rowDone(y);
         }
@@ -334,7 +335,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<BitmapSource> openTiff(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex, const DecodeLimits& limits)
+std::unique_ptr<BitmapSource> openTiff(std::shared_ptr<ByteStream> stream, std::uint32_t frameIndex,
+                                       const DecodeLimits& limits)
 {
     std::uint8_t head[4] = {};
     const std::size_t n = stream->readAt(0, head, 4);

@@ -37,7 +37,8 @@ void writeTiff(ByteSink& sink, std::uint32_t width, std::uint32_t height, const 
 {
     const std::uint16_t compression = compressionTag(s.tiffCompression, sink.name());
     const bool predictor = s.tiffCompression == TiffCompression::LZWPredictor ||
-                           s.tiffCompression == TiffCompression::Default || s.tiffCompression == TiffCompression::Deflate;
+                           s.tiffCompression == TiffCompression::Default ||
+                           s.tiffCompression == TiffCompression::Deflate;
     PixelFormat to = s.output;
     if (to == PixelFormat::BGR32)
         to = PixelFormat::BGR24;
@@ -76,7 +77,8 @@ void writeTiff(ByteSink& sink, std::uint32_t width, std::uint32_t height, const 
         }
         if (pages.size() > 1) {
             check(TIFFSetField(t, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE));
-            check(TIFFSetField(t, TIFFTAG_PAGENUMBER, std::uint16_t(&page - pages.data()), std::uint16_t(pages.size())));
+            check(
+                TIFFSetField(t, TIFFTAG_PAGENUMBER, std::uint16_t(&page - pages.data()), std::uint16_t(pages.size())));
         }
         if (!page.name.empty()) {
             const QByteArray utf8 = QString::fromStdU16String(page.name).toUtf8();

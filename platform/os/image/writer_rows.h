@@ -32,11 +32,14 @@ private:
     std::vector<std::uint8_t> row_;
 };
 
-void writePng(ByteSink& sink, std::uint32_t width, std::uint32_t height, const EncodePage& page, const EncodeSettings& s);
+void writePng(ByteSink& sink, std::uint32_t width, std::uint32_t height, const EncodePage& page,
+              const EncodeSettings& s);
 void writeTiff(ByteSink& sink, std::uint32_t width, std::uint32_t height, const std::vector<EncodePage>& pages,
                const EncodeSettings& s);
-void writeBmp(ByteSink& sink, std::uint32_t width, std::uint32_t height, const EncodePage& page, const EncodeSettings& s);
-void writeTga(ByteSink& sink, std::uint32_t width, std::uint32_t height, const EncodePage& page, const EncodeSettings& s);
+void writeBmp(ByteSink& sink, std::uint32_t width, std::uint32_t height, const EncodePage& page,
+              const EncodeSettings& s);
+void writeTga(ByteSink& sink, std::uint32_t width, std::uint32_t height, const EncodePage& page,
+              const EncodeSettings& s);
 void writePsd(ByteSink& sink, std::uint32_t width, std::uint32_t height, const std::vector<EncodePage>& pages,
               const EncodeSettings& s);
 

@@ -46,9 +46,8 @@ HRGN regionFromBoxes(const pixman_box32_t* boxes, std::size_t count)
 
 HRGN regionFromRowSpans(std::vector<RowSpan>& spans)
 {
-    std::sort(spans.begin(), spans.end(), [](const RowSpan& a, const RowSpan& b) {
-        return a.y != b.y ? a.y < b.y : a.x1 < b.x1;
-    });
+    std::sort(spans.begin(), spans.end(),
+              [](const RowSpan& a, const RowSpan& b) { return a.y != b.y ? a.y < b.y : a.x1 < b.x1; });
     // Overlapping or touching spans of a row become one box; pixman then
     // joins equal rows into bands.
     std::vector<pixman_box32_t> boxes;
@@ -76,28 +75,23 @@ int resultCode(const pixman_region32_t* region)
 bool combineInto(pixman_region32_t* out, pixman_region32_t* a, pixman_region32_t* b, int mode)
 {
     switch (mode) {
-    case RGN_AND:
-        return pixman_region32_intersect(out, a, b);
-    case RGN_OR:
-        return pixman_region32_union(out, a, b);
-    case RGN_DIFF:
-        return pixman_region32_subtract(out, a, b);
-    case RGN_COPY:
-        return pixman_region32_copy(out, a);
+    case RGN_AND: return pixman_region32_intersect(out, a, b);
+    case RGN_OR: return pixman_region32_union(out, a, b);
+    case RGN_DIFF: return pixman_region32_subtract(out, a, b);
+    case RGN_COPY: return pixman_region32_copy(out, a);
     case RGN_XOR: {
         // pixman has no exclusive or: (a - b) united with (b - a).
         pixman_region32_t aOnly;
         pixman_region32_t bOnly;
         pixman_region32_init(&aOnly);
         pixman_region32_init(&bOnly);
-        const bool ok = pixman_region32_subtract(&aOnly, a, b) && pixman_region32_subtract(&bOnly, b, a)
-                        && pixman_region32_union(out, &aOnly, &bOnly);
+        const bool ok = pixman_region32_subtract(&aOnly, a, b) && pixman_region32_subtract(&bOnly, b, a) &&
+                        pixman_region32_union(out, &aOnly, &bOnly);
         pixman_region32_fini(&aOnly);
         pixman_region32_fini(&bOnly);
         return ok;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -169,10 +163,7 @@ int GetRgnBox(HRGN region, RECT* rect)
     return code;
 }
 
-bool IsRectEmpty(const RECT* rect)
-{
-    return !rect || rect->right <= rect->left || rect->bottom <= rect->top;
-}
+bool IsRectEmpty(const RECT* rect) { return !rect || rect->right <= rect->left || rect->bottom <= rect->top; }
 
 std::uint32_t GetRegionData(HRGN region, std::uint32_t size, RGNDATA* data)
 {
@@ -209,8 +200,8 @@ HRGN ExtCreateRegion(const XFORM* transform, std::uint32_t size, const RGNDATA* 
     }
     RGNDATAHEADER header;
     std::memcpy(&header, data, headerSize);
-    if (header.dwSize != headerSize || header.iType != RDH_RECTANGLES
-        || header.nCount > (size - headerSize) / rectSize) {
+    if (header.dwSize != headerSize || header.iType != RDH_RECTANGLES ||
+        header.nCount > (size - headerSize) / rectSize) {
         errno = EINVAL;
         return nullptr;
     }
@@ -224,8 +215,8 @@ HRGN ExtCreateRegion(const XFORM* transform, std::uint32_t size, const RGNDATA* 
         std::size_t i = 0;
         for (; i < count; ++i) {
             const pixman_box32_t& box = boxes[i];
-            if (!(box.x1 < box.x2 && box.y1 < box.y2 && box.x1 >= -regionLimit && box.y1 >= -regionLimit
-                  && box.x2 <= regionLimit && box.y2 <= regionLimit))
+            if (!(box.x1 < box.x2 && box.y1 < box.y2 && box.x1 >= -regionLimit && box.y1 >= -regionLimit &&
+                  box.x2 <= regionLimit && box.y2 <= regionLimit))
                 break;
         }
         if (i == count)

@@ -52,32 +52,29 @@ struct ErrnoMapping {
 
 // The first row of an errno is the one HRESULTs map back to.
 inline constexpr ErrnoMapping errnoMappings[] = {
-    {ENOENT, 2},        // file not found
-    {ENOTDIR, 3},       // path not found
-    {EMFILE, 4},        // too many open files
-    {ENFILE, 4},
-    {EACCES, 5},        // access denied
-    {EPERM, 5},
-    {EBADF, 6},         // invalid handle
-    {EXDEV, 17},        // not the same device
-    {EROFS, 19},        // write protected
-    {ESPIPE, 25},       // seek error
-    {EIO, 29},          // write fault
-    {EDEADLK, 33},      // lock violation
-    {ENOSYS, 50},       // not supported
-    {EOPNOTSUPP, 50},
-    {EEXIST, 80},       // file exists
-    {EINVAL, 87},       // invalid parameter
-    {EPIPE, 109},       // broken pipe
-    {ENOSPC, 112},      // disk full
-    {ENOTEMPTY, 145},   // folder not empty
-    {EBUSY, 170},       // busy
-    {ENAMETOOLONG, 206},// file name too long
-    {EFBIG, 223},       // file too large
-    {EISDIR, 267},      // not a file name (a folder)
-    {ECANCELED, 1223},  // cancelled
-    {ETIMEDOUT, 1460},  // timed out
-    {ELOOP, 1921},      // name cannot be resolved
+    {ENOENT, 2},                       // file not found
+    {ENOTDIR, 3},                      // path not found
+    {EMFILE, 4},                       // too many open files
+    {ENFILE, 4},         {EACCES, 5},  // access denied
+    {EPERM, 5},          {EBADF, 6},   // invalid handle
+    {EXDEV, 17},                       // not the same device
+    {EROFS, 19},                       // write protected
+    {ESPIPE, 25},                      // seek error
+    {EIO, 29},                         // write fault
+    {EDEADLK, 33},                     // lock violation
+    {ENOSYS, 50},                      // not supported
+    {EOPNOTSUPP, 50},    {EEXIST, 80}, // file exists
+    {EINVAL, 87},                      // invalid parameter
+    {EPIPE, 109},                      // broken pipe
+    {ENOSPC, 112},                     // disk full
+    {ENOTEMPTY, 145},                  // folder not empty
+    {EBUSY, 170},                      // busy
+    {ENAMETOOLONG, 206},               // file name too long
+    {EFBIG, 223},                      // file too large
+    {EISDIR, 267},                     // not a file name (a folder)
+    {ECANCELED, 1223},                 // cancelled
+    {ETIMEDOUT, 1460},                 // timed out
+    {ELOOP, 1921},                     // name cannot be resolved
 };
 
 // errno as an HRESULT: 0 is S_OK, ENOMEM E_OUTOFMEMORY, a mapped value its

@@ -42,14 +42,14 @@ constexpr std::uint32_t fourCC(char a, char b, char c, char d)
 struct AviStreamFormat {
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::int32_t frameRate = 24;  // the time base is 1 / frameRate
-    std::int32_t frameCount = 0;  // the stream's length
-    std::uint32_t codec = 0;      // 0 or "DIB ": uncompressed
-    std::int32_t bitCount = 32;   // of the rows handed: 32 (BGRA) or 24 (BGR)
-    std::int32_t quality = -1;    // 0 to 10000; -1: the default quantiser
+    std::int32_t frameRate = 24;       // the time base is 1 / frameRate
+    std::int32_t frameCount = 0;       // the stream's length
+    std::uint32_t codec = 0;           // 0 or "DIB ": uncompressed
+    std::int32_t bitCount = 32;        // of the rows handed: 32 (BGRA) or 24 (BGR)
+    std::int32_t quality = -1;         // 0 to 10000; -1: the default quantiser
     std::int32_t keyFrameInterval = 0; // 0 or less: the encoder's default
-    std::int32_t dataRate = 0;    // bytes per second; 0 or less: none
-    std::string title;            // the stream's name ("strn")
+    std::int32_t dataRate = 0;         // bytes per second; 0 or less: none
+    std::string title;                 // the stream's name ("strn")
 };
 
 // The fixed quantiser (1 best to 31) of a quality of 0 to 10000; -1 asks
@@ -85,8 +85,8 @@ private:
 };
 
 struct AviEncoderInfo {
-    std::string name;     // the encoder's short name ("mpeg4")
-    std::string longName; // its description ("MPEG-4 part 2")
+    std::string name;        // the encoder's short name ("mpeg4")
+    std::string longName;    // its description ("MPEG-4 part 2")
     std::uint32_t codec = 0; // the FourCC the AVI table gives its codec
     bool usesQuality = false;
     bool usesKeyFrames = false;

@@ -61,13 +61,15 @@ void BuildOptionDlg::DoDataExchange(CDataExchange* dx)
     for (UINT i = 0; i < 5; ++i)
         buttons[i] = item<CButton>(addId + i);
     if (nameEdit)
-        nameEdit->edit()->installEventFilter(new TypedCharFilter(*this, [this]() -> CWnd* { return nameEdit; }, nameEdit->edit()));
+        nameEdit->edit()->installEventFilter(new TypedCharFilter(
+            *this, [this]() -> CWnd* { return nameEdit; }, nameEdit->edit()));
 }
 
 bool BuildOptionDlg::OnInitDialog()
 {
     UiDialog::OnInitDialog();
-    dialog()->setWindowTitle(dialog()->windowTitle() + QStringLiteral(" - [ %1 ]").arg(model.options.cut().dir().toQString()));
+    dialog()->setWindowTitle(dialog()->windowTitle() +
+                             QStringLiteral(" - [ %1 ]").arg(model.options.cut().dir().toQString()));
     if (!settingsList || !cellList) {
         ShowMessageBox(4290, 0, -1, 0);
         return true;

@@ -303,7 +303,8 @@ bool BuildOptions::EditSettings(const fos::wpath_class& path)
         BuildSection* section = FindSectionByName(path);
         if (!section)
             return;
-        const QString title = LoadStringToWstr(12288) + QStringLiteral(" - [ ") + path.leaf().str() + QStringLiteral(" ]");
+        const QString title =
+            LoadStringToWstr(12288) + QStringLiteral(" - [ ") + path.leaf().str() + QStringLiteral(" ]");
         Property::PropSheetBuild sheet(title, *section, &editable, nullptr);
         if (sheet.DoModal() == IDOK && editable) {
             Save(false);

@@ -121,9 +121,8 @@ void CutCelListDlg::FillTargetList()
 {
     if (!targetList || !celNumberList || !cut)
         return;
-    guarded(__LINE__, [&] {
-        FillCutTargetList(*targetList, ItemOfRow(celNumberList->GetNextItem(-1, LVNI_SELECTED)), *cut);
-    });
+    guarded(__LINE__,
+            [&] { FillCutTargetList(*targetList, ItemOfRow(celNumberList->GetNextItem(-1, LVNI_SELECTED)), *cut); });
 }
 
 void CutCelListDlg::SetCelNameChecked(const fos::wpath_class& folder, bool checked)

@@ -67,8 +67,7 @@ bool IsValidCelName(const QString& name)
     const QString base = upper(name.section(u'.', 0, 0)).trimmed();
     if (devices.contains(base))
         return false;
-    if (base.size() == 4 && (base.startsWith(u"COM") || base.startsWith(u"LPT")) && base[3] >= u'1' &&
-        base[3] <= u'9')
+    if (base.size() == 4 && (base.startsWith(u"COM") || base.startsWith(u"LPT")) && base[3] >= u'1' && base[3] <= u'9')
         return false;
     return true;
 }
@@ -210,8 +209,9 @@ bool CutCelTables::RefreshCelNumbers()
             }
             const QString stemText = stem.toQString();
             if (!existed) {
-                item = celNumbers.emplace_hint(item, NumberKey{folder, stem},
-                                               CelNumberItem{folder, itemText(folderText, entry, stemText, fileName), {}, true});
+                item = celNumbers.emplace_hint(
+                    item, NumberKey{folder, stem},
+                    CelNumberItem{folder, itemText(folderText, entry, stemText, fileName), {}, true});
             } else if (mode != Mode::Delete) {
                 QString text = itemText(folderText, entry, stemText, fileName);
                 if (item->second.text != text) {
@@ -299,7 +299,7 @@ bool CutCelTables::offeredTake(const QString& extension) const
 }
 
 std::vector<std::pair<QString, int>> CutCelTables::TakeItems(const QString& compositeName,
-                                                           const QString& retakeName) const
+                                                             const QString& retakeName) const
 {
     std::vector<std::pair<QString, int>> items;
     if (newestTakeExtension.isEmpty())
@@ -371,8 +371,10 @@ fos::wpath_class CutCelTables::destinationOf(const fos::wpath_class& image, cons
     const QByteArray newFile = OS::Text::encodeFileName(NewCelFileName(fileName, newName, prefixCase()));
     std::string out;
     out.reserve(folderAt + 2 + folderName.size() + std::size_t(newFile.size()));
-    out.append(text, 0, folderAt + 1).append(folderName).append(1, '/').append(newFile.constData(),
-                                                                               std::size_t(newFile.size()));
+    out.append(text, 0, folderAt + 1)
+        .append(folderName)
+        .append(1, '/')
+        .append(newFile.constData(), std::size_t(newFile.size()));
     return std::filesystem::path(std::move(out));
 }
 

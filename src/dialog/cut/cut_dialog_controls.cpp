@@ -11,9 +11,9 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QTreeView>
 #include <QLineEdit>
 #include <QToolTip>
+#include <QTreeView>
 #include <QValidator>
 
 namespace Kestrova {

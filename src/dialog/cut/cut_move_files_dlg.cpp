@@ -23,8 +23,8 @@ namespace {
 
 constexpr const char* s_source = "src\\dialog\\cut\\CutMoveFilesDlg";
 constexpr UINT namesId = 1024, sourcesId = 1025, numbersId = 1026, takeId = 768, celId = 769;
-constexpr UINT selectAllId = 1280, clearId = 1281, addSelectedId = 2384, removeSelectedId = 2385,
-               addMissingId = 2386, addAllId = 2387, removeAllId = 2388, letterId = 1536;
+constexpr UINT selectAllId = 1280, clearId = 1281, addSelectedId = 2384, removeSelectedId = 2385, addMissingId = 2386,
+               addAllId = 2387, removeAllId = 2388, letterId = 1536;
 constexpr UINT countId = 592, pathId = 594, exampleId = 593, missingId = 595, prefixId = 1792, helpId = 57670;
 constexpr UINT checkedState = INDEXTOSTATEIMAGEMASK(2);
 constexpr int missingMax = 100;
@@ -47,10 +47,7 @@ std::vector<int> selectedRows(const CListBox* list)
     return rows;
 }
 
-std::int32_t rowData(const CListBox* list, int row)
-{
-    return list->list()->item(row)->data(Qt::UserRole).toInt();
-}
+std::int32_t rowData(const CListBox* list, int row) { return list->list()->item(row)->data(Qt::UserRole).toInt(); }
 
 } // namespace
 
@@ -273,9 +270,8 @@ void CutMoveFilesDlg::OnAddMissing()
 void CutMoveFilesDlg::SetLetterFlag(bool on)
 {
     bool acted = false;
-    guarded(__LINE__, [&] {
-        acted = importData.SetSelectedEntryFlags(*celCombo, *newNumberList, on, ImportFlagLetter);
-    });
+    guarded(__LINE__,
+            [&] { acted = importData.SetSelectedEntryFlags(*celCombo, *newNumberList, on, ImportFlagLetter); });
     if (acted)
         UpdateControls();
 }

@@ -118,7 +118,10 @@ SearchValues SearchValues::of(BuildSection& section)
     return v;
 }
 
-std::array<std::int32_t*, 5> SearchValues::fields() { return {&holeMax, &holeDegree, &traceMax, &traceDegree, &traceLineMax}; }
+std::array<std::int32_t*, 5> SearchValues::fields()
+{
+    return {&holeMax, &holeDegree, &traceMax, &traceDegree, &traceLineMax};
+}
 
 std::array<const BuildSection::IntItem*, 5> SearchValues::items(const BuildSection& s)
 {

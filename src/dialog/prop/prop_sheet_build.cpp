@@ -292,8 +292,9 @@ void PropPageBuild2::Refresh()
     setNumber(idNumD, values.cornerFlag);
     applyVisibility();
     show({518}, !editable_);
-    enable({idRadioA, idRadioB, idRadioC, idRadioD, idRadioE, idRadioF, idNumA, idNumB, idNumC, idNumD, idSpinA,
-            idSpinB, idSpinC, idCheckA, idCheckB, idComboA, idComboB, idBar0, factoryButton, currentButton});
+    enable({idRadioA, idRadioB, idRadioC, idRadioD, idRadioE,      idRadioF,     idNumA,
+            idNumB,   idNumC,   idNumD,   idSpinA,  idSpinB,       idSpinC,      idCheckA,
+            idCheckB, idComboA, idComboB, idBar0,   factoryButton, currentButton});
 }
 
 void PropPageBuild2::applyVisibility()
@@ -422,13 +423,9 @@ bool PropPageBuild3::OnApply()
 // ----------------------------------------------------------------- sheet
 
 PropSheetBuild::PropSheetBuild(const QString& title, BuildSection& section, const bool* editable, CWnd* parent)
-    : UiPropertySheet(title, parent, 0),
-      lineValues(LineValues::of(section)),
-      completionValues(CompletionValues::of(section)),
-      searchValues(SearchValues::of(section)),
-      page1(lineValues, editable),
-      page2(completionValues, editable),
-      page3(searchValues, editable)
+    : UiPropertySheet(title, parent, 0), lineValues(LineValues::of(section)),
+      completionValues(CompletionValues::of(section)), searchValues(SearchValues::of(section)),
+      page1(lineValues, editable), page2(completionValues, editable), page3(searchValues, editable)
 {
     m_psh.dwFlags |= PSH_NOAPPLYNOW;
     AddPage(&page1);

@@ -189,12 +189,9 @@ int TextOffset()
         switch (OS::Font::g_panelPoint) {
         case 7:
         case 8:
-        case 12:
-            return 1;
-        case 9:
-            return -1;
-        default:
-            return 0;
+        case 12: return 1;
+        case 9: return -1;
+        default: return 0;
         }
     }();
     return offset;
@@ -367,7 +364,7 @@ void ColorListCtrl::draw(QPainter& painter, const QRect& rect, int item)
                             : d.IsEditable() && d.IsRowTextDimmed(row)
                                 ? palette.color(QPalette::Disabled, QPalette::Text)
                                 : palette.color(QPalette::Text);
-        const QColor frame = selected ? palette.color(QPalette::HighlightedText)
+        const QColor frame = selected             ? palette.color(QPalette::HighlightedText)
                              : d.HasCheckBox(row) ? palette.color(QPalette::Text)
                                                   : text;
         painter.save();
@@ -378,8 +375,8 @@ void ColorListCtrl::draw(QPainter& painter, const QRect& rect, int item)
             painter.setPen(frame);
             painter.drawText(qrect(cells.arrow), int(Qt::AlignHCenter | Qt::AlignTop), arrowText);
             const SIMD::Bgr24u destination = d.GetDestinationColor(row);
-            drawCell(painter, qrect(cells.destination), destination, d.GetDestinationColorName(row, destination),
-                     text, frame);
+            drawCell(painter, qrect(cells.destination), destination, d.GetDestinationColorName(row, destination), text,
+                     frame);
         } else {
             drawCell(painter, qrect(cells.colour), source, d.GetSourceColorName(row, source), text, frame);
         }
@@ -826,57 +823,29 @@ void ColorListCtrl::OnUpdateChangeColorBucket(CCmdUI* cmdUI) const
 bool ColorListCtrl::OnCommand(UINT id)
 {
     switch (id) {
-    case idAddTable:
-        OnAddTable();
-        return true;
-    case idDeleteTables:
-        OnDeleteSelectedTables();
-        return true;
-    case idMoveUp:
-        OnMoveTableUp();
-        return true;
-    case idMoveDown:
-        OnMoveTableDown();
-        return true;
-    case idBucket:
-        OnChangeColorBucket();
-        return true;
+    case idAddTable: OnAddTable(); return true;
+    case idDeleteTables: OnDeleteSelectedTables(); return true;
+    case idMoveUp: OnMoveTableUp(); return true;
+    case idMoveDown: OnMoveTableDown(); return true;
+    case idBucket: OnChangeColorBucket(); return true;
     case idCheck:
-    case idUncheck:
-        SetCheckOfSelection(id == idCheck);
-        return true;
-    case idTakeColors:
-        OnTakeColorsFromPaintView();
-        return true;
-    default:
-        return false;
+    case idUncheck: SetCheckOfSelection(id == idCheck); return true;
+    case idTakeColors: OnTakeColorsFromPaintView(); return true;
+    default: return false;
     }
 }
 
 bool ColorListCtrl::OnUpdateCommand(UINT id, CCmdUI* cmdUI) const
 {
     switch (id) {
-    case idAddTable:
-        OnUpdateAddTable(cmdUI);
-        return true;
-    case idDeleteTables:
-        OnUpdateDeleteSelectedTables(cmdUI);
-        return true;
-    case idMoveUp:
-        OnUpdateMoveTableUp(cmdUI);
-        return true;
-    case idMoveDown:
-        OnUpdateMoveTableDown(cmdUI);
-        return true;
-    case idBucket:
-        OnUpdateChangeColorBucket(cmdUI);
-        return true;
+    case idAddTable: OnUpdateAddTable(cmdUI); return true;
+    case idDeleteTables: OnUpdateDeleteSelectedTables(cmdUI); return true;
+    case idMoveUp: OnUpdateMoveTableUp(cmdUI); return true;
+    case idMoveDown: OnUpdateMoveTableDown(cmdUI); return true;
+    case idBucket: OnUpdateChangeColorBucket(cmdUI); return true;
     case idCheck:
-    case idUncheck:
-        OnUpdateCheckSelection(cmdUI, id == idCheck);
-        return true;
-    default:
-        return false;
+    case idUncheck: OnUpdateCheckSelection(cmdUI, id == idCheck); return true;
+    default: return false;
     }
 }
 

@@ -38,8 +38,7 @@ int ColorBaseTileWidth(int panelPoint, float dpiMul);
 // The cells of a tile, relative to its top-left corner.
 struct ColorTileCells {
     CRect check, colour, source, arrow, destination;
-    static ColorTileCells of(int tileWidth, int tileHeight, int cellSize, int margin, int arrowWidth,
-                             int arrowHeight);
+    static ColorTileCells of(int tileWidth, int tileHeight, int cellSize, int margin, int arrowWidth, int arrowHeight);
 };
 
 // The text of a colour cell: for a flag colour the name or "N/A"; else the

@@ -10,16 +10,16 @@
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QFrame>
-#include <QPainter>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QMouseEvent>
-#include <QToolTip>
-#include <QHeaderView>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -52,8 +52,8 @@ protected:
             return true;
         auto* frame = static_cast<QWidget*>(watched);
         const SIMD::Bgr24u c(list_.frameColor);
-        const QColor colour = c.value != 0 && c.isColor() ? QColor(c.red(), c.green(), c.blue())
-                                                          : frame->palette().color(QPalette::Mid);
+        const QColor colour =
+            c.value != 0 && c.isColor() ? QColor(c.red(), c.green(), c.blue()) : frame->palette().color(QPalette::Mid);
         QPainter painter(frame);
         painter.setPen(colour);
         painter.drawRect(frame->rect().adjusted(0, 0, -1, -1));
@@ -162,7 +162,9 @@ void DrawListItemState(QPainter& painter, const QRect& rect, ListItemState state
     option.showDecorationSelected = true;
     switch (state) {
     case ListItemState::None: break;
-    case ListItemState::Hot: option.state = QStyle::State_Enabled | QStyle::State_Active | QStyle::State_MouseOver; break;
+    case ListItemState::Hot:
+        option.state = QStyle::State_Enabled | QStyle::State_Active | QStyle::State_MouseOver;
+        break;
     case ListItemState::HotSelected:
         option.state = QStyle::State_Enabled | QStyle::State_Active | QStyle::State_MouseOver | QStyle::State_Selected;
         break;

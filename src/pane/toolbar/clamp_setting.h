@@ -28,7 +28,7 @@ T ClampedToLimits(T value, T minimum, T maximum)
 
 // For integer items of any width, signed or unsigned.
 template <class T>
-    requires std::is_integral_v<T>
+requires std::is_integral_v<T>
 void ClampSettingValue(Property::DataMinMaxT<T>& item)
 {
     item.set(ClampedToLimits(item.get(), item.minimum(), item.maximum()));

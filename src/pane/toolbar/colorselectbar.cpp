@@ -245,7 +245,7 @@ bool ColorSelectBar::chooseInDialog(ColorPick which, SIMD::Bgr24u& chosen)
     const QRect box = bar->actionGeometry(GetButton(index)->action());
     const QPoint anchor = bar->mapToGlobal(QPoint(rightHand ? box.right() : box.left(), box.bottom()));
     Property::ToolOptionsSection& options = Property::theProp.toolOptions;
-    const SIMD::Bgr24u present = which == ColorPick::Finishing ? options.select.get()
+    const SIMD::Bgr24u present = which == ColorPick::Finishing   ? options.select.get()
                                  : which == ColorPick::TraceLine ? options.line.get()
                                                                  : options.bg.get();
     CColorPaletteDlg dialog(nullptr);
@@ -280,8 +280,7 @@ bool ColorSelectBar::pick(ColorPick which)
         if (Property::theProp.toolOptions.setLine(chosen))
             drawPictures(false);
         break;
-    case ColorPick::None:
-        break;
+    case ColorPick::None: break;
     }
     return true;
 }

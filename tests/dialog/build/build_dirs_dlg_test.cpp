@@ -19,8 +19,8 @@
 #include <gtest/gtest.h>
 
 using namespace Kestrova;
-using BuildTest::CutFixture;
 using BuildTest::Answer;
+using BuildTest::CutFixture;
 using BuildTest::grab;
 using BuildTest::runModal;
 
@@ -41,11 +41,11 @@ TEST(BuildDirsDlg, NoCutGivesAnEmptyListWithTheButtonsOff)
 {
     BuildDirsDlg d(true, {}, nullptr);
     runModal(d, {[&] {
-        EXPECT_EQ(d.list->GetCount(), 0);
-        EXPECT_EQ(buttons(d), (std::vector<bool>{false, false, false, false}));
-        EXPECT_NE(d.GetDlgItemText(512), LoadStringToWstr(12592));
-        d.EndModalLoop(IDCANCEL);
-    }});
+                 EXPECT_EQ(d.list->GetCount(), 0);
+                 EXPECT_EQ(buttons(d), (std::vector<bool>{false, false, false, false}));
+                 EXPECT_NE(d.GetDlgItemText(512), LoadStringToWstr(12592));
+                 d.EndModalLoop(IDCANCEL);
+             }});
 }
 
 TEST(BuildDirsDlg, AddSelectRemoveAndClear)
@@ -59,43 +59,43 @@ TEST(BuildDirsDlg, AddSelectRemoveAndClear)
     ASSERT_EQ(d.cuts.size(), 1u);
     Answer yes(IDYES);
     runModal(d, {[&] {
-        EXPECT_EQ(d.GetDlgItemText(512), LoadStringToWstr(12592));
-        ASSERT_EQ(d.list->GetCount(), 1);
-        EXPECT_EQ(d.list->list()->item(0)->text(), one.cut().toQString());
-        EXPECT_EQ(buttons(d), (std::vector<bool>{false, false, true, true}));
+                 EXPECT_EQ(d.GetDlgItemText(512), LoadStringToWstr(12592));
+                 ASSERT_EQ(d.list->GetCount(), 1);
+                 EXPECT_EQ(d.list->list()->item(0)->text(), one.cut().toQString());
+                 EXPECT_EQ(buttons(d), (std::vector<bool>{false, false, true, true}));
 
-        d.AddChosen(two.cut());
-        ASSERT_EQ(d.cuts.size(), 2u);
-        EXPECT_TRUE(d.list->list()->item(1)->isSelected());
-        EXPECT_EQ(buttons(d), (std::vector<bool>{true, true, true, true}));
+                 d.AddChosen(two.cut());
+                 ASSERT_EQ(d.cuts.size(), 2u);
+                 EXPECT_TRUE(d.list->list()->item(1)->isSelected());
+                 EXPECT_EQ(buttons(d), (std::vector<bool>{true, true, true, true}));
 
-        // A listed folder, in other case, selects its row and adds nothing.
-        d.AddChosen(fos::wpath_class(one.cut().toQString().toUpper()));
-        EXPECT_EQ(d.cuts.size(), 2u);
-        EXPECT_TRUE(d.list->list()->item(0)->isSelected());
-        EXPECT_FALSE(d.list->list()->item(1)->isSelected());
+                 // A listed folder, in other case, selects its row and adds nothing.
+                 d.AddChosen(fos::wpath_class(one.cut().toQString().toUpper()));
+                 EXPECT_EQ(d.cuts.size(), 2u);
+                 EXPECT_TRUE(d.list->list()->item(0)->isSelected());
+                 EXPECT_FALSE(d.list->list()->item(1)->isSelected());
 
-        // A folder that is no cut is refused (no conversion without a frame).
-        EXPECT_FALSE(d.AddFolder(plain));
-        EXPECT_FALSE(d.AddFolder({}));
-        EXPECT_EQ(d.cuts.size(), 2u);
+                 // A folder that is no cut is refused (no conversion without a frame).
+                 EXPECT_FALSE(d.AddFolder(plain));
+                 EXPECT_FALSE(d.AddFolder({}));
+                 EXPECT_EQ(d.cuts.size(), 2u);
 
-        d.OnRemoveSelected();
-        ASSERT_EQ(d.cuts.size(), 1u);
-        EXPECT_EQ(d.cuts.front()->cut().dir(), two.cut());
-        EXPECT_EQ(selectedRows(d), 0);
-        EXPECT_EQ(buttons(d), (std::vector<bool>{false, false, true, true}));
+                 d.OnRemoveSelected();
+                 ASSERT_EQ(d.cuts.size(), 1u);
+                 EXPECT_EQ(d.cuts.front()->cut().dir(), two.cut());
+                 EXPECT_EQ(selectedRows(d), 0);
+                 EXPECT_EQ(buttons(d), (std::vector<bool>{false, false, true, true}));
 
-        d.OnRemoveAll();
-        EXPECT_TRUE(d.cuts.empty());
-        EXPECT_EQ(d.list->GetCount(), 0);
-        EXPECT_EQ(buttons(d), (std::vector<bool>{false, false, false, false}));
-        EXPECT_EQ(yes.texts, (QStringList{LoadStringToWstr(4183), LoadStringToWstr(4184)}));
+                 d.OnRemoveAll();
+                 EXPECT_TRUE(d.cuts.empty());
+                 EXPECT_EQ(d.list->GetCount(), 0);
+                 EXPECT_EQ(buttons(d), (std::vector<bool>{false, false, false, false}));
+                 EXPECT_EQ(yes.texts, (QStringList{LoadStringToWstr(4183), LoadStringToWstr(4184)}));
 
-        d.AddChosen(one.cut());
-        grab(d, QStringLiteral("build-dirs-dialog.png"));
-        d.EndModalLoop(IDOK);
-    }});
+                 d.AddChosen(one.cut());
+                 grab(d, QStringLiteral("build-dirs-dialog.png"));
+                 d.EndModalLoop(IDOK);
+             }});
 }
 
 TEST(BuildDirsDlg, OneRemovalTakesAtMostTheFirstThousandSelectedRows)
@@ -108,14 +108,14 @@ TEST(BuildDirsDlg, OneRemovalTakesAtMostTheFirstThousandSelectedRows)
     BuildOptions* last = d.cuts.back().get();
     Answer yes(IDYES);
     runModal(d, {[&] {
-        d.list->SetSel(-1, true);
-        EXPECT_EQ(selectedRows(d), BuildDirsDlg::maxRemoved + 1);
-        d.OnRemoveSelected();
-        ASSERT_EQ(d.cuts.size(), 1u);
-        EXPECT_EQ(d.cuts.front().get(), last);
-        EXPECT_EQ(selectedRows(d), 0);
-        d.EndModalLoop(IDCANCEL);
-    }});
+                 d.list->SetSel(-1, true);
+                 EXPECT_EQ(selectedRows(d), BuildDirsDlg::maxRemoved + 1);
+                 d.OnRemoveSelected();
+                 ASSERT_EQ(d.cuts.size(), 1u);
+                 EXPECT_EQ(d.cuts.front().get(), last);
+                 EXPECT_EQ(selectedRows(d), 0);
+                 d.EndModalLoop(IDCANCEL);
+             }});
 }
 
 // The list's selection notices and the buttons' clicks reach the dialog
@@ -129,24 +129,24 @@ TEST(BuildDirsDlg, TheListAndTheButtonsReachTheirCommands)
     BuildDirsDlg d(false, one.cut(), nullptr);
     d.AddFolder(two.cut());
     runModal(d, {[&] {
-        ASSERT_EQ(d.list->GetCount(), 2);
-        EXPECT_EQ(buttons(d), (std::vector<bool>{false, false, true, true}));
-        d.list->list()->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
-        EXPECT_EQ(buttons(d), (std::vector<bool>{true, true, true, true}));
-        {
-            Answer no(IDNO);
-            d.removeButton->button()->click();
-            d.clearButton->button()->click();
-            EXPECT_EQ(no.texts, (QStringList{LoadStringToWstr(4183), LoadStringToWstr(4184)}));
-            EXPECT_EQ(d.cuts.size(), 2u);
-        }
-        Answer yes(IDYES);
-        d.removeButton->button()->click();
-        ASSERT_EQ(d.cuts.size(), 1u);
-        EXPECT_EQ(d.cuts.front()->cut().dir(), one.cut());
-        d.clearButton->button()->click();
-        EXPECT_TRUE(d.cuts.empty());
-        EXPECT_EQ(buttons(d), (std::vector<bool>{false, false, false, false}));
-        d.EndModalLoop(IDCANCEL);
-    }});
+                 ASSERT_EQ(d.list->GetCount(), 2);
+                 EXPECT_EQ(buttons(d), (std::vector<bool>{false, false, true, true}));
+                 d.list->list()->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
+                 EXPECT_EQ(buttons(d), (std::vector<bool>{true, true, true, true}));
+                 {
+                     Answer no(IDNO);
+                     d.removeButton->button()->click();
+                     d.clearButton->button()->click();
+                     EXPECT_EQ(no.texts, (QStringList{LoadStringToWstr(4183), LoadStringToWstr(4184)}));
+                     EXPECT_EQ(d.cuts.size(), 2u);
+                 }
+                 Answer yes(IDYES);
+                 d.removeButton->button()->click();
+                 ASSERT_EQ(d.cuts.size(), 1u);
+                 EXPECT_EQ(d.cuts.front()->cut().dir(), one.cut());
+                 d.clearButton->button()->click();
+                 EXPECT_TRUE(d.cuts.empty());
+                 EXPECT_EQ(buttons(d), (std::vector<bool>{false, false, false, false}));
+                 d.EndModalLoop(IDCANCEL);
+             }});
 }

@@ -16,8 +16,8 @@
 #include <gtest/gtest.h>
 
 using namespace Kestrova;
-using BuildTest::CutFixture;
 using BuildTest::Answer;
+using BuildTest::CutFixture;
 using BuildTest::grab;
 using BuildTest::runModal;
 
@@ -30,17 +30,17 @@ TEST(BuildDlg, CaptionAndTextFollowTheUpdateFlag)
     for (const bool update : {false, true}) {
         BuildDlg d(update, &cels, nullptr, nullptr);
         runModal(d, {[&] {
-            EXPECT_EQ(d.widget()->windowTitle(), LoadStringToWstr(update ? 13072 : 13056));
-            const auto visible = [&](UINT id) { return d.GetDlgItem(id)->widget()->isVisibleTo(d.widget()); };
-            EXPECT_EQ(visible(512), update);
-            EXPECT_EQ(visible(513), !update);
-            EXPECT_EQ(d.GetDlgItemText(592), f.cut().toQString());
-            const QString files = d.GetDlgItemText(593);
-            EXPECT_TRUE(files.contains(cels.name(0)) && files.contains(cels.name(1))) << files.toStdString();
-            if (update)
-                grab(d, QStringLiteral("build-dialog-update.png"));
-            d.EndModalLoop(IDCANCEL);
-        }});
+                     EXPECT_EQ(d.widget()->windowTitle(), LoadStringToWstr(update ? 13072 : 13056));
+                     const auto visible = [&](UINT id) { return d.GetDlgItem(id)->widget()->isVisibleTo(d.widget()); };
+                     EXPECT_EQ(visible(512), update);
+                     EXPECT_EQ(visible(513), !update);
+                     EXPECT_EQ(d.GetDlgItemText(592), f.cut().toQString());
+                     const QString files = d.GetDlgItemText(593);
+                     EXPECT_TRUE(files.contains(cels.name(0)) && files.contains(cels.name(1))) << files.toStdString();
+                     if (update)
+                         grab(d, QStringLiteral("build-dialog-update.png"));
+                     d.EndModalLoop(IDCANCEL);
+                 }});
     }
 }
 
@@ -54,9 +54,9 @@ TEST(BuildDlg, StartWritesTheSkipSettingAndCancelNever)
         Answer yes(IDYES);
         BuildDlg d(false, nullptr, nullptr, nullptr);
         const auto result = runModal(d, {[&] {
-            EXPECT_EQ(d.IsDlgButtonChecked(1536), BST_UNCHECKED);
-            d.OnCancel();
-        }});
+                                         EXPECT_EQ(d.IsDlgButtonChecked(1536), BST_UNCHECKED);
+                                         d.OnCancel();
+                                     }});
         EXPECT_EQ(result, IDCANCEL);
         EXPECT_EQ(int(yes.texts.size()), 1);
         EXPECT_TRUE(skip.get());
@@ -65,19 +65,19 @@ TEST(BuildDlg, StartWritesTheSkipSettingAndCancelNever)
         Answer no(IDNO);
         BuildDlg d(false, nullptr, nullptr, nullptr);
         const auto result = runModal(d, {[&] {
-            d.OnCancel(); // No: stays open
-            EXPECT_TRUE(d.widget()->isVisible());
-            d.OnOK();
-        }});
+                                         d.OnCancel(); // No: stays open
+                                         EXPECT_TRUE(d.widget()->isVisible());
+                                         d.OnOK();
+                                     }});
         EXPECT_EQ(result, IDOK);
         EXPECT_FALSE(skip.get());
     }
     {
         BuildDlg d(true, nullptr, nullptr, nullptr);
         const auto result = runModal(d, {[&] {
-            d.item<CButton>(1536)->button()->click();
-            d.OnOK();
-        }});
+                                         d.item<CButton>(1536)->button()->click();
+                                         d.OnOK();
+                                     }});
         EXPECT_EQ(result, IDOK);
         EXPECT_TRUE(skip.get());
     }

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace Kestrova;
 using BuildTest::CutFixture;
 using BuildTest::grab;
@@ -42,8 +41,11 @@ void select(BuildOptionDlg& d, const QString& first)
 
 std::vector<bool> buttonStates(BuildOptionDlg& d)
 {
-    return {d.buttons[0]->widget()->isVisibleTo(d.widget()), d.buttons[0]->IsWindowEnabled(),
-            d.buttons[1]->IsWindowEnabled(), d.buttons[2]->IsWindowEnabled(), d.buttons[3]->IsWindowEnabled(),
+    return {d.buttons[0]->widget()->isVisibleTo(d.widget()),
+            d.buttons[0]->IsWindowEnabled(),
+            d.buttons[1]->IsWindowEnabled(),
+            d.buttons[2]->IsWindowEnabled(),
+            d.buttons[3]->IsWindowEnabled(),
             d.buttons[4]->IsWindowEnabled()};
 }
 
@@ -75,91 +77,94 @@ TEST(BuildOptionDlg, RowsButtonsNamesAndCells)
     AfxTimerClock clock;
     BuildOptionDlg d(options, nullptr);
     runModal(d, {[&] {
-        ListCtrl& rows = *d.settingsList;
-        ASSERT_EQ(rows.GetItemCount(), 5);
-        EXPECT_EQ(rows.GetItemText(0, 0), QStringLiteral("Build.ini \u2026 規定値"));
-        EXPECT_EQ(rows.GetItemText(1, 0), QStringLiteral("Build.R1.ini \u2026 リテイク(.R1)の規定値"));
-        EXPECT_EQ(rows.GetItemText(3, 0), QStringLiteral("Build.R2.ini \u2026 リテイク(.R2)の規定値"));
-        EXPECT_EQ(rows.GetItemText(4, 1), QStringLiteral("B.R2"));
-        EXPECT_TRUE(d.widget()->windowTitle().contains(f.cut().toQString()));
+                 ListCtrl& rows = *d.settingsList;
+                 ASSERT_EQ(rows.GetItemCount(), 5);
+                 EXPECT_EQ(rows.GetItemText(0, 0), QStringLiteral("Build.ini \u2026 規定値"));
+                 EXPECT_EQ(rows.GetItemText(1, 0), QStringLiteral("Build.R1.ini \u2026 リテイク(.R1)の規定値"));
+                 EXPECT_EQ(rows.GetItemText(3, 0), QStringLiteral("Build.R2.ini \u2026 リテイク(.R2)の規定値"));
+                 EXPECT_EQ(rows.GetItemText(4, 1), QStringLiteral("B.R2"));
+                 EXPECT_TRUE(d.widget()->windowTitle().contains(f.cut().toQString()));
 
-        // The buttons: shown add, add, duplicate, rename, delete, basic.
-        struct Case {
-            QString row, typed;
-            std::vector<bool> states;
-        } cases[] = {
-            {QString(), QString(), {true, false, false, false, false, false}},
-            {QString(), QStringLiteral("x"), {true, true, false, false, false, false}},
-            {QStringLiteral("Build.R2.ini"), QString(), {false, false, true, false, false, true}},
-            {QStringLiteral("Build_Sky.R2"), QStringLiteral("Moon"), {false, false, true, true, true, true}},
-            {QStringLiteral("Build_Sky.R2"), QStringLiteral("sKY"), {false, false, false, false, true, true}},
-            {QStringLiteral("Build_old.R1"), QString(), {false, false, false, false, false, true}},
-        };
-        for (const Case& c : cases) {
-            select(d, c.row.isEmpty() ? QStringLiteral("<none>") : c.row);
-            if (!c.typed.isEmpty())
-                d.nameEdit->edit()->setText(c.typed);
-            d.UpdateButtons();
-            EXPECT_EQ(buttonStates(d), c.states) << c.row.toStdString() << " " << c.typed.toStdString();
-        }
+                 // The buttons: shown add, add, duplicate, rename, delete, basic.
+                 struct Case {
+                     QString row, typed;
+                     std::vector<bool> states;
+                 } cases[] = {
+                     {QString(), QString(), {true, false, false, false, false, false}},
+                     {QString(), QStringLiteral("x"), {true, true, false, false, false, false}},
+                     {QStringLiteral("Build.R2.ini"), QString(), {false, false, true, false, false, true}},
+                     {QStringLiteral("Build_Sky.R2"), QStringLiteral("Moon"), {false, false, true, true, true, true}},
+                     {QStringLiteral("Build_Sky.R2"), QStringLiteral("sKY"), {false, false, false, false, true, true}},
+                     {QStringLiteral("Build_old.R1"), QString(), {false, false, false, false, false, true}},
+                 };
+                 for (const Case& c : cases) {
+                     select(d, c.row.isEmpty() ? QStringLiteral("<none>") : c.row);
+                     if (!c.typed.isEmpty())
+                         d.nameEdit->edit()->setText(c.typed);
+                     d.UpdateButtons();
+                     EXPECT_EQ(buttonStates(d), c.states) << c.row.toStdString() << " " << c.typed.toStdString();
+                 }
 
-        // Duplicating the default: "copy", then "copy1".
-        select(d, QStringLiteral("Build.R2.ini"));
-        EXPECT_TRUE(d.nameEdit->edit()->isReadOnly());
-        d.OnDuplicate();
-        select(d, QStringLiteral("Build.R2.ini"));
-        d.OnDuplicate();
-        EXPECT_TRUE(f.exists(QStringLiteral("Build_copy.R2.ini")));
-        EXPECT_TRUE(f.exists(QStringLiteral("Build_copy1.R2.ini")));
+                 // Duplicating the default: "copy", then "copy1".
+                 select(d, QStringLiteral("Build.R2.ini"));
+                 EXPECT_TRUE(d.nameEdit->edit()->isReadOnly());
+                 d.OnDuplicate();
+                 select(d, QStringLiteral("Build.R2.ini"));
+                 d.OnDuplicate();
+                 EXPECT_TRUE(f.exists(QStringLiteral("Build_copy.R2.ini")));
+                 EXPECT_TRUE(f.exists(QStringLiteral("Build_copy1.R2.ini")));
 
-        // A ticked cell leaves the default's column at once; unticked back.
-        select(d, QStringLiteral("Build_Sky.R2"));
-        const int c = rowOf(*d.cellList, QStringLiteral("C.R2"));
-        ASSERT_GE(c, 0);
-        EXPECT_FALSE(d.cellList->GetCheck(c));
-        d.cellList->SetCheck(c, true);
-        EXPECT_FALSE(rows.GetItemText(rowOf(rows, QStringLiteral("Build.R2.ini")), 1).contains(QStringLiteral("C.R2")));
-        EXPECT_TRUE(rows.GetItemText(rowOf(rows, QStringLiteral("Build_Sky.R2")), 1).contains(QStringLiteral("C.R2")));
-        d.cellList->SetCheck(c, false);
-        EXPECT_TRUE(rows.GetItemText(rowOf(rows, QStringLiteral("Build.R2.ini")), 1).contains(QStringLiteral("C.R2")));
+                 // A ticked cell leaves the default's column at once; unticked back.
+                 select(d, QStringLiteral("Build_Sky.R2"));
+                 const int c = rowOf(*d.cellList, QStringLiteral("C.R2"));
+                 ASSERT_GE(c, 0);
+                 EXPECT_FALSE(d.cellList->GetCheck(c));
+                 d.cellList->SetCheck(c, true);
+                 EXPECT_FALSE(
+                     rows.GetItemText(rowOf(rows, QStringLiteral("Build.R2.ini")), 1).contains(QStringLiteral("C.R2")));
+                 EXPECT_TRUE(
+                     rows.GetItemText(rowOf(rows, QStringLiteral("Build_Sky.R2")), 1).contains(QStringLiteral("C.R2")));
+                 d.cellList->SetCheck(c, false);
+                 EXPECT_TRUE(
+                     rows.GetItemText(rowOf(rows, QStringLiteral("Build.R2.ini")), 1).contains(QStringLiteral("C.R2")));
 
-        // Typed forbidden characters are swallowed with the balloon.
-        select(d, QStringLiteral("<none>"));
-        QLineEdit* edit = d.nameEdit->edit();
-        edit->setFocus();
-        for (const char* ch : {" ", ".", "\\"}) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(ch));
-            QCoreApplication::sendEvent(edit, &press);
-        }
-        EXPECT_EQ(edit->text(), QString());
-        EXPECT_EQ(d.nameEdit->balloonCount(), 3);
-        EXPECT_EQ(d.nameEdit->lastBalloon().title, QStringLiteral("許可されていない文字"));
-        EXPECT_TRUE(d.nameEdit->lastBalloon().text.endsWith(QStringLiteral(" .:*?\"<>|/\\")));
-        // A pasted path is refused by the same balloon, and makes no file.
-        edit->setText(QStringLiteral("../x"));
-        d.OnAdd();
-        EXPECT_EQ(d.nameEdit->balloonCount(), 4);
-        EXPECT_FALSE(fos::exists(f.root() / "Build_x.R2.ini"));
-        edit->setText(QStringLiteral("Moon"));
-        d.OnAdd();
-        EXPECT_TRUE(f.exists(QStringLiteral("Build_Moon.R2.ini")));
+                 // Typed forbidden characters are swallowed with the balloon.
+                 select(d, QStringLiteral("<none>"));
+                 QLineEdit* edit = d.nameEdit->edit();
+                 edit->setFocus();
+                 for (const char* ch : {" ", ".", "\\"}) {
+                     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(ch));
+                     QCoreApplication::sendEvent(edit, &press);
+                 }
+                 EXPECT_EQ(edit->text(), QString());
+                 EXPECT_EQ(d.nameEdit->balloonCount(), 3);
+                 EXPECT_EQ(d.nameEdit->lastBalloon().title, QStringLiteral("許可されていない文字"));
+                 EXPECT_TRUE(d.nameEdit->lastBalloon().text.endsWith(QStringLiteral(" .:*?\"<>|/\\")));
+                 // A pasted path is refused by the same balloon, and makes no file.
+                 edit->setText(QStringLiteral("../x"));
+                 d.OnAdd();
+                 EXPECT_EQ(d.nameEdit->balloonCount(), 4);
+                 EXPECT_FALSE(fos::exists(f.root() / "Build_x.R2.ini"));
+                 edit->setText(QStringLiteral("Moon"));
+                 d.OnAdd();
+                 EXPECT_TRUE(f.exists(QStringLiteral("Build_Moon.R2.ini")));
 
-        // The name edit's change refreshes the buttons 100 ms later.
-        d.SendMessage(WM_COMMAND, WPARAM((EN_CHANGE << 16) | 592), 0);
-        EXPECT_EQ(clock.interval(d, BuildOptionDlg::buttonTimer), 100u);
-        clock.advance(100);
-        EXPECT_EQ(clock.interval(d, BuildOptionDlg::buttonTimer), 0u);
+                 // The name edit's change refreshes the buttons 100 ms later.
+                 d.SendMessage(WM_COMMAND, WPARAM((EN_CHANGE << 16) | 592), 0);
+                 EXPECT_EQ(clock.interval(d, BuildOptionDlg::buttonTimer), 100u);
+                 clock.advance(100);
+                 EXPECT_EQ(clock.interval(d, BuildOptionDlg::buttonTimer), 0u);
 
-        // Delete asks, then recycles.
-        select(d, QStringLiteral("Build_copy1.R2"));
-        d.OnDelete();
-        EXPECT_EQ(boxes.texts.back(), QStringLiteral("Build_copy1.R2.ini を削除しても良いですか？"));
-        EXPECT_FALSE(f.exists(QStringLiteral("Build_copy1.R2.ini")));
-        EXPECT_TRUE(fos::is_regular(f.root() / "data/Trash/files/Build_copy1.R2.ini"));
-        grab(d, QStringLiteral("build-option-dialog.png"));
-        // The close box keeps what was created.
-        d.dialog()->reject();
-    }});
+                 // Delete asks, then recycles.
+                 select(d, QStringLiteral("Build_copy1.R2"));
+                 d.OnDelete();
+                 EXPECT_EQ(boxes.texts.back(), QStringLiteral("Build_copy1.R2.ini を削除しても良いですか？"));
+                 EXPECT_FALSE(f.exists(QStringLiteral("Build_copy1.R2.ini")));
+                 EXPECT_TRUE(fos::is_regular(f.root() / "data/Trash/files/Build_copy1.R2.ini"));
+                 grab(d, QStringLiteral("build-option-dialog.png"));
+                 // The close box keeps what was created.
+                 d.dialog()->reject();
+             }});
     EXPECT_TRUE(f.exists(QStringLiteral("Build_Moon.R2.ini")));
     EXPECT_TRUE(f.exists(QStringLiteral("Build_copy.R2.ini")));
 }
@@ -196,8 +201,9 @@ TEST(BuildPanelData, OpenOptionDialogReloadsAndSelectsTheSameFile)
     options.Load();
     BuildPanelData data(&options);
     data.Reload({});
-    const int b = int(std::find(data.settingsPaths().begin(), data.settingsPaths().end(), f.file(QStringLiteral("Build_b.ini"))) -
-                      data.settingsPaths().begin());
+    const int b =
+        int(std::find(data.settingsPaths().begin(), data.settingsPaths().end(), f.file(QStringLiteral("Build_b.ini"))) -
+            data.settingsPaths().begin());
     ASSERT_TRUE(data.SelectSettings(b));
     BuildTest::whenShown<BuildOptionDlg>([](BuildOptionDlg& dlg) { dlg.OnCancel(); });
     EXPECT_TRUE(data.OpenOptionDialog());

@@ -90,63 +90,64 @@ TEST(CutRenameCellsDlg, ListsTheNewestTakeEditsNamesAndLeavesTheRenamePlan)
     boxes.answers = {IDOK, IDOK, IDOK, IDNO};
     AfxTimerClock clock;
     CutRenameCellsDlg d(&cut, nullptr);
-    const auto result = runModal(d, {[&] {
-        ASSERT_NE(d.celNameList, nullptr);
-        EXPECT_EQ(column(*d.celNameList, 1), (std::vector<QString>{QStringLiteral("A"), QStringLiteral("B")}));
-        EXPECT_EQ(column(*d.celNameList, 2), (std::vector<QString>{QStringLiteral(".R1"), QStringLiteral(".r1")}));
-        EXPECT_EQ(d.celNumberList->GetItemCount(), 0);
+    const auto result = runModal(
+        d, {[&] {
+            ASSERT_NE(d.celNameList, nullptr);
+            EXPECT_EQ(column(*d.celNameList, 1), (std::vector<QString>{QStringLiteral("A"), QStringLiteral("B")}));
+            EXPECT_EQ(column(*d.celNameList, 2), (std::vector<QString>{QStringLiteral(".R1"), QStringLiteral(".r1")}));
+            EXPECT_EQ(d.celNumberList->GetItemCount(), 0);
 
-        // Checking A.R1 lists its drawing; its paint image is chosen and shown.
-        d.celNameList->SetCheck(0, true);
-        EXPECT_EQ(column(*d.celNumberList), (std::vector<QString>{QStringLiteral("A.R1 A0001 ⇒ ?")}));
-        select(*d.celNumberList, 0);
-        d.FillTargetList();
-        d.UpdatePreview();
-        ASSERT_EQ(d.targetList->GetItemCount(), 2);
-        EXPECT_TRUE(d.targetList->GetItemText(d.targetList->GetNextItem(-1, LVNI_SELECTED), 0).contains(u"_Paint"));
-        EXPECT_TRUE(d.preview->HasImage());
+            // Checking A.R1 lists its drawing; its paint image is chosen and shown.
+            d.celNameList->SetCheck(0, true);
+            EXPECT_EQ(column(*d.celNumberList), (std::vector<QString>{QStringLiteral("A.R1 A0001 ⇒ ?")}));
+            select(*d.celNumberList, 0);
+            d.FillTargetList();
+            d.UpdatePreview();
+            ASSERT_EQ(d.targetList->GetItemCount(), 2);
+            EXPECT_TRUE(d.targetList->GetItemText(d.targetList->GetNextItem(-1, LVNI_SELECTED), 0).contains(u"_Paint"));
+            EXPECT_TRUE(d.preview->HasImage());
 
-        // The label editor: "%" and a pasted "x/y" are refused; the own name
-        // gives 7723 and keeps the old label.
-        select(*d.celNameList, 0);
-        d.EditNewNameAt(0);
-        QLineEdit* edit = d.LabelEditor();
-        ASSERT_NE(edit, nullptr);
-        type(d, QStringLiteral("%/"));
-        EXPECT_EQ(edit->text(), QString());
-        EXPECT_TRUE(edit->property("celNameBalloon").toString().startsWith(QStringLiteral("許可されていない文字")));
-        edit->insert(QStringLiteral("x/y"));
-        EXPECT_EQ(edit->text(), QString());
-        type(d, QStringLiteral("A"));
-        key(edit, Qt::Key_Return);
+            // The label editor: "%" and a pasted "x/y" are refused; the own name
+            // gives 7723 and keeps the old label.
+            select(*d.celNameList, 0);
+            d.EditNewNameAt(0);
+            QLineEdit* edit = d.LabelEditor();
+            ASSERT_NE(edit, nullptr);
+            type(d, QStringLiteral("%/"));
+            EXPECT_EQ(edit->text(), QString());
+            EXPECT_TRUE(edit->property("celNameBalloon").toString().startsWith(QStringLiteral("許可されていない文字")));
+            edit->insert(QStringLiteral("x/y"));
+            EXPECT_EQ(edit->text(), QString());
+            type(d, QStringLiteral("A"));
+            key(edit, Qt::Key_Return);
 
-        EXPECT_TRUE(boxes.saw(7723));
-        EXPECT_EQ(d.celNameList->GetItemText(0, 0), QString());
+            EXPECT_TRUE(boxes.saw(7723));
+            EXPECT_EQ(d.celNameList->GetItemText(0, 0), QString());
 
-        // Down commits and moves to row 1, Up from row 0 wraps to the last.
-        d.EditNewNameAt(0);
-        type(d, QStringLiteral("C"));
-        key(d.LabelEditor(), Qt::Key_Down);
-        clock.advance(5);
-        EXPECT_EQ(d.celNameList->GetItemText(0, 0), QStringLiteral("C"));
-        EXPECT_EQ(d.celNameList->GetNextItem(-1, LVNI_SELECTED), 1);
-        key(d.LabelEditor(), Qt::Key_Escape);
-        select(*d.celNameList, 0);
-        d.EditNewNameAt(-1);
-        EXPECT_EQ(d.celNameList->GetNextItem(-1, LVNI_SELECTED), 1);
-        key(d.LabelEditor(), Qt::Key_Escape);
-        EXPECT_EQ(column(*d.celNumberList), (std::vector<QString>{QStringLiteral("A.R1 A0001 ⇒ C A0001")}));
+            // Down commits and moves to row 1, Up from row 0 wraps to the last.
+            d.EditNewNameAt(0);
+            type(d, QStringLiteral("C"));
+            key(d.LabelEditor(), Qt::Key_Down);
+            clock.advance(5);
+            EXPECT_EQ(d.celNameList->GetItemText(0, 0), QStringLiteral("C"));
+            EXPECT_EQ(d.celNameList->GetNextItem(-1, LVNI_SELECTED), 1);
+            key(d.LabelEditor(), Qt::Key_Escape);
+            select(*d.celNameList, 0);
+            d.EditNewNameAt(-1);
+            EXPECT_EQ(d.celNameList->GetNextItem(-1, LVNI_SELECTED), 1);
+            key(d.LabelEditor(), Qt::Key_Escape);
+            EXPECT_EQ(column(*d.celNumberList), (std::vector<QString>{QStringLiteral("A.R1 A0001 ⇒ C A0001")}));
 
-        // Start with B's name used by A: refused; Cancel answered No stays.
-        d.tables.celNames.at(fos::wpath_class("B.r1")).checked = true;
-        d.OnOK();
-        EXPECT_TRUE(boxes.saw(7725));
-        d.tables.celNames.at(fos::wpath_class("B.r1")).checked = false;
-        d.OnCancel();
-        EXPECT_TRUE(boxes.saw(4177));
-        grab(d, QStringLiteral("cut-rename-cels.png"));
-        d.OnOK();
-    }});
+            // Start with B's name used by A: refused; Cancel answered No stays.
+            d.tables.celNames.at(fos::wpath_class("B.r1")).checked = true;
+            d.OnOK();
+            EXPECT_TRUE(boxes.saw(7725));
+            d.tables.celNames.at(fos::wpath_class("B.r1")).checked = false;
+            d.OnCancel();
+            EXPECT_TRUE(boxes.saw(4177));
+            grab(d, QStringLiteral("cut-rename-cels.png"));
+            d.OnOK();
+        }});
     invalid.set(oldInvalid);
     EXPECT_EQ(result, IDOK);
     MovePlan plan;
@@ -165,43 +166,43 @@ TEST(CutCopyCellsDlg, OutputTakeFollowsTheDiskAndTheNamesAreTestedAgain)
     AfxTimerClock clock;
     CutCopyCellsDlg d(&cut, nullptr);
     const auto result = runModal(d, {[&] {
-        ASSERT_NE(d.takeCombo, nullptr);
-        QComboBox* combo = d.takeCombo->combo();
-        ASSERT_EQ(combo->count(), 10);
-        EXPECT_EQ(combo->itemText(0), QStringLiteral("撮入れ前"));
-        EXPECT_EQ(combo->itemText(3), QStringLiteral("リテーク3 (.R3)"));
-        EXPECT_EQ(combo->currentIndex(), 0);
+                                     ASSERT_NE(d.takeCombo, nullptr);
+                                     QComboBox* combo = d.takeCombo->combo();
+                                     ASSERT_EQ(combo->count(), 10);
+                                     EXPECT_EQ(combo->itemText(0), QStringLiteral("撮入れ前"));
+                                     EXPECT_EQ(combo->itemText(3), QStringLiteral("リテーク3 (.R3)"));
+                                     EXPECT_EQ(combo->currentIndex(), 0);
 
-        d.celNameList->SetCheck(0, true);
-        ASSERT_TRUE(d.SetNewName(fos::wpath_class("A"), QStringLiteral("B")));
-        // Output .R2; the second drawing unchecked stays out of the plan.
-        d.takeCombo->SetCurSel(2);
-        d.SendMessage(WM_COMMAND, WPARAM((CBN_SELCHANGE << 16) | 768), 0);
-        EXPECT_EQ(d.tables.outputTakeExtension, QStringLiteral(".R2"));
-        d.celNumberList->SetCheck(1, false);
+                                     d.celNameList->SetCheck(0, true);
+                                     ASSERT_TRUE(d.SetNewName(fos::wpath_class("A"), QStringLiteral("B")));
+                                     // Output .R2; the second drawing unchecked stays out of the plan.
+                                     d.takeCombo->SetCurSel(2);
+                                     d.SendMessage(WM_COMMAND, WPARAM((CBN_SELCHANGE << 16) | 768), 0);
+                                     EXPECT_EQ(d.tables.outputTakeExtension, QStringLiteral(".R2"));
+                                     d.celNumberList->SetCheck(1, false);
 
-        // A newer take on disk while open: the choices start at .R1 and .R2
-        // stays chosen.
-        png(f, "_Paint/B.R1/B0001.png", qRgb(60, 60, 200));
-        clock.advance(100);
-        ASSERT_EQ(combo->count(), 9);
-        EXPECT_EQ(combo->currentText(), QStringLiteral("リテーク2 (.R2)"));
-        // Back to .R1: B.R1 is listed, so A's name is emptied with 7742.
-        d.takeCombo->SetCurSel(0);
-        d.SendMessage(WM_COMMAND, WPARAM((CBN_SELCHANGE << 16) | 768), 0);
-        EXPECT_TRUE(boxes.saw(7742));
-        EXPECT_EQ(d.tables.celNames.at(fos::wpath_class("A")).newName, QString());
-        // A.R1's own name at .R1 gives 7739.
-        png(f, "_Paint/A.R1/A0001.png", qRgb(60, 60, 200));
-        clock.advance(100);
-        EXPECT_FALSE(d.SetNewName(fos::wpath_class("A.R1"), QStringLiteral("A")));
-        EXPECT_TRUE(boxes.saw(7739));
-        d.takeCombo->SetCurSel(1);
-        d.SendMessage(WM_COMMAND, WPARAM((CBN_SELCHANGE << 16) | 768), 0);
-        ASSERT_TRUE(d.SetNewName(fos::wpath_class("A"), QStringLiteral("B")));
-        grab(d, QStringLiteral("cut-copy-cels.png"));
-        d.OnOK();
-    }});
+                                     // A newer take on disk while open: the choices start at .R1 and .R2
+                                     // stays chosen.
+                                     png(f, "_Paint/B.R1/B0001.png", qRgb(60, 60, 200));
+                                     clock.advance(100);
+                                     ASSERT_EQ(combo->count(), 9);
+                                     EXPECT_EQ(combo->currentText(), QStringLiteral("リテーク2 (.R2)"));
+                                     // Back to .R1: B.R1 is listed, so A's name is emptied with 7742.
+                                     d.takeCombo->SetCurSel(0);
+                                     d.SendMessage(WM_COMMAND, WPARAM((CBN_SELCHANGE << 16) | 768), 0);
+                                     EXPECT_TRUE(boxes.saw(7742));
+                                     EXPECT_EQ(d.tables.celNames.at(fos::wpath_class("A")).newName, QString());
+                                     // A.R1's own name at .R1 gives 7739.
+                                     png(f, "_Paint/A.R1/A0001.png", qRgb(60, 60, 200));
+                                     clock.advance(100);
+                                     EXPECT_FALSE(d.SetNewName(fos::wpath_class("A.R1"), QStringLiteral("A")));
+                                     EXPECT_TRUE(boxes.saw(7739));
+                                     d.takeCombo->SetCurSel(1);
+                                     d.SendMessage(WM_COMMAND, WPARAM((CBN_SELCHANGE << 16) | 768), 0);
+                                     ASSERT_TRUE(d.SetNewName(fos::wpath_class("A"), QStringLiteral("B")));
+                                     grab(d, QStringLiteral("cut-copy-cels.png"));
+                                     d.OnOK();
+                                 }});
     EXPECT_EQ(result, IDOK);
     MovePlan plan;
     ASSERT_TRUE(d.GetCopyPlan(plan));
@@ -221,56 +222,57 @@ TEST(CutRemoveFilesDlg, FollowsTheNewestTakeAndHandsOnTheCheckedFiles)
     boxes.answers = {IDOK, IDNO};
     AfxTimerClock clock;
     CutRemoveFilesDlg d(&cut, nullptr);
-    const auto result = runModal(d, {[&] {
-        EXPECT_EQ(column(*d.celNameList), (std::vector<QString>{QStringLiteral("A.R1")}));
-        d.OnOK();
-        EXPECT_TRUE(boxes.saw(7696));
-        d.celNameList->SetCheck(0, true);
-        EXPECT_EQ(column(*d.celNumberList),
-                  (std::vector<QString>{QStringLiteral("A.R1/A0001.png"), QStringLiteral("A.R1/A0002.png")}));
-        EXPECT_TRUE(d.celNumberList->GetCheck(0));
-        d.celNumberList->SetCheck(1, false);
-        select(*d.celNumberList, 0);
-        d.OnTimer(CutRemoveFilesDlg::numberClickTimer);
-        EXPECT_EQ(d.targetList->GetItemCount(), 2);
-        EXPECT_TRUE(d.preview->HasImage());
-        grab(d, QStringLiteral("cut-delete-cels.png"));
+    const auto result = runModal(
+        d, {[&] {
+            EXPECT_EQ(column(*d.celNameList), (std::vector<QString>{QStringLiteral("A.R1")}));
+            d.OnOK();
+            EXPECT_TRUE(boxes.saw(7696));
+            d.celNameList->SetCheck(0, true);
+            EXPECT_EQ(column(*d.celNumberList),
+                      (std::vector<QString>{QStringLiteral("A.R1/A0001.png"), QStringLiteral("A.R1/A0002.png")}));
+            EXPECT_TRUE(d.celNumberList->GetCheck(0));
+            d.celNumberList->SetCheck(1, false);
+            select(*d.celNumberList, 0);
+            d.OnTimer(CutRemoveFilesDlg::numberClickTimer);
+            EXPECT_EQ(d.targetList->GetItemCount(), 2);
+            EXPECT_TRUE(d.preview->HasImage());
+            grab(d, QStringLiteral("cut-delete-cels.png"));
 
-        // The preview is a fitted look: no tool, no zoom, the wheel left to
-        // the dialog.
-        D2DBmpView& view = *d.preview->view;
-        EXPECT_EQ(view.toolMode, PreviewHand);
-        EXPECT_FALSE(view.navigable);
-        EXPECT_FALSE(view.HasTool());
-        const float fitted = d.preview->GetScale();
-        QWidget* area = d.preview->widget();
-        QWheelEvent wheel(QPointF(10, 10), QPointF(area->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, -120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        wheel.ignore();
-        QCoreApplication::sendEvent(area, &wheel);
-        EXPECT_FALSE(wheel.isAccepted());
-        d.preview->OnCmdMsg(D2DBmpWnd::zoom100Command, 0, nullptr, nullptr);
-        EXPECT_EQ(d.preview->GetScale(), fitted);
-        struct Probe : CCmdUI {
-            void Enable(bool on) override { enabled = on; }
-            void SetCheck(int) override {}
-            bool enabled = true;
-        } probe;
-        view.OnUpdateFitWindow(&probe);
-        EXPECT_FALSE(probe.enabled);
+            // The preview is a fitted look: no tool, no zoom, the wheel left to
+            // the dialog.
+            D2DBmpView& view = *d.preview->view;
+            EXPECT_EQ(view.toolMode, PreviewHand);
+            EXPECT_FALSE(view.navigable);
+            EXPECT_FALSE(view.HasTool());
+            const float fitted = d.preview->GetScale();
+            QWidget* area = d.preview->widget();
+            QWheelEvent wheel(QPointF(10, 10), QPointF(area->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            wheel.ignore();
+            QCoreApplication::sendEvent(area, &wheel);
+            EXPECT_FALSE(wheel.isAccepted());
+            d.preview->OnCmdMsg(D2DBmpWnd::zoom100Command, 0, nullptr, nullptr);
+            EXPECT_EQ(d.preview->GetScale(), fitted);
+            struct Probe : CCmdUI {
+                void Enable(bool on) override { enabled = on; }
+                void SetCheck(int) override {}
+                bool enabled = true;
+            } probe;
+            view.OnUpdateFitWindow(&probe);
+            EXPECT_FALSE(probe.enabled);
 
-        // B.R2 appears: within 100 ms only B.R2 is listed, unchecked.
-        png(f, "_Paint/B.R2/B0001.png", qRgb(60, 60, 200));
-        clock.advance(100);
-        EXPECT_EQ(column(*d.celNameList), (std::vector<QString>{QStringLiteral("B.R2")}));
-        EXPECT_FALSE(d.celNameList->GetCheck(0));
-        EXPECT_EQ(d.celNumberList->GetItemCount(), 0);
-        // Cancel: No stays, Yes closes.
-        d.OnCancel();
-        EXPECT_TRUE(boxes.saw(4177));
-        d.celNameList->SetCheck(0, true);
-        d.OnOK();
-    }});
+            // B.R2 appears: within 100 ms only B.R2 is listed, unchecked.
+            png(f, "_Paint/B.R2/B0001.png", qRgb(60, 60, 200));
+            clock.advance(100);
+            EXPECT_EQ(column(*d.celNameList), (std::vector<QString>{QStringLiteral("B.R2")}));
+            EXPECT_FALSE(d.celNameList->GetCheck(0));
+            EXPECT_EQ(d.celNumberList->GetItemCount(), 0);
+            // Cancel: No stays, Yes closes.
+            d.OnCancel();
+            EXPECT_TRUE(boxes.saw(4177));
+            d.celNameList->SetCheck(0, true);
+            d.OnOK();
+        }});
     EXPECT_EQ(result, IDOK);
     std::set<fos::wpath_class> files;
     ASSERT_TRUE(d.GetCheckedFiles(files));
@@ -315,77 +317,79 @@ TEST(CutMoveFilesDlg, PlacesDrawingsInOrderWithMissingNumbersAndLeavesTheMovePla
     boxes.answers = {IDOK, IDOK, IDNO};
     AfxTimerClock clock;
     CutMoveFilesDlg d(f.path(), nullptr);
-    const auto result = runModal(d, {[&] {
-        ASSERT_NE(d.celNameList, nullptr);
-        EXPECT_EQ(column(*d.celNameList), (std::vector<QString>{QStringLiteral("A.R1"), QStringLiteral("B.R1")}));
-        d.OnOK();
-        EXPECT_TRUE(boxes.saw(7745));
-        d.celNameList->SetCheck(0, true);
-        EXPECT_EQ(rowsOf(d.sourceFileList), (std::vector<QString>{QStringLiteral("A001.png"), QStringLiteral("A002.png"),
-                                                                  QStringLiteral("A003.png")}));
-        EXPECT_EQ(rowsOf(d.newNumberList), (std::vector<QString>{QStringLiteral("end.")}));
-        d.OnOK();
-        EXPECT_TRUE(boxes.saw(7744));
+    const auto result = runModal(
+        d, {[&] {
+            ASSERT_NE(d.celNameList, nullptr);
+            EXPECT_EQ(column(*d.celNameList), (std::vector<QString>{QStringLiteral("A.R1"), QStringLiteral("B.R1")}));
+            d.OnOK();
+            EXPECT_TRUE(boxes.saw(7745));
+            d.celNameList->SetCheck(0, true);
+            EXPECT_EQ(rowsOf(d.sourceFileList),
+                      (std::vector<QString>{QStringLiteral("A001.png"), QStringLiteral("A002.png"),
+                                            QStringLiteral("A003.png")}));
+            EXPECT_EQ(rowsOf(d.newNumberList), (std::vector<QString>{QStringLiteral("end.")}));
+            d.OnOK();
+            EXPECT_TRUE(boxes.saw(7744));
 
-        // A003, A001, A002 in that order, each at the end.
-        for (const int row : {2, 0, 0}) {
-            selectRows(d.sourceFileList, {row});
+            // A003, A001, A002 in that order, each at the end.
+            for (const int row : {2, 0, 0}) {
+                selectRows(d.sourceFileList, {row});
+                selectRows(d.newNumberList, {d.newNumberList->list()->count() - 1});
+                click(d, 2384);
+            }
+            EXPECT_TRUE(rowsOf(d.sourceFileList).empty());
+            const auto numbers = rowsOf(d.newNumberList);
+            ASSERT_EQ(numbers.size(), 4u);
+            EXPECT_TRUE(numbers[0].startsWith(QStringLiteral("A-1 ")) &&
+                        numbers[0].endsWith(QStringLiteral("\tA003.png")));
+            EXPECT_TRUE(numbers[2].endsWith(QStringLiteral("\tA002.png")));
+            EXPECT_EQ(d.GetDlgItemText(592), QStringLiteral("3"));
+
+            // Counts typed as 0, text or 250 are kept to 1 .. 100.
+            for (const auto& [typed, kept] : {std::pair{"0", "1"}, {"abc", "1"}, {"250", "100"}, {"2", "2"}}) {
+                d.missingCountEdit->edit()->setText(QString::fromLatin1(typed));
+                d.SendMessage(WM_COMMAND, WPARAM((EN_CHANGE << 16) | 595), 0);
+                EXPECT_EQ(d.missingCountEdit->edit()->text(), QString::fromLatin1(kept)) << typed;
+            }
+            // Two missing numbers first: the first file becomes number 3.
+            selectRows(d.newNumberList, {0});
+            click(d, 2386);
+            selectRows(d.newNumberList, {2});
+            d.SendMessage(WM_COMMAND, WPARAM((LBN_SELCHANGE << 16) | 1026), 0);
+            EXPECT_EQ(d.GetDlgItemText(593), QStringLiteral("A003.png"));
+            EXPECT_TRUE(d.preview->HasImage());
+            EXPECT_EQ(rowsOf(d.newNumberList)[0].section(u'\t', 1), QStringLiteral("--- 欠番 ---"));
+
+            // B's drawing placed in A as a letter entry, then B unchecked: the
+            // entry becomes a missing number and keeps its place.
+            d.celNameList->SetCheck(1, true);
+            for (int i = 0; i < d.celCombo->GetCount(); ++i)
+                if (d.celCombo->combo()->itemText(i).startsWith(u'A'))
+                    d.celCombo->SetCurSel(i);
+            d.SendMessage(WM_COMMAND, WPARAM((CBN_SELCHANGE << 16) | 769), 0);
+            selectRows(d.sourceFileList, {0});
             selectRows(d.newNumberList, {d.newNumberList->list()->count() - 1});
             click(d, 2384);
-        }
-        EXPECT_TRUE(rowsOf(d.sourceFileList).empty());
-        const auto numbers = rowsOf(d.newNumberList);
-        ASSERT_EQ(numbers.size(), 4u);
-        EXPECT_TRUE(numbers[0].startsWith(QStringLiteral("A-1 ")) && numbers[0].endsWith(QStringLiteral("\tA003.png")));
-        EXPECT_TRUE(numbers[2].endsWith(QStringLiteral("\tA002.png")));
-        EXPECT_EQ(d.GetDlgItemText(592), QStringLiteral("3"));
-
-        // Counts typed as 0, text or 250 are kept to 1 .. 100.
-        for (const auto& [typed, kept] : {std::pair{"0", "1"}, {"abc", "1"}, {"250", "100"}, {"2", "2"}}) {
-            d.missingCountEdit->edit()->setText(QString::fromLatin1(typed));
-            d.SendMessage(WM_COMMAND, WPARAM((EN_CHANGE << 16) | 595), 0);
-            EXPECT_EQ(d.missingCountEdit->edit()->text(), QString::fromLatin1(kept)) << typed;
-        }
-        // Two missing numbers first: the first file becomes number 3.
-        selectRows(d.newNumberList, {0});
-        click(d, 2386);
-        selectRows(d.newNumberList, {2});
-        d.SendMessage(WM_COMMAND, WPARAM((LBN_SELCHANGE << 16) | 1026), 0);
-        EXPECT_EQ(d.GetDlgItemText(593), QStringLiteral("A003.png"));
-        EXPECT_TRUE(d.preview->HasImage());
-        EXPECT_EQ(rowsOf(d.newNumberList)[0].section(u'\t', 1), QStringLiteral("--- 欠番 ---"));
-
-        // B's drawing placed in A as a letter entry, then B unchecked: the
-        // entry becomes a missing number and keeps its place.
-        d.celNameList->SetCheck(1, true);
-        for (int i = 0; i < d.celCombo->GetCount(); ++i)
-            if (d.celCombo->combo()->itemText(i).startsWith(u'A'))
-                d.celCombo->SetCurSel(i);
-        d.SendMessage(WM_COMMAND, WPARAM((CBN_SELCHANGE << 16) | 769), 0);
-        selectRows(d.sourceFileList, {0});
-        selectRows(d.newNumberList, {d.newNumberList->list()->count() - 1});
-        click(d, 2384);
-        selectRows(d.newNumberList, {5});
-        d.letterCheck->SetCheck(1);
-        click(d, 1536);
-        EXPECT_TRUE(rowsOf(d.newNumberList)[5].startsWith(QStringLiteral("A-5a")));
-        grab(d, QStringLiteral("cut-move-cels.png"));
-        d.celNameList->SetCheck(1, false);
-        EXPECT_EQ(rowsOf(d.newNumberList)[5].section(u'\t', 1), QStringLiteral("--- 欠番 ---"));
-        d.OnCancel();
-        EXPECT_TRUE(boxes.saw(4177));
-        d.OnOK();
-    }});
+            selectRows(d.newNumberList, {5});
+            d.letterCheck->SetCheck(1);
+            click(d, 1536);
+            EXPECT_TRUE(rowsOf(d.newNumberList)[5].startsWith(QStringLiteral("A-5a")));
+            grab(d, QStringLiteral("cut-move-cels.png"));
+            d.celNameList->SetCheck(1, false);
+            EXPECT_EQ(rowsOf(d.newNumberList)[5].section(u'\t', 1), QStringLiteral("--- 欠番 ---"));
+            d.OnCancel();
+            EXPECT_TRUE(boxes.saw(4177));
+            d.OnOK();
+        }});
     EXPECT_EQ(result, IDOK);
     MovePlan plan;
     ASSERT_TRUE(d.GetMovePlan(plan));
-    EXPECT_EQ(f.relative(plan),
-              (std::vector<QString>{QStringLiteral("_Line/A.R1/A001.png>_Line/A.R1/A004.png"),
-                                    QStringLiteral("_Line/A.R1/A002.png>_Line/A.R1/A005.png"),
-                                    QStringLiteral("_Line/A.R1/A003.png>_Line/A.R1/A003.png"),
-                                    QStringLiteral("_Paint/A.R1/A001.png>_Paint/A.R1/A004.png"),
-                                    QStringLiteral("_Paint/A.R1/A002.png>_Paint/A.R1/A005.png"),
-                                    QStringLiteral("_Paint/A.R1/A003.png>_Paint/A.R1/A003.png")}));
+    EXPECT_EQ(f.relative(plan), (std::vector<QString>{QStringLiteral("_Line/A.R1/A001.png>_Line/A.R1/A004.png"),
+                                                      QStringLiteral("_Line/A.R1/A002.png>_Line/A.R1/A005.png"),
+                                                      QStringLiteral("_Line/A.R1/A003.png>_Line/A.R1/A003.png"),
+                                                      QStringLiteral("_Paint/A.R1/A001.png>_Paint/A.R1/A004.png"),
+                                                      QStringLiteral("_Paint/A.R1/A002.png>_Paint/A.R1/A005.png"),
+                                                      QStringLiteral("_Paint/A.R1/A003.png>_Paint/A.R1/A003.png")}));
 }
 
 TEST(CutMoveFilesDlg, AnAddPastTheLimitShowsItsMessageShortlyAfter)
@@ -396,17 +400,17 @@ TEST(CutMoveFilesDlg, AnAddPastTheLimitShowsItsMessageShortlyAfter)
     AfxTimerClock clock;
     CutMoveFilesDlg d(f.path(), nullptr);
     runModal(d, {[&] {
-        d.celNameList->SetCheck(0, true);
-        ASSERT_EQ(d.importData.data.cells.size(), 1u);
-        d.importData.data.cells[0].InsertEntries(0, key_CellNoMax);
-        d.RefreshLists();
-        selectRows(d.sourceFileList, {0});
-        click(d, 2384);
-        EXPECT_TRUE(boxes.texts.empty());
-        clock.advance(10);
-        ASSERT_EQ(boxes.texts.size(), 1u);
-        EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("999")));
-        EXPECT_EQ(rowsOf(d.sourceFileList).size(), 1u);
-        d.EndModalLoop(IDCANCEL);
-    }});
+                 d.celNameList->SetCheck(0, true);
+                 ASSERT_EQ(d.importData.data.cells.size(), 1u);
+                 d.importData.data.cells[0].InsertEntries(0, key_CellNoMax);
+                 d.RefreshLists();
+                 selectRows(d.sourceFileList, {0});
+                 click(d, 2384);
+                 EXPECT_TRUE(boxes.texts.empty());
+                 clock.advance(10);
+                 ASSERT_EQ(boxes.texts.size(), 1u);
+                 EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("999")));
+                 EXPECT_EQ(rowsOf(d.sourceFileList).size(), 1u);
+                 d.EndModalLoop(IDCANCEL);
+             }});
 }

@@ -53,9 +53,8 @@ TEST(CutCelTables, NewFileNameRule)
         int prefix;
         const char* result;
     } cases[] = {
-        {"A0001.png", "B", 0, "B0001.png"},     {"cel.png", "B", 0, "cel.png"},
-        {"cel.png", "B", 2, "CEL.PNG"},         {"A20001.png", "B", 0, "B20001.png"},
-        {"A0001.PNG", "B", 1, "b0001.png"},     {"A0001.png", "b", 2, "B0001.PNG"},
+        {"A0001.png", "B", 0, "B0001.png"},   {"cel.png", "B", 0, "cel.png"},     {"cel.png", "B", 2, "CEL.PNG"},
+        {"A20001.png", "B", 0, "B20001.png"}, {"A0001.PNG", "B", 1, "b0001.png"}, {"A0001.png", "b", 2, "B0001.PNG"},
         {"Ab12c.tif", "Xy", 0, "Xy12c.tif"},
     };
     for (const Case& c : cases)
@@ -72,9 +71,9 @@ TEST(CutCelTables, CelNamesThatCannotBeFoldersAreRefused)
     struct Case {
         const char* name;
         bool valid;
-    } cases[] = {{"B", true},    {"Sky 2", true},  {"x/y", false}, {"a\\b", false}, {"..", false}, {".", false},
-                 {"b.", false},  {"b ", false},    {"a%", false},  {"CON", false},  {"lpt3", false}, {"COM0", true},
-                 {"a\tb", false}, {"", false}};
+    } cases[] = {{"B", true},     {"Sky 2", true}, {"x/y", false},  {"a\\b", false}, {"..", false},
+                 {".", false},    {"b.", false},   {"b ", false},   {"a%", false},   {"CON", false},
+                 {"lpt3", false}, {"COM0", true},  {"a\tb", false}, {"", false}};
     for (const Case& c : cases)
         EXPECT_EQ(IsValidCelName(QString::fromUtf8(c.name)), c.valid) << c.name;
     EXPECT_TRUE(IsRefusedCelNameChar(u'%'));
@@ -157,8 +156,8 @@ TEST(CutCelTables, CelNumbersFollowTheDiskKeyedByFolderAndStem)
 {
     CutFolder f;
     // "A" with "B0001" and "AB" with "0001" would join to the same text.
-    f.add({"_Paint/A/B0001.png", "_Line/A/B0001.png", "_Paint/AB/0001.png", "_Paint/B/B0001.png",
-           "_Cell/B/B0001.tif", "_Line/B/B0002.png"});
+    f.add({"_Paint/A/B0001.png", "_Line/A/B0001.png", "_Paint/AB/0001.png", "_Paint/B/B0001.png", "_Cell/B/B0001.tif",
+           "_Line/B/B0002.png"});
     Tables t(f, CutCelTables::Mode::Delete);
     CutCelTables& c = t.tables;
     EXPECT_TRUE(c.celNumbers.empty());
@@ -166,7 +165,7 @@ TEST(CutCelTables, CelNumbersFollowTheDiskKeyedByFolderAndStem)
     EXPECT_TRUE(c.SetCelNameChecked(fos::wpath_class("AB"), true));
     EXPECT_TRUE(c.SetCelNameChecked(fos::wpath_class("B"), true));
     EXPECT_EQ(texts(c), (std::vector<QString>{QStringLiteral("A/B0001.png"), QStringLiteral("AB/0001.png"),
-                                               QStringLiteral("B/B0001.png"), QStringLiteral("B/B0002.png")}));
+                                              QStringLiteral("B/B0001.png"), QStringLiteral("B/B0002.png")}));
     EXPECT_EQ(c.celNumbers.at({fos::wpath_class("A"), fos::wpath_class("B0001")}).files.size(), 2u);
     EXPECT_EQ(c.celNumbers.at({fos::wpath_class("B"), fos::wpath_class("B0001")}).files.size(), 2u);
 
@@ -175,10 +174,9 @@ TEST(CutCelTables, CelNumbersFollowTheDiskKeyedByFolderAndStem)
     c.SetCelNumberChecked({fos::wpath_class("B"), fos::wpath_class("B0002")}, false);
     std::set<fos::wpath_class> files;
     ASSERT_TRUE(c.GetCheckedFiles(files));
-    EXPECT_EQ(files, (std::set<fos::wpath_class>{f.path(QStringLiteral("_Line/A/B0001.png")),
-                                                 f.path(QStringLiteral("_Paint/A/B0001.png")),
-                                                 f.path(QStringLiteral("_Cell/B/B0001.tif")),
-                                                 f.path(QStringLiteral("_Paint/B/B0001.png"))}));
+    EXPECT_EQ(files, (std::set<fos::wpath_class>{
+                         f.path(QStringLiteral("_Line/A/B0001.png")), f.path(QStringLiteral("_Paint/A/B0001.png")),
+                         f.path(QStringLiteral("_Cell/B/B0001.tif")), f.path(QStringLiteral("_Paint/B/B0001.png"))}));
 
     // A removed line image leaves its item; a stem gone from every tree
     // leaves the table at the next poll.
@@ -188,7 +186,7 @@ TEST(CutCelTables, CelNumbersFollowTheDiskKeyedByFolderAndStem)
     EXPECT_TRUE(c.RefreshCelNumbers());
     EXPECT_EQ(c.celNumbers.at({fos::wpath_class("A"), fos::wpath_class("B0001")}).files.size(), 1u);
     EXPECT_EQ(texts(c), (std::vector<QString>{QStringLiteral("A/B0001.png"), QStringLiteral("B/B0001.png"),
-                                               QStringLiteral("B/B0003.png")}));
+                                              QStringLiteral("B/B0003.png")}));
     EXPECT_FALSE(c.RefreshCelNumbers());
 }
 
@@ -210,8 +208,8 @@ TEST(CutCelTables, CopyTakesAndPlan)
     EXPECT_TRUE(c.SelectOutputTake(2));
     EXPECT_TRUE(c.CheckOutputTake().empty());
     c.RefreshCelNumbers();
-    EXPECT_EQ(texts(c), (std::vector<QString>{QStringLiteral("A A0001 ⇒ B.R2 A0001"),
-                                               QStringLiteral("A A0002 ⇒ B.R2 A0002")}));
+    EXPECT_EQ(texts(c),
+              (std::vector<QString>{QStringLiteral("A A0001 ⇒ B.R2 A0001"), QStringLiteral("A A0002 ⇒ B.R2 A0002")}));
     c.SetCelNumberChecked({a, fos::wpath_class("A0002")}, false);
     MovePlan plan;
     ASSERT_TRUE(c.GetCopyPlan(plan));

@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace Kestrova;
 using namespace Kestrova::Property;
 using BuildTest::CutFixture;
@@ -23,7 +22,10 @@ using BuildTest::runModal;
 
 namespace {
 
-bool shown(CDialog& page, UINT id) { return page.GetDlgItem(id) && page.GetDlgItem(id)->widget()->isVisibleTo(page.widget()); }
+bool shown(CDialog& page, UINT id)
+{
+    return page.GetDlgItem(id) && page.GetDlgItem(id)->widget()->isVisibleTo(page.widget());
+}
 bool enabled(CDialog& page, UINT id) { return page.GetDlgItem(id)->IsWindowEnabled(); }
 
 const bool s_withLine = true;
@@ -44,9 +46,9 @@ TEST(BuildSheetRules, ClampScrollAndTypedNumbers)
         unsigned code;
         int pos, current, expected;
     } cases[] = {
-        {SB_PAGERIGHT, 0, 10, 30}, {SB_PAGERIGHT, 0, 95, 100}, {SB_PAGELEFT, 0, 10, 0}, {SB_LINELEFT, 0, 10, 9},
-        {SB_LINERIGHT, 0, 100, 100}, {SB_THUMBTRACK, 42, 10, 42}, {SB_LEFT, 0, 50, 0}, {SB_RIGHT, 0, 50, 100},
-        {SB_ENDSCROLL, 0, 50, 50},
+        {SB_PAGERIGHT, 0, 10, 30}, {SB_PAGERIGHT, 0, 95, 100},  {SB_PAGELEFT, 0, 10, 0},
+        {SB_LINELEFT, 0, 10, 9},   {SB_LINERIGHT, 0, 100, 100}, {SB_THUMBTRACK, 42, 10, 42},
+        {SB_LEFT, 0, 50, 0},       {SB_RIGHT, 0, 50, 100},      {SB_ENDSCROLL, 0, 50, 50},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScrolledValue(c.code, c.pos, c.current, 0, 100), c.expected) << c.code;
@@ -66,11 +68,11 @@ TEST(BuildSheetRules, CompletionVisibilityTable)
         bool useLine, paint, mid, smooth, slim, corner;
         bool lightDark, thinCheck, thinRow, cornerCheck, cornerRow;
     } cases[] = {
-        {true, true, false, false, true, true, true, false, false, false, false},  // light or dark
-        {true, true, true, false, true, false, false, true, true, false, false},   // middle
+        {true, true, false, false, true, true, true, false, false, false, false},    // light or dark
+        {true, true, true, false, true, false, false, true, true, false, false},     // middle
         {true, false, false, false, false, false, false, true, false, false, false}, // pen
-        {true, false, false, true, false, true, false, true, false, true, true},    // gradation
-        {false, false, false, true, false, true, true, false, false, false, false}, // no line: paint ignored
+        {true, false, false, true, false, true, false, true, false, true, true},     // gradation
+        {false, false, false, true, false, true, true, false, false, false, false},  // no line: paint ignored
         {false, true, true, false, true, false, false, true, true, false, false},
     };
     for (const Case& c : cases) {
@@ -97,47 +99,48 @@ TEST(PropSheetBuild, OkWritesTheShownPagesOnlyAndCancelNothing)
     s.setIsLineHist(false);
     const bool editable = true;
     PropSheetBuild sheet(QStringLiteral("ビルド基本設定"), s, &editable, nullptr);
-    const auto result = runModal(sheet, {
-        [&] {
-            PropPageBuild1& p = sheet.page1;
-            // Greyscale without the histogram: its check box only.
-            EXPECT_TRUE(shown(p, 1536));
-            EXPECT_FALSE(shown(p, 2048));
-            EXPECT_FALSE(shown(p, 592));
-            EXPECT_FALSE(shown(p, 593));
-            EXPECT_FALSE(shown(p, 517));
-            p.item<CButton>(1536)->button()->click();
-            EXPECT_TRUE(shown(p, 2048));
-            // 999 over a 0..255 field shows and keeps 255.
-            QLineEdit* node = p.item<CEdit>(592)->edit();
-            node->selectAll();
-            node->insert(QStringLiteral("999"));
-            EXPECT_EQ(node->text(), QStringLiteral("255"));
-            EXPECT_EQ(p.values.histNode, 255);
-            grab(sheet, QStringLiteral("build-sheet-page1.png"));
-            ASSERT_TRUE(sheet.SetActivePage(2));
-        },
-        [&] {
-            PropPageBuild3& p = sheet.page3;
-            p.values.holeMax = 95;
-            p.item<CScrollBar>(2048)->scrollBar()->setValue(95);
-            p.item<CScrollBar>(2048)->scrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-            EXPECT_EQ(p.values.holeMax, 100);
-            p.values.traceMax = 10;
-            p.item<CScrollBar>(2050)->scrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-            EXPECT_EQ(p.values.traceMax, 30);
-            EXPECT_EQ(p.GetDlgItemText(594), QStringLiteral("30"));
-            // The factory values reach the fields, not the section.
-            p.values.holeDegree = 77;
-            s.setHoleDegree(77);
-            p.item<CButton>(1280)->button()->click();
-            EXPECT_EQ(p.values.holeDegree, 10);
-            EXPECT_EQ(p.GetDlgItemText(593), QStringLiteral("10"));
-            EXPECT_EQ(s.holeDegree().get(), 77);
-            grab(sheet, QStringLiteral("build-sheet-page3.png"));
-            EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
-        },
-    });
+    const auto result = runModal(
+        sheet, {
+                   [&] {
+                       PropPageBuild1& p = sheet.page1;
+                       // Greyscale without the histogram: its check box only.
+                       EXPECT_TRUE(shown(p, 1536));
+                       EXPECT_FALSE(shown(p, 2048));
+                       EXPECT_FALSE(shown(p, 592));
+                       EXPECT_FALSE(shown(p, 593));
+                       EXPECT_FALSE(shown(p, 517));
+                       p.item<CButton>(1536)->button()->click();
+                       EXPECT_TRUE(shown(p, 2048));
+                       // 999 over a 0..255 field shows and keeps 255.
+                       QLineEdit* node = p.item<CEdit>(592)->edit();
+                       node->selectAll();
+                       node->insert(QStringLiteral("999"));
+                       EXPECT_EQ(node->text(), QStringLiteral("255"));
+                       EXPECT_EQ(p.values.histNode, 255);
+                       grab(sheet, QStringLiteral("build-sheet-page1.png"));
+                       ASSERT_TRUE(sheet.SetActivePage(2));
+                   },
+                   [&] {
+                       PropPageBuild3& p = sheet.page3;
+                       p.values.holeMax = 95;
+                       p.item<CScrollBar>(2048)->scrollBar()->setValue(95);
+                       p.item<CScrollBar>(2048)->scrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+                       EXPECT_EQ(p.values.holeMax, 100);
+                       p.values.traceMax = 10;
+                       p.item<CScrollBar>(2050)->scrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+                       EXPECT_EQ(p.values.traceMax, 30);
+                       EXPECT_EQ(p.GetDlgItemText(594), QStringLiteral("30"));
+                       // The factory values reach the fields, not the section.
+                       p.values.holeDegree = 77;
+                       s.setHoleDegree(77);
+                       p.item<CButton>(1280)->button()->click();
+                       EXPECT_EQ(p.values.holeDegree, 10);
+                       EXPECT_EQ(p.GetDlgItemText(593), QStringLiteral("10"));
+                       EXPECT_EQ(s.holeDegree().get(), 77);
+                       grab(sheet, QStringLiteral("build-sheet-page3.png"));
+                       EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
+                   },
+               });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(s.lineHistNode().get(), 255);
     EXPECT_TRUE(s.isLineHist().get());
@@ -148,9 +151,9 @@ TEST(PropSheetBuild, OkWritesTheShownPagesOnlyAndCancelNothing)
     // Cancel writes nothing.
     PropSheetBuild other(QStringLiteral("ビルド基本設定"), s, &editable, nullptr);
     runModal(other, {[&] {
-        other.page1.item<CButton>(1536)->button()->click();
-        EXPECT_TRUE(other.PressButton(PSBTN_CANCEL));
-    }});
+                 other.page1.item<CButton>(1536)->button()->click();
+                 EXPECT_TRUE(other.PressButton(PSBTN_CANCEL));
+             }});
     EXPECT_TRUE(s.isLineHist().get());
 }
 
@@ -162,33 +165,33 @@ TEST(PropSheetBuild, WithoutLineImagesAndReadOnly)
     const bool editable = false;
     PropSheetBuild sheet(QStringLiteral("ビルド基本設定"), s, &editable, nullptr);
     runModal(sheet, {
-        [&] {
-            PropPageBuild1& p = sheet.page1;
-            for (UINT id : {515u, 1792u, 1793u})
-                EXPECT_TRUE(shown(p, id)) << id;
-            for (UINT id : {516u, 1794u, 1795u, 1536u, 2048u, 592u, 593u, 514u})
-                EXPECT_FALSE(shown(p, id)) << id;
-            EXPECT_TRUE(shown(p, 517));
-            for (UINT id : {1280u, 1281u, 1792u, 1793u, 1536u, 2048u, 592u, 593u})
-                EXPECT_FALSE(enabled(p, id)) << id;
-            ASSERT_TRUE(sheet.SetActivePage(1));
-        },
-        [&] {
-            PropPageBuild2& p = sheet.page2;
-            EXPECT_FALSE(shown(p, 1794));
-            EXPECT_FALSE(shown(p, 1795));
-            EXPECT_EQ(p.IsDlgButtonChecked(1792), BST_CHECKED);
-            EXPECT_EQ(p.IsDlgButtonChecked(1793), BST_UNCHECKED);
-            EXPECT_TRUE(shown(p, 518));
-            EXPECT_FALSE(enabled(p, 768));
-            grab(sheet, QStringLiteral("build-sheet-page2.png"));
-            ASSERT_TRUE(sheet.SetActivePage(2));
-        },
-        [&] {
-            EXPECT_TRUE(shown(sheet.page3, 518));
-            EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
-        },
-    });
+                        [&] {
+                            PropPageBuild1& p = sheet.page1;
+                            for (UINT id : {515u, 1792u, 1793u})
+                                EXPECT_TRUE(shown(p, id)) << id;
+                            for (UINT id : {516u, 1794u, 1795u, 1536u, 2048u, 592u, 593u, 514u})
+                                EXPECT_FALSE(shown(p, id)) << id;
+                            EXPECT_TRUE(shown(p, 517));
+                            for (UINT id : {1280u, 1281u, 1792u, 1793u, 1536u, 2048u, 592u, 593u})
+                                EXPECT_FALSE(enabled(p, id)) << id;
+                            ASSERT_TRUE(sheet.SetActivePage(1));
+                        },
+                        [&] {
+                            PropPageBuild2& p = sheet.page2;
+                            EXPECT_FALSE(shown(p, 1794));
+                            EXPECT_FALSE(shown(p, 1795));
+                            EXPECT_EQ(p.IsDlgButtonChecked(1792), BST_CHECKED);
+                            EXPECT_EQ(p.IsDlgButtonChecked(1793), BST_UNCHECKED);
+                            EXPECT_TRUE(shown(p, 518));
+                            EXPECT_FALSE(enabled(p, 768));
+                            grab(sheet, QStringLiteral("build-sheet-page2.png"));
+                            ASSERT_TRUE(sheet.SetActivePage(2));
+                        },
+                        [&] {
+                            EXPECT_TRUE(shown(sheet.page3, 518));
+                            EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
+                        },
+                    });
     EXPECT_EQ(s.holeMax().get(), 5);
 }
 

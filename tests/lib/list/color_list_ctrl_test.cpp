@@ -90,7 +90,10 @@ struct Table : ColorListCtrl::Interface {
         for (int i = 0; i < count; ++i)
             rows.push_back({C::none(), C::none(), true, true, 100 + int(rows.size())});
     }
-    void InsertRow(const int& row) override { rows.insert(rows.begin() + row, Row{C::none(), C::none(), true, true, 99}); }
+    void InsertRow(const int& row) override
+    {
+        rows.insert(rows.begin() + row, Row{C::none(), C::none(), true, true, 99});
+    }
     void DeleteRow(const int& row) override { rows.erase(rows.begin() + row); }
     void NotifyEdit(const bool& after) override { edits.push_back(after); }
 
@@ -427,8 +430,8 @@ TEST_F(ColorList, PickedAndTakenColours)
     table.rows[4].source = C::none();
     table.rows[6].source = C::none();
     list.Reload({{4, LVIS_SELECTED}});
-    EXPECT_TRUE(list.TakeColors({C::fromRgb(10, 20, 30), C::fromRgb(80, 0, 0), C::fromRgb(81, 0, 0),
-                                 C::fromRgb(82, 0, 0)}));
+    EXPECT_TRUE(
+        list.TakeColors({C::fromRgb(10, 20, 30), C::fromRgb(80, 0, 0), C::fromRgb(81, 0, 0), C::fromRgb(82, 0, 0)}));
     EXPECT_EQ(table.rows[4].source, C::fromRgb(80, 0, 0));
     EXPECT_FALSE(table.rows[4].checked);
     EXPECT_EQ(table.rows[6].source, C::fromRgb(81, 0, 0));

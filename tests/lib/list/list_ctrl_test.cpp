@@ -1,7 +1,7 @@
 #include "lib/list/list_ctrl.h"
 
-#include "platform/afx/support/afx_fixture.h"
 #include "frame_window/frame_settings.h"
+#include "platform/afx/support/afx_fixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -194,12 +194,10 @@ TEST(ListItemStates, TheFirstThatHolds)
         S state;
     };
     const Case cases[] = {
-        {true, true, true, true, S::Disabled},          // disabled before all
-        {false, true, true, false, S::HotSelected},     // with or without focus
-        {false, true, true, true, S::HotSelected},
-        {false, true, false, false, S::Hot},
-        {false, false, true, true, S::Selected},
-        {false, false, true, false, S::SelectedUnfocused},
+        {true, true, true, true, S::Disabled},      // disabled before all
+        {false, true, true, false, S::HotSelected}, // with or without focus
+        {false, true, true, true, S::HotSelected},  {false, true, false, false, S::Hot},
+        {false, false, true, true, S::Selected},    {false, false, true, false, S::SelectedUnfocused},
         {false, false, false, true, S::None},
     };
     for (const Case& c : cases)
@@ -224,9 +222,12 @@ TEST(ListItemStates, TextColoursOfTheThemeAndOfTheClassicLooks)
         QColor themed, classic;
     };
     const Case cases[] = {
-        {S::Selected, true, Qt::red, Qt::red},         {S::HotSelected, true, Qt::red, Qt::red},
-        {S::SelectedUnfocused, true, Qt::green, Qt::red}, {S::Disabled, true, Qt::gray, Qt::red},
-        {S::Hot, false, Qt::blue, Qt::blue},           {S::None, false, Qt::blue, Qt::blue},
+        {S::Selected, true, Qt::red, Qt::red},
+        {S::HotSelected, true, Qt::red, Qt::red},
+        {S::SelectedUnfocused, true, Qt::green, Qt::red},
+        {S::Disabled, true, Qt::gray, Qt::red},
+        {S::Hot, false, Qt::blue, Qt::blue},
+        {S::None, false, Qt::blue, Qt::blue},
     };
     for (const Case& c : cases) {
         style.set(2);
@@ -242,7 +243,8 @@ TEST_F(ListFixture, ReportColumnsFollowTheTexts)
     list.InsertColumn(1, QString(), 0, 40);
     list.InsertColumn(2, QString(), 0, 40);
     list.SetRows({row("short", 1), row("a much longer first text", 2)}, false);
-    const int kept = QFontMetrics(list.view()->font()).horizontalAdvance(QStringLiteral("a much longer first text")) + 4;
+    const int kept =
+        QFontMetrics(list.view()->font()).horizontalAdvance(QStringLiteral("a much longer first text")) + 4;
     EXPECT_EQ(list.GetColumnWidth(0), std::max(kept, 40));
 
     // The remembered widths follow the list's font.
@@ -250,7 +252,8 @@ TEST_F(ListFixture, ReportColumnsFollowTheTexts)
     larger.setPointSizeF(larger.pointSizeF() * 2);
     list.view()->setFont(larger);
     list.SetRows({row("short", 1), row("a much longer first text", 2)}, false);
-    EXPECT_EQ(list.GetColumnWidth(0), QFontMetrics(larger).horizontalAdvance(QStringLiteral("a much longer first text")) + 4);
+    EXPECT_EQ(list.GetColumnWidth(0),
+              QFontMetrics(larger).horizontalAdvance(QStringLiteral("a much longer first text")) + 4);
 }
 
 TEST_F(ListFixture, PenBarrelTapSelectsTheRowAndAsksTheOwner)

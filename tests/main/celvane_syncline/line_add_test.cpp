@@ -16,9 +16,9 @@
 #include "support/image_view_templates.h"
 #include "undo/undomanager.h"
 
+#include "afx/dlg/controls.h"
 #include "afx/draw/rgn.h"
 #include "afx/frame/mdi.h"
-#include "afx/dlg/controls.h"
 #include "main/open_view_kinds.h"
 
 #include <QApplication>
@@ -232,9 +232,7 @@ TEST_F(LineAdd, FromThePaintViewTheLineImageOpensFirstAndThePaintImageEndsActive
     EXPECT_EQ(dialogs, 1);
     EXPECT_NE(theApp.FindOpenDocument(cut.line(QStringLiteral("a0001.png"))), nullptr) << "opened by 32962";
     EXPECT_EQ(activeDocument(), openPaint());
-    expectPaint([](int x, int y, std::uint32_t p) { return onNewLine(x, y) ? blue
-                                                           : p == blue     ? green
-                                                                           : p; });
+    expectPaint([](int x, int y, std::uint32_t p) { return onNewLine(x, y) ? blue : p == blue ? green : p; });
     EXPECT_TRUE(errors.takeIds().empty());
     grab(QStringLiteral("line-add-from-paint-view"));
 }
@@ -259,7 +257,8 @@ TEST_F(LineAdd, TheSilentEnds)
     EXPECT_EQ(theApp.FindOpenDocument(cut.paint(QStringLiteral("a0002.png"))), nullptr);
 
     // No paint file: the body ends before anything is asked or opened.
-    writePicture(cut.line(QStringLiteral("a0003.png")), 0, [](int x, int y) { return onNewLine(x, y) ? linePixel : 0u; });
+    writePicture(cut.line(QStringLiteral("a0003.png")), 0,
+                 [](int x, int y) { return onNewLine(x, y) ? linePixel : 0u; });
     ASSERT_NE(open(cut.line(QStringLiteral("a0003.png"))), nullptr);
     answered = nullptr;
     theApp.RunLineTransfer();
@@ -291,9 +290,7 @@ TEST_F(LineAdd, PathsDifferingInCaseAreTwoFiles)
     answerDialogs(true);
     lineAdd();
     EXPECT_EQ(dialogs, 1);
-    expectPaint([](int x, int y, std::uint32_t p) { return onNewLine(x, y) ? blue
-                                                           : p == blue     ? green
-                                                                           : p; });
+    expectPaint([](int x, int y, std::uint32_t p) { return onNewLine(x, y) ? blue : p == blue ? green : p; });
 }
 
 TEST_F(LineAdd, AfterTheSingleViewSwitchAModifiedImageIsSavedFirstAndNoSelectionIsKept)
@@ -324,9 +321,7 @@ TEST_F(LineAdd, AfterTheSingleViewSwitchAModifiedImageIsSavedFirstAndNoSelection
     EXPECT_EQ(dialogs, 1);
     ASSERT_NE(openPaint(), nullptr);
     EXPECT_EQ(theApp.FindOpenDocument(cut.line(QStringLiteral("a0001.png"))), nullptr) << "single view";
-    expectPaint([](int x, int y, std::uint32_t p) { return onNewLine(x, y) ? blue
-                                                           : p == blue     ? green
-                                                                           : p; });
+    expectPaint([](int x, int y, std::uint32_t p) { return onNewLine(x, y) ? blue : p == blue ? green : p; });
 
     // The paint view's run keeps no selection aside in single-view mode.
     auto* paint = dynamic_cast<PaintView*>(ImageViewTemplates::viewOf(openPaint()));

@@ -15,9 +15,15 @@ TEST(ClampSetting, RuleAtAndAroundTheLimits)
         int value, minimum, maximum, expected;
     };
     const Case cases[] = {
-        {1, 1, 5, 1},  {5, 1, 5, 5},  {0, 1, 5, 1}, {6, 1, 5, 5}, {3, 1, 5, 3},
+        {1, 1, 5, 1},
+        {5, 1, 5, 5},
+        {0, 1, 5, 1},
+        {6, 1, 5, 5},
+        {3, 1, 5, 3},
         // A minimum above the maximum: the minimum test comes first.
-        {2, 5, 3, 5},  {9, 5, 3, 3},  {4, 5, 3, 5},
+        {2, 5, 3, 5},
+        {9, 5, 3, 3},
+        {4, 5, 3, 5},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClampedToLimits(c.value, c.minimum, c.maximum), c.expected)

@@ -8,7 +8,8 @@ using namespace Kestrova;
 
 TEST(StringTable, LoadsTheLauncherTableByNumber)
 {
-    EXPECT_EQ(LoadStringToWstr(4097), QStringLiteral("CPU が %1 コマンドをサポートしていないため、このアプリを起動できません。"));
+    EXPECT_EQ(LoadStringToWstr(4097),
+              QStringLiteral("CPU が %1 コマンドをサポートしていないため、このアプリを起動できません。"));
     EXPECT_EQ(LoadStringToCstr(4305), QStringLiteral("起動時のエラー"));
     EXPECT_TRUE(LoadStringToWstr(4310).startsWith(u'\n'));
     EXPECT_TRUE(LoadStringToWstr(1).isEmpty());

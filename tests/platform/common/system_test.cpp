@@ -13,7 +13,7 @@ TEST(SystemCheck, RefusesKernelsAndCLibrariesTooOld)
         bool accepted;
     };
     const Case cases[] = {
-        {6, 1, 2, 36, true}, {4, 19, 2, 28, true}, {5, 0, 2, 28, true}, {4, 18, 2, 36, false},
+        {6, 1, 2, 36, true},   {4, 19, 2, 28, true}, {5, 0, 2, 28, true},  {4, 18, 2, 36, false},
         {3, 99, 2, 36, false}, {6, 1, 2, 27, false}, {6, 1, 1, 99, false}, {6, 1, 3, 0, true},
     };
     for (const Case& c : cases)

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "common/file/file.h"
-#include "time_sheet/time_sheet_test_support.h"
 #include "common/fos/wpath.h"
+#include "time_sheet/time_sheet_test_support.h"
 
 #include <QImage>
 #include <QTemporaryDir>

@@ -8,19 +8,19 @@
 #include "support/answered_boxes.h"
 #include "time_sheet/movie_settings.h"
 #include "time_sheet/time_sheet_data.h"
-#include "time_sheet/window/sheet_cut.h"
 #include "time_sheet/time_sheet_test_support.h"
+#include "time_sheet/window/sheet_cut.h"
 
 #include "afx/dlg/controls.h"
 #include "common/os/font.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QAbstractButton>
-#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -213,54 +213,54 @@ TEST(TimeSheetSettingsDlg, MovieSizeFromTheWidthAndTheFractionButtons)
     path.setDir(cut.cut());
     AnsweredBoxes boxes;
     TimeSheetSettingsDlg d(&sheet, &path, nullptr);
-    const std::intptr_t result = runModal(
-        d, {[&] {
-                EXPECT_EQ(sheet.sheetSize(), SIMD::Size(1920, 1080));
-                EXPECT_EQ(d.GetDlgItemText(TimeSheetSettingsDlg::widthBoxId), QStringLiteral("1920"));
-                EXPECT_TRUE(d.GetDlgItem(TimeSheetSettingsDlg::thirdButtonId)->IsWindowVisible());
-                EXPECT_EQ(d.GetDlgItemText(TimeSheetSettingsDlg::folderBoxId), cut.cut().toQString());
-                auto* names = d.item<CComboBox>(TimeSheetSettingsDlg::celNameListId);
-                EXPECT_EQ(names->GetCount(), 1);
-                EXPECT_EQ(names->GetCurSel(), 0);
+    const std::intptr_t result =
+        runModal(d, {[&] {
+                     EXPECT_EQ(sheet.sheetSize(), SIMD::Size(1920, 1080));
+                     EXPECT_EQ(d.GetDlgItemText(TimeSheetSettingsDlg::widthBoxId), QStringLiteral("1920"));
+                     EXPECT_TRUE(d.GetDlgItem(TimeSheetSettingsDlg::thirdButtonId)->IsWindowVisible());
+                     EXPECT_EQ(d.GetDlgItemText(TimeSheetSettingsDlg::folderBoxId), cut.cut().toQString());
+                     auto* names = d.item<CComboBox>(TimeSheetSettingsDlg::celNameListId);
+                     EXPECT_EQ(names->GetCount(), 1);
+                     EXPECT_EQ(names->GetCurSel(), 0);
 
-                typeWidth(d, QStringLiteral("800"));
-                EXPECT_EQ(sheet.movie().frameSize, SIMD::Size(800, 450));
-                EXPECT_EQ(d.GetDlgItemText(TimeSheetSettingsDlg::heightBoxId), QStringLiteral("450"));
-                // The five layer buttons show their pictures.
-                for (UINT id : {TimeSheetSettingsDlg::folderButtonId, TimeSheetSettingsDlg::addButtonId,
-                                TimeSheetSettingsDlg::upButtonId, TimeSheetSettingsDlg::downButtonId,
-                                TimeSheetSettingsDlg::deleteButtonId})
-                    EXPECT_FALSE(d.item<CButton>(id)->button()->icon().isNull()) << id;
-                grabDialog(d, QStringLiteral("time_sheet_settings"));
+                     typeWidth(d, QStringLiteral("800"));
+                     EXPECT_EQ(sheet.movie().frameSize, SIMD::Size(800, 450));
+                     EXPECT_EQ(d.GetDlgItemText(TimeSheetSettingsDlg::heightBoxId), QStringLiteral("450"));
+                     // The five layer buttons show their pictures.
+                     for (UINT id : {TimeSheetSettingsDlg::folderButtonId, TimeSheetSettingsDlg::addButtonId,
+                                     TimeSheetSettingsDlg::upButtonId, TimeSheetSettingsDlg::downButtonId,
+                                     TimeSheetSettingsDlg::deleteButtonId})
+                         EXPECT_FALSE(d.item<CButton>(id)->button()->icon().isNull()) << id;
+                     grabDialog(d, QStringLiteral("time_sheet_settings"));
 
-                for (const char* refused : {"49", "1921"}) {
-                    typeWidth(d, QString::fromLatin1(refused));
-                    boxes.texts.clear();
-                    d.OnOK();
-                    ASSERT_EQ(boxes.texts.size(), 1u) << refused;
-                    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("1920"))) << refused;
-                    EXPECT_TRUE(d.dialog()->isVisible()) << "the dialog stays open";
-                }
+                     for (const char* refused : {"49", "1921"}) {
+                         typeWidth(d, QString::fromLatin1(refused));
+                         boxes.texts.clear();
+                         d.OnOK();
+                         ASSERT_EQ(boxes.texts.size(), 1u) << refused;
+                         EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("1920"))) << refused;
+                         EXPECT_TRUE(d.dialog()->isVisible()) << "the dialog stays open";
+                     }
 
-                d.OnSizeFraction(3);
-                EXPECT_EQ(sheet.movie().frameSize, SIMD::Size(640, 360));
-                EXPECT_EQ(d.GetDlgItemText(TimeSheetSettingsDlg::widthBoxId), QStringLiteral("640"));
+                     d.OnSizeFraction(3);
+                     EXPECT_EQ(sheet.movie().frameSize, SIMD::Size(640, 360));
+                     EXPECT_EQ(d.GetDlgItemText(TimeSheetSettingsDlg::widthBoxId), QStringLiteral("640"));
 
-                // Both page lengths the sheet takes are offered.
-                auto* pages = d.item<CComboBox>(TimeSheetSettingsDlg::pageSecondsListId);
-                ASSERT_EQ(pages->GetCount(), 2);
-                pages->SetCurSel(1);
-                d.OnSecondsPerPageSelected();
-                EXPECT_EQ(sheet.pageSeconds(), 12);
-                auto* rates = d.item<CComboBox>(TimeSheetSettingsDlg::frameRateListId);
-                rates->SetCurSel(2);
-                d.OnFrameRateSelected();
-                EXPECT_EQ(sheet.movie().frameRate, 15);
+                     // Both page lengths the sheet takes are offered.
+                     auto* pages = d.item<CComboBox>(TimeSheetSettingsDlg::pageSecondsListId);
+                     ASSERT_EQ(pages->GetCount(), 2);
+                     pages->SetCurSel(1);
+                     d.OnSecondsPerPageSelected();
+                     EXPECT_EQ(sheet.pageSeconds(), 12);
+                     auto* rates = d.item<CComboBox>(TimeSheetSettingsDlg::frameRateListId);
+                     rates->SetCurSel(2);
+                     d.OnFrameRateSelected();
+                     EXPECT_EQ(sheet.movie().frameRate, 15);
 
-                boxes.texts.clear();
-                d.OnOK();
-                EXPECT_TRUE(boxes.texts.empty());
-            }});
+                     boxes.texts.clear();
+                     d.OnOK();
+                     EXPECT_TRUE(boxes.texts.empty());
+                 }});
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(Property::timeSheetDefaults().pageSeconds.get(), 12) << "OK stores the page length";
     EXPECT_EQ(Property::defaultMovieSection().movie.frameRate.get(), 15u);
@@ -298,9 +298,9 @@ TEST(TimeSheetSettingsDlg, OkRefusesNoLayersAndVotesTheCutFolderCancelWritesNoth
     {
         TimeSheetSettingsDlg d(&sheet, &cut, nullptr);
         runModal(d, {[&] {
-            d.OnSizeFraction(2);
-            d.EndModalLoop(IDCANCEL);
-        }});
+                     d.OnSizeFraction(2);
+                     d.EndModalLoop(IDCANCEL);
+                 }});
         EXPECT_EQ(cut.dir(), a.cut()) << "Cancel leaves the document's folder";
     }
     TimeSheetSettingsDlg d(&sheet, &cut, nullptr);

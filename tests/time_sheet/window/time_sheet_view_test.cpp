@@ -5,17 +5,17 @@
 // image kind from its first label and seeks from its bar.
 #include "frame_window/frame_fixture.h"
 
-#include "document_view/tsview.h"
 #include "document_view/tolmiviewprivate.h"
+#include "document_view/tsview.h"
 #include "document_view/tsview_usage.h"
 #include "pane/dockable/navigator/NavigatorPanel.h"
+#include "support/recording_cmd_ui.h"
 #include "time_sheet/time_sheet_dlg.h"
 #include "time_sheet/time_sheet_document.h"
 #include "time_sheet/time_sheet_editor.h"
 #include "time_sheet/time_sheet_test_support.h"
 #include "time_sheet/time_sheet_view.h"
 #include "time_sheet/window/sheet_cut.h"
-#include "support/recording_cmd_ui.h"
 
 #include "afx/d2d/render_target.h"
 #include "afx/dlg/controls.h"
@@ -23,8 +23,8 @@
 #include "afx/wnd/input_keys.h"
 #include "common/cut/cut_path.h"
 #include "common/os/font.h"
-#include "common/strings/string_table.h"
 #include "common/property/main.h"
+#include "common/strings/string_table.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -480,7 +480,11 @@ TEST(PreviewSeekBarRules, GeometryAndFrames)
         float x;
         std::int32_t longest, frame;
     };
-    for (const Case& c : std::vector<Case>{{12, 11, 0}, {488, 11, 10}, {250, 11, 5}, {-100, 11, 0}, {900, 11, 10},
+    for (const Case& c : std::vector<Case>{{12, 11, 0},
+                                           {488, 11, 10},
+                                           {250, 11, 5},
+                                           {-100, 11, 0},
+                                           {900, 11, 10},
                                            {488, 7, 6}}) // a sheet shortened since the bar was taken
         EXPECT_EQ(SeekBarFrameAt(bar, c.x, c.longest), c.frame) << c.x;
 }

@@ -3,11 +3,11 @@
 // editor, and saving writes the file back and clears the modified state.
 #include "frame_window/frame_fixture.h"
 
+#include "document_view/tsview.h"
 #include "time_sheet/time_sheet_document.h"
 #include "time_sheet/time_sheet_editor.h"
-#include "time_sheet/time_sheet_test_support.h"
-#include "document_view/tsview.h"
 #include "time_sheet/time_sheet_settings_dlg.h"
+#include "time_sheet/time_sheet_test_support.h"
 #include "time_sheet/time_sheet_view.h"
 #include "time_sheet/window/sheet_cut.h"
 
@@ -17,12 +17,12 @@
 #include "support/recording_cmd_ui.h"
 
 #include "afx/doc/doc_manager.h"
-#include "afx/frame/mfc_tab_ctrl.h"
-#include "common/strings/string_table.h"
 #include "afx/doc/recent_file_list.h"
+#include "afx/frame/mfc_tab_ctrl.h"
 #include "common/property/main.h"
-#include "main/recent_file_lists.h"
+#include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
+#include "main/recent_file_lists.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,8 +30,8 @@
 #include <QSettings>
 #include <QTest>
 
-#include <optional>
 #include <QTemporaryDir>
+#include <optional>
 
 using namespace Kestrova;
 using namespace Kestrova::FrameTest;
@@ -52,10 +52,7 @@ void answerSettings(int answer)
 }
 
 // The number at the end of a new sheet's title ("新規-3*" gives 3).
-int untitledNumber(const QString& title)
-{
-    return title.section(u'-', -1).remove(u'*').toInt();
-}
+int untitledNumber(const QString& title) { return title.section(u'-', -1).remove(u'*').toInt(); }
 
 bool enabledBy(CCmdTarget* target, UINT id)
 {
@@ -352,8 +349,8 @@ TEST_F(TimeSheetWindows, TheCutsSheetsAndTheColourSetsOfTheFileMenu)
     section.folder.set(fos::wpath_class(colours.path()));
     for (const char* name : {"c", "a", "b"}) {
         QSettings ini(colours.filePath(QString::fromLatin1(name) + QStringLiteral(".ini")), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("TimeSheetColor/color1"), name == std::string("b") ? QStringLiteral("0x0000FF")
-                                                                                          : QStringLiteral("0"));
+        ini.setValue(QStringLiteral("TimeSheetColor/color1"),
+                     name == std::string("b") ? QStringLiteral("0x0000FF") : QStringLiteral("0"));
         ini.setValue(QStringLiteral("TimeSheetColor/color18"), QStringLiteral("0"));
     }
     RecordingUI menu(37408);

@@ -1,8 +1,8 @@
 #include "pane/dockable/build/build_data.h"
 
+#include "afx/app/winapp.h"
 #include "common/error/ladder.h"
 #include "common/strings/string_table.h"
-#include "afx/app/winapp.h"
 #include "dialog/build/build_option_dlg.h"
 #include "dialog/build/build_options.h"
 

@@ -10,10 +10,10 @@
 #include "dialog/build/build_options.h"
 #include "frame_window/mainframe.h"
 #include "main/celvane_app.h"
-#include "pane/dockable/cut/cutpanel.h"
 #include "pane/dockable/build/build_data.h"
 #include "pane/dockable/build/build_panel_private.h"
 #include "pane/dockable/build/build_panel_settings.h"
+#include "pane/dockable/cut/cutpanel.h"
 
 namespace Kestrova {
 
@@ -94,9 +94,8 @@ void BuildPanel::OnUndo()
         BuildPanelData* data = d_->data;
         if (!data || !data->history().CanUndo())
             return;
-        restoreStep(*d_, [&](auto& layers, auto& colors, auto& e, auto& c) {
-            return data->Undo(layers, colors, e, c);
-        });
+        restoreStep(*d_,
+                    [&](auto& layers, auto& colors, auto& e, auto& c) { return data->Undo(layers, colors, e, c); });
     });
 }
 
@@ -108,9 +107,8 @@ void BuildPanel::OnRedo()
         BuildPanelData* data = d_->data;
         if (!data || !data->history().CanRedo())
             return;
-        restoreStep(*d_, [&](auto& layers, auto& colors, auto& e, auto& c) {
-            return data->Redo(layers, colors, e, c);
-        });
+        restoreStep(*d_,
+                    [&](auto& layers, auto& colors, auto& e, auto& c) { return data->Redo(layers, colors, e, c); });
     });
 }
 
@@ -135,7 +133,8 @@ void listCommand(BuildPanelPrivate& d, UINT_PTR refresh, Command&& command, int 
 
 void BuildPanel::OnLayerAdd()
 {
-    listCommand(*d_, BuildPanelTimer::LayersChanged, [&] { d_->layerList.OnAddTable(); }, __LINE__);
+    listCommand(
+        *d_, BuildPanelTimer::LayersChanged, [&] { d_->layerList.OnAddTable(); }, __LINE__);
 }
 
 void BuildPanel::OnUpdateLayerAdd(CCmdUI* cmdUI)
@@ -151,7 +150,8 @@ void BuildPanel::OnLayerDelete()
     // The paint layer stays.
     if (d_->currentKind == Property::EffectConvert)
         return;
-    listCommand(*d_, BuildPanelTimer::LayersChanged, [&] { d_->layerList.OnDeleteSelectedTables(); }, __LINE__);
+    listCommand(
+        *d_, BuildPanelTimer::LayersChanged, [&] { d_->layerList.OnDeleteSelectedTables(); }, __LINE__);
 }
 
 void BuildPanel::OnUpdateLayerDelete(CCmdUI* cmdUI)
@@ -164,14 +164,16 @@ void BuildPanel::OnUpdateLayerDelete(CCmdUI* cmdUI)
 
 void BuildPanel::OnLayerUp()
 {
-    listCommand(*d_, BuildPanelTimer::LayersChanged, [&] { d_->layerList.OnMoveTableUp(); }, __LINE__);
+    listCommand(
+        *d_, BuildPanelTimer::LayersChanged, [&] { d_->layerList.OnMoveTableUp(); }, __LINE__);
 }
 
 void BuildPanel::OnUpdateLayerUp(CCmdUI* cmdUI) { d_->layerList.OnUpdateMoveTableUp(cmdUI); }
 
 void BuildPanel::OnLayerDown()
 {
-    listCommand(*d_, BuildPanelTimer::LayersChanged, [&] { d_->layerList.OnMoveTableDown(); }, __LINE__);
+    listCommand(
+        *d_, BuildPanelTimer::LayersChanged, [&] { d_->layerList.OnMoveTableDown(); }, __LINE__);
 }
 
 void BuildPanel::OnUpdateLayerDown(CCmdUI* cmdUI) { d_->layerList.OnUpdateMoveTableDown(cmdUI); }
@@ -191,28 +193,32 @@ void BuildPanel::OnUpdateLayerBucket(CCmdUI* cmdUI)
 
 void BuildPanel::OnColorAdd()
 {
-    listCommand(*d_, BuildPanelTimer::ColorsChanged, [&] { d_->colorList.OnAddTable(); }, __LINE__);
+    listCommand(
+        *d_, BuildPanelTimer::ColorsChanged, [&] { d_->colorList.OnAddTable(); }, __LINE__);
 }
 
 void BuildPanel::OnUpdateColorAdd(CCmdUI* cmdUI) { d_->colorList.OnUpdateAddTable(cmdUI); }
 
 void BuildPanel::OnColorDelete()
 {
-    listCommand(*d_, BuildPanelTimer::ColorsChanged, [&] { d_->colorList.OnDeleteSelectedTables(); }, __LINE__);
+    listCommand(
+        *d_, BuildPanelTimer::ColorsChanged, [&] { d_->colorList.OnDeleteSelectedTables(); }, __LINE__);
 }
 
 void BuildPanel::OnUpdateColorDelete(CCmdUI* cmdUI) { d_->colorList.OnUpdateDeleteSelectedTables(cmdUI); }
 
 void BuildPanel::OnColorUp()
 {
-    listCommand(*d_, BuildPanelTimer::ColorsChanged, [&] { d_->colorList.OnMoveTableUp(); }, __LINE__);
+    listCommand(
+        *d_, BuildPanelTimer::ColorsChanged, [&] { d_->colorList.OnMoveTableUp(); }, __LINE__);
 }
 
 void BuildPanel::OnUpdateColorUp(CCmdUI* cmdUI) { d_->colorList.OnUpdateMoveTableUp(cmdUI); }
 
 void BuildPanel::OnColorDown()
 {
-    listCommand(*d_, BuildPanelTimer::ColorsChanged, [&] { d_->colorList.OnMoveTableDown(); }, __LINE__);
+    listCommand(
+        *d_, BuildPanelTimer::ColorsChanged, [&] { d_->colorList.OnMoveTableDown(); }, __LINE__);
 }
 
 void BuildPanel::OnUpdateColorDown(CCmdUI* cmdUI) { d_->colorList.OnUpdateMoveTableDown(cmdUI); }
@@ -274,8 +280,8 @@ void BuildPanel::OnToggleDescription()
     auto& shown = Property::buildPanelSection().descriptionShown;
     shown.set(!shown.get());
     RunInErrorLadderBox(site(__LINE__), [&] {
-        for (CMFCPropertyGridCtrl* grid : {static_cast<CMFCPropertyGridCtrl*>(&d_->effectGrid),
-                                           static_cast<CMFCPropertyGridCtrl*>(&d_->colorGrid)})
+        for (CMFCPropertyGridCtrl* grid :
+             {static_cast<CMFCPropertyGridCtrl*>(&d_->effectGrid), static_cast<CMFCPropertyGridCtrl*>(&d_->colorGrid)})
             if (grid->widget())
                 grid->EnableDescriptionArea(shown.get());
     });

@@ -188,8 +188,7 @@ private:
         const QString name = p_->GetValue().toString();
         for (std::size_t k = 0; k < d_.alignmentNames.size(); ++k)
             if (d_.alignmentNames[k] == name)
-                return commit(
-                    [&] { return d_.data->SetTexturePos(row_, Property::TextureParam::PosID(int(k))); });
+                return commit([&] { return d_.data->SetTexturePos(row_, Property::TextureParam::PosID(int(k))); });
         return true;
     }
 
@@ -262,7 +261,7 @@ void BuildPanelPrivate::RouteGridEdit(UINT gridId, CMFCPropertyGridProperty* pro
     bool accepted = false;
     UINT_PTR timer = 0;
     if (gridId == 3146) {
-        static constexpr Link byKind[] = {Link::Convert, Link::Line,  Link::Gaussian, Link::MotionBlur,
+        static constexpr Link byKind[] = {Link::Convert,  Link::Line,   Link::Gaussian, Link::MotionBlur,
                                           Link::Gradient, Link::Select, Link::Texture};
         if (currentKind < 0 || currentKind > 6)
             return;

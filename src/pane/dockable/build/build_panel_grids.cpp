@@ -35,8 +35,8 @@ int selectedCount(const ColorListCtrl& list) { return list.GetItemCount() == 0 ?
 
 // A number that takes the characters of filter; read-only ones show their
 // value as text.
-CMFCPropertyGridProperty* number(unsigned caption, unsigned description, int value, std::uintptr_t data,
-                                 bool editable, const QString& filter)
+CMFCPropertyGridProperty* number(unsigned caption, unsigned description, int value, std::uintptr_t data, bool editable,
+                                 const QString& filter)
 {
     auto* p = new CMFCPropertyGridProperty(text(caption), QVariant(value), text(description), data);
     p->AllowEdit(editable);
@@ -79,8 +79,7 @@ namespace {
 // Steps 1 to 6 of a rebuild around fill; drawing comes back on also when a
 // step fails.
 template <class Fill>
-void rebuild(BuildPanelPrivate& d, CMFCPropertyGridCtrl& grid, int& lastKind, int propertyIndex, int line,
-             Fill&& fill)
+void rebuild(BuildPanelPrivate& d, CMFCPropertyGridCtrl& grid, int& lastKind, int propertyIndex, int line, Fill&& fill)
 {
     if (!grid.widget())
         return;
@@ -227,8 +226,8 @@ CMFCPropertyGridProperty* makeSwitch(const BuildPanelPrivate& d, unsigned captio
 {
     if (editable)
         return new CMFCPropertyGridProperty(text(caption), QVariant(on), text(description), data);
-    auto* p = new CMFCPropertyGridProperty(text(caption), QVariant(on ? d.trueText : d.falseText), text(description),
-                                           data);
+    auto* p =
+        new CMFCPropertyGridProperty(text(caption), QVariant(on ? d.trueText : d.falseText), text(description), data);
     p->AllowEdit(false);
     return p;
 }
@@ -257,7 +256,8 @@ void BuildPanelPrivate::AddSourceSection(bool editable)
 
 void BuildPanelPrivate::AddGaussianSection(bool editable)
 {
-    effectGrid.AddProperty(number(13392, 13393, data->section()->gaussianEffectRadius(currentLayerRow), 35, editable, digitFilter));
+    effectGrid.AddProperty(
+        number(13392, 13393, data->section()->gaussianEffectRadius(currentLayerRow), 35, editable, digitFilter));
 }
 
 void BuildPanelPrivate::AddMotionBlurSection(bool editable)
@@ -326,8 +326,8 @@ void BuildPanelPrivate::AddTextureSection(bool editable, bool readable)
 {
     const Property::BuildSection& s = *data->section();
     const int i = currentLayerRow;
-    auto* file = new PropertyGridFileProperty(text(13408), true, data->TexturePath(i).toQString(), QString(),
-                                              QString(), text(13409), 39);
+    auto* file = new PropertyGridFileProperty(text(13408), true, data->TexturePath(i).toQString(), QString(), QString(),
+                                              text(13409), 39);
     file->Enable(editable);
     effectGrid.AddProperty(file);
     if (!readable) {
@@ -341,8 +341,8 @@ void BuildPanelPrivate::AddTextureSection(bool editable, bool readable)
     effectGrid.AddProperty(makeSwitch(*this, 13414, 13415, s.isTextureEffectAreaSelect(i), 41, editable));
     const int pos = int(s.textureEffectPos(i));
     if (pos >= 0 && pos < int(alignmentNames.size())) {
-        auto* choice = new CMFCPropertyGridProperty(text(13424), QVariant(alignmentNames[std::size_t(pos)]),
-                                                    text(13425), 42);
+        auto* choice =
+            new CMFCPropertyGridProperty(text(13424), QVariant(alignmentNames[std::size_t(pos)]), text(13425), 42);
         if (editable)
             for (const QString& name : alignmentNames)
                 choice->AddOption(name);
@@ -444,8 +444,8 @@ void BuildPanelPrivate::RestoreGridState(const GridViewState& state, CMFCPropert
         if (i >= 0 && i < count && grid.GetProperty(i)->IsGroup())
             grid.GetProperty(i)->Expand(true);
     CMFCPropertyGridProperty* owner = grid.GetProperty(state.currentProperty);
-    CMFCPropertyGridProperty* sub = owner && state.currentSubItem != -1 ? owner->GetSubItem(state.currentSubItem)
-                                                                        : nullptr;
+    CMFCPropertyGridProperty* sub =
+        owner && state.currentSubItem != -1 ? owner->GetSubItem(state.currentSubItem) : nullptr;
     if (sub)
         grid.SetCurSel(sub, true);
     else

@@ -18,10 +18,21 @@ struct ModeButton {
 };
 // 0 stands for a separator.
 constexpr std::array<ModeButton, 15> modeButtons = {{
-    {33538, "R"}, {33539, "G"}, {33540, "B"}, {0, nullptr},
-    {33546, "H"}, {33547, "S"}, {33548, "V"}, {0, nullptr},
-    {33550, "H"}, {33551, "S"}, {33552, "L"}, {0, nullptr},
-    {33554, "H"}, {33555, "S"}, {33556, "I"},
+    {33538, "R"},
+    {33539, "G"},
+    {33540, "B"},
+    {0, nullptr},
+    {33546, "H"},
+    {33547, "S"},
+    {33548, "V"},
+    {0, nullptr},
+    {33550, "H"},
+    {33551, "S"},
+    {33552, "L"},
+    {0, nullptr},
+    {33554, "H"},
+    {33555, "S"},
+    {33556, "I"},
 }};
 
 // A double click counts as a second press; other buttons' double clicks

@@ -328,10 +328,7 @@ void ColorEditWnd::OnSize(UINT /*type*/, int cx, int cy)
     Invalidate(false);
 }
 
-QString ColorEditWnd::fieldText(int index) const
-{
-    return d_->created ? d_->fields[index]->edit()->text() : QString();
-}
+QString ColorEditWnd::fieldText(int index) const { return d_->created ? d_->fields[index]->edit()->text() : QString(); }
 
 void ColorEditWnd::setFieldText(int index, const QString& text)
 {

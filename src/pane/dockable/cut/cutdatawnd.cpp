@@ -113,9 +113,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         painter->save();
-        const bool drawn = wnd_.DrawRow(*painter, option.rect, index.data(Qt::UserRole).toInt(),
-                                        option.state.testFlag(QStyle::State_MouseOver),
-                                        !option.state.testFlag(QStyle::State_Enabled));
+        const bool drawn =
+            wnd_.DrawRow(*painter, option.rect, index.data(Qt::UserRole).toInt(),
+                         option.state.testFlag(QStyle::State_MouseOver), !option.state.testFlag(QStyle::State_Enabled));
         painter->restore();
         if (!drawn)
             QStyledItemDelegate::paint(painter, option, index);

@@ -179,10 +179,8 @@ void CutPanel::OnUpdateDeleteCels(CCmdUI* ui) { tabWnd_->d().view.OnUpdateDelete
 const MessageMap* CutPanel::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
-        onCommand<&CutPanel::OnBuildCels>(33074),
-        onCommand<&CutPanel::OnUpdateCels>(33075),
-        onCommand<&CutPanel::OnDeleteCels>(33076),
-        onUpdateRange<&CutPanel::OnUpdateBuildCels>(33074, 33075),
+        onCommand<&CutPanel::OnBuildCels>(33074),       onCommand<&CutPanel::OnUpdateCels>(33075),
+        onCommand<&CutPanel::OnDeleteCels>(33076),      onUpdateRange<&CutPanel::OnUpdateBuildCels>(33074, 33075),
         onUpdate<&CutPanel::OnUpdateDeleteCels>(33076),
     };
     static constexpr MessageMap map{&PanelBase::GetThisMessageMap, entries};

@@ -1,8 +1,8 @@
 #include "pane/dockable/cut/cuttabwnd.h"
 
+#include "dialog/build/build_options.h"
 #include "pane/dockable/build/build_data.h"
 #include "pane/dockable/cut/cutdatawnd.h"
-#include "dialog/build/build_options.h"
 #include "pane/dockable/cut/cuttabwnd_private.h"
 
 #include "afx/bar/toolbar.h"
@@ -525,7 +525,8 @@ int CutTabWnd::OnCreate(CREATESTRUCT* cs)
         onActivated = [this](int tab) { FireChangeActiveTab(tab); };
         if (!d_->view.Create(this))
             return;
-        for (PanelBase* page : {static_cast<PanelBase*>(&d_->referencePanel), static_cast<PanelBase*>(&d_->palettePanel)}) {
+        for (PanelBase* page :
+             {static_cast<PanelBase*>(&d_->referencePanel), static_cast<PanelBase*>(&d_->palettePanel)}) {
             if (!page->CreatePanel(this))
                 return;
             page->EnableGripper(false);
@@ -815,10 +816,7 @@ bool CutTabWnd::Refresh()
     return changed;
 }
 
-fos::wpath_class CutTabWnd::GetCutDir() const
-{
-    return d_->cutOpen() ? d_->cut.cutPath->dir() : fos::wpath_class();
-}
+fos::wpath_class CutTabWnd::GetCutDir() const { return d_->cutOpen() ? d_->cut.cutPath->dir() : fos::wpath_class(); }
 
 int CutTabWnd::HelpIdAt(QPoint screenPoint) const
 {

@@ -207,8 +207,8 @@ std::optional<QByteArray> journalContent(const QString& filePath)
     try {
         bytes = OS::readFileBounded(journalPathOf(filePath), maxJournalBytes);
     } catch (const OS::FileError& e) {
-        if (e.error() == ENOENT || e.error() == EFBIG || e.error() == EISDIR || e.error() == EINVAL
-            || e.error() == ENODEV)
+        if (e.error() == ENOENT || e.error() == EFBIG || e.error() == EISDIR || e.error() == EINVAL ||
+            e.error() == ENODEV)
             return std::nullopt;
         throwFileError(e, filePath);
     }

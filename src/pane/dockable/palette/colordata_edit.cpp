@@ -6,7 +6,6 @@
 
 #include "pane/dockable/palette/color_edit_answers.h"
 
-
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/property/main.h"

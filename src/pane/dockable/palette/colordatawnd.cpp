@@ -75,8 +75,7 @@ std::map<std::int32_t, UINT> toStates(const std::map<std::int32_t, std::int32_t>
 class PaletteTileDelegate : public QStyledItemDelegate {
 public:
     using DrawItem = std::function<bool(QPainter&, const QRect&, int, bool, bool)>;
-    PaletteTileDelegate(DrawItem draw, QListView* view)
-        : QStyledItemDelegate(view), draw_(std::move(draw)), view_(view)
+    PaletteTileDelegate(DrawItem draw, QListView* view) : QStyledItemDelegate(view), draw_(std::move(draw)), view_(view)
     {
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -87,9 +86,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         painter->save();
-        const bool drawn = draw_(*painter, option.rect, index.data(Qt::UserRole).toInt(),
-                                 option.state.testFlag(QStyle::State_MouseOver),
-                                 !option.state.testFlag(QStyle::State_Enabled));
+        const bool drawn =
+            draw_(*painter, option.rect, index.data(Qt::UserRole).toInt(),
+                  option.state.testFlag(QStyle::State_MouseOver), !option.state.testFlag(QStyle::State_Enabled));
         painter->restore();
         if (!drawn)
             QStyledItemDelegate::paint(painter, option, index);
@@ -125,12 +124,9 @@ bool IsWideColorLayout(int clientWidth, int wideThreshold) { return clientWidth 
 QSize ColorDataItemSize(const ColorDataMetrics& m, int viewMode)
 {
     switch (viewMode) {
-    case 0:
-        return m.baseItemSize;
-    case 1:
-        return QSize(m.narrowItemWidth, m.pt * 24 / 9);
-    default:
-        return QSize(m.narrowItemWidth, m.pt * 24 / 9 + 8);
+    case 0: return m.baseItemSize;
+    case 1: return QSize(m.narrowItemWidth, m.pt * 24 / 9);
+    default: return QSize(m.narrowItemWidth, m.pt * 24 / 9 + 8);
     }
 }
 
@@ -152,14 +148,10 @@ int ColorDataSliderPosition(int code, int given, int current)
 {
     switch (code) {
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-        return given;
-    case SB_TOP:
-        return sliderMin;
-    case SB_BOTTOM:
-        return sliderMax;
-    default:
-        return current;
+    case SB_THUMBTRACK: return given;
+    case SB_TOP: return sliderMin;
+    case SB_BOTTOM: return sliderMax;
+    default: return current;
     }
 }
 
@@ -186,11 +178,8 @@ std::set<ColorDataWnd*>& ColorDataWnd::instances()
 }
 
 ColorDataWnd::ColorDataWnd(ColorDataAccess& access)
-    : BaseDataWnd(true),
-      metrics(ColorDataMetrics::make(OS::Font::g_panelPoint, OS::dpiMulX(), OS::dpiMulY())),
-      access_(access),
-      layout_(this),
-      swatch_(std::make_unique<D2DSpoitColorWnd>())
+    : BaseDataWnd(true), metrics(ColorDataMetrics::make(OS::Font::g_panelPoint, OS::dpiMulX(), OS::dpiMulY())),
+      access_(access), layout_(this), swatch_(std::make_unique<D2DSpoitColorWnd>())
 {
     instances().insert(this);
 }
@@ -231,11 +220,10 @@ int ColorDataWnd::OnCreate(CREATESTRUCT* cs)
         ListCtrl& l = items();
         l.SetView(LV_VIEW_TILE);
         if (auto* v = qobject_cast<QListView*>(l.view()))
-            v->setItemDelegate(new PaletteTileDelegate(
-                [this](QPainter& painter, const QRect& rect, int item, bool hot, bool disabled) {
-                    return Draw(painter, rect, item, hot, disabled);
-                },
-                v));
+            v->setItemDelegate(
+                new PaletteTileDelegate([this](QPainter& painter, const QRect& rect, int item, bool hot,
+                                               bool disabled) { return Draw(painter, rect, item, hot, disabled); },
+                                        v));
         installDragStart();
         // The first palette pane above takes the list's right clicks.
         for (const QWidget* w = widget()->parentWidget(); w; w = w->parentWidget())
@@ -416,7 +404,8 @@ void ColorDataWnd::FillItems(const std::map<std::int32_t, UINT>& selection, UINT
 
 void ColorDataWnd::SetTileSize(QSize extent)
 {
-    items().SetTileSize(ColorDataTileSize(viewMode, itemSize, extent, scalePercent[std::size_t(viewMode)], metrics.gap));
+    items().SetTileSize(
+        ColorDataTileSize(viewMode, itemSize, extent, scalePercent[std::size_t(viewMode)], metrics.gap));
 }
 
 void ColorDataWnd::SetColumnWidth(QSize extent)
@@ -437,7 +426,10 @@ void ColorDataWnd::SortItems()
     sortGroup = nullptr;
 }
 
-void ColorDataWnd::RefillKeepingSelection() { FillItems(items().GetItemsByState(selectedAndFocused), selectedAndFocused); }
+void ColorDataWnd::RefillKeepingSelection()
+{
+    FillItems(items().GetItemsByState(selectedAndFocused), selectedAndFocused);
+}
 
 void ColorDataWnd::UpdateItem(std::int32_t entry)
 {
@@ -633,8 +625,10 @@ ColorDataWnd* ColorDataWnd::FindDropTarget(QPoint screenPoint, std::int32_t grou
 int ColorDataWnd::HelpHitTest(QPoint screenPoint) const
 {
     auto* self = const_cast<ColorDataWnd*>(this);
-    const std::pair<CWnd*, UINT> children[] = {
-        {swatch_.get(), idSwatch}, {&self->slider_, idSlider}, {&self->combo(), idGroupCombo}, {&self->items(), idList}};
+    const std::pair<CWnd*, UINT> children[] = {{swatch_.get(), idSwatch},
+                                               {&self->slider_, idSlider},
+                                               {&self->combo(), idGroupCombo},
+                                               {&self->items(), idList}};
     for (const auto& [wnd, id] : children) {
         const QWidget* w = wnd->widget();
         if (w && QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).contains(screenPoint))

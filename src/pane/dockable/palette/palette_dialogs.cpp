@@ -141,8 +141,8 @@ void CAddColorProject::OnOK()
         EndDialog(IDOK);
 }
 
-CDeleteColorProject::CDeleteColorProject(const SIMD::Bgr24u& colour, const QString& groupName,
-                                         const QString& colorName, bool several, const QString& title, CWnd* parent)
+CDeleteColorProject::CDeleteColorProject(const SIMD::Bgr24u& colour, const QString& groupName, const QString& colorName,
+                                         bool several, const QString& title, CWnd* parent)
     : UiDialog(5970, parent), groupName_(groupName), colorName_(colorName), several_(several), title_(title),
       centringParent_(parent), swatch_(colour)
 {
@@ -207,8 +207,8 @@ void CMoveColorProject::OnOK()
 
 RenameColorTitleDlg::RenameColorTitleDlg(const QStringList* groupNames, const QString& currentName,
                                          const QString& title, CWnd* parent)
-    : UiDialog(5972, parent), newName(currentName), groupNames_(groupNames), currentName_(currentName),
-      title_(title), centringParent_(parent)
+    : UiDialog(5972, parent), newName(currentName), groupNames_(groupNames), currentName_(currentName), title_(title),
+      centringParent_(parent)
 {
 }
 
@@ -284,8 +284,8 @@ bool PaletteDialogAnswers::MoveColors(const QStringList& groupNames, const QStri
     return true;
 }
 
-bool PaletteDialogAnswers::DeleteColor(std::uint32_t color, const QString& groupName, const QString& name,
-                                       bool& forAll, const QString& title, CWnd* parent)
+bool PaletteDialogAnswers::DeleteColor(std::uint32_t color, const QString& groupName, const QString& name, bool& forAll,
+                                       const QString& title, CWnd* parent)
 {
     CDeleteColorProject dialog(SIMD::Bgr24u(color), groupName, name, forAll, title, parent);
     const bool yes = dialog.DoModal() == IDOK;

@@ -98,8 +98,7 @@ private:
 
 class RenameColorTitleDlg : public UiDialog {
 public:
-    RenameColorTitleDlg(const QStringList* groupNames, const QString& currentName, const QString& title,
-                        CWnd* parent);
+    RenameColorTitleDlg(const QStringList* groupNames, const QString& currentName, const QString& title, CWnd* parent);
     bool OnInitDialog() override;
     void OnOK() override;
     void DoDataExchange(CDataExchange* dx) override;

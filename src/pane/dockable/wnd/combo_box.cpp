@@ -35,8 +35,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         const bool dropped = view() && view()->isVisible();
-        const ComboFace face = ComputeComboFace(rect(), !isEnabled(), owner_.hot(), dropped,
-                                                Property::SetUpData::IsWindowDarkFase());
+        const ComboFace face =
+            ComputeComboFace(rect(), !isEnabled(), owner_.hot(), dropped, Property::SetUpData::IsWindowDarkFase());
         QPainter p(this);
         const QPalette& pal = palette();
         const auto frame = [&p](const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
@@ -66,7 +66,8 @@ protected:
             style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &p, this);
         }
         if (!currentText().isEmpty()) {
-            const QColor text = face.textColour == ComboFace::TextColour::Grayed ? pal.color(QPalette::Disabled, QPalette::Text)
+            const QColor text = face.textColour == ComboFace::TextColour::Grayed
+                                    ? pal.color(QPalette::Disabled, QPalette::Text)
                                 : face.textColour == ComboFace::TextColour::Hot ? pal.color(QPalette::Highlight)
                                                                                 : pal.color(QPalette::Text);
             p.setPen(text);

@@ -87,8 +87,7 @@ void placeSingle(const LayoutRow& row, CRect& r)
         if (row.consume)
             r = CRect();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

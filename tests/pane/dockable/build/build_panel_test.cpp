@@ -25,13 +25,13 @@
 #include <QCursor>
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QFile>
 
 #include <functional>
 #include <optional>
@@ -856,8 +856,13 @@ TEST_F(BuildGridTest, GrabsOfEveryKind)
 {
     writeImage(cut.file(QStringLiteral("paper.png")));
     Property::BuildSection& s = section();
-    const int rows[] = {0, 1, s.addGaussianEffect(true, red), s.addMotionBlurEffect(true, red),
-                        s.addGradientEffect(true, red), s.addNoiseEffect(true, red), s.addTextureEffect(true)};
+    const int rows[] = {0,
+                        1,
+                        s.addGaussianEffect(true, red),
+                        s.addMotionBlurEffect(true, red),
+                        s.addGradientEffect(true, red),
+                        s.addNoiseEffect(true, red),
+                        s.addTextureEffect(true)};
     s.setTextureEffectPath(rows[6], cut.file(QStringLiteral("paper.png")));
     for (int row : rows)
         if (row > 0) {
@@ -1065,8 +1070,9 @@ TEST_F(BuildGridTest, LinksReachTheirSetters)
     EXPECT_EQ(section().textureEffectPath(texture), cut.file(QStringLiteral("paper.png")));
     clock->advance(10);
     // The file button's choice.
-    auto previous = CMFCPropertyGridFileProperty::setChooser(
-        [&](const CMFCPropertyGridFileProperty&) { return std::optional<QString>(cut.file(QStringLiteral("stone.png")).toQString()); });
+    auto previous = CMFCPropertyGridFileProperty::setChooser([&](const CMFCPropertyGridFileProperty&) {
+        return std::optional<QString>(cut.file(QStringLiteral("stone.png")).toQString());
+    });
     static_cast<CMFCPropertyGridFileProperty*>(effectProperty(39))->browse();
     CMFCPropertyGridFileProperty::setChooser(previous);
     EXPECT_EQ(section().textureEffectPath(texture), cut.file(QStringLiteral("stone.png")));

@@ -55,15 +55,15 @@ TEST_F(PaletteDialogs, AddTakesATypedGroupAndNeedsBothFields)
 {
     CAddColorProject dialog(SIMD::Bgr24u::fromRgb(200, 100, 50), &names, "ski", "A.kpl", nullptr);
     EXPECT_EQ(runModal(dialog, {[&] {
-                               EXPECT_EQ(dialog.dialog()->windowTitle(), QStringLiteral("色の追加 (A.kpl)"));
-                               EXPECT_EQ(combo(dialog)->currentText(), "Skin") << "sorted, first prefix match";
-                               press(dialog, IDOK);
-                           },
-                           [&] {
-                               combo(dialog)->setEditText("Eyes");
-                               dialog.SetDlgItemText(592, "Iris");
-                               press(dialog, IDOK);
-                           }}),
+                                    EXPECT_EQ(dialog.dialog()->windowTitle(), QStringLiteral("色の追加 (A.kpl)"));
+                                    EXPECT_EQ(combo(dialog)->currentText(), "Skin") << "sorted, first prefix match";
+                                    press(dialog, IDOK);
+                                },
+                                [&] {
+                                    combo(dialog)->setEditText("Eyes");
+                                    dialog.SetDlgItemText(592, "Iris");
+                                    press(dialog, IDOK);
+                                }}),
               IDOK);
     EXPECT_EQ(dialog.chosenGroup, "Eyes");
     EXPECT_EQ(dialog.colorName, "Iris");
@@ -79,16 +79,19 @@ TEST_F(PaletteDialogs, DeleteButtonsBySeveral)
         bool forAll;
     };
     const Case cases[] = {
-        {true, 1280, IDOK, true}, {true, 1281, IDCANCEL, true}, {false, IDOK, IDOK, false}, {true, IDCANCEL, IDCANCEL, false},
+        {true, 1280, IDOK, true},
+        {true, 1281, IDCANCEL, true},
+        {false, IDOK, IDOK, false},
+        {true, IDCANCEL, IDCANCEL, false},
     };
     for (const Case& c : cases) {
         CDeleteColorProject dialog(SIMD::Bgr24u::fromRgb(1, 2, 3), "Hair", "Dark", c.several, "A.kpl", nullptr);
         EXPECT_EQ(runModal(dialog, {[&] {
-                                   EXPECT_EQ(dialog.GetDlgItem(1280)->widget()->isVisible(), c.several);
-                                   EXPECT_EQ(dialog.GetDlgItem(1281)->widget()->isVisible(), c.several);
-                                   EXPECT_EQ(dialog.GetDlgItemText(593), "Dark");
-                                   press(dialog, c.button);
-                               }}),
+                               EXPECT_EQ(dialog.GetDlgItem(1280)->widget()->isVisible(), c.several);
+                               EXPECT_EQ(dialog.GetDlgItem(1281)->widget()->isVisible(), c.several);
+                               EXPECT_EQ(dialog.GetDlgItemText(593), "Dark");
+                               press(dialog, c.button);
+                           }}),
                   c.result)
             << c.button;
         EXPECT_EQ(dialog.forAll, c.forAll) << c.button;
@@ -99,16 +102,16 @@ TEST_F(PaletteDialogs, MoveToTheSameGroupIsACancel)
 {
     CMoveColorProject same(&names, "Hair", "A.kpl", nullptr);
     EXPECT_EQ(runModal(same, {[&] {
-                             same.CheckDlgButton(1536, BST_CHECKED);
-                             press(same, IDOK);
-                         }}),
+                           same.CheckDlgButton(1536, BST_CHECKED);
+                           press(same, IDOK);
+                       }}),
               IDCANCEL);
     CMoveColorProject other(&names, "Hair", "A.kpl", nullptr);
     EXPECT_EQ(runModal(other, {[&] {
-                              combo(other)->setEditText("Skin");
-                              other.CheckDlgButton(1536, BST_CHECKED);
-                              press(other, IDOK);
-                          }}),
+                           combo(other)->setEditText("Skin");
+                           other.CheckDlgButton(1536, BST_CHECKED);
+                           press(other, IDOK);
+                       }}),
               IDOK);
     EXPECT_EQ(other.targetGroup, "Skin");
     EXPECT_EQ(other.copy, 1);
@@ -118,18 +121,18 @@ TEST_F(PaletteDialogs, RenameRefusalsKeepTheDialogOpen)
 {
     RenameColorTitleDlg dialog(&names, "Hair", "A.kpl", nullptr);
     EXPECT_EQ(runModal(dialog, {[&] {
-                               dialog.SetDlgItemText(592, "");
-                               press(dialog, IDOK);
-                           },
-                           [&] {
-                               EXPECT_EQ(dialog.GetDlgItemText(592), "Hair") << "set back";
-                               dialog.SetDlgItemText(592, "Skin");
-                               press(dialog, IDOK);
-                           },
-                           [&] {
-                               dialog.SetDlgItemText(592, "Eyes");
-                               press(dialog, IDOK);
-                           }}),
+                                    dialog.SetDlgItemText(592, "");
+                                    press(dialog, IDOK);
+                                },
+                                [&] {
+                                    EXPECT_EQ(dialog.GetDlgItemText(592), "Hair") << "set back";
+                                    dialog.SetDlgItemText(592, "Skin");
+                                    press(dialog, IDOK);
+                                },
+                                [&] {
+                                    dialog.SetDlgItemText(592, "Eyes");
+                                    press(dialog, IDOK);
+                                }}),
               IDOK);
     EXPECT_EQ(boxes, (std::vector<QString>{AfxLoadString(6129), "Skin\n\n" + AfxLoadString(6130)}));
     EXPECT_EQ(dialog.newName, "Eyes");

@@ -23,7 +23,6 @@ using namespace PaletteTest;
 
 namespace {
 
-
 TEST(ColorDataRules, SizesAndOrders)
 {
     const ColorDataMetrics m = ColorDataMetrics::make(9, 1.0f, 1.0f);

@@ -17,9 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <utility>
 #include <vector>
-#include <functional>
 
 namespace PaletteTest {
 

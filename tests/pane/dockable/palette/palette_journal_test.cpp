@@ -8,8 +8,8 @@
 
 #include <QDir>
 
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <random>
 #include <thread>
 #include <unistd.h>

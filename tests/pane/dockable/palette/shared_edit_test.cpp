@@ -218,7 +218,8 @@ TEST_F(SharedEditTest, AnUnwritableFileEndsWithTheSystemsText)
 {
     ColorData seed;
     ASSERT_TRUE(seed.SaveTo(file("ro.kpl")));
-    const int result = ChildJob::run("PaletteEditOnAReadOnlyMount", {dir.path().toStdString(), file("ro.kpl").toStdString()});
+    const int result =
+        ChildJob::run("PaletteEditOnAReadOnlyMount", {dir.path().toStdString(), file("ro.kpl").toStdString()});
     if (result == 77)
         GTEST_SKIP() << "no read-only mount can be made here";
     EXPECT_EQ(result, 0) << "2: not read, 3: the edit began, 4: not one box of its own, 5: no system text";

@@ -35,10 +35,18 @@ TEST(EditHistory, IndexRules)
     const Case cases[] = {
         {"one push with advance", {{1, true}}, {1}, 0, false, false},
         {"one push without advance", {{1, false}}, {1}, 0, false, false},
-        {"three pushes, undo, push cuts the redo step", {{1, true}, {2, true}, {3, true}, {-1, false}, {4, true}},
-         {1, 2, 4}, 2, true, false},
+        {"three pushes, undo, push cuts the redo step",
+         {{1, true}, {2, true}, {3, true}, {-1, false}, {4, true}},
+         {1, 2, 4},
+         2,
+         true,
+         false},
         {"push without advance at 1 of 3 replaces the current step",
-         {{1, true}, {2, true}, {3, true}, {-1, false}, {5, false}}, {1, 5}, 1, true, false},
+         {{1, true}, {2, true}, {3, true}, {-1, false}, {5, false}},
+         {1, 5},
+         1,
+         true,
+         false},
         {"undo makes redo possible", {{1, true}, {2, true}, {-1, false}}, {1, 2}, 0, false, true},
     };
     for (const Case& c : cases) {

@@ -65,9 +65,11 @@ TEST(RowLayout, RowsOfSeveralWindows)
         std::vector<QRect> expected;
     };
     const Case cases[] = {
-        {"stretch 3: fixed from the left, the last takes the rest", 3,
+        {"stretch 3: fixed from the left, the last takes the rest",
+         3,
          {QRect(0, 0, 50, 20), QRect(54, 0, 80, 20), QRect(138, 0, 262, 20)}},
-        {"stretch 4: the first takes the rest, fixed at the right", 4,
+        {"stretch 4: the first takes the rest, fixed at the right",
+         4,
          {QRect(0, 0, 262, 20), QRect(266, 0, 50, 20), QRect(320, 0, 80, 20)}},
     };
     for (const Case& c : cases) {
@@ -102,9 +104,9 @@ TEST(RowLayout, MaxLengthCentresAndCollapses)
     Owner o;
     RowLayout layout(&o.owner);
     layout.AddRow(rowOf({o.at(0)}, LayoutRow::Top, 4, 20, {}, 0, true, 100));
-    layout.AddRow(rowOf({o.at(1)}, LayoutRow::Top, 4, 0));          // height 0: collapsed
-    layout.AddRow(rowOf({o.at(2)}, LayoutRow::Fill, 4, 0));         // fill with consume empties
-    layout.AddRow(rowOf({o.at(3)}, LayoutRow::Bottom, 4, 20));      // nothing left: collapsed
+    layout.AddRow(rowOf({o.at(1)}, LayoutRow::Top, 4, 0));     // height 0: collapsed
+    layout.AddRow(rowOf({o.at(2)}, LayoutRow::Fill, 4, 0));    // fill with consume empties
+    layout.AddRow(rowOf({o.at(3)}, LayoutRow::Bottom, 4, 20)); // nothing left: collapsed
     o.at(1)->widget()->setGeometry(5, 5, 10, 10);
     o.at(3)->widget()->setGeometry(5, 5, 10, 10);
     layout.SetRect(CRect(0, 0, 300, 200));

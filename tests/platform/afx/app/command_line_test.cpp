@@ -8,8 +8,8 @@ namespace {
 struct AppCommandLine : CCommandLineInfo {
     QStringList switchPrefixes() const override
     {
-        return CCommandLineInfo::switchPrefixes() + QStringList{QStringLiteral("Profile:"), QStringLiteral("ProfPath:"),
-                                                                QStringLiteral("RunData:")};
+        return CCommandLineInfo::switchPrefixes() +
+               QStringList{QStringLiteral("Profile:"), QStringLiteral("ProfPath:"), QStringLiteral("RunData:")};
     }
     QStringList seen;
     void ParseParam(const QString& param, bool isSwitch, bool isLast) override

@@ -72,8 +72,8 @@ CELVANE_CHILD_JOB(FileDialogModelInJapanese)
     const QModelIndex entry = model.index(0, 0, root);
     const QString kind = model.data(entry.siblingAtColumn(2)).toString();
     const QString date = model.data(entry.siblingAtColumn(3)).toString();
-    const QString expected = QLocale(QLocale::Japanese, QLocale::Japan)
-                                 .toString(model.lastModified(entry), QLocale::ShortFormat);
+    const QString expected =
+        QLocale(QLocale::Japanese, QLocale::Japan).toString(model.lastModified(entry), QLocale::ShortFormat);
     const QString head = model.headerData(3, Qt::Horizontal).toString();
     std::fprintf(stderr, "kind %s, date %s (want %s), head %s\n", qPrintable(kind), qPrintable(date),
                  qPrintable(expected), qPrintable(head));

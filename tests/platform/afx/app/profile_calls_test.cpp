@@ -74,7 +74,8 @@ TEST(ProfileCalls, WithARegistryKeyThroughTheSettingsStore)
 
     CSettingsStoreSP maker;
     CSettingsStore& store = maker.Create(false, true);
-    ASSERT_TRUE(store.Open(QStringLiteral("Software\\Kestrova\\") + app.m_pszProfileName + QStringLiteral("\\Settings")));
+    ASSERT_TRUE(
+        store.Open(QStringLiteral("Software\\Kestrova\\") + app.m_pszProfileName + QStringLiteral("\\Settings")));
     int n = 0;
     EXPECT_TRUE(store.Read(QStringLiteral("n"), n));
     EXPECT_EQ(n, 12);
@@ -100,10 +101,10 @@ TEST(ProfileCalls, ABatchWritesTheFileOnceWithWhatSeparateWritesStore)
     const auto writeAll = [&] {
         for (int list = 0; list < 10; ++list)
             for (int i = 1; i <= 16; ++i)
-                EXPECT_TRUE(app.WriteProfileString(list == 0 ? QStringLiteral("Recent File List")
-                                                             : QStringLiteral("Recent %1").arg(list),
-                                                   QStringLiteral("File%1").arg(i),
-                                                   i % 5 == 0 ? QString() : QStringLiteral("images/%1-%2.png").arg(list).arg(i)));
+                EXPECT_TRUE(app.WriteProfileString(
+                    list == 0 ? QStringLiteral("Recent File List") : QStringLiteral("Recent %1").arg(list),
+                    QStringLiteral("File%1").arg(i),
+                    i % 5 == 0 ? QString() : QStringLiteral("images/%1-%2.png").arg(list).arg(i)));
         EXPECT_TRUE(app.WriteProfileInt(QStringLiteral("Main"), QStringLiteral("x"), 2));
     };
     Kestrova::Property::detail::setBeforeCommitHook(&countCommit);

@@ -33,7 +33,9 @@ TEST(Report, HookSeesTheExceptionOnceAndTheLayerDeletesIt)
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(where, QStringLiteral("OnTest"));
     EXPECT_EQ(CountedException::alive, 0);
-    EXPECT_EQ(AfxCallGuarded(QStringLiteral("OnValue"), []() -> int { throw std::runtime_error("x"); }, -7), -7);
+    EXPECT_EQ(AfxCallGuarded(
+                  QStringLiteral("OnValue"), []() -> int { throw std::runtime_error("x"); }, -7),
+              -7);
     EXPECT_EQ(reports, 2);
     AfxSetReportHook(previous);
 }
@@ -65,8 +67,12 @@ TEST(MessageBox, HookAnswersAndUnattendedBoxesNeverSayYes)
     const struct {
         unsigned type;
         int answer;
-    } cases[] = {{MB_OK, IDOK},         {MB_OKCANCEL, IDCANCEL},    {MB_YESNOCANCEL, IDCANCEL},
-                 {MB_YESNO, IDNO},      {MB_RETRYCANCEL, IDCANCEL}, {MB_ABORTRETRYIGNORE, IDABORT},
+    } cases[] = {{MB_OK, IDOK},
+                 {MB_OKCANCEL, IDCANCEL},
+                 {MB_YESNOCANCEL, IDCANCEL},
+                 {MB_YESNO, IDNO},
+                 {MB_RETRYCANCEL, IDCANCEL},
+                 {MB_ABORTRETRYIGNORE, IDABORT},
                  {MB_YESNO | MB_ICONQUESTION, IDNO}};
     for (const auto& c : cases) {
         EXPECT_EQ(AfxUnattendedAnswer(c.type), c.answer) << c.type;

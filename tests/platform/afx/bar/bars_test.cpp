@@ -107,7 +107,10 @@ TEST_F(Bars, MenuPaletteAndComboButtonsSendTheirCommands)
     for (UINT id = 40010; id < 40016; ++id)
         menu.AppendMenu(MF_STRING, id, QStringLiteral("Colour %1").arg(id));
 
-    EXPECT_EQ(bar.ReplaceButton(40001, [&] { return std::make_unique<CMFCToolBarMenuButton>(40001, &menu, -1, QStringLiteral("Pen")); }), 1);
+    EXPECT_EQ(
+        bar.ReplaceButton(
+            40001, [&] { return std::make_unique<CMFCToolBarMenuButton>(40001, &menu, -1, QStringLiteral("Pen")); }),
+        1);
     auto* menuButton = static_cast<CMFCToolBarMenuButton*>(bar.GetButton(0));
     ASSERT_NE(menuButton->dropDown(), nullptr);
     ASSERT_EQ(menuButton->dropDown()->actions().size(), 6);
@@ -115,11 +118,14 @@ TEST_F(Bars, MenuPaletteAndComboButtonsSendTheirCommands)
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(frame->commands.back(), 40012u);
 
-    EXPECT_EQ(bar.ReplaceButton(40001, [&] {
-        auto button = std::make_unique<CMFCToolBarMenuButton>(40001, &menu, -1, QStringLiteral("Pen"));
-        button->SetMenuPaletteMode(true, 2);
-        return button;
-    }), 1);
+    EXPECT_EQ(bar.ReplaceButton(40001,
+                                [&] {
+                                    auto button = std::make_unique<CMFCToolBarMenuButton>(40001, &menu, -1,
+                                                                                          QStringLiteral("Pen"));
+                                    button->SetMenuPaletteMode(true, 2);
+                                    return button;
+                                }),
+              1);
     auto* palette = static_cast<CMFCToolBarMenuButton*>(bar.GetButton(0));
     auto* cell = palette->dropDown()->findChild<QToolButton*>(QStringLiteral("palette40015"));
     ASSERT_NE(cell, nullptr);

@@ -20,11 +20,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDockWidget>
-#include <QLabel>
-#include <QComboBox>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QListWidget>
@@ -143,7 +142,7 @@ TEST_F(Customize, ButtonsAreKeptWithTheLayoutAndADamagedListIsIgnored)
     CMenu menu;
     menu.AppendMenu(MF_STRING, 33360, QStringLiteral("縦"));
     upper->ReplaceButton(33281, [&] { return std::make_unique<CMFCToolBarMenuButton>(33281, &menu, -1); });
-    upper->RemoveButton(3);                        // 33355
+    upper->RemoveButton(3);                         // 33355
     upper->MoveButton(0, upper, upper->GetCount()); // the menu button to the end
     upper->InsertSeparator(1);
     const std::vector<UINT> edited = upper->buttonCommands();
@@ -283,7 +282,8 @@ TEST_F(Customize, AltDragMovesButtonsAndOffEveryBarInCustomizationModeRemovesThe
         AfxTest::runFor(10);
     };
     // Without quick customisation Alt-drag is a click.
-    const QPoint lowerStart = lower->toolBar()->mapToGlobal(lower->toolBar()->actionGeometry(lower->GetButton(0)->action()).topLeft() + QPoint(1, 4));
+    const QPoint lowerStart = lower->toolBar()->mapToGlobal(
+        lower->toolBar()->actionGeometry(lower->GetButton(0)->action()).topLeft() + QPoint(1, 4));
     dragTo(upper, 2, lowerStart, Qt::AltModifier);
     EXPECT_EQ(upper->GetCount(), upperCount);
 
@@ -519,7 +519,8 @@ TEST_F(Customize, TheContextMenuEditorChangesTheChosenMenu)
     ASSERT_NE(editor, nullptr);
     dialog->pages()->setCurrentIndex(2);
     AfxTest::runFor(20);
-    const QList<QListWidgetItem*> names = dialog->menuList()->findItems(QStringLiteral("16. → パレット"), Qt::MatchExactly);
+    const QList<QListWidgetItem*> names =
+        dialog->menuList()->findItems(QStringLiteral("16. → パレット"), Qt::MatchExactly);
     ASSERT_EQ(names.size(), 1);
     dialog->menuList()->setCurrentItem(names[0]);
     EXPECT_EQ(editor->currentMenu(), 331u);

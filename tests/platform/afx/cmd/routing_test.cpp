@@ -149,12 +149,10 @@ const MessageMap* TestDocument::GetThisMessageMap()
 const MessageMap* TestView::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
-        onCommand<&TestView::OnView>(103),
-        onUpdate<&TestView::OnUpdateView>(103),
+        onCommand<&TestView::OnView>(103),        onUpdate<&TestView::OnUpdateView>(103),
         onUpdate<&TestView::OnUpdatePassOn>(150),
         onCommand<&TestView::OnView>(106), // its child frame's command too: the view is asked first
-        onUpdate<&TestView::OnUpdatePassOn>(106),
-        onCommand<&TestView::OnThrow>(199),
+        onUpdate<&TestView::OnUpdatePassOn>(106), onCommand<&TestView::OnThrow>(199),
     };
     static constexpr MessageMap map{&CCmdTarget::GetThisMessageMap, entries};
     return &map;
@@ -194,10 +192,7 @@ protected:
         frame.cutPane = &cut;
         frame.app = &app;
     }
-    bool route(UINT id, AFX_CMDHANDLERINFO* info = nullptr)
-    {
-        return frame.OnCmdMsg(id, CN_COMMAND, nullptr, info);
-    }
+    bool route(UINT id, AFX_CMDHANDLERINFO* info = nullptr) { return frame.OnCmdMsg(id, CN_COMMAND, nullptr, info); }
 
     TestApp app;
     TestDocument document;
@@ -217,8 +212,8 @@ TEST_F(Routing, EachTargetGetsItsCommandsInTheNineStepOrder)
         UINT id;
         const char* handledBy;
     } cases[] = {
-        {103, "view"},   {102, "document"}, {104, "child"},  {101, "app"}, // through the child's chain first
-        {300, "pane menus"}, {105, "frame"}, {200, "cut"},   {301, "status bar"},
+        {103, "view"},       {102, "document"}, {104, "child"}, {101, "app"}, // through the child's chain first
+        {300, "pane menus"}, {105, "frame"},    {200, "cut"},   {301, "status bar"},
         {106, "view"}, // the view's and its child frame's: the view is asked first
     };
     for (const auto& c : cases) {

@@ -63,7 +63,8 @@ QImage filled(const CRgn& region, int w, int h)
     const auto* rects = reinterpret_cast<const RECT*>(data.data() + sizeof(RGNDATAHEADER));
     QPainter p(&mask);
     for (std::uint32_t i = 0; i < header->nCount; ++i)
-        p.fillRect(QRect(QPoint(rects[i].left, rects[i].top), QPoint(rects[i].right - 1, rects[i].bottom - 1)), Qt::white);
+        p.fillRect(QRect(QPoint(rects[i].left, rects[i].top), QPoint(rects[i].right - 1, rects[i].bottom - 1)),
+                   Qt::white);
     return mask;
 }
 
@@ -107,8 +108,10 @@ TEST(PathGeometry, OutlineOfRectanglesIsTheirUnionWithoutInnerEdges)
     };
     const Case cases[] = {
         {"two touching rectangles are one figure", {{0, 0, 5, 5}, {5, 0, 9, 5}}, D2D1_FILL_MODE_ALTERNATE, 1},
-        {"a ring is an outer loop and a hole", {{0, 0, 9, 3}, {0, 3, 3, 6}, {6, 3, 9, 6}, {0, 6, 9, 9}},
-         D2D1_FILL_MODE_ALTERNATE, 2},
+        {"a ring is an outer loop and a hole",
+         {{0, 0, 9, 3}, {0, 3, 3, 6}, {6, 3, 9, 6}, {0, 6, 9, 9}},
+         D2D1_FILL_MODE_ALTERNATE,
+         2},
         {"corner-touching pixels lie on separate loops", {{0, 0, 2, 2}, {2, 2, 4, 4}}, D2D1_FILL_MODE_ALTERNATE, 2},
         {"overlapping rectangles under the winding rule unite", randomRects(300, 5, 90), D2D1_FILL_MODE_WINDING, -1},
     };
@@ -218,7 +221,8 @@ TEST(PathGeometry, ARectangleClipsEveryFigureAndScaledPathsFillAsQtFillsThem)
     stroker.setWidth(2);
     stroker.setCapStyle(Qt::FlatCap);
     stroker.setJoinStyle(Qt::MiterJoin);
-    QImage strokeRef(80, 80, QImage::Format_ARGB32_Premultiplied), meshImage(80, 80, QImage::Format_ARGB32_Premultiplied);
+    QImage strokeRef(80, 80, QImage::Format_ARGB32_Premultiplied),
+        meshImage(80, 80, QImage::Format_ARGB32_Premultiplied);
     strokeRef.fill(0);
     meshImage.fill(0);
     QPainter(&strokeRef).fillPath(stroker.createStroke(display.path()), Qt::white);

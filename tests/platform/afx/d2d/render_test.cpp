@@ -50,13 +50,15 @@ struct Target {
 void attachWords(CD2DBitmap& bitmap, CRenderTarget& rt, const std::vector<std::uint32_t>& words, int w, int h)
 {
     D2DSurfacePtr surface;
-    EXPECT_EQ(rt.CreateBitmap(D2D1::SizeU(w, h), words.data(), UINT32(w * 4), D2D1::BitmapProperties(), &surface), S_OK);
+    EXPECT_EQ(rt.CreateBitmap(D2D1::SizeU(w, h), words.data(), UINT32(w * 4), D2D1::BitmapProperties(), &surface),
+              S_OK);
     bitmap.Attach(surface);
 }
 
 QImage qimageOf(const std::vector<std::uint32_t>& words, int w, int h)
 {
-    return QImage(reinterpret_cast<const uchar*>(words.data()), w, h, w * 4, QImage::Format_ARGB32_Premultiplied).copy();
+    return QImage(reinterpret_cast<const uchar*>(words.data()), w, h, w * 4, QImage::Format_ARGB32_Premultiplied)
+        .copy();
 }
 
 QString grabFolder()
@@ -103,8 +105,8 @@ TEST(RenderTarget, AnOwedClearUnderABitmapCopyGivesQPaintersPixels)
         const char* name;
         int targetW, targetH;
         D2D1_COLOR_F clear;
-        bool cleared;                // false: the fresh target's transparency
-        D2D1_RECT_F dest, source;    // dest in the target, source in a 41 x 29 bitmap
+        bool cleared;             // false: the fresh target's transparency
+        D2D1_RECT_F dest, source; // dest in the target, source in a 41 x 29 bitmap
         FLOAT opacity;
     };
     const D2D1_COLOR_F black = D2D1::ColorF(0, 0, 0, 1), none = D2D1::ColorF(0, 0, 0, 0),
@@ -112,8 +114,8 @@ TEST(RenderTarget, AnOwedClearUnderABitmapCopyGivesQPaintersPixels)
     const Case cases[] = {
         {"black, whole", 41, 29, black, true, D2D1::RectF(0, 0, 41, 29), D2D1::RectF(0, 0, 41, 29), 1},
         {"black, grown by one", 37, 23, black, true, D2D1::RectF(0, 0, 38, 24), D2D1::RectF(3, 5, 41, 29), 1},
-        {"black, odd width from an offset", 33, 21, black, true, D2D1::RectF(-2, -1, 31, 20),
-         D2D1::RectF(1, 2, 34, 23), 1},
+        {"black, odd width from an offset", 33, 21, black, true, D2D1::RectF(-2, -1, 31, 20), D2D1::RectF(1, 2, 34, 23),
+         1},
         {"transparent", 39, 27, none, true, D2D1::RectF(0, 0, 39, 27), D2D1::RectF(2, 2, 41, 29), 1},
         {"fresh target", 17, 9, none, false, D2D1::RectF(0, 0, 17, 9), D2D1::RectF(5, 3, 22, 12), 1},
         {"grey: written first", 41, 29, grey, true, D2D1::RectF(0, 0, 41, 29), D2D1::RectF(0, 0, 41, 29), 1},
@@ -230,7 +232,8 @@ TEST(RenderTarget, OpacityTransformsAndSourceRectanglesMatchQPainter)
     };
     const Case cases[] = {
         {D2D1::IdentityMatrix(), 0.5f, D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR},
-        {D2D1::Multiply(D2D1::Scale(2, 3), D2D1::Translation(4, 1)), 1, D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR},
+        {D2D1::Multiply(D2D1::Scale(2, 3), D2D1::Translation(4, 1)), 1,
+         D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR},
         {D2D1::Matrix3x2F(0.8f, 0.6f, -0.6f, 0.8f, 20, 2), 0.75f, D2D1_BITMAP_INTERPOLATION_MODE_LINEAR},
     };
     for (const Case& c : cases) {
@@ -258,7 +261,7 @@ TEST(RenderTarget, OpacityTransformsAndSourceRectanglesMatchQPainter)
     // Drawing outside BeginDraw / EndDraw is a wrong state, reported by EndDraw's absence.
     Target t(4, 4);
     CD2DBitmap bitmap(nullptr);
-        attachWords(bitmap, t.rt, words, w, h);
+    attachWords(bitmap, t.rt, words, w, h);
     t.rt.DrawBitmap(&bitmap, D2D1::RectF(0, 0, 4, 4));
     EXPECT_EQ(t.rt.EndDraw(), D2DERR_WRONG_STATE);
 }
@@ -372,10 +375,11 @@ TEST(RenderTarget, BitmapsFromMemoryAreCopiedAndOverRowsShared)
     std::uint32_t few[4] = {};
     EXPECT_EQ(rt.CreateBitmap(D2D1::SizeU(4, 1), few, 12, D2D1::BitmapProperties(), &none), E_INVALIDARG);
     EXPECT_EQ(rt.CreateBitmapOverRows(D2D1::SizeU(4, 1), nullptr, 16, D2D1::BitmapProperties(), &none), E_INVALIDARG);
-    EXPECT_EQ(rt.CreateBitmap(D2D1::SizeU(4, 1), few, 16,
-                              D2D1::BitmapProperties(D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_STRAIGHT)),
-                              &none),
-              E_INVALIDARG);
+    EXPECT_EQ(
+        rt.CreateBitmap(D2D1::SizeU(4, 1), few, 16,
+                        D2D1::BitmapProperties(D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_STRAIGHT)),
+                        &none),
+        E_INVALIDARG);
     EXPECT_EQ(rt.CreateBitmap(D2D1::SizeU(60000, 60000), nullptr, 0, D2D1::BitmapProperties(), &none), E_OUTOFMEMORY);
     EXPECT_EQ(none, nullptr);
     EXPECT_EQ(view.CopyFromMemory(rows.data(), 16), E_INVALIDARG); // a pitch below a row of 8
@@ -554,9 +558,9 @@ TEST(RenderTarget, GrabbedSceneShowsCheckerBitmapOutlineAndText)
     ASSERT_EQ(t.rt.EndDraw(), S_OK);
     EXPECT_TRUE(t.image().save(grabFolder() + QStringLiteral("/d2d-scene.png")));
     // Not blank: checker cells, the disc, the ants and the text all show.
-    EXPECT_EQ(t.image().pixel(22, 22), 0xFFFFFFFFu);  // a white cell, away from the disc
-    EXPECT_EQ(t.image().pixel(30, 22), 0xFFCCCCCCu);  // the next, grey cell
-    EXPECT_EQ(qRed(t.image().pixel(120, 90)), 255);   // the disc
+    EXPECT_EQ(t.image().pixel(22, 22), 0xFFFFFFFFu); // a white cell, away from the disc
+    EXPECT_EQ(t.image().pixel(30, 22), 0xFFCCCCCCu); // the next, grey cell
+    EXPECT_EQ(qRed(t.image().pixel(120, 90)), 255);  // the disc
     int yellowText = 0, dashWhite = 0;
     for (int y = 170; y < 195; ++y)
         for (int x = 10; x < 310; ++x)

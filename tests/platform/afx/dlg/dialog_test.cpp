@@ -3,18 +3,18 @@
 // grabbed template dialog.
 #include "afx/dlg/data_exchange.h"
 
-#include "afx/app/winapp.h"
 #include "../support/afx_fixture.h"
+#include "afx/app/winapp.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
-#include <QAbstractButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -114,9 +114,16 @@ TEST(DataExchange, NumbersReadInTheCLocale)
         std::optional<double> real;
     };
     const Case cases[] = {
-        {"12", 12, 12.0},    {" -3 ", -3, -3.0},   {"+5", 5, 5.0},       {"1.5", std::nullopt, 1.5},
-        {"1,5", std::nullopt, std::nullopt}, {"1e3", std::nullopt, 1000.0}, {"abc", std::nullopt, std::nullopt},
-        {"", std::nullopt, std::nullopt},    {"inf", std::nullopt, std::nullopt}, {"12x", std::nullopt, std::nullopt},
+        {"12", 12, 12.0},
+        {" -3 ", -3, -3.0},
+        {"+5", 5, 5.0},
+        {"1.5", std::nullopt, 1.5},
+        {"1,5", std::nullopt, std::nullopt},
+        {"1e3", std::nullopt, 1000.0},
+        {"abc", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {"inf", std::nullopt, std::nullopt},
+        {"12x", std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NumberText::parseInteger(QString::fromLatin1(c.text)), c.integer) << c.text;
@@ -226,7 +233,8 @@ TEST(Controls, SliderSelectionComboDataAndNotifications)
     AfxTest::ThreadScope scope;
     struct Parent : CWnd {
         std::vector<std::pair<UINT, WPARAM>> got;
-        bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, const MessagePayload* payload, LRESULT* result) override
+        bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, const MessagePayload* payload,
+                      LRESULT* result) override
         {
             if (message == WM_HSCROLL || message == WM_COMMAND)
                 got.emplace_back(message, wParam);
@@ -272,8 +280,8 @@ TEST(Dialog, ALabelFindsItsBuddyPastTheLabelsAfterIt)
     Resources::DialogTemplate t;
     t.caption = QStringLiteral("新規");
     t.rect = QRect(0, 0, 200, 80);
-    t.controls.push_back({0xFFFF, QStringLiteral("STATIC"), QStringLiteral("フォルダーを指定してください (&C)"), 0,
-                          {7, 7, 180, 8}, {}});
+    t.controls.push_back(
+        {0xFFFF, QStringLiteral("STATIC"), QStringLiteral("フォルダーを指定してください (&C)"), 0, {7, 7, 180, 8}, {}});
     t.controls.push_back({0xFFFF, QStringLiteral("STATIC"), QStringLiteral("説明の文"), 0, {7, 20, 180, 8}, {}});
     t.controls.push_back({1001, QStringLiteral("EDIT"), QString(), 0, {7, 32, 120, 14}, {}});
     t.controls.push_back({0xFFFF, QStringLiteral("STATIC"), QStringLiteral("名前 (&N)"), 0, {7, 50, 40, 8}, {}});

@@ -176,7 +176,7 @@ TEST(PropertyGrid, NumbersTakeOnlyTheirValidCharacters)
         bool taken;
     };
     const Typed cases[] = {
-        {countEdit, "250", true},  {countEdit, "-5", false}, {countEdit, "12ab", false},
+        {countEdit, "250", true},  {countEdit, "-5", false},  {countEdit, "12ab", false},
         {angleEdit, "-360", true}, {angleEdit, "1.5", false}, {angleEdit, "x", false},
     };
     for (const Typed& c : cases) {

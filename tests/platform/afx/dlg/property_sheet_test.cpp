@@ -3,9 +3,9 @@
 // -1, follows posted button flags, and QWizard's nextId() runs no page code.
 #include "afx/dlg/property_sheet.h"
 
+#include "../support/afx_fixture.h"
 #include "afx/app/winapp.h"
 #include "afx/dlg/data_exchange.h"
-#include "../support/afx_fixture.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -37,8 +37,7 @@ struct Log {
 };
 
 struct Page : CPropertyPage {
-    Page(int n, Log& log, UINT templateId)
-        : CPropertyPage(pageTemplate(QStringLiteral("頁%1").arg(n))), n(n), log(log)
+    Page(int n, Log& log, UINT templateId) : CPropertyPage(pageTemplate(QStringLiteral("頁%1").arg(n))), n(n), log(log)
     {
         // The template id a wizard answer names this page by.
         templateId_ = templateId;
@@ -125,18 +124,19 @@ TEST(PropertySheet, OkAppliesTheShownPagesOnlyAndNothingAfterARefusedCheck)
         sheet.AddPage(p);
     QImage grab;
     const auto result = runModal(sheet, {
-        [&] { ASSERT_TRUE(sheet.SetActivePage(1)); },
-        [&] {
-            grab = sheet.widget()->grab().toImage();
-            // Page 1 refuses its value, and page 0 (shown first) must not be applied either.
-            p1.edit()->setText(QStringLiteral("300"));
-            EXPECT_FALSE(sheet.PressButton(PSBTN_OK));
-            EXPECT_EQ(log.count("apply0") + log.count("apply1"), 0);
-            EXPECT_EQ(sheet.GetActiveIndex(), 1);
-            p1.edit()->setText(QStringLiteral("30"));
-            EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
-        },
-    });
+                                            [&] { ASSERT_TRUE(sheet.SetActivePage(1)); },
+                                            [&] {
+                                                grab = sheet.widget()->grab().toImage();
+                                                // Page 1 refuses its value, and page 0 (shown first) must not be
+                                                // applied either.
+                                                p1.edit()->setText(QStringLiteral("300"));
+                                                EXPECT_FALSE(sheet.PressButton(PSBTN_OK));
+                                                EXPECT_EQ(log.count("apply0") + log.count("apply1"), 0);
+                                                EXPECT_EQ(sheet.GetActiveIndex(), 1);
+                                                p1.edit()->setText(QStringLiteral("30"));
+                                                EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
+                                            },
+                                        });
     AfxSetMessageBoxHook(nullptr);
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(log.count("apply0"), 1);
@@ -161,60 +161,61 @@ TEST(PropertySheet, WizardSkipsRefusingPagesBothWaysAndFollowsPostedButtons)
     for (Page* p : {&p0, &p1, &p2, &p3})
         sheet.AddPage(p);
     QImage grab;
-    const auto result = runModal(sheet, {
-        [&] {
-            EXPECT_EQ(sheet.GetActiveIndex(), 0);
-            // The title bar names the page in front, not the sheet.
-            EXPECT_EQ(sheet.widget()->windowTitle(), QStringLiteral("頁0"));
-            EXPECT_EQ(sheet.wizardButtons(), SheetRules::WizardButtons::of(SheetRules::PSWIZB_NEXT));
-            EXPECT_FALSE(sheet.PressButton(PSBTN_BACK)); // no back on the first page
-            EXPECT_TRUE(sheet.PressButton(PSBTN_NEXT));
-        },
-        [&] {
-            EXPECT_EQ(sheet.GetActiveIndex(), 1);
-            EXPECT_EQ(sheet.wizard()->currentId(), 1);
-            EXPECT_TRUE(sheet.PressButton(PSBTN_NEXT)); // page 2 refuses: on to 3
-        },
-        [&] {
-            EXPECT_EQ(sheet.GetActiveIndex(), 3);
-            EXPECT_EQ(sheet.wizard()->currentId(), 3);
-            EXPECT_EQ(sheet.widget()->windowTitle(), QStringLiteral("頁3"));
-            EXPECT_EQ(log.count("enter2"), 1);
-            // The posted flags reached the buttons: Finish in place of Next.
-            EXPECT_TRUE(sheet.wizardButtons().finishEnabled);
-            EXPECT_FALSE(sheet.wizard()->button(QWizard::CustomButton2)->isVisibleTo(sheet.widget()));
-            EXPECT_TRUE(sheet.wizard()->button(QWizard::CustomButton3)->isVisibleTo(sheet.widget()));
-            // nextId() is asked often by QWizard and runs no page code.
-            const std::size_t before = log.events.size();
-            for (int i = 0; i < 100; ++i)
-                (void)sheet.wizard()->nextId();
-            EXPECT_EQ(log.events.size(), before);
-            grab = sheet.widget()->grab().toImage();
-            EXPECT_TRUE(sheet.PressButton(PSBTN_BACK)); // page 2 refuses again: back to 1
-        },
-        [&] {
-            EXPECT_EQ(sheet.GetActiveIndex(), 1);
-            EXPECT_EQ(sheet.wizard()->currentId(), 1);
-            EXPECT_EQ(sheet.widget()->windowTitle(), QStringLiteral("頁1"));
-            EXPECT_EQ(log.count("enter2"), 2);
-            p1.nextAnswer = -1; // the page keeps the wizard where it is
-            EXPECT_FALSE(sheet.PressButton(PSBTN_NEXT));
-            EXPECT_EQ(sheet.GetActiveIndex(), 1);
-            p1.nextAnswer = 3003; // straight to the page of that template
-            EXPECT_TRUE(sheet.PressButton(PSBTN_NEXT));
-        },
-        [&] {
-            EXPECT_EQ(sheet.GetActiveIndex(), 3);
-            EXPECT_EQ(log.count("enter2"), 2);
-            p3.finish = false;
-            EXPECT_TRUE(sheet.PressButton(PSBTN_FINISH)); // refused: stays
-        },
-        [&] {
-            EXPECT_TRUE(sheet.widget()->isVisible());
-            p3.finish = true;
-            sheet.PressButton(PSBTN_FINISH);
-        },
-    });
+    const auto result = runModal(
+        sheet, {
+                   [&] {
+                       EXPECT_EQ(sheet.GetActiveIndex(), 0);
+                       // The title bar names the page in front, not the sheet.
+                       EXPECT_EQ(sheet.widget()->windowTitle(), QStringLiteral("頁0"));
+                       EXPECT_EQ(sheet.wizardButtons(), SheetRules::WizardButtons::of(SheetRules::PSWIZB_NEXT));
+                       EXPECT_FALSE(sheet.PressButton(PSBTN_BACK)); // no back on the first page
+                       EXPECT_TRUE(sheet.PressButton(PSBTN_NEXT));
+                   },
+                   [&] {
+                       EXPECT_EQ(sheet.GetActiveIndex(), 1);
+                       EXPECT_EQ(sheet.wizard()->currentId(), 1);
+                       EXPECT_TRUE(sheet.PressButton(PSBTN_NEXT)); // page 2 refuses: on to 3
+                   },
+                   [&] {
+                       EXPECT_EQ(sheet.GetActiveIndex(), 3);
+                       EXPECT_EQ(sheet.wizard()->currentId(), 3);
+                       EXPECT_EQ(sheet.widget()->windowTitle(), QStringLiteral("頁3"));
+                       EXPECT_EQ(log.count("enter2"), 1);
+                       // The posted flags reached the buttons: Finish in place of Next.
+                       EXPECT_TRUE(sheet.wizardButtons().finishEnabled);
+                       EXPECT_FALSE(sheet.wizard()->button(QWizard::CustomButton2)->isVisibleTo(sheet.widget()));
+                       EXPECT_TRUE(sheet.wizard()->button(QWizard::CustomButton3)->isVisibleTo(sheet.widget()));
+                       // nextId() is asked often by QWizard and runs no page code.
+                       const std::size_t before = log.events.size();
+                       for (int i = 0; i < 100; ++i)
+                           (void)sheet.wizard()->nextId();
+                       EXPECT_EQ(log.events.size(), before);
+                       grab = sheet.widget()->grab().toImage();
+                       EXPECT_TRUE(sheet.PressButton(PSBTN_BACK)); // page 2 refuses again: back to 1
+                   },
+                   [&] {
+                       EXPECT_EQ(sheet.GetActiveIndex(), 1);
+                       EXPECT_EQ(sheet.wizard()->currentId(), 1);
+                       EXPECT_EQ(sheet.widget()->windowTitle(), QStringLiteral("頁1"));
+                       EXPECT_EQ(log.count("enter2"), 2);
+                       p1.nextAnswer = -1; // the page keeps the wizard where it is
+                       EXPECT_FALSE(sheet.PressButton(PSBTN_NEXT));
+                       EXPECT_EQ(sheet.GetActiveIndex(), 1);
+                       p1.nextAnswer = 3003; // straight to the page of that template
+                       EXPECT_TRUE(sheet.PressButton(PSBTN_NEXT));
+                   },
+                   [&] {
+                       EXPECT_EQ(sheet.GetActiveIndex(), 3);
+                       EXPECT_EQ(log.count("enter2"), 2);
+                       p3.finish = false;
+                       EXPECT_TRUE(sheet.PressButton(PSBTN_FINISH)); // refused: stays
+                   },
+                   [&] {
+                       EXPECT_TRUE(sheet.widget()->isVisible());
+                       p3.finish = true;
+                       sheet.PressButton(PSBTN_FINISH);
+                   },
+               });
     EXPECT_EQ(result, ID_WIZFINISH);
     EXPECT_EQ(log.count("finish3"), 2);
     ASSERT_FALSE(grab.isNull());
@@ -262,12 +263,12 @@ TEST(PropertySheet, PagesLeavingTheTabsAfterTheSheetIsGoneCallNothing)
     sheet->AddPage(p1.get());
     sheet->m_psh.dwFlags |= PSH_NOAPPLYNOW;
     runModal(*sheet, {
-        [&] { ASSERT_TRUE(sheet->SetActivePage(1)); },
-        [&] {
-            EXPECT_FALSE(sheet->PressButton(PSBTN_APPLYNOW)); // no Apply button
-            EXPECT_TRUE(sheet->PressButton(PSBTN_OK));
-        },
-    });
+                         [&] { ASSERT_TRUE(sheet->SetActivePage(1)); },
+                         [&] {
+                             EXPECT_FALSE(sheet->PressButton(PSBTN_APPLYNOW)); // no Apply button
+                             EXPECT_TRUE(sheet->PressButton(PSBTN_OK));
+                         },
+                     });
     sheet.reset();
     // The pages' windows leave the tab widget while it is deleted later.
     p0.reset();

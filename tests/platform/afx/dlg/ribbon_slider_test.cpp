@@ -41,8 +41,8 @@ TEST(RibbonSlider, PartsStepsDragsAndCommands)
     slider.SetPageSize(100);
     slider.SetPos(500);
     const SliderLayout& l = slider.layout();
-    EXPECT_EQ(slider.HitTest({5, 10}), 3);    // zoom out at the left end
-    EXPECT_EQ(slider.HitTest({215, 10}), 2);  // zoom in at the right end
+    EXPECT_EQ(slider.HitTest({5, 10}), 3);   // zoom out at the left end
+    EXPECT_EQ(slider.HitTest({215, 10}), 2); // zoom in at the right end
     const CRect thumb = l.thumb(500, 0, 1000);
     EXPECT_EQ(slider.HitTest({(thumb.left + thumb.right) / 2, 10}), 0);
     EXPECT_EQ(slider.HitTest({l.channel().left + 2, 10}), 1);

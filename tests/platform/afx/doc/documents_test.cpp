@@ -150,8 +150,8 @@ TEST_F(Documents, TheBestConfidenceWinsTheFirstOnATieAndAnOpenFileIsActivated)
         const char* name;
         int expectedTemplate;
     } cases[] = {
-        {"one.c", 2},  // native by extension
-        {"two.E", 4},  // extensions ignore ASCII case
+        {"one.c", 2},   // native by extension
+        {"two.E", 4},   // extensions ignore ASCII case
         {"three.x", 0}, // foreign everywhere: the first template
         {"four", 0},
     };
@@ -166,7 +166,8 @@ TEST_F(Documents, TheBestConfidenceWinsTheFirstOnATieAndAnOpenFileIsActivated)
     CDocument* match = nullptr;
     EXPECT_EQ(templates[2]->MatchDocType(dir.filePath(QStringLiteral("one.c")), match), CDocTemplate::yesAlreadyOpen);
     ASSERT_NE(match, nullptr);
-    EXPECT_EQ(templates[1]->MatchDocType(dir.filePath(QStringLiteral("one.c")), match), CDocTemplate::yesAttemptForeign);
+    EXPECT_EQ(templates[1]->MatchDocType(dir.filePath(QStringLiteral("one.c")), match),
+              CDocTemplate::yesAttemptForeign);
     EXPECT_EQ(match, nullptr);
     CDocument* again = app.OpenDocumentFile(dir.filePath(QStringLiteral("./one.c")));
     EXPECT_EQ(again->GetPathName(), AfxFullPath(dir.filePath(QStringLiteral("one.c"))));
@@ -377,7 +378,8 @@ TEST_F(Documents, AFullPathKeepsTheBytesOfANameThatIsNoUtf8)
     using Kestrova::OS::Text::decodeFileName;
     using Kestrova::OS::Text::encodeFileName;
     const QByteArray folder = encodeFileName(dir.path());
-    const QByteArray existing = folder + "/\xff\xfe" "a.png";
+    const QByteArray existing = folder + "/\xff\xfe"
+                                         "a.png";
     const int fd = ::open(existing.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0);
     ::close(fd);
@@ -386,7 +388,9 @@ TEST_F(Documents, AFullPathKeepsTheBytesOfANameThatIsNoUtf8)
     };
     const Case cases[] = {
         {existing, existing},
-        {folder + "/./\xff\xfe" "a.png", existing},
+        {folder + "/./\xff\xfe"
+                  "a.png",
+         existing},
         {folder + "/x/../\x83\x7e.png", folder + "/\x83\x7e.png"}, // missing: made clean
         {folder + "/\xe7\x94\xbb\xff/", folder + "/\xe7\x94\xbb\xff"},
     };
@@ -394,6 +398,8 @@ TEST_F(Documents, AFullPathKeepsTheBytesOfANameThatIsNoUtf8)
         const QString full = AfxFullPath(decodeFileName(c.given));
         EXPECT_EQ(encodeFileName(full), c.expected) << c.given.toHex().toStdString();
     }
-    EXPECT_TRUE(AfxComparePath(decodeFileName(existing), decodeFileName(folder + "/./\xff\xfe" "a.png")));
-    EXPECT_FALSE(AfxComparePath(decodeFileName(existing), decodeFileName(folder + "/\xff\xfd" "a.png")));
+    EXPECT_TRUE(AfxComparePath(decodeFileName(existing), decodeFileName(folder + "/./\xff\xfe"
+                                                                                 "a.png")));
+    EXPECT_FALSE(AfxComparePath(decodeFileName(existing), decodeFileName(folder + "/\xff\xfd"
+                                                                                  "a.png")));
 }

@@ -57,7 +57,7 @@ struct Workspace {
         const UINT statusIds[] = {ID_SEPARATOR, 33792};
         status.Create(frame);
         status.SetIndicators(statusIds, 2);
-        const std::pair<UINT, const char*> names[] = {{1001, "Cut"}, {1002, "Palette"}, {1003, "Colour"},
+        const std::pair<UINT, const char*> names[] = {{1001, "Cut"},    {1002, "Palette"}, {1003, "Colour"},
                                                       {1004, "Layers"}, {1005, "Checker"}, {1006, "Eyedropper"}};
         for (const auto& [id, name] : names) {
             auto pane = std::make_unique<CDockablePane>();
@@ -100,8 +100,12 @@ struct Workspace {
     {
         std::map<UINT, Place> out;
         for (const auto& [id, pane] : panes) {
-            Place place{int(main()->dockWidgetArea(pane->dockWidget())), pane->IsFloating(),
-                        pane->dockWidget()->isVisible(), pane->autoHideSide(), {}, QSize()};
+            Place place{int(main()->dockWidgetArea(pane->dockWidget())),
+                        pane->IsFloating(),
+                        pane->dockWidget()->isVisible(),
+                        pane->autoHideSide(),
+                        {},
+                        QSize()};
             for (QDockWidget* other : main()->tabifiedDockWidgets(pane->dockWidget()))
                 place.tabbedWith.insert(CWnd::FromWidget(other)->GetDlgCtrlID());
             if (!pane->IsAutoHideMode())
@@ -114,8 +118,8 @@ struct Workspace {
     {
         std::vector<std::pair<int, QString>> row;
         for (QToolBar* bar : main()->findChildren<QToolBar*>())
-            if (main()->toolBarArea(bar) == Qt::TopToolBarArea && bar->objectName().startsWith(u"ToolBar")
-                && bar->isVisible())
+            if (main()->toolBarArea(bar) == Qt::TopToolBarArea && bar->objectName().startsWith(u"ToolBar") &&
+                bar->isVisible())
                 row.emplace_back(bar->geometry().left(), bar->objectName());
         std::sort(row.begin(), row.end());
         std::vector<QString> names;
@@ -143,8 +147,8 @@ TEST_F(Docking, TheFirstStartLayoutSurvivesARestart)
     std::map<UINT, Workspace::Place> saved;
     {
         Workspace first(true);
-        EXPECT_EQ(first.topRow(), (std::vector<QString>{"ToolBar59500", "ToolBar59501", "ToolBar59502",
-                                                        "ToolBar59503", "ToolBar59504"}));
+        EXPECT_EQ(first.topRow(), (std::vector<QString>{"ToolBar59500", "ToolBar59501", "ToolBar59502", "ToolBar59503",
+                                                        "ToolBar59504"}));
         saved = first.places();
         EXPECT_EQ(saved[1002].tabbedWith, std::set<UINT>{1003});
         EXPECT_TRUE(saved[1005].floating);
@@ -389,8 +393,8 @@ TEST(DockLayoutRecord, FloatingFrameEntriesThatCannotBeReadAreSkipped)
     DockLayoutRecord record;
     record.frames = {{10, 20, 300, 200, false, {7, 8}}, {-5, 0, 50, 60, true, {9}}};
     EXPECT_EQ(DockLayoutRecord::decodeFrames(record.encodeFrames()), record.frames);
-    const char* bad[] = {"1,2,3,4,0:",        "1,2,3,4,2:5",  "1,2,0,4,0:5", "1,2,3,4:5",
-                         "1,x,3,4,0:5",       "1,2,3,4,0:5,", "1,2,3,4,0",   "1,2,3,4,0:5:6"};
+    const char* bad[] = {"1,2,3,4,0:",  "1,2,3,4,2:5",  "1,2,0,4,0:5", "1,2,3,4:5",
+                         "1,x,3,4,0:5", "1,2,3,4,0:5,", "1,2,3,4,0",   "1,2,3,4,0:5:6"};
     for (const char* text : bad)
         EXPECT_TRUE(DockLayoutRecord::decodeFrames(text).empty()) << text;
     EXPECT_EQ(DockLayoutRecord::decodeFrames("junk;1,2,3,4,1:5;").size(), 1u);

@@ -10,10 +10,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMouseEvent>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTextEdit>
 

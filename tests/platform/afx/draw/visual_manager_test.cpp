@@ -36,8 +36,8 @@ TEST_F(Looks, EachStyleGivesItsPaletteAndHighContrastReplacesThem)
         EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
         windows.insert(QApplication::palette().color(QPalette::Window).rgb());
     }
-    for (auto style : {CMFCVisualManagerOffice2007::Office2007_ObsidianBlack, CMFCVisualManagerOffice2007::Office2007_Aqua,
-                       CMFCVisualManagerOffice2007::Office2007_Silver}) {
+    for (auto style : {CMFCVisualManagerOffice2007::Office2007_ObsidianBlack,
+                       CMFCVisualManagerOffice2007::Office2007_Aqua, CMFCVisualManagerOffice2007::Office2007_Silver}) {
         CMFCVisualManagerOffice2007::SetStyle(style);
         windows.insert(QApplication::palette().color(QPalette::Window).rgb());
     }

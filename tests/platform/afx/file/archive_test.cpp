@@ -23,7 +23,7 @@ protected:
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }
-    template<class Store>
+    template <class Store>
     QByteArray stored(Store store, int bufferSize = 4096) const
     {
         CFile file(path(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
@@ -33,7 +33,7 @@ protected:
         file.Close();
         return readBytes();
     }
-    template<class Load>
+    template <class Load>
     void loaded(const QByteArray& bytes, Load load, int bufferSize = 4096) const
     {
         writeBytes(bytes);
@@ -67,10 +67,15 @@ QByteArray widePrefix(std::uint64_t n)
 TEST_F(ArchiveTest, IntegersAndFloatsAreLittleEndian)
 {
     const QByteArray bytes = stored([](CArchive& ar) {
-        ar << std::uint16_t(1) << std::int32_t(-2) << std::uint8_t(0xAB) << std::int64_t(0x0102030405060708)
-           << 1.5f << 2.25 << true;
+        ar << std::uint16_t(1) << std::int32_t(-2) << std::uint8_t(0xAB) << std::int64_t(0x0102030405060708) << 1.5f
+           << 2.25 << true;
     });
-    EXPECT_EQ(bytes.toHex(), QByteArray("0100" "feffffff" "ab" "0807060504030201" "0000c03f" "0000000000000240"
+    EXPECT_EQ(bytes.toHex(), QByteArray("0100"
+                                        "feffffff"
+                                        "ab"
+                                        "0807060504030201"
+                                        "0000c03f"
+                                        "0000000000000240"
                                         "01000000"));
     loaded(bytes, [](CArchive& ar) {
         std::uint16_t w;
@@ -103,13 +108,16 @@ TEST_F(ArchiveTest, StringLengthsAtEveryPrefixBoundary)
         const QByteArray prefix = widePrefix(n);
         EXPECT_EQ(bytes.left(prefix.size()).toHex(), prefix.toHex()) << n;
         EXPECT_EQ(std::uint64_t(bytes.size()), prefix.size() + 2 * n + 1) << n;
-        loaded(bytes, [&](CArchive& ar) {
-            QString back;
-            std::uint8_t after;
-            ar >> back >> after;
-            EXPECT_EQ(back, text) << n;
-            EXPECT_EQ(after, 0x5A) << n;
-        }, 333);
+        loaded(
+            bytes,
+            [&](CArchive& ar) {
+                QString back;
+                std::uint8_t after;
+                ar >> back >> after;
+                EXPECT_EQ(back, text) << n;
+                EXPECT_EQ(after, 0x5A) << n;
+            },
+            333);
     }
     // The palette file's empty string.
     EXPECT_EQ(stored([](CArchive& ar) { ar << QString(); }).toHex(), QByteArray("fffeff00"));
@@ -132,12 +140,16 @@ TEST_F(ArchiveTest, NarrowStringsAreCp932)
             EXPECT_EQ(text, QStringLiteral("カット")) << form.toHex().constData();
         });
     }
-    loaded(QByteArray::fromHex("03" "41" "81" "20"), [](CArchive& ar) {
-        QString text;
-        ar >> text;
-        EXPECT_TRUE(text.contains(QChar(u'\uFFFD'))) << "bad bytes read as the replacement character";
-        EXPECT_TRUE(text.startsWith(QLatin1Char('A')));
-    });
+    loaded(QByteArray::fromHex("03"
+                               "41"
+                               "81"
+                               "20"),
+           [](CArchive& ar) {
+               QString text;
+               ar >> text;
+               EXPECT_TRUE(text.contains(QChar(u'\uFFFD'))) << "bad bytes read as the replacement character";
+               EXPECT_TRUE(text.startsWith(QLatin1Char('A')));
+           });
     // Wide after the mark with a 16-bit length.
     QByteArray wide = QByteArray::fromHex("fffeffff0001");
     wide += QByteArray(2 * 256, 'A').replace(1, 1, "\0", 1);
@@ -157,7 +169,14 @@ TEST_F(ArchiveTest, PaletteFileForm)
         ar << std::uint16_t(1) << std::int32_t(1) << std::int32_t(1) << QStringLiteral("G") << QStringLiteral("赤")
            << std::uint32_t(0x00FF0000);
     });
-    EXPECT_EQ(bytes.toHex(), QByteArray("0100" "01000000" "01000000" "fffeff01" "4700" "fffeff01" "648d" "0000ff00"));
+    EXPECT_EQ(bytes.toHex(), QByteArray("0100"
+                                        "01000000"
+                                        "01000000"
+                                        "fffeff01"
+                                        "4700"
+                                        "fffeff01"
+                                        "648d"
+                                        "0000ff00"));
 }
 
 // Every truncation point of a record ends in endOfFile, never a crash or a
@@ -171,13 +190,16 @@ TEST_F(ArchiveTest, EveryTruncationThrowsEndOfFile)
     for (qsizetype cut = 0; cut < full.size(); ++cut) {
         bool threw = false;
         try {
-            loaded(full.left(cut), [](CArchive& ar) {
-                std::uint16_t version;
-                QString name, tail;
-                std::int64_t time;
-                std::int32_t count;
-                ar >> version >> name >> time >> count >> tail;
-            }, 64);
+            loaded(
+                full.left(cut),
+                [](CArchive& ar) {
+                    std::uint16_t version;
+                    QString name, tail;
+                    std::int64_t time;
+                    std::int32_t count;
+                    ar >> version >> name >> time >> count >> tail;
+                },
+                64);
         } catch (CArchiveException* e) {
             threw = e->m_cause == CArchiveException::endOfFile && e->m_strFileName == path();
             e->Delete();
@@ -189,10 +211,19 @@ TEST_F(ArchiveTest, EveryTruncationThrowsEndOfFile)
 TEST_F(ArchiveTest, LengthsClaimingMoreThanTheFileThrowBeforeAllocating)
 {
     const QByteArray claims[] = {
-        QByteArray::fromHex("ffffff" "ffffff7f" "41"),                   // 2 GiB narrow
-        QByteArray::fromHex("fffeff" "ffffff" "fffffffe"),                 // 4 Gi units wide
-        QByteArray::fromHex("ffffff" "ffffffff" "ffffffffffffff7f"),       // 2^63 narrow
-        QByteArray::fromHex("fffeff" "ffffff" "ffffffff" "ffffffffffffffff"), // wide, wraps when doubled
+        QByteArray::fromHex("ffffff"
+                            "ffffff7f"
+                            "41"), // 2 GiB narrow
+        QByteArray::fromHex("fffeff"
+                            "ffffff"
+                            "fffffffe"), // 4 Gi units wide
+        QByteArray::fromHex("ffffff"
+                            "ffffffff"
+                            "ffffffffffffff7f"), // 2^63 narrow
+        QByteArray::fromHex("fffeff"
+                            "ffffff"
+                            "ffffffff"
+                            "ffffffffffffffff"), // wide, wraps when doubled
     };
     for (const QByteArray& claim : claims) {
         bool threw = false;

@@ -131,7 +131,7 @@ TEST(CFile, ShareModeTable)
         {R | CFile::shareDenyWrite, RW | CFile::shareExclusive, false},
         {R | CFile::shareExclusive, R | CFile::shareExclusive, true}, // read-only: shared locks
         {R | CFile::shareExclusive, RW | CFile::shareExclusive, false},
-        {RW | CFile::shareCompat, R | CFile::shareDenyWrite, false},  // compat is exclusive
+        {RW | CFile::shareCompat, R | CFile::shareDenyWrite, false}, // compat is exclusive
         {RW | CFile::shareDenyRead, R | CFile::shareDenyWrite, false},
         {R | CFile::shareDenyNone, RW | CFile::shareExclusive, true},
     };

@@ -36,7 +36,11 @@ TEST(CStdioFile, WritesCrLfInEachEncodingAndReadsItBack)
     const Case cases[] = {
         {E::SystemCodePage, QByteArray::fromHex("90dd92e80d0a620d0a")},
         {E::Utf8, QByteArray("\xEF\xBB\xBF") + QStringLiteral("設定\r\nb\r\n").toUtf8()},
-        {E::Utf16LE, QByteArray::fromHex("fffe" "2d8a9a5b" "0d000a00" "6200" "0d000a00")},
+        {E::Utf16LE, QByteArray::fromHex("fffe"
+                                         "2d8a9a5b"
+                                         "0d000a00"
+                                         "6200"
+                                         "0d000a00")},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {

@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QStyle>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -27,10 +26,11 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTabBar>
 #include <QTemporaryDir>
-#include <QToolBar>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 

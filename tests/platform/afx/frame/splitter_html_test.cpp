@@ -79,7 +79,8 @@ TEST(HtmlView, PagesComeFromTheResourcesOnly)
     EXPECT_FALSE(view->LoadFromResource(QStringLiteral("../etc/passwd")));
     EXPECT_FALSE(view->Navigate(QStringLiteral("file:///etc/passwd")));
     EXPECT_FALSE(view->Navigate(QStringLiteral("https://example.com/")));
-    EXPECT_EQ(view->GetLocationURL(), QStringLiteral("qrc:/celvane/strings/ja.txt")) << "a refused address changes nothing";
+    EXPECT_EQ(view->GetLocationURL(), QStringLiteral("qrc:/celvane/strings/ja.txt"))
+        << "a refused address changes nothing";
     EXPECT_TRUE(view->Navigate(QStringLiteral("about:blank")));
     EXPECT_TRUE(view->browser()->toPlainText().isEmpty());
     view->DestroyWindow();

@@ -108,7 +108,8 @@ TEST(TabStripLayout, TabsThatDoNotFitAreHiddenButTheActiveOneIsShown)
         {{}, 100, -1, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TabStripLayout::visibleTabs(c.widths, c.available, c.active), c.visible) << c.available << " " << c.active;
+        EXPECT_EQ(TabStripLayout::visibleTabs(c.widths, c.available, c.active), c.visible)
+            << c.available << " " << c.active;
 }
 
 } // namespace

@@ -75,8 +75,8 @@ TEST(WindowPlacement, TheFrameComesBackWhereAndHowItWasClosed)
         const char* state;
         int showCommand;
     };
-    for (const Case c : {Case{"normal", SW_SHOWNORMAL}, Case{"maximised", SW_SHOWMAXIMIZED},
-                         Case{"minimised", SW_SHOWMINIMIZED}}) {
+    for (const Case c :
+         {Case{"normal", SW_SHOWNORMAL}, Case{"maximised", SW_SHOWMAXIMIZED}, Case{"minimised", SW_SHOWMINIMIZED}}) {
         SCOPED_TRACE(c.state);
         auto* frame = new CFrameWnd;
         ASSERT_TRUE(frame->LoadFrame(0));

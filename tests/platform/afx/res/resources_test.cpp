@@ -79,8 +79,8 @@ TEST(Resources, TheContextMenusToolbarsDialogsAndBitmapsAreEntered)
 {
     // The context menus of the context-menu manager's table (300 has no
     // items in the launcher's description and is not entered).
-    for (UINT id : {288u, 289u, 290u, 291u, 292u, 293u, 298u, 299u, 304u, 311u, 315u, 319u, 323u, 327u, 331u, 335u,
-                    340u, 341u, 342u, 343u, 347u, 348u, 349u}) {
+    for (UINT id : {288u, 289u, 290u, 291u, 292u, 293u, 298u, 299u, 304u, 311u, 315u, 319u,
+                    323u, 327u, 331u, 335u, 340u, 341u, 342u, 343u, 347u, 348u, 349u}) {
         auto menu = AfxLoadMenu(id);
         ASSERT_NE(menu, nullptr) << id;
         ASSERT_NE(menu->GetSubMenu(0), nullptr) << id << " shows its first popup";
@@ -194,13 +194,20 @@ TEST(Resources, ImageFrameKeysAndTheNumericPad)
         UINT command; // 0: not translated
     };
     const Case cases[] = {
-        {VK_ADD, Qt::ControlModifier, 32967},     {VK_OEM_PLUS, Qt::ControlModifier, 0},
-        {VK_SUBTRACT, Qt::ControlModifier, 32968}, {VK_NUMPAD0, Qt::ControlModifier, 32970},
-        {VK_NUMPAD0, Qt::ControlModifier | Qt::AltModifier, 32969}, {UINT('0'), Qt::ControlModifier, 0},
-        {VK_HOME, Qt::NoModifier, 32970},          {VK_HOME, Qt::ControlModifier, 32971},
-        {VK_INSERT, Qt::NoModifier, 32996},        {VK_DELETE, Qt::NoModifier, 32999},
-        {VK_F1 + 8, Qt::NoModifier, 32997},            {UINT('A'), Qt::NoModifier, 32973},
-        {UINT('G'), Qt::NoModifier, 32856},        {UINT('P'), Qt::NoModifier, 32853},
+        {VK_ADD, Qt::ControlModifier, 32967},
+        {VK_OEM_PLUS, Qt::ControlModifier, 0},
+        {VK_SUBTRACT, Qt::ControlModifier, 32968},
+        {VK_NUMPAD0, Qt::ControlModifier, 32970},
+        {VK_NUMPAD0, Qt::ControlModifier | Qt::AltModifier, 32969},
+        {UINT('0'), Qt::ControlModifier, 0},
+        {VK_HOME, Qt::NoModifier, 32970},
+        {VK_HOME, Qt::ControlModifier, 32971},
+        {VK_INSERT, Qt::NoModifier, 32996},
+        {VK_DELETE, Qt::NoModifier, 32999},
+        {VK_F1 + 8, Qt::NoModifier, 32997},
+        {UINT('A'), Qt::NoModifier, 32973},
+        {UINT('G'), Qt::NoModifier, 32856},
+        {UINT('P'), Qt::NoModifier, 32853},
     };
     for (unsigned id : {272u, 273u, 274u, 275u}) {
         const auto* table = AfxLoadAccelerators(id);

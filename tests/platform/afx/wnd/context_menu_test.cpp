@@ -45,10 +45,10 @@ TEST(ContextMenus, TheApplicationsMenusRegisterByNameInOrder)
     CContextMenuManager menus;
     // Name string, menu resource (every menu but 300, which the launcher
     // does not describe).
-    const std::pair<UINT, UINT> table[] = {
-        {5440, 288}, {5441, 289}, {5442, 298}, {5443, 299}, {5444, 290}, {5445, 291}, {5446, 292}, {5447, 293},
-        {5456, 304}, {5463, 311}, {5467, 315}, {5471, 319}, {5475, 323}, {5479, 327}, {5483, 331}, {5487, 335},
-        {5492, 340}, {5493, 341}, {5494, 342}, {5495, 343}, {5515, 347}, {5516, 348}, {5517, 349}};
+    const std::pair<UINT, UINT> table[] = {{5440, 288}, {5441, 289}, {5442, 298}, {5443, 299}, {5444, 290}, {5445, 291},
+                                           {5446, 292}, {5447, 293}, {5456, 304}, {5463, 311}, {5467, 315}, {5471, 319},
+                                           {5475, 323}, {5479, 327}, {5483, 331}, {5487, 335}, {5492, 340}, {5493, 341},
+                                           {5494, 342}, {5495, 343}, {5515, 347}, {5516, 348}, {5517, 349}};
     for (const auto& [name, menu] : table)
         EXPECT_TRUE(menus.AddMenu(name, menu)) << menu;
     EXPECT_FALSE(menus.AddMenu(5450, 300)) << "no such menu";
@@ -182,4 +182,3 @@ TEST(ContextMenus, ACustomisedMenuShowsAndIsKeptInTheStore)
 }
 
 } // namespace
-

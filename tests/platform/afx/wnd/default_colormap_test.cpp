@@ -72,10 +72,11 @@ std::string fault(const char* what, QWindow* window)
         return std::string(what) + ": a colormap of its own";
     // The screen where the window lies, read from the root as shown.
     const QRect area = window->geometry();
-    xcb_get_image_reply_t* image = xcb_get_image_reply(
-        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, int16_t(area.x()), int16_t(area.y()),
-                         uint16_t(area.width()), uint16_t(area.height()), ~0u),
-        nullptr);
+    xcb_get_image_reply_t* image =
+        xcb_get_image_reply(c,
+                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, int16_t(area.x()),
+                                          int16_t(area.y()), uint16_t(area.width()), uint16_t(area.height()), ~0u),
+                            nullptr);
     if (!image)
         return std::string(what) + ": no image";
     const auto* pixels = reinterpret_cast<const uint32_t*>(xcb_get_image_data(image));

@@ -41,12 +41,11 @@ TEST(Pointer, TabletPressArrivesAsPointerMessagesWithPressureAndTilt)
     widget->resize(200, 200);
     ASSERT_TRUE(wnd.CreateEx(widget));
     widget->show();
-    QPointingDevice pen(QStringLiteral("test pen"), 4242, QInputDevice::DeviceType::Stylus,
-                        QPointingDevice::PointerType::Pen,
-                        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure |
-                            QInputDevice::Capability::XTilt | QInputDevice::Capability::YTilt |
-                            QInputDevice::Capability::Rotation,
-                        1, 3);
+    QPointingDevice pen(
+        QStringLiteral("test pen"), 4242, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure | QInputDevice::Capability::XTilt |
+            QInputDevice::Capability::YTilt | QInputDevice::Capability::Rotation,
+        1, 3);
     const QPointF local(40, 50);
     const QPointF global = widget->mapToGlobal(local);
     auto send = [&](QEvent::Type type, qreal pressure, Qt::MouseButtons buttons) {
@@ -59,8 +58,7 @@ TEST(Pointer, TabletPressArrivesAsPointerMessagesWithPressureAndTilt)
     EXPECT_TRUE(send(QEvent::TabletPress, 0.5, Qt::LeftButton)) << "accepted: Qt makes no mouse event";
     EXPECT_TRUE(send(QEvent::TabletMove, 0.75, Qt::LeftButton));
     EXPECT_TRUE(send(QEvent::TabletRelease, 0, Qt::NoButton));
-    EXPECT_EQ(wnd.messages,
-              (std::vector<UINT>{WM_POINTERENTER, WM_POINTERDOWN, WM_POINTERUPDATE, WM_POINTERUP}));
+    EXPECT_EQ(wnd.messages, (std::vector<UINT>{WM_POINTERENTER, WM_POINTERDOWN, WM_POINTERUPDATE, WM_POINTERUP}));
     EXPECT_EQ(wnd.down.pressure, 512u);
     EXPECT_EQ(wnd.down.tiltX, 30);
     EXPECT_EQ(wnd.down.tiltY, -20);
@@ -73,8 +71,8 @@ TEST(Pointer, TabletPressArrivesAsPointerMessagesWithPressureAndTilt)
 
     QPointingDevice eraser(QStringLiteral("test eraser"), 4243, QInputDevice::DeviceType::Stylus,
                            QPointingDevice::PointerType::Eraser, QInputDevice::Capability::Pressure, 1, 3);
-    QTabletEvent erase(QEvent::TabletPress, &eraser, local, global, 1.0, 0, 0, 0, 0, 0, Qt::NoModifier,
-                       Qt::LeftButton, Qt::LeftButton);
+    QTabletEvent erase(QEvent::TabletPress, &eraser, local, global, 1.0, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::LeftButton,
+                       Qt::LeftButton);
     QApplication::sendEvent(widget, &erase);
     POINTER_PEN_INFO info;
     ASSERT_TRUE(GetPointerPenInfo(4243, &info));

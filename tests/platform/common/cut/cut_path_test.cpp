@@ -28,9 +28,10 @@ struct CutFixture : ::testing::Test {
     }
     void SetUp() override
     {
-        for (const char* f : {"_Line/A/a001.png", "_Line/A/a002.png", "_Paint/A/a001.png", "_Paint/A/a002.png",
-                              "_Line/A.R1/a001.png", "_Paint/A.R1/a001.png", "_Line/B.R2/b001.png",
-                              "_Paint/B.R2/b001.png", "_Paint/B.R2/b002.png", "_Cell/A/a001.tif", "_Cell/B.R2/b001.tif"})
+        for (const char* f :
+             {"_Line/A/a001.png", "_Line/A/a002.png", "_Paint/A/a001.png", "_Paint/A/a002.png", "_Line/A.R1/a001.png",
+              "_Paint/A.R1/a001.png", "_Line/B.R2/b001.png", "_Paint/B.R2/b001.png", "_Paint/B.R2/b002.png",
+              "_Cell/A/a001.tif", "_Cell/B.R2/b001.tif"})
             touch(f);
         File::makeFolder(at("_Line/notes.bak"));
     }
@@ -52,7 +53,8 @@ TEST_F(CutFixture, TakesAndEnumeration)
     EXPECT_TRUE(CutPath::isCutRoot(cut));
     CutPath::NameSet subs;
     EXPECT_TRUE(cp.enumLineSubDir(subs));
-    EXPECT_EQ(names(subs), (std::vector<std::string>{"A", "A.R1", "B.R2"})) << "a folder with another extension is no cel folder";
+    EXPECT_EQ(names(subs), (std::vector<std::string>{"A", "A.R1", "B.R2"}))
+        << "a folder with another extension is no cel folder";
     EXPECT_EQ(CutPath::curExtension(subs).str(), QStringLiteral(".R2"));
     EXPECT_TRUE(CutPath::curExtension({wpath_class("A")}).empty());
     EXPECT_EQ(CutPath::curExtension({wpath_class("A.r3"), wpath_class("A.R1")}).str(), QStringLiteral(".R3"));
@@ -106,8 +108,8 @@ TEST_F(CutFixture, ConversionsTitlesNumbersKinds)
         const char* name;
         const char* number;
     };
-    for (const Case& c : {Case{"a012b.png", "12b"}, Case{"a001.png", "1"}, Case{"a000.png", "0"},
-                          Case{"abc.png", ""}, Case{"A100.tif", "100"}})
+    for (const Case& c : {Case{"a012b.png", "12b"}, Case{"a001.png", "1"}, Case{"a000.png", "0"}, Case{"abc.png", ""},
+                          Case{"A100.tif", "100"}})
         EXPECT_EQ(CutPath::toNumber(wpath_class(c.name)).str(), QString::fromUtf8(c.number)) << c.name;
     EXPECT_EQ(CutPath::toNormalDot(u"A．R1"_qs).str(), QStringLiteral("A.R1"));
 

@@ -146,7 +146,10 @@ TEST_F(ErrorWindow, ShowsWithoutTakingTheFocusAndCopiesAndClears)
     main.activateWindow();
     // The first window of a process may take long to become active.
     ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &main; })) << "the main window is active";
-    theErrDlg.Append(6895, QStringLiteral("ペイントツールの処理\n例外が発生しました: A-0001\nwidth == 0\nsrc\\d2d\\d2dresource\\d2deditview(130)"));
+    theErrDlg.Append(
+        6895,
+        QStringLiteral(
+            "ペイントツールの処理\n例外が発生しました: A-0001\nwidth == 0\nsrc\\d2d\\d2dresource\\d2deditview(130)"));
     theErrDlg.Append(24639, std::string("!CreateRectRgn - 1"));
     ASSERT_TRUE(waitFor([] {
         const auto* list = theErrDlg.HasWindow() ? theErrDlg.window()->findChild<QTreeWidget*>() : nullptr;
@@ -242,7 +245,8 @@ TEST(ProgressWindow, CancelIsSeenOnAWorkerAndReset)
     EXPECT_TRUE(progress.HasWindow()) << "and leaves the window to its owner";
     progress.ResetCancel();
     progress.SetCancelButton(false);
-    EXPECT_TRUE(waitFor([&] { return progress.window()->findChild<QPushButton*>(QStringLiteral("cancel"))->isHidden(); }));
+    EXPECT_TRUE(
+        waitFor([&] { return progress.window()->findChild<QPushButton*>(QStringLiteral("cancel"))->isHidden(); }));
     progress.window()->close();
     EXPECT_FALSE(progress.IsCancel()) << "without a Cancel button nothing cancels";
 }

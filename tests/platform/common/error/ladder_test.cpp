@@ -112,7 +112,9 @@ TEST(ErrorLadder, ClassLibraryKindsMeetTheirOwnRowsAndAreDeleted)
         {"dispatch", [] { AfxThrowOleDispatchException(1, QStringLiteral("automation failed")); },
          g_IDS_EXCEPTION_OLE_DISPATCH, QStringLiteral("/cut/paint/A/A0001.png")},
         {"file with a name",
-         [] { throw new CountedFileException(CFileException::accessDenied, EACCES, QStringLiteral("/cut/x.tolmi_ts")); },
+         [] {
+             throw new CountedFileException(CFileException::accessDenied, EACCES, QStringLiteral("/cut/x.tolmi_ts"));
+         },
          g_IDS_EXCEPTION_FILE, QStringLiteral("/cut/x.tolmi_ts")},
         {"file without a name", [] { throw new CountedFileException(CFileException::diskFull, ENOSPC, QString()); },
          g_IDS_EXCEPTION_FILE, QStringLiteral("/cut/paint/A/A0001.png")},
@@ -138,7 +140,8 @@ TEST(ErrorLadder, ClassLibraryKindsMeetTheirOwnRowsAndAreDeleted)
     EXPECT_EQ(aliveFileExceptions, 0) << "every caught class-library exception is deleted";
 
     QString archive;
-    RunInErrorLadder(archive, site(9), [] { AfxThrowArchiveException(CArchiveException::badIndex, QStringLiteral("/cut/old.cut")); });
+    RunInErrorLadder(archive, site(9),
+                     [] { AfxThrowArchiveException(CArchiveException::badIndex, QStringLiteral("/cut/old.cut")); });
     EXPECT_TRUE(archive.split(u'\n')[1].contains(QStringLiteral("/cut/old.cut"))) << "the message names the file";
 }
 
@@ -216,7 +219,8 @@ TEST(ErrorLadder, UnsignedLongBecomesAnHresultOfTheSystemFacilityLongKeepsItsLow
 TEST(ErrorLadder, ImageAndWriteErrorsAreReportedWithTheirFileAndReason)
 {
     QString text;
-    RunInErrorLadder(text, site(3), [] { throw ImageFileError(QStringLiteral("/cut/a.png"), QStringLiteral("truncated")); });
+    RunInErrorLadder(text, site(3),
+                     [] { throw ImageFileError(QStringLiteral("/cut/a.png"), QStringLiteral("truncated")); });
     EXPECT_EQ(text.split(u'\n')[1], QStringLiteral("/cut/a.png: truncated"));
     QString write;
     RunInErrorLadder(write, site(4), [] { throw File::WriteError("/cut/b.ini: disk full"); });
@@ -230,7 +234,8 @@ TEST(ErrorLadder, ANestedTraceReachesItsReportOnceAndASwallowedOneNever)
     QString text;
     RunInErrorLadder(text, site(9), [] { traced("ImgBase", [] { traced("RgnBase.cpp", regionStep); }); });
     EXPECT_EQ(placeLines(logged(), 9), 1);
-    EXPECT_TRUE(logged().contains(QStringLiteral("d2deditview(9) > ImgBase > RgnBase.cpp | "))) << logged().toStdString();
+    EXPECT_TRUE(logged().contains(QStringLiteral("d2deditview(9) > ImgBase > RgnBase.cpp | ")))
+        << logged().toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("ImgBase"))) << "the trace is the log's";
 
     // The same exception kind again, without a trace.
@@ -278,10 +283,10 @@ TEST(ErrorReport, FormsAppendOnANewLineInTheirOrder)
     const long hr = E_FAIL;
     AddErrorMessage(text, hr, QStringLiteral("ctx"), "s", 3, g_IDS_EXCEPTION, QStringLiteral("d"), false);
     const QString failText = GetErrorMessage(E_FAIL);
-    EXPECT_TRUE(text.endsWith(LoadStringToWstr(g_IDS_EXCEPTION) + QStringLiteral(": ctx\nnarrow\nd\n")
-                              + LoadStringToWstr(g_IDS_EXCEPTION) + QStringLiteral(": ctx\nwide\nd\n")
-                              + LoadStringToWstr(g_IDS_EXCEPTION) + QStringLiteral(": ctx\n0x80004005 ") + failText
-                              + QStringLiteral("\nd\n")))
+    EXPECT_TRUE(text.endsWith(LoadStringToWstr(g_IDS_EXCEPTION) + QStringLiteral(": ctx\nnarrow\nd\n") +
+                              LoadStringToWstr(g_IDS_EXCEPTION) + QStringLiteral(": ctx\nwide\nd\n") +
+                              LoadStringToWstr(g_IDS_EXCEPTION) + QStringLiteral(": ctx\n0x80004005 ") + failText +
+                              QStringLiteral("\nd\n")))
         << text.toStdString();
     QString none;
     AddErrorMessage(none, static_cast<const char*>(nullptr), QString(), "s", 4, g_IDS_EXCEPTION, QString(), false);

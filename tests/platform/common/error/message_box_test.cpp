@@ -85,7 +85,8 @@ TEST(MessageBoxes, EveryFormAnswersThroughTheOneBox)
     BoxAnswers answers(IDYES);
     EXPECT_EQ(ShowMessageBox(QStringLiteral("保存しますか？"), MB_YESNO, boxIconForType, 0, {}), IDYES);
     EXPECT_EQ(ShowMessageBox(24594u, MB_OK), IDYES);
-    EXPECT_EQ(ShowPathAndMessageBox(QStringLiteral("/cut/a.png"), QStringLiteral("ファイルが存在しません。"), MB_OK), IDYES);
+    EXPECT_EQ(ShowPathAndMessageBox(QStringLiteral("/cut/a.png"), QStringLiteral("ファイルが存在しません。"), MB_OK),
+              IDYES);
     EXPECT_EQ(ShowPathAndMessageBox(QStringLiteral("/cut/b.png"), 24598u, MB_OK | MB_ICONERROR), IDYES);
     EXPECT_EQ(ErrMessageBox(QStringLiteral("failed")), IDYES);
     EXPECT_EQ(ErrMessageBox(std::runtime_error("bad"), QStringLiteral("ctx"), "src\\pane\\x", 5, g_IDS_EXCEPTION,

@@ -58,8 +58,14 @@ TEST(ResultCodes, ErrnoMapsToTheSystemErrorOfTheSameMeaningAndBack)
         int value;
         std::uint32_t hr;
     } rows[] = {
-        {0, 0},          {ENOENT, 0x80070002}, {EACCES, 0x80070005}, {EEXIST, 0x80070050},
-        {ENOSPC, 0x80070070}, {ENOMEM, 0x8007000E}, {EINVAL, 0x80070057}, {ENOTDIR, 0x80070003},
+        {0, 0},
+        {ENOENT, 0x80070002},
+        {EACCES, 0x80070005},
+        {EEXIST, 0x80070050},
+        {ENOSPC, 0x80070070},
+        {ENOMEM, 0x8007000E},
+        {EINVAL, 0x80070057},
+        {ENOTDIR, 0x80070003},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(std::uint32_t(OS::hresultFromErrno(r.value)), r.hr) << r.value;
@@ -126,8 +132,8 @@ TEST(ResultChecks, AddMsgFormsAppendTheFailureOnItsOwnLine)
     EXPECT_EQ(text, QStringLiteral("before"));
     EXPECT_FALSE(IsSucceededFuncAddMsg(STG_E_FILENOTFOUND, text, "thumbnail", 163));
     EXPECT_TRUE(IsFailedFuncAddMsg(E_FAIL, text, "d2deditview", 7));
-    EXPECT_EQ(text, QStringLiteral("before\n0x80030002 ") + LoadStringToWstr(24598) + QStringLiteral("\n0x80004005 ")
-                        + LoadStringToWstr(24593) + u'\n')
+    EXPECT_EQ(text, QStringLiteral("before\n0x80030002 ") + LoadStringToWstr(24598) + QStringLiteral("\n0x80004005 ") +
+                        LoadStringToWstr(24593) + u'\n')
         << "the user reads what failed, not where";
     const QByteArray log = folder.logText();
     EXPECT_TRUE(log.contains("thumbnail(163) : 0x80030002"));

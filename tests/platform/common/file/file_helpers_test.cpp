@@ -1,6 +1,6 @@
+#include "afx/app/winapp.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/file/file.h"
-#include "afx/app/winapp.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,10 +18,7 @@ using fos::wpath_class;
 
 namespace {
 
-void writeFile(const wpath_class& p, const std::string& bytes)
-{
-    std::ofstream(p.native(), std::ios::binary) << bytes;
-}
+void writeFile(const wpath_class& p, const std::string& bytes) { std::ofstream(p.native(), std::ios::binary) << bytes; }
 
 std::string readAll(const wpath_class& p)
 {
@@ -134,8 +131,7 @@ TEST(FileFind, NumberedNeighboursUnderAPattern)
         writeFile(f / n, "x");
     EXPECT_TRUE(File::findNextFile(f / "a003.png", u"a00?.png").empty()) << "a010 does not match";
     EXPECT_EQ(File::findNextFile(f / "a003.png", u"*").filename().native(), "a010.png");
-    EXPECT_EQ(File::findPreviousFile(f / "a010.png", u"A0*.PNG").filename().native(), "a003.png")
-        << "case is ignored";
+    EXPECT_EQ(File::findPreviousFile(f / "a010.png", u"A0*.PNG").filename().native(), "a003.png") << "case is ignored";
     EXPECT_TRUE(File::findPreviousFile(f / "a002.png", u"*.tif").empty());
 }
 
@@ -309,12 +305,9 @@ TEST(FilePaths, CompleteAndRelative)
         const char* relative;
     };
     const Case cases[] = {
-        {"/cut", "/cut/_Line/A", "_Line/A"},
-        {"/cut/", "/cut/a.png", "a.png"},
-        {"/cut", "/cutter/a.png", "/cutter/a.png"},
-        {"/cut", "/other/a.png", "/other/a.png"},
-        {"/cut", "/cut/../x", "/cut/../x"},
-        {"/cut", "/cut", "."},
+        {"/cut", "/cut/_Line/A", "_Line/A"},        {"/cut/", "/cut/a.png", "a.png"},
+        {"/cut", "/cutter/a.png", "/cutter/a.png"}, {"/cut", "/other/a.png", "/other/a.png"},
+        {"/cut", "/cut/../x", "/cut/../x"},         {"/cut", "/cut", "."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

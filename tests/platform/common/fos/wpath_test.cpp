@@ -73,7 +73,8 @@ TEST(WPath, OrderIgnoresCaseThenExactIdentityStaysExact)
     std::vector<QString> order;
     for (const auto& p : set)
         order.push_back(p.toQString());
-    const std::vector<QString> expected = {u"A.png"_qs, u"a.png"_qs, u"B.png"_qs, u"b.png"_qs, u"Ä.png"_qs, u"ä.png"_qs};
+    const std::vector<QString> expected = {u"A.png"_qs, u"a.png"_qs, u"B.png"_qs,
+                                           u"b.png"_qs, u"Ä.png"_qs, u"ä.png"_qs};
     EXPECT_EQ(order, expected) << "two names that differ in case both stay, side by side";
     EXPECT_FALSE(wpath_class("A.png") == wpath_class("a.png"));
     EXPECT_EQ(wpath_class("A.png").upper_compare(wpath_class("a.png")), 0);
@@ -84,9 +85,21 @@ TEST(WPath, CaseIgnoringOrderEqualsUpperCasingTheWholeTexts)
 {
     // Units that share prefixes, differ in case, and cross into two- and
     // three-byte UTF-8 and surrogate pairs.
-    const QString pieces[] = {u"a"_qs, u"A"_qs, u"b"_qs, u"_"_qs, u"ä"_qs, u"Ä"_qs, u"ı"_qs, u"I"_qs, u"ſ"_qs,
-                              u"S"_qs, u"線"_qs, u"絵"_qs, QString::fromUcs4(U"\U00010400"),
-                              QString::fromUcs4(U"\U00010428"), QString::fromUcs4(U"\U00010401")};
+    const QString pieces[] = {u"a"_qs,
+                              u"A"_qs,
+                              u"b"_qs,
+                              u"_"_qs,
+                              u"ä"_qs,
+                              u"Ä"_qs,
+                              u"ı"_qs,
+                              u"I"_qs,
+                              u"ſ"_qs,
+                              u"S"_qs,
+                              u"線"_qs,
+                              u"絵"_qs,
+                              QString::fromUcs4(U"\U00010400"),
+                              QString::fromUcs4(U"\U00010428"),
+                              QString::fromUcs4(U"\U00010401")};
     std::vector<QString> texts;
     for (const QString& x : pieces)
         for (const QString& y : pieces)
@@ -97,8 +110,10 @@ TEST(WPath, CaseIgnoringOrderEqualsUpperCasingTheWholeTexts)
     };
     for (const QString& a : texts)
         for (const QString& b : texts) {
-            ASSERT_EQ(wpath_class(a).upper_compare(wpath_class(b)), reference(a, b)) << a.toStdString() << " " << b.toStdString();
-            ASSERT_EQ(fos::wpath_string(a).upper_compare(b), reference(a, b)) << a.toStdString() << " " << b.toStdString();
+            ASSERT_EQ(wpath_class(a).upper_compare(wpath_class(b)), reference(a, b))
+                << a.toStdString() << " " << b.toStdString();
+            ASSERT_EQ(fos::wpath_string(a).upper_compare(b), reference(a, b))
+                << a.toStdString() << " " << b.toStdString();
         }
 }
 

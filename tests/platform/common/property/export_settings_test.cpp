@@ -59,7 +59,8 @@ TEST(ExportSettings, SwitchesLeaveAModeThatAgreesWithThemAndTheFormat)
         Settings::Mode expected;
     };
     const Case cases[] = {
-        {"multi on over white", psd, Settings::WhiteKey, [](Settings& s) { s.setMulti(true); }, Settings::MultiWhiteKey},
+        {"multi on over white", psd, Settings::WhiteKey, [](Settings& s) { s.setMulti(true); },
+         Settings::MultiWhiteKey},
         {"multi on over colour", psd, Settings::ColorFill, [](Settings& s) { s.setMulti(true); },
          Settings::MultiColorFill},
         {"multi on from a mask mode", psd, Settings::MaskOnly, [](Settings& s) { s.setMulti(true); },
@@ -110,8 +111,8 @@ TEST(ExportSettings, BackgroundListAndPathHistory)
     s.insertBgKey(SIMD::Bgr24u(0x0000FF), QStringLiteral("赤"));
     s.insertBgKey(SIMD::Bgr24u(0xFF0000), QStringLiteral("青"));
     s.insertBgKey(SIMD::Bgr24u(0x0000FF), QStringLiteral("朱"));
-    EXPECT_EQ(s.bgKeysMap(), (std::map<std::uint32_t, QString>{{0x0000FF, QStringLiteral("朱")},
-                                                                {0xFF0000, QStringLiteral("青")}}));
+    EXPECT_EQ(s.bgKeysMap(),
+              (std::map<std::uint32_t, QString>{{0x0000FF, QStringLiteral("朱")}, {0xFF0000, QStringLiteral("青")}}));
     s.eraseBgKey(SIMD::Bgr24u(0x0000FF));
     EXPECT_EQ(s.bgNames(), std::vector<QString>{QStringLiteral("青")});
     s.setBgKey(SIMD::Bgr24u(0x123456));

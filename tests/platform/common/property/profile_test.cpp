@@ -246,8 +246,7 @@ TEST_F(Profile, SecondInstanceIsRefusedAndACrashedOneLeavesNoLock)
     ::kill(holder, SIGKILL);
     ChildJob::wait(holder);
     ::close(ready[0]);
-    EXPECT_TRUE(QFile::exists(theProp.lockFile().toQString()))
-        << "the lock file stays behind";
+    EXPECT_TRUE(QFile::exists(theProp.lockFile().toQString())) << "the lock file stays behind";
     EXPECT_TRUE(startProp(nullptr)) << "but it does not block";
 }
 

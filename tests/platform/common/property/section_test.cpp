@@ -34,8 +34,8 @@ TEST(SettingItems, LimitsClampWhatIsSetAndLoaded)
     const struct {
         float in, out;
     } floats[] = {
-        {0.125f, 0.125f}, {16.0f, 16.0f}, {0.1f, 0.125f}, {17.0f, 16.0f}, {-INFINITY, 0.125f},
-        {INFINITY, 16.0f}, {NAN, 1.0f}, // NaN is outside every limit: back to the default
+        {0.125f, 0.125f},    {16.0f, 16.0f},    {0.1f, 0.125f}, {17.0f, 16.0f},
+        {-INFINITY, 0.125f}, {INFINITY, 16.0f}, {NAN, 1.0f}, // NaN is outside every limit: back to the default
     };
     for (const auto& c : floats) {
         s.scale.set(c.in);

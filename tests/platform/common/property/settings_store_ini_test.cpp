@@ -61,8 +61,8 @@ const QString awkwardTexts[] = {
 TEST_F(SettingsFile, EveryValueFormReadsBackAsWritten)
 {
     const QUuid guid = QUuid::fromString(QStringLiteral("{12345678-9abc-def0-1234-56789abcdef0}"));
-    const float floats[] = {0.0f, -0.0f, 1.0f / 3.0f, std::numeric_limits<float>::max(),
-                            std::numeric_limits<float>::denorm_min(), -1e-30f};
+    const float floats[] = {
+        0.0f, -0.0f, 1.0f / 3.0f, std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(), -1e-30f};
     {
         SettingsStoreINI store(path(), SettingsStoreINI::Write, QString());
         IO io(QStringLiteral("Celvane/1.6/Build"));
@@ -77,7 +77,8 @@ TEST_F(SettingsFile, EveryValueFormReadsBackAsWritten)
         for (int i = 0; i < int(std::size(awkwardTexts)); ++i) {
             io.write(store, QStringLiteral("t%1").arg(i), awkwardTexts[i]);
             if (!awkwardTexts[i].contains(QChar(0xD800))) // no file name holds a lone surrogate
-                io.write(store, QStringLiteral("p%1").arg(i), fos::wpath_class(QStringLiteral("/x/") + awkwardTexts[i]));
+                io.write(store, QStringLiteral("p%1").arg(i),
+                         fos::wpath_class(QStringLiteral("/x/") + awkwardTexts[i]));
         }
     }
     SettingsStoreINI store(path(), SettingsStoreINI::Read, QString());
@@ -232,10 +233,12 @@ TEST_F(SettingsFile, SameContentInEveryAcceptedEncoding)
     EXPECT_EQ(unmarked.value(QStringLiteral("S"), QStringLiteral("other")), QStringLiteral("kept"));
     // With a mark the text is UTF-8 however few multi-byte characters it
     // holds: one stray Latin-1 byte costs that character, not the file.
-    for (const QByteArray& marked : {QByteArray("\xEF\xBB\xBF[S]\nx=caf\xE9s\n"), QByteArray("\xEF\xBB\xBF[S]\nx=\xFF\xFFs\n")}) {
+    for (const QByteArray& marked :
+         {QByteArray("\xEF\xBB\xBF[S]\nx=caf\xE9s\n"), QByteArray("\xEF\xBB\xBF[S]\nx=\xFF\xFFs\n")}) {
         writeBytes(path(), marked);
         SettingsStoreINI markedStore(path(), SettingsStoreINI::Read, QString());
-        const QString expected = marked.contains("caf") ? QStringLiteral("caf\uFFFDs") : QStringLiteral("\uFFFD\uFFFDs");
+        const QString expected =
+            marked.contains("caf") ? QStringLiteral("caf\uFFFDs") : QStringLiteral("\uFFFD\uFFFDs");
         EXPECT_EQ(markedStore.value(QStringLiteral("S"), QStringLiteral("x")), expected);
     }
 
@@ -338,8 +341,7 @@ TEST_F(SettingsFile, NamesCannotBeForgedAndValuesCannotAddLines)
     for (const char* key : {"", "a=b", " lead", "[x", "; c", "line\nbreak"})
         EXPECT_THROW(io.write(store, QString::fromUtf8(key), 1), std::invalid_argument) << key;
     for (const char* section : {"", "a]b", "a\nb", " lead"})
-        EXPECT_THROW(store.setValue(QString::fromUtf8(section), QStringLiteral("k"), QString()),
-                     std::invalid_argument)
+        EXPECT_THROW(store.setValue(QString::fromUtf8(section), QStringLiteral("k"), QString()), std::invalid_argument)
             << section;
     io.write(store, QStringLiteral("v"), QStringLiteral("x\r\n[Evil]\r\nkey=1"));
     store.close();

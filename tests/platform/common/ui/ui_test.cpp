@@ -1,21 +1,21 @@
 // common's user-interface bases: the pointer calls of UiAppEx from
 // synthesised tablet events, the file dialogs through their hook, linked
 // number fields, the ready-made dialogs, and the font settings.
-#include "common/app/app_base.h"
 #include "afx/d2d/text_format.h"
+#include "afx/wnd/menu.h"
+#include "common/app/app_base.h"
 #include "common/os/font.h"
 #include "common/ui/file_dialogs.h"
 #include "common/ui/ready_dialogs.h"
 #include "common/ui/ui_bases.h"
-#include "afx/wnd/menu.h"
 
 #include "platform/afx/support/afx_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QMenu>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointingDevice>
 #include <QTabletEvent>
 #include <QTimer>
@@ -57,8 +57,8 @@ TEST(UiAppExPointer, PressureTiltEraserAndHistoryInOrder)
     QPointingDevice pen(QStringLiteral("ui pen"), 5151, QInputDevice::DeviceType::Stylus,
                         QPointingDevice::PointerType::Pen, QInputDevice::Capability::Pressure, 1, 3);
     const auto send = [&](QEvent::Type type, QPointF local, qreal pressure, float tiltX = 0) {
-        QTabletEvent event(type, &pen, local, widget->mapToGlobal(local), pressure, tiltX, 0, 0, 0, 0,
-                           Qt::NoModifier, Qt::LeftButton, Qt::LeftButton);
+        QTabletEvent event(type, &pen, local, widget->mapToGlobal(local), pressure, tiltX, 0, 0, 0, 0, Qt::NoModifier,
+                           Qt::LeftButton, Qt::LeftButton);
         // Every event sits at the same stack address, as Qt's own do.
         event.setAccepted(false);
         QApplication::sendEvent(widget, &event);
@@ -89,8 +89,8 @@ TEST(UiAppExPointer, PressureTiltEraserAndHistoryInOrder)
 
     QPointingDevice eraser(QStringLiteral("ui eraser"), 5152, QInputDevice::DeviceType::Stylus,
                            QPointingDevice::PointerType::Eraser, QInputDevice::Capability::Pressure, 1, 3);
-    QTabletEvent erase(QEvent::TabletPress, &eraser, QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), 1.0, 0, 0,
-                       0, 0, 0, Qt::NoModifier, Qt::LeftButton, Qt::LeftButton);
+    QTabletEvent erase(QEvent::TabletPress, &eraser, QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), 1.0, 0, 0, 0, 0,
+                       0, Qt::NoModifier, Qt::LeftButton, Qt::LeftButton);
     QApplication::sendEvent(widget, &erase);
     ASSERT_TRUE(UiAppEx::GetPointerPenInfo(5152, &info));
     EXPECT_EQ(info.penFlags & (PEN_FLAG_ERASER | PEN_FLAG_INVERTED), PEN_FLAG_ERASER | PEN_FLAG_INVERTED);
@@ -147,7 +147,8 @@ TEST(FileDialogs, AnswerThroughTheHookAndRememberTheChoice)
     EXPECT_FALSE(Dialog::openFile(path, section, QStringLiteral("開く"), nullptr));
     EXPECT_EQ(path.toQString(), QStringLiteral("/kept"));
     Dialog::setFileDialogHook(nullptr);
-    EXPECT_EQ(Dialog::withDefaultExtension(QStringLiteral("a.b/c"), QStringLiteral(".png")), QStringLiteral("a.b/c.png"));
+    EXPECT_EQ(Dialog::withDefaultExtension(QStringLiteral("a.b/c"), QStringLiteral(".png")),
+              QStringLiteral("a.b/c.png"));
 }
 
 TEST(NumberEdit, RangesAndLinkedFields)

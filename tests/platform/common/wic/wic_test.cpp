@@ -3,9 +3,9 @@
 // independent reader, copies into caller buffers, refusals and errors.
 #include "platform/os/image/image_fixtures.h"
 
+#include "afx/app/winapp.h"
 #include "common/error/error.h"
 #include "common/wic/wic.h"
-#include "afx/app/winapp.h"
 #include "os/image/pixel_convert.h"
 
 #include <QFileInfo>
@@ -17,16 +17,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sys/stat.h>
 #include <random>
+#include <sys/stat.h>
 
 using namespace Kestrova;
 using ImageFixtures::Bytes;
 
 namespace {
 
-fos::wpath_class tempPath(const std::string& name) { return std::filesystem::path(ImageFixtures::tempDir() + "/" + name); }
-fos::wpath_class writeTemp(const std::string& name, const Bytes& b) { return std::filesystem::path(ImageFixtures::writeTemp(name, b)); }
+fos::wpath_class tempPath(const std::string& name)
+{
+    return std::filesystem::path(ImageFixtures::tempDir() + "/" + name);
+}
+fos::wpath_class writeTemp(const std::string& name, const Bytes& b)
+{
+    return std::filesystem::path(ImageFixtures::writeTemp(name, b));
+}
 
 // A premultiplied image: valid pixels (colour <= alpha), some opaque, some clear.
 Bytes premultipliedPixels(std::uint32_t w, std::uint32_t h, unsigned seed)
@@ -42,7 +48,6 @@ Bytes premultipliedPixels(std::uint32_t w, std::uint32_t h, unsigned seed)
     }
     return p;
 }
-
 
 WIC::BitmapData page(const Bytes& pixels, std::uint32_t stride, const QString& name = {})
 {
@@ -82,11 +87,14 @@ TEST(Wic, LosslessRoundTripsAtEveryPixelFormat)
     };
     unsigned seed = 1;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.ext << " " << c.bpp * 8 << (c.format == &GUID_WICPixelFormat32bppPBGRA ? " premultiplied" : ""));
-        const Bytes pixels = c.format == &GUID_WICPixelFormat32bppPBGRA ? premultipliedPixels(w, h, seed++)
-                                                                          : ImageFixtures::randomBytes(std::size_t(w) * h * c.bpp, seed++);
+        SCOPED_TRACE(testing::Message() << c.ext << " " << c.bpp * 8
+                                        << (c.format == &GUID_WICPixelFormat32bppPBGRA ? " premultiplied" : ""));
+        const Bytes pixels = c.format == &GUID_WICPixelFormat32bppPBGRA
+                                 ? premultipliedPixels(w, h, seed++)
+                                 : ImageFixtures::randomBytes(std::size_t(w) * h * c.bpp, seed++);
         const fos::wpath_class path = tempPath("round" + std::to_string(seed) + c.ext);
-        WIC::EncodeBitmapToFile(path, w, h, {page(pixels, std::uint32_t(w * c.bpp))}, *c.format, *c.format, nullptr, false);
+        WIC::EncodeBitmapToFile(path, w, h, {page(pixels, std::uint32_t(w * c.bpp))}, *c.format, *c.format, nullptr,
+                                false);
         WIC::Data data;
         WIC::GetFileInfo(data, path);
         EXPECT_EQ(data.width, w);
@@ -110,7 +118,10 @@ TEST(Wic, WritersConvertToTheOutputFormat)
         // Gray composites on white: clear paper stays white.
         {".png", &GUID_WICPixelFormat8bppGray, &GUID_WICPixelFormat8bppGray, {255, 77, 255}},
         {".tif", &GUID_WICPixelFormat24bppBGR, &GUID_WICPixelFormat24bppBGR, {0, 0, 0, 0, 0, 255, 255, 255, 255}},
-        {".png", &GUID_WICPixelFormat32bppBGRA, &GUID_WICPixelFormat32bppBGRA, {0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 128}},
+        {".png",
+         &GUID_WICPixelFormat32bppBGRA,
+         &GUID_WICPixelFormat32bppBGRA,
+         {0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 128}},
         {".bmp", &GUID_WICPixelFormat32bppBGR, &GUID_WICPixelFormat24bppBGR, {0, 0, 0, 0, 0, 255, 255, 255, 255}},
     };
     for (const auto& c : cases) {
@@ -135,7 +146,8 @@ TEST(Wic, MultiPageTiffKeepsPageNamesForReadComment)
     const fos::wpath_class path = tempPath("cel.tif");
     WIC::EncodeBitmapOption option;
     option.compressionType = 4;
-    WIC::EncodeBitmapToFile(path, w, h, pages, GUID_WICPixelFormat32bppPBGRA, GUID_WICPixelFormat32bppBGRA, &option, true);
+    WIC::EncodeBitmapToFile(path, w, h, pages, GUID_WICPixelFormat32bppPBGRA, GUID_WICPixelFormat32bppBGRA, &option,
+                            true);
     for (std::uint32_t i = 0; i < 3; ++i) {
         WIC::Data data;
         WIC::GetFileInfo(data, path, i);
@@ -157,7 +169,8 @@ TEST(Wic, EveryTiffCompressionReadsBackAndUnknownOnesAreRefused)
         WIC::EncodeBitmapOption option;
         option.compressionType = type;
         option.encodeType = 8;
-        WIC::EncodeBitmapToFile(path, 16, 9, {page(pixels, 48)}, GUID_WICPixelFormat24bppBGR, GUID_WICPixelFormat24bppBGR, &option, false);
+        WIC::EncodeBitmapToFile(path, 16, 9, {page(pixels, 48)}, GUID_WICPixelFormat24bppBGR,
+                                GUID_WICPixelFormat24bppBGR, &option, false);
         WIC::Data data;
         WIC::GetFileInfo(data, path);
         EXPECT_EQ(copyAll(data, GUID_WICPixelFormat24bppBGR, 3), pixels) << type;
@@ -173,12 +186,13 @@ TEST(Wic, TgaHeaderAndRows)
 {
     const Bytes pixels{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}; // 2 x 2 BGRA
     const fos::wpath_class path = tempPath("paint.tga");
-    WIC::EncodeBitmapToFile(path, 2, 2, {page(pixels, 8)}, GUID_WICPixelFormat32bppBGRA, GUID_WICPixelFormat32bppBGRA, nullptr, false);
+    WIC::EncodeBitmapToFile(path, 2, 2, {page(pixels, 8)}, GUID_WICPixelFormat32bppBGRA, GUID_WICPixelFormat32bppBGRA,
+                            nullptr, false);
     const Bytes file = ImageFixtures::readFile(path.native());
     ASSERT_EQ(file.size(), 18u + 16u + 26u);
-    EXPECT_EQ(file[2], 2);           // true colour, uncompressed
-    EXPECT_EQ(file[16], 32);         // bits per pixel
-    EXPECT_EQ(file[17], 0x28);       // top-left origin, 8 alpha bits
+    EXPECT_EQ(file[2], 2);     // true colour, uncompressed
+    EXPECT_EQ(file[16], 32);   // bits per pixel
+    EXPECT_EQ(file[17], 0x28); // top-left origin, 8 alpha bits
     EXPECT_EQ(Bytes(file.begin() + 18, file.begin() + 34), pixels);
     EXPECT_EQ(std::string(file.end() - 18, file.end() - 2), "TRUEVISION-XFILE");
 }
@@ -187,7 +201,8 @@ TEST(Wic, LayeredPsdReadByAnIndependentReader)
 {
     // The first python3 that has PIL: the one on the path, then Debian's.
     QString python;
-    for (const QString& candidate : {QStandardPaths::findExecutable(QStringLiteral("python3")), QStringLiteral("/usr/bin/python3")}) {
+    for (const QString& candidate :
+         {QStandardPaths::findExecutable(QStringLiteral("python3")), QStringLiteral("/usr/bin/python3")}) {
         if (candidate.isEmpty() || !QFileInfo(candidate).isExecutable())
             continue;
         QProcess probe;
@@ -208,7 +223,8 @@ TEST(Wic, LayeredPsdReadByAnIndependentReader)
         blue.insert(blue.end(), {64, 0, 0, 128});
     }
     const fos::wpath_class path = tempPath("layers.psd");
-    WIC::EncodeBitmapToFile(path, w, h, {page(red, w * 4, QStringLiteral("Comp.")), page(blue, w * 4, QStringLiteral("Paint"))},
+    WIC::EncodeBitmapToFile(path, w, h,
+                            {page(red, w * 4, QStringLiteral("Comp.")), page(blue, w * 4, QStringLiteral("Paint"))},
                             GUID_WICPixelFormat32bppPBGRA, GUID_WICPixelFormat32bppBGRA, nullptr, false);
     const char* script = R"(
 import sys
@@ -299,7 +315,7 @@ TEST(Wic, PsdLayersHoldEachPageStraightWithItsUnicodeName)
     EXPECT_EQ(found, (std::vector<QString>{names[1], names[0]}));
     for (const Bytes* pagePixels : {&bottom, &top}) {
         for (int channel : {2, 1, 0, 3}) { // red, green, blue, alpha of B, G, R, A
-            EXPECT_EQ(r.u16(), 0u); // raw
+            EXPECT_EQ(r.u16(), 0u);        // raw
             for (std::uint32_t i = 0; i < w * h; ++i) {
                 const std::uint8_t* px = pagePixels->data() + 4 * i;
                 const std::uint8_t want = channel == 3 ? px[3] : OS::Image::unpremultiply(px[channel], px[3]);
@@ -314,7 +330,8 @@ TEST(Wic, CopyPixelsHonoursRectangleNegativeStrideAndBufferSize)
     const std::uint32_t w = 6, h = 4;
     const Bytes pixels = ImageFixtures::randomBytes(w * h * 3, 11);
     const fos::wpath_class path = tempPath("copy.png");
-    WIC::EncodeBitmapToFile(path, w, h, {page(pixels, w * 3)}, GUID_WICPixelFormat24bppBGR, GUID_WICPixelFormat24bppBGR, nullptr, false);
+    WIC::EncodeBitmapToFile(path, w, h, {page(pixels, w * 3)}, GUID_WICPixelFormat24bppBGR, GUID_WICPixelFormat24bppBGR,
+                            nullptr, false);
     WIC::Data data;
     WIC::GetFileInfo(data, path);
     IWICBitmapSource* src = data.source.get();
@@ -336,17 +353,22 @@ TEST(Wic, CopyPixelsHonoursRectangleNegativeStrideAndBufferSize)
     // A sub-rectangle.
     Bytes sub(2 * 3 * 2);
     WIC::CopyPixels(src, GUID_WICPixelFormat24bppBGR, {3, 1, 2, 2}, 6, std::uint32_t(sub.size()), sub.data(), nullptr);
-    EXPECT_EQ(Bytes(sub.begin(), sub.begin() + 6), Bytes(pixels.begin() + (1 * w + 3) * 3, pixels.begin() + (1 * w + 5) * 3));
+    EXPECT_EQ(Bytes(sub.begin(), sub.begin() + 6),
+              Bytes(pixels.begin() + (1 * w + 3) * 3, pixels.begin() + (1 * w + 5) * 3));
 
     Bytes small(w * 3 * h - 1);
     const WICRect all{0, 0, std::int32_t(w), std::int32_t(h)};
-    EXPECT_THROW(WIC::CopyPixels(src, GUID_WICPixelFormat24bppBGR, all, std::int32_t(w * 3), std::uint32_t(small.size()), small.data(), nullptr),
+    EXPECT_THROW(WIC::CopyPixels(src, GUID_WICPixelFormat24bppBGR, all, std::int32_t(w * 3),
+                                 std::uint32_t(small.size()), small.data(), nullptr),
                  std::invalid_argument);
-    EXPECT_THROW(WIC::CopyPixels(src, GUID_WICPixelFormat24bppBGR, all, std::int32_t(w * 3) - 1, 1000, small.data(), nullptr),
+    EXPECT_THROW(
+        WIC::CopyPixels(src, GUID_WICPixelFormat24bppBGR, all, std::int32_t(w * 3) - 1, 1000, small.data(), nullptr),
+        std::invalid_argument);
+    EXPECT_THROW(
+        WIC::CopyPixels(src, GUID_WICPixelFormat24bppBGR, {1, 0, std::int32_t(w), 1}, 100, 1000, small.data(), nullptr),
+        std::invalid_argument);
+    EXPECT_THROW(WIC::CopyPixels(nullptr, GUID_WICPixelFormat24bppBGR, all, 100, 1000, small.data(), nullptr),
                  std::invalid_argument);
-    EXPECT_THROW(WIC::CopyPixels(src, GUID_WICPixelFormat24bppBGR, {1, 0, std::int32_t(w), 1}, 100, 1000, small.data(), nullptr),
-                 std::invalid_argument);
-    EXPECT_THROW(WIC::CopyPixels(nullptr, GUID_WICPixelFormat24bppBGR, all, 100, 1000, small.data(), nullptr), std::invalid_argument);
     EXPECT_THROW(WIC::HasAlpha(nullptr, nullptr), std::invalid_argument);
     EXPECT_FALSE(WIC::HasAlpha(src, nullptr));
     std::uint32_t iw = 0, ih = 0;
@@ -359,16 +381,19 @@ TEST(Wic, FailedSaveKeepsThePreviousFile)
 {
     const fos::wpath_class path = tempPath("keep.png");
     const Bytes pixels(4 * 4, 0x40);
-    WIC::EncodeBitmapToFile(path, 4, 4, {page(pixels, 4)}, GUID_WICPixelFormat8bppGray, GUID_WICPixelFormat8bppGray, nullptr, false);
+    WIC::EncodeBitmapToFile(path, 4, 4, {page(pixels, 4)}, GUID_WICPixelFormat8bppGray, GUID_WICPixelFormat8bppGray,
+                            nullptr, false);
     const Bytes before = ImageFixtures::readFile(path.native());
     // Rows that do not cover the image: refused before anything is written.
     WIC::BitmapData shortPage = page(pixels, 4);
     shortPage.size = 15;
-    EXPECT_THROW(WIC::EncodeBitmapToFile(path, 4, 4, {shortPage}, GUID_WICPixelFormat8bppGray, GUID_WICPixelFormat8bppGray, nullptr, false),
+    EXPECT_THROW(WIC::EncodeBitmapToFile(path, 4, 4, {shortPage}, GUID_WICPixelFormat8bppGray,
+                                         GUID_WICPixelFormat8bppGray, nullptr, false),
                  ImageFileError);
     EXPECT_EQ(ImageFixtures::readFile(path.native()), before);
     // 8-bit rows declared as 32-bit: the rows are too short for what they claim.
-    EXPECT_THROW(WIC::EncodeBitmapToFile(path, 4, 4, {page(pixels, 4)}, GUID_WICPixelFormat32bppBGR, GUID_WICPixelFormat24bppBGR, nullptr, false),
+    EXPECT_THROW(WIC::EncodeBitmapToFile(path, 4, 4, {page(pixels, 4)}, GUID_WICPixelFormat32bppBGR,
+                                         GUID_WICPixelFormat24bppBGR, nullptr, false),
                  ImageFileError);
     EXPECT_EQ(ImageFixtures::readFile(path.native()), before);
     // No temporary file is left behind.
@@ -379,8 +404,8 @@ TEST(Wic, FailedSaveKeepsThePreviousFile)
     EXPECT_THROW(WIC::EncodeBitmapToFile(tempPath("x.jpg"), 4, 4, {page(pixels, 4)}, GUID_WICPixelFormat8bppGray,
                                          GUID_WICPixelFormat8bppGray, nullptr, false),
                  ImageFileError);
-    EXPECT_THROW(WIC::EncodeBitmapToFile(tempPath("big.psd"), 30001, 1, {page(Bytes(30001), 30001)}, GUID_WICPixelFormat8bppGray,
-                                         GUID_WICPixelFormat8bppGray, nullptr, false),
+    EXPECT_THROW(WIC::EncodeBitmapToFile(tempPath("big.psd"), 30001, 1, {page(Bytes(30001), 30001)},
+                                         GUID_WICPixelFormat8bppGray, GUID_WICPixelFormat8bppGray, nullptr, false),
                  ImageFileError);
 }
 
@@ -430,7 +455,8 @@ TEST(Wic, FileInformationReadsTheHeaderOnlyAndTheCopyReportsDamage)
 {
     const fos::wpath_class path = tempPath("damaged.png");
     const Bytes pixels = ImageFixtures::randomBytes(32 * 32 * 3, 3);
-    WIC::EncodeBitmapToFile(path, 32, 32, {page(pixels, 96)}, GUID_WICPixelFormat24bppBGR, GUID_WICPixelFormat24bppBGR, nullptr, false);
+    WIC::EncodeBitmapToFile(path, 32, 32, {page(pixels, 96)}, GUID_WICPixelFormat24bppBGR, GUID_WICPixelFormat24bppBGR,
+                            nullptr, false);
     Bytes file = ImageFixtures::readFile(path.native());
     // Damage the compressed pixel data, not the header.
     for (std::size_t i = 60; i < file.size() - 20; i += 7)
@@ -441,7 +467,8 @@ TEST(Wic, FileInformationReadsTheHeaderOnlyAndTheCopyReportsDamage)
     EXPECT_EQ(data.width, 32u);
     Bytes out(32 * 32 * 3);
     try {
-        WIC::CopyPixels(data.source.get(), GUID_WICPixelFormat24bppBGR, {0, 0, 32, 32}, 96, std::uint32_t(out.size()), out.data(), nullptr);
+        WIC::CopyPixels(data.source.get(), GUID_WICPixelFormat24bppBGR, {0, 0, 32, 32}, 96, std::uint32_t(out.size()),
+                        out.data(), nullptr);
         ADD_FAILURE() << "damaged pixels copied";
     } catch (const ImageFileError& e) {
         EXPECT_EQ(e.path(), damaged.toQString());
@@ -453,7 +480,8 @@ TEST(Wic, GetFileInfoAndMsgBoxRefusesWhatDoesNotFit)
 {
     const fos::wpath_class path = tempPath("fit.png");
     const Bytes pixels(8 * 8, 1);
-    WIC::EncodeBitmapToFile(path, 8, 8, {page(pixels, 8)}, GUID_WICPixelFormat8bppGray, GUID_WICPixelFormat8bppGray, nullptr, false);
+    WIC::EncodeBitmapToFile(path, 8, 8, {page(pixels, 8)}, GUID_WICPixelFormat8bppGray, GUID_WICPixelFormat8bppGray,
+                            nullptr, false);
     WIC::Data data;
     EXPECT_TRUE(WIC::GetFileInfoAndMsgBox(data, path, 16, 32, 0, 0, nullptr, nullptr));
     EXPECT_TRUE(data.source);
@@ -469,9 +497,11 @@ TEST(Wic, GetFileInfoAndMsgBoxRefusesWhatDoesNotFit)
     EXPECT_FALSE(data.source);
     ASSERT_EQ(boxes.size(), 1);
     const QRegularExpressionMatch figures =
-        QRegularExpression(QStringLiteral("needs (\\d+) MiB, (\\d+) MiB are free, (\\d+) MiB are missing")).match(boxes[0]);
+        QRegularExpression(QStringLiteral("needs (\\d+) MiB, (\\d+) MiB are free, (\\d+) MiB are missing"))
+            .match(boxes[0]);
     ASSERT_TRUE(figures.hasMatch()) << boxes[0].toStdString();
-    EXPECT_EQ(figures.captured(1).toULongLong(), (std::uint64_t(1) << 40) + 1) << "the reserve and 64 pixels of 16 bytes";
+    EXPECT_EQ(figures.captured(1).toULongLong(), (std::uint64_t(1) << 40) + 1)
+        << "the reserve and 64 pixels of 16 bytes";
     EXPECT_EQ(figures.captured(2).toULongLong() + figures.captured(3).toULongLong(), figures.captured(1).toULongLong());
     const fos::wpath_class bad = writeTemp("bad2.bmp", Bytes{'B', 'M', 0});
     EXPECT_FALSE(WIC::GetFileInfoAndMsgBox(data, bad, 1, 0, 0, 0, nullptr, nullptr));

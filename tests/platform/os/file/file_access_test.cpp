@@ -50,7 +50,8 @@ mode_t modeOf(const std::string& path)
 
 std::size_t entriesIn(const std::string& folder)
 {
-    return std::size_t(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
+    return std::size_t(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
 }
 
 } // namespace
@@ -71,7 +72,7 @@ protected:
         ASSERT_EQ(::symlink(path("nothing").c_str(), path("dangling").c_str()), 0);
         writeText(path("regular"), "1234567890");
         const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address {};
+        sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path("socket").c_str());
         ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);

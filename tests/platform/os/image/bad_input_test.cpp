@@ -74,8 +74,11 @@ TEST(BadInput, EveryPrefixOfAValidFileFailsCleanly)
     const struct {
         const char* what;
         Bytes file;
-    } files[] = {{"PNG", pngFile(7, 5)}, {"interlaced PNG", pngFile(7, 5, true)}, {"TIFF", tiffFile(7, 5)},
-                 {"BMP", bmpFile(7, 5)}, {"JPEG", jpegFile()}};
+    } files[] = {{"PNG", pngFile(7, 5)},
+                 {"interlaced PNG", pngFile(7, 5, true)},
+                 {"TIFF", tiffFile(7, 5)},
+                 {"BMP", bmpFile(7, 5)},
+                 {"JPEG", jpegFile()}};
     for (const auto& f : files) {
         SCOPED_TRACE(f.what);
         ASSERT_EQ(readAll(f.file), "");
@@ -126,7 +129,8 @@ TEST(BadInput, DamagedFilesPrintNothing)
     ::dup2(saved, 2);
     ::close(saved);
     ::close(fd);
-    EXPECT_EQ(ImageFixtures::readFile(capture).size(), 0u) << std::string(ImageFixtures::readFile(capture).begin(), ImageFixtures::readFile(capture).end());
+    EXPECT_EQ(ImageFixtures::readFile(capture).size(), 0u)
+        << std::string(ImageFixtures::readFile(capture).begin(), ImageFixtures::readFile(capture).end());
 }
 
 TEST(BadInput, WrongMagicNamesTheFormat)
@@ -155,8 +159,11 @@ TEST(BadInput, OversizedAndZeroDimensions)
     const struct {
         const char* what;
         Bytes file;
-    } big[] = {{"PNG wide", pngFile(101, 1)}, {"PNG tall", pngFile(1, 101)}, {"TIFF", tiffFile(101, 2)},
-               {"BMP", bmpFile(101, 1)},     {"BMP top-down", bmpFile(3, -101)}};
+    } big[] = {{"PNG wide", pngFile(101, 1)},
+               {"PNG tall", pngFile(1, 101)},
+               {"TIFF", tiffFile(101, 2)},
+               {"BMP", bmpFile(101, 1)},
+               {"BMP top-down", bmpFile(3, -101)}};
     for (const auto& f : big)
         EXPECT_EQ(readAll(f.file, limits).rfind("image too large", 0), 0u) << f.what;
 

@@ -121,7 +121,8 @@ TEST(FuzzSeeds, EverySeedReads)
         if (out) {
             const std::filesystem::path path = std::filesystem::path(out) / name;
             std::filesystem::create_directories(path.parent_path());
-            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         }
     }
 }

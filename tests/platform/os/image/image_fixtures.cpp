@@ -74,7 +74,8 @@ void putBits(Bytes& row, std::size_t bitOffset, unsigned bits, std::uint32_t v)
 int pngChannels(int colorType)
 {
     switch (colorType) {
-    case 0: case 3: return 1;
+    case 0:
+    case 3: return 1;
     case 4: return 2;
     case 2: return 3;
     default: return 4;
@@ -120,7 +121,8 @@ Bytes buildPng(const PngSpec& s, const std::vector<Bytes>& rows)
                     const std::uint32_t x = x0[p] + i * dx[p];
                     // Bit by bit: a pixel may hold up to 64 bits.
                     for (unsigned b = 0; b < pixelBits; ++b)
-                        putBits(r, std::size_t(i) * pixelBits + b, 1, getBits(rows[y], std::size_t(x) * pixelBits + b, 1));
+                        putBits(r, std::size_t(i) * pixelBits + b, 1,
+                                getBits(rows[y], std::size_t(x) * pixelBits + b, 1));
                 }
                 emitRow(r);
             }
@@ -272,7 +274,9 @@ std::string tempDir()
     // One folder per test run, removed when the program ends.
     struct Folder {
         std::string path;
-        Folder() : path((std::filesystem::temp_directory_path() / ("celvane_image_tests_" + std::to_string(::getpid()))).string())
+        Folder()
+            : path((std::filesystem::temp_directory_path() / ("celvane_image_tests_" + std::to_string(::getpid())))
+                       .string())
         {
             std::filesystem::create_directories(path);
         }

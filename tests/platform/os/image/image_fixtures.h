@@ -16,8 +16,8 @@ struct PngSpec {
     int bitDepth = 8;
     int colorType = 2; // 0 gray, 2 RGB, 3 palette, 4 gray+alpha, 6 RGBA
     bool interlaced = false;
-    Bytes palette;     // RGB triples
-    Bytes trns;        // tRNS chunk body
+    Bytes palette; // RGB triples
+    Bytes trns;    // tRNS chunk body
     std::string comment;
 };
 // rows: one packed row of samples per image row (big-endian 16-bit samples,
@@ -31,11 +31,11 @@ struct TiffPage {
     std::uint16_t photometric = 1; // 0 min-is-white, 1 min-is-black, 2 RGB, 3 palette
     std::uint16_t extraSample = 0; // 0 none, 1 associated alpha, 2 unassociated alpha
     bool hasExtra = false;
-    std::uint16_t extraCount = 1; // ExtraSamples values written: extraSample, then unspecified ones
+    std::uint16_t extraCount = 1;        // ExtraSamples values written: extraSample, then unspecified ones
     std::vector<std::uint16_t> colormap; // 3 * 2^bits entries: reds, greens, blues
     std::string pageName;
     std::uint16_t planar = 1; // 2: one plane per sample, one strip each
-    Bytes data; // packed rows (or planes one after another), little-endian 16-bit samples
+    Bytes data;               // packed rows (or planes one after another), little-endian 16-bit samples
 };
 Bytes buildTiff(const std::vector<TiffPage>& pages);
 

@@ -26,8 +26,8 @@ TEST(PixelConvert, PremultiplyUsesAlphaPlusOneOver256)
 {
     struct Case {
         int c, a, expected;
-    } cases[] = {{1, 254, 0}, {2, 127, 1}, {128, 128, 64}, {255, 128, 128}, {255, 1, 1},
-                 {200, 0, 0}, {200, 255, 200}, {0, 255, 0}, {255, 255, 255}};
+    } cases[] = {{1, 254, 0}, {2, 127, 1},     {128, 128, 64}, {255, 128, 128}, {255, 1, 1},
+                 {200, 0, 0}, {200, 255, 200}, {0, 255, 0},    {255, 255, 255}};
     for (const Case& k : cases)
         EXPECT_EQ(premultiply(std::uint8_t(k.c), std::uint8_t(k.a)), k.expected) << k.c << " " << k.a;
 }
@@ -37,7 +37,8 @@ TEST(PixelConvert, UnpremultiplyInvertsPremultiply)
     // Every valid premultiplied value comes back after a straight round trip.
     for (int a = 0; a < 256; ++a)
         for (int p = 0; p <= a; ++p)
-            ASSERT_EQ(premultiply(unpremultiply(std::uint8_t(p), std::uint8_t(a)), std::uint8_t(a)), p) << p << " " << a;
+            ASSERT_EQ(premultiply(unpremultiply(std::uint8_t(p), std::uint8_t(a)), std::uint8_t(a)), p)
+                << p << " " << a;
     EXPECT_EQ(unpremultiply(0, 0), 0);
     EXPECT_EQ(unpremultiply(64, 128), 128);
     EXPECT_EQ(unpremultiply(128, 255), 128);
@@ -81,13 +82,29 @@ TEST(PixelConvert, RowsBetweenLayouts)
         {"BGR to PBGRA is opaque", F::BGR24, {1, 2, 3}, F::PBGRA32, {1, 2, 3, 255}},
         {"BGR32 ignores its fourth byte", F::BGR32, {1, 2, 3, 0}, F::BGRA32, {1, 2, 3, 255}},
         {"BGR32 to BGR32 writes 255", F::BGR32, {1, 2, 3, 7}, F::BGR32, {1, 2, 3, 255}},
-        {"straight to premultiplied", F::BGRA32, {255, 128, 1, 128, 9, 9, 9, 0}, F::PBGRA32, {128, 64, 0, 128, 0, 0, 0, 0}},
-        {"premultiplied to straight", F::PBGRA32, {64, 64, 0, 128, 0, 0, 0, 0}, F::BGRA32, {128, 128, 0, 128, 0, 0, 0, 0}},
+        {"straight to premultiplied",
+         F::BGRA32,
+         {255, 128, 1, 128, 9, 9, 9, 0},
+         F::PBGRA32,
+         {128, 64, 0, 128, 0, 0, 0, 0}},
+        {"premultiplied to straight",
+         F::PBGRA32,
+         {64, 64, 0, 128, 0, 0, 0, 0},
+         F::BGRA32,
+         {128, 128, 0, 128, 0, 0, 0, 0}},
         {"premultiplied to BGR drops alpha of the straight colour", F::PBGRA32, {64, 0, 0, 128}, F::BGR24, {128, 0, 0}},
         {"colour to gray", F::BGR24, {0, 0, 255, 255, 255, 255}, F::Gray8, {77, 255}},
         // Transparent paper becomes white, not black; half-transparent black is mid gray.
-        {"premultiplied to gray on white", F::PBGRA32, {0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 128}, F::Gray8, {255, 0, 127}},
-        {"straight to gray on white", F::BGRA32, {9, 9, 9, 0, 0, 0, 0, 128, 255, 255, 255, 128}, F::Gray8, {255, 127, 255}},
+        {"premultiplied to gray on white",
+         F::PBGRA32,
+         {0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 128},
+         F::Gray8,
+         {255, 0, 127}},
+        {"straight to gray on white",
+         F::BGRA32,
+         {9, 9, 9, 0, 0, 0, 0, 128, 255, 255, 255, 128},
+         F::Gray8,
+         {255, 127, 255}},
         {"premultiplied colour above alpha to gray stays white", F::PBGRA32, {50, 100, 200, 10}, F::Gray8, {255}},
         {"gray+alpha to gray on white", F::GrayAlpha8, {0, 0, 0, 255, 0, 128}, F::Gray8, {255, 0, 127}},
         {"BGRA to gray+alpha", F::BGRA32, {0, 0, 255, 40}, F::GrayAlpha8, {77, 40}},
@@ -117,7 +134,8 @@ TEST(PixelConvert, RowPremultiplyAndUnpremultiplyFollowTheRulesForEveryPair)
     std::vector<std::uint8_t> straight, premultiplied;
     for (int a = 0; a < 256; ++a)
         for (int c = 0; c < 256; ++c)
-            straight.insert(straight.end(), {std::uint8_t(c), std::uint8_t(255 - c), std::uint8_t(c ^ 0x5A), std::uint8_t(a)});
+            straight.insert(straight.end(),
+                            {std::uint8_t(c), std::uint8_t(255 - c), std::uint8_t(c ^ 0x5A), std::uint8_t(a)});
     const std::size_t n = straight.size() / 4;
     std::vector<std::uint8_t> out(straight.size());
     convertRow(PixelFormat::BGRA32, straight.data(), PixelFormat::PBGRA32, out.data(), n);

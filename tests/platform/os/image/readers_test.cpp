@@ -43,10 +43,10 @@ struct PngCase {
 
 TEST(PngReader, EveryColourTypeAndDepthPlainAndInterlaced)
 {
-    const PngCase cases[] = {{0, 1, false}, {0, 2, false}, {0, 4, false}, {0, 8, false}, {0, 16, false}, {0, 8, true},
-                             {0, 16, true}, {2, 8, false}, {2, 16, false}, {2, 8, true},  {3, 1, false}, {3, 2, false},
-                             {3, 4, false}, {3, 8, false}, {3, 8, true},   {4, 8, false}, {4, 16, false}, {6, 8, false},
-                             {6, 16, false}};
+    const PngCase cases[] = {{0, 1, false}, {0, 2, false},  {0, 4, false}, {0, 8, false},  {0, 16, false},
+                             {0, 8, true},  {0, 16, true},  {2, 8, false}, {2, 16, false}, {2, 8, true},
+                             {3, 1, false}, {3, 2, false},  {3, 4, false}, {3, 8, false},  {3, 8, true},
+                             {4, 8, false}, {4, 16, false}, {6, 8, false}, {6, 16, false}};
     const std::uint32_t w = 13, h = 11;
     unsigned seed = 1;
     for (const PngCase& c : cases) {
@@ -87,7 +87,8 @@ TEST(PngReader, EveryColourTypeAndDepthPlainAndInterlaced)
                 for (std::uint32_t x = 0; x < w; ++x) {
                     std::uint32_t s[4] = {};
                     for (int k = 0; k < ch; ++k)
-                        s[k] = getBits(rows[y], std::size_t(x) * pixelBits + std::size_t(k) * c.depth, unsigned(c.depth));
+                        s[k] =
+                            getBits(rows[y], std::size_t(x) * pixelBits + std::size_t(k) * c.depth, unsigned(c.depth));
                     std::vector<std::uint8_t> expect;
                     auto key = [&](int k) { return std::uint32_t(spec.trns[2 * k] << 8 | spec.trns[2 * k + 1]); };
                     switch (c.colorType) {
@@ -102,11 +103,14 @@ TEST(PngReader, EveryColourTypeAndDepthPlainAndInterlaced)
                         if (c.trns)
                             expect.push_back(s[0] == key(0) && s[1] == key(1) && s[2] == key(2) ? 0 : 255);
                         break;
-                    case 6: expect = {to8(s[2], c.depth), to8(s[1], c.depth), to8(s[0], c.depth), to8(s[3], c.depth)}; break;
+                    case 6:
+                        expect = {to8(s[2], c.depth), to8(s[1], c.depth), to8(s[0], c.depth), to8(s[3], c.depth)};
+                        break;
                     case 3: {
                         const std::uint32_t i = s[0];
                         const bool inside = 3 * i + 2 < spec.palette.size();
-                        expect = {inside ? spec.palette[3 * i + 2] : std::uint8_t(0), inside ? spec.palette[3 * i + 1] : std::uint8_t(0),
+                        expect = {inside ? spec.palette[3 * i + 2] : std::uint8_t(0),
+                                  inside ? spec.palette[3 * i + 1] : std::uint8_t(0),
                                   inside ? spec.palette[3 * i] : std::uint8_t(0)};
                         if (c.trns)
                             expect.push_back(i < spec.trns.size() ? spec.trns[i] : 255);
@@ -136,7 +140,7 @@ TEST(PngReader, CommentIsReadFromTheTextChunk)
     const auto at = std::search(damaged.begin(), damaged.end(), "tEXt", "tEXt" + 4);
     ASSERT_NE(at, damaged.end());
     const std::size_t body = sizeof "Comment" + sizeof "Layer name" - 1; // key, 0, text
-    damaged[std::size_t(at - damaged.begin()) + 4 + body] ^= 0xFF;        // first CRC byte
+    damaged[std::size_t(at - damaged.begin()) + 4 + body] ^= 0xFF;       // first CRC byte
     auto bad = open(damaged);
     EXPECT_EQ(bad->comment(), u"");
     EXPECT_EQ(bad->row(0)[0], 7);
@@ -145,7 +149,7 @@ TEST(PngReader, CommentIsReadFromTheTextChunk)
 namespace {
 
 ImageFixtures::TiffPage tiffPage(std::uint32_t w, std::uint32_t h, std::uint16_t bits, std::uint16_t samples,
-                            std::uint16_t photometric, unsigned seed)
+                                 std::uint16_t photometric, unsigned seed)
 {
     ImageFixtures::TiffPage p;
     p.width = w, p.height = h, p.bits = bits, p.samples = samples, p.photometric = photometric;
@@ -175,13 +179,13 @@ TEST(TiffReader, GrayPaletteRgbAndAlphaAtEachDepth)
         int extra; // -1 none
         PixelFormat format;
     } cases[] = {
-        {"gray 1", 1, 1, 1, -1, PixelFormat::Gray8},        {"gray 2", 2, 1, 1, -1, PixelFormat::Gray8},
-        {"gray 4", 4, 1, 1, -1, PixelFormat::Gray8},        {"gray 8", 8, 1, 1, -1, PixelFormat::Gray8},
-        {"gray 16", 16, 1, 1, -1, PixelFormat::Gray8},      {"white is zero", 8, 1, 0, -1, PixelFormat::Gray8},
+        {"gray 1", 1, 1, 1, -1, PixelFormat::Gray8},         {"gray 2", 2, 1, 1, -1, PixelFormat::Gray8},
+        {"gray 4", 4, 1, 1, -1, PixelFormat::Gray8},         {"gray 8", 8, 1, 1, -1, PixelFormat::Gray8},
+        {"gray 16", 16, 1, 1, -1, PixelFormat::Gray8},       {"white is zero", 8, 1, 0, -1, PixelFormat::Gray8},
         {"gray+alpha", 8, 2, 1, 2, PixelFormat::GrayAlpha8}, {"palette 4", 4, 1, 3, -1, PixelFormat::BGRA32},
-        {"palette 8", 8, 1, 3, -1, PixelFormat::BGRA32},    {"RGB 8", 8, 3, 2, -1, PixelFormat::BGR24},
-        {"RGB 16", 16, 3, 2, -1, PixelFormat::BGR24},       {"RGBA 8", 8, 4, 2, 2, PixelFormat::BGRA32},
-        {"RGBA 16", 16, 4, 2, 2, PixelFormat::BGRA32},      {"RGBA associated", 8, 4, 2, 1, PixelFormat::PBGRA32},
+        {"palette 8", 8, 1, 3, -1, PixelFormat::BGRA32},     {"RGB 8", 8, 3, 2, -1, PixelFormat::BGR24},
+        {"RGB 16", 16, 3, 2, -1, PixelFormat::BGR24},        {"RGBA 8", 8, 4, 2, 2, PixelFormat::BGRA32},
+        {"RGBA 16", 16, 4, 2, 2, PixelFormat::BGRA32},       {"RGBA associated", 8, 4, 2, 1, PixelFormat::PBGRA32},
     };
     unsigned seed = 100;
     for (const Case& c : cases) {
@@ -307,7 +311,8 @@ TEST(BmpReader, HeaderVersionsDepthsAndRowOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ImageFixtures::BmpSpec s;
-        s.width = w, s.height = c.topDown ? -h : h, s.headerSize = c.header, s.bits = c.bits, s.compression = c.compression;
+        s.width = w, s.height = c.topDown ? -h : h, s.headerSize = c.header, s.bits = c.bits,
+        s.compression = c.compression;
         std::copy(std::begin(c.masks), std::end(c.masks), s.masks);
         const std::size_t entry = c.header == 12 ? 3 : 4;
         if (c.bits <= 8)

@@ -92,17 +92,15 @@ void limitAddressSpace(std::size_t headroom)
 
     // Import: the copy of 2 million rectangles does not fit.
     errno = 0;
-    CHECK_OR_EXIT(!ExtCreateRegion(nullptr, std::uint32_t(dataOdd.size()),
-                                   reinterpret_cast<const RGNDATA*>(dataOdd.data())),
-                  10);
+    CHECK_OR_EXIT(
+        !ExtCreateRegion(nullptr, std::uint32_t(dataOdd.size()), reinterpret_cast<const RGNDATA*>(dataOdd.data())), 10);
     CHECK_OR_EXIT(errno == ENOMEM, 11);
 
     // Combining into a source keeps it whole.
     errno = 0;
     CHECK_OR_EXIT(CombineRgn(a, a, b, RGN_OR) == ERROR && errno == ENOMEM, 12);
-    CHECK_OR_EXIT(GetRegionData(a, std::uint32_t(after.size()), reinterpret_cast<RGNDATA*>(after.data()))
-                      == after.size(),
-                  13);
+    CHECK_OR_EXIT(
+        GetRegionData(a, std::uint32_t(after.size()), reinterpret_cast<RGNDATA*>(after.data())) == after.size(), 13);
     CHECK_OR_EXIT(after == before, 14);
     errno = 0;
     CHECK_OR_EXIT(CombineRgn(a, a, b, RGN_XOR) == ERROR && errno == ENOMEM, 15);

@@ -16,8 +16,7 @@ const Grid window(-4, -4, 44, 44);
 struct RandomRegion {
     Owned region;
     Grid grid = window;
-    RandomRegion(std::mt19937& rng, int count)
-        : region(CreateRectRgn(0, 0, 0, 0))
+    RandomRegion(std::mt19937& rng, int count) : region(CreateRectRgn(0, 0, 0, 0))
     {
         std::uniform_int_distribution<int> coord(-4, 44);
         for (int i = 0; i < count; ++i) {
@@ -42,8 +41,11 @@ Grid combineGrids(const Grid& a, const Grid& b, int mode)
     Grid g = window;
     for (std::size_t i = 0; i < g.cells.size(); ++i) {
         const bool x = a.cells[i], y = b.cells[i];
-        g.cells[i] = mode == RGN_AND ? x && y : mode == RGN_OR ? x || y : mode == RGN_XOR ? x != y
-                     : mode == RGN_DIFF ? x && !y : x;
+        g.cells[i] = mode == RGN_AND    ? x && y
+                     : mode == RGN_OR   ? x || y
+                     : mode == RGN_XOR  ? x != y
+                     : mode == RGN_DIFF ? x && !y
+                                        : x;
     }
     return g;
 }

@@ -24,9 +24,9 @@
 
 #include <QDir>
 #include <QDockWidget>
-#include <QMainWindow>
 #include <QFile>
 #include <QImage>
+#include <QMainWindow>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionTab>
@@ -90,8 +90,8 @@ protected:
     void SetUp() override
     {
         // The pane's history takes the application's list as it is built.
-        recentList = std::make_unique<CRecentFileList>(0, QStringLiteral("Recent Cut Folders"),
-                                                       QStringLiteral("File%d"), 16);
+        recentList =
+            std::make_unique<CRecentFileList>(0, QStringLiteral("Recent Cut Folders"), QStringLiteral("File%d"), 16);
         oldList = std::exchange(theApp.recentCutFolders, recentList.get());
         FrameFixture::SetUp();
         ASSERT_TRUE(start());
@@ -159,7 +159,8 @@ TEST_F(CutPanelTest, OpeningMakesTheCurrentCut)
     EXPECT_TRUE(frame->d().currentCut.isValid());
     EXPECT_TRUE(pane->IsVisible()) << "opening shows the pane";
     frame->RefreshTitle();
-    EXPECT_TRUE(frame->widget()->windowTitle().contains(QStringLiteral("cut"))) << frame->widget()->windowTitle().toStdString();
+    EXPECT_TRUE(frame->widget()->windowTitle().contains(QStringLiteral("cut")))
+        << frame->widget()->windowTitle().toStdString();
     EXPECT_EQ(kinds(), (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(recentList->operator[](0), cut.root());
 
@@ -310,8 +311,8 @@ TEST_F(CutPanelTest, DropsAndHelpIds)
         UINT page;
         int helpId;
     };
-    for (const Case& c : {Case{33097, 98633}, Case{33098, 98634}, Case{33099, 98635}, Case{33100, 98636},
-                          Case{33101, 98637}}) {
+    for (const Case& c :
+         {Case{33097, 98633}, Case{33098, 98634}, Case{33099, 98635}, Case{33100, 98636}, Case{33101, 98637}}) {
         tabs().OnSelectPage(c.page);
         // A point over no child window of the list.
         EXPECT_EQ(pane->HelpIdAt(QPoint(-5000, -5000)), c.helpId) << c.page;

@@ -484,22 +484,34 @@ TEST(CutDataWnd, CelDialogCommandsRunTheirDialogsOverTheCut)
         std::function<void(bool&)> arm;
     };
     const Case cases[] = {
-        {33063, [&](bool& seen) { BuildTest::whenShown<CutRenameCellsDlg>([&](auto& d) {
-                     seen = true;
-                     cancel(d);
-                 }); }},
-        {33064, [&](bool& seen) { BuildTest::whenShown<CutMoveFilesDlg>([&](auto& d) {
-                     seen = true;
-                     cancel(d);
-                 }); }},
-        {33065, [&](bool& seen) { BuildTest::whenShown<CutCopyCellsDlg>([&](auto& d) {
-                     seen = true;
-                     cancel(d);
-                 }); }},
-        {33066, [&](bool& seen) { BuildTest::whenShown<CutRemoveFilesDlg>([&](auto& d) {
-                     seen = true;
-                     cancel(d);
-                 }); }},
+        {33063,
+         [&](bool& seen) {
+             BuildTest::whenShown<CutRenameCellsDlg>([&](auto& d) {
+                 seen = true;
+                 cancel(d);
+             });
+         }},
+        {33064,
+         [&](bool& seen) {
+             BuildTest::whenShown<CutMoveFilesDlg>([&](auto& d) {
+                 seen = true;
+                 cancel(d);
+             });
+         }},
+        {33065,
+         [&](bool& seen) {
+             BuildTest::whenShown<CutCopyCellsDlg>([&](auto& d) {
+                 seen = true;
+                 cancel(d);
+             });
+         }},
+        {33066,
+         [&](bool& seen) {
+             BuildTest::whenShown<CutRemoveFilesDlg>([&](auto& d) {
+                 seen = true;
+                 cancel(d);
+             });
+         }},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(f.update(c.id).enabled) << c.id;
@@ -640,10 +652,13 @@ TEST(CutDataWnd, ASelectedRowShowsInEveryLook)
         // for them.
         const QImage grab = f.wnd->widget()->grab().toImage();
         QAbstractItemView* v = f.wnd->list().view();
-        const QRect plain = v->visualRect(v->model()->index(0, 0)).translated(v->viewport()->mapTo(f.wnd->widget(), QPoint()));
-        const QRect selected = v->visualRect(v->model()->index(1, 0)).translated(v->viewport()->mapTo(f.wnd->widget(), QPoint()));
+        const QRect plain =
+            v->visualRect(v->model()->index(0, 0)).translated(v->viewport()->mapTo(f.wnd->widget(), QPoint()));
+        const QRect selected =
+            v->visualRect(v->model()->index(1, 0)).translated(v->viewport()->mapTo(f.wnd->widget(), QPoint()));
         // The far right of each row, past its thumbnail and texts.
-        const QPoint inPlain(plain.right() - 3, plain.center().y()), inSelected(selected.right() - 3, selected.center().y());
+        const QPoint inPlain(plain.right() - 3, plain.center().y()),
+            inSelected(selected.right() - 3, selected.center().y());
         grab.save(QDir::temp().filePath(QStringLiteral("cutdatawnd_selection_%1.png").arg(style)));
         EXPECT_NE(grab.pixel(inSelected), grab.pixel(inPlain)) << "the selected row differs from the plain one";
     }
