@@ -52,15 +52,7 @@ protected:
         TolmiView::lastActiveTabGroup = nullptr;
         const fos::wpath_class path = cut.paint(QStringLiteral("a0001.png"));
         Kestrova::Test::writeImage(path, 1, 300, 200, 0xFFFFFFFFu);
-        TolmiView* view = ImageViewTemplates::viewOf(templates->open(path));
-        if (view) {
-            SIMD::PointF centre(-1.0f, -1.0f);
-            float scale = 0.0f;
-            view->FirstShow(centre, scale);
-            frame->m_wndClientArea.SetActiveTab(view->GetParentFrame()->GetSafeHwnd());
-        }
-        Kestrova::Test::pumpEvents();
-        return view;
+        return templates->openShown(path, *frame);
     }
     // Follow-timer ticks with the posted messages between them.
     void ticks(int count)

@@ -51,15 +51,7 @@ protected:
     TolmiView* open(const fos::wpath_class& path, int viewMode = 1)
     {
         Kestrova::Test::writeImage(path, viewMode, 300, 200, 0xFFFFFFFFu);
-        TolmiView* view = ImageViewTemplates::viewOf(templates->open(path));
-        if (view) {
-            SIMD::PointF centre(-1.0f, -1.0f);
-            float scale = 0.0f;
-            view->FirstShow(centre, scale);
-            frame->m_wndClientArea.SetActiveTab(view->GetParentFrame()->GetSafeHwnd());
-        }
-        pumpEvents();
-        return view;
+        return templates->openShown(path, *frame);
     }
     ToolBox& box() { return *frame->GetToolBox(); }
     OptionBar& options() { return *frame->GetOptionBar(); }

@@ -4,6 +4,7 @@
 // given up after the bounded wait; a display without a server, or on another
 // host, is tried once. The waits are counted, not slept.
 #include "launcher.h"
+#include "support/scoped_variable.h"
 
 #include <gtest/gtest.h>
 
@@ -141,34 +142,6 @@ private:
     std::atomic<int> clients_{0};
     std::atomic<int> answered_{-1};
     std::thread thread_;
-};
-
-// Sets an environment variable for the scope (unsets it for an empty
-// value), then puts back what was.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value.empty())
-            ::unsetenv(name);
-        else
-            ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
 };
 
 struct CountedWait {

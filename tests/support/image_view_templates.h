@@ -70,6 +70,21 @@ public:
                                                                              : 3;
         return dynamic_cast<TolmiDocument*>(templates_[kind]->OpenDocumentFile(text));
     }
+    // Opens the file, gives its view its first show and makes it the active
+    // tab of the frame's client area.
+    template <class Frame>
+    TolmiView* openShown(const fos::wpath_class& path, Frame& frame) const
+    {
+        TolmiView* view = viewOf(open(path));
+        if (view) {
+            SIMD::PointF centre(-1.0f, -1.0f);
+            float scale = 0.0f;
+            view->FirstShow(centre, scale);
+            frame.m_wndClientArea.SetActiveTab(view->GetParentFrame()->GetSafeHwnd());
+        }
+        pumpEvents();
+        return view;
+    }
     static TolmiView* viewOf(CDocument* document)
     {
         if (!document)

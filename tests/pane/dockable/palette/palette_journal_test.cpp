@@ -3,6 +3,7 @@
 #include "palette_fixture.h"
 
 #include "support/child_job.h"
+#include "support/killed_run.h"
 
 #include "afx/app/winapp.h"
 
@@ -38,13 +39,13 @@ CELVANE_CHILD_JOB(SavePaletteUntilKilled)
     transparentColor = PaletteColor::none();
     ColorData list;
     fill(list, std::stoi(args.at(1)), std::stoi(args.at(2)));
-    const int killAt = std::stoi(args.at(4));
+    const int killAt = std::stoi(args.at(3));
     int chunk = 0;
     ColorData::setWriteHook([&](std::uint64_t, std::size_t) {
         if (chunk++ == killAt)
             ::raise(SIGKILL);
     });
-    [[maybe_unused]] auto w = ::write(std::stoi(args.at(3)), "y", 1);
+    [[maybe_unused]] auto w = ::write(std::stoi(args.at(4)), "y", 1);
     return list.SaveTo(QString::fromStdString(args.at(0))) ? 0 : 1;
 }
 
@@ -67,25 +68,10 @@ protected:
                  std::optional<std::chrono::microseconds> delay = std::nullopt,
                  std::chrono::microseconds* took = nullptr)
     {
-        int ready[2];
-        EXPECT_EQ(::pipe(ready), 0);
-        const pid_t child = ChildJob::start("SavePaletteUntilKilled",
-                                            {path.toStdString(), std::to_string(seed), std::to_string(nameLength),
-                                             std::to_string(ready[1]), std::to_string(killAtChunk)});
-        EXPECT_GT(child, 0);
-        ::close(ready[1]);
-        char c = 0;
-        const bool began = ::read(ready[0], &c, 1) == 1;
-        const auto start = std::chrono::steady_clock::now();
-        ::close(ready[0]);
-        if (began && delay) {
-            std::this_thread::sleep_for(*delay);
-            ::kill(child, SIGKILL);
-        }
-        const int status = ChildJob::wait(child);
-        if (took)
-            *took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-        return status;
+        return KilledRun::run(
+            "SavePaletteUntilKilled",
+            {path.toStdString(), std::to_string(seed), std::to_string(nameLength), std::to_string(killAtChunk)}, delay,
+            took);
     }
     QStringList entries() const
     {

@@ -9,6 +9,7 @@
 #include "afx/wnd/default_colormap.h"
 
 #include "support/child_job.h"
+#include "support/scoped_variable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -203,30 +204,6 @@ public:
 private:
     pid_t server_ = -1;
     std::string name_;
-};
-
-// Sets an environment variable for the scope, then puts back what was.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
 };
 
 } // namespace
