@@ -3,7 +3,7 @@
 // focused panel, the cut panel, the status bar, the application) beside
 // calling the same update handler directly; CopyImageToClipboard of a 4K
 // selection beside encoding the same pixels as PNG.
-#include "frame_window/frame_settings.h"
+#include "common/property/frame_settings.h"
 #include "frame_window/mainframe.h"
 #include "lib/image/view_bitmap.h"
 #include "main/celvane_app.h"

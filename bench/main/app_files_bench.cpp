@@ -3,10 +3,10 @@
 // old cut of 300 files beside decoding and encoding the same files; and
 // opening 50 images at once beside opening them one by one with no loop
 // around them (progress, cancel, upgrade check, status refresh).
+#include "common/property/frame_settings.h"
 #include "common/property/main.h"
 #include "common/ui/file_dialogs.h"
 #include "common/wic/wic.h"
-#include "frame_window/frame_settings.h"
 #include "frame_window/mainframe.h"
 #include "lib/image/view_bitmap.h"
 #include "main/celvane_app.h"

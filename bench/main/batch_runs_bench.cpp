@@ -3,7 +3,7 @@
 // the next) beside 1000 posted round trips to the frame; eight threads
 // posting 1000 file-written messages each to the frame beside bare posted
 // events to a QObject.
-#include "frame_window/frame_settings.h"
+#include "common/property/frame_settings.h"
 #include "frame_window/mainframe.h"
 #include "main/celvane_app.h"
 #include "support/bench_frame.h"

@@ -3,7 +3,7 @@
 // frame's settings and the image templates, message boxes answered OK at
 // once (a run's closing report would wait for a click), then every
 // benchmark.
-#include "frame_window/frame_settings.h"
+#include "common/property/frame_settings.h"
 #include "main/celvane_app.h"
 
 #include "afx/app/winapp.h"

@@ -3,7 +3,7 @@
 // as the shipped program does.
 #pragma once
 
-#include "frame_window/frame_settings.h"
+#include "common/property/frame_settings.h"
 #include "frame_window/icon_dll.h"
 
 #include "afx/res/resources.h"

@@ -3,9 +3,9 @@
 // bar, laid out at the first paint and kept) beside a paint of a paint
 // image view of the same 4K picture in its own tab. Both report their
 // view's pixels, so the two are compared per pixel.
+#include "common/property/frame_settings.h"
 #include "document_view/tolmiview.h"
 #include "document_view/tsview.h"
-#include "frame_window/frame_settings.h"
 #include "main/celvane_app.h"
 #include "support/bench_frame.h"
 #include "time_sheet/time_sheet_data.h"

@@ -9,8 +9,8 @@
 
 #include "afx/d2d/d2d_types.h"
 #include "afx/wnd/rect.h"
+#include "d2d/center_text_format.h"
 #include "d2d/d2dwnd.h"
-#include "main/center_text_format.h"
 
 #include <QString>
 

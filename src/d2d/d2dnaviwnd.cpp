@@ -11,6 +11,7 @@
 #include "common/property/main.h"
 #include "common/property/navigator_panel.h"
 #include "common/strings/string_table.h"
+#include "d2d/center_text_format.h"
 #include "d2d/d2dresource/d2deditview.h"
 #include "d2d/d2dresource/d2dscaledbitmapdata.h"
 #include "d2d/d2dresource/d2dview.h"
@@ -18,7 +19,6 @@
 #include "d2d/d2dresource/d2dviewselect.h"
 #include "document_view/tool/toolobject.h"
 #include "main/celvane_app.h"
-#include "main/center_text_format.h"
 
 #include <QApplication>
 #include <QDockWidget>

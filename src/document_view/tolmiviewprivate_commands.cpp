@@ -8,6 +8,7 @@
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
 #include "common/file/file.h"
+#include "common/property/frame_settings.h"
 #include "common/property/main.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
@@ -16,7 +17,6 @@
 #include "document_view/tool/paint_tool/color_tool/toolpaintcolorrgn.h"
 #include "document_view/tool/paint_tool/color_tool/toolpaintextractcolors.h"
 #include "document_view/tool/paint_tool/color_tool/toolpaintreplacecolors.h"
-#include "frame_window/frame_settings.h"
 #include "frame_window/mainframe.h"
 
 #include <algorithm>

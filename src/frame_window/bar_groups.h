@@ -2,7 +2,7 @@
 // (the frame's settings), as the bars' rules take them.
 #pragma once
 
-#include "frame_window/frame_settings.h"
+#include "common/property/frame_settings.h"
 #include "pane/toolbar/option_bar_private.h"
 #include "pane/toolbar/toolbox_private.h"
 

@@ -2,11 +2,11 @@
 
 #include "afx/doc/doc_rules.h"
 #include "common/error/ladder.h"
+#include "common/property/frame_settings.h"
 #include "common/property/main.h"
 #include "common/property/settings_store_ui.h"
 #include "d2d/d2dresource/frame_calls.h"
 #include "document_view/tolmidocument.h"
-#include "frame_window/frame_settings.h"
 #include "main/celvane_app.h"
 #include "main/open_view_kinds.h"
 

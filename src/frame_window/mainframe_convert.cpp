@@ -3,7 +3,7 @@
 // of the program asks of them through the frame.
 #include "frame_window/mainframe.h"
 
-#include "frame_window/frame_settings.h"
+#include "common/property/frame_settings.h"
 #include "frame_window/mainframe_private.h"
 #include "pane/dockable/convert/convertpanel.h"
 

@@ -10,10 +10,10 @@
 #include "common/error/error_ids.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
+#include "common/property/frame_settings.h"
 #include "common/strings/string_table.h"
 #include "document_view/tolmiview.h"
 #include "frame_window/bar_groups.h"
-#include "frame_window/frame_settings.h"
 #include "frame_window/mainframe_private.h"
 
 #include <QAction>

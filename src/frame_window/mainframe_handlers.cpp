@@ -4,12 +4,12 @@
 #include "frame_window/mainframe.h"
 
 #include "common/error/ladder.h"
+#include "common/property/frame_settings.h"
 #include "common/property/main.h"
 #include "common/wic/wic_clipboard.h"
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "document_view/tolmiview.h"
-#include "frame_window/frame_settings.h"
 #include "frame_window/mainframe_private.h"
 #include "lib/image/view_bitmap.h"
 #include "lib/simd/image/base/raster_operation/fill/fill.h"

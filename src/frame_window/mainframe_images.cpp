@@ -7,7 +7,7 @@
 #include "common/error/error_ids.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
-#include "frame_window/frame_settings.h"
+#include "common/property/frame_settings.h"
 #include "frame_window/icon_dll.h"
 #include "frame_window/mainframe_private.h"
 #include "frame_window/toolbar_images.h"

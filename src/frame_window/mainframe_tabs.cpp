@@ -5,12 +5,12 @@
 // and scroll.
 #include "frame_window/mainframe.h"
 
+#include "common/property/frame_settings.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
 #include "document_view/tolmidocument.h"
 #include "document_view/tolmiview.h"
 #include "frame_window/childframe.h"
-#include "frame_window/frame_settings.h"
 #include "frame_window/mainframe_private.h"
 #include "frame_window/tab_group_sort.h"
 #include "main/celvane_app.h"

@@ -8,11 +8,11 @@
 #include "common/error/message_box.h"
 #include "common/file/file.h"
 #include "common/property/file_dialog.h"
+#include "common/property/frame_settings.h"
 #include "common/property/ini_document.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
-#include "frame_window/frame_settings.h"
 #include "main/celvane_app.h"
 #include "time_sheet/time_sheet_settings_dlg.h"
 

@@ -2,9 +2,9 @@
 // frame: titles with "*", the open-file limit, the save of a read-only
 // file, the reload queue of a shared modified close, the templates' match,
 // the frames' show command and read-only query, and the batch job record.
+#include "common/property/frame_settings.h"
 #include "document_view/tolmidocument.h"
 #include "frame_window/childframe.h"
-#include "frame_window/frame_settings.h"
 #include "main/batch_job.h"
 #include "main/celvane_app.h"
 

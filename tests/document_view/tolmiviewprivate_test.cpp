@@ -11,12 +11,12 @@
 #include "afx/d2d/render_target.h"
 #include "afx/draw/rgn.h"
 #include "afx/wnd/wnd.h"
+#include "common/property/frame_settings.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
 #include "d2d/d2dresource/d2dviewmessage.h"
-#include "frame_window/frame_settings.h"
 #include "lib/image/view_bitmap.h"
 #include "support/image_set_fixture.h"
 

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "common/error/error_msg_dlg.h"
+#include "common/property/frame_settings.h"
 #include "common/property/main.h"
 #include "common/property/settings_store_ui.h"
-#include "frame_window/frame_settings.h"
 #include "frame_window/mainframe.h"
 #include "frame_window/mainframe_private.h"
 #include "frame_window/support/icon_bundles.h"

@@ -4,9 +4,9 @@
 #include "afx/d2d/render_target.h"
 #include "common/error/ladder.h"
 #include "common/error/result.h"
+#include "d2d/center_text_format.h"
 #include "lib/simd/color/color32fx4.h"
 #include "main/celvane_app.h"
-#include "main/center_text_format.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -16,6 +16,7 @@
 #include "common/os/system.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
+#include "d2d/center_text_format.h"
 #include "d2d/color_brush_set.h"
 #include "d2d/d2dresource/d2dcheckerbrush.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
@@ -23,7 +24,6 @@
 #include "d2d/d2dresource/d2dviewselect.h"
 #include "document_view/tolmiview.h"
 #include "frame_window/mainframe.h"
-#include "main/center_text_format.h"
 
 #include <QGuiApplication>
 

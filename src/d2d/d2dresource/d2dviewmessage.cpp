@@ -4,8 +4,8 @@
 #include "afx/d2d/text_format.h"
 #include "common/os/font.h"
 #include "common/strings/string_table.h"
+#include "d2d/center_text_format.h"
 #include "d2d/d2dresource/d2dscaledbitmapdata.h"
-#include "main/center_text_format.h"
 
 #include <QFontMetricsF>
 

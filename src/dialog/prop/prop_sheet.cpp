@@ -2,10 +2,10 @@
 
 #include "afx/app/winapp.h"
 #include "common/file/file.h"
+#include "common/property/frame_settings.h"
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
 #include "dialog/prop/prop_sheet_build.h"
-#include "frame_window/frame_settings.h"
 #include "pane/dockable/color/colorpalettedlg.h"
 
 #include <QAbstractButton>

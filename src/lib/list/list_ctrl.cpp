@@ -3,7 +3,7 @@
 #include "afx/wnd/pointer.h"
 #include "common/app/app_base.h"
 #include "common/error/ladder.h"
-#include "frame_window/frame_settings.h"
+#include "common/property/frame_settings.h"
 #include "main/celvane_app.h"
 #include "os/types/bgr24u.h"
 

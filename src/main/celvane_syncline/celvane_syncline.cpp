@@ -8,11 +8,11 @@
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/fos/wpath.h"
+#include "common/property/frame_settings.h"
 #include "common/ui/ready_dialogs.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "document_view/paintview.h"
 #include "document_view/tolmidocument.h"
-#include "frame_window/frame_settings.h"
 #include "frame_window/mainframe.h"
 #include "main/open_view_kinds.h"
 

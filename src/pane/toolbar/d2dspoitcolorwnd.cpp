@@ -5,10 +5,10 @@
 #include "common/error/ladder.h"
 #include "common/os/system.h"
 #include "common/property/main.h"
+#include "d2d/center_text_format.h"
 #include "d2d/contrast_color.h"
 #include "lib/simd/color/color32fx4.h"
 #include "main/celvane_app.h"
-#include "main/center_text_format.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -7,9 +7,9 @@
 
 #include "afx/app/winapp.h"
 #include "common/os/desktop.h"
+#include "common/property/frame_settings.h"
 #include "common/ui/file_dialogs.h"
 #include "dialog/build/modal_steps.h"
-#include "frame_window/frame_settings.h"
 #include "pane/dockable/color/colorpalettedlg.h"
 
 #include <QAbstractButton>

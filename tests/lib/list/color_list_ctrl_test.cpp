@@ -4,8 +4,8 @@
 
 #include "afx/app/winapp.h"
 #include "afx/res/resources.h"
+#include "common/property/frame_settings.h"
 #include "common/property/main.h"
-#include "frame_window/frame_settings.h"
 #include "main/celvane_app.h"
 #include "platform/afx/support/afx_fixture.h"
 #include "support/recording_cmd_ui.h"

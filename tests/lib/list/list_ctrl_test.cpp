@@ -1,6 +1,6 @@
 #include "lib/list/list_ctrl.h"
 
-#include "frame_window/frame_settings.h"
+#include "common/property/frame_settings.h"
 #include "platform/afx/support/afx_fixture.h"
 
 #include <QAbstractItemView>

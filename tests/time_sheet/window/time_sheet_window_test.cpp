@@ -11,8 +11,8 @@
 #include "time_sheet/time_sheet_view.h"
 #include "time_sheet/window/sheet_cut.h"
 
+#include "common/property/frame_settings.h"
 #include "dialog/build/modal_steps.h"
-#include "frame_window/frame_settings.h"
 #include "support/answered_boxes.h"
 #include "support/recording_cmd_ui.h"
 

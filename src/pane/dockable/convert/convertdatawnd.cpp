@@ -2,9 +2,9 @@
 
 #include "pane/dockable/convert/convertdata.h"
 
+#include "common/property/frame_settings.h"
 #include "dialog/convert/convert_data_ctrl.h"
 #include "document_view/paintview.h"
-#include "frame_window/frame_settings.h"
 #include "frame_window/icon_dll.h"
 #include "main/celvane_app.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"

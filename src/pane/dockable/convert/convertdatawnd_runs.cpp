@@ -5,11 +5,11 @@
 
 #include "pane/dockable/convert/convertdata.h"
 
+#include "common/property/frame_settings.h"
 #include "dialog/convert/convert_msg_dlg.h"
 #include "dialog/convert/convert_wizard.h"
 #include "document_view/paintview.h"
 #include "document_view/tolmidocument.h"
-#include "frame_window/frame_settings.h"
 #include "frame_window/mainframe.h"
 #include "lib/image/view_bitmap.h"
 #include "main/celvane_app.h"

@@ -2,8 +2,8 @@
 // layout over kinds, targets and widths, and its cel lists.
 #include "pane/dockable/convert/convertdatawnd.h"
 
+#include "common/property/frame_settings.h"
 #include "convert_fixture.h"
-#include "frame_window/frame_settings.h"
 #include "frame_window/support/icon_bundles.h"
 
 #include "afx/dlg/controls.h"

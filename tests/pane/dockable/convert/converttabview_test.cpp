@@ -2,8 +2,8 @@
 // after table operations.
 #include "pane/dockable/convert/converttabview.h"
 
+#include "common/property/frame_settings.h"
 #include "convert_fixture.h"
-#include "frame_window/frame_settings.h"
 #include "frame_window/support/icon_bundles.h"
 #include "pane/dockable/convert/convertdatawnd.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"

@@ -2,8 +2,8 @@
 // question about modified tables, and the stored tabs.
 #include "pane/dockable/convert/converttabwnd.h"
 
+#include "common/property/frame_settings.h"
 #include "convert_fixture.h"
-#include "frame_window/frame_settings.h"
 #include "frame_window/support/icon_bundles.h"
 #include "pane/dockable/convert/convertdatawnd.h"
 #include "pane/dockable/convert/converttabview.h"

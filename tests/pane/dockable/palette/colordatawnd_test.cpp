@@ -5,8 +5,8 @@
 #include "pane/dockable/palette/colordatas.h"
 
 #include "afx/app/winapp.h"
+#include "common/property/frame_settings.h"
 #include "common/property/main.h"
-#include "frame_window/frame_settings.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

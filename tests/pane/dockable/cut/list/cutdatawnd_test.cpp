@@ -10,6 +10,7 @@
 #include "common/cut/cell_data.h"
 #include "common/file/file.h"
 #include "common/fos/wpath.h"
+#include "common/property/frame_settings.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
 #include "dialog/build/modal_steps.h"
@@ -17,7 +18,6 @@
 #include "dialog/cut/cut_move_files_dlg.h"
 #include "dialog/cut/cut_remove_files_dlg.h"
 #include "dialog/cut/cut_rename_cells_dlg.h"
-#include "frame_window/frame_settings.h"
 #include "support/answered_boxes.h"
 
 #include <QAbstractItemView>

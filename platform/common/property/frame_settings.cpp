@@ -1,4 +1,4 @@
-#include "frame_window/frame_settings.h"
+#include "common/property/frame_settings.h"
 
 #include "common/property/main.h"
 

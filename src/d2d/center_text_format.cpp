@@ -1,4 +1,4 @@
-#include "main/center_text_format.h"
+#include "d2d/center_text_format.h"
 
 #include <cmath>
 #include <memory>

@@ -1,5 +1,5 @@
 // The centred text format and the slot that keeps one per size.
-#include "main/center_text_format.h"
+#include "d2d/center_text_format.h"
 
 #include <gtest/gtest.h>
 
