@@ -392,11 +392,11 @@ public:
     QRect FloatingArea() const;
     static std::vector<QPoint> CascadePositions(const QRect& area, int count);
     // Where a first start shows the floating tool box: its place in the
-    // cascade (box), unless there it covers the view's middle while the
-    // work area has room for it beside the frame, below, above, right or
-    // left of it (the first side that holds it), keeping its cascade x or y
-    // as far as the work area allows.
-    static QPoint FirstToolBoxPlace(const QRect& box, const QRect& frame, const QPoint& viewMiddle,
+    // cascade (box), unless there it covers the view's middle (the view's
+    // central half, viewMiddle) while the work area has room for it beside
+    // the frame, below, above, right or left of it (the first side that
+    // holds it), keeping its cascade x or y as far as the work area allows.
+    static QPoint FirstToolBoxPlace(const QRect& box, const QRect& frame, const QRect& viewMiddle,
                                     const QRect& workArea);
     // Moves the floating tool box there (a first start, before it shows).
     void PlaceToolBoxForFirstStart();

@@ -668,10 +668,10 @@ void MainFrame::FloatFirstStartCascade()
     }
 }
 
-QPoint MainFrame::FirstToolBoxPlace(const QRect& box, const QRect& frame, const QPoint& viewMiddle,
+QPoint MainFrame::FirstToolBoxPlace(const QRect& box, const QRect& frame, const QRect& viewMiddle,
                                     const QRect& workArea)
 {
-    if (!box.contains(viewMiddle) || workArea.isEmpty())
+    if (!box.intersects(viewMiddle) || workArea.isEmpty())
         return box.topLeft();
     // x (or y) kept from the cascade where the work area allows it.
     auto along = [](int value, int size, int low, int high) { return std::max(low, std::min(value, high + 1 - size)); };
@@ -699,7 +699,10 @@ void MainFrame::PlaceToolBoxForFirstStart()
     const QRect frameRect = widget()->frameGeometry();
     QScreen* screen = widget()->screen();
     const QRect area = screen ? screen->availableGeometry() : QRect();
-    const QPoint middle = view->mapToGlobal(view->rect().center());
+    // The central half of the view: a box across it hides what is drawn
+    // there even where it misses the one centre pixel.
+    const QRect shown(view->mapToGlobal(QPoint(0, 0)), view->size());
+    const QRect middle = shown.adjusted(shown.width() / 4, shown.height() / 4, -shown.width() / 4, -shown.height() / 4);
     bar->move(FirstToolBoxPlace(QRect(bar->pos(), bar->size()), frameRect, middle, area));
 }
 

@@ -68,23 +68,25 @@ TEST_F(Creation, TheFirstToolBoxPlaceLeavesTheViewsMiddleWhenTheWorkAreaHasRoom)
     struct Case {
         const char* name;
         QRect box, frame;
-        QPoint middle;
+        QRect middle;
         QRect workArea;
         QPoint expected;
     };
     const QRect screen(0, 0, 1440, 900);
     const Case cases[] = {
         // The reported start: 900 x 35 across a 960 x 600 frame's middle.
-        {"below the frame", {226, 320, 900, 35}, {-54, -20, 960, 600}, {426, 330}, screen, {226, 580}},
-        {"not over the middle", {226, 320, 900, 35}, {-54, -20, 960, 600}, {426, 200}, screen, {226, 320}},
+        {"below the frame", {226, 320, 900, 35}, {-54, -20, 960, 600}, {186, 105, 480, 300}, screen, {226, 580}},
+        // Across the middle half without its centre pixel: still moved.
+        {"off the centre pixel", {226, 321, 900, 35}, {-54, -20, 960, 600}, {186, 60, 480, 300}, screen, {226, 580}},
+        {"not over the middle", {226, 320, 900, 35}, {-54, -20, 960, 600}, {186, 60, 480, 200}, screen, {226, 320}},
         // No room below: above the frame.
-        {"above the frame", {300, 500, 900, 35}, {0, 300, 960, 600}, {480, 510}, screen, {300, 265}},
+        {"above the frame", {300, 500, 900, 35}, {0, 300, 960, 600}, {240, 450, 480, 150}, screen, {300, 265}},
         // Neither below nor above: right of it, its y kept.
-        {"right of the frame", {100, 400, 300, 200}, {0, 0, 960, 900}, {200, 450}, screen, {960, 400}},
+        {"right of the frame", {100, 400, 300, 200}, {0, 0, 960, 900}, {100, 300, 200, 300}, screen, {960, 400}},
         // A frame that fills the work area: the cascade place stays.
-        {"no room", {226, 320, 900, 35}, screen, {720, 330}, screen, {226, 320}},
+        {"no room", {226, 320, 900, 35}, screen, {360, 225, 720, 450}, screen, {226, 320}},
         // The kept x moves in so that the box stays inside the work area.
-        {"x kept inside", {800, 320, 900, 35}, {0, 0, 960, 600}, {900, 330}, screen, {540, 600}},
+        {"x kept inside", {800, 320, 900, 35}, {0, 0, 960, 600}, {700, 200, 400, 250}, screen, {540, 600}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MainFrame::FirstToolBoxPlace(c.box, c.frame, c.middle, c.workArea), c.expected) << c.name;
@@ -100,13 +102,17 @@ TEST_F(Creation, AFirstStartMovesTheToolBoxOffTheViewsMiddle)
     ASSERT_TRUE(bar->isWindow());
     QWidget* view = frame->m_wndClientArea.widget();
     const QPoint middle = view->mapToGlobal(view->rect().center());
-    // The cascade may put it over the middle, as it did on a larger screen.
-    bar->move(middle - QPoint(bar->width() / 2, bar->height() / 2));
-    frame->PlaceToolBoxForFirstStart();
-    const QRect placed(bar->pos(), bar->size());
-    EXPECT_FALSE(placed.contains(middle));
-    EXPECT_TRUE(bar->screen()->availableGeometry().contains(placed));
-    EXPECT_GE(placed.top(), frame->widget()->frameGeometry().bottom() + 1) << "below the frame, where there is room";
+    // The cascade may put it over the middle, as it did on a larger screen:
+    // across the centre, or across the middle just below the centre pixel.
+    for (const int down : {-bar->height() / 2, 6}) {
+        bar->move(middle - QPoint(bar->width() / 2, -down));
+        frame->PlaceToolBoxForFirstStart();
+        const QRect placed(bar->pos(), bar->size());
+        EXPECT_FALSE(placed.contains(middle)) << down;
+        EXPECT_TRUE(bar->screen()->availableGeometry().contains(placed)) << down;
+        EXPECT_GE(placed.top(), frame->widget()->frameGeometry().bottom() + 1)
+            << "below the frame, where there is room: " << down;
+    }
 }
 
 TEST_F(Creation, FloatingBarsStartHiddenInTheCascadeFromTheAreaCorner)
