@@ -334,20 +334,7 @@ void BuildPanelPrivate::RecalcLayout()
             return;
         // Every block moves in one batch, so the pane repaints once (the
         // row layouts leave the updates alone while they are off).
-        struct UpdatesOff {
-            QWidget* w;
-            bool was;
-            explicit UpdatesOff(QWidget* widget) : w(widget), was(widget->updatesEnabled())
-            {
-                if (was)
-                    w->setUpdatesEnabled(false);
-            }
-            ~UpdatesOff()
-            {
-                if (was)
-                    w->setUpdatesEnabled(true);
-            }
-        } batch(client);
+        const UpdatesOff batch(client);
         CRect R;
         const int columns = GetColumnCount(R);
         const CSize main = fixedSize(mainToolBar);
