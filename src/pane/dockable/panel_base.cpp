@@ -89,6 +89,18 @@ protected:
 };
 } // namespace
 
+UpdatesOff::UpdatesOff(QWidget* widget) : widget_(widget && widget->updatesEnabled() ? widget : nullptr)
+{
+    if (widget_)
+        widget_->setUpdatesEnabled(false);
+}
+
+UpdatesOff::~UpdatesOff()
+{
+    if (widget_)
+        widget_->setUpdatesEnabled(true);
+}
+
 IMPLEMENT_DYNAMIC(PanelBase, CDockablePane)
 
 PanelBase::PanelBase(Property::_DataBool* dockable) : dockable_(dockable), layout_(this) {}
@@ -253,12 +265,44 @@ void PanelBase::DestroyChildWindows(std::initializer_list<CWnd*> windows)
             wnd->DestroyWindow();
 }
 
-void PanelBase::RelayoutForToolBars()
+bool PanelBase::LoadToolBar(const IconDLL& icons)
 {
-    ClearLayout();
-    UpdateMinSize();
-    AdjustLayout();
+    bool loaded = false;
+    RunInErrorLadderBox(GetToolBarSite(true), [&] {
+        if (!LoadBarImages(icons))
+            return;
+        ResetLayoutForToolBars();
+        UpdateMinSize();
+        AdjustLayout();
+        OnToolBarsLoaded();
+        loaded = true;
+    });
+    return loaded;
 }
+
+void PanelBase::ClearToolBarImages()
+{
+    RunInErrorLadderBox(GetToolBarSite(false), [&] { ClearBarImages(); });
+}
+
+bool PanelBase::LoadBarImages(const IconDLL& icons)
+{
+    const std::vector<PanelToolBar*> bars = GetToolBars();
+    if (bars.empty())
+        return false;
+    for (PanelToolBar* bar : bars)
+        if (!bar->LoadButtons(icons))
+            return false;
+    return true;
+}
+
+void PanelBase::ClearBarImages()
+{
+    for (PanelToolBar* bar : GetToolBars())
+        bar->ClearImages();
+}
+
+ErrorSite PanelBase::GetToolBarSite(bool) const { return {sourceName, __LINE__, {}, {}}; }
 
 bool PanelBase::OnCommand(WPARAM wParam, LPARAM lParam)
 {

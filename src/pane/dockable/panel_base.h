@@ -12,6 +12,7 @@
 // that holds it rather than through the frame.
 #pragma once
 
+#include "common/error/ladder.h"
 #include "common/property/section.h"
 #include "common/ui/ui_bases.h"
 #include "pane/dockable/wnd/row_layout.h"
@@ -20,6 +21,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 class CCmdUI;
 class CFrameWnd;
@@ -32,6 +34,21 @@ class IconDLL;
 class PanelToolBar;
 
 inline constexpr UINT dockableSwitchCommand = 33327;
+
+// A pane's widget with its updates off while the pane rebuilds it, and on
+// again after (also when the rebuild throws), only where they were on: a
+// rebuild inside another leaves them to the outer one, and the widget
+// repaints once. A null widget is left alone.
+class UpdatesOff {
+public:
+    explicit UpdatesOff(QWidget* widget);
+    ~UpdatesOff();
+    UpdatesOff(const UpdatesOff&) = delete;
+    UpdatesOff& operator=(const UpdatesOff&) = delete;
+
+private:
+    QWidget* widget_;
+};
 
 class PanelBase : public UiDockablePane {
     DECLARE_DYNAMIC(PanelBase)
@@ -53,8 +70,13 @@ public:
     virtual UINT GetMenuId() const = 0;
     // Applies the dockable item.
     virtual void RefreshPanel();
-    virtual bool LoadToolBar(const IconDLL& icons) = 0;
-    virtual void ClearToolBarImages() = 0;
+    // The bars' images at the icons' size (LoadBarImages), then the rows
+    // placed again at the bars' new sizes: ResetLayoutForToolBars,
+    // UpdateMinSize, AdjustLayout, OnToolBarsLoaded. False when a bar could
+    // not load or a step threw (reported at GetToolBarSite(true)).
+    virtual bool LoadToolBar(const IconDLL& icons);
+    // ClearBarImages; a throw is reported at GetToolBarSite(false).
+    virtual void ClearToolBarImages();
     virtual void RestoreState() {}
     virtual void SaveState() {}
     // The pane and every visible child window of its rows repaint.
@@ -108,9 +130,20 @@ protected:
     static void ShowChildWindows(std::initializer_list<CWnd*> windows, std::initializer_list<PanelToolBar*> bars);
     // Destroys each child window that exists, in the order given.
     static void DestroyChildWindows(std::initializer_list<CWnd*> windows);
-    // After the bars changed their images: the rows placed again at the
-    // bars' new sizes.
-    void RelayoutForToolBars();
+
+    // The steps of LoadToolBar and ClearToolBarImages.
+    // The pane's bars in the order they load; none while its windows are
+    // gone.
+    virtual std::vector<PanelToolBar*> GetToolBars() { return {}; }
+    // Each bar's buttons; false at the first that fails, or with no bars.
+    virtual bool LoadBarImages(const IconDLL& icons);
+    virtual void ClearBarImages();
+    // The next AdjustLayout places every row again.
+    virtual void ResetLayoutForToolBars() { ClearLayout(); }
+    virtual void OnToolBarsLoaded() {}
+    // Where a throw in LoadToolBar (loading) or ClearToolBarImages is
+    // reported: the pane's source file.
+    virtual ErrorSite GetToolBarSite(bool loading) const;
 
 private:
     bool dockable() const { return dockable_ ? dockable_->get() : dockableHere_; }

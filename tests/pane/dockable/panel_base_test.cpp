@@ -28,6 +28,10 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace Kestrova {
@@ -39,8 +43,6 @@ public:
     UINT GetPanelId() const override { return id_; }
     UINT GetToggleCommandId() const override { return 33174; }
     UINT GetMenuId() const override { return 327; }
-    bool LoadToolBar(const IconDLL& icons) override { return bar.LoadButtons(icons); }
-    void ClearToolBarImages() override { bar.ClearImages(); }
     int OnCreate(CREATESTRUCT* cs) override
     {
         if (PanelBase::OnCreate(cs) == -1)
@@ -77,6 +79,7 @@ public:
     void RecalcPanelLayout() override
     {
         ++recalcs;
+        steps.emplace_back("layout");
         if (layout().rowCount() > 0)
             return;
         const QSize barSize = bar.toolBar()->sizeHint();
@@ -94,6 +97,23 @@ public:
         r.gap = gap;
         return r;
     }
+    void UpdateMinSize() override
+    {
+        steps.emplace_back("min size");
+        PanelBase::UpdateMinSize();
+    }
+    std::vector<PanelToolBar*> GetToolBars() override
+    {
+        if (barsGone)
+            return {};
+        return {&bar};
+    }
+    void ResetLayoutForToolBars() override
+    {
+        steps.emplace_back("reset");
+        PanelBase::ResetLayoutForToolBars();
+    }
+    void OnToolBarsLoaded() override { steps.emplace_back("loaded"); }
     void ShowPanelMenu(CPoint screen) override { menus.push_back({0, screen}); }
     void ShowPaneMenu(UINT menuId, CPoint screen) override { menus.push_back({menuId, screen}); }
 
@@ -102,6 +122,8 @@ public:
     ListCtrl list;
     D2DSpoitColorWnd swatch;
     int recalcs = 0;
+    bool barsGone = false;
+    std::vector<std::string> steps;
     std::vector<std::pair<UINT, CPoint>> menus;
 
 private:
@@ -244,6 +266,54 @@ TEST_F(PaneFixture, SecondLayoutMovesNothingUntilCleared)
     EXPECT_EQ(pane.list.widget()->geometry(), QRect(1, 1, 5, 5));
     pane.RelayoutNow();
     EXPECT_EQ(pane.list.widget()->geometry(), listPlace);
+}
+
+TEST_F(PaneFixture, LoadToolBarLaysTheRowsOutAgainOnlyAfterEveryBarLoaded)
+{
+    TestIcons::listBundles({iconSizes[0]});
+    TestPane& pane = make();
+    pane.steps.clear();
+    ASSERT_TRUE(pane.LoadToolBar(IconDLL(0)));
+    EXPECT_EQ(pane.steps, (std::vector<std::string>{"reset", "min size", "layout", "loaded"}));
+    EXPECT_EQ(pane.layout().rowCount(), 4) << "the rows placed again";
+    ASSERT_GT(pane.bar.GetLockedImages()->GetCount(), 0);
+
+    // A size without a bundle, or a pane whose bars are gone: false, and
+    // the layout stays.
+    TestIcons::listBundles({});
+    pane.steps.clear();
+    EXPECT_FALSE(pane.LoadToolBar(IconDLL(2)));
+    pane.barsGone = true;
+    EXPECT_FALSE(pane.LoadToolBar(IconDLL(0)));
+    EXPECT_TRUE(pane.steps.empty());
+    EXPECT_EQ(pane.layout().rowCount(), 4);
+
+    pane.barsGone = false;
+    pane.ClearToolBarImages();
+    EXPECT_EQ(pane.bar.GetLockedImages()->GetCount(), 0);
+    EXPECT_EQ(pane.bar.GetLockedDisabledImages()->GetCount(), 0);
+}
+
+TEST(UpdatesOff, SwitchesOnAgainOnlyWhatItSwitchedOffAlsoAfterAThrow)
+{
+    AfxTest::ThreadScope scope;
+    QWidget widget;
+    {
+        const UpdatesOff outer(&widget);
+        EXPECT_FALSE(widget.updatesEnabled());
+        {
+            const UpdatesOff inner(&widget);
+        }
+        EXPECT_FALSE(widget.updatesEnabled()) << "the inner rebuild leaves them to the outer";
+    }
+    EXPECT_TRUE(widget.updatesEnabled());
+    try {
+        const UpdatesOff rebuild(&widget);
+        throw std::runtime_error("rebuild failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(widget.updatesEnabled());
+    const UpdatesOff none(nullptr);
 }
 
 TEST_F(PaneFixture, ToolBarFirstButtonBecomesTheMenuButtonOnlyWithAMenu)

@@ -334,20 +334,7 @@ void BuildPanelPrivate::RecalcLayout()
             return;
         // Every block moves in one batch, so the pane repaints once (the
         // row layouts leave the updates alone while they are off).
-        struct UpdatesOff {
-            QWidget* w;
-            bool was;
-            explicit UpdatesOff(QWidget* widget) : w(widget), was(widget->updatesEnabled())
-            {
-                if (was)
-                    w->setUpdatesEnabled(false);
-            }
-            ~UpdatesOff()
-            {
-                if (was)
-                    w->setUpdatesEnabled(true);
-            }
-        } batch(client);
+        const UpdatesOff batch(client);
         CRect R;
         const int columns = GetColumnCount(R);
         const CSize main = fixedSize(mainToolBar);
@@ -825,30 +812,18 @@ void BuildPanel::RefreshPanel()
     });
 }
 
-bool BuildPanel::LoadToolBar(const IconDLL& icons)
+std::vector<PanelToolBar*> BuildPanel::GetToolBars()
 {
-    bool loaded = false;
-    RunInErrorLadderBox(site(__LINE__), [&] {
-        if (!d_->mainToolBar.LoadButtons(icons) || !d_->layerToolBar.LoadButtons(icons) ||
-            !d_->colorToolBar.LoadButtons(icons))
-            return;
-        // The next layout takes the new toolbar sizes.
-        d_->layerRows.Clear();
-        d_->colorRows.Clear();
-        UpdateMinSize();
-        AdjustLayout();
-        loaded = true;
-    });
-    return loaded;
+    return {&d_->mainToolBar, &d_->layerToolBar, &d_->colorToolBar};
 }
 
-void BuildPanel::ClearToolBarImages()
+void BuildPanel::ResetLayoutForToolBars()
 {
-    RunInErrorLadderBox(site(__LINE__), [&] {
-        for (PanelToolBar* bar : {&d_->mainToolBar, &d_->layerToolBar, &d_->colorToolBar})
-            bar->ClearImages();
-    });
+    d_->layerRows.Clear();
+    d_->colorRows.Clear();
 }
+
+ErrorSite BuildPanel::GetToolBarSite(bool) const { return site(__LINE__); }
 
 void BuildPanel::Redraw(bool erase) { d_->InvalidateAll(erase); }
 

@@ -64,8 +64,6 @@ public:
     // 348 over the layer list, 349 over the colour list, else 347.
     UINT GetMenuId() const override;
     void RefreshPanel() override;
-    bool LoadToolBar(const IconDLL& icons) override;
-    void ClearToolBarImages() override;
     void RestoreState() override { ReloadSettings(); }
     void SaveState() override {}
     void Redraw(bool erase) override;
@@ -145,6 +143,12 @@ public:
     void ReloadSettings();
 
     BuildPanelPrivate& privatePart() const { return *d_; }
+
+protected:
+    std::vector<PanelToolBar*> GetToolBars() override;
+    // The layer and colour rows; the next layout takes the new bar sizes.
+    void ResetLayoutForToolBars() override;
+    ErrorSite GetToolBarSite(bool loading) const override;
 
 private:
     BuildPanelPrivate* d_ = nullptr;

@@ -220,32 +220,25 @@ void CheckerPanel::RefreshPanel()
     });
 }
 
-bool CheckerPanel::LoadToolBar(const IconDLL& icons)
+std::vector<PanelToolBar*> CheckerPanel::GetToolBars() { return {&d_->toolBar, &d_->zoomBar, &d_->playBar}; }
+
+bool CheckerPanel::LoadBarImages(const IconDLL& icons)
 {
-    bool loaded = false;
-    guarded(__LINE__, [&] {
-        CheckerPanelPrivate& d = *d_;
-        if (!d.toolBar.LoadButtons(icons) || !d.zoomBar.LoadButtons(icons) || !d.playBar.LoadButtons(icons))
-            return;
-        d.InstallCombos();
-        ClearLayout();
-        d.layoutKind = -1;
-        UpdateMinSize();
-        AdjustLayout();
-        d.UpdateColorButtons();
-        loaded = true;
-    });
-    return loaded;
+    if (!PanelBase::LoadBarImages(icons))
+        return false;
+    d_->InstallCombos();
+    return true;
 }
 
-void CheckerPanel::ClearToolBarImages()
+void CheckerPanel::ResetLayoutForToolBars()
 {
-    guarded(__LINE__, [&] {
-        d_->toolBar.ClearImages();
-        d_->zoomBar.ClearImages();
-        d_->playBar.ClearImages();
-    });
+    ClearLayout();
+    d_->layoutKind = -1;
 }
+
+void CheckerPanel::OnToolBarsLoaded() { d_->UpdateColorButtons(); }
+
+ErrorSite CheckerPanel::GetToolBarSite(bool) const { return {sourceName, __LINE__, {}, {}}; }
 
 void CheckerPanel::RestoreState()
 {

@@ -46,8 +46,6 @@ public:
     UINT GetToggleCommandId() const override { return 33175; }
     UINT GetMenuId() const override { return 335; }
     void RefreshPanel() override;
-    bool LoadToolBar(const IconDLL& icons) override;
-    void ClearToolBarImages() override;
     void RestoreState() override;
     void SaveState() override;
     void RecalcPanelLayout() override;
@@ -85,6 +83,14 @@ public:
     int layoutKind() const;
     // For the owner's tests.
     CheckerPanelPrivate* privatePart() const { return d_.get(); }
+
+protected:
+    std::vector<PanelToolBar*> GetToolBars() override;
+    // The bars, then their combo boxes in place of their buttons.
+    bool LoadBarImages(const IconDLL& icons) override;
+    void ResetLayoutForToolBars() override;
+    void OnToolBarsLoaded() override;
+    ErrorSite GetToolBarSite(bool loading) const override;
 
 private:
     std::unique_ptr<CheckerPanelPrivate> d_;

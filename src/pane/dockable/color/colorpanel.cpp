@@ -458,28 +458,16 @@ void ColorPanel::RefreshPanel()
     });
 }
 
-bool ColorPanel::LoadToolBar(const IconDLL& icons)
+std::vector<PanelToolBar*> ColorPanel::GetToolBars()
 {
-    bool loaded = false;
-    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
-        if (!d_ || !d_->toolBar.LoadButtons(icons))
-            return;
-        ClearLayout();
-        UpdateMinSize();
-        AdjustLayout();
-        d_->UpdateColorButtons();
-        loaded = true;
-    });
-    return loaded;
+    if (!d_)
+        return {};
+    return {&d_->toolBar};
 }
 
-void ColorPanel::ClearToolBarImages()
-{
-    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
-        if (d_)
-            d_->toolBar.ClearImages();
-    });
-}
+void ColorPanel::OnToolBarsLoaded() { d_->UpdateColorButtons(); }
+
+ErrorSite ColorPanel::GetToolBarSite(bool) const { return {sourceName, __LINE__, {}, {}}; }
 
 void ColorPanel::RecalcPanelLayout()
 {

@@ -49,8 +49,6 @@ public:
     UINT GetToggleCommandId() const override { return 33174; }
     UINT GetMenuId() const override { return 327; }
     void RefreshPanel() override;
-    bool LoadToolBar(const IconDLL& icons) override;
-    void ClearToolBarImages() override;
     void RecalcPanelLayout() override;
     int OnCreate(CREATESTRUCT* cs) override;
     void OnTimer(UINT_PTR id) override;
@@ -95,6 +93,11 @@ public:
     PanelToolBar* colorToolBar() const;
     // For the owner's tests.
     ColorPanelPrivate* privatePart() const { return d_.get(); }
+
+protected:
+    std::vector<PanelToolBar*> GetToolBars() override;
+    void OnToolBarsLoaded() override;
+    ErrorSite GetToolBarSite(bool loading) const override;
 
 private:
     std::unique_ptr<ColorPanelPrivate> d_;

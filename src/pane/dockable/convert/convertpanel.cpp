@@ -98,25 +98,20 @@ void ConvertPanel::RefreshPanel()
     });
 }
 
-bool ConvertPanel::LoadToolBar(const IconDLL& icons)
+std::vector<PanelToolBar*> ConvertPanel::GetToolBars() { return {&d_->toolBar}; }
+
+bool ConvertPanel::LoadBarImages(const IconDLL& icons)
 {
-    bool loaded = false;
-    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
-        if (!d_->toolBar.LoadButtons(icons) || !d_->tabWnd.LoadToolBar(icons))
-            return;
-        RelayoutForToolBars();
-        loaded = true;
-    });
-    return loaded;
+    return PanelBase::LoadBarImages(icons) && d_->tabWnd.LoadToolBar(icons);
 }
 
-void ConvertPanel::ClearToolBarImages()
+void ConvertPanel::ClearBarImages()
 {
-    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
-        d_->toolBar.ClearImages();
-        d_->tabWnd.ClearToolBarImages();
-    });
+    PanelBase::ClearBarImages();
+    d_->tabWnd.ClearToolBarImages();
 }
+
+ErrorSite ConvertPanel::GetToolBarSite(bool) const { return {sourceName, __LINE__, {}, {}}; }
 
 void ConvertPanel::RestoreState() { d_->tabWnd.RestoreState(); }
 void ConvertPanel::SaveState() { d_->tabWnd.SaveState(); }

@@ -30,8 +30,6 @@ public:
     UINT GetToggleCommandId() const override;
     UINT GetMenuId() const override;
     void RefreshPanel() override;
-    bool LoadToolBar(const IconDLL& icons) override;
-    void ClearToolBarImages() override;
     void RestoreState() override;
     void SaveState() override;
     void Redraw(bool erase) override;
@@ -59,6 +57,12 @@ protected:
     // The pane's menus update their items from the pane and send their
     // commands to it, so they reach the active tab.
     void ShowPaneMenu(UINT menuId, CPoint screen) override;
+
+    std::vector<PanelToolBar*> GetToolBars() override;
+    // The bar, then the bars of each tab.
+    bool LoadBarImages(const IconDLL& icons) override;
+    void ClearBarImages() override;
+    ErrorSite GetToolBarSite(bool loading) const override;
 
 private:
     std::unique_ptr<ConvertPanelPrivate> d_;

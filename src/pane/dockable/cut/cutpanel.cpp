@@ -65,24 +65,11 @@ void CutPanel::RefreshPanel()
     });
 }
 
-bool CutPanel::LoadToolBar(const IconDLL& icons)
-{
-    bool loaded = false;
-    RunInErrorLadderBox(site(__LINE__), [&] {
-        if (!tabWnd_->LoadToolBars(icons))
-            return;
-        ClearLayout();
-        UpdateMinSize();
-        AdjustLayout();
-        loaded = true;
-    });
-    return loaded;
-}
+bool CutPanel::LoadBarImages(const IconDLL& icons) { return tabWnd_->LoadToolBars(icons); }
 
-void CutPanel::ClearToolBarImages()
-{
-    RunInErrorLadderBox(site(__LINE__), [&] { tabWnd_->ClearToolBarImages(); });
-}
+void CutPanel::ClearBarImages() { tabWnd_->ClearToolBarImages(); }
+
+ErrorSite CutPanel::GetToolBarSite(bool) const { return site(__LINE__); }
 
 void CutPanel::RestoreState() { tabWnd_->RestoreLastCut(); }
 void CutPanel::SaveState() { tabWnd_->SaveState(); }

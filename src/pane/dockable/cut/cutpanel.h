@@ -45,8 +45,6 @@ public:
     UINT GetMenuId() const override { return menuId; }
     unsigned GetDockSideStyle() const override;
     void RefreshPanel() override;
-    bool LoadToolBar(const IconDLL& icons) override;
-    void ClearToolBarImages() override;
     void RestoreState() override;
     void SaveState() override;
     void Redraw(bool erase) override;
@@ -86,6 +84,12 @@ public:
     void OnUpdateDeleteCels(CCmdUI* ui);
 
     CutTabWnd& tabWnd() const { return *tabWnd_; }
+
+protected:
+    // The bars of the pages of the tab window.
+    bool LoadBarImages(const IconDLL& icons) override;
+    void ClearBarImages() override;
+    ErrorSite GetToolBarSite(bool loading) const override;
 
 private:
     std::unique_ptr<CutTabWnd> tabWnd_;

@@ -221,12 +221,9 @@ void NavigatorBar::UpdateZoomList()
         if (!button)
             return;
         const ZoomLimits limits = ZoomLimitsOf(d_->view());
-        QToolBar* bar = toolBar();
-        const bool updates = bar && bar->updatesEnabled();
-        if (updates)
-            bar->setUpdatesEnabled(false);
-        if (limits.minimum != d_->listMinimum || limits.maximum != d_->listMaximum) {
-            try {
+        {
+            const UpdatesOff rebuild(toolBar());
+            if (limits.minimum != d_->listMinimum || limits.maximum != d_->listMaximum) {
                 d_->listMinimum = limits.minimum;
                 d_->listMaximum = limits.maximum;
                 // Rebuilding the list must not change the shown text.
@@ -237,14 +234,8 @@ void NavigatorBar::UpdateZoomList()
                     button->AddItem(item);
                 if (combo)
                     combo->setEditText(text);
-            } catch (...) {
-                if (updates)
-                    bar->setUpdatesEnabled(true);
-                throw;
             }
         }
-        if (updates)
-            bar->setUpdatesEnabled(true);
         if (QComboBox* combo = button->comboBox()) {
             // Measured once per maximum: the style's sizing is most of a
             // rebinding.

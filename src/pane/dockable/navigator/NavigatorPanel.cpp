@@ -278,28 +278,20 @@ void NavigatorPanel::RefreshPanel()
     });
 }
 
-bool NavigatorPanel::LoadToolBar(const IconDLL& icons)
+std::vector<PanelToolBar*> NavigatorPanel::GetToolBars()
 {
-    bool loaded = false;
-    RunInErrorLadderBox({sourceName, 118, {}, {}}, [&] {
-        if (!d_ || !d_->zoomBar.LoadButtons(icons))
-            return;
-        ClearLayout();
-        d_->layoutRect = CRect();
-        UpdateMinSize();
-        AdjustLayout();
-        loaded = true;
-    });
-    return loaded;
+    if (!d_)
+        return {};
+    return {&d_->zoomBar};
 }
 
-void NavigatorPanel::ClearToolBarImages()
+void NavigatorPanel::ResetLayoutForToolBars()
 {
-    RunInErrorLadderBox({sourceName, 126, {}, {}}, [&] {
-        if (d_)
-            d_->zoomBar.ClearImages();
-    });
+    ClearLayout();
+    d_->layoutRect = CRect();
 }
+
+ErrorSite NavigatorPanel::GetToolBarSite(bool loading) const { return {sourceName, loading ? 118 : 126, {}, {}}; }
 
 void NavigatorPanel::RecalcPanelLayout()
 {

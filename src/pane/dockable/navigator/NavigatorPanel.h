@@ -45,8 +45,6 @@ public:
     UINT GetToggleCommandId() const override { return 33170; }
     UINT GetMenuId() const override { return 323; }
     void RefreshPanel() override;
-    bool LoadToolBar(const IconDLL& icons) override;
-    void ClearToolBarImages() override;
     void RecalcPanelLayout() override;
     int OnCreate(CREATESTRUCT* cs) override;
 
@@ -88,6 +86,11 @@ public:
     int arrangement() const;
     // How many times the rows were built (for the owner's tests).
     int layoutCount() const;
+
+protected:
+    std::vector<PanelToolBar*> GetToolBars() override;
+    void ResetLayoutForToolBars() override;
+    ErrorSite GetToolBarSite(bool loading) const override;
 
 private:
     std::unique_ptr<NavigatorPanelPrivate> d_;

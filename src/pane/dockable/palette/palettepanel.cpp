@@ -101,25 +101,9 @@ void PalettePanel::RefreshPanel()
     });
 }
 
-bool PalettePanel::LoadToolBar(const IconDLL& icons)
-{
-    bool loaded = false;
-    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
-        if (!d_->upperBar.LoadButtons(icons) || !d_->lowerBar.LoadButtons(icons))
-            return;
-        RelayoutForToolBars();
-        loaded = true;
-    });
-    return loaded;
-}
+std::vector<PanelToolBar*> PalettePanel::GetToolBars() { return {&d_->upperBar, &d_->lowerBar}; }
 
-void PalettePanel::ClearToolBarImages()
-{
-    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
-        d_->upperBar.ClearImages();
-        d_->lowerBar.ClearImages();
-    });
-}
+ErrorSite PalettePanel::GetToolBarSite(bool) const { return {sourceName, __LINE__, {}, {}}; }
 
 void PalettePanel::RestoreState() { d_->tabWnd.RestoreState(); }
 void PalettePanel::SaveState() { d_->tabWnd.SaveState(); }

@@ -44,8 +44,6 @@ public:
     UINT GetToggleCommandId() const override;
     UINT GetMenuId() const override { return contextMenuId; }
     void RefreshPanel() override;
-    bool LoadToolBar(const IconDLL& icons) override;
-    void ClearToolBarImages() override;
     void RestoreState() override;
     void SaveState() override;
     void Redraw(bool erase) override;
@@ -73,6 +71,9 @@ protected:
     // The pane's menus update their items from the pane and send their
     // commands to it, so they reach the active tab.
     void ShowPaneMenu(UINT menuId, CPoint screen) override;
+
+    std::vector<PanelToolBar*> GetToolBars() override;
+    ErrorSite GetToolBarSite(bool loading) const override;
 
 private:
     std::unique_ptr<PalettePanelPrivate> d_;

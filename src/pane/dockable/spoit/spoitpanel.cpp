@@ -173,30 +173,16 @@ void SpoitPanel::RefreshPanel()
     });
 }
 
-bool SpoitPanel::LoadToolBar(const IconDLL& icons)
+std::vector<PanelToolBar*> SpoitPanel::GetToolBars()
 {
-    bool loaded = false;
-    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
-        if (!d_ || !d_->toolBar.LoadButtons(icons) || !d_->zoomBar.LoadButtons(icons))
-            return;
-        ClearLayout();
-        UpdateMinSize();
-        AdjustLayout();
-        d_->UpdateColorButtons();
-        loaded = true;
-    });
-    return loaded;
+    if (!d_)
+        return {};
+    return {&d_->toolBar, &d_->zoomBar};
 }
 
-void SpoitPanel::ClearToolBarImages()
-{
-    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
-        if (!d_)
-            return;
-        d_->toolBar.ClearImages();
-        d_->zoomBar.ClearImages();
-    });
-}
+void SpoitPanel::OnToolBarsLoaded() { d_->UpdateColorButtons(); }
+
+ErrorSite SpoitPanel::GetToolBarSite(bool) const { return {sourceName, __LINE__, {}, {}}; }
 
 void SpoitPanel::RestoreState()
 {

@@ -49,8 +49,6 @@ public:
     UINT GetToggleCommandId() const override;
     UINT GetMenuId() const override { return contextMenuId; }
     void RefreshPanel() override;
-    bool LoadToolBar(const IconDLL& icons) override;
-    void ClearToolBarImages() override;
     void RestoreState() override;
     void SaveState() override;
     void RecalcPanelLayout() override;
@@ -87,6 +85,11 @@ public:
     int sliderMinWidth() const;
     // The colour message and value the pane posts; tests put their own here.
     static inline void (*postColor)(UINT message, std::uint32_t colour) = nullptr;
+
+protected:
+    std::vector<PanelToolBar*> GetToolBars() override;
+    void OnToolBarsLoaded() override;
+    ErrorSite GetToolBarSite(bool loading) const override;
 
 private:
     std::unique_ptr<SpoitPanelPrivate> d_;
