@@ -66,6 +66,11 @@ class Documents : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Only this fixture's templates: an earlier test's would answer
+        // the opens first.
+        theApp.CloseAllDocuments(false);
+        delete theApp.m_pDocManager;
+        theApp.m_pDocManager = nullptr;
         frame = new RecordingFrame;
         ASSERT_TRUE(frame->LoadFrame(0));
         theApp.m_pMainWnd = frame;
@@ -237,6 +242,7 @@ TEST_F(Documents, TemplatesMatchOpenFilesAndTheirExtension)
         return templates[std::size_t(i)]->MatchDocType(path.toQString(), match);
     };
     const int opened = int(std::find(templates.begin(), templates.end(), doc->GetDocTemplate()) - templates.begin());
+    ASSERT_LT(opened, int(templates.size())) << "opened through a template of this fixture";
     EXPECT_EQ(confidence(opened, cut.other("a.png")), CDocTemplate::yesAlreadyOpen);
     EXPECT_EQ(match, doc);
     EXPECT_EQ(confidence(opened, cut.other("A.png")), CDocTemplate::yesAttemptNative) << "another file";
