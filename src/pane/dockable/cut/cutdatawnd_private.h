@@ -2,7 +2,7 @@
 // row states a rebuild keeps and the list's process-wide values.
 #pragma once
 
-#include "afx/wnd/wnd.h"
+#include "afx/dlg/list_ctrl.h"
 
 #include <QImage>
 #include <QSize>
