@@ -1,5 +1,4 @@
-// CMFCToolBar's buttons from its resource, their images and update pass, its
-// commands and the sizes and images its bars share.
+// CMFCToolBar's buttons from its resource, their images, update pass and commands, and shared sizes.
 #include "afx/bar/toolbar.h"
 #include "afx/bar/toolbar_private.h"
 

@@ -1,5 +1,4 @@
-// The toolbar's buttons: the plain command button, the menu button (a list
-// or a palette of images) and the combo box button, each making its action.
+// The toolbar's buttons: the command button, the menu button (list or palette) and the combo box.
 #include "afx/bar/toolbar.h"
 #include "afx/bar/toolbar_private.h"
 

@@ -1,5 +1,4 @@
-// The toolbar's customisation: moving buttons by dragging, its buttons set by
-// command, the saved layout and the reset, and the customise pane.
+// The toolbar's customisation: button drags, buttons by command, the saved layout, the customise pane.
 #include "afx/bar/toolbar.h"
 #include "afx/bar/toolbar_private.h"
 

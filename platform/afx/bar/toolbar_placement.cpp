@@ -1,5 +1,4 @@
-// The toolbar's place and size: docking, floating with a frame of its own,
-// and fitting its size to its buttons, in rows of the work area if need be.
+// The toolbar's place and size: docking, floating in its own frame, fitting rows of the work area.
 #include "afx/bar/toolbar.h"
 
 #include "afx/bar/pane_frame.h"

@@ -1,5 +1,4 @@
-// The state the toolbar's files share: the images, sizes and bars common to
-// every bar, and the icon and tooltip of a command.
+// What the toolbar's files share: the images, sizes and bars of every bar, a command's icon and tooltip.
 #pragma once
 
 #include "afx/bar/toolbar.h"

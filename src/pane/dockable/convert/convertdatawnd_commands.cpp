@@ -1,5 +1,4 @@
-// The table window's commands: its buttons, checks and combos, the table's
-// undo and check commands, and the cel lists' check changes.
+// The table window's commands: its buttons, checks and combos, the table's undo and checks.
 #include "pane/dockable/convert/convertdatawnd.h"
 
 #include "pane/dockable/convert/convertdata.h"

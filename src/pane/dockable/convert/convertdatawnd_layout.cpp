@@ -1,5 +1,4 @@
-// The layout of the table window: its five areas, the strips of options and
-// buttons, the splitter bars and the cel column, by the window's size.
+// The table window's layout: its five areas, strips, splitter bars and cel column by its size.
 #include "pane/dockable/convert/convertdatawnd.h"
 
 #include "pane/dockable/convert/convertdata.h"

@@ -1,5 +1,4 @@
-// The table window's lists: the colour table's data for its list control,
-// the cel lists' contents, the combos, the title and the kept view state.
+// The table window's lists: the colour table's list interface, the cel lists, combos and view state.
 #include "pane/dockable/convert/convertdatawnd.h"
 
 #include "pane/dockable/convert/convertdata.h"

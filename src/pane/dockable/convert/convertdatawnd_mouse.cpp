@@ -1,5 +1,4 @@
-// The table window under the pointer: the splitters' drag, the wheel over
-// the lists, and the child and menu at a screen point.
+// The table window under the pointer: splitter drags, the wheel and the child or menu at a point.
 #include "pane/dockable/convert/convertdatawnd.h"
 
 #include "pane/dockable/convert/convertdata.h"

@@ -1,5 +1,4 @@
-// The cut list window's commands: opening, closing, checking, building and
-// deleting the selected cels, the cel dialogs, the list's views and orders.
+// The cut list window's commands on the selected cels, its cel dialogs, views and orders.
 #include "pane/dockable/cut/cutdatawnd.h"
 #include "pane/dockable/cut/cutdatawnd_private.h"
 

@@ -1,5 +1,4 @@
-// The drawing of the cut list's rows: thumbnail, backdrop pattern, label
-// and focus, and the timer that redraws rows until their thumbnails are current.
+// The drawing of the cut list's rows, and the timer that redraws rows awaiting their thumbnails.
 #include "pane/dockable/cut/cutdatawnd.h"
 #include "pane/dockable/cut/cutdatawnd_private.h"
 

@@ -1,6 +1,4 @@
-// The layout of the cut list window: the arrangement of its toolbars and
-// combos by width, their background, the combos' contents and the children's
-// notifications.
+// The cut list window's layout by width, its toolbar row's background, its combos and notifications.
 #include "pane/dockable/cut/cutdatawnd.h"
 #include "pane/dockable/cut/cutdatawnd_private.h"
 

@@ -1,5 +1,4 @@
-// The values the cut list window's files share: the rows' line break, the
-// row states a rebuild keeps and the list's process-wide values.
+// What the cut list window's files share: the rows' line break, kept states and process-wide values.
 #pragma once
 
 #include "afx/dlg/list_ctrl.h"

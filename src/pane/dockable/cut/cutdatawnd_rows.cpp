@@ -1,5 +1,4 @@
-// The cut list's rows: their texts, order and states, and the reload of the
-// cut's files that rebuilds them.
+// The cut list's rows: their texts, order and states, rebuilt from the cut's files.
 #include "pane/dockable/cut/cutdatawnd.h"
 #include "pane/dockable/cut/cutdatawnd_private.h"
 
