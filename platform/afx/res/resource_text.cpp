@@ -14,9 +14,8 @@ bool isName(QStringView text)
 {
     if (text.isEmpty() || text[0] < u'A' || text[0] > u'Z')
         return false;
-    return std::all_of(text.begin(), text.end(), [](QChar c) {
-        return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
-    });
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'; });
 }
 
 class Reader {
@@ -408,19 +407,13 @@ bool readStringLine(const QByteArray& rawLine, StringLine& entry)
 const char* prefixOf(IdKind kind)
 {
     switch (kind) {
-    case IdKind::Command:
-        return "ID_";
-    case IdKind::Resource:
-        return "IDR_";
-    case IdKind::String:
-        return "IDS_";
-    case IdKind::Dialog:
-        return "IDD_";
+    case IdKind::Command: return "ID_";
+    case IdKind::Resource: return "IDR_";
+    case IdKind::String: return "IDS_";
+    case IdKind::Dialog: return "IDD_";
     case IdKind::Control:
-    case IdKind::Cursor:
-        return "IDC_";
-    case IdKind::Bitmap:
-        return "IDB_";
+    case IdKind::Cursor: return "IDC_";
+    case IdKind::Bitmap: return "IDB_";
     }
     return "";
 }
@@ -428,20 +421,13 @@ const char* prefixOf(IdKind kind)
 QString kindName(IdKind kind)
 {
     switch (kind) {
-    case IdKind::Command:
-        return QStringLiteral("command");
-    case IdKind::Resource:
-        return QStringLiteral("menu, accelerator table or toolbar");
-    case IdKind::String:
-        return QStringLiteral("string");
-    case IdKind::Dialog:
-        return QStringLiteral("dialog");
-    case IdKind::Control:
-        return QStringLiteral("control");
-    case IdKind::Cursor:
-        return QStringLiteral("cursor");
-    case IdKind::Bitmap:
-        return QStringLiteral("bitmap");
+    case IdKind::Command: return QStringLiteral("command");
+    case IdKind::Resource: return QStringLiteral("menu, accelerator table or toolbar");
+    case IdKind::String: return QStringLiteral("string");
+    case IdKind::Dialog: return QStringLiteral("dialog");
+    case IdKind::Control: return QStringLiteral("control");
+    case IdKind::Cursor: return QStringLiteral("cursor");
+    case IdKind::Bitmap: return QStringLiteral("bitmap");
     }
     return QString();
 }
@@ -449,20 +435,13 @@ QString kindName(IdKind kind)
 const char* sectionTitle(IdKind kind)
 {
     switch (kind) {
-    case IdKind::Command:
-        return "\n// Commands: menu items, keys and toolbar buttons\n";
-    case IdKind::Resource:
-        return "\n// Menus, accelerator tables and toolbars\n";
-    case IdKind::String:
-        return "\n// Strings\n";
-    case IdKind::Dialog:
-        return "\n// Dialogs\n";
-    case IdKind::Control:
-        return "\n// Dialog controls\n";
-    case IdKind::Cursor:
-        return "\n// Cursors\n";
-    case IdKind::Bitmap:
-        return "\n// Bitmaps\n";
+    case IdKind::Command: return "\n// Commands: menu items, keys and toolbar buttons\n";
+    case IdKind::Resource: return "\n// Menus, accelerator tables and toolbars\n";
+    case IdKind::String: return "\n// Strings\n";
+    case IdKind::Dialog: return "\n// Dialogs\n";
+    case IdKind::Control: return "\n// Dialog controls\n";
+    case IdKind::Cursor: return "\n// Cursors\n";
+    case IdKind::Bitmap: return "\n// Bitmaps\n";
     }
     return "\n";
 }
@@ -560,7 +539,9 @@ void checkNames(const ResourceSet& set, const std::vector<PlatformName>& platfor
     auto check = [&](const IdName& n) {
         const PlatformName* own = findPlatform(platform, n.name);
         if (own && own->id != n.id)
-            failAt(n, QStringLiteral("\"%1\" is the class library's name of %2, not %3").arg(n.name).arg(own->id).arg(n.id));
+            failAt(
+                n,
+                QStringLiteral("\"%1\" is the class library's name of %2, not %3").arg(n.name).arg(own->id).arg(n.id));
         const auto named = byName.find(n.name);
         if (named != byName.end() && named->second->id != n.id)
             failAt(n, QStringLiteral("\"%1\" names %2 here and %3 at %4")

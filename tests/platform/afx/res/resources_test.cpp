@@ -161,9 +161,11 @@ TEST(ResourceText, BadNamesFailWithTheirFileAndLine)
         {"BITMAP 4608 IDC_PENCIL \"p.png\"\n",
          "ui.res:1: the name \"IDC_PENCIL\" of bitmap 4608 does not start with IDB_"},
         {"--strings\n4097\tID_CPU\ttext\n", "ja.txt:1: the name \"ID_CPU\" of string 4097 does not start with IDS_"},
-        {"MENU 5\n ITEM 10 ID_A \"a\"\nEND\n--strings\n11\tID_A\ttext\n", "ja.txt:1: \"ID_A\" names 11 here and 10 at ui.res:2"},
+        {"MENU 5\n ITEM 10 ID_A \"a\"\nEND\n--strings\n11\tID_A\ttext\n",
+         "ja.txt:1: \"ID_A\" names 11 here and 10 at ui.res:2"},
         // One name, one number, one kind.
-        {"MENU 5\n ITEM 10 ID_A \"a\"\n ITEM 11 ID_A \"b\"\nEND\n", "ui.res:3: \"ID_A\" names 11 here and 10 at ui.res:2"},
+        {"MENU 5\n ITEM 10 ID_A \"a\"\n ITEM 11 ID_A \"b\"\nEND\n",
+         "ui.res:3: \"ID_A\" names 11 here and 10 at ui.res:2"},
         {"MENU 5\n ITEM 10 ID_A \"a\"\nEND\nACCELERATORS 5\n KEY 10 ID_B \"F5\"\nEND\n",
          "ui.res:5: command 10 is named \"ID_B\" here and \"ID_A\" at ui.res:2"},
         {"MENU 5 IDR_MAIN\nEND\nTOOLBAR 5 IDR_TOOLS 16 16\nEND\n",
