@@ -10,6 +10,7 @@
 #include "common/error/ladder.h"
 #include "document_view/tolmiview.h"
 #include "frame_window/mainframe.h"
+#include "resource_ids.h"
 #include "time_sheet/time_sheet_editor_private.h"
 #include "time_sheet/time_sheet_input_dialogs.h"
 
@@ -103,77 +104,80 @@ bool enabled(const Private& d, UINT id)
     const TimeSheetData& sheet = d.sheet();
     const TimeSheetClip& clip = TimeSheetData::clip();
     switch (id) {
-    case 37461: return layout.cursorFrame > 0;
-    case 37462: return layout.cursorFrame + 1 < kSheetFrames;
-    case 37463: return layout.cursorLayer > 0;
-    case 37464: return layout.cursorLayer + 1 < layout.layerCount;
-    case 37465:
-    case 37467:
-    case 37469: return layout.cursorFrame != 0;
-    case 37466:
-    case 37470: return layout.topRow + layout.visibleRows - 1 < kSheetFrames;
-    case 37468: return layout.topRow + layout.visibleRows < layout.rowCount;
-    case 32930: return rangeDiffers(d, 0, 0, layout.layerCount - 1, layout.rowCount - 1);
-    case 32944: {
+    case ID_SHEET_MOVE_UP: return layout.cursorFrame > 0;
+    case ID_SHEET_MOVE_DOWN: return layout.cursorFrame + 1 < kSheetFrames;
+    case ID_SHEET_MOVE_LEFT: return layout.cursorLayer > 0;
+    case ID_SHEET_MOVE_RIGHT: return layout.cursorLayer + 1 < layout.layerCount;
+    case ID_SHEET_MOVE_PAGE_UP:
+    case ID_SHEET_MOVE_HOME:
+    case ID_SHEET_MOVE_UP_FIXED: return layout.cursorFrame != 0;
+    case ID_SHEET_MOVE_PAGE_DOWN:
+    case ID_SHEET_MOVE_DOWN_FIXED: return layout.topRow + layout.visibleRows - 1 < kSheetFrames;
+    case ID_SHEET_MOVE_END: return layout.topRow + layout.visibleRows < layout.rowCount;
+    case ID_SELECT_ALL: return rangeDiffers(d, 0, 0, layout.layerCount - 1, layout.rowCount - 1);
+    case ID_SHEET_SELECT_LAYER: {
         std::int32_t firstLayer, firstFrame, lastLayer, lastFrame;
         if (!sheet.GetSelectionRange(firstLayer, firstFrame, lastLayer, lastFrame, true))
             return true;
         return firstLayer < layout.cursorLayer || lastLayer > layout.cursorLayer || firstFrame != 0 ||
                lastFrame != layout.rowCount - 1;
     }
-    case 32945:
-    case 32946: return visible(d) && layout.cursorFrame < layout.rowCount;
-    case 32932: return visible(d) && sheet.isSelected();
-    case 32951: return visible(d) && layout.cursorFrame > 0;
-    case 32952: return visible(d) && layout.cursorFrame + 1 < kSheetFrames;
-    case 32953: return visible(d) && layout.cursorLayer > 0;
-    case 32954: return visible(d) && layout.cursorLayer + 1 < layout.layerCount;
-    case 32955:
-    case 32957: return visible(d) && layout.cursorFrame != 0;
-    case 32956: return visible(d) && layout.topRow + layout.visibleRows - 1 < kSheetFrames;
-    case 32958: return visible(d) && layout.topRow + layout.visibleRows < layout.rowCount;
-    case 32947:
+    case ID_SHEET_SELECT_CEL_RUN:
+    case ID_SHEET_SELECT_COMBINATION_RUN: return visible(d) && layout.cursorFrame < layout.rowCount;
+    case ID_SELECTION_RELEASE: return visible(d) && sheet.isSelected();
+    case ID_SHEET_EXTEND_UP: return visible(d) && layout.cursorFrame > 0;
+    case ID_SHEET_EXTEND_DOWN: return visible(d) && layout.cursorFrame + 1 < kSheetFrames;
+    case ID_SHEET_EXTEND_LEFT: return visible(d) && layout.cursorLayer > 0;
+    case ID_SHEET_EXTEND_RIGHT: return visible(d) && layout.cursorLayer + 1 < layout.layerCount;
+    case ID_SHEET_EXTEND_PAGE_UP:
+    case ID_SHEET_EXTEND_HOME: return visible(d) && layout.cursorFrame != 0;
+    case ID_SHEET_EXTEND_PAGE_DOWN: return visible(d) && layout.topRow + layout.visibleRows - 1 < kSheetFrames;
+    case ID_SHEET_EXTEND_END: return visible(d) && layout.topRow + layout.visibleRows < layout.rowCount;
+    case ID_SHEET_SELECTION_DOUBLE:
         return visible(d) && ((!sheet.isSelected() && layout.cursorFrame + 1 < kSheetFrames) ||
                               (rowsOrCells(d) && sheet.firstFrame() + 2 * selectionHeight(d) < kSheetFrames));
-    case 32948:
+    case ID_SHEET_SELECTION_HALVE:
         return visible(d) && rowsOrCells(d) && selectionHeight(d) % 2 == 0 &&
                sheet.firstFrame() + selectionHeight(d) / 2 < kSheetFrames;
-    case 32960: return sheet.FindPreviousNumberFrame(layout.cursorFrame) != layout.cursorFrame;
-    case 32961: return sheet.FindNextNumberFrame(layout.cursorFrame) != layout.cursorFrame;
-    case 32976: return visible(d) && sheet.FindPreviousNumberFrame(layout.cursorFrame) != layout.cursorFrame;
-    case 32977: return visible(d) && sheet.FindNextNumberFrame(layout.cursorFrame) != layout.cursorFrame;
-    case 37434: return sheet.AnyLayerHiddenDiffers(false);
-    case 37435: return sheet.AnyLayerHiddenDiffers(true);
-    case 37436:
-    case 37437:
-    case 37449: return true;
-    case 37438: return !(sheet.isSelected() && sheet.isFrameSelection());
-    case 37427: return canEncode(d);
-    case 57634:
-    case 32821:
-    case 57635: return copyable(d);
-    case 57637: return visible(d) && clip.hasCells();
-    case 32824: return visible(d) && clip.hasShape();
-    case 32827: return clip.hasCells() || clip.hasShape();
-    case 57643: return d.document->CanUndo();
-    case 57644: return !d.isTyping() && d.document->CanRedo();
-    case 37448: return d.IsCursorInSheet();
-    case 37460: return oneLayerSelection(d);
-    case 37450:
-    case 37451:
-    case 37454:
-    case 37457:
-    case 37458: return visible(d);
-    case 37452:
-    case 37455: return stepUpTest(d);
-    case 37456: return stepDownTest(d);
-    case 37453: return visible(d) && ((!sheet.isSelected() && layout.cursorFrame < layout.rowCount) || copyable(d));
+    case ID_PREVIOUS_NUMBER: return sheet.FindPreviousNumberFrame(layout.cursorFrame) != layout.cursorFrame;
+    case ID_NEXT_NUMBER: return sheet.FindNextNumberFrame(layout.cursorFrame) != layout.cursorFrame;
+    case ID_SHEET_SELECT_TO_PREVIOUS_NUMBER:
+        return visible(d) && sheet.FindPreviousNumberFrame(layout.cursorFrame) != layout.cursorFrame;
+    case ID_SHEET_SELECT_TO_NEXT_NUMBER:
+        return visible(d) && sheet.FindNextNumberFrame(layout.cursorFrame) != layout.cursorFrame;
+    case ID_SHEET_LAYER_SHOW: return sheet.AnyLayerHiddenDiffers(false);
+    case ID_SHEET_LAYER_HIDE: return sheet.AnyLayerHiddenDiffers(true);
+    case ID_SHEET_LAYER_INSERT_LEFT:
+    case ID_SHEET_LAYER_INSERT_RIGHT:
+    case ID_SHEET_GO_TO_ROW: return true;
+    case ID_SHEET_LAYER_DELETE: return !(sheet.isSelected() && sheet.isFrameSelection());
+    case ID_SHEET_ENCODE_AND_PLAY: return canEncode(d);
+    case ID_EDIT_COPY:
+    case ID_EDIT_COPY_SELECTION:
+    case ID_EDIT_CUT: return copyable(d);
+    case ID_EDIT_PASTE: return visible(d) && clip.hasCells();
+    case ID_EDIT_PASTE_SELECTION: return visible(d) && clip.hasShape();
+    case ID_EDIT_CLEAR_CLIPBOARD: return clip.hasCells() || clip.hasShape();
+    case ID_EDIT_UNDO: return d.document->CanUndo();
+    case ID_EDIT_REDO: return !d.isTyping() && d.document->CanRedo();
+    case ID_SHEET_INSERT_ROWS: return d.IsCursorInSheet();
+    case ID_SHEET_REPEAT_INPUT: return oneLayerSelection(d);
+    case ID_SHEET_SET_EMPTY:
+    case ID_SHEET_SET_CONTINUE:
+    case ID_SHEET_ENTER:
+    case ID_SHEET_BACKSPACE:
+    case ID_SHEET_ESCAPE: return visible(d);
+    case ID_SHEET_INSERT_CEL:
+    case ID_SHEET_INCREMENT: return stepUpTest(d);
+    case ID_SHEET_DECREMENT: return stepDownTest(d);
+    case ID_SHEET_DELETE_CEL:
+        return visible(d) && ((!sheet.isSelected() && layout.cursorFrame < layout.rowCount) || copyable(d));
     default: break;
     }
-    if (id >= 37440 && id <= 37447)
-        return rowTest(d, rowCounts[id - 37440]);
-    if (id >= 37472 && id <= 37480) {
-        const std::int32_t height = std::int32_t(id) - 37471;
+    if (id >= ID_SHEET_INSERT_ROWS_1 && id <= ID_SHEET_INSERT_ROWS_24)
+        return rowTest(d, rowCounts[id - ID_SHEET_INSERT_ROWS_1]);
+    if (id >= ID_SHEET_SELECT_HEIGHT_1 && id <= ID_SHEET_SELECT_HEIGHT_9) {
+        const std::int32_t height = std::int32_t(id - ID_SHEET_SELECT_HEIGHT_1) + 1;
         return visible(d) && ((rowsOrCells(d) && sheet.anchorFrame() + height - 1 < kSheetFrames) ||
                               (!sheet.isSelected() && layout.cursorFrame + height - 1 < kSheetFrames));
     }
@@ -190,32 +194,32 @@ void navigate(Private& d, UINT id)
     const TimeSheetEditorLayout& layout = d.layout;
     const bool hasSelection = d.sheet().isSelected();
     switch (id) {
-    case 37461: return hasSelection ? d.Advance(true, false, false, false) : d.MoveCursorRows(-1);
-    case 37462: return hasSelection ? d.Advance(false, false, false, false) : d.MoveCursorRows(1);
-    case 37463:
+    case ID_SHEET_MOVE_UP: return hasSelection ? d.Advance(true, false, false, false) : d.MoveCursorRows(-1);
+    case ID_SHEET_MOVE_DOWN: return hasSelection ? d.Advance(false, false, false, false) : d.MoveCursorRows(1);
+    case ID_SHEET_MOVE_LEFT:
         return hasSelection ? d.ShiftSelectionSideways(true)
                             : editor.MoveCursorTo(layout.cursorLayer - 1, layout.cursorFrame, false, true);
-    case 37464:
+    case ID_SHEET_MOVE_RIGHT:
         return hasSelection ? d.ShiftSelectionSideways(false)
                             : editor.MoveCursorTo(layout.cursorLayer + 1, layout.cursorFrame, false, true);
-    case 37465:
+    case ID_SHEET_MOVE_PAGE_UP:
         return hasSelection
                    ? d.Advance(true, true, false, false)
                    : editor.MoveCursorTo(layout.cursorLayer, layout.cursorFrame - layout.visibleRows, true, true);
-    case 37466:
+    case ID_SHEET_MOVE_PAGE_DOWN:
         return hasSelection
                    ? d.Advance(false, true, false, false)
                    : editor.MoveCursorTo(layout.cursorLayer, layout.cursorFrame + layout.visibleRows, true, true);
-    case 37467:
+    case ID_SHEET_MOVE_HOME:
         return hasSelection ? d.Advance(true, false, true, false)
                             : editor.MoveCursorTo(layout.cursorLayer, 0, true, true);
-    case 37468:
+    case ID_SHEET_MOVE_END:
         if (hasSelection)
             return d.Advance(false, false, true, false);
         editor.MoveCursorTo(layout.cursorLayer, layout.topRow + layout.visibleRows - 1, false, true);
         return editor.MoveCursorTo(layout.cursorLayer, layout.rowCount, true, true);
-    case 37469: return d.Advance(true, false, false, true);
-    case 37470: return d.Advance(false, false, false, true);
+    case ID_SHEET_MOVE_UP_FIXED: return d.Advance(true, false, false, true);
+    case ID_SHEET_MOVE_DOWN_FIXED: return d.Advance(false, false, false, true);
     default: return;
     }
 }
@@ -225,23 +229,23 @@ void runClipboard(Private& d, UINT id)
     TimeSheetData& sheet = d.sheet();
     TimeSheetDocument& doc = *d.document;
     switch (id) {
-    case 57634:
+    case ID_EDIT_COPY:
         d.CommitTypedInput(true);
         if (sheet.CopySelection())
             d.notify(TimeSheetHint::CellsCopied);
         return;
-    case 32821:
+    case ID_EDIT_COPY_SELECTION:
         d.CommitTypedInput(true);
         if (sheet.CopySelectionShape())
             d.notify(TimeSheetHint::ShapeCopied);
         return;
-    case 57635:
+    case ID_EDIT_CUT:
         d.CommitTypedInput(true);
         sheet.CopySelection();
         sheet.SetSelectedCells(0, 0);
         doc.RecordChange(TimeSheetChange::Cut, 0, TimeSheetHint::CellsCut);
         break;
-    case 57637:
+    case ID_EDIT_PASTE:
         d.CommitTypedInput(true);
         if (sheet.isSelected()) {
             if (sheet.Paste())
@@ -254,23 +258,23 @@ void runClipboard(Private& d, UINT id)
                 d.selectionChanged(sheet.ClearSelection());
         }
         break;
-    case 32824:
+    case ID_EDIT_PASTE_SELECTION:
         d.CommitTypedInput(true);
         d.selectionChanged(sheet.ClearSelection());
         d.selectionChanged(sheet.SelectCellsTo(d.layout.cursorLayer, d.layout.cursorFrame));
         if (sheet.PasteSelectionShape())
             d.notify(TimeSheetHint::ShapePasted);
         break;
-    case 32827:
+    case ID_EDIT_CLEAR_CLIPBOARD:
         TimeSheetData::ClearClip();
         d.notify(TimeSheetHint::ClipCleared);
         return;
-    case 57643:
+    case ID_EDIT_UNDO:
         d.CommitTypedInput(true);
         doc.Undo();
         d.KeepCursorInSelection();
         break;
-    case 57644:
+    case ID_EDIT_REDO:
         doc.Redo();
         d.KeepCursorInSelection();
         break;
@@ -301,16 +305,16 @@ void runCells(Private& d, UINT id)
     TimeSheetDocument& doc = *d.document;
     TimeSheetEditorLayout& layout = d.layout;
     switch (id) {
-    case 37450:
-    case 37451:
-        layout.typedNumber = id == 37450 ? 0 : -1;
+    case ID_SHEET_SET_EMPTY:
+    case ID_SHEET_SET_CONTINUE:
+        layout.typedNumber = id == ID_SHEET_SET_EMPTY ? 0 : -1;
         layout.typedLetter = 0;
         d.invalidateAll();
         d.CommitTypedInput(true);
         stepDown(d);
         d.UpdateScrollBars();
         return;
-    case 37452:
+    case ID_SHEET_INSERT_CEL:
         d.CommitTypedInput(true);
         onSelectionOrCursor(d, [&] {
             if (sheet.InsertCells())
@@ -318,21 +322,21 @@ void runCells(Private& d, UINT id)
         });
         stepDown(d);
         break;
-    case 37453:
+    case ID_SHEET_DELETE_CEL:
         d.CommitTypedInput(true);
         onSelectionOrCursor(d, [&] {
             if (sheet.DeleteCells())
                 doc.RecordChange(TimeSheetChange::DeleteCells, 0, TimeSheetHint::CellsDeleted);
         });
         break;
-    case 37454:
+    case ID_SHEET_ENTER:
         if (d.isTyping())
             d.CommitTypedInput(true);
         stepDown(d);
         return;
-    case 37455:
-    case 37456: {
-        const bool up = id == 37455;
+    case ID_SHEET_INCREMENT:
+    case ID_SHEET_DECREMENT: {
+        const bool up = id == ID_SHEET_INCREMENT;
         if (!d.isTyping()) {
             if (!sheet.isSelected())
                 d.selectionChanged(sheet.SelectCellsTo(layout.cursorLayer, layout.cursorFrame));
@@ -354,7 +358,7 @@ void runCells(Private& d, UINT id)
         }
         return;
     }
-    case 37457: {
+    case ID_SHEET_BACKSPACE: {
         if (layout.typedNumber >= 1) {
             if (layout.typedLetter != 0)
                 layout.typedLetter = 0;
@@ -378,7 +382,7 @@ void runCells(Private& d, UINT id)
         }
         return;
     }
-    case 37458:
+    case ID_SHEET_ESCAPE:
         if (d.isTyping()) {
             layout.typedNumber = -2;
             layout.typedLetter = 0;
@@ -397,11 +401,11 @@ void runRows(Private& d, UINT id)
 {
     TimeSheetData& sheet = d.sheet();
     TimeSheetEditorLayout& layout = d.layout;
-    if (id >= 37440 && id <= 37447) {
-        d.InsertRows(rowCounts[id - 37440]);
+    if (id >= ID_SHEET_INSERT_ROWS_1 && id <= ID_SHEET_INSERT_ROWS_24) {
+        d.InsertRows(rowCounts[id - ID_SHEET_INSERT_ROWS_1]);
         return;
     }
-    if (id == 37448) {
+    if (id == ID_SHEET_INSERT_ROWS) {
         d.CommitTypedInput(true);
         d.rowInsertMark = true;
         d.repaintAll();
@@ -412,7 +416,7 @@ void runRows(Private& d, UINT id)
         d.repaintAll();
         return;
     }
-    if (id == 37449) {
+    if (id == ID_SHEET_GO_TO_ROW) {
         d.CommitTypedInput(true);
         const std::int32_t frame = d.AskSecondsAndFrames(18452);
         if (frame >= 0 && frame <= kLastSheetFrame) {
@@ -421,7 +425,7 @@ void runRows(Private& d, UINT id)
         }
         return;
     }
-    // 37460: the repeat input.
+    // What is left is ID_SHEET_REPEAT_INPUT.
     std::int32_t firstLayer, firstFrame, lastLayer, lastFrame;
     if (!sheet.GetSelectionRange(firstLayer, firstFrame, lastLayer, lastFrame, true) || firstLayer != lastLayer)
         return;
@@ -448,9 +452,9 @@ void runLayers(Private& d, UINT id)
     TimeSheetDocument& doc = *d.document;
     TimeSheetEditorLayout& layout = d.layout;
     switch (id) {
-    case 37434:
-    case 37435: d.SetLayersHidden(id == 37435); return;
-    case 37436: {
+    case ID_SHEET_LAYER_SHOW:
+    case ID_SHEET_LAYER_HIDE: d.SetLayersHidden(id == ID_SHEET_LAYER_HIDE); return;
+    case ID_SHEET_LAYER_INSERT_LEFT: {
         d.CommitTypedInput(true);
         d.leftInsertMark = true;
         const bool madeSelection = !sheet.isSelected() && d.selectionChanged(sheet.SelectLayersTo(layout.cursorLayer));
@@ -465,7 +469,7 @@ void runLayers(Private& d, UINT id)
         d.redraw();
         return;
     }
-    case 37437: {
+    case ID_SHEET_LAYER_INSERT_RIGHT: {
         d.CommitTypedInput(true);
         d.rightInsertMark = true;
         const bool hadSelection = sheet.isSelected();
@@ -480,7 +484,7 @@ void runLayers(Private& d, UINT id)
         d.redraw();
         return;
     }
-    case 37438: {
+    case ID_SHEET_LAYER_DELETE: {
         d.CommitTypedInput(true);
         if (!sheet.isSelected()) {
             d.selectionChanged(sheet.SelectLayersTo(layout.cursorLayer));
@@ -499,7 +503,7 @@ void runLayers(Private& d, UINT id)
             doc.RecordChange(snapshotCode, 0, TimeSheetHint::SheetReplaced);
         return;
     }
-    case 37427: {
+    case ID_SHEET_ENCODE_AND_PLAY: {
         // The movie takes the kind of image the preview shows.
         if (const auto* preview = dynamic_cast<const TolmiView*>(d.preview))
             doc.EncodeAndPlay(preview->GetShownImageKind());
@@ -512,37 +516,51 @@ void runLayers(Private& d, UINT id)
 void runSelection(Private& d, UINT id)
 {
     switch (id) {
-    case 32930: return d.SelectAll();
-    case 32944: return d.SelectLayer();
-    case 32945: return d.SelectRunAtCursor(false);
-    case 32946: return d.SelectRunAtCursor(true);
-    case 32932: return d.CancelSelection();
-    case 32947: return d.DoubleSelection();
-    case 32948: d.ScaleSelection(false); return d.UpdateScrollBars();
-    case 32960: return d.GoToNumber(false, false);
-    case 32961: return d.GoToNumber(true, false);
-    case 32976: return d.GoToNumber(false, true);
-    case 32977: return d.GoToNumber(true, true);
+    case ID_SELECT_ALL: return d.SelectAll();
+    case ID_SHEET_SELECT_LAYER: return d.SelectLayer();
+    case ID_SHEET_SELECT_CEL_RUN: return d.SelectRunAtCursor(false);
+    case ID_SHEET_SELECT_COMBINATION_RUN: return d.SelectRunAtCursor(true);
+    case ID_SELECTION_RELEASE: return d.CancelSelection();
+    case ID_SHEET_SELECTION_DOUBLE: return d.DoubleSelection();
+    case ID_SHEET_SELECTION_HALVE: d.ScaleSelection(false); return d.UpdateScrollBars();
+    case ID_PREVIOUS_NUMBER: return d.GoToNumber(false, false);
+    case ID_NEXT_NUMBER: return d.GoToNumber(true, false);
+    case ID_SHEET_SELECT_TO_PREVIOUS_NUMBER: return d.GoToNumber(false, true);
+    case ID_SHEET_SELECT_TO_NEXT_NUMBER: return d.GoToNumber(true, true);
     default: break;
     }
-    if (id >= 32951 && id <= 32958)
+    if (id >= ID_SHEET_EXTEND_UP && id <= ID_SHEET_EXTEND_END)
         return d.ExtendSelection(id);
-    if (id >= 37472 && id <= 37480)
-        return d.SetSelectionHeight(std::int32_t(id) - 37471);
+    if (id >= ID_SHEET_SELECT_HEIGHT_1 && id <= ID_SHEET_SELECT_HEIGHT_9)
+        return d.SetSelectionHeight(std::int32_t(id - ID_SHEET_SELECT_HEIGHT_1) + 1);
 }
 
-bool isNavigation(UINT id) { return id >= 37461 && id <= 37470; }
-bool isSelectionCommand(UINT id) { return (id >= 32930 && id <= 32977) || (id >= 37472 && id <= 37480); }
+bool isNavigation(UINT id) { return id >= ID_SHEET_MOVE_UP && id <= ID_SHEET_MOVE_DOWN_FIXED; }
+bool isSelectionCommand(UINT id)
+{
+    return (id >= ID_SELECT_ALL && id <= ID_SHEET_SELECT_TO_NEXT_NUMBER) ||
+           (id >= ID_SHEET_SELECT_HEIGHT_1 && id <= ID_SHEET_SELECT_HEIGHT_9);
+}
 bool isClipboard(UINT id)
 {
-    return id == 57634 || id == 57635 || id == 57637 || id == 57643 || id == 57644 || id == 32821 || id == 32824 ||
-           id == 32827;
+    return id == ID_EDIT_COPY || id == ID_EDIT_CUT || id == ID_EDIT_PASTE || id == ID_EDIT_UNDO || id == ID_EDIT_REDO ||
+           id == ID_EDIT_COPY_SELECTION || id == ID_EDIT_PASTE_SELECTION || id == ID_EDIT_CLEAR_CLIPBOARD;
 }
-bool isCells(UINT id) { return id >= 37450 && id <= 37458; }
-bool isRows(UINT id) { return (id >= 37440 && id <= 37449) || id == 37460; }
-bool isLayers(UINT id) { return (id >= 37434 && id <= 37438) || id == 37427; }
+bool isCells(UINT id) { return id >= ID_SHEET_SET_EMPTY && id <= ID_SHEET_ESCAPE; }
+bool isRows(UINT id)
+{
+    return (id >= ID_SHEET_INSERT_ROWS_1 && id <= ID_SHEET_GO_TO_ROW) || id == ID_SHEET_REPEAT_INPUT;
+}
+bool isLayers(UINT id)
+{
+    return (id >= ID_SHEET_LAYER_SHOW && id <= ID_SHEET_LAYER_DELETE) || id == ID_SHEET_ENCODE_AND_PLAY;
+}
 // Whether the work tests only part of its rule (it checks its own steps).
-bool checksItself(UINT id) { return id == 37427 || (id >= 32960 && id <= 32961) || id == 32976 || id == 32977; }
+bool checksItself(UINT id)
+{
+    return id == ID_SHEET_ENCODE_AND_PLAY || (id >= ID_PREVIOUS_NUMBER && id <= ID_NEXT_NUMBER) ||
+           id == ID_SHEET_SELECT_TO_PREVIOUS_NUMBER || id == ID_SHEET_SELECT_TO_NEXT_NUMBER;
+}
 } // namespace
 
 // ---- the selection operations
@@ -592,21 +610,25 @@ void TimeSheetEditorPrivate::ExtendSelection(UINT id)
     if (!sheet().isSelected())
         SelectCellsToCursor(false);
     switch (id) {
-    case 32951: MoveCursorRows(-1); break;
-    case 32952: MoveCursorRows(1); break;
-    case 32953: editor->MoveCursorTo(layout.cursorLayer - 1, layout.cursorFrame, false, true); break;
-    case 32954: editor->MoveCursorTo(layout.cursorLayer + 1, layout.cursorFrame, false, true); break;
-    case 32955: editor->MoveCursorTo(layout.cursorLayer, layout.cursorFrame - layout.visibleRows, true, true); break;
-    case 32956: editor->MoveCursorTo(layout.cursorLayer, layout.cursorFrame + layout.visibleRows, true, true); break;
-    case 32957: editor->MoveCursorTo(layout.cursorLayer, 0, true, true); break;
-    case 32958:
+    case ID_SHEET_EXTEND_UP: MoveCursorRows(-1); break;
+    case ID_SHEET_EXTEND_DOWN: MoveCursorRows(1); break;
+    case ID_SHEET_EXTEND_LEFT: editor->MoveCursorTo(layout.cursorLayer - 1, layout.cursorFrame, false, true); break;
+    case ID_SHEET_EXTEND_RIGHT: editor->MoveCursorTo(layout.cursorLayer + 1, layout.cursorFrame, false, true); break;
+    case ID_SHEET_EXTEND_PAGE_UP:
+        editor->MoveCursorTo(layout.cursorLayer, layout.cursorFrame - layout.visibleRows, true, true);
+        break;
+    case ID_SHEET_EXTEND_PAGE_DOWN:
+        editor->MoveCursorTo(layout.cursorLayer, layout.cursorFrame + layout.visibleRows, true, true);
+        break;
+    case ID_SHEET_EXTEND_HOME: editor->MoveCursorTo(layout.cursorLayer, 0, true, true); break;
+    case ID_SHEET_EXTEND_END:
         editor->MoveCursorTo(layout.cursorLayer, layout.topRow + layout.visibleRows - 1, false, true);
         editor->MoveCursorTo(layout.cursorLayer, layout.rowCount, true, true);
         break;
     default: return;
     }
     SelectCellsToCursor(true);
-    if (id != 32953 && id != 32954)
+    if (id != ID_SHEET_EXTEND_LEFT && id != ID_SHEET_EXTEND_RIGHT)
         UpdateScrollBars();
 }
 
@@ -778,7 +800,7 @@ bool TimeSheetEditor::commandById(UINT id)
         if (isNavigation(id)) {
             if (d.isTyping()) {
                 d.CommitTypedInput(true);
-                if (id == 37461)
+                if (id == ID_SHEET_MOVE_UP)
                     d.repaintAll();
             }
             const std::int32_t layer = d.layout.cursorLayer, frame = d.layout.cursorFrame;
@@ -794,7 +816,7 @@ bool TimeSheetEditor::commandById(UINT id)
         } else if (isRows(id)) {
             runRows(d, id);
         } else if (isLayers(id)) {
-            if (id == 37427 && !d.preview)
+            if (id == ID_SHEET_ENCODE_AND_PLAY && !d.preview)
                 return;
             runLayers(d, id);
         } else if (isSelectionCommand(id)) {
@@ -812,16 +834,16 @@ void TimeSheetEditor::updateById(CCmdUI* ui)
     ui->SetCheck(0);
 }
 
-void TimeSheetEditor::OnCursorUp() { commandById(37461); }
-void TimeSheetEditor::OnCursorDown() { commandById(37462); }
-void TimeSheetEditor::OnCursorLeft() { commandById(37463); }
-void TimeSheetEditor::OnCursorRight() { commandById(37464); }
-void TimeSheetEditor::OnPageUp() { commandById(37465); }
-void TimeSheetEditor::OnPageDown() { commandById(37466); }
-void TimeSheetEditor::OnCursorHome() { commandById(37467); }
-void TimeSheetEditor::OnCursorEnd() { commandById(37468); }
-void TimeSheetEditor::OnRowUp() { commandById(37469); }
-void TimeSheetEditor::OnRowDown() { commandById(37470); }
+void TimeSheetEditor::OnCursorUp() { commandById(ID_SHEET_MOVE_UP); }
+void TimeSheetEditor::OnCursorDown() { commandById(ID_SHEET_MOVE_DOWN); }
+void TimeSheetEditor::OnCursorLeft() { commandById(ID_SHEET_MOVE_LEFT); }
+void TimeSheetEditor::OnCursorRight() { commandById(ID_SHEET_MOVE_RIGHT); }
+void TimeSheetEditor::OnPageUp() { commandById(ID_SHEET_MOVE_PAGE_UP); }
+void TimeSheetEditor::OnPageDown() { commandById(ID_SHEET_MOVE_PAGE_DOWN); }
+void TimeSheetEditor::OnCursorHome() { commandById(ID_SHEET_MOVE_HOME); }
+void TimeSheetEditor::OnCursorEnd() { commandById(ID_SHEET_MOVE_END); }
+void TimeSheetEditor::OnRowUp() { commandById(ID_SHEET_MOVE_UP_FIXED); }
+void TimeSheetEditor::OnRowDown() { commandById(ID_SHEET_MOVE_DOWN_FIXED); }
 void TimeSheetEditor::OnUpdateCursorUp(CCmdUI* ui) { updateById(ui); }
 void TimeSheetEditor::OnUpdateCursorDown(CCmdUI* ui) { updateById(ui); }
 void TimeSheetEditor::OnUpdateCursorLeft(CCmdUI* ui) { updateById(ui); }
@@ -829,49 +851,50 @@ void TimeSheetEditor::OnUpdateCursorRight(CCmdUI* ui) { updateById(ui); }
 void TimeSheetEditor::OnUpdatePageUp(CCmdUI* ui) { updateById(ui); }
 void TimeSheetEditor::OnUpdatePageDown(CCmdUI* ui) { updateById(ui); }
 void TimeSheetEditor::OnUpdateCursorEnd(CCmdUI* ui) { updateById(ui); }
-void TimeSheetEditor::OnPreviousNumber() { commandById(32960); }
-void TimeSheetEditor::OnNextNumber() { commandById(32961); }
+void TimeSheetEditor::OnPreviousNumber() { commandById(ID_PREVIOUS_NUMBER); }
+void TimeSheetEditor::OnNextNumber() { commandById(ID_NEXT_NUMBER); }
 void TimeSheetEditor::OnUpdatePreviousNumber(CCmdUI* ui) { updateById(ui); }
 void TimeSheetEditor::OnUpdateNextNumber(CCmdUI* ui) { updateById(ui); }
-void TimeSheetEditor::Play() { commandById(37427); }
+void TimeSheetEditor::Play() { commandById(ID_SHEET_ENCODE_AND_PLAY); }
 
 const MessageMap* TimeSheetEditor::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
-        onCommandRangeEx<&TimeSheetEditor::commandById>(32821, 32821),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(32824, 32824),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(32827, 32827),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(32930, 32930),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(32932, 32932),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(32944, 32948),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(32951, 32958),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(32960, 32961),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(32976, 32977),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(37427, 37427),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(37434, 37438),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(37440, 37458),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(37460, 37470),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(37472, 37480),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(57634, 57635),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(57637, 57637),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(57643, 57644),
-        onUpdateRange<&TimeSheetEditor::updateById>(32821, 32821),
-        onUpdateRange<&TimeSheetEditor::updateById>(32824, 32824),
-        onUpdateRange<&TimeSheetEditor::updateById>(32827, 32827),
-        onUpdateRange<&TimeSheetEditor::updateById>(32930, 32930),
-        onUpdateRange<&TimeSheetEditor::updateById>(32932, 32932),
-        onUpdateRange<&TimeSheetEditor::updateById>(32944, 32948),
-        onUpdateRange<&TimeSheetEditor::updateById>(32951, 32958),
-        onUpdateRange<&TimeSheetEditor::updateById>(32960, 32961),
-        onUpdateRange<&TimeSheetEditor::updateById>(32976, 32977),
-        onUpdateRange<&TimeSheetEditor::updateById>(37427, 37427),
-        onUpdateRange<&TimeSheetEditor::updateById>(37434, 37438),
-        onUpdateRange<&TimeSheetEditor::updateById>(37440, 37458),
-        onUpdateRange<&TimeSheetEditor::updateById>(37460, 37470),
-        onUpdateRange<&TimeSheetEditor::updateById>(37472, 37480),
-        onUpdateRange<&TimeSheetEditor::updateById>(57634, 57635),
-        onUpdateRange<&TimeSheetEditor::updateById>(57637, 57637),
-        onUpdateRange<&TimeSheetEditor::updateById>(57643, 57644),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_EDIT_COPY_SELECTION, ID_EDIT_COPY_SELECTION),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_EDIT_PASTE_SELECTION, ID_EDIT_PASTE_SELECTION),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_EDIT_CLEAR_CLIPBOARD, ID_EDIT_CLEAR_CLIPBOARD),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_SELECT_ALL, ID_SELECT_ALL),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_SELECTION_RELEASE, ID_SELECTION_RELEASE),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_SHEET_SELECT_LAYER, ID_SHEET_SELECTION_HALVE),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_SHEET_EXTEND_UP, ID_SHEET_EXTEND_END),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_PREVIOUS_NUMBER, ID_NEXT_NUMBER),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_SHEET_SELECT_TO_PREVIOUS_NUMBER,
+                                                        ID_SHEET_SELECT_TO_NEXT_NUMBER),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_SHEET_ENCODE_AND_PLAY, ID_SHEET_ENCODE_AND_PLAY),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_SHEET_LAYER_SHOW, ID_SHEET_LAYER_DELETE),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_SHEET_INSERT_ROWS_1, ID_SHEET_ESCAPE),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_SHEET_REPEAT_INPUT, ID_SHEET_MOVE_DOWN_FIXED),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_SHEET_SELECT_HEIGHT_1, ID_SHEET_SELECT_HEIGHT_9),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_EDIT_COPY, ID_EDIT_CUT),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_EDIT_PASTE, ID_EDIT_PASTE),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_EDIT_UNDO, ID_EDIT_REDO),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_EDIT_COPY_SELECTION, ID_EDIT_COPY_SELECTION),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_EDIT_PASTE_SELECTION, ID_EDIT_PASTE_SELECTION),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_EDIT_CLEAR_CLIPBOARD, ID_EDIT_CLEAR_CLIPBOARD),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_SELECT_ALL, ID_SELECT_ALL),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_SELECTION_RELEASE, ID_SELECTION_RELEASE),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_SHEET_SELECT_LAYER, ID_SHEET_SELECTION_HALVE),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_SHEET_EXTEND_UP, ID_SHEET_EXTEND_END),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_PREVIOUS_NUMBER, ID_NEXT_NUMBER),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_SHEET_SELECT_TO_PREVIOUS_NUMBER, ID_SHEET_SELECT_TO_NEXT_NUMBER),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_SHEET_ENCODE_AND_PLAY, ID_SHEET_ENCODE_AND_PLAY),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_SHEET_LAYER_SHOW, ID_SHEET_LAYER_DELETE),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_SHEET_INSERT_ROWS_1, ID_SHEET_ESCAPE),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_SHEET_REPEAT_INPUT, ID_SHEET_MOVE_DOWN_FIXED),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_SHEET_SELECT_HEIGHT_1, ID_SHEET_SELECT_HEIGHT_9),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_EDIT_COPY, ID_EDIT_CUT),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_EDIT_PASTE, ID_EDIT_PASTE),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_EDIT_UNDO, ID_EDIT_REDO),
     };
     static constexpr MessageMap map{&D2DWnd::GetThisMessageMap, entries};
     return &map;
