@@ -1,29 +1,39 @@
 // The text form of the launcher's resources (resources/ui/*.res), read by
 // the build's checker and by the registry at run time. One statement a
 // line; "#" starts a comment line; texts are in double quotes with the
-// escapes \" \\ \t \n; ids are decimal numbers 1..65535.
+// escapes \" \\ \t \n; ids are decimal numbers 1..65535, each optionally
+// followed by its name ([name] below).
 //
-//   MENU <id>                       a menu; its items until END
+//   MENU <id> [name]                a menu; its items until END
 //     POPUP "<text>" ... END        a submenu
-//     ITEM <command> "<text>"       an item ("\t" before its shortcut text)
+//     ITEM <command> [name] "<text>"  an item ("\t" before its shortcut text)
 //     SEPARATOR
 //   END
-//   ACCELERATORS <id>
-//     KEY <command> "<keys>"        keys as Qt writes them ("Ctrl+O", "F5")
+//   ACCELERATORS <id> [name]
+//     KEY <command> [name] "<keys>" keys as Qt writes them ("Ctrl+O", "F5")
 //   END
-//   TOOLBAR <id> <button width> <button height>
-//     BUTTON <command>
+//   TOOLBAR <id> [name] <button width> <button height>
+//     BUTTON <command> [name]
 //     SEPARATOR
 //   END
-//   DIALOG <id> "<caption>" <x> <y> <width> <height>
-//     CONTROL <id> <kind> "<text>" <style> <x> <y> <width> <height>
+//   DIALOG <id> [name] "<caption>" <x> <y> <width> <height>
+//     CONTROL <id> [name] <kind> "<text>" <style> <x> <y> <width> <height>
 //     ITEMS "<text>" ...            the initial list of the control above
 //   END                             (a combo or list box); rectangles in
 //                                    dialog units; style a number, 0x for
 //                                    hexadecimal
-//   CURSOR <id> "<png file>" <hot x> <hot y>
-//   BITMAP <id> "<png file>"
+//   CURSOR <id> [name] "<png file>" <hot x> <hot y>
+//   BITMAP <id> [name] "<png file>"
 //   STRINGS "<string table file>"
+//
+// A name is upper case, [A-Z][A-Z0-9_]*, with the prefix of its kind: ID_
+// for commands (menu items, keys, buttons), IDR_ for menus, accelerator
+// tables and toolbars, IDD_ dialogs, IDC_ dialog controls and cursors, IDB_
+// bitmaps, IDS_ strings (a string at a command's number may carry the
+// command's name instead). A number may carry its name at one place and
+// stand bare at the others; every name given to it must agree, and a name
+// means one number of one kind (checkNames). The class library's own names
+// (platformNames) keep their spelling and number.
 //
 // File names are relative to the resources folder. Every failure names the
 // file and line: "<file>:<line>: <reason>".
@@ -87,6 +97,18 @@ struct Cursor {
     QPoint hotSpot;
 };
 
+// The kinds of id that share one list of names.
+enum class IdKind { Command, Resource, String, Dialog, Control, Cursor, Bitmap };
+
+// A name given to an id, and where.
+struct IdName {
+    IdKind kind = IdKind::Command;
+    unsigned id = 0;
+    QString name;
+    QString file;
+    int line = 0;
+};
+
 struct ResourceSet {
     std::map<unsigned, std::vector<MenuItem>> menus;
     std::map<unsigned, std::vector<Accelerator>> accelerators;
@@ -95,14 +117,41 @@ struct ResourceSet {
     std::map<unsigned, Cursor> cursors;
     std::map<unsigned, QString> bitmaps;
     QStringList stringFiles;
+    std::vector<IdName> names; // in the order they were read
 };
+
+// A name the class library defines itself, which the resource texts may
+// give its number under any kind and the generated header leaves out.
+struct PlatformName {
+    const char* name;
+    unsigned id;
+};
+
+// The class library's names that the resource texts use.
+const std::vector<PlatformName>& platformNames();
 
 // Adds the statements of one file to set; throws ResourceError.
 void parse(const QByteArray& text, const QString& fileName, ResourceSet& set);
 
 // The string table's text form: one entry a line, the id, a tab, the text
-// (UTF-8, escapes \n \t \\); empty lines, lines starting with "#" and lines
-// without a valid id are skipped.
+// (UTF-8, escapes \n \t \\); the id may be followed by a tab and its name
+// ("4097<TAB>IDS_CPU_UNSUPPORTED<TAB>text"). Empty lines, lines starting
+// with "#" and lines without a valid id are skipped.
 QHash<unsigned, QString> parseStringTable(const QByteArray& utf8);
+
+// The checker's reading of a string table: adds its names to set; throws
+// ResourceError for a line whose name is not one, or whose text holds a tab.
+void parseStringNames(const QByteArray& utf8, const QString& fileName, ResourceSet& set);
+
+// Checks the names of set against their kinds and each other, and the
+// class library's names against their numbers; throws ResourceError naming
+// the file and line of the first fault.
+void checkNames(const ResourceSet& set, const std::vector<PlatformName>& platform = platformNames());
+
+// The header of named ids: one constexpr unsigned a line, sorted by kind and
+// number, the class library's names left out; sources are named in its
+// first comment.
+QByteArray idHeader(const ResourceSet& set, const QStringList& sources,
+                    const std::vector<PlatformName>& platform = platformNames());
 
 } // namespace Resources

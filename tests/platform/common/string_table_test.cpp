@@ -23,6 +23,19 @@ TEST(StringTable, ParsesEscapesAndSkipsBadLines)
     EXPECT_EQ(table.size(), 2);
 }
 
+// A name between the id and the text is not part of the text; a text
+// without one keeps what it says.
+TEST(StringTable, SkipsTheNameAfterTheId)
+{
+    const auto table = Resources::parseStringTable("4097\tIDS_CPU\tCPU %1\n4098\tIDS_EMPTY\t\n"
+                                                   "4099\tNot a name\tkept\n4100\tONLY_TEXT\n");
+    EXPECT_EQ(table.value(4097), QStringLiteral("CPU %1"));
+    EXPECT_TRUE(table.contains(4098));
+    EXPECT_TRUE(table.value(4098).isEmpty());
+    EXPECT_EQ(table.value(4099), QStringLiteral("Not a name\tkept"));
+    EXPECT_EQ(table.value(4100), QStringLiteral("ONLY_TEXT"));
+}
+
 TEST(StringTable, FormatsNumberedPlaceholders)
 {
     EXPECT_EQ(FormatString(QStringLiteral("%1 and %2, %1; %3 %% 100%"), {QStringLiteral("A"), QStringLiteral("B")}),

@@ -1,5 +1,13 @@
 #include "afx/res/resources.h"
 
+#include "afx/app/winapp.h"
+#include "afx/bar/status_bar.h"
+#include "afx/bar/toolbar.h"
+#include "afx/dlg/property_sheet.h"
+#include "afx/doc/recent_file_list.h"
+#include "afx/frame/frame_wnd.h"
+#include "afx/frame/mdi.h"
+#include "afx/res/resource_text.h"
 #include "afx/wnd/input_keys.h"
 #include "afx/wnd/wnd.h"
 
@@ -12,6 +20,9 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 TEST(ResourceText, BrokenStatementsFailWithTheirFileAndLine)
 {
@@ -60,6 +71,162 @@ TEST(ResourceText, EveryKindReadsBack)
     EXPECT_EQ(set.dialogs.at(300).controls[0].rect, QRect(10, 80, 50, 14));
     EXPECT_EQ(set.cursors.at(200).hotSpot, QPoint(3, 4));
     EXPECT_EQ(set.bitmaps.at(4608), QStringLiteral("pencil/4608.png"));
+}
+
+namespace {
+
+// Reads texts as the checker does: resource texts, then (after a line
+// "--strings") a string table, then the names' check.
+void readAndCheck(const char* text, Resources::ResourceSet& set)
+{
+    const QByteArray all(text);
+    const qsizetype split = all.indexOf("--strings\n");
+    Resources::parse(split < 0 ? all : all.left(split), QStringLiteral("ui.res"), set);
+    if (split >= 0)
+        Resources::parseStringNames(all.mid(split + 10), QStringLiteral("ja.txt"), set);
+    Resources::checkNames(set);
+}
+
+} // namespace
+
+TEST(ResourceText, NamesReadAfterTheirIds)
+{
+    Resources::ResourceSet set;
+    readAndCheck("MENU 128 IDR_MAINFRAME\n POPUP \"a\"\n  ITEM 57601 ID_FILE_OPEN \"開く\"\n  ITEM 57601 \"bare\"\n"
+                 "  ITEM 57648 ID_WINDOW_NEW \"新規\"\n END\nEND\n"
+                 "ACCELERATORS 128 IDR_MAINFRAME\n KEY 57601 ID_FILE_OPEN \"Ctrl+O\"\n KEY 57602 \"Ctrl+S\"\nEND\n"
+                 "TOOLBAR 394 IDR_TOOLBOX 24 20\n BUTTON 32856 ID_TOOL_BUCKET\n BUTTON 57601\nEND\n"
+                 "DIALOG 200 IDD_RENAME \"名前\" 0 0 100 50\n"
+                 " CONTROL 1001 IDC_NAME EDIT \"\" 0 1 2 3 4\n CONTROL 1 IDOK BUTTON \"OK\" 0 1 2 3 4\n"
+                 " CONTROL 65535 STATIC \"x\" 0 1 2 3 4\nEND\n"
+                 "CURSOR 4096 IDC_CROSS \"c.png\" 1 2\nBITMAP 4608 IDB_PENCIL \"p.png\"\n"
+                 "--strings\n"
+                 "4097\tIDS_CPU_UNSUPPORTED\tCPU %1\n4193\t黒\n32856\tID_TOOL_BUCKET\tバケツ\n",
+                 set);
+    EXPECT_EQ(set.menus.at(128)[0].children[0].id, 57601u);
+    EXPECT_EQ(set.menus.at(128)[0].children[0].text, QStringLiteral("開く"));
+    EXPECT_EQ(set.toolbars.at(394).buttonWidth, 24);
+    EXPECT_EQ(set.toolbars.at(394).buttons, (std::vector<unsigned>{32856, 57601}));
+    EXPECT_EQ(set.dialogs.at(200).caption, QStringLiteral("名前"));
+    EXPECT_EQ(set.dialogs.at(200).controls[0].kind, QStringLiteral("EDIT"));
+    EXPECT_EQ(set.dialogs.at(200).controls[1].kind, QStringLiteral("BUTTON"));
+    EXPECT_EQ(set.dialogs.at(200).controls[2].kind, QStringLiteral("STATIC"));
+    EXPECT_EQ(set.cursors.at(4096).file, QStringLiteral("c.png"));
+    EXPECT_EQ(set.bitmaps.at(4608), QStringLiteral("p.png"));
+
+    // One line a name, by kind then number; the class library's names
+    // (ID_WINDOW_NEW, IDOK) and a string's command name are not repeated.
+    const QByteArray header = Resources::idHeader(set, {QStringLiteral("resources/ui/a.res")});
+    EXPECT_TRUE(header.contains("// resources/ui/a.res\n#pragma once\n")) << header.constData();
+    const QByteArray body = header.mid(header.indexOf("#pragma once\n") + 13);
+    EXPECT_EQ(body, QByteArray("\n// Commands: menu items, keys and toolbar buttons\n"
+                               "constexpr unsigned ID_TOOL_BUCKET = 32856;\n"
+                               "constexpr unsigned ID_FILE_OPEN = 57601;\n"
+                               "\n// Menus, accelerator tables and toolbars\n"
+                               "constexpr unsigned IDR_MAINFRAME = 128;\n"
+                               "constexpr unsigned IDR_TOOLBOX = 394;\n"
+                               "\n// Strings\n"
+                               "constexpr unsigned IDS_CPU_UNSUPPORTED = 4097;\n"
+                               "\n// Dialogs\n"
+                               "constexpr unsigned IDD_RENAME = 200;\n"
+                               "\n// Dialog controls\n"
+                               "constexpr unsigned IDC_NAME = 1001;\n"
+                               "\n// Cursors\n"
+                               "constexpr unsigned IDC_CROSS = 4096;\n"
+                               "\n// Bitmaps\n"
+                               "constexpr unsigned IDB_PENCIL = 4608;\n"));
+}
+
+TEST(ResourceText, BadNamesFailWithTheirFileAndLine)
+{
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        // Form.
+        {"MENU 128 idr_main\nEND\n", "ui.res:1: bad name \"idr_main\""},
+        {"MENU 5\n ITEM 10 ID_Open \"a\"\nEND\n", "ui.res:2: bad name \"ID_Open\""},
+        {"MENU 5\n ITEM 10 ID_A ID_B \"a\"\nEND\n", "ui.res:2: a quoted text is missing"},
+        {"DIALOG 9 \"d\" 0 0 1 1\n CONTROL 7 IDC-X EDIT \"\" 0 1 2 3 4\nEND\n", "ui.res:2: bad name \"IDC-X\""},
+        {"--strings\n4097\tids_x\ttext\n", "ja.txt:1: bad name \"ids_x\""},
+        {"--strings\n# c\n4097\tIDS_X\ta\tb\n", "ja.txt:2: a tab in the text: write it as \\t"},
+        // Prefix of the kind.
+        {"MENU 5 ID_MAIN\nEND\n",
+         "ui.res:1: the name \"ID_MAIN\" of menu, accelerator table or toolbar 5 does not start with IDR_"},
+        {"TOOLBAR 5 16 16\n BUTTON 10 IDS_BUCKET\nEND\n",
+         "ui.res:2: the name \"IDS_BUCKET\" of command 10 does not start with ID_"},
+        {"DIALOG 9 IDC_X \"d\" 0 0 1 1\nEND\n", "ui.res:1: the name \"IDC_X\" of dialog 9 does not start with IDD_"},
+        {"CURSOR 4096 IDB_CROSS \"c.png\" 1 1\n",
+         "ui.res:1: the name \"IDB_CROSS\" of cursor 4096 does not start with IDC_"},
+        {"BITMAP 4608 IDC_PENCIL \"p.png\"\n",
+         "ui.res:1: the name \"IDC_PENCIL\" of bitmap 4608 does not start with IDB_"},
+        {"--strings\n4097\tID_CPU\ttext\n", "ja.txt:1: the name \"ID_CPU\" of string 4097 does not start with IDS_"},
+        {"MENU 5\n ITEM 10 ID_A \"a\"\nEND\n--strings\n11\tID_A\ttext\n",
+         "ja.txt:1: \"ID_A\" names 11 here and 10 at ui.res:2"},
+        // One name, one number, one kind.
+        {"MENU 5\n ITEM 10 ID_A \"a\"\n ITEM 11 ID_A \"b\"\nEND\n",
+         "ui.res:3: \"ID_A\" names 11 here and 10 at ui.res:2"},
+        {"MENU 5\n ITEM 10 ID_A \"a\"\nEND\nACCELERATORS 5\n KEY 10 ID_B \"F5\"\nEND\n",
+         "ui.res:5: command 10 is named \"ID_B\" here and \"ID_A\" at ui.res:2"},
+        {"MENU 5 IDR_MAIN\nEND\nTOOLBAR 5 IDR_TOOLS 16 16\nEND\n",
+         "ui.res:3: menu, accelerator table or toolbar 5 is named \"IDR_TOOLS\" here and \"IDR_MAIN\" at ui.res:1"},
+        {"CURSOR 300 IDC_PEN \"c.png\" 1 1\nDIALOG 9 \"d\" 0 0 1 1\n CONTROL 300 IDC_PEN EDIT \"\" 0 1 2 3 4\nEND\n",
+         "ui.res:3: \"IDC_PEN\" names a control here and a cursor at ui.res:1"},
+        {"--strings\n4097\tIDS_A\ta\n4097\tIDS_B\tb\n",
+         "ja.txt:2: string 4097 is named \"IDS_B\" here and \"IDS_A\" at ja.txt:1"},
+        // The class library's names keep their numbers.
+        {"MENU 5\n ITEM 57649 ID_WINDOW_NEW \"a\"\nEND\n",
+         "ui.res:2: \"ID_WINDOW_NEW\" is the class library's name of 57648, not 57649"},
+        {"DIALOG 9 \"d\" 0 0 1 1\n CONTROL 2 IDOK BUTTON \"\" 0 1 2 3 4\nEND\n",
+         "ui.res:2: \"IDOK\" is the class library's name of 1, not 2"},
+    };
+    for (const auto& c : cases) {
+        Resources::ResourceSet set;
+        try {
+            readAndCheck(c.text, set);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const Resources::ResourceError& e) {
+            EXPECT_STREQ(e.what(), c.error) << c.text;
+        }
+    }
+}
+
+// The checker's list of the class library's names holds to its headers.
+TEST(ResourceText, PlatformNamesAreTheClassLibrarys)
+{
+    const std::map<std::string, unsigned> defined = {
+        {"IDOK", IDOK},
+        {"IDCANCEL", IDCANCEL},
+        {"IDABORT", IDABORT},
+        {"IDRETRY", IDRETRY},
+        {"IDIGNORE", IDIGNORE},
+        {"IDYES", IDYES},
+        {"IDNO", IDNO},
+        {"ID_SEPARATOR", ID_SEPARATOR},
+        {"AFX_IDW_STATUS_BAR", AFX_IDW_STATUS_BAR},
+        {"AFX_IDW_TOOLBAR", AFX_IDW_TOOLBAR},
+        {"AFX_IDW_MENUBAR", AFX_IDW_MENUBAR},
+        {"AFX_IDW_FIRST_USER_TOOLBAR", AFX_IDW_FIRST_USER_TOOLBAR},
+        {"AFX_IDW_LAST_USER_TOOLBAR", AFX_IDW_LAST_USER_TOOLBAR},
+        {"ID_APPLY_NOW", ID_APPLY_NOW},
+        {"ID_WIZBACK", ID_WIZBACK},
+        {"ID_WIZNEXT", ID_WIZNEXT},
+        {"ID_WIZFINISH", ID_WIZFINISH},
+        {"ID_FILE_MRU_FILE1", ID_FILE_MRU_FILE1},
+        {"ID_FILE_MRU_LAST", ID_FILE_MRU_LAST},
+        {"AFX_IDW_PANE_FIRST", AFX_IDW_PANE_FIRST},
+        {"AFX_IDS_IDLEMESSAGE", AFX_IDS_IDLEMESSAGE},
+        {"ID_WINDOW_NEW", ID_WINDOW_NEW},
+        {"ID_WINDOW_ARRANGE", ID_WINDOW_ARRANGE},
+        {"ID_WINDOW_CASCADE", ID_WINDOW_CASCADE},
+        {"ID_WINDOW_TILE_HORZ", ID_WINDOW_TILE_HORZ},
+        {"ID_WINDOW_TILE_VERT", ID_WINDOW_TILE_VERT},
+    };
+    EXPECT_EQ(Resources::platformNames().size(), defined.size());
+    for (const Resources::PlatformName& p : Resources::platformNames()) {
+        ASSERT_TRUE(defined.count(p.name)) << p.name;
+        EXPECT_EQ(defined.at(p.name), p.id) << p.name;
+    }
 }
 
 TEST(Resources, TheLaunchersMenusAndStringsLoadByNumber)
