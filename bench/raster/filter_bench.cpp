@@ -11,7 +11,8 @@
 // with a mask of the same taps. Pillow's BoxBlur and UnsharpMask run from
 // bench/filter_pillow.py (one thread).
 // Arguments: bytes per pixel (1 or 4), threads (0: one, 1: all workers),
-// size (0: 4K, 1: A4), and for the Gaussians the radius.
+// size (0: 4K, 1: A4), and for the Gaussians the radius. BM_GaussianMultiplyAddFloor
+// times the Gaussian's multiply-adds alone, the floor under its exact rule.
 #include "lib/simd/coordinate/open_mp.h"
 #include "lib/simd/image/base/raster_operation/blur/box_radii.h"
 #include "lib/simd/image/base/raster_operation/blur/gaussian_kernel.h"
@@ -35,6 +36,9 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <vector>
 
 using namespace SIMD::Raster;
@@ -122,6 +126,57 @@ void BM_Gaussian(benchmark::State& state)
         [&](ImageARGB32& i) { i.gaussianFilter(radius, false, true); });
 }
 BENCHMARK(BM_Gaussian)->Apply(gaussianArguments);
+
+// The Gaussian's multiply-adds alone, on one thread: the row and the column
+// chain of every channel value of the image, 2 x count - 1 taps each (one
+// multiply, the rest multiply-adds), run as eight-lane fused multiply-adds
+// over sixteen independent registers with no memory traffic. No exact
+// blur of the same rule can be faster on this processor; set beside
+// BM_Gaussian and BM_OpenCV_GaussianBlur of the same arguments.
+#if defined(__x86_64__)
+[[gnu::target("avx2,fma"), gnu::noinline]] float multiplyAdds(std::int64_t blocks)
+{
+    __m256 acc[16];
+    for (int i = 0; i < 16; ++i)
+        acc[i] = _mm256_set1_ps(float(i));
+    const __m256 w = _mm256_set1_ps(0.5f), v = _mm256_set1_ps(1.0f);
+    for (std::int64_t n = 0; n < blocks; n += 16) {
+#pragma GCC unroll 16
+        for (int i = 0; i < 16; ++i)
+            acc[i] = _mm256_fmadd_ps(w, acc[i], v);
+    }
+    __m256 total = acc[0];
+    for (int i = 1; i < 16; ++i)
+        total = _mm256_add_ps(total, acc[i]);
+    return _mm256_cvtss_f32(total);
+}
+
+void BM_GaussianMultiplyAddFloor(benchmark::State& state)
+{
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) {
+        state.SkipWithError("no AVX2 and FMA");
+        return;
+    }
+    GaussianBlurKernel kernel;
+    kernel.build(float(state.range(3)));
+    const SIMD::Size size = sizeOf(state);
+    const std::int64_t values = std::int64_t(size.width()) * size.height() * state.range(0);
+    const std::int64_t blocks = values * 2 * (2 * kernel.count - 1) / 8;
+    for (auto _ : state) {
+        std::int64_t n = blocks;
+        benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(multiplyAdds(n));
+    }
+    state.counters["multiply-adds"] = double(blocks) * 8;
+}
+BENCHMARK(BM_GaussianMultiplyAddFloor)->Apply([](benchmark::internal::Benchmark* b) {
+    for (int bytes : {1, 4})
+        for (int size : {0, 1})
+            for (int radius : {3, 9})
+                b->Args({bytes, 0, size, radius});
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+});
+#endif
 
 // The ARGB blur through the float planes (useFloat); the fifth argument is
 // keepAlpha.

@@ -66,25 +66,51 @@ void rowsIntoPlanes(const ImageSource32& image, RowOut rowOut, std::int32_t widt
     });
 }
 
+// 255 / s(A) for the pixels of packBlocks blocks of channel sums, each in
+// its pixel's four lanes. In the AVX2 build the four blocks' eight alpha
+// sums are gathered into one register and divided at once,
+// then spread back: the same quotient in every lane, with a quarter of the
+// divisions.
+inline void alphaQuotients(const BlockF32* s, BlockF32* q)
+{
+    const BlockF32 full = broadcastF32(255.0f);
+#if CELVANE_SIMD_LEVEL == 3
+    // Block j holds pixel 2j in its low half and 2j + 1 in its high half:
+    // alphas is (a0 a2 a4 a6 | a1 a3 a5 a7).
+    const __m256 a01 = _mm256_shuffle_ps(s[0].whole, s[1].whole, 0xFF);
+    const __m256 a23 = _mm256_shuffle_ps(s[2].whole, s[3].whole, 0xFF);
+    const BlockF32 alphas{_mm256_shuffle_ps(a01, a23, 0x88)};
+    const __m256 quotients = divF32(full, alphas).whole;
+    q[0] = BlockF32{_mm256_permute_ps(quotients, 0x00)};
+    q[1] = BlockF32{_mm256_permute_ps(quotients, 0x55)};
+    q[2] = BlockF32{_mm256_permute_ps(quotients, 0xAA)};
+    q[3] = BlockF32{_mm256_permute_ps(quotients, 0xFF)};
+#else
+    for (int j = 0; j < packBlocks; ++j) {
+#if CELVANE_SIMD_LEVEL == 2
+        const BlockF32 alpha{_mm256_permute_ps(s[j].whole, 0xFF)};
+#else
+        const BlockF32 alpha{_mm_shuffle_ps(s[j].low, s[j].low, 0xFF), _mm_shuffle_ps(s[j].high, s[j].high, 0xFF)};
+#endif
+        q[j] = divF32(full, alpha);
+    }
+#endif
+}
+
 // Colours s(c) x (255 / s(A)) over the pixel's own alpha, for the pixels
-// of a group of channel sums (two a block).
+// of a group of channel sums (two a block), packed to bytes a few blocks
+// at a time.
 template <int Blocks>
 void writeKeepingAlpha(std::uint8_t* target, const Chain<Blocks>& sums)
 {
-    const BlockF32 full = broadcastF32(255.0f);
-    for (int k = 0; k < Blocks; ++k) {
-        const BlockF32& s = sums.block[k];
-#if CELVANE_SIMD_LEVEL >= 2
-        const BlockF32 alpha{_mm256_permute_ps(s.whole, 0xFF)};
-#else
-        const BlockF32 alpha{_mm_shuffle_ps(s.low, s.low, 0xFF), _mm_shuffle_ps(s.high, s.high, 0xFF)};
-#endif
-        std::uint64_t colours, pixels;
-        storeBytes(reinterpret_cast<std::uint8_t*>(&colours), mulF32(s, divF32(full, alpha)));
-        std::uint8_t* const pair = target + 8 * k;
-        std::memcpy(&pixels, pair, 8);
-        pixels = (pixels & 0xFF000000FF000000u) | (colours & 0x00FFFFFF00FFFFFFu);
-        std::memcpy(pair, &pixels, 8);
+    static_assert(Blocks % packBlocks == 0);
+    for (int k = 0; k < Blocks; k += packBlocks) {
+        BlockF32 colours[packBlocks];
+        alphaQuotients(sums.block + k, colours);
+        for (int j = 0; j < packBlocks; ++j)
+            colours[j] = mulF32(sums.block[k + j], colours[j]);
+        std::uint8_t* const pixels = target + 8 * k;
+        storePacked(pixels, keepMasked(loadPacked(pixels), packBytes(colours), 0xFF000000u));
     }
 }
 

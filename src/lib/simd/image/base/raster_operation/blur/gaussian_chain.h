@@ -98,11 +98,59 @@ Chain<Blocks> chainGroup(const float* const* taps, const float* weights, std::in
     return g;
 }
 
+// The bytes of the sums of a group, each as storeBytes makes it, a few
+// blocks to one vector: four blocks (32 bytes) where a block is one
+// register, two (16 bytes) below. The saturating packs take the lanes of
+// several blocks at once, so a byte costs fewer shuffles than it does
+// narrowed a block at a time; each lane is still rounded, packed to 16
+// bits and then to 8 bits with saturation, so every byte is storeBytes'.
+#if CELVANE_SIMD_LEVEL == 3
+constexpr int packBlocks = 4;
+using PackedBytes = __m256i;
+
+inline PackedBytes packBytes(const Block::BlockF32* b)
+{
+    const __m256i words01 = _mm256_packs_epi32(_mm256_cvtps_epi32(b[0].whole), _mm256_cvtps_epi32(b[1].whole));
+    const __m256i words23 = _mm256_packs_epi32(_mm256_cvtps_epi32(b[2].whole), _mm256_cvtps_epi32(b[3].whole));
+    // The packs work within each 128-bit half: the half of each block's
+    // lanes 0 .. 3, then the half of its lanes 4 .. 7, four bytes apiece.
+    const __m256i halves = _mm256_packus_epi16(words01, words23);
+    return _mm256_permutevar8x32_epi32(halves, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+}
+
+inline PackedBytes loadPacked(const std::uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+inline void storePacked(std::uint8_t* p, PackedBytes v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+// kept where mask is set, taken from v elsewhere.
+inline PackedBytes keepMasked(PackedBytes kept, PackedBytes v, std::uint32_t mask)
+{
+    const __m256i m = _mm256_set1_epi32(std::int32_t(mask));
+    return _mm256_or_si256(_mm256_and_si256(kept, m), _mm256_andnot_si256(m, v));
+}
+#else
+constexpr int packBlocks = 2;
+using PackedBytes = __m128i;
+
+inline PackedBytes packBytes(const Block::BlockF32* b)
+{
+    const Block::Block32 l0 = Block::roundToLanes32(b[0]), l1 = Block::roundToLanes32(b[1]);
+    return _mm_packus_epi16(_mm_packs_epi32(l0.low, l0.high), _mm_packs_epi32(l1.low, l1.high));
+}
+
+inline PackedBytes loadPacked(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void storePacked(std::uint8_t* p, PackedBytes v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline PackedBytes keepMasked(PackedBytes kept, PackedBytes v, std::uint32_t mask)
+{
+    const __m128i m = _mm_set1_epi32(std::int32_t(mask));
+    return _mm_or_si128(_mm_and_si128(kept, m), _mm_andnot_si128(m, v));
+}
+#endif
+
 template <int Blocks>
 void storeGroupBytes(std::uint8_t* p, const Chain<Blocks>& g)
 {
-    for (int k = 0; k < Blocks; ++k)
-        storeBytes(p + 8 * k, g.block[k]);
+    static_assert(Blocks % packBlocks == 0);
+    for (int k = 0; k < Blocks; k += packBlocks)
+        storePacked(p + 8 * k, packBytes(g.block + k));
 }
 
 template <int Blocks>
@@ -186,8 +234,15 @@ void rowChains(RowAt rowAt, std::int32_t stride, std::int32_t channels, std::int
     RowLine line(stride, channels, count);
     for (std::int32_t y = stripe.top(); y <= stripe.bottom(); ++y) {
         line.fill(rowAt(y), width);
-        chainLine(line.taps(), weights, count, line.length(),
-                  [&](std::int32_t x, const auto& sums) { put(y, x, sums); });
+        // The next row's bytes are asked for while this row's chains run (a
+        // group's values are one byte each), so its widening finds them in
+        // the cache instead of waiting on memory a row at a time.
+        const std::uint8_t* const next = y < stripe.bottom() ? rowAt(y + 1) : nullptr;
+        chainLine(line.taps(), weights, count, line.length(), [&](std::int32_t x, const auto& sums) {
+            if (next)
+                _mm_prefetch(reinterpret_cast<const char*>(next + x), _MM_HINT_T0);
+            put(y, x, sums);
+        });
     }
 }
 
