@@ -6,6 +6,7 @@
 #include "lib/simd/image/class/image_argb32.h"
 
 #include <bit>
+#include <exception>
 
 namespace SIMD::Raster {
 
@@ -209,7 +210,8 @@ bool holdsTranslucentPixel(const ImageSource32& source)
 
 } // namespace
 
-ConvPremultipliedAlpha::ConvPremultipliedAlpha(ImageARGB32& image, const bool& keep) : image_(&image), keep_(keep)
+ConvPremultipliedAlpha::ConvPremultipliedAlpha(ImageARGB32& image, const bool& keep)
+    : image_(&image), keep_(keep), exceptionsAtStart_(std::uncaught_exceptions())
 {
     if (image.premultiplied() || !holdsTranslucentPixel(image.source()))
         return;
@@ -220,8 +222,12 @@ ConvPremultipliedAlpha::ConvPremultipliedAlpha(ImageARGB32& image, const bool& k
 ConvPremultipliedAlpha::~ConvPremultipliedAlpha()
 {
     // The image was valid when it was converted; one released since has
-    // nothing left to convert back.
-    if (converted_ && !keep_ && image_->source().isValid())
+    // nothing left to convert back. A kept conversion is the blur's to undo
+    // as it writes; when the blur threw (its temporary could not be had
+    // before it wrote a pixel), the colours go back to the straight form
+    // the caller's flag will state.
+    const bool failed = std::uncaught_exceptions() > exceptionsAtStart_;
+    if (converted_ && (!keep_ || failed) && image_->source().isValid())
         unpremultiply(*image_);
 }
 

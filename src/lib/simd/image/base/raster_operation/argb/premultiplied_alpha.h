@@ -64,6 +64,7 @@ private:
     ImageARGB32* image_;
     bool converted_ = false;
     bool keep_;
+    int exceptionsAtStart_;
 };
 
 } // namespace SIMD::Raster

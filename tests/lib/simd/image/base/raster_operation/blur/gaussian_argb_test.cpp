@@ -7,16 +7,18 @@
 #include "lib/simd/image/base/raster_operation/blur/gaussian_kernel.h"
 #include "lib/simd/image/class/image_argb32.h"
 #include "lib/simd/support/kernel_sweep.h"
+#include "support/address_limit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace {
-
 using namespace SIMD::Raster;
 using RasterTest::errorOf;
 using RasterTest::Grid;
@@ -169,6 +171,41 @@ TEST(GaussianFilterARGB, GuardFlagsAlphaAndChecks)
     EXPECT_NE(errorOf([&] { blurred.gaussianFilter(0.1f, false, false); }).find("gaussianFilter ("), std::string::npos);
     EXPECT_EQ(blurred.source().row(3)[3], before);
     EXPECT_FALSE(blurred.changed()) << "a failed check changes nothing";
+}
+
+// A straight image with translucent pixels blurred with its alpha kept, in
+// a child whose address space has no room for the blur's temporary: the
+// blur throws before it writes a pixel, and the colours it premultiplied
+// are straight again, as the image's flag says.
+[[maybe_unused]] void keptAlphaBlurWithoutRoom(bool useFloat)
+{
+    ImageARGB32 image(false);
+    image.create(SIMD::Size(1024, 1024));
+    image.source().fill(0x80FF00FFu);
+    image.source().row(5)[7] = 0xFF102030u;
+    limitAddressSpace(std::size_t(64) << 10);
+    bool threw = false;
+    try {
+        image.gaussianFilter(3.0f, useFloat, true);
+    } catch (const std::bad_alloc&) {
+        threw = true;
+    }
+    bool kept = !image.premultiplied();
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 1024; ++x)
+            kept = kept && image.source().row(y)[x] == (x == 7 && y == 5 ? 0xFF102030u : 0x80FF00FFu);
+    std::_Exit(!threw ? 3 : kept ? 0 : 1);
+}
+
+TEST(GaussianFilterARGB, AKeptAlphaBlurThatCannotStartLeavesTheStraightColours)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool useFloat : {false, true})
+        EXPECT_EXIT(keptAlphaBlurWithoutRoom(useFloat), ::testing::ExitedWithCode(0), "") << useFloat;
+#endif
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "lib/simd/image/class/resize.h"
 #include "lib/simd/support/kernel_sweep.h"
 #include "lib/simd/support/raster_test_support.h"
+#include "support/address_limit.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -26,7 +27,6 @@
 #include <vector>
 
 namespace {
-
 using RasterTest::Grid;
 using SIMD::Size;
 using SIMD::Raster::Image8;
@@ -656,22 +656,6 @@ TEST(Resize, EntryContract8Bit) { expectEntryContract<std::uint8_t>(entries8());
 TEST(Resize, EntryContractArgb) { expectEntryContract<std::uint32_t>(entries32()); }
 
 // ---- A size no stride states ----------------------------------------------
-
-// The address space of this process and headroom more; exits 2 when the
-// limit cannot be set.
-void limitAddressSpace(std::size_t headroom)
-{
-    long pages = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld", &pages) != 1)
-            pages = 0;
-        std::fclose(f);
-    }
-    const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + headroom;
-    const rlimit rl{limit, limit};
-    if (pages == 0 || setrlimit(RLIMIT_AS, &rl) != 0)
-        std::_Exit(2);
-}
 
 // Resizes a 9 x 4 image into itself to width x 1 with every entry; each
 // must end in the create's refusal (a length no stride states), keep the
