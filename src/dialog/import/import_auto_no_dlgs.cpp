@@ -6,6 +6,7 @@
 #include "afx/app/winapp.h"
 #include "afx/dlg/controls.h"
 #include "afx/dlg/data_exchange.h"
+#include "resource_ids.h"
 
 #include <QListWidget>
 
@@ -15,10 +16,10 @@ namespace {
 
 constexpr UINT settingTemplate = 6560;
 constexpr UINT messageTemplate = 6576;
-constexpr UINT fileList = 1024;
-constexpr UINT failedList = 1025;
-constexpr UINT cellSourceRadio = 1792;
-constexpr UINT numberMethodRadio = 1794;
+constexpr UINT fileList = IDC_LIST_1;
+constexpr UINT failedList = IDC_LIST_2;
+constexpr UINT cellSourceRadio = IDC_RADIO_1;
+constexpr UINT numberMethodRadio = IDC_RADIO_3;
 
 ErrorSite site(const char* source, int line) { return ErrorSite{source, line, QString(), QString()}; }
 

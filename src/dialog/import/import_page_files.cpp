@@ -16,6 +16,7 @@
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
 #include "common/wic/wic.h"
+#include "resource_ids.h"
 
 #include <QUuid>
 
@@ -26,7 +27,7 @@ namespace Kestrova {
 namespace {
 
 constexpr UINT filesTemplate = 6432;
-constexpr UINT formatComboId = 768, listId = 1024, subFoldersId = 1536, previewId = 1537;
+constexpr UINT formatComboId = IDC_COMBO_1, listId = IDC_LIST_1, subFoldersId = IDC_CHECK_1, previewId = IDC_CHECK_2;
 constexpr UINT addFilesId = 2384, addFolderId = 2385, deleteId = 2386, clearId = 2387;
 constexpr unsigned idChooseFiles = 9280, idChooseParent = 9264, idChooseFolder = 9248;
 constexpr unsigned idNothingFound = 9456, idPageError = 9376, idDeleteSelected = 9232, idClearAll = 9216;

@@ -12,6 +12,7 @@
 #include "common/error/message_box.h"
 #include "common/file/file.h"
 #include "common/strings/string_table.h"
+#include "resource_ids.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,9 +22,11 @@ namespace Kestrova {
 namespace {
 
 constexpr UINT createTemplate = 6417, loadTemplate = 6418, saveAsTemplate = 6419;
-constexpr UINT sizeRadio = 1792, widthId = 592, heightId = 593, descriptionId = 594, pathId = 595, statusId = 596;
-constexpr UINT listId = 1024, deleteSelectedId = 2384, deleteAllId = 2385, drawingsCheck = 1536, namesCheck = 1537;
-constexpr UINT partId = 592;
+constexpr UINT sizeRadio = IDC_RADIO_1, widthId = IDC_EDIT_1, heightId = IDC_EDIT_2, descriptionId = IDC_EDIT_3,
+               pathId = IDC_EDIT_4, statusId = IDC_EDIT_5;
+constexpr UINT listId = IDC_LIST_1, deleteSelectedId = 2384, deleteAllId = 2385, drawingsCheck = IDC_CHECK_1,
+               namesCheck = IDC_CHECK_2;
+constexpr UINT partId = IDC_EDIT_1;
 constexpr unsigned idExists = 8770, idInvalidDescription = 8771, idValid = 8772;
 constexpr unsigned idCharsText = 8736, idCharsTitle = 8737;
 constexpr unsigned idDeleteAll = 8784, idDeleteOne = 8785, idNameExists = 8800;

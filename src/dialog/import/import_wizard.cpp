@@ -18,6 +18,7 @@
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
+#include "resource_ids.h"
 
 #include <QDir>
 #include <QEvent>
@@ -35,7 +36,8 @@ namespace Kestrova {
 namespace {
 
 constexpr UINT newTemplate = 6400, iniTemplate = 6416, lastTemplate = 6528;
-constexpr UINT pathId = 592, browseId = 1280, newRadioId = 1792, rereadRadioId = 1793, noteId = 512, saveNowId = 2384;
+constexpr UINT pathId = IDC_EDIT_1, browseId = IDC_BUTTON_1, newRadioId = IDC_RADIO_1, rereadRadioId = IDC_RADIO_2,
+               noteId = IDC_LABEL_1, saveNowId = 2384;
 constexpr unsigned idCaption = 8448, idCloseWizard = 5186, idCharsTitle = 4291, idCharsText = 4292;
 constexpr unsigned idChooseCut = 8704, idConfigFolder = 8739;
 constexpr unsigned idReadEmpty = 9296, idReadLosing = 9297, idClearEdited = 9298, idQueued = 9328;
