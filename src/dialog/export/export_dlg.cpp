@@ -261,7 +261,7 @@ void CExportDlg::UpdateKeyMenu(CMenu& menu) const
     const UINT edit = model.canEditKey() ? MF_ENABLED : MF_GRAYED;
     menu.EnableMenuItem(ID_EXPORT_KEY_CHANGE, MF_BYCOMMAND | edit);
     menu.EnableMenuItem(ID_EXPORT_KEY_DELETE, MF_BYCOMMAND | edit);
-    menu.EnableMenuItem(ID_EXPORT_KEYS_RESET, MF_BYCOMMAND | (model.canResetKeys() ? MF_ENABLED : MF_GRAYED));
+    menu.EnableMenuItem(ID_EXPORT_KEY_RESET, MF_BYCOMMAND | (model.canResetKeys() ? MF_ENABLED : MF_GRAYED));
 }
 
 void CExportDlg::OnKeyCommand(UINT id)
@@ -291,19 +291,19 @@ void CExportDlg::OnKeyCommand(UINT id)
             return;
         s.eraseBgKey(s.bgKey());
         break;
-    case ID_EXPORT_KEYS_LOAD: {
+    case ID_EXPORT_KEY_READ_CSV: {
         auto [colors, names] = keyArrays(s);
         if (!LoadColorKeyList(colors, names, int(ExportDlgModel::white), LoadStringToWstr(4192), this))
             return;
         s.setBgKeysMap(ExportDlgModel::keysFromArrays(colors, names));
         break;
     }
-    case ID_EXPORT_KEYS_SAVE: {
+    case ID_EXPORT_KEY_WRITE_CSV: {
         const auto [colors, names] = keyArrays(s);
         SaveColorKeyList(colors, names, this);
         return;
     }
-    case ID_EXPORT_KEYS_RESET:
+    case ID_EXPORT_KEY_RESET:
         if (ShowMessageBox(4179, MB_YESNO, boxIconForType) != IDYES)
             return;
         s.clearBgKeys();
@@ -465,7 +465,7 @@ bool CExportDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         CheckDlgButton(allId, id == allId ? BST_CHECKED : BST_UNCHECKED);
         return true;
     case keyMenuButtonId: {
-        auto menu = AfxLoadMenu(IDR_EXPORT_KEYS);
+        auto menu = AfxLoadMenu(IDR_EXPORT_KEY_MENU);
         CMenu* popup = menu ? menu->GetSubMenu(0) : nullptr;
         if (!popup)
             return true;
@@ -477,9 +477,9 @@ bool CExportDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     case ID_EXPORT_KEY_ADD:
     case ID_EXPORT_KEY_CHANGE:
     case ID_EXPORT_KEY_DELETE:
-    case ID_EXPORT_KEYS_LOAD:
-    case ID_EXPORT_KEYS_SAVE:
-    case ID_EXPORT_KEYS_RESET: OnKeyCommand(id); return true;
+    case ID_EXPORT_KEY_READ_CSV:
+    case ID_EXPORT_KEY_WRITE_CSV:
+    case ID_EXPORT_KEY_RESET: OnKeyCommand(id); return true;
     default: break;
     }
     for (std::size_t i = 0; i < ExportDlgModel::radioIds.size(); ++i)

@@ -1,9 +1,9 @@
 // CExportDlg: the modal dialog "セル画像を外部のファイルへ出力" (dialog IDD_EXPORT) over one
 // cut's Export::Settings, which its caller owns and writes: the output mode,
 // the formats with their encode and compression types, the mask polarity, the
-// colour keys of the filling modes (menu IDR_EXPORT_KEYS), the output folder
-// with its history and the update-all switch. Every change goes into the
-// settings at once; ExportDlgModel holds the rules. From the batch export
+// colour keys of the filling modes (menu IDR_EXPORT_KEY_MENU), the output
+// folder with its history and the update-all switch. Every change goes into
+// the settings at once; ExportDlgModel holds the rules. From the batch export
 // dialog Start reads "決定", and a common output folder disables the folder
 // controls.
 #pragma once
