@@ -10,7 +10,7 @@ namespace Kestrova {
 
 namespace {
 
-constexpr UINT namesId = IDC_LIST_1, numbersId = IDC_LIST_2, targetsId = 1026;
+constexpr UINT namesId = IDC_LIST_1, numbersId = IDC_LIST_2, targetsId = IDC_LIST_3;
 constexpr UINT checkedState = INDEXTOSTATEIMAGEMASK(2);
 
 bool checkChanged(const NMLISTVIEW& info)

@@ -24,7 +24,7 @@ bool guarded(int line, Body&& body)
 } // namespace
 
 CutCopyCellsDlg::CutCopyCellsDlg(CutPath* cutPath, CWnd* parent)
-    : CutCellsDlg(5377, headings, messages, true, cutPath, parent)
+    : CutCellsDlg(IDD_CUT_COPY_CELLS, headings, messages, true, cutPath, parent)
 {
     copyMode = true;
 }

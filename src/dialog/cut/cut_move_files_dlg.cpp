@@ -24,10 +24,11 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* s_source = "src\\dialog\\cut\\CutMoveFilesDlg";
-constexpr UINT namesId = IDC_LIST_1, sourcesId = IDC_LIST_2, numbersId = 1026, takeId = IDC_COMBO_1,
+constexpr UINT namesId = IDC_LIST_1, sourcesId = IDC_LIST_2, numbersId = IDC_LIST_3, takeId = IDC_COMBO_1,
                celId = IDC_COMBO_2;
-constexpr UINT selectAllId = IDC_BUTTON_1, clearId = IDC_BUTTON_2, addSelectedId = 2384, removeSelectedId = 2385,
-               addMissingId = 2386, addAllId = 2387, removeAllId = 2388, letterId = IDC_CHECK_1;
+constexpr UINT selectAllId = IDC_BUTTON_1, clearId = IDC_BUTTON_2, addSelectedId = IDC_ACTION_1,
+               removeSelectedId = IDC_ACTION_2, addMissingId = IDC_ACTION_3, addAllId = IDC_ACTION_4,
+               removeAllId = IDC_ACTION_5, letterId = IDC_CHECK_1;
 constexpr UINT countId = IDC_EDIT_1, pathId = IDC_EDIT_3, exampleId = IDC_EDIT_2, missingId = IDC_EDIT_4,
                prefixId = IDC_RADIO_1;
 constexpr UINT checkedState = INDEXTOSTATEIMAGEMASK(2);
@@ -56,7 +57,7 @@ std::int32_t rowData(const CListBox* list, int row) { return list->list()->item(
 } // namespace
 
 CutMoveFilesDlg::CutMoveFilesDlg(const fos::wpath_class& cutFolder, CWnd* parent)
-    : UiDialog(5378, parent), importData(cutFolder)
+    : UiDialog(IDD_CUT_MOVE_FILES, parent), importData(cutFolder)
 {
 }
 

@@ -14,8 +14,6 @@ namespace Kestrova {
 
 namespace {
 
-constexpr UINT settingTemplate = 6560;
-constexpr UINT messageTemplate = 6576;
 constexpr UINT fileList = IDC_LIST_1;
 constexpr UINT failedList = IDC_LIST_2;
 constexpr UINT cellSourceRadio = IDC_RADIO_1;
@@ -29,7 +27,7 @@ constexpr const char* kMessageSource = "src\\dialog\\import\\importautonomessage
 } // namespace
 
 ImportAutoNoSetting::ImportAutoNoSetting(const std::vector<fos::wpath_class>& files, CWnd* parent)
-    : UiDialog(settingTemplate, parent), targetFiles(files),
+    : UiDialog(IDD_IMPORT_AUTO_NO_SETTING, parent), targetFiles(files),
       cellSource(Property::theProp.mainSection.autoNumberCellSource.get()),
       numberMethod(Property::theProp.mainSection.autoNumberMethod.get())
 {
@@ -67,7 +65,7 @@ void ImportAutoNoSetting::OnOK()
 }
 
 ImportAutoNoMessage::ImportAutoNoMessage(const QStringList& placed, const QStringList& failed, CWnd* parent)
-    : UiDialog(messageTemplate, parent), placedLines(placed), failedLines(failed)
+    : UiDialog(IDD_IMPORT_AUTO_NO_MESSAGE, parent), placedLines(placed), failedLines(failed)
 {
 }
 

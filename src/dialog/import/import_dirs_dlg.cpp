@@ -21,7 +21,6 @@ namespace Kestrova {
 
 namespace {
 
-constexpr UINT dirsTemplate = 6607;
 constexpr UINT listId = IDC_LIST_1, addId = IDC_BUTTON_1, deleteId = IDC_BUTTON_2, clearId = IDC_BUTTON_3,
                changeId = IDC_BUTTON_4;
 constexpr unsigned idChooseCut = 8704, idDeleteSelected = 4183, idClearAll = 4184, idAbort = 4177;
@@ -36,7 +35,7 @@ QString rowText(const ImportData& data)
 
 } // namespace
 
-ImportDirsDlg::ImportDirsDlg(CWnd* parent) : UiDialog(dirsTemplate, parent) {}
+ImportDirsDlg::ImportDirsDlg(CWnd* parent) : UiDialog(IDD_IMPORT_DIRS, parent) {}
 
 ImportDirsDlg::~ImportDirsDlg() = default;
 

@@ -18,7 +18,6 @@ namespace Kestrova {
 
 namespace {
 
-constexpr UINT checkWriteTemplate = 6480;
 constexpr UINT listId = IDC_LIST_1, lineRadioId = IDC_RADIO_1, paintRadioId = IDC_RADIO_2, pathId = IDC_EDIT_1,
                previewId = IDC_LABEL_1, confirmId = IDC_CHECK_1;
 constexpr unsigned idConfirmMissing = 10240;
@@ -29,7 +28,7 @@ ErrorSite site(int line) { return ErrorSite{kSource, line, QString(), QString()}
 } // namespace
 
 CImportPageCheckWrite::CImportPageCheckWrite(ImportData& data, ImportPreview& previewWindow)
-    : CPropertyPage(checkWriteTemplate), importData(data), preview(previewWindow),
+    : CPropertyPage(IDD_IMPORT_PAGE_CHECKWRITE), importData(data), preview(previewWindow),
       previewWnd(std::make_unique<D2DBmpWnd>())
 {
 }

@@ -27,8 +27,7 @@ namespace Kestrova {
 
 namespace {
 
-constexpr UINT pageTemplate = 6496;
-constexpr UINT tabId = 1360, cellComboId = IDC_COMBO_1, drawingListId = IDC_LIST_1;
+constexpr UINT tabId = IDC_TAB, cellComboId = IDC_COMBO_1, drawingListId = IDC_LIST_1;
 constexpr UINT sourceId = IDC_LABEL_4, middleId = IDC_LABEL_5, rightId = IDC_LABEL_6;
 constexpr UINT idReset = 10000, idLoadPreferences = 10016, idSavePreferences = 10032, idFirstTabCaption = 10048;
 constexpr UINT idTwoPanes = 10112, idThreePanes = 10128, idOpenTitle = 10144, idSaveTitle = 10176, idCannotOpen = 10227;
@@ -109,9 +108,9 @@ void DigitalizePane::SetScale(float centreX, float centreY, float scale, bool fi
 // ----------------------------------------------------------------- page
 
 CImportPageDigitalize::CImportPageDigitalize(ImportData& data, ImportPreviewDlg& preview)
-    : CPropertyPage(pageTemplate), importData(data), option(data.data.switches.options), previewDlg(preview),
-      showWholePreview(Property::theProp.mainSection.digitalizeWholePreview.get()), modeTab(data, this),
-      filterTab(data, this), changeTab(data, this), widthTab(data, this), eraseDustTab(data, this),
+    : CPropertyPage(IDD_IMPORT_PAGE_DIGITALIZE), importData(data), option(data.data.switches.options),
+      previewDlg(preview), showWholePreview(Property::theProp.mainSection.digitalizeWholePreview.get()),
+      modeTab(data, this), filterTab(data, this), changeTab(data, this), widthTab(data, this), eraseDustTab(data, this),
       darkLineTab(data, this), repairLineTab(data, allTraceLinesVisible, repairPending, this)
 {
 }
@@ -503,11 +502,11 @@ bool CImportPageDigitalize::OnCommand(WPARAM wParam, LPARAM lParam)
              page.RequestPreview(1, clickDelay);
          }},
         {LBN_SELCHANGE, drawingListId, [](auto& page, UINT) { page.RequestPreview(1, clickDelay); }},
-        {BN_CLICKED, 2384, [](auto& page, UINT) { page.OnReset(); }},
-        {BN_CLICKED, 2385, [](auto& page, UINT) { page.OnLoadFile(); }},
-        {BN_CLICKED, 2386, [](auto& page, UINT) { page.OnSaveFile(); }},
-        {BN_CLICKED, 2387, [](auto& page, UINT) { page.OnLoadPreferences(); }},
-        {BN_CLICKED, 2388, [](auto& page, UINT) { page.OnSavePreferences(); }},
+        {BN_CLICKED, IDC_ACTION_1, [](auto& page, UINT) { page.OnReset(); }},
+        {BN_CLICKED, IDC_ACTION_2, [](auto& page, UINT) { page.OnLoadFile(); }},
+        {BN_CLICKED, IDC_ACTION_3, [](auto& page, UINT) { page.OnSaveFile(); }},
+        {BN_CLICKED, IDC_ACTION_4, [](auto& page, UINT) { page.OnLoadPreferences(); }},
+        {BN_CLICKED, IDC_ACTION_5, [](auto& page, UINT) { page.OnSavePreferences(); }},
         {BN_CLICKED, IDC_BUTTON_1, [](auto& page, UINT) { page.RequestPreview(12, clickDelay); }},
         {BN_CLICKED, IDC_CHECK_1, [](auto& page, UINT) { page.RequestPreview(12, clickDelay); }},
         {BN_CLICKED, IDC_BUTTON_2, [](auto& page, UINT) { page.OnTogglePanes(); }},

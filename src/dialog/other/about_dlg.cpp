@@ -19,13 +19,12 @@ namespace Kestrova {
 
 namespace {
 
-constexpr UINT templateId = 7680;
 constexpr UINT iconControl = IDC_LABEL_1;
 constexpr UINT productControl = IDC_LABEL_2;
 constexpr UINT noticeControl = IDC_LABEL_3;
 constexpr UINT labelControl = IDC_LABEL_4;
 constexpr UINT pathControl = IDC_EDIT_2;
-constexpr UINT linkControl = 1616;
+constexpr UINT linkControl = IDC_LINK;
 constexpr unsigned idSettingsLabel = 17152;
 constexpr unsigned appIconId = 256;
 constexpr int iconSize = 48;
@@ -40,7 +39,7 @@ QLabel* labelOf(const CDialog& dialog, UINT id)
 
 } // namespace
 
-CAboutDlg::CAboutDlg(CWnd* parent) : UiDialog(templateId, parent) {}
+CAboutDlg::CAboutDlg(CWnd* parent) : UiDialog(IDD_ABOUT, parent) {}
 
 QString CAboutDlg::siteAddress() { return text(key_Celvane_WebBase) + u'/'; }
 

@@ -9,11 +9,10 @@
 namespace Kestrova {
 
 namespace {
-constexpr UINT templateId = 7681;
 constexpr UINT infoControl = IDC_EDIT_1;
 } // namespace
 
-SystemInfoDlg::SystemInfoDlg() : UiDialog(templateId, nullptr) {}
+SystemInfoDlg::SystemInfoDlg() : UiDialog(IDD_SYSTEM_INFO, nullptr) {}
 
 void SystemInfoDlg::DoDataExchange(CDataExchange* dx)
 {
