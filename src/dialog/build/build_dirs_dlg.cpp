@@ -12,6 +12,7 @@
 #include "dialog/common/folder_list.h"
 #include "dialog/export/cancel_question.h"
 #include "main/celvane_app.h"
+#include "resource_ids.h"
 
 #include <QListWidget>
 
@@ -21,8 +22,8 @@ namespace Kestrova {
 
 namespace {
 
-constexpr UINT templateId = 6671;
-constexpr UINT textId = 512, listId = 1024, addId = 1280, settingsId = 1281, removeId = 1282, clearId = 1283;
+constexpr UINT textId = IDC_LABEL_1, listId = IDC_LIST_1, addId = IDC_BUTTON_1, settingsId = IDC_BUTTON_2,
+               removeId = IDC_BUTTON_3, clearId = IDC_BUTTON_4;
 constexpr const char* s_source = "src\\dialog\\build\\BuildDirsDlg";
 
 template <class Body>
@@ -36,7 +37,7 @@ QString folderKey(const fos::wpath_class& folder) { return folder.toQString().to
 } // namespace
 
 BuildDirsDlg::BuildDirsDlg(bool updateOnly, const fos::wpath_class& folder, CWnd* parent)
-    : UiDialog(templateId, parent), updateOnly(updateOnly)
+    : UiDialog(IDD_BUILD_DIRS, parent), updateOnly(updateOnly)
 {
     AddFolder(folder);
 }

@@ -1,4 +1,4 @@
-// BuildDirsDlg: the batch build dialog "一括ビルド" (dialog 6671). The user
+// BuildDirsDlg: the batch build dialog "一括ビルド" (dialog IDD_BUILD_DIRS). The user
 // lists cut folders, each loaded as its BuildOptions, and may open a cut's
 // build settings; after IDOK the caller reads cuts and queues the builds.
 // The dialog builds nothing and compares no file times.

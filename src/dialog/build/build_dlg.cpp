@@ -9,6 +9,7 @@
 #include "common/strings/string_table.h"
 #include "dialog/build/build_option_dlg.h"
 #include "dialog/export/cancel_question.h"
+#include "resource_ids.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -16,13 +17,12 @@
 namespace Kestrova {
 
 namespace {
-constexpr UINT templateId = 6656;
-constexpr UINT updateNoteId = 512, rebuildNoteId = 513, folderId = 592, filesId = 593;
-constexpr UINT doNotShowId = 1536, settingsId = 1280;
+constexpr UINT updateNoteId = IDC_LABEL_1, rebuildNoteId = IDC_LABEL_2, folderId = IDC_EDIT_1, filesId = IDC_EDIT_2;
+constexpr UINT doNotShowId = IDC_CHECK_1, settingsId = IDC_BUTTON_1;
 } // namespace
 
 BuildDlg::BuildDlg(bool update, const CellData* cels, BuildOptions* options, CWnd* parent)
-    : UiDialog(templateId, parent), update(update), cels(cels), options(options),
+    : UiDialog(IDD_BUILD, parent), update(update), cels(cels), options(options),
       doNotShow(Property::theProp.mainSection.skipBuildTargetDialog.get() ? 1 : 0)
 {
 }

@@ -1,4 +1,4 @@
-// BuildDlg: the modal dialog that confirms one cut's build (dialog 6656):
+// BuildDlg: the modal dialog that confirms one cut's build (dialog IDD_BUILD):
 // the target folder and cel files, the cut's build settings at hand
 // ("ビルドの設定..."), and the box that skips this dialog from then on
 // (theProp's skipBuildTargetDialog, written only by Start). Its caption

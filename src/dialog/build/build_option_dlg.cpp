@@ -6,6 +6,7 @@
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/strings/string_table.h"
+#include "resource_ids.h"
 
 #include <QAbstractItemView>
 #include <QDialog>
@@ -19,9 +20,9 @@ namespace Kestrova {
 
 namespace {
 
-constexpr UINT templateId = 6657;
-constexpr UINT settingsId = 1024, cellsId = 1025, nameId = 592;
-constexpr UINT addId = 1280, duplicateId = 1281, renameId = 1282, deleteId = 1283, basicId = 1284;
+constexpr UINT settingsId = IDC_LIST_1, cellsId = IDC_LIST_2, nameId = IDC_EDIT_1;
+constexpr UINT addId = IDC_BUTTON_1, duplicateId = IDC_BUTTON_2, renameId = IDC_BUTTON_3, deleteId = IDC_BUTTON_4,
+               basicId = IDC_BUTTON_5;
 constexpr const char* s_source = "src\\dialog\\build\\BuildOptionDlg";
 const QString s_forbidden = QStringLiteral(" .:*?\"<>|/\\");
 
@@ -33,7 +34,9 @@ bool guarded(int line, Body&& body)
 
 } // namespace
 
-BuildOptionDlg::BuildOptionDlg(BuildOptions& options, CWnd* parent) : UiDialog(templateId, parent), model(options) {}
+BuildOptionDlg::BuildOptionDlg(BuildOptions& options, CWnd* parent) : UiDialog(IDD_BUILD_OPTION, parent), model(options)
+{
+}
 
 BuildOptionDlg::~BuildOptionDlg() = default;
 

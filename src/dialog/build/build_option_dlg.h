@@ -1,4 +1,4 @@
-// BuildOptionDlg: the modal dialog "ビルドの設定" (dialog 6657) over a cut's
+// BuildOptionDlg: the modal dialog "ビルドの設定" (dialog IDD_BUILD_OPTION) over a cut's
 // BuildOptions: the settings list (every take's default and named files
 // with their cel folders), the cell list of the selected file, and the
 // buttons that add, duplicate, rename and delete named files of the latest

@@ -12,6 +12,7 @@
 #include "common/strings/text.h"
 
 #include "afx/dlg/controls.h"
+#include "resource_ids.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -25,8 +26,9 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* sourceName = "src\\dialog\\convert\\convertPageNew";
-constexpr UINT celListId = 1024, fileListId = 1025, exampleId = 592, inputPathId = 512, outputPathId = 513;
-constexpr UINT inputPreviewId = 514, outputPreviewId = 515, prefixId = 1792;
+constexpr UINT celListId = IDC_LIST_1, fileListId = IDC_LIST_2, exampleId = IDC_EDIT_1, inputPathId = IDC_LABEL_1,
+               outputPathId = IDC_LABEL_2;
+constexpr UINT inputPreviewId = IDC_LABEL_3, outputPreviewId = IDC_LABEL_4, prefixId = IDC_RADIO_1;
 constexpr unsigned idReplaceCaption = 6336, idExtractCaption = 6341;
 constexpr unsigned idNamesMissing = 6391, idCloseWizard = 5186;
 constexpr unsigned idOutputColumn = 6321, idInputColumn = 6320, idExtensionColumn = 6322;

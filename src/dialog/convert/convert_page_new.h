@@ -1,9 +1,9 @@
-// ConvertPageNew: the first page of the convert wizard (a CPropertyPage
-// on template 4688). The user names the output cel of every checked input
-// cel (the label of the cel list's first column), chooses the case of the
-// file-name prefix, and sees the selected input beside its converted
-// preview. The previews the output window converted are handed to the job
-// at Finish (the page owns them and deletes them with itself).
+// ConvertPageNew: the first page of the convert wizard (a CPropertyPage on
+// template IDD_CONVERT_PAGE_NEW). The user names the output cel of every
+// checked input cel (the label of the cel list's first column), chooses the
+// case of the file-name prefix, and sees the selected input beside its
+// converted preview. The previews the output window converted are handed to
+// the job at Finish (the page owns them and deletes them with itself).
 //
 // Timers: 30 to 32 start a label edit (click, Up, Down in the editor),
 // 33 follows the file list's selection with the previews, 27 is the
@@ -14,6 +14,7 @@
 #include "dialog/convert/convert_msg_dlg.h"
 
 #include "afx/dlg/property_sheet.h"
+#include "resource_ids.h"
 
 #include <memory>
 
@@ -23,7 +24,7 @@ namespace Kestrova {
 
 class ConvertPageNew : public CPropertyPage {
 public:
-    static constexpr UINT templateId = 4688;
+    static constexpr UINT templateId = IDD_CONVERT_PAGE_NEW;
     static constexpr UINT editTimer = 30, editPreviousTimer = 31, editNextTimer = 32, previewTimer = 33;
 
     ConvertPageNew(ConvertData* data, const ConvertTable::ReplaceMap& colors);

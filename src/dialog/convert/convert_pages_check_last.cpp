@@ -13,6 +13,7 @@
 
 #include "afx/dlg/controls.h"
 #include "afx/dlg/data_exchange.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
@@ -20,8 +21,9 @@ namespace {
 
 constexpr const char* checkWriteSource = "src\\dialog\\convert\\convertPageCheckWrite";
 constexpr const char* lastSource = "src\\dialog\\convert\\convertPageLast";
-constexpr UINT listId = 1024, lineRadioId = 1792, paintRadioId = 1793, pathId = 592, previewId = 512, confirmId = 1536;
-constexpr UINT outputResultId = 1792, skipOutputId = 1793;
+constexpr UINT listId = IDC_LIST_1, lineRadioId = IDC_RADIO_1, paintRadioId = IDC_RADIO_2, pathId = IDC_EDIT_1,
+               previewId = IDC_LABEL_1, confirmId = IDC_CHECK_1;
+constexpr UINT outputResultId = IDC_RADIO_1, skipOutputId = IDC_RADIO_2;
 constexpr unsigned idConfirmMissing = 10240, idCloseWizard = 5186;
 
 bool askCloseWizard() { return ShowMessageBox(idCloseWizard, MB_YESNO, boxIconForType) == IDYES; }

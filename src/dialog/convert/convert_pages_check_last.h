@@ -1,15 +1,16 @@
-// The convert wizard's second and third pages. ConvertPageCheckWrite
-// (template 4689) lists the plan's outputs that exist already and lets the
-// run go on only once "overwrite all" is ticked; it skips itself when none
-// exists. The tick is cleared whenever the rows' kinds changed in number
-// or value since the page last filled them. ConvertPageLast (template
-// 4690) chooses what happens to an image without any of the run's colours,
-// and its Finish hands the first page's previews over.
+// The convert wizard's second and third pages. ConvertPageCheckWrite (template
+// IDD_CONVERT_PAGE_CHECK) lists the plan's outputs that exist already and lets
+// the run go on only once "overwrite all" is ticked; it skips itself when none
+// exists. The tick is cleared whenever the rows' kinds changed in number or
+// value since the page last filled them. ConvertPageLast (template
+// IDD_CONVERT_PAGE_LAST) chooses what happens to an image without any of the
+// run's colours, and its Finish hands the first page's previews over.
 #pragma once
 
 #include "dialog/convert/convert_data_ctrl.h"
 
 #include "afx/dlg/property_sheet.h"
+#include "resource_ids.h"
 
 #include <memory>
 #include <vector>
@@ -20,7 +21,7 @@ class ConvertPageNew;
 
 class ConvertPageCheckWrite : public CPropertyPage {
 public:
-    static constexpr UINT templateId = 4689;
+    static constexpr UINT templateId = IDD_CONVERT_PAGE_CHECK;
     static constexpr UINT previewTimer = 33;
 
     // extract: the caption of the extract form.
@@ -53,7 +54,7 @@ public:
 
 class ConvertPageLast : public CPropertyPage {
 public:
-    static constexpr UINT templateId = 4690;
+    static constexpr UINT templateId = IDD_CONVERT_PAGE_LAST;
 
     ConvertPageLast(ConvertData* data, ConvertPageNew* firstPage, bool extract);
 

@@ -4,12 +4,13 @@
 #include "afx/cmd/control_commands.h"
 #include "d2d/d2dbmpwnd.h"
 #include "dialog/cut/cut_dialog_controls.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
 namespace {
 
-constexpr UINT namesId = 1024, numbersId = 1025, targetsId = 1026, helpId = 57670;
+constexpr UINT namesId = IDC_LIST_1, numbersId = IDC_LIST_2, targetsId = IDC_LIST_3;
 constexpr UINT checkedState = INDEXTOSTATEIMAGEMASK(2);
 
 bool checkChanged(const NMLISTVIEW& info)
@@ -162,7 +163,7 @@ void CutCelListDlg::OnTimer(UINT_PTR id)
 
 bool CutCelListDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (commandId(wParam) == helpId && commandCode(wParam) == BN_CLICKED) {
+    if (commandId(wParam) == IDC_HELP_BUTTON && commandCode(wParam) == BN_CLICKED) {
         ShowCutDialogHelp();
         return true;
     }

@@ -1,11 +1,11 @@
 // CutCelListDlg: what the copy, rename and delete cel dialogs share, on
-// UiDialog: the cel tables, the three lists (cel folders 1024, drawings
-// 1025, files of the chosen drawing 1026) with the preview (512), the polls
-// (timer 23 every 100 ms for folders, 24 every second while drawings are
-// listed), the deferred reactions to clicks and keys in 1025 and 1026
-// (timers 25 and 33, 5 ms), the check boxes, Cancel's question and Help.
-// Rows carry the index of their table key, so a row's folder or drawing is
-// found by key, never by its text.
+// UiDialog: the cel tables, the three lists (cel folders IDC_LIST_1, drawings
+// IDC_LIST_2, files of the chosen drawing IDC_LIST_3) with the preview
+// (IDC_LABEL_1), the polls (timer 23 every 100 ms for folders, 24 every second
+// while drawings are listed), the deferred reactions to clicks and keys in
+// IDC_LIST_2 and IDC_LIST_3 (timers 25 and 33, 5 ms), the check boxes,
+// Cancel's question and Help. Rows carry the index of their table key, so a
+// row's folder or drawing is found by key, never by its text.
 #pragma once
 
 #include "common/ui/ui_dialog.h"
@@ -50,19 +50,20 @@ protected:
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
-    // Binds 1024, 1025, 1026 and 512 (1024 with its header when asked).
+    // Binds IDC_LIST_1, IDC_LIST_2, IDC_LIST_3 and IDC_LABEL_1 (IDC_LIST_1
+    // with its header when asked).
     void BindLists(bool nameHeader);
-    // The columns of a folder's row of 1024.
+    // The columns of a folder's row of IDC_LIST_1.
     virtual std::vector<QString> NameColumns(const fos::wpath_class& folder, const CelNameEntry& entry) const = 0;
     // Drawings carry check boxes.
     virtual bool NumberChecks() const = 0;
-    // After a poll changed the folders, before 1024 is refilled.
+    // After a poll changed the folders, before IDC_LIST_1 is refilled.
     virtual void OnCelNamesChanged() {}
     // After the drawings changed.
     virtual void OnCelNumbersChanged() { FillCelNumberList(); }
-    // After a click or key in 1025 (refill) or 1026.
+    // After a click or key in IDC_LIST_2 (refill) or IDC_LIST_3.
     virtual void OnTargetChosen(bool refill) = 0;
-    // A click in 1024.
+    // A click in IDC_LIST_1.
     virtual void OnCelNameClick() {}
     // The report of a failure in the dialog's own source.
     template <class Body>

@@ -7,6 +7,7 @@
 #include "common/strings/text.h"
 #include "d2d/d2dbmpwnd.h"
 #include "dialog/cut/cut_dialog_controls.h"
+#include "resource_ids.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -19,8 +20,8 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* s_source = "src\\dialog\\cut\\CutCellsDlg";
-constexpr UINT namesId = 1024, exampleId = 592;
-constexpr UINT prefixId = 1792;
+constexpr UINT namesId = IDC_LIST_1, exampleId = IDC_EDIT_1;
+constexpr UINT prefixId = IDC_RADIO_1;
 
 // Up and Down in the new-name editor commit the name and move the edit to
 // the row above or below.

@@ -1,13 +1,13 @@
-// CutCellsDlg: the base of the copy and rename cel dialogs (templates 5377
-// and 5376). It shows the cel folders of a cut with a check box and an
-// editable new name (list 1024), the drawings of the checked folders with
-// their current and new titles (1025), the files of the chosen drawing
-// (1026) with a preview, and the new file name of the chosen file (592).
-// It polls the cut (timer 23 every 100 ms for folders, 24 every second for
-// drawings), tests every new name as it is typed and again at Start, and
-// changes nothing on disk: after OK its tables hold what the plan builders
-// of the subclasses read. The file-name case radios store their setting at
-// once.
+// CutCellsDlg: the base of the copy and rename cel dialogs (templates
+// IDD_CUT_COPY_CELLS and IDD_CUT_RENAME_CELLS). It shows the cel folders of a
+// cut with a check box and an editable new name (list IDC_LIST_1), the
+// drawings of the checked folders with their current and new titles
+// (IDC_LIST_2), the files of the chosen drawing (IDC_LIST_3) with a preview,
+// and the new file name of the chosen file (IDC_EDIT_1). It polls the cut
+// (timer 23 every 100 ms for folders, 24 every second for drawings), tests
+// every new name as it is typed and again at Start, and changes nothing on
+// disk: after OK its tables hold what the plan builders of the subclasses
+// read. The file-name case radios store their setting at once.
 #pragma once
 
 #include "dialog/cut/cut_cel_list_dlg.h"
@@ -39,7 +39,7 @@ public:
     void StartEditNextNewName();
     void KillEditTimers();
 
-    // The label editor of 1024 while a new name is edited.
+    // The label editor of IDC_LIST_1 while a new name is edited.
     QLineEdit* LabelEditor() const;
 
     const QString arrowText;

@@ -2,6 +2,7 @@
 
 #include "afx/cmd/control_commands.h"
 #include "common/error/ladder.h"
+#include "resource_ids.h"
 
 #include <QComboBox>
 
@@ -10,7 +11,7 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* s_source = "src\\dialog\\cut\\CutCopyCellsDlg";
-constexpr UINT takeId = 768;
+constexpr UINT takeId = IDC_COMBO_1;
 constexpr UINT headings[3] = {7728, 7729, 7730};
 constexpr UINT messages[5] = {7740, 7741, 7742, 7738, 7739};
 
@@ -23,7 +24,7 @@ bool guarded(int line, Body&& body)
 } // namespace
 
 CutCopyCellsDlg::CutCopyCellsDlg(CutPath* cutPath, CWnd* parent)
-    : CutCellsDlg(5377, headings, messages, true, cutPath, parent)
+    : CutCellsDlg(IDD_CUT_COPY_CELLS, headings, messages, true, cutPath, parent)
 {
     copyMode = true;
 }

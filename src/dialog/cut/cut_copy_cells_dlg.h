@@ -1,8 +1,8 @@
-// CutCopyCellsDlg: the modal dialog "セルの複製" (template 5377). The base
-// dialog in copy mode (every take listed, drawings with check boxes) plus
-// the output take (combo 768): the newest take of the cut and every higher
-// retake, take 0 only in a cut without retakes. A newer take appearing on
-// disk refills the choices, keeps the user's choice while it is offered and
+// CutCopyCellsDlg: the modal dialog "セルの複製" (template IDD_CUT_COPY_CELLS). The
+// base dialog in copy mode (every take listed, drawings with check boxes) plus
+// the output take (combo IDC_COMBO_1): the newest take of the cut and every
+// higher retake, take 0 only in a cut without retakes. A newer take appearing
+// on disk refills the choices, keeps the user's choice while it is offered and
 // tests the new names against it again. After OK, GetCopyPlan gives every
 // checked drawing's files with their copies' paths.
 #pragma once

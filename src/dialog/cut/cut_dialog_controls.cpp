@@ -7,6 +7,7 @@
 #include "common/strings/text.h"
 #include "d2d/d2dbmpwnd.h"
 #include "frame_window/mainframe.h"
+#include "resource_ids.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -61,9 +62,9 @@ ListCtrl* BindCutList(CDialog& dialog, UINT id, bool header, bool singleSelectio
 
 D2DBmpWnd* BindCutPreview(CDialog& dialog, std::unique_ptr<D2DBmpWnd>& owner)
 {
-    CWnd* placeholder = dialog.GetDlgItem(512);
+    CWnd* placeholder = dialog.GetDlgItem(IDC_LABEL_1);
     owner = std::make_unique<D2DBmpWnd>();
-    if (!owner->Create(&dialog, 512)) {
+    if (!owner->Create(&dialog, IDC_LABEL_1)) {
         owner.reset();
         return nullptr;
     }

@@ -22,7 +22,7 @@ class D2DBmpWnd;
 // A ListCtrl in report view in place of the template's control id (list
 // mode shows no check boxes here, so the drawings use a header-less report).
 ListCtrl* BindCutList(CDialog& dialog, UINT id, bool header, bool singleSelection);
-// The preview window in place of the template's static control 512.
+// The preview window in place of the template's static control IDC_LABEL_1.
 D2DBmpWnd* BindCutPreview(CDialog& dialog, std::unique_ptr<D2DBmpWnd>& owner);
 
 // Refills targets with the files of item (none: no rows): the row selected

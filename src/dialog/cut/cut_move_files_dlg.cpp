@@ -9,6 +9,7 @@
 #include "d2d/d2dbmpwnd.h"
 #include "dialog/cut/cut_dialog_controls.h"
 #include "frame_window/mainframe.h"
+#include "resource_ids.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -23,10 +24,13 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* s_source = "src\\dialog\\cut\\CutMoveFilesDlg";
-constexpr UINT namesId = 1024, sourcesId = 1025, numbersId = 1026, takeId = 768, celId = 769;
-constexpr UINT selectAllId = 1280, clearId = 1281, addSelectedId = 2384, removeSelectedId = 2385, addMissingId = 2386,
-               addAllId = 2387, removeAllId = 2388, letterId = 1536;
-constexpr UINT countId = 592, pathId = 594, exampleId = 593, missingId = 595, prefixId = 1792, helpId = 57670;
+constexpr UINT namesId = IDC_LIST_1, sourcesId = IDC_LIST_2, numbersId = IDC_LIST_3, takeId = IDC_COMBO_1,
+               celId = IDC_COMBO_2;
+constexpr UINT selectAllId = IDC_BUTTON_1, clearId = IDC_BUTTON_2, addSelectedId = IDC_ACTION_1,
+               removeSelectedId = IDC_ACTION_2, addMissingId = IDC_ACTION_3, addAllId = IDC_ACTION_4,
+               removeAllId = IDC_ACTION_5, letterId = IDC_CHECK_1;
+constexpr UINT countId = IDC_EDIT_1, pathId = IDC_EDIT_3, exampleId = IDC_EDIT_2, missingId = IDC_EDIT_4,
+               prefixId = IDC_RADIO_1;
 constexpr UINT checkedState = INDEXTOSTATEIMAGEMASK(2);
 constexpr int missingMax = 100;
 
@@ -53,7 +57,7 @@ std::int32_t rowData(const CListBox* list, int row) { return list->list()->item(
 } // namespace
 
 CutMoveFilesDlg::CutMoveFilesDlg(const fos::wpath_class& cutFolder, CWnd* parent)
-    : UiDialog(5378, parent), importData(cutFolder)
+    : UiDialog(IDD_CUT_MOVE_FILES, parent), importData(cutFolder)
 {
 }
 
@@ -340,7 +344,7 @@ bool CutMoveFilesDlg::OnCommand(WPARAM wParam, LPARAM lParam)
             Property::theProp.mainSection.fileNamePrefixCase.set(std::int32_t(id - prefixId));
             UpdateExample();
             return true;
-        case helpId: ShowCutDialogHelp(); return true;
+        case IDC_HELP_BUTTON: ShowCutDialogHelp(); return true;
         default: break;
         }
     }

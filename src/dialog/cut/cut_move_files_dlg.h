@@ -1,12 +1,12 @@
-// CutMoveFilesDlg: the modal dialog "セルの移動" (template 5378). The user
-// checks cel folders of the newest take (1024), which puts their drawings
-// into the source list (1025); then, cel by cel (769), moves them into the
-// new-number list (1026) in the order the numbers are to follow, inserts
-// missing numbers and letter entries, and presses Start. The numbering is
-// the cut's import data; after OK, GetMovePlan gives every existing line,
-// paint and cel image of a placed drawing with its new path. A refused
-// add shows its message 10 ms later (timer 111), outside the button's own
-// handling.
+// CutMoveFilesDlg: the modal dialog "セルの移動" (template IDD_CUT_MOVE_FILES). The
+// user checks cel folders of the newest take (IDC_LIST_1), which puts their
+// drawings into the source list (IDC_LIST_2); then, cel by cel (IDC_COMBO_2),
+// moves them into the new-number list (IDC_LIST_3) in the order the numbers
+// are to follow, inserts missing numbers and letter entries, and presses
+// Start. The numbering is the cut's import data; after OK, GetMovePlan gives
+// every existing line, paint and cel image of a placed drawing with its new
+// path. A refused add shows its message 10 ms later (timer 111), outside the
+// button's own handling.
 #pragma once
 
 #include "common/ui/ui_dialog.h"
@@ -48,7 +48,7 @@ public:
     void OnRemoveAll();
 
     // The chosen cel (-1 for none) and the entry indexes of the selected
-    // rows of 1026.
+    // rows of IDC_LIST_3.
     std::int32_t ChosenCel() const;
     std::vector<std::int32_t> SelectedEntries() const;
 

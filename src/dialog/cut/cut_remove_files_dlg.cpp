@@ -3,6 +3,7 @@
 #include "common/error/message_box.h"
 #include "d2d/d2dbmpwnd.h"
 #include "dialog/cut/cut_dialog_controls.h"
+#include "resource_ids.h"
 
 #include <QAbstractItemView>
 #include <QStyle>
@@ -10,7 +11,8 @@
 namespace Kestrova {
 
 CutRemoveFilesDlg::CutRemoveFilesDlg(CutPath* cutPath, CWnd* parent)
-    : CutCelListDlg(5379, cutPath, CutCelTables::Mode::Delete, QString(), "src\\dialog\\cut\\CutRemoveFilesDlg", parent)
+    : CutCelListDlg(IDD_CUT_REMOVE_FILES, cutPath, CutCelTables::Mode::Delete, QString(),
+                    "src\\dialog\\cut\\CutRemoveFilesDlg", parent)
 {
 }
 

@@ -1,9 +1,10 @@
-// CutRemoveFilesDlg: the modal dialog "セルの削除" (template 5379). It lists
-// the cel folders of the newest take of the cut (1024), the drawings of the
-// checked folders (1025, checked when they appear) and the files of the
-// chosen drawing (1026) with a preview, polling the cut as the other cel
-// dialogs do. It deletes nothing: after OK, GetCheckedFiles gives the files
-// of every checked drawing for the cut model to put in the trash.
+// CutRemoveFilesDlg: the modal dialog "セルの削除" (template IDD_CUT_REMOVE_FILES).
+// It lists the cel folders of the newest take of the cut (IDC_LIST_1), the
+// drawings of the checked folders (IDC_LIST_2, checked when they appear) and
+// the files of the chosen drawing (IDC_LIST_3) with a preview, polling the cut
+// as the other cel dialogs do. It deletes nothing: after OK, GetCheckedFiles
+// gives the files of every checked drawing for the cut model to put in the
+// trash.
 #pragma once
 
 #include "dialog/cut/cut_cel_list_dlg.h"

@@ -1,6 +1,7 @@
 #include "dialog/cut/cut_rename_cells_dlg.h"
 
 #include "common/error/ladder.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
@@ -12,7 +13,7 @@ constexpr UINT messages[5] = {7724, 7725, 7726, 7722, 7723};
 } // namespace
 
 CutRenameCellsDlg::CutRenameCellsDlg(CutPath* cutPath, CWnd* parent)
-    : CutCellsDlg(5376, headings, messages, false, cutPath, parent)
+    : CutCellsDlg(IDD_CUT_RENAME_CELLS, headings, messages, false, cutPath, parent)
 {
 }
 

@@ -14,6 +14,7 @@
 #include "dialog/common/folder_list.h"
 #include "dialog/export/cancel_question.h"
 #include "dialog/export/export_dlg.h"
+#include "resource_ids.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>
@@ -26,9 +27,8 @@ namespace Kestrova {
 
 namespace {
 
-constexpr UINT templateId = 6927;
-constexpr UINT oneFolderId = 1536, folderId = 592, browseId = 1284, listId = 1024;
-constexpr UINT addId = 1280, removeId = 1281, clearId = 1282, changeId = 1283;
+constexpr UINT oneFolderId = IDC_CHECK_1, folderId = IDC_EDIT_1, browseId = IDC_BUTTON_5, listId = IDC_LIST_1;
+constexpr UINT addId = IDC_BUTTON_1, removeId = IDC_BUTTON_2, clearId = IDC_BUTTON_3, changeId = IDC_BUTTON_4;
 constexpr const char* s_source = "src\\dialog\\export\\exportdirsdlg";
 constexpr const char16_t* iniName = u"Export.ini";
 
@@ -55,7 +55,7 @@ std::unique_ptr<Export::Settings> readCut(const fos::wpath_class& folder)
 
 } // namespace
 
-ExportDirsDlg::ExportDirsDlg(const fos::wpath_class& folder, CWnd* parent) : UiDialog(templateId, parent)
+ExportDirsDlg::ExportDirsDlg(const fos::wpath_class& folder, CWnd* parent) : UiDialog(IDD_EXPORT_DIRS, parent)
 {
     // The members own what was made so far when a read throws.
     if (!folder.empty() && hasCelImages(folder)) {

@@ -1,9 +1,9 @@
-// ExportDirsDlg: the batch export dialog "一括エクスポート" (dialog 6927).
+// ExportDirsDlg: the batch export dialog "一括エクスポート" (dialog IDD_EXPORT_DIRS).
 // The user lists cut folders, sets up each one's Export::Settings in the
 // export dialog and may put every cut under one common output folder, where
-// each gets a sub-folder named like its own folder. Start writes every
-// listed cut's "Export.ini"; after IDOK the caller queues the cut folders
-// in list order, and each export reads its settings back from the file.
+// each gets a sub-folder named like its own folder. Start writes every listed
+// cut's "Export.ini"; after IDOK the caller queues the cut folders in list
+// order, and each export reads its settings back from the file.
 #pragma once
 
 #include "common/fos/wpath.h"
@@ -45,10 +45,10 @@ public:
     void OnRemoveSelected();
     void OnRemoveAll();
     void OnOneFolder();
-    // A text typed or pasted into 592; refused whole with the balloon.
+    // A text typed or pasted into IDC_EDIT_1; refused whole with the balloon.
     bool AcceptFolderText(const QString& text);
 
-    // One per listed cut, in list order, and the state of 1536 when each
+    // One per listed cut, in list order, and the state of IDC_CHECK_1 when each
     // row's settings were last confirmed.
     std::vector<std::unique_ptr<Export::Settings>> cuts;
     std::vector<int> rowFlags;

@@ -15,6 +15,7 @@
 #include "dialog/export/cancel_question.h"
 #include "main/color_key_list.h"
 #include "pane/dockable/color/colorpalettedlg.h"
+#include "resource_ids.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -29,17 +30,14 @@ namespace Kestrova {
 
 namespace {
 
-constexpr UINT templateId = 6912;
-constexpr UINT multiId = 1536, materialId = 1537;
-constexpr UINT normalMaskId = 1796, invertMaskId = 1797, updatedId = 1798, allId = 1799;
-constexpr UINT formatId = 768, encodeId = 769, compressionId = 770;
-constexpr UINT alphaFormatId = 771, alphaEncodeId = 772, alphaCompressionId = 773;
-constexpr UINT keyListId = 774, pathId = 775, keyMenuButtonId = 1280, browseId = 1281;
-constexpr UINT maskLabelId = 512, folderNoteId = 513, keyLabelId = 514, folderLabelId = 515, hiddenId = 516;
-constexpr UINT cutFolderId = 592;
-constexpr UINT keyMenuId = 367;
-constexpr UINT addKeyId = 33776, changeKeyId = 33777, deleteKeyId = 33778, loadKeysId = 33779, saveKeysId = 33780,
-               resetKeysId = 33781;
+constexpr UINT multiId = IDC_CHECK_1, materialId = IDC_CHECK_2;
+constexpr UINT normalMaskId = IDC_RADIO_5, invertMaskId = IDC_RADIO_6, updatedId = IDC_RADIO_7, allId = IDC_RADIO_8;
+constexpr UINT formatId = IDC_COMBO_1, encodeId = IDC_COMBO_2, compressionId = IDC_COMBO_3;
+constexpr UINT alphaFormatId = IDC_COMBO_4, alphaEncodeId = IDC_COMBO_5, alphaCompressionId = IDC_COMBO_6;
+constexpr UINT keyListId = IDC_COMBO_7, pathId = IDC_COMBO_8, keyMenuButtonId = IDC_BUTTON_1, browseId = IDC_BUTTON_2;
+constexpr UINT maskLabelId = IDC_LABEL_1, folderNoteId = IDC_LABEL_2, keyLabelId = IDC_LABEL_3,
+               folderLabelId = IDC_LABEL_4, hiddenId = IDC_LABEL_5;
+constexpr UINT cutFolderId = IDC_EDIT_1;
 constexpr int swatchWidth = 30;
 constexpr const char* s_source = "src\\dialog\\export\\ExportDlg";
 
@@ -64,7 +62,7 @@ std::pair<std::vector<std::uint32_t>, QStringList> keyArrays(const Export::Setti
 } // namespace
 
 CExportDlg::CExportDlg(Export::Settings* settings, CWnd* parent, const int& fromBatch, const int& commonFolder)
-    : UiDialog(templateId, parent), model(*settings), fromBatch(fromBatch), commonFolder(commonFolder)
+    : UiDialog(IDD_EXPORT, parent), model(*settings), fromBatch(fromBatch), commonFolder(commonFolder)
 {
 }
 
@@ -261,51 +259,51 @@ void CExportDlg::FullRefresh()
 void CExportDlg::UpdateKeyMenu(CMenu& menu) const
 {
     const UINT edit = model.canEditKey() ? MF_ENABLED : MF_GRAYED;
-    menu.EnableMenuItem(changeKeyId, MF_BYCOMMAND | edit);
-    menu.EnableMenuItem(deleteKeyId, MF_BYCOMMAND | edit);
-    menu.EnableMenuItem(resetKeysId, MF_BYCOMMAND | (model.canResetKeys() ? MF_ENABLED : MF_GRAYED));
+    menu.EnableMenuItem(ID_EXPORT_KEY_CHANGE, MF_BYCOMMAND | edit);
+    menu.EnableMenuItem(ID_EXPORT_KEY_DELETE, MF_BYCOMMAND | edit);
+    menu.EnableMenuItem(ID_EXPORT_KEY_RESET, MF_BYCOMMAND | (model.canResetKeys() ? MF_ENABLED : MF_GRAYED));
 }
 
 void CExportDlg::OnKeyCommand(UINT id)
 {
     Export::Settings& s = model.settings();
     switch (id) {
-    case addKeyId:
-    case changeKeyId: {
-        if (id == changeKeyId && !model.canEditKey())
+    case ID_EXPORT_KEY_ADD:
+    case ID_EXPORT_KEY_CHANGE: {
+        if (id == ID_EXPORT_KEY_CHANGE && !model.canEditKey())
             return;
         CColorPaletteDlg palette(this);
         palette.SetColor(s.bgKey());
-        palette.SetColorName(id == changeKeyId ? s.curBgName() : QString());
+        palette.SetColorName(id == ID_EXPORT_KEY_CHANGE ? s.curBgName() : QString());
         if (palette.DoModal() != IDOK)
             return;
         const SIMD::Bgr24u chosen(palette.GetColor().value & ExportDlgModel::white);
-        if (id == changeKeyId)
+        if (id == ID_EXPORT_KEY_CHANGE)
             s.eraseBgKey(s.bgKey());
         s.insertBgKey(chosen, palette.GetColorName());
         s.setBgKey(chosen);
         break;
     }
-    case deleteKeyId:
+    case ID_EXPORT_KEY_DELETE:
         if (!model.canEditKey() ||
             ShowMessageBox(QStringLiteral("[%1] : %2").arg(s.curBgName(), LoadStringToWstr(4176)), MB_YESNO,
                            boxIconForType) != IDYES)
             return;
         s.eraseBgKey(s.bgKey());
         break;
-    case loadKeysId: {
+    case ID_EXPORT_KEY_READ_CSV: {
         auto [colors, names] = keyArrays(s);
         if (!LoadColorKeyList(colors, names, int(ExportDlgModel::white), LoadStringToWstr(4192), this))
             return;
         s.setBgKeysMap(ExportDlgModel::keysFromArrays(colors, names));
         break;
     }
-    case saveKeysId: {
+    case ID_EXPORT_KEY_WRITE_CSV: {
         const auto [colors, names] = keyArrays(s);
         SaveColorKeyList(colors, names, this);
         return;
     }
-    case resetKeysId:
+    case ID_EXPORT_KEY_RESET:
         if (ShowMessageBox(4179, MB_YESNO, boxIconForType) != IDYES)
             return;
         s.clearBgKeys();
@@ -467,7 +465,7 @@ bool CExportDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         CheckDlgButton(allId, id == allId ? BST_CHECKED : BST_UNCHECKED);
         return true;
     case keyMenuButtonId: {
-        auto menu = AfxLoadMenu(keyMenuId);
+        auto menu = AfxLoadMenu(IDR_EXPORT_KEY_MENU);
         CMenu* popup = menu ? menu->GetSubMenu(0) : nullptr;
         if (!popup)
             return true;
@@ -476,12 +474,12 @@ bool CExportDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         return true;
     }
     case browseId: OnBrowse(); return true;
-    case addKeyId:
-    case changeKeyId:
-    case deleteKeyId:
-    case loadKeysId:
-    case saveKeysId:
-    case resetKeysId: OnKeyCommand(id); return true;
+    case ID_EXPORT_KEY_ADD:
+    case ID_EXPORT_KEY_CHANGE:
+    case ID_EXPORT_KEY_DELETE:
+    case ID_EXPORT_KEY_READ_CSV:
+    case ID_EXPORT_KEY_WRITE_CSV:
+    case ID_EXPORT_KEY_RESET: OnKeyCommand(id); return true;
     default: break;
     }
     for (std::size_t i = 0; i < ExportDlgModel::radioIds.size(); ++i)

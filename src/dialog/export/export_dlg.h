@@ -1,11 +1,11 @@
-// CExportDlg: the modal dialog "セル画像を外部のファイルへ出力" (dialog
-// 6912) over one cut's Export::Settings, which its caller owns and writes:
-// the output mode, the formats with their encode and compression types,
-// the mask polarity, the colour keys of the filling modes (menu 367), the
-// output folder with its history and the update-all switch. Every change
-// goes into the settings at once; ExportDlgModel holds the rules. From the
-// batch export dialog Start reads "決定", and a common output folder
-// disables the folder controls.
+// CExportDlg: the modal dialog "セル画像を外部のファイルへ出力" (dialog IDD_EXPORT) over one
+// cut's Export::Settings, which its caller owns and writes: the output mode,
+// the formats with their encode and compression types, the mask polarity, the
+// colour keys of the filling modes (menu IDR_EXPORT_KEY_MENU), the output
+// folder with its history and the update-all switch. Every change goes into
+// the settings at once; ExportDlgModel holds the rules. From the batch export
+// dialog Start reads "決定", and a common output folder disables the folder
+// controls.
 #pragma once
 
 #include "common/ui/ui_dialog.h"
@@ -46,7 +46,7 @@ public:
     void UpdateKeyMenu(CMenu& menu) const;
     void OnKeyCommand(UINT id);
     void OnBrowse();
-    // A path text typed or pasted into 775; refused whole with the balloon.
+    // A path text typed or pasted into IDC_COMBO_8; refused whole with the balloon.
     bool AcceptPathText(const QString& text);
 
     ExportDlgModel model;
@@ -56,7 +56,7 @@ public:
     CComboBox* keyList = nullptr;
     // The swatches of the colour-key list, released before every refill.
     std::vector<QIcon> swatches;
-    // The last refused-character balloon shown at 775 (title, text).
+    // The last refused-character balloon shown at IDC_COMBO_8 (title, text).
     QString balloonTitle, balloonText;
     int balloons = 0;
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/property/export_settings.h"
+#include "resource_ids.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,8 +21,8 @@ namespace Kestrova {
 
 class ExportDlgModel {
 public:
-    // The five mode radio buttons in dialog order: 1792, 1793, 1794, 1795, 1800.
-    static constexpr std::array<unsigned, 5> radioIds{1792, 1793, 1794, 1795, 1800};
+    // The five mode radio buttons in dialog order.
+    static constexpr std::array<unsigned, 5> radioIds{IDC_RADIO_1, IDC_RADIO_2, IDC_RADIO_3, IDC_RADIO_4, IDC_RADIO_9};
     static constexpr std::uint32_t white = 0xFFFFFFu;
 
     struct Radio {
@@ -34,12 +35,12 @@ public:
 
     std::array<Radio, 5> radios() const;
     // The mode a click on radio button index sets; none where the button is
-    // not offered (1793 and 1800 with multi on).
+    // not offered (IDC_RADIO_2 and IDC_RADIO_9 with multi on).
     std::optional<Export::Settings::Mode> modeForRadio(std::size_t index) const;
     bool selectRadio(std::size_t index);
 
-    // Texts of list 768 (alpha false) or 771 (alpha true): "24bit " and
-    // " 8bit " prefixes in the colour-and-mask mode.
+    // Texts of list IDC_COMBO_1 (alpha false) or IDC_COMBO_4 (alpha true):
+    // "24bit " and " 8bit " prefixes in the colour-and-mask mode.
     QStringList formatTexts(bool alpha) const;
     bool showsAlphaFormats() const;
     bool showsColorKeys() const;

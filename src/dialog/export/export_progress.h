@@ -14,6 +14,7 @@
 #include "common/property/export_settings.h"
 #include "common/ui/ui_dialog.h"
 #include "dialog/export/export_thread.h"
+#include "resource_ids.h"
 
 #include <cstdint>
 #include <deque>
@@ -26,7 +27,14 @@ namespace Kestrova {
 
 class ExportMsgDlg : public UiDialog {
 public:
-    enum : UINT { templateId = 6928, progressId = 848, logId = 592, stopId = 1280, memoryId = 512, folderId = 513 };
+    enum : UINT {
+        templateId = IDD_EXPORT_PROGRESS,
+        progressId = IDC_PROGRESS,
+        logId = IDC_EDIT_1,
+        stopId = IDC_BUTTON_1,
+        memoryId = IDC_LABEL_1,
+        folderId = IDC_LABEL_2
+    };
     enum : UINT_PTR { startTimer = 100, memoryTimer = 110, refreshTimer = 120 };
 
     // settings stay alive until the dialog is gone; ownerWindow (none:

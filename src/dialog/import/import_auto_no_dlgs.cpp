@@ -6,6 +6,7 @@
 #include "afx/app/winapp.h"
 #include "afx/dlg/controls.h"
 #include "afx/dlg/data_exchange.h"
+#include "resource_ids.h"
 
 #include <QListWidget>
 
@@ -13,12 +14,10 @@ namespace Kestrova {
 
 namespace {
 
-constexpr UINT settingTemplate = 6560;
-constexpr UINT messageTemplate = 6576;
-constexpr UINT fileList = 1024;
-constexpr UINT failedList = 1025;
-constexpr UINT cellSourceRadio = 1792;
-constexpr UINT numberMethodRadio = 1794;
+constexpr UINT fileList = IDC_LIST_1;
+constexpr UINT failedList = IDC_LIST_2;
+constexpr UINT cellSourceRadio = IDC_RADIO_1;
+constexpr UINT numberMethodRadio = IDC_RADIO_3;
 
 ErrorSite site(const char* source, int line) { return ErrorSite{source, line, QString(), QString()}; }
 
@@ -28,7 +27,7 @@ constexpr const char* kMessageSource = "src\\dialog\\import\\importautonomessage
 } // namespace
 
 ImportAutoNoSetting::ImportAutoNoSetting(const std::vector<fos::wpath_class>& files, CWnd* parent)
-    : UiDialog(settingTemplate, parent), targetFiles(files),
+    : UiDialog(IDD_IMPORT_AUTO_NO_SETTING, parent), targetFiles(files),
       cellSource(Property::theProp.mainSection.autoNumberCellSource.get()),
       numberMethod(Property::theProp.mainSection.autoNumberMethod.get())
 {
@@ -66,7 +65,7 @@ void ImportAutoNoSetting::OnOK()
 }
 
 ImportAutoNoMessage::ImportAutoNoMessage(const QStringList& placed, const QStringList& failed, CWnd* parent)
-    : UiDialog(messageTemplate, parent), placedLines(placed), failedLines(failed)
+    : UiDialog(IDD_IMPORT_AUTO_NO_MESSAGE, parent), placedLines(placed), failedLines(failed)
 {
 }
 

@@ -1,10 +1,11 @@
-// The two dialogs around the automatic cell numbering.
-// ImportAutoNoSetting (template 6560) lists the drawings about to be
-// numbered and lets the user choose where the cell letter comes from (the
-// file name's start, or its folder) and how the number is found (the first
-// digits, the last digits, or after the cell's registered numbers); Start
-// stores both choices in the program settings. ImportAutoNoMessage
-// (template 6576) reports the placed drawings and those that got no number.
+// The two dialogs around the automatic cell numbering. ImportAutoNoSetting
+// (template IDD_IMPORT_AUTO_NO_SETTING) lists the drawings about to be
+// numbered and lets the user choose where the cell letter comes from (the file
+// name's start, or its folder) and how the number is found (the first digits,
+// the last digits, or after the cell's registered numbers); Start stores both
+// choices in the program settings. ImportAutoNoMessage (template
+// IDD_IMPORT_AUTO_NO_MESSAGE) reports the placed drawings and those that got
+// no number.
 #pragma once
 
 #include "common/fos/wpath.h"

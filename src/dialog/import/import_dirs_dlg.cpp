@@ -13,6 +13,7 @@
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
+#include "resource_ids.h"
 
 #include <QDir>
 
@@ -20,8 +21,8 @@ namespace Kestrova {
 
 namespace {
 
-constexpr UINT dirsTemplate = 6607;
-constexpr UINT listId = 1024, addId = 1280, deleteId = 1281, clearId = 1282, changeId = 1283;
+constexpr UINT listId = IDC_LIST_1, addId = IDC_BUTTON_1, deleteId = IDC_BUTTON_2, clearId = IDC_BUTTON_3,
+               changeId = IDC_BUTTON_4;
 constexpr unsigned idChooseCut = 8704, idDeleteSelected = 4183, idClearAll = 4184, idAbort = 4177;
 constexpr const char* kSource = "src\\dialog\\import\\importdirsdlg";
 
@@ -34,7 +35,7 @@ QString rowText(const ImportData& data)
 
 } // namespace
 
-ImportDirsDlg::ImportDirsDlg(CWnd* parent) : UiDialog(dirsTemplate, parent) {}
+ImportDirsDlg::ImportDirsDlg(CWnd* parent) : UiDialog(IDD_IMPORT_DIRS, parent) {}
 
 ImportDirsDlg::~ImportDirsDlg() = default;
 

@@ -30,14 +30,14 @@ public:
 
     void UpdateButtons();
     void RefillList();
-    // Add (1280): a cut folder from the folder dialog, then its wizard.
+    // Add (IDC_BUTTON_1): a cut folder from the folder dialog, then its wizard.
     void OnAdd();
     // Runs the wizard on a new import of the folder and keeps its result.
     void AddFolder(const fos::wpath_class& cutFolder);
     // Keeps a finished import: a new row, or the row of an equal entry
     // selected. False when neither.
     bool AddFinished(std::unique_ptr<ImportData> data);
-    // Change settings (1283): the one selected entry through a wizard on
+    // Change settings (IDC_BUTTON_4): the one selected entry through a wizard on
     // a copy, which replaces it unless the wizard is cancelled.
     void OnChange();
     void OnDeleteSelected();

@@ -12,6 +12,7 @@
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
 #include "common/strings/text.h"
+#include "resource_ids.h"
 
 #include <QLineEdit>
 
@@ -19,10 +20,10 @@ namespace Kestrova {
 
 namespace {
 
-constexpr UINT cellTemplate = 6440;
-constexpr UINT nameEditId = 592, exampleId = 593, folderListId = 1024, cellListId = 1025;
-constexpr UINT asIsId = 1792, lowerId = 1793, upperId = 1794;
-constexpr UINT addId = 2384, renameId = 2385, addFoldersId = 2386, deleteId = 2387, restoreId = 2388, saveId = 2389;
+constexpr UINT nameEditId = IDC_EDIT_1, exampleId = IDC_EDIT_2, folderListId = IDC_LIST_1, cellListId = IDC_LIST_2;
+constexpr UINT asIsId = IDC_RADIO_1, lowerId = IDC_RADIO_2, upperId = IDC_RADIO_3;
+constexpr UINT addId = IDC_ACTION_1, renameId = IDC_ACTION_2, addFoldersId = IDC_ACTION_3, deleteId = IDC_ACTION_4,
+               restoreId = IDC_ACTION_5, saveId = IDC_ACTION_6;
 constexpr unsigned idCharsTitle = 9586, idCharsText = 9585, idRestore = 9472, idSaveDefaults = 9473, idNoCell = 9584;
 constexpr const char* kSource = "src\\dialog\\import\\importpagecell";
 
@@ -41,7 +42,7 @@ bool holdsInvalid(const QString& name)
 } // namespace
 
 CImportPageCell::CImportPageCell(ImportData& data, ImportPreview& previewWindow)
-    : CPropertyPage(cellTemplate), importData(data), preview(previewWindow)
+    : CPropertyPage(IDD_IMPORT_PAGE_CELL), importData(data), preview(previewWindow)
 {
 }
 

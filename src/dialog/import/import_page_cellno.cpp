@@ -14,6 +14,7 @@
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
 #include "common/ui/ui_dialog.h"
+#include "resource_ids.h"
 
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -22,15 +23,17 @@ namespace Kestrova {
 
 namespace {
 
-constexpr UINT cellNoTemplate = 6448;
-constexpr UINT drawingListId = 1024, numberListId = 1025, parentListId = 1026;
-constexpr UINT selectAllId = 1280, selectNoneId = 1281, clearCellId = 1282, clearAllId = 1283;
-constexpr UINT autoId = 2384, addAllId = 2385, addSelectedId = 2386, addMissingId = 2387, removeSelectedId = 2388,
-               removeAllId = 2389, addParentsId = 2390, removeParentsId = 2391, addMissingParentsId = 2392;
-constexpr UINT takeComboId = 768, cellComboId = 769, modeComboId = 770;
-constexpr UINT entryCountId = 592, parentCountId = 593, previewPathId = 594, missingCountId = 595,
-               missingParentCountId = 596;
-constexpr UINT previewId = 1536, paintId = 1537, lineId = 1538, compositingId = 1539, childId = 1540, letterId = 1541;
+constexpr UINT drawingListId = IDC_LIST_1, numberListId = IDC_LIST_2, parentListId = IDC_LIST_3;
+constexpr UINT selectAllId = IDC_BUTTON_1, selectNoneId = IDC_BUTTON_2, clearCellId = IDC_BUTTON_3,
+               clearAllId = IDC_BUTTON_4;
+constexpr UINT autoId = IDC_ACTION_1, addAllId = IDC_ACTION_2, addSelectedId = IDC_ACTION_3,
+               addMissingId = IDC_ACTION_4, removeSelectedId = IDC_ACTION_5, removeAllId = IDC_ACTION_6,
+               addParentsId = IDC_ACTION_7, removeParentsId = IDC_ACTION_8, addMissingParentsId = IDC_ACTION_9;
+constexpr UINT takeComboId = IDC_COMBO_1, cellComboId = IDC_COMBO_2, modeComboId = IDC_COMBO_3;
+constexpr UINT entryCountId = IDC_EDIT_1, parentCountId = IDC_EDIT_2, previewPathId = IDC_EDIT_3,
+               missingCountId = IDC_EDIT_4, missingParentCountId = IDC_EDIT_5;
+constexpr UINT previewId = IDC_CHECK_1, paintId = IDC_CHECK_2, lineId = IDC_CHECK_3, compositingId = IDC_CHECK_4,
+               childId = IDC_CHECK_5, letterId = IDC_CHECK_6;
 constexpr UINT_PTR messageTimer = 111;
 constexpr std::int32_t missingNumberMax = 100, missingParentMax = 40;
 constexpr unsigned idNoCells = 9713, idNoChild = 9714, idClearCompositing = 9600, idHasLines = 9721, idPaintOnly = 9604,
@@ -42,7 +45,7 @@ ErrorSite site(int line) { return ErrorSite{kSource, line, QString(), QString()}
 } // namespace
 
 CImportPageCellNo::CImportPageCellNo(ImportData& data, ImportPreview& previewWindow)
-    : CPropertyPage(cellNoTemplate), importData(data), preview(previewWindow),
+    : CPropertyPage(IDD_IMPORT_PAGE_CELLNO), importData(data), preview(previewWindow),
       showPreview(Property::theProp.mainSection.cellNoShowPreview.get())
 {
 }

@@ -10,6 +10,7 @@
 #include "common/error/control_command_ladder.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
+#include "resource_ids.h"
 
 #include <QWidget>
 
@@ -17,8 +18,8 @@ namespace Kestrova {
 
 namespace {
 
-constexpr UINT checkWriteTemplate = 6480;
-constexpr UINT listId = 1024, lineRadioId = 1792, paintRadioId = 1793, pathId = 592, previewId = 512, confirmId = 1536;
+constexpr UINT listId = IDC_LIST_1, lineRadioId = IDC_RADIO_1, paintRadioId = IDC_RADIO_2, pathId = IDC_EDIT_1,
+               previewId = IDC_LABEL_1, confirmId = IDC_CHECK_1;
 constexpr unsigned idConfirmMissing = 10240;
 constexpr const char* kSource = "src\\dialog\\import\\importpagecheckwrite";
 
@@ -27,7 +28,7 @@ ErrorSite site(int line) { return ErrorSite{kSource, line, QString(), QString()}
 } // namespace
 
 CImportPageCheckWrite::CImportPageCheckWrite(ImportData& data, ImportPreview& previewWindow)
-    : CPropertyPage(checkWriteTemplate), importData(data), preview(previewWindow),
+    : CPropertyPage(IDD_IMPORT_PAGE_CHECKWRITE), importData(data), preview(previewWindow),
       previewWnd(std::make_unique<D2DBmpWnd>())
 {
 }

@@ -12,6 +12,7 @@
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/property/main.h"
+#include "resource_ids.h"
 
 #include <QScopedValueRollback>
 #include <QSlider>
@@ -20,11 +21,11 @@ namespace Kestrova {
 
 namespace {
 
-constexpr UINT combineTemplate = 6464;
-constexpr UINT slipCellId = 768, imageCellId = 769, slipListId = 1024, composableListId = 1025, compositeListId = 1026;
-constexpr UINT addId = 2384, removeId = 2385, previewId = 1536, missingId = 1537, parentsOnlyId = 1538,
-               equalizeId = 1539, contrastId = 2128;
-constexpr UINT noteId = 512, altNoteId = 513, correctionId = 514, contrastLabelId = 515;
+constexpr UINT slipCellId = IDC_COMBO_1, imageCellId = IDC_COMBO_2, slipListId = IDC_LIST_1,
+               composableListId = IDC_LIST_2, compositeListId = IDC_LIST_3;
+constexpr UINT addId = IDC_ACTION_1, removeId = IDC_ACTION_2, previewId = IDC_CHECK_1, missingId = IDC_CHECK_2,
+               parentsOnlyId = IDC_CHECK_3, equalizeId = IDC_CHECK_4, contrastId = IDC_SLIDER_1;
+constexpr UINT noteId = IDC_LABEL_1, altNoteId = IDC_LABEL_2, correctionId = IDC_LABEL_3, contrastLabelId = IDC_LABEL_4;
 constexpr unsigned idNoImageCell = 9715;
 constexpr const char* kSource = "src\\dialog\\import\\importpagegousei";
 
@@ -33,7 +34,7 @@ ErrorSite site(int line) { return ErrorSite{kSource, line, QString(), QString()}
 } // namespace
 
 CImportPageCombine::CImportPageCombine(ImportData& data, ImportPreview& previewWindow)
-    : CPropertyPage(combineTemplate), importData(data), preview(previewWindow),
+    : CPropertyPage(IDD_IMPORT_PAGE_COMBINE), importData(data), preview(previewWindow),
       showPreview(Property::theProp.mainSection.combineShowPreview.get()),
       equalize(Property::theProp.mainSection.combineEqualize.get()),
       contrast(Property::theProp.mainSection.combineContrast.get())

@@ -18,6 +18,7 @@
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
+#include "resource_ids.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -26,9 +27,8 @@ namespace Kestrova {
 
 namespace {
 
-constexpr UINT pageTemplate = 6496;
-constexpr UINT tabId = 1360, cellComboId = 768, drawingListId = 1024;
-constexpr UINT sourceId = 515, middleId = 516, rightId = 517;
+constexpr UINT tabId = IDC_TAB, cellComboId = IDC_COMBO_1, drawingListId = IDC_LIST_1;
+constexpr UINT sourceId = IDC_LABEL_4, middleId = IDC_LABEL_5, rightId = IDC_LABEL_6;
 constexpr UINT idReset = 10000, idLoadPreferences = 10016, idSavePreferences = 10032, idFirstTabCaption = 10048;
 constexpr UINT idTwoPanes = 10112, idThreePanes = 10128, idOpenTitle = 10144, idSaveTitle = 10176, idCannotOpen = 10227;
 constexpr UINT clickDelay = 50;
@@ -108,9 +108,9 @@ void DigitalizePane::SetScale(float centreX, float centreY, float scale, bool fi
 // ----------------------------------------------------------------- page
 
 CImportPageDigitalize::CImportPageDigitalize(ImportData& data, ImportPreviewDlg& preview)
-    : CPropertyPage(pageTemplate), importData(data), option(data.data.switches.options), previewDlg(preview),
-      showWholePreview(Property::theProp.mainSection.digitalizeWholePreview.get()), modeTab(data, this),
-      filterTab(data, this), changeTab(data, this), widthTab(data, this), eraseDustTab(data, this),
+    : CPropertyPage(IDD_IMPORT_PAGE_DIGITALIZE), importData(data), option(data.data.switches.options),
+      previewDlg(preview), showWholePreview(Property::theProp.mainSection.digitalizeWholePreview.get()),
+      modeTab(data, this), filterTab(data, this), changeTab(data, this), widthTab(data, this), eraseDustTab(data, this),
       darkLineTab(data, this), repairLineTab(data, allTraceLinesVisible, repairPending, this)
 {
 }
@@ -174,10 +174,10 @@ void CImportPageDigitalize::DoDataExchange(CDataExchange* dx)
         tabControl = item<CTabCtrl>(tabId);
         return;
     }
-    DDX_Check(dx, 1536, showWholePreview);
-    DDX_Check(dx, 1538, wholeDisplay);
-    DDX_Check(dx, 1537, emphasis);
-    DDX_Radio(dx, 1792, viewChoice);
+    DDX_Check(dx, IDC_CHECK_1, showWholePreview);
+    DDX_Check(dx, IDC_CHECK_3, wholeDisplay);
+    DDX_Check(dx, IDC_CHECK_2, emphasis);
+    DDX_Radio(dx, IDC_RADIO_1, viewChoice);
     const bool lineImages = importData.data.switches.withLineImages;
     const bool greyLines = lineImages && option.binarize && !option.twoValueLine;
     if (dx->m_bSaveAndValidate) {
@@ -190,7 +190,7 @@ void CImportPageDigitalize::DoDataExchange(CDataExchange* dx)
     }
     allTraceLinesVisible = threePanes || viewChoice == 0 ? 1 : 0;
     repairPending = cache.repaired.HasBitmap() ? 0 : 1;
-    SetDlgItemText(1281, LoadStringToWstr(threePanes ? idTwoPanes : idThreePanes));
+    SetDlgItemText(IDC_BUTTON_2, LoadStringToWstr(threePanes ? idTwoPanes : idThreePanes));
     const auto show = [this](UINT id, bool shown) {
         if (CWnd* w = GetDlgItem(id); w && w->widget())
             w->widget()->setVisible(shown);
@@ -203,24 +203,24 @@ void CImportPageDigitalize::DoDataExchange(CDataExchange* dx)
             if (pane->GetSafeHwnd() != nullHwnd)
                 pane->Clear();
     } else if (threePanes) {
-        show(512, true);
-        show(513, true);
-        show(514, false);
-        show(1537, true);
+        show(IDC_LABEL_1, true);
+        show(IDC_LABEL_2, true);
+        show(IDC_LABEL_3, false);
+        show(IDC_CHECK_2, true);
     } else {
-        show(512, viewChoice == 0);
-        show(514, viewChoice != 0);
-        show(1537, viewChoice != 0);
-        show(513, false);
+        show(IDC_LABEL_1, viewChoice == 0);
+        show(IDC_LABEL_3, viewChoice != 0);
+        show(IDC_CHECK_2, viewChoice != 0);
+        show(IDC_LABEL_2, false);
     }
     if (showWholePreview && hasImage) {
         for (UINT id : {1280u, 1792u, 1793u})
             show(id, true);
     } else {
-        show(1280, false);
+        show(IDC_BUTTON_1, false);
         const bool radios = !threePanes && hasImage;
-        show(1792, radios);
-        show(1793, radios);
+        show(IDC_RADIO_1, radios);
+        show(IDC_RADIO_2, radios);
     }
 }
 
@@ -502,17 +502,17 @@ bool CImportPageDigitalize::OnCommand(WPARAM wParam, LPARAM lParam)
              page.RequestPreview(1, clickDelay);
          }},
         {LBN_SELCHANGE, drawingListId, [](auto& page, UINT) { page.RequestPreview(1, clickDelay); }},
-        {BN_CLICKED, 2384, [](auto& page, UINT) { page.OnReset(); }},
-        {BN_CLICKED, 2385, [](auto& page, UINT) { page.OnLoadFile(); }},
-        {BN_CLICKED, 2386, [](auto& page, UINT) { page.OnSaveFile(); }},
-        {BN_CLICKED, 2387, [](auto& page, UINT) { page.OnLoadPreferences(); }},
-        {BN_CLICKED, 2388, [](auto& page, UINT) { page.OnSavePreferences(); }},
-        {BN_CLICKED, 1280, [](auto& page, UINT) { page.RequestPreview(12, clickDelay); }},
-        {BN_CLICKED, 1536, [](auto& page, UINT) { page.RequestPreview(12, clickDelay); }},
-        {BN_CLICKED, 1281, [](auto& page, UINT) { page.OnTogglePanes(); }},
-        {BN_CLICKED, 1537, [](auto& page, UINT) { page.RequestPreview(11, clickDelay); }},
-        {BN_CLICKED, 1792, 1793, [](auto& page, UINT) { page.RequestPreview(11, clickDelay); }},
-        {BN_CLICKED, 1538,
+        {BN_CLICKED, IDC_ACTION_1, [](auto& page, UINT) { page.OnReset(); }},
+        {BN_CLICKED, IDC_ACTION_2, [](auto& page, UINT) { page.OnLoadFile(); }},
+        {BN_CLICKED, IDC_ACTION_3, [](auto& page, UINT) { page.OnSaveFile(); }},
+        {BN_CLICKED, IDC_ACTION_4, [](auto& page, UINT) { page.OnLoadPreferences(); }},
+        {BN_CLICKED, IDC_ACTION_5, [](auto& page, UINT) { page.OnSavePreferences(); }},
+        {BN_CLICKED, IDC_BUTTON_1, [](auto& page, UINT) { page.RequestPreview(12, clickDelay); }},
+        {BN_CLICKED, IDC_CHECK_1, [](auto& page, UINT) { page.RequestPreview(12, clickDelay); }},
+        {BN_CLICKED, IDC_BUTTON_2, [](auto& page, UINT) { page.OnTogglePanes(); }},
+        {BN_CLICKED, IDC_CHECK_2, [](auto& page, UINT) { page.RequestPreview(11, clickDelay); }},
+        {BN_CLICKED, IDC_RADIO_1, IDC_RADIO_2, [](auto& page, UINT) { page.RequestPreview(11, clickDelay); }},
+        {BN_CLICKED, IDC_CHECK_3,
          [](auto& page, UINT) {
              page.UpdateAll(true);
              page.UpdateAll(false);

@@ -12,6 +12,7 @@
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
 #include "common/strings/string_table.h"
+#include "resource_ids.h"
 
 #include <QWidget>
 
@@ -21,7 +22,7 @@ namespace Kestrova {
 
 namespace {
 
-constexpr UINT cellComboId = 768, drawingListId = 1024;
+constexpr UINT cellComboId = IDC_COMBO_1, drawingListId = IDC_LIST_1;
 constexpr UINT idWholePreview = 10160;
 // The operation name of preview failures in the error window.
 constexpr unsigned idPreviewOperation = 6832;

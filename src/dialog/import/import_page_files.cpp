@@ -16,6 +16,7 @@
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
 #include "common/wic/wic.h"
+#include "resource_ids.h"
 
 #include <QUuid>
 
@@ -25,9 +26,8 @@ namespace Kestrova {
 
 namespace {
 
-constexpr UINT filesTemplate = 6432;
-constexpr UINT formatComboId = 768, listId = 1024, subFoldersId = 1536, previewId = 1537;
-constexpr UINT addFilesId = 2384, addFolderId = 2385, deleteId = 2386, clearId = 2387;
+constexpr UINT formatComboId = IDC_COMBO_1, listId = IDC_LIST_1, subFoldersId = IDC_CHECK_1, previewId = IDC_CHECK_2;
+constexpr UINT addFilesId = IDC_ACTION_1, addFolderId = IDC_ACTION_2, deleteId = IDC_ACTION_3, clearId = IDC_ACTION_4;
 constexpr unsigned idChooseFiles = 9280, idChooseParent = 9264, idChooseFolder = 9248;
 constexpr unsigned idNothingFound = 9456, idPageError = 9376, idDeleteSelected = 9232, idClearAll = 9216;
 constexpr const char* kSource = "src\\dialog\\import\\importpagefiles";
@@ -69,7 +69,7 @@ std::vector<ImportFormatEntry> ParseImportFormats(const QStringList& filters)
 }
 
 CImportPageFiles::CImportPageFiles(ImportData& data, ImportPreview& previewWindow)
-    : CPropertyPage(filesTemplate), importData(data), preview(previewWindow),
+    : CPropertyPage(IDD_IMPORT_PAGE_FILES), importData(data), preview(previewWindow),
       includeSubFolders(Property::theProp.mainSection.importSubFolders.get()),
       showPreview(Property::theProp.mainSection.importShowPreview.get()),
       formats(ParseImportFormats(Property::theProp.importFileDialog.filters()))

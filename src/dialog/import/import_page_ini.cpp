@@ -12,6 +12,7 @@
 #include "common/error/message_box.h"
 #include "common/file/file.h"
 #include "common/strings/string_table.h"
+#include "resource_ids.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,10 +21,11 @@ namespace Kestrova {
 
 namespace {
 
-constexpr UINT createTemplate = 6417, loadTemplate = 6418, saveAsTemplate = 6419;
-constexpr UINT sizeRadio = 1792, widthId = 592, heightId = 593, descriptionId = 594, pathId = 595, statusId = 596;
-constexpr UINT listId = 1024, deleteSelectedId = 2384, deleteAllId = 2385, drawingsCheck = 1536, namesCheck = 1537;
-constexpr UINT partId = 592;
+constexpr UINT sizeRadio = IDC_RADIO_1, widthId = IDC_EDIT_1, heightId = IDC_EDIT_2, descriptionId = IDC_EDIT_3,
+               pathId = IDC_EDIT_4, statusId = IDC_EDIT_5;
+constexpr UINT listId = IDC_LIST_1, deleteSelectedId = IDC_ACTION_1, deleteAllId = IDC_ACTION_2,
+               drawingsCheck = IDC_CHECK_1, namesCheck = IDC_CHECK_2;
+constexpr UINT partId = IDC_EDIT_1;
 constexpr unsigned idExists = 8770, idInvalidDescription = 8771, idValid = 8772;
 constexpr unsigned idCharsText = 8736, idCharsTitle = 8737;
 constexpr unsigned idDeleteAll = 8784, idDeleteOne = 8785, idNameExists = 8800;
@@ -46,9 +48,11 @@ const QString settingsPrefix = QStringLiteral("Import");
 
 // ------------------------------------------------------------ new file
 
-ImportPageIniCreate::ImportPageIniCreate(ImportData& data) : UiDialog(createTemplate, nullptr), importData(data) {}
+ImportPageIniCreate::ImportPageIniCreate(ImportData& data) : UiDialog(IDD_IMPORT_INI_CREATE, nullptr), importData(data)
+{
+}
 
-bool ImportPageIniCreate::Create(CWnd* parent) { return parent && CDialog::Create(createTemplate, parent); }
+bool ImportPageIniCreate::Create(CWnd* parent) { return parent && CDialog::Create(IDD_IMPORT_INI_CREATE, parent); }
 
 void ImportPageIniCreate::DoDataExchange(CDataExchange* dx)
 {
@@ -192,9 +196,9 @@ bool ImportPageIniCreate::OnCommand(WPARAM wParam, LPARAM lParam)
 
 // ------------------------------------------------------- existing files
 
-ImportPageIniLoad::ImportPageIniLoad(ImportData& data) : UiDialog(loadTemplate, nullptr), importData(data) {}
+ImportPageIniLoad::ImportPageIniLoad(ImportData& data) : UiDialog(IDD_IMPORT_INI_LOAD, nullptr), importData(data) {}
 
-bool ImportPageIniLoad::Create(CWnd* parent) { return parent && CDialog::Create(loadTemplate, parent); }
+bool ImportPageIniLoad::Create(CWnd* parent) { return parent && CDialog::Create(IDD_IMPORT_INI_LOAD, parent); }
 
 void ImportPageIniLoad::DoDataExchange(CDataExchange* dx)
 {
@@ -387,7 +391,7 @@ bool ImportPageIniLoad::OnCommand(WPARAM wParam, LPARAM lParam)
 // ------------------------------------------------------------- save as
 
 ImportPageIniSaveAsDlg::ImportPageIniSaveAsDlg(const fos::wpath_class& given, CWnd* parent)
-    : UiDialog(saveAsTemplate, parent), givenPath(given), initialPart(StripPrefix(given))
+    : UiDialog(IDD_IMPORT_INI_SAVE_AS, parent), givenPath(given), initialPart(StripPrefix(given))
 {
 }
 

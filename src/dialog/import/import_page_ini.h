@@ -1,12 +1,12 @@
-// The settings-file panels of the import wizard's settings-file page and
-// its save-as dialog. ImportPageIniCreate (template 6417) names a new
-// settings file in the cut folder from a size class, its percentages and a
+// The settings-file panels of the import wizard's settings-file page and its
+// save-as dialog. ImportPageIniCreate (template IDD_IMPORT_INI_CREATE) names a
+// new settings file in the cut folder from a size class, its percentages and a
 // description ("Import_w150_h150_B.ini"), and says whether the name can be
-// used. ImportPageIniLoad (template 6418) lists the cut's settings files
-// ("Import*.ini", then the old "Import*.dat"), sends one or all to the
-// trash, and carries the two show-page switches. ImportPageIniSaveAsDlg
-// (template 6419) offers to keep settings that were read under another
-// name, "Import" + a typed part + ".ini", in the same folder.
+// used. ImportPageIniLoad (template IDD_IMPORT_INI_LOAD) lists the cut's
+// settings files ("Import*.ini", then the old "Import*.dat"), sends one or all
+// to the trash, and carries the two show-page switches. ImportPageIniSaveAsDlg
+// (template IDD_IMPORT_INI_SAVE_AS) offers to keep settings that were read
+// under another name, "Import" + a typed part + ".ini", in the same folder.
 #pragma once
 
 #include "common/fos/wpath.h"

@@ -18,6 +18,7 @@
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
+#include "resource_ids.h"
 
 #include <QDir>
 #include <QEvent>
@@ -34,8 +35,8 @@ namespace Kestrova {
 
 namespace {
 
-constexpr UINT newTemplate = 6400, iniTemplate = 6416, lastTemplate = 6528;
-constexpr UINT pathId = 592, browseId = 1280, newRadioId = 1792, rereadRadioId = 1793, noteId = 512, saveNowId = 2384;
+constexpr UINT pathId = IDC_EDIT_1, browseId = IDC_BUTTON_1, newRadioId = IDC_RADIO_1, rereadRadioId = IDC_RADIO_2,
+               noteId = IDC_LABEL_1, saveNowId = IDC_ACTION_1;
 constexpr unsigned idCaption = 8448, idCloseWizard = 5186, idCharsTitle = 4291, idCharsText = 4292;
 constexpr unsigned idChooseCut = 8704, idConfigFolder = 8739;
 constexpr unsigned idReadEmpty = 9296, idReadLosing = 9297, idClearEdited = 9298, idQueued = 9328;
@@ -80,7 +81,7 @@ bool AskCloseImportWizard() { return ShowMessageBox(idCloseWizard, MB_YESNO | MB
 
 // ------------------------------------------------------------ new cut
 
-CImportPageNew::CImportPageNew(ImportData& data) : CPropertyPage(newTemplate), importData(data) {}
+CImportPageNew::CImportPageNew(ImportData& data) : CPropertyPage(IDD_IMPORT_PAGE_NEW), importData(data) {}
 
 void CImportPageNew::DoDataExchange(CDataExchange* dx)
 {
@@ -230,7 +231,7 @@ bool CImportPageNew::OnCommand(WPARAM wParam, LPARAM lParam)
 // ------------------------------------------------------- settings file
 
 CImportPageIni::CImportPageIni(ImportData& data)
-    : CPropertyPage(iniTemplate), importData(data), cutFolderGiven(!data.data.dir().empty()), createPanel(data),
+    : CPropertyPage(IDD_IMPORT_PAGE_INI), importData(data), cutFolderGiven(!data.data.dir().empty()), createPanel(data),
       loadPanel(data)
 {
 }
@@ -420,7 +421,7 @@ bool CImportPageIni::OnCommand(WPARAM wParam, LPARAM lParam)
 // ------------------------------------------------------------ last page
 
 CImportPageLast::CImportPageLast(ImportData& data, ImportPreview& previewWindow)
-    : CPropertyPage(lastTemplate), importData(data), preview(previewWindow)
+    : CPropertyPage(IDD_IMPORT_PAGE_LAST), importData(data), preview(previewWindow)
 {
 }
 

@@ -1,10 +1,10 @@
-// ImportPreviewDlg: the modeless, resizable window in which the import
-// wizard shows one image at a time (a page's drawing, a converted result,
-// a rotated and trimmed drawing), on UiDialog with template 6544. It holds
-// one preview window with its zoom slider and navigator bar along the
-// bottom edge (one row when the dialog is wide enough, else two), keeps
-// its place in the "previewWindowPos" setting and holds the last
-// rectangle a user selected in it.
+// ImportPreviewDlg: the modeless, resizable window in which the import wizard
+// shows one image at a time (a page's drawing, a converted result, a rotated
+// and trimmed drawing), on UiDialog with template IDD_IMPORT_PREVIEW. It holds
+// one preview window with its zoom slider and navigator bar along the bottom
+// edge (one row when the dialog is wide enough, else two), keeps its place in
+// the "previewWindowPos" setting and holds the last rectangle a user selected
+// in it.
 //
 // It starts hidden; its users show and hide it. A file is loaded only
 // while the dialog is visible, and only a file that was shown counts as
@@ -17,6 +17,7 @@
 #include "lib/image/img_base.h"
 #include "lib/simd/coordinate/coordinate_f32x4.h"
 #include "lib/simd/coordinate/coordinate_i32x4.h"
+#include "resource_ids.h"
 
 #include <QString>
 
@@ -32,7 +33,7 @@ class ViewBitmap;
 
 class ImportPreviewDlg : public UiDialog, public ImportPreview {
 public:
-    static constexpr UINT templateId = 6544;
+    static constexpr UINT templateId = IDD_IMPORT_PREVIEW;
     static constexpr UINT navigatorBarId = 3312;
     static constexpr UINT scaleSliderId = 3313;
 

@@ -10,6 +10,7 @@
 #include "afx/dlg/controls.h"
 #include "afx/dlg/data_exchange.h"
 #include "afx/res/resources.h"
+#include "resource_ids.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -18,13 +19,12 @@ namespace Kestrova {
 
 namespace {
 
-constexpr UINT templateId = 7680;
-constexpr UINT iconControl = 512;
-constexpr UINT productControl = 513;
-constexpr UINT noticeControl = 514;
-constexpr UINT labelControl = 515;
-constexpr UINT pathControl = 593;
-constexpr UINT linkControl = 1616;
+constexpr UINT iconControl = IDC_LABEL_1;
+constexpr UINT productControl = IDC_LABEL_2;
+constexpr UINT noticeControl = IDC_LABEL_3;
+constexpr UINT labelControl = IDC_LABEL_4;
+constexpr UINT pathControl = IDC_EDIT_2;
+constexpr UINT linkControl = IDC_LINK;
 constexpr unsigned idSettingsLabel = 17152;
 constexpr unsigned appIconId = 256;
 constexpr int iconSize = 48;
@@ -39,7 +39,7 @@ QLabel* labelOf(const CDialog& dialog, UINT id)
 
 } // namespace
 
-CAboutDlg::CAboutDlg(CWnd* parent) : UiDialog(templateId, parent) {}
+CAboutDlg::CAboutDlg(CWnd* parent) : UiDialog(IDD_ABOUT, parent) {}
 
 QString CAboutDlg::siteAddress() { return text(key_Celvane_WebBase) + u'/'; }
 

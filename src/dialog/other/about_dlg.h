@@ -1,4 +1,4 @@
-// CAboutDlg: the about box (dialog 7680): product and version line, legal
+// CAboutDlg: the about box (dialog IDD_ABOUT): product and version line, legal
 // notice, a link to the program's web site, where the settings file lies,
 // and the application icon.
 #pragma once

@@ -22,6 +22,7 @@
 #include "common/ui/ui_dialog.h"
 #include "dialog/other/process_binding.h"
 #include "lib/image/view_bitmap.h"
+#include "resource_ids.h"
 
 #include <QString>
 
@@ -46,7 +47,7 @@ class IWICImagingFactory;
 struct JobWorkerSlot {
     std::mutex textMutex;
     QString statusText;   // shown next by the refresh tick, then emptied
-    QString settingsName; // the same, into static text 513
+    QString settingsName; // the same, into static text IDC_LABEL_2
     std::mutex previewMutex;
     ViewBitmap previewImage; // taken by swapping when shown
     std::vector<QString> errorList;
@@ -67,11 +68,11 @@ public:
     static constexpr UINT_PTR startTimer = 100;
     static constexpr UINT_PTR refreshTimer = 110;
     static constexpr UINT_PTR memoryTimer = 120;
-    static constexpr UINT progressControl = 848;
-    static constexpr UINT memoryControl = 512;
-    static constexpr UINT settingsControl = 513;
-    static constexpr UINT firstEditControl = 592;
-    static constexpr UINT firstPictureControl = 514;
+    static constexpr UINT progressControl = IDC_PROGRESS;
+    static constexpr UINT memoryControl = IDC_LABEL_1;
+    static constexpr UINT settingsControl = IDC_LABEL_2;
+    static constexpr UINT firstEditControl = IDC_EDIT_1;
+    static constexpr UINT firstPictureControl = IDC_LABEL_3;
 
     // requestedWorkers: the number of items (no more workers than items;
     // below 1 keeps the setting). The parent is ownerWindow's window, else

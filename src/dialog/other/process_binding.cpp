@@ -1,5 +1,7 @@
 #include "dialog/other/process_binding.h"
 
+#include "resource_ids.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
@@ -134,13 +136,13 @@ UINT JobTemplateFor(int workerCount)
     // Panes of each template: 1, 2, 3, 4, 6, 8, 12, 16, 20, 24.
     static constexpr int panes[] = {1, 2, 3, 4, 6, 8, 12, 16, 20, 24};
     const int n = std::clamp(workerCount, 1, maxJobWorkers);
-    UINT id = 4608;
+    UINT id = IDD_JOB_1;
     for (int p : panes) {
         if (n <= p)
             return id;
         ++id;
     }
-    return 4617;
+    return IDD_JOB_24;
 }
 
 } // namespace Kestrova

@@ -4,15 +4,15 @@
 #include "common/os/system.h"
 
 #include "afx/dlg/data_exchange.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
 namespace {
-constexpr UINT templateId = 7681;
-constexpr UINT infoControl = 592;
+constexpr UINT infoControl = IDC_EDIT_1;
 } // namespace
 
-SystemInfoDlg::SystemInfoDlg() : UiDialog(templateId, nullptr) {}
+SystemInfoDlg::SystemInfoDlg() : UiDialog(IDD_SYSTEM_INFO, nullptr) {}
 
 void SystemInfoDlg::DoDataExchange(CDataExchange* dx)
 {

@@ -1,7 +1,7 @@
-// SystemInfoDlg: the system information dialog (dialog 7681). It opens with
-// "Loading..." and its button disabled; 100 ms later it gathers the text
-// that describes the computer, shows it and enables the button, which ends
-// the dialog with IDOK so the caller can copy the text.
+// SystemInfoDlg: the system information dialog (dialog IDD_SYSTEM_INFO). It
+// opens with "Loading..." and its button disabled; 100 ms later it gathers the
+// text that describes the computer, shows it and enables the button, which
+// ends the dialog with IDOK so the caller can copy the text.
 #pragma once
 
 #include "common/ui/ui_dialog.h"

@@ -74,21 +74,21 @@ struct SearchValues {
 };
 
 struct LineVisibility {
-    bool useLineGroup = false; // 516, 1794, 1795
-    bool histCheck = false;    // 1536
-    bool histRow = false;      // 512, 2048, 513, 592
-    bool threshold = false;    // 593, 514
+    bool useLineGroup = false; // IDC_LABEL_5, IDC_RADIO_3, IDC_RADIO_4
+    bool histCheck = false;    // IDC_CHECK_1
+    bool histRow = false;      // IDC_LABEL_1, IDC_SCROLL_1, IDC_LABEL_2, IDC_EDIT_1
+    bool threshold = false;    // IDC_EDIT_2, IDC_LABEL_3
     static LineVisibility of(const LineValues& v);
 };
 
 struct CompletionVisibility {
-    bool lineMethods = false; // 1794, 1795
+    bool lineMethods = false; // IDC_RADIO_3, IDC_RADIO_4
     bool lightDarkRow = false;
     bool thinCheck = false;
     bool thinRow = false;
     bool cornerCheck = false;
     bool cornerRow = false;
-    // Checked states of the method radios 1793, 1792, 1794, 1795.
+    // Checked states of the method radios IDC_RADIO_2, IDC_RADIO_1, IDC_RADIO_3, IDC_RADIO_4.
     std::array<bool, 4> methods{};
     static CompletionVisibility of(const CompletionValues& v);
 };

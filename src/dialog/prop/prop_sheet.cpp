@@ -8,6 +8,7 @@
 #include "common/ui/file_dialogs.h"
 #include "dialog/prop/prop_sheet_build.h"
 #include "pane/dockable/color/colorpalettedlg.h"
+#include "resource_ids.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -138,7 +139,10 @@ void PropPageBase::enable(std::initializer_list<UINT> ids, bool enabled)
 
 // ------------------------------------------------------------------ view
 
-PropPageView::PropPageView() : PropPageBase(4352, 1280, 1281, {{1792, 1793}}) { Take(false); }
+PropPageView::PropPageView() : PropPageBase(IDD_PROP_VIEW, IDC_BUTTON_1, IDC_BUTTON_2, {{IDC_RADIO_1, IDC_RADIO_2}})
+{
+    Take(false);
+}
 
 void PropPageView::Take(bool factory)
 {
@@ -156,19 +160,19 @@ void PropPageView::Take(bool factory)
 
 void PropPageView::DoDataExchange(CDataExchange* dx)
 {
-    DDX_Text(dx, 592, memoryReserveMB);
+    DDX_Text(dx, IDC_EDIT_1, memoryReserveMB);
     DDV_MinMaxInt(dx, memoryReserveMB, 50, 500);
-    DDX_Text(dx, 593, zoomMinPercent);
+    DDX_Text(dx, IDC_EDIT_2, zoomMinPercent);
     DDV_MinMaxInt(dx, zoomMinPercent, 1, 50);
-    DDX_Text(dx, 594, zoomMaxPercent);
+    DDX_Text(dx, IDC_EDIT_3, zoomMaxPercent);
     DDV_MinMaxInt(dx, zoomMaxPercent, 200, 10000);
-    DDX_Text(dx, 595, maxOpenFiles);
+    DDX_Text(dx, IDC_EDIT_4, maxOpenFiles);
     DDV_MinMaxInt(dx, maxOpenFiles, 50, 200);
-    DDX_Check(dx, 1536, updateViewsAfterMultiOpen);
-    DDX_Check(dx, 1537, animateView);
-    exchangeRadio(dx, 1792, 1793, cursorShape);
-    DDX_Check(dx, 1538, hideProtectMark);
-    DDX_Check(dx, 1539, autoActivateView);
+    DDX_Check(dx, IDC_CHECK_1, updateViewsAfterMultiOpen);
+    DDX_Check(dx, IDC_CHECK_2, animateView);
+    exchangeRadio(dx, IDC_RADIO_1, IDC_RADIO_2, cursorShape);
+    DDX_Check(dx, IDC_CHECK_3, hideProtectMark);
+    DDX_Check(dx, IDC_CHECK_4, autoActivateView);
 }
 
 bool PropPageView::OnApply()
@@ -189,7 +193,7 @@ bool PropPageView::OnApply()
 // ------------------------------------------------------------------ edit
 
 PropPageEdit::PropPageEdit()
-    : PropPageBase(4368, 1281, 1282, {{1792, 1793}, {1794, 1797}}),
+    : PropPageBase(IDD_PROP_EDIT, IDC_BUTTON_2, IDC_BUTTON_3, {{IDC_RADIO_1, IDC_RADIO_2}, {IDC_RADIO_3, IDC_RADIO_6}}),
       folderDialog_(QStringLiteral("Celvane/UndoFolderDialog"), QString(), QString())
 {
     Take(false);
@@ -204,8 +208,8 @@ UndoChoice PropPageEdit::current()
 bool PropPageEdit::OnInitDialog()
 {
     const auto& count = theProp.mainSection.undoCount;
-    if (auto* spin = item<CSpinButtonCtrl>(1872)) {
-        spin->SetBuddy(item<CEdit>(592));
+    if (auto* spin = item<CSpinButtonCtrl>(IDC_SPIN_1)) {
+        spin->SetBuddy(item<CEdit>(IDC_EDIT_1));
         spin->SetRange32(count.minimum(), count.maximum());
         // One step at first, three after two seconds held, five after three.
         spin->SetAccel({{0, 1}, {2, 3}, {3, 5}});
@@ -217,7 +221,7 @@ bool PropPageEdit::OnInitDialog()
 // they show (the page's opening loads them too).
 void PropPageEdit::Take(bool factory)
 {
-    const int shownLayout = opened() ? radioIndex(1794, 1797) : -1;
+    const int shownLayout = opened() ? radioIndex(IDC_RADIO_3, IDC_RADIO_6) : -1;
     const MainSection& m = theProp.mainSection;
     choice = {pick(m.undoCount, factory), pick(m.undoInMemory, factory), pick(m.undoFolder, factory),
               m.timeSheetLayout.get()};
@@ -229,31 +233,31 @@ void PropPageEdit::Take(bool factory)
 void PropPageEdit::DoDataExchange(CDataExchange* dx)
 {
     const auto& count = theProp.mainSection.undoCount;
-    DDX_Text(dx, 592, choice.count);
+    DDX_Text(dx, IDC_EDIT_1, choice.count);
     DDV_MinMaxInt(dx, choice.count, count.minimum(), count.maximum());
-    exchangeRadio(dx, 1792, 1793, storage);
-    DDX_Text(dx, 593, choice.folder);
-    exchangeRadio(dx, 1794, 1797, choice.layout);
+    exchangeRadio(dx, IDC_RADIO_1, IDC_RADIO_2, storage);
+    DDX_Text(dx, IDC_EDIT_2, choice.folder);
+    exchangeRadio(dx, IDC_RADIO_3, IDC_RADIO_6, choice.layout);
     if (!dx->m_bSaveAndValidate)
         return;
     choice.inMemory = storage != 1;
     // Files need a usable folder, unless nothing changed at all.
     if (!choice.inMemory && !choice.sameAs(current()) && !File::chkFolder(choice.folder, -1)) {
-        dx->PrepareCtrl(1280);
+        dx->PrepareCtrl(IDC_BUTTON_1);
         dx->Fail();
     }
 }
 
-void PropPageEdit::Refresh() { show({593, 1280}, storage == 1); }
+void PropPageEdit::Refresh() { show({IDC_EDIT_2, IDC_BUTTON_1}, storage == 1); }
 
 bool PropPageEdit::Clicked(UINT id)
 {
-    if (id == 1792 || id == 1793) {
-        storage = id == 1793 ? 1 : 0;
+    if (id == IDC_RADIO_1 || id == IDC_RADIO_2) {
+        storage = id == IDC_RADIO_2 ? 1 : 0;
         Refresh();
         return true;
     }
-    if (id == 1280) {
+    if (id == IDC_BUTTON_1) {
         browse();
         return true;
     }
@@ -262,7 +266,7 @@ bool PropPageEdit::Clicked(UINT id)
 
 void PropPageEdit::browse()
 {
-    fos::wpath_class folder(GetDlgItemText(593));
+    fos::wpath_class folder(GetDlgItemText(IDC_EDIT_2));
     folderDialog_.folder.set(folder);
     // A folder that cannot be written into brings the dialog back.
     for (;;) {
@@ -272,7 +276,7 @@ void PropPageEdit::browse()
             break;
     }
     choice.folder = folder;
-    SetDlgItemText(593, folder.toQString());
+    SetDlgItemText(IDC_EDIT_2, folder.toQString());
 }
 
 bool PropPageEdit::OnApply()
@@ -291,7 +295,7 @@ bool PropPageEdit::OnApply()
 
 // ----------------------------------------------------- colour selection
 
-PropPageTool::PropPageTool() : PropPageBase(4384, 1280, 1281) { Take(false); }
+PropPageTool::PropPageTool() : PropPageBase(IDD_PROP_TOOL, IDC_BUTTON_1, IDC_BUTTON_2) { Take(false); }
 
 void PropPageTool::Take(bool factory)
 {
@@ -305,11 +309,11 @@ void PropPageTool::Take(bool factory)
 
 void PropPageTool::DoDataExchange(CDataExchange* dx)
 {
-    DDX_Check(dx, 1536, skipTraceColors);
-    DDX_Check(dx, 1537, skipWhite);
-    DDX_Check(dx, 1538, beepOnSkip);
-    DDX_Check(dx, 1539, syncColorPicker);
-    DDX_Check(dx, 1540, convertPureColor);
+    DDX_Check(dx, IDC_CHECK_1, skipTraceColors);
+    DDX_Check(dx, IDC_CHECK_2, skipWhite);
+    DDX_Check(dx, IDC_CHECK_3, beepOnSkip);
+    DDX_Check(dx, IDC_CHECK_4, syncColorPicker);
+    DDX_Check(dx, IDC_CHECK_5, convertPureColor);
 }
 
 bool PropPageTool::OnApply()
@@ -325,13 +329,16 @@ bool PropPageTool::OnApply()
 
 // ------------------------------------------------------------------- cut
 
-PropPageCut::PropPageCut() : PropPageBase(4400, 1280, 1281, {{1792, 1793}}) { Take(false); }
+PropPageCut::PropPageCut() : PropPageBase(IDD_PROP_CUT, IDC_BUTTON_1, IDC_BUTTON_2, {{IDC_RADIO_1, IDC_RADIO_2}})
+{
+    Take(false);
+}
 
 bool PropPageCut::OnInitDialog()
 {
     const MainSection& m = theProp.mainSection;
-    fillCombo(768, ThreadPriorityItems(m.thumbnailThreadPriority.defaultValue()));
-    fillCombo(769, ThreadCountItems(theProp.processorCount()));
+    fillCombo(IDC_COMBO_1, ThreadPriorityItems(m.thumbnailThreadPriority.defaultValue()));
+    fillCombo(IDC_COMBO_2, ThreadCountItems(theProp.processorCount()));
     return PropPageBase::OnInitDialog();
 }
 
@@ -347,10 +354,10 @@ void PropPageCut::Take(bool factory)
 void PropPageCut::DoDataExchange(CDataExchange* dx)
 {
     const MainSection& m = theProp.mainSection;
-    exchangeRadio(dx, 1792, 1793, openOn);
-    exchangeCombo(dx, 768, threadPriority, m.thumbnailThreadPriority.defaultValue());
-    exchangeCombo(dx, 769, threadCountIndex, m.thumbnailThreadCount.defaultValue() - 1);
-    DDX_Check(dx, 1536, importLog);
+    exchangeRadio(dx, IDC_RADIO_1, IDC_RADIO_2, openOn);
+    exchangeCombo(dx, IDC_COMBO_1, threadPriority, m.thumbnailThreadPriority.defaultValue());
+    exchangeCombo(dx, IDC_COMBO_2, threadCountIndex, m.thumbnailThreadCount.defaultValue() - 1);
+    DDX_Check(dx, IDC_CHECK_1, importLog);
 }
 
 bool PropPageCut::OnApply()
@@ -366,9 +373,10 @@ bool PropPageCut::OnApply()
 // ----------------------------------------------------------------- build
 
 PropPageBuild::PropPageBuild()
-    : PropPageBase(4416, 1283, 1284), linePaint(theProp.initialBuildLine), paintOnly(theProp.initialBuildPaint),
-      startSkipTargetDialog(theProp.mainSection.skipBuildTargetDialog.get()), skipTargetDialog(startSkipTargetDialog),
-      color(theProp.mainSection.firstLineLayerColor.get()), inProcessMax(theProp.mainSection.buildInProcessMax.get())
+    : PropPageBase(IDD_PROP_BUILD, IDC_BUTTON_4, IDC_BUTTON_5), linePaint(theProp.initialBuildLine),
+      paintOnly(theProp.initialBuildPaint), startSkipTargetDialog(theProp.mainSection.skipBuildTargetDialog.get()),
+      skipTargetDialog(startSkipTargetDialog), color(theProp.mainSection.firstLineLayerColor.get()),
+      inProcessMax(theProp.mainSection.buildInProcessMax.get())
 {
 }
 
@@ -378,7 +386,7 @@ bool PropPageBuild::OnInitDialog()
     // what was edited), so the base's load of the current values is not
     // taken: the copy was made from them.
     CPropertyPage::OnInitDialog();
-    show({514, 592, 515}, false);
+    show({IDC_LABEL_3, IDC_EDIT_1, IDC_LABEL_4}, false);
     writeControls();
     markOpened();
     return true;
@@ -402,20 +410,20 @@ void PropPageBuild::Take(bool factory)
 void PropPageBuild::DoDataExchange(CDataExchange* dx)
 {
     const auto& count = theProp.mainSection.buildInProcessMax;
-    DDX_Check(dx, 1536, skipTargetDialog);
-    DDX_Text(dx, 592, inProcessMax);
+    DDX_Check(dx, IDC_CHECK_1, skipTargetDialog);
+    DDX_Text(dx, IDC_EDIT_1, inProcessMax);
     DDV_MinMaxInt(dx, inProcessMax, count.minimum(), count.maximum());
 }
 
 void PropPageBuild::Refresh()
 {
-    if (auto* swatch = item<CStatic>(512)) {
+    if (auto* swatch = item<CStatic>(IDC_LABEL_1)) {
         QLabel* label = swatch->label();
         QPixmap picture(label->size().expandedTo(QSize(1, 1)));
         picture.fill(QColor(color.red(), color.green(), color.blue()));
         label->setPixmap(picture);
     }
-    SetDlgItemText(513, QStringLiteral("(%1, %2, %3)").arg(color.red()).arg(color.green()).arg(color.blue()));
+    SetDlgItemText(IDC_LABEL_2, QStringLiteral("(%1, %2, %3)").arg(color.red()).arg(color.green()).arg(color.blue()));
 }
 
 void PropPageBuild::takeColor(const SIMD::Bgr24u& chosen)
@@ -432,13 +440,13 @@ void PropPageBuild::takeColor(const SIMD::Bgr24u& chosen)
 
 bool PropPageBuild::Clicked(UINT id)
 {
-    if (id == 1280 || id == 1281) {
+    if (id == IDC_BUTTON_1 || id == IDC_BUTTON_2) {
         static const bool editable = true;
-        PropSheetBuild sheet(LoadStringToWstr(12288), id == 1280 ? linePaint : paintOnly, &editable, this);
+        PropSheetBuild sheet(LoadStringToWstr(12288), id == IDC_BUTTON_1 ? linePaint : paintOnly, &editable, this);
         sheet.DoModal();
         return true;
     }
-    if (id == 1282) {
+    if (id == IDC_BUTTON_3) {
         CColorPaletteDlg dialog(this);
         dialog.SetTitle(LoadStringToWstr(5646));
         dialog.HideNameField();
@@ -462,14 +470,14 @@ bool PropPageBuild::OnApply()
 
 // ------------------------------------------------------ batch processing
 
-PropPageThread::PropPageThread() : PropPageBase(4480, 1280, 1281) { Take(false); }
+PropPageThread::PropPageThread() : PropPageBase(IDD_PROP_THREAD, IDC_BUTTON_1, IDC_BUTTON_2) { Take(false); }
 
 bool PropPageThread::OnInitDialog()
 {
     const MainSection& m = theProp.mainSection;
-    fillCombo(768, ProcessPriorityItems(m.batchProcessPriority.defaultValue()));
-    fillCombo(769, ThreadPriorityItems(m.batchThreadPriority.defaultValue()));
-    fillCombo(770, ThreadCountItems(theProp.processorCount()));
+    fillCombo(IDC_COMBO_1, ProcessPriorityItems(m.batchProcessPriority.defaultValue()));
+    fillCombo(IDC_COMBO_2, ThreadPriorityItems(m.batchThreadPriority.defaultValue()));
+    fillCombo(IDC_COMBO_3, ThreadCountItems(theProp.processorCount()));
     return PropPageBase::OnInitDialog();
 }
 
@@ -485,15 +493,15 @@ void PropPageThread::Take(bool factory)
 void PropPageThread::DoDataExchange(CDataExchange* dx)
 {
     const MainSection& m = theProp.mainSection;
-    DDX_Text(dx, 592, jobDoneSound);
-    exchangeCombo(dx, 768, processPriority, m.batchProcessPriority.defaultValue());
-    exchangeCombo(dx, 769, threadPriority, m.batchThreadPriority.defaultValue());
-    exchangeCombo(dx, 770, threadCountIndex, m.batchThreadCount.defaultValue() - 1);
+    DDX_Text(dx, IDC_EDIT_1, jobDoneSound);
+    exchangeCombo(dx, IDC_COMBO_1, processPriority, m.batchProcessPriority.defaultValue());
+    exchangeCombo(dx, IDC_COMBO_2, threadPriority, m.batchThreadPriority.defaultValue());
+    exchangeCombo(dx, IDC_COMBO_3, threadCountIndex, m.batchThreadCount.defaultValue() - 1);
 }
 
 bool PropPageThread::Clicked(UINT id)
 {
-    if (id == 1282) {
+    if (id == IDC_BUTTON_3) {
         UpdateData(true);
         // The dialog's remembered folder and file type stay what they were.
         FileDialogSection& dialog = theProp.soundFileDialog;
@@ -508,7 +516,7 @@ bool PropPageThread::Clicked(UINT id)
         }
         return true;
     }
-    if (id == 1283) {
+    if (id == IDC_BUTTON_4) {
         UpdateData(true);
         play(theProp.playback.soundPlayerApp, jobDoneSound);
         return true;
@@ -528,7 +536,7 @@ bool PropPageThread::OnApply()
 
 // -------------------------------------------------------------- playback
 
-PropPagePlayer::PropPagePlayer() : PropPageBase(4496, 1280, 1281) { Take(false); }
+PropPagePlayer::PropPagePlayer() : PropPageBase(IDD_PROP_PLAYER, IDC_BUTTON_1, IDC_BUTTON_2) { Take(false); }
 
 // The factory state is no player at all.
 void PropPagePlayer::Take(bool factory)
@@ -541,23 +549,23 @@ void PropPagePlayer::Take(bool factory)
 
 void PropPagePlayer::DoDataExchange(CDataExchange* dx)
 {
-    DDX_Check(dx, 1536, soundSet);
-    DDX_Text(dx, 592, soundPlayerApp);
-    DDX_Check(dx, 1537, aviSet);
-    DDX_Text(dx, 593, aviPlayerApp);
+    DDX_Check(dx, IDC_CHECK_1, soundSet);
+    DDX_Text(dx, IDC_EDIT_1, soundPlayerApp);
+    DDX_Check(dx, IDC_CHECK_2, aviSet);
+    DDX_Text(dx, IDC_EDIT_2, aviPlayerApp);
 }
 
 void PropPagePlayer::Refresh()
 {
-    enable({592, 1282}, soundSet);
-    enable({593, 1283}, aviSet);
+    enable({IDC_EDIT_1, IDC_BUTTON_3}, soundSet);
+    enable({IDC_EDIT_2, IDC_BUTTON_4}, aviSet);
 }
 
 bool PropPagePlayer::Clicked(UINT id)
 {
     switch (id) {
-    case 1536:
-    case 1537:
+    case IDC_CHECK_1:
+    case IDC_CHECK_2:
         UpdateData(true);
         if (!soundSet)
             soundPlayerApp = fos::wpath_class();
@@ -565,8 +573,8 @@ bool PropPagePlayer::Clicked(UINT id)
             aviPlayerApp = fos::wpath_class();
         writeControls();
         return true;
-    case 1282: browse(soundPlayerApp, 7504); return true;
-    case 1283: browse(aviPlayerApp, 7520); return true;
+    case IDC_BUTTON_3: browse(soundPlayerApp, 7504); return true;
+    case IDC_BUTTON_4: browse(aviPlayerApp, 7520); return true;
     default: return false;
     }
 }

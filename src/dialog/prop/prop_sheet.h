@@ -1,12 +1,11 @@
-// PropSheet: the modal options sheet "環境設定" over theProp, with seven
-// pages on dialogs 4352 to 4496 (view, edit, colour selection, cut, build,
-// batch processing, playback). Each page holds a working copy of its
-// settings, loaded from the current values when the sheet is made and
-// again when the page opens; its two buttons load the factory defaults or
-// the current values again. OK first takes every shown page's controls with
-// their checks (ranges, the edit page's folder) and only then stores the
-// pages in order; Cancel stores nothing. The list rules sit in
-// prop_sheet_rules.h.
+// PropSheet: the modal options sheet "環境設定" over theProp, with seven pages on
+// dialogs IDD_PROP_VIEW to IDD_PROP_PLAYER (view, edit, colour selection,
+// cut, build, batch processing, playback). Each page holds a working copy of
+// its settings, loaded from the current values when the sheet is made and
+// again when the page opens; its two buttons load the factory defaults or the
+// current values again. OK first takes every shown page's controls with their
+// checks (ranges, the edit page's folder) and only then stores the pages in
+// order; Cancel stores nothing. The list rules sit in prop_sheet_rules.h.
 #pragma once
 
 #include "common/property/main.h"

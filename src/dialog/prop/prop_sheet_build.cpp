@@ -2,6 +2,7 @@
 
 #include "afx/cmd/control_commands.h"
 #include "common/error/message_box.h"
+#include "resource_ids.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -10,31 +11,9 @@ namespace Kestrova::Property {
 
 namespace {
 
-constexpr UINT factoryButton = 1280;
-constexpr UINT currentButton = 1281;
+constexpr UINT factoryButton = IDC_BUTTON_1;
+constexpr UINT currentButton = IDC_BUTTON_2;
 constexpr UINT lowMemoryText = 4290;
-
-enum : UINT {
-    idRadioA = 1792,
-    idRadioB = 1793,
-    idRadioC = 1794,
-    idRadioD = 1795,
-    idRadioE = 1796,
-    idRadioF = 1797,
-    idCheckA = 1536,
-    idCheckB = 1537,
-    idBar0 = 2048,
-    idNumA = 592,
-    idNumB = 593,
-    idNumC = 594,
-    idNumD = 595,
-    idNumE = 596,
-    idComboA = 768,
-    idComboB = 769,
-    idSpinA = 1872,
-    idSpinB = 1873,
-    idSpinC = 1874,
-};
 
 } // namespace
 
@@ -60,7 +39,7 @@ bool PropPageBuildBase::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     // The pages set their radio buttons from the record, group by group.
-    for (UINT id = idRadioA; id <= idRadioF; ++id)
+    for (UINT id = IDC_RADIO_1; id <= IDC_RADIO_6; ++id)
         if (auto* b = item<CButton>(id))
             b->button()->setAutoExclusive(false);
     Refresh();
@@ -177,45 +156,46 @@ bool PropPageBuildBase::missing(std::initializer_list<UINT> ids)
 // ---------------------------------------------------------------- page 1
 
 PropPageBuild1::PropPageBuild1(LineValues& values, const bool* editable)
-    : PropPageBuildBase(4432, editable), values(values)
+    : PropPageBuildBase(IDD_BUILD_PAGE_LINE, editable), values(values)
 {
 }
 
 void PropPageBuild1::Refresh()
 {
     const BuildSection& s = *values.section;
-    if (missing({idRadioA, idRadioB, idRadioC, idRadioD, idCheckA, idBar0})) {
+    if (missing({IDC_RADIO_1, IDC_RADIO_2, IDC_RADIO_3, IDC_RADIO_4, IDC_CHECK_1, IDC_SCROLL_1})) {
         PostMessage(WM_CLOSE);
         return;
     }
-    check(idRadioB, values.lineFromPaint);
-    check(idRadioA, !values.lineFromPaint);
-    check(idRadioC, values.lineGrayscale);
-    check(idRadioD, !values.lineGrayscale);
-    check(idCheckA, values.lineHist);
-    number(idNumA, s.lineHistNode());
-    number(idNumB, s.lineBlack());
-    setBar(idBar0, s.lineHistNode(), values.histNode);
-    setNumber(idNumA, values.histNode);
-    setNumber(idNumB, values.black);
+    check(IDC_RADIO_2, values.lineFromPaint);
+    check(IDC_RADIO_1, !values.lineFromPaint);
+    check(IDC_RADIO_3, values.lineGrayscale);
+    check(IDC_RADIO_4, !values.lineGrayscale);
+    check(IDC_CHECK_1, values.lineHist);
+    number(IDC_EDIT_1, s.lineHistNode());
+    number(IDC_EDIT_2, s.lineBlack());
+    setBar(IDC_SCROLL_1, s.lineHistNode(), values.histNode);
+    setNumber(IDC_EDIT_1, values.histNode);
+    setNumber(IDC_EDIT_2, values.black);
     const LineVisibility v = LineVisibility::of(values);
-    show({515, idRadioA, idRadioB}, true);
-    show({516, idRadioC, idRadioD}, v.useLineGroup);
-    show({idCheckA}, v.histCheck);
-    show({512, idBar0, 513, idNumA}, v.histRow);
-    show({idNumB, 514}, v.threshold);
-    show({517}, !editable_);
-    enable({factoryButton, currentButton, idRadioA, idRadioB, idRadioC, idRadioD, idCheckA, idBar0, idNumA, idNumB});
+    show({IDC_LABEL_4, IDC_RADIO_1, IDC_RADIO_2}, true);
+    show({IDC_LABEL_5, IDC_RADIO_3, IDC_RADIO_4}, v.useLineGroup);
+    show({IDC_CHECK_1}, v.histCheck);
+    show({IDC_LABEL_1, IDC_SCROLL_1, IDC_LABEL_2, IDC_EDIT_1}, v.histRow);
+    show({IDC_EDIT_2, IDC_LABEL_3}, v.threshold);
+    show({IDC_LABEL_6}, !editable_);
+    enable({factoryButton, currentButton, IDC_RADIO_1, IDC_RADIO_2, IDC_RADIO_3, IDC_RADIO_4, IDC_CHECK_1, IDC_SCROLL_1,
+            IDC_EDIT_1, IDC_EDIT_2});
 }
 
 void PropPageBuild1::Clicked(UINT id)
 {
     switch (id) {
-    case idRadioA: values.lineFromPaint = false; break;
-    case idRadioB: values.lineFromPaint = true; break;
-    case idRadioC: values.lineGrayscale = true; break;
-    case idRadioD: values.lineGrayscale = false; break;
-    case idCheckA: values.lineHist = !values.lineHist; break;
+    case IDC_RADIO_1: values.lineFromPaint = false; break;
+    case IDC_RADIO_2: values.lineFromPaint = true; break;
+    case IDC_RADIO_3: values.lineGrayscale = true; break;
+    case IDC_RADIO_4: values.lineGrayscale = false; break;
+    case IDC_CHECK_1: values.lineHist = !values.lineHist; break;
     default: return;
     }
     Refresh();
@@ -223,19 +203,19 @@ void PropPageBuild1::Clicked(UINT id)
 
 void PropPageBuild1::Typed(UINT id, int value)
 {
-    if (id == idNumB) {
+    if (id == IDC_EDIT_2) {
         values.black = value;
-    } else if (id == idNumA && value != values.histNode) {
+    } else if (id == IDC_EDIT_1 && value != values.histNode) {
         values.histNode = value;
-        if (auto* bar = item<CScrollBar>(idBar0))
+        if (auto* bar = item<CScrollBar>(IDC_SCROLL_1))
             bar->SetScrollPos(value);
     }
 }
 
 void PropPageBuild1::Scrolled(UINT id, UINT code, int pos)
 {
-    if (id == idBar0)
-        scrollField(idBar0, idNumA, code, pos, values.histNode, values.section->lineHistNode());
+    if (id == IDC_SCROLL_1)
+        scrollField(IDC_SCROLL_1, IDC_EDIT_1, code, pos, values.histNode, values.section->lineHistNode());
 }
 
 bool PropPageBuild1::OnApply()
@@ -247,28 +227,30 @@ bool PropPageBuild1::OnApply()
 // ---------------------------------------------------------------- page 2
 
 PropPageBuild2::PropPageBuild2(CompletionValues& values, const bool* editable)
-    : PropPageBuildBase(4448, editable), values(values)
+    : PropPageBuildBase(IDD_BUILD_PAGE_COMPLETION, editable), values(values)
 {
 }
 
 bool PropPageBuild2::OnInitDialog()
 {
     PropPageBuildBase::OnInitDialog();
-    show({idRadioC, idRadioD}, values.useLine && *values.useLine);
+    show({IDC_RADIO_3, IDC_RADIO_4}, values.useLine && *values.useLine);
     return true;
 }
 
 void PropPageBuild2::Refresh()
 {
     const BuildSection& s = *values.section;
-    if (missing({idRadioA, idRadioB, idRadioC, idRadioD, idCheckA, idCheckB, idBar0, idComboA, idComboB})) {
+    if (missing({IDC_RADIO_1, IDC_RADIO_2, IDC_RADIO_3, IDC_RADIO_4, IDC_CHECK_1, IDC_CHECK_2, IDC_SCROLL_1,
+                 IDC_COMBO_1, IDC_COMBO_2})) {
         OnCancel();
         return;
     }
     static const std::vector<UDACCEL> accel{{0, 1}, {2, 2}, {4, 5}};
-    const std::pair<UINT, const BuildSection::IntItem*> spins[] = {
-        {idSpinA, &s.paintSlimLineWidth()}, {idSpinB, &s.paintCornerDegree()}, {idSpinC, &s.paintCornerFlag()}};
-    const UINT buddies[] = {idNumA, idNumC, idNumD};
+    const std::pair<UINT, const BuildSection::IntItem*> spins[] = {{IDC_SPIN_1, &s.paintSlimLineWidth()},
+                                                                   {IDC_SPIN_2, &s.paintCornerDegree()},
+                                                                   {IDC_SPIN_3, &s.paintCornerFlag()}};
+    const UINT buddies[] = {IDC_EDIT_1, IDC_EDIT_3, IDC_EDIT_4};
     for (std::size_t i = 0; i < std::size(spins); ++i)
         if (auto* spin = item<CSpinButtonCtrl>(spins[i].first)) {
             spin->SetBuddy(item<CEdit>(buddies[i]));
@@ -276,49 +258,49 @@ void PropPageBuild2::Refresh()
             spin->SetAccel(accel);
         }
     checkMethods();
-    number(idNumB, s.paint2LineLocation());
-    setBar(idBar0, s.paint2LineLocation(), values.location);
-    setNumber(idNumB, values.location);
-    check(idCheckA, values.slimLine);
-    if (auto* c = item<CComboBox>(idComboA))
+    number(IDC_EDIT_2, s.paint2LineLocation());
+    setBar(IDC_SCROLL_1, s.paint2LineLocation(), values.location);
+    setNumber(IDC_EDIT_2, values.location);
+    check(IDC_CHECK_1, values.slimLine);
+    if (auto* c = item<CComboBox>(IDC_COMBO_1))
         c->SetCurSel(values.slimLocation);
-    number(idNumA, s.paintSlimLineWidth());
-    setNumber(idNumA, values.slimWidth);
-    if (auto* c = item<CComboBox>(idComboB))
+    number(IDC_EDIT_1, s.paintSlimLineWidth());
+    setNumber(IDC_EDIT_1, values.slimWidth);
+    if (auto* c = item<CComboBox>(IDC_COMBO_2))
         c->SetCurSel(values.slimScale);
-    check(idCheckB, values.corner);
-    number(idNumC, s.paintCornerDegree());
-    number(idNumD, s.paintCornerFlag());
-    setNumber(idNumC, values.cornerDegree);
-    setNumber(idNumD, values.cornerFlag);
+    check(IDC_CHECK_2, values.corner);
+    number(IDC_EDIT_3, s.paintCornerDegree());
+    number(IDC_EDIT_4, s.paintCornerFlag());
+    setNumber(IDC_EDIT_3, values.cornerDegree);
+    setNumber(IDC_EDIT_4, values.cornerFlag);
     applyVisibility();
-    show({518}, !editable_);
-    enable({idRadioA, idRadioB, idRadioC, idRadioD, idRadioE,      idRadioF,     idNumA,
-            idNumB,   idNumC,   idNumD,   idSpinA,  idSpinB,       idSpinC,      idCheckA,
-            idCheckB, idComboA, idComboB, idBar0,   factoryButton, currentButton});
+    show({IDC_LABEL_7}, !editable_);
+    enable({IDC_RADIO_1, IDC_RADIO_2, IDC_RADIO_3, IDC_RADIO_4,  IDC_RADIO_5,   IDC_RADIO_6,  IDC_EDIT_1,
+            IDC_EDIT_2,  IDC_EDIT_3,  IDC_EDIT_4,  IDC_SPIN_1,   IDC_SPIN_2,    IDC_SPIN_3,   IDC_CHECK_1,
+            IDC_CHECK_2, IDC_COMBO_1, IDC_COMBO_2, IDC_SCROLL_1, factoryButton, currentButton});
 }
 
 void PropPageBuild2::applyVisibility()
 {
     const CompletionVisibility v = CompletionVisibility::of(values);
-    show({512, idBar0, 513, idNumB, 514}, v.lightDarkRow);
-    show({idCheckA}, v.thinCheck);
-    show({idComboA, idNumA, idSpinA, idComboB, idRadioE, idRadioF}, v.thinRow);
-    show({idCheckB}, v.cornerCheck);
-    show({idNumC, idSpinB, 515, 516, idNumD, idSpinC, 517}, v.cornerRow);
+    show({IDC_LABEL_1, IDC_SCROLL_1, IDC_LABEL_2, IDC_EDIT_2, IDC_LABEL_3}, v.lightDarkRow);
+    show({IDC_CHECK_1}, v.thinCheck);
+    show({IDC_COMBO_1, IDC_EDIT_1, IDC_SPIN_1, IDC_COMBO_2, IDC_RADIO_5, IDC_RADIO_6}, v.thinRow);
+    show({IDC_CHECK_2}, v.cornerCheck);
+    show({IDC_EDIT_3, IDC_SPIN_2, IDC_LABEL_4, IDC_LABEL_5, IDC_EDIT_4, IDC_SPIN_3, IDC_LABEL_6}, v.cornerRow);
 }
 
 void PropPageBuild2::Clicked(UINT id)
 {
     switch (id) {
-    case idRadioB: values.paint = true, values.paintMid = false; break;
-    case idRadioA: values.paint = true, values.paintMid = true; break;
-    case idRadioC: values.paint = false, values.paintSmooth = false; break;
-    case idRadioD: values.paint = false, values.paintSmooth = true; break;
-    case idRadioE: values.slimPass = 0; break;
-    case idRadioF: values.slimPass = 1; break;
-    case idCheckA: values.slimLine = !values.slimLine; break;
-    case idCheckB: values.corner = !values.corner; break;
+    case IDC_RADIO_2: values.paint = true, values.paintMid = false; break;
+    case IDC_RADIO_1: values.paint = true, values.paintMid = true; break;
+    case IDC_RADIO_3: values.paint = false, values.paintSmooth = false; break;
+    case IDC_RADIO_4: values.paint = false, values.paintSmooth = true; break;
+    case IDC_RADIO_5: values.slimPass = 0; break;
+    case IDC_RADIO_6: values.slimPass = 1; break;
+    case IDC_CHECK_1: values.slimLine = !values.slimLine; break;
+    case IDC_CHECK_2: values.corner = !values.corner; break;
     default: return;
     }
     checkMethods();
@@ -329,20 +311,20 @@ void PropPageBuild2::Clicked(UINT id)
 void PropPageBuild2::checkMethods()
 {
     const CompletionVisibility v = CompletionVisibility::of(values);
-    check(idRadioB, v.methods[0]);
-    check(idRadioA, v.methods[1]);
-    check(idRadioC, v.methods[2]);
-    check(idRadioD, v.methods[3]);
-    check(idRadioE, values.slimPass == 0);
-    check(idRadioF, values.slimPass != 0);
+    check(IDC_RADIO_2, v.methods[0]);
+    check(IDC_RADIO_1, v.methods[1]);
+    check(IDC_RADIO_3, v.methods[2]);
+    check(IDC_RADIO_4, v.methods[3]);
+    check(IDC_RADIO_5, values.slimPass == 0);
+    check(IDC_RADIO_6, values.slimPass != 0);
 }
 
 bool PropPageBuild2::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = commandId(wParam);
-    if (ready_ && commandCode(wParam) == CBN_SELCHANGE && (id == idComboA || id == idComboB)) {
+    if (ready_ && commandCode(wParam) == CBN_SELCHANGE && (id == IDC_COMBO_1 || id == IDC_COMBO_2)) {
         if (auto* c = item<CComboBox>(id))
-            (id == idComboA ? values.slimLocation : values.slimScale) = std::max(0, c->GetCurSel());
+            (id == IDC_COMBO_1 ? values.slimLocation : values.slimScale) = std::max(0, c->GetCurSel());
         return true;
     }
     return PropPageBuildBase::OnCommand(wParam, lParam);
@@ -350,22 +332,22 @@ bool PropPageBuild2::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void PropPageBuild2::Typed(UINT id, int value)
 {
-    int* field = id == idNumA   ? &values.slimWidth
-                 : id == idNumB ? &values.location
-                 : id == idNumC ? &values.cornerDegree
-                 : id == idNumD ? &values.cornerFlag
-                                : nullptr;
+    int* field = id == IDC_EDIT_1   ? &values.slimWidth
+                 : id == IDC_EDIT_2 ? &values.location
+                 : id == IDC_EDIT_3 ? &values.cornerDegree
+                 : id == IDC_EDIT_4 ? &values.cornerFlag
+                                    : nullptr;
     if (!field || *field == value)
         return;
     *field = value;
-    if (id == idNumB)
-        setBar(idBar0, values.section->paint2LineLocation(), value);
+    if (id == IDC_EDIT_2)
+        setBar(IDC_SCROLL_1, values.section->paint2LineLocation(), value);
 }
 
 void PropPageBuild2::Scrolled(UINT id, UINT code, int pos)
 {
-    if (id == idBar0)
-        scrollField(idBar0, idNumB, code, pos, values.location, values.section->paint2LineLocation());
+    if (id == IDC_SCROLL_1)
+        scrollField(IDC_SCROLL_1, IDC_EDIT_2, code, pos, values.location, values.section->paint2LineLocation());
 }
 
 bool PropPageBuild2::OnApply()
@@ -377,7 +359,7 @@ bool PropPageBuild2::OnApply()
 // ---------------------------------------------------------------- page 3
 
 PropPageBuild3::PropPageBuild3(SearchValues& values, const bool* editable)
-    : PropPageBuildBase(4464, editable), values(values)
+    : PropPageBuildBase(IDD_BUILD_PAGE_SEARCH, editable), values(values)
 {
 }
 
@@ -386,33 +368,33 @@ void PropPageBuild3::Refresh()
     const auto fields = values.fields();
     const auto items = SearchValues::items(*values.section);
     for (UINT row = 0; row < 5; ++row) {
-        setBar(idBar0 + row, *items[row], *fields[row]);
-        number(idNumA + row, *items[row]);
-        setNumber(idNumA + row, *fields[row]);
+        setBar(IDC_SCROLL_1 + row, *items[row], *fields[row]);
+        number(IDC_EDIT_1 + row, *items[row]);
+        setNumber(IDC_EDIT_1 + row, *fields[row]);
     }
-    show({518}, !editable_);
-    enable({idNumA, idNumB, idNumC, idNumD, idNumE, idBar0, idBar0 + 1, idBar0 + 2, idBar0 + 3, idBar0 + 4,
-            factoryButton, currentButton});
+    show({IDC_LABEL_7}, !editable_);
+    enable({IDC_EDIT_1, IDC_EDIT_2, IDC_EDIT_3, IDC_EDIT_4, IDC_EDIT_5, IDC_SCROLL_1, IDC_SCROLL_1 + 1,
+            IDC_SCROLL_1 + 2, IDC_SCROLL_1 + 3, IDC_SCROLL_1 + 4, factoryButton, currentButton});
 }
 
 void PropPageBuild3::Typed(UINT id, int value)
 {
-    const UINT row = id - idNumA;
+    const UINT row = id - IDC_EDIT_1;
     if (row >= 5)
         return;
     int& field = *values.fields()[row];
     if (field == value)
         return;
     field = value;
-    if (auto* bar = item<CScrollBar>(idBar0 + row))
+    if (auto* bar = item<CScrollBar>(IDC_SCROLL_1 + row))
         bar->SetScrollPos(value);
 }
 
 void PropPageBuild3::Scrolled(UINT id, UINT code, int pos)
 {
-    const UINT row = id - idBar0;
+    const UINT row = id - IDC_SCROLL_1;
     if (row < 5)
-        scrollField(id, idNumA + row, code, pos, *values.fields()[row], *SearchValues::items(*values.section)[row]);
+        scrollField(id, IDC_EDIT_1 + row, code, pos, *values.fields()[row], *SearchValues::items(*values.section)[row]);
 }
 
 bool PropPageBuild3::OnApply()

@@ -1,10 +1,10 @@
 // PropSheetBuild: the modal sheet "ビルド基本設定" over one build settings
 // section, with three pages (line, colour completion, search) on dialogs
-// 4432, 4448 and 4464. Each page edits a value record of its own; OK writes
-// the records of the pages that were shown into the section, Cancel
-// nothing. Without the editable flag every control is disabled and a
-// notice says the file belongs to an older take. The rules sit in
-// build_sheet_rules.h.
+// IDD_BUILD_PAGE_LINE, IDD_BUILD_PAGE_COMPLETION and IDD_BUILD_PAGE_SEARCH.
+// Each page edits a value record of its own; OK writes the records of the
+// pages that were shown into the section, Cancel nothing. Without the
+// editable flag every control is disabled and a notice says the file
+// belongs to an older take. The rules sit in build_sheet_rules.h.
 #pragma once
 
 #include "common/ui/number_edit.h"

@@ -139,8 +139,10 @@ public:
     // The move-cells dialog's refresh: every named cell listed.
     void RefreshNumberPage(CListBox& drawingList, const CComboBox& takeCombo, CComboBox& cellCombo,
                            CListBox& numberList, bool preferWithItems) const;
-    // The controls 2384, 2386, 2388, 2385, 2389, 1538, 1537, 1540, 1541,
-    // 1282, 1283, 2387, 595 of the page, then its lists 1024 and 1025.
+    // The controls IDC_ACTION_1, IDC_ACTION_3, IDC_ACTION_5, IDC_ACTION_2,
+    // IDC_ACTION_6, IDC_CHECK_3, IDC_CHECK_2, IDC_CHECK_5, IDC_CHECK_6,
+    // IDC_BUTTON_3, IDC_BUTTON_4, IDC_ACTION_4, IDC_EDIT_4 of the page, then
+    // its lists IDC_LIST_1 and IDC_LIST_2.
     struct CellNoControls {
         CButton* autoNumber = nullptr;
         CButton* addSelected = nullptr;

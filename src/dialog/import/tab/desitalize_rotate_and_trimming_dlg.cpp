@@ -13,13 +13,14 @@
 #include "afx/dlg/controls.h"
 #include "afx/dlg/data_exchange.h"
 #include "common/error/ladder.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
 namespace {
 
-constexpr UINT dialogTemplate = 6549;
-constexpr UINT rotateId = 1536, angleId = 592, trimId = 1537, updateId = 1280, copyId = 1281;
+constexpr UINT rotateId = IDC_CHECK_1, angleId = IDC_EDIT_1, trimId = IDC_CHECK_2, updateId = IDC_BUTTON_1,
+               copyId = IDC_BUTTON_2;
 
 ErrorSite site(int line)
 {
@@ -31,7 +32,7 @@ ErrorSite site(int line)
 DesitalizeRotateAndTrimmingDlg::DesitalizeRotateAndTrimmingDlg(ImportOption& o, Property::ImportOptionSection& s,
                                                                const ViewBitmap& image, ImportPreviewDlg& preview,
                                                                CWnd* parent)
-    : UiDialog(dialogTemplate, parent), option(o), section(s), sourceImage(image), previewDlg(preview),
+    : UiDialog(IDD_ROTATE_AND_TRIMMING, parent), option(o), section(s), sourceImage(image), previewDlg(preview),
       rotate(o.rotate), angle(o.angle), trim(o.trim), trimX(o.trimX), trimY(o.trimY), trimW(o.trimW), trimH(o.trimH)
 {
 }
@@ -45,10 +46,10 @@ void DesitalizeRotateAndTrimmingDlg::DoDataExchange(CDataExchange* dx)
     DDX_Check(dx, rotateId, rotate);
     DDX_Check(dx, trimId, trim);
     if (dx->m_bSaveAndValidate) {
-        DDX_Text(dx, 593, trimX);
-        DDX_Text(dx, 594, trimY);
-        DDX_Text(dx, 595, trimW);
-        DDX_Text(dx, 596, trimH);
+        DDX_Text(dx, IDC_EDIT_2, trimX);
+        DDX_Text(dx, IDC_EDIT_3, trimY);
+        DDX_Text(dx, IDC_EDIT_4, trimW);
+        DDX_Text(dx, IDC_EDIT_5, trimH);
         angle = DigitalizeRules::angleFromText(GetDlgItemText(angleId));
         Property::ClampToRange(angle, section.angle);
         Property::ClampToRange(trimX, section.trimX);
@@ -57,14 +58,14 @@ void DesitalizeRotateAndTrimmingDlg::DoDataExchange(CDataExchange* dx)
         Property::ClampToRange(trimH, section.trimH);
         return;
     }
-    DDX_Text(dx, 593, trimX);
-    DDX_Text(dx, 594, trimY);
-    DDX_Text(dx, 595, trimW);
-    DDX_Text(dx, 596, trimH);
+    DDX_Text(dx, IDC_EDIT_2, trimX);
+    DDX_Text(dx, IDC_EDIT_3, trimY);
+    DDX_Text(dx, IDC_EDIT_4, trimW);
+    DDX_Text(dx, IDC_EDIT_5, trimH);
     SetDlgItemText(angleId, DigitalizeRules::angleText(angle));
     if (CWnd* w = GetDlgItem(angleId))
         w->EnableWindow(rotate);
-    for (UINT id = 593; id <= 596; ++id)
+    for (UINT id = IDC_EDIT_2; id <= IDC_EDIT_5; ++id)
         if (CWnd* w = GetDlgItem(id))
             w->EnableWindow(trim);
     if (CWnd* w = GetDlgItem(copyId))

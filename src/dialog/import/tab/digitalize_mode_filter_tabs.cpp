@@ -11,6 +11,7 @@
 #include "afx/cmd/control_commands.h"
 #include "afx/dlg/controls.h"
 #include "afx/dlg/data_exchange.h"
+#include "resource_ids.h"
 
 #include <algorithm>
 
@@ -19,7 +20,7 @@ namespace Kestrova {
 // ----------------------------------------------------------------- mode
 
 DigitalizeModeTab::DigitalizeModeTab(ImportData& data, CImportPageDigitalize* owner)
-    : DigitalizeTabDlg(6497, 2, data, owner)
+    : DigitalizeTabDlg(IDD_DIGITALIZE_MODE_TAB, 2, data, owner)
 {
 }
 
@@ -30,59 +31,62 @@ void DigitalizeModeTab::DoDataExchange(CDataExchange* dx)
     if (dx->m_bSaveAndValidate) {
         if (alreadyBinarizedAllowed) {
             int choice = o.binarize ? 0 : 1;
-            DDX_Radio(dx, 1792, choice);
+            DDX_Radio(dx, IDC_RADIO_1, choice);
             o.binarize = choice == 0;
         } else {
             o.binarize = true;
         }
         if (o.binarize) {
             bool grey = false;
-            DDX_Check(dx, 1536, grey);
+            DDX_Check(dx, IDC_CHECK_1, grey);
             o.twoValueLine = lineImages ? !grey : true;
         } else {
-            DDX_Check(dx, 1537, o.convertLineToBlack);
+            DDX_Check(dx, IDC_CHECK_2, o.convertLineToBlack);
             if (o.convertLineToBlack) {
                 int rgb[3] = {int(o.sourceLineColor & 0xFF), int((o.sourceLineColor >> 8) & 0xFF),
                               int((o.sourceLineColor >> 16) & 0xFF)};
                 for (int i = 0; i < 3; ++i) {
-                    DDX_Text(dx, UINT(592 + i), rgb[i]);
+                    DDX_Text(dx, UINT(IDC_EDIT_1 + i), rgb[i]);
                     DDV_MinMaxInt(dx, rgb[i], 0, 255);
                 }
                 o.sourceLineColor = std::uint32_t(rgb[0]) | std::uint32_t(rgb[1]) << 8 | std::uint32_t(rgb[2]) << 16;
-                DDX_Check(dx, 1538, o.lineColorEyedropper);
+                DDX_Check(dx, IDC_CHECK_3, o.lineColorEyedropper);
             }
         }
         o.Validate(section);
         return;
     }
     int choice = o.binarize ? 0 : 1;
-    DDX_Radio(dx, 1792, choice);
+    DDX_Radio(dx, IDC_RADIO_1, choice);
     bool grey = !o.twoValueLine && lineImages;
-    DDX_Check(dx, 1536, grey);
-    DDX_Check(dx, 1537, o.convertLineToBlack);
-    DDX_Check(dx, 1538, o.lineColorEyedropper);
+    DDX_Check(dx, IDC_CHECK_1, grey);
+    DDX_Check(dx, IDC_CHECK_2, o.convertLineToBlack);
+    DDX_Check(dx, IDC_CHECK_3, o.lineColorEyedropper);
     int rgb[3] = {int(o.sourceLineColor & 0xFF), int((o.sourceLineColor >> 8) & 0xFF),
                   int((o.sourceLineColor >> 16) & 0xFF)};
     for (int i = 0; i < 3; ++i)
-        DDX_Text(dx, UINT(592 + i), rgb[i]);
-    show(1536, o.binarize && lineImages);
-    show(1537, !o.binarize);
+        DDX_Text(dx, UINT(IDC_EDIT_1 + i), rgb[i]);
+    show(IDC_CHECK_1, o.binarize && lineImages);
+    show(IDC_CHECK_2, !o.binarize);
     const bool colourRow = !o.binarize && o.convertLineToBlack;
     for (UINT id : {512u, 592u, 593u, 594u, 1280u, 1538u})
         show(id, colourRow);
-    enable(1793, alreadyBinarizedAllowed != 0);
+    enable(IDC_RADIO_2, alreadyBinarizedAllowed != 0);
 }
 
-std::int32_t DigitalizeModeTab::EnterTimerId(UINT editId) const { return editId >= 592 && editId <= 594 ? 3 : 0; }
+std::int32_t DigitalizeModeTab::EnterTimerId(UINT editId) const
+{
+    return editId >= IDC_EDIT_1 && editId <= IDC_EDIT_3 ? 3 : 0;
+}
 
 bool DigitalizeModeTab::OnControl(UINT id, UINT code)
 {
     using Row = ControlCommand<DigitalizeModeTab>;
     static constexpr Row rows[] = {
-        {BN_CLICKED, 1792, 1793, [](auto& tab, UINT) { tab.RequestPreview(2); }},
-        {BN_CLICKED, 1536, [](auto& tab, UINT) { tab.RequestPreview(2); }},
-        {BN_CLICKED, 1537, 1538, [](auto& tab, UINT) { tab.RequestPreview(3); }},
-        {BN_CLICKED, 1280, [](auto& tab, UINT) { tab.RequestPreview(3); }},
+        {BN_CLICKED, IDC_RADIO_1, IDC_RADIO_2, [](auto& tab, UINT) { tab.RequestPreview(2); }},
+        {BN_CLICKED, IDC_CHECK_1, [](auto& tab, UINT) { tab.RequestPreview(2); }},
+        {BN_CLICKED, IDC_CHECK_2, IDC_CHECK_3, [](auto& tab, UINT) { tab.RequestPreview(3); }},
+        {BN_CLICKED, IDC_BUTTON_1, [](auto& tab, UINT) { tab.RequestPreview(3); }},
     };
     return runControlCommand(*this, rows, id, code);
 }
@@ -106,23 +110,23 @@ void DigitalizeModeTab::SetAlreadyBinarizedAllowed(bool allowed)
 
 namespace {
 
-constexpr UINT brightnessSlider = 2128, contrastSlider = 2129, sharpnessSlider = 2130;
+constexpr UINT brightnessSlider = IDC_SLIDER_1, contrastSlider = IDC_SLIDER_2, sharpnessSlider = IDC_SLIDER_3;
 
 } // namespace
 
 DigitalizeFilterTab::DigitalizeFilterTab(ImportData& data, CImportPageDigitalize* owner)
-    : DigitalizeTabDlg(6498, 4, data, owner)
+    : DigitalizeTabDlg(IDD_DIGITALIZE_FILTER_TAB, 4, data, owner)
 {
 }
 
 void DigitalizeFilterTab::SetRanges()
 {
     ApplyEffectLimits();
-    SetSpinRange(1872, 593, section.red);
-    SetSpinRange(1873, 594, section.green);
-    SetSpinRange(1874, 595, section.blue);
-    SetSpinRange(1875, 598, section.whiteThreshold);
-    SetSpinRange(1876, 599, section.blackThreshold);
+    SetSpinRange(IDC_SPIN_1, IDC_EDIT_2, section.red);
+    SetSpinRange(IDC_SPIN_2, IDC_EDIT_3, section.green);
+    SetSpinRange(IDC_SPIN_3, IDC_EDIT_4, section.blue);
+    SetSpinRange(IDC_SPIN_4, IDC_EDIT_7, section.whiteThreshold);
+    SetSpinRange(IDC_SPIN_5, IDC_EDIT_8, section.blackThreshold);
 }
 
 void DigitalizeFilterTab::DoDataExchange(CDataExchange* dx)
@@ -130,18 +134,18 @@ void DigitalizeFilterTab::DoDataExchange(CDataExchange* dx)
     if (lock && dx->m_bSaveAndValidate)
         return;
     ImportOption& o = option;
-    DDX_CBIndex(dx, 768, o.whiteBalance);
-    DDX_CBIndex(dx, 769, o.thresholdColorModel);
-    DDX_Check(dx, 1536, o.brightnessOn);
-    DDX_Check(dx, 1537, o.contrastOn);
-    DDX_Check(dx, 1538, o.sharpnessOn);
-    DDX_Check(dx, 1540, o.whiteThresholdOn);
-    DDX_Check(dx, 1541, o.blackThresholdOn);
-    DDX_Check(dx, 1542, o.stretchS);
-    DDX_Check(dx, 1543, o.stretchV);
-    DDX_Check(dx, 1544, o.colorSharpening);
-    DDX_Check(dx, 1545, o.unsharpOn);
-    DDX_Check(dx, 1539, effectLimit);
+    DDX_CBIndex(dx, IDC_COMBO_1, o.whiteBalance);
+    DDX_CBIndex(dx, IDC_COMBO_2, o.thresholdColorModel);
+    DDX_Check(dx, IDC_CHECK_1, o.brightnessOn);
+    DDX_Check(dx, IDC_CHECK_2, o.contrastOn);
+    DDX_Check(dx, IDC_CHECK_3, o.sharpnessOn);
+    DDX_Check(dx, IDC_CHECK_5, o.whiteThresholdOn);
+    DDX_Check(dx, IDC_CHECK_6, o.blackThresholdOn);
+    DDX_Check(dx, IDC_CHECK_7, o.stretchS);
+    DDX_Check(dx, IDC_CHECK_8, o.stretchV);
+    DDX_Check(dx, IDC_CHECK_9, o.colorSharpening);
+    DDX_Check(dx, IDC_CHECK_10, o.unsharpOn);
+    DDX_Check(dx, IDC_CHECK_4, effectLimit);
     if (dx->m_bSaveAndValidate) {
         DDX_Slider(dx, brightnessSlider, o.brightnessValue);
         DDX_Slider(dx, contrastSlider, o.contrastValue);
@@ -150,9 +154,9 @@ void DigitalizeFilterTab::DoDataExchange(CDataExchange* dx)
         return;
     }
     const auto order = [](std::int32_t n) { return n >= 1 ? QString::number(n) : QString(); };
-    SetDlgItemText(512, order(o.brightnessOrder));
-    SetDlgItemText(513, order(o.contrastOrder));
-    SetDlgItemText(514, order(o.sharpnessOrder));
+    SetDlgItemText(IDC_LABEL_1, order(o.brightnessOrder));
+    SetDlgItemText(IDC_LABEL_2, order(o.contrastOrder));
+    SetDlgItemText(IDC_LABEL_3, order(o.sharpnessOrder));
     const std::int32_t values[] = {o.brightnessValue, o.red,
                                    o.green,           o.blue,
                                    o.contrastValue,   o.sharpnessValue,
@@ -160,69 +164,75 @@ void DigitalizeFilterTab::DoDataExchange(CDataExchange* dx)
                                    o.unsharpAmount,   o.unsharpRadius,
                                    o.unsharpThreshold};
     for (UINT i = 0; i < 11; ++i)
-        SetDlgItemText(592 + i, QString::number(values[i]));
+        SetDlgItemText(IDC_EDIT_1 + i, QString::number(values[i]));
     setSliderPos(brightnessSlider, o.brightnessValue);
     setSliderPos(contrastSlider, o.contrastValue);
     setSliderPos(sharpnessSlider, o.sharpnessValue);
     for (UINT id : {2128u, 592u, 593u, 594u, 595u})
         enable(id, o.brightnessOn);
-    enable(2129, o.contrastOn);
-    enable(596, o.contrastOn);
-    enable(2130, o.sharpnessOn);
-    enable(597, o.sharpnessOn);
-    enable(769, o.whiteThresholdOn || o.blackThresholdOn);
-    enable(598, o.whiteThresholdOn);
-    enable(599, o.blackThresholdOn);
+    enable(IDC_SLIDER_2, o.contrastOn);
+    enable(IDC_EDIT_5, o.contrastOn);
+    enable(IDC_SLIDER_3, o.sharpnessOn);
+    enable(IDC_EDIT_6, o.sharpnessOn);
+    enable(IDC_COMBO_2, o.whiteThresholdOn || o.blackThresholdOn);
+    enable(IDC_EDIT_7, o.whiteThresholdOn);
+    enable(IDC_EDIT_8, o.blackThresholdOn);
 }
 
 std::int32_t* DigitalizeFilterTab::FindSliderField(UINT sliderId, UINT& editId)
 {
     switch (sliderId) {
-    case brightnessSlider: editId = 592; return &option.brightnessValue;
-    case contrastSlider: editId = 596; return &option.contrastValue;
-    case sharpnessSlider: editId = 597; return &option.sharpnessValue;
+    case brightnessSlider: editId = IDC_EDIT_1; return &option.brightnessValue;
+    case contrastSlider: editId = IDC_EDIT_5; return &option.contrastValue;
+    case sharpnessSlider: editId = IDC_EDIT_6; return &option.sharpnessValue;
     default: return nullptr;
     }
 }
 
 std::int32_t DigitalizeFilterTab::EnterTimerId(UINT editId) const
 {
-    if (editId >= 592 && editId <= 597)
+    if (editId >= IDC_EDIT_1 && editId <= IDC_EDIT_6)
         return 4;
-    if (editId == 598 || editId == 599)
+    if (editId == IDC_EDIT_7 || editId == IDC_EDIT_8)
         return 6;
-    return editId >= 600 && editId <= 602 ? 5 : 0;
+    return editId >= IDC_EDIT_9 && editId <= IDC_EDIT_11 ? 5 : 0;
 }
 
 bool DigitalizeFilterTab::OnControl(UINT id, UINT code)
 {
     using Row = ControlCommand<DigitalizeFilterTab>;
     static constexpr Row rows[] = {
-        {EN_CHANGE, 592,
-         [](auto& tab, UINT) { tab.OnSliderEditChanged(592, brightnessSlider, tab.option.brightnessValue, 4); }},
-        {EN_CHANGE, 593, [](auto& tab, UINT) { tab.OnEditChanged(593, tab.option.red, 4); }},
-        {EN_CHANGE, 594, [](auto& tab, UINT) { tab.OnEditChanged(594, tab.option.green, 4); }},
-        {EN_CHANGE, 595, [](auto& tab, UINT) { tab.OnEditChanged(595, tab.option.blue, 4); }},
-        {EN_CHANGE, 596,
-         [](auto& tab, UINT) { tab.OnSliderEditChanged(596, contrastSlider, tab.option.contrastValue, 4); }},
-        {EN_CHANGE, 597,
-         [](auto& tab, UINT) { tab.OnSliderEditChanged(597, sharpnessSlider, tab.option.sharpnessValue, 4); }},
-        {EN_CHANGE, 598, [](auto& tab, UINT) { tab.OnEditChanged(598, tab.option.whiteThreshold, 6); }},
-        {EN_CHANGE, 599, [](auto& tab, UINT) { tab.OnEditChanged(599, tab.option.blackThreshold, 6); }},
+        {EN_CHANGE, IDC_EDIT_1,
+         [](auto& tab, UINT) { tab.OnSliderEditChanged(IDC_EDIT_1, brightnessSlider, tab.option.brightnessValue, 4); }},
+        {EN_CHANGE, IDC_EDIT_2, [](auto& tab, UINT) { tab.OnEditChanged(IDC_EDIT_2, tab.option.red, 4); }},
+        {EN_CHANGE, IDC_EDIT_3, [](auto& tab, UINT) { tab.OnEditChanged(IDC_EDIT_3, tab.option.green, 4); }},
+        {EN_CHANGE, IDC_EDIT_4, [](auto& tab, UINT) { tab.OnEditChanged(IDC_EDIT_4, tab.option.blue, 4); }},
+        {EN_CHANGE, IDC_EDIT_5,
+         [](auto& tab, UINT) { tab.OnSliderEditChanged(IDC_EDIT_5, contrastSlider, tab.option.contrastValue, 4); }},
+        {EN_CHANGE, IDC_EDIT_6,
+         [](auto& tab, UINT) { tab.OnSliderEditChanged(IDC_EDIT_6, sharpnessSlider, tab.option.sharpnessValue, 4); }},
+        {EN_CHANGE, IDC_EDIT_7, [](auto& tab, UINT) { tab.OnEditChanged(IDC_EDIT_7, tab.option.whiteThreshold, 6); }},
+        {EN_CHANGE, IDC_EDIT_8, [](auto& tab, UINT) { tab.OnEditChanged(IDC_EDIT_8, tab.option.blackThreshold, 6); }},
         // The mask's numbers take effect only while it is on.
-        {EN_CHANGE, 600,
-         [](auto& tab, UINT) { tab.OnEditChanged(600, tab.option.unsharpAmount, tab.option.unsharpOn ? 5 : 13); }},
-        {EN_CHANGE, 601,
-         [](auto& tab, UINT) { tab.OnEditChanged(601, tab.option.unsharpRadius, tab.option.unsharpOn ? 5 : 13); }},
-        {EN_CHANGE, 602,
-         [](auto& tab, UINT) { tab.OnEditChanged(602, tab.option.unsharpThreshold, tab.option.unsharpOn ? 5 : 13); }},
-        {CBN_SELCHANGE, 768, [](auto& tab, UINT) { tab.RequestPreview(3); }},
-        {CBN_SELCHANGE, 769, [](auto& tab, UINT) { tab.RequestPreview(6); }},
-        {BN_CLICKED, 1280, [](auto& tab, UINT) { tab.OnRotateTrim(); }},
-        {BN_CLICKED, 1539, [](auto& tab, UINT) { tab.OnLimitChanged(); }},
-        {BN_CLICKED, 1536, 1538, [](auto& tab, UINT) { tab.RequestPreview(4); }},
-        {BN_CLICKED, 1545, [](auto& tab, UINT) { tab.RequestPreview(5); }},
-        {BN_CLICKED, 1540, 1544, [](auto& tab, UINT) { tab.RequestPreview(6); }},
+        {EN_CHANGE, IDC_EDIT_9,
+         [](auto& tab, UINT) {
+             tab.OnEditChanged(IDC_EDIT_9, tab.option.unsharpAmount, tab.option.unsharpOn ? 5 : 13);
+         }},
+        {EN_CHANGE, IDC_EDIT_10,
+         [](auto& tab, UINT) {
+             tab.OnEditChanged(IDC_EDIT_10, tab.option.unsharpRadius, tab.option.unsharpOn ? 5 : 13);
+         }},
+        {EN_CHANGE, IDC_EDIT_11,
+         [](auto& tab, UINT) {
+             tab.OnEditChanged(IDC_EDIT_11, tab.option.unsharpThreshold, tab.option.unsharpOn ? 5 : 13);
+         }},
+        {CBN_SELCHANGE, IDC_COMBO_1, [](auto& tab, UINT) { tab.RequestPreview(3); }},
+        {CBN_SELCHANGE, IDC_COMBO_2, [](auto& tab, UINT) { tab.RequestPreview(6); }},
+        {BN_CLICKED, IDC_BUTTON_1, [](auto& tab, UINT) { tab.OnRotateTrim(); }},
+        {BN_CLICKED, IDC_CHECK_4, [](auto& tab, UINT) { tab.OnLimitChanged(); }},
+        {BN_CLICKED, IDC_CHECK_1, IDC_CHECK_3, [](auto& tab, UINT) { tab.RequestPreview(4); }},
+        {BN_CLICKED, IDC_CHECK_10, [](auto& tab, UINT) { tab.RequestPreview(5); }},
+        {BN_CLICKED, IDC_CHECK_5, IDC_CHECK_9, [](auto& tab, UINT) { tab.RequestPreview(6); }},
     };
     return runControlCommand(*this, rows, id, code);
 }

@@ -11,6 +11,7 @@
 #include "afx/dlg/controls.h"
 #include "common/error/ladder.h"
 #include "common/property/main.h"
+#include "resource_ids.h"
 
 #include <QLineEdit>
 #include <QPalette>
@@ -45,13 +46,13 @@ const MessageMap* DigitalizeTabDlg::GetThisMessageMap()
 const char* DigitalizeTabDlg::sourceName() const
 {
     switch (dialogId) {
-    case 6497: return "src\\dialog\\import\\tab\\digitalizemodetab";
-    case 6498: return "src\\dialog\\import\\tab\\digitalizefiltertab";
-    case 6499: return "src\\dialog\\import\\tab\\digitalizechangetab";
-    case 6500: return "src\\dialog\\import\\tab\\digitalizewidthtab";
-    case 6501: return "src\\dialog\\import\\tab\\digitalizeerasedusttab";
-    case 6502: return "src\\dialog\\import\\tab\\digitalizedarklinetab";
-    case 6503: return "src\\dialog\\import\\tab\\digitalizerepairlinetab";
+    case IDD_DIGITALIZE_MODE_TAB: return "src\\dialog\\import\\tab\\digitalizemodetab";
+    case IDD_DIGITALIZE_FILTER_TAB: return "src\\dialog\\import\\tab\\digitalizefiltertab";
+    case IDD_DIGITALIZE_CHANGE_TAB: return "src\\dialog\\import\\tab\\digitalizechangetab";
+    case IDD_DIGITALIZE_WIDTH_TAB: return "src\\dialog\\import\\tab\\digitalizewidthtab";
+    case IDD_DIGITALIZE_ERASE_DUST_TAB: return "src\\dialog\\import\\tab\\digitalizeerasedusttab";
+    case IDD_DIGITALIZE_DARK_LINE_TAB: return "src\\dialog\\import\\tab\\digitalizedarklinetab";
+    case IDD_DIGITALIZE_REPAIR_LINE_TAB: return "src\\dialog\\import\\tab\\digitalizerepairlinetab";
     default: return "src\\dialog\\import\\tab\\digitalizetabdlg";
     }
 }
@@ -85,7 +86,7 @@ bool DigitalizeTabDlg::OnInitDialog()
         SetRanges();
         // Enter in an edit asks the edit's preview.
         for (QLineEdit* line : w->findChildren<QLineEdit*>()) {
-            for (UINT id = 592; id <= 602; ++id) {
+            for (UINT id = IDC_EDIT_1; id <= IDC_EDIT_11; ++id) {
                 CEdit* edit = item<CEdit>(id);
                 if (edit && edit->edit() == line) {
                     QObject::connect(line, &QLineEdit::returnPressed, line, [this, id] {
