@@ -11,6 +11,7 @@
 #include "lib/image/view_bitmap.h"
 #include "pane/dockable/navigator/NavigatorBar.h"
 #include "pane/dockable/wnd/ScaleSlider.h"
+#include "resource_ids.h"
 
 #include <QWidget>
 
@@ -122,7 +123,8 @@ bool D2DBmpWnd::CreateNavigatorBar(CWnd* parent, UINT id)
     bool made = false;
     guarded(__LINE__, [&] {
         DestroyNavigatorBar();
-        navigatorBar = std::make_unique<NavigatorBar>(&boundView, 399, 4511, id, 0, ID_BITMAP_ZOOM_COMBO);
+        navigatorBar =
+            std::make_unique<NavigatorBar>(&boundView, IDR_BITMAP_ZOOM_BAR, 4511, id, 0, ID_BITMAP_ZOOM_COMBO);
         if (!navigatorBar->Create(parent))
             return;
         const IconDLL icons(Property::frameSettings().panelIconSize.get());

@@ -20,7 +20,7 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* sourceName = "src\\document_view\\tsview_usage";
-constexpr unsigned sheetTable = 276, mainTable = 256;
+constexpr unsigned mainTable = 256;
 
 std::set<TsViewUsage*>& views()
 {
@@ -220,7 +220,7 @@ QString TsViewUsage::ShortcutRows(const unsigned* commands)
     QString rows;
     int rowClass = 1;
     for (; *commands != 0; ++commands) {
-        QString keys = keysOf(sheetTable, *commands);
+        QString keys = keysOf(IDR_TIME_SHEET, *commands);
         if (keys.isEmpty())
             keys = keysOf(mainTable, *commands);
         if (keys.isEmpty())

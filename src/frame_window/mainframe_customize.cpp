@@ -32,13 +32,6 @@ constexpr const char* menuSource = "src\\frame_window\\mainframe_menu";
 
 enum : UINT {
     customizeCommand = 36865,
-    cutHistoryMenu = 302,
-    fileHistoryMenu = 301,
-    toolbarContextMenu = 288,
-    toolBoxResource = 394,
-    optionBarResource = 395,
-    toolBoxContextMenu = 304,
-    optionBarContextMenu = 311,
     toolBarUpdateOperation = 6879,
 };
 
@@ -176,12 +169,12 @@ LRESULT MainFrame::OnResetToolbar(WPARAM wParam, LPARAM)
     guarded(toolbarSource, [&]() -> LRESULT {
         const UINT id = UINT(wParam);
         MainFramePrivate& d = this->d();
-        if (id == toolBoxResource) {
+        if (id == IDR_TOOLBOX) {
             if (ToolBox* box = d.toolBox.get(); box && validSizes(d.toolBoxImageSize, d.toolBoxButtonSize))
                 box->SetLockedSizes(d.toolBoxButtonSize, d.toolBoxImageSize);
             return 0;
         }
-        if (id == optionBarResource) {
+        if (id == IDR_OPTIONBAR) {
             if (OptionBar* bar = d.optionBar.get()) {
                 if (validSizes(d.toolBarImageSize, d.toolBarButtonSize))
                     bar->SetLockedSizes(d.toolBarButtonSize, d.toolBarImageSize);
@@ -194,8 +187,8 @@ LRESULT MainFrame::OnResetToolbar(WPARAM wParam, LPARAM)
         }
         for (CMFCToolBar* bar : d.allToolBars)
             if (bar && bar->GetResourceID() == id) {
-                ReplaceWithMenuButton(bar, ID_CUT_OPEN, cutHistoryMenu);
-                ReplaceWithMenuButton(bar, ID_FILE_OPEN, fileHistoryMenu);
+                ReplaceWithMenuButton(bar, ID_CUT_OPEN, IDR_CUT_HISTORY);
+                ReplaceWithMenuButton(bar, ID_FILE_OPEN, IDR_FILE_HISTORY);
             }
         if (validSizes(d.toolBarImageSize, d.toolBarButtonSize))
             CMFCToolBar::SetSizes(d.toolBarButtonSize, d.toolBarImageSize);
@@ -211,9 +204,9 @@ LRESULT MainFrame::OnToolbarContextMenu(WPARAM wParam, LPARAM lParam)
         // The tool box and the option bar have menus of their own: their
         // button groups, icon sizes and palette switch.
         const CWnd* bar = CWnd::FromHandle(HWND(wParam));
-        const UINT menu = bar && bar == d().toolBox.get()     ? toolBoxContextMenu
-                          : bar && bar == d().optionBar.get() ? optionBarContextMenu
-                                                              : toolbarContextMenu;
+        const UINT menu = bar && bar == d().toolBox.get()     ? IDR_TOOLBOX_OPTIONS
+                          : bar && bar == d().optionBar.get() ? IDR_OPTIONBAR_OPTIONS
+                                                              : IDR_CONTEXT_TOOLBARS;
         AppBase::ShowPopupMenu(menu, point, nullptr, 0);
         return 0;
     });

@@ -40,7 +40,6 @@ namespace {
 constexpr const char* sourceName = "src\\main\\celvane_cmd";
 constexpr unsigned idClearHistory = 4180;
 constexpr unsigned idSaveBeforeSdiBuild = 5377;
-constexpr UINT lastRecentFile = 57631;
 constexpr UINT tutorialContext = 0x10000 + ID_HELP_TUTORIAL;
 constexpr UINT helpContextCommand = 15;
 
@@ -101,7 +100,7 @@ const MessageMap* CCelvaneApp::GetThisMessageMap()
         onCommand<&CCelvaneApp::OnBatchExport>(ID_BATCH_EXPORT),
         onUpdate<&CCelvaneApp::OnUpdateBatchCommands>(ID_BATCH_EXPORT),
         onCommand<&CCelvaneApp::OnFileOpen>(ID_FILE_OPEN),
-        onCommandRangeEx<&CCelvaneApp::OnOpenRecentFile>(ID_FILE_MRU_FILE1, lastRecentFile),
+        onCommandRangeEx<&CCelvaneApp::OnOpenRecentFile>(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST),
         onUpdate<&CCelvaneApp::OnUpdateRecentFileMenu>(ID_FILE_MRU_FILE1),
         onCommand<&CCelvaneApp::OnClearRecentFiles>(ID_FILE_CLEAR_HISTORY),
         onUpdate<&CCelvaneApp::OnUpdateClearRecentFiles>(ID_FILE_CLEAR_HISTORY),
