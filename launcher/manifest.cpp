@@ -21,18 +21,6 @@ namespace {
 constexpr const char* manifestName = "celvane.manifest";
 constexpr std::size_t maxManifestBytes = 1 << 20;
 
-std::string toHex(const unsigned char* data, std::size_t size)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(size * 2);
-    for (std::size_t i = 0; i < size; ++i) {
-        out += digits[data[i] >> 4];
-        out += digits[data[i] & 15];
-    }
-    return out;
-}
-
 bool fromHex(const std::string& text, unsigned char* out, std::size_t size)
 {
     if (text.size() != size * 2)
@@ -123,7 +111,7 @@ int OpenVerified(const std::string& path, const ManifestEntry* entry)
         errno = 0;
         return -1;
     }
-    if (toHex(digest, sizeof digest) != entry->sha256Hex) {
+    if (Sha256Hex(digest) != entry->sha256Hex) {
         ::close(fd);
         errno = 0;
         return -1;

@@ -167,4 +167,16 @@ void Sha256(const unsigned char* data, std::size_t size, unsigned char* digest)
         Sha256Portable(data, size, digest);
 }
 
+std::string Sha256Hex(const unsigned char* digest)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(2 * sha256Bytes);
+    for (std::size_t i = 0; i < sha256Bytes; ++i) {
+        out += digits[digest[i] >> 4];
+        out += digits[digest[i] & 15];
+    }
+    return out;
+}
+
 } // namespace Kestrova::Launcher

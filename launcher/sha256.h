@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace Kestrova::Launcher {
 
@@ -20,6 +21,9 @@ void Sha256(const unsigned char* data, std::size_t size, unsigned char* digest);
 // number of bytes read; false when a read fails (errno set). Read in large
 // pieces: no mapping of the file appears while it is checked.
 bool Sha256File(int fd, unsigned char* digest, std::uint64_t& size);
+
+// The digest as the manifest writes it: 64 lower-case hexadecimal digits.
+std::string Sha256Hex(const unsigned char* digest);
 
 // The two paths by name, for the tests and the benchmark:
 // Sha256Extensions only where HasShaExtensions().

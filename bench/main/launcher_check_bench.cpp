@@ -28,17 +28,6 @@ std::string modulePath(const benchmark::State& state)
     return std::string(CELVANE_BIN_DIR) + "/" + moduleNames[state.range(0)];
 }
 
-std::string hex(const unsigned char* digest)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (std::size_t i = 0; i < sha256Bytes; ++i) {
-        out += digits[digest[i] >> 4];
-        out += digits[digest[i] & 15];
-    }
-    return out;
-}
-
 // libsodium's SHA-256 of the file read in 64 KiB pieces.
 std::string readAndHash(const std::string& path)
 {
@@ -53,7 +42,7 @@ std::string readAndHash(const std::string& path)
     ::close(fd);
     unsigned char digest[crypto_hash_sha256_BYTES];
     crypto_hash_sha256_final(&hash, digest);
-    return hex(digest);
+    return Sha256Hex(digest);
 }
 
 void sizes(benchmark::internal::Benchmark* b) { b->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime(); }

@@ -301,13 +301,13 @@ void TsView::Refresh(LPARAM hint)
     // Every hint: the bars are bound 10 ms after the last update.
     SetTimer(bindTimerId, 10);
     bindTimer_ = true;
-    if (hint == 0)
+    if (hint == TimeSheetHint::All)
         UpdateUsage();
-    // 6: layers shown or hidden; 20: the images of the current frame.
-    if (hint != 6 && hint != 20)
+    // Layers shown or hidden, or the images of the current frame.
+    if (hint != TimeSheetHint::LayersHidden && hint != TimeSheetHint::FrameLoaded)
         return;
     TakeSeekBarData();
-    if (hint == 20) {
+    if (hint == TimeSheetHint::FrameLoaded) {
         RebuildLabels();
         if (TolmiViewPrivate* engine = GetPrivate(); engine && !engine->notInitialized) {
             // A new frame at the same zoom and position: the device bitmaps

@@ -139,7 +139,8 @@ enum class PanelStart { Create, Refresh, LoadImages };
 
 // A docking pane's entry: named by its window id, docking on every side,
 // first docked or hidden at side, visible as row of the panel table; it is
-// made (and started as start says), its state saved and restored and the
+// handed the frame's docking manager (its caption's pane menu) and made
+// (and started as start says), its state saved and restored and the
 // wheel handed over through its own calls (wheelOrder 0: never offered).
 // Drops, vetoes and sources are the caller's.
 template <class Pane>
@@ -161,6 +162,7 @@ BarEntry panelEntry(Pane* pane, std::size_t row, int wheelOrder, BarEntry::Place
     entry.shown = &settings.panelShown.at(row);
     entry.shownActive = &settings.panelShownActive.at(row);
     entry.create = [pane, start](MainFrame& f) {
+        pane->SetDockingManager(&f.GetDockingManager());
         if (!pane->CreatePanel(&f))
             return false;
         if (start == PanelStart::LoadImages)

@@ -1,5 +1,6 @@
 #include "time_sheet/time_sheet_dlg.h"
 
+#include "afx/cmd/control_commands.h"
 #include "afx/dlg/controls.h"
 #include "afx/wnd/input_keys.h"
 #include "common/error/ladder.h"
@@ -78,7 +79,7 @@ void TimeSheetDlg::DoDataExchange(CDataExchange* dx)
 
 bool TimeSheetDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF), code = UINT(wParam >> 16);
+    const UINT id = commandId(wParam), code = commandCode(wParam);
     if (code == EN_KILLFOCUS && (id == titleId || id == cutId || id == memoId)) {
         CommitText(id);
         return true;
@@ -106,13 +107,17 @@ void TimeSheetDlg::CommitText(UINT id)
             return;
         UpdateData(true);
         TimeSheetData& sheet = document->sheet();
-        // Undo codes -2, -3, -4 and hints 1, 2, 3: title, cut, memo.
         const bool changed = id == titleId ? sheet.SetTitle(title_)
                              : id == cutId ? sheet.SetCutName(cut_)
                                            : sheet.SetMemo(memo_);
-        const std::int32_t row = id == titleId ? 0 : id == cutId ? 1 : 2;
-        if (changed)
-            document->RecordChange(-2 - row, 0, LPARAM(1 + row));
+        if (!changed)
+            return;
+        if (id == titleId)
+            document->RecordChange(TimeSheetChange::Title, 0, TimeSheetHint::TitleChanged);
+        else if (id == cutId)
+            document->RecordChange(TimeSheetChange::CutName, 0, TimeSheetHint::CutNameChanged);
+        else
+            document->RecordChange(TimeSheetChange::Memo, 0, TimeSheetHint::MemoChanged);
     });
 }
 

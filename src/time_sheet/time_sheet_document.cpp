@@ -87,9 +87,9 @@ TimeSheetDocument_UndoData::TimeSheetDocument_UndoData(const TimeSheetData& shee
     : code_(code), changeTime_(changeTime), revision_(revision)
 {
     switch (code) {
-    case -2: text_ = sheet.title(); break;
-    case -3: text_ = sheet.cutName(); break;
-    case -4: text_ = sheet.memo(); break;
+    case TimeSheetChange::Title: text_ = sheet.title(); break;
+    case TimeSheetChange::CutName: text_ = sheet.cutName(); break;
+    case TimeSheetChange::Memo: text_ = sheet.memo(); break;
     default:
         selection_[0] = sheet.anchorLayer();
         selection_[1] = sheet.anchorFrame();
@@ -185,7 +185,7 @@ bool TimeSheetDocument::RestoreRecoveryCopy(const fos::wpath_class& path)
     RunInErrorLadderBox({sourceName, 746, {}, path.toQString()}, [&] {
         if (!sheet_->LoadFile(path))
             return;
-        RecordChange(kSnapshotCode, 0, 21);
+        RecordChange(kSnapshotCode, 0, TimeSheetHint::SheetReplaced);
         restored = true;
     });
     return restored;
@@ -208,7 +208,7 @@ void TimeSheetDocument::ShowFrame(std::int32_t first, std::int32_t end, std::int
     frameEndLayer_ = end;
     frameIndex_ = frame;
     if (sheet_->LoadFrameImages(host_, paths))
-        UpdateAllViews(nullptr, 20);
+        UpdateAllViews(nullptr, TimeSheetHint::FrameLoaded);
 }
 
 void TimeSheetDocument::SetCurrentCell(std::int32_t layer, std::int32_t frame)
@@ -250,7 +250,7 @@ void TimeSheetDocument::SetImageKind(std::int32_t kind)
         return;
     StampChange();
     UpdateModifiedFlag();
-    UpdateAllViews(nullptr, 19);
+    UpdateAllViews(nullptr, TimeSheetHint::ImagesChanged);
     if (HasFramePicture())
         ShowFrame(frameFirstLayer_, frameEndLayer_, frameIndex_);
 }
@@ -258,7 +258,7 @@ void TimeSheetDocument::SetImageKind(std::int32_t kind)
 void TimeSheetDocument::RefreshImages()
 {
     sheet_->RefreshImages();
-    UpdateAllViews(nullptr, 19);
+    UpdateAllViews(nullptr, TimeSheetHint::ImagesChanged);
     if (HasFramePicture())
         ShowFrame(frameFirstLayer_, frameEndLayer_, frameIndex_);
 }
@@ -268,7 +268,7 @@ void TimeSheetDocument::ClearFrame()
     RunInErrorLadderBox({sourceName, 431, {}, {}}, [&] {
         frameFirstLayer_ = frameEndLayer_ = frameIndex_ = kTimeSheetUnset;
         viewData.Reset();
-        UpdateAllViews(nullptr, 0);
+        UpdateAllViews(nullptr, TimeSheetHint::All);
     });
 }
 
@@ -286,7 +286,7 @@ void TimeSheetDocument::RecordChange(std::int32_t code, char flag, LPARAM hint)
 {
     StampChange();
     UpdateModifiedFlag();
-    if (code == kSnapshotCode || (code >= -1 && (undoIndex_ + 1) % 10 == 0))
+    if (code == kSnapshotCode || (code >= TimeSheetChange::LowestCelValue && (undoIndex_ + 1) % 10 == 0))
         PushUndoSnapshot();
     else
         PushUndoStep(code, flag);
@@ -322,22 +322,22 @@ void TimeSheetDocument::ApplyUndoStep(TimeSheetData& sheet, const TimeSheetDocum
 {
     sheet.SetSelection(entry.selection_[0], entry.selection_[1], entry.selection_[2], entry.selection_[3]);
     switch (entry.code_) {
-    case -2: sheet.SetTitle(entry.text_); break;
-    case -3: sheet.SetCutName(entry.text_); break;
-    case -4: sheet.SetMemo(entry.text_); break;
-    case -5: sheet.InsertCells(); break;
-    case -6: sheet.DeleteCells(); break;
-    case -7:
+    case TimeSheetChange::Title: sheet.SetTitle(entry.text_); break;
+    case TimeSheetChange::CutName: sheet.SetCutName(entry.text_); break;
+    case TimeSheetChange::Memo: sheet.SetMemo(entry.text_); break;
+    case TimeSheetChange::InsertCells: sheet.InsertCells(); break;
+    case TimeSheetChange::DeleteCells: sheet.DeleteCells(); break;
+    case TimeSheetChange::Cut:
         if (sheet.IsCopyableSelection()) {
             sheet.CopySelection();
             sheet.SetSelectedCells(0, 0);
         }
         break;
-    case -8: sheet.Paste(); break;
-    case -9: sheet.SetHiddenForSelection(entry.flag_ == 1); break;
-    case -10: sheet.StepNumberFromAbove(entry.flag_ == 1); break;
+    case TimeSheetChange::Paste: sheet.Paste(); break;
+    case TimeSheetChange::SetHidden: sheet.SetHiddenForSelection(entry.flag_ == 1); break;
+    case TimeSheetChange::StepNumber: sheet.StepNumberFromAbove(entry.flag_ == 1); break;
     default:
-        if (entry.code_ >= -1)
+        if (entry.code_ >= TimeSheetChange::LowestCelValue)
             sheet.SetSelectedCells(entry.code_, entry.flag_);
         break;
     }
@@ -376,7 +376,7 @@ void TimeSheetDocument::Undo()
     });
     kept.restore(*sheet_);
     UpdateModifiedFlag();
-    UpdateAllViews(nullptr, 4);
+    UpdateAllViews(nullptr, TimeSheetHint::Undone);
 }
 
 void TimeSheetDocument::Redo()
@@ -396,7 +396,7 @@ void TimeSheetDocument::Redo()
     });
     kept.restore(*sheet_);
     UpdateModifiedFlag();
-    UpdateAllViews(nullptr, 5);
+    UpdateAllViews(nullptr, TimeSheetHint::Redone);
 }
 
 // ---- open and save ---------------------------------------------------------------
@@ -495,12 +495,12 @@ bool TimeSheetDocument::EditSettings(bool newSheet)
         confirmed = true;
         if (*copy == *sheet_) {
             if (newSheet)
-                RecordChange(kSnapshotCode, 0, 21);
+                RecordChange(kSnapshotCode, 0, TimeSheetHint::SheetReplaced);
             else
-                UpdateAllViews(nullptr, 21);
+                UpdateAllViews(nullptr, TimeSheetHint::SheetReplaced);
         } else {
             sheet_ = std::move(copy);
-            RecordChange(kSnapshotCode, 0, 21);
+            RecordChange(kSnapshotCode, 0, TimeSheetHint::SheetReplaced);
         }
     });
     sheet_->UpdateSheetSize();

@@ -28,6 +28,55 @@ class FileDialogSection;
 }
 class TimeSheetDocument;
 
+// The update hints a sheet document sends its views (UpdateAllViews): what
+// changed. Plain enumerators, as the hint travels as the views' LPARAM.
+namespace TimeSheetHint {
+enum Hint : LPARAM {
+    All = 0, // the class library's plain update; also the frame picture cleared
+    TitleChanged = 1,
+    CutNameChanged = 2,
+    MemoChanged = 3,
+    Undone = 4,
+    Redone = 5,
+    LayersHidden = 6, // a layer's hidden flag
+    CellsWritten = 7,
+    NumbersStepped = 8,
+    CellsInserted = 10, // cells or rows
+    CellsDeleted = 11,
+    CellsCut = 12,
+    CellsCopied = 13,
+    ShapeCopied = 14, // the selection's shape
+    CellsPasted = 15,
+    ShapePasted = 16,
+    ClipCleared = 17,
+    SelectionChanged = 18,
+    ImagesChanged = 19, // the images or the image kind
+    FrameLoaded = 20,   // the frame picture
+    SheetReplaced = 21, // replaced or reloaded
+};
+} // namespace TimeSheetHint
+
+// The change codes of RecordChange and the undo steps: LowestCelValue and
+// above are the cel value written into the selected cells (-1 a hold
+// line, 0 an empty cell, the letter in the flag); the codes below name the
+// operation a step replays. The whole sheet is recorded with
+// TimeSheetDocument::kSnapshotCode. Plain enumerators, as a code may be a
+// cel number.
+namespace TimeSheetChange {
+enum Code : std::int32_t {
+    LowestCelValue = -1,
+    Title = -2,
+    CutName = -3,
+    Memo = -4,
+    InsertCells = -5,
+    DeleteCells = -6,
+    Cut = -7,
+    Paste = -8,
+    SetHidden = -9,
+    StepNumber = -10,
+};
+} // namespace TimeSheetChange
+
 // One entry of the undo list: a snapshot of the whole sheet, or a step
 // (code, flag, the selection it acted on, a text).
 class TimeSheetDocument_UndoData {
@@ -134,6 +183,8 @@ public:
     bool CanEncodeAndPlay() const;
 
     // ---- undo
+    // A change just made to the sheet: a TimeSheetChange code (or a cel
+    // value), its flag, and the TimeSheetHint sent to the views.
     void RecordChange(std::int32_t code, char flag, LPARAM hint);
     void PushUndoStep(std::int32_t code, char flag);
     void PushUndoSnapshot();

@@ -10,6 +10,7 @@
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
 #include "main/celvane_app.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
@@ -47,16 +48,16 @@ Property::FileDialogSection& layerFolderSection(bool materials)
 const MessageMap* TimeSheetDocument::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
-        onUpdate<&TimeSheetDocument::OnUpdateSave>(57603),
-        onCommand<&TimeSheetDocument::OnSaveCopyAs>(57611),
-        onUpdate<&TimeSheetDocument::OnUpdateHasFrames>(57611),
-        onCommand<&TimeSheetDocument::OnExport>(32787),
-        onUpdate<&TimeSheetDocument::OnUpdateSavedHasFrames>(32787),
-        onCommand<&TimeSheetDocument::OnSaveLayerMaterials>(32794),
-        onUpdate<&TimeSheetDocument::OnUpdateSavedHasFrames>(32794),
-        onCommand<&TimeSheetDocument::OnSaveLayerMovies>(32795),
-        onUpdate<&TimeSheetDocument::OnUpdateHasFrames>(32795),
-        onCommand<&TimeSheetDocument::OnSheetSettings>(37426),
+        onUpdate<&TimeSheetDocument::OnUpdateSave>(ID_FILE_SAVE),
+        onCommand<&TimeSheetDocument::OnSaveCopyAs>(ID_FILE_SAVE_COPY_AS),
+        onUpdate<&TimeSheetDocument::OnUpdateHasFrames>(ID_FILE_SAVE_COPY_AS),
+        onCommand<&TimeSheetDocument::OnExport>(ID_SHEET_EXPORT),
+        onUpdate<&TimeSheetDocument::OnUpdateSavedHasFrames>(ID_SHEET_EXPORT),
+        onCommand<&TimeSheetDocument::OnSaveLayerMaterials>(ID_SHEET_SAVE_LAYER_MATERIAL_AVI),
+        onUpdate<&TimeSheetDocument::OnUpdateSavedHasFrames>(ID_SHEET_SAVE_LAYER_MATERIAL_AVI),
+        onCommand<&TimeSheetDocument::OnSaveLayerMovies>(ID_SHEET_SAVE_LAYER_MOVIE_AVI),
+        onUpdate<&TimeSheetDocument::OnUpdateHasFrames>(ID_SHEET_SAVE_LAYER_MOVIE_AVI),
+        onCommand<&TimeSheetDocument::OnSheetSettings>(ID_SHEET_SETTINGS),
     };
     static constexpr MessageMap map{&TolmiDocument::GetThisMessageMap, entries};
     return &map;

@@ -112,7 +112,7 @@ void TimeSheetEditorPrivate::notify(LPARAM hint) const
 bool TimeSheetEditorPrivate::selectionChanged(bool changed) const
 {
     if (changed)
-        notify(18);
+        notify(TimeSheetHint::SelectionChanged);
     return changed;
 }
 
@@ -339,7 +339,7 @@ bool TimeSheetEditorPrivate::ClearSelection(bool redrawNow)
 {
     if (!document || !sheet().ClearSelection())
         return false;
-    notify(18);
+    notify(TimeSheetHint::SelectionChanged);
     if (redrawNow)
         repaintAll();
     UpdateScrollBars();
@@ -352,7 +352,7 @@ bool selectToCursor(TimeSheetEditorPrivate& d, bool redrawNow, Select&& select)
 {
     if (!d.document || !select())
         return false;
-    d.notify(18);
+    d.notify(TimeSheetHint::SelectionChanged);
     if (redrawNow)
         d.repaintAll();
     d.UpdateScrollBars();
@@ -588,7 +588,7 @@ bool TimeSheetEditorPrivate::CommitTypedInput(bool reset)
     TimeSheetData& s = sheet();
     auto write = [&] {
         if (s.SetSelectedCells(L.typedNumber, L.typedLetter))
-            document->RecordChange(L.typedNumber, L.typedLetter, 7);
+            document->RecordChange(L.typedNumber, L.typedLetter, TimeSheetHint::CellsWritten);
     };
     if (!s.isSelected()) {
         selectionChanged(s.SelectCellsTo(L.cursorLayer, L.cursorFrame));
@@ -1016,7 +1016,8 @@ void TimeSheetEditor::OnHScroll(UINT code, std::int32_t thumb)
 
 void TimeSheetEditor::OnSheetUpdate(LPARAM hint)
 {
-    if (hint == 1 || hint == 2 || hint == 3 || hint == 20 || !d_->document)
+    if (hint == TimeSheetHint::TitleChanged || hint == TimeSheetHint::CutNameChanged ||
+        hint == TimeSheetHint::MemoChanged || hint == TimeSheetHint::FrameLoaded || !d_->document)
         return;
     d_->CountSheet();
     d_->invalidateAll();

@@ -10,6 +10,7 @@
 #include "common/error/ladder.h"
 #include "document_view/tolmiview.h"
 #include "frame_window/mainframe.h"
+#include "resource_ids.h"
 #include "time_sheet/time_sheet_editor_private.h"
 #include "time_sheet/time_sheet_input_dialogs.h"
 
@@ -36,230 +37,244 @@ RepeatValues& repeatValues()
     return values;
 }
 
-using P = TimeSheetEditorPrivate;
+using Private = TimeSheetEditorPrivate;
 
-bool visible(const P& d) { return d.document && d.layout.cursorVisible; }
-bool selected(const P& d) { return d.document && d.sheet().isSelected(); }
-bool rowsOrCells(const P& d) { return selected(d) && (d.sheet().isFrameSelection() || d.sheet().isCellSelection()); }
-std::int32_t selectionHeight(const P& d) { return d.sheet().lastFrame() - d.sheet().firstFrame() + 1; }
+bool visible(const Private& d) { return d.document && d.layout.cursorVisible; }
+bool selected(const Private& d) { return d.document && d.sheet().isSelected(); }
+bool rowsOrCells(const Private& d)
+{
+    return selected(d) && (d.sheet().isFrameSelection() || d.sheet().isCellSelection());
+}
+std::int32_t selectionHeight(const Private& d) { return d.sheet().lastFrame() - d.sheet().firstFrame() + 1; }
 
 // Whether the selection (clipped to the sheet) is missing or differs from
 // the given range.
-bool rangeDiffers(const P& d, std::int32_t fl, std::int32_t ff, std::int32_t ll, std::int32_t lf)
+bool rangeDiffers(const Private& d, std::int32_t firstLayer, std::int32_t firstFrame, std::int32_t lastLayer,
+                  std::int32_t lastFrame)
 {
-    std::int32_t a, b, c, e;
-    if (!d.sheet().GetSelectionRange(a, b, c, e, true))
+    std::int32_t fromLayer, fromFrame, toLayer, toFrame;
+    if (!d.sheet().GetSelectionRange(fromLayer, fromFrame, toLayer, toFrame, true))
         return true;
-    return a != fl || b != ff || c != ll || e != lf;
+    return fromLayer != firstLayer || fromFrame != firstFrame || toLayer != lastLayer || toFrame != lastFrame;
 }
 
-bool rowTest(const P& d, std::int32_t n)
+bool rowTest(const Private& d, std::int32_t rows)
 {
-    return visible(d) && d.layout.cursorFrame < d.layout.rowCount && d.layout.cursorFrame + n < kSheetFrames;
+    return visible(d) && d.layout.cursorFrame < d.layout.rowCount && d.layout.cursorFrame + rows < kSheetFrames;
 }
 
 constexpr std::int32_t rowCounts[] = {1, 2, 3, 6, 9, 12, 18, 24};
 
-bool stepUpTest(const P& d)
+bool stepUpTest(const Private& d)
 {
     if (!visible(d))
         return false;
-    const TimeSheetData& s = d.sheet();
-    if (!s.isSelected())
+    const TimeSheetData& sheet = d.sheet();
+    if (!sheet.isSelected())
         return true;
-    return rowsOrCells(d) && s.lastFrame() + selectionHeight(d) < kSheetFrames;
+    return rowsOrCells(d) && sheet.lastFrame() + selectionHeight(d) < kSheetFrames;
 }
 
-bool stepDownTest(const P& d)
+bool stepDownTest(const Private& d)
 {
     if (!visible(d))
         return false;
-    const TimeSheetData& s = d.sheet();
-    if (!s.isSelected())
+    const TimeSheetData& sheet = d.sheet();
+    if (!sheet.isSelected())
         return true;
-    return rowsOrCells(d) && s.firstFrame() - selectionHeight(d) >= 0;
+    return rowsOrCells(d) && sheet.firstFrame() - selectionHeight(d) >= 0;
 }
 
-bool copyable(const P& d) { return visible(d) && d.sheet().isSelected() && d.sheet().IsCopyableSelection(); }
+bool copyable(const Private& d) { return visible(d) && d.sheet().isSelected() && d.sheet().IsCopyableSelection(); }
 
-bool oneLayerSelection(const P& d)
+bool oneLayerSelection(const Private& d)
 {
-    const TimeSheetData& s = d.sheet();
-    return visible(d) && s.isSelected() && (s.isLayerSelection() || s.isCellSelection()) &&
-           s.firstLayer() == s.lastLayer();
+    const TimeSheetData& sheet = d.sheet();
+    return visible(d) && sheet.isSelected() && (sheet.isLayerSelection() || sheet.isCellSelection()) &&
+           sheet.firstLayer() == sheet.lastLayer();
 }
 
-bool canEncode(const P& d) { return d.document && d.preview && d.document->CanEncodeAndPlay(); }
+bool canEncode(const Private& d) { return d.document && d.preview && d.document->CanEncodeAndPlay(); }
 
-bool enabled(const P& d, UINT id)
+bool enabled(const Private& d, UINT id)
 {
     if (!d.document)
         return false;
-    const TimeSheetEditorLayout& L = d.layout;
-    const TimeSheetData& s = d.sheet();
+    const TimeSheetEditorLayout& layout = d.layout;
+    const TimeSheetData& sheet = d.sheet();
     const TimeSheetClip& clip = TimeSheetData::clip();
     switch (id) {
-    case 37461: return L.cursorFrame > 0;
-    case 37462: return L.cursorFrame + 1 < kSheetFrames;
-    case 37463: return L.cursorLayer > 0;
-    case 37464: return L.cursorLayer + 1 < L.layerCount;
-    case 37465:
-    case 37467:
-    case 37469: return L.cursorFrame != 0;
-    case 37466:
-    case 37470: return L.topRow + L.visibleRows - 1 < kSheetFrames;
-    case 37468: return L.topRow + L.visibleRows < L.rowCount;
-    case 32930: return rangeDiffers(d, 0, 0, L.layerCount - 1, L.rowCount - 1);
-    case 32944: {
-        std::int32_t fl, ff, ll, lf;
-        if (!s.GetSelectionRange(fl, ff, ll, lf, true))
+    case ID_SHEET_MOVE_UP: return layout.cursorFrame > 0;
+    case ID_SHEET_MOVE_DOWN: return layout.cursorFrame + 1 < kSheetFrames;
+    case ID_SHEET_MOVE_LEFT: return layout.cursorLayer > 0;
+    case ID_SHEET_MOVE_RIGHT: return layout.cursorLayer + 1 < layout.layerCount;
+    case ID_SHEET_MOVE_PAGE_UP:
+    case ID_SHEET_MOVE_HOME:
+    case ID_SHEET_MOVE_UP_FIXED: return layout.cursorFrame != 0;
+    case ID_SHEET_MOVE_PAGE_DOWN:
+    case ID_SHEET_MOVE_DOWN_FIXED: return layout.topRow + layout.visibleRows - 1 < kSheetFrames;
+    case ID_SHEET_MOVE_END: return layout.topRow + layout.visibleRows < layout.rowCount;
+    case ID_SELECT_ALL: return rangeDiffers(d, 0, 0, layout.layerCount - 1, layout.rowCount - 1);
+    case ID_SHEET_SELECT_LAYER: {
+        std::int32_t firstLayer, firstFrame, lastLayer, lastFrame;
+        if (!sheet.GetSelectionRange(firstLayer, firstFrame, lastLayer, lastFrame, true))
             return true;
-        return fl < L.cursorLayer || ll > L.cursorLayer || ff != 0 || lf != L.rowCount - 1;
+        return firstLayer < layout.cursorLayer || lastLayer > layout.cursorLayer || firstFrame != 0 ||
+               lastFrame != layout.rowCount - 1;
     }
-    case 32945:
-    case 32946: return visible(d) && L.cursorFrame < L.rowCount;
-    case 32932: return visible(d) && s.isSelected();
-    case 32951: return visible(d) && L.cursorFrame > 0;
-    case 32952: return visible(d) && L.cursorFrame + 1 < kSheetFrames;
-    case 32953: return visible(d) && L.cursorLayer > 0;
-    case 32954: return visible(d) && L.cursorLayer + 1 < L.layerCount;
-    case 32955:
-    case 32957: return visible(d) && L.cursorFrame != 0;
-    case 32956: return visible(d) && L.topRow + L.visibleRows - 1 < kSheetFrames;
-    case 32958: return visible(d) && L.topRow + L.visibleRows < L.rowCount;
-    case 32947:
-        return visible(d) && ((!s.isSelected() && L.cursorFrame + 1 < kSheetFrames) ||
-                              (rowsOrCells(d) && s.firstFrame() + 2 * selectionHeight(d) < kSheetFrames));
-    case 32948:
+    case ID_SHEET_SELECT_CEL_RUN:
+    case ID_SHEET_SELECT_COMBINATION_RUN: return visible(d) && layout.cursorFrame < layout.rowCount;
+    case ID_SELECTION_RELEASE: return visible(d) && sheet.isSelected();
+    case ID_SHEET_EXTEND_UP: return visible(d) && layout.cursorFrame > 0;
+    case ID_SHEET_EXTEND_DOWN: return visible(d) && layout.cursorFrame + 1 < kSheetFrames;
+    case ID_SHEET_EXTEND_LEFT: return visible(d) && layout.cursorLayer > 0;
+    case ID_SHEET_EXTEND_RIGHT: return visible(d) && layout.cursorLayer + 1 < layout.layerCount;
+    case ID_SHEET_EXTEND_PAGE_UP:
+    case ID_SHEET_EXTEND_HOME: return visible(d) && layout.cursorFrame != 0;
+    case ID_SHEET_EXTEND_PAGE_DOWN: return visible(d) && layout.topRow + layout.visibleRows - 1 < kSheetFrames;
+    case ID_SHEET_EXTEND_END: return visible(d) && layout.topRow + layout.visibleRows < layout.rowCount;
+    case ID_SHEET_SELECTION_DOUBLE:
+        return visible(d) && ((!sheet.isSelected() && layout.cursorFrame + 1 < kSheetFrames) ||
+                              (rowsOrCells(d) && sheet.firstFrame() + 2 * selectionHeight(d) < kSheetFrames));
+    case ID_SHEET_SELECTION_HALVE:
         return visible(d) && rowsOrCells(d) && selectionHeight(d) % 2 == 0 &&
-               s.firstFrame() + selectionHeight(d) / 2 < kSheetFrames;
-    case 32960: return s.FindPreviousNumberFrame(L.cursorFrame) != L.cursorFrame;
-    case 32961: return s.FindNextNumberFrame(L.cursorFrame) != L.cursorFrame;
-    case 32976: return visible(d) && s.FindPreviousNumberFrame(L.cursorFrame) != L.cursorFrame;
-    case 32977: return visible(d) && s.FindNextNumberFrame(L.cursorFrame) != L.cursorFrame;
-    case 37434: return s.AnyLayerHiddenDiffers(false);
-    case 37435: return s.AnyLayerHiddenDiffers(true);
-    case 37436:
-    case 37437:
-    case 37449: return true;
-    case 37438: return !(s.isSelected() && s.isFrameSelection());
-    case 37427: return canEncode(d);
-    case 57634:
-    case 32821:
-    case 57635: return copyable(d);
-    case 57637: return visible(d) && clip.hasCells();
-    case 32824: return visible(d) && clip.hasShape();
-    case 32827: return clip.hasCells() || clip.hasShape();
-    case 57643: return d.document->CanUndo();
-    case 57644: return !d.isTyping() && d.document->CanRedo();
-    case 37448: return d.IsCursorInSheet();
-    case 37460: return oneLayerSelection(d);
-    case 37450:
-    case 37451:
-    case 37454:
-    case 37457:
-    case 37458: return visible(d);
-    case 37452:
-    case 37455: return stepUpTest(d);
-    case 37456: return stepDownTest(d);
-    case 37453: return visible(d) && ((!s.isSelected() && L.cursorFrame < L.rowCount) || copyable(d));
+               sheet.firstFrame() + selectionHeight(d) / 2 < kSheetFrames;
+    case ID_PREVIOUS_NUMBER: return sheet.FindPreviousNumberFrame(layout.cursorFrame) != layout.cursorFrame;
+    case ID_NEXT_NUMBER: return sheet.FindNextNumberFrame(layout.cursorFrame) != layout.cursorFrame;
+    case ID_SHEET_SELECT_TO_PREVIOUS_NUMBER:
+        return visible(d) && sheet.FindPreviousNumberFrame(layout.cursorFrame) != layout.cursorFrame;
+    case ID_SHEET_SELECT_TO_NEXT_NUMBER:
+        return visible(d) && sheet.FindNextNumberFrame(layout.cursorFrame) != layout.cursorFrame;
+    case ID_SHEET_LAYER_SHOW: return sheet.AnyLayerHiddenDiffers(false);
+    case ID_SHEET_LAYER_HIDE: return sheet.AnyLayerHiddenDiffers(true);
+    case ID_SHEET_LAYER_INSERT_LEFT:
+    case ID_SHEET_LAYER_INSERT_RIGHT:
+    case ID_SHEET_GO_TO_ROW: return true;
+    case ID_SHEET_LAYER_DELETE: return !(sheet.isSelected() && sheet.isFrameSelection());
+    case ID_SHEET_ENCODE_AND_PLAY: return canEncode(d);
+    case ID_EDIT_COPY:
+    case ID_EDIT_COPY_SELECTION:
+    case ID_EDIT_CUT: return copyable(d);
+    case ID_EDIT_PASTE: return visible(d) && clip.hasCells();
+    case ID_EDIT_PASTE_SELECTION: return visible(d) && clip.hasShape();
+    case ID_EDIT_CLEAR_CLIPBOARD: return clip.hasCells() || clip.hasShape();
+    case ID_EDIT_UNDO: return d.document->CanUndo();
+    case ID_EDIT_REDO: return !d.isTyping() && d.document->CanRedo();
+    case ID_SHEET_INSERT_ROWS: return d.IsCursorInSheet();
+    case ID_SHEET_REPEAT_INPUT: return oneLayerSelection(d);
+    case ID_SHEET_SET_EMPTY:
+    case ID_SHEET_SET_CONTINUE:
+    case ID_SHEET_ENTER:
+    case ID_SHEET_BACKSPACE:
+    case ID_SHEET_ESCAPE: return visible(d);
+    case ID_SHEET_INSERT_CEL:
+    case ID_SHEET_INCREMENT: return stepUpTest(d);
+    case ID_SHEET_DECREMENT: return stepDownTest(d);
+    case ID_SHEET_DELETE_CEL:
+        return visible(d) && ((!sheet.isSelected() && layout.cursorFrame < layout.rowCount) || copyable(d));
     default: break;
     }
-    if (id >= 37440 && id <= 37447)
-        return rowTest(d, rowCounts[id - 37440]);
-    if (id >= 37472 && id <= 37480) {
-        const std::int32_t n = std::int32_t(id) - 37471;
-        return visible(d) && ((rowsOrCells(d) && s.anchorFrame() + n - 1 < kSheetFrames) ||
-                              (!s.isSelected() && L.cursorFrame + n - 1 < kSheetFrames));
+    if (id >= ID_SHEET_INSERT_ROWS_1 && id <= ID_SHEET_INSERT_ROWS_24)
+        return rowTest(d, rowCounts[id - ID_SHEET_INSERT_ROWS_1]);
+    if (id >= ID_SHEET_SELECT_HEIGHT_1 && id <= ID_SHEET_SELECT_HEIGHT_9) {
+        const std::int32_t height = std::int32_t(id - ID_SHEET_SELECT_HEIGHT_1) + 1;
+        return visible(d) && ((rowsOrCells(d) && sheet.anchorFrame() + height - 1 < kSheetFrames) ||
+                              (!sheet.isSelected() && layout.cursorFrame + height - 1 < kSheetFrames));
     }
     return false;
 }
 
 // The downward step of the cell commands: the Down key's move of a
 // selection (one frame without one).
-void stepDown(P& d) { d.Advance(false, false, false, false); }
+void stepDown(Private& d) { d.Advance(false, false, false, false); }
 
-void navigate(P& d, UINT id)
+void navigate(Private& d, UINT id)
 {
-    TimeSheetEditor& e = *d.editor;
-    const TimeSheetEditorLayout& L = d.layout;
-    const bool sel = d.sheet().isSelected();
+    TimeSheetEditor& editor = *d.editor;
+    const TimeSheetEditorLayout& layout = d.layout;
+    const bool hasSelection = d.sheet().isSelected();
     switch (id) {
-    case 37461: return sel ? d.Advance(true, false, false, false) : d.MoveCursorRows(-1);
-    case 37462: return sel ? d.Advance(false, false, false, false) : d.MoveCursorRows(1);
-    case 37463:
-        return sel ? d.ShiftSelectionSideways(true) : e.MoveCursorTo(L.cursorLayer - 1, L.cursorFrame, false, true);
-    case 37464:
-        return sel ? d.ShiftSelectionSideways(false) : e.MoveCursorTo(L.cursorLayer + 1, L.cursorFrame, false, true);
-    case 37465:
-        return sel ? d.Advance(true, true, false, false)
-                   : e.MoveCursorTo(L.cursorLayer, L.cursorFrame - L.visibleRows, true, true);
-    case 37466:
-        return sel ? d.Advance(false, true, false, false)
-                   : e.MoveCursorTo(L.cursorLayer, L.cursorFrame + L.visibleRows, true, true);
-    case 37467: return sel ? d.Advance(true, false, true, false) : e.MoveCursorTo(L.cursorLayer, 0, true, true);
-    case 37468:
-        if (sel)
+    case ID_SHEET_MOVE_UP: return hasSelection ? d.Advance(true, false, false, false) : d.MoveCursorRows(-1);
+    case ID_SHEET_MOVE_DOWN: return hasSelection ? d.Advance(false, false, false, false) : d.MoveCursorRows(1);
+    case ID_SHEET_MOVE_LEFT:
+        return hasSelection ? d.ShiftSelectionSideways(true)
+                            : editor.MoveCursorTo(layout.cursorLayer - 1, layout.cursorFrame, false, true);
+    case ID_SHEET_MOVE_RIGHT:
+        return hasSelection ? d.ShiftSelectionSideways(false)
+                            : editor.MoveCursorTo(layout.cursorLayer + 1, layout.cursorFrame, false, true);
+    case ID_SHEET_MOVE_PAGE_UP:
+        return hasSelection
+                   ? d.Advance(true, true, false, false)
+                   : editor.MoveCursorTo(layout.cursorLayer, layout.cursorFrame - layout.visibleRows, true, true);
+    case ID_SHEET_MOVE_PAGE_DOWN:
+        return hasSelection
+                   ? d.Advance(false, true, false, false)
+                   : editor.MoveCursorTo(layout.cursorLayer, layout.cursorFrame + layout.visibleRows, true, true);
+    case ID_SHEET_MOVE_HOME:
+        return hasSelection ? d.Advance(true, false, true, false)
+                            : editor.MoveCursorTo(layout.cursorLayer, 0, true, true);
+    case ID_SHEET_MOVE_END:
+        if (hasSelection)
             return d.Advance(false, false, true, false);
-        e.MoveCursorTo(L.cursorLayer, L.topRow + L.visibleRows - 1, false, true);
-        return e.MoveCursorTo(L.cursorLayer, L.rowCount, true, true);
-    case 37469: return d.Advance(true, false, false, true);
-    case 37470: return d.Advance(false, false, false, true);
+        editor.MoveCursorTo(layout.cursorLayer, layout.topRow + layout.visibleRows - 1, false, true);
+        return editor.MoveCursorTo(layout.cursorLayer, layout.rowCount, true, true);
+    case ID_SHEET_MOVE_UP_FIXED: return d.Advance(true, false, false, true);
+    case ID_SHEET_MOVE_DOWN_FIXED: return d.Advance(false, false, false, true);
     default: return;
     }
 }
 
-void runClipboard(P& d, UINT id)
+void runClipboard(Private& d, UINT id)
 {
-    TimeSheetData& s = d.sheet();
+    TimeSheetData& sheet = d.sheet();
     TimeSheetDocument& doc = *d.document;
     switch (id) {
-    case 57634:
+    case ID_EDIT_COPY:
         d.CommitTypedInput(true);
-        if (s.CopySelection())
-            d.notify(13);
+        if (sheet.CopySelection())
+            d.notify(TimeSheetHint::CellsCopied);
         return;
-    case 32821:
+    case ID_EDIT_COPY_SELECTION:
         d.CommitTypedInput(true);
-        if (s.CopySelectionShape())
-            d.notify(14);
+        if (sheet.CopySelectionShape())
+            d.notify(TimeSheetHint::ShapeCopied);
         return;
-    case 57635:
+    case ID_EDIT_CUT:
         d.CommitTypedInput(true);
-        s.CopySelection();
-        s.SetSelectedCells(0, 0);
-        doc.RecordChange(-7, 0, 12);
+        sheet.CopySelection();
+        sheet.SetSelectedCells(0, 0);
+        doc.RecordChange(TimeSheetChange::Cut, 0, TimeSheetHint::CellsCut);
         break;
-    case 57637:
+    case ID_EDIT_PASTE:
         d.CommitTypedInput(true);
-        if (s.isSelected()) {
-            if (s.Paste())
-                doc.RecordChange(-8, 0, 15);
+        if (sheet.isSelected()) {
+            if (sheet.Paste())
+                doc.RecordChange(TimeSheetChange::Paste, 0, TimeSheetHint::CellsPasted);
         } else {
-            d.selectionChanged(s.SelectCellsTo(d.layout.cursorLayer, d.layout.cursorFrame));
-            if (s.Paste())
-                doc.RecordChange(-8, 0, 15);
+            d.selectionChanged(sheet.SelectCellsTo(d.layout.cursorLayer, d.layout.cursorFrame));
+            if (sheet.Paste())
+                doc.RecordChange(TimeSheetChange::Paste, 0, TimeSheetHint::CellsPasted);
             else
-                d.selectionChanged(s.ClearSelection());
+                d.selectionChanged(sheet.ClearSelection());
         }
         break;
-    case 32824:
+    case ID_EDIT_PASTE_SELECTION:
         d.CommitTypedInput(true);
-        d.selectionChanged(s.ClearSelection());
-        d.selectionChanged(s.SelectCellsTo(d.layout.cursorLayer, d.layout.cursorFrame));
-        if (s.PasteSelectionShape())
-            d.notify(16);
+        d.selectionChanged(sheet.ClearSelection());
+        d.selectionChanged(sheet.SelectCellsTo(d.layout.cursorLayer, d.layout.cursorFrame));
+        if (sheet.PasteSelectionShape())
+            d.notify(TimeSheetHint::ShapePasted);
         break;
-    case 32827:
+    case ID_EDIT_CLEAR_CLIPBOARD:
         TimeSheetData::ClearClip();
-        d.notify(17);
+        d.notify(TimeSheetHint::ClipCleared);
         return;
-    case 57643:
+    case ID_EDIT_UNDO:
         d.CommitTypedInput(true);
         doc.Undo();
         d.KeepCursorInSelection();
         break;
-    case 57644:
+    case ID_EDIT_REDO:
         doc.Redo();
         d.KeepCursorInSelection();
         break;
@@ -272,105 +287,105 @@ void runClipboard(P& d, UINT id)
 // Runs a cell operation on the selection, or on the cursor cell selected
 // for it and cleared after.
 template <class Operation>
-void onSelectionOrCursor(P& d, Operation&& operation)
+void onSelectionOrCursor(Private& d, Operation&& operation)
 {
-    TimeSheetData& s = d.sheet();
-    if (s.isSelected()) {
+    TimeSheetData& sheet = d.sheet();
+    if (sheet.isSelected()) {
         operation();
         return;
     }
-    d.selectionChanged(s.SelectCellsTo(d.layout.cursorLayer, d.layout.cursorFrame));
+    d.selectionChanged(sheet.SelectCellsTo(d.layout.cursorLayer, d.layout.cursorFrame));
     operation();
-    d.selectionChanged(s.ClearSelection());
+    d.selectionChanged(sheet.ClearSelection());
 }
 
-void runCells(P& d, UINT id)
+void runCells(Private& d, UINT id)
 {
-    TimeSheetData& s = d.sheet();
+    TimeSheetData& sheet = d.sheet();
     TimeSheetDocument& doc = *d.document;
-    TimeSheetEditorLayout& L = d.layout;
+    TimeSheetEditorLayout& layout = d.layout;
     switch (id) {
-    case 37450:
-    case 37451:
-        L.typedNumber = id == 37450 ? 0 : -1;
-        L.typedLetter = 0;
+    case ID_SHEET_SET_EMPTY:
+    case ID_SHEET_SET_CONTINUE:
+        layout.typedNumber = id == ID_SHEET_SET_EMPTY ? 0 : -1;
+        layout.typedLetter = 0;
         d.invalidateAll();
         d.CommitTypedInput(true);
         stepDown(d);
         d.UpdateScrollBars();
         return;
-    case 37452:
+    case ID_SHEET_INSERT_CEL:
         d.CommitTypedInput(true);
         onSelectionOrCursor(d, [&] {
-            if (s.InsertCells())
-                doc.RecordChange(-5, 0, 10);
+            if (sheet.InsertCells())
+                doc.RecordChange(TimeSheetChange::InsertCells, 0, TimeSheetHint::CellsInserted);
         });
         stepDown(d);
         break;
-    case 37453:
+    case ID_SHEET_DELETE_CEL:
         d.CommitTypedInput(true);
         onSelectionOrCursor(d, [&] {
-            if (s.DeleteCells())
-                doc.RecordChange(-6, 0, 11);
+            if (sheet.DeleteCells())
+                doc.RecordChange(TimeSheetChange::DeleteCells, 0, TimeSheetHint::CellsDeleted);
         });
         break;
-    case 37454:
+    case ID_SHEET_ENTER:
         if (d.isTyping())
             d.CommitTypedInput(true);
         stepDown(d);
         return;
-    case 37455:
-    case 37456: {
-        const bool up = id == 37455;
+    case ID_SHEET_INCREMENT:
+    case ID_SHEET_DECREMENT: {
+        const bool up = id == ID_SHEET_INCREMENT;
         if (!d.isTyping()) {
-            if (!s.isSelected())
-                d.selectionChanged(s.SelectCellsTo(L.cursorLayer, L.cursorFrame));
-            if (s.StepNumberFromAbove(up)) {
-                doc.RecordChange(-10, up ? 1 : 0, 8);
+            if (!sheet.isSelected())
+                d.selectionChanged(sheet.SelectCellsTo(layout.cursorLayer, layout.cursorFrame));
+            if (sheet.StepNumberFromAbove(up)) {
+                doc.RecordChange(TimeSheetChange::StepNumber, up ? 1 : 0, TimeSheetHint::NumbersStepped);
                 stepDown(d);
             }
             return;
         }
         d.CommitTypedInput(false);
         stepDown(d);
-        if (L.typedNumber >= 1) {
+        if (layout.typedNumber >= 1) {
             if (up)
-                L.typedNumber = L.typedNumber + 1 >= 1000 ? -2 : L.typedNumber + 1;
+                layout.typedNumber = layout.typedNumber + 1 >= 1000 ? -2 : layout.typedNumber + 1;
             else
-                L.typedNumber = L.typedNumber == 1 ? -2 : L.typedNumber - 1;
-            L.typedLetter = 0;
+                layout.typedNumber = layout.typedNumber == 1 ? -2 : layout.typedNumber - 1;
+            layout.typedLetter = 0;
             d.invalidateAll();
         }
         return;
     }
-    case 37457: {
-        if (L.typedNumber >= 1) {
-            if (L.typedLetter != 0)
-                L.typedLetter = 0;
-            else if ((L.typedNumber /= 10) == 0)
-                L.typedNumber = -2;
+    case ID_SHEET_BACKSPACE: {
+        if (layout.typedNumber >= 1) {
+            if (layout.typedLetter != 0)
+                layout.typedLetter = 0;
+            else if ((layout.typedNumber /= 10) == 0)
+                layout.typedNumber = -2;
             d.invalidateAll();
             return;
         }
-        const bool empty = s.canSetEmpty(), hold = s.canSetHold();
-        std::int32_t next = L.typedNumber;
-        if (L.typedNumber == -2)
+        const bool empty = sheet.canSetEmpty(), hold = sheet.canSetHold();
+        std::int32_t next = layout.typedNumber;
+        if (layout.typedNumber == -2)
             next = hold ? -1 : empty ? 0 : -2;
-        else if (L.typedNumber == -1)
+        else if (layout.typedNumber == -1)
             next = !hold ? -1 : empty ? 0 : -2;
-        else if (L.typedNumber == 0)
+        else if (layout.typedNumber == 0)
             next = !empty ? 0 : -2;
-        if (next != L.typedNumber) {
-            L.typedNumber = next;
-            L.typedLetter = 0;
+        if (next != layout.typedNumber) {
+            layout.typedNumber = next;
+            layout.typedLetter = 0;
             d.invalidateAll();
         }
         return;
     }
-    case 37458:
+    case ID_SHEET_ESCAPE:
         if (d.isTyping()) {
-            L.typedNumber = -2;
-            L.typedLetter = 0;
+            layout.typedNumber = -2;
+            layout.typedLetter = 0;
             d.invalidateAll();
         } else {
             d.CancelSelection();
@@ -382,113 +397,113 @@ void runCells(P& d, UINT id)
     d.redraw();
 }
 
-void runRows(P& d, UINT id)
+void runRows(Private& d, UINT id)
 {
-    TimeSheetData& s = d.sheet();
-    TimeSheetEditorLayout& L = d.layout;
-    if (id >= 37440 && id <= 37447) {
-        d.InsertRows(rowCounts[id - 37440]);
+    TimeSheetData& sheet = d.sheet();
+    TimeSheetEditorLayout& layout = d.layout;
+    if (id >= ID_SHEET_INSERT_ROWS_1 && id <= ID_SHEET_INSERT_ROWS_24) {
+        d.InsertRows(rowCounts[id - ID_SHEET_INSERT_ROWS_1]);
         return;
     }
-    if (id == 37448) {
+    if (id == ID_SHEET_INSERT_ROWS) {
         d.CommitTypedInput(true);
         d.rowInsertMark = true;
         d.repaintAll();
-        const std::int32_t n = d.AskSecondsAndFrames(18451);
-        if (n > 0)
-            d.InsertRows(n);
+        const std::int32_t rows = d.AskSecondsAndFrames(18451);
+        if (rows > 0)
+            d.InsertRows(rows);
         d.rowInsertMark = false;
         d.repaintAll();
         return;
     }
-    if (id == 37449) {
+    if (id == ID_SHEET_GO_TO_ROW) {
         d.CommitTypedInput(true);
-        const std::int32_t f = d.AskSecondsAndFrames(18452);
-        if (f >= 0 && f <= kLastSheetFrame) {
+        const std::int32_t frame = d.AskSecondsAndFrames(18452);
+        if (frame >= 0 && frame <= kLastSheetFrame) {
             d.ClearSelection(true);
-            d.editor->MoveCursorTo(L.cursorLayer, f, true, true);
+            d.editor->MoveCursorTo(layout.cursorLayer, frame, true, true);
         }
         return;
     }
-    // 37460: the repeat input.
-    std::int32_t fl, ff, ll, lf;
-    if (!s.GetSelectionRange(fl, ff, ll, lf, true) || fl != ll)
+    // What is left is ID_SHEET_REPEAT_INPUT.
+    std::int32_t firstLayer, firstFrame, lastLayer, lastFrame;
+    if (!sheet.GetSelectionRange(firstLayer, firstFrame, lastLayer, lastFrame, true) || firstLayer != lastLayer)
         return;
     const std::int32_t columnLeft =
-        fl * TimeSheetEditor::ColumnWidth + TimeSheetEditor::FrameColumnWidth - L.horizontalOffset;
+        firstLayer * TimeSheetEditor::ColumnWidth + TimeSheetEditor::FrameColumnWidth - layout.horizontalOffset;
     const CPoint anchor =
         d.toScreen(CPoint{columnLeft + TimeSheetEditor::ColumnWidth + 2,
-                          TimeSheetEditor::HeaderHeight + (ff - L.topRow) * TimeSheetEditor::RowHeight});
+                          TimeSheetEditor::HeaderHeight + (firstFrame - layout.topRow) * TimeSheetEditor::RowHeight});
     RepeatValues values = repeatValues();
     TimeSheetInputNoDlg dialog(values.start, values.end, values.interval, anchor);
     if (dialog.DoModal() != IDOK)
         return;
-    if (s.RepeatInput(dialog.start(), dialog.end(), dialog.interval())) {
-        d.document->RecordChange(snapshotCode, 0, 7);
+    if (sheet.RepeatInput(dialog.start(), dialog.end(), dialog.interval())) {
+        d.document->RecordChange(snapshotCode, 0, TimeSheetHint::CellsWritten);
         repeatValues() = {dialog.start(), dialog.end(), dialog.interval()};
     }
 }
 
 CWnd* dialogOwner() { return GetMainFrame(); }
 
-void runLayers(P& d, UINT id)
+void runLayers(Private& d, UINT id)
 {
-    TimeSheetData& s = d.sheet();
+    TimeSheetData& sheet = d.sheet();
     TimeSheetDocument& doc = *d.document;
-    TimeSheetEditorLayout& L = d.layout;
+    TimeSheetEditorLayout& layout = d.layout;
     switch (id) {
-    case 37434:
-    case 37435: d.SetLayersHidden(id == 37435); return;
-    case 37436: {
+    case ID_SHEET_LAYER_SHOW:
+    case ID_SHEET_LAYER_HIDE: d.SetLayersHidden(id == ID_SHEET_LAYER_HIDE); return;
+    case ID_SHEET_LAYER_INSERT_LEFT: {
         d.CommitTypedInput(true);
         d.leftInsertMark = true;
-        const bool madeSelection = !s.isSelected() && d.selectionChanged(s.SelectLayersTo(L.cursorLayer));
+        const bool madeSelection = !sheet.isSelected() && d.selectionChanged(sheet.SelectLayersTo(layout.cursorLayer));
         d.repaintAll();
-        if (s.AddLayerLeft(doc.GetCutPath(), dialogOwner())) {
-            doc.RecordChange(snapshotCode, 0, 21);
-            d.editor->MoveCursorTo(L.cursorLayer + 1, L.cursorFrame, true, true);
+        if (sheet.AddLayerLeft(doc.GetCutPath(), dialogOwner())) {
+            doc.RecordChange(snapshotCode, 0, TimeSheetHint::SheetReplaced);
+            d.editor->MoveCursorTo(layout.cursorLayer + 1, layout.cursorFrame, true, true);
         }
         if (madeSelection)
-            d.selectionChanged(s.ClearSelection());
+            d.selectionChanged(sheet.ClearSelection());
         d.leftInsertMark = false;
         d.redraw();
         return;
     }
-    case 37437: {
+    case ID_SHEET_LAYER_INSERT_RIGHT: {
         d.CommitTypedInput(true);
         d.rightInsertMark = true;
-        const bool hadSelection = s.isSelected();
+        const bool hadSelection = sheet.isSelected();
         if (!hadSelection)
-            d.selectionChanged(s.SelectLayersTo(L.cursorLayer));
+            d.selectionChanged(sheet.SelectLayersTo(layout.cursorLayer));
         d.repaintAll();
-        if (s.AddLayerRight(doc.GetCutPath(), dialogOwner()))
-            doc.RecordChange(snapshotCode, 0, 21);
+        if (sheet.AddLayerRight(doc.GetCutPath(), dialogOwner()))
+            doc.RecordChange(snapshotCode, 0, TimeSheetHint::SheetReplaced);
         if (!hadSelection)
             d.ClearSelection(true);
         d.rightInsertMark = false;
         d.redraw();
         return;
     }
-    case 37438: {
+    case ID_SHEET_LAYER_DELETE: {
         d.CommitTypedInput(true);
-        if (!s.isSelected()) {
-            d.selectionChanged(s.SelectLayersTo(L.cursorLayer));
-        } else if (s.isCellSelection()) {
-            const std::int32_t anchor = s.anchorLayer(), current = s.currentLayer();
-            d.selectionChanged(s.ClearSelection());
-            d.selectionChanged(s.SelectLayersTo(anchor));
-            d.selectionChanged(s.SelectLayersTo(current));
+        if (!sheet.isSelected()) {
+            d.selectionChanged(sheet.SelectLayersTo(layout.cursorLayer));
+        } else if (sheet.isCellSelection()) {
+            const std::int32_t anchor = sheet.anchorLayer(), current = sheet.currentLayer();
+            d.selectionChanged(sheet.ClearSelection());
+            d.selectionChanged(sheet.SelectLayersTo(anchor));
+            d.selectionChanged(sheet.SelectLayersTo(current));
         }
         d.redraw();
-        if (s.firstLayer() <= 0 && s.lastLayer() >= s.layerCount() - 1)
+        if (sheet.firstLayer() <= 0 && sheet.lastLayer() >= sheet.layerCount() - 1)
             return;
         const CPoint anchor =
-            d.toScreen(CPoint{L.width / 2, TimeSheetEditor::HeaderHeight + TimeSheetEditor::RowHeight});
-        if (s.RemoveSelectedLayers(true, 2, QPoint(anchor.x, anchor.y)))
-            doc.RecordChange(snapshotCode, 0, 21);
+            d.toScreen(CPoint{layout.width / 2, TimeSheetEditor::HeaderHeight + TimeSheetEditor::RowHeight});
+        if (sheet.RemoveSelectedLayers(true, 2, QPoint(anchor.x, anchor.y)))
+            doc.RecordChange(snapshotCode, 0, TimeSheetHint::SheetReplaced);
         return;
     }
-    case 37427: {
+    case ID_SHEET_ENCODE_AND_PLAY: {
         // The movie takes the kind of image the preview shows.
         if (const auto* preview = dynamic_cast<const TolmiView*>(d.preview))
             doc.EncodeAndPlay(preview->GetShownImageKind());
@@ -498,40 +513,54 @@ void runLayers(P& d, UINT id)
     }
 }
 
-void runSelection(P& d, UINT id)
+void runSelection(Private& d, UINT id)
 {
     switch (id) {
-    case 32930: return d.SelectAll();
-    case 32944: return d.SelectLayer();
-    case 32945: return d.SelectRunAtCursor(false);
-    case 32946: return d.SelectRunAtCursor(true);
-    case 32932: return d.CancelSelection();
-    case 32947: return d.DoubleSelection();
-    case 32948: d.ScaleSelection(false); return d.UpdateScrollBars();
-    case 32960: return d.GoToNumber(false, false);
-    case 32961: return d.GoToNumber(true, false);
-    case 32976: return d.GoToNumber(false, true);
-    case 32977: return d.GoToNumber(true, true);
+    case ID_SELECT_ALL: return d.SelectAll();
+    case ID_SHEET_SELECT_LAYER: return d.SelectLayer();
+    case ID_SHEET_SELECT_CEL_RUN: return d.SelectRunAtCursor(false);
+    case ID_SHEET_SELECT_COMBINATION_RUN: return d.SelectRunAtCursor(true);
+    case ID_SELECTION_RELEASE: return d.CancelSelection();
+    case ID_SHEET_SELECTION_DOUBLE: return d.DoubleSelection();
+    case ID_SHEET_SELECTION_HALVE: d.ScaleSelection(false); return d.UpdateScrollBars();
+    case ID_PREVIOUS_NUMBER: return d.GoToNumber(false, false);
+    case ID_NEXT_NUMBER: return d.GoToNumber(true, false);
+    case ID_SHEET_SELECT_TO_PREVIOUS_NUMBER: return d.GoToNumber(false, true);
+    case ID_SHEET_SELECT_TO_NEXT_NUMBER: return d.GoToNumber(true, true);
     default: break;
     }
-    if (id >= 32951 && id <= 32958)
+    if (id >= ID_SHEET_EXTEND_UP && id <= ID_SHEET_EXTEND_END)
         return d.ExtendSelection(id);
-    if (id >= 37472 && id <= 37480)
-        return d.SetSelectionHeight(std::int32_t(id) - 37471);
+    if (id >= ID_SHEET_SELECT_HEIGHT_1 && id <= ID_SHEET_SELECT_HEIGHT_9)
+        return d.SetSelectionHeight(std::int32_t(id - ID_SHEET_SELECT_HEIGHT_1) + 1);
 }
 
-bool isNavigation(UINT id) { return id >= 37461 && id <= 37470; }
-bool isSelectionCommand(UINT id) { return (id >= 32930 && id <= 32977) || (id >= 37472 && id <= 37480); }
+bool isNavigation(UINT id) { return id >= ID_SHEET_MOVE_UP && id <= ID_SHEET_MOVE_DOWN_FIXED; }
+bool isSelectionCommand(UINT id)
+{
+    return (id >= ID_SELECT_ALL && id <= ID_SHEET_SELECT_TO_NEXT_NUMBER) ||
+           (id >= ID_SHEET_SELECT_HEIGHT_1 && id <= ID_SHEET_SELECT_HEIGHT_9);
+}
 bool isClipboard(UINT id)
 {
-    return id == 57634 || id == 57635 || id == 57637 || id == 57643 || id == 57644 || id == 32821 || id == 32824 ||
-           id == 32827;
+    return id == ID_EDIT_COPY || id == ID_EDIT_CUT || id == ID_EDIT_PASTE || id == ID_EDIT_UNDO || id == ID_EDIT_REDO ||
+           id == ID_EDIT_COPY_SELECTION || id == ID_EDIT_PASTE_SELECTION || id == ID_EDIT_CLEAR_CLIPBOARD;
 }
-bool isCells(UINT id) { return id >= 37450 && id <= 37458; }
-bool isRows(UINT id) { return (id >= 37440 && id <= 37449) || id == 37460; }
-bool isLayers(UINT id) { return (id >= 37434 && id <= 37438) || id == 37427; }
+bool isCells(UINT id) { return id >= ID_SHEET_SET_EMPTY && id <= ID_SHEET_ESCAPE; }
+bool isRows(UINT id)
+{
+    return (id >= ID_SHEET_INSERT_ROWS_1 && id <= ID_SHEET_GO_TO_ROW) || id == ID_SHEET_REPEAT_INPUT;
+}
+bool isLayers(UINT id)
+{
+    return (id >= ID_SHEET_LAYER_SHOW && id <= ID_SHEET_LAYER_DELETE) || id == ID_SHEET_ENCODE_AND_PLAY;
+}
 // Whether the work tests only part of its rule (it checks its own steps).
-bool checksItself(UINT id) { return id == 37427 || (id >= 32960 && id <= 32961) || id == 32976 || id == 32977; }
+bool checksItself(UINT id)
+{
+    return id == ID_SHEET_ENCODE_AND_PLAY || (id >= ID_PREVIOUS_NUMBER && id <= ID_NEXT_NUMBER) ||
+           id == ID_SHEET_SELECT_TO_PREVIOUS_NUMBER || id == ID_SHEET_SELECT_TO_NEXT_NUMBER;
+}
 } // namespace
 
 // ---- the selection operations
@@ -541,30 +570,30 @@ void TimeSheetEditorPrivate::redraw() { invalidateAll(); }
 void TimeSheetEditorPrivate::SelectAll()
 {
     CommitTypedInput(true);
-    TimeSheetData& s = sheet();
-    selectionChanged(s.ClearSelection());
-    selectionChanged(s.SelectCellsTo(0, 0));
-    selectionChanged(s.SelectCellsTo(layout.layerCount - 1, layout.rowCount - 1));
+    TimeSheetData& sheet = this->sheet();
+    selectionChanged(sheet.ClearSelection());
+    selectionChanged(sheet.SelectCellsTo(0, 0));
+    selectionChanged(sheet.SelectCellsTo(layout.layerCount - 1, layout.rowCount - 1));
     invalidateAll();
 }
 
 void TimeSheetEditorPrivate::SelectLayer()
 {
     CommitTypedInput(true);
-    TimeSheetData& s = sheet();
-    selectionChanged(s.ClearSelection());
-    selectionChanged(s.SelectLayersTo(layout.cursorLayer));
+    TimeSheetData& sheet = this->sheet();
+    selectionChanged(sheet.ClearSelection());
+    selectionChanged(sheet.SelectLayersTo(layout.cursorLayer));
     invalidateAll();
 }
 
 void TimeSheetEditorPrivate::SelectRunAtCursor(bool allLayers)
 {
     CommitTypedInput(true);
-    TimeSheetData& s = sheet();
-    selectionChanged(allLayers ? s.SelectCombinationRun(layout.cursorFrame)
-                               : s.SelectCelRun(layout.cursorLayer, layout.cursorFrame));
-    if (s.isSelected())
-        editor->MoveCursorTo(layout.cursorLayer, s.currentFrame(), false, true);
+    TimeSheetData& sheet = this->sheet();
+    selectionChanged(allLayers ? sheet.SelectCombinationRun(layout.cursorFrame)
+                               : sheet.SelectCelRun(layout.cursorLayer, layout.cursorFrame));
+    if (sheet.isSelected())
+        editor->MoveCursorTo(layout.cursorLayer, sheet.currentFrame(), false, true);
     invalidateAll();
 }
 
@@ -580,23 +609,26 @@ void TimeSheetEditorPrivate::ExtendSelection(UINT id)
 {
     if (!sheet().isSelected())
         SelectCellsToCursor(false);
-    TimeSheetEditorLayout& L = layout;
     switch (id) {
-    case 32951: MoveCursorRows(-1); break;
-    case 32952: MoveCursorRows(1); break;
-    case 32953: editor->MoveCursorTo(L.cursorLayer - 1, L.cursorFrame, false, true); break;
-    case 32954: editor->MoveCursorTo(L.cursorLayer + 1, L.cursorFrame, false, true); break;
-    case 32955: editor->MoveCursorTo(L.cursorLayer, L.cursorFrame - L.visibleRows, true, true); break;
-    case 32956: editor->MoveCursorTo(L.cursorLayer, L.cursorFrame + L.visibleRows, true, true); break;
-    case 32957: editor->MoveCursorTo(L.cursorLayer, 0, true, true); break;
-    case 32958:
-        editor->MoveCursorTo(L.cursorLayer, L.topRow + L.visibleRows - 1, false, true);
-        editor->MoveCursorTo(L.cursorLayer, L.rowCount, true, true);
+    case ID_SHEET_EXTEND_UP: MoveCursorRows(-1); break;
+    case ID_SHEET_EXTEND_DOWN: MoveCursorRows(1); break;
+    case ID_SHEET_EXTEND_LEFT: editor->MoveCursorTo(layout.cursorLayer - 1, layout.cursorFrame, false, true); break;
+    case ID_SHEET_EXTEND_RIGHT: editor->MoveCursorTo(layout.cursorLayer + 1, layout.cursorFrame, false, true); break;
+    case ID_SHEET_EXTEND_PAGE_UP:
+        editor->MoveCursorTo(layout.cursorLayer, layout.cursorFrame - layout.visibleRows, true, true);
+        break;
+    case ID_SHEET_EXTEND_PAGE_DOWN:
+        editor->MoveCursorTo(layout.cursorLayer, layout.cursorFrame + layout.visibleRows, true, true);
+        break;
+    case ID_SHEET_EXTEND_HOME: editor->MoveCursorTo(layout.cursorLayer, 0, true, true); break;
+    case ID_SHEET_EXTEND_END:
+        editor->MoveCursorTo(layout.cursorLayer, layout.topRow + layout.visibleRows - 1, false, true);
+        editor->MoveCursorTo(layout.cursorLayer, layout.rowCount, true, true);
         break;
     default: return;
     }
     SelectCellsToCursor(true);
-    if (id != 32953 && id != 32954)
+    if (id != ID_SHEET_EXTEND_LEFT && id != ID_SHEET_EXTEND_RIGHT)
         UpdateScrollBars();
 }
 
@@ -610,31 +642,33 @@ void TimeSheetEditorPrivate::DoubleSelection()
 
 void TimeSheetEditorPrivate::ScaleSelection(bool doubling)
 {
-    const TimeSheetData& s = sheet();
-    if (!s.isSelected() || !(s.isFrameSelection() || s.isCellSelection()))
+    const TimeSheetData& sheet = this->sheet();
+    if (!sheet.isSelected() || !(sheet.isFrameSelection() || sheet.isCellSelection()))
         return;
-    const std::int32_t a = s.anchorFrame(), c = s.currentFrame(), h = std::abs(c - a) + 1;
-    if (!doubling && h % 2 != 0)
+    const std::int32_t anchor = sheet.anchorFrame(), current = sheet.currentFrame(),
+                       height = std::abs(current - anchor) + 1;
+    if (!doubling && height % 2 != 0)
         return;
-    const std::int32_t next = c >= a ? (doubling ? c + h : c - h / 2) : (doubling ? c - h : c + h / 2);
-    SetSelectionEnd(a, next);
+    const std::int32_t next = current >= anchor ? (doubling ? current + height : current - height / 2)
+                                                : (doubling ? current - height : current + height / 2);
+    SetSelectionEnd(anchor, next);
 }
 
 void TimeSheetEditorPrivate::SetSelectionEnd(std::int32_t anchorFrame, std::int32_t frame)
 {
     if (frame < 0 || frame > kSheetFrames - layout.visibleRows)
         return;
-    TimeSheetData& s = sheet();
-    if (s.isFrameSelection()) {
-        selectionChanged(s.ClearSelection());
-        selectionChanged(s.SelectFramesTo(anchorFrame));
-        selectionChanged(s.SelectFramesTo(frame));
+    TimeSheetData& sheet = this->sheet();
+    if (sheet.isFrameSelection()) {
+        selectionChanged(sheet.ClearSelection());
+        selectionChanged(sheet.SelectFramesTo(anchorFrame));
+        selectionChanged(sheet.SelectFramesTo(frame));
         editor->MoveCursorTo(layout.cursorLayer, frame, true, true);
-    } else if (s.isCellSelection()) {
-        const std::int32_t anchorLayer = s.anchorLayer(), currentLayer = s.currentLayer();
-        selectionChanged(s.ClearSelection());
-        selectionChanged(s.SelectCellsTo(anchorLayer, anchorFrame));
-        selectionChanged(s.SelectCellsTo(currentLayer, frame));
+    } else if (sheet.isCellSelection()) {
+        const std::int32_t anchorLayer = sheet.anchorLayer(), currentLayer = sheet.currentLayer();
+        selectionChanged(sheet.ClearSelection());
+        selectionChanged(sheet.SelectCellsTo(anchorLayer, anchorFrame));
+        selectionChanged(sheet.SelectCellsTo(currentLayer, frame));
         editor->MoveCursorTo(currentLayer, frame, true, true);
     }
 }
@@ -654,53 +688,54 @@ void TimeSheetEditorPrivate::GoToNumber(bool next, bool selecting)
     if (!document)
         return;
     CommitTypedInput(true);
-    const TimeSheetData& s = sheet();
+    const TimeSheetData& sheet = this->sheet();
     const std::int32_t from = layout.cursorFrame;
-    const std::int32_t t = next ? s.FindNextNumberFrame(from) : s.FindPreviousNumberFrame(from);
-    if (t == from || t < 0 || t >= layout.rowCount)
+    const std::int32_t target = next ? sheet.FindNextNumberFrame(from) : sheet.FindPreviousNumberFrame(from);
+    if (target == from || target < 0 || target >= layout.rowCount)
         return;
-    if (selecting && !s.isSelected())
+    if (selecting && !sheet.isSelected())
         SelectCellsToCursor(true);
-    MoveCursorRows(t - from);
+    MoveCursorRows(target - from);
     if (selecting)
         SelectCellsToCursor(true);
-    else if (s.isSelected())
+    else if (sheet.isSelected())
         MoveSelectionToCursor();
     ShowCursorFrame(true);
 }
 
 void TimeSheetEditorPrivate::MoveSelectionToCursor()
 {
-    TimeSheetData& s = sheet();
-    if (!s.isSelected() || s.isLayerSelection())
+    TimeSheetData& sheet = this->sheet();
+    if (!sheet.isSelected() || sheet.isLayerSelection())
         return;
-    const std::int32_t shift = layout.cursorFrame - s.firstFrame();
-    const std::int32_t al = s.anchorLayer(), cl = s.currentLayer(), af = s.anchorFrame(), cf = s.currentFrame();
-    const bool frames = s.isFrameSelection();
-    selectionChanged(s.ClearSelection());
+    const std::int32_t shift = layout.cursorFrame - sheet.firstFrame();
+    const std::int32_t anchorLayer = sheet.anchorLayer(), currentLayer = sheet.currentLayer(),
+                       anchorFrame = sheet.anchorFrame(), currentFrame = sheet.currentFrame();
+    const bool frames = sheet.isFrameSelection();
+    selectionChanged(sheet.ClearSelection());
     if (frames) {
-        selectionChanged(s.SelectFramesTo(af + shift));
-        selectionChanged(s.SelectFramesTo(cf + shift));
+        selectionChanged(sheet.SelectFramesTo(anchorFrame + shift));
+        selectionChanged(sheet.SelectFramesTo(currentFrame + shift));
     } else {
-        selectionChanged(s.SelectCellsTo(al, af + shift));
-        selectionChanged(s.SelectCellsTo(cl, cf + shift));
+        selectionChanged(sheet.SelectCellsTo(anchorLayer, anchorFrame + shift));
+        selectionChanged(sheet.SelectCellsTo(currentLayer, currentFrame + shift));
     }
 }
 
 void TimeSheetEditorPrivate::ShiftSelectionSideways(bool leftward)
 {
-    std::int32_t al, af, cl, cf;
-    GetSelectionCorners(al, af, cl, cf);
-    const std::int32_t w = std::abs(al - cl) + 1, step = leftward ? -w : w;
-    const std::int32_t na = al + step, nc = cl + step;
-    const std::int32_t lo = std::min(na, nc), hi = std::max(na, nc);
-    if (lo < 0 || hi > layout.layerCount - 1)
+    std::int32_t anchorLayer, anchorFrame, currentLayer, currentFrame;
+    GetSelectionCorners(anchorLayer, anchorFrame, currentLayer, currentFrame);
+    const std::int32_t width = std::abs(anchorLayer - currentLayer) + 1, step = leftward ? -width : width;
+    const std::int32_t newAnchor = anchorLayer + step, newCurrent = currentLayer + step;
+    const std::int32_t leftmost = std::min(newAnchor, newCurrent), rightmost = std::max(newAnchor, newCurrent);
+    if (leftmost < 0 || rightmost > layout.layerCount - 1)
         return;
-    SetSelection(na, nc, af, cf, false);
-    const std::int32_t lead = leftward ? lo : hi;
+    SetSelection(newAnchor, newCurrent, anchorFrame, currentFrame, false);
+    const std::int32_t lead = leftward ? leftmost : rightmost;
     editor->MoveCursorTo(lead, layout.cursorFrame, true, true);
-    if (lead != nc)
-        editor->MoveCursorTo(nc, cf, true, true);
+    if (lead != newCurrent)
+        editor->MoveCursorTo(newCurrent, currentFrame, true, true);
 }
 
 // ---- edit operations
@@ -708,16 +743,16 @@ void TimeSheetEditorPrivate::ShiftSelectionSideways(bool leftward)
 void TimeSheetEditorPrivate::SetLayersHidden(bool hidden)
 {
     CommitTypedInput(true);
-    TimeSheetData& s = sheet();
-    if (s.isSelected()) {
-        if (!s.SetHiddenForSelection(hidden))
+    TimeSheetData& sheet = this->sheet();
+    if (sheet.isSelected()) {
+        if (!sheet.SetHiddenForSelection(hidden))
             return;
-        document->RecordChange(-9, hidden ? 1 : 0, 6);
+        document->RecordChange(TimeSheetChange::SetHidden, hidden ? 1 : 0, TimeSheetHint::LayersHidden);
     } else {
-        selectionChanged(s.SelectLayersTo(layout.cursorLayer));
-        if (s.SetHiddenForSelection(hidden)) {
-            document->RecordChange(-9, hidden ? 1 : 0, 6);
-            selectionChanged(s.ClearSelection());
+        selectionChanged(sheet.SelectLayersTo(layout.cursorLayer));
+        if (sheet.SetHiddenForSelection(hidden)) {
+            document->RecordChange(TimeSheetChange::SetHidden, hidden ? 1 : 0, TimeSheetHint::LayersHidden);
+            selectionChanged(sheet.ClearSelection());
         } else {
             ClearSelection(true);
             return;
@@ -726,27 +761,26 @@ void TimeSheetEditorPrivate::SetLayersHidden(bool hidden)
     ShowCursorFrame(true);
 }
 
-void TimeSheetEditorPrivate::InsertRows(std::int32_t n)
+void TimeSheetEditorPrivate::InsertRows(std::int32_t rows)
 {
-    if (!rowTest(*this, n))
+    if (!rowTest(*this, rows))
         return;
     CommitTypedInput(true);
-    TimeSheetData& s = sheet();
-    selectionChanged(s.ClearSelection());
-    selectionChanged(s.SelectFramesTo(layout.cursorFrame));
-    if (n > 1)
-        selectionChanged(s.SelectFramesTo(layout.cursorFrame + n - 1));
-    if (s.InsertCells())
-        document->RecordChange(-5, 0, 10);
+    TimeSheetData& sheet = this->sheet();
+    selectionChanged(sheet.ClearSelection());
+    selectionChanged(sheet.SelectFramesTo(layout.cursorFrame));
+    if (rows > 1)
+        selectionChanged(sheet.SelectFramesTo(layout.cursorFrame + rows - 1));
+    if (sheet.InsertCells())
+        document->RecordChange(TimeSheetChange::InsertCells, 0, TimeSheetHint::CellsInserted);
     invalidateAll();
 }
 
 std::int32_t TimeSheetEditorPrivate::AskSecondsAndFrames(UINT titleId)
 {
-    const TimeSheetEditorLayout& L = layout;
-    CPoint at{0, TimeSheetEditor::HeaderHeight + (L.cursorFrame - L.topRow) * TimeSheetEditor::RowHeight +
+    CPoint at{0, TimeSheetEditor::HeaderHeight + (layout.cursorFrame - layout.topRow) * TimeSheetEditor::RowHeight +
                      TimeSheetEditor::RowHeight};
-    if (!L.client.PtInRect(at.x, at.y))
+    if (!layout.client.PtInRect(at.x, at.y))
         at = CPoint{TimeSheetEditor::FrameColumnWidth, TimeSheetEditor::HeaderHeight + TimeSheetEditor::RowHeight};
     const std::int32_t rate = sheet().movie().frameRate;
     TimeSheetSecKomaDlg dialog(titleId, rate, toScreen(at));
@@ -766,7 +800,7 @@ bool TimeSheetEditor::commandById(UINT id)
         if (isNavigation(id)) {
             if (d.isTyping()) {
                 d.CommitTypedInput(true);
-                if (id == 37461)
+                if (id == ID_SHEET_MOVE_UP)
                     d.repaintAll();
             }
             const std::int32_t layer = d.layout.cursorLayer, frame = d.layout.cursorFrame;
@@ -782,7 +816,7 @@ bool TimeSheetEditor::commandById(UINT id)
         } else if (isRows(id)) {
             runRows(d, id);
         } else if (isLayers(id)) {
-            if (id == 37427 && !d.preview)
+            if (id == ID_SHEET_ENCODE_AND_PLAY && !d.preview)
                 return;
             runLayers(d, id);
         } else if (isSelectionCommand(id)) {
@@ -800,16 +834,16 @@ void TimeSheetEditor::updateById(CCmdUI* ui)
     ui->SetCheck(0);
 }
 
-void TimeSheetEditor::OnCursorUp() { commandById(37461); }
-void TimeSheetEditor::OnCursorDown() { commandById(37462); }
-void TimeSheetEditor::OnCursorLeft() { commandById(37463); }
-void TimeSheetEditor::OnCursorRight() { commandById(37464); }
-void TimeSheetEditor::OnPageUp() { commandById(37465); }
-void TimeSheetEditor::OnPageDown() { commandById(37466); }
-void TimeSheetEditor::OnCursorHome() { commandById(37467); }
-void TimeSheetEditor::OnCursorEnd() { commandById(37468); }
-void TimeSheetEditor::OnRowUp() { commandById(37469); }
-void TimeSheetEditor::OnRowDown() { commandById(37470); }
+void TimeSheetEditor::OnCursorUp() { commandById(ID_SHEET_MOVE_UP); }
+void TimeSheetEditor::OnCursorDown() { commandById(ID_SHEET_MOVE_DOWN); }
+void TimeSheetEditor::OnCursorLeft() { commandById(ID_SHEET_MOVE_LEFT); }
+void TimeSheetEditor::OnCursorRight() { commandById(ID_SHEET_MOVE_RIGHT); }
+void TimeSheetEditor::OnPageUp() { commandById(ID_SHEET_MOVE_PAGE_UP); }
+void TimeSheetEditor::OnPageDown() { commandById(ID_SHEET_MOVE_PAGE_DOWN); }
+void TimeSheetEditor::OnCursorHome() { commandById(ID_SHEET_MOVE_HOME); }
+void TimeSheetEditor::OnCursorEnd() { commandById(ID_SHEET_MOVE_END); }
+void TimeSheetEditor::OnRowUp() { commandById(ID_SHEET_MOVE_UP_FIXED); }
+void TimeSheetEditor::OnRowDown() { commandById(ID_SHEET_MOVE_DOWN_FIXED); }
 void TimeSheetEditor::OnUpdateCursorUp(CCmdUI* ui) { updateById(ui); }
 void TimeSheetEditor::OnUpdateCursorDown(CCmdUI* ui) { updateById(ui); }
 void TimeSheetEditor::OnUpdateCursorLeft(CCmdUI* ui) { updateById(ui); }
@@ -817,49 +851,50 @@ void TimeSheetEditor::OnUpdateCursorRight(CCmdUI* ui) { updateById(ui); }
 void TimeSheetEditor::OnUpdatePageUp(CCmdUI* ui) { updateById(ui); }
 void TimeSheetEditor::OnUpdatePageDown(CCmdUI* ui) { updateById(ui); }
 void TimeSheetEditor::OnUpdateCursorEnd(CCmdUI* ui) { updateById(ui); }
-void TimeSheetEditor::OnPreviousNumber() { commandById(32960); }
-void TimeSheetEditor::OnNextNumber() { commandById(32961); }
+void TimeSheetEditor::OnPreviousNumber() { commandById(ID_PREVIOUS_NUMBER); }
+void TimeSheetEditor::OnNextNumber() { commandById(ID_NEXT_NUMBER); }
 void TimeSheetEditor::OnUpdatePreviousNumber(CCmdUI* ui) { updateById(ui); }
 void TimeSheetEditor::OnUpdateNextNumber(CCmdUI* ui) { updateById(ui); }
-void TimeSheetEditor::Play() { commandById(37427); }
+void TimeSheetEditor::Play() { commandById(ID_SHEET_ENCODE_AND_PLAY); }
 
 const MessageMap* TimeSheetEditor::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
-        onCommandRangeEx<&TimeSheetEditor::commandById>(32821, 32821),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(32824, 32824),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(32827, 32827),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(32930, 32930),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(32932, 32932),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(32944, 32948),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(32951, 32958),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(32960, 32961),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(32976, 32977),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(37427, 37427),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(37434, 37438),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(37440, 37458),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(37460, 37470),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(37472, 37480),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(57634, 57635),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(57637, 57637),
-        onCommandRangeEx<&TimeSheetEditor::commandById>(57643, 57644),
-        onUpdateRange<&TimeSheetEditor::updateById>(32821, 32821),
-        onUpdateRange<&TimeSheetEditor::updateById>(32824, 32824),
-        onUpdateRange<&TimeSheetEditor::updateById>(32827, 32827),
-        onUpdateRange<&TimeSheetEditor::updateById>(32930, 32930),
-        onUpdateRange<&TimeSheetEditor::updateById>(32932, 32932),
-        onUpdateRange<&TimeSheetEditor::updateById>(32944, 32948),
-        onUpdateRange<&TimeSheetEditor::updateById>(32951, 32958),
-        onUpdateRange<&TimeSheetEditor::updateById>(32960, 32961),
-        onUpdateRange<&TimeSheetEditor::updateById>(32976, 32977),
-        onUpdateRange<&TimeSheetEditor::updateById>(37427, 37427),
-        onUpdateRange<&TimeSheetEditor::updateById>(37434, 37438),
-        onUpdateRange<&TimeSheetEditor::updateById>(37440, 37458),
-        onUpdateRange<&TimeSheetEditor::updateById>(37460, 37470),
-        onUpdateRange<&TimeSheetEditor::updateById>(37472, 37480),
-        onUpdateRange<&TimeSheetEditor::updateById>(57634, 57635),
-        onUpdateRange<&TimeSheetEditor::updateById>(57637, 57637),
-        onUpdateRange<&TimeSheetEditor::updateById>(57643, 57644),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_EDIT_COPY_SELECTION, ID_EDIT_COPY_SELECTION),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_EDIT_PASTE_SELECTION, ID_EDIT_PASTE_SELECTION),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_EDIT_CLEAR_CLIPBOARD, ID_EDIT_CLEAR_CLIPBOARD),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_SELECT_ALL, ID_SELECT_ALL),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_SELECTION_RELEASE, ID_SELECTION_RELEASE),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_SHEET_SELECT_LAYER, ID_SHEET_SELECTION_HALVE),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_SHEET_EXTEND_UP, ID_SHEET_EXTEND_END),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_PREVIOUS_NUMBER, ID_NEXT_NUMBER),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_SHEET_SELECT_TO_PREVIOUS_NUMBER,
+                                                        ID_SHEET_SELECT_TO_NEXT_NUMBER),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_SHEET_ENCODE_AND_PLAY, ID_SHEET_ENCODE_AND_PLAY),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_SHEET_LAYER_SHOW, ID_SHEET_LAYER_DELETE),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_SHEET_INSERT_ROWS_1, ID_SHEET_ESCAPE),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_SHEET_REPEAT_INPUT, ID_SHEET_MOVE_DOWN_FIXED),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_SHEET_SELECT_HEIGHT_1, ID_SHEET_SELECT_HEIGHT_9),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_EDIT_COPY, ID_EDIT_CUT),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_EDIT_PASTE, ID_EDIT_PASTE),
+        onCommandRangeEx<&TimeSheetEditor::commandById>(ID_EDIT_UNDO, ID_EDIT_REDO),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_EDIT_COPY_SELECTION, ID_EDIT_COPY_SELECTION),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_EDIT_PASTE_SELECTION, ID_EDIT_PASTE_SELECTION),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_EDIT_CLEAR_CLIPBOARD, ID_EDIT_CLEAR_CLIPBOARD),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_SELECT_ALL, ID_SELECT_ALL),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_SELECTION_RELEASE, ID_SELECTION_RELEASE),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_SHEET_SELECT_LAYER, ID_SHEET_SELECTION_HALVE),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_SHEET_EXTEND_UP, ID_SHEET_EXTEND_END),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_PREVIOUS_NUMBER, ID_NEXT_NUMBER),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_SHEET_SELECT_TO_PREVIOUS_NUMBER, ID_SHEET_SELECT_TO_NEXT_NUMBER),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_SHEET_ENCODE_AND_PLAY, ID_SHEET_ENCODE_AND_PLAY),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_SHEET_LAYER_SHOW, ID_SHEET_LAYER_DELETE),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_SHEET_INSERT_ROWS_1, ID_SHEET_ESCAPE),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_SHEET_REPEAT_INPUT, ID_SHEET_MOVE_DOWN_FIXED),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_SHEET_SELECT_HEIGHT_1, ID_SHEET_SELECT_HEIGHT_9),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_EDIT_COPY, ID_EDIT_CUT),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_EDIT_PASTE, ID_EDIT_PASTE),
+        onUpdateRange<&TimeSheetEditor::updateById>(ID_EDIT_UNDO, ID_EDIT_REDO),
     };
     static constexpr MessageMap map{&D2DWnd::GetThisMessageMap, entries};
     return &map;

@@ -28,8 +28,9 @@ public:
 
     TimeSheetData& sheet() const { return document->sheet(); }
     bool hasFocus() const;
+    // Sends a TimeSheetHint to the document's views.
     void notify(LPARAM hint) const;
-    // Sends hint 18 when changed; answers changed.
+    // Sends TimeSheetHint::SelectionChanged when changed; answers changed.
     bool selectionChanged(bool changed) const;
 
     // ---- repainting

@@ -1,5 +1,6 @@
 #include "time_sheet/time_sheet_settings_dlg.h"
 
+#include "afx/cmd/control_commands.h"
 #include "afx/dlg/controls.h"
 #include "afx/res/resources.h"
 #include "common/error/ladder.h"
@@ -535,8 +536,8 @@ void TimeSheetSettingsDlg::OnOK()
 
 bool TimeSheetSettingsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
+    const UINT id = commandId(wParam);
+    const UINT code = commandCode(wParam);
     switch (id) {
     case layerListId:
         if (code == LBN_SELCHANGE)

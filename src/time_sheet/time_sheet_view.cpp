@@ -177,7 +177,7 @@ void TimeSheetView::OnInitialUpdate()
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         CView::OnInitialUpdate();
         if (editor_)
-            editor_->OnSheetUpdate(21);
+            editor_->OnSheetUpdate(TimeSheetHint::SheetReplaced);
         RefreshTitle();
         RefreshCut();
         RefreshMemo();
@@ -189,14 +189,14 @@ void TimeSheetView::OnUpdate(CView* /*sender*/, LPARAM hint, CObject* /*hintObje
 {
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         Layout();
-        // 0 everything, 1 title, 2 cut, 3 memo; undo (4), redo (5) and the
-        // settings (21) may bring back any of the three texts.
-        const bool all = hint == 0 || hint == 4 || hint == 5 || hint == 21;
-        if (all || hint == 1)
+        // Undo, redo and the settings may bring back any of the three texts.
+        const bool all = hint == TimeSheetHint::All || hint == TimeSheetHint::Undone || hint == TimeSheetHint::Redone ||
+                         hint == TimeSheetHint::SheetReplaced;
+        if (all || hint == TimeSheetHint::TitleChanged)
             RefreshTitle();
-        if (all || hint == 2)
+        if (all || hint == TimeSheetHint::CutNameChanged)
             RefreshCut();
-        if (all || hint == 3)
+        if (all || hint == TimeSheetHint::MemoChanged)
             RefreshMemo();
         if (editor_)
             editor_->OnSheetUpdate(hint);

@@ -1,8 +1,8 @@
 // TimeSheetView: the view of a time sheet document. It draws nothing
 // itself: the dialog bar (TimeSheetDlg) runs across its top and the grid
-// editor fills the rest. Document hints 0 to 3 (and undo, redo and the
-// settings, 4, 5 and 21) give the bar the sheet's texts; every hint goes to
-// the editor. Commands go to the part that has the focus, then to the
+// editor fills the rest. The document's hints All and the three texts'
+// (and undo, redo and the settings: Undone, Redone, SheetReplaced) give the
+// bar the sheet's texts; every hint goes to the editor. Commands go to the part that has the focus, then to the
 // frame preview, then along the usual route.
 //
 // TimeSheetFrame: the MDI child frame of a time sheet, split by a static

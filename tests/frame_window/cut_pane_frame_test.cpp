@@ -15,6 +15,7 @@
 #include "support/image_set_fixture.h"
 
 #include "afx/doc/doc_manager.h"
+#include "afx/wnd/context_menu.h"
 #include "afx/wnd/menu.h"
 
 #include <QCursor>
@@ -189,6 +190,24 @@ TEST_F(CutPaneInFrame, ThePanelMenuListsOnlyNamedBarsAndTheFramesPanes)
     for (UINT page : {3125u, 3126u})
         EXPECT_EQ(std::count(ids.begin(), ids.end(), page), 0) << page;
     EXPECT_EQ(std::count(ids.begin(), ids.end(), 3120u), 1);
+}
+
+TEST_F(CutPaneInFrame, EveryFramePaneShowsTheFramesPaneMenuOnItsCaptionAndNoPageDoes)
+{
+    std::vector<UINT> rows;
+    const auto previous = CContextMenuManager::setHook([&](CMenu& menu, CPoint) -> UINT {
+        rows.push_back(menu.GetMenuItemCount());
+        return 0;
+    });
+    const std::vector<PanelBase*> panes = frame->d().livePanels();
+    ASSERT_FALSE(panes.empty());
+    for (PanelBase* panel : panes)
+        EXPECT_TRUE(panel->OnShowControlBarMenu(CPoint{10, 10}));
+    CutTabWndPrivate& p = pane->tabWnd().d();
+    for (PanelBase* page : {static_cast<PanelBase*>(&p.referencePanel), static_cast<PanelBase*>(&p.palettePanel)})
+        EXPECT_TRUE(page->OnShowControlBarMenu(CPoint{10, 10}));
+    CContextMenuManager::setHook(previous);
+    EXPECT_EQ(rows, std::vector<UINT>(panes.size(), 18u)) << "one menu of the frame's panes a pane, none for a page";
 }
 
 TEST_F(CutPaneInFrame, RecentColoursComeFromThePaneUnderThePointer)

@@ -169,6 +169,11 @@ protected:
 
 QString qemu() { return QStandardPaths::findExecutable(QStringLiteral("qemu-x86_64")); }
 
+// A user-mode emulator does not follow an exec: the launcher's restart with
+// the worker wait policy would run natively. The emulated runs give the
+// policy themselves, so the launcher starts once, inside the emulator.
+const QStringList underEmulator{QStringLiteral("OMP_WAIT_POLICY=passive"), QStringLiteral("GOMP_SPINCOUNT=")};
+
 } // namespace
 
 TEST_F(LauncherRun, LoadsTheBuildOfThisProcessorAndExitsCleanly)
@@ -313,7 +318,7 @@ TEST_F(LauncherRun, OlderProcessorUnderEmulationLoadsSse41)
         GTEST_SKIP() << "the emulator grows without bound on sanitized programs";
     if (qemu().isEmpty())
         GTEST_SKIP() << "qemu-x86_64 is not installed (tools/setup installs qemu-user)";
-    const RunResult r = run({qemu(), QStringLiteral("-cpu"), QStringLiteral("Nehalem")}, 120000);
+    const RunResult r = run({qemu(), QStringLiteral("-cpu"), QStringLiteral("Nehalem")}, 120000, underEmulator);
     EXPECT_EQ(r.loadedModule, QStringLiteral("sse4.1.so")) << r.standardError.toStdString();
     EXPECT_FALSE(r.crashed);
     EXPECT_EQ(r.exitCode, 0) << r.standardError.toStdString();
@@ -326,7 +331,7 @@ TEST_F(LauncherRun, BuildAboveTheEmulatedProcessorRefusesWithItsMessage)
     if (qemu().isEmpty())
         GTEST_SKIP() << "qemu-x86_64 is not installed (tools/setup installs qemu-user)";
     writeBootList(QStringLiteral("AVX2"));
-    const RunResult r = run({qemu(), QStringLiteral("-cpu"), QStringLiteral("Nehalem")}, 120000);
+    const RunResult r = run({qemu(), QStringLiteral("-cpu"), QStringLiteral("Nehalem")}, 120000, underEmulator);
     // Only the AVX2 build refuses with its own level name, so the message
     // shows which build ran (the process may end before its mapping is seen).
     EXPECT_TRUE(r.loadedModule.isEmpty() || r.loadedModule == QStringLiteral("avx2.so"))

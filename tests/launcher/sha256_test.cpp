@@ -19,17 +19,6 @@ using namespace Kestrova::Launcher;
 
 namespace {
 
-std::string hex(const unsigned char* digest)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (std::size_t i = 0; i < sha256Bytes; ++i) {
-        out += digits[digest[i] >> 4];
-        out += digits[digest[i] & 15];
-    }
-    return out;
-}
-
 std::vector<unsigned char> pattern(std::size_t size)
 {
     std::vector<unsigned char> bytes(size);
@@ -70,7 +59,7 @@ TEST(LauncherSha256, KnownDigests)
         for (const Case& c : cases) {
             unsigned char digest[sha256Bytes];
             path(reinterpret_cast<const unsigned char*>(c.text.data()), c.text.size(), digest);
-            EXPECT_EQ(hex(digest), c.digest) << '"' << c.text << '"';
+            EXPECT_EQ(Sha256Hex(digest), c.digest) << '"' << c.text << '"';
         }
 }
 

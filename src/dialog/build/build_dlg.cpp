@@ -1,6 +1,7 @@
 #include "dialog/build/build_dlg.h"
 
 #include "afx/app/winapp.h"
+#include "afx/cmd/control_commands.h"
 #include "afx/dlg/controls.h"
 #include "afx/dlg/data_exchange.h"
 #include "common/cut/cell_data.h"
@@ -68,7 +69,7 @@ void BuildDlg::OnBuildSettings()
 
 bool BuildDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if ((UINT(wParam >> 16) & 0xFFFF) == BN_CLICKED && UINT(wParam & 0xFFFF) == settingsId) {
+    if (commandCode(wParam) == BN_CLICKED && commandId(wParam) == settingsId) {
         OnBuildSettings();
         return true;
     }

@@ -1,5 +1,6 @@
 #include "dialog/build/build_option_dlg.h"
 
+#include "afx/cmd/control_commands.h"
 #include "afx/dlg/data_exchange.h"
 #include "afx/dlg/typed_char_filter.h"
 #include "common/error/ladder.h"
@@ -297,8 +298,8 @@ void BuildOptionDlg::OnTimer(UINT_PTR id)
 
 bool BuildOptionDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
+    const UINT id = commandId(wParam);
+    const UINT code = commandCode(wParam);
     if (code == EN_CHANGE && id == nameId) {
         if (!writingName_)
             restart(buttonTimer, 100);

@@ -4,7 +4,8 @@
 // what a row holds and how it is shown stay with each dialog.
 #pragma once
 
-#include "dialog/common/control_commands.h"
+#include "afx/cmd/control_commands.h"
+#include "afx/dlg/controls.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "lib/list/list_ctrl.h"
 #include "pane/toolbar/clamp_setting.h"
 
+#include "afx/cmd/control_commands.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/property/main.h"
@@ -293,8 +294,8 @@ void ConvertPageNew::OnTimer(UINT_PTR id)
 
 bool ConvertPageNew::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
+    const UINT id = commandId(wParam);
+    const UINT code = commandCode(wParam);
     if (code == BN_CLICKED && id >= prefixId && id < prefixId + 3) {
         onPrefix(int(id - prefixId));
         return true;

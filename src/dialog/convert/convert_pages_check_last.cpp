@@ -6,6 +6,7 @@
 #include "lib/list/list_ctrl.h"
 #include "pane/dockable/convert/convertdata.h"
 
+#include "afx/cmd/control_commands.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/strings/string_table.h"
@@ -143,8 +144,8 @@ void ConvertPageCheckWrite::OnTimer(UINT_PTR id)
 
 bool ConvertPageCheckWrite::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
+    const UINT id = commandId(wParam);
+    const UINT code = commandCode(wParam);
     if (code == BN_CLICKED && (id == lineRadioId || id == paintRadioId)) {
         UpdateData(true);
         UpdatePreview();
@@ -199,8 +200,8 @@ bool ConvertPageLast::OnWizardFinish()
 
 bool ConvertPageLast::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
+    const UINT id = commandId(wParam);
+    const UINT code = commandCode(wParam);
     if (code == BN_CLICKED && (id == outputResultId || id == skipOutputId)) {
         // Written at the click: a cancelled wizard keeps the choice.
         RunInErrorLadderBox({lastSource, __LINE__, {}, {}}, [&] { data->SetOutputWhenNoMatch(id == outputResultId); });

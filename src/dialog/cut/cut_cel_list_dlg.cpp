@@ -1,6 +1,7 @@
 #include "dialog/cut/cut_cel_list_dlg.h"
 
 #include "afx/app/winapp.h"
+#include "afx/cmd/control_commands.h"
 #include "d2d/d2dbmpwnd.h"
 #include "dialog/cut/cut_dialog_controls.h"
 
@@ -161,7 +162,7 @@ void CutCelListDlg::OnTimer(UINT_PTR id)
 
 bool CutCelListDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (UINT(wParam & 0xFFFF) == helpId && (UINT(wParam >> 16) & 0xFFFF) == BN_CLICKED) {
+    if (commandId(wParam) == helpId && commandCode(wParam) == BN_CLICKED) {
         ShowCutDialogHelp();
         return true;
     }

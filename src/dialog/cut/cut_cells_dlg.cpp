@@ -1,5 +1,6 @@
 #include "dialog/cut/cut_cells_dlg.h"
 
+#include "afx/cmd/control_commands.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/property/main.h"
@@ -202,8 +203,8 @@ void CutCellsDlg::OnTimer(UINT_PTR id)
 
 bool CutCellsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
+    const UINT id = commandId(wParam);
+    const UINT code = commandCode(wParam);
     if (code == BN_CLICKED && id >= prefixId && id < prefixId + 3) {
         Property::theProp.mainSection.fileNamePrefixCase.set(std::int32_t(id - prefixId));
         UpdateExample();

@@ -1,5 +1,6 @@
 #include "dialog/cut/cut_copy_cells_dlg.h"
 
+#include "afx/cmd/control_commands.h"
 #include "common/error/ladder.h"
 
 #include <QComboBox>
@@ -122,7 +123,7 @@ bool CutCopyCellsDlg::GetCopyPlan(MovePlan& plan) const
 
 bool CutCopyCellsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (UINT(wParam & 0xFFFF) == takeId && (UINT(wParam >> 16) & 0xFFFF) == CBN_SELCHANGE) {
+    if (commandId(wParam) == takeId && commandCode(wParam) == CBN_SELCHANGE) {
         OnTakeChanged();
         return true;
     }

@@ -1,6 +1,7 @@
 #include "dialog/cut/cut_move_files_dlg.h"
 
 #include "afx/app/winapp.h"
+#include "afx/cmd/control_commands.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/property/main.h"
@@ -313,8 +314,8 @@ void CutMoveFilesDlg::OnTimer(UINT_PTR id)
 
 bool CutMoveFilesDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
+    const UINT id = commandId(wParam);
+    const UINT code = commandCode(wParam);
     if (code == BN_CLICKED) {
         switch (id) {
         case addSelectedId: OnAddSelected(); return true;

@@ -1,6 +1,7 @@
 #include "dialog/export/export_dlg.h"
 
 #include "afx/app/winapp.h"
+#include "afx/cmd/control_commands.h"
 #include "afx/dlg/controls.h"
 #include "afx/dlg/typed_char_filter.h"
 #include "afx/res/resources.h"
@@ -433,8 +434,8 @@ void CExportDlg::onSelChange(UINT id)
 
 bool CExportDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
+    const UINT id = commandId(wParam);
+    const UINT code = commandCode(wParam);
     if (code == CBN_SELCHANGE && id >= formatId && id <= pathId) {
         onSelChange(id);
         return true;

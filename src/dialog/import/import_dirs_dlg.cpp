@@ -1,6 +1,5 @@
 #include "dialog/import/import_dirs_dlg.h"
 
-#include "dialog/common/control_commands.h"
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/import_wizard.h"
 #include "main/celvane_app.h"
@@ -8,6 +7,7 @@
 #include "afx/app/winapp.h"
 #include "afx/dlg/controls.h"
 #include "common/cut/cut_path.h"
+#include "common/error/control_command_ladder.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/property/main.h"

@@ -1,5 +1,4 @@
 #include "d2d/d2dbmpwnd.h"
-#include "dialog/common/control_commands.h"
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/data/import_list_helpers.h"
 #include "dialog/import/import_pages.h"
@@ -8,6 +7,7 @@
 
 #include "afx/dlg/controls.h"
 #include "afx/dlg/data_exchange.h"
+#include "common/error/control_command_ladder.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 

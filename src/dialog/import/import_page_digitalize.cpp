@@ -2,7 +2,6 @@
 // exchange and the one pending preview timer.
 #include "dialog/import/import_page_digitalize.h"
 
-#include "dialog/common/control_commands.h"
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/data/import_list_helpers.h"
 #include "dialog/import/import_wizard.h"
@@ -13,6 +12,7 @@
 #include "afx/dlg/controls.h"
 #include "afx/dlg/data_exchange.h"
 #include "afx/dlg/tab_ctrl.h"
+#include "common/error/control_command_ladder.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
 #include "common/property/main.h"

@@ -1,9 +1,9 @@
 #include "dialog/import/import_page_ini.h"
 
-#include "dialog/common/control_commands.h"
 #include "dialog/import/data/import_data.h"
 
 #include "afx/app/winapp.h"
+#include "afx/cmd/control_commands.h"
 #include "afx/dlg/controls.h"
 #include "afx/dlg/data_exchange.h"
 #include "afx/dlg/property_sheet.h"

@@ -1,7 +1,6 @@
 #include "dialog/import/import_wizard.h"
 
 #include "dialog/build/build_options.h"
-#include "dialog/common/control_commands.h"
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/data/import_list_helpers.h"
 #include "frame_window/mainframe.h"
@@ -9,6 +8,7 @@
 #include "pane/dockable/build/build_data.h"
 
 #include "afx/app/winapp.h"
+#include "afx/cmd/control_commands.h"
 #include "afx/dlg/controls.h"
 #include "afx/dlg/data_exchange.h"
 #include "common/cut/cut_path.h"

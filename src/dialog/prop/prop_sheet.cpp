@@ -1,6 +1,7 @@
 #include "dialog/prop/prop_sheet.h"
 
 #include "afx/app/winapp.h"
+#include "afx/cmd/control_commands.h"
 #include "common/file/file.h"
 #include "common/property/frame_settings.h"
 #include "common/strings/string_table.h"
@@ -62,8 +63,8 @@ bool PropPageBase::OnInitDialog()
 
 bool PropPageBase::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
+    const UINT id = commandId(wParam);
+    const UINT code = commandCode(wParam);
     if (code == BN_CLICKED && (id == factoryId_ || id == currentId_)) {
         Take(id == factoryId_);
         writeControls();

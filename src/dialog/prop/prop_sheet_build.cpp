@@ -1,5 +1,6 @@
 #include "dialog/prop/prop_sheet_build.h"
 
+#include "afx/cmd/control_commands.h"
 #include "common/error/message_box.h"
 
 #include <QAbstractButton>
@@ -69,8 +70,8 @@ bool PropPageBuildBase::OnInitDialog()
 
 bool PropPageBuildBase::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16) & 0xFFFF;
+    const UINT id = commandId(wParam);
+    const UINT code = commandCode(wParam);
     if (!ready_)
         return CPropertyPage::OnCommand(wParam, lParam);
     if (code == BN_CLICKED && (id == factoryButton || id == currentButton)) {
@@ -338,8 +339,8 @@ void PropPageBuild2::checkMethods()
 
 bool PropPageBuild2::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    if (ready_ && (UINT(wParam >> 16) & 0xFFFF) == CBN_SELCHANGE && (id == idComboA || id == idComboB)) {
+    const UINT id = commandId(wParam);
+    if (ready_ && commandCode(wParam) == CBN_SELCHANGE && (id == idComboA || id == idComboB)) {
         if (auto* c = item<CComboBox>(id))
             (id == idComboA ? values.slimLocation : values.slimScale) = std::max(0, c->GetCurSel());
         return true;

@@ -2,6 +2,7 @@
 
 #include "afx/cmd/cmd_ui.h"
 #include "afx/cmd/message_map.h"
+#include "afx/dock/docking.h"
 #include "afx/res/resources.h"
 #include "afx/wnd/menu.h"
 #include "common/app/app_base.h"
@@ -9,7 +10,6 @@
 #include "common/os/font.h"
 #include "common/os/system.h"
 #include "frame_window/icon_dll.h"
-#include "frame_window/mainframe.h"
 #include "frame_window/toolbar_images.h"
 #include "os/types/bgr24u.h"
 #include "pane/dockable/wnd/tabctrl.h"
@@ -223,8 +223,8 @@ void PanelBase::OnContextMenu(CWnd* wnd, CPoint point)
 
 void PanelBase::ShowPanelMenu(CPoint screen)
 {
-    if (auto* main = dynamic_cast<MainFrame*>(frame()))
-        AppBase::OnShowPanelMenu(screen, main->GetDockingManager(), main);
+    if (docking_)
+        AppBase::OnShowPanelMenu(screen, *docking_, frame());
 }
 
 void PanelBase::ShowPaneMenu(UINT menuId, CPoint screen) { AppBase::ShowPopupMenu(menuId, screen, nullptr, 0); }

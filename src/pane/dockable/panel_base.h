@@ -24,6 +24,7 @@
 #include <vector>
 
 class CCmdUI;
+class CDockingManager;
 class CFrameWnd;
 class QComboBox;
 class QPainter;
@@ -104,6 +105,10 @@ public:
     bool IsInFloatingMultiPaneFrameWnd() const override { return true; }
     // The caption's right click shows the application's pane menu.
     bool OnShowControlBarMenu(CPoint screen) override;
+    // The docking manager whose pane menu that is, handed by the frame that
+    // creates the pane; held, not owned. A pane without one (a page inside
+    // another window) shows no pane menu.
+    void SetDockingManager(const CDockingManager* docking) { docking_ = docking; }
 
     int OnCreate(CREATESTRUCT* cs) override;
     void OnSize(UINT type, int cx, int cy) override;
@@ -151,6 +156,7 @@ private:
 
     Property::_DataBool* dockable_;
     bool dockableHere_ = true;
+    const CDockingManager* docking_ = nullptr;
     RowLayout layout_;
 };
 

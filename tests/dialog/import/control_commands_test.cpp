@@ -1,7 +1,9 @@
 // The control-command table the import pages and tabs dispatch through:
 // the code and the id range must both match, ranges are inclusive, the
 // first serving row wins, and an unserved command is left to the caller.
-#include "dialog/common/control_commands.h"
+#include "common/error/control_command_ladder.h"
+
+#include "afx/dlg/controls.h"
 
 #include "import_wizard_fixture.h"
 

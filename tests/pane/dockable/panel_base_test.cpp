@@ -17,6 +17,9 @@
 #include "support/recording_cmd_ui.h"
 
 #include "afx/dlg/controls.h"
+#include "afx/dock/docking.h"
+#include "afx/wnd/context_menu.h"
+#include "afx/wnd/menu.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -114,7 +117,13 @@ public:
         PanelBase::ResetLayoutForToolBars();
     }
     void OnToolBarsLoaded() override { steps.emplace_back("loaded"); }
-    void ShowPanelMenu(CPoint screen) override { menus.push_back({0, screen}); }
+    void ShowPanelMenu(CPoint screen) override
+    {
+        if (realPanelMenu)
+            PanelBase::ShowPanelMenu(screen);
+        else
+            menus.push_back({0, screen});
+    }
     void ShowPaneMenu(UINT menuId, CPoint screen) override { menus.push_back({menuId, screen}); }
 
     PanelToolBar bar{448, 4544, 3233, 356};
@@ -123,6 +132,7 @@ public:
     D2DSpoitColorWnd swatch;
     int recalcs = 0;
     bool barsGone = false;
+    bool realPanelMenu = false;
     std::vector<std::string> steps;
     std::vector<std::pair<UINT, CPoint>> menus;
 
@@ -252,6 +262,30 @@ TEST_F(PaneFixture, RightClicksOnTheCaptionAChildOrNothing)
     ASSERT_EQ(pane.menus.size(), 2u);
     EXPECT_EQ(pane.menus[0].first, 0u) << "the application's pane menu";
     EXPECT_EQ(pane.menus[1].first, 327u);
+}
+
+TEST_F(PaneFixture, TheCaptionMenuIsTheHandedDockingManagersPaneMenu)
+{
+    TestPane& pane = make(3232);
+    make(3296);
+    pane.realPanelMenu = true;
+    std::vector<std::vector<UINT>> shown;
+    const auto previous = CContextMenuManager::setHook([&](CMenu& menu, CPoint) -> UINT {
+        std::vector<UINT> ids;
+        for (UINT i = 0; i < menu.GetMenuItemCount(); ++i)
+            ids.push_back(menu.GetMenuItemID(int(i)));
+        shown.push_back(ids);
+        return 0;
+    });
+    // None handed (a page inside another window): no menu, the click taken.
+    EXPECT_TRUE(pane.OnShowControlBarMenu(CPoint{10, 10}));
+    EXPECT_TRUE(shown.empty());
+    CDockingManager docking(frame);
+    pane.SetDockingManager(&docking);
+    EXPECT_TRUE(pane.OnShowControlBarMenu(CPoint{10, 10}));
+    CContextMenuManager::setHook(previous);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], (std::vector<UINT>{3232, 3296})) << "the frame's panes";
 }
 
 TEST_F(PaneFixture, SecondLayoutMovesNothingUntilCleared)

@@ -1,5 +1,4 @@
 #include "dialog/import/tab/desitalize_rotate_and_trimming_dlg.h"
-#include "dialog/common/control_commands.h"
 
 #include "dialog/import/importpreviewdlg.h"
 #include "dialog/import/tab/digitalize_rules.h"
@@ -9,6 +8,7 @@
 #include "lib/simd/image/import/import_option.h"
 
 #include "afx/app/winapp.h"
+#include "afx/cmd/control_commands.h"
 
 #include "afx/dlg/controls.h"
 #include "afx/dlg/data_exchange.h"

@@ -1,11 +1,11 @@
 // The tabs that act on the trace lines and the solid lines: colour change
 // and width per trace colour, dust removal, solid-line density and the
 // closing of line gaps.
-#include "dialog/common/control_commands.h"
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/import_page_digitalize.h"
 #include "dialog/import/tab/digitalize_tab_dlg.h"
 
+#include "afx/cmd/control_commands.h"
 #include "afx/dlg/controls.h"
 #include "afx/dlg/data_exchange.h"
 

@@ -1,7 +1,6 @@
 // The mode tab (whether the scans need binarisation, grey or two-value
 // solid lines, the colour of already binarised lines) and the filter tab
 // (the corrections before binarisation, numbered 1 to 7 on the tab).
-#include "dialog/common/control_commands.h"
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/import_page_digitalize.h"
 #include "dialog/import/importpreviewdlg.h"
@@ -9,6 +8,7 @@
 #include "dialog/import/tab/digitalize_tab_dlg.h"
 
 #include "afx/app/winapp.h"
+#include "afx/cmd/control_commands.h"
 #include "afx/dlg/controls.h"
 #include "afx/dlg/data_exchange.h"
 

@@ -1,13 +1,13 @@
 // The digitalise tab base: binding to the option record, preview requests,
 // slider and edit handling, ranges, the white background.
 #include "dialog/import/tab/digitalize_tab_dlg.h"
-#include "dialog/common/control_commands.h"
 
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/import_page_digitalize.h"
 #include "dialog/import/tab/digitalize_rules.h"
 
 #include "afx/app/winapp.h"
+#include "afx/cmd/control_commands.h"
 #include "afx/dlg/controls.h"
 #include "common/error/ladder.h"
 #include "common/property/main.h"

@@ -335,195 +335,213 @@ void BuildPanelPrivate::RecalcLayout()
         // Every block moves in one batch, so the pane repaints once (the
         // row layouts leave the updates alone while they are off).
         const UpdatesOff batch(client);
-        CRect R;
-        const int columns = GetColumnCount(R);
-        const CSize main = fixedSize(mainToolBar);
-        const int Tw = main.cx, Th = main.cy;
-        const int S = metrics.labelHeight, C = metrics.comboHeight, B = metrics.buttonWidth;
-        const int K = metrics.kindLabelWidth, Kc = metrics.kindComboWidth, L = metrics.colorLabelWidth;
-        const int H = metrics.titleHeight, d = dividerThickness;
-
+        CRect area;
+        const int columns = GetColumnCount(area);
+        const CSize mainBar = fixedSize(mainToolBar);
         const bool hasSettings = data && data->options() && data->options()->HasSelectedSettings();
         if (!hasSettings) {
-            showWindow(openCutLabel, true);
-            showWindow(*colorSwatch, false);
-            headerRows.Clear();
-            headerRows.AddRow(single(&mainToolBar, LayoutRow::Top, Th));
-            headerRows.AddRow(single(&openCutLabel, LayoutRow::Top, 2 * Th));
-            if (QWidget* client = owner->clientWidget())
-                client->update(QRect(R.left, R.top, R.Width(), R.Height()));
-            headerRows.SetRect(CRect(R.left, R.top, R.right, R.top + 3 * Th));
-            mainToolBar.Invalidate(true);
-            dividers = {};
-            contentHeight = 0;
-            for (RowLayout* rows : {&settingsRows, &layerRows, &effectGridRows, &colorRows, &colorGridRows}) {
-                rows->SetRect(CRect());
-                rows->HideVisible();
-            }
-            // Windows not yet in any row (before the first layout with
-            // settings) are hidden as well.
-            for (CWnd* w :
-                 std::initializer_list<CWnd*>{&targetLabel, &readOnlyLabel, &kindLabel, &colorListLabel,
-                                              basicSettingsButton.get(), &settingsCombo, &kindCombo, &layerToolBar,
-                                              &colorToolBar, &layerList, &colorList, &effectGrid, &colorGrid})
-                if (w)
-                    showWindow(*w, false);
+            LayOutWithoutSettings(area, mainBar.cy);
             return;
         }
-
-        const int W = R.Width();
-        const int n = std::min(columns, 4);
-        const int w = BuildColumnWidth(W, n);
-
-        // Header.
-        showWindow(openCutLabel, false);
-        showWindow(*colorSwatch, true);
-        headerRows.Clear();
-        if (n == 1) {
-            headerRows.AddRow(single(&mainToolBar, LayoutRow::Top, Th));
-            headerRows.AddRow(single(colorSwatch.get(), LayoutRow::Top, H));
-            headerRows.SetRect(CRect(R.left, R.top, R.right, R.top + H + Th));
-            R.top += H + Th;
-        } else {
-            headerRows.AddRow(single(&mainToolBar, LayoutRow::Left, Tw));
-            headerRows.AddRow(single(colorSwatch.get(), LayoutRow::Fill, 0));
-            headerRows.SetRect(CRect(R.left, R.top, R.right, R.top + Th));
-            R.top += Th;
-        }
-
-        // Settings.
-        settingsRows.ShowHidden();
-        settingsRows.Clear();
-        const bool readOnly = !data->IsEditable();
-        showWindow(readOnlyLabel, readOnly);
-        int settingsHeight = 0;
-        if (n == 1) {
-            settingsRows.AddRow(single(&targetLabel, LayoutRow::Bottom, S));
-            if (readOnly)
-                settingsRows.AddRow(single(&readOnlyLabel, LayoutRow::Bottom, S));
-            settingsRows.AddRow(single(basicSettingsButton.get(), LayoutRow::Right, B, std::uint32_t(C)));
-            settingsRows.AddRow(single(&settingsCombo, LayoutRow::Fill, 0));
-            settingsHeight = S + C;
-        } else {
-            if (readOnly)
-                settingsRows.AddRow(single(&readOnlyLabel, LayoutRow::Bottom, S));
-            settingsRows.AddRow(single(&settingsCombo, LayoutRow::Left, Tw - B, std::uint32_t(C)));
-            settingsRows.AddRow(single(basicSettingsButton.get(), LayoutRow::Left, B));
-            settingsRows.AddRow(single(&targetLabel, LayoutRow::Fill, 0));
-            settingsHeight = C;
-        }
-        if (readOnly)
-            settingsHeight += S;
-        settingsRows.SetRect(CRect(R.left, R.top, R.right, R.top + settingsHeight));
-        // Windows hidden while no settings were shown come back.
-        settingsRows.ShowHidden();
-        R.top += settingsHeight;
-
-        // Layer block.
-        layerRows.Clear();
-        const CSize layerBar = fixedSize(layerToolBar);
-        const int X = layerBar.cx + metrics.barGap.cx, Y = layerBar.cy + metrics.barGap.cy;
-        switch (ChooseKindRowForm(K, Kc, X, w)) {
-        case KindRowForm::OneRow:
-            layerRows.AddRow(several({&kindLabel, &kindCombo, &layerToolBar}, 3, Y, {K, Kc}));
-            break;
-        case KindRowForm::LabelAbove:
-            layerRows.AddRow(single(&kindLabel, LayoutRow::Top, S));
-            layerRows.AddRow(several({&kindCombo, &layerToolBar}, 6, Y, {X}));
-            break;
-        case KindRowForm::ToolBarBelow:
-            layerRows.AddRow(several({&kindLabel, &kindCombo}, 5, Y, {K}));
-            layerRows.AddRow(single(&layerToolBar, LayoutRow::Top, Y));
-            break;
-        case KindRowForm::Stacked:
-            layerRows.AddRow(single(&kindLabel, LayoutRow::Top, S));
-            layerRows.AddRow(single(&kindCombo, LayoutRow::Top, C));
-            layerRows.AddRow(single(&layerToolBar, LayoutRow::Top, Y));
-            break;
-        }
-        layerRows.AddRow(single(&layerList, LayoutRow::Fill, 0));
-
+        const int columnCount = std::min(columns, 4);
+        const int columnWidth = BuildColumnWidth(area.Width(), columnCount);
+        area.top += LayOutHeader(area, columnCount, mainBar);
+        area.top += LayOutSettings(area, columnCount, mainBar.cx);
+        LayOutLayerBlock(columnWidth);
         if (effectGridRows.rowCount() == 0)
             effectGridRows.AddRow(single(&effectGrid, LayoutRow::Fill, 0));
-
-        colorRows.Clear();
-        const CSize colorBar = fixedSize(colorToolBar);
-        const int Xc = colorBar.cx + metrics.barGap.cx, Yc = colorBar.cy + metrics.barGap.cy;
-        if (L + Xc < w) {
-            colorRows.AddRow(several({&colorListLabel, &colorToolBar}, 6, Yc, {Xc}));
-        } else {
-            colorRows.AddRow(single(&colorListLabel, LayoutRow::Top, S));
-            colorRows.AddRow(single(&colorToolBar, LayoutRow::Top, Yc));
-        }
-        colorRows.AddRow(single(&colorList, LayoutRow::Fill, 0));
-
+        LayOutColorBlock(columnWidth);
         if (colorGridRows.rowCount() == 0)
             colorGridRows.AddRow(single(&colorGrid, LayoutRow::Fill, 0));
-
         for (RowLayout* rows : {&layerRows, &effectGridRows, &colorRows, &colorGridRows})
             rows->ShowHidden();
-        R.bottom -= 2;
+        area.bottom -= 2;
         dividers = {};
-        contentHeight = R.bottom - R.top;
-
-        // The blocks; a ratio applies to the height left at its place.
-        Property::BuildPanelSection& prop = Property::buildPanelSection();
-        const float r1 = prop.layerRatio.get(), r2 = prop.effectGridRatio.get(), r3 = prop.colorRatio.get();
-        auto placeLayer = [&](const CRect& r) {
-            layerRows.SetRect(r);
-            layerList.FitTileSize();
-        };
-        auto placeColor = [&](const CRect& r) {
-            colorRows.SetRect(r);
-            colorList.FitTileSize();
-        };
-        // Stacks from the given block on in the strip [x0, x1) from R.top.
-        const int top = R.top, bottom = R.bottom;
-        auto stackFrom = [&](int first, int x0, int x1) {
-            int y = top;
-            int left = bottom - top;
-            const float ratios[3] = {r1, r2, r3};
-            for (int block = first; block < 4; ++block) {
-                int h = left;
-                if (block < 3) {
-                    h = int(float(left) * ratios[block]);
-                    left -= h + d;
-                }
-                const CRect r(x0, y, x1, block < 3 ? y + h : bottom);
-                switch (block) {
-                case 0: placeLayer(r); break;
-                case 1: effectGridRows.SetRect(r); break;
-                case 2: placeColor(r); break;
-                default: colorGridRows.SetRect(r); break;
-                }
-                if (block < 3) {
-                    dividers[std::size_t(block)] = CRect(x0, y + h, x1, y + h + d);
-                    y += h + d;
-                }
-            }
-        };
-        const int x1 = R.left + w, x2 = x1 + 2 + w, x3 = x2 + 2 + w;
-        switch (n) {
-        case 1: stackFrom(0, R.left, R.right); break;
-        case 2:
-            placeLayer(CRect(R.left, top, x1, bottom));
-            stackFrom(1, x1 + 2, R.right);
-            break;
-        case 3:
-            placeLayer(CRect(R.left, top, x1, bottom));
-            effectGridRows.SetRect(CRect(x1 + 2, top, x2, bottom));
-            stackFrom(2, x2 + 2, R.right);
-            break;
-        default:
-            placeLayer(CRect(R.left, top, x1, bottom));
-            effectGridRows.SetRect(CRect(x1 + 2, top, x2, bottom));
-            placeColor(CRect(x2 + 2, top, x3, bottom));
-            colorGridRows.SetRect(CRect(x3 + 2, top, R.right, bottom));
-            break;
-        }
+        contentHeight = area.bottom - area.top;
+        PlaceBlocks(area, columnCount, columnWidth);
         InvalidateAll(true);
         mainToolBar.Invalidate(true);
     });
+}
+
+void BuildPanelPrivate::LayOutWithoutSettings(const CRect& area, int toolBarHeight)
+{
+    showWindow(openCutLabel, true);
+    showWindow(*colorSwatch, false);
+    headerRows.Clear();
+    headerRows.AddRow(single(&mainToolBar, LayoutRow::Top, toolBarHeight));
+    headerRows.AddRow(single(&openCutLabel, LayoutRow::Top, 2 * toolBarHeight));
+    if (QWidget* client = owner->clientWidget())
+        client->update(QRect(area.left, area.top, area.Width(), area.Height()));
+    headerRows.SetRect(CRect(area.left, area.top, area.right, area.top + 3 * toolBarHeight));
+    mainToolBar.Invalidate(true);
+    dividers = {};
+    contentHeight = 0;
+    for (RowLayout* rows : {&settingsRows, &layerRows, &effectGridRows, &colorRows, &colorGridRows}) {
+        rows->SetRect(CRect());
+        rows->HideVisible();
+    }
+    // Windows not yet in any row (before the first layout with
+    // settings) are hidden as well.
+    for (CWnd* w : std::initializer_list<CWnd*>{&targetLabel, &readOnlyLabel, &kindLabel, &colorListLabel,
+                                                basicSettingsButton.get(), &settingsCombo, &kindCombo, &layerToolBar,
+                                                &colorToolBar, &layerList, &colorList, &effectGrid, &colorGrid})
+        if (w)
+            showWindow(*w, false);
+}
+
+int BuildPanelPrivate::LayOutHeader(const CRect& area, int columnCount, const CSize& toolBar)
+{
+    showWindow(openCutLabel, false);
+    showWindow(*colorSwatch, true);
+    headerRows.Clear();
+    if (columnCount == 1) {
+        headerRows.AddRow(single(&mainToolBar, LayoutRow::Top, toolBar.cy));
+        headerRows.AddRow(single(colorSwatch.get(), LayoutRow::Top, metrics.titleHeight));
+        headerRows.SetRect(CRect(area.left, area.top, area.right, area.top + metrics.titleHeight + toolBar.cy));
+        return metrics.titleHeight + toolBar.cy;
+    }
+    headerRows.AddRow(single(&mainToolBar, LayoutRow::Left, toolBar.cx));
+    headerRows.AddRow(single(colorSwatch.get(), LayoutRow::Fill, 0));
+    headerRows.SetRect(CRect(area.left, area.top, area.right, area.top + toolBar.cy));
+    return toolBar.cy;
+}
+
+int BuildPanelPrivate::LayOutSettings(const CRect& area, int columnCount, int toolBarWidth)
+{
+    const int labelHeight = metrics.labelHeight, comboHeight = metrics.comboHeight;
+    const int buttonWidth = metrics.buttonWidth;
+    settingsRows.ShowHidden();
+    settingsRows.Clear();
+    const bool readOnly = !data->IsEditable();
+    showWindow(readOnlyLabel, readOnly);
+    int settingsHeight = 0;
+    if (columnCount == 1) {
+        settingsRows.AddRow(single(&targetLabel, LayoutRow::Bottom, labelHeight));
+        if (readOnly)
+            settingsRows.AddRow(single(&readOnlyLabel, LayoutRow::Bottom, labelHeight));
+        settingsRows.AddRow(
+            single(basicSettingsButton.get(), LayoutRow::Right, buttonWidth, std::uint32_t(comboHeight)));
+        settingsRows.AddRow(single(&settingsCombo, LayoutRow::Fill, 0));
+        settingsHeight = labelHeight + comboHeight;
+    } else {
+        if (readOnly)
+            settingsRows.AddRow(single(&readOnlyLabel, LayoutRow::Bottom, labelHeight));
+        settingsRows.AddRow(
+            single(&settingsCombo, LayoutRow::Left, toolBarWidth - buttonWidth, std::uint32_t(comboHeight)));
+        settingsRows.AddRow(single(basicSettingsButton.get(), LayoutRow::Left, buttonWidth));
+        settingsRows.AddRow(single(&targetLabel, LayoutRow::Fill, 0));
+        settingsHeight = comboHeight;
+    }
+    if (readOnly)
+        settingsHeight += labelHeight;
+    settingsRows.SetRect(CRect(area.left, area.top, area.right, area.top + settingsHeight));
+    // Windows hidden while no settings were shown come back.
+    settingsRows.ShowHidden();
+    return settingsHeight;
+}
+
+void BuildPanelPrivate::LayOutLayerBlock(int columnWidth)
+{
+    const int labelWidth = metrics.kindLabelWidth, comboWidth = metrics.kindComboWidth;
+    layerRows.Clear();
+    const CSize layerBar = fixedSize(layerToolBar);
+    const int barWidth = layerBar.cx + metrics.barGap.cx, barHeight = layerBar.cy + metrics.barGap.cy;
+    switch (ChooseKindRowForm(labelWidth, comboWidth, barWidth, columnWidth)) {
+    case KindRowForm::OneRow:
+        layerRows.AddRow(several({&kindLabel, &kindCombo, &layerToolBar}, 3, barHeight, {labelWidth, comboWidth}));
+        break;
+    case KindRowForm::LabelAbove:
+        layerRows.AddRow(single(&kindLabel, LayoutRow::Top, metrics.labelHeight));
+        layerRows.AddRow(several({&kindCombo, &layerToolBar}, 6, barHeight, {barWidth}));
+        break;
+    case KindRowForm::ToolBarBelow:
+        layerRows.AddRow(several({&kindLabel, &kindCombo}, 5, barHeight, {labelWidth}));
+        layerRows.AddRow(single(&layerToolBar, LayoutRow::Top, barHeight));
+        break;
+    case KindRowForm::Stacked:
+        layerRows.AddRow(single(&kindLabel, LayoutRow::Top, metrics.labelHeight));
+        layerRows.AddRow(single(&kindCombo, LayoutRow::Top, metrics.comboHeight));
+        layerRows.AddRow(single(&layerToolBar, LayoutRow::Top, barHeight));
+        break;
+    }
+    layerRows.AddRow(single(&layerList, LayoutRow::Fill, 0));
+}
+
+void BuildPanelPrivate::LayOutColorBlock(int columnWidth)
+{
+    colorRows.Clear();
+    const CSize colorBar = fixedSize(colorToolBar);
+    const int barWidth = colorBar.cx + metrics.barGap.cx, barHeight = colorBar.cy + metrics.barGap.cy;
+    if (metrics.colorLabelWidth + barWidth < columnWidth) {
+        colorRows.AddRow(several({&colorListLabel, &colorToolBar}, 6, barHeight, {barWidth}));
+    } else {
+        colorRows.AddRow(single(&colorListLabel, LayoutRow::Top, metrics.labelHeight));
+        colorRows.AddRow(single(&colorToolBar, LayoutRow::Top, barHeight));
+    }
+    colorRows.AddRow(single(&colorList, LayoutRow::Fill, 0));
+}
+
+void BuildPanelPrivate::PlaceBlocks(const CRect& area, int columnCount, int columnWidth)
+{
+    // The blocks; a ratio applies to the height left at its place.
+    Property::BuildPanelSection& section = Property::buildPanelSection();
+    const float ratios[3] = {section.layerRatio.get(), section.effectGridRatio.get(), section.colorRatio.get()};
+    auto placeLayer = [&](const CRect& rect) {
+        layerRows.SetRect(rect);
+        layerList.FitTileSize();
+    };
+    auto placeColor = [&](const CRect& rect) {
+        colorRows.SetRect(rect);
+        colorList.FitTileSize();
+    };
+    // Stacks from the given block on in the strip [stripLeft, stripRight)
+    // from the area's top.
+    const int top = area.top, bottom = area.bottom;
+    auto stackFrom = [&](int first, int stripLeft, int stripRight) {
+        int blockTop = top;
+        int heightLeft = bottom - top;
+        for (int block = first; block < 4; ++block) {
+            int blockHeight = heightLeft;
+            if (block < 3) {
+                blockHeight = int(float(heightLeft) * ratios[block]);
+                heightLeft -= blockHeight + dividerThickness;
+            }
+            const CRect rect(stripLeft, blockTop, stripRight, block < 3 ? blockTop + blockHeight : bottom);
+            switch (block) {
+            case 0: placeLayer(rect); break;
+            case 1: effectGridRows.SetRect(rect); break;
+            case 2: placeColor(rect); break;
+            default: colorGridRows.SetRect(rect); break;
+            }
+            if (block < 3) {
+                dividers[std::size_t(block)] =
+                    CRect(stripLeft, blockTop + blockHeight, stripRight, blockTop + blockHeight + dividerThickness);
+                blockTop += blockHeight + dividerThickness;
+            }
+        }
+    };
+    // The right edges of the first three columns, 2 pixels apart.
+    const int firstRight = area.left + columnWidth, secondRight = firstRight + 2 + columnWidth,
+              thirdRight = secondRight + 2 + columnWidth;
+    switch (columnCount) {
+    case 1: stackFrom(0, area.left, area.right); break;
+    case 2:
+        placeLayer(CRect(area.left, top, firstRight, bottom));
+        stackFrom(1, firstRight + 2, area.right);
+        break;
+    case 3:
+        placeLayer(CRect(area.left, top, firstRight, bottom));
+        effectGridRows.SetRect(CRect(firstRight + 2, top, secondRight, bottom));
+        stackFrom(2, secondRight + 2, area.right);
+        break;
+    default:
+        placeLayer(CRect(area.left, top, firstRight, bottom));
+        effectGridRows.SetRect(CRect(firstRight + 2, top, secondRight, bottom));
+        placeColor(CRect(secondRight + 2, top, thirdRight, bottom));
+        colorGridRows.SetRect(CRect(thirdRight + 2, top, area.right, bottom));
+        break;
+    }
 }
 
 // -------------------------------------------------------- window handling

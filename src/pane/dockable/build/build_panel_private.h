@@ -60,8 +60,26 @@ public:
     // step that fails.
     int CreateChildren();
 
-    // Layout.
+    // Layout: RecalcLayout runs the steps below, each laying out one part
+    // of the client area with the main toolbar's size measured once; the
+    // header and settings steps answer the height they took from the
+    // area's top.
     void RecalcLayout();
+    // The main toolbar and the "open a cut" hint, the rest hidden.
+    void LayOutWithoutSettings(const CRect& area, int toolBarHeight);
+    // The main toolbar and the title swatch: stacked in one column, side
+    // by side in more.
+    int LayOutHeader(const CRect& area, int columnCount, const CSize& toolBar);
+    // The settings combo, its button, the target label and the read-only
+    // label of an older take.
+    int LayOutSettings(const CRect& area, int columnCount, int toolBarWidth);
+    // The rows inside the layer block (the kind row's form by the column's
+    // width) and the colour block.
+    void LayOutLayerBlock(int columnWidth);
+    void LayOutColorBlock(int columnWidth);
+    // The four blocks in their columns, stacked by the pane's ratios with
+    // dividers between them where a column holds more than one.
+    void PlaceBlocks(const CRect& area, int columnCount, int columnWidth);
     int GetColumnCount(CRect& rect) const;
     void InvalidateAll(bool erase);
 

@@ -1,6 +1,7 @@
 #include "pane/dockable/palette/colordatawnd.h"
 
 #include "afx/app/winapp.h"
+#include "afx/cmd/control_commands.h"
 #include "afx/res/resources.h"
 #include "common/error/ladder.h"
 #include "common/os/font.h"
@@ -639,7 +640,7 @@ int ColorDataWnd::HelpHitTest(QPoint screenPoint) const
 
 bool ColorDataWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (UINT(wParam & 0xFFFF) == idGroupCombo && UINT(wParam >> 16) == CBN_SELCHANGE) {
+    if (commandId(wParam) == idGroupCombo && commandCode(wParam) == CBN_SELCHANGE) {
         OnGroupSelChange();
         return true;
     }

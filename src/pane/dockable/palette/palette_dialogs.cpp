@@ -1,5 +1,6 @@
 #include "pane/dockable/palette/palette_dialogs.h"
 
+#include "afx/cmd/control_commands.h"
 #include "afx/dlg/controls.h"
 #include "afx/dlg/data_exchange.h"
 #include "afx/res/resources.h"
@@ -163,7 +164,7 @@ bool CDeleteColorProject::OnInitDialog()
 
 bool CDeleteColorProject::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
+    const UINT id = commandId(wParam);
     if (id == idYesToAll || id == idAbort) {
         forAll = true;
         EndDialog(id == idYesToAll ? IDOK : IDCANCEL);

@@ -1,5 +1,7 @@
 #include "pane/dockable/wnd/tabctrl.h"
 
+#include "afx/cmd/control_commands.h"
+
 namespace Kestrova {
 
 IMPLEMENT_DYNCREATE(TabCtrl, CMFCTabCtrl)
@@ -8,7 +10,7 @@ IMPLEMENT_DYNCREATE(PanelFrame, CMultiPaneFrameWnd)
 
 bool TabCtrl::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if ((wParam & 0xFFFF) == AFX_TAB_CLOSE_COMMAND && HWND(lParam) == GetSafeHwnd()) {
+    if (commandId(wParam) == AFX_TAB_CLOSE_COMMAND && HWND(lParam) == GetSafeHwnd()) {
         if (GetActiveWnd())
             CloseActiveTab();
         return true;

@@ -1,8 +1,9 @@
-// Control notifications routed by a table. A dialog's OnCommand splits its
-// WM_COMMAND (code << 16 | id), then looks the pair up in a constant table
-// of rows; a row names the notification code, the control ids it serves
-// (one id or an inclusive range) and what it runs. The first row that
-// serves a command decides, so an earlier row may shadow a later one.
+// Control notifications routed by a table; stands on no Qt class. A
+// window's OnCommand splits its WM_COMMAND (code << 16 | id), then looks
+// the pair up in a constant table of rows; a row names the notification
+// code, the control ids it serves (one id or an inclusive range) and what
+// it runs. The first row that serves a command decides, so an earlier row
+// may shadow a later one.
 //
 //   using Row = ControlCommand<CImportPageFiles>;
 //   static constexpr Row rows[] = {
@@ -12,16 +13,14 @@
 //   return runControlCommand(*this, rows, commandId(wParam), commandCode(wParam));
 //
 // The rows' bodies are captureless lambdas declared inside a member, so
-// they reach the owner's protected and private members.
+// they reach the owner's protected and private members. The form that runs
+// a row under the error ladder is in common/error/control_command_ladder.h.
 #pragma once
 
-#include "afx/dlg/controls.h"
-#include "common/error/ladder.h"
+#include "afx/cmd/message_types.h"
 
 #include <cstddef>
 #include <span>
-
-namespace Kestrova {
 
 // The control id and notification code of a WM_COMMAND's wParam.
 constexpr UINT commandId(WPARAM wParam) { return UINT(wParam & 0xFFFF); }
@@ -70,17 +69,3 @@ bool runControlCommand(Owner& owner, const ControlCommand<Owner> (&rows)[N], UIN
     row->run(owner, id);
     return true;
 }
-
-// The same under the error ladder: a throw is shown in an error box and
-// the command still counts as handled.
-template <class Owner, std::size_t N>
-bool runControlCommand(const ErrorSite& site, Owner& owner, const ControlCommand<Owner> (&rows)[N], UINT id, UINT code)
-{
-    const ControlCommand<Owner>* row = findControlCommand<Owner>(rows, id, code);
-    if (!row)
-        return false;
-    RunInErrorLadderBox(site, [&] { row->run(owner, id); });
-    return true;
-}
-
-} // namespace Kestrova
