@@ -229,7 +229,7 @@ void BM_TabletMovesLayerOnly(benchmark::State& state)
 void BM_ZoomDragStep(benchmark::State& state)
 {
     Scene s(3840, 2160, 3840, 2160);
-    s.view->OnToolButton<ZoomTool>(idToolZoom, 0);
+    s.view->OnToolButton<ZoomTool>(ID_TOOL_ZOOM, 0);
     s.mouse(QEvent::MouseButtonPress, {1920, 1080}, Qt::LeftButton);
     int step = 0;
     for (auto _ : state) {
@@ -259,7 +259,7 @@ void BM_HandPan4K(benchmark::State& state)
     const float scale = float(state.range(0)) / 100.0f;
     Scene s(3840, 2160, 3840, 2160);
     s.view->SetScale(SIMD::PointF(1920, 1080), scale, false, false);
-    s.view->OnToolButton<HandTool>(idToolHand, 0);
+    s.view->OnToolButton<HandTool>(ID_TOOL_HAND, 0);
     s.mouse(QEvent::MouseButtonPress, {1920, 1080}, Qt::LeftButton);
     s.mouse(QEvent::MouseMove, {1940, 1080}, Qt::LeftButton);
     int step = 0;

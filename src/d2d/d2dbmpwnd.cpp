@@ -11,6 +11,7 @@
 #include "lib/image/view_bitmap.h"
 #include "pane/dockable/navigator/NavigatorBar.h"
 #include "pane/dockable/wnd/ScaleSlider.h"
+#include "resource_ids.h"
 
 #include <QWidget>
 
@@ -46,10 +47,10 @@ IMPLEMENT_DYNAMIC(D2DBmpWnd, D2DWnd)
 const MessageMap* D2DBmpWnd::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
-        onCommand<&D2DBmpWnd::OnZoomCombo>(zoomComboCommand),
-        onUpdate<&D2DBmpWnd::OnUpdateZoomCombo>(zoomComboCommand),
-        onCommandRange<&D2DBmpWnd::OnNavigatorCommand>(zoom100Command, scrollBarsCommand),
-        onUpdateRange<&D2DBmpWnd::OnUpdateNavigatorCommand>(zoom100Command, scrollBarsCommand),
+        onCommand<&D2DBmpWnd::OnZoomCombo>(ID_BITMAP_ZOOM_COMBO),
+        onUpdate<&D2DBmpWnd::OnUpdateZoomCombo>(ID_BITMAP_ZOOM_COMBO),
+        onCommandRange<&D2DBmpWnd::OnNavigatorCommand>(zoom100Command, ID_BITMAP_SCROLL_BARS),
+        onUpdateRange<&D2DBmpWnd::OnUpdateNavigatorCommand>(zoom100Command, ID_BITMAP_SCROLL_BARS),
     };
     static constexpr MessageMap map{&D2DWnd::GetThisMessageMap, entries};
     return &map;
@@ -122,7 +123,8 @@ bool D2DBmpWnd::CreateNavigatorBar(CWnd* parent, UINT id)
     bool made = false;
     guarded(__LINE__, [&] {
         DestroyNavigatorBar();
-        navigatorBar = std::make_unique<NavigatorBar>(&boundView, 399, 4511, id, 0, zoomComboCommand);
+        navigatorBar =
+            std::make_unique<NavigatorBar>(&boundView, IDR_BITMAP_ZOOM_BAR, 4511, id, 0, ID_BITMAP_ZOOM_COMBO);
         if (!navigatorBar->Create(parent))
             return;
         const IconDLL icons(Property::frameSettings().panelIconSize.get());
@@ -208,9 +210,9 @@ void D2DBmpWnd::OnNavigatorCommand(UINT id)
         switch (id) {
         case zoom100Command: boundView->Zoom100(); break;
         case fitWindowCommand: boundView->FitWindow(); break;
-        case fitWidthCommand: boundView->FitWidth(); break;
-        case fitHeightCommand: boundView->FitHeight(); break;
-        case scrollBarsCommand:
+        case ID_BITMAP_FIT_WIDTH: boundView->FitWidth(); break;
+        case ID_BITMAP_FIT_HEIGHT: boundView->FitHeight(); break;
+        case ID_BITMAP_SCROLL_BARS:
             boundView->ToggleScrollBars();
             // The bars take their room from the client: laid out again.
             boundView->OnSize();
@@ -231,9 +233,9 @@ void D2DBmpWnd::OnUpdateNavigatorCommand(CCmdUI* cmdUI)
     switch (cmdUI->m_nID) {
     case zoom100Command: boundView->OnUpdateZoom100(cmdUI); break;
     case fitWindowCommand: boundView->OnUpdateFitWindow(cmdUI); break;
-    case fitWidthCommand: boundView->OnUpdateFitWidth(cmdUI); break;
-    case fitHeightCommand: boundView->OnUpdateFitHeight(cmdUI); break;
-    case scrollBarsCommand: boundView->OnUpdateToggleScrollBars(cmdUI); break;
+    case ID_BITMAP_FIT_WIDTH: boundView->OnUpdateFitWidth(cmdUI); break;
+    case ID_BITMAP_FIT_HEIGHT: boundView->OnUpdateFitHeight(cmdUI); break;
+    case ID_BITMAP_SCROLL_BARS: boundView->OnUpdateToggleScrollBars(cmdUI); break;
     default: cmdUI->Enable(false); break;
     }
 }

@@ -23,6 +23,7 @@
 #include "lib/image/img_base.h"
 #include "lib/simd/coordinate/coordinate_f32x4.h"
 #include "lib/simd/coordinate/coordinate_i32x4.h"
+#include "resource_ids.h"
 
 #include <map>
 #include <memory>
@@ -139,8 +140,8 @@ public:
     std::map<fos::wpath_class, fos::wpath_class> previewPaths;
     std::map<fos::wpath_class, SIMD::Rect> changedRects;
 
-    static constexpr UINT zoomComboCommand = 37632, zoom100Command = 37633, fitWindowCommand = 37634,
-                          fitWidthCommand = 37635, fitHeightCommand = 37636, scrollBarsCommand = 37637;
+    // Two view commands under the names the dialogs that show this window use.
+    static constexpr UINT zoom100Command = ID_BITMAP_ZOOM_100, fitWindowCommand = ID_BITMAP_FIT_WINDOW;
     void OnZoomCombo();
     void OnUpdateZoomCombo(CCmdUI* cmdUI);
     void OnNavigatorCommand(UINT id);

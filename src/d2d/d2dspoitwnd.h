@@ -10,6 +10,7 @@
 
 #include "d2d/d2dwnd.h"
 #include "d2d/view_scroll_bars.h"
+#include "resource_ids.h"
 
 #include <memory>
 
@@ -38,21 +39,8 @@ public:
     // The engine; null once the window is destroyed.
     D2DSpoitView* GetSpoitView() const { return view_.get(); }
 
-    // The view commands of the two pane menus.
-    enum : UINT {
-        idFitWindow = 33590,
-        idFitWidth = 33591,
-        idFitHeight = 33592,
-        idZoom100 = 33593,
-        idHandScroll = 33594,
-        idScrollBars = 33595,
-        idCheckerZoom100 = 33696,
-        idCheckerFitWindow = 33697,
-        idCheckerFitWidth = 33698,
-        idCheckerFitHeight = 33699,
-        idCheckerHandScroll = 33701,
-        idCheckerScrollBars = 33702,
-    };
+    // The eyedropper pane's scroll-bar command, under the name its pane uses.
+    enum : UINT { idScrollBars = ID_SPOIT_SCROLL_BARS };
 
     void Draw(CRenderTarget* target) override;
     int OnCreate(CREATESTRUCT* cs) override;

@@ -7,6 +7,7 @@
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "document_view/tolmiviewprivate.h"
 #include "document_view/tool/toolobject.h"
+#include "resource_ids.h"
 
 #include "afx/cmd/cmd_ui.h"
 #include "afx/cmd/message_map.h"
@@ -22,8 +23,6 @@ namespace {
 
 // 32803 to 32809 choose the trace colours in order, 32899 to 32905
 // protect them.
-constexpr UINT firstTraceLineCommand = 32803;
-constexpr UINT firstTraceProtectCommand = 32899;
 
 } // namespace
 
@@ -34,71 +33,71 @@ const MessageMap* PaintView::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
         // Tools of paint images.
-        onCommand<&TolmiView::OnRectSelectTool>(32848),
-        onUpdate<&TolmiView::OnUpdateSelectTool>(32848),
-        onCommand<&TolmiView::OnEllipseSelectTool>(32849),
-        onUpdate<&TolmiView::OnUpdateSelectTool>(32849),
-        onCommand<&TolmiView::OnLassoSelectTool>(32850),
-        onUpdate<&TolmiView::OnUpdateSelectTool>(32850),
-        onCommand<&TolmiView::OnAutoSelectTool>(32851),
-        onUpdate<&TolmiView::OnUpdateSelectTool>(32851),
-        onCommand<&TolmiView::OnMaskTool>(32852),
-        onUpdate<&TolmiView::OnUpdateFillTool>(32852),
-        onCommand<&TolmiView::OnTracePenTool>(32854),
-        onUpdate<&PaintView::OnUpdateTracePenTool>(32854),
-        onCommand<&TolmiView::OnSolidBrushTool>(32855),
-        onUpdate<&PaintView::OnUpdateSolidBrushTool>(32855),
-        onCommand<&TolmiView::OnBucketTool>(32856),
-        onUpdate<&TolmiView::OnUpdateFillTool>(32856),
-        onCommand<&TolmiView::OnColorChangeTool>(32857),
-        onUpdate<&TolmiView::OnUpdateFillTool>(32857),
-        onCommand<&TolmiView::OnRectFillTool>(32858),
-        onUpdate<&TolmiView::OnUpdateFillTool>(32858),
-        onCommand<&TolmiView::OnEllipseFillTool>(32859),
-        onUpdate<&TolmiView::OnUpdateFillTool>(32859),
-        onCommand<&TolmiView::OnLassoFillTool>(32860),
-        onUpdate<&TolmiView::OnUpdateFillTool>(32860),
-        onCommand<&TolmiView::OnPolylineTool>(32861),
-        onUpdate<&TolmiView::OnUpdateLineTool>(32861),
-        onCommand<&TolmiView::OnPolygonTool>(32862),
-        onUpdate<&TolmiView::OnUpdateLineTool>(32862),
-        onCommand<&TolmiView::OnPolyFillTool>(32863),
-        onUpdate<&TolmiView::OnUpdateFillTool>(32863),
-        onCommand<&TolmiView::OnDustTool>(32864),
-        onUpdate<&TolmiView::OnUpdateDustTool>(32864),
+        onCommand<&TolmiView::OnRectSelectTool>(ID_TOOL_RECT_SELECT),
+        onUpdate<&TolmiView::OnUpdateSelectTool>(ID_TOOL_RECT_SELECT),
+        onCommand<&TolmiView::OnEllipseSelectTool>(ID_TOOL_ELLIPSE_SELECT),
+        onUpdate<&TolmiView::OnUpdateSelectTool>(ID_TOOL_ELLIPSE_SELECT),
+        onCommand<&TolmiView::OnLassoSelectTool>(ID_TOOL_LASSO_SELECT),
+        onUpdate<&TolmiView::OnUpdateSelectTool>(ID_TOOL_LASSO_SELECT),
+        onCommand<&TolmiView::OnAutoSelectTool>(ID_TOOL_AUTO_SELECT),
+        onUpdate<&TolmiView::OnUpdateSelectTool>(ID_TOOL_AUTO_SELECT),
+        onCommand<&TolmiView::OnMaskTool>(ID_TOOL_COLOR_PROTECT),
+        onUpdate<&TolmiView::OnUpdateFillTool>(ID_TOOL_COLOR_PROTECT),
+        onCommand<&TolmiView::OnTracePenTool>(ID_TOOL_COLOR_PENCIL),
+        onUpdate<&PaintView::OnUpdateTracePenTool>(ID_TOOL_COLOR_PENCIL),
+        onCommand<&TolmiView::OnSolidBrushTool>(ID_TOOL_SOLID_BRUSH),
+        onUpdate<&PaintView::OnUpdateSolidBrushTool>(ID_TOOL_SOLID_BRUSH),
+        onCommand<&TolmiView::OnBucketTool>(ID_TOOL_BUCKET),
+        onUpdate<&TolmiView::OnUpdateFillTool>(ID_TOOL_BUCKET),
+        onCommand<&TolmiView::OnColorChangeTool>(ID_TOOL_COLOR_CHANGE),
+        onUpdate<&TolmiView::OnUpdateFillTool>(ID_TOOL_COLOR_CHANGE),
+        onCommand<&TolmiView::OnRectFillTool>(ID_TOOL_RECT_FILL),
+        onUpdate<&TolmiView::OnUpdateFillTool>(ID_TOOL_RECT_FILL),
+        onCommand<&TolmiView::OnEllipseFillTool>(ID_TOOL_ELLIPSE_FILL),
+        onUpdate<&TolmiView::OnUpdateFillTool>(ID_TOOL_ELLIPSE_FILL),
+        onCommand<&TolmiView::OnLassoFillTool>(ID_TOOL_LASSO_FILL),
+        onUpdate<&TolmiView::OnUpdateFillTool>(ID_TOOL_LASSO_FILL),
+        onCommand<&TolmiView::OnPolylineTool>(ID_TOOL_POLYLINE),
+        onUpdate<&TolmiView::OnUpdateLineTool>(ID_TOOL_POLYLINE),
+        onCommand<&TolmiView::OnPolygonTool>(ID_TOOL_POLYGON),
+        onUpdate<&TolmiView::OnUpdateLineTool>(ID_TOOL_POLYGON),
+        onCommand<&TolmiView::OnPolyFillTool>(ID_TOOL_POLYGON_FILL),
+        onUpdate<&TolmiView::OnUpdateFillTool>(ID_TOOL_POLYGON_FILL),
+        onCommand<&TolmiView::OnDustTool>(ID_TOOL_DUST_REMOVAL),
+        onUpdate<&TolmiView::OnUpdateDustTool>(ID_TOOL_DUST_REMOVAL),
         // Edit and selection commands, handed to the current tool.
-        onCommandRange<&TolmiView::OnEditCommand>(57643, 57644),
-        onUpdateRange<&TolmiView::OnUpdateEditCommand>(57643, 57644),
-        onCommandEx<&TolmiView::OnEditNoUndo>(32818),
-        onCommandRange<&TolmiView::OnEditCommand>(57634, 57635),
-        onUpdateRange<&TolmiView::OnUpdateEditCommand>(57634, 57635),
-        onCommand<&TolmiView::OnEditPaste>(57637),
-        onUpdate<&TolmiView::OnUpdateEditCommand>(57637),
-        onCommand<&TolmiView::OnPasteTransfer>(32823),
-        onUpdate<&TolmiView::OnUpdatePasteTransfer>(32823),
-        onCommandRange<&TolmiView::OnEditCommand>(32821, 32821),
-        onUpdateRange<&TolmiView::OnUpdateEditCommand>(32821, 32821),
-        onCommandRange<&TolmiView::OnEditCommand>(32824, 32827),
-        onUpdateRange<&TolmiView::OnUpdateEditCommand>(32824, 32827),
-        onCommandRange<&TolmiView::OnEditCommand>(32928, 32941),
-        onUpdateRange<&TolmiView::OnUpdateEditCommand>(32928, 32941),
+        onCommandRange<&TolmiView::OnEditCommand>(ID_EDIT_UNDO, ID_EDIT_REDO),
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(ID_EDIT_UNDO, ID_EDIT_REDO),
+        onCommandEx<&TolmiView::OnEditNoUndo>(ID_EDIT_CLEAR_UNDO),
+        onCommandRange<&TolmiView::OnEditCommand>(ID_EDIT_COPY, ID_EDIT_CUT),
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(ID_EDIT_COPY, ID_EDIT_CUT),
+        onCommand<&TolmiView::OnEditPaste>(ID_EDIT_PASTE),
+        onUpdate<&TolmiView::OnUpdateEditCommand>(ID_EDIT_PASTE),
+        onCommand<&TolmiView::OnPasteTransfer>(ID_EDIT_PASTE_TRANSFER),
+        onUpdate<&TolmiView::OnUpdatePasteTransfer>(ID_EDIT_PASTE_TRANSFER),
+        onCommandRange<&TolmiView::OnEditCommand>(ID_EDIT_COPY_SELECTION, ID_EDIT_COPY_SELECTION),
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(ID_EDIT_COPY_SELECTION, ID_EDIT_COPY_SELECTION),
+        onCommandRange<&TolmiView::OnEditCommand>(ID_EDIT_PASTE_SELECTION, ID_EDIT_CLEAR_CLIPBOARD),
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(ID_EDIT_PASTE_SELECTION, ID_EDIT_CLEAR_CLIPBOARD),
+        onCommandRange<&TolmiView::OnEditCommand>(ID_SELECTION_ON, ID_SELECT_MODE_XOR),
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(ID_SELECTION_ON, ID_SELECT_MODE_XOR),
         // Colour protection and trace-line colours.
-        onCommandRange<&TolmiView::OnEditCommand>(32896, 32898),
-        onUpdateRange<&TolmiView::OnUpdateEditCommand>(32896, 32898),
-        onCommandRange<&PaintView::ProtectTraceColor>(32899, 32905),
-        onUpdateRange<&PaintView::OnUpdateProtectTraceColor>(32899, 32905),
-        onCommandRange<&TolmiView::OnEditCommand>(32906, 32908),
-        onUpdateRange<&TolmiView::OnUpdateEditCommand>(32906, 32908),
-        onCommandRange<&PaintView::SetLineColorToTraceColor>(32803, 32809),
-        onUpdateRange<&PaintView::OnUpdateTraceLineColor>(32803, 32809),
+        onCommandRange<&TolmiView::OnEditCommand>(ID_MASK_ON, ID_MASK_OFF),
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(ID_MASK_ON, ID_MASK_OFF),
+        onCommandRange<&PaintView::ProtectTraceColor>(ID_PROTECT_TRACE_RED, ID_PROTECT_TRACE_BLACK),
+        onUpdateRange<&PaintView::OnUpdateProtectTraceColor>(ID_PROTECT_TRACE_RED, ID_PROTECT_TRACE_BLACK),
+        onCommandRange<&TolmiView::OnEditCommand>(ID_PROTECT_TRACE_ALL, ID_RELEASE_USER_COLOR_PROTECTION),
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(ID_PROTECT_TRACE_ALL, ID_RELEASE_USER_COLOR_PROTECTION),
+        onCommandRange<&PaintView::SetLineColorToTraceColor>(ID_TRACE_COLOR_RED, ID_TRACE_COLOR_BLACK),
+        onUpdateRange<&PaintView::OnUpdateTraceLineColor>(ID_TRACE_COLOR_RED, ID_TRACE_COLOR_BLACK),
         // Tool option controls.
-        onUpdateRange<&TolmiView::OnUpdateEditCommand>(36641, 36642),
-        onUpdateRange<&TolmiView::OnUpdateEditCommand>(36645, 36650),
-        onCommandRange<&TolmiView::OnOptionControl>(36641, 36642),
-        onCommandRange<&TolmiView::OnOptionControl>(36645, 36647),
-        onCommand<&TolmiView::OnPasteContent>(36648),
-        onCommand<&TolmiView::OnPasteTransparency>(36649),
-        onCommand<&TolmiView::OnEndPasteMode>(36650),
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(ID_BRUSH_WIDTH, ID_TRACE_PEN_WIDTH),
+        onUpdateRange<&TolmiView::OnUpdateEditCommand>(ID_PRESSURE, ID_PASTE_END),
+        onCommandRange<&TolmiView::OnOptionControl>(ID_BRUSH_WIDTH, ID_TRACE_PEN_WIDTH),
+        onCommandRange<&TolmiView::OnOptionControl>(ID_PRESSURE, ID_CHANGE_COLOR_MODE),
+        onCommand<&TolmiView::OnPasteContent>(ID_PASTE_MATERIAL),
+        onCommand<&TolmiView::OnPasteTransparency>(ID_PASTE_TRANSPARENCY),
+        onCommand<&TolmiView::OnEndPasteMode>(ID_PASTE_END),
     };
     static constexpr MessageMap map{&TolmiView::GetThisMessageMap, entries};
     return &map;
@@ -154,23 +153,23 @@ void PaintView::OnUpdateTracePenTool(CCmdUI* cmdUI) { updatePenPair(*this, cmdUI
 
 void PaintView::ProtectTraceColor(UINT id)
 {
-    GetPrivate()->OnProtectTraceColor(traceColors[std::size_t(id - firstTraceProtectCommand)]);
+    GetPrivate()->OnProtectTraceColor(traceColors[std::size_t(id - ID_PROTECT_TRACE_RED)]);
 }
 
 void PaintView::OnUpdateProtectTraceColor(CCmdUI* cmdUI)
 {
-    GetPrivate()->OnUpdateProtectTraceColor(cmdUI, traceColors[std::size_t(cmdUI->m_nID - firstTraceProtectCommand)]);
+    GetPrivate()->OnUpdateProtectTraceColor(cmdUI, traceColors[std::size_t(cmdUI->m_nID - ID_PROTECT_TRACE_RED)]);
 }
 
 void PaintView::SetLineColorToTraceColor(UINT id)
 {
-    D2DView::SetLineColorForAllViews(traceColors[std::size_t(id - firstTraceLineCommand)]);
+    D2DView::SetLineColorForAllViews(traceColors[std::size_t(id - ID_TRACE_COLOR_RED)]);
 }
 
 void PaintView::OnUpdateTraceLineColor(CCmdUI* cmdUI)
 {
     cmdUI->Enable(true);
-    const SIMD::Bgr24u& entry = traceColors[std::size_t(cmdUI->m_nID - firstTraceLineCommand)];
+    const SIMD::Bgr24u& entry = traceColors[std::size_t(cmdUI->m_nID - ID_TRACE_COLOR_RED)];
     cmdUI->SetCheck(Property::theProp.toolOptions.line.get() == entry ? 1 : 0);
 }
 

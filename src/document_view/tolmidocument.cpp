@@ -14,6 +14,7 @@
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
 #include "main/celvane_app.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
@@ -53,9 +54,9 @@ IMPLEMENT_DYNCREATE(SpoitDocument, TolmiDocument)
 const MessageMap* TolmiDocument::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
-        onUpdate<&TolmiDocument::OnUpdateFileSave>(57603),
-        onCommand<&TolmiDocument::OnFileSaveCopyAs>(57611),
-        onUpdate<&TolmiDocument::OnUpdateFileSaveCopyAs>(57611),
+        onUpdate<&TolmiDocument::OnUpdateFileSave>(ID_FILE_SAVE),
+        onCommand<&TolmiDocument::OnFileSaveCopyAs>(ID_FILE_SAVE_COPY_AS),
+        onUpdate<&TolmiDocument::OnUpdateFileSaveCopyAs>(ID_FILE_SAVE_COPY_AS),
     };
     static constexpr MessageMap map{&CDocument::GetThisMessageMap, entries};
     return &map;

@@ -25,6 +25,7 @@
 #include "document_view/view_keys.h"
 #include "frame_window/mainframe.h"
 #include "pane/toolbar/optionbar.h"
+#include "resource_ids.h"
 
 #include "afx/cmd/cmd_ui.h"
 #include "afx/cmd/message_map.h"
@@ -65,26 +66,26 @@ bool held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 ToolKind toolKindOf(UINT command)
 {
     switch (command) {
-    case 32848: return ToolKinds::RgnRect;
-    case 32849: return ToolKinds::RgnEllipse;
-    case 32850: return ToolKinds::RgnLosso;
-    case 32851: return ToolKinds::RgnWand;
-    case 32852: return ToolKinds::MaskTool;
-    case 32853: return ToolKinds::PaintPencil;
-    case 32854: return ToolKinds::PaintTracePen;
-    case 32855: return ToolKinds::PaintSolidBrush;
-    case 32856: return ToolKinds::PaintBucket;
-    case 32857: return ToolKinds::PaintColorChange;
-    case 32858: return ToolKinds::PaintRect;
-    case 32859: return ToolKinds::PaintEllipse;
-    case 32860: return ToolKinds::PaintLosso;
-    case 32861: return ToolKinds::PaintLine;
-    case 32862: return ToolKinds::PaintPolygon;
-    case 32863: return ToolKinds::PaintPolyFill;
-    case 32864: return ToolKinds::PaintEraser;
-    case 32865: return ToolKinds::ZoomTool;
-    case 32866: return ToolKinds::SpoitTool;
-    case 32867: return ToolKinds::HandTool;
+    case ID_TOOL_RECT_SELECT: return ToolKinds::RgnRect;
+    case ID_TOOL_ELLIPSE_SELECT: return ToolKinds::RgnEllipse;
+    case ID_TOOL_LASSO_SELECT: return ToolKinds::RgnLosso;
+    case ID_TOOL_AUTO_SELECT: return ToolKinds::RgnWand;
+    case ID_TOOL_COLOR_PROTECT: return ToolKinds::MaskTool;
+    case ID_TOOL_PENCIL: return ToolKinds::PaintPencil;
+    case ID_TOOL_COLOR_PENCIL: return ToolKinds::PaintTracePen;
+    case ID_TOOL_SOLID_BRUSH: return ToolKinds::PaintSolidBrush;
+    case ID_TOOL_BUCKET: return ToolKinds::PaintBucket;
+    case ID_TOOL_COLOR_CHANGE: return ToolKinds::PaintColorChange;
+    case ID_TOOL_RECT_FILL: return ToolKinds::PaintRect;
+    case ID_TOOL_ELLIPSE_FILL: return ToolKinds::PaintEllipse;
+    case ID_TOOL_LASSO_FILL: return ToolKinds::PaintLosso;
+    case ID_TOOL_POLYLINE: return ToolKinds::PaintLine;
+    case ID_TOOL_POLYGON: return ToolKinds::PaintPolygon;
+    case ID_TOOL_POLYGON_FILL: return ToolKinds::PaintPolyFill;
+    case ID_TOOL_DUST_REMOVAL: return ToolKinds::PaintEraser;
+    case ID_TOOL_ZOOM: return ToolKinds::ZoomTool;
+    case ID_TOOL_SPOIT: return ToolKinds::SpoitTool;
+    case ID_TOOL_HAND: return ToolKinds::HandTool;
     default: return 0;
     }
 }
@@ -105,52 +106,52 @@ const MessageMap* TolmiView::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
         onMessage<&TolmiView::OnDraw2D>(AFX_WM_DRAW2D),
-        onCommand<&TolmiView::OnHandTool>(32867),
-        onUpdate<&TolmiView::OnUpdateHandTool>(32867),
-        onCommand<&TolmiView::OnSpoitTool>(32866),
-        onUpdate<&TolmiView::OnUpdateSpoitTool>(32866),
-        onCommand<&TolmiView::OnZoomTool>(32865),
-        onUpdate<&TolmiView::OnUpdateZoomTool>(32865),
-        onCommand<&TolmiView::OnBlackMask>(32973),
-        onUpdate<&TolmiView::OnUpdateBlackMask>(32973),
-        onCommand<&TolmiView::OnBlackMaskSync>(32974),
-        onUpdate<&TolmiView::OnUpdateBlackMaskSync>(32974),
-        onCommand<&TolmiView::OnZoomIn>(32967),
-        onUpdate<&TolmiView::OnUpdateZoomIn>(32967),
-        onCommand<&TolmiView::OnZoomOut>(32968),
-        onUpdate<&TolmiView::OnUpdateZoomOut>(32968),
-        onCommand<&TolmiView::OnZoom100>(32969),
-        onUpdate<&TolmiView::OnUpdateZoom100>(32969),
-        onCommand<&TolmiView::OnFitWidth>(32971),
-        onUpdate<&TolmiView::OnUpdateFitWidth>(32971),
-        onCommand<&TolmiView::OnFitHeight>(32972),
-        onUpdate<&TolmiView::OnUpdateFitHeight>(32972),
-        onCommand<&TolmiView::OnFitWindow>(32970),
-        onUpdate<&TolmiView::OnUpdateFitWindow>(32970),
-        onCommand<&TolmiView::OnPrevNumber>(32960),
-        onCommand<&TolmiView::OnNextNumber>(32961),
-        onCommand<&TolmiView::OnShowLineImage>(32962),
-        onUpdate<&TolmiView::OnUpdateShowLineImage>(32962),
-        onCommand<&TolmiView::OnShowPaintImage>(32964),
-        onUpdate<&TolmiView::OnUpdateShowPaintImage>(32964),
-        onCommand<&TolmiView::OnShowCelImage>(32966),
-        onUpdate<&TolmiView::OnUpdateShowCelImage>(32966),
-        onCommand<&TolmiView::OnRegisterWindow>(32996),
-        onUpdate<&TolmiView::OnUpdateRegisterWindow>(32996),
-        onCommand<&TolmiView::OnPrevRegisteredWindow>(32997),
-        onUpdate<&TolmiView::OnUpdateStepRegisteredWindow>(32997),
-        onCommand<&TolmiView::OnNextRegisteredWindow>(32998),
-        onUpdate<&TolmiView::OnUpdateStepRegisteredWindow>(32998),
-        onCommand<&TolmiView::OnClearRegisteredWindows>(32999),
-        onUpdate<&TolmiView::OnUpdateClearRegisteredWindows>(32999),
-        onCommand<&TolmiView::OnPaintFinishColor>(32800),
-        onUpdate<&TolmiView::OnUpdateCmd32800>(32800),
-        onCommand<&TolmiView::OnPaintTraceColor>(32801),
-        onUpdate<&TolmiView::OnUpdateCmd32801>(32801),
-        onCommand<&TolmiView::OnPaintTransparent>(32802),
-        onUpdate<&TolmiView::OnUpdateCmd32802>(32802),
-        onUpdate<&TolmiView::OnUpdateCmd32801>(32810),
-        onCommand<&TolmiView::OnOptions>(36864),
+        onCommand<&TolmiView::OnHandTool>(ID_TOOL_HAND),
+        onUpdate<&TolmiView::OnUpdateHandTool>(ID_TOOL_HAND),
+        onCommand<&TolmiView::OnSpoitTool>(ID_TOOL_SPOIT),
+        onUpdate<&TolmiView::OnUpdateSpoitTool>(ID_TOOL_SPOIT),
+        onCommand<&TolmiView::OnZoomTool>(ID_TOOL_ZOOM),
+        onUpdate<&TolmiView::OnUpdateZoomTool>(ID_TOOL_ZOOM),
+        onCommand<&TolmiView::OnBlackMask>(ID_VIEW_BLACK_MASK),
+        onUpdate<&TolmiView::OnUpdateBlackMask>(ID_VIEW_BLACK_MASK),
+        onCommand<&TolmiView::OnBlackMaskSync>(ID_VIEW_BLACK_MASK_SYNC),
+        onUpdate<&TolmiView::OnUpdateBlackMaskSync>(ID_VIEW_BLACK_MASK_SYNC),
+        onCommand<&TolmiView::OnZoomIn>(ID_VIEW_ZOOM_IN),
+        onUpdate<&TolmiView::OnUpdateZoomIn>(ID_VIEW_ZOOM_IN),
+        onCommand<&TolmiView::OnZoomOut>(ID_VIEW_ZOOM_OUT),
+        onUpdate<&TolmiView::OnUpdateZoomOut>(ID_VIEW_ZOOM_OUT),
+        onCommand<&TolmiView::OnZoom100>(ID_VIEW_ZOOM_100),
+        onUpdate<&TolmiView::OnUpdateZoom100>(ID_VIEW_ZOOM_100),
+        onCommand<&TolmiView::OnFitWidth>(ID_VIEW_FIT_WIDTH),
+        onUpdate<&TolmiView::OnUpdateFitWidth>(ID_VIEW_FIT_WIDTH),
+        onCommand<&TolmiView::OnFitHeight>(ID_VIEW_FIT_HEIGHT),
+        onUpdate<&TolmiView::OnUpdateFitHeight>(ID_VIEW_FIT_HEIGHT),
+        onCommand<&TolmiView::OnFitWindow>(ID_VIEW_FIT_WINDOW),
+        onUpdate<&TolmiView::OnUpdateFitWindow>(ID_VIEW_FIT_WINDOW),
+        onCommand<&TolmiView::OnPrevNumber>(ID_PREVIOUS_NUMBER),
+        onCommand<&TolmiView::OnNextNumber>(ID_NEXT_NUMBER),
+        onCommand<&TolmiView::OnShowLineImage>(ID_OPEN_LINE_IMAGE),
+        onUpdate<&TolmiView::OnUpdateShowLineImage>(ID_OPEN_LINE_IMAGE),
+        onCommand<&TolmiView::OnShowPaintImage>(ID_OPEN_PAINT_IMAGE),
+        onUpdate<&TolmiView::OnUpdateShowPaintImage>(ID_OPEN_PAINT_IMAGE),
+        onCommand<&TolmiView::OnShowCelImage>(ID_OPEN_CEL_IMAGE),
+        onUpdate<&TolmiView::OnUpdateShowCelImage>(ID_OPEN_CEL_IMAGE),
+        onCommand<&TolmiView::OnRegisterWindow>(ID_WINDOW_REGISTER),
+        onUpdate<&TolmiView::OnUpdateRegisterWindow>(ID_WINDOW_REGISTER),
+        onCommand<&TolmiView::OnPrevRegisteredWindow>(ID_WINDOW_REGISTERED_PREVIOUS),
+        onUpdate<&TolmiView::OnUpdateStepRegisteredWindow>(ID_WINDOW_REGISTERED_PREVIOUS),
+        onCommand<&TolmiView::OnNextRegisteredWindow>(ID_WINDOW_REGISTERED_NEXT),
+        onUpdate<&TolmiView::OnUpdateStepRegisteredWindow>(ID_WINDOW_REGISTERED_NEXT),
+        onCommand<&TolmiView::OnClearRegisteredWindows>(ID_WINDOW_REGISTERED_CLEAR),
+        onUpdate<&TolmiView::OnUpdateClearRegisteredWindows>(ID_WINDOW_REGISTERED_CLEAR),
+        onCommand<&TolmiView::OnPaintFinishColor>(ID_FINISH_COLOR),
+        onUpdate<&TolmiView::OnUpdateCmd32800>(ID_FINISH_COLOR),
+        onCommand<&TolmiView::OnPaintTraceColor>(ID_TRACE_COLOR),
+        onUpdate<&TolmiView::OnUpdateCmd32801>(ID_TRACE_COLOR),
+        onCommand<&TolmiView::OnPaintTransparent>(ID_TRANSPARENT_COLOR),
+        onUpdate<&TolmiView::OnUpdateCmd32802>(ID_TRANSPARENT_COLOR),
+        onUpdate<&TolmiView::OnUpdateCmd32801>(ID_TRACE_COLOR_SWITCH),
+        onCommand<&TolmiView::OnOptions>(ID_PREFERENCES),
     };
     static constexpr MessageMap map{&CView::GetThisMessageMap, entries};
     return &map;
@@ -525,11 +526,11 @@ LRESULT TolmiView::OnDraw2D(WPARAM, LPARAM lParam)
 
 // ---- View commands ----
 
-void TolmiView::OnHandTool() { engine_->OnToolButton<HandTool>(32867, 0); }
+void TolmiView::OnHandTool() { engine_->OnToolButton<HandTool>(ID_TOOL_HAND, 0); }
 void TolmiView::OnUpdateHandTool(CCmdUI* cmdUI) { engine_->UpdateToolButton(cmdUI, ToolKinds::HandTool); }
 void TolmiView::OnSpoitTool() { engine_->SelectSpoitTool(); }
 void TolmiView::OnUpdateSpoitTool(CCmdUI* cmdUI) { engine_->UpdateToolButton(cmdUI, ToolKinds::SpoitTool); }
-void TolmiView::OnZoomTool() { engine_->OnToolButton<ZoomTool>(32865, 0); }
+void TolmiView::OnZoomTool() { engine_->OnToolButton<ZoomTool>(ID_TOOL_ZOOM, 0); }
 void TolmiView::OnUpdateZoomTool(CCmdUI* cmdUI) { engine_->UpdateToolButton(cmdUI, ToolKinds::ZoomTool); }
 void TolmiView::OnBlackMask() { engine_->ToggleBlackMask(); }
 void TolmiView::OnUpdateBlackMask(CCmdUI* cmdUI) { engine_->OnUpdateBlackMask(cmdUI); }
@@ -603,23 +604,23 @@ void TolmiView::OnOptions()
 
 // Drawing and painting tools become the remembered tool of the image state;
 // hand and zoom are one-shot tools and never do.
-void TolmiView::OnPencilTool() { engine_->OnToolButton<PaintPencil>(32853, 1); }
-void TolmiView::OnTracePenTool() { engine_->OnToolButton<PaintTracePen>(32854, 1); }
-void TolmiView::OnSolidBrushTool() { engine_->OnToolButton<PaintSolidBrush>(32855, 1); }
-void TolmiView::OnBucketTool() { engine_->OnToolButton<PaintBucket>(32856, 1); }
-void TolmiView::OnColorChangeTool() { engine_->OnToolButton<PaintColorChange>(32857, 1); }
-void TolmiView::OnRectSelectTool() { engine_->OnToolButton<RgnRect>(32848, 1); }
-void TolmiView::OnEllipseSelectTool() { engine_->OnToolButton<RgnEllipse>(32849, 1); }
-void TolmiView::OnLassoSelectTool() { engine_->OnToolButton<RgnLosso>(32850, 1); }
-void TolmiView::OnAutoSelectTool() { engine_->OnToolButton<RgnWand>(32851, 1); }
-void TolmiView::OnMaskTool() { engine_->OnToolButton<MaskTool>(32852, 1); }
-void TolmiView::OnRectFillTool() { engine_->OnToolButton<PaintRect>(32858, 1); }
-void TolmiView::OnEllipseFillTool() { engine_->OnToolButton<PaintEllipse>(32859, 1); }
-void TolmiView::OnLassoFillTool() { engine_->OnToolButton<PaintLosso>(32860, 1); }
-void TolmiView::OnPolylineTool() { engine_->OnToolButton<PaintLine>(32861, 1); }
-void TolmiView::OnPolygonTool() { engine_->OnToolButton<PaintPolygon>(32862, 1); }
-void TolmiView::OnPolyFillTool() { engine_->OnToolButton<PaintPolyFill>(32863, 1); }
-void TolmiView::OnDustTool() { engine_->OnToolButton<PaintEraser>(32864, 1); }
+void TolmiView::OnPencilTool() { engine_->OnToolButton<PaintPencil>(ID_TOOL_PENCIL, 1); }
+void TolmiView::OnTracePenTool() { engine_->OnToolButton<PaintTracePen>(ID_TOOL_COLOR_PENCIL, 1); }
+void TolmiView::OnSolidBrushTool() { engine_->OnToolButton<PaintSolidBrush>(ID_TOOL_SOLID_BRUSH, 1); }
+void TolmiView::OnBucketTool() { engine_->OnToolButton<PaintBucket>(ID_TOOL_BUCKET, 1); }
+void TolmiView::OnColorChangeTool() { engine_->OnToolButton<PaintColorChange>(ID_TOOL_COLOR_CHANGE, 1); }
+void TolmiView::OnRectSelectTool() { engine_->OnToolButton<RgnRect>(ID_TOOL_RECT_SELECT, 1); }
+void TolmiView::OnEllipseSelectTool() { engine_->OnToolButton<RgnEllipse>(ID_TOOL_ELLIPSE_SELECT, 1); }
+void TolmiView::OnLassoSelectTool() { engine_->OnToolButton<RgnLosso>(ID_TOOL_LASSO_SELECT, 1); }
+void TolmiView::OnAutoSelectTool() { engine_->OnToolButton<RgnWand>(ID_TOOL_AUTO_SELECT, 1); }
+void TolmiView::OnMaskTool() { engine_->OnToolButton<MaskTool>(ID_TOOL_COLOR_PROTECT, 1); }
+void TolmiView::OnRectFillTool() { engine_->OnToolButton<PaintRect>(ID_TOOL_RECT_FILL, 1); }
+void TolmiView::OnEllipseFillTool() { engine_->OnToolButton<PaintEllipse>(ID_TOOL_ELLIPSE_FILL, 1); }
+void TolmiView::OnLassoFillTool() { engine_->OnToolButton<PaintLosso>(ID_TOOL_LASSO_FILL, 1); }
+void TolmiView::OnPolylineTool() { engine_->OnToolButton<PaintLine>(ID_TOOL_POLYLINE, 1); }
+void TolmiView::OnPolygonTool() { engine_->OnToolButton<PaintPolygon>(ID_TOOL_POLYGON, 1); }
+void TolmiView::OnPolyFillTool() { engine_->OnToolButton<PaintPolyFill>(ID_TOOL_POLYGON_FILL, 1); }
+void TolmiView::OnDustTool() { engine_->OnToolButton<PaintEraser>(ID_TOOL_DUST_REMOVAL, 1); }
 void TolmiView::OnUpdateSelectTool(CCmdUI* cmdUI) { engine_->UpdateToolButton(cmdUI, toolKindOf(cmdUI->m_nID)); }
 void TolmiView::OnUpdateLineTool(CCmdUI* cmdUI) { engine_->UpdateToolButtonProtected(cmdUI, toolKindOf(cmdUI->m_nID)); }
 void TolmiView::OnUpdateDustTool(CCmdUI* cmdUI)

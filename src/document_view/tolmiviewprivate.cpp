@@ -291,7 +291,7 @@ void TolmiViewPrivate::SelectSpoitTool()
         tool->extractPreview = set.extractPreview;
         // Remembered during a preview only, so that the eyedropper stays the
         // tool while the conversion table is being filled.
-        SetTool(tool, idToolSpoit, set.replacePreview || set.extractPreview);
+        SetTool(tool, ID_TOOL_SPOIT, set.replacePreview || set.extractPreview);
     });
     AddError(idOpToolButton, text, true);
 }

@@ -18,6 +18,7 @@
 #include "document_view/tool/paint_tool/color_tool/toolpaintextractcolors.h"
 #include "document_view/tool/paint_tool/color_tool/toolpaintreplacecolors.h"
 #include "frame_window/mainframe.h"
+#include "resource_ids.h"
 
 #include <algorithm>
 
@@ -27,7 +28,6 @@ namespace {
 
 constexpr const char* commandsSource = "src\\document_view\\tolmiviewprivate";
 // The class library's close-file command.
-constexpr UINT idFileClose = 57602;
 
 // Opens the image file through the program's document opening, which
 // brings the view of a file already open forward.
@@ -237,7 +237,7 @@ void TolmiViewPrivate::runOneShotTool(const unsigned& operationId, const bool& n
         return;
     theErrDlg.Append(operationId, errorText);
     if (ownerWnd != nullptr)
-        ownerWnd->PostMessage(WM_COMMAND, idFileClose, 0);
+        ownerWnd->PostMessage(WM_COMMAND, ID_FILE_CLOSE, 0);
 }
 
 void TolmiViewPrivate::TransferLines(const CRgn& region, const SIMD::Bgr24u& lineColor, const SIMD::Bgr24u& eraseColor,

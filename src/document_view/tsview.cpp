@@ -18,6 +18,7 @@
 #include "frame_window/mainframe.h"
 #include "main/celvane_app.h"
 #include "pane/dockable/navigator/NavigatorPanel.h"
+#include "resource_ids.h"
 #include "time_sheet/time_sheet_document.h"
 #include "time_sheet/time_sheet_editor.h"
 #include "time_sheet/time_sheet_view.h"
@@ -37,9 +38,6 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* sourceName = "src\\document_view\\tsview";
-constexpr UINT selectAllId = 32930, deselectId = 32932;
-constexpr UINT lineKindId = 32962, paintKindId = 32964, celKindId = 32966;
-constexpr UINT previousNumberId = 32960, nextNumberId = 32961;
 
 D2D1_COLOR_F rgb(std::uint32_t value, float alpha)
 {
@@ -136,18 +134,18 @@ const MessageMap* TsView::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
         onMessage<&TsView::OnDrawPreview>(AFX_WM_DRAW2D),
-        onCommandRange<&TsView::OnImageKind>(lineKindId, lineKindId),
-        onCommandRange<&TsView::OnImageKind>(paintKindId, paintKindId),
-        onCommandRange<&TsView::OnImageKind>(celKindId, celKindId),
-        onUpdate<&TsView::OnUpdateImageKind>(lineKindId),
-        onUpdate<&TsView::OnUpdateImageKind>(paintKindId),
-        onUpdate<&TsView::OnUpdateImageKind>(celKindId),
-        onCommandRange<&TsView::OnNumberStep>(previousNumberId, nextNumberId),
-        onUpdateRange<&TsView::OnUpdateNumberStep>(previousNumberId, nextNumberId),
-        onUpdateRange<&TsView::OnUpdateImageViewCommand>(32865, 32867),
-        onUpdateRange<&TsView::OnUpdateImageViewCommand>(32967, 32974),
-        onUpdateRange<&TsView::OnUpdateImageViewCommand>(32800, 32802),
-        onUpdate<&TsView::OnUpdateImageViewCommand>(32810),
+        onCommandRange<&TsView::OnImageKind>(ID_OPEN_LINE_IMAGE, ID_OPEN_LINE_IMAGE),
+        onCommandRange<&TsView::OnImageKind>(ID_OPEN_PAINT_IMAGE, ID_OPEN_PAINT_IMAGE),
+        onCommandRange<&TsView::OnImageKind>(ID_OPEN_CEL_IMAGE, ID_OPEN_CEL_IMAGE),
+        onUpdate<&TsView::OnUpdateImageKind>(ID_OPEN_LINE_IMAGE),
+        onUpdate<&TsView::OnUpdateImageKind>(ID_OPEN_PAINT_IMAGE),
+        onUpdate<&TsView::OnUpdateImageKind>(ID_OPEN_CEL_IMAGE),
+        onCommandRange<&TsView::OnNumberStep>(ID_PREVIOUS_NUMBER, ID_NEXT_NUMBER),
+        onUpdateRange<&TsView::OnUpdateNumberStep>(ID_PREVIOUS_NUMBER, ID_NEXT_NUMBER),
+        onUpdateRange<&TsView::OnUpdateImageViewCommand>(ID_TOOL_ZOOM, ID_TOOL_HAND),
+        onUpdateRange<&TsView::OnUpdateImageViewCommand>(ID_VIEW_ZOOM_IN, ID_VIEW_BLACK_MASK_SYNC),
+        onUpdateRange<&TsView::OnUpdateImageViewCommand>(ID_FINISH_COLOR, ID_TRANSPARENT_COLOR),
+        onUpdate<&TsView::OnUpdateImageViewCommand>(ID_TRACE_COLOR_SWITCH),
     };
     static constexpr MessageMap map{&TolmiView::GetThisMessageMap, entries};
     return &map;
@@ -187,7 +185,7 @@ bool TsView::OnOwnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* inf
 bool TsView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)
 {
     // Select all and deselect belong to the sheet, not to the picture.
-    if (id != selectAllId && id != deselectId && OnOwnCmdMsg(id, code, extra, info))
+    if (id != ID_SELECT_ALL && id != ID_SELECTION_RELEASE && OnOwnCmdMsg(id, code, extra, info))
         return true;
     if (TimeSheetView* sheet = sheetView();
         sheet && sheet->editor() && sheet->editor()->OnCmdMsg(id, code, extra, info))
@@ -208,7 +206,7 @@ bool TsView::PreTranslateMessage(MSG* msg)
 void TsView::OnImageKind(UINT id)
 {
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
-        const std::int32_t kind = id == lineKindId ? 0 : id == paintKindId ? 1 : 2;
+        const std::int32_t kind = id == ID_OPEN_LINE_IMAGE ? 0 : id == ID_OPEN_PAINT_IMAGE ? 1 : 2;
         if (TimeSheetDocument* document = sheetDocument(); document && document->sheet().imageKind() != kind)
             document->SetImageKind(kind);
     });
@@ -218,7 +216,7 @@ void TsView::OnUpdateImageKind(CCmdUI* cmdUI)
 {
     const TimeSheetDocument* document = sheetDocument();
     const UINT id = cmdUI->m_nID;
-    const std::int32_t kind = id == lineKindId ? 0 : id == paintKindId ? 1 : 2;
+    const std::int32_t kind = id == ID_OPEN_LINE_IMAGE ? 0 : id == ID_OPEN_PAINT_IMAGE ? 1 : 2;
     cmdUI->Enable(document != nullptr);
     cmdUI->SetCheck(document && document->sheet().imageKind() == kind ? 1 : 0);
 }
@@ -229,7 +227,7 @@ void TsView::OnNumberStep(UINT id)
     // nothing while the help page is up.
     if (usageShown_ || !editor_)
         return;
-    if (id == previousNumberId)
+    if (id == ID_PREVIOUS_NUMBER)
         editor_->OnPreviousNumber();
     else
         editor_->OnNextNumber();
@@ -240,7 +238,7 @@ void TsView::OnUpdateNumberStep(CCmdUI* cmdUI)
     if (usageShown_ || !editor_ || !sheetDocument()) {
         cmdUI->Enable(false);
         cmdUI->SetCheck(0);
-    } else if (cmdUI->m_nID == previousNumberId) {
+    } else if (cmdUI->m_nID == ID_PREVIOUS_NUMBER) {
         editor_->OnUpdatePreviousNumber(cmdUI);
     } else {
         editor_->OnUpdateNextNumber(cmdUI);

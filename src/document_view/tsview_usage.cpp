@@ -7,6 +7,7 @@
 #include "common/os/font.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
+#include "resource_ids.h"
 
 #include <QFile>
 #include <QTextBrowser>
@@ -19,7 +20,7 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* sourceName = "src\\document_view\\tsview_usage";
-constexpr unsigned sheetTable = 276, mainTable = 256;
+constexpr unsigned mainTable = 256;
 
 std::set<TsViewUsage*>& views()
 {
@@ -28,18 +29,64 @@ std::set<TsViewUsage*>& views()
 }
 
 // The command lists of the page's markers, each ending in 0.
-constexpr unsigned settingsList[] = {37426, 37425, 0};
-constexpr unsigned cursorList[] = {37461, 37462, 37463, 37464, 37465, 37466, 37467, 37468, 37469, 37470, 37449, 0};
-constexpr unsigned selectList[] = {32930, 32932, 32951, 32952, 32953, 32954, 32955, 32956, 32957,
-                                   32958, 32944, 32945, 32946, 32976, 32977, 32947, 32948, 37472,
-                                   37473, 37474, 37475, 37476, 37477, 37478, 37479, 37480, 0};
-constexpr unsigned imageList[] = {32960, 32976, 32961, 32977, 37427, 0};
-constexpr unsigned layerList[] = {32944, 37434, 37435, 37436, 37437, 37438, 0};
-constexpr unsigned undoList[] = {57643, 57644, 0};
-constexpr unsigned copyList[] = {57635, 57634, 57637, 32821, 32824, 32827, 0};
-constexpr unsigned inputList[] = {37458, 37457, 37454, 37450, 37451, 37455, 37456, 37460, 0};
-constexpr unsigned insertList[] = {37452, 37440, 37441, 37442, 37443, 37444, 37445, 37446, 37447, 37448, 37453, 0};
-constexpr unsigned otherList[] = {57601, 57603, 32789, 57602, 32791, 0};
+constexpr unsigned settingsList[] = {ID_SHEET_SETTINGS, ID_SHEET_EMPTY_CEL_BACKGROUND, 0};
+constexpr unsigned cursorList[] = {ID_SHEET_MOVE_UP,         ID_SHEET_MOVE_DOWN,    ID_SHEET_MOVE_LEFT,
+                                   ID_SHEET_MOVE_RIGHT,      ID_SHEET_MOVE_PAGE_UP, ID_SHEET_MOVE_PAGE_DOWN,
+                                   ID_SHEET_MOVE_HOME,       ID_SHEET_MOVE_END,     ID_SHEET_MOVE_UP_FIXED,
+                                   ID_SHEET_MOVE_DOWN_FIXED, ID_SHEET_GO_TO_ROW,    0};
+constexpr unsigned selectList[] = {ID_SELECT_ALL,
+                                   ID_SELECTION_RELEASE,
+                                   ID_SHEET_EXTEND_UP,
+                                   ID_SHEET_EXTEND_DOWN,
+                                   ID_SHEET_EXTEND_LEFT,
+                                   ID_SHEET_EXTEND_RIGHT,
+                                   ID_SHEET_EXTEND_PAGE_UP,
+                                   ID_SHEET_EXTEND_PAGE_DOWN,
+                                   ID_SHEET_EXTEND_HOME,
+                                   ID_SHEET_EXTEND_END,
+                                   ID_SHEET_SELECT_LAYER,
+                                   ID_SHEET_SELECT_CEL_RUN,
+                                   ID_SHEET_SELECT_COMBINATION_RUN,
+                                   ID_SHEET_SELECT_TO_PREVIOUS_NUMBER,
+                                   ID_SHEET_SELECT_TO_NEXT_NUMBER,
+                                   ID_SHEET_SELECTION_DOUBLE,
+                                   ID_SHEET_SELECTION_HALVE,
+                                   ID_SHEET_SELECT_HEIGHT_1,
+                                   ID_SHEET_SELECT_HEIGHT_2,
+                                   ID_SHEET_SELECT_HEIGHT_3,
+                                   ID_SHEET_SELECT_HEIGHT_4,
+                                   ID_SHEET_SELECT_HEIGHT_5,
+                                   ID_SHEET_SELECT_HEIGHT_6,
+                                   ID_SHEET_SELECT_HEIGHT_7,
+                                   ID_SHEET_SELECT_HEIGHT_8,
+                                   ID_SHEET_SELECT_HEIGHT_9,
+                                   0};
+constexpr unsigned imageList[] = {ID_PREVIOUS_NUMBER,       ID_SHEET_SELECT_TO_PREVIOUS_NUMBER,
+                                  ID_NEXT_NUMBER,           ID_SHEET_SELECT_TO_NEXT_NUMBER,
+                                  ID_SHEET_ENCODE_AND_PLAY, 0};
+constexpr unsigned layerList[] = {ID_SHEET_SELECT_LAYER,
+                                  ID_SHEET_LAYER_SHOW,
+                                  ID_SHEET_LAYER_HIDE,
+                                  ID_SHEET_LAYER_INSERT_LEFT,
+                                  ID_SHEET_LAYER_INSERT_RIGHT,
+                                  ID_SHEET_LAYER_DELETE,
+                                  0};
+constexpr unsigned undoList[] = {ID_EDIT_UNDO, ID_EDIT_REDO, 0};
+constexpr unsigned copyList[] = {ID_EDIT_CUT,
+                                 ID_EDIT_COPY,
+                                 ID_EDIT_PASTE,
+                                 ID_EDIT_COPY_SELECTION,
+                                 ID_EDIT_PASTE_SELECTION,
+                                 ID_EDIT_CLEAR_CLIPBOARD,
+                                 0};
+constexpr unsigned inputList[] = {ID_SHEET_ESCAPE,    ID_SHEET_BACKSPACE,    ID_SHEET_ENTER,
+                                  ID_SHEET_SET_EMPTY, ID_SHEET_SET_CONTINUE, ID_SHEET_INCREMENT,
+                                  ID_SHEET_DECREMENT, ID_SHEET_REPEAT_INPUT, 0};
+constexpr unsigned insertList[] = {ID_SHEET_INSERT_CEL,     ID_SHEET_INSERT_ROWS_1,  ID_SHEET_INSERT_ROWS_2,
+                                   ID_SHEET_INSERT_ROWS_3,  ID_SHEET_INSERT_ROWS_6,  ID_SHEET_INSERT_ROWS_9,
+                                   ID_SHEET_INSERT_ROWS_12, ID_SHEET_INSERT_ROWS_18, ID_SHEET_INSERT_ROWS_24,
+                                   ID_SHEET_INSERT_ROWS,    ID_SHEET_DELETE_CEL,     0};
+constexpr unsigned otherList[] = {ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_ALL, ID_FILE_CLOSE, ID_FILE_CLOSE_ALL, 0};
 
 struct Marker {
     const char* name;
@@ -173,7 +220,7 @@ QString TsViewUsage::ShortcutRows(const unsigned* commands)
     QString rows;
     int rowClass = 1;
     for (; *commands != 0; ++commands) {
-        QString keys = keysOf(sheetTable, *commands);
+        QString keys = keysOf(IDR_TIME_SHEET, *commands);
         if (keys.isEmpty())
             keys = keysOf(mainTable, *commands);
         if (keys.isEmpty())

@@ -9,6 +9,7 @@
 #include "document_view/tolmidocument.h"
 #include "main/celvane_app.h"
 #include "main/open_view_kinds.h"
+#include "resource_ids.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -32,7 +33,7 @@ const MessageMap* CChildFrame::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
         onMessage<&CChildFrame::OnSysCommand>(WM_SYSCOMMAND),
-        onCommand<&CChildFrame::OnContextHelp>(57669),
+        onCommand<&CChildFrame::OnContextHelp>(ID_HELP_CONTEXT),
     };
     static constexpr MessageMap map{&CMDIChildWndEx::GetThisMessageMap, entries};
     return &map;

@@ -27,6 +27,7 @@
 #include "pane/dockable/cut/cutpanel.h"
 #include "pane/dockable/palette/palettepanel.h"
 #include "pane/dockable/spoit/spoitpanel.h"
+#include "resource_ids.h"
 
 #include "afx/app/winapp.h"
 #include "afx/draw/visual_manager.h"
@@ -59,15 +60,20 @@ constexpr UINT customizeTextId = 18688;
 
 // The main toolbars in table order: resource and image number, disabled
 // images, window id (= the id they are listed and docked under).
-constexpr ToolBarSpec mainToolBars[16] = {{368, 4464, 3088}, {369, 4465, 3089}, {370, 4466, 3090}, {371, 4467, 3091},
-                                          {372, 4468, 3092}, {373, 4469, 3093}, {374, 4470, 3094}, {375, 4471, 3095},
-                                          {376, 4472, 3096}, {377, 4473, 3097}, {378, 4474, 3098}, {379, 4475, 3099},
-                                          {380, 4476, 3100}, {381, 4477, 3101}, {382, 4478, 3102}, {383, 4479, 3103}};
+constexpr ToolBarSpec mainToolBars[16] = {
+    {IDR_MAIN_FILE_BAR, 4464, 3088},       {IDR_MAIN_EDIT_BAR, 4465, 3089},    {IDR_MAIN_MASK_BAR, 4466, 3090},
+    {IDR_MAIN_SELECTION_BAR, 4467, 3091},  {IDR_MAIN_BUILD_BAR, 4468, 3092},   {IDR_MAIN_IMAGE_BAR, 4469, 3093},
+    {IDR_MAIN_ZOOM_BAR, 4470, 3094},       {IDR_MAIN_DISPLAY_BAR, 4471, 3095}, {IDR_MAIN_WINDOW_BAR, 4472, 3096},
+    {IDR_MAIN_TAB_GROUP_BAR, 4473, 3097},  {IDR_MAIN_VIEWS_BAR, 4474, 3098},   {IDR_MAIN_REGISTER_BAR, 4475, 3099},
+    {IDR_MAIN_PANES_BAR, 4476, 3100},      {IDR_MAIN_HELP_BAR, 4477, 3101},    {IDR_MAIN_TOOLS_BAR, 4478, 3102},
+    {IDR_MAIN_VIEW_SWITCH_BAR, 4479, 3103}};
 // The toolbars that carry the panels' own buttons: never docked or shown.
-constexpr ToolBarSpec panelToolBars[15] = {{480, 4576, 3104}, {481, 4577, 3105}, {432, 4528, 3106}, {465, 4561, 3107},
-                                           {416, 4512, 3108}, {417, 4513, 3109}, {393, 4489, 3110}, {486, 4587, 3111},
-                                           {487, 4588, 3112}, {426, 4522, 3113}, {427, 4523, 3114}, {428, 4524, 3115},
-                                           {496, 4592, 3116}, {497, 4593, 3117}, {498, 4594, 3118}};
+constexpr ToolBarSpec panelToolBars[15] = {
+    {IDR_PALETTE_BAR, 4576, 3104},    {IDR_PALETTE_VIEW_BAR, 4577, 3105},  {IDR_NAVIGATOR_BAR, 4528, 3106},
+    {IDR_SPOIT_ZOOM_BAR, 4561, 3107}, {IDR_CUT_BAR, 4512, 3108},           {IDR_CUT_SORT_BAR, 4513, 3109},
+    {IDR_CUT_PAGES_BAR, 4489, 3110},  {IDR_COLOR_REPLACE_BAR, 4587, 3111}, {IDR_CONVERT_TABLE_BAR, 4588, 3112},
+    {IDR_BUILD_BAR, 4522, 3113},      {IDR_BUILD_EFFECT_BAR, 4523, 3114},  {IDR_BUILD_SUB_BAR, 4524, 3115},
+    {IDR_CHECKER_BAR, 4592, 3116},    {IDR_CHECKER_ZOOM_BAR, 4593, 3117},  {IDR_CHECKER_PLAY_BAR, 4594, 3118}};
 
 // First start: File, View, (the option bar), Panels, Help on the top row;
 // the other main toolbars float in the cascade.

@@ -15,6 +15,7 @@
 #include "document_view/tolmiview.h"
 #include "frame_window/bar_groups.h"
 #include "frame_window/mainframe_private.h"
+#include "resource_ids.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -31,15 +32,6 @@ constexpr const char* menuSource = "src\\frame_window\\mainframe_menu";
 
 enum : UINT {
     customizeCommand = 36865,
-    openCutCommand = 33025,
-    openCommand = 57601,
-    cutHistoryMenu = 302,
-    fileHistoryMenu = 301,
-    toolbarContextMenu = 288,
-    toolBoxResource = 394,
-    optionBarResource = 395,
-    toolBoxContextMenu = 304,
-    optionBarContextMenu = 311,
     toolBarUpdateOperation = 6879,
 };
 
@@ -70,17 +62,17 @@ ButtonSetting buttonSettingOf(UINT id)
 {
     auto& s = Property::frameSettings();
     switch (id) {
-    case 33153: return {&s.toolBoxUndoButtons, false};
-    case 33154: return {&s.toolBoxFileButtons, false};
-    case 33155: return {&s.toolBoxSelectionButtons, false};
-    case 33156: return {&s.toolBoxCopyPasteButtons, false};
-    case 33157: return {&s.toolBoxColorProtectButtons, false};
-    case 33159: return {&s.toolBoxAutoHideButtons, false};
-    case 33137: return {&s.optionBarUndoButtons, true};
-    case 33138: return {&s.optionBarCopyPasteButtons, true};
-    case 33139: return {&s.optionBarSelectionButtons, true};
-    case 33140: return {&s.optionBarColorProtectButtons, true};
-    case 33141: return {&s.optionBarAutoHideButtons, true};
+    case ID_OPTIONBAR_UNDO_BUTTONS: return {&s.toolBoxUndoButtons, false};
+    case ID_OPTIONBAR_FILE_BUTTONS: return {&s.toolBoxFileButtons, false};
+    case ID_OPTIONBAR_SELECTION_BUTTONS: return {&s.toolBoxSelectionButtons, false};
+    case ID_OPTIONBAR_COPY_PASTE_BUTTONS: return {&s.toolBoxCopyPasteButtons, false};
+    case ID_OPTIONBAR_MASK_BUTTONS: return {&s.toolBoxColorProtectButtons, false};
+    case ID_OPTIONBAR_AUTO_HIDE_BUTTONS: return {&s.toolBoxAutoHideButtons, false};
+    case ID_TOOLBOX_UNDO_BUTTONS: return {&s.optionBarUndoButtons, true};
+    case ID_TOOLBOX_COPY_PASTE_BUTTONS: return {&s.optionBarCopyPasteButtons, true};
+    case ID_TOOLBOX_SELECTION_BUTTONS: return {&s.optionBarSelectionButtons, true};
+    case ID_TOOLBOX_MASK_BUTTONS: return {&s.optionBarColorProtectButtons, true};
+    case ID_TOOLBOX_AUTO_HIDE_BUTTONS: return {&s.optionBarAutoHideButtons, true};
     default: return {};
     }
 }
@@ -177,12 +169,12 @@ LRESULT MainFrame::OnResetToolbar(WPARAM wParam, LPARAM)
     guarded(toolbarSource, [&]() -> LRESULT {
         const UINT id = UINT(wParam);
         MainFramePrivate& d = this->d();
-        if (id == toolBoxResource) {
+        if (id == IDR_TOOLBOX) {
             if (ToolBox* box = d.toolBox.get(); box && validSizes(d.toolBoxImageSize, d.toolBoxButtonSize))
                 box->SetLockedSizes(d.toolBoxButtonSize, d.toolBoxImageSize);
             return 0;
         }
-        if (id == optionBarResource) {
+        if (id == IDR_OPTIONBAR) {
             if (OptionBar* bar = d.optionBar.get()) {
                 if (validSizes(d.toolBarImageSize, d.toolBarButtonSize))
                     bar->SetLockedSizes(d.toolBarButtonSize, d.toolBarImageSize);
@@ -195,8 +187,8 @@ LRESULT MainFrame::OnResetToolbar(WPARAM wParam, LPARAM)
         }
         for (CMFCToolBar* bar : d.allToolBars)
             if (bar && bar->GetResourceID() == id) {
-                ReplaceWithMenuButton(bar, openCutCommand, cutHistoryMenu);
-                ReplaceWithMenuButton(bar, openCommand, fileHistoryMenu);
+                ReplaceWithMenuButton(bar, ID_CUT_OPEN, IDR_CUT_HISTORY);
+                ReplaceWithMenuButton(bar, ID_FILE_OPEN, IDR_FILE_HISTORY);
             }
         if (validSizes(d.toolBarImageSize, d.toolBarButtonSize))
             CMFCToolBar::SetSizes(d.toolBarButtonSize, d.toolBarImageSize);
@@ -212,9 +204,9 @@ LRESULT MainFrame::OnToolbarContextMenu(WPARAM wParam, LPARAM lParam)
         // The tool box and the option bar have menus of their own: their
         // button groups, icon sizes and palette switch.
         const CWnd* bar = CWnd::FromHandle(HWND(wParam));
-        const UINT menu = bar && bar == d().toolBox.get()     ? toolBoxContextMenu
-                          : bar && bar == d().optionBar.get() ? optionBarContextMenu
-                                                              : toolbarContextMenu;
+        const UINT menu = bar && bar == d().toolBox.get()     ? IDR_TOOLBOX_OPTIONS
+                          : bar && bar == d().optionBar.get() ? IDR_OPTIONBAR_OPTIONS
+                                                              : IDR_CONTEXT_TOOLBARS;
         AppBase::ShowPopupMenu(menu, point, nullptr, 0);
         return 0;
     });
@@ -262,7 +254,8 @@ void MainFrame::OnUpdateBarButtonSetting(CCmdUI* cmdUI)
     // The auto-hide switches and the tool box's file buttons apply without a
     // document; the others only while one is open.
     const UINT id = cmdUI->m_nID;
-    const bool always = id == 33141 || id == 33159 || id == 33154;
+    const bool always =
+        id == ID_TOOLBOX_AUTO_HIDE_BUTTONS || id == ID_OPTIONBAR_AUTO_HIDE_BUTTONS || id == ID_OPTIONBAR_FILE_BUTTONS;
     UpdateBarButtonSettingUI(cmdUI, always || MDIGetActive() != nullptr, *found.setting);
 }
 

@@ -14,6 +14,7 @@
 #include "pane/dockable/cut/cutpanel.h"
 #include "pane/dockable/palette/palettepanel.h"
 #include "pane/dockable/spoit/spoitpanel.h"
+#include "resource_ids.h"
 
 #include <QAction>
 #include <QCursor>
@@ -33,14 +34,6 @@ namespace {
 
 constexpr const char* toolbarSource = "src\\frame_window\\mainframe_toolbar";
 constexpr const char* menuSource = "src\\frame_window\\mainframe_menu";
-
-enum : UINT {
-    firstToolbarSizeCommand = 36880,
-    firstToolSizeCommand = 36912,
-    firstPanelSizeCommand = 36928,
-    firstRecentColorCommand = 33296,
-    lastRecentColorCommand = 33311
-};
 
 void clearList(CMFCToolBarImages& list)
 {
@@ -178,7 +171,7 @@ void MainFrame::ClearMenuImages()
 void MainFrame::OnToolbarIconSize(UINT id)
 {
     auto& setting = Property::frameSettings().toolbarIconSize;
-    const int index = int(id - firstToolbarSizeCommand);
+    const int index = int(id - ID_TOOLBOX_SIZE_1);
     if (index == setting.get())
         return;
     setting.set(index);
@@ -207,7 +200,7 @@ void MainFrame::OnToolbarIconSize(UINT id)
 void MainFrame::OnToolIconSize(UINT id)
 {
     auto& setting = Property::frameSettings().toolIconSize;
-    const int index = int(id - firstToolSizeCommand);
+    const int index = int(id - ID_OPTIONBAR_SIZE_1);
     if (index == setting.get())
         return;
     setting.set(index);
@@ -217,7 +210,7 @@ void MainFrame::OnToolIconSize(UINT id)
 void MainFrame::OnPanelIconSize(UINT id)
 {
     auto& setting = Property::frameSettings().panelIconSize;
-    const int index = int(id - firstPanelSizeCommand);
+    const int index = int(id - ID_PANE_BAR_SIZE_1);
     if (index == setting.get())
         return;
     setting.set(index);
@@ -227,19 +220,19 @@ void MainFrame::OnPanelIconSize(UINT id)
 void MainFrame::OnUpdateToolbarIconSize(CCmdUI* cmdUI)
 {
     cmdUI->Enable(true);
-    cmdUI->SetCheck(cmdUI->m_nID == UINT(Property::frameSettings().toolbarIconSize.get()) + firstToolbarSizeCommand);
+    cmdUI->SetCheck(cmdUI->m_nID == UINT(Property::frameSettings().toolbarIconSize.get()) + ID_TOOLBOX_SIZE_1);
 }
 
 void MainFrame::OnUpdateToolIconSize(CCmdUI* cmdUI)
 {
     cmdUI->Enable(true);
-    cmdUI->SetCheck(cmdUI->m_nID == UINT(Property::frameSettings().toolIconSize.get()) + firstToolSizeCommand);
+    cmdUI->SetCheck(cmdUI->m_nID == UINT(Property::frameSettings().toolIconSize.get()) + ID_OPTIONBAR_SIZE_1);
 }
 
 void MainFrame::OnUpdatePanelIconSize(CCmdUI* cmdUI)
 {
     cmdUI->Enable(true);
-    cmdUI->SetCheck(cmdUI->m_nID == UINT(Property::frameSettings().panelIconSize.get()) + firstPanelSizeCommand);
+    cmdUI->SetCheck(cmdUI->m_nID == UINT(Property::frameSettings().panelIconSize.get()) + ID_PANE_BAR_SIZE_1);
 }
 
 // ---- menus ------------------------------------------------------------------------
@@ -327,7 +320,7 @@ std::optional<RecentColorPane> recentColorPaneAt(const MainFramePrivate& d, QPoi
     return std::nullopt;
 }
 
-bool isRecentColorCommand(UINT id) { return id >= firstRecentColorCommand && id <= lastRecentColorCommand; }
+bool isRecentColorCommand(UINT id) { return id >= ID_CATCH_COLOR_1 && id <= ID_CATCH_COLOR_16; }
 
 } // namespace
 
@@ -351,7 +344,7 @@ void MainFrame::GetMessageString(UINT id, QString& message) const
     // every other prompt, and an empty text, is the command's string.
     if (isRecentColorCommand(id))
         if (const std::optional<RecentColorPane> source = recentColorPaneAt(*d_, QCursor::pos())) {
-            const QString text = source->text(id - firstRecentColorCommand);
+            const QString text = source->text(id - ID_CATCH_COLOR_1);
             if (!text.isEmpty()) {
                 message = text;
                 return;

@@ -22,6 +22,7 @@
 #include "main/celvane_app.h"
 #include "pane/toolbar/optionbar.h"
 #include "pane/toolbar/toolbox.h"
+#include "resource_ids.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -34,13 +35,6 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* sourceFile = "src\\frame_window\\mainframe_settings";
-
-enum : UINT {
-    firstStyleCommand = 37088,
-    lastStyleCommand = 37095,
-    firstHighContrastCommand = 37104,
-    lastHighContrastCommand = 37108
-};
 
 bool highContrast()
 {
@@ -206,7 +200,7 @@ void MainFrame::OnStyleCommand(UINT id)
     if (highContrast())
         return;
     WaitCursor wait;
-    ApplyWindowStyle(int(id - firstStyleCommand));
+    ApplyWindowStyle(int(id - ID_LOOK_1));
     followDarkFlag(*this);
 }
 
@@ -215,7 +209,7 @@ void MainFrame::OnHighContrastStyleCommand(UINT id)
     if (!highContrast())
         return;
     WaitCursor wait;
-    ApplyWindowStyle(int(id - firstHighContrastCommand));
+    ApplyWindowStyle(int(id - ID_LOOK_TYPE_A));
     followDarkFlag(*this);
 }
 
@@ -229,8 +223,8 @@ void removeUnusedStyleItems(CCmdUI* cmdUI, bool contrast)
     CMenu* menu = cmdUI->m_pMenu;
     for (UINT i = menu->GetMenuItemCount(); i-- > 0;) {
         const UINT id = menu->GetMenuItemID(i);
-        const bool normalItem = id >= firstStyleCommand && id <= lastStyleCommand;
-        const bool contrastItem = id >= firstHighContrastCommand && id <= lastHighContrastCommand;
+        const bool normalItem = id >= ID_LOOK_1 && id <= ID_LOOK_8;
+        const bool contrastItem = id >= ID_LOOK_TYPE_A && id <= ID_LOOK_TYPE_E;
         if ((contrast && normalItem) || (!contrast && contrastItem) || id == 0)
             menu->DeleteMenu(i, MF_BYPOSITION);
     }
@@ -247,8 +241,8 @@ bool isUnprunedFirstItem(const CCmdUI* cmdUI)
     bool normal = false, contrast = false;
     for (UINT i = 0; i < menu->GetMenuItemCount(); ++i) {
         const UINT id = menu->GetMenuItemID(i);
-        normal |= id >= firstStyleCommand && id <= lastStyleCommand;
-        contrast |= id >= firstHighContrastCommand && id <= lastHighContrastCommand;
+        normal |= id >= ID_LOOK_1 && id <= ID_LOOK_8;
+        contrast |= id >= ID_LOOK_TYPE_A && id <= ID_LOOK_TYPE_E;
     }
     return normal && contrast;
 }
@@ -263,7 +257,7 @@ void MainFrame::OnUpdateStyleCommand(CCmdUI* cmdUI)
         return;
     }
     cmdUI->Enable(!contrast);
-    cmdUI->SetRadio(cmdUI->m_nID == UINT(Property::frameSettings().windowStyle.get()) + firstStyleCommand);
+    cmdUI->SetRadio(cmdUI->m_nID == UINT(Property::frameSettings().windowStyle.get()) + ID_LOOK_1);
 }
 
 void MainFrame::OnUpdateHighContrastStyleCommand(CCmdUI* cmdUI)
@@ -274,8 +268,7 @@ void MainFrame::OnUpdateHighContrastStyleCommand(CCmdUI* cmdUI)
         return;
     }
     cmdUI->Enable(contrast);
-    cmdUI->SetRadio(cmdUI->m_nID ==
-                    UINT(Property::frameSettings().highContrastWindowStyle.get()) + firstHighContrastCommand);
+    cmdUI->SetRadio(cmdUI->m_nID == UINT(Property::frameSettings().highContrastWindowStyle.get()) + ID_LOOK_TYPE_A);
 }
 
 // ---- settings and system colours ---------------------------------------------

@@ -15,6 +15,7 @@
 #include "frame_window/tab_group_sort.h"
 #include "main/celvane_app.h"
 #include "main/open_view_kinds.h"
+#include "resource_ids.h"
 
 #include "afx/cmd/cmd_ui.h"
 #include "afx/doc/view.h"
@@ -121,18 +122,18 @@ CMDIChildWndEx* childOfTab(CMFCTabCtrl& group, int index)
     return DynamicDowncast<CMDIChildWndEx>(group.GetTabWnd(index));
 }
 
-TabSortOrder sortOrderOf(UINT id) { return TabSortOrder(int(id) - 36634); }
+TabSortOrder sortOrderOf(UINT id) { return TabSortOrder(int(id) - ID_TABS_SORT_NAME_ASCENDING); }
 
 // The allowed-items bit that a tab-group command needs.
 unsigned allowedBitOf(UINT id)
 {
     switch (id) {
-    case 36625: return AFX_MDI_CREATE_VERT_GROUP;
-    case 36626: return AFX_MDI_CREATE_HORZ_GROUP;
-    case 36627:
-    case 36628: return AFX_MDI_CAN_MOVE_PREV;
-    case 36629:
-    case 36630: return AFX_MDI_CAN_MOVE_NEXT;
+    case ID_TABS_NEW_VERT_GROUP: return AFX_MDI_CREATE_VERT_GROUP;
+    case ID_TABS_NEW_HORZ_GROUP: return AFX_MDI_CREATE_HORZ_GROUP;
+    case ID_TABS_MOVE_TO_PREV_GROUP:
+    case ID_TABS_MOVE_ALL_TO_PREV_GROUP: return AFX_MDI_CAN_MOVE_PREV;
+    case ID_TABS_MOVE_TO_NEXT_GROUP:
+    case ID_TABS_MOVE_ALL_TO_NEXT_GROUP: return AFX_MDI_CAN_MOVE_NEXT;
     default: return 0;
     }
 }
@@ -205,7 +206,7 @@ void MainFrame::SetViewMode(bool tabs, bool force)
 
 void MainFrame::OnViewModeCommand(UINT id)
 {
-    if (id == 33008) {
+    if (id == ID_VIEWS_AS_TABS) {
         if (!AreMDITabs())
             SetViewMode(true, false);
     } else if (AreMDITabs() && m_wndClientArea.GetMDITabGroups().size() <= 1) {
@@ -215,7 +216,7 @@ void MainFrame::OnViewModeCommand(UINT id)
 
 void MainFrame::OnUpdateViewModeCommand(CCmdUI* cmdUI)
 {
-    const bool tabs = cmdUI->m_nID == 33008;
+    const bool tabs = cmdUI->m_nID == ID_VIEWS_AS_TABS;
     cmdUI->SetRadio(tabs == AreMDITabs());
     cmdUI->Enable(tabs || m_wndClientArea.GetMDITabGroups().size() <= 1);
 }
@@ -224,10 +225,10 @@ void MainFrame::OnUpdateViewModeCommand(CCmdUI* cmdUI)
 
 void MainFrame::OnArrangeCommand(UINT id)
 {
-    static constexpr std::pair<UINT, UINT> commands[] = {{33002, ID_WINDOW_CASCADE},
-                                                         {33003, ID_WINDOW_TILE_HORZ},
-                                                         {33004, ID_WINDOW_TILE_VERT},
-                                                         {33005, ID_WINDOW_ARRANGE}};
+    static constexpr std::pair<UINT, UINT> commands[] = {{ID_VIEWS_CASCADE, ID_WINDOW_CASCADE},
+                                                         {ID_VIEWS_TILE_HORZ, ID_WINDOW_TILE_HORZ},
+                                                         {ID_VIEWS_TILE_VERT, ID_WINDOW_TILE_VERT},
+                                                         {ID_VIEWS_ARRANGE_ICONS, ID_WINDOW_ARRANGE}};
     for (const auto& [own, window] : commands)
         if (own == id)
             OnMDIWindowCmd(window);
@@ -312,12 +313,12 @@ void MainFrame::OnTabGroupCommand(UINT id)
         UpdateVisibleViews();
         AtExit clear([this] { ClearVisibleViews(); });
         switch (id) {
-        case 36625: m_wndClientArea.MDITabNewGroup(true); break;
-        case 36626: m_wndClientArea.MDITabNewGroup(false); break;
-        case 36627: m_wndClientArea.MDITabMoveToNextGroup(false); break;
-        case 36628: MoveAllTabsToGroup(false); break;
-        case 36629: m_wndClientArea.MDITabMoveToNextGroup(true); break;
-        case 36630: MoveAllTabsToGroup(true); break;
+        case ID_TABS_NEW_VERT_GROUP: m_wndClientArea.MDITabNewGroup(true); break;
+        case ID_TABS_NEW_HORZ_GROUP: m_wndClientArea.MDITabNewGroup(false); break;
+        case ID_TABS_MOVE_TO_PREV_GROUP: m_wndClientArea.MDITabMoveToNextGroup(false); break;
+        case ID_TABS_MOVE_ALL_TO_PREV_GROUP: MoveAllTabsToGroup(false); break;
+        case ID_TABS_MOVE_TO_NEXT_GROUP: m_wndClientArea.MDITabMoveToNextGroup(true); break;
+        case ID_TABS_MOVE_ALL_TO_NEXT_GROUP: MoveAllTabsToGroup(true); break;
         default: break;
         }
     });

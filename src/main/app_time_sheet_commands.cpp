@@ -7,6 +7,7 @@
 #include "common/property/main.h"
 #include "document_view/tsview_usage.h"
 #include "main/recent_file_lists.h"
+#include "resource_ids.h"
 #include "time_sheet/time_sheet_editor.h"
 
 #include "afx/cmd/cmd_ui.h"
@@ -22,8 +23,6 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* sourceName = "src\\main\\celvane_cmd";
-constexpr UINT firstCutTimeSheet = 37376;
-constexpr UINT firstColorSet = 37408;
 constexpr int cutTimeSheetList = 8;
 constexpr int colorSetList = 9;
 
@@ -76,7 +75,7 @@ bool CCelvaneApp::OnOpenCutTimeSheet(UINT id)
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         if (!recentCutTimeSheets)
             return;
-        const int index = int(id) - int(firstCutTimeSheet);
+        const int index = int(id) - int(ID_SHEET_IN_CUT_FIRST);
         const fos::wpath_class path = entryOf(*recentCutTimeSheets, index);
         if (fos::exists(path))
             OpenImageDocument(path);
@@ -115,7 +114,7 @@ void CCelvaneApp::OnUpdateCutTimeSheetMenu(CCmdUI* cmdUI)
 bool CCelvaneApp::OnSelectTimeSheetColors(UINT id)
 {
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
-        const int index = int(id) - int(firstColorSet);
+        const int index = int(id) - int(ID_SHEET_COLOR_SETTINGS);
         if (!hasEntry(recentTimeSheetColors, index))
             return;
         applyColorSet(fos::wpath_class((*recentTimeSheetColors)[index]).stem().toQString());
@@ -156,7 +155,7 @@ void CCelvaneApp::OnUpdateTimeSheetColorMenu(CCmdUI* cmdUI)
 void CCelvaneApp::OnUpdateTimeSheetColorItem(CCmdUI* cmdUI)
 {
     CRecentFileList* list = recentTimeSheetColors;
-    const int index = int(cmdUI->m_nID) - int(firstColorSet);
+    const int index = int(cmdUI->m_nID) - int(ID_SHEET_COLOR_SETTINGS);
     const bool inside = hasEntry(list, index);
     cmdUI->Enable(inside);
     cmdUI->SetRadio(inside && fos::wpath_class((*list)[index]).stem().toQString() == colours().colorSet.get());

@@ -26,6 +26,7 @@
 #include "pane/dockable/palette/palette_dialogs.h"
 #include "pane/dockable/palette/palettepanel.h"
 #include "pane/toolbar/toolbox.h"
+#include "resource_ids.h"
 #include "time_sheet/time_sheet_clipboard.h"
 
 #include "afx/app/settings_store.h"
@@ -57,8 +58,6 @@ namespace {
 
 // The help prompt the framework shows when help failed to start.
 constexpr unsigned helpFailedPromptId = 61703;
-// The main frame's menu, accelerators and title.
-constexpr UINT mainFrameResource = 128;
 constexpr unsigned startupCompleteCommand = 36608;
 constexpr const char* sourceName = "src\\main\\celvane_instance";
 
@@ -371,7 +370,7 @@ bool CCelvaneApp::runStartup()
     SetRegistryKey(QStringLiteral("Kestrova"));
 
     auto* frame = new MainFrame;
-    if (!frame->LoadFrame(mainFrameResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE | FWS_PREFIXTITLE)) {
+    if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE | FWS_PREFIXTITLE)) {
         delete frame;
         return stop();
     }
@@ -581,10 +580,30 @@ constexpr WindowPosKey windowPosKeys[] = {
 void CCelvaneApp::PreLoadState()
 {
     if (CContextMenuManager* menus = GetContextMenuManager()) {
-        static constexpr std::pair<UINT, UINT> table[] = {
-            {5440, 288}, {5441, 289}, {5442, 298}, {5443, 299}, {5444, 290}, {5445, 291}, {5446, 292}, {5447, 293},
-            {5450, 300}, {5456, 304}, {5463, 311}, {5467, 315}, {5471, 319}, {5475, 323}, {5479, 327}, {5483, 331},
-            {5487, 335}, {5492, 340}, {5493, 341}, {5494, 342}, {5495, 343}, {5515, 347}, {5516, 348}, {5517, 349}};
+        static constexpr std::pair<UINT, UINT> table[] = {{5440, IDR_CONTEXT_TOOLBARS},
+                                                          {5441, IDR_CONTEXT_TOOLS},
+                                                          {5442, IDR_CONTEXT_MDI_TAB},
+                                                          {5443, IDR_CONTEXT_TAB_DROP},
+                                                          {5444, IDR_CONTEXT_SHEET_LAYER},
+                                                          {5445, IDR_CONTEXT_SHEET_ROW},
+                                                          {5446, IDR_CONTEXT_SHEET_CEL},
+                                                          {5447, IDR_CONTEXT_SHEET_SELECTION},
+                                                          {5450, 300},
+                                                          {5456, IDR_TOOLBOX_OPTIONS},
+                                                          {5463, IDR_OPTIONBAR_OPTIONS},
+                                                          {5467, IDR_PANE_BAR_SIZE},
+                                                          {5471, IDR_CONTEXT_CUT},
+                                                          {5475, IDR_CONTEXT_NAVIGATOR},
+                                                          {5479, IDR_CONTEXT_COLOR_PICKER},
+                                                          {5483, IDR_CONTEXT_PALETTE},
+                                                          {5487, IDR_CONTEXT_SPOIT},
+                                                          {5492, IDR_CONTEXT_CONVERT},
+                                                          {5493, IDR_CONTEXT_CONVERT_TABLE},
+                                                          {5494, IDR_CONTEXT_CONVERT_CEL_NAME},
+                                                          {5495, IDR_CONTEXT_CONVERT_CEL_NUMBER},
+                                                          {5515, IDR_CONTEXT_BUILD},
+                                                          {5516, IDR_CONTEXT_BUILD_EFFECT},
+                                                          {5517, IDR_CONTEXT_BUILD_SUB}};
         for (const auto& [nameId, menuId] : table)
             menus->AddMenu(nameId, menuId);
     }

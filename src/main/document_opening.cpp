@@ -19,6 +19,7 @@
 #include "frame_window/mainframe.h"
 #include "main/open_view_kinds.h"
 #include "main/recent_file_lists.h"
+#include "resource_ids.h"
 #include "time_sheet/time_sheet_document.h"
 #include "time_sheet/time_sheet_view.h"
 
@@ -98,17 +99,17 @@ CCelvaneApp::MultiOpenHook CCelvaneApp::setMultiOpenHook(MultiOpenHook hook)
 void CCelvaneApp::AddImageTemplates()
 {
     const std::pair<UINT, const CRuntimeClass*> kinds[] = {
-        {272, RUNTIME_CLASS(LineDocument)},
-        {273, RUNTIME_CLASS(PaintDocument)},
-        {274, RUNTIME_CLASS(CellDocument)},
-        {275, RUNTIME_CLASS(SpoitDocument)},
+        {IDR_LINE_IMAGE, RUNTIME_CLASS(LineDocument)},
+        {IDR_PAINT_IMAGE, RUNTIME_CLASS(PaintDocument)},
+        {IDR_CEL_IMAGE, RUNTIME_CLASS(CellDocument)},
+        {IDR_REFERENCE_IMAGE, RUNTIME_CLASS(SpoitDocument)},
     };
     const CRuntimeClass* views[] = {ViewKinds::lineView(), ViewKinds::paintView(), ViewKinds::cellView(),
                                     ViewKinds::spoitView()};
     for (std::size_t i = 0; i < std::size(kinds); ++i)
         if (views[i])
             AddDocTemplate(new MultiDocTemplate(kinds[i].first, kinds[i].second, RUNTIME_CLASS(CChildFrame), views[i]));
-    AddDocTemplate(new MultiDocTemplate(276, RUNTIME_CLASS(TimeSheetDocument), RUNTIME_CLASS(TimeSheetFrame),
+    AddDocTemplate(new MultiDocTemplate(IDR_TIME_SHEET, RUNTIME_CLASS(TimeSheetDocument), RUNTIME_CLASS(TimeSheetFrame),
                                         ViewKinds::timeSheetView()));
 }
 

@@ -220,7 +220,7 @@ TEST(D2DBmpWnd, NavigatorBarAndSliderFollowTheView)
     ASSERT_TRUE(f.wnd.CreateNavigatorBar(&host, 3312));
     ASSERT_TRUE(f.wnd.CreateScaleSlider(&host, 3313));
     EXPECT_EQ(f.wnd.boundView, static_cast<D2DView*>(f.wnd.view.get()));
-    QComboBox* combo = GetToolBarComboBox(f.wnd.navigatorBar.get(), D2DBmpWnd::zoomComboCommand);
+    QComboBox* combo = GetToolBarComboBox(f.wnd.navigatorBar.get(), ID_BITMAP_ZOOM_COMBO);
     ASSERT_NE(combo, nullptr);
     f.wnd.view->SetNavigable(true);
 
@@ -236,10 +236,10 @@ TEST(D2DBmpWnd, NavigatorBarAndSliderFollowTheView)
     EXPECT_FLOAT_EQ(f.wnd.scaleSlider->privatePart()->currentZoom, 1.0f);
     // A preview zooms out no further than the fit to its window.
     combo->setEditText(QStringLiteral("200"));
-    f.wnd.OnCmdMsg(D2DBmpWnd::zoomComboCommand, 0, nullptr, nullptr);
+    f.wnd.OnCmdMsg(ID_BITMAP_ZOOM_COMBO, 0, nullptr, nullptr);
     EXPECT_FLOAT_EQ(f.wnd.GetScale(), 6.0f);
     combo->setEditText(QStringLiteral("800"));
-    f.wnd.OnCmdMsg(D2DBmpWnd::zoomComboCommand, 0, nullptr, nullptr);
+    f.wnd.OnCmdMsg(ID_BITMAP_ZOOM_COMBO, 0, nullptr, nullptr);
     EXPECT_FLOAT_EQ(f.wnd.GetScale(), 8.0f);
     f.wnd.OnCmdMsg(D2DBmpWnd::fitWindowCommand, 0, nullptr, nullptr);
     EXPECT_GT(f.wnd.GetScale(), 4.0f);
@@ -505,7 +505,7 @@ TEST(D2DBmpWnd, ScrollBarsShownByTheCommandRefitAndScrollANavigableView)
     EXPECT_FALSE(horizontal->isVisible());
     EXPECT_FLOAT_EQ(f.wnd.GetScale(), 6.0f);
 
-    f.wnd.OnCmdMsg(D2DBmpWnd::scrollBarsCommand, 0, nullptr, nullptr);
+    f.wnd.OnCmdMsg(ID_BITMAP_SCROLL_BARS, 0, nullptr, nullptr);
     f.wnd.widget()->repaint();
     QCoreApplication::processEvents();
     f.grab("preview_scroll_bars");
@@ -530,7 +530,7 @@ TEST(D2DBmpWnd, ScrollBarsShownByTheCommandRefitAndScrollANavigableView)
     EXPECT_FLOAT_EQ(f.wnd.GetCenter().x(), 21.0f);
     f.wnd.view->SetNavigable(true);
 
-    f.wnd.OnCmdMsg(D2DBmpWnd::scrollBarsCommand, 0, nullptr, nullptr);
+    f.wnd.OnCmdMsg(ID_BITMAP_SCROLL_BARS, 0, nullptr, nullptr);
     f.wnd.widget()->repaint();
     QCoreApplication::processEvents();
     EXPECT_FALSE(horizontal->isVisible());
@@ -630,7 +630,7 @@ TEST(D2DBmpView, TheNavigatorFollowsTheViewOnTimer40)
     CWnd host;
     ASSERT_TRUE(host.CreateEx(new QWidget(&f.parent), nullptr, 7));
     ASSERT_TRUE(f.wnd.CreateNavigatorBar(&host, 3312));
-    QComboBox* combo = GetToolBarComboBox(f.wnd.navigatorBar.get(), D2DBmpWnd::zoomComboCommand);
+    QComboBox* combo = GetToolBarComboBox(f.wnd.navigatorBar.get(), ID_BITMAP_ZOOM_COMBO);
     ASSERT_NE(combo, nullptr);
     f.wnd.view->SetNavigable(true);
     f.wnd.view->SetWheelZoom(true);

@@ -161,7 +161,7 @@ TEST(D2DSpoitWnd, OpensFittedPicksOncePerColourAndZoomsByDrag)
     EXPECT_FALSE(v.m_fitted);
     EXPECT_EQ(v.m_handScroll, 1) << "zoomed in, a drag scrolls";
     int check = 0;
-    EXPECT_TRUE(enabled(f.wnd, D2DSpoitWnd::idHandScroll, &check));
+    EXPECT_TRUE(enabled(f.wnd, ID_SPOIT_HAND_SCROLL, &check));
     EXPECT_EQ(check, 1);
 
     // A drag now scrolls instead of drawing rectangles.
@@ -172,9 +172,9 @@ TEST(D2DSpoitWnd, OpensFittedPicksOncePerColourAndZoomsByDrag)
     EXPECT_NE(v.scaledData.scrollPos.x(), before.x());
 
     // The user's toggle lasts until the next rebuild of the display.
-    f.wnd.OnCmdMsg(D2DSpoitWnd::idCheckerHandScroll, CN_COMMAND, nullptr, nullptr);
+    f.wnd.OnCmdMsg(ID_CHECKER_HAND_SCROLL, CN_COMMAND, nullptr, nullptr);
     EXPECT_EQ(v.m_handScroll, 0);
-    f.wnd.OnCmdMsg(D2DSpoitWnd::idFitWindow, CN_COMMAND, nullptr, nullptr);
+    f.wnd.OnCmdMsg(ID_SPOIT_FIT_WINDOW, CN_COMMAND, nullptr, nullptr);
     f.grab("spoit_refitted");
     EXPECT_FLOAT_EQ(v.scaledData.scale, 2.0f);
     EXPECT_TRUE(v.m_fitted);
@@ -193,7 +193,7 @@ TEST(D2DSpoitWnd, ResizesKeepTheFitOrTheZoomAndTheRangeFollows)
     EXPECT_FLOAT_EQ(v.scaledData.scale, 0.5f) << "still fitted";
     EXPECT_FLOAT_EQ(v.scaledData.minZoom, 0.5f);
 
-    f.wnd.OnCmdMsg(D2DSpoitWnd::idZoom100, CN_COMMAND, nullptr, nullptr);
+    f.wnd.OnCmdMsg(ID_SPOIT_ZOOM_100, CN_COMMAND, nullptr, nullptr);
     f.grab("spoit_resize_100");
     EXPECT_FLOAT_EQ(v.scaledData.scale, 1.0f);
     f.wnd.widget()->resize(400, 300);
@@ -201,7 +201,7 @@ TEST(D2DSpoitWnd, ResizesKeepTheFitOrTheZoomAndTheRangeFollows)
     f.grab("spoit_resize_wide");
     EXPECT_FLOAT_EQ(v.scaledData.scale, 1.0f) << "zoomed: the zoom stays below the new fit";
     EXPECT_FLOAT_EQ(v.scaledData.minZoom, 2.0f);
-    EXPECT_FALSE(enabled(f.wnd, D2DSpoitWnd::idCheckerZoom100));
+    EXPECT_FALSE(enabled(f.wnd, ID_CHECKER_ZOOM_100));
 }
 
 TEST(D2DSpoitWnd, AStoredCentreAndZoomAreAppliedAndTheRightButtonDoesNothing)
@@ -240,7 +240,7 @@ TEST(D2DSpoitWnd, ScrollBarsShownOnRequestFollowTheViewAndScrollItWhenDragged)
     f.wnd.OnCmdMsg(D2DSpoitWnd::idScrollBars, CN_COMMAND, nullptr, nullptr);
     repaint(f.wnd);
     f.grab("spoit_scroll_bars");
-    EXPECT_TRUE(enabled(f.wnd, D2DSpoitWnd::idCheckerScrollBars, &check));
+    EXPECT_TRUE(enabled(f.wnd, ID_CHECKER_SCROLL_BARS, &check));
     EXPECT_EQ(check, 1);
     ASSERT_TRUE(horizontal->isVisible());
     ASSERT_TRUE(vertical->isVisible());
@@ -274,7 +274,7 @@ TEST(D2DSpoitWnd, ScrollBarsShownOnRequestFollowTheViewAndScrollItWhenDragged)
     EXPECT_EQ(vertical->value(), 41);
 
     // Off again: the client is the whole window.
-    f.wnd.OnCmdMsg(D2DSpoitWnd::idCheckerScrollBars, CN_COMMAND, nullptr, nullptr);
+    f.wnd.OnCmdMsg(ID_CHECKER_SCROLL_BARS, CN_COMMAND, nullptr, nullptr);
     repaint(f.wnd);
     EXPECT_FALSE(horizontal->isVisible());
     EXPECT_FALSE(vertical->isVisible());

@@ -20,6 +20,7 @@
 #include "d2d/d2dresource/d2dtoolview.h"
 #include "lib/image/img_base.h"
 #include "os/types/bgr24u.h"
+#include "resource_ids.h"
 
 #include <array>
 #include <cstdint>
@@ -42,83 +43,83 @@ enum : unsigned { idOpRefreshPaintColor = 6804 };
 // The edit commands the tool carries out: routine (named after the tool
 // operation it calls), command id, reported line.
 #define D2DEDITVIEW_TOOL_COMMANDS(X)                                                                                   \
-    X(OnEditUndo, 57643, 123)                                                                                          \
-    X(OnEditRedo, 57644, 124)                                                                                          \
-    X(OnEditCut, 57635, 126)                                                                                           \
-    X(OnEditCopy, 57634, 127)                                                                                          \
-    X(OnEditCopySelection, 32821, 128)                                                                                 \
-    X(OnEditPaste, 57637, 129)                                                                                         \
-    X(OnEditPasteSelection, 32824, 130)                                                                                \
-    X(OnPasteModeComposite, 32825, 131)                                                                                \
-    X(OnPasteModeReplace, 32826, 132)                                                                                  \
-    X(OnClearClipboard, 32827, 133)                                                                                    \
-    X(OnMaskOn, 32896, 152)                                                                                            \
-    X(OnMaskInvert, 32897, 153)                                                                                        \
-    X(OnMaskOff, 32898, 154)                                                                                           \
-    X(OnProtectAllTraceColors, 32906, 156)                                                                             \
-    X(OnReleaseAllTraceColors, 32907, 157)                                                                             \
-    X(OnReleaseUserColorProtection, 32908, 158)                                                                        \
-    X(OnSelectionOn, 32928, 170)                                                                                       \
-    X(OnSelectionOff, 32929, 171)                                                                                      \
-    X(OnSelectAll, 32930, 172)                                                                                         \
-    X(OnSelectionInvert, 32931, 173)                                                                                   \
-    X(OnSelectionRelease, 32932, 174)                                                                                  \
-    X(OnSelectionGrow, 32933, 175)                                                                                     \
-    X(OnSelectionShrink, 32934, 176)                                                                                   \
-    X(OnSelectionGrowShrink, 32935, 177)                                                                               \
-    X(OnSelectModeNew, 32936, 178)                                                                                     \
-    X(OnSelectModeAdd, 32937, 179)                                                                                     \
-    X(OnSelectModeSubtract, 32938, 180)                                                                                \
-    X(OnSelectModeOutside, 32939, 181)                                                                                 \
-    X(OnSelectModeIntersect, 32940, 182)                                                                               \
-    X(OnSelectModeXor, 32941, 183)
+    X(OnEditUndo, ID_EDIT_UNDO, 123)                                                                                   \
+    X(OnEditRedo, ID_EDIT_REDO, 124)                                                                                   \
+    X(OnEditCut, ID_EDIT_CUT, 126)                                                                                     \
+    X(OnEditCopy, ID_EDIT_COPY, 127)                                                                                   \
+    X(OnEditCopySelection, ID_EDIT_COPY_SELECTION, 128)                                                                \
+    X(OnEditPaste, ID_EDIT_PASTE, 129)                                                                                 \
+    X(OnEditPasteSelection, ID_EDIT_PASTE_SELECTION, 130)                                                              \
+    X(OnPasteModeComposite, ID_PASTE_MODE_COMPOSITE, 131)                                                              \
+    X(OnPasteModeReplace, ID_PASTE_MODE_REPLACE, 132)                                                                  \
+    X(OnClearClipboard, ID_EDIT_CLEAR_CLIPBOARD, 133)                                                                  \
+    X(OnMaskOn, ID_MASK_ON, 152)                                                                                       \
+    X(OnMaskInvert, ID_MASK_INVERT, 153)                                                                               \
+    X(OnMaskOff, ID_MASK_OFF, 154)                                                                                     \
+    X(OnProtectAllTraceColors, ID_PROTECT_TRACE_ALL, 156)                                                              \
+    X(OnReleaseAllTraceColors, ID_RELEASE_TRACE_ALL, 157)                                                              \
+    X(OnReleaseUserColorProtection, ID_RELEASE_USER_COLOR_PROTECTION, 158)                                             \
+    X(OnSelectionOn, ID_SELECTION_ON, 170)                                                                             \
+    X(OnSelectionOff, ID_SELECTION_OFF, 171)                                                                           \
+    X(OnSelectAll, ID_SELECT_ALL, 172)                                                                                 \
+    X(OnSelectionInvert, ID_SELECTION_INVERT, 173)                                                                     \
+    X(OnSelectionRelease, ID_SELECTION_RELEASE, 174)                                                                   \
+    X(OnSelectionGrow, ID_SELECTION_GROW, 175)                                                                         \
+    X(OnSelectionShrink, ID_SELECTION_SHRINK, 176)                                                                     \
+    X(OnSelectionGrowShrink, ID_SELECTION_GROW_SHRINK, 177)                                                            \
+    X(OnSelectModeNew, ID_SELECT_MODE_NEW, 178)                                                                        \
+    X(OnSelectModeAdd, ID_SELECT_MODE_ADD, 179)                                                                        \
+    X(OnSelectModeSubtract, ID_SELECT_MODE_SUBTRACT, 180)                                                              \
+    X(OnSelectModeOutside, ID_SELECT_MODE_OUTSIDE, 181)                                                                \
+    X(OnSelectModeIntersect, ID_SELECT_MODE_INTERSECT, 182)                                                            \
+    X(OnSelectModeXor, ID_SELECT_MODE_XOR, 183)
 
 // The update routines that ask the tool: routine, command id, reported
 // line, and whether an edit-protected image set disables the item before
 // the tool is asked.
 #define D2DEDITVIEW_TOOL_UPDATES(X)                                                                                    \
-    X(OnUpdateEditUndo, 57643, 134, false)                                                                             \
-    X(OnUpdateEditRedo, 57644, 135, false)                                                                             \
-    X(OnUpdateEditCut, 57635, 137, false)                                                                              \
-    X(OnUpdateEditCopy, 57634, 138, false)                                                                             \
-    X(OnUpdateEditCopySelection, 32821, 139, false)                                                                    \
-    X(OnUpdateEditPaste, 57637, 140, false)                                                                            \
-    X(OnUpdateEditPasteSelection, 32824, 141, false)                                                                   \
-    X(OnUpdatePasteModeComposite, 32825, 142, false)                                                                   \
-    X(OnUpdatePasteModeReplace, 32826, 143, false)                                                                     \
-    X(OnUpdateClearClipboard, 32827, 144, false)                                                                       \
-    X(OnUpdateMaskOn, 32896, 159, true)                                                                                \
-    X(OnUpdateMaskInvert, 32897, 160, true)                                                                            \
-    X(OnUpdateMaskOff, 32898, 161, true)                                                                               \
-    X(OnUpdateProtectAllTraceColors, 32906, 163, true)                                                                 \
-    X(OnUpdateReleaseAllTraceColors, 32907, 164, true)                                                                 \
-    X(OnUpdateReleaseUserColorProtection, 32908, 165, true)                                                            \
-    X(OnUpdateSelectionOn, 32928, 184, false)                                                                          \
-    X(OnUpdateSelectionOff, 32929, 185, false)                                                                         \
-    X(OnUpdateSelectAll, 32930, 186, false)                                                                            \
-    X(OnUpdateSelectionInvert, 32931, 187, false)                                                                      \
-    X(OnUpdateSelectionRelease, 32932, 188, false)                                                                     \
-    X(OnUpdateSelectionGrow, 32933, 189, false)                                                                        \
-    X(OnUpdateSelectionShrink, 32934, 190, false)                                                                      \
-    X(OnUpdateSelectionGrowShrink, 32935, 191, false)                                                                  \
-    X(OnUpdateSelectModeNew, 32936, 192, false)                                                                        \
-    X(OnUpdateSelectModeAdd, 32937, 193, false)                                                                        \
-    X(OnUpdateSelectModeSubtract, 32938, 194, false)                                                                   \
-    X(OnUpdateSelectModeOutside, 32939, 195, false)                                                                    \
-    X(OnUpdateSelectModeIntersect, 32940, 196, false)                                                                  \
-    X(OnUpdateSelectModeXor, 32941, 197, false)
+    X(OnUpdateEditUndo, ID_EDIT_UNDO, 134, false)                                                                      \
+    X(OnUpdateEditRedo, ID_EDIT_REDO, 135, false)                                                                      \
+    X(OnUpdateEditCut, ID_EDIT_CUT, 137, false)                                                                        \
+    X(OnUpdateEditCopy, ID_EDIT_COPY, 138, false)                                                                      \
+    X(OnUpdateEditCopySelection, ID_EDIT_COPY_SELECTION, 139, false)                                                   \
+    X(OnUpdateEditPaste, ID_EDIT_PASTE, 140, false)                                                                    \
+    X(OnUpdateEditPasteSelection, ID_EDIT_PASTE_SELECTION, 141, false)                                                 \
+    X(OnUpdatePasteModeComposite, ID_PASTE_MODE_COMPOSITE, 142, false)                                                 \
+    X(OnUpdatePasteModeReplace, ID_PASTE_MODE_REPLACE, 143, false)                                                     \
+    X(OnUpdateClearClipboard, ID_EDIT_CLEAR_CLIPBOARD, 144, false)                                                     \
+    X(OnUpdateMaskOn, ID_MASK_ON, 159, true)                                                                           \
+    X(OnUpdateMaskInvert, ID_MASK_INVERT, 160, true)                                                                   \
+    X(OnUpdateMaskOff, ID_MASK_OFF, 161, true)                                                                         \
+    X(OnUpdateProtectAllTraceColors, ID_PROTECT_TRACE_ALL, 163, true)                                                  \
+    X(OnUpdateReleaseAllTraceColors, ID_RELEASE_TRACE_ALL, 164, true)                                                  \
+    X(OnUpdateReleaseUserColorProtection, ID_RELEASE_USER_COLOR_PROTECTION, 165, true)                                 \
+    X(OnUpdateSelectionOn, ID_SELECTION_ON, 184, false)                                                                \
+    X(OnUpdateSelectionOff, ID_SELECTION_OFF, 185, false)                                                              \
+    X(OnUpdateSelectAll, ID_SELECT_ALL, 186, false)                                                                    \
+    X(OnUpdateSelectionInvert, ID_SELECTION_INVERT, 187, false)                                                        \
+    X(OnUpdateSelectionRelease, ID_SELECTION_RELEASE, 188, false)                                                      \
+    X(OnUpdateSelectionGrow, ID_SELECTION_GROW, 189, false)                                                            \
+    X(OnUpdateSelectionShrink, ID_SELECTION_SHRINK, 190, false)                                                        \
+    X(OnUpdateSelectionGrowShrink, ID_SELECTION_GROW_SHRINK, 191, false)                                               \
+    X(OnUpdateSelectModeNew, ID_SELECT_MODE_NEW, 192, false)                                                           \
+    X(OnUpdateSelectModeAdd, ID_SELECT_MODE_ADD, 193, false)                                                           \
+    X(OnUpdateSelectModeSubtract, ID_SELECT_MODE_SUBTRACT, 194, false)                                                 \
+    X(OnUpdateSelectModeOutside, ID_SELECT_MODE_OUTSIDE, 195, false)                                                   \
+    X(OnUpdateSelectModeIntersect, ID_SELECT_MODE_INTERSECT, 196, false)                                               \
+    X(OnUpdateSelectModeXor, ID_SELECT_MODE_XOR, 197, false)
 
 // The option-bar controls whose enabled state the view works out itself
 // (no check mark): routine, control id, reported line.
 #define D2DEDITVIEW_OPTION_UPDATES(X)                                                                                  \
-    X(OnUpdatePenWidth, 36641, 212)                                                                                    \
-    X(OnUpdateTracePenWidth, 36642, 213)                                                                               \
-    X(OnUpdatePressure, 36645, 216)                                                                                    \
-    X(OnUpdateChangeColorPixels, 36646, 217)                                                                           \
-    X(OnUpdateChangeColorMode, 36647, 218)                                                                             \
-    X(OnUpdatePasteContent, 36648, 219)                                                                                \
-    X(OnUpdatePasteTransparency, 36649, 220)                                                                           \
-    X(OnUpdateEndPasteMode, 36650, 221)
+    X(OnUpdatePenWidth, ID_BRUSH_WIDTH, 212)                                                                           \
+    X(OnUpdateTracePenWidth, ID_TRACE_PEN_WIDTH, 213)                                                                  \
+    X(OnUpdatePressure, ID_PRESSURE, 216)                                                                              \
+    X(OnUpdateChangeColorPixels, ID_CHANGE_COLOR_PIXELS, 217)                                                          \
+    X(OnUpdateChangeColorMode, ID_CHANGE_COLOR_MODE, 218)                                                              \
+    X(OnUpdatePasteContent, ID_PASTE_MATERIAL, 219)                                                                    \
+    X(OnUpdatePasteTransparency, ID_PASTE_TRANSPARENCY, 220)                                                           \
+    X(OnUpdateEndPasteMode, ID_PASTE_END, 221)
 
 class D2DEditView : public D2DToolView {
 public:

@@ -72,21 +72,22 @@ void D2DToolView::BuildToolTables()
         a.insert(b.begin(), b.end());
         return a;
     };
-    const std::set<std::uint32_t> viewTools{idToolZoom, idToolSpoit, idToolHand};
-    const std::set<std::uint32_t> regionTools{idToolRectSelect, idToolEllipseSelect, idToolLassoSelect};
+    const std::set<std::uint32_t> viewTools{ID_TOOL_ZOOM, ID_TOOL_SPOIT, ID_TOOL_HAND};
+    const std::set<std::uint32_t> regionTools{ID_TOOL_RECT_SELECT, ID_TOOL_ELLIPSE_SELECT, ID_TOOL_LASSO_SELECT};
     auto& allowed = toolTables.allowed;
-    allowed[0] = join(join(regionTools, {idToolPencil, idToolSolidBrush, idToolPolyline, idToolPolygon}), viewTools);
-    allowed[1] = join(span(idToolRectSelect, idToolColorProtect), span(idToolSolidBrush, idToolHand));
+    allowed[0] =
+        join(join(regionTools, {ID_TOOL_PENCIL, ID_TOOL_SOLID_BRUSH, ID_TOOL_POLYLINE, ID_TOOL_POLYGON}), viewTools);
+    allowed[1] = join(span(ID_TOOL_RECT_SELECT, ID_TOOL_COLOR_PROTECT), span(ID_TOOL_SOLID_BRUSH, ID_TOOL_HAND));
     allowed[2] = viewTools;
     allowed[3] = viewTools;
-    allowed[4] = join(join(regionTools, {idToolPencil, idToolSolidBrush}), span(idToolRectFill, idToolHand));
-    allowed[5] =
-        join(join(regionTools, {idToolAutoSelect, idToolColorPencil, idToolPolyline, idToolPolygon}), viewTools);
-    allowed[6] = join(join(regionTools, span(idToolRectFill, idToolPolygonFill)), viewTools);
-    allowed[7] =
-        join(join(span(idToolRectSelect, idToolColorProtect), span(idToolBucket, idToolPolygonFill)), viewTools);
-    toolTables.defaultCommand = {idToolPencil,    idToolBucket,      idToolSpoit,     idToolSpoit,
-                                 idToolLassoFill, idToolColorPencil, idToolLassoFill, idToolLassoFill};
+    allowed[4] = join(join(regionTools, {ID_TOOL_PENCIL, ID_TOOL_SOLID_BRUSH}), span(ID_TOOL_RECT_FILL, ID_TOOL_HAND));
+    allowed[5] = join(join(regionTools, {ID_TOOL_AUTO_SELECT, ID_TOOL_COLOR_PENCIL, ID_TOOL_POLYLINE, ID_TOOL_POLYGON}),
+                      viewTools);
+    allowed[6] = join(join(regionTools, span(ID_TOOL_RECT_FILL, ID_TOOL_POLYGON_FILL)), viewTools);
+    allowed[7] = join(
+        join(span(ID_TOOL_RECT_SELECT, ID_TOOL_COLOR_PROTECT), span(ID_TOOL_BUCKET, ID_TOOL_POLYGON_FILL)), viewTools);
+    toolTables.defaultCommand = {ID_TOOL_PENCIL,     ID_TOOL_BUCKET,       ID_TOOL_SPOIT,      ID_TOOL_SPOIT,
+                                 ID_TOOL_LASSO_FILL, ID_TOOL_COLOR_PENCIL, ID_TOOL_LASSO_FILL, ID_TOOL_LASSO_FILL};
     toolTables.lastKind = {0x100000, 0x10, 0x2, 0x2, 0x4000, 0x400000, 0x4000, 0x4000};
     toolTables.built = true;
 }
@@ -222,7 +223,7 @@ bool D2DToolView::SetEditState(const bool& state)
             if (!HasTool() || !keptSpoit)
                 CreateTool();
             else
-                Property::theProp.toolOptions.toolCommand.set(std::int32_t(idToolSpoit));
+                Property::theProp.toolOptions.toolCommand.set(std::int32_t(ID_TOOL_SPOIT));
         } else if (currentTool != nullptr && currentTool->GetToolKind() == ToolKinds::SpoitTool) {
             keptSpoit = true;
         } else {

@@ -23,6 +23,7 @@
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "lib/simd/image/class/pen/pointer_sample.h"
+#include "resource_ids.h"
 
 #include "common/error/ladder.h"
 
@@ -60,30 +61,6 @@ enum : unsigned {
 
 // Timers of the owner window that the tool layer runs.
 enum : UINT_PTR { toolBarTimerId = 20, replayTimerId = 23 };
-
-// The tool commands of the image views.
-enum : std::uint32_t {
-    idToolRectSelect = 32848,
-    idToolEllipseSelect = 32849,
-    idToolLassoSelect = 32850,
-    idToolAutoSelect = 32851,
-    idToolColorProtect = 32852,
-    idToolPencil = 32853,
-    idToolColorPencil = 32854,
-    idToolSolidBrush = 32855,
-    idToolBucket = 32856,
-    idToolColorChange = 32857,
-    idToolRectFill = 32858,
-    idToolEllipseFill = 32859,
-    idToolLassoFill = 32860,
-    idToolPolyline = 32861,
-    idToolPolygon = 32862,
-    idToolPolygonFill = 32863,
-    idToolDustRemoval = 32864,
-    idToolZoom = 32865,
-    idToolSpoit = 32866,
-    idToolHand = 32867,
-};
 
 // The tool tables shared by every tool view, indexed by the image state
 // 0..7 (D2DView::GetImageState).

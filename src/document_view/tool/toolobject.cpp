@@ -16,6 +16,7 @@
 #include "d2d/d2dresource/d2dviewdata.h"
 #include "d2d/d2dresource/frame_calls.h"
 #include "frame_window/mainframe.h"
+#include "resource_ids.h"
 
 #include <QWidget>
 
@@ -44,13 +45,26 @@ constexpr std::uint32_t flagBackupImage = 0x40;
 const std::map<ToolKind, std::int32_t>& commandTable()
 {
     static const std::map<ToolKind, std::int32_t> table{
-        {ToolKinds::RgnRect, 32848},          {ToolKinds::RgnEllipse, 32849},      {ToolKinds::RgnLosso, 32850},
-        {ToolKinds::RgnWand, 32851},          {ToolKinds::MaskTool, 32852},        {ToolKinds::PaintPencil, 32853},
-        {ToolKinds::PaintTracePen, 32854},    {ToolKinds::PaintSolidBrush, 32855}, {ToolKinds::PaintBucket, 32856},
-        {ToolKinds::PaintColorChange, 32857}, {ToolKinds::PaintRect, 32858},       {ToolKinds::PaintEllipse, 32859},
-        {ToolKinds::PaintLosso, 32860},       {ToolKinds::PaintLine, 32861},       {ToolKinds::PaintPolygon, 32862},
-        {ToolKinds::PaintPolyFill, 32863},    {ToolKinds::PaintEraser, 32864},     {ToolKinds::ZoomTool, 32865},
-        {ToolKinds::SpoitTool, 32866},        {ToolKinds::HandTool, 32867},
+        {ToolKinds::RgnRect, ID_TOOL_RECT_SELECT},
+        {ToolKinds::RgnEllipse, ID_TOOL_ELLIPSE_SELECT},
+        {ToolKinds::RgnLosso, ID_TOOL_LASSO_SELECT},
+        {ToolKinds::RgnWand, ID_TOOL_AUTO_SELECT},
+        {ToolKinds::MaskTool, ID_TOOL_COLOR_PROTECT},
+        {ToolKinds::PaintPencil, ID_TOOL_PENCIL},
+        {ToolKinds::PaintTracePen, ID_TOOL_COLOR_PENCIL},
+        {ToolKinds::PaintSolidBrush, ID_TOOL_SOLID_BRUSH},
+        {ToolKinds::PaintBucket, ID_TOOL_BUCKET},
+        {ToolKinds::PaintColorChange, ID_TOOL_COLOR_CHANGE},
+        {ToolKinds::PaintRect, ID_TOOL_RECT_FILL},
+        {ToolKinds::PaintEllipse, ID_TOOL_ELLIPSE_FILL},
+        {ToolKinds::PaintLosso, ID_TOOL_LASSO_FILL},
+        {ToolKinds::PaintLine, ID_TOOL_POLYLINE},
+        {ToolKinds::PaintPolygon, ID_TOOL_POLYGON},
+        {ToolKinds::PaintPolyFill, ID_TOOL_POLYGON_FILL},
+        {ToolKinds::PaintEraser, ID_TOOL_DUST_REMOVAL},
+        {ToolKinds::ZoomTool, ID_TOOL_ZOOM},
+        {ToolKinds::SpoitTool, ID_TOOL_SPOIT},
+        {ToolKinds::HandTool, ID_TOOL_HAND},
     };
     return table;
 }

@@ -15,6 +15,7 @@
 #include "document_view/tolmidocument.h"
 #include "frame_window/mainframe.h"
 #include "main/open_view_kinds.h"
+#include "resource_ids.h"
 
 #include "afx/doc/view.h"
 #include "afx/draw/rgn.h"
@@ -25,8 +26,6 @@ namespace {
 
 constexpr const char* synclineSource = "src\\main\\celvane_syncline";
 constexpr unsigned idSaveBeforeSdiSwitch = 5377;
-constexpr UINT idOpenLineImage = 32962;
-constexpr UINT idOpenPaintImage = 32964;
 
 // Set while a line add runs: a second start is ignored.
 bool lineTransferRunning = false;
@@ -106,7 +105,7 @@ void CCelvaneApp::TransferLineToPaint()
         }
         // The same file is the same path exactly: "A.png" and "a.png" are two.
         if (filePath != linePath) {
-            frame->SendMessage(WM_COMMAND, idOpenLineImage, 0);
+            frame->SendMessage(WM_COMMAND, ID_OPEN_LINE_IMAGE, 0);
             view = ActivateOpenImageView(linePath);
             document = documentOf(view);
             if (!document)
@@ -133,7 +132,7 @@ void CCelvaneApp::TransferLineToPaint()
             line.CombineSelection(kept, RegionReplace);
         if (!holdsArea(transfer))
             return;
-        frame->SendMessage(WM_COMMAND, idOpenPaintImage, 0);
+        frame->SendMessage(WM_COMMAND, ID_OPEN_PAINT_IMAGE, 0);
         if (PaintView* paint = ViewKinds::paintView(ViewKinds::asView(ActivateOpenImageView(paintPath))))
             paint->TransferLines(transfer, dialog.lineColor, dialog.eraseColor);
     });
