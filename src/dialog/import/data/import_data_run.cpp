@@ -251,6 +251,10 @@ bool ImportData::runImportImage(ImportRunImages& images, ImportRunParams& params
                 }
                 if (framedPreview && &images.framed != &images.corrected) {
                     makeReady(images.framed, working);
+                    // A frame larger than the drawing reaches past its right
+                    // or bottom edge: that part is blank paper, not what a
+                    // new buffer or an earlier drawing left there.
+                    images.framed.image.source().fill(0xFFFFFFFFu);
                     images.framed.CopyImageAt(images.corrected.image,
                                               SIMD::Point(-images.frameRect.left(), -images.frameRect.top()));
                 }
