@@ -162,7 +162,11 @@ bool ImportData::runImportImage(ImportRunImages& images, ImportRunParams& params
                 working = SIMD::Rect(0, 0, s.width() - 1, s.height() - 1);
             };
             computeRects(o.binarize ? images.balanced : images.scan);
-            const std::int32_t start = params.startStep;
+            // The repair draws its joins into the paint result and cannot
+            // undo them, so a start at the repair makes the paint result
+            // again: a changed or switched-off repair then shows only its
+            // own joins.
+            const std::int32_t start = params.startStep == 9 ? 8 : params.startStep;
             if (start < 1 || start > 11) {
                 result = true;
                 return;

@@ -479,8 +479,8 @@ TEST_F(ImportRunTest, AFrameLargerThanTheDrawingShowsPaperBeyondItsEdges)
         ViewBitmap8 lineWork, lineScratch;
         bitmaps[5].Create(frame, nullptr);
         bitmaps[5].image.source().fill(stale[run]);
-        ImportRunImages images{bitmaps[0], bitmaps[1], bitmaps[2], bitmaps[3], bitmaps[4], bitmaps[5],
-                               bitmaps[6], bitmaps[7], bitmaps[8], bitmaps[9], lineWork,   lineScratch,
+        ImportRunImages images{bitmaps[0], bitmaps[1], bitmaps[2], bitmaps[3],  bitmaps[4], bitmaps[5],
+                               bitmaps[6], bitmaps[7], bitmaps[8], bitmaps[9],  lineWork,   lineScratch,
                                workA,      workB,      frame,      SIMD::Rect()};
         QString errors;
         ImportRunParams params(errors, nullptr);
