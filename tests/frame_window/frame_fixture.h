@@ -134,6 +134,14 @@ protected:
             delete frame;
         frame = nullptr;
         theApp.m_pMainWnd = nullptr;
+        // The frame's widgets go by deleteLater, and a test that runs no
+        // event loop would leave them and their posted events to the next
+        // test that does: its first pump would destroy every earlier frame,
+        // each object searching the whole queue for its events, in a time
+        // that grows with the square of the pile. The pending events are
+        // delivered first, so the frame's own deletion finds a short queue.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         AfxSetMessageBoxHook(previousHook_);
         Property::theProp.mainSection.customizeMode.set(false);
         Property::SettingsStoreUI::Release();

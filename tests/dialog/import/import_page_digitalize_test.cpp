@@ -290,6 +290,46 @@ TEST(DigitalizePage, PanePreviewsFromAnyStageMatchARunFromLoadingAndTheRowFollow
     });
 }
 
+TEST(DigitalizePage, RepairChangesPreviewedFromTheRepairStageMatchARunFromLoading)
+{
+    // The repair tab asks its previews from stage 9, over the paint result
+    // of an earlier run that has the earlier repair's joins in it.
+    Digitalise f;
+    f.run([&](ImportWizard&, CImportPageDigitalize& page) {
+        f.clock.advance(50);
+        ImportOption& o = page.option;
+        o.repairOn = false;
+        page.RunPanePreview(1);
+        const auto unrepaired = pixels(page.cache.paint);
+        o.repairOn = true;
+        page.RunPanePreview(1);
+        ASSERT_NE(pixels(page.cache.paint), unrepaired) << "the drawing has a gap to join";
+        const struct {
+            const char* change;
+            std::function<void(ImportOption&)> apply;
+        } changes[] = {
+            {"repair off", [](ImportOption& x) { x.repairOn = false; }},
+            {"repair on", [](ImportOption& x) { x.repairOn = true; }},
+            {"join colour", [](ImportOption& x) { x.connectColor = (x.connectColor + 1) % TraceColorCount; }},
+            {"shorter gap", [](ImportOption& x) { x.gapLength = 0; }},
+            {"longer gap", [](ImportOption& x) { x.gapLength = 3; }},
+            {"wider space", [](ImportOption& x) { x.exclusionWidth += 500; }},
+        };
+        for (const auto& c : changes) {
+            c.apply(o);
+            page.RunPanePreview(9);
+            const auto paint = pixels(page.cache.paint);
+            const auto line = pixels(page.cache.line);
+            page.RunPanePreview(1);
+            EXPECT_EQ(paint, pixels(page.cache.paint)) << c.change;
+            EXPECT_EQ(line, pixels(page.cache.line)) << c.change;
+        }
+        o.repairOn = false;
+        page.RunPanePreview(9);
+        EXPECT_EQ(pixels(page.cache.paint), unrepaired);
+    });
+}
+
 TEST(DigitalizePage, AForeignRecordShowsItsVersionNoticeOnceAfterAPanePreview)
 {
     Digitalise f;

@@ -162,7 +162,11 @@ bool ImportData::runImportImage(ImportRunImages& images, ImportRunParams& params
                 working = SIMD::Rect(0, 0, s.width() - 1, s.height() - 1);
             };
             computeRects(o.binarize ? images.balanced : images.scan);
-            const std::int32_t start = params.startStep;
+            // The repair draws its joins into the paint result and cannot
+            // undo them, so a start at the repair makes the paint result
+            // again: a changed or switched-off repair then shows only its
+            // own joins.
+            const std::int32_t start = params.startStep == 9 ? 8 : params.startStep;
             if (start < 1 || start > 11) {
                 result = true;
                 return;
@@ -251,6 +255,10 @@ bool ImportData::runImportImage(ImportRunImages& images, ImportRunParams& params
                 }
                 if (framedPreview && &images.framed != &images.corrected) {
                     makeReady(images.framed, working);
+                    // A frame larger than the drawing reaches past its right
+                    // or bottom edge: that part is blank paper, not what a
+                    // new buffer or an earlier drawing left there.
+                    images.framed.image.source().fill(0xFFFFFFFFu);
                     images.framed.CopyImageAt(images.corrected.image,
                                               SIMD::Point(-images.frameRect.left(), -images.frameRect.top()));
                 }

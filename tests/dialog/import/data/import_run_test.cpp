@@ -463,6 +463,47 @@ TEST_F(ImportRunTest, PreviewStepsDriveTheWindowsAndSaveNothing)
     EXPECT_EQ(source.calls, (std::vector<std::string>{"SetNavigable off", "SelectRect", "SetScale fit"}));
 }
 
+TEST_F(ImportRunTest, AFrameLargerThanTheDrawingShowsPaperBeyondItsEdges)
+{
+    // The frame is the pane's size; the 96 x 72 drawing fills only its
+    // top-left part. Whatever the framed image held before (a new buffer's
+    // bytes, an earlier drawing), the rest is white and the results agree.
+    auto job = makeCut(QStringLiteral("cut"), 1);
+    const SIMD::Size frame(120, 90);
+    const SIMD::Rect drawing(0, 0, 95, 71);
+    std::vector<std::uint32_t> paintOf[2];
+    const std::uint32_t stale[2] = {0xFF000000u, 0xFF1E1EFAu};
+    for (int run = 0; run < 2; ++run) {
+        ViewBitmap bitmaps[10];
+        ViewBitmap workA, workB;
+        ViewBitmap8 lineWork, lineScratch;
+        bitmaps[5].Create(frame, nullptr);
+        bitmaps[5].image.source().fill(stale[run]);
+        ImportRunImages images{bitmaps[0], bitmaps[1], bitmaps[2], bitmaps[3],  bitmaps[4], bitmaps[5],
+                               bitmaps[6], bitmaps[7], bitmaps[8], bitmaps[9],  lineWork,   lineScratch,
+                               workA,      workB,      frame,      SIMD::Rect()};
+        QString errors;
+        ImportRunParams params(errors, nullptr);
+        params.preview = true;
+        std::int32_t cell = 0, number = 0;
+        params.cell = &cell;
+        params.number = &number;
+        ASSERT_TRUE(job->runImportImage(images, params, nullptr)) << errors.toStdString();
+        const auto& framed = bitmaps[5].image.source();
+        ASSERT_EQ(framed.size(), frame);
+        int notPaper = 0;
+        for (std::int32_t y = 0; y < frame.height(); ++y)
+            for (std::int32_t x = 0; x < frame.width(); ++x)
+                notPaper += !drawing.contains(SIMD::Point(x, y)) && *framed.pixel(x, y) != 0xFFFFFFFFu;
+        EXPECT_EQ(notPaper, 0) << "run " << run;
+        const auto& paint = bitmaps[6].image.source();
+        for (std::int32_t y = 0; y < paint.height(); ++y)
+            for (std::int32_t x = 0; x < paint.width(); ++x)
+                paintOf[run].push_back(*paint.pixel(x, y));
+    }
+    EXPECT_EQ(paintOf[0], paintOf[1]);
+}
+
 } // namespace
 
 namespace {
