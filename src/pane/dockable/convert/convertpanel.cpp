@@ -8,6 +8,7 @@
 #include "common/property/convert_panel.h"
 #include "common/strings/string_table.h"
 
+#include "resource_ids.h"
 #include <QAction>
 #include <QDockWidget>
 #include <QToolBar>
@@ -68,7 +69,7 @@ int ConvertPanel::OnCreate(CREATESTRUCT* cs)
         CMFCToolBar& bar = d_->toolBar;
         if (const int index = bar.CommandToIndex(colorsFromViewCommand); index > 0)
             if (CMFCToolBarButton* button = bar.GetButton(index)) {
-                button->m_strText = LoadStringToWstr(6304);
+                button->m_strText = LoadStringToWstr(IDS_CONVERT_FROM_PAINT);
                 button->m_bText = true;
                 if (QAction* action = button->action()) {
                     action->setText(button->m_strText);

@@ -15,6 +15,7 @@
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 
+#include "resource_ids.h"
 #include <algorithm>
 
 namespace Kestrova {
@@ -140,7 +141,7 @@ int CutDataWnd::OnCreate(CREATESTRUCT* cs)
                 break;
             }
         widget()->installEventFilter(new BackgroundPainter(*this, widget()));
-        updatingText_ = AfxLoadString(5917);
+        updatingText_ = AfxLoadString(IDS_THUMBNAILS_UPDATING);
         result = 0;
     });
     return result;
