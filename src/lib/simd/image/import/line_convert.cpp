@@ -156,6 +156,9 @@ void lineEvenDensity(Image8& line, Image8& scratch, const Kestrova::ImportOption
     const std::int32_t left = scratch.boundsLeft(), top = scratch.boundsTop();
     const std::int32_t width = scratch.boundsRight() - left + 1;
     const std::int32_t height = scratch.boundsBottom() - top + 1;
+    // An all-white drawing has bounds that hold no pixel: nothing to darken.
+    if (width <= 0 || height <= 0)
+        return;
     const std::int32_t window = 2 * r + 1;
     std::int32_t run = 1;
     while (run * 2 <= window)

@@ -184,6 +184,20 @@ TEST(ImportLineSteps, EvenDensityMatchesTheNaiveWindowMinimum)
             EXPECT_EQ(take(line), evenReference(g, unit + 2)) << "at " << x0 << "," << y0 << " unit " << unit;
         }
     }
+    // A sheet with no drawing (a scan's blank margin in the preview) has
+    // bounds that hold no pixel: nothing changes, nothing is thrown.
+    for (std::int32_t unit = 0; unit <= 3; ++unit) {
+        const Grid<std::uint8_t> blank(45, 12, 255);
+        Image8 line(false), scratch(false);
+        put(line, blank);
+        line.changed() = false;
+        scratch.create(SIMD::Size(45, 12));
+        ImportOption o;
+        o.samplingUnit = unit;
+        EXPECT_NO_THROW(lineEvenDensity(line, scratch, o)) << "unit " << unit;
+        EXPECT_EQ(take(line), blank);
+        EXPECT_FALSE(line.changed());
+    }
     // A lone grey pixel is its own minimum.
     Grid<std::uint8_t> lone(9, 9, 255);
     lone.at(0, 0) = 200;
