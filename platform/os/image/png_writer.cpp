@@ -59,24 +59,17 @@ void pngFlush(png_structp) {}
 int filterMask(PngFilter filter)
 {
     switch (filter) {
-    case PngFilter::None:
-        return PNG_FILTER_NONE;
-    case PngFilter::Sub:
-        return PNG_FILTER_SUB;
-    case PngFilter::Up:
-        return PNG_FILTER_UP;
-    case PngFilter::Average:
-        return PNG_FILTER_AVG;
-    case PngFilter::Paeth:
-        return PNG_FILTER_PAETH;
-    case PngFilter::PerRow:
-        break;
+    case PngFilter::None: return PNG_FILTER_NONE;
+    case PngFilter::Sub: return PNG_FILTER_SUB;
+    case PngFilter::Up: return PNG_FILTER_UP;
+    case PngFilter::Average: return PNG_FILTER_AVG;
+    case PngFilter::Paeth: return PNG_FILTER_PAETH;
+    case PngFilter::PerRow: break;
     }
     return PNG_ALL_FILTERS;
 }
 
-int pngWriteAll(PngWriteContext& ctx, png_uint_32 width, png_uint_32 height, int colorType, int level,
-                PngFilter filter)
+int pngWriteAll(PngWriteContext& ctx, png_uint_32 width, png_uint_32 height, int colorType, int level, PngFilter filter)
 {
     if (setjmp(png_jmpbuf(ctx.png)))
         return 1;

@@ -42,12 +42,9 @@ void remapRow32(std::uint32_t* row, const std::uint32_t* guard, std::int32_t wid
         if (guard && guard[x] != 0xFFFFFFFFu)
             continue;
         std::uint32_t p = row[x];
-        [&]<int... C>(std::integer_sequence<int, C...>) {
-            ((Channels >> C & 1 ? (void)(p = (p & ~(0xFFu << 8 * C)) | std::uint32_t(tables[C][(p >> 8 * C) & 0xFF])
-                                                                          << 8 * C)
-                                : (void)0),
-             ...);
-        }(std::make_integer_sequence<int, 4>{});
+        for (int c = 0; c < 4; ++c)
+            if (Channels >> c & 1)
+                p = (p & ~(0xFFu << 8 * c)) | std::uint32_t(tables[c][(p >> 8 * c) & 0xFF]) << 8 * c;
         row[x] = p;
     }
 }
