@@ -3,12 +3,15 @@
 // workers, beside the floor of the same files decoded with bare
 // libjpeg-turbo and the two images encoded with bare libpng on as many
 // threads. Each row runs once: its time is the whole job.
-// Arguments: dots per inch, workers (0: every processor).
+// Arguments: dots per inch, workers (0: every processor); for the job a
+// third, the parts of each raster step: 0 as many as processors, 1 one part
+// on the worker's thread, as the job dialog runs them.
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/data/import_run.h"
 
 #include "common/file/file.h"
 #include "common/property/main.h"
+#include "lib/simd/coordinate/open_mp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,9 +100,13 @@ void BM_ImportJob(benchmark::State& state)
         scanPath(dpi, i);
     Property::theProp.importOption.reset();
     Property::theProp.mainSection.reset();
+    const bool onePart = state.range(2) == 1;
+    if (onePart)
+        SIMD::setCoreCount(1);
     int round = 0;
     for (auto _ : state) {
-        const fos::wpath_class cut(folder().filePath(QStringLiteral("cut%1_%2_%3").arg(dpi).arg(workers).arg(round++)));
+        const fos::wpath_class cut(folder().filePath(
+            QStringLiteral("cut%1_%2_%3_%4").arg(dpi).arg(workers).arg(int(state.range(2))).arg(round++)));
         File::makeFolder(cut);
         ImportData job(cut);
         job.data.AddCell(QStringLiteral("A"));
@@ -137,6 +144,8 @@ void BM_ImportJob(benchmark::State& state)
                 break;
             }
     }
+    if (onePart)
+        SIMD::setCoreCount(SIMD::maxParts);
     state.counters["workers"] = workers;
     state.counters["drawings_per_s"] =
         benchmark::Counter(double(drawings) * double(state.iterations()), benchmark::Counter::kIsRate);
@@ -215,7 +224,18 @@ void rows(benchmark::internal::Benchmark* b)
     b->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 }
 
+void jobRows(benchmark::internal::Benchmark* b)
+{
+    for (int parts : {0, 1}) {
+        for (int workers : {1, 2, 4, 0})
+            b->Args({300, workers, parts});
+        for (int workers : {1, 0})
+            b->Args({600, workers, parts});
+    }
+    b->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+}
+
 } // namespace
 
-BENCHMARK(BM_ImportJob)->Apply(rows);
+BENCHMARK(BM_ImportJob)->Apply(jobRows);
 BENCHMARK(BM_ImportFloor)->Apply(rows);

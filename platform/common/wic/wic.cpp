@@ -385,6 +385,8 @@ void EncodeBitmapToFile(const fos::wpath_class& path, std::uint32_t width, std::
         if (option->encodeType >= 1 && option->encodeType <= 9)
             settings.deflateLevel = option->encodeType;
         settings.tiffCompression = OS::Image::TiffCompression(option->compressionType);
+        if (option->pngFilter >= 1 && option->pngFilter <= 5)
+            settings.pngFilter = OS::Image::PngFilter(option->pngFilter);
     }
     std::vector<OS::Image::EncodePage> encodePages;
     encodePages.reserve(pages.size());

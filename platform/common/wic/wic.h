@@ -123,12 +123,18 @@ enum class CompressionType : std::int32_t {
     LZWPredictor = 7
 };
 
+// PNG row filter (other formats ignore it): 0 the encoder's choice per
+// row, 1 none, 2 sub, 3 up, 4 average, 5 Paeth for every row; other values
+// take 0.
+enum class PngFilter : std::int32_t { PerRow = 0, None = 1, Sub = 2, Up = 3, Average = 4, Paeth = 5 };
+
 struct EncodeBitmapOption {
     bool flag = false; // kept for stored settings; selects nothing
     std::int32_t encodeType = 0;
     std::int32_t compressionType = 0;
     const GUID* vendor = nullptr;
     IWICImagingFactory* factory = nullptr;
+    std::int32_t pngFilter = 0;
 };
 
 // Reads the file information of frame frameIndex of path: the header only,

@@ -32,6 +32,11 @@ enum class TiffCompression : std::int32_t {
     LZWPredictor = 7, // LZW with horizontal differencing
 };
 
+// PNG row filters: the encoder's choice per row (libpng tries every filter
+// on each row and keeps the one of the smallest sum), or one filter for
+// every row, which costs no trial.
+enum class PngFilter : std::int32_t { PerRow = 0, None = 1, Sub = 2, Up = 3, Average = 4, Paeth = 5 };
+
 struct EncodeSettings {
     // Gray8, BGR24 (BGR32 is written as BGR24), BGRA32 (straight alpha),
     // PBGRA32 (TIFF keeps it premultiplied; the other formats store
@@ -39,6 +44,7 @@ struct EncodeSettings {
     PixelFormat output = PixelFormat::BGRA32;
     int deflateLevel = -1; // PNG and deflate TIFF: 1 to 9, or -1 for zlib's default
     TiffCompression tiffCompression = TiffCompression::Default;
+    PngFilter pngFilter = PngFilter::PerRow;
 };
 
 // Writes width x height pages to sink. PNG, BMP and TGA hold one page (the

@@ -56,13 +56,27 @@ void pngWriteData(png_structp png, png_bytep data, png_size_t size)
 
 void pngFlush(png_structp) {}
 
-int pngWriteAll(PngWriteContext& ctx, png_uint_32 width, png_uint_32 height, int colorType, int level)
+int filterMask(PngFilter filter)
+{
+    switch (filter) {
+    case PngFilter::None: return PNG_FILTER_NONE;
+    case PngFilter::Sub: return PNG_FILTER_SUB;
+    case PngFilter::Up: return PNG_FILTER_UP;
+    case PngFilter::Average: return PNG_FILTER_AVG;
+    case PngFilter::Paeth: return PNG_FILTER_PAETH;
+    case PngFilter::PerRow: break;
+    }
+    return PNG_ALL_FILTERS;
+}
+
+int pngWriteAll(PngWriteContext& ctx, png_uint_32 width, png_uint_32 height, int colorType, int level, PngFilter filter)
 {
     if (setjmp(png_jmpbuf(ctx.png)))
         return 1;
     png_set_write_fn(ctx.png, &ctx, pngWriteData, pngFlush);
     if (level >= 0)
         png_set_compression_level(ctx.png, level);
+    png_set_filter(ctx.png, PNG_FILTER_TYPE_BASE, filterMask(filter));
     png_set_IHDR(ctx.png, ctx.info, width, height, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(ctx.png, ctx.info);
@@ -94,7 +108,7 @@ void writePng(ByteSink& sink, std::uint32_t width, std::uint32_t height, const E
         ctx.info = png_create_info_struct(ctx.png);
     const bool ok = ctx.png && ctx.info &&
                     pngWriteAll(ctx, width, height, colorType,
-                                s.deflateLevel >= 1 && s.deflateLevel <= 9 ? s.deflateLevel : -1) == 0;
+                                s.deflateLevel >= 1 && s.deflateLevel <= 9 ? s.deflateLevel : -1, s.pngFilter) == 0;
     const std::string error = ctx.error[0] ? ctx.error : "out of memory";
     if (ctx.png)
         png_destroy_write_struct(&ctx.png, ctx.info ? &ctx.info : nullptr);

@@ -175,6 +175,11 @@ bool ImportData::SaveDrawingImage(ViewBitmap& image, const bool* line, ImportRun
         WIC::EncodeBitmapOption encoder;
         encoder.encodeType = 8;
         encoder.compressionType = 4;
+        // One filter for every row: the trial of all five per row cost more
+        // than the deflate itself. Up suits the flat colour areas of paint
+        // and none the grey lines on white; both gave files as small as or
+        // smaller than the per-row choice on A4 scans.
+        encoder.pngFilter = std::int32_t(isLine ? WIC::PngFilter::None : WIC::PngFilter::Up);
         if (isLine) {
             ViewBitmap8 grey;
             grey.Create(image.image.source().size(), nullptr);

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <random>
@@ -66,6 +67,29 @@ Bytes copyAll(const WIC::Data& data, const GUID& format, std::size_t bpp)
     WICRect r{0, 0, std::int32_t(data.width), std::int32_t(data.height)};
     WIC::CopyPixels(data.source.get(), format, r, std::int32_t(stride), std::uint32_t(out.size()), out.data(), nullptr);
     return out;
+}
+
+// The filter byte that starts each row of a PNG of h rows of rowBytes:
+// the IDAT chunks joined and inflated.
+Bytes pngRowFilters(const Bytes& file, std::size_t rowBytes, std::uint32_t h)
+{
+    Bytes deflated;
+    for (std::size_t at = 8; at + 12 <= file.size();) {
+        const std::size_t length = std::size_t(file[at]) << 24 | std::size_t(file[at + 1]) << 16 |
+                                   std::size_t(file[at + 2]) << 8 | file[at + 3];
+        if (std::string(file.begin() + std::ptrdiff_t(at + 4), file.begin() + std::ptrdiff_t(at + 8)) == "IDAT")
+            deflated.insert(deflated.end(), file.begin() + std::ptrdiff_t(at + 8),
+                            file.begin() + std::ptrdiff_t(at + 8 + length));
+        at += 12 + length;
+    }
+    Bytes raw((rowBytes + 1) * h);
+    uLongf size = uLongf(raw.size());
+    if (uncompress(raw.data(), &size, deflated.data(), uLong(deflated.size())) != Z_OK || size != raw.size())
+        return {};
+    Bytes filters;
+    for (std::uint32_t y = 0; y < h; ++y)
+        filters.push_back(raw[y * (rowBytes + 1)]);
+    return filters;
 }
 
 } // namespace
@@ -180,6 +204,42 @@ TEST(Wic, EveryTiffCompressionReadsBackAndUnknownOnesAreRefused)
     EXPECT_THROW(WIC::EncodeBitmapToFile(tempPath("fax.tif"), 16, 9, {page(pixels, 48)}, GUID_WICPixelFormat24bppBGR,
                                          GUID_WICPixelFormat24bppBGR, &option, false),
                  ImageFileError);
+}
+
+TEST(Wic, PngRowFilterChoiceKeepsThePixels)
+{
+    const std::uint32_t w = 29, h = 11;
+    const struct {
+        const GUID* format;
+        std::size_t bpp;
+    } formats[] = {{&GUID_WICPixelFormat8bppGray, 1}, {&GUID_WICPixelFormat24bppBGR, 3}};
+    // The option's value, and the filter byte every row must carry (-1: the
+    // encoder's choice per row).
+    const std::pair<std::int32_t, int> filters[] = {{0, -1}, {1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {9, -1}};
+    unsigned seed = 30;
+    for (const auto& f : formats)
+        for (const auto& [option, rowFilter] : filters) {
+            SCOPED_TRACE(testing::Message() << f.bpp * 8 << " bits, filter " << option);
+            // Flat runs and noise, so that the filters differ.
+            Bytes pixels = ImageFixtures::randomBytes(std::size_t(w) * h * f.bpp, seed++);
+            for (std::size_t i = 0; i < pixels.size() / 2; ++i)
+                pixels[i] = 255;
+            const fos::wpath_class path = tempPath("filter" + std::to_string(seed) + ".png");
+            WIC::EncodeBitmapOption encoder;
+            encoder.encodeType = 8;
+            encoder.pngFilter = option;
+            WIC::EncodeBitmapToFile(path, w, h, {page(pixels, std::uint32_t(w * f.bpp))}, *f.format, *f.format,
+                                    &encoder, false);
+            WIC::Data data;
+            WIC::GetFileInfo(data, path);
+            EXPECT_EQ(copyAll(data, *f.format, f.bpp), pixels);
+            const Bytes rows = pngRowFilters(ImageFixtures::readFile(path.native()), w * f.bpp, h);
+            ASSERT_EQ(rows.size(), h);
+            if (rowFilter >= 0)
+                EXPECT_EQ(rows, Bytes(h, std::uint8_t(rowFilter)));
+            else
+                EXPECT_NE(rows, Bytes(h, rows[0])) << "the per-row choice tried one filter only";
+        }
 }
 
 TEST(Wic, TgaHeaderAndRows)

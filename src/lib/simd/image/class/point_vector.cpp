@@ -18,11 +18,25 @@ std::uint64_t arrayLength(std::uint64_t capacity)
     return capacity + 1;
 }
 
+std::size_t byteLength(std::uint64_t capacity)
+{
+    const std::uint64_t length = arrayLength(capacity);
+    if (length > std::numeric_limits<std::size_t>::max() / sizeof(WalkPoint))
+        throw std::bad_array_new_length();
+    return std::size_t(length) * sizeof(WalkPoint);
+}
+
 } // namespace
 
-point_vector::point_vector(std::uint64_t capacity) : p_(new WalkPoint[arrayLength(capacity)]()), p_size_(capacity) {}
+// Uninitialised: only pushed points are ever read, and a walk touches a few
+// of the points a whole image's capacity holds, so the rest of the pages are
+// never written.
+point_vector::point_vector(std::uint64_t capacity)
+    : p_(static_cast<WalkPoint*>(::operator new(byteLength(capacity)))), p_size_(capacity)
+{
+}
 
-point_vector::~point_vector() { delete[] p_; }
+point_vector::~point_vector() { ::operator delete(p_); }
 
 void point_vector::push(const WalkPoint& point)
 {

@@ -19,7 +19,8 @@ struct WalkPoint {
 
 class point_vector {
 public:
-    // Holds capacity + 1 points, all (0, 0). An allocation failure passes on.
+    // Room for capacity + 1 points, left unwritten until pushed. An
+    // allocation failure passes on.
     explicit point_vector(std::uint64_t capacity);
     virtual ~point_vector();
 

@@ -163,9 +163,13 @@ void paintRemoveDust(ImageARGB32& paint, ImageARGB32& scratchA, const Kestrova::
             continue;
         const std::uint32_t key = traceColorValue(c);
         if (scratchA.walkBoundsValid()) {
+            const std::int32_t left = scratchA.walkLeft(), right = scratchA.walkRight();
             for (std::int32_t y = scratchA.walkTop(); y <= scratchA.walkBottom(); ++y) {
-                for (std::int32_t x = scratchA.walkLeft(); x <= scratchA.walkRight(); ++x) {
-                    if (*scratchA.walkPixelXY(x, y) != key)
+                // A walk row's pixels lie side by side; the fills below mark
+                // pixels of this row ahead of x, so each is read when reached.
+                const std::uint32_t* row = scratchA.walkPixelXY(0, y);
+                for (std::int32_t x = left; x <= right; ++x) {
+                    if (row[x] != key)
                         continue;
                     const std::uint64_t n = scratchA.fill8Count(WalkPoint{x, y}, mark, key, buffer);
                     if (n >= limit)

@@ -253,6 +253,9 @@ TEST(PixelWalks, RefuseWhatCouldOverrunTheBuffer)
     // The largest capacity cannot hold its extra point: refused, not wrapped
     // to an empty array that pushes would overrun.
     EXPECT_THROW(point_vector(std::numeric_limits<std::uint64_t>::max()), std::bad_array_new_length);
+    // Nor one whose byte count wraps: a capacity of 2^61 points is 2^64 bytes.
+    EXPECT_THROW(point_vector(std::uint64_t(1) << 61), std::bad_array_new_length);
+    EXPECT_THROW(point_vector(std::numeric_limits<std::uint64_t>::max() / 8), std::bad_array_new_length);
 }
 
 } // namespace

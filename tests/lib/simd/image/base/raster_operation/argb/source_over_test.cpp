@@ -253,6 +253,43 @@ TEST(SourceOver, ShapesAtEveryOffsetSerialAndStriped)
             }
 }
 
+TEST(SourceOver, ClippedRectanglesOverEveryDestinationAlpha)
+{
+    // Each row holds every destination alpha once in 256 pixels, from a
+    // different first alpha a row, under spread channels; every fourth row is
+    // opaque, so that whole stretches take the opaque path. Rectangles of odd
+    // widths from unaligned starts, clipped at the image's edges, under
+    // several translucent colours; the pixels around them stay.
+    const std::int32_t w = 263, h = 24;
+    const auto before = [](std::int32_t x, std::int32_t y) {
+        const std::uint32_t a = y % 4 == 3 ? 255u : std::uint32_t(x + 37 * y) & 255;
+        const std::uint32_t v = std::uint32_t(x * 7 + y * 13) & 255;
+        return argb(a, v, 255 - v, (v * 3) & 255);
+    };
+    const SIMD::Rect rects[] = {
+        SIMD::Rect(0, 0, w - 1, h - 1), SIMD::Rect(1, 0, 257, 5),  SIMD::Rect(3, 2, 261, 9),
+        SIMD::Rect(5, 7, 75, 8),        SIMD::Rect(7, 4, 262, 23), SIMD::Rect(2, 11, 66, 19),
+        SIMD::Rect(6, 1, 12, 22),       SIMD::Rect(255, 0, 262, 23),
+    };
+    ImageARGB32 image(false);
+    image.create(SIMD::Size(w, h));
+    for (const std::uint32_t colour : {0x01FFFFFFu, 0x02000000u, 0x7F10F080u, 0x80336699u, 0xC8FF0000u, 0xFE00FF7Fu})
+        for (const SIMD::Rect& r : rects) {
+            for (std::int32_t y = 0; y < h; ++y)
+                for (std::int32_t x = 0; x < w; ++x)
+                    image.source().row(y)[x] = before(x, y);
+            image.fillSrcOver(r, colour);
+            for (std::int32_t y = 0; y < h; ++y)
+                for (std::int32_t x = 0; x < w; ++x) {
+                    const bool in = x >= r.left() && x <= r.right() && y >= r.top() && y <= r.bottom();
+                    const std::uint32_t d = before(x, y);
+                    ASSERT_EQ(image.source().row(y)[x], in ? overRule(d, colour) : d)
+                        << std::hex << "colour " << colour << std::dec << " rect " << r.left() << "," << r.top()
+                        << ".." << r.right() << "," << r.bottom() << " at " << x << "," << y;
+                }
+        }
+}
+
 TEST(SourceOver, EllipseSpansRoundHalvesToEven)
 {
     ImageARGB32 image(false);
