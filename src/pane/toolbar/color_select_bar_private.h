@@ -9,6 +9,7 @@
 
 #include "common/property/tool_options.h"
 #include "pane/toolbar/bar_buttons.h"
+#include "resource_ids.h"
 
 #include <array>
 #include <cstddef>
@@ -16,13 +17,6 @@
 #include <vector>
 
 namespace Kestrova {
-
-enum : int {
-    ID_FINISH_COLOR = 32800,
-    ID_TRACE_COLOR = 32801,
-    ID_TRANSPARENT_COLOR = 32802,
-    ID_TRACE_COLOR_SWITCH = 32810,
-};
 
 // The bar's image strip: premultiplied B, G, R, A pixels, pictures side by
 // side at image index × width.
