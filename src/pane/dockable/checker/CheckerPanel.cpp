@@ -174,10 +174,8 @@ const MessageMap* CheckerPanel::GetThisMessageMap()
     static constexpr MessageMapEntry entries[] = {
         onCommand<&CheckerPanel::OnTransparentColorMode>(ID_TRANSPARENT_COLOR_MODE),
         onUpdate<&CheckerPanel::OnUpdateTransparentColorMode>(ID_TRANSPARENT_COLOR_MODE),
-        onCommandRange<&CheckerPanel::OnRecentColor>(CatchColors::firstColorCommand,
-                                                     CatchColors::firstColorCommand + CatchColors::buttonCount - 1),
-        onUpdateRange<&CheckerPanel::OnUpdateRecentColor>(
-            CatchColors::firstColorCommand, CatchColors::firstColorCommand + CatchColors::buttonCount - 1),
+        onCommandRange<&CheckerPanel::OnRecentColor>(ID_CATCH_COLOR_1, ID_CATCH_COLOR_16),
+        onUpdateRange<&CheckerPanel::OnUpdateRecentColor>(ID_CATCH_COLOR_1, ID_CATCH_COLOR_16),
     };
     static constexpr MessageMap map{&PanelBase::GetThisMessageMap, entries};
     return &map;
