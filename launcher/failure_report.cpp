@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include "resource_ids.h"
 #include <cstring>
 #include <memory>
 
@@ -44,7 +45,8 @@ QString Launcher::FormatCodes(const std::vector<FailureCode>& codes)
     for (const FailureCode code : codes) {
         const std::uint32_t error = std::uint32_t(code >> 32);
         if (error != 0) {
-            text += LoadStringToWstr(4306) + QStringLiteral(" = (") + QString::number(error) + QStringLiteral(")\n");
+            text += LoadStringToWstr(IDS_FAILURE_ERROR_CODE) + QStringLiteral(" = (") + QString::number(error) +
+                    QStringLiteral(")\n");
             const char* message = std::strerror(int(error));
             if (message && *message)
                 text += QString::fromLocal8Bit(message) + u'\n';
@@ -57,15 +59,16 @@ QString Launcher::FormatCodes(const std::vector<FailureCode>& codes)
 
 bool Launcher::BuildStartupReport(const StartupReport& report, QString& displayText, QString& clipboardText)
 {
-    displayText = LoadStringToWstr(4305) + u'\n' + FormatCodes(report.codes) + u'\n';
+    displayText = LoadStringToWstr(IDS_START_FAILURE_CAPTION) + u'\n' + FormatCodes(report.codes) + u'\n';
     clipboardText = displayText;
     if (!report.dump.isEmpty())
-        clipboardText += QStringLiteral("\n--- ") + LoadStringToWstr(4307) + QStringLiteral(" ---\n") + report.dump;
+        clipboardText +=
+            QStringLiteral("\n--- ") + LoadStringToWstr(IDS_FAILURE_DUMP_DATA) + QStringLiteral(" ---\n") + report.dump;
     clipboardText += u'\n';
     QString sysInfo;
     OS::GetMySysInfo(sysInfo, true);
     clipboardText += sysInfo + u'\n';
-    clipboardText += LoadStringToWstr(4308) + LoadStringToWstr(4309);
+    clipboardText += LoadStringToWstr(IDS_FAILURE_SEND_ABOVE) + LoadStringToWstr(IDS_FAILURE_SEND_TO);
     if (!AfxHasDisplay())
         return false;
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -101,7 +104,7 @@ void Launcher::ShowStartupError(const StartupReport& report)
 
     QString displayText, clipboardText;
     const bool copied = BuildStartupReport(report, displayText, clipboardText);
-    QString text = displayText + LoadStringToWstr(4310) + LoadStringToWstr(copied ? 4311 : 4312);
+    QString text = displayText + LoadStringToWstr(IDS_FAILURE_START_STOPPED) + LoadStringToWstr(copied ? 4311 : 4312);
 
     // The clipboard of a Linux desktop loses its content when the process
     // ends, so the full report is also kept in the per-user folder, made
@@ -120,7 +123,7 @@ void Launcher::ShowStartupError(const StartupReport& report)
             const QByteArray bytes = clipboardText.toUtf8();
             file.write(bytes.constData(), std::size_t(bytes.size()));
             file.commit();
-            text += to_CString1(4313, QString::fromStdString(reportPath));
+            text += to_CString1(IDS_FAILURE_REPORT_SAVED, QString::fromStdString(reportPath));
         } catch (const OS::FileError&) {
             // The report still reaches the screen or standard error.
         }

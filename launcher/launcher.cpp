@@ -6,6 +6,7 @@
 #include <sodium.h>
 #include <xcb/xcb.h>
 
+#include "resource_ids.h"
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
@@ -156,7 +157,7 @@ bool Launcher::LaunchMainModule(QString& messageText, unsigned& messageId, Start
 {
     // 1. Processor: at least SSE2.
     if (OS::cpuLevelOf(env_.cpuFeatures()) < 0) {
-        const QString text = LoadStringToWstr(4097);
+        const QString text = LoadStringToWstr(IDS_CPU_LACKS_INSTRUCTIONS);
         if (!text.isEmpty())
             messageText = FormatString(text, {QStringLiteral("SSE2")});
         return false;

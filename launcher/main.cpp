@@ -14,6 +14,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "resource_ids.h"
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -50,7 +51,7 @@ void platformFailureHandler(QtMsgType type, const QMessageLogContext& context, c
     const bool platform = message.contains(QLatin1String("platform plugin")) ||
                           message.contains(QLatin1String("could not connect to display"));
     if (type == QtFatalMsg && platform) {
-        std::fprintf(stderr, "%s\n", Kestrova::to_CString1(4314, message).toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", Kestrova::to_CString1(IDS_NO_DISPLAY, message).toLocal8Bit().constData());
         std::fflush(stderr);
         std::_Exit(255);
     }
@@ -73,7 +74,7 @@ void StartLauncher()
     QString reason;
     theDisplayProbe = new Kestrova::Launcher::DisplayProbe;
     if (!theDisplayProbe->CanReachDisplay(reason)) {
-        std::fprintf(stderr, "%s\n", Kestrova::to_CString1(4314, reason).toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", Kestrova::to_CString1(IDS_NO_DISPLAY, reason).toLocal8Bit().constData());
         std::exit(-1);
     }
     // The probe's connection keeps the display from resetting until Qt has

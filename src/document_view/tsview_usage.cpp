@@ -212,8 +212,8 @@ int TsViewUsage::FontPercent(int panelHeight, int panelPoint, int menuFontHeight
 
 QString TsViewUsage::ShortcutRows(const unsigned* commands)
 {
-    static const QString arrows[4] = {LoadStringToWstr(18442), LoadStringToWstr(18443), LoadStringToWstr(18444),
-                                      LoadStringToWstr(18445)};
+    static const QString arrows[4] = {LoadStringToWstr(IDS_ARROW_UP), LoadStringToWstr(IDS_ARROW_DOWN),
+                                      LoadStringToWstr(IDS_ARROW_LEFT), LoadStringToWstr(IDS_ARROW_RIGHT)};
     static const QString names[4] = {QStringLiteral("Up"), QStringLiteral("Down"), QStringLiteral("Left"),
                                      QStringLiteral("Right")};
     const QString br = QStringLiteral("<br />");

@@ -2,6 +2,7 @@
 
 #include "common/strings/string_table.h"
 
+#include "resource_ids.h"
 #include <QDir>
 
 namespace Kestrova {
@@ -34,7 +35,7 @@ QString ComposeFrameTitle(const FrameTitleParts& parts)
     text += parts.frameTitle;
     if (parts.recoveryPending) {
         // Loaded once and kept.
-        static const QString notice = LoadStringToWstr(5386);
+        static const QString notice = LoadStringToWstr(IDS_TITLE_RESTART_MANAGER_OFF);
         text += notice;
     }
     return text;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 
+#include "resource_ids.h"
 #include <algorithm>
 #include <map>
 
@@ -41,7 +42,7 @@ QString openBundle(int size)
         const QString folder = AfxCheckedProgramFolder();
         const QString path = QDir::toNativeSeparators(
             folder.isEmpty() ? IconDLL::bundleName(size) : QDir(folder).filePath(IconDLL::bundleName(size)));
-        theErrDlg.Append(5869, to_CString1(5869, path));
+        theErrDlg.Append(5869, to_CString1(IDS_ICON_RESOURCE_UNREADABLE, path));
     }
     return QString();
 }

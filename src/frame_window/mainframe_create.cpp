@@ -509,8 +509,9 @@ int MainFrame::OnCreate(CREATESTRUCT* cs)
             result = 0;
             return;
         }
-        const QString text = AfxLoadString(5857) + u'\n' + cause + QStringLiteral("\n\n") + AfxLoadString(4964);
-        AfxShowMessageBox(text, AfxLoadString(5856), MB_YESNO | MB_ICONERROR);
+        const QString text = AfxLoadString(IDS_MAIN_WINDOW_NOT_CREATED) + u'\n' + cause + QStringLiteral("\n\n") +
+                             AfxLoadString(IDS_MAIN_WINDOW_FAILURE_CAUSES);
+        AfxShowMessageBox(text, AfxLoadString(IDS_START_ERROR), MB_YESNO | MB_ICONERROR);
     });
     return result;
 }

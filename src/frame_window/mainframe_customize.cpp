@@ -159,7 +159,7 @@ LRESULT MainFrame::OnCreateToolbar(WPARAM wParam, LPARAM lParam)
     return guarded(toolbarSource, [&]() -> LRESULT {
         const LRESULT made = OnToolbarCreateNew(wParam, lParam);
         if (auto* bar = reinterpret_cast<CMFCToolBar*>(made))
-            bar->EnableCustomizeButton(true, customizeCommand, LoadStringToWstr(18688));
+            bar->EnableCustomizeButton(true, customizeCommand, LoadStringToWstr(IDS_CUSTOMIZE));
         return made;
     });
 }

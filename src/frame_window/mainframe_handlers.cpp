@@ -36,6 +36,7 @@
 #include <QPainter>
 #include <QUrl>
 
+#include "resource_ids.h"
 #include <cstring>
 #include <set>
 
@@ -91,7 +92,7 @@ QString MainFrame::BuildEmptyBackgroundHint(bool firstStart, const std::vector<R
 {
     QString hint;
     if (firstStart)
-        if (const QString first = AfxLoadString(5767); !first.isEmpty())
+        if (const QString first = AfxLoadString(IDS_WELCOME_FIRST_USE); !first.isEmpty())
             hint = first + QStringLiteral("\n\n\n");
     std::set<QString> lines;
     if (accelerators) {
@@ -109,7 +110,7 @@ QString MainFrame::BuildEmptyBackgroundHint(bool firstStart, const std::vector<R
         collect(32768, 57343);
     }
     if (!lines.empty())
-        if (const QString title = AfxLoadString(5766); !title.isEmpty()) {
+        if (const QString title = AfxLoadString(IDS_WELCOME_SHORTCUTS); !title.isEmpty()) {
             hint += title + QStringLiteral("\n\n");
             for (const QString& line : lines)
                 hint += line + QStringLiteral("\n\n");

@@ -345,7 +345,7 @@ void MainFrame::OnToggleSdiMode()
     const bool on = !settings.sdiMode.get();
     CMDIChildWndEx* active = MDIGetActive();
     if (on) {
-        if (ShowMessageBox(LoadStringToWstr(5378), MB_YESNO) != IDYES)
+        if (ShowMessageBox(LoadStringToWstr(IDS_SDI_MODE_CHOSEN), MB_YESNO) != IDYES)
             return;
         // Only the active document stays; a cancelled save question of
         // another cancels the switch.

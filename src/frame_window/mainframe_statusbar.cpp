@@ -9,6 +9,7 @@
 #include "afx/bar/status_bar.h"
 #include "afx/res/resources.h"
 
+#include "resource_ids.h"
 #include <QProgressBar>
 
 namespace Kestrova {
@@ -23,11 +24,11 @@ QString progressText(int kind)
 {
     switch (kind) {
     case 0: return {};
-    case 1: return AfxLoadString(5761);
-    case 2: return AfxLoadString(5762);
-    case 3: return AfxLoadString(5764);
-    case 4: return AfxLoadString(5763);
-    case 5: return AfxLoadString(5765);
+    case 1: return AfxLoadString(IDS_STATUS_READING_FILE);
+    case 2: return AfxLoadString(IDS_STATUS_WRITING_FILE);
+    case 3: return AfxLoadString(IDS_STATUS_MAKING_INNER_MASK);
+    case 4: return AfxLoadString(IDS_STATUS_MAKING_THUMBNAILS);
+    case 5: return AfxLoadString(IDS_STATUS_CONVERTING);
     default: return AfxLoadString(unsigned(kind));
     }
 }

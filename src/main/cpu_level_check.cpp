@@ -4,6 +4,7 @@
 #include "lib/simd/build_level.h"
 #include "os/cpu/cpu_features.h"
 
+#include "resource_ids.h"
 #include <QString>
 
 namespace Kestrova {
@@ -17,7 +18,7 @@ bool checkCpuLevelFor(std::int32_t build, std::int32_t processor, std::u16string
 {
     if (build >= 0 && processor >= build)
         return true;
-    const std::u16string text = LoadStringToU16(4097);
+    const std::u16string text = LoadStringToU16(IDS_CPU_LACKS_INSTRUCTIONS);
     if (text.empty())
         return false;
     const QString name = QString::fromLatin1(OS::cpuLevelName(build < 0 ? 0 : build));

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QtDebug>
 
+#include "resource_ids.h"
 #include <sys/stat.h>
 
 namespace Kestrova {
@@ -47,7 +48,10 @@ QString withoutExtension(const QString& name)
     return dot > 0 ? name.left(dot) : name;
 }
 
-void showProgress(int& counter, int total) { ShowSplashProgress(LoadStringToWstr(5384), counter, total); }
+void showProgress(int& counter, int total)
+{
+    ShowSplashProgress(LoadStringToWstr(IDS_READING_EARLIER_FILES), counter, total);
+}
 
 } // namespace
 

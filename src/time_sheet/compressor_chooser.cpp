@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "resource_ids.h"
 #include <climits>
 
 namespace Kestrova {
@@ -49,7 +50,7 @@ QString CodecText(std::uint32_t codec)
 
 CompressorChoices::CompressorChoices()
 {
-    entries_.push_back({LoadStringToWstr(18433), kMovieCodecDib, false, false, false});
+    entries_.push_back({LoadStringToWstr(IDS_MOVIE_ALL_FRAMES_UNCOMPRESSED), kMovieCodecDib, false, false, false});
     for (const OS::Video::AviEncoderInfo& e : OS::Video::aviVideoEncoders())
         entries_.push_back({QString::fromStdString(e.longName) + QStringLiteral(" (") + CodecText(e.codec) + u')',
                             e.codec, e.usesQuality, e.usesKeyFrames, e.usesDataRate});

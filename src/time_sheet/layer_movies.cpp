@@ -13,6 +13,7 @@
 #include "time_sheet/time_sheet_data.h"
 #include "time_sheet/time_sheet_export.h"
 
+#include "resource_ids.h"
 #include <map>
 
 namespace Kestrova {
@@ -64,8 +65,8 @@ bool TimeSheetData::CheckLayerCelImages(bool show)
     if (lines.isEmpty())
         return true;
     if (show)
-        ShowMessageBox(LoadStringToWstr(18513) + QStringLiteral("\n\n") + lines.join(u'\n'), MB_OK, boxIconForType,
-                       MessageBoxPos_CenterActive, QPoint(0, 0));
+        ShowMessageBox(LoadStringToWstr(IDS_NO_TARGET_CEL_IMAGES) + QStringLiteral("\n\n") + lines.join(u'\n'), MB_OK,
+                       boxIconForType, MessageBoxPos_CenterActive, QPoint(0, 0));
     return false;
 }
 
@@ -126,8 +127,8 @@ bool ConfirmDeleteExisting(const std::vector<fos::wpath_class>& paths)
     }
     if (existing.empty())
         return true;
-    return ShowMessageBox(LoadStringToWstr(18474) + u'\n' + FormatPathList(existing), MB_YESNO, boxIconForType,
-                          MessageBoxPos_CenterActive, QPoint(0, 0)) == IDYES;
+    return ShowMessageBox(LoadStringToWstr(IDS_FILES_EXIST_DELETE) + u'\n' + FormatPathList(existing), MB_YESNO,
+                          boxIconForType, MessageBoxPos_CenterActive, QPoint(0, 0)) == IDYES;
 }
 
 bool TimeSheetData::ChooseCompressorAndEncode(std::vector<fos::wpath_class>& paths, bool materials)
@@ -237,7 +238,7 @@ void TimeSheetData::SaveLayerMovies(const fos::wpath_class& folder, bool materia
         }
         if (written.empty())
             return;
-        AskOpenInFileManager(LoadStringToWstr(materials ? 18470 : 18471) + LoadStringToWstr(18467) +
+        AskOpenInFileManager(LoadStringToWstr(materials ? 18470 : 18471) + LoadStringToWstr(IDS_SAVED_SUFFIX) +
                                  QStringLiteral("\n\n") + FormatPathList(written),
                              written.front());
     });

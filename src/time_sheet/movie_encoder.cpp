@@ -6,6 +6,7 @@
 #include "common/strings/string_table.h"
 #include "os/file/file_access.h"
 #include "os/video/avi_writer.h"
+#include "resource_ids.h"
 #include "time_sheet/movie_frames.h"
 
 namespace Kestrova {
@@ -42,7 +43,7 @@ QString GetCompressorName(std::uint32_t codec)
 {
     const auto encoder = OS::Video::aviEncoderForCode(codec);
     if (!encoder)
-        return LoadStringToWstr(18433);
+        return LoadStringToWstr(IDS_MOVIE_ALL_FRAMES_UNCOMPRESSED);
     return QString::fromStdString(encoder->longName);
 }
 
@@ -99,7 +100,7 @@ QString MovieEncoder::WriteBitmap(std::int32_t position, std::int32_t count, con
     if (frame == nullptr)
         return QStringLiteral("wicBitmap is null");
     if (frame->width <= 0 || frame->height <= 0 || frame->rows.size() < frame->stride * std::size_t(frame->height))
-        return LoadStringToWstr(6608);
+        return LoadStringToWstr(IDS_MOVIE_BITMAP_SIZE_FAILED);
     if (!writer_)
         return QStringLiteral("psDst_ is null");
     QString text;

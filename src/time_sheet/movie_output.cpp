@@ -5,6 +5,7 @@
 #include "common/error/progress_dlg.h"
 #include "common/error/result.h"
 #include "common/strings/string_table.h"
+#include "resource_ids.h"
 #include "time_sheet/movie_encoder.h"
 #include "time_sheet/movie_frames.h"
 #include "time_sheet/time_sheet_data.h"
@@ -127,12 +128,12 @@ QString TimeSheetData::EncodeMovie(const fos::wpath_class& path, std::uint8_t im
 {
     cancelled = false;
     if (path.empty())
-        return LoadStringToWstr(18483);
+        return LoadStringToWstr(IDS_MOVIE_NO_FILE_PATH);
     const std::int32_t total = frameCount();
     if (total == 0)
-        return LoadStringToWstr(18484);
+        return LoadStringToWstr(IDS_SHEET_EMPTY);
     if (movie_.frameSize.width() <= 0 || movie_.frameSize.height() <= 0)
-        return LoadStringToWstr(18485);
+        return LoadStringToWstr(IDS_SHEET_NO_VALID_BITMAP);
     bool anyImage = false;
     for (const TimeSheetLayer& layer : layers_) {
         const auto& map = layer.imageMap(imageKind_);
@@ -146,7 +147,7 @@ QString TimeSheetData::EncodeMovie(const fos::wpath_class& path, std::uint8_t im
             break;
     }
     if (!anyImage)
-        return LoadStringToWstr(18486);
+        return LoadStringToWstr(IDS_NO_SHOWABLE_CEL);
     ProgressDlg progress;
     const bool shown = StartMovieProgress(progress, total);
     MovieEncoder encoder;

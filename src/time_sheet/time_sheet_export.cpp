@@ -8,6 +8,7 @@
 #include "common/strings/string_table.h"
 #include "time_sheet/time_sheet_data.h"
 
+#include "resource_ids.h"
 #include <charconv>
 #include <ctime>
 #include <stdexcept>
@@ -337,7 +338,7 @@ void TimeSheetExport::WriteCsv() const { write(CsvBytes()); }
 
 void AskOpenInFileManager(QString message, const fos::wpath_class& path)
 {
-    message += u'\n' + LoadStringToWstr(18475);
+    message += u'\n' + LoadStringToWstr(IDS_OPEN_FILE_MANAGER_TO_CHECK);
     if (ShowMessageBox(message, MB_YESNO, 0, MessageBoxPos_CenterActive, QPoint(0, 0)) == IDYES)
         OS::openFiler(path.toQString());
 }
@@ -377,8 +378,8 @@ bool TimeSheetData::Export(const fos::wpath_class& path, const std::int64_t& cha
     }
     if (!exported)
         return false;
-    AskOpenInFileManager(LoadStringToWstr(18466) + QStringLiteral("\n\n") + LoadStringToWstr(18469) +
-                             QStringLiteral("\n  ") + path.toQString() + u'\n',
+    AskOpenInFileManager(LoadStringToWstr(IDS_EXPORT_FINISHED) + QStringLiteral("\n\n") +
+                             LoadStringToWstr(IDS_TIME_SHEET_FILE) + QStringLiteral("\n  ") + path.toQString() + u'\n',
                          path);
     return true;
 }

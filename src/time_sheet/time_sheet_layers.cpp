@@ -9,6 +9,7 @@
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
 
+#include "resource_ids.h"
 #include <algorithm>
 
 namespace Kestrova {
@@ -93,7 +94,7 @@ bool PickCelFolder(fos::wpath_class& folder, fos::wpath_class& celName, const fo
     if (!start.empty())
         section.folder.set(start);
     fos::wpath_class picked;
-    if (!Dialog::openFile(picked, section, LoadStringToWstr(18448), parent))
+    if (!Dialog::openFile(picked, section, LoadStringToWstr(IDS_CHOOSE_ONE_PAINT_IMAGE), parent))
         return false;
     const fos::wpath_class cut = CutPath::toCutDir(picked);
     if (cut.empty()) {
@@ -155,8 +156,8 @@ bool TimeSheetData::RemoveLayers(const std::set<std::int32_t>& indices, bool ask
         }
         if (names.isEmpty())
             return false;
-        if (ShowMessageBox(names + u' ' + LoadStringToWstr(18465), MB_YESNO, boxIconForType, boxPosition, boxPoint) !=
-            IDYES)
+        if (ShowMessageBox(names + u' ' + LoadStringToWstr(IDS_CONFIRM_REMOVE_CELS), MB_YESNO, boxIconForType,
+                           boxPosition, boxPoint) != IDYES)
             return false;
     }
     for (auto it = indices.rbegin(); it != indices.rend(); ++it) {

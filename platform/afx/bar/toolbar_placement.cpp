@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
@@ -73,6 +74,33 @@ static void layOutInRows(QToolBar* bar, bool rows)
         QMetaObject::invokeMethod(layout, "setExpanded", Q_ARG(bool, rows));
 }
 
+// Keeps the layout of a docked bar's window from running until it is let
+// go, and then runs it once.
+class WindowLayoutHold {
+public:
+    explicit WindowLayoutHold(QWidget* bar)
+    {
+        QWidget* window = bar->window();
+        layout_ = window != bar ? window->layout() : nullptr;
+        if (layout_ && layout_->isEnabled())
+            layout_->setEnabled(false);
+        else
+            layout_ = nullptr;
+    }
+    ~WindowLayoutHold()
+    {
+        if (!layout_)
+            return;
+        layout_->setEnabled(true);
+        layout_->activate();
+    }
+    WindowLayoutHold(const WindowLayoutHold&) = delete;
+    WindowLayoutHold& operator=(const WindowLayoutHold&) = delete;
+
+private:
+    QPointer<QLayout> layout_;
+};
+
 // A bar takes the size of its buttons; a floating one all of them (a
 // window's adjustSize would stop at two thirds of the screen and hide the
 // rest behind the extension button), in one row while that fits the work
@@ -84,6 +112,11 @@ static void fitSize(QToolBar* bar, const QPoint* place = nullptr)
     // One row first: the rows' layout answers no size of its own.
     layOutInRows(bar, false);
     if (!bar->isWindow()) {
+        // Qt's toolbar layout shows the buttons that fit one by one, and
+        // each show lays out every layout up to the window again: the main
+        // window's docks and bars once a button. The window's layout waits
+        // until the bar has its size and then runs once.
+        WindowLayoutHold hold(bar);
         bar->adjustSize();
         return;
     }

@@ -11,6 +11,7 @@
 #include "d2d/d2dresource/frame_calls.h"
 #include "main/celvane_app.h"
 
+#include "resource_ids.h"
 #include <algorithm>
 #include <ctime>
 #include <iterator>
@@ -235,7 +236,7 @@ void D2DViewBitmap::AppendMemoryNote(QString& text, std::uint64_t freeBytes)
     const QString figure = OS::toDisplayString(need);
     if (figure.isEmpty())
         return;
-    text += QStringLiteral("\n\n") + to_CString1(6904, figure);
+    text += QStringLiteral("\n\n") + to_CString1(IDS_VIEW_NEEDS_FREE_MEMORY, figure);
 }
 
 void D2DViewBitmap::UpdateGpuUsage(const bool& refreshStatus)

@@ -13,6 +13,7 @@
 #include "lib/image/file_convert.h"
 #include "main/celvane_app.h"
 
+#include "resource_ids.h"
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -256,7 +257,8 @@ bool D2DViewBitmap::SaveAs(const fos::wpath_class& target)
         return false;
     const SaveFormat format = saveFormatOf(target);
     if (format == SaveFormat::None) {
-        theErrDlg.Append(idSaveAs, target.toQString() + QLatin1Char('\n') + LoadStringToWstr(6906));
+        theErrDlg.Append(idSaveAs,
+                         target.toQString() + QLatin1Char('\n') + LoadStringToWstr(IDS_SAVE_EXTENSION_UNSUPPORTED));
         return false;
     }
     const std::set<D2DView*> shown = views;

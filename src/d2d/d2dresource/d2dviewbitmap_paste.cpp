@@ -14,6 +14,7 @@
 #include "document_view/tool/paint_tool/color_tool/toolpaintreplacecolors.h"
 #include "frame_window/mainframe.h"
 #include "main/celvane_app.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
@@ -312,7 +313,8 @@ void D2DViewBitmap::TransferLines()
             if (paintPath.empty())
                 return;
             if (!fos::is_regular(fos::status(paintPath))) {
-                if (ShowMessageBox(to_CString1(6657, paintPath.toQString()), MB_YESNO) != IDYES)
+                if (ShowMessageBox(to_CString1(IDS_PAINT_IMAGE_MISSING_CREATE, paintPath.toQString()), MB_YESNO) !=
+                    IDYES)
                     return;
                 // A new paint image is unpainted white: 0 would be saved as
                 // black, one of the trace colours.

@@ -4,6 +4,7 @@
 #include "common/error/ladder.h"
 #include "common/strings/string_table.h"
 
+#include "resource_ids.h"
 #include <cassert>
 #include <stdexcept>
 
@@ -93,7 +94,7 @@ bool D2DViewData::LoadImage(const fos::wpath_class& filePath)
     bool loaded = false;
     RunInErrorLadder(errorText, {sourceName, __LINE__, QString(), filePath.toQString()}, [&] {
         if (currentSet().HasImage()) {
-            errorText += LoadStringToWstr(6900);
+            errorText += LoadStringToWstr(IDS_IMAGE_ALREADY_LOADED);
             return;
         }
         loaded = currentContext().OpenImage(filePath, false);
@@ -118,7 +119,7 @@ bool D2DViewData::LoadImageFromBitmap(const ImgBase32& bitmap)
     bool loaded = false;
     RunInErrorLadder(errorText, {sourceName, __LINE__, QString(), QString()}, [&] {
         if (currentSet().HasImage()) {
-            errorText += LoadStringToWstr(6900);
+            errorText += LoadStringToWstr(IDS_IMAGE_ALREADY_LOADED);
             return;
         }
         loaded = currentContext().LoadFromBitmap(bitmap);

@@ -4,6 +4,7 @@
 #include "common/error/ladder.h"
 #include "common/strings/string_table.h"
 
+#include "resource_ids.h"
 #include <random>
 
 namespace Kestrova {
@@ -22,11 +23,11 @@ ErrorSite siteAt(int line) { return {sourceName, line, QString(), QString()}; }
 bool refusedPath(const fos::wpath_class& filePath)
 {
     if (filePath.empty()) {
-        theErrDlg.Append(idLoad, LoadStringToWstr(6898));
+        theErrDlg.Append(idLoad, LoadStringToWstr(IDS_IMAGE_PATH_NOT_SET));
         return true;
     }
     if (!fos::exists(fos::status(filePath))) {
-        theErrDlg.Append(idLoad, LoadStringToWstr(6899) + QLatin1Char('\n') + filePath.toQString());
+        theErrDlg.Append(idLoad, LoadStringToWstr(IDS_IMAGE_FILE_MISSING) + QLatin1Char('\n') + filePath.toQString());
         return true;
     }
     return false;
@@ -109,11 +110,11 @@ bool D2DViewDataContext::OpenImage(const fos::wpath_class& filePath, const bool&
 bool D2DViewDataContext::OpenImageFrom(const D2DViewBitmap& source, const fos::wpath_class& filePath)
 {
     if (filePath.empty()) {
-        theErrDlg.Append(idLoad, LoadStringToWstr(6898));
+        theErrDlg.Append(idLoad, LoadStringToWstr(IDS_IMAGE_PATH_NOT_SET));
         return false;
     }
     if (!source.HasImage()) {
-        theErrDlg.Append(idLoad, LoadStringToWstr(6907));
+        theErrDlg.Append(idLoad, LoadStringToWstr(IDS_NO_IMAGE_DATA));
         return false;
     }
     QString errorText;

@@ -61,7 +61,7 @@ bool BuildDirsDlg::OnInitDialog()
 {
     UiDialog::OnInitDialog();
     if (!updateOnly)
-        SetDlgItemText(textId, LoadStringToWstr(12592));
+        SetDlgItemText(textId, LoadStringToWstr(IDS_REBUILD_ALL_CUTS));
     FillList({});
     SetButtons();
     return true;
@@ -82,7 +82,7 @@ bool BuildDirsDlg::AddFolder(const fos::wpath_class& folder)
                 return;
             CutPath cut;
             if (cut.setDir(cutDir) && cut.countLineFile() + cut.countPaintFile() == 0) {
-                ShowMessageBox(to_CString1(12784, cutDir.toQString()), MB_OK | MB_ICONWARNING);
+                ShowMessageBox(to_CString1(IDS_FOLDER_NOT_A_CUT_FOLDER, cutDir.toQString()), MB_OK | MB_ICONWARNING);
                 return;
             }
         }
@@ -145,7 +145,7 @@ void BuildDirsDlg::OnAdd()
     fos::wpath_class folder =
         caret >= 0 && caret < int(cuts.size()) ? cuts[std::size_t(caret)]->cut().dir() : fos::wpath_class();
     static Property::FileDialogSection section(QStringLiteral("BuildDirsDialog"), QString(), QString());
-    if (!Dialog::openFolder(folder, section, LoadStringToWstr(5901), this))
+    if (!Dialog::openFolder(folder, section, LoadStringToWstr(IDS_CHOOSE_EXISTING_CUT_FOLDER), this))
         return;
     AddChosen(folder);
 }

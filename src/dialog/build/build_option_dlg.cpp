@@ -87,10 +87,10 @@ bool BuildOptionDlg::OnInitDialog()
         return list.widget()->width() - 2 * (frame ? frame->frameWidth() : 0);
     };
     const int width = clientWidth(*settingsList);
-    settingsList->InsertColumn(0, LoadStringToWstr(13312), 0, width / 2);
-    settingsList->InsertColumn(1, LoadStringToWstr(13313), 0);
+    settingsList->InsertColumn(0, LoadStringToWstr(IDS_SETTINGS_FILE_NAME), 0, width / 2);
+    settingsList->InsertColumn(1, LoadStringToWstr(IDS_TARGET_CEL), 0);
     const int scroll = cellList->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    cellList->InsertColumn(0, LoadStringToWstr(13314), 0, clientWidth(*cellList) - scroll);
+    cellList->InsertColumn(0, LoadStringToWstr(IDS_CEL_SELECTION), 0, clientWidth(*cellList) - scroll);
     RefreshAll({});
     return true;
 }
@@ -199,7 +199,8 @@ bool BuildOptionDlg::acceptName(const QString& name)
 void BuildOptionDlg::showNameBalloon()
 {
     if (nameEdit)
-        nameEdit->ShowBalloonTip(LoadStringToWstr(13319), LoadStringToWstr(13318) + s_forbidden, TTI_ERROR);
+        nameEdit->ShowBalloonTip(LoadStringToWstr(IDS_FORBIDDEN_CHARACTERS_SETTINGS),
+                                 LoadStringToWstr(IDS_FORBIDDEN_SETTINGS_NAME_CHARACTERS) + s_forbidden, TTI_ERROR);
 }
 
 void BuildOptionDlg::OnAdd()
@@ -255,7 +256,7 @@ void BuildOptionDlg::OnDelete()
         if (!entry)
             return;
         const fos::wpath_class path = entry->path;
-        const QString question = path.leaf().str() + LoadStringToWstr(13317);
+        const QString question = path.leaf().str() + LoadStringToWstr(IDS_CONFIRM_DELETE_SETTINGS);
         if (ShowMessageBox(question, MB_YESNO, 0, 0) == IDYES && model.options.DeleteSettings(path))
             RefreshAll({});
     });

@@ -1,16 +1,20 @@
 #include "dialog/build/build_option_model.h"
 
 #include "common/strings/string_table.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
-BuildOptionModel::BuildOptionModel(BuildOptions& options) : options(options), defaultLabel_(LoadStringToWstr(13315)) {}
+BuildOptionModel::BuildOptionModel(BuildOptions& options)
+    : options(options), defaultLabel_(LoadStringToWstr(IDS_DEFAULT_VALUE))
+{
+}
 
 QString BuildOptionModel::DefaultLabel(std::size_t take) const
 {
     if (take == 0)
         return defaultLabel_;
-    return LoadStringToWstr(13316).replace(QStringLiteral("%1"), QString::number(take)) + defaultLabel_;
+    return LoadStringToWstr(IDS_RETAKE_OF).replace(QStringLiteral("%1"), QString::number(take)) + defaultLabel_;
 }
 
 void BuildOptionModel::addRow(std::vector<ListRow>& rows, const fos::wpath_class& path, std::size_t take,

@@ -8,6 +8,7 @@
 #include "common/strings/string_table.h"
 #include "dialog/prop/prop_sheet_build.h"
 
+#include "resource_ids.h"
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -83,11 +84,11 @@ QString settingsVersionNotice(std::int32_t lowest, std::int32_t own)
     // Versions up to 14999 are those of the old image library; the notice
     // of it is for files older than this program only.
     if (lowest < own && lowest <= 14999)
-        return LoadStringToWstr(5200) + LoadStringToWstr(12304);
+        return LoadStringToWstr(IDS_SETTINGS_FROM_VERSION_1_5) + LoadStringToWstr(IDS_BUILD_EFFECTS_CHANGED);
     if (lowest < own)
-        return LoadStringToWstr(5201);
+        return LoadStringToWstr(IDS_SETTINGS_FROM_OLDER_VERSION);
     if (lowest > own)
-        return LoadStringToWstr(5202);
+        return LoadStringToWstr(IDS_SETTINGS_FROM_NEWER_VERSION);
     return QString();
 }
 
@@ -303,8 +304,8 @@ bool BuildOptions::EditSettings(const fos::wpath_class& path)
         BuildSection* section = FindSectionByName(path);
         if (!section)
             return;
-        const QString title =
-            LoadStringToWstr(12288) + QStringLiteral(" - [ ") + path.leaf().str() + QStringLiteral(" ]");
+        const QString title = LoadStringToWstr(IDS_BUILD_BASIC_SETTINGS) + QStringLiteral(" - [ ") + path.leaf().str() +
+                              QStringLiteral(" ]");
         Property::PropSheetBuild sheet(title, *section, &editable, nullptr);
         if (sheet.DoModal() == IDOK && editable) {
             Save(false);

@@ -3,19 +3,20 @@
 #include "main/celvane_app.h"
 
 #include "common/strings/string_table.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
 ConvertWizard::ConvertWizard(ConvertData* data, const ConvertTable::ReplaceMap& colors, CWnd* parent)
-    : UiPropertySheet(LoadStringToWstr(6336), parent), pageNew(data, colors), pageCheckWrite(data, false),
-      pageLast(data, &pageNew, false)
+    : UiPropertySheet(LoadStringToWstr(IDS_REPLACE_OUTPUT_DESTINATION), parent), pageNew(data, colors),
+      pageCheckWrite(data, false), pageLast(data, &pageNew, false)
 {
     addPages();
 }
 
 ConvertWizard::ConvertWizard(ConvertData* data, const ConvertTable::ColorSet& colors, CWnd* parent)
-    : UiPropertySheet(LoadStringToWstr(6341), parent), pageNew(data, colors), pageCheckWrite(data, true),
-      pageLast(data, &pageNew, true)
+    : UiPropertySheet(LoadStringToWstr(IDS_EXTRACT_OUTPUT_DESTINATION), parent), pageNew(data, colors),
+      pageCheckWrite(data, true), pageLast(data, &pageNew, true)
 {
     addPages();
 }

@@ -139,7 +139,7 @@ void ExportDirsDlg::FillList()
             continue;
         QString text = cuts[i]->dir().toQString();
         if (!one && rowFlags[i] != one)
-            text = QStringLiteral("%1 (%2)").arg(text, LoadStringToWstr(16544));
+            text = QStringLiteral("%1 (%2)").arg(text, LoadStringToWstr(IDS_CHECK_DESTINATION_FOLDER));
         const int row = list->AddString(text);
         list->SetItemData(row, i);
         if (selected.count(i))
@@ -199,10 +199,12 @@ void ExportDirsDlg::AddChosen(const fos::wpath_class& folder)
         const QString head = cutDir.toQString() + QStringLiteral("\n\n");
         for (const char16_t* old : {u"Celvane.cut", u"TolmiProjectU.dat", u"TolmiProject.dat"})
             if (QFileInfo((cutDir / old).toQString()).isFile()) {
-                ShowMessageBox(head + to_CString1(16629, QString::fromUtf16(old)), MB_OK | MB_ICONWARNING);
+                ShowMessageBox(head + to_CString1(IDS_FOLDER_HOLDS_OLD_CUT_FILE, QString::fromUtf16(old)),
+                               MB_OK | MB_ICONWARNING);
                 return;
             }
-        ShowMessageBox(head + to_CString1(16628, QStringLiteral("Cut.ini")), MB_OK | MB_ICONWARNING);
+        ShowMessageBox(head + to_CString1(IDS_FOLDER_HOLDS_CUT_FILE, QStringLiteral("Cut.ini")),
+                       MB_OK | MB_ICONWARNING);
     });
 }
 
@@ -240,7 +242,7 @@ void ExportDirsDlg::OnAdd()
 {
     fos::wpath_class folder = mainSection().lastAddedCutFolder.get();
     static Property::FileDialogSection section(QStringLiteral("ExportDirsDialog"), QString(), QString());
-    if (!Dialog::openFolder(folder, section, LoadStringToWstr(5901), this))
+    if (!Dialog::openFolder(folder, section, LoadStringToWstr(IDS_CHOOSE_EXISTING_CUT_FOLDER), this))
         return;
     AddChosen(folder);
 }
@@ -259,7 +261,7 @@ void ExportDirsDlg::OnBrowse()
     guarded(__LINE__, [&] {
         fos::wpath_class folder = mainSection().exportBatchFolder.get();
         static Property::FileDialogSection section(QStringLiteral("ExportBatchFolderDialog"), QString(), QString());
-        if (!Dialog::openFolder(folder, section, LoadStringToWstr(16400), this) || folder.empty())
+        if (!Dialog::openFolder(folder, section, LoadStringToWstr(IDS_CHOOSE_EXPORT_FOLDER), this) || folder.empty())
             return;
         mainSection().exportBatchFolder.set(folder);
         acceptedText_ = folder.toQString();
@@ -324,8 +326,9 @@ bool ExportDirsDlg::AcceptFolderText(const QString& text)
 void ExportDirsDlg::showFolderBalloon()
 {
     if (folderEdit)
-        folderEdit->ShowBalloonTip(LoadStringToWstr(4291), LoadStringToWstr(4292) + ExportDlgModel::refusedPathChars(),
-                                   TTI_ERROR);
+        folderEdit->ShowBalloonTip(
+            LoadStringToWstr(IDS_FORBIDDEN_CHARACTERS),
+            LoadStringToWstr(IDS_FORBIDDEN_FILE_NAME_CHARACTERS) + ExportDlgModel::refusedPathChars(), TTI_ERROR);
 }
 
 void ExportDirsDlg::OnOK()
@@ -359,7 +362,8 @@ void ExportDirsDlg::OnOK()
                 continue;
             const fos::wpath_class target = folder / cut->dir().leaf();
             if (!File::chkFolder(target, 0) && !File::makeFolder(target)) {
-                ShowMessageBox(LoadStringToWstr(16627) + target.toQString(), MB_OK | MB_ICONERROR);
+                ShowMessageBox(LoadStringToWstr(IDS_DESTINATION_FOLDER_ERROR) + target.toQString(),
+                               MB_OK | MB_ICONERROR);
                 return;
             }
             cut->setExportPath(target.toQString());

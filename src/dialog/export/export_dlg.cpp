@@ -123,7 +123,7 @@ bool CExportDlg::OnInitDialog()
     CheckDlgButton(allId, model.settings().isUpdateAll() ? BST_CHECKED : BST_UNCHECKED);
     ShowGroups();
     if (fromBatch)
-        SetDlgItemText(IDOK, LoadStringToWstr(16432));
+        SetDlgItemText(IDOK, LoadStringToWstr(IDS_DECIDE));
     if (commonFolder)
         for (UINT id : {folderLabelId, pathId, browseId, folderNoteId, cutFolderId})
             if (CWnd* control = GetDlgItem(id))
@@ -210,7 +210,7 @@ void CExportDlg::FillPathList()
     QComboBox* combo = pathList->combo();
     if (commonFolder) {
         combo->clear();
-        combo->setEditText(LoadStringToWstr(16448));
+        combo->setEditText(LoadStringToWstr(IDS_BATCH_DESTINATION_CHOSEN));
     } else {
         combo->clear();
         for (const QString& entry : model.pathEntries())
@@ -286,14 +286,14 @@ void CExportDlg::OnKeyCommand(UINT id)
     }
     case ID_EXPORT_KEY_DELETE:
         if (!model.canEditKey() ||
-            ShowMessageBox(QStringLiteral("[%1] : %2").arg(s.curBgName(), LoadStringToWstr(4176)), MB_YESNO,
-                           boxIconForType) != IDYES)
+            ShowMessageBox(QStringLiteral("[%1] : %2").arg(s.curBgName(), LoadStringToWstr(IDS_CONFIRM_DELETE)),
+                           MB_YESNO, boxIconForType) != IDYES)
             return;
         s.eraseBgKey(s.bgKey());
         break;
     case ID_EXPORT_KEY_READ_CSV: {
         auto [colors, names] = keyArrays(s);
-        if (!LoadColorKeyList(colors, names, int(ExportDlgModel::white), LoadStringToWstr(4192), this))
+        if (!LoadColorKeyList(colors, names, int(ExportDlgModel::white), LoadStringToWstr(IDS_COLOR_WHITE), this))
             return;
         s.setBgKeysMap(ExportDlgModel::keysFromArrays(colors, names));
         break;
@@ -320,7 +320,7 @@ void CExportDlg::OnBrowse()
     const fos::wpath_class full = model.settings().exportFullPath();
     fos::wpath_class folder = File::chkFolder(full, 0) ? full : model.settings().dir();
     static Property::FileDialogSection section(QStringLiteral("ExportFolderDialog"), QString(), QString());
-    if (!Dialog::openFolder(folder, section, LoadStringToWstr(16400), this))
+    if (!Dialog::openFolder(folder, section, LoadStringToWstr(IDS_CHOOSE_EXPORT_FOLDER), this))
         return;
     model.settings().setExportPath(folder.toQString());
     if (pathList) {
@@ -348,8 +348,8 @@ bool CExportDlg::AcceptPathText(const QString& text)
 
 void CExportDlg::showPathBalloon()
 {
-    balloonTitle = LoadStringToWstr(4291);
-    balloonText = LoadStringToWstr(4292) + ExportDlgModel::refusedPathChars();
+    balloonTitle = LoadStringToWstr(IDS_FORBIDDEN_CHARACTERS);
+    balloonText = LoadStringToWstr(IDS_FORBIDDEN_FILE_NAME_CHARACTERS) + ExportDlgModel::refusedPathChars();
     ++balloons;
     if (!pathList)
         return;

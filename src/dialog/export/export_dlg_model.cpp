@@ -2,6 +2,7 @@
 
 #include "common/file/file.h"
 #include "common/strings/string_table.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
@@ -94,7 +95,7 @@ QStringList ExportDlgModel::pathEntries() const
     for (const auto& path : settings_.exportPathHistory())
         entries << path;
     if (!entries.isEmpty())
-        entries << LoadStringToWstr(16416);
+        entries << LoadStringToWstr(IDS_CLEAR_HISTORY);
     return entries;
 }
 

@@ -270,7 +270,7 @@ void PropPageEdit::browse()
     folderDialog_.folder.set(folder);
     // A folder that cannot be written into brings the dialog back.
     for (;;) {
-        if (!Dialog::openFolder(folder, folderDialog_, LoadStringToWstr(7472), this))
+        if (!Dialog::openFolder(folder, folderDialog_, LoadStringToWstr(IDS_CHOOSE_UNDO_FOLDER), this))
             return;
         if (File::chkFolder(folder, -1))
             break;
@@ -442,13 +442,14 @@ bool PropPageBuild::Clicked(UINT id)
 {
     if (id == IDC_BUTTON_1 || id == IDC_BUTTON_2) {
         static const bool editable = true;
-        PropSheetBuild sheet(LoadStringToWstr(12288), id == IDC_BUTTON_1 ? linePaint : paintOnly, &editable, this);
+        PropSheetBuild sheet(LoadStringToWstr(IDS_BUILD_BASIC_SETTINGS), id == IDC_BUTTON_1 ? linePaint : paintOnly,
+                             &editable, this);
         sheet.DoModal();
         return true;
     }
     if (id == IDC_BUTTON_3) {
         CColorPaletteDlg dialog(this);
-        dialog.SetTitle(LoadStringToWstr(5646));
+        dialog.SetTitle(LoadStringToWstr(IDS_CHOOSE_A_COLOR));
         dialog.HideNameField();
         dialog.SetColor(color);
         if (dialog.DoModal() == IDOK)
@@ -508,7 +509,7 @@ bool PropPageThread::Clicked(UINT id)
         const fos::wpath_class folder = dialog.folder.get();
         const int filterIndex = dialog.filterIndex.get();
         fos::wpath_class path = jobDoneSound;
-        if (Dialog::openFile(path, dialog, LoadStringToWstr(7440), this)) {
+        if (Dialog::openFile(path, dialog, LoadStringToWstr(IDS_CHOOSE_SOUND), this)) {
             jobDoneSound = path;
             dialog.folder.set(folder);
             dialog.filterIndex.set(filterIndex);
@@ -610,7 +611,7 @@ struct PropSheet::Pages {
     PropPagePlayer player;
 };
 
-PropSheet::PropSheet(CWnd* parent) : UiPropertySheet(LoadStringToWstr(4195), parent, 0), pages_(new Pages)
+PropSheet::PropSheet(CWnd* parent) : UiPropertySheet(LoadStringToWstr(IDS_PREFERENCES), parent, 0), pages_(new Pages)
 {
     m_psh.dwFlags |= PSH_NOAPPLYNOW;
     for (CPropertyPage* page :

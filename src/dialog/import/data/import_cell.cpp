@@ -14,6 +14,7 @@
 
 #include <QStringList>
 
+#include "resource_ids.h"
 #include <algorithm>
 #include <mutex>
 #include <unistd.h>
@@ -128,7 +129,7 @@ bool roomMessage(const QString& name, std::int32_t have, std::int32_t count, std
 {
     if (std::int64_t(have) + count <= limit)
         return true;
-    message = FormatString(LoadStringToWstr(9717),
+    message = FormatString(LoadStringToWstr(IDS_CEL_COUNT_ADD),
                            {name, QString::number(have), QString::number(count), QString::number(limit)});
     return false;
 }
@@ -457,18 +458,19 @@ bool ImportCell::LocateSourceFile(fos::wpath_class& path, std::map<fos::wpath_cl
             ShowMessageBox(error, MB_OK);
         }
         const fos::wpath_class missing(text);
-        ShowMessageBox(text + QStringLiteral("\n") + LoadStringToWstr(9457), MB_OK);
+        ShowMessageBox(text + QStringLiteral("\n") + LoadStringToWstr(IDS_BINARIZED_SCANS_NOT_FOUND), MB_OK);
         const QString name = missing.leaf();
         for (;;) {
             fos::wpath_class folder = Property::theProp.importFileDialog.folder.get();
-            if (!Dialog::openFolder(folder, Property::theProp.importFileDialog, to_CString1(9312, text), parent))
+            if (!Dialog::openFolder(folder, Property::theProp.importFileDialog,
+                                    to_CString1(IDS_CHOOSE_MOVE_DESTINATION, text), parent))
                 return;
             Property::theProp.importFileDialog.folder.set(folder);
             if (name.isEmpty())
                 continue;
             const fos::wpath_class candidate = folder / fos::wpath_class(name);
             if (!readable(candidate)) {
-                ShowMessageBox(to_CString2(9458, folder.toQString(), name), MB_OK);
+                ShowMessageBox(to_CString2(IDS_FOLDER_LACKS_FILES, folder.toQString(), name), MB_OK);
                 continue;
             }
             error.clear();
@@ -545,7 +547,7 @@ char16_t LastSuffixLetter() { return suffixSetting(Property::theProp.mainSection
 void LoadParentAlphabet()
 {
     if (parentAlphabet.isEmpty())
-        parentAlphabet = LoadStringToWstr(8208).left(importParentLimit);
+        parentAlphabet = LoadStringToWstr(IDS_IROHA_KANA).left(importParentLimit);
 }
 
 const QString& ParentAlphabet()

@@ -16,6 +16,7 @@
 #include "common/strings/string_table.h"
 #include "common/strings/text.h"
 
+#include "resource_ids.h"
 #include <algorithm>
 
 namespace Kestrova {
@@ -77,7 +78,7 @@ void ImportAllCellData::ReadSettingsFile(const fos::wpath_class& path)
     Property::IO io(cellSectionName(), oldCellSectionNames());
     if (!io.open(store)) {
         if (store.existed()) {
-            ShowMessageBox(to_CString2(8738, path.toQString(), cellSectionName()), MB_OK);
+            ShowMessageBox(to_CString2(IDS_CEL_NUMBER_SECTION_MISSING, path.toQString(), cellSectionName()), MB_OK);
             return;
         }
         AfxThrowFileException(CFileException::fileNotFound, -1, path.toQString());
@@ -234,7 +235,7 @@ bool ImportAllCellData::LoadAndRelink(CWnd* owner)
                     changes += from.toQString() + QStringLiteral(" ---> ") + to.toQString() + QStringLiteral("\n");
             fos::wpath_class target = settingsPath;
             target.replace_extension(QStringLiteral(".ini"));
-            if (ShowMessageBox(to_CString2(9237, changes, target.toQString()), MB_YESNO) == IDYES)
+            if (ShowMessageBox(to_CString2(IDS_SCAN_FOLDERS_CHANGED, changes, target.toQString()), MB_YESNO) == IDYES)
                 Save();
         }
         loadedPath = settingsPath;

@@ -11,6 +11,7 @@
 #include "common/strings/string_table.h"
 #include "common/strings/text.h"
 
+#include "resource_ids.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -569,7 +570,8 @@ bool ImportData::SetSelectedEntryFlags(const CComboBox& cellCombo, CListBox& num
         applied = true;
     });
     if (applied && !report.isEmpty())
-        ShowMessageBox(QStringLiteral("%1\n%2").arg(report, LoadStringToWstr(9712)), MB_OK, 0, 0, QPoint(0, 0));
+        ShowMessageBox(QStringLiteral("%1\n%2").arg(report, LoadStringToWstr(IDS_COMPOSITE_SLIP_ALREADY_SET)), MB_OK, 0,
+                       0, QPoint(0, 0));
     return applied;
 }
 

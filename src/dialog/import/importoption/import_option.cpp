@@ -6,6 +6,7 @@
 #include "common/product/product.h"
 #include "common/strings/string_table.h"
 
+#include "resource_ids.h"
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -177,11 +178,11 @@ void ImportOption::WarnOtherVersion()
         return;
     QString text;
     if (codeVersion < 15000)
-        text = LoadStringToWstr(5200) + LoadStringToWstr(10192);
+        text = LoadStringToWstr(IDS_SETTINGS_FROM_VERSION_1_5) + LoadStringToWstr(IDS_BINARIZE_RESULT_MAY_DIFFER);
     else if (codeVersion < key_Celvane_CodeVersionInt)
-        text = LoadStringToWstr(5201);
+        text = LoadStringToWstr(IDS_SETTINGS_FROM_OLDER_VERSION);
     else
-        text = LoadStringToWstr(5202);
+        text = LoadStringToWstr(IDS_SETTINGS_FROM_NEWER_VERSION);
     ShowMessageBox(text, MB_OK);
     codeVersion = key_Celvane_CodeVersionInt;
 }

@@ -6,6 +6,7 @@
 #include "dialog/build/build_option_dlg.h"
 #include "dialog/build/build_options.h"
 
+#include "resource_ids.h"
 #include <algorithm>
 #include <new>
 #include <utility>
@@ -61,7 +62,7 @@ QString ColorToText(std::uint32_t color)
     if (color >> 24)
         return QStringLiteral("N/A");
     if (color == 0) {
-        static const QString black = LoadStringToWstr(4193);
+        static const QString black = LoadStringToWstr(IDS_COLOR_BLACK);
         return black;
     }
     return QStringLiteral("%1, %2, %3").arg(color & 0xFF).arg(color >> 8 & 0xFF).arg(color >> 16 & 0xFF);

@@ -184,15 +184,16 @@ void PropertyGridCtrl::OnSize(UINT type, int cx, int cy)
 
 BuildPanelPrivate::BuildPanelPrivate(BuildPanel* owner_, BuildPanelData* data_)
     : owner(owner_), data(data_), layerModel(owner_, data_), selectModel(owner_, data_), convertModel(owner_, data_),
-      arrowText(LoadStringToWstr(6278)), convertLabelText(LoadStringToWstr(13573)),
-      selectLabelText(LoadStringToWstr(13574)), targetPrefixText(LoadStringToWstr(13322)),
-      readOnlySuffixText(LoadStringToWstr(13570)),
+      arrowText(LoadStringToWstr(IDS_BUILD_ARROW)), convertLabelText(LoadStringToWstr(IDS_BUILD_REPLACE_COLOR)),
+      selectLabelText(LoadStringToWstr(IDS_BUILD_RANGE_COLOR)),
+      targetPrefixText(LoadStringToWstr(IDS_BUILD_TARGET_CELS)),
+      readOnlySuffixText(LoadStringToWstr(IDS_READ_ONLY_SUFFIX)),
       metrics(BuildPanelMetrics::Initial(OS::Font::g_panelPoint, OS::dpiMulX(), OS::dpiMulY())), headerRows(owner_),
       settingsRows(owner_), layerRows(owner_), effectGridRows(owner_), colorRows(owner_), colorGridRows(owner_)
 {
     nameColumnShare = NameColumnShare(OS::Font::g_panelPoint);
     for (unsigned k = 0; k < alignmentNames.size(); ++k)
-        alignmentNames[k] = LoadStringToWstr(13426 + k);
+        alignmentNames[k] = LoadStringToWstr(IDS_TOP_LEFT + k);
 }
 
 BuildPanelPrivate::~BuildPanelPrivate() = default;
@@ -222,7 +223,7 @@ int BuildPanelPrivate::CreateChildren()
         return -1;
     if (CMFCToolBar* bar = &mainToolBar; bar->CommandToIndex(ID_BUILD_AND_OPEN_CEL_IMAGE) > 0)
         if (CMFCToolBarButton* button = bar->GetButton(bar->CommandToIndex(ID_BUILD_AND_OPEN_CEL_IMAGE))) {
-            button->m_strText = LoadStringToWstr(13568);
+            button->m_strText = LoadStringToWstr(IDS_BUILD_UPDATE_CEL);
             button->m_bText = true;
             if (QAction* action = button->action()) {
                 action->setText(button->m_strText);
@@ -255,12 +256,13 @@ int BuildPanelPrivate::CreateChildren()
             return -1;
         l.label.widget()->setFont(font);
     }
-    const QString kindText = LoadStringToWstr(13572), colorText = LoadStringToWstr(13574);
+    const QString kindText = LoadStringToWstr(IDS_BUILD_EFFECT_LAYERS),
+                  colorText = LoadStringToWstr(IDS_BUILD_RANGE_COLOR);
     metrics.kindLabelWidth = std::max(metrics.kindLabelWidth, measure.horizontalAdvance(kindText));
     metrics.colorLabelWidth = std::max(metrics.colorLabelWidth, measure.horizontalAdvance(colorText));
     metrics.labelHeight = std::max(metrics.labelHeight, measure.height());
 
-    const QString buttonText = LoadStringToWstr(13569);
+    const QString buttonText = LoadStringToWstr(IDS_BUILD_BASIC_SETTINGS_ELLIPSIS);
     metrics.buttonWidth = std::max(metrics.buttonWidth, measure.horizontalAdvance(buttonText) + 8 * int(OS::dpiMulX()));
     metrics.buttonHeight = std::max(metrics.buttonHeight, measure.height() + 8 * int(OS::dpiMulY()));
     basicSettingsButton = CButton::make(CButton::Style::Push, buttonText, owner, ID_BUILD_BASIC_SETTINGS);

@@ -13,6 +13,7 @@
 #include "pane/dockable/build/build_data.h"
 #include "pane/dockable/build/build_panel_private.h"
 
+#include "resource_ids.h"
 #include <limits>
 
 namespace Kestrova {
@@ -175,8 +176,8 @@ private:
     {
         const fos::wpath_class path(p_->GetValue().toString());
         if (!IsTextureReadable(path)) {
-            ShowMessageBox(LoadStringToWstr(13410) + QStringLiteral(" : \n") + path.toQString() + u'\n' +
-                               LoadStringToWstr(13411),
+            ShowMessageBox(LoadStringToWstr(IDS_IMAGE_UNREADABLE) + QStringLiteral(" : \n") + path.toQString() + u'\n' +
+                               LoadStringToWstr(IDS_IMAGE_FORMAT_FOR_COLOR_PANE),
                            0, 0, 0, QPoint(0, 0));
             return true;
         }

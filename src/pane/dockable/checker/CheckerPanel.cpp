@@ -334,7 +334,7 @@ bool CheckerPanel::OnMouseWheel(UINT flags, short delta, CPoint screenPoint)
         if (next != view->scaledData.scale)
             view->SetScale(view->scaledData.scrollPos, next, false, true);
     } catch (const std::exception& e) {
-        theErrDlg.Append(6811, LoadStringToWstr(6811) + u'\n' + QString::fromUtf8(e.what()));
+        theErrDlg.Append(6811, LoadStringToWstr(IDS_CHECKER_WHEEL_ACTION) + u'\n' + QString::fromUtf8(e.what()));
         return false;
     }
     return used;

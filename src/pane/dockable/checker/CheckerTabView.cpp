@@ -29,6 +29,7 @@
 #include <QSlider>
 #include <QWidget>
 
+#include "resource_ids.h"
 #include <cmath>
 #include <set>
 
@@ -394,7 +395,7 @@ void CheckerTabView::SetPath(const fos::wpath_class& path)
     d.m_path = path;
     d.m_name = path.stem().toQString();
     if (d.m_name.isEmpty())
-        d.m_name = LoadStringToWstr(6448) + QString::number(++newSetCounter());
+        d.m_name = LoadStringToWstr(IDS_CHECKER_NEW) + QString::number(++newSetCounter());
     if (d.m_swatch.GetSafeHwnd() != nullHwnd)
         d.m_swatch.SetLabel(d.m_name);
 }
@@ -432,7 +433,7 @@ bool CheckerTabView::SaveAs()
     bool done = false;
     guarded(__LINE__, [&] {
         fos::wpath_class chosen;
-        if (!Dialog::saveFile(chosen, checkerSetDialogSection(), LoadStringToWstr(6450), this))
+        if (!Dialog::saveFile(chosen, checkerSetDialogSection(), LoadStringToWstr(IDS_CHECKER_SAVE_SETTINGS), this))
             return;
         SetPath(chosen);
         if (d_->m_path.empty())

@@ -292,7 +292,8 @@ void CheckerTabWnd::OnOpenImageSet()
 {
     guarded(__LINE__, [&] {
         fos::wpath_class path;
-        if (Dialog::openFile(path, checkerSetDialogSection(), LoadStringToWstr(6449), this) && OpenImageSet(path))
+        if (Dialog::openFile(path, checkerSetDialogSection(), LoadStringToWstr(IDS_CHECKER_OPEN_SETTINGS), this) &&
+            OpenImageSet(path))
             Invalidate();
     });
 }
@@ -378,7 +379,7 @@ void CheckerTabWnd::CloseAllTabs()
 bool CheckerTabWnd::QuerySaveView(CheckerTabView* view)
 {
     const QString name = view->path().empty() ? view->name() : view->path().toQString();
-    const QString text = LoadStringToWstr(6451).arg(name);
+    const QString text = LoadStringToWstr(IDS_CHECKER_SAVE_CHANGES).arg(name);
     // The icon of a document's own save question.
     switch (AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONWARNING, 6451)) {
     case IDCANCEL: return false;

@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <QWidget>
 
+#include "resource_ids.h"
 #include <algorithm>
 
 namespace Kestrova {
@@ -35,9 +36,9 @@ int scaled(float scale, float value) { return int(scale * value + 0.5f); }
 QString modeNameOf(int kind)
 {
     switch (kind) {
-    case 0: return LoadStringToWstr(3184);
-    case 1: return LoadStringToWstr(3185);
-    case 2: return LoadStringToWstr(3186);
+    case 0: return LoadStringToWstr(IDS_CONVERT_TAB_FIND);
+    case 1: return LoadStringToWstr(IDS_CONVERT_TAB_REPLACE);
+    case 2: return LoadStringToWstr(IDS_CONVERT_TAB_EXTRACT);
     default: return {};
     }
 }
@@ -49,20 +50,20 @@ ConvertDataWnd::ConvertDataWnd(ConvertData* data, QString name)
       m_tableList(this), m_layouts{RowLayout(this), RowLayout(this), RowLayout(this), RowLayout(this), RowLayout(this)}
 {
     for (int i = 0; i < 5; ++i)
-        m_targetNames[std::size_t(i)] = LoadStringToWstr(6288 + unsigned(i));
-    m_msgProcessing = m_modeName + LoadStringToWstr(6275);
-    m_msgCancelled = m_modeName + LoadStringToWstr(6279);
-    m_msgCompleted = m_modeName + LoadStringToWstr(6280);
-    m_msgNoCut = LoadStringToWstr(6372);
-    m_msgOpenCutFirst = LoadStringToWstr(6373);
-    m_msgNoCheckedRows = m_modeName + LoadStringToWstr(6381);
-    m_msgActivateView = m_modeName + LoadStringToWstr(6379);
-    m_msgNoOpenView = m_modeName + LoadStringToWstr(6382);
-    m_msgNoColor = m_modeName + LoadStringToWstr(6375);
-    m_msgNoCheckedCel = m_modeName + LoadStringToWstr(6383);
-    m_msgFileOpenFailed = LoadStringToWstr(6384);
-    m_msgViewReadOnly = m_modeName + LoadStringToWstr(6380);
-    m_msgSdiMode = m_modeName + LoadStringToWstr(6376);
+        m_targetNames[std::size_t(i)] = LoadStringToWstr(IDS_CONVERT_ACTIVE_PAINT_VIEW + unsigned(i));
+    m_msgProcessing = m_modeName + LoadStringToWstr(IDS_CONVERT_WORKING);
+    m_msgCancelled = m_modeName + LoadStringToWstr(IDS_CONVERT_STOPPED);
+    m_msgCompleted = m_modeName + LoadStringToWstr(IDS_CONVERT_FINISHED);
+    m_msgNoCut = LoadStringToWstr(IDS_NO_CUT_OPEN);
+    m_msgOpenCutFirst = LoadStringToWstr(IDS_OPEN_A_CUT_FIRST);
+    m_msgNoCheckedRows = m_modeName + LoadStringToWstr(IDS_CONVERT_NOTHING_CHECKED);
+    m_msgActivateView = m_modeName + LoadStringToWstr(IDS_CONVERT_ACTIVATE_PAINT_VIEW);
+    m_msgNoOpenView = m_modeName + LoadStringToWstr(IDS_CONVERT_NO_OPEN_PAINT_VIEW);
+    m_msgNoColor = m_modeName + LoadStringToWstr(IDS_CONVERT_NO_COLORS);
+    m_msgNoCheckedCel = m_modeName + LoadStringToWstr(IDS_CONVERT_NO_CHECKED_CEL);
+    m_msgFileOpenFailed = LoadStringToWstr(IDS_CONVERT_FILE_NOT_OPENED);
+    m_msgViewReadOnly = m_modeName + LoadStringToWstr(IDS_CONVERT_NO_ACTIVE_PAINT_VIEW);
+    m_msgSdiMode = m_modeName + LoadStringToWstr(IDS_CONVERT_NOT_IN_SDI_MODE);
 
     const int pt = OS::Font::g_panelPoint;
     const float sx = OS::dpiMulX(), sy = OS::dpiMulY();
@@ -140,12 +141,12 @@ int ConvertDataWnd::OnCreate(CREATESTRUCT* cs)
             UINT id;
             QString text;
             int* width;
-        } labels[] = {{m_labelTarget, 3187, LoadStringToWstr(6283), &m_targetLabelWidth},
-                      {m_labelTable, 3188, m_modeName + LoadStringToWstr(6282), &m_tableLabelWidth},
-                      {m_labelCut, 3189, LoadStringToWstr(6284), &m_cutLabelWidth},
-                      {m_labelBorder, 3193, LoadStringToWstr(6287), &m_borderLabelWidth},
-                      {m_labelCelNames, 3191, LoadStringToWstr(6285), nullptr},
-                      {m_labelCelNumbers, 3192, LoadStringToWstr(6286), nullptr},
+        } labels[] = {{m_labelTarget, 3187, LoadStringToWstr(IDS_CONVERT_LABEL_TARGET), &m_targetLabelWidth},
+                      {m_labelTable, 3188, m_modeName + LoadStringToWstr(IDS_CONVERT_LABEL_TABLE), &m_tableLabelWidth},
+                      {m_labelCut, 3189, LoadStringToWstr(IDS_CONVERT_LABEL_CUT), &m_cutLabelWidth},
+                      {m_labelBorder, 3193, LoadStringToWstr(IDS_CONVERT_LABEL_BORDER_WIDTH), &m_borderLabelWidth},
+                      {m_labelCelNames, 3191, LoadStringToWstr(IDS_CONVERT_LABEL_CEL_NAME), nullptr},
+                      {m_labelCelNumbers, 3192, LoadStringToWstr(IDS_CONVERT_LABEL_CEL_NUMBER), nullptr},
                       {m_cutFolder, 3190, QString(), nullptr}};
         for (const auto& l : labels) {
             if (l.id != 3190) {
@@ -172,14 +173,17 @@ int ConvertDataWnd::OnCreate(CREATESTRUCT* cs)
             QString text;
             int* width;
         } buttons[] = {
-            {m_outputCheck, CButton::Style::Check, idOutputCheck, m_modeName + LoadStringToWstr(6300),
-             &m_outputCheckWidth},
-            {m_saveCloseCheck, CButton::Style::Check, idSaveCloseCheck, LoadStringToWstr(6299), &m_saveCloseCheckWidth},
-            {m_previewCheck, CButton::Style::Check, idPreviewCheck, LoadStringToWstr(6298), &m_previewCheckWidth},
-            {m_findPrevButton, CButton::Style::Push, idFindPrev, LoadStringToWstr(6306), nullptr},
-            {m_findNextButton, CButton::Style::Push, idFindNext, LoadStringToWstr(6305), nullptr},
+            {m_outputCheck, CButton::Style::Check, idOutputCheck,
+             m_modeName + LoadStringToWstr(IDS_CONVERT_OUTPUT_TO_OTHER_CEL), &m_outputCheckWidth},
+            {m_saveCloseCheck, CButton::Style::Check, idSaveCloseCheck,
+             LoadStringToWstr(IDS_CONVERT_CLOSE_OPENED_VIEWS), &m_saveCloseCheckWidth},
+            {m_previewCheck, CButton::Style::Check, idPreviewCheck, LoadStringToWstr(IDS_CONVERT_PREVIEW),
+             &m_previewCheckWidth},
+            {m_findPrevButton, CButton::Style::Push, idFindPrev, LoadStringToWstr(IDS_CONVERT_FIND_PREVIOUS), nullptr},
+            {m_findNextButton, CButton::Style::Push, idFindNext, LoadStringToWstr(IDS_CONVERT_FIND_NEXT), nullptr},
             {m_applyButton, CButton::Style::Push, idApply, m_modeName, nullptr},
-            {m_applyAllButton, CButton::Style::Push, idApplyAll, LoadStringToWstr(6307) + m_modeName, nullptr}};
+            {m_applyAllButton, CButton::Style::Push, idApplyAll, LoadStringToWstr(IDS_CONVERT_ALL) + m_modeName,
+             nullptr}};
         int widestButton = 0, tallestButton = 0;
         for (const auto& b : buttons) {
             if (b.style == CButton::Style::Check) {

@@ -69,7 +69,7 @@ int ConvertPanel::OnCreate(CREATESTRUCT* cs)
         CMFCToolBar& bar = d_->toolBar;
         if (const int index = bar.CommandToIndex(ID_CONVERT_COLORS_FROM_VIEW); index > 0)
             if (CMFCToolBarButton* button = bar.GetButton(index)) {
-                button->m_strText = LoadStringToWstr(6304);
+                button->m_strText = LoadStringToWstr(IDS_CONVERT_FROM_PAINT);
                 button->m_bText = true;
                 if (QAction* action = button->action()) {
                     action->setText(button->m_strText);

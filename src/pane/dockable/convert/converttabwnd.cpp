@@ -33,7 +33,10 @@ const char* const sourceName = "src\\pane\\dockable\\convert\\converttabwnd";
 // The sixteen recent-table commands; the menu shows only the first.
 constexpr UINT cmdRecentLast = ID_CONVERT_RECENT_FIRST + 15;
 
-QString paneName(int kind) { return kind >= 0 && kind <= 2 ? LoadStringToWstr(3184 + unsigned(kind)) : QString(); }
+QString paneName(int kind)
+{
+    return kind >= 0 && kind <= 2 ? LoadStringToWstr(IDS_CONVERT_TAB_FIND + unsigned(kind)) : QString();
+}
 
 // The kind's table files: 0, 1 and 2, any other kind as 1.
 int kindIndex(int kind) { return kind == 0 || kind == 2 ? kind : 1; }
@@ -83,11 +86,11 @@ ConvertTabWnd::ConvertTabWnd(CutPath* cut, int* kind) : d_(std::make_unique<Priv
     d_->m_cut = cut;
     d_->m_kind = kind;
     d_->m_section = &Property::convertPanelSection(*kind);
-    d_->m_openTitle = paneName(*kind) + LoadStringToWstr(6272);
-    d_->m_insertTitle = paneName(*kind) + LoadStringToWstr(6273);
-    d_->m_saveAsTitle = paneName(*kind) + LoadStringToWstr(6274);
-    d_->m_modifiedPrompt = paneName(*kind) + LoadStringToWstr(6276);
-    d_->m_newName = LoadStringToWstr(6277);
+    d_->m_openTitle = paneName(*kind) + LoadStringToWstr(IDS_TABLE_OPEN);
+    d_->m_insertTitle = paneName(*kind) + LoadStringToWstr(IDS_TABLE_INSERT);
+    d_->m_saveAsTitle = paneName(*kind) + LoadStringToWstr(IDS_TABLE_SAVE_AS);
+    d_->m_modifiedPrompt = paneName(*kind) + LoadStringToWstr(IDS_TABLE_CHANGED_SAVE);
+    d_->m_newName = LoadStringToWstr(IDS_TABLE_NEW);
 }
 
 ConvertTabWnd::~ConvertTabWnd() = default;
@@ -215,7 +218,7 @@ bool ConvertTabWnd::SaveTableAs(const fos::wpath_class& path)
     if (!view || path.empty())
         return false;
     if (FindTab(path) >= 0) {
-        ShowPathAndMessageBox(path.toQString(), LoadStringToWstr(6388), MB_OK);
+        ShowPathAndMessageBox(path.toQString(), LoadStringToWstr(IDS_TABLE_OPEN_IN_TAB), MB_OK);
         return false;
     }
     if (!view->SaveAs(path))

@@ -142,7 +142,7 @@ int CutDataWnd::OnCreate(CREATESTRUCT* cs)
                 break;
             }
         widget()->installEventFilter(new BackgroundPainter(*this, widget()));
-        updatingText_ = AfxLoadString(5917);
+        updatingText_ = AfxLoadString(IDS_THUMBNAILS_UPDATING);
         result = 0;
     });
     return result;

@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QScrollBar>
 
+#include "resource_ids.h"
 #include <algorithm>
 
 namespace Kestrova {
@@ -26,9 +27,12 @@ struct StateTexts {
     QString viewing, editing, checked, viewingMark, editingMark, checkedMark;
     static const StateTexts& get()
     {
-        static const StateTexts texts{AfxLoadString(5898),        AfxLoadString(5894),
-                                      AfxLoadString(5892),        u' ' + AfxLoadString(5899),
-                                      u' ' + AfxLoadString(5895), u' ' + AfxLoadString(5893)};
+        static const StateTexts texts{AfxLoadString(IDS_CEL_VIEWING),
+                                      AfxLoadString(IDS_CEL_EDITING),
+                                      AfxLoadString(IDS_CEL_CHECKED),
+                                      u' ' + AfxLoadString(IDS_CEL_VIEWING_SHORT),
+                                      u' ' + AfxLoadString(IDS_CEL_EDITING_SHORT),
+                                      u' ' + AfxLoadString(IDS_CEL_CHECKED_SHORT)};
         return texts;
     }
 };

@@ -1,7 +1,8 @@
 // Toolbars, the menu bar and the status bar on a frame: buttons from a
 // toolbar resource, an unhandled button disabled by the idle pass, menu,
 // palette and combo buttons sending their commands, status panes by
-// indicator, and the image-list operations' edge cases; the frame with its
+// indicator, buttons shown together leaving the frame as a fresh layout
+// would, and the image-list operations' edge cases; the frame with its
 // bars grabbed to PNG.
 #include "afx/bar/pane_frame.h"
 #include "afx/bar/status_bar.h"
@@ -15,6 +16,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QToolBar>
@@ -64,6 +67,7 @@ protected:
         frame->widget()->resize(640, 300);
     }
     void TearDown() override { frame->DestroyWindow(); }
+    void checkButtonsShownTogether(bool recalcLayout);
     BarFrame* frame = nullptr;
 };
 
@@ -262,6 +266,63 @@ TEST_F(Bars, AFloatingBarHasAFrameUntilItDocks)
     ASSERT_TRUE(bar.FloatPane(CRect(200, 150, 200, 150)));
     EXPECT_EQ(bar.GetParentMiniFrame(), nullptr);
     EXPECT_TRUE(bar.DockBack());
+}
+
+// Buttons shown together: the bar shows each one that fits while the
+// frame's layout waits, and the frame is laid out after it, so the bar and
+// the bar beside it end where a fresh layout of the frame puts them, with
+// or without the frame's own layout pass after it.
+TEST_F(Bars, ButtonsShownTogetherLeaveTheFrameAsAFreshLayoutWould)
+{
+    for (const bool recalcLayout : {true, false}) {
+        SCOPED_TRACE(recalcLayout ? "recalcLayout" : "no recalcLayout");
+        checkButtonsShownTogether(recalcLayout);
+    }
+}
+
+void Bars::checkButtonsShownTogether(bool recalcLayout)
+{
+    CMFCToolBar bar, beside;
+    ASSERT_TRUE(bar.CreateEx(frame, 0, 59402));
+    ASSERT_TRUE(beside.CreateEx(frame, 0, 59403));
+    for (UINT id = 40001; id < 40031; ++id)
+        bar.InsertButton(std::make_unique<CMFCToolBarButton>(id, -1, QStringLiteral("B%1").arg(id)));
+    for (UINT id = 40031; id < 40033; ++id)
+        beside.InsertButton(std::make_unique<CMFCToolBarButton>(id, -1, QStringLiteral("C%1").arg(id)));
+    frame->widget()->show();
+    const auto showFrom = [&](int first) {
+        for (int i = 0; i < bar.GetCount(); ++i)
+            bar.GetButton(i)->action()->setVisible(i < 3 || i >= first);
+        bar.AdjustSizeImmediate(recalcLayout);
+    };
+    const auto shownButtons = [&] {
+        std::vector<bool> shown;
+        for (int i = 0; i < bar.GetCount(); ++i) {
+            QWidget* button = bar.toolBar()->widgetForAction(bar.GetButton(i)->action());
+            shown.push_back(button && button->isVisible());
+        }
+        return shown;
+    };
+    showFrom(bar.GetCount());
+    AfxTest::runFor(20);
+    const QRect fewBar = bar.toolBar()->geometry();
+    const QRect fewBeside = beside.toolBar()->geometry();
+
+    showFrom(8);
+    QLayout* layout = frame->widget()->layout();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_TRUE(layout->isEnabled());
+    const QRect barAfter = bar.toolBar()->geometry();
+    const QRect besideAfter = beside.toolBar()->geometry();
+    const std::vector<bool> shownAfter = shownButtons();
+    EXPECT_GT(barAfter.width(), fewBar.width()) << "the bar took the size of its new buttons";
+    EXPECT_NE(besideAfter, fewBeside) << "the bar beside it made room";
+
+    layout->invalidate();
+    layout->activate();
+    EXPECT_EQ(bar.toolBar()->geometry(), barAfter);
+    EXPECT_EQ(beside.toolBar()->geometry(), besideAfter);
+    EXPECT_EQ(shownButtons(), shownAfter);
 }
 
 // A bar inside a window of another colour shows the bar background behind

@@ -12,9 +12,10 @@
 // A key set: pixels in order with a last-colour cache (the key colours are
 // searched again only where the tested colour changes along the row, and
 // afresh at the start of every row); a block whose tested lanes all hold the
-// colour of its first lane takes that colour's verdict for all its lanes,
-// the others go pixel by pixel. Both paths give the per-pixel rule's result
-// at every alignment.
+// colour of its first lane takes that colour's verdict for all its lanes;
+// the others compare every lane with each key colour when the set holds at
+// most blockKeyLimit colours, and go pixel by pixel otherwise. All paths
+// give the per-pixel rule's result at every alignment.
 //
 // The operation object supplies, by these names: value, channelMask (all
 // ones where Bits writes whole values), singleKey, key, orderedKeys (the key
@@ -117,6 +118,9 @@ struct ConditionalWriteRule {
             valueBlock = Block::loadAligned(op.valueWide.data());
             keyBlock = Block::loadAligned(op.keyWide.data());
             channelMaskBlock = Block::loadAligned(op.channelMaskWide.data());
+            if (keyCount <= blockKeyLimit)
+                for (std::size_t i = 0; i < keyCount; ++i)
+                    keyBlocks[i] = Block::broadcast<Key>(keys[i]);
         }
     }
 
@@ -259,9 +263,33 @@ private:
                 writeBlock(rows, x, maskLanes(rows, x));
             return;
         }
+        if constexpr (!Value::mapped) {
+            if (keyCount <= blockKeyLimit) {
+                keySetBlockStep(rows, x);
+                return;
+            }
+        }
         for (std::int32_t i = 0; i < Block::pixelsPerBlock<Pixel>; ++i)
             setPixel(rows, x + i);
     }
+
+    // A block of several colours against a small key set: every lane is
+    // compared with each key colour and the matches ORed, so a row of
+    // changing colours (grain, antialiased edges) costs no search a pixel.
+    // The cache keeps the colour of the block's first lane, and its verdict.
+    template <class Rows>
+    void keySetBlockStep(const Rows& rows, std::int32_t x) const
+    {
+        Block32 member = Block::broadcast<Pixel>(Pixel(0));
+        for (std::size_t i = 0; i < keyCount; ++i)
+            member = Block::bitOr(member, testedEqualLanes(rows, x, keyBlocks[i]));
+        const Block32 mask = maskLanes(rows, x);
+        writeBlock(rows, x, Sense::selects(true) ? Block::bitAnd(mask, member) : Block::bitAndNot(mask, member));
+    }
+
+    // The most key colours that a block of several colours compares lane by
+    // lane; a larger set is searched pixel by pixel.
+    static constexpr std::size_t blockKeyLimit = 8;
 
     Pixel value = 0, channelMask = 0;
     Key key = 0;
@@ -271,6 +299,7 @@ private:
     std::size_t keyCount = 0;
     const typename Value::template Map<Operation>* colors = nullptr;
     Block32 onesBlock, valueBlock = onesBlock, keyBlock = onesBlock, channelMaskBlock = onesBlock;
+    Block32 keyBlocks[blockKeyLimit] = {}; // each key colour in every lane, for sets of at most blockKeyLimit
     // The last-colour cache of the key-set rows.
     Key held = 0;
     bool heldSelects = false;

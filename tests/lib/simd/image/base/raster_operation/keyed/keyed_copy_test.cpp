@@ -147,7 +147,9 @@ template <class Pixel>
 struct Palette {
     std::vector<Pixel> colors;
     std::vector<Pixel> maskValues;
-    std::vector<Keys<Pixel>> keySets; // one key, two keys, many, empty
+    // One key, two, five (compared lane by lane in blocks of several
+    // colours), eleven (searched pixel by pixel there), none.
+    std::vector<Keys<Pixel>> keySets;
     std::vector<Pixel> channels;
     Pixel value;
 };
@@ -157,7 +159,11 @@ Palette<std::uint32_t> palette32()
     // 0xFF102030 and 0x00102030 differ in alpha alone.
     return {{0xFF102030u, 0x00102030u, 0xFFFFFFFFu, 0u, 0x12345678u, 0xFF0000FFu},
             {0u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0u, 0x80000000u, 0x00FFFFFFu, 0xFF000000u, 0xFFFFFFFEu},
-            {{0xFF102030u}, {0xFF102030u, 0x12345678u}, {0u, 0xFFFFFFFFu, 0xFF0000FFu, 0x7u, 0x11u}, {}},
+            {{0xFF102030u},
+             {0xFF102030u, 0x12345678u},
+             {0u, 0xFFFFFFFFu, 0xFF0000FFu, 0x7u, 0x11u},
+             {0x00102030u, 0xFFFFFFFFu, 0x12345678u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u},
+             {}},
             {0u, 0xFFFFFFFFu, 0x00FFFFFFu, 0x7F7F7F7Fu, 0x0F0F0F0Fu},
             0xCAFEF00Du};
 }
@@ -166,7 +172,7 @@ Palette<std::uint8_t> palette8()
 {
     return {{0x35, 0xC9, 0x00, 0xFF, 0x80, 0x7F},
             {},
-            {{0x35}, {0x35, 0xFF}, {0x00, 0x7F, 0x80, 0x11, 0x22}, {}},
+            {{0x35}, {0x35, 0xFF}, {0x00, 0x7F, 0x80, 0x11, 0x22}, {0xC9, 0x00, 0x80, 1, 2, 3, 4, 5, 6, 7, 8}, {}},
             {0, 0xFF, 0x0F, 0x7F, 0xF0},
             0xA5};
 }
