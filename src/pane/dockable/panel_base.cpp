@@ -1,6 +1,7 @@
 #include "pane/dockable/panel_base.h"
 
 #include "afx/cmd/cmd_ui.h"
+#include "afx/cmd/control_commands.h"
 #include "afx/cmd/message_map.h"
 #include "afx/dock/docking.h"
 #include "afx/res/resources.h"
@@ -13,6 +14,7 @@
 #include "frame_window/toolbar_images.h"
 #include "os/types/bgr24u.h"
 #include "pane/dockable/wnd/tabctrl.h"
+#include "resource_ids.h"
 
 #include <QDockWidget>
 #include <QEvent>
@@ -31,7 +33,6 @@ constexpr unsigned paneWindowStyle = 0x56000040;
 constexpr int defaultWidth = 238;
 constexpr int defaultHeight = 300;
 constexpr int minimumHeight = 200;
-constexpr UINT toolBarSizeMenu = 315;
 
 int scaled(int pixels, float factor) { return int(pixels * factor + 0.5f); }
 
@@ -110,8 +111,8 @@ PanelBase::~PanelBase() = default;
 const MessageMap* PanelBase::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
-        onCommand<&PanelBase::OnDockableSwitch>(dockableSwitchCommand),
-        onUpdate<&PanelBase::OnUpdateDockableSwitch>(dockableSwitchCommand),
+        onCommand<&PanelBase::OnDockableSwitch>(ID_PANE_DOCKABLE),
+        onUpdate<&PanelBase::OnUpdateDockableSwitch>(ID_PANE_DOCKABLE),
     };
     static constexpr MessageMap map{&CWnd::GetThisMessageMap, entries};
     return &map;
@@ -308,7 +309,7 @@ bool PanelBase::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     // The close button of a tab window's active tab tells the tab window's
     // parent; the tab window decides.
-    if ((wParam & 0xFFFF) == AFX_TAB_CLOSE_COMMAND)
+    if (commandId(wParam) == AFX_TAB_CLOSE_COMMAND)
         if (auto* tabs = dynamic_cast<TabCtrl*>(CWnd::FromHandle(HWND(lParam))))
             return tabs->OnCommand(wParam, lParam);
     return CDockablePane::OnCommand(wParam, lParam);
@@ -406,7 +407,7 @@ bool PanelToolBar::Create(CWnd* parent)
     QObject::disconnect(bar, &QWidget::customContextMenuRequested, nullptr, nullptr);
     QObject::connect(bar, &QWidget::customContextMenuRequested, bar, [bar](const QPoint& at) {
         const QPoint global = bar->mapToGlobal(at);
-        AppBase::ShowPopupMenu(toolBarSizeMenu, CPoint{global.x(), global.y()}, nullptr, 0);
+        AppBase::ShowPopupMenu(IDR_PANE_BAR_SIZE, CPoint{global.x(), global.y()}, nullptr, 0);
     });
     if (menuId_ != 0 && GetCount() > 0) {
         if (std::unique_ptr<CMenu> menu = AfxLoadMenu(menuId_)) {

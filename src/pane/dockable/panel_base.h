@@ -2,7 +2,7 @@
 // layer's CDockablePane, a QDockWidget). It adds a caption from the string
 // table, a default and a minimum size scaled to the screen, the docking
 // side, the panel font, the child windows in rows (RowLayout), the right
-// click menus, the dockable switch (command 33327) kept in the pane's
+// click menus, the dockable switch (ID_PANE_DOCKABLE) kept in the pane's
 // settings item, and the operations through which the main frame creates,
 // refreshes, restores and saves the pane.
 //
@@ -33,8 +33,6 @@ namespace Kestrova {
 
 class IconDLL;
 class PanelToolBar;
-
-inline constexpr UINT dockableSwitchCommand = 33327;
 
 // A pane's widget with its updates off while the pane rebuilds it, and on
 // again after (also when the rebuild throws), only where they were on: a

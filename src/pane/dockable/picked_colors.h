@@ -42,7 +42,7 @@ void BindModeRecentColors(CatchColors& colors, Section& section, bool redraw)
                         redraw);
 }
 
-// Command 33312: the mode flips and its list is shown.
+// ID_TRANSPARENT_COLOR_MODE: the mode flips and its list is shown.
 template <class Section>
 void ToggleTransparentColorMode(CatchColors& colors, Section& section)
 {

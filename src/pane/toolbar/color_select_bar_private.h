@@ -1,14 +1,16 @@
 // The rules of the colour-select buttons that the tool box and the option
-// bar both carry (32800 finishing colour, 32801 trace-line colour, 32810
-// trace-colour switch, 32802 transparent colour): finding them, repairing
-// the switch, swapping 32801 and 32810, recolouring their pictures in the
-// bar's image strip, the update handlers by image kind, and what a press or
-// a colour command does. The colours, the mode and the image kind are read
-// fresh from the tool options at each use; the bar keeps none of its own.
+// bar both carry (ID_FINISH_COLOR, ID_TRACE_COLOR the trace-line colour,
+// ID_TRACE_COLOR_SWITCH, ID_TRANSPARENT_COLOR): finding them, repairing the
+// switch, swapping the trace colour and its switch, recolouring their
+// pictures in the bar's image strip, the update handlers by image kind, and
+// what a press or a colour command does. The colours, the mode and the
+// image kind are read fresh from the tool options at each use; the bar
+// keeps none of its own.
 #pragma once
 
 #include "common/property/tool_options.h"
 #include "pane/toolbar/bar_buttons.h"
+#include "resource_ids.h"
 
 #include <array>
 #include <cstddef>
@@ -16,13 +18,6 @@
 #include <vector>
 
 namespace Kestrova {
-
-enum : int {
-    ID_FINISH_COLOR = 32800,
-    ID_TRACE_COLOR = 32801,
-    ID_TRANSPARENT_COLOR = 32802,
-    ID_TRACE_COLOR_SWITCH = 32810,
-};
 
 // The bar's image strip: premultiplied B, G, R, A pixels, pictures side by
 // side at image index × width.
@@ -34,7 +29,7 @@ struct PictureWell {
 };
 
 // A picture pixel to be coloured: |B − G| < tolerance and G < R, a red hue
-// whose blue and green are (nearly) equal. Tolerance 1 for 32800, 2 else.
+// whose blue and green are (nearly) equal. Tolerance 1 for ID_FINISH_COLOR, 2 else.
 inline bool IsColorKey(const std::uint8_t* bgra, int tolerance)
 {
     const int b = bgra[0], g = bgra[1], r = bgra[2];
@@ -67,11 +62,12 @@ public:
     // Rebuild steps 1 and 2: the toolbar and image indices of the four
     // buttons; false when one is missing.
     bool FindButtons(const BarButtons& buttons);
-    // After the widget replaced 32810 by its menu button: the swap as for
+    // After the widget replaced ID_TRACE_COLOR_SWITCH by its menu button: the swap as for
     // no view, and every picture redrawn at the next drawing.
     void FinishRebuild(BarButtons& buttons);
 
-    // State steps 2 to 4: the switch repaired, 32801 and 32810 swapped.
+    // State steps 2 to 4: the switch repaired, ID_TRACE_COLOR and
+    // ID_TRACE_COLOR_SWITCH swapped.
     bool UpdateState(BarButtons& buttons, bool hasView);
     bool RepairSwitchButton(BarButtons& buttons);
     bool SwapTraceButtons(BarButtons& buttons, bool hasView);
@@ -90,7 +86,7 @@ public:
     // A press on the button at index: the colour to pick, or None when the
     // press goes on to the toolbar (which sends the command).
     ColorPick PressPick(const BarButtons& buttons, int index) const;
-    // Commands 32800 to 32802 with the cursor over the bar: sets the mode
+    // Commands ID_FINISH_COLOR to ID_TRANSPARENT_COLOR with the cursor over the bar: sets the mode
     // or answers the colour to pick.
     ColorPick OnColorCommand(int command);
 
@@ -104,7 +100,8 @@ public:
 private:
     Property::ToolOptionsSection& section_;
     const Property::_DataBool* palette_;
-    // Slots: 32800, 32801, 32810, 32802.
+    // Slots: ID_FINISH_COLOR, ID_TRACE_COLOR, ID_TRACE_COLOR_SWITCH,
+    // ID_TRANSPARENT_COLOR.
     std::array<int, 4> buttonIndex_{-1, -1, -1, -1};
     std::array<int, 4> imageIndex_{-1, -1, -1, -1};
     struct Template {

@@ -138,7 +138,7 @@ bool ColorSelectBar::RebuildButtons()
     if (!d_->FindButtons(buttons))
         return false;
     const bool palette = palette_ && palette_->get();
-    if (!replaceByMenuButton(d_->buttonIndex(2), 308, 2, palette))
+    if (!replaceByMenuButton(d_->buttonIndex(2), IDR_TRACE_COLOR_MENU, 2, palette))
         return false;
     buttons = snapshot();
     d_->FinishRebuild(buttons);

@@ -39,7 +39,6 @@ enum : int {
 
 constexpr int kPaintEraser = 0x3000, kPaintPencil = 0x100000, kTracePen = 0x400000, kColorChange = 0x20;
 constexpr int kWidthTools = 0x610000, kSelectionTools = 0xF000000;
-constexpr int kFirstToolCommand = 32848, kLastToolCommand = 32867, kBucketCommand = 32856;
 
 QString px(int v) { return QStringLiteral("%1 px").arg(v); }
 
@@ -171,12 +170,12 @@ void OptionBarPrivate::OnPasteTransparency(OptionControls& c)
 bool OptionBarPrivate::GetToolImage(const BarButtons& buttons, int toolCommand, int& image)
 {
     if (toolImages_.empty())
-        for (int command = kFirstToolCommand; command <= kLastToolCommand; ++command)
+        for (unsigned command = ID_TOOL_RECT_SELECT; command <= ID_TOOL_HAND; ++command)
             if (const int index = buttons.CommandToIndex(command, FirstToolPicture); index >= 0)
                 toolImages_[command] = buttons.at(index)->image;
     int command = toolCommand >= 1 ? toolCommand : section_.toolCommand.get();
     if (command == 0)
-        command = kBucketCommand;
+        command = ID_TOOL_BUCKET;
     const auto found = toolImages_.find(command);
     if (found != toolImages_.end() && found->second >= 0) {
         lastToolImage_ = found->second;

@@ -7,26 +7,13 @@
 
 #include "common/property/tool_options.h"
 #include "pane/toolbar/bar_buttons.h"
+#include "resource_ids.h"
 
 #include <QString>
 
 #include <map>
 
 namespace Kestrova {
-
-enum : int {
-    ID_CURRENT_TOOL = 36640,
-    ID_BRUSH_WIDTH = 36641,
-    ID_TRACE_PEN_WIDTH = 36642,
-    ID_PENCIL_DIAMETER = 36643,
-    ID_PENCIL_BLUR = 36644,
-    ID_PRESSURE = 36645,
-    ID_CHANGE_COLOR_PIXELS = 36646,
-    ID_CHANGE_COLOR_MODE = 36647,
-    ID_PASTE_MATERIAL = 36648,
-    ID_PASTE_TRANSPARENCY = 36649,
-    ID_PASTE_END = 36650,
-};
 
 // The option controls as the rules reach them, by command. Each answers
 // false when the control is missing or of the wrong kind.

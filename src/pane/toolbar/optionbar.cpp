@@ -68,7 +68,7 @@ std::vector<ComboSpec> comboSpecs(const Property::ToolOptionsSection& section)
 } // namespace
 
 OptionBar::OptionBar(const Property::_DataBool* palette)
-    : ColorSelectBar(395, 4497, 3119, 395 + 4096, palette), d_(Property::theProp.toolOptions)
+    : ColorSelectBar(IDR_OPTIONBAR, 4497, 3119, IDR_OPTIONBAR + 4096, palette), d_(Property::theProp.toolOptions)
 {
     SetMiniFrameRTC(RUNTIME_CLASS(ToolBoxFrame));
 }
@@ -185,7 +185,7 @@ void OptionBar::InstallControls()
     if (buttons.IsVisible(62))
         buttons.SetRange(62, 81, false);
     apply(buttons);
-    if (!replaceByMenuButton(CommandToIndex(ID_CURRENT_TOOL), 312, 4, palette_ && palette_->get()))
+    if (!replaceByMenuButton(CommandToIndex(ID_CURRENT_TOOL), IDR_OPTIONBAR_TOOLS, 4, palette_ && palette_->get()))
         d_.errors.AddErrorLine(ID_CURRENT_TOOL);
     relayout();
 }

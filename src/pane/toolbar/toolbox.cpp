@@ -13,7 +13,7 @@ int ToolBoxFrame::HitTest(CPoint point, bool detectCaption) const
 }
 
 ToolBox::ToolBox(const Property::_DataBool* palette)
-    : ColorSelectBar(394, 4496, 3074, 394 + 4096, palette), d_(Property::theProp.toolOptions)
+    : ColorSelectBar(IDR_TOOLBOX, 4496, 3074, IDR_TOOLBOX + 4096, palette), d_(Property::theProp.toolOptions)
 {
     SetMiniFrameRTC(RUNTIME_CLASS(ToolBoxFrame));
 }

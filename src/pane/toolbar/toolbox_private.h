@@ -49,8 +49,12 @@ public:
         int menu;
         int rows;
     };
-    static constexpr std::array<MenuButtonSlot, 6> kMenuButtons{
-        {{53, 306, 1}, {55, 306, 1}, {54, 306, 1}, {57, 307, 2}, {35, 305, 1}, {36, 305, 1}}};
+    static constexpr std::array<MenuButtonSlot, 6> kMenuButtons{{{53, IDR_MASK_MENU, 1},
+                                                                 {55, IDR_MASK_MENU, 1},
+                                                                 {54, IDR_MASK_MENU, 1},
+                                                                 {57, IDR_PROTECT_TRACE_MENU, 2},
+                                                                 {35, IDR_SELECTION_MENU, 1},
+                                                                 {36, IDR_SELECTION_MENU, 1}}};
 
     explicit ToolBoxPrivate(Property::ToolOptionsSection& section) : section_(section) {}
 

@@ -14,6 +14,7 @@
 #include "pane/dockable/wnd/tabctrl.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
 #include "platform/afx/support/afx_fixture.h"
+#include "resource_ids.h"
 #include "support/recording_cmd_ui.h"
 
 #include "afx/dlg/controls.h"
@@ -192,7 +193,7 @@ TEST_F(PaneFixture, DockableSwitchFloatsDockedPanesAndKeepsAFloatingFrame)
     Property::_DataBool secondItem{nullptr, QStringLiteral("dockable"), true};
     TestPane& alone = make(3296, &secondItem);
     AfxTest::runFor(20);
-    Kestrova::Test::RecordingUI ui(dockableSwitchCommand);
+    Kestrova::Test::RecordingUI ui(ID_PANE_DOCKABLE);
     docked.OnUpdateDockableSwitch(&ui);
     EXPECT_TRUE(ui.enabled);
     EXPECT_EQ(ui.checked, 1);

@@ -15,11 +15,12 @@
 #include "pane/dockable/build/build_panel_private.h"
 #include "pane/dockable/build/build_panel_settings.h"
 #include "pane/dockable/menu_track_flags.h"
+#include "resource_ids.h"
 
+#include "afx/cmd/control_commands.h"
 #include "afx/dlg/controls.h"
 #include "afx/res/resources.h"
 
-#include "resource_ids.h"
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -38,7 +39,6 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* sourceName = "src\\pane\\dockable\\build\\BuildPanel";
-constexpr UINT cellUpdateCommand = 32965;
 
 ErrorSite site(int line) { return ErrorSite{sourceName, line, QString(), QString()}; }
 
@@ -221,8 +221,8 @@ int BuildPanelPrivate::CreateChildren()
 
     if (failed(mainToolBar.Create(owner), __LINE__))
         return -1;
-    if (CMFCToolBar* bar = &mainToolBar; bar->CommandToIndex(cellUpdateCommand) > 0)
-        if (CMFCToolBarButton* button = bar->GetButton(bar->CommandToIndex(cellUpdateCommand))) {
+    if (CMFCToolBar* bar = &mainToolBar; bar->CommandToIndex(ID_BUILD_AND_OPEN_CEL_IMAGE) > 0)
+        if (CMFCToolBarButton* button = bar->GetButton(bar->CommandToIndex(ID_BUILD_AND_OPEN_CEL_IMAGE))) {
             button->m_strText = LoadStringToWstr(IDS_BUILD_UPDATE_CEL);
             button->m_bText = true;
             if (QAction* action = button->action()) {
@@ -265,7 +265,7 @@ int BuildPanelPrivate::CreateChildren()
     const QString buttonText = LoadStringToWstr(IDS_BUILD_BASIC_SETTINGS_ELLIPSIS);
     metrics.buttonWidth = std::max(metrics.buttonWidth, measure.horizontalAdvance(buttonText) + 8 * int(OS::dpiMulX()));
     metrics.buttonHeight = std::max(metrics.buttonHeight, measure.height() + 8 * int(OS::dpiMulY()));
-    basicSettingsButton = CButton::make(CButton::Style::Push, buttonText, owner, 33619);
+    basicSettingsButton = CButton::make(CButton::Style::Push, buttonText, owner, ID_BUILD_BASIC_SETTINGS);
     if (failed(basicSettingsButton && basicSettingsButton->GetSafeHwnd() != nullHwnd, __LINE__))
         return -1;
     basicSettingsButton->SetOwner(owner);
@@ -737,40 +737,40 @@ const MessageMap* BuildPanel::GetThisMessageMap()
         onNotify<&BuildPanel::OnLayerListItemChanged>(LVN_ITEMCHANGED, 3144),
         onNotify<&BuildPanel::OnColorListItemChanged>(LVN_ITEMCHANGED, 3145),
         onMessage<&BuildPanel::OnPropertyChanged>(AFX_WM_PROPERTY_CHANGED),
-        onCommand<&BuildPanel::OnOptionDialog>(33078),
-        onUpdate<&BuildPanel::OnUpdateOptionDialog>(33078),
-        onCommand<&BuildPanel::OnBasicSettings>(33619),
-        onUpdate<&BuildPanel::OnUpdateBasicSettings>(33619),
-        onCommand<&BuildPanel::OnUndo>(33616),
-        onUpdate<&BuildPanel::OnUpdateUndo>(33616),
-        onCommand<&BuildPanel::OnRedo>(33617),
-        onUpdate<&BuildPanel::OnUpdateRedo>(33617),
-        onCommand<&BuildPanel::OnLayerAdd>(33626),
-        onUpdate<&BuildPanel::OnUpdateLayerAdd>(33626),
-        onCommand<&BuildPanel::OnLayerDelete>(33627),
-        onUpdate<&BuildPanel::OnUpdateLayerDelete>(33627),
-        onCommand<&BuildPanel::OnLayerUp>(33628),
-        onUpdate<&BuildPanel::OnUpdateLayerUp>(33628),
-        onCommand<&BuildPanel::OnLayerDown>(33629),
-        onUpdate<&BuildPanel::OnUpdateLayerDown>(33629),
-        onCommand<&BuildPanel::OnLayerBucket>(33630),
-        onUpdate<&BuildPanel::OnUpdateLayerBucket>(33630),
-        onCommand<&BuildPanel::OnColorAdd>(33632),
-        onUpdate<&BuildPanel::OnUpdateColorAdd>(33632),
-        onCommand<&BuildPanel::OnColorDelete>(33633),
-        onUpdate<&BuildPanel::OnUpdateColorDelete>(33633),
-        onCommand<&BuildPanel::OnColorUp>(33634),
-        onUpdate<&BuildPanel::OnUpdateColorUp>(33634),
-        onCommand<&BuildPanel::OnColorDown>(33635),
-        onUpdate<&BuildPanel::OnUpdateColorDown>(33635),
-        onCommand<&BuildPanel::OnColorBucket>(33636),
-        onUpdate<&BuildPanel::OnUpdateColorBucket>(33636),
-        onCommandRange<&BuildPanel::OnCutPaneCelCommand>(33074, 33076),
-        onUpdateRange<&BuildPanel::OnUpdateCutPaneCelCommand>(33074, 33076),
-        onCommand<&BuildPanel::OnBuildAndOpenCel>(32965),
-        onUpdate<&BuildPanel::OnUpdateBuildAndOpenCel>(32965),
-        onCommand<&BuildPanel::OnToggleDescription>(33618),
-        onUpdate<&BuildPanel::OnUpdateToggleDescription>(33618),
+        onCommand<&BuildPanel::OnOptionDialog>(ID_BUILD_SETTINGS),
+        onUpdate<&BuildPanel::OnUpdateOptionDialog>(ID_BUILD_SETTINGS),
+        onCommand<&BuildPanel::OnBasicSettings>(ID_BUILD_BASIC_SETTINGS),
+        onUpdate<&BuildPanel::OnUpdateBasicSettings>(ID_BUILD_BASIC_SETTINGS),
+        onCommand<&BuildPanel::OnUndo>(ID_BUILD_PANE_UNDO),
+        onUpdate<&BuildPanel::OnUpdateUndo>(ID_BUILD_PANE_UNDO),
+        onCommand<&BuildPanel::OnRedo>(ID_BUILD_PANE_REDO),
+        onUpdate<&BuildPanel::OnUpdateRedo>(ID_BUILD_PANE_REDO),
+        onCommand<&BuildPanel::OnLayerAdd>(ID_BUILD_EFFECT_ADD),
+        onUpdate<&BuildPanel::OnUpdateLayerAdd>(ID_BUILD_EFFECT_ADD),
+        onCommand<&BuildPanel::OnLayerDelete>(ID_BUILD_EFFECT_DELETE),
+        onUpdate<&BuildPanel::OnUpdateLayerDelete>(ID_BUILD_EFFECT_DELETE),
+        onCommand<&BuildPanel::OnLayerUp>(ID_BUILD_EFFECT_UP),
+        onUpdate<&BuildPanel::OnUpdateLayerUp>(ID_BUILD_EFFECT_UP),
+        onCommand<&BuildPanel::OnLayerDown>(ID_BUILD_EFFECT_DOWN),
+        onUpdate<&BuildPanel::OnUpdateLayerDown>(ID_BUILD_EFFECT_DOWN),
+        onCommand<&BuildPanel::OnLayerBucket>(ID_BUILD_EFFECT_BUCKET),
+        onUpdate<&BuildPanel::OnUpdateLayerBucket>(ID_BUILD_EFFECT_BUCKET),
+        onCommand<&BuildPanel::OnColorAdd>(ID_BUILD_SUB_ADD),
+        onUpdate<&BuildPanel::OnUpdateColorAdd>(ID_BUILD_SUB_ADD),
+        onCommand<&BuildPanel::OnColorDelete>(ID_BUILD_SUB_DELETE),
+        onUpdate<&BuildPanel::OnUpdateColorDelete>(ID_BUILD_SUB_DELETE),
+        onCommand<&BuildPanel::OnColorUp>(ID_BUILD_SUB_UP),
+        onUpdate<&BuildPanel::OnUpdateColorUp>(ID_BUILD_SUB_UP),
+        onCommand<&BuildPanel::OnColorDown>(ID_BUILD_SUB_DOWN),
+        onUpdate<&BuildPanel::OnUpdateColorDown>(ID_BUILD_SUB_DOWN),
+        onCommand<&BuildPanel::OnColorBucket>(ID_BUILD_SUB_BUCKET),
+        onUpdate<&BuildPanel::OnUpdateColorBucket>(ID_BUILD_SUB_BUCKET),
+        onCommandRange<&BuildPanel::OnCutPaneCelCommand>(ID_BUILD_ALL, ID_BUILD_DELETE_CELS),
+        onUpdateRange<&BuildPanel::OnUpdateCutPaneCelCommand>(ID_BUILD_ALL, ID_BUILD_DELETE_CELS),
+        onCommand<&BuildPanel::OnBuildAndOpenCel>(ID_BUILD_AND_OPEN_CEL_IMAGE),
+        onUpdate<&BuildPanel::OnUpdateBuildAndOpenCel>(ID_BUILD_AND_OPEN_CEL_IMAGE),
+        onCommand<&BuildPanel::OnToggleDescription>(ID_BUILD_HIDE_TABLE_NOTES),
+        onUpdate<&BuildPanel::OnUpdateToggleDescription>(ID_BUILD_HIDE_TABLE_NOTES),
     };
     static constexpr MessageMap map{&PanelBase::GetThisMessageMap, entries};
     return &map;
@@ -891,7 +891,7 @@ bool BuildPanel::OnMouseWheel(UINT flags, short delta, CPoint point)
 
 bool BuildPanel::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF), code = UINT(wParam >> 16) & 0xFFFF;
+    const UINT id = commandId(wParam), code = commandCode(wParam);
     if (id == 3142 && code == CBN_SELCHANGE) {
         OnSettingsComboChange();
         return true;

@@ -21,6 +21,7 @@
 
 #include "afx/dlg/property_grid.h"
 #include "pane/dockable/panel_base.h"
+#include "resource_ids.h"
 
 #include <functional>
 #include <memory>
@@ -60,8 +61,9 @@ public:
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
 
     UINT GetPanelId() const override { return 3136; }
-    UINT GetToggleCommandId() const override { return 33169; }
-    // 348 over the layer list, 349 over the colour list, else 347.
+    UINT GetToggleCommandId() const override { return ID_VIEW_BUILD_PANE; }
+    // IDR_CONTEXT_BUILD_EFFECT over the layer list, IDR_CONTEXT_BUILD_SUB over
+    // the colour list, else IDR_CONTEXT_BUILD.
     UINT GetMenuId() const override;
     void RefreshPanel() override;
     void RestoreState() override { ReloadSettings(); }
@@ -116,7 +118,7 @@ public:
     void OnUpdateColorDown(CCmdUI* cmdUI);
     void OnColorBucket();
     void OnUpdateColorBucket(CCmdUI* cmdUI);
-    // 33074 to 33076 go to the cut pane: build, update or delete every
+    // ID_BUILD_ALL to ID_BUILD_DELETE_CELS go to the cut pane: build, update or delete every
     // cel image of the cut.
     void OnCutPaneCelCommand(UINT id);
     void OnUpdateCutPaneCelCommand(CCmdUI* cmdUI);

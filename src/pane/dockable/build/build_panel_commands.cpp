@@ -14,6 +14,7 @@
 #include "pane/dockable/build/build_panel_private.h"
 #include "pane/dockable/build/build_panel_settings.h"
 #include "pane/dockable/cut/cutpanel.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
@@ -240,9 +241,9 @@ void BuildPanel::OnCutPaneCelCommand(UINT id)
         CutPanel* cut = GetMainFrame() ? GetMainFrame()->GetCutPanel() : nullptr;
         if (!cut)
             return;
-        if (id == 33074)
+        if (id == ID_BUILD_ALL)
             cut->OnBuildCels();
-        else if (id == 33075)
+        else if (id == ID_BUILD_UPDATE_ALL)
             cut->OnUpdateCels();
         else
             cut->OnDeleteCels();
@@ -255,7 +256,7 @@ void BuildPanel::OnUpdateCutPaneCelCommand(CCmdUI* cmdUI)
     CutPanel* cut = theApp.GetMainWnd() && GetMainFrame() ? GetMainFrame()->GetCutPanel() : nullptr;
     if (!cut)
         return;
-    if (cmdUI->m_nID == 33076)
+    if (cmdUI->m_nID == ID_BUILD_DELETE_CELS)
         cut->OnUpdateDeleteCels(cmdUI);
     else
         cut->OnUpdateBuildCels(cmdUI);

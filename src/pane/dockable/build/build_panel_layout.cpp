@@ -1,5 +1,7 @@
 #include "pane/dockable/build/build_panel_layout.h"
 
+#include "resource_ids.h"
+
 #include <algorithm>
 
 namespace Kestrova {
@@ -83,10 +85,10 @@ float DraggedRatio(int k, const std::array<CRect, 3>& dividers, int pointerY, in
 unsigned BuildPaneMenuAt(CPoint point, const CRect& layerList, const CRect& colorList)
 {
     if (layerList.PtInRect(point.x, point.y))
-        return 348;
+        return IDR_CONTEXT_BUILD_EFFECT;
     if (colorList.PtInRect(point.x, point.y))
-        return 349;
-    return 347;
+        return IDR_CONTEXT_BUILD_SUB;
+    return IDR_CONTEXT_BUILD;
 }
 
 double NameColumnShare(int point)

@@ -57,8 +57,8 @@ BlockHeights StackBlocks(int height, float r1, float r2, float r3, int divider);
 float DraggedRatio(int k, const std::array<CRect, 3>& dividers, int pointerY, int contentHeight,
                    const std::array<float, 3>& ratios, int dividerThickness);
 
-// The popup menu for a screen point: 348 over the layer list, 349 over the
-// colour list, else 347.
+// The popup menu for a screen point: IDR_CONTEXT_BUILD_EFFECT over the layer
+// list, IDR_CONTEXT_BUILD_SUB over the colour list, else IDR_CONTEXT_BUILD.
 unsigned BuildPaneMenuAt(CPoint point, const CRect& layerList, const CRect& colorList);
 
 // The name column's share of a property grid for a panel font of point

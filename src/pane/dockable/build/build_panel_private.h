@@ -12,6 +12,7 @@
 #include "pane/dockable/wnd/combo_box.h"
 #include "pane/dockable/wnd/row_layout.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
+#include "resource_ids.h"
 
 #include <QCursor>
 #include <QString>
@@ -162,9 +163,9 @@ public:
     int currentColorRow = -1;
     int rememberedLayerRow = 0;
     int rememberedColorRow = 0;
-    PanelToolBar mainToolBar{426, 4522, 3137, 363};
-    PanelToolBar layerToolBar{427, 4523, 3138, 0};
-    PanelToolBar colorToolBar{428, 4524, 3139, 0};
+    PanelToolBar mainToolBar{IDR_BUILD_BAR, 4522, 3137, IDR_BUILD_MENU};
+    PanelToolBar layerToolBar{IDR_BUILD_EFFECT_BAR, 4523, 3138, 0};
+    PanelToolBar colorToolBar{IDR_BUILD_SUB_BAR, 4524, 3139, 0};
     std::unique_ptr<CButton> basicSettingsButton;
     BaseStatic openCutLabel, targetLabel, readOnlyLabel, kindLabel, colorListLabel;
     // Made with the windows: a swatch asks the main window for colour

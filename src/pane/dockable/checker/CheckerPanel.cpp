@@ -25,6 +25,7 @@
 #include "document_view/tool/signal_color.h"
 #include "frame_window/mainframe.h"
 #include "lib/image/img_base.h"
+#include "resource_ids.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -32,7 +33,6 @@
 #include <QToolBar>
 #include <QWidget>
 
-#include "resource_ids.h"
 #include <algorithm>
 #include <cmath>
 
@@ -43,10 +43,6 @@ namespace {
 const char* const sourceName = "src\\pane\\dockable\\checker\\CheckerPanel";
 
 enum : UINT {
-    idTransparentColorMode = 33312,
-    idFrameRate = 33690,
-    idPicture = 33691,
-    idZoomCombo = 33692,
     idZoomSlider = 3305,
 };
 
@@ -102,8 +98,9 @@ class CheckerPanelPrivate : public CatchColors, public SignalColor {
 public:
     explicit CheckerPanelPrivate(CheckerPanel* owner_)
         : sliderMinWidth(int(std::lround(238.0f * OS::dpiMulX())) / 2), owner(owner_),
-          section(&Property::checkerPanelSection()), toolBar(496, 4592, 3297, 361), playBar(498, 4594, 3299, 0),
-          zoomSlider(&boundView, idZoomSlider, true), zoomBar(&boundView, 497, 4593, 3298, 0, idZoomCombo),
+          section(&Property::checkerPanelSection()), toolBar(IDR_CHECKER_BAR, 4592, 3297, IDR_CHECKER_MENU),
+          playBar(IDR_CHECKER_PLAY_BAR, 4594, 3299, 0), zoomSlider(&boundView, idZoomSlider, true),
+          zoomBar(&boundView, IDR_CHECKER_ZOOM_BAR, 4593, 3298, 0, ID_CHECKER_ZOOM_COMBO),
           tabWnd(section, &boundView, &toolBar, &playBar, &zoomSlider, &zoomBar, this)
     {
         // The set files' section joins the settings with the pane's.
@@ -129,12 +126,12 @@ public:
     // The frame-rate box and the picture list, after each load of the bars.
     void InstallCombos()
     {
-        if (QComboBox* rate = installCombo(toolBar, idFrameRate, QStringLiteral("30 fps"))) {
+        if (QComboBox* rate = installCombo(toolBar, ID_CHECKER_FRAME_RATE, QStringLiteral("30 fps"))) {
             for (const int n : frameRateItems)
                 rate->addItem(FrameRateText(n), n);
             rate->setEditText(FrameRateText(section->frameRate.get()));
         }
-        installCombo(playBar, idPicture, QStringLiteral("A999"));
+        installCombo(playBar, ID_CHECKER_PICTURE, QStringLiteral("A999"));
         tabWnd.RefreshPictureList();
     }
 
@@ -175,12 +172,10 @@ CheckerPanel::~CheckerPanel()
 const MessageMap* CheckerPanel::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
-        onCommand<&CheckerPanel::OnTransparentColorMode>(idTransparentColorMode),
-        onUpdate<&CheckerPanel::OnUpdateTransparentColorMode>(idTransparentColorMode),
-        onCommandRange<&CheckerPanel::OnRecentColor>(CatchColors::firstColorCommand,
-                                                     CatchColors::firstColorCommand + CatchColors::buttonCount - 1),
-        onUpdateRange<&CheckerPanel::OnUpdateRecentColor>(
-            CatchColors::firstColorCommand, CatchColors::firstColorCommand + CatchColors::buttonCount - 1),
+        onCommand<&CheckerPanel::OnTransparentColorMode>(ID_TRANSPARENT_COLOR_MODE),
+        onUpdate<&CheckerPanel::OnUpdateTransparentColorMode>(ID_TRANSPARENT_COLOR_MODE),
+        onCommandRange<&CheckerPanel::OnRecentColor>(ID_CATCH_COLOR_1, ID_CATCH_COLOR_16),
+        onUpdateRange<&CheckerPanel::OnUpdateRecentColor>(ID_CATCH_COLOR_1, ID_CATCH_COLOR_16),
     };
     static constexpr MessageMap map{&PanelBase::GetThisMessageMap, entries};
     return &map;

@@ -10,6 +10,7 @@
 
 #include "os/types/bgr24u.h"
 #include "pane/dockable/panel_base.h"
+#include "resource_ids.h"
 
 #include <QPoint>
 #include <QString>
@@ -43,8 +44,9 @@ public:
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
 
     UINT GetPanelId() const override { return 3296; }
-    UINT GetToggleCommandId() const override { return 33175; }
-    UINT GetMenuId() const override { return 335; }
+    UINT GetToggleCommandId() const override { return ID_VIEW_CHECKER_PANE; }
+    // The checker shows the spoit panes' context menu.
+    UINT GetMenuId() const override { return IDR_CONTEXT_SPOIT; }
     void RefreshPanel() override;
     void RestoreState() override;
     void SaveState() override;

@@ -26,6 +26,7 @@
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
 #include "main/celvane_app.h"
+#include "resource_ids.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -33,7 +34,6 @@
 #include <QStackedWidget>
 #include <QWidget>
 
-#include "resource_ids.h"
 #include <algorithm>
 
 namespace Kestrova {
@@ -45,38 +45,14 @@ const char* const sourceName = "src\\pane\\dockable\\checker\\CheckerTabWnd";
 constexpr unsigned unreadableSetId = 6135;
 
 enum : UINT {
-    cmdFirstRecent = 33664,
-    cmdLastRecent = 33679,
-    cmdClearHistory = 33680,
-    cmdOpen = 33681,
-    cmdClose = 33682,
-    cmdCloseAll = 33683,
-    cmdSave = 33684,
-    cmdSaveAs = 33685,
-    cmdSaveAll = 33686,
-    cmdLineTab = 33687,
-    cmdPaintTab = 33688,
-    cmdCelTab = 33689,
-    cmdFrameRate = 33690,
-    cmdPicture = 33691,
-    cmdZoomCombo = 33692,
-    cmdHandScroll = 33701,
-    cmdScrollBars = 33702,
-    cmdRewindMark = 33705,
-    cmdTurnBackMark = 33706,
-    cmdPlay = 33707,
-    cmdStop = 33708,
-    cmdPrevious = 33709,
-    cmdNext = 33710,
-    cmdOpenShown = 33712,
-    cmdLabelAll = 33713,
-    cmdLabelLast3 = 33719,
+    // The sixteen recent-file commands; the menu shows only the first.
+    cmdLastRecent = ID_CHECKER_RECENT_FIRST + 15,
 };
 
 // The label mode of a label command: 0, then 1 to 3, then -1 to -3.
 int labelModeOf(UINT id)
 {
-    const int n = int(id - cmdLabelAll);
+    const int n = int(id - ID_CHECKER_LABEL_ALL);
     return n <= 3 ? n : 3 - n;
 }
 
@@ -574,7 +550,7 @@ void CheckerTabWnd::OnPlayTick()
 
 void CheckerTabWnd::OnFrameRateChosen()
 {
-    QComboBox* box = GetToolBarComboBox(d_->m_toolBar, cmdFrameRate);
+    QComboBox* box = GetToolBarComboBox(d_->m_toolBar, ID_CHECKER_FRAME_RATE);
     if (!box || !d_->m_paneSection)
         return;
     auto& rate = d_->m_paneSection->frameRate;
@@ -585,7 +561,7 @@ void CheckerTabWnd::OnFrameRateChosen()
 
 void CheckerTabWnd::RefreshPictureList()
 {
-    CMFCToolBarComboBoxButton* button = GetToolBarComboButton(d_->m_pictureBar, cmdPicture);
+    CMFCToolBarComboBoxButton* button = GetToolBarComboButton(d_->m_pictureBar, ID_CHECKER_PICTURE);
     if (!button)
         return;
     button->RemoveAllItems();
@@ -608,7 +584,7 @@ void CheckerTabWnd::SelectPicture(int index)
     if (!d_->m_activeView)
         return;
     guarded(__LINE__, [&] {
-        if (CMFCToolBarComboBoxButton* button = GetToolBarComboButton(d_->m_pictureBar, cmdPicture))
+        if (CMFCToolBarComboBoxButton* button = GetToolBarComboButton(d_->m_pictureBar, ID_CHECKER_PICTURE))
             button->SelectItem(index, false);
     });
 }
@@ -616,7 +592,7 @@ void CheckerTabWnd::SelectPicture(int index)
 void CheckerTabWnd::OnPictureChosen()
 {
     CheckerTabView* view = d_->m_activeView;
-    CMFCToolBarComboBoxButton* button = GetToolBarComboButton(d_->m_pictureBar, cmdPicture);
+    CMFCToolBarComboBoxButton* button = GetToolBarComboButton(d_->m_pictureBar, ID_CHECKER_PICTURE);
     if (!view || !button || button->GetCurSel() < 0)
         return;
     const int index = int(button->GetItemData(button->GetCurSel()));
@@ -687,25 +663,25 @@ void CheckerTabWnd::updateCommand(UINT id, CCmdUI* cmdUI)
     const bool hasView = d_->currentView() != nullptr;
     cmdUI->SetCheck(0);
     switch (id) {
-    case cmdClearHistory: d_->m_history.UpdateClearCommand(cmdUI); return;
-    case cmdLineTab: cmdUI->Enable(hasView && (kind == 1 || kind == 2)); return;
-    case cmdPaintTab: cmdUI->Enable(hasView && (kind == 0 || kind == 2)); return;
-    case cmdCelTab: cmdUI->Enable(hasView && (kind == 0 || kind == 1)); return;
-    case cmdSave: cmdUI->Enable(IsViewModified(view)); return;
-    case cmdSaveAll: {
+    case ID_CHECKER_CLEAR_HISTORY: d_->m_history.UpdateClearCommand(cmdUI); return;
+    case ID_CHECKER_LINE_TAB: cmdUI->Enable(hasView && (kind == 1 || kind == 2)); return;
+    case ID_CHECKER_PAINT_TAB: cmdUI->Enable(hasView && (kind == 0 || kind == 2)); return;
+    case ID_CHECKER_CEL_TAB: cmdUI->Enable(hasView && (kind == 0 || kind == 1)); return;
+    case ID_CHECKER_SAVE: cmdUI->Enable(IsViewModified(view)); return;
+    case ID_CHECKER_SAVE_ALL: {
         bool any = false;
         for (CheckerTabView* v : d_->m_views)
             any = IsViewModified(v) || any;
         cmdUI->Enable(any);
         return;
     }
-    case cmdSaveAs:
-    case cmdClose:
-    case cmdCloseAll: cmdUI->Enable(view != nullptr); return;
-    case cmdPlay: cmdUI->Enable(view && d_->m_playTimer == 0); return;
-    case cmdStop: cmdUI->Enable(view && d_->m_playTimer != 0); return;
-    case cmdPicture: cmdUI->Enable(hasView); return;
-    case cmdOpenShown: {
+    case ID_CHECKER_SAVE_AS:
+    case ID_CHECKER_CLOSE:
+    case ID_CHECKER_CLOSE_ALL: cmdUI->Enable(view != nullptr); return;
+    case ID_CHECKER_PLAY: cmdUI->Enable(view && d_->m_playTimer == 0); return;
+    case ID_CHECKER_STOP: cmdUI->Enable(view && d_->m_playTimer != 0); return;
+    case ID_CHECKER_PICTURE: cmdUI->Enable(hasView); return;
+    case ID_CHECKER_OPEN_SHOWN: {
         bool shown = false;
         if (view) {
             const D2DViewData& data = view->viewData();
@@ -717,22 +693,23 @@ void CheckerTabWnd::updateCommand(UINT id, CCmdUI* cmdUI)
     }
     default: break;
     }
-    if (id == cmdPrevious || id == cmdNext || id == cmdRewindMark || id == cmdTurnBackMark) {
+    if (id == ID_CHECKER_PREVIOUS || id == ID_CHECKER_NEXT || id == ID_CHECKER_REWIND_MARK ||
+        id == ID_CHECKER_TURN_BACK_MARK) {
         if (!view)
             return theApp.OnUpdateDisabled(cmdUI);
-        if (id == cmdRewindMark)
+        if (id == ID_CHECKER_REWIND_MARK)
             view->OnUpdateRewindMark(cmdUI);
-        else if (id == cmdTurnBackMark)
+        else if (id == ID_CHECKER_TURN_BACK_MARK)
             view->OnUpdateTurnBackMark(cmdUI);
         else
             view->OnUpdateStep(cmdUI);
         return;
     }
-    if (id >= cmdLabelAll && id <= cmdLabelLast3) {
+    if (id >= ID_CHECKER_LABEL_ALL && id <= ID_CHECKER_LABEL_TAIL_3) {
         cmdUI->SetRadio(d_->m_paneSection && d_->m_paneSection->tabLabelMode.get() == labelModeOf(id));
         return;
     }
-    if (id == cmdZoomCombo && d_->m_zoomBar)
+    if (id == ID_CHECKER_ZOOM_COMBO && d_->m_zoomBar)
         d_->m_zoomBar->OnUpdateZoomCombo(cmdUI);
 }
 
@@ -740,10 +717,10 @@ bool CheckerTabWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO*
 {
     if (d_->m_activeView && d_->m_activeView->OnCmdMsg(id, code, extra, info))
         return true;
-    const bool recent = id >= cmdFirstRecent && id <= cmdLastRecent;
-    const bool label = id >= cmdLabelAll && id <= cmdLabelLast3;
-    const bool own = recent || label || (id >= cmdClearHistory && id <= cmdZoomCombo) ||
-                     (id >= cmdRewindMark && id <= cmdNext) || id == cmdOpenShown;
+    const bool recent = id >= ID_CHECKER_RECENT_FIRST && id <= cmdLastRecent;
+    const bool label = id >= ID_CHECKER_LABEL_ALL && id <= ID_CHECKER_LABEL_TAIL_3;
+    const bool own = recent || label || (id >= ID_CHECKER_CLEAR_HISTORY && id <= ID_CHECKER_ZOOM_COMBO) ||
+                     (id >= ID_CHECKER_REWIND_MARK && id <= ID_CHECKER_NEXT) || id == ID_CHECKER_OPEN_SHOWN;
     if (!own)
         return TabCtrl::OnCmdMsg(id, code, extra, info);
     if (code == CN_UPDATE_COMMAND_UI && extra) {
@@ -751,12 +728,12 @@ bool CheckerTabWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO*
             return true;
         auto* cmdUI = static_cast<CCmdUI*>(extra);
         if (recent) {
-            if (id == cmdFirstRecent)
+            if (id == ID_CHECKER_RECENT_FIRST)
                 d_->m_history.UpdateMenu(cmdUI);
             return true;
         }
         // The frame-rate box and Open are always enabled.
-        if (id == cmdOpen || id == cmdFrameRate)
+        if (id == ID_CHECKER_OPEN || id == ID_CHECKER_FRAME_RATE)
             return cmdUI->Enable(true), true;
         guarded(__LINE__, [&] { updateCommand(id, cmdUI); });
         return true;
@@ -766,45 +743,45 @@ bool CheckerTabWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO*
     if (info)
         return true;
     if (recent)
-        return OnOpenRecentSet(id - cmdFirstRecent);
+        return OnOpenRecentSet(id - ID_CHECKER_RECENT_FIRST);
     guarded(__LINE__, [&] {
         CheckerTabView* view = d_->m_activeView;
         switch (id) {
-        case cmdClearHistory: d_->m_history.ClearWithPrompt(); break;
-        case cmdOpen: OnOpenImageSet(); break;
-        case cmdClose: CloseActiveTab(); break;
-        case cmdCloseAll: CloseAllTabs(); break;
-        case cmdSave: SaveActive(); break;
-        case cmdSaveAs: SaveActiveAs(); break;
-        case cmdSaveAll: SaveAll(); break;
-        case cmdLineTab: OpenCounterpartTab(&CutPath::toLinePath); break;
-        case cmdPaintTab: OpenCounterpartTab(&CutPath::toPaintPath); break;
-        case cmdCelTab: OpenCounterpartTab(&CutPath::toCellPath); break;
-        case cmdFrameRate: OnFrameRateChosen(); break;
-        case cmdPicture: OnPictureChosen(); break;
-        case cmdZoomCombo:
+        case ID_CHECKER_CLEAR_HISTORY: d_->m_history.ClearWithPrompt(); break;
+        case ID_CHECKER_OPEN: OnOpenImageSet(); break;
+        case ID_CHECKER_CLOSE: CloseActiveTab(); break;
+        case ID_CHECKER_CLOSE_ALL: CloseAllTabs(); break;
+        case ID_CHECKER_SAVE: SaveActive(); break;
+        case ID_CHECKER_SAVE_AS: SaveActiveAs(); break;
+        case ID_CHECKER_SAVE_ALL: SaveAll(); break;
+        case ID_CHECKER_LINE_TAB: OpenCounterpartTab(&CutPath::toLinePath); break;
+        case ID_CHECKER_PAINT_TAB: OpenCounterpartTab(&CutPath::toPaintPath); break;
+        case ID_CHECKER_CEL_TAB: OpenCounterpartTab(&CutPath::toCellPath); break;
+        case ID_CHECKER_FRAME_RATE: OnFrameRateChosen(); break;
+        case ID_CHECKER_PICTURE: OnPictureChosen(); break;
+        case ID_CHECKER_ZOOM_COMBO:
             if (d_->m_zoomBar)
                 d_->m_zoomBar->ApplyZoomText();
             break;
-        case cmdPlay: OnPlay(); break;
-        case cmdStop: OnStop(); break;
-        case cmdPrevious:
+        case ID_CHECKER_PLAY: OnPlay(); break;
+        case ID_CHECKER_STOP: OnStop(); break;
+        case ID_CHECKER_PREVIOUS:
             if (view)
                 view->PreviousPicture();
             break;
-        case cmdNext:
+        case ID_CHECKER_NEXT:
             if (view)
                 view->NextPicture();
             break;
-        case cmdRewindMark:
+        case ID_CHECKER_REWIND_MARK:
             if (view)
                 view->ToggleRewindMark();
             break;
-        case cmdTurnBackMark:
+        case ID_CHECKER_TURN_BACK_MARK:
             if (view)
                 view->ToggleTurnBackMark();
             break;
-        case cmdOpenShown: OnOpenShownImage(); break;
+        case ID_CHECKER_OPEN_SHOWN: OnOpenShownImage(); break;
         default:
             if (label)
                 OnTabLabelMode(labelModeOf(id));

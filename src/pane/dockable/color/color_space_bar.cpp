@@ -18,21 +18,21 @@ struct ModeButton {
 };
 // 0 stands for a separator.
 constexpr std::array<ModeButton, 15> modeButtons = {{
-    {33538, "R"},
-    {33539, "G"},
-    {33540, "B"},
+    {ID_COLOR_SPACE_RGB_R, "R"},
+    {ID_COLOR_SPACE_RGB_G, "G"},
+    {ID_COLOR_SPACE_RGB_B, "B"},
     {0, nullptr},
-    {33546, "H"},
-    {33547, "S"},
-    {33548, "V"},
+    {ID_COLOR_SPACE_HSV_H, "H"},
+    {ID_COLOR_SPACE_HSV_S, "S"},
+    {ID_COLOR_SPACE_HSV_V, "V"},
     {0, nullptr},
-    {33550, "H"},
-    {33551, "S"},
-    {33552, "L"},
+    {ID_COLOR_SPACE_HSL_H, "H"},
+    {ID_COLOR_SPACE_HSL_S, "S"},
+    {ID_COLOR_SPACE_HSL_L, "L"},
     {0, nullptr},
-    {33554, "H"},
-    {33555, "S"},
-    {33556, "I"},
+    {ID_COLOR_SPACE_HSI_H, "H"},
+    {ID_COLOR_SPACE_HSI_S, "S"},
+    {ID_COLOR_SPACE_HSI_I, "I"},
 }};
 
 // A double click counts as a second press; other buttons' double clicks
@@ -68,13 +68,13 @@ std::optional<std::uint32_t> ColorSpaceModeOf(UINT command)
 {
     for (const ModeButton& b : modeButtons)
         if (b.command != 0 && b.command == command)
-            return std::uint32_t(command - idFirstColorSpaceMode);
+            return std::uint32_t(command - ID_COLOR_SPACE_RGB_R);
     return std::nullopt;
 }
 
 std::optional<ColorSpaceButtonState> ColorSpaceButtonStateOf(UINT command, std::uint32_t mode, bool grayscale)
 {
-    if (command == idGrayscaleToggle)
+    if (command == ID_COLOR_PICKER_GRAYSCALE)
         return ColorSpaceButtonState{true, grayscale};
     if (const auto m = ColorSpaceModeOf(command))
         return ColorSpaceButtonState{!grayscale, *m == mode};
@@ -101,7 +101,8 @@ bool ColorSpaceBar::Create(CWnd* parent, bool grayscaleButton)
     }
     if (grayscaleButton) {
         InsertSeparator();
-        InsertButton(std::make_unique<CMFCToolBarButton>(idGrayscaleToggle, -1, QStringLiteral("Mono"), false, true));
+        InsertButton(
+            std::make_unique<CMFCToolBarButton>(ID_COLOR_PICKER_GRAYSCALE, -1, QStringLiteral("Mono"), false, true));
     }
     for (QAction* action : bar->actions()) {
         action->setCheckable(!action->isSeparator());

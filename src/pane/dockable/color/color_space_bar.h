@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/ui/ui_bases.h"
+#include "resource_ids.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,13 +14,9 @@
 namespace Kestrova {
 
 inline constexpr UINT idColorSpaceBar = 3234;
-inline constexpr UINT idFirstColorSpaceMode = 33538;
-inline constexpr UINT idGrayscaleToggle = 33558;
-inline constexpr UINT idBarBelow = 33559;
-inline constexpr UINT idBarLeft = 33560;
-inline constexpr UINT idBarRight = 33561;
 
-// The mode of a mode command (the command minus 33538), or nothing for any
+// The mode of a mode command (the command minus ID_COLOR_SPACE_RGB_R), or
+// nothing for any
 // other command.
 std::optional<std::uint32_t> ColorSpaceModeOf(UINT command);
 

@@ -36,16 +36,15 @@ constexpr unsigned idNameMissing = 16640;
 constexpr unsigned idReservedColor = 16880;
 constexpr unsigned idWhiteIsTransparent = 16881;
 constexpr int nameLimit = 20;
-constexpr UINT contextMenuId = 356;
 
-// The bar position of commands 33559 (below), 33560 (left) and 33561
-// (right): 0 below, 1 right, 2 left; none for other ids.
+// The bar position of the bar commands: 0 below, 1 right, 2 left; none for
+// other ids.
 std::optional<std::int32_t> barPositionOf(UINT id)
 {
     switch (id) {
-    case idBarBelow: return 0;
-    case idBarRight: return 1;
-    case idBarLeft: return 2;
+    case ID_COLOR_PICKER_BAR_BELOW: return 0;
+    case ID_COLOR_PICKER_BAR_RIGHT: return 1;
+    case ID_COLOR_PICKER_BAR_LEFT: return 2;
     default: return std::nullopt;
     }
 }
@@ -53,7 +52,7 @@ std::optional<std::int32_t> barPositionOf(UINT id)
 // A stored mode that is none of the bar's modes counts as the first.
 std::uint32_t validMode(std::int32_t stored)
 {
-    const auto mode = ColorSpaceModeOf(idFirstColorSpaceMode + UINT(std::max(stored, 0)));
+    const auto mode = ColorSpaceModeOf(ID_COLOR_SPACE_RGB_R + UINT(std::max(stored, 0)));
     return mode ? *mode : 0;
 }
 } // namespace
@@ -348,7 +347,7 @@ bool CColorPaletteDlg::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERIN
             d_->SetColorSpaceMode(*mode);
             return true;
         }
-        if (id == idGrayscaleToggle) {
+        if (id == ID_COLOR_PICKER_GRAYSCALE) {
             d_->ToggleGrayscale();
             return true;
         }
@@ -381,7 +380,10 @@ bool CColorPaletteDlg::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERIN
 
 // The colour pane's menu: the items the dialog has (modes, grey scale, the
 // bar's place) work, the others stay disabled.
-void CColorPaletteDlg::OnContextMenu(CWnd*, CPoint point) { AppBase::ShowPopupMenu(contextMenuId, point, this, 0); }
+void CColorPaletteDlg::OnContextMenu(CWnd*, CPoint point)
+{
+    AppBase::ShowPopupMenu(IDR_COLOR_PICKER_MENU, point, this, 0);
+}
 
 LRESULT CColorPaletteDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam, const MessagePayload* payload)
 {

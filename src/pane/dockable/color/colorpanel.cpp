@@ -12,6 +12,7 @@
 #include "common/property/main.h"
 #include "frame_window/mainframe.h"
 #include "lib/image/img_base.h"
+#include "resource_ids.h"
 
 #include <QToolBar>
 #include <QWidget>
@@ -24,16 +25,9 @@ namespace {
 const char* const sourceName = "src\\pane\\dockable\\color\\colorpanel";
 constexpr UINT_PTR followPeriod = 100;
 enum : UINT {
-    idFollowColor = 33536,
-    idColorSpaceBarToggle = 33537,
-    idFirstColorSpace = 33538,
-    idLastColorSpace = 33557,
-    idGrayscaleMode = 33558,
-    idFirstBarPosition = 33559,
-    idLastBarPosition = 33561,
-    idConvertPureColors = 33562,
-    idTransparentColorMode = 33312,
-    idMenuButton = 33282,
+    // The colour-space commands: a block of twenty, the bar's twelve modes
+    // among them.
+    idLastColorSpace = ID_COLOR_SPACE_RGB_R + 19,
     idSwatch = 3235,
     idColorBar = 3237,
     idPicker = 3238,
@@ -97,7 +91,7 @@ SIMD::Bgr24u NearColorOf(const SIMD::Bgr24u& color, std::int32_t toolColorMode)
 
 ColorPanelPrivate::ColorPanelPrivate(ColorPanel* owner_)
     : SIMD::Color32fx4(false, false), owner(owner_), section(&Property::colorPanelSection()),
-      toolBar(448, 4544, 3233, 356), editWnd(*this, sharedFlag, colorSpaceValue),
+      toolBar(IDR_COLOR_PICKER_BAR, 4544, 3233, IDR_COLOR_PICKER_MENU), editWnd(*this, sharedFlag, colorSpaceValue),
       swatch(this, &sharedFlag, &colorSpaceValue, true), picker(*this, colorSpaceValue),
       colorBar(true, *this, colorSpaceValue), grayPicker(grayLevel), rowHeight(scaled(30)), barThickness(scaled(20))
 {
@@ -362,25 +356,23 @@ const MessageMap* ColorPanel::GetThisMessageMap()
         onMessage<&ColorPanel::OnPickerColorChosen>(WM_COLORPICKER_PICKED),
         onMessage<&ColorPanel::OnPickerColorChosen>(WM_COLORBAR_PICKED),
         onMessage<&ColorPanel::OnGrayChosen>(WM_GRAYSCALE_PICKED),
-        onCommand<&ColorPanel::OnFollowColor>(idFollowColor),
-        onUpdate<&ColorPanel::OnUpdateFollowColor>(idFollowColor),
-        onCommand<&ColorPanel::OnConvertPureColors>(idConvertPureColors),
-        onUpdate<&ColorPanel::OnUpdateConvertPureColors>(idConvertPureColors),
-        onCommand<&ColorPanel::OnColorSpaceBar>(idColorSpaceBarToggle),
-        onUpdate<&ColorPanel::OnUpdateColorSpaceBar>(idColorSpaceBarToggle),
-        onCommand<&ColorPanel::OnGrayscaleMode>(idGrayscaleMode),
-        onUpdate<&ColorPanel::OnUpdateGrayscaleMode>(idGrayscaleMode),
-        onCommandRange<&ColorPanel::OnBarPosition>(idFirstBarPosition, idLastBarPosition),
-        onUpdateRange<&ColorPanel::OnUpdateBarPosition>(idFirstBarPosition, idLastBarPosition),
-        onCommandRange<&ColorPanel::OnColorSpace>(idFirstColorSpace, idLastColorSpace),
-        onUpdateRange<&ColorPanel::OnUpdateColorSpace>(idFirstColorSpace, idLastColorSpace),
-        onCommandRange<&ColorPanel::OnRecentColor>(CatchColors::firstColorCommand,
-                                                   CatchColors::firstColorCommand + CatchColors::buttonCount - 1),
-        onUpdateRange<&ColorPanel::OnUpdateRecentColor>(CatchColors::firstColorCommand,
-                                                        CatchColors::firstColorCommand + CatchColors::buttonCount - 1),
-        onCommand<&ColorPanel::OnTransparentColorMode>(idTransparentColorMode),
-        onUpdate<&ColorPanel::OnUpdateTransparentColorMode>(idTransparentColorMode),
-        onUpdate<&ColorPanel::OnUpdateMenuButton>(idMenuButton),
+        onCommand<&ColorPanel::OnFollowColor>(ID_COLOR_PICKER_FOLLOW),
+        onUpdate<&ColorPanel::OnUpdateFollowColor>(ID_COLOR_PICKER_FOLLOW),
+        onCommand<&ColorPanel::OnConvertPureColors>(ID_COLOR_PICKER_CONVERT_PURE_COLORS),
+        onUpdate<&ColorPanel::OnUpdateConvertPureColors>(ID_COLOR_PICKER_CONVERT_PURE_COLORS),
+        onCommand<&ColorPanel::OnColorSpaceBar>(ID_COLOR_PICKER_SPACE_BAR),
+        onUpdate<&ColorPanel::OnUpdateColorSpaceBar>(ID_COLOR_PICKER_SPACE_BAR),
+        onCommand<&ColorPanel::OnGrayscaleMode>(ID_COLOR_PICKER_GRAYSCALE),
+        onUpdate<&ColorPanel::OnUpdateGrayscaleMode>(ID_COLOR_PICKER_GRAYSCALE),
+        onCommandRange<&ColorPanel::OnBarPosition>(ID_COLOR_PICKER_BAR_BELOW, ID_COLOR_PICKER_BAR_RIGHT),
+        onUpdateRange<&ColorPanel::OnUpdateBarPosition>(ID_COLOR_PICKER_BAR_BELOW, ID_COLOR_PICKER_BAR_RIGHT),
+        onCommandRange<&ColorPanel::OnColorSpace>(ID_COLOR_SPACE_RGB_R, idLastColorSpace),
+        onUpdateRange<&ColorPanel::OnUpdateColorSpace>(ID_COLOR_SPACE_RGB_R, idLastColorSpace),
+        onCommandRange<&ColorPanel::OnRecentColor>(ID_CATCH_COLOR_1, ID_CATCH_COLOR_16),
+        onUpdateRange<&ColorPanel::OnUpdateRecentColor>(ID_CATCH_COLOR_1, ID_CATCH_COLOR_16),
+        onCommand<&ColorPanel::OnTransparentColorMode>(ID_TRANSPARENT_COLOR_MODE),
+        onUpdate<&ColorPanel::OnUpdateTransparentColorMode>(ID_TRANSPARENT_COLOR_MODE),
+        onUpdate<&ColorPanel::OnUpdateMenuButton>(ID_COLOR_PICKER_PANE_MENU),
     };
     static constexpr MessageMap map{&PanelBase::GetThisMessageMap, entries};
     return &map;
@@ -639,9 +631,9 @@ void ColorPanel::OnUpdateGrayscaleMode(CCmdUI* cmdUI)
 
 void ColorPanel::OnBarPosition(UINT id)
 {
-    if (id < idFirstBarPosition || id > idLastBarPosition)
+    if (id < ID_COLOR_PICKER_BAR_BELOW || id > ID_COLOR_PICKER_BAR_RIGHT)
         return;
-    const auto value = std::int32_t(id - idFirstBarPosition);
+    const auto value = std::int32_t(id - ID_COLOR_PICKER_BAR_BELOW);
     if (value == d_->section->barPosition.get())
         return;
     d_->section->barPosition.set(value);
@@ -652,13 +644,13 @@ void ColorPanel::OnBarPosition(UINT id)
 void ColorPanel::OnUpdateBarPosition(CCmdUI* cmdUI)
 {
     cmdUI->Enable(true);
-    cmdUI->SetRadio(std::int32_t(cmdUI->m_nID - idFirstBarPosition) == d_->section->barPosition.get());
+    cmdUI->SetRadio(std::int32_t(cmdUI->m_nID - ID_COLOR_PICKER_BAR_BELOW) == d_->section->barPosition.get());
 }
 
 void ColorPanel::OnColorSpace(UINT id)
 {
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
-        const auto value = std::int32_t(id - idFirstColorSpace);
+        const auto value = std::int32_t(id - ID_COLOR_SPACE_RGB_R);
         if (value > maxColorSpace || value == d_->section->colorSpace.get())
             return;
         d_->section->colorSpace.set(value);
@@ -676,7 +668,7 @@ void ColorPanel::OnColorSpace(UINT id)
 void ColorPanel::OnUpdateColorSpace(CCmdUI* cmdUI)
 {
     cmdUI->Enable(!d_->grayscaleMode());
-    cmdUI->SetRadio(std::int32_t(cmdUI->m_nID - idFirstColorSpace) == d_->section->colorSpace.get());
+    cmdUI->SetRadio(std::int32_t(cmdUI->m_nID - ID_COLOR_SPACE_RGB_R) == d_->section->colorSpace.get());
 }
 
 void ColorPanel::OnRecentColor(UINT id)

@@ -8,6 +8,7 @@
 
 #include "os/types/bgr24u.h"
 #include "pane/dockable/panel_base.h"
+#include "resource_ids.h"
 
 #include <QString>
 
@@ -46,8 +47,8 @@ public:
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
 
     UINT GetPanelId() const override { return 3232; }
-    UINT GetToggleCommandId() const override { return 33174; }
-    UINT GetMenuId() const override { return 327; }
+    UINT GetToggleCommandId() const override { return ID_VIEW_COLOR_PICKER_PANE; }
+    UINT GetMenuId() const override { return IDR_CONTEXT_COLOR_PICKER; }
     void RefreshPanel() override;
     void RecalcPanelLayout() override;
     int OnCreate(CREATESTRUCT* cs) override;

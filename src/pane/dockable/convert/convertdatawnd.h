@@ -12,6 +12,7 @@
 #include "pane/dockable/panel_base.h"
 #include "pane/dockable/wnd/combo_box.h"
 #include "pane/dockable/wnd/row_layout.h"
+#include "resource_ids.h"
 
 #include <QCursor>
 #include <QString>
@@ -108,8 +109,9 @@ public:
     void ShowCutFolder();
     void UpdateTitle();
     QString GetName() const;
-    // The menu for a context menu at a screen point: 341 table, 342 cel
-    // names, 343 cel numbers, else 340.
+    // The menu for a context menu at a screen point: over the table list,
+    // the cel-name list or the cel-number list its own, else
+    // IDR_CONTEXT_CONVERT.
     int GetPopupMenuId(QPoint screenPoint) const;
     // The control id | 0x10000 of the first visible child under a screen
     // point; 0 when none.
@@ -203,7 +205,7 @@ public:
     std::unique_ptr<ConvertDataCtrl> m_ctrl;
 
     std::unique_ptr<D2DSpoitColorWnd> m_colorInfo;
-    PanelToolBar m_toolBar{487, 4588, 3195, 0};
+    PanelToolBar m_toolBar{IDR_CONVERT_TABLE_BAR, 4588, 3195, 0};
     BaseStatic m_labelTable, m_labelTarget, m_labelCut, m_cutFolder, m_labelCelNames, m_labelCelNumbers, m_labelBorder;
     ComboBox m_targetCombo;
     ComboBox m_borderCombo;

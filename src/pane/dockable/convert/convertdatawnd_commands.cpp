@@ -7,27 +7,17 @@
 #include "main/celvane_app.h"
 
 #include "afx/cmd/cmd_ui.h"
+#include "afx/cmd/control_commands.h"
 #include "afx/dlg/controls.h"
 #include "common/cut/cut_path.h"
 #include "common/error/ladder.h"
 #include "common/property/convert_panel.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
 namespace {
 const char* const sourceName = "src\\pane\\dockable\\convert\\convertdatawnd";
-enum : UINT {
-    cmdUndoTable = 33464,
-    cmdRedoTable = 33465,
-    cmdColorsFromView = 33466,
-    cmdCheckTables = 33472,
-    cmdUncheckTables = 33473,
-    cmdCheckCelNames = 33474,
-    cmdUncheckCelNames = 33475,
-    cmdCheckCelNumbers = 33476,
-    cmdUncheckCelNumbers = 33477,
-};
-
 void enable(CWnd* wnd, bool on)
 {
     if (wnd && wnd->widget())
@@ -208,8 +198,8 @@ void ConvertDataWnd::OnTimer(UINT_PTR id)
 
 bool ConvertDataWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    const UINT code = UINT(wParam >> 16);
+    const UINT id = commandId(wParam);
+    const UINT code = commandCode(wParam);
     if (code == CBN_SELCHANGE && id == idTargetCombo) {
         OnSelChangeTarget();
         return true;
@@ -263,17 +253,17 @@ bool ConvertDataWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO
 {
     if (code == CN_COMMAND && !info) {
         switch (id) {
-        case cmdUndoTable: OnUndoTable(); return true;
-        case cmdRedoTable: OnRedoTable(); return true;
-        case cmdColorsFromView: OnGetColorsFromView(); return true;
-        case cmdCheckTables:
-        case cmdUncheckTables: CheckSelectedTables(id == cmdCheckTables); return true;
-        case cmdCheckCelNames:
-        case cmdUncheckCelNames: CheckSelectedCels(false, id == cmdCheckCelNames); return true;
-        case cmdCheckCelNumbers:
-        case cmdUncheckCelNumbers: CheckSelectedCels(true, id == cmdCheckCelNumbers); return true;
+        case ID_CONVERT_UNDO: OnUndoTable(); return true;
+        case ID_CONVERT_REDO: OnRedoTable(); return true;
+        case ID_CONVERT_COLORS_FROM_VIEW: OnGetColorsFromView(); return true;
+        case ID_CONVERT_CHECK_TABLES:
+        case ID_CONVERT_UNCHECK_TABLES: CheckSelectedTables(id == ID_CONVERT_CHECK_TABLES); return true;
+        case ID_CONVERT_CHECK_CEL_NAMES:
+        case ID_CONVERT_UNCHECK_CEL_NAMES: CheckSelectedCels(false, id == ID_CONVERT_CHECK_CEL_NAMES); return true;
+        case ID_CONVERT_CHECK_CEL_NUMBERS:
+        case ID_CONVERT_UNCHECK_CEL_NUMBERS: CheckSelectedCels(true, id == ID_CONVERT_CHECK_CEL_NUMBERS); return true;
         default:
-            if (id != cmdColorsFromView && m_tableList.OnCommand(id)) {
+            if (id != ID_CONVERT_COLORS_FROM_VIEW && m_tableList.OnCommand(id)) {
                 UpdateControls();
                 UpdatePreview();
                 return true;
@@ -284,35 +274,35 @@ bool ConvertDataWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO
     if (code == CN_UPDATE_COMMAND_UI && extra) {
         auto* cmdUI = static_cast<CCmdUI*>(extra);
         switch (id) {
-        case cmdUndoTable:
+        case ID_CONVERT_UNDO:
             if (!info)
                 cmdUI->Enable(m_data->history.CanUndo());
             return true;
-        case cmdColorsFromView:
+        case ID_CONVERT_COLORS_FROM_VIEW:
             if (!info)
                 cmdUI->Enable(theApp.GetActivePaintView(true) != nullptr);
             return true;
-        case cmdRedoTable:
+        case ID_CONVERT_REDO:
             if (!info)
                 cmdUI->Enable(m_data->history.CanRedo());
             return true;
-        case cmdCheckTables:
-        case cmdUncheckTables:
+        case ID_CONVERT_CHECK_TABLES:
+        case ID_CONVERT_UNCHECK_TABLES:
             if (!info)
-                m_tableList.OnUpdateCheckSelection(cmdUI, id == cmdCheckTables);
+                m_tableList.OnUpdateCheckSelection(cmdUI, id == ID_CONVERT_CHECK_TABLES);
             return true;
-        case cmdCheckCelNames:
-        case cmdUncheckCelNames:
+        case ID_CONVERT_CHECK_CEL_NAMES:
+        case ID_CONVERT_UNCHECK_CEL_NAMES:
             if (!info)
-                m_ctrl->OnUpdateCheckSelectedCels(cmdUI, m_celNameList, id == cmdCheckCelNames);
+                m_ctrl->OnUpdateCheckSelectedCels(cmdUI, m_celNameList, id == ID_CONVERT_CHECK_CEL_NAMES);
             return true;
-        case cmdCheckCelNumbers:
-        case cmdUncheckCelNumbers:
+        case ID_CONVERT_CHECK_CEL_NUMBERS:
+        case ID_CONVERT_UNCHECK_CEL_NUMBERS:
             if (!info)
-                m_ctrl->OnUpdateCheckSelectedFiles(cmdUI, m_celNumberList, id == cmdCheckCelNumbers);
+                m_ctrl->OnUpdateCheckSelectedFiles(cmdUI, m_celNumberList, id == ID_CONVERT_CHECK_CEL_NUMBERS);
             return true;
         default:
-            if (id != cmdColorsFromView && id >= 33467 && id <= 33471) {
+            if (id != ID_CONVERT_COLORS_FROM_VIEW && id >= ID_CONVERT_ADD_TABLE && id <= ID_CONVERT_BUCKET) {
                 if (!info)
                     m_tableList.OnUpdateCommand(id, cmdUI);
                 return true;

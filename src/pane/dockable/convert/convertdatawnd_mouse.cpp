@@ -26,12 +26,12 @@ QRect screenRectOf(const CWnd* wnd)
 int ConvertDataWnd::GetPopupMenuId(QPoint screenPoint) const
 {
     if (screenRectOf(&m_tableList).contains(screenPoint))
-        return 341;
+        return IDR_CONTEXT_CONVERT_TABLE;
     if (screenRectOf(&m_celNameList).contains(screenPoint))
-        return 342;
+        return IDR_CONTEXT_CONVERT_CEL_NAME;
     if (screenRectOf(&m_celNumberList).contains(screenPoint))
-        return 343;
-    return 340;
+        return IDR_CONTEXT_CONVERT_CEL_NUMBER;
+    return IDR_CONTEXT_CONVERT;
 }
 
 unsigned ConvertDataWnd::HitTestChild(QPoint screenPoint) const

@@ -7,8 +7,8 @@
 #include "common/os/font.h"
 #include "common/property/convert_panel.h"
 #include "common/strings/string_table.h"
-
 #include "resource_ids.h"
+
 #include <QAction>
 #include <QDockWidget>
 #include <QToolBar>
@@ -19,9 +19,6 @@ namespace Kestrova {
 
 namespace {
 const char* const sourceName = "src\\pane\\dockable\\convert\\convertpanel";
-constexpr UINT menuButtonCommand = 33285;
-constexpr UINT paneMenuId = 362;
-constexpr UINT colorsFromViewCommand = 33466;
 
 int kindIndex(int kind) { return kind == 0 || kind == 2 ? kind : 1; }
 } // namespace
@@ -29,13 +26,13 @@ int kindIndex(int kind) { return kind == 0 || kind == 2 ? kind : 1; }
 // Destroyed in reverse: the tab window first, then the bar.
 struct ConvertPanelPrivate {
     ConvertPanelPrivate(CutPath* cut, int k)
-        : kind(k), toolBar(kindIndex(k) == 0   ? 485u
-                           : kindIndex(k) == 2 ? 488u
-                                               : 486u,
+        : kind(k), toolBar(kindIndex(k) == 0   ? IDR_COLOR_SEARCH_BAR
+                           : kindIndex(k) == 2 ? IDR_COLOR_EXTRACT_BAR
+                                               : IDR_COLOR_REPLACE_BAR,
                            kindIndex(k) == 0   ? 4586u
                            : kindIndex(k) == 2 ? 4589u
                                                : 4587u,
-                           3194, paneMenuId),
+                           3194, IDR_CONVERT_MENU),
           tabWnd(cut, &kind)
     {
     }
@@ -52,8 +49,11 @@ ConvertPanel::ConvertPanel(CutPath* cut, int kind)
 ConvertPanel::~ConvertPanel() = default;
 
 UINT ConvertPanel::GetPanelId() const { return 3184 + UINT(kindIndex(d_->kind)); }
-UINT ConvertPanel::GetToggleCommandId() const { return 33171 + UINT(kindIndex(d_->kind)); }
-UINT ConvertPanel::GetMenuId() const { return d_->tabWnd.GetSafeHwnd() != nullHwnd ? d_->tabWnd.GetMenuId() : 340; }
+UINT ConvertPanel::GetToggleCommandId() const { return ID_VIEW_COLOR_SEARCH_PANE + UINT(kindIndex(d_->kind)); }
+UINT ConvertPanel::GetMenuId() const
+{
+    return d_->tabWnd.GetSafeHwnd() != nullHwnd ? d_->tabWnd.GetMenuId() : IDR_CONTEXT_CONVERT;
+}
 
 int ConvertPanel::OnCreate(CREATESTRUCT* cs)
 {
@@ -67,7 +67,7 @@ int ConvertPanel::OnCreate(CREATESTRUCT* cs)
             return;
         // The button that takes the view's colours shows its text.
         CMFCToolBar& bar = d_->toolBar;
-        if (const int index = bar.CommandToIndex(colorsFromViewCommand); index > 0)
+        if (const int index = bar.CommandToIndex(ID_CONVERT_COLORS_FROM_VIEW); index > 0)
             if (CMFCToolBarButton* button = bar.GetButton(index)) {
                 button->m_strText = LoadStringToWstr(IDS_CONVERT_FROM_PAINT);
                 button->m_bText = true;
@@ -142,8 +142,8 @@ void ConvertPanel::RecalcPanelLayout()
 bool ConvertPanel::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)
 {
     // The bar's menu button: the pane menu under the button.
-    if (id == menuButtonCommand)
-        return OnMenuButtonCmdMsg(d_->toolBar, paneMenuId, code, extra, info);
+    if (id == ID_CONVERT_PANE_MENU)
+        return OnMenuButtonCmdMsg(d_->toolBar, IDR_CONVERT_MENU, code, extra, info);
     if (PanelBase::OnCmdMsg(id, code, extra, info))
         return true;
     return d_->tabWnd.GetSafeHwnd() != nullHwnd && d_->tabWnd.OnCmdMsg(id, code, extra, info);

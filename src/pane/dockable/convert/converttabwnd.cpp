@@ -18,11 +18,11 @@
 #include "common/property/convert_panel.h"
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
+#include "resource_ids.h"
 
 #include <QCursor>
 #include <QWidget>
 
-#include "resource_ids.h"
 #include <algorithm>
 
 namespace Kestrova {
@@ -30,20 +30,8 @@ namespace Kestrova {
 namespace {
 const char* const sourceName = "src\\pane\\dockable\\convert\\converttabwnd";
 
-enum : UINT {
-    cmdRecentFirst = 33440,
-    cmdRecentLast = 33455,
-    cmdClearRecent = 33456,
-    cmdNewTable = 33457,
-    cmdOpenTable = 33458,
-    cmdInsertTables = 33459,
-    cmdSaveTableAs = 33463,
-    cmdCloseTab = 33460,
-    cmdCloseAll = 33461,
-    cmdSaveTable = 33462,
-    cmdLabelAll = 33488,
-    cmdLabelLast3 = 33494,
-};
+// The sixteen recent-table commands; the menu shows only the first.
+constexpr UINT cmdRecentLast = ID_CONVERT_RECENT_FIRST + 15;
 
 QString paneName(int kind)
 {
@@ -68,7 +56,7 @@ CRecentFileList* recentList(int kind)
 // The label mode of a label command: 0, then 1 to 3, then -1 to -3.
 int labelModeOf(UINT id)
 {
-    const int n = int(id - cmdLabelAll);
+    const int n = int(id - ID_CONVERT_LABEL_ALL);
     return n <= 3 ? n : 3 - n;
 }
 } // namespace
@@ -288,7 +276,7 @@ void ConvertTabWnd::OnClearRecentTables()
 
 UINT ConvertTabWnd::GetMenuId() const
 {
-    return d_->m_activeView ? UINT(d_->m_activeView->GetPopupMenuId(QCursor::pos())) : 340u;
+    return d_->m_activeView ? UINT(d_->m_activeView->GetPopupMenuId(QCursor::pos())) : IDR_CONTEXT_CONVERT;
 }
 
 int ConvertTabWnd::HelpIdFromPoint(QPoint screenPoint) const
@@ -545,25 +533,25 @@ bool ConvertTabWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO*
 {
     if (d_->m_activeView && d_->m_activeView->OnCmdMsg(id, code, extra, info))
         return true;
-    const bool labelCommand = id >= cmdLabelAll && id <= cmdLabelLast3;
+    const bool labelCommand = id >= ID_CONVERT_LABEL_ALL && id <= ID_CONVERT_LABEL_TAIL_3;
     if (code == CN_COMMAND && !info) {
-        if (id == cmdNewTable)
+        if (id == ID_CONVERT_NEW)
             return NewTable(), true;
-        if (id == cmdCloseTab)
+        if (id == ID_CONVERT_CLOSE)
             return CloseActiveTab(), true;
-        if (id == cmdCloseAll)
+        if (id == ID_CONVERT_CLOSE_ALL)
             return CloseAllTabs(), true;
-        if (id == cmdSaveTable)
+        if (id == ID_CONVERT_SAVE)
             return SaveTable(), true;
-        if (id == cmdSaveTableAs)
+        if (id == ID_CONVERT_SAVE_AS)
             return OnSaveTableAs(), true;
-        if (id == cmdOpenTable)
+        if (id == ID_CONVERT_OPEN)
             return OnOpenTable(), true;
-        if (id == cmdInsertTables)
+        if (id == ID_CONVERT_INSERT_TABLES)
             return OnInsertTables(), true;
-        if (id >= cmdRecentFirst && id <= cmdRecentLast)
-            return OnOpenRecentTable(int(id - cmdRecentFirst)), true;
-        if (id == cmdClearRecent)
+        if (id >= ID_CONVERT_RECENT_FIRST && id <= cmdRecentLast)
+            return OnOpenRecentTable(int(id - ID_CONVERT_RECENT_FIRST)), true;
+        if (id == ID_CONVERT_CLEAR_HISTORY)
             return OnClearRecentTables(), true;
         if (labelCommand)
             return SetTabLabelMode(labelModeOf(id)), true;
@@ -571,22 +559,22 @@ bool ConvertTabWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO*
     if (code == CN_UPDATE_COMMAND_UI && extra) {
         auto* cmdUI = static_cast<CCmdUI*>(extra);
         const bool modified = d_->m_activeView && d_->m_activeView->IsModified();
-        if (id == cmdRecentFirst) {
+        if (id == ID_CONVERT_RECENT_FIRST) {
             if (!info)
                 history().UpdateMenu(cmdUI);
             return true;
         }
-        if (id == cmdClearRecent) {
+        if (id == ID_CONVERT_CLEAR_HISTORY) {
             if (!info)
                 history().UpdateClearCommand(cmdUI);
             return true;
         }
-        if (id == cmdOpenTable) {
+        if (id == ID_CONVERT_OPEN) {
             if (!info)
                 cmdUI->Enable(true);
             return true;
         }
-        if (id == cmdSaveTable || id == cmdSaveTableAs) {
+        if (id == ID_CONVERT_SAVE || id == ID_CONVERT_SAVE_AS) {
             if (!info) {
                 // The "*" of the labels follows the modified state.
                 if (modified != d_->m_lastModified) {
@@ -597,7 +585,7 @@ bool ConvertTabWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO*
             }
             return true;
         }
-        if (id == cmdCloseTab || id == cmdCloseAll || id == cmdInsertTables) {
+        if (id == ID_CONVERT_CLOSE || id == ID_CONVERT_CLOSE_ALL || id == ID_CONVERT_INSERT_TABLES) {
             if (!info)
                 cmdUI->Enable(d_->m_activeView != nullptr);
             return true;

@@ -69,8 +69,8 @@ public:
     void OnCutChanged();
 
     // ---- the pane's requests ----
-    // The menu for a right click at the cursor: the active editor's, 340
-    // without one.
+    // The menu for a right click at the cursor: the active editor's,
+    // IDR_CONTEXT_CONVERT without one.
     UINT GetMenuId() const;
     int HelpIdFromPoint(QPoint screenPoint) const;
     void Redraw(bool erase);

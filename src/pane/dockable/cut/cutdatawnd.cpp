@@ -6,6 +6,7 @@
 #include "common/error/ladder.h"
 #include "common/os/font.h"
 #include "common/os/system.h"
+#include "resource_ids.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -15,7 +16,6 @@
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 
-#include "resource_ids.h"
 #include <algorithm>
 
 namespace Kestrova {
@@ -89,8 +89,9 @@ std::function<void(const std::vector<fos::wpath_class>&)> CutDataWnd::handOverTo
 
 CutDataWnd::CutDataWnd(CutData* model)
     : BaseDataWnd(false), takeComboWidth(OS::Font::g_panelPoint * 80 / 9), roomForBothCombos(scaledX(238)),
-      columnSpacing(scaledX(4)), model_(model), layout_(this), upperBar_(416, 416 + bitmapOffset, idUpperBar, 352),
-      lowerBar_(417, 417 + bitmapOffset, idLowerBar, 0)
+      columnSpacing(scaledX(4)), model_(model), layout_(this),
+      upperBar_(IDR_CUT_BAR, IDR_CUT_BAR + bitmapOffset, idUpperBar, IDR_CUT_MENU),
+      lowerBar_(IDR_CUT_SORT_BAR, IDR_CUT_SORT_BAR + bitmapOffset, idLowerBar, 0)
 {
 }
 

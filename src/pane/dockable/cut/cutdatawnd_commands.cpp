@@ -16,6 +16,7 @@
 #include "document_view/tolmidocument.h"
 #include "frame_window/mainframe.h"
 #include "main/celvane_app.h"
+#include "resource_ids.h"
 
 #include <QAbstractItemView>
 
@@ -192,28 +193,28 @@ void CutDataWnd::RunCelDialog(UINT id)
     CWnd* parent = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr;
     CutPath* cut = model_->cutPath;
     switch (id) {
-    case 33063: {
+    case ID_CUT_RENAME_CEL: {
         CutRenameCellsDlg dlg(cut, parent);
         MovePlan plan;
         if (dlg.DoModal() == IDOK && dlg.GetRenamePlan(plan))
             model_->MoveFiles(plan);
         break;
     }
-    case 33064: {
+    case ID_CUT_MOVE_BETWEEN_CELS: {
         CutMoveFilesDlg dlg(cut->dir(), parent);
         MovePlan plan;
         if (dlg.DoModal() == IDOK && dlg.GetMovePlan(plan))
             model_->MoveFiles(plan);
         break;
     }
-    case 33065: {
+    case ID_CUT_DUPLICATE_CEL: {
         CutCopyCellsDlg dlg(cut, parent);
         MovePlan plan;
         if (dlg.DoModal() == IDOK && dlg.GetCopyPlan(plan))
             model_->CopyFiles(plan);
         break;
     }
-    case 33066: {
+    case ID_CUT_DELETE_CEL: {
         CutRemoveFilesDlg dlg(cut, parent);
         std::set<fos::wpath_class> files;
         if (dlg.DoModal() == IDOK && dlg.GetCheckedFiles(files))
@@ -230,61 +231,61 @@ void CutDataWnd::OnCommandId(UINT id)
         return;
     auto& section = *model_->section;
     // Building all cels and the refresh report their own failures.
-    if (id == 33074 || id == 33075) {
+    if (id == ID_BUILD_ALL || id == ID_BUILD_UPDATE_ALL) {
         if (model_->IsUsable() && handOverBuild)
-            handOverBuild(id == 33075, CellData(model_->cutPath->dir()));
+            handOverBuild(id == ID_BUILD_UPDATE_ALL, CellData(model_->cutPath->dir()));
         return;
     }
-    if (id == 33095) {
+    if (id == ID_CUT_REFRESH) {
         if (valid())
             theApp.NotifyCutFilesChanged();
         return;
     }
     RunInErrorLadderBox(site(__LINE__), [&] {
         switch (id) {
-        case 33057: OpenSelection(); break;
-        case 33058: CloseSelection(); break;
-        case 33062: SendToChecker(); break;
-        case 33072:
-        case 33073: BuildSelection(id == 33073); break;
-        case 33076:
+        case ID_CUT_OPEN_SELECTED: OpenSelection(); break;
+        case ID_CUT_CLOSE_SELECTED: CloseSelection(); break;
+        case ID_CUT_SEND_TO_CHECKER: SendToChecker(); break;
+        case ID_BUILD_SELECTED:
+        case ID_BUILD_UPDATE_SELECTED: BuildSelection(id == ID_BUILD_UPDATE_SELECTED); break;
+        case ID_BUILD_DELETE_CELS:
             if (model_->DeleteAllCelImages())
                 Refresh({});
             break;
-        case 33059:
-        case 33060: SetChecked(id == 33059); break;
-        case 33067:
-        case 33068:
+        case ID_CUT_MARK_CHECKED:
+        case ID_CUT_UNMARK_CHECKED: SetChecked(id == ID_CUT_MARK_CHECKED); break;
+        case ID_CUT_SELECT_ALL_MARK_CHECKED:
+        case ID_CUT_SELECT_ALL_UNMARK_CHECKED:
             list().SelectAll();
-            SetChecked(id == 33067);
+            SetChecked(id == ID_CUT_SELECT_ALL_MARK_CHECKED);
             break;
-        case 33069:
-        case 33070:
-            if (model_->IsUsable() && model_->cutPath->setReadOnlyAll(id == 33069))
+        case ID_CUT_MARK_ALL_CHECKED:
+        case ID_CUT_UNMARK_ALL_CHECKED:
+            if (model_->IsUsable() && model_->cutPath->setReadOnlyAll(id == ID_CUT_MARK_ALL_CHECKED))
                 RefreshRowStates();
             break;
-        case 33061: DeleteSelection(); break;
-        case 33063:
-        case 33064:
-        case 33065:
-        case 33066:
+        case ID_CUT_DELETE_SELECTED: DeleteSelection(); break;
+        case ID_CUT_RENAME_CEL:
+        case ID_CUT_MOVE_BETWEEN_CELS:
+        case ID_CUT_DUPLICATE_CEL:
+        case ID_CUT_DELETE_CEL:
             if (valid())
                 RunCelDialog(id);
             break;
-        case 33088:
-        case 33089:
-        case 33090:
-            if (section.listLayout.get() != int(id - 33088)) {
-                section.listLayout.set(int(id - 33088));
+        case ID_CUT_VIEW_VERTICAL:
+        case ID_CUT_VIEW_VERTICAL_COMPACT:
+        case ID_CUT_VIEW_HORIZONTAL:
+            if (section.listLayout.get() != int(id - ID_CUT_VIEW_VERTICAL)) {
+                section.listLayout.set(int(id - ID_CUT_VIEW_VERTICAL));
                 UpdateLayout();
             }
             break;
-        case 33091:
-        case 33092:
-        case 33093:
-        case 33094: {
-            const int bit = id == 33091 || id == 33092 ? 2 : 1;
-            const bool set = id == 33092 || id == 33094;
+        case ID_CUT_SORT_BY_NAME:
+        case ID_CUT_SORT_BY_DATE:
+        case ID_CUT_SORT_ASCENDING:
+        case ID_CUT_SORT_DESCENDING: {
+            const int bit = id == ID_CUT_SORT_BY_NAME || id == ID_CUT_SORT_BY_DATE ? 2 : 1;
+            const bool set = id == ID_CUT_SORT_BY_DATE || id == ID_CUT_SORT_DESCENDING;
             const int order = set ? section.sortOrder.get() | bit : section.sortOrder.get() & ~bit;
             if (order != section.sortOrder.get()) {
                 section.sortOrder.set(order);
@@ -293,7 +294,8 @@ void CutDataWnd::OnCommandId(UINT id)
             break;
         }
         default:
-            if (id >= 33104 && id <= 33108 && model_->SetThumbnailSize(int(id - 33104)))
+            if (id >= ID_CUT_ICON_SIZE_1 && id <= ID_CUT_ICON_SIZE_5 &&
+                model_->SetThumbnailSize(int(id - ID_CUT_ICON_SIZE_1)))
                 RebuildList(selectionMap(), selectedAndFocused);
             break;
         }
@@ -313,48 +315,51 @@ void CutDataWnd::OnUpdateCommandId(CCmdUI* ui)
     bool enable = false;
     int radio = -1;
     switch (id) {
-    case 33057: enable = CanOpenSelection(); break;
-    case 33058: enable = CanCloseSelection(); break;
-    case 33062: enable = hasImages(); break;
-    case 33072:
-    case 33073: enable = usable && selected > 0; break;
-    case 33074:
-    case 33075: enable = usable; break;
-    case 33076: enable = usable && model_->hasCelFiles; break;
-    case 33059: enable = usable && !AnyOpenOrMissing(cels()) && model_->AnyUnchecked(cels()); break;
-    case 33060: enable = usable && !AnyOpenOrMissing(cels()) && model_->AnyChecked(cels()); break;
-    case 33067:
-    case 33068:
-        enable = l.GetItemCount() > 0 && selected < l.GetItemCount() && model_->HasClosedImageNotInState(id == 33067);
+    case ID_CUT_OPEN_SELECTED: enable = CanOpenSelection(); break;
+    case ID_CUT_CLOSE_SELECTED: enable = CanCloseSelection(); break;
+    case ID_CUT_SEND_TO_CHECKER: enable = hasImages(); break;
+    case ID_BUILD_SELECTED:
+    case ID_BUILD_UPDATE_SELECTED: enable = usable && selected > 0; break;
+    case ID_BUILD_ALL:
+    case ID_BUILD_UPDATE_ALL: enable = usable; break;
+    case ID_BUILD_DELETE_CELS: enable = usable && model_->hasCelFiles; break;
+    case ID_CUT_MARK_CHECKED: enable = usable && !AnyOpenOrMissing(cels()) && model_->AnyUnchecked(cels()); break;
+    case ID_CUT_UNMARK_CHECKED: enable = usable && !AnyOpenOrMissing(cels()) && model_->AnyChecked(cels()); break;
+    case ID_CUT_SELECT_ALL_MARK_CHECKED:
+    case ID_CUT_SELECT_ALL_UNMARK_CHECKED:
+        enable = l.GetItemCount() > 0 && selected < l.GetItemCount() &&
+                 model_->HasClosedImageNotInState(id == ID_CUT_SELECT_ALL_MARK_CHECKED);
         break;
-    case 33069:
-    case 33070: enable = usable && model_->cutPath->chkReadOnlyAll(id == 33069); break;
-    case 33061: enable = usable && selected > 0 && !AnyOpenOrMissing(cels()); break;
-    case 33063:
-    case 33064:
-    case 33065:
-    case 33066:
-    case 33095: enable = valid(); break;
-    case 33088:
-    case 33089:
-    case 33090:
-        enable = true;
-        radio = section.listLayout.get() == int(id - 33088);
+    case ID_CUT_MARK_ALL_CHECKED:
+    case ID_CUT_UNMARK_ALL_CHECKED:
+        enable = usable && model_->cutPath->chkReadOnlyAll(id == ID_CUT_MARK_ALL_CHECKED);
         break;
-    case 33091:
-    case 33092:
+    case ID_CUT_DELETE_SELECTED: enable = usable && selected > 0 && !AnyOpenOrMissing(cels()); break;
+    case ID_CUT_RENAME_CEL:
+    case ID_CUT_MOVE_BETWEEN_CELS:
+    case ID_CUT_DUPLICATE_CEL:
+    case ID_CUT_DELETE_CEL:
+    case ID_CUT_REFRESH: enable = valid(); break;
+    case ID_CUT_VIEW_VERTICAL:
+    case ID_CUT_VIEW_VERTICAL_COMPACT:
+    case ID_CUT_VIEW_HORIZONTAL:
         enable = true;
-        radio = ((section.sortOrder.get() & 2) != 0) == (id == 33092);
+        radio = section.listLayout.get() == int(id - ID_CUT_VIEW_VERTICAL);
         break;
-    case 33093:
-    case 33094:
+    case ID_CUT_SORT_BY_NAME:
+    case ID_CUT_SORT_BY_DATE:
         enable = true;
-        radio = ((section.sortOrder.get() & 1) != 0) == (id == 33094);
+        radio = ((section.sortOrder.get() & 2) != 0) == (id == ID_CUT_SORT_BY_DATE);
+        break;
+    case ID_CUT_SORT_ASCENDING:
+    case ID_CUT_SORT_DESCENDING:
+        enable = true;
+        radio = ((section.sortOrder.get() & 1) != 0) == (id == ID_CUT_SORT_DESCENDING);
         break;
     default:
-        if (id >= 33104 && id <= 33108) {
+        if (id >= ID_CUT_ICON_SIZE_1 && id <= ID_CUT_ICON_SIZE_5) {
             enable = true;
-            radio = section.thumbnailSize.get() == int(id - 33104);
+            radio = section.thumbnailSize.get() == int(id - ID_CUT_ICON_SIZE_1);
         }
         break;
     }
@@ -366,14 +371,14 @@ void CutDataWnd::OnUpdateCommandId(CCmdUI* ui)
 const MessageMap* CutDataWnd::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
-        onCommandRange<&CutDataWnd::OnCommandId>(33057, 33070),
-        onCommandRange<&CutDataWnd::OnCommandId>(33072, 33076),
-        onCommandRange<&CutDataWnd::OnCommandId>(33088, 33095),
-        onCommandRange<&CutDataWnd::OnCommandId>(33104, 33108),
-        onUpdateRange<&CutDataWnd::OnUpdateCommandId>(33057, 33070),
-        onUpdateRange<&CutDataWnd::OnUpdateCommandId>(33072, 33076),
-        onUpdateRange<&CutDataWnd::OnUpdateCommandId>(33088, 33095),
-        onUpdateRange<&CutDataWnd::OnUpdateCommandId>(33104, 33108),
+        onCommandRange<&CutDataWnd::OnCommandId>(ID_CUT_OPEN_SELECTED, ID_CUT_UNMARK_ALL_CHECKED),
+        onCommandRange<&CutDataWnd::OnCommandId>(ID_BUILD_SELECTED, ID_BUILD_DELETE_CELS),
+        onCommandRange<&CutDataWnd::OnCommandId>(ID_CUT_VIEW_VERTICAL, ID_CUT_REFRESH),
+        onCommandRange<&CutDataWnd::OnCommandId>(ID_CUT_ICON_SIZE_1, ID_CUT_ICON_SIZE_5),
+        onUpdateRange<&CutDataWnd::OnUpdateCommandId>(ID_CUT_OPEN_SELECTED, ID_CUT_UNMARK_ALL_CHECKED),
+        onUpdateRange<&CutDataWnd::OnUpdateCommandId>(ID_BUILD_SELECTED, ID_BUILD_DELETE_CELS),
+        onUpdateRange<&CutDataWnd::OnUpdateCommandId>(ID_CUT_VIEW_VERTICAL, ID_CUT_REFRESH),
+        onUpdateRange<&CutDataWnd::OnUpdateCommandId>(ID_CUT_ICON_SIZE_1, ID_CUT_ICON_SIZE_5),
     };
     static constexpr MessageMap map{&CWnd::GetThisMessageMap, entries};
     return &map;

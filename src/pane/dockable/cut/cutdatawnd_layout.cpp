@@ -2,6 +2,7 @@
 #include "pane/dockable/cut/cutdatawnd.h"
 #include "pane/dockable/cut/cutdatawnd_private.h"
 
+#include "afx/cmd/control_commands.h"
 #include "afx/draw/visual_manager.h"
 #include "common/error/ladder.h"
 #include "common/property/frame_settings.h"
@@ -289,8 +290,8 @@ int CutDataWnd::HelpHitTest(QPoint screenPoint) const
 
 bool CutDataWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT id = UINT(wParam & 0xFFFF);
-    if (UINT(wParam >> 16) == CBN_SELCHANGE && (id == idFolderCombo || id == idTakeCombo)) {
+    const UINT id = commandId(wParam);
+    if (commandCode(wParam) == CBN_SELCHANGE && (id == idFolderCombo || id == idTakeCombo)) {
         if (id == idFolderCombo)
             OnFolderSelChange();
         else

@@ -5,6 +5,7 @@
 #include "pane/dockable/cut/cuttabwnd.h"
 #include "pane/dockable/cut/cuttabwnd_private.h"
 #include "pane/dockable/menu_track_flags.h"
+#include "resource_ids.h"
 
 #include "afx/cmd/cmd_ui.h"
 #include "afx/cmd/message_map.h"
@@ -166,9 +167,11 @@ void CutPanel::OnUpdateDeleteCels(CCmdUI* ui) { tabWnd_->d().view.OnUpdateDelete
 const MessageMap* CutPanel::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
-        onCommand<&CutPanel::OnBuildCels>(33074),       onCommand<&CutPanel::OnUpdateCels>(33075),
-        onCommand<&CutPanel::OnDeleteCels>(33076),      onUpdateRange<&CutPanel::OnUpdateBuildCels>(33074, 33075),
-        onUpdate<&CutPanel::OnUpdateDeleteCels>(33076),
+        onCommand<&CutPanel::OnBuildCels>(ID_BUILD_ALL),
+        onCommand<&CutPanel::OnUpdateCels>(ID_BUILD_UPDATE_ALL),
+        onCommand<&CutPanel::OnDeleteCels>(ID_BUILD_DELETE_CELS),
+        onUpdateRange<&CutPanel::OnUpdateBuildCels>(ID_BUILD_ALL, ID_BUILD_UPDATE_ALL),
+        onUpdate<&CutPanel::OnUpdateDeleteCels>(ID_BUILD_DELETE_CELS),
     };
     static constexpr MessageMap map{&PanelBase::GetThisMessageMap, entries};
     return &map;

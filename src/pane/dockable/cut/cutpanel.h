@@ -8,6 +8,7 @@
 #pragma once
 
 #include "pane/dockable/panel_base.h"
+#include "resource_ids.h"
 
 #include "common/fos/wpath.h"
 
@@ -31,7 +32,7 @@ class CutTabWnd;
 
 class CutPanel : public PanelBase {
 public:
-    enum : UINT { panelId = 3120, toggleCommand = 33168, menuId = 319 };
+    enum : UINT { panelId = 3120 };
 
     // cutPath and buildData: the main frame's, of the current cut.
     CutPanel(CutPath* cutPath, BuildPanelData* buildData);
@@ -41,8 +42,8 @@ public:
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
 
     UINT GetPanelId() const override { return panelId; }
-    UINT GetToggleCommandId() const override { return toggleCommand; }
-    UINT GetMenuId() const override { return menuId; }
+    UINT GetToggleCommandId() const override { return ID_VIEW_CUT_PANE; }
+    UINT GetMenuId() const override { return IDR_CONTEXT_CUT; }
     unsigned GetDockSideStyle() const override;
     void RefreshPanel() override;
     void RestoreState() override;
@@ -76,7 +77,7 @@ public:
     const QString& GetColorName(std::uint32_t color, bool currentGroup) const;
     ColorDataWnd* FindColorEntry(QPoint screenPoint, std::int32_t groupIndex, const ColorData* list);
 
-    // 33074 to 33076, also asked by the build pane.
+    // ID_BUILD_ALL to ID_BUILD_DELETE_CELS, also asked by the build pane.
     void OnBuildCels();
     void OnUpdateCels();
     void OnDeleteCels();

@@ -11,6 +11,7 @@
 #include "common/fos/wpath.h"
 #include "common/os/font.h"
 #include "main/celvane_app.h"
+#include "resource_ids.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -87,7 +88,7 @@ void CutTabView::OnUpdateAllCels() { theApp.StartBuildCut(true, CellData(), fals
 void CutTabView::OnDeleteAllCels()
 {
     if (d_->created)
-        d_->listWindow.OnCommandId(33076);
+        d_->listWindow.OnCommandId(ID_BUILD_DELETE_CELS);
 }
 
 void CutTabView::OnUpdateBuildAllCels(CCmdUI* ui) { ui->Enable(d_->cut && d_->cut->IsUsable()); }
@@ -173,11 +174,11 @@ const RowLayout& CutTabView::layout() const { return d_->layout; }
 const MessageMap* CutTabView::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
-        onCommand<&CutTabView::OnBuildAllCels>(33074),
-        onCommand<&CutTabView::OnUpdateAllCels>(33075),
-        onCommand<&CutTabView::OnDeleteAllCels>(33076),
-        onUpdateRange<&CutTabView::OnUpdateBuildAllCels>(33074, 33075),
-        onUpdate<&CutTabView::OnUpdateDeleteAllCels>(33076),
+        onCommand<&CutTabView::OnBuildAllCels>(ID_BUILD_ALL),
+        onCommand<&CutTabView::OnUpdateAllCels>(ID_BUILD_UPDATE_ALL),
+        onCommand<&CutTabView::OnDeleteAllCels>(ID_BUILD_DELETE_CELS),
+        onUpdateRange<&CutTabView::OnUpdateBuildAllCels>(ID_BUILD_ALL, ID_BUILD_UPDATE_ALL),
+        onUpdate<&CutTabView::OnUpdateDeleteAllCels>(ID_BUILD_DELETE_CELS),
     };
     static constexpr MessageMap map{&CWnd::GetThisMessageMap, entries};
     return &map;

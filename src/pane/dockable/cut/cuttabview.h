@@ -39,10 +39,10 @@ public:
     void OnSize(UINT type, int cx, int cy) override;
     bool OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
 
-    // 33074 and 33075: every cel of the current cut built or updated.
+    // ID_BUILD_ALL and ID_BUILD_UPDATE_ALL: every cel of the current cut built or updated.
     void OnBuildAllCels();
     void OnUpdateAllCels();
-    // 33076: every cel image of the cut deleted, through the list window.
+    // ID_BUILD_DELETE_CELS: every cel image of the cut deleted, through the list window.
     void OnDeleteAllCels();
     void OnUpdateBuildAllCels(CCmdUI* ui);
     void OnUpdateDeleteAllCels(CCmdUI* ui);

@@ -1,6 +1,7 @@
 #include "pane/dockable/cut/cuttabwnd.h"
 
 #include "dialog/build/build_options.h"
+#include "document_view/tolmidocument.h"
 #include "pane/dockable/build/build_data.h"
 #include "pane/dockable/cut/cutdatawnd.h"
 #include "pane/dockable/cut/cuttabwnd_private.h"
@@ -23,6 +24,7 @@
 #include "frame_window/mainframe.h"
 #include "main/celvane_app.h"
 #include "main/recent_file_lists.h"
+#include "resource_ids.h"
 
 #include "afx/doc/recent_file_list.h"
 
@@ -42,15 +44,8 @@ const char* const sourceName = "src\\pane\\dockable\\cut\\cuttabwnd";
 ErrorSite site(int line) { return {sourceName, line, {}, {}}; }
 
 enum : UINT {
-    cmdOpenCut = 33025,
-    cmdFirstRecentCut = 33026,
-    cmdLastRecentCut = 33041,
-    cmdClearHistory = 33042,
-    cmdCloseCut = 33043,
-    cmdExportCels = 33077,
-    cmdDocumentTitle = 33096,
-    cmdFirstPage = 33097,
-    cmdLastPage = 33101,
+    // The sixteen recent-cut commands; the menu shows only the first.
+    cmdLastRecentCut = ID_CUT_RECENT_FIRST + 15,
     idOpenTitle = 5897,
     firstLabelId = 5984,
     cutFolderSection = 1,
@@ -100,8 +95,8 @@ int imageMargin() { return CMFCTabCtrl::AFX_TAB_IMAGE_MARGIN >= 0 ? CMFCTabCtrl:
 
 CutTabWndPrivate::CutTabWndPrivate(CutTabWnd* tabWnd, CutPath* cutPath, BuildPanelData* build)
     : owner(tabWnd), buildData(build), cut(&colorAccess, cutPath, build), pageLayout(tabWnd), view(&cut),
-      referencePanel(cut.section->spoitPanel, colourPageId, firstPageCommand + colourKind),
-      palettePanel(cut.section->palettePanel, palettePageId, firstPageCommand + paletteKind),
+      referencePanel(cut.section->spoitPanel, colourPageId, ID_CUT_PAGE_LINE + colourKind),
+      palettePanel(cut.section->palettePanel, palettePageId, ID_CUT_PAGE_LINE + paletteKind),
       tabWidth(int(12 * OS::dpiMulX())), tabMargin(imageMargin() + 2 * textMargin(nullptr))
 {
     recentCuts.setList(theApp.recentCutFolders);
@@ -386,7 +381,7 @@ void CutTabWndPrivate::BuildTabImages()
     const double ratio = devicePixelRatio(owner);
     iconWidth = int(menuImages.GetImageSize().cx / ratio);
     images.clear();
-    for (UINT command = firstPageCommand; command < firstPageCommand + kindCount; ++command) {
+    for (UINT command = ID_CUT_PAGE_LINE; command < ID_CUT_PAGE_LINE + kindCount; ++command) {
         const int image = CMFCToolBar::GetDefaultImage(command);
         if (image < 0)
             continue;
@@ -825,9 +820,9 @@ int CutTabWnd::HelpIdAt(QPoint screenPoint) const
         return 0x10000 + int(idControl);
     if (kind <= CutTabWndPrivate::celKind) {
         const int child = d_->view.HelpHitTest(screenPoint);
-        return child != 0 ? child : 0x10000 + int(cmdFirstPage) + kind;
+        return child != 0 ? child : 0x10000 + int(ID_CUT_PAGE_LINE) + kind;
     }
-    return 0x10000 + int(cmdFirstPage) + kind;
+    return 0x10000 + int(ID_CUT_PAGE_LINE) + kind;
 }
 
 bool CutTabWnd::IsPaletteTabActive() const { return d_->ActivePageKind() == CutTabWndPrivate::paletteKind; }
@@ -886,7 +881,7 @@ void CutTabWnd::OnOpenCut()
 void CutTabWnd::OnOpenRecentCut(UINT id)
 {
     RunInErrorLadderBox(site(__LINE__), [&] {
-        const std::uint32_t index = id - cmdFirstRecentCut;
+        const std::uint32_t index = id - ID_CUT_RECENT_FIRST;
         fos::wpath_class path;
         if (!d_->recentCuts.GetExistingPath(index, path) || path == GetCutDir())
             return;
@@ -930,7 +925,7 @@ void CutTabWnd::OnDocumentTitleChanged()
 
 void CutTabWnd::OnSelectPage(UINT id)
 {
-    const int kind = int(id - cmdFirstPage);
+    const int kind = int(id - ID_CUT_PAGE_LINE);
     if (kind == CutTabWndPrivate::lineKind && !d_->cut.hasLineFiles)
         return;
     RunInErrorLadderBox(site(__LINE__), [&] { d_->SelectPage(kind, true); });
@@ -938,7 +933,7 @@ void CutTabWnd::OnSelectPage(UINT id)
 
 void CutTabWnd::OnUpdateSelectPage(CCmdUI* ui)
 {
-    const int kind = int(ui->m_nID - cmdFirstPage);
+    const int kind = int(ui->m_nID - ID_CUT_PAGE_LINE);
     if (kind == CutTabWndPrivate::lineKind && !d_->cut.hasLineFiles) {
         if (ui->m_pMenu) {
             ui->m_pMenu->DeleteMenu(ui->m_nID, MF_BYCOMMAND);
@@ -955,18 +950,18 @@ void CutTabWnd::OnUpdateSelectPage(CCmdUI* ui)
 const MessageMap* CutTabWnd::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
-        onCommand<&CutTabWnd::OnOpenCut>(cmdOpenCut),
-        onCommandRange<&CutTabWnd::OnOpenRecentCut>(cmdFirstRecentCut, cmdLastRecentCut),
-        onUpdate<&CutTabWnd::OnUpdateRecentCut>(cmdFirstRecentCut),
-        onCommand<&CutTabWnd::OnClearHistory>(cmdClearHistory),
-        onUpdate<&CutTabWnd::OnUpdateClearHistory>(cmdClearHistory),
-        onCommand<&CutTabWnd::OnCloseCut>(cmdCloseCut),
-        onUpdate<&CutTabWnd::OnUpdateUsable>(cmdCloseCut),
-        onCommand<&CutTabWnd::OnExportCels>(cmdExportCels),
-        onUpdate<&CutTabWnd::OnUpdateExportCels>(cmdExportCels),
-        onCommand<&CutTabWnd::OnDocumentTitleChanged>(cmdDocumentTitle),
-        onCommandRange<&CutTabWnd::OnSelectPage>(cmdFirstPage, cmdLastPage),
-        onUpdateRange<&CutTabWnd::OnUpdateSelectPage>(cmdFirstPage, cmdLastPage),
+        onCommand<&CutTabWnd::OnOpenCut>(ID_CUT_OPEN),
+        onCommandRange<&CutTabWnd::OnOpenRecentCut>(ID_CUT_RECENT_FIRST, cmdLastRecentCut),
+        onUpdate<&CutTabWnd::OnUpdateRecentCut>(ID_CUT_RECENT_FIRST),
+        onCommand<&CutTabWnd::OnClearHistory>(ID_CUT_CLEAR_HISTORY),
+        onUpdate<&CutTabWnd::OnUpdateClearHistory>(ID_CUT_CLEAR_HISTORY),
+        onCommand<&CutTabWnd::OnCloseCut>(ID_CUT_CLOSE),
+        onUpdate<&CutTabWnd::OnUpdateUsable>(ID_CUT_CLOSE),
+        onCommand<&CutTabWnd::OnExportCels>(ID_CUT_EXPORT_CELS),
+        onUpdate<&CutTabWnd::OnUpdateExportCels>(ID_CUT_EXPORT_CELS),
+        onCommand<&CutTabWnd::OnDocumentTitleChanged>(commandCutFilesChanged),
+        onCommandRange<&CutTabWnd::OnSelectPage>(ID_CUT_PAGE_LINE, ID_CUT_PAGE_PALETTE),
+        onUpdateRange<&CutTabWnd::OnUpdateSelectPage>(ID_CUT_PAGE_LINE, ID_CUT_PAGE_PALETTE),
     };
     static constexpr MessageMap map{&TabCtrl::GetThisMessageMap, entries};
     return &map;

@@ -32,7 +32,7 @@ class CutTabWnd;
 struct CutTabWndPrivate {
     // The kinds of the pages, in tab order; the first three share the view.
     enum : int { lineKind = 0, paintKind = 1, celKind = 2, colourKind = 3, paletteKind = 4, kindCount = 5 };
-    static constexpr UINT firstPageCommand = 33097, colourPageId = 3125, palettePageId = 3126;
+    static constexpr UINT colourPageId = 3125, palettePageId = 3126;
 
     CutTabWndPrivate(CutTabWnd* owner, CutPath* cutPath, BuildPanelData* buildData);
     ~CutTabWndPrivate();

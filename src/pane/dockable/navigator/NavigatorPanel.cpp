@@ -10,6 +10,7 @@
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "pane/dockable/navigator/NavigatorBar.h"
 #include "pane/dockable/wnd/ScaleSlider.h"
+#include "resource_ids.h"
 
 #include <QCursor>
 #include <QDockWidget>
@@ -20,21 +21,6 @@ namespace Kestrova {
 
 namespace {
 const char* const sourceName = "src\\pane\\dockable\\navigator\\NavigatorPanel";
-constexpr UINT zoomComboCommand = 33415;
-constexpr UINT handScrollCommand = 33413;
-constexpr UINT moveByClickCommand = 33414;
-constexpr UINT loupeCommand = 33408;
-constexpr UINT firstLoupeCommand = 33409;
-constexpr UINT lastLoupeCommand = 33412;
-constexpr UINT menuButtonCommand = 33283;
-enum : UINT {
-    zoomIn = 32967,
-    zoomOut = 32968,
-    zoom100 = 32969,
-    fitWindow = 32970,
-    fitWidth = 32971,
-    fitHeight = 32972
-};
 constexpr UINT navigatorWindowId = 3170;
 constexpr UINT zoomSliderId = 3171;
 
@@ -57,7 +43,8 @@ NavigatorRowSize NavigatorRowSizeOf(int width, int rest, int w, int h)
 
 struct NavigatorPanelPrivate {
     NavigatorPanelPrivate()
-        : settings(&Property::navigatorPanelSection()), zoomBar(&controlView, 432, 4528, 3169, 354, zoomComboCommand),
+        : settings(&Property::navigatorPanelSection()),
+          zoomBar(&controlView, IDR_NAVIGATOR_BAR, 4528, 3169, IDR_NAVIGATOR_MENU, ID_NAVIGATOR_ZOOM_COMBO),
           navigator(&navigatorView, &navigatorId), slider(&controlView, zoomSliderId, false),
           sliderRowHeight(int(26.0f * OS::dpiMulY() + 0.5f))
     {
@@ -89,19 +76,19 @@ NavigatorPanel::~NavigatorPanel() { d_.reset(); }
 const MessageMap* NavigatorPanel::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
-        onCommand<&NavigatorPanel::OnZoomCombo>(zoomComboCommand),
-        onUpdate<&NavigatorPanel::OnUpdateZoomCombo>(zoomComboCommand),
-        onCommand<&NavigatorPanel::OnHandScroll>(handScrollCommand),
-        onUpdate<&NavigatorPanel::OnUpdateHandScroll>(handScrollCommand),
-        onCommand<&NavigatorPanel::OnMoveByClick>(moveByClickCommand),
-        onUpdate<&NavigatorPanel::OnUpdateMoveByClick>(moveByClickCommand),
-        onCommand<&NavigatorPanel::OnLoupe>(loupeCommand),
-        onUpdate<&NavigatorPanel::OnUpdateLoupe>(loupeCommand),
-        onCommandRange<&NavigatorPanel::OnLoupeMagnification>(firstLoupeCommand, lastLoupeCommand),
-        onUpdateRange<&NavigatorPanel::OnUpdateLoupeMagnification>(firstLoupeCommand, lastLoupeCommand),
-        onCommandRange<&NavigatorPanel::OnZoomCommand>(zoomIn, fitHeight),
-        onUpdateRange<&NavigatorPanel::OnUpdateZoomCommand>(zoomIn, fitHeight),
-        onUpdate<&NavigatorPanel::OnUpdateMenuButton>(menuButtonCommand),
+        onCommand<&NavigatorPanel::OnZoomCombo>(ID_NAVIGATOR_ZOOM_COMBO),
+        onUpdate<&NavigatorPanel::OnUpdateZoomCombo>(ID_NAVIGATOR_ZOOM_COMBO),
+        onCommand<&NavigatorPanel::OnHandScroll>(ID_NAVIGATOR_HAND_SCROLL),
+        onUpdate<&NavigatorPanel::OnUpdateHandScroll>(ID_NAVIGATOR_HAND_SCROLL),
+        onCommand<&NavigatorPanel::OnMoveByClick>(ID_NAVIGATOR_CLICK_TO_MOVE),
+        onUpdate<&NavigatorPanel::OnUpdateMoveByClick>(ID_NAVIGATOR_CLICK_TO_MOVE),
+        onCommand<&NavigatorPanel::OnLoupe>(ID_NAVIGATOR_LOUPE),
+        onUpdate<&NavigatorPanel::OnUpdateLoupe>(ID_NAVIGATOR_LOUPE),
+        onCommandRange<&NavigatorPanel::OnLoupeMagnification>(ID_NAVIGATOR_LOUPE_2X, ID_NAVIGATOR_LOUPE_16X),
+        onUpdateRange<&NavigatorPanel::OnUpdateLoupeMagnification>(ID_NAVIGATOR_LOUPE_2X, ID_NAVIGATOR_LOUPE_16X),
+        onCommandRange<&NavigatorPanel::OnZoomCommand>(ID_VIEW_ZOOM_IN, ID_VIEW_FIT_HEIGHT),
+        onUpdateRange<&NavigatorPanel::OnUpdateZoomCommand>(ID_VIEW_ZOOM_IN, ID_VIEW_FIT_HEIGHT),
+        onUpdate<&NavigatorPanel::OnUpdateMenuButton>(ID_NAVIGATOR_PANE_MENU),
     };
     static constexpr MessageMap map{&PanelBase::GetThisMessageMap, entries};
     return &map;
@@ -387,16 +374,16 @@ void NavigatorPanel::OnUpdateLoupe(CCmdUI* cmdUI)
 
 void NavigatorPanel::OnLoupeMagnification(UINT id)
 {
-    if (id < firstLoupeCommand || id > lastLoupeCommand)
+    if (id < ID_NAVIGATOR_LOUPE_2X || id > ID_NAVIGATOR_LOUPE_16X)
         return;
     // The item clamps to its limits.
-    d_->settings->loupeMagnification.set(std::int32_t(id - firstLoupeCommand));
+    d_->settings->loupeMagnification.set(std::int32_t(id - ID_NAVIGATOR_LOUPE_2X));
 }
 
 void NavigatorPanel::OnUpdateLoupeMagnification(CCmdUI* cmdUI)
 {
     cmdUI->Enable(true);
-    cmdUI->SetRadio(std::int32_t(cmdUI->m_nID - firstLoupeCommand) == d_->settings->loupeMagnification.get());
+    cmdUI->SetRadio(std::int32_t(cmdUI->m_nID - ID_NAVIGATOR_LOUPE_2X) == d_->settings->loupeMagnification.get());
 }
 
 void NavigatorPanel::OnZoomCommand(UINT id)
@@ -406,12 +393,12 @@ void NavigatorPanel::OnZoomCommand(UINT id)
         if (!view)
             return;
         switch (id) {
-        case zoomIn: view->ZoomIn(); break;
-        case zoomOut: view->ZoomOut(); break;
-        case zoom100: view->Zoom100(); break;
-        case fitWindow: view->FitWindow(); break;
-        case fitWidth: view->FitWidth(); break;
-        case fitHeight: view->FitHeight(); break;
+        case ID_VIEW_ZOOM_IN: view->ZoomIn(); break;
+        case ID_VIEW_ZOOM_OUT: view->ZoomOut(); break;
+        case ID_VIEW_ZOOM_100: view->Zoom100(); break;
+        case ID_VIEW_FIT_WINDOW: view->FitWindow(); break;
+        case ID_VIEW_FIT_WIDTH: view->FitWidth(); break;
+        case ID_VIEW_FIT_HEIGHT: view->FitHeight(); break;
         default: break;
         }
     });
@@ -425,12 +412,12 @@ void NavigatorPanel::OnUpdateZoomCommand(CCmdUI* cmdUI)
         return;
     }
     switch (cmdUI->m_nID) {
-    case zoomIn: view->OnUpdateZoomIn(cmdUI); break;
-    case zoomOut: view->OnUpdateZoomOut(cmdUI); break;
-    case zoom100: view->OnUpdateZoom100(cmdUI); break;
-    case fitWindow: view->OnUpdateFitWindow(cmdUI); break;
-    case fitWidth: view->OnUpdateFitWidth(cmdUI); break;
-    case fitHeight: view->OnUpdateFitHeight(cmdUI); break;
+    case ID_VIEW_ZOOM_IN: view->OnUpdateZoomIn(cmdUI); break;
+    case ID_VIEW_ZOOM_OUT: view->OnUpdateZoomOut(cmdUI); break;
+    case ID_VIEW_ZOOM_100: view->OnUpdateZoom100(cmdUI); break;
+    case ID_VIEW_FIT_WINDOW: view->OnUpdateFitWindow(cmdUI); break;
+    case ID_VIEW_FIT_WIDTH: view->OnUpdateFitWidth(cmdUI); break;
+    case ID_VIEW_FIT_HEIGHT: view->OnUpdateFitHeight(cmdUI); break;
     default: cmdUI->Enable(false); break;
     }
 }

@@ -9,6 +9,7 @@
 
 #include "lib/simd/coordinate/coordinate_f32x4.h"
 #include "pane/dockable/panel_base.h"
+#include "resource_ids.h"
 
 #include <memory>
 
@@ -42,8 +43,8 @@ public:
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
 
     UINT GetPanelId() const override { return 3168; }
-    UINT GetToggleCommandId() const override { return 33170; }
-    UINT GetMenuId() const override { return 323; }
+    UINT GetToggleCommandId() const override { return ID_VIEW_NAVIGATOR_PANE; }
+    UINT GetMenuId() const override { return IDR_CONTEXT_NAVIGATOR; }
     void RefreshPanel() override;
     void RecalcPanelLayout() override;
     int OnCreate(CREATESTRUCT* cs) override;

@@ -4,6 +4,7 @@
 
 #include "lib/image/img_base.h"
 #include "main/celvane_app.h"
+#include "resource_ids.h"
 
 #include "afx/bar/toolbar.h"
 #include "afx/cmd/cmd_ui.h"
@@ -102,7 +103,7 @@ QString CatchColors::GetColorText(const unsigned& index) const
 
 void CatchColors::OnColorCommand(const UINT& id)
 {
-    const unsigned index = id - firstColorCommand;
+    const unsigned index = id - ID_CATCH_COLOR_1;
     if (HasColor(index))
         CatchColor(list_->get()[index], true);
 }
@@ -110,15 +111,15 @@ void CatchColors::OnColorCommand(const UINT& id)
 void CatchColors::OnUpdateColorCommand(CCmdUI* cmdUI)
 {
     if (cmdUI)
-        cmdUI->Enable(HasColor(cmdUI->m_nID - firstColorCommand));
+        cmdUI->Enable(HasColor(cmdUI->m_nID - ID_CATCH_COLOR_1));
 }
 
 bool CatchColors::DrawColorButton(QPainter* painter, const CMFCToolBarButton* button, const CRect& rect)
 {
     if (!painter || !button || !toolBar_ || !toolBar_->widget() || !list_ || list_->empty() ||
-        !HasColor(button->m_nID - firstColorCommand))
+        !HasColor(button->m_nID - ID_CATCH_COLOR_1))
         return false;
-    const SIMD::Bgr24u color = list_->get()[button->m_nID - firstColorCommand];
+    const SIMD::Bgr24u color = list_->get()[button->m_nID - ID_CATCH_COLOR_1];
     const CRect square = ColorButtonSquare(rect, iconSizes[0]);
     painter->fillRect(QRect(square.left, square.top, square.Width(), square.Height()),
                       QColor(color.red(), color.green(), color.blue()));
@@ -138,7 +139,7 @@ void CatchColors::UpdateColorButtons()
     const bool argb = strip.depth() == 32;
     const std::size_t shown = std::min<std::size_t>(colors.size(), buttonCount);
     for (unsigned i = 0; i < buttonCount; ++i) {
-        const int at = toolBar_->CommandToIndex(firstColorCommand + i);
+        const int at = toolBar_->CommandToIndex(ID_CATCH_COLOR_1 + i);
         CMFCToolBarButton* button = at >= 0 ? toolBar_->GetButton(at) : nullptr;
         if (!button)
             continue;

@@ -1,7 +1,7 @@
 // CatchColors: the recent colours a pane caught (picked, chosen in the
 // pane, or chosen again from the list), most recent first, kept in a
 // settings list so they survive restarts, and shown as the sixteen colour
-// buttons 33296 to 33311 of the pane's toolbar. Reserved colours, flagged
+// buttons ID_CATCH_COLOR_1 to ID_CATCH_COLOR_16 of the pane's toolbar. Reserved colours, flagged
 // colours and the transparent colour never enter the list.
 #pragma once
 
@@ -28,7 +28,6 @@ CRect ColorButtonSquare(const CRect& rect, int smallIconSize);
 
 class CatchColors {
 public:
-    static constexpr UINT firstColorCommand = 33296;
     static constexpr unsigned buttonCount = 16;
     using ColorList = Property::DataVec<SIMD::Bgr24u>;
 

@@ -2,6 +2,7 @@
 
 #include "afx/app/winapp.h"
 #include "afx/wnd/wnd.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
@@ -35,7 +36,7 @@ bool ColorEditAnswers::SavePaletteFile(fos::wpath_class&, const QString&, CWnd*)
 void ColorEditAnswers::PostRefresh()
 {
     if (CWnd* main = AfxGetApp() ? AfxGetApp()->GetMainWnd() : nullptr)
-        main->PostMessage(WM_COMMAND, 33365);
+        main->PostMessage(WM_COMMAND, ID_PALETTE_REFRESH);
 }
 
 } // namespace Kestrova

@@ -20,7 +20,7 @@ class ColorEditAnswers {
 public:
     virtual ~ColorEditAnswers() = default;
 
-    // Posts the refresh command (33365) to the main window.
+    // Posts the refresh command (ID_PALETTE_REFRESH) to the main window.
     virtual void PostRefresh();
 
     // Each dialog: true on OK, with its results filled in.

@@ -45,7 +45,6 @@ constexpr unsigned idPaletteFile = 4196;
 constexpr unsigned idChangedElsewhere = 6025;
 constexpr unsigned idHeldElsewhere = 6020;
 constexpr unsigned idSharedFileMissing = 6131;
-constexpr unsigned idRefresh = 33365;
 
 constexpr int openAttempts = 10;
 constexpr unsigned openRetryMilliseconds = 100;

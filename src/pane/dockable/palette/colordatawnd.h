@@ -125,7 +125,7 @@ public:
     void OnClick();
     void OnGroupSelChange();
     void OnHScroll(int code, int position);
-    // A double click edits the selected entries (command 33379).
+    // A double click edits the selected entries (ID_PALETTE_EDIT_COLOR).
     void OnDblClk();
 
     // The list commands (colordatawnd_commands.cpp). Each one that changes

@@ -10,6 +10,7 @@
 #include "afx/cmd/message_map.h"
 #include "common/error/ladder.h"
 #include "pane/dockable/palette/colordata.h"
+#include "resource_ids.h"
 
 #include <utility>
 
@@ -18,26 +19,6 @@ namespace Kestrova {
 namespace {
 const char* const sourceName = "src\\pane\\dockable\\palette\\colordatawnd";
 constexpr UINT selectedAndFocused = LVIS_SELECTED | LVIS_FOCUSED;
-
-enum : UINT {
-    idUndo = 33354,
-    idRedo = 33355,
-    idViewVertical = 33360,
-    idViewHorizontal = 33361,
-    idViewVerticalCompact = 33362,
-    idSortAscending = 33363,
-    idSortDescending = 33364,
-    idRenameGroup = 33376,
-    idAddColor = 33377,
-    idBucketMode = 33378,
-    idEditColor = 33379,
-    idMoveColors = 33380,
-    idDeleteColors = 33381,
-    idDeleteGroup = 33382,
-    idClearAll = 33383,
-    idInsertFromFile = 33385,
-    idSaveCopyAs = 33386,
-};
 
 std::map<std::int32_t, UINT> statesOf(const std::map<std::int32_t, std::int32_t>& selection)
 {
@@ -79,34 +60,34 @@ private:
 const MessageMap* ColorDataWnd::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
-        onCommand<&ColorDataWnd::OnUndo>(idUndo),
-        onCommand<&ColorDataWnd::OnRedo>(idRedo),
-        onCommand<&ColorDataWnd::OnViewVertical>(idViewVertical),
-        onCommand<&ColorDataWnd::OnViewVerticalCompact>(idViewVerticalCompact),
-        onCommand<&ColorDataWnd::OnViewHorizontal>(idViewHorizontal),
-        onCommand<&ColorDataWnd::OnSortAscending>(idSortAscending),
-        onCommand<&ColorDataWnd::OnSortDescending>(idSortDescending),
-        onCommand<&ColorDataWnd::OnRenameGroup>(idRenameGroup),
-        onCommand<&ColorDataWnd::OnAddColor>(idAddColor),
-        onCommand<&ColorDataWnd::OnBucketMode>(idBucketMode),
-        onCommand<&ColorDataWnd::OnEditColor>(idEditColor),
-        onCommand<&ColorDataWnd::OnMoveColors>(idMoveColors),
-        onCommand<&ColorDataWnd::OnDeleteColors>(idDeleteColors),
-        onCommand<&ColorDataWnd::OnDeleteGroup>(idDeleteGroup),
-        onCommand<&ColorDataWnd::OnClearAll>(idClearAll),
-        onCommand<&ColorDataWnd::OnInsertFromFile>(idInsertFromFile),
-        onCommand<&ColorDataWnd::OnSaveCopyAs>(idSaveCopyAs),
-        onUpdate<&ColorDataWnd::OnUpdateUndo>(idUndo),
-        onUpdate<&ColorDataWnd::OnUpdateRedo>(idRedo),
-        onUpdateRange<&ColorDataWnd::OnUpdateViewMode>(idViewVertical, idViewVerticalCompact),
-        onUpdateRange<&ColorDataWnd::OnUpdateSortOrder>(idSortAscending, idSortDescending),
-        onUpdate<&ColorDataWnd::OnUpdateRenameGroup>(idRenameGroup),
-        onUpdate<&ColorDataWnd::OnUpdateListOpen>(idAddColor),
-        onUpdate<&ColorDataWnd::OnUpdateListOpen>(idInsertFromFile),
-        onUpdate<&ColorDataWnd::OnUpdateBucketMode>(idBucketMode),
-        onUpdateRange<&ColorDataWnd::OnUpdateSelection>(idEditColor, idDeleteColors),
-        onUpdateRange<&ColorDataWnd::OnUpdateHasGroups>(idDeleteGroup, idClearAll),
-        onUpdate<&ColorDataWnd::OnUpdateSaveCopyAs>(idSaveCopyAs),
+        onCommand<&ColorDataWnd::OnUndo>(ID_PALETTE_UNDO),
+        onCommand<&ColorDataWnd::OnRedo>(ID_PALETTE_REDO),
+        onCommand<&ColorDataWnd::OnViewVertical>(ID_PALETTE_VIEW_VERTICAL),
+        onCommand<&ColorDataWnd::OnViewVerticalCompact>(ID_PALETTE_VIEW_VERTICAL_COMPACT),
+        onCommand<&ColorDataWnd::OnViewHorizontal>(ID_PALETTE_VIEW_HORIZONTAL),
+        onCommand<&ColorDataWnd::OnSortAscending>(ID_PALETTE_SORT_ASCENDING),
+        onCommand<&ColorDataWnd::OnSortDescending>(ID_PALETTE_SORT_DESCENDING),
+        onCommand<&ColorDataWnd::OnRenameGroup>(ID_PALETTE_RENAME_GROUP),
+        onCommand<&ColorDataWnd::OnAddColor>(ID_PALETTE_ADD_COLOR),
+        onCommand<&ColorDataWnd::OnBucketMode>(ID_PALETTE_BUCKET_MODE),
+        onCommand<&ColorDataWnd::OnEditColor>(ID_PALETTE_EDIT_COLOR),
+        onCommand<&ColorDataWnd::OnMoveColors>(ID_PALETTE_MOVE_COLORS),
+        onCommand<&ColorDataWnd::OnDeleteColors>(ID_PALETTE_DELETE_COLORS),
+        onCommand<&ColorDataWnd::OnDeleteGroup>(ID_PALETTE_DELETE_GROUP),
+        onCommand<&ColorDataWnd::OnClearAll>(ID_PALETTE_CLEAR_ALL),
+        onCommand<&ColorDataWnd::OnInsertFromFile>(ID_PALETTE_INSERT_FROM_FILE),
+        onCommand<&ColorDataWnd::OnSaveCopyAs>(ID_PALETTE_SAVE_COPY_AS),
+        onUpdate<&ColorDataWnd::OnUpdateUndo>(ID_PALETTE_UNDO),
+        onUpdate<&ColorDataWnd::OnUpdateRedo>(ID_PALETTE_REDO),
+        onUpdateRange<&ColorDataWnd::OnUpdateViewMode>(ID_PALETTE_VIEW_VERTICAL, ID_PALETTE_VIEW_VERTICAL_COMPACT),
+        onUpdateRange<&ColorDataWnd::OnUpdateSortOrder>(ID_PALETTE_SORT_ASCENDING, ID_PALETTE_SORT_DESCENDING),
+        onUpdate<&ColorDataWnd::OnUpdateRenameGroup>(ID_PALETTE_RENAME_GROUP),
+        onUpdate<&ColorDataWnd::OnUpdateListOpen>(ID_PALETTE_ADD_COLOR),
+        onUpdate<&ColorDataWnd::OnUpdateListOpen>(ID_PALETTE_INSERT_FROM_FILE),
+        onUpdate<&ColorDataWnd::OnUpdateBucketMode>(ID_PALETTE_BUCKET_MODE),
+        onUpdateRange<&ColorDataWnd::OnUpdateSelection>(ID_PALETTE_EDIT_COLOR, ID_PALETTE_DELETE_COLORS),
+        onUpdateRange<&ColorDataWnd::OnUpdateHasGroups>(ID_PALETTE_DELETE_GROUP, ID_PALETTE_CLEAR_ALL),
+        onUpdate<&ColorDataWnd::OnUpdateSaveCopyAs>(ID_PALETTE_SAVE_COPY_AS),
     };
     static constexpr MessageMap map{&CWnd::GetThisMessageMap, entries};
     return &map;
@@ -362,7 +343,9 @@ void ColorDataWnd::OnUpdateRedo(CCmdUI* cmdUI) { cmdUI->Enable(isListOpen() && l
 
 void ColorDataWnd::OnUpdateViewMode(CCmdUI* cmdUI)
 {
-    const int mode = cmdUI->m_nID == idViewVertical ? 0 : cmdUI->m_nID == idViewVerticalCompact ? 1 : 2;
+    const int mode = cmdUI->m_nID == ID_PALETTE_VIEW_VERTICAL           ? 0
+                     : cmdUI->m_nID == ID_PALETTE_VIEW_VERTICAL_COMPACT ? 1
+                                                                        : 2;
     cmdUI->Enable(true);
     cmdUI->SetRadio(viewMode == mode);
 }
@@ -371,7 +354,7 @@ void ColorDataWnd::OnUpdateSortOrder(CCmdUI* cmdUI)
 {
     const bool descending = (sortOrder & 1) != 0;
     cmdUI->Enable(isListOpen());
-    cmdUI->SetRadio(isListOpen() && descending == (cmdUI->m_nID == idSortDescending));
+    cmdUI->SetRadio(isListOpen() && descending == (cmdUI->m_nID == ID_PALETTE_SORT_DESCENDING));
 }
 
 void ColorDataWnd::OnUpdateRenameGroup(CCmdUI* cmdUI) { cmdUI->Enable(combo().GetCurSel() >= 0); }

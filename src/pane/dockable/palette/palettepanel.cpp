@@ -5,6 +5,7 @@
 #include "common/property/main.h"
 #include "common/property/palette_panel.h"
 #include "pane/dockable/palette/palettetabwnd.h"
+#include "resource_ids.h"
 
 #include <QDockWidget>
 #include <QToolBar>
@@ -17,8 +18,6 @@ namespace Kestrova {
 
 namespace {
 const char* const sourceName = "src\\pane\\dockable\\palette\\palettepanel";
-constexpr UINT menuButtonCommand = 33281;
-constexpr UINT paneMenuId = 358;
 
 QSize fixedSizeOf(const PanelToolBar& bar)
 {
@@ -36,8 +35,8 @@ struct PalettePanelPrivate {
     Property::PalettePanelSection& section;
     UINT panelId;
     UINT toggleCommandId;
-    PanelToolBar upperBar{480, 4576, 3269, paneMenuId};
-    PanelToolBar lowerBar{481, 4577, 3270, 0};
+    PanelToolBar upperBar{IDR_PALETTE_BAR, 4576, 3269, IDR_PALETTE_MENU};
+    PanelToolBar lowerBar{IDR_PALETTE_VIEW_BAR, 4577, 3270, 0};
     PaletteTabWnd tabWnd;
     int layoutMode = -1;
 };
@@ -156,8 +155,8 @@ void PalettePanel::RecalcPanelLayout()
 bool PalettePanel::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)
 {
     // The upper bar's menu button: the pane menu under the button.
-    if (id == menuButtonCommand)
-        return OnMenuButtonCmdMsg(d_->upperBar, paneMenuId, code, extra, info);
+    if (id == ID_PALETTE_PANE_MENU)
+        return OnMenuButtonCmdMsg(d_->upperBar, IDR_PALETTE_MENU, code, extra, info);
     if (PanelBase::OnCmdMsg(id, code, extra, info))
         return true;
     return d_->tabWnd.GetSafeHwnd() != nullHwnd && d_->tabWnd.OnCmdMsg(id, code, extra, info);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "pane/dockable/panel_base.h"
+#include "resource_ids.h"
 
 #include "common/fos/wpath.h"
 
@@ -28,7 +29,12 @@ struct PalettePanelPrivate;
 
 class PalettePanel : public PanelBase {
 public:
-    enum : UINT { firstPanelId = 3264, firstToggleCommand = 33184, panelCount = 5, contextMenuId = 331 };
+    enum : UINT {
+        firstPanelId = 3264,
+        firstToggleCommand = ID_VIEW_PALETTE_PANE_1,
+        panelCount = 5,
+        contextMenuId = IDR_CONTEXT_PALETTE
+    };
 
     // registry: where the tabs' lists come from; null: the application's.
     PalettePanel(Property::PalettePanelSection& section, UINT panelId, UINT toggleCommandId,

@@ -15,6 +15,7 @@
 #include "pane/dockable/palette/palettetabview.h"
 #include "pane/dockable/wnd/file_history.h"
 #include "pane/dockable/wnd/tab_label.h"
+#include "resource_ids.h"
 
 #include <QTabBar>
 #include <QWidget>
@@ -27,20 +28,8 @@ namespace Kestrova {
 namespace {
 const char* const sourceName = "src\\pane\\dockable\\palette\\palettetabwnd";
 
-enum : UINT {
-    idHistoryFirst = 33328,
-    idHistoryLast = 33343,
-    idClearHistory = 33344,
-    idOpen = 33345,
-    idClose = 33346,
-    idCloseAll = 33347,
-    idViewVertical = 33360,
-    idSortDescending = 33364,
-    idRefresh = 33365,
-    idBucketMode = 33378,
-    idLabelFirst = 33392,
-    idLabelLast = 33398,
-};
+// The sixteen recent-file commands; the menu shows only the first.
+constexpr UINT idHistoryLast = ID_PALETTE_RECENT_FIRST + 15;
 constexpr unsigned idCreateNew = 6021;
 constexpr unsigned idOpenTitle = 6022;
 constexpr int recentPalettesIndex = 3;
@@ -56,11 +45,11 @@ bool isPaletteTabFile(const fos::wpath_class& path)
             path.extension().str().compare(QStringLiteral(".csv"), Qt::CaseInsensitive) == 0);
 }
 
-// The label mode of commands 33392 to 33398: whole, the first one to
+// The label mode of commands ID_PALETTE_LABEL_ALL to ID_PALETTE_LABEL_TAIL_3: whole, the first one to
 // three characters, the last one to three.
 int labelModeOf(UINT id)
 {
-    const int n = int(id - idLabelFirst);
+    const int n = int(id - ID_PALETTE_LABEL_ALL);
     return n <= 3 ? n : -(n - 3);
 }
 
@@ -187,20 +176,20 @@ PaletteTabWnd::~PaletteTabWnd()
 const MessageMap* PaletteTabWnd::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
-        onCommand<&PaletteTabWnd::OnOpen>(idOpen),
-        onCommandRangeEx<&PaletteTabWnd::OnOpenFromHistory>(idHistoryFirst, idHistoryLast),
-        onCommand<&PaletteTabWnd::OnClearHistory>(idClearHistory),
-        onCommand<&PaletteTabWnd::CloseActiveTab>(idClose),
-        onCommand<&PaletteTabWnd::CloseAllTabs>(idCloseAll),
-        onCommandRange<&PaletteTabWnd::OnLabelMode>(idLabelFirst, idLabelLast),
-        onCommand<&PaletteTabWnd::OnRefresh>(idRefresh),
-        onUpdate<&PaletteTabWnd::OnUpdateOpenFromHistory>(idHistoryFirst),
-        onUpdate<&PaletteTabWnd::OnUpdateClearHistory>(idClearHistory),
-        onUpdateRange<&PaletteTabWnd::OnUpdateTabActive>(idClose, idCloseAll),
-        onUpdateRange<&PaletteTabWnd::OnUpdateLabelMode>(idLabelFirst, idLabelLast),
-        onUpdate<&PaletteTabWnd::OnUpdateRefresh>(idRefresh),
-        onUpdateRange<&PaletteTabWnd::OnUpdateListCommand>(idViewVertical, idSortDescending),
-        onUpdate<&PaletteTabWnd::OnUpdateListCommand>(idBucketMode),
+        onCommand<&PaletteTabWnd::OnOpen>(ID_PALETTE_OPEN),
+        onCommandRangeEx<&PaletteTabWnd::OnOpenFromHistory>(ID_PALETTE_RECENT_FIRST, idHistoryLast),
+        onCommand<&PaletteTabWnd::OnClearHistory>(ID_PALETTE_CLEAR_HISTORY),
+        onCommand<&PaletteTabWnd::CloseActiveTab>(ID_PALETTE_CLOSE),
+        onCommand<&PaletteTabWnd::CloseAllTabs>(ID_PALETTE_CLOSE_ALL),
+        onCommandRange<&PaletteTabWnd::OnLabelMode>(ID_PALETTE_LABEL_ALL, ID_PALETTE_LABEL_TAIL_3),
+        onCommand<&PaletteTabWnd::OnRefresh>(ID_PALETTE_REFRESH),
+        onUpdate<&PaletteTabWnd::OnUpdateOpenFromHistory>(ID_PALETTE_RECENT_FIRST),
+        onUpdate<&PaletteTabWnd::OnUpdateClearHistory>(ID_PALETTE_CLEAR_HISTORY),
+        onUpdateRange<&PaletteTabWnd::OnUpdateTabActive>(ID_PALETTE_CLOSE, ID_PALETTE_CLOSE_ALL),
+        onUpdateRange<&PaletteTabWnd::OnUpdateLabelMode>(ID_PALETTE_LABEL_ALL, ID_PALETTE_LABEL_TAIL_3),
+        onUpdate<&PaletteTabWnd::OnUpdateRefresh>(ID_PALETTE_REFRESH),
+        onUpdateRange<&PaletteTabWnd::OnUpdateListCommand>(ID_PALETTE_VIEW_VERTICAL, ID_PALETTE_SORT_DESCENDING),
+        onUpdate<&PaletteTabWnd::OnUpdateListCommand>(ID_PALETTE_BUCKET_MODE),
     };
     static constexpr MessageMap map{&CWnd::GetThisMessageMap, entries};
     return &map;
@@ -460,7 +449,7 @@ bool PaletteTabWnd::OnOpenFromHistory(UINT id)
     bool handled = false;
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         fos::wpath_class path;
-        if (!d_->boundHistory().GetExistingPath(id - idHistoryFirst, path))
+        if (!d_->boundHistory().GetExistingPath(id - ID_PALETTE_RECENT_FIRST, path))
             return;
         OpenFile(path);
         handled = true;

@@ -18,6 +18,7 @@
 #include "pane/dockable/picked_colors.h"
 #include "pane/dockable/spoit/spoittabwnd.h"
 #include "pane/dockable/wnd/ScaleSlider.h"
+#include "resource_ids.h"
 
 #include <QDockWidget>
 #include <QToolBar>
@@ -27,11 +28,7 @@ namespace Kestrova {
 
 namespace {
 const char* const sourceName = "src\\pane\\dockable\\spoit\\spoitpanel";
-constexpr UINT zoomComboCommand = 33589;
-constexpr UINT transparentModeCommand = 33312;
 constexpr UINT zoomSliderId = 3227;
-constexpr UINT menuButtonCommand = 33284;
-constexpr UINT lastColorCommand = CatchColors::firstColorCommand + CatchColors::buttonCount - 1;
 constexpr unsigned idOpMouseWheelText = 6811;
 
 bool heldButton(UINT flags) { return (flags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0; }
@@ -57,7 +54,7 @@ class SpoitPanelPrivate : public CatchColors, public SignalColor {
 public:
     SpoitPanelPrivate(SpoitPanel* pane, Property::SpoitPanelSection* s, UINT panel, UINT toggle)
         : sliderMinWidth(int(238.0f * OS::dpiMulX() + 0.5f) / 2), owner(pane), section(s), panelId(panel),
-          toggleCommandId(toggle), zoomBar(&boundView, 465, 4561, 3222, 0, zoomComboCommand),
+          toggleCommandId(toggle), zoomBar(&boundView, IDR_SPOIT_ZOOM_BAR, 4561, 3222, 0, ID_SPOIT_ZOOM_COMBO),
           zoomSlider(&boundView, zoomSliderId, true), tabWnd(s, &boundView, &zoomSlider, &zoomBar, this)
     {
         SetColor(Property::theProp.toolOptions.paint.get().value);
@@ -94,7 +91,7 @@ public:
     int layoutKind = -1;
     std::uint32_t reserved = 0;
     D2DView* boundView = nullptr;
-    PanelToolBar toolBar{464, 4560, 3221, 360};
+    PanelToolBar toolBar{IDR_SPOIT_BAR, 4560, 3221, IDR_SPOIT_MENU};
     NavigatorBar zoomBar;
     ScaleSlider zoomSlider;
     SpoitTabWnd tabWnd;
@@ -119,13 +116,13 @@ SpoitPanel::~SpoitPanel()
 const MessageMap* SpoitPanel::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
-        onCommand<&SpoitPanel::OnZoomCombo>(zoomComboCommand),
-        onUpdate<&SpoitPanel::OnUpdateZoomCombo>(zoomComboCommand),
-        onCommand<&SpoitPanel::OnTransparentColorMode>(transparentModeCommand),
-        onUpdate<&SpoitPanel::OnUpdateTransparentColorMode>(transparentModeCommand),
-        onCommandRange<&SpoitPanel::OnRecentColor>(CatchColors::firstColorCommand, lastColorCommand),
-        onUpdateRange<&SpoitPanel::OnUpdateRecentColor>(CatchColors::firstColorCommand, lastColorCommand),
-        onUpdate<&SpoitPanel::OnUpdateMenuButton>(menuButtonCommand),
+        onCommand<&SpoitPanel::OnZoomCombo>(ID_SPOIT_ZOOM_COMBO),
+        onUpdate<&SpoitPanel::OnUpdateZoomCombo>(ID_SPOIT_ZOOM_COMBO),
+        onCommand<&SpoitPanel::OnTransparentColorMode>(ID_TRANSPARENT_COLOR_MODE),
+        onUpdate<&SpoitPanel::OnUpdateTransparentColorMode>(ID_TRANSPARENT_COLOR_MODE),
+        onCommandRange<&SpoitPanel::OnRecentColor>(ID_CATCH_COLOR_1, ID_CATCH_COLOR_16),
+        onUpdateRange<&SpoitPanel::OnUpdateRecentColor>(ID_CATCH_COLOR_1, ID_CATCH_COLOR_16),
+        onUpdate<&SpoitPanel::OnUpdateMenuButton>(ID_SPOIT_PANE_MENU),
     };
     static constexpr MessageMap map{&PanelBase::GetThisMessageMap, entries};
     return &map;

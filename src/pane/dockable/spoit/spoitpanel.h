@@ -9,6 +9,7 @@
 #pragma once
 
 #include "pane/dockable/panel_base.h"
+#include "resource_ids.h"
 
 #include <QPoint>
 #include <QString>
@@ -36,7 +37,12 @@ class SpoitPanel : public PanelBase {
     DECLARE_DYNAMIC(SpoitPanel)
 public:
     // The main frame's five panes: ids 3216 to 3220, commands 33178 to 33182.
-    enum : UINT { firstPanelId = 3216, firstToggleCommand = 33178, panelCount = 5, contextMenuId = 335 };
+    enum : UINT {
+        firstPanelId = 3216,
+        firstToggleCommand = ID_VIEW_SPOIT_PANE_1,
+        panelCount = 5,
+        contextMenuId = IDR_CONTEXT_SPOIT
+    };
 
     // section: the pane's settings, not owned.
     SpoitPanel(Property::SpoitPanelSection& section, UINT panelId, UINT toggleCommandId);
@@ -71,7 +77,7 @@ public:
     void OnUpdateTransparentColorMode(CCmdUI* cmdUI);
     void OnRecentColor(UINT id);
     void OnUpdateRecentColor(CCmdUI* cmdUI);
-    // The menu button opens menu 360 whatever the pane shows.
+    // The menu button opens IDR_SPOIT_MENU whatever the pane shows.
     void OnUpdateMenuButton(CCmdUI* cmdUI);
 
     // For the owner's tests.

@@ -15,6 +15,7 @@
 #include "pane/dockable/wnd/ScaleSlider.h"
 #include "pane/dockable/wnd/file_history.h"
 #include "pane/dockable/wnd/tab_label.h"
+#include "resource_ids.h"
 
 #include <QStackedWidget>
 #include <QTabBar>
@@ -27,14 +28,13 @@ namespace Kestrova {
 namespace {
 const char* const sourceName = "src\\pane\\dockable\\spoit\\spoittabwnd";
 constexpr unsigned idsOpenTitle = 6400;
-// The view commands the image window handles; disabled without one.
-constexpr UINT idHandScroll = 33594;
-constexpr UINT idScrollBars = 33595;
+// The sixteen recent-image commands; the menu shows only the first.
+constexpr UINT idRecentLast = ID_SPOIT_RECENT_FIRST + 15;
 
 // The label mode of a label command: 0, then 1 to 3, then -1 to -3.
 int labelModeOf(UINT id)
 {
-    const int n = int(id - SpoitTabWnd::idLabelAll);
+    const int n = int(id - ID_SPOIT_LABEL_ALL);
     return n <= 3 ? n : 3 - n;
 }
 
@@ -74,19 +74,19 @@ struct SpoitTabWnd::Private {
 const MessageMap* SpoitTabWnd::GetThisMessageMap()
 {
     static constexpr MessageMapEntry entries[] = {
-        onCommand<&SpoitTabWnd::OnOpenImage>(idOpenImage),
-        onCommandRange<&SpoitTabWnd::OnOpenRecentImage>(idRecentFirst, idRecentLast),
-        onUpdate<&SpoitTabWnd::OnUpdateRecent>(idRecentFirst),
-        onCommand<&SpoitTabWnd::OnClearRecent>(idClearRecent),
-        onUpdate<&SpoitTabWnd::OnUpdateClearRecent>(idClearRecent),
-        onCommand<&SpoitTabWnd::CloseActiveTab>(idCloseTab),
-        onUpdate<&SpoitTabWnd::OnUpdateViewBound>(idCloseTab),
-        onCommand<&SpoitTabWnd::CloseAllTabs>(idCloseAll),
-        onUpdate<&SpoitTabWnd::OnUpdateViewBound>(idCloseAll),
-        onCommandRange<&SpoitTabWnd::OnTabLabelMode>(idLabelAll, idLabelLast3),
-        onUpdateRange<&SpoitTabWnd::OnUpdateTabLabelMode>(idLabelAll, idLabelLast3),
-        onUpdate<&SpoitTabWnd::OnUpdateDisabled>(idHandScroll),
-        onUpdate<&SpoitTabWnd::OnUpdateDisabled>(idScrollBars),
+        onCommand<&SpoitTabWnd::OnOpenImage>(ID_SPOIT_OPEN),
+        onCommandRange<&SpoitTabWnd::OnOpenRecentImage>(ID_SPOIT_RECENT_FIRST, idRecentLast),
+        onUpdate<&SpoitTabWnd::OnUpdateRecent>(ID_SPOIT_RECENT_FIRST),
+        onCommand<&SpoitTabWnd::OnClearRecent>(ID_SPOIT_CLEAR_HISTORY),
+        onUpdate<&SpoitTabWnd::OnUpdateClearRecent>(ID_SPOIT_CLEAR_HISTORY),
+        onCommand<&SpoitTabWnd::CloseActiveTab>(ID_SPOIT_CLOSE),
+        onUpdate<&SpoitTabWnd::OnUpdateViewBound>(ID_SPOIT_CLOSE),
+        onCommand<&SpoitTabWnd::CloseAllTabs>(ID_SPOIT_CLOSE_ALL),
+        onUpdate<&SpoitTabWnd::OnUpdateViewBound>(ID_SPOIT_CLOSE_ALL),
+        onCommandRange<&SpoitTabWnd::OnTabLabelMode>(ID_SPOIT_LABEL_ALL, ID_SPOIT_LABEL_TAIL_3),
+        onUpdateRange<&SpoitTabWnd::OnUpdateTabLabelMode>(ID_SPOIT_LABEL_ALL, ID_SPOIT_LABEL_TAIL_3),
+        onUpdate<&SpoitTabWnd::OnUpdateDisabled>(ID_SPOIT_HAND_SCROLL),
+        onUpdate<&SpoitTabWnd::OnUpdateDisabled>(ID_SPOIT_SCROLL_BARS),
     };
     static constexpr MessageMap map{&CWnd::GetThisMessageMap, entries};
     return &map;
@@ -220,7 +220,7 @@ void SpoitTabWnd::OnOpenRecentImage(UINT id)
 {
     guarded(__LINE__, [&] {
         fos::wpath_class path;
-        if (!d_->boundHistory().GetExistingPath(id - idRecentFirst, path))
+        if (!d_->boundHistory().GetExistingPath(id - ID_SPOIT_RECENT_FIRST, path))
             return;
         if (OpenTab(path, fitCentre(), 0.0f))
             Invalidate(true);

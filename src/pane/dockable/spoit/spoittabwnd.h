@@ -33,17 +33,7 @@ class SpoitPanelSection;
 
 class SpoitTabWnd : public TabCtrl {
 public:
-    enum : UINT {
-        idTabCtrl = 3223,
-        idRecentFirst = 33568,
-        idRecentLast = 33583,
-        idClearRecent = 33584,
-        idOpenImage = 33585,
-        idCloseTab = 33586,
-        idCloseAll = 33587,
-        idLabelAll = 33600,
-        idLabelLast3 = 33606,
-    };
+    enum : UINT { idTabCtrl = 3223 };
 
     // All pointers are the pane's and outlive the window.
     SpoitTabWnd(Property::SpoitPanelSection* section, D2DView** viewSlot, ScaleSlider* slider, NavigatorBar* zoomBar,

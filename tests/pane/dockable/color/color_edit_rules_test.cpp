@@ -209,14 +209,14 @@ TEST(ColorSpaceRules, CommandsAndStates)
     EXPECT_EQ(ColorSpaceModeOf(33550), 12u);
     EXPECT_EQ(ColorSpaceModeOf(33538), 0u);
     EXPECT_FALSE(ColorSpaceModeOf(33541).has_value());
-    EXPECT_FALSE(ColorSpaceModeOf(idGrayscaleToggle).has_value());
+    EXPECT_FALSE(ColorSpaceModeOf(ID_COLOR_PICKER_GRAYSCALE).has_value());
     const auto checked = ColorSpaceButtonStateOf(33551, 13, false);
     ASSERT_TRUE(checked);
     EXPECT_TRUE(checked->enabled);
     EXPECT_TRUE(checked->checked);
     const auto grey = ColorSpaceButtonStateOf(33551, 13, true);
     EXPECT_FALSE(grey->enabled);
-    const auto mono = ColorSpaceButtonStateOf(idGrayscaleToggle, 13, true);
+    const auto mono = ColorSpaceButtonStateOf(ID_COLOR_PICKER_GRAYSCALE, 13, true);
     EXPECT_TRUE(mono->enabled);
     EXPECT_TRUE(mono->checked);
     EXPECT_FALSE(ColorSpaceButtonStateOf(1, 13, true));

@@ -148,7 +148,7 @@ TEST_F(ColorDialog, ReservedColoursAreRefusedWhenAsked)
     dialog.SetColor(SIMD::Bgr24u::fromRgb(0, 0, 2));
     dialog.HideNameField();
     boxes.clear();
-    run(dialog, {[&] { command(dialog, idGrayscaleToggle); },
+    run(dialog, {[&] { command(dialog, ID_COLOR_PICKER_GRAYSCALE); },
                  [&] {
                      EXPECT_TRUE(settings.grayscale.get());
                      EXPECT_TRUE(dialog.grayscalePicker().widget()->isVisible());

@@ -17,6 +17,7 @@
 #include "common/file/file.h"
 #include "common/property/convert_panel.h"
 #include "common/strings/string_table.h"
+#include "resource_ids.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -105,7 +106,7 @@ TEST_F(ConvertPanes, OneDockableItemForAllThree)
     const std::vector<ConvertPanel*> p = panes();
     show(p[0]);
     EXPECT_TRUE(Property::convertPanelsSection().dockable.get());
-    p[0]->OnCmdMsg(dockableSwitchCommand, CN_COMMAND, nullptr, nullptr);
+    p[0]->OnCmdMsg(ID_PANE_DOCKABLE, CN_COMMAND, nullptr, nullptr);
     EXPECT_FALSE(Property::convertPanelsSection().dockable.get());
     p[2]->RefreshPanel();
     EXPECT_EQ(p[2]->GetEnabledAlignment(), 0u) << "the other panes apply it at their refresh";

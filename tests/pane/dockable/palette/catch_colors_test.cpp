@@ -1,6 +1,7 @@
 // The recent picked colours: the list's rules, the buttons' texts and
 // commands, and the colour square of a button.
 #include "pane/dockable/palette/catch_colors.h"
+#include "resource_ids.h"
 
 #include "lib/image/img_base.h"
 
@@ -95,7 +96,7 @@ TEST_F(CatchColorsListTest, ButtonsCommandsAndTexts)
         catcher.CatchColor(SIMD::Bgr24u::fromRgb(std::uint8_t(i), 20, 30), false);
     // Entry 5's button makes it entry 0 and shifts 0 to 4 down.
     const std::vector<std::uint32_t> before = values();
-    catcher.OnColorCommand(CatchColors::firstColorCommand + 5);
+    catcher.OnColorCommand(ID_CATCH_COLOR_1 + 5);
     std::vector<std::uint32_t> expected = {before[5], before[0], before[1], before[2], before[3], before[4]};
     EXPECT_EQ(values(), expected);
     EXPECT_EQ(catcher.caught.back(), before[5]);
@@ -104,7 +105,7 @@ TEST_F(CatchColorsListTest, ButtonsCommandsAndTexts)
     EXPECT_TRUE(catcher.HasColor(5));
     EXPECT_FALSE(catcher.HasColor(6));
     const std::size_t caughtBefore = catcher.caught.size();
-    catcher.OnColorCommand(CatchColors::firstColorCommand + 9);
+    catcher.OnColorCommand(ID_CATCH_COLOR_1 + 9);
     EXPECT_EQ(catcher.caught.size(), caughtBefore);
 
     struct RecordingUi : CCmdUI {
@@ -113,7 +114,7 @@ TEST_F(CatchColorsListTest, ButtonsCommandsAndTexts)
     };
     for (auto [offset, on] : {std::pair{5u, 1}, {6u, 0}}) {
         RecordingUi ui;
-        ui.m_nID = CatchColors::firstColorCommand + offset;
+        ui.m_nID = ID_CATCH_COLOR_1 + offset;
         catcher.OnUpdateColorCommand(&ui);
         EXPECT_EQ(ui.enabled, on) << offset;
     }

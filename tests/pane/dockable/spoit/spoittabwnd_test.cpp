@@ -15,6 +15,7 @@
 #include "main/celvane_app.h"
 #include "pane/dockable/spoit/spoittabview.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
+#include "resource_ids.h"
 #include "support/recording_cmd_ui.h"
 
 #include <QCoreApplication>
@@ -104,23 +105,23 @@ TEST(SpoitTabWnd, OpenCloseAndTheBoundView)
     EXPECT_EQ(f.section.activeTab(), 1);
     EXPECT_EQ(f.tabs.activeView()->swatch().label(), QStringLiteral("alpha.png"));
 
-    Kestrova::Test::RecordingUI ui(SpoitTabWnd::idCloseTab);
+    Kestrova::Test::RecordingUI ui(ID_SPOIT_CLOSE);
     f.tabs.OnCmdMsg(ui.m_nID, CN_UPDATE_COMMAND_UI, &ui, nullptr);
     EXPECT_TRUE(ui.enabled);
-    f.command(SpoitTabWnd::idCloseTab);
+    f.command(ID_SPOIT_CLOSE);
     EXPECT_EQ(f.tabs.GetTabsNum(), 1);
     EXPECT_EQ(f.tabs.views().size(), 1u);
     ASSERT_NE(f.tabs.activeView(), nullptr) << "the other tab becomes active";
     EXPECT_EQ(f.current, f.tabs.activeView()->GetSpoitView());
     EXPECT_EQ(f.section.size(), 1);
 
-    f.command(SpoitTabWnd::idCloseAll);
+    f.command(ID_SPOIT_CLOSE_ALL);
     EXPECT_EQ(f.tabs.GetTabsNum(), 0);
     EXPECT_TRUE(f.tabs.views().empty());
     EXPECT_EQ(f.current, nullptr);
     EXPECT_EQ(f.section.size(), 0);
     EXPECT_EQ(f.section.activeTab(), -1);
-    Kestrova::Test::RecordingUI after(SpoitTabWnd::idCloseAll);
+    Kestrova::Test::RecordingUI after(ID_SPOIT_CLOSE_ALL);
     f.tabs.OnCmdMsg(after.m_nID, CN_UPDATE_COMMAND_UI, &after, nullptr);
     EXPECT_FALSE(after.enabled);
     // Closing with no tab stores nothing.
@@ -206,11 +207,11 @@ TEST(SpoitTabWnd, RecentEntriesOfDeletedFilesDoNothing)
     ASSERT_TRUE(f.tabs.OpenTab(b, fit(), 0));
     ASSERT_GE(list.GetSize(), 2);
     EXPECT_EQ(list[0], b.toQString());
-    f.command(SpoitTabWnd::idCloseAll);
+    f.command(ID_SPOIT_CLOSE_ALL);
     QFile::remove(b.toQString());
-    f.command(SpoitTabWnd::idRecentFirst);
+    f.command(ID_SPOIT_RECENT_FIRST);
     EXPECT_EQ(f.tabs.GetTabsNum(), 0);
-    f.command(SpoitTabWnd::idRecentFirst + 1);
+    f.command(ID_SPOIT_RECENT_FIRST + 1);
     EXPECT_EQ(f.tabs.GetTabsNum(), 1);
     EXPECT_EQ(f.tabs.activeView()->GetPath(), a);
     f.tabs.CloseAllTabs();
