@@ -267,8 +267,8 @@ TEST(SourceOver, ClippedRectanglesOverEveryDestinationAlpha)
         return argb(a, v, 255 - v, (v * 3) & 255);
     };
     const SIMD::Rect rects[] = {
-        SIMD::Rect(0, 0, w - 1, h - 1), SIMD::Rect(1, 0, 257, 5),  SIMD::Rect(3, 2, 261, 9),
-        SIMD::Rect(5, 7, 75, 8),        SIMD::Rect(7, 4, 262, 23), SIMD::Rect(2, 11, 66, 19),
+        SIMD::Rect(0, 0, w - 1, h - 1), SIMD::Rect(1, 0, 257, 5),    SIMD::Rect(3, 2, 261, 9),
+        SIMD::Rect(5, 7, 75, 8),        SIMD::Rect(7, 4, 262, 23),   SIMD::Rect(2, 11, 66, 19),
         SIMD::Rect(6, 1, 12, 22),       SIMD::Rect(255, 0, 262, 23),
     };
     ImageARGB32 image(false);
@@ -284,8 +284,8 @@ TEST(SourceOver, ClippedRectanglesOverEveryDestinationAlpha)
                     const bool in = x >= r.left() && x <= r.right() && y >= r.top() && y <= r.bottom();
                     const std::uint32_t d = before(x, y);
                     ASSERT_EQ(image.source().row(y)[x], in ? overRule(d, colour) : d)
-                        << std::hex << "colour " << colour << std::dec << " rect " << r.left() << "," << r.top()
-                        << ".." << r.right() << "," << r.bottom() << " at " << x << "," << y;
+                        << std::hex << "colour " << colour << std::dec << " rect " << r.left() << "," << r.top() << ".."
+                        << r.right() << "," << r.bottom() << " at " << x << "," << y;
                 }
         }
 }
