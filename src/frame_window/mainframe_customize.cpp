@@ -62,17 +62,17 @@ ButtonSetting buttonSettingOf(UINT id)
 {
     auto& s = Property::frameSettings();
     switch (id) {
-    case ID_OPTIONBAR_UNDO_BUTTONS: return {&s.toolBoxUndoButtons, false};
-    case ID_OPTIONBAR_FILE_BUTTONS: return {&s.toolBoxFileButtons, false};
-    case ID_OPTIONBAR_SELECTION_BUTTONS: return {&s.toolBoxSelectionButtons, false};
-    case ID_OPTIONBAR_COPY_PASTE_BUTTONS: return {&s.toolBoxCopyPasteButtons, false};
-    case ID_OPTIONBAR_MASK_BUTTONS: return {&s.toolBoxColorProtectButtons, false};
-    case ID_OPTIONBAR_AUTO_HIDE_BUTTONS: return {&s.toolBoxAutoHideButtons, false};
-    case ID_TOOLBOX_UNDO_BUTTONS: return {&s.optionBarUndoButtons, true};
-    case ID_TOOLBOX_COPY_PASTE_BUTTONS: return {&s.optionBarCopyPasteButtons, true};
-    case ID_TOOLBOX_SELECTION_BUTTONS: return {&s.optionBarSelectionButtons, true};
-    case ID_TOOLBOX_MASK_BUTTONS: return {&s.optionBarColorProtectButtons, true};
-    case ID_TOOLBOX_AUTO_HIDE_BUTTONS: return {&s.optionBarAutoHideButtons, true};
+    case ID_TOOLBOX_UNDO_BUTTONS: return {&s.toolBoxUndoButtons, false};
+    case ID_TOOLBOX_FILE_BUTTONS: return {&s.toolBoxFileButtons, false};
+    case ID_TOOLBOX_SELECTION_BUTTONS: return {&s.toolBoxSelectionButtons, false};
+    case ID_TOOLBOX_COPY_PASTE_BUTTONS: return {&s.toolBoxCopyPasteButtons, false};
+    case ID_TOOLBOX_MASK_BUTTONS: return {&s.toolBoxColorProtectButtons, false};
+    case ID_TOOLBOX_AUTO_HIDE_BUTTONS: return {&s.toolBoxAutoHideButtons, false};
+    case ID_OPTIONBAR_UNDO_BUTTONS: return {&s.optionBarUndoButtons, true};
+    case ID_OPTIONBAR_COPY_PASTE_BUTTONS: return {&s.optionBarCopyPasteButtons, true};
+    case ID_OPTIONBAR_SELECTION_BUTTONS: return {&s.optionBarSelectionButtons, true};
+    case ID_OPTIONBAR_MASK_BUTTONS: return {&s.optionBarColorProtectButtons, true};
+    case ID_OPTIONBAR_AUTO_HIDE_BUTTONS: return {&s.optionBarAutoHideButtons, true};
     default: return {};
     }
 }
@@ -255,7 +255,7 @@ void MainFrame::OnUpdateBarButtonSetting(CCmdUI* cmdUI)
     // document; the others only while one is open.
     const UINT id = cmdUI->m_nID;
     const bool always =
-        id == ID_TOOLBOX_AUTO_HIDE_BUTTONS || id == ID_OPTIONBAR_AUTO_HIDE_BUTTONS || id == ID_OPTIONBAR_FILE_BUTTONS;
+        id == ID_OPTIONBAR_AUTO_HIDE_BUTTONS || id == ID_TOOLBOX_AUTO_HIDE_BUTTONS || id == ID_TOOLBOX_FILE_BUTTONS;
     UpdateBarButtonSettingUI(cmdUI, always || MDIGetActive() != nullptr, *found.setting);
 }
 

@@ -171,7 +171,7 @@ void MainFrame::ClearMenuImages()
 void MainFrame::OnToolbarIconSize(UINT id)
 {
     auto& setting = Property::frameSettings().toolbarIconSize;
-    const int index = int(id - ID_TOOLBOX_SIZE_1);
+    const int index = int(id - ID_TOOLBAR_SIZE_1);
     if (index == setting.get())
         return;
     setting.set(index);
@@ -200,7 +200,7 @@ void MainFrame::OnToolbarIconSize(UINT id)
 void MainFrame::OnToolIconSize(UINT id)
 {
     auto& setting = Property::frameSettings().toolIconSize;
-    const int index = int(id - ID_OPTIONBAR_SIZE_1);
+    const int index = int(id - ID_TOOLBOX_SIZE_1);
     if (index == setting.get())
         return;
     setting.set(index);
@@ -220,13 +220,13 @@ void MainFrame::OnPanelIconSize(UINT id)
 void MainFrame::OnUpdateToolbarIconSize(CCmdUI* cmdUI)
 {
     cmdUI->Enable(true);
-    cmdUI->SetCheck(cmdUI->m_nID == UINT(Property::frameSettings().toolbarIconSize.get()) + ID_TOOLBOX_SIZE_1);
+    cmdUI->SetCheck(cmdUI->m_nID == UINT(Property::frameSettings().toolbarIconSize.get()) + ID_TOOLBAR_SIZE_1);
 }
 
 void MainFrame::OnUpdateToolIconSize(CCmdUI* cmdUI)
 {
     cmdUI->Enable(true);
-    cmdUI->SetCheck(cmdUI->m_nID == UINT(Property::frameSettings().toolIconSize.get()) + ID_OPTIONBAR_SIZE_1);
+    cmdUI->SetCheck(cmdUI->m_nID == UINT(Property::frameSettings().toolIconSize.get()) + ID_TOOLBOX_SIZE_1);
 }
 
 void MainFrame::OnUpdatePanelIconSize(CCmdUI* cmdUI)
