@@ -24,9 +24,8 @@ constexpr const char* lastSource = "src\\dialog\\convert\\convertPageLast";
 constexpr UINT listId = IDC_LIST_1, lineRadioId = IDC_RADIO_1, paintRadioId = IDC_RADIO_2, pathId = IDC_EDIT_1,
                previewId = IDC_LABEL_1, confirmId = IDC_CHECK_1;
 constexpr UINT outputResultId = IDC_RADIO_1, skipOutputId = IDC_RADIO_2;
-constexpr unsigned idConfirmMissing = 10240, idCloseWizard = 5186;
 
-bool askCloseWizard() { return ShowMessageBox(idCloseWizard, MB_YESNO, boxIconForType) == IDYES; }
+bool askCloseWizard() { return ShowMessageBox(IDS_CLOSE_WIZARD_QUESTION, MB_YESNO, boxIconForType) == IDYES; }
 
 } // namespace
 
@@ -128,7 +127,7 @@ LRESULT ConvertPageCheckWrite::OnWizardNext()
 {
     UpdateData(true);
     if (overwriteConfirmed == 0) {
-        ShowMessageBox(idConfirmMissing, MB_OK | MB_ICONWARNING);
+        ShowMessageBox(IDS_CHECK_OVERWRITE_ALL, MB_OK | MB_ICONWARNING);
         return -1;
     }
     return CPropertyPage::OnWizardNext();
