@@ -32,8 +32,9 @@ bool askCloseWizard() { return ShowMessageBox(IDS_CLOSE_WIZARD_QUESTION, MB_YESN
 // ---- ConvertPageCheckWrite ----
 
 ConvertPageCheckWrite::ConvertPageCheckWrite(ConvertData* convertData, bool extract)
-    : CPropertyPage(templateId, LoadStringToWstr(extract ? 6342 : 6337)), data(convertData),
-      preview(std::make_unique<D2DBmpWnd>()), ctrl(convertData, this)
+    : CPropertyPage(templateId,
+                    LoadStringToWstr(extract ? IDS_EXTRACT_CHECK_WRITE_CAPTION : IDS_REPLACE_CHECK_WRITE_CAPTION)),
+      data(convertData), preview(std::make_unique<D2DBmpWnd>()), ctrl(convertData, this)
 {
 }
 
@@ -169,8 +170,8 @@ bool ConvertPageCheckWrite::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* resu
 // ---- ConvertPageLast ----
 
 ConvertPageLast::ConvertPageLast(ConvertData* convertData, ConvertPageNew* first, bool extract)
-    : CPropertyPage(templateId, LoadStringToWstr(extract ? 6343 : 6338)), data(convertData), firstPage(first),
-      ctrl(convertData, this)
+    : CPropertyPage(templateId, LoadStringToWstr(extract ? IDS_EXTRACT_LAST_CAPTION : IDS_REPLACE_LAST_CAPTION)),
+      data(convertData), firstPage(first), ctrl(convertData, this)
 {
 }
 
