@@ -104,7 +104,8 @@ void Launcher::ShowStartupError(const StartupReport& report)
 
     QString displayText, clipboardText;
     const bool copied = BuildStartupReport(report, displayText, clipboardText);
-    QString text = displayText + LoadStringToWstr(IDS_FAILURE_START_STOPPED) + LoadStringToWstr(copied ? 4311 : 4312);
+    QString text = displayText + LoadStringToWstr(IDS_FAILURE_START_STOPPED) +
+                   LoadStringToWstr(copied ? IDS_FAILURE_COPIED_SEND : IDS_FAILURE_SCREEN_SEND);
 
     // The clipboard of a Linux desktop loses its content when the process
     // ends, so the full report is also kept in the per-user folder, made

@@ -21,12 +21,6 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* sourceName = "src\\document_view\\tolmidocument";
-constexpr unsigned idLoad = 6832;
-constexpr unsigned idSave = 6833;
-constexpr unsigned idSaveAs = 6834;
-constexpr unsigned idClose = 6835;
-constexpr unsigned idTooManyFiles = 6752;
-constexpr unsigned idSaveCopyCaption = 61444;
 
 void postToMainWindow(UINT command)
 {
@@ -97,14 +91,14 @@ bool TolmiDocument::OnOpenDocument(const QString& path)
     RunInErrorLadder(errorText, {sourceName, __LINE__, QString(), path}, [&] {
         const int limit = Property::theProp.mainSection.maxOpenFiles.get();
         if (theApp.GetOpenDocumentCount() > limit) {
-            theErrDlg.Append(idTooManyFiles, path);
+            theErrDlg.Append(IDS_TOO_MANY_FILES, path);
             return;
         }
         if (path.isEmpty())
             return;
         opened = viewData.LoadImage(fos::wpath_class(path));
     });
-    theErrDlg.Append(idLoad, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_IMAGE_LOAD, errorText);
     errorText.clear();
     return opened;
 }
@@ -118,7 +112,7 @@ bool TolmiDocument::OnSaveDocument(const QString& path)
         saved =
             AfxComparePath(path, currentSet().path.toQString()) ? viewData.SaveImage() : viewData.SaveImageAs(target);
     });
-    theErrDlg.Append(idSave, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_IMAGE_SAVE, errorText);
     errorText.clear();
     return saved;
 }
@@ -134,7 +128,7 @@ void TolmiDocument::OnCloseDocument()
             theApp.reloadQueue.insert(currentSet().path);
         CDocument::OnCloseDocument();
     });
-    theErrDlg.Append(idClose, closeText);
+    theErrDlg.Append(IDS_OP_VIEW_IMAGE_CLOSE, closeText);
 }
 
 bool TolmiDocument::SaveModified()
@@ -226,7 +220,8 @@ void TolmiDocument::OnFileSaveCopyAs()
         return;
     RunInErrorLadder(errorText, {sourceName, __LINE__, currentSet().title, currentSet().path.toQString()}, [&] {
         fos::wpath_class chosen;
-        if (!Dialog::saveFile(chosen, saveCopySection(), LoadStringToWstr(idSaveCopyCaption), theApp.GetMainWnd()) ||
+        if (!Dialog::saveFile(chosen, saveCopySection(), LoadStringToWstr(IDS_SAVE_COPY_CAPTION),
+                              theApp.GetMainWnd()) ||
             chosen.empty())
             return;
         if (AfxComparePath(chosen.toQString(), currentSet().path.toQString())) {
@@ -242,7 +237,7 @@ void TolmiDocument::OnFileSaveCopyAs()
             OS::openFiler(chosen.toQString());
         }
     });
-    theErrDlg.Append(idSaveAs, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_IMAGE_SAVE_AS, errorText);
     errorText.clear();
 }
 

@@ -25,6 +25,7 @@
 #include "pane/dockable/navigator/NavigatorPanel.h"
 #include "pane/toolbar/optionbar.h"
 #include "pane/toolbar/toolbox.h"
+#include "resource_ids.h"
 
 #include <QCursor>
 #include <QWidget>
@@ -37,17 +38,6 @@ constexpr const char* engineSource = "src\\document_view\\tolmiviewprivate";
 
 // The frame's command that drops the closed tabs at once.
 constexpr UINT idClearRemovedTabs = 32798;
-
-// Texts of the message panel.
-enum : unsigned {
-    idViewOnlyTitle = 6688,
-    idNotEditableText = 6689,
-    idCheckedCelText = 6690,
-    idReplacePreviewTitle = 6704,
-    idReplacePreviewText = 6705,
-    idExtractPreviewTitle = 6720,
-    idExtractPreviewText = 6721,
-};
 
 template <class Body>
 QString guardedText(int line, const ErrorSite& base, Body&& body)
@@ -222,14 +212,15 @@ bool TolmiViewPrivate::TransferToGpu(CRenderTarget* target)
     const QString text = guardedText(__LINE__, [&] {
         const D2DViewBitmap& set = currentSet();
         if (!viewData->isCompose_ && set.readOnly && !messagePanel) {
-            unsigned title = idViewOnlyTitle;
-            unsigned body = D2DView::GetImageState() <= D2DViewBitmap::KindPaint ? idCheckedCelText : idNotEditableText;
+            unsigned title = IDS_VIEW_ONLY_TITLE;
+            unsigned body = D2DView::GetImageState() <= D2DViewBitmap::KindPaint ? IDS_VIEW_CHECKED_CEL_TEXT
+                                                                                 : IDS_VIEW_NOT_EDITABLE_TEXT;
             if (set.replacePreview) {
-                title = idReplacePreviewTitle;
-                body = idReplacePreviewText;
+                title = IDS_REPLACE_PREVIEW_TITLE;
+                body = IDS_REPLACE_PREVIEW_TEXT;
             } else if (set.extractPreview) {
-                title = idExtractPreviewTitle;
-                body = idExtractPreviewText;
+                title = IDS_EXTRACT_PREVIEW_TITLE;
+                body = IDS_EXTRACT_PREVIEW_TEXT;
             }
             messagePanel = std::make_unique<D2DViewMessage>(target, &scaledData, title, body);
         }

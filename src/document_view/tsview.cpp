@@ -646,7 +646,7 @@ LRESULT TsView::OnDrawPreview(WPARAM wParam, LPARAM lParam)
     QString errors;
     if (!RunInErrorLadder(errors, {sourceName, 508, {}, {}}, [&] { Draw(target); }) || !errors.isEmpty()) {
         if (TolmiViewPrivate* engine = GetPrivate())
-            engine->AddError(6796, errors, false);
+            engine->AddError(IDS_OP_VIEW_GPU_DISPLAY, errors, false);
         ReleaseResources();
     }
     return 1;

@@ -42,7 +42,7 @@ QString openBundle(int size)
         const QString folder = AfxCheckedProgramFolder();
         const QString path = QDir::toNativeSeparators(
             folder.isEmpty() ? IconDLL::bundleName(size) : QDir(folder).filePath(IconDLL::bundleName(size)));
-        theErrDlg.Append(5869, to_CString1(IDS_ICON_RESOURCE_UNREADABLE, path));
+        theErrDlg.Append(IDS_ICON_RESOURCE_UNREADABLE, to_CString1(IDS_ICON_RESOURCE_UNREADABLE, path));
     }
     return QString();
 }

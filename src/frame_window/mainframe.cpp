@@ -338,7 +338,7 @@ void MainFrame::ToggleUndo()
 {
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         const bool was = undoEnabled;
-        if (was && ShowMessageBox(5376, MB_YESNO) != IDYES)
+        if (was && ShowMessageBox(IDS_CLEAR_UNDO_QUESTION, MB_YESNO) != IDYES)
             return;
         const bool wanted = !was;
         if (undoEnabled == wanted)
@@ -424,7 +424,7 @@ void MainFrame::UpdateBarsForNoTool()
         }
     });
     // Reported as the toolbar-button update, as the image views do.
-    theErrDlg.Append(6879, errorText);
+    theErrDlg.Append(IDS_TOOLBAR_UPDATE, errorText);
 }
 
 BuildPanelData& MainFrame::GetCutState() const { return d_->cutState; }

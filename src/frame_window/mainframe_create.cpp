@@ -56,7 +56,6 @@ constexpr UINT customizeCommand = 36865;
 // The frame's smallest size at the screen scale 1.
 constexpr int minimumFrameWidth = 400;
 constexpr int minimumFrameHeight = 300;
-constexpr UINT customizeTextId = 18688;
 
 // The main toolbars in table order: resource and image number, disabled
 // images, window id (= the id they are listed and docked under).
@@ -167,7 +166,7 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
         menu.windowId = AFX_IDW_MENUBAR;
         menu.dockSides = CBRS_ALIGN_TOP;
         menu.firstPlace = BarEntry::Place::Docked;
-        menu.failureId = 5859;
+        menu.failureId = IDS_MENU_BAR_CREATE_FAILED;
         menu.create = [this](MainFrame& f) { return menuBar.CreateEx(&f); };
         registerBar(std::move(menu));
 
@@ -175,7 +174,7 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
         status.kind = BarEntry::Kind::StatusBar;
         status.object = &statusBar;
         status.windowId = AFX_IDW_STATUS_BAR;
-        status.failureId = 5860;
+        status.failureId = IDS_STATUS_BAR_CREATE_FAILED;
         status.create = [this](MainFrame& f) { return statusBar.CreateBar(&f); };
         registerBar(std::move(status));
 
@@ -193,7 +192,7 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
             entry.cascadeOrder = cascadeOrderOf(i + 1);
             entry.firstPlace = entry.topRowOrder ? BarEntry::Place::Docked : BarEntry::Place::Floating;
             entry.showOrder = showOrderOf(i + 1);
-            entry.failureId = 5861;
+            entry.failureId = IDS_TOOLBAR_CREATE_FAILED;
             entry.shown = &settings.toolBarShown.at(std::size_t(i));
             ToolBarBase* bar = toolBars.back().get();
             entry.create = [bar](MainFrame& f) { return bar->Create(&f); };
@@ -211,7 +210,7 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
             entry.dockSides = CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM;
             entry.firstPlace = BarEntry::Place::Docked;
             entry.topRowOrder = 3;
-            entry.failureId = 5862;
+            entry.failureId = IDS_OPTION_BAR_CREATE_FAILED;
             entry.shown = &settings.optionBarShown.value();
             // Its controls go in once its pictures are there (Update Icons).
             entry.create = [this](MainFrame& f) { return optionBar->Create(&f); };
@@ -224,7 +223,7 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
             entry.object = panelBars.back().get();
             entry.windowId = spec.idw;
             entry.nameId = spec.idw;
-            entry.failureId = 5861;
+            entry.failureId = IDS_TOOLBAR_CREATE_FAILED;
             DummyBar* bar = panelBars.back().get();
             entry.create = [bar](MainFrame& f) { return bar->Create(&f); };
             registerBar(std::move(entry));
@@ -239,7 +238,7 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
             entry.toggleCommand = toolBox->GetIDV();
             entry.firstPlace = BarEntry::Place::Floating;
             entry.cascadeOrder = toolBoxCascadeOrder;
-            entry.failureId = 5864;
+            entry.failureId = IDS_TOOL_BOX_CREATE_FAILED;
             entry.shown = &settings.toolBoxShown.value();
             entry.create = [this](MainFrame& f) { return toolBox->Create(&f); };
             registerBar(std::move(entry));
@@ -291,7 +290,7 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
         registerSpoitPanels();
         if (customizeMode()) {
             CMFCToolBar::EnableQuickCustomization(true);
-            customizeText = AfxLoadString(customizeTextId);
+            customizeText = AfxLoadString(IDS_CUSTOMIZE);
         }
     });
     if (!errorText.isEmpty())

@@ -32,7 +32,6 @@ constexpr const char* menuSource = "src\\frame_window\\mainframe_menu";
 
 enum : UINT {
     customizeCommand = 36865,
-    toolBarUpdateOperation = 6879,
 };
 
 // The history menus of the drop-down buttons, loaded once: the buttons show
@@ -145,7 +144,7 @@ void ToggleBarButtonSetting(CMDIChildWndEx* activeChild, Property::_DataBool& se
         box->UpdateFromTool(nullptr, ToolBoxGroupsOf(settings));
         errorText = box->TakeErrorText();
     }
-    theErrDlg.Append(toolBarUpdateOperation, errorText);
+    theErrDlg.Append(IDS_TOOLBAR_UPDATE, errorText);
 }
 
 void UpdateBarButtonSettingUI(CCmdUI* cmdUI, bool enable, const Property::_DataBool& setting)

@@ -20,6 +20,7 @@
 #include "pane/dockable/navigator/NavigatorPanel.h"
 #include "pane/toolbar/optionbar.h"
 #include "pane/toolbar/toolbox.h"
+#include "resource_ids.h"
 
 #include <QColor>
 #include <QPoint>
@@ -158,7 +159,7 @@ BarEntry panelEntry(Pane* pane, std::size_t row, int wheelOrder, BarEntry::Place
     entry.firstPlace = place;
     entry.firstSide = side;
     entry.wheelOrder = wheelOrder;
-    entry.failureId = 5863;
+    entry.failureId = IDS_PANEL_CREATE_FAILED;
     entry.shown = &settings.panelShown.at(row);
     entry.shownActive = &settings.panelShownActive.at(row);
     entry.create = [pane, start](MainFrame& f) {

@@ -432,7 +432,7 @@ bool MainFrame::OnShowMDITabContextMenu(QPoint point, unsigned allowedItems, boo
         flags.tabCount = group->GetTabsNum();
         AppBase::OnShowMDITabContextMenu(CPoint{point.x(), point.y()}, allowedItems, tabDrop, flags, this);
     });
-    theErrDlg.Append(5776, errors);
+    theErrDlg.Append(IDS_TAB_MENU_FAILED, errors);
     return true;
 }
 

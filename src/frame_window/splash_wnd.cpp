@@ -10,6 +10,7 @@
 #include "d2d/d2d_brush.h"
 #include "lib/simd/image/base/raster_operation/load_store/load_store.h"
 #include "lib/simd/image/class/image_argb32.h"
+#include "resource_ids.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -131,7 +132,7 @@ bool SplashWndPrivate::Prepare(QRect& windowRect)
         !AfxGetD2DState()->InitD2D() || !AfxGetD2DState()->GetDirect2dFactory())
         return false;
     CImage loaded;
-    if (!loaded.LoadFromResource(4096))
+    if (!loaded.LoadFromResource(IDB_SPLASH))
         return false;
     if (!picture.Create(loaded.GetWidth(), loaded.GetHeight(), 32, CImage::createAlphaChannel))
         return false;

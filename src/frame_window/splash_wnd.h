@@ -1,5 +1,5 @@
 // The splash window: a frameless top-most window (SplashWnd on D2DWnd) that
-// shows the product picture (bitmap 4096), the product name, edition,
+// shows the product picture (bitmap IDB_SPLASH), the product name, edition,
 // version and legal notice, a status line and a two-phase progress bar
 // while the program starts, restores documents or restarts. At most one
 // exists; the free functions below drive it. Without a display or without

@@ -5,6 +5,7 @@
 #include "common/strings/string_table.h"
 #include "frame_window/mainframe.h"
 #include "main/celvane_app.h"
+#include "resource_ids.h"
 
 #include "afx/res/resources.h"
 
@@ -18,9 +19,6 @@ IMPLEMENT_DYNAMIC(StatusBar, UiMFCStatusBar)
 std::function<std::int64_t()> largestDisplayEstimate;
 
 namespace {
-
-enum : UINT { positionTextId = 33792, colorTextId = 33793, colorAlphaTextId = 33794 };
-enum : UINT { memoryTextId = 33795, memoryShortTextId = 33796, memoryShortFormId = 33797 };
 
 struct PointerCaches {
     CPoint point{-1, -1};
@@ -41,14 +39,14 @@ QString decimal3(int value) { return QString::asprintf("%3d", value); }
 const QString& widestPositionText()
 {
     static const QString text =
-        to_CString2(positionTextId, unsigned4(key_Celvane_MaxBitmapPixel), unsigned4(key_Celvane_MaxBitmapPixel));
+        to_CString2(IDS_STATUS_POSITION, unsigned4(key_Celvane_MaxBitmapPixel), unsigned4(key_Celvane_MaxBitmapPixel));
     return text;
 }
 
 // Room for a colour name of ten full-width characters.
 const QString& widestColorText()
 {
-    static const QString text = FormatString(LoadStringToCstr(colorTextId),
+    static const QString text = FormatString(LoadStringToCstr(IDS_STATUS_COLOR),
                                              {QStringLiteral("255"), QStringLiteral("255"), QStringLiteral("255")}) +
                                 QStringLiteral("１２３４５６７８９０");
     return text;
@@ -60,7 +58,7 @@ QString FormatPosition(CPoint point)
 {
     PointerCaches& c = caches();
     if (point != c.point) {
-        c.pointText = to_CString2(positionTextId, unsigned4(point.x), unsigned4(point.y));
+        c.pointText = to_CString2(IDS_STATUS_POSITION, unsigned4(point.x), unsigned4(point.y));
         c.point = point;
     }
     return c.pointText;
@@ -78,10 +76,10 @@ QString FormatColor(std::uint32_t color)
             c.colorText.clear();
         } else if (alpha == 255) {
             c.colorText =
-                FormatString(LoadStringToCstr(colorTextId), {decimal3(red), decimal3(green), decimal3(blue)}) +
+                FormatString(LoadStringToCstr(IDS_STATUS_COLOR), {decimal3(red), decimal3(green), decimal3(blue)}) +
                 theApp.GetColorName(SIMD::Bgr24u::fromRgb(std::uint8_t(red), std::uint8_t(green), std::uint8_t(blue)));
         } else {
-            c.colorText = FormatString(LoadStringToCstr(colorAlphaTextId),
+            c.colorText = FormatString(LoadStringToCstr(IDS_STATUS_COLOR_ALPHA),
                                        {decimal3(red), decimal3(green), decimal3(blue), decimal3(alpha)});
         }
         c.color = color;
@@ -106,8 +104,8 @@ QString FormatMemoryStatus(bool shortForm)
     if (!OS::chkUsedMemory(percent, reservedText, remainingText, memoryShort, reserved))
         return {};
     if (shortForm)
-        return to_CString2(memoryShortFormId, QString::number(percent), remainingText);
-    return FormatString(LoadStringToCstr(memoryShort ? memoryShortTextId : memoryTextId),
+        return to_CString2(IDS_STATUS_MEMORY_SHORT_FORM, QString::number(percent), remainingText);
+    return FormatString(LoadStringToCstr(memoryShort ? IDS_STATUS_MEMORY_SHORT : IDS_STATUS_MEMORY),
                         {QString::number(percent), reservedText, remainingText});
 }
 

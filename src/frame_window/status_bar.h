@@ -7,6 +7,7 @@
 
 #include "common/ui/ui_bases.h"
 #include "os/types/bgr24u.h"
+#include "resource_ids.h"
 
 #include <QString>
 
@@ -15,10 +16,11 @@
 
 namespace Kestrova {
 
+// The pointer and memory panes, numbered as texts of the string table.
 enum : UINT {
-    ID_INDICATOR_POSITION = 33792,
-    ID_INDICATOR_COLOR = 33794,
-    ID_INDICATOR_MEMORY = 33795,
+    ID_INDICATOR_POSITION = IDS_STATUS_POSITION,
+    ID_INDICATOR_COLOR = IDS_STATUS_COLOR_ALPHA,
+    ID_INDICATOR_MEMORY = IDS_STATUS_MEMORY,
 };
 enum : UINT_PTR { memoryCycleTimerId = 100, deferredRefreshTimerId = 101 };
 

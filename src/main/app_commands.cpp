@@ -38,8 +38,6 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* sourceName = "src\\main\\celvane_cmd";
-constexpr unsigned idClearHistory = 4180;
-constexpr unsigned idSaveBeforeSdiBuild = 5377;
 constexpr UINT tutorialContext = 0x10000 + ID_HELP_TUTORIAL;
 constexpr UINT helpContextCommand = 15;
 
@@ -234,7 +232,7 @@ void CCelvaneApp::OnClearRecentFiles()
 {
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         CRecentFileList* list = m_pRecentFileList;
-        if (!list || ShowMessageBox(idClearHistory, MB_YESNO) != IDYES)
+        if (!list || ShowMessageBox(IDS_CLEAR_HISTORY_QUESTION, MB_YESNO) != IDYES)
             return;
         for (int i = list->GetSize(); i-- > 0;)
             list->Remove(i);
@@ -324,7 +322,8 @@ void CCelvaneApp::OnBuildAndOpenCel()
             options->Save(false);
         // Opening the cel image replaces this document in single-view mode.
         if (Property::frameSettings().sdiMode.get() && document->IsModified()) {
-            if (!Property::frameSettings().sdiAutoSave.get() && ShowMessageBox(idSaveBeforeSdiBuild, MB_YESNO) != IDYES)
+            if (!Property::frameSettings().sdiAutoSave.get() &&
+                ShowMessageBox(IDS_SDI_CLOSE_IMAGE_QUESTION, MB_YESNO) != IDYES)
                 return;
             if (!document->DoFileSave())
                 return;

@@ -27,6 +27,7 @@
 #include "pane/dockable/build/build_data.h"
 
 #include "afx/app/winapp.h"
+#include "resource_ids.h"
 
 #include <QApplication>
 
@@ -36,8 +37,6 @@ namespace {
 
 constexpr const char* runSource = "src\\main\\runWin64";
 constexpr const char* startSource = "src\\main\\celvane_run";
-constexpr unsigned idNothingToBuild = 13040, idNothingToUpdate = 13041, idNoBuildSettings = 13049;
-constexpr unsigned idNoCelImages = 16625;
 
 template <class Body>
 bool guarded(const char* source, int line, Body&& body)
@@ -55,7 +54,9 @@ MainFrame* frameWithWindow()
 struct RunTexts {
     unsigned cancelled, errors, finished;
 };
-constexpr RunTexts runTexts[] = {{8240, 8256, 8224}, {12608, 12785, 12624}, {16513, 16514, 16512}};
+constexpr RunTexts runTexts[] = {{IDS_IMPORT_RUN_CANCELLED, IDS_IMPORT_RUN_ERRORS, IDS_IMPORT_RUN_DONE},
+                                 {IDS_BUILD_RUN_CANCELLED, IDS_BUILD_RUN_ERRORS, IDS_BUILD_RUN_DONE},
+                                 {IDS_EXPORT_RUN_CANCELLED, IDS_EXPORT_RUN_ERRORS, IDS_EXPORT_RUN_DONE}};
 
 // The frame's build settings of the current cut, saved when they changed.
 void saveFrameBuildSettings(MainFrame& frame)
@@ -115,19 +116,19 @@ void CCelvaneApp::StartBuildCut(const bool& updateOnly, CellData cels, const boo
                 cels.setDir(cutDir);
                 cels.addAll();
                 if (cels.empty()) {
-                    ShowMessageBox(idNothingToBuild, MB_OK);
+                    ShowMessageBox(IDS_NOTHING_TO_BUILD, MB_OK);
                     return;
                 }
             }
             BuildOptions options(cutDir);
             if (!options.HasSelectedSettings()) {
-                ShowMessageBox(idNoBuildSettings, MB_OK);
+                ShowMessageBox(IDS_NO_BUILD_SETTINGS, MB_OK);
                 return;
             }
             if (updateOnly) {
                 cels.removeByTime(targetsOf(options));
                 if (cels.empty()) {
-                    ShowMessageBox(idNothingToUpdate, MB_OK);
+                    ShowMessageBox(IDS_NOTHING_TO_UPDATE, MB_OK);
                     return;
                 }
             }
@@ -159,7 +160,7 @@ void CCelvaneApp::StartBuildCuts(const bool& updateOnly)
             if (dlg.DoModal() != IDOK)
                 return;
             if (dlg.cuts.empty()) {
-                ShowMessageBox(idNothingToBuild, MB_OK);
+                ShowMessageBox(IDS_NOTHING_TO_BUILD, MB_OK);
                 return;
             }
             EndBatch();
@@ -177,7 +178,7 @@ void CCelvaneApp::StartBuildCuts(const bool& updateOnly)
             }
             if (cutQueue.empty() || cutQueue.size() != celQueue.size()) {
                 EndBatch();
-                ShowMessageBox(idNothingToUpdate, MB_OK);
+                ShowMessageBox(IDS_NOTHING_TO_UPDATE, MB_OK);
                 return;
             }
             autoCloseJobDialog = true;
@@ -239,7 +240,8 @@ void CCelvaneApp::ExportCurrentCut()
                 return;
             CutPath cut;
             if (cut.setDir(cutDir) && cut.countCellFile() < 1) {
-                ShowMessageBox(cutDir.toQString() + QStringLiteral("\n\n") + LoadStringToWstr(idNoCelImages), MB_OK);
+                ShowMessageBox(cutDir.toQString() + QStringLiteral("\n\n") + LoadStringToWstr(IDS_NO_CEL_IMAGES),
+                               MB_OK);
                 return;
             }
             if (!documentsReady())

@@ -62,12 +62,6 @@ constexpr unsigned startupCompleteCommand = 36608;
 constexpr const char* sourceName = "src\\main\\celvane_instance";
 
 // Start-up error ids of the string table.
-constexpr unsigned idUnsupportedShellCommand = 5416;
-constexpr unsigned idContextMenuManager = 5418;
-constexpr unsigned idKeyboardManager = 5419;
-constexpr unsigned idTooltipManager = 5420;
-constexpr unsigned idProfileLock = 5421;
-constexpr unsigned idShellCommand = 5422;
 
 QString stringOr(unsigned id, const QString& fallback)
 {
@@ -250,7 +244,7 @@ bool CCelvaneApp::runStartup()
     case CCommandLineInfo::FilePrintTo:
     case CCommandLineInfo::FileDDE:
     case CCommandLineInfo::AppRegister:
-    case CCommandLineInfo::AppUnregister: startupErrorId = idUnsupportedShellCommand; return stop();
+    case CCommandLineInfo::AppUnregister: startupErrorId = IDS_SHELL_COMMAND_UNSUPPORTED; return stop();
     case CCommandLineInfo::RestartByRestartManager: restarted = true; break;
     default: break;
     }
@@ -260,7 +254,7 @@ bool CCelvaneApp::runStartup()
 
     if (!programFolder.empty())
         recentListSections()[9]->folder.set(programFolder / fos::wpath_class(QStringLiteral("ts_color")));
-    prop.mainSection.emptyCellMark.set(stringOr(18446, QStringLiteral("ｶﾗ")));
+    prop.mainSection.emptyCellMark.set(stringOr(IDS_EMPTY_CELL_MARK, QStringLiteral("ｶﾗ")));
 
     if (!command.profilePath.isEmpty()) {
         prop.skipSettingsSave = runDataLow != 0;
@@ -306,15 +300,15 @@ bool CCelvaneApp::runStartup()
     CMFCTabCtrl::AFX_TAB_IMAGE_MARGIN = CMFCTabCtrl::AFX_TAB_TEXT_MARGIN =
         int(tabMarginFor(OS::Font::g_regularPoint, OS::dpiMulX()) / (ratio > 0 ? ratio : 1.0));
     if (!InitContextMenuManager()) {
-        startupErrorId = idContextMenuManager;
+        startupErrorId = IDS_CONTEXT_MENU_MANAGER_FAILED;
         return false;
     }
     if (!InitKeyboardManager()) {
-        startupErrorId = idKeyboardManager;
+        startupErrorId = IDS_KEYBOARD_MANAGER_FAILED;
         return false;
     }
     if (!InitTooltipManager()) {
-        startupErrorId = idTooltipManager;
+        startupErrorId = IDS_TOOLTIP_MANAGER_FAILED;
         return false;
     }
 
@@ -376,7 +370,7 @@ bool CCelvaneApp::runStartup()
     }
     QWidget* window = frame->widget();
     if (!Property::startProp(window) && !restarted) {
-        startupErrorId = idProfileLock;
+        startupErrorId = IDS_PROFILE_LOCK_FAILED;
         frame->DestroyWindow();
         return stop();
     }
@@ -399,13 +393,13 @@ bool CCelvaneApp::runStartup()
     // in front of the user instead of before anything appears.
     frame->ShowMainWindow();
     if (restartRoad && !RestartInstance())
-        startupMessageId = 5410;
+        startupMessageId = IDS_RESTART_RESUME_FAILED;
     if (!restarted && !ProcessShellCommand(command)) {
         // The error window ends with the start-up: why the file did not
         // open reaches the user before the stop.
         if (const QString why = theErrDlg.TakeAllMessages(); !why.isEmpty())
             ShowMessageBox(why, MB_OK, MB_ICONERROR);
-        startupErrorId = idShellCommand;
+        startupErrorId = IDS_SHELL_COMMAND_FAILED;
         return stop();
     }
     // A first start (no stored layout) shows the tool box.
@@ -580,30 +574,31 @@ constexpr WindowPosKey windowPosKeys[] = {
 void CCelvaneApp::PreLoadState()
 {
     if (CContextMenuManager* menus = GetContextMenuManager()) {
-        static constexpr std::pair<UINT, UINT> table[] = {{5440, IDR_CONTEXT_TOOLBARS},
-                                                          {5441, IDR_CONTEXT_TOOLS},
-                                                          {5442, IDR_CONTEXT_MDI_TAB},
-                                                          {5443, IDR_CONTEXT_TAB_DROP},
-                                                          {5444, IDR_CONTEXT_SHEET_LAYER},
-                                                          {5445, IDR_CONTEXT_SHEET_ROW},
-                                                          {5446, IDR_CONTEXT_SHEET_CEL},
-                                                          {5447, IDR_CONTEXT_SHEET_SELECTION},
-                                                          {5450, 300},
-                                                          {5456, IDR_TOOLBOX_OPTIONS},
-                                                          {5463, IDR_OPTIONBAR_OPTIONS},
-                                                          {5467, IDR_PANE_BAR_SIZE},
-                                                          {5471, IDR_CONTEXT_CUT},
-                                                          {5475, IDR_CONTEXT_NAVIGATOR},
-                                                          {5479, IDR_CONTEXT_COLOR_PICKER},
-                                                          {5483, IDR_CONTEXT_PALETTE},
-                                                          {5487, IDR_CONTEXT_SPOIT},
-                                                          {5492, IDR_CONTEXT_CONVERT},
-                                                          {5493, IDR_CONTEXT_CONVERT_TABLE},
-                                                          {5494, IDR_CONTEXT_CONVERT_CEL_NAME},
-                                                          {5495, IDR_CONTEXT_CONVERT_CEL_NUMBER},
-                                                          {5515, IDR_CONTEXT_BUILD},
-                                                          {5516, IDR_CONTEXT_BUILD_EFFECT},
-                                                          {5517, IDR_CONTEXT_BUILD_SUB}};
+        static constexpr std::pair<UINT, UINT> table[] = {
+            {IDS_CONTEXT_MENU_MAIN_WINDOW, IDR_CONTEXT_TOOLBARS},
+            {IDS_CONTEXT_MENU_VIEW, IDR_CONTEXT_TOOLS},
+            {IDS_CONTEXT_MENU_MDI_TAB, IDR_CONTEXT_MDI_TAB},
+            {IDS_CONTEXT_MENU_TAB_DROP, IDR_CONTEXT_TAB_DROP},
+            {IDS_CONTEXT_MENU_SHEET_HEADER, IDR_CONTEXT_SHEET_LAYER},
+            {IDS_CONTEXT_MENU_SHEET_ROW, IDR_CONTEXT_SHEET_ROW},
+            {IDS_CONTEXT_MENU_SHEET_CEL, IDR_CONTEXT_SHEET_CEL},
+            {IDS_CONTEXT_MENU_SHEET_SELECTION, IDR_CONTEXT_SHEET_SELECTION},
+            {IDS_CONTEXT_MENU_TOOLBAR, 300},
+            {IDS_CONTEXT_MENU_TOOLBOX, IDR_TOOLBOX_OPTIONS},
+            {IDS_CONTEXT_MENU_OPTION_BAR, IDR_OPTIONBAR_OPTIONS},
+            {IDS_CONTEXT_MENU_PANE_BAR, IDR_PANE_BAR_SIZE},
+            {IDS_CONTEXT_MENU_CUT, IDR_CONTEXT_CUT},
+            {IDS_CONTEXT_MENU_NAVIGATOR, IDR_CONTEXT_NAVIGATOR},
+            {IDS_CONTEXT_MENU_COLOR_PICKER, IDR_CONTEXT_COLOR_PICKER},
+            {IDS_CONTEXT_MENU_PALETTE, IDR_CONTEXT_PALETTE},
+            {IDS_CONTEXT_MENU_SPOIT, IDR_CONTEXT_SPOIT},
+            {IDS_CONTEXT_MENU_CONVERT, IDR_CONTEXT_CONVERT},
+            {IDS_CONTEXT_MENU_CONVERT_TABLE, IDR_CONTEXT_CONVERT_TABLE},
+            {IDS_CONTEXT_MENU_CONVERT_CEL_NAME, IDR_CONTEXT_CONVERT_CEL_NAME},
+            {IDS_CONTEXT_MENU_CONVERT_CEL_NUMBER, IDR_CONTEXT_CONVERT_CEL_NUMBER},
+            {IDS_CONTEXT_MENU_BUILD, IDR_CONTEXT_BUILD},
+            {IDS_CONTEXT_MENU_BUILD_EFFECT, IDR_CONTEXT_BUILD_EFFECT},
+            {IDS_CONTEXT_MENU_BUILD_SUB, IDR_CONTEXT_BUILD_SUB}};
         for (const auto& [nameId, menuId] : table)
             menus->AddMenu(nameId, menuId);
     }

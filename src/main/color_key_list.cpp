@@ -12,6 +12,7 @@
 #include "afx/obj/exception.h"
 #include "afx/wnd/menu.h"
 #include "afx/wnd/wnd.h"
+#include "resource_ids.h"
 
 #include <QMenu>
 #include <QWidget>
@@ -24,10 +25,6 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* sourceName = "src\\main\\extern";
-constexpr unsigned idPaletteFile = 4196;
-constexpr unsigned idAskAppend = 5120;
-constexpr unsigned idOpenTitle = 5184;
-constexpr unsigned idSaveTitle = 5185;
 constexpr UINT tpmRightAlign = 8;
 constexpr unsigned noColor = 0xFFFFFFFFu;
 
@@ -129,7 +126,7 @@ void ParseColorCsvLine(const QString& line, QString& title, QString& name, unsig
         name = fields[1];
         return;
     }
-    AfxThrowArchiveException(CArchiveException::badIndex, LoadStringToWstr(idPaletteFile));
+    AfxThrowArchiveException(CArchiveException::badIndex, LoadStringToWstr(IDS_PALETTE_FILE));
 }
 
 int LoadColorKeyList(std::vector<std::uint32_t>& colors, QStringList& names, int keepColor, const QString& keepName,
@@ -138,9 +135,9 @@ int LoadColorKeyList(std::vector<std::uint32_t>& colors, QStringList& names, int
     int result = 0;
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         fos::wpath_class path;
-        if (!Dialog::openFile(path, colorKeyListSection(), LoadStringToWstr(idOpenTitle), parent))
+        if (!Dialog::openFile(path, colorKeyListSection(), LoadStringToWstr(IDS_PALETTE_OPEN_TITLE), parent))
             return;
-        const int answer = ShowMessageBox(idAskAppend, MB_YESNO);
+        const int answer = ShowMessageBox(IDS_PALETTE_ASK_APPEND, MB_YESNO);
         if (answer != IDYES && answer != IDNO)
             return;
         // The file is read whole before the lists change, so a bad line
@@ -185,7 +182,7 @@ int SaveColorKeyList(const std::vector<std::uint32_t>& colors, const QStringList
     int result = 0;
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         fos::wpath_class path;
-        if (!Dialog::saveFile(path, colorKeyListSection(), LoadStringToWstr(idSaveTitle), parent))
+        if (!Dialog::saveFile(path, colorKeyListSection(), LoadStringToWstr(IDS_PALETTE_SAVE_TITLE), parent))
             return;
         CStdioFile file;
         CFileException error;
@@ -198,7 +195,7 @@ int SaveColorKeyList(const std::vector<std::uint32_t>& colors, const QStringList
         const qsizetype replaced = file.replacedCharacters();
         file.Close();
         if (replaced > 0)
-            theErrDlg.Append(idSaveTitle,
+            theErrDlg.Append(IDS_PALETTE_SAVE_TITLE,
                              path.toQString() + QStringLiteral("\n%1 文字はこのファイルの文字コード (CP932) "
                                                                "で表せないため「?」として書き出しました。")
                                                     .arg(replaced));

@@ -18,6 +18,7 @@
 
 #include "afx/doc/doc_manager.h"
 #include "afx/doc/doc_template.h"
+#include "resource_ids.h"
 
 #include <cstdio>
 #include <vector>
@@ -30,8 +31,6 @@ constexpr const char* sourceName = "src\\main\\celvane_cut";
 constexpr UINT progressMessage = 1544;
 constexpr WPARAM progressKind = 5;
 constexpr LPARAM progressEnd = -1;
-constexpr unsigned idUpgradeQuestion = 5890;
-constexpr unsigned idUpgradeTitle = 5390;
 
 MainFrame* frameWithWindow()
 {
@@ -169,7 +168,7 @@ bool CCelvaneApp::UpgradeOldCut(const fos::wpath_class& folder, std::vector<fos:
             answer = true;
             return;
         }
-        if (ShowMessageBox(folder.toQString() + QStringLiteral("\n\n") + LoadStringToWstr(idUpgradeQuestion),
+        if (ShowMessageBox(folder.toQString() + QStringLiteral("\n\n") + LoadStringToWstr(IDS_CUT_UPGRADE_QUESTION),
                            MB_YESNO) != IDYES)
             return; // false
         WaitCursor wait;
@@ -244,7 +243,7 @@ bool CCelvaneApp::UpgradeOldCut(const fos::wpath_class& folder, std::vector<fos:
         answer = true;
     });
     if (!ran) {
-        theErrDlg.Append(idUpgradeTitle, errorText);
+        theErrDlg.Append(IDS_CUT_UPGRADE_TITLE, errorText);
         frame->SendMessage(progressMessage, progressKind, progressEnd);
         return false;
     }

@@ -36,9 +36,6 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* sourceName = "src\\main\\celvane_file";
-constexpr unsigned idLoadingFiles = 5761;
-constexpr unsigned idAskCancel = 5136;
-constexpr unsigned idCancelledFiles = 5383;
 
 MainFrame* frameWithWindow()
 {
@@ -236,7 +233,7 @@ void CCelvaneApp::OpenImageFiles(std::vector<fos::wpath_class> paths)
             UpdateStatusBar(true);
             return;
         }
-        ProgressDlg progress(idLoadingFiles);
+        ProgressDlg progress(IDS_STATUS_READING_FILE);
         const bool withProgress = progress.Create(frame->widget());
         if (withProgress) {
             progress.SetRange(0, int(paths.size()));
@@ -254,7 +251,7 @@ void CCelvaneApp::OpenImageFiles(std::vector<fos::wpath_class> paths)
                     progress.StepIt(update);
                     QThread::msleep(10);
                     if (progress.IsCancel()) {
-                        if (ShowMessageBox(idAskCancel, MB_YESNO) == IDYES)
+                        if (ShowMessageBox(IDS_ASK_CANCEL, MB_YESNO) == IDYES)
                             cancelled = true;
                         else
                             progress.ResetCancel();
@@ -277,7 +274,7 @@ void CCelvaneApp::OpenImageFiles(std::vector<fos::wpath_class> paths)
                 });
             }
             if (!skipped.isEmpty())
-                theErrDlg.Append(idCancelledFiles, skipped);
+                theErrDlg.Append(IDS_CANCELLED_FILES, skipped);
         }
         if (last)
             MarkFileInCutPanel(last);

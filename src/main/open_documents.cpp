@@ -17,6 +17,7 @@
 #include "afx/doc/doc_template.h"
 #include "afx/doc/document.h"
 #include "afx/doc/view.h"
+#include "resource_ids.h"
 
 #include <set>
 
@@ -25,9 +26,6 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* sourceName = "src\\main\\celvane_file";
-constexpr unsigned idSaveAllQuestion = 4181;
-constexpr unsigned idCloseAllQuestion = 4182;
-constexpr unsigned idBusyAtExit = 5382;
 
 MainFrame* frameWithWindow()
 {
@@ -313,14 +311,14 @@ int CCelvaneApp::PrepareDocumentsForJob(int& closeAll)
     if (!AnyDocumentOpen())
         return 1;
     if (closeAll) {
-        if (ShowMessageBox(idCloseAllQuestion, MB_YESNO) != IDYES)
+        if (ShowMessageBox(IDS_CLOSE_ALL_QUESTION, MB_YESNO) != IDYES)
             return 0;
         if (AnyDocumentModified())
             SaveAllDocuments();
         return CloseOtherDocuments(nullptr) ? 1 : 0;
     }
     if (AnyDocumentModified()) {
-        if (ShowMessageBox(idSaveAllQuestion, MB_YESNO) != IDYES)
+        if (ShowMessageBox(IDS_SAVE_ALL_QUESTION, MB_YESNO) != IDYES)
             return 0;
         SaveAllDocuments();
     }
@@ -332,7 +330,7 @@ bool CCelvaneApp::SaveAllModified()
     if (!frameWithWindow())
         return false;
     if (busy != 0) {
-        ShowMessageBox(idBusyAtExit, MB_OK);
+        ShowMessageBox(IDS_BUSY_AT_EXIT, MB_OK);
         return false;
     }
     return AppBase::SaveAllModified();

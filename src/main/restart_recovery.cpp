@@ -13,6 +13,7 @@
 #include "afx/app/session_end.h"
 #include "afx/wnd/wnd.h"
 #include "os/file/file_access.h"
+#include "resource_ids.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -250,7 +251,7 @@ bool CCelvaneApp::SetUpRestartSupport(bool restarted, const QString& commandIden
     m_nAutosaveInterval = Property::theProp.setUpData.ReadProfileAutoSaveInterval() * 60000;
     if (RegisterWithRestartManager(SupportsApplicationRecovery(), identifier) != S_OK) {
         if (restarted) {
-            startupMessageId = 5409;
+            startupMessageId = IDS_RESTART_CONNECT_FAILED;
         } else {
             // Off: no autosave the next start could not find.
             m_dwRestartManagerSupportFlags = 0;

@@ -1,6 +1,7 @@
 // The whole-sheet movie beside the sheet file, played when written.
 #include "common/error/message_box.h"
 #include "common/property/main.h"
+#include "resource_ids.h"
 #include "time_sheet/time_sheet_document.h"
 
 namespace Kestrova {
@@ -9,7 +10,7 @@ fos::wpath_class WholeSheetMoviePath(const fos::wpath_class& sheetFile, const Ti
 {
     refusal = 0;
     if (sheetFile.empty()) {
-        refusal = 18483;
+        refusal = IDS_MOVIE_NO_FILE_PATH;
         return {};
     }
     QString names;
@@ -18,7 +19,7 @@ fos::wpath_class WholeSheetMoviePath(const fos::wpath_class& sheetFile, const Ti
             names += sheet.GetLayer(i).celName().toQString();
     }
     if (names.isEmpty()) {
-        refusal = 18487;
+        refusal = IDS_SHEET_NO_VISIBLE_LAYER;
         return {};
     }
     const MovieSettings& movie = sheet.movie();

@@ -204,9 +204,9 @@ bool TimeSheetData::renderSheetMovie(std::vector<fos::wpath_class>& paths, Movie
             text = encoder.Commit();
         }
     });
-    theErrDlg.Append(18672, folderErrors.trimmed());
+    theErrDlg.Append(IDS_MOVIE_RENDER_ERRORS, folderErrors.trimmed());
     if (!text.isEmpty()) {
-        theErrDlg.Append(18672, text);
+        theErrDlg.Append(IDS_MOVIE_RENDER_ERRORS, text);
         return false;
     }
     return !cancelled;
@@ -224,7 +224,7 @@ void TimeSheetData::SaveLayerMovies(const fos::wpath_class& folder, bool materia
         std::vector<fos::wpath_class> paths;
         MakeLayerMoviePaths(paths, materials, folder);
         if (paths.empty()) {
-            ShowMessageBox(18514, MB_OK, boxIconForType, MessageBoxPos_CenterActive, QPoint(0, 0));
+            ShowMessageBox(IDS_SHEET_NO_VALID_CELS, MB_OK, boxIconForType, MessageBoxPos_CenterActive, QPoint(0, 0));
             return;
         }
         if (!ConfirmDeleteExisting(paths))
@@ -238,11 +238,11 @@ void TimeSheetData::SaveLayerMovies(const fos::wpath_class& folder, bool materia
         }
         if (written.empty())
             return;
-        AskOpenInFileManager(LoadStringToWstr(materials ? 18470 : 18471) + LoadStringToWstr(IDS_SAVED_SUFFIX) +
-                                 QStringLiteral("\n\n") + FormatPathList(written),
+        AskOpenInFileManager(LoadStringToWstr(materials ? IDS_SHEET_MATERIALS_TITLE : IDS_SHEET_MOVIES_TITLE) +
+                                 LoadStringToWstr(IDS_SAVED_SUFFIX) + QStringLiteral("\n\n") + FormatPathList(written),
                              written.front());
     });
-    theErrDlg.Append(18674, text);
+    theErrDlg.Append(IDS_LAYER_MATERIALS_ERRORS, text);
     SetImageKind(kind);
 }
 

@@ -67,7 +67,7 @@ QString MovieEncoder::Open(const fos::wpath_class& path, std::int32_t frameCount
         try {
             file_ = std::make_unique<OS::AtomicReplace>(path.native());
         } catch (const OS::FileError& e) {
-            text = MakeReasonText(18497, reasonOf(e));
+            text = MakeReasonText(IDS_AVI_FILE_CREATE_FAILED, reasonOf(e));
             return;
         }
         OS::Video::AviStreamFormat format;
@@ -85,7 +85,9 @@ QString MovieEncoder::Open(const fos::wpath_class& path, std::int32_t frameCount
         try {
             writer->open(file_->descriptor(), format);
         } catch (const OS::Video::VideoError& e) {
-            text = MakeReasonText(IsUncompressedCode(settings.codec) ? 18498 : 18499, reasonOf(e));
+            text = MakeReasonText(IsUncompressedCode(settings.codec) ? IDS_AVI_STREAM_CREATE_FAILED
+                                                                     : IDS_AVI_STREAM_COMPRESS_FAILED,
+                                  reasonOf(e));
             return;
         }
         writer_ = std::move(writer);
@@ -108,7 +110,7 @@ QString MovieEncoder::WriteBitmap(std::int32_t position, std::int32_t count, con
         try {
             writer_->writeFrame(position, count, frame->rows.data(), frame->stride);
         } catch (const OS::Video::VideoError& e) {
-            text = MakeReasonText(18496, reasonOf(e));
+            text = MakeReasonText(IDS_ENCODER_OUTPUT_FAILED, reasonOf(e));
         }
     });
     return text;
@@ -125,9 +127,9 @@ QString MovieEncoder::Commit()
             writer_.reset();
             file_->commit();
         } catch (const OS::Video::VideoError& e) {
-            text = MakeReasonText(18496, reasonOf(e));
+            text = MakeReasonText(IDS_ENCODER_OUTPUT_FAILED, reasonOf(e));
         } catch (const OS::FileError& e) {
-            text = MakeReasonText(18497, reasonOf(e));
+            text = MakeReasonText(IDS_AVI_FILE_CREATE_FAILED, reasonOf(e));
         }
     });
     Close();

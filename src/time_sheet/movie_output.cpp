@@ -52,13 +52,13 @@ QString TimeSheetData::EncodeFrames(ProgressDlg* progress, MovieEncoder& encoder
         CBitmapRenderTarget render;
         if (frameSize.width() <= 0 || frameSize.height() <= 0 ||
             !render.createPixels(D2D1::SizeU(UINT32(frameSize.width()), UINT32(frameSize.height())))) {
-            text = MakeHResultText(GetLastErrorResult(), 6593);
+            text = MakeHResultText(GetLastErrorResult(), IDS_WIC_BITMAP_CREATE_FAILED);
             return;
         }
         CBitmapRenderTarget output;
         if (scaled && (outWidth <= 0 || outHeight <= 0 ||
                        !output.createPixels(D2D1::SizeU(UINT32(outWidth), UINT32(outHeight))))) {
-            text = MakeHResultText(GetLastErrorResult(), 6593);
+            text = MakeHResultText(GetLastErrorResult(), IDS_WIC_BITMAP_CREATE_FAILED);
             return;
         }
         SheetFrameRenderer sheetRenderer(*this);
@@ -173,7 +173,7 @@ bool TimeSheetData::SaveMovie(const fos::wpath_class& path, std::uint8_t imageOp
         text = EncodeMovie(path, imageOption, cancelled);
     });
     if (!text.isEmpty()) {
-        theErrDlg.Append(18672, text);
+        theErrDlg.Append(IDS_MOVIE_RENDER_ERRORS, text);
         return false;
     }
     return !cancelled;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "common/ui/ui_dialog.h"
+#include "resource_ids.h"
 
 #include <QString>
 
@@ -22,9 +23,9 @@ class TimeSheetView;
 
 class TimeSheetDlg : public UiDialog {
 public:
-    static constexpr UINT templateId = 8193;
-    static constexpr UINT titleId = 592, cutId = 593, memoId = 594, cursorLockId = 1536, settingsId = 1280,
-                          playId = 1281;
+    static constexpr UINT templateId = IDD_TIME_SHEET_BAR;
+    static constexpr UINT titleId = IDC_EDIT_1, cutId = IDC_EDIT_2, memoId = IDC_EDIT_3, cursorLockId = IDC_CHECK_1,
+                          settingsId = IDC_BUTTON_1, playId = IDC_BUTTON_2;
     // The sheet pane's width for the next bar's font; 0: none pending.
     inline static int pendingBarWidth = 0;
 

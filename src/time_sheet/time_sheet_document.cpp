@@ -14,6 +14,7 @@
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
 #include "main/celvane_app.h"
+#include "resource_ids.h"
 #include "time_sheet/time_sheet_settings_dlg.h"
 
 #include <ctime>
@@ -24,12 +25,7 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* sourceName = "src\\time_sheet\\TimeSheetDocument";
-constexpr unsigned idTooManyFiles = 6752;
-constexpr unsigned idSheetFile = 18469;
-constexpr unsigned idUntitled = 18432;
-constexpr unsigned idBrokenLinks = 18488;
 constexpr unsigned idSaveCaption = 61441;
-constexpr unsigned idSaveCopyCaption = 61444;
 // 100 ns steps from 1601 to 1970.
 constexpr std::int64_t fileTimeTo1970 = 116444736000000000;
 
@@ -404,7 +400,7 @@ void TimeSheetDocument::Redo()
 bool TimeSheetDocument::OnOpenDocument(const QString& path)
 {
     if (theApp.GetOpenDocumentCount() > Property::theProp.mainSection.maxOpenFiles.get()) {
-        theErrDlg.Append(idTooManyFiles, path);
+        theErrDlg.Append(IDS_TOO_MANY_FILES, path);
         return false;
     }
     const fos::wpath_class file(path);
@@ -421,7 +417,7 @@ bool TimeSheetDocument::OnOpenDocument(const QString& path)
             throw Property::FormatError(path.toStdString() + ": " + sheet_->loadRefusal());
     });
     if (!loaded) {
-        theErrDlg.Append(idSheetFile, why);
+        theErrDlg.Append(IDS_TIME_SHEET_FILE, why);
         return false;
     }
     filePath_ = file;
@@ -435,7 +431,7 @@ bool TimeSheetDocument::OnOpenDocument(const QString& path)
         broken = sheet_->GetLayer(i).cutPath().dir().empty();
     bool mended = false;
     if (broken) {
-        ShowMessageBox(idBrokenLinks, MB_OK, boxIconForType);
+        ShowMessageBox(IDS_SHEET_BROKEN_LINKS, MB_OK, boxIconForType);
         mended = EditSettings(false);
     }
     if (!mended)
@@ -455,13 +451,13 @@ bool TimeSheetDocument::OnNewDocument()
         // Behind the settings dialog the tab reads the untitled text (the
         // template's default title is its document name with a number);
         // the number comes once the sheet is made.
-        untitledName_ = LoadStringToWstr(idUntitled);
+        untitledName_ = LoadStringToWstr(IDS_SHEET_UNTITLED);
         SetTitle(QString());
         if (!EditSettings(true) || sheet_->layerCount() == 0)
             return;
         // One number per process, taken only by a sheet that is made.
         static int counter = 0;
-        untitledName_ = LoadStringToWstr(idUntitled) + QStringLiteral("-%1").arg(++counter);
+        untitledName_ = LoadStringToWstr(IDS_SHEET_UNTITLED) + QStringLiteral("-%1").arg(++counter);
         SetTitle(QString());
         made = CDocument::OnNewDocument();
         // The sheet was never saved: it stays modified, so closing it asks.
@@ -527,7 +523,8 @@ bool TimeSheetDocument::DoSave(const QString& path, bool replace)
                 return;
         } else if (!replace) {
             ActivateFirstView();
-            if (!Dialog::saveFile(chosen, saveCopySection(), LoadStringToWstr(idSaveCopyCaption), theApp.GetMainWnd()))
+            if (!Dialog::saveFile(chosen, saveCopySection(), LoadStringToWstr(IDS_SAVE_COPY_CAPTION),
+                                  theApp.GetMainWnd()))
                 return;
         }
         if (chosen.empty())

@@ -238,8 +238,8 @@ private:
 // The whole-sheet movie's path: the sheet file without its extension, "_",
 // the visible layers' cel names, "_", the frame rate, "fps_", width "×"
 // height, "_", the code's letters and digits, ".avi". Empty, with the id of
-// the refusal, for a sheet without a file (18483) or without a visible
-// layer name (18487).
+// the refusal, for a sheet without a file (IDS_MOVIE_NO_FILE_PATH) or
+// without a visible layer name (IDS_SHEET_NO_VISIBLE_LAYER).
 fos::wpath_class WholeSheetMoviePath(const fos::wpath_class& sheetFile, const TimeSheetData& sheet, unsigned& refusal);
 
 } // namespace Kestrova

@@ -17,10 +17,6 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* sourceName = "src\\time_sheet\\TimeSheetDocument";
-constexpr unsigned idExportTitle = 18449;
-constexpr unsigned idFolderPrompt = 18450;
-constexpr unsigned idMaterialsTitle = 18470;
-constexpr unsigned idMoviesTitle = 18471;
 
 Property::FileDialogSection& exportSection(int which)
 {
@@ -100,8 +96,8 @@ void TimeSheetDocument::OnExport()
 {
     RunInErrorLadderBox({sourceName, 790, {}, {}}, [&] {
         fos::wpath_class chosen;
-        if (!Dialog::saveFile(chosen, ExportDialogSection(sheet_->movie().frameRate), LoadStringToWstr(idExportTitle),
-                              theApp.GetMainWnd()) ||
+        if (!Dialog::saveFile(chosen, ExportDialogSection(sheet_->movie().frameRate),
+                              LoadStringToWstr(IDS_SHEET_EXPORT_TITLE), theApp.GetMainWnd()) ||
             chosen.empty())
             return;
         // Never over an image the sheet shows; another letter case is
@@ -120,8 +116,8 @@ void TimeSheetDocument::SaveLayerMoviesTo(bool materials, int line)
         Property::FileDialogSection& section = layerFolderSection(materials);
         if (section.folder.get().empty())
             section.folder.set(cutPath_.dir());
-        const QString title =
-            LoadStringToWstr(materials ? idMaterialsTitle : idMoviesTitle) + LoadStringToWstr(idFolderPrompt);
+        const QString title = LoadStringToWstr(materials ? IDS_SHEET_MATERIALS_TITLE : IDS_SHEET_MOVIES_TITLE) +
+                              LoadStringToWstr(IDS_SHEET_FOLDER_PROMPT);
         fos::wpath_class folder;
         if (!Dialog::openFolder(folder, section, title, theApp.GetMainWnd()) || folder.empty())
             return;

@@ -10,6 +10,7 @@
 #include "common/os/system.h"
 #include "frame_window/mainframe.h"
 #include "main/celvane_app.h"
+#include "resource_ids.h"
 #include "time_sheet/time_sheet_editor_private.h"
 
 #include <QDateTime>
@@ -775,8 +776,8 @@ void TimeSheetEditorPrivate::ShowFrameColumnMenu(std::int32_t r, CPoint p)
     rowInsertMark = true;
     repaintAll();
     const CRect cell = cursorCell();
-    const UINT chosen =
-        AppBase::ShowPopupMenu(291, toScreen(CPoint{p.x, (cell.top + cell.bottom) / 2}), editor, returnCommand);
+    const UINT chosen = AppBase::ShowPopupMenu(
+        IDR_CONTEXT_SHEET_ROW, toScreen(CPoint{p.x, (cell.top + cell.bottom) / 2}), editor, returnCommand);
     rowInsertMark = false;
     repaintAll();
     // Run after the menu has closed and the mark is gone.
@@ -802,7 +803,7 @@ void TimeSheetEditorPrivate::ShowCellMenu(std::int32_t c, std::int32_t r, CPoint
     const bool selected = sheet().isSelected();
     if (!selected)
         at.y = TimeSheetEditor::HeaderHeight + (layout.cursorFrame - layout.topRow + 1) * TimeSheetEditor::RowHeight;
-    AppBase::ShowPopupMenu(selected ? 293 : 292, toScreen(at), editor, 0);
+    AppBase::ShowPopupMenu(selected ? IDR_CONTEXT_SHEET_SELECTION : IDR_CONTEXT_SHEET_CEL, toScreen(at), editor, 0);
 }
 
 // Linux touchpads send a notch in many small turns: turns in one direction

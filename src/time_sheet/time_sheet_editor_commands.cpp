@@ -409,7 +409,7 @@ void runRows(Private& d, UINT id)
         d.CommitTypedInput(true);
         d.rowInsertMark = true;
         d.repaintAll();
-        const std::int32_t rows = d.AskSecondsAndFrames(18451);
+        const std::int32_t rows = d.AskSecondsAndFrames(IDS_SHEET_INSERT_TITLE);
         if (rows > 0)
             d.InsertRows(rows);
         d.rowInsertMark = false;
@@ -418,7 +418,7 @@ void runRows(Private& d, UINT id)
     }
     if (id == ID_SHEET_GO_TO_ROW) {
         d.CommitTypedInput(true);
-        const std::int32_t frame = d.AskSecondsAndFrames(18452);
+        const std::int32_t frame = d.AskSecondsAndFrames(IDS_SHEET_JUMP_TITLE);
         if (frame >= 0 && frame <= kLastSheetFrame) {
             d.ClearSelection(true);
             d.editor->MoveCursorTo(layout.cursorLayer, frame, true, true);

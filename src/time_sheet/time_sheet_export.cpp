@@ -359,7 +359,7 @@ bool TimeSheetData::Export(const fos::wpath_class& path, const std::int64_t& cha
         UpdateSheetSize();
         const TimeSheetExport table(path, changeTime, *this, format == 2 ? QStringLiteral("X") : QStringLiteral("0"));
         if (table.rows.empty() || table.exportedLayers.empty()) {
-            ShowMessageBox(18514, MB_OK, boxIconForType, MessageBoxPos_CenterActive, QPoint(0, 0));
+            ShowMessageBox(IDS_SHEET_NO_VALID_CELS, MB_OK, boxIconForType, MessageBoxPos_CenterActive, QPoint(0, 0));
             return;
         }
         switch (format) {
@@ -373,7 +373,7 @@ bool TimeSheetData::Export(const fos::wpath_class& path, const std::int64_t& cha
     });
     SetImageKind(kind);
     if (!ran) {
-        theErrDlg.Append(18673, errorText);
+        theErrDlg.Append(IDS_SHEET_EXPORT_ERRORS, errorText);
         return false;
     }
     if (!exported)

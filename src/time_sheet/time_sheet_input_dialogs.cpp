@@ -3,14 +3,19 @@
 #include "afx/dlg/controls.h"
 #include "common/error/ladder.h"
 #include "common/strings/string_table.h"
+#include "resource_ids.h"
 
 #include <QDialog>
 
 namespace Kestrova {
 
 namespace {
-constexpr UINT insertTitle = 18451;
-constexpr UINT rangeText = 18453;
+
+// The seconds and frames dialog; the repeat input's start, end and
+// interval, each an edit with its up-down.
+constexpr UINT secondsId = IDC_EDIT_1, framesId = IDC_EDIT_2, rangeLabelId = IDC_LABEL_1;
+constexpr UINT startId = IDC_EDIT_1, endId = IDC_EDIT_2, intervalId = IDC_EDIT_3, startSpinId = IDC_SPIN_1,
+               endSpinId = IDC_SPIN_2, intervalSpinId = IDC_SPIN_3;
 
 // Moves the dialog's top-left corner to a screen point (device pixels of
 // the mouse), keeping its size.
@@ -35,8 +40,8 @@ void bindSpin(CDialog& dialog, UINT spinId, UINT editId, int low, int high)
 } // namespace
 
 TimeSheetSecKomaDlg::TimeSheetSecKomaDlg(UINT titleId, int framesPerSecond, CPoint at)
-    : UiDialog(8194, nullptr), titleId_(titleId), framesPerSecond_(framesPerSecond),
-      secondsLimit_(titleId == insertTitle ? 12 : 360), at_(at)
+    : UiDialog(IDD_TIME_SHEET_SECONDS_FRAMES, nullptr), titleId_(titleId), framesPerSecond_(framesPerSecond),
+      secondsLimit_(titleId == IDS_SHEET_INSERT_TITLE ? 12 : 360), at_(at)
 {
 }
 
@@ -46,7 +51,8 @@ bool TimeSheetSecKomaDlg::OnInitDialog()
     const bool ran = RunInErrorLadderBox({"src\\time_sheet\\TimeSheetSecKomaDlg", __LINE__, {}, {}}, [&] {
         if (QDialog* d = dialog())
             d->setWindowTitle(LoadStringToWstr(titleId_));
-        SetDlgItemText(512, LoadStringToWstr(rangeText).arg(secondsLimit_).arg(framesPerSecond_));
+        SetDlgItemText(rangeLabelId,
+                       LoadStringToWstr(IDS_SHEET_SECONDS_FRAMES_RANGE).arg(secondsLimit_).arg(framesPerSecond_));
         placeAt(*this, at_);
     });
     if (!ran)
@@ -56,23 +62,23 @@ bool TimeSheetSecKomaDlg::OnInitDialog()
 
 void TimeSheetSecKomaDlg::DoDataExchange(CDataExchange* dx)
 {
-    DDX_Text(dx, 592, seconds_);
+    DDX_Text(dx, secondsId, seconds_);
     DDV_MinMaxInt(dx, seconds_, 0, secondsLimit_);
-    DDX_Text(dx, 593, frames_);
+    DDX_Text(dx, framesId, frames_);
     DDV_MinMaxInt(dx, frames_, 0, framesPerSecond_);
 }
 
 TimeSheetInputNoDlg::TimeSheetInputNoDlg(int start, int end, int interval, CPoint at)
-    : UiDialog(8195, nullptr), start_(start), end_(end), interval_(interval), at_(at)
+    : UiDialog(IDD_TIME_SHEET_REPEAT_INPUT, nullptr), start_(start), end_(end), interval_(interval), at_(at)
 {
 }
 
 bool TimeSheetInputNoDlg::OnInitDialog()
 {
     UiDialog::OnInitDialog();
-    bindSpin(*this, 1872, 592, 1, 999);
-    bindSpin(*this, 1873, 593, 1, 999);
-    bindSpin(*this, 1874, 594, 1, 144);
+    bindSpin(*this, startSpinId, startId, 1, 999);
+    bindSpin(*this, endSpinId, endId, 1, 999);
+    bindSpin(*this, intervalSpinId, intervalId, 1, 144);
     if (at_.x > 0 && at_.y > 0)
         placeAt(*this, at_);
     return true;
@@ -80,11 +86,11 @@ bool TimeSheetInputNoDlg::OnInitDialog()
 
 void TimeSheetInputNoDlg::DoDataExchange(CDataExchange* dx)
 {
-    DDX_Text(dx, 592, start_);
+    DDX_Text(dx, startId, start_);
     DDV_MinMaxInt(dx, start_, 1, 999);
-    DDX_Text(dx, 593, end_);
+    DDX_Text(dx, endId, end_);
     DDV_MinMaxInt(dx, end_, 1, 999);
-    DDX_Text(dx, 594, interval_);
+    DDX_Text(dx, intervalId, interval_);
     DDV_MinMaxInt(dx, interval_, 1, 144);
 }
 

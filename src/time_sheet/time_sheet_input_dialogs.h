@@ -12,7 +12,8 @@ namespace Kestrova {
 
 class TimeSheetSecKomaDlg : public UiDialog {
 public:
-    // titleId 18451 (insert: up to 12 seconds) or 18452 (jump: 360).
+    // titleId IDS_SHEET_INSERT_TITLE (insert: up to 12 seconds) or
+    // IDS_SHEET_JUMP_TITLE (jump: 360).
     TimeSheetSecKomaDlg(UINT titleId, int framesPerSecond, CPoint at);
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;

@@ -98,12 +98,12 @@ bool PickCelFolder(fos::wpath_class& folder, fos::wpath_class& celName, const fo
         return false;
     const fos::wpath_class cut = CutPath::toCutDir(picked);
     if (cut.empty()) {
-        ShowMessageBox(18480, MB_OK);
+        ShowMessageBox(IDS_SHEET_IMAGE_NOT_IN_CUT, MB_OK);
         return false;
     }
     const fos::wpath_class name = picked.parent_path().stem();
     if (name.empty()) {
-        ShowMessageBox(18481, MB_OK);
+        ShowMessageBox(IDS_SHEET_IMAGE_NOT_IN_CEL_FOLDER, MB_OK);
         return false;
     }
     folder = cut;

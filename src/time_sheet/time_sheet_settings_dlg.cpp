@@ -7,6 +7,7 @@
 #include "common/error/message_box.h"
 #include "common/os/font.h"
 #include "common/strings/string_table.h"
+#include "resource_ids.h"
 #include "time_sheet/movie_encoder.h"
 #include "time_sheet/movie_settings.h"
 #include "time_sheet/time_sheet_data.h"
@@ -27,8 +28,6 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* sourceName = "src\\time_sheet\\TimeSheetSettingsDlg";
-constexpr unsigned idNoLayers = 18482;
-constexpr unsigned idWidthRange = 18501;
 // The smallest picture side whose movie size the user may choose.
 constexpr std::int32_t minSizedSide = 100;
 constexpr std::int32_t minMovieWidth = 50;
@@ -140,11 +139,11 @@ bool TimeSheetSettingsDlg::OnInitDialog()
                 pages->AddString(QString::fromLatin1(seconds));
         // The layer buttons' pictures, left of their texts, in the program's
         // dialog font whatever font the dialog was made with.
-        const std::pair<UINT, unsigned> pictures[] = {{folderButtonId, 4117},
-                                                      {addButtonId, 4120},
-                                                      {upButtonId, 4118},
-                                                      {downButtonId, 4119},
-                                                      {deleteButtonId, 4121}};
+        const std::pair<UINT, unsigned> pictures[] = {{folderButtonId, IDB_LAYER_FOLDER},
+                                                      {addButtonId, IDB_LAYER_ADD},
+                                                      {upButtonId, IDB_LAYER_UP},
+                                                      {downButtonId, IDB_LAYER_DOWN},
+                                                      {deleteButtonId, IDB_LAYER_DELETE}};
         for (const auto& [button, bitmap] : pictures)
             if (auto* b = item<CButton>(button); b && b->button()) {
                 b->button()->setIcon(QIcon(QPixmap::fromImage(AfxLoadBitmap(bitmap))));
@@ -510,14 +509,14 @@ void TimeSheetSettingsDlg::OnOK()
     bool refused = false;
     guarded(__LINE__, [&] {
         if (sheet_->layerCount() == 0) {
-            ShowMessageBox(idNoLayers, MB_OK);
+            ShowMessageBox(IDS_SHEET_NO_LAYERS, MB_OK);
             refused = true;
             return;
         }
         const SIMD::Size& picture = sheet_->sheetSize();
         const std::int32_t width = movie_->frameSize.width();
         if (hasSizedSides(picture) && (width < minMovieWidth || width > picture.width())) {
-            ShowMessageBox(to_CString1(idWidthRange, QString::number(picture.width())), MB_OK);
+            ShowMessageBox(to_CString1(IDS_SHEET_WIDTH_RANGE, QString::number(picture.width())), MB_OK);
             if (CWnd* box = GetDlgItem(widthBoxId); box && box->widget())
                 box->widget()->setFocus();
             refused = true;

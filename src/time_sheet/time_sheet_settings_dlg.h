@@ -16,6 +16,7 @@
 #include "common/cut/cut_path.h"
 #include "common/ui/ui_dialog.h"
 #include "lib/simd/coordinate/coordinate_i32x4.h"
+#include "resource_ids.h"
 
 #include <cstdint>
 #include <optional>
@@ -65,13 +66,14 @@ std::int32_t ReadLeadingInt(const QString& text);
 
 class TimeSheetSettingsDlg : public UiDialog {
 public:
-    static constexpr UINT templateId = 8192;
-    static constexpr UINT layerListId = 1024, folderBoxId = 592, celNameListId = 768, encoderBoxId = 593,
-                          widthBoxId = 594, heightBoxId = 595, frameRateListId = 769, pageSecondsListId = 770,
-                          folderButtonId = 2384, addButtonId = 2385, upButtonId = 2386, downButtonId = 2387,
-                          deleteButtonId = 2388, encoderButtonId = 1280, halfButtonId = 1281, thirdButtonId = 1282,
-                          quarterButtonId = 1283, actualButtonId = 1284, checkerId = 1792, solidId = 1793,
-                          transparentId = 1794;
+    static constexpr UINT templateId = IDD_TIME_SHEET_SETTINGS;
+    static constexpr UINT layerListId = IDC_LIST_1, folderBoxId = IDC_EDIT_1, celNameListId = IDC_COMBO_1,
+                          encoderBoxId = IDC_EDIT_2, widthBoxId = IDC_EDIT_3, heightBoxId = IDC_EDIT_4,
+                          frameRateListId = IDC_COMBO_2, pageSecondsListId = IDC_COMBO_3, folderButtonId = IDC_ACTION_1,
+                          addButtonId = IDC_ACTION_2, upButtonId = IDC_ACTION_3, downButtonId = IDC_ACTION_4,
+                          deleteButtonId = IDC_ACTION_5, encoderButtonId = IDC_BUTTON_1, halfButtonId = IDC_BUTTON_2,
+                          thirdButtonId = IDC_BUTTON_3, quarterButtonId = IDC_BUTTON_4, actualButtonId = IDC_BUTTON_5,
+                          checkerId = IDC_RADIO_1, solidId = IDC_RADIO_2, transparentId = IDC_RADIO_3;
 
     // sheet: the working copy; cut: the document's cut path. Neither is
     // owned.

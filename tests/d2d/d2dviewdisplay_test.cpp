@@ -23,6 +23,7 @@
 #include "d2d/d2dresource/d2dpath.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
+#include "resource_ids.h"
 #include "support/image_set_fixture.h"
 
 #include <QCoreApplication>
@@ -535,7 +536,7 @@ TEST(MessagePanel, SizesFollowTheProgramFont)
     };
     for (const Case c : {Case{9, 1.0f}, {12, 4.0f / 3.0f}}) {
         OS::Font::g_regularPoint = c.point;
-        D2DViewMessage panel(f.owner.GetRenderTarget(), &f.view->scaledData, idPasteModeTitle, idPasteModeText);
+        D2DViewMessage panel(f.owner.GetRenderTarget(), &f.view->scaledData, IDS_PASTE_MODE_TITLE, IDS_PASTE_MODE_TEXT);
         EXPECT_FLOAT_EQ(panel.panelRect.left, 10.0f * c.unit);
         EXPECT_FLOAT_EQ(panel.panelRect.top, 10.0f * c.unit);
         EXPECT_FLOAT_EQ(panel.panelRect.right - panel.panelRect.left, 520.0f * c.unit);
@@ -545,7 +546,7 @@ TEST(MessagePanel, SizesFollowTheProgramFont)
         EXPECT_FLOAT_EQ(panel.titleRect.top, panel.panelRect.top + panel.margin);
         EXPECT_FLOAT_EQ(panel.textRect.top, panel.titleRect.bottom);
         EXPECT_FLOAT_EQ(panel.textRect.bottom, panel.panelRect.bottom - panel.margin);
-        EXPECT_EQ(panel.title, LoadStringToWstr(idPasteModeTitle));
+        EXPECT_EQ(panel.title, LoadStringToWstr(IDS_PASTE_MODE_TITLE));
     }
     OS::Font::g_regularPoint = kept;
 }
@@ -596,7 +597,7 @@ TEST(MessagePanel, DodgesThePointerBothWaysButNotOnItsEdge)
     DisplayFixture f(800, 600, 40, 40, D2DViewBitmap::KindPaint);
     const int kept = OS::Font::g_regularPoint;
     OS::Font::g_regularPoint = 9;
-    D2DViewMessage panel(f.owner.GetRenderTarget(), &f.view->scaledData, idPasteModeTitle, idPasteModeText);
+    D2DViewMessage panel(f.owner.GetRenderTarget(), &f.view->scaledData, IDS_PASTE_MODE_TITLE, IDS_PASTE_MODE_TEXT);
     OS::Font::g_regularPoint = kept;
     const D2D1_RECT_F& client = f.view->scaledData.clientRectF;
     // On the edge: stays.
@@ -622,8 +623,8 @@ TEST(MessagePanel, EveryPanelFollowsAClientThatNoLongerReachesIt)
     CRenderTarget* target = f.owner.GetRenderTarget();
     const int kept = OS::Font::g_regularPoint;
     OS::Font::g_regularPoint = 9;
-    D2DViewMessage first(target, &f.view->scaledData, idPasteModeTitle, idPasteModeText);
-    D2DViewMessage second(target, &f.view->scaledData, idPasteModeTitle, idPasteModeText);
+    D2DViewMessage first(target, &f.view->scaledData, IDS_PASTE_MODE_TITLE, IDS_PASTE_MODE_TEXT);
+    D2DViewMessage second(target, &f.view->scaledData, IDS_PASTE_MODE_TITLE, IDS_PASTE_MODE_TEXT);
     OS::Font::g_regularPoint = kept;
     first.UpdateLayout();
     second.UpdateLayout();
@@ -729,7 +730,7 @@ TEST(ViewDisplayGrab, PaintViewWithCheckerAntsMaskPatternPanelAndPaste)
     OS::Font::g_regularPoint = 9;
     std::unique_ptr<D2DBmp32> pasted;
     D2DPasteMode paste(f.owner.GetRenderTarget(), &f.data, &pasted, &f.view->scaledData, &f.view->blackMask);
-    D2DViewMessage panel(f.owner.GetRenderTarget(), &f.view->scaledData, idPasteModeTitle, idPasteModeText);
+    D2DViewMessage panel(f.owner.GetRenderTarget(), &f.view->scaledData, IDS_PASTE_MODE_TITLE, IDS_PASTE_MODE_TEXT);
     OS::Font::g_regularPoint = kept;
     f.owner.after = [&](CRenderTarget* target) {
         QString text;

@@ -4,13 +4,14 @@
 #include "d2d/d2dresource/d2dscaledbitmapdata.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
 D2DPasteMode::D2DPasteMode(CRenderTarget* target, D2DViewData* data, std::unique_ptr<D2DBmp32>* slot,
                            D2DScaledBitmapData* zoom, const bool* blackMaskFlag)
     : viewData(data), pasteBitmap(slot), scaledData(zoom), blackMask(blackMaskFlag),
-      hint(target, zoom, idPasteModeTitle, idPasteModeText)
+      hint(target, zoom, IDS_PASTE_MODE_TITLE, IDS_PASTE_MODE_TEXT)
 {
 }
 

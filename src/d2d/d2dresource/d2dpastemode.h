@@ -20,9 +20,6 @@ namespace Kestrova {
 class D2DViewData;
 class D2DScaledBitmapData;
 
-inline constexpr unsigned idPasteModeTitle = 6672;
-inline constexpr unsigned idPasteModeText = 6673;
-
 class D2DPasteMode {
 public:
     // pasteBitmap is the editing view's slot of the pasted image's bitmap;

@@ -14,6 +14,7 @@
 #include "d2d/d2dresource/d2dviewdata.h"
 #include "d2d/d2dresource/d2dviewselect.h"
 #include "d2d/d2dresource/frame_calls.h"
+#include "resource_ids.h"
 
 #include <QCursor>
 
@@ -193,7 +194,7 @@ void D2DView::SetBlackMaskForKind(const std::int32_t& kind, const bool& on)
                 view->SetBlackMask(on);
         }
     });
-    theErrDlg.Append(6839, text);
+    theErrDlg.Append(IDS_OP_MASK_MODE_ALL_VIEWS, text);
 }
 
 void D2DView::ToggleBlackMask()

@@ -127,7 +127,7 @@ void D2DViewBitmap::Close()
         undo.Clear(nullptr);
         CheckPastable();
     });
-    theErrDlg.Append(idClose, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_IMAGE_CLOSE, errorText);
     for (D2DView* view : shown) {
         view->CloseImage();
         view->OnImageClosed();
@@ -175,7 +175,7 @@ bool D2DViewBitmap::TakeOverImage(const D2DViewBitmap& source)
         CheckPastable();
         UpdateModifiedFlags();
     });
-    theErrDlg.Append(idLoad, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_IMAGE_LOAD, errorText);
     return ok;
 }
 
@@ -189,7 +189,7 @@ void D2DViewBitmap::AddUndo(const SIMD::Rect& changed)
             changeTime = std::int64_t(std::time(nullptr));
         UpdateModifiedFlags();
     });
-    theErrDlg.Append(idAddUndo, errorText);
+    theErrDlg.Append(IDS_OP_UNDO_ADD, errorText);
     RedrawInViews(changed, false);
 }
 
@@ -214,7 +214,7 @@ void D2DViewBitmap::EndPreview()
         workImage.Destroy(true);
         undo.setSuspended(false);
     });
-    theErrDlg.Append(idEndPreview, errorText);
+    theErrDlg.Append(IDS_OP_PREVIEW_END, errorText);
     // The pane of that preview shows it has ended.
     FrameCalls::refreshConvertTables(kind);
 }
@@ -268,7 +268,7 @@ bool D2DViewBitmap::ToggleUndoMode()
 {
     QString errorText;
     const bool ok = ladder(errorText, __LINE__, [&] { FrameCalls::toggleUndo(); });
-    theErrDlg.Append(idToggleUndo, errorText);
+    theErrDlg.Append(IDS_OP_UNDO_TOGGLE, errorText);
     return ok;
 }
 

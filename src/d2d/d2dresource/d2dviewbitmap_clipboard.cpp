@@ -9,6 +9,7 @@
 #include "d2d/d2dresource/d2dviewbitmap_private.h"
 #include "d2d/d2dresource/frame_calls.h"
 #include "main/celvane_app.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
@@ -43,7 +44,7 @@ void D2DViewBitmap::showRegion(const CRgn& region, const bool& mask)
         });
         FreeRectList(list, errorText);
     });
-    theErrDlg.Append(idSelectionDisplay, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_SELECTION_DISPLAY, errorText);
 }
 
 void D2DViewBitmap::SetSelectionRegion(const CRgn& region) { showRegion(region, false); }
@@ -65,7 +66,7 @@ bool D2DViewBitmap::ShrinkMaskRegion(const CRgn& region)
         });
         FreeRectList(list, errorText);
     }
-    theErrDlg.Append(idSelectionDisplay, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_SELECTION_DISPLAY, errorText);
     return shrunk;
 }
 
@@ -85,7 +86,7 @@ void D2DViewBitmap::CheckPastable()
     const bool ok = ladder(errorText, __LINE__,
                            [&] { canCopy = !pasteMode && image.selectionState != 1 && HasValidSelection(image); });
     if (!ok) {
-        theErrDlg.Append(idCheckPastable, errorText);
+        theErrDlg.Append(IDS_OP_VIEW_CHECK_PASTABLE, errorText);
         canCopy = canCut = pasteFits = canPasteRegion = canPaste = false;
         return;
     }
@@ -112,7 +113,7 @@ bool D2DViewBitmap::Copy()
     });
     if (copied)
         return true;
-    theErrDlg.Append(idCopy, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_COPY, errorText);
     CheckPastable();
     return false;
 }
@@ -130,7 +131,7 @@ bool D2DViewBitmap::CopySelectionOnly()
         for (D2DViewBitmap* set : liveViewBitmaps)
             set->CheckPastable();
     });
-    theErrDlg.Append(idCopySelection, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_COPY_SELECTION, errorText);
     return ok;
 }
 
@@ -153,7 +154,7 @@ bool D2DViewBitmap::Cut()
         AddUndo(rect);
         cut = true;
     });
-    theErrDlg.Append(idCut, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_CUT, errorText);
     return cut;
 }
 

@@ -92,7 +92,7 @@ bool D2DViewBitmap::loadBetweenHooks(int line, Body&& body)
     QString errorText;
     bool loaded = false;
     ladder(errorText, line, [&] { loaded = body(); });
-    theErrDlg.Append(idLoad, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_IMAGE_LOAD, errorText);
     for (D2DView* view : shown) {
         if (loaded) {
             view->UpdateImageGeometry();
@@ -194,7 +194,7 @@ bool D2DViewBitmap::RestoreFromFile(const fos::wpath_class& file)
         UpdateModifiedFlags();
         restored = true;
     });
-    theErrDlg.Append(idRestore, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_IMAGE_RESTORE, errorText);
     return restored;
 }
 
@@ -218,7 +218,7 @@ bool D2DViewBitmap::Save()
         changeTime = savedTime = fos::last_write_time(path);
         UpdateModifiedFlags();
     } else {
-        theErrDlg.Append(idSave, errorText);
+        theErrDlg.Append(IDS_OP_VIEW_IMAGE_SAVE, errorText);
     }
     for (D2DView* view : shown)
         view->OnImageSaved(saved);
@@ -257,7 +257,7 @@ bool D2DViewBitmap::SaveAs(const fos::wpath_class& target)
         return false;
     const SaveFormat format = saveFormatOf(target);
     if (format == SaveFormat::None) {
-        theErrDlg.Append(idSaveAs,
+        theErrDlg.Append(IDS_OP_VIEW_IMAGE_SAVE_AS,
                          target.toQString() + QLatin1Char('\n') + LoadStringToWstr(IDS_SAVE_EXTENSION_UNSUPPORTED));
         return false;
     }
@@ -294,7 +294,7 @@ bool D2DViewBitmap::SaveAs(const fos::wpath_class& target)
             written = true;
         }
     });
-    theErrDlg.Append(idSaveAs, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_IMAGE_SAVE_AS, errorText);
     for (D2DView* view : shown)
         view->OnImageSavedAs(written);
     return written;
@@ -320,8 +320,14 @@ bool D2DViewBitmap::applyHistoryStep(bool (UndoManager::*step)(SIMD::Rect&), uns
     return ok;
 }
 
-bool D2DViewBitmap::Undo() { return undo.CanUndo() && applyHistoryStep(&UndoManager::undoStep, idUndo, __LINE__); }
+bool D2DViewBitmap::Undo()
+{
+    return undo.CanUndo() && applyHistoryStep(&UndoManager::undoStep, IDS_OP_VIEW_UNDO, __LINE__);
+}
 
-bool D2DViewBitmap::Redo() { return undo.CanRedo() && applyHistoryStep(&UndoManager::redoStep, idRedo, __LINE__); }
+bool D2DViewBitmap::Redo()
+{
+    return undo.CanRedo() && applyHistoryStep(&UndoManager::redoStep, IDS_OP_VIEW_REDO, __LINE__);
+}
 
 } // namespace Kestrova

@@ -53,11 +53,11 @@ void D2DViewBitmap::BeginPreview(bool& flag)
     if (replacePreview || extractPreview)
         return;
     if (pasteMode) {
-        ShowMessageBox(6902, MB_OK);
+        ShowMessageBox(IDS_PASTE_MODE_NO_PREVIEW, MB_OK);
         return;
     }
     if (readOnly) {
-        ShowMessageBox(6901, MB_OK);
+        ShowMessageBox(IDS_VIEW_LOCKED_NO_PREVIEW, MB_OK);
         return;
     }
     QString errorText;
@@ -67,7 +67,7 @@ void D2DViewBitmap::BeginPreview(bool& flag)
         workImage.CopyFrom(image, true);
         undo.setSuspended(true);
     });
-    theErrDlg.Append(idPreviewBegin, errorText);
+    theErrDlg.Append(IDS_OP_PREVIEW_BEGIN, errorText);
 }
 
 SIMD::Rect D2DViewBitmap::BeginReplacePreview(const std::map<PaletteColor, PaletteColor>& table)
@@ -80,7 +80,7 @@ SIMD::Rect D2DViewBitmap::BeginReplacePreview(const std::map<PaletteColor, Palet
         image.CopyFrom(workImage, false);
         changed = PaintReplaceColors::FindColorsRect(image, table);
     });
-    theErrDlg.Append(idReplacePreview, errorText);
+    theErrDlg.Append(IDS_OP_REPLACE_PREVIEW, errorText);
     return errorText.isEmpty() ? changed : SIMD::Rect();
 }
 
@@ -96,7 +96,7 @@ SIMD::Rect D2DViewBitmap::BeginExtractPreview(const std::set<PaletteColor>& colo
         changed = PaintExtractColors::FindColorsRect(image, colours, option);
         image.SetMaskMode(previous);
     });
-    theErrDlg.Append(idExtractPreview, errorText);
+    theErrDlg.Append(IDS_OP_EXTRACT_PREVIEW, errorText);
     return errorText.isEmpty() ? changed : SIMD::Rect();
 }
 
@@ -155,7 +155,7 @@ void D2DViewBitmap::BeginPasteMode()
         }
     });
     if (!ok) {
-        theErrDlg.Append(idPasteBegin, errorText);
+        theErrDlg.Append(IDS_OP_PASTE_BEGIN, errorText);
         CommitPendingToolEdit();
     }
 }
@@ -187,7 +187,7 @@ bool D2DViewBitmap::UpdatePasteMode()
     });
     if (errorText.isEmpty())
         return true;
-    theErrDlg.Append(idPasteUpdate, errorText);
+    theErrDlg.Append(IDS_OP_PASTE_UPDATE, errorText);
     CommitPendingToolEdit();
     return false;
 }
@@ -205,7 +205,7 @@ void D2DViewBitmap::SetPasteOpacity(const std::int32_t& percent)
         updatingViews = false;
     });
     if (!ok) {
-        theErrDlg.Append(idPasteOpacity, errorText);
+        theErrDlg.Append(IDS_OP_PASTE_OPACITY, errorText);
         CommitPendingToolEdit();
     }
 }
@@ -218,7 +218,7 @@ void D2DViewBitmap::EndPasteMode()
         workImage.Destroy(true);
         pasteImage.Destroy(true);
     });
-    theErrDlg.Append(idPasteEnd, errorText);
+    theErrDlg.Append(IDS_OP_PASTE_END, errorText);
 }
 
 // ---- Plain pastes ----
@@ -278,7 +278,7 @@ bool D2DViewBitmap::Paste()
     });
     if (pasted)
         return true;
-    theErrDlg.Append(idPaste, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_PASTE, errorText);
     SetSelectionRegion(image.selection);
     return false;
 }
@@ -297,7 +297,7 @@ bool D2DViewBitmap::PasteSelectionOnly()
         image.CombineSelection(region.get(), RegionReplace);
         SetSelectionRegion(image.selection);
     });
-    theErrDlg.Append(idPasteSelection, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_PASTE_SELECTION, errorText);
     return ok;
 }
 
@@ -327,7 +327,7 @@ void D2DViewBitmap::TransferLines()
         theApp.RunLineTransfer();
     });
     if (!ok)
-        theErrDlg.Append(idTransferLines, errorText);
+        theErrDlg.Append(IDS_OP_TRANSFER_LINES, errorText);
 }
 
 // ---- The undo manager's previous data ----
@@ -345,7 +345,7 @@ bool D2DViewBitmap::HoldUndoData(const bool& keep)
         return true;
     QString errorText;
     const bool ok = ladder(errorText, __LINE__, [&] { undo.HoldPreviousData(keep); });
-    theErrDlg.Append(idHoldUndo, errorText);
+    theErrDlg.Append(IDS_OP_UNDO_HOLD, errorText);
     return ok;
 }
 

@@ -13,11 +13,6 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* sourceName = "src\\d2d\\d2dresource\\d2dviewdata";
-constexpr unsigned idLoad = 6832;
-constexpr unsigned idSave = 6833;
-constexpr unsigned idSaveAs = 6834;
-constexpr unsigned idRestore = 6881;
-constexpr unsigned idAdd = 6882;
 
 bool existingFile(const fos::wpath_class& filePath) { return !filePath.empty() && fos::exists(fos::status(filePath)); }
 
@@ -84,7 +79,7 @@ bool D2DViewData::AddImage(const fos::wpath_class& filePath)
     // released the share of a slot that was there before.
     if (slotAdded)
         dropAddedSlot(previous);
-    theErrDlg.Append(idAdd, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_IMAGE_ADD, errorText);
     return false;
 }
 
@@ -99,7 +94,7 @@ bool D2DViewData::LoadImage(const fos::wpath_class& filePath)
         }
         loaded = currentContext().OpenImage(filePath, false);
     });
-    theErrDlg.Append(idLoad, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_IMAGE_LOAD, errorText);
     return loaded;
 }
 
@@ -109,7 +104,7 @@ bool D2DViewData::ReopenImage(const fos::wpath_class& filePath)
     bool loaded = false;
     RunInErrorLadder(errorText, {sourceName, __LINE__, QString(), filePath.toQString()},
                      [&] { loaded = currentContext().OpenImage(filePath, true); });
-    theErrDlg.Append(idLoad, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_IMAGE_LOAD, errorText);
     return loaded;
 }
 
@@ -124,7 +119,7 @@ bool D2DViewData::LoadImageFromBitmap(const ImgBase32& bitmap)
         }
         loaded = currentContext().LoadFromBitmap(bitmap);
     });
-    theErrDlg.Append(idLoad, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_IMAGE_LOAD, errorText);
     return loaded;
 }
 
@@ -154,7 +149,7 @@ bool D2DViewData::LoadImageCopy(const fos::wpath_class& filePath, const fos::wpa
         return true;
     if (slotAdded)
         dropAddedSlot(previous);
-    theErrDlg.Append(idLoad, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_IMAGE_LOAD, errorText);
     return false;
 }
 
@@ -166,7 +161,7 @@ bool D2DViewData::RestoreImage(const fos::wpath_class& filePath)
     bool restored = false;
     RunInErrorLadder(errorText, {sourceName, __LINE__, QString(), filePath.toQString()},
                      [&] { restored = currentSet().RestoreFromFile(filePath); });
-    theErrDlg.Append(idRestore, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_IMAGE_RESTORE, errorText);
     return restored;
 }
 
@@ -178,7 +173,7 @@ bool D2DViewData::SaveImage()
         if (currentSet().CanSave())
             saved = currentSet().Save();
     });
-    theErrDlg.Append(idSave, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_IMAGE_SAVE, errorText);
     return saved;
 }
 
@@ -191,7 +186,7 @@ bool D2DViewData::SaveImageAs(const fos::wpath_class& filePath)
         if (set.HasImage() && !(filePath == set.path))
             saved = set.SaveAs(filePath);
     });
-    theErrDlg.Append(idSaveAs, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_IMAGE_SAVE_AS, errorText);
     return saved;
 }
 

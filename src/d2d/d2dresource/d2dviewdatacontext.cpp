@@ -14,7 +14,6 @@ std::map<fos::wpath_class, D2DViewBitmap*> viewBitmapRegistry;
 namespace {
 
 constexpr const char* sourceName = "src\\d2d\\d2dresource\\d2dviewdatacontext";
-constexpr unsigned idLoad = 6832;
 constexpr unsigned idAttach = 6883;
 
 ErrorSite siteAt(int line) { return {sourceName, line, QString(), QString()}; }
@@ -23,11 +22,12 @@ ErrorSite siteAt(int line) { return {sourceName, line, QString(), QString()}; }
 bool refusedPath(const fos::wpath_class& filePath)
 {
     if (filePath.empty()) {
-        theErrDlg.Append(idLoad, LoadStringToWstr(IDS_IMAGE_PATH_NOT_SET));
+        theErrDlg.Append(IDS_OP_VIEW_IMAGE_LOAD, LoadStringToWstr(IDS_IMAGE_PATH_NOT_SET));
         return true;
     }
     if (!fos::exists(fos::status(filePath))) {
-        theErrDlg.Append(idLoad, LoadStringToWstr(IDS_IMAGE_FILE_MISSING) + QLatin1Char('\n') + filePath.toQString());
+        theErrDlg.Append(IDS_OP_VIEW_IMAGE_LOAD,
+                         LoadStringToWstr(IDS_IMAGE_FILE_MISSING) + QLatin1Char('\n') + filePath.toQString());
         return true;
     }
     return false;
@@ -103,18 +103,18 @@ bool D2DViewDataContext::OpenImage(const fos::wpath_class& filePath, const bool&
         else
             ReleaseImageSet();
     });
-    theErrDlg.Append(idLoad, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_IMAGE_LOAD, errorText);
     return opened;
 }
 
 bool D2DViewDataContext::OpenImageFrom(const D2DViewBitmap& source, const fos::wpath_class& filePath)
 {
     if (filePath.empty()) {
-        theErrDlg.Append(idLoad, LoadStringToWstr(IDS_IMAGE_PATH_NOT_SET));
+        theErrDlg.Append(IDS_OP_VIEW_IMAGE_LOAD, LoadStringToWstr(IDS_IMAGE_PATH_NOT_SET));
         return false;
     }
     if (!source.HasImage()) {
-        theErrDlg.Append(idLoad, LoadStringToWstr(IDS_NO_IMAGE_DATA));
+        theErrDlg.Append(IDS_OP_VIEW_IMAGE_LOAD, LoadStringToWstr(IDS_NO_IMAGE_DATA));
         return false;
     }
     QString errorText;
@@ -131,7 +131,7 @@ bool D2DViewDataContext::OpenImageFrom(const D2DViewBitmap& source, const fos::w
         else
             ReleaseImageSet();
     });
-    theErrDlg.Append(idLoad, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_IMAGE_LOAD, errorText);
     return opened;
 }
 
@@ -152,7 +152,7 @@ bool D2DViewDataContext::LoadFromBitmap(const ImgBase32& bitmap)
         else
             ReleaseImageSet();
     });
-    theErrDlg.Append(idLoad, errorText);
+    theErrDlg.Append(IDS_OP_VIEW_IMAGE_LOAD, errorText);
     return loaded;
 }
 

@@ -48,7 +48,7 @@ bool BuildDlg::OnInitDialog()
         note->ShowWindow(update);
     if (CWnd* note = GetDlgItem(rebuildNoteId))
         note->ShowWindow(!update);
-    dialog()->setWindowTitle(LoadStringToWstr(update ? 13072 : 13056));
+    dialog()->setWindowTitle(LoadStringToWstr(update ? IDS_BUILD_UPDATE_TITLE : IDS_BUILD_CREATE_TITLE));
     if (cels) {
         SetDlgItemText(folderId, cels->dir().toQString());
         QStringList names;

@@ -3,13 +3,11 @@
 #include "common/strings/string_table.h"
 #include "dialog/build/build_core.h"
 #include "dialog/build/build_options.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
 namespace {
-
-constexpr unsigned idTitle = 12912;
-constexpr unsigned idNoSettings = 12928;
 
 } // namespace
 
@@ -19,7 +17,7 @@ BuildMsgDlg::BuildMsgDlg(const CellData& cells, const BuildOptions& options, con
 {
     // The process's current folder is left alone: BuildCore resolves its
     // relative paths against the cut folder itself.
-    title_ = AppendLeaf(LoadStringToWstr(idTitle), cells.dir());
+    title_ = AppendLeaf(LoadStringToWstr(IDS_BUILD_JOB_TITLE), cells.dir());
     total_ = cells.size();
     logPath_ = cells.dir() / "BuildError.txt";
     for (int i = 0; i < workerCount(); ++i)
@@ -35,7 +33,8 @@ void BuildMsgDlg::ProcessItems(const std::int32_t& worker, JobWorkerSlot& slot, 
         // Nothing can be built: one line for the job says so, so it does
         // not end as a success.
         if (worker == 0)
-            slot.errorList.push_back(cels.dir().toQString() + QStringLiteral(" : ") + LoadStringToWstr(idNoSettings));
+            slot.errorList.push_back(cels.dir().toQString() + QStringLiteral(" : ") +
+                                     LoadStringToWstr(IDS_BUILD_NO_SETTINGS));
         return;
     }
     std::uint8_t preview = 1;
@@ -60,7 +59,8 @@ void BuildMsgDlg::ProcessItems(const std::int32_t& worker, JobWorkerSlot& slot, 
             if (!build.runBuild() && isRunning())
                 slot.errorList.push_back(message);
         } else
-            slot.errorList.push_back(path.toQString() + QStringLiteral(" : ") + LoadStringToWstr(idNoSettings));
+            slot.errorList.push_back(path.toQString() + QStringLiteral(" : ") +
+                                     LoadStringToWstr(IDS_BUILD_NO_SETTINGS));
         countItem();
     }
 }

@@ -75,7 +75,7 @@ bool BuildOptionDlg::OnInitDialog()
     dialog()->setWindowTitle(dialog()->windowTitle() +
                              QStringLiteral(" - [ %1 ]").arg(model.options.cut().dir().toQString()));
     if (!settingsList || !cellList) {
-        ShowMessageBox(4290, 0, -1, 0);
+        ShowMessageBox(IDS_OUT_OF_MEMORY, 0, -1, 0);
         return true;
     }
     settingsList->SetExtendedStyle(settingsList->GetExtendedStyle() | 0x10020);

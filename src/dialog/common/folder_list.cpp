@@ -2,6 +2,7 @@
 
 #include "afx/dlg/controls.h"
 #include "common/error/message_box.h"
+#include "resource_ids.h"
 
 #include <QListWidget>
 
@@ -43,8 +44,11 @@ std::set<std::uintptr_t> selectedItemData(const CListBox& list)
     return selected;
 }
 
-bool confirmRemoveSelected() { return ShowMessageBox(4183, MB_YESNO, boxIconForType) == IDYES; }
+bool confirmRemoveSelected()
+{
+    return ShowMessageBox(IDS_DELETE_SELECTED_SETTINGS_QUESTION, MB_YESNO, boxIconForType) == IDYES;
+}
 
-bool confirmRemoveAll() { return ShowMessageBox(4184, MB_YESNO, boxIconForType) == IDYES; }
+bool confirmRemoveAll() { return ShowMessageBox(IDS_DELETE_ALL_SETTINGS_QUESTION, MB_YESNO, boxIconForType) == IDYES; }
 
 } // namespace Kestrova::FolderList

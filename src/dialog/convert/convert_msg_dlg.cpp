@@ -6,6 +6,7 @@
 #include "common/strings/text.h"
 
 #include "afx/draw/rgn.h"
+#include "resource_ids.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,12 +16,6 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* sourceName = "src\\dialog\\convert\\convertMsgDlg";
-
-constexpr unsigned idProcessing = 6352;
-constexpr unsigned idItemStatus = 6353;
-constexpr unsigned idNoImage = 6392;
-constexpr unsigned idConvertFailed = 6393;
-constexpr unsigned idCopyFailed = 6394;
 
 constexpr std::int32_t lineWhite = 255;
 
@@ -67,7 +62,7 @@ bool CopyConvertFile(const fos::wpath_class& source, const fos::wpath_class& des
 {
     if (File::copyFile(source, destination))
         return true;
-    error = to_wstring2(idCopyFailed, source.toQString(), destination.toQString());
+    error = to_wstring2(IDS_CONVERT_COPY_FAILED, source.toQString(), destination.toQString());
     return false;
 }
 
@@ -87,7 +82,7 @@ bool MakeOutputFolder(const fos::wpath_class& path, QString& error)
     const fos::wpath_class folder = path.parent_path();
     if (fos::is_directory(folder) || File::makeFolder(folder))
         return true;
-    error = folder.toQString() + u' ' + LoadStringToWstr(idConvertFailed);
+    error = folder.toQString() + u' ' + LoadStringToWstr(IDS_CONVERT_FAILED);
     return false;
 }
 
@@ -104,10 +99,10 @@ bool ProcessConvertItem(ConvertItem& item, JobWorkerSlot& slot, const ConvertCol
     const bool returned = RunInErrorLadder(failure, {sourceName, __LINE__, title, {}}, [&] {
         {
             std::lock_guard<std::mutex> hold(slot.textMutex);
-            slot.statusText = title + u' ' + LoadStringToWstr(idItemStatus);
+            slot.statusText = title + u' ' + LoadStringToWstr(IDS_CONVERT_ITEM_STATUS);
         }
         if (!fos::is_regular(item.inputPaint)) {
-            error = item.inputPaint.toQString() + u' ' + LoadStringToWstr(idNoImage);
+            error = item.inputPaint.toQString() + u' ' + LoadStringToWstr(IDS_CONVERT_NO_IMAGE);
             return;
         }
         const bool withLine = fos::is_regular(item.sourceLine);
@@ -136,7 +131,7 @@ bool ProcessConvertItem(ConvertItem& item, JobWorkerSlot& slot, const ConvertCol
             }
         }
         if (!result.HasBitmap()) {
-            error = title + u' ' + LoadStringToWstr(idConvertFailed);
+            error = title + u' ' + LoadStringToWstr(IDS_CONVERT_FAILED);
             return;
         }
         if (running.load() == 0)
@@ -182,7 +177,7 @@ bool ProcessConvertItem(ConvertItem& item, JobWorkerSlot& slot, const ConvertCol
             for (const fos::wpath_class& p : replaced)
                 if (fos::exists(p))
                     error += p.toQString() + QStringLiteral(" : ") + reason + u'\n';
-            error += title + u' ' + LoadStringToWstr(idConvertFailed);
+            error += title + u' ' + LoadStringToWstr(IDS_CONVERT_FAILED);
             return;
         }
         if (!MakeOutputFolder(item.outputPaint, error) || (withLine && !MakeOutputFolder(item.outputLine, error)) ||
@@ -249,7 +244,7 @@ ConvertMsgDlg::~ConvertMsgDlg() = default;
 bool ConvertMsgDlg::OnInitDialog()
 {
     total_ = itemCount_;
-    title_ = titlePrefix_ + LoadStringToWstr(idProcessing) + cutDir_.leaf().str();
+    title_ = titlePrefix_ + LoadStringToWstr(IDS_CONVERT_JOB_TITLE) + cutDir_.leaf().str();
     logPath_ = cutDir_.empty() ? fos::wpath_class() : cutDir_ / fos::wpath_class(logName_);
     SetSettingsName(tablePath_.leaf().str());
     return BaseMsgDlg::OnInitDialog();

@@ -29,9 +29,6 @@ constexpr const char* sourceName = "src\\dialog\\convert\\convertPageNew";
 constexpr UINT celListId = IDC_LIST_1, fileListId = IDC_LIST_2, exampleId = IDC_EDIT_1, inputPathId = IDC_LABEL_1,
                outputPathId = IDC_LABEL_2;
 constexpr UINT inputPreviewId = IDC_LABEL_3, outputPreviewId = IDC_LABEL_4, prefixId = IDC_RADIO_1;
-constexpr unsigned idReplaceCaption = 6336, idExtractCaption = 6341;
-constexpr unsigned idNamesMissing = 6391, idCloseWizard = 5186;
-constexpr unsigned idOutputColumn = 6321, idInputColumn = 6320, idExtensionColumn = 6322;
 
 ErrorSite site(int line) { return {sourceName, line, {}, {}}; }
 
@@ -77,13 +74,13 @@ ConvertPageNew::ConvertPageNew(ConvertData* convertData, UINT caption)
 }
 
 ConvertPageNew::ConvertPageNew(ConvertData* convertData, const ConvertTable::ReplaceMap& colors)
-    : ConvertPageNew(convertData, idReplaceCaption)
+    : ConvertPageNew(convertData, IDS_REPLACE_OUTPUT_DESTINATION)
 {
     outputPreview->SetReplaceColors(toPreviewTable(colors));
 }
 
 ConvertPageNew::ConvertPageNew(ConvertData* convertData, const ConvertTable::ColorSet& colors)
-    : ConvertPageNew(convertData, idExtractCaption)
+    : ConvertPageNew(convertData, IDS_EXTRACT_OUTPUT_DESTINATION)
 {
     outputPreview->SetExtractColors(toPreviewSet(colors), convertData->borderWidth);
 }
@@ -113,9 +110,9 @@ bool ConvertPageNew::OnInitDialog()
     }
     if (celList) {
         const int third = celList->widget()->width() / 3;
-        celList->InsertColumn(0, LoadStringToWstr(idOutputColumn), 0, third);
-        celList->InsertColumn(1, LoadStringToWstr(idInputColumn), 0, 80);
-        celList->InsertColumn(2, LoadStringToWstr(idExtensionColumn), 0, 60);
+        celList->InsertColumn(0, LoadStringToWstr(IDS_CONVERT_OUTPUT_COLUMN), 0, third);
+        celList->InsertColumn(1, LoadStringToWstr(IDS_CONVERT_INPUT_COLUMN), 0, 80);
+        celList->InsertColumn(2, LoadStringToWstr(IDS_CONVERT_EXTENSION_COLUMN), 0, 60);
         ctrl.FillCelOutputList(*celList, true);
         if (celList->GetItemCount() > 0)
             celList->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -141,14 +138,17 @@ bool ConvertPageNew::OnSetActive()
     return CPropertyPage::OnSetActive();
 }
 
-bool ConvertPageNew::OnQueryCancel() { return ShowMessageBox(idCloseWizard, MB_YESNO, boxIconForType) == IDYES; }
+bool ConvertPageNew::OnQueryCancel()
+{
+    return ShowMessageBox(IDS_CLOSE_WIZARD_QUESTION, MB_YESNO, boxIconForType) == IDYES;
+}
 
 LRESULT ConvertPageNew::OnWizardNext()
 {
     LRESULT answer = -1;
     RunInErrorLadderBox(site(__LINE__), [&] {
         if (!data->AllOutputNamesSet()) {
-            ShowMessageBox(idNamesMissing, MB_OK | MB_ICONWARNING);
+            ShowMessageBox(IDS_CONVERT_NAMES_MISSING, MB_OK | MB_ICONWARNING);
             return;
         }
         answer = CPropertyPage::OnWizardNext();
@@ -161,7 +161,7 @@ bool ConvertPageNew::OnWizardFinish()
     bool finish = false;
     RunInErrorLadderBox(site(__LINE__), [&] {
         if (!data->AllOutputNamesSet()) {
-            ShowMessageBox(idNamesMissing, MB_OK | MB_ICONWARNING);
+            ShowMessageBox(IDS_CONVERT_NAMES_MISSING, MB_OK | MB_ICONWARNING);
             return;
         }
         HandOverConvertedImages();

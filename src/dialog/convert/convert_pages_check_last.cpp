@@ -24,17 +24,17 @@ constexpr const char* lastSource = "src\\dialog\\convert\\convertPageLast";
 constexpr UINT listId = IDC_LIST_1, lineRadioId = IDC_RADIO_1, paintRadioId = IDC_RADIO_2, pathId = IDC_EDIT_1,
                previewId = IDC_LABEL_1, confirmId = IDC_CHECK_1;
 constexpr UINT outputResultId = IDC_RADIO_1, skipOutputId = IDC_RADIO_2;
-constexpr unsigned idConfirmMissing = 10240, idCloseWizard = 5186;
 
-bool askCloseWizard() { return ShowMessageBox(idCloseWizard, MB_YESNO, boxIconForType) == IDYES; }
+bool askCloseWizard() { return ShowMessageBox(IDS_CLOSE_WIZARD_QUESTION, MB_YESNO, boxIconForType) == IDYES; }
 
 } // namespace
 
 // ---- ConvertPageCheckWrite ----
 
 ConvertPageCheckWrite::ConvertPageCheckWrite(ConvertData* convertData, bool extract)
-    : CPropertyPage(templateId, LoadStringToWstr(extract ? 6342 : 6337)), data(convertData),
-      preview(std::make_unique<D2DBmpWnd>()), ctrl(convertData, this)
+    : CPropertyPage(templateId,
+                    LoadStringToWstr(extract ? IDS_EXTRACT_CHECK_WRITE_CAPTION : IDS_REPLACE_CHECK_WRITE_CAPTION)),
+      data(convertData), preview(std::make_unique<D2DBmpWnd>()), ctrl(convertData, this)
 {
 }
 
@@ -128,7 +128,7 @@ LRESULT ConvertPageCheckWrite::OnWizardNext()
 {
     UpdateData(true);
     if (overwriteConfirmed == 0) {
-        ShowMessageBox(idConfirmMissing, MB_OK | MB_ICONWARNING);
+        ShowMessageBox(IDS_CHECK_OVERWRITE_ALL, MB_OK | MB_ICONWARNING);
         return -1;
     }
     return CPropertyPage::OnWizardNext();
@@ -170,8 +170,8 @@ bool ConvertPageCheckWrite::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* resu
 // ---- ConvertPageLast ----
 
 ConvertPageLast::ConvertPageLast(ConvertData* convertData, ConvertPageNew* first, bool extract)
-    : CPropertyPage(templateId, LoadStringToWstr(extract ? 6343 : 6338)), data(convertData), firstPage(first),
-      ctrl(convertData, this)
+    : CPropertyPage(templateId, LoadStringToWstr(extract ? IDS_EXTRACT_LAST_CAPTION : IDS_REPLACE_LAST_CAPTION)),
+      data(convertData), firstPage(first), ctrl(convertData, this)
 {
 }
 

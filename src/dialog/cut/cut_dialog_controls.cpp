@@ -146,7 +146,7 @@ void GuardCelNameEdit(QLineEdit* edit)
         edit->setValidator(new CelNameValidator(edit));
 }
 
-bool ConfirmCutDialogCancel() { return ShowMessageBox(4177, MB_YESNO) == IDYES; }
+bool ConfirmCutDialogCancel() { return ShowMessageBox(IDS_CANCEL_QUESTION, MB_YESNO) == IDYES; }
 
 void ShowCutDialogHelp()
 {

@@ -392,13 +392,13 @@ bool CutMoveFilesDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 void CutMoveFilesDlg::OnOK()
 {
     if (sourceFileList && sourceFileList->GetCount() > 0) {
-        ShowMessageBox(7744, MB_OK);
+        ShowMessageBox(IDS_CUT_SOURCE_FILES_LEFT, MB_OK);
         return;
     }
     const bool any = std::any_of(importData.data.cells.begin(), importData.data.cells.end(),
                                  [](const ImportCell& c) { return !c.entries.empty(); });
     if (!any) {
-        ShowMessageBox(7745, MB_OK);
+        ShowMessageBox(IDS_CUT_CHECK_TARGET_CELS, MB_OK);
         return;
     }
     EndDialog(IDOK);

@@ -89,7 +89,7 @@ void CutRemoveFilesDlg::OnOK()
         EndDialog(IDOK);
         return;
     }
-    ShowMessageBox(7696, MB_OK);
+    ShowMessageBox(IDS_CUT_CHECK_CELS_TO_REMOVE, MB_OK);
 }
 
 } // namespace Kestrova

@@ -193,7 +193,7 @@ void ExportDirsDlg::AddChosen(const fos::wpath_class& folder)
             if (hasCelImages(cutDir))
                 AddFolder(cutDir);
             else
-                ShowMessageBox(16625, MB_OK | MB_ICONWARNING);
+                ShowMessageBox(IDS_NO_CEL_IMAGES, MB_OK | MB_ICONWARNING);
             return;
         }
         const QString head = cutDir.toQString() + QStringLiteral("\n\n");
@@ -338,7 +338,7 @@ void ExportDirsDlg::OnOK()
         if (!one) {
             for (int flag : rowFlags)
                 if (flag != 0) {
-                    ShowMessageBox(16544, MB_OK | MB_ICONWARNING);
+                    ShowMessageBox(IDS_CHECK_DESTINATION_FOLDER, MB_OK | MB_ICONWARNING);
                     return;
                 }
             for (const auto& cut : cuts)
@@ -351,7 +351,7 @@ void ExportDirsDlg::OnOK()
         }
         const QString text = GetDlgItemText(folderId);
         if (text.isEmpty()) {
-            ShowMessageBox(16626, MB_OK | MB_ICONWARNING);
+            ShowMessageBox(IDS_NO_DESTINATION_FOLDER, MB_OK | MB_ICONWARNING);
             return;
         }
         const fos::wpath_class folder(text);

@@ -304,7 +304,7 @@ void CExportDlg::OnKeyCommand(UINT id)
         return;
     }
     case ID_EXPORT_KEY_RESET:
-        if (ShowMessageBox(4179, MB_YESNO, boxIconForType) != IDYES)
+        if (ShowMessageBox(IDS_DELETE_ALL_COLORS_QUESTION, MB_YESNO, boxIconForType) != IDYES)
             return;
         s.clearBgKeys();
         break;

@@ -23,7 +23,6 @@ namespace {
 
 constexpr UINT listId = IDC_LIST_1, addId = IDC_BUTTON_1, deleteId = IDC_BUTTON_2, clearId = IDC_BUTTON_3,
                changeId = IDC_BUTTON_4;
-constexpr unsigned idChooseCut = 8704, idDeleteSelected = 4183, idClearAll = 4184, idAbort = 4177;
 constexpr const char* kSource = "src\\dialog\\import\\importdirsdlg";
 
 ErrorSite site(int line) { return ErrorSite{kSource, line, QString(), QString()}; }
@@ -143,7 +142,7 @@ void ImportDirsDlg::OnAdd()
 {
     auto& setting = Property::theProp.cutFolderDialog;
     fos::wpath_class folder = setting.folder.get();
-    if (!Dialog::openFolder(folder, setting, LoadStringToWstr(idChooseCut), this))
+    if (!Dialog::openFolder(folder, setting, LoadStringToWstr(IDS_IMPORT_CHOOSE_CUT), this))
         return;
     const fos::wpath_class cutFolder = CutPath::toCutDir(folder);
     if (cutFolder.empty())
@@ -176,7 +175,7 @@ void ImportDirsDlg::OnChange()
 
 void ImportDirsDlg::OnDeleteSelected()
 {
-    if (ShowMessageBox(idDeleteSelected, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (ShowMessageBox(IDS_DELETE_SELECTED_SETTINGS_QUESTION, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     std::vector<std::unique_ptr<ImportData>> kept;
     for (int row = 0; row < list->GetCount(); ++row)
@@ -190,7 +189,7 @@ void ImportDirsDlg::OnDeleteSelected()
 
 void ImportDirsDlg::OnClearAll()
 {
-    if (ShowMessageBox(idClearAll, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (ShowMessageBox(IDS_DELETE_ALL_SETTINGS_QUESTION, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     entries.clear();
     list->ResetContent();
@@ -199,7 +198,7 @@ void ImportDirsDlg::OnClearAll()
 
 void ImportDirsDlg::OnCancel()
 {
-    if (ShowMessageBox(idAbort, MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (ShowMessageBox(IDS_CANCEL_QUESTION, MB_YESNO | MB_ICONQUESTION) == IDYES)
         UiDialog::OnCancel();
 }
 

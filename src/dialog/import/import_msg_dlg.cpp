@@ -10,6 +10,7 @@
 #include "main/local_time.h"
 
 #include "afx/wnd/wnd.h"
+#include "resource_ids.h"
 
 #include <cerrno>
 #include <ctime>
@@ -21,9 +22,6 @@
 namespace Kestrova {
 
 namespace {
-
-constexpr unsigned idTitle = 11713;
-constexpr unsigned idProtected = 9605;
 
 // A worker's trace log, created anew for writing. Never through a link or
 // onto anything but a regular file; null when it cannot be made.
@@ -107,10 +105,10 @@ bool ImportMsgDlg::OnInitDialog()
 {
     const ImportAllCellData& data = importData_->data;
     total_ = DealItems();
-    title_ = AppendLeaf(LoadStringToWstr(idTitle), data.dir());
+    title_ = AppendLeaf(LoadStringToWstr(IDS_IMPORT_JOB_TITLE), data.dir());
     SetSettingsName(data.settingsPath.leaf().str());
     logPath_ = data.dir() / "ImportError.txt";
-    protectedText_ = QStringLiteral(" : ") + LoadStringToWstr(idProtected);
+    protectedText_ = QStringLiteral(" : ") + LoadStringToWstr(IDS_IMPORT_CEL_CHECKED);
     return BaseMsgDlg::OnInitDialog();
 }
 

@@ -24,7 +24,6 @@ constexpr UINT nameEditId = IDC_EDIT_1, exampleId = IDC_EDIT_2, folderListId = I
 constexpr UINT asIsId = IDC_RADIO_1, lowerId = IDC_RADIO_2, upperId = IDC_RADIO_3;
 constexpr UINT addId = IDC_ACTION_1, renameId = IDC_ACTION_2, addFoldersId = IDC_ACTION_3, deleteId = IDC_ACTION_4,
                restoreId = IDC_ACTION_5, saveId = IDC_ACTION_6;
-constexpr unsigned idCharsTitle = 9586, idCharsText = 9585, idRestore = 9472, idSaveDefaults = 9473, idNoCell = 9584;
 constexpr const char* kSource = "src\\dialog\\import\\importpagecell";
 
 ErrorSite site(int line) { return ErrorSite{kSource, line, QString(), QString()}; }
@@ -191,7 +190,7 @@ void CImportPageCell::OnDeleteCels() { AfterCelsRemoved(importData.RemoveSelecte
 
 void CImportPageCell::OnRestoreDefaults()
 {
-    if (ShowMessageBox(idRestore, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (ShowMessageBox(IDS_IMPORT_CEL_LIST_RESTORE, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     importData.data.FillDefaultCells();
     RefreshAll();
@@ -199,7 +198,7 @@ void CImportPageCell::OnRestoreDefaults()
 
 void CImportPageCell::OnSaveDefaults()
 {
-    if (ShowMessageBox(idSaveDefaults, MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (ShowMessageBox(IDS_IMPORT_CEL_LIST_SAVE_DEFAULTS, MB_YESNO | MB_ICONQUESTION) == IDYES)
         importData.data.SaveCellsAsDefault();
 }
 
@@ -207,8 +206,8 @@ bool CImportPageCell::PreTranslateMessage(MSG* msg)
 {
     if (msg->message == WM_CHAR && nameEdit && msg->hwnd == nameEdit->m_hWnd &&
         invalidChars().contains(QChar(char16_t(msg->wParam)))) {
-        nameEdit->ShowBalloonTip(LoadStringToWstr(idCharsTitle), LoadStringToWstr(idCharsText) + invalidChars(),
-                                 TTI_ERROR);
+        nameEdit->ShowBalloonTip(LoadStringToWstr(IDS_IMPORT_CEL_CHARS_TITLE),
+                                 LoadStringToWstr(IDS_IMPORT_CEL_CHARS_TEXT) + invalidChars(), TTI_ERROR);
         return true;
     }
     return CPropertyPage::PreTranslateMessage(msg);
@@ -233,7 +232,7 @@ LRESULT CImportPageCell::OnWizardNext()
     LRESULT result = 0;
     RunInErrorLadderBox(site(__LINE__), [&] {
         if (importData.data.cells.empty()) {
-            ShowMessageBox(idNoCell, MB_OK | MB_ICONWARNING);
+            ShowMessageBox(IDS_IMPORT_CEL_LIST_EMPTY, MB_OK | MB_ICONWARNING);
             result = -1;
         }
     });

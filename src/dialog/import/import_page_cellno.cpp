@@ -36,8 +36,6 @@ constexpr UINT previewId = IDC_CHECK_1, paintId = IDC_CHECK_2, lineId = IDC_CHEC
                childId = IDC_CHECK_5, letterId = IDC_CHECK_6;
 constexpr UINT_PTR messageTimer = 111;
 constexpr std::int32_t missingNumberMax = 100, missingParentMax = 40;
-constexpr unsigned idNoCells = 9713, idNoChild = 9714, idClearCompositing = 9600, idHasLines = 9721, idPaintOnly = 9604,
-                   idClearLineFlags = 9603;
 constexpr const char* kSource = "src\\dialog\\import\\importpagecellno";
 
 ErrorSite site(int line) { return ErrorSite{kSource, line, QString(), QString()}; }
@@ -346,7 +344,7 @@ void CImportPageCellNo::OnCompositingClicked()
         data.switches.useCompositing = true;
         UpdateData(false);
         if (importData.IsCompositingUsed()) {
-            if (ShowMessageBox(idClearCompositing, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            if (ShowMessageBox(IDS_IMPORT_CLEAR_COMPOSITING, MB_YESNO | MB_ICONQUESTION) != IDYES)
                 return;
             data.ClearAllLinks();
         }
@@ -369,16 +367,16 @@ void CImportPageCellNo::OnImageModeChanged()
     } else if (selected == 1) {
         const auto refuse = [&] { modeCombo->SetCurSel(0); };
         if (data.HasLineFiles()) {
-            ShowMessageBox(idHasLines, MB_OK | MB_ICONWARNING);
+            ShowMessageBox(IDS_IMPORT_CUT_HAS_LINES, MB_OK | MB_ICONWARNING);
             return refuse();
         }
-        if (ShowMessageBox(idPaintOnly, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (ShowMessageBox(IDS_IMPORT_PAINT_ONLY, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return refuse();
         bool lineEntries = false;
         for (std::int32_t c = 0; c < std::int32_t(data.cells.size()) && !lineEntries; ++c)
             lineEntries = data.CellHasLineItems(c);
         if (lineEntries) {
-            if (ShowMessageBox(idClearLineFlags, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            if (ShowMessageBox(IDS_IMPORT_CLEAR_LINE_FLAGS, MB_YESNO | MB_ICONQUESTION) != IDYES)
                 return refuse();
             data.ClearLineFlags();
         }
@@ -478,10 +476,10 @@ LRESULT CImportPageCellNo::OnWizardNext()
     LRESULT result = 0;
     RunInErrorLadderBox(site(__LINE__), [&] {
         if (!importData.HasImageEntries() && !importData.HasParents()) {
-            ShowMessageBox(idNoCells, MB_OK | MB_ICONWARNING);
+            ShowMessageBox(IDS_IMPORT_NO_CELS, MB_OK | MB_ICONWARNING);
             result = -1;
         } else if (importData.IsCompositingUsed() && !importData.data.HasIncompleteEntry(0)) {
-            ShowMessageBox(idNoChild, MB_OK | MB_ICONWARNING);
+            ShowMessageBox(IDS_IMPORT_NO_COMPOSITE_CHILD, MB_OK | MB_ICONWARNING);
             result = -1;
         }
     });

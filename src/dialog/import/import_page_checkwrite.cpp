@@ -20,7 +20,6 @@ namespace {
 
 constexpr UINT listId = IDC_LIST_1, lineRadioId = IDC_RADIO_1, paintRadioId = IDC_RADIO_2, pathId = IDC_EDIT_1,
                previewId = IDC_LABEL_1, confirmId = IDC_CHECK_1;
-constexpr unsigned idConfirmMissing = 10240;
 constexpr const char* kSource = "src\\dialog\\import\\importpagecheckwrite";
 
 ErrorSite site(int line) { return ErrorSite{kSource, line, QString(), QString()}; }
@@ -107,7 +106,7 @@ LRESULT CImportPageCheckWrite::OnWizardNext()
     RunInErrorLadderBox(site(__LINE__), [&] {
         UpdateData(true);
         if (!importData.data.overwriteAll) {
-            ShowMessageBox(idConfirmMissing, MB_OK | MB_ICONWARNING);
+            ShowMessageBox(IDS_CHECK_OVERWRITE_ALL, MB_OK | MB_ICONWARNING);
             result = -1;
         }
     });

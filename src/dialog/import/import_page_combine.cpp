@@ -26,7 +26,6 @@ constexpr UINT slipCellId = IDC_COMBO_1, imageCellId = IDC_COMBO_2, slipListId =
 constexpr UINT addId = IDC_ACTION_1, removeId = IDC_ACTION_2, previewId = IDC_CHECK_1, missingId = IDC_CHECK_2,
                parentsOnlyId = IDC_CHECK_3, equalizeId = IDC_CHECK_4, contrastId = IDC_SLIDER_1;
 constexpr UINT noteId = IDC_LABEL_1, altNoteId = IDC_LABEL_2, correctionId = IDC_LABEL_3, contrastLabelId = IDC_LABEL_4;
-constexpr unsigned idNoImageCell = 9715;
 constexpr const char* kSource = "src\\dialog\\import\\importpagegousei";
 
 ErrorSite site(int line) { return ErrorSite{kSource, line, QString(), QString()}; }
@@ -238,7 +237,7 @@ LRESULT CImportPageCombine::OnWizardNext()
     LRESULT result = 0;
     RunInErrorLadderBox(site(__LINE__), [&] {
         if (!importData.HasImageEntries()) {
-            ShowMessageBox(idNoImageCell, MB_OK | MB_ICONWARNING);
+            ShowMessageBox(IDS_IMPORT_NO_IMAGE_CEL, MB_OK | MB_ICONWARNING);
             result = -1;
         }
     });

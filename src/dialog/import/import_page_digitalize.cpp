@@ -29,8 +29,6 @@ namespace {
 
 constexpr UINT tabId = IDC_TAB, cellComboId = IDC_COMBO_1, drawingListId = IDC_LIST_1;
 constexpr UINT sourceId = IDC_LABEL_4, middleId = IDC_LABEL_5, rightId = IDC_LABEL_6;
-constexpr UINT idReset = 10000, idLoadPreferences = 10016, idSavePreferences = 10032, idFirstTabCaption = 10048;
-constexpr UINT idTwoPanes = 10112, idThreePanes = 10128, idOpenTitle = 10144, idSaveTitle = 10176, idCannotOpen = 10227;
 constexpr UINT clickDelay = 50;
 
 ErrorSite site(int line) { return ErrorSite{"src\\dialog\\import\\importpagedigitalize", line, QString(), QString()}; }
@@ -190,7 +188,7 @@ void CImportPageDigitalize::DoDataExchange(CDataExchange* dx)
     }
     allTraceLinesVisible = threePanes || viewChoice == 0 ? 1 : 0;
     repairPending = cache.repaired.HasBitmap() ? 0 : 1;
-    SetDlgItemText(IDC_BUTTON_2, LoadStringToWstr(threePanes ? idTwoPanes : idThreePanes));
+    SetDlgItemText(IDC_BUTTON_2, LoadStringToWstr(threePanes ? IDS_DIGITIZE_TWO_PANES : IDS_DIGITIZE_THREE_PANES));
     const auto show = [this](UINT id, bool shown) {
         if (CWnd* w = GetDlgItem(id); w && w->widget())
             w->widget()->setVisible(shown);
@@ -246,7 +244,7 @@ void CImportPageDigitalize::RebuildTabs()
     const auto all = tabs();
     for (int i = 0; i < DigitalizeRules::TabCount; ++i)
         if (DigitalizeRules::tabShown(DigitalizeRules::Tab(i), option, lineImages))
-            tabControl->InsertItem(tabControl->GetItemCount(), LoadStringToWstr(idFirstTabCaption + UINT(i)),
+            tabControl->InsertItem(tabControl->GetItemCount(), LoadStringToWstr(IDS_DIGITIZE_FIRST_TAB + UINT(i)),
                                    LPARAM(all[std::size_t(i)]));
     tabControl->SetCurSel(0);
     ShowTab(0);
@@ -445,7 +443,7 @@ void CImportPageDigitalize::ApplyPaneLayout()
 
 void CImportPageDigitalize::OnReset()
 {
-    if (ShowMessageBox(idReset, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (ShowMessageBox(IDS_DIGITIZE_RESET, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     option.FromDefaults(Property::theProp.importOption);
     UpdateAll(false);
@@ -455,10 +453,11 @@ void CImportPageDigitalize::OnReset()
 void CImportPageDigitalize::OnLoadFile()
 {
     fos::wpath_class path;
-    if (!Dialog::openFile(path, Property::theProp.importOptionFileDialog, LoadStringToWstr(idOpenTitle), this))
+    if (!Dialog::openFile(path, Property::theProp.importOptionFileDialog, LoadStringToWstr(IDS_DIGITIZE_OPEN_TITLE),
+                          this))
         return;
     if (!option.Load(path))
-        ShowMessageBox(idCannotOpen, MB_OK | MB_ICONWARNING);
+        ShowMessageBox(IDS_DIGITIZE_CANNOT_OPEN, MB_OK | MB_ICONWARNING);
     UpdateAll(false);
     RequestPreview(3, clickDelay);
 }
@@ -467,15 +466,16 @@ void CImportPageDigitalize::OnSaveFile()
 {
     UpdateAll(true);
     fos::wpath_class path;
-    if (!Dialog::saveFile(path, Property::theProp.importOptionFileDialog, LoadStringToWstr(idSaveTitle), this))
+    if (!Dialog::saveFile(path, Property::theProp.importOptionFileDialog, LoadStringToWstr(IDS_DIGITIZE_SAVE_TITLE),
+                          this))
         return;
     if (!option.Save(path))
-        ShowMessageBox(idCannotOpen, MB_OK | MB_ICONWARNING);
+        ShowMessageBox(IDS_DIGITIZE_CANNOT_OPEN, MB_OK | MB_ICONWARNING);
 }
 
 void CImportPageDigitalize::OnLoadPreferences()
 {
-    if (ShowMessageBox(idLoadPreferences, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (ShowMessageBox(IDS_DIGITIZE_LOAD_PREFERENCES, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     option.FromSettings(Property::theProp.importOption);
     UpdateAll(false);
@@ -484,7 +484,7 @@ void CImportPageDigitalize::OnLoadPreferences()
 
 void CImportPageDigitalize::OnSavePreferences()
 {
-    if (ShowMessageBox(idSavePreferences, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (ShowMessageBox(IDS_DIGITIZE_SAVE_PREFERENCES, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     UpdateAll(true);
     option.ToSettings(Property::theProp.importOption);

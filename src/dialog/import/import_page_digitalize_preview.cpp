@@ -23,9 +23,7 @@ namespace Kestrova {
 namespace {
 
 constexpr UINT cellComboId = IDC_COMBO_1, drawingListId = IDC_LIST_1;
-constexpr UINT idWholePreview = 10160;
 // The operation name of preview failures in the error window.
-constexpr unsigned idPreviewOperation = 6832;
 constexpr UINT clickDelay = 50;
 
 ErrorSite site(int line) { return ErrorSite{"src\\dialog\\import\\importpagedigitalize", line, QString(), QString()}; }
@@ -79,7 +77,7 @@ void CImportPageDigitalize::RunPanePreview(std::int32_t stage)
         c.rect = images.frameRect;
         if (converted)
             return;
-        theErrDlg.Append(idPreviewOperation, errorText);
+        theErrDlg.Append(IDS_OP_VIEW_IMAGE_LOAD, errorText);
         sourcePane.Clear();
         middlePane.Clear();
         if (threePanes)
@@ -124,12 +122,12 @@ void CImportPageDigitalize::RunWholePreview()
                                paint,  paint,      paint,        line,        lineWork,    lineScratch,
                                workA,  workB,      SIMD::Size(), SIMD::Rect()};
         if (!importData.runImportImage(images, params, nullptr)) {
-            theErrDlg.Append(idPreviewOperation, errorText);
+            theErrDlg.Append(IDS_OP_VIEW_IMAGE_LOAD, errorText);
             previewDlg.Clear();
             return;
         }
         ViewBitmap& result = lineOnly ? line : paint;
-        const QString title = LoadStringToWstr(idWholePreview);
+        const QString title = LoadStringToWstr(IDS_IMPORT_WHOLE_PREVIEW);
         if (viewChoice == 0) {
             previewDlg.ShowPaintTest(result, title);
             return;

@@ -28,8 +28,6 @@ namespace {
 
 constexpr UINT formatComboId = IDC_COMBO_1, listId = IDC_LIST_1, subFoldersId = IDC_CHECK_1, previewId = IDC_CHECK_2;
 constexpr UINT addFilesId = IDC_ACTION_1, addFolderId = IDC_ACTION_2, deleteId = IDC_ACTION_3, clearId = IDC_ACTION_4;
-constexpr unsigned idChooseFiles = 9280, idChooseParent = 9264, idChooseFolder = 9248;
-constexpr unsigned idNothingFound = 9456, idPageError = 9376, idDeleteSelected = 9232, idClearAll = 9216;
 constexpr const char* kSource = "src\\dialog\\import\\importpagefiles";
 // A filter name or extension keeps at most this many characters.
 constexpr int nameLimit = 99;
@@ -158,7 +156,7 @@ void CImportPageFiles::OnAddFiles()
     UpdateData(true);
     auto& section = Property::theProp.importFileDialog;
     std::vector<fos::wpath_class> paths;
-    if (!Dialog::openFile(paths, section, LoadStringToWstr(idChooseFiles), this))
+    if (!Dialog::openFile(paths, section, LoadStringToWstr(IDS_IMPORT_CHOOSE_FILES), this))
         return;
     AddDrawingFiles(std::set<fos::wpath_class>(paths.begin(), paths.end()), section.decoderVendor.get());
 }
@@ -173,7 +171,8 @@ void CImportPageFiles::OnAddFolder()
     if (format == formats.end())
         return;
     fos::wpath_class folder = section.folder.get();
-    if (!Dialog::openFolder(folder, section, LoadStringToWstr(includeSubFolders ? idChooseParent : idChooseFolder),
+    if (!Dialog::openFolder(folder, section,
+                            LoadStringToWstr(includeSubFolders ? IDS_IMPORT_CHOOSE_PARENT : IDS_IMPORT_CHOOSE_FOLDER),
                             this))
         return;
     section.folder.set(folder);
@@ -185,10 +184,10 @@ void CImportPageFiles::OnAddFolder()
         for (const QString& ext : format->extensions)
             File::findFile(files, f / fos::wpath_class(QStringLiteral("*.") + ext));
     if (files.empty()) {
-        QString text = to_CString1(idNothingFound, format->text);
+        QString text = to_CString1(IDS_IMPORT_NOTHING_FOUND, format->text);
         for (const fos::wpath_class& f : folders)
             text += f.toQString() + u'\n';
-        theErrDlg.Append(idPageError, text);
+        theErrDlg.Append(IDS_IMPORT_FILES_PAGE_ERROR, text);
         return;
     }
     AddDrawingFiles(files, section.decoderVendor.get());
@@ -196,7 +195,7 @@ void CImportPageFiles::OnAddFolder()
 
 void CImportPageFiles::OnDeleteSelected()
 {
-    if (ShowMessageBox(idDeleteSelected, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (ShowMessageBox(IDS_IMPORT_DELETE_SELECTED, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     UpdateData(true);
     if (importData.RemoveSelectedDrawings(*list)) {
@@ -207,7 +206,7 @@ void CImportPageFiles::OnDeleteSelected()
 
 void CImportPageFiles::OnClearList()
 {
-    if (ShowMessageBox(idClearAll, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (ShowMessageBox(IDS_IMPORT_CLEAR_ALL, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     UpdateData(true);
     importData.data.unplacedFiles.clear();

@@ -26,9 +26,6 @@ constexpr UINT sizeRadio = IDC_RADIO_1, widthId = IDC_EDIT_1, heightId = IDC_EDI
 constexpr UINT listId = IDC_LIST_1, deleteSelectedId = IDC_ACTION_1, deleteAllId = IDC_ACTION_2,
                drawingsCheck = IDC_CHECK_1, namesCheck = IDC_CHECK_2;
 constexpr UINT partId = IDC_EDIT_1;
-constexpr unsigned idExists = 8770, idInvalidDescription = 8771, idValid = 8772;
-constexpr unsigned idCharsText = 8736, idCharsTitle = 8737;
-constexpr unsigned idDeleteAll = 8784, idDeleteOne = 8785, idNameExists = 8800;
 
 // The characters a typed description may not hold.
 const QString& refusedDescriptionChars()
@@ -116,11 +113,11 @@ void ImportPageIniCreate::ComputeFileName()
     const QString valid = description.isEmpty() ? QString() : File::toValidFileName(description);
     newPath = importData.data.dir() / fos::wpath_class(FileNameFor(sizeClass, widthPercent, heightPercent, valid));
     if (fos::exists(newPath))
-        statusText = LoadStringToWstr(idExists);
+        statusText = LoadStringToWstr(IDS_IMPORT_INI_EXISTS);
     else if (valid != description)
-        statusText = LoadStringToWstr(idInvalidDescription);
+        statusText = LoadStringToWstr(IDS_IMPORT_INI_INVALID_MEMO);
     else
-        statusText = LoadStringToWstr(idValid);
+        statusText = LoadStringToWstr(IDS_IMPORT_INI_VALID);
 }
 
 void ImportPageIniCreate::exchangeWithPage()
@@ -174,8 +171,8 @@ bool ImportPageIniCreate::PreTranslateMessage(MSG* msg)
     CEdit* edit = item<CEdit>(descriptionId);
     if (msg->message == WM_CHAR && edit && msg->hwnd == edit->m_hWnd &&
         refusedDescriptionChars().contains(QChar(char16_t(msg->wParam)))) {
-        edit->ShowBalloonTip(LoadStringToWstr(idCharsTitle), LoadStringToWstr(idCharsText) + refusedDescriptionChars(),
-                             TTI_ERROR);
+        edit->ShowBalloonTip(LoadStringToWstr(IDS_IMPORT_INI_CHARS_TITLE),
+                             LoadStringToWstr(IDS_IMPORT_INI_CHARS_TEXT) + refusedDescriptionChars(), TTI_ERROR);
         return true;
     }
     return UiDialog::PreTranslateMessage(msg);
@@ -346,8 +343,8 @@ void ImportPageIniLoad::OnDeleteSelected()
         UpdateData(true);
         fos::wpath_class path;
         if (list && GetItemPath(list->GetCurSel(), path) &&
-            ShowMessageBox(LoadStringToWstr(idDeleteOne).replace(QStringLiteral("%1"), path.toQString()), MB_YESNO) ==
-                IDYES &&
+            ShowMessageBox(LoadStringToWstr(IDS_IMPORT_INI_DELETE_ONE).replace(QStringLiteral("%1"), path.toQString()),
+                           MB_YESNO) == IDYES &&
             File::goTrash(path, this)) {
             Rescan();
             UpdateButtons();
@@ -361,7 +358,7 @@ void ImportPageIniLoad::OnDeleteAll()
     RunInErrorLadderBox(site(kLoadSource, __LINE__), [&] {
         UpdateData(true);
         std::vector<fos::wpath_class> paths;
-        if (GetAllPaths(paths) && ShowMessageBox(idDeleteAll, MB_YESNO) == IDYES &&
+        if (GetAllPaths(paths) && ShowMessageBox(IDS_IMPORT_INI_DELETE_ALL, MB_YESNO) == IDYES &&
             File::goTrash(File::PathSet(paths.begin(), paths.end()), this)) {
             Rescan();
             UpdateButtons();
@@ -428,7 +425,7 @@ void ImportPageIniSaveAsDlg::OnOK()
         // folder: no separator, nothing the file name rules would change.
         if (!typed.isEmpty() &&
             (typed.contains(u'/') || typed.contains(u'\\') || File::toValidFileName(newName) != newName)) {
-            ShowMessageBox(LoadStringToWstr(idCharsText) + File::fileNameInvalidChars(), MB_OK);
+            ShowMessageBox(LoadStringToWstr(IDS_IMPORT_INI_CHARS_TEXT) + File::fileNameInvalidChars(), MB_OK);
             return;
         }
         fos::wpath_class folder = givenPath.parent_path();
@@ -436,7 +433,7 @@ void ImportPageIniSaveAsDlg::OnOK()
             folder = givenPath.drv_path();
         const fos::wpath_class newPath = folder / fos::wpath_class(newName);
         if (QString::compare(typed, initialPart.toQString(), Qt::CaseInsensitive) != 0 && fos::exists(newPath)) {
-            ShowMessageBox(newName + u'\n' + LoadStringToWstr(idNameExists), MB_OK);
+            ShowMessageBox(newName + u'\n' + LoadStringToWstr(IDS_IMPORT_INI_NAME_EXISTS), MB_OK);
             return;
         }
         resultPath = newPath;

@@ -37,9 +37,6 @@ namespace {
 
 constexpr UINT pathId = IDC_EDIT_1, browseId = IDC_BUTTON_1, newRadioId = IDC_RADIO_1, rereadRadioId = IDC_RADIO_2,
                noteId = IDC_LABEL_1, saveNowId = IDC_ACTION_1;
-constexpr unsigned idCaption = 8448, idCloseWizard = 5186, idCharsTitle = 4291, idCharsText = 4292;
-constexpr unsigned idChooseCut = 8704, idConfigFolder = 8739;
-constexpr unsigned idReadEmpty = 9296, idReadLosing = 9297, idClearEdited = 9298, idQueued = 9328;
 
 constexpr const char* kNewSource = "src\\dialog\\import\\importpagenew";
 constexpr const char* kIniSource = "src\\dialog\\import\\importpageini";
@@ -77,7 +74,7 @@ bool isEmptyForIni(const ImportAllCellData& data)
 
 } // namespace
 
-bool AskCloseImportWizard() { return ShowMessageBox(idCloseWizard, MB_YESNO | MB_ICONQUESTION) == IDYES; }
+bool AskCloseImportWizard() { return ShowMessageBox(IDS_CLOSE_WIZARD_QUESTION, MB_YESNO | MB_ICONQUESTION) == IDYES; }
 
 // ------------------------------------------------------------ new cut
 
@@ -129,8 +126,9 @@ bool CImportPageNew::PreTranslateMessage(MSG* msg)
 {
     if (msg->message == WM_CHAR && pathEdit && msg->hwnd == pathEdit->m_hWnd &&
         File::isInvalidFileNameChar(QChar(char16_t(msg->wParam)))) {
-        pathEdit->ShowBalloonTip(LoadStringToWstr(idCharsTitle),
-                                 LoadStringToWstr(idCharsText) + File::fileNameInvalidChars(), TTI_ERROR);
+        pathEdit->ShowBalloonTip(LoadStringToWstr(IDS_FORBIDDEN_CHARACTERS),
+                                 LoadStringToWstr(IDS_FORBIDDEN_FILE_NAME_CHARACTERS) + File::fileNameInvalidChars(),
+                                 TTI_ERROR);
         return true;
     }
     return CPropertyPage::PreTranslateMessage(msg);
@@ -144,7 +142,7 @@ bool refuseConfigFolder(const fos::wpath_class& folder)
     std::set<fos::wpath_string> names;
     if (!findConfigFiles(names, folder))
         return false;
-    ShowMessageBox(LoadStringToWstr(idConfigFolder)
+    ShowMessageBox(LoadStringToWstr(IDS_IMPORT_CONFIG_FOLDER)
                        .replace(QStringLiteral("%1"), folder.toQString())
                        .replace(QStringLiteral("%2"), joinNames(names)),
                    MB_OK | MB_ICONWARNING);
@@ -211,7 +209,8 @@ void CImportPageNew::OnBrowse()
         fos::wpath_class folder = importData.data.dir();
         if (folder.empty())
             folder = Property::theProp.cutFolderDialog.folder.get();
-        if (!Dialog::openFolder(folder, Property::theProp.cutFolderDialog, LoadStringToWstr(idChooseCut), this))
+        if (!Dialog::openFolder(folder, Property::theProp.cutFolderDialog, LoadStringToWstr(IDS_IMPORT_CHOOSE_CUT),
+                                this))
             return;
         ChooseFolder(folder);
     });
@@ -376,21 +375,23 @@ LRESULT CImportPageIni::OnWizardNext()
         refreshPanels();
         UpdateData(true);
         if (loadPanel.IsQueued(data.settingsPath)) {
-            ShowMessageBox(to_CString1(idQueued, data.settingsPath.toQString()), MB_OK | MB_ICONWARNING);
+            ShowMessageBox(to_CString1(IDS_IMPORT_ALREADY_QUEUED, data.settingsPath.toQString()),
+                           MB_OK | MB_ICONWARNING);
             return;
         }
         if (data.loadedPath.empty() || data.loadedPath != data.settingsPath) {
             if (mode == 0) {
                 // Yes starts over from the defaults; the new file stays the
                 // one Finish writes.
-                if (!isEmptyForIni(data) && ShowMessageBox(idClearEdited, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+                if (!isEmptyForIni(data) &&
+                    ShowMessageBox(IDS_IMPORT_CLEAR_EDITED, MB_YESNO | MB_ICONQUESTION) == IDYES) {
                     const fos::wpath_class chosen = data.settingsPath;
                     data.Reset();
                     data.loadedPath.clear();
                     data.settingsPath = chosen;
                 }
             } else if (mode == 1) {
-                const unsigned question = isEmptyForIni(data) ? idReadEmpty : idReadLosing;
+                const unsigned question = isEmptyForIni(data) ? IDS_IMPORT_INI_READ : IDS_IMPORT_INI_READ_LOSING;
                 if (ShowMessageBox(to_CString1(question, data.settingsPath.toQString()), MB_YESNO | MB_ICONQUESTION) !=
                     IDYES)
                     return;
@@ -587,7 +588,7 @@ private:
 } // namespace
 
 ImportWizard::ImportWizard(ImportData& importData, CWnd* parent)
-    : UiPropertySheet(LoadStringToWstr(idCaption), parent), pageNew(importData), pageIni(importData),
+    : UiPropertySheet(LoadStringToWstr(IDS_IMPORT_WIZARD_CAPTION), parent), pageNew(importData), pageIni(importData),
       pageFiles(importData, previewDlg), pageCell(importData, previewDlg), pageCellNo(importData, previewDlg),
       pageCombine(importData, previewDlg), pageCheckWrite(importData, previewDlg),
       pageDigitalize(importData, previewDlg), pageLast(importData, previewDlg)

@@ -14,6 +14,7 @@
 #include "pane/dockable/navigator/NavigatorBar.h"
 #include "pane/dockable/wnd/ScaleSlider.h"
 #include "pane/dockable/wnd/row_layout.h"
+#include "resource_ids.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -29,7 +30,6 @@ namespace {
 
 constexpr const char* sourceName = "src\\dialog\\import\\importpreviewdlg";
 constexpr std::int32_t unsetCoordinate = std::numeric_limits<std::int32_t>::min();
-constexpr unsigned idRotationLabel = 10496, idTrimLabel = 10497;
 
 template <class Body>
 bool guarded(int line, Body&& body)
@@ -329,8 +329,8 @@ void ImportPreviewDlg::ShowRotateTrim(const ImgBase32& source, const bool& rotat
         WaitCursor wait;
         ViewBitmap copy;
         copy.CopyFrom(source, true);
-        const QString rotationLabel = LoadStringToWstr(idRotationLabel);
-        const QString trimLabel = LoadStringToWstr(idTrimLabel);
+        const QString rotationLabel = LoadStringToWstr(IDS_IMPORT_ROTATION_LABEL);
+        const QString trimLabel = LoadStringToWstr(IDS_IMPORT_TRIM_LABEL);
         QString caption;
         if (rotate) {
             copy.Rotate(angle, true, 0x00FFFFFFu, 4);

@@ -25,7 +25,6 @@ constexpr UINT noticeControl = IDC_LABEL_3;
 constexpr UINT labelControl = IDC_LABEL_4;
 constexpr UINT pathControl = IDC_EDIT_2;
 constexpr UINT linkControl = IDC_LINK;
-constexpr unsigned idSettingsLabel = 17152;
 constexpr unsigned appIconId = 256;
 constexpr int iconSize = 48;
 
@@ -53,7 +52,7 @@ bool CAboutDlg::OnInitDialog()
                       .arg(text(key_Celvane_Title), QStringLiteral("64"), text(simdLevelName()),
                            text(key_Celvane_CodeVersion), theApp.buildDate);
     legalNotice = text(key_Celvane_LegalNotice);
-    settingsLabel = LoadStringToWstr(idSettingsLabel);
+    settingsLabel = LoadStringToWstr(IDS_SETTINGS_FOLDER_LABEL);
     settingsPath = Property::theProp.settingsFile().toQString();
     const QString site = siteAddress().toHtmlEscaped();
     linkMarkup = QStringLiteral("<a href=\"%1\">%1</a>").arg(site);

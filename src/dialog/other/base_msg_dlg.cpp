@@ -20,6 +20,7 @@
 #include "afx/draw/image.h"
 #include "afx/file/stdio_file.h"
 #include "afx/wnd/message_queue.h"
+#include "resource_ids.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -37,12 +38,6 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* sourceName = "src\\dialog\\other\\BaseMsgDlg";
-constexpr unsigned idStopQuestion = 7680;
-constexpr unsigned idClose = 7681;
-constexpr unsigned idStop = 7682;
-constexpr unsigned idStopping = 7683;
-constexpr unsigned idWorkerDone = 7684;
-constexpr unsigned idOverloadNote = 7685;
 
 CWnd* parentFor(HWND ownerWindow)
 {
@@ -115,8 +110,8 @@ bool BaseMsgDlg::OnInitDialog()
             }
         }
         if (stopButton_)
-            stopButton_->button()->setText(LoadStringToWstr(idStop));
-        doneText_ = LoadStringToWstr(idWorkerDone);
+            stopButton_->button()->setText(LoadStringToWstr(IDS_JOB_STOP));
+        doneText_ = LoadStringToWstr(IDS_JOB_DONE_SUFFIX);
         if (progressBar_) {
             // A range of 0 to 0 would make a busy bar: a job of no items
             // shows 0 of 1 and is full at its end.
@@ -146,12 +141,12 @@ void BaseMsgDlg::OnCancel()
     if (!isRunning())
         return;
     paused_ = true;
-    if (ShowMessageBox(idStopQuestion, MB_YESNO) == IDYES) {
+    if (ShowMessageBox(IDS_JOB_STOP_QUESTION, MB_YESNO) == IDYES) {
         std::lock_guard<std::mutex> hold(dialogMutex_);
         running_ = 0;
         cancelled_ = true;
         if (stopButton_) {
-            stopButton_->button()->setText(LoadStringToWstr(idStopping));
+            stopButton_->button()->setText(LoadStringToWstr(IDS_JOB_STOPPING));
             stopButton_->EnableWindow(false);
         }
     }
@@ -211,7 +206,7 @@ bool BaseMsgDlg::goOnWithItem(JobWorkerSlot& slot)
     if (paused_.load()) {
         {
             std::lock_guard<std::mutex> hold(slot.textMutex);
-            slot.statusText = LoadStringToWstr(idStopping);
+            slot.statusText = LoadStringToWstr(IDS_JOB_STOPPING);
         }
         WaitIdle();
         return isRunning();
@@ -342,7 +337,8 @@ void BaseMsgDlg::writeErrorLog(std::size_t longest)
         if (bitmapDC || dib) {
             file.WriteString(QStringLiteral("\n"));
             file.WriteString((bitmapDC ? QStringLiteral("BitmapDCisNull ") : QString()) +
-                             (dib ? QStringLiteral("DIBisNull ") : QString()) + LoadStringToWstr(idOverloadNote));
+                             (dib ? QStringLiteral("DIBisNull ") : QString()) +
+                             LoadStringToWstr(IDS_JOB_OVERLOAD_NOTE));
         }
         file.Close();
         errorLogWritten_ = true;
@@ -421,7 +417,7 @@ void BaseMsgDlg::finishTick()
     if (progressBar_)
         progressBar_->SetPos(total_ > 0 ? progress_.load() : 1);
     if (stopButton_) {
-        stopButton_->button()->setText(LoadStringToWstr(idClose));
+        stopButton_->button()->setText(LoadStringToWstr(IDS_JOB_CLOSE));
         stopButton_->EnableWindow(true);
     }
     KillTimer(refreshTimer);

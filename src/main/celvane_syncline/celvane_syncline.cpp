@@ -25,7 +25,6 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* synclineSource = "src\\main\\celvane_syncline";
-constexpr unsigned idSaveBeforeSdiSwitch = 5377;
 
 // Set while a line add runs: a second start is ignored.
 bool lineTransferRunning = false;
@@ -98,7 +97,7 @@ void CCelvaneApp::TransferLineToPaint()
         const Property::FrameSection& settings = Property::frameSettings();
         const bool singleView = settings.sdiMode.get();
         if (singleView && document->IsModified()) {
-            if (!settings.sdiAutoSave.get() && ShowMessageBox(idSaveBeforeSdiSwitch, MB_YESNO) != IDYES)
+            if (!settings.sdiAutoSave.get() && ShowMessageBox(IDS_SDI_CLOSE_IMAGE_QUESTION, MB_YESNO) != IDYES)
                 return;
             if (!document->OnSaveDocument(filePath.toQString()))
                 return;

@@ -190,7 +190,7 @@ bool ImportAllCellData::Load(bool tidy)
             BinFileClose(file);
             if (!known) {
                 Reset();
-                if (ShowMessageBox(8688, MB_YESNO) == IDYES) {
+                if (ShowMessageBox(IDS_LOG_FILE_VERSION_UNSUPPORTED, MB_YESNO) == IDYES) {
                     File::goTrash(settingsPath);
                     settingsPath.clear();
                 }
@@ -222,7 +222,7 @@ bool ImportAllCellData::LoadAndRelink(CWnd* owner)
             if (cell.RelinkSourceFiles(moves, owner))
                 continue;
             Reset();
-            if (ShowMessageBox(8689, MB_YESNO) == IDYES) {
+            if (ShowMessageBox(IDS_LOG_FILE_READ_FAILED, MB_YESNO) == IDYES) {
                 File::goTrash(settingsPath);
                 settingsPath.clear();
             }

@@ -13,6 +13,7 @@
 #include "common/error/ladder.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
+#include "resource_ids.h"
 
 #include <algorithm>
 #include <map>
@@ -22,11 +23,6 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* kSource = "src\\dialog\\import\\data\\importdata_cellno";
-
-constexpr unsigned idNoCell = 9718;
-constexpr unsigned idNoNumber = 9719;
-constexpr unsigned idTaken = 9720;
-constexpr unsigned idNoRoom = 9717;
 
 // Why a candidate stayed unplaced.
 enum class Miss { None, NoCell, NoNumber, Taken, NoRoom };
@@ -215,14 +211,17 @@ bool ImportData::AutoNumber(CListBox& drawingList, CComboBox& takeCombo, CComboB
             }
             QString note;
             switch (r.cell < 0 ? Miss::NoCell : misses[k] == Miss::None ? Miss::NoNumber : misses[k]) {
-            case Miss::NoCell: note = LoadStringToWstr(idNoCell); break;
-            case Miss::Taken: note = LoadStringToWstr(idTaken).replace(QStringLiteral("%1"), takenTitles[k]); break;
+            case Miss::NoCell: note = LoadStringToWstr(IDS_AUTO_NUMBER_NO_CEL); break;
+            case Miss::Taken:
+                note = LoadStringToWstr(IDS_AUTO_NUMBER_TAKEN).replace(QStringLiteral("%1"), takenTitles[k]);
+                break;
             case Miss::NoRoom: {
                 const ImportCell& c = data.cells[std::size_t(r.cell)];
-                note = u' ' + LoadStringToWstr(idNoRoom).arg(c.name).arg(c.entries.size()).arg(1).arg(key_CellNoMax);
+                note = u' ' +
+                       LoadStringToWstr(IDS_CEL_COUNT_ADD).arg(c.name).arg(c.entries.size()).arg(1).arg(key_CellNoMax);
                 break;
             }
-            default: note = LoadStringToWstr(idNoNumber); break;
+            default: note = LoadStringToWstr(IDS_AUTO_NUMBER_NO_NUMBER); break;
             }
             unplacedLines << r.drawing.path.toQString() + note;
         }

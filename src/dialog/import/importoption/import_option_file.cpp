@@ -12,6 +12,7 @@
 #include "common/property/main.h"
 #include "common/property/settings_store_ini.h"
 #include "common/strings/text.h"
+#include "resource_ids.h"
 
 #include <QLocale>
 
@@ -341,11 +342,11 @@ void ImportOption::Serialize(CArchive& ar, bool embedded)
     if (form != importOptionForm)
         FromDefaults(globalSection());
     if (form == 0) {
-        ShowMessageBox(10224, MB_OKCANCEL);
+        ShowMessageBox(IDS_DIGITIZE_SETTINGS_TOO_OLD, MB_OKCANCEL);
         return;
     }
     if (form > importOptionForm) {
-        ShowMessageBox(10229, MB_OKCANCEL);
+        ShowMessageBox(IDS_DIGITIZE_SETTINGS_TOO_NEW, MB_OKCANCEL);
         return;
     }
     BlockReader r(ar);
