@@ -23,9 +23,7 @@ namespace Kestrova {
 using namespace CutList;
 
 namespace {
-const char* const sourceName = "src\\pane\\dockable\\cut\\cutdatawnd";
 constexpr UINT bitmapOffset = 4096; // a toolbar's disabled strip: its number + 4096
-ErrorSite site(int line) { return {sourceName, line, {}, {}}; }
 
 int scaledX(double v) { return int(v * OS::dpiMulX() + 0.5); }
 

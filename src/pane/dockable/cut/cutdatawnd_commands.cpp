@@ -26,11 +26,6 @@ namespace Kestrova {
 
 using namespace CutList;
 
-namespace {
-const char* const sourceName = "src\\pane\\dockable\\cut\\cutdatawnd";
-ErrorSite site(int line) { return {sourceName, line, {}, {}}; }
-} // namespace
-
 CutDataWnd::Selection CutDataWnd::selectionMap() const { return list().GetItemsByState(LVIS_SELECTED); }
 std::vector<std::int32_t> CutDataWnd::selectedCels() const { return list().GetSelectedItemData(); }
 

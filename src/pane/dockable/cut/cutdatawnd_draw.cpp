@@ -17,8 +17,6 @@ namespace Kestrova {
 using namespace CutList;
 
 namespace {
-const char* const sourceName = "src\\pane\\dockable\\cut\\cutdatawnd";
-ErrorSite site(int line) { return {sourceName, line, {}, {}}; }
 
 // The view background colour (red in the low byte): white without a
 // colour setting.

@@ -15,11 +15,6 @@ namespace Kestrova {
 
 using namespace CutList;
 
-namespace {
-const char* const sourceName = "src\\pane\\dockable\\cut\\cutdatawnd";
-ErrorSite site(int line) { return {sourceName, line, {}, {}}; }
-} // namespace
-
 int CutListArrangement(bool showTake, int roomForBoth, int takeWidth, int clientWidth, int upperWidth, int lowerWidth)
 {
     const int free = clientWidth - upperWidth - lowerWidth;

@@ -1,7 +1,9 @@
-// What the cut list window's files share: the rows' line break, kept states and process-wide values.
+// What the cut list window's files share: the error site of its reports, the rows' line break, kept
+// states and process-wide values.
 #pragma once
 
 #include "afx/dlg/list_ctrl.h"
+#include "common/error/ladder.h"
 
 #include <QImage>
 #include <QSize>
@@ -10,6 +12,10 @@
 #include <cstdint>
 
 namespace Kestrova::CutList {
+
+// The error reports of all the list's files name the one source file.
+inline const char* const sourceName = "src\\pane\\dockable\\cut\\cutdatawnd";
+inline ErrorSite site(int line) { return {sourceName, line, {}, {}}; }
 
 inline constexpr UINT selectedAndFocused = LVIS_SELECTED | LVIS_FOCUSED;
 inline const QString lineBreak = QStringLiteral("\r\n");

@@ -19,8 +19,6 @@ namespace Kestrova {
 using namespace CutList;
 
 namespace {
-const char* const sourceName = "src\\pane\\dockable\\cut\\cutdatawnd";
-ErrorSite site(int line) { return {sourceName, line, {}, {}}; }
 
 // The state texts, loaded on first use.
 struct StateTexts {

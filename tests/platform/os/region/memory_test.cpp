@@ -3,6 +3,7 @@
 // lowers its address-space limit just above what it already uses, so the
 // large requests fail for real.
 #include "region_grid.h"
+#include "support/address_limit.h"
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -30,20 +31,6 @@ std::vector<unsigned char> scatteredData(int count)
         std::memcpy(bytes.data() + 32 + 16 * std::size_t(i), &r, 16);
     }
     return bytes;
-}
-
-void limitAddressSpace(std::size_t headroom)
-{
-    long pages = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld", &pages) != 1)
-            pages = 0;
-        std::fclose(f);
-    }
-    const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + headroom;
-    const rlimit rl{limit, limit};
-    if (pages == 0 || setrlimit(RLIMIT_AS, &rl) != 0)
-        std::_Exit(2);
 }
 
 #define CHECK_OR_EXIT(condition, code)                                                                                 \
