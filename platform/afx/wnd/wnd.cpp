@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <unordered_map>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
@@ -47,6 +48,14 @@ std::unordered_map<const QObject*, std::uint64_t>& widgetHandles()
 }
 
 CPoint pointOf(const QPointF& p) { return {int(p.x()), int(p.y())}; }
+
+// Set by the default OnContextMenu: the window handed the right click on
+// to its parent.
+bool& contextMenuPassedOn()
+{
+    static bool passedOn = false;
+    return passedOn;
+}
 
 } // namespace
 
@@ -132,8 +141,14 @@ private:
         }
         case QEvent::ContextMenu: {
             auto* menu = static_cast<QContextMenuEvent*>(event);
+            // A menu shown inside may run a loop that brings another right
+            // click: each keeps its own answer.
+            const bool outer = std::exchange(contextMenuPassedOn(), false);
             wnd_.OnContextMenu(&wnd_, {menu->globalPos().x(), menu->globalPos().y()});
-            return false;
+            if (std::exchange(contextMenuPassedOn(), outer))
+                return false;
+            menu->accept();
+            return true;
         }
         default: return false;
         }
@@ -175,6 +190,8 @@ private:
 };
 
 CWnd::CWnd() = default;
+
+void CWnd::OnContextMenu(CWnd*, CPoint) { contextMenuPassedOn() = true; }
 
 CWnd::~CWnd()
 {
