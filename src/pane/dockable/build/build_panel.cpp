@@ -34,6 +34,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace Kestrova {
 
 namespace {
@@ -344,16 +346,24 @@ void BuildPanelPrivate::RecalcLayout()
         const bool hasSettings = data && data->options() && data->options()->HasSelectedSettings();
         if (!hasSettings) {
             LayOutWithoutSettings(area, mainBar.cy);
+            neededHeight = 3 * mainBar.cy;
             return;
         }
         const int columnCount = std::min(columns, 4);
         const int columnWidth = BuildColumnWidth(area.Width(), columnCount);
+        const int top = area.top;
         area.top += LayOutHeader(area, columnCount, mainBar);
         area.top += LayOutSettings(area, columnCount, mainBar.cx);
         LayOutLayerBlock(columnWidth);
         if (effectGridRows.rowCount() == 0)
             effectGridRows.AddRow(single(&effectGrid, LayoutRow::Fill, 0));
         LayOutColorBlock(columnWidth);
+        // A list shows a row or two at the least.
+        const int listRoom = 2 * metrics.labelHeight;
+        const int layer = layerRows.FixedHeight() + listRoom, color = colorRows.FixedHeight() + listRoom;
+        neededHeight =
+            area.top - top + 2 +
+            (columnCount == 1 ? layer + listRoom + color + 2 * dividerThickness : std::max({layer, listRoom, color}));
         if (colorGridRows.rowCount() == 0)
             colorGridRows.AddRow(single(&colorGrid, LayoutRow::Fill, 0));
         for (RowLayout* rows : {&layerRows, &effectGridRows, &colorRows, &colorGridRows})
@@ -365,6 +375,9 @@ void BuildPanelPrivate::RecalcLayout()
         InvalidateAll(true);
         mainToolBar.Invalidate(true);
     });
+    // The side leaves the pane what its new rows need.
+    if (owner->GetSafeHwnd() != nullHwnd)
+        owner->UpdateNeededHeight();
 }
 
 void BuildPanelPrivate::LayOutWithoutSettings(const CRect& area, int toolBarHeight)
@@ -801,6 +814,8 @@ void BuildPanel::OnDestroy()
             child->DestroyWindow();
     PanelBase::OnDestroy();
 }
+
+int BuildPanel::GetNeededHeight() const { return d_ ? d_->neededHeight : 0; }
 
 void BuildPanel::OnLayoutDone()
 {

@@ -71,6 +71,8 @@ public:
     void Redraw(bool erase) override;
     unsigned GetMenuTrackFlags() const;
     void RecalcPanelLayout() override {}
+    // The rows of its header, settings and blocks with a little of each list.
+    int GetNeededHeight() const override;
     // The pane's own layout after each size change (AdjustLayout).
     void OnLayoutDone() override;
     void PaintBackground(QPainter& painter) override;
