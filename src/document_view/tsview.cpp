@@ -278,6 +278,8 @@ void TsView::FitFirstPicture()
     SIMD::PointF centre(-1.0f, -1.0f);
     float scale = 0.0f;
     FirstShow(centre, scale);
+    if (!GetPrivate()->notInitialized)
+        ShowScrollBars(true);
 }
 
 void TsView::OnInitialUpdate()
@@ -568,6 +570,8 @@ void TsView::UpdateUsage()
         if (MainFrame* frame = GetMainFrame(); frame && editor_)
             if (NavigatorPanel* navigator = frame->GetNavigatorPanel())
                 navigator->UpdateFromView(show ? nullptr : GetPrivate());
+        // The page covers the whole view, bars included.
+        ShowScrollBars(!show);
     }
     page->setGeometry(widget()->rect());
     page->setVisible(show);
