@@ -279,7 +279,7 @@ void TsView::FitFirstPicture()
     float scale = 0.0f;
     FirstShow(centre, scale);
     if (!GetPrivate()->notInitialized)
-        ShowScrollBars(true);
+        showBars(true);
 }
 
 void TsView::OnInitialUpdate()
@@ -366,6 +366,13 @@ void TsView::RebuildLabels()
         if (!path.empty())
             labels_.push_back({path, CutPath::toTitle(path), {}, {}});
     labels_.push_back({{}, QStringLiteral("Usage"), {}, {}});
+}
+
+void TsView::showBars(bool show)
+{
+    ShowScrollBars(show);
+    // The labels keep clear of the bars that are shown.
+    InvalidateLayout();
 }
 
 void TsView::InvalidateLayout()
@@ -571,7 +578,7 @@ void TsView::UpdateUsage()
             if (NavigatorPanel* navigator = frame->GetNavigatorPanel())
                 navigator->UpdateFromView(show ? nullptr : GetPrivate());
         // The page covers the whole view, bars included.
-        ShowScrollBars(!show);
+        showBars(!show);
     }
     page->setGeometry(widget()->rect());
     page->setVisible(show);

@@ -457,8 +457,12 @@ TEST_F(ToolBarsInFrame, TheTraceColourSwitchStaysThroughEveryRecolouring)
     auto& looks = Property::frameSettings();
     const std::int32_t modeWas = o.mode.get();
     const std::int32_t barSizeWas = looks.toolbarIconSize.get(), boxSizeWas = looks.toolIconSize.get();
+    const std::uint32_t pickedWas = o.select.get().value, backgroundWas = o.bg.get().value;
     TolmiView* paint = open(cut.paint(QStringLiteral("a0001.png")));
     ASSERT_NE(paint, nullptr);
+    // A tool of the view's own choosing (the eraser holds the mode) ends
+    // first; then trace-line mode, which the bars follow.
+    tool(paint, 32855);
     o.setMode(S::ModeTraceLine);
     tool(paint, 32855);
     const auto switchShown = [&](ColorSelectBar& bar) {
@@ -487,7 +491,10 @@ TEST_F(ToolBarsInFrame, TheTraceColourSwitchStaysThroughEveryRecolouring)
     grab(options().toolBar(), "optionbar_trace_switch.png");
     frame->OnCmdMsg(ID_TOOLBAR_SIZE_1 + UINT(barSizeWas), CN_COMMAND, nullptr, nullptr);
     frame->OnCmdMsg(ID_TOOLBOX_SIZE_1 + UINT(boxSizeWas), CN_COMMAND, nullptr, nullptr);
+    frame->SendMessage(WM_PICKED_COLOR, pickedWas, 0);
+    frame->SendMessage(WM_BACKGROUND_COLOR, backgroundWas, 0);
     o.setMode(modeWas);
+    tool(paint, 32856);
     EXPECT_FALSE(box().HasErrorText()) << box().TakeErrorText().toStdString();
     EXPECT_FALSE(options().HasErrorText()) << options().TakeErrorText().toStdString();
 }
