@@ -220,6 +220,18 @@ std::int32_t TolmiView::barThickness() const { return bars_.Thickness(); }
 
 void TolmiView::SyncScrollBars() { bars_.Sync(engine_ ? &engine_->scrollBars : nullptr); }
 
+void TolmiView::ShowScrollBars(bool show)
+{
+    if (!engine_ || engine_->showScrollBars == show)
+        return;
+    engine_->showScrollBars = show;
+    engine_->ApplyScrollBarMode();
+    engine_->scrollBarThickness = barThickness();
+    engine_->OnSize();
+    SyncScrollBars();
+    Invalidate(false);
+}
+
 // ---- Own virtual operations ----
 
 void TolmiView::BindBars() { engine_->UpdateToolBars(); }

@@ -360,6 +360,8 @@ OptionBarView TolmiViewPrivate::optionBarView() const
         v.toolCommand = current->toolCommand;
         v.isPenTool = current->IsPenTool();
     }
+    // A time sheet's preview: its own button groups, whatever its images.
+    v.timeSheet = viewData->isCompose_;
     const D2DViewBitmap& set = currentSet();
     // Line, paint, anything else.
     v.imageKind = set.kind == 0 || set.kind == 1 ? set.kind : 2;

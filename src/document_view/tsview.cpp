@@ -278,6 +278,8 @@ void TsView::FitFirstPicture()
     SIMD::PointF centre(-1.0f, -1.0f);
     float scale = 0.0f;
     FirstShow(centre, scale);
+    if (!GetPrivate()->notInitialized)
+        showBars(true);
 }
 
 void TsView::OnInitialUpdate()
@@ -364,6 +366,13 @@ void TsView::RebuildLabels()
         if (!path.empty())
             labels_.push_back({path, CutPath::toTitle(path), {}, {}});
     labels_.push_back({{}, QStringLiteral("Usage"), {}, {}});
+}
+
+void TsView::showBars(bool show)
+{
+    ShowScrollBars(show);
+    // The labels keep clear of the bars that are shown.
+    InvalidateLayout();
 }
 
 void TsView::InvalidateLayout()
@@ -568,6 +577,8 @@ void TsView::UpdateUsage()
         if (MainFrame* frame = GetMainFrame(); frame && editor_)
             if (NavigatorPanel* navigator = frame->GetNavigatorPanel())
                 navigator->UpdateFromView(show ? nullptr : GetPrivate());
+        // The page covers the whole view, bars included.
+        showBars(!show);
     }
     page->setGeometry(widget()->rect());
     page->setVisible(show);

@@ -144,6 +144,8 @@ private:
     void RebuildLabels();
     void TakeSeekBarData();
     void InvalidateLayout();
+    // Both scroll bars shown or hidden, the labels laid out again.
+    void showBars(bool show);
     bool InsideSeekBar(float x, float y) const;
     void SeekToPoint(float x);
     void Draw(CRenderTarget* target);

@@ -23,6 +23,8 @@
 #include <QScreen>
 #include <QToolBar>
 
+#include <functional>
+
 namespace Kestrova::FrameTest {
 namespace {
 
@@ -440,4 +442,61 @@ TEST_F(ToolBarsInFrame, TheFloatingToolBoxWrapsWithinTheWorkArea)
 }
 
 } // namespace
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+
+// On a writable paint image in trace-line mode both bars show the
+// trace-colour switch in place of the trace-line button, and a recolouring
+// of their pictures (a picked colour, a new background, a new icon size)
+// keeps it there.
+TEST_F(ToolBarsInFrame, TheTraceColourSwitchStaysThroughEveryRecolouring)
+{
+    using S = Property::ToolOptionsSection;
+    auto& o = Property::theProp.toolOptions;
+    auto& looks = Property::frameSettings();
+    const std::int32_t modeWas = o.mode.get();
+    const std::int32_t barSizeWas = looks.toolbarIconSize.get(), boxSizeWas = looks.toolIconSize.get();
+    const std::uint32_t pickedWas = o.select.get().value, backgroundWas = o.bg.get().value;
+    TolmiView* paint = open(cut.paint(QStringLiteral("a0001.png")));
+    ASSERT_NE(paint, nullptr);
+    // A tool of the view's own choosing (the eraser holds the mode) ends
+    // first; then trace-line mode, which the bars follow.
+    tool(paint, 32855);
+    o.setMode(S::ModeTraceLine);
+    tool(paint, 32855);
+    const auto switchShown = [&](ColorSelectBar& bar) {
+        return shown(bar, bar.CommandToIndex(ID_TRACE_COLOR_SWITCH)) && !shown(bar, bar.CommandToIndex(ID_TRACE_COLOR));
+    };
+    ASSERT_TRUE(switchShown(box()));
+    ASSERT_TRUE(switchShown(options()));
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"a picked colour", [&] { frame->SendMessage(WM_PICKED_COLOR, 0x00336699u, 0); }},
+        {"a new background", [&] { frame->SendMessage(WM_BACKGROUND_COLOR, 0x00CCCCCCu, 0); }},
+        {"the option bar's icon size",
+         [&] { frame->OnCmdMsg(ID_TOOLBAR_SIZE_1 + UINT(barSizeWas == 2 ? 3 : 2), CN_COMMAND, nullptr, nullptr); }},
+        {"the tool box's icon size",
+         [&] { frame->OnCmdMsg(ID_TOOLBOX_SIZE_1 + UINT(boxSizeWas == 2 ? 3 : 2), CN_COMMAND, nullptr, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        pumpEvents();
+        EXPECT_TRUE(switchShown(box())) << c.what;
+        EXPECT_TRUE(switchShown(options())) << c.what;
+    }
+    grab(options().toolBar(), "optionbar_trace_switch.png");
+    frame->OnCmdMsg(ID_TOOLBAR_SIZE_1 + UINT(barSizeWas), CN_COMMAND, nullptr, nullptr);
+    frame->OnCmdMsg(ID_TOOLBOX_SIZE_1 + UINT(boxSizeWas), CN_COMMAND, nullptr, nullptr);
+    frame->SendMessage(WM_PICKED_COLOR, pickedWas, 0);
+    frame->SendMessage(WM_BACKGROUND_COLOR, backgroundWas, 0);
+    o.setMode(modeWas);
+    tool(paint, 32856);
+    EXPECT_FALSE(box().HasErrorText()) << box().TakeErrorText().toStdString();
+    EXPECT_FALSE(options().HasErrorText()) << options().TakeErrorText().toStdString();
+}
+
 } // namespace Kestrova::FrameTest

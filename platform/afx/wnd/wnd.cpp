@@ -36,6 +36,12 @@ std::unordered_map<std::uint64_t, CWnd*>& registry()
 }
 
 std::atomic<std::uint64_t> nextHandle{1};
+
+AfxWindowCreationHook& windowCreationHook()
+{
+    static AfxWindowCreationHook hook;
+    return hook;
+}
 HWND captureHandle = nullHwnd;
 int modalLoops = 0;
 
@@ -205,6 +211,10 @@ bool CWnd::CreateEx(QWidget* widget, CWnd* parent, UINT id)
 {
     if (!widget || m_hWnd != nullHwnd)
         return false;
+    if (const AfxWindowCreationHook& hook = windowCreationHook(); hook && !hook(*this, id)) {
+        widget->deleteLater();
+        return false;
+    }
     MessageQueue::attachToCurrentThread();
     widget_ = widget;
     id_ = id;
@@ -229,6 +239,11 @@ bool CWnd::CreateEx(QWidget* widget, CWnd* parent, UINT id)
 }
 
 int CWnd::OnCreate(CREATESTRUCT*) { return 0; }
+
+AfxWindowCreationHook AfxSetWindowCreationHook(AfxWindowCreationHook hook)
+{
+    return std::exchange(windowCreationHook(), std::move(hook));
+}
 
 void CWnd::OnClose() { DestroyWindow(); }
 

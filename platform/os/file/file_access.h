@@ -135,4 +135,10 @@ std::string temporaryStem(const std::string& name);
 // every replace. Answers how many went.
 int removeStaleTemporaries(const std::string& target);
 
+// Hooks through which tests make the rare failures happen.
+namespace testHooks {
+// AtomicReplace::commit fails with EIO, replacing nothing, while set.
+extern bool failCommit;
+} // namespace testHooks
+
 } // namespace Kestrova::OS

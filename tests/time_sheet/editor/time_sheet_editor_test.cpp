@@ -322,6 +322,37 @@ TEST(TimeSheetEditorCommands, RepeatInputFromTheDialogAndItsMemory)
     EXPECT_EQ(start, QStringLiteral("132")) << "the last values come back";
 }
 
+// Repeat input fills the selected frames also where they reach past the
+// sheet's end, and on a new sheet whose layers have no cells yet.
+TEST(TimeSheetEditorCommands, RepeatInputReachesPastTheSheetsEnd)
+{
+    struct Case {
+        const char* what;
+        std::string layer;
+        std::int32_t first, last;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a new sheet", "", 0, 3, "1,h,2,h"},
+        {"past the end", "2,h,h", 4, 7, "2,h,h,h,1,h,2,h"},
+    };
+    for (const Case& c : cases) {
+        EditorHost host({c.layer});
+        host.select(0, c.first, 0, c.last);
+        ASSERT_TRUE(host.enabled(37460)) << c.what;
+        answerNextDialog([](CDialog& d) {
+            d.SetDlgItemText(592, QStringLiteral("1"));
+            d.SetDlgItemText(593, QStringLiteral("3"));
+            d.SetDlgItemText(594, QStringLiteral("2"));
+            return true;
+        });
+        const auto entries = host.doc.undoList().size();
+        host.command(37460);
+        EXPECT_EQ(host.layerText(0), c.expected) << c.what;
+        EXPECT_EQ(host.doc.undoList().size(), entries + 1) << c.what;
+    }
+}
+
 TEST(TimeSheetEditorCommands, JumpAndInsertBySecondsAndFrames)
 {
     EditorHost host({repeat("1", "h", 200)}, 400, 20);

@@ -9,6 +9,7 @@
 #include "document_view/tsview.h"
 #include "document_view/tsview_usage.h"
 #include "pane/dockable/navigator/NavigatorPanel.h"
+#include "pane/toolbar/optionbar.h"
 #include "support/recording_cmd_ui.h"
 #include "time_sheet/time_sheet_dlg.h"
 #include "time_sheet/time_sheet_document.h"
@@ -23,16 +24,19 @@
 #include "afx/wnd/input_keys.h"
 #include "common/cut/cut_path.h"
 #include "common/os/font.h"
+#include "common/property/frame_settings.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QWhatsThis>
 
 using namespace Kestrova;
@@ -576,3 +580,73 @@ TEST_F(SheetViewTest, TheHelpPageStylesItsRowsAndListsOnlyCommandsWithKeys)
 }
 
 } // namespace
+
+// The option bar over the preview of a sheet: no selection or colour
+// protection buttons, and the paste group without the paste modes and the
+// transfer paste, while the undo and copy buttons follow the user's
+// switches as on an image.
+TEST_F(SheetViewTest, TheOptionBarShowsTheSheetsButtonGroups)
+{
+    auto& looks = Property::frameSettings();
+    const bool undoWas = looks.optionBarUndoButtons.get(), copyWas = looks.optionBarCopyPasteButtons.get(),
+               selectionWas = looks.optionBarSelectionButtons.get(),
+               protectWas = looks.optionBarColorProtectButtons.get(), hideWas = looks.optionBarAutoHideButtons.get();
+    for (auto* item : {&looks.optionBarUndoButtons, &looks.optionBarCopyPasteButtons, &looks.optionBarSelectionButtons,
+                       &looks.optionBarColorProtectButtons})
+        item->set(true);
+    looks.optionBarAutoHideButtons.set(false);
+    document->SetCurrentCell(0, 0);
+    ASSERT_TRUE(preview->ShowsPicture());
+    preview->OnOwnCmdMsg(32867, CN_COMMAND, nullptr, nullptr); // the hand
+    ASSERT_NE(preview->GetPrivate()->tool(), nullptr);
+    QTest::qWait(30);
+    OptionBar& bar = *frame->GetOptionBar();
+    const auto shown = [&](int index) { return bar.GetButton(index)->action()->isVisible(); };
+    struct Case {
+        int index;
+        bool shown;
+        const char* what;
+    };
+    const Case cases[] = {
+        {5, true, "undo"},
+        {35, true, "cut"},
+        {36, true, "copy"},
+        {42, true, "paste"},
+        {44, true, "paste into the selection"},
+        {39, false, "composite paste mode"},
+        {40, false, "replace paste mode"},
+        {43, false, "transfer paste"},
+        {26, false, "selection on"},
+        {29, false, "invert the selection"},
+        {47, false, "colour protection on"},
+        {51, false, "protect red"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shown(c.index), c.shown) << c.what;
+    bar.toolBar()->grab().save(QDir::temp().filePath(QStringLiteral("celvane-time-sheet-option-bar.png")));
+    looks.optionBarUndoButtons.set(undoWas);
+    looks.optionBarCopyPasteButtons.set(copyWas);
+    looks.optionBarSelectionButtons.set(selectionWas);
+    looks.optionBarColorProtectButtons.set(protectWas);
+    looks.optionBarAutoHideButtons.set(hideWas);
+}
+
+// The preview shows no scroll bars while it has no picture (its help page
+// covers it), and both once it shows the first picture.
+TEST_F(SheetViewTest, ThePreviewHasNoScrollBarsUntilItsFirstPicture)
+{
+    const auto barsShown = [&] {
+        int shown = 0;
+        for (const QScrollBar* bar : preview->widget()->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+            shown += bar->isVisibleTo(preview->widget()) ? 1 : 0;
+        return shown;
+    };
+    paintPreview();
+    ASSERT_TRUE(preview->usageShown());
+    EXPECT_EQ(barsShown(), 0);
+    grab(QStringLiteral("time_sheet_preview_help"));
+    document->SetCurrentCell(0, 0);
+    ASSERT_TRUE(preview->ShowsPicture());
+    paintPreview();
+    EXPECT_EQ(barsShown(), 2);
+}
