@@ -669,6 +669,23 @@ TEST_F(BuildPaneTest, DestroyingThePaneWritesAPendingSave)
     EXPECT_EQ(cut.read(QStringLiteral("Build.R1.ini")).gaussianEffectRadius(blur), 7);
 }
 
+// The main frame reloads the pane's settings whenever the cut's files
+// change: an edit still waiting for its delayed save must survive it.
+TEST_F(BuildPaneTest, ReloadAfterTheCutChangedKeepsAPendingEdit)
+{
+    const int blur = section().addGaussianEffect(true, red);
+    options->Save(true);
+    open(300, 600);
+    ASSERT_TRUE(pane->CommitEdit([&] { return data->SetGaussianRadius(blur, std::int16_t(7)); }));
+    ASSERT_EQ(clock->interval(*pane, BuildPanelTimer::Save), 5000u);
+    clock->advance(1000);
+    pane->ReloadSettings();
+    ASSERT_NE(data->section(), nullptr);
+    EXPECT_EQ(data->section()->gaussianEffectRadius(blur), 7) << "the edit is still in the pane";
+    EXPECT_EQ(cut.read(QStringLiteral("Build.R1.ini")).gaussianEffectRadius(blur), 7) << "and in its file";
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::Save), 0u) << "written, not armed again";
+}
+
 TEST_F(BuildPaneTest, CurrentRowAndTheRememberedRow)
 {
     section().addGaussianEffect(true, red);
