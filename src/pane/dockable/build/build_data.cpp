@@ -237,6 +237,13 @@ fos::wpath_class BuildPanelData::TexturePath(int row) const
     return section_ ? section_->textureEffectPath(row) : fos::wpath_class();
 }
 
+fos::wpath_class BuildPanelData::TextureFile(const fos::wpath_class& path) const
+{
+    if (path.empty() || !path.path().is_relative() || !options_ || options_->cut().dir().empty())
+        return path;
+    return options_->cut().dir() / path;
+}
+
 // ----------------------------------------------------- guarded setters
 
 bool BuildPanelData::SetGaussianRadius(int row, const std::int16_t& v)

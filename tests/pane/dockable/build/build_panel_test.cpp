@@ -1054,6 +1054,26 @@ TEST_F(BuildGridTest, EditsCheckTheirRanges)
     EXPECT_TRUE(s.canSelectEffectDstColor(blur));
 }
 
+// The build reads a relative texture path from the cut folder; the grid
+// tests it there too, when it shows the file and when one is typed.
+TEST_F(BuildGridTest, RelativeTexturePathsAreOfTheCutFolder)
+{
+    writeImage(cut.file(QStringLiteral("paper.png")));
+    writeImage(cut.file(QStringLiteral("stone.png")));
+    const int texture = section().addTextureEffect(true);
+    section().setTextureEffectPath(texture, fos::wpath_class(QStringLiteral("paper.png")));
+    open(300, 800);
+    showRow(texture);
+    EXPECT_EQ(layoutOf(d().effectGrid), (std::vector<int>{39, 40, 10, 41, 42, 28, 24, 12, 13}));
+    editEffect(39, QStringLiteral("stone.png"));
+    EXPECT_TRUE(boxes.empty()) << boxes.front().toStdString();
+    EXPECT_EQ(section().textureEffectPath(texture), fos::wpath_class(QStringLiteral("stone.png")));
+    clock->advance(10);
+    editEffect(39, QStringLiteral("gone.png"));
+    EXPECT_EQ(boxes.size(), 1u) << "a relative name of no file is refused";
+    EXPECT_EQ(section().textureEffectPath(texture), fos::wpath_class(QStringLiteral("stone.png")));
+}
+
 TEST_F(BuildGridTest, LinksReachTheirSetters)
 {
     writeImage(cut.file(QStringLiteral("paper.png")));
