@@ -1227,6 +1227,27 @@ TEST_F(BuildGridTest, UndoAndRedoGiveBackWholeSteps)
     EXPECT_EQ(data->history().Count(), 2);
 }
 
+// The steps of the history are one settings file's: once the combo
+// selects another file, undo must not put the first file's effects into it.
+TEST_F(BuildGridTest, UndoStaysWithItsSettingsFile)
+{
+    const int blur = section().addGaussianEffect(true, red);
+    open(300, 800);
+    showRow(blur);
+    editEffect(35, 7);
+    clock->advance(10);
+    ASSERT_TRUE(updateOf(*pane, 33616).enabled);
+
+    d().settingsCombo.combo()->setCurrentIndex(1);
+    pane->OnSettingsComboChange();
+    ASSERT_EQ(data->sectionPath().filename().toQString(), QStringLiteral("Build_m.R1.ini"));
+    const int count = section().effectCount();
+    EXPECT_FALSE(updateOf(*pane, 33616, true).enabled);
+    pane->OnUndo();
+    EXPECT_EQ(section().effectCount(), count) << "the other file's effects stay its own";
+    EXPECT_EQ(options->FindSectionByName(cut.file(QStringLiteral("Build.R1.ini")))->gaussianEffectRadius(blur), 7);
+}
+
 TEST_F(BuildGridTest, ListCommandsRestartTheirRefreshAndTheSave)
 {
     open(300, 600);
