@@ -100,6 +100,9 @@ bool BuildPanelData::OpenOptionDialog()
         return true;
     }
     const fos::wpath_class keep = sectionPath_;
+    // The dialog may delete the shown file's section, and the pane can
+    // paint while it is up: the pane holds no section until the reload.
+    section_ = nullptr;
     {
         CWinApp* app = AfxGetApp();
         BuildOptionDlg dialog(*options_, app ? app->GetMainWnd() : nullptr);

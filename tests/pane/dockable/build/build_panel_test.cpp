@@ -9,8 +9,10 @@
 #include "common/os/font.h"
 #include "common/os/system.h"
 #include "common/property/main.h"
+#include "dialog/build/build_option_dlg.h"
 #include "dialog/build/build_options.h"
 #include "dialog/build/cut_fixture.h"
+#include "dialog/build/modal_steps.h"
 #include "frame_window/icon_dll.h"
 #include "frame_window/support/icon_bundles.h"
 #include "pane/dockable/build/build_data.h"
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -684,6 +687,41 @@ TEST_F(BuildPaneTest, ReloadAfterTheCutChangedKeepsAPendingEdit)
     EXPECT_EQ(data->section()->gaussianEffectRadius(blur), 7) << "the edit is still in the pane";
     EXPECT_EQ(cut.read(QStringLiteral("Build.R1.ini")).gaussianEffectRadius(blur), 7) << "and in its file";
     EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::Save), 0u) << "written, not armed again";
+}
+
+// The build option dialog may delete the file the pane shows; while the
+// dialog is up the pane, which may paint, holds no section the options
+// have freed, and afterwards it shows the first file.
+TEST_F(BuildPaneTest, OptionDialogDeletingTheShownFileLeavesNoFreedSection)
+{
+    open(300, 600);
+    d().settingsCombo.combo()->setCurrentIndex(1);
+    pane->OnSettingsComboChange();
+    ASSERT_EQ(data->sectionPath().filename().toQString(), QStringLiteral("Build_m.R1.ini"));
+    bool deleted = false;
+    BuildTest::whenShown<BuildOptionDlg>([&](BuildOptionDlg& dlg) {
+        BuildTest::Answer yes(IDYES);
+        ListCtrl& rows = *dlg.settingsList;
+        for (int i = 0; i < rows.GetItemCount(); ++i)
+            rows.SetItemState(
+                i, rows.GetItemText(i, 0).startsWith(QStringLiteral("Build_m.R1")) ? UINT(LVIS_SELECTED) : 0u,
+                LVIS_SELECTED);
+        dlg.FillCellList();
+        dlg.UpdateButtons();
+        dlg.OnDelete();
+        deleted = !cut.exists(QStringLiteral("Build_m.R1.ini"));
+        const Property::BuildSection* shown = data->section();
+        const bool held = shown == nullptr || !options->GetSectionName(shown).empty();
+        EXPECT_TRUE(held) << "the pane still points at the deleted file's section";
+        if (held)
+            d().layerList.view()->viewport()->repaint();
+        dlg.dialog()->reject();
+    });
+    pane->OnOptionDialog();
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(data->sectionPath().filename().toQString(), QStringLiteral("Build.R1.ini"));
+    ASSERT_NE(data->section(), nullptr);
+    EXPECT_FALSE(options->GetSectionName(data->section()).empty());
 }
 
 TEST_F(BuildPaneTest, CurrentRowAndTheRememberedRow)
