@@ -904,6 +904,9 @@ void BuildPanel::OnSettingsComboChange()
     RunInErrorLadderBox(site(__LINE__), [&] {
         BuildPanelData* data = d_->data;
         if (data && data->SelectSettings(d_->settingsCombo.GetCurSel())) {
+            // The steps hold the previous file's effects: undone into this
+            // file they would replace its own.
+            data->history().Clear();
             d_->RecalcLayout();
             d_->RefreshKeepingSelection();
         }
