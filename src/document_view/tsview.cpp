@@ -569,7 +569,8 @@ void TsView::UpdateUsage()
     if (!page || !widget())
         return;
     const bool show = !ShowsPicture();
-    if (show != usageShown_) {
+    const bool changed = show != usageShown_;
+    if (changed) {
         usageShown_ = show;
         hoverIndex_ = noLabel;
         labelPressed_ = false;
@@ -584,6 +585,9 @@ void TsView::UpdateUsage()
     page->setVisible(show);
     if (show)
         page->raise();
+    // Whichever way the page went, the keys go on reaching the grid.
+    if (changed && editor_ && editor_->widget())
+        editor_->widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void TsView::OnTimer(UINT_PTR id)

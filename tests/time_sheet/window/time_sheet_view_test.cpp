@@ -528,17 +528,25 @@ TEST_F(SheetViewTest, TheHelpPageCoversThePreviewUntilThereIsAPicture)
         EXPECT_EQ(navigator->boundView(), static_cast<D2DView*>(preview->GetPrivate()));
     }
 
-    // "Usage" drops the picture and brings the page back.
+    // "Usage" drops the picture and brings the page back; a click on it
+    // leaves the keys with the grid.
     paintPreview();
-    const D2D1_RECT_F r = preview->labels().back().rect;
-    const float x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-    preview->OnMove(x, y);
-    preview->OnPress(x, y);
-    EXPECT_TRUE(preview->OnRelease(x, y));
+    QWidget* surface = preview->widget();
+    surface->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), surface);
+    const QPoint at = centre(preview->labels().back().rect).toPoint();
+    QTest::mouseMove(surface, at);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, at);
     EXPECT_TRUE(preview->usageShown());
+    EXPECT_EQ(QApplication::focusWidget(), view->editor()->widget());
     if (navigator) {
         EXPECT_EQ(navigator->boundView(), nullptr);
     }
+    // So does the page going when a picture comes.
+    surface->setFocus(Qt::MouseFocusReason);
+    document->SetCurrentCell(0, 0);
+    EXPECT_FALSE(preview->usageShown());
+    EXPECT_EQ(QApplication::focusWidget(), view->editor()->widget());
 }
 
 TEST_F(SheetViewTest, TheHelpPageStylesItsRowsAndListsOnlyCommandsWithKeys)
