@@ -361,6 +361,31 @@ TEST_F(SheetViewTest, TheSeekBarMovesTheCursorAndAShortSheetHasNone)
     EXPECT_FALSE(preview->OnPress(bar.trackRect.right, y));
 }
 
+// Over a label or the seek bar the pointer is the arrow, whatever cursor
+// the preview's tool shows over the picture.
+TEST_F(SheetViewTest, LabelsAndTheSeekBarShowTheArrow)
+{
+    document->SetCurrentFrame(0);
+    paintPreview();
+    QWidget* surface = preview->widget();
+    const PreviewSeekBar& bar = preview->seekBar();
+    ASSERT_TRUE(bar.built);
+    const qreal scale = preview->mousePointScale();
+    const struct {
+        const char* what;
+        QPoint at;
+    } cases[] = {
+        {"the kind label", centre(preview->labels()[0].rect).toPoint()},
+        {"the seek bar",
+         QPointF(bar.trackRect.left / scale + 2, (bar.outerRect.top + bar.outerRect.bottom) / 2 / scale).toPoint()},
+    };
+    for (const auto& c : cases) {
+        surface->setCursor(Qt::CrossCursor);
+        QTest::mouseMove(surface, c.at);
+        EXPECT_EQ(surface->cursor().shape(), Qt::ArrowCursor) << c.what;
+    }
+}
+
 TEST_F(SheetViewTest, SelectAllInThePreviewSelectsInTheSheet)
 {
     // The number steps of the preview move the editor's cursor, not the
