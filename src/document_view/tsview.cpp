@@ -308,6 +308,9 @@ void TsView::Refresh(LPARAM hint)
     // Layers shown or hidden, or the images of the current frame.
     if (hint != TimeSheetHint::LayersHidden && hint != TimeSheetHint::FrameLoaded)
         return;
+    // The preview is no image view that refuses a pick with a beep.
+    if (TolmiViewPrivate* engine = GetPrivate())
+        engine->beepEnabled = 0;
     TakeSeekBarData();
     if (hint == TimeSheetHint::FrameLoaded) {
         RebuildLabels();

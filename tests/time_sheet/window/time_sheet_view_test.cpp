@@ -24,6 +24,7 @@
 #include "afx/wnd/input_keys.h"
 #include "common/cut/cut_path.h"
 #include "common/os/font.h"
+#include "common/os/system.h"
 #include "common/property/frame_settings.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
@@ -384,6 +385,26 @@ TEST_F(SheetViewTest, LabelsAndTheSeekBarShowTheArrow)
         QTest::mouseMove(surface, c.at);
         EXPECT_EQ(surface->cursor().shape(), Qt::ArrowCursor) << c.what;
     }
+}
+
+static int previewBeeps = 0;
+
+// A right click beside the picture picks no colour, silently: the preview
+// is no image view that refuses with a beep.
+TEST_F(SheetViewTest, ARightClickBesideThePictureDoesNotBeep)
+{
+    document->SetCurrentFrame(0);
+    paintPreview();
+    QWidget* surface = preview->widget();
+    previewBeeps = 0;
+    OS::beepHook = [] { ++previewBeeps; };
+    for (const QPoint at : {QPoint(surface->width() - 30, surface->height() / 2), QPoint(4, surface->height() / 2),
+                            QPoint(surface->width() / 2, surface->height() - 30)}) {
+        QTest::mouseMove(surface, at);
+        QTest::mouseClick(surface, Qt::RightButton, {}, at);
+    }
+    OS::beepHook = nullptr;
+    EXPECT_EQ(previewBeeps, 0);
 }
 
 TEST_F(SheetViewTest, SelectAllInThePreviewSelectsInTheSheet)
