@@ -40,6 +40,7 @@ protected:
         FrameFixture::SetUp();
         ASSERT_TRUE(start());
         frame->widget()->resize(1400, 700);
+        toolTablesWere = D2DToolView::toolTables;
         templates = std::make_unique<ImageViewTemplates>();
     }
     void TearDown() override
@@ -48,6 +49,9 @@ protected:
         TolmiView::lastActiveView = nullptr;
         TolmiView::lastActiveTabGroup = nullptr;
         FrameFixture::TearDown();
+        // The tools remembered per image state are shared by every view
+        // and outlive it: the next test starts from the same ones.
+        D2DToolView::toolTables = toolTablesWere;
     }
     // viewMode 1: a paint image, 0: a line image.
     TolmiView* open(const fos::wpath_class& path, int viewMode = 1)
@@ -82,6 +86,7 @@ protected:
     CutFixture cut;
     ErrorWatch errors;
     std::unique_ptr<ImageViewTemplates> templates;
+    ToolTables toolTablesWere;
 };
 
 } // namespace
@@ -461,10 +466,11 @@ TEST_F(ToolBarsInFrame, TheTraceColourSwitchStaysThroughEveryRecolouring)
     TolmiView* paint = open(cut.paint(QStringLiteral("a0001.png")));
     ASSERT_NE(paint, nullptr);
     // A tool of the view's own choosing (the eraser holds the mode) ends
-    // first; then trace-line mode, which the bars follow.
+    // first; then trace-line mode, which the bars follow, with the colour
+    // pencil that mode offers.
     tool(paint, 32855);
     o.setMode(S::ModeTraceLine);
-    tool(paint, 32855);
+    tool(paint, 32854);
     const auto switchShown = [&](ColorSelectBar& bar) {
         return shown(bar, bar.CommandToIndex(ID_TRACE_COLOR_SWITCH)) && !shown(bar, bar.CommandToIndex(ID_TRACE_COLOR));
     };

@@ -190,7 +190,11 @@ TEST(TimeSheetEditorCursor, CursorFixedScrollsUnderTheCursor)
 TEST(TimeSheetEditorWheel, NotchesWithinOneSecondAccelerateAndTouchpadTurnsAddUp)
 {
     AfxTimerClock clock;
-    clock.advance(5000000);
+    // The acceleration is shared by the whole process: each run starts a
+    // minute after the last one ended, so a repeat finds no notch of its
+    // own second left over.
+    static unsigned run = 0;
+    clock.advance(5000000 + 60000 * ++run);
     EditorHost host({repeat("1", "h", 300)}, 400, 30);
     host.editor.ScrollToRow(100, false);
     const QPoint centre = host.editor.widget()->mapToGlobal(QPoint(100, 100));

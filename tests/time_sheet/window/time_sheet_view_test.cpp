@@ -24,6 +24,7 @@
 #include "afx/wnd/input_keys.h"
 #include "common/cut/cut_path.h"
 #include "common/os/font.h"
+#include "common/os/system.h"
 #include "common/property/frame_settings.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
@@ -361,6 +362,51 @@ TEST_F(SheetViewTest, TheSeekBarMovesTheCursorAndAShortSheetHasNone)
     EXPECT_FALSE(preview->OnPress(bar.trackRect.right, y));
 }
 
+// Over a label or the seek bar the pointer is the arrow, whatever cursor
+// the preview's tool shows over the picture.
+TEST_F(SheetViewTest, LabelsAndTheSeekBarShowTheArrow)
+{
+    document->SetCurrentFrame(0);
+    paintPreview();
+    QWidget* surface = preview->widget();
+    const PreviewSeekBar& bar = preview->seekBar();
+    ASSERT_TRUE(bar.built);
+    const qreal scale = preview->mousePointScale();
+    const struct {
+        const char* what;
+        QPoint at;
+    } cases[] = {
+        {"the kind label", centre(preview->labels()[0].rect).toPoint()},
+        {"the seek bar",
+         QPointF(bar.trackRect.left / scale + 2, (bar.outerRect.top + bar.outerRect.bottom) / 2 / scale).toPoint()},
+    };
+    for (const auto& c : cases) {
+        surface->setCursor(Qt::CrossCursor);
+        QTest::mouseMove(surface, c.at);
+        EXPECT_EQ(surface->cursor().shape(), Qt::ArrowCursor) << c.what;
+    }
+}
+
+static int previewBeeps = 0;
+
+// A right click beside the picture picks no colour, silently: the preview
+// is no image view that refuses with a beep.
+TEST_F(SheetViewTest, ARightClickBesideThePictureDoesNotBeep)
+{
+    document->SetCurrentFrame(0);
+    paintPreview();
+    QWidget* surface = preview->widget();
+    previewBeeps = 0;
+    OS::beepHook = [] { ++previewBeeps; };
+    for (const QPoint at : {QPoint(surface->width() - 30, surface->height() / 2), QPoint(4, surface->height() / 2),
+                            QPoint(surface->width() / 2, surface->height() - 30)}) {
+        QTest::mouseMove(surface, at);
+        QTest::mouseClick(surface, Qt::RightButton, {}, at);
+    }
+    OS::beepHook = nullptr;
+    EXPECT_EQ(previewBeeps, 0);
+}
+
 TEST_F(SheetViewTest, SelectAllInThePreviewSelectsInTheSheet)
 {
     // The number steps of the preview move the editor's cursor, not the
@@ -528,17 +574,25 @@ TEST_F(SheetViewTest, TheHelpPageCoversThePreviewUntilThereIsAPicture)
         EXPECT_EQ(navigator->boundView(), static_cast<D2DView*>(preview->GetPrivate()));
     }
 
-    // "Usage" drops the picture and brings the page back.
+    // "Usage" drops the picture and brings the page back; a click on it
+    // leaves the keys with the grid.
     paintPreview();
-    const D2D1_RECT_F r = preview->labels().back().rect;
-    const float x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-    preview->OnMove(x, y);
-    preview->OnPress(x, y);
-    EXPECT_TRUE(preview->OnRelease(x, y));
+    QWidget* surface = preview->widget();
+    surface->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), surface);
+    const QPoint at = centre(preview->labels().back().rect).toPoint();
+    QTest::mouseMove(surface, at);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, at);
     EXPECT_TRUE(preview->usageShown());
+    EXPECT_EQ(QApplication::focusWidget(), view->editor()->widget());
     if (navigator) {
         EXPECT_EQ(navigator->boundView(), nullptr);
     }
+    // So does the page going when a picture comes.
+    surface->setFocus(Qt::MouseFocusReason);
+    document->SetCurrentCell(0, 0);
+    EXPECT_FALSE(preview->usageShown());
+    EXPECT_EQ(QApplication::focusWidget(), view->editor()->widget());
 }
 
 TEST_F(SheetViewTest, TheHelpPageStylesItsRowsAndListsOnlyCommandsWithKeys)
