@@ -68,6 +68,10 @@ public:
     // mode runs) less 0 and the trace colours; true when any.
     bool CollectImageColors(std::set<PaletteColor>& colours);
     bool IsModified() const { return changeTime != savedTime; }
+    // The floating paste is shown: the paste mode runs and its layer,
+    // workImage, holds pixels (pasteImage is only a paint image's
+    // unfiltered copy that the layer is made from).
+    bool HasPasteLayer() const { return pasteMode && workImage.HasBitmap(); }
 
     // ---- The set as a whole ----
     void Close();
