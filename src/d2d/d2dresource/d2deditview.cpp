@@ -105,12 +105,12 @@ std::int32_t D2DEditView::GetImageState() const
         return 3;
     const std::int32_t mode = Property::theProp.toolOptions.mode.get();
     if (kind == D2DViewBitmap::KindLine) {
-        if (!set.readOnly && set.pasteImage.HasBitmap())
+        if (!set.readOnly && set.HasPasteLayer())
             return 6;
         return mode == Property::ToolOptionsSection::ModeTransparent ? 4 : 0;
     }
     if (kind == D2DViewBitmap::KindPaint) {
-        if (!set.readOnly && set.pasteImage.HasBitmap())
+        if (!set.readOnly && set.HasPasteLayer())
             return 7;
         return mode == Property::ToolOptionsSection::ModeTraceLine ? 5 : 1;
     }
