@@ -259,8 +259,10 @@ bool ImportData::runImportImage(ImportRunImages& images, ImportRunParams& params
                     // or bottom edge: that part is blank paper, not what a
                     // new buffer or an earlier drawing left there.
                     images.framed.image.source().fill(0xFFFFFFFFu);
+                    // The offset names the drawing's pixel that lands on the
+                    // cut's top-left corner: the frame's own corner.
                     images.framed.CopyImageAt(images.corrected.image,
-                                              SIMD::Point(-images.frameRect.left(), -images.frameRect.top()));
+                                              SIMD::Point(images.frameRect.left(), images.frameRect.top()));
                 }
             }
             if (start <= 8) {

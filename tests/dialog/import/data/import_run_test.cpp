@@ -504,6 +504,43 @@ TEST_F(ImportRunTest, AFrameLargerThanTheDrawingShowsPaperBeyondItsEdges)
     EXPECT_EQ(paintOf[0], paintOf[1]);
 }
 
+TEST_F(ImportRunTest, AFramedPreviewConvertsThePartInsideTheFrame)
+{
+    // The digitalise page's frame lies in the middle of the 96 x 72 drawing:
+    // the framed cut is the drawing's part inside it, and the frame stays
+    // where the user put it.
+    const SIMD::Rect frame(30, 20, 69, 49);
+    for (const bool binarize : {true}) {
+        auto job = makeCut(QStringLiteral("cut%1").arg(binarize), 1);
+        job->data.switches.options.binarize = binarize;
+        ViewBitmap bitmaps[10];
+        ViewBitmap workA, workB;
+        ViewBitmap8 lineWork, lineScratch;
+        ImportRunImages images{bitmaps[0], bitmaps[1], bitmaps[2],         bitmaps[3], bitmaps[4], bitmaps[5],
+                               bitmaps[6], bitmaps[7], bitmaps[8],         bitmaps[9], lineWork,   lineScratch,
+                               workA,      workB,      SIMD::Size(40, 30), frame};
+        QString errors;
+        ImportRunParams params(errors, nullptr);
+        params.preview = true;
+        std::int32_t cell = 0, number = 0;
+        params.cell = &cell;
+        params.number = &number;
+        ASSERT_TRUE(job->runImportImage(images, params, nullptr)) << errors.toStdString();
+        EXPECT_EQ(images.frameRect.left(), frame.left()) << binarize;
+        EXPECT_EQ(images.frameRect.top(), frame.top()) << binarize;
+        EXPECT_EQ(images.frameRect.right(), frame.right()) << binarize;
+        EXPECT_EQ(images.frameRect.bottom(), frame.bottom()) << binarize;
+        const auto& framed = bitmaps[5].image.source();
+        const auto& corrected = bitmaps[4].image.source();
+        ASSERT_EQ(framed.size(), SIMD::Size(40, 30));
+        int differing = 0;
+        for (std::int32_t y = 0; y < 30; ++y)
+            for (std::int32_t x = 0; x < 40; ++x)
+                differing += *framed.pixel(x, y) != *corrected.pixel(frame.left() + x, frame.top() + y);
+        EXPECT_EQ(differing, 0) << binarize;
+    }
+}
+
 } // namespace
 
 namespace {
