@@ -217,7 +217,9 @@ bool ImportData::runImportImage(ImportRunImages& images, ImportRunParams& params
                     return;
             }
             if (start <= 7) {
-                FitFrameRect(images.frameRect, images.frameSize, images.balanced);
+                // The frame lies on the drawing the corrections start from;
+                // an already binarised scan makes no balanced image.
+                FitFrameRect(images.frameRect, images.frameSize, o.binarize ? images.balanced : images.scan);
                 const bool wholeView = windows && windows->wholeView && *windows->wholeView;
                 float cx = -1.0f, cy = -1.0f, scale = 0.0f;
                 if (windows && !wholeView) {

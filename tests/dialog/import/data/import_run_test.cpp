@@ -510,7 +510,9 @@ TEST_F(ImportRunTest, AFramedPreviewConvertsThePartInsideTheFrame)
     // the framed cut is the drawing's part inside it, and the frame stays
     // where the user put it.
     const SIMD::Rect frame(30, 20, 69, 49);
-    for (const bool binarize : {true}) {
+    // Already binarised scans skip the corrections: the balanced image is
+    // never made, and the frame lies on the loaded drawing.
+    for (const bool binarize : {true, false}) {
         auto job = makeCut(QStringLiteral("cut%1").arg(binarize), 1);
         job->data.switches.options.binarize = binarize;
         ViewBitmap bitmaps[10];
