@@ -12,6 +12,8 @@
 #include "common/property/main.h"
 #include "common/strings/text.h"
 #include "frame_window/mainframe.h"
+#include "lib/simd/image/base/raster_operation/rotate/rotate.h"
+#include "lib/simd/image/class/image_argb32.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -710,6 +712,44 @@ TEST_F(ImportRunTest, ScanCorrectionsChangeThePixelsAsEachStepSays)
         results.push_back(got);
     }
     EXPECT_NE(results[0], results[1]) << "the order numbers change the result";
+}
+
+TEST_F(ImportRunTest, ScanRotationInterpolatesBicubically)
+{
+    // A scan turned by 12.5 degrees: the page is resampled by cubic
+    // convolution (rotation type 3), enlarged to the turned outline, with
+    // white beyond the scan. Bilinear resampling gives other pixels here.
+    auto job = makeCut(QStringLiteral("cut"), 1);
+    ImportOption& o = job->data.switches.options;
+    o = ImportOption();
+    o.rotate = true;
+    o.angle = 1250;
+    ViewBitmap image;
+    image.Create(SIMD::Size(33, 21), nullptr);
+    SIMD::Raster::ImageARGB32 source(false);
+    source.create(SIMD::Size(33, 21));
+    for (std::int32_t y = 0; y < 21; ++y)
+        for (std::int32_t x = 0; x < 33; ++x) {
+            const std::uint32_t v = std::uint32_t((x * 37 + y * 91) % 256);
+            *source.source().pixel(x, y) = 0xFF000000u | v << 16 | (255 - v) << 8 | std::uint32_t((x * y) % 256);
+        }
+    image.image.source().copyPixelsFrom(source.source());
+    QString errors;
+    ImportRunParams params(errors, nullptr);
+    ASSERT_TRUE(job->ScanRotateTrim(image, params.progress)) << errors.toStdString();
+    SIMD::Raster::ImageARGB32 cubic(false), bilinear(false);
+    SIMD::Raster::rotateType3(cubic, source, 12.5f, true, 0xFFFFFFFFu);
+    SIMD::Raster::rotateType1(bilinear, source, 12.5f, true, 0xFFFFFFFFu);
+    const auto& got = image.image.source();
+    ASSERT_EQ(got.size(), cubic.source().size());
+    int fromCubic = 0, fromBilinear = 0;
+    for (std::int32_t y = 0; y < got.height(); ++y)
+        for (std::int32_t x = 0; x < got.width(); ++x) {
+            fromCubic += *got.pixel(x, y) != *cubic.source().pixel(x, y);
+            fromBilinear += *got.pixel(x, y) != *bilinear.source().pixel(x, y);
+        }
+    EXPECT_EQ(fromCubic, 0);
+    EXPECT_GT(fromBilinear, 0);
 }
 
 TEST_F(ImportRunTest, ConversionFailuresNameTheirStepAndBlackLinesKeepOnlyOpaqueBlack)
