@@ -151,8 +151,12 @@ bool ImportData::runImportImage(ImportRunImages& images, ImportRunParams& params
             PreviewWindows* windows = params.previewWindows;
             const bool framedPreview =
                 params.preview && !params.lineOnly && !params.paintOnly && !sizeEmpty(images.frameSize);
+            // The digitalise page's panes connect the lines only with its
+            // auto-connect on (its repair tab connects them on demand); the
+            // job and the other previews follow the repair switch alone.
+            const bool repairs = o.repairOn && (!windows || o.autoConnectOnPreview);
             const bool showRepair =
-                o.repairOn && params.preview && !params.paintOnly && !params.lineOnly && o.showIntermediate;
+                repairs && params.preview && !params.paintOnly && !params.lineOnly && o.showIntermediate;
             ViewBitmap& convSource = framedPreview ? images.framed : images.corrected;
             SIMD::Rect full;
             SIMD::Rect working;
@@ -284,7 +288,11 @@ bool ImportData::runImportImage(ImportRunImages& images, ImportRunParams& params
                 }
             }
             if (start <= 9) {
-                if (o.repairOn) {
+                // Panes left unconnected hold no repaired lines, which the
+                // page reads as lines still to connect.
+                if (!repairs && windows && &images.repaired != &images.paint && images.repaired.HasBitmap())
+                    images.repaired.Destroy(true);
+                if (repairs) {
                     progress.log(kTag, 362);
                     if (showRepair)
                         makeReady(images.repairView, working);
