@@ -464,10 +464,16 @@ TEST(DigitalizeTabs, ConnectNowRepairsThePreviewAndKeepsAutoConnectOff)
     o.repairOn = true;
     o.autoConnectOnPreview = false;
     f.run([&](ImportWizard&, CImportPageDigitalize& page) {
-        page.viewChoice = 0;
         f.clock.advance(50);
+        page.viewChoice = 0;
         page.UpdateAll(false);
         DigitalizeRepairLineTab& repair = page.repairLineTab;
+        // Without auto-connect the pane preview leaves the lines open, and
+        // the button offers to connect them.
+        ASSERT_TRUE(page.cache.paint.HasBitmap());
+        EXPECT_FALSE(page.cache.repaired.HasBitmap());
+        EXPECT_EQ(page.repairPending, 1);
+        EXPECT_TRUE(repair.GetDlgItem(1280)->IsWindowEnabled());
         repair.OnConnectNow();
         EXPECT_FALSE(o.autoConnectOnPreview);
         EXPECT_EQ(page.repairPending, 0);
