@@ -348,11 +348,14 @@ void MainFrame::ToggleUndo()
 }
 
 // The swatches, the colour pane and the palette panes show the drawing
-// colour and its name.
+// colour and its name; the build pane and the convert panes show colour
+// names in their lists.
 void MainFrame::RefreshColorPanels()
 {
     D2DSpoitColorWnd::UpdateAll();
     if (ColorPanel* pane = d_->colorPanel.get(); pane && pane->GetSafeHwnd() != nullHwnd)
+        pane->Redraw(true);
+    if (BuildPanel* pane = d_->buildPanel.get(); pane && pane->GetSafeHwnd() != nullHwnd)
         pane->Redraw(true);
     for (const auto& panel : d_->palettePanels)
         if (panel->GetSafeHwnd() != nullHwnd)
