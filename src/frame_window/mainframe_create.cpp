@@ -175,7 +175,14 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
         status.object = &statusBar;
         status.windowId = AFX_IDW_STATUS_BAR;
         status.failureId = IDS_STATUS_BAR_CREATE_FAILED;
-        status.create = [this](MainFrame& f) { return statusBar.CreateBar(&f); };
+        status.create = [this](MainFrame& f) {
+            // The memory pane's reserve keeps room for the largest display
+            // of the open image sets.
+            largestDisplayEstimate = [] {
+                return memoryEstimates.empty() ? std::int64_t(0) : std::int64_t(memoryEstimates.rbegin()->first);
+            };
+            return statusBar.CreateBar(&f);
+        };
         registerBar(std::move(status));
 
         for (int i = 0; i < 16; ++i) {
