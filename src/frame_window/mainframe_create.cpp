@@ -786,6 +786,12 @@ void MainFrame::ShowMainWindow()
             OnClipboardUpdate();
             ListenToClipboard();
         }
+        // A layout restored from an earlier run gave the tool box the size it
+        // had then.
+        if (ToolBox* box = d.toolBox.get(); box && d.toolBoxWidth > 0) {
+            box->SetFloatingWidth(d.toolBoxWidth);
+            box->AdjustSizeImmediate();
+        }
         SetSplashText(QStringLiteral("Show Main Window"));
         // The place and state of the last run, else the frame as it is.
         if (!theApp.ReloadWindowPlacement(this))
