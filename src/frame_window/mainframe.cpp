@@ -145,6 +145,7 @@ const MessageMap* MainFrame::GetThisMessageMap()
         onUpdate<&MainFrame::DisableCommandUI>(ID_OPEN_LINE_IMAGE),
         onUpdate<&MainFrame::DisableCommandUI>(ID_OPEN_LINE_ON_PAINT_IMAGE),
         onMessage<&MainFrame::OnCreateToolbar>(AFX_WM_CREATETOOLBAR),
+        onCommand<&MainFrame::OnCustomize>(customizeCommandId),
         onMessage<&MainFrame::OnResetToolbar>(AFX_WM_RESETTOOLBAR),
         onCommandRange<&MainFrame::OnToolbarIconSize>(ID_TOOLBAR_SIZE_1, ID_TOOLBAR_SIZE_5),
         onUpdateRange<&MainFrame::OnUpdateToolbarIconSize>(ID_TOOLBAR_SIZE_1, ID_TOOLBAR_SIZE_5),

@@ -52,7 +52,6 @@ constexpr const char* createSource = "src\\frame_window\\mainframe_create";
 constexpr const char* destroySource = "src\\frame_window\\mainframe_destroy";
 constexpr const char* privateSource = "src\\frame_window\\mainframe_private";
 
-constexpr UINT customizeCommand = 36865;
 // The frame's smallest size at the screen scale 1.
 constexpr int minimumFrameWidth = 400;
 constexpr int minimumFrameHeight = 300;
@@ -484,7 +483,7 @@ bool MainFrame::LoadFrame(UINT id, unsigned style, CWnd* parent, CCreateContext*
             if (CMFCToolBar* bar = m_Impl.GetUserToolBarByIndex(int(i))) {
                 defaultImages(bar);
                 if (customizeMode())
-                    bar->EnableCustomizeButton(true, customizeCommand, d.customizeText);
+                    bar->EnableCustomizeButton(true, customizeCommandId, d.customizeText);
             }
         // A layout saved by an earlier run replaces the first start's.
         if (!Property::SettingsStoreUI::IsEmpty())
@@ -581,9 +580,9 @@ bool MainFrame::CreateBars(QString& cause)
                 }
             if (entry.kind == BarEntry::Kind::ToolBar || entry.kind == BarEntry::Kind::PanelToolBar) {
                 CMFCToolBar* bar = entry.toolBar();
-                bar->EnableCustomizeButton(true, customizeCommand, d.customizeText);
+                bar->EnableCustomizeButton(true, customizeCommandId, d.customizeText);
                 if (!customizing)
-                    if (const int index = bar->CommandToIndex(customizeCommand); index >= 0)
+                    if (const int index = bar->CommandToIndex(customizeCommandId); index >= 0)
                         if (QAction* action = bar->GetButton(index)->action())
                             action->setVisible(false);
             }

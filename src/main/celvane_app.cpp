@@ -387,6 +387,7 @@ bool CCelvaneApp::runStartup()
     if (prop.mainSection.customizeMode.get()) {
         frame->ShowMainWindow();
         CloseSplashWindow();
+        frame->OpenCustomizeDialog();
         return true;
     }
     // The window shows first: a large file named on the command line loads

@@ -12,10 +12,13 @@
 #include "common/strings/string_table.h"
 #include "frame_window/mainframe.h"
 #include "frame_window/mainframe_private.h"
+#include "frame_window/splash_wnd.h"
 #include "main/command_line_info.h"
 #include "main/recent_file_lists.h"
+#include "pane/toolbar/toolbox.h"
 
 #include "afx/app/settings_store.h"
+#include "afx/bar/customize_dialog.h"
 #include "afx/doc/recent_file_list.h"
 #include "afx/frame/mfc_tab_ctrl.h"
 #include "afx/res/keyboard_manager.h"
@@ -410,6 +413,36 @@ TEST_F(AppRun, AnExitDuringARunOverSeveralCutsShowsTheErrorsSoFar)
     AfxSetMessageBoxHook(previous);
     EXPECT_EQ(boxes, QStringList{LoadStringToWstr(12785) + QStringLiteral("\nCut folder :\n") + first + u'\n'});
     EXPECT_FALSE(theApp.batchMultiCut);
+}
+
+// A customisation run: the frame with its bars and the customise dialog
+// open, the splash closed; its end starts the program again on its profile.
+TEST_F(AppRun, ACustomisationRunOpensTheCustomiseDialog)
+{
+    // The profile asks for the run, as the settings file holds it.
+    ASSERT_TRUE(start({"/Profile:16"}));
+    Property::theProp.mainSection.customizeMode.set(true);
+    Property::theProp.save(theApp.settingsFile);
+    finish();
+    resetProp();
+    relaunches.clear();
+
+    ASSERT_TRUE(start({"/Profile:16"})) << theApp.startupErrorText.toStdString();
+    ASSERT_TRUE(Property::theProp.mainSection.customizeMode.get());
+    MainFrame* frame = GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->widget()->isVisible());
+    EXPECT_EQ(GetSplashWindow(), nullptr);
+    QList<CMFCToolBarsCustomizeDialog*> dialogs = frame->widget()->findChildren<CMFCToolBarsCustomizeDialog*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs.front()->isVisible());
+    EXPECT_FALSE(dialogs.front()->isModal()) << "the bars stay usable beside it";
+    EXPECT_TRUE(CMFCToolBar::IsCustomizeMode());
+    EXPECT_FALSE(frame->GetToolBox()->IsVisible());
+    dialogs.front()->close();
+    EXPECT_EQ(finish(), 0);
+    ASSERT_EQ(relaunches.size(), 1u);
+    EXPECT_EQ(relaunches[0].second, QStringList{QStringLiteral("/Profile:16")});
 }
 
 TEST(RecentFileLists, StoredRelativeAndPruned)
