@@ -387,6 +387,7 @@ bool CCelvaneApp::runStartup()
     if (prop.mainSection.customizeMode.get()) {
         frame->ShowMainWindow();
         CloseSplashWindow();
+        frame->OpenCustomizeDialog();
         return true;
     }
     // The window shows first: a large file named on the command line loads
@@ -448,6 +449,9 @@ int CCelvaneApp::ExitInstance()
     const bool relaunch = !prop.skipSettingsSave && prop.profileNumber >= 0 &&
                           (prop.mainSection.customizeMode.get() || prop.setUpData.IsReBoot());
     step(__LINE__, [&] { ClearClipboardRegion(); });
+    // A run over several cuts that ends with the program shows the errors
+    // it collected so far.
+    step(__LINE__, [&] { EndBatch(); });
     step(__LINE__, [&] { EndRestartSupport(); });
     step(__LINE__, [&] {
         m_pszRegistryKey.clear();

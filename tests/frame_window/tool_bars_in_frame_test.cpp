@@ -24,6 +24,7 @@
 #include <QToolBar>
 
 #include <functional>
+#include <map>
 
 namespace Kestrova::FrameTest {
 namespace {
@@ -60,6 +61,25 @@ protected:
         return templates->openShown(path, *frame);
     }
     ToolBox& box() { return *frame->GetToolBox(); }
+    // The shown tool box lays its buttons out in rows of three at most, one
+    // of them full.
+    void expectPalette(const char* name)
+    {
+        EXPECT_TRUE(notBlank(grab(box().toolBar(), name)));
+        std::map<int, int> rows; // top -> buttons in that row
+        QToolBar* bar = box().toolBar();
+        for (QAction* action : bar->actions())
+            if (QWidget* button = bar->widgetForAction(action);
+                button && action->isVisible() && !action->isSeparator() && button->isVisible())
+                ++rows[button->geometry().top()];
+        ASSERT_GT(rows.size(), 5u) << name;
+        int widest = 0;
+        for (const auto& [top, count] : rows) {
+            EXPECT_LE(count, 3) << name << ": the row at " << top;
+            widest = std::max(widest, count);
+        }
+        EXPECT_EQ(widest, 3) << name;
+    }
     OptionBar& options() { return *frame->GetOptionBar(); }
     static bool shown(ColorSelectBar& bar, int index) { return bar.GetButton(index)->action()->isVisible(); }
     static void tool(TolmiView* view, UINT command) { view->OnCmdMsg(command, CN_COMMAND, nullptr, nullptr); }
@@ -125,6 +145,41 @@ TEST_F(ToolBarsInFrame, BothBarsAreEntriesOfTheFrameInTheirFirstPlaces)
     EXPECT_TRUE(shown(box(), 19)) << "bucket";
     EXPECT_FALSE(shown(box(), 0)) << "undo group without a view";
     EXPECT_FALSE(shown(box(), 43)) << "copy and paste group without a view";
+}
+
+// The floating tool box is a palette: rows of three buttons at most, also
+// once the pointer has left it, with a paint view's tools shown.
+TEST_F(ToolBarsInFrame, TheFloatingToolBoxIsAPaletteThreeButtonsWide)
+{
+    TolmiView* paint = open(cut.paint(QStringLiteral("a0001.png")));
+    ASSERT_NE(paint, nullptr);
+    tool(paint, 32855);
+    box().ShowPane(true);
+    ASSERT_TRUE(box().IsFloating());
+    for (const char* name : {"toolbox_palette.png", "toolbox_palette_left.png"}) {
+        expectPalette(name);
+        // The pointer leaves the box.
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(box().toolBar(), &leave);
+    }
+}
+
+// A layout saved while the tool box was one long strip (as an earlier run
+// left it) gives it that size back; the shown main window makes it a
+// palette again.
+TEST_F(ToolBarsInFrame, AToolBoxStoredAsAStripIsAPaletteAgainAtTheNextStart)
+{
+    box().SetFloatingWidth(0);
+    box().AdjustSizeImmediate();
+    box().ShowPane(true);
+    ASSERT_GT(box().toolBar()->width(), 400);
+    frame->OnClose();
+    frame = nullptr;
+    frame = new MainFrame;
+    theApp.m_pMainWnd = frame;
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(box().IsVisible());
+    expectPalette("toolbox_palette_restored.png");
 }
 
 TEST_F(ToolBarsInFrame, TheBarsFollowTheActiveViewsToolAndImage)

@@ -341,8 +341,9 @@ void CMFCToolBar::postCommand(UINT id)
         target->PostMessage(WM_COMMAND, id, LPARAM(GetSafeHwnd()));
 }
 
-void CMFCToolBar::SetLockedSizes(CSize, CSize image)
+void CMFCToolBar::SetLockedSizes(CSize button, CSize image)
 {
+    lockedButtonSize_ = button;
     ownImages_.SetImageSize(image);
     toolBar()->setIconSize(QSize(image.cx, image.cy));
 }

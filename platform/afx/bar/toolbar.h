@@ -149,6 +149,17 @@ public:
     // Visible in its place: on screen while docked, or floating and shown.
     bool IsVisible() const;
     void ShowPane(bool show);
+    // The room a floating bar's rows leave beside their buttons (left, top,
+    // right, bottom): the margins, the handle (its caption) on the left, and
+    // on the right the place Qt's rows keep for the extension button.
+    CRect GetBorders() const;
+    // A floating bar's width as the class library counts it, its buttons
+    // side by side between its borders: the bar lays its buttons out in
+    // rows of as many buttons as that width holds, with Qt's spacing between
+    // them on top. 0: one row while it fits the work area. Taken at the next
+    // fit (FloatPane, AdjustSizeImmediate).
+    void SetFloatingWidth(int width) { floatingWidth_ = width; }
+    int GetFloatingWidth() const { return floatingWidth_; }
 
     bool LoadToolBar(UINT resourceId, bool locked = false);
     void InsertButton(std::unique_ptr<CMFCToolBarButton> button, int index = -1);
@@ -289,8 +300,13 @@ protected:
     UINT resourceId_ = 0;
 
 private:
+    // The width of the rows for the floating width (0: none).
+    int floatingRowWidth() const;
+
     QObject* dragFilter_ = nullptr; // owned by the bar's widget
     bool stateDamaged_ = false;
+    int floatingWidth_ = 0;
+    CSize lockedButtonSize_{};
     const CRuntimeClass* miniFrameRTC_;
     std::unique_ptr<CPaneFrameWnd> miniFrame_;
     // The frame while floating, none while docked.
