@@ -17,6 +17,7 @@
 #include "pane/dockable/menu_track_flags.h"
 #include "resource_ids.h"
 
+#include "afx/cmd/cmd_ui.h"
 #include "afx/cmd/control_commands.h"
 #include "afx/dlg/controls.h"
 #include "afx/res/resources.h"
@@ -739,6 +740,7 @@ const MessageMap* BuildPanel::GetThisMessageMap()
         onMessage<&BuildPanel::OnPropertyChanged>(AFX_WM_PROPERTY_CHANGED),
         onCommand<&BuildPanel::OnOptionDialog>(ID_BUILD_SETTINGS),
         onUpdate<&BuildPanel::OnUpdateOptionDialog>(ID_BUILD_SETTINGS),
+        onUpdate<&BuildPanel::OnUpdateMenuButton>(ID_BUILD_PANE_MENU),
         onCommand<&BuildPanel::OnBasicSettings>(ID_BUILD_BASIC_SETTINGS),
         onUpdate<&BuildPanel::OnUpdateBasicSettings>(ID_BUILD_BASIC_SETTINGS),
         onCommand<&BuildPanel::OnUndo>(ID_BUILD_PANE_UNDO),
@@ -971,5 +973,7 @@ int BuildPanel::SelectedEffectKind() const
     });
     return kind;
 }
+
+void BuildPanel::OnUpdateMenuButton(CCmdUI* cmdUI) { cmdUI->Enable(true); }
 
 } // namespace Kestrova

@@ -92,6 +92,8 @@ public:
     // Commands.
     void OnOptionDialog();
     void OnUpdateOptionDialog(CCmdUI* cmdUI);
+    // The bar's menu button (33286): always enabled.
+    void OnUpdateMenuButton(CCmdUI* cmdUI);
     void OnBasicSettings();
     void OnUpdateBasicSettings(CCmdUI* cmdUI);
     void OnUndo();
