@@ -6,10 +6,13 @@
 #include "frame_window/frame_fixture.h"
 
 #include "common/property/color_panel.h"
+#include "main/recent_file_lists.h"
 #include "pane/dockable/panel_base.h"
+#include "resource_ids.h"
 #include "support/image_set_fixture.h"
 
 #include "afx/bar/toolbar.h"
+#include "afx/doc/recent_file_list.h"
 #include "afx/wnd/menu.h"
 
 #include <QAction>
@@ -21,6 +24,7 @@
 #include <QtTest/QTest>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 using namespace Kestrova;
@@ -107,6 +111,14 @@ class PaneMenuButtons : public FrameFixture {
 protected:
     void SetUp() override
     {
+        // The application's recent lists, two cuts in the cut list; the
+        // panes bind them as the frame makes them.
+        theApp.CreateRecentFileLists();
+        ASSERT_NE(theApp.recentCutFolders, nullptr);
+        ClearRecentFileList(theApp.recentCutFolders);
+        writeImage(other.paint("a0001.png"), 1, 64, 48, 0xFFFFFFFFu);
+        theApp.recentCutFolders->Add(other.dir().filePath(QStringLiteral("cut")));
+        theApp.recentCutFolders->Add(cut.dir().filePath(QStringLiteral("cut")));
         FrameFixture::SetUp();
         Property::colorPanelSection().grayscaleMode.set(true);
         ASSERT_TRUE(start());
@@ -120,6 +132,11 @@ protected:
     {
         frame->GetCutPanel()->CloseCut();
         FrameFixture::TearDown();
+        for (CRecentFileList** list :
+             {&theApp.m_pRecentFileList, &theApp.recentCutFolders, &theApp.recentCheckerSets, &theApp.recentPalettes,
+              &theApp.recentReferenceImages, &theApp.recentConvertTables0, &theApp.recentConvertTables1,
+              &theApp.recentConvertTables2, &theApp.recentCutTimeSheets, &theApp.recentTimeSheetColors})
+            delete std::exchange(*list, nullptr);
         Property::colorPanelSection().reset();
     }
     static void writeImage(const fos::wpath_class& path, int kind, int w, int h, std::uint32_t colour)
@@ -141,6 +158,7 @@ protected:
     }
 
     Kestrova::Test::CutFixture cut;
+    Kestrova::Test::CutFixture other;
 };
 
 TEST_F(PaneMenuButtons, EachOpensItsWholeMenuWithThePanesMarks)
@@ -196,6 +214,9 @@ TEST_F(PaneMenuButtons, EachOpensItsWholeMenuWithThePanesMarks)
             ASSERT_EQ(seen.popupItems.count(popup), 1u) << popup.toStdString();
             EXPECT_GT(seen.popupItems.at(popup), 0) << popup.toStdString() << " opens its items";
         }
+        if (c.button == 33280) {
+            EXPECT_EQ(seen.popupItems.at(QStringLiteral("履歴から開く")), 2) << "the recent cuts, one item each";
+        }
         for (const auto& [popup, ids] : c.radios) {
             const std::map<UINT, bool>& in = popup.isEmpty() ? seen.checked : seen.popupChecked.at(popup);
             EXPECT_EQ(checkedAmong(in, ids), 1) << "one mark in the group of " << ids.front();
@@ -203,6 +224,31 @@ TEST_F(PaneMenuButtons, EachOpensItsWholeMenuWithThePanesMarks)
         for (UINT id : c.checked)
             EXPECT_TRUE(seen.checked.count(id) && seen.checked.at(id)) << id;
     }
+
+    // Choosing the other cut in the cut menu's history opens it.
+    QToolButton* cutMenu = menuButton(*frame->GetCutPanel(), 33280);
+    ASSERT_NE(cutMenu, nullptr);
+    QTimer::singleShot(100, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            if (QMenu* popup = action->menu(); popup && action->text() == QStringLiteral("履歴から開く")) {
+                popup->popup(menu->mapToGlobal(menu->actionGeometry(action).topRight()));
+                QApplication::processEvents();
+                for (QAction* entry : popup->actions())
+                    if (entry->text().contains(QStringLiteral("2 "))) {
+                        entry->trigger();
+                        break;
+                    }
+                popup->close();
+            }
+        menu->close();
+    });
+    QTest::mouseClick(cutMenu, Qt::LeftButton);
+    pump(150);
+    EXPECT_EQ(theApp.GetCurrentCutDir(), fos::wpath_class(other.dir().filePath(QStringLiteral("cut"))))
+        << "the recent cut chosen in the popup";
 }
 
 } // namespace
