@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -186,6 +187,10 @@ void CMFCToolBar::InsertButton(std::unique_ptr<CMFCToolBarButton> button, int in
     QAction* before = index < GetCount() ? buttons_[std::size_t(index)]->action() : nullptr;
     QAction* action = button->createAction(*this);
     toolBar()->insertAction(before, action);
+    if (const auto* menuButton = dynamic_cast<const CMFCToolBarMenuButton*>(button.get());
+        menuButton && menuButton->IsMenuOnly())
+        if (auto* tool = qobject_cast<QToolButton*>(toolBar()->widgetForAction(action)))
+            tool->setPopupMode(QToolButton::InstantPopup);
     buttons_.insert(buttons_.begin() + index, std::move(button));
     watchButton(action);
 }
@@ -339,6 +344,11 @@ void CMFCToolBar::postCommand(UINT id)
     // Posted: the command may destroy the bar or its button's action.
     if (target)
         target->PostMessage(WM_COMMAND, id, LPARAM(GetSafeHwnd()));
+}
+
+CWnd* CMFCToolBar::GetMenuCommandTarget() const
+{
+    return m_bRouteCommandsViaFrame ? static_cast<CWnd*>(frame_) : GetOwner();
 }
 
 void CMFCToolBar::SetLockedSizes(CSize button, CSize image)

@@ -81,21 +81,31 @@ protected:
 };
 
 // A button with a drop-down menu, or a palette: the menu's commands as a
-// grid of image buttons of the given number of rows.
+// grid of image buttons of the given number of rows. The button keeps a
+// copy of the menu it is made with. The drop-down is that menu whole, with
+// its separators and popups; before it shows, its items take their states
+// from the bar's menu command target (CMFCToolBar::GetMenuCommandTarget),
+// which also receives the chosen command. A menu-only button drops its menu
+// at a click anywhere on it and sends no command of its own.
 class CMFCToolBarMenuButton : public CMFCToolBarButton {
 public:
     CMFCToolBarMenuButton(UINT id, CMenu* menu, int image, const QString& text = QString());
+    ~CMFCToolBarMenuButton() override;
     QAction* createAction(CMFCToolBar& bar) override;
     std::unique_ptr<CMFCToolBarButton> clone() const override;
     void SetMenuPaletteMode(bool palette = true, int rows = 1);
     bool IsMenuPaletteMode() const { return palette_; }
     int GetMenuPaletteRows() const { return rows_; }
-    QMenu* dropDown() const { return dropDown_; }
+    void SetMenuOnly(bool only = true) { menuOnly_ = only; }
+    bool IsMenuOnly() const { return menuOnly_; }
+    QMenu* dropDown() const;
 
 private:
-    QMenu* source_ = nullptr;
-    QMenu* dropDown_ = nullptr;
+    std::shared_ptr<CMenu> source_;
+    std::unique_ptr<CMenu> list_;
+    QMenu* paletteMenu_ = nullptr;
     bool palette_ = false;
+    bool menuOnly_ = false;
     int rows_ = 1;
 };
 
@@ -197,6 +207,9 @@ public:
     void OnIdleUpdateCmdUI() override;
     // Posts a button's command: to the frame (route-via-frame) or the owner.
     void postCommand(UINT id);
+    // The window that updates and receives the items of the bar's drop-down
+    // menus: the frame (route-via-frame) or the owner.
+    virtual CWnd* GetMenuCommandTarget() const;
 
     void SetLockedSizes(CSize button, CSize image);
     static void SetSizes(CSize button, CSize image);
