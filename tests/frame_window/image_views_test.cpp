@@ -16,11 +16,14 @@
 #include "afx/frame/mdi.h"
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
+#include "dialog/build/modal_steps.h"
+#include "dialog/prop/prop_sheet.h"
 #include "document_view/paintview.h"
 #include "document_view/tolmiview.h"
 #include "document_view/tolmiviewprivate.h"
 #include "document_view/tool/spoit_tool.h"
 #include "document_view/tool/toolobject.h"
+#include "pane/dockable/navigator/NavigatorPanel.h"
 #include "support/image_set_fixture.h"
 #include "support/image_view_templates.h"
 #include "undo/undomanager.h"
@@ -590,6 +593,45 @@ TEST_F(ImageViewsInFrame, TheEyedropperCommandFollowsThePreviewAndAPreviewKeepsA
     view->EndPreview();
     EXPECT_TRUE(errors.takeIds().empty());
     D2DToolView::toolTables = keptTables;
+}
+
+TEST_F(ImageViewsInFrame, TheSettingsDialogRunsWithoutPreviewOrToolAndTheToolIsMadeAgain)
+{
+    TolmiView* a = open(QStringLiteral("a0001.png"));
+    ASSERT_NE(a, nullptr);
+    activate(a);
+    auto* view = dynamic_cast<PaintView*>(a);
+    ASSERT_NE(view, nullptr);
+    TolmiViewPrivate* engine = a->GetPrivate();
+    a->OnCmdMsg(32856, CN_COMMAND, nullptr, nullptr);
+    ASSERT_NE(engine->tool(), nullptr);
+    NavigatorPanel* navigator = frame->GetNavigatorPanel();
+    ASSERT_NE(navigator, nullptr);
+    ASSERT_EQ(navigator->boundView(), engine);
+    view->BeginReplacePreview();
+    ASSERT_TRUE(view->IsReplacePreviewOn());
+
+    // While the dialog is up the view holds no tool (the next one is made
+    // with the settings the dialog leaves), no preview and no navigator.
+    bool shown = false, toolWhileShown = true, previewWhileShown = true, boundWhileShown = true;
+    BuildTest::whenShown<Property::PropSheet>([&](Property::PropSheet& sheet) {
+        shown = true;
+        toolWhileShown = engine->tool() != nullptr;
+        previewWhileShown = view->IsReplacePreviewOn();
+        boundWhileShown = navigator->boundView() == engine;
+        sheet.PressButton(PSBTN_CANCEL);
+    });
+    command(36864);
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(toolWhileShown);
+    EXPECT_FALSE(previewWhileShown);
+    EXPECT_FALSE(boundWhileShown);
+    EXPECT_FALSE(view->IsReplacePreviewOn());
+    EXPECT_EQ(navigator->boundView(), engine) << "the navigator follows the view again";
+    pumpEvents(20);
+    ASSERT_NE(engine->tool(), nullptr);
+    EXPECT_EQ(engine->tool()->GetToolKind(), ToolKinds::PaintBucket) << "the remembered tool is made again";
+    EXPECT_TRUE(errors.takeIds().empty());
 }
 
 } // namespace Kestrova::FrameTest
