@@ -634,4 +634,32 @@ TEST_F(ImageViewsInFrame, TheSettingsDialogRunsWithoutPreviewOrToolAndTheToolIsM
     EXPECT_TRUE(errors.takeIds().empty());
 }
 
+TEST_F(ImageViewsInFrame, TheActivatedViewsFileIsMarkedInTheCutPanel)
+{
+    // Two cuts: marking a file of the other cut switches the cut panel to
+    // it, so the current cut tells which file was marked last.
+    CutFixture second;
+    TolmiView* a = open(QStringLiteral("a0001.png"));
+    ASSERT_NE(a, nullptr);
+    const fos::wpath_class otherPath = second.paint(QStringLiteral("b0001.png"));
+    Kestrova::Test::writeImage(otherPath, 1, 400, 300, white);
+    TolmiView* b = ImageViewTemplates::viewOf(templates->open(otherPath));
+    ASSERT_NE(b, nullptr);
+    SIMD::PointF centre(-1.0f, -1.0f);
+    float scale = 0.0f;
+    b->FirstShow(centre, scale);
+    pumpEvents();
+    const auto cutOf = [](const fos::wpath_class& path) {
+        return path.parent_path().parent_path().parent_path().toQString();
+    };
+
+    activate(b);
+    EXPECT_EQ(theApp.GetCurrentCutDir().toQString(), cutOf(otherPath));
+    activate(a);
+    EXPECT_EQ(theApp.GetCurrentCutDir().toQString(), cutOf(cut.paint(QStringLiteral("a0001.png"))));
+    activate(b);
+    EXPECT_EQ(theApp.GetCurrentCutDir().toQString(), cutOf(otherPath));
+    EXPECT_TRUE(errors.takeIds().empty());
+}
+
 } // namespace Kestrova::FrameTest
