@@ -606,11 +606,7 @@ void TolmiView::OnPaintTraceColor() { engine_->PaintTraceColor(); }
 void TolmiView::OnUpdateCmd32801(CCmdUI* cmdUI) { engine_->OnUpdatePaintTraceColor(cmdUI); }
 void TolmiView::OnPaintTransparent() { engine_->PaintTransparent(); }
 void TolmiView::OnUpdateCmd32802(CCmdUI* cmdUI) { engine_->OnUpdatePaintTransparent(cmdUI); }
-void TolmiView::OnOptions()
-{
-    if (MainFrame* frame = GetMainFrame())
-        frame->ShowPropertySheet();
-}
+void TolmiView::OnOptions() { engine_->OnOptions(); }
 
 // ---- Tool and edit commands of the paint and line views ----
 

@@ -310,6 +310,10 @@ bool TolmiViewPrivate::SetEditState(const bool& state)
     if (!D2DEditView::SetEditState(state))
         return false;
     const QString text = guardedText(__LINE__, [&] {
+        // The cut panel shows the file of the view being edited (an image
+        // outside a cut marks nothing).
+        if (state && document != nullptr && currentSet().kind != D2DViewBitmap::KindOther)
+            theApp.MarkFileInCutPanel(document);
         if (mainFrame != nullptr)
             if (NavigatorPanel* pane = mainFrame->GetNavigatorPanel()) {
                 if (state)

@@ -20,6 +20,8 @@
 #include "d2d/d2dnaviwnd.h"
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
+#include "dialog/build/modal_steps.h"
+#include "dialog/prop/prop_sheet.h"
 #include "document_view/paintview.h"
 #include "document_view/tolmiview.h"
 #include "document_view/tolmiviewprivate.h"
@@ -606,6 +608,73 @@ TEST_F(ImageViewsInFrame, TheEyedropperCommandFollowsThePreviewAndAPreviewKeepsA
     view->EndPreview();
     EXPECT_TRUE(errors.takeIds().empty());
     D2DToolView::toolTables = keptTables;
+}
+
+TEST_F(ImageViewsInFrame, TheSettingsDialogRunsWithoutPreviewOrToolAndTheToolIsMadeAgain)
+{
+    TolmiView* a = open(QStringLiteral("a0001.png"));
+    ASSERT_NE(a, nullptr);
+    activate(a);
+    auto* view = dynamic_cast<PaintView*>(a);
+    ASSERT_NE(view, nullptr);
+    TolmiViewPrivate* engine = a->GetPrivate();
+    a->OnCmdMsg(32856, CN_COMMAND, nullptr, nullptr);
+    ASSERT_NE(engine->tool(), nullptr);
+    NavigatorPanel* navigator = frame->GetNavigatorPanel();
+    ASSERT_NE(navigator, nullptr);
+    ASSERT_EQ(navigator->boundView(), engine);
+    view->BeginReplacePreview();
+    ASSERT_TRUE(view->IsReplacePreviewOn());
+
+    // While the dialog is up the view holds no tool (the next one is made
+    // with the settings the dialog leaves), no preview and no navigator.
+    bool shown = false, toolWhileShown = true, previewWhileShown = true, boundWhileShown = true;
+    BuildTest::whenShown<Property::PropSheet>([&](Property::PropSheet& sheet) {
+        shown = true;
+        toolWhileShown = engine->tool() != nullptr;
+        previewWhileShown = view->IsReplacePreviewOn();
+        boundWhileShown = navigator->boundView() == engine;
+        sheet.PressButton(PSBTN_CANCEL);
+    });
+    command(36864);
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(toolWhileShown);
+    EXPECT_FALSE(previewWhileShown);
+    EXPECT_FALSE(boundWhileShown);
+    EXPECT_FALSE(view->IsReplacePreviewOn());
+    EXPECT_EQ(navigator->boundView(), engine) << "the navigator follows the view again";
+    pumpEvents(20);
+    ASSERT_NE(engine->tool(), nullptr);
+    EXPECT_EQ(engine->tool()->GetToolKind(), ToolKinds::PaintBucket) << "the remembered tool is made again";
+    EXPECT_TRUE(errors.takeIds().empty());
+}
+
+TEST_F(ImageViewsInFrame, TheActivatedViewsFileIsMarkedInTheCutPanel)
+{
+    // Two cuts: marking a file of the other cut switches the cut panel to
+    // it, so the current cut tells which file was marked last.
+    CutFixture second;
+    TolmiView* a = open(QStringLiteral("a0001.png"));
+    ASSERT_NE(a, nullptr);
+    const fos::wpath_class otherPath = second.paint(QStringLiteral("b0001.png"));
+    Kestrova::Test::writeImage(otherPath, 1, 400, 300, white);
+    TolmiView* b = ImageViewTemplates::viewOf(templates->open(otherPath));
+    ASSERT_NE(b, nullptr);
+    SIMD::PointF centre(-1.0f, -1.0f);
+    float scale = 0.0f;
+    b->FirstShow(centre, scale);
+    pumpEvents();
+    const auto cutOf = [](const fos::wpath_class& path) {
+        return path.parent_path().parent_path().parent_path().toQString();
+    };
+
+    activate(b);
+    EXPECT_EQ(theApp.GetCurrentCutDir().toQString(), cutOf(otherPath));
+    activate(a);
+    EXPECT_EQ(theApp.GetCurrentCutDir().toQString(), cutOf(cut.paint(QStringLiteral("a0001.png"))));
+    activate(b);
+    EXPECT_EQ(theApp.GetCurrentCutDir().toQString(), cutOf(otherPath));
+    EXPECT_TRUE(errors.takeIds().empty());
 }
 
 } // namespace Kestrova::FrameTest
