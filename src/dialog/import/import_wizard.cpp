@@ -239,17 +239,15 @@ bool CImportPageIni::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     RunInErrorLadderBox(site(kIniSource, __LINE__), [&] {
-        UpdateData(true);
+        // The sheet's first exchange has bound the controls; a read here
+        // would take the mode from a radio group nothing has checked yet.
         if (!createPanel.Create(this) || !loadPanel.Create(this))
             return;
-        // The panels are parts of the page, not windows of their own,
-        // below the note by twice its height.
+        // The panels stand below the note by twice its height.
         const CWnd* note = GetDlgItem(noteId);
         const QRect r = note && note->widget() ? note->widget()->geometry() : QRect();
-        for (CDialog* panel : {static_cast<CDialog*>(&createPanel), static_cast<CDialog*>(&loadPanel)}) {
-            panel->widget()->setParent(widget(), Qt::Widget);
+        for (CDialog* panel : {static_cast<CDialog*>(&createPanel), static_cast<CDialog*>(&loadPanel)})
             panel->widget()->move(r.left(), r.bottom() + 1 + 2 * r.height());
-        }
         createPanel.widget()->hide();
         loadPanel.widget()->hide();
         if (!importData.data.loadedPath.empty()) {
