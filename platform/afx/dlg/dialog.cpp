@@ -319,6 +319,8 @@ bool CDialog::OnInitDialog() { return true; }
 
 void CDialog::keyCommand(UINT id) { deliver(WM_COMMAND, id, 0, nullptr); }
 
+void CDialog::OnClose() { keyCommand(IDCANCEL); }
+
 void CDialog::OnOK()
 {
     if (!UpdateData(true))

@@ -85,6 +85,9 @@ public:
     // Enter (IDOK), Esc and a close request (IDCANCEL): a WM_COMMAND to this
     // dialog; a sheet's pages hand them to their sheet.
     virtual void keyCommand(UINT id);
+    // The close box is Cancel, as the system's dialog procedure makes it: a
+    // modal run ends, a modeless dialog hides; neither window is destroyed.
+    void OnClose() override;
 
 protected:
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -97,6 +97,7 @@ bool CImportPageCellNo::OnInitDialog()
         modeCombo->AddString(QStringLiteral("彩色のみ"));
         missingCount->edit()->setText(QStringLiteral("1"));
         missingParentCount->edit()->setText(QStringLiteral("1"));
+        WatchSheetActivation(*this, [this] { OnActivate(); });
         bound_ = true;
         UpdateData(false);
     });
@@ -224,6 +225,13 @@ void CImportPageCellNo::OnParentSelChanged()
 void CImportPageCellNo::OnPreviewClicked()
 {
     ApplyPreviewCheck(*this, preview, showPreview, [this] { ShowPreview(); });
+}
+
+void CImportPageCellNo::OnActivate()
+{
+    // Not while the automatic numbering runs its dialogs.
+    if (active)
+        RunInErrorLadderBox(site(__LINE__), [&] { FollowPreviewWindow(*this, preview, showPreview); });
 }
 
 void CImportPageCellNo::OnAddSelected(bool all)

@@ -71,6 +71,7 @@ bool CImportPageCombine::OnInitDialog()
         QObject::connect(contrastSlider->slider(), &QSlider::sliderReleased, contrastSlider->slider(),
                          [this] { RunInErrorLadderBox(site(__LINE__), [&] { OnContrastReleased(); }); });
         importData.AdjustCombineOptions();
+        WatchSheetActivation(*this, [this] { OnActivate(); });
         bound_ = true;
         UpdateData(false);
     });
@@ -180,6 +181,12 @@ void CImportPageCombine::OnRemove()
 void CImportPageCombine::OnPreviewClicked()
 {
     ApplyPreviewCheck(*this, preview, showPreview, [this] { RenderPreview(); });
+}
+
+void CImportPageCombine::OnActivate()
+{
+    if (active)
+        RunInErrorLadderBox(site(__LINE__), [&] { FollowPreviewWindow(*this, preview, showPreview); });
 }
 
 void CImportPageCombine::OnContrastReleased()

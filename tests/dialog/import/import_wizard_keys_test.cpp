@@ -7,135 +7,28 @@
 #include "dialog/import/data/import_list_helpers.h"
 #include "dialog/import/import_auto_no_dlgs.h"
 #include "dialog/import/import_wizard.h"
-#include "frame_window/icon_dll.h"
 
-#include "../build/modal_steps.h"
+#include "import_keys.h"
 #include "import_wizard_fixture.h"
 
 #include "afx/dlg/controls.h"
-#include "common/error/error_msg_dlg.h"
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTest>
-#include <QTimer>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using namespace Kestrova;
-using ImportTest::Boxes;
-using ImportTest::grab;
+using namespace ImportTest;
 
 namespace {
 
-// Keys given by a step and not yet delivered; the steps wait for them.
-int pendingKeys = 0;
-
-// The key, to the window that has the focus once the step is over: a key
-// that opens a modal dialog runs its loop outside the steps' timer, whose
-// ticks then go on inside it.
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    ++pendingKeys;
-    QTimer::singleShot(0, qApp, [key, modifiers] {
-        --pendingKeys;
-        QWindow* window = QGuiApplication::focusWindow();
-        ASSERT_NE(window, nullptr) << "no window has the focus";
-        QTest::keyClick(window, key, modifiers);
-    });
-}
-
-void type(const QString& text)
-{
-    for (const QChar c : text) {
-        ++pendingKeys;
-        QTimer::singleShot(0, qApp, [c] {
-            --pendingKeys;
-            QWindow* window = QGuiApplication::focusWindow();
-            ASSERT_NE(window, nullptr) << "no window has the focus";
-            QTest::keyClick(window, c.toLatin1());
-        });
-    }
-}
-
-// A step is tried once a tick until it answers true: a mnemonic clicks its
-// button only once Qt's click animation has run. A step that never holds
-// fails the run.
-using Step = std::function<bool()>;
-
-std::intptr_t runSteps(ImportWizard& window, std::vector<Step> steps)
-{
-    std::size_t next = 0;
-    int tries = 0;
-    QTimer driver;
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        if (pendingKeys > 0)
-            return;
-        if (next >= steps.size()) {
-            window.EndModalLoop(-2);
-            return;
-        }
-        // The next step is due before this one runs: a step whose key opens a
-        // modal dialog lets the following steps run inside its loop.
-        const std::size_t at = next++;
-        const int triesBefore = tries;
-        tries = 0;
-        if (steps[at]())
-            return;
-        next = at;
-        tries = triesBefore + 1;
-        if (tries > 1000) {
-            ADD_FAILURE() << "step " << at << " never held";
-            next = steps.size();
-        }
-    });
-    driver.start(10);
-    return window.DoModal();
-}
-
-bool active(const CWnd& window) { return QApplication::activeWindow() == window.widget(); }
-
-// The focus is on a control of page that the user sees.
-bool focusOn(const CWnd& page)
-{
-    QWidget* focus = QApplication::focusWidget();
-    return focus && focus->isVisible() && page.widget()->isAncestorOf(focus);
-}
-
-// The page is in front and its buttons are set (they come posted).
-bool nextReady(const ImportWizard& wizard, const CPropertyPage& page)
-{
-    return wizard.GetActivePage() == &page && wizard.wizardButtons().nextEnabled;
-}
-
-bool buttonsUsable(const ImportWizard& wizard)
-{
-    const auto b = wizard.wizardButtons();
-    return b.backEnabled && b.nextEnabled;
-}
-
 struct KeyWizard : ImportTest::Wizard {
+    ImportTest::IconReportAway icons;
     Boxes boxes;
-    KeyWizard()
-    {
-        // This program has no icon bundles: their one error entry is made
-        // now and its window put away, so it takes no activation from the
-        // wizard.
-        {
-            IconDLL icons(0);
-        }
-        theErrDlg.Refresh();
-        if (theErrDlg.HasWindow())
-            theErrDlg.window()->hide();
-    }
 };
 
 // The cut's settings file of one cel A with one drawing.
@@ -372,12 +265,12 @@ TEST(ImportWizardKeys, ACutsSettingsReadAgainAreTakenWithReturnAndTheWizardGoesO
                          return true;
                      },
                      [&] {
-                         if (wizard.GetActivePage() == &page)
+                         // The sheet takes the activation back from the dialog.
+                         if (wizard.GetActivePage() == &page || !active(wizard))
                              return false;
                          EXPECT_EQ(data.data.settingsPath, f.file("Import_std.ini"));
                          // The file's drawing is read in.
                          EXPECT_EQ(data.data.CountImportItems(), 1);
-                         EXPECT_TRUE(active(wizard));
                          EXPECT_TRUE(focusOn(*wizard.GetActivePage()));
                          EXPECT_TRUE(buttonsUsable(wizard));
                          press(Qt::Key_N, Qt::AltModifier);
