@@ -92,6 +92,8 @@ bool CImportPageCellNo::OnInitDialog()
         compositingCheck = item<CButton>(compositingId);
         missingCount = item<CEdit>(missingCountId);
         missingParentCount = item<CEdit>(missingParentCountId);
+        setButtonsDialogFont(*this, {autoId, addSelectedId, removeSelectedId, addMissingId, addAllId, removeAllId,
+                                     addParentsId, removeParentsId, addMissingParentsId});
         modeCombo->ResetContent();
         modeCombo->AddString(QStringLiteral("実線＋彩色"));
         modeCombo->AddString(QStringLiteral("彩色のみ"));

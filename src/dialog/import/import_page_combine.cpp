@@ -64,6 +64,7 @@ bool CImportPageCombine::OnInitDialog()
         addButton = item<CButton>(addId);
         removeButton = item<CButton>(removeId);
         contrastSlider = item<CSliderCtrl>(contrastId);
+        setButtonsDialogFont(*this, {addId, removeId});
         const auto& setting = Property::theProp.mainSection.combineContrast;
         contrastSlider->SetRange(setting.minimum(), setting.maximum(), true);
         contrastSlider->SetPos(contrast);

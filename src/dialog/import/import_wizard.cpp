@@ -229,9 +229,9 @@ bool CImportPageNew::OnCommand(WPARAM wParam, LPARAM lParam)
 
 // ------------------------------------------------------- settings file
 
-CImportPageIni::CImportPageIni(ImportData& data)
-    : CPropertyPage(IDD_IMPORT_PAGE_INI), importData(data), cutFolderGiven(!data.data.dir().empty()), createPanel(data),
-      loadPanel(data)
+CImportPageIni::CImportPageIni(ImportData& data, ImportPreview& previewWindow)
+    : CPropertyPage(IDD_IMPORT_PAGE_INI), importData(data), preview(previewWindow),
+      cutFolderGiven(!data.data.dir().empty()), createPanel(data), loadPanel(data)
 {
 }
 
@@ -274,6 +274,7 @@ bool CImportPageIni::OnSetActive()
 {
     bool ok = false;
     RunInErrorLadderBox(site(kIniSource, __LINE__), [&] {
+        preview.SetVisible(false);
         refreshPanels();
         UpdateData(true);
         UpdateData(false);
@@ -586,9 +587,9 @@ private:
 } // namespace
 
 ImportWizard::ImportWizard(ImportData& importData, CWnd* parent)
-    : UiPropertySheet(LoadStringToWstr(IDS_IMPORT_WIZARD_CAPTION), parent), pageNew(importData), pageIni(importData),
-      pageFiles(importData, previewDlg), pageCell(importData, previewDlg), pageCellNo(importData, previewDlg),
-      pageCombine(importData, previewDlg), pageCheckWrite(importData, previewDlg),
+    : UiPropertySheet(LoadStringToWstr(IDS_IMPORT_WIZARD_CAPTION), parent), pageNew(importData),
+      pageIni(importData, previewDlg), pageFiles(importData, previewDlg), pageCell(importData, previewDlg),
+      pageCellNo(importData, previewDlg), pageCombine(importData, previewDlg), pageCheckWrite(importData, previewDlg),
       pageDigitalize(importData, previewDlg), pageLast(importData, previewDlg)
 {
     if (importData.data.dir().empty())

@@ -332,6 +332,9 @@ TEST(ImportPages, ButtonsTakeTheDialogFontOnAPageWithAFontOfItsOwn)
     ImportData data(f.cut());
     data.data.showFilesPage = true;
     data.data.showCellsPage = true;
+    // A missing number to composite onto keeps the compositing page.
+    data.data.cells[std::size_t(cellIndex(data, QStringLiteral("A")))].InsertEntries(0, 1);
+    data.data.switches.useCompositing = true;
     ImportWizard wizard(data);
     // A dialog font of its own for this test, a larger one for the pages.
     const QFont previous = OS::Font::g_dialog;
@@ -345,6 +348,8 @@ TEST(ImportPages, ButtonsTakeTheDialogFontOnAPageWithAFontOfItsOwn)
     const Case cases[] = {
         {&wizard.pageFiles, {2384, 2385, 2386, 2387}},
         {&wizard.pageCell, {2384, 2385, 2386, 2387, 2388, 2389}},
+        {&wizard.pageCellNo, {2384, 2385, 2386, 2387, 2388, 2389, 2390, 2391, 2392}},
+        {&wizard.pageCombine, {2384, 2385}},
         {&wizard.pageLast, {2384}},
     };
     for (const Case& c : cases)
@@ -694,6 +699,44 @@ TEST(ImportPages, APreviewClosedByHandUnticksTheBoxOfThePageThatShowedIt)
         // Leaving the page stored what the user sees: no preview.
         EXPECT_FALSE(setting.get());
     }
+}
+
+TEST(ImportPages, BackToTheSettingsPageHidesThePreview)
+{
+    Wizard f;
+    const ImportTest::IconReportAway icons;
+    Property::theProp.mainSection.importShowPreview.set(false);
+    ImportData data(f.cut());
+    ImportWizard wizard(data);
+    ImportPreviewDlg& preview = wizard.previewDlg;
+    using ImportTest::active;
+    using ImportTest::press;
+    const auto result = ImportTest::runSteps(
+        wizard, {
+                    [&] { return active(wizard) && wizard.SetActivePage(1); },
+                    [&] {
+                        if (wizard.GetActivePage() != &wizard.pageFiles || !active(wizard))
+                            return false;
+                        wizard.pageFiles.item<CButton>(1537)->button()->setFocus(Qt::TabFocusReason);
+                        press(Qt::Key_Space);
+                        return true;
+                    },
+                    [&] {
+                        if (!preview.IsWindowVisible() || !active(wizard))
+                            return false;
+                        press(Qt::Key_B, Qt::AltModifier);
+                        return true;
+                    },
+                    [&] {
+                        if (wizard.GetActivePage() != &wizard.pageIni)
+                            return false;
+                        EXPECT_FALSE(preview.IsWindowVisible());
+                        wizard.EndModalLoop(IDCANCEL);
+                        return true;
+                    },
+                });
+    EXPECT_EQ(result, IDCANCEL);
+    Property::theProp.mainSection.importShowPreview.set(false);
 }
 
 TEST(ImportPages, FinishGivesAnotherCutsBuildSettingsTheLineColourOfBinaryDrawingsOnly)
