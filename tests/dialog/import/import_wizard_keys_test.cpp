@@ -246,6 +246,13 @@ TEST(ImportWizardKeys, ACutsSettingsReadAgainAreTakenWithReturnAndTheWizardGoesO
             EXPECT_EQ(page.createPanel.GetDlgItemText(596), LoadStringToWstr(8770));
             EXPECT_FALSE(wizard.wizardButtons().nextEnabled);
             grab(wizard, QStringLiteral("import-keys-ini-opened.png"));
+            press(Qt::Key_X, Qt::AltModifier); // 横長: a name not taken
+            return true;
+        },
+        [&] {
+            if (!wizard.wizardButtons().nextEnabled)
+                return false;
+            EXPECT_EQ(data.data.settingsPath, f.file("Import_w200.ini"));
             return true;
         },
     };
