@@ -1,5 +1,6 @@
 #include "common/ui/file_dialogs.h"
 
+#include "afx/wnd/modal_activation.h"
 #include "afx/wnd/wnd.h"
 
 #include <QFileDialog>
@@ -46,6 +47,7 @@ std::optional<FileAnswer> ask(const FileRequest& request, CWnd* parent)
     }
     if (!request.suggestedName.isEmpty())
         dialog.selectFile(request.suggestedName);
+    const ModalActivation activation;
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return FileAnswer{dialog.selectedFiles(), int(request.filters.indexOf(dialog.selectedNameFilter()))};
