@@ -297,7 +297,7 @@ bool CDockablePane::Create(const QString& caption, CWnd* parent, const CRect& re
     dock->setWidget(new QWidget(dock));
     if (!rect.IsRectEmpty())
         dock->resize(rect.Width(), rect.Height());
-    createdSize_ = CSize(rect.Width(), rect.Height());
+    createdSize_ = CSize{rect.Width(), rect.Height()};
     if (!CreateEx(dock, parent, id))
         return false;
     dock->installEventFilter(new FloatingFrameWatch(dock, *this));
