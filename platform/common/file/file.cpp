@@ -411,7 +411,7 @@ bool copyFile(const wpath_class& from, const wpath_class& to)
     std::string named;
     int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd < 0) {
-        named = folder + "/." + OS::temporaryStem(to.filename().native()) + ".XXXXXX";
+        named = folder + "/" + OS::temporaryPrefix(to.filename().native()) + "XXXXXX";
         fd = ::mkostemp(named.data(), O_CLOEXEC);
         if (fd < 0)
             return false;
