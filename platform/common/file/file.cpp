@@ -558,6 +558,15 @@ bool deleteFile(const wpath_class& path)
     return ::unlink(path.c_str()) == 0;
 }
 
+bool hasNameTooLong(const wpath_class& path)
+{
+    constexpr std::size_t nameMax = 255;
+    for (const std::filesystem::path& part : path.path())
+        if (part.native().size() > nameMax)
+            return true;
+    return false;
+}
+
 bool isReadOnly(const wpath_class& path)
 {
     struct stat st {};
