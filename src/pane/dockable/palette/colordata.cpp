@@ -220,8 +220,8 @@ std::optional<std::string> heldFilePath(int fd)
 {
     char buffer[PATH_MAX];
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    const ssize_t n = ::readlink(self.c_str(), buffer, sizeof buffer - 1);
-    if (n <= 0 || buffer[0] != '/')
+    const ssize_t n = ::readlink(self.c_str(), buffer, sizeof buffer);
+    if (n <= 0 || std::size_t(n) >= sizeof buffer || buffer[0] != '/')
         return std::nullopt;
     const std::string path(buffer, std::size_t(n));
     struct stat held {
@@ -323,7 +323,8 @@ struct ColorData::JournalFinding {
     };
     Kind kind = Kind::None;
     std::string path;
-    // The journal file's device, inode, time and size: one notice each.
+    // The journal file's path, device, inode, time and size: one notice
+    // each.
     std::string identity;
     QByteArray content;
     QString reason;
@@ -364,7 +365,7 @@ ColorData::JournalFinding ColorData::findJournal(CFile& f, bool archive)
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return found;
-    found.identity = std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
+    found.identity = found.path + ":" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
                      std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + ":" +
                      std::to_string(st.st_size);
     const std::uint64_t size = std::uint64_t(st.st_size);
@@ -772,7 +773,7 @@ void ColorData::openLockedOnce(const fos::wpath_class& filePath, bool create)
     }
 }
 
-void ColorData::openLocked(const fos::wpath_class& filePath, bool create)
+void ColorData::openLocked(const fos::wpath_class& filePath, bool create, bool overwriting)
 {
     openLockedOnce(filePath, create);
     journalContent_.reset();
@@ -783,7 +784,10 @@ void ColorData::openLocked(const fos::wpath_class& filePath, bool create)
     JournalFinding found = findJournal(*file, IsArchivePath(filePath));
     switch (found.kind) {
     case JournalFinding::Kind::None: return;
-    case JournalFinding::Kind::Ignored: tellIgnoredJournal(filePath, found); return;
+    case JournalFinding::Kind::Ignored:
+        if (!overwriting)
+            tellIgnoredJournal(filePath, found);
+        return;
     case JournalFinding::Kind::Done:
         if (create)
             removeJournalAt(found.path);
@@ -1075,7 +1079,8 @@ bool ColorData::SaveTo(const fos::wpath_class& filePath)
 {
     if (filePath.empty())
         return false;
-    if (!RunInErrorLadderBox({sourceName, __LINE__, {}, filePath.toQString()}, [&] { openLocked(filePath, true); }))
+    if (!RunInErrorLadderBox({sourceName, __LINE__, {}, filePath.toQString()},
+                             [&] { openLocked(filePath, true, true); }))
         return false;
     const bool written = WriteFile();
     CloseFile();

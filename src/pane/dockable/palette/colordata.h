@@ -243,8 +243,9 @@ private:
     // while another holder has the lock; then looks for the write journal a
     // stopped writer left beside the file: an open for writing completes
     // it, a read-only one keeps its content for readLocked and writes
-    // nothing. Throws CFileException.
-    void openLocked(const fos::wpath_class& filePath, bool create);
+    // nothing; a journal left unapplied is named, unless the open is for
+    // writing the whole file anew (overwriting). Throws CFileException.
+    void openLocked(const fos::wpath_class& filePath, bool create, bool overwriting = false);
     void openLockedOnce(const fos::wpath_class& filePath, bool create);
     // The journal of the held file and what it asks for.
     static JournalFinding findJournal(CFile& f, bool archive);
