@@ -18,6 +18,7 @@
 #include "document_view/tool/paint_tool/color_tool/toolpaintextractcolors.h"
 #include "document_view/tool/paint_tool/color_tool/toolpaintreplacecolors.h"
 #include "frame_window/mainframe.h"
+#include "pane/dockable/navigator/NavigatorPanel.h"
 #include "resource_ids.h"
 
 #include <algorithm>
@@ -202,6 +203,27 @@ void TolmiViewPrivate::OnUpdateClearRegisteredWindows(CCmdUI* cmdUI)
     }
     cmdUI->Enable(!registeredWindows.empty());
     cmdUI->SetCheck(0);
+}
+
+// ---- Settings dialog ----
+
+void TolmiViewPrivate::OnOptions()
+{
+    if (IsPreviewOn())
+        EndPreview();
+    NavigatorPanel* pane = mainFrame != nullptr ? mainFrame->GetNavigatorPanel() : nullptr;
+    if (pane != nullptr && isActive)
+        pane->UpdateFromView(nullptr);
+    DeleteTool();
+    if (mainFrame != nullptr)
+        mainFrame->ShowPropertySheet();
+    CreateTool();
+    Invalidate();
+    if (pane != nullptr) {
+        if (isActive)
+            pane->UpdateFromView(this);
+        pane->RepaintZoomSlider();
+    }
 }
 
 // ---- One-shot paint operations ----

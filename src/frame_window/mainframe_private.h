@@ -222,6 +222,8 @@ struct MainFramePrivate {
     CSize toolBoxButtonSize, toolBoxImageSize;
     // The customise entry's text on every toolbar (customisation mode only).
     QString customizeText;
+    // The customise dialog while it is open.
+    QPointer<QWidget> customizeDialog;
     std::unique_ptr<CProgressCtrl> statusProgress;
     int statusProgressKind = 0;
     CutPath currentCut;

@@ -406,6 +406,11 @@ public:
     // The document templates of the image kinds (line, paint, cel,
     // reference image), in that order.
     void AddImageTemplates();
+    // The ten recent lists made anew from their settings. The lists that
+    // fill a history popup of their own (cuts, checker sets, palettes,
+    // reference images, conversion tables, time sheets and their colours)
+    // put their entries under that popup's commands.
+    void CreateRecentFileLists();
 
 private:
     // The sheets to mend that the running open of several files gathered.

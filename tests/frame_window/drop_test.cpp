@@ -3,6 +3,7 @@
 
 #include "common/property/checker_panel.h"
 #include "common/property/settings_store_ini.h"
+#include "common/strings/string_table.h"
 #include "pane/dockable/checker/CheckerPanel.h"
 #include "pane/dockable/checker/CheckerTabWnd.h"
 #include "pane/dockable/palette/colordata.h"
@@ -253,7 +254,9 @@ TEST_F(Drops, ATimeSheetOpensAsADocument)
 }
 
 // A checker set opens in the checker pane wherever it is dropped (the pane
-// starts hidden) and shows the pane; a set that names no image says so.
+// starts hidden) and shows the pane; a set that names no image, and a
+// folder or a pipe under a set's name, are refused with the message that
+// names them.
 TEST_F(Drops, ACheckerSetOpensInTheCheckerPaneOrTellsWhyNot)
 {
     CheckerPanel& checker = *frame->d().checkerPanel;
@@ -277,10 +280,20 @@ TEST_F(Drops, ACheckerSetOpensInTheCheckerPaneOrTellsWhyNot)
     EXPECT_TRUE(checker.IsVisible()) << "the pane that took the set is shown";
     EXPECT_TRUE(boxes.empty());
 
-    frame->OnDropFiles({empty}, QPoint(-1000, -1000));
-    EXPECT_EQ(checker.tabWnd().GetTabsNum(), 1);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].contains(empty)) << boxes[0].toStdString();
+    const QString folderSet = folder.filePath(QStringLiteral("folder.tolmi_checker"));
+    const QString pipeSet = folder.filePath(QStringLiteral("pipe.tolmi_checker"));
+    ASSERT_TRUE(QDir().mkdir(folderSet));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipeSet).constData(), 0600), 0);
+    const QString refused = LoadStringToWstr(6135);
+    for (const QString& bad : {empty, folderSet, pipeSet}) {
+        SCOPED_TRACE(bad.toStdString());
+        boxes.clear();
+        frame->OnDropFiles({bad}, QPoint(-1000, -1000));
+        EXPECT_EQ(checker.tabWnd().GetTabsNum(), 1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].contains(bad)) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains(refused)) << boxes[0].toStdString();
+    }
     checker.tabWnd().CloseAllTabs();
 }
 

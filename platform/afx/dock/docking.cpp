@@ -186,6 +186,26 @@ void scheduleCaptions(CFrameWnd* frame)
     });
 }
 
+// The first show of a pane docked at a side (the frame's first show for a
+// pane shown from the start, or ShowPane's): once the show has been laid
+// out, the pane takes the height it was created with from its neighbours.
+class FirstShowWatch : public QObject {
+public:
+    FirstShowWatch(QDockWidget* dock, CDockablePane& pane) : QObject(dock), handle_(pane.GetSafeHwnd()) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromHandle(handle_));
+        if (pane)
+            pane->takeCreatedHeight();
+        return false;
+    }
+
+private:
+    HWND handle_;
+};
+
 // The floating frame of a pane that may not dock: a double click maximises
 // or restores it, and a maximised one is not dragged by its caption.
 class FloatingFrameWatch : public QObject {
@@ -277,9 +297,11 @@ bool CDockablePane::Create(const QString& caption, CWnd* parent, const CRect& re
     dock->setWidget(new QWidget(dock));
     if (!rect.IsRectEmpty())
         dock->resize(rect.Width(), rect.Height());
+    createdSize_ = CSize(rect.Width(), rect.Height());
     if (!CreateEx(dock, parent, id))
         return false;
     dock->installEventFilter(new FloatingFrameWatch(dock, *this));
+    dock->installEventFilter(new FirstShowWatch(dock, *this));
     dock->installEventFilter(new CaptionMenuWatch(dock, *this));
     const HWND frameHandle = frame_ ? frame_->GetSafeHwnd() : nullHwnd;
     const auto captions = [frameHandle] {
@@ -519,6 +541,28 @@ void CDockablePane::ShowPane(bool show, bool, bool activate)
     }
 }
 
+void CDockablePane::takeCreatedHeight()
+{
+    if (sized_ || !frame_ || createdSize_.cy <= 0)
+        return;
+    // After the show's layout, when the dock has the height Qt gave it; a
+    // dock hidden again by then waits for its next show.
+    const HWND self = GetSafeHwnd();
+    QTimer::singleShot(0, dockWidget(), [self] {
+        auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromHandle(self));
+        QMainWindow* window = pane && pane->frame_ ? pane->frame_->mainWindow() : nullptr;
+        QDockWidget* dock = pane ? pane->dockWidget() : nullptr;
+        if (!window || !dock || pane->sized_ || !dock->isVisible() || dock->isFloating())
+            return;
+        const Qt::DockWidgetArea area = window->dockWidgetArea(dock);
+        if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea)
+            return;
+        pane->sized_ = true;
+        if (dock->height() < pane->createdSize_.cy)
+            window->resizeDocks({dock}, {pane->createdSize_.cy}, Qt::Vertical);
+    });
+}
+
 bool CDockablePane::IsVisible() const { return IsAutoHideMode() || dockWidget()->isVisible(); }
 
 QString CDockablePane::GetWindowText() const { return dockWidget()->windowTitle(); }
@@ -727,6 +771,7 @@ void CDockingManager::DockPane(CDockablePane* pane, unsigned align)
             pane->leaveMiniFrame();
             pane->dockWidget()->setFloating(false);
             frame_->mainWindow()->addDockWidget(areaOf(one), pane->dockWidget());
+            pane->sized_ = false;
             return;
         }
 }
@@ -1102,6 +1147,8 @@ bool CDockingManager::LoadState(const QString& key)
         const auto found = record->panes.find(pane->GetDlgCtrlID());
         if (found == record->panes.end())
             continue; // a pane the layout does not know keeps its place
+        // The layout holds its size, also for a pane it keeps hidden.
+        pane->sized_ = true;
         if (found->second.autoHideSide)
             SetAutoHideMode(pane, true, found->second.autoHideSide);
     }

@@ -1,5 +1,6 @@
 #include "common/ui/file_dialogs.h"
 
+#include "afx/wnd/modal_activation.h"
 #include "afx/wnd/wnd.h"
 #include "common/error/error_ids.h"
 #include "common/file/file.h"
@@ -33,6 +34,7 @@ std::optional<FileAnswer> ask(const FileRequest& request, CWnd* parent)
         QGuiApplication::platformName() == QStringLiteral("offscreen"))
         return std::nullopt;
     const std::unique_ptr<QFileDialog> dialog = makeFileDialog(request, parent);
+    const ModalActivation activation;
     if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;
     return FileAnswer{dialog->selectedFiles(), int(request.filters.indexOf(dialog->selectedNameFilter()))};

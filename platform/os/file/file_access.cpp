@@ -19,6 +19,10 @@
 
 namespace Kestrova::OS {
 
+namespace testHooks {
+bool failCommit = false;
+} // namespace testHooks
+
 namespace {
 
 std::string withErrno(const char* what, int error) { return std::string(what) + " (" + std::strerror(error) + ")"; }
@@ -362,6 +366,8 @@ void AtomicReplace::write(const void* data, std::size_t size)
 
 void AtomicReplace::commit()
 {
+    if (testHooks::failCommit)
+        fail(withErrno("cannot replace", EIO), EIO);
     struct stat st {};
     // A new file gets the usual permissions (the temporary is 0600).
     mode_t mode = 0666 & ~processUmask();

@@ -143,4 +143,10 @@ std::string temporaryPrefix(const std::string& name);
 // went.
 int removeStaleTemporaries(const std::string& target);
 
+// Hooks through which tests make the rare failures happen.
+namespace testHooks {
+// AtomicReplace::commit fails with EIO, replacing nothing, while set.
+extern bool failCommit;
+} // namespace testHooks
+
 } // namespace Kestrova::OS

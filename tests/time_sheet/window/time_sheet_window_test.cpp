@@ -19,6 +19,8 @@
 #include "afx/doc/doc_manager.h"
 #include "afx/doc/recent_file_list.h"
 #include "afx/frame/mfc_tab_ctrl.h"
+#include "afx/wnd/wnd.h"
+#include "common/error/error_msg_dlg.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
@@ -33,6 +35,9 @@
 
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
 #include <optional>
 
 using namespace Kestrova;
@@ -207,6 +212,28 @@ TEST_F(TimeSheetWindows, ACopyOpensAsItsOwnDocumentAndACancelWritesNothing)
 }
 
 } // namespace
+
+// A sheet whose grid window cannot be made opens no window and leaves the
+// system's last error in the error window, under the view's creation.
+TEST_F(TimeSheetWindows, AGridThatCannotBeMadeLeavesTheLastErrorInTheErrorWindow)
+{
+    theErrDlg.TakeAllMessages();
+    const AfxWindowCreationHook previous = AfxSetWindowCreationHook([](const CWnd&, UINT id) {
+        if (id != TimeSheetEditor::controlId)
+            return true;
+        errno = ENOMEM;
+        return false;
+    });
+    CDocument* opened = theApp.OpenDocumentFile(sheetPath.toQString());
+    AfxSetWindowCreationHook(previous);
+    EXPECT_EQ(opened, nullptr);
+    std::uint64_t generation = 0;
+    const std::vector<ErrorEntries::Entry> entries = theErrDlg.entries().from(0, generation);
+    const auto fromTheView = std::count_if(
+        entries.begin(), entries.end(), [](const ErrorEntries::Entry& e) { return e.id == 6787 && !e.text.isEmpty(); });
+    EXPECT_EQ(fromTheView, 1) << theErrDlg.TakeAllMessages().toStdString();
+    theErrDlg.TakeAllMessages();
+}
 
 TEST_F(TimeSheetWindows, ANewSheetInACutTakesItsPaintFoldersAndANumberOnlyWhenMade)
 {

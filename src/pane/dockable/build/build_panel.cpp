@@ -8,6 +8,7 @@
 #include "common/error/result.h"
 #include "common/os/font.h"
 #include "common/os/system.h"
+#include "common/property/frame_settings.h"
 #include "common/strings/string_table.h"
 #include "dialog/build/build_options.h"
 #include "frame_window/icon_dll.h"
@@ -17,6 +18,7 @@
 #include "pane/dockable/menu_track_flags.h"
 #include "resource_ids.h"
 
+#include "afx/cmd/cmd_ui.h"
 #include "afx/cmd/control_commands.h"
 #include "afx/dlg/controls.h"
 #include "afx/res/resources.h"
@@ -739,6 +741,7 @@ const MessageMap* BuildPanel::GetThisMessageMap()
         onMessage<&BuildPanel::OnPropertyChanged>(AFX_WM_PROPERTY_CHANGED),
         onCommand<&BuildPanel::OnOptionDialog>(ID_BUILD_SETTINGS),
         onUpdate<&BuildPanel::OnUpdateOptionDialog>(ID_BUILD_SETTINGS),
+        onUpdate<&BuildPanel::OnUpdateMenuButton>(ID_BUILD_PANE_MENU),
         onCommand<&BuildPanel::OnBasicSettings>(ID_BUILD_BASIC_SETTINGS),
         onUpdate<&BuildPanel::OnUpdateBasicSettings>(ID_BUILD_BASIC_SETTINGS),
         onCommand<&BuildPanel::OnUndo>(ID_BUILD_PANE_UNDO),
@@ -806,6 +809,26 @@ void BuildPanel::OnLayoutDone()
 {
     // The class library's layout hook: every size or docking change.
     d_->RecalcLayout();
+}
+
+CSize BuildPanel::GetDefaultSize() const
+{
+    const CSize base = PanelBase::GetDefaultSize();
+    const BuildPanelMetrics& m = d_->metrics;
+    const Property::BuildPanelSection& section = Property::buildPanelSection();
+    // The toolbars' buttons at the icon size in use; a line of a list or a
+    // grid as high as a label with its padding.
+    const int bar = IconDLL(Property::frameSettings().panelIconSize.get()).buttonSize.cy + m.barGap.cy;
+    const int line = m.labelHeight + 4;
+    BlockHeights needs;
+    needs.layer = m.labelHeight + bar + 2 * line;
+    needs.effectGrid = 3 * line;
+    needs.color = m.labelHeight + bar + line;
+    needs.colorGrid = 2 * line;
+    const int blocks = NeededBlockHeight(needs, section.layerRatio.get(), section.effectGridRatio.get(),
+                                         section.colorRatio.get(), d_->dividerThickness);
+    const int header = bar + m.titleHeight, settings = m.labelHeight + std::max(m.comboHeight, m.buttonHeight);
+    return CSize{base.cx, std::max(base.cy, header + settings + blocks + 2)};
 }
 
 void BuildPanel::PaintBackground(QPainter& painter)
@@ -904,6 +927,9 @@ void BuildPanel::OnSettingsComboChange()
     RunInErrorLadderBox(site(__LINE__), [&] {
         BuildPanelData* data = d_->data;
         if (data && data->SelectSettings(d_->settingsCombo.GetCurSel())) {
+            // The steps hold the previous file's effects: undone into this
+            // file they would replace its own.
+            data->history().Clear();
             d_->RecalcLayout();
             d_->RefreshKeepingSelection();
         }
@@ -971,5 +997,7 @@ int BuildPanel::SelectedEffectKind() const
     });
     return kind;
 }
+
+void BuildPanel::OnUpdateMenuButton(CCmdUI* cmdUI) { cmdUI->Enable(true); }
 
 } // namespace Kestrova

@@ -71,6 +71,11 @@ public:
     void Redraw(bool erase) override;
     unsigned GetMenuTrackFlags() const;
     void RecalcPanelLayout() override {}
+    // The base's width, and the height the one-column layout needs for its
+    // header and settings and for blocks that, at the stored ratios, each
+    // keep their fixed rows and at least a line of their list or grid (two
+    // of the layer list and the colour grid, three of the effect grid).
+    CSize GetDefaultSize() const override;
     // The pane's own layout after each size change (AdjustLayout).
     void OnLayoutDone() override;
     void PaintBackground(QPainter& painter) override;
@@ -92,6 +97,8 @@ public:
     // Commands.
     void OnOptionDialog();
     void OnUpdateOptionDialog(CCmdUI* cmdUI);
+    // The bar's menu button (33286): always enabled.
+    void OnUpdateMenuButton(CCmdUI* cmdUI);
     void OnBasicSettings();
     void OnUpdateBasicSettings(CCmdUI* cmdUI);
     void OnUndo();

@@ -126,13 +126,23 @@ struct CheckerTabView::Private {
         m_stepWidth = ChannelStep(m_channelLeft, m_channelRight, pictureCount());
     }
 
-    // The registered views of the current picture show it again.
+    // The registered views of the current picture show it again. One
+    // active view among them first finishes what its tool has under way,
+    // so that no press goes on over another picture: the image view of a
+    // document that shows the same file when there is one (the set keeps
+    // its views in no order of their own), else the first active one.
     void showCurrent()
     {
         D2DViewBitmap& set = m_viewData.currentSet();
         const std::set<D2DView*> views = set.views;
         for (D2DView* v : views)
             v->ReloadBitmaps();
+        D2DView* committing = nullptr;
+        for (D2DView* v : views)
+            if (v->isActive && (!committing || (v->GetDocument() && !committing->GetDocument())))
+                committing = v;
+        if (committing)
+            committing->CommitPendingEdit();
         const SIMD::Rect whole(0, 0, std::int32_t(set.width) - 1, std::int32_t(set.height) - 1);
         for (D2DView* v : views)
             v->RedrawImageRect(whole, false);
