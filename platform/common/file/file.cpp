@@ -411,7 +411,7 @@ bool copyFile(const wpath_class& from, const wpath_class& to)
     std::string named;
     int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd < 0) {
-        named = folder + "/." + OS::temporaryStem(to.filename().native()) + ".XXXXXX";
+        named = folder + "/" + OS::temporaryPrefix(to.filename().native()) + "XXXXXX";
         fd = ::mkostemp(named.data(), O_CLOEXEC);
         if (fd < 0)
             return false;
@@ -575,6 +575,15 @@ bool deleteFile(const wpath_class& path)
         return false;
     }
     return ::unlink(path.c_str()) == 0;
+}
+
+bool hasNameTooLong(const wpath_class& path)
+{
+    constexpr std::size_t nameMax = 255;
+    for (const std::filesystem::path& part : path.path())
+        if (part.native().size() > nameMax)
+            return true;
+    return false;
 }
 
 bool isReadOnly(const wpath_class& path)

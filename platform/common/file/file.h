@@ -75,6 +75,10 @@ bool deleteFile(const fos::wpath_class& path);
 bool isReadOnly(const fos::wpath_class& path);
 bool setReadOnly(const fos::wpath_class& path, bool readOnly);
 
+// Whether a part of the path (its file name or a folder's) is longer than
+// the file system's 255 bytes, so that no file can have it.
+bool hasNameTooLong(const fos::wpath_class& path);
+
 // path joined to base unless it is absolute, with "." and ".." resolved.
 fos::wpath_class toComplatePath(const fos::wpath_class& base, const fos::wpath_class& path);
 // path relative to base when it lies inside base; otherwise path unchanged.

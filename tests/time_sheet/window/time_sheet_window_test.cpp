@@ -25,6 +25,7 @@
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
 #include "main/recent_file_lists.h"
+#include "resource_ids.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,7 @@
 #include <QTest>
 
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -326,6 +328,49 @@ TEST_F(TimeSheetWindows, BrokenLinksShowOneNoticeThenTheSettings)
         EXPECT_FALSE(document->IsModified()) << answer;
         theApp.CloseAllDocuments(false);
     }
+}
+
+// Eight sheets dropped at once whose layers lost their cut: all open, and
+// one notice names them, instead of a notice and a settings dialog each.
+TEST_F(TimeSheetWindows, SeveralBrokenSheetsOpenTogetherWithOneNotice)
+{
+    SheetCut lost;
+    lost.cels({"A"});
+    TimeSheetData sheet(nullptr);
+    lost.fill(sheet, {{"A", "1"}});
+    QStringList dropped;
+    for (int i = 0; i < 8; ++i) {
+        const QString path = folder.filePath(QStringLiteral("broken%1.tolmi_ts").arg(i));
+        ASSERT_TRUE(sheet.SaveFile(fos::wpath_class(path)));
+        dropped << path;
+    }
+    ASSERT_TRUE(QDir(lost.cut().toQString()).removeRecursively());
+    // Every settings dialog that shows is counted and cancelled.
+    int dialogs = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<TimeSheetSettingsDlg*>(CWnd::FromWidget(w)); d && w->isVisible()) {
+                ++dialogs;
+                d->EndModalLoop(IDCANCEL);
+            }
+    });
+    watch.start(10);
+    AnsweredBoxes boxes;
+    frame->OnDropFiles(dropped, QPoint(-1000, -1000));
+    watch.stop();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(theApp.GetOpenDocumentCount(), 8);
+    const auto notices = std::count_if(boxes.texts.begin(), boxes.texts.end(), [](const QString& t) {
+        return t.startsWith(LoadStringToWstr(IDS_SHEETS_TO_MEND).left(10)) ||
+               t.startsWith(LoadStringToWstr(IDS_SHEET_BROKEN_LINKS).left(10));
+    });
+    ASSERT_EQ(notices, 1);
+    const QString& notice = *std::find_if(boxes.texts.begin(), boxes.texts.end(), [](const QString& t) {
+        return t.startsWith(LoadStringToWstr(IDS_SHEETS_TO_MEND).left(10));
+    });
+    for (const QString& path : dropped)
+        EXPECT_TRUE(notice.contains(path)) << path.toStdString();
 }
 
 TEST_F(TimeSheetWindows, TheMenuCommandsEnableByFramesAndFileAndExportByFrameRate)

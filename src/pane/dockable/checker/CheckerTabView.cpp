@@ -258,6 +258,9 @@ bool CheckerTabView::Load(const fos::wpath_class& setPath, const std::vector<fos
     guarded(__LINE__, [&] {
         Private& d = *d_;
         int added = 0;
+        // The images that did not open (missing, no regular file, no image)
+        // are named in one box, and so is a set of which none opened.
+        QStringList notOpened;
         for (const fos::wpath_class& image : images) {
             if (progress) {
                 progress->StepIt();
@@ -269,6 +272,16 @@ bool CheckerTabView::Load(const fos::wpath_class& setPath, const std::vector<fos
             }
             if (!image.empty() && fos::is_regular(fos::status(image)) && d.m_viewData.AddImage(image))
                 ++added;
+            else if (!image.empty())
+                notOpened << image.toQString();
+        }
+        if (!notOpened.isEmpty()) {
+            const QString text =
+                LoadStringToWstr(IDS_CHECKER_IMAGES_NOT_OPENED) + u'\n' + Kestrova::MessageBox::nameList(notOpened);
+            if (setPath.empty())
+                ShowMessageBox(text, MB_OK, MB_ICONWARNING);
+            else
+                ShowPathAndMessageBox(setPath.toQString(), text, MB_OK, MB_ICONWARNING);
         }
         if (added == 0)
             return;
