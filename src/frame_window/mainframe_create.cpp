@@ -37,8 +37,10 @@
 #include <QClipboard>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLayout>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QScreen>
 #include <QToolBar>
 
@@ -463,6 +465,8 @@ bool MainFrame::LoadFrame(UINT id, unsigned style, CWnd* parent, CCreateContext*
         m_Impl.InitUserToolbars(QString(), d.firstUserToolBarId, d.lastUserToolBarId);
         if (!UiMDIFrameWndEx::LoadFrame(id, style, parent, context))
             return;
+        // The program's icon, which the document windows show too.
+        widget()->setWindowIcon(QIcon(QPixmap::fromImage(AfxLoadBitmap(IDB_APP_ICON))));
         // The frame's menu exists only now: the menu bar takes it.
         d.menuBar.CreateFromMenu(GetMenu(), true);
         // Every button shows its command's default image, so a command

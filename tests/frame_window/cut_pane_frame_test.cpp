@@ -14,16 +14,20 @@
 #include "pane/dockable/cut/cuttabwnd_private.h"
 #include "support/image_set_fixture.h"
 
+#include "resource_ids.h"
+
 #include "afx/doc/doc_manager.h"
 #include "afx/wnd/context_menu.h"
 #include "afx/wnd/menu.h"
 
+#include <QAbstractItemView>
 #include <QCursor>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -247,6 +251,47 @@ TEST_F(CutPaneInFrame, EveryFramePaneShowsTheFramesPaneMenuOnItsCaptionAndNoPage
         EXPECT_TRUE(page->OnShowControlBarMenu(CPoint{10, 10}));
     CContextMenuManager::setHook(previous);
     EXPECT_EQ(rows, std::vector<UINT>(panes.size(), 18u)) << "one menu of the frame's panes a pane, none for a page";
+}
+
+// A right click on a row of the cut list shows the cut menu once; a dialog
+// chosen there opens, and when it closes no other menu comes up.
+TEST_F(CutPaneInFrame, TheCutListsRightClickShowsOneMenuAndNoneAfterItsDialog)
+{
+    pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+    pump(30);
+    CutDataWnd& list = pane->tabWnd().d().view.listWindow();
+    QAbstractItemView* rows = list.list().view();
+    ASSERT_GT(rows->model()->rowCount(), 0);
+    boxAnswer = [](const QString&, unsigned) { return int(IDYES); }; // the dialogs ask before they cancel
+    for (const UINT chosen : {UINT(ID_CUT_RENAME_CEL), UINT(ID_CUT_MOVE_BETWEEN_CELS), UINT(ID_CUT_DELETE_CEL)}) {
+        std::vector<UINT> menus; // the first item of each menu shown
+        const auto previous = CContextMenuManager::setHook([&](CMenu& menu, CPoint) -> UINT {
+            menus.push_back(menu.GetMenuItemCount() > 0 ? menu.GetMenuItemID(0) : 0);
+            return menus.size() == 1 ? chosen : 0;
+        });
+        QString dialog;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()); modal && dialog.isEmpty()) {
+                dialog = modal->windowTitle();
+                QTest::keyClick(modal, Qt::Key_Escape);
+            }
+        });
+        closer.start(10);
+        // The click goes through the window system, which makes the
+        // context-menu event of the press.
+        QWidget* top = rows->window();
+        const QRect row = rows->visualRect(rows->model()->index(0, 0)) & rows->viewport()->rect();
+        ASSERT_FALSE(row.isEmpty());
+        const QPoint at = rows->viewport()->mapTo(top, row.center());
+        QTest::mouseClick(top->windowHandle(), Qt::RightButton, {}, at);
+        pump(100);
+        closer.stop();
+        CContextMenuManager::setHook(previous);
+        EXPECT_FALSE(dialog.isEmpty()) << chosen << ": the dialog opened";
+        EXPECT_EQ(menus, std::vector<UINT>{ID_CUT_OPEN_SELECTED}) << chosen << ": the cut menu alone";
+    }
+    grab(QStringLiteral("cut-list-after-dialog"));
 }
 
 TEST_F(CutPaneInFrame, RecentColoursComeFromThePaneUnderThePointer)

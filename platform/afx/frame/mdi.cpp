@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
@@ -40,7 +41,26 @@ void focusActiveView(CMDIChildWndEx* child)
             w->setFocus(Qt::OtherFocusReason);
 }
 
+// The distance between two windows of a cascade: one title bar.
+int cascadeStep(const QWidget* sub)
+{
+    QStyle* style = sub->style();
+    return style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub) +
+           style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+}
+
 } // namespace
+
+QRect MDICascadeRect(const QRect& area, int index, int count, int step)
+{
+    step = std::max(step, 1);
+    const int last = std::max(count, 1) - 1;
+    const int width = std::max(std::min(area.width() * 3 / 4, area.width() - step * last), area.width() / 2);
+    const int height = std::max(std::min(area.height() * 3 / 4, area.height() - step * last), area.height() / 2);
+    const int places = std::max(1, std::min((area.width() - width) / step, (area.height() - height) / step) + 1);
+    const int at = std::max(index, 0) % places;
+    return QRect(area.x() + at * step, area.y() + at * step, width, height);
+}
 
 // --- client area ---------------------------------------------------------
 
@@ -124,9 +144,23 @@ void CMDIClientAreaWnd::addChild(CMDIChildWndEx* child)
         rebuildGroups();
     } else {
         windowOrder_.push_back(hwnd);
-        QMdiSubWindow* sub = mdiArea_->addSubWindow(child->widget());
-        sub->setWindowTitle(child->GetFrameText());
+        const int count = int(mdiArea_->subWindowList().size()) + 1;
+        addSubWindow(child, count - 1, count);
     }
+}
+
+QMdiSubWindow* CMDIClientAreaWnd::addSubWindow(CMDIChildWndEx* child, int index, int count)
+{
+    // The frame's icon, as a window of the system shows its class's icon
+    // (none: the application's), read before the window moves into the
+    // area.
+    const QIcon icon = child->widget()->windowIcon();
+    QMdiSubWindow* sub = mdiArea_->addSubWindow(child->widget());
+    sub->setWindowIcon(icon);
+    sub->setWindowTitle(child->GetFrameText());
+    // A child frame has no size of its own: it takes the cascade's.
+    sub->setGeometry(MDICascadeRect(mdiArea_->viewport()->rect(), index, count, cascadeStep(sub)));
+    return sub;
 }
 
 void CMDIClientAreaWnd::removeChild(CMDIChildWndEx* child)
@@ -307,10 +341,10 @@ void CMDIClientAreaWnd::EnableMDITabbedGroups(bool enable, const CMDITabInfo& in
         model_.clear();
         rebuildGroups();
         pages_->setCurrentWidget(mdiArea_);
-        for (CMDIChildWndEx* child : all) {
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            CMDIChildWndEx* child = all[i];
             windowOrder_.push_back(child->GetSafeHwnd());
-            QMdiSubWindow* sub = mdiArea_->addSubWindow(child->widget());
-            sub->setWindowTitle(child->GetFrameText());
+            QMdiSubWindow* sub = addSubWindow(child, int(i), int(all.size()));
             sub->show();
             child->widget()->show();
         }
@@ -584,7 +618,23 @@ void CMDIFrameWndEx::MDIRestore(CWnd* child)
         m_wndClientArea.activateChild(c, SW_RESTORE);
 }
 
-void CMDIFrameWndEx::MDICascade() { m_wndClientArea.mdiArea()->cascadeSubWindows(); }
+void CMDIFrameWndEx::MDICascade()
+{
+    // As the system's cascade: every window that is not minimised comes
+    // back to its normal state and takes its place and the cascade's size.
+    QMdiArea* area = m_wndClientArea.mdiArea();
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
+        if (sub->isVisible() && !sub->isMinimized())
+            windows << sub;
+    const QRect space = area->viewport()->rect();
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        windows[i]->showNormal();
+        windows[i]->setGeometry(MDICascadeRect(space, i, n, cascadeStep(windows[i])));
+        windows[i]->raise();
+    }
+}
 
 void CMDIFrameWndEx::MDITile(bool horizontal)
 {

@@ -28,6 +28,7 @@
 #include "afx/frame/tab_groups.h"
 
 #include <QPoint>
+#include <QRect>
 
 #include <memory>
 #include <vector>
@@ -49,6 +50,14 @@ enum : UINT {
     ID_WINDOW_TILE_HORZ = 57651,
     ID_WINDOW_TILE_VERT = 57652,
 };
+
+// Where window index of count stands in a cascade over area (client
+// coordinates of the MDI area): each a step (a title bar) lower and to the
+// right of the one before, all of one size, three quarters of the area as
+// the system gives a new window, smaller as far as half the area so that
+// the last corner stays inside; the cascade starts over at the top left
+// where a window would leave the area.
+QRect MDICascadeRect(const QRect& area, int index, int count, int step);
 
 // The parameters of tab groups.
 struct CMDITabInfo {
@@ -108,6 +117,9 @@ public:
 private:
     void rebuildGroups();
     QMdiSubWindow* subWindowOf(CMDIChildWndEx* child) const;
+    // The child as a window of the MDI area: its frame's icon, its title,
+    // and a place in the cascade as window index of count.
+    QMdiSubWindow* addSubWindow(CMDIChildWndEx* child, int index, int count);
     void setActive(HWND child);
 
     QStackedWidget* pages_ = nullptr;

@@ -56,6 +56,14 @@ std::unordered_map<const QObject*, std::uint64_t>& widgetHandles()
 
 CPoint pointOf(const QPointF& p) { return {int(p.x()), int(p.y())}; }
 
+// Set by the default OnContextMenu: the window handed the right click on
+// to its parent.
+bool& contextMenuPassedOn()
+{
+    static bool passedOn = false;
+    return passedOn;
+}
+
 } // namespace
 
 // Feeds a window's virtual handlers from the Qt events of its widget.
@@ -140,8 +148,14 @@ private:
         }
         case QEvent::ContextMenu: {
             auto* menu = static_cast<QContextMenuEvent*>(event);
+            // A menu shown inside may run a loop that brings another right
+            // click: each keeps its own answer.
+            const bool outer = std::exchange(contextMenuPassedOn(), false);
             wnd_.OnContextMenu(&wnd_, {menu->globalPos().x(), menu->globalPos().y()});
-            return false;
+            if (std::exchange(contextMenuPassedOn(), outer))
+                return false;
+            menu->accept();
+            return true;
         }
         default: return false;
         }
@@ -183,6 +197,8 @@ private:
 };
 
 CWnd::CWnd() = default;
+
+void CWnd::OnContextMenu(CWnd*, CPoint) { contextMenuPassedOn() = true; }
 
 CWnd::~CWnd()
 {

@@ -151,7 +151,10 @@ public:
     virtual void OnMButtonUp(UINT /*flags*/, CPoint /*point*/) {}
     // point in screen coordinates; true when handled.
     virtual bool OnMouseWheel(UINT /*flags*/, short /*delta*/, CPoint /*point*/) { return false; }
-    virtual void OnContextMenu(CWnd* /*wnd*/, CPoint /*point*/) {}
+    // point in screen coordinates. This default hands the message on to the
+    // parent window, as the system's default does; an override that does
+    // not call it ends the message there, so no parent shows a menu too.
+    virtual void OnContextMenu(CWnd* wnd, CPoint point);
     // Pointer (pen) messages; the pen's state is GetPointerPenInfo's.
     virtual bool OnPointerEnter(UINT /*pointerId*/) { return false; }
     virtual bool OnPointerDown(UINT /*pointerId*/) { return false; }

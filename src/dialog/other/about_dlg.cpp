@@ -25,7 +25,6 @@ constexpr UINT noticeControl = IDC_LABEL_3;
 constexpr UINT labelControl = IDC_LABEL_4;
 constexpr UINT pathControl = IDC_EDIT_2;
 constexpr UINT linkControl = IDC_LINK;
-constexpr unsigned appIconId = 256;
 constexpr int iconSize = 48;
 
 QString text(const char16_t* value) { return QString::fromUtf16(value); }
@@ -62,7 +61,7 @@ bool CAboutDlg::OnInitDialog()
         link->setOpenExternalLinks(false);
         QObject::connect(link, &QLabel::linkActivated, link, [this](const QString& address) { OnLinkClick(address); });
     }
-    const QImage picture = AfxLoadBitmap(appIconId);
+    const QImage picture = AfxLoadBitmap(IDB_APP_ICON);
     if (IsTrueFunc(!picture.isNull(), "src\\dialog\\other\\AboutDlg", 82)) {
         icon_ = QPixmap::fromImage(picture.scaled(iconSize, iconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         if (QLabel* label = labelOf(*this, iconControl))

@@ -265,6 +265,35 @@ TEST_F(Mdi, WindowCommandsTileTheWindows)
     EXPECT_TRUE(maximized);
 }
 
+// A cascade's windows: three quarters of the area, one step apart, smaller
+// (down to half the area) so the last one stays inside, and from the top
+// left again where a window would leave the area.
+TEST(MdiCascade, WindowsStepDownAndStayInside)
+{
+    struct Case {
+        QRect area;
+        int index, count, step;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 800, 600}, 0, 1, 20, {0, 0, 600, 450}},
+        {{0, 0, 800, 600}, 2, 3, 20, {40, 40, 600, 450}},
+        {{10, 5, 800, 600}, 1, 2, 20, {30, 25, 600, 450}},
+        // Eleven windows: the size gives way to keep the last corner inside.
+        {{0, 0, 800, 600}, 10, 11, 20, {200, 200, 600, 400}},
+        // Thirty: half the area at least, then the cascade starts over.
+        {{0, 0, 800, 600}, 15, 30, 20, {300, 300, 400, 300}},
+        {{0, 0, 800, 600}, 16, 30, 20, {0, 0, 400, 300}},
+        // A step of 0 counts as one pixel.
+        {{0, 0, 100, 80}, 3, 4, 0, {3, 3, 75, 60}},
+    };
+    for (const Case& c : cases) {
+        const QRect r = MDICascadeRect(c.area, c.index, c.count, c.step);
+        EXPECT_EQ(r, c.expected) << c.index << " of " << c.count;
+        EXPECT_TRUE(c.area.contains(r)) << c.index << " of " << c.count;
+    }
+}
+
 TEST_F(Mdi, TwoTabGroupsGrabbedToPng)
 {
     frame->EnableMDITabbedGroups(true, tabInfo());
