@@ -209,12 +209,15 @@ void TolmiViewPrivate::OnUpdateClearRegisteredWindows(CCmdUI* cmdUI)
 
 void TolmiViewPrivate::OnOptions()
 {
+    // The tool goes before the preview ends: the preview's end would hand
+    // the tool back through a posted command, which the sheet's own loop
+    // would run while the sheet is up.
+    DeleteTool();
     if (IsPreviewOn())
         EndPreview();
     NavigatorPanel* pane = mainFrame != nullptr ? mainFrame->GetNavigatorPanel() : nullptr;
     if (pane != nullptr && isActive)
         pane->UpdateFromView(nullptr);
-    DeleteTool();
     if (mainFrame != nullptr)
         mainFrame->ShowPropertySheet();
     CreateTool();
