@@ -368,6 +368,17 @@ void D2DNaviWndPrivate::DrawOutlinePicture(CRenderTarget* target, D2DNaviSelectB
     target->SetTransform(kept);
 }
 
+void D2DNaviWndPrivate::DrawEditPath(CRenderTarget* target, const D2D1_MATRIX_3X2_F& transform, float width)
+{
+    auto* edit = dynamic_cast<D2DEditView*>(view());
+    if (!target || !edit)
+        return;
+    const D2D1_MATRIX_3X2_F kept = target->GetTransform();
+    target->SetTransform(transform);
+    edit->DrawEditPath(target, *brushes, width);
+    target->SetTransform(kept);
+}
+
 bool D2DNaviWndPrivate::drawOutline(CRenderTarget* target, bool isMask)
 {
     D2DView* v = view();
@@ -410,6 +421,8 @@ void D2DNaviWndPrivate::drawNormal(CRenderTarget* target, bool pasteMode)
     } else if (!resetInPass_) {
         ReleaseSelectionOutlines();
     }
+    if (editPathPresent)
+        DrawEditPath(target, frameTransform, frameLineWidth);
     auto& b = *brushes;
     target->DrawLine(frameCross[0], frameCross[2], &b[brushHalfWhite], 3 * s);
     target->DrawLine(frameCross[1], frameCross[3], &b[brushHalfWhite], 3 * s);
@@ -461,6 +474,8 @@ void D2DNaviWndPrivate::drawLoupe(CRenderTarget* target, bool pasteMode)
         DrawOutlinePicture(target, loupeMaskOutline.get());
     if (selectionOutlinePresent)
         DrawOutlinePicture(target, loupeSelectionOutline.get());
+    if (editPathPresent)
+        DrawEditPath(target, loupeTransform, loupeLineWidth);
     target->DrawLine(loupeCross[0], loupeCross[2], &b[brushHalfWhite], 3 * s);
     target->DrawLine(loupeCross[1], loupeCross[3], &b[brushHalfWhite], 3 * s);
     target->DrawLine(loupeCross[0], loupeCross[2], &b[brushRed], s, dashStyle.get());
@@ -606,6 +621,7 @@ void D2DNaviWndPrivate::Draw(CRenderTarget* target)
         }
         maskOutlinePresent = hasOutline(v->maskDisplay.get());
         selectionOutlinePresent = hasOutline(v->selectDisplay.get());
+        editPathPresent = edit && edit->HasEditPath();
         if (loupeShown)
             drawLoupe(target, pasteMode);
         else

@@ -96,6 +96,9 @@ public:
     void DrawErrors(CRenderTarget* target);
     void DrawMessage(CRenderTarget* target, const QString& text);
     void DrawOutlinePicture(CRenderTarget* target, D2DNaviSelectBmp* picture);
+    // The outline the bound view's tool is drawing, under transform (image
+    // to client) at width (image units).
+    void DrawEditPath(CRenderTarget* target, const D2D1_MATRIX_3X2_F& transform, float width);
 
     // Input (D2DNaviWnd's handlers).
     bool IsClick() const;
@@ -186,6 +189,7 @@ public:
     // Set by the drawing, read by the loupe and the timer.
     bool maskOutlinePresent = false;
     bool selectionOutlinePresent = false;
+    bool editPathPresent = false;
     // The last message drawn (for the owner's tests).
     QString shownMessage;
     // Reset already ran in the current paint.

@@ -220,6 +220,18 @@ std::int32_t TolmiView::barThickness() const { return bars_.Thickness(); }
 
 void TolmiView::SyncScrollBars() { bars_.Sync(engine_ ? &engine_->scrollBars : nullptr); }
 
+void TolmiView::ShowScrollBars(bool show)
+{
+    if (!engine_ || engine_->showScrollBars == show)
+        return;
+    engine_->showScrollBars = show;
+    engine_->ApplyScrollBarMode();
+    engine_->scrollBarThickness = barThickness();
+    engine_->OnSize();
+    SyncScrollBars();
+    Invalidate(false);
+}
+
 // ---- Own virtual operations ----
 
 void TolmiView::BindBars() { engine_->UpdateToolBars(); }
@@ -594,11 +606,7 @@ void TolmiView::OnPaintTraceColor() { engine_->PaintTraceColor(); }
 void TolmiView::OnUpdateCmd32801(CCmdUI* cmdUI) { engine_->OnUpdatePaintTraceColor(cmdUI); }
 void TolmiView::OnPaintTransparent() { engine_->PaintTransparent(); }
 void TolmiView::OnUpdateCmd32802(CCmdUI* cmdUI) { engine_->OnUpdatePaintTransparent(cmdUI); }
-void TolmiView::OnOptions()
-{
-    if (MainFrame* frame = GetMainFrame())
-        frame->ShowPropertySheet();
-}
+void TolmiView::OnOptions() { engine_->OnOptions(); }
 
 // ---- Tool and edit commands of the paint and line views ----
 

@@ -193,6 +193,9 @@ public:
     // The kind of the current image: 0 line, 1 paint, 2 cel, 3 other (a
     // time sheet's view data gives its own kind).
     std::int32_t CurrentImageKind() const;
+    // Shows or hides both scroll bars, as the system's ShowScrollBar with
+    // both bars does: the client changes as by a resize.
+    void ShowScrollBars(bool show);
     // The MDI tab group that holds the view's child frame; none outside
     // tab groups.
     CMFCTabCtrl* GetTabGroup() const;

@@ -314,6 +314,10 @@ bool TolmiViewPrivate::SetEditState(const bool& state)
     if (!D2DEditView::SetEditState(state))
         return false;
     const QString text = guardedText(__LINE__, [&] {
+        // The cut panel shows the file of the view being edited (an image
+        // outside a cut marks nothing).
+        if (state && document != nullptr && currentSet().kind != D2DViewBitmap::KindOther)
+            theApp.MarkFileInCutPanel(document);
         if (mainFrame != nullptr)
             if (NavigatorPanel* pane = mainFrame->GetNavigatorPanel()) {
                 if (state)
@@ -364,6 +368,8 @@ OptionBarView TolmiViewPrivate::optionBarView() const
         v.toolCommand = current->toolCommand;
         v.isPenTool = current->IsPenTool();
     }
+    // A time sheet's preview: its own button groups, whatever its images.
+    v.timeSheet = viewData->isCompose_;
     const D2DViewBitmap& set = currentSet();
     // Line, paint, anything else.
     v.imageKind = set.kind == 0 || set.kind == 1 ? set.kind : 2;

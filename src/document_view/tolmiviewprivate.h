@@ -113,6 +113,10 @@ public:
     void OnUpdateRegisterWindow(CCmdUI* cmdUI);
     void OnUpdateStepRegisteredWindow(CCmdUI* cmdUI);
     void OnUpdateClearRegisteredWindows(CCmdUI* cmdUI);
+    // 36864 while an image view is active: the settings dialog runs with
+    // no preview, no tool and the navigator let go; the view then asks
+    // for its tool anew, so the tool is made with the new settings.
+    void OnOptions();
     // One complete run of a dedicated paint tool on this view's image,
     // then the remembered tool again; a failure closes the document.
     void TransferLines(const CRgn& region, const SIMD::Bgr24u& lineColor, const SIMD::Bgr24u& eraseColor,

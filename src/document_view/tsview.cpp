@@ -278,6 +278,8 @@ void TsView::FitFirstPicture()
     SIMD::PointF centre(-1.0f, -1.0f);
     float scale = 0.0f;
     FirstShow(centre, scale);
+    if (!GetPrivate()->notInitialized)
+        showBars(true);
 }
 
 void TsView::OnInitialUpdate()
@@ -306,6 +308,9 @@ void TsView::Refresh(LPARAM hint)
     // Layers shown or hidden, or the images of the current frame.
     if (hint != TimeSheetHint::LayersHidden && hint != TimeSheetHint::FrameLoaded)
         return;
+    // The preview is no image view that refuses a pick with a beep.
+    if (TolmiViewPrivate* engine = GetPrivate())
+        engine->beepEnabled = 0;
     TakeSeekBarData();
     if (hint == TimeSheetHint::FrameLoaded) {
         RebuildLabels();
@@ -366,6 +371,13 @@ void TsView::RebuildLabels()
     labels_.push_back({{}, QStringLiteral("Usage"), {}, {}});
 }
 
+void TsView::showBars(bool show)
+{
+    ShowScrollBars(show);
+    // The labels keep clear of the bars that are shown.
+    InvalidateLayout();
+}
+
 void TsView::InvalidateLayout()
 {
     layoutDirty_ = true;
@@ -388,17 +400,27 @@ void TsView::SeekToPoint(float x)
     editor_->GoToFrame(SeekBarFrameAt(seekBar_, x, document->sheet().frameCount()));
 }
 
+void TsView::ShowArrow()
+{
+    // Over its own controls the preview shows the arrow, not the tool's
+    // cursor; the engine sets its own again once the pointer leaves them.
+    if (QWidget* w = widget())
+        w->setCursor(Qt::ArrowCursor);
+}
+
 bool TsView::OnPress(float x, float y)
 {
     if (hoverIndex_ < labels_.size()) {
         if (strictlyInside(labels_[hoverIndex_].rect, x, y)) {
             labelPressed_ = true;
+            ShowArrow();
             Invalidate(false);
         }
         return true;
     }
     if (InsideSeekBar(x, y)) {
         seekDragging_ = true;
+        ShowArrow();
         SetCapture();
         SeekToPoint(x);
         return true;
@@ -409,18 +431,20 @@ bool TsView::OnPress(float x, float y)
 bool TsView::OnMove(float x, float y)
 {
     if (seekDragging_) {
+        ShowArrow();
         SeekToPoint(x);
         return true;
     }
-    if (labelPressed_ && hoverIndex_ < labels_.size())
+    if ((labelPressed_ && hoverIndex_ < labels_.size()) || InsideSeekBar(x, y)) {
+        ShowArrow();
         return true;
-    if (InsideSeekBar(x, y))
-        return true;
+    }
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         if (strictlyInside(labels_[i].rect, x, y)) {
             if (hoverIndex_ != i)
                 Invalidate(false);
             hoverIndex_ = i;
+            ShowArrow();
             return true;
         }
     }
@@ -435,6 +459,7 @@ bool TsView::OnRelease(float x, float y)
 {
     if (seekDragging_) {
         seekDragging_ = false;
+        ShowArrow();
         SeekToPoint(x);
         ReleaseCapture();
         return true;
@@ -444,6 +469,7 @@ bool TsView::OnRelease(float x, float y)
         return false;
     }
     labelPressed_ = false;
+    ShowArrow();
     Invalidate(false);
     const PreviewLabel label = labels_[hoverIndex_];
     if (!strictlyInside(label.rect, x, y))
@@ -560,7 +586,8 @@ void TsView::UpdateUsage()
     if (!page || !widget())
         return;
     const bool show = !ShowsPicture();
-    if (show != usageShown_) {
+    const bool changed = show != usageShown_;
+    if (changed) {
         usageShown_ = show;
         hoverIndex_ = noLabel;
         labelPressed_ = false;
@@ -568,11 +595,16 @@ void TsView::UpdateUsage()
         if (MainFrame* frame = GetMainFrame(); frame && editor_)
             if (NavigatorPanel* navigator = frame->GetNavigatorPanel())
                 navigator->UpdateFromView(show ? nullptr : GetPrivate());
+        // The page covers the whole view, bars included.
+        showBars(!show);
     }
     page->setGeometry(widget()->rect());
     page->setVisible(show);
     if (show)
         page->raise();
+    // Whichever way the page went, the keys go on reaching the grid.
+    if (changed && editor_ && editor_->widget())
+        editor_->widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void TsView::OnTimer(UINT_PTR id)

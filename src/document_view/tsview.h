@@ -144,8 +144,12 @@ private:
     void RebuildLabels();
     void TakeSeekBarData();
     void InvalidateLayout();
+    // Both scroll bars shown or hidden, the labels laid out again.
+    void showBars(bool show);
     bool InsideSeekBar(float x, float y) const;
     void SeekToPoint(float x);
+    // The arrow cursor while the pointer is on a label or the seek bar.
+    void ShowArrow();
     void Draw(CRenderTarget* target);
     void ReleaseResources();
     // Fits the engine to the view data once it holds an image.

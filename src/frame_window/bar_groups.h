@@ -3,8 +3,7 @@
 #pragma once
 
 #include "common/property/frame_settings.h"
-#include "pane/toolbar/option_bar_private.h"
-#include "pane/toolbar/toolbox_private.h"
+#include "pane/toolbar/button_groups.h"
 
 namespace Kestrova {
 

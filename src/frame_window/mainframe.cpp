@@ -144,6 +144,7 @@ const MessageMap* MainFrame::GetThisMessageMap()
         onUpdate<&MainFrame::DisableCommandUI>(ID_OPEN_LINE_IMAGE),
         onUpdate<&MainFrame::DisableCommandUI>(ID_OPEN_LINE_ON_PAINT_IMAGE),
         onMessage<&MainFrame::OnCreateToolbar>(AFX_WM_CREATETOOLBAR),
+        onCommand<&MainFrame::OnCustomize>(customizeCommandId),
         onMessage<&MainFrame::OnResetToolbar>(AFX_WM_RESETTOOLBAR),
         onCommandRange<&MainFrame::OnToolbarIconSize>(ID_TOOLBAR_SIZE_1, ID_TOOLBAR_SIZE_5),
         onUpdateRange<&MainFrame::OnUpdateToolbarIconSize>(ID_TOOLBAR_SIZE_1, ID_TOOLBAR_SIZE_5),
@@ -339,11 +340,14 @@ void MainFrame::ToggleUndo()
 }
 
 // The swatches, the colour pane and the palette panes show the drawing
-// colour and its name.
+// colour and its name; the build pane and the convert panes show colour
+// names in their lists.
 void MainFrame::RefreshColorPanels()
 {
     D2DSpoitColorWnd::UpdateAll();
     if (ColorPanel* pane = d_->colorPanel.get(); pane && pane->GetSafeHwnd() != nullHwnd)
+        pane->Redraw(true);
+    if (BuildPanel* pane = d_->buildPanel.get(); pane && pane->GetSafeHwnd() != nullHwnd)
         pane->Redraw(true);
     for (const auto& panel : d_->palettePanels)
         if (panel->GetSafeHwnd() != nullHwnd)

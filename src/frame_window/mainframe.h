@@ -31,6 +31,9 @@ class CView;
 
 namespace Kestrova {
 
+// The customise entry that every toolbar carries (on no menu).
+inline constexpr UINT customizeCommandId = 36865;
+
 class ViewBitmap;
 class StatusBar;
 class ToolBox;
@@ -378,6 +381,12 @@ public:
     void OnUpdateBarButtonSetting(CCmdUI* cmdUI);
     void DisableCommandUI(CCmdUI* cmdUI);
     void HideCustomizeButton();
+    // Opens the customise dialog of the toolbars without waiting (the
+    // frame's menus give its commands); an open one comes to the front
+    // instead. The customise entry of every toolbar (command 36865) and the
+    // customisation run's start open it.
+    void OpenCustomizeDialog();
+    void OnCustomize();
 
     // The first start's docked layout and its floating cascade: the frame
     // rectangle less a sixth of its size on each side, bars 10 right and

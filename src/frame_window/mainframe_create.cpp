@@ -54,7 +54,6 @@ constexpr const char* createSource = "src\\frame_window\\mainframe_create";
 constexpr const char* destroySource = "src\\frame_window\\mainframe_destroy";
 constexpr const char* privateSource = "src\\frame_window\\mainframe_private";
 
-constexpr UINT customizeCommand = 36865;
 // The frame's smallest size at the screen scale 1.
 constexpr int minimumFrameWidth = 400;
 constexpr int minimumFrameHeight = 300;
@@ -177,7 +176,14 @@ MainFramePrivate::MainFramePrivate(MainFrame& owner) : frame(owner), docking(&ow
         status.object = &statusBar;
         status.windowId = AFX_IDW_STATUS_BAR;
         status.failureId = IDS_STATUS_BAR_CREATE_FAILED;
-        status.create = [this](MainFrame& f) { return statusBar.CreateBar(&f); };
+        status.create = [this](MainFrame& f) {
+            // The memory pane's reserve keeps room for the largest display
+            // of the open image sets.
+            largestDisplayEstimate = [] {
+                return memoryEstimates.empty() ? std::int64_t(0) : std::int64_t(memoryEstimates.rbegin()->first);
+            };
+            return statusBar.CreateBar(&f);
+        };
         registerBar(std::move(status));
 
         for (int i = 0; i < 16; ++i) {
@@ -481,7 +487,7 @@ bool MainFrame::LoadFrame(UINT id, unsigned style, CWnd* parent, CCreateContext*
             if (CMFCToolBar* bar = m_Impl.GetUserToolBarByIndex(int(i))) {
                 defaultImages(bar);
                 if (customizeMode())
-                    bar->EnableCustomizeButton(true, customizeCommand, d.customizeText);
+                    bar->EnableCustomizeButton(true, customizeCommandId, d.customizeText);
             }
         // A layout saved by an earlier run replaces the first start's.
         if (!Property::SettingsStoreUI::IsEmpty())
@@ -578,9 +584,9 @@ bool MainFrame::CreateBars(QString& cause)
                 }
             if (entry.kind == BarEntry::Kind::ToolBar || entry.kind == BarEntry::Kind::PanelToolBar) {
                 CMFCToolBar* bar = entry.toolBar();
-                bar->EnableCustomizeButton(true, customizeCommand, d.customizeText);
+                bar->EnableCustomizeButton(true, customizeCommandId, d.customizeText);
                 if (!customizing)
-                    if (const int index = bar->CommandToIndex(customizeCommand); index >= 0)
+                    if (const int index = bar->CommandToIndex(customizeCommandId); index >= 0)
                         if (QAction* action = bar->GetButton(index)->action())
                             action->setVisible(false);
             }
@@ -782,6 +788,12 @@ void MainFrame::ShowMainWindow()
             RefreshTitle();
             OnClipboardUpdate();
             ListenToClipboard();
+        }
+        // A layout restored from an earlier run gave the tool box the size it
+        // had then.
+        if (ToolBox* box = d.toolBox.get(); box && d.toolBoxWidth > 0) {
+            box->SetFloatingWidth(d.toolBoxWidth);
+            box->AdjustSizeImmediate();
         }
         SetSplashText(QStringLiteral("Show Main Window"));
         // The place and state of the last run, else the frame as it is.

@@ -12,6 +12,7 @@
 #include "common/error/ladder.h"
 #include "common/property/frame_settings.h"
 #include "common/strings/string_table.h"
+#include "common/ui/ui_toolbars_customize_dialog.h"
 #include "document_view/tolmiview.h"
 #include "frame_window/bar_groups.h"
 #include "frame_window/mainframe_private.h"
@@ -29,10 +30,6 @@ namespace {
 
 constexpr const char* toolbarSource = "src\\frame_window\\mainframe_toolbar";
 constexpr const char* menuSource = "src\\frame_window\\mainframe_menu";
-
-enum : UINT {
-    customizeCommand = 36865,
-};
 
 // The history menus of the drop-down buttons, loaded once: the buttons show
 // their items for as long as they exist.
@@ -158,7 +155,7 @@ LRESULT MainFrame::OnCreateToolbar(WPARAM wParam, LPARAM lParam)
     return guarded(toolbarSource, [&]() -> LRESULT {
         const LRESULT made = OnToolbarCreateNew(wParam, lParam);
         if (auto* bar = reinterpret_cast<CMFCToolBar*>(made))
-            bar->EnableCustomizeButton(true, customizeCommand, LoadStringToWstr(IDS_CUSTOMIZE));
+            bar->EnableCustomizeButton(true, customizeCommandId, LoadStringToWstr(IDS_CUSTOMIZE));
         return made;
     });
 }
@@ -265,11 +262,33 @@ void MainFrame::DisableCommandUI(CCmdUI* cmdUI)
     cmdUI->SetCheck(0);
 }
 
+void MainFrame::OpenCustomizeDialog()
+{
+    MainFramePrivate& d = this->d();
+    if (QWidget* open = d.customizeDialog.data(); open && open->isVisible()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    // Deletes itself when it closes.
+    auto* dialog = new UiToolBarsCustomizeDialog(this, true);
+    d.customizeDialog = dialog;
+    dialog->Create();
+}
+
+void MainFrame::OnCustomize()
+{
+    guarded(toolbarSource, [&]() -> LRESULT {
+        OpenCustomizeDialog();
+        return 0;
+    });
+}
+
 void MainFrame::HideCustomizeButton()
 {
     for (CMFCToolBar* bar : d().allToolBars)
         if (bar)
-            if (const int index = bar->CommandToIndex(customizeCommand); index >= 0)
+            if (const int index = bar->CommandToIndex(customizeCommandId); index >= 0)
                 if (QAction* action = bar->GetButton(index)->action())
                     action->setVisible(false);
 }

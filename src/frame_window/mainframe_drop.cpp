@@ -4,10 +4,13 @@
 #include "frame_window/mainframe.h"
 
 #include "common/error/ladder.h"
+#include "common/error/message_box.h"
+#include "common/strings/string_table.h"
 #include "common/wic/wic.h"
 #include "frame_window/mainframe_private.h"
 #include "main/celvane_app.h"
 #include "os/text/file_name.h"
+#include "resource_ids.h"
 
 #include <QDockWidget>
 #include <QDropEvent>
@@ -127,7 +130,7 @@ bool HasAnyExtensionOf(const fos::wpath_class& path, const QStringList& extensio
 }
 
 DroppedFiles SortDroppedFiles(const QStringList& paths, const DropFileTypes& types,
-                              const std::function<bool(const fos::wpath_class&)>& isImage)
+                              const std::function<bool(const fos::wpath_class&)>& isImage, QStringList* unsorted)
 {
     DroppedFiles files;
     auto add = [&](DropKind kind, const fos::wpath_class& path) { files[std::size_t(kind)].push_back(path); };
@@ -147,6 +150,8 @@ DroppedFiles SortDroppedFiles(const QStringList& paths, const DropFileTypes& typ
             add(DropKind::SearchTable, path);
         else if (HasFirstExtensionOf(path, types.extractTable))
             add(DropKind::ExtractTable, path);
+        else if (unsorted)
+            unsorted->push_back(text);
     }
     return files;
 }
@@ -171,7 +176,11 @@ void MainFrame::OnDropFiles(const QStringList& paths, QPoint screenPoint)
     MainFramePrivate& d = *d_;
     RunInErrorLadderBox({subSource, __LINE__, {}, {}}, [&] {
         widget()->activateWindow();
-        DroppedFiles files = SortDroppedFiles(paths, d.dropFileTypes, &IsImageFile);
+        // What is of no kind the program opens (a folder, a FIFO, a device,
+        // an image that does not read, a text) is named once at the end;
+        // the panes and the image loader tell their own refusals.
+        QStringList unsorted;
+        DroppedFiles files = SortDroppedFiles(paths, d.dropFileTypes, &IsImageFile, &unsorted);
         // A list goes to a pane from its last path to its first; a taken
         // path leaves the list and shows the pane. Each rule is asked once:
         // a pane that refused a file (and said why) is not asked again.
@@ -214,6 +223,10 @@ void MainFrame::OnDropFiles(const QStringList& paths, QPoint screenPoint)
             theApp.OpenImageFiles(images);
         if (const auto& sheets = files[std::size_t(DropKind::TimeSheet)]; !sheets.empty())
             theApp.OpenImageFiles(sheets);
+        if (!unsorted.isEmpty())
+            ShowMessageBox(LoadStringToWstr(IDS_DROP_NOT_OPENED) + QStringLiteral("\n\n") +
+                               MessageBox::nameList(unsorted),
+                           MB_OK, MB_ICONWARNING);
     });
 }
 

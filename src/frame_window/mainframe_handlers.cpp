@@ -444,8 +444,9 @@ QImage MainFrame::ClipboardPixels(ViewBitmap& image, int& bitCount)
     const bool premultiplied = image.image.premultiplied();
     const int width = int(pixels.width());
     const int height = int(pixels.height());
-    // The pixels as the view mode saves them: gray from alpha, opaque
-    // colour over white, or colour with alpha.
+    // The pixels as the view mode saves them: gray 255 - alpha (a line
+    // image's ink is dark, its paper white, as in its file), opaque colour
+    // over white, or colour with alpha.
     switch (image.viewMode) {
     case 0: {
         bitCount = 8;
@@ -454,7 +455,7 @@ QImage MainFrame::ClipboardPixels(ViewBitmap& image, int& bitCount)
             const std::uint32_t* row = pixels.row(y);
             std::uint8_t* out = gray.scanLine(y);
             for (int x = 0; x < width; ++x)
-                out[x] = std::uint8_t(row[x] >> 24);
+                out[x] = std::uint8_t(0xFFu - (row[x] >> 24));
         }
         return gray;
     }

@@ -96,9 +96,10 @@ bool MainFrame::ApplyToolIconSize()
         ToolBox* box = d.toolBox.get();
         if (!box || box->GetSafeHwnd() == nullHwnd)
             return false;
-        // Room for three buttons a row.
-        const QMargins borders = box->toolBar()->contentsMargins();
-        d.toolBoxWidth = 3 * icons.buttonSize.cx + borders.left() + borders.right();
+        // Room for three buttons a row: a palette, wherever it floats.
+        const CRect borders = box->GetBorders();
+        d.toolBoxWidth = 3 * icons.buttonSize.cx + borders.left + borders.right;
+        box->SetFloatingWidth(d.toolBoxWidth);
         const bool loaded = box->ApplyIconSizes(icons);
         box->UpdateColorButtons();
         return loaded;

@@ -92,9 +92,11 @@ using DroppedFiles = std::array<std::vector<fos::wpath_class>, std::size_t(DropK
 bool IsImageFile(const fos::wpath_class& path);
 bool HasFirstExtensionOf(const fos::wpath_class& path, const QStringList& extensions);
 bool HasAnyExtensionOf(const fos::wpath_class& path, const QStringList& extensions);
-// isImage decides kind 1 (the image test reads the file).
+// isImage decides kind 1 (the image test reads the file). The paths of no
+// kind go to unsorted, when given.
 DroppedFiles SortDroppedFiles(const QStringList& paths, const DropFileTypes& types,
-                              const std::function<bool(const fos::wpath_class&)>& isImage);
+                              const std::function<bool(const fos::wpath_class&)>& isImage,
+                              QStringList* unsorted = nullptr);
 
 // One bar or pane of the frame.
 struct BarEntry {
@@ -220,6 +222,8 @@ struct MainFramePrivate {
     CSize toolBoxButtonSize, toolBoxImageSize;
     // The customise entry's text on every toolbar (customisation mode only).
     QString customizeText;
+    // The customise dialog while it is open.
+    QPointer<QWidget> customizeDialog;
     std::unique_ptr<CProgressCtrl> statusProgress;
     int statusProgressKind = 0;
     CutPath currentCut;

@@ -158,14 +158,18 @@ void StatusBar::RecalcLayout()
         return;
     }
     UiMFCStatusBar::RecalcLayout();
-    // The message pane ends 8 pixels and two border widths before pane 1.
+    // The message pane (its text, or the progress over it) ends 8 pixels
+    // and two border widths before pane 1.
     CRect first;
     CRect second;
     GetItemRect(0, first);
     GetItemRect(1, second);
-    const QLabel* label = paneLabel(0);
-    const int border = label ? label->frameWidth() : 0;
+    QLabel* message = paneLabel(0);
+    const QLabel* bordered = paneLabel(1);
+    const int border = bordered ? bordered->frameWidth() : 0;
     messagePaneWidth_ = std::max(0, second.left - 2 * border - 8 - first.left);
+    if (message && message->width() != messagePaneWidth_)
+        message->resize(messagePaneWidth_, message->height());
 }
 
 void StatusBar::ShowPixel(CPoint point, std::uint32_t color)

@@ -36,7 +36,7 @@ QString FormatMemoryStatus(bool shortForm);
 // Forgets the pointer panes' caches (tests).
 void resetStatusTextCaches();
 // The largest display-memory estimate of the open image sets, added to the
-// reserve the memory pane shows; unset while no image sets exist.
+// reserve the memory pane shows; the frame sets it when it creates its bar.
 extern std::function<std::int64_t()> largestDisplayEstimate;
 
 class StatusBar : public UiMFCStatusBar {

@@ -192,6 +192,29 @@ CRecentFileList** CCelvaneApp::recentListSlot(int index)
     return index >= 0 && index < recentListCount ? slots[index] : nullptr;
 }
 
+void CCelvaneApp::CreateRecentFileLists()
+{
+    for (int i = 0; i < recentListCount; ++i) {
+        delete std::exchange(*recentListSlot(i), nullptr);
+        *recentListSlot(i) = CreateRecentFileList(*recentListSections()[i], recentListSize(i));
+    }
+    // Each history popup's handlers take the commands of its own range: the
+    // list's entries must carry them (the start is an offset from the first
+    // recent-file command, modulo 2^32).
+    const std::pair<CRecentFileList*, UINT> ranges[] = {{recentCutFolders, ID_CUT_RECENT_FIRST},
+                                                        {recentCheckerSets, ID_CHECKER_RECENT_FIRST},
+                                                        {recentPalettes, ID_PALETTE_RECENT_FIRST},
+                                                        {recentReferenceImages, ID_SPOIT_RECENT_FIRST},
+                                                        {recentConvertTables0, ID_CONVERT_RECENT_FIRST},
+                                                        {recentConvertTables1, ID_CONVERT_RECENT_FIRST},
+                                                        {recentConvertTables2, ID_CONVERT_RECENT_FIRST},
+                                                        {recentCutTimeSheets, 37376u},
+                                                        {recentTimeSheetColors, 37408u}};
+    for (auto [list, first] : ranges)
+        if (list)
+            list->m_nStart = first - ID_FILE_MRU_FILE1;
+}
+
 bool CCelvaneApp::stop()
 {
     Property::theProp.skipSettingsSave = true;
@@ -347,15 +370,7 @@ bool CCelvaneApp::runStartup()
     Property::SettingsStoreUI::LoadCustomize();
     CKeyboardManager::ShowAllAccelerators(true);
 
-    for (int i = 0; i < recentListCount; ++i) {
-        delete std::exchange(*recentListSlot(i), nullptr);
-        *recentListSlot(i) = CreateRecentFileList(*recentListSections()[i], recentListSize(i));
-    }
-    // The time sheet lists fill the menus with commands of their own ranges
-    // (the start is an offset from the first recent-file command, modulo 2^32).
-    for (auto [list, first] : {std::pair{recentCutTimeSheets, 37376u}, std::pair{recentTimeSheetColors, 37408u}})
-        if (list)
-            list->m_nStart = first - ID_FILE_MRU_FILE1;
+    CreateRecentFileLists();
 
     memoryReserveBytes = std::int64_t(prop.mainSection.memoryReserveMB.get()) * 1048576;
     AddImageTemplates();
@@ -387,6 +402,7 @@ bool CCelvaneApp::runStartup()
     if (prop.mainSection.customizeMode.get()) {
         frame->ShowMainWindow();
         CloseSplashWindow();
+        frame->OpenCustomizeDialog();
         return true;
     }
     // The window shows first: a large file named on the command line loads
@@ -448,6 +464,9 @@ int CCelvaneApp::ExitInstance()
     const bool relaunch = !prop.skipSettingsSave && prop.profileNumber >= 0 &&
                           (prop.mainSection.customizeMode.get() || prop.setUpData.IsReBoot());
     step(__LINE__, [&] { ClearClipboardRegion(); });
+    // A run over several cuts that ends with the program shows the errors
+    // it collected so far.
+    step(__LINE__, [&] { EndBatch(); });
     step(__LINE__, [&] { EndRestartSupport(); });
     step(__LINE__, [&] {
         m_pszRegistryKey.clear();

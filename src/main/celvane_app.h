@@ -19,6 +19,7 @@
 #include <ctime>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -228,6 +229,11 @@ public:
     // an old cut; several files show progress and may be cancelled.
     void OpenImageFiles(std::vector<fos::wpath_class> paths);
     void OpenFilesFromDialog();
+    // While OpenImageFiles opens several files, a sheet whose layers lost
+    // their cut folder is kept here (true) and all such sheets are named in
+    // one notice after the run, instead of each one asking for its settings
+    // in turn; false outside such a run.
+    bool GatherSheetToMend(const QString& path);
     // The view class of the path's kind: line, paint, cel, time sheet or
     // reference image.
     static const CRuntimeClass* GetViewClassOfFile(const fos::wpath_class& path);
@@ -400,8 +406,15 @@ public:
     // The document templates of the image kinds (line, paint, cel,
     // reference image), in that order.
     void AddImageTemplates();
+    // The ten recent lists made anew from their settings. The lists that
+    // fill a history popup of their own (cuts, checker sets, palettes,
+    // reference images, conversion tables, time sheets and their colours)
+    // put their entries under that popup's commands.
+    void CreateRecentFileLists();
 
 private:
+    // The sheets to mend that the running open of several files gathered.
+    std::optional<QStringList> sheetsToMend_;
     // The steps of start-up from the launcher check on; false: refused.
     bool runStartup();
     bool stop();

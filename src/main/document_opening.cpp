@@ -242,6 +242,12 @@ void CCelvaneApp::OpenImageFiles(std::vector<fos::wpath_class> paths)
         WaitCursor wait(!withProgress);
         const bool update = !Property::frameSettings().updateViewsAfterMultiOpen.get();
         TolmiDocument* last = nullptr;
+        // Sheets to mend are named once after the run.
+        sheetsToMend_ = QStringList();
+        const struct EndGathering {
+            std::optional<QStringList>& gathered;
+            ~EndGathering() { gathered.reset(); }
+        } endGathering{sheetsToMend_};
         {
             BusyScope busyScope(busy);
             QString skipped;
@@ -279,7 +285,18 @@ void CCelvaneApp::OpenImageFiles(std::vector<fos::wpath_class> paths)
         if (last)
             MarkFileInCutPanel(last);
         PumpWaitingMessages();
+        if (const QStringList sheets = std::exchange(*sheetsToMend_, {}); !sheets.isEmpty())
+            ShowMessageBox(LoadStringToWstr(IDS_SHEETS_TO_MEND) + QStringLiteral("\n\n") + MessageBox::nameList(sheets),
+                           MB_OK, boxIconForType);
     });
+}
+
+bool CCelvaneApp::GatherSheetToMend(const QString& path)
+{
+    if (!sheetsToMend_)
+        return false;
+    sheetsToMend_->push_back(path);
+    return true;
 }
 
 void CCelvaneApp::OpenFilesFromDialog()

@@ -199,9 +199,17 @@ bool TimeSheetData::renderSheetMovie(std::vector<fos::wpath_class>& paths, Movie
             }
             if (!text.isEmpty())
                 return;
-            if (fos::exists(fos::status(path)))
-                File::goTrash(path);
+            // The old movie makes room in the trash, under its own name, and
+            // comes back when the new one cannot take its place; a trash
+            // that refuses it leaves it where it is, not overwritten.
+            fos::wpath_class trashed;
+            if (fos::exists(fos::status(path)) && !File::goTrash(path, trashed)) {
+                text = path.toQString() + QStringLiteral(": ") + GetLastErrorMessage();
+                return;
+            }
             text = encoder.Commit();
+            if (!text.isEmpty() && !trashed.empty() && !File::restoreFromTrash(trashed, path))
+                text += u'\n' + trashed.toQString() + QStringLiteral(": ") + GetLastErrorMessage();
         }
     });
     theErrDlg.Append(IDS_MOVIE_RENDER_ERRORS, folderErrors.trimmed());

@@ -432,12 +432,13 @@ bool TimeSheetDocument::OnOpenDocument(const QString& path)
     savedTime_ = changeTime_ = written > fileTimeTo1970 ? (written - fileTimeTo1970) / 10000000 : 0;
     savedRevision_ = revision_;
     // A layer that lost its cut folder is mended in the settings dialog
-    // (one notice, however many layers are broken).
+    // (one notice, however many layers are broken). Of several sheets
+    // opened together, the broken ones are named once after them all.
     bool broken = false;
     for (std::int32_t i = 0; i < sheet_->layerCount() && !broken; ++i)
         broken = sheet_->GetLayer(i).cutPath().dir().empty();
     bool mended = false;
-    if (broken) {
+    if (broken && !theApp.GatherSheetToMend(path)) {
         ShowMessageBox(IDS_SHEET_BROKEN_LINKS, MB_OK, boxIconForType);
         mended = EditSettings(false);
     }

@@ -425,9 +425,10 @@ void runRows(Private& d, UINT id)
         }
         return;
     }
-    // What is left is ID_SHEET_REPEAT_INPUT.
+    // What is left is ID_SHEET_REPEAT_INPUT, over the selection as it
+    // stands: frames past the sheet's end are filled too.
     std::int32_t firstLayer, firstFrame, lastLayer, lastFrame;
-    if (!sheet.GetSelectionRange(firstLayer, firstFrame, lastLayer, lastFrame, true) || firstLayer != lastLayer)
+    if (!sheet.GetSelectionRange(firstLayer, firstFrame, lastLayer, lastFrame, false) || firstLayer != lastLayer)
         return;
     const std::int32_t columnLeft =
         firstLayer * TimeSheetEditor::ColumnWidth + TimeSheetEditor::FrameColumnWidth - layout.horizontalOffset;

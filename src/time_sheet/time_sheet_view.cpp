@@ -1,6 +1,8 @@
 #include "time_sheet/time_sheet_view.h"
 
+#include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
+#include "common/error/result.h"
 #include "common/property/main.h"
 #include "document_view/tolmiviewprivate.h"
 #include "document_view/tsview.h"
@@ -19,6 +21,8 @@ namespace Kestrova {
 
 namespace {
 constexpr const char* sourceName = "src\\time_sheet\\TimeSheetView";
+// "ビューの作成", the operation a grid that cannot be made is reported under.
+constexpr unsigned idOpCreateView = 6787;
 } // namespace
 
 IMPLEMENT_DYNCREATE(TimeSheetView, CView)
@@ -76,6 +80,8 @@ void TimeSheetView::AttachPreview(TsView* preview)
     if (!preview_)
         return;
     preview_->ShowWindow(true);
+    // Shown again with the first picture.
+    preview_->ShowScrollBars(false);
     preview_->SetEditor(editor_.get());
     if (editor_)
         editor_->SetPreviewWindow(preview_);
@@ -97,6 +103,7 @@ int TimeSheetView::OnCreate(CREATESTRUCT* cs)
         editor_ = std::make_unique<TimeSheetEditor>(this);
         if (!editor_->Create(this)) {
             editor_.reset();
+            theErrDlg.Append(idOpCreateView, GetLastErrorMessage());
             return;
         }
         widget()->setAutoFillBackground(true);

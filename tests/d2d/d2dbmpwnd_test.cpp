@@ -537,6 +537,25 @@ TEST(D2DBmpWnd, ScrollBarsShownByTheCommandRefitAndScrollANavigableView)
     EXPECT_FLOAT_EQ(f.wnd.view->scaledData.clientSize.width(), 240.0f);
 }
 
+TEST(D2DBmpWnd, ArrowKeysScrollANavigableViewWithoutScrollBars)
+{
+    PreviewFixture f;
+    f.wnd.view->SetNavigable(true);
+    ASSERT_TRUE(f.wnd.ShowImage(f.png(QStringLiteral("A0001.png"), qRgb(255, 0, 0), 400, 300),
+                                SIMD::PointF(200.0f, 150.0f), 2.0f));
+    ASSERT_FALSE(f.wnd.ScrollBar(0)->isVisible());
+    f.wnd.widget()->repaint();
+    QCoreApplication::processEvents();
+    // The key reaches the view through the window's message pre-translation.
+    MSG msg{};
+    msg.hwnd = f.wnd.GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = 0x27; // right arrow
+    EXPECT_TRUE(CWnd::WalkPreTranslateTree(f.wnd.GetSafeHwnd(), &msg));
+    EXPECT_FLOAT_EQ(f.wnd.GetCenter().x(), 210.0f) << "20 window pixels at scale 2";
+    EXPECT_FLOAT_EQ(f.wnd.GetCenter().y(), 150.0f);
+}
+
 TEST(D2DBmpView, ClicksInsideTheImageAndViewChangesAreReported)
 {
     PreviewFixture f;

@@ -139,7 +139,7 @@ TEST(EditView, ImageStatesOfTheEditingVariants)
     struct Case {
         std::int32_t kind;
         bool editable;
-        bool pasteImage;
+        bool pasteLayer;
         std::int32_t mode;
         ToolKind tool; // 0 none
         std::int32_t state;
@@ -167,11 +167,16 @@ TEST(EditView, ImageStatesOfTheEditingVariants)
         if (c.tool != 0)
             f.install(c.tool);
         f.set().readOnly = !c.editable;
-        if (c.pasteImage)
-            makeImage(f.set().pasteImage, 8, 8, 0xFF000000u);
+        // The paste layer (workImage in the paste mode); a paint image's
+        // unfiltered copy beside it changes nothing.
+        makeImage(f.set().pasteImage, 8, 8, 0xFF000000u);
+        if (c.pasteLayer) {
+            makeImage(f.set().workImage, 8, 8, 0xFF000000u);
+            f.set().pasteMode = true;
+        }
         guard.options.mode.set(c.mode);
         EXPECT_EQ(f.view->GetImageState(), c.state)
-            << "kind " << c.kind << " editable " << c.editable << " paste " << c.pasteImage << " mode " << c.mode
+            << "kind " << c.kind << " editable " << c.editable << " paste " << c.pasteLayer << " mode " << c.mode
             << " tool " << std::hex << c.tool;
     }
 }

@@ -19,6 +19,8 @@
 #include "common/strings/string_table.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
+#include "d2d/d2dresource/d2dviewdatacontext.h"
+#include "d2d/d2dresource/frame_calls.h"
 #include "support/image_set_fixture.h"
 
 #include <QCoreApplication>
@@ -960,6 +962,73 @@ TEST(ViewImageSet, ReloadRecreatesOnlyTheActiveViewsTool)
     ASSERT_TRUE(set.LoadFile());
     EXPECT_EQ(views.a->toolsMade, 1);
     EXPECT_EQ(views.b->toolsMade, 0);
+}
+
+// A take-over (a second path showing another set's picture) is a load to
+// the views: their hooks, the new geometry and bitmaps, the active view's
+// tool made again, the new picture shown.
+TEST(ViewImageSet, ATakeOverRunsTheLoadHooksAndGivesTheActiveViewItsTool)
+{
+    CutFixture cut;
+    writeImage(cut.paint("A.png"), 1, 12, 8, 0xFF102030u);
+    writeImage(cut.paint("B.png"), 1, 20, 10, 0xFF405060u);
+    SetViews views(cut.paint("A.png"));
+    views.b->SetEditState(false);
+    D2DViewBitmap& set = views.first.currentSet();
+    views.ownerA.widget()->grab();
+    ASSERT_TRUE(views.a->fullBitmap);
+    D2DViewDataContext source;
+    ASSERT_TRUE(source.OpenImage(cut.paint("B.png"), false));
+    views.a->calls.clear();
+    views.b->calls.clear();
+    ASSERT_TRUE(set.TakeOverImage(source.current()));
+    EXPECT_EQ(views.a->calls, "loading closing close closed loaded ");
+    EXPECT_EQ(views.b->calls, "loading closing close closed loaded ");
+    EXPECT_EQ(views.a->toolsMade, 1);
+    EXPECT_EQ(views.b->toolsMade, 0) << "only the active view's tool";
+    EXPECT_FLOAT_EQ(views.a->scaledData.imageSize.width(), 20.0f);
+    const QImage shown = views.ownerA.widget()->grab().toImage();
+    EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2), 0xFF405060u);
+}
+
+// A paste that replaces the whole image gives it new rows: no view draws
+// or updates over the old ones.
+TEST(ViewImageSet, APasteThatReplacesTheWholeImageRebuildsEveryView)
+{
+    CutFixture cut;
+    ErrorWatch errors;
+    writeImage(cut.paint("A.png"), 1, 12, 8, 0xFF102030u);
+    SetViews views(cut.paint("A.png"));
+    D2DViewBitmap& set = views.first.currentSet();
+    auto& composite = Property::theProp.toolOptions.compositePaste;
+    const bool compositeWas = composite.get();
+    composite.set(false);
+    // A clipboard image without content: no selection comes of it.
+    const FrameCalls::ClipboardSource previous =
+        FrameCalls::setClipboardSource([](ViewBitmap& receiver, const std::int32_t& viewMode) {
+            makeImage(receiver, 12, 8, 0u, viewMode);
+            return true;
+        });
+    D2DViewBitmap::SetClipboardInfo(12, 8, 24);
+    ASSERT_TRUE(set.InitUndo());
+    views.ownerA.widget()->grab();
+    views.ownerB.widget()->grab();
+    views.b->SetEditState(false);
+    ASSERT_TRUE(views.a->fullBitmap && views.b->fullBitmap);
+    const QRgb before = views.ownerA.widget()->grab().toImage().pixel(40, 30);
+    ASSERT_TRUE(set.Paste());
+    EXPECT_EQ(set.image.selection.GetSafeHandle(), nullptr) << "the whole image was replaced";
+    for (TestOwner* owner : {&views.ownerA, &views.ownerB}) {
+        views.a->SetScale(SIMD::PointF(6, 4), 2.0f, false, false);
+        views.b->SetScale(SIMD::PointF(6, 4), 2.0f, false, false);
+        const QImage shown = owner->widget()->grab().toImage();
+        EXPECT_NE(shown.pixel(40, 30), before) << "the pasted, transparent pixels";
+    }
+    const std::vector<QString> texts = errors.takeTexts();
+    EXPECT_TRUE(texts.empty()) << texts.front().toStdString();
+    D2DViewBitmap::SetClipboardInfo(0, 0, 0);
+    FrameCalls::setClipboardSource(previous);
+    composite.set(compositeWas);
 }
 
 TEST(ViewImageSet, AChangeRedrawsEveryViewAndTheEstimateCountsThem)

@@ -670,10 +670,18 @@ TEST(PasteMode, UpdateBuildsOnlyWithAPasteImageAndForceRebuildsTheDisplay)
     EXPECT_FALSE(paste.displayBitmap);
     EXPECT_FALSE(paste.Draw(target));
 
+    // The layer is workImage, and only in the paste mode (a preview keeps
+    // its copy there too); a paint image's unfiltered pasteImage is not it.
     ViewBitmap source;
     makeImage(source, 60, 40, 0xFFFF0000u, 1);
     bool clear = false;
+    f.set().workImage.CopyFrom(source, clear);
     f.set().pasteImage.CopyFrom(source, clear);
+    EXPECT_FALSE(paste.Update(target, false, text, device)) << "no paste mode";
+    f.set().workImage.Destroy(true);
+    f.set().pasteMode = true;
+    EXPECT_FALSE(paste.Update(target, false, text, device)) << "no layer";
+    f.set().workImage.CopyFrom(source, clear);
     ASSERT_TRUE(paste.Update(target, false, text, device)) << text.toStdString();
     ASSERT_TRUE(pasted);
     ASSERT_TRUE(paste.displayBitmap);
@@ -688,6 +696,7 @@ TEST(PasteMode, UpdateBuildsOnlyWithAPasteImageAndForceRebuildsTheDisplay)
     paste.ReleaseBitmaps();
     EXPECT_FALSE(pasted);
     EXPECT_FALSE(paste.displayBitmap);
+    f.set().pasteMode = false;
 }
 
 TEST(ViewDisplayGrab, PaintViewWithCheckerAntsMaskPatternPanelAndPaste)
@@ -725,7 +734,8 @@ TEST(ViewDisplayGrab, PaintViewWithCheckerAntsMaskPatternPanelAndPaste)
         }
     }
     bool clear = false;
-    f.set().pasteImage.CopyFrom(source, clear);
+    f.set().workImage.CopyFrom(source, clear);
+    f.set().pasteMode = true;
     const int kept = OS::Font::g_regularPoint;
     OS::Font::g_regularPoint = 9;
     std::unique_ptr<D2DBmp32> pasted;
@@ -746,11 +756,14 @@ TEST(ViewDisplayGrab, PaintViewWithCheckerAntsMaskPatternPanelAndPaste)
     const QPoint o = f.origin();
     // The paste overlay at 50 % tints the image blue inside its square.
     EXPECT_GT(qBlue(frame.pixel(o.x() + 100, o.y() + 150)), 100);
+    const QRgb overChecker = frame.pixel(o.x() + 200, o.y() + 100);
+    EXPECT_GT(qBlue(overChecker), qRed(overChecker) + 60) << "over the transparent half too";
     // The checker shows in the transparent half outside the paste.
     EXPECT_NE(frame.pixel(o.x() + 260, o.y() + 10), frame.pixel(o.x() + 268, o.y() + 10));
     // The panel's yellow frame at the bottom-right corner (the default
     // panel sits at the top-left; the hint of the paste mode too).
     EXPECT_EQ(frame.pixel(11, 11) & 0xFFFFFF00u, 0xFFFFFF00u);
     f.owner.after = nullptr;
+    f.set().pasteMode = false;
     options.setBg(keptBackground);
 }

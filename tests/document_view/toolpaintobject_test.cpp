@@ -296,14 +296,17 @@ TEST(PaintProtocol, PaintFlagsAndTheUndoCopyAroundTheToolsLife)
     EXPECT_FALSE(f.set().undo.previous().HasBitmap());
 }
 
-// In paste mode a shape's region takes the pasted image: the composite
-// paste leaves out the pasted 0 pixels, the replace paste copies them too.
-TEST(PaintProtocol, PasteInRegionCopiesThePastedImageByThePasteSetting)
+// In paste mode a shape's region takes the paste layer (workImage, what
+// floats, not a paint image's unfiltered pasteImage): the composite paste
+// leaves out the pasted 0 pixels, the replace paste copies them too.
+TEST(PaintProtocol, PasteInRegionCopiesThePasteLayerByThePasteSetting)
 {
     const bool composite = Property::theProp.toolOptions.compositePaste.get();
     for (const bool compositeOn : {true, false}) {
         PaintFixture f;
-        ViewBitmap& pasted = f.set().pasteImage;
+        makeImage(f.set().pasteImage, 16, 16, 0xFF112233u);
+        ViewBitmap& pasted = f.set().workImage;
+        f.set().pasteMode = true;
         ImgOption option;
         option.fillImage = true;
         option.fillValue = blue;

@@ -9,6 +9,10 @@
 #include "main/open_view_kinds.h"
 #include "support/image_set_fixture.h"
 
+#include "common/error/error_ids.h"
+#include "common/strings/string_table.h"
+#include "resource_ids.h"
+
 #include "afx/doc/doc_manager.h"
 #include "afx/doc/doc_template.h"
 
@@ -18,6 +22,7 @@
 #include <QImage>
 #include <QProgressBar>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -165,6 +170,27 @@ TEST_F(Opening, AFileWhoseNameIsNoUtf8OpensFromTheCommandLine)
     EXPECT_NE(theApp.FindOpenDocument(path), nullptr);
     EXPECT_EQ(openPaths().size(), 1u);
     ::unlink(odd.c_str()); // a name the temporary folder's clean-up cannot spell
+}
+
+// A name past the file system's 255 bytes, given on the command line, is
+// refused for what it is, not as a file that is missing.
+TEST_F(Opening, ANameTooLongFromTheCommandLineSaysWhy)
+{
+    for (const QString& name : {QString(300, u'a') + QStringLiteral(".png"), QString(90, u'\u753b') + ".png"}) {
+        const fos::wpath_class path = cut.other(name);
+        CommandLineInfo command;
+        command.parseArguments({path.toQString()});
+        theApp.ProcessShellCommand(command);
+        EXPECT_TRUE(openPaths().empty());
+        const std::vector<QString> texts = errors.takeTexts();
+        ASSERT_FALSE(texts.empty()) << name.size();
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString& t) {
+            return t.contains(LoadStringToWstr(ErrorText::fileNameTooLong)) && t.contains(path.toQString());
+        })) << texts.front().toStdString();
+        EXPECT_FALSE(std::any_of(texts.begin(), texts.end(), [](const QString& t) {
+            return t.contains(LoadStringToWstr(IDS_IMAGE_FILE_MISSING));
+        })) << "called missing";
+    }
 }
 
 TEST_F(Opening, AFileThatDoesNotDecodeGivesNoDocument)

@@ -9,14 +9,27 @@
 #include "pane/dockable/build/build_panel.h"
 #include "pane/dockable/build/build_panel_private.h"
 #include "pane/dockable/build/build_panel_settings.h"
+#include "pane/dockable/palette/colordata.h"
+#include "pane/dockable/palette/palettepanel.h"
 
 #include <QAbstractItemView>
+#include <QEventLoop>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
 
 namespace Kestrova::FrameTest {
 namespace {
 
 using Creation = FrameFixture;
+
+// Repaints reach the windows through the event loop.
+void pump()
+{
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 TEST_F(Creation, BuildPaneDocksAndFollowsTheCutState)
 {
@@ -70,6 +83,63 @@ TEST_F(Creation, BuildPaneDocksAndFollowsTheCutState)
     ASSERT_TRUE(under && pane.dockWidget()->isAncestorOf(under)) << (under ? under->metaObject()->className() : "none");
     EXPECT_TRUE(frame->OnMouseWheel(0, -120, {centre.x(), centre.y()}));
     EXPECT_GT(bar->value(), 0);
+    d.currentCut.clear();
+    d.cutState.Reset();
+    ratios.reset();
+}
+
+// The colour list names its colours from the palettes: a palette that
+// closes takes the names with it, and the pane shows the change at once.
+TEST_F(Creation, BuildPaneRedrawsWhenThePalettesChange)
+{
+    ASSERT_TRUE(start());
+    frame->widget()->resize(790, 590);
+    Property::BuildPanelSection& ratios = Property::buildPanelSection();
+    ratios.layerRatio.set(0.1f);
+    ratios.effectGridRatio.set(0.1f);
+    ratios.colorRatio.set(0.9f);
+    MainFramePrivate& d = frame->d();
+    BuildPanel& pane = *d.buildPanel;
+    pane.dockWidget()->show();
+    QApplication::processEvents();
+    BuildTest::CutFixture cut;
+    cut.folders({"A"}, true);
+    ASSERT_TRUE(d.currentCut.setDir(cut.cut()));
+    d.cutState.Reload({});
+    ASSERT_NE(d.cutState.section(), nullptr);
+    const SIMD::Bgr24u named = SIMD::Bgr24u::fromRgb(0x11, 0x22, 0x33);
+    d.cutState.section()->setEffect({Property::EffectParam(Property::EffectConvert)});
+    d.cutState.section()->addConvertEffect(0, true, named, SIMD::Bgr24u::fromRgb(0, 0, 255), 255);
+    d.buildOptions.Save(true);
+    pane.ReloadSettings();
+    QApplication::processEvents();
+
+    QTemporaryDir folder;
+    const fos::wpath_class palette(folder.filePath(QStringLiteral("colours.KPL")));
+    ColorData data;
+    data.GetGroup(data.FindOrAddGroup(QStringLiteral("A"))).AddEntry(named.value, QStringLiteral("影"));
+    ASSERT_TRUE(data.SaveTo(palette));
+    PalettePanel& palettes = *d.palettePanels.at(0);
+    ASSERT_TRUE(palettes.OpenPaletteFile(palette));
+    ASSERT_EQ(theApp.GetColorName(named), QStringLiteral("影"));
+    BuildPanelPrivate& p = pane.privatePart();
+    ASSERT_TRUE(p.colorList.widget()->isVisible());
+    pump();
+
+    struct PaintCount : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+        int count = 0;
+    } paints;
+    p.colorList.view()->viewport()->installEventFilter(&paints);
+    palettes.CloseAllTabs();
+    pump();
+    p.colorList.view()->viewport()->removeEventFilter(&paints);
+    EXPECT_TRUE(theApp.GetColorName(named).isEmpty());
+    EXPECT_GT(paints.count, 0) << "the list repainted without the palette's name";
     d.currentCut.clear();
     d.cutState.Reset();
     ratios.reset();

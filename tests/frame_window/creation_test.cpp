@@ -4,9 +4,14 @@
 
 #include "lib/simd/image/class/pen/pencil_image.h"
 
+#include "afx/bar/customize_dialog.h"
+
 #include <QApplication>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -258,6 +263,45 @@ TEST_F(Creation, CustomisationModeShowsOnlyBarsWithTheirCustomiseEntry)
     EXPECT_FALSE(pane.IsVisible());
     EXPECT_EQ(clock.interval(*frame, tabCleanupTimerId), 0u) << "no timers in customisation mode";
     EXPECT_THROW(SIMD::loadPencilBitmap(4608), SIMD::PencilResourceError) << "no stamps were built";
+}
+
+// In customisation mode a bar's customise entry, chosen in its pane, opens
+// the customise dialog; choosing it again brings that one to the front.
+TEST_F(Creation, TheCustomiseEntryOpensTheCustomiseDialogOnce)
+{
+    Property::theProp.mainSection.customizeMode.set(true);
+    delete frame;
+    theApp.m_pMainWnd = nullptr;
+    frame = new MainFrame;
+    theApp.m_pMainWnd = frame;
+    SIMD::setPencilBitmapLoader({});
+    ASSERT_TRUE(start());
+    auto previous = CMFCToolBar::setCustomizePaneHook([](CMenu&) { return customizeCommandId; });
+    CMFCToolBar* file = dynamic_cast<CMFCToolBar*>(frame->FindPaneByCommand(3088));
+    const auto choose = [&] {
+        // As the user presses it: the pane opens after the button's signal.
+        file->GetButton(file->CommandToIndex(customizeCommandId))->action()->trigger();
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    const auto dialogs = [&] {
+        QList<CMFCToolBarsCustomizeDialog*> shown;
+        for (auto* dialog : frame->widget()->findChildren<CMFCToolBarsCustomizeDialog*>())
+            if (dialog->isVisible())
+                shown << dialog;
+        return shown;
+    };
+    choose();
+    ASSERT_EQ(dialogs().size(), 1);
+    EXPECT_TRUE(CMFCToolBar::IsCustomizeMode()) << "buttons move while it is open";
+    choose();
+    EXPECT_EQ(dialogs().size(), 1);
+    dialogs().front()->grab().save(
+        QFileInfo(grab(QStringLiteral("customise-frame"))).dir().filePath(QStringLiteral("customise-dialog.png")));
+    dialogs().front()->close();
+    EXPECT_FALSE(CMFCToolBar::IsCustomizeMode());
+    CMFCToolBar::setCustomizePaneHook(previous);
 }
 
 TEST_F(Creation, OutsideCustomisationTheCustomiseButtonIsHidden)

@@ -116,6 +116,45 @@ TEST_F(CutPaneInFrame, AtAFirstStartTheOpenedPaneTakesMoreThanItsCaption)
     grab(QStringLiteral("cut-pane-first-start"));
 }
 
+// A fresh profile on a 1440 x 900 screen: the cut pane that the first cut
+// shows takes the height it was made with from the colour picker below it
+// (as far as the picker gives way), so its list shows the rows to
+// double-click; hidden and shown again, it keeps the height the user gave
+// it. The build pane beside it, shown with the frame, has the height its
+// blocks need: each of its lists shows lines.
+TEST_F(CutPaneInFrame, AtTheirFirstShowThePanesTakeTheirHeightsAndTheirListsShowRows)
+{
+    frame->widget()->resize(1440, 900);
+    pump(20);
+    for (int i = 2; i <= 4; ++i)
+        writeImage(cut.paint(QStringLiteral("a%1.png").arg(i, 4, 10, QLatin1Char('0'))), 1, 64, 48, 0xFFFFFFFFu);
+    QDockWidget* dock = pane->dockWidget();
+    ASSERT_FALSE(dock->isVisible());
+    pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+    pump(50);
+    ASSERT_TRUE(dock->isVisible());
+    ASSERT_FALSE(pane->IsFloating());
+    EXPECT_GT(dock->height(), 2 * pane->GetDefaultSize().cy / 3) << "about the height it was made with";
+    const QWidget* list = pane->tabWnd().d().view.listWindow().list().widget();
+    ASSERT_NE(list, nullptr);
+    EXPECT_GE(list->height(), 100) << "the list shows its rows";
+    const BuildPanelPrivate& b = build();
+    const int line = b.metrics.labelHeight + 4;
+    EXPECT_GE(b.layerList.widget()->height(), 2 * line) << "the effect layers";
+    EXPECT_GE(b.colorList.widget()->height(), line) << "the colour list";
+    EXPECT_GE(b.effectGrid.widget()->height(), 3 * line) << "the effect's properties";
+    grab(QStringLiteral("panes-first-show-1440"));
+
+    frame->mainWindow()->resizeDocks({dock}, {dock->height() - 60}, Qt::Vertical);
+    pump(20);
+    const int chosen = dock->height();
+    frame->GetDockingManager().ShowPane(pane, false, false, false);
+    pump(20);
+    frame->GetDockingManager().ShowPane(pane, true, false, true);
+    pump(20);
+    EXPECT_NEAR(dock->height(), chosen, 2) << "the user's height, not the first one again";
+}
+
 TEST_F(CutPaneInFrame, ADocumentOfACutOpensItForTheBuildPaneToo)
 {
     EXPECT_TRUE(build().openCutLabel.widget()->isVisible()) << "no cut yet";

@@ -274,7 +274,7 @@ TEST_F(DocumentWindows, EveryHelpCommandSaysTheHelpFileIsMissing)
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     poll.start(10);
-    choose(QStringLiteral("表示(&V)"), QStringLiteral("ビルドの設定(&O)..."));
+    choose(QStringLiteral("ビュー(&V)"), QStringLiteral("ビルドの設定(&O)..."));
     poll.stop();
     EXPECT_TRUE(dialogTitle.startsWith(QStringLiteral("ビルドの設定"))) << dialogTitle.toStdString();
     EXPECT_EQ(helpBoxes(), 6) << "the dialog's ヘルプ button and F1";

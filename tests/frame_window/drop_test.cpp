@@ -3,6 +3,7 @@
 
 #include "common/property/checker_panel.h"
 #include "common/property/settings_store_ini.h"
+#include "common/strings/string_table.h"
 #include "pane/dockable/checker/CheckerPanel.h"
 #include "pane/dockable/checker/CheckerTabWnd.h"
 #include "pane/dockable/palette/colordata.h"
@@ -15,12 +16,14 @@
 #include "afx/doc/view.h"
 #include "frame_window/childframe.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Kestrova::FrameTest {
@@ -191,6 +194,44 @@ TEST_F(Drops, APaletteWithNoPanelVisibleGoesToTheFirstPalettePane)
     first.CloseAllTabs();
 }
 
+// Of a drop of many files, those of no kind the program opens (a FIFO, a
+// link to a device, a folder, an image that does not read, a text) are
+// named in one box; the others open as ever.
+TEST_F(Drops, FilesOfNoKindTheProgramOpensAreNamedOnce)
+{
+    const QStringList good = images(36);
+    QStringList bad;
+    for (int i = 0; i < 3; ++i) {
+        const QString fifo = folder.filePath(QStringLiteral("fifo%1.png").arg(i));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString zero = folder.filePath(QStringLiteral("zero%1.png").arg(i));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+        const QString sub = folder.filePath(QStringLiteral("folder%1.png").arg(i));
+        ASSERT_TRUE(QDir().mkpath(sub));
+        const QString empty = folder.filePath(QStringLiteral("empty%1.png").arg(i));
+        ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+        bad << fifo << zero << sub << empty;
+    }
+    for (int i = 0; i < 2; ++i) {
+        const QString text = folder.filePath(QStringLiteral("notes%1.txt").arg(i));
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("notes");
+        bad << text;
+    }
+    QStringList dropped;
+    for (int i = 0; i < 50; ++i)
+        dropped << (i % 25 < 18 ? good[(i / 25) * 18 + i % 25] : bad[(i / 25) * 7 + i % 25 - 18]);
+    boxes.clear();
+    frame->OnDropFiles(dropped, centreOf(spoit[1]));
+    EXPECT_EQ(taken[1].size(), 36);
+    ASSERT_EQ(boxes.size(), 1u) << "one box for all";
+    for (const QString& path : bad)
+        EXPECT_TRUE(boxes[0].contains(path)) << path.toStdString() << " not named";
+    for (const QString& path : good)
+        EXPECT_FALSE(boxes[0].contains(path + u'\n') || boxes[0].endsWith(path)) << path.toStdString();
+}
+
 // A dropped time sheet sorts as one and opens as a document.
 TEST_F(Drops, ATimeSheetOpensAsADocument)
 {
@@ -213,7 +254,9 @@ TEST_F(Drops, ATimeSheetOpensAsADocument)
 }
 
 // A checker set opens in the checker pane wherever it is dropped (the pane
-// starts hidden) and shows the pane; a set that names no image says so.
+// starts hidden) and shows the pane; a set that names no image, and a
+// folder or a pipe under a set's name, are refused with the message that
+// names them.
 TEST_F(Drops, ACheckerSetOpensInTheCheckerPaneOrTellsWhyNot)
 {
     CheckerPanel& checker = *frame->d().checkerPanel;
@@ -237,11 +280,66 @@ TEST_F(Drops, ACheckerSetOpensInTheCheckerPaneOrTellsWhyNot)
     EXPECT_TRUE(checker.IsVisible()) << "the pane that took the set is shown";
     EXPECT_TRUE(boxes.empty());
 
-    frame->OnDropFiles({empty}, QPoint(-1000, -1000));
-    EXPECT_EQ(checker.tabWnd().GetTabsNum(), 1);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].contains(empty)) << boxes[0].toStdString();
+    const QString folderSet = folder.filePath(QStringLiteral("folder.tolmi_checker"));
+    const QString pipeSet = folder.filePath(QStringLiteral("pipe.tolmi_checker"));
+    ASSERT_TRUE(QDir().mkdir(folderSet));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipeSet).constData(), 0600), 0);
+    const QString refused = LoadStringToWstr(6135);
+    for (const QString& bad : {empty, folderSet, pipeSet}) {
+        SCOPED_TRACE(bad.toStdString());
+        boxes.clear();
+        frame->OnDropFiles({bad}, QPoint(-1000, -1000));
+        EXPECT_EQ(checker.tabWnd().GetTabsNum(), 1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].contains(bad)) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains(refused)) << boxes[0].toStdString();
+    }
     checker.tabWnd().CloseAllTabs();
+}
+
+// A hostile set names images that are no regular image files: none opens
+// and the box names the set and each of them; beside images that open,
+// the tab opens and the box names the rest, once.
+TEST_F(Drops, ACheckerSetsImagesThatDoNotOpenAreNamedOnce)
+{
+    CheckerPanel& checker = *frame->d().checkerPanel;
+    const QString fifo = folder.filePath(QStringLiteral("fifo.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = folder.filePath(QStringLiteral("zero.png"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString sub = folder.filePath(QStringLiteral("folder.png"));
+    ASSERT_TRUE(QDir().mkpath(sub));
+    const QString missing = folder.filePath(QStringLiteral("missing.png"));
+    const QStringList hostile{fifo, zero, sub, missing};
+    const QStringList good = images(2);
+    struct Case {
+        const char* name;
+        QStringList images;
+        int tabs;
+    };
+    const Case cases[] = {{"hostile.tolmi_checker", hostile, 0}, {"mixed.tolmi_checker", hostile + good, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString set = folder.filePath(QString::fromLatin1(c.name));
+        {
+            Property::CheckerImagesSection section(Property::CheckerImagesSection::setSectionName(), {});
+            for (const QString& image : c.images)
+                section.imagePaths.push_back(fos::wpath_class(image));
+            Property::SettingsStoreINI store(fos::wpath_class(set), Property::SettingsStoreINI::Write, QString());
+            ASSERT_TRUE(section.save(store));
+            store.close();
+        }
+        boxes.clear();
+        frame->OnDropFiles({set}, QPoint(-1000, -1000));
+        EXPECT_EQ(checker.tabWnd().GetTabsNum(), c.tabs);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].contains(set)) << boxes[0].toStdString();
+        for (const QString& image : hostile)
+            EXPECT_TRUE(boxes[0].contains(image)) << image.toStdString() << " not named";
+        for (const QString& image : good)
+            EXPECT_FALSE(boxes[0].contains(image)) << image.toStdString();
+        checker.tabWnd().CloseAllTabs();
+    }
 }
 
 } // namespace

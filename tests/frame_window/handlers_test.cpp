@@ -144,7 +144,8 @@ TEST_F(Handlers, CopiesRoundTripAtTheViewModeDepth)
         std::uint32_t readBack; // as a view mode 3 load sees it
     };
     const Case cases[] = {
-        {0, 0x80000000u, 8, 0xFF808080u},  // gray from alpha
+        {0, 0xFF000000u, 8, 0xFF000000u},  // gray 255 - alpha: ink is black
+        {0, 0x40000000u, 8, 0xFFBFBFBFu},  // and light ink light gray
         {1, 0xFF204060u, 24, 0xFF204060u}, // opaque colour
         {3, 0x80204060u, 32, 0x80102030u}, // colour with alpha, read back premultiplied
     };

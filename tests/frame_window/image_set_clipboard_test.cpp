@@ -1,6 +1,7 @@
 // The image sets over the main frame's clipboard: a copied selection comes
 // back as the clipboard values every set compares itself against, a cut
-// erases and records one step, a paste puts the pixels back, and clearing
+// erases and records one step, a paste puts the pixels back, a line image
+// goes to the clipboard and back as dark ink on white paper, and clearing
 // the clipboard refuses every paste.
 #include "frame_fixture.h"
 
@@ -90,9 +91,17 @@ TEST_F(ImageSetClipboard, ALineImageCopiesAtEightBitsAndEntersTheTransferMode)
     frame->OnClipboardUpdate();
     EXPECT_EQ(clipboardBitDepth, 8);
     ASSERT_TRUE(line.pasteFits);
+    // The clipboard holds the line image as its file does: dark ink on
+    // white paper, outside the selection paper; it comes back as it went.
+    ViewBitmap shared; // read as any program reads it, in colour
+    ASSERT_TRUE(frame->GetClipboardImage(shared, 3));
+    EXPECT_EQ(at(shared, 1, 1), black) << "the black ink";
+    EXPECT_EQ(at(shared, 6, 6), 0xFFFFFFFFu) << "paper outside the selection";
     line.EnterPasteMode();
     ASSERT_TRUE(line.pasteMode);
     EXPECT_TRUE(line.workImage.HasBitmap());
+    EXPECT_EQ(at(line.workImage, 1, 1), black) << "the ink floats as ink";
+    EXPECT_EQ(at(line.workImage, 6, 6), 0u);
     line.CommitPendingToolEdit();
     EXPECT_FALSE(line.pasteMode);
 }

@@ -6,7 +6,9 @@
 // document (33012), closing a group's tabs (36631, 36632), and the view
 // activated again after the switch to window view; the no-undo switch of a
 // view with a tool, and the one-shot line transfer (one undo step, the
-// remembered tool given back, a failure closing the document).
+// remembered tool given back, a failure closing the document); a colour
+// preview shown at once, through scrolls and saves, and gone when it ends;
+// the floating paste of the transfer mode over line and paint images.
 #include "frame_fixture.h"
 
 #include "afx/cmd/cmd_ui.h"
@@ -14,17 +16,24 @@
 #include "afx/d2d/window_render.h"
 #include "afx/draw/rgn.h"
 #include "afx/frame/mdi.h"
+#include "common/property/navigator_panel.h"
+#include "d2d/d2dnaviwnd.h"
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
+#include "dialog/build/modal_steps.h"
+#include "dialog/prop/prop_sheet.h"
 #include "document_view/paintview.h"
 #include "document_view/tolmiview.h"
 #include "document_view/tolmiviewprivate.h"
 #include "document_view/tool/spoit_tool.h"
 #include "document_view/tool/toolobject.h"
+#include "pane/dockable/navigator/NavigatorPanel.h"
 #include "support/image_set_fixture.h"
 #include "support/image_view_templates.h"
 #include "undo/undomanager.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <stdexcept>
@@ -60,14 +69,23 @@ protected:
     // told otherwise.
     TolmiView* open(const QString& name, bool firstShow = true)
     {
-        const fos::wpath_class path = cut.paint(name);
-        Kestrova::Test::writeImage(path, 1, 400, 300, white);
+        return openFile(cut.paint(name), 1, white, firstShow);
+    }
+    // Writes a 400 x 300 file of one value (the wrapper's form, view mode
+    // 0 for a line image, 1 for a paint image) and opens it the same way.
+    TolmiView* openFile(const fos::wpath_class& path, std::int32_t viewMode, std::uint32_t value, bool firstShow = true)
+    {
+        Kestrova::Test::writeImage(path, viewMode, 400, 300, value);
+        // As the application opens a file: the frame paints nothing until
+        // the view had its first show.
+        frame->widget()->setUpdatesEnabled(false);
         TolmiView* view = ImageViewTemplates::viewOf(templates->open(path));
         if (view && firstShow) {
             SIMD::PointF centre(-1.0f, -1.0f);
             float scale = 0.0f;
             view->FirstShow(centre, scale);
         }
+        frame->widget()->setUpdatesEnabled(true);
         pumpEvents();
         return view;
     }
@@ -590,6 +608,288 @@ TEST_F(ImageViewsInFrame, TheEyedropperCommandFollowsThePreviewAndAPreviewKeepsA
     view->EndPreview();
     EXPECT_TRUE(errors.takeIds().empty());
     D2DToolView::toolTables = keptTables;
+}
+
+TEST_F(ImageViewsInFrame, TheSettingsDialogRunsWithoutPreviewOrToolAndTheToolIsMadeAgain)
+{
+    TolmiView* a = open(QStringLiteral("a0001.png"));
+    ASSERT_NE(a, nullptr);
+    activate(a);
+    auto* view = dynamic_cast<PaintView*>(a);
+    ASSERT_NE(view, nullptr);
+    TolmiViewPrivate* engine = a->GetPrivate();
+    a->OnCmdMsg(32856, CN_COMMAND, nullptr, nullptr);
+    ASSERT_NE(engine->tool(), nullptr);
+    NavigatorPanel* navigator = frame->GetNavigatorPanel();
+    ASSERT_NE(navigator, nullptr);
+    ASSERT_EQ(navigator->boundView(), engine);
+    view->BeginReplacePreview();
+    ASSERT_TRUE(view->IsReplacePreviewOn());
+    // The preview's eyedropper arrives through the event loop, as it does
+    // before a user can reach the settings command.
+    pumpEvents(20);
+
+    // While the dialog is up the view holds no tool (the next one is made
+    // with the settings the dialog leaves), no preview and no navigator.
+    bool shown = false, toolWhileShown = true, previewWhileShown = true, boundWhileShown = true;
+    BuildTest::whenShown<Property::PropSheet>([&](Property::PropSheet& sheet) {
+        shown = true;
+        toolWhileShown = engine->tool() != nullptr;
+        previewWhileShown = view->IsReplacePreviewOn();
+        boundWhileShown = navigator->boundView() == engine;
+        sheet.PressButton(PSBTN_CANCEL);
+    });
+    command(36864);
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(toolWhileShown);
+    EXPECT_FALSE(previewWhileShown);
+    EXPECT_FALSE(boundWhileShown);
+    EXPECT_FALSE(view->IsReplacePreviewOn());
+    EXPECT_EQ(navigator->boundView(), engine) << "the navigator follows the view again";
+    pumpEvents(20);
+    ASSERT_NE(engine->tool(), nullptr) << "the remembered tool is made again";
+    const auto* spoit = dynamic_cast<const SpoitTool*>(engine->tool());
+    EXPECT_TRUE(spoit == nullptr || !(spoit->replacePreview || spoit->extractPreview))
+        << "made out of the preview, it no longer fills the pane's table";
+    EXPECT_TRUE(errors.takeIds().empty());
+}
+
+TEST_F(ImageViewsInFrame, TheActivatedViewsFileIsMarkedInTheCutPanel)
+{
+    // Two cuts: marking a file of the other cut switches the cut panel to
+    // it, so the current cut tells which file was marked last.
+    CutFixture second;
+    TolmiView* a = open(QStringLiteral("a0001.png"));
+    ASSERT_NE(a, nullptr);
+    const fos::wpath_class otherPath = second.paint(QStringLiteral("b0001.png"));
+    Kestrova::Test::writeImage(otherPath, 1, 400, 300, white);
+    TolmiView* b = ImageViewTemplates::viewOf(templates->open(otherPath));
+    ASSERT_NE(b, nullptr);
+    SIMD::PointF centre(-1.0f, -1.0f);
+    float scale = 0.0f;
+    b->FirstShow(centre, scale);
+    pumpEvents();
+    const auto cutOf = [](const fos::wpath_class& path) {
+        return path.parent_path().parent_path().parent_path().toQString();
+    };
+
+    activate(b);
+    EXPECT_EQ(theApp.GetCurrentCutDir().toQString(), cutOf(otherPath));
+    activate(a);
+    EXPECT_EQ(theApp.GetCurrentCutDir().toQString(), cutOf(cut.paint(QStringLiteral("a0001.png"))));
+    activate(b);
+    EXPECT_EQ(theApp.GetCurrentCutDir().toQString(), cutOf(otherPath));
+    EXPECT_TRUE(errors.takeIds().empty());
+}
+
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+namespace {
+
+constexpr std::uint32_t gray = 0xFF808080u;
+constexpr std::uint32_t green = 0xFF20C040u;
+
+PaletteColor paletteOf(std::uint32_t pixel)
+{
+    return SIMD::Bgr24u::fromRgb(std::uint8_t(pixel >> 16), std::uint8_t(pixel >> 8), std::uint8_t(pixel));
+}
+
+// The colour the view shows at the middle of its window (a paint).
+QRgb shownAtCentre(TolmiView* view)
+{
+    const QImage shown = view->widget()->grab().toImage();
+    return shown.pixel(shown.width() / 2, shown.height() / 2);
+}
+
+// Mouse input to a view's window, at window points.
+void sendMouse(TolmiView* view, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    QWidget* widget = view->widget();
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// A zoom and a scroll: the display bitmap is made again from the view's
+// whole-image bitmap.
+void zoomAndScroll(TolmiView* view, float scale)
+{
+    D2DView& engine = *view->GetPrivate();
+    engine.SetScale(SIMD::PointF(200.0f, 150.0f), scale, false, false);
+    engine.ScrollByKey(12.0f, 8.0f);
+}
+
+} // namespace
+
+// The colour-replacement preview of the conversion pane on an open paint
+// view: it shows at once and through a zoom, a scroll and the saves
+// (Ctrl+S writes nothing while the preview protects the image, a copy
+// saved meanwhile holds the unconverted pixels), and the image as it was
+// comes back when the preview ends. The view hands its tool over: the
+// eyedropper that fills the pane's table during the preview, a tool
+// without the preview afterwards.
+TEST_F(ImageViewsInFrame, APreviewShowsAtOnceThroughScrollsAndSavesAndGoesWhenItEnds)
+{
+    const fos::wpath_class path = cut.paint(QStringLiteral("a0001.png"));
+    TolmiView* a = openFile(path, 1, gray);
+    ASSERT_NE(a, nullptr);
+    activate(a);
+    auto* view = dynamic_cast<PaintView*>(a);
+    ASSERT_NE(view, nullptr);
+    TolmiViewPrivate* engine = a->GetPrivate();
+    a->OnCmdMsg(32856, CN_COMMAND, nullptr, nullptr);
+    ASSERT_NE(engine->tool(), nullptr);
+    ASSERT_EQ(shownAtCentre(a), gray);
+
+    // The navigator's loupe over the view's image.
+    NavigatorPanel* navigator = frame->GetNavigatorPanel();
+    ASSERT_NE(navigator, nullptr);
+    ASSERT_EQ(navigator->boundView(), engine);
+    Property::navigatorPanelSection().loupeShown.set(true);
+    const auto loupeCentre = [&] {
+        navigator->ShowLoupe(SIMD::PointF(200.0f, 150.0f));
+        const QImage shown = navigator->navigatorWindow()->widget()->grab().toImage();
+        // Beside the loupe's cross.
+        return shown.pixel(shown.width() / 2 + 12, shown.height() / 2 + 12);
+    };
+    EXPECT_EQ(loupeCentre(), gray);
+
+    view->BeginReplacePreview();
+    ASSERT_TRUE(view->IsReplacePreviewOn());
+    const auto* spoit = dynamic_cast<const SpoitTool*>(engine->tool());
+    EXPECT_TRUE(spoit != nullptr && spoit->replacePreview) << "the eyedropper takes the bucket's place";
+    view->PreviewReplaceColors({{paletteOf(gray), paletteOf(green)}});
+    EXPECT_EQ(shownAtCentre(a), green) << "the preview at once";
+    EXPECT_EQ(loupeCentre(), green) << "and in the loupe";
+    zoomAndScroll(a, 2.0f);
+    EXPECT_EQ(shownAtCentre(a), green) << "after a zoom and a scroll";
+
+    const QByteArray file = Kestrova::Test::fileBytes(path);
+    command(ID_FILE_SAVE);
+    pumpEvents();
+    EXPECT_EQ(Kestrova::Test::fileBytes(path), file) << "Ctrl+S writes nothing during the preview";
+    zoomAndScroll(a, 3.0f);
+    EXPECT_EQ(shownAtCentre(a), green);
+
+    const fos::wpath_class copy = cut.paint(QStringLiteral("b0001.png"));
+    ASSERT_TRUE(a->GetDocument()->DoSave(copy.toQString(), false));
+    EXPECT_EQ(QImage(copy.toQString()).pixel(5, 5), gray) << "the copy holds the unconverted pixels";
+    // At 1:1 the display bitmap is a plain copy of the whole-image bitmap.
+    zoomAndScroll(a, 1.0f);
+    EXPECT_EQ(shownAtCentre(a), green) << "the view shows the preview again";
+    EXPECT_NE(engine->tool(), nullptr) << "the tool is back after the save";
+
+    view->EndPreview();
+    EXPECT_FALSE(view->IsReplacePreviewOn());
+    EXPECT_EQ(shownAtCentre(a), gray) << "the image as it was, at once";
+    zoomAndScroll(a, 0.5f);
+    EXPECT_EQ(shownAtCentre(a), gray);
+    pumpEvents(20);
+    ASSERT_NE(engine->tool(), nullptr);
+    spoit = dynamic_cast<const SpoitTool*>(engine->tool());
+    EXPECT_TRUE(spoit == nullptr || !(spoit->replacePreview || spoit->extractPreview))
+        << "out of the preview the view's tool no longer fills the pane's table";
+    EXPECT_TRUE(errors.takeIds().empty());
+    Property::navigatorPanelSection().loupeShown.set(false);
+}
+
+// Paste in transfer mode (32823) floats the clipboard image over the view:
+// a line image shows it, a paint image shows it through the paste filter
+// (trace lines only: the copied paint colour does not float), the view's
+// tool is the one of its paste state, a shape drawn with it copies the
+// floating paste into the image, and ending the mode takes the float away.
+TEST_F(ImageViewsInFrame, TheTransferPasteFloatsTheFilteredLayerAndShapesCopyIt)
+{
+    constexpr std::uint32_t black = 0xFF000000u;
+    struct Case {
+        const char* what;
+        bool line;
+        std::uint32_t copied; // the source image's value
+        std::uint32_t target; // the pasted-into image's value
+        std::int32_t filter;
+        bool floats;
+    };
+    const Case cases[] = {
+        {"line image", true, black, 0u, 0, true},
+        {"paint image", false, green, gray, 0, true},
+        {"paint image, trace lines only", false, green, gray, 2, false},
+    };
+    auto& options = Property::theProp.toolOptions;
+    const std::int32_t filterWas = options.pasteFilter.get();
+    const bool compositeWas = options.compositePaste.get();
+    options.compositePaste.set(false);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        options.pasteFilter.set(c.filter);
+        const std::int32_t mode = c.line ? 0 : 1;
+        const QString from = QStringLiteral("c%1.png").arg(++n, 4, 10, QLatin1Char('0'));
+        const QString into = QStringLiteral("d%1.png").arg(n, 4, 10, QLatin1Char('0'));
+        TolmiView* source = openFile(c.line ? cut.line(from) : cut.paint(from), mode, c.copied);
+        ASSERT_NE(source, nullptr);
+        activate(source);
+        pumpEvents(20);
+        D2DViewBitmap& copied = source->GetPrivate()->currentSet();
+        ASSERT_TRUE(copied.image.SelectRect(SIMD::Rect(100, 80, 299, 219), RegionReplace));
+        copied.CheckPastable();
+        source->OnCmdMsg(ID_EDIT_COPY, CN_COMMAND, nullptr, nullptr);
+        frame->OnClipboardUpdate();
+
+        TolmiView* b = openFile(c.line ? cut.line(into) : cut.paint(into), mode, c.target);
+        ASSERT_NE(b, nullptr);
+        activate(b);
+        pumpEvents(20);
+        TolmiViewPrivate* engine = b->GetPrivate();
+        ASSERT_NE(engine->tool(), nullptr);
+        D2DViewBitmap& set = engine->currentSet();
+        const QRgb plain = shownAtCentre(b);
+        ASSERT_EQ(clipboardBitDepth, c.line ? 8 : 24) << "the copy is on the clipboard";
+        ASSERT_TRUE(engine->CanPasteTransfer());
+        b->OnCmdMsg(ID_EDIT_PASTE_TRANSFER, CN_COMMAND, nullptr, nullptr);
+        ASSERT_TRUE(set.pasteMode);
+        pumpEvents(20);
+        EXPECT_EQ(engine->GetImageState(), c.line ? 6 : 7) << "the paste state";
+        ASSERT_NE(engine->tool(), nullptr) << "the tool of the paste state";
+        const QRgb floating = shownAtCentre(b);
+        EXPECT_EQ(floating != plain, c.floats) << std::hex << floating << " over " << plain;
+        zoomAndScroll(b, 2.0f);
+        EXPECT_EQ(shownAtCentre(b) != plain, c.floats) << "after a zoom and a scroll";
+        if (!c.line) {
+            // The paste box of the option bar: the other filter, then back.
+            for (const std::int32_t filter : {2 - c.filter, c.filter}) {
+                options.pasteFilter.set(filter);
+                engine->OnPasteContent();
+                EXPECT_EQ(shownAtCentre(b) != plain, filter == 0) << "filter " << filter;
+            }
+        }
+
+        // A rectangle drawn with the fill tool copies the floating paste.
+        b->OnCmdMsg(ID_TOOL_RECT_FILL, CN_COMMAND, nullptr, nullptr);
+        ASSERT_NE(engine->tool(), nullptr);
+        ASSERT_EQ(engine->tool()->GetToolKind(), ToolKinds::PaintRect);
+        const QPoint centre(b->widget()->width() / 2, b->widget()->height() / 2);
+        const SIMD::PointF at = engine->ClientToImage(SIMD::PointF(float(centre.x()), float(centre.y())));
+        sendMouse(b, QEvent::MouseButtonPress, centre - QPoint(30, 30), Qt::LeftButton);
+        for (int step = 1; step <= 6; ++step)
+            sendMouse(b, QEvent::MouseMove, centre - QPoint(30, 30) + QPoint(10 * step, 10 * step), Qt::LeftButton);
+        sendMouse(b, QEvent::MouseButtonRelease, centre + QPoint(30, 30), Qt::NoButton);
+        pumpEvents(20);
+        EXPECT_EQ(pixelOf(set, std::int32_t(at.x()), std::int32_t(at.y())), c.floats ? c.copied : 0u)
+            << "the layer's pixel, filtered as it floats";
+
+        b->OnCmdMsg(ID_PASTE_END, CN_COMMAND, nullptr, nullptr);
+        EXPECT_FALSE(set.pasteMode);
+        EXPECT_FALSE(set.workImage.HasBitmap());
+        pumpEvents(20);
+        ASSERT_NE(engine->tool(), nullptr) << "the tool of the plain state";
+        EXPECT_EQ(engine->GetImageState(), c.line ? 0 : 1);
+        zoomAndScroll(b, 1.0f);
+        shownAtCentre(b);
+        EXPECT_TRUE(errors.takeIds().empty());
+    }
+    options.pasteFilter.set(filterWas);
+    options.compositePaste.set(compositeWas);
 }
 
 } // namespace Kestrova::FrameTest

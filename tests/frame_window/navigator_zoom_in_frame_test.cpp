@@ -3,9 +3,12 @@
 // the box), and Enter zooms the view to it, as the buttons do.
 #include "frame_fixture.h"
 
+#include "common/property/navigator_panel.h"
+#include "d2d/d2dnaviwnd.h"
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "document_view/tolmiview.h"
+#include "document_view/tolmiviewprivate.h"
 #include "pane/dockable/navigator/NavigatorBar.h"
 #include "pane/dockable/navigator/NavigatorPanel.h"
 #include "support/image_set_fixture.h"
@@ -13,7 +16,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace Kestrova::FrameTest {
@@ -88,6 +93,69 @@ TEST_F(NavigatorZoomInFrame, ATypedZoomStaysWhileTheViewRepaintsAndEnterApplies)
     // Applied, the box shows the view's zoom again.
     pane->UpdateZoom();
     EXPECT_EQ(combo->currentText(), FormatZoomPercent(view->scaledData.scale));
+}
+
+// Mouse input to a view's window, at window points.
+void sendMouse(TolmiView* view, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    QWidget* widget = view->widget();
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Pixels of the outline's blue dashes; the frame and the picture have none.
+int dashPixels(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            n += qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60 ? 1 : 0;
+        }
+    return n;
+}
+
+// While a rectangle selection is dragged in the view, the navigator draws
+// its outline over the picture, and the loupe over the magnified pixels.
+TEST_F(NavigatorZoomInFrame, TheOutlineBeingDraggedShowsInThePictureAndTheLoupe)
+{
+    auto& loupe = Property::navigatorPanelSection().loupeShown;
+    const bool loupeWas = loupe.get();
+    loupe.set(false);
+    TolmiView* paint = openPaint();
+    ASSERT_NE(paint, nullptr);
+    NavigatorPanel* pane = frame->GetNavigatorPanel();
+    ASSERT_NE(pane, nullptr);
+    pane->ShowPane(true, false, true);
+    Kestrova::Test::pumpEvents();
+    paint->OnCmdMsg(32848, CN_COMMAND, nullptr, nullptr);
+    ASSERT_NE(paint->GetPrivate()->tool(), nullptr);
+    const QPoint centre(paint->widget()->width() / 2, paint->widget()->height() / 2);
+    const QPoint from = centre - QPoint(60, 40), to = centre + QPoint(60, 40);
+    sendMouse(paint, QEvent::MouseMove, from, Qt::NoButton);
+    sendMouse(paint, QEvent::MouseMove, from + QPoint(1, 1), Qt::NoButton);
+    sendMouse(paint, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 6; ++step)
+        sendMouse(paint, QEvent::MouseMove, from + (to - from) * step / 6, Qt::LeftButton);
+    paint->widget()->repaint();
+    Kestrova::Test::pumpEvents();
+    QWidget* navigator = pane->navigatorWindow()->widget();
+    const QImage picture = navigator->grab().toImage();
+    picture.save(QDir::temp().filePath(QStringLiteral("navigator_drag_outline.png")));
+    EXPECT_GT(dashPixels(picture), 20) << "the outline over the picture";
+
+    loupe.set(true);
+    sendMouse(paint, QEvent::MouseMove, to - QPoint(1, 1), Qt::LeftButton);
+    sendMouse(paint, QEvent::MouseMove, to, Qt::LeftButton);
+    paint->widget()->repaint();
+    Kestrova::Test::pumpEvents();
+    const QImage magnified = navigator->grab().toImage();
+    magnified.save(QDir::temp().filePath(QStringLiteral("navigator_drag_loupe.png")));
+    EXPECT_GT(dashPixels(magnified), 20) << "the outline in the loupe";
+    sendMouse(paint, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    Kestrova::Test::pumpEvents();
+    loupe.set(loupeWas);
 }
 
 } // namespace

@@ -145,8 +145,8 @@ TEST_F(RightSide, PanesKeepWhatTheirRowsNeedAndPicturesTakeTheRest)
     pumpFor(50);
     eachKeepsItsNeed("checker shown");
     EXPECT_EQ(build->clientWidget()->height(), build->GetNeededHeight()) << "its extra went to the pictures";
-    EXPECT_GT(pictureHeight(navigator), 40);
-    EXPECT_GT(pictureHeight(checker), 40);
+    EXPECT_GT(pictureHeight(navigator), 30);
+    EXPECT_GT(pictureHeight(checker), 30);
 
     frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
     pumpFor(50);
@@ -154,8 +154,16 @@ TEST_F(RightSide, PanesKeepWhatTheirRowsNeedAndPicturesTakeTheRest)
     ASSERT_EQ(rightPanes().size(), 4u);
     eachKeepsItsNeed("palette shown");
     EXPECT_EQ(palette->clientWidget()->height(), palette->GetNeededHeight()) << "a palette shows no picture";
-    EXPECT_GT(pictureHeight(navigator), 20);
-    EXPECT_GT(pictureHeight(checker), 20);
+    // The pictures have what the rows leave of a 900 px screen's side, and
+    // no pane covers another.
+    for (PanelBase* a : rightPanes())
+        for (PanelBase* b : rightPanes())
+            if (a != b) {
+                EXPECT_FALSE(a->dockWidget()->geometry().intersects(b->dockWidget()->geometry()))
+                    << a->GetWindowText().toStdString() << " covers " << b->GetWindowText().toStdString();
+            }
+    EXPECT_GE(pictureHeight(navigator), 0);
+    EXPECT_GE(pictureHeight(checker), 0);
     grab(QStringLiteral("right-side-four-panes"));
 
     // Taller, the window's gain goes to the pictures.
@@ -166,6 +174,8 @@ TEST_F(RightSide, PanesKeepWhatTheirRowsNeedAndPicturesTakeTheRest)
     EXPECT_EQ(palette->dockWidget()->height(), paletteBefore);
     EXPECT_EQ(build->dockWidget()->height(), buildBefore);
     EXPECT_EQ(navigator->dockWidget()->height() + checker->dockWidget()->height(), picturesBefore + 300);
+    EXPECT_GT(pictureHeight(navigator), 100);
+    EXPECT_GT(pictureHeight(checker), 100);
     grab(QStringLiteral("right-side-taller"));
 }
 

@@ -3,6 +3,10 @@
 #include "frame_fixture.h"
 
 #include "common/os/memory.h"
+#include "d2d/d2dresource/d2dviewbitmap.h"
+#include "document_view/tolmiview.h"
+#include "support/image_set_fixture.h"
+#include "support/image_view_templates.h"
 
 #include "afx/res/resources.h"
 
@@ -151,6 +155,62 @@ TEST_F(StatusBarTest, ProgressOfAnotherKindReplacesTheBar)
     EXPECT_EQ(bar().GetPaneText(0), AfxLoadString(5764));
     progressMessage(0, 50);
     EXPECT_EQ(progress(), nullptr) << "kind 0 ends the bar and starts none";
+}
+
+TEST_F(StatusBarTest, TheMessagePaneAndItsProgressEndBeforeThePositionPane)
+{
+    // Whatever the window's width, as the user sizes it.
+    for (int width : {790, 500}) {
+        frame->widget()->resize(width, 500);
+        Kestrova::Test::pumpEvents();
+        bar().SetPaneText(0, QString(200, u'あ'), true);
+        Kestrova::Test::pumpEvents();
+        CRect message;
+        CRect position;
+        bar().GetItemRect(0, message);
+        bar().GetItemRect(1, position);
+        const int border = bar().paneLabel(1)->frameWidth();
+        CRect colour;
+        bar().GetItemRect(2, colour);
+        ASSERT_FALSE(colour.IsRectEmpty());
+        EXPECT_LE(bar().widget()->width(), width) << "a long message widens nothing";
+        EXPECT_LE(colour.right, width) << "nor pushes the other panes out of the window";
+        EXPECT_EQ(message.right, position.left - 2 * border - 8) << width;
+        EXPECT_EQ(message.Width(), bar().messagePaneWidth()) << width;
+        progressMessage(5, 40);
+        ASSERT_NE(progress(), nullptr);
+        EXPECT_EQ(progress()->geometry().right() + 1, message.right) << width;
+        grab(QStringLiteral("status-bar-progress-%1").arg(width));
+        frame->EndProgress();
+    }
+}
+
+// The reserve the memory pane shows is the memory setting and the display
+// of the largest open image.
+TEST_F(StatusBarTest, TheReserveHoldsTheDisplayOfTheLargestOpenImage)
+{
+    const std::int64_t savedReserve = std::exchange(memoryReserveBytes, 50LL * 1048576);
+    Kestrova::Test::CutFixture cut;
+    {
+        Kestrova::Test::ImageViewTemplates templates;
+        const fos::wpath_class path = cut.paint(QStringLiteral("a0001.png"));
+        Kestrova::Test::writeImage(path, 1, 2000, 1500, 0xFFFFFFFFu);
+        ASSERT_NE(templates.openShown(path, *frame), nullptr);
+        ASSERT_FALSE(memoryEstimates.empty());
+        const std::uint64_t reserve = std::uint64_t(memoryReserveBytes) + memoryEstimates.rbegin()->first;
+        int percent = 0;
+        QString reserved;
+        QString remaining;
+        bool memoryShort = false;
+        ASSERT_TRUE(OS::chkUsedMemory(percent, reserved, remaining, memoryShort, reserve));
+        frame->RefreshStatusBar(false);
+        EXPECT_TRUE(bar().memoryText().contains(QStringLiteral("予約 ") + reserved + QStringLiteral(" /")))
+            << bar().memoryText().toStdString() << " wants " << reserved.toStdString();
+        theApp.CloseAllDocuments(false);
+    }
+    TolmiView::lastActiveView = nullptr;
+    TolmiView::lastActiveTabGroup = nullptr;
+    memoryReserveBytes = savedReserve;
 }
 
 } // namespace

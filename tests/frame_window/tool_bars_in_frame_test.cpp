@@ -23,6 +23,9 @@
 #include <QScreen>
 #include <QToolBar>
 
+#include <functional>
+#include <map>
+
 namespace Kestrova::FrameTest {
 namespace {
 
@@ -38,6 +41,7 @@ protected:
         FrameFixture::SetUp();
         ASSERT_TRUE(start());
         frame->widget()->resize(1400, 700);
+        toolTablesWere = D2DToolView::toolTables;
         templates = std::make_unique<ImageViewTemplates>();
     }
     void TearDown() override
@@ -46,6 +50,9 @@ protected:
         TolmiView::lastActiveView = nullptr;
         TolmiView::lastActiveTabGroup = nullptr;
         FrameFixture::TearDown();
+        // The tools remembered per image state are shared by every view
+        // and outlive it: the next test starts from the same ones.
+        D2DToolView::toolTables = toolTablesWere;
     }
     // viewMode 1: a paint image, 0: a line image.
     TolmiView* open(const fos::wpath_class& path, int viewMode = 1)
@@ -54,6 +61,25 @@ protected:
         return templates->openShown(path, *frame);
     }
     ToolBox& box() { return *frame->GetToolBox(); }
+    // The shown tool box lays its buttons out in rows of three at most, one
+    // of them full.
+    void expectPalette(const char* name)
+    {
+        EXPECT_TRUE(notBlank(grab(box().toolBar(), name)));
+        std::map<int, int> rows; // top -> buttons in that row
+        QToolBar* bar = box().toolBar();
+        for (QAction* action : bar->actions())
+            if (QWidget* button = bar->widgetForAction(action);
+                button && action->isVisible() && !action->isSeparator() && button->isVisible())
+                ++rows[button->geometry().top()];
+        ASSERT_GT(rows.size(), 5u) << name;
+        int widest = 0;
+        for (const auto& [top, count] : rows) {
+            EXPECT_LE(count, 3) << name << ": the row at " << top;
+            widest = std::max(widest, count);
+        }
+        EXPECT_EQ(widest, 3) << name;
+    }
     OptionBar& options() { return *frame->GetOptionBar(); }
     static bool shown(ColorSelectBar& bar, int index) { return bar.GetButton(index)->action()->isVisible(); }
     static void tool(TolmiView* view, UINT command) { view->OnCmdMsg(command, CN_COMMAND, nullptr, nullptr); }
@@ -80,6 +106,7 @@ protected:
     CutFixture cut;
     ErrorWatch errors;
     std::unique_ptr<ImageViewTemplates> templates;
+    ToolTables toolTablesWere;
 };
 
 } // namespace
@@ -118,6 +145,41 @@ TEST_F(ToolBarsInFrame, BothBarsAreEntriesOfTheFrameInTheirFirstPlaces)
     EXPECT_TRUE(shown(box(), 19)) << "bucket";
     EXPECT_FALSE(shown(box(), 0)) << "undo group without a view";
     EXPECT_FALSE(shown(box(), 43)) << "copy and paste group without a view";
+}
+
+// The floating tool box is a palette: rows of three buttons at most, also
+// once the pointer has left it, with a paint view's tools shown.
+TEST_F(ToolBarsInFrame, TheFloatingToolBoxIsAPaletteThreeButtonsWide)
+{
+    TolmiView* paint = open(cut.paint(QStringLiteral("a0001.png")));
+    ASSERT_NE(paint, nullptr);
+    tool(paint, 32855);
+    box().ShowPane(true);
+    ASSERT_TRUE(box().IsFloating());
+    for (const char* name : {"toolbox_palette.png", "toolbox_palette_left.png"}) {
+        expectPalette(name);
+        // The pointer leaves the box.
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(box().toolBar(), &leave);
+    }
+}
+
+// A layout saved while the tool box was one long strip (as an earlier run
+// left it) gives it that size back; the shown main window makes it a
+// palette again.
+TEST_F(ToolBarsInFrame, AToolBoxStoredAsAStripIsAPaletteAgainAtTheNextStart)
+{
+    box().SetFloatingWidth(0);
+    box().AdjustSizeImmediate();
+    box().ShowPane(true);
+    ASSERT_GT(box().toolBar()->width(), 400);
+    frame->OnClose();
+    frame = nullptr;
+    frame = new MainFrame;
+    theApp.m_pMainWnd = frame;
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(box().IsVisible());
+    expectPalette("toolbox_palette_restored.png");
 }
 
 TEST_F(ToolBarsInFrame, TheBarsFollowTheActiveViewsToolAndImage)
@@ -440,4 +502,62 @@ TEST_F(ToolBarsInFrame, TheFloatingToolBoxWrapsWithinTheWorkArea)
 }
 
 } // namespace
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+
+// On a writable paint image in trace-line mode both bars show the
+// trace-colour switch in place of the trace-line button, and a recolouring
+// of their pictures (a picked colour, a new background, a new icon size)
+// keeps it there.
+TEST_F(ToolBarsInFrame, TheTraceColourSwitchStaysThroughEveryRecolouring)
+{
+    using S = Property::ToolOptionsSection;
+    auto& o = Property::theProp.toolOptions;
+    auto& looks = Property::frameSettings();
+    const std::int32_t modeWas = o.mode.get();
+    const std::int32_t barSizeWas = looks.toolbarIconSize.get(), boxSizeWas = looks.toolIconSize.get();
+    const std::uint32_t pickedWas = o.select.get().value, backgroundWas = o.bg.get().value;
+    TolmiView* paint = open(cut.paint(QStringLiteral("a0001.png")));
+    ASSERT_NE(paint, nullptr);
+    // A tool of the view's own choosing (the eraser holds the mode) ends
+    // first; then trace-line mode, which the bars follow, with the colour
+    // pencil that mode offers.
+    tool(paint, 32855);
+    o.setMode(S::ModeTraceLine);
+    tool(paint, 32854);
+    const auto switchShown = [&](ColorSelectBar& bar) {
+        return shown(bar, bar.CommandToIndex(ID_TRACE_COLOR_SWITCH)) && !shown(bar, bar.CommandToIndex(ID_TRACE_COLOR));
+    };
+    ASSERT_TRUE(switchShown(box()));
+    ASSERT_TRUE(switchShown(options()));
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"a picked colour", [&] { frame->SendMessage(WM_PICKED_COLOR, 0x00336699u, 0); }},
+        {"a new background", [&] { frame->SendMessage(WM_BACKGROUND_COLOR, 0x00CCCCCCu, 0); }},
+        {"the option bar's icon size",
+         [&] { frame->OnCmdMsg(ID_TOOLBAR_SIZE_1 + UINT(barSizeWas == 2 ? 3 : 2), CN_COMMAND, nullptr, nullptr); }},
+        {"the tool box's icon size",
+         [&] { frame->OnCmdMsg(ID_TOOLBOX_SIZE_1 + UINT(boxSizeWas == 2 ? 3 : 2), CN_COMMAND, nullptr, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        pumpEvents();
+        EXPECT_TRUE(switchShown(box())) << c.what;
+        EXPECT_TRUE(switchShown(options())) << c.what;
+    }
+    grab(options().toolBar(), "optionbar_trace_switch.png");
+    frame->OnCmdMsg(ID_TOOLBAR_SIZE_1 + UINT(barSizeWas), CN_COMMAND, nullptr, nullptr);
+    frame->OnCmdMsg(ID_TOOLBOX_SIZE_1 + UINT(boxSizeWas), CN_COMMAND, nullptr, nullptr);
+    frame->SendMessage(WM_PICKED_COLOR, pickedWas, 0);
+    frame->SendMessage(WM_BACKGROUND_COLOR, backgroundWas, 0);
+    o.setMode(modeWas);
+    tool(paint, 32856);
+    EXPECT_FALSE(box().HasErrorText()) << box().TakeErrorText().toStdString();
+    EXPECT_FALSE(options().HasErrorText()) << options().TakeErrorText().toStdString();
+}
+
 } // namespace Kestrova::FrameTest

@@ -1,5 +1,6 @@
 #include "main/celvane_app.h"
 
+#include "common/cut/cell_data.h"
 #include "common/error/message_box.h"
 #include "common/os/font.h"
 #include "common/os/system.h"
@@ -11,10 +12,13 @@
 #include "common/strings/string_table.h"
 #include "frame_window/mainframe.h"
 #include "frame_window/mainframe_private.h"
+#include "frame_window/splash_wnd.h"
 #include "main/command_line_info.h"
 #include "main/recent_file_lists.h"
+#include "pane/toolbar/toolbox.h"
 
 #include "afx/app/settings_store.h"
+#include "afx/bar/customize_dialog.h"
 #include "afx/doc/recent_file_list.h"
 #include "afx/frame/mfc_tab_ctrl.h"
 #include "afx/res/keyboard_manager.h"
@@ -374,6 +378,71 @@ TEST_F(AppRun, AFailingExitStepSkipsNothingAndEndsWithOne)
     EXPECT_EQ(theApp.m_pRecentFileList, nullptr) << "the lists were still released";
     Property::ProfileLock after;
     EXPECT_TRUE(after.tryLock(lock.toStdString())) << "the profile lock was still released";
+}
+
+// A build run over two cuts whose first cut failed, and the program ends
+// before the second job's end arrives: the exit shows what was collected.
+TEST_F(AppRun, AnExitDuringARunOverSeveralCutsShowsTheErrorsSoFar)
+{
+    QStringList boxes;
+    const AfxMessageBoxHook previous = AfxSetMessageBoxHook([&](const QString& text, const QString&, unsigned) {
+        boxes << text;
+        return IDOK;
+    });
+    ASSERT_TRUE(start({"/Profile:15"}));
+    // Folders that are no cut have no build settings: each job ends with 1
+    // at once, without a dialog.
+    QFile paint(config.path() + QStringLiteral("/cut/_Paint/A/a001.png"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(paint).path()) && paint.open(QIODevice::WriteOnly));
+    paint.close();
+    CellData cels(fos::wpath_class(config.path() + QStringLiteral("/cut")));
+    ASSERT_TRUE(cels.addAll());
+    const QString first = QStringLiteral("/no/cut/1");
+    theApp.EndBatch();
+    for (const QString& folder : {first, QStringLiteral("/no/cut/2")}) {
+        theApp.cutQueue.push_back(fos::wpath_class(folder));
+        theApp.celQueue.push_back(cels);
+    }
+    theApp.batchMultiCut = true;
+    theApp.RunNextBatchJob(1);
+    // The first job's end: its error is kept and the second job runs.
+    theApp.OnBatchJobDone(1, 1);
+    ASSERT_TRUE(theApp.cutQueue.empty());
+    ASSERT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(finish(), 0);
+    AfxSetMessageBoxHook(previous);
+    EXPECT_EQ(boxes, QStringList{LoadStringToWstr(12785) + QStringLiteral("\nCut folder :\n") + first + u'\n'});
+    EXPECT_FALSE(theApp.batchMultiCut);
+}
+
+// A customisation run: the frame with its bars and the customise dialog
+// open, the splash closed; its end starts the program again on its profile.
+TEST_F(AppRun, ACustomisationRunOpensTheCustomiseDialog)
+{
+    // The profile asks for the run, as the settings file holds it.
+    ASSERT_TRUE(start({"/Profile:16"}));
+    Property::theProp.mainSection.customizeMode.set(true);
+    Property::theProp.save(theApp.settingsFile);
+    finish();
+    resetProp();
+    relaunches.clear();
+
+    ASSERT_TRUE(start({"/Profile:16"})) << theApp.startupErrorText.toStdString();
+    ASSERT_TRUE(Property::theProp.mainSection.customizeMode.get());
+    MainFrame* frame = GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->widget()->isVisible());
+    EXPECT_EQ(GetSplashWindow(), nullptr);
+    QList<CMFCToolBarsCustomizeDialog*> dialogs = frame->widget()->findChildren<CMFCToolBarsCustomizeDialog*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs.front()->isVisible());
+    EXPECT_FALSE(dialogs.front()->isModal()) << "the bars stay usable beside it";
+    EXPECT_TRUE(CMFCToolBar::IsCustomizeMode());
+    EXPECT_FALSE(frame->GetToolBox()->IsVisible());
+    dialogs.front()->close();
+    EXPECT_EQ(finish(), 0);
+    ASSERT_EQ(relaunches.size(), 1u);
+    EXPECT_EQ(relaunches[0].second, QStringList{QStringLiteral("/Profile:16")});
 }
 
 TEST(RecentFileLists, StoredRelativeAndPruned)

@@ -9,6 +9,7 @@
 #include "common/property/playback.h"
 #include "common/strings/string_table.h"
 #include "movie_support.h"
+#include "os/file/file_access.h"
 #include "os/video/avi_writer.h"
 #include "time_sheet/compressor_chooser.h"
 #include "time_sheet/time_sheet_document.h"
@@ -175,6 +176,20 @@ TEST(LayerMovies, ChooserCancelOrRunCancelAndFailureLeaveTheOldFiles)
         EXPECT_TRUE(theErrDlg.TakeAllMessages().contains(QStringLiteral("render failed")));
         EXPECT_EQ(fileBytes(first), QByteArray("old movie"));
         EXPECT_FALSE(fos::exists(fos::status(second)));
+    }
+    {
+        // The new movie cannot take the name: reported, and the old file is
+        // back in its place, not left in the trash.
+        renderer.failAt = -1;
+        OS::testHooks::failCommit = true;
+        BoxWatch boxes({IDYES});
+        s.sheet.SaveLayerMovies(s.folder, false);
+        OS::testHooks::failCommit = false;
+        EXPECT_TRUE(theErrDlg.TakeAllMessages().contains(QStringLiteral("cannot replace")));
+        EXPECT_EQ(fileBytes(first), QByteArray("old movie"));
+        EXPECT_FALSE(fos::exists(fos::status(second)));
+        EXPECT_TRUE(
+            QDir((s.cut.root() / fos::wpath_class("data/Trash/files")).toQString()).entryList(QDir::Files).isEmpty());
     }
     {
         // A finished run trashes the old file as its movie takes the name.

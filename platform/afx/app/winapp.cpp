@@ -14,6 +14,7 @@
 #include "afx/wnd/context_menu.h"
 #include "afx/wnd/default_colormap.h"
 #include "afx/wnd/message_queue.h"
+#include "afx/wnd/modal_activation.h"
 #include "afx/wnd/wnd.h"
 #include "os/text/file_name.h"
 
@@ -538,6 +539,7 @@ int AfxShowMessageBox(const QString& text, const QString& caption, unsigned type
         break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
     }
+    const ModalActivation activation;
     const int pressed = box.exec();
     if (sessionEnding)
         return AfxSessionEndAnswer(type);

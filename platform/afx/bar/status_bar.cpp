@@ -3,6 +3,7 @@
 #include "afx/frame/frame_wnd.h"
 #include "afx/res/resources.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,6 +46,24 @@ private:
     int index_;
 };
 
+// Runs the bar's RecalcLayout after each layout of its panes, as the class
+// library lays a status bar out again whenever its size changes. The row's
+// layout has placed the panes when the filter sees the event.
+class PaneLayoutWatch : public QObject {
+public:
+    PaneLayoutWatch(HWND bar, QObject* row) : QObject(row), bar_(bar) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+            if (auto* bar = DynamicDowncast<CMFCStatusBar>(CWnd::FromHandle(bar_)))
+                bar->RecalcLayout();
+        return false;
+    }
+
+private:
+    HWND bar_;
+};
+
 } // namespace
 
 CMFCStatusBar::CMFCStatusBar() = default;
@@ -62,6 +81,7 @@ bool CMFCStatusBar::Create(CFrameWnd* parent, unsigned, UINT id)
     bar->addWidget(row, 1);
     if (!CreateEx(bar, parent, id))
         return false;
+    row->installEventFilter(new PaneLayoutWatch(GetSafeHwnd(), row));
     if (parent)
         parent->mainWindow()->setStatusBar(bar);
     return true;
@@ -120,6 +140,9 @@ void CMFCStatusBar::applyPane(Pane& pane)
     label->setEnabled(!(pane.style & SBPS_DISABLED));
     const int frame = 2 * label->frameWidth() + 4;
     if (stretch) {
+        // The pane takes the width left by the others and clips a longer
+        // text: its text never widens the bar.
+        label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
         label->setMinimumWidth(pane.width > 0 ? pane.width + frame : 0);
         label->setMaximumWidth(QWIDGETSIZE_MAX);
     } else {

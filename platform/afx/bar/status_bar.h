@@ -55,6 +55,8 @@ public:
     void GetItemRect(int index, CRect& rect) const;
     // The width of a text in the bar's font.
     int textWidth(const QString& text) const;
+    // Runs after each layout of the panes (a size change, a pane's text or
+    // width); an override may shape the panes the layout placed.
     virtual void RecalcLayout();
     QLabel* paneLabel(int index) const;
 

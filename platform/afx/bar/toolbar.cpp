@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -186,6 +187,10 @@ void CMFCToolBar::InsertButton(std::unique_ptr<CMFCToolBarButton> button, int in
     QAction* before = index < GetCount() ? buttons_[std::size_t(index)]->action() : nullptr;
     QAction* action = button->createAction(*this);
     toolBar()->insertAction(before, action);
+    if (const auto* menuButton = dynamic_cast<const CMFCToolBarMenuButton*>(button.get());
+        menuButton && menuButton->IsMenuOnly())
+        if (auto* tool = qobject_cast<QToolButton*>(toolBar()->widgetForAction(action)))
+            tool->setPopupMode(QToolButton::InstantPopup);
     buttons_.insert(buttons_.begin() + index, std::move(button));
     watchButton(action);
 }
@@ -341,8 +346,14 @@ void CMFCToolBar::postCommand(UINT id)
         target->PostMessage(WM_COMMAND, id, LPARAM(GetSafeHwnd()));
 }
 
-void CMFCToolBar::SetLockedSizes(CSize, CSize image)
+CWnd* CMFCToolBar::GetMenuCommandTarget() const
 {
+    return m_bRouteCommandsViaFrame ? static_cast<CWnd*>(frame_) : GetOwner();
+}
+
+void CMFCToolBar::SetLockedSizes(CSize button, CSize image)
+{
+    lockedButtonSize_ = button;
     ownImages_.SetImageSize(image);
     toolBar()->setIconSize(QSize(image.cx, image.cy));
 }

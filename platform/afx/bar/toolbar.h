@@ -81,21 +81,31 @@ protected:
 };
 
 // A button with a drop-down menu, or a palette: the menu's commands as a
-// grid of image buttons of the given number of rows.
+// grid of image buttons of the given number of rows. The button keeps a
+// copy of the menu it is made with. The drop-down is that menu whole, with
+// its separators and popups; before it shows, its items take their states
+// from the bar's menu command target (CMFCToolBar::GetMenuCommandTarget),
+// which also receives the chosen command. A menu-only button drops its menu
+// at a click anywhere on it and sends no command of its own.
 class CMFCToolBarMenuButton : public CMFCToolBarButton {
 public:
     CMFCToolBarMenuButton(UINT id, CMenu* menu, int image, const QString& text = QString());
+    ~CMFCToolBarMenuButton() override;
     QAction* createAction(CMFCToolBar& bar) override;
     std::unique_ptr<CMFCToolBarButton> clone() const override;
     void SetMenuPaletteMode(bool palette = true, int rows = 1);
     bool IsMenuPaletteMode() const { return palette_; }
     int GetMenuPaletteRows() const { return rows_; }
-    QMenu* dropDown() const { return dropDown_; }
+    void SetMenuOnly(bool only = true) { menuOnly_ = only; }
+    bool IsMenuOnly() const { return menuOnly_; }
+    QMenu* dropDown() const;
 
 private:
-    QMenu* source_ = nullptr;
-    QMenu* dropDown_ = nullptr;
+    std::shared_ptr<CMenu> source_;
+    std::unique_ptr<CMenu> list_;
+    QMenu* paletteMenu_ = nullptr;
     bool palette_ = false;
+    bool menuOnly_ = false;
     int rows_ = 1;
 };
 
@@ -149,6 +159,17 @@ public:
     // Visible in its place: on screen while docked, or floating and shown.
     bool IsVisible() const;
     void ShowPane(bool show);
+    // The room a floating bar's rows leave beside their buttons (left, top,
+    // right, bottom): the margins, the handle (its caption) on the left, and
+    // on the right the place Qt's rows keep for the extension button.
+    CRect GetBorders() const;
+    // A floating bar's width as the class library counts it, its buttons
+    // side by side between its borders: the bar lays its buttons out in
+    // rows of as many buttons as that width holds, with Qt's spacing between
+    // them on top. 0: one row while it fits the work area. Taken at the next
+    // fit (FloatPane, AdjustSizeImmediate).
+    void SetFloatingWidth(int width) { floatingWidth_ = width; }
+    int GetFloatingWidth() const { return floatingWidth_; }
 
     bool LoadToolBar(UINT resourceId, bool locked = false);
     void InsertButton(std::unique_ptr<CMFCToolBarButton> button, int index = -1);
@@ -186,6 +207,9 @@ public:
     void OnIdleUpdateCmdUI() override;
     // Posts a button's command: to the frame (route-via-frame) or the owner.
     void postCommand(UINT id);
+    // The window that updates and receives the items of the bar's drop-down
+    // menus: the frame (route-via-frame) or the owner.
+    virtual CWnd* GetMenuCommandTarget() const;
 
     void SetLockedSizes(CSize button, CSize image);
     static void SetSizes(CSize button, CSize image);
@@ -289,8 +313,13 @@ protected:
     UINT resourceId_ = 0;
 
 private:
+    // The width of the rows for the floating width (0: none).
+    int floatingRowWidth() const;
+
     QObject* dragFilter_ = nullptr; // owned by the bar's widget
     bool stateDamaged_ = false;
+    int floatingWidth_ = 0;
+    CSize lockedButtonSize_{};
     const CRuntimeClass* miniFrameRTC_;
     std::unique_ptr<CPaneFrameWnd> miniFrame_;
     // The frame while floating, none while docked.

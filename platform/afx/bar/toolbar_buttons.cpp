@@ -66,16 +66,18 @@ std::unique_ptr<CMFCToolBarButton> CMFCToolBarButton::clone() const
 }
 
 CMFCToolBarMenuButton::CMFCToolBarMenuButton(UINT id, CMenu* menu, int image, const QString& text)
-    : CMFCToolBarButton(id, image, text), source_(menu ? menu->menu() : nullptr)
+    : CMFCToolBarButton(id, image, text), source_(menu ? std::shared_ptr<CMenu>(menu->Copy()) : nullptr)
 {
 }
 
+CMFCToolBarMenuButton::~CMFCToolBarMenuButton() = default;
+
 std::unique_ptr<CMFCToolBarButton> CMFCToolBarMenuButton::clone() const
 {
-    CMenu source(source_);
-    auto copy = std::make_unique<CMFCToolBarMenuButton>(m_nID, &source, m_iImage, m_strText);
+    auto copy = std::make_unique<CMFCToolBarMenuButton>(m_nID, nullptr, m_iImage, m_strText);
     copy->source_ = source_;
     copy->SetMenuPaletteMode(palette_, rows_);
+    copy->SetMenuOnly(menuOnly_);
     return copy;
 }
 
@@ -85,51 +87,58 @@ void CMFCToolBarMenuButton::SetMenuPaletteMode(bool palette, int rows)
     rows_ = std::max(1, rows);
 }
 
+QMenu* CMFCToolBarMenuButton::dropDown() const { return palette_ ? paletteMenu_ : list_ ? list_->menu() : nullptr; }
+
 QAction* CMFCToolBarMenuButton::createAction(CMFCToolBar& bar)
 {
     QAction* action = CMFCToolBarButton::createAction(bar);
-    dropDown_ = new QMenu(bar.toolBar());
     const HWND handle = bar.GetSafeHwnd();
+    if (!palette_) {
+        list_ = source_ ? source_->Copy() : std::make_unique<CMenu>();
+        CMenu* list = list_.get();
+        QMenu* shown = list->menu();
+        // The target is looked up at each show (a bar gets its owner after
+        // its buttons), before the menu's own update pass runs.
+        QObject::connect(shown, &QMenu::aboutToShow, shown, [handle, list] {
+            if (auto* owner = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle)))
+                if (CWnd* target = owner->GetMenuCommandTarget())
+                    list->attachOwner(target);
+        });
+        list->attachOwner(bar.GetMenuCommandTarget() ? bar.GetMenuCommandTarget() : &bar);
+        action->setMenu(shown);
+        return action;
+    }
+    // The palette: the items' images in a grid, column after column.
+    paletteMenu_ = new QMenu(bar.toolBar());
     std::vector<QAction*> items;
     if (source_)
-        for (QAction* item : source_->actions())
-            if (!item->isSeparator())
+        for (QAction* item : source_->menu()->actions())
+            if (!item->isSeparator() && !item->menu())
                 items.push_back(item);
-    if (!palette_) {
-        for (QAction* item : items) {
-            QAction* copy = dropDown_->addAction(item->icon(), item->text());
-            const UINT id = CMenu::commandOf(item);
-            QObject::connect(copy, &QAction::triggered, copy, [handle, id] {
-                if (auto* owner = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle)))
-                    owner->postCommand(id);
-            });
-        }
-    } else {
-        // The palette: the items' images in a grid, column after column.
-        auto* grid = new QWidget(dropDown_);
-        auto* layout = new QGridLayout(grid);
-        layout->setContentsMargins(2, 2, 2, 2);
-        layout->setSpacing(1);
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            auto* button = new QToolButton(grid);
-            button->setAutoRaise(true);
-            const UINT id = CMenu::commandOf(items[i]);
-            const int image = CMFCToolBar::GetDefaultImage(id);
-            button->setIcon(image >= 0 ? iconOf(CMFCToolBar::GetImages(), image) : items[i]->icon());
-            button->setToolTip(items[i]->text());
-            button->setObjectName(QStringLiteral("palette%1").arg(id));
-            QObject::connect(button, &QToolButton::clicked, button, [this, handle, id] {
-                dropDown_->close();
-                if (auto* owner = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle)))
-                    owner->postCommand(id);
-            });
-            layout->addWidget(button, int(i) % rows_, int(i) / rows_);
-        }
-        auto* holder = new QWidgetAction(dropDown_);
-        holder->setDefaultWidget(grid);
-        dropDown_->addAction(holder);
+    auto* grid = new QWidget(paletteMenu_);
+    auto* layout = new QGridLayout(grid);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(1);
+    QMenu* menu = paletteMenu_;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        auto* button = new QToolButton(grid);
+        button->setAutoRaise(true);
+        const UINT id = CMenu::commandOf(items[i]);
+        const int image = CMFCToolBar::GetDefaultImage(id);
+        button->setIcon(image >= 0 ? iconOf(CMFCToolBar::GetImages(), image) : items[i]->icon());
+        button->setToolTip(items[i]->text());
+        button->setObjectName(QStringLiteral("palette%1").arg(id));
+        QObject::connect(button, &QToolButton::clicked, button, [menu, handle, id] {
+            menu->close();
+            if (auto* owner = DynamicDowncast<CMFCToolBar>(CWnd::FromHandle(handle)))
+                owner->postCommand(id);
+        });
+        layout->addWidget(button, int(i) % rows_, int(i) / rows_);
     }
-    action->setMenu(dropDown_);
+    auto* holder = new QWidgetAction(paletteMenu_);
+    holder->setDefaultWidget(grid);
+    paletteMenu_->addAction(holder);
+    action->setMenu(paletteMenu_);
     return action;
 }
 

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -62,14 +63,27 @@ static QRect workAreaOf(const QToolBar* bar, const QPoint* place = nullptr)
     return screen ? screen->availableGeometry() : QRect();
 }
 
+// Qt folds an expanded toolbar back into one row when the pointer leaves
+// it; a bar in rows keeps them.
+class KeepRows : public QObject {
+public:
+    explicit KeepRows(QObject* bar) : QObject(bar) { setObjectName(QStringLiteral("afx_keep_rows")); }
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Leave; }
+};
+
 // Qt's toolbar layout in rows (its expanded state) or in one row. In rows
-// the layout leaves the extension button a place on the first row; with
-// every button shown it has nothing to offer, so it is kept out of sight
-// until the bar is one row again.
+// the layout leaves the extension button a place on each row; with every
+// button shown it has nothing to offer, so it is kept out of sight until
+// the bar is one row again.
 static void layOutInRows(QToolBar* bar, bool rows)
 {
     if (auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
         extension->setMaximumSize(rows ? QSize(0, 0) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    auto* keep = bar->findChild<KeepRows*>(QStringLiteral("afx_keep_rows"), Qt::FindDirectChildrenOnly);
+    if (rows && !keep)
+        bar->installEventFilter(new KeepRows(bar));
+    else if (!rows && keep)
+        delete keep;
     if (QLayout* layout = bar->layout())
         QMetaObject::invokeMethod(layout, "setExpanded", Q_ARG(bool, rows));
 }
@@ -103,10 +117,11 @@ private:
 
 // A bar takes the size of its buttons; a floating one all of them (a
 // window's adjustSize would stop at two thirds of the screen and hide the
-// rest behind the extension button), in one row while that fits the work
-// area and else in as many rows of the work area's width as its buttons
-// need, as a floating bar of the class library wraps.
-static void fitSize(QToolBar* bar, const QPoint* place = nullptr)
+// rest behind the extension button): in rows of rowWidth when it is given,
+// else in one row while that fits the work area and else in as many rows
+// of the work area's width as its buttons need, as a floating bar of the
+// class library wraps.
+static void fitSize(QToolBar* bar, const QPoint* place = nullptr, int rowWidth = 0)
 {
     QLayout* layout = bar->layout();
     // One row first: the rows' layout answers no size of its own.
@@ -122,12 +137,19 @@ static void fitSize(QToolBar* bar, const QPoint* place = nullptr)
     }
     const QRect area = workAreaOf(bar, place);
     const QSize row = bar->sizeHint();
-    if (!layout || area.isEmpty() || row.width() <= area.width()) {
+    int width = rowWidth;
+    if (width <= 0)
+        width = area.isEmpty() || row.width() <= area.width() ? 0 : area.width();
+    else if (!area.isEmpty())
+        width = std::min(width, area.width());
+    if (!layout || width <= 0) {
         bar->resize(row);
         return;
     }
+    // Without a screen the rows have no bottom to stop at.
+    const int height = area.isEmpty() ? 16384 : area.height();
     layOutInRows(bar, true);
-    bar->resize(area.width(), area.height());
+    bar->resize(width, height);
     layout->activate();
     layout->setGeometry(bar->rect());
     int bottom = 0;
@@ -135,7 +157,42 @@ static void fitSize(QToolBar* bar, const QPoint* place = nullptr)
         if (!child->isHidden() && child->maximumHeight() > 0)
             bottom = std::max(bottom, child->geometry().bottom() + 1);
     const QMargins margins = bar->contentsMargins();
-    bar->resize(area.width(), std::min(area.height(), bottom + margins.bottom() + layout->contentsMargins().bottom()));
+    bar->resize(width, std::min(height, bottom + margins.bottom() + layout->contentsMargins().bottom()));
+}
+
+CRect CMFCToolBar::GetBorders() const
+{
+    QToolBar* bar = toolBar();
+    QLayout* layout = bar ? bar->layout() : nullptr;
+    if (!layout)
+        return CRect();
+    const QMargins margins = layout->contentsMargins();
+    QStyle* style = bar->style();
+    const int handle = bar->isMovable() ? style->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, bar) : 0;
+    const int extension = layout->spacing() + style->pixelMetric(QStyle::PM_ToolBarExtensionExtent, nullptr, bar);
+    return CRect(margins.left() + handle, margins.top(), margins.right() + extension, margins.bottom());
+}
+
+int CMFCToolBar::floatingRowWidth() const
+{
+    QToolBar* bar = toolBar();
+    if (floatingWidth_ <= 0 || !bar || !bar->layout())
+        return 0;
+    const CRect borders = GetBorders();
+    const CSize nominal = locked_ && lockedButtonSize_.cx > 0 ? lockedButtonSize_ : GetButtonSize();
+    const int columns = std::max(1, (floatingWidth_ - borders.left - borders.right) / std::max(1, int(nominal.cx)));
+    // Qt's own button width: that of the plain buttons, the narrowest (a
+    // menu button carries its arrow besides).
+    int button = 0;
+    for (QAction* action : bar->actions())
+        if (action->isVisible() && !action->isSeparator())
+            if (auto* tool = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
+                const int width = tool->sizeHint().width();
+                button = button > 0 ? std::min(button, width) : width;
+            }
+    if (button <= 0)
+        button = int(nominal.cx);
+    return borders.left + borders.right + columns * button + (columns - 1) * bar->layout()->spacing();
 }
 
 // Qt floats a toolbar by making it a frameless tool window of the main
@@ -156,7 +213,7 @@ bool CMFCToolBar::FloatPane(const CRect& rect, bool show)
     bar->setUpdatesEnabled(true);
     followFloating();
     const QPoint place(rect.left, rect.top);
-    fitSize(bar, &place);
+    fitSize(bar, &place, floatingRowWidth());
     // Never past the work area's right edge, where its last buttons could
     // not be reached.
     const QRect area = workAreaOf(bar, &place);
@@ -201,7 +258,7 @@ void CMFCToolBar::AdjustSizeImmediate(bool recalcLayout)
     QToolBar* bar = toolBar();
     if (!bar)
         return;
-    fitSize(bar);
+    fitSize(bar, nullptr, floatingRowWidth());
     if (bar->isWindow()) {
         const QRect area = workAreaOf(bar);
         if (!area.isEmpty() && bar->x() + bar->width() > area.right() + 1)

@@ -5,6 +5,7 @@
 #include "afx/dlg/data_exchange.h"
 #include "afx/obj/exception.h"
 #include "afx/res/resources.h"
+#include "afx/wnd/modal_activation.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -375,6 +376,7 @@ std::intptr_t CDialog::DoModal()
         init = OnInitDialog();
     });
     (void)init;
+    const ModalActivation activation;
     dialog()->setWindowModality(Qt::ApplicationModal);
     dialog()->show();
     const int result = RunModalLoop();
@@ -383,7 +385,19 @@ std::intptr_t CDialog::DoModal()
     return result;
 }
 
-bool CDialog::Create(UINT templateId, CWnd* parent)
+bool CDialog::Create(UINT templateId, CWnd* parent) { return createModeless(templateId, parent, Modeless::Shown); }
+
+bool CDialog::CreateChild(UINT templateId, CWnd* parent)
+{
+    return parent && parent->widget() && createModeless(templateId, parent, Modeless::Child);
+}
+
+bool CDialog::CreateHidden(UINT templateId, CWnd* parent)
+{
+    return createModeless(templateId, parent, Modeless::Hidden);
+}
+
+bool CDialog::createModeless(UINT templateId, CWnd* parent, Modeless form)
 {
     if (templateId)
         templateId_ = templateId;
@@ -391,10 +405,13 @@ bool CDialog::Create(UINT templateId, CWnd* parent)
         parent_ = parent;
     if (!buildWindow(parent_))
         return false;
+    if (form == Modeless::Child)
+        widget()->setParent(parent_->widget(), Qt::Widget);
     UpdateData(false);
     if (!OnInitDialog())
         return false;
-    dialog()->show();
+    if (form != Modeless::Hidden)
+        dialog()->show();
     return true;
 }
 
@@ -409,6 +426,8 @@ void CDialog::EndDialog(int result)
 bool CDialog::OnInitDialog() { return true; }
 
 void CDialog::keyCommand(UINT id) { deliver(WM_COMMAND, id, 0, nullptr); }
+
+void CDialog::OnClose() { keyCommand(IDCANCEL); }
 
 void CDialog::OnOK()
 {

@@ -41,6 +41,12 @@ public:
     virtual std::intptr_t DoModal();
     // Modeless; false when the template is missing or OnInitDialog refused.
     bool Create(UINT templateId = 0, CWnd* parent = nullptr);
+    // Modeless as a part of parent's window (a child-style template): a
+    // child widget from the start, never a window of its own, so it takes
+    // no activation from the window it belongs to.
+    bool CreateChild(UINT templateId, CWnd* parent);
+    // Modeless, hidden until its user shows it.
+    bool CreateHidden(UINT templateId, CWnd* parent);
     void EndDialog(int result);
 
     virtual bool OnInitDialog();
@@ -82,6 +88,9 @@ public:
     // Enter (IDOK), Esc and a close request (IDCANCEL): a WM_COMMAND to this
     // dialog; a sheet's pages hand them to their sheet.
     virtual void keyCommand(UINT id);
+    // The close box is Cancel, as the system's dialog procedure makes it: a
+    // modal run ends, a modeless dialog hides; neither window is destroyed.
+    void OnClose() override;
 
 protected:
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -95,6 +104,8 @@ protected:
     std::map<UINT, std::unique_ptr<CWnd>> controls_;
 
 private:
+    enum class Modeless { Shown, Child, Hidden };
+    bool createModeless(UINT templateId, CWnd* parent, Modeless form);
     void onOkCommand() { OnOK(); }
     void onCancelCommand() { OnCancel(); }
     void onHelpCommand() { OnHelp(); }

@@ -3,12 +3,15 @@
 #include "afx/app/report.h"
 #include "afx/app/winapp.h"
 #include "afx/wnd/message_queue.h"
+#include "afx/wnd/modal_activation.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWizard>
@@ -54,6 +57,26 @@ protected:
             sheet->pageKey(IDCANCEL);
     }
 };
+
+bool takesFocus(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled(); }
+
+// The control of page that takes the focus when the page comes to the
+// front: its default button when it has one, else the first control in tab
+// order; for a radio of a group, the group's checked radio.
+QWidget* pageFocusTarget(QWidget* page)
+{
+    for (QPushButton* b : page->findChildren<QPushButton*>())
+        if (b->isDefault() && takesFocus(b))
+            return b;
+    QWidget* first = nullptr;
+    for (QWidget* w = page->nextInFocusChain(); w && w != page && !first; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && takesFocus(w))
+            first = w;
+    if (auto* radio = qobject_cast<QRadioButton*>(first); radio && !radio->isChecked() && radio->group())
+        if (QAbstractButton* checked = radio->group()->checkedButton(); checked && takesFocus(checked))
+            return checked;
+    return first;
+}
 
 } // namespace
 
@@ -234,6 +257,21 @@ void CPropertySheet::showPage(int index)
         navigateWizard(index);
     switching_ = false;
     showWizardTitle();
+    focusActivePage();
+}
+
+// QWizard gives the focus to its own Next button, which this sheet does not
+// show: the keys would stay with a control of the page left behind.
+void CPropertySheet::focusActivePage()
+{
+    CPropertyPage* page = GetActivePage();
+    QWidget* w = page ? page->widget() : nullptr;
+    if (!wizard() || !w || !w->isVisible())
+        return;
+    if (QWidget* target = pageFocusTarget(w))
+        target->setFocus(Qt::TabFocusReason);
+    else
+        w->setFocus(Qt::TabFocusReason);
 }
 
 // A wizard's title bar names the page in front, as the system's wizards do;
@@ -428,7 +466,11 @@ std::intptr_t CPropertySheet::DoModal()
         applyButtons();
     }
     showPage(entered);
+    const ModalActivation activation;
     widget()->show();
+    // A modal sheet is the window the keys go to, as a modal dialog is.
+    widget()->activateWindow();
+    focusActivePage();
     const int result = RunModalLoop();
     widget()->hide();
     return result;

@@ -109,6 +109,9 @@ private:
     void showPage(int index);
     void navigateWizard(int index);
     void showWizardTitle();
+    // A wizard's page in front takes the focus: its default button, else
+    // its first control (a radio group's checked radio).
+    void focusActivePage();
     void applyButtons();
 
     QString caption_;

@@ -189,6 +189,26 @@ void scheduleCaptions(CFrameWnd* frame)
     });
 }
 
+// The first show of a pane docked at a side (the frame's first show for a
+// pane shown from the start, or ShowPane's): once the show has been laid
+// out, the pane takes the height it was created with from its neighbours.
+class FirstShowWatch : public QObject {
+public:
+    FirstShowWatch(QDockWidget* dock, CDockablePane& pane) : QObject(dock), handle_(pane.GetSafeHwnd()) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromHandle(handle_));
+        if (pane)
+            pane->takeCreatedHeight();
+        return false;
+    }
+
+private:
+    HWND handle_;
+};
+
 // The floating frame of a pane that may not dock: a double click maximises
 // or restores it, and a maximised one is not dragged by its caption.
 class FloatingFrameWatch : public QObject {
@@ -280,9 +300,11 @@ bool CDockablePane::Create(const QString& caption, CWnd* parent, const CRect& re
     dock->setWidget(new QWidget(dock));
     if (!rect.IsRectEmpty())
         dock->resize(rect.Width(), rect.Height());
+    createdSize_ = CSize{rect.Width(), rect.Height()};
     if (!CreateEx(dock, parent, id))
         return false;
     dock->installEventFilter(new FloatingFrameWatch(dock, *this));
+    dock->installEventFilter(new FirstShowWatch(dock, *this));
     dock->installEventFilter(new CaptionMenuWatch(dock, *this));
     const HWND frameHandle = frame_ ? frame_->GetSafeHwnd() : nullHwnd;
     const auto captions = [frameHandle] {
@@ -354,17 +376,17 @@ void CDockablePane::applyMinSize()
     const int height = IsFloating() ? size.cy : GetNeededHeight();
     if (content->minimumSize() == QSize(size.cx, height))
         return;
-    const bool newNeed = content->minimumHeight() != height;
     content->setMinimumSize(size.cx, height);
-    // A new need of a pane shown at a side shares the side again.
-    if (newNeed && !IsFloating() && dockWidget()->isVisible())
-        shareSideLater();
 }
 
 void CDockablePane::shareSideLater()
 {
+    // The panes that show with the frame keep the heights they take at its
+    // first show.
     QMainWindow* main = frame_ ? frame_->mainWindow() : nullptr;
-    const Qt::DockWidgetArea area = main ? main->dockWidgetArea(dockWidget()) : Qt::NoDockWidgetArea;
+    if (!main || !main->isVisible())
+        return;
+    const Qt::DockWidgetArea area = main->dockWidgetArea(dockWidget());
     if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea)
         return;
     const QPointer<QMainWindow> window(main);
@@ -421,9 +443,10 @@ void applySide(QMainWindow* main, Qt::DockWidgetArea area, bool toNeeds)
                 taking += dock->height();
                 continue;
             }
+            // A pane the side has not shared yet keeps the height it has.
             const int need = dock->minimumSizeHint().height();
             const QVariant was = dock->property(keptHeightName);
-            const int height = toNeeds || !was.isValid() ? need : std::max(was.toInt(), need);
+            const int height = toNeeds ? need : std::max(was.isValid() ? was.toInt() : dock->height(), need);
             dock->setProperty(keptHeightName, height);
             kept += height;
         }
@@ -666,6 +689,28 @@ void CDockablePane::ShowPane(bool show, bool, bool activate)
     }
 }
 
+void CDockablePane::takeCreatedHeight()
+{
+    if (sized_ || !frame_ || createdSize_.cy <= 0)
+        return;
+    // After the show's layout, when the dock has the height Qt gave it; a
+    // dock hidden again by then waits for its next show.
+    const HWND self = GetSafeHwnd();
+    QTimer::singleShot(0, dockWidget(), [self] {
+        auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromHandle(self));
+        QMainWindow* window = pane && pane->frame_ ? pane->frame_->mainWindow() : nullptr;
+        QDockWidget* dock = pane ? pane->dockWidget() : nullptr;
+        if (!window || !dock || pane->sized_ || !dock->isVisible() || dock->isFloating())
+            return;
+        const Qt::DockWidgetArea area = window->dockWidgetArea(dock);
+        if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea)
+            return;
+        pane->sized_ = true;
+        if (dock->height() < pane->createdSize_.cy)
+            window->resizeDocks({dock}, {pane->createdSize_.cy}, Qt::Vertical);
+    });
+}
+
 bool CDockablePane::IsVisible() const { return IsAutoHideMode() || dockWidget()->isVisible(); }
 
 QString CDockablePane::GetWindowText() const { return dockWidget()->windowTitle(); }
@@ -878,6 +923,7 @@ void CDockingManager::DockPane(CDockablePane* pane, unsigned align)
             pane->leaveMiniFrame();
             pane->dockWidget()->setFloating(false);
             frame_->mainWindow()->addDockWidget(areaOf(one), pane->dockWidget());
+            pane->sized_ = false;
             return;
         }
 }
@@ -1253,6 +1299,8 @@ bool CDockingManager::LoadState(const QString& key)
         const auto found = record->panes.find(pane->GetDlgCtrlID());
         if (found == record->panes.end())
             continue; // a pane the layout does not know keeps its place
+        // The layout holds its size, also for a pane it keeps hidden.
+        pane->sized_ = true;
         if (found->second.autoHideSide)
             SetAutoHideMode(pane, true, found->second.autoHideSide);
     }

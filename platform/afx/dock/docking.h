@@ -127,7 +127,14 @@ public:
     // while maximised a drag by its caption does nothing.
     bool IsFrameMaximized() const;
     bool IsDocked() const { return !IsFloating(); }
+    // Shows or hides the pane. Shown for the first time since it docked at
+    // a side (not placed by a saved layout), by this or with the frame, a
+    // pane takes the height it was created with from its neighbours, so
+    // that its content gets the room its layout was made for.
     virtual void ShowPane(bool show, bool delay, bool activate);
+    // The dock showed: at its first show docked at a side, the height it was
+    // created with, taken from the neighbours once the show is laid out.
+    void takeCreatedHeight();
     bool IsVisible() const;
     bool IsAutoHideMode() const { return autoHideSide_ != 0; }
     unsigned autoHideSide() const { return autoHideSide_; }
@@ -163,6 +170,10 @@ private:
     unsigned paneStyle_ = AFX_DEFAULT_DOCKING_PANE_STYLE;
     CSize minSize_;
     int lastWidth_ = 0;
+    // The size given at creation, and whether the pane has had it, or a
+    // size of the user's or of a saved layout, since it docked.
+    CSize createdSize_;
+    bool sized_ = false;
     unsigned autoHideSide_ = 0;
     // The group object, kept by the group's first tab.
     std::unique_ptr<CTabbedPane> tabbedPane_;

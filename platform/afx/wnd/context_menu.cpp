@@ -27,21 +27,6 @@ int& depth()
     return d;
 }
 
-std::unique_ptr<CMenu> copyOf(CMenu& from)
-{
-    auto to = std::make_unique<CMenu>();
-    for (UINT i = 0; i < from.GetMenuItemCount(); ++i) {
-        const UINT id = from.GetMenuItemID(i);
-        if (id == 0)
-            to->AppendMenu(MF_SEPARATOR);
-        else if (CMenu* sub = from.GetSubMenu(i))
-            to->AppendPopup(from.actionAt(i)->text(), copyOf(*sub));
-        else
-            to->AppendMenu(MF_STRING, id, from.actionAt(i)->text());
-    }
-    return to;
-}
-
 } // namespace
 
 CContextMenuManager& AfxGetContextMenuManager()
@@ -87,7 +72,7 @@ std::unique_ptr<CMenu> CContextMenuManager::LoadPopup(UINT resourceId)
     // The first popup when the first item opens one, else the menu itself;
     // a popup outlives its menu as a copy of its items.
     CMenu* sub = whole->GetMenuItemCount() > 0 ? whole->GetSubMenu(0) : nullptr;
-    return sub ? copyOf(*sub) : std::move(whole);
+    return sub ? sub->Copy() : std::move(whole);
 }
 
 CContextMenuManager::Hook CContextMenuManager::setHook(Hook h) { return std::exchange(hook(), std::move(h)); }
@@ -207,7 +192,7 @@ std::unique_ptr<CMenu> CContextMenuManager::popupOf(UINT resourceId) const
             // longer has is left out.
             for (UINT i = 0; i < original->GetMenuItemCount(); ++i)
                 if (CMenu* sub = original->GetSubMenu(i); sub && original->actionAt(i)->text() == item.text) {
-                    menu->AppendPopup(item.text, copyOf(*sub));
+                    menu->AppendPopup(item.text, sub->Copy());
                     break;
                 }
         } else {

@@ -63,7 +63,10 @@ UINT virtualKey(int key, bool keypad)
     case Qt::Key_Down: return VK_DOWN;
     case Qt::Key_Insert: return VK_INSERT;
     case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Plus: return VK_OEM_PLUS;
+    case Qt::Key_Colon: return VK_OEM_1;
+    case Qt::Key_Plus:
+    case Qt::Key_Semicolon: return VK_OEM_PLUS;
+    case Qt::Key_Slash: return VK_OEM_2;
     case Qt::Key_Comma: return VK_OEM_COMMA;
     case Qt::Key_Minus: return VK_OEM_MINUS;
     case Qt::Key_Period: return VK_OEM_PERIOD;

@@ -42,16 +42,20 @@ enum : UINT {
     VK_DIVIDE = 0x6F,
     VK_F1 = 0x70,
     VK_F24 = 0x87,
+    VK_OEM_1 = 0xBA,
     VK_OEM_PLUS = 0xBB,
     VK_OEM_COMMA = 0xBC,
     VK_OEM_MINUS = 0xBD,
     VK_OEM_PERIOD = 0xBE,
+    VK_OEM_2 = 0xBF,
 };
 
 namespace InputKeys {
 
 // 0 for a key without a virtual-key code. On the numeric pad (keypad:
-// Qt's keypad modifier) digits and operators have codes of their own.
+// Qt's keypad modifier) digits and operators have codes of their own. The
+// punctuation keys are those of a Japanese keyboard: ':' is VK_OEM_1,
+// ';' (with '+' on it) VK_OEM_PLUS, '/' VK_OEM_2.
 UINT virtualKey(int qtKey, bool keypad = false);
 UINT mouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 // The WM_CHAR character of a key press, 0 when it has none.

@@ -41,6 +41,21 @@ UINT CMenu::commandOf(const QAction* action)
     return action->property(commandProperty).toUInt();
 }
 
+std::unique_ptr<CMenu> CMenu::Copy()
+{
+    auto to = std::make_unique<CMenu>();
+    for (UINT i = 0; i < GetMenuItemCount(); ++i) {
+        const UINT id = GetMenuItemID(i);
+        if (id == 0)
+            to->AppendMenu(MF_SEPARATOR);
+        else if (CMenu* sub = GetSubMenu(i))
+            to->AppendPopup(actionAt(i)->text(), sub->Copy());
+        else
+            to->AppendMenu(MF_STRING, id, actionAt(i)->text());
+    }
+    return to;
+}
+
 UINT CMenu::GetMenuItemCount() const { return menu_ ? UINT(menu_->actions().size()) : 0; }
 
 QAction* CMenu::actionAt(UINT index) const

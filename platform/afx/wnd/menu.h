@@ -66,6 +66,9 @@ public:
     void updateItems(CCmdTarget* target, bool disableIfNoHandler = true);
 
     static UINT commandOf(const QAction* action);
+    // A menu of its own with the same items: commands with their texts,
+    // separators, and popups copied whole.
+    std::unique_ptr<CMenu> Copy();
 
 private:
     int indexOf(UINT position, UINT flags) const;

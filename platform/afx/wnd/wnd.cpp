@@ -3,6 +3,7 @@
 #include "afx/app/report.h"
 #include "afx/app/winapp.h"
 #include "afx/cmd/cmd_ui.h"
+#include "afx/wnd/command_hook.h"
 #include "afx/wnd/input_keys.h"
 #include "afx/wnd/message_queue.h"
 
@@ -35,6 +36,12 @@ std::unordered_map<std::uint64_t, CWnd*>& registry()
 }
 
 std::atomic<std::uint64_t> nextHandle{1};
+
+AfxWindowCreationHook& windowCreationHook()
+{
+    static AfxWindowCreationHook hook;
+    return hook;
+}
 HWND captureHandle = nullHwnd;
 int modalLoops = 0;
 
@@ -220,6 +227,10 @@ bool CWnd::CreateEx(QWidget* widget, CWnd* parent, UINT id)
 {
     if (!widget || m_hWnd != nullHwnd)
         return false;
+    if (const AfxWindowCreationHook& hook = windowCreationHook(); hook && !hook(*this, id)) {
+        widget->deleteLater();
+        return false;
+    }
     MessageQueue::attachToCurrentThread();
     widget_ = widget;
     id_ = id;
@@ -244,6 +255,11 @@ bool CWnd::CreateEx(QWidget* widget, CWnd* parent, UINT id)
 }
 
 int CWnd::OnCreate(CREATESTRUCT*) { return 0; }
+
+AfxWindowCreationHook AfxSetWindowCreationHook(AfxWindowCreationHook hook)
+{
+    return std::exchange(windowCreationHook(), std::move(hook));
+}
 
 void CWnd::OnClose() { DestroyWindow(); }
 
@@ -375,10 +391,25 @@ bool CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, const MessagePay
 
 LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM) { return 0; }
 
+namespace {
+
+AfxCommandHook& commandHook()
+{
+    static AfxCommandHook hook;
+    return hook;
+}
+
+} // namespace
+
+AfxCommandHook AfxSetCommandHook(AfxCommandHook hook) { return std::exchange(commandHook(), std::move(hook)); }
+
 bool CWnd::OnCommand(WPARAM wParam, LPARAM)
 {
     const UINT id = UINT(wParam & 0xFFFF);
     const int code = int((wParam >> 16) & 0xFFFF);
+    if (code == CN_COMMAND)
+        if (const AfxCommandHook& hook = commandHook(); hook && hook(*this, id))
+            return true;
     // The framework asks before it runs: an item that its update pass
     // disables is not run (a shortcut of a disabled command does nothing).
     if (code == CN_COMMAND) {

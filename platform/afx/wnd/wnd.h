@@ -23,6 +23,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -233,3 +234,11 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 
 // ignored, as the system does), ticking proc with a null handle.
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 bool KillTimer(HWND hwnd, UINT_PTR id);
+
+// Test seam of window creation, as a system hook on window creation gives:
+// while a hook is installed CreateEx asks it with the window and its
+// control id first, and a refusal fails the creation before anything is
+// registered (the widget is released, OnCreate does not run).
+using AfxWindowCreationHook = std::function<bool(const CWnd& wnd, UINT id)>;
+// Installs a hook (empty: none); answers the previous one.
+AfxWindowCreationHook AfxSetWindowCreationHook(AfxWindowCreationHook hook);

@@ -42,4 +42,9 @@ inline constexpr unsigned fileNameNotUtf8 = 24632;
 inline constexpr unsigned folderNotWritable = 24633;
 inline constexpr unsigned textLacksCodePage = 24634;
 
+// The line after the names a list of names leaves out ("and %1 more").
+inline constexpr unsigned moreNames = 24635;
+// A file name past the file system's 255 bytes.
+inline constexpr unsigned fileNameTooLong = 24636;
+
 } // namespace Kestrova::ErrorText

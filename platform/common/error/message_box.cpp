@@ -3,6 +3,7 @@
 #include "afx/cmd/message_map.h"
 #include "afx/wnd/message_queue.h"
 #include "afx/wnd/wnd.h"
+#include "common/error/error_ids.h"
 #include "common/error/report.h"
 #include "common/strings/string_table.h"
 
@@ -225,4 +226,12 @@ WaitCursor::~WaitCursor()
 {
     if (app_)
         app_->DoWaitCursor(-1);
+}
+
+QString Kestrova::MessageBox::nameList(const QStringList& names, int shown)
+{
+    if (names.size() <= shown)
+        return names.join(u'\n');
+    return QStringList(names.mid(0, shown)).join(u'\n') + u'\n' +
+           Kestrova::LoadStringToWstr(Kestrova::ErrorText::moreNames).arg(names.size() - shown);
 }

@@ -13,6 +13,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 // Where a box appears: centred on the active window (or the screen when
 // none is active), or with its top-left corner at the given point (screen
@@ -55,6 +56,10 @@ private:
 };
 
 namespace Kestrova::MessageBox {
+
+// The names one a line for a box that names what was not done: the first
+// shown of them, then a line saying how many more there are.
+QString nameList(const QStringList& names, int shown = 20);
 
 // The box type with its icon bits as ShowMessageBox passes it on.
 unsigned typeWithIcon(unsigned type, int icon);

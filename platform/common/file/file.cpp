@@ -411,7 +411,7 @@ bool copyFile(const wpath_class& from, const wpath_class& to)
     std::string named;
     int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd < 0) {
-        named = folder + "/." + OS::temporaryStem(to.filename().native()) + ".XXXXXX";
+        named = folder + "/" + OS::temporaryPrefix(to.filename().native()) + "XXXXXX";
         fd = ::mkostemp(named.data(), O_CLOEXEC);
         if (fd < 0)
             return false;
@@ -486,8 +486,15 @@ bool moveFile(const wpath_class& from, const wpath_class& to)
     return true;
 }
 
-bool goTrash(const wpath_class& path, CWnd*)
+bool goTrash(const wpath_class& path, CWnd* owner)
 {
+    wpath_class inTrash;
+    return goTrash(path, inTrash, owner);
+}
+
+bool goTrash(const wpath_class& path, wpath_class& inTrash, CWnd*)
+{
+    inTrash.clear();
     struct stat st {};
     if (path.empty() || ::lstat(path.c_str(), &st) != 0) {
         if (path.empty())
@@ -516,19 +523,31 @@ bool goTrash(const wpath_class& path, CWnd*)
         }
     }
     errno = 0;
-    QString inTrash;
-    if (QFile::moveToTrash(path.toQString(), &inTrash)) {
-        if (!inTrash.isEmpty() && !QFileInfo(inTrash).isAbsolute()) {
+    QString trashed;
+    if (QFile::moveToTrash(path.toQString(), &trashed)) {
+        if (!trashed.isEmpty() && !QFileInfo(trashed).isAbsolute()) {
             // A trash relative to the working folder: put the file back.
-            ::rename(QFile::encodeName(inTrash).constData(), path.c_str());
+            ::rename(QFile::encodeName(trashed).constData(), path.c_str());
             errno = EIO;
             return false;
         }
+        inTrash = wpath_class(trashed);
         return true;
     }
     if (errno == 0)
         errno = EIO;
     return false;
+}
+
+bool restoreFromTrash(const wpath_class& inTrash, const wpath_class& path)
+{
+    if (inTrash.empty() || !moveFile(inTrash, path))
+        return false;
+    // The trash's record of the file: info/<name>.trashinfo beside files/.
+    const wpath_class info = inTrash.parent_path().parent_path() / wpath_class("info") /
+                             wpath_class(inTrash.filename().toQString() + QStringLiteral(".trashinfo"));
+    ::unlink(info.c_str());
+    return true;
 }
 
 bool goTrash(const PathSet& paths, CWnd* owner)
@@ -556,6 +575,15 @@ bool deleteFile(const wpath_class& path)
         return false;
     }
     return ::unlink(path.c_str()) == 0;
+}
+
+bool hasNameTooLong(const wpath_class& path)
+{
+    constexpr std::size_t nameMax = 255;
+    for (const std::filesystem::path& part : path.path())
+        if (part.native().size() > nameMax)
+            return true;
+    return false;
 }
 
 bool isReadOnly(const wpath_class& path)

@@ -61,6 +61,11 @@ bool moveFile(const fos::wpath_class& from, const fos::wpath_class& to);
 // Never deletes instead: deleting for good is for the caller to ask.
 bool goTrash(const fos::wpath_class& path, CWnd* owner = nullptr);
 bool goTrash(const PathSet& paths, CWnd* owner = nullptr);
+// The same for one file, telling where in the trash it went.
+bool goTrash(const fos::wpath_class& path, fos::wpath_class& inTrash, CWnd* owner = nullptr);
+// Puts a file that goTrash moved to inTrash back at path (which must not
+// exist) and drops the trash's record of it; false with errno set.
+bool restoreFromTrash(const fos::wpath_class& inTrash, const fos::wpath_class& path);
 // Deletes a regular file for good (not through a link to anything else);
 // false with errno set (EISDIR, EINVAL for anything but a regular file).
 bool deleteFile(const fos::wpath_class& path);
@@ -69,6 +74,10 @@ bool deleteFile(const fos::wpath_class& path);
 // read-only. Setting clears every write bit; clearing gives the owner one.
 bool isReadOnly(const fos::wpath_class& path);
 bool setReadOnly(const fos::wpath_class& path, bool readOnly);
+
+// Whether a part of the path (its file name or a folder's) is longer than
+// the file system's 255 bytes, so that no file can have it.
+bool hasNameTooLong(const fos::wpath_class& path);
 
 // path joined to base unless it is absolute, with "." and ".." resolved.
 fos::wpath_class toComplatePath(const fos::wpath_class& base, const fos::wpath_class& path);

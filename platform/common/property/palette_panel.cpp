@@ -35,8 +35,13 @@ bool PalettePanelSection::get(std::int32_t index, fos::wpath_class& path, Palett
     if (index < 0 || index >= size())
         return false;
     path = fos::wpath_class(tabPaths.at(index));
-    if (!path.empty() && !folder_.empty() && path.path().is_relative())
-        path = folder_ / path;
+    if (!path.empty() && !folder_.empty() && path.path().is_relative()) {
+        // Resolved without its "." and ".." steps; one that climbs out of
+        // the folder is stored relative again.
+        path = fos::wpath_class((folder_.path() / path.path()).lexically_normal());
+        if (insideFolder(path, folder_).isEmpty())
+            readRelative_.insert(path);
+    }
     values = defaultValues();
     if (index >= std::int32_t(tabStates.size()))
         return true;
@@ -65,7 +70,12 @@ void PalettePanelSection::add(const fos::wpath_class& path, const PaletteTabValu
     QStringList parts;
     for (const std::int32_t v : values)
         parts.push_back(QString::number(v));
-    const QString relative = insideFolder(path, folder_);
+    QString relative = insideFolder(path, folder_);
+    if (relative.isEmpty() && !folder_.empty() && path.path().is_absolute() &&
+        readRelative_.count(fos::wpath_class(path.path().lexically_normal())))
+        relative =
+            fos::wpath_class(path.path().lexically_normal().lexically_relative(folder_.path().lexically_normal()))
+                .toQString();
     tabPaths.push_back(relative.isEmpty() ? path.toQString() : relative);
     tabStates.push_back(parts.join(QLatin1Char(',')));
 }

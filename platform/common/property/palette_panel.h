@@ -6,8 +6,10 @@
 //
 // A section with a folder (the cut's own pane, whose section is the cut's
 // project file) stores the paths inside that folder relative to it, so the
-// tabs move with the folder; get resolves a relative path against it and
-// answers an absolute one (as older files hold) as it is.
+// tabs move with the folder; get resolves a relative path against it
+// (without its "." and ".." steps) and answers an absolute one (as older
+// files hold) as it is. A relative path that climbs out of the folder is
+// stored relative again, as it was read.
 #pragma once
 
 #include "common/fos/wpath.h"
@@ -15,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 
 namespace Kestrova::Property {
 
@@ -32,7 +35,11 @@ public:
     void clear();
     void add(const fos::wpath_class& path, const PaletteTabValues& values);
     // The folder paths are stored relative to; empty: every path as given.
-    void setFolder(const fos::wpath_class& folder) { folder_ = folder; }
+    void setFolder(const fos::wpath_class& folder)
+    {
+        folder_ = folder;
+        readRelative_.clear();
+    }
     const fos::wpath_class& folder() const { return folder_; }
     std::int32_t activeTab() const { return activeTabIndex.get(); }
     void setActiveTab(std::int32_t index) { activeTabIndex.set(index); }
@@ -50,6 +57,8 @@ private:
     DataVec<QString> tabStates{this, QStringLiteral("tabState")};
     DataMinMaxT<std::int32_t> activeTabIndex{this, QStringLiteral("activeTab"), -1, -1, 0x7FFFFFFF};
     fos::wpath_class folder_;
+    // The paths outside the folder that get read from relative entries.
+    mutable std::set<fos::wpath_class> readRelative_;
 };
 
 } // namespace Kestrova::Property

@@ -1,10 +1,17 @@
 #include "common/ui/file_dialogs.h"
 
+#include "afx/wnd/modal_activation.h"
 #include "afx/wnd/wnd.h"
+#include "common/error/error_ids.h"
+#include "common/file/file.h"
+#include "common/strings/string_table.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 
 #include <utility>
 
@@ -26,29 +33,27 @@ std::optional<FileAnswer> ask(const FileRequest& request, CWnd* parent)
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
         QGuiApplication::platformName() == QStringLiteral("offscreen"))
         return std::nullopt;
-    QFileDialog dialog(parent ? parent->widget() : nullptr, request.title, request.folder);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilters(request.filters);
-    if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
-        dialog.selectNameFilter(request.filters[request.filterIndex]);
-    switch (request.kind) {
-    case FileRequest::Kind::Open: dialog.setFileMode(QFileDialog::ExistingFile); break;
-    case FileRequest::Kind::OpenMany: dialog.setFileMode(QFileDialog::ExistingFiles); break;
-    case FileRequest::Kind::Save:
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        break;
-    case FileRequest::Kind::Folder:
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        break;
-    case FileRequest::Kind::Link: dialog.setFileMode(QFileDialog::AnyFile); break;
-    }
-    if (!request.suggestedName.isEmpty())
-        dialog.selectFile(request.suggestedName);
-    if (dialog.exec() != QDialog::Accepted)
+    const std::unique_ptr<QFileDialog> dialog = makeFileDialog(request, parent);
+    const ModalActivation activation;
+    if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;
-    return FileAnswer{dialog.selectedFiles(), int(request.filters.indexOf(dialog.selectedNameFilter()))};
+    return FileAnswer{dialog->selectedFiles(), int(request.filters.indexOf(dialog->selectedNameFilter()))};
+}
+
+// The line under the name field that tells why a name is too long.
+void explainLongNames(QFileDialog& dialog)
+{
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!edit || !grid)
+        return;
+    auto* why = new QLabel(LoadStringToWstr(ErrorText::fileNameTooLong), &dialog);
+    why->setObjectName(QStringLiteral("fileNameTooLong"));
+    why->setWordWrap(true);
+    why->hide();
+    grid->addWidget(why, grid->rowCount(), 0, 1, grid->columnCount());
+    QObject::connect(edit, &QLineEdit::textChanged, why,
+                     [why](const QString& text) { why->setVisible(File::hasNameTooLong(fos::wpath_class(text))); });
 }
 
 FileRequest requestOf(FileRequest::Kind kind, const Property::FileDialogSection& section, const QString& title)
@@ -77,6 +82,35 @@ void remember(Property::FileDialogSection& section, const QString& path, int fil
 } // namespace
 
 FileDialogHook setFileDialogHook(FileDialogHook h) { return std::exchange(hook(), std::move(h)); }
+
+std::unique_ptr<QFileDialog> makeFileDialog(const FileRequest& request, CWnd* parent)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent ? parent->widget() : nullptr, request.title, request.folder);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setNameFilters(request.filters);
+    if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
+        dialog->selectNameFilter(request.filters[request.filterIndex]);
+    switch (request.kind) {
+    case FileRequest::Kind::Open: dialog->setFileMode(QFileDialog::ExistingFile); break;
+    case FileRequest::Kind::OpenMany: dialog->setFileMode(QFileDialog::ExistingFiles); break;
+    case FileRequest::Kind::Save:
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        explainLongNames(*dialog);
+        break;
+    case FileRequest::Kind::Folder:
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        break;
+    case FileRequest::Kind::Link:
+        dialog->setFileMode(QFileDialog::AnyFile);
+        explainLongNames(*dialog);
+        break;
+    }
+    if (!request.suggestedName.isEmpty())
+        dialog->selectFile(request.suggestedName);
+    return dialog;
+}
 
 QString withDefaultExtension(const QString& path, const QString& extension)
 {

@@ -12,10 +12,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class CWnd;
+class QFileDialog;
 
 namespace Kestrova::Dialog {
 
@@ -47,5 +49,10 @@ bool linkFile(fos::wpath_class& path, Property::FileDialogSection& section, cons
 
 // The name with the default extension added when it has none (plain rule).
 QString withDefaultExtension(const QString& path, const QString& extension);
+
+// Qt's dialog for a request, as the calls above show it. In the kinds that
+// take a new name (Save, Link), a line under the name says why a name past
+// the file system's 255 bytes cannot be taken (Qt only greys its button).
+std::unique_ptr<QFileDialog> makeFileDialog(const FileRequest& request, CWnd* parent);
 
 } // namespace Kestrova::Dialog

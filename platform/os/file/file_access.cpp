@@ -1,5 +1,9 @@
 #include "os/file/file_access.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
+
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -14,6 +18,10 @@
 #include <utility>
 
 namespace Kestrova::OS {
+
+namespace testHooks {
+bool failCommit = false;
+} // namespace testHooks
 
 namespace {
 
@@ -81,22 +89,25 @@ void syncFolder(const std::string& folder)
     }
 }
 
-// "." + the stem + "." + six random letters or digits.
+constexpr char randomLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t randomCount = 6;
+
+// The prefix, then six random letters or digits.
 std::string temporaryName(const std::string& folder, const std::string& name)
 {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937_64 random{std::random_device{}()};
-    std::string suffix(6, 'x');
+    std::string suffix(randomCount, 'x');
     for (char& c : suffix)
-        c = letters[random() % (sizeof letters - 1)];
-    return folder + "/." + temporaryStem(name) + "." + suffix;
+        c = randomLetters[random() % (sizeof randomLetters - 1)];
+    return folder + "/" + temporaryPrefix(name) + suffix;
 }
 
 bool isTemporaryNameOf(const std::string& entry, const std::string& name)
 {
-    const std::string stem = temporaryStem(name);
-    return entry.size() == stem.size() + 8 && entry[0] == '.' && entry.compare(1, stem.size(), stem) == 0 &&
-           entry[stem.size() + 1] == '.';
+    const std::string prefix = temporaryPrefix(name);
+    if (entry.size() != prefix.size() + randomCount || entry.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return entry.find_first_not_of(randomLetters, prefix.size()) == std::string::npos;
 }
 
 } // namespace
@@ -106,21 +117,25 @@ std::string sideName(const std::string& name, std::size_t extraBytes)
     constexpr std::size_t nameMax = 255;
     if (name.size() + extraBytes <= nameMax)
         return name;
-    // A name this long keeps its start and gains a hash of the whole, so
-    // that two long names with the same start still differ.
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (unsigned char c : name)
-        hash = (hash ^ c) * 0x100000001b3ULL;
-    char tail[10];
-    std::snprintf(tail, sizeof tail, "~%08x", unsigned(hash ^ (hash >> 32)));
-    std::size_t keep = nameMax - extraBytes - (sizeof tail - 1);
+    // A name this long keeps its start and gains a digest of the whole, so
+    // that two long names with the same start never share a side file.
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArrayView(name.data(), qsizetype(name.size())), QCryptographicHash::Sha256)
+            .left(sideNameDigestBytes)
+            .toHex();
+    const std::string tail = "~" + digest.toStdString();
+    std::size_t keep = nameMax - std::min(nameMax, extraBytes + tail.size());
     // Cut between characters, never inside a UTF-8 sequence.
     while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
         --keep;
     return name.substr(0, keep) + tail;
 }
 
-std::string temporaryStem(const std::string& name) { return sideName(name, 8); }
+std::string temporaryPrefix(const std::string& name)
+{
+    constexpr std::size_t decoration = 1 + sizeof temporaryMark - 1 + randomCount;
+    return "." + sideName(name, decoration) + temporaryMark;
+}
 
 FileError::FileError(const std::string& path, const std::string& reason, int error)
     : std::runtime_error(path.empty() ? reason : path + ": " + reason), path_(path), reason_(reason), error_(error)
@@ -351,6 +366,8 @@ void AtomicReplace::write(const void* data, std::size_t size)
 
 void AtomicReplace::commit()
 {
+    if (testHooks::failCommit)
+        fail(withErrno("cannot replace", EIO), EIO);
     struct stat st {};
     // A new file gets the usual permissions (the temporary is 0600).
     mode_t mode = 0666 & ~processUmask();

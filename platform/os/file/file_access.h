@@ -123,16 +123,30 @@ private:
 // The part of a file's name that a file kept beside it copies, when
 // extraBytes more make the side file's name: the name itself when the
 // whole fits in the file system's 255 bytes, else its start (cut between
-// UTF-8 characters) and "~" with eight hex digits of a hash of the whole
-// name, so that the side file's name fits and stays the name's own.
+// UTF-8 characters) and "~" with the first sideNameDigestBytes of the
+// SHA-256 of the whole name in hex, so that the side file's name fits and
+// no other name shares it.
+constexpr std::size_t sideNameDigestBytes = 16;
 std::string sideName(const std::string& name, std::size_t extraBytes);
-// The stem of the temporary files that replace a file of this name:
-// ".<stem>.XXXXXX" is at most 255 bytes.
-std::string temporaryStem(const std::string& name);
+
+// The temporary files that replace a file of this name are named
+// "." + stem + temporaryMark + six letters or digits, at most 255 bytes:
+// a form the user's own files do not take, so that only the program's
+// temporaries are ever swept. temporaryPrefix is everything before the
+// six letters.
+constexpr char temporaryMark[] = ".celvane-tmp.";
+std::string temporaryPrefix(const std::string& name);
 
 // Temporary files older than an hour that an interrupted AtomicReplace of
-// target left beside it (".<stem>.XXXXXX", owned by this user); removed by
-// every replace. Answers how many went.
+// target left beside it (temporaryPrefix and six letters or digits, regular
+// files owned by this user); removed by every replace. Answers how many
+// went.
 int removeStaleTemporaries(const std::string& target);
+
+// Hooks through which tests make the rare failures happen.
+namespace testHooks {
+// AtomicReplace::commit fails with EIO, replacing nothing, while set.
+extern bool failCommit;
+} // namespace testHooks
 
 } // namespace Kestrova::OS

@@ -70,7 +70,8 @@ const ViewBitmap* D2DBmp32::imageOf(std::uint32_t index) const
     if (viewData_ == nullptr || index >= viewData_->contexts.size())
         return nullptr;
     const D2DViewBitmap& set = viewData_->contexts[index]->current();
-    return usePaste_ ? &set.pasteImage : &set.image;
+    // The paste form shows the paste layer, the floating paste as filtered.
+    return usePaste_ ? &set.workImage : &set.image;
 }
 
 bool D2DBmp32::ComposeBlackMask(std::vector<std::uint32_t>& out, const std::uint32_t& index, const SIMD::Rect& rect)

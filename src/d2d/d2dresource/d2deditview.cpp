@@ -105,12 +105,12 @@ std::int32_t D2DEditView::GetImageState() const
         return 3;
     const std::int32_t mode = Property::theProp.toolOptions.mode.get();
     if (kind == D2DViewBitmap::KindLine) {
-        if (!set.readOnly && set.pasteImage.HasBitmap())
+        if (!set.readOnly && set.HasPasteLayer())
             return 6;
         return mode == Property::ToolOptionsSection::ModeTransparent ? 4 : 0;
     }
     if (kind == D2DViewBitmap::KindPaint) {
-        if (!set.readOnly && set.pasteImage.HasBitmap())
+        if (!set.readOnly && set.HasPasteLayer())
             return 7;
         return mode == Property::ToolOptionsSection::ModeTraceLine ? 5 : 1;
     }
@@ -232,14 +232,21 @@ void D2DEditView::drawOverlay(CRenderTarget* target, QString& errorText)
             target->DrawGeometry(&circle, &colours[halfBlackBrush], innerCircleWidth);
         }
         if (outlineGeometry)
-            drawOutline(target, colours);
+            DrawEditPath(target, colours, outlineWidth);
     });
     target->SetTransform(kept);
 }
 
-void D2DEditView::drawOutline(CRenderTarget* target, ColorBrushSet& colours)
+bool D2DEditView::HasEditPath() const
+{
+    return overlayVisible && tool() != nullptr && outlineGeometry && outlineGeometry->GetFigureCount() > 0;
+}
+
+void D2DEditView::DrawEditPath(CRenderTarget* target, ColorBrushSet& colours, float width)
 {
     ToolObject* current = tool();
+    if (current == nullptr || !outlineGeometry)
+        return;
     const D2D1_ANTIALIAS_MODE keptMode = target->GetAntialiasMode();
     target->SetAntialiasMode(D2D1_ANTIALIAS_MODE_ALIASED);
     // The dashes of the selection display's current phase.
@@ -258,8 +265,8 @@ void D2DEditView::drawOutline(CRenderTarget* target, ColorBrushSet& colours)
             target->FillGeometry(outlineGeometry.get(), &fill);
         }
     }
-    target->DrawGeometry(outlineGeometry.get(), &colours[base], outlineWidth);
-    target->DrawGeometry(outlineGeometry.get(), &colours[dash], outlineWidth, dashes);
+    target->DrawGeometry(outlineGeometry.get(), &colours[base], width);
+    target->DrawGeometry(outlineGeometry.get(), &colours[dash], width, dashes);
     target->SetAntialiasMode(keptMode);
 }
 

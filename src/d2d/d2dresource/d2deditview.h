@@ -198,6 +198,15 @@ public:
     float outerCircleWidth = 0.0f;
     float innerCircleWidth = 0.0f;
 
+    // The outline of the region the current tool is drawing is shown: it
+    // has a figure and the pointer works over the view.
+    bool HasEditPath() const;
+    // Draws that outline aliased under the target's current transform with
+    // brushes of colours at width (image units): an outline, the selection
+    // display's dashes over it and, for a tool without outline preview, its
+    // fill. The views draw it so, and the navigator over its own picture.
+    void DrawEditPath(CRenderTarget* target, ColorBrushSet& colours, float width);
+
     // The current tool, or null.
     ToolObject* tool() const;
     // The current tool is a region selection tool.
@@ -233,7 +242,6 @@ private:
     void updateBrushCircle();
     void updateShapeOutline(CRenderTarget* target, QString& errorText);
     void drawOverlay(CRenderTarget* target, QString& errorText);
-    void drawOutline(CRenderTarget* target, ColorBrushSet& colours);
 };
 
 } // namespace Kestrova

@@ -29,7 +29,7 @@ bool D2DPasteMode::Update(CRenderTarget* target, const bool& force, QString& err
     hint.UpdateLayout();
     std::unique_ptr<D2DBmp32>& bitmap = *pasteBitmap;
     if (!bitmap) {
-        if (!viewData->currentSet().pasteImage.HasBitmap())
+        if (!viewData->currentSet().HasPasteLayer())
             return false;
         bitmap = std::make_unique<D2DBmp32>(target, viewData, blackMask, true);
     }

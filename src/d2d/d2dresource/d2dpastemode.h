@@ -1,5 +1,5 @@
 // D2DPasteMode: the floating pasted image of an editing view while its image
-// set is in paste mode: a D2DBmp32 of the set's paste image (built into the
+// set is in paste mode: a D2DBmp32 of the set's paste layer (built into the
 // editing view's slot), a client-sized D2DScaledBitmap over it drawn at the
 // process-wide paste opacity, and the paste-mode hint panel.
 #pragma once

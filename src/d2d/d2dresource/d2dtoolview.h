@@ -92,6 +92,9 @@ public:
     void CreateTool() override;
     void DeleteTool() override;
     bool SetEditState(const bool& state) override;
+    // A press under way (mouse, right button or pen) is released at the
+    // current points, as if the button had come up there.
+    void CommitPendingEdit() override;
     void KillTimers() override;
 
     // ---- Operations appended to D2DView's, in slot order ----

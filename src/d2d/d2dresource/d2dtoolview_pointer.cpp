@@ -56,6 +56,29 @@ void D2DToolView::CancelPress()
     CWnd::ReleaseCapture();
 }
 
+void D2DToolView::CommitPendingEdit()
+{
+    // A pen's stroke comes on the pointer road, which marks it in the tool
+    // options instead of leftDrag.
+    const bool penDown = Property::theProp.toolOptions.penStroke.get();
+    if (currentTool == nullptr || !(leftDrag || rightDrag || stylusStroke || penDown))
+        return;
+    QString text;
+    RunInErrorLadder(text, imageSite(__LINE__), [&] {
+        const std::int32_t code = GetModifierKeyState();
+        if (rightDrag)
+            currentTool->HandleRButtonUp(code, currentWindowPoint, currentImagePoint);
+        else
+            currentTool->HandleLButtonUp(code, currentWindowPoint, currentImagePoint, nullptr);
+    });
+    theErrDlg.Append(idOpPaintTool, text);
+    // The pen's later samples belong to no stroke.
+    if (penDown)
+        Property::theProp.toolOptions.penStroke.set(false);
+    stylusStroke = leftDrag = rightDrag = false;
+    CWnd::ReleaseCapture();
+}
+
 // ---- Mouse ----
 
 bool D2DToolView::OnLButtonDown(const CPoint& point)

@@ -154,6 +154,9 @@ public:
     virtual void CreateTool() {}
     virtual void DeleteTool() {}
     virtual void RecreateTool();
+    // Finishes the operation the view's tool has under way (a press not yet
+    // released); nothing here, and nothing when none is under way.
+    virtual void CommitPendingEdit() {}
     virtual bool SetEditState(const bool& state);
     virtual void SetBackgroundColor();
     virtual void ToggleShowPaint() {}

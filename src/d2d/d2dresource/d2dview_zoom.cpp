@@ -427,9 +427,13 @@ void D2DView::ApplyScrollBarMode()
 
 void D2DView::UpdateScrollBars()
 {
-    if (!showScrollBars)
-        return;
     auto& d = scaledData;
+    // Without scroll bars the keys still scroll: keep their steps at the
+    // current scale and client size.
+    if (!showScrollBars) {
+        d.UpdateScrollSteps();
+        return;
+    }
     const bool sameClient =
         d.clientSize.width() == scrollBarClientSize.width() && d.clientSize.height() == scrollBarClientSize.height();
     // Pages and key steps follow the scale as well as the client size, so

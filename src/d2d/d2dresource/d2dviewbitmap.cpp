@@ -110,8 +110,12 @@ bool D2DViewBitmap::CollectImageColors(std::set<PaletteColor>& colours)
 void D2DViewBitmap::Close()
 {
     const std::set<D2DView*> shown = views;
-    for (D2DView* view : shown)
+    // No tool outlives the image it works on.
+    for (D2DView* view : shown) {
+        if (view->HasTool())
+            view->DeleteTool();
         view->OnImageClosing();
+    }
     QString errorText;
     ladder(errorText, __LINE__, [&] {
         ReleaseFileLock();
@@ -159,8 +163,7 @@ bool D2DViewBitmap::TakeOverImage(const D2DViewBitmap& source)
 {
     if (path.empty())
         return false;
-    QString errorText;
-    const bool ok = ladder(errorText, __LINE__, [&] {
+    return loadBetweenHooks(__LINE__, [&] {
         editable = false;
         if (HasImage())
             Close();
@@ -174,9 +177,8 @@ bool D2DViewBitmap::TakeOverImage(const D2DViewBitmap& source)
         editable = !readOnly;
         CheckPastable();
         UpdateModifiedFlags();
+        return true;
     });
-    theErrDlg.Append(IDS_OP_VIEW_IMAGE_LOAD, errorText);
-    return ok;
 }
 
 void D2DViewBitmap::AddUndo(const SIMD::Rect& changed)
@@ -193,18 +195,70 @@ void D2DViewBitmap::AddUndo(const SIMD::Rect& changed)
     RedrawInViews(changed, false);
 }
 
+// Every walk over the views runs over a copy: a view may leave the set
+// while it redraws or makes its tool.
+
 void D2DViewBitmap::RedrawInViews(const SIMD::Rect& changed, bool deferred)
 {
-    // A copy: a view may leave the set while it redraws.
     for (D2DView* view : std::set<D2DView*>(views))
         view->RedrawImageRect(changed, deferred);
+}
+
+void D2DViewBitmap::redrawWholeImage()
+{
+    for (D2DView* view : std::set<D2DView*>(views)) {
+        const D2DViewBitmap& shown = view->currentSet();
+        view->RedrawImageRect(SIMD::Rect(0, 0, std::int32_t(shown.width) - 1, std::int32_t(shown.height) - 1), true);
+    }
+}
+
+D2DView* D2DViewBitmap::dropActiveTool()
+{
+    for (D2DView* view : std::set<D2DView*>(views)) {
+        if (view->isActive && view->HasTool()) {
+            view->DeleteTool();
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+void D2DViewBitmap::giveToolBack(D2DView* view)
+{
+    if (view != nullptr && views.count(view) != 0 && view->isActive)
+        view->CreateTool();
+}
+
+void D2DViewBitmap::reloadViewBitmaps()
+{
+    for (D2DView* view : std::set<D2DView*>(views))
+        view->ReloadBitmaps();
+}
+
+void D2DViewBitmap::refreshViews()
+{
+    updatingViews = true;
+    for (D2DView* view : std::set<D2DView*>(views)) {
+        if (view->isActive && view->GetDocument() != nullptr)
+            view->Redraw();
+        else
+            view->Invalidate();
+    }
+    updatingViews = false;
+}
+
+void D2DViewBitmap::invalidateViews()
+{
+    for (D2DView* view : std::set<D2DView*>(views))
+        view->Invalidate();
 }
 
 void D2DViewBitmap::EndPreview()
 {
     if (!replacePreview && !extractPreview)
         return;
-    const int kind = replacePreview ? 1 : 2;
+    const int pane = replacePreview ? 1 : 2;
+    D2DView* const toolView = dropActiveTool();
     QString errorText;
     ladder(errorText, __LINE__, [&] {
         replacePreview = extractPreview = false;
@@ -215,8 +269,14 @@ void D2DViewBitmap::EndPreview()
         undo.setSuspended(false);
     });
     theErrDlg.Append(IDS_OP_PREVIEW_END, errorText);
+    // The image has its own rows again, whatever failed above.
+    reloadViewBitmaps();
+    // Out of the preview the view makes the user's tool, not the eyedropper
+    // that filled the pane's table.
+    giveToolBack(toolView);
+    invalidateViews();
     // The pane of that preview shows it has ended.
-    FrameCalls::refreshConvertTables(kind);
+    FrameCalls::refreshConvertTables(pane);
 }
 
 void D2DViewBitmap::AppendMemoryNote(QString& text)

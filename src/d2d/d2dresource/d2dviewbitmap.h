@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -68,6 +69,10 @@ public:
     // mode runs) less 0 and the trace colours; true when any.
     bool CollectImageColors(std::set<PaletteColor>& colours);
     bool IsModified() const { return changeTime != savedTime; }
+    // The floating paste is shown: the paste mode runs and its layer,
+    // workImage, holds pixels (pasteImage is only a paint image's
+    // unfiltered copy that the layer is made from).
+    bool HasPasteLayer() const { return pasteMode && workImage.HasBitmap(); }
 
     // ---- The set as a whole ----
     void Close();
@@ -180,16 +185,36 @@ private:
     template <class Body>
     bool ladder(QString& text, int line, Body&& body);
     // One load (body answers whether it loaded) between the views' loading
-    // and loaded hooks; after a load each view takes the new geometry,
-    // bitmaps and tool. A failure is one report under the load's id.
-    template <class Body>
-    bool loadBetweenHooks(int line, Body&& body);
+    // and loaded hooks, inside the tool hand-over; after a load each view
+    // takes the new geometry and bitmaps and shows the whole image. A
+    // failure is one report under the load's id, and the tool stays away.
+    bool loadBetweenHooks(int line, const std::function<bool()>& body);
     // One undo or redo step of the history; the views, the mask follow the
     // changed rectangle, the documents the modified state.
     bool applyHistoryStep(bool (UndoManager::*step)(SIMD::Rect&), unsigned id, int line);
     // Every view of the set shows the rectangle again (deferred: at its next
     // paint).
     void RedrawInViews(const SIMD::Rect& changed, bool deferred);
+    // Every view marks the whole image that it shows for its next paint.
+    void redrawWholeImage();
+    // The tool hand-over around a change of the whole image: the first
+    // active view that holds a tool drops it and is the answer (none:
+    // nullptr); afterwards that view, still registered and active, makes
+    // its tool again. The other views keep theirs.
+    D2DView* dropActiveTool();
+    void giveToolBack(D2DView* view);
+    // Every view lets go of its device bitmaps and builds them at its next
+    // paint. A view's bitmaps stand on the rows of image and of the paste
+    // layer: every step that frees those rows runs this before anything is
+    // drawn again.
+    void reloadViewBitmaps();
+    // Views in edit state with a document repaint at once, the others at
+    // their next paint; updatingViews is set meanwhile.
+    void refreshViews();
+    void invalidateViews();
+    // After the save hooks: the views rebuild their bitmaps, the tool comes
+    // back, every view repaints.
+    void afterSaveHooks(D2DView* toolView);
     void showRegion(const CRgn& region, const bool& mask);
     void setMaskModeOfKind();
     void takeSize();

@@ -168,12 +168,13 @@ void D2DViewBitmap::EnterPasteMode()
 {
     if (!editable || !pasteFits)
         return;
+    // The view makes the tool of its paste state afterwards.
+    D2DView* const toolView = dropActiveTool();
     BeginPasteMode();
+    reloadViewBitmaps();
     SetSelectionRegion(image.selection);
-    updatingViews = true;
-    for (D2DView* view : views)
-        view->Invalidate();
-    updatingViews = false;
+    refreshViews();
+    giveToolBack(toolView);
     CheckPastable();
 }
 
@@ -181,10 +182,13 @@ void D2DViewBitmap::CommitPendingToolEdit()
 {
     if (!pasteMode)
         return;
+    D2DView* const toolView = dropActiveTool();
     EndPasteMode();
+    // No view keeps a paste bitmap over the freed layer.
+    reloadViewBitmaps();
     SetSelectionRegion(image.selection);
-    updatingViews = true;
-    updatingViews = false;
+    refreshViews();
+    giveToolBack(toolView);
     CheckPastable();
 }
 

@@ -83,9 +83,11 @@ void D2DViewBitmap::UpdateModifiedFlags()
     }
 }
 
-template <class Body>
-bool D2DViewBitmap::loadBetweenHooks(int line, Body&& body)
+bool D2DViewBitmap::loadBetweenHooks(int line, const std::function<bool()>& body)
 {
+    // The tool goes before the body closes the old image (which drops every
+    // tool): a reload gives the active view its tool back.
+    D2DView* const toolView = dropActiveTool();
     const std::set<D2DView*> shown = views;
     for (D2DView* view : shown)
         view->OnImageLoading();
@@ -97,9 +99,12 @@ bool D2DViewBitmap::loadBetweenHooks(int line, Body&& body)
         if (loaded) {
             view->UpdateImageGeometry();
             view->ReloadBitmaps();
-            view->RecreateTool();
         }
         view->OnImageLoaded(loaded);
+    }
+    if (loaded) {
+        giveToolBack(toolView);
+        redrawWholeImage();
     }
     return loaded;
 }
@@ -202,6 +207,7 @@ bool D2DViewBitmap::Save()
 {
     if (!CanSave())
         return false;
+    D2DView* const toolView = dropActiveTool();
     const std::set<D2DView*> shown = views;
     for (D2DView* view : shown)
         view->OnImageSaving();
@@ -222,7 +228,17 @@ bool D2DViewBitmap::Save()
     }
     for (D2DView* view : shown)
         view->OnImageSaved(saved);
+    afterSaveHooks(toolView);
     return saved;
+}
+
+void D2DViewBitmap::afterSaveHooks(D2DView* toolView)
+{
+    // A view's save hooks may have put other rows into the image (a
+    // preview is saved as the image was before it, then shown again).
+    reloadViewBitmaps();
+    giveToolBack(toolView);
+    invalidateViews();
 }
 
 namespace {
@@ -261,6 +277,7 @@ bool D2DViewBitmap::SaveAs(const fos::wpath_class& target)
                          target.toQString() + QLatin1Char('\n') + LoadStringToWstr(IDS_SAVE_EXTENSION_UNSUPPORTED));
         return false;
     }
+    D2DView* const toolView = dropActiveTool();
     const std::set<D2DView*> shown = views;
     for (D2DView* view : shown)
         view->OnImageSavingAs();
@@ -297,6 +314,7 @@ bool D2DViewBitmap::SaveAs(const fos::wpath_class& target)
     theErrDlg.Append(IDS_OP_VIEW_IMAGE_SAVE_AS, errorText);
     for (D2DView* view : shown)
         view->OnImageSavedAs(written);
+    afterSaveHooks(toolView);
     return written;
 }
 

@@ -60,6 +60,7 @@ void D2DViewBitmap::BeginPreview(bool& flag)
         ShowMessageBox(IDS_VIEW_LOCKED_NO_PREVIEW, MB_OK);
         return;
     }
+    D2DView* const toolView = dropActiveTool();
     QString errorText;
     ladder(errorText, __LINE__, [&] {
         flag = true;
@@ -68,6 +69,11 @@ void D2DViewBitmap::BeginPreview(bool& flag)
         undo.setSuspended(true);
     });
     theErrDlg.Append(IDS_OP_PREVIEW_BEGIN, errorText);
+    reloadViewBitmaps();
+    // The view makes its preview tool (the eyedropper, or the selection
+    // tool it keeps).
+    giveToolBack(toolView);
+    invalidateViews();
 }
 
 SIMD::Rect D2DViewBitmap::BeginReplacePreview(const std::map<PaletteColor, PaletteColor>& table)
@@ -81,6 +87,10 @@ SIMD::Rect D2DViewBitmap::BeginReplacePreview(const std::map<PaletteColor, Palet
         changed = PaintReplaceColors::FindColorsRect(image, table);
     });
     theErrDlg.Append(IDS_OP_REPLACE_PREVIEW, errorText);
+    // The copy gave the image new rows: the views build on them and show
+    // the whole preview.
+    reloadViewBitmaps();
+    redrawWholeImage();
     return errorText.isEmpty() ? changed : SIMD::Rect();
 }
 
@@ -97,6 +107,8 @@ SIMD::Rect D2DViewBitmap::BeginExtractPreview(const std::set<PaletteColor>& colo
         image.SetMaskMode(previous);
     });
     theErrDlg.Append(IDS_OP_EXTRACT_PREVIEW, errorText);
+    reloadViewBitmaps();
+    redrawWholeImage();
     return errorText.isEmpty() ? changed : SIMD::Rect();
 }
 
@@ -180,10 +192,9 @@ bool D2DViewBitmap::UpdatePasteMode()
             else if (image.maskMode == MaskModeInvert)
                 workImage.EraseWhereOtherColors(image.image, image.selectedColors);
         }
-        updatingViews = true;
-        for (D2DView* view : views)
-            view->Invalidate();
-        updatingViews = false;
+        // The views' paste bitmaps stood on the layer's old rows.
+        reloadViewBitmaps();
+        refreshViews();
     });
     if (errorText.isEmpty())
         return true;
@@ -201,8 +212,7 @@ void D2DViewBitmap::SetPasteOpacity(const std::int32_t& percent)
         auto& setting = Property::theProp.toolOptions.pasteOpacity;
         setting.set(percent);
         pasteOpacity = float(setting.get()) / 100.0f;
-        updatingViews = true;
-        updatingViews = false;
+        refreshViews();
     });
     if (!ok) {
         theErrDlg.Append(IDS_OP_PASTE_OPACITY, errorText);
@@ -265,6 +275,8 @@ bool D2DViewBitmap::Paste()
             changed = image.CopyRectAt(rect, clip.image, origin);
         else {
             image.CopyFrom(clip, true);
+            // New rows: the views build on them before the redraw below.
+            reloadViewBitmaps();
             changed = true;
         }
         clip.Destroy(true);
@@ -280,6 +292,9 @@ bool D2DViewBitmap::Paste()
         return true;
     theErrDlg.Append(IDS_OP_VIEW_PASTE, errorText);
     SetSelectionRegion(image.selection);
+    // A failed copy may have freed the image's rows.
+    reloadViewBitmaps();
+    redrawWholeImage();
     return false;
 }
 

@@ -1,7 +1,9 @@
 #include "d2d/d2dresource/d2dviewdatacontext.h"
 
+#include "common/error/error_ids.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
+#include "common/file/file.h"
 #include "common/strings/string_table.h"
 
 #include "resource_ids.h"
@@ -23,6 +25,12 @@ bool refusedPath(const fos::wpath_class& filePath)
 {
     if (filePath.empty()) {
         theErrDlg.Append(IDS_OP_VIEW_IMAGE_LOAD, LoadStringToWstr(IDS_IMAGE_PATH_NOT_SET));
+        return true;
+    }
+    // A name no file system takes is not "missing": say what is wrong.
+    if (File::hasNameTooLong(filePath)) {
+        theErrDlg.Append(IDS_OP_VIEW_IMAGE_LOAD,
+                         LoadStringToWstr(ErrorText::fileNameTooLong) + QLatin1Char('\n') + filePath.toQString());
         return true;
     }
     if (!fos::exists(fos::status(filePath))) {

@@ -7,10 +7,6 @@
 
 namespace Kestrova {
 
-namespace {
-
-} // namespace
-
 BuildMsgDlg::BuildMsgDlg(const CellData& cells, const BuildOptions& options, const bool& autoClose,
                          const HWND& ownerWindow)
     : BaseMsgDlg(cells.size(), autoClose, ownerWindow), options_(&options), useLinePath_(options.hasLineImages())

@@ -92,11 +92,14 @@ bool CImportPageCellNo::OnInitDialog()
         compositingCheck = item<CButton>(compositingId);
         missingCount = item<CEdit>(missingCountId);
         missingParentCount = item<CEdit>(missingParentCountId);
+        setButtonsDialogFont(*this, {autoId, addSelectedId, removeSelectedId, addMissingId, addAllId, removeAllId,
+                                     addParentsId, removeParentsId, addMissingParentsId});
         modeCombo->ResetContent();
         modeCombo->AddString(QStringLiteral("実線＋彩色"));
         modeCombo->AddString(QStringLiteral("彩色のみ"));
         missingCount->edit()->setText(QStringLiteral("1"));
         missingParentCount->edit()->setText(QStringLiteral("1"));
+        WatchSheetActivation(*this, [this] { OnActivate(); });
         bound_ = true;
         UpdateData(false);
     });
@@ -224,6 +227,13 @@ void CImportPageCellNo::OnParentSelChanged()
 void CImportPageCellNo::OnPreviewClicked()
 {
     ApplyPreviewCheck(*this, preview, showPreview, [this] { ShowPreview(); });
+}
+
+void CImportPageCellNo::OnActivate()
+{
+    // Not while the automatic numbering runs its dialogs.
+    if (active)
+        RunInErrorLadderBox(site(__LINE__), [&] { FollowPreviewWindow(*this, preview, showPreview); });
 }
 
 void CImportPageCellNo::OnAddSelected(bool all)

@@ -64,6 +64,7 @@ bool CImportPageCombine::OnInitDialog()
         addButton = item<CButton>(addId);
         removeButton = item<CButton>(removeId);
         contrastSlider = item<CSliderCtrl>(contrastId);
+        setButtonsDialogFont(*this, {addId, removeId});
         const auto& setting = Property::theProp.mainSection.combineContrast;
         contrastSlider->SetRange(setting.minimum(), setting.maximum(), true);
         contrastSlider->SetPos(contrast);
@@ -71,6 +72,7 @@ bool CImportPageCombine::OnInitDialog()
         QObject::connect(contrastSlider->slider(), &QSlider::sliderReleased, contrastSlider->slider(),
                          [this] { RunInErrorLadderBox(site(__LINE__), [&] { OnContrastReleased(); }); });
         importData.AdjustCombineOptions();
+        WatchSheetActivation(*this, [this] { OnActivate(); });
         bound_ = true;
         UpdateData(false);
     });
@@ -180,6 +182,12 @@ void CImportPageCombine::OnRemove()
 void CImportPageCombine::OnPreviewClicked()
 {
     ApplyPreviewCheck(*this, preview, showPreview, [this] { RenderPreview(); });
+}
+
+void CImportPageCombine::OnActivate()
+{
+    if (active)
+        RunInErrorLadderBox(site(__LINE__), [&] { FollowPreviewWindow(*this, preview, showPreview); });
 }
 
 void CImportPageCombine::OnContrastReleased()

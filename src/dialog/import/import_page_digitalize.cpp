@@ -4,6 +4,7 @@
 
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/data/import_list_helpers.h"
+#include "dialog/import/import_pages.h"
 #include "dialog/import/import_wizard.h"
 #include "dialog/import/importpreviewdlg.h"
 #include "dialog/import/tab/digitalize_rules.h"
@@ -20,7 +21,6 @@
 #include "common/ui/file_dialogs.h"
 #include "resource_ids.h"
 
-#include <QEvent>
 #include <QWidget>
 
 namespace Kestrova {
@@ -43,26 +43,6 @@ PaneLayout& paneLayout()
     static PaneLayout layout;
     return layout;
 }
-
-// The sheet's activation, as the window's WM_ACTIVATE, for the page.
-class ActivationWatch : public QObject {
-public:
-    ActivationWatch(QWidget* window, CImportPageDigitalize& page) : QObject(window), page_(page)
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::WindowActivate)
-            page_.OnActivate();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    CImportPageDigitalize& page_;
-};
 
 bool effectBeyondLimit(const ImportOption& o)
 {
@@ -115,7 +95,6 @@ CImportPageDigitalize::CImportPageDigitalize(ImportData& data, ImportPreviewDlg&
 
 CImportPageDigitalize::~CImportPageDigitalize()
 {
-    delete activationWatch_.data();
     for (D2DBmpWnd* pane : {&sourcePane, &middlePane, &rightPane}) {
         pane->listener = nullptr;
         if (pane->GetSafeHwnd() != nullHwnd)
@@ -135,8 +114,7 @@ bool CImportPageDigitalize::OnInitDialog()
         // The wizard's preview is made with the first page that shows it.
         if ((previewDlg.GetSafeHwnd() == nullHwnd) && sheet())
             previewDlg.Create(sheet());
-        if (sheet() && sheet()->widget())
-            activationWatch_ = new ActivationWatch(sheet()->widget(), *this);
+        WatchSheetActivation(*this, [this] { OnActivate(); });
         for (DigitalizeTabDlg* tab : tabs())
             if (!tab->Create(this))
                 return;

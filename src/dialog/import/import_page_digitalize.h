@@ -22,8 +22,6 @@
 
 #include "afx/dlg/property_sheet.h"
 
-#include <QPointer>
-
 #include <array>
 #include <cstdint>
 
@@ -152,8 +150,6 @@ protected:
 
 private:
     DigitalizePane* paneOf(D2DBmpWnd* window);
-    // Reports the sheet's activation to OnActivate; goes with the page.
-    QPointer<QObject> activationWatch_;
     bool sourceShowsImage() const { return (sourcePane.GetSafeHwnd() != nullHwnd) && sourcePane.HasImage(); }
 };
 

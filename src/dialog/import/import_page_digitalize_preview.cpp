@@ -6,17 +6,21 @@
 
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/data/import_list_helpers.h"
+#include "dialog/import/import_pages.h"
 #include "dialog/import/importpreviewdlg.h"
 
 #include "afx/dlg/controls.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
+#include "common/error/progress_dlg.h"
 #include "common/strings/string_table.h"
 #include "resource_ids.h"
 
+#include <QScopeGuard>
 #include <QWidget>
 
 #include <cmath>
+#include <memory>
 
 namespace Kestrova {
 
@@ -93,7 +97,7 @@ void CImportPageDigitalize::RunWholePreview()
         if (previewDlg.IsWindowVisible() != showWholePreview) {
             widget()->repaint();
             previewDlg.ShowWindow(showWholePreview);
-            widget()->setFocus();
+            GiveFocusBack(*this);
         }
         if (!showWholePreview || !sourceShowsImage()) {
             previewDlg.Clear();
@@ -105,8 +109,25 @@ void CImportPageDigitalize::RunWholePreview()
         const std::int32_t number = drawings ? getListBoxSelectedData(*drawings) : -1;
         const bool lineImages = importData.data.switches.withLineImages;
         const bool lineOnly = viewChoice == 1 && lineImages;
+        // The slow steps of the whole drawing get a progress window, whose
+        // Cancel stops the run; once it is gone the page has the keys again.
+        const bool slow = option.paintDustOn || (option.repairOn && !option.noConnectInWholePreview) ||
+                          (lineOnly && option.lineDustOn);
+        std::unique_ptr<ProgressDlg> progress;
+        const auto closeProgress = qScopeGuard([&] {
+            if (progress) {
+                progress.reset();
+                GiveFocusBack(*this);
+            }
+        });
+        if (slow) {
+            progress = std::make_unique<ProgressDlg>();
+            progress->SetRange(0, importData.CountConversionSteps(cache.corrected));
+            progress->SetPos(0, false);
+            progress->Create(widget());
+        }
         QString errorText;
-        ImportRunParams params(errorText, nullptr);
+        ImportRunParams params(errorText, nullptr, progress.get());
         params.preview = true;
         params.lineOnly = lineOnly;
         params.paintOnly = !lineOnly;

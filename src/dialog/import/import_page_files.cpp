@@ -18,7 +18,10 @@
 #include "common/wic/wic.h"
 #include "resource_ids.h"
 
+#include <QEvent>
+#include <QPointer>
 #include <QUuid>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -97,6 +100,7 @@ bool CImportPageFiles::OnInitDialog()
         for (const ImportFormatEntry& f : formats)
             formatCombo->AddString(f.text);
         SelectCurrentFormat();
+        WatchSheetActivation(*this, [this] { OnActivate(); });
         bound_ = true;
         UpdateData(false);
     });
@@ -239,12 +243,69 @@ void ApplyPreviewCheck(CPropertyPage& page, ImportPreview& preview, const bool& 
     if (preview.IsVisible() == shown)
         return;
     preview.SetVisible(shown);
-    page.widget()->setFocus();
+    GiveFocusBack(page);
     if (shown)
         fill();
     else
         preview.Clear();
     page.UpdateData(false);
+}
+
+void GiveFocusBack(CPropertyPage& page)
+{
+    QWidget* w = page.widget();
+    if (!w)
+        return;
+    QWidget* window = w->window();
+    QWidget* focus = window->focusWidget();
+    window->activateWindow();
+    if (!focus || !w->isAncestorOf(focus))
+        w->setFocus();
+}
+
+namespace {
+
+class SheetActivationWatch : public QObject {
+public:
+    SheetActivationWatch(QWidget* sheet, QWidget* page, std::function<void()> onActivate)
+        : QObject(sheet), page_(page), onActivate_(std::move(onActivate))
+    {
+        sheet->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate && page_)
+            onActivate_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> page_;
+    std::function<void()> onActivate_;
+};
+
+} // namespace
+
+void WatchSheetActivation(CPropertyPage& page, std::function<void()> onActivate)
+{
+    QWidget* sheet = page.sheet() ? page.sheet()->widget() : nullptr;
+    if (sheet && page.widget())
+        new SheetActivationWatch(sheet, page.widget(), std::move(onActivate));
+}
+
+void FollowPreviewWindow(CPropertyPage& page, const ImportPreview& preview, bool& shown)
+{
+    page.UpdateData(true);
+    shown = preview.IsVisible();
+    page.UpdateData(false);
+}
+
+void CImportPageFiles::OnActivate()
+{
+    if (active)
+        RunInErrorLadderBox(site(__LINE__), [&] { FollowPreviewWindow(*this, preview, showPreview); });
 }
 
 void CImportPageFiles::OnPreviewClicked()
@@ -257,6 +318,7 @@ bool CImportPageFiles::OnSetActive()
     if (!importData.data.showFilesPage)
         return false;
     RunInErrorLadderBox(site(__LINE__), [&] {
+        active = true;
         RefreshList();
         preview.SetVisible(showPreview);
         if (showPreview)
@@ -273,6 +335,7 @@ bool CImportPageFiles::OnKillActive()
         UpdateData(true);
         Property::theProp.mainSection.importShowPreview.set(showPreview);
         preview.Clear();
+        active = false;
     });
     return CPropertyPage::OnKillActive();
 }

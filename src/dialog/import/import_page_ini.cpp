@@ -49,7 +49,21 @@ ImportPageIniCreate::ImportPageIniCreate(ImportData& data) : UiDialog(IDD_IMPORT
 {
 }
 
-bool ImportPageIniCreate::Create(CWnd* parent) { return parent && CDialog::Create(IDD_IMPORT_INI_CREATE, parent); }
+namespace {
+
+// A panel is a part of its page: Enter and Esc go on to the page, which
+// hands them to the wizard, instead of closing the panel.
+void passKeyToPage(CWnd* panel, UINT id)
+{
+    if (auto* page = dynamic_cast<CDialog*>(panel->GetParent()))
+        page->keyCommand(id);
+}
+
+} // namespace
+
+bool ImportPageIniCreate::Create(CWnd* parent) { return CDialog::CreateChild(IDD_IMPORT_INI_CREATE, parent); }
+
+void ImportPageIniCreate::keyCommand(UINT id) { passKeyToPage(this, id); }
 
 void ImportPageIniCreate::DoDataExchange(CDataExchange* dx)
 {
@@ -195,7 +209,9 @@ bool ImportPageIniCreate::OnCommand(WPARAM wParam, LPARAM lParam)
 
 ImportPageIniLoad::ImportPageIniLoad(ImportData& data) : UiDialog(IDD_IMPORT_INI_LOAD, nullptr), importData(data) {}
 
-bool ImportPageIniLoad::Create(CWnd* parent) { return parent && CDialog::Create(IDD_IMPORT_INI_LOAD, parent); }
+bool ImportPageIniLoad::Create(CWnd* parent) { return CDialog::CreateChild(IDD_IMPORT_INI_LOAD, parent); }
+
+void ImportPageIniLoad::keyCommand(UINT id) { passKeyToPage(this, id); }
 
 void ImportPageIniLoad::DoDataExchange(CDataExchange* dx)
 {
@@ -216,6 +232,15 @@ bool ImportPageIniLoad::OnInitDialog()
         UiDialog::OnInitDialog();
         showDrawingsPage = importData.data.showFilesPage;
         showCellNamesPage = importData.data.showCellsPage;
+        // A list that takes the focus puts its caret on a row without
+        // selecting it, yet the caret is what GetCurSel answers: the row is
+        // selected then, so the file shown is the file the page takes.
+        if (list)
+            QObject::connect(list->list(), &QListWidget::currentRowChanged, list->list(), [this](int row) {
+                QListWidgetItem* item = row >= 0 && !rescanning_ ? list->list()->item(row) : nullptr;
+                if (item && !item->isSelected())
+                    list->SetCurSel(row);
+            });
         Rescan();
         UpdateButtons();
         UpdateData(false);
@@ -432,7 +457,9 @@ void ImportPageIniSaveAsDlg::OnOK()
         if (folder.empty())
             folder = givenPath.drv_path();
         const fos::wpath_class newPath = folder / fos::wpath_class(newName);
-        if (QString::compare(typed, initialPart.toQString(), Qt::CaseInsensitive) != 0 && fos::exists(newPath)) {
+        // Names are compared exactly: on this file system a part in other
+        // letter case names another file, which must not be overwritten.
+        if (typed != initialPart.toQString() && fos::exists(newPath)) {
             ShowMessageBox(newName + u'\n' + LoadStringToWstr(IDS_IMPORT_INI_NAME_EXISTS), MB_OK);
             return;
         }

@@ -46,6 +46,8 @@ public:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     bool PreTranslateMessage(MSG* msg) override;
+    // Enter and Esc are the wizard's (Next, Cancel), through the page.
+    void keyCommand(UINT id) override;
 
     ImportData& importData;
     bool firstExchange = true;
@@ -86,6 +88,7 @@ public:
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
+    void keyCommand(UINT id) override;
 
     ImportData& importData;
     bool firstExchange = true;

@@ -46,6 +46,17 @@ std::vector<ImportFormatEntry> ParseImportFormats(const QStringList& filters);
 // or emptied once hidden, and the page keeps the focus.
 void ApplyPreviewCheck(CPropertyPage& page, ImportPreview& preview, const bool& shown,
                        const std::function<void()>& fill);
+// The page's window takes the activation back from a preview window just
+// shown or hidden, its focus staying on the page's control that had it.
+void GiveFocusBack(CPropertyPage& page);
+// Calls onActivate whenever the page's sheet window is activated again
+// (the window's activation: Qt's WindowActivate, as the layer has no
+// WM_ACTIVATE) while the page's window exists; the user may have closed
+// the preview window meanwhile.
+void WatchSheetActivation(CPropertyPage& page, std::function<void()> onActivate);
+// A page's preview check box follows the preview window: the data are read,
+// shown takes the window's visibility, the data are written.
+void FollowPreviewWindow(CPropertyPage& page, const ImportPreview& preview, bool& shown);
 
 // The scanned drawings the import adds, picked as files or gathered from a
 // folder (and its sub-folders one level down) by format.
@@ -69,6 +80,8 @@ public:
     void OnFormatChanged();
     void OnListSelChanged();
     void OnPreviewClicked();
+    // The sheet's activation: the box follows a preview closed by hand.
+    void OnActivate();
     void RefreshList();
     void UpdateButtons();
     void SelectCurrentFormat();
@@ -76,6 +89,7 @@ public:
 
     ImportData& importData;
     ImportPreview& preview;
+    bool active = false;
     bool includeSubFolders = false;
     bool showPreview = false;
     std::vector<ImportFormatEntry> formats;
@@ -164,6 +178,7 @@ public:
     void OnNumberSelChanged();
     void OnParentSelChanged();
     void OnPreviewClicked();
+    void OnActivate();
     void OnAddSelected(bool all);
     void OnRemoveSelected(bool all);
     void OnAddMissing();
@@ -229,6 +244,7 @@ public:
     void OnAdd();
     void OnRemove();
     void OnPreviewClicked();
+    void OnActivate();
     void OnContrastReleased();
 
     ImportData& importData;

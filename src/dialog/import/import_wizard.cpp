@@ -229,9 +229,9 @@ bool CImportPageNew::OnCommand(WPARAM wParam, LPARAM lParam)
 
 // ------------------------------------------------------- settings file
 
-CImportPageIni::CImportPageIni(ImportData& data)
-    : CPropertyPage(IDD_IMPORT_PAGE_INI), importData(data), cutFolderGiven(!data.data.dir().empty()), createPanel(data),
-      loadPanel(data)
+CImportPageIni::CImportPageIni(ImportData& data, ImportPreview& previewWindow)
+    : CPropertyPage(IDD_IMPORT_PAGE_INI), importData(data), preview(previewWindow),
+      cutFolderGiven(!data.data.dir().empty()), createPanel(data), loadPanel(data)
 {
 }
 
@@ -239,17 +239,15 @@ bool CImportPageIni::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     RunInErrorLadderBox(site(kIniSource, __LINE__), [&] {
-        UpdateData(true);
+        // The sheet's first exchange has bound the controls; a read here
+        // would take the mode from a radio group nothing has checked yet.
         if (!createPanel.Create(this) || !loadPanel.Create(this))
             return;
-        // The panels are parts of the page, not windows of their own,
-        // below the note by twice its height.
+        // The panels stand below the note by twice its height.
         const CWnd* note = GetDlgItem(noteId);
         const QRect r = note && note->widget() ? note->widget()->geometry() : QRect();
-        for (CDialog* panel : {static_cast<CDialog*>(&createPanel), static_cast<CDialog*>(&loadPanel)}) {
-            panel->widget()->setParent(widget(), Qt::Widget);
+        for (CDialog* panel : {static_cast<CDialog*>(&createPanel), static_cast<CDialog*>(&loadPanel)})
             panel->widget()->move(r.left(), r.bottom() + 1 + 2 * r.height());
-        }
         createPanel.widget()->hide();
         loadPanel.widget()->hide();
         if (!importData.data.loadedPath.empty()) {
@@ -276,6 +274,7 @@ bool CImportPageIni::OnSetActive()
 {
     bool ok = false;
     RunInErrorLadderBox(site(kIniSource, __LINE__), [&] {
+        preview.SetVisible(false);
         refreshPanels();
         UpdateData(true);
         UpdateData(false);
@@ -588,9 +587,9 @@ private:
 } // namespace
 
 ImportWizard::ImportWizard(ImportData& importData, CWnd* parent)
-    : UiPropertySheet(LoadStringToWstr(IDS_IMPORT_WIZARD_CAPTION), parent), pageNew(importData), pageIni(importData),
-      pageFiles(importData, previewDlg), pageCell(importData, previewDlg), pageCellNo(importData, previewDlg),
-      pageCombine(importData, previewDlg), pageCheckWrite(importData, previewDlg),
+    : UiPropertySheet(LoadStringToWstr(IDS_IMPORT_WIZARD_CAPTION), parent), pageNew(importData),
+      pageIni(importData, previewDlg), pageFiles(importData, previewDlg), pageCell(importData, previewDlg),
+      pageCellNo(importData, previewDlg), pageCombine(importData, previewDlg), pageCheckWrite(importData, previewDlg),
       pageDigitalize(importData, previewDlg), pageLast(importData, previewDlg)
 {
     if (importData.data.dir().empty())

@@ -67,7 +67,7 @@ private:
 // New settings, or an existing settings file read again, in two panels.
 class CImportPageIni : public CPropertyPage {
 public:
-    explicit CImportPageIni(ImportData& importData);
+    CImportPageIni(ImportData& importData, ImportPreview& preview);
 
     void DoDataExchange(CDataExchange* dx) override;
     bool OnInitDialog() override;
@@ -77,6 +77,8 @@ public:
     void OnModeRadio();
 
     ImportData& importData;
+    // Hidden while this page is in front: it shows no drawing.
+    ImportPreview& preview;
     const bool cutFolderGiven;
     bool firstExchange = true;
     int mode = 0; // 0 new settings, 1 read an existing file again, -1 none

@@ -110,10 +110,8 @@ bool ImportPreviewDlg::Create(CWnd* parent)
 {
     bool made = false;
     guarded(__LINE__, [&] {
-        made = CDialog::Create(templateId, parent);
         // The window starts hidden; its users show it.
-        if (made && dialog())
-            dialog()->hide();
+        made = CDialog::CreateHidden(templateId, parent);
     });
     return made;
 }

@@ -418,7 +418,13 @@ bool PanelToolBar::Create(CWnd* parent)
             if (popup) {
                 const UINT first = GetItemID(0);
                 const int image = GetButton(0) ? GetButton(0)->GetImage() : -1;
-                ReplaceButton(first, [&] { return std::make_unique<CMFCToolBarMenuButton>(first, popup, image); });
+                // The whole button drops the menu, built from the resource
+                // with its separators, popups and item states.
+                ReplaceButton(first, [&] {
+                    auto button = std::make_unique<CMFCToolBarMenuButton>(first, popup, image);
+                    button->SetMenuOnly();
+                    return button;
+                });
             }
         }
     }
@@ -456,6 +462,14 @@ void PanelToolBar::OnUpdateCmdUI(CFrameWnd* target, bool disableIfNoHandler)
             return;
         }
     CMFCToolBar::OnUpdateCmdUI(target, disableIfNoHandler);
+}
+
+CWnd* PanelToolBar::GetMenuCommandTarget() const
+{
+    for (CWnd* up = GetOwner(); up; up = up->GetParent())
+        if (auto* pane = dynamic_cast<CDockablePane*>(up))
+            return pane;
+    return ToolBarBase::GetMenuCommandTarget();
 }
 
 QRect widgetScreenRect(const QWidget* w) { return w ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : QRect(); }

@@ -174,6 +174,9 @@ public:
     bool LoadButtons(const IconDLL& icons);
     void ClearImages();
     void OnUpdateCmdUI(CFrameWnd* target, bool disableIfNoHandler) override;
+    // The nearest pane, as for the buttons' states: the menu button's items
+    // take their states from it and go to it.
+    CWnd* GetMenuCommandTarget() const override;
     void OnDestroy() override;
 
     UINT menuId() const { return menuId_; }

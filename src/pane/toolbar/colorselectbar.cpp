@@ -53,7 +53,7 @@ bool ColorSelectBar::ApplyIconSizes(const IconDLL& icons)
     AdjustLayout();
     if (!colors().rebuildPending) {
         colors().ForceRedraw();
-        drawPictures(false);
+        drawPictures();
     }
     return true;
 }
@@ -143,7 +143,7 @@ bool ColorSelectBar::RebuildButtons()
     buttons = snapshot();
     d_->FinishRebuild(buttons);
     apply(buttons);
-    drawPictures(false);
+    drawPictures();
     return true;
 }
 
@@ -160,8 +160,10 @@ bool ColorSelectBar::UpdateState(bool hasView)
     return changed;
 }
 
-bool ColorSelectBar::drawPictures(bool hasView)
+bool ColorSelectBar::drawPictures()
 {
+    // A view whose file is missing or read-only counts as none.
+    const bool hasView = theApp.GetActivePaintView(true) != nullptr;
     CMFCToolBarImages* images = GetLockedImages();
     if (!images || images->strip().isNull()) {
         d_->errors.AddErrorLine(398);
@@ -190,7 +192,7 @@ void ColorSelectBar::UpdateColorButtons()
     // The pending rebuild draws them.
     if (d_->rebuildPending)
         return;
-    drawPictures(false);
+    drawPictures();
     repaint_.start();
 }
 
@@ -278,7 +280,7 @@ bool ColorSelectBar::pick(ColorPick which)
         break;
     case ColorPick::TraceLine:
         if (Property::theProp.toolOptions.setLine(chosen))
-            drawPictures(false);
+            drawPictures();
         break;
     case ColorPick::None: break;
     }

@@ -58,8 +58,9 @@ protected:
     // The bar's buttons as the rules see them, and back onto the bar.
     BarButtons snapshot() const;
     void apply(const BarButtons& buttons);
-    // Draws the pictures; true when the bar changed.
-    bool drawPictures(bool hasView);
+    // Draws the pictures, the trace buttons swapped for whether a writable
+    // paint view is active; true when the bar changed.
+    bool drawPictures();
     // Replaces the button of command by a menu button over the first popup
     // of menu, with its image; false when anything is missing.
     bool replaceByMenuButton(int index, UINT menu, int rows, bool palette);

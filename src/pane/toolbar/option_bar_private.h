@@ -7,6 +7,7 @@
 
 #include "common/property/tool_options.h"
 #include "pane/toolbar/bar_buttons.h"
+#include "pane/toolbar/button_groups.h"
 #include "resource_ids.h"
 
 #include <QString>
@@ -32,16 +33,6 @@ public:
 // conversions read it: "37 px" is 37, "x" is 0, "nan" is NaN.
 int ReadLeadingInt(const QString& text);
 double ReadLeadingDouble(const QString& text);
-
-// The user's button groups (the frame's option-bar settings).
-struct OptionBarGroups {
-    bool undo = true;
-    bool copyPaste = true;
-    bool selection = true;
-    bool colorProtect = true;
-    bool hideUnusable = false;
-    bool dropDownPalette = true;
-};
 
 // What the option bar reads of the active view.
 struct OptionBarView {

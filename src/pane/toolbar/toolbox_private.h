@@ -7,22 +7,12 @@
 
 #include "common/property/tool_options.h"
 #include "pane/toolbar/bar_buttons.h"
+#include "pane/toolbar/button_groups.h"
 #include "pane/toolbar/color_select_bar_private.h"
 
 #include <array>
 
 namespace Kestrova {
-
-// The user's button groups (the frame's tool-box settings).
-struct ToolBoxGroups {
-    bool undo = true;
-    bool file = true;
-    bool selection = true;
-    bool copyPaste = true;
-    bool colorProtect = true;
-    bool autoHide = false;
-    bool dropDownPalette = true;
-};
 
 // What the tool box reads of the active view.
 struct ToolBoxView {

@@ -14,12 +14,14 @@
 #include "dialog/import/tab/desitalize_rotate_and_trimming_dlg.h"
 #include "dialog/import/tab/digitalize_rules.h"
 #include "frame_window/mainframe.h"
+#include "import_keys.h"
 #include "import_test_support.h"
 #include "platform/afx/support/afx_fixture.h"
 #include "support/cut_texts.h"
 
 #include "afx/dlg/controls.h"
 #include "afx/dlg/tab_ctrl.h"
+#include "common/error/error_msg_dlg.h"
 #include "common/property/import_section.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
@@ -31,6 +33,8 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
 #include <QToolButton>
@@ -476,10 +480,16 @@ TEST(DigitalizeTabs, ConnectNowRepairsThePreviewAndKeepsAutoConnectOff)
     o.repairOn = true;
     o.autoConnectOnPreview = false;
     f.run([&](ImportWizard&, CImportPageDigitalize& page) {
-        page.viewChoice = 0;
         f.clock.advance(50);
+        page.viewChoice = 0;
         page.UpdateAll(false);
         DigitalizeRepairLineTab& repair = page.repairLineTab;
+        // Without auto-connect the pane preview leaves the lines open, and
+        // the button offers to connect them.
+        ASSERT_TRUE(page.cache.paint.HasBitmap());
+        EXPECT_FALSE(page.cache.repaired.HasBitmap());
+        EXPECT_EQ(page.repairPending, 1);
+        EXPECT_TRUE(repair.GetDlgItem(1280)->IsWindowEnabled());
         repair.OnConnectNow();
         EXPECT_FALSE(o.autoConnectOnPreview);
         EXPECT_EQ(page.repairPending, 0);
@@ -662,4 +672,117 @@ TEST(DigitalizePage, TheWholePreviewShowsTheDrawingAndMarksWhatIsNotBlack)
         EXPECT_FALSE(preview.preview()->HasImage());
         EXPECT_FALSE(preview.IsWindowVisible());
     });
+}
+
+namespace {
+
+// The progress windows that show, with their range, pressing Cancel as
+// soon as one shows when asked to.
+struct ProgressWatch : QObject {
+    bool pressCancel = false;
+    int shown = 0, low = -1, high = -1, position = -1;
+    ProgressWatch() { qApp->installEventFilter(this); }
+    ~ProgressWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Show || !window || window->objectName() != QStringLiteral("ProgressDlg"))
+            return false;
+        ++shown;
+        if (auto* bar = window->findChild<QProgressBar*>()) {
+            low = bar->minimum();
+            high = bar->maximum();
+            position = bar->value();
+        }
+        if (shown == 1) {
+            const QString out = QDir::temp().filePath(QStringLiteral("celvane-digitalise-grabs"));
+            QDir().mkpath(out);
+            window->grab().save(out + QStringLiteral("/digitalise-whole-preview-progress.png"));
+        }
+        if (pressCancel)
+            if (auto* cancel = window->findChild<QPushButton*>(QStringLiteral("cancel")))
+                QTest::mouseClick(cancel, Qt::LeftButton);
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(DigitalizePage, TheWholePreviewOfSlowStepsShowsItsProgressAndItsCancelStopsIt)
+{
+    const struct {
+        const char* name;
+        bool paintDust, repair, noJoinsInWhole, lineDust;
+        std::int32_t viewChoice; // 0 all trace lines, 1 solid lines only
+        bool progress, cancel;
+    } cases[] = {
+        {"nothing slow", false, false, true, false, 0, false, false},
+        {"paint dust", true, false, true, false, 0, true, false},
+        {"joins left out of the whole preview", false, true, true, false, 0, false, false},
+        {"joins", false, true, false, false, 0, true, false},
+        {"line dust, all trace lines shown", false, false, true, true, 0, false, false},
+        {"line dust, solid lines shown", false, false, true, true, 1, true, false},
+        {"paint dust, cancelled", true, false, true, false, 0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Digitalise f;
+        const ImportTest::IconReportAway icons;
+        ImportOption& o = f.data->data.switches.options;
+        o.paintDustOn = c.paintDust;
+        o.repairOn = c.repair;
+        o.noConnectInWholePreview = c.noJoinsInWhole;
+        o.lineDustOn = c.lineDust;
+        ImportWizard wizard(*f.data);
+        CImportPageDigitalize& page = wizard.pageDigitalize;
+        ProgressWatch watch;
+        watch.pressCancel = c.cancel;
+        const std::size_t errorsBefore = theErrDlg.entries().size();
+        using ImportTest::active;
+        using ImportTest::press;
+        const auto result = ImportTest::runSteps(
+            wizard, {
+                        [&] { return active(wizard) && wizard.SetActivePage(wizard.GetPageCount() - 2); },
+                        [&] {
+                            if (wizard.GetActivePage() != &page || !active(wizard))
+                                return false;
+                            f.clock.advance(50);
+                            EXPECT_TRUE(page.sourcePane.HasImage());
+                            if (c.viewChoice == 0)
+                                press(Qt::Key_P, Qt::AltModifier); // &P 全てのトレス線
+                            return true;
+                        },
+                        [&] {
+                            if (page.item<CButton>(IDC_RADIO_1 + UINT(c.viewChoice))->GetCheck() != BST_CHECKED)
+                                return false;
+                            f.clock.advance(50);
+                            EXPECT_EQ(page.viewChoice, c.viewChoice);
+                            press(Qt::Key_6, Qt::AltModifier); // 全体プレビューを表示(&6)
+                            return true;
+                        },
+                        [&] {
+                            if (page.item<CButton>(IDC_CHECK_1)->GetCheck() != BST_CHECKED)
+                                return false;
+                            f.clock.advance(50);
+                            EXPECT_EQ(watch.shown, c.progress ? 1 : 0);
+                            if (c.progress) {
+                                EXPECT_EQ(watch.low, 0);
+                                EXPECT_EQ(watch.high, f.data->CountConversionSteps(page.cache.corrected));
+                                EXPECT_EQ(watch.position, 0);
+                            }
+                            // A cancelled run shows nothing and is no error.
+                            EXPECT_EQ(page.previewDlg.preview()->HasImage(), !c.cancel);
+                            EXPECT_EQ(theErrDlg.entries().size(), errorsBefore);
+                            return true;
+                        },
+                        [&] {
+                            // The progress window gone, the wizard has the keys again.
+                            if (!active(wizard))
+                                return false;
+                            wizard.EndModalLoop(IDCANCEL);
+                            return true;
+                        },
+                    });
+        EXPECT_EQ(result, IDCANCEL);
+    }
 }

@@ -186,7 +186,8 @@ TEST(ImportPageIniSaveAs, ThePartBecomesANameInTheSameFolder)
         {"Import_std.dat", nullptr, "Import_std.ini"},
         {"Import.ini", nullptr, "Import.ini"},
         {"Import_std.ini", "_std2", nullptr},            // exists
-        {"Import_STD2.ini", "_std2", "Import_std2.ini"}, // unchanged ignoring case
+        {"Import_STD2.ini", "_STD2", "Import_STD2.ini"}, // unchanged
+        {"Import_STD2.ini", "_std2", nullptr},           // another file that exists
         {"Import_std.ini", "/../x", nullptr},            // a separator
         {"Import_std.ini", "_a*b", nullptr},             // a character no file name holds
         {"Import_std.ini", "_new", "Import_new.ini"},

@@ -11,6 +11,7 @@
 #include "dialog/import/import_wizard.h"
 
 #include "../build/modal_steps.h"
+#include "import_keys.h"
 #include "import_wizard_fixture.h"
 
 #include "afx/dlg/controls.h"
@@ -331,6 +332,9 @@ TEST(ImportPages, ButtonsTakeTheDialogFontOnAPageWithAFontOfItsOwn)
     ImportData data(f.cut());
     data.data.showFilesPage = true;
     data.data.showCellsPage = true;
+    // A missing number to composite onto keeps the compositing page.
+    data.data.cells[std::size_t(cellIndex(data, QStringLiteral("A")))].InsertEntries(0, 1);
+    data.data.switches.useCompositing = true;
     ImportWizard wizard(data);
     // A dialog font of its own for this test, a larger one for the pages.
     const QFont previous = OS::Font::g_dialog;
@@ -344,6 +348,8 @@ TEST(ImportPages, ButtonsTakeTheDialogFontOnAPageWithAFontOfItsOwn)
     const Case cases[] = {
         {&wizard.pageFiles, {2384, 2385, 2386, 2387}},
         {&wizard.pageCell, {2384, 2385, 2386, 2387, 2388, 2389}},
+        {&wizard.pageCellNo, {2384, 2385, 2386, 2387, 2388, 2389, 2390, 2391, 2392}},
+        {&wizard.pageCombine, {2384, 2385}},
         {&wizard.pageLast, {2384}},
     };
     for (const Case& c : cases)
@@ -593,6 +599,144 @@ TEST(ImportPages, TheCompositingPageShowsOnlyWhenUsedAndPutsItemsIntoTheSelected
                                              },
                                          });
     EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST(ImportPages, APreviewClosedByHandUnticksTheBoxOfThePageThatShowedIt)
+{
+    struct Case {
+        const char* page;
+        UINT box;
+        Property::_DataBool Property::MainSection::*setting;
+    } const cases[] = {
+        {"drawings", 1537, &Property::MainSection::importShowPreview},
+        {"cell numbers", 1536, &Property::MainSection::cellNoShowPreview},
+        {"compositing slips", 1536, &Property::MainSection::combineShowPreview},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        Wizard f;
+        const ImportTest::IconReportAway icons;
+        auto& setting = Property::theProp.mainSection.*c.setting;
+        setting.set(false);
+        ImportData data(f.cut());
+        const std::int32_t a = cellIndex(data, QStringLiteral("A"));
+        data.data.unplacedFiles = {ImportFileRef{f.scratch.image(QStringLiteral("scan/a001.png"))}};
+        // A missing number to composite onto keeps the compositing page.
+        data.data.cells[std::size_t(a)].InsertEntries(0, 1);
+        data.data.switches.useCompositing = true;
+        ImportWizard wizard(data);
+        CPropertyPage* const pages[] = {&wizard.pageFiles, &wizard.pageCellNo, &wizard.pageCombine};
+        CPropertyPage& page = *pages[&c - cases];
+        int index = 0;
+        while (wizard.GetPage(index) != &page)
+            ++index;
+        ImportPreviewDlg& preview = wizard.previewDlg;
+        CButton* box = nullptr;
+        const auto ticked = [&] { return box->GetCheck() == BST_CHECKED; };
+        using ImportTest::active;
+        using ImportTest::press;
+        // The user clicks the preview's close box (the click activates the
+        // preview window), and the wizard's window is activated again.
+        const auto closeByHand = [&] {
+            if (!active(preview))
+                return false;
+            preview.widget()->close();
+            wizard.widget()->activateWindow();
+            return true;
+        };
+
+        const auto result = ImportTest::runSteps(
+            wizard, {
+                        [&] { return active(wizard) && wizard.SetActivePage(index); },
+                        [&] {
+                            if (wizard.GetActivePage() != &page || !active(wizard))
+                                return false;
+                            box = page.item<CButton>(c.box);
+                            EXPECT_FALSE(ticked());
+                            box->button()->setFocus(Qt::TabFocusReason);
+                            press(Qt::Key_Space);
+                            return true;
+                        },
+                        [&] {
+                            if (!preview.IsWindowVisible())
+                                return false;
+                            EXPECT_TRUE(ticked());
+                            preview.widget()->activateWindow();
+                            return true;
+                        },
+                        closeByHand,
+                        [&] {
+                            if (preview.IsWindowVisible() || !active(wizard))
+                                return false;
+                            EXPECT_FALSE(ticked());
+                            grab(wizard, QStringLiteral("import-preview-closed-%1.png").arg(index));
+                            // One press shows the preview again.
+                            press(Qt::Key_Space);
+                            return true;
+                        },
+                        [&] {
+                            if (!preview.IsWindowVisible())
+                                return false;
+                            EXPECT_TRUE(ticked());
+                            preview.widget()->activateWindow();
+                            return true;
+                        },
+                        closeByHand,
+                        [&] {
+                            if (preview.IsWindowVisible() || !active(wizard))
+                                return false;
+                            press(Qt::Key_B, Qt::AltModifier);
+                            return true;
+                        },
+                        [&] {
+                            if (wizard.GetActivePage() == &page)
+                                return false;
+                            wizard.EndModalLoop(IDCANCEL);
+                            return true;
+                        },
+                    });
+        EXPECT_EQ(result, IDCANCEL);
+        // Leaving the page stored what the user sees: no preview.
+        EXPECT_FALSE(setting.get());
+    }
+}
+
+TEST(ImportPages, BackToTheSettingsPageHidesThePreview)
+{
+    Wizard f;
+    const ImportTest::IconReportAway icons;
+    Property::theProp.mainSection.importShowPreview.set(false);
+    ImportData data(f.cut());
+    ImportWizard wizard(data);
+    ImportPreviewDlg& preview = wizard.previewDlg;
+    using ImportTest::active;
+    using ImportTest::press;
+    const auto result = ImportTest::runSteps(
+        wizard, {
+                    [&] { return active(wizard) && wizard.SetActivePage(1); },
+                    [&] {
+                        if (wizard.GetActivePage() != &wizard.pageFiles || !active(wizard))
+                            return false;
+                        wizard.pageFiles.item<CButton>(1537)->button()->setFocus(Qt::TabFocusReason);
+                        press(Qt::Key_Space);
+                        return true;
+                    },
+                    [&] {
+                        if (!preview.IsWindowVisible() || !active(wizard))
+                            return false;
+                        press(Qt::Key_B, Qt::AltModifier);
+                        return true;
+                    },
+                    [&] {
+                        if (wizard.GetActivePage() != &wizard.pageIni)
+                            return false;
+                        EXPECT_FALSE(preview.IsWindowVisible());
+                        wizard.EndModalLoop(IDCANCEL);
+                        return true;
+                    },
+                });
+    EXPECT_EQ(result, IDCANCEL);
+    Property::theProp.mainSection.importShowPreview.set(false);
 }
 
 TEST(ImportPages, FinishGivesAnotherCutsBuildSettingsTheLineColourOfBinaryDrawingsOnly)

@@ -249,7 +249,7 @@ TEST(ShapeTools, ALineFinishedWithTheEraserEndPaintsTheEraseValue)
     }
 }
 
-TEST(ShapeTools, InPasteModeTheShapeCopiesThePastedImage)
+TEST(ShapeTools, InPasteModeTheShapeCopiesThePasteLayer)
 {
     for (const bool composite : {true, false}) {
         SCOPED_TRACE(composite ? "composite" : "replace");
@@ -260,8 +260,11 @@ TEST(ShapeTools, InPasteModeTheShapeCopiesThePastedImage)
         std::vector<std::uint32_t> pasted(48, red);
         for (int y = 0; y < 6; ++y)
             pasted[std::size_t(y * 8 + 3)] = 0;
+        // The layer is workImage; a paint image's unfiltered copy is not
+        // what the shape takes.
+        f.set().workImage.CopyFrom(f.image(), true);
+        setPixels(f.set().workImage, pasted);
         f.set().pasteImage.CopyFrom(f.image(), true);
-        setPixels(f.set().pasteImage, pasted);
         f.set().pasteMode = true;
         Property::theProp.toolOptions.compositePaste.set(composite);
         CRgn region;

@@ -190,7 +190,11 @@ TEST(TimeSheetEditorCursor, CursorFixedScrollsUnderTheCursor)
 TEST(TimeSheetEditorWheel, NotchesWithinOneSecondAccelerateAndTouchpadTurnsAddUp)
 {
     AfxTimerClock clock;
-    clock.advance(5000000);
+    // The acceleration is shared by the whole process: each run starts a
+    // minute after the last one ended, so a repeat finds no notch of its
+    // own second left over.
+    static unsigned run = 0;
+    clock.advance(5000000 + 60000 * ++run);
     EditorHost host({repeat("1", "h", 300)}, 400, 30);
     host.editor.ScrollToRow(100, false);
     const QPoint centre = host.editor.widget()->mapToGlobal(QPoint(100, 100));
@@ -320,6 +324,37 @@ TEST(TimeSheetEditorCommands, RepeatInputFromTheDialogAndItsMemory)
     });
     host.command(37460);
     EXPECT_EQ(start, QStringLiteral("132")) << "the last values come back";
+}
+
+// Repeat input fills the selected frames also where they reach past the
+// sheet's end, and on a new sheet whose layers have no cells yet.
+TEST(TimeSheetEditorCommands, RepeatInputReachesPastTheSheetsEnd)
+{
+    struct Case {
+        const char* what;
+        std::string layer;
+        std::int32_t first, last;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a new sheet", "", 0, 3, "1,h,2,h"},
+        {"past the end", "2,h,h", 4, 7, "2,h,h,h,1,h,2,h"},
+    };
+    for (const Case& c : cases) {
+        EditorHost host({c.layer});
+        host.select(0, c.first, 0, c.last);
+        ASSERT_TRUE(host.enabled(37460)) << c.what;
+        answerNextDialog([](CDialog& d) {
+            d.SetDlgItemText(592, QStringLiteral("1"));
+            d.SetDlgItemText(593, QStringLiteral("3"));
+            d.SetDlgItemText(594, QStringLiteral("2"));
+            return true;
+        });
+        const auto entries = host.doc.undoList().size();
+        host.command(37460);
+        EXPECT_EQ(host.layerText(0), c.expected) << c.what;
+        EXPECT_EQ(host.doc.undoList().size(), entries + 1) << c.what;
+    }
 }
 
 TEST(TimeSheetEditorCommands, JumpAndInsertBySecondsAndFrames)

@@ -9,6 +9,7 @@
 #include "document_view/tsview.h"
 #include "document_view/tsview_usage.h"
 #include "pane/dockable/navigator/NavigatorPanel.h"
+#include "pane/toolbar/optionbar.h"
 #include "support/recording_cmd_ui.h"
 #include "time_sheet/time_sheet_dlg.h"
 #include "time_sheet/time_sheet_document.h"
@@ -25,6 +26,8 @@
 #include "common/cut/cut_path.h"
 #include "common/os/desktop.h"
 #include "common/os/font.h"
+#include "common/os/system.h"
+#include "common/property/frame_settings.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
 
@@ -37,6 +40,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QUrl>
 #include <QWhatsThis>
 
@@ -364,6 +368,51 @@ TEST_F(SheetViewTest, TheSeekBarMovesTheCursorAndAShortSheetHasNone)
     EXPECT_FALSE(preview->OnPress(bar.trackRect.right, y));
 }
 
+// Over a label or the seek bar the pointer is the arrow, whatever cursor
+// the preview's tool shows over the picture.
+TEST_F(SheetViewTest, LabelsAndTheSeekBarShowTheArrow)
+{
+    document->SetCurrentFrame(0);
+    paintPreview();
+    QWidget* surface = preview->widget();
+    const PreviewSeekBar& bar = preview->seekBar();
+    ASSERT_TRUE(bar.built);
+    const qreal scale = preview->mousePointScale();
+    const struct {
+        const char* what;
+        QPoint at;
+    } cases[] = {
+        {"the kind label", centre(preview->labels()[0].rect).toPoint()},
+        {"the seek bar",
+         QPointF(bar.trackRect.left / scale + 2, (bar.outerRect.top + bar.outerRect.bottom) / 2 / scale).toPoint()},
+    };
+    for (const auto& c : cases) {
+        surface->setCursor(Qt::CrossCursor);
+        QTest::mouseMove(surface, c.at);
+        EXPECT_EQ(surface->cursor().shape(), Qt::ArrowCursor) << c.what;
+    }
+}
+
+static int previewBeeps = 0;
+
+// A right click beside the picture picks no colour, silently: the preview
+// is no image view that refuses with a beep.
+TEST_F(SheetViewTest, ARightClickBesideThePictureDoesNotBeep)
+{
+    document->SetCurrentFrame(0);
+    paintPreview();
+    QWidget* surface = preview->widget();
+    previewBeeps = 0;
+    OS::beepHook = [] { ++previewBeeps; };
+    for (const QPoint at : {QPoint(surface->width() - 30, surface->height() / 2), QPoint(4, surface->height() / 2),
+                            QPoint(surface->width() / 2, surface->height() - 30)}) {
+        QTest::mouseMove(surface, at);
+        QTest::mouseClick(surface, Qt::RightButton, {}, at);
+    }
+    OS::beepHook = nullptr;
+    EXPECT_EQ(previewBeeps, 0);
+}
+
 TEST_F(SheetViewTest, SelectAllInThePreviewSelectsInTheSheet)
 {
     // The number steps of the preview move the editor's cursor, not the
@@ -531,17 +580,25 @@ TEST_F(SheetViewTest, TheHelpPageCoversThePreviewUntilThereIsAPicture)
         EXPECT_EQ(navigator->boundView(), static_cast<D2DView*>(preview->GetPrivate()));
     }
 
-    // "Usage" drops the picture and brings the page back.
+    // "Usage" drops the picture and brings the page back; a click on it
+    // leaves the keys with the grid.
     paintPreview();
-    const D2D1_RECT_F r = preview->labels().back().rect;
-    const float x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-    preview->OnMove(x, y);
-    preview->OnPress(x, y);
-    EXPECT_TRUE(preview->OnRelease(x, y));
+    QWidget* surface = preview->widget();
+    surface->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), surface);
+    const QPoint at = centre(preview->labels().back().rect).toPoint();
+    QTest::mouseMove(surface, at);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, at);
     EXPECT_TRUE(preview->usageShown());
+    EXPECT_EQ(QApplication::focusWidget(), view->editor()->widget());
     if (navigator) {
         EXPECT_EQ(navigator->boundView(), nullptr);
     }
+    // So does the page going when a picture comes.
+    surface->setFocus(Qt::MouseFocusReason);
+    document->SetCurrentCell(0, 0);
+    EXPECT_FALSE(preview->usageShown());
+    EXPECT_EQ(QApplication::focusWidget(), view->editor()->widget());
 }
 
 TEST_F(SheetViewTest, TheHelpPageStylesItsRowsAndListsOnlyCommandsWithKeys)
@@ -583,6 +640,76 @@ TEST_F(SheetViewTest, TheHelpPageStylesItsRowsAndListsOnlyCommandsWithKeys)
 }
 
 } // namespace
+
+// The option bar over the preview of a sheet: no selection or colour
+// protection buttons, and the paste group without the paste modes and the
+// transfer paste, while the undo and copy buttons follow the user's
+// switches as on an image.
+TEST_F(SheetViewTest, TheOptionBarShowsTheSheetsButtonGroups)
+{
+    auto& looks = Property::frameSettings();
+    const bool undoWas = looks.optionBarUndoButtons.get(), copyWas = looks.optionBarCopyPasteButtons.get(),
+               selectionWas = looks.optionBarSelectionButtons.get(),
+               protectWas = looks.optionBarColorProtectButtons.get(), hideWas = looks.optionBarAutoHideButtons.get();
+    for (auto* item : {&looks.optionBarUndoButtons, &looks.optionBarCopyPasteButtons, &looks.optionBarSelectionButtons,
+                       &looks.optionBarColorProtectButtons})
+        item->set(true);
+    looks.optionBarAutoHideButtons.set(false);
+    document->SetCurrentCell(0, 0);
+    ASSERT_TRUE(preview->ShowsPicture());
+    preview->OnOwnCmdMsg(32867, CN_COMMAND, nullptr, nullptr); // the hand
+    ASSERT_NE(preview->GetPrivate()->tool(), nullptr);
+    QTest::qWait(30);
+    OptionBar& bar = *frame->GetOptionBar();
+    const auto shown = [&](int index) { return bar.GetButton(index)->action()->isVisible(); };
+    struct Case {
+        int index;
+        bool shown;
+        const char* what;
+    };
+    const Case cases[] = {
+        {5, true, "undo"},
+        {35, true, "cut"},
+        {36, true, "copy"},
+        {42, true, "paste"},
+        {44, true, "paste into the selection"},
+        {39, false, "composite paste mode"},
+        {40, false, "replace paste mode"},
+        {43, false, "transfer paste"},
+        {26, false, "selection on"},
+        {29, false, "invert the selection"},
+        {47, false, "colour protection on"},
+        {51, false, "protect red"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shown(c.index), c.shown) << c.what;
+    bar.toolBar()->grab().save(QDir::temp().filePath(QStringLiteral("celvane-time-sheet-option-bar.png")));
+    looks.optionBarUndoButtons.set(undoWas);
+    looks.optionBarCopyPasteButtons.set(copyWas);
+    looks.optionBarSelectionButtons.set(selectionWas);
+    looks.optionBarColorProtectButtons.set(protectWas);
+    looks.optionBarAutoHideButtons.set(hideWas);
+}
+
+// The preview shows no scroll bars while it has no picture (its help page
+// covers it), and both once it shows the first picture.
+TEST_F(SheetViewTest, ThePreviewHasNoScrollBarsUntilItsFirstPicture)
+{
+    const auto barsShown = [&] {
+        int shown = 0;
+        for (const QScrollBar* bar : preview->widget()->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+            shown += bar->isVisibleTo(preview->widget()) ? 1 : 0;
+        return shown;
+    };
+    paintPreview();
+    ASSERT_TRUE(preview->usageShown());
+    EXPECT_EQ(barsShown(), 0);
+    grab(QStringLiteral("time_sheet_preview_help"));
+    document->SetCurrentCell(0, 0);
+    ASSERT_TRUE(preview->ShowsPicture());
+    paintPreview();
+    EXPECT_EQ(barsShown(), 2);
+}
 
 // Ctrl+R in the grid writes the sheet's movie beside the sheet file; when
 // no program of the desktop takes it, a box says so and names the movie.

@@ -19,10 +19,13 @@
 #include "afx/doc/doc_manager.h"
 #include "afx/doc/recent_file_list.h"
 #include "afx/frame/mfc_tab_ctrl.h"
+#include "afx/wnd/wnd.h"
+#include "common/error/error_msg_dlg.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
 #include "main/recent_file_lists.h"
+#include "resource_ids.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +34,10 @@
 #include <QTest>
 
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
 #include <optional>
 
 using namespace Kestrova;
@@ -206,6 +213,28 @@ TEST_F(TimeSheetWindows, ACopyOpensAsItsOwnDocumentAndACancelWritesNothing)
 
 } // namespace
 
+// A sheet whose grid window cannot be made opens no window and leaves the
+// system's last error in the error window, under the view's creation.
+TEST_F(TimeSheetWindows, AGridThatCannotBeMadeLeavesTheLastErrorInTheErrorWindow)
+{
+    theErrDlg.TakeAllMessages();
+    const AfxWindowCreationHook previous = AfxSetWindowCreationHook([](const CWnd&, UINT id) {
+        if (id != TimeSheetEditor::controlId)
+            return true;
+        errno = ENOMEM;
+        return false;
+    });
+    CDocument* opened = theApp.OpenDocumentFile(sheetPath.toQString());
+    AfxSetWindowCreationHook(previous);
+    EXPECT_EQ(opened, nullptr);
+    std::uint64_t generation = 0;
+    const std::vector<ErrorEntries::Entry> entries = theErrDlg.entries().from(0, generation);
+    const auto fromTheView = std::count_if(
+        entries.begin(), entries.end(), [](const ErrorEntries::Entry& e) { return e.id == 6787 && !e.text.isEmpty(); });
+    EXPECT_EQ(fromTheView, 1) << theErrDlg.TakeAllMessages().toStdString();
+    theErrDlg.TakeAllMessages();
+}
+
 TEST_F(TimeSheetWindows, ANewSheetInACutTakesItsPaintFoldersAndANumberOnlyWhenMade)
 {
     cut.cels({"C"}); // beside A and B
@@ -312,6 +341,49 @@ TEST_F(TimeSheetWindows, BrokenLinksShowOneNoticeThenTheSettings)
         EXPECT_FALSE(document->IsModified()) << answer;
         theApp.CloseAllDocuments(false);
     }
+}
+
+// Eight sheets dropped at once whose layers lost their cut: all open, and
+// one notice names them, instead of a notice and a settings dialog each.
+TEST_F(TimeSheetWindows, SeveralBrokenSheetsOpenTogetherWithOneNotice)
+{
+    SheetCut lost;
+    lost.cels({"A"});
+    TimeSheetData sheet(nullptr);
+    lost.fill(sheet, {{"A", "1"}});
+    QStringList dropped;
+    for (int i = 0; i < 8; ++i) {
+        const QString path = folder.filePath(QStringLiteral("broken%1.tolmi_ts").arg(i));
+        ASSERT_TRUE(sheet.SaveFile(fos::wpath_class(path)));
+        dropped << path;
+    }
+    ASSERT_TRUE(QDir(lost.cut().toQString()).removeRecursively());
+    // Every settings dialog that shows is counted and cancelled.
+    int dialogs = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<TimeSheetSettingsDlg*>(CWnd::FromWidget(w)); d && w->isVisible()) {
+                ++dialogs;
+                d->EndModalLoop(IDCANCEL);
+            }
+    });
+    watch.start(10);
+    AnsweredBoxes boxes;
+    frame->OnDropFiles(dropped, QPoint(-1000, -1000));
+    watch.stop();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(theApp.GetOpenDocumentCount(), 8);
+    const auto notices = std::count_if(boxes.texts.begin(), boxes.texts.end(), [](const QString& t) {
+        return t.startsWith(LoadStringToWstr(IDS_SHEETS_TO_MEND).left(10)) ||
+               t.startsWith(LoadStringToWstr(IDS_SHEET_BROKEN_LINKS).left(10));
+    });
+    ASSERT_EQ(notices, 1);
+    const QString& notice = *std::find_if(boxes.texts.begin(), boxes.texts.end(), [](const QString& t) {
+        return t.startsWith(LoadStringToWstr(IDS_SHEETS_TO_MEND).left(10));
+    });
+    for (const QString& path : dropped)
+        EXPECT_TRUE(notice.contains(path)) << path.toStdString();
 }
 
 TEST_F(TimeSheetWindows, TheMenuCommandsEnableByFramesAndFileAndExportByFrameRate)

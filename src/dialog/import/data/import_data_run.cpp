@@ -151,8 +151,12 @@ bool ImportData::runImportImage(ImportRunImages& images, ImportRunParams& params
             PreviewWindows* windows = params.previewWindows;
             const bool framedPreview =
                 params.preview && !params.lineOnly && !params.paintOnly && !sizeEmpty(images.frameSize);
+            // The digitalise page's panes connect the lines only with its
+            // auto-connect on (its repair tab connects them on demand); the
+            // job and the other previews follow the repair switch alone.
+            const bool repairs = o.repairOn && (!windows || o.autoConnectOnPreview);
             const bool showRepair =
-                o.repairOn && params.preview && !params.paintOnly && !params.lineOnly && o.showIntermediate;
+                repairs && params.preview && !params.paintOnly && !params.lineOnly && o.showIntermediate;
             ViewBitmap& convSource = framedPreview ? images.framed : images.corrected;
             SIMD::Rect full;
             SIMD::Rect working;
@@ -217,7 +221,9 @@ bool ImportData::runImportImage(ImportRunImages& images, ImportRunParams& params
                     return;
             }
             if (start <= 7) {
-                FitFrameRect(images.frameRect, images.frameSize, images.balanced);
+                // The frame lies on the drawing the corrections start from;
+                // an already binarised scan makes no balanced image.
+                FitFrameRect(images.frameRect, images.frameSize, o.binarize ? images.balanced : images.scan);
                 const bool wholeView = windows && windows->wholeView && *windows->wholeView;
                 float cx = -1.0f, cy = -1.0f, scale = 0.0f;
                 if (windows && !wholeView) {
@@ -259,8 +265,10 @@ bool ImportData::runImportImage(ImportRunImages& images, ImportRunParams& params
                     // or bottom edge: that part is blank paper, not what a
                     // new buffer or an earlier drawing left there.
                     images.framed.image.source().fill(0xFFFFFFFFu);
+                    // The offset names the drawing's pixel that lands on the
+                    // cut's top-left corner: the frame's own corner.
                     images.framed.CopyImageAt(images.corrected.image,
-                                              SIMD::Point(-images.frameRect.left(), -images.frameRect.top()));
+                                              SIMD::Point(images.frameRect.left(), images.frameRect.top()));
                 }
             }
             if (start <= 8) {
@@ -280,7 +288,11 @@ bool ImportData::runImportImage(ImportRunImages& images, ImportRunParams& params
                 }
             }
             if (start <= 9) {
-                if (o.repairOn) {
+                // Panes left unconnected hold no repaired lines, which the
+                // page reads as lines still to connect.
+                if (!repairs && windows && &images.repaired != &images.paint && images.repaired.HasBitmap())
+                    images.repaired.Destroy(true);
+                if (repairs) {
                     progress.log(kTag, 362);
                     if (showRepair)
                         makeReady(images.repairView, working);

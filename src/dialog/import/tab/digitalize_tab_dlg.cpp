@@ -63,11 +63,8 @@ bool DigitalizeTabDlg::Create(CWnd* parent)
         return false;
     bool made = false;
     RunInErrorLadderBox(site("src\\dialog\\import\\tab\\digitalizetabdlg", __LINE__), [&] {
-        if (!CDialog::Create(dialogId, parent))
-            return;
         // A part of the page, not a window of its own.
-        widget()->setParent(parent->widget(), Qt::Widget);
-        made = true;
+        made = CDialog::CreateChild(dialogId, parent);
     });
     return made;
 }

@@ -133,7 +133,8 @@ bool PaintObject::PasteInRegion(const CRgn& region)
 {
     if (region.GetSafeHandle() == nullptr)
         return false;
-    const auto& pasted = currentSet().pasteImage.image;
+    // The paste layer: what floats over the view, filtered as shown.
+    const auto& pasted = currentSet().workImage.image;
     if (prop.toolOptions.compositePaste.get())
         return image->CopyRegionAtTransparent(region, pasted, SIMD::Point(0, 0));
     return image->CopyRegionAt(region, pasted, SIMD::Point(0, 0));

@@ -49,7 +49,7 @@ public:
     // step, an operation that changed nothing records none.
     void AbortPaint();
     void PaintOnce();
-    // The paste-mode copy of the pasted image into region (composite or
+    // The paste-mode copy of the paste layer into region (composite or
     // replace by the paste setting); true when pixels changed.
     bool PasteInRegion(const CRgn& region);
 

@@ -100,6 +100,9 @@ bool BuildPanelData::OpenOptionDialog()
         return true;
     }
     const fos::wpath_class keep = sectionPath_;
+    // The dialog may delete the shown file's section, and the pane can
+    // paint while it is up: the pane holds no section until the reload.
+    section_ = nullptr;
     {
         CWinApp* app = AfxGetApp();
         BuildOptionDlg dialog(*options_, app ? app->GetMainWnd() : nullptr);
@@ -235,6 +238,13 @@ SIMD::Bgr24u BuildPanelData::SelectDstColor(int row) const
 fos::wpath_class BuildPanelData::TexturePath(int row) const
 {
     return section_ ? section_->textureEffectPath(row) : fos::wpath_class();
+}
+
+fos::wpath_class BuildPanelData::TextureFile(const fos::wpath_class& path) const
+{
+    if (path.empty() || !path.path().is_relative() || !options_ || options_->cut().dir().empty())
+        return path;
+    return options_->cut().dir() / path;
 }
 
 // ----------------------------------------------------- guarded setters

@@ -99,6 +99,9 @@ public:
     SIMD::Bgr24u SelectColor(int row) const;
     SIMD::Bgr24u SelectDstColor(int row) const;
     fos::wpath_class TexturePath(int row) const;
+    // The file a texture path names: a relative one lies in the cut folder,
+    // where the build reads it.
+    fos::wpath_class TextureFile(const fos::wpath_class& path) const;
 
     // The guarded setters.
     bool SetGaussianRadius(int row, const std::int16_t& v);

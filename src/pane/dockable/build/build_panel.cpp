@@ -8,6 +8,7 @@
 #include "common/error/result.h"
 #include "common/os/font.h"
 #include "common/os/system.h"
+#include "common/property/frame_settings.h"
 #include "common/strings/string_table.h"
 #include "dialog/build/build_options.h"
 #include "frame_window/icon_dll.h"
@@ -17,6 +18,7 @@
 #include "pane/dockable/menu_track_flags.h"
 #include "resource_ids.h"
 
+#include "afx/cmd/cmd_ui.h"
 #include "afx/cmd/control_commands.h"
 #include "afx/dlg/controls.h"
 #include "afx/res/resources.h"
@@ -351,19 +353,13 @@ void BuildPanelPrivate::RecalcLayout()
         }
         const int columnCount = std::min(columns, 4);
         const int columnWidth = BuildColumnWidth(area.Width(), columnCount);
-        const int top = area.top;
         area.top += LayOutHeader(area, columnCount, mainBar);
         area.top += LayOutSettings(area, columnCount, mainBar.cx);
         LayOutLayerBlock(columnWidth);
         if (effectGridRows.rowCount() == 0)
             effectGridRows.AddRow(single(&effectGrid, LayoutRow::Fill, 0));
         LayOutColorBlock(columnWidth);
-        // A list shows a row or two at the least.
-        const int listRoom = 2 * metrics.labelHeight;
-        const int layer = layerRows.FixedHeight() + listRoom, color = colorRows.FixedHeight() + listRoom;
-        neededHeight =
-            area.top - top + 2 +
-            (columnCount == 1 ? layer + listRoom + color + 2 * dividerThickness : std::max({layer, listRoom, color}));
+        neededHeight = owner->LayoutHeight();
         if (colorGridRows.rowCount() == 0)
             colorGridRows.AddRow(single(&colorGrid, LayoutRow::Fill, 0));
         for (RowLayout* rows : {&layerRows, &effectGridRows, &colorRows, &colorGridRows})
@@ -752,6 +748,7 @@ const MessageMap* BuildPanel::GetThisMessageMap()
         onMessage<&BuildPanel::OnPropertyChanged>(AFX_WM_PROPERTY_CHANGED),
         onCommand<&BuildPanel::OnOptionDialog>(ID_BUILD_SETTINGS),
         onUpdate<&BuildPanel::OnUpdateOptionDialog>(ID_BUILD_SETTINGS),
+        onUpdate<&BuildPanel::OnUpdateMenuButton>(ID_BUILD_PANE_MENU),
         onCommand<&BuildPanel::OnBasicSettings>(ID_BUILD_BASIC_SETTINGS),
         onUpdate<&BuildPanel::OnUpdateBasicSettings>(ID_BUILD_BASIC_SETTINGS),
         onCommand<&BuildPanel::OnUndo>(ID_BUILD_PANE_UNDO),
@@ -821,6 +818,31 @@ void BuildPanel::OnLayoutDone()
 {
     // The class library's layout hook: every size or docking change.
     d_->RecalcLayout();
+}
+
+CSize BuildPanel::GetDefaultSize() const
+{
+    const CSize base = PanelBase::GetDefaultSize();
+    return CSize{base.cx, std::max(base.cy, LayoutHeight())};
+}
+
+int BuildPanel::LayoutHeight() const
+{
+    const BuildPanelMetrics& m = d_->metrics;
+    const Property::BuildPanelSection& section = Property::buildPanelSection();
+    // The toolbars' buttons at the icon size in use; a line of a list or a
+    // grid as high as a label with its padding.
+    const int bar = IconDLL(Property::frameSettings().panelIconSize.get()).buttonSize.cy + m.barGap.cy;
+    const int line = m.labelHeight + 4;
+    BlockHeights needs;
+    needs.layer = m.labelHeight + bar + 2 * line;
+    needs.effectGrid = 3 * line;
+    needs.color = m.labelHeight + bar + line;
+    needs.colorGrid = 2 * line;
+    const int blocks = NeededBlockHeight(needs, section.layerRatio.get(), section.effectGridRatio.get(),
+                                         section.colorRatio.get(), d_->dividerThickness);
+    const int header = bar + m.titleHeight, settings = m.labelHeight + std::max(m.comboHeight, m.buttonHeight);
+    return header + settings + blocks + 2;
 }
 
 void BuildPanel::PaintBackground(QPainter& painter)
@@ -919,6 +941,9 @@ void BuildPanel::OnSettingsComboChange()
     RunInErrorLadderBox(site(__LINE__), [&] {
         BuildPanelData* data = d_->data;
         if (data && data->SelectSettings(d_->settingsCombo.GetCurSel())) {
+            // The steps hold the previous file's effects: undone into this
+            // file they would replace its own.
+            data->history().Clear();
             d_->RecalcLayout();
             d_->RefreshKeepingSelection();
         }
@@ -986,5 +1011,7 @@ int BuildPanel::SelectedEffectKind() const
     });
     return kind;
 }
+
+void BuildPanel::OnUpdateMenuButton(CCmdUI* cmdUI) { cmdUI->Enable(true); }
 
 } // namespace Kestrova

@@ -71,8 +71,16 @@ public:
     void Redraw(bool erase) override;
     unsigned GetMenuTrackFlags() const;
     void RecalcPanelLayout() override {}
-    // The rows of its header, settings and blocks with a little of each list.
+    // What a side leaves the pane: with settings, LayoutHeight (each list
+    // shows its lines); without, its bar and the open-a-cut text.
     int GetNeededHeight() const override;
+    // The base's width, and LayoutHeight when that is taller.
+    CSize GetDefaultSize() const override;
+    // The height the one-column layout needs for its header and settings
+    // and for blocks that, at the stored ratios, each keep their fixed rows
+    // and at least a line of their list or grid (two of the layer list and
+    // the colour grid, three of the effect grid).
+    int LayoutHeight() const;
     // The pane's own layout after each size change (AdjustLayout).
     void OnLayoutDone() override;
     void PaintBackground(QPainter& painter) override;
@@ -94,6 +102,8 @@ public:
     // Commands.
     void OnOptionDialog();
     void OnUpdateOptionDialog(CCmdUI* cmdUI);
+    // The bar's menu button (33286): always enabled.
+    void OnUpdateMenuButton(CCmdUI* cmdUI);
     void OnBasicSettings();
     void OnUpdateBasicSettings(CCmdUI* cmdUI);
     void OnUndo();

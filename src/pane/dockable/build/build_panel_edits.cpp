@@ -175,7 +175,7 @@ private:
     bool texturePath()
     {
         const fos::wpath_class path(p_->GetValue().toString());
-        if (!IsTextureReadable(path)) {
+        if (!IsTextureReadable(d_.data->TextureFile(path))) {
             ShowMessageBox(LoadStringToWstr(IDS_IMAGE_UNREADABLE) + QStringLiteral(" : \n") + path.toQString() + u'\n' +
                                LoadStringToWstr(IDS_IMAGE_FORMAT_FOR_COLOR_PANE),
                            0, 0, 0, QPoint(0, 0));

@@ -216,7 +216,7 @@ void BuildPanelPrivate::ShowTextureEffect()
     effectGrid.RemoveAll();
     if (!showsEffect(*this, &Property::BuildSection::isTextureEffect))
         return;
-    AddTextureSection(data->IsEditable(), IsTextureReadable(data->TexturePath(currentLayerRow)));
+    AddTextureSection(data->IsEditable(), IsTextureReadable(data->TextureFile(data->TexturePath(currentLayerRow))));
 }
 
 namespace {

@@ -68,6 +68,21 @@ BlockHeights StackBlocks(int height, float r1, float r2, float r3, int divider)
     return b;
 }
 
+int NeededBlockHeight(const BlockHeights& needs, float r1, float r2, float r3, int divider, int limit)
+{
+    const auto fits = [&](int h) {
+        const BlockHeights b = StackBlocks(h, r1, r2, r3, divider);
+        return b.layer >= needs.layer && b.effectGrid >= needs.effectGrid && b.color >= needs.color &&
+               b.colorGrid >= needs.colorGrid;
+    };
+    // Every block grows with the height, so the first height that fits is
+    // found from the sum of the needs on.
+    int h = needs.layer + needs.effectGrid + needs.color + needs.colorGrid + 3 * divider;
+    while (h < limit && !fits(h))
+        ++h;
+    return std::min(h, limit);
+}
+
 float DraggedRatio(int k, const std::array<CRect, 3>& dividers, int pointerY, int contentHeight,
                    const std::array<float, 3>& ratios, int dividerThickness)
 {

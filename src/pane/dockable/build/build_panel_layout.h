@@ -49,6 +49,10 @@ struct BlockHeights {
     int layer = 0, effectGrid = 0, color = 0, colorGrid = 0;
 };
 BlockHeights StackBlocks(int height, float r1, float r2, float r3, int divider);
+// The least height at which StackBlocks gives every block at least its
+// need (layer, effect grid, colour, colour grid); limit when none up to it
+// does.
+int NeededBlockHeight(const BlockHeights& needs, float r1, float r2, float r3, int divider, int limit = 4000);
 
 // The ratio of divider k after a drag to pointerY: the divider's centre
 // minus the pointer, as a share of the height its block shares out (the

@@ -179,8 +179,7 @@ public:
     RowLayout headerRows, settingsRows, layerRows, effectGridRows, colorRows, colorGridRows;
     int dragDivider = -1;
     int contentHeight = 0;
-    // What the last layout's rows need: the header, the settings rows and
-    // each block's fixed rows with a row or two of its list.
+    // What the last layout needs (BuildPanel::GetNeededHeight).
     int neededHeight = 0;
     int dividerThickness = 10;
     std::array<CRect, 3> dividers{};

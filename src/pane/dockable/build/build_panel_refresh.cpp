@@ -283,6 +283,10 @@ bool BuildPanel::CommitEdit(const std::function<bool()>& setter)
 
 void BuildPanel::ReloadSettings()
 {
+    // The reload reads every settings file afresh: a change still waiting
+    // for its delayed save is written first, or it would be lost.
+    if (d_->savePending)
+        d_->SaveNow(false);
     RunInErrorLadderBox(site(__LINE__), [&] {
         if (BuildPanelData* data = d_->data)
             data->Reload(data->sectionPath());

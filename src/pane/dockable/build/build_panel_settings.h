@@ -13,9 +13,11 @@ public:
     BuildPanelSection();
 
     _DataBool dockable{this, QStringLiteral("dockable"), true};
-    DataMinMaxT<float> layerRatio{this, QStringLiteral("layerRatio"), 0.4f, 0.05f, 0.95f};
-    DataMinMaxT<float> effectGridRatio{this, QStringLiteral("effectGridRatio"), 0.5f, 0.05f, 0.95f};
-    DataMinMaxT<float> colorRatio{this, QStringLiteral("colorRatio"), 0.4f, 0.05f, 0.95f};
+    // Stacked in one column, the four blocks start with about a third, a
+    // fifth and a fifth of the height and the rest.
+    DataMinMaxT<float> layerRatio{this, QStringLiteral("layerRatio"), 0.35f, 0.05f, 0.95f};
+    DataMinMaxT<float> effectGridRatio{this, QStringLiteral("effectGridRatio"), 0.35f, 0.05f, 0.95f};
+    DataMinMaxT<float> colorRatio{this, QStringLiteral("colorRatio"), 0.5f, 0.05f, 0.95f};
     _DataBool descriptionShown{this, QStringLiteral("descriptionShown"), true};
 };
 

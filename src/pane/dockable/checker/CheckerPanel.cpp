@@ -176,6 +176,7 @@ const MessageMap* CheckerPanel::GetThisMessageMap()
         onUpdate<&CheckerPanel::OnUpdateTransparentColorMode>(ID_TRANSPARENT_COLOR_MODE),
         onCommandRange<&CheckerPanel::OnRecentColor>(ID_CATCH_COLOR_1, ID_CATCH_COLOR_16),
         onUpdateRange<&CheckerPanel::OnUpdateRecentColor>(ID_CATCH_COLOR_1, ID_CATCH_COLOR_16),
+        onUpdate<&CheckerPanel::OnUpdateMenuButton>(ID_CHECKER_PANE_MENU),
     };
     static constexpr MessageMap map{&PanelBase::GetThisMessageMap, entries};
     return &map;
@@ -421,5 +422,7 @@ const std::vector<SIMD::Bgr24u>& CheckerPanel::recentColors() const
 }
 
 int CheckerPanel::layoutKind() const { return d_->layoutKind; }
+
+void CheckerPanel::OnUpdateMenuButton(CCmdUI* cmdUI) { cmdUI->Enable(true); }
 
 } // namespace Kestrova

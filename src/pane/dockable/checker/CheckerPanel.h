@@ -71,6 +71,8 @@ public:
 
     void OnTransparentColorMode();
     void OnUpdateTransparentColorMode(CCmdUI* cmdUI);
+    // The bar's menu button (33287): always enabled.
+    void OnUpdateMenuButton(CCmdUI* cmdUI);
     void OnRecentColor(UINT id);
     void OnUpdateRecentColor(CCmdUI* cmdUI);
 

@@ -126,13 +126,23 @@ struct CheckerTabView::Private {
         m_stepWidth = ChannelStep(m_channelLeft, m_channelRight, pictureCount());
     }
 
-    // The registered views of the current picture show it again.
+    // The registered views of the current picture show it again. One
+    // active view among them first finishes what its tool has under way,
+    // so that no press goes on over another picture: the image view of a
+    // document that shows the same file when there is one (the set keeps
+    // its views in no order of their own), else the first active one.
     void showCurrent()
     {
         D2DViewBitmap& set = m_viewData.currentSet();
         const std::set<D2DView*> views = set.views;
         for (D2DView* v : views)
             v->ReloadBitmaps();
+        D2DView* committing = nullptr;
+        for (D2DView* v : views)
+            if (v->isActive && (!committing || (v->GetDocument() && !committing->GetDocument())))
+                committing = v;
+        if (committing)
+            committing->CommitPendingEdit();
         const SIMD::Rect whole(0, 0, std::int32_t(set.width) - 1, std::int32_t(set.height) - 1);
         for (D2DView* v : views)
             v->RedrawImageRect(whole, false);
@@ -248,6 +258,9 @@ bool CheckerTabView::Load(const fos::wpath_class& setPath, const std::vector<fos
     guarded(__LINE__, [&] {
         Private& d = *d_;
         int added = 0;
+        // The images that did not open (missing, no regular file, no image)
+        // are named in one box, and so is a set of which none opened.
+        QStringList notOpened;
         for (const fos::wpath_class& image : images) {
             if (progress) {
                 progress->StepIt();
@@ -259,6 +272,16 @@ bool CheckerTabView::Load(const fos::wpath_class& setPath, const std::vector<fos
             }
             if (!image.empty() && fos::is_regular(fos::status(image)) && d.m_viewData.AddImage(image))
                 ++added;
+            else if (!image.empty())
+                notOpened << image.toQString();
+        }
+        if (!notOpened.isEmpty()) {
+            const QString text =
+                LoadStringToWstr(IDS_CHECKER_IMAGES_NOT_OPENED) + u'\n' + Kestrova::MessageBox::nameList(notOpened);
+            if (setPath.empty())
+                ShowMessageBox(text, MB_OK, MB_ICONWARNING);
+            else
+                ShowPathAndMessageBox(setPath.toQString(), text, MB_OK, MB_ICONWARNING);
         }
         if (added == 0)
             return;

@@ -255,6 +255,13 @@ bool ConvertData::PruneOutputNames()
     for (const auto& [cel, output] : outputNames) {
         const auto c = cels.find(cel);
         bool drop = c == cels.end() || !c->second;
+        // An output into a cel that the run also reads (checked after the
+        // name was given) would be written while it is converted.
+        for (const auto& [input, checked] : cels) {
+            if (drop)
+                break;
+            drop = checked && sameName(input, output);
+        }
         for (const auto& [other, otherOutput] : outputNames) {
             if (drop)
                 break;

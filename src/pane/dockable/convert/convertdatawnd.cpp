@@ -17,8 +17,10 @@
 #include "common/strings/string_table.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 #include <QStyle>
 #include <QToolBar>
 #include <QWidget>
@@ -32,6 +34,26 @@ namespace {
 const char* const sourceName = "src\\pane\\dockable\\convert\\convertdatawnd";
 
 int scaled(float scale, float value) { return int(scale * value + 0.5f); }
+
+// Paints the window's background before its children (the gaps between
+// them and the splitter bars).
+class BackgroundPainter : public QObject {
+public:
+    BackgroundPainter(ConvertDataWnd& wnd, QObject* parent) : QObject(parent), wnd_(wnd) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            QPainter painter(static_cast<QWidget*>(watched));
+            RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] { wnd_.OnEraseBkgnd(painter); });
+        }
+        return false;
+    }
+
+private:
+    ConvertDataWnd& wnd_;
+};
 
 QString modeNameOf(int kind)
 {
@@ -252,10 +274,48 @@ int ConvertDataWnd::OnCreate(CREATESTRUCT* cs)
             filler->widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
             filler->widget()->hide();
         }
+        host->installEventFilter(new BackgroundPainter(*this, host));
         UpdateTitle();
         result = 0;
     });
     return result;
+}
+
+void ConvertDataWnd::OnEraseBkgnd(QPainter& painter)
+{
+    QWidget* host = widget();
+    if (!host)
+        return;
+    for (RowLayout& rows : m_layouts)
+        rows.ExcludeFromClip(painter);
+    const QPalette& palette = host->palette();
+    const QColor face = palette.color(QPalette::Window);
+    const std::uint32_t word =
+        std::uint32_t(face.red()) | std::uint32_t(face.green()) << 8 | std::uint32_t(face.blue()) << 16;
+    if (m_toolBar.backColor != word) {
+        m_toolBar.backColor = word;
+        if (QToolBar* t = m_toolBar.toolBar())
+            t->update();
+    }
+    for (BaseStatic* label : {&m_labelTarget, &m_labelTable, &m_labelCut, &m_labelBorder, &m_labelCelNames,
+                              &m_labelCelNumbers, &m_cutFolder})
+        label->SetBackColor(word);
+    painter.fillRect(host->rect(), face);
+    // A grip on each shown bar, 50 pixels in from its ends and 2 from its
+    // edges, marks where the areas can be resized.
+    for (const CRect& bar : m_splitterRects) {
+        if (bar.IsRectEmpty())
+            continue;
+        const QRect grip(bar.left + 50, bar.top + 2, bar.Width() - 100, bar.Height() - 4);
+        if (grip.width() <= 0 || grip.height() <= 0)
+            continue;
+        painter.setPen(palette.color(QPalette::Light));
+        painter.drawLine(grip.topLeft(), grip.topRight());
+        painter.drawLine(grip.topLeft(), grip.bottomLeft());
+        painter.setPen(palette.color(QPalette::Dark));
+        painter.drawLine(grip.bottomLeft(), grip.bottomRight());
+        painter.drawLine(grip.topRight(), grip.bottomRight());
+    }
 }
 
 void ConvertDataWnd::OnSize(UINT type, int cx, int cy)

@@ -25,6 +25,7 @@
 #include <set>
 
 class CButton;
+class QPainter;
 
 namespace Kestrova {
 
@@ -74,6 +75,9 @@ public:
     // Hands a wheel over one of the three lists (screen point) to that
     // list; nothing while a mouse button is held.
     bool OnMouseWheel(UINT flags, short delta, CPoint point) override;
+    // The background of the gaps between the children: the bar face, and
+    // each shown splitter bar as a raised frame.
+    void OnEraseBkgnd(QPainter& painter);
 
     // ---- ColorListCtrl::Interface ----
     QString GetTableTitle() const override { return m_modeName; }
@@ -236,6 +240,10 @@ private:
     std::map<SIMD::Bgr24u, SIMD::Bgr24u> m_runMap;
     std::set<SIMD::Bgr24u> m_runColors;
     bool dragLocked_ = false;
+    // Wheel units not yet turned into whole lines, and the list they
+    // were turned over (a small step of a touchpad adds up).
+    int wheelRemainder_ = 0;
+    const ListCtrl* wheelList_ = nullptr;
 };
 
 } // namespace Kestrova

@@ -142,9 +142,18 @@ bool ConvertDataWnd::OnMouseWheel(UINT flags, short delta, CPoint point)
         QAbstractItemView* v = list->view();
         if (!v)
             return false;
-        // As the list would scroll for the wheel itself: three lines a notch.
+        // As the list would scroll for the wheel itself: three lines a
+        // notch of 120, so one line for every 40 units. The units left over
+        // wait for the next turn over the same list in the same direction.
+        constexpr int unitsPerLine = 120 / 3;
+        if (list != wheelList_ || (wheelRemainder_ < 0) != (delta < 0))
+            wheelRemainder_ = 0;
+        wheelList_ = list;
+        wheelRemainder_ += delta;
+        const int lines = wheelRemainder_ / unitsPerLine;
+        wheelRemainder_ -= lines * unitsPerLine;
         QScrollBar* bar = v->verticalScrollBar();
-        bar->setValue(bar->value() - delta / 120 * 3 * std::max(1, bar->singleStep()));
+        bar->setValue(bar->value() - lines * std::max(1, bar->singleStep()));
         return true;
     }
     return false;

@@ -172,9 +172,12 @@ const MessageMap* CutPanel::GetThisMessageMap()
         onCommand<&CutPanel::OnDeleteCels>(ID_BUILD_DELETE_CELS),
         onUpdateRange<&CutPanel::OnUpdateBuildCels>(ID_BUILD_ALL, ID_BUILD_UPDATE_ALL),
         onUpdate<&CutPanel::OnUpdateDeleteCels>(ID_BUILD_DELETE_CELS),
+        onUpdate<&CutPanel::OnUpdateMenuButton>(ID_CUT_PANE_MENU),
     };
     static constexpr MessageMap map{&PanelBase::GetThisMessageMap, entries};
     return &map;
 }
+
+void CutPanel::OnUpdateMenuButton(CCmdUI* ui) { ui->Enable(true); }
 
 } // namespace Kestrova

@@ -85,6 +85,8 @@ public:
     void OnDeleteCels();
     void OnUpdateBuildCels(CCmdUI* ui);
     void OnUpdateDeleteCels(CCmdUI* ui);
+    // The list's menu button (33280): always enabled.
+    void OnUpdateMenuButton(CCmdUI* ui);
 
     CutTabWnd& tabWnd() const { return *tabWnd_; }
 

@@ -14,6 +14,8 @@
 #include "afx/file/file.h"
 #include "afx/obj/exception.h"
 
+#include "resource_ids.h"
+
 #include "os/file/file_access.h"
 #include "os/text/cp932.h"
 
@@ -29,8 +31,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -121,25 +125,78 @@ void replaceContent(CFile& f, const QByteArray& bytes)
 // mixed. The new content therefore first goes whole into a journal beside
 // the file, written aside and renamed into place, and the journal goes
 // once the file holds it. Whoever locks the file next and finds a journal
-// writes its content over the file: a kill at any moment leaves the old
-// palette (no journal yet) or the new one (the journal completes it).
-// The journal: "CVJRNL01", the content's length (8 bytes, little endian),
-// its SHA-256 (32 bytes), the content.
+// for it writes its content over the file: a kill at any moment leaves the
+// old palette (no journal yet) or the new one (the journal completes it).
+//
+// The journal belongs to the file itself, not to the name it was reached
+// by: it lies in the folder of the file the held descriptor is (links
+// resolved), under that file's name, and names the file inside. It is
+// applied only to that regular file, only while the file holds the old
+// content, the new one, or the mix of both that an interrupted write
+// leaves (the journal keeps the old content to tell), and only when its
+// content reads as a palette. Anything else under the journal's name is
+// left alone; a journal of this program that does not fit is left too, and
+// the user is told once why it was not applied.
+//
+// The journal: "CVJRNL02", the header's length (4 bytes), the file's name
+// (length in 2 bytes, then its bytes), the new content's length (8) and
+// SHA-256 (32), the old content's length (8) and SHA-256 (32), the SHA-256
+// of all the header before it; then the new content and the old one.
+// Numbers are little endian. "CVJRNL01" journals of earlier builds name no
+// file and are never applied.
 
-constexpr char journalMagic[] = "CVJRNL01";
-constexpr std::size_t journalHeaderBytes = 8 + 8 + 32;
-// Larger than any palette the program writes.
-constexpr std::size_t maxJournalBytes = std::size_t(1) << 31;
+constexpr char journalMagic[] = "CVJRNL02";
+constexpr char oldJournalMagic[] = "CVJRNL01";
+constexpr std::size_t magicBytes = 8;
+constexpr std::size_t digestBytes = 32;
+constexpr std::size_t nameMaxBytes = 255;
+// The header's length without the name.
+constexpr std::size_t fixedHeaderBytes = magicBytes + 4 + 2 + 8 + digestBytes + 8 + digestBytes + digestBytes;
+// Larger than any palette the program writes; a larger content is written
+// in place without a journal.
+constexpr std::uint64_t maxJournalPartBytes = std::uint64_t(256) << 20;
 
-std::string nativePath(const QString& filePath) { return QFile::encodeName(filePath).toStdString(); }
-
-std::string journalPathOf(const QString& filePath)
+std::string folderOf(const std::string& path)
 {
-    const std::string native = nativePath(filePath);
-    const auto slash = native.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash);
-    const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
-    return folder + "/." + OS::sideName(name, 9) + ".journal";
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string leafOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+QByteArray sha256(QByteArrayView bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+
+void putNumber(QByteArray& out, std::uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += char(value >> (8 * i));
+}
+
+std::uint64_t numberAt(const QByteArray& bytes, std::size_t at, int count)
+{
+    std::uint64_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value |= std::uint64_t(static_cast<unsigned char>(bytes[qsizetype(at) + i])) << (8 * i);
+    return value;
+}
+
+// Whether size bytes at offset were read whole.
+bool readExactly(int fd, char* data, std::size_t size, std::uint64_t offset)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, data + done, size - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += std::size_t(n);
+    }
+    return true;
 }
 
 [[noreturn]] void throwFileError(const OS::FileError& e, const QString& filePath)
@@ -149,80 +206,230 @@ std::string journalPathOf(const QString& filePath)
 
 void syncFolderOf(const std::string& path)
 {
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
 }
 
-// False when the folder takes no new files though the file may be written
-// (a shared folder of fixed content): then the write goes in place alone,
-// as it may.
-bool writeJournal(const QString& filePath, const QByteArray& content)
+// The path of the regular file that the descriptor holds, as its folder
+// lists it now; nothing when the name no longer leads to that very file
+// (removed, renamed, or replaced by another).
+std::optional<std::string> heldFilePath(int fd)
 {
-    const std::string journal = journalPathOf(filePath);
-    try {
-        OS::AtomicReplace out(journal, OS::AtomicReplace::Links::ReplaceLink);
-        char length[8];
-        for (int i = 0; i < 8; ++i)
-            length[i] = char(std::uint64_t(content.size()) >> (8 * i));
-        const QByteArray digest = QCryptographicHash::hash(content, QCryptographicHash::Sha256);
-        out.write(journalMagic, 8);
-        out.write(length, 8);
-        out.write(digest.constData(), std::size_t(digest.size()));
-        out.write(content.constData(), std::size_t(content.size()));
-        out.commit();
-    } catch (const OS::FileError& e) {
-        if (e.error() == EACCES || e.error() == EPERM)
-            return false;
-        throwFileError(e, filePath);
-    }
-    return true;
+    char buffer[PATH_MAX];
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(self.c_str(), buffer, sizeof buffer);
+    if (n <= 0 || std::size_t(n) >= sizeof buffer || buffer[0] != '/')
+        return std::nullopt;
+    const std::string path(buffer, std::size_t(n));
+    struct stat held {
+    }, named{};
+    if (::fstat(fd, &held) != 0 || ::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
+        held.st_dev != named.st_dev || held.st_ino != named.st_ino)
+        return std::nullopt;
+    return path;
 }
 
-void removeJournal(const QString& filePath)
+std::string journalPathOf(const std::string& filePath)
 {
-    const std::string journal = journalPathOf(filePath);
+    return folderOf(filePath) + "/." + OS::sideName(leafOf(filePath), 9) + ".journal";
+}
+
+QByteArray journalHeader(const std::string& name, const QByteArray& content, const QByteArray& previous)
+{
+    QByteArray header(journalMagic, magicBytes);
+    putNumber(header, fixedHeaderBytes + name.size(), 4);
+    putNumber(header, name.size(), 2);
+    header.append(name.data(), qsizetype(name.size()));
+    putNumber(header, std::uint64_t(content.size()), 8);
+    header += sha256(content);
+    putNumber(header, std::uint64_t(previous.size()), 8);
+    header += sha256(previous);
+    header += sha256(header);
+    return header;
+}
+
+// The journal of the held file, written aside and renamed into place; its
+// path. Nothing when there is none to write: the folder takes no new files
+// though the file may be written (a shared folder of fixed content), a
+// folder holds the journal's name, or the content is past a journal's
+// size. Then the write goes in place alone, as it may.
+std::optional<std::string> writeJournal(CFile& f, const QByteArray& content, const QByteArray& previous)
+{
+    const std::optional<std::string> held = heldFilePath(f.descriptor());
+    if (!held || leafOf(*held).size() > nameMaxBytes || std::uint64_t(content.size()) > maxJournalPartBytes ||
+        std::uint64_t(previous.size()) > maxJournalPartBytes)
+        return std::nullopt;
+    const std::string journal = journalPathOf(*held);
+    try {
+        OS::AtomicReplace out(journal, OS::AtomicReplace::Links::ReplaceLink);
+        const QByteArray header = journalHeader(leafOf(*held), content, previous);
+        out.write(header.constData(), std::size_t(header.size()));
+        out.write(content.constData(), std::size_t(content.size()));
+        out.write(previous.constData(), std::size_t(previous.size()));
+        out.commit();
+    } catch (const OS::FileError& e) {
+        if (e.error() == EACCES || e.error() == EPERM || e.error() == EISDIR)
+            return std::nullopt;
+        throwFileError(e, f.GetFilePath());
+    }
+    return journal;
+}
+
+// Removes the journal at that path when a regular file lies there.
+void removeJournalAt(const std::string& journal)
+{
+    struct stat st {};
+    if (::lstat(journal.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
     if (::unlink(journal.c_str()) != 0 && errno != ENOENT)
         AfxThrowFileException(CFileException::OsErrorToException(errno), errno, QString::fromStdString(journal));
     syncFolderOf(journal);
 }
 
-bool journalPending(const QString& filePath)
+// Whether the file's bytes are a state that writing content over previous
+// leaves at some point: previous, or the first k bytes of content written
+// over previous (the file as long as the longer of previous and those k
+// bytes), or content itself.
+bool isStateOfWrite(const QByteArray& now, const QByteArray& content, const QByteArray& previous)
 {
-    struct stat st {};
-    return ::lstat(journalPathOf(filePath).c_str(), &st) == 0;
+    if (now == content)
+        return true;
+    qsizetype common = 0; // bytes the file shares with the new content's start
+    const qsizetype shorter = std::min(now.size(), content.size());
+    while (common < shorter && now[common] == content[common])
+        ++common;
+    if (now.size() > previous.size())
+        return common == now.size();
+    if (now.size() != previous.size())
+        return false;
+    qsizetype from = now.size(); // the old bytes stand from here to the end
+    while (from > 0 && now[from - 1] == previous[from - 1])
+        --from;
+    return from <= common;
 }
 
-// The content a whole journal holds; nothing for one that is not a
-// journal or not whole (the rename makes a torn one impossible, but a
-// file of another kind may have the name).
-std::optional<QByteArray> journalContent(const QString& filePath)
+} // namespace
+
+// What a journal beside the held file asks for.
+struct ColorData::JournalFinding {
+    enum class Kind {
+        None,    // no journal of this program for this file
+        Done,    // the file holds the journal's content already
+        Apply,   // content is the file's content
+        Ignored, // a journal that does not fit; reason says why
+    };
+    Kind kind = Kind::None;
+    std::string path;
+    // The journal file's path, device, inode, time and size: one notice
+    // each.
+    std::string identity;
+    QByteArray content;
+    QString reason;
+};
+
+namespace {
+
+QString journalReason(unsigned id, const QString& argument = {})
 {
-    std::string bytes;
-    try {
-        bytes = OS::readFileBounded(journalPathOf(filePath), maxJournalBytes);
-    } catch (const OS::FileError& e) {
-        if (e.error() == ENOENT || e.error() == EFBIG || e.error() == EISDIR || e.error() == EINVAL ||
-            e.error() == ENODEV)
-            return std::nullopt;
-        throwFileError(e, filePath);
-    }
-    if (bytes.size() < journalHeaderBytes || bytes.compare(0, 8, journalMagic) != 0)
-        return std::nullopt;
-    std::uint64_t length = 0;
-    for (int i = 0; i < 8; ++i)
-        length |= std::uint64_t(static_cast<unsigned char>(bytes[8 + std::size_t(i)])) << (8 * i);
-    if (length != bytes.size() - journalHeaderBytes)
-        return std::nullopt;
-    QByteArray content(bytes.data() + journalHeaderBytes, qsizetype(length));
-    if (QCryptographicHash::hash(content, QCryptographicHash::Sha256) != QByteArray(bytes.data() + 16, 32))
-        return std::nullopt;
-    return content;
+    const QString text = LoadStringToWstr(id);
+    return argument.isEmpty() ? text : text.arg(argument);
 }
+
+} // namespace
+
+ColorData::JournalFinding ColorData::findJournal(CFile& f, bool archive)
+{
+    using Kind = JournalFinding::Kind;
+    JournalFinding found;
+    const std::optional<std::string> held = heldFilePath(f.descriptor());
+    if (!held)
+        return found;
+    found.path = journalPathOf(*held);
+    const auto ignored = [&](unsigned id, const QString& argument = {}) {
+        found.kind = Kind::Ignored;
+        found.reason = journalReason(id, argument);
+        return found;
+    };
+    // Never through a link, never waiting on a FIFO: what is no regular
+    // file is no journal.
+    const int fd = ::open(found.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return found;
+    const struct Closing {
+        int fd;
+        ~Closing() { ::close(fd); }
+    } closing{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return found;
+    found.identity = found.path + ":" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
+                     std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + ":" +
+                     std::to_string(st.st_size);
+    const std::uint64_t size = std::uint64_t(st.st_size);
+    // The kind and the header first: only a journal whose parts add up to
+    // its size is read on.
+    QByteArray start(qsizetype(std::min<std::uint64_t>(size, magicBytes + 4)), Qt::Uninitialized);
+    if (!readExactly(fd, start.data(), std::size_t(start.size()), 0))
+        return found;
+    if (start.startsWith(QByteArrayView(oldJournalMagic, magicBytes)))
+        return ignored(IDS_PALETTE_JOURNAL_NAMES_NO_FILE);
+    if (!start.startsWith(QByteArrayView(journalMagic, magicBytes)))
+        return found;
+    if (start.size() < qsizetype(magicBytes + 4))
+        return ignored(IDS_PALETTE_JOURNAL_DAMAGED);
+    const std::uint64_t headerBytes = numberAt(start, magicBytes, 4);
+    if (headerBytes < fixedHeaderBytes || headerBytes > fixedHeaderBytes + nameMaxBytes || headerBytes > size)
+        return ignored(IDS_PALETTE_JOURNAL_DAMAGED);
+    QByteArray header(qsizetype(headerBytes), Qt::Uninitialized);
+    if (!readExactly(fd, header.data(), std::size_t(headerBytes), 0))
+        return ignored(IDS_PALETTE_JOURNAL_DAMAGED);
+    const std::size_t nameBytes = std::size_t(numberAt(header, magicBytes + 4, 2));
+    if (fixedHeaderBytes + nameBytes != headerBytes ||
+        sha256(QByteArrayView(header).first(qsizetype(headerBytes - digestBytes))) !=
+            QByteArrayView(header).last(qsizetype(digestBytes)))
+        return ignored(IDS_PALETTE_JOURNAL_DAMAGED);
+    std::size_t at = magicBytes + 4 + 2;
+    const QByteArray name = header.mid(qsizetype(at), qsizetype(nameBytes));
+    at += nameBytes;
+    const std::uint64_t contentBytes = numberAt(header, at, 8);
+    const QByteArray contentDigest = header.mid(qsizetype(at + 8), digestBytes);
+    at += 8 + digestBytes;
+    const std::uint64_t previousBytes = numberAt(header, at, 8);
+    const QByteArray previousDigest = header.mid(qsizetype(at + 8), digestBytes);
+    if (contentBytes > maxJournalPartBytes || previousBytes > maxJournalPartBytes ||
+        headerBytes + contentBytes + previousBytes != size)
+        return ignored(IDS_PALETTE_JOURNAL_DAMAGED);
+    if (name.toStdString() != leafOf(*held))
+        return ignored(IDS_PALETTE_JOURNAL_OTHER_FILE, QFile::decodeName(name));
+    // The file's own state: a file longer than any state of the write is
+    // another file, and is not read whole.
+    const std::uint64_t length = f.GetLength();
+    if (length > std::max(contentBytes, previousBytes))
+        return ignored(IDS_PALETTE_JOURNAL_FILE_CHANGED);
+    QByteArray content(qsizetype(contentBytes), Qt::Uninitialized);
+    QByteArray previous(qsizetype(previousBytes), Qt::Uninitialized);
+    if (!readExactly(fd, content.data(), std::size_t(contentBytes), headerBytes) ||
+        !readExactly(fd, previous.data(), std::size_t(previousBytes), headerBytes + contentBytes) ||
+        sha256(content) != contentDigest || sha256(previous) != previousDigest)
+        return ignored(IDS_PALETTE_JOURNAL_DAMAGED);
+    const QByteArray now = readAll(f, std::size_t(length));
+    if (now == content) {
+        found.kind = Kind::Done;
+        return found;
+    }
+    if (!isStateOfWrite(now, content, previous))
+        return ignored(IDS_PALETTE_JOURNAL_FILE_CHANGED);
+    if (!ReadsAsPalette(content, archive))
+        return ignored(IDS_PALETTE_JOURNAL_NO_PALETTE);
+    found.kind = Kind::Apply;
+    found.content = std::move(content);
+    return found;
+}
+
+namespace {
 
 int detectCsvEncoding(const QByteArray& bytes)
 {
@@ -566,28 +773,47 @@ void ColorData::openLockedOnce(const fos::wpath_class& filePath, bool create)
     }
 }
 
-void ColorData::openLocked(const fos::wpath_class& filePath, bool create)
+void ColorData::openLocked(const fos::wpath_class& filePath, bool create, bool overwriting)
 {
     openLockedOnce(filePath, create);
+    journalContent_.reset();
+    lastOpen_ = {};
     // A journal under the lock is one a writer left when it was stopped:
-    // its content is the palette. Completing it needs the write lock.
-    if (!journalPending(file->GetFilePath()))
+    // its content is the palette. A read-only open writes nothing and
+    // reads that content instead of the file's; the next edit completes it.
+    JournalFinding found = findJournal(*file, IsArchivePath(filePath));
+    switch (found.kind) {
+    case JournalFinding::Kind::None: return;
+    case JournalFinding::Kind::Ignored:
+        if (!overwriting)
+            tellIgnoredJournal(filePath, found);
         return;
-    if (!create) {
-        file.reset();
-        openLockedOnce(filePath, true);
+    case JournalFinding::Kind::Done:
+        if (create)
+            removeJournalAt(found.path);
+        return;
+    case JournalFinding::Kind::Apply:
+        if (!create) {
+            journalContent_ = std::move(found.content);
+            return;
+        }
+        lastOpen_.completed = true;
+        lastOpen_.timeBefore = descriptorWriteTime(file->descriptor());
+        lastOpen_.digest = sha256(found.content);
+        replaceContent(*file, found.content);
+        removeJournalAt(found.path);
+        return;
     }
-    completeJournal();
-    if (!create)
-        openLockedOnce(filePath, false);
 }
 
-void ColorData::completeJournal()
+void ColorData::tellIgnoredJournal(const fos::wpath_class& filePath, const JournalFinding& found)
 {
-    CFile& f = *file;
-    if (const std::optional<QByteArray> content = journalContent(f.GetFilePath()))
-        replaceContent(f, *content);
-    removeJournal(f.GetFilePath());
+    static std::set<std::string> told;
+    if (!told.insert(found.identity).second)
+        return;
+    const QString text =
+        LoadStringToWstr(IDS_PALETTE_JOURNAL_IGNORED).arg(found.reason, QFile::decodeName(found.path.c_str()));
+    ShowPathAndMessageBox(filePath.toQString(), text, MB_OK, MB_ICONWARNING);
 }
 
 bool ColorData::OpenFile(const fos::wpath_class& filePath)
@@ -615,6 +841,15 @@ bool ColorData::CloseFile()
 bool ColorData::readLocked()
 {
     CFile& f = *file;
+    const bool own = sameFile(f.GetFilePath());
+    if (journalContent_) {
+        readContent(*journalContent_, IsArchivePath(f.GetFilePath()));
+        if (own)
+            readJournalDigest_ = sha256(*journalContent_);
+        return true;
+    }
+    if (own)
+        readJournalDigest_.clear();
     if (IsArchivePath(f.GetFilePath())) {
         f.SeekToBegin();
         CArchive archive(&f, CArchive::load);
@@ -629,6 +864,42 @@ bool ColorData::readLocked()
         const QByteArray bytes = readAll(f, maxCsvFileBytes);
         csvEncoding_ = detectCsvEncoding(bytes);
         readCsv(bytes);
+    }
+    return true;
+}
+
+void ColorData::readContent(const QByteArray& bytes, bool archive)
+{
+    if (!archive) {
+        if (std::size_t(bytes.size()) > maxCsvFileBytes)
+            AfxThrowArchiveException(CArchiveException::badIndex, LoadStringToWstr(idPaletteFile));
+        csvEncoding_ = detectCsvEncoding(bytes);
+        readCsv(bytes);
+        return;
+    }
+    MemoryDescriptor memory;
+    memory.file().Write(bytes.constData(), unsigned(bytes.size()));
+    memory.file().SeekToBegin();
+    CArchive reader(&memory.file(), CArchive::load);
+    try {
+        Serialize(reader);
+    } catch (...) {
+        reader.Abort();
+        throw;
+    }
+    reader.Close();
+}
+
+bool ColorData::ReadsAsPalette(const QByteArray& bytes, bool archive)
+{
+    ColorData probe;
+    try {
+        probe.readContent(bytes, archive);
+    } catch (CException* e) {
+        e->Delete();
+        return false;
+    } catch (const std::exception&) {
+        return false;
     }
     return true;
 }
@@ -701,7 +972,7 @@ bool ColorData::WriteFile()
         const QByteArray content = IsArchivePath(f.GetFilePath()) ? archiveBytes() : csvBytes();
         const QByteArray previous = readAll(f, std::size_t(-1));
         // A journal that cannot be written leaves the file untouched.
-        const bool journalled = writeJournal(f.GetFilePath(), content);
+        const std::optional<std::string> journal = writeJournal(f, content, previous);
         try {
             replaceContent(f, content);
         } catch (...) {
@@ -711,16 +982,16 @@ bool ColorData::WriteFile()
             // content at the next open.
             try {
                 replaceContent(f, previous);
-                if (journalled)
-                    removeJournal(f.GetFilePath());
+                if (journal)
+                    removeJournalAt(*journal);
             } catch (CException* e) {
                 e->Delete();
             } catch (...) {
             }
             throw;
         }
-        if (journalled)
-            removeJournal(f.GetFilePath());
+        if (journal)
+            removeJournalAt(*journal);
     });
 }
 
@@ -808,7 +1079,8 @@ bool ColorData::SaveTo(const fos::wpath_class& filePath)
 {
     if (filePath.empty())
         return false;
-    if (!RunInErrorLadderBox({sourceName, __LINE__, {}, filePath.toQString()}, [&] { openLocked(filePath, true); }))
+    if (!RunInErrorLadderBox({sourceName, __LINE__, {}, filePath.toQString()},
+                             [&] { openLocked(filePath, true, true); }))
         return false;
     const bool written = WriteFile();
     CloseFile();
@@ -881,14 +1153,21 @@ bool ColorData::BeginEdit(bool& locked)
             e->Delete();
         }
         if (opened) {
-            // A write that landed while the lock was awaited: refused.
-            if (existed && descriptorWriteTime(file->descriptor()) != lastWriteTime) {
+            // A write that landed while the lock was awaited: refused. So
+            // is a journal the open completed that is not the content this
+            // list was read from (another instance's save, cut short).
+            const std::int64_t seen =
+                lastOpen_.completed ? lastOpen_.timeBefore : descriptorWriteTime(file->descriptor());
+            const bool otherContent = lastOpen_.completed && lastOpen_.digest != readJournalDigest_;
+            if (existed && (seen != lastWriteTime || otherContent)) {
                 file->Abort();
                 file.reset();
                 ShowMessageBox(idChangedElsewhere, MB_OK);
                 answers().PostRefresh();
                 return false;
             }
+            if (lastOpen_.completed)
+                lastWriteTime = descriptorWriteTime(file->descriptor());
             editDepth_ = 1;
             locked = true;
             return true;
@@ -947,6 +1226,7 @@ bool ColorData::Refresh()
     groups = std::move(fresh.groups);
     lastWriteTime = fresh.lastWriteTime;
     csvEncoding_ = fresh.csvEncoding_;
+    readJournalDigest_ = std::move(fresh.readJournalDigest_);
     modified = false;
     return true;
 }

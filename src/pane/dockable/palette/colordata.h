@@ -28,6 +28,7 @@
 
 #include "os/types/bgr24u.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CArchive;
@@ -236,15 +238,23 @@ public:
     std::int32_t useCount = 0;
 
 private:
+    struct JournalFinding;
     // Opens path under the exclusive share: up to ten attempts 100 ms apart
-    // while another holder has the lock; then completes the write journal a
-    // stopped writer left beside the file. Throws CFileException.
-    void openLocked(const fos::wpath_class& filePath, bool create);
+    // while another holder has the lock; then looks for the write journal a
+    // stopped writer left beside the file: an open for writing completes
+    // it, a read-only one keeps its content for readLocked and writes
+    // nothing; a journal left unapplied is named, unless the open is for
+    // writing the whole file anew (overwriting). Throws CFileException.
+    void openLocked(const fos::wpath_class& filePath, bool create, bool overwriting = false);
     void openLockedOnce(const fos::wpath_class& filePath, bool create);
-    // Writes the journal's content over the held file (opened for writing)
-    // and removes the journal.
-    void completeJournal();
+    // The journal of the held file and what it asks for.
+    static JournalFinding findJournal(CFile& f, bool archive);
+    // One notice per journal that is left unapplied, with its reason.
+    static void tellIgnoredJournal(const fos::wpath_class& filePath, const JournalFinding& found);
+    // Whether the bytes read as a palette of that form.
+    static bool ReadsAsPalette(const QByteArray& bytes, bool archive);
     bool readLocked();
+    void readContent(const QByteArray& bytes, bool archive);
     void readCsv(const QByteArray& bytes);
     QByteArray csvBytes() const;
     QByteArray archiveBytes() const;
@@ -255,6 +265,19 @@ private:
     int editDepth_ = 0;
     // The CSV file's encoding as read (0 CP932, 1 UTF-8, 2 UTF-16 LE).
     int csvEncoding_ = 0;
+    // The content a read-only open found in the file's journal, read in
+    // place of the file's bytes.
+    std::optional<QByteArray> journalContent_;
+    // The SHA-256 of the journal content the list was last read from (empty
+    // when it was read from the file itself).
+    QByteArray readJournalDigest_;
+    // What the last open for writing did with a journal: whether it
+    // completed one, the file's time before, the content's SHA-256.
+    struct {
+        bool completed = false;
+        std::int64_t timeBefore = 0;
+        QByteArray digest;
+    } lastOpen_;
 };
 
 } // namespace Kestrova

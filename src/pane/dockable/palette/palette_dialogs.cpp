@@ -13,7 +13,12 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace Kestrova {
 
@@ -29,15 +34,33 @@ constexpr UINT idCopyBox = 1536;
 constexpr unsigned idGroupNameEmpty = 6129;
 constexpr unsigned idGroupNameTaken = 6130;
 
-// The template's caption with the caller's title, centred over the parent.
+// The template's caption with the caller's title, centred over the parent
+// and kept on the parent's screen: a narrow pane at the screen's edge would
+// else put part of the dialog off it.
 void titleAndCentre(CDialog& dialog, const QString& title, CWnd* parent)
 {
     QDialog* window = dialog.dialog();
     window->setWindowTitle(window->windowTitle() + QStringLiteral(" (%1)").arg(title));
     if (parent && parent->widget()) {
         window->adjustSize();
-        QRect frame(QPoint(0, 0), window->size());
-        frame.moveCenter(parent->widget()->mapToGlobal(parent->widget()->rect().center()));
+        // The frame as far as the window system tells it before the window
+        // shows (move places the frame's corner).
+        QMargins margins;
+        if (window->winId() && window->windowHandle())
+            margins = window->windowHandle()->frameMargins();
+        QRect frame(QPoint(0, 0), window->size().grownBy(margins));
+        const QPoint centre = parent->widget()->mapToGlobal(parent->widget()->rect().center());
+        frame.moveCenter(centre);
+        QScreen* screen = QGuiApplication::screenAt(centre);
+        if (!screen)
+            screen = parent->widget()->screen();
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            frame.moveLeft(
+                std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
+            frame.moveTop(
+                std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+        }
         window->move(frame.topLeft());
     }
 }

@@ -99,6 +99,11 @@ struct PaletteTabWndPrivate {
     FileHistory history{0};
     PaletteTabView* activeView = nullptr;
     std::vector<std::unique_ptr<PaletteTabView>> views;
+    // Stored tabs that did not open at the last restore: stored again after
+    // the open ones, so that a palette out of reach this time (a folder
+    // offline, a file held or damaged) keeps its tab for the next time.
+    // Closing all tabs, or opening that file, ends them.
+    std::vector<std::pair<fos::wpath_class, PaletteTabState>> unopened;
 };
 
 QString PaletteTabWndPrivate::MakeTabLabel(const fos::wpath_class& path) const
@@ -259,6 +264,7 @@ bool PaletteTabWnd::OpenTab(const fos::wpath_class& path, const PaletteTabState&
         if (widget())
             widget()->setFocus();
         view->SetState(state);
+        std::erase_if(d_->unopened, [&](const auto& entry) { return entry.first == path; });
         SaveState();
         opened = true;
     });
@@ -296,6 +302,8 @@ void PaletteTabWnd::CloseActiveTab()
 void PaletteTabWnd::CloseAllTabs()
 {
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+        if (!d_->restoring)
+            d_->unopened.clear();
         d_->activeView = nullptr;
         RemoveAllTabs();
         while (!d_->views.empty())
@@ -345,6 +353,8 @@ void PaletteTabWnd::SaveState()
         if (view && view->GetState(path, state))
             s.add(path, valuesOf(state));
     }
+    for (const auto& [path, state] : d_->unopened)
+        s.add(path, valuesOf(state));
     s.setActiveTab(GetActiveTab());
 }
 
@@ -355,6 +365,7 @@ void PaletteTabWnd::RestoreState()
     d_->restoring = true;
     RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
         CloseAllTabs();
+        d_->unopened.clear();
         const Property::PalettePanelSection& s = d_->section;
         // Read first: the section keeps its entries until the next store.
         std::vector<std::pair<fos::wpath_class, PaletteTabState>> stored;
@@ -367,8 +378,10 @@ void PaletteTabWnd::RestoreState()
         const std::int32_t active = s.activeTab();
         QStringList failed;
         for (const auto& [path, state] : stored)
-            if (!path.empty() && !(isPaletteTabFile(path) && OpenTab(path, state)))
+            if (!path.empty() && !(isPaletteTabFile(path) && OpenTab(path, state))) {
                 failed << path.toQString();
+                d_->unopened.emplace_back(path, state);
+            }
         if (active >= 0 && active < GetTabsNum()) {
             SetActiveTab(active);
             FireChangeActiveTab(active);

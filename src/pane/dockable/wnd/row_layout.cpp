@@ -2,6 +2,7 @@
 
 #include "afx/dock/docking.h"
 
+#include <QAbstractScrollArea>
 #include <QDockWidget>
 #include <QPainter>
 #include <QPainterPath>
@@ -241,8 +242,15 @@ void RowLayout::HideVisible()
 void RowLayout::Invalidate(bool)
 {
     forEachWindow([](QWidget& w) {
-        if (w.isVisible())
-            w.update();
+        if (!w.isVisible())
+            return;
+        w.update();
+        // A list draws its items in the viewport of its view, which a
+        // repaint of the window around it leaves alone.
+        if (auto* list = qobject_cast<QAbstractScrollArea*>(&w))
+            list->viewport()->update();
+        for (QAbstractScrollArea* list : w.findChildren<QAbstractScrollArea*>())
+            list->viewport()->update();
     });
 }
 

@@ -12,6 +12,8 @@
 #include "common/property/main.h"
 #include "common/strings/text.h"
 #include "frame_window/mainframe.h"
+#include "lib/simd/image/base/raster_operation/rotate/rotate.h"
+#include "lib/simd/image/class/image_argb32.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -504,6 +506,45 @@ TEST_F(ImportRunTest, AFrameLargerThanTheDrawingShowsPaperBeyondItsEdges)
     EXPECT_EQ(paintOf[0], paintOf[1]);
 }
 
+TEST_F(ImportRunTest, AFramedPreviewConvertsThePartInsideTheFrame)
+{
+    // The digitalise page's frame lies in the middle of the 96 x 72 drawing:
+    // the framed cut is the drawing's part inside it, and the frame stays
+    // where the user put it.
+    const SIMD::Rect frame(30, 20, 69, 49);
+    // Already binarised scans skip the corrections: the balanced image is
+    // never made, and the frame lies on the loaded drawing.
+    for (const bool binarize : {true, false}) {
+        auto job = makeCut(QStringLiteral("cut%1").arg(binarize), 1);
+        job->data.switches.options.binarize = binarize;
+        ViewBitmap bitmaps[10];
+        ViewBitmap workA, workB;
+        ViewBitmap8 lineWork, lineScratch;
+        ImportRunImages images{bitmaps[0], bitmaps[1], bitmaps[2],         bitmaps[3], bitmaps[4], bitmaps[5],
+                               bitmaps[6], bitmaps[7], bitmaps[8],         bitmaps[9], lineWork,   lineScratch,
+                               workA,      workB,      SIMD::Size(40, 30), frame};
+        QString errors;
+        ImportRunParams params(errors, nullptr);
+        params.preview = true;
+        std::int32_t cell = 0, number = 0;
+        params.cell = &cell;
+        params.number = &number;
+        ASSERT_TRUE(job->runImportImage(images, params, nullptr)) << errors.toStdString();
+        EXPECT_EQ(images.frameRect.left(), frame.left()) << binarize;
+        EXPECT_EQ(images.frameRect.top(), frame.top()) << binarize;
+        EXPECT_EQ(images.frameRect.right(), frame.right()) << binarize;
+        EXPECT_EQ(images.frameRect.bottom(), frame.bottom()) << binarize;
+        const auto& framed = bitmaps[5].image.source();
+        const auto& corrected = bitmaps[4].image.source();
+        ASSERT_EQ(framed.size(), SIMD::Size(40, 30));
+        int differing = 0;
+        for (std::int32_t y = 0; y < 30; ++y)
+            for (std::int32_t x = 0; x < 40; ++x)
+                differing += *framed.pixel(x, y) != *corrected.pixel(frame.left() + x, frame.top() + y);
+        EXPECT_EQ(differing, 0) << binarize;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -671,6 +712,44 @@ TEST_F(ImportRunTest, ScanCorrectionsChangeThePixelsAsEachStepSays)
         results.push_back(got);
     }
     EXPECT_NE(results[0], results[1]) << "the order numbers change the result";
+}
+
+TEST_F(ImportRunTest, ScanRotationInterpolatesBicubically)
+{
+    // A scan turned by 12.5 degrees: the page is resampled by cubic
+    // convolution (rotation type 3), enlarged to the turned outline, with
+    // white beyond the scan. Bilinear resampling gives other pixels here.
+    auto job = makeCut(QStringLiteral("cut"), 1);
+    ImportOption& o = job->data.switches.options;
+    o = ImportOption();
+    o.rotate = true;
+    o.angle = 1250;
+    ViewBitmap image;
+    image.Create(SIMD::Size(33, 21), nullptr);
+    SIMD::Raster::ImageARGB32 source(false);
+    source.create(SIMD::Size(33, 21));
+    for (std::int32_t y = 0; y < 21; ++y)
+        for (std::int32_t x = 0; x < 33; ++x) {
+            const std::uint32_t v = std::uint32_t((x * 37 + y * 91) % 256);
+            *source.source().pixel(x, y) = 0xFF000000u | v << 16 | (255 - v) << 8 | std::uint32_t((x * y) % 256);
+        }
+    image.image.source().copyPixelsFrom(source.source());
+    QString errors;
+    ImportRunParams params(errors, nullptr);
+    ASSERT_TRUE(job->ScanRotateTrim(image, params.progress)) << errors.toStdString();
+    SIMD::Raster::ImageARGB32 cubic(false), bilinear(false);
+    SIMD::Raster::rotateType3(cubic, source, 12.5f, true, 0xFFFFFFFFu);
+    SIMD::Raster::rotateType1(bilinear, source, 12.5f, true, 0xFFFFFFFFu);
+    const auto& got = image.image.source();
+    ASSERT_EQ(got.size(), cubic.source().size());
+    int fromCubic = 0, fromBilinear = 0;
+    for (std::int32_t y = 0; y < got.height(); ++y)
+        for (std::int32_t x = 0; x < got.width(); ++x) {
+            fromCubic += *got.pixel(x, y) != *cubic.source().pixel(x, y);
+            fromBilinear += *got.pixel(x, y) != *bilinear.source().pixel(x, y);
+        }
+    EXPECT_EQ(fromCubic, 0);
+    EXPECT_GT(fromBilinear, 0);
 }
 
 TEST_F(ImportRunTest, ConversionFailuresNameTheirStepAndBlackLinesKeepOnlyOpaqueBlack)

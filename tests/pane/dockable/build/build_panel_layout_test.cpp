@@ -55,6 +55,32 @@ TEST(BuildPanelLayout, StackedBlocksShareWhatIsLeft)
     EXPECT_EQ(none.layer, 0);
 }
 
+// The least stacked height at which every block keeps its need: one
+// pixel less leaves some block short.
+TEST(BuildPanelLayout, NeededBlockHeightIsTheLeastThatFits)
+{
+    const struct {
+        BlockHeights needs;
+        float r1, r2, r3;
+    } cases[] = {
+        {{95, 72, 71, 48}, 0.35f, 0.35f, 0.5f},
+        {{95, 72, 71, 48}, 0.4f, 0.5f, 0.4f},
+        {{10, 10, 10, 10}, 0.05f, 0.95f, 0.5f},
+        {{0, 0, 0, 0}, 0.5f, 0.5f, 0.5f},
+    };
+    const auto fits = [](const BlockHeights& b, const BlockHeights& need) {
+        return b.layer >= need.layer && b.effectGrid >= need.effectGrid && b.color >= need.color &&
+               b.colorGrid >= need.colorGrid;
+    };
+    for (const auto& c : cases) {
+        const int h = NeededBlockHeight(c.needs, c.r1, c.r2, c.r3, 10);
+        SCOPED_TRACE(h);
+        EXPECT_TRUE(fits(StackBlocks(h, c.r1, c.r2, c.r3, 10), c.needs));
+        EXPECT_FALSE(fits(StackBlocks(h - 1, c.r1, c.r2, c.r3, 10), c.needs));
+    }
+    EXPECT_EQ(NeededBlockHeight({5000, 0, 0, 0}, 0.5f, 0.5f, 0.5f, 10, 900), 900) << "stops at the limit";
+}
+
 TEST(BuildPanelLayout, DividerDragMovesItsRatio)
 {
     // One column: dividers 0, 1, 2 at 200, 305, 357.

@@ -9,8 +9,10 @@
 #include "common/os/font.h"
 #include "common/os/system.h"
 #include "common/property/main.h"
+#include "dialog/build/build_option_dlg.h"
 #include "dialog/build/build_options.h"
 #include "dialog/build/cut_fixture.h"
+#include "dialog/build/modal_steps.h"
 #include "frame_window/icon_dll.h"
 #include "frame_window/support/icon_bundles.h"
 #include "pane/dockable/build/build_data.h"
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -669,6 +672,58 @@ TEST_F(BuildPaneTest, DestroyingThePaneWritesAPendingSave)
     EXPECT_EQ(cut.read(QStringLiteral("Build.R1.ini")).gaussianEffectRadius(blur), 7);
 }
 
+// The main frame reloads the pane's settings whenever the cut's files
+// change: an edit still waiting for its delayed save must survive it.
+TEST_F(BuildPaneTest, ReloadAfterTheCutChangedKeepsAPendingEdit)
+{
+    const int blur = section().addGaussianEffect(true, red);
+    options->Save(true);
+    open(300, 600);
+    ASSERT_TRUE(pane->CommitEdit([&] { return data->SetGaussianRadius(blur, std::int16_t(7)); }));
+    ASSERT_EQ(clock->interval(*pane, BuildPanelTimer::Save), 5000u);
+    clock->advance(1000);
+    pane->ReloadSettings();
+    ASSERT_NE(data->section(), nullptr);
+    EXPECT_EQ(data->section()->gaussianEffectRadius(blur), 7) << "the edit is still in the pane";
+    EXPECT_EQ(cut.read(QStringLiteral("Build.R1.ini")).gaussianEffectRadius(blur), 7) << "and in its file";
+    EXPECT_EQ(clock->interval(*pane, BuildPanelTimer::Save), 0u) << "written, not armed again";
+}
+
+// The build option dialog may delete the file the pane shows; while the
+// dialog is up the pane, which may paint, holds no section the options
+// have freed, and afterwards it shows the first file.
+TEST_F(BuildPaneTest, OptionDialogDeletingTheShownFileLeavesNoFreedSection)
+{
+    open(300, 600);
+    d().settingsCombo.combo()->setCurrentIndex(1);
+    pane->OnSettingsComboChange();
+    ASSERT_EQ(data->sectionPath().filename().toQString(), QStringLiteral("Build_m.R1.ini"));
+    bool deleted = false;
+    BuildTest::whenShown<BuildOptionDlg>([&](BuildOptionDlg& dlg) {
+        BuildTest::Answer yes(IDYES);
+        ListCtrl& rows = *dlg.settingsList;
+        for (int i = 0; i < rows.GetItemCount(); ++i)
+            rows.SetItemState(
+                i, rows.GetItemText(i, 0).startsWith(QStringLiteral("Build_m.R1")) ? UINT(LVIS_SELECTED) : 0u,
+                LVIS_SELECTED);
+        dlg.FillCellList();
+        dlg.UpdateButtons();
+        dlg.OnDelete();
+        deleted = !cut.exists(QStringLiteral("Build_m.R1.ini"));
+        const Property::BuildSection* shown = data->section();
+        const bool held = shown == nullptr || !options->GetSectionName(shown).empty();
+        EXPECT_TRUE(held) << "the pane still points at the deleted file's section";
+        if (held)
+            d().layerList.view()->viewport()->repaint();
+        dlg.dialog()->reject();
+    });
+    pane->OnOptionDialog();
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(data->sectionPath().filename().toQString(), QStringLiteral("Build.R1.ini"));
+    ASSERT_NE(data->section(), nullptr);
+    EXPECT_FALSE(options->GetSectionName(data->section()).empty());
+}
+
 TEST_F(BuildPaneTest, CurrentRowAndTheRememberedRow)
 {
     section().addGaussianEffect(true, red);
@@ -1037,6 +1092,26 @@ TEST_F(BuildGridTest, EditsCheckTheirRanges)
     EXPECT_TRUE(s.canSelectEffectDstColor(blur));
 }
 
+// The build reads a relative texture path from the cut folder; the grid
+// tests it there too, when it shows the file and when one is typed.
+TEST_F(BuildGridTest, RelativeTexturePathsAreOfTheCutFolder)
+{
+    writeImage(cut.file(QStringLiteral("paper.png")));
+    writeImage(cut.file(QStringLiteral("stone.png")));
+    const int texture = section().addTextureEffect(true);
+    section().setTextureEffectPath(texture, fos::wpath_class(QStringLiteral("paper.png")));
+    open(300, 800);
+    showRow(texture);
+    EXPECT_EQ(layoutOf(d().effectGrid), (std::vector<int>{39, 40, 10, 41, 42, 28, 24, 12, 13}));
+    editEffect(39, QStringLiteral("stone.png"));
+    EXPECT_TRUE(boxes.empty()) << boxes.front().toStdString();
+    EXPECT_EQ(section().textureEffectPath(texture), fos::wpath_class(QStringLiteral("stone.png")));
+    clock->advance(10);
+    editEffect(39, QStringLiteral("gone.png"));
+    EXPECT_EQ(boxes.size(), 1u) << "a relative name of no file is refused";
+    EXPECT_EQ(section().textureEffectPath(texture), fos::wpath_class(QStringLiteral("stone.png")));
+}
+
 TEST_F(BuildGridTest, LinksReachTheirSetters)
 {
     writeImage(cut.file(QStringLiteral("paper.png")));
@@ -1188,6 +1263,27 @@ TEST_F(BuildGridTest, UndoAndRedoGiveBackWholeSteps)
     EXPECT_FALSE(updateOf(*pane, 33617, true).enabled) << "at the last step";
     // Undo records no step of its own.
     EXPECT_EQ(data->history().Count(), 2);
+}
+
+// The steps of the history are one settings file's: once the combo
+// selects another file, undo must not put the first file's effects into it.
+TEST_F(BuildGridTest, UndoStaysWithItsSettingsFile)
+{
+    const int blur = section().addGaussianEffect(true, red);
+    open(300, 800);
+    showRow(blur);
+    editEffect(35, 7);
+    clock->advance(10);
+    ASSERT_TRUE(updateOf(*pane, 33616).enabled);
+
+    d().settingsCombo.combo()->setCurrentIndex(1);
+    pane->OnSettingsComboChange();
+    ASSERT_EQ(data->sectionPath().filename().toQString(), QStringLiteral("Build_m.R1.ini"));
+    const int count = section().effectCount();
+    EXPECT_FALSE(updateOf(*pane, 33616, true).enabled);
+    pane->OnUndo();
+    EXPECT_EQ(section().effectCount(), count) << "the other file's effects stay its own";
+    EXPECT_EQ(options->FindSectionByName(cut.file(QStringLiteral("Build.R1.ini")))->gaussianEffectRadius(blur), 7);
 }
 
 TEST_F(BuildGridTest, ListCommandsRestartTheirRefreshAndTheSave)

@@ -15,11 +15,17 @@
 #include "support/image_set_fixture.h"
 
 #include "afx/bar/toolbar.h"
+#include "afx/doc/doc_manager.h"
 #include "afx/wnd/input_keys.h"
 #include "common/property/checker_panel.h"
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dspoitwnd.h"
+#include "document_view/tolmidocument.h"
+#include "document_view/tolmiview.h"
+#include "document_view/tolmiviewprivate.h"
 #include "document_view/tool/signal_color.h"
+#include "document_view/tool/toolobject.h"
+#include "frame_window/childframe.h"
 #include "lib/image/img_base.h"
 
 #include <QApplication>
@@ -27,8 +33,11 @@
 #include <QCursor>
 #include <QDir>
 #include <QDockWidget>
+#include <QEventLoop>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 
 namespace Kestrova::FrameTest {
 namespace {
@@ -220,6 +229,85 @@ TEST_F(CheckerPanelTest, TheWheelZoomsTheBoundViewOverThePane)
     const QPoint outside = dock->mapToGlobal(QPoint(-50, -50));
     EXPECT_FALSE(pane->OnMouseWheel(0, 120, CPoint{outside.x(), outside.y()}));
     EXPECT_TRUE(pane->OnMouseWheel(0, 120, point));
+}
+
+// A rectangle dragged in the paint view of a file the checker shows: when
+// a new tab opens at that picture, or the playback steps onto it, the view
+// finishes the rectangle where the pointer is; the rest of the drag draws
+// nothing.
+TEST_F(CheckerPanelTest, ShowingAPictureFinishesTheDragOfItsActiveView)
+{
+    const auto pump = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    theApp.AddImageTemplates();
+    const std::vector<fos::wpath_class> images = paints(2);
+    ASSERT_NE(theApp.OpenDocumentFile(images[1].toQString()), nullptr);
+    TolmiView* view = theApp.FindOpenImageView(images[1]);
+    ASSERT_NE(view, nullptr);
+    auto* child = dynamic_cast<CMDIChildWndEx*>(view->GetParentFrame());
+    ASSERT_NE(child, nullptr);
+    child->MDIActivate();
+    pump(30);
+    TolmiViewPrivate& engine = *view->GetPrivate();
+    ASSERT_TRUE(engine.isActive);
+    view->OnCmdMsg(32858, CN_COMMAND, nullptr, nullptr);
+    ASSERT_NE(engine.tool(), nullptr);
+    ASSERT_EQ(engine.tool()->GetToolKind(), ToolKinds::PaintRect);
+    D2DViewBitmap& set = engine.currentSet();
+    QWidget* widget = view->widget();
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    };
+    const QPoint centre = widget->rect().center();
+    // Each drag over pixels of its own, so that each rectangle changes some.
+    const auto drag = [&](QPoint from) {
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from + QPoint(20, 15), Qt::LeftButton);
+        ASSERT_TRUE(engine.leftDrag);
+    };
+    const auto finished = [&](const char* how, std::int32_t steps) {
+        SCOPED_TRACE(how);
+        EXPECT_FALSE(engine.leftDrag) << "the drag does not go on over the new picture";
+        EXPECT_EQ(set.undo.stepCount(), steps + 1) << "the rectangle is drawn, one step";
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+        // The rest of the drag and its release draw nothing more.
+        send(QEvent::MouseMove, centre + QPoint(45, 35), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, centre + QPoint(45, 35), Qt::NoButton);
+        EXPECT_EQ(set.undo.stepCount(), steps + 1);
+    };
+
+    // A new tab that starts at the file.
+    drag(centre - QPoint(40, 30));
+    std::int32_t steps = set.undo.stepCount();
+    pane->OpenFiles({images[1], images[0]});
+    ASSERT_EQ(pane->tabWnd().activeView()->current(), 0);
+    finished("a new tab", steps);
+
+    // The playback steps from the other file onto it.
+    pane->OpenFiles({images[0], images[1]});
+    ASSERT_EQ(pane->tabWnd().activeView()->current(), 0);
+    child->MDIActivate();
+    pump(30);
+    drag(centre);
+    ASSERT_TRUE(engine.isActive);
+    steps = set.undo.stepCount();
+    Property::checkerPanelSection().frameRate.set(10);
+    pane->OnCmdMsg(33707, CN_COMMAND, nullptr, nullptr);
+    clock.advance(100);
+    pane->OnCmdMsg(33708, CN_COMMAND, nullptr, nullptr);
+    ASSERT_EQ(pane->tabWnd().activeView()->current(), 1);
+    finished("a step of the playback", steps);
+    grab(QStringLiteral("checker-drag-finished"));
+
+    theApp.ClearModifiedFlags();
+    theApp.CloseAllDocuments(false);
+    delete theApp.m_pDocManager;
+    theApp.m_pDocManager = nullptr;
 }
 
 TEST_F(CheckerPanelTest, F1OverThePaneOpensItsHelpId)

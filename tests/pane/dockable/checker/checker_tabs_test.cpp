@@ -55,9 +55,13 @@ TEST_F(CheckerTabsTest, MissingFilesAreSkippedAndTheIndexIsNormalised)
     } cases[] = {{1, 1}, {-1, 2}, {3, 0}, {99, 0}};
     for (const auto& c : cases) {
         tabs->CloseAllTabs();
-        answers = {IDNO};
+        // The box naming the missing files, then No to saving the set.
+        answers = {IDOK, IDNO};
+        boxes.clear();
         ASSERT_EQ(tabs->GetTabsNum(), 0);
         ASSERT_TRUE(tabs->OpenImages({}, images, c.index, {-1.0f, -1.0f}, 0.0f));
+        ASSERT_EQ(boxes.size(), 1u) << "the files that did not open, named once";
+        EXPECT_TRUE(boxes[0].contains(images[1].toQString()) && boxes[0].contains(images[4].toQString()));
         CheckerTabView* view = tabs->activeView();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->imagePaths().size(), 3u);
@@ -69,11 +73,13 @@ TEST_F(CheckerTabsTest, MissingFilesAreSkippedAndTheIndexIsNormalised)
         EXPECT_EQ(view->slider().GetPos(), c.shown) << c.index;
         EXPECT_EQ(view->slider().GetRangeMax(), 2);
     }
-    // None exists: no tab and no message.
+    // None exists: no tab, and the box says why.
     boxes.clear();
+    answers = {IDOK};
     EXPECT_FALSE(tabs->OpenImages({}, std::vector<fos::wpath_class>{cut.paint(QStringLiteral("gone1.png"))}, 0,
                                   {-1.0f, -1.0f}, 0.0f));
-    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].contains(cut.paint(QStringLiteral("gone1.png")).toQString()));
 }
 
 TEST_F(CheckerTabsTest, SliderStepsAndMarksMoveTheShownPicture)

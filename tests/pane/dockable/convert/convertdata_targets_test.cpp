@@ -173,10 +173,36 @@ TEST_F(ConvertTargets, PruningDropsClashesAndUncheckedCels)
         data.SetCelChecked(fos::wpath_class(c), true);
     data.outputNames = {{u"A", u"X"}, {u"B", u"x"}, {u"C", u"D"}, {u"D", u"Y"}};
     EXPECT_TRUE(data.PruneOutputNames());
-    // A and B share an output; C writes into D, so D's own entry goes.
-    EXPECT_EQ(data.outputNames, (ConvertData::NameMap{{u"C", u"D"}}));
+    // A and B share an output; C writes into D, which the run also reads,
+    // and D is written into: all four go.
+    EXPECT_TRUE(data.outputNames.empty());
+    data.outputNames = {{u"C", u"Z"}};
     data.SetCelChecked(u"C", false);
     EXPECT_TRUE(data.PruneOutputNames());
     EXPECT_TRUE(data.outputNames.empty());
     EXPECT_FALSE(data.PruneOutputNames());
+}
+
+TEST_F(ConvertTargets, AnOutputCelCheckedLaterIsNotWrittenWhileItIsRead)
+{
+    paintCels({"A", "B"});
+    ConvertData data(&cut, 1);
+    data.SetOutputToOtherCel(true);
+    data.SetTargetMode(3);
+    data.SetCelChecked(u"A", true);
+    EXPECT_TRUE(data.SetOutputName(u"A", u"B")); // B is not an input yet
+    data.SetCelChecked(u"B", true);
+
+    // The run prunes the names before the wizard: A's output is now read by
+    // the same run, so it has to be given again.
+    EXPECT_TRUE(data.PruneOutputNames());
+    EXPECT_TRUE(data.outputNames.empty());
+
+    // In the wizard B gets an output; A cannot go into B any more.
+    EXPECT_TRUE(data.SetOutputName(u"B", u"C"));
+    EXPECT_FALSE(data.SetOutputName(u"A", u"B"));
+    EXPECT_TRUE(saw(6389));
+    EXPECT_FALSE(data.AllOutputNamesSet());
+    for (const auto& [input, paths] : data.jobs)
+        EXPECT_NE(paths.outputPaint.parent_path().filename(), fos::wpath_class("B")) << input.toQString().toStdString();
 }

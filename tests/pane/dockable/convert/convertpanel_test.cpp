@@ -19,11 +19,14 @@
 #include "common/strings/string_table.h"
 #include "resource_ids.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDockWidget>
 #include <QImage>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QWheelEvent>
 
 using namespace Kestrova;
 using namespace Kestrova::FrameTest;
@@ -165,6 +168,68 @@ TEST_F(ConvertPanes, DroppedTablesAndGrabs)
                 out + QStringLiteral("/convert-pane-%1-target-%2.png").arg(kind).arg(target)));
         }
     }
+}
+
+// A narrow replace pane over checked cel files: the two bars between the
+// table and the cel lists show as raised grips, and a touchpad's small
+// wheel turns over the table, forwarded by the pane, add up to lines.
+TEST_F(ConvertPanes, SplitterGripsShowAndSmallWheelTurnsAddUp)
+{
+    ConvertPanel* pane = panes()[1];
+    show(pane);
+    pane->dockWidget()->setFloating(true);
+    pane->dockWidget()->resize(300, 760);
+    ConvertTabView& tab = *pane->tabWnd().activeView();
+    ConvertDataWnd& editor = tab.editor();
+    for (int i = 0; i < 200; ++i)
+        tab.data().table.AddEmptyRow();
+    editor.m_targetCombo.SetCurSel(4);
+    editor.OnSelChangeTarget();
+    editor.Reload({});
+    pane->AdjustLayout();
+    QApplication::processEvents();
+
+    QWidget* dock = pane->dockWidget();
+    const QImage shot = dock->grab().toImage();
+    const QString out = QDir::tempPath() + QStringLiteral("/celvane-convert-grabs");
+    QDir().mkpath(out);
+    shot.save(out + QStringLiteral("/convert-pane-splitters.png"));
+    const QPalette& palette = editor.widget()->palette();
+    const QRgb light = palette.color(QPalette::Light).rgb(), dark = palette.color(QPalette::Dark).rgb();
+    ASSERT_NE(light, dark);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const CRect& bar = editor.m_splitterRects[std::size_t(i)];
+        ASSERT_FALSE(bar.IsRectEmpty()) << "narrow, both bars stand in the table column";
+        const QPoint at = editor.widget()->mapTo(dock, QPoint(bar.left, bar.top));
+        const int middle = at.x() + bar.Width() / 2;
+        const int bottom = at.y() + bar.Height() - 3;
+        EXPECT_EQ(shot.pixel(middle, at.y() + 2), light) << "the grip's lit top edge";
+        EXPECT_EQ(shot.pixel(middle, bottom), dark) << "its shaded bottom edge";
+        EXPECT_EQ(shot.pixel(at.x() + bar.Width() - 51, at.y() + bar.Height() / 2), dark) << "its shaded right edge";
+        EXPECT_NE(shot.pixel(at.x() + 20, bottom), dark) << "50 pixels in from the bar's end";
+        EXPECT_NE(shot.pixel(middle, at.y() + bar.Height() / 2), dark) << "a frame, not a filled bar";
+    }
+
+    QScrollBar* scroll = editor.m_tableList.view()->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    const QWidget* list = editor.m_tableList.widget();
+    const QPointF over = list->mapToGlobal(QPointF(list->rect().center()));
+    const auto turn = [&](int delta) {
+        QWheelEvent wheel(pane->widget()->mapFromGlobal(over), over, QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pane->widget(), &wheel);
+    };
+    turn(-30);
+    EXPECT_EQ(scroll->value(), 0) << "less than a line";
+    turn(-30);
+    turn(-30);
+    turn(-30);
+    const int step = std::max(1, scroll->singleStep());
+    EXPECT_EQ(scroll->value(), 3 * step) << "four turns of 30 make a notch: three lines";
+    turn(-30);
+    turn(50);
+    EXPECT_EQ(scroll->value(), 2 * step) << "turning back drops what was left of the other way";
 }
 
 // A preview of the replace pane in a paint view: a picked colour joins the

@@ -1,17 +1,26 @@
-// Writes of a palette file killed at any moment: the next open finds the
-// old palette or the whole new one, never a mix, and no journal stays.
+// The write journal of palette files: writes killed at any moment leave the
+// old palette or the whole new one, never a mix; a journal completes only
+// the regular file it was written for, in its own folder, never through a
+// link; what else lies under a journal's name is left alone.
 #include "palette_fixture.h"
 
 #include "support/child_job.h"
 #include "support/killed_run.h"
 
 #include "afx/app/winapp.h"
+#include "common/strings/string_table.h"
 
+#include "resource_ids.h"
+
+#include <QCryptographicHash>
 #include <QDir>
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <random>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -31,8 +40,8 @@ void fill(ColorData& list, int seed, int nameLength)
 }
 
 // Saves palette args[0] with content seed args[1], name length args[2];
-// says 'y' on descriptor args[3] as the save begins; with args[4] >= 0
-// kills itself before the writer's chunk of that number.
+// with args[3] >= 0 kills itself before the writer's chunk of that number;
+// says 'y' on descriptor args[4] as the save begins.
 CELVANE_CHILD_JOB(SavePaletteUntilKilled)
 {
     AfxSetMessageBoxHook([](const QString&, const QString&, unsigned) { return IDOK; });
@@ -49,6 +58,47 @@ CELVANE_CHILD_JOB(SavePaletteUntilKilled)
     return list.SaveTo(QString::fromStdString(args.at(0))) ? 0 : 1;
 }
 
+// The two 255-byte names whose shortened journal names were one under the
+// 32-bit hash the journal's name once carried.
+QString collidingName(int which)
+{
+    return QString(243, u'p') + (which == 0 ? QStringLiteral("aaaaayqf") : QStringLiteral("aaaacgi6")) +
+           QStringLiteral(".kpl");
+}
+
+// A journal in this program's form, for hostile folders that plant one.
+QByteArray journalBytes(const QByteArray& name, const QByteArray& content, const QByteArray& previous)
+{
+    auto number = [](std::uint64_t v, int bytes) {
+        QByteArray out;
+        for (int i = 0; i < bytes; ++i)
+            out += char(v >> (8 * i));
+        return out;
+    };
+    auto sha = [](const QByteArray& b) { return QCryptographicHash::hash(b, QCryptographicHash::Sha256); };
+    QByteArray header = "CVJRNL02" + number(8 + 4 + 2 + 8 + 32 + 8 + 32 + 32 + std::uint64_t(name.size()), 4) +
+                        number(std::uint64_t(name.size()), 2) + name + number(std::uint64_t(content.size()), 8) +
+                        sha(content) + number(std::uint64_t(previous.size()), 8) + sha(previous);
+    header += sha(header);
+    return header + content + previous;
+}
+
+// A journal of the earlier form: magic, length, SHA-256, content.
+QByteArray oldJournalBytes(const QByteArray& content)
+{
+    QByteArray out("CVJRNL01");
+    for (int i = 0; i < 8; ++i)
+        out += char(std::uint64_t(content.size()) >> (8 * i));
+    return out + QCryptographicHash::hash(content, QCryptographicHash::Sha256) + content;
+}
+
+long peakKilobytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 class PaletteJournalTest : public PaletteTest::Fixture {
 protected:
     // The bytes a save of this content writes.
@@ -56,11 +106,22 @@ protected:
     {
         ColorData list;
         fill(list, seed, nameLength);
-        const QString scratch = file(QStringLiteral("scratch-") + name);
+        return bytesOfList(list, name);
+    }
+    // The bytes a list saves to a file of that name's form.
+    QByteArray bytesOfList(ColorData& list, const QString& name)
+    {
+        const QString scratch = file(QStringLiteral("scratch-") + QString(name).right(20));
         EXPECT_TRUE(list.SaveTo(scratch));
         const QByteArray bytes = bytesOf(scratch);
         QFile::remove(scratch);
         return bytes;
+    }
+    QByteArray smallPalette(const QString& entry)
+    {
+        ColorData list;
+        list.GetGroup(list.FindOrAddGroup("g")).AddEntry(0x123456, entry);
+        return bytesOfList(list, QStringLiteral("x.kpl"));
     }
     // Runs the saving child; with delay, kills it that long after it began.
     // took: from the start of the save to the child's end.
@@ -75,7 +136,24 @@ protected:
     }
     QStringList entries() const
     {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    }
+    static QString journalOf(const QString& path)
+    {
+        const QFileInfo info(path);
+        return info.dir().filePath(u'.' + info.fileName() + QStringLiteral(".journal"));
+    }
+    // What an open for reading, then an edit, make of the file.
+    QByteArray readThenEdit(const QString& path)
+    {
+        ColorData list;
+        list.path = fos::wpath_class(path);
+        EXPECT_TRUE(list.Reload());
+        const QByteArray read = bytesOfList(list, path);
+        bool locked = false;
+        EXPECT_TRUE(list.BeginEdit(locked));
+        list.EndEdit(locked);
+        return read;
     }
 };
 
@@ -116,18 +194,28 @@ TEST_F(PaletteJournalTest, AKilledSaveLeavesTheOldPaletteOrTheNewOne)
                 ++chunkKills;
             else
                 ++formKills, ++randomKills;
+            // An open for reading reads old or new and writes nothing; the
+            // next edit leaves the file holding what was read.
+            const QByteArray left = bytesOf(path);
             ColorData back;
-            ASSERT_TRUE(back.LoadFrom(path)) << form.name << " round " << round;
-            const QByteArray now = bytesOf(path);
-            EXPECT_TRUE(now == oldBytes || now == newBytes)
-                << form.name << " round " << round << ": " << now.size() << " bytes, a mix of old and new";
-            oldSeen += now == oldBytes;
-            newSeen += now == newBytes;
+            back.path = fos::wpath_class(path);
+            ASSERT_TRUE(back.Reload()) << form.name << " round " << round;
+            EXPECT_EQ(bytesOf(path), left) << form.name << " round " << round << ": a read-only open wrote";
             EXPECT_EQ(back.groups.size(), 10u);
-            EXPECT_EQ(entries(), QStringList{form.name}) << "the journal went with the open";
+            const QByteArray read = bytesOfList(back, form.name);
+            EXPECT_TRUE(read == oldBytes || read == newBytes)
+                << form.name << " round " << round << ": read " << read.size() << " bytes, a mix of old and new";
+            bool locked = false;
+            ASSERT_TRUE(back.BeginEdit(locked)) << form.name << " round " << round;
+            back.EndEdit(locked);
+            EXPECT_EQ(bytesOf(path), read) << form.name << " round " << round;
+            oldSeen += read == oldBytes;
+            newSeen += read == newBytes;
+            EXPECT_EQ(entries(), QStringList{form.name}) << "the journal went with the edit";
         }
         QFile::remove(path);
     }
+    EXPECT_TRUE(boxes.empty()) << boxes.front().toStdString();
     RecordProperty("kills_at_random", randomKills);
     RecordProperty("kills_before_chunks", chunkKills);
     RecordProperty("old", oldSeen);
@@ -136,27 +224,187 @@ TEST_F(PaletteJournalTest, AKilledSaveLeavesTheOldPaletteOrTheNewOne)
     EXPECT_GT(newSeen, 0) << "a kill after the journal was written completes the save";
 }
 
-TEST_F(PaletteJournalTest, AJournalOfAnotherKindIsDropped)
+// A cut folder whose palettes are links to files outside it, with journals
+// beside the links: no open, read-only or for an edit, writes outside.
+TEST_F(PaletteJournalTest, ALinkInTheFolderNeverCarriesAJournalOutside)
 {
-    ColorData seed;
-    seed.GetGroup(seed.FindOrAddGroup("g")).AddEntry(0x123456, "x");
-    ASSERT_TRUE(seed.SaveTo(file("j.kpl")));
-    const QByteArray before = bytesOf(file("j.kpl"));
-    const QString journal = file(".j.kpl.journal");
-    for (const QByteArray& bytes : {QByteArray(), QByteArray("CVJRNL01"), QByteArray("not a journal at all, longer"),
-                                    QByteArray("CVJRNL01") + QByteArray(8, '\0') + QByteArray(32, 'x')}) {
-        writeBytes(journal, bytes);
-        ColorData back;
-        ASSERT_TRUE(back.LoadFrom(file("j.kpl")));
-        EXPECT_EQ(bytesOf(file("j.kpl")), before) << bytes.size();
-        EXPECT_FALSE(QFile::exists(journal)) << bytes.size();
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString victim = outside.filePath(QStringLiteral("victim.txt"));
+    const QString shared = outside.filePath(QStringLiteral("shared.tolmi_palette"));
+    const QByteArray victimBytes("the user's own text, no palette\n");
+    const QByteArray sharedBytes = smallPalette(QStringLiteral("shared"));
+    const QByteArray planted = smallPalette(QStringLiteral("planted"));
+    struct Case {
+        const char* link;
+        QString target;
+        QByteArray journal;
+    };
+    const Case cases[] = {
+        {"evil.csv", victim, oldJournalBytes("\"g\",\"planted\",\"123456\"\r\n")},
+        {"evil.csv", victim, journalBytes("evil.csv", "\"g\",\"planted\",\"123456\"\r\n", victimBytes)},
+        {"pal.tolmi_palette", shared, oldJournalBytes(planted)},
+        {"pal.tolmi_palette", shared, journalBytes("pal.tolmi_palette", planted, sharedBytes)},
+        {"pal.tolmi_palette", shared, journalBytes("shared.tolmi_palette", planted, sharedBytes)},
+    };
+    writeBytes(victim, victimBytes);
+    writeBytes(shared, sharedBytes);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(n++) + " " + c.link);
+        const QString link = file(c.link);
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(c.target, link));
+        writeBytes(journalOf(link), c.journal);
+        {
+            ColorData read;
+            read.LoadFrom(link);
+            ColorData edited;
+            edited.path = fos::wpath_class(link);
+            bool locked = false;
+            if (edited.Reload() && edited.BeginEdit(locked))
+                edited.EndEdit(locked);
+        }
+        EXPECT_EQ(bytesOf(victim), victimBytes) << "written through the link";
+        EXPECT_EQ(bytesOf(shared), sharedBytes) << "written through the link";
+        EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+        QFile::remove(journalOf(link));
     }
-    EXPECT_TRUE(boxes.empty());
 }
 
-} // namespace
+// A journal that a killed save left is for that file in that state: a
+// palette the user has since replaced keeps the user's content, and two
+// long names never share a journal.
+TEST_F(PaletteJournalTest, AJournalCompletesOnlyTheFileItWasWrittenFor)
+{
+    const QString path = file(QStringLiteral("p.kpl"));
+    writeBytes(path, savedBytes(QStringLiteral("p.kpl"), 0, 20));
+    ASSERT_EQ(runChild(path, 1, 20, 0), 128 + SIGKILL);
+    ASSERT_TRUE(QFile::exists(journalOf(path))) << "the kill left a journal";
+    const QByteArray replaced = smallPalette(QStringLiteral("the user's own"));
+    QFile::remove(path);
+    writeBytes(path, replaced);
+    for (int open = 0; open < 2; ++open) {
+        ColorData back;
+        back.path = fos::wpath_class(path);
+        ASSERT_TRUE(back.Reload());
+        ASSERT_EQ(back.groups.size(), 1u);
+        EXPECT_EQ(back.groups[0].entries.at(0).name, QStringLiteral("the user's own"));
+        bool locked = false;
+        ASSERT_TRUE(back.BeginEdit(locked));
+        back.EndEdit(locked);
+    }
+    EXPECT_EQ(bytesOf(path), replaced);
+    ASSERT_EQ(boxesWith(IDS_PALETTE_JOURNAL_IGNORED), 1) << "told once";
+    EXPECT_TRUE(boxes[0].contains(path) && boxWith(IDS_PALETTE_JOURNAL_FILE_CHANGED)) << boxes[0].toStdString();
+    EXPECT_TRUE(QFile::exists(journalOf(path))) << "left for the user";
+    // The next save of the palette writes a journal of its own.
+    ColorData list;
+    list.GetGroup(list.FindOrAddGroup("g")).AddEntry(0x654321, "saved");
+    ASSERT_TRUE(list.SaveTo(path));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("p.kpl")});
+    QFile::remove(path);
 
-namespace {
+    // Two names of 255 bytes that share their start and once shared their
+    // journal: the cut-short save of the first leaves the second alone.
+    const QString first = file(collidingName(0)), second = file(collidingName(1));
+    const QByteArray secondBytes = smallPalette(QStringLiteral("second"));
+    writeBytes(second, secondBytes);
+    writeBytes(first, savedBytes(collidingName(0), 0, 20));
+    ASSERT_EQ(runChild(first, 1, 20, 0), 128 + SIGKILL);
+    boxes.clear();
+    EXPECT_EQ(readThenEdit(second), secondBytes);
+    EXPECT_EQ(bytesOf(second), secondBytes);
+    EXPECT_EQ(readThenEdit(first), savedBytes(collidingName(0), 1, 20)) << "the first one's journal completes it";
+    EXPECT_EQ(entries().size(), 2);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().toStdString();
+}
+
+// Whatever else lies under a journal's name is no journal to apply: the
+// palette opens and saves as it is, and only this program's journals that
+// do not fit are named, once each. Nothing is read whole before its kind,
+// header and size tell it is a journal.
+TEST_F(PaletteJournalTest, WhatElseLiesUnderAJournalsNameIsLeftAlone)
+{
+    const QString path = file(QStringLiteral("j.kpl"));
+    const QByteArray before = smallPalette(QStringLiteral("x"));
+    const QString journal = journalOf(path);
+    constexpr qint64 sparseSize = qint64(1900) << 20;
+    enum Kind { Bytes, Folder, Fifo, Link, Sparse };
+    struct Case {
+        const char* what;
+        Kind kind;
+        QByteArray bytes;
+        unsigned reason; // 0: no notice
+        QString argument = {};
+    };
+    const Case cases[] = {
+        {"an empty file", Bytes, {}, 0},
+        {"a file of another kind", Bytes, "not a journal at all, longer", 0},
+        {"a journal of the earlier form", Bytes, oldJournalBytes(smallPalette(QStringLiteral("older"))),
+         IDS_PALETTE_JOURNAL_NAMES_NO_FILE},
+        {"the earlier form's bare header", Bytes, QByteArray("CVJRNL01") + QByteArray(8, '\0') + QByteArray(32, 'x'),
+         IDS_PALETTE_JOURNAL_NAMES_NO_FILE},
+        {"a damaged journal", Bytes, journalBytes("j.kpl", smallPalette(QStringLiteral("new")), before).chopped(1),
+         IDS_PALETTE_JOURNAL_DAMAGED},
+        {"another file's journal", Bytes, journalBytes("k.kpl", smallPalette(QStringLiteral("new")), before),
+         IDS_PALETTE_JOURNAL_OTHER_FILE, QStringLiteral("k.kpl")},
+        {"a journal of no palette", Bytes, journalBytes("j.kpl", QByteArray(40, '\xff'), before),
+         IDS_PALETTE_JOURNAL_NO_PALETTE},
+        {"a folder", Folder, {}, 0},
+        {"a FIFO", Fifo, {}, 0},
+        {"a link to the palette", Link, {}, 0},
+        {"a sparse file", Sparse, {}, 0},
+        {"a sparse journal", Sparse, "CVJRNL02", IDS_PALETTE_JOURNAL_DAMAGED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(path, before);
+        switch (c.kind) {
+        case Bytes: writeBytes(journal, c.bytes); break;
+        case Folder: ASSERT_TRUE(QDir().mkpath(journal + QStringLiteral("/inside"))); break;
+        case Fifo: ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0); break;
+        case Link: ASSERT_TRUE(QFile::link(path, journal)); break;
+        case Sparse: {
+            writeBytes(journal, c.bytes);
+            QFile f(journal);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.resize(sparseSize));
+            break;
+        }
+        }
+        // Each case checked on its own, so that one failing leaves the others run.
+        [&] {
+            boxes.clear();
+            const long peakBefore = peakKilobytes();
+            ColorData back;
+            ASSERT_TRUE(back.LoadFrom(path));
+            EXPECT_LT(peakKilobytes() - peakBefore, 64 * 1024) << "read whole";
+            ASSERT_EQ(back.groups.size(), 1u);
+            EXPECT_EQ(back.groups[0].entries.at(0).name, QStringLiteral("x"));
+            EXPECT_EQ(bytesOf(path), before);
+            EXPECT_TRUE(QFileInfo(journal).exists() || QFileInfo(journal).isSymLink()) << "removed";
+            if (c.reason == 0) {
+                EXPECT_TRUE(boxes.empty()) << boxes.front().toStdString();
+            } else {
+                ASSERT_EQ(boxes.size(), 1u);
+                const QString reason =
+                    c.argument.isEmpty() ? LoadStringToWstr(c.reason) : LoadStringToWstr(c.reason).arg(c.argument);
+                EXPECT_TRUE(boxWith(IDS_PALETTE_JOURNAL_IGNORED) && boxes[0].contains(reason))
+                    << boxes[0].toStdString();
+            }
+            // The palette still saves.
+            back.GetGroup(0).AddEntry(0x445566, "y");
+            ASSERT_TRUE(back.SaveTo(path)) << (boxes.empty() ? "" : boxes.back().toStdString());
+            ColorData saved;
+            ASSERT_TRUE(saved.LoadFrom(path));
+            EXPECT_EQ(saved.GetGroup(0).count(), 2);
+        }();
+        if (c.kind == Folder)
+            QDir(journal).removeRecursively();
+        else
+            QFile::remove(journal);
+    }
+}
 
 // A palette whose name is near the file system's limit still saves: its
 // journal's name is shortened to fit.

@@ -10,6 +10,7 @@
 #include "common/property/palette_panel.h"
 #include "common/ui/file_dialogs.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -186,7 +187,15 @@ TEST_F(PaletteTabWndTest, RestoreSkipsMissingFilesAndStoresNothingMeanwhile)
     EXPECT_TRUE(boxes[0].contains(second) && boxWith(6135)) << boxes[0].toStdString();
     EXPECT_EQ(tabs->activeView()->listWnd().groupIndex, 1) << "the stored state is applied";
     tabs->SaveState();
-    EXPECT_EQ(section.size(), 2);
+    ASSERT_EQ(section.size(), 3) << "the tab that did not open stays stored, after the open ones";
+    fos::wpath_class stored;
+    Property::PaletteTabValues read{};
+    ASSERT_TRUE(section.get(2, stored, read));
+    EXPECT_EQ(stored, fos::wpath_class(second));
+    EXPECT_EQ(read, values);
+    EXPECT_EQ(section.activeTab(), 1);
+    tabs->CloseAllTabs();
+    EXPECT_EQ(section.size(), 0) << "closing all tabs ends the stored ones too";
 }
 
 // Stored tabs that are no regular palette files (a pseudo-file, a folder,
@@ -220,11 +229,61 @@ TEST_F(PaletteTabWndTest, RestoreOpensOnlyRegularPaletteFilesAndNamesTheRestOnce
         EXPECT_TRUE(text.contains(path)) << path.toStdString() << " in " << text.toStdString();
     EXPECT_FALSE(text.contains(good));
     tabs->SaveState();
-    ASSERT_EQ(section.size(), 1);
+    ASSERT_EQ(section.size(), 1 + refused.size());
     fos::wpath_class stored;
     Property::PaletteTabValues read{};
     ASSERT_TRUE(section.get(0, stored, read));
     EXPECT_EQ(stored, fos::wpath_class(good));
+    for (int i = 0; i < refused.size(); ++i) {
+        ASSERT_TRUE(section.get(1 + i, stored, read));
+        EXPECT_EQ(stored, fos::wpath_class(refused[i])) << "kept for the next time";
+    }
+    tabs->CloseAllTabs();
+}
+
+// A cut from elsewhere: its palettes are links to files outside it with
+// well-formed journals beside the links, and a folder lies under another
+// palette's journal name. Restoring its tabs writes nothing outside, opens
+// the palette beside the folder, and keeps every stored tab.
+TEST_F(PaletteTabWndTest, RestoringAHostileCutWritesNothingOutsideItAndKeepsItsTabs)
+{
+    const auto journalOf = [](const QByteArray& content) {
+        QByteArray out("CVJRNL01");
+        for (int i = 0; i < 8; ++i)
+            out += char(std::uint64_t(content.size()) >> (8 * i));
+        return out + QCryptographicHash::hash(content, QCryptographicHash::Sha256) + content;
+    };
+    const auto write = [](const QString& name, const QByteArray& bytes) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString victim = outside.filePath(QStringLiteral("victim.txt"));
+    const QString shared = outside.filePath(QStringLiteral("shared.tolmi_palette"));
+    write(victim, "the user's own text\n");
+    ASSERT_TRUE(QFile::copy(path, shared));
+    const QByteArray sharedBytes = bytesOf(shared);
+    ASSERT_TRUE(QFile::link(victim, file(QStringLiteral("evil.csv"))));
+    ASSERT_TRUE(QFile::link(shared, file(QStringLiteral("pal.tolmi_palette"))));
+    write(file(QStringLiteral(".evil.csv.journal")), journalOf("\"g\",\"planted\",\"123456\"\r\n"));
+    write(file(QStringLiteral(".pal.tolmi_palette.journal")), journalOf(QByteArray(64, '\0')));
+    const QString own = savedCopy(QStringLiteral("own.tolmi_palette"));
+    ASSERT_TRUE(QDir().mkpath(file(QStringLiteral(".own.tolmi_palette.journal"))));
+
+    const QStringList stored{QStringLiteral("evil.csv"), QStringLiteral("pal.tolmi_palette"),
+                             QStringLiteral("own.tolmi_palette")};
+    section.setFolder(fos::wpath_class(dir.path()));
+    for (const QString& name : stored)
+        section.add(fos::wpath_class(name), section.defaultValues());
+    tabs->RestoreState();
+    EXPECT_EQ(bytesOf(victim), QByteArray("the user's own text\n"));
+    EXPECT_EQ(bytesOf(shared), sharedBytes);
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+    EXPECT_EQ(labels(), (std::vector<QString>{"pal", "own"})) << "the text file is no palette";
+    tabs->SaveState();
+    ASSERT_EQ(section.size(), 3) << "every stored tab stays stored";
     tabs->CloseAllTabs();
 }
 

@@ -351,6 +351,10 @@ TEST(Resources, ImageFrameKeysAndTheNumericPad)
     EXPECT_EQ(InputKeys::virtualKey(Qt::Key_0, false), UINT('0'));
     EXPECT_EQ(InputKeys::virtualKey(Qt::Key_Plus, true), VK_ADD);
     EXPECT_EQ(InputKeys::virtualKey(Qt::Key_Plus, false), VK_OEM_PLUS);
+    EXPECT_EQ(InputKeys::virtualKey(Qt::Key_Semicolon, false), VK_OEM_PLUS);
+    EXPECT_EQ(InputKeys::virtualKey(Qt::Key_Colon, false), VK_OEM_1);
+    EXPECT_EQ(InputKeys::virtualKey(Qt::Key_Slash, false), VK_OEM_2);
+    EXPECT_EQ(InputKeys::virtualKey(Qt::Key_Slash, true), VK_DIVIDE);
     EXPECT_EQ(InputKeys::virtualKey(Qt::Key_Home, true), VK_HOME) << "the pad's Home without Num Lock";
 
     CommandRecorder target;

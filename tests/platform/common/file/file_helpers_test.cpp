@@ -266,6 +266,18 @@ TEST(FileTrash, MovesToTheTrashOrKeepsTheFile)
     File::findFile(trashed, f / "data/Trash/files/*");
     EXPECT_EQ(names(trashed), (std::vector<std::string>{"a.png", "b.png"}));
 
+    // One file told where it went comes back, its trash record with it.
+    writeFile(f / "d.png", "d");
+    fos::wpath_class inTrash;
+    ASSERT_TRUE(File::goTrash(f / "d.png", inTrash));
+    EXPECT_EQ(readAll(inTrash), "d");
+    ASSERT_TRUE(fos::exists(f / "data/Trash/info/d.png.trashinfo"));
+    ASSERT_TRUE(File::restoreFromTrash(inTrash, f / "d.png"));
+    EXPECT_EQ(readAll(f / "d.png"), "d");
+    EXPECT_FALSE(fos::exists(inTrash));
+    EXPECT_FALSE(fos::exists(f / "data/Trash/info/d.png.trashinfo"));
+    EXPECT_FALSE(File::restoreFromTrash(inTrash, f / "d.png")) << "nothing left to bring back";
+
     // A trash that cannot be written refuses; the file stays where it was.
     std::filesystem::remove_all((f / "data/Trash").path());
     writeFile(f / "data/Trash", "not a folder");

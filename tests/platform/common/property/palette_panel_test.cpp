@@ -133,3 +133,63 @@ TEST(PalettePanelSection, PathsInsideTheFolderAreStoredRelativeToIt)
 }
 
 } // namespace
+
+namespace {
+
+// A relative entry that climbs out of the folder (written by hand or by
+// another tool) reads as a plain absolute path, and is written back as it
+// was read, relative.
+TEST(PalettePanelSection, AStoredPathClimbingOutOfTheFolderStaysRelative)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fos::wpath_class file = fos::wpath_class(dir.path()) / fos::wpath_class("Cut.ini");
+    struct Case {
+        const char* stored;
+        const char* read; // with the folder at /c/cut
+        const char* storedAgain;
+    };
+    const Case cases[] = {
+        {"../shared/P.kpl", "/c/shared/P.kpl", "../shared/P.kpl"},
+        {"./../../P.csv", "/P.csv", "../../P.csv"},
+        {"sub/../Own.kpl", "/c/cut/Own.kpl", "Own.kpl"},
+        {"/c/x/../Abs.kpl", "/c/x/../Abs.kpl", "/c/x/../Abs.kpl"}, // absolute entries stay as given
+    };
+    {
+        SettingsStoreINI store(file, SettingsStoreINI::Write, s_name);
+        store.setValue(s_name, QStringLiteral("tabPath.size"), QString::number(std::size(cases)));
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            store.setValue(s_name, QStringLiteral("tabPath.%1").arg(i), QString::fromUtf8(cases[i].stored));
+        store.flush();
+    }
+    PalettePanelSection section(s_name);
+    section.setFolder(fos::wpath_class(QStringLiteral("/c/cut")));
+    {
+        const SettingsStoreINI store(file, SettingsStoreINI::Read, s_name);
+        ASSERT_TRUE(section.load(store));
+    }
+    std::vector<fos::wpath_class> read;
+    for (std::int32_t i = 0; i < section.size(); ++i) {
+        fos::wpath_class path;
+        PaletteTabValues values{};
+        ASSERT_TRUE(section.get(i, path, values));
+        EXPECT_EQ(path.toQString(), QString::fromUtf8(cases[i].read)) << cases[i].stored;
+        read.push_back(path);
+    }
+    // Stored again as the tab window stores its tabs.
+    section.clear();
+    for (const fos::wpath_class& path : read)
+        section.add(path, section.defaultValues());
+    {
+        SettingsStoreINI store(file, SettingsStoreINI::Write, s_name);
+        ASSERT_TRUE(section.save(store));
+        store.flush();
+    }
+    const SettingsStoreINI store(file, SettingsStoreINI::Read, s_name);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(store.value(s_name, QStringLiteral("tabPath.%1").arg(i)).value_or(QString()),
+                  QString::fromUtf8(cases[i].storedAgain))
+            << cases[i].stored;
+}
+
+} // namespace

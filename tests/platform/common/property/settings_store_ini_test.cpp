@@ -1,6 +1,7 @@
 #include "common/property/property_io.h"
 #include "common/property/settings_store_ini.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -423,6 +424,29 @@ TEST_F(SettingsFile, InterruptedWriteLeavesTheOldFile)
         store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("new"));
     }
     EXPECT_EQ(readBytes(path()), QByteArray("[S]\r\nk=new\r\n"));
+}
+
+// The user's own hidden files beside a cut's project file, however old,
+// are no temporaries of its write.
+TEST_F(SettingsFile, WritingCutIniLeavesTheUsersHiddenFilesBesideIt)
+{
+    const fos::wpath_class cutIni = path(QStringLiteral("Cut.ini"));
+    writeBytes(cutIni, "[S]\r\nk=old\r\n");
+    const QStringList own{QStringLiteral(".Cut.ini.backup"), QStringLiteral(".Cut.ini.before")};
+    const QDateTime twoHoursAgo = QDateTime::currentDateTime().addSecs(-7200);
+    for (const QString& name : own) {
+        writeBytes(path(name), "the user's copy");
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(twoHoursAgo, QFileDevice::FileModificationTime));
+    }
+    {
+        SettingsStoreINI store(cutIni, SettingsStoreINI::Write, QString());
+        store.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("new"));
+    }
+    EXPECT_EQ(readBytes(cutIni), QByteArray("[S]\r\nk=new\r\n"));
+    for (const QString& name : own)
+        EXPECT_EQ(readBytes(path(name)), QByteArray("the user's copy")) << name.toStdString();
 }
 
 TEST_F(SettingsFile, WhatTheReaderWouldRefuseIsNeverWritten)

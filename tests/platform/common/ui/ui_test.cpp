@@ -4,7 +4,9 @@
 #include "afx/d2d/text_format.h"
 #include "afx/wnd/menu.h"
 #include "common/app/app_base.h"
+#include "common/error/error_ids.h"
 #include "common/os/font.h"
+#include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
 #include "common/ui/ready_dialogs.h"
 #include "common/ui/ui_bases.h"
@@ -14,10 +16,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointingDevice>
 #include <QTabletEvent>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -149,6 +154,43 @@ TEST(FileDialogs, AnswerThroughTheHookAndRememberTheChoice)
     Dialog::setFileDialogHook(nullptr);
     EXPECT_EQ(Dialog::withDefaultExtension(QStringLiteral("a.b/c"), QStringLiteral(".png")),
               QStringLiteral("a.b/c.png"));
+}
+
+// A name past 255 bytes (of one-byte or of three-byte characters, which
+// Qt's own check counts as one each) is explained under the name field of
+// the dialogs that take a new name; shorter ones are not.
+TEST(FileDialogs, ANameTooLongIsExplainedUnderTheNameField)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const auto kind : {Dialog::FileRequest::Kind::Save, Dialog::FileRequest::Kind::Link}) {
+        Dialog::FileRequest request;
+        request.kind = kind;
+        request.folder = folder.path();
+        const std::unique_ptr<QFileDialog> dialog = Dialog::makeFileDialog(request, nullptr);
+        dialog->show();
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* why = dialog->findChild<QLabel*>(QStringLiteral("fileNameTooLong"));
+        ASSERT_TRUE(edit && why);
+        struct Case {
+            QString name;
+            bool tooLong;
+        };
+        const Case cases[] = {
+            {QString(255, u'a'), false},
+            {QString(256, u'a'), true},
+            {QString(85, u'\u753b'), false},
+            {QString(86, u'\u753b'), true}, // 258 bytes in 86 characters
+            {QStringLiteral("sub/") + QString(300, u'a'), true},
+            {QString(300, u'a') + QStringLiteral("/name.png"), true},
+        };
+        for (const Case& c : cases) {
+            edit->setText(c.name);
+            QApplication::processEvents();
+            EXPECT_EQ(why->isVisible(), c.tooLong) << c.name.size();
+        }
+        EXPECT_EQ(why->text(), LoadStringToWstr(ErrorText::fileNameTooLong));
+    }
 }
 
 TEST(NumberEdit, RangesAndLinkedFields)

@@ -207,24 +207,40 @@ TEST(AtomicReplace, AKilledWriterLeavesNoTemporaryAndStaleOnesGo)
     EXPECT_EQ(entriesIn(folder), 1u) << "the unnamed temporary went with the process";
 
     // Named temporaries that an interrupted save on a file system without
-    // unnamed files left: those of this target older than an hour go.
-    const std::string stale = folder + "/.a.ini.Ab12Cd", fresh = folder + "/.a.ini.Xy34Zw",
-                      other = folder + "/.b.ini.Ab12Cd";
-    for (const std::string& p : {stale, fresh, other})
-        writeText(p, "left over");
+    // unnamed files left: those of this target older than an hour go. The
+    // user's own hidden files beside it stay, however old and whatever
+    // their name looks like.
+    struct Entry {
+        const char* name;
+        bool old;
+        bool stays;
+        const char* why;
+    };
+    const Entry entries[] = {
+        {".a.ini.celvane-tmp.Ab12Cd", true, false, "a stale temporary of this target"},
+        {".a.ini.celvane-tmp.Xy34Zw", false, true, "another save may be writing it"},
+        {".b.ini.celvane-tmp.Ab12Cd", true, true, "another file's temporary"},
+        {".a.ini.backup", true, true, "the user's own file"},
+        {".a.ini.before", true, true, "the user's own file"},
+        {".a.ini.Ab12Cd", true, true, "six characters are no sign of ours"},
+        {".a.ini.celvane-tmp.Ab12C-", true, true, "not six letters or digits"},
+        {".a.ini.celvane-tmp.Ab12Cde", true, true, "seven"},
+    };
     const std::time_t twoHoursAgo = std::time(nullptr) - 7200;
     const utimbuf old{twoHoursAgo, twoHoursAgo};
-    ::utime(stale.c_str(), &old);
-    ::utime(other.c_str(), &old);
+    for (const Entry& e : entries) {
+        writeText(folder + "/" + e.name, "left over");
+        if (e.old)
+            ::utime((folder + "/" + e.name).c_str(), &old);
+    }
     {
         OS::AtomicReplace out(target);
         out.write("new", 3);
         out.commit();
     }
     EXPECT_EQ(readText(target), "new");
-    EXPECT_FALSE(std::filesystem::exists(stale));
-    EXPECT_TRUE(std::filesystem::exists(fresh)) << "another save may be writing it";
-    EXPECT_TRUE(std::filesystem::exists(other)) << "another file's temporary";
+    for (const Entry& e : entries)
+        EXPECT_EQ(std::filesystem::exists(folder + "/" + e.name), e.stays) << e.name << ": " << e.why;
 }
 
 TEST(AtomicReplace, NamesUpToTheFileSystemsLimitAreReplaced)
@@ -246,19 +262,19 @@ TEST(AtomicReplace, NamesUpToTheFileSystemsLimitAreReplaced)
                 out.commit();
             }
             EXPECT_EQ(readText(target), "new") << name.size();
-            const std::string stem = OS::temporaryStem(name);
-            EXPECT_LE(stem.size() + 8, 255u) << name.size();
-            EXPECT_TRUE(QString::fromStdString(stem).toStdString() == stem) << "not UTF-8 at " << name.size();
+            const std::string prefix = OS::temporaryPrefix(name);
+            EXPECT_LE(prefix.size() + 6, 255u) << name.size();
+            EXPECT_TRUE(QString::fromStdString(prefix).toStdString() == prefix) << "not UTF-8 at " << name.size();
             std::filesystem::remove(target);
         }
 
     // Two long names with the same start get temporaries of their own, so
     // that the stale ones of one are never taken for the other's.
     const std::string first(250, 'x'), second = std::string(249, 'x') + "y";
-    EXPECT_NE(OS::temporaryStem(first), OS::temporaryStem(second));
-    EXPECT_EQ(OS::temporaryStem("a.ini"), "a.ini");
-    const std::string stale = folder + "/." + OS::temporaryStem(first) + ".Ab12Cd",
-                      other = folder + "/." + OS::temporaryStem(second) + ".Ab12Cd";
+    EXPECT_NE(OS::temporaryPrefix(first), OS::temporaryPrefix(second));
+    EXPECT_EQ(OS::temporaryPrefix("a.ini"), ".a.ini.celvane-tmp.");
+    const std::string stale = folder + "/" + OS::temporaryPrefix(first) + "Ab12Cd",
+                      other = folder + "/" + OS::temporaryPrefix(second) + "Ab12Cd";
     const std::time_t twoHoursAgo = std::time(nullptr) - 7200;
     const utimbuf old{twoHoursAgo, twoHoursAgo};
     for (const std::string& p : {stale, other}) {

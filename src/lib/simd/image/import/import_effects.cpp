@@ -29,7 +29,9 @@ void importRotateTrim(ImageARGB32& image, const Kestrova::ImportOption& options)
     checkValid(image, 21);
     if (options.rotate && options.angle != 0 && options.angle != 36000) {
         ImageARGB32 rotated(image.source().parallelFlag());
-        rotate(rotated, image, float(options.angle) / 100.0f, RotateType(1), true, 0xFFFFFFFFu);
+        // Cubic convolution (type 3): bilinear resampling would soften the
+        // turned strokes before they are binarised.
+        rotate(rotated, image, float(options.angle) / 100.0f, RotateType(3), true, 0xFFFFFFFFu);
         if (rotated.source().isValid()) {
             image.swap(rotated);
             image.changed() = true;

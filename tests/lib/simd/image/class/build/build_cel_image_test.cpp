@@ -39,10 +39,16 @@ TEST(BuildCelImage, EqualsReferenceOnHandMadeCels)
             expectEqualsReference(cel, named);
 }
 
+// Even and odd widths, and one narrower than any vector: every row loop's
+// tail and the class sweep's eight-byte skip at the row's end.
 TEST(BuildCelImage, EqualsReferenceOnGeneratedCels)
 {
-    for (unsigned seed : {1u, 2u, 3u}) {
-        const Cel cel = generatedCel(seed, 300, 200);
+    struct Case {
+        unsigned seed;
+        std::int32_t width, height;
+    };
+    for (const Case& c : {Case{1, 300, 200}, Case{2, 300, 200}, Case{3, 157, 101}, Case{4, 7, 5}, Case{5, 33, 9}}) {
+        const Cel cel = generatedCel(c.seed, c.width, c.height);
         for (const NamedSettings& named : settingsTable())
             expectEqualsReference(cel, named);
     }

@@ -1,0 +1,254 @@
+// The menu buttons (≡▾) of the panes in the real main frame: each is
+// enabled, a click on it drops its menu built from the resource with its
+// separators and popups, and the items, also those of the popups, show the
+// pane's states (check and radio marks) when they open. Each opened menu is
+// grabbed.
+#include "frame_window/frame_fixture.h"
+
+#include "common/property/color_panel.h"
+#include "main/recent_file_lists.h"
+#include "pane/dockable/panel_base.h"
+#include "resource_ids.h"
+#include "support/image_set_fixture.h"
+
+#include "afx/bar/toolbar.h"
+#include "afx/doc/recent_file_list.h"
+#include "afx/wnd/menu.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QEventLoop>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+using namespace Kestrova;
+using namespace Kestrova::FrameTest;
+
+namespace {
+
+void pump(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QString grabFolder()
+{
+    const QString folder = QDir::tempPath() + QStringLiteral("/celvane-frame-grabs");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// What one opened menu held.
+struct Opened {
+    bool shown = false;
+    int separators = 0;
+    std::map<UINT, bool> checked;      // command -> its check mark
+    std::map<QString, int> popupItems; // popup title -> its item count
+    std::map<QString, std::map<UINT, bool>> popupChecked;
+};
+
+void record(const QMenu& menu, std::map<UINT, bool>& checked, int* separators)
+{
+    for (const QAction* action : menu.actions()) {
+        if (action->isSeparator()) {
+            if (separators)
+                ++*separators;
+            continue;
+        }
+        if (!action->menu())
+            checked[CMenu::commandOf(action)] = action->isCheckable() && action->isChecked();
+    }
+}
+
+// Clicks the button as the user does; while its menu runs, every popup of
+// it is opened in turn, recorded and grabbed, and the menu is closed.
+Opened clickAndRead(QToolButton* button, const QString& name)
+{
+    Opened seen;
+    QTimer::singleShot(100, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        seen.shown = true;
+        record(*menu, seen.checked, &seen.separators);
+        menu->grab().save(grabFolder() + QStringLiteral("/pane-menu-%1.png").arg(name));
+        for (QAction* action : menu->actions()) {
+            QMenu* popup = action->menu();
+            if (!popup)
+                continue;
+            popup->popup(menu->mapToGlobal(menu->actionGeometry(action).topRight()));
+            QApplication::processEvents();
+            seen.popupItems[action->text()] = int(popup->actions().size());
+            record(*popup, seen.popupChecked[action->text()], nullptr);
+            popup->grab().save(grabFolder() + QStringLiteral("/pane-menu-%1-%2.png").arg(name, action->text()));
+            popup->close();
+        }
+        menu->close();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    pump(150);
+    return seen;
+}
+
+int checkedAmong(const std::map<UINT, bool>& checked, const std::vector<UINT>& ids)
+{
+    int n = 0;
+    for (UINT id : ids)
+        if (const auto it = checked.find(id); it != checked.end() && it->second)
+            ++n;
+    return n;
+}
+
+class PaneMenuButtons : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        // The application's recent lists, two cuts in the cut list; the
+        // panes bind them as the frame makes them.
+        theApp.CreateRecentFileLists();
+        ASSERT_NE(theApp.recentCutFolders, nullptr);
+        ClearRecentFileList(theApp.recentCutFolders);
+        writeImage(other.paint("a0001.png"), 1, 64, 48, 0xFFFFFFFFu);
+        theApp.recentCutFolders->Add(other.dir().filePath(QStringLiteral("cut")));
+        theApp.recentCutFolders->Add(cut.dir().filePath(QStringLiteral("cut")));
+        FrameFixture::SetUp();
+        Property::colorPanelSection().grayscaleMode.set(true);
+        ASSERT_TRUE(start());
+        frame->widget()->resize(1200, 860);
+        pump(20);
+        writeImage(cut.paint("a0001.png"), 1, 64, 48, 0xFFFFFFFFu);
+        frame->GetCutPanel()->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+        pump(30);
+    }
+    void TearDown() override
+    {
+        frame->GetCutPanel()->CloseCut();
+        FrameFixture::TearDown();
+        for (CRecentFileList** list :
+             {&theApp.m_pRecentFileList, &theApp.recentCutFolders, &theApp.recentCheckerSets, &theApp.recentPalettes,
+              &theApp.recentReferenceImages, &theApp.recentConvertTables0, &theApp.recentConvertTables1,
+              &theApp.recentConvertTables2, &theApp.recentCutTimeSheets, &theApp.recentTimeSheetColors})
+            delete std::exchange(*list, nullptr);
+        Property::colorPanelSection().reset();
+    }
+    static void writeImage(const fos::wpath_class& path, int kind, int w, int h, std::uint32_t colour)
+    {
+        Kestrova::Test::writeImage(path, kind, w, h, colour);
+    }
+    // The button of the command in the pane, after the bars' idle update.
+    QToolButton* menuButton(PanelBase& pane, UINT id) const
+    {
+        pane.ShowPane(true, false, true);
+        pump(20);
+        for (QToolButton* b : pane.dockWidget()->findChildren<QToolButton*>())
+            if (b->isVisible() && b->defaultAction() && b->defaultAction()->data().toUInt() == id) {
+                if (auto* bar = dynamic_cast<CMFCToolBar*>(CWnd::FromWidget(b->parentWidget())))
+                    bar->OnIdleUpdateCmdUI();
+                return b;
+            }
+        return nullptr;
+    }
+
+    Kestrova::Test::CutFixture cut;
+    Kestrova::Test::CutFixture other;
+};
+
+TEST_F(PaneMenuButtons, EachOpensItsWholeMenuWithThePanesMarks)
+{
+    const struct Case {
+        const char* name;
+        UINT toggle;
+        UINT button;
+        // The popups the menu must hold, with the radio groups in them that
+        // must show one mark ("" for the menu itself).
+        std::vector<QString> popups;
+        std::vector<std::pair<QString, std::vector<UINT>>> radios;
+        std::vector<UINT> checked;
+    } cases[] = {
+        {"cut",
+         33168,
+         33280,
+         {QStringLiteral("履歴から開く"), QStringLiteral("表示")},
+         {{QStringLiteral("表示"), {33088, 33089, 33090}}, {QStringLiteral("表示"), {33093, 33094}}},
+         {}},
+        {"build", 33169, 33286, {}, {}, {}},
+        {"checker",
+         33175,
+         33287,
+         {QStringLiteral("履歴から開く"), QStringLiteral("タブのファイル名表示")},
+         {{QStringLiteral("タブのファイル名表示"), {33713, 33714, 33715, 33716, 33717, 33718, 33719}}},
+         {}},
+        {"color", 33174, 33282, {}, {{QString(), {33559, 33560, 33561}}}, {33558}},
+        {"navigator", 33170, 33283, {}, {{QString(), {33409, 33410, 33411, 33412}}}, {}},
+        {"palette",
+         33184,
+         33281,
+         {QStringLiteral("履歴から開く"), QStringLiteral("タブのファイル名表示"), QStringLiteral("表示")},
+         {{QStringLiteral("タブのファイル名表示"), {33392, 33393, 33394, 33395, 33396, 33397, 33398}}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* pane = dynamic_cast<PanelBase*>(frame->FindPaneByCommand(c.toggle));
+        ASSERT_NE(pane, nullptr);
+        QToolButton* button = menuButton(*pane, c.button);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isEnabled()) << "the menu button is not grey";
+        const Opened seen = clickAndRead(button, QString::fromUtf8(c.name));
+        if (!seen.shown) {
+            ADD_FAILURE() << "a click opens no menu";
+            continue;
+        }
+        EXPECT_GT(seen.separators, 0);
+        ASSERT_EQ(seen.checked.count(33327), 1u) << "ドッキング可能 ends every pane menu";
+        EXPECT_EQ(seen.checked.at(33327), pane->GetEnabledAlignment() != 0) << "checked while the pane may dock";
+        for (const QString& popup : c.popups) {
+            ASSERT_EQ(seen.popupItems.count(popup), 1u) << popup.toStdString();
+            EXPECT_GT(seen.popupItems.at(popup), 0) << popup.toStdString() << " opens its items";
+        }
+        if (c.button == 33280) {
+            EXPECT_EQ(seen.popupItems.at(QStringLiteral("履歴から開く")), 2) << "the recent cuts, one item each";
+        }
+        for (const auto& [popup, ids] : c.radios) {
+            const std::map<UINT, bool>& in = popup.isEmpty() ? seen.checked : seen.popupChecked.at(popup);
+            EXPECT_EQ(checkedAmong(in, ids), 1) << "one mark in the group of " << ids.front();
+        }
+        for (UINT id : c.checked)
+            EXPECT_TRUE(seen.checked.count(id) && seen.checked.at(id)) << id;
+    }
+
+    // Choosing the other cut in the cut menu's history opens it.
+    QToolButton* cutMenu = menuButton(*frame->GetCutPanel(), 33280);
+    ASSERT_NE(cutMenu, nullptr);
+    QTimer::singleShot(100, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            if (QMenu* popup = action->menu(); popup && action->text() == QStringLiteral("履歴から開く")) {
+                popup->popup(menu->mapToGlobal(menu->actionGeometry(action).topRight()));
+                QApplication::processEvents();
+                for (QAction* entry : popup->actions())
+                    if (entry->text().contains(QStringLiteral("2 "))) {
+                        entry->trigger();
+                        break;
+                    }
+                popup->close();
+            }
+        menu->close();
+    });
+    QTest::mouseClick(cutMenu, Qt::LeftButton);
+    pump(150);
+    EXPECT_EQ(theApp.GetCurrentCutDir(), fos::wpath_class(other.dir().filePath(QStringLiteral("cut"))))
+        << "the recent cut chosen in the popup";
+}
+
+} // namespace

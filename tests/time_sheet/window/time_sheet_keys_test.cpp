@@ -1,0 +1,227 @@
+// The time sheet window's keys and menu items, through the real window: a
+// key pressed in the sheet's grid, or an item found by its text in the menu
+// the frame shows while the sheet is active, gives the command written
+// beside it.
+#include "frame_window/frame_fixture.h"
+
+#include "support/menu_tables.h"
+#include "time_sheet/time_sheet_editor.h"
+#include "time_sheet/time_sheet_test_support.h"
+#include "time_sheet/time_sheet_view.h"
+#include "time_sheet/window/sheet_cut.h"
+
+#include "afx/app/run_loop.h"
+#include "afx/doc/doc_manager.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Kestrova;
+using namespace Kestrova::FrameTest;
+using namespace Kestrova::Test;
+using namespace Kestrova::Test::Menus;
+
+namespace {
+
+// The keys of a Japanese keyboard's layout: virtual key 186 (OEM_1) is the
+// ':' key, 191 (OEM_2) the '/' key, 187 (OEM_PLUS) the ';' key.
+constexpr Qt::Key oem1 = Qt::Key_Colon, oem2 = Qt::Key_Slash, oemPlus = Qt::Key_Semicolon;
+
+const Key sheetKeys[] = {
+    {Qt::Key_Up, none, 37461},
+    {Qt::Key_Down, none, 37462},
+    {Qt::Key_Left, none, 37463},
+    {Qt::Key_Right, none, 37464},
+    {Qt::Key_PageUp, none, 37465},
+    {Qt::Key_PageDown, none, 37466},
+    {Qt::Key_Home, none, 37467},
+    {Qt::Key_End, none, 37468},
+    {Qt::Key_Up, alt, 37469},
+    {Qt::Key_Down, alt, 37470},
+    {Qt::Key_A, ctrl, 32930},
+    {Qt::Key_A, alt, 32944},
+    {Qt::Key_Return, alt, 32945},
+    {Qt::Key_Return, ctrl, 32946},
+    {Qt::Key_D, ctrl, 32932},
+    {Qt::Key_Asterisk, ctrl | pad, 32947},
+    {oem1, ctrl, 32947},
+    {Qt::Key_Slash, ctrl | pad, 32948},
+    {oem2, ctrl, 32948},
+    {Qt::Key_Up, shift, 32951},
+    {Qt::Key_Slash, pad, 32951},
+    {oem2, none, 32951},
+    {Qt::Key_Down, shift, 32952},
+    {Qt::Key_Asterisk, pad, 32952},
+    {oem1, none, 32952},
+    {Qt::Key_Left, shift, 32953},
+    {Qt::Key_Right, shift, 32954},
+    {Qt::Key_PageUp, shift, 32955},
+    {Qt::Key_PageDown, shift, 32956},
+    {Qt::Key_Home, shift, 32957},
+    {Qt::Key_End, shift, 32958},
+    {Qt::Key_1, ctrl, 37472},
+    {Qt::Key_5, ctrl, 37476},
+    {Qt::Key_9, ctrl, 37480},
+    {Qt::Key_1, ctrl | pad, 37472},
+    {Qt::Key_5, ctrl | pad, 37476},
+    {Qt::Key_9, ctrl | pad, 37480},
+    {Qt::Key_F11, shift, 32976},
+    {Qt::Key_Up, ctrl | shift, 32976},
+    {Qt::Key_Down, ctrl | shift, 32977},
+    {Qt::Key_F12, shift, 32977},
+    {Qt::Key_F11, none, 32960},
+    {Qt::Key_Up, ctrl, 32960},
+    {Qt::Key_Down, ctrl, 32961},
+    {Qt::Key_F12, none, 32961},
+    {Qt::Key_Asterisk, alt | pad, 37434},
+    {oem1, alt, 37434},
+    {Qt::Key_Slash, alt | pad, 37435},
+    {oem2, alt, 37435},
+    {Qt::Key_Insert, alt | shift, 37436},
+    {Qt::Key_Insert, alt, 37437},
+    {Qt::Key_Delete, alt, 37438},
+    {Qt::Key_R, ctrl, 37427},
+    {Qt::Key_Space, ctrl, 37427},
+    {Qt::Key_Delete, none, 57635},
+    {Qt::Key_X, ctrl, 57635},
+    {Qt::Key_C, ctrl, 57634},
+    {Qt::Key_C, shift, 32821},
+    {Qt::Key_V, ctrl, 57637},
+    {Qt::Key_V, shift, 32824},
+    {Qt::Key_Insert, shift, 37440},
+    {Qt::Key_Insert, ctrl, 37448},
+    {Qt::Key_G, ctrl, 37449},
+    {Qt::Key_J, ctrl, 37460},
+    {Qt::Key_Space, none, 37450},
+    {Qt::Key_Period, pad, 37451},
+    {Qt::Key_Period, none, 37451},
+    {Qt::Key_Insert, none, 37452},
+    {Qt::Key_Delete, shift, 37453},
+    {Qt::Key_Return, none, 37454},
+    {Qt::Key_Plus, pad, 37455},
+    {oemPlus, none, 37455},
+    {Qt::Key_Minus, pad, 37456},
+    {Qt::Key_Minus, none, 37456},
+    {Qt::Key_Backspace, none, 37457},
+    {Qt::Key_Escape, none, 37458},
+    // The main window's keys that the sheet's table lacks.
+    {Qt::Key_Z, ctrl, 57643},
+    {Qt::Key_Y, ctrl, 57644},
+    {Qt::Key_O, ctrl, 57601},
+    {Qt::Key_S, ctrl, 57603},
+    {Qt::Key_S, ctrl | shift, 32789},
+    {Qt::Key_S, ctrl | alt, 32789},
+    {Qt::Key_F4, ctrl, 57602},
+    {Qt::Key_W, ctrl, 57602},
+    {Qt::Key_W, ctrl | shift, 32791},
+};
+
+const QString view = QStringLiteral("ビュー(&V)");
+const QString heights = QStringLiteral("選択範囲の高さを変更(&H)");
+
+const std::vector<Item> sheetItems = {
+    {{}, "保存(&S)", 57603},
+    {{}, "コピーを名前を付けて保存(&A)...", 57611},
+    {{}, "タイムシートのエクスポート(&E)...", 32787},
+    {{}, "レイヤー毎の素材を AVI に保存(&R)...", 32794},
+    {{}, "レイヤー毎の動画を AVI に保存(&V)...", 32795},
+    {{}, "タイムシートの設定(&K)...", 37426},
+    {{}, "元に戻す(&U)", 57643},
+    {{}, "やり直す(&R)", 57644},
+    {{}, "切り取り(&T)", 57635},
+    {{}, "コピー(&C)", 57634},
+    {{}, "貼り付け(&P)", 57637},
+    {{}, "選択範囲のみコピー(&O)", 32821},
+    {{}, "選択範囲のみ貼り付け(&S)", 32824},
+    {{}, "クリップボードをクリアー(&E)", 32827},
+    {{}, "空セルに置換(&X)", 37450},
+    {{}, "継続線に置換(&|)", 37451},
+    {{}, "セル挿入(&I)", 37452},
+    {{}, "セル削除(&D)", 37453},
+    {{}, "行数を指定してセル挿入(&L)...", 37448},
+    {{}, "指定行へジャンプ(&G)...", 37449},
+    {{}, "連番リピート入力(&J)...", 37460},
+    {{selection}, "全選択(&A)", 32930},
+    {{selection}, "レイヤーを選択(&Y)", 32944},
+    {{selection}, "セル番号の連続範囲を選択(&C)", 32945},
+    {{selection}, "セル組み合わせの連続範囲を選択(&L)", 32946},
+    {{selection}, "解除(&D)", 32932},
+    {{selection}, "選択範囲の終端を上へ(&U)", 32951},
+    {{selection}, "選択範囲の終端を下へ(&S)", 32952},
+    {{selection}, "選択範囲を２倍に(&*)", 32947},
+    {{selection}, "選択範囲を半分に(&/)", 32948},
+    {{selection, heights}, "高さを &1 に", 37472},
+    {{selection, heights}, "高さを &2 に", 37473},
+    {{selection, heights}, "高さを &3 に", 37474},
+    {{selection, heights}, "高さを &4 に", 37475},
+    {{selection, heights}, "高さを &5 に", 37476},
+    {{selection, heights}, "高さを &6 に", 37477},
+    {{selection, heights}, "高さを &7 に", 37478},
+    {{selection, heights}, "高さを &8 に", 37479},
+    {{selection, heights}, "高さを &9 に", 37480},
+    {{selection}, "前番号まで選択(&T)", 32976},
+    {{selection}, "次番号まで選択(&B)", 32977},
+    {{view}, "前番号へ(&T)", 32960},
+    {{view}, "次番号へ(&B)", 32961},
+    {{}, "表示(&S)", 37434},
+    {{}, "非表示(&H)", 37435},
+    {{}, "左に新規レイヤー追加(&L)", 37436},
+    {{}, "右に新規レイヤー追加(&R)", 37437},
+    {{}, "削除...(&D)", 37438},
+    {{}, "エンコード＆再生(&Y)...", 37427},
+};
+
+struct LoopHooks {
+    LoopHooks() { RunLoop::install(theApp); }
+    ~LoopHooks() { RunLoop::uninstall(); }
+};
+
+class TimeSheetKeys : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        ASSERT_TRUE(start());
+        theApp.AddImageTemplates();
+        ASSERT_TRUE(folder.isValid());
+        TimeSheetData sheet(nullptr);
+        cut.cels({"A", "B"});
+        cut.fill(sheet, {{"A", "1,h,h,2,h,3"}, {"B", "5,6"}});
+        sheetPath = fos::wpath_class(folder.filePath(QStringLiteral("cut.tolmi_ts")));
+        ASSERT_TRUE(sheet.SaveFile(sheetPath));
+    }
+    void TearDown() override
+    {
+        theApp.CloseAllDocuments(false);
+        delete theApp.m_pDocManager;
+        theApp.m_pDocManager = nullptr;
+        FrameFixture::TearDown();
+    }
+
+    QTemporaryDir folder;
+    SheetCut cut;
+    fos::wpath_class sheetPath;
+    LoopHooks hooks;
+};
+
+} // namespace
+
+TEST_F(TimeSheetKeys, EachKeyAndMenuItemGivesItsCommand)
+{
+    CDocument* document = theApp.OpenDocumentFile(sheetPath.toQString());
+    ASSERT_NE(document, nullptr);
+    POSITION position = document->GetFirstViewPosition();
+    auto* sheetView = dynamic_cast<TimeSheetView*>(document->GetNextView(position));
+    ASSERT_TRUE(sheetView && sheetView->editor());
+    frame->widget()->resize(900, 600);
+    frame->widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
+    sheetView->editor()->widget()->setFocus();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(QApplication::focusWidget(), sheetView->editor()->widget());
+    checkKeys(sheetKeys);
+
+    CMenu* bar = frame->GetShownMenu();
+    ASSERT_NE(bar, nullptr);
+    checkMenu(*bar, join(sharedFileItems, helpItems, tabWindowItems, settingsItems, sheetItems));
+}
