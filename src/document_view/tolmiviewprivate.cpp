@@ -142,6 +142,28 @@ bool TolmiViewPrivate::IsPreviewOn() const
 
 void TolmiViewPrivate::EndPreview() { currentSet().EndPreview(); }
 
+void TolmiViewPrivate::OnOptions()
+{
+    // The tool goes before the preview ends: the preview's end would hand
+    // the tool back through a posted command, which the sheet's own loop
+    // would run while the sheet is up.
+    DeleteTool();
+    if (IsPreviewOn())
+        EndPreview();
+    NavigatorPanel* pane = mainFrame != nullptr ? mainFrame->GetNavigatorPanel() : nullptr;
+    if (pane != nullptr && isActive)
+        pane->UpdateFromView(nullptr);
+    if (mainFrame != nullptr)
+        mainFrame->ShowPropertySheet();
+    CreateTool();
+    Invalidate();
+    if (pane != nullptr) {
+        if (isActive)
+            pane->UpdateFromView(this);
+        pane->RepaintZoomSlider();
+    }
+}
+
 void TolmiViewPrivate::OnImageLoading()
 {
     if (IsPreviewOn())

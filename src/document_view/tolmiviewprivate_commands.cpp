@@ -18,7 +18,6 @@
 #include "document_view/tool/paint_tool/color_tool/toolpaintextractcolors.h"
 #include "document_view/tool/paint_tool/color_tool/toolpaintreplacecolors.h"
 #include "frame_window/mainframe.h"
-#include "pane/dockable/navigator/NavigatorPanel.h"
 #include "resource_ids.h"
 
 #include <algorithm>
@@ -206,28 +205,6 @@ void TolmiViewPrivate::OnUpdateClearRegisteredWindows(CCmdUI* cmdUI)
 }
 
 // ---- Settings dialog ----
-
-void TolmiViewPrivate::OnOptions()
-{
-    // The tool goes before the preview ends: the preview's end would hand
-    // the tool back through a posted command, which the sheet's own loop
-    // would run while the sheet is up.
-    DeleteTool();
-    if (IsPreviewOn())
-        EndPreview();
-    NavigatorPanel* pane = mainFrame != nullptr ? mainFrame->GetNavigatorPanel() : nullptr;
-    if (pane != nullptr && isActive)
-        pane->UpdateFromView(nullptr);
-    if (mainFrame != nullptr)
-        mainFrame->ShowPropertySheet();
-    CreateTool();
-    Invalidate();
-    if (pane != nullptr) {
-        if (isActive)
-            pane->UpdateFromView(this);
-        pane->RepaintZoomSlider();
-    }
-}
 
 // ---- One-shot paint operations ----
 

@@ -22,14 +22,32 @@ CFrameWnd* CView::GetParentFrame() const
 
 QWidget* CView::CreateViewWidget(QWidget* parent) { return new QWidget(parent); }
 
+namespace {
+
+// Compares pointers only: the view may be gone.
+bool documentListsView(const CDocument& document, const CView* view)
+{
+    POSITION position = document.GetFirstViewPosition();
+    while (position != nullptr)
+        if (document.GetNextView(position) == view)
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool CView::Create(QWidget* parent, CWnd* parentWnd, UINT id, CCreateContext* context)
 {
     if (context && context->m_pCurrentDoc)
         context->m_pCurrentDoc->AddView(this);
+    CDocument* const document = m_pDocument;
     QWidget* w = CreateViewWidget(parent);
     if (!CreateEx(w, parentWnd, id)) {
-        if (m_pDocument)
-            m_pDocument->RemoveView(this);
+        // A failed creation destroys the window, and an auto-deleting view
+        // with it, whose destructor has already left the document: only a
+        // view the document still lists is alive to be taken off it.
+        if (document && documentListsView(*document, this))
+            document->RemoveView(this);
         return false;
     }
     return true;

@@ -60,13 +60,17 @@ template <class Modal>
 std::intptr_t runSteps(Modal& window, std::vector<Step> steps)
 {
     std::size_t next = 0;
-    int tries = 0;
+    int tries = 0, ticksAfterSteps = 0;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
         if (pendingKeys > 0)
             return;
+        // The last step's key may end the dialog a while later (a mnemonic's
+        // click comes after its animation, later still on a busy machine):
+        // the run gives it time before it ends the dialog itself.
         if (next >= steps.size()) {
-            window.EndModalLoop(-2);
+            if (++ticksAfterSteps > 500)
+                window.EndModalLoop(-2);
             return;
         }
         // The next step is due before this one runs: a step whose key opens a

@@ -16,6 +16,7 @@
 #include "pane/dockable/build/build_panel_private.h"
 #include "pane/dockable/build/build_panel_settings.h"
 #include "pane/dockable/menu_track_flags.h"
+#include "pane/dockable/wnd/splitter_grips.h"
 #include "resource_ids.h"
 
 #include "afx/cmd/cmd_ui.h"
@@ -620,19 +621,7 @@ void BuildPanelPrivate::PaintBackground(QPainter& painter)
     for (BaseStatic* label : {&openCutLabel, &targetLabel, &readOnlyLabel, &kindLabel, &colorListLabel})
         label->SetBackColor(word);
     painter.fillRect(client->rect(), face);
-    for (const CRect& d : dividers) {
-        if (d.IsRectEmpty())
-            continue;
-        const QRect grip(d.left + 50, d.top + 2, d.Width() - 100, d.Height() - 4);
-        if (grip.width() <= 0 || grip.height() <= 0)
-            continue;
-        painter.setPen(palette.color(QPalette::Light));
-        painter.drawLine(grip.topLeft(), grip.topRight());
-        painter.drawLine(grip.topLeft(), grip.bottomLeft());
-        painter.setPen(palette.color(QPalette::Dark));
-        painter.drawLine(grip.bottomLeft(), grip.bottomRight());
-        painter.drawLine(grip.topRight(), grip.bottomRight());
-    }
+    DrawSplitterGrips(painter, palette, dividers);
 }
 
 int BuildPanelPrivate::DividerAt(CPoint point) const

@@ -15,6 +15,7 @@
 #include "common/os/system.h"
 #include "common/property/frame_settings.h"
 #include "common/strings/string_table.h"
+#include "pane/dockable/wnd/splitter_grips.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -301,21 +302,7 @@ void ConvertDataWnd::OnEraseBkgnd(QPainter& painter)
                               &m_labelCelNumbers, &m_cutFolder})
         label->SetBackColor(word);
     painter.fillRect(host->rect(), face);
-    // A grip on each shown bar, 50 pixels in from its ends and 2 from its
-    // edges, marks where the areas can be resized.
-    for (const CRect& bar : m_splitterRects) {
-        if (bar.IsRectEmpty())
-            continue;
-        const QRect grip(bar.left + 50, bar.top + 2, bar.Width() - 100, bar.Height() - 4);
-        if (grip.width() <= 0 || grip.height() <= 0)
-            continue;
-        painter.setPen(palette.color(QPalette::Light));
-        painter.drawLine(grip.topLeft(), grip.topRight());
-        painter.drawLine(grip.topLeft(), grip.bottomLeft());
-        painter.setPen(palette.color(QPalette::Dark));
-        painter.drawLine(grip.bottomLeft(), grip.bottomRight());
-        painter.drawLine(grip.topRight(), grip.bottomRight());
-    }
+    DrawSplitterGrips(painter, palette, m_splitterRects);
 }
 
 void ConvertDataWnd::OnSize(UINT type, int cx, int cy)
