@@ -360,7 +360,7 @@ void BuildPanelPrivate::RecalcLayout()
         if (effectGridRows.rowCount() == 0)
             effectGridRows.AddRow(single(&effectGrid, LayoutRow::Fill, 0));
         LayOutColorBlock(columnWidth);
-        neededHeight = owner->LayoutHeight();
+        neededHeight = owner->LeastLayoutHeight();
         if (colorGridRows.rowCount() == 0)
             colorGridRows.AddRow(single(&colorGrid, LayoutRow::Fill, 0));
         for (RowLayout* rows : {&layerRows, &effectGridRows, &colorRows, &colorGridRows})
@@ -815,23 +815,39 @@ CSize BuildPanel::GetDefaultSize() const
     return CSize{base.cx, std::max(base.cy, LayoutHeight())};
 }
 
-int BuildPanel::LayoutHeight() const
+BuildPanel::RowNeeds BuildPanel::LayoutNeeds() const
 {
     const BuildPanelMetrics& m = d_->metrics;
-    const Property::BuildPanelSection& section = Property::buildPanelSection();
     // The toolbars' buttons at the icon size in use; a line of a list or a
     // grid as high as a label with its padding.
     const int bar = IconDLL(Property::frameSettings().panelIconSize.get()).buttonSize.cy + m.barGap.cy;
     const int line = m.labelHeight + 4;
-    BlockHeights needs;
-    needs.layer = m.labelHeight + bar + 2 * line;
-    needs.effectGrid = 3 * line;
-    needs.color = m.labelHeight + bar + line;
-    needs.colorGrid = 2 * line;
-    const int blocks = NeededBlockHeight(needs, section.layerRatio.get(), section.effectGridRatio.get(),
-                                         section.colorRatio.get(), d_->dividerThickness);
-    const int header = bar + m.titleHeight, settings = m.labelHeight + std::max(m.comboHeight, m.buttonHeight);
-    return header + settings + blocks + 2;
+    RowNeeds needs;
+    needs.blocks.layer = m.labelHeight + bar + 2 * line;
+    needs.blocks.effectGrid = 3 * line;
+    needs.blocks.color = m.labelHeight + bar + line;
+    needs.blocks.colorGrid = 2 * line;
+    needs.fixed = bar + m.titleHeight + m.labelHeight + std::max(m.comboHeight, m.buttonHeight) + 2;
+    return needs;
+}
+
+int BuildPanel::LayoutHeight() const
+{
+    const Property::BuildPanelSection& section = Property::buildPanelSection();
+    const RowNeeds needs = LayoutNeeds();
+    return needs.fixed + NeededBlockHeight(needs.blocks, section.layerRatio.get(), section.effectGridRatio.get(),
+                                           section.colorRatio.get(), d_->dividerThickness);
+}
+
+int BuildPanel::LeastLayoutHeight() const
+{
+    // The stored ratios' height, as far as half as much again as the rows'
+    // own sum: extreme ratios would otherwise ask for a whole side, and
+    // the ratios share what the side gives.
+    const RowNeeds needs = LayoutNeeds();
+    const BlockHeights& b = needs.blocks;
+    const int sum = b.layer + b.effectGrid + b.color + b.colorGrid + 3 * d_->dividerThickness;
+    return std::min(LayoutHeight(), needs.fixed + sum + sum / 2);
 }
 
 void BuildPanel::PaintBackground(QPainter& painter)
