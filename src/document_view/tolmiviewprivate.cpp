@@ -102,11 +102,15 @@ NavigatorPanel* TolmiViewPrivate::boundNavigator() const
 void TolmiViewPrivate::OnDestroy()
 {
     const QString text = guardedText(__LINE__, [&] {
-        // The navigator never keeps an engine that is going.
+        // The navigator never keeps an engine that is going; it lays itself
+        // out for no picture only when no image view is left (another one
+        // binds it next, at its picture's shape).
         if (NavigatorPanel* pane = boundNavigator()) {
             pane->UpdateFromView(nullptr);
-            pane->UpdateZoom();
-            pane->AdjustLayout();
+            if (liveEngineCount <= 1) {
+                pane->UpdateZoom();
+                pane->AdjustLayout();
+            }
         }
         liveEngineCount = std::max(liveEngineCount - 1, 0);
         if (liveEngineCount > 0)

@@ -34,7 +34,7 @@ public:
 
     void OnSize(UINT type, int cx, int cy) override;
     LRESULT OnSysCommand(WPARAM command, LPARAM lParam);
-    void OnContextHelp();
+    void OnContextHelp() override;
 
     // "windowActiveCommand" of "WindowPos"; SDI mode opens maximised.
     static void LoadShowCommand();

@@ -27,7 +27,6 @@
 
 #include <QApplication>
 #include <QDockWidget>
-#include <QWhatsThis>
 
 #include <algorithm>
 #include <vector>
@@ -225,14 +224,6 @@ bool MainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* inf
             handled = app->OnCmdMsg(id, code, extra, info);
     });
     return handled;
-}
-
-bool MainFrame::IsInHelpMode() const { return QWhatsThis::inWhatsThisMode(); }
-
-void MainFrame::OnContextHelp()
-{
-    if (!QWhatsThis::inWhatsThisMode())
-        QWhatsThis::enterWhatsThisMode();
 }
 
 bool MainFrame::PreTranslateMessage(MSG* msg)

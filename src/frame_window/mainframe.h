@@ -110,9 +110,9 @@ public:
     // The customise pane of a toolbar gets the toolbar's default buttons;
     // the pane always shows.
     bool OnShowCustomizePane(CMenu* menu, UINT toolbarId) override;
-    // Context-help (what's-this) mode.
-    void OnContextHelp();
-    bool IsInHelpMode() const;
+    // Context-help (what's-this) mode: the pane under the click answers
+    // its help id, else the frame's own.
+    UINT_PTR ContextHelpIdAt(QPoint screen) const override;
 
     // ---- creation and shutdown -----------------------------------------
     bool LoadFrame(UINT id, unsigned style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
@@ -257,11 +257,10 @@ public:
     // The hint drawn on the empty MDI background: the first-start text,
     // then the main frame's shortcut keys with their commands.
     static QString BuildEmptyBackgroundHint(bool firstStart, const std::vector<Resources::Accelerator>* accelerators);
-    // Help: the help file's contents, search and index pages.
-    void HtmlHelp(UINT_PTR data, UINT command);
-    // command: 1 a context (data its help id), 3, 4 or 11 the contents.
-    enum : UINT { helpContext = 1 };
-    void WinHelpInternal(UINT_PTR data, UINT command);
+    // Help: with data 0 the help file's contents, search and index pages
+    // (HELP_CONTENTS, HELP_HELPONHELP, HELP_FINDER); every other call as
+    // the class library's frame does it.
+    void WinHelpInternal(UINT_PTR data, UINT command) override;
     // Follows the clipboard's changes (and reads it on activation) from the
     // first showing until the frame closes.
     void ListenToClipboard();

@@ -30,11 +30,8 @@
 #include "afx/res/resources.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDockWidget>
-#include <QFileInfo>
 #include <QPainter>
-#include <QUrl>
 
 #include "resource_ids.h"
 #include <cstring>
@@ -345,26 +342,15 @@ void MainFrame::OnUpdateNeedsActiveChild(CCmdUI* cmdUI) { cmdUI->Enable(MDIGetAc
 
 // ---- help -------------------------------------------------------------------
 
-void MainFrame::HtmlHelp(UINT_PTR, UINT)
-{
-    CWinApp* app = AfxGetApp();
-    const QString file = app ? app->m_pszHelpFilePath : QString();
-    if (!file.isEmpty() && QFileInfo(file).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-        return;
-    // No help file ships: the prompt the application answers without a box.
-    if (app)
-        app->DoMessageBox(AfxLoadString(61703), MB_OK | MB_ICONERROR, 61703);
-}
-
 void MainFrame::WinHelpInternal(UINT_PTR data, UINT command)
 {
-    enum : UINT { helpContents = 3, helpOnHelp = 4, helpFinder = 11 };
-    if ((data == 0 && (command == helpContents || command == helpOnHelp || command == helpFinder)) ||
-        (data != 0 && command == helpContext))
+    if (data == 0 && (command == HELP_CONTENTS || command == HELP_HELPONHELP || command == HELP_FINDER))
         HtmlHelp(data, command);
+    else
+        UiMDIFrameWndEx::WinHelpInternal(data, command);
 }
 
-void MainFrame::OnHelpFinder() { WinHelpInternal(0, 11); }
+void MainFrame::OnHelpFinder() { WinHelpInternal(0, HELP_FINDER); }
 
 // ---- the title timer and the empty background -------------------------------
 

@@ -74,8 +74,14 @@ bool MainFrame::OnPaneHelpKey(const MSG& msg)
     const std::uint32_t id = PaneHelpIdAt(QCursor::pos());
     if (id == 0)
         return false;
-    WinHelpInternal(id, helpContext);
+    WinHelpInternal(id, HELP_CONTEXT);
     return true;
+}
+
+UINT_PTR MainFrame::ContextHelpIdAt(QPoint screen) const
+{
+    const std::uint32_t id = PaneHelpIdAt(screen);
+    return id != 0 ? id : UiMDIFrameWndEx::ContextHelpIdAt(screen);
 }
 
 } // namespace Kestrova

@@ -264,16 +264,15 @@ void MainFrame::UpdateTabMenus()
     if (const auto known = states.find(menu); known != states.end() && known->second == tabs)
         return;
     states[menu] = tabs;
-    // The menus by their names: the Tab menu only as tabs, the Window menu
-    // only as windows, "&~" menus never. (The names are matched whole: the
-    // Tools menu also carries "&T".)
+    // The menus by their mnemonics: the Tab menu ("&T") only as tabs, the
+    // Window menu ("&W") only as windows, "&~" menus never.
     for (QAction* action : bar->actions()) {
         if (!action->menu())
             continue;
         const QString text = action->text();
-        if (text.contains(QStringLiteral("タブ(&T)")))
+        if (text.contains(QStringLiteral("&T")))
             action->setVisible(tabs);
-        else if (text.contains(QStringLiteral("ウィンドウ(&W)")))
+        else if (text.contains(QStringLiteral("&W")))
             action->setVisible(!tabs);
         else if (text.contains(QStringLiteral("&~")))
             action->setVisible(false);

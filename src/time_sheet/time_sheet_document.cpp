@@ -29,11 +29,18 @@ constexpr unsigned idSaveCaption = 61441;
 // 100 ns steps from 1601 to 1970.
 constexpr std::int64_t fileTimeTo1970 = 116444736000000000;
 
+// The sheet file's filter as the sheet's document string names it
+// ("タイムシート (*.tolmi_ts)").
+QString sheetFilter()
+{
+    return DocRules::docString(LoadStringToWstr(IDR_TIME_SHEET), DocRules::DocStringIndex::filterName);
+}
+
 // The save dialog of sheets and the one of their copies.
 Property::FileDialogSection& saveSection()
 {
-    static Property::FileDialogSection section(QStringLiteral("TimeSheetSave"),
-                                               QStringLiteral("TimeSheet (*.tolmi_ts)"), QStringLiteral(".tolmi_ts"));
+    static Property::FileDialogSection section(QStringLiteral("TimeSheetSave"), sheetFilter(),
+                                               QStringLiteral(".tolmi_ts"));
     return section;
 }
 
@@ -41,7 +48,7 @@ Property::FileDialogSection& saveCopySection()
 {
     static Property::FileDialogSection section(
         QStringLiteral("TimeSheetSaveCopy"),
-        QStringLiteral("TimeSheet (*.tolmi_ts);;XPS (*.xps);;ARD (*.ard);;ARDJ (*.ardj);;TSH (*.tsh);;CSV (*.csv)"),
+        sheetFilter() + QStringLiteral(";;XPS (*.xps);;ARD (*.ard);;ARDJ (*.ardj);;TSH (*.tsh);;CSV (*.csv)"),
         QStringLiteral(".tolmi_ts;.xps;.ard;.ardj;.tsh;.csv"));
     return section;
 }

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -289,6 +290,9 @@ TEST_F(AppCommands, TheAboutBoxShowsTheProductAndItsLinkOpensTheTopPage)
     EXPECT_TRUE(product.contains(QStringLiteral("Celvane 64bit "))) << product.toStdString();
     EXPECT_TRUE(product.contains(QStringLiteral(" ver.") + QString::fromUtf16(key_Celvane_CodeVersion)));
     EXPECT_TRUE(product.contains(QString::fromUtf16(key_Celvane_LegalNotice)));
+    // The notice speaks the box's language, as every other line does.
+    EXPECT_TRUE(
+        QString::fromUtf16(key_Celvane_LegalNotice).contains(QRegularExpression(QStringLiteral("[ぁ-んァ-ヶ]"))));
     EXPECT_TRUE(product.contains(QStringLiteral("環境設定ファイルの場所")));
     EXPECT_TRUE(product.contains(CAboutDlg::siteAddress()));
     EXPECT_TRUE(hasIcon);

@@ -742,7 +742,10 @@ TEST_F(ImageViewsInFrame, APreviewShowsAtOnceThroughScrollsAndSavesAndGoesWhenIt
     ASSERT_NE(engine->tool(), nullptr);
     ASSERT_EQ(shownAtCentre(a), gray);
 
-    // The navigator's loupe over the view's image.
+    // The navigator's loupe over the view's image, in a window tall enough
+    // for the build pane's rows and a navigator picture.
+    frame->widget()->resize(1440, 900);
+    pumpEvents();
     NavigatorPanel* navigator = frame->GetNavigatorPanel();
     ASSERT_NE(navigator, nullptr);
     ASSERT_EQ(navigator->boundView(), engine);

@@ -252,7 +252,7 @@ TEST_F(FrameLooks, TabAndWindowMenusFollowTheViewMode)
         ASSERT_NE(menuBarItem(QStringLiteral("タブ(&T)")), nullptr);
         EXPECT_EQ(menuBarItem(QStringLiteral("タブ(&T)"))->isVisible(), tabMode);
         EXPECT_EQ(menuBarItem(QStringLiteral("ウィンドウ(&W)"))->isVisible(), !tabMode);
-        EXPECT_TRUE(menuBarItem(QStringLiteral("ツール(&T)"))->isVisible()) << "matched by the whole name";
+        EXPECT_TRUE(menuBarItem(QStringLiteral("ツール(&O)"))->isVisible()) << "neither the Tab nor the Window menu";
     }
     // A menu already set up for the mode is left alone.
     menuBarItem(QStringLiteral("ウィンドウ(&W)"))->setVisible(false);

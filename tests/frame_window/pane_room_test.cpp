@@ -1,14 +1,25 @@
 // Panes that show in the real main frame take their room from the frame's
 // client area: the window keeps its size, its smallest size does not
 // follow the docked panes, and the panes that share a side share its
-// height without covering each other.
+// height without covering each other, each keeping what its rows need and
+// the panes that show pictures taking the rest.
 #include "frame_fixture.h"
 
+#include "pane/dockable/build/build_panel.h"
 #include "pane/dockable/checker/CheckerPanel.h"
+#include "pane/dockable/navigator/NavigatorPanel.h"
+#include "pane/dockable/palette/palettepanel.h"
+#include "support/image_set_fixture.h"
+
+#include "afx/doc/doc_manager.h"
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QMainWindow>
+#include <QTimer>
+
+#include "resource_ids.h"
 
 namespace Kestrova::FrameTest {
 namespace {
@@ -55,6 +66,117 @@ TEST_F(PaneRoom, ShowingTheCheckerKeepsTheWindowSize)
     EXPECT_EQ(checker.dockWidget()->width(), rightWidth);
     EXPECT_EQ(window->centralWidget()->width(), centralWidth);
     grab(QStringLiteral("checker-shown"));
+}
+
+} // namespace
+} // namespace Kestrova::FrameTest
+
+namespace Kestrova::FrameTest {
+namespace {
+
+void pumpFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The right-hand side of a 1440 x 900 frame with a cut open: as the checker
+// and a palette show beside the build pane and the navigator, each pane
+// keeps the height its rows need, the height left goes to the panes that
+// show pictures, and a taller window gives them its gain.
+class RightSide : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        ASSERT_TRUE(start());
+        frame->widget()->resize(1440, 900);
+        pumpFor(20);
+        theApp.AddImageTemplates();
+        Kestrova::Test::writeImage(cut.paint(QStringLiteral("a0001.png")), 1, 640, 480, 0xFFFFFFFFu);
+        frame->GetCutPanel()->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
+        pumpFor(50);
+    }
+    void TearDown() override
+    {
+        if (CutPanel* pane = frame->GetCutPanel(); pane && pane->GetSafeHwnd() != nullHwnd)
+            pane->CloseCut();
+        theApp.CloseAllDocuments(false);
+        delete theApp.m_pDocManager;
+        theApp.m_pDocManager = nullptr;
+        FrameFixture::TearDown();
+    }
+    std::vector<PanelBase*> rightPanes() const
+    {
+        std::vector<PanelBase*> shown;
+        QMainWindow* window = frame->mainWindow();
+        for (PanelBase* pane : frame->d().livePanels()) {
+            QDockWidget* dock = pane->dockWidget();
+            if (dock->isVisible() && !dock->isFloating() && window->dockWidgetArea(dock) == Qt::RightDockWidgetArea)
+                shown.push_back(pane);
+        }
+        return shown;
+    }
+    // Every pane of the side has at least what its rows need.
+    void eachKeepsItsNeed(const char* when) const
+    {
+        for (PanelBase* pane : rightPanes())
+            EXPECT_GE(pane->clientWidget()->height(), pane->GetNeededHeight())
+                << when << ": " << pane->GetWindowText().toStdString();
+    }
+    static int pictureHeight(PanelBase* pane) { return pane->clientWidget()->height() - pane->GetNeededHeight(); }
+
+    Kestrova::Test::CutFixture cut;
+};
+
+TEST_F(RightSide, PanesKeepWhatTheirRowsNeedAndPicturesTakeTheRest)
+{
+    BuildPanel* build = frame->d().buildPanel.get();
+    NavigatorPanel* navigator = frame->GetNavigatorPanel();
+    CheckerPanel* checker = frame->GetCheckerPanel();
+    PalettePanel* palette = frame->d().palettePanels.back().get();
+    ASSERT_TRUE(build->dockWidget()->isVisible());
+    ASSERT_TRUE(navigator->dockWidget()->isVisible());
+    // With a cut the build pane's rows include its settings and lists.
+    EXPECT_GT(build->GetNeededHeight(), 4 * build->GetCaptionHeight());
+
+    checker->ShowPane(true, false, true);
+    pumpFor(50);
+    eachKeepsItsNeed("checker shown");
+    EXPECT_EQ(build->clientWidget()->height(), build->GetNeededHeight()) << "its extra went to the pictures";
+    EXPECT_GT(pictureHeight(navigator), 30);
+    EXPECT_GT(pictureHeight(checker), 30);
+
+    frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
+    pumpFor(50);
+    ASSERT_TRUE(palette->dockWidget()->isVisible());
+    ASSERT_EQ(rightPanes().size(), 4u);
+    eachKeepsItsNeed("palette shown");
+    EXPECT_EQ(palette->clientWidget()->height(), palette->GetNeededHeight()) << "a palette shows no picture";
+    // The pictures have what the rows leave of a 900 px screen's side, and
+    // no pane covers another.
+    for (PanelBase* a : rightPanes())
+        for (PanelBase* b : rightPanes())
+            if (a != b) {
+                EXPECT_FALSE(a->dockWidget()->geometry().intersects(b->dockWidget()->geometry()))
+                    << a->GetWindowText().toStdString() << " covers " << b->GetWindowText().toStdString();
+            }
+    EXPECT_GE(pictureHeight(navigator), 0);
+    EXPECT_GE(pictureHeight(checker), 0);
+    grab(QStringLiteral("right-side-four-panes"));
+
+    // Taller, the window's gain goes to the pictures.
+    const int paletteBefore = palette->dockWidget()->height(), buildBefore = build->dockWidget()->height();
+    const int picturesBefore = navigator->dockWidget()->height() + checker->dockWidget()->height();
+    frame->widget()->resize(1440, 1200);
+    pumpFor(50);
+    EXPECT_EQ(palette->dockWidget()->height(), paletteBefore);
+    EXPECT_EQ(build->dockWidget()->height(), buildBefore);
+    EXPECT_EQ(navigator->dockWidget()->height() + checker->dockWidget()->height(), picturesBefore + 300);
+    EXPECT_GT(pictureHeight(navigator), 100);
+    EXPECT_GT(pictureHeight(checker), 100);
+    grab(QStringLiteral("right-side-taller"));
 }
 
 } // namespace

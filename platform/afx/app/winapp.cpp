@@ -9,6 +9,7 @@
 #include "afx/cmd/cmd_ui.h"
 #include "afx/doc/doc_manager.h"
 #include "afx/doc/recent_file_list.h"
+#include "afx/frame/frame_wnd.h"
 #include "afx/frame/window_placement.h"
 #include "afx/wnd/context_menu.h"
 #include "afx/wnd/default_colormap.h"
@@ -168,6 +169,12 @@ const MessageMap* CWinApp::GetThisMessageMap()
     };
     static constexpr MessageMap map{&CWinThread::GetThisMessageMap, entries};
     return &map;
+}
+
+void CWinApp::WinHelpInternal(UINT_PTR data, UINT command)
+{
+    if (auto* frame = DynamicDowncast<CFrameWnd>(m_pMainWnd))
+        frame->WinHelpInternal(data, command);
 }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info)

@@ -85,6 +85,9 @@ public:
     static const MessageMap* GetThisMessageMap();
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     void OnAppExit();
+    // A help call for the main window's help (a frame's WinHelpInternal);
+    // nothing without a main frame.
+    virtual void WinHelpInternal(UINT_PTR data, UINT command);
 
     // The process's arguments (without the program) through the info's rule,
     // or the ones SetCommandLine gave.

@@ -17,14 +17,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTextLayout>
 
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 namespace {
+
+// The ヘルプ button's command, which F1 gives too.
+constexpr UINT helpCommand = 57670;
 
 // A check box or radio button of several lines (BS_MULTILINE): Qt's draw no
 // text of their own over lines, so the text is broken where the line next
@@ -64,6 +69,103 @@ void wrapButtonText(QAbstractButton* button, int width)
     button->setText(out + line);
 }
 
+// The text of a control as it shows: a '&' before a mnemonic is not drawn.
+QString shownText(const QString& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+// The lines a label's text takes, broken as the label breaks it at width.
+int wrappedLines(const QString& text, const QFont& font, int width)
+{
+    int lines = 0;
+    for (const QString& paragraph : text.split(u'\n')) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(width), ++lines;
+        layout.endLayout();
+    }
+    return std::max(lines, 1);
+}
+
+// Whether the control's text fits its rectangle in the control's font: a
+// label's lines (broken to its width where it wraps), a check box's or
+// radio button's size for its text, a push button's line inside its
+// margins. Other controls, and labels of markup or pictures, fit.
+bool textFits(const QWidget* control)
+{
+    const QFontMetrics metrics(control->font());
+    const QRect room = control->contentsRect();
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        const QString text = shownText(label->text());
+        if (text.isEmpty() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(text))
+            return true;
+        if (!label->wordWrap())
+            return metrics.horizontalAdvance(text) <= room.width();
+        return wrappedLines(text, control->font(), room.width()) * metrics.height() <= room.height();
+    }
+    const auto* button = qobject_cast<const QAbstractButton*>(control);
+    if (!button || button->text().isEmpty())
+        return true;
+    if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button)) {
+        // The lines beside the indicator and its spacing.
+        const bool check = qobject_cast<const QCheckBox*>(button) != nullptr;
+        QStyle* style = button->style();
+        const int room =
+            button->width() -
+            style->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, nullptr,
+                               button) -
+            style->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, nullptr,
+                               button);
+        const QStringList lines = shownText(button->text()).split(u'\n');
+        for (const QString& line : lines)
+            if (metrics.horizontalAdvance(line) > room)
+                return false;
+        return metrics.height() * int(lines.size()) <= std::max(button->height(), metrics.height());
+    }
+    if (qobject_cast<const QPushButton*>(button))
+        return metrics.horizontalAdvance(shownText(button->text())) +
+                   2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) <=
+               button->width();
+    return true;
+}
+
+// A control whose text its template rectangle cannot hold in the dialog's
+// font, which runs wider than the font the template was laid out for
+// (above all in Japanese), takes the largest font of half-point steps down
+// to three quarters of the size that makes it fit; the text stays whole
+// instead of losing its end. Beyond that the control keeps its font.
+void fitControlText(QWidget* control)
+{
+    if (textFits(control))
+        return;
+    const QFont original = control->font();
+    const bool points = original.pointSizeF() > 0;
+    const qreal size = points ? original.pointSizeF() : qreal(original.pixelSize());
+    const qreal step = points ? 0.5 : 1.0;
+    for (qreal smaller = size - step; smaller >= size * 0.75; smaller -= step) {
+        QFont font = original;
+        if (points)
+            font.setPointSizeF(smaller);
+        else
+            font.setPixelSize(int(smaller));
+        control->setFont(font);
+        if (textFits(control))
+            return;
+    }
+    control->setFont(original);
+}
+
 } // namespace
 
 namespace {
@@ -97,6 +199,10 @@ protected:
             }
             if (key == Qt::Key_Escape) {
                 owner->keyCommand(IDCANCEL);
+                return;
+            }
+            if (key == Qt::Key_F1) {
+                owner->keyCommand(helpCommand);
                 return;
             }
         }
@@ -176,6 +282,7 @@ const MessageMap* CDialog::GetThisMessageMap()
     static constexpr MessageMapEntry entries[] = {
         onCommand<&CDialog::onOkCommand>(IDOK),
         onCommand<&CDialog::onCancelCommand>(IDCANCEL),
+        onCommand<&CDialog::onHelpCommand>(helpCommand),
     };
     static constexpr MessageMap map{&CWnd::GetThisMessageMap, entries};
     return &map;
@@ -237,6 +344,7 @@ bool CDialog::buildWindow(CWnd* parent)
             if (auto* b = dynamic_cast<CButton*>(control.get()))
                 wrapButtonText(b->button(), at.width());
         control->widget()->setGeometry(at);
+        fitControlText(control->widget());
         control->widget()->show();
         if (c.id != 0 && c.id != 0xFFFF)
             controls_[c.id] = std::move(control);
@@ -329,6 +437,14 @@ void CDialog::OnOK()
 }
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::OnHelp()
+{
+    constexpr UINT helpContext = 1;
+    constexpr UINT resourceHelpBase = 0x20000;
+    if (CWinApp* app = AfxGetApp())
+        app->WinHelpInternal(resourceHelpBase + templateId_, helpContext);
+}
 
 bool CDialog::UpdateData(bool saveAndValidate)
 {

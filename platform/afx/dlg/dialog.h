@@ -52,6 +52,9 @@ public:
     virtual bool OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
+    // The ヘルプ button and F1 (command 57670): the help of the dialog's
+    // template, asked of the application.
+    virtual void OnHelp();
     virtual void DoDataExchange(CDataExchange* /*dx*/) {}
     // true: controls -> members with their checks; false: members -> controls.
     bool UpdateData(bool saveAndValidate = true);
@@ -105,6 +108,7 @@ private:
     bool createModeless(UINT templateId, CWnd* parent, Modeless form);
     void onOkCommand() { OnOK(); }
     void onCancelCommand() { OnCancel(); }
+    void onHelpCommand() { OnHelp(); }
     bool built_ = false;
     bool modal_ = false;
 };

@@ -1,10 +1,52 @@
 #include "afx/dlg/tab_ctrl.h"
 
+#include <QResizeEvent>
 #include <QTabBar>
+#include <QToolButton>
+
+namespace {
+
+// The control's rectangle holds the tab row and the page under it, but Qt
+// gives the row's scroll buttons the bar's whole height: they stay in the
+// row, at its height, at the right end.
+class DialogTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    void tabLayoutChange() override
+    {
+        QTabBar::tabLayoutChange();
+        fitScrollButtons();
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QTabBar::resizeEvent(event);
+        fitScrollButtons();
+    }
+
+private:
+    void fitScrollButtons()
+    {
+        if (count() == 0)
+            return;
+        const int row = tabRect(0).height();
+        for (QToolButton* button : findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+            QRect r = button->geometry();
+            if (r.height() <= row)
+                continue;
+            r.setTop(0);
+            r.setHeight(row);
+            button->setGeometry(r);
+        }
+    }
+};
+
+} // namespace
 
 std::unique_ptr<CTabCtrl> CTabCtrl::make(CWnd* parent, UINT id)
 {
-    auto* bar = new QTabBar(parent && parent->widget() ? parent->widget() : nullptr);
+    auto* bar = new DialogTabBar(parent && parent->widget() ? parent->widget() : nullptr);
     bar->setExpanding(false);
     bar->setDrawBase(true);
     auto control = std::make_unique<CTabCtrl>();

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QTabBar>
@@ -24,6 +25,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 IMPLEMENT_DYNAMIC(CDockablePane, CWnd)
 IMPLEMENT_DYNCREATE(CTabbedPane, CObject)
@@ -363,13 +366,154 @@ void CDockablePane::applyMinSize()
     if (!dockWidget())
         return;
     const CSize size = GetMinSize();
-    // Docked panes share their side's height: they give way down to their
-    // caption as others show there, so a pane that shows takes its room
-    // from them and the client area instead of growing the window or
-    // covering its neighbours. A floating pane keeps its whole minimum.
-    if (QWidget* content = dockWidget()->widget())
-        content->setMinimumSize(size.cx, IsFloating() ? size.cy : 0);
+    // Docked panes share their side's height: they give way down to what
+    // their content needs as others show there, so a pane that shows takes
+    // its room from them and the client area instead of growing the window
+    // or covering its neighbours. A floating pane keeps its whole minimum.
+    QWidget* content = dockWidget()->widget();
+    if (!content)
+        return;
+    const int height = IsFloating() ? size.cy : GetNeededHeight();
+    if (content->minimumSize() == QSize(size.cx, height))
+        return;
+    content->setMinimumSize(size.cx, height);
 }
+
+void CDockablePane::shareSideLater()
+{
+    // The panes that show with the frame keep the heights they take at its
+    // first show.
+    QMainWindow* main = frame_ ? frame_->mainWindow() : nullptr;
+    if (!main || !main->isVisible())
+        return;
+    const Qt::DockWidgetArea area = main->dockWidgetArea(dockWidget());
+    if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea)
+        return;
+    const QPointer<QMainWindow> window(main);
+    QTimer::singleShot(0, main, [window, area] {
+        if (window)
+            CDockingManager::ShareSideHeight(window, area);
+    });
+}
+
+namespace {
+
+// The height a pane that takes no extra height keeps at its side.
+constexpr const char* keptHeightName = "celvaneKeptHeight";
+
+// The panes docked and shown at a side of main; whether one of them takes
+// the side's extra height.
+std::vector<std::pair<QDockWidget*, CDockablePane*>> panesAtSide(QMainWindow* main, Qt::DockWidgetArea area,
+                                                                 bool& extraTaken)
+{
+    std::vector<std::pair<QDockWidget*, CDockablePane*>> side;
+    extraTaken = false;
+    for (QDockWidget* dock : main->findChildren<QDockWidget*>()) {
+        if (!dock->isVisible() || dock->isFloating() || main->dockWidgetArea(dock) != area)
+            continue;
+        if (auto* pane = DynamicDowncast<CDockablePane>(CWnd::FromWidget(dock))) {
+            side.emplace_back(dock, pane);
+            extraTaken = extraTaken || pane->TakesExtraHeight();
+        }
+    }
+    return side;
+}
+
+// Beside a pane that takes the extra height, the others keep their kept
+// heights (toNeeds: each its need) and the rest of their column goes to
+// those that take it, in proportion to their heights. Every pane of a
+// column gets its height, so the dock area leaves the sum as it is.
+void applySide(QMainWindow* main, Qt::DockWidgetArea area, bool toNeeds)
+{
+    bool extraTaken = false;
+    const auto side = panesAtSide(main, area, extraTaken);
+    if (!extraTaken)
+        return;
+    // The columns of the side, by their left edge.
+    std::map<int, std::vector<std::pair<QDockWidget*, CDockablePane*>>> columns;
+    for (const auto& entry : side)
+        columns[entry.first->x()].push_back(entry);
+    QList<QDockWidget*> docks;
+    QList<int> heights;
+    for (auto& [x, column] : columns) {
+        int total = 0, kept = 0, taking = 0;
+        for (const auto& [dock, pane] : column) {
+            total += dock->height();
+            if (pane->TakesExtraHeight()) {
+                taking += dock->height();
+                continue;
+            }
+            // A pane the side has not shared yet keeps the height it has.
+            const int need = dock->minimumSizeHint().height();
+            const QVariant was = dock->property(keptHeightName);
+            const int height = toNeeds ? need : std::max(was.isValid() ? was.toInt() : dock->height(), need);
+            dock->setProperty(keptHeightName, height);
+            kept += height;
+        }
+        const int rest = std::max(total - kept, 0);
+        int given = 0, left = 0;
+        for (const auto& [dock, pane] : column)
+            left += pane->TakesExtraHeight() ? 1 : 0;
+        for (const auto& [dock, pane] : column) {
+            int height = dock->property(keptHeightName).toInt();
+            if (pane->TakesExtraHeight()) {
+                // The last one takes what rounding left.
+                height =
+                    --left == 0 ? rest - given : (taking > 0 ? int(qint64(rest) * dock->height() / taking) : rest / 2);
+                height = std::max(height, dock->minimumSizeHint().height());
+                given += height;
+            }
+            docks << dock;
+            heights << std::max(height, 1);
+        }
+    }
+    if (!docks.isEmpty())
+        main->resizeDocks(docks, heights, Qt::Vertical);
+}
+
+// Keeps the shares of the sides as the window changes size, and takes
+// the heights the user gave the panes by dragging a side's separators.
+class SideShares : public QObject {
+public:
+    explicit SideShares(QMainWindow* main) : QObject(main), main_(main) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != main_)
+            return false;
+        if (event->type() == QEvent::Resize)
+            post([this] {
+                for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+                    applySide(main_, area, false);
+            });
+        else if (event->type() == QEvent::MouseButtonRelease)
+            post([this] { keepHeights(); });
+        return false;
+    }
+
+private:
+    void post(std::function<void()> step)
+    {
+        const QPointer<QMainWindow> window(main_);
+        QTimer::singleShot(0, this, [window, step = std::move(step)] {
+            if (window)
+                step();
+        });
+    }
+    void keepHeights()
+    {
+        for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
+            bool extraTaken = false;
+            for (const auto& [dock, pane] : panesAtSide(main_, area, extraTaken))
+                if (!pane->TakesExtraHeight())
+                    dock->setProperty(keptHeightName, dock->height());
+        }
+    }
+    QMainWindow* main_;
+};
+
+} // namespace
+
+void CDockingManager::ShareSideHeight(QMainWindow* main, Qt::DockWidgetArea area) { applySide(main, area, true); }
 
 bool CDockablePane::DockToWindow(CDockablePane* target, unsigned align)
 {
@@ -534,6 +678,10 @@ void CDockablePane::ShowPane(bool show, bool, bool activate)
     dock->setVisible(show);
     if (sideWidth > 0)
         main->resizeDocks({dock}, {sideWidth}, Qt::Horizontal);
+    // A pane that comes or goes at a side changes the shares of its height,
+    // once the dock area has placed it.
+    if (sideArea && !dock->isFloating())
+        shareSideLater();
     if (show && activate) {
         dock->raise();
         if (QWidget* content = dock->widget())
@@ -709,6 +857,10 @@ void CDockingManager::EnableDocking(unsigned align)
         return;
     QMainWindow* main = frame_->mainWindow();
     main->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
+    if (!main->property("celvaneSideShares").toBool()) {
+        main->setProperty("celvaneSideShares", true);
+        main->installEventFilter(new SideShares(main));
+    }
     // A right click over the docking area (a pane's caption, a dock
     // separator) asks the frame for the toolbar menu instead of Qt's list.
     if (main->contextMenuPolicy() == Qt::CustomContextMenu)

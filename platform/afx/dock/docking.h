@@ -83,6 +83,14 @@ public:
     // answers another for its present place (applied again whenever the
     // pane floats or docks).
     virtual CSize GetMinSize() const { return minSize_; }
+    // Docked at a side, the panes there share its height: none is squeezed
+    // below the height its content needs (GetNeededHeight; 0: none of its
+    // own), and the height left over goes to the panes that take the extra
+    // (a pane that shows a picture) before the others. UpdateNeededHeight
+    // applies a changed need.
+    virtual int GetNeededHeight() const { return 0; }
+    virtual bool TakesExtraHeight() const { return false; }
+    void UpdateNeededHeight() { applyMinSize(); }
     // The width (for a side pane; height for top or bottom) it had when
     // last shown docked.
     int GetLastWidth() const { return lastWidth_; }
@@ -154,6 +162,8 @@ private:
     // Out of its floating frame of several panes, if it is in one.
     void leaveMiniFrame();
     void applyMinSize();
+    // ShareSideHeight of the pane's side, once the dock area has placed it.
+    void shareSideLater();
     HWND miniFrame_ = nullHwnd;
     CFrameWnd* frame_ = nullptr;
     unsigned align_ = CBRS_ALIGN_ANY;
@@ -214,6 +224,13 @@ public:
 
     void EnableDocking(unsigned align);
     unsigned enabledAlignment() const { return docking_; }
+    // The panes docked at a side of main that take no extra height go down
+    // to the height they need, and the rest of the side's height goes to
+    // those that take it (nothing when none does); run after a pane came
+    // or went at that side. As the window changes size they keep those
+    // heights (or the ones the user dragged them to), and the panes that
+    // take the extra height take the change.
+    static void ShareSideHeight(QMainWindow* main, Qt::DockWidgetArea area);
     // The sides whose panes may auto-hide; the strips are made here.
     void EnableAutoHidePanes(unsigned align);
     void DockPane(CDockablePane* pane, unsigned align = 0);

@@ -6,20 +6,38 @@
 #include "afx/doc/doc_template.h"
 #include "afx/res/keyboard_manager.h"
 #include "afx/res/resources.h"
+#include "afx/wnd/input_keys.h"
 
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimer>
+#include <QUrl>
+#include <QWhatsThis>
 
 #include <algorithm>
+#include <optional>
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 const MessageMap* CFrameWnd::GetThisMessageMap()
 {
-    static constexpr MessageMap map{&CWnd::GetThisMessageMap, {}};
+    static constexpr MessageMapEntry entries[] = {
+        onCommand<&CFrameWnd::OnHelp>(ID_HELP),
+        onCommand<&CFrameWnd::OnHelpIndex>(ID_HELP_INDEX),
+        onCommand<&CFrameWnd::OnHelpIndex>(ID_DEFAULT_HELP),
+        onCommand<&CFrameWnd::OnHelpUsing>(ID_HELP_USING),
+        onCommand<&CFrameWnd::OnContextHelp>(ID_CONTEXT_HELP),
+    };
+    static constexpr MessageMap map{&CWnd::GetThisMessageMap, entries};
     return &map;
 }
 
@@ -244,10 +262,112 @@ bool CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* inf
 bool CFrameWnd::PreTranslateMessage(MSG* msg)
 {
     if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)
-        if (const auto* table = GetDefaultAccelerator())
-            return AfxTranslateAccelerator(this, *table, msg);
+        if (const auto* table = GetDefaultAccelerator(); table && AfxTranslateAccelerator(this, *table, msg))
+            return true;
+    // F1 that no table takes asks for help, as the system's F1 does: the
+    // top frame asks, after its own look at the key (a child frame's help is
+    // its active child's).
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_F1 && QGuiApplication::keyboardModifiers() == Qt::NoModifier &&
+        !GetParentFrame()) {
+        SendMessage(WM_COMMAND, ID_HELP, 0);
+        return true;
+    }
     return false;
 }
+
+// ---- help -------------------------------------------------------------------
+
+void CFrameWnd::WinHelpInternal(UINT_PTR data, UINT command)
+{
+    if (command == HELP_CONTEXT || command == HELP_CONTENTS || command == HELP_HELPONHELP || command == HELP_FINDER)
+        HtmlHelp(data, command);
+}
+
+void CFrameWnd::HtmlHelp(UINT_PTR, UINT)
+{
+    CWinApp* app = AfxGetApp();
+    const QString file = app ? app->m_pszHelpFilePath : QString();
+    if (!file.isEmpty() && QFileInfo(file).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        return;
+    // The viewer's own word on a file it cannot open, then the class
+    // library's prompt.
+    AfxMessageBox(file.isEmpty()
+                      ? QStringLiteral("ヘルプ ファイルがありません。")
+                      : QStringLiteral("ヘルプ ファイル「%1」が見つかりません。").arg(QDir::toNativeSeparators(file)),
+                  MB_OK | MB_ICONERROR);
+    if (app)
+        app->DoMessageBox(QStringLiteral("ヘルプを起動できませんでした。"), MB_OK | MB_ICONERROR,
+                          AFX_IDP_FAILED_TO_LAUNCH_HELP);
+}
+
+void CFrameWnd::OnHelp()
+{
+    CFrameWnd* frame = GetTopLevelFrame();
+    CFrameWnd* active = frame ? frame->GetActiveFrame() : this;
+    const UINT id = active && active->m_nIDHelp != 0 ? active->m_nIDHelp : m_nIDHelp;
+    (frame ? frame : this)->WinHelpInternal(HID_BASE_RESOURCE + id, HELP_CONTEXT);
+}
+
+void CFrameWnd::OnHelpIndex()
+{
+    CFrameWnd* frame = GetTopLevelFrame();
+    (frame ? frame : this)->WinHelpInternal(0, HELP_CONTENTS);
+}
+
+void CFrameWnd::OnHelpUsing()
+{
+    CFrameWnd* frame = GetTopLevelFrame();
+    (frame ? frame : this)->WinHelpInternal(0, HELP_HELPONHELP);
+}
+
+namespace {
+
+// Context-help mode's click: Qt asks the clicked widget for its what's-this
+// text; the frame answers with the help of the point instead, once the
+// mode has ended (Qt ends it on the release of a click no widget took).
+class ContextHelpClick : public QObject {
+public:
+    explicit ContextHelpClick(HWND frame) : frame_(frame) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WhatsThis && watched->isWidgetType()) {
+            clicked_ = static_cast<QHelpEvent*>(event)->globalPos();
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::LeaveWhatsThisMode) {
+            qApp->removeEventFilter(this);
+            deleteLater();
+            if (clicked_) {
+                const HWND handle = frame_;
+                const QPoint at = *clicked_;
+                QTimer::singleShot(0, qApp, [handle, at] {
+                    if (auto* frame = DynamicDowncast<CFrameWnd>(CWnd::FromHandle(handle)))
+                        frame->WinHelpInternal(frame->ContextHelpIdAt(at), HELP_CONTEXT);
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    HWND frame_;
+    std::optional<QPoint> clicked_;
+};
+
+} // namespace
+
+void CFrameWnd::OnContextHelp()
+{
+    if (QWhatsThis::inWhatsThisMode())
+        return;
+    QWhatsThis::enterWhatsThisMode();
+    qApp->installEventFilter(new ContextHelpClick(GetSafeHwnd()));
+}
+
+bool CFrameWnd::IsInHelpMode() const { return QWhatsThis::inWhatsThisMode(); }
+
+UINT_PTR CFrameWnd::ContextHelpIdAt(QPoint) const { return HID_BASE_RESOURCE + m_nIDHelp; }
 
 void CFrameWnd::OnClose()
 {

@@ -37,6 +37,21 @@ enum : unsigned {
 };
 enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3, SW_SHOW = 5, SW_RESTORE = 9 };
 enum : UINT { AFX_IDW_PANE_FIRST = 0xE900, AFX_IDS_IDLEMESSAGE = 57345 };
+// The help commands a frame answers, the prompt that help could not start,
+// and the help calls' commands and the base of a resource's help id.
+enum : UINT {
+    ID_HELP_INDEX = 57666,
+    ID_HELP_USING = 57668,
+    ID_CONTEXT_HELP = 57669,
+    ID_HELP = 57670,
+    ID_DEFAULT_HELP = 57671,
+    AFX_IDP_FAILED_TO_LAUNCH_HELP = 61703,
+    HELP_CONTEXT = 1,
+    HELP_CONTENTS = 3,
+    HELP_HELPONHELP = 4,
+    HELP_FINDER = 11,
+    HID_BASE_RESOURCE = 0x20000,
+};
 
 class CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
@@ -88,6 +103,28 @@ public:
     void SetMessageText(UINT id);
     CMenu* GetMenu() const { return menu_.get(); }
     void SetMenu(std::unique_ptr<CMenu> menu);
+
+    // Help. WinHelpInternal hands a help call to HtmlHelp (HELP_CONTEXT
+    // with a help id, HELP_CONTENTS, HELP_HELPONHELP, HELP_FINDER; others
+    // do nothing). HtmlHelp opens the application's help file; when it
+    // cannot, the help viewer says so in a box that names the file, and
+    // the prompt that help failed (AFX_IDP_FAILED_TO_LAUNCH_HELP) follows
+    // through the application, which may answer it without a box.
+    virtual void WinHelpInternal(UINT_PTR data, UINT command);
+    virtual void HtmlHelp(UINT_PTR data, UINT command);
+    // ID_HELP (F1 where no accelerator takes it): the help of the active
+    // frame's resource; ID_HELP_INDEX, ID_DEFAULT_HELP and ID_HELP_USING:
+    // the help file's contents and its help on help.
+    void OnHelp();
+    void OnHelpIndex();
+    void OnHelpUsing();
+    // ID_CONTEXT_HELP: context-help mode (Qt's what's-this mode); the next
+    // left click asks for the help of ContextHelpIdAt the clicked point
+    // and ends the mode, Esc or a right click end it without help.
+    virtual void OnContextHelp();
+    bool IsInHelpMode() const;
+    // The help id of a screen point in context-help mode: the frame's own.
+    virtual UINT_PTR ContextHelpIdAt(QPoint screen) const;
 
     bool OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
     bool PreTranslateMessage(MSG* msg) override;

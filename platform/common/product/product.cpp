@@ -12,7 +12,8 @@ const char16_t* const key_Celvane_Edition = u"Linux";
 const char16_t* const key_Celvane_Edition_Value = u"linux";
 const char16_t* const key_Celvane_CodeVersion = u"0.1.0";
 const char16_t* const key_Celvane_WebBase = u"https://celvane.org";
-const char16_t* const key_Celvane_LegalNotice = u"Copyright (C) Kestrova. Toolbar images: Breeze icons, LGPL.";
+const char16_t* const key_Celvane_LegalNotice =
+    u"Copyright (C) Kestrova. ツールバーの画像は Breeze アイコン (LGPL) です。";
 const std::int32_t key_Celvane_CodeVersionInt = 100;
 // 32768 pixels a side: far beyond any scan or cel (8K is 7680), and small
 // enough that width * height * 4 stays well inside 64-bit sizes.

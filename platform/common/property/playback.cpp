@@ -31,8 +31,15 @@ DetachedLauncher SetDetachedLauncher(DetachedLauncher next)
 bool play(const DataT<fos::wpath_class>& player, const fos::wpath_class& file)
 {
     const QString program = player.get().toQString();
-    if (program.isEmpty())
-        return OS::play(file.toQString());
+    if (program.isEmpty()) {
+        if (OS::play(file.toQString()))
+            return true;
+        // No program of the desktop takes the file either: say so, with the
+        // file, which is written and stays.
+        ShowMessageBox(LoadStringToWstr(4301).arg(file.toQString()), MB_OK, boxIconForType, MessageBoxPos_CenterActive,
+                       QPoint(0, 0));
+        return false;
+    }
     const QFileInfo info(program);
     if (!info.isFile() || !info.isExecutable()) {
         ShowMessageBox(LoadStringToWstr(4301).arg(program), MB_OK, boxIconForType, MessageBoxPos_CenterActive,

@@ -31,7 +31,8 @@ DetachedLauncher SetDetachedLauncher(DetachedLauncher launcher);
 // Plays file with the player the setting names; an empty setting opens
 // the file with the desktop's program for its type (OS::play). A setting
 // that names no executable file shows a message (4301, with the setting's
-// path) and starts nothing. True when the player started or the desktop
+// path) and starts nothing; so does a desktop that takes no file of the
+// type (4301 with the file). True when the player started or the desktop
 // took the file.
 bool play(const DataT<fos::wpath_class>& player, const fos::wpath_class& file);
 

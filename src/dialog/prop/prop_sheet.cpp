@@ -450,7 +450,6 @@ bool PropPageBuild::Clicked(UINT id)
     if (id == IDC_BUTTON_3) {
         CColorPaletteDlg dialog(this);
         dialog.SetTitle(LoadStringToWstr(IDS_CHOOSE_A_COLOR));
-        dialog.HideNameField();
         dialog.SetColor(color);
         if (dialog.DoModal() == IDOK)
             takeColor(dialog.GetColor());

@@ -183,6 +183,9 @@ void PanelBase::AdjustLayout()
     RecalcPanelLayout();
     layout_.FitToOwner();
     OnLayoutDone();
+    // New rows may need another height of the side.
+    if (GetSafeHwnd() != nullHwnd)
+        UpdateNeededHeight();
 }
 
 void PanelBase::RelayoutNow()

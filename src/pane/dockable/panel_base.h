@@ -86,6 +86,11 @@ public:
     virtual void RecalcPanelLayout() = 0;
     virtual void OnLayoutDone() {}
     virtual void UpdateMinSize();
+    // Docked: the height the pane's rows need (their fixed heights), which
+    // its side leaves it; the panes that show a picture take the extra
+    // height of their side.
+    int GetNeededHeight() const override { return layout_.FixedHeight(); }
+    bool TakesExtraHeight() const override { return false; }
 
     // RecalcPanelLayout, the rows fitted to the client area, OnLayoutDone.
     void AdjustLayout();

@@ -10,9 +10,11 @@
 #include "lib/simd/color/color32fx4.h"
 #include "main/celvane_app.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <set>
 
 namespace Kestrova {
@@ -28,6 +30,20 @@ constexpr qsizetype largeNameLimit = 21;
 // The Windows interface faces are not on Linux: the interface's own
 // family at the same sizes and weight.
 QString swatchFontFamily() { return QGuiApplication::font().family(); }
+
+// The system draws these texts without clipping them to their bands: lines
+// that a band cannot hold run over its edges (as far as the window goes)
+// rather than losing the first and the last of them.
+D2D1_RECT_F overflowBand(const D2D1_RECT_F& band, const QString& text, CD2DTextFormat* format, float height)
+{
+    if (!format)
+        return band;
+    const float needed = float(QFontMetricsF(format->font()).lineSpacing()) * float(text.count(u'\n') + 1);
+    const float grow = (needed - (band.bottom - band.top)) / 2;
+    if (grow <= 0)
+        return band;
+    return D2D1::RectF(band.left, std::max(0.0f, band.top - grow), band.right, std::min(height, band.bottom + grow));
+}
 } // namespace
 
 class D2DSpoitColorWndPrivate {
@@ -162,10 +178,11 @@ void D2DSpoitColorWnd::Draw(CRenderTarget* target)
                                    h < w ? DWRITE_WORD_WRAPPING_NO_WRAP : DWRITE_WORD_WRAPPING_WRAP);
             return slot;
         };
-        target->DrawText(d.label, d.caption, &d.textBrush, ensure(d.smallFormat, captionPoints));
+        CD2DTextFormat* caption = ensure(d.smallFormat, captionPoints);
+        target->DrawText(d.label, overflowBand(d.caption, d.label, caption, h), &d.textBrush, caption);
         const SwatchValue shown = ChooseSwatchValue(d.name, d.rgbText, d.columnText, w, h);
-        target->DrawText(shown.text, d.value, &d.textBrush,
-                         shown.large ? ensure(d.largeFormat, valuePoints) : d.smallFormat);
+        CD2DTextFormat* value = shown.large ? ensure(d.largeFormat, valuePoints) : d.smallFormat;
+        target->DrawText(shown.text, overflowBand(d.value, shown.text, value, h), &d.textBrush, value);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "dialog/build/cut_fixture.h"
 #include "dialog/build/modal_steps.h"
 #include "pane/dockable/build/build_data.h"
+#include "support/cut_texts.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -161,6 +162,8 @@ TEST(BuildOptionDlg, RowsButtonsNamesAndCells)
                  EXPECT_EQ(boxes.texts.back(), QStringLiteral("Build_copy1.R2.ini を削除しても良いですか？"));
                  EXPECT_FALSE(f.exists(QStringLiteral("Build_copy1.R2.ini")));
                  EXPECT_TRUE(fos::is_regular(f.root() / "data/Trash/files/Build_copy1.R2.ini"));
+                 EXPECT_EQ(Kestrova::Test::CutTexts(d.widget()), QStringList())
+                     << "the labels above the lists show whole";
                  grab(d, QStringLiteral("build-option-dialog.png"));
                  // The close box keeps what was created.
                  d.dialog()->reject();

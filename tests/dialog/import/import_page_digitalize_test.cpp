@@ -17,6 +17,7 @@
 #include "import_keys.h"
 #include "import_test_support.h"
 #include "platform/afx/support/afx_fixture.h"
+#include "support/cut_texts.h"
 
 #include "afx/dlg/controls.h"
 #include "afx/dlg/tab_ctrl.h"
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
+#include <QToolButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -260,10 +262,20 @@ TEST(DigitalizePage, PanePreviewsFromAnyStageMatchARunFromLoadingAndTheRowFollow
         EXPECT_TRUE(page.middlePane.HasImage());
         EXPECT_EQ(tabCaptions(page).size(), 7);
         grab(wizard, QStringLiteral("digitalise-page.png"));
-        // Every tab, grabbed on the page.
+        // Every tab, grabbed on the page, the strip's scroll buttons in the
+        // row of tabs, not down the page; the ２値化 tab's texts whole, to
+        // their end brackets.
+        QTabBar* strip = page.tabControl->tabBar();
         for (int i = 0; i < page.tabControl->GetItemCount(); ++i) {
             page.tabControl->SetCurSel(i);
             page.ShowTab(i);
+            if (i == 0) {
+                EXPECT_EQ(Kestrova::Test::CutTexts(page.widget()), QStringList());
+            }
+            for (const QToolButton* scroll : strip->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+                if (scroll->isVisible()) {
+                    EXPECT_LE(scroll->geometry().bottom(), strip->tabRect(i).bottom() + 1) << "tab " << i;
+                }
             grab(page, QStringLiteral("digitalise-tab-%1.png").arg(i));
         }
         page.ShowTab(0);

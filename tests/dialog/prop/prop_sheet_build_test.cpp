@@ -7,6 +7,7 @@
 #include "dialog/build/build_options.h"
 #include "dialog/build/cut_fixture.h"
 #include "dialog/build/modal_steps.h"
+#include "support/cut_texts.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -155,6 +156,31 @@ TEST(PropSheetBuild, OkWritesTheShownPagesOnlyAndCancelNothing)
                  EXPECT_TRUE(other.PressButton(PSBTN_CANCEL));
              }});
     EXPECT_TRUE(s.isLineHist().get());
+}
+
+// Every page of the sheet shows its labels and buttons whole, among them
+// the completion page's "カブラペン・トレス風".
+TEST(PropSheetBuild, EveryPageShowsItsTextsWhole)
+{
+    BuildSection s(s_withLine, QStringLiteral("x"), {}, fos::wpath_class());
+    const bool editable = true;
+    PropSheetBuild sheet(QStringLiteral("ビルド基本設定"), s, &editable, nullptr);
+    runModal(sheet, {
+                        [&] {
+                            EXPECT_EQ(Kestrova::Test::CutTexts(sheet.page1.widget()), QStringList());
+                            ASSERT_TRUE(sheet.SetActivePage(1));
+                        },
+                        [&] {
+                            EXPECT_TRUE(shown(sheet.page2, 1794));
+                            EXPECT_EQ(Kestrova::Test::CutTexts(sheet.page2.widget()), QStringList());
+                            grab(sheet, QStringLiteral("build-sheet-completion.png"));
+                            ASSERT_TRUE(sheet.SetActivePage(2));
+                        },
+                        [&] {
+                            EXPECT_EQ(Kestrova::Test::CutTexts(sheet.page3.widget()), QStringList());
+                            EXPECT_TRUE(sheet.PressButton(PSBTN_CANCEL));
+                        },
+                    });
 }
 
 TEST(PropSheetBuild, WithoutLineImagesAndReadOnly)

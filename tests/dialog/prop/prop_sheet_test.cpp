@@ -330,6 +330,29 @@ TEST_F(PropSheetTest, BuildPageColourReachesBothSetsOnlyOnOk)
     }
 }
 
+// 色を変更する... opens the colour dialog with its name field for the colour.
+TEST_F(PropSheetTest, BuildPageColourDialogHasItsNameField)
+{
+    bool fieldShown = false;
+    QString label, caption;
+    PropSheet sheet(nullptr);
+    runModal(sheet, {[&] { ASSERT_TRUE(sheet.SetActivePage(4)); },
+                     [&] {
+                         whenShown<CColorPaletteDlg>([&](CColorPaletteDlg& dialog) {
+                             fieldShown = dialog.GetDlgItem(592)->widget()->isVisibleTo(dialog.widget());
+                             label = dialog.GetDlgItemText(512);
+                             caption = dialog.widget()->windowTitle();
+                             grab(dialog, QStringLiteral("build-page-colour-dialog.png"));
+                             dialog.EndDialog(IDCANCEL);
+                         });
+                         click(sheet.build(), 1282);
+                         sheet.PressButton(PSBTN_CANCEL);
+                     }});
+    EXPECT_TRUE(fieldShown) << "the field for the colour's name";
+    EXPECT_EQ(label, QStringLiteral("色の名前(&N)"));
+    EXPECT_TRUE(caption.endsWith(QStringLiteral(" (色を選択してください)"))) << caption.toStdString();
+}
+
 TEST_F(PropSheetTest, BatchPageBrowseKeepsTheDialogFolderAndPlays)
 {
     QTemporaryDir dir;

@@ -5,12 +5,14 @@
 #include "frame_window/mainframe.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace Kestrova {
 namespace {
@@ -119,6 +121,39 @@ TEST_F(SwatchFixture, TallShowsThreeLinesWideOne)
     const int wideRows = textRowsBelow(wideImage, 22, white);
     EXPECT_GT(wideRows, 5);
     EXPECT_LT(wideRows, 22);
+}
+
+// The checker's side strip when its picture is short: the four lines of
+// the value are more than their band holds, and run over its edges instead
+// of losing the letters above and the last number below.
+TEST_F(SwatchFixture, AShortSideStripShowsEveryLineOfItsValue)
+{
+    Property::theProp.toolOptions.setSelect(SIMD::Bgr24u(0x01000000u | 0x00204080u)); // not a colour: no name
+    D2DSpoitColorWnd::UpdateAll();
+    auto strip = make(36, 76);
+    host.resize(100, 100);
+    host.show();
+    const QImage image = strip->widget()->grab().toImage();
+    const QString out = QDir::temp().filePath(QStringLiteral("celvane-pane-grabs"));
+    QDir().mkpath(out);
+    image.save(out + QStringLiteral("/swatch-short-side-strip.png"));
+    // The runs of rows that hold text (light on the dark colour): one a
+    // line, each of a glyph's height.
+    std::vector<int> runs;
+    bool inRun = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < image.width() && !ink; ++x)
+            ink = qGray(image.pixel(x, y)) > 160;
+        if (ink && !inRun)
+            runs.push_back(0);
+        if (ink)
+            ++runs.back();
+        inRun = ink;
+    }
+    ASSERT_EQ(runs.size(), 4u) << "RGB and three numbers";
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        EXPECT_GE(runs[i], 7) << "line " << i << " whole";
 }
 
 TEST_F(SwatchFixture, ZeroWidthPaintsNothingAndDestroyedSwatchesAreSkipped)

@@ -18,11 +18,13 @@
 #include "time_sheet/time_sheet_view.h"
 #include "time_sheet/window/sheet_cut.h"
 
+#include "afx/app/run_loop.h"
 #include "afx/d2d/render_target.h"
 #include "afx/dlg/controls.h"
 #include "afx/doc/doc_manager.h"
 #include "afx/wnd/input_keys.h"
 #include "common/cut/cut_path.h"
+#include "common/os/desktop.h"
 #include "common/os/font.h"
 #include "common/os/system.h"
 #include "common/property/frame_settings.h"
@@ -32,13 +34,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QUrl>
 #include <QWhatsThis>
+
+#include "resource_ids.h"
 
 using namespace Kestrova;
 using namespace Kestrova::FrameTest;
@@ -703,4 +709,31 @@ TEST_F(SheetViewTest, ThePreviewHasNoScrollBarsUntilItsFirstPicture)
     ASSERT_TRUE(preview->ShowsPicture());
     paintPreview();
     EXPECT_EQ(barsShown(), 2);
+}
+
+// Ctrl+R in the grid writes the sheet's movie beside the sheet file; when
+// no program of the desktop takes it, a box says so and names the movie.
+TEST_F(SheetViewTest, CtrlRWritesTheMovieAndSaysSoWhenNoPlayerTakesIt)
+{
+    ASSERT_TRUE(document->CanEncodeAndPlay());
+    Property::theProp.playback.aviPlayerApp.set(fos::wpath_class());
+    QStringList offered;
+    const OS::OpenUrlHook previous = OS::setOpenUrlHook([&](const QUrl& url) {
+        offered << url.toLocalFile();
+        return false;
+    });
+    // Keys reach the grid through the message loop's translation.
+    RunLoop::install(theApp);
+    view->FocusEditor();
+    QTest::keyClick(view->editor()->widget(), Qt::Key_R, Qt::ControlModifier);
+    QTest::qWait(200);
+    RunLoop::uninstall();
+    OS::setOpenUrlHook(previous);
+    const QStringList movies = QDir(folder.path()).entryList({QStringLiteral("*.avi")}, QDir::Files);
+    ASSERT_EQ(movies.size(), 1) << "the movie is written";
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_EQ(QFileInfo(offered[0]).fileName(), movies[0]);
+    ASSERT_EQ(boxes.size(), 1u) << "no player took the movie, and the user hears of it";
+    EXPECT_TRUE(boxes[0].contains(LoadStringToWstr(IDS_NO_MOVIE_PLAYER).section(u'\n', 0, 0)));
+    EXPECT_TRUE(boxes[0].contains(movies[0]));
 }

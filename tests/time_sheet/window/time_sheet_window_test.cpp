@@ -297,6 +297,19 @@ TEST_F(TimeSheetWindows, ANewSheetInACutTakesItsPaintFoldersAndANumberOnlyWhenMa
     ASSERT_NE(second, first);
     EXPECT_EQ(untitledNumber(second->GetTitle()), number + 1);
 
+    // ファイル > 保存 of the new sheet asks where, offering the sheet file by
+    // the name its document string gives it.
+    std::optional<Dialog::FileRequest> asked;
+    const auto previous = Dialog::setFileDialogHook([&](const Dialog::FileRequest& request) {
+        asked = request;
+        return std::optional<Dialog::FileAnswer>();
+    });
+    frame->SendMessage(WM_COMMAND, 57603, 0);
+    Dialog::setFileDialogHook(previous);
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_EQ(asked->kind, Dialog::FileRequest::Kind::Save);
+    EXPECT_EQ(asked->filters.value(0), QStringLiteral("タイムシート (*.tolmi_ts)"));
+
     // Without a cut the command is off.
     theApp.ShowCutInCutPanel({});
     theApp.CloseAllDocuments(false);

@@ -37,6 +37,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace Kestrova {
 
 namespace {
@@ -347,6 +349,7 @@ void BuildPanelPrivate::RecalcLayout()
         const bool hasSettings = data && data->options() && data->options()->HasSelectedSettings();
         if (!hasSettings) {
             LayOutWithoutSettings(area, mainBar.cy);
+            neededHeight = 3 * mainBar.cy;
             return;
         }
         const int columnCount = std::min(columns, 4);
@@ -357,6 +360,7 @@ void BuildPanelPrivate::RecalcLayout()
         if (effectGridRows.rowCount() == 0)
             effectGridRows.AddRow(single(&effectGrid, LayoutRow::Fill, 0));
         LayOutColorBlock(columnWidth);
+        neededHeight = owner->LeastLayoutHeight();
         if (colorGridRows.rowCount() == 0)
             colorGridRows.AddRow(single(&colorGrid, LayoutRow::Fill, 0));
         for (RowLayout* rows : {&layerRows, &effectGridRows, &colorRows, &colorGridRows})
@@ -368,6 +372,9 @@ void BuildPanelPrivate::RecalcLayout()
         InvalidateAll(true);
         mainToolBar.Invalidate(true);
     });
+    // The side leaves the pane what its new rows need.
+    if (owner->GetSafeHwnd() != nullHwnd)
+        owner->UpdateNeededHeight();
 }
 
 void BuildPanelPrivate::LayOutWithoutSettings(const CRect& area, int toolBarHeight)
@@ -794,6 +801,8 @@ void BuildPanel::OnDestroy()
     PanelBase::OnDestroy();
 }
 
+int BuildPanel::GetNeededHeight() const { return d_ ? d_->neededHeight : 0; }
+
 void BuildPanel::OnLayoutDone()
 {
     // The class library's layout hook: every size or docking change.
@@ -803,21 +812,42 @@ void BuildPanel::OnLayoutDone()
 CSize BuildPanel::GetDefaultSize() const
 {
     const CSize base = PanelBase::GetDefaultSize();
+    return CSize{base.cx, std::max(base.cy, LayoutHeight())};
+}
+
+BuildPanel::RowNeeds BuildPanel::LayoutNeeds() const
+{
     const BuildPanelMetrics& m = d_->metrics;
-    const Property::BuildPanelSection& section = Property::buildPanelSection();
     // The toolbars' buttons at the icon size in use; a line of a list or a
     // grid as high as a label with its padding.
     const int bar = IconDLL(Property::frameSettings().panelIconSize.get()).buttonSize.cy + m.barGap.cy;
     const int line = m.labelHeight + 4;
-    BlockHeights needs;
-    needs.layer = m.labelHeight + bar + 2 * line;
-    needs.effectGrid = 3 * line;
-    needs.color = m.labelHeight + bar + line;
-    needs.colorGrid = 2 * line;
-    const int blocks = NeededBlockHeight(needs, section.layerRatio.get(), section.effectGridRatio.get(),
-                                         section.colorRatio.get(), d_->dividerThickness);
-    const int header = bar + m.titleHeight, settings = m.labelHeight + std::max(m.comboHeight, m.buttonHeight);
-    return CSize{base.cx, std::max(base.cy, header + settings + blocks + 2)};
+    RowNeeds needs;
+    needs.blocks.layer = m.labelHeight + bar + 2 * line;
+    needs.blocks.effectGrid = 3 * line;
+    needs.blocks.color = m.labelHeight + bar + line;
+    needs.blocks.colorGrid = 2 * line;
+    needs.fixed = bar + m.titleHeight + m.labelHeight + std::max(m.comboHeight, m.buttonHeight) + 2;
+    return needs;
+}
+
+int BuildPanel::LayoutHeight() const
+{
+    const Property::BuildPanelSection& section = Property::buildPanelSection();
+    const RowNeeds needs = LayoutNeeds();
+    return needs.fixed + NeededBlockHeight(needs.blocks, section.layerRatio.get(), section.effectGridRatio.get(),
+                                           section.colorRatio.get(), d_->dividerThickness);
+}
+
+int BuildPanel::LeastLayoutHeight() const
+{
+    // The stored ratios' height, as far as half as much again as the rows'
+    // own sum: extreme ratios would otherwise ask for a whole side, and
+    // the ratios share what the side gives.
+    const RowNeeds needs = LayoutNeeds();
+    const BlockHeights& b = needs.blocks;
+    const int sum = b.layer + b.effectGrid + b.color + b.colorGrid + 3 * d_->dividerThickness;
+    return std::min(LayoutHeight(), needs.fixed + sum + sum / 2);
 }
 
 void BuildPanel::PaintBackground(QPainter& painter)

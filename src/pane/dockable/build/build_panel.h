@@ -20,6 +20,7 @@
 #pragma once
 
 #include "afx/dlg/property_grid.h"
+#include "pane/dockable/build/build_panel_layout.h"
 #include "pane/dockable/panel_base.h"
 #include "resource_ids.h"
 
@@ -71,11 +72,19 @@ public:
     void Redraw(bool erase) override;
     unsigned GetMenuTrackFlags() const;
     void RecalcPanelLayout() override {}
-    // The base's width, and the height the one-column layout needs for its
-    // header and settings and for blocks that, at the stored ratios, each
-    // keep their fixed rows and at least a line of their list or grid (two
-    // of the layer list and the colour grid, three of the effect grid).
+    // What a side leaves the pane: with settings, LeastLayoutHeight (each
+    // list shows its lines); without, its bar and the open-a-cut text.
+    int GetNeededHeight() const override;
+    // The base's width, and LayoutHeight when that is taller.
     CSize GetDefaultSize() const override;
+    // The height the one-column layout needs for its header and settings
+    // and for blocks that, at the stored ratios, each keep their fixed rows
+    // and at least a line of their list or grid (two of the layer list and
+    // the colour grid, three of the effect grid).
+    int LayoutHeight() const;
+    // LayoutHeight, short of what extreme ratios ask: what a side leaves
+    // the pane with settings.
+    int LeastLayoutHeight() const;
     // The pane's own layout after each size change (AdjustLayout).
     void OnLayoutDone() override;
     void PaintBackground(QPainter& painter) override;
@@ -160,6 +169,12 @@ protected:
     ErrorSite GetToolBarSite(bool loading) const override;
 
 private:
+    // The stacked blocks' needs and the rows above and below them.
+    struct RowNeeds {
+        BlockHeights blocks;
+        int fixed = 0;
+    };
+    RowNeeds LayoutNeeds() const;
     BuildPanelPrivate* d_ = nullptr;
 };
 

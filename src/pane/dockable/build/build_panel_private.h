@@ -179,6 +179,8 @@ public:
     RowLayout headerRows, settingsRows, layerRows, effectGridRows, colorRows, colorGridRows;
     int dragDivider = -1;
     int contentHeight = 0;
+    // What the last layout needs (BuildPanel::GetNeededHeight).
+    int neededHeight = 0;
     int dividerThickness = 10;
     std::array<CRect, 3> dividers{};
     QCursor splitCursor;

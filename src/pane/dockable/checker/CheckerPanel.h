@@ -51,6 +51,8 @@ public:
     void RestoreState() override;
     void SaveState() override;
     void RecalcPanelLayout() override;
+    // Its picture takes the side's extra height.
+    bool TakesExtraHeight() const override { return true; }
     // The docking size, not scaled for the screen.
     CSize GetDefaultSize() const override { return CSize{691, 540}; }
     int OnCreate(CREATESTRUCT* cs) override;

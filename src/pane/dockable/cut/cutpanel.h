@@ -50,6 +50,8 @@ public:
     void SaveState() override;
     void Redraw(bool erase) override;
     void RecalcPanelLayout() override;
+    // Docked, as short as the user likes.
+    int GetNeededHeight() const override { return 0; }
     CSize GetMinSize() const override;
 
     int OnCreate(CREATESTRUCT* cs) override;

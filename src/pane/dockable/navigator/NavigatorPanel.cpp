@@ -62,6 +62,8 @@ struct NavigatorPanelPrivate {
     int arrangement = -1;
     int sliderRowHeight;
     int layoutCount = 0;
+    // The rows of the bar and the slider, without the picture.
+    int barRowsHeight = 0;
 };
 
 IMPLEMENT_DYNAMIC(NavigatorPanel, PanelBase)
@@ -131,7 +133,10 @@ void NavigatorPanel::UpdateFromView(D2DView* view)
             const float heightF = view->scaledData.imageSize.height();
             const SIMD::Rect& r = view->scaledData.imageRect;
             const std::int32_t width = r.right() - r.left() + 1, height = r.bottom() - r.top() + 1;
-            if (widthF != seenWidthF || heightF != seenHeightF || width != seenWidth || height != seenHeight) {
+            // Rows laid out while no view was bound have the unbound shape:
+            // a view of the size seen before needs them again too.
+            if (widthF != seenWidthF || heightF != seenHeightF || width != seenWidth || height != seenHeight ||
+                (layout().rowCount() > 0 && !d_->layoutView)) {
                 seenWidthF = widthF;
                 seenHeightF = heightF;
                 seenWidth = width;
@@ -323,6 +328,7 @@ void NavigatorPanel::RecalcPanelLayout()
         out.maxLength = std::uint32_t(size.maxLength);
         return out;
     };
+    d_->barRowsHeight = sideBySide ? s.cy : s.cy + d;
     if (sideBySide) {
         LayoutRow top = row(&d_->zoomBar, LayoutRow::Top, 5, s.cy);
         top.windows[1] = &d_->slider;
@@ -336,6 +342,8 @@ void NavigatorPanel::RecalcPanelLayout()
     AddLayoutRow(navigatorRow(rest));
     AddLayoutRow(row(&d_->slider, natural < rest ? LayoutRow::Top : LayoutRow::Bottom, LayoutRow::Fill, d));
 }
+
+int NavigatorPanel::GetNeededHeight() const { return d_ ? d_->barRowsHeight : 0; }
 
 // ---- commands ---------------------------------------------------------------------
 

@@ -47,6 +47,9 @@ public:
     UINT GetMenuId() const override { return IDR_CONTEXT_NAVIGATOR; }
     void RefreshPanel() override;
     void RecalcPanelLayout() override;
+    // Its bars' rows; the picture takes the side's extra height.
+    int GetNeededHeight() const override;
+    bool TakesExtraHeight() const override { return true; }
     int OnCreate(CREATESTRUCT* cs) override;
 
     // Binds the pane to view, or unbinds it (null).

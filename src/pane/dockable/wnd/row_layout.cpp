@@ -166,6 +166,18 @@ CRect RowLayout::clientRectOf(const CWnd& wnd)
     return client ? CRect(client->rect()) : CRect();
 }
 
+int RowLayout::FixedHeight() const
+{
+    int height = 0;
+    for (const LayoutRow& row : rows_) {
+        if (windowCount(row) > 1)
+            height += row.height;
+        else if (row.consume && (row.edge == LayoutRow::Top || row.edge == LayoutRow::Bottom))
+            height += row.height + row.gap;
+    }
+    return height;
+}
+
 void RowLayout::Clear()
 {
     rows_.clear();

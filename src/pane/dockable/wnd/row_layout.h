@@ -70,6 +70,11 @@ public:
 
     const CRect& rect() const { return rect_; }
     int rowCount() const { return int(rows_.size()); }
+    // The height the rows take off the top and bottom of any rectangle:
+    // each row of several windows, each top or bottom row of one window
+    // that consumes its strip (with its gap). Fill rows and side strips
+    // take what is left and add nothing.
+    int FixedHeight() const;
 
     // The owner's client area: the content of a pane, else its widget.
     static CRect clientRectOf(const CWnd& wnd);

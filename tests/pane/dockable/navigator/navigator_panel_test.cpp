@@ -25,7 +25,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QImage>
+#include <QMainWindow>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QWidget>
@@ -127,11 +129,18 @@ struct NavigatorFixture : ::testing::Test {
     }
     D2DNaviWndPrivate& navi() { return *pane->navigatorWindow()->privatePart(); }
     QWidget* client() { return pane->clientWidget(); }
+    // The pane's client at w x h, through the frame that holds it docked:
+    // the dock's width and the frame's height (its dock lays the client out
+    // again whenever the height the pane needs changes).
     void resizeClient(int w, int h)
     {
-        client()->resize(w, h);
+        frame->widget()->resize(900, h + pane->GetCaptionHeight());
+        frame->mainWindow()->resizeDocks({pane->dockWidget()}, {w}, Qt::Horizontal);
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::processEvents();
+            pane->AdjustLayout();
+        }
         QCoreApplication::processEvents();
-        pane->AdjustLayout();
     }
     CPoint screenOf(CWnd& wnd, int x, int y)
     {

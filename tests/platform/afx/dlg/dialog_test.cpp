@@ -5,6 +5,7 @@
 
 #include "../support/afx_fixture.h"
 #include "afx/app/winapp.h"
+#include "support/cut_texts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -322,5 +323,68 @@ TEST(Dialog, AMultilineCheckBoxBreaksItsText)
     const QString out = QDir::temp().filePath(QStringLiteral("celvane-afx-grabs"));
     QDir().mkpath(out);
     d.dialog()->grab().save(out + QStringLiteral("/multiline-check.png"));
+    d.DestroyWindow();
+}
+
+// A text that its template rectangle cannot hold in the dialog's font (a
+// label, a radio button, a push button about a tenth too narrow) takes a
+// smaller font that shows it whole, no smaller than three quarters of the
+// size; a text that fits keeps the dialog's font, and so does one that
+// would need a still smaller font.
+TEST(Dialog, TextsTooLongForTheirControlsTakeASmallerFont)
+{
+    AfxTest::ThreadScope scope;
+    const QFont font = CDialog::defaultFont();
+    const DialogUnits units = DialogUnits::of(font);
+    const QFontMetrics metrics(font);
+    const auto textOf = [](UINT id) {
+        return QString::number(id) + QStringLiteral(" セル画像を作成するための設定ファイル");
+    };
+    // Dialog units across a control's text and what the control adds to it,
+    // scaled.
+    const auto across = [&](UINT id, double share, int extra) {
+        return int((metrics.horizontalAdvance(textOf(id)) + extra) * share * 4 / units.baseX);
+    };
+    struct Case {
+        UINT id;
+        const char* kind;
+        unsigned style;
+        double share;
+        int extra; // pixels: a radio button's indicator, a button's margins
+        bool smaller;
+    } cases[] = {
+        {1001, "STATIC", 0, 1.2, 0, false}, {1002, "STATIC", 0, 0.9, 0, true},  {1003, "BUTTON", 0x9, 0.92, 24, true},
+        {1004, "BUTTON", 0, 0.9, 12, true}, {1005, "STATIC", 0, 0.4, 0, false},
+    };
+    Resources::DialogTemplate t;
+    t.caption = QStringLiteral("文字");
+    t.rect = QRect(0, 0, across(1001, 1.3, 0) + 20, 100);
+    int y = 7;
+    for (const Case& c : cases) {
+        t.controls.push_back({c.id,
+                              QString::fromLatin1(c.kind),
+                              textOf(c.id),
+                              c.style,
+                              {7, y, across(c.id, c.share, c.extra), c.id == 1004 ? 14 : 8},
+                              {}});
+        y += 16;
+    }
+    CDialog d(t, nullptr);
+    ASSERT_TRUE(d.Create());
+    const QStringList cut = Kestrova::Test::CutTexts(d.dialog());
+    for (const Case& c : cases) {
+        const qreal size = d.GetDlgItem(c.id)->widget()->font().pointSizeF(), base = font.pointSizeF();
+        if (c.smaller) {
+            EXPECT_LT(size, base) << c.id;
+            EXPECT_GE(size, base * 0.75) << c.id;
+            EXPECT_FALSE(cut.contains(textOf(c.id))) << c.id << " shows whole";
+        } else {
+            EXPECT_EQ(size, base) << c.id;
+        }
+    }
+    EXPECT_TRUE(cut.contains(textOf(1005))) << "too long even in the smallest font";
+    const QString out = QDir::temp().filePath(QStringLiteral("celvane-afx-grabs"));
+    QDir().mkpath(out);
+    d.dialog()->grab().save(out + QStringLiteral("/fitted-texts.png"));
     d.DestroyWindow();
 }
