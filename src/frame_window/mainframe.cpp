@@ -428,7 +428,9 @@ void MainFrame::OnToggleUndo() { ToggleUndo(); }
 
 void MainFrame::OnOptions() { ShowPropertySheet(); }
 
-void MainFrame::OnUpdateOptions(CCmdUI* cmdUI) { cmdUI->Enable(true); }
+// Not while a long operation of this thread pumps messages (a multi-file
+// open, a line transfer): the sheet would change settings in its middle.
+void MainFrame::OnUpdateOptions(CCmdUI* cmdUI) { cmdUI->Enable(theApp.busy == 0); }
 
 void MainFrame::OnBuildOptionDialog()
 {

@@ -56,8 +56,13 @@ bool hasEntry(CRecentFileList* list, int index)
     return list && index >= 0 && index < list->GetSize() && !(*list)[index].isEmpty();
 }
 
-// A colour set's name: the file name less its last two extensions.
-QString colorSetName(const fos::wpath_class& file) { return file.stem().stem().toQString(); }
+// A colour set's name: its file's name less ".ini", the name it is chosen,
+// stored and read back by.
+QString colorSetName(const fos::wpath_class& file) { return file.stem().toQString(); }
+
+// The set an entry of the list names (the entries are the folder and the
+// set's name, without extension).
+QString colorSetOf(const QString& entry) { return fos::wpath_class(entry).filename().toQString(); }
 
 } // namespace
 
@@ -117,7 +122,7 @@ bool CCelvaneApp::OnSelectTimeSheetColors(UINT id)
         const int index = int(id) - int(ID_SHEET_COLOR_SETTINGS);
         if (!hasEntry(recentTimeSheetColors, index))
             return;
-        applyColorSet(fos::wpath_class((*recentTimeSheetColors)[index]).stem().toQString());
+        applyColorSet(colorSetOf((*recentTimeSheetColors)[index]));
     });
     return true;
 }
@@ -141,11 +146,14 @@ void CCelvaneApp::OnUpdateTimeSheetColorMenu(CCmdUI* cmdUI)
         for (const fos::wpath_class& file : files) {
             if (added == recentListSize(colorSetList))
                 break;
-            if (colorSetName(file).isEmpty())
+            const QString name = colorSetName(file);
+            if (name.isEmpty())
                 continue;
-            list->Add(file.toQString());
+            list->Add((folder / fos::wpath_class(name)).toQString());
             ++added;
         }
+        // Entries of the colour folder show as the sets' names alone.
+        list->m_strCurrentFolder = folder.toQString();
         list->m_nMaxDisplayLength = 256;
         list->UpdateMenu(cmdUI);
         OnUpdateTimeSheetColorItem(cmdUI);
@@ -158,7 +166,7 @@ void CCelvaneApp::OnUpdateTimeSheetColorItem(CCmdUI* cmdUI)
     const int index = int(cmdUI->m_nID) - int(ID_SHEET_COLOR_SETTINGS);
     const bool inside = hasEntry(list, index);
     cmdUI->Enable(inside);
-    cmdUI->SetRadio(inside && fos::wpath_class((*list)[index]).stem().toQString() == colours().colorSet.get());
+    cmdUI->SetRadio(inside && colorSetOf((*list)[index]) == colours().colorSet.get());
 }
 
 void CCelvaneApp::OnTimeSheetColorsDefault()

@@ -203,10 +203,14 @@ bool CCelvaneApp::ApplicationRecoveryCallback()
 {
     recoveryRunning = true;
     bool all = true;
+    // Each step in its own ladder; a failure is logged, never shown: the
+    // session is ending or a signal stops the program, often with nobody
+    // at the screen, and a box would hold back the steps after it.
     auto step = [&](int line, auto&& body) {
         bool ok = false;
-        if (!RunInErrorLadderBox({sourceName, line, {}, {}}, [&] { ok = body(); }) || !ok) {
-            qWarning().noquote() << "recovery: step at line" << line << "failed";
+        QString report;
+        if (!RunInErrorLadder(report, {sourceName, line, {}, {}}, [&] { ok = body(); }) || !ok) {
+            qWarning().noquote() << "recovery: step at line" << line << "failed" << report.trimmed();
             all = false;
         }
     };

@@ -135,6 +135,30 @@ TEST_F(RoadSigns, TheOptionsCommandOfTheImageViewOpensTheSheet)
     EXPECT_TRUE(frame->IsWindowEnabled());
 }
 
+TEST_F(RoadSigns, WhileAnOpenRunsTheOptionsCommandIsRefused)
+{
+    // A sheet that opens anyway is counted and cancelled; the watch ends
+    // with the test.
+    int opened = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* sheet = dynamic_cast<Property::PropSheet*>(CWnd::FromWidget(w)); sheet && w->isVisible()) {
+                ++opened;
+                sheet->PressButton(PSBTN_CANCEL);
+            }
+    });
+    watch.start(10);
+    // A multi-file open pumps messages with busy set: the menu item and its
+    // key must not open the sheet in the middle of it.
+    theApp.busy = 1;
+    EXPECT_FALSE(enabled(36864));
+    frame->SendMessage(WM_COMMAND, 36864, 0);
+    theApp.busy = 0;
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(enabled(36864));
+}
+
 TEST_F(RoadSigns, TheColourReadoutFollowsThePixelUnderThePointerAfterAChange)
 {
     const SIMD::Bgr24u paintWas = Property::theProp.toolOptions.paint.get();

@@ -7,6 +7,10 @@
 #include "document_view/tolmidocument.h"
 #include "main/celvane_app.h"
 
+#include "afx/app/winapp.h"
+#include "afx/doc/doc_manager.h"
+#include "afx/doc/doc_template.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +41,8 @@ public:
     bool SaveRecoveryCopy(const fos::wpath_class& path) override
     {
         ++copies;
+        if (throwOnCopy)
+            throw std::runtime_error("disk gone");
         if (failCopy)
             return false;
         QFile file(path.toQString());
@@ -55,6 +61,7 @@ public:
     std::int64_t changeTime = 1;
     QString content = QStringLiteral("strokes");
     bool failCopy = false;
+    bool throwOnCopy = false;
     int copies = 0;
 };
 
@@ -243,6 +250,41 @@ TEST(Autosave, NothingWithoutAutosaveSupportOrForOtherDocuments)
     CDocument plain;
     EXPECT_FALSE(f.handler.AutosaveDocumentInfo(&plain));
     EXPECT_TRUE(f.files().isEmpty());
+}
+
+// The recovery runs when the session ends or a signal stops the program,
+// often with nobody at the screen: a step that throws is logged, shows no
+// box that would hold the steps after it, and the next steps still run.
+TEST(Recovery, AStepThatThrowsShowsNoBoxAndTheNextStepsRun)
+{
+    Fixture f;
+    auto* manager = new CDocManager;
+    auto* docTemplate = new CMultiDocTemplate(272, RUNTIME_CLASS(CDocument), nullptr, nullptr);
+    manager->AddDocTemplate(docTemplate);
+    CDocManager* savedManager = std::exchange(theApp.m_pDocManager, manager);
+    CDataRecoveryHandler* savedHandler = std::exchange(theApp.m_pDataRecoveryHandler, &f.handler);
+    const bool savedTried = theApp.recoveryHandlerTried;
+    int boxes = 0;
+    const AfxMessageBoxHook savedHook = AfxSetMessageBoxHook([&](const QString&, const QString&, unsigned) {
+        ++boxes;
+        return IDOK;
+    });
+    {
+        FakeDocument document(QStringLiteral("/cuts/c001/paint/a0001.png"));
+        document.throwOnCopy = true;
+        docTemplate->AddDocument(&document);
+
+        EXPECT_FALSE(theApp.ApplicationRecoveryCallback()) << "a failed step is no success";
+        EXPECT_EQ(boxes, 0);
+        EXPECT_EQ(document.copies, 1);
+        EXPECT_TRUE(QFile::exists(f.handler.GetOpenDocumentListPath()))
+            << "the open-document list, the step after the failed one, was written";
+    }
+    AfxSetMessageBoxHook(savedHook);
+    theApp.recoveryRunning = false;
+    theApp.recoveryHandlerTried = savedTried;
+    theApp.m_pDataRecoveryHandler = savedHandler;
+    delete std::exchange(theApp.m_pDocManager, savedManager);
 }
 
 TEST(RestartIdentifier, HasTheMixedCaseForm)

@@ -19,6 +19,7 @@
 #include "afx/doc/doc_manager.h"
 #include "afx/doc/recent_file_list.h"
 #include "afx/frame/mfc_tab_ctrl.h"
+#include "afx/wnd/menu.h"
 #include "afx/wnd/wnd.h"
 #include "common/error/error_msg_dlg.h"
 #include "common/property/main.h"
@@ -438,10 +439,17 @@ TEST_F(TimeSheetWindows, TheCutsSheetsAndTheColourSetsOfTheFileMenu)
                      name == std::string("b") ? QStringLiteral("0x0000FF") : QStringLiteral("0"));
         ini.setValue(QStringLiteral("TimeSheetColor/color18"), QStringLiteral("0"));
     }
+    // The menu names each set, the last added first.
+    CMenu popup;
+    popup.AppendMenu(0, 37408, QStringLiteral("色設定"));
     RecordingUI menu(37408);
+    menu.m_pMenu = &popup;
+    menu.m_nIndex = 0;
     theApp.OnUpdateTimeSheetColorMenu(&menu);
-    EXPECT_TRUE(colourSets[0].endsWith(QStringLiteral("c.ini"))) << "the last added first";
-    EXPECT_TRUE(colourSets[2].endsWith(QStringLiteral("a.ini")));
+    QStringList labels;
+    for (UINT i = 0; i < popup.GetMenuItemCount(); ++i)
+        labels << popup.actionAt(i)->text();
+    EXPECT_EQ(labels.join(u'|').toStdString(), "&1 c|&2 b|&3 a");
     EXPECT_TRUE(colourSets[3].isEmpty());
     theApp.OnSelectTimeSheetColors(37409);
     auto& tsColor = Property::theProp.tsColor;
