@@ -25,7 +25,7 @@
 #include "document_view/tolmiview.h"
 #include "frame_window/mainframe.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <algorithm>
 #include <cerrno>
@@ -306,7 +306,15 @@ bool D2DView::IsPointInClient(const CPoint& screenPoint) const
     if (ownerWnd == nullptr || ownerWnd->widget() == nullptr)
         return false;
     const QWidget* widget = ownerWnd->widget();
-    return widget->rect().contains(widget->mapFromGlobal(QPoint(screenPoint.x, screenPoint.y)));
+    const QPoint global(screenPoint.x, screenPoint.y);
+    // The owner itself must be under the point: not a window over it, nor
+    // one of its scroll bars.
+    if (QApplication::widgetAt(global) != widget)
+        return false;
+    const QPointF device = QPointF(widget->mapFromGlobal(global)) * widget->devicePixelRatioF();
+    const D2D1_SIZE_U client = ClientDeviceSize();
+    return device.x() >= 0 && device.y() >= 0 && device.x() < qreal(client.width) &&
+           device.y() < qreal(client.height);
 }
 
 void D2DView::ClearStatusBarColor()
