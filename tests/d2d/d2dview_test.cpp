@@ -24,6 +24,7 @@
 #include "support/image_set_fixture.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -587,6 +588,41 @@ TEST(ViewDisplay, ErrorTimerRestartsOnlyForANewText)
     f.view->hovering = true;
     f.view->KillTimers();
     EXPECT_FALSE(f.view->hovering);
+}
+
+// Hovering ends when the pointer is no longer over the view's own client
+// area: beyond the window, over a window that covers part of it, or over a
+// scroll bar standing at its edge.
+TEST(ViewDisplay, HoverEndsWhereThePointerLeavesTheClientArea)
+{
+    ViewFixture f(200, 100, 20, 20);
+    ASSERT_TRUE(f.start());
+    auto* cover = new QWidget(f.owner.widget());
+    cover->setGeometry(100, 0, 60, 100);
+    cover->show();
+    QCoreApplication::processEvents();
+    struct Case {
+        const char* name;
+        QPoint at;
+        bool verticalBar;
+        bool stillHovering;
+    };
+    const Case cases[] = {
+        {"over the view", {50, 50}, false, true},
+        {"beyond the window", {250, 50}, false, false},
+        {"over a covering window", {130, 50}, false, false},
+        {"over the vertical bar", {190, 50}, true, false},
+        {"beside a hidden bar", {190, 50}, false, true},
+    };
+    for (const Case& c : cases) {
+        f.view->scrollBarThickness = 16;
+        f.view->scrollBars[1].visible = c.verticalBar;
+        QCursor::setPos(f.owner.widget()->mapToGlobal(c.at));
+        f.view->hovering = true;
+        EXPECT_TRUE(f.view->OnTimer(hoverTimerId));
+        EXPECT_EQ(f.view->hovering, c.stillHovering) << c.name;
+    }
+    f.view->scrollBars[1].visible = false;
 }
 
 TEST(ViewDisplay, LineColourOfAnInactiveViewIsRefusedAndAllViewsStoreIt)

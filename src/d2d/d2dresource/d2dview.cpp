@@ -22,10 +22,11 @@
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "d2d/d2dresource/d2dviewdata.h"
 #include "d2d/d2dresource/d2dviewselect.h"
+#include "document_view/tolmidocument.h"
 #include "document_view/tolmiview.h"
 #include "frame_window/mainframe.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <algorithm>
 #include <cerrno>
@@ -306,7 +307,14 @@ bool D2DView::IsPointInClient(const CPoint& screenPoint) const
     if (ownerWnd == nullptr || ownerWnd->widget() == nullptr)
         return false;
     const QWidget* widget = ownerWnd->widget();
-    return widget->rect().contains(widget->mapFromGlobal(QPoint(screenPoint.x, screenPoint.y)));
+    const QPoint global(screenPoint.x, screenPoint.y);
+    // The owner itself must be under the point: not a window over it, nor
+    // one of its scroll bars.
+    if (QApplication::widgetAt(global) != widget)
+        return false;
+    const QPointF device = QPointF(widget->mapFromGlobal(global)) * widget->devicePixelRatioF();
+    const D2D1_SIZE_U client = ClientDeviceSize();
+    return device.x() >= 0 && device.y() >= 0 && device.x() < qreal(client.width) && device.y() < qreal(client.height);
 }
 
 void D2DView::ClearStatusBarColor()
@@ -346,14 +354,58 @@ void D2DView::ShowColorInStatusBar(const SIMD::PointF& point)
 
 // ---- Paste and undo queries ----
 
-bool D2DView::HasClipboardImage() const { return currentSet().canCopy; }
-bool D2DView::CanPasteImage() const { return currentSet().canCut; }
-bool D2DView::IsClipboardSameSize() const { return currentSet().pasteFits; }
-bool D2DView::CanPasteSelection() const { return currentSet().canPaste; }
-bool D2DView::HasClipboardRegion() const { return currentSet().canPasteRegion; }
-bool D2DView::CanPasteTransfer() const { return currentSet().editable && currentSet().pasteFits; }
-bool D2DView::IsUndoEnabled() const { return currentSet().undo.IsEnabled(); }
-bool D2DView::HasUndoHistory() const { return currentSet().undo.CanUndo() || currentSet().undo.CanRedo(); }
+const TolmiDocument* D2DView::QueryDocument() const
+{
+    return DynamicDowncast<TolmiDocument>(const_cast<D2DView*>(this)->GetImageDocument());
+}
+
+bool D2DView::HasClipboardImage() const
+{
+    const TolmiDocument* document = QueryDocument();
+    return document ? document->CanCopy() : currentSet().canCopy;
+}
+
+bool D2DView::CanPasteImage() const
+{
+    const TolmiDocument* document = QueryDocument();
+    return document ? document->CanCut() : currentSet().canCut;
+}
+
+bool D2DView::IsClipboardSameSize() const
+{
+    const TolmiDocument* document = QueryDocument();
+    return document ? document->PasteFits() : currentSet().pasteFits;
+}
+
+bool D2DView::CanPasteSelection() const
+{
+    const TolmiDocument* document = QueryDocument();
+    return document ? document->CanPaste() : currentSet().canPaste;
+}
+
+bool D2DView::HasClipboardRegion() const
+{
+    const TolmiDocument* document = QueryDocument();
+    return document ? document->CanPasteRegion() : currentSet().canPasteRegion;
+}
+
+bool D2DView::CanPasteTransfer() const
+{
+    const TolmiDocument* document = QueryDocument();
+    return document ? document->CanPasteTransfer() : currentSet().editable && currentSet().pasteFits;
+}
+
+bool D2DView::IsUndoEnabled() const
+{
+    const TolmiDocument* document = QueryDocument();
+    return document ? document->IsUndoEnabled() : currentSet().undo.IsEnabled();
+}
+
+bool D2DView::HasUndoHistory() const
+{
+    const TolmiDocument* document = QueryDocument();
+    return document ? document->HasUndoData() : currentSet().undo.CanUndo() || currentSet().undo.CanRedo();
+}
 
 // ---- Redraw ----
 

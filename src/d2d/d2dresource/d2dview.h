@@ -43,6 +43,7 @@ namespace Kestrova {
 
 class D2DViewData;
 class D2DViewBitmap;
+class TolmiDocument;
 class D2DViewSelect;
 class D2DCheckerBrush;
 class D2DCenterTextFormat;
@@ -238,9 +239,9 @@ public:
     void ToggleScrollBars();
     void OnUpdateToggleScrollBars(CCmdUI* cmdUI);
 
-    // Paste and undo queries of the command updates, from the current
-    // image set's flags (the document's own answers join with the image
-    // views' documents).
+    // Paste and undo queries of the command updates: the image document's
+    // answers when the view has one (a time sheet answers for its sheet),
+    // else the current image set's flags.
     bool HasClipboardImage() const;
     bool CanPasteImage() const;
     bool IsClipboardSameSize() const;
@@ -249,6 +250,7 @@ public:
     bool CanPasteTransfer() const;
     bool IsUndoEnabled() const;
     bool HasUndoHistory() const;
+    const TolmiDocument* QueryDocument() const;
 
     // ---- Zoom ----
     void SetScale(const SIMD::PointF& centre, const float& scale, const bool& animate, const bool& redrawNow);

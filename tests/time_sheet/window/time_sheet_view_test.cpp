@@ -691,6 +691,35 @@ TEST_F(SheetViewTest, TheOptionBarShowsTheSheetsButtonGroups)
     looks.optionBarAutoHideButtons.set(hideWas);
 }
 
+// With unusable buttons hidden, the option bar's undo and copy groups
+// follow the sheet (its undo history, its selection), not the images of
+// the frame that the preview shows.
+TEST_F(SheetViewTest, HiddenUnusableButtonsFollowTheSheetsOwnState)
+{
+    auto& looks = Property::frameSettings();
+    const bool undoWas = looks.optionBarUndoButtons.get(), copyWas = looks.optionBarCopyPasteButtons.get(),
+               hideWas = looks.optionBarAutoHideButtons.get();
+    looks.optionBarUndoButtons.set(true);
+    looks.optionBarCopyPasteButtons.set(true);
+    looks.optionBarAutoHideButtons.set(true);
+    document->SetCurrentCell(0, 0);
+    ASSERT_TRUE(preview->ShowsPicture());
+    preview->OnOwnCmdMsg(32867, CN_COMMAND, nullptr, nullptr); // the hand
+    ASSERT_NE(preview->GetPrivate()->tool(), nullptr);
+    typeAndLeave(TimeSheetDlg::cutId, QStringLiteral("c042"));
+    ASSERT_TRUE(preview->OnCmdMsg(32930, CN_COMMAND, nullptr, nullptr)); // select all
+    ASSERT_TRUE(document->HasUndoData());
+    ASSERT_TRUE(document->CanCopy());
+    preview->GetPrivate()->UpdateToolBars();
+    QTest::qWait(30);
+    OptionBar& bar = *frame->GetOptionBar();
+    EXPECT_TRUE(bar.GetButton(5)->action()->isVisible()) << "undo";
+    EXPECT_TRUE(bar.GetButton(36)->action()->isVisible()) << "copy";
+    looks.optionBarUndoButtons.set(undoWas);
+    looks.optionBarCopyPasteButtons.set(copyWas);
+    looks.optionBarAutoHideButtons.set(hideWas);
+}
+
 // The preview shows no scroll bars while it has no picture (its help page
 // covers it), and both once it shows the first picture.
 TEST_F(SheetViewTest, ThePreviewHasNoScrollBarsUntilItsFirstPicture)
