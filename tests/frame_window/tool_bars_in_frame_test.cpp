@@ -245,6 +245,25 @@ TEST_F(ToolBarsInFrame, TheLastViewGoingRefreshesBothBarsForNoView)
     EXPECT_FALSE(shown(box(), 0)) << "undo group";
 }
 
+// The tool the last view had stays checked nowhere once the view is gone:
+// the pencil has no update handler outside the line views.
+TEST_F(ToolBarsInFrame, NoToolStaysCheckedAfterTheLastView)
+{
+    TolmiView* line = open(cut.line(QStringLiteral("a0001.png")), 0);
+    ASSERT_NE(line, nullptr);
+    tool(line, 32853);
+    box().OnIdleUpdateCmdUI();
+    QAction* pencil = box().GetButton(16)->action();
+    ASSERT_TRUE(pencil->isChecked()) << "the line view checks its pencil";
+    line->GetParentFrame()->SendMessage(WM_CLOSE, 0, 0);
+    pumpEvents();
+    box().OnIdleUpdateCmdUI();
+    for (int i = 0; i < box().GetCount(); ++i) {
+        const QAction* action = box().GetButton(i)->action();
+        EXPECT_TRUE(!action || !action->isChecked()) << "button " << i;
+    }
+}
+
 TEST_F(ToolBarsInFrame, ButtonGroupSwitchesReachTheBars)
 {
     // Without a view the switch refreshes the bar with no tool.

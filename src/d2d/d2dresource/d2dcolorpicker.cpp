@@ -2,6 +2,7 @@
 
 #include "afx/d2d/geometry.h"
 #include "afx/d2d/render_target.h"
+#include "afx/res/resources.h"
 #include "common/error/ladder.h"
 #include "common/error/result.h"
 #include "d2d/center_text_format.h"
@@ -24,6 +25,8 @@ constexpr float pickerMargin = 5.0f;
 constexpr int pickerRows = int(SIMD::gradientSquareRows);
 constexpr float barMargin = 5.0f;
 constexpr float greyMargin = 2.0f;
+// The eyedropper cursor, its hot spot at the lower left tip.
+constexpr unsigned idEyedropperCursor = 4102;
 
 D2D1_COLOR_F grey(int g) { return D2D1::ColorF(float(g) / 255.0f, float(g) / 255.0f, float(g) / 255.0f, 1.0f); }
 D2D1_RECT_F rectF(const CRect& r) { return D2D1::RectF(float(r.left), float(r.top), float(r.right), float(r.bottom)); }
@@ -462,8 +465,10 @@ bool D2DPointingWnd::Create(CWnd* parent, UINT id)
     bool made = false;
     RunInErrorLadderBox({name_, __LINE__, {}, {}}, [&] {
         made = CreateChild(parent, id, QString::fromLatin1(name_));
-        if (made)
+        if (made) {
             widget()->installEventFilter(new GrabWatch(*this, widget()));
+            widget()->setCursor(AfxLoadCursor(idEyedropperCursor));
+        }
     });
     return made;
 }

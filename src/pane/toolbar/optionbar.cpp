@@ -185,8 +185,14 @@ void OptionBar::InstallControls()
     if (buttons.IsVisible(62))
         buttons.SetRange(62, 81, false);
     apply(buttons);
-    if (!replaceByMenuButton(CommandToIndex(ID_CURRENT_TOOL), IDR_OPTIONBAR_TOOLS, 4, palette_ && palette_->get()))
+    const bool palette = palette_ && palette_->get();
+    if (!replaceByMenuButton(CommandToIndex(ID_CURRENT_TOOL), IDR_OPTIONBAR_TOOLS, 4, palette))
         d_.errors.AddErrorLine(ID_CURRENT_TOOL);
+    // The new tool button carries the resource's picture: it shows the
+    // chosen tool at once, before a view refreshes the bar.
+    BarButtons withTool = snapshot();
+    if (d_.UpdateToolButton(withTool, -1, palette))
+        apply(withTool);
     relayout();
 }
 

@@ -1,6 +1,9 @@
 #include "pane/toolbar/toolbox.h"
 
+#include "afx/cmd/cmd_ui.h"
 #include "common/property/main.h"
+
+#include <QAction>
 
 namespace Kestrova {
 
@@ -59,9 +62,17 @@ bool ToolBox::UpdateFromTool(const ToolBoxView* view, const ToolBoxGroups& group
     BarButtons buttons = before;
     d_.RepairMenuButtons(buttons, palette_ && palette_->get());
     d_.ApplyTool(buttons, view, groups);
-    const bool b = !(buttons == before);
+    bool b = !(buttons == before);
     if (b)
         apply(buttons);
+    // The views' update handlers check the buttons' actions: without a view
+    // no button stays checked.
+    if (!view)
+        for (int i = 0; i < GetCount(); ++i)
+            if (QAction* action = GetButton(i)->action(); action && action->isChecked()) {
+                ItemState::setChecked(*action, 0);
+                b = true;
+            }
     const bool changed = a || b || d_.stateChanged();
     if (changed)
         relayout();

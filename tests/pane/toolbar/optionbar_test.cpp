@@ -74,5 +74,28 @@ TEST_F(OptionBarWidget, ControlsAndGroupsForPaintAndLineViews)
     EXPECT_FALSE(bar.HasErrorText()) << bar.TakeErrorText().toStdString();
 }
 
+// The tool button shows the chosen tool's picture as soon as the controls
+// are in place, also after a reset of the bar, before any view refreshes it.
+TEST_F(OptionBarWidget, InstalledToolButtonShowsTheChosenTool)
+{
+    auto& o = Property::theProp.toolOptions;
+    const std::int32_t before = o.toolCommand.get();
+    for (const int command : {32853, 32866}) {
+        o.toolCommand.set(command);
+        bar.InstallControls();
+        const int tool = bar.CommandToIndex(ID_CURRENT_TOOL);
+        ASSERT_GE(tool, 0);
+        // The tool pictures lie at 62 and after.
+        int picture = -1;
+        for (int i = 62; i < bar.GetCount(); ++i)
+            if (int(bar.GetButton(i)->m_nID) == command)
+                picture = bar.GetButton(i)->m_iImage;
+        ASSERT_GE(picture, 0) << command;
+        EXPECT_EQ(bar.GetButton(tool)->m_iImage, picture) << command;
+    }
+    o.toolCommand.set(before);
+    EXPECT_FALSE(bar.HasErrorText()) << bar.TakeErrorText().toStdString();
+}
+
 } // namespace
 } // namespace Kestrova

@@ -5,6 +5,8 @@
 
 #include "pane/toolbar/bar_fixture.h"
 
+#include "afx/cmd/cmd_ui.h"
+
 namespace Kestrova {
 namespace {
 
@@ -97,6 +99,30 @@ TEST_F(ToolBoxWidget, UpdateHandlersAndColourCommandsWithoutTheCursor)
     CMFCToolBar::SetCustomizeMode(false);
     // A press that picks nothing opens no dialog.
     EXPECT_FALSE(bar.OnButtonPress(59)) << "line image: 32800 is no pick in trace-line mode";
+}
+
+// When the last image view goes, no tool stays checked on the bar, as an
+// update handler left it.
+TEST_F(ToolBoxWidget, NoButtonStaysCheckedWithoutAView)
+{
+    auto& options = Property::theProp.toolOptions;
+    options.setCanvas(S::CanvasPaint);
+    options.setMode(S::ModeFinishing);
+    ToolBoxView paint{.imageKind = 1, .toolKind = 0x10};
+    bar.UpdateFromTool(&paint, {});
+    // The bucket (19) and the black mask (33), checked by the views' update
+    // handlers.
+    for (const int index : {19, 33}) {
+        QAction* action = bar.GetButton(index)->action();
+        ASSERT_NE(action, nullptr);
+        ItemState::setChecked(*action, 1);
+    }
+    EXPECT_TRUE(bar.UpdateFromTool(nullptr, {}));
+    for (int i = 0; i < bar.GetCount(); ++i) {
+        const QAction* action = bar.GetButton(i)->action();
+        EXPECT_TRUE(!action || !action->isChecked()) << "button " << i;
+    }
+    EXPECT_FALSE(bar.HasErrorText()) << bar.TakeErrorText().toStdString();
 }
 
 } // namespace

@@ -279,6 +279,28 @@ TEST(ColorPickers, GreyPickerSelectsAndCommitsOnRelease)
     EXPECT_EQ(parent.messages, std::vector<UINT>{WM_GRAYSCALE_PICKED});
 }
 
+TEST(ColorPickers, TheEyedropperCursorShowsOverAllThree)
+{
+    RecordingParent parent;
+    OwnedColour colour;
+    std::uint32_t mode = 8;
+    std::uint8_t grey = 0;
+    D2DColorPickerWnd picker(colour, mode);
+    D2DColorBarWnd bar(true, colour, mode);
+    D2DGrayscalePickerWnd greys(grey);
+    place(picker, parent, 3238, 100, 100);
+    place(bar, parent, 3237, 100, 20);
+    place(greys, parent, 3239, 100, 200);
+    const QCursor eyedropper = AfxLoadCursor(4102);
+    ASSERT_EQ(eyedropper.shape(), Qt::BitmapCursor);
+    for (CWnd* wnd : {static_cast<CWnd*>(&picker), static_cast<CWnd*>(&bar), static_cast<CWnd*>(&greys)}) {
+        const QCursor shown = wnd->widget()->cursor();
+        EXPECT_EQ(shown.shape(), Qt::BitmapCursor) << wnd->widget()->objectName().toStdString();
+        EXPECT_EQ(shown.hotSpot(), eyedropper.hotSpot()) << wnd->widget()->objectName().toStdString();
+        EXPECT_EQ(shown.pixmap().toImage(), eyedropper.pixmap().toImage());
+    }
+}
+
 struct EntryStrip : ::testing::Test {
     RecordingParent parent;
     OwnedColour colour;

@@ -225,6 +225,10 @@ TEST_F(ColorPaneFixture, AHiddenPaneCatchesUpWhenShown)
     Property::theProp.mainSection.syncColorPicker.set(true);
     options.setMode(1);
     frame->widget()->show();
+    // The last followed colour is the process's: an earlier run may have
+    // left the one below.
+    options.setSelect(rgb(1, 2, 3));
+    pane->FollowToolColor();
     pane->dockWidget()->hide();
     options.setSelect(rgb(33, 66, 99));
     pane->FollowToolColor();
