@@ -394,6 +394,47 @@ TEST(DigitalizePage, TheEyedropperPickOfAResultPaneTakesTheSourceLineColour)
     });
 }
 
+TEST(DigitalizePage, ScrollingTheSourcePaneKeepsThePreviewRectangleOnTheDrawingShown)
+{
+    // A small drawing converted with binarisation leaves its balanced image
+    // in the cache; a large one, already binarised, then has none of its
+    // own, and the rectangle must follow the large scan to its corner.
+    Digitalise f;
+    const auto writeBlank = [&](const QString& name, int side) {
+        QImage img(side, side, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter(&img).drawLine(0, 0, side - 1, side - 1);
+        img.save(f.scratch.path(name).toQString(), "PNG");
+    };
+    writeBlank(QStringLiteral("scans/a001.png"), 300);
+    writeBlank(QStringLiteral("scans/b002.png"), 900);
+    ImportCell& c = f.data->data.cells[0];
+    c.InsertEntries(1, 1);
+    c.entries[1].source.path = f.scratch.path(QStringLiteral("scans/b002.png"));
+    c.entries[1].flags = ImportFlagLine | ImportFlagPaint;
+    f.run([&](ImportWizard&, CImportPageDigitalize& page) {
+        f.clock.advance(50);
+        ASSERT_TRUE(page.option.binarize);
+        ASSERT_EQ(page.cache.balanced.image.source().width(), 300);
+        page.option.binarize = false;
+        page.UpdateAll(false);
+        auto* drawings = page.item<CListBox>(1024);
+        ASSERT_EQ(drawings->GetCount(), 2);
+        drawings->SetCurSel(1);
+        page.RequestPreview(1, 50);
+        f.clock.advance(50);
+        ASSERT_EQ(page.cache.scan.image.source().width(), 900);
+        ASSERT_LT(page.cache.size.width(), 900);
+        ASSERT_LT(page.cache.size.height(), 900);
+        float scale = 1.0f;
+        SIMD::PointF corner(899.0f, 899.0f);
+        page.sourcePane.NotifyViewChange(&scale, &corner);
+        EXPECT_EQ(page.cache.rect.right(), 899);
+        EXPECT_EQ(page.cache.rect.bottom(), 899);
+        EXPECT_EQ(page.cache.rect.right() - page.cache.rect.left() + 1, page.cache.size.width());
+    });
+}
+
 TEST(DigitalizeTabs, EditsSlidersLimitsAndTheMode)
 {
     Digitalise f;
