@@ -435,6 +435,26 @@ TEST(DigitalizePage, ScrollingTheSourcePaneKeepsThePreviewRectangleOnTheDrawingS
     });
 }
 
+TEST(DigitalizePage, EveryTabsLettersDifferFromThePagesAndTheWizardButtons)
+{
+    // A letter taken twice only moves the focus between its two controls.
+    Digitalise f;
+    f.run([&](ImportWizard& wizard, CImportPageDigitalize& page) {
+        f.clock.advance(50);
+        ASSERT_TRUE(page.sourcePane.HasImage());
+        // Every option on, so that the controls they enable count too.
+        ImportOption& o = page.option;
+        o.repairOn = o.paintDustOn = o.lineDustOn = o.brightnessOn = o.contrastOn = o.sharpnessOn = o.unsharpOn = true;
+        o.whiteThresholdOn = o.blackThresholdOn = o.convertLineToBlack = true;
+        page.UpdateAll(false);
+        for (int i = 0; i < page.tabControl->GetItemCount(); ++i) {
+            page.tabControl->SetCurSel(i);
+            page.ShowTab(i);
+            EXPECT_EQ(ImportTest::mnemonicClashes(wizard.widget()), QStringList()) << "tab " << i;
+        }
+    });
+}
+
 TEST(DigitalizeTabs, EditsSlidersLimitsAndTheMode)
 {
     Digitalise f;

@@ -280,6 +280,7 @@ TEST(ImportWizardKeys, AltNIsNextOnTheSettingsAndCelNamePagesWhoseControlsHaveLe
                              [&] {
                                  if (!nextReady(wizard, ini))
                                      return false;
+                                 EXPECT_EQ(mnemonicClashes(wizard.widget()), QStringList());
                                  grab(wizard, QStringLiteral("import-keys-ini-letters.png"));
                                  press(Qt::Key_N, Qt::AltModifier);
                                  return true;
@@ -305,6 +306,7 @@ TEST(ImportWizardKeys, AltNIsNextOnTheSettingsAndCelNamePagesWhoseControlsHaveLe
                              [&] {
                                  if (QApplication::focusWidget() != wizard.pageCell.nameEdit->edit())
                                      return false;
+                                 EXPECT_EQ(mnemonicClashes(wizard.widget()), QStringList());
                                  grab(wizard, QStringLiteral("import-keys-cell-letters.png"));
                                  press(Qt::Key_N, Qt::AltModifier);
                                  return true;
