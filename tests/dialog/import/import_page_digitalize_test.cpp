@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -432,6 +433,27 @@ TEST(DigitalizePage, ScrollingTheSourcePaneKeepsThePreviewRectangleOnTheDrawingS
         EXPECT_EQ(page.cache.rect.right(), 899);
         EXPECT_EQ(page.cache.rect.bottom(), 899);
         EXPECT_EQ(page.cache.rect.right() - page.cache.rect.left() + 1, page.cache.size.width());
+    });
+}
+
+TEST(DigitalizePage, ThePointerOverTheSourceDrawingIsACross)
+{
+    // The source pane is clicked to place the preview rectangle; the other
+    // panes keep the arrow.
+    Digitalise f;
+    f.run([&](ImportWizard&, CImportPageDigitalize& page) {
+        f.clock.advance(50);
+        ASSERT_TRUE(page.sourcePane.HasImage());
+        for (D2DBmpWnd* pane : {&page.sourcePane, &page.middlePane}) {
+            QWidget* w = pane->widget();
+            const QPoint middle = w->rect().center();
+            for (const QPoint at : {middle - QPoint(2, 2), middle}) {
+                QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::NoButton,
+                                 Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(w, &move);
+            }
+            EXPECT_EQ(w->cursor().shape(), pane == &page.sourcePane ? Qt::CrossCursor : Qt::ArrowCursor);
+        }
     });
 }
 
