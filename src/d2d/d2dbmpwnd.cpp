@@ -72,6 +72,9 @@ bool D2DBmpWnd::Create(CWnd* parent, UINT id)
         auto* widget = new QWidget(parent && parent->widget() ? parent->widget() : nullptr);
         widget->setObjectName(QStringLiteral("D2DBmpWnd"));
         widget->setAttribute(Qt::WA_OpaquePaintEvent);
+        // The view follows the pointer with no button held too (its cursor
+        // over the image, the colour under it), as it gets every move.
+        widget->setMouseTracking(true);
         made = CreateEx(widget, parent, id);
         if (made)
             widget->show();

@@ -22,6 +22,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
@@ -592,6 +593,22 @@ TEST(D2DBmpView, ClicksInsideTheImageAndViewChangesAreReported)
     EXPECT_EQ(heard.clicks.size(), before);
     f.wnd.DestroyWindow();
     EXPECT_EQ(f.wnd.listener, nullptr);
+}
+
+TEST(D2DBmpView, ThePointerMovedWithNoButtonTakesTheImageCursorOverTheImage)
+{
+    PreviewFixture f;
+    f.wnd.view->imageCursor = QCursor(Qt::CrossCursor);
+    // 40 x 40 fitted into 240 x 180: the image from x 30 to 210.
+    ASSERT_TRUE(f.wnd.ShowImage(f.png(QStringLiteral("A0001.png"), qRgb(255, 0, 0), 40, 40), fitPoint(), fitScale));
+    const struct {
+        QPoint at;
+        Qt::CursorShape shape;
+    } moves[] = {{{120, 90}, Qt::CrossCursor}, {{10, 90}, Qt::ArrowCursor}, {{121, 91}, Qt::CrossCursor}};
+    for (const auto& m : moves) {
+        sendMouse(f.wnd.widget(), QEvent::MouseMove, m.at, Qt::NoButton);
+        EXPECT_EQ(f.wnd.widget()->cursor().shape(), m.shape) << m.at.x();
+    }
 }
 
 TEST(D2DBmpView, RectangleSelectionsAreReportedOnceEach)

@@ -363,6 +363,10 @@ bool CutMoveFilesDlg::OnCommand(WPARAM wParam, LPARAM lParam)
                                           : importData.GetSelectedNumberPath(*celCombo, *newNumberList);
         });
         UpdatePreview();
+        // Chosen source files go in at one place: the new numbers keep one
+        // row selected, which the add buttons ask for.
+        if (id == sourcesId && sourceFileList->GetSelCount() > 0)
+            guarded(__LINE__, [&] { ImportData::ToggleListSelection(*newNumberList); });
         UpdateControls();
         return true;
     }

@@ -2,6 +2,7 @@
 // exchange and the one pending preview timer.
 #include "dialog/import/import_page_digitalize.h"
 
+#include "d2d/d2dresource/d2dbmpview.h"
 #include "dialog/import/data/import_data.h"
 #include "dialog/import/data/import_list_helpers.h"
 #include "dialog/import/import_pages.h"
@@ -21,6 +22,7 @@
 #include "common/ui/file_dialogs.h"
 #include "resource_ids.h"
 
+#include <QCursor>
 #include <QWidget>
 
 namespace Kestrova {
@@ -130,6 +132,8 @@ bool CImportPageDigitalize::OnInitDialog()
             }
             pane->listener = this;
         }
+        // A click on the source drawing places the preview rectangle.
+        sourcePane.view->imageCursor = QCursor(Qt::CrossCursor);
         UpdateAll(true);
         RebuildTabs();
         const QRect r = tabControl ? tabControl->GetItemRect(0) : QRect();

@@ -210,7 +210,9 @@ void CImportPageDigitalize::OnViewChange(D2DBmpWnd* sender, float* scale, SIMD::
         const std::int32_t dx = r.right() - r.left(), dy = r.bottom() - r.top();
         const std::int32_t left = cx - dx / 2, top = cy - dy / 2;
         r = SIMD::Rect(left, top, left + dx, top + dy);
-        const ViewBitmap& drawing = cache.balanced.HasBitmap() ? cache.balanced : cache.scan;
+        // The drawing the conversion frames: an already binarised scan makes
+        // no balanced image, and the one cached may be another drawing's.
+        const ViewBitmap& drawing = option.binarize ? cache.balanced : cache.scan;
         const bool moved = drawing.HasBitmap() && FitFrameRect(r, cache.size, drawing);
         if (moved && !wholeDisplay)
             sourcePane.SetScaleAt(SIMD::PointF(float(r.left() + r.right()) / 2.0f, float(r.top() + r.bottom()) / 2.0f),

@@ -36,7 +36,7 @@ namespace Kestrova {
 namespace {
 
 constexpr UINT pathId = IDC_EDIT_1, browseId = IDC_BUTTON_1, newRadioId = IDC_RADIO_1, rereadRadioId = IDC_RADIO_2,
-               noteId = IDC_LABEL_1, saveNowId = IDC_ACTION_1;
+               noteId = IDC_LABEL_1, saveNowId = IDC_ACTION_1, reasonId = IDC_LABEL_1;
 
 constexpr const char* kNewSource = "src\\dialog\\import\\importpagenew";
 constexpr const char* kIniSource = "src\\dialog\\import\\importpageini";
@@ -112,6 +112,14 @@ bool CImportPageNew::OnQueryCancel() { return AskCloseImportWizard(); }
 void CImportPageNew::UpdateButtons()
 {
     setWizardButtons(sheet(), importData.data.isValid() ? std::uint32_t(SheetRules::PSWIZB_NEXT) : 0u);
+    // Next alone would not say why it stays off for a typed folder.
+    const QString typed = pathEdit ? pathEdit->edit()->text() : QString();
+    QString reason;
+    if (!importData.data.isValid() && !typed.isEmpty())
+        reason = to_CString1(fos::is_directory(fos::wpath_class(typed)) ? IDS_FOLDER_NOT_A_CUT_FOLDER
+                                                                        : IDS_IMPORT_CUT_FOLDER_MISSING,
+                             typed);
+    SetDlgItemText(reasonId, reason);
 }
 
 void CImportPageNew::OnEditChange()

@@ -414,3 +414,37 @@ TEST(CutMoveFilesDlg, AnAddPastTheLimitShowsItsMessageShortlyAfter)
                  d.EndModalLoop(IDCANCEL);
              }});
 }
+
+TEST(CutMoveFilesDlg, ChoosingSourceFilesLeavesOneInsertionRowSoTheyCanBeAdded)
+{
+    // Missing numbers just added stay selected; choosing a source file then
+    // narrows the new numbers to the one row the add inserts at.
+    CutFolder f;
+    for (const char* n : {"A001", "A002", "A003"})
+        png(f, (QStringLiteral("_Paint/A/") + QLatin1String(n) + QStringLiteral(".png")).toUtf8().constData(),
+            qRgb(200, 120, 60));
+    Boxes boxes;
+    AfxTimerClock clock;
+    CutMoveFilesDlg d(f.path(), nullptr);
+    runModal(d, {[&] {
+                 d.celNameList->SetCheck(0, true);
+                 ASSERT_EQ(rowsOf(d.sourceFileList).size(), 3u);
+                 d.missingCountEdit->edit()->setText(QStringLiteral("2"));
+                 selectRows(d.newNumberList, {0});
+                 click(d, 2386);
+                 ASSERT_EQ(rowsOf(d.newNumberList).size(), 3u);
+                 EXPECT_EQ(d.newNumberList->GetSelCount(), 2);
+
+                 selectRows(d.sourceFileList, {1});
+                 d.SendMessage(WM_COMMAND, WPARAM((LBN_SELCHANGE << 16) | 1025), 0);
+                 EXPECT_EQ(d.newNumberList->GetSelCount(), 1);
+                 EXPECT_TRUE(d.newNumberList->list()->item(2)->isSelected()) << "the caret row, end.";
+                 EXPECT_TRUE(d.addSelectedButton->IsWindowEnabled());
+                 click(d, 2384);
+                 const auto numbers = rowsOf(d.newNumberList);
+                 ASSERT_EQ(numbers.size(), 4u);
+                 EXPECT_TRUE(numbers[2].endsWith(QStringLiteral("\tA002.png"))) << numbers[2].toStdString();
+                 EXPECT_EQ(rowsOf(d.sourceFileList).size(), 2u);
+                 d.EndModalLoop(IDCANCEL);
+             }});
+}

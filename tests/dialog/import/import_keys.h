@@ -8,8 +8,10 @@
 
 #include "common/error/error_msg_dlg.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace ImportTest {
@@ -89,6 +92,40 @@ std::intptr_t runSteps(Modal& window, std::vector<Step> steps)
     });
     driver.start(10);
     return window.DoModal();
+}
+
+// The mnemonics taken twice among the buttons and buddied labels that a
+// user can reach in window, each as its texts joined with "|": a letter
+// taken twice only moves the focus between its controls.
+inline QStringList mnemonicClashes(QWidget* window)
+{
+    const auto letterOf = [](const QString& text) {
+        for (int i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != u'&')
+                continue;
+            if (text[i + 1] != u'&')
+                return text[i + 1].toUpper();
+            ++i;
+        }
+        return QChar();
+    };
+    std::map<QChar, QStringList> found;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled())
+            continue;
+        QString text;
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            text = button->text();
+        else if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy())
+            text = label->text();
+        if (const QChar c = letterOf(text); !c.isNull())
+            found[c].push_back(text);
+    }
+    QStringList clashes;
+    for (const auto& [letter, texts] : found)
+        if (texts.size() > 1)
+            clashes.push_back(texts.join(u'|'));
+    return clashes;
 }
 
 inline bool active(const CWnd& window) { return QApplication::activeWindow() == window.widget(); }

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -403,6 +404,88 @@ TEST(DigitalizePage, TheEyedropperPickOfAResultPaneTakesTheSourceLineColour)
         // The edits show the picked colour.
         EXPECT_EQ(page.modeTab.GetDlgItemText(592), QStringLiteral("250"));
         EXPECT_EQ(page.modeTab.GetDlgItemText(594), QStringLiteral("30"));
+    });
+}
+
+TEST(DigitalizePage, ScrollingTheSourcePaneKeepsThePreviewRectangleOnTheDrawingShown)
+{
+    // A small drawing converted with binarisation leaves its balanced image
+    // in the cache; a large one, already binarised, then has none of its
+    // own, and the rectangle must follow the large scan to its corner.
+    Digitalise f;
+    const auto writeBlank = [&](const QString& name, int side) {
+        QImage img(side, side, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter(&img).drawLine(0, 0, side - 1, side - 1);
+        img.save(f.scratch.path(name).toQString(), "PNG");
+    };
+    writeBlank(QStringLiteral("scans/a001.png"), 300);
+    writeBlank(QStringLiteral("scans/b002.png"), 900);
+    ImportCell& c = f.data->data.cells[0];
+    c.InsertEntries(1, 1);
+    c.entries[1].source.path = f.scratch.path(QStringLiteral("scans/b002.png"));
+    c.entries[1].flags = ImportFlagLine | ImportFlagPaint;
+    f.run([&](ImportWizard&, CImportPageDigitalize& page) {
+        f.clock.advance(50);
+        ASSERT_TRUE(page.option.binarize);
+        ASSERT_EQ(page.cache.balanced.image.source().width(), 300);
+        page.option.binarize = false;
+        page.UpdateAll(false);
+        auto* drawings = page.item<CListBox>(1024);
+        ASSERT_EQ(drawings->GetCount(), 2);
+        drawings->SetCurSel(1);
+        page.RequestPreview(1, 50);
+        f.clock.advance(50);
+        ASSERT_EQ(page.cache.scan.image.source().width(), 900);
+        ASSERT_LT(page.cache.size.width(), 900);
+        ASSERT_LT(page.cache.size.height(), 900);
+        float scale = 1.0f;
+        SIMD::PointF corner(899.0f, 899.0f);
+        page.sourcePane.NotifyViewChange(&scale, &corner);
+        EXPECT_EQ(page.cache.rect.right(), 899);
+        EXPECT_EQ(page.cache.rect.bottom(), 899);
+        EXPECT_EQ(page.cache.rect.right() - page.cache.rect.left() + 1, page.cache.size.width());
+    });
+}
+
+TEST(DigitalizePage, ThePointerOverTheSourceDrawingIsACross)
+{
+    // The source pane is clicked to place the preview rectangle; the other
+    // panes keep the arrow.
+    Digitalise f;
+    f.run([&](ImportWizard&, CImportPageDigitalize& page) {
+        f.clock.advance(50);
+        ASSERT_TRUE(page.sourcePane.HasImage());
+        for (D2DBmpWnd* pane : {&page.sourcePane, &page.middlePane}) {
+            QWidget* w = pane->widget();
+            const QPoint middle = w->rect().center();
+            for (const QPoint at : {middle - QPoint(2, 2), middle}) {
+                QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::NoButton,
+                                 Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(w, &move);
+            }
+            EXPECT_EQ(w->cursor().shape(), pane == &page.sourcePane ? Qt::CrossCursor : Qt::ArrowCursor);
+        }
+    });
+}
+
+TEST(DigitalizePage, EveryTabsLettersDifferFromThePagesAndTheWizardButtons)
+{
+    // A letter taken twice only moves the focus between its two controls.
+    Digitalise f;
+    f.run([&](ImportWizard& wizard, CImportPageDigitalize& page) {
+        f.clock.advance(50);
+        ASSERT_TRUE(page.sourcePane.HasImage());
+        // Every option on, so that the controls they enable count too.
+        ImportOption& o = page.option;
+        o.repairOn = o.paintDustOn = o.lineDustOn = o.brightnessOn = o.contrastOn = o.sharpnessOn = o.unsharpOn = true;
+        o.whiteThresholdOn = o.blackThresholdOn = o.convertLineToBlack = true;
+        page.UpdateAll(false);
+        for (int i = 0; i < page.tabControl->GetItemCount(); ++i) {
+            page.tabControl->SetCurSel(i);
+            page.ShowTab(i);
+            EXPECT_EQ(ImportTest::mnemonicClashes(wizard.widget()), QStringList()) << "tab " << i;
+        }
     });
 }
 

@@ -12,10 +12,12 @@
 #include "import_wizard_fixture.h"
 
 #include "afx/dlg/controls.h"
+#include "common/cut/cut_path.h"
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -225,6 +227,99 @@ TEST(ImportWizardKeys, ANewCutIsNumberedOnTheCellNumbersPageByKeysAlone)
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(data.data.dir(), f.cut());
     EXPECT_TRUE(f.boxes.texts.isEmpty()) << f.boxes.texts.join(u'|').toStdString();
+}
+
+TEST(ImportWizardKeys, AltNIsNextOnTheSettingsAndCelNamePagesWhoseControlsHaveLettersOfTheirOwn)
+{
+    // Each page's controls take letters the sheet's Back and Next do not:
+    // a clash would only move the focus between the two.
+    KeyWizard f;
+    writeSettings(f, QStringLiteral("Import_std.ini"));
+    // A cut of the present layout: nothing to upgrade.
+    QDir().mkpath((f.cut() / CutPath::lineDirName()).toQString());
+    const fos::wpath_class a1 = f.scratch.image(QStringLiteral("scan/a001.png"));
+    const auto previousHook =
+        Dialog::setFileDialogHook([&](const Dialog::FileRequest&) -> std::optional<Dialog::FileAnswer> {
+            return Dialog::FileAnswer{{a1.toQString()}, 0};
+        });
+    ImportData data{fos::wpath_class()};
+    ImportWizard wizard(data);
+    CImportPageIni& ini = wizard.pageIni;
+    const auto result =
+        runSteps(wizard, {
+                             [&] {
+                                 if (!active(wizard))
+                                     return false;
+                                 type(f.cut().toQString());
+                                 return true;
+                             },
+                             [&] {
+                                 if (!nextReady(wizard, wizard.pageNew))
+                                     return false;
+                                 press(Qt::Key_Return);
+                                 return true;
+                             },
+                             [&] {
+                                 if (wizard.GetActivePage() != &ini || !active(wizard))
+                                     return false;
+                                 press(Qt::Key_R, Qt::AltModifier);
+                                 return true;
+                             },
+                             [&] {
+                                 if (ini.mode != 1)
+                                     return false;
+                                 press(Qt::Key_C, Qt::AltModifier); // back to new settings
+                                 return true;
+                             },
+                             [&] {
+                                 if (ini.mode != 0)
+                                     return false;
+                                 press(Qt::Key_X, Qt::AltModifier); // 横長: a name not taken
+                                 return true;
+                             },
+                             [&] {
+                                 if (!nextReady(wizard, ini))
+                                     return false;
+                                 EXPECT_EQ(mnemonicClashes(wizard.widget()), QStringList());
+                                 grab(wizard, QStringLiteral("import-keys-ini-letters.png"));
+                                 press(Qt::Key_N, Qt::AltModifier);
+                                 return true;
+                             },
+                             [&] {
+                                 if (!active(wizard) || wizard.GetActivePage() != &wizard.pageFiles)
+                                     return false;
+                                 press(Qt::Key_A, Qt::AltModifier);
+                                 return true;
+                             },
+                             [&] {
+                                 if (wizard.pageFiles.list->GetCount() != 1 || !nextReady(wizard, wizard.pageFiles))
+                                     return false;
+                                 press(Qt::Key_N, Qt::AltModifier);
+                                 return true;
+                             },
+                             [&] {
+                                 if (!nextReady(wizard, wizard.pageCell))
+                                     return false;
+                                 press(Qt::Key_E, Qt::AltModifier);
+                                 return true;
+                             },
+                             [&] {
+                                 if (QApplication::focusWidget() != wizard.pageCell.nameEdit->edit())
+                                     return false;
+                                 EXPECT_EQ(mnemonicClashes(wizard.widget()), QStringList());
+                                 grab(wizard, QStringLiteral("import-keys-cell-letters.png"));
+                                 press(Qt::Key_N, Qt::AltModifier);
+                                 return true;
+                             },
+                             [&] {
+                                 if (wizard.GetActivePage() != &wizard.pageCellNo)
+                                     return false;
+                                 wizard.EndModalLoop(IDCANCEL);
+                                 return true;
+                             },
+                         });
+    Dialog::setFileDialogHook(previousHook);
+    EXPECT_EQ(result, IDCANCEL);
 }
 
 TEST(ImportWizardKeys, ACutsSettingsReadAgainAreTakenWithReturnAndTheWizardGoesOnByKeys)

@@ -12,11 +12,13 @@
 #include "platform/afx/support/afx_fixture.h"
 
 #include "afx/dlg/controls.h"
+#include "common/cut/cut_path.h"
 #include "common/property/import_section.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -147,6 +149,47 @@ TEST(ImportWizard, TheNewCutPageOffersNextOnlyForAValidFolderAndRefusesConfigura
                          });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_FALSE(fos::is_regular(f.file("Import_std.ini")));
+}
+
+TEST(ImportWizard, TheNewCutPageSaysWhyATypedFolderGivesNoNext)
+{
+    Wizard f;
+    ImportData data{fos::wpath_class()};
+    ImportWizard wizard(data);
+    CImportPageNew& page = wizard.pageNew;
+    Boxes boxes;
+    f.scratch.file(QStringLiteral("plain.txt"), "x");
+    QDir().mkpath((f.cut() / CutPath::lineDirName() / fos::wpath_class(QStringLiteral("A"))).toQString());
+    const QString missing = f.scratch.path(QStringLiteral("no/such/Cut001")).toQString();
+    const QString plainFile = f.scratch.path(QStringLiteral("plain.txt")).toQString();
+    const QString inTree = (f.cut() / CutPath::lineDirName() / fos::wpath_class(QStringLiteral("A"))).toQString();
+    const struct {
+        QString typed, reason;
+        bool next;
+    } cases[] = {
+        {missing, to_CString1(8705, missing), false},
+        {plainFile, to_CString1(8705, plainFile), false},
+        {inTree, to_CString1(12784, inTree), false},
+        {f.cut().toQString(), QString(), true},
+        {QString(), QString(), false},
+    };
+    const auto result =
+        runModal(wizard, {
+                             [&] { EXPECT_EQ(wizard.GetActivePage(), &page); },
+                             [&] {
+                                 for (const auto& c : cases) {
+                                     type(page.pathEdit, c.typed);
+                                     QCoreApplication::sendPostedEvents();
+                                     EXPECT_EQ(page.GetDlgItemText(512).toStdString(), c.reason.toStdString());
+                                     EXPECT_EQ(wizard.wizardButtons().nextEnabled, c.next) << c.typed.toStdString();
+                                     if (c.typed == missing)
+                                         grab(wizard, QStringLiteral("import-page-new-missing.png"));
+                                 }
+                                 EXPECT_TRUE(boxes.texts.isEmpty());
+                                 wizard.EndModalLoop(IDCANCEL);
+                             },
+                         });
+    EXPECT_EQ(result, IDCANCEL);
 }
 
 TEST(ImportWizard, TheSettingsPageGuardsQueuedFilesAndKeepsTheNewFileAfterClearing)

@@ -1,4 +1,5 @@
-// The table window's commands: its buttons, checks and combos, the table's undo and checks.
+// The table window's commands: its buttons, checks and combos, the table's
+// undo and checks, and the view state that the tab view stores.
 #include "pane/dockable/convert/convertdatawnd.h"
 
 #include "pane/dockable/convert/convertdata.h"
@@ -13,6 +14,9 @@
 #include "common/error/ladder.h"
 #include "common/property/convert_panel.h"
 #include "resource_ids.h"
+
+#include <QAbstractItemView>
+#include <QScrollBar>
 
 namespace Kestrova {
 
@@ -311,6 +315,17 @@ bool ConvertDataWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO
         }
     }
     return CWnd::OnCmdMsg(id, code, extra, info);
+}
+
+bool ConvertDataWnd::GetViewState(fos::wpath_class& path, int& scroll) const
+{
+    path = m_data->path;
+    scroll = 0;
+    // A recovery save reads nothing more of the windows than it must.
+    if (m_tableList.GetItemCount() > 0 && !theApp.recoveryRunning)
+        if (QAbstractItemView* v = m_tableList.view())
+            scroll = v->verticalScrollBar()->value();
+    return true;
 }
 
 } // namespace Kestrova

@@ -218,16 +218,6 @@ void ConvertDataWnd::UpdateTitle()
         m_colorInfo->SetLabel(GetName());
 }
 
-bool ConvertDataWnd::GetViewState(fos::wpath_class& path, int& scroll) const
-{
-    path = m_data->path;
-    scroll = 0;
-    if (m_tableList.GetItemCount() > 0)
-        if (QAbstractItemView* v = m_tableList.view())
-            scroll = v->verticalScrollBar()->value();
-    return true;
-}
-
 void ConvertDataWnd::RestoreView(const int& scroll)
 {
     RecalcLayout();

@@ -14,9 +14,13 @@
 #include "afx/cmd/cmd_ui.h"
 #include "common/ui/file_dialogs.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 namespace ConvertTest {
 namespace {
@@ -134,6 +138,38 @@ TEST_F(ConvertTabWndTest, RestoreState)
     tabs->SaveState();
     EXPECT_EQ(section().size(), 2);
     EXPECT_EQ(section().activeTab(), 1);
+}
+
+// A recovery save stores the tabs without reading their lists' scroll
+// positions; an ordinary save keeps them.
+TEST_F(ConvertTabWndTest, ARecoverySaveStoresTheTabsAtTheTop)
+{
+    ConvertData data(nullptr, kind);
+    data.NewTable();
+    for (std::uint32_t i = 0; i < 200; ++i)
+        data.table.AddRow(0x10000u + i, 0x20000u + i, true, true);
+    const fos::wpath_class path = root() / "long.tolmi_convert";
+    ASSERT_TRUE(data.SaveAs(path));
+    ASSERT_TRUE(tabs->OpenTable(path, 0));
+    tabs->widget()->show();
+    QApplication::processEvents();
+    QScrollBar* bar = tabs->activeView()->editor().m_tableList.view()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const struct {
+        bool recovering;
+        bool scrolled;
+    } cases[] = {{false, true}, {true, false}};
+    for (const auto& c : cases) {
+        const bool before = std::exchange(theApp.recoveryRunning, c.recovering);
+        tabs->SaveState();
+        theApp.recoveryRunning = before;
+        fos::wpath_class stored;
+        std::int32_t scroll = -1;
+        ASSERT_TRUE(section().get(0, stored, scroll));
+        EXPECT_EQ(stored, path);
+        EXPECT_EQ(scroll > 0, c.scrolled) << "recovering " << c.recovering << ", scroll " << scroll;
+    }
 }
 
 // A save as and an open through the dialogs, the recent list they fill,
