@@ -27,8 +27,10 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -452,6 +454,51 @@ TEST(TabCtrlClose, ActiveTabClosesOnlyWithAWindowAndIsAlwaysHandled)
     EXPECT_EQ(tabs.closed, 1);
     tabs.RemoveAllTabs();
     page.DestroyWindow();
+    tabs.DestroyWindow();
+    parent.DestroyWindow();
+}
+
+// A press and a release of a button at a point of a widget.
+void click(QWidget* widget, Qt::MouseButton button, QPoint at)
+{
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? button : Qt::NoButton;
+        QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
+TEST(TabCtrlFocus, ALeftClickOnATabTakesTheKeyboardToTheStrip)
+{
+    CWnd parent;
+    auto* top = new QWidget;
+    top->resize(300, 200);
+    parent.CreateEx(top);
+    auto* other = new QLineEdit(top);
+    other->move(0, 150);
+    TabCtrl tabs;
+    ASSERT_TRUE(tabs.Create(CMFCTabCtrl::STYLE_FLAT, &parent, 3300));
+    tabs.widget()->setGeometry(0, 0, 300, 140);
+    CWnd first, second;
+    first.CreateEx(new QWidget);
+    second.CreateEx(new QWidget);
+    tabs.AddTab(&first, QStringLiteral("first"));
+    tabs.AddTab(&second, QStringLiteral("second"));
+    top->show();
+    other->setFocus();
+    ASSERT_EQ(top->focusWidget(), other);
+    QTabBar* strip = tabs.tabBar();
+    const QPoint at = strip->tabRect(1).center();
+    click(strip, Qt::LeftButton, at);
+    EXPECT_EQ(tabs.GetActiveTab(), 1);
+    EXPECT_EQ(top->focusWidget(), strip);
+    // The right button leaves the keyboard where it is.
+    other->setFocus();
+    click(strip, Qt::RightButton, strip->tabRect(0).center());
+    EXPECT_EQ(top->focusWidget(), other);
+    tabs.RemoveAllTabs();
+    first.DestroyWindow();
+    second.DestroyWindow();
     tabs.DestroyWindow();
     parent.DestroyWindow();
 }
