@@ -33,6 +33,7 @@
 #include <QTabBar>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <stdexcept>
 #include <string>
@@ -374,6 +375,32 @@ TEST_F(PaneFixture, ToolBarFirstButtonBecomesTheMenuButtonOnlyWithAMenu)
     EXPECT_EQ(GetToolBarComboButton(&plain, 33282), nullptr);
     EXPECT_EQ(GetToolBarComboBox(&plain, 1), nullptr);
     plain.DestroyWindow();
+}
+
+TEST_F(PaneFixture, APressOnAToolBarButtonGivesThePaneTheKeyboard)
+{
+    TestPane& pane = make();
+    frame->widget()->show();
+    QCoreApplication::processEvents();
+    QWidget* elsewhere = frame->widget()->findChild<QTextEdit*>();
+    ASSERT_NE(elsewhere, nullptr);
+    QToolButton* button = nullptr;
+    for (QToolButton* b : pane.bar.toolBar()->findChildren<QToolButton*>())
+        if (b->isVisible() && b->isEnabled() && !b->menu() && b->defaultAction() && !button)
+            button = b;
+    ASSERT_NE(button, nullptr);
+    for (QWidget* pressed : {static_cast<QWidget*>(button), static_cast<QWidget*>(pane.bar.toolBar())}) {
+        elsewhere->setFocus();
+        ASSERT_EQ(frame->widget()->focusWidget(), elsewhere);
+        const QPoint at = pressed == button ? button->rect().center() : QPoint(1, 1);
+        QMouseEvent press(QEvent::MouseButtonPress, at, pressed->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(pressed, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, pressed->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(pressed, &release);
+        EXPECT_EQ(frame->widget()->focusWidget(), pane.clientWidget()) << pressed->metaObject()->className();
+    }
 }
 
 TEST(TabbedPaneRules, CaptionFollowsTheVisibleTabs)
