@@ -4,6 +4,7 @@
 #include "afx/cmd/control_commands.h"
 #include "afx/cmd/message_map.h"
 #include "afx/dock/docking.h"
+#include "afx/dock/multi_pane_frame.h"
 #include "afx/res/resources.h"
 #include "afx/wnd/menu.h"
 #include "common/app/app_base.h"
@@ -335,10 +336,15 @@ void PanelBase::OnDockableSwitch()
         }
         setDockable(false);
         // A pane that may not dock floats: one docked (alone or as a tab of
-        // a group) leaves its place; one alone in a floating frame stays.
-        const QRect place = dockWidget()->geometry();
+        // a group) leaves its place, one that shares a floating frame takes
+        // a frame of its own where it stood; one alone in a floating frame
+        // stays.
+        const QWidget* dock = dockWidget();
+        const QRect place(dock->mapToGlobal(QPoint(0, 0)), dock->size());
+        const CMultiPaneFrameWnd* held = GetParentMiniFrame();
+        const bool shared = held && held->GetPaneCount() > 1;
         EnableDocking(0);
-        if (!IsFloating())
+        if (shared || !IsFloating())
             FloatPane(CRect(place));
     });
 }

@@ -233,6 +233,28 @@ TEST_F(PaneFixture, DockableSwitchFloatsDockedPanesAndKeepsAFloatingFrame)
     EXPECT_FALSE(first.IsFloating());
 }
 
+TEST_F(PaneFixture, DockableSwitchTakesAPaneOutOfASharedFrameWhereItWas)
+{
+    Property::_DataBool firstItem{nullptr, QStringLiteral("dockable"), true}, secondItem = firstItem;
+    TestPane& first = make(3296, &firstItem);
+    TestPane& second = make(3216, &secondItem);
+    ASSERT_TRUE(first.FloatPane(CRect(300, 200, 600, 700)));
+    CMultiPaneFrameWnd* shared = first.GetParentMiniFrame();
+    ASSERT_NE(shared, nullptr);
+    ASSERT_TRUE(shared->AddPane(&second));
+    AfxTest::runFor(20);
+    const QRect was(second.dockWidget()->mapToGlobal(QPoint(0, 0)), second.dockWidget()->size());
+    second.OnDockableSwitch();
+    EXPECT_FALSE(secondItem.get());
+    // Its own frame, where the pane stood on the screen; the other pane
+    // keeps the shared one.
+    ASSERT_NE(second.GetParentMiniFrame(), nullptr);
+    EXPECT_NE(second.GetParentMiniFrame(), shared);
+    EXPECT_EQ(second.GetParentMiniFrame()->widget()->geometry().topLeft(), was.topLeft());
+    EXPECT_EQ(first.GetParentMiniFrame(), shared);
+    EXPECT_EQ(shared->GetPaneCount(), 1);
+}
+
 TEST_F(PaneFixture, NonDockableFloatingFrameMaximisesOnADoubleClick)
 {
     Property::_DataBool item{nullptr, QStringLiteral("dockable"), false};
