@@ -4,6 +4,7 @@
 #include "afx/cmd/control_commands.h"
 #include "afx/cmd/message_map.h"
 #include "afx/dock/docking.h"
+#include "afx/dock/multi_pane_frame.h"
 #include "afx/res/resources.h"
 #include "afx/wnd/menu.h"
 #include "common/app/app_base.h"
@@ -21,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 namespace Kestrova {
@@ -334,10 +336,15 @@ void PanelBase::OnDockableSwitch()
         }
         setDockable(false);
         // A pane that may not dock floats: one docked (alone or as a tab of
-        // a group) leaves its place; one alone in a floating frame stays.
-        const QRect place = dockWidget()->geometry();
+        // a group) leaves its place, one that shares a floating frame takes
+        // a frame of its own where it stood; one alone in a floating frame
+        // stays.
+        const QWidget* dock = dockWidget();
+        const QRect place(dock->mapToGlobal(QPoint(0, 0)), dock->size());
+        const CMultiPaneFrameWnd* held = GetParentMiniFrame();
+        const bool shared = held && held->GetPaneCount() > 1;
         EnableDocking(0);
-        if (!IsFloating())
+        if (shared || !IsFloating())
             FloatPane(CRect(place));
     });
 }
@@ -346,13 +353,18 @@ void PanelBase::OnDockableSwitch()
 
 namespace {
 // The bar's own background (backColor) under its buttons, and a press on
-// the bar gives the keyboard to the pane that holds it.
+// the bar or on one of its buttons gives the keyboard to the pane that
+// holds it (a control placed on the bar, a combo box, keeps its own).
 // The watch lives with the bar's Qt widget, which can outlast the bar (a
 // widget goes with deleteLater): it finds the bar by its handle each time
 // and does nothing once the bar is gone.
 class PanelToolBarWatch : public QObject {
 public:
-    PanelToolBarWatch(PanelToolBar& bar, QObject* parent) : QObject(parent), bar_(bar.GetSafeHwnd()) {}
+    PanelToolBarWatch(PanelToolBar& bar, QWidget* strip) : QObject(strip), bar_(bar.GetSafeHwnd())
+    {
+        for (QToolButton* button : strip->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+            button->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -360,6 +372,16 @@ protected:
         auto* bar = dynamic_cast<PanelToolBar*>(CWnd::FromHandle(bar_));
         if (!bar)
             return false;
+        if (watched != parent()) {
+            if (event->type() == QEvent::MouseButtonPress)
+                focusPane(*bar);
+            return false;
+        }
+        // A button the bar made since (buttons are polished before they
+        // first show).
+        if (event->type() == QEvent::ChildPolished)
+            if (auto* button = qobject_cast<QToolButton*>(static_cast<QChildEvent*>(event)->child()))
+                button->installEventFilter(this);
         auto* widget = static_cast<QWidget*>(watched);
         if (const SIMD::Bgr24u c(bar->backColor); event->type() == QEvent::Paint && c.isColor()) {
             QPainter painter(widget);
@@ -367,16 +389,21 @@ protected:
             return true;
         }
         if (event->type() == QEvent::MouseButtonPress)
-            for (CWnd* up = bar->GetOwner(); up; up = up->GetParent())
-                if (auto* pane = dynamic_cast<PanelBase*>(up)) {
-                    if (QWidget* client = pane->clientWidget())
-                        client->setFocus(Qt::MouseFocusReason);
-                    break;
-                }
+            focusPane(*bar);
         return false;
     }
 
 private:
+    static void focusPane(PanelToolBar& bar)
+    {
+        for (CWnd* up = bar.GetOwner(); up; up = up->GetParent())
+            if (auto* pane = dynamic_cast<PanelBase*>(up)) {
+                if (QWidget* client = pane->clientWidget())
+                    client->setFocus(Qt::MouseFocusReason);
+                return;
+            }
+    }
+
     HWND bar_;
 };
 } // namespace

@@ -27,10 +27,13 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <stdexcept>
 #include <string>
@@ -230,6 +233,28 @@ TEST_F(PaneFixture, DockableSwitchFloatsDockedPanesAndKeepsAFloatingFrame)
     EXPECT_FALSE(first.IsFloating());
 }
 
+TEST_F(PaneFixture, DockableSwitchTakesAPaneOutOfASharedFrameWhereItWas)
+{
+    Property::_DataBool firstItem{nullptr, QStringLiteral("dockable"), true}, secondItem = firstItem;
+    TestPane& first = make(3296, &firstItem);
+    TestPane& second = make(3216, &secondItem);
+    ASSERT_TRUE(first.FloatPane(CRect(300, 200, 600, 700)));
+    CMultiPaneFrameWnd* shared = first.GetParentMiniFrame();
+    ASSERT_NE(shared, nullptr);
+    ASSERT_TRUE(shared->AddPane(&second));
+    AfxTest::runFor(20);
+    const QRect was(second.dockWidget()->mapToGlobal(QPoint(0, 0)), second.dockWidget()->size());
+    second.OnDockableSwitch();
+    EXPECT_FALSE(secondItem.get());
+    // Its own frame, where the pane stood on the screen; the other pane
+    // keeps the shared one.
+    ASSERT_NE(second.GetParentMiniFrame(), nullptr);
+    EXPECT_NE(second.GetParentMiniFrame(), shared);
+    EXPECT_EQ(second.GetParentMiniFrame()->widget()->geometry().topLeft(), was.topLeft());
+    EXPECT_EQ(first.GetParentMiniFrame(), shared);
+    EXPECT_EQ(shared->GetPaneCount(), 1);
+}
+
 TEST_F(PaneFixture, NonDockableFloatingFrameMaximisesOnADoubleClick)
 {
     Property::_DataBool item{nullptr, QStringLiteral("dockable"), false};
@@ -374,6 +399,32 @@ TEST_F(PaneFixture, ToolBarFirstButtonBecomesTheMenuButtonOnlyWithAMenu)
     plain.DestroyWindow();
 }
 
+TEST_F(PaneFixture, APressOnAToolBarButtonGivesThePaneTheKeyboard)
+{
+    TestPane& pane = make();
+    frame->widget()->show();
+    QCoreApplication::processEvents();
+    QWidget* elsewhere = frame->widget()->findChild<QTextEdit*>();
+    ASSERT_NE(elsewhere, nullptr);
+    QToolButton* button = nullptr;
+    for (QToolButton* b : pane.bar.toolBar()->findChildren<QToolButton*>())
+        if (b->isVisible() && b->isEnabled() && !b->menu() && b->defaultAction() && !button)
+            button = b;
+    ASSERT_NE(button, nullptr);
+    for (QWidget* pressed : {static_cast<QWidget*>(button), static_cast<QWidget*>(pane.bar.toolBar())}) {
+        elsewhere->setFocus();
+        ASSERT_EQ(frame->widget()->focusWidget(), elsewhere);
+        const QPoint at = pressed == button ? button->rect().center() : QPoint(1, 1);
+        QMouseEvent press(QEvent::MouseButtonPress, at, pressed->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(pressed, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, pressed->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(pressed, &release);
+        EXPECT_EQ(frame->widget()->focusWidget(), pane.clientWidget()) << pressed->metaObject()->className();
+    }
+}
+
 TEST(TabbedPaneRules, CaptionFollowsTheVisibleTabs)
 {
     AfxTest::ThreadScope scope;
@@ -452,6 +503,51 @@ TEST(TabCtrlClose, ActiveTabClosesOnlyWithAWindowAndIsAlwaysHandled)
     EXPECT_EQ(tabs.closed, 1);
     tabs.RemoveAllTabs();
     page.DestroyWindow();
+    tabs.DestroyWindow();
+    parent.DestroyWindow();
+}
+
+// A press and a release of a button at a point of a widget.
+void click(QWidget* widget, Qt::MouseButton button, QPoint at)
+{
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? button : Qt::NoButton;
+        QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
+TEST(TabCtrlFocus, ALeftClickOnATabTakesTheKeyboardToTheStrip)
+{
+    CWnd parent;
+    auto* top = new QWidget;
+    top->resize(300, 200);
+    parent.CreateEx(top);
+    auto* other = new QLineEdit(top);
+    other->move(0, 150);
+    TabCtrl tabs;
+    ASSERT_TRUE(tabs.Create(CMFCTabCtrl::STYLE_FLAT, &parent, 3300));
+    tabs.widget()->setGeometry(0, 0, 300, 140);
+    CWnd first, second;
+    first.CreateEx(new QWidget);
+    second.CreateEx(new QWidget);
+    tabs.AddTab(&first, QStringLiteral("first"));
+    tabs.AddTab(&second, QStringLiteral("second"));
+    top->show();
+    other->setFocus();
+    ASSERT_EQ(top->focusWidget(), other);
+    QTabBar* strip = tabs.tabBar();
+    const QPoint at = strip->tabRect(1).center();
+    click(strip, Qt::LeftButton, at);
+    EXPECT_EQ(tabs.GetActiveTab(), 1);
+    EXPECT_EQ(top->focusWidget(), strip);
+    // The right button leaves the keyboard where it is.
+    other->setFocus();
+    click(strip, Qt::RightButton, strip->tabRect(0).center());
+    EXPECT_EQ(top->focusWidget(), other);
+    tabs.RemoveAllTabs();
+    first.DestroyWindow();
+    second.DestroyWindow();
     tabs.DestroyWindow();
     parent.DestroyWindow();
 }

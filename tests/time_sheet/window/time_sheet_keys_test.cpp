@@ -2,18 +2,13 @@
 // key pressed in the sheet's grid, or an item found by its text in the menu
 // the frame shows while the sheet is active, gives the command written
 // beside it.
-#include "frame_window/frame_fixture.h"
-
 #include "support/menu_tables.h"
 #include "time_sheet/time_sheet_editor.h"
-#include "time_sheet/time_sheet_test_support.h"
 #include "time_sheet/time_sheet_view.h"
-#include "time_sheet/window/sheet_cut.h"
+#include "time_sheet/window/sheet_window_fixture.h"
 
 #include "afx/app/run_loop.h"
-#include "afx/doc/doc_manager.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Kestrova;
@@ -176,31 +171,8 @@ struct LoopHooks {
     ~LoopHooks() { RunLoop::uninstall(); }
 };
 
-class TimeSheetKeys : public FrameFixture {
+class TimeSheetKeys : public SheetWindowFixture {
 protected:
-    void SetUp() override
-    {
-        FrameFixture::SetUp();
-        ASSERT_TRUE(start());
-        theApp.AddImageTemplates();
-        ASSERT_TRUE(folder.isValid());
-        TimeSheetData sheet(nullptr);
-        cut.cels({"A", "B"});
-        cut.fill(sheet, {{"A", "1,h,h,2,h,3"}, {"B", "5,6"}});
-        sheetPath = fos::wpath_class(folder.filePath(QStringLiteral("cut.tolmi_ts")));
-        ASSERT_TRUE(sheet.SaveFile(sheetPath));
-    }
-    void TearDown() override
-    {
-        theApp.CloseAllDocuments(false);
-        delete theApp.m_pDocManager;
-        theApp.m_pDocManager = nullptr;
-        FrameFixture::TearDown();
-    }
-
-    QTemporaryDir folder;
-    SheetCut cut;
-    fos::wpath_class sheetPath;
     LoopHooks hooks;
 };
 
@@ -210,8 +182,7 @@ TEST_F(TimeSheetKeys, EachKeyAndMenuItemGivesItsCommand)
 {
     CDocument* document = theApp.OpenDocumentFile(sheetPath.toQString());
     ASSERT_NE(document, nullptr);
-    POSITION position = document->GetFirstViewPosition();
-    auto* sheetView = dynamic_cast<TimeSheetView*>(document->GetNextView(position));
+    TimeSheetView* sheetView = viewOf(document);
     ASSERT_TRUE(sheetView && sheetView->editor());
     frame->widget()->resize(900, 600);
     frame->widget()->activateWindow();

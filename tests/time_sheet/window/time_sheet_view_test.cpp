@@ -3,8 +3,6 @@
 // changed box; the focus ring runs grid -> title -> ... -> play -> grid; the
 // preview follows the cursor at once, labels the frame's images, cycles the
 // image kind from its first label and seeks from its bar.
-#include "frame_window/frame_fixture.h"
-
 #include "document_view/tolmiviewprivate.h"
 #include "document_view/tsview.h"
 #include "document_view/tsview_usage.h"
@@ -14,14 +12,12 @@
 #include "time_sheet/time_sheet_dlg.h"
 #include "time_sheet/time_sheet_document.h"
 #include "time_sheet/time_sheet_editor.h"
-#include "time_sheet/time_sheet_test_support.h"
 #include "time_sheet/time_sheet_view.h"
-#include "time_sheet/window/sheet_cut.h"
+#include "time_sheet/window/sheet_window_fixture.h"
 
 #include "afx/app/run_loop.h"
 #include "afx/d2d/render_target.h"
 #include "afx/dlg/controls.h"
-#include "afx/doc/doc_manager.h"
 #include "afx/wnd/input_keys.h"
 #include "common/cut/cut_path.h"
 #include "common/os/desktop.h"
@@ -52,28 +48,23 @@ using namespace Kestrova::Test;
 
 namespace {
 
-class SheetViewTest : public FrameFixture {
+class SheetViewTest : public SheetWindowFixture {
 protected:
-    void SetUp() override
+    void prepare(TimeSheetData& sheet) override
     {
-        FrameFixture::SetUp();
-        ASSERT_TRUE(start());
-        theApp.AddImageTemplates();
-        ASSERT_TRUE(folder.isValid());
-        cut.cels({"A", "B"});
         cut.paint("A", "a002", 8, 6);
-        TimeSheetData sheet(nullptr);
-        cut.fill(sheet, {{"A", "1,h,h,2,h,3"}, {"B", "5,6"}});
         sheet.SetTitle(QStringLiteral("scene 12"));
         sheet.SetMemo(QStringLiteral("check the tap"));
-        sheetPath = fos::wpath_class(folder.filePath(QStringLiteral("cut.tolmi_ts")));
-        ASSERT_TRUE(sheet.SaveFile(sheetPath));
+    }
+    void SetUp() override
+    {
+        SheetWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         frame->widget()->resize(1200, 800);
         document = dynamic_cast<TimeSheetDocument*>(theApp.OpenDocumentFile(sheetPath.toQString()));
         ASSERT_NE(document, nullptr);
-        POSITION position = document->GetFirstViewPosition();
-        while (position && !view)
-            view = dynamic_cast<TimeSheetView*>(document->GetNextView(position));
+        view = viewOf(document);
         ASSERT_NE(view, nullptr);
         sheetFrame = dynamic_cast<TimeSheetFrame*>(view->GetParentFrame());
         ASSERT_NE(sheetFrame, nullptr);
@@ -83,13 +74,6 @@ protected:
         frame->widget()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
         QTest::qWait(30);
-    }
-    void TearDown() override
-    {
-        theApp.CloseAllDocuments(false);
-        delete theApp.m_pDocManager;
-        theApp.m_pDocManager = nullptr;
-        FrameFixture::TearDown();
     }
     QLineEdit* box(UINT id) const { return view->bar()->item<CEdit>(id)->edit(); }
     // Types into a box and leaves it, as the user does.
@@ -107,9 +91,6 @@ protected:
         return {(r.left + r.right) / 2 / scale, (r.top + r.bottom) / 2 / scale};
     }
 
-    QTemporaryDir folder;
-    SheetCut cut;
-    fos::wpath_class sheetPath;
     TimeSheetDocument* document = nullptr;
     TimeSheetView* view = nullptr;
     TimeSheetFrame* sheetFrame = nullptr;

@@ -1,15 +1,12 @@
 // Time sheet windows on the real main frame: a sheet file opens through the
 // application's templates in a time sheet frame whose view hosts the grid
 // editor, and saving writes the file back and clears the modified state.
-#include "frame_window/frame_fixture.h"
-
 #include "document_view/tsview.h"
 #include "time_sheet/time_sheet_document.h"
 #include "time_sheet/time_sheet_editor.h"
 #include "time_sheet/time_sheet_settings_dlg.h"
-#include "time_sheet/time_sheet_test_support.h"
 #include "time_sheet/time_sheet_view.h"
-#include "time_sheet/window/sheet_cut.h"
+#include "time_sheet/window/sheet_window_fixture.h"
 
 #include "common/property/frame_settings.h"
 #include "dialog/build/modal_steps.h"
@@ -32,9 +29,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QTest>
-
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -69,37 +65,9 @@ bool enabledBy(CCmdTarget* target, UINT id)
     return ui.enabled;
 }
 
-class TimeSheetWindows : public FrameFixture {
+class TimeSheetWindows : public SheetWindowFixture {
 protected:
-    void SetUp() override
-    {
-        FrameFixture::SetUp();
-        ASSERT_TRUE(start());
-        theApp.AddImageTemplates();
-        ASSERT_TRUE(folder.isValid());
-        TimeSheetData sheet(nullptr);
-        cut.cels({"A", "B"});
-        cut.fill(sheet, {{"A", "1,h,h,2,h,3"}, {"B", "5,6"}});
-        sheet.SetTitle(QStringLiteral("scene 12"));
-        sheetPath = fos::wpath_class(folder.filePath(QStringLiteral("cut.tolmi_ts")));
-        ASSERT_TRUE(sheet.SaveFile(sheetPath));
-    }
-    void TearDown() override
-    {
-        theApp.CloseAllDocuments(false);
-        delete theApp.m_pDocManager;
-        theApp.m_pDocManager = nullptr;
-        FrameFixture::TearDown();
-    }
-    static TimeSheetView* viewOf(CDocument* document)
-    {
-        POSITION position = document ? document->GetFirstViewPosition() : nullptr;
-        return position ? dynamic_cast<TimeSheetView*>(document->GetNextView(position)) : nullptr;
-    }
-
-    QTemporaryDir folder;
-    SheetCut cut;
-    fos::wpath_class sheetPath;
+    void prepare(TimeSheetData& sheet) override { sheet.SetTitle(QStringLiteral("scene 12")); }
 };
 
 TEST_F(TimeSheetWindows, ASheetFileOpensInItsFrameWithTheGridEditor)

@@ -2,7 +2,32 @@
 
 #include "afx/cmd/control_commands.h"
 
+#include <QEvent>
+#include <QMouseEvent>
+#include <QTabBar>
+
 namespace Kestrova {
+
+namespace {
+// A left click on the tab strip leaves the keyboard with the strip, so
+// that keys and commands no longer go to the window that had it.
+class StripFocusWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            auto* strip = static_cast<QWidget*>(watched);
+            if (!strip->hasFocus())
+                strip->setFocus(Qt::MouseFocusReason);
+        }
+        return false;
+    }
+};
+} // namespace
 
 IMPLEMENT_DYNCREATE(TabCtrl, CMFCTabCtrl)
 IMPLEMENT_DYNCREATE(TabbedPane, CTabbedPane)
@@ -16,6 +41,15 @@ bool TabCtrl::OnCommand(WPARAM wParam, LPARAM lParam)
         return true;
     }
     return CMFCTabCtrl::OnCommand(wParam, lParam);
+}
+
+int TabCtrl::OnCreate(CREATESTRUCT* cs)
+{
+    if (CMFCTabCtrl::OnCreate(cs) == -1)
+        return -1;
+    if (QTabBar* strip = tabBar())
+        strip->installEventFilter(new StripFocusWatch(strip));
+    return 0;
 }
 
 TabbedPane::TabbedPane(CDockablePane* member) : CTabbedPane(member) { EnableSetCaptionTextToTabName(false); }

@@ -1,5 +1,6 @@
 // TabCtrl: the base of the tab windows inside panes, on CMFCTabCtrl; the
-// close button of the active tab reaches one operation, CloseActiveTab.
+// close button of the active tab reaches one operation, CloseActiveTab, and
+// a left click on the strip gives the control the keyboard.
 //
 // TabbedPane: the tab groups of panes docked onto each other, on the
 // layer's CTabbedPane: the caption shows the tab's name and the full
@@ -28,6 +29,9 @@ public:
     // The close button (command 0xFFFF from this control) closes the
     // active tab when there is an active window; handled either way.
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Watches the strip: the left button's release takes the keyboard
+    // focus to the strip unless it has it.
+    int OnCreate(CREATESTRUCT* cs) override;
 };
 
 class TabbedPane : public CTabbedPane {

@@ -28,6 +28,7 @@
 #include <QDockWidget>
 #include <QImage>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QWidget>
@@ -324,6 +325,28 @@ TEST_F(NavigatorFixture, SliderPressesAndHover)
         clock.advance(100);
         EXPECT_EQ(s.GetHotPart(), ScaleSliderPrivate::None);
     }
+}
+
+TEST_F(NavigatorFixture, ADoubleClickOnTheZoomInButtonZoomsInTwice)
+{
+    resizeClient(320, 500);
+    D2DView& v = makeView(1600, 900);
+    pane->UpdateFromView(&v);
+    ScaleSlider& slider = *pane->zoomSlider();
+    const CRect in = slider.privatePart()->layout().zoomIn();
+    const QPointF at = QPointF((in.left + in.right) / 2, (in.top + in.bottom) / 2) / slider.mousePointScale();
+    QWidget* w = slider.widget();
+    // What the window system sends for a double click: press, release,
+    // double click, release.
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, w->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &event);
+    }
+    const float once = 1.25f;
+    EXPECT_GT(v.scaledData.scale, once);
+    EXPECT_FALSE(slider.privatePart()->pressed);
 }
 
 TEST_F(NavigatorFixture, SliderStaysDisabledWhenTheLimitsAreEqual)
