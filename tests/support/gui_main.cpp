@@ -1,8 +1,8 @@
 // Entry of test programs that need Qt: one QApplication for the whole run,
 // on the offscreen platform unless a test run names another. A copy started
 // for a child job runs only that job.
+#include "offscreen_run.h"
 #include "support/child_job.h"
-#include "support/offscreen_run.h"
 
 #include <QApplication>
 

@@ -2,8 +2,8 @@
 // (exit 77) when this processor cannot run the level of the raster library
 // it links, else one QApplication for the run on the offscreen platform.
 #include "lib/simd/build_level.h"
+#include "offscreen_run.h"
 #include "os/cpu/cpu_features.h"
-#include "support/offscreen_run.h"
 
 #include <QApplication>
 

@@ -2,8 +2,8 @@
 // 77, which ctest reports as skipped) when this processor cannot run the
 // level the raster library was compiled for.
 #include "lib/simd/build_level.h"
+#include "offscreen_run.h"
 #include "os/cpu/cpu_features.h"
-#include "support/offscreen_run.h"
 
 #include <gtest/gtest.h>
 
