@@ -1,17 +1,22 @@
 // The one-cut batch commands on the real main frame, with a cut current and
 // its paint image active: Ctrl+F5 opens the build target dialog and F8 the
 // export dialog of the cut, through the message loop's key translation, and
-// the export accepted there writes the cut's cel;
+// the export accepted there writes the cut's cel; when a job's dialogs have
+// closed (the build, the export, the batch export of the cut menu) the
+// paint view has the keyboard again and the frame's keys work;
 // the menus "ビルド(&B)" and "カット(&C)" hold the commands with their keys,
 // and the other keys of the cut's batch commands name them.
 #include "frame_window/frame_fixture.h"
 
 #include "common/property/main.h"
 #include "dialog/build/build_dlg.h"
+#include "dialog/build/build_msg_dlg.h"
 #include "dialog/build/modal_steps.h"
+#include "dialog/export/export_dirs_dlg.h"
 #include "dialog/export/export_dlg.h"
 #include "dialog/export/export_progress.h"
 #include "document_view/tolmiview.h"
+#include "support/command_watch.h"
 #include "support/image_set_fixture.h"
 
 #include "afx/app/run_loop.h"
@@ -21,6 +26,7 @@
 #include "afx/wnd/menu.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -168,6 +174,103 @@ TEST_F(CutBatchKeys, TheExportOfF8WritesTheCutsCels)
     closer.stop();
     EXPECT_TRUE(jobShown);
     EXPECT_TRUE(fos::is_regular(written)) << "the job ran";
+    ticker.stop();
+}
+
+TEST_F(CutBatchKeys, AClosedJobDialogGivesTheKeysBackToTheView)
+{
+    // Each job as the user starts it: its first dialog accepted, then its
+    // progress dialog closed once the job has ended. Afterwards the paint
+    // view has the keyboard again and F8, pressed on whatever window the
+    // system gives keys to, reaches the export command.
+    LoopHooks hooks;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [this] { clock.advance(50); });
+    ticker.start(1);
+    const fos::wpath_class cutDir = cut.paint("a0001.png").parent_path().parent_path().parent_path();
+    const fos::wpath_class exported = cutDir / "_Export" / "A" / "a0001.png";
+    Property::theProp.mainSection.exportOneFolder.set(false);
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+        bool listed; // the export dialogs a batch list opens are confirmed
+    };
+    const Case cases[] = {
+        {"the build of all cels (Ctrl+F5)",
+         [&] {
+             BuildTest::whenShown<BuildDlg>([](BuildDlg& d) { d.OnOK(); });
+             QTest::keyClick(paint->widget(), Qt::Key_F5, Qt::ControlModifier);
+         },
+         false},
+        {"the export (F8)",
+         [&] {
+             BuildTest::whenShown<CExportDlg>([](CExportDlg& d) { d.OnOK(); });
+             QTest::keyClick(paint->widget(), Qt::Key_F8);
+         },
+         false},
+        {"the batch export of the cut menu",
+         [&] {
+             BuildTest::whenShown<ExportDirsDlg>([&](ExportDirsDlg& d) {
+                 d.AddChosen(cutDir);
+                 d.OnOK();
+             });
+             UINT index = 0;
+             CMenu* batch = findItem(*frame->GetShownMenu(),
+                                     {QString::fromUtf8("カット(&C)"), QString::fromUtf8("複数カットでバッチ処理(&B)")},
+                                     QString::fromUtf8("セル画像をエクスポート(&E)..."), index);
+             ASSERT_NE(batch, nullptr);
+             batch->actionAt(index)->trigger();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        focusPaint();
+        ASSERT_EQ(QApplication::focusWidget(), paint->widget());
+        QDir((cutDir / "_Export").toQString()).removeRecursively();
+        // Closes a progress dialog once its job has ended.
+        bool jobShown = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible())
+                    continue;
+                CWnd* window = CWnd::FromWidget(w);
+                if (auto* listed = dynamic_cast<CExportDlg*>(window); listed && c.listed) {
+                    listed->EndModalLoop(IDOK);
+                } else if (auto* build = dynamic_cast<BuildMsgDlg*>(window)) {
+                    jobShown = true;
+                    if (build->isDone())
+                        build->EndModalLoop(IDOK);
+                } else if (auto* job = dynamic_cast<ExportMsgDlg*>(window)) {
+                    jobShown = true;
+                    if (fos::is_regular(exported))
+                        job->EndModalLoop(IDOK);
+                }
+            }
+        });
+        closer.start(10);
+        c.start();
+        QElapsedTimer t;
+        t.start();
+        while ((!jobShown || CWnd::modalDepth() > 0 || !theApp.batchCutDir.empty()) && t.elapsed() < 30000)
+            pump(5);
+        pump(50);
+        closer.stop();
+        ASSERT_TRUE(jobShown);
+        ASSERT_EQ(CWnd::modalDepth(), 0) << "the job's dialogs closed";
+        EXPECT_EQ(QApplication::focusWidget(), paint->widget());
+        QWindow* keys = QGuiApplication::focusWindow();
+        if (!keys) {
+            ADD_FAILURE() << "no window takes the keys";
+            continue;
+        }
+        CommandWatch watch;
+        watch.take();
+        QTest::keyClick(keys, Qt::Key_F8);
+        EXPECT_EQ(watch.take(), std::vector<UINT>{33077});
+    }
+    Property::theProp.mainSection.exportOneFolder.reset();
     ticker.stop();
 }
 

@@ -12,9 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <csignal>
+#include <cstddef>
+#include <cstring>
+#include <netinet/in.h>
+#include <string>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -59,7 +66,49 @@ struct RunResult {
     int exitCode = -1;
     bool crashed = false;
     QString standardError;
+    QStringList environment; // the launcher's, as first seen while it ran
 };
+
+// The environment of a running process, one "NAME=value" an entry.
+QStringList environmentOf(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList entries;
+    for (const QByteArray& entry : file.readAll().split('\0'))
+        if (!entry.isEmpty())
+            entries << QString::fromLocal8Bit(entry);
+    return entries;
+}
+
+// A display number no X server has here, local or on the loop-back
+// address: the runs that need an unreachable display cannot reach a real
+// one a developer or another test has open.
+int displayWithoutServer()
+{
+    for (int number = 4000 + int(::getpid() % 1000);; ++number) {
+        if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+            continue;
+        const int local = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
+        std::memcpy(address.sun_path + 1, name.data(), name.size());
+        const bool abstractFree = ::bind(local, reinterpret_cast<sockaddr*>(&address),
+                                         socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size())) == 0;
+        ::close(local);
+        const int tcp = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in port{};
+        port.sin_family = AF_INET;
+        port.sin_port = htons(std::uint16_t(6000 + number));
+        port.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool tcpFree = ::connect(tcp, reinterpret_cast<sockaddr*>(&port), sizeof port) != 0;
+        ::close(tcp);
+        if (abstractFree && tcpFree)
+            return number;
+    }
+}
 
 class LauncherRun : public testing::Test {
 protected:
@@ -131,6 +180,8 @@ protected:
         RunResult result;
         const QString maps = QStringLiteral("/proc/%1/maps").arg(process.processId());
         for (int waited = 0; waited < timeoutMs && process.state() == QProcess::Running; waited += 50) {
+            if (result.environment.isEmpty())
+                result.environment = environmentOf(process.processId());
             QFile file(maps);
             if (file.open(QIODevice::ReadOnly)) {
                 const QString text = QString::fromUtf8(file.readAll());
@@ -185,6 +236,23 @@ TEST_F(LauncherRun, LoadsTheBuildOfThisProcessorAndExitsCleanly)
     EXPECT_FALSE(r.crashed);
     EXPECT_EQ(r.exitCode, 0) << r.standardError.toStdString();
     EXPECT_TRUE(QDir(userFolder_).exists()) << "the per-user folder is created";
+}
+
+TEST_F(LauncherRun, NeitherTheTestsNorTheLauncherTheyStartSeeTheSessionsDisplay)
+{
+    // Whatever displays the shell or ctest had, an offscreen test run has
+    // none, and the launcher it starts runs offscreen without them.
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") != QStringLiteral("offscreen"))
+        GTEST_SKIP() << "the run names another platform";
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        EXPECT_FALSE(qEnvironmentVariableIsSet(name)) << name << "=" << qgetenv(name).toStdString();
+    const RunResult r = run();
+    ASSERT_FALSE(r.environment.isEmpty());
+    EXPECT_TRUE(r.environment.contains(QStringLiteral("QT_QPA_PLATFORM=offscreen")));
+    for (const QString& entry : r.environment)
+        EXPECT_FALSE(entry.startsWith(QStringLiteral("DISPLAY=")) ||
+                     entry.startsWith(QStringLiteral("WAYLAND_DISPLAY=")))
+            << entry.toStdString();
 }
 
 TEST_F(LauncherRun, BootListChoosesALowerBuild)
@@ -271,7 +339,8 @@ TEST_F(LauncherRun, UnreachableDisplayStillGivesTheReport)
 {
     for (const char* m : modules)
         ASSERT_TRUE(QFile::remove(binFile(m)));
-    const RunResult r = run({}, 30000, {QStringLiteral("DISPLAY=:77"), QStringLiteral("QT_QPA_PLATFORM=")});
+    const QString display = QStringLiteral(":%1").arg(displayWithoutServer());
+    const RunResult r = run({}, 30000, {QStringLiteral("DISPLAY=") + display, QStringLiteral("QT_QPA_PLATFORM=")});
     EXPECT_FALSE(r.crashed);
     EXPECT_EQ(r.exitCode, 255);
     EXPECT_TRUE(r.standardError.contains(QStringLiteral("(1-427) (1-465) (1-520)"))) << r.standardError.toStdString();
@@ -345,7 +414,8 @@ TEST_F(LauncherRun, UnreachableDisplayRefusesBeforeQtStarts)
 {
     // A local display without a server, and a display on a host (here the
     // loop-back address, whose X port refuses) that Qt would abort on.
-    for (const QString& display : {QStringLiteral(":77"), QStringLiteral("127.0.0.1:77")}) {
+    const int number = displayWithoutServer();
+    for (const QString& display : {QStringLiteral(":%1").arg(number), QStringLiteral("127.0.0.1:%1").arg(number)}) {
         SCOPED_TRACE(display.toStdString());
         const RunResult r =
             run({}, 30000, {QStringLiteral("DISPLAY=") + display, QStringLiteral("QT_QPA_PLATFORM=")}, true);

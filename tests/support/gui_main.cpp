@@ -1,6 +1,7 @@
 // Entry of test programs that need Qt: one QApplication for the whole run,
 // on the offscreen platform unless a test run names another. A copy started
 // for a child job runs only that job.
+#include "offscreen_run.h"
 #include "support/child_job.h"
 
 #include <QApplication>
@@ -11,7 +12,7 @@
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    TestRun::useOffscreenPlatform();
     QApplication app(argc, argv);
     if (const auto code = ChildJob::runIfAsked(argc, argv))
         return *code;

@@ -2,6 +2,7 @@
 // (exit 77) when this processor cannot run the level of the raster library
 // it links, else one QApplication for the run on the offscreen platform.
 #include "lib/simd/build_level.h"
+#include "offscreen_run.h"
 #include "os/cpu/cpu_features.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@ int main(int argc, char** argv)
         std::printf("skipped: this processor cannot run the %s build\n", Kestrova::OS::cpuLevelName(level));
         return 77;
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    TestRun::useOffscreenPlatform();
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

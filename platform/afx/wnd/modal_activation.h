@@ -1,24 +1,27 @@
 // ModalActivation: the window that was active when a modal window opened,
 // given the activation back when the modal window has closed, as the system
-// gives it back to a modal window's owner. Without a window manager nothing
-// else would, and the keys would reach no window until one is clicked.
+// gives it back to a modal window's owner, with the keyboard on the widget
+// that had it. Without a window manager nothing else would, and the keys
+// would reach no window until one is clicked.
+//
+// Activation moves through the event queue, so a modal window opened right
+// after another closed (a job's progress dialog after its settings dialog)
+// still finds the closed one active: it takes over the hand-back that one
+// made. A window that is gone by the end is replaced by the main window,
+// whose active view takes the keyboard (the frame itself without one).
 #pragma once
 
-#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
 class ModalActivation {
 public:
-    ModalActivation() : before_(QApplication::activeWindow()) {}
-    ~ModalActivation()
-    {
-        if (before_ && before_->isVisible() && !before_->isActiveWindow())
-            before_->activateWindow();
-    }
+    ModalActivation();
+    ~ModalActivation();
     ModalActivation(const ModalActivation&) = delete;
     ModalActivation& operator=(const ModalActivation&) = delete;
 
 private:
-    QPointer<QWidget> before_;
+    QPointer<QWidget> window_;
+    QPointer<QWidget> focus_;
 };

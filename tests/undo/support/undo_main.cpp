@@ -6,6 +6,7 @@
 #include "lib/simd/build_level.h"
 #include "os/cpu/cpu_features.h"
 #include "support/child_job.h"
+#include "support/offscreen_run.h"
 
 #include <QApplication>
 
@@ -21,7 +22,7 @@ int main(int argc, char** argv)
         std::printf("skipped: this processor cannot run the %s build\n", Kestrova::OS::cpuLevelName(level));
         return 77;
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    TestRun::useOffscreenPlatform();
     QApplication app(argc, argv);
     if (const auto code = ChildJob::runIfAsked(argc, argv))
         return *code;

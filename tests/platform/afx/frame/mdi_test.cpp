@@ -7,6 +7,7 @@
 // the windows dialog, and a grab of two tab groups.
 #include "afx/app/winapp.h"
 #include "afx/bar/status_bar.h"
+#include "afx/dlg/dialog.h"
 #include "afx/doc/doc_manager.h"
 #include "afx/frame/mdi.h"
 #include "afx/frame/windows_dialog.h"
@@ -30,6 +31,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -571,6 +573,38 @@ TEST_F(Mdi, TheActiveChildsViewTakesTheKeyboardFocus)
         // The last child took the keyboard with it: the frame has it back.
         QApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), frame->widget()->window()) << "no child left";
+    }
+}
+
+TEST_F(Mdi, AModalRunWhoseWindowWentAwayGivesTheKeyboardToTheActiveView)
+{
+    // The window that was active when the dialog opened is gone when it
+    // closes: the main frame takes the activation, and the keyboard goes
+    // to its active child's view, or to the frame without a child.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame->widget()));
+    Resources::DialogTemplate form;
+    form.caption = QStringLiteral("Job");
+    form.rect = QRect(0, 0, 100, 40);
+    form.controls.push_back({IDOK, QStringLiteral("DEFPUSHBUTTON"), QStringLiteral("OK"), 0, {5, 5, 40, 14}, {}});
+    for (const bool withChild : {true, false}) {
+        SCOPED_TRACE(withChild ? "a child open" : "no child");
+        CDocument* document = withChild ? open(QStringLiteral("a.png")) : nullptr;
+        auto* owner = new QWidget;
+        owner->show();
+        owner->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(owner));
+        CDialog dialog(form, nullptr);
+        QTimer::singleShot(20, [&] {
+            delete owner;
+            dialog.EndModalLoop(IDOK);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        QApplication::processEvents();
+        EXPECT_TRUE(frame->widget()->isActiveWindow());
+        QWidget* expected = withChild ? childOf(document)->GetActiveView()->widget() : frame->widget()->window();
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+        app.CloseAllDocuments(false);
+        QApplication::processEvents();
     }
 }
 

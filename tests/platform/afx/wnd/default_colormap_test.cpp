@@ -3,8 +3,8 @@
 // that reads the screen window by window through their colormaps (as xwd
 // does) reads them as shown, and the screen shows them painted as soon as
 // they are exposed. The offscreen platform has no colormaps: the windows are
-// shown by a child on the X11 platform, on an Xvfb of the test's own when
-// one is installed, else on $DISPLAY; with neither the test is skipped.
+// shown by a child on the X11 platform, on an Xvfb of the test's own (never
+// the session's display); without Xvfb the test is skipped.
 #include "afx/app/winapp.h"
 #include "afx/wnd/default_colormap.h"
 
@@ -149,17 +149,14 @@ CELVANE_CHILD_JOB(BoxesAndMenusOverTheMainWindow)
 }
 
 // An X server of the test's own (Xvfb, which names its display once it
-// takes connections), else the session's display, else none.
+// takes connections), else none.
 class TestDisplay {
 public:
     TestDisplay()
     {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty()) {
-            if (const char* display = std::getenv("DISPLAY"); display && *display)
-                name_ = display;
+        if (xvfb.isEmpty())
             return;
-        }
         int ready[2];
         if (::pipe(ready) != 0)
             return;
@@ -212,7 +209,7 @@ TEST(DefaultColormap, BoxesAndMenusOverTheMainWindowAreReadAsShown)
 {
     const TestDisplay display;
     if (display.name().empty())
-        GTEST_SKIP() << "no X display: Xvfb is not installed and DISPLAY is not set";
+        GTEST_SKIP() << "no X display of its own: Xvfb is not installed";
     const ScopedVariable platform("QT_QPA_PLATFORM", "xcb");
     const ScopedVariable name("DISPLAY", display.name());
     EXPECT_EQ(ChildJob::run("BoxesAndMenusOverTheMainWindow"), 0);

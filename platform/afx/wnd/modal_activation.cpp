@@ -1,0 +1,80 @@
+#include "afx/wnd/modal_activation.h"
+
+#include "afx/app/winapp.h"
+#include "afx/doc/view.h"
+#include "afx/frame/frame_wnd.h"
+
+#include <QApplication>
+
+namespace {
+
+// Where the last closed modal window gave the keyboard back.
+struct HandBack {
+    QPointer<QWidget> window;
+    QPointer<QWidget> focus;
+};
+
+HandBack& lastHandBack()
+{
+    static HandBack last;
+    return last;
+}
+
+QWidget* mainWindow()
+{
+    CWinApp* app = AfxGetApp();
+    CWnd* main = app ? app->GetMainWnd() : nullptr;
+    QWidget* w = main ? main->widget() : nullptr;
+    return w && w->isVisible() ? w->window() : nullptr;
+}
+
+// The main frame's active view, when window is the main frame's window.
+QWidget* activeViewIn(QWidget* window)
+{
+    CWinApp* app = AfxGetApp();
+    auto* frame = app ? DynamicDowncast<CFrameWnd>(app->GetMainWnd()) : nullptr;
+    if (!frame || !frame->widget() || frame->widget()->window() != window)
+        return nullptr;
+    CFrameWnd* active = frame->GetActiveFrame();
+    CView* view = active ? active->GetActiveView() : nullptr;
+    QWidget* w = view ? view->widget() : nullptr;
+    return w && w->isVisible() ? w : nullptr;
+}
+
+bool canTakeFocus(const QWidget* widget, const QWidget* window)
+{
+    return widget && widget->window() == window && widget->isVisible() && widget->isEnabled();
+}
+
+} // namespace
+
+ModalActivation::ModalActivation()
+{
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible()) {
+        window_ = active;
+        focus_ = QApplication::focusWidget();
+        return;
+    }
+    // The active window closed and its hand-back is still on its way.
+    window_ = lastHandBack().window;
+    focus_ = lastHandBack().focus;
+}
+
+ModalActivation::~ModalActivation()
+{
+    QWidget* window = window_ && window_->isVisible() ? window_.data() : mainWindow();
+    if (!window)
+        return;
+    QWidget* focus = focus_.data();
+    if (!canTakeFocus(focus, window))
+        focus = activeViewIn(window);
+    if (!focus)
+        focus = window;
+    // In a window that is not active yet the widget is kept as the one that
+    // gets the keyboard when the window is activated.
+    focus->setFocus(Qt::ActiveWindowFocusReason);
+    if (!window->isActiveWindow())
+        window->activateWindow();
+    lastHandBack() = {window, focus};
+}
