@@ -23,6 +23,7 @@
 #include "main/command_line_info.h"
 #include "pane/dockable/navigator/NavigatorBar.h"
 #include "pane/dockable/navigator/NavigatorPanel.h"
+#include "support/event_pump.h"
 #include "support/image_set_fixture.h"
 #include "undo/undomanager.h"
 
@@ -77,12 +78,6 @@ protected:
         theApp.m_pDocManager = nullptr;
         FrameFixture::TearDown();
     }
-    static void pump(int ms)
-    {
-        QEventLoop loop;
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
 
     // The line image through the command line (a path starting with "/"),
     // the paint image and a picture outside any cut through File > Open.
@@ -99,7 +94,7 @@ protected:
         paint = theApp.FindOpenImageView(cut.paint("a0001.png"));
         reference = theApp.FindOpenImageView(cut.other("ref.png"));
         ASSERT_TRUE(line && paint && reference);
-        pump(50);
+        Kestrova::Test::settleEvents(50);
     }
     // Brings the view's frame forward through the frame's activation.
     void activate(TolmiView* view)
@@ -107,7 +102,7 @@ protected:
         auto* child = dynamic_cast<CMDIChildWndEx*>(view->GetParentFrame());
         ASSERT_NE(child, nullptr);
         child->MDIActivate();
-        pump(20);
+        Kestrova::Test::settleEvents(20);
         ASSERT_EQ(frame->MDIGetActive(), child);
     }
     void command(UINT id) { frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
@@ -224,7 +219,7 @@ TEST_F(Road, CommandLineAndFileOpenShowImagesInTheirViewsThatZoomScrollAndSave)
     ASSERT_NE(navigator, nullptr);
     EXPECT_EQ(navigator->boundView(), paint->GetPrivate());
     paint->GetPrivate()->Redraw();
-    pump(20);
+    Kestrova::Test::settleEvents(20);
     QComboBox* zoomText = GetToolBarComboBox(navigator->zoomBar(), 33415);
     ASSERT_NE(zoomText, nullptr);
     EXPECT_EQ(zoomText->currentText(), FormatZoomPercent(paint->GetPrivate()->scaledData.scale));
@@ -254,7 +249,7 @@ TEST_F(RoadAtStart, ImagesFitTheirWindowsWhenTheFrameShows)
     ASSERT_NE(line, nullptr);
     // Up to two seconds for the first paint on a busy machine.
     for (int waited = 0; line->GetPrivate()->firstFitPending && waited < 2000; waited += 20)
-        pump(20);
+        Kestrova::Test::settleEvents(20);
     ASSERT_TRUE(line->widget()->isVisible());
     EXPECT_FALSE(line->GetPrivate()->firstFitPending) << "painted";
     expectFitsItsWindow(line, "opened before the frame showed");
@@ -264,7 +259,7 @@ TEST_F(RoadAtStart, ImagesFitTheirWindowsWhenTheFrameShows)
 
     chosen = {cut.paint("a0001.png").toQString()};
     frame->OnCmdMsg(57601, CN_COMMAND, nullptr, nullptr);
-    pump(50);
+    Kestrova::Test::settleEvents(50);
     paint = theApp.FindOpenImageView(cut.paint("a0001.png"));
     ASSERT_NE(paint, nullptr);
     ASSERT_TRUE(paint->widget()->isVisible());
@@ -318,7 +313,7 @@ TEST_F(Road, ABucketClickAndAPencilStrokeAreUndoStepsThatUndoRedoAndSave)
     const std::int32_t paintSteps = paintSet.undo.stepCount();
     sendMouse(paint, QEvent::MouseButtonPress, click, Qt::LeftButton);
     sendMouse(paint, QEvent::MouseButtonRelease, click, Qt::NoButton);
-    pump(20);
+    Kestrova::Test::settleEvents(20);
     EXPECT_EQ(pixelOf(paintSet, filled), 0xFF209040u);
     EXPECT_EQ(paintSet.undo.stepCount(), paintSteps + 1);
     command(57643);
@@ -341,7 +336,7 @@ TEST_F(Road, ABucketClickAndAPencilStrokeAreUndoStepsThatUndoRedoAndSave)
     for (int step = 1; step <= 6; ++step)
         sendMouse(line, QEvent::MouseMove, from + QPoint(10 * step, 0), Qt::LeftButton);
     sendMouse(line, QEvent::MouseButtonRelease, from + QPoint(60, 0), Qt::NoButton);
-    pump(20);
+    Kestrova::Test::settleEvents(20);
     const std::uint32_t stroke = pixelOf(lineSet, drawn);
     EXPECT_NE(stroke, blank);
     EXPECT_EQ(lineSet.undo.stepCount(), lineSteps + 1);
@@ -450,8 +445,8 @@ TEST_F(Road, TheFirstImageHasItsTabAndKeepsItsFit)
     line = theApp.FindOpenImageView(cut.line("a0001.png"));
     ASSERT_NE(line, nullptr);
     for (int waited = 0; line->GetPrivate()->firstFitPending && waited < 2000; waited += 20)
-        pump(20);
-    pump(20);
+        Kestrova::Test::settleEvents(20);
+    Kestrova::Test::settleEvents(20);
     const auto& groups = frame->m_wndClientArea.GetMDITabGroups();
     ASSERT_EQ(groups.size(), 1u);
     CMFCTabCtrl* group = groups[0];
@@ -468,16 +463,16 @@ TEST_F(Road, TheFirstImageHasItsTabAndKeepsItsFit)
     // The client changes size (the strip grows, the frame is resized): the
     // view at its own fit fits again.
     frame->widget()->resize(900, 520);
-    pump(50);
+    Kestrova::Test::settleEvents(50);
     expectFitsItsWindow(line, "after a size change");
 
     // A zoom of the user's is the user's: the next size change keeps it.
     D2DView* engine = line->GetPrivate();
     engine->ZoomIn();
-    pump(20);
+    Kestrova::Test::settleEvents(20);
     const float zoomed = engine->scaledData.scale;
     frame->widget()->resize(900, 640);
-    pump(50);
+    Kestrova::Test::settleEvents(50);
     EXPECT_EQ(engine->scaledData.scale, zoomed);
 }
 
@@ -508,7 +503,7 @@ TEST_F(Road, TheNavigatorsZoomBoxTakesTypedKeysAndTheViewKeepsItsOwn)
     const auto firstTool = toolKind();
     ASSERT_NE(fitScale, 1.0f) << "End's 100 % would show";
 
-    pump(20);
+    Kestrova::Test::settleEvents(20);
     ASSERT_TRUE(zoomBox->isEnabled()) << "the idle update enables it for the bound view";
     // Focused as a click gives it the keyboard.
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
@@ -550,7 +545,7 @@ TEST_F(Road, TheNavigatorsZoomBoxTakesTypedKeysAndTheViewKeepsItsOwn)
     // At 100 % both scroll bars show; a view left alone paints no more (its
     // paint places the bars, and placing them must not ask for a paint).
     ASSERT_TRUE(paint->GetPrivate()->scrollBars[0].visible && paint->GetPrivate()->scrollBars[1].visible);
-    pump(50);
+    Kestrova::Test::settleEvents(50);
     struct PaintCount : QObject {
         bool eventFilter(QObject*, QEvent* event) override
         {
@@ -560,7 +555,7 @@ TEST_F(Road, TheNavigatorsZoomBoxTakesTypedKeysAndTheViewKeepsItsOwn)
         int count = 0;
     } paints;
     paint->widget()->installEventFilter(&paints);
-    pump(200);
+    Kestrova::Test::settleEvents(200);
     paint->widget()->removeEventFilter(&paints);
     EXPECT_LE(paints.count, 1);
 }

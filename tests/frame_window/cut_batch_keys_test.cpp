@@ -17,6 +17,7 @@
 #include "dialog/export/export_progress.h"
 #include "document_view/tolmiview.h"
 #include "support/command_watch.h"
+#include "support/event_pump.h"
 #include "support/image_set_fixture.h"
 
 #include "afx/app/run_loop.h"
@@ -38,13 +39,6 @@ using namespace Kestrova::Test;
 
 namespace {
 
-void pump(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 class CutBatchKeys : public FrameFixture {
 protected:
     void SetUp() override
@@ -58,7 +52,7 @@ protected:
         writeImage(cut.paint("a0001.png"), 1, 64, 48, 0xFFFFFFFFu);
         writeImage(cut.cel("a0001.tif"), 2, 64, 48, 0xFF3080C0u);
         ASSERT_NE(theApp.OpenDocumentFile(cut.paint("a0001.png").toQString()), nullptr);
-        pump(30);
+        Kestrova::Test::settleEvents(30);
         paint = theApp.FindOpenImageView(cut.paint("a0001.png"));
         ASSERT_NE(paint, nullptr);
         ASSERT_EQ(theApp.GetCurrentCutDir(), cut.paint("a0001.png").parent_path().parent_path().parent_path());
@@ -98,8 +92,8 @@ protected:
         QElapsedTimer t;
         t.start();
         while (!shown && t.elapsed() < 10000)
-            pump(5);
-        pump(20);
+            Kestrova::Test::settleEvents(5);
+        Kestrova::Test::settleEvents(20);
         return shown;
     }
     // The action of command in the shown menu bar's popup titled popup.
@@ -169,8 +163,8 @@ TEST_F(CutBatchKeys, TheExportOfF8WritesTheCutsCels)
     closer.start(10);
     QTest::keyClick(paint->widget(), Qt::Key_F8);
     while (!fos::is_regular(written) && t.elapsed() < 25000)
-        pump(5);
-    pump(50);
+        Kestrova::Test::settleEvents(5);
+    Kestrova::Test::settleEvents(50);
     closer.stop();
     EXPECT_TRUE(jobShown);
     EXPECT_TRUE(fos::is_regular(written)) << "the job ran";
@@ -254,8 +248,8 @@ TEST_F(CutBatchKeys, AClosedJobDialogGivesTheKeysBackToTheView)
         QElapsedTimer t;
         t.start();
         while ((!jobShown || CWnd::modalDepth() > 0 || !theApp.batchCutDir.empty()) && t.elapsed() < 30000)
-            pump(5);
-        pump(50);
+            Kestrova::Test::settleEvents(5);
+        Kestrova::Test::settleEvents(50);
         closer.stop();
         ASSERT_TRUE(jobShown);
         ASSERT_EQ(CWnd::modalDepth(), 0) << "the job's dialogs closed";

@@ -12,6 +12,7 @@
 #include "pane/dockable/cut/cuttabview.h"
 #include "pane/dockable/cut/cuttabwnd.h"
 #include "pane/dockable/cut/cuttabwnd_private.h"
+#include "support/event_pump.h"
 #include "support/image_set_fixture.h"
 
 #include "resource_ids.h"
@@ -39,13 +40,6 @@ using namespace Kestrova::Test;
 
 namespace {
 
-void pump(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 QPoint centreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
 
 // The submenu of the menu bar whose title is text, searched depth first.
@@ -70,7 +64,7 @@ protected:
         FrameFixture::SetUp();
         ASSERT_TRUE(start());
         frame->widget()->resize(1000, 700);
-        pump(20);
+        Kestrova::Test::settleEvents(20);
         pane = frame->GetCutPanel();
         ASSERT_NE(pane, nullptr);
         theApp.AddImageTemplates();
@@ -91,7 +85,7 @@ protected:
         if (!fos::is_regular(path))
             writeImage(path, 1, 64, 48, 0xFFFFFFFFu);
         CDocument* document = theApp.OpenDocumentFile(path.toQString());
-        pump(30);
+        Kestrova::Test::settleEvents(30);
         return document;
     }
     BuildPanelPrivate& build() const { return frame->d().buildPanel->privatePart(); }
@@ -105,7 +99,7 @@ TEST_F(CutPaneInFrame, AtAFirstStartTheOpenedPaneTakesMoreThanItsCaption)
     QDockWidget* dock = pane->dockWidget();
     EXPECT_FALSE(dock->isVisible()) << "hidden without a cut";
     pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
-    pump(30);
+    Kestrova::Test::settleEvents(30);
     ASSERT_TRUE(dock->isVisible());
     ASSERT_FALSE(pane->IsFloating());
     EXPECT_EQ(pane->GetMinSize().cy, 0) << "docked, it may still be made as short as the user likes";
@@ -125,13 +119,13 @@ TEST_F(CutPaneInFrame, AtAFirstStartTheOpenedPaneTakesMoreThanItsCaption)
 TEST_F(CutPaneInFrame, AtTheirFirstShowThePanesTakeTheirHeightsAndTheirListsShowRows)
 {
     frame->widget()->resize(1440, 900);
-    pump(20);
+    Kestrova::Test::settleEvents(20);
     for (int i = 2; i <= 4; ++i)
         writeImage(cut.paint(QStringLiteral("a%1.png").arg(i, 4, 10, QLatin1Char('0'))), 1, 64, 48, 0xFFFFFFFFu);
     QDockWidget* dock = pane->dockWidget();
     ASSERT_FALSE(dock->isVisible());
     pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
-    pump(50);
+    Kestrova::Test::settleEvents(50);
     ASSERT_TRUE(dock->isVisible());
     ASSERT_FALSE(pane->IsFloating());
     EXPECT_GT(dock->height(), 2 * pane->GetDefaultSize().cy / 3) << "about the height it was made with";
@@ -146,12 +140,12 @@ TEST_F(CutPaneInFrame, AtTheirFirstShowThePanesTakeTheirHeightsAndTheirListsShow
     grab(QStringLiteral("panes-first-show-1440"));
 
     frame->mainWindow()->resizeDocks({dock}, {dock->height() - 60}, Qt::Vertical);
-    pump(20);
+    Kestrova::Test::settleEvents(20);
     const int chosen = dock->height();
     frame->GetDockingManager().ShowPane(pane, false, false, false);
-    pump(20);
+    Kestrova::Test::settleEvents(20);
     frame->GetDockingManager().ShowPane(pane, true, false, true);
-    pump(20);
+    Kestrova::Test::settleEvents(20);
     EXPECT_NEAR(dock->height(), chosen, 2) << "the user's height, not the first one again";
 }
 
@@ -258,7 +252,7 @@ TEST_F(CutPaneInFrame, EveryFramePaneShowsTheFramesPaneMenuOnItsCaptionAndNoPage
 TEST_F(CutPaneInFrame, TheCutListsRightClickShowsOneMenuAndNoneAfterItsDialog)
 {
     pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
-    pump(30);
+    Kestrova::Test::settleEvents(30);
     CutDataWnd& list = pane->tabWnd().d().view.listWindow();
     QAbstractItemView* rows = list.list().view();
     ASSERT_GT(rows->model()->rowCount(), 0);
@@ -285,7 +279,7 @@ TEST_F(CutPaneInFrame, TheCutListsRightClickShowsOneMenuAndNoneAfterItsDialog)
         ASSERT_FALSE(row.isEmpty());
         const QPoint at = rows->viewport()->mapTo(top, row.center());
         QTest::mouseClick(top->windowHandle(), Qt::RightButton, {}, at);
-        pump(100);
+        Kestrova::Test::settleEvents(100);
         closer.stop();
         CContextMenuManager::setHook(previous);
         EXPECT_FALSE(dialog.isEmpty()) << chosen << ": the dialog opened";
@@ -298,7 +292,7 @@ TEST_F(CutPaneInFrame, RecentColoursComeFromThePaneUnderThePointer)
 {
     pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
     pane->tabWnd().OnSelectPage(33100);
-    pump(30);
+    Kestrova::Test::settleEvents(30);
     CutTabWndPrivate& p = pane->tabWnd().d();
     p.cut.section->spoitPanel.recentColors.set({SIMD::Bgr24u::fromRgb(10, 20, 30)});
     // The colour pane shows one of its lists by its modes: each holds the
@@ -359,7 +353,7 @@ TEST_F(CutPaneInFrame, ANewBackgroundColourRepaintsTheCutList)
 {
     pane->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
     pane->tabWnd().OnSelectPage(33098);
-    pump(30);
+    Kestrova::Test::settleEvents(30);
     CutTabWndPrivate& p = pane->tabWnd().d();
     CutDataWnd& list = p.view.listWindow();
     ASSERT_TRUE(list.widget()->isVisible());

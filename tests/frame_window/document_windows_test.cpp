@@ -9,6 +9,7 @@
 #include "d2d/d2dnaviwnd.h"
 #include "document_view/tolmiview.h"
 #include "pane/dockable/navigator/NavigatorPanel.h"
+#include "support/event_pump.h"
 #include "support/image_set_fixture.h"
 
 #include "afx/app/run_loop.h"
@@ -34,13 +35,6 @@
 namespace Kestrova::FrameTest {
 namespace {
 
-void pump(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 class DocumentWindows : public FrameFixture {
 protected:
     void SetUp() override
@@ -50,7 +44,7 @@ protected:
         // Keys reach the windows through the message loop's translation.
         RunLoop::install(theApp);
         frame->widget()->resize(1200, 800);
-        pump(20);
+        Kestrova::Test::settleEvents(20);
         theApp.AddImageTemplates();
         for (const char* name : {"a0001.png", "a0002.png"})
             Kestrova::Test::writeImage(cut.paint(QString::fromLatin1(name)), 1, 640, 480, 0xFFFFFFFFu);
@@ -67,7 +61,7 @@ protected:
     CDocument* open(const char* name)
     {
         CDocument* document = theApp.OpenDocumentFile(cut.paint(QString::fromLatin1(name)).toQString());
-        pump(30);
+        Kestrova::Test::settleEvents(30);
         return document;
     }
     // The active image's view with the keyboard, as after a click into it.
@@ -100,7 +94,7 @@ protected:
             if (item->text() == itemText) {
                 ASSERT_TRUE(item->isEnabled()) << itemText.toStdString();
                 item->trigger();
-                pump(30);
+                Kestrova::Test::settleEvents(30);
                 return;
             }
         FAIL() << "no item " << itemText.toStdString() << " in " << menuTitle.toStdString();
@@ -165,7 +159,7 @@ TEST_F(DocumentWindows, TheNavigatorKeepsThePicturesShapeAfterATabCloses)
     QWidget* view = focusedView();
     ASSERT_NE(view, nullptr);
     QTest::keyClick(view, Qt::Key_F4, Qt::ControlModifier);
-    pump(50);
+    Kestrova::Test::settleEvents(50);
     ASSERT_EQ(theApp.GetOpenDocumentCount(), 1);
     ASSERT_NE(navigator->boundView(), nullptr);
     EXPECT_NEAR(aspect(), 4.0 / 3.0, 0.03) << "after the tab closed";
@@ -208,7 +202,7 @@ TEST_F(DocumentWindows, TheFramesFileKeysCloseAndSaveTheImages)
     ASSERT_NE(open("a0002.png"), nullptr);
     ASSERT_EQ(theApp.GetOpenDocumentCount(), 2);
     QTest::keyClick(focusedView(), Qt::Key_W, Qt::ControlModifier);
-    pump(50);
+    Kestrova::Test::settleEvents(50);
     EXPECT_EQ(theApp.GetOpenDocumentCount(), 1) << "Ctrl+W";
 
     CDocument* painted = open("a0002.png");
@@ -217,19 +211,19 @@ TEST_F(DocumentWindows, TheFramesFileKeysCloseAndSaveTheImages)
     QWidget* view = focusedView();
     ASSERT_NE(view, nullptr);
     QTest::keyClick(view, Qt::Key_G);
-    pump(20);
+    Kestrova::Test::settleEvents(20);
     QWidget* top = view->window();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, view->mapTo(top, view->rect().center()));
-    pump(50);
+    Kestrova::Test::settleEvents(50);
     ASSERT_TRUE(painted->IsModified()) << "the bucket painted the image";
     const QByteArray before = Kestrova::Test::fileBytes(cut.paint(QStringLiteral("a0002.png")));
     QTest::keyClick(focusedView(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
-    pump(50);
+    Kestrova::Test::settleEvents(50);
     EXPECT_FALSE(painted->IsModified()) << "Ctrl+Alt+S saved it";
     EXPECT_NE(Kestrova::Test::fileBytes(cut.paint(QStringLiteral("a0002.png"))), before);
 
     QTest::keyClick(focusedView(), Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
-    pump(50);
+    Kestrova::Test::settleEvents(50);
     EXPECT_EQ(theApp.GetOpenDocumentCount(), 0) << "Ctrl+Shift+W";
 }
 
@@ -241,7 +235,7 @@ TEST_F(DocumentWindows, EveryHelpCommandSaysTheHelpFileIsMissing)
     QWidget* view = focusedView();
     ASSERT_NE(view, nullptr);
     QTest::keyClick(view, Qt::Key_F1);
-    pump(20);
+    Kestrova::Test::settleEvents(20);
     EXPECT_EQ(helpBoxes(), 1) << "F1";
 
     choose(QStringLiteral("ヘルプ(&H)"), QStringLiteral("キーワード(&I)"));
@@ -251,11 +245,11 @@ TEST_F(DocumentWindows, EveryHelpCommandSaysTheHelpFileIsMissing)
 
     // Shift+F1, then a click on the image.
     QTest::keyClick(focusedView(), Qt::Key_F1, Qt::ShiftModifier);
-    pump(20);
+    Kestrova::Test::settleEvents(20);
     ASSERT_TRUE(frame->IsInHelpMode());
     QWidget* top = view->window();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, view->mapTo(top, view->rect().center()));
-    pump(30);
+    Kestrova::Test::settleEvents(30);
     EXPECT_FALSE(frame->IsInHelpMode());
     EXPECT_EQ(helpBoxes(), 4) << "Shift+F1 and a click";
 

@@ -9,6 +9,7 @@
 #include "main/recent_file_lists.h"
 #include "pane/dockable/panel_base.h"
 #include "resource_ids.h"
+#include "support/event_pump.h"
 #include "support/image_set_fixture.h"
 
 #include "afx/bar/toolbar.h"
@@ -31,13 +32,6 @@ using namespace Kestrova;
 using namespace Kestrova::FrameTest;
 
 namespace {
-
-void pump(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 QString grabFolder()
 {
@@ -94,7 +88,7 @@ Opened clickAndRead(QToolButton* button, const QString& name)
         menu->close();
     });
     QTest::mouseClick(button, Qt::LeftButton);
-    pump(150);
+    Kestrova::Test::settleEvents(150);
     return seen;
 }
 
@@ -123,10 +117,10 @@ protected:
         Property::colorPanelSection().grayscaleMode.set(true);
         ASSERT_TRUE(start());
         frame->widget()->resize(1200, 860);
-        pump(20);
+        Kestrova::Test::settleEvents(20);
         writeImage(cut.paint("a0001.png"), 1, 64, 48, 0xFFFFFFFFu);
         frame->GetCutPanel()->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
-        pump(30);
+        Kestrova::Test::settleEvents(30);
     }
     void TearDown() override
     {
@@ -147,7 +141,7 @@ protected:
     QToolButton* menuButton(PanelBase& pane, UINT id) const
     {
         pane.ShowPane(true, false, true);
-        pump(20);
+        Kestrova::Test::settleEvents(20);
         for (QToolButton* b : pane.dockWidget()->findChildren<QToolButton*>())
             if (b->isVisible() && b->defaultAction() && b->defaultAction()->data().toUInt() == id) {
                 if (auto* bar = dynamic_cast<CMFCToolBar*>(CWnd::FromWidget(b->parentWidget())))
@@ -246,7 +240,7 @@ TEST_F(PaneMenuButtons, EachOpensItsWholeMenuWithThePanesMarks)
         menu->close();
     });
     QTest::mouseClick(cutMenu, Qt::LeftButton);
-    pump(150);
+    Kestrova::Test::settleEvents(150);
     EXPECT_EQ(theApp.GetCurrentCutDir(), fos::wpath_class(other.dir().filePath(QStringLiteral("cut"))))
         << "the recent cut chosen in the popup";
 }

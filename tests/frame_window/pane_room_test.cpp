@@ -9,6 +9,7 @@
 #include "pane/dockable/checker/CheckerPanel.h"
 #include "pane/dockable/navigator/NavigatorPanel.h"
 #include "pane/dockable/palette/palettepanel.h"
+#include "support/event_pump.h"
 #include "support/image_set_fixture.h"
 
 #include "afx/doc/doc_manager.h"
@@ -74,13 +75,6 @@ TEST_F(PaneRoom, ShowingTheCheckerKeepsTheWindowSize)
 namespace Kestrova::FrameTest {
 namespace {
 
-void pumpFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // The right-hand side of a 1440 x 900 frame with a cut open: as the checker
 // and a palette show beside the build pane and the navigator, each pane
 // keeps the height its rows need, the height left goes to the panes that
@@ -92,11 +86,11 @@ protected:
         FrameFixture::SetUp();
         ASSERT_TRUE(start());
         frame->widget()->resize(1440, 900);
-        pumpFor(20);
+        Kestrova::Test::settleEvents(20);
         theApp.AddImageTemplates();
         Kestrova::Test::writeImage(cut.paint(QStringLiteral("a0001.png")), 1, 640, 480, 0xFFFFFFFFu);
         frame->GetCutPanel()->OpenCut(fos::wpath_class(cut.dir().filePath(QStringLiteral("cut"))));
-        pumpFor(50);
+        Kestrova::Test::settleEvents(50);
     }
     void TearDown() override
     {
@@ -142,14 +136,14 @@ TEST_F(RightSide, PanesKeepWhatTheirRowsNeedAndPicturesTakeTheRest)
     EXPECT_GT(build->GetNeededHeight(), 4 * build->GetCaptionHeight());
 
     checker->ShowPane(true, false, true);
-    pumpFor(50);
+    Kestrova::Test::settleEvents(50);
     eachKeepsItsNeed("checker shown");
     EXPECT_EQ(build->clientWidget()->height(), build->GetNeededHeight()) << "its extra went to the pictures";
     EXPECT_GT(pictureHeight(navigator), 30);
     EXPECT_GT(pictureHeight(checker), 30);
 
     frame->OnCmdMsg(ID_VIEW_PALETTE_PANE_5, CN_COMMAND, nullptr, nullptr);
-    pumpFor(50);
+    Kestrova::Test::settleEvents(50);
     ASSERT_TRUE(palette->dockWidget()->isVisible());
     ASSERT_EQ(rightPanes().size(), 4u);
     eachKeepsItsNeed("palette shown");
@@ -170,7 +164,7 @@ TEST_F(RightSide, PanesKeepWhatTheirRowsNeedAndPicturesTakeTheRest)
     const int paletteBefore = palette->dockWidget()->height(), buildBefore = build->dockWidget()->height();
     const int picturesBefore = navigator->dockWidget()->height() + checker->dockWidget()->height();
     frame->widget()->resize(1440, 1200);
-    pumpFor(50);
+    Kestrova::Test::settleEvents(50);
     EXPECT_EQ(palette->dockWidget()->height(), paletteBefore);
     EXPECT_EQ(build->dockWidget()->height(), buildBefore);
     EXPECT_EQ(navigator->dockWidget()->height() + checker->dockWidget()->height(), picturesBefore + 300);

@@ -14,6 +14,7 @@
 #include "document_view/tolmiviewprivate.h"
 #include "document_view/tool/toolobject.h"
 #include "frame_window/status_bar.h"
+#include "support/event_pump.h"
 #include "support/image_set_fixture.h"
 
 #include "afx/cmd/cmd_ui.h"
@@ -46,7 +47,7 @@ protected:
         ASSERT_NE(document, nullptr);
         paint = theApp.FindOpenImageView(cut.paint("a0001.png"));
         ASSERT_NE(paint, nullptr);
-        pump(50);
+        Kestrova::Test::settleEvents(50);
     }
     void TearDown() override
     {
@@ -55,12 +56,6 @@ protected:
         delete theApp.m_pDocManager;
         theApp.m_pDocManager = nullptr;
         FrameFixture::TearDown();
-    }
-    static void pump(int ms)
-    {
-        QEventLoop loop;
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec();
     }
     // The update pass's answer, as menus and toolbars ask it of the frame.
     bool enabled(UINT id)
@@ -85,7 +80,7 @@ protected:
         QApplication::sendEvent(target, &press);
         QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, QKeySequence(k).toString().toLower());
         QApplication::sendEvent(target, &release);
-        pump(20);
+        Kestrova::Test::settleEvents(20);
     }
     void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
     {
@@ -183,19 +178,19 @@ TEST_F(RoadSigns, TheColourReadoutFollowsThePixelUnderThePointerAfterAChange)
     // The click fills without a move: the readout shows the fill.
     mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
-    pump(20);
+    Kestrova::Test::settleEvents(20);
     ASSERT_NE(shownAt(), before);
     EXPECT_EQ(colorPane(), FormatColor(0xFF209040u)) << "after the fill";
     frame->OnCmdMsg(57643, CN_COMMAND, nullptr, nullptr);
-    pump(20);
+    Kestrova::Test::settleEvents(20);
     EXPECT_EQ(colorPane(), before) << "after Edit > Undo";
     frame->OnCmdMsg(57644, CN_COMMAND, nullptr, nullptr);
-    pump(20);
+    Kestrova::Test::settleEvents(20);
     EXPECT_EQ(colorPane(), FormatColor(0xFF209040u)) << "after Edit > Redo";
     // With the pointer gone from the image, a change shows nothing.
     mouse(QEvent::MouseMove, QPoint(-5, -5), Qt::NoButton);
     frame->OnCmdMsg(57643, CN_COMMAND, nullptr, nullptr);
-    pump(20);
+    Kestrova::Test::settleEvents(20);
     EXPECT_EQ(colorPane(), QString());
     Property::theProp.toolOptions.paint.set(paintWas);
     undoEnabled = undoWas;

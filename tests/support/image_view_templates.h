@@ -11,23 +11,15 @@
 #include "frame_window/childframe.h"
 #include "main/celvane_app.h"
 
-#include "afx/doc/doc_manager.h"
+#include "support/event_pump.h"
 
-#include <QEventLoop>
-#include <QTimer>
+#include "afx/doc/doc_manager.h"
 
 #include <array>
 #include <iterator>
 #include <utility>
 
 namespace Kestrova::Test {
-
-inline void pumpEvents(int ms = 5)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // Templates 272 to 275 registered with the application while it lives.
 class ImageViewTemplates {
