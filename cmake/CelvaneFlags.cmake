@@ -18,6 +18,9 @@ endif()
 # Raster results are defined to the bit: no contraction of a*b+c into fused
 # multiply-adds behind our back, and never fast-math.
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
+# An undefined macro in #if reads as 0 without a word; the processor-level
+# tests (CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX) must not pass that way.
+add_compile_options(-Wundef)
 # __FILE__ in shipped code names files relative to the source tree, never
 # the build machine's folders.
 add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)

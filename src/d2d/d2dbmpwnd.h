@@ -10,7 +10,7 @@
 // by swapping buffers. Paths compare exactly, so "a.png" after "A.png" is another file.
 //
 // An owner may give the window a navigator bar (zoom box, 100 %, fit and
-// scroll-bar buttons, commands 37632 to 37637 handled here) and a zoom
+// scroll-bar buttons, commands ID_BITMAP_ZOOM_COMBO to ID_BITMAP_SCROLL_BARS handled here) and a zoom
 // slider, each a child of the owner's choice, both driving the view
 // through boundView. The window hands its pointer messages to its view
 // engine, D2DBmpView, whose tool mode an owner sets before it shows an
@@ -163,7 +163,7 @@ private:
     void SyncScrollBars();
 
     bool shutDown_ = false;
-    // Hidden until the scroll-bar command (37637) shows them.
+    // Hidden until the scroll-bar command (ID_BITMAP_SCROLL_BARS) shows them.
     ViewScrollBars bars_;
 };
 

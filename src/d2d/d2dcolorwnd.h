@@ -4,11 +4,12 @@
 // colour's contrast colour. After ChangeColor the top third keeps the colour
 // of the last UpdateColor, so that old and new can be compared. A click on
 // a text writes the owner's click target (true: the RGB text) and posts
-// message 1584 to the parent. The texts grow while the pointer is over them.
+// message WM_COLORWND_CLICKED to the parent. The texts grow while the pointer is over them.
 #pragma once
 
 #include "afx/d2d/d2d_types.h"
 #include "afx/wnd/rect.h"
+#include "common/product/messages.h"
 #include "d2d/center_text_format.h"
 #include "d2d/d2dwnd.h"
 
@@ -22,8 +23,6 @@ class Color32fx4;
 }
 
 namespace Kestrova {
-
-inline constexpr UINT WM_COLORWND_CLICKED = 1584;
 
 // EnsureCenterTextFormat with the result of making the format's resource:
 // hr is left alone when the format was ready; false when making it failed.

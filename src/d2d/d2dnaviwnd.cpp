@@ -19,6 +19,7 @@
 #include "d2d/d2dresource/d2dviewselect.h"
 #include "document_view/tool/toolobject.h"
 #include "main/celvane_app.h"
+#include "resource_ids.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -30,9 +31,9 @@ namespace Kestrova {
 
 namespace {
 const char* const sourceName = "src\\d2d\\d2dnaviwnd";
-constexpr unsigned loupeCursorId = 4098;
-constexpr unsigned openHandCursorId = 4100;
-constexpr unsigned grabbingCursorId = 4101;
+constexpr unsigned loupeCursorId = IDC_LOUPE;
+constexpr unsigned openHandCursorId = IDC_OPEN_HAND;
+constexpr unsigned grabbingCursorId = IDC_GRABBING_HAND;
 constexpr UINT retryPeriod = 500;
 constexpr UINT gracePeriod = 500;
 constexpr UINT outlinePeriod = 1000;

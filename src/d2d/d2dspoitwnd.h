@@ -2,9 +2,9 @@
 // a motion checker's tab), on D2DWnd. It owns its engine D2DSpoitView over
 // the owner's view data and hands it the window's messages: paint, size,
 // timers (none while the main frame routes a command), the left button and
-// the view commands of the pane menus (33590 to 33595 of the eyedropper
-// pane, 33696 to 33702 of the checker). The right button does nothing.
-// Its scroll bars, hidden until 33595 (33702) shows them, follow the
+// the view commands of the pane menus (ID_SPOIT_FIT_WINDOW to ID_SPOIT_SCROLL_BARS of the eyedropper
+// pane, ID_CHECKER_ZOOM_100 to ID_CHECKER_SCROLL_BARS of the checker). The right button does nothing.
+// Its scroll bars, hidden until ID_SPOIT_SCROLL_BARS (ID_CHECKER_SCROLL_BARS) shows them, follow the
 // engine's zoom and centre, and dragging them scrolls the image.
 #pragma once
 

@@ -16,7 +16,7 @@ public:
     static const MessageMap* GetThisMessageMap();
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
 
-    // 36643 and 36644 (pencil diameter and blur): enabled while the pencil
+    // ID_PENCIL_DIAMETER and ID_PENCIL_BLUR (pencil diameter and blur): enabled while the pencil
     // is the tool.
     void OnUpdatePencilOption(CCmdUI* cmdUI);
 };

@@ -5,6 +5,7 @@
 #include "common/property/main.h"
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
+#include "document_view/image_view_rows.h"
 #include "document_view/tolmiviewprivate.h"
 #include "document_view/tool/toolobject.h"
 #include "resource_ids.h"
@@ -21,8 +22,8 @@ IMPLEMENT_DYNCREATE(PaintView, TolmiView)
 
 namespace {
 
-// 32803 to 32809 choose the trace colours in order, 32899 to 32905
-// protect them.
+// ID_TRACE_COLOR_RED to ID_TRACE_COLOR_BLACK choose the trace colours in order, ID_PROTECT_TRACE_RED to
+// ID_PROTECT_TRACE_BLACK protect them.
 
 } // namespace
 
@@ -31,14 +32,9 @@ PaintView::~PaintView() = default;
 
 const MessageMap* PaintView::GetThisMessageMap()
 {
-    static constexpr MessageMapEntry entries[] = {
-        // Tools of paint images.
-        onCommand<&TolmiView::OnRectSelectTool>(ID_TOOL_RECT_SELECT),
-        onUpdate<&TolmiView::OnUpdateSelectTool>(ID_TOOL_RECT_SELECT),
-        onCommand<&TolmiView::OnEllipseSelectTool>(ID_TOOL_ELLIPSE_SELECT),
-        onUpdate<&TolmiView::OnUpdateSelectTool>(ID_TOOL_ELLIPSE_SELECT),
-        onCommand<&TolmiView::OnLassoSelectTool>(ID_TOOL_LASSO_SELECT),
-        onUpdate<&TolmiView::OnUpdateSelectTool>(ID_TOOL_LASSO_SELECT),
+    using namespace ImageViewRows;
+    // Tools of paint images.
+    static constexpr MessageMapEntry paintTools[] = {
         onCommand<&TolmiView::OnAutoSelectTool>(ID_TOOL_AUTO_SELECT),
         onUpdate<&TolmiView::OnUpdateSelectTool>(ID_TOOL_AUTO_SELECT),
         onCommand<&TolmiView::OnMaskTool>(ID_TOOL_COLOR_PROTECT),
@@ -51,37 +47,9 @@ const MessageMap* PaintView::GetThisMessageMap()
         onUpdate<&TolmiView::OnUpdateFillTool>(ID_TOOL_BUCKET),
         onCommand<&TolmiView::OnColorChangeTool>(ID_TOOL_COLOR_CHANGE),
         onUpdate<&TolmiView::OnUpdateFillTool>(ID_TOOL_COLOR_CHANGE),
-        onCommand<&TolmiView::OnRectFillTool>(ID_TOOL_RECT_FILL),
-        onUpdate<&TolmiView::OnUpdateFillTool>(ID_TOOL_RECT_FILL),
-        onCommand<&TolmiView::OnEllipseFillTool>(ID_TOOL_ELLIPSE_FILL),
-        onUpdate<&TolmiView::OnUpdateFillTool>(ID_TOOL_ELLIPSE_FILL),
-        onCommand<&TolmiView::OnLassoFillTool>(ID_TOOL_LASSO_FILL),
-        onUpdate<&TolmiView::OnUpdateFillTool>(ID_TOOL_LASSO_FILL),
-        onCommand<&TolmiView::OnPolylineTool>(ID_TOOL_POLYLINE),
-        onUpdate<&TolmiView::OnUpdateLineTool>(ID_TOOL_POLYLINE),
-        onCommand<&TolmiView::OnPolygonTool>(ID_TOOL_POLYGON),
-        onUpdate<&TolmiView::OnUpdateLineTool>(ID_TOOL_POLYGON),
-        onCommand<&TolmiView::OnPolyFillTool>(ID_TOOL_POLYGON_FILL),
-        onUpdate<&TolmiView::OnUpdateFillTool>(ID_TOOL_POLYGON_FILL),
-        onCommand<&TolmiView::OnDustTool>(ID_TOOL_DUST_REMOVAL),
-        onUpdate<&TolmiView::OnUpdateDustTool>(ID_TOOL_DUST_REMOVAL),
-        // Edit and selection commands, handed to the current tool.
-        onCommandRange<&TolmiView::OnEditCommand>(ID_EDIT_UNDO, ID_EDIT_REDO),
-        onUpdateRange<&TolmiView::OnUpdateEditCommand>(ID_EDIT_UNDO, ID_EDIT_REDO),
-        onCommandEx<&TolmiView::OnEditNoUndo>(ID_EDIT_CLEAR_UNDO),
-        onCommandRange<&TolmiView::OnEditCommand>(ID_EDIT_COPY, ID_EDIT_CUT),
-        onUpdateRange<&TolmiView::OnUpdateEditCommand>(ID_EDIT_COPY, ID_EDIT_CUT),
-        onCommand<&TolmiView::OnEditPaste>(ID_EDIT_PASTE),
-        onUpdate<&TolmiView::OnUpdateEditCommand>(ID_EDIT_PASTE),
-        onCommand<&TolmiView::OnPasteTransfer>(ID_EDIT_PASTE_TRANSFER),
-        onUpdate<&TolmiView::OnUpdatePasteTransfer>(ID_EDIT_PASTE_TRANSFER),
-        onCommandRange<&TolmiView::OnEditCommand>(ID_EDIT_COPY_SELECTION, ID_EDIT_COPY_SELECTION),
-        onUpdateRange<&TolmiView::OnUpdateEditCommand>(ID_EDIT_COPY_SELECTION, ID_EDIT_COPY_SELECTION),
-        onCommandRange<&TolmiView::OnEditCommand>(ID_EDIT_PASTE_SELECTION, ID_EDIT_CLEAR_CLIPBOARD),
-        onUpdateRange<&TolmiView::OnUpdateEditCommand>(ID_EDIT_PASTE_SELECTION, ID_EDIT_CLEAR_CLIPBOARD),
-        onCommandRange<&TolmiView::OnEditCommand>(ID_SELECTION_ON, ID_SELECT_MODE_XOR),
-        onUpdateRange<&TolmiView::OnUpdateEditCommand>(ID_SELECTION_ON, ID_SELECT_MODE_XOR),
-        // Colour protection and trace-line colours.
+    };
+    // Colour protection and trace-line colours.
+    static constexpr MessageMapEntry protection[] = {
         onCommandRange<&TolmiView::OnEditCommand>(ID_MASK_ON, ID_MASK_OFF),
         onUpdateRange<&TolmiView::OnUpdateEditCommand>(ID_MASK_ON, ID_MASK_OFF),
         onCommandRange<&PaintView::ProtectTraceColor>(ID_PROTECT_TRACE_RED, ID_PROTECT_TRACE_BLACK),
@@ -90,15 +58,16 @@ const MessageMap* PaintView::GetThisMessageMap()
         onUpdateRange<&TolmiView::OnUpdateEditCommand>(ID_PROTECT_TRACE_ALL, ID_RELEASE_USER_COLOR_PROTECTION),
         onCommandRange<&PaintView::SetLineColorToTraceColor>(ID_TRACE_COLOR_RED, ID_TRACE_COLOR_BLACK),
         onUpdateRange<&PaintView::OnUpdateTraceLineColor>(ID_TRACE_COLOR_RED, ID_TRACE_COLOR_BLACK),
-        // Tool option controls.
+    };
+    // Tool option controls.
+    static constexpr MessageMapEntry options[] = {
         onUpdateRange<&TolmiView::OnUpdateEditCommand>(ID_BRUSH_WIDTH, ID_TRACE_PEN_WIDTH),
         onUpdateRange<&TolmiView::OnUpdateEditCommand>(ID_PRESSURE, ID_PASTE_END),
         onCommandRange<&TolmiView::OnOptionControl>(ID_BRUSH_WIDTH, ID_TRACE_PEN_WIDTH),
         onCommandRange<&TolmiView::OnOptionControl>(ID_PRESSURE, ID_CHANGE_COLOR_MODE),
-        onCommand<&TolmiView::OnPasteContent>(ID_PASTE_MATERIAL),
-        onCommand<&TolmiView::OnPasteTransparency>(ID_PASTE_TRANSPARENCY),
-        onCommand<&TolmiView::OnEndPasteMode>(ID_PASTE_END),
     };
+    static constexpr auto entries =
+        joinRows(selectTools, paintTools, shapeTools, editCommands, protection, options, pasteCommands);
     static constexpr MessageMap map{&TolmiView::GetThisMessageMap, entries};
     return &map;
 }

@@ -60,7 +60,7 @@ TolmiDocument::TolmiDocument(bool compose) : viewData(compose) {}
 
 TolmiDocument::~TolmiDocument()
 {
-    postToMainWindow(commandCutFilesChanged);
+    postToMainWindow(ID_CUT_FILES_CHANGED);
     theApp.UpdateStatusBar(true);
 }
 
@@ -72,7 +72,7 @@ void TolmiDocument::SetTitle(const QString& /*title*/)
     m_strTitle = text;
     UpdateFrameCounts();
     if (GetImageState() != D2DViewBitmap::KindOther)
-        postToMainWindow(commandCutFilesChanged);
+        postToMainWindow(ID_CUT_FILES_CHANGED);
 }
 
 void TolmiDocument::SetModifiedFlag(bool modified)

@@ -10,6 +10,7 @@
 #include "afx/doc/document.h"
 #include "common/cut/cut_path.h"
 #include "common/fos/wpath.h"
+#include "common/product/messages.h"
 #include "d2d/d2dresource/d2dviewdata.h"
 
 #include <QString>
@@ -86,9 +87,5 @@ class CellDocument : public TolmiDocument {
 class SpoitDocument : public TolmiDocument {
     DECLARE_DYNCREATE(SpoitDocument)
 };
-
-// Command posted to the main window when a document in a cut changes its
-// title or a document goes: the cut panel refreshes its view of the cut.
-inline constexpr UINT commandCutFilesChanged = 33096;
 
 } // namespace Kestrova

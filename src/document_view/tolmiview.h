@@ -154,31 +154,32 @@ public:
     void OnPolygonTool();
     void OnPolyFillTool();
     void OnDustTool();
-    // 32848 to 32851: the kind check only, also on a protected image.
+    // ID_TOOL_RECT_SELECT to ID_TOOL_AUTO_SELECT: the kind check only, also on a protected image.
     void OnUpdateSelectTool(CCmdUI* cmdUI);
-    // 32861, 32862: protection only.
+    // ID_TOOL_POLYLINE, ID_TOOL_POLYGON: protection only.
     void OnUpdateLineTool(CCmdUI* cmdUI);
-    // 32864: paste refusal, trace-colour refusal, then protection.
+    // ID_TOOL_DUST_REMOVAL: paste refusal, trace-colour refusal, then protection.
     void OnUpdateDustTool(CCmdUI* cmdUI);
-    // 32853 and the line view's 32855: paste refusal, then protection.
+    // ID_TOOL_PENCIL and the line view's ID_TOOL_SOLID_BRUSH: paste refusal, then protection.
     void OnUpdatePencilTool(CCmdUI* cmdUI);
-    // 32852, 32856 to 32860, 32863: outside the paste mode the trace-colour
-    // refusal, then protection.
+    // ID_TOOL_COLOR_PROTECT, ID_TOOL_BUCKET to ID_TOOL_LASSO_FILL,
+    // ID_TOOL_POLYGON_FILL: outside the paste mode the trace-colour refusal,
+    // then protection.
     void OnUpdateFillTool(CCmdUI* cmdUI);
     // The edit and selection commands handed to the current tool, and
     // their updates (the item's id picks the tool operation).
     void OnEditCommand(UINT id);
     void OnUpdateEditCommand(CCmdUI* cmdUI);
-    // 32818: false when no tool ran, so routing goes on to the frame.
+    // ID_EDIT_CLEAR_UNDO: false when no tool ran, so routing goes on to the frame.
     bool OnEditNoUndo(UINT id);
     void OnEditCopy();
     void OnEditCut();
     void OnEditPaste();
     void OnPasteTransfer();
     void OnUpdatePasteTransfer(CCmdUI* cmdUI);
-    // 36641 to 36647: the option bar reads its control into the tool
-    // options (the colour-change mode refreshes the bars, since it decides
-    // whether the pixel count shows).
+    // ID_BRUSH_WIDTH to ID_CHANGE_COLOR_MODE: the option bar reads its
+    // control into the tool options (the colour-change mode refreshes the
+    // bars, since it decides whether the pixel count shows).
     void OnOptionControl(UINT id);
     void OnPasteContent();
     void OnPasteTransparency();

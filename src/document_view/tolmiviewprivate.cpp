@@ -10,6 +10,7 @@
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
+#include "common/product/messages.h"
 #include "common/property/main.h"
 #include "common/property/navigator_panel.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
@@ -35,9 +36,6 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* engineSource = "src\\document_view\\tolmiviewprivate";
-
-// The frame's command that drops the closed tabs at once.
-constexpr UINT idClearRemovedTabs = 32798;
 
 template <class Body>
 QString guardedText(int line, const ErrorSite& base, Body&& body)
@@ -124,7 +122,7 @@ void TolmiViewPrivate::OnDestroy()
             optionBar->UpdateFromTool(nullptr, OptionBarGroupsOf(settings));
         CWinApp* app = AfxGetApp();
         if (app != nullptr && app->m_pMainWnd != nullptr)
-            app->m_pMainWnd->PostMessage(WM_COMMAND, idClearRemovedTabs, 0);
+            app->m_pMainWnd->PostMessage(WM_COMMAND, ID_CLEAR_REMOVED_TABS, 0);
     });
     // A destroyed engine never stays registered, whatever failed above.
     std::erase(registeredWindows, this);

@@ -15,6 +15,7 @@
 #include "d2d/d2dresource/d2deditview.h"
 #include "lib/image/img_base.h"
 #include "os/types/bgr24u.h"
+#include "resource_ids.h"
 
 #include <cstdint>
 #include <map>
@@ -39,10 +40,10 @@ struct OptionBarView;
 
 // Operation-name ids of the engine.
 enum : unsigned {
-    idOpLineTransfer = 6876,
+    idOpLineTransfer = IDS_OP_TRANSFER_LINES,
     idOpReplaceColors = 6877,
     idOpExtractColors = 6878,
-    idOpToolBars = 6879,
+    idOpToolBars = IDS_TOOLBAR_UPDATE,
 };
 
 class TolmiViewPrivate : public D2DEditView {
@@ -80,10 +81,9 @@ public:
     // The tool box and the option bar follow this view's tool (edit state
     // on only); their error texts are recorded under 6879.
     void UpdateToolBars() override;
-    // 32800, 32801 (also 32810) and 32802 from the colour-select buttons:
-    // the bar under the cursor (the tool box, else the option bar) switches
-    // the paint-colour mode; false when neither did. The eraser keeps its
-    // colours and answers true.
+    // ID_FINISH_COLOR, ID_TRACE_COLOR (also ID_TRACE_COLOR_SWITCH) and ID_TRANSPARENT_COLOR from the colour-select
+    // buttons: the bar under the cursor (the tool box, else the option bar) switches the paint-colour mode; false when
+    // neither did. The eraser keeps its colours and answers true.
     bool PaintFinishColor();
     bool PaintTraceColor();
     bool PaintTransparent();
@@ -94,7 +94,7 @@ public:
     ToolBoxView toolBoxView() const;
     OptionBarView optionBarView() const;
 
-    // 32866: the eyedropper, remembered only during a preview.
+    // ID_TOOL_SPOIT: the eyedropper, remembered only during a preview.
     void SelectSpoitTool();
     // Ends the current image set's colour-conversion preview.
     void EndPreview();
@@ -113,7 +113,7 @@ public:
     void OnUpdateRegisterWindow(CCmdUI* cmdUI);
     void OnUpdateStepRegisteredWindow(CCmdUI* cmdUI);
     void OnUpdateClearRegisteredWindows(CCmdUI* cmdUI);
-    // 36864 while an image view is active: the settings dialog runs with
+    // ID_PREFERENCES while an image view is active: the settings dialog runs with
     // no preview, no tool and the navigator let go; the view then asks
     // for its tool anew, so the tool is made with the new settings.
     void OnOptions();

@@ -26,7 +26,7 @@ namespace Kestrova {
 
 namespace {
 
-constexpr const char* commandsSource = "src\\document_view\\tolmiviewprivate";
+constexpr const char* commandsSource = "src\\document_view\\tolmiviewprivate_commands";
 // The class library's close-file command.
 
 // Opens the image file through the program's document opening, which

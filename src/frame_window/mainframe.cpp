@@ -118,7 +118,7 @@ const MessageMap* MainFrame::GetThisMessageMap()
         onUpdate<&MainFrame::OnUpdateSdiMode>(ID_WINDOW_SDI_MODE),
         onCommand<&MainFrame::OnToggleSdiAutoSave>(ID_WINDOW_SDI_AUTO_SAVE),
         onUpdate<&MainFrame::OnUpdateSdiAutoSave>(ID_WINDOW_SDI_AUTO_SAVE),
-        onCommand<&MainFrame::OnClearRemovedTabs>(32798),
+        onCommand<&MainFrame::OnClearRemovedTabs>(ID_CLEAR_REMOVED_TABS),
         // View mode, arrangement, previous and next view, new view, tab
         // groups and tab sorting.
         onCommandRange<&MainFrame::OnViewModeCommand>(ID_VIEWS_AS_TABS, ID_VIEWS_AS_WINDOWS),
@@ -144,7 +144,7 @@ const MessageMap* MainFrame::GetThisMessageMap()
         onUpdate<&MainFrame::DisableCommandUI>(ID_OPEN_LINE_IMAGE),
         onUpdate<&MainFrame::DisableCommandUI>(ID_OPEN_LINE_ON_PAINT_IMAGE),
         onMessage<&MainFrame::OnCreateToolbar>(AFX_WM_CREATETOOLBAR),
-        onCommand<&MainFrame::OnCustomize>(customizeCommandId),
+        onCommand<&MainFrame::OnCustomize>(ID_TOOLBAR_CUSTOMIZE),
         onMessage<&MainFrame::OnResetToolbar>(AFX_WM_RESETTOOLBAR),
         onCommandRange<&MainFrame::OnToolbarIconSize>(ID_TOOLBAR_SIZE_1, ID_TOOLBAR_SIZE_5),
         onUpdateRange<&MainFrame::OnUpdateToolbarIconSize>(ID_TOOLBAR_SIZE_1, ID_TOOLBAR_SIZE_5),

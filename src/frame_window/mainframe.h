@@ -15,6 +15,7 @@
 
 #include "frame_window/tab_sort.h"
 
+#include "common/product/messages.h"
 #include "common/ui/ui_bases.h"
 #include "os/types/bgr24u.h"
 
@@ -30,9 +31,6 @@ class CMDIChildWndEx;
 class CView;
 
 namespace Kestrova {
-
-// The customise entry that every toolbar carries (on no menu).
-inline constexpr UINT customizeCommandId = 36865;
 
 class ViewBitmap;
 class StatusBar;
@@ -56,23 +54,6 @@ enum : UINT_PTR {
     titleTimerId = 15,
     settingsChangeTimerId = 16,
     backgroundHintTimerId = 17,
-};
-
-// Application messages the frame answers.
-enum : UINT {
-    WM_STATUS_PROGRESS = 1544,
-    WM_UNDO_SETTINGS_CHANGED = 1545,
-    WM_POPUP_MESSAGE_1 = 1554,
-    WM_POPUP_MESSAGE_2 = 1555,
-    WM_PICKED_COLOR = 1594,
-    WM_BACKGROUND_COLOR = 1595,
-    WM_IMPORT_JOB_DONE = 1614,
-    WM_BUILD_JOB_DONE = 1615,
-    WM_EXPORT_JOB_DONE = 1616,
-    WM_RELEASE_FILE = 1617,
-    WM_FILE_CHANGED = 1618,
-    WM_FILE_DISCARDED = 1619,
-    WM_FILE_RENAMED = 1620,
 };
 
 // Window messages of the frame that Qt events stand for (no class-library
@@ -224,8 +205,8 @@ public:
     LRESULT OnFileChanged(WPARAM wParam, LPARAM lParam, const MessagePayload* payload);
     LRESULT OnFileDiscarded(WPARAM wParam, LPARAM lParam, const MessagePayload* payload);
     LRESULT OnFileRenamed(WPARAM wParam, LPARAM lParam, const MessagePayload* payload);
-    // 1554 and 1555 go to the last active pop-up window when one is open;
-    // otherwise 1555 refreshes the cut-related panels.
+    // WM_POPUP_MESSAGE_1 and WM_POPUP_MESSAGE_2 go to the last active pop-up window when one is open;
+    // otherwise WM_POPUP_MESSAGE_2 refreshes the cut-related panels.
     LRESULT OnPopupMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnPopupMessage1554(WPARAM wParam, LPARAM lParam)
     {
@@ -383,7 +364,7 @@ public:
     void HideCustomizeButton();
     // Opens the customise dialog of the toolbars without waiting (the
     // frame's menus give its commands); an open one comes to the front
-    // instead. The customise entry of every toolbar (command 36865) and the
+    // instead. The customise entry of every toolbar (command ID_TOOLBAR_CUSTOMIZE) and the
     // customisation run's start open it.
     void OpenCustomizeDialog();
     void OnCustomize();

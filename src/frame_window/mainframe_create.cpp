@@ -487,7 +487,7 @@ bool MainFrame::LoadFrame(UINT id, unsigned style, CWnd* parent, CCreateContext*
             if (CMFCToolBar* bar = m_Impl.GetUserToolBarByIndex(int(i))) {
                 defaultImages(bar);
                 if (customizeMode())
-                    bar->EnableCustomizeButton(true, customizeCommandId, d.customizeText);
+                    bar->EnableCustomizeButton(true, ID_TOOLBAR_CUSTOMIZE, d.customizeText);
             }
         // A layout saved by an earlier run replaces the first start's.
         if (!Property::SettingsStoreUI::IsEmpty())
@@ -584,9 +584,9 @@ bool MainFrame::CreateBars(QString& cause)
                 }
             if (entry.kind == BarEntry::Kind::ToolBar || entry.kind == BarEntry::Kind::PanelToolBar) {
                 CMFCToolBar* bar = entry.toolBar();
-                bar->EnableCustomizeButton(true, customizeCommandId, d.customizeText);
+                bar->EnableCustomizeButton(true, ID_TOOLBAR_CUSTOMIZE, d.customizeText);
                 if (!customizing)
-                    if (const int index = bar->CommandToIndex(customizeCommandId); index >= 0)
+                    if (const int index = bar->CommandToIndex(ID_TOOLBAR_CUSTOMIZE); index >= 0)
                         if (QAction* action = bar->GetButton(index)->action())
                             action->setVisible(false);
             }

@@ -155,7 +155,7 @@ LRESULT MainFrame::OnCreateToolbar(WPARAM wParam, LPARAM lParam)
     return guarded(toolbarSource, [&]() -> LRESULT {
         const LRESULT made = OnToolbarCreateNew(wParam, lParam);
         if (auto* bar = reinterpret_cast<CMFCToolBar*>(made))
-            bar->EnableCustomizeButton(true, customizeCommandId, LoadStringToWstr(IDS_CUSTOMIZE));
+            bar->EnableCustomizeButton(true, ID_TOOLBAR_CUSTOMIZE, LoadStringToWstr(IDS_CUSTOMIZE));
         return made;
     });
 }
@@ -288,7 +288,7 @@ void MainFrame::HideCustomizeButton()
 {
     for (CMFCToolBar* bar : d().allToolBars)
         if (bar)
-            if (const int index = bar->CommandToIndex(customizeCommandId); index >= 0)
+            if (const int index = bar->CommandToIndex(ID_TOOLBAR_CUSTOMIZE); index >= 0)
                 if (QAction* action = bar->GetButton(index)->action())
                     action->setVisible(false);
 }

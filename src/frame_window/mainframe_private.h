@@ -290,9 +290,9 @@ struct MainFramePrivate {
     std::vector<ColorDropSource> colorDropSources;
 
     // Opens image files as the pictures of the motion checker (the checker
-    // panel sets it); command 36624 hands it the files of a tab group.
+    // panel sets it); command ID_TABS_SEND_GROUP_TO_CHECKER hands it the files of a tab group.
     std::function<void(const std::vector<fos::wpath_class>&)> openCheckerFiles;
-    // The cut list's command 33062 opens its images in this frame's checker.
+    // The cut list's command ID_CUT_SEND_TO_CHECKER opens its images in this frame's checker.
     bool handsOverToChecker = false;
 
     // The image view shown in each tab group (null key: window mode).

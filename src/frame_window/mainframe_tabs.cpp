@@ -238,7 +238,7 @@ void MainFrame::OnUpdateArrangeCommand(CCmdUI* cmdUI) { cmdUI->Enable(!AreMDITab
 
 namespace {
 
-// The files of the active group's tabs (36632: but the active tab), for the
+// The files of the active group's tabs (ID_TABS_CLOSE_OTHERS_IN_GROUP: but the active tab), for the
 // application to close with its save questions.
 void closeGroupTabs(MainFrame& frame, bool skipActive)
 {

@@ -27,6 +27,7 @@
 #include "afx/doc/doc_manager.h"
 #include "afx/doc/recent_file_list.h"
 #include "afx/obj/exception.h"
+#include "common/product/messages.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -129,8 +130,8 @@ const MessageMap* CCelvaneApp::GetThisMessageMap()
         onCommand<&CCelvaneApp::OnReportBoard>(ID_HELP_BUG_BOARD),
         onCommand<&CCelvaneApp::OnWebHelp>(ID_HELP_WEB_CONTENTS),
         onCommand<&CCelvaneApp::OnAppAbout>(ID_APP_ABOUT),
-        onCommand<&CCelvaneApp::OnStartupComplete>(36608),
-        // Tools (not the pencil 32853), paste modes, trace colours and their
+        onCommand<&CCelvaneApp::OnStartupComplete>(ID_STARTUP_COMPLETE),
+        // Tools (not the pencil ID_TOOL_PENCIL), paste modes, trace colours and their
         // protections, selection, colour protection, view commands, the
         // colour-select buttons and the black mask.
         onUpdate<&CCelvaneApp::OnUpdateDisabled>(ID_TOOL_HAND),

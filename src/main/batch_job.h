@@ -7,6 +7,7 @@
 
 #include "afx/cmd/message_types.h"
 #include "common/fos/wpath.h"
+#include "common/product/messages.h"
 
 #include <cstdint>
 
@@ -24,14 +25,11 @@ public:
     fos::wpath_class importSettingsFile;
 };
 
-// The end messages of the three job kinds: posted to notifyWindow with the
+// Posts a job's end message (WM_IMPORT_JOB_DONE, WM_BUILD_JOB_DONE or
+// WM_EXPORT_JOB_DONE of common/product/messages.h) to notifyWindow with the
 // result (0 success, 1 finished with errors or failed, 2 ended without OK)
-// as the first parameter and 0 as the second.
-inline constexpr UINT messageImportJobDone = 1614;
-inline constexpr UINT messageBuildJobDone = 1615;
-inline constexpr UINT messageExportJobDone = 1616;
-
-// Posts a job's end message; nothing when the record names no window.
+// as the first parameter and 0 as the second; nothing when the record names
+// no window.
 void PostBatchJobDone(const BatchJob& job, UINT message, int result);
 
 // The sound of a finished job or run: a beep without a sound file, the

@@ -350,7 +350,7 @@ void CCelvaneApp::RunImportJob(const BatchJob& job)
         const std::intptr_t modal = dlg.DoModal();
         result = jobResult(modal, dlg.errorLogWritten());
     });
-    PostBatchJobDone(job, messageImportJobDone, result);
+    PostBatchJobDone(job, WM_IMPORT_JOB_DONE, result);
 }
 
 void CCelvaneApp::RunBuildJob(const BatchJob& job, const CellData& cels)
@@ -364,7 +364,7 @@ void CCelvaneApp::RunBuildJob(const BatchJob& job, const CellData& cels)
         const std::intptr_t modal = dlg.DoModal();
         result = jobResult(modal, dlg.errorLogWritten());
     });
-    PostBatchJobDone(job, messageBuildJobDone, result);
+    PostBatchJobDone(job, WM_BUILD_JOB_DONE, result);
 }
 
 void CCelvaneApp::RunExportJob(const BatchJob& job)
@@ -377,7 +377,7 @@ void CCelvaneApp::RunExportJob(const BatchJob& job)
         const std::intptr_t modal = dlg.DoModal();
         result = jobResult(modal, dlg.errorLogWritten());
     });
-    PostBatchJobDone(job, messageExportJobDone, result);
+    PostBatchJobDone(job, WM_EXPORT_JOB_DONE, result);
 }
 
 void CCelvaneApp::OnBatchJobDone(int kind, int result)

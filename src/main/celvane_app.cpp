@@ -38,6 +38,7 @@
 #include "afx/res/resources.h"
 #include "afx/wnd/context_menu.h"
 #include "afx/wnd/wnd.h"
+#include "common/product/messages.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -58,7 +59,6 @@ namespace {
 
 // The help prompt the framework shows when help failed to start.
 constexpr unsigned helpFailedPromptId = 61703;
-constexpr unsigned startupCompleteCommand = 36608;
 constexpr const char* sourceName = "src\\main\\celvane_instance";
 
 // Start-up error ids of the string table.
@@ -429,7 +429,7 @@ bool CCelvaneApp::runStartup()
     const QStringList messages = prop.takeMessages();
     if (!messages.isEmpty())
         ShowMessageBox(messages.join(u'\n'), MB_OK, MB_ICONWARNING);
-    frame->PostMessage(WM_COMMAND, startupCompleteCommand, 0);
+    frame->PostMessage(WM_COMMAND, ID_STARTUP_COMPLETE, 0);
     return true;
 }
 

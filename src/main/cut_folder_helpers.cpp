@@ -18,6 +18,7 @@
 
 #include "afx/doc/doc_manager.h"
 #include "afx/doc/doc_template.h"
+#include "common/product/messages.h"
 #include "resource_ids.h"
 
 #include <cstdio>
@@ -28,7 +29,6 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* sourceName = "src\\main\\celvane_cut";
-constexpr UINT progressMessage = 1544;
 constexpr WPARAM progressKind = 5;
 constexpr LPARAM progressEnd = -1;
 
@@ -190,7 +190,7 @@ bool CCelvaneApp::UpgradeOldCut(const fos::wpath_class& folder, std::vector<fos:
                 File::findFile(paintSets[letter], pattern(prefix + QStringLiteral("*.cvp")));
             total += lineSets[letter].size() + paintSets[letter].size();
         }
-        frame->SendMessage(progressMessage, progressKind, 0);
+        frame->SendMessage(WM_STATUS_PROGRESS, progressKind, 0);
         std::size_t done = 0;
         for (const bool line : {true, false}) {
             const fos::wpath_class tree = folder / (line ? CutPath::lineDirName() : CutPath::paintDirName());
@@ -200,12 +200,12 @@ bool CCelvaneApp::UpgradeOldCut(const fos::wpath_class& folder, std::vector<fos:
                     continue;
                 const fos::wpath_class target = tree / fos::wpath_class(QString(QChar(u'A' + letter)));
                 if (!File::makeFolder(target)) {
-                    frame->SendMessage(progressMessage, progressKind, progressEnd);
+                    frame->SendMessage(WM_STATUS_PROGRESS, progressKind, progressEnd);
                     return; // false
                 }
                 for (const fos::wpath_class& file : set) {
                     ++done;
-                    frame->SendMessage(progressMessage, progressKind, LPARAM(done * 100 / total));
+                    frame->SendMessage(WM_STATUS_PROGRESS, progressKind, LPARAM(done * 100 / total));
                     const fos::wpath_class newPath = target / fos::wpath_class(file.stem().toQString() + ".png");
                     bool converted = false;
                     QString ignored;
@@ -239,12 +239,12 @@ bool CCelvaneApp::UpgradeOldCut(const fos::wpath_class& folder, std::vector<fos:
                 }
             }
         }
-        frame->SendMessage(progressMessage, progressKind, progressEnd);
+        frame->SendMessage(WM_STATUS_PROGRESS, progressKind, progressEnd);
         answer = true;
     });
     if (!ran) {
         theErrDlg.Append(IDS_CUT_UPGRADE_TITLE, errorText);
-        frame->SendMessage(progressMessage, progressKind, progressEnd);
+        frame->SendMessage(WM_STATUS_PROGRESS, progressKind, progressEnd);
         return false;
     }
     return answer;

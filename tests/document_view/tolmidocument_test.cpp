@@ -126,10 +126,10 @@ TEST_F(Documents, TitleCarriesTheModifiedMarkAndPostsForCutImages)
     doc->SetModifiedFlag(true);
     EXPECT_EQ(doc->GetTitle(), title + QLatin1Char('*'));
     pump();
-    EXPECT_EQ(std::count(frame->commands.begin(), frame->commands.end(), commandCutFilesChanged), 1);
+    EXPECT_EQ(std::count(frame->commands.begin(), frame->commands.end(), ID_CUT_FILES_CHANGED), 1);
     doc->SetModifiedFlag(true);
     pump();
-    EXPECT_EQ(std::count(frame->commands.begin(), frame->commands.end(), commandCutFilesChanged), 1)
+    EXPECT_EQ(std::count(frame->commands.begin(), frame->commands.end(), ID_CUT_FILES_CHANGED), 1)
         << "the same flag again leaves the title alone";
     doc->SetModifiedFlag(false);
     EXPECT_EQ(doc->GetTitle(), title);
@@ -307,13 +307,13 @@ TEST(BatchJob, AFreshRecordPostsNothing)
     };
     Receiver receiver;
     ASSERT_TRUE(receiver.CreateEx(new QWidget));
-    PostBatchJobDone(job, messageExportJobDone, 1);
+    PostBatchJobDone(job, WM_EXPORT_JOB_DONE, 1);
     pump();
     EXPECT_TRUE(receiver.got.empty());
     job.notifyWindow = receiver.GetSafeHwnd();
-    PostBatchJobDone(job, messageBuildJobDone, 2);
+    PostBatchJobDone(job, WM_BUILD_JOB_DONE, 2);
     pump();
-    EXPECT_EQ(receiver.got, (std::vector<std::pair<UINT, WPARAM>>{{messageBuildJobDone, 2}}));
+    EXPECT_EQ(receiver.got, (std::vector<std::pair<UINT, WPARAM>>{{WM_BUILD_JOB_DONE, 2}}));
     receiver.DestroyWindow();
 }
 

@@ -276,11 +276,11 @@ TEST_F(Creation, TheCustomiseEntryOpensTheCustomiseDialogOnce)
     theApp.m_pMainWnd = frame;
     SIMD::setPencilBitmapLoader({});
     ASSERT_TRUE(start());
-    auto previous = CMFCToolBar::setCustomizePaneHook([](CMenu&) { return customizeCommandId; });
+    auto previous = CMFCToolBar::setCustomizePaneHook([](CMenu&) { return ID_TOOLBAR_CUSTOMIZE; });
     CMFCToolBar* file = dynamic_cast<CMFCToolBar*>(frame->FindPaneByCommand(3088));
     const auto choose = [&] {
         // As the user presses it: the pane opens after the button's signal.
-        file->GetButton(file->CommandToIndex(customizeCommandId))->action()->trigger();
+        file->GetButton(file->CommandToIndex(ID_TOOLBAR_CUSTOMIZE))->action()->trigger();
         QEventLoop loop;
         QTimer::singleShot(20, &loop, &QEventLoop::quit);
         loop.exec();

@@ -5,6 +5,7 @@
 #include "afx/wnd/wnd.h"
 #include "common/error/error_ids.h"
 #include "common/error/report.h"
+#include "common/product/messages.h"
 #include "common/strings/string_table.h"
 
 #include <QApplication>
@@ -125,8 +126,6 @@ struct BoxRequest : MessagePayload {
     QPoint point;
 };
 
-constexpr UINT showBoxMessage = WM_APP + 0x3E1;
-
 // A hidden window of the user-interface thread that shows the boxes
 // workers send it. The framework serves such sends while that thread waits,
 // so a worker's box never hangs behind a waiting user-interface thread.
@@ -143,7 +142,7 @@ struct BoxHost : CWnd {
 
 const MessageMap* BoxHost::GetThisMessageMap()
 {
-    static constexpr MessageMapEntry entries[] = {onMessage<&BoxHost::OnShowBox>(showBoxMessage)};
+    static constexpr MessageMapEntry entries[] = {onMessage<&BoxHost::OnShowBox>(WM_SHOW_WORKER_BOX)};
     static constexpr MessageMap map{&CWnd::GetThisMessageMap, entries};
     return &map;
 }
@@ -171,7 +170,7 @@ int showBox(const QString& text, unsigned type, int icon, int pos, QPoint point)
     request->type = boxType;
     request->pos = pos;
     request->point = point;
-    const LRESULT answer = MessageQueue::send(host, showBoxMessage, 0, 0, std::move(request));
+    const LRESULT answer = MessageQueue::send(host, WM_SHOW_WORKER_BOX, 0, 0, std::move(request));
     return answer != 0 ? int(answer) : unattended;
 }
 

@@ -8,11 +8,12 @@
 //   rows of 8, white at the top left.
 // The picker and the bar write the owner's colour on every applied point
 // (its refresh notifies the owner); the grey picker writes the owner's grey
-// byte. A drag's release posts 1602, 1603 or 1601 to the parent.
+// byte. A drag's release posts WM_COLORPICKER_PICKED, WM_COLORBAR_PICKED or WM_GRAYSCALE_PICKED to the parent.
 #pragma once
 
 #include "afx/d2d/brush.h"
 #include "afx/wnd/rect.h"
+#include "common/product/messages.h"
 #include "d2d/d2dresource/d2dbitmapbase.h"
 #include "d2d/d2dwnd.h"
 #include "lib/simd/color/color_gradients.h"
@@ -28,10 +29,6 @@ class Color32fx4;
 namespace Kestrova {
 
 class D2DCenterTextFormat;
-
-inline constexpr UINT WM_GRAYSCALE_PICKED = 1601;
-inline constexpr UINT WM_COLORPICKER_PICKED = 1602;
-inline constexpr UINT WM_COLORBAR_PICKED = 1603;
 
 // A linear gradient over stops, interpolated in sRGB, the end colours kept
 // beyond the ends; positions in the target's coordinates.

@@ -151,11 +151,11 @@ public:
     D2DEDITVIEW_TOOL_UPDATES(D2DEDITVIEW_DECLARE_UPDATE)
     D2DEDITVIEW_OPTION_UPDATES(D2DEDITVIEW_DECLARE_UPDATE)
 #undef D2DEDITVIEW_DECLARE_UPDATE
-    // 32818: the tool switches the undo setting, then the view makes its
+    // ID_EDIT_CLEAR_UNDO: the tool switches the undo setting, then the view makes its
     // tool anew; answers whether a tool was there to run it (else the
     // command goes on to the main frame's own handler).
     bool OnEditNoUndo();
-    // 32899 to 32905: one routine for the seven trace colours.
+    // ID_PROTECT_TRACE_RED to ID_PROTECT_TRACE_BLACK: one routine for the seven trace colours.
     void OnProtectTraceColor(const SIMD::Bgr24u& colour);
     void OnUpdateProtectTraceColor(CCmdUI* cmdUI, const SIMD::Bgr24u& colour);
 
@@ -164,15 +164,15 @@ public:
     void ApplyExtractPreview(const std::set<PaletteColor>& colours, const std::int32_t& width);
 
     // ---- Commands of the option bar and of the transfer paste ----
-    // 32823: paste in transfer mode.
+    // ID_EDIT_PASTE_TRANSFER: paste in transfer mode.
     void OnPasteTransfer();
     void OnUpdatePasteTransfer(CCmdUI* cmdUI);
-    // 36648, 36649: the paste layer takes the material and the opacity of
-    // the tool options (paste mode only); 36650 ends the paste mode.
+    // ID_PASTE_MATERIAL, ID_PASTE_TRANSPARENCY: the paste layer takes the material and the opacity of
+    // the tool options (paste mode only); ID_PASTE_END ends the paste mode.
     void OnPasteContent();
     void OnPasteTransparency();
     void OnEndPasteMode();
-    // 32855 and 32854 on paint images.
+    // ID_TOOL_SOLID_BRUSH and ID_TOOL_COLOR_PENCIL on paint images.
     void OnUpdateSolidBrush(CCmdUI* cmdUI);
     void OnUpdateTracePen(CCmdUI* cmdUI);
 

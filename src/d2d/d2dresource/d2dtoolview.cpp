@@ -11,6 +11,7 @@
 #include "d2d/d2dresource/d2dviewdata.h"
 #include "d2d/d2dresource/d2dviewselect.h"
 #include "document_view/tool/toolobject.h"
+#include "resource_ids.h"
 
 #include <chrono>
 
@@ -25,8 +26,8 @@ std::int64_t steadyMilliseconds()
 }
 
 // The launcher's cursors of a view without a tool: with Shift, with Ctrl.
-constexpr unsigned shiftCursorId = 4100;
-constexpr unsigned ctrlCursorId = 4102;
+constexpr unsigned shiftCursorId = IDC_OPEN_HAND;
+constexpr unsigned ctrlCursorId = IDC_EYEDROPPER;
 
 } // namespace
 

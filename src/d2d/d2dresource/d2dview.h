@@ -20,6 +20,7 @@
 
 #include "afx/cmd/message_types.h"
 #include "common/property/tool_options.h"
+#include "resource_ids.h"
 
 #include <QString>
 
@@ -58,7 +59,7 @@ enum : unsigned {
     idBuildFullBitmapFailed = 6793,
     idBuildDisplayBitmapFailed = 6794,
     idBuildSelectionBitmapFailed = 6795,
-    idOpShowOnGpu = 6796,
+    idOpShowOnGpu = IDS_OP_VIEW_GPU_DISPLAY,
     idScreenNotInitialized = 6797,
     idOpTimer = 6799,
     idOpPreTranslate = 6801,
@@ -68,9 +69,9 @@ enum : unsigned {
     idOpVScroll = 6807,
     idOpFitWidth = 6808,
     idOpFitHeight = 6809,
-    idOpMouseWheel = 6811,
+    idOpMouseWheel = IDS_CHECKER_WHEEL_ACTION,
     idOpDrawToDC = 6813,
-    idOpCloseImage = 6835,
+    idOpCloseImage = IDS_OP_VIEW_IMAGE_CLOSE,
     idOpBackgroundAll = 6836,
     idOpPaintColorAll = 6837,
     idOpLineColorAll = 6838,
@@ -81,7 +82,7 @@ enum : unsigned {
     idOpZoomAtPoint = 6844,
     idOpZoomToRect = 6845,
     idOpRedrawImageRect = 6846,
-    idOpShrinkSelectionDisplay = 6867,
+    idOpShrinkSelectionDisplay = IDS_OP_VIEW_SELECTION_DISPLAY,
     idOpSetSelectionDisplay = 6868,
     idErrorsCaught = 6768,
     idBannerMemory = 6769,

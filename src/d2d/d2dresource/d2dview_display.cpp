@@ -24,7 +24,7 @@ namespace Kestrova {
 
 namespace {
 
-constexpr const char* displaySource = "src/d2d/d2dresource/d2dview";
+constexpr const char* displaySource = "src/d2d/d2dresource/d2dview_display";
 
 template <class Body>
 QString ladder(int line, Body&& body)

@@ -21,7 +21,7 @@ namespace Kestrova {
 
 namespace {
 
-constexpr const char* zoomSource = "src/d2d/d2dresource/d2dview";
+constexpr const char* zoomSource = "src/d2d/d2dresource/d2dview_zoom";
 
 template <class Body>
 QString ladder(int line, const QString& context, Body&& body)

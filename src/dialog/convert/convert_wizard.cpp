@@ -37,7 +37,7 @@ bool RunConvertToOtherCels(ConvertData& data, CWnd* parent)
     if (data.kind != 1 && data.kind != 2)
         return false;
     data.PruneOutputNames();
-    const QString prefix = LoadStringToWstr(data.kind == 1 ? 3185 : 3186);
+    const QString prefix = LoadStringToWstr(data.kind == 1 ? IDS_CONVERT_TAB_REPLACE : IDS_CONVERT_TAB_EXTRACT);
     if (data.kind == 1) {
         ConvertTable::ReplaceMap colors;
         data.table.GetReplaceMap(colors);

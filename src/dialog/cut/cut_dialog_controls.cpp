@@ -123,7 +123,8 @@ void ShowCelNameBalloon(QLineEdit* edit, QChar refused)
 {
     if (!edit)
         return;
-    const QString text = to_wstring(9586) + u' ' + refused + u'\n' + to_wstring(9585) +
+    const QString text = to_wstring(IDS_IMPORT_CEL_CHARS_TITLE) + u' ' + refused + u'\n' +
+                         to_wstring(IDS_IMPORT_CEL_CHARS_TEXT) +
                          Property::theProp.mainSection.cellNameInvalidChars.get();
     QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), text, edit);
     edit->setProperty("celNameBalloon", text);

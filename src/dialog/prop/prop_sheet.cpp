@@ -3,6 +3,7 @@
 #include "afx/app/winapp.h"
 #include "afx/cmd/control_commands.h"
 #include "common/file/file.h"
+#include "common/product/messages.h"
 #include "common/property/frame_settings.h"
 #include "common/strings/string_table.h"
 #include "common/ui/file_dialogs.h"
@@ -18,8 +19,6 @@
 namespace Kestrova::Property {
 
 namespace {
-
-constexpr UINT undoSettingsChanged = 1545;
 
 // The page's button of id, null when the template has none.
 QAbstractButton* buttonOf(const CDialog& page, UINT id)
@@ -289,7 +288,7 @@ bool PropPageEdit::OnApply()
     m.undoFolder.set(choice.folder);
     m.timeSheetLayout.set(choice.layout);
     if (CWinApp* app = AfxGetApp(); app && app->GetMainWnd())
-        app->GetMainWnd()->SendMessage(undoSettingsChanged, 0, 0);
+        app->GetMainWnd()->SendMessage(WM_UNDO_SETTINGS_CHANGED, 0, 0);
     return CPropertyPage::OnApply();
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr UINT factoryButton = IDC_BUTTON_1;
 constexpr UINT currentButton = IDC_BUTTON_2;
-constexpr UINT lowMemoryText = 4290;
+constexpr UINT lowMemoryText = IDS_OUT_OF_MEMORY;
 
 } // namespace
 

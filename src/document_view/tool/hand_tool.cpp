@@ -1,12 +1,13 @@
 #include "document_view/tool/hand_tool.h"
 
 #include "afx/res/resources.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
 namespace {
 
-constexpr unsigned handCursorId = 4100;
+constexpr unsigned handCursorId = IDC_OPEN_HAND;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "d2d/d2dresource/frame_calls.h"
 #include "document_view/tool/shape_region.h"
 #include "document_view/tool/signal_color.h"
+#include "resource_ids.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +14,8 @@ namespace Kestrova {
 
 namespace {
 
-constexpr unsigned cursorSpoit = 4102;
-constexpr unsigned cursorZoom = 4098;
+constexpr unsigned cursorSpoit = IDC_EYEDROPPER;
+constexpr unsigned cursorZoom = IDC_LOUPE;
 
 // The drag rectangle as floats with its edges in order.
 SIMD::RectF orderedRect(const SIMD::Rect& r)

@@ -1,5 +1,5 @@
 // The eyedroppers. SpoitTool picks the colour under a click into the whole
-// application (message 1594 to the main frame); while the image set showed
+// application (message WM_PICKED_COLOR to the main frame); while the image set showed
 // a colour-replace or colour-extract preview when the tool was made, it
 // reads the picture as it was before the preview. SpoitZoomTool is the
 // tool of a reference-image view: at the fit-to-window scale a drag shows

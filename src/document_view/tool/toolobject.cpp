@@ -34,11 +34,11 @@ constexpr int lineCommitPaint = 620;
 constexpr int lineDestroy = 80;
 
 // Cursors of the temporary states and of the cross-cursor option.
-constexpr unsigned cursorCross = 4096;
-constexpr unsigned cursorCrossShield = 4097;
-constexpr unsigned cursorHand = 4100;
-constexpr unsigned cursorGrab = 4101;
-constexpr unsigned cursorPick = 4102;
+constexpr unsigned cursorCross = IDC_CROSS_HAIR;
+constexpr unsigned cursorCrossShield = IDC_CROSS_HAIR_PROTECTED;
+constexpr unsigned cursorHand = IDC_OPEN_HAND;
+constexpr unsigned cursorGrab = IDC_GRABBING_HAND;
+constexpr unsigned cursorPick = IDC_EYEDROPPER;
 
 constexpr std::uint32_t flagBackupImage = 0x40;
 

@@ -140,7 +140,7 @@ public:
     virtual void OnUpdatePasteModeReplace(CCmdUI* cmdUI);
     virtual void OnUpdateClearClipboard(CCmdUI* cmdUI);
 
-    // Mask and colour-protection commands (32896 to 32908).
+    // Mask and colour-protection commands (ID_MASK_ON to ID_RELEASE_USER_COLOR_PROTECTION).
     virtual void OnMaskOn();
     virtual void OnMaskInvert();
     virtual void OnMaskOff();
@@ -156,7 +156,7 @@ public:
     virtual void OnUpdateReleaseAllTraceColors(CCmdUI* cmdUI);
     virtual void OnUpdateReleaseUserColorProtection(CCmdUI* cmdUI);
 
-    // Selection commands (32928 to 32941).
+    // Selection commands (ID_SELECTION_ON to ID_SELECT_MODE_XOR).
     virtual void OnSelectionOn();
     virtual void OnSelectionOff();
     virtual void OnSelectAll();
@@ -203,7 +203,7 @@ public:
     virtual bool OnRButtonDrag();
     virtual void OnLButtonUp() {}
     // Default: a click within the threshold picks the colour under the
-    // pointer (message 1594), a beep where there is none.
+    // pointer (message WM_PICKED_COLOR), a beep where there is none.
     virtual void OnRButtonUp();
     virtual void Cancel() {}
     virtual bool OnDoubleClick() { return false; }
@@ -313,9 +313,9 @@ public:
     SIMD::Rect dirtyRect;
 
 protected:
-    // Posts a picked colour (a packed pixel) as 1594, or beeps for none.
+    // Posts a picked colour (a packed pixel) as WM_PICKED_COLOR, or beeps for none.
     void PickColor(const std::optional<std::uint32_t>& pixel);
-    // Posts a colour (red in the low byte) as 1594; the top byte is dropped.
+    // Posts a colour (red in the low byte) as WM_PICKED_COLOR; the top byte is dropped.
     void PostPickedColor(const std::uint32_t& colour);
     // The colour under the current image point, as the view reads it.
     void PickColorAtCurrentPoint();

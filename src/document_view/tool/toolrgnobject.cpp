@@ -7,6 +7,7 @@
 #include "d2d/d2dresource/d2dview.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "document_view/tool/shape_region.h"
+#include "resource_ids.h"
 
 #include <array>
 
@@ -123,7 +124,7 @@ void RgnObject::OnUpdateSelectModeXor(CCmdUI* cmdUI) { UpdateSelectModeCommand(c
 
 RgnRect::RgnRect(D2DView* view, D2DViewData* viewData, CRgn* region) : RgnObject(view, viewData, region)
 {
-    normalCursor = AfxLoadCursor(4107);
+    normalCursor = AfxLoadCursor(IDC_RECT_SELECT);
 }
 
 RgnRect::~RgnRect() = default;
@@ -132,7 +133,7 @@ bool RgnRect::MakeShapeRegion(CRgn& region) { return MakeRectShape(*this, region
 
 RgnEllipse::RgnEllipse(D2DView* view, D2DViewData* viewData, CRgn* region) : RgnObject(view, viewData, region)
 {
-    normalCursor = AfxLoadCursor(4106);
+    normalCursor = AfxLoadCursor(IDC_ELLIPSE_SELECT);
 }
 
 RgnEllipse::~RgnEllipse() = default;
@@ -141,7 +142,7 @@ bool RgnEllipse::MakeShapeRegion(CRgn& region) { return MakeEllipseShape(*this, 
 
 RgnLosso::RgnLosso(D2DView* view, D2DViewData* viewData, CRgn* region) : RgnObject(view, viewData, region)
 {
-    normalCursor = AfxLoadCursor(4105);
+    normalCursor = AfxLoadCursor(IDC_LASSO_SELECT);
 }
 
 RgnLosso::~RgnLosso() = default;
@@ -168,7 +169,7 @@ void RgnLosso::EndRegion() { lassoPoints.clear(); }
 
 RgnWand::RgnWand(D2DView* view, D2DViewData* viewData, CRgn* region) : RgnObject(view, viewData, region)
 {
-    normalCursor = AfxLoadCursor(4104);
+    normalCursor = AfxLoadCursor(IDC_AUTO_SELECT);
 }
 
 RgnWand::~RgnWand() = default;

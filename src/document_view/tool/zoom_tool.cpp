@@ -2,6 +2,7 @@
 
 #include "afx/res/resources.h"
 #include "d2d/d2dresource/d2dview.h"
+#include "resource_ids.h"
 
 #include <algorithm>
 
@@ -9,7 +10,7 @@ namespace Kestrova {
 
 namespace {
 
-constexpr unsigned zoomCursorId = 4099;
+constexpr unsigned zoomCursorId = IDC_ZOOM_TOOL;
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "lib/simd/image/base/raster_operation/colors/swap_colors.h"
 #include "lib/simd/image/base/raster_operation/count/count_value.h"
 #include "lib/simd/image/base/raster_operation/load_store/load_store.h"
+#include "resource_ids.h"
 
 #include <stdexcept>
 
@@ -22,7 +23,7 @@ namespace Kestrova {
 namespace {
 
 constexpr const char* frameName = "ImgBase";
-constexpr unsigned textNoPath = 6898;
+constexpr unsigned textNoPath = IDS_IMAGE_PATH_NOT_SET;
 constexpr unsigned textMissing = 4597;
 constexpr unsigned textNotRegular = 4598;
 

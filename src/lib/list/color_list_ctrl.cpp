@@ -9,10 +9,12 @@
 #include "common/error/message_box.h"
 #include "common/os/font.h"
 #include "common/os/system.h"
+#include "common/product/messages.h"
 #include "common/property/main.h"
 #include "lib/simd/color/color32fx4.h"
 #include "main/celvane_app.h"
 #include "pane/dockable/palette/colordata.h"
+#include "resource_ids.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -33,23 +35,22 @@ namespace Kestrova {
 
 namespace {
 const char* const sourceName = "src\\lib\\ColorListCtrl";
-constexpr unsigned idArrowText = 6278;
+constexpr unsigned idArrowText = IDS_BUILD_ARROW;
 constexpr unsigned idSameColor = 6374;
-constexpr unsigned idNoPaintView = 6379;
+constexpr unsigned idNoPaintView = IDS_CONVERT_ACTIVATE_PAINT_VIEW;
 constexpr unsigned idColorRefused = 6399;
-constexpr unsigned idBucketCursor = 4110;
-constexpr UINT pickedColorMessage = 1594;
+constexpr unsigned idBucketCursor = IDC_BUCKET;
 constexpr int checkCell = 16;
 
 enum : UINT {
-    idTakeColors = 33466,
-    idAddTable = 33467,
-    idDeleteTables = 33468,
-    idMoveUp = 33469,
-    idMoveDown = 33470,
-    idBucket = 33471,
-    idCheck = 33472,
-    idUncheck = 33473,
+    idTakeColors = ID_CONVERT_COLORS_FROM_VIEW,
+    idAddTable = ID_CONVERT_ADD_TABLE,
+    idDeleteTables = ID_CONVERT_DELETE_TABLES,
+    idMoveUp = ID_CONVERT_MOVE_UP,
+    idMoveDown = ID_CONVERT_MOVE_DOWN,
+    idBucket = ID_CONVERT_BUCKET,
+    idCheck = ID_CONVERT_CHECK_TABLES,
+    idUncheck = ID_CONVERT_UNCHECK_TABLES,
 };
 
 QRect qrect(const CRect& r) { return r.toQRect(); }
@@ -474,7 +475,7 @@ bool ColorListCtrl::ClickAt(QPoint point)
             c = dataInterface->GetDestinationColor(row);
         if (c.isColor() && !IsReservedColor(c.value)) {
             if (CWinApp* app = AfxGetApp(); app && app->GetMainWnd())
-                app->GetMainWnd()->PostMessage(pickedColorMessage, WPARAM(c.value), 0);
+                app->GetMainWnd()->PostMessage(WM_PICKED_COLOR, WPARAM(c.value), 0);
             return;
         }
         changed = clickCheck(row, p);

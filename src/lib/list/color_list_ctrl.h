@@ -2,7 +2,7 @@
 // an optional check box and one colour, or a source colour, an arrow and a
 // destination colour. The list keeps no table: its owner implements
 // ColorListCtrl::Interface, and every draw, hit test and edit asks it. A
-// click on a colour makes it the drawing colour (message 1594 to the main
+// click on a colour makes it the drawing colour (message WM_PICKED_COLOR to the main
 // window); in bucket mode it writes the drawing colour into the cell. The
 // editing commands (add, delete, move, check, take colours from the paint
 // view, a picked colour, the bucket switch) work through the interface and
@@ -121,7 +121,7 @@ public:
     void OnUpdateMoveTableDown(CCmdUI* cmdUI) const;
     void OnUpdateCheckSelection(CCmdUI* cmdUI, bool target) const;
     void OnUpdateChangeColorBucket(CCmdUI* cmdUI) const;
-    // Runs a command of the table (33466 to 33473) or its update; false
+    // Runs a command of the table (ID_CONVERT_COLORS_FROM_VIEW to ID_CONVERT_UNCHECK_TABLES) or its update; false
     // for another command.
     bool OnCommand(UINT id);
     bool OnUpdateCommand(UINT id, CCmdUI* cmdUI) const;

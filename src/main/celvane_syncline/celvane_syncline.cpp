@@ -1,4 +1,4 @@
-// The line add (command 32963): the lines of the current cel's line image
+// The line add (command ID_OPEN_LINE_ON_PAINT_IMAGE): the lines of the current cel's line image
 // carried into its paint image. The line image's line pixels (every packed
 // value but 0) become the transfer region; the paint view paints them with
 // the dialog's line colour and gives the erase colour to the old

@@ -3,7 +3,7 @@
 // A colour picked in one of the pane's views is listed among the recent
 // colours of the pane's mode (the drawing colours, or in the
 // transparent-colour change mode the transparent colours) and the main
-// window hears it as message 1594, or 1595 in that mode; outside the mode a
+// window hears it as message WM_PICKED_COLOR, or WM_BACKGROUND_COLOR in that mode; outside the mode a
 // pure colour skips the list and goes to the pane's OnColorCaught at once.
 // The section is the pane's settings section: transparentColorMode,
 // recentColors and recentTransparentColors.
@@ -20,7 +20,7 @@ class CCmdUI;
 
 namespace Kestrova {
 
-// 1595 in the transparent-colour change mode, else 1594.
+// WM_BACKGROUND_COLOR in the transparent-colour change mode, else WM_PICKED_COLOR.
 UINT PickedColorMessage(bool transparentMode);
 
 // The colour's low 24 bits to the main window with the mode's message;

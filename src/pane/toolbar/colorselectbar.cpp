@@ -8,6 +8,7 @@
 #include "frame_window/toolbar_images.h"
 #include "main/celvane_app.h"
 #include "pane/dockable/color/colorpalettedlg.h"
+#include "resource_ids.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -16,7 +17,7 @@ namespace Kestrova {
 
 namespace {
 // The label the colour dialog shows in place of the name field.
-constexpr unsigned idChooseColorLabel = 5646;
+constexpr unsigned idChooseColorLabel = IDS_CHOOSE_A_COLOR;
 } // namespace
 
 ColorSelectBar::ColorSelectBar(UINT idr, UINT idw, UINT idv, UINT idb, const Property::_DataBool* palette)

@@ -59,8 +59,10 @@ std::vector<ComboSpec> comboSpecs(const Property::ToolOptionsSection& section)
         {ID_CHANGE_COLOR_PIXELS, true, QStringLiteral("1000000 px"),
          numbers({10, 25, 50, 100, 250, 500, 1000, 2500, 5000, 10000, 25000, 50000, 100000, 250000, 500000, 1000000},
                  "%d px")},
-        {ID_CHANGE_COLOR_MODE, false, AfxLoadString(IDS_OPTION_CONTIGUOUS_AREA), strings({5638, 5639, 5640})},
-        {ID_PASTE_MATERIAL, false, AfxLoadString(IDS_OPTION_PASTE_TRACE_LINES_ONLY), strings({5641, 5642, 5643})},
+        {ID_CHANGE_COLOR_MODE, false, AfxLoadString(IDS_OPTION_CONTIGUOUS_AREA),
+         strings({5638, 5639, IDS_OPTION_CONTIGUOUS_AREA})},
+        {ID_PASTE_MATERIAL, false, AfxLoadString(IDS_OPTION_PASTE_TRACE_LINES_ONLY),
+         strings({5641, 5642, IDS_OPTION_PASTE_TRACE_LINES_ONLY})},
         {ID_PASTE_TRANSPARENCY, true, QStringLiteral("50 %"), numbers({10, 20, 30, 40, 50}, "%d %%")},
     };
 }

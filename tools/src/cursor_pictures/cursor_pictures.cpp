@@ -1,7 +1,8 @@
 // Draws the launcher's cursors: one 32 x 32 two-colour PNG a cursor (black
 // lines, white fill, the rest transparent) named by its number, written into
-// <resources>/cursors, and the resource text that names each picture with
-// its hot spot, <resources>/ui/cursors.res.
+// <resources>/cursors, and the resource text that gives each picture its
+// id's name (which the generated resource_ids.h carries) and its hot spot,
+// <resources>/ui/cursors.res.
 //
 // A tool's cursor is its picture with the hot spot where the tool acts; the
 // alternate cursor of a tool, shown over pixels that colour protection
@@ -338,6 +339,7 @@ void splitBar(QPainter& p)
 
 struct Picture {
     unsigned id;
+    const char* name; // the id's name in the generated resource_ids.h
     const char* role;
     QPoint hotSpot;
     std::function<void(QPainter&)> draw;
@@ -388,48 +390,71 @@ std::vector<Picture> pictures()
         crossHair(p, 7, 24, 7);
     };
     return {
-        {4096, "cross-hair", {15, 15}, [](QPainter& p) { crossHair(p, 15, 15, 10); }},
+        {4096, "IDC_CROSS_HAIR", "cross-hair", {15, 15}, [](QPainter& p) { crossHair(p, 15, 15, 10); }},
         {4097,
+         "IDC_CROSS_HAIR_PROTECTED",
          "cross-hair over a protected pixel",
          {15, 15},
          [](QPainter& p) {
              crossHair(p, 15, 15, 10);
              shieldMark(p);
          }},
-        {4098, "loupe", {11, 11}, [](QPainter& p) { magnifier(p, false); }},
-        {4099, "zoom tool", {11, 11}, [](QPainter& p) { magnifier(p, true); }},
-        {4100, "open hand", {16, 16}, openHand},
-        {4101, "grabbing hand", {16, 9}, closedHand},
-        {4102, "eyedropper", {4, 27}, eyedropper},
-        {4104, "automatic selection", {8, 8}, aimed([](QPainter& p) { wandBadge(p, 16, 16); })},
-        {4105, "lasso selection", {8, 8}, aimed(dashed(lassoShape))},
-        {4106, "ellipse selection", {8, 8}, aimed(dashed(ellipseShape))},
-        {4107, "rectangle selection", {8, 8}, aimed(dashed(rectShape))},
-        {4108, "colour protection", {8, 8}, aimed([](QPainter& p) { protectBadge(p, 12, 13); })},
+        {4098, "IDC_LOUPE", "loupe", {11, 11}, [](QPainter& p) { magnifier(p, false); }},
+        {4099, "IDC_ZOOM_TOOL", "zoom tool", {11, 11}, [](QPainter& p) { magnifier(p, true); }},
+        {4100, "IDC_OPEN_HAND", "open hand", {16, 16}, openHand},
+        {4101, "IDC_GRABBING_HAND", "grabbing hand", {16, 9}, closedHand},
+        {4102, "IDC_EYEDROPPER", "eyedropper", {4, 27}, eyedropper},
+        {4104, "IDC_AUTO_SELECT", "automatic selection", {8, 8}, aimed([](QPainter& p) { wandBadge(p, 16, 16); })},
+        {4105, "IDC_LASSO_SELECT", "lasso selection", {8, 8}, aimed(dashed(lassoShape))},
+        {4106, "IDC_ELLIPSE_SELECT", "ellipse selection", {8, 8}, aimed(dashed(ellipseShape))},
+        {4107, "IDC_RECT_SELECT", "rectangle selection", {8, 8}, aimed(dashed(rectShape))},
+        {4108, "IDC_COLOR_PROTECT", "colour protection", {8, 8}, aimed([](QPainter& p) { protectBadge(p, 12, 13); })},
         {4109,
+         "IDC_COLOR_PROTECT_PROTECTED",
          "colour protection over a protected pixel",
          {8, 8},
          aimed([](QPainter& p) { protectBadge(p, 12, 13); }, true)},
-        {4110, "bucket", {4, 27}, bucketWithCross},
-        {4111, "bucket over a protected pixel", {4, 27}, shielded(bucketWithCross)},
-        {4112, "colour change", {4, 27}, bucketWithArrow},
-        {4113, "colour change over a protected pixel", {4, 27}, shielded(bucketWithArrow)},
-        {4114, "pencil", {2, 29}, pencil},
-        {4115, "pencil over a protected pixel", {2, 29}, shielded(pencil)},
-        {4116, "brush", {3, 28}, brush},
-        {4117, "brush over a protected pixel", {3, 28}, shielded(brush)},
-        {4120, "polyline", {8, 8}, aimed(drawn(polylineShape))},
-        {4121, "filled polygon", {8, 8}, aimed(filled(polygonShape))},
-        {4122, "polygon", {8, 8}, aimed(drawn(polygonShape))},
-        {4123, "ellipse fill", {8, 8}, aimed(filled(ellipseShape))},
-        {4124, "ellipse fill over a protected pixel", {8, 8}, aimed(filled(ellipseShape), true)},
-        {4125, "lasso fill", {8, 8}, aimed(filled(lassoShape))},
-        {4126, "lasso fill over a protected pixel", {8, 8}, aimed(filled(lassoShape), true)},
-        {4127, "rectangle fill", {8, 8}, aimed(filled(rectShape))},
-        {4128, "rectangle fill over a protected pixel", {8, 8}, aimed(filled(rectShape), true)},
-        {4129, "line transfer bucket", {7, 24}, bucketWithLargeCross},
-        {4130, "line transfer bucket over a protected pixel", {7, 24}, shielded(bucketWithLargeCross)},
+        {4110, "IDC_BUCKET", "bucket", {4, 27}, bucketWithCross},
+        {4111, "IDC_BUCKET_PROTECTED", "bucket over a protected pixel", {4, 27}, shielded(bucketWithCross)},
+        {4112, "IDC_COLOR_CHANGE", "colour change", {4, 27}, bucketWithArrow},
+        {4113,
+         "IDC_COLOR_CHANGE_PROTECTED",
+         "colour change over a protected pixel",
+         {4, 27},
+         shielded(bucketWithArrow)},
+        {4114, "IDC_PENCIL", "pencil", {2, 29}, pencil},
+        {4115, "IDC_PENCIL_PROTECTED", "pencil over a protected pixel", {2, 29}, shielded(pencil)},
+        {4116, "IDC_BRUSH", "brush", {3, 28}, brush},
+        {4117, "IDC_BRUSH_PROTECTED", "brush over a protected pixel", {3, 28}, shielded(brush)},
+        {4120, "IDC_POLYLINE", "polyline", {8, 8}, aimed(drawn(polylineShape))},
+        {4121, "IDC_POLYGON_FILL", "filled polygon", {8, 8}, aimed(filled(polygonShape))},
+        {4122, "IDC_POLYGON", "polygon", {8, 8}, aimed(drawn(polygonShape))},
+        {4123, "IDC_ELLIPSE_FILL", "ellipse fill", {8, 8}, aimed(filled(ellipseShape))},
+        {4124,
+         "IDC_ELLIPSE_FILL_PROTECTED",
+         "ellipse fill over a protected pixel",
+         {8, 8},
+         aimed(filled(ellipseShape), true)},
+        {4125, "IDC_LASSO_FILL", "lasso fill", {8, 8}, aimed(filled(lassoShape))},
+        {4126,
+         "IDC_LASSO_FILL_PROTECTED",
+         "lasso fill over a protected pixel",
+         {8, 8},
+         aimed(filled(lassoShape), true)},
+        {4127, "IDC_RECT_FILL", "rectangle fill", {8, 8}, aimed(filled(rectShape))},
+        {4128,
+         "IDC_RECT_FILL_PROTECTED",
+         "rectangle fill over a protected pixel",
+         {8, 8},
+         aimed(filled(rectShape), true)},
+        {4129, "IDC_LINE_TRANSFER_BUCKET", "line transfer bucket", {7, 24}, bucketWithLargeCross},
+        {4130,
+         "IDC_LINE_TRANSFER_BUCKET_PROTECTED",
+         "line transfer bucket over a protected pixel",
+         {7, 24},
+         shielded(bucketWithLargeCross)},
         {4131,
+         "IDC_DRAG_MOVE",
          "drag to move",
          {1, 1},
          [](QPainter& p) {
@@ -437,6 +462,7 @@ std::vector<Picture> pictures()
              dropBox(p);
          }},
         {4132,
+         "IDC_DRAG_COPY",
          "drag to copy",
          {1, 1},
          [](QPainter& p) {
@@ -445,13 +471,14 @@ std::vector<Picture> pictures()
              plusBadge(p, 21, 21);
          }},
         {4133,
+         "IDC_NO_DROP",
          "no drop here",
          {1, 1},
          [](QPainter& p) {
              arrow(p);
              noDropBadge(p, 21, 23);
          }},
-        {30981, "divider moving up and down", {15, 15}, splitBar},
+        {30981, "IDC_SPLIT_UP_DOWN", "divider moving up and down", {15, 15}, splitBar},
     };
 }
 
@@ -466,7 +493,7 @@ int main(int argc, char** argv)
     }
     const QDir resources(QString::fromLocal8Bit(argv[1]));
     resources.mkpath(QStringLiteral("cursors"));
-    QByteArray text = "# The launcher's cursors: picture and hot spot. Written by tools/cursor-pictures.\n";
+    QByteArray text = "# The launcher's cursors: name, picture and hot spot. Written by tools/cursor-pictures.\n";
     for (const Picture& picture : pictures()) {
         QImage image(side, side, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
@@ -480,9 +507,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: cannot write\n", qPrintable(resources.filePath(name)));
             return 1;
         }
-        text += QStringLiteral("# %1\nCURSOR %2 \"%3\" %4 %5\n")
+        text += QStringLiteral("# %1\nCURSOR %2 %3 \"%4\" %5 %6\n")
                     .arg(QLatin1String(picture.role))
                     .arg(picture.id)
+                    .arg(QLatin1String(picture.name))
                     .arg(name)
                     .arg(picture.hotSpot.x())
                     .arg(picture.hotSpot.y())

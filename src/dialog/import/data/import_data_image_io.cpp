@@ -18,6 +18,7 @@
 
 #include "afx/cmd/message_types.h"
 #include "afx/wnd/wnd.h"
+#include "resource_ids.h"
 
 #include <QUuid>
 
@@ -158,7 +159,8 @@ bool ImportData::SaveDrawingImage(ViewBitmap& image, const bool* line, ImportRun
             // A protected image is never replaced.
             for (const fos::wpath_class& target : targets)
                 if (File::isReadOnly(target)) {
-                    errorText += target.toQString() + QStringLiteral(" : ") + to_wstring(9605) + QStringLiteral("\n");
+                    errorText += target.toQString() + QStringLiteral(" : ") + to_wstring(IDS_IMPORT_CEL_CHECKED) +
+                                 QStringLiteral("\n");
                     throw "read-only target";
                 }
             if (!targets.empty() && params.window)

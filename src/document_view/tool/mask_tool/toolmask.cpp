@@ -8,6 +8,7 @@
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "document_view/tool/paint_tool/tool_error_site.h"
 #include "document_view/tool/shape_region.h"
+#include "resource_ids.h"
 
 #include <utility>
 
@@ -32,8 +33,8 @@ bool isPureByte(std::uint32_t byte) { return byte == 0 || byte == 255; }
 
 MaskTool::MaskTool(D2DView* view, D2DViewData* viewData, CRgn* region) : ToolObject(view, viewData, region)
 {
-    normalCursor = AfxLoadCursor(4108);
-    alternateCursor = AfxLoadCursor(4109);
+    normalCursor = AfxLoadCursor(IDC_COLOR_PROTECT);
+    alternateCursor = AfxLoadCursor(IDC_COLOR_PROTECT_PROTECTED);
     toolFlags |= flagUsesUndo;
 }
 

@@ -17,7 +17,7 @@ namespace SIMD::Block {
 inline namespace CELVANE_BLOCK_LEVEL {
 
 struct BlockF32 {
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
     __m256 whole;
 #else
     __m128 low;
@@ -29,7 +29,7 @@ constexpr std::int32_t floatLanes = 8;
 
 inline BlockF32 loadAlignedF32(const float* address)
 {
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
     return {_mm256_load_ps(address)};
 #else
     return {_mm_load_ps(address), _mm_load_ps(address + 4)};
@@ -38,7 +38,7 @@ inline BlockF32 loadAlignedF32(const float* address)
 
 inline BlockF32 loadUnalignedF32(const float* address)
 {
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
     return {_mm256_loadu_ps(address)};
 #else
     return {_mm_loadu_ps(address), _mm_loadu_ps(address + 4)};
@@ -47,7 +47,7 @@ inline BlockF32 loadUnalignedF32(const float* address)
 
 inline void storeAlignedF32(float* address, const BlockF32& b)
 {
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
     _mm256_store_ps(address, b.whole);
 #else
     _mm_store_ps(address, b.low);
@@ -57,7 +57,7 @@ inline void storeAlignedF32(float* address, const BlockF32& b)
 
 inline void storeUnalignedF32(float* address, const BlockF32& b)
 {
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
     _mm256_storeu_ps(address, b.whole);
 #else
     _mm_storeu_ps(address, b.low);
@@ -68,7 +68,7 @@ inline void storeUnalignedF32(float* address, const BlockF32& b)
 // Every lane holding value.
 inline BlockF32 broadcastF32(float value)
 {
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
     return {_mm256_set1_ps(value)};
 #else
     const __m128 lane = _mm_set1_ps(value);
@@ -79,7 +79,7 @@ inline BlockF32 broadcastF32(float value)
 // Lane by lane a + b, a - b, a x b, each rounded once.
 inline BlockF32 addF32(const BlockF32& a, const BlockF32& b)
 {
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
     return {_mm256_add_ps(a.whole, b.whole)};
 #else
     return {_mm_add_ps(a.low, b.low), _mm_add_ps(a.high, b.high)};
@@ -88,7 +88,7 @@ inline BlockF32 addF32(const BlockF32& a, const BlockF32& b)
 
 inline BlockF32 subF32(const BlockF32& a, const BlockF32& b)
 {
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
     return {_mm256_sub_ps(a.whole, b.whole)};
 #else
     return {_mm_sub_ps(a.low, b.low), _mm_sub_ps(a.high, b.high)};
@@ -97,7 +97,7 @@ inline BlockF32 subF32(const BlockF32& a, const BlockF32& b)
 
 inline BlockF32 mulF32(const BlockF32& a, const BlockF32& b)
 {
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
     return {_mm256_mul_ps(a.whole, b.whole)};
 #else
     return {_mm_mul_ps(a.low, b.low), _mm_mul_ps(a.high, b.high)};
@@ -106,7 +106,7 @@ inline BlockF32 mulF32(const BlockF32& a, const BlockF32& b)
 
 inline BlockF32 divF32(const BlockF32& a, const BlockF32& b)
 {
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
     return {_mm256_div_ps(a.whole, b.whole)};
 #else
     return {_mm_div_ps(a.low, b.low), _mm_div_ps(a.high, b.high)};
@@ -118,7 +118,7 @@ inline BlockF32 divF32(const BlockF32& a, const BlockF32& b)
 // associative, so the order is part of the result.
 inline float horizontalSumF32(const BlockF32& b)
 {
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
     const __m128 low = _mm256_castps256_ps128(b.whole);
     const __m128 high = _mm256_extractf128_ps(b.whole, 1);
 #else
@@ -137,7 +137,7 @@ inline float horizontalSumF32(const BlockF32& b)
 // place a raster result may differ between levels.
 inline float madd(float a, float b, float c)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return _mm_cvtss_f32(_mm_fmadd_ss(_mm_set_ss(a), _mm_set_ss(b), _mm_set_ss(c)));
 #else
     return a * b + c;
@@ -146,9 +146,9 @@ inline float madd(float a, float b, float c)
 
 inline BlockF32 maddF32(const BlockF32& a, const BlockF32& b, const BlockF32& c)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_fmadd_ps(a.whole, b.whole, c.whole)};
-#elif CELVANE_SIMD_LEVEL == 2
+#elif CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX
     return {_mm256_add_ps(_mm256_mul_ps(a.whole, b.whole), c.whole)};
 #else
     return {_mm_add_ps(_mm_mul_ps(a.low, b.low), c.low), _mm_add_ps(_mm_mul_ps(a.high, b.high), c.high)};
@@ -159,18 +159,18 @@ inline BlockF32 maddF32(const BlockF32& a, const BlockF32& b, const BlockF32& c)
 // madd (fused in the AVX2 build only).
 inline __m128 madd4(__m128 a, __m128 b, __m128 c)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return _mm_fmadd_ps(a, b, c);
 #else
     return _mm_add_ps(_mm_mul_ps(a, b), c);
 #endif
 }
 
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
 // madd4 in eight lanes of one 32-byte register (the AVX builds).
 inline __m256 madd8(__m256 a, __m256 b, __m256 c)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return _mm256_fmadd_ps(a, b, c);
 #else
     return _mm256_add_ps(_mm256_mul_ps(a, b), c);
@@ -182,7 +182,7 @@ inline __m256 madd8(__m256 a, __m256 b, __m256 c)
 inline __m128 bytesToF32(std::uint32_t word)
 {
     const __m128i v = _mm_cvtsi32_si128(int(word));
-#if CELVANE_SIMD_LEVEL >= 1
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_SSE41
     return _mm_cvtepi32_ps(_mm_cvtepu8_epi32(v));
 #else
     const __m128i zero = _mm_setzero_si128();
@@ -203,9 +203,9 @@ inline std::int32_t truncateToInt32(float value) { return _mm_cvttss_si32(_mm_se
 // Lane by lane roundToInt32 into the 32-bit lanes of an integer block.
 inline Block32 roundToLanes32(const BlockF32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_cvtps_epi32(b.whole)};
-#elif CELVANE_SIMD_LEVEL == 2
+#elif CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX
     const __m256i lanes = _mm256_cvtps_epi32(b.whole);
     return {_mm256_castsi256_si128(lanes), _mm256_extractf128_si256(lanes, 1)};
 #else
@@ -218,9 +218,9 @@ inline Block32 roundToLanes32(const BlockF32& b)
 inline Block32 roundToByteLanes32(const BlockF32& b)
 {
     const Block32 r = roundToLanes32(b);
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_min_epi32(_mm256_max_epi32(r.whole, _mm256_setzero_si256()), _mm256_set1_epi32(255))};
-#elif CELVANE_SIMD_LEVEL >= 1
+#elif CELVANE_SIMD_LEVEL >= CELVANE_SIMD_SSE41
     auto hold = [](__m128i v) { return _mm_min_epi32(_mm_max_epi32(v, _mm_setzero_si128()), _mm_set1_epi32(255)); };
     return {hold(r.low), hold(r.high)};
 #else
@@ -237,9 +237,9 @@ inline Block32 roundToByteLanes32(const BlockF32& b)
 // The signed 32-bit lanes of an integer block as floats (exact up to 2^24).
 inline BlockF32 lanes32ToF32(const Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_cvtepi32_ps(b.whole)};
-#elif CELVANE_SIMD_LEVEL == 2
+#elif CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX
     return {_mm256_cvtepi32_ps(_mm256_insertf128_si256(_mm256_castsi128_si256(b.low), b.high, 1))};
 #else
     return {_mm_cvtepi32_ps(b.low), _mm_cvtepi32_ps(b.high)};

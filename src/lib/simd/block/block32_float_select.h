@@ -14,7 +14,7 @@ inline namespace CELVANE_BLOCK_LEVEL {
 
 inline BlockF32 minF32(const BlockF32& a, const BlockF32& b)
 {
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
     return {_mm256_min_ps(a.whole, b.whole)};
 #else
     return {_mm_min_ps(a.low, b.low), _mm_min_ps(a.high, b.high)};
@@ -23,7 +23,7 @@ inline BlockF32 minF32(const BlockF32& a, const BlockF32& b)
 
 inline BlockF32 maxF32(const BlockF32& a, const BlockF32& b)
 {
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
     return {_mm256_max_ps(a.whole, b.whole)};
 #else
     return {_mm_max_ps(a.low, b.low), _mm_max_ps(a.high, b.high)};
@@ -33,7 +33,7 @@ inline BlockF32 maxF32(const BlockF32& a, const BlockF32& b)
 // All ones where a == b (false for NaN).
 inline BlockF32 equalF32(const BlockF32& a, const BlockF32& b)
 {
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
     return {_mm256_cmp_ps(a.whole, b.whole, _CMP_EQ_OQ)};
 #else
     return {_mm_cmpeq_ps(a.low, b.low), _mm_cmpeq_ps(a.high, b.high)};
@@ -43,7 +43,7 @@ inline BlockF32 equalF32(const BlockF32& a, const BlockF32& b)
 // All ones where a < b (false for NaN).
 inline BlockF32 lessF32(const BlockF32& a, const BlockF32& b)
 {
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
     return {_mm256_cmp_ps(a.whole, b.whole, _CMP_LT_OQ)};
 #else
     return {_mm_cmplt_ps(a.low, b.low), _mm_cmplt_ps(a.high, b.high)};
@@ -55,9 +55,9 @@ inline BlockF32 lessF32(const BlockF32& a, const BlockF32& b)
 // as a 256-bit integer comparison, which that level has only lane by lane.
 inline BlockF32 blendF32(const BlockF32& old, const BlockF32& value, const BlockF32& mask)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_blendv_ps(old.whole, value.whole, mask.whole)};
-#elif CELVANE_SIMD_LEVEL == 2
+#elif CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX
     return {_mm256_or_ps(_mm256_andnot_ps(mask.whole, old.whole), _mm256_and_ps(mask.whole, value.whole))};
 #else
     auto pick = [](__m128 o, __m128 v, __m128 m) { return _mm_or_ps(_mm_andnot_ps(m, o), _mm_and_ps(m, v)); };
@@ -68,7 +68,7 @@ inline BlockF32 blendF32(const BlockF32& old, const BlockF32& value, const Block
 // Whether any lane of a mask is set.
 inline bool anyF32(const BlockF32& mask)
 {
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
     return _mm256_movemask_ps(mask.whole) != 0;
 #else
     return (_mm_movemask_ps(mask.low) | _mm_movemask_ps(mask.high)) != 0;
@@ -78,7 +78,7 @@ inline bool anyF32(const BlockF32& mask)
 // Whether every lane of a mask is set.
 inline bool allF32(const BlockF32& mask)
 {
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
     return _mm256_movemask_ps(mask.whole) == 0xFF;
 #else
     return (_mm_movemask_ps(mask.low) & _mm_movemask_ps(mask.high)) == 0xF;
@@ -92,7 +92,7 @@ inline BlockF32 absF32(const BlockF32& a) { return maxF32(a, subF32(broadcastF32
 // (others give -2^31); the floor of lanes that are not negative.
 inline BlockF32 truncateF32(const BlockF32& a)
 {
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
     return {_mm256_cvtepi32_ps(_mm256_cvttps_epi32(a.whole))};
 #else
     return {_mm_cvtepi32_ps(_mm_cvttps_epi32(a.low)), _mm_cvtepi32_ps(_mm_cvttps_epi32(a.high))};
@@ -102,9 +102,9 @@ inline BlockF32 truncateF32(const BlockF32& a)
 // The bits of a float mask as integer lanes.
 inline Block32 maskToLanes32(const BlockF32& mask)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_castps_si256(mask.whole)};
-#elif CELVANE_SIMD_LEVEL == 2
+#elif CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX
     const __m256i bits = _mm256_castps_si256(mask.whole);
     return {_mm256_castsi256_si128(bits), _mm256_extractf128_si256(bits, 1)};
 #else
@@ -115,9 +115,9 @@ inline Block32 maskToLanes32(const BlockF32& mask)
 // Integer mask lanes (all ones or zeros) as a float mask for blendF32.
 inline BlockF32 lanes32ToMask(const Block32& mask)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_castsi256_ps(mask.whole)};
-#elif CELVANE_SIMD_LEVEL == 2
+#elif CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX
     return {_mm256_castsi256_ps(_mm256_insertf128_si256(_mm256_castsi128_si256(mask.low), mask.high, 1))};
 #else
     return {_mm_castsi128_ps(mask.low), _mm_castsi128_ps(mask.high)};

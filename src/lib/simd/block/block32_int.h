@@ -13,7 +13,7 @@ namespace SIMD::Block {
 inline namespace CELVANE_BLOCK_LEVEL {
 
 struct Block32 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     __m256i whole;
 #else
     __m128i low;
@@ -24,7 +24,7 @@ struct Block32 {
 // Loads from a 32-byte aligned address.
 inline Block32 loadAligned(const void* address)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_load_si256(static_cast<const __m256i*>(address))};
 #else
     const __m128i* p = static_cast<const __m128i*>(address);
@@ -35,7 +35,7 @@ inline Block32 loadAligned(const void* address)
 // Loads from any address.
 inline Block32 loadUnaligned(const void* address)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_loadu_si256(static_cast<const __m256i*>(address))};
 #else
     const __m128i* p = static_cast<const __m128i*>(address);
@@ -46,7 +46,7 @@ inline Block32 loadUnaligned(const void* address)
 // Stores to a 32-byte aligned address.
 inline void storeAligned(void* address, const Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     _mm256_store_si256(static_cast<__m256i*>(address), b.whole);
 #else
     __m128i* p = static_cast<__m128i*>(address);
@@ -58,7 +58,7 @@ inline void storeAligned(void* address, const Block32& b)
 // Stores to any address.
 inline void storeUnaligned(void* address, const Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     _mm256_storeu_si256(static_cast<__m256i*>(address), b.whole);
 #else
     __m128i* p = static_cast<__m128i*>(address);
@@ -70,7 +70,7 @@ inline void storeUnaligned(void* address, const Block32& b)
 // Stores to a 32-byte aligned address past the caches.
 inline void storeStreaming(void* address, const Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     _mm256_stream_si256(static_cast<__m256i*>(address), b.whole);
 #else
     __m128i* p = static_cast<__m128i*>(address);
@@ -83,7 +83,7 @@ inline void streamingDone() { _mm_sfence(); }
 
 inline Block32 bitAnd(const Block32& a, const Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_and_si256(a.whole, b.whole)};
 #else
     return {_mm_and_si128(a.low, b.low), _mm_and_si128(a.high, b.high)};
@@ -92,7 +92,7 @@ inline Block32 bitAnd(const Block32& a, const Block32& b)
 
 inline Block32 bitOr(const Block32& a, const Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_or_si256(a.whole, b.whole)};
 #else
     return {_mm_or_si128(a.low, b.low), _mm_or_si128(a.high, b.high)};
@@ -102,7 +102,7 @@ inline Block32 bitOr(const Block32& a, const Block32& b)
 // a AND NOT b.
 inline Block32 bitAndNot(const Block32& a, const Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_andnot_si256(b.whole, a.whole)};
 #else
     return {_mm_andnot_si128(b.low, a.low), _mm_andnot_si128(b.high, a.high)};
@@ -121,7 +121,7 @@ template <class Pixel>
 inline Block32 equalLanes(const Block32& a, const Block32& b)
 {
     static_assert(sizeof(Pixel) == 1 || sizeof(Pixel) == 4, "lanes of 8 or 32 bits");
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     if constexpr (sizeof(Pixel) == 1)
         return {_mm256_cmpeq_epi8(a.whole, b.whole)};
     else
@@ -137,9 +137,9 @@ inline Block32 equalLanes(const Block32& a, const Block32& b)
 // True when every bit of the block is 0.
 inline bool isAllZero(const Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return _mm256_testz_si256(b.whole, b.whole) != 0;
-#elif CELVANE_SIMD_LEVEL >= 1
+#elif CELVANE_SIMD_LEVEL >= CELVANE_SIMD_SSE41
     const __m128i any = _mm_or_si128(b.low, b.high);
     return _mm_testz_si128(any, any) != 0;
 #else
@@ -153,7 +153,7 @@ template <class Pixel>
 inline Block32 broadcast(Pixel value)
 {
     static_assert(sizeof(Pixel) == 1 || sizeof(Pixel) == 4 || sizeof(Pixel) == 8, "lanes of 8, 32 or 64 bits");
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     if constexpr (sizeof(Pixel) == 1)
         return {_mm256_set1_epi8(static_cast<char>(value))};
     else if constexpr (sizeof(Pixel) == 4)
@@ -174,7 +174,7 @@ inline Block32 broadcast(Pixel value)
 
 inline Block32 bitXor(const Block32& a, const Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_xor_si256(a.whole, b.whole)};
 #else
     return {_mm_xor_si128(a.low, b.low), _mm_xor_si128(a.high, b.high)};
@@ -185,7 +185,7 @@ inline Block32 bitXor(const Block32& a, const Block32& b)
 template <int Bits>
 inline Block32 shiftLeftLanes32(const Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_slli_epi32(b.whole, Bits)};
 #else
     return {_mm_slli_epi32(b.low, Bits), _mm_slli_epi32(b.high, Bits)};
@@ -195,7 +195,7 @@ inline Block32 shiftLeftLanes32(const Block32& b)
 template <int Bits>
 inline Block32 shiftRightLanes32(const Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_srli_epi32(b.whole, Bits)};
 #else
     return {_mm_srli_epi32(b.low, Bits), _mm_srli_epi32(b.high, Bits)};
@@ -206,7 +206,7 @@ inline Block32 shiftRightLanes32(const Block32& b)
 inline Block32 widenBytesToLanes32(const void* eightBytes)
 {
     const __m128i bytes = _mm_loadl_epi64(static_cast<const __m128i*>(eightBytes));
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_cvtepu8_epi32(bytes)};
 #else
     const __m128i zero = _mm_setzero_si128();
@@ -219,7 +219,7 @@ inline Block32 widenBytesToLanes32(const void* eightBytes)
 inline int countEqualLanes32(const Block32& a, const Block32& b)
 {
     const Block32 equal = equalLanes<std::uint32_t>(a, b);
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     const unsigned bits = static_cast<unsigned>(_mm256_movemask_epi8(equal.whole));
 #else
     const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(equal.low)) |
@@ -232,7 +232,7 @@ inline int countEqualLanes32(const Block32& a, const Block32& b)
 // The two 16-byte halves of a block, low addresses first.
 inline __m128i lowHalf(const Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return _mm256_castsi256_si128(b.whole);
 #else
     return b.low;
@@ -241,7 +241,7 @@ inline __m128i lowHalf(const Block32& b)
 
 inline __m128i highHalf(const Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return _mm256_extracti128_si256(b.whole, 1);
 #else
     return b.high;
@@ -271,7 +271,7 @@ template <class Pixel>
 inline std::int32_t firstSelectedLane(const Block32& selected)
 {
     static_assert(sizeof(Pixel) == 1 || sizeof(Pixel) == 4, "lanes of 8 or 32 bits");
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     const unsigned bits = static_cast<unsigned>(_mm256_movemask_epi8(selected.whole));
 #else
     const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(selected.low)) |
@@ -286,7 +286,7 @@ template <class Pixel>
 inline std::int32_t lastSelectedLane(const Block32& selected)
 {
     static_assert(sizeof(Pixel) == 1 || sizeof(Pixel) == 4, "lanes of 8 or 32 bits");
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     const unsigned bits = static_cast<unsigned>(_mm256_movemask_epi8(selected.whole));
 #else
     const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(selected.low)) |

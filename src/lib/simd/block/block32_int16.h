@@ -16,7 +16,7 @@ inline namespace CELVANE_BLOCK_LEVEL {
 // (255 x (A + 1)) >> 8 equals A.
 inline Block32 premultiplyByAlphaPlusOne(const Block32& pixels)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     const __m256i zero = _mm256_setzero_si256();
     const __m256i ones = _mm256_set1_epi16(1);
     const __m256i alphaLane = _mm256_set1_epi64x(0x00FF000000000000ll);
@@ -48,7 +48,7 @@ inline Block32 premultiplyByAlphaPlusOne(const Block32& pixels)
 // for factors of at most 256, so that every product stays below 2^16.
 inline Block32 scaleBytesByLanes32(const Block32& bytes, const Block32& factor)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     const __m256i zero = _mm256_setzero_si256();
     // The factor in both 16-bit halves of its lane, then in the four 16-bit
     // lanes of its pixel's widened bytes.
@@ -73,7 +73,7 @@ inline Block32 scaleBytesByLanes32(const Block32& bytes, const Block32& factor)
 // for factors of at most 255, so that b x f + 255 stays below 2^16.
 inline Block32 scaleBytesByLanes32Up(const Block32& bytes, const Block32& factor)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     const __m256i zero = _mm256_setzero_si256();
     const __m256i round = _mm256_set1_epi16(255);
     const __m256i pair = _mm256_or_si256(factor.whole, _mm256_slli_epi32(factor.whole, 16));

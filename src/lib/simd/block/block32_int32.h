@@ -15,7 +15,7 @@ inline namespace CELVANE_BLOCK_LEVEL {
 
 inline Block32 addLanes32(const Block32& a, const Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_add_epi32(a.whole, b.whole)};
 #else
     return {_mm_add_epi32(a.low, b.low), _mm_add_epi32(a.high, b.high)};
@@ -24,7 +24,7 @@ inline Block32 addLanes32(const Block32& a, const Block32& b)
 
 inline Block32 subLanes32(const Block32& a, const Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_sub_epi32(a.whole, b.whole)};
 #else
     return {_mm_sub_epi32(a.low, b.low), _mm_sub_epi32(a.high, b.high)};
@@ -35,7 +35,7 @@ inline Block32 subLanes32(const Block32& a, const Block32& b)
 // channels of pixel words).
 inline Block32 addBytes(const Block32& a, const Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_add_epi8(a.whole, b.whole)};
 #else
     return {_mm_add_epi8(a.low, b.low), _mm_add_epi8(a.high, b.high)};
@@ -44,7 +44,7 @@ inline Block32 addBytes(const Block32& a, const Block32& b)
 
 inline Block32 subBytes(const Block32& a, const Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_sub_epi8(a.whole, b.whole)};
 #else
     return {_mm_sub_epi8(a.low, b.low), _mm_sub_epi8(a.high, b.high)};
@@ -53,7 +53,7 @@ inline Block32 subBytes(const Block32& a, const Block32& b)
 
 inline Block32 subBytesAtZero(const Block32& a, const Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_subs_epu8(a.whole, b.whole)};
 #else
     return {_mm_subs_epu8(a.low, b.low), _mm_subs_epu8(a.high, b.high)};
@@ -65,7 +65,7 @@ inline Block32 subBytesAtZero(const Block32& a, const Block32& b)
 // multiply zeros.
 inline Block32 multiplySmallLanes32(const Block32& a, const Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_mullo_epi16(a.whole, b.whole)};
 #else
     return {_mm_mullo_epi16(a.low, b.low), _mm_mullo_epi16(a.high, b.high)};
@@ -75,9 +75,9 @@ inline Block32 multiplySmallLanes32(const Block32& a, const Block32& b)
 // The lanes of f truncated towards zero (|f| below 2^31).
 inline Block32 truncateToLanes32(const BlockF32& f)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_cvttps_epi32(f.whole)};
-#elif CELVANE_SIMD_LEVEL == 2
+#elif CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX
     const __m256i lanes = _mm256_cvttps_epi32(f.whole);
     return {_mm256_castsi256_si128(lanes), _mm256_extractf128_si256(lanes, 1)};
 #else

@@ -16,7 +16,7 @@ inline namespace CELVANE_BLOCK_LEVEL {
 // all ones or zero (as equalLanes gives) sets all or none of its bits.
 inline std::uint32_t laneMask(const Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(b.whole));
 #else
     return static_cast<std::uint32_t>(_mm_movemask_epi8(b.low)) |
@@ -36,7 +36,7 @@ inline Block32 packEqual32To8(const Block32& a, const Block32& b, const Block32&
     const __m128i pixels24to31 = _mm_packs_epi32(lowHalf(d), highHalf(d));
     const __m128i low = _mm_packs_epi16(pixels0to7, pixels8to15);
     const __m128i high = _mm_packs_epi16(pixels16to23, pixels24to31);
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1)};
 #else
     return {low, high};

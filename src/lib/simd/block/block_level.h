@@ -12,15 +12,13 @@
 
 #include <immintrin.h>
 
-#ifndef CELVANE_SIMD_LEVEL
-#error "CELVANE_SIMD_LEVEL must name the level this build is compiled for"
-#endif
+#include "lib/simd/simd_level.h"
 
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
 #define CELVANE_BLOCK_LEVEL avx2
-#elif CELVANE_SIMD_LEVEL == 2
+#elif CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX
 #define CELVANE_BLOCK_LEVEL avx
-#elif CELVANE_SIMD_LEVEL == 1
+#elif CELVANE_SIMD_LEVEL == CELVANE_SIMD_SSE41
 #define CELVANE_BLOCK_LEVEL sse41
 #else
 #define CELVANE_BLOCK_LEVEL sse2

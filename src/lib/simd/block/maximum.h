@@ -12,7 +12,7 @@ inline namespace CELVANE_BLOCK_LEVEL {
 // Byte by byte, as unsigned numbers: the larger of a and b.
 inline Block32 maxBytes(const Block32& a, const Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_max_epu8(a.whole, b.whole)};
 #else
     return {_mm_max_epu8(a.low, b.low), _mm_max_epu8(a.high, b.high)};

@@ -12,7 +12,7 @@ inline namespace CELVANE_BLOCK_LEVEL {
 // Byte by byte, as unsigned numbers: the smaller of a and b.
 inline Block32 minBytes(const Block32& a, const Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_min_epu8(a.whole, b.whole)};
 #else
     return {_mm_min_epu8(a.low, b.low), _mm_min_epu8(a.high, b.high)};

@@ -210,7 +210,7 @@ int BuildPanelPrivate::CreateChildren()
         return -1;
     // Each step that fails is logged with its line and ends the creation.
     auto failed = [](bool ok, int line) { return !IsTrueFunc(ok, sourceName, line); };
-    splitCursor = AfxLoadCursor(30981);
+    splitCursor = AfxLoadCursor(IDC_SPLIT_UP_DOWN);
     if (failed(splitCursor.shape() == Qt::BitmapCursor, __LINE__))
         return -1;
     const QFont& font = OS::Font::g_panel;
@@ -254,8 +254,8 @@ int BuildPanelPrivate::CreateChildren()
     } labels[] = {{openCutLabel, 3155, 13575},
                   {targetLabel, 3155, 0},
                   {readOnlyLabel, 3156, 13571},
-                  {kindLabel, 3153, 13572},
-                  {colorListLabel, 3154, 13574}};
+                  {kindLabel, 3153, IDS_BUILD_EFFECT_LAYERS},
+                  {colorListLabel, 3154, IDS_BUILD_RANGE_COLOR}};
     for (const auto& l : labels) {
         if (failed(l.label.Create(l.text ? LoadStringToWstr(l.text) : QString(), owner, l.id, host), __LINE__))
             return -1;

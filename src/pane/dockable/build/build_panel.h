@@ -106,7 +106,7 @@ public:
     // Commands.
     void OnOptionDialog();
     void OnUpdateOptionDialog(CCmdUI* cmdUI);
-    // The bar's menu button (33286): always enabled.
+    // The bar's menu button (ID_BUILD_PANE_MENU): always enabled.
     void OnUpdateMenuButton(CCmdUI* cmdUI);
     void OnBasicSettings();
     void OnUpdateBasicSettings(CCmdUI* cmdUI);

@@ -13,6 +13,7 @@
 #include "main/recent_file_lists.h"
 #include "pane/dockable/build/build_data.h"
 #include "pane/dockable/build/build_panel_private.h"
+#include "resource_ids.h"
 
 #include <QScrollBar>
 
@@ -331,7 +332,8 @@ void BuildPanelPrivate::AddTextureSection(bool editable, bool readable)
     file->Enable(editable);
     effectGrid.AddProperty(file);
     if (!readable) {
-        auto* message = new CMFCPropertyGridProperty(text(13410), QVariant(QString()), text(13411), 0);
+        auto* message = new CMFCPropertyGridProperty(text(IDS_IMAGE_UNREADABLE), QVariant(QString()),
+                                                     text(IDS_IMAGE_FORMAT_FOR_COLOR_PANE), 0);
         message->AllowEdit(false);
         effectGrid.AddProperty(message);
         return;

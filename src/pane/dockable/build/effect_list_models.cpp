@@ -4,6 +4,7 @@
 #include "main/celvane_app.h"
 #include "pane/dockable/build/build_data.h"
 #include "pane/dockable/build/build_panel.h"
+#include "resource_ids.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -17,9 +18,9 @@ namespace {
 
 constexpr int noSection = 7;
 constexpr UINT paintCaptionId = 13584;
-constexpr UINT layerTitleId = 13572;
-constexpr UINT selectTitleId = 13574;
-constexpr UINT convertTitleId = 13573;
+constexpr UINT layerTitleId = IDS_BUILD_EFFECT_LAYERS;
+constexpr UINT selectTitleId = IDS_BUILD_RANGE_COLOR;
+constexpr UINT convertTitleId = IDS_BUILD_REPLACE_COLOR;
 
 bool isColorKind(int kind) { return kind >= 1 && kind <= 6; }
 

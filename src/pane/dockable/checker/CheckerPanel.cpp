@@ -335,7 +335,8 @@ bool CheckerPanel::OnMouseWheel(UINT flags, short delta, CPoint screenPoint)
         if (next != view->scaledData.scale)
             view->SetScale(view->scaledData.scrollPos, next, false, true);
     } catch (const std::exception& e) {
-        theErrDlg.Append(6811, LoadStringToWstr(IDS_CHECKER_WHEEL_ACTION) + u'\n' + QString::fromUtf8(e.what()));
+        theErrDlg.Append(IDS_CHECKER_WHEEL_ACTION,
+                         LoadStringToWstr(IDS_CHECKER_WHEEL_ACTION) + u'\n' + QString::fromUtf8(e.what()));
         return false;
     }
     return used;

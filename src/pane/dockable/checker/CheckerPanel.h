@@ -4,7 +4,7 @@
 // a zoom bar and a zoom slider bound to the active tab's image window, and
 // lays them out in one of three ways by the pane's width. Colours picked in
 // a checker tab become recent colours (pure ones do not) and go to the main
-// window (1594, or 1595 in the transparent-colour change mode). The main
+// window (WM_PICKED_COLOR, or WM_BACKGROUND_COLOR in the transparent-colour change mode). The main
 // frame opens images and sets in it and asks it before closing.
 #pragma once
 
@@ -71,7 +71,7 @@ public:
 
     void OnTransparentColorMode();
     void OnUpdateTransparentColorMode(CCmdUI* cmdUI);
-    // The bar's menu button (33287): always enabled.
+    // The bar's menu button (ID_CHECKER_PANE_MENU): always enabled.
     void OnUpdateMenuButton(CCmdUI* cmdUI);
     void OnRecentColor(UINT id);
     void OnUpdateRecentColor(CCmdUI* cmdUI);

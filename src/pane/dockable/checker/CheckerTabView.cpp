@@ -265,7 +265,7 @@ bool CheckerTabView::Load(const fos::wpath_class& setPath, const std::vector<fos
             if (progress) {
                 progress->StepIt();
                 if (progress->IsCancel()) {
-                    if (ShowMessageBox(5136, MB_YESNO, boxIconForType) == IDYES)
+                    if (ShowMessageBox(IDS_ASK_CANCEL, MB_YESNO, boxIconForType) == IDYES)
                         break;
                     progress->ResetCancel();
                 }

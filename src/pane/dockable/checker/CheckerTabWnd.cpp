@@ -381,7 +381,7 @@ bool CheckerTabWnd::QuerySaveView(CheckerTabView* view)
     const QString name = view->path().empty() ? view->name() : view->path().toQString();
     const QString text = LoadStringToWstr(IDS_CHECKER_SAVE_CHANGES).arg(name);
     // The icon of a document's own save question.
-    switch (AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONWARNING, 6451)) {
+    switch (AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONWARNING, IDS_CHECKER_SAVE_CHANGES)) {
     case IDCANCEL: return false;
     case IDNO: return true;
     default: break;

@@ -3,12 +3,13 @@
 // and the mode's third channel), with a confirm and a cancel button, drawn
 // over the colour itself. The owner holds the colour, the RGB flag (the
 // swatch's click target) and the colour-space mode; confirm applies the
-// fields, and confirm or cancel posts 1585 to the parent, which closes the
+// fields, and confirm or cancel posts WM_COLOREDIT_CLOSED to the parent, which closes the
 // strip. The layout, loading and applying rules are plain functions.
 #pragma once
 
 #include "afx/wnd/rect.h"
 #include "afx/wnd/wnd.h"
+#include "common/product/messages.h"
 
 #include <QString>
 
@@ -22,7 +23,6 @@ class Color32fx4;
 
 namespace Kestrova {
 
-inline constexpr UINT WM_COLOREDIT_CLOSED = 1585;
 inline constexpr UINT idColorEditWnd = 3236;
 
 // The strip's places for a w x h client at horizontal scale s.

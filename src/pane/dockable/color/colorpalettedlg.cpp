@@ -12,6 +12,7 @@
 #include "pane/dockable/color/coloreditwnd.h"
 #include "pane/dockable/palette/colordata.h"
 #include "pane/toolbar/clamp_setting.h"
+#include "resource_ids.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -25,9 +26,9 @@
 namespace Kestrova {
 
 namespace {
-constexpr UINT idNameEdit = 592;
-constexpr UINT idNameLabel = 512;
-constexpr UINT idColorFrame = 513;
+constexpr UINT idNameEdit = IDC_EDIT_1;
+constexpr UINT idNameLabel = IDC_LABEL_1;
+constexpr UINT idColorFrame = IDC_LABEL_2;
 constexpr UINT idSwatch = 3235;
 constexpr UINT idPicker = 3238;
 constexpr UINT idColorBar = 3237;

@@ -9,6 +9,7 @@
 
 #include "common/ui/ui_dialog.h"
 #include "os/types/bgr24u.h"
+#include "resource_ids.h"
 
 #include <QPoint>
 #include <QRect>
@@ -19,7 +20,7 @@
 
 namespace Kestrova {
 
-inline constexpr UINT idColorPaletteDlg = 5648;
+inline constexpr UINT idColorPaletteDlg = IDD_COLOR_PALETTE;
 
 // Where a dialog of size goes without a centring parent: centred in the
 // work area for the point (-1, -1), else beside the point (its left for a

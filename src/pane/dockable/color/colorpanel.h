@@ -1,7 +1,7 @@
 // ColorPanel: the colour pane, on PanelBase. The user chooses a colour with
 // a two-dimensional picker and a colour bar (or a grey-scale picker), a
 // numeric entry, or one of sixteen recent colours; the pane posts it to the
-// main window (1594, or 1595 in its transparent-colour mode). It can follow
+// main window (WM_PICKED_COLOR, or WM_BACKGROUND_COLOR in its transparent-colour mode). It can follow
 // the tool options' colours (timer 1, 100 ms) and replace the eight pure
 // colours by near ones as they are chosen.
 #pragma once

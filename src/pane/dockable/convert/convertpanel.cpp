@@ -48,7 +48,7 @@ ConvertPanel::ConvertPanel(CutPath* cut, int kind)
 
 ConvertPanel::~ConvertPanel() = default;
 
-UINT ConvertPanel::GetPanelId() const { return 3184 + UINT(kindIndex(d_->kind)); }
+UINT ConvertPanel::GetPanelId() const { return IDS_CONVERT_TAB_FIND + UINT(kindIndex(d_->kind)); }
 UINT ConvertPanel::GetToggleCommandId() const { return ID_VIEW_COLOR_SEARCH_PANE + UINT(kindIndex(d_->kind)); }
 UINT ConvertPanel::GetMenuId() const
 {

@@ -85,7 +85,7 @@ public:
     void OnDeleteCels();
     void OnUpdateBuildCels(CCmdUI* ui);
     void OnUpdateDeleteCels(CCmdUI* ui);
-    // The list's menu button (33280): always enabled.
+    // The list's menu button (ID_CUT_PANE_MENU): always enabled.
     void OnUpdateMenuButton(CCmdUI* ui);
 
     CutTabWnd& tabWnd() const { return *tabWnd_; }

@@ -959,7 +959,7 @@ const MessageMap* CutTabWnd::GetThisMessageMap()
         onUpdate<&CutTabWnd::OnUpdateUsable>(ID_CUT_CLOSE),
         onCommand<&CutTabWnd::OnExportCels>(ID_CUT_EXPORT_CELS),
         onUpdate<&CutTabWnd::OnUpdateExportCels>(ID_CUT_EXPORT_CELS),
-        onCommand<&CutTabWnd::OnDocumentTitleChanged>(commandCutFilesChanged),
+        onCommand<&CutTabWnd::OnDocumentTitleChanged>(ID_CUT_FILES_CHANGED),
         onCommandRange<&CutTabWnd::OnSelectPage>(ID_CUT_PAGE_LINE, ID_CUT_PAGE_PALETTE),
         onUpdateRange<&CutTabWnd::OnUpdateSelectPage>(ID_CUT_PAGE_LINE, ID_CUT_PAGE_PALETTE),
     };

@@ -26,6 +26,7 @@
 #include "afx/draw/image.h"
 #include "afx/wnd/wnd.h"
 #include "common/cut/cut_path.h"
+#include "common/product/messages.h"
 #include "pane/dockable/cut/thumbnail_store.h"
 
 #include <QString>
@@ -62,7 +63,6 @@ struct ThumbnailSlot {
 
 class Thumbnail : public CWnd {
 public:
-    static constexpr UINT WM_THUMBNAILS_DONE = 1604;
     static constexpr int kindCount = 3;
     static constexpr int slotCount = 300;
     static constexpr int maxBuckets = 24;

@@ -45,7 +45,7 @@ namespace {
 
 constexpr const char* sourceName = "src\\pane\\dockable\\palette\\colordata";
 
-constexpr unsigned idPaletteFile = 4196;
+constexpr unsigned idPaletteFile = IDS_PALETTE_FILE;
 constexpr unsigned idChangedElsewhere = 6025;
 constexpr unsigned idHeldElsewhere = 6020;
 constexpr unsigned idSharedFileMissing = 6131;

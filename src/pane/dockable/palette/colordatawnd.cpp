@@ -6,12 +6,14 @@
 #include "common/error/ladder.h"
 #include "common/os/font.h"
 #include "common/os/system.h"
+#include "common/product/messages.h"
 #include "common/property/main.h"
 #include "main/celvane_app.h"
 #include "pane/dockable/palette/colordata.h"
 #include "pane/dockable/palette/colordatas.h"
 #include "pane/dockable/palette/palettepanel.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
+#include "resource_ids.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -31,8 +33,8 @@ namespace Kestrova {
 
 namespace {
 const char* const sourceName = "src\\pane\\dockable\\palette\\colordatawnd";
-constexpr unsigned idBucketCursor = 4110;
-constexpr unsigned idListCursor = 4102;
+constexpr unsigned idBucketCursor = IDC_BUCKET;
+constexpr unsigned idListCursor = IDC_EYEDROPPER;
 constexpr int percentStep = 5;
 constexpr int sliderMin = 20 / percentStep;
 constexpr int sliderMax = 100 / percentStep;
@@ -478,7 +480,7 @@ void ColorDataWnd::OnClick()
         if (IsReservedColor(colour))
             return;
         if (CWinApp* app = AfxGetApp(); app && app->GetMainWnd())
-            app->GetMainWnd()->PostMessage(pickedColorMessage, WPARAM(colour), 0);
+            app->GetMainWnd()->PostMessage(WM_PICKED_COLOR, WPARAM(colour), 0);
     });
 }
 

@@ -1,7 +1,7 @@
 // ColorDataWnd: the window of one palette tab. A group selector, a swatch of
 // the drawing colour labelled with the file name, a size slider and the
 // entries of the chosen group as colour tiles in three view modes. A click
-// picks an entry's colour (message 1594), or in bucket mode gives the entry
+// picks an entry's colour (message WM_PICKED_COLOR), or in bucket mode gives the entry
 // the drawing colour. Windows that show one file share its ColorData and
 // refill each other after a change. The sizing and drawing rules are plain
 // functions below.
@@ -85,7 +85,6 @@ public:
         idSlider = 3274,
         idGroupCombo = 3275,
         idList = 3276,
-        pickedColorMessage = 1594,
     };
 
     explicit ColorDataWnd(ColorDataAccess& access);
@@ -183,7 +182,7 @@ public:
     static DropTargetFinder setDropTargetFinder(DropTargetFinder finder);
     bool dragging = false;
     bool overNoTarget = false;
-    // The cursor the drag shows: 4131 move, 4132 copy, 4133 no drop.
+    // The cursor the drag shows: IDC_DRAG_MOVE, IDC_DRAG_COPY, IDC_NO_DROP.
     UINT dragCursor = 0;
     QWidget* dragImageWindow() const;
 

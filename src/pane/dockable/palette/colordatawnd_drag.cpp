@@ -12,6 +12,7 @@
 #include "frame_window/mainframe.h"
 #include "main/celvane_app.h"
 #include "pane/dockable/palette/colordata.h"
+#include "resource_ids.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -26,9 +27,9 @@ namespace Kestrova {
 
 namespace {
 const char* const sourceName = "src\\pane\\dockable\\palette\\colordatawnd";
-constexpr UINT moveCursor = 4131;
-constexpr UINT copyCursor = 4132;
-constexpr UINT noDropCursor = 4133;
+constexpr UINT moveCursor = IDC_DRAG_MOVE;
+constexpr UINT copyCursor = IDC_DRAG_COPY;
+constexpr UINT noDropCursor = IDC_NO_DROP;
 constexpr UINT cancelButtons = MK_RBUTTON | MK_MBUTTON;
 
 ColorDataWnd::DropTargetFinder& dropTargetFinder()

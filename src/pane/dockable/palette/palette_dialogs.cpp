@@ -10,6 +10,7 @@
 #include "lib/simd/color/color32fx4.h"
 #include "main/recent_file_lists.h"
 #include "pane/dockable/color/colorpalettedlg.h"
+#include "resource_ids.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -23,14 +24,14 @@
 namespace Kestrova {
 
 namespace {
-constexpr UINT idSwatchFrame = 512;
-constexpr UINT idGroupCombo = 768;
-constexpr UINT idNameEdit = 592;
-constexpr UINT idGroupEdit = 592;
-constexpr UINT idColorNameEdit = 593;
-constexpr UINT idYesToAll = 1280;
-constexpr UINT idAbort = 1281;
-constexpr UINT idCopyBox = 1536;
+constexpr UINT idSwatchFrame = IDC_LABEL_1;
+constexpr UINT idGroupCombo = IDC_COMBO_1;
+constexpr UINT idNameEdit = IDC_EDIT_1;
+constexpr UINT idGroupEdit = IDC_EDIT_1;
+constexpr UINT idColorNameEdit = IDC_EDIT_2;
+constexpr UINT idYesToAll = IDC_BUTTON_1;
+constexpr UINT idAbort = IDC_BUTTON_2;
+constexpr UINT idCopyBox = IDC_CHECK_1;
 constexpr unsigned idGroupNameEmpty = 6129;
 constexpr unsigned idGroupNameTaken = 6130;
 
@@ -140,7 +141,7 @@ void DialogSwatch::attach(CDialog& dialog)
 
 CAddColorProject::CAddColorProject(const SIMD::Bgr24u& colour, const QStringList* groupNames,
                                    const QString& initialGroup, const QString& title, CWnd* parent)
-    : UiDialog(5969, parent), groupNames_(groupNames), initialGroup_(initialGroup), title_(title),
+    : UiDialog(IDD_PALETTE_ADD_COLOR, parent), groupNames_(groupNames), initialGroup_(initialGroup), title_(title),
       centringParent_(parent), swatch_(colour)
 {
 }
@@ -167,8 +168,8 @@ void CAddColorProject::OnOK()
 
 CDeleteColorProject::CDeleteColorProject(const SIMD::Bgr24u& colour, const QString& groupName, const QString& colorName,
                                          bool several, const QString& title, CWnd* parent)
-    : UiDialog(5970, parent), groupName_(groupName), colorName_(colorName), several_(several), title_(title),
-      centringParent_(parent), swatch_(colour)
+    : UiDialog(IDD_PALETTE_DELETE_COLOR, parent), groupName_(groupName), colorName_(colorName), several_(several),
+      title_(title), centringParent_(parent), swatch_(colour)
 {
 }
 
@@ -198,7 +199,7 @@ bool CDeleteColorProject::OnCommand(WPARAM wParam, LPARAM lParam)
 
 CMoveColorProject::CMoveColorProject(const QStringList* groupNames, const QString& currentGroup, const QString& title,
                                      CWnd* parent)
-    : UiDialog(5971, parent), groupNames_(groupNames), currentGroup_(currentGroup), title_(title),
+    : UiDialog(IDD_PALETTE_MOVE_COLORS, parent), groupNames_(groupNames), currentGroup_(currentGroup), title_(title),
       centringParent_(parent)
 {
 }
@@ -231,8 +232,8 @@ void CMoveColorProject::OnOK()
 
 RenameColorTitleDlg::RenameColorTitleDlg(const QStringList* groupNames, const QString& currentName,
                                          const QString& title, CWnd* parent)
-    : UiDialog(5972, parent), newName(currentName), groupNames_(groupNames), currentName_(currentName), title_(title),
-      centringParent_(parent)
+    : UiDialog(IDD_PALETTE_RENAME_GROUP, parent), newName(currentName), groupNames_(groupNames),
+      currentName_(currentName), title_(title), centringParent_(parent)
 {
 }
 

@@ -29,7 +29,7 @@ namespace Kestrova {
 namespace {
 const char* const sourceName = "src\\pane\\dockable\\spoit\\spoitpanel";
 constexpr UINT zoomSliderId = 3227;
-constexpr unsigned idOpMouseWheelText = 6811;
+constexpr unsigned idOpMouseWheelText = IDS_CHECKER_WHEEL_ACTION;
 
 bool heldButton(UINT flags) { return (flags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0; }
 

@@ -2,8 +2,8 @@
 // in tabs (SpoitTabWnd) under a toolbar (menu button, open, the
 // transparent-colour mode and sixteen recent picked colours), a zoom bar
 // and a zoom slider, laid out in one of four ways by the pane's width. A
-// colour picked in a tab becomes the drawing colour (1594), or in the
-// transparent-colour mode the views' transparent colour (1595); pure
+// colour picked in a tab becomes the drawing colour (WM_PICKED_COLOR), or in the
+// transparent-colour mode the views' transparent colour (WM_BACKGROUND_COLOR); pure
 // colours are neither listed nor posted. The main frame holds five panes;
 // the cut pane's tab window holds a sixth over a section of its own.
 #pragma once

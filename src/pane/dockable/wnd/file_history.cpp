@@ -5,11 +5,12 @@
 #include "common/error/message_box.h"
 #include "main/celvane_app.h"
 #include "main/recent_file_lists.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
 namespace {
-constexpr std::uint32_t defaultClearPromptId = 4180;
+constexpr std::uint32_t defaultClearPromptId = IDS_CLEAR_HISTORY_QUESTION;
 constexpr int menuDisplayLength = 256;
 } // namespace
 

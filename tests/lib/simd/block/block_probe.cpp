@@ -25,7 +25,7 @@ void mulF32(const float* a, const float* b, float* out)
     storeUnalignedF32(out, SIMD::Block::mulF32(loadUnalignedF32(a), loadUnalignedF32(b)));
 }
 
-bool floatBlockIsOneRegister() { return sizeof(BlockF32) == 32 && CELVANE_SIMD_LEVEL >= 2; }
+bool floatBlockIsOneRegister() { return sizeof(BlockF32) == 32 && CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX; }
 
 std::int32_t firstLaneEqual8(const std::uint8_t* lanes, std::uint8_t key)
 {

@@ -9,6 +9,7 @@
 #include "pane/dockable/palette/colordatawnd.h"
 
 #include "afx/app/winapp.h"
+#include "common/product/messages.h"
 #include "common/property/main.h"
 
 #include <QWidget>
@@ -26,7 +27,7 @@ struct MainRecorder : CWnd {
     MainRecorder() { CreateEx(new QWidget, nullptr, 0); }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam, const MessagePayload* payload) override
     {
-        if (message == ColorDataWnd::pickedColorMessage)
+        if (message == WM_PICKED_COLOR)
             picked.push_back(std::uint32_t(wParam));
         return CWnd::WindowProc(message, wParam, lParam, payload);
     }

@@ -6,6 +6,7 @@
 #include "common/property/main.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "document_view/tool/paint_tool/tool_error_site.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
@@ -19,8 +20,8 @@ constexpr int fillLine = 96;
 
 PaintBucket::PaintBucket(D2DView* view, D2DViewData* viewData, CRgn* region) : PaintObject(view, viewData, region)
 {
-    normalCursor = AfxLoadCursor(4110);
-    alternateCursor = AfxLoadCursor(4111);
+    normalCursor = AfxLoadCursor(IDC_BUCKET);
+    alternateCursor = AfxLoadCursor(IDC_BUCKET_PROTECTED);
 }
 
 PaintBucket::~PaintBucket() = default;

@@ -6,6 +6,7 @@
 #include "common/property/main.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "document_view/tool/paint_tool/tool_error_site.h"
+#include "resource_ids.h"
 
 #include <limits>
 
@@ -32,8 +33,8 @@ PaintColorChange::PaintColorChange(D2DView* view, D2DViewData* viewData, CRgn* r
     : PaintBucket(view, viewData, region)
 {
     toolFlags |= 0x10;
-    normalCursor = AfxLoadCursor(4112);
-    alternateCursor = AfxLoadCursor(4113);
+    normalCursor = AfxLoadCursor(IDC_COLOR_CHANGE);
+    alternateCursor = AfxLoadCursor(IDC_COLOR_CHANGE_PROTECTED);
 }
 
 PaintColorChange::~PaintColorChange() = default;

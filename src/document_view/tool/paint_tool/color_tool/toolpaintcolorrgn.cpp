@@ -7,6 +7,7 @@
 #include "d2d/d2dresource/d2dpath.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "document_view/tool/paint_tool/tool_error_site.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
@@ -38,8 +39,8 @@ PaintColorRgn::PaintColorRgn(D2DView* view, D2DViewData* viewData, CRgn* region,
     : PaintObject(view, viewData, region), lineColor_(lineColor), eraseColor_(eraseColor)
 {
     toolFlags |= 0x01;
-    normalCursor = AfxLoadCursor(4129);
-    alternateCursor = AfxLoadCursor(4130);
+    normalCursor = AfxLoadCursor(IDC_LINE_TRANSFER_BUCKET);
+    alternateCursor = AfxLoadCursor(IDC_LINE_TRANSFER_BUCKET_PROTECTED);
 }
 
 PaintColorRgn::~PaintColorRgn() = default;

@@ -2,6 +2,7 @@
 
 #include "afx/res/resources.h"
 #include "document_view/tool/paint_tool/tool_error_site.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
@@ -15,8 +16,8 @@ PaintExtractColors::PaintExtractColors(D2DView* view, D2DViewData* viewData, CRg
                                        const std::int32_t& width)
     : PaintObject(view, viewData, region), colours_(colours), width_(width)
 {
-    normalCursor = AfxLoadCursor(4129);
-    alternateCursor = AfxLoadCursor(4130);
+    normalCursor = AfxLoadCursor(IDC_LINE_TRANSFER_BUCKET);
+    alternateCursor = AfxLoadCursor(IDC_LINE_TRANSFER_BUCKET_PROTECTED);
 }
 
 PaintExtractColors::~PaintExtractColors() = default;

@@ -2,6 +2,7 @@
 
 #include "afx/res/resources.h"
 #include "document_view/tool/paint_tool/tool_error_site.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
@@ -14,8 +15,8 @@ constexpr const char* replaceSource = "src\\document_view\\tool\\paint_tool\\col
 PaintReplaceColors::PaintReplaceColors(D2DView* view, D2DViewData* viewData, CRgn* region, const ReplaceTable& table)
     : PaintObject(view, viewData, region), table_(table)
 {
-    normalCursor = AfxLoadCursor(4129);
-    alternateCursor = AfxLoadCursor(4130);
+    normalCursor = AfxLoadCursor(IDC_LINE_TRANSFER_BUCKET);
+    alternateCursor = AfxLoadCursor(IDC_LINE_TRANSFER_BUCKET_PROTECTED);
 }
 
 PaintReplaceColors::~PaintReplaceColors() = default;

@@ -6,6 +6,7 @@
 #include "d2d/d2dresource/d2dviewbitmap.h"
 #include "document_view/tool/paint_tool/tool_error_site.h"
 #include "document_view/tool/shape_region.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
@@ -90,8 +91,8 @@ bool PaintDrag::PaintRegion(CRgn& region)
 
 PaintRect::PaintRect(D2DView* view, D2DViewData* viewData, CRgn* region) : PaintDrag(view, viewData, region)
 {
-    normalCursor = AfxLoadCursor(4127);
-    alternateCursor = AfxLoadCursor(4128);
+    normalCursor = AfxLoadCursor(IDC_RECT_FILL);
+    alternateCursor = AfxLoadCursor(IDC_RECT_FILL_PROTECTED);
 }
 
 PaintRect::~PaintRect() = default;
@@ -100,8 +101,8 @@ bool PaintRect::MakeShapeRegion(CRgn& region) { return MakeRectShape(*this, regi
 
 PaintEllipse::PaintEllipse(D2DView* view, D2DViewData* viewData, CRgn* region) : PaintDrag(view, viewData, region)
 {
-    normalCursor = AfxLoadCursor(4123);
-    alternateCursor = AfxLoadCursor(4124);
+    normalCursor = AfxLoadCursor(IDC_ELLIPSE_FILL);
+    alternateCursor = AfxLoadCursor(IDC_ELLIPSE_FILL_PROTECTED);
 }
 
 PaintEllipse::~PaintEllipse() = default;
@@ -110,8 +111,8 @@ bool PaintEllipse::MakeShapeRegion(CRgn& region) { return MakeEllipseShape(*this
 
 PaintLosso::PaintLosso(D2DView* view, D2DViewData* viewData, CRgn* region) : PaintDrag(view, viewData, region)
 {
-    normalCursor = AfxLoadCursor(4125);
-    alternateCursor = AfxLoadCursor(4126);
+    normalCursor = AfxLoadCursor(IDC_LASSO_FILL);
+    alternateCursor = AfxLoadCursor(IDC_LASSO_FILL_PROTECTED);
 }
 
 PaintLosso::~PaintLosso() = default;

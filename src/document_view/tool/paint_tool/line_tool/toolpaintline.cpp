@@ -8,6 +8,7 @@
 #include "document_view/tool/paint_tool/drag_tool/toolpaintdrag.h"
 #include "document_view/tool/paint_tool/tool_error_site.h"
 #include "document_view/tool/shape_region.h"
+#include "resource_ids.h"
 
 #include <set>
 
@@ -26,8 +27,8 @@ PaintLine::PaintLine(D2DView* view, D2DViewData* viewData, CRgn* region)
     : PaintObject(view, viewData, region), points{SIMD::Point(0, 0)}
 {
     toolFlags |= flagStrokeTool;
-    normalCursor = AfxLoadCursor(4120);
-    alternateCursor = AfxLoadCursor(4120);
+    normalCursor = AfxLoadCursor(IDC_POLYLINE);
+    alternateCursor = AfxLoadCursor(IDC_POLYLINE);
 }
 
 PaintLine::~PaintLine() = default;
@@ -35,8 +36,8 @@ PaintLine::~PaintLine() = default;
 PaintPolygon::PaintPolygon(D2DView* view, D2DViewData* viewData, CRgn* region) : PaintLine(view, viewData, region)
 {
     closed = true;
-    normalCursor = AfxLoadCursor(4122);
-    alternateCursor = AfxLoadCursor(4122);
+    normalCursor = AfxLoadCursor(IDC_POLYGON);
+    alternateCursor = AfxLoadCursor(IDC_POLYGON);
 }
 
 PaintPolygon::~PaintPolygon() = default;
@@ -45,8 +46,8 @@ PaintPolyFill::PaintPolyFill(D2DView* view, D2DViewData* viewData, CRgn* region)
 {
     filled = true;
     toolFlags &= ~flagStrokeTool;
-    normalCursor = AfxLoadCursor(4121);
-    alternateCursor = AfxLoadCursor(4121);
+    normalCursor = AfxLoadCursor(IDC_POLYGON_FILL);
+    alternateCursor = AfxLoadCursor(IDC_POLYGON_FILL);
 }
 
 PaintPolyFill::~PaintPolyFill() = default;

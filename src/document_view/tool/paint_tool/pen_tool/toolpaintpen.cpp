@@ -3,6 +3,7 @@
 #include "afx/res/resources.h"
 #include "common/property/main.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
@@ -32,16 +33,16 @@ void PaintPen::SetStrokeParameters()
 
 PaintTracePen::PaintTracePen(D2DView* view, D2DViewData* viewData, CRgn* region) : PaintPen(view, viewData, region)
 {
-    normalCursor = AfxLoadCursor(4114);
-    alternateCursor = AfxLoadCursor(4115);
+    normalCursor = AfxLoadCursor(IDC_PENCIL);
+    alternateCursor = AfxLoadCursor(IDC_PENCIL_PROTECTED);
 }
 
 PaintTracePen::~PaintTracePen() = default;
 
 PaintSolidBrush::PaintSolidBrush(D2DView* view, D2DViewData* viewData, CRgn* region) : PaintPen(view, viewData, region)
 {
-    normalCursor = AfxLoadCursor(4116);
-    alternateCursor = AfxLoadCursor(4117);
+    normalCursor = AfxLoadCursor(IDC_BRUSH);
+    alternateCursor = AfxLoadCursor(IDC_BRUSH_PROTECTED);
 }
 
 PaintSolidBrush::~PaintSolidBrush() = default;

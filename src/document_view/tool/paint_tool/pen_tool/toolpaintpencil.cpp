@@ -4,6 +4,7 @@
 #include "afx/res/resources.h"
 #include "common/property/main.h"
 #include "d2d/d2dresource/d2dviewbitmap.h"
+#include "resource_ids.h"
 
 namespace Kestrova {
 
@@ -36,8 +37,8 @@ PaintPencil::PaintPencil(D2DView* view, D2DViewData* viewData, CRgn* region)
     : PenStrokeTool(view, viewData, region, pencilSource, strokeLine)
 {
     toolFlags |= 4;
-    normalCursor = AfxLoadCursor(4114);
-    alternateCursor = AfxLoadCursor(4115);
+    normalCursor = AfxLoadCursor(IDC_PENCIL);
+    alternateCursor = AfxLoadCursor(IDC_PENCIL_PROTECTED);
     // The stamps follow the current blur setting and colour.
     SIMD::updatePencilImages();
 }

@@ -62,7 +62,7 @@ inline __m128i blendPencilBytes(__m128i x, __m128i y, __m128i weights)
 
 inline Block::Block32 maxBytes(const Block::Block32& a, const Block::Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_max_epu8(a.whole, b.whole)};
 #else
     return {_mm_max_epu8(a.low, b.low), _mm_max_epu8(a.high, b.high)};
@@ -71,7 +71,7 @@ inline Block::Block32 maxBytes(const Block::Block32& a, const Block::Block32& b)
 
 inline Block::Block32 subtractBytesSaturated(const Block::Block32& a, const Block::Block32& b)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return {_mm256_subs_epu8(a.whole, b.whole)};
 #else
     return {_mm_subs_epu8(a.low, b.low), _mm_subs_epu8(a.high, b.high)};

@@ -27,7 +27,7 @@ inline __m128i widenWord(const std::uint8_t* p)
     std::int32_t word;
     std::memcpy(&word, p, 4);
     const __m128i v = _mm_cvtsi32_si128(word);
-#if CELVANE_SIMD_LEVEL >= 1
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_SSE41
     return _mm_cvtepu8_epi32(v);
 #else
     const __m128i zero = _mm_setzero_si128();

@@ -74,7 +74,7 @@ void rowsIntoPlanes(const ImageSource32& image, RowOut rowOut, std::int32_t widt
 inline void alphaQuotients(const BlockF32* s, BlockF32* q)
 {
     const BlockF32 full = broadcastF32(255.0f);
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     // Block j holds pixel 2j in its low half and 2j + 1 in its high half:
     // alphas is (a0 a2 a4 a6 | a1 a3 a5 a7).
     const __m256 a01 = _mm256_shuffle_ps(s[0].whole, s[1].whole, 0xFF);
@@ -87,7 +87,7 @@ inline void alphaQuotients(const BlockF32* s, BlockF32* q)
     q[3] = BlockF32{_mm256_permute_ps(quotients, 0xFF)};
 #else
     for (int j = 0; j < packBlocks; ++j) {
-#if CELVANE_SIMD_LEVEL == 2
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX
         const BlockF32 alpha{_mm256_permute_ps(s[j].whole, 0xFF)};
 #else
         const BlockF32 alpha{_mm_shuffle_ps(s[j].low, s[j].low, 0xFF), _mm_shuffle_ps(s[j].high, s[j].high, 0xFF)};

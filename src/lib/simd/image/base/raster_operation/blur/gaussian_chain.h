@@ -30,7 +30,7 @@ inline namespace CELVANE_BLOCK_LEVEL {
 inline Block::BlockF32 widenBytes(const std::uint8_t* p)
 {
     const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return Block::lanes32ToF32(Block::Block32{_mm256_cvtepu8_epi32(bytes)});
 #else
     const __m128i zero = _mm_setzero_si128();
@@ -51,7 +51,7 @@ inline void widenLine(const std::uint8_t* in, float* out, std::int32_t n)
 inline void storeBytes(std::uint8_t* p, const Block::BlockF32& sums)
 {
     const Block::Block32 lanes = Block::roundToLanes32(sums);
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     const __m128i low = _mm256_castsi256_si128(lanes.whole), high = _mm256_extracti128_si256(lanes.whole, 1);
 #else
     const __m128i low = lanes.low, high = lanes.high;
@@ -104,7 +104,7 @@ Chain<Blocks> chainGroup(const float* const* taps, const float* weights, std::in
 // several blocks at once, so a byte costs fewer shuffles than it does
 // narrowed a block at a time; each lane is still rounded, packed to 16
 // bits and then to 8 bits with saturation, so every byte is storeBytes'.
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
 constexpr int packBlocks = 4;
 using PackedBytes = __m256i;
 
@@ -164,7 +164,7 @@ void storeGroupFloats(float* p, const Chain<Blocks>& g)
 // register (eight accumulators cover the multiply-add latency on both
 // ports and still leave registers for the weight), four below, where a
 // block is two registers.
-constexpr int passBlocks = CELVANE_SIMD_LEVEL >= 2 ? 8 : 4;
+constexpr int passBlocks = CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX ? 8 : 4;
 
 // put(x, sums) for the values 0 .. length - 1 (a multiple of 32) of the tap
 // lines: wide groups while they fit, then groups of 32.

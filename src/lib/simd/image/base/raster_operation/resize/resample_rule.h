@@ -149,7 +149,7 @@ inline std::uint32_t tapBytes(const std::uint8_t* row, const std::int32_t* index
            std::uint32_t(row[index[3]]) << 24;
 }
 
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
 // The eight tap bytes of an 8-lane column as tapBytes reads them, low
 // lanes first.
 inline std::uint64_t tapBytes8(const std::uint8_t* row, const std::int32_t* index, bool contiguous)
@@ -165,7 +165,7 @@ inline std::uint64_t tapBytes8(const std::uint8_t* row, const std::int32_t* inde
 // Eight bytes as eight float lanes.
 inline __m256 eightBytesToF32(std::uint64_t bytes)
 {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(std::int64_t(bytes))));
 #else
     return _mm256_insertf128_ps(_mm256_castps128_ps256(bytesToF32(std::uint32_t(bytes))),
@@ -193,7 +193,7 @@ inline std::uint8_t filteredByte(const std::uint8_t* const* rows, const float* r
         }
         return std::uint8_t(saturatedByte(laneTree4(accLow)));
     } else {
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
         // The eight lanes in one register: the same products and
         // multiply-adds lane by lane.
         const __m256 wx = _mm256_loadu_ps(column.weight);
@@ -222,7 +222,7 @@ inline std::uint8_t filteredByte(const std::uint8_t* const* rows, const float* r
     }
 }
 
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
 // Two neighbouring 8-bit pixels of a 4-tap filter in one 8-lane vector
 // (lanes 0 .. 3 the column taps of the first, 4 .. 7 of the second): the
 // same products and multiply-adds lane by lane as filteredByte.
@@ -238,7 +238,7 @@ inline void filteredBytePair(std::uint8_t* out, const std::uint8_t* const* rows,
             continue;
         const std::uint32_t first = tapBytes(rows[k], column[0].index, contiguous[0] != 0);
         const std::uint32_t second = tapBytes(rows[k], column[1].index, contiguous[1] != 0);
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
         const __m128i bytes = _mm_cvtsi64_si128(std::int64_t(std::uint64_t(first) | std::uint64_t(second) << 32));
         const __m256 p = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes));
         acc = _mm256_fmadd_ps(p, _mm256_mul_ps(_mm256_set1_ps(rowWeight[k]), wx), acc);
@@ -259,7 +259,7 @@ inline std::uint32_t filteredPixel(const std::uint32_t* const* rows, const float
                                    const AxisTaps<Filter::lanes>& column, [[maybe_unused]] bool contiguous)
 {
     constexpr int lanes = Filter::lanes;
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
     // Two column taps a register (lanes 0 .. 3 tap 2q, 4 .. 7 tap 2q + 1):
     // the same products and multiply-adds lane by lane, and the same sums.
     constexpr int pairs = lanes / 2;
@@ -334,7 +334,7 @@ void filteredRows(const Filter& filter, ImageSource<Pixel, 1>& dst, const ImageS
             rows[k] = src.row(row.index[k]);
         Pixel* out = dst.row(y);
         std::int32_t x = 0;
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
         if constexpr (sizeof(Pixel) == 1 && lanes == 4)
             for (; x + 2 <= dstWidth; x += 2)
                 filteredBytePair<Filter>(out + x, rows, row.weight, &columns[std::size_t(x)],

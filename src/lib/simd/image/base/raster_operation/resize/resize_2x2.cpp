@@ -78,7 +78,7 @@ void copyTaps(Pixel* out, const Pixel* top, const BilinearColumns& columns, std:
         out[x] = top[first[x]];
 }
 
-#if CELVANE_SIMD_LEVEL != 3
+#if CELVANE_SIMD_LEVEL != CELVANE_SIMD_AVX2
 inline __m128 gatherBytes(const std::uint8_t* row, const std::int32_t* index)
 {
     return _mm_cvtepi32_ps(_mm_setr_epi32(row[index[0]], row[index[1]], row[index[2]], row[index[3]]));
@@ -139,7 +139,7 @@ void copyTaps8(std::uint8_t* out, const std::uint8_t* top, const BilinearColumns
 }
 #endif
 
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
 // Two neighbouring ARGB pixels in one 256-bit vector, x's channels in lanes
 // 0 .. 3 and x + 1's in 4 .. 7: the products and multiply-adds of the
 // one-pixel step lane by lane. Pairs from column 0 never cross a group's
@@ -330,7 +330,7 @@ void bilinearRow32(std::uint32_t* out, const std::uint32_t* top, const std::uint
 {
     const std::int32_t groupEnd = width / 8 * 8;
     std::int32_t x = 0;
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     const __m256 vTop = _mm256_set1_ps(wTop), vBottom = _mm256_set1_ps(wBottom);
     for (; x + 2 <= width; x += 2)
         bilinearPair32(out, top, bottom, vTop, vBottom, columns, x, x < groupEnd);
@@ -352,7 +352,7 @@ void bilinearTopRow32(std::uint32_t* out, const std::uint32_t* top, const Biline
 {
     const std::int32_t groupEnd = width / 8 * 8;
     std::int32_t x = 0;
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     for (; x + 2 <= width; x += 2)
         bilinearTopPair32(out, top, columns, x, x < groupEnd);
 #endif
@@ -383,7 +383,7 @@ void bilinearRows(ImageSource<Pixel, 1>& dst, const ImageSource<Pixel, 1>& src, 
             else if (wBottom == 0.0f)
                 bilinearTopRow8(out, top, columns, width);
             else
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
                 bilinearRow8Wide(out, top, src.row(row.second), wTop, wBottom, columns, width);
 #else
                 bilinearRow8(out, top, src.row(row.second), wTop, wBottom, columns, width);
@@ -414,7 +414,7 @@ BilinearColumns::BilinearColumns(std::int32_t width, std::int32_t sourceWidth, b
         right[at] = tap.weight;
         whole = whole && tap.weight == 0.0f;
     }
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     if (!bytes)
         return;
     // Taps never decrease along the row, so a step's last second tap is its

@@ -32,7 +32,7 @@ using Type6Weights = ScalarWeights<lanczos2Weight>;
 
 // The edge rules (ARGB against the background made opaque, 8-bit
 // truncating), eight columns a register in the AVX and AVX2 builds.
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
 EdgeRun32 edge32(const SourceRows<std::uint32_t>& rows, const RotationSetup& setup, std::uint32_t background)
 {
     return EdgeRun32(rows, setup, background);
@@ -72,7 +72,7 @@ void rotate8Kernel(ImageSource8& dst, const ImageSource8& src, const RotationSet
                      [&](Position p, bool inBlock) { return Interior(rows, p, inBlock); });
 }
 
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
 // The piecewise cubics with their blocks eight pixels a register.
 template <const Cubic& P>
 void rotateKernel32Cubic(ImageSource32& dst, const ImageSource32& src, const RotationSetup& setup,
@@ -105,7 +105,7 @@ template <const Cubic& P>
 constexpr auto cubicKernel8 = &rotate8Kernel<&cubicInterior<CubicWeights<P>, std::uint8_t>>;
 #endif
 
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
 // The 8-bit Lanczos-2 block of 32 pixels in eight-lane passes: four groups
 // of eight columns, each four passes of two pixels (lanes 0-3 the first,
 // 4-7 the second, the pixel four columns on). A pass makes both pixels'
@@ -218,7 +218,7 @@ void rotate8KernelLanczos2(ImageSource8& dst, const ImageSource8& src, const Rot
 }
 #endif
 
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
 // Type 1 with its blocks eight pixels a register.
 void rotateKernel32Bilinear(ImageSource32& dst, const ImageSource32& src, const RotationSetup& setup,
                             const std::uint32_t& background, const SIMD::ScanY& stripe)
@@ -253,7 +253,7 @@ constexpr auto rotateKernelType9 = cubicKernel32<spline16Pieces>;
 constexpr auto rotate8KernelType3 = cubicKernel8<cubicPieces>;
 constexpr auto rotate8KernelType4 = cubicKernel8<cubicBSplinePieces>;
 constexpr auto rotate8KernelType5 = cubicKernel8<catmullRomPieces>;
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
 constexpr auto rotate8KernelType6 = &rotate8KernelLanczos2;
 #else
 constexpr auto rotate8KernelType6 = &rotate8Kernel<&cubicInterior<Type6Weights, std::uint8_t>>;

@@ -320,7 +320,7 @@ struct CubicWeights {
             w = select(_mm_cmpeq_pd(x, _mm_setzero_pd()), one, w);
         return _mm_cvtpd_ps(w);
     }
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
     // The four distances in one register of four double lanes: the same
     // operations lane by lane.
     static __m256d piece4(__m256d x, const double (&c)[4])
@@ -489,7 +489,7 @@ Pixel cubicSample(const SourceRows<Pixel>& src, Position p)
     return Pixel(totalOf(acc));
 }
 
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
 // ---- Eight pixels a register (AVX and AVX2 builds): lane i is pixel i of
 // a group of eight block columns. Every lane goes through the operations of
 // the one-pixel rule above in its order, so every byte is that rule's at the
@@ -585,7 +585,7 @@ inline void pairTaps(const std::uint8_t* rowA, const std::uint8_t* rowB, const A
 {
     const __m128i words =
         _mm_cvtsi64_si128(std::int64_t(std::uint64_t(tapBytes(rowB, columns, b)) << 32 | tapBytes(rowA, columns, a)));
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     channel[0] = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(words));
 #else
     const __m128i low = _mm_cvtepu8_epi32(words), high = _mm_cvtepu8_epi32(_mm_srli_si128(words, 4));
@@ -596,7 +596,7 @@ inline void pairTaps(const std::uint32_t* rowA, const std::uint32_t* rowB, const
                      __m256 (&channel)[4])
 {
     const __m128i pa = tapPixels(rowA, columns, a), pb = tapPixels(rowB, columns, b);
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
     const __m256i px = _mm256_set_m128i(pb, pa);
     const __m256i low = _mm256_set1_epi32(0xFF);
     channel[0] = _mm256_cvtepi32_ps(_mm256_and_si256(px, low));
@@ -916,7 +916,7 @@ private:
     // Pixels 0 .. 7 from the words of the pairs, by pixelOf's packs.
     static void storePixels32(std::uint32_t* out, const __m256i (&words)[4])
     {
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
         const __m256i first = _mm256_packs_epi32(words[0], words[1]), second = _mm256_packs_epi32(words[2], words[3]);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(first, second));
 #else
@@ -1034,7 +1034,7 @@ private:
     static __m256 byteLanes(const std::uint8_t* bytes)
     {
         const __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
-#if CELVANE_SIMD_LEVEL == 3
+#if CELVANE_SIMD_LEVEL == CELVANE_SIMD_AVX2
         return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(words));
 #else
         const __m128i low = _mm_cvtepu8_epi32(words), high = _mm_cvtepu8_epi32(_mm_srli_si128(words, 4));

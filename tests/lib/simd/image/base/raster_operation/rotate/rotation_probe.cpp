@@ -20,7 +20,7 @@ void store(float p, float* out)
 template <const Cubic& P>
 int storeBlock(const float (&p)[8], int last, float (&w)[4][8], int (&taps)[4][8])
 {
-#if CELVANE_SIMD_LEVEL >= 2
+#if CELVANE_SIMD_LEVEL >= CELVANE_SIMD_AVX
     AxisLanes lanes;
     axisLanesOf<P>(_mm256_loadu_ps(p), last, lanes);
     for (int k = 0; k < 4; ++k) {
