@@ -815,7 +815,7 @@ struct KeptFontSettings {
 
 void expectFont(const QFont& font, const QString& face, int point, const char* what)
 {
-    EXPECT_EQ(font.family(), face) << what;
+    EXPECT_EQ(font.family().toStdString(), face.toStdString()) << what;
     EXPECT_EQ(font.pointSize(), point) << what;
 }
 
