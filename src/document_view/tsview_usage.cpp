@@ -13,6 +13,7 @@
 #include <QTextBrowser>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 namespace Kestrova {
@@ -207,7 +208,10 @@ QString TsViewUsage::ColorToHtml(std::uint32_t colour, std::uint32_t adjustment)
 
 int TsViewUsage::FontPercent(int panelHeight, int panelPoint, int menuFontHeight)
 {
-    return menuFontHeight > 0 ? panelHeight * 100 / menuFontHeight : panelPoint * 100 / 9;
+    // The panel height is a LOGFONT height (negative: the character height);
+    // the menu font's is the character height itself. Before the panel font
+    // is built its height is 0 and the point sizes decide.
+    return menuFontHeight > 0 && panelHeight != 0 ? std::abs(panelHeight) * 100 / menuFontHeight : panelPoint * 100 / 9;
 }
 
 QString TsViewUsage::ShortcutRows(const unsigned* commands)

@@ -40,7 +40,9 @@ public:
     // "#RRGGBB" of a colour (red in the lowest byte), each channel raised by
     // the adjustment's byte and saturated at 0xFF.
     static QString ColorToHtml(std::uint32_t colour, std::uint32_t adjustment);
-    // The font size percentage of the page body.
+    // The font size percentage of the page body: the panel font against
+    // the menu font (heights in pixels; the panel one may be a LOGFONT
+    // height), else its points against 9.
     static int FontPercent(int panelHeight, int panelPoint, int menuFontHeight);
     // The rows of one command list for the key tables in force.
     static QString ShortcutRows(const unsigned* commands);

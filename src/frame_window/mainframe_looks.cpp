@@ -11,6 +11,7 @@
 #include "common/error/error_msg_dlg.h"
 #include "common/error/ladder.h"
 #include "common/error/message_box.h"
+#include "common/os/font.h"
 #include "common/property/frame_settings.h"
 #include "common/property/main.h"
 #include "common/strings/string_table.h"
@@ -287,6 +288,8 @@ void MainFrame::OnSettingChange()
     RunInErrorLadder(errorText, {sourceFile, __LINE__, {}, {}}, [&] {
         highContrast();
         GetGlobalData().OnSettingChange();
+        // The program's fonts again, at the screen's DPI of now.
+        OS::Font::UpdateFonts();
         D2DView::ReloadOtherViews(nullptr);
         D2DView::RedrawAll();
         const bool dark = Property::SetUpData::IsWindowDarkFase();

@@ -303,6 +303,9 @@ bool CCelvaneApp::runStartup()
     Property::registerFrameSettings();
     Property::buildPanelSection();
     prop.load(settingsFile);
+    // The program's fonts reach every window built from here on: menus,
+    // bars, panes, dialogs and the tab margins below.
+    OS::Font::UpdateFonts();
     SetSplashEnabled(true);
     SetSplashStepCount(20);
     OpenSplashWindow();

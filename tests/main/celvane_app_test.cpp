@@ -10,12 +10,18 @@
 #include "common/property/settings_store_ini.h"
 #include "common/property/settings_store_ui.h"
 #include "common/strings/string_table.h"
+#include "dialog/build/modal_steps.h"
+#include "dialog/other/about_dlg.h"
+#include "dialog/other/system_info_dlg.h"
+#include "dialog/prop/prop_sheet.h"
 #include "frame_window/mainframe.h"
 #include "frame_window/mainframe_private.h"
 #include "frame_window/splash_wnd.h"
 #include "main/command_line_info.h"
 #include "main/recent_file_lists.h"
+#include "pane/dockable/cut/cutpanel.h"
 #include "pane/toolbar/toolbox.h"
+#include "support/cut_texts.h"
 
 #include "afx/app/settings_store.h"
 #include "afx/bar/customize_dialog.h"
@@ -26,12 +32,18 @@
 #include "afx/wnd/context_menu.h"
 #include "os/text/file_name.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -774,6 +786,134 @@ TEST_F(AppRun, StartsTheMainFrameWhoseStateTheWorkspaceHooksSave)
     theApp.PreSaveState();
     EXPECT_TRUE(Property::frameSettings().toolBarShown.get(1));
     EXPECT_FALSE(file->IsVisible());
+    EXPECT_EQ(finish(), 0);
+}
+
+namespace {
+
+// The program's font settings as they were, put back at the end.
+struct KeptFontSettings {
+    KeptFontSettings()
+        : regularName(OS::Font::g_regularName),
+          dialogName(OS::Font::g_dialogName), points{OS::Font::g_regularPoint, OS::Font::g_toolTipPoint,
+                                                     OS::Font::g_dialogPoint, OS::Font::g_panelPoint}
+    {
+    }
+    ~KeptFontSettings()
+    {
+        OS::Font::g_regularName = regularName;
+        OS::Font::g_dialogName = dialogName;
+        OS::Font::g_regularPoint = points[0];
+        OS::Font::g_toolTipPoint = points[1];
+        OS::Font::g_dialogPoint = points[2];
+        OS::Font::g_panelPoint = points[3];
+        OS::Font::UpdateFonts();
+    }
+    std::wstring regularName, dialogName;
+    int points[4];
+};
+
+void expectFont(const QFont& font, const QString& face, int point, const char* what)
+{
+    EXPECT_EQ(font.family().toStdString(), face.toStdString()) << what;
+    EXPECT_EQ(font.pointSize(), point) << what;
+}
+
+} // namespace
+
+// Font settings that name a face and sizes reach what start-up builds: the
+// frame's menus, the panes, dialogs and the options sheet's pages; a
+// desktop settings change builds them again, so a dialog opened after it
+// takes the settings of then.
+TEST_F(AppRun, TheFontSettingsReachTheMenusPanesAndDialogs)
+{
+    const KeptFontSettings kept;
+    const QString face = QStringLiteral("Noto Sans Mono CJK JP");
+    if (!QFontDatabase::families().contains(face))
+        GTEST_SKIP() << "needs the fonts-noto-cjk face " << face.toStdString();
+    OS::Font::g_regularName = OS::Font::g_dialogName = face.toStdWString();
+    OS::Font::g_regularPoint = 12;
+    OS::Font::g_toolTipPoint = 10;
+    OS::Font::g_dialogPoint = 11;
+    OS::Font::g_panelPoint = 10;
+    ASSERT_TRUE(start({"/Profile:4"})) << theApp.startupErrorText.toStdString();
+    MainFrame* frame = GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* menuBar = frame->widget()->findChild<QMenuBar*>();
+    ASSERT_NE(menuBar, nullptr);
+    expectFont(menuBar->font(), face, 12, "menu bar");
+    ASSERT_FALSE(menuBar->actions().isEmpty());
+    ASSERT_NE(menuBar->actions().front()->menu(), nullptr);
+    expectFont(menuBar->actions().front()->menu()->font(), face, 12, "menu");
+    expectFont(QToolTip::font(), face, 10, "tooltips");
+    CutPanel* cutPanel = frame->GetCutPanel();
+    ASSERT_TRUE(cutPanel && cutPanel->dockWidget() && cutPanel->dockWidget()->widget());
+    expectFont(cutPanel->dockWidget()->widget()->font(), face, 10, "cut pane");
+    EXPECT_LT(OS::Font::g_panelHeight, 0) << "a LOGFONT height";
+    EXPECT_EQ(CMFCTabCtrl::AFX_TAB_TEXT_MARGIN, tabMarginFor(12, OS::dpiMulX())) << "from the regular size";
+    BuildTest::grab(*frame, QStringLiteral("fonts-frame.png"));
+
+    CAboutDlg about(frame);
+    BuildTest::runModal(about, {[&] {
+                            expectFont(about.widget()->font(), face, 11, "about box");
+                            BuildTest::grab(about, QStringLiteral("fonts-about.png"));
+                            about.EndDialog(IDCANCEL);
+                        }});
+    Property::PropSheet sheet(frame);
+    BuildTest::runModal(sheet, {[&] {
+                            ASSERT_NE(sheet.GetActivePage(), nullptr);
+                            expectFont(sheet.GetActivePage()->widget()->font(), face, 11, "options page");
+                            BuildTest::grab(sheet, QStringLiteral("fonts-options.png"));
+                            sheet.PressButton(PSBTN_CANCEL);
+                        }});
+
+    OS::Font::g_dialogPoint = 13;
+    QEvent change(QEvent::ThemeChange);
+    QApplication::sendEvent(frame->widget(), &change);
+    SystemInfoDlg info;
+    BuildTest::runModal(info, {[&] {
+                            expectFont(info.widget()->font(), face, 13, "dialog after the change");
+                            BuildTest::grab(info, QStringLiteral("fonts-system-info.png"));
+                            info.EndDialog(IDCANCEL);
+                        }});
+    EXPECT_EQ(finish(), 0);
+}
+
+// On a fresh profile the fonts come from the desktop, and every page of the
+// options sheet and the Help menu's dialogs show their texts whole in them.
+TEST_F(AppRun, AFreshProfilesFontsShowTheOptionsAndDialogsWhole)
+{
+    const KeptFontSettings kept;
+    OS::Font::g_regularName.clear();
+    OS::Font::g_dialogName.clear();
+    ASSERT_TRUE(start({"/Profile:5"})) << theApp.startupErrorText.toStdString();
+    MainFrame* frame = GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(OS::Font::g_regularName.empty());
+    EXPECT_EQ(CDialog::defaultFont(), OS::Font::g_dialog);
+    BuildTest::grab(*frame, QStringLiteral("fonts-fresh-frame.png"));
+    Property::PropSheet sheet(frame);
+    std::vector<std::function<void()>> steps;
+    for (int i = 0; i < 7; ++i)
+        steps.push_back([&sheet, i] {
+            ASSERT_TRUE(sheet.SetActivePage(i));
+            EXPECT_EQ(Kestrova::Test::CutTexts(sheet.GetActivePage()->widget()), QStringList()) << i;
+            BuildTest::grab(sheet, QStringLiteral("fonts-fresh-options-%1.png").arg(i));
+        });
+    steps.push_back([&] { sheet.PressButton(PSBTN_CANCEL); });
+    BuildTest::runModal(sheet, steps);
+    CAboutDlg about(frame);
+    BuildTest::runModal(about, {[&] {
+                            EXPECT_EQ(Kestrova::Test::CutTexts(about.widget()), QStringList());
+                            BuildTest::grab(about, QStringLiteral("fonts-fresh-about.png"));
+                            about.EndDialog(IDCANCEL);
+                        }});
+    SystemInfoDlg info;
+    BuildTest::runModal(info, {[&] {
+                            EXPECT_EQ(Kestrova::Test::CutTexts(info.widget()), QStringList());
+                            BuildTest::grab(info, QStringLiteral("fonts-fresh-system-info.png"));
+                            info.EndDialog(IDCANCEL);
+                        }});
     EXPECT_EQ(finish(), 0);
 }
 

@@ -308,7 +308,7 @@ bool CDialog::buildWindow(CWnd* parent)
     }
     auto* w = new DialogWidget(parent && parent->widget() ? parent->widget() : nullptr);
     w->owner = this;
-    w->setFont(registeredFont(this).value_or(defaultFont()));
+    w->setFont(registeredFont(this).value_or(templateFont()));
     w->setWindowTitle(template_.caption);
     const DialogUnits units = DialogUnits::of(w->font());
     w->setFixedSize(units.toPixels(template_.rect).size());

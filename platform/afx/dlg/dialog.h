@@ -96,6 +96,8 @@ protected:
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     // Builds the window and controls from the template (once).
     bool buildWindow(CWnd* parent);
+    // The font of a dialog without a registered one: the default font.
+    virtual QFont templateFont() const { return defaultFont(); }
 
     UINT templateId_ = 0;
     CWnd* parent_ = nullptr;

@@ -89,6 +89,18 @@ CPropertyPage::CPropertyPage(const Resources::DialogTemplate& dialogTemplate, co
 {
 }
 
+namespace {
+std::optional<QFont>& pageFontSetting()
+{
+    static std::optional<QFont> font; // user-interface thread only
+    return font;
+}
+} // namespace
+
+void CPropertyPage::setPageFont(const std::optional<QFont>& font) { pageFontSetting() = font; }
+
+QFont CPropertyPage::pageFont() { return pageFontSetting().value_or(defaultFont()); }
+
 bool CPropertyPage::OnApply()
 {
     OnOK();

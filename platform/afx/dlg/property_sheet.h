@@ -16,6 +16,7 @@
 #include "afx/dlg/dialog.h"
 #include "afx/dlg/sheet_rules.h"
 
+#include <optional>
 #include <vector>
 
 class QTabWidget;
@@ -52,6 +53,14 @@ public:
     QString caption() const;
     UINT templateId() const { return templateId_; }
     void keyCommand(UINT id) override;
+
+    // The font of pages without a registered one (none: the dialogs'
+    // default font).
+    static void setPageFont(const std::optional<QFont>& font);
+    static QFont pageFont();
+
+protected:
+    QFont templateFont() const override { return pageFont(); }
 
 private:
     friend class CPropertySheet;

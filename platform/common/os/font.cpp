@@ -2,6 +2,7 @@
 
 #include "afx/d2d/text_format.h"
 #include "afx/dlg/dialog.h"
+#include "afx/dlg/property_sheet.h"
 #include "common/property/main.h"
 
 #include <QApplication>
@@ -112,6 +113,12 @@ void UpdateFonts()
         QToolTip::setFont(set.tooltip);
     }
     CDialog::setDefaultFont(g_dialog);
+    QString pageFace;
+    int pagePoint = 0;
+    if (GetPageFont(pageFace, pagePoint, false))
+        CPropertyPage::setPageFont(pointFont(pageFace.toStdWString(), pagePoint));
+    else
+        CPropertyPage::setPageFont(QApplication::font());
 }
 
 void SetDialogFont(CDialog* dialog, const std::wstring& face, int point)
@@ -129,7 +136,7 @@ void ForgetDialogFont(CDialog* dialog)
 
 bool GetPageFont(QString& face, int& point, bool /*wizard*/)
 {
-    if (g_dialogName.empty())
+    if (g_dialogName.empty() || g_dialogPoint == 0)
         return false;
     face = faceWithJapanese(QString::fromStdWString(g_dialogName));
     point = g_dialogPoint;

@@ -44,14 +44,17 @@ void SetDefaultFonts();
 // CJK font.
 QString faceWithJapanese(const QString& face);
 // Rebuilds g_dialog, g_panel and the library's fonts from the settings,
-// sets them per widget class and as the dialogs' font.
+// sets them per widget class, as the dialogs' font and as the pages' font.
+// Runs at start-up once the settings are loaded and at every settings
+// change of the desktop.
 void UpdateFonts();
 
 // The font of one dialog object, before it is built; a second call
 // overwrites, a null dialog does nothing.
 void SetDialogFont(CDialog* dialog, const std::wstring& face, int point);
 void ForgetDialogFont(CDialog* dialog);
-// The font of property pages (wizard or sheet): the dialog font.
+// The font of property pages (wizard or sheet): the dialog font; false
+// when its face is empty or its size 0 (the pages take the desktop's font).
 bool GetPageFont(QString& face, int& point, bool wizard);
 
 } // namespace Kestrova::OS::Font

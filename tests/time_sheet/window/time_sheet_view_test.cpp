@@ -539,6 +539,22 @@ TEST(TimeSheetUsagePage, ColoursAndFontPercentages)
     EXPECT_EQ(TsViewUsage::FontPercent(16, 9, 0), 100);
     EXPECT_EQ(TsViewUsage::FontPercent(16, 10, -3), 111);
     EXPECT_EQ(TsViewUsage::FontPercent(16, 9, 12), 133);
+    EXPECT_EQ(TsViewUsage::FontPercent(-16, 9, 12), 133) << "a LOGFONT height";
+    EXPECT_EQ(TsViewUsage::FontPercent(0, 10, 12), 111) << "no panel font built yet";
+}
+
+// The page's text is as large as the panel font, whose height the font
+// rebuild keeps as a LOGFONT height (negative).
+TEST(TimeSheetUsagePage, TheBodyFontIsThePanelFontsSize)
+{
+    const int kept = OS::Font::g_panelHeight;
+    const int menuHeight = Property::SetUpData::defaultFonts().lfMenuFont.lfHeight;
+    ASSERT_GT(menuHeight, 0);
+    OS::Font::g_panelHeight = -menuHeight;
+    const QString page = TsViewUsage::BuildPage();
+    OS::Font::g_panelHeight = kept;
+    EXPECT_TRUE(page.contains(QStringLiteral("font: 100% \"")))
+        << page.mid(page.indexOf(QStringLiteral("font: ")), 40).toStdString();
 }
 
 TEST_F(SheetViewTest, TheHelpPageCoversThePreviewUntilThereIsAPicture)

@@ -2,6 +2,7 @@
 // synthesised tablet events, the file dialogs through their hook, linked
 // number fields, the ready-made dialogs, and the font settings.
 #include "afx/d2d/text_format.h"
+#include "afx/dlg/property_sheet.h"
 #include "afx/wnd/menu.h"
 #include "common/app/app_base.h"
 #include "common/error/error_ids.h"
@@ -296,6 +297,41 @@ TEST(Fonts, DefaultsHaveJapaneseAndDialogsTakeTheirRegisteredFont)
     OS::Font::ForgetDialogFont(&dialog);
     EXPECT_FALSE(CDialog::registeredFont(&dialog).has_value());
     OS::Font::SetDialogFont(nullptr, L"x", 9); // nothing happens
+}
+
+// Property pages take the dialog font; without a dialog face or size, the
+// desktop's font.
+TEST(Fonts, PagesTakeTheDialogFontOrTheDesktopsWithoutOne)
+{
+    const std::wstring keptName = OS::Font::g_dialogName;
+    const int keptPoint = OS::Font::g_dialogPoint;
+    OS::Font::SetDefaultFonts();
+    const std::wstring face = OS::Font::g_dialogName;
+    struct Case {
+        std::wstring name;
+        int point;
+        bool dialogFont;
+    };
+    const Case cases[] = {{face, 13, true}, {face, 0, false}, {L"", 13, false}};
+    for (const Case& c : cases) {
+        OS::Font::g_dialogName = c.name;
+        OS::Font::g_dialogPoint = c.point;
+        QString pageFace;
+        int pagePoint = 0;
+        EXPECT_EQ(OS::Font::GetPageFont(pageFace, pagePoint, false), c.dialogFont) << c.point;
+        // The rebuild itself fills an empty name from the desktop.
+        OS::Font::g_dialogName = face;
+        OS::Font::UpdateFonts();
+        if (c.dialogFont) {
+            EXPECT_EQ(CPropertyPage::pageFont().pointSize(), 13);
+            EXPECT_EQ(CPropertyPage::pageFont().family(), QString::fromStdWString(face));
+        } else if (c.point == 0) {
+            EXPECT_EQ(CPropertyPage::pageFont(), QApplication::font()) << "not a font of 0 points";
+        }
+    }
+    OS::Font::g_dialogName = keptName;
+    OS::Font::g_dialogPoint = keptPoint;
+    OS::Font::UpdateFonts();
 }
 
 namespace {
