@@ -19,6 +19,7 @@
 #include "dialog/cut/cut_remove_files_dlg.h"
 #include "dialog/cut/cut_rename_cells_dlg.h"
 #include "support/answered_boxes.h"
+#include "support/child_rects.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -36,6 +37,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <set>
 #include <thread>
 
 using namespace Kestrova;
@@ -619,6 +621,38 @@ TEST(CutDataWnd, ArrangementsTakeComboAndFolderCombo)
     const QWidget* lower = narrow.wnd->lowerBar().toolBar();
     const QWidget* listWidget = narrow.wnd->list().widget();
     EXPECT_GE(lower->geometry().top(), listWidget->geometry().bottom()) << "the lower toolbar at the bottom";
+}
+
+// Every window's place over a sweep of widths and heights that crosses
+// each arrangement, without and with takes: pinned as one digest each.
+TEST(CutDataWnd, PlacementsOverWidthsStayPinned)
+{
+    const struct {
+        bool takes;
+        std::set<int> arrangements;
+        std::uint32_t digest;
+    } cases[] = {{false, {0, 1, 2}, 4088944521u}, {true, {3, 4, 5, 6}, 2550946643u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.takes);
+        CutFolder cut;
+        cut.image(QStringLiteral("_Line/A/a0001.png"), Qt::red);
+        if (c.takes)
+            cut.image(QStringLiteral("_Line/A.R1/a0001.png"), Qt::red);
+        ListFixture f(cut.path(QStringLiteral("_Line/A")));
+        TestSupport::PlacementDigest digest;
+        std::string last;
+        std::set<int> arrangements;
+        for (const int height : {120, 320})
+            for (int width = 30; width < 1300; width += 23) {
+                f.wnd->widget()->resize(width, height);
+                f.wnd->UpdateLayout();
+                arrangements.insert(f.wnd->lastArrangement());
+                last = std::to_string(f.wnd->lastArrangement()) + ": " + TestSupport::childRects(*f.wnd->widget());
+                digest.add(std::to_string(width) + 'x' + std::to_string(height) + ' ' + last);
+            }
+        EXPECT_EQ(arrangements, c.arrangements) << "the sweep crosses every arrangement";
+        EXPECT_EQ(digest.value(), c.digest) << "last placement: " << last;
+    }
 }
 
 TEST(CutDataWnd, TakeGroupsShowTheTakeCombo)
