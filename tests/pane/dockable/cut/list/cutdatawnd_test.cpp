@@ -18,6 +18,7 @@
 #include "dialog/cut/cut_move_files_dlg.h"
 #include "dialog/cut/cut_remove_files_dlg.h"
 #include "dialog/cut/cut_rename_cells_dlg.h"
+#include "frame_window/support/icon_bundles.h"
 #include "support/answered_boxes.h"
 #include "support/child_rects.h"
 
@@ -229,21 +230,22 @@ TEST(CutListRules, ArrangementsAtTheirThresholds)
     // Combos 238 wide together, the take combo 80; toolbars 150 and 140.
     struct Case {
         bool showTake;
-        int width, arrangement;
+        int width;
+        CutBarsArrangement arrangement;
     };
     const Case cases[] = {
-        {true, 150 + 140 + 239, 6},
-        {true, 150 + 140 + 238, 5},
-        {true, 150 + 140 + 81, 5},
-        {true, 150 + 140 + 80, 4},
-        {true, 150 + 141, 4},
-        {true, 150 + 140, 3},
-        {true, 100, 3},
-        {false, 150 + 140 + 159, 2},
-        {false, 150 + 140 + 158, 1},
-        {false, 150 + 141, 1},
-        {false, 150 + 140, 0},
-        {false, 40, 0},
+        {true, 150 + 140 + 239, AllWithTakeInOneRow},
+        {true, 150 + 140 + 238, TakeBesideTheBars},
+        {true, 150 + 140 + 81, TakeBesideTheBars},
+        {true, 150 + 140 + 80, BarsRowAndCombosRow},
+        {true, 150 + 141, BarsRowAndCombosRow},
+        {true, 150 + 140, BarsApartCombosInOneRow},
+        {true, 100, BarsApartCombosInOneRow},
+        {false, 150 + 140 + 159, AllInOneRow},
+        {false, 150 + 140 + 158, BarsInOneRow},
+        {false, 150 + 141, BarsInOneRow},
+        {false, 150 + 140, BarsApart},
+        {false, 40, BarsApart},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CutListArrangement(c.showTake, 238, 80, c.width, 150, 140), c.arrangement)
@@ -575,7 +577,7 @@ TEST(CutDataWnd, ArrangementsTakeComboAndFolderCombo)
         ListFixture wide(cut.path(QStringLiteral("_Line/A")), QSize(1200, 300));
         EXPECT_EQ(wide.data.takeGroups.size(), 2u) << "one take: the all-folders group and one";
         EXPECT_FALSE(wide.wnd->takeCombo().widget()->isVisibleTo(wide.wnd->widget()));
-        EXPECT_EQ(wide.wnd->lastArrangement(), 2);
+        EXPECT_EQ(wide.wnd->lastArrangement(), AllInOneRow);
         QComboBox* combo = wide.wnd->combo().combo();
         ASSERT_EQ(combo->count(), 2);
         EXPECT_EQ(combo->itemText(0), QStringLiteral("A (12)"));
@@ -617,7 +619,7 @@ TEST(CutDataWnd, ArrangementsTakeComboAndFolderCombo)
         EXPECT_EQ(QColor(contrast.pixel(box.center().x(), under)), base);
     }
     ListFixture narrow(cut.path(QStringLiteral("_Line/A")), QSize(60, 300));
-    EXPECT_EQ(narrow.wnd->lastArrangement(), 0);
+    EXPECT_EQ(narrow.wnd->lastArrangement(), BarsApart);
     const QWidget* lower = narrow.wnd->lowerBar().toolBar();
     const QWidget* listWidget = narrow.wnd->list().widget();
     EXPECT_GE(lower->geometry().top(), listWidget->geometry().bottom()) << "the lower toolbar at the bottom";
@@ -631,7 +633,9 @@ TEST(CutDataWnd, PlacementsOverWidthsStayPinned)
         bool takes;
         std::set<int> arrangements;
         std::uint32_t digest;
-    } cases[] = {{false, {0, 1, 2}, 4088944521u}, {true, {3, 4, 5, 6}, 2550946643u}};
+    } cases[] = {
+        {false, {BarsApart, BarsInOneRow, AllInOneRow}, 2387672909u},
+        {true, {BarsApartCombosInOneRow, BarsRowAndCombosRow, TakeBesideTheBars, AllWithTakeInOneRow}, 3609422693u}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.takes);
         CutFolder cut;
@@ -639,6 +643,9 @@ TEST(CutDataWnd, PlacementsOverWidthsStayPinned)
         if (c.takes)
             cut.image(QStringLiteral("_Line/A.R1/a0001.png"), Qt::red);
         ListFixture f(cut.path(QStringLiteral("_Line/A")));
+        // Bars of one known size, whatever icons an earlier test left.
+        TestIcons::listBundles({IconDLL(0).iconSize});
+        ASSERT_TRUE(f.wnd->ReloadToolbars(IconDLL(0)));
         TestSupport::PlacementDigest digest;
         std::string last;
         std::set<int> arrangements;
@@ -662,12 +669,12 @@ TEST(CutDataWnd, TakeGroupsShowTheTakeCombo)
     cut.image(QStringLiteral("_Line/A.R1/a0001.png"), Qt::red);
     ListFixture f(cut.path(QStringLiteral("_Line/A.R1")), QSize(1200, 300));
     EXPECT_GT(f.data.takeGroups.size(), 2u);
-    EXPECT_EQ(f.wnd->lastArrangement(), 6);
+    EXPECT_EQ(f.wnd->lastArrangement(), AllWithTakeInOneRow);
     EXPECT_TRUE(f.wnd->takeCombo().widget()->isVisibleTo(f.wnd->widget()));
     EXPECT_EQ(f.wnd->takeCombo().GetCount(), int(f.data.takeGroups.size()));
     f.wnd->widget()->resize(200, 300);
     f.wnd->UpdateLayout(); // a hidden window gets its size event when shown
-    EXPECT_EQ(f.wnd->lastArrangement(), 3);
+    EXPECT_EQ(f.wnd->lastArrangement(), BarsApartCombosInOneRow);
 }
 
 TEST(CutDataWnd, ASelectedRowShowsInEveryLook)
