@@ -215,8 +215,8 @@ void ConvertDataWnd::buildTableArea(int areaWidth, int areaHeight)
     CWnd* toolBar = &m_toolBar;
     const int targetWidth = m_targetLabelWidth + m_targetComboWidth;
     auto tableLabelAbove = [&] { layout.AddRow(singleRow(tableLabel, LayoutRow::Top, m_labelHeight, rowGap)); };
-    // The target's label and combo, on one row when more than least is
-    // free beside them, else one above the other.
+    // The target's label and combo: side by side when the area is wider
+    // than least, else one above the other.
     auto targetRows = [&](int least) {
         if (least < areaWidth) {
             layout.AddRow(severalRow({targetLabel, combo}, LayoutRow::FixedThenRest, m_comboHeight,
@@ -234,8 +234,10 @@ void ConvertDataWnd::buildTableArea(int areaWidth, int areaHeight)
             layout.AddRow(singleRow(toolBar, LayoutRow::Top, barHeight, rowGap));
         }
     };
-    // The target's row with the bar (and the table's label when it fits)
-    // at its right, from the area's left; reserved is taken at the left.
+    // The target's label and combo from the left, the table's label and
+    // the bar after them while they fit, else on rows below. reserved: the
+    // width the colour takes at the left; barGap and labelGap: the room the
+    // two narrower forms need besides their windows.
     auto targetAndBar = [&](int reserved, int barGap, int labelGap) {
         const int used = reserved + targetWidth;
         if (used + m_tableLabelWidth + barWidth + 6 < areaWidth) {
