@@ -12,6 +12,7 @@
 #include "common/strings/text.h"
 
 #include "afx/dlg/controls.h"
+#include "pane/dockable/wnd/updates_off.h"
 #include "resource_ids.h"
 
 #include <QAbstractItemView>
@@ -181,12 +182,10 @@ void ConvertPageNew::HandOverConvertedImages()
 
 void ConvertPageNew::UpdatePreview()
 {
-    QWidget* windows[] = {inputPreview->widget(), outputPreview->widget(), example ? example->widget() : nullptr,
-                          inputPathLabel ? inputPathLabel->widget() : nullptr,
-                          outputPathLabel ? outputPathLabel->widget() : nullptr};
-    for (QWidget* w : windows)
-        if (w)
-            w->setUpdatesEnabled(false);
+    const UpdatesOff windows[] = {UpdatesOff(inputPreview->widget()), UpdatesOff(outputPreview->widget()),
+                                  UpdatesOff(example ? example->widget() : nullptr),
+                                  UpdatesOff(inputPathLabel ? inputPathLabel->widget() : nullptr),
+                                  UpdatesOff(outputPathLabel ? outputPathLabel->widget() : nullptr)};
     RunInErrorLadderBox(site(__LINE__), [&] {
         if (example)
             example->edit()->clear();
@@ -216,11 +215,6 @@ void ConvertPageNew::UpdatePreview()
                 outputPathLabel->label()->setText(output.toQString());
         }
     });
-    for (QWidget* w : windows)
-        if (w) {
-            w->setUpdatesEnabled(true);
-            w->update();
-        }
 }
 
 void ConvertPageNew::StopEditTimers()

@@ -7,6 +7,7 @@
 #include "common/strings/text.h"
 #include "d2d/d2dbmpwnd.h"
 #include "dialog/cut/cut_dialog_controls.h"
+#include "pane/dockable/wnd/updates_off.h"
 #include "resource_ids.h"
 
 #include <QAbstractItemView>
@@ -98,9 +99,10 @@ void CutCellsDlg::UpdatePreview()
 {
     if (!targetList || !preview)
         return;
-    preview->widget()->setUpdatesEnabled(false);
-    guarded(__LINE__, [&] { UpdateCutPreview(*targetList, *preview, true); });
-    preview->widget()->setUpdatesEnabled(true);
+    {
+        const UpdatesOff refill(preview->widget());
+        guarded(__LINE__, [&] { UpdateCutPreview(*targetList, *preview, true); });
+    }
     preview->Redraw();
 }
 

@@ -3,6 +3,7 @@
 #include "common/error/message_box.h"
 #include "d2d/d2dbmpwnd.h"
 #include "dialog/cut/cut_dialog_controls.h"
+#include "pane/dockable/wnd/updates_off.h"
 #include "resource_ids.h"
 
 #include <QAbstractItemView>
@@ -64,9 +65,10 @@ void CutRemoveFilesDlg::UpdatePreview()
     // Only one chosen file is shown; nothing here clears the preview.
     if (!targetList || !preview || targetList->GetSelectedCount() != 1)
         return;
-    preview->widget()->setUpdatesEnabled(false);
-    guarded(__LINE__, [&] { UpdateCutPreview(*targetList, *preview, false); });
-    preview->widget()->setUpdatesEnabled(true);
+    {
+        const UpdatesOff refill(preview->widget());
+        guarded(__LINE__, [&] { UpdateCutPreview(*targetList, *preview, false); });
+    }
     preview->Redraw();
 }
 

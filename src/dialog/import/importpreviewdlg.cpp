@@ -199,27 +199,13 @@ void ImportPreviewDlg::Layout()
     const std::int32_t h = preview.navigatorBar->widget()->sizeHint().height();
     RowLayout layout(this);
     if (2 * d_->navigatorWidth < client.Width()) {
-        LayoutRow row;
-        row.windows = {preview.navigatorBar.get(), preview.scaleSlider.get()};
-        row.edge = LayoutRow::Bottom;
-        row.stretch = 5;
-        row.height = h;
-        row.widths = {d_->navigatorWidth};
-        layout.AddRow(row);
+        layout.AddRow(severalRow({preview.navigatorBar.get(), preview.scaleSlider.get()}, LayoutRow::FixedThenRest, h,
+                                 {d_->navigatorWidth}, 0, LayoutRow::Bottom));
     } else {
-        LayoutRow slider;
-        slider.windows = {preview.scaleSlider.get()};
-        slider.edge = LayoutRow::Bottom;
-        slider.height = h;
-        layout.AddRow(slider);
-        LayoutRow bar = slider;
-        bar.windows = {preview.navigatorBar.get()};
-        layout.AddRow(bar);
+        layout.AddRow(singleRow(preview.scaleSlider.get(), LayoutRow::Bottom, h));
+        layout.AddRow(singleRow(preview.navigatorBar.get(), LayoutRow::Bottom, h));
     }
-    LayoutRow rest;
-    rest.windows = {&preview};
-    rest.edge = LayoutRow::Fill;
-    layout.AddRow(rest);
+    layout.AddRow(singleRow(&preview, LayoutRow::Fill, 0));
     layout.SetRect(client);
     SaveLocation();
 }

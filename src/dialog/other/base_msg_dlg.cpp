@@ -20,6 +20,7 @@
 #include "afx/draw/image.h"
 #include "afx/file/stdio_file.h"
 #include "afx/wnd/message_queue.h"
+#include "pane/dockable/wnd/updates_off.h"
 #include "resource_ids.h"
 
 #include <QAbstractButton>
@@ -398,15 +399,16 @@ void BaseMsgDlg::RefreshPreviews()
         CStatic* picture = pictures_[std::size_t(i)];
         if (!jobThread_ || !picture || s.previewSize.isEmpty())
             continue;
-        picture->SetRedraw(false);
-        ThumbBmp thumb;
-        QString text;
-        float divisor = 1.0f;
-        CImage bitmap;
-        if (thumb.FromImage(text, taken, s.previewSize, divisor) &&
-            thumb.Render(text, bitmap, divisor, s.previewSize, false))
-            picture->label()->setPixmap(QPixmap::fromImage(bitmap.image()));
-        picture->SetRedraw(true);
+        {
+            const UpdatesOff render(picture->widget());
+            ThumbBmp thumb;
+            QString text;
+            float divisor = 1.0f;
+            CImage bitmap;
+            if (thumb.FromImage(text, taken, s.previewSize, divisor) &&
+                thumb.Render(text, bitmap, divisor, s.previewSize, false))
+                picture->label()->setPixmap(QPixmap::fromImage(bitmap.image()));
+        }
         picture->Invalidate(false);
         picture->UpdateWindow();
     }

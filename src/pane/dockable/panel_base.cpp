@@ -92,18 +92,6 @@ protected:
 };
 } // namespace
 
-UpdatesOff::UpdatesOff(QWidget* widget) : widget_(widget && widget->updatesEnabled() ? widget : nullptr)
-{
-    if (widget_)
-        widget_->setUpdatesEnabled(false);
-}
-
-UpdatesOff::~UpdatesOff()
-{
-    if (widget_)
-        widget_->setUpdatesEnabled(true);
-}
-
 IMPLEMENT_DYNAMIC(PanelBase, CDockablePane)
 
 PanelBase::PanelBase(Property::_DataBool* dockable) : dockable_(dockable), layout_(this) {}

@@ -16,6 +16,7 @@
 #include "common/property/section.h"
 #include "common/ui/ui_bases.h"
 #include "pane/dockable/wnd/row_layout.h"
+#include "pane/dockable/wnd/updates_off.h"
 
 #include <QRect>
 
@@ -33,21 +34,6 @@ namespace Kestrova {
 
 class IconDLL;
 class PanelToolBar;
-
-// A pane's widget with its updates off while the pane rebuilds it, and on
-// again after (also when the rebuild throws), only where they were on: a
-// rebuild inside another leaves them to the outer one, and the widget
-// repaints once. A null widget is left alone.
-class UpdatesOff {
-public:
-    explicit UpdatesOff(QWidget* widget);
-    ~UpdatesOff();
-    UpdatesOff(const UpdatesOff&) = delete;
-    UpdatesOff& operator=(const UpdatesOff&) = delete;
-
-private:
-    QWidget* widget_;
-};
 
 class PanelBase : public UiDockablePane {
     DECLARE_DYNAMIC(PanelBase)

@@ -35,7 +35,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -352,28 +351,6 @@ TEST_F(PaneFixture, LoadToolBarLaysTheRowsOutAgainOnlyAfterEveryBarLoaded)
     pane.ClearToolBarImages();
     EXPECT_EQ(pane.bar.GetLockedImages()->GetCount(), 0);
     EXPECT_EQ(pane.bar.GetLockedDisabledImages()->GetCount(), 0);
-}
-
-TEST(UpdatesOff, SwitchesOnAgainOnlyWhatItSwitchedOffAlsoAfterAThrow)
-{
-    AfxTest::ThreadScope scope;
-    QWidget widget;
-    {
-        const UpdatesOff outer(&widget);
-        EXPECT_FALSE(widget.updatesEnabled());
-        {
-            const UpdatesOff inner(&widget);
-        }
-        EXPECT_FALSE(widget.updatesEnabled()) << "the inner rebuild leaves them to the outer";
-    }
-    EXPECT_TRUE(widget.updatesEnabled());
-    try {
-        const UpdatesOff rebuild(&widget);
-        throw std::runtime_error("rebuild failed");
-    } catch (const std::runtime_error&) {
-    }
-    EXPECT_TRUE(widget.updatesEnabled());
-    const UpdatesOff none(nullptr);
 }
 
 TEST_F(PaneFixture, ToolBarFirstButtonBecomesTheMenuButtonOnlyWithAMenu)

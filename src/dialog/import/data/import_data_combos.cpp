@@ -4,6 +4,7 @@
 #include "dialog/import/data/import_list_helpers.h"
 
 #include "afx/dlg/controls.h"
+#include "pane/dockable/wnd/updates_off.h"
 
 #include <QComboBox>
 
@@ -75,7 +76,7 @@ void ImportData::FillCellCombo(CComboBox& cellCombo, std::uint32_t mode, bool on
 {
     const std::int32_t take = takeCombo ? GetSelectedTake(*takeCombo) : data.switches.retake;
     const std::int32_t previous = getComboSelectedData(cellCombo);
-    cellCombo.combo()->setUpdatesEnabled(false);
+    const UpdatesOff refill(cellCombo.combo());
     cellCombo.ResetContent();
     std::int32_t preferred = -1;
     bool previousListed = false;
@@ -110,8 +111,6 @@ void ImportData::FillCellCombo(CComboBox& cellCombo, std::uint32_t mode, bool on
             cellCombo.SetCurSel(pick < 0 ? 0 : pick);
         }
     }
-    cellCombo.combo()->setUpdatesEnabled(true);
-    cellCombo.combo()->update();
 }
 
 const ImportFileRef& ImportData::GetSelectedDrawingPath(const CListBox& drawingList) const

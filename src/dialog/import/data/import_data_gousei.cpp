@@ -9,6 +9,7 @@
 #include "afx/dlg/controls.h"
 #include "common/error/ladder.h"
 #include "lib/image/view_bitmap.h"
+#include "pane/dockable/wnd/updates_off.h"
 
 #include <QListWidget>
 
@@ -93,21 +94,26 @@ void ImportData::RefillCombineLists(const std::set<std::int32_t>& slips, const s
                                     const CComboBox& slipCellCombo, const CComboBox& sourceCellCombo,
                                     CListBox& slipList, CListBox& composableList, CListBox& compositeList) const
 {
-    suspendListsRedraw(slipList, composableList, compositeList);
-    RunInErrorLadderBox(site(__LINE__), [&] {
-        const auto refill = [](CListBox& list, const std::set<std::int32_t>& chosen, const auto& fill) {
-            const int top = list.GetTopIndex();
-            fill();
-            selectListItemsBySet(chosen, list);
-            if (top < list.GetCount())
-                list.SetTopIndex(top);
-        };
-        refill(slipList, slips, [&] { FillSlipList(slipCellCombo, slipList); });
-        // The composite list first: the composable list leaves out its items.
-        refill(compositeList, items, [&] { FillCompositeList(slipCellCombo, slipList, compositeList); });
-        refill(composableList, items, [&] { FillComposableList(sourceCellCombo, compositeList, composableList); });
-    });
-    resumeListsRedraw(slipList, composableList, compositeList);
+    {
+        const UpdatesOff slipsOff(slipList.list()), composablesOff(composableList.list()),
+            compositesOff(compositeList.list());
+        RunInErrorLadderBox(site(__LINE__), [&] {
+            const auto refill = [](CListBox& list, const std::set<std::int32_t>& chosen, const auto& fill) {
+                const int top = list.GetTopIndex();
+                fill();
+                selectListItemsBySet(chosen, list);
+                if (top < list.GetCount())
+                    list.SetTopIndex(top);
+            };
+            refill(slipList, slips, [&] { FillSlipList(slipCellCombo, slipList); });
+            // The composite list first: the composable list leaves out its items.
+            refill(compositeList, items, [&] { FillCompositeList(slipCellCombo, slipList, compositeList); });
+            refill(composableList, items, [&] { FillComposableList(sourceCellCombo, compositeList, composableList); });
+        });
+    }
+    // A list draws its rows in its viewport.
+    for (CListBox* list : {&slipList, &composableList, &compositeList})
+        list->list()->viewport()->update();
 }
 
 void ImportData::EnableCombineButtons(const CComboBox& slipCellCombo, const CListBox& slipList,

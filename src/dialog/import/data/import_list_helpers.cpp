@@ -5,6 +5,7 @@
 #include "afx/dlg/controls.h"
 #include "afx/dlg/property_sheet.h"
 #include "common/os/font.h"
+#include "pane/dockable/wnd/updates_off.h"
 
 #include <QListWidget>
 
@@ -61,9 +62,7 @@ void ensureListBoxSelection(CListBox& list, int index)
 
 void refillListBox(CListBox& list, const QStringList& texts, const std::vector<std::int32_t>& data)
 {
-    QListWidget* widget = list.list();
-    const bool wasEnabled = widget->updatesEnabled();
-    widget->setUpdatesEnabled(false);
+    const UpdatesOff refill(list.list());
     const bool single = isSingleSelectionListBox(list);
     bool hadCaret = false;
     std::int32_t caretData = -1;
@@ -108,7 +107,6 @@ void refillListBox(CListBox& list, const QStringList& texts, const std::vector<s
             if (wanted.count(rowData(list, i)))
                 list.SetSel(i, true);
     }
-    widget->setUpdatesEnabled(wasEnabled);
 }
 
 void refillListBoxByIndex(CListBox& list, const QStringList& texts)
@@ -182,20 +180,6 @@ void selectListItemsBySet(const std::set<std::int32_t>& set, CListBox& list)
     } else if (list.GetCount() > 0) {
         list.SetSel(0, true);
         list.SetCaretIndex(0, false);
-    }
-}
-
-void suspendListsRedraw(CListBox& a, CListBox& b, CListBox& c)
-{
-    for (CListBox* list : {&a, &b, &c})
-        list->list()->setUpdatesEnabled(false);
-}
-
-void resumeListsRedraw(CListBox& a, CListBox& b, CListBox& c)
-{
-    for (CListBox* list : {&a, &b, &c}) {
-        list->list()->setUpdatesEnabled(true);
-        list->list()->viewport()->update();
     }
 }
 

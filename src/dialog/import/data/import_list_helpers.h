@@ -67,8 +67,6 @@ bool collectListSelection(std::set<std::int32_t>& set, const CListBox& list);
 // Selects exactly the rows whose data is in set, caret on the last of them;
 // when none matches, the first row with the caret.
 void selectListItemsBySet(const std::set<std::int32_t>& set, CListBox& list);
-void suspendListsRedraw(CListBox& a, CListBox& b, CListBox& c);
-void resumeListsRedraw(CListBox& a, CListBox& b, CListBox& c);
 
 // The data of the selected rows in list order that lie in 0..limit-1.
 std::vector<std::int32_t> selectedIndices(const CListBox& list, std::int32_t limit);

@@ -47,32 +47,6 @@ constexpr const char* sourceName = "src\\pane\\dockable\\build\\BuildPanel";
 
 ErrorSite site(int line) { return ErrorSite{sourceName, line, QString(), QString()}; }
 
-LayoutRow single(CWnd* wnd, std::uint32_t edge, int height, std::uint32_t maxLength = 0)
-{
-    LayoutRow row;
-    row.windows[0] = wnd;
-    row.edge = edge;
-    row.height = height;
-    row.maxLength = maxLength;
-    return row;
-}
-
-LayoutRow several(std::initializer_list<CWnd*> windows, std::uint32_t stretch, int height,
-                  std::initializer_list<int> widths)
-{
-    LayoutRow row;
-    std::size_t i = 0;
-    for (CWnd* wnd : windows)
-        row.windows[i++] = wnd;
-    row.edge = LayoutRow::Top;
-    row.stretch = stretch;
-    row.height = height;
-    i = 0;
-    for (int w : widths)
-        row.widths[i++] = w;
-    return row;
-}
-
 CSize fixedSize(const PanelToolBar& bar)
 {
     if (QToolBar* t = bar.toolBar()) {
@@ -358,11 +332,11 @@ void BuildPanelPrivate::RecalcLayout()
         area.top += LayOutSettings(area, columnCount, mainBar.cx);
         LayOutLayerBlock(columnWidth);
         if (effectGridRows.rowCount() == 0)
-            effectGridRows.AddRow(single(&effectGrid, LayoutRow::Fill, 0));
+            effectGridRows.AddRow(singleRow(&effectGrid, LayoutRow::Fill, 0));
         LayOutColorBlock(columnWidth);
         neededHeight = owner->LeastLayoutHeight();
         if (colorGridRows.rowCount() == 0)
-            colorGridRows.AddRow(single(&colorGrid, LayoutRow::Fill, 0));
+            colorGridRows.AddRow(singleRow(&colorGrid, LayoutRow::Fill, 0));
         for (RowLayout* rows : {&layerRows, &effectGridRows, &colorRows, &colorGridRows})
             rows->ShowHidden();
         area.bottom -= 2;
@@ -382,8 +356,8 @@ void BuildPanelPrivate::LayOutWithoutSettings(const CRect& area, int toolBarHeig
     showWindow(openCutLabel, true);
     showWindow(*colorSwatch, false);
     headerRows.Clear();
-    headerRows.AddRow(single(&mainToolBar, LayoutRow::Top, toolBarHeight));
-    headerRows.AddRow(single(&openCutLabel, LayoutRow::Top, 2 * toolBarHeight));
+    headerRows.AddRow(singleRow(&mainToolBar, LayoutRow::Top, toolBarHeight));
+    headerRows.AddRow(singleRow(&openCutLabel, LayoutRow::Top, 2 * toolBarHeight));
     if (QWidget* client = owner->clientWidget())
         client->update(QRect(area.left, area.top, area.Width(), area.Height()));
     headerRows.SetRect(CRect(area.left, area.top, area.right, area.top + 3 * toolBarHeight));
@@ -409,13 +383,13 @@ int BuildPanelPrivate::LayOutHeader(const CRect& area, int columnCount, const CS
     showWindow(*colorSwatch, true);
     headerRows.Clear();
     if (columnCount == 1) {
-        headerRows.AddRow(single(&mainToolBar, LayoutRow::Top, toolBar.cy));
-        headerRows.AddRow(single(colorSwatch.get(), LayoutRow::Top, metrics.titleHeight));
+        headerRows.AddRow(singleRow(&mainToolBar, LayoutRow::Top, toolBar.cy));
+        headerRows.AddRow(singleRow(colorSwatch.get(), LayoutRow::Top, metrics.titleHeight));
         headerRows.SetRect(CRect(area.left, area.top, area.right, area.top + metrics.titleHeight + toolBar.cy));
         return metrics.titleHeight + toolBar.cy;
     }
-    headerRows.AddRow(single(&mainToolBar, LayoutRow::Left, toolBar.cx));
-    headerRows.AddRow(single(colorSwatch.get(), LayoutRow::Fill, 0));
+    headerRows.AddRow(singleRow(&mainToolBar, LayoutRow::Left, toolBar.cx));
+    headerRows.AddRow(singleRow(colorSwatch.get(), LayoutRow::Fill, 0));
     headerRows.SetRect(CRect(area.left, area.top, area.right, area.top + toolBar.cy));
     return toolBar.cy;
 }
@@ -430,20 +404,20 @@ int BuildPanelPrivate::LayOutSettings(const CRect& area, int columnCount, int to
     showWindow(readOnlyLabel, readOnly);
     int settingsHeight = 0;
     if (columnCount == 1) {
-        settingsRows.AddRow(single(&targetLabel, LayoutRow::Bottom, labelHeight));
+        settingsRows.AddRow(singleRow(&targetLabel, LayoutRow::Bottom, labelHeight));
         if (readOnly)
-            settingsRows.AddRow(single(&readOnlyLabel, LayoutRow::Bottom, labelHeight));
+            settingsRows.AddRow(singleRow(&readOnlyLabel, LayoutRow::Bottom, labelHeight));
         settingsRows.AddRow(
-            single(basicSettingsButton.get(), LayoutRow::Right, buttonWidth, std::uint32_t(comboHeight)));
-        settingsRows.AddRow(single(&settingsCombo, LayoutRow::Fill, 0));
+            singleRow(basicSettingsButton.get(), LayoutRow::Right, buttonWidth, 0, std::uint32_t(comboHeight)));
+        settingsRows.AddRow(singleRow(&settingsCombo, LayoutRow::Fill, 0));
         settingsHeight = labelHeight + comboHeight;
     } else {
         if (readOnly)
-            settingsRows.AddRow(single(&readOnlyLabel, LayoutRow::Bottom, labelHeight));
+            settingsRows.AddRow(singleRow(&readOnlyLabel, LayoutRow::Bottom, labelHeight));
         settingsRows.AddRow(
-            single(&settingsCombo, LayoutRow::Left, toolBarWidth - buttonWidth, std::uint32_t(comboHeight)));
-        settingsRows.AddRow(single(basicSettingsButton.get(), LayoutRow::Left, buttonWidth));
-        settingsRows.AddRow(single(&targetLabel, LayoutRow::Fill, 0));
+            singleRow(&settingsCombo, LayoutRow::Left, toolBarWidth - buttonWidth, 0, std::uint32_t(comboHeight)));
+        settingsRows.AddRow(singleRow(basicSettingsButton.get(), LayoutRow::Left, buttonWidth));
+        settingsRows.AddRow(singleRow(&targetLabel, LayoutRow::Fill, 0));
         settingsHeight = comboHeight;
     }
     if (readOnly)
@@ -462,23 +436,24 @@ void BuildPanelPrivate::LayOutLayerBlock(int columnWidth)
     const int barWidth = layerBar.cx + metrics.barGap.cx, barHeight = layerBar.cy + metrics.barGap.cy;
     switch (ChooseKindRowForm(labelWidth, comboWidth, barWidth, columnWidth)) {
     case KindRowForm::OneRow:
-        layerRows.AddRow(several({&kindLabel, &kindCombo, &layerToolBar}, 3, barHeight, {labelWidth, comboWidth}));
+        layerRows.AddRow(severalRow({&kindLabel, &kindCombo, &layerToolBar}, LayoutRow::FixedFromLeft, barHeight,
+                                    {labelWidth, comboWidth}));
         break;
     case KindRowForm::LabelAbove:
-        layerRows.AddRow(single(&kindLabel, LayoutRow::Top, metrics.labelHeight));
-        layerRows.AddRow(several({&kindCombo, &layerToolBar}, 6, barHeight, {barWidth}));
+        layerRows.AddRow(singleRow(&kindLabel, LayoutRow::Top, metrics.labelHeight));
+        layerRows.AddRow(severalRow({&kindCombo, &layerToolBar}, LayoutRow::RestThenFixed, barHeight, {barWidth}));
         break;
     case KindRowForm::ToolBarBelow:
-        layerRows.AddRow(several({&kindLabel, &kindCombo}, 5, barHeight, {labelWidth}));
-        layerRows.AddRow(single(&layerToolBar, LayoutRow::Top, barHeight));
+        layerRows.AddRow(severalRow({&kindLabel, &kindCombo}, LayoutRow::FixedThenRest, barHeight, {labelWidth}));
+        layerRows.AddRow(singleRow(&layerToolBar, LayoutRow::Top, barHeight));
         break;
     case KindRowForm::Stacked:
-        layerRows.AddRow(single(&kindLabel, LayoutRow::Top, metrics.labelHeight));
-        layerRows.AddRow(single(&kindCombo, LayoutRow::Top, metrics.comboHeight));
-        layerRows.AddRow(single(&layerToolBar, LayoutRow::Top, barHeight));
+        layerRows.AddRow(singleRow(&kindLabel, LayoutRow::Top, metrics.labelHeight));
+        layerRows.AddRow(singleRow(&kindCombo, LayoutRow::Top, metrics.comboHeight));
+        layerRows.AddRow(singleRow(&layerToolBar, LayoutRow::Top, barHeight));
         break;
     }
-    layerRows.AddRow(single(&layerList, LayoutRow::Fill, 0));
+    layerRows.AddRow(singleRow(&layerList, LayoutRow::Fill, 0));
 }
 
 void BuildPanelPrivate::LayOutColorBlock(int columnWidth)
@@ -487,12 +462,12 @@ void BuildPanelPrivate::LayOutColorBlock(int columnWidth)
     const CSize colorBar = fixedSize(colorToolBar);
     const int barWidth = colorBar.cx + metrics.barGap.cx, barHeight = colorBar.cy + metrics.barGap.cy;
     if (metrics.colorLabelWidth + barWidth < columnWidth) {
-        colorRows.AddRow(several({&colorListLabel, &colorToolBar}, 6, barHeight, {barWidth}));
+        colorRows.AddRow(severalRow({&colorListLabel, &colorToolBar}, LayoutRow::RestThenFixed, barHeight, {barWidth}));
     } else {
-        colorRows.AddRow(single(&colorListLabel, LayoutRow::Top, metrics.labelHeight));
-        colorRows.AddRow(single(&colorToolBar, LayoutRow::Top, barHeight));
+        colorRows.AddRow(singleRow(&colorListLabel, LayoutRow::Top, metrics.labelHeight));
+        colorRows.AddRow(singleRow(&colorToolBar, LayoutRow::Top, barHeight));
     }
-    colorRows.AddRow(single(&colorList, LayoutRow::Fill, 0));
+    colorRows.AddRow(singleRow(&colorList, LayoutRow::Fill, 0));
 }
 
 void BuildPanelPrivate::PlaceBlocks(const CRect& area, int columnCount, int columnWidth)

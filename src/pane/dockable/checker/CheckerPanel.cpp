@@ -268,40 +268,20 @@ void CheckerPanel::RecalcPanelLayout()
         d.rowHeight = h;
         ClearLayout();
         d.zoomSlider.SetTopTabStyle(kind == 0);
-        auto single = [h](CWnd* w, std::uint32_t edge) {
-            LayoutRow row;
-            row.windows[0] = w;
-            row.edge = edge;
-            row.height = h;
-            return row;
-        };
-        AddLayoutRow(single(&d.toolBar, LayoutRow::Top));
+        AddLayoutRow(singleRow(&d.toolBar, LayoutRow::Top, h));
         if (kind == 1) {
-            LayoutRow bottom;
-            bottom.windows = {&d.playBar, &d.zoomBar, &d.zoomSlider};
-            bottom.edge = LayoutRow::Bottom;
-            bottom.stretch = 3;
-            bottom.height = h;
-            bottom.widths = {pw, zw};
-            AddLayoutRow(bottom);
+            AddLayoutRow(severalRow({&d.playBar, &d.zoomBar, &d.zoomSlider}, LayoutRow::FixedFromLeft, h, {pw, zw}, 0,
+                                    LayoutRow::Bottom));
         } else if (kind == 2) {
-            LayoutRow bottom;
-            bottom.windows = {&d.zoomBar, &d.zoomSlider};
-            bottom.edge = LayoutRow::Bottom;
-            bottom.stretch = 5;
-            bottom.height = h;
-            bottom.widths = {zw};
-            AddLayoutRow(bottom);
-            AddLayoutRow(single(&d.playBar, LayoutRow::Bottom));
+            AddLayoutRow(
+                severalRow({&d.zoomBar, &d.zoomSlider}, LayoutRow::FixedThenRest, h, {zw}, 0, LayoutRow::Bottom));
+            AddLayoutRow(singleRow(&d.playBar, LayoutRow::Bottom, h));
         } else {
-            AddLayoutRow(single(&d.zoomBar, LayoutRow::Bottom));
-            AddLayoutRow(single(&d.zoomSlider, LayoutRow::Bottom));
-            AddLayoutRow(single(&d.playBar, LayoutRow::Bottom));
+            AddLayoutRow(singleRow(&d.zoomBar, LayoutRow::Bottom, h));
+            AddLayoutRow(singleRow(&d.zoomSlider, LayoutRow::Bottom, h));
+            AddLayoutRow(singleRow(&d.playBar, LayoutRow::Bottom, h));
         }
-        LayoutRow rest;
-        rest.windows[0] = &d.tabWnd;
-        rest.edge = LayoutRow::Fill;
-        AddLayoutRow(rest);
+        AddLayoutRow(singleRow(&d.tabWnd, LayoutRow::Fill, 0));
     });
 }
 

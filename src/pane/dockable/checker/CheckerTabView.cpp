@@ -210,21 +210,11 @@ void CheckerTabView::OnSize(UINT type, int cx, int cy)
         if (d.m_layout.rowCount() == 0 || cy != d.m_layoutHeight) {
             d.m_layoutHeight = cy;
             d.m_layout.Clear();
-            LayoutRow swatch;
-            swatch.windows = {&d.m_swatch};
             d.m_swatchOnTop = cy >= d.m_tallHeight;
-            swatch.edge = d.m_swatchOnTop ? LayoutRow::Top : LayoutRow::Left;
-            swatch.height = d.m_swatchOnTop ? d.m_topHeight : d.m_sideWidth;
-            d.m_layout.AddRow(swatch);
-            LayoutRow slider;
-            slider.windows = {&d.m_slider};
-            slider.edge = LayoutRow::Bottom;
-            slider.height = iconScaled(30);
-            d.m_layout.AddRow(slider);
-            LayoutRow image;
-            image.windows = {&d.m_imageWnd};
-            image.edge = LayoutRow::Fill;
-            d.m_layout.AddRow(image);
+            d.m_layout.AddRow(d.m_swatchOnTop ? singleRow(&d.m_swatch, LayoutRow::Top, d.m_topHeight)
+                                              : singleRow(&d.m_swatch, LayoutRow::Left, d.m_sideWidth));
+            d.m_layout.AddRow(singleRow(&d.m_slider, LayoutRow::Bottom, iconScaled(30)));
+            d.m_layout.AddRow(singleRow(&d.m_imageWnd, LayoutRow::Fill, 0));
         }
         d.m_layout.SetRect(CRect(0, 0, cx, cy));
         d.updateChannel();

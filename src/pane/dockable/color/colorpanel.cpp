@@ -473,26 +473,18 @@ void ColorPanel::RecalcPanelLayout()
     d.laidOutBarShown = barShown;
     d.laidOutBarPosition = position;
     ClearLayout();
-    auto row = [](CWnd* wnd, std::uint32_t edge, int height, bool consume) {
-        LayoutRow r;
-        r.windows[0] = wnd;
-        r.edge = edge;
-        r.height = height;
-        r.consume = consume;
-        return r;
-    };
     const int toolHeight = d.toolBar.toolBar() ? d.toolBar.toolBar()->sizeHint().height() : 0;
-    AddLayoutRow(row(&d.toolBar, LayoutRow::Top, toolHeight, true));
-    AddLayoutRow(row(&d.grayPicker, LayoutRow::Fill, 0, false));
+    AddLayoutRow(singleRow(&d.toolBar, LayoutRow::Top, toolHeight));
+    AddLayoutRow(overlaid(singleRow(&d.grayPicker, LayoutRow::Fill, 0)));
     if (barShown)
-        AddLayoutRow(row(&d.colorSpaceBar, LayoutRow::Top, d.colorSpaceBar.fixedHeight(), true));
-    AddLayoutRow(row(&d.editWnd, LayoutRow::Top, d.rowHeight, false));
-    AddLayoutRow(row(&d.swatch, LayoutRow::Top, d.rowHeight, true));
+        AddLayoutRow(singleRow(&d.colorSpaceBar, LayoutRow::Top, d.colorSpaceBar.fixedHeight()));
+    AddLayoutRow(overlaid(singleRow(&d.editWnd, LayoutRow::Top, d.rowHeight)));
+    AddLayoutRow(singleRow(&d.swatch, LayoutRow::Top, d.rowHeight));
     const std::uint32_t barEdge = position == 1   ? LayoutRow::Right
                                   : position == 2 ? LayoutRow::Left
                                                   : LayoutRow::Bottom;
-    AddLayoutRow(row(&d.colorBar, barEdge, d.barThickness, true));
-    AddLayoutRow(row(&d.picker, LayoutRow::Fill, 0, true));
+    AddLayoutRow(singleRow(&d.colorBar, barEdge, d.barThickness));
+    AddLayoutRow(singleRow(&d.picker, LayoutRow::Fill, 0));
 }
 
 void ColorPanel::OnTimer(UINT_PTR id)

@@ -224,9 +224,37 @@ public:
     std::array<RowLayout, 5> m_layouts;
 
 private:
+    // The areas, in the order of m_layouts.
+    enum : std::size_t { TableArea, OptionsArea, NamesArea, NumbersArea, ButtonsArea };
+    // What differs from the last layout.
+    struct LayoutChanges {
+        bool width, height, target, split;
+        bool any() const { return width || height || target || split; }
+    };
+    // The areas' rectangles in the client area.
+    struct Areas {
+        CRect table, options, names, numbers, buttons;
+    };
+    // The steps of RecalcLayout.
+    // What changed since the last layout, now recorded as the last.
+    LayoutChanges noteLayoutInputs(const CRect& client, float split1, float split2);
+    // Each area's rows; the strips return or keep their height and set
+    // their width in button columns.
     void buildTableArea(int width, int height);
     int buildOptions(int width, float columnWidth, float& columns);
     void buildButtons(int width, float columnWidth, float& columns);
+    void buildCelListRows();
+    // The buttons and options strips off the client's bottom, beside each
+    // other when both fit; the table above them.
+    Areas splitOffStrips(float optionColumns, float buttonColumns) const;
+    // The cel lists out of the table area: a column at its right, or under
+    // it behind the splitter bars.
+    void splitCelAreas(Areas& areas, float split1, float split2);
+    // Whether every area the target shows has room.
+    bool placeable(const Areas& areas) const;
+    void placeAreas(const Areas& areas);
+    // A cel list of another width than it was filled at is filled again.
+    void refillResizedCelLists();
     void fillCelList(ListCtrl& list, bool numbers, const bool& keep);
     std::set<int> selectedRows() const;
     void dragTo(CPoint point);

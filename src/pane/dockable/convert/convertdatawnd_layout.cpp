@@ -18,43 +18,24 @@ namespace Kestrova {
 namespace {
 const char* const sourceName = "src\\pane\\dockable\\convert\\convertdatawnd";
 
+// Between the windows of a row, and after a strip of one window.
+constexpr int rowGap = 2;
+
 void setShown(CWnd* wnd, bool show)
 {
     if (wnd && wnd->widget())
         wnd->widget()->setVisible(show);
 }
 
-// One window at an edge: height is the strip's height (its width for a
-// left or right row); centre limits the window's other length.
-LayoutRow single(CWnd* wnd, std::uint32_t edge, int height, int gap = 2, int centre = 0)
+// Cuts upper at share of its height: upper keeps the part above, bar is the
+// splitter bar under it, lower what is left below the bar.
+void splitAt(CRect& upper, float share, int barHeight, CRect& bar, CRect& lower)
 {
-    LayoutRow row;
-    row.windows = {wnd};
-    row.edge = edge;
-    row.height = height;
-    row.gap = gap;
-    row.maxLength = std::uint32_t(std::max(0, centre));
-    return row;
+    const int bottom = upper.bottom;
+    upper.bottom = upper.top + int(float(upper.Height()) * share);
+    bar = CRect(upper.left, upper.bottom, upper.right, upper.bottom + barHeight);
+    lower = CRect(upper.left, bar.bottom, upper.right, bottom);
 }
-
-LayoutRow several(std::initializer_list<CWnd*> windows, std::uint32_t stretch, int height,
-                  std::initializer_list<int> widths, std::uint32_t edge = LayoutRow::Top)
-{
-    LayoutRow row;
-    std::size_t i = 0;
-    for (CWnd* w : windows)
-        row.windows[i++] = w;
-    i = 0;
-    for (int w : widths)
-        row.widths[i++] = w;
-    row.edge = edge;
-    row.stretch = stretch;
-    row.height = height;
-    row.gap = 2;
-    return row;
-}
-
-constexpr std::uint32_t leftAligned = 3, firstStretches = 4, labelThenField = 5, fieldThenFixed = 6;
 } // namespace
 
 int ConvertDataWnd::HitTestSplitter(CPoint point) const
@@ -68,32 +49,31 @@ int ConvertDataWnd::HitTestSplitter(CPoint point) const
 
 int ConvertDataWnd::buildOptions(int width, float columnWidth, float& columns)
 {
-    RowLayout& layout = m_layouts[1];
+    RowLayout& layout = m_layouts[OptionsArea];
     layout.Clear();
-    const int t = m_data->targetMode;
-    const bool show = t >= 2 && *m_mode != 0;
+    const bool show = m_data->targetMode >= 2 && *m_mode != 0;
     setShown(m_outputCheck.get(), show);
     setShown(m_saveCloseCheck.get(), show);
     if (!show)
         return 0;
     if (m_saveCloseCheckWidth + m_outputCheckWidth + 2 < width) {
-        layout.AddRow(single(m_saveCloseCheck.get(), LayoutRow::Left, m_saveCloseCheckWidth, 4, m_checkHeight));
-        layout.AddRow(single(m_outputCheck.get(), LayoutRow::Left, m_outputCheckWidth, 2, m_checkHeight));
+        layout.AddRow(singleRow(m_saveCloseCheck.get(), LayoutRow::Left, m_saveCloseCheckWidth, 4, m_checkHeight));
+        layout.AddRow(singleRow(m_outputCheck.get(), LayoutRow::Left, m_outputCheckWidth, rowGap, m_checkHeight));
         columns = float(m_saveCloseCheckWidth + m_outputCheckWidth) / columnWidth;
         return m_checkHeight;
     }
-    layout.AddRow(single(m_outputCheck.get(), LayoutRow::Top, m_checkHeight));
-    layout.AddRow(single(m_saveCloseCheck.get(), LayoutRow::Top, m_checkHeight));
+    layout.AddRow(singleRow(m_outputCheck.get(), LayoutRow::Top, m_checkHeight, rowGap));
+    layout.AddRow(singleRow(m_saveCloseCheck.get(), LayoutRow::Top, m_checkHeight, rowGap));
     columns = float(std::max(m_saveCloseCheckWidth, m_outputCheckWidth)) / columnWidth;
     return 2 * m_checkHeight;
 }
 
-void ConvertDataWnd::buildButtons(int W, float columnWidth, float& columns)
+void ConvertDataWnd::buildButtons(int width, float columnWidth, float& columns)
 {
-    RowLayout& layout = m_layouts[4];
+    RowLayout& layout = m_layouts[ButtonsArea];
     layout.Clear();
     const int kind = *m_mode;
-    const int t = m_data->targetMode;
+    const int target = m_data->targetMode;
     CWnd* prev = m_findPrevButton.get();
     CWnd* next = m_findNextButton.get();
     CWnd* apply = m_applyButton.get();
@@ -103,98 +83,110 @@ void ConvertDataWnd::buildButtons(int W, float columnWidth, float& columns)
     CWnd* combo = &m_borderCombo;
     CWnd* fill0 = m_fillers[0].get();
     CWnd* fill1 = m_fillers[1].get();
-    const int bw = m_buttonWidth, bh = m_buttonHeight;
-    const int S = 2 * bw + 2 < W ? bw : (W - 2) / 2;
+    const int buttonWidth = m_buttonWidth, buttonHeight = m_buttonHeight;
+    // Two buttons in a row of their own share a narrow window.
+    const int pairWidth = 2 * buttonWidth + 2 < width ? buttonWidth : (width - 2) / 2;
     // Two windows of one width at the right of a row: a blank filler takes
     // the rest.
     auto pairRight = [&](CWnd* filler, CWnd* a, CWnd* b, int height, int w, std::uint32_t edge) {
-        layout.AddRow(several({filler, a, b}, firstStretches, height, {w, w}, edge));
+        layout.AddRow(severalRow({filler, a, b}, LayoutRow::FixedFromRight, height, {w, w}, rowGap, edge));
     };
-    int height = bh;
-    if (t == 0) {
+    auto previewAtLeft = [&] {
+        layout.AddRow(singleRow(preview, LayoutRow::Left, m_previewCheckWidth, rowGap, m_checkHeight));
+    };
+    auto borderAtLeft = [&] {
+        layout.AddRow(singleRow(label, LayoutRow::Left, m_borderLabelWidth, rowGap, m_labelHeight));
+        layout.AddRow(singleRow(combo, LayoutRow::Left, m_borderComboWidth, rowGap, m_comboHeight));
+    };
+    auto buttonsAtRight = [&](std::initializer_list<CWnd*> buttons) {
+        for (CWnd* b : buttons)
+            layout.AddRow(singleRow(b, LayoutRow::Right, buttonWidth, rowGap, buttonHeight));
+    };
+    int height = buttonHeight;
+    if (target == 0) {
         if (kind == 0) {
-            layout.AddRow(single(apply, LayoutRow::Right, bw, 0));
+            layout.AddRow(singleRow(apply, LayoutRow::Right, buttonWidth, 0));
             columns = 1;
         } else if (kind == 1) {
-            layout.AddRow(single(apply, LayoutRow::Right, bw, 2, bh));
-            layout.AddRow(single(preview, LayoutRow::Left, m_previewCheckWidth, 2, m_checkHeight));
+            buttonsAtRight({apply});
+            previewAtLeft();
         } else {
-            const int E = m_previewCheckWidth + m_borderLabelWidth + m_borderComboWidth + bw + 6;
-            const int tall = std::max(bh, m_comboHeight) + 2;
-            if (E < W) {
-                layout.AddRow(single(preview, LayoutRow::Left, m_previewCheckWidth, 2, m_checkHeight));
-                layout.AddRow(single(label, LayoutRow::Left, m_borderLabelWidth, 2, m_labelHeight));
-                layout.AddRow(single(combo, LayoutRow::Left, m_borderComboWidth, 2, m_comboHeight));
-                layout.AddRow(single(apply, LayoutRow::Right, bw, 2, bh));
-                height = tall;
+            const int oneRowWidth = m_previewCheckWidth + m_borderLabelWidth + m_borderComboWidth + buttonWidth + 6;
+            const int rowHeight = std::max(buttonHeight, m_comboHeight) + 2;
+            if (oneRowWidth < width) {
+                previewAtLeft();
+                borderAtLeft();
+                buttonsAtRight({apply});
+                height = rowHeight;
             } else {
-                layout.AddRow(single(preview, LayoutRow::Top, m_checkHeight));
-                layout.AddRow(single(label, LayoutRow::Left, m_borderLabelWidth, 2, m_labelHeight));
-                layout.AddRow(single(combo, LayoutRow::Left, m_borderComboWidth, 2, m_comboHeight));
-                layout.AddRow(single(apply, LayoutRow::Right,
-                                     std::min(bw, W - m_borderLabelWidth - m_borderComboWidth - 6), 2, bh));
-                height = m_checkHeight + tall;
+                layout.AddRow(singleRow(preview, LayoutRow::Top, m_checkHeight, rowGap));
+                borderAtLeft();
+                layout.AddRow(singleRow(apply, LayoutRow::Right,
+                                        std::min(buttonWidth, width - m_borderLabelWidth - m_borderComboWidth - 6),
+                                        rowGap, buttonHeight));
+                height = m_checkHeight + rowHeight;
             }
         }
     } else if (kind == 0) {
-        pairRight(fill0, prev, next, bh, S, LayoutRow::Top);
+        pairRight(fill0, prev, next, buttonHeight, pairWidth, LayoutRow::Top);
         columns = 2;
     } else if (kind == 1) {
-        const int E = m_previewCheckWidth + 4 * bw + 8;
-        const int R = m_previewCheckWidth + 2 * bw + 4;
-        if (E < W) {
-            for (CWnd* b : {all, apply, next, prev})
-                layout.AddRow(single(b, LayoutRow::Right, bw, 2, bh));
-            layout.AddRow(single(preview, LayoutRow::Left, m_previewCheckWidth, 2, m_checkHeight));
-            columns = float(E) / columnWidth;
-        } else if (R < W) {
-            layout.AddRow(several({preview, prev, next}, firstStretches, bh, {bw, bw}));
-            pairRight(fill0, apply, all, bh, bw, LayoutRow::Top);
-            height = 2 * bh;
-            columns = float(R) / columnWidth;
+        const int oneRowWidth = m_previewCheckWidth + 4 * buttonWidth + 8;
+        const int twoRowsWidth = m_previewCheckWidth + 2 * buttonWidth + 4;
+        if (oneRowWidth < width) {
+            buttonsAtRight({all, apply, next, prev});
+            previewAtLeft();
+            columns = float(oneRowWidth) / columnWidth;
+        } else if (twoRowsWidth < width) {
+            layout.AddRow(severalRow({preview, prev, next}, LayoutRow::FixedFromRight, buttonHeight,
+                                     {buttonWidth, buttonWidth}, rowGap));
+            pairRight(fill0, apply, all, buttonHeight, buttonWidth, LayoutRow::Top);
+            height = 2 * buttonHeight;
+            columns = float(twoRowsWidth) / columnWidth;
         } else {
-            pairRight(fill0, prev, next, bh, S, LayoutRow::Bottom);
-            pairRight(fill1, apply, all, bh, S, LayoutRow::Bottom);
-            layout.AddRow(single(preview, LayoutRow::Top, m_checkHeight));
-            height = m_checkHeight + 2 * bh;
+            pairRight(fill0, prev, next, buttonHeight, pairWidth, LayoutRow::Bottom);
+            pairRight(fill1, apply, all, buttonHeight, pairWidth, LayoutRow::Bottom);
+            layout.AddRow(singleRow(preview, LayoutRow::Top, m_checkHeight, rowGap));
+            height = m_checkHeight + 2 * buttonHeight;
             columns = 2;
         }
     } else {
-        const int Q = m_previewCheckWidth + m_borderLabelWidth + m_borderComboWidth + 4 * bw + 12;
-        const int U = m_borderLabelWidth + m_borderComboWidth + 2 * bw + 6;
-        const int Y = m_previewCheckWidth + m_borderComboWidth + m_borderLabelWidth + 8;
-        if (Q < W) {
-            layout.AddRow(single(preview, LayoutRow::Left, m_previewCheckWidth, 2, m_checkHeight));
-            layout.AddRow(single(label, LayoutRow::Left, m_borderLabelWidth, 2, m_labelHeight));
-            layout.AddRow(single(combo, LayoutRow::Left, m_borderComboWidth, 2, m_comboHeight));
-            for (CWnd* b : {all, apply, next, prev})
-                layout.AddRow(single(b, LayoutRow::Right, bw, 2, bh));
-            height = std::max(bh, m_comboHeight);
-            columns = float(Q) / columnWidth;
-        } else if (U < W) {
-            layout.AddRow(several({preview, prev, next}, firstStretches, bh, {bw, bw}));
-            layout.AddRow(several({label, combo, apply, all}, firstStretches, bh, {m_borderComboWidth, bw, bw}));
-            height = bh + std::max(bh, m_comboHeight);
-            columns = float(U) / columnWidth;
+        const int borderWidth = m_borderLabelWidth + m_borderComboWidth;
+        const int oneRowWidth = m_previewCheckWidth + borderWidth + 4 * buttonWidth + 12;
+        const int twoRowsWidth = borderWidth + 2 * buttonWidth + 6;
+        const int previewRowWidth = m_previewCheckWidth + borderWidth + 8;
+        if (oneRowWidth < width) {
+            previewAtLeft();
+            borderAtLeft();
+            buttonsAtRight({all, apply, next, prev});
+            height = std::max(buttonHeight, m_comboHeight);
+            columns = float(oneRowWidth) / columnWidth;
+        } else if (twoRowsWidth < width) {
+            layout.AddRow(severalRow({preview, prev, next}, LayoutRow::FixedFromRight, buttonHeight,
+                                     {buttonWidth, buttonWidth}, rowGap));
+            layout.AddRow(severalRow({label, combo, apply, all}, LayoutRow::FixedFromRight, buttonHeight,
+                                     {m_borderComboWidth, buttonWidth, buttonWidth}, rowGap));
+            height = buttonHeight + std::max(buttonHeight, m_comboHeight);
+            columns = float(twoRowsWidth) / columnWidth;
         } else {
-            pairRight(fill0, apply, all, bh, S, LayoutRow::Bottom);
-            pairRight(fill1, prev, next, bh, S, LayoutRow::Bottom);
-            if (Y < W) {
-                layout.AddRow(several({preview, label, combo}, firstStretches, m_comboHeight,
-                                      {m_borderLabelWidth, m_borderComboWidth}));
-                height = m_comboHeight + 2 * bh;
-                columns = float(Y) / columnWidth;
+            pairRight(fill0, apply, all, buttonHeight, pairWidth, LayoutRow::Bottom);
+            pairRight(fill1, prev, next, buttonHeight, pairWidth, LayoutRow::Bottom);
+            if (previewRowWidth < width) {
+                layout.AddRow(severalRow({preview, label, combo}, LayoutRow::FixedFromRight, m_comboHeight,
+                                         {m_borderLabelWidth, m_borderComboWidth}, rowGap));
+                height = m_comboHeight + 2 * buttonHeight;
+                columns = float(previewRowWidth) / columnWidth;
             } else {
                 pairRight(m_fillers[2].get(), label, combo, m_comboHeight, m_borderLabelWidth, LayoutRow::Bottom);
-                layout.AddRow(single(preview, LayoutRow::Left, m_previewCheckWidth, 2, m_checkHeight));
-                height = m_checkHeight + m_comboHeight + 2 * bh;
+                previewAtLeft();
+                height = m_checkHeight + m_comboHeight + 2 * buttonHeight;
                 columns = 2;
             }
         }
     }
     m_buttonsHeight = height;
-    const bool search = t != 0;
-    setShown(apply, t == 0 || kind != 0);
+    const bool search = target != 0;
+    setShown(apply, target == 0 || kind != 0);
     setShown(prev, search);
     setShown(next, search);
     setShown(all, search && kind != 0);
@@ -203,87 +195,217 @@ void ConvertDataWnd::buildButtons(int W, float columnWidth, float& columns)
     setShown(combo, kind == 2);
 }
 
-void ConvertDataWnd::buildTableArea(int A, int areaHeight)
+void ConvertDataWnd::buildTableArea(int areaWidth, int areaHeight)
 {
-    RowLayout& layout = m_layouts[0];
+    RowLayout& layout = m_layouts[TableArea];
     layout.Clear();
-    const CSize tb = [&] {
+    const CSize bar = [&] {
         if (QToolBar* t = m_toolBar.toolBar()) {
             const QSize s = t->sizeHint();
             return CSize(s.width(), s.height());
         }
         return CSize(0, 0);
     }();
-    const int tbW = tb.cx, tbH = tb.cy;
-    const int Hc = std::max(m_comboHeight, tbH);
+    const int barWidth = bar.cx, barHeight = bar.cy;
+    const int comboRowHeight = std::max(m_comboHeight, barHeight);
     CWnd* info = m_colorInfo.get();
     CWnd* targetLabel = &m_labelTarget;
     CWnd* combo = &m_targetCombo;
     CWnd* tableLabel = &m_labelTable;
-    CWnd* bar = &m_toolBar;
-    auto labelAndBar = [&](int reserved) {
-        if (reserved + m_tableLabelWidth + tbW + 2 < A) {
-            layout.AddRow(several({tableLabel, bar}, fieldThenFixed, tbH, {tbW}));
+    CWnd* toolBar = &m_toolBar;
+    const int targetWidth = m_targetLabelWidth + m_targetComboWidth;
+    auto tableLabelAbove = [&] { layout.AddRow(singleRow(tableLabel, LayoutRow::Top, m_labelHeight, rowGap)); };
+    // The target's label and combo: side by side when the area is wider
+    // than least, else one above the other.
+    auto targetRows = [&](int least) {
+        if (least < areaWidth) {
+            layout.AddRow(severalRow({targetLabel, combo}, LayoutRow::FixedThenRest, m_comboHeight,
+                                     {m_targetLabelWidth}, rowGap));
         } else {
-            layout.AddRow(single(tableLabel, LayoutRow::Top, m_labelHeight));
-            layout.AddRow(single(bar, LayoutRow::Top, tbH));
+            layout.AddRow(singleRow(targetLabel, LayoutRow::Top, m_labelHeight, rowGap));
+            layout.AddRow(singleRow(combo, LayoutRow::Top, m_comboHeight, rowGap));
+        }
+    };
+    auto labelAndBar = [&](int reserved) {
+        if (reserved + m_tableLabelWidth + barWidth + 2 < areaWidth) {
+            layout.AddRow(severalRow({tableLabel, toolBar}, LayoutRow::RestThenFixed, barHeight, {barWidth}, rowGap));
+        } else {
+            tableLabelAbove();
+            layout.AddRow(singleRow(toolBar, LayoutRow::Top, barHeight, rowGap));
+        }
+    };
+    // The target's label and combo from the left, the table's label and
+    // the bar after them while they fit, else on rows below. reserved: the
+    // width the colour takes at the left; barGap and labelGap: the room the
+    // two narrower forms need besides their windows.
+    auto targetAndBar = [&](int reserved, int barGap, int labelGap) {
+        const int used = reserved + targetWidth;
+        if (used + m_tableLabelWidth + barWidth + 6 < areaWidth) {
+            layout.AddRow(severalRow({targetLabel, combo, tableLabel, toolBar}, LayoutRow::FixedFromLeft,
+                                     comboRowHeight, {m_targetLabelWidth, m_targetComboWidth, m_tableLabelWidth},
+                                     rowGap));
+        } else if (used + barWidth + barGap < areaWidth) {
+            layout.AddRow(severalRow({targetLabel, combo, toolBar}, LayoutRow::FixedFromLeft, comboRowHeight,
+                                     {m_targetLabelWidth, m_targetComboWidth}, rowGap));
+            tableLabelAbove();
+        } else {
+            targetRows(used + labelGap);
+            labelAndBar(reserved);
         }
     };
     if (areaHeight < m_tallAreaHeight) {
-        layout.AddRow(single(info, LayoutRow::Left, m_colorInfoWidth));
-        const int B = m_colorInfoWidth + m_targetLabelWidth + m_targetComboWidth;
-        if (B + m_tableLabelWidth + tbW + 6 < A) {
-            layout.AddRow(several({targetLabel, combo, tableLabel, bar}, leftAligned, Hc,
-                                  {m_targetLabelWidth, m_targetComboWidth, m_tableLabelWidth}));
-        } else if (B + tbW + 6 < A) {
-            layout.AddRow(
-                several({targetLabel, combo, bar}, leftAligned, Hc, {m_targetLabelWidth, m_targetComboWidth}));
-            layout.AddRow(single(tableLabel, LayoutRow::Top, m_labelHeight));
-        } else {
-            if (B + 4 < A) {
-                layout.AddRow(several({targetLabel, combo}, labelThenField, m_comboHeight, {m_targetLabelWidth}));
-            } else {
-                layout.AddRow(single(targetLabel, LayoutRow::Top, m_labelHeight));
-                layout.AddRow(single(combo, LayoutRow::Top, m_comboHeight));
-            }
-            labelAndBar(m_colorInfoWidth);
-        }
+        // A short area: the colour at the left, the rows beside it.
+        layout.AddRow(singleRow(info, LayoutRow::Left, m_colorInfoWidth, rowGap));
+        targetAndBar(m_colorInfoWidth, 6, 4);
     } else {
-        const int Hh = std::max(m_colorInfoHeight, Hc);
-        const int B = m_colorInfoMinWidth + m_targetLabelWidth + m_targetComboWidth;
-        if (B + m_tableLabelWidth + tbW + 8 < A) {
-            layout.AddRow(several({info, targetLabel, combo, tableLabel, bar}, firstStretches, Hh,
-                                  {m_targetLabelWidth, m_targetComboWidth, m_tableLabelWidth, tbW}));
-        } else if (B + tbW + 6 < A) {
-            layout.AddRow(several({info, targetLabel, combo, bar}, firstStretches, Hh,
-                                  {m_targetLabelWidth, m_targetComboWidth, tbW}));
-            layout.AddRow(single(tableLabel, LayoutRow::Top, m_labelHeight));
-        } else if (B + 4 < A) {
-            layout.AddRow(
-                several({info, targetLabel, combo}, firstStretches, Hh, {m_targetLabelWidth, m_targetComboWidth}));
-            layout.AddRow(several({tableLabel, bar}, fieldThenFixed, tbH, {tbW}));
+        // A tall area: the colour joins the header row while it fits.
+        const int headerHeight = std::max(m_colorInfoHeight, comboRowHeight);
+        const int headerWidth = m_colorInfoMinWidth + targetWidth;
+        if (headerWidth + m_tableLabelWidth + barWidth + 8 < areaWidth) {
+            layout.AddRow(severalRow({info, targetLabel, combo, tableLabel, toolBar}, LayoutRow::FixedFromRight,
+                                     headerHeight,
+                                     {m_targetLabelWidth, m_targetComboWidth, m_tableLabelWidth, barWidth}, rowGap));
+        } else if (headerWidth + barWidth + 6 < areaWidth) {
+            layout.AddRow(severalRow({info, targetLabel, combo, toolBar}, LayoutRow::FixedFromRight, headerHeight,
+                                     {m_targetLabelWidth, m_targetComboWidth, barWidth}, rowGap));
+            tableLabelAbove();
+        } else if (headerWidth + 4 < areaWidth) {
+            layout.AddRow(severalRow({info, targetLabel, combo}, LayoutRow::FixedFromRight, headerHeight,
+                                     {m_targetLabelWidth, m_targetComboWidth}, rowGap));
+            layout.AddRow(severalRow({tableLabel, toolBar}, LayoutRow::RestThenFixed, barHeight, {barWidth}, rowGap));
         } else {
-            layout.AddRow(single(info, LayoutRow::Top, m_colorInfoHeight));
-            const int C = m_targetLabelWidth + m_targetComboWidth;
-            if (C + m_tableLabelWidth + tbW + 6 < A) {
-                layout.AddRow(several({targetLabel, combo, tableLabel, bar}, leftAligned, Hc,
-                                      {m_targetLabelWidth, m_targetComboWidth, m_tableLabelWidth}));
-            } else if (C + tbW + 4 < A) {
-                layout.AddRow(
-                    several({targetLabel, combo, bar}, leftAligned, Hc, {m_targetLabelWidth, m_targetComboWidth}));
-                layout.AddRow(single(tableLabel, LayoutRow::Top, m_labelHeight));
-            } else {
-                if (C + 2 < A) {
-                    layout.AddRow(several({targetLabel, combo}, labelThenField, m_comboHeight, {m_targetLabelWidth}));
-                } else {
-                    layout.AddRow(single(targetLabel, LayoutRow::Top, m_labelHeight));
-                    layout.AddRow(single(combo, LayoutRow::Top, m_comboHeight));
-                }
-                labelAndBar(0);
-            }
+            layout.AddRow(singleRow(info, LayoutRow::Top, m_colorInfoHeight, rowGap));
+            targetAndBar(0, 4, 2);
         }
     }
-    layout.AddRow(single(&m_tableList, LayoutRow::Fill, 0, 0));
+    layout.AddRow(singleRow(&m_tableList, LayoutRow::Fill, 0));
+}
+
+void ConvertDataWnd::buildCelListRows()
+{
+    const int target = m_data->targetMode;
+    RowLayout& names = m_layouts[NamesArea];
+    names.Clear();
+    const bool showNames = target >= 3;
+    for (CWnd* w : {static_cast<CWnd*>(&m_labelCut), static_cast<CWnd*>(&m_cutFolder),
+                    static_cast<CWnd*>(&m_labelCelNames), static_cast<CWnd*>(&m_celNameList)})
+        setShown(w, showNames);
+    if (showNames) {
+        names.AddRow(severalRow({&m_labelCut, &m_cutFolder}, LayoutRow::FixedThenRest, m_labelHeight, {m_cutLabelWidth},
+                                rowGap));
+        names.AddRow(singleRow(&m_labelCelNames, LayoutRow::Top, m_labelHeight, rowGap));
+        names.AddRow(singleRow(&m_celNameList, LayoutRow::Fill, 0));
+    }
+    RowLayout& numbers = m_layouts[NumbersArea];
+    numbers.Clear();
+    const bool showNumbers = target == 4;
+    setShown(&m_labelCelNumbers, showNumbers);
+    setShown(&m_celNumberList, showNumbers);
+    if (showNumbers) {
+        numbers.AddRow(singleRow(&m_labelCelNumbers, LayoutRow::Top, m_labelHeight, rowGap));
+        numbers.AddRow(singleRow(&m_celNumberList, LayoutRow::Fill, 0));
+    }
+}
+
+ConvertDataWnd::LayoutChanges ConvertDataWnd::noteLayoutInputs(const CRect& client, float split1, float split2)
+{
+    const int target = m_data->targetMode;
+    const LayoutChanges changed{client.Width() != m_clientRect.right, client.Height() != m_clientRect.bottom,
+                                target != m_layoutTarget, split1 != m_layoutSplit1 || split2 != m_layoutSplit2};
+    m_clientRect = CRect(0, 0, client.Width(), client.Height());
+    m_layoutTarget = target;
+    m_layoutSplit1 = split1;
+    m_layoutSplit2 = split2;
+    return changed;
+}
+
+ConvertDataWnd::Areas ConvertDataWnd::splitOffStrips(float optionColumns, float buttonColumns) const
+{
+    const int width = m_clientRect.Width();
+    const float columnWidth = float(m_buttonWidth + m_buttonGap);
+    Areas areas;
+    areas.table = m_clientRect;
+    areas.buttons = m_clientRect;
+    areas.buttons.top = areas.buttons.bottom - m_buttonsHeight;
+    if (m_data->targetMode <= 1) {
+        areas.table.bottom = areas.buttons.top;
+    } else if (optionColumns + buttonColumns < float(width) / columnWidth) {
+        // The options at the left of the buttons, in one strip.
+        areas.buttons.left = areas.buttons.right - int(columnWidth * buttonColumns);
+        areas.options = CRect(0, areas.buttons.top, areas.buttons.left, areas.buttons.bottom);
+        areas.table.bottom = areas.buttons.top;
+    } else {
+        areas.options = CRect(0, areas.buttons.top - m_optionsHeight, width, areas.buttons.top);
+        areas.table.bottom = areas.options.top;
+    }
+    return areas;
+}
+
+void ConvertDataWnd::splitCelAreas(Areas& areas, float split1, float split2)
+{
+    const int target = m_data->targetMode;
+    if (target < 3)
+        return;
+    // The bars share out the height that they divide, so a drag moves a
+    // bar as far as the pointer.
+    m_splitHeight = areas.table.Height();
+    const int width = m_clientRect.Width();
+    const bool celColumn = m_minTableWidth + m_celColumnWidth < width;
+    CRect& table = areas.table;
+    if (target == 3) {
+        if (celColumn) {
+            areas.names = CRect(table.right - m_celColumnWidth, table.top, table.right, table.bottom);
+            table.right = areas.names.left;
+        } else {
+            splitAt(table, split1, m_splitterHeight, m_splitterRects[0], areas.names);
+        }
+    } else if (target == 4) {
+        if (celColumn) {
+            // The width beyond both least widths is halved, the odd pixel
+            // to the table.
+            const int columnLeft = width - (width - m_minTableWidth - m_celColumnWidth) / 2 - m_celColumnWidth;
+            areas.names = CRect(columnLeft, table.top, table.right, table.bottom);
+            table.right = columnLeft;
+        } else {
+            splitAt(table, split1, m_splitterHeight, m_splitterRects[0], areas.names);
+        }
+        splitAt(areas.names, split2, m_splitterHeight, m_splitterRects[1], areas.numbers);
+    }
+}
+
+bool ConvertDataWnd::placeable(const Areas& areas) const
+{
+    const int target = m_data->targetMode;
+    bool placeable = areas.table.bottom > 0 && areas.buttons.bottom > 0 && areas.table.Height() > 0;
+    if (target >= 2)
+        placeable = placeable && areas.options.bottom > 0;
+    if (target >= 3)
+        placeable = placeable && areas.names.bottom > 0 && areas.names.Height() > 0;
+    if (target == 4)
+        placeable = placeable && areas.numbers.bottom > 0 && areas.numbers.Height() > 0;
+    return placeable;
+}
+
+void ConvertDataWnd::placeAreas(const Areas& areas)
+{
+    const CRect rects[] = {areas.table, areas.options, areas.names, areas.numbers, areas.buttons};
+    for (std::size_t i = 0; i < m_layouts.size(); ++i)
+        if (m_layouts[i].rowCount() > 0)
+            m_layouts[i].SetRect(rects[i]);
+    m_tableList.FitTileSize();
+}
+
+void ConvertDataWnd::refillResizedCelLists()
+{
+    const int target = m_data->targetMode;
+    if (target >= 3 && m_celNameList.widget() && m_celNameList.widget()->width() != m_celNameListWidth) {
+        m_celNameListWidth = m_celNameList.widget()->width();
+        FillCelNameList(true);
+    }
+    if (target == 4 && m_celNumberList.widget() && m_celNumberList.widget()->width() != m_celNumberListWidth) {
+        m_celNumberListWidth = m_celNumberList.widget()->width();
+        FillCelNumberList(true);
+    }
 }
 
 void ConvertDataWnd::RecalcLayout()
@@ -294,126 +416,38 @@ void ConvertDataWnd::RecalcLayout()
         const CRect client = RowLayout::clientRectOf(*this);
         if (client.IsRectEmpty())
             return;
-        Property::ConvertPanelSection& section = *m_data->section;
+        const Property::ConvertPanelSection& section = *m_data->section;
         const float split1 = section.firstSplit.get(), split2 = section.secondSplit.get();
-        const int t = m_data->targetMode;
-        const bool widthChanged = client.Width() != m_clientRect.right;
-        const bool heightChanged = client.Height() != m_clientRect.bottom;
-        const bool targetChanged = t != m_layoutTarget;
-        const bool splitChanged = split1 != m_layoutSplit1 || split2 != m_layoutSplit2;
-        if (!widthChanged && !heightChanged && !targetChanged && !splitChanged)
+        const LayoutChanges changed = noteLayoutInputs(client, split1, split2);
+        if (!changed.any())
             return;
         ++layoutPasses;
-        m_clientRect = CRect(0, 0, client.Width(), client.Height());
-        m_layoutTarget = t;
-        m_layoutSplit1 = split1;
-        m_layoutSplit2 = split2;
         m_splitterRects = {};
         m_splitHeight = client.Height();
 
-        const int W = client.Width();
-        const int kind = *m_mode;
+        // The rows of the strips and cel lists that changed; each strip
+        // tells its width in button columns (these defaults when its rows
+        // stay).
+        const int width = client.Width();
+        const int target = m_data->targetMode;
         const float columnWidth = float(m_buttonWidth + m_buttonGap);
-        const float fits = float(W) / columnWidth;
-        float optionColumns = kind == 0 ? 3.0f : 6.0f;
-        float buttonColumns = kind == 0 ? 3.0f : 5.0f;
+        float optionColumns = *m_mode == 0 ? 3.0f : 6.0f;
+        float buttonColumns = *m_mode == 0 ? 3.0f : 5.0f;
+        if (changed.target || (changed.width && target >= 2))
+            m_optionsHeight = buildOptions(width, columnWidth, optionColumns);
+        if (changed.target)
+            buildCelListRows();
+        if (changed.target || changed.width)
+            buildButtons(width, columnWidth, buttonColumns);
 
-        if (targetChanged || (widthChanged && t >= 2))
-            m_optionsHeight = buildOptions(W, columnWidth, optionColumns);
-        if (targetChanged) {
-            RowLayout& names = m_layouts[2];
-            names.Clear();
-            const bool showNames = t >= 3;
-            for (CWnd* w : {static_cast<CWnd*>(&m_labelCut), static_cast<CWnd*>(&m_cutFolder),
-                            static_cast<CWnd*>(&m_labelCelNames), static_cast<CWnd*>(&m_celNameList)})
-                setShown(w, showNames);
-            if (showNames) {
-                names.AddRow(several({&m_labelCut, &m_cutFolder}, labelThenField, m_labelHeight, {m_cutLabelWidth}));
-                names.AddRow(single(&m_labelCelNames, LayoutRow::Top, m_labelHeight));
-                names.AddRow(single(&m_celNameList, LayoutRow::Fill, 0, 0));
-            }
-            RowLayout& numbers = m_layouts[3];
-            numbers.Clear();
-            setShown(&m_labelCelNumbers, t == 4);
-            setShown(&m_celNumberList, t == 4);
-            if (t == 4) {
-                numbers.AddRow(single(&m_labelCelNumbers, LayoutRow::Top, m_labelHeight));
-                numbers.AddRow(single(&m_celNumberList, LayoutRow::Fill, 0, 0));
-            }
-        }
-        if (targetChanged || widthChanged)
-            buildButtons(W, columnWidth, buttonColumns);
-
-        CRect table = m_clientRect, options, buttons = m_clientRect, names, numbers;
-        if (t <= 1) {
-            buttons.top = buttons.bottom - m_buttonsHeight;
-            table.bottom = buttons.top;
-        } else if (optionColumns + buttonColumns < fits) {
-            buttons.top = buttons.bottom - m_buttonsHeight;
-            buttons.left = buttons.right - int(float(m_buttonWidth + m_buttonGap) * buttonColumns);
-            options = CRect(0, buttons.top, buttons.left, buttons.bottom);
-            table.bottom = buttons.top;
-        } else {
-            buttons.top = buttons.bottom - m_buttonsHeight;
-            options = CRect(0, buttons.top - m_optionsHeight, W, buttons.top);
-            table.bottom = options.top;
-        }
-        auto splitAt = [&](CRect& upper, float share, CRect& bar, CRect& lower) {
-            const int bottom = upper.bottom;
-            upper.bottom = upper.top + int(float(upper.Height()) * share);
-            bar = CRect(upper.left, upper.bottom, upper.right, upper.bottom + m_splitterHeight);
-            lower = CRect(upper.left, bar.bottom, upper.right, bottom);
-        };
-        const bool column = m_minTableWidth + m_celColumnWidth < W;
-        // The bars share out the height that they divide, so a drag moves a
-        // bar as far as the pointer.
-        if (t >= 3)
-            m_splitHeight = table.Height();
-        if (t == 3) {
-            if (column) {
-                names = CRect(table.right - m_celColumnWidth, table.top, table.right, table.bottom);
-                table.right = names.left;
-            } else {
-                splitAt(table, split1, m_splitterRects[0], names);
-            }
-        } else if (t == 4) {
-            if (column) {
-                CRect cel(W - (W - m_minTableWidth - m_celColumnWidth) / 2 - m_celColumnWidth, table.top, table.right,
-                          table.bottom);
-                table.right = cel.left;
-                names = cel;
-                splitAt(names, split2, m_splitterRects[1], numbers);
-            } else {
-                splitAt(table, split1, m_splitterRects[0], names);
-                splitAt(names, split2, m_splitterRects[1], numbers);
-            }
-        }
-
-        if (targetChanged || widthChanged || heightChanged)
-            buildTableArea(table.Width(), table.Height());
-
-        bool placeable = table.bottom > 0 && buttons.bottom > 0 && table.Height() > 0;
-        if (t >= 2)
-            placeable = placeable && options.bottom > 0;
-        if (t >= 3)
-            placeable = placeable && names.bottom > 0 && names.Height() > 0;
-        if (t == 4)
-            placeable = placeable && numbers.bottom > 0 && numbers.Height() > 0;
-        if (!placeable)
+        Areas areas = splitOffStrips(optionColumns, buttonColumns);
+        splitCelAreas(areas, split1, split2);
+        if (changed.target || changed.width || changed.height)
+            buildTableArea(areas.table.Width(), areas.table.Height());
+        if (!placeable(areas))
             return;
-        const CRect areas[] = {table, options, names, numbers, buttons};
-        for (std::size_t i = 0; i < m_layouts.size(); ++i)
-            if (m_layouts[i].rowCount() > 0)
-                m_layouts[i].SetRect(areas[i]);
-        m_tableList.FitTileSize();
-        if (t >= 3 && m_celNameList.widget() && m_celNameList.widget()->width() != m_celNameListWidth) {
-            m_celNameListWidth = m_celNameList.widget()->width();
-            FillCelNameList(true);
-        }
-        if (t == 4 && m_celNumberList.widget() && m_celNumberList.widget()->width() != m_celNumberListWidth) {
-            m_celNumberListWidth = m_celNumberList.widget()->width();
-            FillCelNumberList(true);
-        }
+        placeAreas(areas);
+        refillResizedCelLists();
         Invalidate(true);
         if (m_colorInfo && m_colorInfo->widget())
             m_colorInfo->widget()->update();

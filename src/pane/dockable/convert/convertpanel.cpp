@@ -128,15 +128,8 @@ void ConvertPanel::RecalcPanelLayout()
     if (layout().rowCount() > 0)
         return;
     const QToolBar* t = d_->toolBar.toolBar();
-    LayoutRow bar;
-    bar.windows = {&d_->toolBar};
-    bar.edge = LayoutRow::Top;
-    bar.height = (t ? t->sizeHint().height() : 0) + 1;
-    AddLayoutRow(bar);
-    LayoutRow tabs;
-    tabs.windows = {&d_->tabWnd};
-    tabs.edge = LayoutRow::Fill;
-    AddLayoutRow(tabs);
+    AddLayoutRow(singleRow(&d_->toolBar, LayoutRow::Top, (t ? t->sizeHint().height() : 0) + 1));
+    AddLayoutRow(singleRow(&d_->tabWnd, LayoutRow::Fill, 0));
 }
 
 bool ConvertPanel::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)

@@ -71,12 +71,8 @@ void ConvertTabView::OnSize(UINT type, int cx, int cy)
     CWnd::OnSize(type, cx, cy);
     if (!d_->m_created)
         return;
-    if (d_->m_layout.rowCount() == 0) {
-        LayoutRow row;
-        row.windows = {&d_->m_editor};
-        row.edge = LayoutRow::Fill;
-        d_->m_layout.AddRow(row);
-    }
+    if (d_->m_layout.rowCount() == 0)
+        d_->m_layout.AddRow(singleRow(&d_->m_editor, LayoutRow::Fill, 0));
     d_->m_layout.SetRect(CRect(0, 0, cx, cy));
 }
 

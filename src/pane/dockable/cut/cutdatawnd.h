@@ -55,10 +55,32 @@ struct CutListRow {
 QString ComposeCutRowText(int layout, bool celKind, const QString& title, const QString& altTitle, bool open,
                           bool modified, bool checked);
 
-// The children's arrangement (0 to 6) for a client width: showTake says
-// the take combo is shown; roomForBoth and takeWidth are the combos'
-// widths, upper and lower the toolbars' widths.
-int CutListArrangement(bool showTake, int roomForBoth, int takeWidth, int clientWidth, int upperWidth, int lowerWidth);
+// How the cut list window sets out its two toolbars, the take combo (shown
+// only with takes) and the folder combo above its list, from the narrowest
+// up; the list fills the rest.
+enum CutBarsArrangement : int {
+    // The upper bar at the top, the folder combo under it, the lower bar at
+    // the bottom.
+    BarsApart = 0,
+    // Both bars in one row, the folder combo under them.
+    BarsInOneRow = 1,
+    // The bars and the folder combo in one row.
+    AllInOneRow = 2,
+    // The bars apart, the take and folder combos in one row under the upper.
+    BarsApartCombosInOneRow = 3,
+    // Both bars in one row, the take and folder combos in one row under it.
+    BarsRowAndCombosRow = 4,
+    // The bars and the take combo in one row, the folder combo under them.
+    TakeBesideTheBars = 5,
+    // The bars and both combos in one row.
+    AllWithTakeInOneRow = 6,
+};
+
+// The children's arrangement for a client width: showTake says the take
+// combo is shown; roomForBoth and takeWidth are the combos' widths, upper
+// and lower the toolbars' widths.
+CutBarsArrangement CutListArrangement(bool showTake, int roomForBoth, int takeWidth, int clientWidth, int upperWidth,
+                                      int lowerWidth);
 
 // The order of two rows by sortOrder: 0 and 1 by name (ignoring case),
 // ascending or descending; 2 and 3 by file time. Equal keys, missing rows
@@ -183,6 +205,12 @@ private:
     void FitColumnWidth(const QRect& extent);
     void FitTileSize(const QRect& extent);
     void MakePatterns(const QSize& box);
+    // The steps of UpdateLayout: the rows of an arrangement at the bars'
+    // sizes, the list's view for a list layout, and the toolbar row's
+    // combos kept at their own height.
+    void BuildRows(CutBarsArrangement arrangement, QSize upper, QSize lower);
+    void ApplyListLayout(int listLayout);
+    void KeepToolbarRowCombosHeight();
     Selection selectionMap() const;
     std::vector<std::int32_t> selectedCels() const;
     bool hasImages() const;
@@ -190,6 +218,7 @@ private:
 
     CutData* model_;
     int lastLayout_ = -1;
+    // A CutBarsArrangement; -1 before the first layout.
     int lastArrangement_ = -1;
     bool lastShowTake_ = false;
     UINT_PTR timerId_ = 0;

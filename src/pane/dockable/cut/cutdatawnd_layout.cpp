@@ -15,19 +15,21 @@ namespace Kestrova {
 
 using namespace CutList;
 
-int CutListArrangement(bool showTake, int roomForBoth, int takeWidth, int clientWidth, int upperWidth, int lowerWidth)
+CutBarsArrangement CutListArrangement(bool showTake, int roomForBoth, int takeWidth, int clientWidth, int upperWidth,
+                                      int lowerWidth)
 {
-    const int free = clientWidth - upperWidth - lowerWidth;
+    const int besideBars = clientWidth - upperWidth - lowerWidth;
+    const bool barsInOneRow = lowerWidth < clientWidth - upperWidth;
     if (showTake) {
-        if (roomForBoth < free)
-            return 6;
-        if (takeWidth < free)
-            return 5;
-        return lowerWidth < clientWidth - upperWidth ? 4 : 3;
+        if (roomForBoth < besideBars)
+            return AllWithTakeInOneRow;
+        if (takeWidth < besideBars)
+            return TakeBesideTheBars;
+        return barsInOneRow ? BarsRowAndCombosRow : BarsApartCombosInOneRow;
     }
-    if (roomForBoth - takeWidth < free)
-        return 2;
-    return lowerWidth < clientWidth - upperWidth ? 1 : 0;
+    if (roomForBoth - takeWidth < besideBars)
+        return AllInOneRow;
+    return barsInOneRow ? BarsInOneRow : BarsApart;
 }
 
 void CutDataWnd::UpdateLayout()
@@ -38,99 +40,109 @@ void CutDataWnd::UpdateLayout()
         const CRect client = RowLayout::clientRectOf(*this);
         if (client.IsRectEmpty())
             return;
-        const QSize u = upperBar_.toolBar()->sizeHint();
-        const QSize lo = lowerBar_.toolBar()->sizeHint();
+        const QSize upper = upperBar_.toolBar()->sizeHint();
+        const QSize lower = lowerBar_.toolBar()->sizeHint();
         const bool showTake = model_->takeGroups.size() > 2;
-        const int arrangement =
-            CutListArrangement(showTake, roomForBothCombos, takeComboWidth, client.Width(), u.width(), lo.width());
+        const CutBarsArrangement arrangement = CutListArrangement(showTake, roomForBothCombos, takeComboWidth,
+                                                                  client.Width(), upper.width(), lower.width());
         const int listLayout = model_->section->listLayout.get();
-        const bool relayout = layout_.rowCount() == 0 || showTake != lastShowTake_ || listLayout != lastLayout_ ||
-                              arrangement != lastArrangement_;
-        if (client == lastClient_ && !relayout)
+        const bool rebuild = layout_.rowCount() == 0 || showTake != lastShowTake_ || listLayout != lastLayout_ ||
+                             arrangement != lastArrangement_;
+        if (client == lastClient_ && !rebuild)
             return;
         const bool widthChanged = client.Width() != lastClient_.Width();
         lastClient_ = client;
         lastShowTake_ = showTake;
         lastLayout_ = listLayout;
         lastArrangement_ = arrangement;
-        if (relayout) {
-            const int c = combo().widget()->sizeHint().height();
-            combo().ShowWindow(true);
-            lowerBar_.ShowWindow(true);
-            list().ShowWindow(true);
-            layout_.Clear();
-            takeCombo_.ShowWindow(arrangement >= 3);
-            auto one = [&](CWnd* wnd, std::uint32_t edge, int height) {
-                LayoutRow row;
-                row.windows = {wnd};
-                row.edge = edge;
-                row.height = height;
-                layout_.AddRow(row);
-            };
-            auto several = [&](std::array<CWnd*, 5> windows, std::uint32_t stretch, int height,
-                               std::array<std::int32_t, 4> widths) {
-                LayoutRow row;
-                row.windows = windows;
-                row.stretch = stretch;
-                row.height = height;
-                row.widths = widths;
-                layout_.AddRow(row);
-            };
-            const int t = takeComboWidth;
-            switch (arrangement) {
-            case 0:
-                one(&upperBar_, LayoutRow::Top, u.height());
-                one(&lowerBar_, LayoutRow::Bottom, lo.height());
-                one(&combo(), LayoutRow::Top, c);
-                break;
-            case 1:
-                several({&upperBar_, &lowerBar_}, 5, u.height(), {u.width()});
-                one(&combo(), LayoutRow::Top, c);
-                break;
-            case 2: several({&upperBar_, &lowerBar_, &combo()}, 3, u.height(), {u.width(), lo.width()}); break;
-            case 3:
-                one(&upperBar_, LayoutRow::Top, u.height());
-                one(&lowerBar_, LayoutRow::Bottom, lo.height());
-                several({&takeCombo_, &combo()}, 5, c, {t});
-                break;
-            case 4:
-                several({&upperBar_, &lowerBar_}, 5, u.height(), {u.width()});
-                several({&takeCombo_, &combo()}, 5, c, {t});
-                break;
-            case 5:
-                several({&upperBar_, &lowerBar_, &takeCombo_}, 3, u.height(), {u.width(), lo.width()});
-                one(&combo(), LayoutRow::Top, c);
-                break;
-            default:
-                several({&upperBar_, &lowerBar_, &takeCombo_, &combo()}, 3, u.height(), {u.width(), lo.width(), t});
-                break;
-            }
-            one(&list(), LayoutRow::Fill, 0);
-            list().SetView(listLayout == 2 ? LV_VIEW_LIST : LV_VIEW_TILE);
-            if (auto* v = qobject_cast<QListView*>(list().view())) {
-                // Layout 2 fills columns and scrolls sideways.
-                v->setFlow(listLayout == 2 ? QListView::TopToBottom : QListView::LeftToRight);
-                v->setWrapping(true);
-                v->setResizeMode(QListView::Adjust);
-            }
+        if (rebuild) {
+            BuildRows(arrangement, upper, lower);
+            ApplyListLayout(listLayout);
         }
         layout_.SetRect(client);
-        // A combo in the toolbar row keeps its own height at the row's top;
-        // the row's background shows below it.
-        for (ComboBox* c : toolbarRowCombos())
-            if (QWidget* w = c->widget(); w && w->height() > w->sizeHint().height())
-                w->resize(w->width(), w->sizeHint().height());
-        if (relayout || widthChanged)
+        KeepToolbarRowCombosHeight();
+        if (rebuild || widthChanged)
             RebuildList(selectionMap(), selectedAndFocused);
     });
+}
+
+void CutDataWnd::BuildRows(CutBarsArrangement arrangement, QSize upper, QSize lower)
+{
+    const int comboHeight = combo().widget()->sizeHint().height();
+    combo().ShowWindow(true);
+    lowerBar_.ShowWindow(true);
+    list().ShowWindow(true);
+    layout_.Clear();
+    takeCombo_.ShowWindow(arrangement >= BarsApartCombosInOneRow);
+    const LayoutRow upperAtTop = singleRow(&upperBar_, LayoutRow::Top, upper.height());
+    const LayoutRow lowerAtBottom = singleRow(&lowerBar_, LayoutRow::Bottom, lower.height());
+    const LayoutRow barsRow =
+        severalRow({&upperBar_, &lowerBar_}, LayoutRow::FixedThenRest, upper.height(), {upper.width()});
+    const LayoutRow folderRow = singleRow(&combo(), LayoutRow::Top, comboHeight);
+    const LayoutRow combosRow =
+        severalRow({&takeCombo_, &combo()}, LayoutRow::FixedThenRest, comboHeight, {takeComboWidth});
+    switch (arrangement) {
+    case BarsApart:
+        layout_.AddRow(upperAtTop);
+        layout_.AddRow(lowerAtBottom);
+        layout_.AddRow(folderRow);
+        break;
+    case BarsInOneRow:
+        layout_.AddRow(barsRow);
+        layout_.AddRow(folderRow);
+        break;
+    case AllInOneRow:
+        layout_.AddRow(severalRow({&upperBar_, &lowerBar_, &combo()}, LayoutRow::FixedFromLeft, upper.height(),
+                                  {upper.width(), lower.width()}));
+        break;
+    case BarsApartCombosInOneRow:
+        layout_.AddRow(upperAtTop);
+        layout_.AddRow(lowerAtBottom);
+        layout_.AddRow(combosRow);
+        break;
+    case BarsRowAndCombosRow:
+        layout_.AddRow(barsRow);
+        layout_.AddRow(combosRow);
+        break;
+    case TakeBesideTheBars:
+        layout_.AddRow(severalRow({&upperBar_, &lowerBar_, &takeCombo_}, LayoutRow::FixedFromLeft, upper.height(),
+                                  {upper.width(), lower.width()}));
+        layout_.AddRow(folderRow);
+        break;
+    case AllWithTakeInOneRow:
+        layout_.AddRow(severalRow({&upperBar_, &lowerBar_, &takeCombo_, &combo()}, LayoutRow::FixedFromLeft,
+                                  upper.height(), {upper.width(), lower.width(), takeComboWidth}));
+        break;
+    }
+    layout_.AddRow(singleRow(&list(), LayoutRow::Fill, 0));
+}
+
+void CutDataWnd::ApplyListLayout(int listLayout)
+{
+    list().SetView(listLayout == 2 ? LV_VIEW_LIST : LV_VIEW_TILE);
+    if (auto* v = qobject_cast<QListView*>(list().view())) {
+        // Layout 2 fills columns and scrolls sideways.
+        v->setFlow(listLayout == 2 ? QListView::TopToBottom : QListView::LeftToRight);
+        v->setWrapping(true);
+        v->setResizeMode(QListView::Adjust);
+    }
+}
+
+void CutDataWnd::KeepToolbarRowCombosHeight()
+{
+    // A combo in the toolbar row keeps its own height at the row's top;
+    // the row's background shows below it.
+    for (ComboBox* c : toolbarRowCombos())
+        if (QWidget* w = c->widget(); w && w->height() > w->sizeHint().height())
+            w->resize(w->width(), w->sizeHint().height());
 }
 
 std::vector<ComboBox*> CutDataWnd::toolbarRowCombos()
 {
     switch (lastArrangement_) {
-    case 2: return {&combo()};
-    case 5: return {&takeCombo_};
-    case 6: return {&takeCombo_, &combo()};
+    case AllInOneRow: return {&combo()};
+    case TakeBesideTheBars: return {&takeCombo_};
+    case AllWithTakeInOneRow: return {&takeCombo_, &combo()};
     default: return {};
     }
 }

@@ -183,52 +183,53 @@ void CutDataWnd::RebuildList(const Selection& selection, UINT stateMask)
     s.celKind = model_->section->imageKind.get() == 2;
     s.textLayout = model_->section->listLayout.get();
     QAbstractItemView* v = l.view();
-    l.widget()->setUpdatesEnabled(false);
-    const int scroll =
-        v ? (s.textLayout == 2 ? v->horizontalScrollBar()->value() : v->verticalScrollBar()->value()) : 0;
-    RunInErrorLadderBox(site(__LINE__), [&] {
-        const int size = model_->section->thumbnailSize.get();
-        QFont font = size == 0 ? smallFont_ : size == 1 ? mediumFont_ : OS::Font::g_panel;
-        l.widget()->setFont(font);
-        if (v)
-            v->setFont(font);
-        rows_.clear();
-        ListItems items;
-        QRect largest;
-        // Measured in the font as the list resolves it, the one rows are drawn in.
-        const QFontMetrics metrics(v ? v->font() : l.widget()->font());
-        if (const QFont& resolved = v ? v->font() : l.widget()->font(); resolved != lineWidthFont_) {
-            lineWidthFont_ = resolved;
-            lineWidths_.clear();
-        }
-        stateWordsExtent_ = QRect();
-        const StateTexts& t = StateTexts::get();
-        for (const QString* w : {&t.viewing, &t.editing, &t.checked})
-            stateWordsExtent_ = widen(stateWordsExtent_, measure(metrics, *w));
+    int scroll = 0;
+    {
+        const UpdatesOff rebuild(l.widget());
+        scroll = v ? (s.textLayout == 2 ? v->horizontalScrollBar()->value() : v->verticalScrollBar()->value()) : 0;
         RunInErrorLadderBox(site(__LINE__), [&] {
-            for (std::int32_t i = 0; i < model_->ImageCount(); ++i) {
-                CutListRow row;
-                QString text;
-                BuildRowText(row, text, model_->GetImage(i), model_->IsChecked(i), &metrics);
-                largest = widen(largest, row.textExtent);
-                rows_.emplace(i, row);
-                const int at = items.insert(i, row.text, i);
-                items.at(at).data = i;
-                const auto found = selection.find(i);
-                items.setState(at, found == selection.end() ? 0 : found->second, stateMask);
+            const int size = model_->section->thumbnailSize.get();
+            QFont font = size == 0 ? smallFont_ : size == 1 ? mediumFont_ : OS::Font::g_panel;
+            l.widget()->setFont(font);
+            if (v)
+                v->setFont(font);
+            rows_.clear();
+            ListItems items;
+            QRect largest;
+            // Measured in the font as the list resolves it, the one rows are drawn in.
+            const QFontMetrics metrics(v ? v->font() : l.widget()->font());
+            if (const QFont& resolved = v ? v->font() : l.widget()->font(); resolved != lineWidthFont_) {
+                lineWidthFont_ = resolved;
+                lineWidths_.clear();
             }
+            stateWordsExtent_ = QRect();
+            const StateTexts& t = StateTexts::get();
+            for (const QString* w : {&t.viewing, &t.editing, &t.checked})
+                stateWordsExtent_ = widen(stateWordsExtent_, measure(metrics, *w));
+            RunInErrorLadderBox(site(__LINE__), [&] {
+                for (std::int32_t i = 0; i < model_->ImageCount(); ++i) {
+                    CutListRow row;
+                    QString text;
+                    BuildRowText(row, text, model_->GetImage(i), model_->IsChecked(i), &metrics);
+                    largest = widen(largest, row.textExtent);
+                    rows_.emplace(i, row);
+                    const int at = items.insert(i, row.text, i);
+                    items.at(at).data = i;
+                    const auto found = selection.find(i);
+                    items.setState(at, found == selection.end() ? 0 : found->second, stateMask);
+                }
+            });
+            l.ReplaceItems(std::move(items));
+            if (l.GetItemCount() > 0) {
+                if (s.textLayout == 2)
+                    FitColumnWidth(largest);
+                else
+                    FitTileSize(largest);
+                largestExtent_ = largest;
+            }
+            SortList();
         });
-        l.ReplaceItems(std::move(items));
-        if (l.GetItemCount() > 0) {
-            if (s.textLayout == 2)
-                FitColumnWidth(largest);
-            else
-                FitTileSize(largest);
-            largestExtent_ = largest;
-        }
-        SortList();
-    });
-    l.widget()->setUpdatesEnabled(true);
+    }
     if (v) {
         // The rows keep their place on the screen.
         (s.textLayout == 2 ? v->horizontalScrollBar() : v->verticalScrollBar())->setValue(scroll);

@@ -87,10 +87,7 @@ void CutPanel::RecalcPanelLayout()
 {
     if (layout().rowCount() > 0)
         return;
-    LayoutRow row;
-    row.windows = {tabWnd_.get()};
-    row.edge = LayoutRow::Fill;
-    AddLayoutRow(row);
+    AddLayoutRow(singleRow(tabWnd_.get(), LayoutRow::Fill, 0));
 }
 
 CSize CutPanel::GetMinSize() const

@@ -102,10 +102,7 @@ void CutTabView::ResetLayout()
 {
     RunInErrorLadderBox(site(__LINE__), [&] {
         d_->layout.Clear();
-        LayoutRow row;
-        row.windows = {&d_->listWindow};
-        row.edge = LayoutRow::Fill;
-        d_->layout.AddRow(row);
+        d_->layout.AddRow(singleRow(&d_->listWindow, LayoutRow::Fill, 0));
         d_->layout.FitToOwner();
     });
 }

@@ -141,23 +141,23 @@ void CutTabWndPrivate::OpenCut(const fos::wpath_class& folder)
     MainFrame* frame = frameWithWindow();
     QWidget* frameWidget = frame ? frame->widget() : nullptr;
     const bool frameFrozen = frameWidget && frameWidget->isVisible();
-    if (frameFrozen)
-        frame->SetRedraw(false);
-    RunInErrorLadderBox(site(__LINE__), [&] {
-        HidePaneIfVisible();
-        referencePanel.RestoreState();
-        palettePanel.RestoreState();
-        if (frame)
-            frame->OnUpdateFrameTitle(true);
-        RebuildTabs();
-        ShowActivePage();
-        UpdateIconOnlyTabs();
-        view.RestoreScrollPos();
-        refreshTimer = owner->SetTimer(CutTabWnd::refreshTimer, CutTabWnd::refreshMs);
-        theApp.NotifyCutFilesChanged();
-    });
+    {
+        const UpdatesOff frozen(frameFrozen ? frameWidget : nullptr);
+        RunInErrorLadderBox(site(__LINE__), [&] {
+            HidePaneIfVisible();
+            referencePanel.RestoreState();
+            palettePanel.RestoreState();
+            if (frame)
+                frame->OnUpdateFrameTitle(true);
+            RebuildTabs();
+            ShowActivePage();
+            UpdateIconOnlyTabs();
+            view.RestoreScrollPos();
+            refreshTimer = owner->SetTimer(CutTabWnd::refreshTimer, CutTabWnd::refreshMs);
+            theApp.NotifyCutFilesChanged();
+        });
+    }
     if (frameFrozen) {
-        frame->SetRedraw(true);
         frameWidget->update();
     } else if (panel && panel->widget()) {
         panel->widget()->update();
@@ -244,26 +244,27 @@ bool CutTabWndPrivate::Refresh()
 void CutTabWndPrivate::RebuildTabs()
 {
     suppressTabLayout = true;
-    owner->SetRedraw(false);
-    currentIndex = -10;
-    tabOfKind.clear();
-    kindOfTab.clear();
-    RunInErrorLadderBox(site(__LINE__), [&] {
-        owner->RemoveAllTabs();
-        labelWidths.clear();
-        BuildTabImages();
-        const int first = !cutOpen() || cut.hasLineFiles ? lineKind : paintKind;
-        int count = 0;
-        for (int kind = first; kind < kindCount; ++kind) {
-            labels[std::size_t(kind)] = LoadStringToWstr(firstLabelId + unsigned(kind));
-            MeasureLabel(labels[std::size_t(kind)]);
-            owner->AddTab(pageOf(kind), labels[std::size_t(kind)], UINT(kind), false);
-            tabOfKind[kind] = count;
-            kindOfTab[count] = kind;
-            ++count;
-        }
-    });
-    owner->SetRedraw(true);
+    {
+        const UpdatesOff rebuild(owner->widget());
+        currentIndex = -10;
+        tabOfKind.clear();
+        kindOfTab.clear();
+        RunInErrorLadderBox(site(__LINE__), [&] {
+            owner->RemoveAllTabs();
+            labelWidths.clear();
+            BuildTabImages();
+            const int first = !cutOpen() || cut.hasLineFiles ? lineKind : paintKind;
+            int count = 0;
+            for (int kind = first; kind < kindCount; ++kind) {
+                labels[std::size_t(kind)] = LoadStringToWstr(firstLabelId + unsigned(kind));
+                MeasureLabel(labels[std::size_t(kind)]);
+                owner->AddTab(pageOf(kind), labels[std::size_t(kind)], UINT(kind), false);
+                tabOfKind[kind] = count;
+                kindOfTab[count] = kind;
+                ++count;
+            }
+        });
+    }
     suppressTabLayout = false;
     UpdateTabMode(owner->widget() ? owner->widget()->width() : 0, true);
     owner->RecalcLayout();
@@ -426,19 +427,20 @@ void CutTabWndPrivate::UpdateTabMode(int width, bool force)
         return;
     compactTabs = compact;
     suppressTabLayout = true;
-    owner->SetRedraw(false);
-    RunInErrorLadderBox(site(__LINE__), [&] {
-        for (int j = 0; j < n; ++j) {
-            const bool iconOnly = owner->IsTabIconOnly(j);
-            if (compactTabs && j == active && iconOnly)
-                owner->SetTabIconOnly(j, false, false);
-            else if (compactTabs && j != active && !iconOnly)
-                owner->SetTabIconOnly(j, true, true);
-            else if (!compactTabs && iconOnly)
-                owner->SetTabIconOnly(j, false, false);
-        }
-    });
-    owner->SetRedraw(true);
+    {
+        const UpdatesOff rebuild(owner->widget());
+        RunInErrorLadderBox(site(__LINE__), [&] {
+            for (int j = 0; j < n; ++j) {
+                const bool iconOnly = owner->IsTabIconOnly(j);
+                if (compactTabs && j == active && iconOnly)
+                    owner->SetTabIconOnly(j, false, false);
+                else if (compactTabs && j != active && !iconOnly)
+                    owner->SetTabIconOnly(j, true, true);
+                else if (!compactTabs && iconOnly)
+                    owner->SetTabIconOnly(j, false, false);
+            }
+        });
+    }
     suppressTabLayout = false;
 }
 
@@ -461,15 +463,16 @@ void CutTabWndPrivate::UpdateIconOnlyTabs()
         return;
     }
     suppressTabLayout = true;
-    owner->SetRedraw(false);
-    RunInErrorLadderBox(site(__LINE__), [&] {
-        if (currentIndex >= 0)
-            owner->SetTabIconOnly(currentIndex, true, true);
-        currentIndex = owner->GetActiveTab();
-        if (currentIndex >= 0)
-            owner->SetTabIconOnly(currentIndex, false, false);
-    });
-    owner->SetRedraw(true);
+    {
+        const UpdatesOff rebuild(owner->widget());
+        RunInErrorLadderBox(site(__LINE__), [&] {
+            if (currentIndex >= 0)
+                owner->SetTabIconOnly(currentIndex, true, true);
+            currentIndex = owner->GetActiveTab();
+            if (currentIndex >= 0)
+                owner->SetTabIconOnly(currentIndex, false, false);
+        });
+    }
     suppressTabLayout = false;
     ComputeActiveTabWidth();
     owner->RecalcLayout();
@@ -530,11 +533,10 @@ int CutTabWnd::OnCreate(CREATESTRUCT* cs)
         d_->pageLayout.Clear();
         for (CWnd* page : {static_cast<CWnd*>(&d_->view), static_cast<CWnd*>(&d_->referencePanel),
                            static_cast<CWnd*>(&d_->palettePanel)}) {
-            LayoutRow row;
-            row.windows = {page};
-            row.edge = LayoutRow::Fill;
-            row.consume = page == &d_->palettePanel;
-            d_->pageLayout.AddRow(row);
+            // The pages lie over each other: only the last fill empties
+            // the rectangle.
+            const LayoutRow row = singleRow(page, LayoutRow::Fill, 0);
+            d_->pageLayout.AddRow(page == &d_->palettePanel ? row : overlaid(row));
         }
         d_->view.ResetLayout();
         result = 0;

@@ -313,34 +313,20 @@ void NavigatorPanel::RecalcPanelLayout()
     const int natural = (r.right - r.left) * h / w;
     const int d = d_->sliderRowHeight;
     ClearLayout();
-    auto row = [](CWnd* first, std::uint32_t edge, std::uint32_t stretch, int height) {
-        LayoutRow out;
-        out.windows[0] = first;
-        out.edge = edge;
-        out.stretch = stretch;
-        out.height = height;
-        out.consume = true;
-        return out;
-    };
     auto navigatorRow = [&](int rest) {
         const NavigatorRowSize size = NavigatorRowSizeOf(r.right - r.left, rest, w, h);
-        LayoutRow out = row(&d_->navigator, LayoutRow::Top, LayoutRow::Fill, size.height);
-        out.maxLength = std::uint32_t(size.maxLength);
-        return out;
+        return singleRow(&d_->navigator, LayoutRow::Top, size.height, 0, std::uint32_t(size.maxLength));
     };
     d_->barRowsHeight = sideBySide ? s.cy : s.cy + d;
     if (sideBySide) {
-        LayoutRow top = row(&d_->zoomBar, LayoutRow::Top, 5, s.cy);
-        top.windows[1] = &d_->slider;
-        top.widths[0] = s.cx;
-        AddLayoutRow(top);
+        AddLayoutRow(severalRow({&d_->zoomBar, &d_->slider}, LayoutRow::FixedThenRest, s.cy, {int(s.cx)}));
         AddLayoutRow(navigatorRow((r.bottom - r.top) - s.cy));
         return;
     }
-    AddLayoutRow(row(&d_->zoomBar, LayoutRow::Top, LayoutRow::Fill, s.cy));
+    AddLayoutRow(singleRow(&d_->zoomBar, LayoutRow::Top, s.cy));
     const int rest = (r.bottom - r.top) - d - s.cy;
     AddLayoutRow(navigatorRow(rest));
-    AddLayoutRow(row(&d_->slider, natural < rest ? LayoutRow::Top : LayoutRow::Bottom, LayoutRow::Fill, d));
+    AddLayoutRow(singleRow(&d_->slider, natural < rest ? LayoutRow::Top : LayoutRow::Bottom, d));
 }
 
 int NavigatorPanel::GetNeededHeight() const { return d_ ? d_->barRowsHeight : 0; }

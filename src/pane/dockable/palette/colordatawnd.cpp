@@ -263,27 +263,15 @@ void ColorDataWnd::Relayout()
         if (build) {
             layout_.Clear();
             const int swatchWidth = metrics.wideThreshold - metrics.sliderHalfWidth - metrics.gap;
-            LayoutRow top;
-            top.height = metrics.rowHeight;
             if (wide) {
-                top.windows = {swatch_.get(), &slider_, &combo()};
-                top.stretch = 3;
-                top.widths = {swatchWidth, 2 * metrics.sliderHalfWidth};
-                layout_.AddRow(top);
+                layout_.AddRow(severalRow({swatch_.get(), &slider_, &combo()}, LayoutRow::FixedFromLeft,
+                                          metrics.rowHeight, {swatchWidth, 2 * metrics.sliderHalfWidth}));
             } else {
-                top.windows = {swatch_.get(), &slider_};
-                top.stretch = 5;
-                top.widths = {swatchWidth};
-                layout_.AddRow(top);
-                LayoutRow selector;
-                selector.windows = {&combo()};
-                selector.height = combo().widget()->sizeHint().height();
-                layout_.AddRow(selector);
+                layout_.AddRow(
+                    severalRow({swatch_.get(), &slider_}, LayoutRow::FixedThenRest, metrics.rowHeight, {swatchWidth}));
+                layout_.AddRow(singleRow(&combo(), LayoutRow::Top, combo().widget()->sizeHint().height()));
             }
-            LayoutRow rest;
-            rest.windows = {&items()};
-            rest.edge = LayoutRow::Fill;
-            layout_.AddRow(rest);
+            layout_.AddRow(singleRow(&items(), LayoutRow::Fill, 0));
             ApplyViewMode();
         }
         layout_.SetRect(client);
@@ -351,54 +339,55 @@ void ColorDataWnd::FillItems(const std::map<std::int32_t, UINT>& selection, UINT
     QAbstractItemView* v = l.view();
     const QModelIndex topIndex = v ? v->indexAt(QPoint(1, 1)) : QModelIndex();
     const int top = topIndex.isValid() ? topIndex.row() : 0;
-    l.widget()->setUpdatesEnabled(false);
-    RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
-        l.itemCursor.reset();
-        ListItems rows;
-        QSize extent;
-        if (validGroup()) {
-            l.itemCursor = bucketMode ? bucketCursor_ : listCursor_;
-            // One line of text: the extent is the widest advance by the
-            // font's line height (laying every name out as a line of text
-            // took most of a refill).
-            const QFont font = l.widget()->font();
-            const QFontMetrics fm(font);
-            const ColorGroup& group = list().GetGroup(groupIndex);
-            if (font != advanceFont_ || nameAdvances_.size() > 4 * std::max<qsizetype>(group.count(), 1024)) {
-                nameAdvances_.clear();
-                advanceFont_ = font;
+    {
+        const UpdatesOff refill(l.widget());
+        RunInErrorLadderBox({sourceName, __LINE__, {}, {}}, [&] {
+            l.itemCursor.reset();
+            ListItems rows;
+            QSize extent;
+            if (validGroup()) {
+                l.itemCursor = bucketMode ? bucketCursor_ : listCursor_;
+                // One line of text: the extent is the widest advance by the
+                // font's line height (laying every name out as a line of text
+                // took most of a refill).
+                const QFont font = l.widget()->font();
+                const QFontMetrics fm(font);
+                const ColorGroup& group = list().GetGroup(groupIndex);
+                if (font != advanceFont_ || nameAdvances_.size() > 4 * std::max<qsizetype>(group.count(), 1024)) {
+                    nameAdvances_.clear();
+                    advanceFont_ = font;
+                }
+                for (std::int32_t i = 0; i < group.count(); ++i) {
+                    const QString& name = group.entries[std::size_t(i)].name;
+                    if (name.isEmpty())
+                        continue;
+                    auto known = nameAdvances_.constFind(name);
+                    if (known == nameAdvances_.constEnd())
+                        known = nameAdvances_.insert(name, fm.horizontalAdvance(name));
+                    extent = extent.expandedTo(QSize(*known, fm.height()));
+                    const int at = rows.insert(i, name, i);
+                    rows.at(at).data = i;
+                    if (const auto found = selection.find(i); found != selection.end())
+                        rows.setState(at, found->second, stateMask);
+                }
             }
-            for (std::int32_t i = 0; i < group.count(); ++i) {
-                const QString& name = group.entries[std::size_t(i)].name;
-                if (name.isEmpty())
-                    continue;
-                auto known = nameAdvances_.constFind(name);
-                if (known == nameAdvances_.constEnd())
-                    known = nameAdvances_.insert(name, fm.horizontalAdvance(name));
-                extent = extent.expandedTo(QSize(*known, fm.height()));
-                const int at = rows.insert(i, name, i);
-                rows.at(at).data = i;
-                if (const auto found = selection.find(i); found != selection.end())
-                    rows.setState(at, found->second, stateMask);
+            // Sorted before they go in, so the view is built once.
+            const bool named = rows.count() > 0 && extent.width() > 0;
+            if (named) {
+                sortGroup = &list().GetGroup(groupIndex);
+                rows.sort(&CompareItems, LPARAM(sortOrder));
+                sortGroup = nullptr;
             }
-        }
-        // Sorted before they go in, so the view is built once.
-        const bool named = rows.count() > 0 && extent.width() > 0;
-        if (named) {
-            sortGroup = &list().GetGroup(groupIndex);
-            rows.sort(&CompareItems, LPARAM(sortOrder));
-            sortGroup = nullptr;
-        }
-        l.ReplaceItems(std::move(rows));
-        if (named) {
-            if (viewMode == 2)
-                SetColumnWidth(extent);
-            else
-                SetTileSize(extent);
-            textExtent = extent;
-        }
-    });
-    l.widget()->setUpdatesEnabled(true);
+            l.ReplaceItems(std::move(rows));
+            if (named) {
+                if (viewMode == 2)
+                    SetColumnWidth(extent);
+                else
+                    SetTileSize(extent);
+                textExtent = extent;
+            }
+        });
+    }
     if (v && top > 0 && top < l.GetItemCount())
         v->scrollTo(v->model()->index(top, 0), QAbstractItemView::PositionAtTop);
     l.suppressPaint = false;

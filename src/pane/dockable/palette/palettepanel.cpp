@@ -127,29 +127,13 @@ void PalettePanel::RecalcPanelLayout()
     d_->layoutMode = mode;
     ClearLayout();
     if (mode == 1) {
-        LayoutRow bars;
-        bars.windows = {&d_->upperBar, &d_->lowerBar};
-        bars.edge = LayoutRow::Top;
-        bars.stretch = 5;
-        bars.height = upper.height();
-        bars.widths = {upper.width()};
-        AddLayoutRow(bars);
+        AddLayoutRow(
+            severalRow({&d_->upperBar, &d_->lowerBar}, LayoutRow::FixedThenRest, upper.height(), {upper.width()}));
     } else {
-        LayoutRow top;
-        top.windows = {&d_->upperBar};
-        top.edge = LayoutRow::Top;
-        top.height = upper.height();
-        AddLayoutRow(top);
-        LayoutRow bottom;
-        bottom.windows = {&d_->lowerBar};
-        bottom.edge = LayoutRow::Bottom;
-        bottom.height = lower.height();
-        AddLayoutRow(bottom);
+        AddLayoutRow(singleRow(&d_->upperBar, LayoutRow::Top, upper.height()));
+        AddLayoutRow(singleRow(&d_->lowerBar, LayoutRow::Bottom, lower.height()));
     }
-    LayoutRow tabs;
-    tabs.windows = {&d_->tabWnd};
-    tabs.edge = LayoutRow::Fill;
-    AddLayoutRow(tabs);
+    AddLayoutRow(singleRow(&d_->tabWnd, LayoutRow::Fill, 0));
 }
 
 bool PalettePanel::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)

@@ -211,53 +211,25 @@ void SpoitPanel::RecalcPanelLayout()
     d.layoutKind = kind;
     ClearLayout();
     d.zoomSlider.SetTopTabStyle(kind == 2 || kind == 0);
-    auto single = [](CWnd* wnd, std::uint32_t edge, int height) {
-        LayoutRow row;
-        row.windows[0] = wnd;
-        row.edge = edge;
-        row.height = height;
-        return row;
-    };
     switch (kind) {
-    case 1: {
-        LayoutRow row;
-        row.windows = {&d.toolBar, &d.zoomBar, &d.zoomSlider};
-        row.edge = LayoutRow::Top;
-        row.stretch = 3;
-        row.height = th;
-        row.widths = {tw, zw};
-        AddLayoutRow(row);
+    case 1:
+        AddLayoutRow(severalRow({&d.toolBar, &d.zoomBar, &d.zoomSlider}, LayoutRow::FixedFromLeft, th, {tw, zw}));
         break;
-    }
-    case 2: {
-        LayoutRow row;
-        row.windows = {&d.toolBar, &d.zoomBar};
-        row.edge = LayoutRow::Top;
-        row.stretch = 5;
-        row.height = th;
-        row.widths = {tw};
-        AddLayoutRow(row);
-        AddLayoutRow(single(&d.zoomSlider, LayoutRow::Bottom, zh));
+    case 2:
+        AddLayoutRow(severalRow({&d.toolBar, &d.zoomBar}, LayoutRow::FixedThenRest, th, {tw}));
+        AddLayoutRow(singleRow(&d.zoomSlider, LayoutRow::Bottom, zh));
         break;
-    }
-    case 3: {
-        AddLayoutRow(single(&d.toolBar, LayoutRow::Top, th));
-        LayoutRow row;
-        row.windows = {&d.zoomBar, &d.zoomSlider};
-        row.edge = LayoutRow::Bottom;
-        row.stretch = 5;
-        row.height = zh;
-        row.widths = {zw};
-        AddLayoutRow(row);
+    case 3:
+        AddLayoutRow(singleRow(&d.toolBar, LayoutRow::Top, th));
+        AddLayoutRow(severalRow({&d.zoomBar, &d.zoomSlider}, LayoutRow::FixedThenRest, zh, {zw}, 0, LayoutRow::Bottom));
         break;
-    }
     default:
-        AddLayoutRow(single(&d.toolBar, LayoutRow::Top, th));
-        AddLayoutRow(single(&d.zoomBar, LayoutRow::Bottom, zh));
-        AddLayoutRow(single(&d.zoomSlider, LayoutRow::Bottom, zh));
+        AddLayoutRow(singleRow(&d.toolBar, LayoutRow::Top, th));
+        AddLayoutRow(singleRow(&d.zoomBar, LayoutRow::Bottom, zh));
+        AddLayoutRow(singleRow(&d.zoomSlider, LayoutRow::Bottom, zh));
         break;
     }
-    AddLayoutRow(single(&d.tabWnd, LayoutRow::Fill, 0));
+    AddLayoutRow(singleRow(&d.tabWnd, LayoutRow::Fill, 0));
 }
 
 bool SpoitPanel::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)

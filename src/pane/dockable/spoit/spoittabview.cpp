@@ -100,20 +100,9 @@ void SpoitTabView::OnSize(UINT type, int cx, int cy)
         if (d.m_layout.rowCount() == 0 || cy != d.m_layoutHeight) {
             d.m_layoutHeight = cy;
             d.m_layout.Clear();
-            LayoutRow swatchRow;
-            swatchRow.windows[0] = &d.m_swatch;
-            if (cy < d.m_narrowHeight) {
-                swatchRow.edge = LayoutRow::Left;
-                swatchRow.height = d.m_columnWidth;
-            } else {
-                swatchRow.edge = LayoutRow::Top;
-                swatchRow.height = d.m_stripHeight;
-            }
-            d.m_layout.AddRow(swatchRow);
-            LayoutRow imageRow;
-            imageRow.windows[0] = &d.m_viewWnd;
-            imageRow.edge = LayoutRow::Fill;
-            d.m_layout.AddRow(imageRow);
+            d.m_layout.AddRow(cy < d.m_narrowHeight ? singleRow(&d.m_swatch, LayoutRow::Left, d.m_columnWidth)
+                                                    : singleRow(&d.m_swatch, LayoutRow::Top, d.m_stripHeight));
+            d.m_layout.AddRow(singleRow(&d.m_viewWnd, LayoutRow::Fill, 0));
         }
         d.m_layout.SetRect(CRect(0, 0, cx, cy));
     });

@@ -1,5 +1,7 @@
 #include "pane/dockable/wnd/row_layout.h"
 
+#include "pane/dockable/wnd/updates_off.h"
+
 #include "afx/dock/docking.h"
 
 #include <QAbstractScrollArea>
@@ -101,15 +103,15 @@ void placeSeveral(const LayoutRow& row, int n, CRect& r)
     auto at = [&](int k, int x, int cx) { place(row.windows[std::size_t(k)], x, y, cx, H); };
     if (n == 2) {
         switch (row.stretch) {
-        case 5:
+        case LayoutRow::FixedThenRest:
             at(0, r.left, W[0]);
             at(1, r.left + W[0] + G, r.right - (r.left + W[0] + G));
             break;
-        case 6:
+        case LayoutRow::RestThenFixed:
             at(0, r.left, w - (W[0] + G));
             at(1, r.right - W[0], W[0]);
             break;
-        case 3:
+        case LayoutRow::FixedFromLeft:
             at(0, r.left, W[0]);
             at(1, r.left + W[0] + G, W[0]);
             break;
@@ -118,7 +120,7 @@ void placeSeveral(const LayoutRow& row, int n, CRect& r)
             at(1, r.right - W[0], W[0]);
             break;
         }
-    } else if (row.stretch == 3) {
+    } else if (row.stretch == LayoutRow::FixedFromLeft) {
         int x = r.left;
         for (int k = 0; k < n - 1; ++k) {
             at(k, x, W[std::size_t(k)]);
@@ -144,6 +146,40 @@ void placeSeveral(const LayoutRow& row, int n, CRect& r)
 }
 
 } // namespace
+
+LayoutRow singleRow(CWnd* wnd, std::uint32_t edge, int height, int gap, std::uint32_t maxLength)
+{
+    LayoutRow row;
+    row.windows[0] = wnd;
+    row.edge = edge;
+    row.height = height;
+    row.gap = gap;
+    row.maxLength = maxLength;
+    return row;
+}
+
+LayoutRow severalRow(std::initializer_list<CWnd*> windows, LayoutRow::Stretch stretch, int height,
+                     std::initializer_list<int> widths, int gap, std::uint32_t edge)
+{
+    LayoutRow row;
+    std::size_t i = 0;
+    for (CWnd* wnd : windows)
+        row.windows.at(i++) = wnd;
+    i = 0;
+    for (int width : widths)
+        row.widths.at(i++) = width;
+    row.edge = edge;
+    row.stretch = stretch;
+    row.height = height;
+    row.gap = gap;
+    return row;
+}
+
+LayoutRow overlaid(LayoutRow row)
+{
+    row.consume = false;
+    return row;
+}
 
 void PlaceRow(const LayoutRow& row, CRect& r)
 {
@@ -191,15 +227,10 @@ void RowLayout::SetRect(const CRect& rect)
     rect_ = rect;
     if (rows_.empty())
         return;
-    QWidget* client = exists(owner_) ? clientWidgetOf(*owner_) : nullptr;
-    const bool updates = client && client->updatesEnabled();
-    if (updates)
-        client->setUpdatesEnabled(false);
+    const UpdatesOff batch(exists(owner_) ? clientWidgetOf(*owner_) : nullptr);
     CRect r = rect_;
     for (const LayoutRow& row : rows_)
         PlaceRow(row, r);
-    if (updates)
-        client->setUpdatesEnabled(true);
 }
 
 void RowLayout::FitToOwner()

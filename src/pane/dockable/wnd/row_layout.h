@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class CWnd;
@@ -19,18 +20,28 @@ namespace Kestrova {
 
 struct LayoutRow {
     enum : std::uint32_t { Top = 0, Bottom = 1, Right = 2, Left = 3, Fill = 4 };
+    // How a row of several windows shares its width; ignored for one
+    // window. Any other value places as FixedFromRight, and so do
+    // FixedThenRest and RestThenFixed for more than two windows.
+    enum Stretch : std::uint32_t {
+        // Fixed widths from the left, the last window takes the rest (two
+        // windows: both of the first width, from the left).
+        FixedFromLeft = 3,
+        // Fixed widths from the right edge, the first window takes the
+        // rest (two windows: both of the first width, at the right).
+        FixedFromRight = 4,
+        // Two windows: the first fixed at the left, the second the rest.
+        FixedThenRest = 5,
+        // Two windows: the first the rest, the second fixed at the right.
+        RestThenFixed = 6,
+    };
     // The row holds the windows up to the first null one; the first is
     // required.
     std::array<CWnd*, 5> windows{};
     // One window: Top, Bottom, Right, Left or Fill (any other value places
     // nothing). Several: Top, any other value the bottom.
     std::uint32_t edge = Top;
-    // Several windows: 3 fixed widths from the left, the last one takes the
-    // rest; 5 (two windows) the first fixed at the left, the second the
-    // rest; 6 (two windows) the first the rest, the second fixed at the
-    // right; any other value fixed widths from the right edge, the first
-    // takes the rest. Ignored for one window.
-    std::uint32_t stretch = 4;
+    std::uint32_t stretch = FixedFromRight;
     // The row's height; for a right or left window the strip's width.
     std::int32_t height = 0;
     // Fixed widths of the windows that do not stretch, in row order.
@@ -45,6 +56,18 @@ struct LayoutRow {
     // limit.
     std::uint32_t maxLength = 0;
 };
+
+// A row of one window at edge, its strip height high (its width for a
+// right or left strip), gap left free after it, maxLength as in LayoutRow.
+LayoutRow singleRow(CWnd* wnd, std::uint32_t edge, int height, int gap = 0, std::uint32_t maxLength = 0);
+// A row of two to five windows side by side, height high, at the top (edge
+// Top) or the bottom (any other edge); widths: the fixed ones, in row
+// order.
+LayoutRow severalRow(std::initializer_list<CWnd*> windows, LayoutRow::Stretch stretch, int height,
+                     std::initializer_list<int> widths, int gap = 0, std::uint32_t edge = LayoutRow::Top);
+// The same row, placed without cutting its strip off the rectangle: the
+// next row lies over it.
+LayoutRow overlaid(LayoutRow row);
 
 class RowLayout {
 public:

@@ -2,6 +2,7 @@
 // files the frame and the cut list send it, picked colours, the question
 // before closing, the wheel and the layout by width.
 #include "frame_window/frame_fixture.h"
+#include "support/child_rects.h"
 
 #include "pane/dockable/checker/CheckerPanel.h"
 #include "pane/dockable/checker/CheckerTabView.h"
@@ -38,6 +39,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
+#include <set>
 
 namespace Kestrova::FrameTest {
 namespace {
@@ -362,6 +364,28 @@ TEST_F(CheckerPanelTest, LayoutKindFollowsTheWidth)
     const int kind = pane->layoutKind();
     EXPECT_GE(kind, 0);
     EXPECT_EQ(pane->zoomSlider().privatePart()->backgroundTab.IsLocationTop(), kind == 0);
+}
+
+// The pane's windows, floating, over a sweep of widths that crosses each
+// layout kind, pinned as one digest.
+TEST_F(CheckerPanelTest, PlacementsOverWidthsStayPinned)
+{
+    pane->FloatPane(CRect(40, 40, 40 + 420, 40 + 420));
+    pane->dockWidget()->show();
+    TestSupport::PlacementDigest digest;
+    std::set<int> kinds;
+    std::string last;
+    for (int width = 60; width < 900; width += 29) {
+        pane->dockWidget()->resize(width, 420);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        pane->AdjustLayout();
+        kinds.insert(pane->layoutKind());
+        last = TestSupport::childRects(*pane->clientWidget());
+        digest.add(std::to_string(width) + ' ' + last);
+    }
+    EXPECT_EQ(kinds.size(), 3u) << "the sweep crosses every kind";
+    EXPECT_EQ(digest.value(), 1240853357u) << "last placement: " << last;
 }
 
 TEST(CheckerLayout, KindByWidth)

@@ -3,6 +3,7 @@
 // tool options' colours, unchanged settings, and a grab of the pane.
 #include "pane/dockable/color/colorpanel.h"
 #include "pane/dockable/color/colorpanel_private.h"
+#include "support/child_rects.h"
 
 #include "common/os/system.h"
 #include "common/property/color_panel.h"
@@ -270,6 +271,23 @@ TEST_F(ColorPaneFixture, UnchangedColourSpaceOrBarPositionDoesNothing)
     EXPECT_EQ(d().colorSpaceValue, space);
     pane->OnColorSpace(33538);
     EXPECT_EQ(d().colorSpaceValue, 0u);
+}
+
+// The pane's windows with the colour space bar hidden and shown at each
+// of its three places, pinned as one digest.
+TEST_F(ColorPaneFixture, PlacementsOfTheBarStayPinned)
+{
+    TestSupport::PlacementDigest digest;
+    std::string last;
+    for (const bool shown : {false, true})
+        for (const int position : {0, 1, 2}) {
+            section.colorSpaceBarShown.set(shown);
+            section.barPosition.set(position);
+            pane->AdjustLayout();
+            last = TestSupport::childRects(*pane->clientWidget());
+            digest.add(last);
+        }
+    EXPECT_EQ(digest.value(), 2134820295u) << "last placement: " << last;
 }
 
 TEST_F(ColorPaneFixture, GrabShowsThePickerAndTheSwatch)

@@ -5,6 +5,7 @@
 #include "common/property/frame_settings.h"
 #include "convert_fixture.h"
 #include "frame_window/support/icon_bundles.h"
+#include "support/child_rects.h"
 
 #include "afx/dlg/controls.h"
 #include "pane/toolbar/d2dspoitcolorwnd.h"
@@ -210,6 +211,37 @@ TEST_F(ConvertDataWndTest, CelColumnsAndSplitters)
     EXPECT_TRUE(wnd->m_splitterRects[0].IsRectEmpty());
     EXPECT_FALSE(wnd->m_splitterRects[1].IsRectEmpty());
     EXPECT_EQ(wnd->m_layouts[3].rect().top, wnd->m_splitterRects[1].bottom);
+}
+
+// Every window's place for each kind and target over a sweep of sizes
+// that crosses each arrangement's threshold (short and tall table areas,
+// cel column or splitters), pinned as one digest per kind and target.
+TEST_F(ConvertDataWndTest, PlacementsOverSizesStayPinned)
+{
+    const struct {
+        int kind, target;
+        std::uint32_t digest;
+    } cases[] = {
+        {0, 0, 3304633115u}, {0, 1, 1563792578u}, {0, 2, 1563792578u}, {0, 3, 4138880811u}, {0, 4, 1851426249u},
+        {1, 0, 1884411115u}, {1, 1, 2419592325u}, {1, 2, 3016749235u}, {1, 3, 247846885u},  {1, 4, 801932483u},
+        {2, 0, 1508949611u}, {2, 1, 1530780179u}, {2, 2, 25266784u},   {2, 3, 2603366840u}, {2, 4, 3956908358u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << "/" << c.target);
+        make(c.kind, c.target);
+        TestSupport::PlacementDigest digest;
+        std::string last;
+        for (const int height : {160, 240, 420, 800})
+            for (int width = 60; width < 1100; width += 37) {
+                resize(width, height);
+                last = TestSupport::childRects(*wnd->widget());
+                for (const CRect& bar : wnd->m_splitterRects)
+                    last += std::to_string(bar.left) + ',' + std::to_string(bar.top) + ',' + std::to_string(bar.right) +
+                            ',' + std::to_string(bar.bottom) + "; ";
+                digest.add(std::to_string(width) + 'x' + std::to_string(height) + ": " + last);
+            }
+        EXPECT_EQ(digest.value(), c.digest) << "last placement: " << last;
+    }
 }
 
 TEST_F(ConvertDataWndTest, LowWindowPlacesNothing)

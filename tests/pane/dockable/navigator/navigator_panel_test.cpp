@@ -19,6 +19,7 @@
 #include "pane/dockable/navigator/NavigatorBar.h"
 #include "pane/dockable/wnd/ScaleSlider.h"
 #include "platform/afx/support/afx_fixture.h"
+#include "support/child_rects.h"
 #include "support/image_set_fixture.h"
 #include "support/recording_cmd_ui.h"
 
@@ -160,6 +161,22 @@ TEST(NavigatorRow, NaturalHeightOrCentredInTheRest)
     EXPECT_EQ(cut.maxLength, 266);
     // Exactly the natural height is not below the rest: limited.
     EXPECT_EQ(NavigatorRowSizeOf(320, 180, 1600, 900).maxLength, 320);
+}
+
+// The pane's windows over sizes on both sides of the bar's width and of
+// the picture's natural height, pinned as one digest.
+TEST_F(NavigatorFixture, PlacementsOverSizesStayPinned)
+{
+    const CSize bar = pane->zoomBar()->CalcFixedSize();
+    TestSupport::PlacementDigest digest;
+    std::string last;
+    for (const int height : {160, 300, 500})
+        for (const int width : {120, 2 * int(bar.cx), 2 * int(bar.cx) + 1, 320, 520}) {
+            resizeClient(width, height);
+            last = TestSupport::childRects(*pane->clientWidget());
+            digest.add(std::to_string(width) + 'x' + std::to_string(height) + ' ' + last);
+        }
+    EXPECT_EQ(digest.value(), 1069741745u) << "last placement: " << last;
 }
 
 TEST_F(NavigatorFixture, UnboundShowsNoDataOnMidGreyInSixteenByNine)

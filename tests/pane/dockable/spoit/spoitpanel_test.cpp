@@ -7,6 +7,7 @@
 #include "pane/dockable/spoit/spoitpanel.h"
 
 #include "frame_window/frame_fixture.h"
+#include "support/child_rects.h"
 
 #include "common/property/spoit_panel.h"
 #include "d2d/d2dresource/d2dspoitview.h"
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -137,6 +139,23 @@ TEST_F(SpoitPanes, LayoutKindsFollowTheWidth)
         EXPECT_EQ(pane->zoomSlider().privatePart()->backgroundTab.IsLocationTop(), c.topTabs);
     }
     EXPECT_NE(pane->tabWnd().widget()->height(), 0);
+}
+
+// The pane's windows over a sweep of widths that crosses each layout
+// kind, pinned as one digest.
+TEST_F(SpoitPanes, PlacementsOverWidthsStayPinned)
+{
+    TestSupport::PlacementDigest digest;
+    std::set<int> kinds;
+    std::string last;
+    for (int width = 60; width < 900; width += 29) {
+        resizeClient(width);
+        kinds.insert(pane->layoutKind());
+        last = TestSupport::childRects(*pane->clientWidget());
+        digest.add(std::to_string(width) + ' ' + last);
+    }
+    EXPECT_EQ(kinds.size(), 4u) << "the sweep crosses every kind";
+    EXPECT_EQ(digest.value(), 2748642878u) << "last placement: " << last;
 }
 
 TEST_F(SpoitPanes, PickedColoursAreListedAndPostedOncePureOnesNever)

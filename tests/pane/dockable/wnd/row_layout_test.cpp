@@ -61,36 +61,82 @@ TEST(RowLayout, RowsOfSeveralWindows)
 {
     struct Case {
         const char* name;
-        std::uint32_t stretch;
+        int windows;
+        LayoutRow::Stretch stretch;
         std::vector<QRect> expected;
     };
     const Case cases[] = {
-        {"stretch 3: fixed from the left, the last takes the rest",
+        {"fixed from the left, the last takes the rest",
          3,
+         LayoutRow::FixedFromLeft,
          {QRect(0, 0, 50, 20), QRect(54, 0, 80, 20), QRect(138, 0, 262, 20)}},
-        {"stretch 4: the first takes the rest, fixed at the right",
-         4,
+        {"the first takes the rest, fixed at the right",
+         3,
+         LayoutRow::FixedFromRight,
          {QRect(0, 0, 262, 20), QRect(266, 0, 50, 20), QRect(320, 0, 80, 20)}},
+        {"two-window codes with three windows: as fixed at the right",
+         3,
+         LayoutRow::FixedThenRest,
+         {QRect(0, 0, 262, 20), QRect(266, 0, 50, 20), QRect(320, 0, 80, 20)}},
+        {"two from the left: both of the first width",
+         2,
+         LayoutRow::FixedFromLeft,
+         {QRect(0, 0, 50, 20), QRect(54, 0, 50, 20)}},
+        {"two at the right: both of the first width",
+         2,
+         LayoutRow::FixedFromRight,
+         {QRect(296, 0, 50, 20), QRect(350, 0, 50, 20)}},
+        {"the first fixed at the left, the second the rest",
+         2,
+         LayoutRow::FixedThenRest,
+         {QRect(0, 0, 50, 20), QRect(54, 0, 346, 20)}},
+        {"the first the rest, the second fixed at the right",
+         2,
+         LayoutRow::RestThenFixed,
+         {QRect(0, 0, 346, 20), QRect(350, 0, 50, 20)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Owner o;
         RowLayout layout(&o.owner);
-        layout.AddRow(rowOf({o.at(0), o.at(1), o.at(2)}, LayoutRow::Top, c.stretch, 20, {50, 80}, 4));
+        layout.AddRow(c.windows == 3 ? rowOf({o.at(0), o.at(1), o.at(2)}, LayoutRow::Top, c.stretch, 20, {50, 80}, 4)
+                                     : rowOf({o.at(0), o.at(1)}, LayoutRow::Top, c.stretch, 20, {50, 80}, 4));
         layout.SetRect(CRect(0, 0, 400, 300));
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < c.windows; ++i)
             EXPECT_EQ(o.geometry(i), c.expected[std::size_t(i)]) << i;
     }
+}
+
+TEST(RowLayout, SharedBuildersFillTheRowsFields)
+{
+    Owner o;
+    const LayoutRow one = singleRow(o.at(0), LayoutRow::Left, 30, 2, 40);
+    EXPECT_EQ(one.windows[0], o.at(0));
+    EXPECT_EQ(one.windows[1], nullptr);
+    EXPECT_EQ(one.edge, LayoutRow::Left);
+    EXPECT_EQ(one.height, 30);
+    EXPECT_EQ(one.gap, 2);
+    EXPECT_EQ(one.maxLength, 40u);
+    EXPECT_TRUE(one.consume);
+    EXPECT_FALSE(overlaid(one).consume);
+    const LayoutRow several =
+        severalRow({o.at(0), o.at(1), o.at(2)}, LayoutRow::FixedFromLeft, 20, {50, 80}, 4, LayoutRow::Bottom);
+    EXPECT_EQ(several.windows[2], o.at(2));
+    EXPECT_EQ(several.windows[3], nullptr);
+    EXPECT_EQ(several.stretch, LayoutRow::FixedFromLeft);
+    EXPECT_EQ(several.widths, (std::array<std::int32_t, 4>{50, 80, 0, 0}));
+    EXPECT_EQ(several.edge, LayoutRow::Bottom);
+    EXPECT_EQ(several.gap, 4);
 }
 
 TEST(RowLayout, SingleWindowsCutTheirStripsInOrder)
 {
     Owner o;
     RowLayout layout(&o.owner);
-    layout.AddRow(rowOf({o.at(0)}, LayoutRow::Top, 4, 24, {}, 2));
-    layout.AddRow(rowOf({o.at(1)}, LayoutRow::Bottom, 4, 30));
-    layout.AddRow(rowOf({o.at(2)}, LayoutRow::Left, 4, 40, {}, 5));
-    layout.AddRow(rowOf({o.at(3), o.at(4)}, LayoutRow::Top, 5, 20, {60}, 3));
+    layout.AddRow(rowOf({o.at(0)}, LayoutRow::Top, LayoutRow::FixedFromRight, 24, {}, 2));
+    layout.AddRow(rowOf({o.at(1)}, LayoutRow::Bottom, LayoutRow::FixedFromRight, 30));
+    layout.AddRow(rowOf({o.at(2)}, LayoutRow::Left, LayoutRow::FixedFromRight, 40, {}, 5));
+    layout.AddRow(rowOf({o.at(3), o.at(4)}, LayoutRow::Top, LayoutRow::FixedThenRest, 20, {60}, 3));
     layout.SetRect(CRect(0, 0, 400, 300));
     EXPECT_EQ(o.geometry(0), QRect(0, 0, 400, 24));
     EXPECT_EQ(o.geometry(1), QRect(0, 270, 400, 30));
@@ -103,10 +149,10 @@ TEST(RowLayout, MaxLengthCentresAndCollapses)
 {
     Owner o;
     RowLayout layout(&o.owner);
-    layout.AddRow(rowOf({o.at(0)}, LayoutRow::Top, 4, 20, {}, 0, true, 100));
-    layout.AddRow(rowOf({o.at(1)}, LayoutRow::Top, 4, 0));     // height 0: collapsed
-    layout.AddRow(rowOf({o.at(2)}, LayoutRow::Fill, 4, 0));    // fill with consume empties
-    layout.AddRow(rowOf({o.at(3)}, LayoutRow::Bottom, 4, 20)); // nothing left: collapsed
+    layout.AddRow(rowOf({o.at(0)}, LayoutRow::Top, LayoutRow::FixedFromRight, 20, {}, 0, true, 100));
+    layout.AddRow(rowOf({o.at(1)}, LayoutRow::Top, LayoutRow::FixedFromRight, 0));     // height 0: collapsed
+    layout.AddRow(rowOf({o.at(2)}, LayoutRow::Fill, LayoutRow::FixedFromRight, 0));    // fill with consume empties
+    layout.AddRow(rowOf({o.at(3)}, LayoutRow::Bottom, LayoutRow::FixedFromRight, 20)); // nothing left: collapsed
     o.at(1)->widget()->setGeometry(5, 5, 10, 10);
     o.at(3)->widget()->setGeometry(5, 5, 10, 10);
     layout.SetRect(CRect(0, 0, 300, 200));
@@ -122,10 +168,10 @@ TEST(RowLayout, MissingWindowPlacesNothingAndKeepsTheRectangle)
     CWnd unmade; // no window yet
     CRect r(0, 0, 400, 300);
     o.at(0)->widget()->setGeometry(1, 2, 3, 4);
-    PlaceRow(rowOf({o.at(0), &unmade}, LayoutRow::Top, 5, 20, {60}), r);
+    PlaceRow(rowOf({o.at(0), &unmade}, LayoutRow::Top, LayoutRow::FixedThenRest, 20, {60}), r);
     EXPECT_EQ(r, CRect(0, 0, 400, 300));
     EXPECT_EQ(o.geometry(0), QRect(1, 2, 3, 4));
-    PlaceRow(rowOf({&unmade}, LayoutRow::Top, 4, 20), r);
+    PlaceRow(rowOf({&unmade}, LayoutRow::Top, LayoutRow::FixedFromRight, 20), r);
     EXPECT_EQ(r, CRect(0, 0, 400, 300));
 }
 
@@ -133,14 +179,14 @@ TEST(RowLayout, SameRectangleMovesNothingUntilCleared)
 {
     Owner o;
     RowLayout layout(&o.owner);
-    layout.AddRow(rowOf({o.at(0)}, LayoutRow::Top, 4, 20));
+    layout.AddRow(rowOf({o.at(0)}, LayoutRow::Top, LayoutRow::FixedFromRight, 20));
     layout.FitToOwner();
     EXPECT_EQ(o.geometry(0), QRect(0, 0, 400, 20));
     o.at(0)->widget()->setGeometry(7, 7, 7, 7);
     layout.FitToOwner();
     EXPECT_EQ(o.geometry(0), QRect(7, 7, 7, 7));
     layout.Clear();
-    layout.AddRow(rowOf({o.at(0)}, LayoutRow::Top, 4, 20));
+    layout.AddRow(rowOf({o.at(0)}, LayoutRow::Top, LayoutRow::FixedFromRight, 20));
     layout.FitToOwner();
     EXPECT_EQ(o.geometry(0), QRect(0, 0, 400, 20));
 }
@@ -149,8 +195,8 @@ TEST(RowLayout, ShowHideAndClipCoverTheVisibleWindows)
 {
     Owner o(2);
     RowLayout layout(&o.owner);
-    layout.AddRow(rowOf({o.at(0)}, LayoutRow::Top, 4, 20));
-    layout.AddRow(rowOf({o.at(1)}, LayoutRow::Left, 4, 30));
+    layout.AddRow(rowOf({o.at(0)}, LayoutRow::Top, LayoutRow::FixedFromRight, 20));
+    layout.AddRow(rowOf({o.at(1)}, LayoutRow::Left, LayoutRow::FixedFromRight, 30));
     layout.FitToOwner();
     o.ownerWidget->show();
     layout.HideVisible();

@@ -18,7 +18,9 @@
 #include "dialog/cut/cut_move_files_dlg.h"
 #include "dialog/cut/cut_remove_files_dlg.h"
 #include "dialog/cut/cut_rename_cells_dlg.h"
+#include "frame_window/support/icon_bundles.h"
 #include "support/answered_boxes.h"
+#include "support/child_rects.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -36,6 +38,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <set>
 #include <thread>
 
 using namespace Kestrova;
@@ -227,21 +230,22 @@ TEST(CutListRules, ArrangementsAtTheirThresholds)
     // Combos 238 wide together, the take combo 80; toolbars 150 and 140.
     struct Case {
         bool showTake;
-        int width, arrangement;
+        int width;
+        CutBarsArrangement arrangement;
     };
     const Case cases[] = {
-        {true, 150 + 140 + 239, 6},
-        {true, 150 + 140 + 238, 5},
-        {true, 150 + 140 + 81, 5},
-        {true, 150 + 140 + 80, 4},
-        {true, 150 + 141, 4},
-        {true, 150 + 140, 3},
-        {true, 100, 3},
-        {false, 150 + 140 + 159, 2},
-        {false, 150 + 140 + 158, 1},
-        {false, 150 + 141, 1},
-        {false, 150 + 140, 0},
-        {false, 40, 0},
+        {true, 150 + 140 + 239, AllWithTakeInOneRow},
+        {true, 150 + 140 + 238, TakeBesideTheBars},
+        {true, 150 + 140 + 81, TakeBesideTheBars},
+        {true, 150 + 140 + 80, BarsRowAndCombosRow},
+        {true, 150 + 141, BarsRowAndCombosRow},
+        {true, 150 + 140, BarsApartCombosInOneRow},
+        {true, 100, BarsApartCombosInOneRow},
+        {false, 150 + 140 + 159, AllInOneRow},
+        {false, 150 + 140 + 158, BarsInOneRow},
+        {false, 150 + 141, BarsInOneRow},
+        {false, 150 + 140, BarsApart},
+        {false, 40, BarsApart},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CutListArrangement(c.showTake, 238, 80, c.width, 150, 140), c.arrangement)
@@ -573,7 +577,7 @@ TEST(CutDataWnd, ArrangementsTakeComboAndFolderCombo)
         ListFixture wide(cut.path(QStringLiteral("_Line/A")), QSize(1200, 300));
         EXPECT_EQ(wide.data.takeGroups.size(), 2u) << "one take: the all-folders group and one";
         EXPECT_FALSE(wide.wnd->takeCombo().widget()->isVisibleTo(wide.wnd->widget()));
-        EXPECT_EQ(wide.wnd->lastArrangement(), 2);
+        EXPECT_EQ(wide.wnd->lastArrangement(), AllInOneRow);
         QComboBox* combo = wide.wnd->combo().combo();
         ASSERT_EQ(combo->count(), 2);
         EXPECT_EQ(combo->itemText(0), QStringLiteral("A (12)"));
@@ -615,10 +619,47 @@ TEST(CutDataWnd, ArrangementsTakeComboAndFolderCombo)
         EXPECT_EQ(QColor(contrast.pixel(box.center().x(), under)), base);
     }
     ListFixture narrow(cut.path(QStringLiteral("_Line/A")), QSize(60, 300));
-    EXPECT_EQ(narrow.wnd->lastArrangement(), 0);
+    EXPECT_EQ(narrow.wnd->lastArrangement(), BarsApart);
     const QWidget* lower = narrow.wnd->lowerBar().toolBar();
     const QWidget* listWidget = narrow.wnd->list().widget();
     EXPECT_GE(lower->geometry().top(), listWidget->geometry().bottom()) << "the lower toolbar at the bottom";
+}
+
+// Every window's place over a sweep of widths and heights that crosses
+// each arrangement, without and with takes: pinned as one digest each.
+TEST(CutDataWnd, PlacementsOverWidthsStayPinned)
+{
+    const struct {
+        bool takes;
+        std::set<int> arrangements;
+        std::uint32_t digest;
+    } cases[] = {
+        {false, {BarsApart, BarsInOneRow, AllInOneRow}, 2387672909u},
+        {true, {BarsApartCombosInOneRow, BarsRowAndCombosRow, TakeBesideTheBars, AllWithTakeInOneRow}, 3609422693u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.takes);
+        CutFolder cut;
+        cut.image(QStringLiteral("_Line/A/a0001.png"), Qt::red);
+        if (c.takes)
+            cut.image(QStringLiteral("_Line/A.R1/a0001.png"), Qt::red);
+        ListFixture f(cut.path(QStringLiteral("_Line/A")));
+        // Bars of one known size, whatever icons an earlier test left.
+        TestIcons::listBundles({IconDLL(0).iconSize});
+        ASSERT_TRUE(f.wnd->ReloadToolbars(IconDLL(0)));
+        TestSupport::PlacementDigest digest;
+        std::string last;
+        std::set<int> arrangements;
+        for (const int height : {120, 320})
+            for (int width = 30; width < 1300; width += 23) {
+                f.wnd->widget()->resize(width, height);
+                f.wnd->UpdateLayout();
+                arrangements.insert(f.wnd->lastArrangement());
+                last = std::to_string(f.wnd->lastArrangement()) + ": " + TestSupport::childRects(*f.wnd->widget());
+                digest.add(std::to_string(width) + 'x' + std::to_string(height) + ' ' + last);
+            }
+        EXPECT_EQ(arrangements, c.arrangements) << "the sweep crosses every arrangement";
+        EXPECT_EQ(digest.value(), c.digest) << "last placement: " << last;
+    }
 }
 
 TEST(CutDataWnd, TakeGroupsShowTheTakeCombo)
@@ -628,12 +669,12 @@ TEST(CutDataWnd, TakeGroupsShowTheTakeCombo)
     cut.image(QStringLiteral("_Line/A.R1/a0001.png"), Qt::red);
     ListFixture f(cut.path(QStringLiteral("_Line/A.R1")), QSize(1200, 300));
     EXPECT_GT(f.data.takeGroups.size(), 2u);
-    EXPECT_EQ(f.wnd->lastArrangement(), 6);
+    EXPECT_EQ(f.wnd->lastArrangement(), AllWithTakeInOneRow);
     EXPECT_TRUE(f.wnd->takeCombo().widget()->isVisibleTo(f.wnd->widget()));
     EXPECT_EQ(f.wnd->takeCombo().GetCount(), int(f.data.takeGroups.size()));
     f.wnd->widget()->resize(200, 300);
     f.wnd->UpdateLayout(); // a hidden window gets its size event when shown
-    EXPECT_EQ(f.wnd->lastArrangement(), 3);
+    EXPECT_EQ(f.wnd->lastArrangement(), BarsApartCombosInOneRow);
 }
 
 TEST(CutDataWnd, ASelectedRowShowsInEveryLook)
