@@ -128,7 +128,7 @@ TEST_F(NavigatorZoomInFrame, TheOutlineBeingDraggedShowsInThePictureAndTheLoupe)
     NavigatorPanel* pane = frame->GetNavigatorPanel();
     ASSERT_NE(pane, nullptr);
     pane->ShowPane(true, false, true);
-    Kestrova::Test::pumpEvents();
+    Kestrova::Test::settleEvents(10);
     paint->OnCmdMsg(32848, CN_COMMAND, nullptr, nullptr);
     ASSERT_NE(paint->GetPrivate()->tool(), nullptr);
     const QPoint centre(paint->widget()->width() / 2, paint->widget()->height() / 2);
@@ -139,7 +139,7 @@ TEST_F(NavigatorZoomInFrame, TheOutlineBeingDraggedShowsInThePictureAndTheLoupe)
     for (int step = 1; step <= 6; ++step)
         sendMouse(paint, QEvent::MouseMove, from + (to - from) * step / 6, Qt::LeftButton);
     paint->widget()->repaint();
-    Kestrova::Test::pumpEvents();
+    Kestrova::Test::settleEvents(10);
     QWidget* navigator = pane->navigatorWindow()->widget();
     const QImage picture = navigator->grab().toImage();
     picture.save(QDir::temp().filePath(QStringLiteral("navigator_drag_outline.png")));
@@ -149,12 +149,12 @@ TEST_F(NavigatorZoomInFrame, TheOutlineBeingDraggedShowsInThePictureAndTheLoupe)
     sendMouse(paint, QEvent::MouseMove, to - QPoint(1, 1), Qt::LeftButton);
     sendMouse(paint, QEvent::MouseMove, to, Qt::LeftButton);
     paint->widget()->repaint();
-    Kestrova::Test::pumpEvents();
+    Kestrova::Test::settleEvents(10);
     const QImage magnified = navigator->grab().toImage();
     magnified.save(QDir::temp().filePath(QStringLiteral("navigator_drag_loupe.png")));
     EXPECT_GT(dashPixels(magnified), 20) << "the outline in the loupe";
     sendMouse(paint, QEvent::MouseButtonRelease, to, Qt::NoButton);
-    Kestrova::Test::pumpEvents();
+    Kestrova::Test::settleEvents(10);
     loupe.set(loupeWas);
 }
 
