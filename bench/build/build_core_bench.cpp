@@ -15,7 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
-#if CELVANE_BENCH_OPENCV
+#ifdef CELVANE_BENCH_OPENCV
 #include <opencv2/imgproc.hpp>
 #endif
 
@@ -182,7 +182,7 @@ void BM_MaskBlur(benchmark::State& state)
 }
 BENCHMARK(BM_MaskBlur)->Unit(benchmark::kMillisecond);
 
-#if CELVANE_BENCH_OPENCV
+#ifdef CELVANE_BENCH_OPENCV
 void BM_MaskBlurOpenCV(benchmark::State& state)
 {
     cv::setNumThreads(1);

@@ -21,7 +21,7 @@
 #include "lib/simd/image/class/image_argb32.h"
 
 #include <benchmark/benchmark.h>
-#if CELVANE_BENCH_OPENCV
+#ifdef CELVANE_BENCH_OPENCV
 #include "lib/simd/image/base/raster_operation/blur/motion_blur.h"
 #include "lib/simd/image/base/raster_operation/blur/motion_kernel.h"
 
@@ -29,7 +29,7 @@
 #include <opencv2/imgproc.hpp>
 #endif
 
-#if CELVANE_BENCH_VIPS
+#ifdef CELVANE_BENCH_VIPS
 #include <vips/vips.h>
 #endif
 
@@ -240,7 +240,7 @@ void BM_Equalize(benchmark::State& state)
 }
 BENCHMARK(BM_Equalize)->Apply(arguments);
 
-#if CELVANE_BENCH_OPENCV
+#ifdef CELVANE_BENCH_OPENCV
 template <class Run>
 void timedCv(benchmark::State& state, Run run)
 {
@@ -345,7 +345,7 @@ void BM_OpenCV_EqualizeLut(benchmark::State& state)
 BENCHMARK(BM_OpenCV_EqualizeLut)->Apply(arguments);
 #endif
 
-#if CELVANE_BENCH_VIPS
+#ifdef CELVANE_BENCH_VIPS
 // gaussblur with the same spread and a mask of the same 2 x count - 1 taps:
 // min_ampl between the Gaussian's values at count - 1 and count (the mask
 // width is checked and reported as "taps"), at libvips' default precision.

@@ -10,7 +10,7 @@
 #include "lib/simd/image/import/paint_convert.h"
 
 #include <benchmark/benchmark.h>
-#if CELVANE_BENCH_OPENCV
+#ifdef CELVANE_BENCH_OPENCV
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #endif
@@ -90,7 +90,7 @@ void BM_EvenDensityNaive(benchmark::State& state)
 }
 BENCHMARK(BM_EvenDensityNaive)->DenseRange(2, 5)->Unit(benchmark::kMillisecond);
 
-#if CELVANE_BENCH_OPENCV
+#ifdef CELVANE_BENCH_OPENCV
 cv::Mat viewOf(Image8& image)
 {
     return cv::Mat(kHeight, kWidth, CV_8UC1, image.source().row(0),

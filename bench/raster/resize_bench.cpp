@@ -20,11 +20,11 @@
 #include "lib/simd/image/class/resize.h"
 
 #include <benchmark/benchmark.h>
-#if CELVANE_BENCH_OPENCV
+#ifdef CELVANE_BENCH_OPENCV
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #endif
-#if CELVANE_BENCH_VIPS
+#ifdef CELVANE_BENCH_VIPS
 #include <vips/vips.h>
 #endif
 
@@ -114,7 +114,7 @@ void sizes(benchmark::internal::Benchmark* b, std::int64_t kind, const std::vect
 BENCHMARK(resize8)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, 1, {0, 1, 3, 5, 6, 7, 8, 11}); });
 BENCHMARK(resize32)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, 4, {0, 1, 3, 5, 6, 7, 8, 11}); });
 
-#if CELVANE_BENCH_OPENCV
+#ifdef CELVANE_BENCH_OPENCV
 int interpolationOf(std::int64_t type)
 {
     switch (type) {
@@ -160,7 +160,7 @@ BENCHMARK(resizeOpenCv)->Apply([](benchmark::internal::Benchmark* b) {
 });
 #endif
 
-#if CELVANE_BENCH_VIPS
+#ifdef CELVANE_BENCH_VIPS
 VipsKernel vipsKernelOf(std::int64_t type)
 {
     switch (type) {

@@ -11,7 +11,7 @@
 #include "lib/simd/image/class/image_argb32.h"
 
 #include <benchmark/benchmark.h>
-#if CELVANE_BENCH_OPENCV
+#ifdef CELVANE_BENCH_OPENCV
 #include <opencv2/imgproc.hpp>
 #endif
 
@@ -116,7 +116,7 @@ void lanczosArgs(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_rotateArgbInPlace)->Apply(pageArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_rotate8InPlace)->Apply(pageArgs)->Apply(lanczosArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-#if CELVANE_BENCH_OPENCV
+#ifdef CELVANE_BENCH_OPENCV
 // warpAffine into the expanded size; its matrix maps source to destination
 // (OpenCV inverts it), its positive angles turn counter-clockwise.
 template <class Image>
