@@ -270,6 +270,38 @@ TEST_F(ImageViewsInFrame, ANewWindowOnADocumentWhileFewerThanTwoViewsShowIt)
     EXPECT_FALSE(enabled(33012)) << "two views show the image";
 }
 
+// Closing one of two tabs of same-size images leaves the navigator drawing
+// the remaining image at its own shape, not at the shape of no picture.
+TEST_F(ImageViewsInFrame, TheNavigatorKeepsThePicturesShapeAfterATabCloses)
+{
+    frame->widget()->resize(1440, 900);
+    pumpEvents();
+    constexpr std::uint32_t green = 0xFF00C000u;
+    TolmiView* a = openFile(cut.paint(QStringLiteral("a0001.png")), 1, green);
+    TolmiView* b = openFile(cut.paint(QStringLiteral("a0002.png")), 1, green);
+    ASSERT_TRUE(a && b);
+    activate(b);
+    NavigatorPanel* navigator = frame->GetNavigatorPanel();
+    ASSERT_NE(navigator, nullptr);
+    // Width over height of the green the navigator draws.
+    const auto pictureShape = [&] {
+        Kestrova::Test::settleEvents(20);
+        const QImage shown = navigator->navigatorWindow()->widget()->grab().toImage();
+        QRect box;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb p = shown.pixel(x, y);
+                if (qGreen(p) > 150 && qRed(p) < 80 && qBlue(p) < 80)
+                    box |= QRect(x, y, 1, 1);
+            }
+        return box.height() > 0 ? double(box.width()) / box.height() : 0.0;
+    };
+    EXPECT_NEAR(pictureShape(), 4.0 / 3.0, 0.05) << "two tabs";
+    command(ID_FILE_CLOSE);
+    ASSERT_EQ(navigator->boundView(), &engine(a));
+    EXPECT_NEAR(pictureShape(), 4.0 / 3.0, 0.05) << "after the tab closed";
+}
+
 TEST_F(ImageViewsInFrame, ClosingAGroupsTabsClosesTheirDocuments)
 {
     std::vector<fos::wpath_class> paths;
