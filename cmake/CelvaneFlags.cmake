@@ -11,8 +11,13 @@ endif()
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  # ccache caches a compile that uses a precompiled header only when told
+  # that the header's macros and time stamps may be trusted
+  # (cmake/CelvanePch.cmake).
+  set(CELVANE_CCACHE ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros
+    ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${CELVANE_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CELVANE_CCACHE})
 endif()
 
 # Raster results are defined to the bit: no contraction of a*b+c into fused

@@ -38,7 +38,8 @@ void writeLogSeparator(std::FILE* log)
 {
     if (!log)
         return;
-    const std::string line = std::string(38, '-') + "\r\n";
+    std::string line(38, '-');
+    line += "\r\n";
     std::fwrite(line.data(), 1, line.size(), log);
 }
 

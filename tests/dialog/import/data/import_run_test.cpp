@@ -221,7 +221,7 @@ TEST_F(ImportRunTest, StartStepsTraceLinesAndCancel)
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, log)) > 0;)
         text.append(buffer, n);
     std::fclose(log);
-    EXPECT_NE(text.find(std::string(38, '-') + "\r\n"), std::string::npos);
+    EXPECT_NE(text.find(std::string(38, '-').append("\r\n")), std::string::npos);
     EXPECT_NE(text.find("importdata_bmp(162)\r\n"), std::string::npos);
     EXPECT_NE(text.find("importdata_cvp(82)\r\n"), std::string::npos);
     EXPECT_NE(text.find("importdata_repair(62)\r\n"), std::string::npos);

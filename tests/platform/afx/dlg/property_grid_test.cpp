@@ -187,11 +187,11 @@ TEST(PropertyGrid, NumbersTakeOnlyTheirValidCharacters)
 
     // A text that is no number changes nothing and shows the value again.
     angleEdit->setText(QStringLiteral("-"));
-    emit angleEdit->editingFinished();
+    Q_EMIT angleEdit->editingFinished();
     EXPECT_TRUE(owner.changed.empty());
     EXPECT_EQ(angleEdit->text(), QStringLiteral("-30"));
     angleEdit->setText(QStringLiteral("-45"));
-    emit angleEdit->editingFinished();
+    Q_EMIT angleEdit->editingFinished();
     ASSERT_EQ(owner.changed.size(), 1u);
     EXPECT_EQ(angle->GetValue().toInt(), -45);
     grid.reset();

@@ -123,7 +123,7 @@ CELVANE_CHILD_JOB(BoxesAndMenusOverTheMainWindow)
             box = QApplication::activeModalWidget();
         }
         if (!box) {
-            faults.push_back("message box: never shown");
+            faults.emplace_back("message box: never shown");
             return;
         }
         check("message box", box);

@@ -217,13 +217,13 @@ TEST(NumberEdit, RangesAndLinkedFields)
     width.link(&height, [](double v) { return v * 9 / 16; });
     height.link(&width, [](double v) { return v * 16 / 9; });
     w->edit()->setText(QStringLiteral("1920"));
-    emit w->edit()->textEdited(w->edit()->text());
+    Q_EMIT w->edit()->textEdited(w->edit()->text());
     EXPECT_EQ(h->edit()->text(), QStringLiteral("1080"));
     h->edit()->setText(QStringLiteral("720"));
-    emit h->edit()->textEdited(h->edit()->text());
+    Q_EMIT h->edit()->textEdited(h->edit()->text());
     EXPECT_EQ(w->edit()->text(), QStringLiteral("1280"));
     w->edit()->setText(QStringLiteral("99999")); // out of range: the link stays quiet
-    emit w->edit()->textEdited(w->edit()->text());
+    Q_EMIT w->edit()->textEdited(w->edit()->text());
     EXPECT_EQ(h->edit()->text(), QStringLiteral("720"));
     w.reset();
     h.reset();
