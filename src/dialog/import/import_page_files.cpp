@@ -19,7 +19,6 @@
 #include "resource_ids.h"
 
 #include <QEvent>
-#include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
@@ -265,9 +264,13 @@ void GiveFocusBack(CPropertyPage& page)
 
 namespace {
 
+// Calls onActivate while the page's window exists. A destroyed page's
+// widget and the sheet's widget live on until their deferred deletion, and
+// an activation arriving before it must not reach the page object, so the
+// watch asks for the page's window handle, which goes with the page.
 class SheetActivationWatch : public QObject {
 public:
-    SheetActivationWatch(QWidget* sheet, QWidget* page, std::function<void()> onActivate)
+    SheetActivationWatch(QWidget* sheet, HWND page, std::function<void()> onActivate)
         : QObject(sheet), page_(page), onActivate_(std::move(onActivate))
     {
         sheet->installEventFilter(this);
@@ -276,13 +279,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::WindowActivate && page_)
+        if (event->type() == QEvent::WindowActivate && CWnd::FromHandle(page_))
             onActivate_();
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    QPointer<QWidget> page_;
+    HWND page_;
     std::function<void()> onActivate_;
 };
 
@@ -291,8 +294,8 @@ private:
 void WatchSheetActivation(CPropertyPage& page, std::function<void()> onActivate)
 {
     QWidget* sheet = page.sheet() ? page.sheet()->widget() : nullptr;
-    if (sheet && page.widget())
-        new SheetActivationWatch(sheet, page.widget(), std::move(onActivate));
+    if (sheet && page.widget() && page.GetSafeHwnd() != nullHwnd)
+        new SheetActivationWatch(sheet, page.GetSafeHwnd(), std::move(onActivate));
 }
 
 void FollowPreviewWindow(CPropertyPage& page, const ImportPreview& preview, bool& shown)

@@ -9,6 +9,7 @@
 
 #include "../build/modal_steps.h"
 #include "dialog/import/data/import_data.h"
+#include "dialog/import/import_pages.h"
 #include "dialog/import/import_wizard.h"
 #include "dialog/import/importpreviewdlg.h"
 #include "dialog/import/tab/desitalize_rotate_and_trimming_dlg.h"
@@ -344,6 +345,26 @@ TEST(DigitalizePage, RepairChangesPreviewedFromTheRepairStageMatchARunFromLoadin
         o.repairOn = false;
         page.RunPanePreview(9);
         EXPECT_EQ(pixels(page.cache.paint), unrepaired);
+    });
+}
+
+// A page's sheet-activation step runs while the page's window exists: once
+// the window is destroyed, its widget and the sheet's wait for their deferred
+// deletion, and an activation arriving before it reaches no page.
+TEST(DigitalizePage, TheSheetsActivationReachesThePageOnlyWhileItsWindowExists)
+{
+    Digitalise f;
+    f.run([&](ImportWizard& wizard, CImportPageDigitalize& page) {
+        int calls = 0;
+        WatchSheetActivation(page, [&] { ++calls; });
+        QWidget* sheet = wizard.widget();
+        ASSERT_NE(sheet, nullptr);
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(sheet, &activate);
+        EXPECT_EQ(calls, 1);
+        ASSERT_TRUE(page.DestroyWindow());
+        QCoreApplication::sendEvent(sheet, &activate);
+        EXPECT_EQ(calls, 1) << "the destroyed page was called";
     });
 }
 
